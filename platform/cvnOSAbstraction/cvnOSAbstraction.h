@@ -12,6 +12,7 @@ using cvnHANDLE = void*;
 // A file that failed to open; every other failed handle is null.
 #define CVN_INVALID_HANDLE_VALUE (reinterpret_cast<cvnHANDLE>(static_cast<intptr_t>(-1)))
 
+constexpr uint32_t CVN_FILE_ATTRIBUTE_READONLY = 0x1;
 constexpr uint32_t CVN_FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint32_t CVN_FILE_ATTRIBUTE_NORMAL = 0x80;
 
@@ -118,6 +119,11 @@ uint32_t cvnOS_WaitForObjects(uint32_t count, const cvnHANDLE* handles, uint32_t
 // Virtual memory
 int cvnOS_VirtualAlloc(uint32_t size, void** address);
 int cvnOS_VirtualFree(void* address);
+
+// Failures that the layer logs (a refused cvnOS_VirtualFree) go to this reporter; the error
+// log installs its writer here. Null restores the default, which writes the debug output.
+using cvnOSErrorReporter = void (*)(const char* source, int line, const char* text);
+void cvnOS_SetErrorReporter(cvnOSErrorReporter reporter);
 
 // Critical sections
 int cvnOS_InitCS(cvnOSCriticalSection_t* cs);

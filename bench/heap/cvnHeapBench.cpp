@@ -1,0 +1,180 @@
+// cvnHeap (cvnHM_malloc/cvnHM_free) against glibc (malloc/free) on the same traces:
+// - random: 10^7 allocations and releases, sizes log-uniform from 8 B to 4 KiB, about 10^4 blocks
+//   live, on 1 and on 8 threads (each thread its share of the blocks and of the operations);
+// - realloc: four buffers grown in turn, 64 bytes at a time, up to 64 KiB;
+// - the one-thread random trace again once the process has threads.
+// Prints ns per operation for both (wall time over the operations of all threads) and the ratio
+// cvnHeap / glibc.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cvnHeap.h"
+
+namespace {
+
+struct PoolHeap {
+  static constexpr const char* kName = "cvnHeap";
+  static void* Allocate(std::size_t n) { return cvnHM_malloc(n); }
+  static void Release(void* p) { cvnHM_free(p); }
+  static void* Reallocate(void* p, std::size_t n) { return cvnHM_realloc(p, n); }
+};
+
+struct GlibcHeap {
+  static constexpr const char* kName = "glibc";
+  static void* Allocate(std::size_t n) { return std::malloc(n); }
+  static void Release(void* p) { std::free(p); }
+  static void* Reallocate(void* p, std::size_t n) { return std::realloc(p, n); }
+};
+
+constexpr std::size_t kOperations = 10'000'000;  // allocations plus releases
+constexpr std::size_t kLiveBlocks = 10'000;
+constexpr double kMinSize = 8;
+constexpr double kMaxSize = 4096;
+
+// One thread's trace: the first blocks, then (slot to release, size to allocate in its place).
+struct Trace {
+  std::vector<std::uint32_t> firstSizes;
+  std::vector<std::uint32_t> slots;
+  std::vector<std::uint32_t> sizes;
+};
+
+Trace MakeTrace(std::uint64_t seed, std::size_t live, std::size_t steps) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> logSize(std::log(kMinSize), std::log(kMaxSize));
+  std::uniform_int_distribution<std::uint32_t> slot(0, std::uint32_t(live - 1));
+  Trace trace;
+  for (std::size_t i = 0; i < live; ++i) trace.firstSizes.push_back(std::uint32_t(std::exp(logSize(random))));
+  for (std::size_t i = 0; i < steps; ++i) {
+    trace.slots.push_back(slot(random));
+    trace.sizes.push_back(std::uint32_t(std::exp(logSize(random))));
+  }
+  return trace;
+}
+
+void Touch(void* p) { *static_cast<volatile char*>(p) = 1; }
+
+template <class Heap>
+void RandomTrace(benchmark::State& state) {
+  const std::size_t threads = std::size_t(state.threads());
+  const std::size_t live = kLiveBlocks / threads;
+  const std::size_t steps = kOperations / 2 / threads;
+  const Trace trace = MakeTrace(1000 + std::uint64_t(state.thread_index()), live, steps);
+
+  std::vector<void*> blocks(live);
+  for (std::size_t i = 0; i < live; ++i) {
+    blocks[i] = Heap::Allocate(trace.firstSizes[i]);
+    Touch(blocks[i]);
+  }
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < steps; ++i) {
+      void*& block = blocks[trace.slots[i]];
+      Heap::Release(block);
+      block = Heap::Allocate(trace.sizes[i]);
+      Touch(block);
+    }
+  }
+  for (void* p : blocks) Heap::Release(p);
+  if (state.thread_index() == 0) state.counters["ops"] = double(steps * 2 * threads);
+}
+
+template <class Heap>
+void ReallocChain(benchmark::State& state) {
+  constexpr std::size_t kBuffers = 4;
+  constexpr std::size_t kStep = 64;
+  constexpr std::size_t kLargest = 64 * 1024;
+  for (auto _ : state) {
+    void* buffers[kBuffers] = {};
+    for (std::size_t size = kStep; size <= kLargest; size += kStep) {
+      for (void*& buffer : buffers) {
+        buffer = Heap::Reallocate(buffer, size);
+        static_cast<volatile char*>(buffer)[size - 1] = 1;
+      }
+    }
+    for (void* buffer : buffers) Heap::Release(buffer);
+  }
+  state.counters["ops"] = double(kBuffers * (kLargest / kStep));
+}
+
+// Prints the usual table, then ns per operation of both heaps side by side.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      auto ops = run.counters.find("ops");
+      if (ops == run.counters.end() || ops->second.value <= 0) continue;
+      const std::string& name = run.run_name.function_name;  // "<scenario>/<heap>"
+      const std::size_t slash = name.rfind('/');
+      std::string scenario = name.substr(0, slash);
+      if (run.threads > 1) scenario += ", " + std::to_string(run.threads) + " threads";
+      // Wall time per iteration over the operations of all threads in it.
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      m_nsPerOp[scenario][name.substr(slash + 1)] = seconds * 1e9 / ops->second.value;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-22s %14s %14s %8s\n", "scenario", "cvnHeap ns/op", "glibc ns/op", "ratio");
+    for (const auto& [scenario, heaps] : m_nsPerOp) {
+      auto pool = heaps.find(PoolHeap::kName);
+      auto glibc = heaps.find(GlibcHeap::kName);
+      if (pool == heaps.end() || glibc == heaps.end()) continue;
+      std::printf("%-22s %14.1f %14.1f %8.2f\n", scenario.c_str(), pool->second, glibc->second,
+                  pool->second / glibc->second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> m_nsPerOp;
+};
+
+template <class Heap>
+void RegisterRandom(int threads, const char* scenario = "random") {
+  benchmark::RegisterBenchmark((std::string(scenario) + "/" + Heap::kName).c_str(), &RandomTrace<Heap>)
+      ->Threads(threads)
+      ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+template <class Heap>
+void RegisterRealloc() {
+  benchmark::RegisterBenchmark((std::string("realloc/") + Heap::kName).c_str(), &ReallocChain<Heap>)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Single-threaded runs first: both heaps skip their locks until the process starts a thread.
+  RegisterRandom<PoolHeap>(1);
+  RegisterRandom<GlibcHeap>(1);
+  RegisterRealloc<PoolHeap>();
+  RegisterRealloc<GlibcHeap>();
+  RegisterRandom<PoolHeap>(8);
+  RegisterRandom<GlibcHeap>(8);
+  // Once threads exist the pool locks on every operation (glibc on its arena paths), even when
+  // only one thread allocates.
+  RegisterRandom<PoolHeap>(1, "random, threaded process");
+  RegisterRandom<GlibcHeap>(1, "random, threaded process");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,77 @@
+// The TLSF pool (two-level segregated fit) over areas of memory handed to it.
+//
+// Free blocks sit in lists indexed by a first-level class (the power of two of the size) and a
+// second-level class (one of 32 slices of it), with a bitmap per level, so that allocation and
+// release take constant time. The pool is not thread-safe and never grows by itself: the heap
+// manager serialises every call and adds areas when an allocation fails.
+//
+// Layout on a 64-bit host: a block header is two words (previous-physical block, size word), so
+// payloads and block sizes are multiples of 16 and a free block's payload holds its two links.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct cvnTlsfBlock;
+struct cvnTlsfAreaRecord;
+
+namespace cvnTlsf {
+
+inline constexpr std::size_t kAlign = 16;       // block sizes and payload addresses, bytes
+inline constexpr std::size_t kHeaderSize = 16;  // previous-physical pointer + size word, bytes
+inline constexpr std::size_t kMinPayload = 16;  // room for the two free-list links, bytes
+inline constexpr std::size_t kMinSplit = kHeaderSize + kMinPayload;  // least remainder split off
+inline constexpr int kFirstLevelCount = 24;     // first-level classes 0..23
+inline constexpr int kSecondLevelCount = 32;    // second-level classes per first-level class
+
+// Every block of an area stays below 2^30 bytes, the top of first-level class 23; areas (also
+// areas joined by merging) and requests of this size or more are refused.
+inline constexpr std::size_t kMaxAreaSize = std::size_t{1} << 30;
+
+// An area's own structure: the initial block (header + area record), the main block's header
+// and the sentinel.
+inline constexpr std::size_t kAreaOverhead = (kHeaderSize + kMinPayload) + kHeaderSize + kHeaderSize;
+inline constexpr std::size_t kMinAreaSize = kAreaOverhead + kMinPayload;
+
+}  // namespace cvnTlsf
+
+// The control structure at the start of the first area.
+struct cvnTlsfPool {
+  std::uint32_t signature;
+  cvnTlsfAreaRecord* areaHead;  // most recently added (or merged) area
+  std::uint32_t firstLevelBitmap;
+  std::uint32_t secondLevelBitmap[cvnTlsf::kFirstLevelCount];
+  cvnTlsfBlock* heads[cvnTlsf::kFirstLevelCount][cvnTlsf::kSecondLevelCount];
+};
+
+namespace cvnTlsf {
+
+// Least size of the first area: the control structure plus eight block headers.
+inline constexpr std::size_t kMinPoolSize = sizeof(cvnTlsfPool) + 8 * kHeaderSize;
+
+// Builds a pool in the area (or takes over the pool already built there). Null when the area is
+// null, not 16-byte aligned, smaller than kMinPoolSize or not below kMaxAreaSize.
+cvnTlsfPool* Init(void* area, std::size_t size) noexcept;
+
+// Adds an area to the pool, joining it to areas that lie right in front of or behind it.
+// Returns the size of the free block the area's room ends up in, 0 when the area is refused
+// (null, misaligned, below kMinAreaSize, not below kMaxAreaSize).
+std::size_t AddArea(cvnTlsfPool* pool, void* area, std::size_t size) noexcept;
+
+void* Malloc(cvnTlsfPool* pool, std::size_t size) noexcept;
+void Free(cvnTlsfPool* pool, void* payload) noexcept;
+void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t size) noexcept;
+void* Calloc(cvnTlsfPool* pool, std::size_t count, std::size_t size) noexcept;
+
+// The payload size of a used block.
+std::size_t BlockSize(const void* payload) noexcept;
+
+// The block size an allocation of the request looks for (rounded to 16, then to the start of its
+// class); 0 when the request cannot be served by any area.
+std::size_t RoundedSize(std::size_t request) noexcept;
+
+// Walks every area and every list: bitmaps against lists, the physical chain of each area,
+// previous-free bits and previous-physical pointers. Null when consistent, otherwise what is wrong.
+const char* Check(const cvnTlsfPool* pool) noexcept;
+
+}  // namespace cvnTlsf

@@ -1,0 +1,306 @@
+// The heap manager with system memory simulated by the test: growth sizes, the 32-area table,
+// refusal of system memory, large blocks, areas joining, and threads sharing the pool.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cvnHeapManager.h"
+#include "cvnTestShadowHeap.h"
+
+namespace {
+
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+
+// System memory for a manager under test: pieces of one reserved region, next to each other
+// (upward from its start, or downward from its end), so that consecutive areas touch.
+struct FakeSystem {
+  static constexpr std::size_t kRegionSize = 256 * kMiB;
+  static constexpr std::size_t kPage = 4096;
+
+  char* region = nullptr;
+  std::size_t low = 0;   // next piece upward starts here
+  std::size_t high = 0;  // next piece downward ends here
+  bool downward = false;
+  int allowed = -1;      // maps still granted; negative: no limit
+  int attempts = 0;
+  std::vector<std::size_t> maps;
+  std::vector<std::pair<void*, std::size_t>> unmaps;
+
+  void Reset() {
+    if (!region) {
+      void* p = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      region = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+    }
+    madvise(region, kRegionSize, MADV_DONTNEED);  // fresh zero pages, no pool left behind
+    low = 0;
+    high = kRegionSize;
+    downward = false;
+    allowed = -1;
+    attempts = 0;
+    maps.clear();
+    unmaps.clear();
+  }
+};
+
+FakeSystem g_system;
+
+void* FakeMap(std::size_t bytes) {
+  ++g_system.attempts;
+  const std::size_t length = (bytes + FakeSystem::kPage - 1) / FakeSystem::kPage * FakeSystem::kPage;
+  if (g_system.allowed == 0 || length > g_system.high - g_system.low) return nullptr;
+  if (g_system.allowed > 0) --g_system.allowed;
+  g_system.maps.push_back(bytes);
+  if (g_system.downward) {
+    g_system.high -= length;
+    return g_system.region + g_system.high;
+  }
+  g_system.low += length;
+  return g_system.region + g_system.low - length;
+}
+
+void FakeUnmap(void* address, std::size_t bytes) { g_system.unmaps.emplace_back(address, bytes); }
+
+class cvnHeapManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_system.Reset();
+    ASSERT_NE(g_system.region, nullptr);
+  }
+  void TearDown() override {
+    const char* fault = m_heap.CheckPool();
+    EXPECT_TRUE(fault == nullptr) << fault;
+  }
+
+  // Takes every byte the pool has without letting it grow.
+  void FillPool() {
+    const int allowed = g_system.allowed;
+    g_system.allowed = 0;
+    for (std::size_t size = 4 * kMiB; size >= 16; size /= 2) {
+      while (m_heap.Malloc(size)) {
+      }
+    }
+    g_system.allowed = allowed;
+  }
+
+  cvnCHeapManager m_heap{{&FakeMap, &FakeUnmap}};
+};
+
+TEST_F(cvnHeapManagerTest, FirstAllocationCreatesTheFirstArea) {
+  EXPECT_EQ(m_heap.AreaCount(), 0u);
+  EXPECT_EQ(g_system.attempts, 0);
+  void* p = m_heap.Malloc(100);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(g_system.maps, std::vector<std::size_t>{cvnCHeapManager::kFirstAreaSize});
+  EXPECT_TRUE(m_heap.IsPoolAddress(p));
+  EXPECT_FALSE(m_heap.IsPoolAddress(&p));
+  m_heap.Free(p);
+  m_heap.Free(nullptr);
+}
+
+// The area added when an allocation fails: the chunk size for requests up to it, unless the
+// chunk cannot hold the rounded request plus the area's 64 bytes of structure (then that, to
+// whole pages); beyond the chunk size v + v mod 4096 + 4096, v the rounded request.
+TEST_F(cvnHeapManagerTest, GrowthIsBigEnoughForTheRequest) {
+  const struct {
+    std::size_t chunk;
+    std::size_t request;
+    std::size_t growth;
+  } cases[] = {
+      {0x200000, 100000, 0x200000},
+      {0x200000, 0x200000 - 16, 0x201000},  // rounds to 0x200000: a bare chunk could not hold it
+      {0x200000, 0x1F9000, 0x201000},       // rounds to 0x200000 too (classes of 32 KiB there)
+      {4096, 3000, 4096},                   // 3008 + 64 fits
+      {4096, 4090, 8192},                   // 4096 + 64 does not
+      {4096, 5000, 10240},                  // 5120 + 1024 + 4096
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    g_system.Reset();
+    cvnCHeapManager heap({&FakeMap, &FakeUnmap});
+    heap.SetHeapChunkSize(c.chunk);
+    const int allowed = g_system.allowed;
+    g_system.allowed = 0;
+    ASSERT_EQ(heap.Malloc(1), nullptr) << "no first area without system memory";
+    g_system.allowed = 1;
+    ASSERT_NE(heap.Malloc(1), nullptr);
+    g_system.allowed = 0;
+    for (std::size_t size = 4 * kMiB; size >= 16; size /= 2) {
+      while (heap.Malloc(size)) {
+      }
+    }
+    g_system.allowed = allowed;
+    void* p = heap.Malloc(c.request);
+    EXPECT_NE(p, nullptr) << "the retry after growing succeeds";
+    ASSERT_EQ(g_system.maps.size(), 2u);
+    EXPECT_EQ(g_system.maps[1], c.growth);
+    EXPECT_EQ(heap.CheckPool(), nullptr);
+  }
+}
+
+TEST_F(cvnHeapManagerTest, TheTableHoldsThirtyTwoAreas) {
+  EXPECT_EQ(m_heap.AddHeap(64 * kKiB), 1);
+  EXPECT_EQ(m_heap.AreaCount(), 2u) << "the first area comes first";
+  while (m_heap.AddHeap(64 * kKiB) == 1) {
+  }
+  EXPECT_EQ(m_heap.AreaCount(), cvnCHeapManager::kMaxAreas);
+  EXPECT_EQ(g_system.attempts, 32) << "no system memory asked for once the table is full";
+  EXPECT_EQ(m_heap.Malloc(4 * kMiB), nullptr);
+  EXPECT_EQ(g_system.attempts, 32);
+  EXPECT_NE(m_heap.Malloc(100), nullptr) << "the areas still serve what fits";
+}
+
+TEST_F(cvnHeapManagerTest, AddHeapRefusesUnusableSizes) {
+  for (std::size_t size : {std::size_t{0}, cvnTlsf::kMinAreaSize - 1, cvnTlsf::kMaxAreaSize}) {
+    EXPECT_EQ(m_heap.AddHeap(size), 0) << size;
+  }
+  EXPECT_EQ(g_system.attempts, 1) << "only the first area was mapped";
+  g_system.allowed = 0;
+  EXPECT_EQ(m_heap.AddHeap(64 * kKiB), 0) << "system refuses";
+}
+
+TEST_F(cvnHeapManagerTest, RefusedSystemMemoryFailsTheRequest) {
+  char* p = static_cast<char*>(m_heap.Malloc(1000));
+  std::memset(p, 'r', 1000);
+  g_system.allowed = 0;
+  const int attempts = g_system.attempts;
+  EXPECT_EQ(m_heap.Malloc(3 * kMiB), nullptr);
+  EXPECT_EQ(m_heap.Calloc(3, kMiB), nullptr);
+  EXPECT_EQ(m_heap.Realloc(p, 3 * kMiB), nullptr);
+  EXPECT_EQ(g_system.attempts, attempts + 3) << "one growth attempt each";
+  EXPECT_EQ(std::string(p, 1000), std::string(1000, 'r')) << "failed realloc keeps the block";
+  EXPECT_EQ(m_heap.MallocLarge(kMiB), nullptr);
+}
+
+TEST_F(cvnHeapManagerTest, ZeroSizedAndHugeRequestsNeverGrow) {
+  void* p = m_heap.Malloc(64);
+  FillPool();
+  const int attempts = g_system.attempts;
+  EXPECT_EQ(m_heap.Calloc(0, 5), nullptr);
+  EXPECT_EQ(m_heap.Calloc(5, 0), nullptr);
+  EXPECT_EQ(m_heap.Realloc(nullptr, 0), nullptr);
+  EXPECT_EQ(m_heap.Realloc(p, 0), nullptr);
+  EXPECT_EQ(m_heap.Malloc(64), p) << "realloc to 0 released the block";
+  // 1 GiB or more cannot be served by any area (24 first-level classes).
+  EXPECT_EQ(m_heap.Malloc(cvnTlsf::kMaxAreaSize), nullptr);
+  EXPECT_EQ(m_heap.Malloc(cvnTlsf::kMaxAreaSize - 1), nullptr);
+  EXPECT_EQ(m_heap.Malloc(SIZE_MAX), nullptr);
+  EXPECT_EQ(m_heap.Calloc(1 << 15, 1 << 15), nullptr);
+  EXPECT_EQ(m_heap.Calloc(SIZE_MAX, 2), nullptr);
+  EXPECT_EQ(m_heap.Realloc(p, cvnTlsf::kMaxAreaSize), nullptr);
+  EXPECT_EQ(m_heap.AddHeap(cvnTlsf::kMaxAreaSize), 0);
+  EXPECT_EQ(g_system.attempts, attempts);
+}
+
+TEST_F(cvnHeapManagerTest, NeighbouringAreasJoin) {
+  for (bool downward : {false, true}) {
+    SCOPED_TRACE(downward ? "each area in front of the last" : "each area behind the last");
+    g_system.Reset();
+    g_system.downward = downward;
+    cvnCHeapManager heap({&FakeMap, &FakeUnmap});
+    ASSERT_EQ(heap.AddHeap(2 * kMiB), 1);
+    ASSERT_EQ(heap.AddHeap(2 * kMiB), 1);
+    g_system.allowed = 0;
+    // More than any single area holds.
+    char* p = static_cast<char*>(heap.Malloc(3 * kMiB));
+    ASSERT_NE(p, nullptr) << "one free block over both areas";
+    std::memset(p, 7, 3 * kMiB);
+    EXPECT_TRUE(heap.IsPoolAddress(p));
+    EXPECT_TRUE(heap.IsPoolAddress(p + 3 * kMiB - 1));
+    EXPECT_EQ(heap.CheckPool(), nullptr);
+  }
+}
+
+TEST_F(cvnHeapManagerTest, LargeBlocksMapExactlyTheirSize) {
+  const std::size_t page = std::size_t(getpagesize());
+  for (std::size_t size : {std::size_t{1}, 10 * kMiB + 1}) {
+    SCOPED_TRACE(size);
+    g_system.Reset();
+    char* p = static_cast<char*>(m_heap.MallocLarge(size));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % page, 0u);
+    ASSERT_EQ(g_system.maps, std::vector<std::size_t>{page + size}) << "one header page";
+    p[0] = 1;
+    p[size - 1] = 1;
+    EXPECT_FALSE(m_heap.IsPoolAddress(p));
+    m_heap.FreeLarge(p);
+    ASSERT_EQ(g_system.unmaps.size(), 1u);
+    EXPECT_EQ(g_system.unmaps[0].first, p - page);
+    EXPECT_EQ(g_system.unmaps[0].second, page + size);
+  }
+  EXPECT_EQ(m_heap.MallocLarge(0), nullptr);
+  EXPECT_EQ(m_heap.MallocLarge(SIZE_MAX), nullptr);
+  m_heap.FreeLarge(nullptr);
+  EXPECT_TRUE(g_system.unmaps.size() == 1);
+}
+
+struct ManagerHeap {
+  cvnCHeapManager& heap;
+  void* Malloc(std::size_t n) { return heap.Malloc(n); }
+  void Free(void* p) { heap.Free(p); }
+  void* Realloc(void* p, std::size_t n) { return heap.Realloc(p, n); }
+  void* Calloc(std::size_t c, std::size_t s) { return heap.Calloc(c, s); }
+  const char* Check() { return heap.CheckPool(); }
+};
+
+// Small chunks: the pool grows often, areas join their neighbours, and once the table is full
+// requests fail without harm.
+TEST_F(cvnHeapManagerTest, RandomTrafficWithGrowth) {
+  m_heap.SetHeapChunkSize(128 * kKiB);
+  ManagerHeap heap{m_heap};
+  cvnTestShadowHeap<ManagerHeap> shadow(heap, 77);
+  shadow.Run(30000, 400, 256 * kKiB, 100);
+  if (HasFatalFailure()) return;
+  EXPECT_GT(g_system.maps.size(), 2u) << "the pool grew";
+}
+
+TEST_F(cvnHeapManagerTest, EightThreadsShareThePool) {
+  m_heap.SetHeapChunkSize(256 * kKiB);  // growth happens while the others allocate
+  constexpr int kThreads = 8;
+  constexpr int kSteps = 20000;
+  std::vector<std::string> faults(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t, &faults] {
+      std::mt19937 random{unsigned(t)};
+      struct Held {
+        unsigned char* p;
+        std::size_t size;
+        unsigned char fill;
+      };
+      std::vector<Held> held;
+      for (int step = 0; step < kSteps && faults[t].empty(); ++step) {
+        if (held.size() < 64 && random() % 2 == 0) {
+          const std::size_t size = 1 + random() % 4096;
+          auto* p = static_cast<unsigned char*>(m_heap.Malloc(size));
+          if (!p) continue;
+          const auto fill = static_cast<unsigned char>(t * 31 + step);
+          std::memset(p, fill, size);
+          held.push_back({p, size, fill});
+        } else if (!held.empty()) {
+          const std::size_t i = random() % held.size();
+          for (std::size_t b = 0; b < held[i].size; ++b) {
+            if (held[i].p[b] != held[i].fill) faults[t] = "block changed by another thread";
+          }
+          m_heap.Free(held[i].p);
+          held[i] = held.back();
+          held.pop_back();
+        }
+      }
+      for (const Held& h : held) m_heap.Free(h.p);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// File search: one folder, a pattern on the last component, matched as on FAT.
+// The matching names are taken at FindFirst; each entry's details are read when it is
+// reached, and an entry removed meanwhile is passed over.
+#include "cvnHostFile.h"
+
+#include "cvnHostFold.h"
+#include "cvnHostPaths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace cvnHost {
+
+Search::Search(std::string folder, std::vector<std::string> names)
+    : Object(kKind), folder_(std::move(folder)), names_(std::move(names))
+{
+}
+
+bool Search::Next(FindEntry& entry)
+{
+    while (next_ < names_.size()) {
+        const std::string& name = names_[next_++];
+        const std::string path = folder_ + '/' + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        // A link shows its target only when the target lies inside the root.
+        if (S_ISLNK(st.st_mode) && StaysInsideRoot(path)) {
+            struct stat target {};
+            if (::stat(path.c_str(), &target) == 0)
+                st = target;
+        }
+        entry.stat = FileStatFrom(st);
+        entry.name = ToUtf16(name);
+        return true;
+    }
+    SetLastError(kErrorNoMoreFiles);
+    return false;
+}
+
+Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first)
+{
+    const size_t cut = pattern.find_last_of(u"\\/");
+    const std::u16string_view folder = cut == std::u16string_view::npos ? std::u16string_view() : pattern.substr(0, cut);
+    const std::u16string_view leaf = cut == std::u16string_view::npos ? pattern : pattern.substr(cut + 1);
+    if (leaf.empty()) {
+        SetLastError(kErrorFileNotFound);
+        return {};
+    }
+    const std::optional<ResolvedPath> resolved = ResolveDevicePath(folder.empty() ? std::u16string_view(u"\\") : folder);
+    if (!resolved)
+        return {};
+    if (!resolved->exists) {
+        SetLastError(kErrorPathNotFound);
+        return {};
+    }
+    DIR* dir = ::opendir(resolved->hostPath.c_str());
+    if (!dir) {
+        SetLastError(errno == ENOTDIR || errno == ENOENT ? kErrorPathNotFound : ErrorFromErrno(errno));
+        return {};
+    }
+    const std::u32string folded = FoldName(ToUtf8(leaf));
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && MatchPattern(folded, FoldName(name)))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    Ref<Search> search = MakeRef<Search>(resolved->hostPath, std::move(names));
+    if (!search->Next(first)) {
+        SetLastError(kErrorFileNotFound);
+        return {};
+    }
+    return search;
+}
+
+}  // namespace cvnHost

@@ -1,0 +1,266 @@
+// Device paths below one host folder, matched case-insensitively as on the device's FAT
+// volumes. Each component tries its exact spelling first, then the cache of earlier matches,
+// then a scan of its folder; a scan caches every entry of that folder. The cache is only a
+// hint: a cached name is checked with lstat before use, so renames and deletions behind the
+// layer's back cost a rescan, never a wrong answer.
+#include "cvnHostPaths.h"
+
+#include "cvnHost.h"
+#include "cvnHostFold.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace cvnHost {
+namespace {
+
+// Folders are small on the device; the bound only keeps a scan of a huge folder in check.
+constexpr size_t kMaxCachedNames = 65536;
+
+struct RootState {
+    std::shared_mutex mutex;
+    std::string configured;  // from SetDeviceRoot; empty = the environment's
+    std::string cachedFor;   // root text the real path was computed for
+    std::string real;        // realpath of the root
+    std::unordered_map<std::string, std::string> names;  // folder + '\0' + folded name -> entry
+};
+
+RootState& State()
+{
+    static RootState* state = new RootState;  // used by threads that outlive static destruction
+    return *state;
+}
+
+std::string CacheKey(const std::string& folder, const std::u32string& folded)
+{
+    std::string key = folder;
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(folded.data()), folded.size() * sizeof(char32_t));
+    return key;
+}
+
+std::optional<std::string> RealRoot()
+{
+    const std::string root = DeviceRoot();
+    if (root.empty()) {
+        SetLastError(kErrorPathNotFound);
+        return std::nullopt;
+    }
+    RootState& state = State();
+    {
+        std::shared_lock lock(state.mutex);
+        if (state.cachedFor == root && !state.real.empty())
+            return state.real;
+    }
+    char buffer[PATH_MAX];
+    if (!::realpath(root.c_str(), buffer)) {
+        SetLastError(kErrorPathNotFound);
+        return std::nullopt;
+    }
+    std::unique_lock lock(state.mutex);
+    if (state.cachedFor != root) {
+        state.names.clear();
+        state.cachedFor = root;
+    }
+    state.real = buffer;
+    return state.real;
+}
+
+bool Inside(const std::string& real, const std::string& root)
+{
+    return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                            (root.back() == '/' || real[root.size()] == '/'));
+}
+
+// Finds the entry of a folder that matches a component; the entry's name, or nullopt.
+std::optional<std::string> FindEntry(const std::string& folder, const std::string& component, struct stat& st)
+{
+    if (::lstat((folder + '/' + component).c_str(), &st) == 0)
+        return component;
+    const std::u32string folded = FoldName(component);
+    const std::string key = CacheKey(folder, folded);
+    RootState& state = State();
+    {
+        std::shared_lock lock(state.mutex);
+        auto it = state.names.find(key);
+        if (it != state.names.end()) {
+            std::string name = it->second;
+            lock.unlock();
+            if (::lstat((folder + '/' + name).c_str(), &st) == 0)
+                return name;
+        }
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> match;
+    std::vector<std::pair<std::string, std::string>> seen;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::u32string entryFolded = FoldName(name);
+        if (!match && entryFolded == folded)
+            match = std::string(name);
+        seen.emplace_back(CacheKey(folder, entryFolded), std::string(name));
+    }
+    ::closedir(dir);
+    {
+        std::unique_lock lock(state.mutex);
+        if (state.names.size() + seen.size() > kMaxCachedNames)
+            state.names.clear();
+        for (auto& [entryKey, name] : seen)
+            state.names.try_emplace(std::move(entryKey), std::move(name));
+    }
+    if (match && ::lstat((folder + '/' + *match).c_str(), &st) != 0)
+        return std::nullopt;
+    return match;
+}
+
+bool WellFormed(std::u16string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == 0)
+            return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetDeviceRoot(const std::string& hostFolder)
+{
+    RootState& state = State();
+    std::unique_lock lock(state.mutex);
+    state.configured = hostFolder;
+    state.cachedFor.clear();
+    state.real.clear();
+    state.names.clear();
+}
+
+std::string DeviceRoot()
+{
+    {
+        RootState& state = State();
+        std::shared_lock lock(state.mutex);
+        if (!state.configured.empty())
+            return state.configured;
+    }
+    const char* variable = std::getenv(kDeviceRootVariable);
+    return variable ? variable : "";
+}
+
+void FlushPathCache()
+{
+    RootState& state = State();
+    std::unique_lock lock(state.mutex);
+    state.names.clear();
+}
+
+bool StaysInsideRoot(const std::string& hostPath)
+{
+    const std::optional<std::string> root = RealRoot();
+    char buffer[PATH_MAX];
+    return root && ::realpath(hostPath.c_str(), buffer) && Inside(buffer, *root);
+}
+
+std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
+{
+    if (devicePath.empty() || !WellFormed(devicePath)) {
+        SetLastError(devicePath.empty() ? kErrorPathNotFound : kErrorInvalidName);
+        return std::nullopt;
+    }
+    const std::optional<std::string> root = RealRoot();
+    if (!root)
+        return std::nullopt;
+
+    const std::string text = ToUtf8(devicePath);
+    std::vector<std::string> components;
+    size_t pos = 0;
+    if (text.size() >= 2 && text[1] == ':' &&
+        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
+        components.emplace_back(1, text[0]);
+        pos = 2;
+    }
+    while (pos <= text.size()) {
+        size_t end = text.find_first_of("\\/", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view part(text.data() + pos, end - pos);
+        if (part == "..") {
+            if (components.empty()) {
+                SetLastError(kErrorAccessDenied);
+                return std::nullopt;
+            }
+            components.pop_back();
+        } else if (!part.empty() && part != ".") {
+            components.emplace_back(part);
+        }
+        pos = end + 1;
+    }
+
+    ResolvedPath result;
+    result.hostPath = *root;
+    result.parentPath = *root;
+    result.exists = true;
+    result.parentExists = true;
+    bool existing = true;  // every component so far exists as a folder
+    for (size_t i = 0; i < components.size(); ++i) {
+        const std::string& component = components[i];
+        const bool last = i + 1 == components.size();
+        std::string name = component;
+        bool found = false;
+        struct stat st {};
+        if (existing) {
+            if (std::optional<std::string> entry = FindEntry(result.hostPath, component, st)) {
+                name = std::move(*entry);
+                found = true;
+            }
+        }
+        const std::string next = result.hostPath + '/' + name;
+        bool folder = found && S_ISDIR(st.st_mode);
+        if (found && S_ISLNK(st.st_mode)) {
+            char buffer[PATH_MAX];
+            if (!::realpath(next.c_str(), buffer) || !Inside(buffer, *root)) {
+                SetLastError(kErrorAccessDenied);
+                return std::nullopt;
+            }
+            struct stat target {};
+            folder = ::stat(buffer, &target) == 0 && S_ISDIR(target.st_mode);
+        }
+        if (last) {
+            result.parentPath = result.hostPath;
+            result.parentExists = existing;
+            result.givenLeaf = component;
+            result.exists = found;
+        }
+        result.hostPath = next;
+        existing = existing && found && folder;
+    }
+    return result;
+}
+
+std::optional<std::string> ResolvePath(std::u16string_view devicePath)
+{
+    std::optional<ResolvedPath> resolved = ResolveDevicePath(devicePath);
+    if (!resolved)
+        return std::nullopt;
+    return std::move(resolved->hostPath);
+}
+
+}  // namespace cvnHost
