@@ -1,0 +1,45 @@
+// Data identifiers of the data bus: the owning component's prefix in bits 24-31, the item
+// number in bits 0-23. A value with only the prefix set names the component itself.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t CVN_ID_PREFIX_MASK = 0xFF000000;
+constexpr uint32_t CVN_ID_ITEM_MASK = 0x00FFFFFF;
+
+// Component prefixes.
+constexpr uint32_t CVN_ID_POSITIONING = 0x02000000;
+constexpr uint32_t CVN_ID_NAVINFO = 0x04000000;
+constexpr uint32_t CVN_ID_ALARMS = 0x07000000;
+constexpr uint32_t CVN_ID_EARLY_COMPONENT = 0x0D000000;  // reserved; no component uses it
+constexpr uint32_t CVN_ID_NMEA = 0x14000000;
+constexpr uint32_t CVN_ID_SETTINGS = 0x1B000000;
+constexpr uint32_t CVN_ID_P2P = 0x1C000000;
+
+// Command items of a component are numbered from here up, grouped by thousands.
+constexpr uint32_t CVN_ID_FIRST_COMMAND_ITEM = 0x1000;
+
+constexpr uint32_t cvnDataID_Prefix(uint32_t id) { return id & CVN_ID_PREFIX_MASK; }
+constexpr uint32_t cvnDataID_Item(uint32_t id) { return id & CVN_ID_ITEM_MASK; }
+
+// Items whose prefix has the bits 0x0D set are taken over through their byte form only,
+// never by direct record copy (0x1F among the prefixes in use).
+constexpr bool cvnDataID_IsByteForm(uint32_t id) { return (id & 0x0D000000) == 0x0D000000; }
+
+// Items whose objects are shared, reference-counted route results: the bus holds a
+// reference to them instead of copying them.
+constexpr bool cvnDataID_IsRefCounted(uint32_t id)
+{
+    switch (id) {
+    case 0x03000013:
+    case 0x03000014:
+    case 0x03000015:
+    case 0x05000002:
+    case 0x05000003:
+    case 0x05000004:
+    case 0x09000003:
+        return true;
+    default:
+        return false;
+    }
+}
