@@ -32,6 +32,23 @@ TEST(DatumTransform, MatchesThePublishedShiftOfEveryDatum)
     }
 }
 
+// The records that are an EPSG datum, against EPSG's transformation taken backwards onto
+// that datum's own ellipsoid: a wrong value, a rotation read in the wrong unit (EPSG gives
+// some in microradians or centesimal seconds), a position-vector sign or a wrong ellipsoid
+// lands tens of metres away. Negated parameters are the exact inverse only to first
+// order, a few centimetres for RT90's large rotations.
+TEST(DatumTransform, EpsgDatumsMatchTheirTransformationOnTheirOwnEllipsoid)
+{
+    constexpr double kFirstOrderMetres = 0.05;
+    for (const ReferenceRow& r : ReferenceRows("epsg")) {
+        SCOPED_TRACE("datum " + std::to_string(r.id) + " " + r.extra);
+        GridGeoPosition p{r.lon, r.lat, r.height};
+        DatumTransform(kDatumFromWgs84, *DatumGetRecord(r.id), p);
+        EXPECT_LT(MetresApart(p.longitude, p.latitude, r.x, r.y), kFirstOrderMetres);
+        EXPECT_NEAR(p.height, r.z, kHeightTolerance);
+    }
+}
+
 TEST(DatumTransform, RoundTripReturnsTheStartOnEveryDatum)
 {
     for (const ReferenceRow& r : ReferenceRows("datum")) {

@@ -8,7 +8,7 @@ tables change:
 
     apt-get install -y proj-bin proj-data geographiclib-tools
     python3 make_expected.py            # rewrites expected.csv beside this script
-    python3 make_expected.py --compare  # prints the given datum rows against EPSG
+    python3 make_expected.py --compare  # prints the given and EPSG rows against EPSG
 
 Rows: kind, id, sub, lon, lat, height, zone, zonetext, x, y, z, extra
   grid   id grid number, sub datum number, WGS-84 lon/lat/height, zone index, zone text,
@@ -18,6 +18,9 @@ Rows: kind, id, sub, lon, lat, height, zone, zonetext, x, y, z, extra
          checked against the published transformation read from proj.db (taken
          backwards, onto the record's ellipsoid), a "fixed" row (values given with the
          table) against PROJ's Helmert step with the same parameters
+  epsg   the same for the records that are an EPSG datum (its parameters and its
+         ellipsoid), against that transformation onto the EPSG datum's own ellipsoid
+         (the negated parameters are its inverse only to first order: a few centimetres)
   proj   id projection kind, sub variant, lon/lat, x/y relative to the false origin,
          extra: kind variant a f k0 lat0 lon0 parallel1 lon1 parallel2 lon2 azimuth
 
@@ -368,10 +371,26 @@ def extent_centre(db, auth, code):
     return lon, (s + n) / 2.0
 
 
+ARC_SECOND = math.pi / (180.0 * 3600.0)
+
+
 def published(db, auth, code):
-    return db.execute("""select name, method_code, tx, ty, tz, rx, ry, rz, scale_difference
-                         from helmert_transformation_table where auth_name = ? and code = ?""",
-                      (auth, code)).fetchone()
+    """The transformation's parameters, rotations in arc-seconds and scale in ppm (the
+    units of the table and of PROJ's helmert step), whatever units proj.db stores them in
+    (EPSG gives some in microradians or centesimal seconds)."""
+    row = db.execute("""select h.name, h.method_code, h.tx, h.ty, h.tz, h.rx, h.ry, h.rz,
+                               h.scale_difference, r.conv_factor, s.conv_factor
+                        from helmert_transformation_table h
+                        left join unit_of_measure r on r.auth_name = h.rotation_uom_auth_name
+                             and r.code = h.rotation_uom_code
+                        left join unit_of_measure s on s.auth_name = h.scale_difference_uom_auth_name
+                             and s.code = h.scale_difference_uom_code
+                        where h.auth_name = ? and h.code = ?""", (auth, code)).fetchone()
+    name, method, tx, ty, tz, rx, ry, rz, ds, to_rad, to_unity = row
+    if rx is not None:
+        rx, ry, rz = (v * to_rad / ARC_SECOND for v in (rx, ry, rz))
+        ds = ds * to_unity / 1e-6
+    return name, method, tx, ty, tz, rx, ry, rz, ds
 
 
 def helmert_published(row, translation_only):
@@ -382,6 +401,29 @@ def helmert_published(row, translation_only):
         text += f' +rx={rx!r} +ry={ry!r} +rz={rz!r} +s={ds!r} +convention={convention}'
     return text
 
+
+def source_ellps(db, auth, code):
+    """The ellipsoid of the transformation's source datum, as PROJ parameters."""
+    a, rf, b = db.execute("""select e.semi_major_axis, e.inv_flattening, e.semi_minor_axis
+        from helmert_transformation_table h join geodetic_crs c on c.auth_name = h.source_crs_auth_name
+        and c.code = h.source_crs_code join geodetic_datum d on d.auth_name = c.datum_auth_name
+        and d.code = c.datum_code join ellipsoid e on e.auth_name = d.ellipsoid_auth_name
+        and e.code = d.ellipsoid_code where h.auth_name = ? and h.code = ?""", (auth, code)).fetchone()
+    rf = rf if rf else a / (a - b)
+    return f'+a={a!r} +rf={rf!r}'
+
+
+def published_backwards(db, number, auth, code, onto=None):
+    """The published shift, taken backwards (it carries the datum into WGS 84), onto the
+    record's ellipsoid unless told otherwise."""
+    step = helmert_published(published(db, auth, code), number == 147)
+    return (f'+step +proj=cart +ellps=WGS84 +step +inv {step} '
+            f'+step +inv +proj=cart {onto or ellps(number)}')
+
+
+# The records that are the EPSG datum named beside them, its negated parameters (EPSG's
+# rotations converted to arc-seconds) on its own ellipsoid.
+EPSG_DATUMS = (1, 12, 13, 41, 52, 58, 65, 104, 120, 124, 133)
 
 OTHER_PLACES = {0: (10.0, 50.0), 76: (120.0, -2.0), 97: (-98.0, 39.0), 148: (110.0, 35.0),
                 151: (-60.0, -30.0)}
@@ -400,39 +442,33 @@ def datum_rows():
             lon, lat = OTHER_PLACES[number]
         point = (round(lon, 4), round(lat, 4), 100.0)
         if r['values'] == 'shift':
-            # The published shift, taken backwards (it carries the datum into WGS 84),
-            # onto the record's ellipsoid.
-            step = helmert_published(published(db, auth, code), number == 147)
-            pipeline = (f'+step +proj=cart +ellps=WGS84 +step +inv {step} '
-                        f'+step +inv +proj=cart {ellps(number)}')
+            pipeline = published_backwards(db, number, auth, code)
         else:
             pipeline = helmert_ours(number) or '+step +proj=noop'
         (dlon, dlat, dh), = cct(pipeline, [point])
         rows.append(['datum', number, '', point[0], point[1], point[2], '', '', dlon, dlat, dh,
                      f'{r["values"]} {source}'])
+        if number in EPSG_DATUMS:
+            own = source_ellps(db, auth, code)
+            (dlon, dlat, dh), = cct(published_backwards(db, number, auth, code, own), [point])
+            rows.append(['epsg', number, '', point[0], point[1], point[2], '', '', dlon, dlat, dh,
+                         source])
     return rows
 
 
 def compare_given():
-    """The given rows against the EPSG transformation named beside them."""
+    """The given rows and the EPSG datums against the EPSG transformation named beside them."""
     db = sqlite3.connect(PROJ_DB)
     for r in csv.DictReader(open(os.path.join(HERE, 'datum_sources.csv'))):
-        if r['values'] != 'fixed' or r['transformation'] == '-':
-            continue
         number = int(r['datum'])
+        if (r['values'] != 'fixed' and number not in EPSG_DATUMS) or r['transformation'] == '-':
+            continue
         auth, code = r['transformation'].split(':')
         lon, lat = extent_centre(db, auth, code)
         row = published(db, auth, code)
-        src_ellps = db.execute("""select e.semi_major_axis, e.inv_flattening, e.semi_minor_axis
-            from helmert_transformation_table h join geodetic_crs c on c.auth_name = h.source_crs_auth_name
-            and c.code = h.source_crs_code join geodetic_datum d on d.auth_name = c.datum_auth_name
-            and d.code = c.datum_code join ellipsoid e on e.auth_name = d.ellipsoid_auth_name
-            and e.code = d.ellipsoid_code where h.auth_name = ? and h.code = ?""", (auth, code)).fetchone()
-        a, rf, b = src_ellps
-        rf = rf if rf else a / (a - b)
         ours = cct(helmert_ours(number), [(lon, lat, 0.0)])[0]
         theirs = cct(f'+step +proj=cart +ellps=WGS84 +step +inv {helmert_published(row, False)} '
-                     f'+step +inv +proj=cart +a={a!r} +rf={rf!r}', [(lon, lat, 0.0)])[0]
+                     f'+step +inv +proj=cart {source_ellps(db, auth, code)}', [(lon, lat, 0.0)])[0]
         # Both positions are on (nearly) the same datum; the horizontal offset on the sphere:
         dn = (ours[1] - theirs[1]) * 111320.0
         de = (ours[0] - theirs[0]) * 111320.0 * math.cos(math.radians(lat))
