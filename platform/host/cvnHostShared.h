@@ -11,6 +11,15 @@
 
 namespace cvnHost {
 
+// Unlock by a thread that does not hold the lock.
+constexpr uint32_t kErrorNotOwner = 288;
+
+// The three kinds share one name space, as on the device: opening a name that another kind
+// holds fails with kErrorInvalidHandle. A name is usable when its UTF-8 form, with "/", "%"
+// and control characters spelled %XX, has at most 251 bytes.
+// The objects live until their name is unlinked (the host keeps them across program runs,
+// the device only while a handle is open): tests and a clean shutdown unlink them.
+
 // A named segment of shared memory. Exactly one process creates it (and sizes it); the
 // others open it. The contents are zero when created.
 class SharedSegment {
@@ -43,19 +52,24 @@ enum class LockResult {
 class NamedMutex {
 public:
     static std::unique_ptr<NamedMutex> OpenOrCreate(std::u16string_view name, bool* created = nullptr);
+    static bool Unlink(std::u16string_view name);
     virtual ~NamedMutex() = default;
     // timeoutMs 0xFFFFFFFF waits for ever.
     virtual LockResult Lock(uint32_t timeoutMs = 0xFFFFFFFF) = 0;
+    // False (kErrorNotOwner) when the calling thread does not hold it.
     virtual bool Unlock() = 0;
 };
 
 // A named event between processes, manual or auto reset. The first process to open a name
 // creates it with the kind and initial state given; later opens get the existing event as
-// it stands.
+// it stands. Set releases one waiter of an auto-reset event (or leaves it set when none
+// waits), and every thread that waits on a manual-reset event at that moment, even when a
+// Reset follows at once.
 class NamedEvent {
 public:
     static std::unique_ptr<NamedEvent> OpenOrCreate(std::u16string_view name, bool manualReset,
                                                     bool initiallySet, bool* created = nullptr);
+    static bool Unlink(std::u16string_view name);
     virtual ~NamedEvent() = default;
     virtual bool Set() = 0;
     virtual bool Reset() = 0;
@@ -63,7 +77,8 @@ public:
     // A waiting thread is woken early by Interrupt() and then gets 258, so a stopping
     // owner never waits for ever.
     virtual uint32_t Wait(uint32_t timeoutMs) = 0;
-    // Wakes every thread of this process that waits on this object now.
+    // Wakes every thread of this process that waits on this object now. A waiter that is
+    // killed with its process leaves nothing behind that could block the others.
     virtual void Interrupt() = 0;
 };
 

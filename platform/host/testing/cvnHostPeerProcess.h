@@ -1,0 +1,96 @@
+// A second program for tests that need two real processes: the peer (cvnHostPeer) started
+// with a command line, killed or waited for, and never left behind.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace cvnHostTesting {
+
+// Polls until the condition holds; the bound only keeps a broken test from hanging.
+template <class Condition>
+bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class PeerProcess {
+public:
+    // Starts the peer program at path with the arguments.
+    PeerProcess(const std::string& path, std::vector<std::string> args)
+    {
+        args.insert(args.begin(), path);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+    }
+    ~PeerProcess() { Kill(); }
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+
+    // The exit code, or -1 when the peer ended by a signal or did not end within the bound
+    // (it is killed then).
+    int Wait(std::chrono::milliseconds bound = std::chrono::seconds(20))
+    {
+        if (pid_ <= 0)
+            return -1;
+        int status = 0;
+        const bool ended = Eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, bound);
+        if (!ended) {
+            Kill();
+            return -1;
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // True while the peer has not ended.
+    bool Running()
+    {
+        if (pid_ <= 0)
+            return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+
+    // SIGKILL and reap: the peer gets no chance to clean up.
+    void Kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace cvnHostTesting

@@ -1,0 +1,272 @@
+// Named segments, locks and events between two real processes: the test and the peer program.
+#include "cvnHost.h"
+#include "cvnHostShared.h"
+#include "testing/cvnHostPeerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using cvnHost::LockResult;
+using cvnHost::NamedEvent;
+using cvnHost::NamedMutex;
+using cvnHost::SharedSegment;
+using cvnHostTesting::Eventually;
+using cvnHostTesting::PeerProcess;
+
+constexpr uint32_t kSignalled = 0;
+constexpr uint32_t kTimedOut = 258;
+constexpr uint32_t kLongWait = 20000;  // never reached when the code works
+
+// Names unique to this process and test, unlinked afterwards.
+class HostShared : public ::testing::Test {
+protected:
+    std::string Name(const std::string& what)
+    {
+        std::string name = "cvnTest." + std::to_string(::getpid()) + "." +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." + what;
+        names_.push_back(cvnHost::ToUtf16(name));
+        return name;
+    }
+    static std::u16string Wide(const std::string& name) { return cvnHost::ToUtf16(name); }
+    void TearDown() override
+    {
+        for (const std::u16string& name : names_)
+            SharedSegment::Unlink(name);
+    }
+
+    std::vector<std::u16string> names_;
+};
+
+TEST_F(HostShared, SegmentIsCreatedOnceAndSeenByTheOtherProcess)
+{
+    const std::string name = Name("segment");
+    bool created = false;
+    auto segment = SharedSegment::OpenOrCreate(Wide(name), 4096, &created);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_TRUE(created);
+    ASSERT_GE(segment->Size(), 4096u);
+    auto* bytes = static_cast<char*>(segment->Data());
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes) % 16, 0u);
+    EXPECT_EQ(bytes[0], 0);
+    std::strcpy(bytes, "from the test");
+
+    PeerProcess peer(CVN_HOST_PEER, {"segment", name, "4096"});
+    ASSERT_TRUE(peer.Started());
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_STREQ(bytes + 64, "from the peer");
+
+    // A second open in this process sees the same bytes; asking for more than exists fails.
+    auto again = SharedSegment::OpenOrCreate(Wide(name), 100, &created);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(created);
+    EXPECT_STREQ(static_cast<char*>(again->Data()) + 64, "from the peer");
+    EXPECT_EQ(SharedSegment::Open(Wide(name), 8192), nullptr);
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorInvalidParameter);
+
+    // Unlinked, the name is free for a fresh segment; the old mappings still work.
+    EXPECT_TRUE(SharedSegment::Unlink(Wide(name)));
+    EXPECT_EQ(SharedSegment::Open(Wide(name), 100), nullptr);
+    auto fresh = SharedSegment::OpenOrCreate(Wide(name), 100, &created);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(static_cast<char*>(fresh->Data())[0], 0);
+    EXPECT_STREQ(bytes, "from the test");
+}
+
+TEST_F(HostShared, NamesAreCheckedAndKindsDoNotMix)
+{
+    const std::string base = Name("kind");
+    ASSERT_NE(NamedMutex::OpenOrCreate(Wide(base)), nullptr);
+    EXPECT_EQ(NamedEvent::OpenOrCreate(Wide(base), true, false), nullptr);
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorInvalidHandle);
+    EXPECT_EQ(SharedSegment::Open(Wide(base), 8), nullptr);
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorInvalidHandle);
+
+    struct Case {
+        std::u16string name;
+        bool usable;
+    };
+    const Case cases[] = {
+        {u"", false},
+        {Wide(Name("a/b")), true},         // spelled, not a folder
+        {Wide(Name("a%2Fb")), true},       // and distinct from its spelling
+        {Wide(Name("\xC3\xA4\n")), true},  // non-ASCII and control characters
+        {std::u16string(252, u'x'), false},
+    };
+    std::vector<std::unique_ptr<SharedSegment>> open;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cvnHost::ToUtf8(c.name));
+        bool created = false;
+        auto segment = SharedSegment::OpenOrCreate(c.name, 16, &created);
+        EXPECT_EQ(segment != nullptr, c.usable);
+        if (segment) {
+            EXPECT_TRUE(created);  // no two of the names meet
+            open.push_back(std::move(segment));
+        }
+    }
+}
+
+TEST_F(HostShared, LockOfAKilledHolderIsAbandonedAndTheSurvivorGoesOn)
+{
+    const std::string lockName = Name("lock");
+    const std::string heldName = Name("held");
+    auto lock = NamedMutex::OpenOrCreate(Wide(lockName));
+    auto held = NamedEvent::OpenOrCreate(Wide(heldName), true, false);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(held, nullptr);
+
+    PeerProcess peer(CVN_HOST_PEER, {"mutex-hold", lockName, heldName});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_EQ(held->Wait(kLongWait), kSignalled);
+    EXPECT_EQ(lock->Lock(0), LockResult::Timeout);
+    EXPECT_EQ(lock->Lock(30), LockResult::Timeout);
+    EXPECT_FALSE(lock->Unlock());
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
+
+    peer.Kill();
+    EXPECT_EQ(lock->Lock(kLongWait), LockResult::Abandoned);
+    EXPECT_EQ(lock->Lock(0), LockResult::Acquired);  // recursive for its holder
+    EXPECT_TRUE(lock->Unlock());
+    EXPECT_TRUE(lock->Unlock());
+    EXPECT_FALSE(lock->Unlock());
+
+    // Made consistent: the next lockers get it plainly, from any thread.
+    EXPECT_EQ(lock->Lock(), LockResult::Acquired);
+    EXPECT_TRUE(lock->Unlock());
+    std::thread other([&] {
+        EXPECT_EQ(lock->Lock(kLongWait), LockResult::Acquired);
+        EXPECT_TRUE(lock->Unlock());
+    });
+    other.join();
+}
+
+TEST_F(HostShared, SetReleasesOneWaiterOfAnAutoResetEventAndEveryWaiterOfAManualOne)
+{
+    constexpr uint32_t kWaiters = 3;
+    for (const bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "manual reset" : "auto reset");
+        const std::string eventName = Name(manual ? "manual" : "auto");
+        const std::string countersName = Name(manual ? "manualCounters" : "autoCounters");
+        auto event = NamedEvent::OpenOrCreate(Wide(eventName), manual, false);
+        auto counters = SharedSegment::OpenOrCreate(Wide(countersName), 2 * sizeof(uint32_t));
+        ASSERT_NE(event, nullptr);
+        ASSERT_NE(counters, nullptr);
+        auto* words = static_cast<std::atomic<uint32_t>*>(counters->Data());
+        std::atomic<uint32_t>& waiting = words[0];
+        std::atomic<uint32_t>& released = words[1];
+
+        std::vector<std::unique_ptr<PeerProcess>> peers;
+        for (uint32_t i = 0; i < kWaiters; ++i)
+            peers.push_back(std::make_unique<PeerProcess>(CVN_HOST_PEER,
+                                                          std::vector<std::string>{"event-wait", eventName, countersName}));
+        ASSERT_TRUE(Eventually([&] { return waiting.load() == kWaiters; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let them fall asleep
+
+        ASSERT_TRUE(event->Set());
+        if (manual) {
+            ASSERT_TRUE(Eventually([&] { return released.load() == kWaiters; }));
+            EXPECT_EQ(event->Wait(0), kSignalled);  // and it stays set
+            EXPECT_EQ(event->Wait(0), kSignalled);
+        } else {
+            ASSERT_TRUE(Eventually([&] { return released.load() >= 1; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(released.load(), 1u);
+            EXPECT_EQ(event->Wait(0), kTimedOut);  // the one waiter took the signal
+            for (uint32_t i = 1; i < kWaiters; ++i) {
+                ASSERT_TRUE(event->Set());
+                ASSERT_TRUE(Eventually([&] { return released.load() == i + 1; }));
+            }
+        }
+        for (auto& peer : peers)
+            EXPECT_EQ(peer->Wait(), 0);
+    }
+}
+
+TEST_F(HostShared, ManualSetUndoneAtOnceStillReleasesItsWaiter)
+{
+    auto event = NamedEvent::OpenOrCreate(Wide(Name("pulse")), true, false);
+    ASSERT_NE(event, nullptr);
+    std::atomic<bool> waiting{false};
+    std::atomic<uint32_t> result{~0u};
+    std::thread waiter([&] {
+        waiting = true;
+        result = event->Wait(kLongWait);
+    });
+    ASSERT_TRUE(Eventually([&] { return waiting.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    event->Set();
+    event->Reset();
+    waiter.join();
+    EXPECT_EQ(result, kSignalled);
+    EXPECT_EQ(event->Wait(0), kTimedOut);
+}
+
+TEST_F(HostShared, InterruptWakesThisProcessesWaitersOnly)
+{
+    const std::string name = Name("interrupt");
+    auto event = NamedEvent::OpenOrCreate(Wide(name), false, false);
+    auto other = NamedEvent::OpenOrCreate(Wide(name), false, false);  // a second handle, untouched
+    ASSERT_NE(event, nullptr);
+    ASSERT_NE(other, nullptr);
+    std::atomic<int> waiting{0};
+    std::atomic<uint32_t> results[2] = {~0u, ~0u};
+    std::thread forever([&] {
+        ++waiting;
+        results[0] = event->Wait(0xFFFFFFFF);
+    });
+    std::thread onOther([&] {
+        ++waiting;
+        results[1] = other->Wait(kLongWait);
+    });
+    ASSERT_TRUE(Eventually([&] { return waiting.load() == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    event->Interrupt();
+    forever.join();
+    EXPECT_EQ(results[0], kTimedOut);
+    EXPECT_EQ(results[1], ~0u);  // the other object's waiter sleeps on
+
+    // The event's state is untouched by the interrupt; the next Set reaches the other waiter.
+    ASSERT_TRUE(event->Set());
+    onOther.join();
+    EXPECT_EQ(results[1], kSignalled);
+    // An interrupt before a wait does not spoil that later wait.
+    event->Interrupt();
+    ASSERT_TRUE(event->Set());
+    EXPECT_EQ(event->Wait(kLongWait), kSignalled);
+}
+
+TEST_F(HostShared, AWaiterKilledInItsWaitBlocksNobody)
+{
+    const std::string eventName = Name("event");
+    const std::string countersName = Name("counters");
+    auto event = NamedEvent::OpenOrCreate(Wide(eventName), false, false);
+    auto counters = SharedSegment::OpenOrCreate(Wide(countersName), 2 * sizeof(uint32_t));
+    ASSERT_NE(event, nullptr);
+    ASSERT_NE(counters, nullptr);
+    auto* words = static_cast<std::atomic<uint32_t>*>(counters->Data());
+    for (int round = 0; round < 2; ++round) {
+        PeerProcess peer(CVN_HOST_PEER, {"event-wait", eventName, countersName});
+        ASSERT_TRUE(Eventually([&] { return words[0].load() == static_cast<uint32_t>(round + 1); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        peer.Kill();
+    }
+    std::atomic<uint32_t> result{~0u};
+    std::thread waiter([&] { result = event->Wait(kLongWait); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(event->Set());
+    waiter.join();
+    EXPECT_EQ(result, kSignalled);
+    EXPECT_EQ(words[1].load(), 0u);
+}
+
+}  // namespace
