@@ -1,0 +1,62 @@
+// The shared-memory IPC channel of one program: two attachments of the segment, a sender
+// thread that posts queued packets into the shared slot, and a receiver thread that takes
+// packets out of the slot into an incoming queue. Its users only touch the two queues of 8
+// packets, never the segment.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "cvnBCIpcChannel.h"
+#include "cvnCIpcPacketQueue.h"
+#include "cvnCIpcSharedMemory.h"
+#include "cvnCIpcSegmentView.h"
+#include "cvnCIpcSlot.h"
+
+class cvnCIpcChannel : public cvnBCIpcChannel {
+public:
+    static constexpr uint32_t kQueueCapacity = 8;
+    static constexpr uint32_t kMaxPacket = cvnCIpcSegmentView::kMaxPayload;
+
+    cvnCIpcChannel();
+
+    bool Open() override;
+    // Stops both threads cooperatively (their waits are woken) and detaches. Returns once
+    // they have ended; the stop stays in force.
+    void Close() override;
+    // Refused before Open, for an address without a node bit, and when the table is full.
+    bool Bind(cvn_ipc_addr_t address) override;
+    void Unbind(cvn_ipc_addr_t address) override;
+    // Waits for room in the outgoing queue. False when the packet cannot be made, for more
+    // than 32768 bytes (the slot could never carry it), and once the channel is closed.
+    bool Send(cvn_ipc_addr_t destination, const void* bytes, uint32_t length) override;
+    bool Receive(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender, cvnHANDLE wake) override;
+    cvn_ipc_addr_t GetLocalAddress() override { return m_localAddress.load(std::memory_order_acquire); }
+    uint16_t GetMissedCount() override;
+    uint64_t GetAverageDeliveryTime() override;
+
+protected:
+    ~cvnCIpcChannel() override;
+
+private:
+    static uint32_t SenderEntry(void* self);
+    static uint32_t ReceiverEntry(void* self);
+    void SenderThread();
+    void ReceiverThread();
+    bool PostToSlot(cvn_ipc_addr_t destination, const void* bytes, uint32_t length);
+    bool TakeFromSlot(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender);
+    void StopThread(cvnHANDLE& thread);
+
+    cvnHANDLE m_stopEvent;
+    std::atomic<bool> m_stopping{false};
+    cvnHANDLE m_receiverThread = nullptr;
+    cvnHANDLE m_senderThread = nullptr;
+    cvnCIpcPacketQueue m_outgoing;
+    cvnCIpcPacketQueue m_incoming;
+    uint8_t* m_receiveBuffer;  // kMaxPacket bytes, receiver thread only
+    cvnCIpcSharedMemory m_memoryA;  // receiver thread, bind and statistics
+    cvnCIpcSharedMemory m_memoryB;  // sender thread and unbind
+    cvnCIpcSlot m_slot;
+    std::atomic<cvn_ipc_addr_t> m_localAddress{0};
+    std::atomic<int> m_nodeIndex{-1};
+};
