@@ -1,0 +1,110 @@
+#include "CTokenizer.h"
+
+#include <cstring>
+
+int CTokenizer::IsSeparator(char c) const
+{
+    if (c == '\0') {
+        return 0;
+    }
+    if (separators == nullptr) {
+        return (c == '\t' || c == '\n' || c == '\r' || c == ' ') ? 1 : 0;
+    }
+    return std::strchr(separators, c) != nullptr ? 1 : 0;
+}
+
+char* CTokenizer::FindSeparator(char* s) const
+{
+    if (s == nullptr) {
+        return nullptr;
+    }
+    for (; *s != '\0'; ++s) {
+        if (IsSeparator(*s)) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+CTokenizer& CTokenizer::SkipBlanks()
+{
+    while (*current != '\0' && IsSeparator(*current)) {
+        ++current;
+    }
+    return *this;
+}
+
+char* CTokenizer::NextToken()
+{
+    RestoreToken();
+    char* const token = current;
+    char* const end = FindSeparator(current);
+    if (end != nullptr) {
+        savedChar = *end;
+        overwritten = end;
+        *end = '\0';
+        current = end + 1;
+    } else {
+        current += std::strlen(current);
+    }
+    return token;
+}
+
+void CTokenizer::RestoreToken()
+{
+    if (overwritten != nullptr) {
+        *overwritten = savedChar;
+        overwritten = nullptr;
+    }
+}
+
+size_t CTokenizer::ReadToken(char* buffer, size_t size)
+{
+    SkipBlanks();
+    size_t length = 0;
+    while (current[length] != '\0' && !IsSeparator(current[length])) {
+        if (length + 1 < size) {
+            buffer[length] = current[length];
+        }
+        ++length;
+    }
+    if (size > 0) {
+        buffer[length < size ? length : size - 1] = '\0';
+    }
+    current += length;
+    return length;
+}
+
+size_t CTokenizer::ReadUntil(char* buffer, size_t size, char stop)
+{
+    size_t stored = 0;
+    while (*current != '\0' && *current != stop) {
+        if (stored < size) {
+            buffer[stored++] = *current;
+        }
+        ++current;
+    }
+    if (*current == stop && stop != '\0') {
+        ++current;
+    }
+    return stored;
+}
+
+int CTokenizer::ReadUInt(uint32_t& out)
+{
+    SkipBlanks();
+    const char* digit = NextToken();
+    uint64_t value = 0;
+    bool ok = *digit != '\0';
+    for (; ok && *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9') {
+            ok = false;
+            break;
+        }
+        value = value * 10 + static_cast<uint64_t>(*digit - '0');
+        ok = value <= UINT32_MAX;
+    }
+    RestoreToken();
+    out = ok ? static_cast<uint32_t>(value) : 0;
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,73 @@
+#include "CUShortArray.h"
+
+#include <cstring>
+
+#include "EngMemory.h"
+
+CUShortArray::CUShortArray(const CUShortArray& other) : m_growthStep(other.m_growthStep)
+{
+    if (other.m_length > 0 && Reserve(other.m_length)) {
+        std::memcpy(m_values, other.m_values, static_cast<size_t>(other.m_length) * sizeof(uint16_t));
+        m_length = other.m_length;
+    }
+}
+
+CUShortArray::~CUShortArray()
+{
+    EngFree(m_values);
+}
+
+int CUShortArray::Reserve(uint32_t count)
+{
+    if (m_capacity >= count) {
+        return 1;
+    }
+    auto* values = static_cast<uint16_t*>(EngAlloc(static_cast<size_t>(count) * sizeof(uint16_t)));
+    if (values == nullptr) {
+        return 0;
+    }
+    if (m_length > 0) {
+        std::memcpy(values, m_values, static_cast<size_t>(m_length) * sizeof(uint16_t));
+    }
+    EngFree(m_values);
+    m_values = values;
+    m_capacity = count;
+    return 1;
+}
+
+int CUShortArray::GrowFor(uint32_t count)
+{
+    if (count <= m_capacity) {
+        return 1;
+    }
+    // A step of 0 would never make room.
+    const uint64_t stepped = static_cast<uint64_t>(m_capacity) + (m_growthStep > 0 ? m_growthStep : 1);
+    const uint64_t wanted = stepped > count ? stepped : count;
+    return Reserve(wanted > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(wanted));
+}
+
+int CUShortArray::Append(uint16_t value)
+{
+    if (m_length == UINT32_MAX || !GrowFor(m_length + 1)) {
+        return 0;
+    }
+    m_values[m_length++] = value;
+    return 1;
+}
+
+int CUShortArray::InsertAt(uint16_t value, uint32_t index)
+{
+    const uint32_t last = index > m_length ? index : m_length;
+    if (last == UINT32_MAX || !GrowFor(last + 1)) {
+        return 0;
+    }
+    if (index < m_length) {
+        std::memmove(m_values + index + 1, m_values + index,
+                     static_cast<size_t>(m_length - index) * sizeof(uint16_t));
+    } else if (index > m_length) {
+        std::memset(m_values + m_length, 0, static_cast<size_t>(index - m_length) * sizeof(uint16_t));
+    }
+    m_values[index] = value;
+    m_length = last + 1;
+    return 1;
+}

@@ -1,0 +1,19 @@
+// An engine allocator object: the memory route that item buffers and streams are given.
+#pragma once
+
+#include <cstdint>
+
+// GetUsed / GetCapacity answer this when the route keeps no count.
+constexpr uint32_t kEngAllocatorUnknown = 0xFFFFFFFFu;
+
+class IEngAllocator {
+public:
+    virtual ~IEngAllocator() = default;
+    virtual void* Alloc(uint32_t size) = 0;
+    virtual void* Realloc(void* block, uint32_t size) = 0;
+    virtual int Free(void* block) = 0;   // 1
+    virtual uint32_t GetUsed() = 0;
+    virtual uint32_t GetCapacity() = 0;
+    // Kept for the callers that expect it; every allocator answers itself.
+    virtual IEngAllocator* Self() { return this; }
+};

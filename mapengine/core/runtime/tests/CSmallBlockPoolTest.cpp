@@ -1,0 +1,189 @@
+#include "CSmallBlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kArea = 8192;
+
+class SmallBlockPool : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(pool.Init(area, kArea, -1), 1); }
+
+    alignas(16) unsigned char area[kArea];
+    CSmallBlockPool pool;
+};
+
+TEST_F(SmallBlockPool, BlockSizesAreWholeAlignedBlocksWithHeader)
+{
+    struct Case {
+        size_t request;
+        uint32_t block;
+    };
+    const Case cases[] = {{1, 16}, {8, 16}, {9, 32}, {24, 32}, {25, 48}, {1000, 1008}};
+    for (const Case& c : cases) {
+        void* block = pool.Alloc(c.request);
+        ASSERT_NE(block, nullptr) << c.request;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << c.request;
+        EXPECT_EQ(pool.GetBlockSize(block), c.block) << c.request;
+        EXPECT_EQ(pool.BytesInUse(), c.block) << c.request;
+        pool.Free(block);
+        EXPECT_EQ(pool.BytesInUse(), 0u);
+    }
+    EXPECT_EQ(pool.GetBlockSize(nullptr), 0u);
+}
+
+TEST_F(SmallBlockPool, RefusesEmptyOversizedAndDisabledRequests)
+{
+    EXPECT_EQ(pool.Alloc(0), nullptr);
+    EXPECT_EQ(pool.Alloc(kArea), nullptr);
+    EXPECT_EQ(pool.Alloc(kArea + 1), nullptr);
+    EXPECT_NE(pool.Alloc(kArea / 2), nullptr);
+
+    pool.Clear();
+    EXPECT_FALSE(pool.IsEnabled());
+    EXPECT_EQ(pool.Alloc(16), nullptr);
+    EXPECT_EQ(pool.Realloc(nullptr, 16), nullptr);
+}
+
+TEST_F(SmallBlockPool, UnalignedAreaStillGivesAlignedBlocksInsideIt)
+{
+    CSmallBlockPool odd;
+    ASSERT_EQ(odd.Init(area + 3, 4000, -1), 1);
+    void* block = odd.Alloc(100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_TRUE(odd.Contains(block));
+    EXPECT_FALSE(odd.Contains(area + 4003));
+    EXPECT_FALSE(odd.Contains(area));
+
+    CSmallBlockPool tiny;
+    ASSERT_EQ(tiny.Init(area, 1000, -1), 1);   // below one area step: serves nothing
+    EXPECT_EQ(tiny.Alloc(1), nullptr);
+}
+
+TEST_F(SmallBlockPool, FreedBlockIsReusedForTheSameSize)
+{
+    void* a = pool.Alloc(40);
+    void* b = pool.Alloc(40);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    pool.Free(b);
+    EXPECT_EQ(pool.Alloc(40), b);
+    EXPECT_EQ(pool.GetBlockSize(a), 48u);
+}
+
+TEST_F(SmallBlockPool, NeighbouringFreeBlocksMergeForALargerRequest)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        blocks.push_back(pool.Alloc(56));   // 64-byte blocks
+    }
+    void* fill = pool.Alloc(kArea - 6 * 64 - 64);   // nothing left above them
+    ASSERT_NE(fill, nullptr);
+    ASSERT_EQ(pool.Alloc(100), nullptr);
+
+    pool.Free(blocks[2]);
+    pool.Free(blocks[3]);
+    // 128 bytes only exist as the two freed neighbours together.
+    void* joined = pool.Alloc(120);
+    EXPECT_EQ(joined, blocks[2]);
+    EXPECT_EQ(pool.GetBlockSize(joined), 128u);
+}
+
+TEST_F(SmallBlockPool, ReallocGrowsInPlaceIntoTheFreeBlockBehind)
+{
+    auto* a = static_cast<unsigned char*>(pool.Alloc(48));
+    void* b = pool.Alloc(48);
+    void* c = pool.Alloc(48);
+    std::memset(a, 0x5A, 48);
+    pool.Free(b);
+    auto* grown = static_cast<unsigned char*>(pool.Realloc(a, 100));
+    EXPECT_EQ(grown, a);
+    EXPECT_EQ(pool.GetBlockSize(grown), 112u);
+    EXPECT_EQ(grown[0], 0x5A);
+    EXPECT_EQ(grown[47], 0x5A);
+    EXPECT_EQ(pool.BytesInUse(), 112u + 64u);
+
+    // Shrinking stays in place and gives the rest back.
+    EXPECT_EQ(pool.Realloc(grown, 10), grown);
+    EXPECT_EQ(pool.GetBlockSize(grown), 32u);
+    EXPECT_EQ(pool.BytesInUse(), 32u + 64u);
+    (void)c;
+}
+
+TEST_F(SmallBlockPool, ReallocMovesContentsWhenBoxedInAndFailsCleanly)
+{
+    auto* a = static_cast<unsigned char*>(pool.Alloc(48));
+    void* b = pool.Alloc(48);
+    for (int i = 0; i < 48; ++i) {
+        a[i] = static_cast<unsigned char>(i);
+    }
+    auto* moved = static_cast<unsigned char*>(pool.Realloc(a, 200));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, a);
+    for (int i = 0; i < 48; ++i) {
+        ASSERT_EQ(moved[i], i);
+    }
+    EXPECT_EQ(pool.BytesInUse(), 64u + pool.GetBlockSize(moved));
+
+    // No room anywhere: the block and its contents stay as they were.
+    void* rest = pool.Alloc(kArea - 64 - 64 - pool.GetBlockSize(moved) - 64);
+    ASSERT_NE(rest, nullptr);
+    const uint32_t used = pool.BytesInUse();
+    EXPECT_EQ(pool.Realloc(moved, 2000), nullptr);
+    EXPECT_EQ(pool.BytesInUse(), used);
+    EXPECT_EQ(pool.GetBlockSize(moved), 208u);
+    for (int i = 0; i < 48; ++i) {
+        ASSERT_EQ(moved[i], i);
+    }
+    (void)b;
+}
+
+TEST_F(SmallBlockPool, FragmentedChurnKeepsBlocksDisjointAndCounted)
+{
+    // Deterministic churn over many sizes; every block's pattern must survive the others.
+    struct Live {
+        unsigned char* p;
+        size_t n;
+        unsigned char tag;
+    };
+    std::vector<Live> live;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int step = 0; step < 4000; ++step) {
+        if (!live.empty() && (next() % 3 == 0 || live.size() > 60)) {
+            size_t index = next() % live.size();
+            for (size_t i = 0; i < live[index].n; ++i) {
+                ASSERT_EQ(live[index].p[i], live[index].tag);
+            }
+            pool.Free(live[index].p);
+            live.erase(live.begin() + static_cast<long>(index));
+            continue;
+        }
+        size_t n = 1 + next() % 200;
+        auto* p = static_cast<unsigned char*>(pool.Alloc(n));
+        if (p == nullptr) {
+            continue;
+        }
+        auto tag = static_cast<unsigned char>(step);
+        std::memset(p, tag, n);
+        live.push_back({p, n, tag});
+    }
+    uint32_t expected = 0;
+    for (const Live& l : live) {
+        expected += pool.GetBlockSize(l.p);
+    }
+    EXPECT_EQ(pool.BytesInUse(), expected);
+    for (const Live& l : live) {
+        pool.Free(l.p);
+    }
+    EXPECT_EQ(pool.BytesInUse(), 0u);
+    EXPECT_NE(pool.Alloc(kArea - 64), nullptr);   // everything merges back into one block
+}
+
+}  // namespace
