@@ -70,11 +70,13 @@ TEST(EngPoolThreads, AllocationWithPurgingWhileCachesComeAndGo)
     auto cacheOwner = [&totalPurges](unsigned seed) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<uint32_t> size(32, 4096);
-        for (int round = 0; round < 150; ++round) {
+        // Each round holds more than the limit on its own (250 blocks of 2 KiB on average against
+        // 384 KiB), so purges happen however the threads are scheduled.
+        for (int round = 0; round < 60; ++round) {
             // Closing a cache deletes it right after unregistering, as the layer data does.
             auto* cache = new Cache;
             ASSERT_EQ(EngRegisterPurge(cache, &Cache::Purge), 1);
-            for (int i = 0; i < 40; ++i) {
+            for (int i = 0; i < 250; ++i) {
                 uint32_t n = size(random);
                 if (void* block = EngPoolAlloc(n, 1)) {
                     cache->Add(block, n);

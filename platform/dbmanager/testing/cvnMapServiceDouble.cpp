@@ -1,0 +1,227 @@
+#include "cvnMapServiceDouble.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "DrawResourceTable.h"
+#include "RegisterRoutingConnections.h"
+
+class CMapHandle {
+public:
+    explicit CMapHandle(int serial) : m_serial(serial) {}
+    int Serial() const { return m_serial; }
+
+private:
+    int m_serial;
+};
+
+namespace cvnMapServiceDouble {
+namespace {
+
+struct State {
+    std::mutex lock;
+    Behaviour behaviour;
+    Observed observed;
+    int nextSerial = 1;
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+class MapList : public CMapList {
+public:
+    explicit MapList(std::vector<std::string> names) : m_names(std::move(names)) {}
+    int GetCount() const override { return static_cast<int>(m_names.size()); }
+    CMap* GetMap(int) const override { return nullptr; }
+    const char* GetMapName(int index) const override
+    {
+        return index >= 0 && index < GetCount() ? m_names[static_cast<size_t>(index)].c_str() : nullptr;
+    }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+class MapDbSet : public CMapDbSet {
+public:
+    ~MapDbSet() override
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        S().observed.calls.push_back("DeleteSet");
+        --S().observed.liveSets;
+        S().observed.handlesOut -= static_cast<int>(m_handles.size());
+    }
+
+    int OpenMaps(const char* const* paths, uint16_t count, const CMapStartParams* params, int flags) override
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        Observed& o = S().observed;
+        o.calls.push_back("OpenMaps");
+        o.openedFiles.clear();
+        for (uint16_t i = 0; i < count; ++i) {
+            o.openedFiles.emplace_back(paths[i]);
+        }
+        o.params = *params;
+        o.openFlags = flags;
+        if (S().behaviour.openResult == 0) {
+            m_list = std::make_unique<MapList>(o.openedFiles);
+        }
+        return S().behaviour.openResult;
+    }
+    CMapList* GetMapList() override { return m_list.get(); }
+    int IsOpen() override
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        return m_list != nullptr && S().behaviour.mapsOpen ? 1 : 0;
+    }
+    CMapHandle* AcquireMap(int mode) override
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        if (mode != kExpectedMode || static_cast<int>(m_handles.size()) >= S().behaviour.handleLimit) {
+            S().observed.calls.push_back("AcquireMap refused");
+            return nullptr;
+        }
+        auto handle = std::make_unique<CMapHandle>(S().nextSerial++);
+        CMapHandle* given = handle.get();
+        m_handles[given] = std::move(handle);
+        ++S().observed.handlesOut;
+        S().observed.calls.push_back("AcquireMap " + std::to_string(given->Serial()));
+        return given;
+    }
+    bool ReleaseMap(CMapHandle* handle) override
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        auto found = m_handles.find(handle);
+        if (found == m_handles.end() || S().behaviour.refuseRelease) {
+            S().observed.calls.push_back("ReleaseMap refused");
+            return false;
+        }
+        S().observed.calls.push_back("ReleaseMap " + std::to_string(handle->Serial()));
+        m_handles.erase(found);
+        --S().observed.handlesOut;
+        return true;
+    }
+    int CloseAll() override
+    {
+        std::lock_guard<std::mutex> hold(S().lock);
+        S().observed.calls.push_back("CloseAll");
+        if (S().behaviour.closeResult != 0) {
+            return S().behaviour.closeResult;
+        }
+        m_list.reset();
+        return 0;
+    }
+
+    // The only mode the handle manager asks for.
+    static constexpr int kExpectedMode = 3;
+
+private:
+    std::unique_ptr<MapList> m_list;
+    std::map<CMapHandle*, std::unique_ptr<CMapHandle>> m_handles;
+};
+
+}  // namespace
+
+void Reset()
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    const int liveSets = S().observed.liveSets;
+    const int handlesOut = S().observed.handlesOut;
+    S().behaviour = Behaviour{};
+    S().observed = Observed{};
+    // Sets a test left behind still count.
+    S().observed.liveSets = liveSets;
+    S().observed.handlesOut = handlesOut;
+    S().nextSerial = 1;
+}
+
+Behaviour& Configure() { return S().behaviour; }
+
+Observed Observe()
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    return S().observed;
+}
+
+std::vector<std::string> TakeCalls()
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    std::vector<std::string> calls;
+    calls.swap(S().observed.calls);
+    return calls;
+}
+
+void Note(const std::string& call)
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    S().observed.calls.push_back(call);
+}
+
+int Serial(const CMapHandle* handle) { return handle != nullptr ? handle->Serial() : 0; }
+
+}  // namespace cvnMapServiceDouble
+
+using namespace cvnMapServiceDouble;
+
+CMapDbSet* CMapDbSet::Create(const EngMemoryArea* engineMemory, int mode, const EngMemoryArea* trafficArea,
+                             const EngMemoryArea* area)
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    Observed& o = S().observed;
+    o.calls.push_back("Create");
+    if (S().behaviour.createFails) {
+        return nullptr;
+    }
+    o.engineMemory = *engineMemory;
+    o.mode = mode;
+    o.trafficGiven = trafficArea != nullptr;
+    o.traffic = trafficArea != nullptr ? *trafficArea : EngMemoryArea{};
+    o.areaGiven = area != nullptr;
+    ++o.liveSets;
+    return new MapDbSet;
+}
+
+void EngSetOpenCallback(EngOpenCallback callback)
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    S().observed.calls.push_back("SetOpenCallback");
+    S().observed.callback = callback;
+}
+
+void RegisterRoutingConnections() { Note("RegisterRoutingConnections"); }
+
+DrawResourceTable::~DrawResourceTable()
+{
+    for (uint8_t*& table : m_tables) {
+        delete[] table;
+        table = nullptr;
+    }
+}
+
+bool DrawResourceTable::Load(const char* path)
+{
+    std::lock_guard<std::mutex> hold(S().lock);
+    S().observed.calls.push_back(std::string("Load ") + path);
+    for (int i = 0; i < kTableCount; ++i) {
+        delete[] m_tables[i];
+        m_tables[i] = nullptr;
+        m_counts[i] = 0;
+    }
+    if (S().behaviour.drawResFiles.count(path) == 0) {
+        return false;
+    }
+    for (int i = 0; i < kTableCount; ++i) {
+        m_counts[i] = kDrawResCounts[i];
+        m_maxima[i] = kDrawResCounts[i];
+        m_tables[i] = new uint8_t[kDrawResCounts[i] * kRecordBytes]();
+    }
+    m_blob = nullptr;
+    m_blobSize = 0;
+    m_dataOffset = 0;
+    return true;
+}
