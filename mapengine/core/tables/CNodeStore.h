@@ -1,0 +1,54 @@
+// Nodes of the string pool's tree, addressed by index and kept in fixed pages.
+//
+// Node i lies in page i / nodesPerPage at position i % nodesPerPage. Each page is a
+// non-growable item buffer: the first comes from allocator 0 of the engine's allocator set,
+// later ones from allocator 1. Nodes are only appended and never move, so indices and the
+// addresses of nodes stay valid until the store is emptied as a whole.
+#pragma once
+
+#include <cstdint>
+
+class CItemBuffer;
+
+class CNodeStore {
+public:
+    struct Config {
+        uint32_t nodesPerPage;
+    };
+
+    // left: child index in bits 0-30, colour in bit 31 (set: red); parent -1 for none.
+    struct Node {
+        const char* text;
+        uint32_t left;
+        uint32_t right;
+        int32_t parent;
+    };
+
+    explicit CNodeStore(const Config& config) : m_config(config) {}
+    ~CNodeStore() { Empty(); }
+    CNodeStore(const CNodeStore&) = delete;
+    CNodeStore& operator=(const CNodeStore&) = delete;
+
+    // Stores node at the next index (the running node number). False, with nothing changed,
+    // when a new page is needed and cannot be had.
+    bool Append(const Node& node, uint32_t& index);
+
+    // index must be below Count().
+    Node& operator[](uint32_t index);
+    const Node& operator[](uint32_t index) const;
+
+    uint32_t Count() const { return m_count; }
+    uint32_t PageCount() const { return m_pageCount; }
+
+    // Gives every page back.
+    void Empty();
+
+private:
+    bool AddPage();
+
+    const Config& m_config;
+    CItemBuffer** m_pages = nullptr;
+    uint32_t m_pageCount = 0;
+    uint32_t m_pageCapacity = 0;
+    uint32_t m_count = 0;
+};
