@@ -1,0 +1,5 @@
+#include "cvnCUDSManager.h"
+
+int cvnCUDSManager::Init() { return 0; }
+
+int cvnCUDSManager::Shutdown() { return 0; }

@@ -1,0 +1,8 @@
+#include "cvnRoadSegmentList.h"
+
+void cvnRoadSegmentList::Clear()
+{
+    delete[] segments;
+    segments = nullptr;
+    count = 0;
+}
