@@ -2,6 +2,7 @@
 // notes its calls in one journal, so a test sees what the worker did and in which order.
 #pragma once
 
+#include "cvnTestJournal.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,34 +36,7 @@ namespace alarmstest {
 
 using Lines = std::vector<std::string>;
 
-class Journal {
-public:
-    void Add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_lines.push_back(line);
-    }
-    Lines Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        Lines lines;
-        lines.swap(m_lines);
-        return lines;
-    }
-    int Count(const std::string& line)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        int count = 0;
-        for (const std::string& each : m_lines) {
-            count += each == line ? 1 : 0;
-        }
-        return count;
-    }
-
-private:
-    std::mutex m_lock;
-    Lines m_lines;
-};
+using Journal = cvntest::Journal;
 
 inline std::string Hex(uint32_t id)
 {

@@ -1,3 +1,4 @@
+#include "cvnTestJournal.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,26 +24,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using IntItem = cvnCDataItem<cvnIntValue_t>;
 
-// What the components, workers and the manager's steps did, in order.
-class Journal {
-public:
-    void Add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_lines.push_back(line);
-    }
-    Lines Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        Lines lines;
-        lines.swap(m_lines);
-        return lines;
-    }
-
-private:
-    std::mutex m_lock;
-    Lines m_lines;
-};
+using Journal = cvntest::Journal;
 
 std::string Hex(uint32_t id)
 {

@@ -1,3 +1,4 @@
+#include "cvnTestJournal.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,32 +49,7 @@ bool Eventually(const std::function<bool()>& condition)
     return condition();
 }
 
-// What the doubles of the later subsystems were asked to do, in order.
-class Journal {
-public:
-    void Add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_lines.push_back(line);
-    }
-    Lines Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        Lines lines;
-        lines.swap(m_lines);
-        return lines;
-    }
-    size_t Count(const std::string& line)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return static_cast<size_t>(std::count(m_lines.begin(), m_lines.end(), line));
-    }
-    bool Has(const std::string& line) { return Count(line) != 0; }
-
-private:
-    std::mutex m_lock;
-    Lines m_lines;
-};
+using Journal = cvntest::Journal;
 
 // Trip computer double: scripted results, an optional gate that holds the worker inside
 // UpdateFromPvt, and records with recognisable values.
@@ -380,7 +356,7 @@ protected:
     // Waits until everything queued before has been carried out.
     void Settle()
     {
-        const size_t before = journal.Count("restart");
+        const int before = journal.Count("restart");
         Send<cvnIntValue_t>(cvnNavInfoComponent::kRecorderRestart);
         ASSERT_TRUE(Eventually([&] { return journal.Count("restart") > before; }));
         Lines lines = journal.Take();
@@ -767,7 +743,7 @@ TEST_F(NavInfo, AFullQueueLogsAndLosesTheCommand)
     refused = Reported("NavInfo: Failed to enqueue command.") - (kPosted - kFits);
     EXPECT_GT(refused, 0);
     script.Open();
-    ASSERT_TRUE(Eventually([&] { return journal.Count("reset current 1") == static_cast<size_t>(10 - refused); }));
+    ASSERT_TRUE(Eventually([&] { return journal.Count("reset current 1") == 10 - static_cast<int>(refused); }));
     Lines lines = journal.Take();
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("trip update", 0) == 0; }),
