@@ -1,0 +1,47 @@
+// Writes the seed corpora of the configuration fuzzers: ".dat" images in the form the ".dat"
+// fuzzer reads (a form byte, then the descrambled image) and text files.
+#include "CBinaryIniWriter.h"
+#include "CIniTextWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using cvnMapTesting::CBinaryIniWriter;
+using cvnMapTesting::CIniTextWriter;
+using cvnMapTesting::IniContent;
+
+namespace {
+
+bool Save(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <dat corpus folder> <text corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const IniContent seeds[] = {
+        {{{"MAP", {{"NAME", "x"}, {"LAYERS", "12"}}}}},
+        {{{"PACK_LAYS", {{"UNPACK_TBL", "a.tbl"}, {"0", "b.tbl 2 1 3"}, {"1", ""}}}, {"EMPTY", {}}}},
+        {{{"A", {{"k", "1"}}}, {"a", {{"K", "2"}, {"k", "3"}}}, {"LAUNCHER_DATA", {{"LAY", "lay.dta"}}}}},
+    };
+    int written = 0;
+    for (const IniContent& seed : seeds) {
+        const std::string n = std::to_string(written++);
+        if (!Save(std::string(argv[1]) + "/seed" + n + ".bin", std::string(1, '\0') + CBinaryIniWriter::Layout(seed)) ||
+            !Save(std::string(argv[2]) + "/seed" + n + ".ini", CIniTextWriter::Build(seed))) {
+            std::fprintf(stderr, "cannot write seed %s\n", n.c_str());
+            return 1;
+        }
+    }
+    const std::string text = "; comment\r\n  [ Spaced ]  tail\r\n key = value ; kept \r\n[x]\r\n=\r\n";
+    return Save(std::string(argv[2]) + "/seed_edges.ini", text) ? 0 : 1;
+}

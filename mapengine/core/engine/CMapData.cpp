@@ -1,0 +1,94 @@
+#include "CMapData.h"
+
+#include "CMapRecord.h"
+#include "CTypeSetHolder.h"
+#include "EngMemory.h"
+
+#include <atomic>
+#include <new>
+
+namespace {
+std::atomic<CMapData*> g_current{nullptr};
+
+template <class T>
+T* PoolArray(uint32_t count)
+{
+    return static_cast<T*>(EngPoolAlloc(static_cast<size_t>(count) * sizeof(T), 1));
+}
+}  // namespace
+
+CMapData::CMapData()
+{
+    PresetBounds();
+}
+
+CMapData::~CMapData()
+{
+    Clear();
+}
+
+void CMapData::PresetBounds()
+{
+    bounds = MapBox{-180.0, 180.0, -90.0, 90.0};
+    secondBounds = bounds;
+    minScale = 30.0;
+    maxScale = 10000000.0;
+}
+
+CMapData* CMapData::Current()
+{
+    return g_current.load(std::memory_order_acquire);
+}
+
+void CMapData::SetCurrent(CMapData* data)
+{
+    g_current.store(data, std::memory_order_release);
+}
+
+bool CMapData::Allocate(uint16_t layers, uint16_t maps)
+{
+    Clear();
+    layerCount = layers;
+    mapCount = maps;
+    layerRecordCount = layers;
+    const uint32_t slots = layers == 0 ? 1 : layers;
+    layerTable = PoolArray<CLayerTableEntry>(slots);
+    layerRecords = PoolArray<void*>(slots);
+    layerObjects[0] = PoolArray<void*>(slots);
+    layerObjects[1] = PoolArray<void*>(slots);
+    layerValues = PoolArray<uint32_t>(slots);
+    typeSets = PoolArray<CTypeSetHolder*>(slots);
+    mapRecords = new (std::nothrow) CMapRecord[maps == 0 ? 1 : maps];
+    return layerTable && layerRecords && layerObjects[0] && layerObjects[1] && layerValues && typeSets &&
+           mapRecords;
+}
+
+void CMapData::Clear()
+{
+    if (typeSets != nullptr) {
+        for (uint32_t i = 0; i < layerCount; ++i) {
+            CTypeSetHolder::Release(typeSets[i]);
+        }
+    }
+    EngPoolFree(typeSets);
+    EngPoolFree(layerTable);
+    EngPoolFree(layerRecords);
+    EngPoolFree(layerObjects[0]);
+    EngPoolFree(layerObjects[1]);
+    EngPoolFree(layerValues);
+    delete[] mapRecords;
+    typeSets = nullptr;
+    layerTable = nullptr;
+    layerRecords = nullptr;
+    layerObjects[0] = layerObjects[1] = nullptr;
+    layerValues = nullptr;
+    mapRecords = nullptr;
+    layerCount = 0;
+    layerRecordCount = 0;
+    mapCount = 0;
+    mapRecordsComplete = true;
+    singleMap = false;
+    hasNamedLayers = false;
+    routingResult = 0;
+    PresetBounds();
+}

@@ -1,0 +1,38 @@
+#include "CMapListNode.h"
+
+#include "CMapContext.h"
+
+CMapListNode::~CMapListNode()
+{
+    ReleaseContext();
+}
+
+CMapListNode* CMapListNode::Init(CMapListNode* node, CMapContext* context, CMapEngine* engine, bool plainClone)
+{
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->m_engine = engine;
+    Attach(node, context, plainClone);
+    return node;
+}
+
+void CMapListNode::Attach(CMapListNode* node, CMapContext* context, bool plainClone)
+{
+    if (node == nullptr) {
+        return;
+    }
+    node->ReleaseContext();
+    node->m_context = context;
+    node->m_plainClone = plainClone;
+}
+
+void CMapListNode::ReleaseContext()
+{
+    if (m_context != nullptr) {
+        m_context->Release();
+        delete m_context;
+        m_context = nullptr;
+    }
+    m_plainClone = false;
+}

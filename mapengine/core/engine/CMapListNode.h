@@ -1,0 +1,32 @@
+// A map lent out by the engine: one caller's map context. The map service derives its map
+// objects from it; destroying a lent map releases its context.
+#pragma once
+
+class CMapContext;
+class CMapEngine;
+
+class CMapListNode {
+public:
+    CMapListNode() = default;
+    virtual ~CMapListNode();
+    CMapListNode(const CMapListNode&) = delete;
+    CMapListNode& operator=(const CMapListNode&) = delete;
+
+    // Takes the context (owned from here on).
+    static CMapListNode* Init(CMapListNode* node, CMapContext* context, CMapEngine* engine, bool plainClone);
+    // Releases the current context and takes a new one.
+    static void Attach(CMapListNode* node, CMapContext* context, bool plainClone);
+    // Releases the context; the node stays.
+    void ReleaseContext();
+
+    CMapContext* Context() const { return m_context; }
+    CMapEngine* Engine() const { return m_engine; }
+    bool IsPlainClone() const { return m_plainClone; }
+
+    CMapListNode* next = nullptr;   // the engine's circular list of lent maps
+
+private:
+    CMapContext* m_context = nullptr;
+    CMapEngine* m_engine = nullptr;
+    bool m_plainClone = false;
+};

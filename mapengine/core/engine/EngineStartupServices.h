@@ -1,0 +1,97 @@
+// What the engine object and its start-up use of the map configuration (the map-set
+// configuration and the per-map configuration list), the map database (the layer data) and the
+// map service (elevation data, place search). Those subsystems install their implementation
+// with EngSetStartupServices; tests install doubles. Without services the engine opens nothing.
+#pragma once
+
+#include "MapBox.h"
+
+#include <cstdint>
+
+class CMapConfigList;
+class CMapContext;
+class CMapData;
+class CMapSetConfig;
+class CLayerPairTable;
+class CElevationData;
+class CPlaceSearchConfig;
+class CUShortArray;
+class ExternalDBase;
+struct CLayerData;
+class IFastCacheSource;
+
+// A map's layers in the layer table.
+struct CMapLayerRange {
+    uint16_t firstLayer;
+    uint16_t layerCount;
+    uint16_t lastLayer;
+};
+
+class IEngineStartupServices {
+public:
+    virtual ~IEngineStartupServices() = default;
+
+    // ---- Map-set configuration ----
+    virtual uint32_t GetMapEntryCount(const CMapSetConfig& config) = 0;
+    // Once per configuration object; later calls do nothing.
+    virtual void LinkCompanionFiles(CMapSetConfig& config) = 0;
+    // Deep copy into the engine's copy (made when copy is null); returns the copy, null when
+    // memory runs out. Nothing happens when both are the same object.
+    virtual CMapSetConfig* AssignConfig(CMapSetConfig* copy, const CMapSetConfig& config) = 0;
+    virtual void CloseConfig(CMapSetConfig* config) = 0;
+
+    // ---- Configuration list ----
+    // Null when the list cannot be made; an empty list when a map's configuration cannot be read.
+    virtual CMapConfigList* LoadConfigList(CMapSetConfig& config) = 0;
+    virtual void DestroyConfigList(CMapConfigList* list) = 0;
+    // Null when the map set has no start-up caches to offer.
+    virtual IFastCacheSource* GetFastCacheSource(CMapConfigList& list) = 0;
+    virtual uint32_t GetTotalLayerCount(CMapConfigList& list) = 0;
+    virtual void LoadScaleTables(CMapConfigList& list) = 0;
+    // Each returns 1 when every map did its part.
+    virtual int LoadLayerTables(CMapConfigList& list, CMapData& data) = 0;
+    virtual int LoadMapRecords(CMapConfigList& list, CMapData& data) = 0;
+    // One range per map, in layer-table order; ranges holds room for the map count.
+    virtual int GetLayerRanges(CMapConfigList& list, CMapLayerRange* ranges) = 0;
+    virtual int FillLayerValues(CMapConfigList& list, CMapData& data, uint16_t* values) = 0;
+    // 0 when a map gives no box.
+    virtual int GetBounds(CMapConfigList& list, MapBox* box) = 0;
+    virtual int LoadFeatureTypes(CMapConfigList& list, CMapData& data) = 0;
+    virtual void LoadSemanticTypes(CMapConfigList& list) = 0;
+    virtual int LoadMapInfo(CMapConfigList& list, CMapData& data) = 0;
+    // Address database, search table, binding, marine table, city groups, and the two final
+    // checks of every map's layers and values.
+    virtual int OpenDatabases(CMapConfigList& list, CMapData& data, CMapContext& context) = 0;
+    // The success steps: map records, name tables, coordinate system, scale values, unit and
+    // picking objects; 0 when the picking object lacks one of its required parts.
+    virtual int FinishContext(CMapConfigList& list, CMapData& data, CMapContext& context) = 0;
+    virtual int GetMapInfoBounds(CMapConfigList& list, MapBox* box) = 0;
+    virtual void GetScaleRange(CMapConfigList& list, double* smallest, double* largest) = 0;
+    // The scale information of the maps' configurations; 0 when the list has none.
+    virtual int GetScaleInfo(CMapConfigList& list, double* first, double* second) = 0;
+    // Frees the name-table helper that FinishContext kept (nothing when none was kept).
+    virtual void DestroyNameTableHelper() = 0;
+    virtual int FillLayerPairs(CMapConfigList& list, CLayerPairTable& table) = 0;
+    // Appends the decoded attribute type of each of the layer's items (in item order, repeats
+    // included); 0 when an item cannot be decoded.
+    virtual int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types) = 0;
+
+    // ---- Map database ----
+    // The layer data of all layers; it creates the layer cache. Null on failure.
+    virtual CLayerData* CreateLayerData(uint32_t layerCount, void* workTable, void* workBuffer) = 0;
+
+    // ---- Address database ----
+    // Looks key up in the address database; out receives the database's record. 1 when found.
+    virtual int FindRecord(ExternalDBase& db, uint32_t key, void* out) = 0;
+    virtual bool HasAddressData(ExternalDBase& db) = 0;
+
+    // ---- Map service ----
+    // Null when the maps hold no elevation data.
+    virtual CElevationData* LoadElevation(CMapConfigList& list) = 0;
+    virtual void CloseElevation(CElevationData* data) = 0;
+    virtual CPlaceSearchConfig* CreatePlaceSearch(CMapSetConfig& config, void* dbHandle) = 0;
+};
+
+// Null clears; the services must outlive the engine.
+void EngSetStartupServices(IEngineStartupServices* services);
+IEngineStartupServices* EngGetStartupServices();

@@ -1,0 +1,764 @@
+#include "CLayerCache.h"
+#include "CLayerPairTable.h"
+#include "CMapEngine.h"
+#include "CMapListNode.h"
+#include "CMapSetWriter.h"
+#include "CRoutingConfigLoader.h"
+#include "CTypeSetHolder.h"
+#include "CRefStrStd.h"
+#include "CStringPool.h"
+#include "ExternalDBase.h"
+#include "EngFileStream.h"
+#include "IFastCacheSource.h"
+#include "EngineStartupServices.h"
+#include "IRasterMapList.h"
+#include "LayerDataServices.h"
+#include "RoutingMapConfigServices.h"
+
+#include "testing/cvnHostTestRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using cvnMapTesting::CMapSetWriter;
+using cvnMapTesting::MapSet;
+using cvnMapTesting::MapSetLayer;
+using cvnMapTesting::MapSetMap;
+using cvnMapTesting::WrittenMapSet;
+
+// The map service's elevation data, as far as these tests need it.
+class CElevationData {
+public:
+    int serial = 0;
+};
+
+namespace {
+
+void* Alloc(uint32_t size)
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* Realloc(void* block, uint32_t size)
+{
+    return std::realloc(block, size == 0 ? 1 : size);
+}
+void Free(void* block)
+{
+    std::free(block);
+}
+uint32_t Size(void*)
+{
+    return 0;
+}
+void* HookAlloc(uint32_t size, int zero)
+{
+    return zero ? std::calloc(1, size == 0 ? 1 : size) : Alloc(size);
+}
+void* DbAlloc(size_t size)
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+void DbFree(void* block, uintptr_t)
+{
+    std::free(block);
+}
+
+CMapEngineStartParams Params()
+{
+    CMapEngineStartParams p{};
+    p.memory.poolLimit = 64u << 20;
+    p.memory.pool = {kEngModeCallbacks, nullptr, nullptr, &Alloc, &Realloc, &Free, &Size};
+    p.memory.allocatorA = {kEngAllocatorCallbacks, nullptr, 0, &Alloc, &Realloc, &Free, nullptr};
+    p.memory.hooks = {kEngModeCallbacks, nullptr, nullptr, &HookAlloc, &Realloc, &Free};
+    p.memory.allocatorB = {kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+    p.memory.database = {1, nullptr, nullptr, &DbAlloc, 0, &DbFree};
+    return p;
+}
+
+class FakeSetConfig final : public CMapSetConfig {
+public:
+    const char* GetContainer() const override { return ""; }
+    bool IsTrafficImageMode() const override { return false; }
+    uint32_t GetRangeCount() const override { return 0; }
+    const CMapRange* GetRange(uint32_t) const override { return nullptr; }
+    void CheckRoutingLayers() override {}
+
+    uint32_t entries = 1;
+    int linked = 0;
+};
+
+class FakeConfigList final : public CMapConfigList {
+public:
+    explicit FakeConfigList(uint32_t maps) : m_maps(maps) {}
+    uint32_t GetCount() const override { return m_maps; }
+    int GetName(uint32_t, CRefStrStd&) const override { return 0; }
+    const char* GetContainer(uint32_t) const override { return nullptr; }
+    IRoutingConfigFile* GetIniFile(uint32_t, int) override { return nullptr; }
+    CMapSetConfig* GetMapSetConfig() override { return nullptr; }
+    std::unique_ptr<IRoutingConfigFile> CreateConfigFile() override { return nullptr; }
+    int ReadLayerRecord(CRoutingConfig&, CRoutingLayerRecord&, uint32_t, CLayerSetRecord&) override { return 0; }
+    int ParseRoutingCfg(CRoutingCfgValues&, IRoutingConfigFile&) override { return 0; }
+    void SetFrame(CRoutingConfig&, const double*) override {}
+    void ReleaseLayerData(CRoutingConfig&) override {}
+    int LoadTrafficConfig(CCostTables*, uint16_t, const char*, const char*) override { return 0; }
+
+private:
+    uint32_t m_maps;
+};
+
+// The maps' address database: finds the keys it holds.
+class FakeAddressDb final : public ExternalDBase {
+public:
+    explicit FakeAddressDb(std::map<uint32_t, int> records) : records(std::move(records)) {}
+    ExternalDBase* Clone(void*) override { return new FakeAddressDb(records); }
+
+    std::map<uint32_t, int> records;
+};
+
+class FakeRoutingLoader final : public IRoutingConfigLoader {
+public:
+    explicit FakeRoutingLoader(int result) : m_result(result) {}
+    int Load(CMapConfigList&, CRoutingLoadContext&, std::span<uint32_t>) override { return m_result; }
+
+private:
+    int m_result;
+};
+
+class FakeRaster final : public IRasterMapList {
+public:
+    explicit FakeRaster(std::vector<int>* log) : m_log(log) {}
+    void Detach(int reason) override { m_log->push_back(reason); }
+    void MapsReopening() override { m_log->push_back(-1); }
+
+private:
+    std::vector<int>* m_log;
+};
+
+// The steps of the start-up that can be made to fail.
+enum class Step { None, LayerTables, LayerData, FeatureTypes, MapInfo, Databases, Picking, LayerTypes };
+
+// The map configuration, map database and map service over a written map set.
+class FakeStartup final : public IEngineStartupServices, public ILayerDataServices, public IFastCacheSource {
+public:
+    uint32_t GetMapEntryCount(const CMapSetConfig& config) override
+    {
+        return static_cast<const FakeSetConfig&>(config).entries;
+    }
+    void LinkCompanionFiles(CMapSetConfig& config) override { ++static_cast<FakeSetConfig&>(config).linked; }
+    CMapSetConfig* AssignConfig(CMapSetConfig* copy, const CMapSetConfig& config) override
+    {
+        auto* target = copy != nullptr ? static_cast<FakeSetConfig*>(copy) : new FakeSetConfig;
+        target->entries = static_cast<const FakeSetConfig&>(config).entries;
+        return target;
+    }
+    void CloseConfig(CMapSetConfig* config) override { delete config; }
+    CMapConfigList* LoadConfigList(CMapSetConfig&) override
+    {
+        ++listsLoaded;
+        return new FakeConfigList(static_cast<uint32_t>(set.containers.size()));
+    }
+    void DestroyConfigList(CMapConfigList* list) override
+    {
+        ++listsDestroyed;
+        delete list;
+    }
+    IFastCacheSource* GetFastCacheSource(CMapConfigList&) override { return useCaches ? this : nullptr; }
+    bool GetFirstEntryPath(CRefStrStd* path) override { return GetMapPath(0, path); }
+    uint32_t GetMapCount() override { return static_cast<uint32_t>(set.containers.size()); }
+    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
+    bool GetMapPath(uint32_t map, CRefStrStd* path) override
+    {
+        return map < set.containers.size() && path->Assign(set.containers[map].c_str(), set.containers[map].size());
+    }
+    uint32_t GetTotalLayerCount(CMapConfigList&) override { return static_cast<uint32_t>(set.layerFiles.size()); }
+    void LoadScaleTables(CMapConfigList&) override { ++scaleLoads; }
+    int LoadLayerTables(CMapConfigList&, CMapData&) override { return failing != Step::LayerTables; }
+    int LoadMapRecords(CMapConfigList&, CMapData&) override { return 1; }
+    int GetLayerRanges(CMapConfigList&, CMapLayerRange* ranges) override
+    {
+        const auto layers = static_cast<uint16_t>(set.layerFiles.size());
+        for (size_t m = 0; m < set.firstLayers.size(); ++m) {
+            const uint16_t first = set.firstLayers[m];
+            const uint16_t end = m + 1 < set.firstLayers.size() ? set.firstLayers[m + 1] : layers;
+            ranges[m] = {first, static_cast<uint16_t>(end - first), static_cast<uint16_t>(end - 1 + badRange)};
+        }
+        return 1;
+    }
+    int FillLayerValues(CMapConfigList&, CMapData&, uint16_t*) override { return 1; }
+    int GetBounds(CMapConfigList&, MapBox*) override { return 0; }
+    int LoadFeatureTypes(CMapConfigList&, CMapData&) override { return failing != Step::FeatureTypes; }
+    void LoadSemanticTypes(CMapConfigList&) override {}
+    int LoadMapInfo(CMapConfigList&, CMapData&) override { return failing != Step::MapInfo; }
+    int OpenDatabases(CMapConfigList&, CMapData&, CMapContext& context) override
+    {
+        if (!addressRecords.empty()) {
+            context.addressDb = new FakeAddressDb(addressRecords);
+        }
+        return failing != Step::Databases;
+    }
+    int FinishContext(CMapConfigList&, CMapData&, CMapContext&) override { return failing != Step::Picking; }
+    int GetMapInfoBounds(CMapConfigList&, MapBox*) override { return 0; }
+    void GetScaleRange(CMapConfigList&, double* smallest, double* largest) override
+    {
+        *smallest = 100.0;
+        *largest = 500000.0;
+    }
+    int GetScaleInfo(CMapConfigList&, double* first, double* second) override
+    {
+        *first = 25.0;
+        *second = 750.0;
+        return 1;
+    }
+    void DestroyNameTableHelper() override { ++nameHelperDestroyed; }
+    int FindRecord(ExternalDBase& db, uint32_t key, void* out) override
+    {
+        const auto& records = static_cast<FakeAddressDb&>(db).records;
+        const auto found = records.find(key);
+        if (found == records.end()) {
+            return 0;
+        }
+        *static_cast<int*>(out) = found->second;
+        return 1;
+    }
+    bool HasAddressData(ExternalDBase& db) override { return !static_cast<FakeAddressDb&>(db).records.empty(); }
+    int FillLayerPairs(CMapConfigList&, CLayerPairTable& table) override
+    {
+        table.Entry(0)[0] = 7;
+        return 1;
+    }
+    int CollectLayerTypes(CMapData&, uint32_t layer, CUShortArray& types) override
+    {
+        if (failing == Step::LayerTypes) {
+            return 0;
+        }
+        for (uint16_t t : layerTypes[layer]) {
+            types.Append(t);
+        }
+        return 1;
+    }
+    CLayerData* CreateLayerData(uint32_t layerCount, void*, void*) override
+    {
+        if (failing == Step::LayerData || layerCount != set.layerFiles.size()) {
+            return nullptr;
+        }
+        streams.assign(layerCount * kLayerFilesPerLayer, CEngineStream{});
+        for (uint32_t i = 0; i < layerCount; ++i) {
+            EngFileOpen(set.layerFiles[i].c_str(), &streams[i * kLayerFilesPerLayer + kLayerFileCells]);
+            EngFileOpen(set.indexFiles[i].c_str(), &streams[i * kLayerFilesPerLayer + kLayerFileIndex]);
+        }
+        data = CLayerData{};
+        data.streams = streams.data();
+        data.layerCount = layerCount;
+        return CLayerCache::Create(layerCount) != nullptr ? &data : nullptr;
+    }
+    CElevationData* LoadElevation(CMapConfigList&) override
+    {
+        if (!hasElevation) {
+            return nullptr;
+        }
+        ++liveElevations;
+        auto* data = new CElevationData;
+        data->serial = ++elevationSerial;
+        return data;
+    }
+    void CloseElevation(CElevationData* data) override
+    {
+        --liveElevations;
+        delete data;
+    }
+    CPlaceSearchConfig* CreatePlaceSearch(CMapSetConfig&, void*) override { return nullptr; }
+
+    // The layer data's views.
+    CLayerData* Open(CLayerData* source, int, void*) override
+    {
+        ++views;
+        return new CLayerData(*source);
+    }
+    int Close(CLayerData* layerData) override
+    {
+        if (layerData == &data) {
+            for (CEngineStream& stream : streams) {
+                EngFileClose(&stream);
+            }
+            CLayerCache::Delete(CLayerCache::Instance());
+        } else {
+            --views;
+            delete layerData;
+        }
+        return 1;
+    }
+
+    WrittenMapSet set;
+    std::vector<CEngineStream> streams;
+    CLayerData data;
+    std::map<uint32_t, std::vector<uint16_t>> layerTypes;
+    Step failing = Step::None;
+    uint16_t badRange = 0;
+    int listsLoaded = 0;
+    int listsDestroyed = 0;
+    int scaleLoads = 0;
+    int nameHelperDestroyed = 0;
+    std::map<uint32_t, int> addressRecords;
+    std::atomic<int> views{0};
+    bool useCaches = false;
+    bool hasElevation = false;
+    int liveElevations = 0;
+    int elevationSerial = 0;
+};
+
+class MapEngine : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        EngSetStartupServices(&fake_);
+        EngSetLayerDataServices(&fake_);
+    }
+    void TearDown() override
+    {
+        CMapEngine::Delete(engine_);
+        EXPECT_EQ(CMapEngine::Instance(), nullptr);
+        EXPECT_EQ(CLayerCache::Instance(), nullptr);
+        EXPECT_EQ(fake_.views, 0);
+        EXPECT_EQ(fake_.liveElevations, 0);
+        EngSetStartupFlag(0);
+        EngSetLayerDataServices(nullptr);
+        EngSetStartupServices(nullptr);
+        DeviceRootTest::TearDown();
+    }
+
+    static MapSetLayer Layer(uint16_t cellNumber, uint8_t version = 0)
+    {
+        MapSetLayer layer;
+        layer.header.cellNumber = cellNumber;
+        layer.header.version = version;
+        layer.header.bounds = {static_cast<float>(cellNumber), static_cast<float>(cellNumber + 10), -5.0f, 5.0f};
+        layer.header.box = {cellNumber, -5, cellNumber + 10, 5};
+        layer.header.workSize = 4096;
+        return layer;
+    }
+    // Two maps: the first with two layers, the second with one.
+    static MapSet TwoMaps(uint8_t lastVersion = 0)
+    {
+        MapSet set;
+        MapSetMap first;
+        first.container = "base.img";
+        first.configuration = "[MAP_INFO]\r\n";
+        first.layers = {Layer(1), Layer(2)};
+        MapSetMap second;
+        second.container = "extra.img";
+        second.layers = {Layer(3, lastVersion)};
+        set.maps = {first, second};
+        return set;
+    }
+
+    // Writes the map set and creates the engine over its containers.
+    void CreateOver(const MapSet& set)
+    {
+        ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
+        std::vector<EngMountRecord> mounts;
+        for (const std::string& container : fake_.set.containers) {
+            mounts.push_back({container.c_str(), 0, nullptr, 0});
+        }
+        engine_ = CMapEngine::Create(Params(), mounts.data(), static_cast<uint32_t>(mounts.size()));
+        ASSERT_NE(engine_, nullptr);
+    }
+    int Start() { return engine_->Start(config_, 42, nullptr, nullptr, 1); }
+
+    std::vector<int> rasterLog_;   // outlives the engine, which tells its lists at destruction
+    FakeStartup fake_;
+    FakeSetConfig config_;
+    CMapEngine* engine_ = nullptr;
+};
+
+TEST_F(MapEngine, StartOpensTheMapSetOverItsLayerFiles)
+{
+    CreateOver(TwoMaps());
+    ASSERT_EQ(Start(), kEngStartOpened);
+    EXPECT_TRUE(engine_->IsOpen());
+    EXPECT_EQ(config_.linked, 1);
+    EXPECT_EQ(engine_->StartValue(), 42u);
+    CMapData& data = engine_->MapData();
+    EXPECT_EQ(CMapData::Current(), &data);
+    ASSERT_EQ(data.layerCount, 3);
+    EXPECT_EQ(data.mapCount, 2);
+    EXPECT_FALSE(data.singleMap);
+    // Each layer's header was read: the cell numbers are the headers'.
+    for (uint16_t l = 0; l < 3; ++l) {
+        EXPECT_EQ(data.layerTable[l].cellValues[0], l + 1u) << l;
+    }
+    EXPECT_EQ(data.layerTable[2].mapIndex, 1);
+    // No map gave bounds: the union of the layers' bounds.
+    EXPECT_DOUBLE_EQ(data.bounds.minX, 1.0);
+    EXPECT_DOUBLE_EQ(data.bounds.maxX, 13.0);
+    EXPECT_DOUBLE_EQ(data.secondBounds.maxX, 13.0);
+    EXPECT_DOUBLE_EQ(data.maxScale, 500000.0);
+    ASSERT_NE(engine_->LayerPairs(), nullptr);
+    EXPECT_EQ(engine_->LayerPairs()->Entry(0)[0], 7);
+    EXPECT_EQ(engine_->LayerPairs()->Entry(0)[1], CLayerPairTable::kUnset);
+    EXPECT_EQ(engine_->LayerPairs()->Entry(3), nullptr);
+}
+
+TEST_F(MapEngine, StartReturnsTheCodeOfTheFailedPhaseAndStaysClosed)
+{
+    struct Case {
+        const char* name;
+        Step step;
+        uint8_t lastVersion;
+        uint16_t badRange;
+        int expected;
+    };
+    const Case cases[] = {
+        {"layer tables", Step::LayerTables, 0, 0, kEngStartLayerTables},
+        {"layer data", Step::LayerData, 0, 0, kEngStartLayerData},
+        {"range past the layer table", Step::None, 0, 1, kEngStartLayerData},
+        {"version 2 header", Step::None, 2, 0, kEngStartLayerHeader},
+        {"feature types", Step::FeatureTypes, 0, 0, kEngStartFeatureTypes},
+        {"map information", Step::MapInfo, 0, 0, kEngStartMapInfo},
+        {"databases and checks", Step::Databases, 0, 0, kEngStartMapInfo},
+        {"picking parts", Step::Picking, 0, 0, kEngStartNoMaps},
+        {"attribute types", Step::LayerTypes, 0, 0, kEngStartNoMaps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateOver(TwoMaps(c.lastVersion));
+        fake_.failing = c.step;
+        fake_.badRange = c.badRange;
+        EXPECT_EQ(Start(), c.expected);
+        if (c.step != Step::LayerTypes) {
+            EXPECT_FALSE(engine_->IsOpen());
+            EXPECT_EQ(engine_->AcquireMap(0), nullptr);
+            EXPECT_EQ(CLayerCache::Instance(), nullptr);
+        }
+        // The engine can be started again once the fault is gone.
+        fake_.failing = Step::None;
+        fake_.badRange = 0;
+        if (c.lastVersion == 0) {
+            EXPECT_EQ(Start(), kEngStartOpened);
+        }
+        CMapEngine::Delete(engine_);
+        engine_ = nullptr;
+    }
+}
+
+TEST_F(MapEngine, LayerHeadersComeFromTheStartUpCacheWhenItHasThem)
+{
+    // The last layer's file is unusable (version 2); its cache record is a good header.
+    CreateOver(TwoMaps(2));
+    MapSet cached = TwoMaps(0);
+    cached.maps[1].layers[0].cacheRecordCount = 77;
+    WriteHost("SDMMC/maps/" + std::string(CMapSetWriter::kLayerCacheName), CMapSetWriter::BuildLayerCache(cached));
+
+    EXPECT_EQ(Start(), kEngStartLayerHeader);
+    fake_.useCaches = true;
+    ASSERT_EQ(Start(), kEngStartOpened);
+    EXPECT_EQ(engine_->MapData().layerTable[2].cellValues[0], 3u);
+    EXPECT_EQ(engine_->MapData().layerTable[2].cellValues[1], 77u);
+}
+
+TEST_F(MapEngine, StartWithoutMapEntriesOrLayersReturns2)
+{
+    CreateOver(TwoMaps());
+    config_.entries = 0;
+    EXPECT_EQ(Start(), kEngStartNoMaps);
+    EXPECT_EQ(fake_.listsLoaded, 0);
+
+    config_.entries = 1;
+    fake_.set.layerFiles.clear();
+    EXPECT_EQ(Start(), kEngStartNoMaps);
+    EXPECT_FALSE(engine_->IsOpen());
+}
+
+TEST_F(MapEngine, FailedRoutingLoadGives1)
+{
+    for (int loaded : {0, 1}) {
+        SCOPED_TRACE(loaded);
+        CreateOver(TwoMaps());
+        engine_->SetRoutingConfigLoader(new FakeRoutingLoader(loaded));
+        EXPECT_EQ(Start(), loaded ? kEngStartOpened : kEngStartNoRouting);
+        EXPECT_EQ(engine_->MapData().routingResult, loaded);
+        EXPECT_TRUE(engine_->IsOpen());
+        CMapEngine::Delete(engine_);
+        engine_ = nullptr;
+    }
+}
+
+TEST_F(MapEngine, EqualAttributeTypeSetsAreShared)
+{
+    CreateOver(TwoMaps());
+    // Sorted and free of repeats whatever the item order.
+    fake_.layerTypes = {{0, {5, 3, 5}}, {1, {3, 5}}, {2, {3}}};
+    ASSERT_EQ(Start(), kEngStartOpened);
+    CTypeSetHolder** sets = engine_->MapData().typeSets;
+    ASSERT_EQ(sets[0], sets[1]);
+    EXPECT_EQ(sets[0]->RefCount(), 2);
+    ASSERT_EQ(sets[0]->Set().Length(), 2u);
+    EXPECT_EQ(sets[0]->Set()[0], 3);
+    EXPECT_EQ(sets[0]->Set()[1], 5);
+    EXPECT_NE(sets[2], sets[0]);
+    EXPECT_EQ(sets[2]->RefCount(), 1);
+}
+
+TEST_F(MapEngine, SecondCreateWhileOneExistsReturnsNull)
+{
+    CreateOver(TwoMaps());
+    EXPECT_EQ(CMapEngine::Instance(), engine_);
+    EXPECT_EQ(CMapEngine::Create(Params(), nullptr, 0), nullptr);
+    EXPECT_EQ(CMapEngine::Instance(), engine_);
+}
+
+TEST_F(MapEngine, FirstLentMapIsAPlainCloneAndIsKept)
+{
+    CreateOver(TwoMaps());
+    EXPECT_EQ(engine_->AcquireMap(0), nullptr);   // not open yet
+    ASSERT_EQ(Start(), kEngStartOpened);
+
+    CMapListNode* first = engine_->AcquireMap(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsPlainClone());
+    EXPECT_EQ(first->Context()->layerData, engine_->Context().layerData);
+    CMapListNode* second = engine_->AcquireMap(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->IsPlainClone());
+    EXPECT_NE(second->Context()->layerData, engine_->Context().layerData);
+    EXPECT_EQ(fake_.views, 1);
+    CMapListNode* third = engine_->AcquireMap(1);
+    EXPECT_EQ(engine_->LentMapCount(), 3u);
+
+    EXPECT_FALSE(engine_->ReleaseMap(first));
+    EXPECT_TRUE(engine_->ReleaseMap(second));
+    EXPECT_TRUE(engine_->ReleaseMap(nullptr));
+    // A released map leaves the list, so a second release finds nothing.
+    EXPECT_EQ(engine_->LentMapCount(), 2u);
+    EXPECT_EQ(engine_->GetFirstLentMap(), first);
+    EXPECT_TRUE(engine_->ReleaseMap(third));
+    EXPECT_EQ(engine_->LentMapCount(), 1u);
+    EXPECT_EQ(fake_.views, 0);
+}
+
+TEST_F(MapEngine, FirstElevationUserBorrowsTheEnginesDataLaterOnesGetTheirOwn)
+{
+    CreateOver(TwoMaps());
+    fake_.hasElevation = true;
+    ASSERT_EQ(Start(), kEngStartOpened);
+    CElevationData* borrowed = engine_->OpenElevation(0);
+    ASSERT_NE(borrowed, nullptr);
+    EXPECT_EQ(borrowed->serial, 1);   // loaded by the start-up
+    CElevationData* own = engine_->OpenElevation(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, borrowed);
+    EXPECT_EQ(fake_.liveElevations, 2);
+
+    engine_->ReleaseElevation(own);
+    engine_->ReleaseElevation(borrowed);
+    engine_->ReleaseElevation(nullptr);
+    EXPECT_EQ(fake_.liveElevations, 1);
+    // Given back, it is lent again.
+    EXPECT_EQ(engine_->OpenElevation(0), borrowed);
+    engine_->ReleaseElevation(borrowed);
+}
+
+TEST_F(MapEngine, ThreadsLendAndGiveBackMapsAtOnce)
+{
+    CreateOver(TwoMaps());
+    ASSERT_EQ(Start(), kEngStartOpened);
+    CMapListNode* first = engine_->AcquireMap(0);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                CMapListNode* map = engine_->AcquireMap(i & 1);
+                if (map == nullptr || map->IsPlainClone() || !engine_->ReleaseMap(map)) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(engine_->LentMapCount(), 1u);
+    EXPECT_EQ(engine_->GetFirstLentMap(), first);
+    EXPECT_EQ(fake_.views, 0);
+}
+
+TEST_F(MapEngine, ReattachGivesEachLentMapANewContextOfItsKind)
+{
+    CreateOver(TwoMaps());
+    ASSERT_EQ(Start(), kEngStartOpened);
+    CMapListNode* plain = engine_->AcquireMap(0);
+    CMapListNode* session = engine_->AcquireMap(0);
+    ASSERT_NE(session, nullptr);
+    engine_->ReattachLentMaps();
+    EXPECT_TRUE(plain->IsPlainClone());
+    EXPECT_EQ(plain->Context()->layerData, engine_->Context().layerData);
+    // A new view of its own; the old one is closed.
+    EXPECT_FALSE(session->IsPlainClone());
+    EXPECT_NE(session->Context()->layerData, engine_->Context().layerData);
+    EXPECT_EQ(fake_.views, 1);
+}
+
+TEST_F(MapEngine, ClosingTellsRasterListsAndReleasesLentMaps)
+{
+    CreateOver(TwoMaps());
+    std::vector<int>& log = rasterLog_;
+    engine_->RegisterRasterList(new FakeRaster(&log));
+    ASSERT_EQ(Start(), kEngStartOpened);
+    // Closed for the start-up, then told of the reopening.
+    EXPECT_EQ(log, (std::vector<int>{IRasterMapList::kDetachClose, -1}));
+    engine_->AcquireMap(0);
+    engine_->AcquireMap(0);
+    EXPECT_EQ(fake_.views, 1);
+
+    log.clear();
+    engine_->CloseMaps(1);
+    EXPECT_EQ(log, (std::vector<int>{IRasterMapList::kDetachClose}));
+    EXPECT_EQ(engine_->LentMapCount(), 0u);
+    EXPECT_EQ(fake_.views, 0);
+    EXPECT_FALSE(engine_->IsOpen());
+    EXPECT_EQ(CMapData::Current(), nullptr);
+    EXPECT_EQ(CLayerCache::Instance(), nullptr);
+    // Opened again from the kept configuration copy.
+    EXPECT_EQ(Start(), kEngStartOpened);
+}
+
+TEST_F(MapEngine, ElevationDataBorrowedWhenTheMapsCloseLivesUntilGivenBack)
+{
+    CreateOver(TwoMaps());
+    fake_.hasElevation = true;
+    ASSERT_EQ(Start(), kEngStartOpened);
+    CElevationData* borrowed = engine_->OpenElevation(0);
+    ASSERT_NE(borrowed, nullptr);
+
+    engine_->CloseMaps(1);
+    EXPECT_EQ(fake_.liveElevations, 1);
+    EXPECT_EQ(borrowed->serial, 1);   // still readable by its borrower
+
+    // The next start-up loads data of its own; the old one is freed once, when given back.
+    ASSERT_EQ(Start(), kEngStartOpened);
+    EXPECT_EQ(fake_.liveElevations, 2);
+    engine_->ReleaseElevation(borrowed);
+    EXPECT_EQ(fake_.liveElevations, 1);
+    CElevationData* current = engine_->OpenElevation(0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->serial, 2);
+    // Still borrowed at destruction: the engine frees it (checked by the teardown).
+}
+
+TEST_F(MapEngine, ElevationDataNotBorrowedIsFreedWhenTheMapsClose)
+{
+    CreateOver(TwoMaps());
+    fake_.hasElevation = true;
+    ASSERT_EQ(Start(), kEngStartOpened);
+    engine_->ReleaseElevation(engine_->OpenElevation(0));
+    engine_->CloseMaps(1);
+    EXPECT_EQ(fake_.liveElevations, 0);
+    EXPECT_EQ(engine_->OpenElevation(0), nullptr);
+}
+
+TEST_F(MapEngine, ClosingEmptiesTheStringPoolsAndTheNameTableHelper)
+{
+    CreateOver(TwoMaps());
+    ASSERT_EQ(Start(), kEngStartOpened);
+    const int destroyedBefore = fake_.nameHelperDestroyed;
+    for (uint32_t i = 0; i < CMapEngine::kStringPoolCount; ++i) {
+        CStringPool* pool = CMapEngine::StringPool(i);
+        ASSERT_NE(pool, nullptr) << i;
+        ASSERT_NE(pool->Intern("NAME"), nullptr);
+        ASSERT_NE(pool->Intern("ZIP"), nullptr);
+    }
+    EXPECT_EQ(CMapEngine::StringPool(CMapEngine::kStringPoolCount), nullptr);
+    EXPECT_NE(CMapEngine::StringPool(0), CMapEngine::StringPool(1));
+
+    engine_->CloseMaps(1);
+    EXPECT_EQ(fake_.nameHelperDestroyed, destroyedBefore + 1);
+    for (uint32_t i = 0; i < CMapEngine::kStringPoolCount; ++i) {
+        EXPECT_EQ(CMapEngine::StringPool(i)->Count(), 0u) << i;
+    }
+    // Usable again for the next start-up.
+    EXPECT_STREQ(CMapEngine::StringPool(0)->Intern("NAME"), "NAME");
+    EXPECT_EQ(CMapEngine::StringPool(0)->Count(), 1u);
+}
+
+TEST_F(MapEngine, AddressQueriesAreForwardedOnlyWhileOpenWithADatabase)
+{
+    struct Case {
+        const char* name;
+        std::map<uint32_t, int> records;
+        bool start;
+        uint32_t key;
+        int found;
+        bool hasData;
+    };
+    const Case cases[] = {
+        {"open, key held", {{7, 70}, {9, 90}}, true, 9, 1, true},
+        {"open, key missing", {{7, 70}}, true, 8, 0, true},
+        {"open without a database", {}, true, 7, 0, false},
+        {"never started", {{7, 70}}, false, 7, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateOver(TwoMaps());
+        fake_.addressRecords = c.records;
+        if (c.start) {
+            ASSERT_EQ(Start(), kEngStartOpened);
+        }
+        int record = -1;
+        EXPECT_EQ(engine_->FindRecord(c.key, &record), c.found);
+        EXPECT_EQ(record, c.found ? 90 : -1);
+        EXPECT_EQ(engine_->HasAddressData(), c.hasData);
+        CMapEngine::Delete(engine_);
+        engine_ = nullptr;
+    }
+
+    // Closed maps answer nothing, though the database was there.
+    CreateOver(TwoMaps());
+    fake_.addressRecords = {{7, 70}};
+    ASSERT_EQ(Start(), kEngStartOpened);
+    engine_->CloseMaps(1);
+    int record = -1;
+    EXPECT_EQ(engine_->FindRecord(7, &record), 0);
+    EXPECT_FALSE(engine_->HasAddressData());
+}
+
+TEST_F(MapEngine, ScaleInfoAndReloadLoadTheConfigurationListOnlyForTheCall)
+{
+    CreateOver(TwoMaps());
+    double first = 0;
+    double second = 0;
+    EXPECT_EQ(engine_->GetScaleInfo(&first, &second), 0);   // no map set yet
+    ASSERT_EQ(Start(), kEngStartOpened);
+    CMapListNode* plain = engine_->AcquireMap(0);
+    ASSERT_NE(plain, nullptr);
+    MapScalePair* pair = engine_->Context().scalePair;
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(plain->Context()->scalePair, pair);
+    *pair = MapScalePair{5, 6};
+
+    const int loadsBefore = fake_.listsLoaded;
+    const int scaleLoadsBefore = fake_.scaleLoads;
+    EXPECT_EQ(engine_->GetScaleInfo(&first, &second), 1);
+    EXPECT_DOUBLE_EQ(first, 25.0);
+    EXPECT_DOUBLE_EQ(second, 750.0);
+    engine_->ReloadScaleTables();
+    EXPECT_EQ(fake_.scaleLoads, scaleLoadsBefore + 1);
+    // Each call loaded the list and freed it again, as the start-up does.
+    EXPECT_EQ(fake_.listsLoaded, loadsBefore + 2);
+    EXPECT_EQ(fake_.listsDestroyed, fake_.listsLoaded);
+    // The lent map shares the pair, so it sees the zeroed values and never a freed pair.
+    EXPECT_EQ(engine_->Context().scalePair, pair);
+    EXPECT_EQ(plain->Context()->scalePair, pair);
+    EXPECT_EQ(pair->first, 0);
+    EXPECT_EQ(pair->second, 0);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// What the layer cache uses of the map data containers: a layer's block reader and block
+// table, the compressed block of a cell, the cell header decoders, the decoders themselves and
+// the two values a version 0 layer derives from its packing parameters. The container code
+// installs its implementation with EngSetMapContainerServices; tests install doubles.
+#pragma once
+
+#include <cstdint>
+
+struct CEngineStream;
+struct CLayerData;
+class CLayerCache;
+class CLayerLockPool;
+class CLayerShared;
+struct CLayerDecoderInput;
+
+// Where a cell's compressed block lies in the layer's first file.
+struct CLayerBlock {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+    uint32_t size = 0;   // unpacked
+};
+
+// Block reader of a layer: finds a cell's block through the layer's record index.
+class CLayerCellReader {
+public:
+    virtual ~CLayerCellReader() = default;
+    // 1 with the block, 0 when the layer has no such cell.
+    virtual int FindBlock(uint32_t cellNumber, CLayerBlock* block, CEngineStream* secondFile) = 0;
+    virtual uint32_t GetSize() = 0;
+    int error = 0;   // 0 once the reader is usable
+};
+
+// The unpacked data of one cell.
+class CCompressedBlock {
+public:
+    virtual ~CCompressedBlock() = default;
+    virtual void Release() = 0;   // frees the block
+    uint32_t size = 0;            // charged to the cell
+};
+
+// One decoder of a cell's data.
+class CLayerDecoder {
+public:
+    virtual ~CLayerDecoder() = default;
+    virtual int Load(const CLayerDecoderInput& input) = 0;   // 1 on success
+    virtual uint32_t GetSize() = 0;
+    void* owner = nullptr;
+};
+
+class IMapContainerServices {
+public:
+    virtual ~IMapContainerServices() = default;
+    // mode 0, 1 or 2; null when no memory; check error before use.
+    virtual CLayerCellReader* CreateCellReader(uint32_t firstParameter, uint32_t secondParameter, CEngineStream* file,
+                                               CLayerCache* cache, CLayerLockPool* lockPool, int cacheLockSlot,
+                                               int mode) = 0;
+    // A version 1 layer's block table; the number of blocks, -1 on failure.
+    virtual int BuildBlockTable(CLayerShared* record) = 0;
+    virtual void FreeBlockTable(CLayerShared* record) = 0;
+    virtual void DeriveValues(uint32_t firstParameter, uint32_t secondParameter, uint16_t values[2]) = 0;
+    // Null on failure.
+    virtual CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int versionFlag, uint32_t layerValue,
+                                                  CLayerData* layerData) = 0;
+    // Four header values of a cell; 0 on failure.
+    virtual int DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData* layerData,
+                                 uint32_t values[4]) = 0;
+    virtual int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) = 0;
+};
+
+// Null clears; the services must outlive every use.
+void EngSetMapContainerServices(IMapContainerServices* services);
+IMapContainerServices* EngGetMapContainerServices();

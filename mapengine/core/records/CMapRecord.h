@@ -1,0 +1,108 @@
+// One map of the open map set as the engine sees it while drawing and searching: its kind,
+// its ranges of the map data tables, the detail-start scales, the coverage area with its
+// bounding box and clipping work records, and its legend part.
+//
+// Records are written during start-up on one thread and only read afterwards.
+#pragma once
+
+#include "CRefStrStd.h"
+#include "MapPoint.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ILegendPart;
+
+// The per-layer records of the map data, as a record reaches its own.
+struct MapLayerRecordArray {
+    uint8_t* base = nullptr;
+    size_t recordSize = 0;
+    uint32_t count = 0;       // records in the whole array
+    size_t flagOffset = 0;    // offset of a record's flag byte
+};
+
+// A path over a polygon's points, as the clipper and the area drawer take it.
+struct MapPathRecord {
+    uint16_t pointCount;
+    const uint16_t* rings;
+    const uint8_t* flags;
+    int32_t marker;
+    const void* points;
+};
+
+class CMapRecord {
+public:
+    static constexpr int kDetailLevels = 5;
+    static constexpr int32_t kKindDetail = 2;   // the kind the detail-start scales apply to
+    static constexpr int kPartPlain = 0;
+    static constexpr int kPartLegendHandler = 1;
+    static constexpr uint16_t kNoLayer = 0xFFFF;
+
+    struct IndexPair {
+        int16_t first = -1;
+        uint16_t count = 0;
+    };
+
+    // The legend part, a second part, both owned, and the default-layer selection.
+    struct PartHolder {
+        ILegendPart* legend = nullptr;
+        ILegendPart* second = nullptr;
+        int16_t selectionKey = 0;
+        uint16_t selectedLayer = kNoLayer;
+    };
+
+    CMapRecord();
+    ~CMapRecord();
+    CMapRecord(const CMapRecord&) = delete;
+    CMapRecord& operator=(const CMapRecord&) = delete;
+
+    // Kind 1 the legend handler, kind 0 the plain part; another kind leaves no part.
+    static void CreatePart(CMapRecord& record, int kind);
+
+    // Stores the rectangle and the detail scale (also as every detail-start scale) and takes the
+    // polygon (not owned) or, without one, the rectangle's four corners; then the bounding box
+    // and the work records.
+    void SetCoverage(double detail, double west, double east, double south, double north, const MapPoint* polygon,
+                     uint16_t count);
+    void SetDetailScales(const double scales[kDetailLevels]);
+    void ResetDetailScales();
+
+    // The detail-start scale of the engine's detail setting (0 to 4; others are taken as the
+    // nearest end).
+    double GetDetailScale(int detailSetting) const;
+    // Kind 2: whether scale is at most the current detail-start scale; any other kind: true.
+    bool IsWithinDetail(double scale, int detailSetting) const;
+
+    // The map's index-th per-layer record, or null when index is not below the map's count or
+    // the record lies outside the bound array.
+    uint8_t* GetLayerRecord(uint32_t index) const;
+    // Selects the map's first flagged per-layer record as the default layer (see the source).
+    void SelectDefaultLayer();
+
+    IndexPair layerTable;     // the map's entries of the layer table
+    IndexPair layerRecords;   // the map's per-layer records
+    int32_t kind = kKindDetail;
+    IndexPair pairs[4];
+    CRefStrStd texts[3];
+    uint32_t* smallObject = nullptr;   // three words, from the engine pool
+    PartHolder* parts = nullptr;
+    int32_t partKind = 0;
+    double detailStarts[kDetailLevels] = {0, 0, 0, 0, 0};
+    double detailScale = 0;
+    double west = 0, east = 0, south = 0, north = 0;
+    const MapPoint* polygon = nullptr;
+    bool ownsPolygon = false;
+    uint16_t pointCount = 0;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    // Clipping work records; any of them is null when memory ran out.
+    uint16_t* rings = nullptr;     // {0, point count + 1}
+    uint8_t* pointFlags = nullptr; // one per point, all 1
+    uint8_t* workPoints = nullptr; // 8 bytes per point
+    MapPathRecord workPath{};
+    MapPathRecord polygonPath{};
+    MapLayerRecordArray layerRecordArray;
+
+private:
+    void FreeWorkRecords();
+    void BuildWorkRecords();
+};

@@ -1,0 +1,9 @@
+// What the routing configuration uses of the address and place database. The address
+// database implements these; until it is built the tests supply doubles.
+#pragma once
+
+class CNameGroupTable {
+public:
+    virtual ~CNameGroupTable() = default;
+    virtual bool HasIndexMap() const = 0;
+};

@@ -1,0 +1,69 @@
+// What the routing configuration uses of the map database (what the layer cache uses is in
+// MapDatabaseServices.h). The map database implements these; until it is built the tests
+// supply doubles.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <memory>
+
+struct CRuleFeature;
+
+// The cost tables (COST_MODIFICATION_RULES and the traffic data).
+class CCostTables {
+public:
+    virtual ~CCostTables() = default;
+    // Non-zero on success.
+    virtual int Load() = 0;
+};
+
+// The time-rule (attribute) tables.
+class CTimeRules {
+public:
+    virtual ~CTimeRules() = default;
+    virtual int Lock() = 0;
+    virtual int Unlock() = 0;
+    // Whether layer record's row exists / whether entry j of that row has rules.
+    virtual bool HasRow(uint32_t record) const = 0;
+    virtual bool HasRules(uint32_t record, uint32_t entry) const = 0;
+    virtual const void* FindRoadRule(uint32_t record, uint32_t index, uint32_t key) = 0;
+    virtual const void* FindLayerRule(uint32_t record, uint32_t index, uint32_t key) = 0;
+    virtual int EvaluateRoad(CRuleFeature* feature, const void* rule, void* context) = 0;
+    virtual int EvaluateFeature(CRuleFeature* feature, const void* rule, void* context) = 0;
+};
+
+// A segment's attribute record (CLayerRecordField bound to it, CSegmentRecord).
+class CSegmentAttributes {
+public:
+    virtual ~CSegmentAttributes() = default;
+    // Attribute n: 1 the speed category, 35 the gate mark.
+    virtual uint32_t GetValue(uint32_t attribute) const = 0;
+    // Rewrites the speed category attribute; non-zero on success.
+    virtual int SetSpeedCategory(uint32_t category) = 0;
+};
+
+class CMapDatabaseServices {
+public:
+    virtual ~CMapDatabaseServices() = default;
+    // CRoutingState::Reset: frees the map database's routing state.
+    virtual void ResetRoutingState() = 0;
+    // Null when they cannot be made.
+    virtual std::unique_ptr<CCostTables> CreateCostTables() = 0;
+    virtual std::unique_ptr<CTimeRules> CreateTimeRules() = 0;
+};
+
+// The header of a map's road network, as its record decoder leaves it.
+struct CRoadNetworkHeader {
+    static constexpr size_t kLayerEntryBytes = 12;
+
+    uint16_t layerCount = 0;
+    const uint8_t* layerEntries = nullptr;   // layerCount entries of kLayerEntryBytes, little-endian
+    size_t layerEntryBytes = 0;              // bytes available at layerEntries
+    bool hasExtraTable = false;
+    uint32_t extraCount = 0;                 // entries of the extra table
+};
+
+// One entry of the copied extra table.
+struct CNetworkTableEntry {
+    uint32_t values[3];
+};

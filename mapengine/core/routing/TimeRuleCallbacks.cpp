@@ -1,0 +1,62 @@
+#include "TimeRuleCallbacks.h"
+
+#include "CRoutingConfig.h"
+#include "RoutingDatabaseServices.h"
+#include "RoutingMapServices.h"
+
+namespace {
+
+CTimeRules* CurrentRules()
+{
+    CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    return config != nullptr ? config->GetAttributeTables() : nullptr;
+}
+
+}  // namespace
+
+const void* TimeRuleCategoryLookup(uint32_t record, uint32_t value, uint32_t key)
+{
+    CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    CTimeRules* rules = CurrentRules();
+    if (rules == nullptr || value > 0xFFFF)
+        return nullptr;
+    const uint16_t index = config->FindCategoryIndex(record, static_cast<uint16_t>(value));
+    if (index == kRoutingNoValue)
+        return nullptr;
+    return rules->FindRoadRule(record, index, key);
+}
+
+const void* TimeRuleLayerLookup(uint32_t record, uint32_t value, uint32_t key)
+{
+    CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    CTimeRules* rules = CurrentRules();
+    if (rules == nullptr || record >= config->records.size())
+        return nullptr;
+    const CRoutingLayerRecord& r = config->records[record];
+    const uint32_t n = r.levelCount < kRoutingMaxLevels ? r.levelCount : kRoutingMaxLevels;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (r.levels[j] == value)
+            return rules->FindLayerRule(record, j, key);
+    }
+    return nullptr;
+}
+
+int TimeRuleRoadEvaluator(CRuleFeature* feature, const void* rule, void* context)
+{
+    CTimeRules* rules = CurrentRules();
+    return rules != nullptr ? rules->EvaluateRoad(feature, rule, context) : 0;
+}
+
+int TimeRuleFeatureEvaluator(CRuleFeature* feature, const void* rule, void* context)
+{
+    CTimeRules* rules = CurrentRules();
+    return rules != nullptr ? rules->EvaluateFeature(feature, rule, context) : 0;
+}
+
+int TimeRuleBindRecord(CRuleFeature* feature, const void* rule, void*)
+{
+    if (feature == nullptr)
+        return 0;
+    feature->rule = rule;
+    return 1;
+}

@@ -1,0 +1,103 @@
+#include "CMapSetWriter.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace cvnMapTesting {
+
+namespace {
+
+std::string DevicePath(const std::string& relative)
+{
+    std::string path = "\\" + relative;
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string CMapSetWriter::LayerFileName(size_t layer)
+{
+    return "L" + std::to_string(layer) + ".lay";
+}
+
+std::string CMapSetWriter::IndexFileName(size_t layer)
+{
+    return "L" + std::to_string(layer) + ".idx";
+}
+
+std::string CMapSetWriter::VirtualPath(const std::string& container, const std::string& file)
+{
+    return "\\\\.\\" + container + "|" + file;
+}
+
+ContainerImage CMapSetWriter::BuildMapImage(const MapSetMap& map)
+{
+    ContainerImage image;
+    if (!map.configuration.empty()) {
+        image.files.push_back({map.configName, map.configuration});
+    }
+    for (size_t i = 0; i < map.layers.size(); ++i) {
+        const MapSetLayer& layer = map.layers[i];
+        image.files.push_back({LayerFileName(i), CLayerFileWriter::BuildLayerFile(layer.header, layer.cells)});
+        image.files.push_back({IndexFileName(i), layer.index});
+    }
+    return image;
+}
+
+std::string CMapSetWriter::BuildLayerCache(const MapSet& set)
+{
+    std::string cache;
+    for (const MapSetMap& map : set.maps) {
+        for (const MapSetLayer& layer : map.layers) {
+            cache += CLayerFileWriter::BuildCacheRecord(layer.header, layer.cacheRecordCount);
+        }
+    }
+    return cache;
+}
+
+bool CMapSetWriter::Write(const MapSet& set, const std::string& hostRoot, WrittenMapSet* written)
+{
+    WrittenMapSet result;
+    uint32_t next = 0;
+    for (const MapSetMap& map : set.maps) {
+        const std::string relative = set.folder + "/" + map.container;
+        if (!WriteFile(std::filesystem::path(hostRoot) / relative, CContainerImageWriter::Build(BuildMapImage(map)))) {
+            return false;
+        }
+        const std::string container = DevicePath(relative);
+        result.containers.push_back(container);
+        result.firstLayers.push_back(static_cast<uint16_t>(next));
+        for (size_t i = 0; i < map.layers.size(); ++i) {
+            result.layerFiles.push_back(VirtualPath(container, LayerFileName(i)));
+            result.indexFiles.push_back(VirtualPath(container, IndexFileName(i)));
+        }
+        next += static_cast<uint32_t>(map.layers.size());
+    }
+    if (set.layerCache) {
+        const std::string relative = set.folder + "/" + kLayerCacheName;
+        if (!WriteFile(std::filesystem::path(hostRoot) / relative, BuildLayerCache(set))) {
+            return false;
+        }
+        result.layerCache = DevicePath(relative);
+    }
+    if (written != nullptr) {
+        *written = std::move(result);
+    }
+    return true;
+}
+
+}  // namespace cvnMapTesting
