@@ -300,10 +300,15 @@ uintptr_t CMapEngine::DatabaseWord()
 
 char* CMapEngine::TextBuffer(uint32_t* size)
 {
-    if (size != nullptr) {
-        *size = g_textBufferSize;
+    // The provider's buffer is per thread: ask it on the calling thread.
+    IEngIniProvider* ini = g_textBuffer != nullptr && EngGetServices() != nullptr
+                               ? EngGetServices()->IniProvider()
+                               : nullptr;
+    char* buffer = ini != nullptr ? ini->GetTextBuffer(size) : nullptr;
+    if (buffer == nullptr && size != nullptr) {
+        *size = 0;
     }
-    return g_textBuffer;
+    return buffer;
 }
 
 void* CMapEngine::StartCallbacks()

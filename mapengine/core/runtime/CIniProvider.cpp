@@ -4,7 +4,9 @@
 
 namespace {
 
-char g_textBuffer[CIniProvider::kTextBufferSize];
+// Each thread that reads configuration gets its own value buffer, so two readers can never
+// overwrite each other's value between the read and the copy.
+thread_local char g_textBuffer[CIniProvider::kTextBufferSize];
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(EngServices, SingletonKeepsEachProviderUntilFreed)
     EngSetFileProviderMaker(nullptr);
 }
 
-TEST(EngServices, IniProviderHandsOutTheSharedTextBuffer)
+TEST(EngServices, IniProviderHandsOutOneTextBufferPerThread)
 {
     CIniProvider provider;
     uint32_t size = 0;
@@ -73,6 +74,10 @@ TEST(EngServices, IniProviderHandsOutTheSharedTextBuffer)
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(size, 65000u);
     EXPECT_EQ(provider.GetTextBuffer(nullptr), buffer);
+    char* other = nullptr;
+    std::thread([&] { other = provider.GetTextBuffer(nullptr); }).join();
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, buffer) << "two threads reading configuration must not share the value buffer";
     EXPECT_EQ(provider.CreateIniReader(), nullptr);   // no reader library installed
     EXPECT_EQ(provider.FileExists("\\HDD\\map.ini"), 0);   // no file table kept
 }
