@@ -3,6 +3,7 @@
 // after each test.
 #pragma once
 
+#include "CCountingEnginePool.h"
 #include "CContainerImageWriter.h"
 #include "CFileProvider.h"
 #include "CHostFileWriter.h"
@@ -36,45 +37,7 @@ inline int RecordError(int code, int)
     return code;
 }
 
-// An engine pool over the runtime heap that counts its live blocks.
-struct CountingPool {
-    static inline int live = 0;
-    static constexpr size_t kHeader = 16;
-
-    static void* Alloc(uint32_t size)
-    {
-        auto* raw = static_cast<unsigned char*>(std::malloc(size + kHeader));
-        if (raw == nullptr) {
-            return nullptr;
-        }
-        *reinterpret_cast<uint32_t*>(raw) = size;
-        ++live;
-        return raw + kHeader;
-    }
-    static void* Realloc(void* block, uint32_t size)
-    {
-        if (block == nullptr) {
-            return Alloc(size);
-        }
-        auto* raw = static_cast<unsigned char*>(std::realloc(static_cast<unsigned char*>(block) - kHeader, size + kHeader));
-        if (raw == nullptr) {
-            return nullptr;
-        }
-        *reinterpret_cast<uint32_t*>(raw) = size;
-        return raw + kHeader;
-    }
-    static void Free(void* block)
-    {
-        if (block != nullptr) {
-            --live;
-            std::free(static_cast<unsigned char*>(block) - kHeader);
-        }
-    }
-    static uint32_t Size(void* block)
-    {
-        return block != nullptr ? *reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(block) - kHeader) : 0;
-    }
-};
+using CountingPool = cvnMapTesting::CCountingEnginePool;
 
 class ConfigTest : public cvnHostTesting::DeviceRootTest {
 protected:
