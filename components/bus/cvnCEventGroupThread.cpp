@@ -57,8 +57,9 @@ void cvnCEventGroupThread::CloseEvents()
 uint32_t cvnCEventGroupThread::Entry(void* argument)
 {
     auto* self = static_cast<cvnCEventGroupThread*>(argument);
-    // A worker stopped before it was ever started runs nothing.
-    if (!self->m_stopping.load(std::memory_order_acquire)) {
+    // A worker that Start never launched (Stop only let the thread run out) runs nothing; a
+    // launched one always runs, even when the stop came before it was first scheduled.
+    if (self->m_launched.load(std::memory_order_acquire)) {
         self->Run();
     }
     self->m_ended.store(true, std::memory_order_release);
@@ -77,7 +78,9 @@ int cvnCEventGroupThread::Start()
     if (m_started.load()) {
         return 0;
     }
+    m_launched.store(true, std::memory_order_release);
     if (cvnOS_ResumeThread(m_thread) != 1) {
+        m_launched.store(false, std::memory_order_release);
         return -1;
     }
     m_started.store(true);

@@ -81,6 +81,7 @@ private:
     bool m_eventsReady = false;
     bool m_groupReady = false;
     std::atomic<bool> m_started{false};
+    std::atomic<bool> m_launched{false};  // resumed by Start, not only by Stop
     uint32_t m_suspendTimeoutMs = kSuspendAckTimeoutMs;
     // Set by Suspend, cleared by Resume: whether a parked worker has to stay parked.
     std::atomic<bool> m_parkWanted{false};

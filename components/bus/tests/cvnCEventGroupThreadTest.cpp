@@ -188,17 +188,23 @@ TEST(BusEventGroupThread, StopEndsAWorkerThatIsWaitingParkedOrNeverStarted)
         int group;
         bool start;
         bool park;
+        bool signal = true;
     };
     const Case cases[] = {
         {"never started", 115, false, false},
         {"waiting", 116, true, false},
         {"parked", 117, true, true},
+        // Stop may come before the new thread was ever scheduled: Run still runs (and sees
+        // the stop at once), so a worker can carry out what was queued for it.
+        {"stopped right after Start", 118, true, false, false},
     };
     for (const Case& c : cases) {
         std::atomic<bool> ended{false};
         auto worker = std::make_unique<Worker>(c.group, 1, cvnCEventGroupThread::kSuspendAckTimeoutMs, &ended);
         if (c.start) {
             ASSERT_EQ(worker->Start(), 0) << c.what;
+        }
+        if (c.start && c.signal) {
             worker->Signal(0);
             ASSERT_TRUE(Eventually([&] { return worker->handled.load() == 1; })) << c.what;
         }
