@@ -72,39 +72,6 @@ private:
     std::vector<std::string>& m_log;
 };
 
-// Collects messages from the dispatcher thread.
-class RecordingConsumer : public cvnBCIpcConsumer {
-public:
-    struct Message {
-        cvn_ipc_addr_t sender;
-        uint32_t code;
-        std::vector<uint8_t> payload;
-    };
-    void OnIpcMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload) override
-    {
-        const auto* bytes = static_cast<const uint8_t*>(payload);
-        std::lock_guard lock(m_lock);
-        m_messages.push_back({sender, code, std::vector<uint8_t>(bytes, bytes + length)});
-        m_changed.notify_all();
-    }
-    void OnIpcRequest(cvn_ipc_addr_t, int) override {}
-
-    // The next message, waiting up to timeoutMs; false when none came.
-    bool Next(Message* out, int timeoutMs = 10000)
-    {
-        std::unique_lock lock(m_lock);
-        if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_read < m_messages.size(); }))
-            return false;
-        *out = m_messages[m_read++];
-        return true;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<Message> m_messages;
-    size_t m_read = 0;
-};
 
 TEST(cvnIpcConsumerRegistry, RegistrationsAreAnnouncedOncePerCode)
 {
@@ -267,7 +234,7 @@ TEST_F(cvnIpcClientTest, SendersCarryTheirCodeAndLength)
     cvnCIpcClient shell;
     ASSERT_TRUE(app.Connect(1000, CVN_IPC_ADDR_APPLICATION));
     ASSERT_TRUE(shell.Connect(1, CVN_IPC_ADDR_SHELL));
-    cvnTRefPtr<RecordingConsumer> consumer(new RecordingConsumer);
+    cvnTRefPtr<cvnIpcRecordingConsumer> consumer(new cvnIpcRecordingConsumer);
 
     std::vector<uint8_t> block(40000, 0);
     for (size_t i = 0; i < block.size(); ++i)
@@ -336,7 +303,7 @@ TEST_F(cvnIpcClientTest, SendersCarryTheirCodeAndLength)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.send());
-        RecordingConsumer::Message got;
+        cvnIpcRecordingConsumer::Message got;
         ASSERT_TRUE(consumer->Next(&got));
         EXPECT_EQ(got.sender, CVN_IPC_ADDR_APPLICATION);
         EXPECT_EQ(got.code, c.code);
@@ -367,7 +334,7 @@ TEST_F(cvnIpcClientTest, SendersCarryTheirCodeAndLength)
     std::memcpy(block.data() + CVN_SHELL_UNIT_RECORDS_LENGTH, &tooMany, 4);
     EXPECT_FALSE(app.SendUnitInfo(S, p));
 
-    RecordingConsumer::Message extra;
+    cvnIpcRecordingConsumer::Message extra;
     EXPECT_FALSE(consumer->Next(&extra, 200));
     shell.UnregisterAllConsumers();
 }
@@ -378,7 +345,7 @@ TEST_F(cvnIpcClientTest, ForgedPacketsAreDroppedAndLogged)
 {
     cvnCIpcClient app;
     ASSERT_TRUE(app.Connect(1000, CVN_IPC_ADDR_APPLICATION));
-    cvnTRefPtr<RecordingConsumer> consumer(new RecordingConsumer);
+    cvnTRefPtr<cvnIpcRecordingConsumer> consumer(new cvnIpcRecordingConsumer);
     app.RegisterConsumer(5, consumer.Get());
     cvnOS_Sleep(100);  // its announcements go out while it is alone, before the forger binds
 
@@ -423,7 +390,7 @@ TEST_F(cvnIpcClientTest, ForgedPacketsAreDroppedAndLogged)
 
         const std::vector<uint8_t> good = message(4, ++value);
         ASSERT_TRUE(slot.Post(memory, forger, CVN_IPC_ADDR_APPLICATION, good.data(), uint32_t(good.size()), nullptr));
-        RecordingConsumer::Message got;
+        cvnIpcRecordingConsumer::Message got;
         ASSERT_TRUE(consumer->Next(&got));
         EXPECT_EQ(got.sender, forger);
         ASSERT_EQ(got.payload.size(), 4u);

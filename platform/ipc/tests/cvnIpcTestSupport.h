@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "cvnBCIpcConsumer.h"
 #include "cvnOSAbstraction.h"
 
 // Gives each test its own shared objects and removes them afterwards.
@@ -90,3 +92,37 @@ private:
 std::string cvnIpcHex(uint32_t value);
 // Deterministic bytes for payload checks.
 std::vector<uint8_t> cvnIpcPattern(uint32_t length, uint8_t seed, uint8_t first = 0);
+
+// Collects messages from the dispatcher thread.
+class cvnIpcRecordingConsumer : public cvnBCIpcConsumer {
+public:
+    struct Message {
+        cvn_ipc_addr_t sender;
+        uint32_t code;
+        std::vector<uint8_t> payload;
+    };
+    void OnIpcMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(payload);
+        std::lock_guard lock(m_lock);
+        m_messages.push_back({sender, code, std::vector<uint8_t>(bytes, bytes + length)});
+        m_changed.notify_all();
+    }
+    void OnIpcRequest(cvn_ipc_addr_t, int) override {}
+
+    // The next message, waiting up to timeoutMs; false when none came.
+    bool Next(Message* out, int timeoutMs = 20000)
+    {
+        std::unique_lock lock(m_lock);
+        if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_read < m_messages.size(); }))
+            return false;
+        *out = m_messages[m_read++];
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Message> m_messages;
+    size_t m_read = 0;
+};

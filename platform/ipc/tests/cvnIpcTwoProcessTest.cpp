@@ -28,36 +28,7 @@ uint32_t Word(const std::vector<uint8_t>& bytes)
     return value;
 }
 
-class Inbox : public cvnBCIpcConsumer {
-public:
-    struct Message {
-        cvn_ipc_addr_t sender;
-        uint32_t code;
-        std::vector<uint8_t> payload;
-    };
-    void OnIpcMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload) override
-    {
-        const auto* bytes = static_cast<const uint8_t*>(payload);
-        std::lock_guard lock(m_lock);
-        m_messages.push_back({sender, code, std::vector<uint8_t>(bytes, bytes + length)});
-        m_changed.notify_all();
-    }
-    void OnIpcRequest(cvn_ipc_addr_t, int) override {}
-    bool Next(Message* out, int timeoutMs = 20000)
-    {
-        std::unique_lock lock(m_lock);
-        if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_read < m_messages.size(); }))
-            return false;
-        *out = m_messages[m_read++];
-        return true;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<Message> m_messages;
-    size_t m_read = 0;
-};
+using Inbox = cvnIpcRecordingConsumer;
 
 class cvnIpcTwoProcessTest : public cvnIpcIsolatedTest {
 protected:
