@@ -4,6 +4,7 @@
 
 #include "cvnHost.h"
 #include "cvnOSAbstraction.h"
+#include "cvnXmlLinks.h"
 #include "cvnXmlString.h"
 
 #include <expat.h>
@@ -112,13 +113,7 @@ bool AppendAttribute(cvnXmlParser* parser, cvnXmlElement* element, const XML_Cha
         std::free(attribute);
         return false;
     }
-    attribute->previous = element->lastAttribute;
-    if (element->lastAttribute)
-        element->lastAttribute->next = attribute;
-    else
-        element->firstAttribute = attribute;
-    element->lastAttribute = attribute;
-    ++element->attributeCount;
+    cvnXmlLinkAttribute(element, attribute);
     return true;
 }
 

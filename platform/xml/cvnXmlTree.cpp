@@ -1,6 +1,7 @@
 // Documents, elements and attributes of the XML tree.
 #include "cvnXml.h"
 
+#include "cvnXmlLinks.h"
 #include "cvnXmlString.h"
 
 #include <cstdint>
@@ -283,13 +284,7 @@ cvnXmlAttribute* cvnXmlElement_AddAttribute(cvnXmlElement* element, const char16
         FreeAttribute(old);
         return attribute;
     }
-    attribute->previous = element->lastAttribute;
-    if (element->lastAttribute)
-        element->lastAttribute->next = attribute;
-    else
-        element->firstAttribute = attribute;
-    element->lastAttribute = attribute;
-    ++element->attributeCount;
+    cvnXmlLinkAttribute(element, attribute);
     return attribute;
 }
 
