@@ -44,13 +44,19 @@ float Synthesise(float phi, float lambda, float year)
 
     // Geocentric position of the point at height 0 on the ellipsoid.
     const float s = SinF(phi);
-    const float n = kSemiMajorAxis / std::sqrt(1.0f - kEccentricitySquared * s * s);
+    const float c = CosF(phi);
+    const float w = 1.0f - kEccentricitySquared * s * s;
+    const float n = kSemiMajorAxis / std::sqrt(w);
     const float z = n * kOneMinusEccentricitySquared * s;
-    const float p = n * CosF(phi);
+    const float p = n * c;
     const float r = std::sqrt(z * z + p * p);
     const float ct = z / r;  // cosine of the geocentric colatitude
     const float st = std::sqrt(1.0f - ct * ct);
     const float aor = kReferenceRadius / r;
+    // Cosine and sine of geodetic minus geocentric latitude, in closed form: no
+    // difference of nearly equal values.
+    const float cosPsi = n * w / r;
+    const float sinPsi = n * kEccentricitySquared * s * c / r;
 
     const float cosLambda = CosF(lambda);
     const float sinLambda = SinF(lambda);
@@ -88,23 +94,30 @@ float Synthesise(float phi, float lambda, float year)
     }
     ar[kSize] = ar[kSize - 1] * aor;
 
-    float s1 = 0.0f;
-    float s2 = 0.0f;
+    float s1 = 0.0f;  // geocentric north
+    float s2 = 0.0f;  // minus geocentric east, times sin(colatitude)
+    float s3 = 0.0f;  // radial, outward
     for (int deg = 0; deg < kSize; ++deg) {
         const float f = ar[deg + 1];  // (reference radius / r) to the power deg + 2
+        const float radial = static_cast<float>(deg + 1) * f;
         const float g0 = kWmmMainField[deg * kSize] + dt * kWmmSecularVariation[deg * kSize];
         s1 += g0 * dP[deg][0] * f;
+        s3 += g0 * P[deg][0] * radial;
         for (int m = 1; m <= deg; ++m) {
             const float g = kWmmMainField[deg * kSize + m] + dt * kWmmSecularVariation[deg * kSize + m];
             const float h = kWmmMainField[(m - 1) * kSize + deg] +
                             dt * kWmmSecularVariation[(m - 1) * kSize + deg];
-            s1 += (g * cp[m] + h * sp[m]) * dP[deg][m] * f;
+            const float gh = g * cp[m] + h * sp[m];
+            s1 += gh * dP[deg][m] * f;
             s2 += (h * cp[m] - g * sp[m]) * P[deg][m] * static_cast<float>(m) * f;
+            s3 += gh * P[deg][m] * radial;
         }
     }
 
-    // North and east in the geocentric frame, kept so as on the device.
-    const float x = s1;
+    // North tilted from the geocentric into the geodetic frame: a little of the vertical
+    // field enters it, which matters where the horizontal field is weak. East is the same
+    // in both frames.
+    const float x = s1 * cosPsi - s3 * sinPsi;
     const float y = -s2 / st;
     const float angle = static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
     return static_cast<float>(angle * kDegreesPerRadian);

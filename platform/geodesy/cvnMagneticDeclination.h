@@ -5,10 +5,9 @@
 // Declination in degrees, in (-180, 180], at a position on the WGS-84 ellipsoid (height 0,
 // degrees) and a decimal year (years before 2005.0 are taken as 2005.0). 0 within 0.1
 // degree of either pole. Single precision throughout, as on the device.
-// The horizontal components are those of the geocentric frame (no rotation into the
-// geodetic vertical), as on the device: off the equator this moves the result against the
-// model's published values, by up to a few tenths of a degree at mid latitudes and more
-// where the horizontal field is weak.
+// The north component is rotated from the geocentric into the geodetic frame, as the
+// model defines it; left geocentric it would be off by tenths of a degree at mid
+// latitudes and by degrees where the horizontal field is weak.
 // The last result is kept and returned again for any position within ten arc-minutes in
 // latitude and in longitude at a year within ten minutes. That record is process-wide and
 // unlocked: call from one thread at a time.

@@ -11,9 +11,8 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 struct DeclinationCase {
     double lat, lon, year;
-    double published;   // the WMM-2005 test value, or NaN
-    double full;        // independent synthesis, geodetic components
-    double geocentric;  // the same with the horizontal components left geocentric
+    double published;  // the WMM-2005 test value, or NaN
+    double model;      // GeographicLib MagneticField on the same coefficients
 };
 
 #include "declinationReference.inc"
@@ -58,40 +57,33 @@ TEST(cvnMagneticDeclination, TableHoldsTheSchmidtNormalisedCoefficients)
         EXPECT_NEAR(r.table[r.index], r.value, std::fabs(r.value) * 2e-7f) << r.what;
 }
 
-// The synthesis in single precision against the script's double-precision synthesis of
-// the same model with the horizontal components kept in the geocentric frame, as here.
-TEST(cvnMagneticDeclination, MatchesTheModelInTheGeocentricFrame)
+// The single-precision synthesis against the model in double precision. The cases include
+// high latitudes with a weak horizontal field (down to 70 nT at 64.5 S 137.8 E), where
+// leaving north in the geocentric frame moves the declination by degrees.
+TEST(cvnMagneticDeclination, MatchesTheModel)
 {
     for (const DeclinationCase& c : kDeclinationCases) {
         Elsewhere();
-        // Float arithmetic and float inputs: within 0.01 degree away from the magnetic poles.
-        EXPECT_NEAR(Declination(c.lat, c.lon, c.year), c.geocentric, 0.01)
+        // Float arithmetic: 0.001 degree at the most, near the pole where sin(colatitude)
+        // is small.
+        EXPECT_NEAR(Declination(c.lat, c.lon, c.year), c.model, 0.002)
             << c.lat << ", " << c.lon << " in " << c.year;
     }
 }
 
-// The published values are geodetic north and east; the result here keeps the geocentric
-// frame. Where that frame moves the declination by less than 0.05 degree (on the equator
-// not at all) the published value holds within 0.1 degree. Everywhere, the published value
-// moved by the frame's offset (from the script's synthesis; up to 0.3 degree at 40 S and
-// 1.7 at 80 N 120 W, where the horizontal field is weak) holds within 0.02 degree: the
-// published rounding of 0.005, the script's 0.005 against it, and float arithmetic.
+// Every published value, rounded to 0.01 degree, holds within that rounding and the float
+// arithmetic.
 TEST(cvnMagneticDeclination, MatchesThePublishedTestValues)
 {
-    int direct = 0;
+    int published = 0;
     for (const DeclinationCase& c : kDeclinationCases) {
         if (std::isnan(c.published))
             continue;
         Elsewhere();
-        const float got = Declination(c.lat, c.lon, c.year);
-        const double frameOffset = c.geocentric - c.full;
-        EXPECT_NEAR(got, c.published + frameOffset, 0.02) << c.lat << ", " << c.lon;
-        if (std::fabs(frameOffset) < 0.05) {
-            EXPECT_NEAR(got, c.published, 0.1) << c.lat << ", " << c.lon;
-            ++direct;
-        }
+        EXPECT_NEAR(Declination(c.lat, c.lon, c.year), c.published, 0.01) << c.lat << ", " << c.lon;
+        ++published;
     }
-    EXPECT_GE(direct, 12);
+    EXPECT_EQ(published, 30);
 }
 
 TEST(cvnMagneticDeclination, ZeroWithinATenthOfADegreeOfThePoles)
@@ -162,7 +154,7 @@ TEST(cvnMagneticDeclination, BothSidesOfTheAntimeridianAgree)
     const float east = Declination(10.0, 180.0, 2009.0);
     const float west = Declination(10.0, -180.0, 2009.0);  // a different key: computed
     EXPECT_NEAR(east, west, 1e-4);
-    EXPECT_NEAR(east, 9.0599, 0.01);
+    EXPECT_NEAR(east, 9.0571, 0.002);
 }
 
 }  // namespace

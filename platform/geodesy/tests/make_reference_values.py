@@ -6,18 +6,19 @@ problem) from GeographicLib's GeodSolve on a sphere of radius 6366707.02 m
 (`GeodSolve -e 6366707.02 0`; Debian package geographiclib-tools).
 
 declinationReference.inc: the WMM-2005 published test values (declination at height 0,
-2007.5), and declinations from an independent synthesis below (double precision, from
-WMM2005.COF): the full model, and the same field with the horizontal components left in the
-geocentric frame, as the system keeps them. The script first checks that its full model
-reproduces every published value to the published rounding.
+2007.5), and the model's declinations at those and further points from GeographicLib's
+MagneticField, fed WMM2005.COF converted into its own model format in a temporary folder.
+The script first checks that MagneticField reproduces every published value to the
+published rounding. Both tools come with the Debian package geographiclib-tools.
 
 Usage: make_reference_values.py [path/to/WMM2005.COF]   (default /work/shared/data/WMM2005.COF)
 Run from this folder; it overwrites the two .inc files here.
 """
-import math
 import os
+import struct
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SPHERE = ['GeodSolve', '-e', '6366707.02', '0', '-p', '9']
@@ -108,111 +109,98 @@ PUBLISHED = [
 ]
 PUBLISHED_YEAR = 2007.5
 
-# Further points for the comparison with the geocentric-frame form: the year the callers
-# pass, the epoch, near the pole, the 180 meridian from both sides, cities.
+# Further points: the year the callers pass, the epoch, near the pole, the 180 meridian
+# from both sides, cities; then high latitudes where the horizontal field is weak, so that
+# the tilt between the geocentric and the geodetic north moves the declination by degrees.
 EXTRA = [
     (89.85, 10.0, 2009.0), (-89.85, -100.0, 2009.0), (51.5, -0.13, 2009.0),
     (40.0, -105.3, 2009.0), (-33.9, 151.2, 2009.0), (35.7, 139.7, 2005.0),
     (64.1, -21.9, 2009.0), (-54.8, -68.3, 2009.0), (10.0, 180.0, 2009.0),
     (10.0, -180.0, 2009.0), (0.0, 0.0, 2005.0), (60.0, 90.0, 2010.0),
+    (-65.81, 141.87, 2005.97), (79.47, -105.94, 2006.47), (-64.5, 137.8, 2009.0),
+    (80.0, -110.0, 2009.0), (79.9, -120.0, 2009.9),
 ]
 
-A = 6378137.0
-E2 = 0.0066943799901413165  # WGS-84 first eccentricity squared (f = 1/298.257223563)
-RE = 6371200.0
+# The model in GeographicLib's own form, for MagneticField: a metadata file and the
+# coefficients as little-endian binary (degree and order as two int32, then the cosine
+# and the sine coefficients as doubles, order by order), main field then its rate.
+MODEL_NAME = 'wmm2005'
+MODEL_ID = 'WMM2005A'  # eight characters, repeated at the head of the binary file
+DEGREE = 12
 
 
 def read_cof(path):
-    coef = {}
+    rows = {}
     with open(path, encoding='ascii') as cof:
-        epoch = float(cof.readline().split()[0])
+        header = cof.readline().split()
         for line in cof:
             f = line.split()
             if len(f) != 6:
                 break
-            coef[(int(f[0]), int(f[1]))] = tuple(float(v) for v in f[2:])
-    return epoch, coef
+            rows[(int(f[0]), int(f[1]))] = tuple(float(v) for v in f[2:])
+    if len(rows) != DEGREE * (DEGREE + 3) // 2:
+        sys.exit('%s: expected %d coefficient rows, found %d' % (path, DEGREE * (DEGREE + 3) // 2, len(rows)))
+    return float(header[0]), rows
 
 
-def schmidt_legendre(nmax, theta):
-    """Schmidt semi-normalised P(n,m)(cos theta) and dP/dtheta, from the unnormalised
-    functions (no Condon-Shortley phase) and their closed-form derivative."""
-    x, s = math.cos(theta), math.sin(theta)
-    p = {(0, 0): 1.0}
-    for m in range(0, nmax + 1):
-        if m > 0:
-            p[(m, m)] = (2 * m - 1) * s * p[(m - 1, m - 1)]
-        if m + 1 <= nmax:
-            p[(m + 1, m)] = (2 * m + 1) * x * p[(m, m)]
-        for n in range(m + 2, nmax + 1):
-            p[(n, m)] = ((2 * n - 1) * x * p[(n - 1, m)] - (n + m - 1) * p[(n - 2, m)]) / (n - m)
-    P, dP = {}, {}
-    for (n, m), v in p.items():
-        norm = 1.0 if m == 0 else math.sqrt(2.0 * math.factorial(n - m) / math.factorial(n + m))
-        # dP/dtheta = -sin(theta) dP/dx, with (x^2 - 1) dP/dx = n x P(n) - (n + m) P(n-1)
-        prev = p.get((n - 1, m), 0.0)
-        dpdx = (n * x * v - (n + m) * prev) / (x * x - 1.0)
-        P[(n, m)] = norm * v
-        dP[(n, m)] = norm * (-s * dpdx)
-    return P, dP
+def write_model(cof_path, folder):
+    epoch, rows = read_cof(cof_path)
+
+    def harmonic(cos_col, sin_col):
+        c = [rows[(n, m)][cos_col] if n > 0 else 0.0 for m in range(DEGREE + 1) for n in range(m, DEGREE + 1)]
+        s = [rows[(n, m)][sin_col] for m in range(1, DEGREE + 1) for n in range(m, DEGREE + 1)]
+        return struct.pack('<2i', DEGREE, DEGREE) + struct.pack('<%dd' % len(c), *c) + \
+            struct.pack('<%dd' % len(s), *s)
+
+    with open(os.path.join(folder, MODEL_NAME + '.wmm.cof'), 'wb') as f:
+        f.write(MODEL_ID.encode('ascii') + harmonic(0, 1) + harmonic(2, 3))
+    with open(os.path.join(folder, MODEL_NAME + '.wmm'), 'w', encoding='ascii') as f:
+        f.write('WMMF-1\nName %s\nDescription World Magnetic Model 2005\nRadius 6371200\n'
+                'Type Linear\nEpoch %r\nDeltaEpoch 5\nNumModels 1\nMinTime %r\nMaxTime %r\n'
+                'MinHeight -1000\nMaxHeight 850000\nNormalization Schmidt\nByteOrder Little\n'
+                'ID %s\n' % (MODEL_NAME, epoch, epoch, epoch + 5, MODEL_ID))
 
 
-def field(coef, epoch, lat, lon, year):
-    """Geodetic X, Y, Z and the geocentric X' at height 0 (nT)."""
-    dt = year - epoch
-    phi, lam = math.radians(lat), math.radians(lon)
-    n_curv = A / math.sqrt(1 - E2 * math.sin(phi) ** 2)
-    p = n_curv * math.cos(phi)
-    z = n_curv * (1 - E2) * math.sin(phi)
-    r = math.hypot(p, z)
-    phic = math.atan2(z, p)
-    theta = math.pi / 2 - phic
-    P, dP = schmidt_legendre(12, theta)
-    br = bt = bp = 0.0
-    for (n, m), (g, h, dg, dh) in coef.items():
-        g += dt * dg
-        h += dt * dh
-        f = (RE / r) ** (n + 2)
-        c, s = math.cos(m * lam), math.sin(m * lam)
-        br += (n + 1) * f * (g * c + h * s) * P[(n, m)]
-        bt += -f * (g * c + h * s) * dP[(n, m)]
-        bp += f * m * (g * s - h * c) * P[(n, m)] / math.sin(theta)
-    xg, yg, zg = -bt, bp, -br          # geocentric north, east, down
-    psi = phi - phic                    # geodetic minus geocentric latitude
-    x = xg * math.cos(psi) + zg * math.sin(psi)
-    zz = -xg * math.sin(psi) + zg * math.cos(psi)
-    return x, yg, zz, xg
+def as_float(v):
+    """The value the test passes, a float."""
+    return struct.unpack('f', struct.pack('f', v))[0]
 
 
-def declination(coef, epoch, lat, lon, year):
-    x, y, _, xg = field(coef, epoch, lat, lon, year)
-    return math.degrees(math.atan2(y, x)), math.degrees(math.atan2(y, xg))
+def magnetic_field(folder, points):
+    """Declinations from MagneticField at height 0 for (lat, lon, year), fed the float
+    values the test passes, so that only the arithmetic differs."""
+    text = ''.join('%r %r %r 0\n' % (as_float(year), as_float(lat), as_float(lon)) for lat, lon, year in points)
+    out = subprocess.run(['MagneticField', '-n', MODEL_NAME, '-d', folder, '-p', '7'], input=text,
+                         capture_output=True, text=True, check=True).stdout.splitlines()
+    if len(out) != len(points):
+        sys.exit('MagneticField gave %d lines for %d points' % (len(out), len(points)))
+    return [float(line.split()[0]) for line in out]
 
 
 def write_declination(cof_path):
-    epoch, coef = read_cof(cof_path)
-    lines = ['// Generated by make_reference_values.py. Do not edit.',
-             '// lat, lon, year, published declination (NaN: none), full model, geocentric-frame',
-             '// form (the last two from the script\'s own synthesis of WMM2005.COF, double precision).']
-    lines.append('const DeclinationCase kDeclinationCases[] = {')
+    published = [(lat, lon - 360 if lon > 180 else lon, PUBLISHED_YEAR, value) for lat, lon, value in PUBLISHED]
+    points = [(lat, lon, year) for lat, lon, year, _ in published] + EXTRA
+    with tempfile.TemporaryDirectory() as folder:
+        write_model(cof_path, folder)
+        model = magnetic_field(folder, points)
     worst = 0.0
-    for lat, lon, published in PUBLISHED:
-        full, geocentric = declination(coef, epoch, lat, lon, PUBLISHED_YEAR)
+    for (lat, lon, _, value), got in zip(published, model):
         # The published values are rounded to 0.01 degree.
-        if abs(full - published) > 0.0051:
-            sys.exit('full model %.4f differs from the published %.2f at %r %r' % (full, published, lat, lon))
-        worst = max(worst, abs(full - published))
-        lon180 = lon - 360 if lon > 180 else lon
-        lines.append('    {%s, %s, %s, %s, %s, %s},' % (fmt(lat), fmt(lon180), fmt(PUBLISHED_YEAR),
-                                                      fmt(published), '%.6f' % full, '%.6f' % geocentric))
-    for lat, lon, year in EXTRA:
-        full, geocentric = declination(coef, epoch, lat, lon, year)
-        lines.append('    {%s, %s, %s, kNoValue, %s, %s},' % (fmt(lat), fmt(lon), fmt(year),
-                                                            '%.6f' % full, '%.6f' % geocentric))
+        if abs(got - value) > 0.0051:
+            sys.exit('MagneticField %.4f differs from the published %.2f at %r %r' % (got, value, lat, lon))
+        worst = max(worst, abs(got - value))
+    lines = ['// Generated by make_reference_values.py. Do not edit.',
+             '// lat, lon, year, published declination (NaN: none), the model\'s declination from',
+             '// GeographicLib MagneticField fed WMM2005.COF.',
+             'const DeclinationCase kDeclinationCases[] = {']
+    values = [v for _, _, _, v in published] + [None] * len(EXTRA)
+    for (lat, lon, year), value, got in zip(points, values, model):
+        lines.append('    {%s, %s, %s, %s, %s},' % (fmt(lat), fmt(lon), fmt(year),
+                                                  'kNoValue' if value is None else fmt(value), '%.7f' % got))
     lines.append('};')
     with open(os.path.join(HERE, 'declinationReference.inc'), 'w') as f:
         f.write('\n'.join(lines) + '\n')
-    print('full model within %.4f degree of every published value' % worst)
+    print('MagneticField within %.4f degree of every published value' % worst)
 
 
 def main():
