@@ -10,6 +10,7 @@
 #include "IEngLock.h"
 #include "IFastCacheSource.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -53,6 +54,11 @@ uint32_t CEngineState::RecordSizeOf(int kind)
     }
 }
 
+bool CEngineState::IsUsableLayerScale(double scale)
+{
+    return scale > 0.0 && std::isfinite(scale);   // a NaN fails the comparison
+}
+
 bool CEngineState::IsLayerRecordUsable(const uint8_t* record)
 {
     if (std::memcmp(record, kLayerMagic, sizeof kLayerMagic) != 0 || record[kLayerVersionOffset] > kLayerMaxVersion) {
@@ -60,8 +66,7 @@ bool CEngineState::IsLayerRecordUsable(const uint8_t* record)
     }
     const uint32_t* scales = (record[kLayerFlagsOffset] & kLayerLayoutAFlag) != 0 ? kLayoutAScaleOffsets
                                                                                   : kLayoutBScaleOffsets;
-    // Written so that a NaN fails too.
-    return EngLeDouble(record + scales[0]) > 0.0 && EngLeDouble(record + scales[1]) > 0.0;
+    return IsUsableLayerScale(EngLeDouble(record + scales[0])) && IsUsableLayerScale(EngLeDouble(record + scales[1]));
 }
 
 CEngineState::CEngineState()

@@ -4,8 +4,8 @@
 //
 // Cache files are outside input: a file whose size is not a whole number of records, that
 // cannot be read, or (layer caches) holding a record without the layer magic, with a version
-// above 1 or a scale that is not above 0 is rejected: the cursor stays empty, error 3 is
-// reported, and the start-up steps read the map files as usual.
+// above 1 or a scale that is not a positive finite number is rejected: the cursor stays empty,
+// error 3 is reported, and the start-up steps read the map files as usual.
 #pragma once
 
 #include "CFastCacheEntry.h"
@@ -35,6 +35,10 @@ public:
     static constexpr uint8_t kLayerLayoutAFlag = 0x80;
     static constexpr uint32_t kLayoutAScaleOffsets[2] = {8, 16};
     static constexpr uint32_t kLayoutBScaleOffsets[2] = {32, 40};
+
+    // Whether a layer header's scale is usable: any other turns every coordinate into garbage.
+    // The layer set-up applies the same test to headers from files and from cache records.
+    static bool IsUsableLayerScale(double scale);
 
     // Record size of each kind.
     static uint32_t RecordSizeOf(int kind);

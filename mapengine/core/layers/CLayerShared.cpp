@@ -1,5 +1,6 @@
 #include "CLayerShared.h"
 
+#include "CEngineState.h"
 #include "CFastCacheCursor.h"
 #include "CLayerCache.h"
 #include "CLayerCell.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +56,11 @@ struct Layout {
 };
 constexpr Layout kLayoutA{8, 16, 24, 28, 32, 48, 64, 68, 72, 76, 80, 82, 84};
 constexpr Layout kLayoutB{32, 40, 48, 52, 56, 10, 28, 74, 78, 82, 26, 8, 72};
+
+bool HasUsableScales(const CLayerShared* record)
+{
+    return CEngineState::IsUsableLayerScale(record->xScale) && CEngineState::IsUsableLayerScale(record->yScale);
+}
 
 CEngineStream* LayerFile(CLayerData* layerData, uint32_t layerIndex, uint32_t which)
 {
@@ -193,9 +198,7 @@ int CLayerShared::ReadHeader(CLayerShared* record, CLayerData* layerData)
         return 0;
     }
     ParseHeader(record, header, GetStartupFlag() && (record->Flags() & kFlagLayoutA) != 0);
-    // A scale that is not a positive finite number would turn every coordinate into garbage.
-    if (!(record->xScale > 0.0) || !(record->yScale > 0.0) || !std::isfinite(record->xScale) ||
-        !std::isfinite(record->yScale)) {
+    if (!HasUsableScales(record)) {
         return 0;
     }
     if (record->packingWord == 0) {
@@ -259,7 +262,8 @@ int CLayerShared::Setup(CLayerShared* record, CLayerData* layerData, uint32_t ma
             std::memcpy(record->common, at, sizeof record->common);
             if (record->Version() <= kMaxVersion) {
                 ParseHeader(record, at, (record->Flags() & kFlagLayoutA) != 0);
-                if (CheckKind(record->common + 4, record->recordKind)) {
+                // Refused like a header read from the file: the record stands in for it.
+                if (HasUsableScales(record) && CheckKind(record->common + 4, record->recordKind)) {
                     record->recordCount = U32(at + kHeaderSize);
                     if (record->packingWord == 0) {
                         record->workSize = 0;

@@ -130,6 +130,9 @@ void* CSmallBlockPool::AllocLocked(uint32_t size)
             if (next == start) {
                 swallowedStart = true;
             }
+            if (next == m_resize) {
+                m_swallower = cur;
+            }
             next = after;
         }
         h->link = next;
@@ -139,8 +142,10 @@ void* CSmallBlockPool::AllocLocked(uint32_t size)
             uint32_t rest = have - size;
             if (rest < kMinBlock) {
                 size = have;
-            } else if (next == m_end - kSentinelSize) {
-                // The topmost block: the request takes the front, the rest stays free above it.
+            } else if (cur == m_resize || (next == m_end - kSentinelSize && m_swallower != cur)) {
+                // The block being resized keeps its place; the topmost block gives its front, the
+                // rest staying free above it. A run that swallowed the resized block gives its
+                // tail instead: the rest's header would land on contents not moved yet.
                 *At(cur + size) = Header{next, 0};
                 m_rover = cur + size;
                 next = cur + size;
@@ -210,45 +215,33 @@ void* CSmallBlockPool::Realloc(void* block, size_t n)
     if (!InUse(h->link) || h->size == 0) {
         return nullptr;
     }
-    auto size = static_cast<uint32_t>(BlockSizeFor(n));
-    uint32_t old = h->size;
+    const Header saved = *h;
 
-    // Room in place: the block and the free blocks directly behind it.
-    uint32_t next = Next(h->link);
-    uint32_t reach = next;
-    while (reach > cur && reach < m_end - kSentinelSize && !InUse(At(reach)->link)) {
-        uint32_t after = Next(At(reach)->link);
-        if (after <= reach) {
-            break;
-        }
-        reach = after;
-    }
-    if (reach - cur >= size) {
-        if (m_rover > cur && m_rover < reach) {
-            m_rover = cur;
-        }
-        uint32_t rest = reach - cur - size;
-        if (rest < kMinBlock) {
-            size = reach - cur;
-        } else {
-            *At(cur + size) = Header{reach, 0};
-            m_rover = cur + size;
-            reach = cur + size;
-        }
-        *h = Header{reach | kInUse, size};
-        AddInUse(size - old);
-        return block;
-    }
-
-    // Elsewhere: the search starts at the block, which stays in use until its contents moved.
+    // The block is offered to a search that starts at it: it grows into the free blocks behind
+    // it in place, or the walk goes on round the chain, where a free block in front of it may
+    // swallow it and the contents move down.
+    h->link = Next(saved.link);
+    h->size = 0;
     m_rover = cur;
-    void* moved = AllocLocked(size);
+    m_resize = cur;
+    m_swallower = kNoBlock;
+    auto* moved = static_cast<unsigned char*>(AllocLocked(static_cast<uint32_t>(BlockSizeFor(n))));
+    const uint32_t swallower = m_swallower;
+    m_resize = kNoBlock;
+    m_swallower = kNoBlock;
     if (moved == nullptr) {
+        // Searches write no header when they fail, so relinking undoes the merges over the block.
+        if (swallower != kNoBlock) {
+            At(swallower)->link = cur;
+        }
+        *h = saved;
         m_rover = cur;
         return nullptr;
     }
-    std::memcpy(moved, block, old - kHeaderSize);
-    FreeLocked(cur);
+    if (moved != block) {
+        std::memmove(moved, block, std::min(saved.size, GetBlockSize(moved)) - kHeaderSize);
+    }
+    AddInUse(0u - saved.size);
     return moved;
 }
 

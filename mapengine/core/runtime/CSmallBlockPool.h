@@ -33,8 +33,10 @@ public:
     void* Alloc(size_t n);
     // Null and blocks not in use are ignored, as is everything while the pool is not enabled.
     void Free(void* block);
-    // Null block: an allocation. Keeps the block in place when it or its free neighbours behind it
-    // have room, else moves it. Null on failure, the block and its contents left as they were.
+    // Null block: an allocation. A next-fit search from the block itself: it stays in place when
+    // it and the free blocks behind it have room; else the first room met going on round the
+    // chain, which may be a free block in front joined with it (the contents move down). Null on
+    // failure, the block and its contents left as they were.
     void* Realloc(void* block, size_t n);
     // Size word of a block in use (header included), 0 for null.
     uint32_t GetBlockSize(const void* block) const;
@@ -67,6 +69,10 @@ private:
     unsigned char* m_first = nullptr;
     uint32_t m_end = 0;
     uint32_t m_rover = 0;
+    static constexpr uint32_t kNoBlock = 0xFFFFFFFFu;
+    // During a resize: the block being resized, and the free block whose search swallowed it.
+    uint32_t m_resize = kNoBlock;
+    uint32_t m_swallower = kNoBlock;
     std::atomic<bool> m_enabled{false};
     int m_lockNumber = -1;
     std::atomic<uint32_t> m_bytesInUse{0};

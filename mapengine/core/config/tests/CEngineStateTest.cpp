@@ -192,6 +192,12 @@ TEST_F(FastCaches, DamagedCachesLeaveTheCursorEmpty)
         {"x scale 0 (layout A)", kFastCacheLayer, LayerRecord(Layer(0x80, 0.0, 1.0)), false},
         {"y scale negative (layout B)", kFastCacheLayer, LayerRecord(Layer(0x00, 1.0, -1.0)), false},
         {"scale NaN", kFastCacheLayer, LayerRecord(Layer(0x80, std::numeric_limits<double>::quiet_NaN(), 1.0)), false},
+        {"y scale NaN (layout B)", kFastCacheLayer,
+         LayerRecord(Layer(0x00, 1.0, std::numeric_limits<double>::quiet_NaN())), false},
+        {"x scale +inf (layout A)", kFastCacheLayer,
+         good + LayerRecord(Layer(0x80, std::numeric_limits<double>::infinity(), 1.0)), false},
+        {"y scale +inf (layout B)", kFastCacheLayer,
+         LayerRecord(Layer(0x00, 1.0, std::numeric_limits<double>::infinity())), false},
     };
     const char* names[] = {"fast_lay.dta", "fast_db.dta", "fast_cache.dta"};
     set_.firstEntry = Device("SDMMC/set/base.img");

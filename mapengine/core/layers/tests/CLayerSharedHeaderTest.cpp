@@ -4,8 +4,10 @@
 #include "IFastCacheSource.h"
 #include "LayerTestSupport.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using cvnLayerTesting::LayerTest;
 using cvnLayerTesting::TestLayer;
@@ -80,6 +82,7 @@ TEST_F(LayerHeader, DamagedOrUnsupportedHeadersLeaveTheLayerNotSetUp)
         {"x scale 0", [](TestLayer& l) { l.header.xScale = 0.0; }, 0},
         {"y scale below 0", [](TestLayer& l) { l.header.yScale = -1.0; }, 0},
         {"scale not a number", [](TestLayer& l) { l.header.xScale = std::nan(""); }, 0},
+        {"scale infinite", [](TestLayer& l) { l.header.yScale = HUGE_VAL; }, 0},
         {"kind 25", [](TestLayer& l) { l.header.recordKind = 25; }, 0},
         {"kind 16 revision 2", [](TestLayer& l) { l.header.recordKind = 16, l.header.revision = 2; }, 1},
         {"kind 16 revision 3", [](TestLayer& l) { l.header.recordKind = 16, l.header.revision = 3; }, 0},
@@ -196,6 +199,49 @@ TEST_F(LayerHeader, StartupCacheRecordsReplaceTheFiles)
     EXPECT_EQ(cache_->SetupLayer(&data_, 1, 0), 0);
     EXPECT_EQ(cache_->SetupLayer(&data_, 2, 0), 1);
     EXPECT_EQ(cache_->Layer(2)->cellNumber, 4u);
+    EXPECT_EQ(EngFastCacheCursor.Remaining(), 0u);
+    state.ReleaseCache();
+    state.Unlock();
+}
+
+TEST_F(LayerHeader, StartupCacheRecordsWithUnusableScalesAreRefused)
+{
+    cache_ = CLayerCache::Create(5);
+    ASSERT_NE(cache_, nullptr);
+    TestLayer layoutA = Layer(1);
+    layoutA.header.flags = 0x80;
+    TestLayer layoutB = Layer(2);
+    std::string file;
+    for (const TestLayer* l : {&layoutA, &layoutA, &layoutB, &layoutB, &layoutA}) {
+        file += CLayerFileWriter::BuildCacheRecord(l->header, 3);
+    }
+    WriteHost("SDMMC/maps/fast_lay.dta", file);
+    CLayerShared::SetStartupFlag(false);
+
+    CEngineState state;
+    OneMapSource source;
+    state.Lock();
+    state.LoadCacheList(source);
+    state.SelectCache(0, 0);
+    ASSERT_TRUE(EngFastCacheCursor.Holds(CLayerShared::kCacheRecordSize));
+    // The load accepts only usable scales; damage the records in memory to reach the set-up's
+    // own test.
+    auto* records = const_cast<uint8_t*>(EngFastCacheCursor.Peek(CLayerShared::kCacheRecordSize));
+    const auto put = [records](uint32_t record, uint32_t offset, double value) {
+        const auto bits = std::bit_cast<uint64_t>(value);
+        for (uint32_t i = 0; i < 8; ++i) {
+            records[record * CLayerShared::kCacheRecordSize + offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
+    };
+    put(0, CEngineState::kLayoutAScaleOffsets[0], std::numeric_limits<double>::infinity());
+    put(1, CEngineState::kLayoutAScaleOffsets[1], std::numeric_limits<double>::quiet_NaN());
+    put(2, CEngineState::kLayoutBScaleOffsets[0], std::numeric_limits<double>::quiet_NaN());
+    put(3, CEngineState::kLayoutBScaleOffsets[1], std::numeric_limits<double>::infinity());
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(cache_->SetupLayer(&data_, i, 0), 0) << i;
+        EXPECT_FALSE(cache_->Layer(i)->IsSetUp()) << i;
+    }
+    EXPECT_EQ(cache_->SetupLayer(&data_, 4, 0), 1);
     EXPECT_EQ(EngFastCacheCursor.Remaining(), 0u);
     state.ReleaseCache();
     state.Unlock();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -144,6 +146,130 @@ TEST_F(SmallBlockPool, ReallocMovesContentsWhenBoxedInAndFailsCleanly)
     (void)b;
 }
 
+// Five blocks filling a 2048-byte area: A, B, C, D of 208 bytes and E of 1184 above them.
+class SmallBlockRealloc : public SmallBlockPool {
+protected:
+    static constexpr size_t kSmallArea = 2048;
+    static constexpr size_t kPayload = 200;
+
+    void SetUp() override { Fill(); }
+    void Fill()
+    {
+        blocks.clear();
+        ASSERT_EQ(pool.Init(area, kSmallArea, -1), 1);
+        for (size_t request : {kPayload, kPayload, kPayload, kPayload, size_t{1176}}) {
+            blocks.push_back(static_cast<unsigned char*>(pool.Alloc(request)));
+            ASSERT_NE(blocks.back(), nullptr);
+        }
+        ASSERT_EQ(pool.Alloc(1), nullptr);
+        for (size_t i = 0; i < kPayload; ++i) {
+            blocks[1][i] = static_cast<unsigned char>(i * 7 + 1);
+        }
+    }
+    // Whether the first bytes hold B's pattern.
+    static bool HoldsPattern(const unsigned char* p)
+    {
+        for (size_t i = 0; i < kPayload; ++i) {
+            if (p[i] != static_cast<unsigned char>(i * 7 + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<unsigned char*> blocks;   // A, B, C, D, E
+};
+
+TEST_F(SmallBlockRealloc, GrowsIntoTheFirstRoomTheWalkFromTheBlockMeets)
+{
+    enum { A, B, C, D, E };
+    struct Case {
+        const char* what;
+        std::vector<int> freed;
+        size_t request;
+        int at;           // block whose place the result starts at, -1 for null
+        ptrdiff_t shift;  // bytes from that block's payload
+    };
+    const Case cases[] = {
+        {"free block behind", {C}, 350, B, 0},
+        // 208 + 208 bytes: the request's 368 take the tail, 48 stay free at the front.
+        {"free block in front", {A}, 350, A, 48},
+        {"free blocks in front and behind", {A, C}, 550, A, 64},
+        {"no free neighbour", {E}, 350, E, 0},
+        // Going on from the block, the walk meets E before it comes round to A.
+        {"in front and far behind", {A, E}, 350, E, 0},
+        {"no room even joined", {A, C}, 700, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill();
+        ASSERT_FALSE(HasFatalFailure());
+        uint32_t inUse = pool.BytesInUse();
+        for (int i : c.freed) {
+            inUse -= pool.GetBlockSize(blocks[i]);
+            pool.Free(blocks[i]);
+        }
+        ASSERT_EQ(pool.BytesInUse(), inUse);
+        auto* result = static_cast<unsigned char*>(pool.Realloc(blocks[B], c.request));
+        if (c.at < 0) {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(pool.GetBlockSize(blocks[B]), 208u);
+            EXPECT_EQ(pool.BytesInUse(), inUse);
+            EXPECT_TRUE(HoldsPattern(blocks[B]));
+            result = blocks[B];
+        } else {
+            ASSERT_EQ(result, blocks[c.at] + c.shift);
+            EXPECT_EQ(pool.GetBlockSize(result), CSmallBlockPool::BlockSizeFor(c.request));
+            EXPECT_EQ(pool.BytesInUse(), inUse - 208 + CSmallBlockPool::BlockSizeFor(c.request));
+            EXPECT_TRUE(HoldsPattern(result));
+        }
+        // The chain is whole: with everything given back it is one block again.
+        pool.Free(result);
+        for (int i : {A, C, D, E}) {
+            if (std::find(c.freed.begin(), c.freed.end(), i) == c.freed.end()) {
+                pool.Free(blocks[i]);
+            }
+        }
+        EXPECT_EQ(pool.BytesInUse(), 0u);
+        EXPECT_NE(pool.Alloc(kSmallArea - 32 - 8), nullptr);
+    }
+}
+
+TEST_F(SmallBlockRealloc, FailedJoinWithTheBlockInFrontIsUndone)
+{
+    pool.Free(blocks[0]);
+    pool.Free(blocks[2]);
+    ASSERT_EQ(pool.Realloc(blocks[1], 700), nullptr);
+    // A and C are again blocks of their own on either side of B, which kept its contents.
+    EXPECT_EQ(pool.Alloc(kPayload), blocks[2]);
+    EXPECT_EQ(pool.Alloc(kPayload), blocks[0]);
+    EXPECT_EQ(pool.Alloc(1), nullptr);
+    EXPECT_TRUE(HoldsPattern(blocks[1]));
+    EXPECT_EQ(pool.BytesInUse(), 4 * 208u + 1184u);
+}
+
+TEST_F(SmallBlockRealloc, JoinReachingTheTopKeepsItsFrontFree)
+{
+    // 1024 bytes: a free 592-byte block, B of 208 and a free 192-byte block up to the top.
+    ASSERT_EQ(pool.Init(area, 1024, -1), 1);
+    void* front = pool.Alloc(584);
+    auto* b = static_cast<unsigned char*>(pool.Alloc(kPayload));
+    void* behind = pool.Alloc(184);
+    ASSERT_NE(behind, nullptr);
+    ASSERT_EQ(pool.Alloc(1), nullptr);
+    for (size_t i = 0; i < kPayload; ++i) {
+        b[i] = static_cast<unsigned char>(i * 7 + 1);
+    }
+    pool.Free(front);
+    pool.Free(behind);
+    // 704 of the joined 992 bytes, from the tail: from the front, the free rest's header would
+    // land inside B's contents before they moved.
+    auto* moved = static_cast<unsigned char*>(pool.Realloc(b, 690));
+    ASSERT_EQ(moved, static_cast<unsigned char*>(front) + 288);
+    EXPECT_TRUE(HoldsPattern(moved));
+    EXPECT_EQ(pool.Alloc(270), front);   // the 288 bytes left in front
+}
+
 TEST_F(SmallBlockPool, FragmentedChurnKeepsBlocksDisjointAndCounted)
 {
     // Deterministic churn over many sizes; every block's pattern must survive the others.
@@ -156,6 +282,20 @@ TEST_F(SmallBlockPool, FragmentedChurnKeepsBlocksDisjointAndCounted)
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (int step = 0; step < 4000; ++step) {
+        if (!live.empty() && next() % 5 == 0) {
+            // Resized blocks keep what fits of their contents, wherever they end up.
+            Live& l = live[next() % live.size()];
+            size_t n = 1 + next() % 300;
+            auto* p = static_cast<unsigned char*>(pool.Realloc(l.p, n));
+            for (size_t i = 0; i < std::min(n, l.n); ++i) {
+                ASSERT_EQ((p != nullptr ? p : l.p)[i], l.tag);
+            }
+            if (p != nullptr) {
+                std::memset(p, l.tag, n);
+                l = {p, n, l.tag};
+            }
+            continue;
+        }
         if (!live.empty() && (next() % 3 == 0 || live.size() > 60)) {
             size_t index = next() % live.size();
             for (size_t i = 0; i < live[index].n; ++i) {
