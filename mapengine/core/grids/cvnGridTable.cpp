@@ -97,8 +97,10 @@ constexpr GridZoneRecord kIrishZones[] = {
     {u"I", kTm, -1, 1.000035, 53.5, -8, 200000, 250000, 0, 0, 0, 0, 0},
 };
 
+// Both standard parallels, as the national Lambert grid (ISN93) has them; the
+// one-parallel form lies 20 to 55 m off it.
 constexpr GridZoneRecord kIcelandZones[] = {
-    {nullptr, kLcc, 1, 1, 65, -19, 500000, 500000, 64.25, 0, 65.75, 0, 0},
+    {nullptr, kLcc, 0, 1, 65, -19, 500000, 500000, 64.25, 0, 65.75, 0, 0},
 };
 
 // Only the first is used; the central meridian comes from the zone number.

@@ -12,7 +12,9 @@ tables change:
 
 Rows: kind, id, sub, lon, lat, height, zone, zonetext, x, y, z, extra
   grid   id grid number, sub datum number, WGS-84 lon/lat/height, zone index, zone text,
-         x/y easting and northing (metres, precision 0) as GridFromWgs84 gives them
+         x/y easting and northing (metres, precision 0) as GridFromWgs84 gives them; the
+         grids that are a national EPSG grid on a datum equal to WGS 84 are also checked
+         against cs2cs with that EPSG code
   datum  id datum number, WGS-84 lon/lat/height, x/y/z lon/lat/height in the datum,
          extra how the record's values were set and their source: a "shift" row is
          checked against the published transformation read from proj.db (taken
@@ -329,7 +331,7 @@ def grid_rows():
                     5: (tm(0, 27, 1, 3500000, 0), ''),
                     8: (tm(47.14439372, 19.0485718, 0.99993, 200000, 650000), ''),
                     12: (tm(53.5, -8, 1.000035, 200000, 250000), None),
-                    13: (lcc(65, -19, 1, 500000, 500000, 64.25, 64.25), ''),
+                    13: (lcc(65, -19, 1, 500000, 500000, 64.25, 65.75), ''),
                     15: ('+proj=stere +lat_0=52.15616056 +lon_0=5.38763889 +k_0=0.999908 '
                          '+x_0=155000 +y_0=463000', ''),
                     16: (tm(0, 173, 0.9996, 1600000, 0), ''),
@@ -353,6 +355,23 @@ def grid_rows():
                     n += 1e7
                 add(grid, datum, lon, lat, 0, text, e, n)
     return rows
+
+
+# The grids whose record is a published national grid on a datum equal to WGS 84: their
+# rows must be what PROJ gives for that grid by its EPSG code (grid: code, northing first).
+NATIONAL_CRS = {13: ('EPSG:3057', False)}
+
+
+def check_national(rows):
+    for grid, (code, northing_first) in sorted(NATIONAL_CRS.items()):
+        mine = [r for r in rows if r[1] == grid]
+        text = ''.join(f'{num(r[3])} {num(r[4])}\n' for r in mine)
+        res = subprocess.run(['cs2cs', '-d', '4', 'OGC:CRS84', code], input=text,
+                             capture_output=True, text=True, check=True)
+        for r, line in zip(mine, res.stdout.splitlines(), strict=True):
+            a, b = (float(v) for v in line.split()[:2])
+            e, n = (b, a) if northing_first else (a, b)
+            assert abs(e - r[8]) < 0.001 and abs(n - r[9]) < 0.001, (code, r, e, n)
 
 
 # --- datums ---
@@ -524,7 +543,9 @@ def main():
     if '--compare' in sys.argv:
         compare_given()
         return
-    rows = grid_rows() + datum_rows() + proj_rows()
+    grids = grid_rows()
+    check_national(grids)
+    rows = grids + datum_rows() + proj_rows()
     with open(OUT, 'w', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
         w.writerow(['kind', 'id', 'sub', 'lon', 'lat', 'height', 'zone', 'zonetext', 'x', 'y', 'z',
