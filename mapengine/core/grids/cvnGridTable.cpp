@@ -186,12 +186,15 @@ const GridSource kSources[kGridCount] = {
     // 2 743 196) lie above an easting maximum of 1 000 000, which would refuse every
     // position; the maximum is 10 000 000 as for the other multi-zone grids.
     {u"German", 41, 0, 10000000, 0, 10000000, 2, CVN_ZONES(kGermanZones)},
-    {u"Hungary", 52, 0, 1000000, 0, 10000000, 0, CVN_ZONES(kHungaryZones)},
+    // Hungary and Iceland: the bounds hold the whole area of use (GridSelectZone), which
+    // reaches easting -28 700 in Hungary and easting 1 248 500, northing -62 400 in
+    // Iceland; a narrower box would refuse positions the zone accepts.
+    {u"Hungary", 52, -50000, 1000000, 0, 10000000, 0, CVN_ZONES(kHungaryZones)},
     {u"Indian", 54, 0, 10000000, 0, 10000000, 2, CVN_ZONES(kIndianZones)},
     {u"Indonesia", 55, 0, 750000, 0, 10000000, 0, CVN_ZONES(kIndonesiaZones)},
     {u"Indonesia LCO", 14, 0, 10000000, 0, 10000000, 0, CVN_ZONES(kIndonesiaLcoZones)},
     {u"Irish", 57, 0, 750000, 0, 10000000, 2, CVN_ZONES(kIrishZones)},
-    {u"Iceland", 58, -750000, 750000, 0, 10000000, 2, CVN_ZONES(kIcelandZones)},
+    {u"Iceland", 58, -750000, 1300000, -100000, 10000000, 2, CVN_ZONES(kIcelandZones)},
     {u"MGRS", 0, -4000000, 4000000, -20000000, 20000000, 4, CVN_ZONES(kMgrsZones)},
     {u"Netherlands", 104, 12000, 276000, 306000, 615000, 0, CVN_ZONES(kNetherlandsZones)},
     {u"New Zealand", 105, 0, 20000000, 0, 20000000, 0, CVN_ZONES(kNewZealandZones)},
