@@ -145,6 +145,38 @@ int SelectByProjection(int32_t& zoneIndex, double longitude, double latitude, do
     return 0;
 }
 
+// Degrees in the grid's datum, edges included.
+struct AreaOfUse {
+    double south, north, west, east;
+};
+
+// Single-zone national grids whose country is wider than the 6 degrees the meridian
+// rule gives: a position is in the zone when it lies in the grid's EPSG area of use
+// (its bounding box).
+constexpr AreaOfUse kEstoniaArea{57.52, 60.0, 20.37, 28.2};    // EPSG:3301 L-EST97
+constexpr AreaOfUse kHungaryArea{45.74, 48.58, 16.11, 22.9};   // EPSG:23700 HD72 / EOV
+constexpr AreaOfUse kIcelandArea{59.96, 69.59, -30.87, -5.55};  // EPSG:3057 ISN93 Lambert
+
+const AreaOfUse* AreaOfUseOf(int32_t grid)
+{
+    switch (grid) {
+    case kGridEstonia:
+        return &kEstoniaArea;
+    case kGridHungary:
+        return &kHungaryArea;
+    case kGridIceland:
+        return &kIcelandArea;
+    default:
+        return nullptr;
+    }
+}
+
+bool InArea(const AreaOfUse& area, double longitude, double latitude)
+{
+    return latitude >= area.south && latitude <= area.north && longitude >= area.west &&
+           longitude <= area.east;
+}
+
 int32_t IndianZone(double latitude, double longitude)
 {
     int32_t zone = 0;
@@ -245,6 +277,12 @@ int GridSelectZone(int32_t& zoneIndex, double longitude, double latitude, double
         break;
     }
     default:
+        if (const AreaOfUse* area = AreaOfUseOf(definition.number)) {
+            if (definition.zoneCount > 0 && InArea(*area, longitude, latitude)) {
+                zone = 0;
+            }
+            break;
+        }
         for (int32_t i = 0; i < definition.zoneCount && definition.zones != nullptr; ++i) {
             const double meridian = definition.zones[i].lon0;
             if (longitude > meridian - 3.0 && longitude < meridian + 3.0) {

@@ -97,8 +97,10 @@ constexpr GridZoneRecord kIrishZones[] = {
     {u"I", kTm, -1, 1.000035, 53.5, -8, 200000, 250000, 0, 0, 0, 0, 0},
 };
 
+// Both standard parallels, as the national Lambert grid (ISN93) has them; the
+// one-parallel form lies 20 to 55 m off it.
 constexpr GridZoneRecord kIcelandZones[] = {
-    {nullptr, kLcc, 1, 1, 65, -19, 500000, 500000, 64.25, 0, 65.75, 0, 0},
+    {nullptr, kLcc, 0, 1, 65, -19, 500000, 500000, 64.25, 0, 65.75, 0, 0},
 };
 
 // Only the first is used; the central meridian comes from the zone number.
@@ -184,12 +186,15 @@ const GridSource kSources[kGridCount] = {
     // 2 743 196) lie above an easting maximum of 1 000 000, which would refuse every
     // position; the maximum is 10 000 000 as for the other multi-zone grids.
     {u"German", 41, 0, 10000000, 0, 10000000, 2, CVN_ZONES(kGermanZones)},
-    {u"Hungary", 52, 0, 1000000, 0, 10000000, 0, CVN_ZONES(kHungaryZones)},
+    // Hungary and Iceland: the bounds hold the whole area of use (GridSelectZone), which
+    // reaches easting -28 700 in Hungary and easting 1 248 500, northing -62 400 in
+    // Iceland; a narrower box would refuse positions the zone accepts.
+    {u"Hungary", 52, -50000, 1000000, 0, 10000000, 0, CVN_ZONES(kHungaryZones)},
     {u"Indian", 54, 0, 10000000, 0, 10000000, 2, CVN_ZONES(kIndianZones)},
     {u"Indonesia", 55, 0, 750000, 0, 10000000, 0, CVN_ZONES(kIndonesiaZones)},
     {u"Indonesia LCO", 14, 0, 10000000, 0, 10000000, 0, CVN_ZONES(kIndonesiaLcoZones)},
     {u"Irish", 57, 0, 750000, 0, 10000000, 2, CVN_ZONES(kIrishZones)},
-    {u"Iceland", 58, -750000, 750000, 0, 10000000, 2, CVN_ZONES(kIcelandZones)},
+    {u"Iceland", 58, -750000, 1300000, -100000, 10000000, 2, CVN_ZONES(kIcelandZones)},
     {u"MGRS", 0, -4000000, 4000000, -20000000, 20000000, 4, CVN_ZONES(kMgrsZones)},
     {u"Netherlands", 104, 12000, 276000, 306000, 615000, 0, CVN_ZONES(kNetherlandsZones)},
     {u"New Zealand", 105, 0, 20000000, 0, 20000000, 0, CVN_ZONES(kNewZealandZones)},

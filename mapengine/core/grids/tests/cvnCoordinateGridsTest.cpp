@@ -213,6 +213,42 @@ TEST(GridExamples, GermanZoneOfLongitude10_5)
     EXPECT_EQ(std::u16string(GridGetDefinition(kGridGerman)->zones[zone].name), u"4");
 }
 
+// Estonia, Hungary and Iceland are wider than the meridian rule's 6 degrees: their one
+// zone takes their whole area of use, edges included (latitude and longitude in the
+// grid's datum), the bounds hold every position in it, and nothing beyond it is taken.
+TEST(GridAreaOfUse, SingleZoneNationalGridsTakeTheirAreaAndNothingBeyond)
+{
+    const struct {
+        int32_t grid;
+        double lon, lat;
+        bool inside;
+    } cases[] = {
+        {kGridIceland, -30.87, 59.96, true},  {kGridIceland, -5.55, 69.59, true},
+        {kGridIceland, -5.55, 59.96, true},   {kGridIceland, -19.0, 59.96, true},
+        {kGridIceland, -30.88, 65.0, false},  {kGridIceland, -5.54, 65.0, false},
+        {kGridIceland, -19.0, 59.95, false},  {kGridIceland, -19.0, 69.6, false},
+        {kGridHungary, 16.11, 45.74, true},   {kGridHungary, 22.9, 48.58, true},
+        {kGridHungary, 16.1, 47.0, false},    {kGridHungary, 22.91, 47.0, false},
+        {kGridHungary, 19.0, 45.73, false},   {kGridHungary, 19.0, 50.0, false},
+        {kGridEstonia, 20.37, 57.52, true},   {kGridEstonia, 28.2, 60.0, true},
+        {kGridEstonia, 20.36, 59.0, false},   {kGridEstonia, 28.21, 59.0, false},
+        {kGridEstonia, 24.0, 57.51, false},   {kGridEstonia, 24.0, 60.01, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.grid) + " at " + std::to_string(c.lon) + " " +
+                     std::to_string(c.lat));
+        const GridDefinitionRecord& def = *GridGetDefinition(c.grid);
+        int32_t zone = 7;
+        EXPECT_EQ(GridSelectZone(zone, c.lon, c.lat, 0.0, def), c.inside ? 1 : 0);
+        EXPECT_EQ(zone, c.inside ? 0 : -1);
+        if (c.inside) {
+            GridPosition p{};
+            GridZoneText text{};
+            EXPECT_EQ(GridEncode(c.lon, c.lat, 0.0, def, 0, p, text), 1);
+        }
+    }
+}
+
 // Southern northings carry 10 000 000 m only where decoding can tell them: UTM by its
 // band letter, New Zealand and South Africa always, Indonesia by the northing itself.
 TEST(GridSouthernNorthings, RoundTripInEveryGridThatTakesThem)

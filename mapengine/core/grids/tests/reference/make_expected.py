@@ -12,7 +12,9 @@ tables change:
 
 Rows: kind, id, sub, lon, lat, height, zone, zonetext, x, y, z, extra
   grid   id grid number, sub datum number, WGS-84 lon/lat/height, zone index, zone text,
-         x/y easting and northing (metres, precision 0) as GridFromWgs84 gives them
+         x/y easting and northing (metres, precision 0) as GridFromWgs84 gives them; the
+         grids that are a national EPSG grid on a datum equal to WGS 84 are also checked
+         against cs2cs with that EPSG code
   datum  id datum number, WGS-84 lon/lat/height, x/y/z lon/lat/height in the datum,
          extra how the record's values were set and their source: a "shift" row is
          checked against the published transformation read from proj.db (taken
@@ -190,20 +192,35 @@ POINTS = {
     2: (137, [(114.5, 4.5), (117.0, 5.5), (110.5, 1.5), (118.5, 6.5), (115.0, 4.0)]),
     3: (15, [(116.4, 39.9), (121.47, 31.23), (104.07, 30.67), (87.6, 43.8), (113.2, 40.0),
              (126.6, 45.75)]),
-    4: (32, [(24.75, 59.44), (26.72, 58.38), (22.5, 58.3), (26.9, 57.8)]),
+    # Estonia: as far as Narva, Sillamae, Vilsandi and Varska, and the corners of the area
+    # of use.
+    4: (32, [(24.75, 59.44), (26.72, 58.38), (22.5, 58.3), (26.9, 57.8), (28.19, 59.38),
+             (27.76, 59.4), (28.04, 59.46), (21.83, 58.38), (27.64, 57.95), (20.38, 57.53),
+             (20.38, 59.99), (28.19, 57.53), (28.19, 59.99)]),
     5: (65, [(24.94, 60.17), (25.47, 65.01), (29.8, 62.6), (27.0, 69.9), (21.6, 63.1)]),
     6: (39, [(2.35, 48.85), (4.85, 45.76), (5.37, 43.3), (8.74, 41.92), (3.06, 50.63),
              (7.75, 48.58), (-1.55, 47.22)]),
     7: (41, [(13.4, 52.52), (11.58, 48.14), (6.96, 50.94), (9.99, 53.55), (13.74, 51.05),
              (10.5, 51.0), (18.5, 54.4)]),
-    8: (52, [(19.04, 47.5), (21.63, 47.53), (18.23, 46.07), (16.59, 47.68)]),
+    # Hungary: its towns out to the borders (Garbolc and Zahony in the east, Felsoszolnok
+    # and Szentgotthard in the west, Hollohaza and Beremend), and the corners of the area
+    # of use.
+    8: (52, [(19.04, 47.5), (21.63, 47.53), (18.23, 46.07), (16.59, 47.68), (21.72, 47.96),
+             (22.89, 47.94), (22.32, 47.95), (22.17, 48.41), (20.15, 46.25), (20.78, 48.1),
+             (16.27, 46.95), (16.17, 46.88), (16.54, 47.39), (21.42, 48.55), (18.43, 45.79),
+             (16.12, 45.75), (16.12, 48.57), (22.89, 45.75), (22.89, 48.57)]),
     9: (54, [(77.2, 28.6), (88.36, 22.57), (72.88, 19.08), (80.27, 13.08), (74.8, 34.08),
              (77.6, 36.0), (93.0, 10.0), (91.0, 25.0), (95.0, 18.0)]),
     10: (55, [(106.85, -6.2), (98.67, 3.59), (140.7, -2.53), (118.2, -5.14), (94.5, 5.55),
               (110.0, 0.0), (125.0, -10.5)]),
     11: (14, [(106.85, -6.2), (112.75, -7.25), (114.0, 0.5), (138.0, -4.0), (101.0, 2.0)]),
     12: (57, [(-6.26, 53.35), (-8.47, 51.9), (-9.05, 53.27), (-5.93, 54.6), (-8.1, 54.65)]),
-    13: (58, [(-21.9, 64.15), (-18.1, 65.68), (-16.5, 64.5), (-20.3, 63.4)]),
+    # Iceland: its towns and the ends of the island (Gerpir, Bjargtangar, Grimsey,
+    # Kolbeinsey), and the corners of the area of use, out at sea.
+    13: (58, [(-21.9, 64.15), (-18.1, 65.68), (-16.5, 64.5), (-20.3, 63.4), (-13.495, 65.08),
+              (-24.532, 65.502), (-18.0, 66.54), (-15.21, 64.25), (-23.13, 66.07), (-14.4, 65.26),
+              (-18.68, 67.13), (-22.0, 63.3), (-30.8, 60.0), (-30.8, 69.55), (-5.6, 60.0),
+              (-5.6, 69.55)]),
     15: (104, [(4.9, 52.37), (4.48, 51.92), (6.57, 53.22), (5.69, 50.85), (5.38763889, 52.15616056)]),
     16: (105, [(174.76, -36.85), (174.78, -41.29), (172.64, -43.53), (168.35, -46.41)]),
     17: (108, [(-0.1276, 51.507), (-3.19, 55.95), (-3.18, 51.48), (-5.7, 50.07), (-1.15, 60.15),
@@ -329,7 +346,7 @@ def grid_rows():
                     5: (tm(0, 27, 1, 3500000, 0), ''),
                     8: (tm(47.14439372, 19.0485718, 0.99993, 200000, 650000), ''),
                     12: (tm(53.5, -8, 1.000035, 200000, 250000), None),
-                    13: (lcc(65, -19, 1, 500000, 500000, 64.25, 64.25), ''),
+                    13: (lcc(65, -19, 1, 500000, 500000, 64.25, 65.75), ''),
                     15: ('+proj=stere +lat_0=52.15616056 +lon_0=5.38763889 +k_0=0.999908 '
                          '+x_0=155000 +y_0=463000', ''),
                     16: (tm(0, 173, 0.9996, 1600000, 0), ''),
@@ -353,6 +370,42 @@ def grid_rows():
                     n += 1e7
                 add(grid, datum, lon, lat, 0, text, e, n)
     return rows
+
+
+# The grids whose record is a published national grid on a datum equal to WGS 84: their
+# rows must be what PROJ gives for that grid by its EPSG code (grid: code, northing first).
+NATIONAL_CRS = {4: ('EPSG:3301', True), 13: ('EPSG:3057', False)}
+
+
+def check_national(rows):
+    for grid, (code, northing_first) in sorted(NATIONAL_CRS.items()):
+        mine = [r for r in rows if r[1] == grid]
+        text = ''.join(f'{num(r[3])} {num(r[4])}\n' for r in mine)
+        res = subprocess.run(['cs2cs', '-d', '4', 'OGC:CRS84', code], input=text,
+                             capture_output=True, text=True, check=True)
+        for r, line in zip(mine, res.stdout.splitlines(), strict=True):
+            a, b = (float(v) for v in line.split()[:2])
+            e, n = (b, a) if northing_first else (a, b)
+            assert abs(e - r[8]) < 0.001 and abs(n - r[9]) < 0.001, (code, r, e, n)
+
+
+# The single-zone national grids whose zone is their EPSG area of use: every point of
+# theirs must lie in that area's bounding box, in the grid's datum.
+AREA_OF_USE = {4: 'EPSG:3301', 8: 'EPSG:23700', 13: 'EPSG:3057'}
+
+
+def check_areas(rows):
+    db = sqlite3.connect(PROJ_DB)
+    for grid, code in sorted(AREA_OF_USE.items()):
+        s, n, w, e = db.execute("""select ex.south_lat, ex.north_lat, ex.west_lon, ex.east_lon
+            from usage u join extent ex on ex.auth_name = u.extent_auth_name
+            and ex.code = u.extent_code where u.object_table_name = 'projected_crs'
+            and u.object_auth_name = ? and u.object_code = ?""", code.split(':')).fetchone()
+        mine = [r for r in rows if r[1] == grid]
+        assert mine, code
+        pipeline = helmert_ours(mine[0][2]) or '+step +proj=noop'
+        for r, (lon, lat, _) in zip(mine, cct(pipeline, [(r[3], r[4], 0.0) for r in mine])):
+            assert s <= lat <= n and w <= lon <= e, (code, r)
 
 
 # --- datums ---
@@ -524,7 +577,10 @@ def main():
     if '--compare' in sys.argv:
         compare_given()
         return
-    rows = grid_rows() + datum_rows() + proj_rows()
+    grids = grid_rows()
+    check_national(grids)
+    check_areas(grids)
+    rows = grids + datum_rows() + proj_rows()
     with open(OUT, 'w', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
         w.writerow(['kind', 'id', 'sub', 'lon', 'lat', 'height', 'zone', 'zonetext', 'x', 'y', 'z',
