@@ -32,6 +32,7 @@ uint32_t Word(const uint8_t* at)
 class FakeChannel : public cvnBCIpcChannel {
 public:
     bool Open() override { return true; }
+    void BeginClose() override {}
     void Close() override {}
     bool Bind(cvn_ipc_addr_t) override { return true; }
     void Unbind(cvn_ipc_addr_t) override {}

@@ -1,11 +1,9 @@
 // The segment's byte layout and the procedures on it, driven from one thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "cvnCIpcSegmentView.h"
@@ -326,16 +324,9 @@ TEST_F(cvnIpcSlotTest, StaleTicksInTheSegmentDoNotHoldTheSender)
             memory->View().SetNextEvictionCheck(now + c.checkAhead);
         }
         // Frees the first; a sender held by the stale ticks gives up at the test's own limit.
-        std::atomic<bool> giveUp{false};
-        std::thread limit([&giveUp] {
-            for (int i = 0; i < 1000 && !giveUp; ++i)
-                cvnOS_Sleep(10);
-            giveUp = true;
-        });
-        const bool posted = slot->Post(*memory, app, shell, bytes.data(), 16, &giveUp);
-        giveUp = true;
-        limit.join();
-        ASSERT_TRUE(posted);
+        cvnCIpcStop limit;
+        limit.RaiseIn(10000);
+        ASSERT_TRUE(slot->Post(*memory, app, shell, bytes.data(), 16, &limit));
         EXPECT_EQ(slot->MissedCount(*memory, shell), 1);
         std::vector<uint8_t> got(64);
         uint32_t length = 0;
