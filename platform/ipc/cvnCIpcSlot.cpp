@@ -248,11 +248,15 @@ bool cvnCIpcSlot::AcknowledgeLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t loc
     const int entry = view.FindEntry(local);
     if (entry >= 0)
         view.SetEntryMissCount(static_cast<uint32_t>(entry), 0);
+    // Covered, not equal: a sender that unbound with its packet in flight left its own
+    // acknowledgement (and perhaps its node's bit) behind, and the slot must still be freed.
     const uint32_t acked = view.AckPortMask(node) | cvnIpcAddrPorts(local);
     view.SetAckPortMask(node, acked);
-    if (acked == view.PortMask(node))
+    const uint32_t ports = view.PortMask(node);
+    if ((acked & ports) == ports)
         view.SetAckNodeMask(view.AckNodeMask() | (1u << node));
-    if (view.AckNodeMask() == view.NodeMask()) {
+    const uint32_t nodes = view.NodeMask();
+    if ((view.AckNodeMask() & nodes) == nodes) {
         view.SetDeliveredPackets(view.DeliveredPackets() + 1);
         view.SetDeliveryTimeSum(view.DeliveryTimeSum() + (cvnIpcPerformanceCounter() - view.PostTime()));
         FreeSlot();
