@@ -11,6 +11,11 @@ class cvnBCIpcChannel : public cvnBCRefObject {
 public:
     // Attaches the shared segment and starts the channel's threads.
     virtual bool Open() = 0;
+    // Starts closing: from now on every wait of the channel (Send's wait for room, the sender
+    // thread's waits for the slot and its lock, Unbind's) ends by a deadline shortly ahead,
+    // whatever other programs do. Until then packets already sent are still posted; what is
+    // not posted by then is dropped and logged. Close completes it.
+    virtual void BeginClose() = 0;
     // Stops the threads and detaches; a closed channel is not opened again.
     virtual void Close() = 0;
     virtual bool Bind(cvn_ipc_addr_t address) = 0;

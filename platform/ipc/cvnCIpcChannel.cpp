@@ -37,7 +37,7 @@ cvnCIpcChannel::~cvnCIpcChannel()
 
 bool cvnCIpcChannel::Open()
 {
-    if (m_stopping.load(std::memory_order_acquire))
+    if (m_stop.Raised())
         return false;
     if (m_senderThread)
         return true;
@@ -57,15 +57,36 @@ bool cvnCIpcChannel::Open()
     return true;
 }
 
+void cvnCIpcChannel::BeginClose()
+{
+    m_stop.RaiseIn(kCloseLimitMs);
+}
+
 void cvnCIpcChannel::Close()
 {
-    m_stopping.store(true, std::memory_order_release);
+    m_stop.Raise();
     if (m_stopEvent)
         cvnOS_SetEvent(m_stopEvent);
     StopThread(m_senderThread);
     StopThread(m_receiverThread);
+    DropUnposted();
     m_memoryA.Detach();
     m_memoryB.Detach();
+}
+
+void cvnCIpcChannel::DropUnposted()
+{
+    cvnTRefPtr<cvnCIpcPacket> packet;
+    while (m_outgoing.Pop(0, &packet)) {
+        LogDropped(*packet, "posted");
+        m_unposted.fetch_sub(1, std::memory_order_acq_rel);
+    }
+}
+
+void cvnCIpcChannel::LogDropped(const cvnCIpcPacket& packet, const char* notYet)
+{
+    cvnIpcDebugLine("cvnIpc: packet of %u bytes to 0x%08X dropped: the channel closed before it was %s",
+                    packet.Length(), packet.Destination(), notYet);
 }
 
 void cvnCIpcChannel::StopThread(cvnHANDLE& thread)
@@ -94,7 +115,15 @@ bool cvnCIpcChannel::Bind(cvn_ipc_addr_t address)
 
 void cvnCIpcChannel::Unbind(cvn_ipc_addr_t address)
 {
-    m_slot.Unbind(m_memoryB, address);
+    if (!m_memoryB.IsAttached())
+        return;
+    if (m_stop.Raised()) {
+        while (m_unposted.load(std::memory_order_acquire) > 0 && !m_stop.Stopped())
+            cvnOS_WaitForObject(m_stopEvent, m_stop.Bound(kStopStepMs));
+    }
+    if (!m_slot.Unbind(m_memoryB, address, &m_stop))
+        cvnIpcDebugLine("cvnIpc: 0x%08X not unbound: the segment's lock was not free before the channel closed",
+                        address);
 }
 
 bool cvnCIpcChannel::Send(cvn_ipc_addr_t destination, const void* bytes, uint32_t length)
@@ -104,7 +133,15 @@ bool cvnCIpcChannel::Send(cvn_ipc_addr_t destination, const void* bytes, uint32_
     cvnTRefPtr<cvnCIpcPacket> packet(cvnCIpcPacket::Create(bytes, length, GetLocalAddress(), destination));
     if (!packet)
         return false;
-    return m_outgoing.Push(packet.Get(), CVN_INFINITE, m_stopEvent);
+    if (!m_stop.Stopped()) {
+        m_unposted.fetch_add(1, std::memory_order_acq_rel);
+        if (m_outgoing.Push(packet.Get(), m_stop.Bound(CVN_INFINITE), m_stopEvent))
+            return true;
+        m_unposted.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    if (m_stop.Raised())
+        LogDropped(*packet, "queued");
+    return false;
 }
 
 bool cvnCIpcChannel::Receive(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender, cvnHANDLE wake)
@@ -151,22 +188,26 @@ void cvnCIpcChannel::SenderThread()
     cvnHANDLE handles[2] = {m_stopEvent, m_outgoing.NotEmptyEvent()};
     for (;;) {
         uint32_t index = 0;
-        const uint32_t result = cvnOS_WaitForObjects(2, handles, kThreadWaitMs, &index);
-        if (m_stopping.load(std::memory_order_acquire) || result == CVN_WAIT_FAILED)
-            return;
+        const uint32_t result = cvnOS_WaitForObjects(2, handles, m_stop.Bound(kThreadWaitMs), &index);
+        if (m_stop.Stopped() || result == CVN_WAIT_FAILED)
+            return;  // Close drops what is left
         if (result != CVN_WAIT_OBJECT_0 || index == 0)
             continue;
         cvnTRefPtr<cvnCIpcPacket> packet;
-        if (m_outgoing.Pop(kOutgoingPopMs, &packet))
-            PostToSlot(packet->Destination(), packet->Bytes(), packet->Length());  // a failed post loses it
+        if (!m_outgoing.Pop(kOutgoingPopMs, &packet))
+            continue;
+        // A failed post loses the packet; while closing that is most likely the deadline.
+        if (!PostToSlot(packet->Destination(), packet->Bytes(), packet->Length()) && m_stop.Raised())
+            LogDropped(*packet, "posted");
+        m_unposted.fetch_sub(1, std::memory_order_acq_rel);
     }
 }
 
 void cvnCIpcChannel::ReceiverThread()
 {
-    while (!m_stopping.load(std::memory_order_acquire)) {
+    while (!m_stop.Stopped()) {
         const uint32_t result = m_slot.WaitForPacket(kThreadWaitMs);
-        if (m_stopping.load(std::memory_order_acquire))
+        if (m_stop.Stopped())
             return;
         if (result == CVN_WAIT_TIMEOUT)
             continue;
@@ -187,10 +228,10 @@ void cvnCIpcChannel::ReceiverThread()
 
 bool cvnCIpcChannel::PostToSlot(cvn_ipc_addr_t destination, const void* bytes, uint32_t length)
 {
-    return m_slot.Post(m_memoryB, GetLocalAddress(), destination, bytes, length, &m_stopping);
+    return m_slot.Post(m_memoryB, GetLocalAddress(), destination, bytes, length, &m_stop);
 }
 
 bool cvnCIpcChannel::TakeFromSlot(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender)
 {
-    return m_slot.Take(m_memoryA, GetLocalAddress(), buffer, size, length, sender, &m_stopping);
+    return m_slot.Take(m_memoryA, GetLocalAddress(), buffer, size, length, sender, &m_stop);
 }

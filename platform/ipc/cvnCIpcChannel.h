@@ -12,23 +12,34 @@
 #include "cvnCIpcSharedMemory.h"
 #include "cvnCIpcSegmentView.h"
 #include "cvnCIpcSlot.h"
+#include "cvnCIpcStop.h"
 
 class cvnCIpcChannel : public cvnBCIpcChannel {
 public:
     static constexpr uint32_t kQueueCapacity = 8;
     static constexpr uint32_t kMaxPacket = cvnCIpcSegmentView::kMaxPayload;
+    // How long a closing channel still posts what was sent (the time Close gives a thread).
+    static constexpr uint32_t kCloseLimitMs = 1000;
 
     cvnCIpcChannel();
 
     bool Open() override;
+    // The deadline is kCloseLimitMs from now.
+    void BeginClose() override;
     // Stops both threads cooperatively (their waits are woken) and detaches. Returns once
-    // they have ended; the stop stays in force.
+    // they have ended; the stop stays in force. Packets still queued are dropped and logged.
     void Close() override;
     // Refused before Open, for an address without a node bit, and when the table is full.
     bool Bind(cvn_ipc_addr_t address) override;
+    // Once closing, first lets the sender thread post what was sent (until the deadline), so
+    // that those packets still leave from a bound address. Gives up, with a log line, when the
+    // segment's lock is not free before the deadline (Close from another thread ends the wait
+    // too); the entry is then left to the other programs' eviction.
     void Unbind(cvn_ipc_addr_t address) override;
-    // Waits for room in the outgoing queue. False when the packet cannot be made, for more
-    // than 32768 bytes (the slot could never carry it), and once the channel is closed.
+    // Waits for room in the outgoing queue: without a limit, or once closing until the
+    // deadline (the packet is then dropped and logged). False when the packet cannot be
+    // made, for more than 32768 bytes (the slot could never carry it), and once the channel
+    // is closed.
     bool Send(cvn_ipc_addr_t destination, const void* bytes, uint32_t length) override;
     bool Receive(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender, cvnHANDLE wake) override;
     cvn_ipc_addr_t GetLocalAddress() override { return m_localAddress.load(std::memory_order_acquire); }
@@ -46,9 +57,13 @@ private:
     bool PostToSlot(cvn_ipc_addr_t destination, const void* bytes, uint32_t length);
     bool TakeFromSlot(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender);
     void StopThread(cvnHANDLE& thread);
+    // Releases the packets left in the outgoing queue, each with a log line.
+    void DropUnposted();
+    static void LogDropped(const cvnCIpcPacket& packet, const char* notYet);
 
-    cvnHANDLE m_stopEvent;
-    std::atomic<bool> m_stopping{false};
+    cvnHANDLE m_stopEvent;  // set by Close, with m_stop raised at once
+    cvnCIpcStop m_stop;
+    std::atomic<uint32_t> m_unposted{0};  // sent and neither posted nor dropped yet
     cvnHANDLE m_receiverThread = nullptr;
     cvnHANDLE m_senderThread = nullptr;
     cvnCIpcPacketQueue m_outgoing;

@@ -55,6 +55,10 @@ void cvnCIpcClient::Disconnect()
             m_dispatcher->UnregisterService(m_service->GetServiceId());
         m_dispatcher.Reset();
     }
+    // Before the removal notices: from here on no wait of the channel outlasts its close limit,
+    // whatever the other programs do. Notices not posted by then are dropped and logged.
+    if (m_channel)
+        m_channel->BeginClose();
     if (m_service) {
         m_service->UnregisterAllConsumers(m_channel.Get());
         m_service.Reset();

@@ -23,6 +23,9 @@ public:
     // Opens a new channel under localAddress and starts the dispatcher; on any failure
     // everything is undone and the result is false.
     bool Connect(uint32_t applicationId, cvn_ipc_addr_t localAddress);
+    // Stops the dispatcher, announces the removal of every consumer, unbinds and closes.
+    // Returns within the channel's close limit (cvnCIpcChannel::kCloseLimitMs) and its
+    // threads' last steps, even when another program holds the segment's lock or died bound.
     void Disconnect();
     bool IsConnected() const { return static_cast<bool>(m_channel); }
 

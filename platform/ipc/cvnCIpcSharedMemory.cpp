@@ -60,17 +60,17 @@ bool cvnCIpcSharedMemory::Lock(uint32_t timeoutMs)
     return result == cvnHost::LockResult::Acquired || result == cvnHost::LockResult::Abandoned;
 }
 
-bool cvnCIpcSharedMemory::LockUnless(const std::atomic<bool>* stop)
+bool cvnCIpcSharedMemory::LockUnless(const cvnCIpcStop* stop)
 {
     if (!stop)
         return Lock(0xFFFFFFFFu);
-    while (!stop->load(std::memory_order_acquire)) {
+    do {
         const cvnHost::LockResult result = TakeLock(kLockStepMs);
         if (result == cvnHost::LockResult::Acquired || result == cvnHost::LockResult::Abandoned)
             return true;
         if (result == cvnHost::LockResult::Failed)
             return false;
-    }
+    } while (!stop->Stopped());
     return false;
 }
 

@@ -3,12 +3,12 @@
 // the next locker takes it over and "WAIT_ABANDONED" goes to the debug output.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "cvnCIpcSegmentView.h"
+#include "cvnCIpcStop.h"
 #include "cvnHostShared.h"
 
 class cvnCIpcSharedMemory {
@@ -33,15 +33,17 @@ public:
     // Waits for the lock up to timeoutMs (0xFFFFFFFF: without a limit). An abandoned lock
     // counts as taken.
     bool Lock(uint32_t timeoutMs);
-    // Waits without a limit, but gives up (false) once stop is set; stop is looked at every
-    // few milliseconds, so a thread that is being stopped never hangs on a peer's lock.
-    bool LockUnless(const std::atomic<bool>* stop);
+    // Waits without a limit, but gives up (false) once stop is stopped; stop is looked at
+    // every few milliseconds, so a thread that is being stopped never hangs on a peer's lock.
+    // One short try is made even when stop is stopped already: what a shutdown still has to
+    // write (its unbinding) gets a lock that is free. Without stop: no limit.
+    bool LockUnless(const cvnCIpcStop* stop);
     void Unlock();
 
     // Holds the lock for a scope (see LockUnless).
     class Guard {
     public:
-        Guard(cvnCIpcSharedMemory& memory, const std::atomic<bool>* stop)
+        Guard(cvnCIpcSharedMemory& memory, const cvnCIpcStop* stop)
             : m_memory(memory), m_locked(memory.LockUnless(stop))
         {
         }

@@ -62,15 +62,16 @@ bool cvnCIpcSlot::Bind(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address)
     return true;
 }
 
-void cvnCIpcSlot::Unbind(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address)
+bool cvnCIpcSlot::Unbind(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address, const cvnCIpcStop* stop)
 {
     if (!memory.IsAttached())
-        return;
-    cvnCIpcSharedMemory::Guard lock(memory, nullptr);
+        return false;
+    cvnCIpcSharedMemory::Guard lock(memory, stop);
     if (!lock)
-        return;
+        return false;
     cvnCIpcSegmentView view = memory.View();
     UnbindLocked(view, address);
+    return true;
 }
 
 void cvnCIpcSlot::UnbindLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t address)
@@ -96,7 +97,7 @@ void cvnCIpcSlot::UnbindLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t address)
 }
 
 bool cvnCIpcSlot::Post(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination,
-                       const void* bytes, uint32_t length, const std::atomic<bool>* stop)
+                       const void* bytes, uint32_t length, const cvnCIpcStop* stop)
 {
     if (!bytes)
         return false;
@@ -104,17 +105,17 @@ bool cvnCIpcSlot::Post(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_i
         return true;
     if (length > cvnCIpcSegmentView::kMaxPayload || !memory.IsAttached() || !IsValid())
         return false;
-    const auto stopping = [stop] { return stop && stop->load(std::memory_order_acquire); };
+    const auto stopping = [stop] { return stop && stop->Stopped(); };
 
     // The send permission. A slot held past its deadline is freed here (after the endpoints
     // that did not acknowledge are counted), which also gives the permission back.
     for (;;) {
         if (stopping())
             return false;
-        const uint32_t wait = m_cts->Wait(kTokenWaitMs);
+        const uint32_t wait = m_cts->Wait(stop ? stop->Bound(kTokenWaitMs) : kTokenWaitMs);
         if (wait == kWaitSignalled)
             break;
-        if (wait == kWaitFailed)
+        if (wait == kWaitFailed || stopping())
             return false;
         cvnCIpcSharedMemory::Guard lock(memory, stop);
         if (!lock)
@@ -198,7 +199,7 @@ void cvnCIpcSlot::EvictLocked(cvnCIpcSegmentView& view, uint32_t now)
 }
 
 bool cvnCIpcSlot::Take(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t local, void* buffer, uint32_t size,
-                       uint32_t* length, cvn_ipc_addr_t* sender, const std::atomic<bool>* stop)
+                       uint32_t* length, cvn_ipc_addr_t* sender, const cvnCIpcStop* stop)
 {
     const int node = cvnIpcNodeIndex(local);
     if (!buffer || size == 0 || node < 0 || !memory.IsAttached() || !IsValid())
@@ -247,11 +248,15 @@ bool cvnCIpcSlot::AcknowledgeLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t loc
     const int entry = view.FindEntry(local);
     if (entry >= 0)
         view.SetEntryMissCount(static_cast<uint32_t>(entry), 0);
+    // Covered, not equal: a sender that unbound with its packet in flight left its own
+    // acknowledgement (and perhaps its node's bit) behind, and the slot must still be freed.
     const uint32_t acked = view.AckPortMask(node) | cvnIpcAddrPorts(local);
     view.SetAckPortMask(node, acked);
-    if (acked == view.PortMask(node))
+    const uint32_t ports = view.PortMask(node);
+    if ((acked & ports) == ports)
         view.SetAckNodeMask(view.AckNodeMask() | (1u << node));
-    if (view.AckNodeMask() == view.NodeMask()) {
+    const uint32_t nodes = view.NodeMask();
+    if ((view.AckNodeMask() & nodes) == nodes) {
         view.SetDeliveredPackets(view.DeliveredPackets() + 1);
         view.SetDeliveryTimeSum(view.DeliveryTimeSum() + (cvnIpcPerformanceCounter() - view.PostTime()));
         FreeSlot();

@@ -5,11 +5,11 @@
 // events. Every segment access happens under the segment's lock.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "cvnCIpcSharedMemory.h"
+#include "cvnCIpcStop.h"
 #include "cvnHostShared.h"
 #include "cvnIpcAddr.h"
 
@@ -33,19 +33,21 @@ public:
     // Enters the address in the endpoint table, or finds it there. Refused: a memory not
     // attached, an address without a node bit, a full table.
     bool Bind(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address);
-    void Unbind(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address);
+    // Removes the address from the table. False when the lock could not be taken before stop
+    // (see cvnCIpcSharedMemory::LockUnless; without stop it waits for the lock).
+    bool Unbind(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address, const cvnCIpcStop* stop = nullptr);
 
     // Posts length bytes from sender to destination, waiting for the send permission and
     // freeing a slot held past its deadline on the way. False without bytes, above 32768
-    // bytes, for a sender not in the table, or when stop is set while waiting. Length 0 and
-    // a sender alone in the table: true, nothing posted.
+    // bytes, for a sender not in the table, or when stop comes first: every wait is cut to
+    // stop's deadline. Length 0 and a sender alone in the table: true, nothing posted.
     bool Post(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination, const void* bytes,
-              uint32_t length, const std::atomic<bool>* stop);
+              uint32_t length, const cvnCIpcStop* stop);
 
     // Acknowledges the packet in the slot for the bound address local, copying it when it is
     // addressed there and fits in size. True with the length and sender when copied.
     bool Take(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t local, void* buffer, uint32_t size, uint32_t* length,
-              cvn_ipc_addr_t* sender, const std::atomic<bool>* stop);
+              cvn_ipc_addr_t* sender, const cvnCIpcStop* stop);
 
     // Time-outs since the address last acknowledged; 0 for an address not in the table.
     uint16_t MissedCount(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t address);

@@ -32,6 +32,7 @@ uint32_t Word(const uint8_t* at)
 class FakeChannel : public cvnBCIpcChannel {
 public:
     bool Open() override { return true; }
+    void BeginClose() override {}
     void Close() override {}
     bool Bind(cvn_ipc_addr_t) override { return true; }
     void Unbind(cvn_ipc_addr_t) override {}
@@ -80,6 +81,7 @@ TEST(cvnIpcConsumerRegistry, RegistrationsAreAnnouncedOncePerCode)
     std::vector<std::string> log;
     cvnTRefPtr<LogConsumer> c1(new LogConsumer("c1", log));
     cvnTRefPtr<LogConsumer> c2(new LogConsumer("c2", log));
+    const bool c1First = c1.Get() < c2.Get();  // removing all goes by the consumers' addresses
 
     using Sent = std::vector<std::pair<uint32_t, uint32_t>>;
     struct Step {
@@ -97,7 +99,8 @@ TEST(cvnIpcConsumerRegistry, RegistrationsAreAnnouncedOncePerCode)
         {"remove c1", [&] { service->UnregisterConsumer(c1.Get(), channel.Get()); }, {{1002, 25}, {1002, 30}}},
         {"remove c1 again", [&] { service->UnregisterConsumer(c1.Get(), channel.Get()); }, {}},
         {"c1 for 26", [&] { service->RegisterConsumer(26, c1.Get(), channel.Get()); }, {{1001, 26}}},
-        {"remove all", [&] { service->UnregisterAllConsumers(channel.Get()); }, {{1002, 26}, {1002, 30}}},
+        {"remove all", [&] { service->UnregisterAllConsumers(channel.Get()); },
+         c1First ? Sent{{1002, 26}, {1002, 30}} : Sent{{1002, 30}, {1002, 26}}},  // c1 has 26, c2 30
         {"without a channel", [&] { service->RegisterConsumer(5, c1.Get(), nullptr); }, {}},
     };
     for (const Step& step : steps) {

@@ -1,11 +1,9 @@
 // The segment's byte layout and the procedures on it, driven from one thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "cvnCIpcSegmentView.h"
@@ -232,6 +230,36 @@ TEST_F(cvnIpcSlotTest, EachEndpointAcknowledgesAndOnlyAddresseesCopy)
     EXPECT_GT(slot->AverageDeliveryTime(*memory), 0u);
 }
 
+// A sender that unbinds while its packet is in flight (a program that closes right after its
+// last send): the acknowledgements of those still bound free the slot, whether the sender
+// shared its node or was its node's last endpoint.
+TEST_F(cvnIpcSlotTest, SenderUnboundWithItsPacketInFlightLeavesTheSlotToTheOthers)
+{
+    const uint32_t x = 0x02000001;
+    const uint32_t app = CVN_IPC_ADDR_APPLICATION;
+    const uint32_t shell = CVN_IPC_ADDR_SHELL;
+    for (uint32_t sender : {app, x}) {
+        SCOPED_TRACE(cvnIpcHex(sender));
+        for (uint32_t address : {x, app, shell})
+            ASSERT_TRUE(slot->Bind(*memory, address));
+        const std::vector<uint8_t> bytes = cvnIpcPattern(20, 3);
+        ASSERT_TRUE(slot->Post(*memory, sender, CVN_IPC_ADDR_ALL, bytes.data(), 20, nullptr));
+        ASSERT_TRUE(slot->Unbind(*memory, sender));
+
+        std::vector<uint8_t> got(64);
+        uint32_t length = 0;
+        uint32_t from = 0;
+        for (uint32_t receiver : {x, app, shell}) {
+            if (receiver != sender) {
+                EXPECT_TRUE(slot->Take(*memory, receiver, got.data(), 64, &length, &from, nullptr));
+            }
+        }
+        EXPECT_FALSE(InFlight());
+        for (uint32_t address : {x, app, shell})
+            slot->Unbind(*memory, address);
+    }
+}
+
 TEST_F(cvnIpcSlotTest, PostLimitsAndSendersThatPostNothing)
 {
     const uint32_t app = CVN_IPC_ADDR_APPLICATION;
@@ -326,16 +354,9 @@ TEST_F(cvnIpcSlotTest, StaleTicksInTheSegmentDoNotHoldTheSender)
             memory->View().SetNextEvictionCheck(now + c.checkAhead);
         }
         // Frees the first; a sender held by the stale ticks gives up at the test's own limit.
-        std::atomic<bool> giveUp{false};
-        std::thread limit([&giveUp] {
-            for (int i = 0; i < 1000 && !giveUp; ++i)
-                cvnOS_Sleep(10);
-            giveUp = true;
-        });
-        const bool posted = slot->Post(*memory, app, shell, bytes.data(), 16, &giveUp);
-        giveUp = true;
-        limit.join();
-        ASSERT_TRUE(posted);
+        cvnCIpcStop limit;
+        limit.RaiseIn(10000);
+        ASSERT_TRUE(slot->Post(*memory, app, shell, bytes.data(), 16, &limit));
         EXPECT_EQ(slot->MissedCount(*memory, shell), 1);
         std::vector<uint8_t> got(64);
         uint32_t length = 0;

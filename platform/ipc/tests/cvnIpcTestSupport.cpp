@@ -180,6 +180,15 @@ bool cvnIpcDebugCapture::Contains(const std::string& text)
     return m_text.find(text) != std::string::npos;
 }
 
+size_t cvnIpcDebugCapture::Count(const std::string& text)
+{
+    std::lock_guard lock(m_lock);
+    size_t count = 0;
+    for (size_t at = m_text.find(text); at != std::string::npos; at = m_text.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
 bool cvnIpcDebugCapture::WaitFor(const std::string& text, int timeoutMs)
 {
     std::unique_lock lock(m_lock);

@@ -65,6 +65,8 @@ public:
     ~cvnIpcDebugCapture();
     // True once a line containing text was written.
     bool Contains(const std::string& text);
+    // How many times text was written.
+    size_t Count(const std::string& text);
     // Waits (bounded) for such a line.
     bool WaitFor(const std::string& text, int timeoutMs = 10000);
 

@@ -5,9 +5,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cvnCIpcChannel.h"
@@ -30,6 +32,51 @@ uint32_t Word(const std::vector<uint8_t>& bytes)
 
 using Inbox = cvnIpcRecordingConsumer;
 
+// What the channel writes for each packet it drops on closing.
+constexpr const char* kDroppedOnClose = "dropped: the channel closed before it was";
+
+std::vector<uint32_t> Codes(uint32_t first, uint32_t last)
+{
+    std::vector<uint32_t> codes;
+    for (uint32_t code = first; code <= last; ++code)
+        codes.push_back(code);
+    return codes;
+}
+
+// Disconnect on a thread of its own, watched far beyond its limits: false when it had not
+// returned by then. release() then frees what holds it, so that a regression fails instead
+// of hanging.
+bool DisconnectReturns(cvnCIpcClient& client, const std::function<void()>& release = {})
+{
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::thread disconnect([&] {
+        client.Disconnect();
+        returned.set_value();
+    });
+    const bool inTime = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!inTime && release)
+        release();
+    disconnect.join();
+    return inTime;
+}
+
+// The codes of the application's consumer-removed notices that the peer printed, until there
+// are count of them or its output pauses.
+std::vector<uint32_t> RemovalsSeen(cvnIpcTestPeer& peer, size_t count)
+{
+    const std::string prefix = "msg " + cvnIpcHex(CVN_IPC_ADDR_APPLICATION) + " 1002 4 ";
+    std::vector<uint32_t> codes;
+    while (codes.size() < count) {
+        const std::string line = peer.ReadLine(5000);
+        if (line.empty())
+            break;
+        if (line.rfind(prefix, 0) == 0)
+            codes.push_back(uint32_t(std::stoul(line.substr(prefix.size()))));
+    }
+    return codes;
+}
+
 class cvnIpcTwoProcessTest : public cvnIpcIsolatedTest {
 protected:
     std::unique_ptr<cvnIpcTestPeer> StartPeer(const std::vector<std::string>& args, const char* ready = "ready")
@@ -46,12 +93,23 @@ protected:
         EXPECT_TRUE(channel->Bind(address));
         return channel;
     }
+    // The application connected with one consumer for each of the codes 1 to count, once the
+    // shell peer has heard every registration.
+    void ConnectWithConsumers(cvnCIpcClient& app, cvnIpcTestPeer& shell, uint32_t count)
+    {
+        ASSERT_TRUE(app.Connect(1000, CVN_IPC_ADDR_APPLICATION));
+        for (uint32_t code = 1; code <= count; ++code)
+            app.RegisterConsumer(code, m_consumer.Get());
+        ASSERT_TRUE(shell.WaitFor(cvnIpcPeerMsgLine(CVN_IPC_ADDR_APPLICATION, 1000, 4, count)));
+    }
     static bool ReceiveWithin(cvnCIpcChannel& channel, std::vector<uint8_t>& buffer, uint32_t* length,
                               uint32_t* sender, uint32_t timeoutMs = 20000)
     {
         cvnIpcTestDeadline deadline(timeoutMs);
         return channel.Receive(buffer.data(), uint32_t(buffer.size()), length, sender, deadline.Event());
     }
+
+    cvnTRefPtr<Inbox> m_consumer{new Inbox};
 };
 
 // The application here, the shell in the peer: messages both ways, answers to the sender.
@@ -242,6 +300,68 @@ TEST_F(cvnIpcTwoProcessTest, PeerKilledWithPacketInFlightIsEvicted)
     EXPECT_EQ(view.PortMask(1), 0u);
     memory.Unlock();
     EXPECT_EQ(shell->GetMissedCount(), 0);
+}
+
+// Disconnect with responsive peers: every removal notice reaches them, in order, before the
+// address is unbound, and nothing is dropped.
+TEST_F(cvnIpcTwoProcessTest, DisconnectAnnouncesEveryRemovalToResponsivePeers)
+{
+    auto shell = StartPeer({"client", cvnIpcHex(CVN_IPC_ADDR_SHELL), "99"});
+    cvnCIpcClient app;
+    ConnectWithConsumers(app, *shell, 12);  // more notices than the outgoing queue holds
+    cvnIpcDebugCapture debug;
+    ASSERT_TRUE(DisconnectReturns(app));
+    EXPECT_EQ(RemovalsSeen(*shell, 12), Codes(1, 12));
+    EXPECT_EQ(debug.Count(kDroppedOnClose), 0u);
+    EXPECT_FALSE(debug.Contains("not unbound"));
+    EXPECT_EQ(shell->Quit(), 0);
+}
+
+// Another program holds the segment's lock and never lets go: Disconnect still returns, and
+// says what it could not do, each notice and the unbinding.
+TEST_F(cvnIpcTwoProcessTest, DisconnectReturnsWhileAnotherProgramHoldsTheLock)
+{
+    auto shell = StartPeer({"client", cvnIpcHex(CVN_IPC_ADDR_SHELL), "99"});
+    cvnCIpcClient app;
+    ConnectWithConsumers(app, *shell, 12);
+    cvnIpcDebugCapture debug;
+    auto holder = StartPeer({"hold-lock"}, "locked");
+    ASSERT_TRUE(DisconnectReturns(app, [&] { holder->Quit(); }));
+    EXPECT_FALSE(app.IsConnected());
+    EXPECT_EQ(debug.Count(kDroppedOnClose), 12u);
+    EXPECT_TRUE(debug.Contains(cvnIpcHex(CVN_IPC_ADDR_APPLICATION) + " not unbound"));
+    EXPECT_EQ(holder->Quit(), 0);
+    EXPECT_EQ(shell->Quit(), 0);
+}
+
+// A peer killed while bound holds every packet up to its deadline. Disconnect posts what it
+// can within its limit and drops the rest with a log line each: the responsive peer gets the
+// first notices in order, none is lost unreported, and the address is unbound all the same.
+TEST_F(cvnIpcTwoProcessTest, DisconnectPastAPeerKilledWhileBoundDropsWhatItCannotPost)
+{
+    constexpr uint32_t kConsumers = 42;
+    auto shell = StartPeer({"client", cvnIpcHex(CVN_IPC_ADDR_SHELL), "99"});
+    cvnCIpcClient app;
+    ConnectWithConsumers(app, *shell, kConsumers);
+    const uint32_t deadAddress = 0x02000001;
+    StartPeer({"silent", cvnIpcHex(deadAddress)})->Kill();
+    cvnIpcDebugCapture debug;
+    ASSERT_TRUE(DisconnectReturns(app));
+
+    const size_t dropped = debug.Count(kDroppedOnClose);
+    ASSERT_LE(dropped, kConsumers);
+    const uint32_t posted = kConsumers - uint32_t(dropped);
+    EXPECT_GE(posted, 1u);  // the first found the slot free
+    EXPECT_EQ(RemovalsSeen(*shell, posted), Codes(1, posted));
+    EXPECT_FALSE(debug.Contains("not unbound"));
+
+    cvnCIpcSharedMemory memory(cvnIpcObjectName(CVN_IPC_SH_KEY));
+    ASSERT_TRUE(memory.Attach());
+    ASSERT_TRUE(memory.Lock(0xFFFFFFFFu));
+    EXPECT_EQ(memory.View().FindEntry(CVN_IPC_ADDR_APPLICATION), -1);
+    EXPECT_GE(memory.View().FindEntry(deadAddress), 0);  // until the others evict it
+    memory.Unlock();
+    EXPECT_EQ(shell->Quit(), 0);
 }
 
 }  // namespace
