@@ -9,8 +9,15 @@
 
 CStringPairArray::~CStringPairArray()
 {
+    Clear();
+}
+
+void CStringPairArray::Clear()
+{
     RemoveAll();
     EngFree(m_pairs);
+    m_pairs = nullptr;
+    m_capacity = 0;
 }
 
 void CStringPairArray::RemoveAll()

@@ -27,6 +27,8 @@ public:
     int Add(const char* key, const char* value);
     // Releases every pair; the capacity remains.
     void RemoveAll();
+    // Releases every pair and frees the storage: capacity and count 0, the growth step stays.
+    void Clear();
 
     uint32_t GetCount() const { return m_count; }
     uint32_t GetCapacity() const { return m_capacity; }

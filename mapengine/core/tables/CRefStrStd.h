@@ -26,8 +26,19 @@ public:
         AssignShared(other);
         return *this;
     }
-    // Copies a NUL-terminated text; null drops this string's share and leaves it empty.
+    // Copies a NUL-terminated text; null drops this string's share and leaves it empty. When
+    // memory runs out the string keeps its old text.
     CRefStrStd& operator=(const char* text);
+
+    // Appends a NUL-terminated text (null appends nothing). A shared buffer is first made
+    // private; a buffer that is too small is replaced by one of exactly the new length, so
+    // there is never spare room. Appending an empty text to the empty string leaves a buffer
+    // of capacity 0. When memory runs out or the length would not fit, the string keeps its
+    // old text. The text may lie in this string's own buffer.
+    CRefStrStd& Append(const char* text);
+    // Appends the other string's text; an empty other appends nothing and the string may be
+    // appended to itself (its text then doubles). Failure as for Append.
+    CRefStrStd& AppendStr(const CRefStrStd& other);
 
     // Copies length characters of text. An empty text or a length of 0 empties the string.
     // 1, or 0 when memory runs out or the length does not fit; the string is then empty.
@@ -53,6 +64,13 @@ private:
     };
 
     Header* HeaderOf() const;
+    // A new unshared buffer of capacity and length `length`, its characters not yet set; null
+    // when memory runs out.
+    static char* NewBuffer(size_t length);
+    // Makes this string hold length characters of text: 1, or 0 with the string unchanged.
+    int Replace(const char* text, size_t length);
+    // 1, or 0 with the string unchanged.
+    int AppendBytes(const char* text, size_t length);
 
     char* m_text = nullptr;
 };

@@ -175,6 +175,12 @@ TEST_F(TextIni, SectionEntriesComeInFoldedKeyOrder)
         EXPECT_STREQ(entries.GetAt(i).key.c_str(), keys[i]);
         EXPECT_STREQ(entries.GetAt(i).value.c_str(), values[i]);
     }
+    entries.Clear();   // gives the storage back; the array is usable again
+    EXPECT_EQ(entries.GetCount(), 0u);
+    EXPECT_EQ(entries.GetCapacity(), 0u);
+    ASSERT_EQ(ini_.GetSectionEntries("Last", &entries), 1);
+    ASSERT_EQ(entries.GetCount(), 1u);
+    EXPECT_STREQ(entries.GetAt(0).key.c_str(), "x");
     CStringPairArray none;
     EXPECT_EQ(ini_.GetSectionEntries("Empty", &none), 1);
     EXPECT_EQ(none.GetCount(), 0u);

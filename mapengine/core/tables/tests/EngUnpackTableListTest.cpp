@@ -1,48 +1,57 @@
 // The engine's list of unpack tables: one table per file, failed loads never enter it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CNamedList.h"
 #include "CUnpackTable.h"
+#include "CUnpackTableWriter.h"
+#include "ConfigTestFixture.h"
 #include "EngUnpackTableList.h"
-#include "EnginePoolDouble.h"
-#include "FakeUnpackTableRoutines.h"
+
+using cvnMapTesting::CUnpackTableWriter;
 
 namespace {
 
-constexpr const char* kRoads = "\\\\.\\europe|roads.tbl";
-constexpr const char* kAreas = "\\\\.\\europe|areas.tbl";
-
-class EngUnpackTableListTest : public EnginePoolTest {
+class EngUnpackTableListTest : public cvnConfigTesting::ConfigTest {
 protected:
+    using Pool = cvnConfigTesting::CountingPool;
+
     void SetUp() override
     {
-        EnginePoolTest::SetUp();
-        FakeUnpackFiles::Reset();
-        FakeUnpackFiles::files[kRoads] = {7, 300, 64, 0, 32, 0, 16};
-        FakeUnpackFiles::files[kAreas] = {7, 260, 8, 0, 8, 0, 4};
+        ConfigTest::SetUp();
+        Pool::allowance = -1;
+        roads_ = WriteDevice("SDMMC/maps/roads.tbl",
+                             CUnpackTableWriter::ForSample("ROAD 1, ROAD 2", {"ROAD"}).Image().Build());
+        areas_ = WriteDevice("SDMMC/maps/areas.tbl", CUnpackTableWriter::ForSample("lake", {}).Image().Build());
         list = EngCreateUnpackTableList();
         ASSERT_NE(list, nullptr);
     }
     void TearDown() override
     {
         EngDestroyUnpackTableList(list);
-        EnginePoolTest::TearDown();
+        Pool::allowance = -1;
+        ConfigTest::TearDown();
     }
+
+    std::string roads_;
+    std::string areas_;
     CNamedList* list = nullptr;
 };
 
 TEST_F(EngUnpackTableListTest, LayersNamingOneFileShareOneTable)
 {
     int result = 0;
-    CUnpackTable* roads = EngFindOrLoadUnpackTable(*list, kRoads, &result);
+    CUnpackTable* roads = EngFindOrLoadUnpackTable(*list, roads_.c_str(), &result);
     ASSERT_NE(roads, nullptr);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(roads->header[1], 300u);
-    EXPECT_EQ(EngFindOrLoadUnpackTable(*list, kRoads, &result), roads);
+    EXPECT_EQ(roads->header[CUnpackTable::kSymbolCount], 258u);
+    // The file is read once: the listed table answers even when the file has gone bad.
+    WriteDevice("SDMMC/maps/roads.tbl", "damaged");
+    EXPECT_EQ(EngFindOrLoadUnpackTable(*list, roads_.c_str(), &result), roads);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(FakeUnpackFiles::loads[kRoads], 1);
 
-    CUnpackTable* areas = EngFindOrLoadUnpackTable(*list, kAreas);
+    CUnpackTable* areas = EngFindOrLoadUnpackTable(*list, areas_.c_str());
     ASSERT_NE(areas, nullptr);
     EXPECT_NE(areas, roads);
     EXPECT_EQ(list->count, 2u);
@@ -50,41 +59,44 @@ TEST_F(EngUnpackTableListTest, LayersNamingOneFileShareOneTable)
 
 TEST_F(EngUnpackTableListTest, FailedLoadsAreDestroyedAndStayOut)
 {
+    const std::string missing = Device("SDMMC/maps/missing.tbl");
+    const std::string damaged = WriteDevice("SDMMC/maps/damaged.tbl", "short");
     struct Case {
         const char* path;
         int allowance;   // engine pool allocations served during the load
         int result;
     };
     const Case cases[] = {
-        {"\\\\.\\europe|missing.tbl", -1, -2},
+        {missing.c_str(), -1, -2},
+        {damaged.c_str(), -1, -2},
         {"", -1, -2},
         {nullptr, -1, -2},
-        {kRoads, 0, -3},
-        {kRoads, 3, -3},   // three of six tables made, then no memory
-        {kRoads, 5, -3},
+        {roads_.c_str(), 0, -3},
+        {roads_.c_str(), 3, -3},   // three of six arrays made, then no memory
+        {roads_.c_str(), 5, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.allowance);
-        EnginePoolDouble::allowance = c.allowance;
+        Pool::allowance = c.allowance;
         int result = 0;
         EXPECT_EQ(EngFindOrLoadUnpackTable(*list, c.path, &result), nullptr);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(list->count, 0u);
-        EXPECT_EQ(EnginePoolDouble::live, 0);
+        EXPECT_EQ(Pool::live, 0);
     }
-    EnginePoolDouble::allowance = -1;
-    EXPECT_NE(EngFindOrLoadUnpackTable(*list, kRoads), nullptr);   // a later load still works
+    Pool::allowance = -1;
+    EXPECT_NE(EngFindOrLoadUnpackTable(*list, roads_.c_str()), nullptr);   // a later load still works
     EXPECT_EQ(list->count, 1u);
 }
 
 TEST_F(EngUnpackTableListTest, DestroyingFreesEveryTableAndRepeatsHarmlessly)
 {
-    ASSERT_NE(EngFindOrLoadUnpackTable(*list, kRoads), nullptr);
-    ASSERT_NE(EngFindOrLoadUnpackTable(*list, kAreas), nullptr);
-    EXPECT_EQ(EnginePoolDouble::live, 12);
+    ASSERT_NE(EngFindOrLoadUnpackTable(*list, roads_.c_str()), nullptr);
+    ASSERT_NE(EngFindOrLoadUnpackTable(*list, areas_.c_str()), nullptr);
+    EXPECT_EQ(Pool::live, 12);
     EngDestroyUnpackTableList(list);
     EXPECT_EQ(list, nullptr);
-    EXPECT_EQ(EnginePoolDouble::live, 0);
+    EXPECT_EQ(Pool::live, 0);
     EngDestroyUnpackTableList(list);
     EXPECT_EQ(list, nullptr);
 }
