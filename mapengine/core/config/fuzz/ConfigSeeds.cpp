@@ -4,8 +4,10 @@
 #include "CIniTextWriter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 using cvnMapTesting::CBinaryIniWriter;
 using cvnMapTesting::CIniTextWriter;
@@ -15,6 +17,8 @@ namespace {
 
 bool Save(const std::string& path, const std::string& bytes)
 {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
