@@ -129,15 +129,12 @@ TEST_F(HostShared, LockOfAKilledHolderIsAbandonedAndTheSurvivorGoesOn)
     ASSERT_EQ(held->Wait(kLongWait), kSignalled);
     EXPECT_EQ(lock->Lock(0), LockResult::Timeout);
     EXPECT_EQ(lock->Lock(30), LockResult::Timeout);
-    EXPECT_FALSE(lock->Unlock());
-    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
 
     peer.Kill();
     EXPECT_EQ(lock->Lock(kLongWait), LockResult::Abandoned);
     EXPECT_EQ(lock->Lock(0), LockResult::Acquired);  // recursive for its holder
     EXPECT_TRUE(lock->Unlock());
     EXPECT_TRUE(lock->Unlock());
-    EXPECT_FALSE(lock->Unlock());
 
     // Made consistent: the next lockers get it plainly, from any thread.
     EXPECT_EQ(lock->Lock(), LockResult::Acquired);
@@ -147,6 +144,29 @@ TEST_F(HostShared, LockOfAKilledHolderIsAbandonedAndTheSurvivorGoesOn)
         EXPECT_TRUE(lock->Unlock());
     });
     other.join();
+}
+
+TEST_F(HostShared, UnlockWithoutTheLockIsRefused)
+{
+#ifdef CVN_THREAD_SANITIZER
+    GTEST_SKIP() << "ThreadSanitizer reports every unlock without the lock, and this test makes them on purpose";
+#endif
+    const std::string lockName = Name("lock");
+    const std::string heldName = Name("held");
+    auto lock = NamedMutex::OpenOrCreate(Wide(lockName));
+    auto held = NamedEvent::OpenOrCreate(Wide(heldName), true, false);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(lock->Unlock());  // nobody holds it
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
+
+    PeerProcess peer(CVN_HOST_PEER, {"mutex-hold", lockName, heldName});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_EQ(held->Wait(kLongWait), kSignalled);
+    cvnHost::SetLastError(0);
+    EXPECT_FALSE(lock->Unlock());  // another process holds it
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
+    EXPECT_EQ(lock->Lock(0), LockResult::Timeout);  // and still does
 }
 
 TEST_F(HostShared, SetReleasesOneWaiterOfAnAutoResetEventAndEveryWaiterOfAManualOne)
