@@ -169,6 +169,46 @@ TEST_F(HostShared, UnlockWithoutTheLockIsRefused)
     EXPECT_EQ(lock->Lock(0), LockResult::Timeout);  // and still does
 }
 
+// A test that ends without killing its peer (a crash, a sanitizer report) takes the peer
+// with it; otherwise the peer would hold its lock, and the test runner's output, for ever.
+// Here the test is a child process, killed while its peer holds the lock.
+TEST_F(HostShared, PeerDiesWithTheProcessThatStartedIt)
+{
+    const std::string lockName = Name("lock");
+    const std::string heldName = Name("held");
+    auto lock = NamedMutex::OpenOrCreate(Wide(lockName));
+    auto held = NamedEvent::OpenOrCreate(Wide(heldName), true, false);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(held, nullptr);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t starter = ::fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ::close(pipeEnds[0]);
+        PeerProcess peer(CVN_HOST_PEER, {"mutex-hold", lockName, heldName});
+        const pid_t pid = peer.Pid();
+        if (::write(pipeEnds[1], &pid, sizeof pid) != sizeof pid)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeEnds[1]);
+    pid_t peer = -1;
+    const bool told = ::read(pipeEnds[0], &peer, sizeof peer) == sizeof peer;
+    ::close(pipeEnds[0]);
+    const bool holding = told && peer > 0 && held->Wait(kLongWait) == kSignalled;
+    ::kill(starter, SIGKILL);
+    ::waitpid(starter, nullptr, 0);
+    ASSERT_TRUE(holding);
+
+    const LockResult result = lock->Lock(kLongWait);
+    if (result != LockResult::Abandoned)
+        ::kill(peer, SIGKILL);  // it outlived its parent: do not leave it behind
+    ASSERT_EQ(result, LockResult::Abandoned);
+    EXPECT_TRUE(lock->Unlock());
+}
+
 TEST_F(HostShared, SetReleasesOneWaiterOfAnAutoResetEventAndEveryWaiterOfAManualOne)
 {
     constexpr uint32_t kWaiters = 3;
