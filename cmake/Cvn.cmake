@@ -1,4 +1,4 @@
-# Project-wide helpers: warnings for our own targets and the test wrapper.
+# Project-wide helpers: warnings for our own targets, the test wrapper and the fuzzer wrappers.
 
 add_library(cvn_warnings INTERFACE)
 target_compile_options(cvn_warnings INTERFACE -Wall -Wextra $<$<BOOL:${CVN_WERROR}>:-Werror>)
@@ -10,17 +10,62 @@ function(cvn_add_library name kind)
   target_link_libraries(${name} PRIVATE cvn_warnings)
 endfunction()
 
-# cvn_add_test(<name> SOURCES ... [LIBS ...])
+# cvn_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable; every program links cvnHeap so that tests run on the pool.
+# Labels mark every test of the program; no_tsan: it cannot run under ThreadSanitizer.
 function(cvn_add_test name)
   if(NOT CVN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE cvnHeap ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main cvn_warnings)
+  set(labels)
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Fuzzers (CVN_FUZZ, preset "fuzz"): clang's libFuzzer with AddressSanitizer. Each one has its
+# folder below build/fuzz/fuzzing/<name>/: seeds (written by a seed program), corpus (what
+# the fuzzer finds) and the inputs that failed. CTest (label "fuzz") writes the seeds, then
+# runs each fuzzer for CVN_FUZZ_SECONDS from them.
+set(CVN_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzzing)
+set(CVN_FUZZ_SECONDS 15)
+
+# cvn_add_fuzz_seeds(<name> SOURCES ... FOR <fuzzer>...)
+# A program that writes the seed corpora of the fuzzers, one folder each, in that order.
+function(cvn_add_fuzz_seeds name)
+  cmake_parse_arguments(S "" "" "SOURCES;FOR" ${ARGN})
+  add_executable(${name} ${S_SOURCES})
+  target_link_options(${name} PRIVATE -fsanitize=address)
+  target_link_libraries(${name} PRIVATE cvnMapTesting cvn_warnings)
+  add_dependencies(cvn_fuzzers ${name})
+  set(folders)
+  foreach(fuzzer IN LISTS S_FOR)
+    list(APPEND folders ${CVN_FUZZ_DIR}/${fuzzer}/seeds)
+  endforeach()
+  add_test(NAME ${name} COMMAND ${name} ${folders})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz FIXTURES_SETUP ${name})
+endfunction()
+
+# cvn_add_fuzzer(<name> SOURCES ... SEEDS <seed program>)
+function(cvn_add_fuzzer name)
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${name} PRIVATE cvnMapCore cvnMapTesting cvn_warnings)
+  add_dependencies(cvn_fuzzers ${name})
+  set(dir ${CVN_FUZZ_DIR}/${name})
+  math(EXPR bound "${CVN_FUZZ_SECONDS} + 60")
+  # -timeout: one input that takes seconds is a hang, not a slow run.
+  add_test(NAME ${name}
+    COMMAND ${name} -max_total_time=${CVN_FUZZ_SECONDS} -timeout=10 -create_missing_dirs=1
+      -artifact_prefix=${dir}/ ${dir}/corpus ${dir}/seeds)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz FIXTURES_REQUIRED ${F_SEEDS} TIMEOUT ${bound})
 endfunction()

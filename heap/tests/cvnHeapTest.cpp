@@ -1,7 +1,5 @@
 // The library's exports on the process-wide pool (shared with everything else in this process).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -132,43 +130,6 @@ TEST(cvnHeapExports, EightThreads) {
   }
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(damaged.load(), 0);
-  ExpectPoolConsistent();
-}
-
-// A thread keeps the pool busy while the process forks: each child finds the pool consistent and
-// usable from a new thread of its own (the lock the fork held is free again), the parent goes on.
-TEST(cvnHeapExports, SurvivesFork) {
-  std::atomic<bool> stop{false};
-  std::thread busy([&stop] {
-    std::vector<void*> blocks(64, nullptr);
-    for (unsigned i = 0; !stop.load(std::memory_order_relaxed); ++i) {
-      void*& b = blocks[i % blocks.size()];
-      cvnHM_free(b);
-      b = cvnHM_malloc(16 + i % 3000);
-    }
-    for (void* b : blocks) cvnHM_free(b);
-  });
-  for (int child = 0; child < 20; ++child) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      alarm(10);  // a lock left held would hang the child
-      bool consistent = cvnHM_CheckPool() == nullptr;
-      std::thread worker([] {
-        void* blocks[32];
-        for (int i = 0; i < 32; ++i) blocks[i] = cvnHM_malloc(std::size_t(100 * i + 1));
-        for (void* b : blocks) cvnHM_free(b);
-      });
-      worker.join();
-      consistent = consistent && cvnHM_CheckPool() == nullptr;
-      _exit(consistent ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << child;
-  }
-  stop = true;
-  busy.join();
   ExpectPoolConsistent();
 }
 

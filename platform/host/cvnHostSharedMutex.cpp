@@ -11,10 +11,32 @@
 
 #include <cerrno>
 
+#ifdef CVN_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace cvnHost {
 namespace {
 
 constexpr uint32_t kForever = 0xFFFFFFFF;
+
+// Waits on the monotonic clock, so that setting the time (from the receiver, say) neither
+// cuts the wait short nor stretches it. ThreadSanitizer does not intercept
+// pthread_mutex_clocklock (nor does its pthread_mutex_timedlock count an EOWNERDEAD as
+// taken), so it is told of the lock here; otherwise every later unlock would look like one
+// without the lock.
+int LockUntil(pthread_mutex_t* mutex, const timespec& deadline)
+{
+#ifdef CVN_THREAD_SANITIZER
+    __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
+#endif
+    const int rc = ::pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+#ifdef CVN_THREAD_SANITIZER
+    const bool taken = rc == 0 || rc == EOWNERDEAD;
+    __tsan_mutex_post_lock(mutex, __tsan_mutex_try_lock | (taken ? 0u : __tsan_mutex_try_lock_failed), 0);
+#endif
+    return rc;
+}
 
 bool InitialiseMutex(void* contents)
 {
@@ -55,7 +77,7 @@ public:
                 deadline.tv_sec += 1;
                 deadline.tv_nsec -= 1000000000;
             }
-            rc = ::pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+            rc = LockUntil(mutex, deadline);
         }
         switch (rc) {
         case 0:

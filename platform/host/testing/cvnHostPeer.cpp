@@ -4,8 +4,10 @@
 #include "cvnHost.h"
 #include "cvnHostShared.h"
 #include "cvnHostWindows.h"
+#include "testing/cvnHostPeerProcess.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr int kUsage = 100;
+constexpr int kOrphan = 101;
 
 std::u16string Wide(const char* text)
 {
@@ -140,6 +143,13 @@ int WindowHang(char** args)
 
 int main(int argc, char** argv)
 {
+    // Die with the test: a test that ends without killing its peer (a crash, a sanitizer
+    // report) would leave it holding locks and the test runner's output. A parent gone
+    // before the request took effect shows as another parent.
+    if (const char* parent = std::getenv(cvnHostTesting::kPeerParentVariable)) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || std::strtol(parent, nullptr, 10) != ::getppid())
+            return kOrphan;
+    }
     if (argc < 2)
         return kUsage;
     const std::string command = argv[1];

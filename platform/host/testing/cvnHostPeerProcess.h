@@ -29,9 +29,13 @@ bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chro
     return true;
 }
 
+// The environment variable that gives the peer its parent's process id.
+constexpr const char kPeerParentVariable[] = "CVN_HOST_PEER_PARENT";
+
 class PeerProcess {
 public:
-    // Starts the peer program at path with the arguments.
+    // Starts the peer program at path with the arguments. The peer dies with the thread that
+    // starts it (a test that crashes cannot kill it), so start it from the test's own thread.
     PeerProcess(const std::string& path, std::vector<std::string> args)
     {
         args.insert(args.begin(), path);
@@ -39,7 +43,13 @@ public:
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        std::string parent = std::string(kPeerParentVariable) + "=" + std::to_string(::getpid());
+        std::vector<char*> envp;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            envp.push_back(*variable);
+        envp.push_back(parent.data());
+        envp.push_back(nullptr);
+        if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
     }
     ~PeerProcess() { Kill(); }

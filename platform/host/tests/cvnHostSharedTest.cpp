@@ -129,15 +129,12 @@ TEST_F(HostShared, LockOfAKilledHolderIsAbandonedAndTheSurvivorGoesOn)
     ASSERT_EQ(held->Wait(kLongWait), kSignalled);
     EXPECT_EQ(lock->Lock(0), LockResult::Timeout);
     EXPECT_EQ(lock->Lock(30), LockResult::Timeout);
-    EXPECT_FALSE(lock->Unlock());
-    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
 
     peer.Kill();
     EXPECT_EQ(lock->Lock(kLongWait), LockResult::Abandoned);
     EXPECT_EQ(lock->Lock(0), LockResult::Acquired);  // recursive for its holder
     EXPECT_TRUE(lock->Unlock());
     EXPECT_TRUE(lock->Unlock());
-    EXPECT_FALSE(lock->Unlock());
 
     // Made consistent: the next lockers get it plainly, from any thread.
     EXPECT_EQ(lock->Lock(), LockResult::Acquired);
@@ -147,6 +144,69 @@ TEST_F(HostShared, LockOfAKilledHolderIsAbandonedAndTheSurvivorGoesOn)
         EXPECT_TRUE(lock->Unlock());
     });
     other.join();
+}
+
+TEST_F(HostShared, UnlockWithoutTheLockIsRefused)
+{
+#ifdef CVN_THREAD_SANITIZER
+    GTEST_SKIP() << "ThreadSanitizer reports every unlock without the lock, and this test makes them on purpose";
+#endif
+    const std::string lockName = Name("lock");
+    const std::string heldName = Name("held");
+    auto lock = NamedMutex::OpenOrCreate(Wide(lockName));
+    auto held = NamedEvent::OpenOrCreate(Wide(heldName), true, false);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(lock->Unlock());  // nobody holds it
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
+
+    PeerProcess peer(CVN_HOST_PEER, {"mutex-hold", lockName, heldName});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_EQ(held->Wait(kLongWait), kSignalled);
+    cvnHost::SetLastError(0);
+    EXPECT_FALSE(lock->Unlock());  // another process holds it
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorNotOwner);
+    EXPECT_EQ(lock->Lock(0), LockResult::Timeout);  // and still does
+}
+
+// A test that ends without killing its peer (a crash, a sanitizer report) takes the peer
+// with it; otherwise the peer would hold its lock, and the test runner's output, for ever.
+// Here the test is a child process, killed while its peer holds the lock.
+TEST_F(HostShared, PeerDiesWithTheProcessThatStartedIt)
+{
+    const std::string lockName = Name("lock");
+    const std::string heldName = Name("held");
+    auto lock = NamedMutex::OpenOrCreate(Wide(lockName));
+    auto held = NamedEvent::OpenOrCreate(Wide(heldName), true, false);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(held, nullptr);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t starter = ::fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ::close(pipeEnds[0]);
+        PeerProcess peer(CVN_HOST_PEER, {"mutex-hold", lockName, heldName});
+        const pid_t pid = peer.Pid();
+        if (::write(pipeEnds[1], &pid, sizeof pid) != sizeof pid)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeEnds[1]);
+    pid_t peer = -1;
+    const bool told = ::read(pipeEnds[0], &peer, sizeof peer) == sizeof peer;
+    ::close(pipeEnds[0]);
+    const bool holding = told && peer > 0 && held->Wait(kLongWait) == kSignalled;
+    ::kill(starter, SIGKILL);
+    ::waitpid(starter, nullptr, 0);
+    ASSERT_TRUE(holding);
+
+    const LockResult result = lock->Lock(kLongWait);
+    if (result != LockResult::Abandoned)
+        ::kill(peer, SIGKILL);  // it outlived its parent: do not leave it behind
+    ASSERT_EQ(result, LockResult::Abandoned);
+    EXPECT_TRUE(lock->Unlock());
 }
 
 TEST_F(HostShared, SetReleasesOneWaiterOfAnAutoResetEventAndEveryWaiterOfAManualOne)

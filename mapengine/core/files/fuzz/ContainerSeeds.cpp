@@ -2,7 +2,9 @@
 #include "CContainerImageWriter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using cvnMapTesting::CContainerImageWriter;
 using cvnMapTesting::ContainerImage;
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     const ContainerImage seeds[] = {
         {.files = {{"map.ini", "[MAP]\r\nNAME=x\r\n"}}},
         {.files = {{"MAP", "INI", ContainerNameLayout::Split}, {"README", "", ContainerNameLayout::Split}}},

@@ -1,0 +1,58 @@
+// The pool across fork, in a program of its own: ThreadSanitizer cannot run a child that starts
+// a thread after a fork of a threaded process, so the tsan preset leaves this program out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include "cvnHeap.h"
+
+namespace {
+
+void ExpectPoolConsistent() {
+  const char* fault = cvnHM_CheckPool();
+  EXPECT_TRUE(fault == nullptr) << fault;
+}
+
+// A thread keeps the pool busy while the process forks: each child finds the pool consistent and
+// usable from a new thread of its own (the lock the fork held is free again), the parent goes on.
+TEST(cvnHeapExports, SurvivesFork) {
+  std::atomic<bool> stop{false};
+  std::thread busy([&stop] {
+    std::vector<void*> blocks(64, nullptr);
+    for (unsigned i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+      void*& b = blocks[i % blocks.size()];
+      cvnHM_free(b);
+      b = cvnHM_malloc(16 + i % 3000);
+    }
+    for (void* b : blocks) cvnHM_free(b);
+  });
+  for (int child = 0; child < 20; ++child) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(10);  // a lock left held would hang the child
+      bool consistent = cvnHM_CheckPool() == nullptr;
+      std::thread worker([] {
+        void* blocks[32];
+        for (int i = 0; i < 32; ++i) blocks[i] = cvnHM_malloc(std::size_t(100 * i + 1));
+        for (void* b : blocks) cvnHM_free(b);
+      });
+      worker.join();
+      consistent = consistent && cvnHM_CheckPool() == nullptr;
+      _exit(consistent ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << child;
+  }
+  stop = true;
+  busy.join();
+  ExpectPoolConsistent();
+}
+
+}  // namespace
