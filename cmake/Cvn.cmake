@@ -12,6 +12,8 @@ endfunction()
 
 # cvn_add_test(<name> SOURCES ... [LIBS ...])
 # One GoogleTest executable; every program links cvnHeap so that tests run on the pool.
+# Each test runs in its own process, and the program once more whole, in a shuffled order
+# (gtest prints the seed), so that a test leaning on what an earlier one left behind fails.
 function(cvn_add_test name)
   if(NOT CVN_BUILD_TESTS)
     return()
@@ -23,4 +25,11 @@ function(cvn_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  # A whole run takes as long as all its tests together, under a minute for every program so
+  # far: the preset's timeout (300 s, 600 s with sanitizers) holds it too, and a hang fails in
+  # minutes, not at a longer limit. A program that nears it is split.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.whole PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    LABELS whole)
 endfunction()
