@@ -13,6 +13,8 @@ endfunction()
 # cvn_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable; every program links cvnHeap so that tests run on the pool.
 # Labels mark every test of the program; no_tsan: it cannot run under ThreadSanitizer.
+# Each test runs in its own process, and the program once more whole, in a shuffled order
+# (gtest prints the seed), so that a test leaning on what an earlier one left behind fails.
 function(cvn_add_test name)
   if(NOT CVN_BUILD_TESTS)
     return()
@@ -28,6 +30,13 @@ function(cvn_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
     DISCOVERY_TIMEOUT 60)
+  # A whole run takes as long as all its tests together, under a minute for every program so
+  # far: the preset's timeout (300 s, 600 s with sanitizers) holds it too, and a hang fails in
+  # minutes, not at a longer limit. A program that nears it is split.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.whole PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    LABELS "whole;${T_LABELS}")
 endfunction()
 
 # Fuzzers (CVN_FUZZ, preset "fuzz"): clang's libFuzzer with AddressSanitizer. Each one has its

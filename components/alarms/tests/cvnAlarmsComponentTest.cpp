@@ -353,6 +353,8 @@ TEST_F(Alarms, EveryGeofenceEntryAndExitIsPublishedOnce)
         positioning.Set(kPositionId, Position(point[0], point[1]));
     }
     ASSERT_TRUE(Seen("fence.Check", static_cast<int>(std::size(track))));
+    // A position's events are published after its check: wait for the last exit too.
+    ASSERT_TRUE(Eventually([&] { return published.Has("07000005 type 2 area 3 'Island'"); }));
     const std::string reserve =
         std::string("Nature reserve with a name far longer than sixty-three characters, cut").substr(0, 63);
     EXPECT_EQ(published.Take(), (Lines{"07000005 type 1 area 0 'Harbour'", "07000005 type 2 area 0 'Harbour'",

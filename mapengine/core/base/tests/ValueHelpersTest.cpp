@@ -69,7 +69,24 @@ struct FakeNamedList {
     uint32_t count = 0;
 };
 
-TEST(EngArrayHelpersTest, DestroyRefStringsReleasesEveryNameAndEmptiesTheList)
+struct Entry {
+    static inline std::vector<int> destroyed;
+    explicit Entry(int id) : id(id) {}
+    virtual ~Entry() { destroyed.push_back(id); }
+    int id;
+};
+
+// The fakes count in statics: each test starts from zero, also when repeated in one process.
+class EngArrayHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakeNamedList::storageFreed = 0;
+        Entry::destroyed.clear();
+    }
+};
+
+TEST_F(EngArrayHelpersTest, DestroyRefStringsReleasesEveryNameAndEmptiesTheList)
 {
     SharedText once{255};
     SharedText twice{2};
@@ -94,20 +111,13 @@ TEST(EngArrayHelpersTest, DestroyRefStringsReleasesEveryNameAndEmptiesTheList)
     EXPECT_EQ(FakeNamedList::storageFreed, 1);
 }
 
-struct Entry {
-    static inline std::vector<int> destroyed;
-    explicit Entry(int id) : id(id) {}
-    virtual ~Entry() { destroyed.push_back(id); }
-    int id;
-};
-
 struct EntryArray {
     Entry* items = nullptr;
     uint32_t capacity = 0;
     uint32_t count = 0;
 };
 
-TEST(EngArrayHelpersTest, DestroyEntriesRunsEveryDestructor)
+TEST_F(EngArrayHelpersTest, DestroyEntriesRunsEveryDestructor)
 {
     EntryArray array;
     array.capacity = 4;

@@ -6,6 +6,7 @@
 #include "EngServices.h"
 
 #include "cvnHost.h"
+#include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,12 @@ void MemoryReport(uintptr_t a, uintptr_t b)
     g_memoryReports.emplace_back(a, b);
 }
 
-class EngHooks : public ::testing::Test {
+// A fresh device root per test: the log file must not be shared with other runs.
+class EngHooks : public cvnHostTesting::DeviceRootTest {
 protected:
     void SetUp() override
     {
+        DeviceRootTest::SetUp();
         g_reported.clear();
         g_printed.clear();
         g_memoryReports.clear();
@@ -53,6 +56,7 @@ protected:
         EngSetErrorCallback(nullptr);
         EngClearLogCallbacks();
         EngClearTimeCallbacks();
+        DeviceRootTest::TearDown();
     }
 };
 
@@ -171,10 +175,8 @@ TEST_F(EngHooks, DatabasePortUsesOneRegistryLock)
 
 TEST_F(EngHooks, LogProviderAppendsEachLineToTheEngineLogFile)
 {
-    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "eng_log_root";
-    std::filesystem::remove_all(root);
+    const std::filesystem::path root = root_;
     std::filesystem::create_directories(root / "SDMMC");
-    cvnHost::SetDeviceRoot(root.string());
     std::vector<std::u16string> debugLines;
     cvnHost::SetDebugSink([&debugLines](std::u16string_view text) { debugLines.emplace_back(text); });
 

@@ -37,7 +37,25 @@ IEngFileProvider* MakeFileProvider()
     return new FakeFileProvider;
 }
 
-TEST(EngServices, SingletonKeepsEachProviderUntilFreed)
+// Each test starts with no singleton, no provider maker and zeroed counters, and leaves the
+// same, so that it also holds when repeated or run after the others in one process.
+class EngServices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EngFreeServices();
+        EngSetFileProviderMaker(nullptr);
+        g_fileTableLog.clear();
+        g_providersMade = 0;
+    }
+    void TearDown() override
+    {
+        EngFreeServices();
+        EngSetFileProviderMaker(nullptr);
+    }
+};
+
+TEST_F(EngServices, SingletonKeepsEachProviderUntilFreed)
 {
     CEngineServices* services = EngGetServices();
     ASSERT_NE(services, nullptr);
@@ -62,11 +80,9 @@ TEST(EngServices, SingletonKeepsEachProviderUntilFreed)
     EngSuspendFiles();   // a new singleton makes its own provider
     EXPECT_EQ(g_providersMade, 2);
     EngResumeFiles();
-    EngFreeServices();
-    EngSetFileProviderMaker(nullptr);
 }
 
-TEST(EngServices, IniProviderHandsOutOneTextBufferPerThread)
+TEST_F(EngServices, IniProviderHandsOutOneTextBufferPerThread)
 {
     CIniProvider provider;
     uint32_t size = 0;
