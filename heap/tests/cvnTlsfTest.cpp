@@ -32,11 +32,14 @@ namespace {
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kHeader = cvnTlsf::kHeaderSize;
 
-// Caller-owned memory, page-aligned.
+// Caller-owned memory, page-aligned and zeroed: the allocator may hand back the buffer of an
+// earlier test, and a pool left in it would be taken over by Init.
 class Buffer {
  public:
   explicit Buffer(std::size_t size)
-      : m_size(size), m_bytes(static_cast<char*>(std::aligned_alloc(4096, (size + 4095) / 4096 * 4096))) {}
+      : m_size(size), m_bytes(static_cast<char*>(std::aligned_alloc(4096, (size + 4095) / 4096 * 4096))) {
+    std::memset(m_bytes, 0, m_size);
+  }
   ~Buffer() { std::free(m_bytes); }
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
@@ -277,6 +280,50 @@ TEST(cvnTlsfAddArea, RefusesUnusableAreas) {
   };
   for (const auto& c : cases) EXPECT_EQ(cvnTlsf::AddArea(c.pool, c.area, c.size), 0u) << c.name;
   EXPECT_EQ(cvnTlsf::AddArea(pool, memory.get(), cvnTlsf::kMinAreaSize), cvnTlsf::kMinPayload);
+  EXPECT_EQ(cvnTlsf::Check(pool), nullptr);
+}
+
+// An area that shares a byte with the pool would be built over live structure: refused, and the
+// pool is as it was.
+TEST(cvnTlsfAddArea, RefusesAreasOverlappingThePool) {
+  constexpr std::size_t kPiece = 16 * kKiB;
+  Buffer poolMemory(32 * kKiB);  // the first area is its middle half
+  Buffer region(4 * kPiece);
+  char* first = poolMemory.get() + 8 * kKiB;
+  cvnTlsfPool* pool = cvnTlsf::Init(first, 16 * kKiB);
+  char* added = region.get() + kPiece;  // the area [kPiece, 2 kPiece) of the region
+  ASSERT_NE(cvnTlsf::AddArea(pool, added, kPiece), 0u);
+  char* inUse = static_cast<char*>(cvnTlsf::Malloc(pool, 12 * kKiB));
+  ASSERT_GE(inUse, added);
+  ASSERT_LT(inUse, added + kPiece);
+  std::memset(inUse, 'u', 12 * kKiB);
+
+  const struct {
+    const char* name;
+    char* area;
+    std::size_t size;
+  } cases[] = {
+      {"the same area again", added, kPiece},
+      {"its first half", added, kPiece / 2},
+      {"starting inside it", added + kPiece / 2, kPiece},
+      {"ending inside it", region.get() + kPiece / 2, kPiece},
+      {"around it", region.get(), 3 * kPiece},
+      {"its last 16 bytes and beyond", added + kPiece - 16, kPiece},
+      {"inside the first area", first + 8 * kKiB, 4 * kKiB},
+      {"over the control structure", first - 4 * kKiB, 8 * kKiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cvnTlsf::AddArea(pool, c.area, c.size), 0u);
+    ASSERT_EQ(cvnTlsf::Check(pool), nullptr);
+    EXPECT_EQ(std::string(inUse, 12 * kKiB), std::string(12 * kKiB, 'u'));
+  }
+
+  // Right next to it on either side is no overlap: both join it (and the walk ends).
+  EXPECT_EQ(cvnTlsf::AddArea(pool, region.get(), kPiece), kPiece - kHeader)
+      << "joined in front: the new room up to the used block";
+  EXPECT_NE(cvnTlsf::AddArea(pool, added + kPiece, kPiece), 0u) << "joined behind";
+  EXPECT_EQ(cvnTlsf::AddArea(pool, added, kPiece), 0u) << "still refused once joined";
   EXPECT_EQ(cvnTlsf::Check(pool), nullptr);
 }
 
