@@ -53,6 +53,11 @@ class Buffer {
 
 char* Bytes(void* p) { return static_cast<char*>(p); }
 
+// A first area of 16 KiB in the front half of its buffer: a buffer the allocator places right
+// behind it then cannot join it.
+constexpr std::size_t kFirstAreaBuffer = 32 * kKiB;
+cvnTlsfPool* FirstArea(Buffer& memory) { return cvnTlsf::Init(memory.get(), kFirstAreaBuffer / 2); }
+
 class cvnTlsfPoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +156,18 @@ TEST_F(cvnTlsfPoolTest, ReleasedNeighboursJoin) {
     Free(joined);
     Free(guard);
   }
+}
+
+TEST_F(cvnTlsfPoolTest, FreeSizeCountsTheFreeBlocks) {
+  const std::size_t whole = m_memory.size() - 6272 - cvnTlsf::kAreaOverhead;  // control structure rounded to 16
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole);
+  void* a = Malloc(1000);
+  void* b = Malloc(100);
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole - (1008 + kHeader) - (112 + kHeader));
+  Free(a);
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole - (112 + kHeader) - kHeader) << "two free blocks, two headers";
+  Free(b);
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole) << "joined again";
 }
 
 TEST_F(cvnTlsfPoolTest, ReallocKeepsTheAddressWhereTheBlockAllows) {
@@ -263,9 +280,9 @@ TEST(cvnTlsfInit, KeepsThePoolAlreadyThere) {
 }
 
 TEST(cvnTlsfAddArea, RefusesUnusableAreas) {
-  Buffer poolMemory(16 * kKiB);
+  Buffer poolMemory(kFirstAreaBuffer);
   Buffer memory(16 * kKiB);
-  cvnTlsfPool* pool = cvnTlsf::Init(poolMemory.get(), poolMemory.size());
+  cvnTlsfPool* pool = FirstArea(poolMemory);
   const struct {
     const char* name;
     cvnTlsfPool* pool;
@@ -343,9 +360,9 @@ TEST(cvnTlsfAddArea, JoinsAreasInFrontAndBehind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Buffer poolMemory(16 * kKiB);
+    Buffer poolMemory(kFirstAreaBuffer);
     Buffer region(3 * kPiece);
-    cvnTlsfPool* pool = cvnTlsf::Init(poolMemory.get(), poolMemory.size());
+    cvnTlsfPool* pool = FirstArea(poolMemory);
     std::size_t freeBlock = 0;
     for (int piece : c.order) freeBlock = cvnTlsf::AddArea(pool, region.get() + piece * kPiece, kPiece);
     EXPECT_EQ(freeBlock, c.order.size() * kPiece - cvnTlsf::kAreaOverhead) << "one free block";
@@ -363,9 +380,9 @@ TEST(cvnTlsfAddArea, JoinsAreasInFrontAndBehind) {
 // A used block at the seam stays: the joined area's free room is what is left around it.
 TEST(cvnTlsfAddArea, JoinsAnAreaWhoseLastBlockIsUsed) {
   constexpr std::size_t kPiece = 16 * kKiB;
-  Buffer poolMemory(16 * kKiB);
+  Buffer poolMemory(kFirstAreaBuffer);
   Buffer region(2 * kPiece);
-  cvnTlsfPool* pool = cvnTlsf::Init(poolMemory.get(), poolMemory.size());
+  cvnTlsfPool* pool = FirstArea(poolMemory);
   cvnTlsf::AddArea(pool, region.get(), kPiece);
   // Fill the first piece so that its last block is used.
   std::vector<void*> blocks;
