@@ -8,7 +8,13 @@ namespace {
 
 // Constant-initialised and never destroyed: usable by the first allocation of any library and
 // by the last release after exit handlers ran.
-constinit cvnCHeapManager g_heap;
+union ProcessHeap {
+  constexpr ProcessHeap() : heap() {}
+  ~ProcessHeap() {}
+  cvnCHeapManager heap;
+};
+constinit ProcessHeap g_process;
+constinit cvnCHeapManager& g_heap = g_process.heap;
 
 void PrepareFork() { g_heap.PrepareFork(); }
 void ParentAfterFork() { g_heap.ParentAfterFork(); }

@@ -27,15 +27,15 @@ bool TryAcquire(std::atomic<int>& state) noexcept {
 
 }  // namespace
 
-void cvnCHeapLock::LockContended() noexcept {
+void cvnHeapAcquireContended(std::atomic<int>& state) noexcept {
   for (int i = 0; i < kSpinRounds; ++i) {
     CVN_HEAP_CPU_RELAX();
-    if (TryAcquire(m_state)) return;
+    if (TryAcquire(state)) return;
   }
   for (int i = 0; i < kYieldRounds; ++i) {
     sched_yield();
-    if (TryAcquire(m_state)) return;
+    if (TryAcquire(state)) return;
   }
   const timespec nap{0, kNapNanoseconds};
-  while (!TryAcquire(m_state)) nanosleep(&nap, nullptr);
+  while (!TryAcquire(state)) nanosleep(&nap, nullptr);
 }

@@ -11,6 +11,9 @@
 
 #include <atomic>
 
+// Waits until `state` goes from 0 to 1 (acquire): spins, then yields, then naps.
+void cvnHeapAcquireContended(std::atomic<int>& state) noexcept;
+
 class cvnCHeapLock {
  public:
   constexpr cvnCHeapLock() = default;
@@ -27,7 +30,7 @@ class cvnCHeapLock {
     int expected = 0;
     if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire,
                                          std::memory_order_relaxed)) {
-      LockContended();
+      cvnHeapAcquireContended(m_state);
     }
     m_owner.store(self, std::memory_order_relaxed);
     m_depth = 1;
@@ -47,29 +50,48 @@ class cvnCHeapLock {
   }
 
  private:
-  void LockContended() noexcept;
-
   std::atomic<int> m_state{0};  // 0 free, 1 held
   std::atomic<const void*> m_owner{nullptr};
   int m_depth = 0;
 };
 
+// A thread cache's lock: not recursive, and taken almost only by the cache's own thread (one
+// atomic exchange when free); another thread takes it to drain the cache or around fork.
+class cvnCHeapSpinLock {
+ public:
+  constexpr cvnCHeapSpinLock() = default;
+  cvnCHeapSpinLock(const cvnCHeapSpinLock&) = delete;
+  cvnCHeapSpinLock& operator=(const cvnCHeapSpinLock&) = delete;
+
+  void Lock() noexcept {
+    if (m_state.exchange(1, std::memory_order_acquire) != 0) cvnHeapAcquireContended(m_state);
+  }
+  void Unlock() noexcept { m_state.store(0, std::memory_order_release); }
+  void Reset() noexcept { m_state.store(0, std::memory_order_relaxed); }  // child after fork
+
+ private:
+  std::atomic<int> m_state{0};  // 0 free, 1 held
+};
+
 // Holds the lock for a scope. While the process has one thread there is nobody to exclude, and
 // the lock's atomic operations (which also wait for every pending store) are skipped; the C
 // library clears the flag before a second thread starts.
-class cvnCHeapLockGuard {
+template <class Lock>
+class cvnCHeapGuard {
  public:
-  explicit cvnCHeapLockGuard(cvnCHeapLock& lock) noexcept
-      : m_lock(lock), m_locked(!__libc_single_threaded) {
+  explicit cvnCHeapGuard(Lock& lock) noexcept : m_lock(lock), m_locked(!__libc_single_threaded) {
     if (m_locked) m_lock.Lock();
   }
-  ~cvnCHeapLockGuard() {
+  ~cvnCHeapGuard() {
     if (m_locked) m_lock.Unlock();
   }
-  cvnCHeapLockGuard(const cvnCHeapLockGuard&) = delete;
-  cvnCHeapLockGuard& operator=(const cvnCHeapLockGuard&) = delete;
+  cvnCHeapGuard(const cvnCHeapGuard&) = delete;
+  cvnCHeapGuard& operator=(const cvnCHeapGuard&) = delete;
 
  private:
-  cvnCHeapLock& m_lock;
+  Lock& m_lock;
   const bool m_locked;
 };
+
+using cvnCHeapLockGuard = cvnCHeapGuard<cvnCHeapLock>;
+using cvnCHeapSpinGuard = cvnCHeapGuard<cvnCHeapSpinLock>;

@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 namespace {
+
+// Set in a thread once the key destructor gave its cache back: what it releases from then on (in
+// later key destructors) goes straight to the pool, and it gets no new cache.
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool t_threadEnding = false;
 
 // Growth beyond the chunk size adds this much on top of the rounded request, bytes.
 constexpr std::size_t kGrowthPage = 4096;
@@ -17,6 +23,10 @@ constexpr std::size_t RoundUp(std::size_t n, std::size_t a) { return (n + a - 1)
 std::size_t LargeHeaderSize() noexcept { return std::size_t(getpagesize()); }
 
 }  // namespace
+
+cvnCHeapManager::~cvnCHeapManager() {
+  if (m_keyState.load(std::memory_order_acquire) == kKeyReady) pthread_key_delete(m_key);
+}
 
 cvnCHeapManager::SystemMemory cvnCHeapManager::VirtualMemory() noexcept {
   return {&MapAnonymous, &UnmapAnonymous};
@@ -72,16 +82,77 @@ bool cvnCHeapManager::GrowLocked(std::size_t request) noexcept {
   return AddHeapLocked(growth) == 1;
 }
 
+void* cvnCHeapManager::MallocLocked(std::size_t size) noexcept {
+  void* p = cvnTlsf::Malloc(m_pool, size);
+  if (!p && cvnTlsf::RoundedSize(size) != 0) {
+    if (DrainCachesLocked()) p = cvnTlsf::Malloc(m_pool, size);
+    if (!p && size != 0 && GrowLocked(size)) p = cvnTlsf::Malloc(m_pool, size);
+  }
+  return p;
+}
+
+bool cvnCHeapManager::DrainCachesLocked() noexcept {
+  bool drained = false;
+  for (ThreadCache* cache = m_caches; cache; cache = cache->next) {
+    cache->Lock().Lock();
+    drained = cache->Drain(m_pool) != 0 || drained;
+    cache->Lock().Unlock();
+  }
+  return drained;
+}
+
 void* cvnCHeapManager::Malloc(std::size_t size) noexcept {
+  const int list = cvnHeapCacheLists::ForRequest(size);
+  if (list >= 0) {
+    if (ThreadCache* cache = ThisThreadsCache()) {
+      {
+        cvnCHeapSpinGuard guard(cache->Lock());
+        if (void* p = cache->Pop(list)) return p;
+      }
+      return Refill(*cache, list, size);
+    }
+  }
   cvnCHeapLockGuard guard(m_lock);
   if (!EnsurePoolLocked()) return nullptr;
-  void* p = cvnTlsf::Malloc(m_pool, size);
-  if (!p && size != 0 && GrowLocked(size)) p = cvnTlsf::Malloc(m_pool, size);
+  return MallocLocked(size);
+}
+
+// The request from the pool (growing it as for any request), then a few blocks of the list's size
+// for the next ones: the batch shares one hold of the lock, and its blocks lie next to each other.
+void* cvnCHeapManager::Refill(ThreadCache& cache, int list, std::size_t size) noexcept {
+  cvnCHeapLockGuard guard(m_lock);
+  void* p = MallocLocked(size);
+  if (!p) return nullptr;
+  cvnCHeapSpinGuard cacheGuard(cache.Lock());
+  for (std::size_t n = cache.RefillCount(list); n > 0; --n) {
+    void* block = cvnTlsf::Malloc(m_pool, ThreadCache::ListSize(list));
+    if (!block) break;
+    cache.Push(block, cvnTlsf::BlockSize(block), list);
+  }
   return p;
+}
+
+void cvnCHeapManager::Trim(ThreadCache& cache, int list) noexcept {
+  cvnCHeapLockGuard guard(m_lock);
+  cvnCHeapSpinGuard cacheGuard(cache.Lock());
+  cache.Trim(m_pool, list);
 }
 
 void cvnCHeapManager::Free(void* p) noexcept {
   if (!p) return;
+  const std::size_t size = cvnTlsf::BlockSize(p);
+  const int list = cvnHeapCacheLists::ForBlock(size);
+  if (list >= 0) {
+    if (ThreadCache* cache = ThisThreadsCache()) {
+      bool within;
+      {
+        cvnCHeapSpinGuard guard(cache->Lock());
+        within = cache->Push(p, size, list);
+      }
+      if (!within) Trim(*cache, list);
+      return;
+    }
+  }
   cvnCHeapLockGuard guard(m_lock);
   if (m_pool) cvnTlsf::Free(m_pool, p);
 }
@@ -89,20 +160,75 @@ void cvnCHeapManager::Free(void* p) noexcept {
 void* cvnCHeapManager::Calloc(std::size_t count, std::size_t size) noexcept {
   std::size_t total;
   if (count == 0 || size == 0 || __builtin_mul_overflow(count, size, &total)) return nullptr;
-  cvnCHeapLockGuard guard(m_lock);
-  if (!EnsurePoolLocked()) return nullptr;
-  void* p = cvnTlsf::Calloc(m_pool, count, size);
-  if (!p && GrowLocked(total)) p = cvnTlsf::Calloc(m_pool, count, size);
+  void* p = Malloc(total);
+  if (p) std::memset(p, 0, total);
   return p;
 }
 
 void* cvnCHeapManager::Realloc(void* p, std::size_t size) noexcept {
-  if (!p && size == 0) return nullptr;
+  if (!p) return size ? Malloc(size) : nullptr;
   cvnCHeapLockGuard guard(m_lock);
   if (!EnsurePoolLocked()) return nullptr;
   void* q = cvnTlsf::Realloc(m_pool, p, size);
-  if (!q && size != 0 && GrowLocked(size)) q = cvnTlsf::Realloc(m_pool, p, size);
+  if (!q && size != 0 && cvnTlsf::RoundedSize(size) != 0) {
+    if (DrainCachesLocked()) q = cvnTlsf::Realloc(m_pool, p, size);
+    if (!q && GrowLocked(size)) q = cvnTlsf::Realloc(m_pool, p, size);
+  }
   return q;
+}
+
+cvnCHeapThreadCache* cvnCHeapManager::ThisThreadsCache() noexcept {
+  const int state = m_keyState.load(std::memory_order_acquire);
+  if (state == kKeyReady) {
+    if (void* cache = pthread_getspecific(m_key)) return static_cast<ThreadCache*>(cache);
+  } else if (state == kKeyFailed) {
+    return nullptr;
+  }
+  return NewThreadCache();
+}
+
+cvnCHeapThreadCache* cvnCHeapManager::NewThreadCache() noexcept {
+  if (t_threadEnding) return nullptr;
+  cvnCHeapLockGuard guard(m_lock);
+  if (m_keyState.load(std::memory_order_relaxed) == kNoKey) {
+    const bool made = pthread_key_create(&m_key, &ThreadEnds) == 0;
+    m_keyState.store(made ? kKeyReady : kKeyFailed, std::memory_order_release);
+  }
+  // The first area comes with the thread's first allocation, which then goes to the pool.
+  if (m_keyState.load(std::memory_order_relaxed) != kKeyReady || !m_pool) return nullptr;
+  // From the pool itself, without growing it for this.
+  void* memory = cvnTlsf::Malloc(m_pool, sizeof(ThreadCache));
+  if (!memory) return nullptr;
+  auto* cache = new (memory) ThreadCache(*this);
+  if (pthread_setspecific(m_key, cache) != 0) {
+    cache->~ThreadCache();
+    cvnTlsf::Free(m_pool, memory);
+    return nullptr;
+  }
+  cache->next = m_caches;
+  if (m_caches) m_caches->prev = cache;
+  m_caches = cache;
+  return cache;
+}
+
+void cvnCHeapManager::ReleaseCacheLocked(ThreadCache* cache) noexcept {
+  cache->Drain(m_pool);
+  if (cache->prev) {
+    cache->prev->next = cache->next;
+  } else {
+    m_caches = cache->next;
+  }
+  if (cache->next) cache->next->prev = cache->prev;
+  cache->~ThreadCache();
+  cvnTlsf::Free(m_pool, cache);
+}
+
+void cvnCHeapManager::ThreadEnds(void* value) noexcept {
+  t_threadEnding = true;
+  auto* cache = static_cast<ThreadCache*>(value);
+  cvnCHeapManager& heap = cache->Owner();
+  cvnCHeapLockGuard guard(heap.m_lock);
+  heap.ReleaseCacheLocked(cache);
 }
 
 int cvnCHeapManager::AddHeap(std::size_t size) noexcept {
@@ -150,7 +276,52 @@ std::size_t cvnCHeapManager::AreaCount() noexcept {
 
 const char* cvnCHeapManager::CheckPool() noexcept {
   cvnCHeapLockGuard guard(m_lock);
-  return m_pool ? cvnTlsf::Check(m_pool) : nullptr;
+  if (!m_pool) return nullptr;
+  if (const char* fault = cvnTlsf::Check(m_pool)) return fault;
+  for (ThreadCache* cache = m_caches; cache; cache = cache->next) {
+    cache->Lock().Lock();
+    const char* fault = cache->Check();
+    cache->Lock().Unlock();
+    if (fault) return fault;
+  }
+  return nullptr;
+}
+
+std::size_t cvnCHeapManager::CachedSize() noexcept {
+  cvnCHeapLockGuard guard(m_lock);
+  std::size_t bytes = 0;
+  for (ThreadCache* cache = m_caches; cache; cache = cache->next) {
+    cache->Lock().Lock();
+    bytes += cache->Bytes();
+    cache->Lock().Unlock();
+  }
+  return bytes;
+}
+
+std::size_t cvnCHeapManager::FreeSize() noexcept {
+  cvnCHeapLockGuard guard(m_lock);
+  return (m_pool ? cvnTlsf::FreeSize(m_pool) : 0) + CachedSize();
+}
+
+void cvnCHeapManager::PrepareFork() noexcept {
+  m_lock.Lock();
+  for (ThreadCache* cache = m_caches; cache; cache = cache->next) cache->Lock().Lock();
+}
+
+void cvnCHeapManager::ParentAfterFork() noexcept {
+  for (ThreadCache* cache = m_caches; cache; cache = cache->next) cache->Lock().Unlock();
+  m_lock.Unlock();
+}
+
+void cvnCHeapManager::ChildAfterFork() noexcept {
+  m_lock.Reset();
+  void* own = m_keyState.load(std::memory_order_relaxed) == kKeyReady ? pthread_getspecific(m_key) : nullptr;
+  for (ThreadCache* cache = m_caches; cache;) {
+    ThreadCache* next = cache->next;
+    cache->Lock().Reset();
+    if (cache != own) ReleaseCacheLocked(cache);  // its thread is not in the child
+    cache = next;
+  }
 }
 
 void cvnCHeapManager::SetSystemMemory(SystemMemory memory) noexcept {

@@ -1,16 +1,22 @@
 // A heap (the library keeps one per process): the TLSF pool behind one lock, grown by whole
 // areas of system memory (at most 32), with large blocks handed out straight from the system
-// outside the pool.
+// outside the pool. In front of the lock each thread has a cache of blocks below 4 KiB (at most
+// 1 MiB, cvnHeapThreadCache.h); the cached blocks go back to the pool when their thread ends, and
+// before the heap adds an area because the pool ran short.
 //
-// The state needs no construction (constant-initialised, trivially destructible): the pool comes
-// to life on the first allocation, and its areas are never given back, because other libraries
-// still allocate before our constructors run and free after our destructors ran.
+// The state needs no construction (constant-initialised): the pool comes to life on the first
+// allocation, and its areas are never given back, because other libraries still allocate before
+// our constructors run and free after our destructors ran. The process's heap is never destroyed;
+// destroying another (a test's) only forgets its threads' caches.
 #pragma once
+
+#include <pthread.h>
 
 #include <atomic>
 #include <cstddef>
 
 #include "cvnHeapLock.h"
+#include "cvnHeapThreadCache.h"
 #include "cvnTlsf.h"
 
 class cvnCHeapManager {
@@ -30,6 +36,7 @@ class cvnCHeapManager {
 
   constexpr cvnCHeapManager() = default;
   constexpr explicit cvnCHeapManager(SystemMemory memory) : m_memory(memory) {}
+  ~cvnCHeapManager();
   cvnCHeapManager(const cvnCHeapManager&) = delete;
   cvnCHeapManager& operator=(const cvnCHeapManager&) = delete;
 
@@ -50,26 +57,49 @@ class cvnCHeapManager {
 
   bool IsPoolAddress(const void* p) noexcept;
   std::size_t AreaCount() noexcept;
-  const char* CheckPool() noexcept;  // null when consistent (cvnTlsf::Check)
+  // Null when the pool (cvnTlsf::Check) and every thread cache are consistent.
+  const char* CheckPool() noexcept;
   void SetSystemMemory(SystemMemory memory) noexcept;
+  // Payload bytes free for allocation: the pool's free blocks and the blocks in thread caches.
+  std::size_t FreeSize() noexcept;
+  // Payload bytes in thread caches.
+  std::size_t CachedSize() noexcept;
 
-  // fork: the lock is held across it, so that the child never inherits a half-done operation.
-  void PrepareFork() noexcept { m_lock.Lock(); }
-  void ParentAfterFork() noexcept { m_lock.Unlock(); }
-  void ChildAfterFork() noexcept { m_lock.Reset(); }
+  // fork: the lock and every cache's lock are held across it, so that the child never inherits
+  // a half-done operation. The child gives the caches of the threads it does not have back to
+  // the pool.
+  void PrepareFork() noexcept;
+  void ParentAfterFork() noexcept;
+  void ChildAfterFork() noexcept;
 
  private:
+  using ThreadCache = cvnCHeapThreadCache;
+
   struct Area {
     void* address;
     std::size_t size;
   };
 
+  enum KeyState : int { kNoKey, kKeyReady, kKeyFailed };
+
   static void* MapAnonymous(std::size_t bytes) noexcept;
   static void UnmapAnonymous(void* address, std::size_t bytes) noexcept;
+  static void ThreadEnds(void* cache) noexcept;  // key destructor
 
   bool EnsurePoolLocked() noexcept;
   int AddHeapLocked(std::size_t size) noexcept;
   bool GrowLocked(std::size_t request) noexcept;
+  // The pool, then the pool after every cache was given back, then once more after growing.
+  void* MallocLocked(std::size_t size) noexcept;
+  bool DrainCachesLocked() noexcept;  // true when any block went back
+
+  // The calling thread's cache, made on first use; null when the thread has none and gets none
+  // (it is ending, the pool does not exist yet or has no room for one).
+  ThreadCache* ThisThreadsCache() noexcept;
+  ThreadCache* NewThreadCache() noexcept;
+  void ReleaseCacheLocked(ThreadCache* cache) noexcept;  // drained, unlinked, its memory freed
+  void* Refill(ThreadCache& cache, int list, std::size_t size) noexcept;
+  void Trim(ThreadCache& cache, int list) noexcept;
 
   cvnCHeapLock m_lock;
   SystemMemory m_memory{&MapAnonymous, &UnmapAnonymous};
@@ -77,4 +107,7 @@ class cvnCHeapManager {
   Area m_areas[kMaxAreas] = {};
   std::size_t m_areaCount = 0;
   std::atomic<std::size_t> m_chunkSize{kDefaultChunkSize};
+  std::atomic<int> m_keyState{kNoKey};  // set once, under the lock
+  pthread_key_t m_key{};                // each thread's cache
+  ThreadCache* m_caches = nullptr;      // every thread's cache, under the lock
 };

@@ -1,5 +1,6 @@
 #include "cvnTlsf.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -28,9 +29,6 @@ constexpr std::uint32_t kSignature = 0x2A59FA59;
 constexpr std::size_t kFreeBit = 1;
 constexpr std::size_t kPrevFreeBit = 2;
 constexpr std::size_t kFlagBits = kFreeBit | kPrevFreeBit;
-constexpr std::size_t kSmallBlock = 128;  // sizes below it are classed linearly, bytes
-constexpr int kSecondLevelBits = 5;
-constexpr int kFirstLevelOffset = 6;
 
 static_assert(sizeof(Block) == kHeaderSize + kMinPayload);
 static_assert(sizeof(AreaRecord) == kMinPayload);
@@ -51,32 +49,20 @@ inline Block* NextPhys(Block* b) { return BlockAt(Bytes(b) + kHeaderSize + SizeO
 inline AreaRecord* RecordOf(Block* initial) { return static_cast<AreaRecord*>(Payload(initial)); }
 inline Block* InitialOf(AreaRecord* r) { return FromPayload(r); }
 
-inline int Msb(std::size_t x) { return int(sizeof(x) * 8 - 1) - std::countl_zero(x); }
 inline int Lsb(std::uint32_t x) { return std::countr_zero(x); }
 
-// Class of a free block of size r (r below kMaxAreaSize).
-inline void MapInsert(std::size_t r, int& f, int& s) {
-  if (r < kSmallBlock) {
-    f = 0;
-    s = int(r / (kSmallBlock / kSecondLevelCount));
-  } else {
-    const int m = Msb(r);
-    f = m - kFirstLevelOffset;
-    s = int(r >> (m - kSecondLevelBits)) - kSecondLevelCount;
-  }
+// A used block's size word is read by its owner without the lock (BlockSize) while the release
+// or split of the block in front sets or clears its previous-free bit under the lock; only the
+// lock holder writes it, so a relaxed load and store suffice.
+inline std::size_t LoadSizeWord(const Block* b) {
+  return std::atomic_ref<std::size_t>(const_cast<Block*>(b)->sizeWord).load(std::memory_order_relaxed);
 }
-
-// Rounds r up to the start of its class, so that every block of that class or a higher one fits.
-inline void MapSearch(std::size_t& r, int& f, int& s) {
-  if (r >= kSmallBlock) {
-    const std::size_t t = (std::size_t{1} << (Msb(r) - kSecondLevelBits)) - 1;
-    r = (r + t) & ~t;
-  }
-  MapInsert(r, f, s);
+inline void SetPrevFree(Block* b) {
+  std::atomic_ref<std::size_t>(b->sizeWord).store(LoadSizeWord(b) | kPrevFreeBit, std::memory_order_relaxed);
 }
-
-// The allocation size of a request: at least the least payload, a multiple of the alignment.
-inline std::size_t Adjust(std::size_t n) { return n < kMinPayload ? kMinPayload : RoundUp(n, kAlign); }
+inline void ClearPrevFree(Block* b) {
+  std::atomic_ref<std::size_t>(b->sizeWord).store(LoadSizeWord(b) & ~kPrevFreeBit, std::memory_order_relaxed);
+}
 
 void Insert(cvnTlsfPool* pool, Block* b) {
   int f, s;
@@ -128,7 +114,7 @@ void SplitTail(cvnTlsfPool* pool, Block* b, std::size_t size, std::size_t remain
   Block* tail = BlockAt(Bytes(b) + kHeaderSize + size);
   tail->sizeWord = (remainder - kHeaderSize) | kFreeBit;
   next->prevPhys = tail;
-  next->sizeWord |= kPrevFreeBit;
+  SetPrevFree(next);
   Insert(pool, tail);
   b->sizeWord = size | (b->sizeWord & kPrevFreeBit);
 }
@@ -149,7 +135,7 @@ Block* Release(cvnTlsfPool* pool, Block* b) {
   }
   Insert(pool, b);
   next = NextPhys(b);
-  next->sizeWord |= kPrevFreeBit;
+  SetPrevFree(next);
   next->prevPhys = b;
   return b;
 }
@@ -176,6 +162,24 @@ std::size_t Span(Block* initial, Block* sentinel) {
   return std::size_t(Bytes(sentinel) + kHeaderSize - Bytes(initial));
 }
 
+// Offset of the first area's initial block: the control structure lies in front of it.
+constexpr std::size_t kControlSize = RoundUp(sizeof(cvnTlsfPool), kAlign);
+
+// True when [start, start + size) shares a byte with the control structure or an area of the
+// pool. Building over such memory would wreck the pool (an area added twice links its record
+// to itself, and the next walk of the area list never ends).
+bool OverlapsPool(cvnTlsfPool* pool, const char* start, std::size_t size) {
+  const char* end = start + size;
+  const char* control = reinterpret_cast<const char*>(pool);
+  if (start < control + kControlSize && control < end) return true;
+  for (AreaRecord* r = pool->areaHead; r; r = r->next) {
+    const char* first = Bytes(InitialOf(r));
+    const char* last = Bytes(r->end) + kHeaderSize;
+    if (start < last && first < end) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 cvnTlsfPool* Init(void* area, std::size_t size) noexcept {
@@ -188,9 +192,8 @@ cvnTlsfPool* Init(void* area, std::size_t size) noexcept {
 
   std::memset(pool, 0, sizeof(*pool));
   pool->signature = kSignature;
-  const std::size_t offset = RoundUp(sizeof(cvnTlsfPool), kAlign);
-  char* start = static_cast<char*>(area) + offset;
-  Block* main = BuildArea(start, RoundDown(size - offset, kAlign));
+  char* start = static_cast<char*>(area) + kControlSize;
+  Block* main = BuildArea(start, RoundDown(size - kControlSize, kAlign));
   pool->areaHead = RecordOf(BlockAt(start));
   Release(pool, main);
   return pool;
@@ -202,8 +205,9 @@ std::size_t AddArea(cvnTlsfPool* pool, void* area, std::size_t size) noexcept {
       size < kMinAreaSize || size >= kMaxAreaSize) {
     return 0;
   }
-  std::memset(area, 0, size);
   char* start = static_cast<char*>(area);
+  if (OverlapsPool(pool, start, size)) return 0;
+  std::memset(area, 0, size);
   Block* initial = BlockAt(start);
   Block* main = BuildArea(start, size);
   Block* sentinel = RecordOf(initial)->end;
@@ -269,7 +273,7 @@ void* Malloc(cvnTlsfPool* pool, std::size_t request) noexcept {
     SplitTail(pool, b, size, remainder, behind);
   } else {
     b->sizeWord &= ~kFreeBit;
-    behind->sizeWord &= ~kPrevFreeBit;
+    ClearPrevFree(behind);
   }
   return Payload(b);
 }
@@ -309,7 +313,7 @@ void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t request) noexcept {
     b->sizeWord += SizeOf(next) + kHeaderSize;
     next = NextPhys(b);
     next->prevPhys = b;
-    next->sizeWord &= ~kPrevFreeBit;
+    ClearPrevFree(next);
     const std::size_t remainder = SizeOf(b) - size;
     if (remainder >= kMinSplit) SplitTail(pool, b, size, remainder, next);
     return payload;
@@ -331,7 +335,11 @@ void* Calloc(cvnTlsfPool* pool, std::size_t count, std::size_t size) noexcept {
 }
 
 std::size_t BlockSize(const void* payload) noexcept {
-  return SizeOf(FromPayload(const_cast<void*>(payload)));
+  return LoadSizeWord(FromPayload(const_cast<void*>(payload))) & ~kFlagBits;
+}
+
+bool BlockIsFree(const void* payload) noexcept {
+  return IsFree(FromPayload(const_cast<void*>(payload)));
 }
 
 std::size_t RoundedSize(std::size_t request) noexcept {
@@ -340,6 +348,16 @@ std::size_t RoundedSize(std::size_t request) noexcept {
   int f, s;
   MapSearch(size, f, s);
   return f < kFirstLevelCount ? size : 0;
+}
+
+std::size_t FreeSize(const cvnTlsfPool* pool) noexcept {
+  std::size_t bytes = 0;
+  for (int f = 0; f < kFirstLevelCount; ++f) {
+    for (int s = 0; s < kSecondLevelCount; ++s) {
+      for (const Block* b = pool->heads[f][s]; b; b = b->nextFree) bytes += SizeOf(b);
+    }
+  }
+  return bytes;
 }
 
 const char* Check(const cvnTlsfPool* constPool) noexcept {

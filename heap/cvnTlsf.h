@@ -9,6 +9,7 @@
 // payloads and block sizes are multiples of 16 and a free block's payload holds its two links.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,9 @@ inline constexpr std::size_t kMinPayload = 16;  // room for the two free-list li
 inline constexpr std::size_t kMinSplit = kHeaderSize + kMinPayload;  // least remainder split off
 inline constexpr int kFirstLevelCount = 24;     // first-level classes 0..23
 inline constexpr int kSecondLevelCount = 32;    // second-level classes per first-level class
+inline constexpr int kSecondLevelBits = 5;
+inline constexpr std::size_t kSmallBlock = 128;  // sizes below it are classed linearly, bytes
+inline constexpr int kFirstLevelOffset = 6;      // log2(kSmallBlock) - 1
 
 // Every block of an area stays below 2^30 bytes, the top of first-level class 23; areas (also
 // areas joined by merging) and requests of this size or more are refused.
@@ -32,6 +36,43 @@ inline constexpr std::size_t kMaxAreaSize = std::size_t{1} << 30;
 // and the sentinel.
 inline constexpr std::size_t kAreaOverhead = (kHeaderSize + kMinPayload) + kHeaderSize + kHeaderSize;
 inline constexpr std::size_t kMinAreaSize = kAreaOverhead + kMinPayload;
+
+// Classes, also as one flat index: first level × kSecondLevelCount + second level.
+inline int Msb(std::size_t x) { return int(sizeof(x) * 8 - 1) - std::countl_zero(x); }
+
+// Class of a free block of size r (r below kMaxAreaSize).
+inline void MapInsert(std::size_t r, int& f, int& s) {
+  if (r < kSmallBlock) {
+    f = 0;
+    s = int(r / (kSmallBlock / kSecondLevelCount));
+  } else {
+    const int m = Msb(r);
+    f = m - kFirstLevelOffset;
+    s = int(r >> (m - kSecondLevelBits)) - kSecondLevelCount;
+  }
+}
+
+// Rounds r up to the start of its class, so that every block of that class or a higher one fits.
+inline void MapSearch(std::size_t& r, int& f, int& s) {
+  if (r >= kSmallBlock) {
+    const std::size_t t = (std::size_t{1} << (Msb(r) - kSecondLevelBits)) - 1;
+    r = (r + t) & ~t;
+  }
+  MapInsert(r, f, s);
+}
+
+// The allocation size of a request: at least the least payload, a multiple of the alignment.
+inline std::size_t Adjust(std::size_t n) {
+  return n < kMinPayload ? kMinPayload : (n + kAlign - 1) & ~(kAlign - 1);
+}
+
+// The smallest block size of flat class c.
+constexpr std::size_t ClassStart(int c) {
+  const int f = c / kSecondLevelCount;
+  const int s = c % kSecondLevelCount;
+  return f == 0 ? std::size_t(s) * (kSmallBlock / kSecondLevelCount)
+                : std::size_t(kSecondLevelCount + s) << (f + kFirstLevelOffset - kSecondLevelBits);
+}
 
 }  // namespace cvnTlsf
 
@@ -55,7 +96,8 @@ cvnTlsfPool* Init(void* area, std::size_t size) noexcept;
 
 // Adds an area to the pool, joining it to areas that lie right in front of or behind it.
 // Returns the size of the free block the area's room ends up in, 0 when the area is refused
-// (null, misaligned, below kMinAreaSize, not below kMaxAreaSize).
+// (null, misaligned, below kMinAreaSize, not below kMaxAreaSize, or overlapping the pool's control
+// structure or one of its areas); a refused area is left untouched.
 std::size_t AddArea(cvnTlsfPool* pool, void* area, std::size_t size) noexcept;
 
 void* Malloc(cvnTlsfPool* pool, std::size_t size) noexcept;
@@ -63,12 +105,18 @@ void Free(cvnTlsfPool* pool, void* payload) noexcept;
 void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t size) noexcept;
 void* Calloc(cvnTlsfPool* pool, std::size_t count, std::size_t size) noexcept;
 
-// The payload size of a used block.
+// The payload size of a used block. Its owner may ask without the pool's lock: a release of the
+// block in front only changes the flag bits of the size word, and those accesses are atomic.
 std::size_t BlockSize(const void* payload) noexcept;
+// True while the block is free in the pool's lists (consistency checks).
+bool BlockIsFree(const void* payload) noexcept;
 
 // The block size an allocation of the request looks for (rounded to 16, then to the start of its
 // class); 0 when the request cannot be served by any area.
 std::size_t RoundedSize(std::size_t request) noexcept;
+
+// Payload bytes in the free lists (walks every list).
+std::size_t FreeSize(const cvnTlsfPool* pool) noexcept;
 
 // Walks every area and every list: bitmaps against lists, the physical chain of each area,
 // previous-free bits and previous-physical pointers. Null when consistent, otherwise what is wrong.

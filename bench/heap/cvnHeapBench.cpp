@@ -2,11 +2,14 @@
 // - random: 10^7 allocations and releases, sizes log-uniform from 8 B to 4 KiB, about 10^4 blocks
 //   live, on 1 and on 8 threads (each thread its share of the blocks and of the operations);
 // - realloc: four buffers grown in turn, 64 bytes at a time, up to 64 KiB;
-// - the one-thread random trace again once the process has threads.
-// Prints ns per operation for both (wall time over the operations of all threads) and the ratio
-// cvnHeap / glibc.
+// - the one-thread random trace again once the process has threads;
+// - producer-consumer: 4 threads allocate, 4 others release what they were handed (10^7
+//   operations in all, the same sizes).
+// Prints ns per operation for both (wall time over the operations of all threads) and the speed
+// of cvnHeap as a multiple of glibc's (glibc ns / cvnHeap ns: above 1 is faster).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cvnHeap.h"
@@ -85,6 +89,56 @@ void RandomTrace(benchmark::State& state) {
   if (state.thread_index() == 0) state.counters["ops"] = double(steps * 2 * threads);
 }
 
+// One producer's blocks on their way to its consumer: a ring of fixed size, one writer, one reader.
+struct Handover {
+  static constexpr std::size_t kSlots = 4096;
+  alignas(64) std::atomic<std::size_t> written{0};
+  alignas(64) std::atomic<std::size_t> read{0};
+  void* slots[kSlots];
+};
+
+Handover g_handovers[4];
+
+void Pause(unsigned& spins) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+  if (++spins % 256 == 0) std::this_thread::yield();
+}
+
+// Even threads produce, odd threads consume the blocks of the producer before them.
+template <class Heap>
+void ProducerConsumer(benchmark::State& state) {
+  const std::size_t pairs = std::size_t(state.threads()) / 2;
+  const std::size_t blocks = kOperations / 2 / pairs;
+  Handover& handover = g_handovers[std::size_t(state.thread_index()) / 2];
+  const bool producer = state.thread_index() % 2 == 0;
+  const Trace trace = MakeTrace(2000 + std::uint64_t(state.thread_index()), 1, producer ? blocks : 0);
+  if (producer) {  // before the loop's start, which every thread waits for
+    handover.written.store(0, std::memory_order_relaxed);
+    handover.read.store(0, std::memory_order_relaxed);
+  }
+  for (auto _ : state) {
+    unsigned spins = 0;
+    for (std::size_t i = 0; i < blocks; ++i) {
+      if (producer) {
+        void* block = Heap::Allocate(trace.sizes[i]);
+        Touch(block);
+        while (i - handover.read.load(std::memory_order_acquire) >= Handover::kSlots) Pause(spins);
+        handover.slots[i % Handover::kSlots] = block;
+        handover.written.store(i + 1, std::memory_order_release);
+      } else {
+        while (handover.written.load(std::memory_order_acquire) == i) Pause(spins);
+        void* block = handover.slots[i % Handover::kSlots];
+        handover.read.store(i + 1, std::memory_order_release);
+        Touch(block);
+        Heap::Release(block);
+      }
+    }
+  }
+  if (state.thread_index() == 0) state.counters["ops"] = double(blocks * 2 * pairs);
+}
+
 template <class Heap>
 void ReallocChain(benchmark::State& state) {
   constexpr std::size_t kBuffers = 4;
@@ -124,13 +178,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-22s %14s %14s %8s\n", "scenario", "cvnHeap ns/op", "glibc ns/op", "ratio");
+    std::printf("\n%-34s %14s %14s %14s\n", "scenario", "cvnHeap ns/op", "glibc ns/op",
+                "speed x glibc");
     for (const auto& [scenario, heaps] : m_nsPerOp) {
       auto pool = heaps.find(PoolHeap::kName);
       auto glibc = heaps.find(GlibcHeap::kName);
       if (pool == heaps.end() || glibc == heaps.end()) continue;
-      std::printf("%-22s %14.1f %14.1f %8.2f\n", scenario.c_str(), pool->second, glibc->second,
-                  pool->second / glibc->second);
+      std::printf("%-34s %14.1f %14.1f %14.2f\n", scenario.c_str(), pool->second, glibc->second,
+                  glibc->second / pool->second);
     }
   }
 
@@ -142,6 +197,18 @@ template <class Heap>
 void RegisterRandom(int threads, const char* scenario = "random") {
   benchmark::RegisterBenchmark((std::string(scenario) + "/" + Heap::kName).c_str(), &RandomTrace<Heap>)
       ->Threads(threads)
+      ->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+template <class Heap>
+void RegisterProducerConsumer() {
+  benchmark::RegisterBenchmark((std::string("producer-consumer/") + Heap::kName).c_str(),
+                               &ProducerConsumer<Heap>)
+      ->Threads(8)
       ->Iterations(1)
       ->Repetitions(5)
       ->ReportAggregatesOnly(true)
@@ -167,6 +234,8 @@ int main(int argc, char** argv) {
   RegisterRealloc<GlibcHeap>();
   RegisterRandom<PoolHeap>(8);
   RegisterRandom<GlibcHeap>(8);
+  RegisterProducerConsumer<PoolHeap>();
+  RegisterProducerConsumer<GlibcHeap>();
   // Once threads exist the pool locks on every operation (glibc on its arena paths), even when
   // only one thread allocates.
   RegisterRandom<PoolHeap>(1, "random, threaded process");

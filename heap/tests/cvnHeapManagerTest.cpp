@@ -1,11 +1,18 @@
 // The heap manager with system memory simulated by the test: growth sizes, the 32-area table,
-// refusal of system memory, large blocks, areas joining, and threads sharing the pool.
+// refusal of system memory, large blocks, areas joining, threads sharing the pool, and the
+// threads' caches in front of it.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -301,6 +308,243 @@ TEST_F(cvnHeapManagerTest, EightThreadsShareThePool) {
   }
   for (std::thread& t : threads) t.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], "") << "thread " << t;
+}
+
+// Hands a thread's work over in numbered steps: each side waits for the step the other reached.
+class Steps {
+ public:
+  void Reach(int step) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_step = step;
+    m_changed.notify_all();
+  }
+  void WaitFor(int step) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_step >= step; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  int m_step = 0;
+};
+
+// The blocks a thread releases wait in its cache, where they count as free; when the thread ends
+// they go back to the pool, which is whole again. A block released by a later destructor of the
+// ending thread, after its cache is gone, goes to the pool too.
+TEST_F(cvnHeapManagerTest, ThreadCachesCountAsFreeAndGoBackWhenTheThreadEnds) {
+  ASSERT_EQ(m_heap.AddHeap(64 * kKiB), 1);  // the pool, without a cache of this thread
+  const std::size_t whole = m_heap.FreeSize();
+  ASSERT_EQ(m_heap.CachedSize(), 0u);
+
+  struct Late {
+    static void Release(void* block) {
+      auto* heap = *static_cast<cvnCHeapManager**>(block);
+      heap->Free(block);
+      heap->Free(heap->Malloc(48));
+    }
+  };
+  pthread_key_t late;
+  bool lateKey = false;
+  std::size_t cachedGrowth = 0, freeGrowth = 0, released = 0;
+  std::thread worker([&] {
+    std::vector<void*> blocks;
+    for (std::size_t size : {1, 16, 100, 1000, 3000}) {
+      for (int i = 0; i < 10; ++i) blocks.push_back(m_heap.Malloc(size));
+    }
+    // Made after the heap's key: glibc runs key destructors in key order.
+    lateKey = pthread_key_create(&late, &Late::Release) == 0;
+    if (lateKey) {
+      void* block = m_heap.Malloc(200);
+      *static_cast<cvnCHeapManager**>(block) = &m_heap;
+      pthread_setspecific(late, block);
+    }
+    const std::size_t cached = m_heap.CachedSize();
+    const std::size_t free = m_heap.FreeSize();
+    for (void* p : blocks) {
+      released += cvnTlsf::BlockSize(p);
+      m_heap.Free(p);
+    }
+    cachedGrowth = m_heap.CachedSize() - cached;
+    freeGrowth = m_heap.FreeSize() - free;
+  });
+  worker.join();
+  if (lateKey) pthread_key_delete(late);
+
+  EXPECT_GT(released, 0u);
+  EXPECT_EQ(cachedGrowth, released) << "the released blocks stayed in the thread's cache";
+  EXPECT_EQ(freeGrowth, released) << "and count as free";
+  EXPECT_EQ(m_heap.CachedSize(), 0u);
+  EXPECT_EQ(m_heap.FreeSize(), whole) << "every block and the cache itself are back";
+  EXPECT_TRUE(lateKey);
+}
+
+// With the pool run short, blocks cached by another thread serve the request: they go back to
+// the pool before an area is added (system memory would be granted here).
+TEST_F(cvnHeapManagerTest, CachedBlocksServeBeforeThePoolGrows) {
+  const struct {
+    const char* name;
+    std::function<void*(cvnCHeapManager&, void* held)> request;
+  } cases[] = {
+      {"allocation", [](cvnCHeapManager& heap, void*) { return heap.Malloc(1000); }},
+      {"zeroed allocation", [](cvnCHeapManager& heap, void*) { return heap.Calloc(10, 100); }},
+      {"reallocation", [](cvnCHeapManager& heap, void* held) { return heap.Realloc(held, 1000); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_system.Reset();
+    cvnCHeapManager heap({&FakeMap, &FakeUnmap});
+    ASSERT_EQ(heap.AddHeap(64 * kKiB), 1);
+    Steps steps;
+    std::thread worker([&] {
+      std::vector<void*> blocks;
+      for (int i = 0; i < 8; ++i) blocks.push_back(heap.Malloc(1000));
+      steps.Reach(1);
+      steps.WaitFor(2);
+      for (void* p : blocks) heap.Free(p);
+      steps.Reach(3);
+      steps.WaitFor(4);
+    });
+    steps.WaitFor(1);
+    void* held = heap.Malloc(16);
+    g_system.allowed = 0;
+    for (std::size_t size = 4 * kMiB; size >= 16; size /= 2) {
+      while (heap.Malloc(size)) {
+      }
+    }
+    g_system.allowed = -1;
+    steps.Reach(2);
+    steps.WaitFor(3);
+    const std::size_t areas = g_system.maps.size();
+    EXPECT_GE(heap.CachedSize(), 8 * 1000u);
+
+    void* p = c.request(heap, held);
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(g_system.maps.size(), areas) << "no area added";
+    steps.Reach(4);
+    worker.join();
+    EXPECT_EQ(heap.CheckPool(), nullptr);
+  }
+}
+
+// However many blocks a thread releases, its cache keeps within its bounds (the consistency walk
+// checks each list's capacity).
+TEST_F(cvnHeapManagerTest, ThreadCachesStayWithinTheirBounds) {
+  ASSERT_EQ(m_heap.AddHeap(16 * kMiB), 1);
+  std::size_t cached = 0;
+  const char* fault = nullptr;
+  std::thread worker([&] {
+    std::vector<void*> blocks;
+    for (std::size_t size = 1; size < 4096; size += 16) {
+      for (int i = 0; i < 64; ++i) blocks.push_back(m_heap.Malloc(size));
+    }
+    for (void* p : blocks) m_heap.Free(p);
+    cached = m_heap.CachedSize();
+    fault = m_heap.CheckPool();
+  });
+  worker.join();
+  EXPECT_GT(cached, cvnCHeapThreadCache::kThreadBytes / 2);
+  EXPECT_LE(cached, cvnCHeapThreadCache::kThreadBytes);
+  EXPECT_TRUE(fault == nullptr) << fault;
+}
+
+// Producers allocate, consumers check and release (into their own caches); blocks of every size,
+// cached or not. Nothing is damaged or lost.
+TEST_F(cvnHeapManagerTest, BlocksReleasedByAnotherThread) {
+  m_heap.SetHeapChunkSize(256 * kKiB);
+  ASSERT_EQ(m_heap.AddHeap(64 * kKiB), 1);
+  const std::size_t whole = m_heap.FreeSize();
+  constexpr int kPairs = 3;
+  constexpr int kBlocks = 20000;
+  struct Sent {
+    unsigned char* p;
+    std::size_t size;
+    unsigned char fill;
+  };
+  std::mutex mutex;
+  std::condition_variable sent;
+  std::deque<Sent> queue;
+  int producing = kPairs;
+  std::vector<int> damaged(kPairs, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kPairs; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 random{unsigned(t)};
+      for (int i = 0; i < kBlocks; ++i) {
+        const std::size_t size = 1 + random() % 6000;
+        auto* p = static_cast<unsigned char*>(m_heap.Malloc(size));
+        if (!p) continue;
+        const auto fill = static_cast<unsigned char>(i);
+        std::memset(p, fill, size);
+        std::lock_guard<std::mutex> lock(mutex);
+        queue.push_back({p, size, fill});
+        sent.notify_one();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      --producing;
+      sent.notify_all();
+    });
+    threads.emplace_back([&, t] {
+      for (;;) {
+        Sent s;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          sent.wait(lock, [&] { return !queue.empty() || producing == 0; });
+          if (queue.empty()) return;
+          s = queue.front();
+          queue.pop_front();
+        }
+        for (std::size_t b = 0; b < s.size; ++b) {
+          if (s.p[b] != s.fill) {
+            ++damaged[t];
+            break;
+          }
+        }
+        m_heap.Free(s.p);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kPairs; ++t) EXPECT_EQ(damaged[t], 0) << "consumer " << t;
+  EXPECT_EQ(m_heap.CachedSize(), 0u);
+  if (g_system.maps.size() == 2) {
+    EXPECT_EQ(m_heap.FreeSize(), whole) << "every block is back";
+  }
+}
+
+// fork with manager-held locks, as the library's fork handlers do: the child gives back the cache
+// of the thread it does not have, and every lock it inherits is free.
+TEST_F(cvnHeapManagerTest, ForkChildTakesBackOtherThreadsCaches) {
+  ASSERT_EQ(m_heap.AddHeap(64 * kKiB), 1);
+  Steps steps;
+  std::thread worker([&] {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 20; ++i) blocks.push_back(m_heap.Malloc(100 * std::size_t(i) + 1));
+    for (void* p : blocks) m_heap.Free(p);
+    steps.Reach(1);
+    steps.WaitFor(2);
+  });
+  steps.WaitFor(1);
+  ASSERT_GT(m_heap.CachedSize(), 0u);
+  m_heap.PrepareFork();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    m_heap.ChildAfterFork();
+    alarm(10);  // a lock left held would hang the child
+    const bool taken = m_heap.CachedSize() == 0;
+    void* p = m_heap.Malloc(1000);
+    m_heap.Free(p);
+    const bool consistent = m_heap.CheckPool() == nullptr;
+    _exit(taken && p && consistent ? 0 : 1);
+  }
+  m_heap.ParentAfterFork();
+  ASSERT_GE(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(m_heap.CachedSize(), 0u) << "the parent's worker still has its cache";
+  steps.Reach(2);
+  worker.join();
 }
 
 }  // namespace

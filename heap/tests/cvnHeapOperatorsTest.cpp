@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cvnHeap.h"
+#include "cvnTlsf.h"
 
 namespace {
 
@@ -129,41 +130,54 @@ class cvnHeapOperatorFailure : public ::testing::Test {
   void SetUp() override {
     g_handlerCalls = 0;
     cvnHM_SetSystemMemory(&RefuseMemory, &Unmap);
+    m_beyondThePool = BeyondThePool();
+    ASSERT_NE(m_beyondThePool, 0u);
   }
   void TearDown() override {
     std::set_new_handler(nullptr);
     cvnHM_SetSystemMemory(nullptr, nullptr);
   }
 
-  // More than the pool holds, less than the largest area: only growth could serve it.
-  static constexpr std::size_t kBeyondThePool = 64u << 20;
+  // A request only growth could serve: the pool keeps every area an earlier test of this process
+  // added (the retry below adds one), so the size is measured against the pool as it is now.
+  // With system memory refused the probes cannot grow the pool.
+  static std::size_t BeyondThePool() {
+    for (std::size_t size = 64u << 20; size < cvnTlsf::kMaxAreaSize; size *= 2) {
+      void* p = cvnHM_malloc(size);
+      if (!p) return size;
+      cvnHM_free(p);
+    }
+    return 0;
+  }
+
+  std::size_t m_beyondThePool = 0;
 };
 
 TEST_F(cvnHeapOperatorFailure, ThrowingFormsThrowAfterTheNewHandler) {
   std::set_new_handler(&GiveUp);
-  EXPECT_THROW((void)::operator new(kBeyondThePool), std::bad_alloc);
+  EXPECT_THROW((void)::operator new(m_beyondThePool), std::bad_alloc);
   EXPECT_EQ(g_handlerCalls, 1);
-  EXPECT_THROW((void)::operator new[](kBeyondThePool), std::bad_alloc);
-  EXPECT_THROW((void)::operator new(kBeyondThePool, std::align_val_t{64}), std::bad_alloc);
-  EXPECT_THROW((void)::operator new[](kBeyondThePool, std::align_val_t{64}), std::bad_alloc);
+  EXPECT_THROW((void)::operator new[](m_beyondThePool), std::bad_alloc);
+  EXPECT_THROW((void)::operator new(m_beyondThePool, std::align_val_t{64}), std::bad_alloc);
+  EXPECT_THROW((void)::operator new[](m_beyondThePool, std::align_val_t{64}), std::bad_alloc);
   EXPECT_THROW((void)::operator new(SIZE_MAX, std::align_val_t{64}), std::bad_alloc);
 }
 
 TEST_F(cvnHeapOperatorFailure, TheRetryAfterTheNewHandlerCanSucceed) {
   std::set_new_handler(&RestoreMemory);
-  void* p = ::operator new(kBeyondThePool);
+  void* p = ::operator new(m_beyondThePool);
   EXPECT_EQ(g_handlerCalls, 1);
   EXPECT_TRUE(cvnHM_IsPoolAddress(p));
   ::operator delete(p);
 }
 
 TEST_F(cvnHeapOperatorFailure, NothrowFormsReturnNull) {
-  EXPECT_EQ(::operator new(kBeyondThePool, std::nothrow), nullptr);
-  EXPECT_EQ(::operator new[](kBeyondThePool, std::nothrow), nullptr);
-  EXPECT_EQ(::operator new(kBeyondThePool, std::align_val_t{64}, std::nothrow), nullptr);
-  EXPECT_EQ(::operator new[](kBeyondThePool, std::align_val_t{64}, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(m_beyondThePool, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new[](m_beyondThePool, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(m_beyondThePool, std::align_val_t{64}, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new[](m_beyondThePool, std::align_val_t{64}, std::nothrow), nullptr);
   std::set_new_handler(&GiveUp);
-  EXPECT_EQ(::operator new(kBeyondThePool, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(m_beyondThePool, std::nothrow), nullptr);
   EXPECT_EQ(g_handlerCalls, 1) << "the nothrow forms call the new-handler too";
 }
 

@@ -51,6 +51,7 @@ TEST(cvnHeapExports, AddHeap) {
   EXPECT_EQ(cvnHM_AddHeap(std::size_t{1} << 30), 0);
   cvnHM_SetHeapChunkSize(64 * 1024);
   void* p = cvnHM_malloc(3 * kMiB);
+  cvnHM_SetHeapChunkSize(0x200000);  // the process's later growth as before
   EXPECT_TRUE(cvnHM_IsPoolAddress(p));
   cvnHM_free(p);
   ExpectPoolConsistent();

@@ -32,11 +32,14 @@ namespace {
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kHeader = cvnTlsf::kHeaderSize;
 
-// Caller-owned memory, page-aligned.
+// Caller-owned memory, page-aligned and zeroed: the allocator may hand back the buffer of an
+// earlier test, and a pool left in it would be taken over by Init.
 class Buffer {
  public:
   explicit Buffer(std::size_t size)
-      : m_size(size), m_bytes(static_cast<char*>(std::aligned_alloc(4096, (size + 4095) / 4096 * 4096))) {}
+      : m_size(size), m_bytes(static_cast<char*>(std::aligned_alloc(4096, (size + 4095) / 4096 * 4096))) {
+    std::memset(m_bytes, 0, m_size);
+  }
   ~Buffer() { std::free(m_bytes); }
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
@@ -49,6 +52,11 @@ class Buffer {
 };
 
 char* Bytes(void* p) { return static_cast<char*>(p); }
+
+// A first area of 16 KiB in the front half of its buffer: a buffer the allocator places right
+// behind it then cannot join it.
+constexpr std::size_t kFirstAreaBuffer = 32 * kKiB;
+cvnTlsfPool* FirstArea(Buffer& memory) { return cvnTlsf::Init(memory.get(), kFirstAreaBuffer / 2); }
 
 class cvnTlsfPoolTest : public ::testing::Test {
  protected:
@@ -148,6 +156,18 @@ TEST_F(cvnTlsfPoolTest, ReleasedNeighboursJoin) {
     Free(joined);
     Free(guard);
   }
+}
+
+TEST_F(cvnTlsfPoolTest, FreeSizeCountsTheFreeBlocks) {
+  const std::size_t whole = m_memory.size() - 6272 - cvnTlsf::kAreaOverhead;  // control structure rounded to 16
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole);
+  void* a = Malloc(1000);
+  void* b = Malloc(100);
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole - (1008 + kHeader) - (112 + kHeader));
+  Free(a);
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole - (112 + kHeader) - kHeader) << "two free blocks, two headers";
+  Free(b);
+  EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole) << "joined again";
 }
 
 TEST_F(cvnTlsfPoolTest, ReallocKeepsTheAddressWhereTheBlockAllows) {
@@ -260,9 +280,9 @@ TEST(cvnTlsfInit, KeepsThePoolAlreadyThere) {
 }
 
 TEST(cvnTlsfAddArea, RefusesUnusableAreas) {
-  Buffer poolMemory(16 * kKiB);
+  Buffer poolMemory(kFirstAreaBuffer);
   Buffer memory(16 * kKiB);
-  cvnTlsfPool* pool = cvnTlsf::Init(poolMemory.get(), poolMemory.size());
+  cvnTlsfPool* pool = FirstArea(poolMemory);
   const struct {
     const char* name;
     cvnTlsfPool* pool;
@@ -277,6 +297,50 @@ TEST(cvnTlsfAddArea, RefusesUnusableAreas) {
   };
   for (const auto& c : cases) EXPECT_EQ(cvnTlsf::AddArea(c.pool, c.area, c.size), 0u) << c.name;
   EXPECT_EQ(cvnTlsf::AddArea(pool, memory.get(), cvnTlsf::kMinAreaSize), cvnTlsf::kMinPayload);
+  EXPECT_EQ(cvnTlsf::Check(pool), nullptr);
+}
+
+// An area that shares a byte with the pool would be built over live structure: refused, and the
+// pool is as it was.
+TEST(cvnTlsfAddArea, RefusesAreasOverlappingThePool) {
+  constexpr std::size_t kPiece = 16 * kKiB;
+  Buffer poolMemory(32 * kKiB);  // the first area is its middle half
+  Buffer region(4 * kPiece);
+  char* first = poolMemory.get() + 8 * kKiB;
+  cvnTlsfPool* pool = cvnTlsf::Init(first, 16 * kKiB);
+  char* added = region.get() + kPiece;  // the area [kPiece, 2 kPiece) of the region
+  ASSERT_NE(cvnTlsf::AddArea(pool, added, kPiece), 0u);
+  char* inUse = static_cast<char*>(cvnTlsf::Malloc(pool, 12 * kKiB));
+  ASSERT_GE(inUse, added);
+  ASSERT_LT(inUse, added + kPiece);
+  std::memset(inUse, 'u', 12 * kKiB);
+
+  const struct {
+    const char* name;
+    char* area;
+    std::size_t size;
+  } cases[] = {
+      {"the same area again", added, kPiece},
+      {"its first half", added, kPiece / 2},
+      {"starting inside it", added + kPiece / 2, kPiece},
+      {"ending inside it", region.get() + kPiece / 2, kPiece},
+      {"around it", region.get(), 3 * kPiece},
+      {"its last 16 bytes and beyond", added + kPiece - 16, kPiece},
+      {"inside the first area", first + 8 * kKiB, 4 * kKiB},
+      {"over the control structure", first - 4 * kKiB, 8 * kKiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cvnTlsf::AddArea(pool, c.area, c.size), 0u);
+    ASSERT_EQ(cvnTlsf::Check(pool), nullptr);
+    EXPECT_EQ(std::string(inUse, 12 * kKiB), std::string(12 * kKiB, 'u'));
+  }
+
+  // Right next to it on either side is no overlap: both join it (and the walk ends).
+  EXPECT_EQ(cvnTlsf::AddArea(pool, region.get(), kPiece), kPiece - kHeader)
+      << "joined in front: the new room up to the used block";
+  EXPECT_NE(cvnTlsf::AddArea(pool, added + kPiece, kPiece), 0u) << "joined behind";
+  EXPECT_EQ(cvnTlsf::AddArea(pool, added, kPiece), 0u) << "still refused once joined";
   EXPECT_EQ(cvnTlsf::Check(pool), nullptr);
 }
 
@@ -296,9 +360,9 @@ TEST(cvnTlsfAddArea, JoinsAreasInFrontAndBehind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Buffer poolMemory(16 * kKiB);
+    Buffer poolMemory(kFirstAreaBuffer);
     Buffer region(3 * kPiece);
-    cvnTlsfPool* pool = cvnTlsf::Init(poolMemory.get(), poolMemory.size());
+    cvnTlsfPool* pool = FirstArea(poolMemory);
     std::size_t freeBlock = 0;
     for (int piece : c.order) freeBlock = cvnTlsf::AddArea(pool, region.get() + piece * kPiece, kPiece);
     EXPECT_EQ(freeBlock, c.order.size() * kPiece - cvnTlsf::kAreaOverhead) << "one free block";
@@ -316,9 +380,9 @@ TEST(cvnTlsfAddArea, JoinsAreasInFrontAndBehind) {
 // A used block at the seam stays: the joined area's free room is what is left around it.
 TEST(cvnTlsfAddArea, JoinsAnAreaWhoseLastBlockIsUsed) {
   constexpr std::size_t kPiece = 16 * kKiB;
-  Buffer poolMemory(16 * kKiB);
+  Buffer poolMemory(kFirstAreaBuffer);
   Buffer region(2 * kPiece);
-  cvnTlsfPool* pool = cvnTlsf::Init(poolMemory.get(), poolMemory.size());
+  cvnTlsfPool* pool = FirstArea(poolMemory);
   cvnTlsf::AddArea(pool, region.get(), kPiece);
   // Fill the first piece so that its last block is used.
   std::vector<void*> blocks;
