@@ -13,6 +13,21 @@
 
 namespace {
 
+// GCC's AddressSanitizer does not hold its own allocator across fork: a thread the child starts
+// allocates its start-up data there and can wait for ever on a lock another thread of the parent
+// held at the fork. Under it the child uses the pool from its only thread.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kThreadInChild = false;
+#else
+constexpr bool kThreadInChild = true;
+#endif
+
+void UsePool() {
+  void* blocks[32];
+  for (int i = 0; i < 32; ++i) blocks[i] = cvnHM_malloc(std::size_t(100 * i + 1));
+  for (void* b : blocks) cvnHM_free(b);
+}
+
 void ExpectPoolConsistent() {
   const char* fault = cvnHM_CheckPool();
   EXPECT_TRUE(fault == nullptr) << fault;
@@ -37,12 +52,12 @@ TEST(cvnHeapExports, SurvivesFork) {
     if (pid == 0) {
       alarm(10);  // a lock left held would hang the child
       bool consistent = cvnHM_CheckPool() == nullptr;
-      std::thread worker([] {
-        void* blocks[32];
-        for (int i = 0; i < 32; ++i) blocks[i] = cvnHM_malloc(std::size_t(100 * i + 1));
-        for (void* b : blocks) cvnHM_free(b);
-      });
-      worker.join();
+      if (kThreadInChild) {
+        std::thread worker(UsePool);
+        worker.join();
+      } else {
+        UsePool();
+      }
       consistent = consistent && cvnHM_CheckPool() == nullptr;
       _exit(consistent ? 0 : 1);
     }
