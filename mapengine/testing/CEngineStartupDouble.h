@@ -312,12 +312,15 @@ protected:
         return set;
     }
 
-    // Writes the map set and creates the engine over its containers.
-    void CreateOver(const MapSet& set)
+    // Writes the map set and creates the engine over its containers and the further ones.
+    void CreateOver(const MapSet& set, const std::vector<std::string>& moreContainers = {})
     {
         ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
         std::vector<EngMountRecord> mounts;
         for (const std::string& container : fake_.set.containers) {
+            mounts.push_back({container.c_str(), 0, nullptr, 0});
+        }
+        for (const std::string& container : moreContainers) {
             mounts.push_back({container.c_str(), 0, nullptr, 0});
         }
         engine_ = CMapEngine::Create(EngineStartParams(), mounts.data(), static_cast<uint32_t>(mounts.size()));
