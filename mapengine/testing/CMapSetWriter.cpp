@@ -55,6 +55,7 @@ ContainerImage CMapSetWriter::BuildMapImage(const MapSetMap& map)
         image.files.push_back({LayerFileName(i), CLayerFileWriter::BuildLayerFile(layer.header, layer.cells)});
         image.files.push_back({IndexFileName(i), layer.index});
     }
+    image.files.insert(image.files.end(), map.files.begin(), map.files.end());
     return image;
 }
 

@@ -1,6 +1,7 @@
 // Builds a whole small map set for tests: one container image per map holding its layer files
-// (header and cells, record index) and its configuration file, written below a device root,
-// and optionally the map set's layer start-up cache "fast_lay.dta" beside the containers.
+// (header and cells, record index), its configuration file and any further files, written below
+// a device root, and optionally the map set's layer start-up cache "fast_lay.dta" beside the
+// containers.
 #pragma once
 
 #include "CContainerImageWriter.h"
@@ -24,6 +25,7 @@ struct MapSetMap {
     std::string configName = "map.ini";
     std::string configuration;             // no configuration file when empty
     std::vector<MapSetLayer> layers;
+    std::vector<ContainerFile> files;      // further files, such as the map-set lists
 };
 
 struct MapSet {

@@ -32,6 +32,7 @@
 namespace {
 
 std::atomic<CMapEngine*> g_engine{nullptr};
+std::atomic<int> g_deviceFlag{1};
 // The embedded database's word of the start parameters.
 uintptr_t g_databaseWord = 0;
 // The callbacks of the last start call.
@@ -102,6 +103,16 @@ void EngSetStartupFlag(int value)
 int EngGetStartupFlag()
 {
     return CLayerShared::GetStartupFlag() ? 1 : 0;
+}
+
+void EngSetDeviceFlag(int value)
+{
+    g_deviceFlag.store(value);
+}
+
+int EngGetDeviceFlag()
+{
+    return g_deviceFlag.load();
 }
 
 // ---- Creation and destruction -------------------------------------------------------------
@@ -246,12 +257,8 @@ void CMapEngine::Delete(CMapEngine* engine)
 
 CMapEngine::~CMapEngine()
 {
-    if (m_config != nullptr) {
-        if (IEngineStartupServices* services = EngGetStartupServices()) {
-            services->CloseConfig(m_config);
-        }
-        m_config = nullptr;
-    }
+    delete m_config;
+    m_config = nullptr;
 }
 
 // ---- Lists and lent maps ------------------------------------------------------------------
@@ -473,7 +480,7 @@ CMapConfigList* CMapEngine::GetConfigList()
 {
     IEngineStartupServices* services = EngGetStartupServices();
     if (m_configList == nullptr && m_config != nullptr && services != nullptr) {
-        services->LinkCompanionFiles(*m_config);
+        m_config->BuildEntries();
         m_configList = services->LoadConfigList(*m_config);
     }
     return m_configList;
@@ -599,21 +606,20 @@ void CMapEngine::CloseMaps(int deleteFlag)
 
 // ---- Start-up ----------------------------------------------------------------------------
 
-int CMapEngine::Start(CMapSetConfig& config, uintptr_t value, const CSemanticTypeTable* types, void* callbacks,
+int CMapEngine::Start(IMapSetConfig& config, uintptr_t value, const CSemanticTypeTable* types, void* callbacks,
                       int flags)
 {
-    IEngineStartupServices* services = EngGetStartupServices();
-    if (services == nullptr) {
+    if (EngGetStartupServices() == nullptr) {
         return kEngStartNoMaps;
     }
-    services->LinkCompanionFiles(config);
-    if (services->GetMapEntryCount(config) == 0) {
+    config.BuildEntries();
+    if (config.GetEntryCount() == 0) {
         return kEngStartNoMaps;
     }
     m_startValue = value;
     g_startCallbacks = callbacks;
     if (&config != m_config) {
-        CMapSetConfig* copy = services->AssignConfig(m_config, config);
+        IMapSetConfig* copy = config.CopyTo(m_config);
         if (copy == nullptr) {
             return kEngStartNoMaps;
         }

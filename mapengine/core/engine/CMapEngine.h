@@ -18,7 +18,7 @@
 #include <vector>
 
 class CMapConfigList;
-class CMapSetConfig;
+class IMapSetConfig;
 class CMapListNode;
 class CEngineState;
 class CNamedList;
@@ -51,6 +51,11 @@ enum : int {
 void EngSetStartupFlag(int value);
 int EngGetStartupFlag();
 
+// The engine's device flag: 1 when it runs on the unit (the default), 0 on a PC. A map's
+// configuration takes the platform's settings files and class from it.
+void EngSetDeviceFlag(int value);
+int EngGetDeviceFlag();
+
 class CMapEngine {
 public:
     // Bytes the shared configuration text buffer must hold at least.
@@ -67,7 +72,9 @@ public:
     static bool SetupMemory(const EngMemorySection& section);
 
     // The start-up codes of kEngStart*; 0 and 1 count as opened.
-    int Start(CMapSetConfig& config, uintptr_t value, const CSemanticTypeTable* types, void* callbacks, int flags);
+    // Builds the configuration's entries and opens the maps over a copy of it, which the engine
+    // keeps until it is destroyed.
+    int Start(IMapSetConfig& config, uintptr_t value, const CSemanticTypeTable* types, void* callbacks, int flags);
     int Open(const CSemanticTypeTable* types, int flags);
     int FinishOpen();
 
@@ -138,7 +145,7 @@ private:
     CMapData m_mapData;
     bool m_open = false;
     CMapConfigList* m_configList = nullptr;
-    CMapSetConfig* m_config = nullptr;
+    IMapSetConfig* m_config = nullptr;
     bool m_freeListAfterStart = true;
     CMapListNode* m_lentHead = nullptr;   // first lent map; the list is circular
     CMapContext m_context;

@@ -1,6 +1,6 @@
-// What the engine object and its start-up use of the map configuration (the map-set
-// configuration and the per-map configuration list), the map database (the layer data) and the
-// map service (elevation data, place search). Those subsystems install their implementation
+// What the engine object and its start-up use of the map configuration (the per-map
+// configuration list; the map-set configuration comes with the start call), the map database
+// (the layer data) and the map service (elevation data, place search). Those subsystems install their implementation
 // with EngSetStartupServices; tests install doubles. Without services the engine opens nothing.
 #pragma once
 
@@ -11,7 +11,7 @@
 class CMapConfigList;
 class CMapContext;
 class CMapData;
-class CMapSetConfig;
+class IMapSetConfig;
 class CLayerPairTable;
 class CElevationData;
 class CPlaceSearchConfig;
@@ -31,18 +31,9 @@ class IEngineStartupServices {
 public:
     virtual ~IEngineStartupServices() = default;
 
-    // ---- Map-set configuration ----
-    virtual uint32_t GetMapEntryCount(const CMapSetConfig& config) = 0;
-    // Once per configuration object; later calls do nothing.
-    virtual void LinkCompanionFiles(CMapSetConfig& config) = 0;
-    // Deep copy into the engine's copy (made when copy is null); returns the copy, null when
-    // memory runs out. Nothing happens when both are the same object.
-    virtual CMapSetConfig* AssignConfig(CMapSetConfig* copy, const CMapSetConfig& config) = 0;
-    virtual void CloseConfig(CMapSetConfig* config) = 0;
-
     // ---- Configuration list ----
     // Null when the list cannot be made; an empty list when a map's configuration cannot be read.
-    virtual CMapConfigList* LoadConfigList(CMapSetConfig& config) = 0;
+    virtual CMapConfigList* LoadConfigList(IMapSetConfig& config) = 0;
     virtual void DestroyConfigList(CMapConfigList* list) = 0;
     // Null when the map set has no start-up caches to offer.
     virtual IFastCacheSource* GetFastCacheSource(CMapConfigList& list) = 0;
@@ -89,7 +80,7 @@ public:
     // Null when the maps hold no elevation data.
     virtual CElevationData* LoadElevation(CMapConfigList& list) = 0;
     virtual void CloseElevation(CElevationData* data) = 0;
-    virtual CPlaceSearchConfig* CreatePlaceSearch(CMapSetConfig& config, void* dbHandle) = 0;
+    virtual CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig& config, void* dbHandle) = 0;
 };
 
 // Null clears; the services must outlive the engine.

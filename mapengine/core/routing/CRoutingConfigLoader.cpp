@@ -183,7 +183,7 @@ int CRoutingConfigLoader::Load(CMapConfigList& list, CRoutingLoadContext& contex
         }
     }
 
-    CMapSetConfig* mapSet = list.GetMapSetConfig();
+    IMapSetConfig* mapSet = list.GetMapSetConfig();
     if (mapSet != nullptr)
         mapSet->CheckRoutingLayers();
 
@@ -204,7 +204,7 @@ int CRoutingConfigLoader::Load(CMapConfigList& list, CRoutingLoadContext& contex
 
 int CRoutingConfigLoader::LoadTrafficImages(CMapConfigList& list, uint32_t& counter)
 {
-    CMapSetConfig* mapSet = list.GetMapSetConfig();
+    IMapSetConfig* mapSet = list.GetMapSetConfig();
     std::unique_ptr<IRoutingConfigFile> file = list.CreateConfigFile();
     if (mapSet == nullptr || !file)
         return 0;
@@ -235,8 +235,8 @@ int CRoutingConfigLoader::LoadTrafficImages(CMapConfigList& list, uint32_t& coun
 int CRoutingConfigLoader::LoadTrafficImageGroup(CMapConfigList& list, uint32_t& counter, IRoutingConfigFile& file,
                                                 const char* group)
 {
-    CMapSetConfig* mapSet = list.GetMapSetConfig();
-    const CMapRange* range = mapSet != nullptr ? mapSet->FindRange(group) : nullptr;
+    IMapSetConfig* mapSet = list.GetMapSetConfig();
+    const IMapRange* range = mapSet != nullptr ? mapSet->FindRange(group) : nullptr;
     if (range == nullptr)
         return 0;
     CRoutingConfig* config = m_config;
@@ -247,17 +247,17 @@ int CRoutingConfigLoader::LoadTrafficImageGroup(CMapConfigList& list, uint32_t& 
         char value[kTrafficValueMax + 1];
         if (file.GetString(group, key, "", value, sizeof value) == 0 || value[0] == '\0')
             continue;
-        const CMapRangeEntry* entry = range->GetEntry(i);
+        const IMapFileEntry* entry = range->GetEntry(i);
         if (entry == nullptr)
             return 0;
         char root[kEngMaxPath + 1];
         char filePath[kEngMaxPath + 1];
-        if (!EngMakeVirtualPath(entry->container, "", root, sizeof root) ||
-            !EngMakeVirtualPath(entry->container, value, filePath, sizeof filePath))
+        if (!EngMakeVirtualPath(entry->GetContainer(), "", root, sizeof root) ||
+            !EngMakeVirtualPath(entry->GetContainer(), value, filePath, sizeof filePath))
             return 0;
         ++counter;
         CCostTables* costs = config != nullptr ? config->GetCostTables() : nullptr;
-        if (!list.LoadTrafficConfig(costs, entry->mapNumber, root, filePath))
+        if (!list.LoadTrafficConfig(costs, entry->GetNumber(), root, filePath))
             return 0;
     }
     return 1;

@@ -2,6 +2,8 @@
 // configuration implements these; until it is built the tests supply doubles.
 #pragma once
 
+#include "IMapSetConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,39 +30,6 @@ public:
                              size_t size) = 0;
 };
 
-// One entry of a map range: the container it lives in and its map number.
-struct CMapRangeEntry {
-    const char* container;
-    uint16_t mapNumber;
-};
-
-// A named group of map entries of the map set.
-class CMapRange {
-public:
-    virtual ~CMapRange() = default;
-    virtual const char* GetName() const = 0;
-    virtual uint32_t GetCount() const = 0;
-    // Null outside 0 .. GetCount() - 1.
-    virtual const CMapRangeEntry* GetEntry(uint32_t index) const = 0;
-};
-
-// The map-set configuration.
-class CMapSetConfig {
-public:
-    virtual ~CMapSetConfig() = default;
-    // The container that holds the map set's own files ("tr_img.ini").
-    virtual const char* GetContainer() const = 0;
-    // Whether traffic comes from "tr_img.ini" rather than from each map's TRAFFIC_CFG.
-    virtual bool IsTrafficImageMode() const = 0;
-    virtual uint32_t GetRangeCount() const = 0;
-    virtual const CMapRange* GetRange(uint32_t index) const = 0;
-    // Checks the map set's routing layer list against the current routing configuration.
-    virtual void CheckRoutingLayers() = 0;
-
-    // The range whose name equals name, ignoring the case of a-z; null when none.
-    const CMapRange* FindRange(const char* name) const;
-};
-
 // The per-map configurations of the open map set; routing layer record i belongs to map
 // configuration i.
 class CMapConfigList {
@@ -75,7 +44,7 @@ public:
     // The map's main (flag 0) or secondary (flag 1) configuration file; null when the index
     // is not below GetCount().
     virtual IRoutingConfigFile* GetIniFile(uint32_t index, int flag) = 0;
-    virtual CMapSetConfig* GetMapSetConfig() = 0;
+    virtual IMapSetConfig* GetMapSetConfig() = 0;
     // A new, unopened configuration file.
     virtual std::unique_ptr<IRoutingConfigFile> CreateConfigFile() = 0;
 

@@ -1,3 +1,4 @@
+#include "CEngineStartupDouble.h"
 #include "CLayerCache.h"
 #include "CLayerPairTable.h"
 #include "CMapEngine.h"
@@ -7,119 +8,47 @@
 #include "CTypeSetHolder.h"
 #include "CRefStrStd.h"
 #include "CStringPool.h"
-#include "ExternalDBase.h"
-#include "EngFileStream.h"
-#include "IFastCacheSource.h"
 #include "EngineStartupServices.h"
+#include "IMapSetConfig.h"
 #include "IRasterMapList.h"
-#include "LayerDataServices.h"
-#include "RoutingMapConfigServices.h"
-
-#include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <thread>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using cvnMapTesting::CMapSetWriter;
+using cvnMapTesting::EngineStartParams;
 using cvnMapTesting::MapSet;
 using cvnMapTesting::MapSetLayer;
 using cvnMapTesting::MapSetMap;
-using cvnMapTesting::WrittenMapSet;
-
-// The map service's elevation data, as far as these tests need it.
-class CElevationData {
-public:
-    int serial = 0;
-};
+using Step = cvnMapTesting::StartupStep;
 
 namespace {
 
-void* Alloc(uint32_t size)
-{
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* Realloc(void* block, uint32_t size)
-{
-    return std::realloc(block, size == 0 ? 1 : size);
-}
-void Free(void* block)
-{
-    std::free(block);
-}
-uint32_t Size(void*)
-{
-    return 0;
-}
-void* HookAlloc(uint32_t size, int zero)
-{
-    return zero ? std::calloc(1, size == 0 ? 1 : size) : Alloc(size);
-}
-void* DbAlloc(size_t size)
-{
-    return std::malloc(size == 0 ? 1 : size);
-}
-void DbFree(void* block, uintptr_t)
-{
-    std::free(block);
-}
-
-CMapEngineStartParams Params()
-{
-    CMapEngineStartParams p{};
-    p.memory.poolLimit = 64u << 20;
-    p.memory.pool = {kEngModeCallbacks, nullptr, nullptr, &Alloc, &Realloc, &Free, &Size};
-    p.memory.allocatorA = {kEngAllocatorCallbacks, nullptr, 0, &Alloc, &Realloc, &Free, nullptr};
-    p.memory.hooks = {kEngModeCallbacks, nullptr, nullptr, &HookAlloc, &Realloc, &Free};
-    p.memory.allocatorB = {kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
-    p.memory.database = {1, nullptr, nullptr, &DbAlloc, 0, &DbFree};
-    return p;
-}
-
-class FakeSetConfig final : public CMapSetConfig {
+// A map-set configuration with a given number of entries; counts its builds.
+class FakeSetConfig final : public IMapSetConfig {
 public:
+    void BuildEntries() override { ++built; }
+    uint32_t GetEntryCount() override { return entries; }
+    IMapSetConfig* CopyTo(IMapSetConfig* copy) const override
+    {
+        auto* target = copy != nullptr ? static_cast<FakeSetConfig*>(copy) : new FakeSetConfig;
+        target->entries = entries;
+        return target;
+    }
     const char* GetContainer() const override { return ""; }
     bool IsTrafficImageMode() const override { return false; }
     uint32_t GetRangeCount() const override { return 0; }
-    const CMapRange* GetRange(uint32_t) const override { return nullptr; }
+    const IMapRange* GetRange(uint32_t) const override { return nullptr; }
     void CheckRoutingLayers() override {}
 
     uint32_t entries = 1;
-    int linked = 0;
-};
-
-class FakeConfigList final : public CMapConfigList {
-public:
-    explicit FakeConfigList(uint32_t maps) : m_maps(maps) {}
-    uint32_t GetCount() const override { return m_maps; }
-    int GetName(uint32_t, CRefStrStd&) const override { return 0; }
-    const char* GetContainer(uint32_t) const override { return nullptr; }
-    IRoutingConfigFile* GetIniFile(uint32_t, int) override { return nullptr; }
-    CMapSetConfig* GetMapSetConfig() override { return nullptr; }
-    std::unique_ptr<IRoutingConfigFile> CreateConfigFile() override { return nullptr; }
-    int ReadLayerRecord(CRoutingConfig&, CRoutingLayerRecord&, uint32_t, CLayerSetRecord&) override { return 0; }
-    int ParseRoutingCfg(CRoutingCfgValues&, IRoutingConfigFile&) override { return 0; }
-    void SetFrame(CRoutingConfig&, const double*) override {}
-    void ReleaseLayerData(CRoutingConfig&) override {}
-    int LoadTrafficConfig(CCostTables*, uint16_t, const char*, const char*) override { return 0; }
-
-private:
-    uint32_t m_maps;
-};
-
-// The maps' address database: finds the keys it holds.
-class FakeAddressDb final : public ExternalDBase {
-public:
-    explicit FakeAddressDb(std::map<uint32_t, int> records) : records(std::move(records)) {}
-    ExternalDBase* Clone(void*) override { return new FakeAddressDb(records); }
-
-    std::map<uint32_t, int> records;
+    int built = 0;
 };
 
 class FakeRoutingLoader final : public IRoutingConfigLoader {
@@ -141,241 +70,11 @@ private:
     std::vector<int>* m_log;
 };
 
-// The steps of the start-up that can be made to fail.
-enum class Step { None, LayerTables, LayerData, FeatureTypes, MapInfo, Databases, Picking, LayerTypes };
-
-// The map configuration, map database and map service over a written map set.
-class FakeStartup final : public IEngineStartupServices, public ILayerDataServices, public IFastCacheSource {
-public:
-    uint32_t GetMapEntryCount(const CMapSetConfig& config) override
-    {
-        return static_cast<const FakeSetConfig&>(config).entries;
-    }
-    void LinkCompanionFiles(CMapSetConfig& config) override { ++static_cast<FakeSetConfig&>(config).linked; }
-    CMapSetConfig* AssignConfig(CMapSetConfig* copy, const CMapSetConfig& config) override
-    {
-        auto* target = copy != nullptr ? static_cast<FakeSetConfig*>(copy) : new FakeSetConfig;
-        target->entries = static_cast<const FakeSetConfig&>(config).entries;
-        return target;
-    }
-    void CloseConfig(CMapSetConfig* config) override { delete config; }
-    CMapConfigList* LoadConfigList(CMapSetConfig&) override
-    {
-        ++listsLoaded;
-        return new FakeConfigList(static_cast<uint32_t>(set.containers.size()));
-    }
-    void DestroyConfigList(CMapConfigList* list) override
-    {
-        ++listsDestroyed;
-        delete list;
-    }
-    IFastCacheSource* GetFastCacheSource(CMapConfigList&) override { return useCaches ? this : nullptr; }
-    bool GetFirstEntryPath(CRefStrStd* path) override { return GetMapPath(0, path); }
-    uint32_t GetMapCount() override { return static_cast<uint32_t>(set.containers.size()); }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t map, CRefStrStd* path) override
-    {
-        return map < set.containers.size() && path->Assign(set.containers[map].c_str(), set.containers[map].size());
-    }
-    uint32_t GetTotalLayerCount(CMapConfigList&) override { return static_cast<uint32_t>(set.layerFiles.size()); }
-    void LoadScaleTables(CMapConfigList&) override { ++scaleLoads; }
-    int LoadLayerTables(CMapConfigList&, CMapData&) override { return failing != Step::LayerTables; }
-    int LoadMapRecords(CMapConfigList&, CMapData&) override { return 1; }
-    int GetLayerRanges(CMapConfigList&, CMapLayerRange* ranges) override
-    {
-        const auto layers = static_cast<uint16_t>(set.layerFiles.size());
-        for (size_t m = 0; m < set.firstLayers.size(); ++m) {
-            const uint16_t first = set.firstLayers[m];
-            const uint16_t end = m + 1 < set.firstLayers.size() ? set.firstLayers[m + 1] : layers;
-            ranges[m] = {first, static_cast<uint16_t>(end - first), static_cast<uint16_t>(end - 1 + badRange)};
-        }
-        return 1;
-    }
-    int FillLayerValues(CMapConfigList&, CMapData&, uint16_t*) override { return 1; }
-    int GetBounds(CMapConfigList&, MapBox*) override { return 0; }
-    int LoadFeatureTypes(CMapConfigList&, CMapData&) override { return failing != Step::FeatureTypes; }
-    void LoadSemanticTypes(CMapConfigList&) override {}
-    int LoadMapInfo(CMapConfigList&, CMapData&) override { return failing != Step::MapInfo; }
-    int OpenDatabases(CMapConfigList&, CMapData&, CMapContext& context) override
-    {
-        if (!addressRecords.empty()) {
-            context.addressDb = new FakeAddressDb(addressRecords);
-        }
-        return failing != Step::Databases;
-    }
-    int FinishContext(CMapConfigList&, CMapData&, CMapContext&) override { return failing != Step::Picking; }
-    int GetMapInfoBounds(CMapConfigList&, MapBox*) override { return 0; }
-    void GetScaleRange(CMapConfigList&, double* smallest, double* largest) override
-    {
-        *smallest = 100.0;
-        *largest = 500000.0;
-    }
-    int GetScaleInfo(CMapConfigList&, double* first, double* second) override
-    {
-        *first = 25.0;
-        *second = 750.0;
-        return 1;
-    }
-    void DestroyNameTableHelper() override { ++nameHelperDestroyed; }
-    int FindRecord(ExternalDBase& db, uint32_t key, void* out) override
-    {
-        const auto& records = static_cast<FakeAddressDb&>(db).records;
-        const auto found = records.find(key);
-        if (found == records.end()) {
-            return 0;
-        }
-        *static_cast<int*>(out) = found->second;
-        return 1;
-    }
-    bool HasAddressData(ExternalDBase& db) override { return !static_cast<FakeAddressDb&>(db).records.empty(); }
-    int FillLayerPairs(CMapConfigList&, CLayerPairTable& table) override
-    {
-        table.Entry(0)[0] = 7;
-        return 1;
-    }
-    int CollectLayerTypes(CMapData&, uint32_t layer, CUShortArray& types) override
-    {
-        if (failing == Step::LayerTypes) {
-            return 0;
-        }
-        for (uint16_t t : layerTypes[layer]) {
-            types.Append(t);
-        }
-        return 1;
-    }
-    CLayerData* CreateLayerData(uint32_t layerCount, void*, void*) override
-    {
-        if (failing == Step::LayerData || layerCount != set.layerFiles.size()) {
-            return nullptr;
-        }
-        streams.assign(layerCount * kLayerFilesPerLayer, CEngineStream{});
-        for (uint32_t i = 0; i < layerCount; ++i) {
-            EngFileOpen(set.layerFiles[i].c_str(), &streams[i * kLayerFilesPerLayer + kLayerFileCells]);
-            EngFileOpen(set.indexFiles[i].c_str(), &streams[i * kLayerFilesPerLayer + kLayerFileIndex]);
-        }
-        data = CLayerData{};
-        data.streams = streams.data();
-        data.layerCount = layerCount;
-        return CLayerCache::Create(layerCount) != nullptr ? &data : nullptr;
-    }
-    CElevationData* LoadElevation(CMapConfigList&) override
-    {
-        if (!hasElevation) {
-            return nullptr;
-        }
-        ++liveElevations;
-        auto* data = new CElevationData;
-        data->serial = ++elevationSerial;
-        return data;
-    }
-    void CloseElevation(CElevationData* data) override
-    {
-        --liveElevations;
-        delete data;
-    }
-    CPlaceSearchConfig* CreatePlaceSearch(CMapSetConfig&, void*) override { return nullptr; }
-
-    // The layer data's views.
-    CLayerData* Open(CLayerData* source, int, void*) override
-    {
-        ++views;
-        return new CLayerData(*source);
-    }
-    int Close(CLayerData* layerData) override
-    {
-        if (layerData == &data) {
-            for (CEngineStream& stream : streams) {
-                EngFileClose(&stream);
-            }
-            CLayerCache::Delete(CLayerCache::Instance());
-        } else {
-            --views;
-            delete layerData;
-        }
-        return 1;
-    }
-
-    WrittenMapSet set;
-    std::vector<CEngineStream> streams;
-    CLayerData data;
-    std::map<uint32_t, std::vector<uint16_t>> layerTypes;
-    Step failing = Step::None;
-    uint16_t badRange = 0;
-    int listsLoaded = 0;
-    int listsDestroyed = 0;
-    int scaleLoads = 0;
-    int nameHelperDestroyed = 0;
-    std::map<uint32_t, int> addressRecords;
-    std::atomic<int> views{0};
-    bool useCaches = false;
-    bool hasElevation = false;
-    int liveElevations = 0;
-    int elevationSerial = 0;
-};
-
-class MapEngine : public cvnHostTesting::DeviceRootTest {
+class MapEngine : public cvnMapTesting::EngineStartupTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        EngSetStartupServices(&fake_);
-        EngSetLayerDataServices(&fake_);
-    }
-    void TearDown() override
-    {
-        CMapEngine::Delete(engine_);
-        EXPECT_EQ(CMapEngine::Instance(), nullptr);
-        EXPECT_EQ(CLayerCache::Instance(), nullptr);
-        EXPECT_EQ(fake_.views, 0);
-        EXPECT_EQ(fake_.liveElevations, 0);
-        EngSetStartupFlag(0);
-        EngSetLayerDataServices(nullptr);
-        EngSetStartupServices(nullptr);
-        DeviceRootTest::TearDown();
-    }
-
-    static MapSetLayer Layer(uint16_t cellNumber, uint8_t version = 0)
-    {
-        MapSetLayer layer;
-        layer.header.cellNumber = cellNumber;
-        layer.header.version = version;
-        layer.header.bounds = {static_cast<float>(cellNumber), static_cast<float>(cellNumber + 10), -5.0f, 5.0f};
-        layer.header.box = {cellNumber, -5, cellNumber + 10, 5};
-        layer.header.workSize = 4096;
-        return layer;
-    }
-    // Two maps: the first with two layers, the second with one.
-    static MapSet TwoMaps(uint8_t lastVersion = 0)
-    {
-        MapSet set;
-        MapSetMap first;
-        first.container = "base.img";
-        first.configuration = "[MAP_INFO]\r\n";
-        first.layers = {Layer(1), Layer(2)};
-        MapSetMap second;
-        second.container = "extra.img";
-        second.layers = {Layer(3, lastVersion)};
-        set.maps = {first, second};
-        return set;
-    }
-
-    // Writes the map set and creates the engine over its containers.
-    void CreateOver(const MapSet& set)
-    {
-        ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
-        std::vector<EngMountRecord> mounts;
-        for (const std::string& container : fake_.set.containers) {
-            mounts.push_back({container.c_str(), 0, nullptr, 0});
-        }
-        engine_ = CMapEngine::Create(Params(), mounts.data(), static_cast<uint32_t>(mounts.size()));
-        ASSERT_NE(engine_, nullptr);
-    }
     int Start() { return engine_->Start(config_, 42, nullptr, nullptr, 1); }
 
-    std::vector<int> rasterLog_;   // outlives the engine, which tells its lists at destruction
-    FakeStartup fake_;
     FakeSetConfig config_;
-    CMapEngine* engine_ = nullptr;
 };
 
 TEST_F(MapEngine, StartOpensTheMapSetOverItsLayerFiles)
@@ -383,7 +82,7 @@ TEST_F(MapEngine, StartOpensTheMapSetOverItsLayerFiles)
     CreateOver(TwoMaps());
     ASSERT_EQ(Start(), kEngStartOpened);
     EXPECT_TRUE(engine_->IsOpen());
-    EXPECT_EQ(config_.linked, 1);
+    EXPECT_EQ(config_.built, 1);
     EXPECT_EQ(engine_->StartValue(), 42u);
     CMapData& data = engine_->MapData();
     EXPECT_EQ(CMapData::Current(), &data);
@@ -510,7 +209,7 @@ TEST_F(MapEngine, SecondCreateWhileOneExistsReturnsNull)
 {
     CreateOver(TwoMaps());
     EXPECT_EQ(CMapEngine::Instance(), engine_);
-    EXPECT_EQ(CMapEngine::Create(Params(), nullptr, 0), nullptr);
+    EXPECT_EQ(CMapEngine::Create(EngineStartParams(), nullptr, 0), nullptr);
     EXPECT_EQ(CMapEngine::Instance(), engine_);
 }
 

@@ -65,22 +65,33 @@ private:
     bool m_open = false;
 };
 
-struct FakeRange : CMapRange {
-    std::string name;
-    std::vector<CMapRangeEntry> entries;
-    const char* GetName() const override { return name.c_str(); }
-    uint32_t GetCount() const override { return static_cast<uint32_t>(entries.size()); }
-    const CMapRangeEntry* GetEntry(uint32_t i) const override { return i < entries.size() ? &entries[i] : nullptr; }
+struct FakeEntry : IMapFileEntry {
+    FakeEntry(const char* containerName, uint16_t number) : container(containerName), mapNumber(number) {}
+    std::string container;
+    uint16_t mapNumber;
+    const char* GetContainer() const override { return container.c_str(); }
+    uint16_t GetNumber() const override { return mapNumber; }
 };
 
-struct FakeMapSet : CMapSetConfig {
+struct FakeRange : IMapRange {
+    std::string name;
+    std::vector<FakeEntry> entries;
+    const char* GetName() const override { return name.c_str(); }
+    uint32_t GetCount() const override { return static_cast<uint32_t>(entries.size()); }
+    const IMapFileEntry* GetEntry(uint32_t i) const override { return i < entries.size() ? &entries[i] : nullptr; }
+};
+
+struct FakeMapSet : IMapSetConfig {
     bool imageMode = false;
     std::vector<FakeRange> ranges;
     int checks = 0;
+    void BuildEntries() override {}
+    uint32_t GetEntryCount() override { return 0; }
+    IMapSetConfig* CopyTo(IMapSetConfig*) const override { return nullptr; }
     const char* GetContainer() const override { return "SET"; }
     bool IsTrafficImageMode() const override { return imageMode; }
     uint32_t GetRangeCount() const override { return static_cast<uint32_t>(ranges.size()); }
-    const CMapRange* GetRange(uint32_t i) const override { return i < ranges.size() ? &ranges[i] : nullptr; }
+    const IMapRange* GetRange(uint32_t i) const override { return i < ranges.size() ? &ranges[i] : nullptr; }
     void CheckRoutingLayers() override { ++checks; }
 };
 
@@ -118,7 +129,7 @@ struct FakeMapConfigList : CMapConfigList {
         inis[i] = std::make_unique<FakeConfigFile>(maps[i].ini);
         return inis[i].get();
     }
-    CMapSetConfig* GetMapSetConfig() override { return &mapSet; }
+    IMapSetConfig* GetMapSetConfig() override { return &mapSet; }
     std::unique_ptr<IRoutingConfigFile> CreateConfigFile() override
     {
         return std::make_unique<FakeConfigFile>(&files, &opened);
