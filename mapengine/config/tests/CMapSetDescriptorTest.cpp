@@ -10,8 +10,8 @@
 #include "LookupMapSetDescriptor.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,19 +165,18 @@ TEST_F(MapSetDescriptor, NothingToReadKeepsTheDefaultsAndGivesTheMountBack)
 // would read as 1 and the box would be wrong.
 TEST_F(MapSetDescriptor, ImageBoxNumbersDoNotDependOnTheLocale)
 {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_EQ(::setenv("LOCPATH", CVN_TEST_LOCALE_DIR, 1), 0);
-    locale_t comma = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     ::unsetenv("LOCPATH");
-    ASSERT_NE(comma, static_cast<locale_t>(nullptr)) << "the build makes this locale below " << CVN_TEST_LOCALE_DIR;
-    const locale_t previous = ::uselocale(comma);
+    ASSERT_TRUE(comma) << "the build makes this locale below " << CVN_TEST_LOCALE_DIR;
     double probe = 0;
     std::sscanf("2.5", "%lf", &probe);
-    EXPECT_EQ(probe, 2.0) << "the locale does not use a decimal comma: this test shows nothing";
+    EXPECT_EQ(probe, 2.0) << "the locale has no decimal comma: this test shows nothing";
 
     const Descriptor d(WriteSet("comma.img", {{"IMAGE_BB=11.25 -3.5 12.75 +4.125"}}).c_str());
     const Descriptor commas(WriteSet("commas.img", {{"IMAGE_BB=11,25 -3,5 12,75 4,125"}}).c_str());
-    ::uselocale(previous);
-    ::freelocale(comma);
+    std::setlocale(LC_NUMERIC, saved.c_str());
     ExpectBox(d, 11.25, -3.5, 12.75, 4.125);
     // A comma is never a decimal point: "11" then ",25" is no number.
     ExpectBox(commas, 0, 0, 0, 0);
