@@ -38,8 +38,14 @@ int32_t CMapFileReader::Read(void* buffer, int32_t count)
     if (!m_open || buffer == nullptr || count <= 0) {
         return 0;
     }
+    // The container answers -1 for a read that comes up short; the position tells how much came.
+    const int32_t before = m_reader.Tell();
     const int32_t read = m_reader.Read(buffer, count);
-    return read > 0 ? read : 0;
+    if (read == count) {
+        return read;
+    }
+    const int32_t after = m_reader.Tell();
+    return before >= 0 && after > before ? after - before : 0;
 }
 
 bool CMapFileReader::IsAtEnd()

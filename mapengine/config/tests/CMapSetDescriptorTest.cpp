@@ -1,6 +1,7 @@
 // Map-set descriptors read from "cvg_map.msf" in written containers: the key rules and the
 // edge cases of the file, the defaults when there is nothing to read, numbers under a
 // decimal-comma locale, use counts across threads, and lookups through the open map list.
+#include "CMapFileReader.h"
 #include "CMapSetDescriptor.h"
 #include "CMapSetDescriptorRef.h"
 #include "CMapSetDescriptorWriter.h"
@@ -159,6 +160,32 @@ TEST_F(MapSetDescriptor, NothingToReadKeepsTheDefaultsAndGivesTheMountBack)
     EXPECT_STREQ(none.GetText(Descriptor::kImgName), "");
     ASSERT_NE(CVFileSystem::Existing(), nullptr);
     EXPECT_EQ(CVFileSystem::Existing()->CountPlugged(), 0);
+}
+
+TEST_F(MapSetDescriptor, TheFileReaderHoldsItsMountOnlyWhileAFileIsOpen)
+{
+    const std::string path = WriteSet("reader.img", {{"MAP_COUNT=2"}}, {{"notes.txt", "0123456789"}});
+    CVFileSystem* vfs = CVFileSystem::GetInstance();
+    ASSERT_NE(vfs, nullptr);
+    EXPECT_TRUE(CMapFileReader::FileExists("NOTES.TXT", path.c_str()));
+    EXPECT_FALSE(CMapFileReader::FileExists("absent.txt", path.c_str()));
+    EXPECT_EQ(CMapFileReader::GetFileLength("notes.txt", path.c_str()), 10u);
+    EXPECT_EQ(vfs->CountPlugged(), 0);
+
+    CMapFileReader reader("notes.txt", path.c_str());
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(vfs->CountPlugged(), 1);
+    char text[8] = {};
+    EXPECT_EQ(reader.Seek(4, 0), 4);
+    EXPECT_EQ(reader.Read(text, 8), 6);
+    EXPECT_EQ(std::string(text, 6), "456789");
+    EXPECT_TRUE(reader.IsAtEnd());
+    EXPECT_EQ(reader.GetPosition(), 10);
+    // A file the container lacks leaves the reader closed and the container released.
+    EXPECT_FALSE(reader.Open("absent.txt", path.c_str()));
+    EXPECT_EQ(vfs->CountPlugged(), 0);
+    EXPECT_EQ(reader.GetSize(), -1);
+    EXPECT_EQ(reader.Read(text, 8), 0);
 }
 
 // The C library's number parsing follows LC_NUMERIC: under a decimal-comma locale "1.5"
