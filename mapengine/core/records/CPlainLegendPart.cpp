@@ -1,11 +1,11 @@
 #include "CPlainLegendPart.h"
 
-uint32_t CPlainLegendPart::MapValue(uint32_t value, int type, int flag)
+uint16_t CPlainLegendPart::MapCode(uint16_t code, int kind, uint16_t, uint32_t*, uint16_t*, int, int clamp)
 {
-    if (type != kTypeClass) {
-        return value;
+    if (kind != kTypeClass) {
+        return code;
     }
-    return flag != 0 ? (value >> 8) & 0xFFu : kNoValue;
+    return clamp != 0 ? static_cast<uint16_t>(code >> 8) : kNoValue;
 }
 
 int CPlainLegendPart::PrepareLayers(uint8_t* fields, size_t stride, uint32_t tableCount)

@@ -11,8 +11,10 @@ public:
     // The map's range of the layer table.
     CPlainLegendPart(int16_t first, uint16_t count) : m_first(first), m_count(count) {}
 
-    // Values of type 16 carry their class in bits 8-15; other types pass unchanged.
-    uint32_t MapValue(uint32_t value, int type, int flag) override;
+    // Codes of kind 16 carry their class in bits 8-15 (given with clamp, else kNoValue); other
+    // kinds pass unchanged. There are no style tables: translate and the outputs are unused.
+    uint16_t MapCode(uint16_t code, int kind, uint16_t def, uint32_t* colour, uint16_t* colour4, int translate,
+                     int clamp) override;
     // Writes 7 into the field of each of the map's entries that lies within the table.
     int PrepareLayers(uint8_t* fields, size_t stride, uint32_t tableCount) override;
 

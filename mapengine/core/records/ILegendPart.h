@@ -7,12 +7,22 @@
 
 class ILegendPart {
 public:
-    static constexpr uint32_t kNoValue = 0xFFFF;
+    static constexpr uint16_t kNoValue = 0xFFFF;
 
     virtual ~ILegendPart() = default;
 
-    // The display value of an attribute value of the given type.
-    virtual uint32_t MapValue(uint32_t /*value*/, int /*type*/, int /*flag*/) { return kNoValue; }
+    // The style of a feature code of a record kind. With translate set the code goes through
+    // the kind's style table first (def when it has no entry; the colour outputs, either of
+    // which may be null, are filled from the entry); clamp folds the result into the range
+    // the renderer draws.
+    virtual uint16_t MapCode(uint16_t /*code*/, int /*kind*/, uint16_t /*def*/, uint32_t* /*colour*/,
+                             uint16_t* /*colour4*/, int /*translate*/, int /*clamp*/)
+    {
+        return kNoValue;
+    }
+    // The codes of a record kind whose style is style, in code order, at most max of them;
+    // their number.
+    virtual int FindCodes(uint16_t /*style*/, int /*kind*/, uint16_t* /*codes*/, int /*max*/) { return 0; }
     // Prepares the map's entries of the layer table: entry i's field lies at
     // fields + i * stride, for i below tableCount. 1 when done.
     virtual int PrepareLayers(uint8_t* /*fields*/, size_t /*stride*/, uint32_t /*tableCount*/) { return 0; }

@@ -187,9 +187,9 @@ TEST_F(MapRecordTest, PartKindChoosesTheLegendPart)
     CMapRecord::CreatePart(plain, CMapRecord::kPartPlain);
     ILegendPart* part = plain.parts->legend;
     ASSERT_NE(dynamic_cast<CPlainLegendPart*>(part), nullptr);
-    EXPECT_EQ(part->MapValue(0x1234, 5, 0), 0x1234u);
-    EXPECT_EQ(part->MapValue(0x1234, 16, 1), 0x12u);
-    EXPECT_EQ(part->MapValue(0x1234, 16, 0), 0xFFFFu);
+    EXPECT_EQ(part->MapCode(0x1234, 5, 0, nullptr, nullptr, 1, 0), 0x1234u);
+    EXPECT_EQ(part->MapCode(0x1234, 16, 0, nullptr, nullptr, 1, 1), 0x12u);
+    EXPECT_EQ(part->MapCode(0x1234, 16, 0, nullptr, nullptr, 1, 0), 0xFFFFu);
 
     // Entries of 4 bytes with the field first; the map owns entries 1 and 2 of 4.
     uint8_t table[16] = {};
