@@ -97,6 +97,14 @@ int cvnCEventGroupThread::Wait(int& index, uint32_t timeoutMs)
         if (StopRequested()) {
             return kWaitStopped;
         }
+        // A pending suspend parks before any other event is taken: the multiple wait answers the
+        // lowest signalled index, so a command that came in meanwhile would otherwise run first.
+        if (m_parkWanted.load(std::memory_order_acquire)) {
+            if (!Park()) {
+                return kWaitStopped;
+            }
+            continue;
+        }
         uint32_t signalled = 0;
         const uint32_t result = cvnOS_WaitForObjects(static_cast<uint32_t>(m_total), m_events, timeoutMs, &signalled);
         if (result != CVN_WAIT_OBJECT_0) {
