@@ -80,10 +80,11 @@ void Report(benchmark::State& state, const Picture& picture, double storedBytes)
     state.counters["packed_percent"] = 100.0 * storedBytes / static_cast<double>(PixelBytes(picture));
 }
 
-void BM_MifRead(benchmark::State& state, const char* name)
+// Reads the picture through Qt's reader, as the screens do, in the given format.
+void ReadThroughQt(benchmark::State& state, const char* name, const char* format, double storedBytes)
 {
     const Picture& picture = Load(name);
-    const QString path = Path(name, "mif");
+    const QString path = Path(name, format);
     for (auto _ : state) {
         QImage image;
         if (!QImageReader(path).read(&image)) {
@@ -92,7 +93,12 @@ void BM_MifRead(benchmark::State& state, const char* name)
         }
         benchmark::DoNotOptimize(image.constBits());
     }
-    Report(state, picture, static_cast<double>(picture.mifSize));
+    Report(state, picture, storedBytes);
+}
+
+void BM_MifRead(benchmark::State& state, const char* name)
+{
+    ReadThroughQt(state, name, "mif", static_cast<double>(Load(name).mifSize));
 }
 
 void BM_ZlibInflate(benchmark::State& state, const char* name)
@@ -120,17 +126,7 @@ void BM_ZlibInflate(benchmark::State& state, const char* name)
 
 void BM_PngRead(benchmark::State& state, const char* name)
 {
-    const Picture& picture = Load(name);
-    const QString path = Path(name, "png");
-    for (auto _ : state) {
-        QImage image;
-        if (!QImageReader(path).read(&image)) {
-            state.SkipWithError("read failed");
-            break;
-        }
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    Report(state, picture, static_cast<double>(picture.pngSize));
+    ReadThroughQt(state, name, "png", static_cast<double>(Load(name).pngSize));
 }
 
 void BM_MifWrite(benchmark::State& state, const char* name)
