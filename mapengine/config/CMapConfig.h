@@ -14,12 +14,17 @@
 #include <cstdint>
 
 class CIniFile;
+class CLayerScaleRanges;
+class CLayerScaleRefs;
 class CMapData;
 class CMapFileEntry;
+class CMapRecord;
 class CNamedList;
+class CScaleList;
 class CUnpackTable;
 class IForbiddenLabelTypes;
 class IIconTable;
+class ILabelSettings;
 struct CEngLayerRecord;
 struct CEngineStream;
 struct CTokenizer;
@@ -129,6 +134,26 @@ public:
     // cannot be loaded.
     CUnpackTable* GetUnpackTable(const char* name, CNamedList& tables) const;
 
+    // ---- Scale ranges, detail levels and 3D-building levels ----
+    static constexpr int kDetailLevels = 5;
+
+    // The visibility and label lists of the map's layers from their scale-range keys (styled
+    // lists snap to the map's zoom levels). 1; 0 when the map has no layers, they lie outside
+    // the lists, or a list cannot be built. A layer without keys keeps empty lists.
+    virtual int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) = 0;
+    // For a map of image type 7: a model list and four resolution lists per layer from the
+    // [3DBUILD_INFO] rows of the main file's layers. 1 (nothing to do for other maps); 0 when
+    // the map has no layers or a list cannot be built.
+    int Load3dScaleRanges(CLayerScaleRefs& refs, const CMapData& data);
+    // The model and texture packages of the main file's layers, two bytes per engine layer. 1.
+    int Load3dPackages(uint8_t* packages, const CMapData& data);
+    // The base map's detail start scales into records 1 to count - 1 and its detail label
+    // scales into the label settings, from [START_MAPDETAIL] of the settings file; the
+    // defaults when a value is not five zoom levels. Styled formats only: 1, or 0 without a
+    // settings file (nothing changes); the plain formats answer 0.
+    virtual int LoadDetailStartScales(CMapRecord* /*records*/, uint16_t /*count*/) { return 0; }
+    virtual int LoadDetailLabelScales(ILabelSettings& /*settings*/) { return 0; }
+
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }
     const CRefStrStd& GetLayersDirectory() const { return m_layersDirectory; }
@@ -174,6 +199,14 @@ protected:
     // The colour table ([COLORS4BITS] LAY_COLOR...) and the marine table ([MARINE_MODE]
     // LAY_COLOR4BITS...) of a file; either is null without the legend's services.
     void LoadStyleTables(CIniFile& file, IIconTable*& colours, IIconTable*& marine);
+    // The layer's two lists with the format's snap flag and the map's scale table; false when
+    // the collection has no such layer.
+    bool PrepareScaleLists(CLayerScaleRanges& ranges, uint32_t layer, CScaleList*& layerList,
+                           CScaleList*& labelList) const;
+    // Scale-list texts of [ACLV_INFO] and [DYNA_LBLS_ACLV_INFO] under each layer's name (with
+    // the prefix its name lost) or its key number.
+    int LoadRangeTexts(CLayerScaleRanges& ranges, const CMapData& data, bool byName, const char* prefix,
+                       const uint32_t* prefixTaken);
 
 private:
     const CMapFileEntry& m_entry;
@@ -191,6 +224,8 @@ public:
     // "name stem" lines; then [LAYERS] SIZEQUEUES, DB_REF and LAYERSVISIBILITY.
     int LoadLayers(CMapData& data) override;
     int GetInspectionOrderText(char* buffer, uint32_t size) override;
+    // Scale-list texts under the layers' names; the name prefix and its flags are freed after.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
 
     char* layerNamePrefix = nullptr;          // owned numeric prefix of the layer names, or null
     uint32_t* prefixTaken = nullptr;          // owned, per layer: the prefix was taken off its name
@@ -202,8 +237,18 @@ public:
     int IsStyled() const override { return 1; }
     // "name stem queue visibility reference", 30 levels, "colour semantic-type" lines.
     int LoadLayers(CMapData& data) override;
+    // The 30 level numbers of each layer line: per detail level the layer's, the first and
+    // the second label kind's pair.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
+    int LoadDetailStartScales(CMapRecord* records, uint16_t count) override;
+    int LoadDetailLabelScales(ILabelSettings& settings) override;
 
     int poiIconsBySubcategory = 0;
+
+private:
+    // The scales of the five zoom levels after a leading 5 of a [START_MAPDETAIL] key of the
+    // settings file; 0 without them.
+    int ReadDetailScales(const char* key, double (&scales)[kDetailLevels]) const;
 };
 
 // The common format's settings files.
@@ -239,6 +284,8 @@ public:
     {
         return CMapConfig::GetInspectionOrderText(buffer, size);
     }
+    // Scale-list texts under the layers' key numbers.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
 };
 
 class CMapConfigCommonStyled final : public CMapConfigCommon, public CMapConfigStyled {
@@ -248,4 +295,6 @@ public:
     // Colours and semantic types of the main file's layers from the settings file's
     // [LAYER_TO_RENDER] and colour tables.
     void FinishLayers(CMapData& data) override;
+    // Five pairs of zoom levels per layer key number, label pairs of both kinds when given.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
 };

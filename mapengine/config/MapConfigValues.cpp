@@ -1,7 +1,6 @@
 #include "MapConfigValues.h"
 
 #include "CTokenizer.h"
-#include "EngIniValues.h"
 #include "EngServices.h"
 
 char* MapConfigTextBuffer(uint32_t& size)
@@ -20,7 +19,9 @@ char* MapConfigTextBuffer(uint32_t& size)
 
 int MapConfigReadInt(CTokenizer& tokens)
 {
-    return EngIniParseInt(tokens.SkipBlanks().NextToken());
+    int32_t value = 0;
+    tokens.ReadInt(value);
+    return value;
 }
 
 bool MapConfigHasToken(CTokenizer& tokens)
