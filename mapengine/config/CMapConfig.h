@@ -14,8 +14,20 @@
 #include <cstdint>
 
 class CIniFile;
+class CLayerScaleRanges;
+class CLayerScaleRefs;
+class CMapData;
 class CMapFileEntry;
+class CMapRecord;
+class CNamedList;
+class CScaleList;
 class CUnpackTable;
+class IForbiddenLabelTypes;
+class IIconTable;
+class ILabelSettings;
+struct CEngLayerRecord;
+struct CEngineStream;
+struct CTokenizer;
 
 class CMapConfig {
 public:
@@ -73,6 +85,75 @@ public:
     virtual CIniFile* GetSettingsIni() const { return m_main; }
     virtual CIniFile* GetPoiSettingsIni() const { return m_poi; }
 
+    // ---- Layer lines and layer files ----
+    // Longest layer name and layer file stem a line may give; a longer token fails its line.
+    static constexpr uint32_t kMaxLayerName = 559;
+    static constexpr uint32_t kMaxLayerStem = 251;
+
+    // Reads the map's layer lines into its part of the map data (records, files, queue sizes,
+    // visibility), then the draw order. 1; 0 when the map's layers do not fit the map data, a
+    // line is missing, empty or has an over-long name or stem, or a layer file that must open
+    // does not. The layers read before a failure keep what was written.
+    virtual int LoadLayers(CMapData& data) = 0;
+
+    // ---- Layer order, groups and flags ----
+    // The map's part of the draw order: its layers in numbering order, or as [LAYERS] ORDERDRAW
+    // of the main and of the POI file give them; then the global weights.
+    void LoadDrawOrder(CMapData& data);
+    // [LAYERS] GLOBAL_WEIGHTS into the layer records and the map record's weights flag.
+    void LoadGlobalWeights(CMapData& data);
+    // [LAYERS] S_LAYS as one byte per layer, or none.
+    void LoadMarkedLayers();
+    // Whether the engine layer belongs to the marked group.
+    int IsMarkedLayer(uint32_t engineLayer, const CMapData& data) const;
+    // Rewrites the map's draw order as its regular, marked and kind-15 groups. 0, with nothing
+    // written, when a layer would land in two groups or the draw order names a layer of
+    // another map.
+    int PartitionLayers(CMapData& data);
+    // The marked group and the layers to inspect, top-most first, as engine layers. Each array
+    // must hold the map's layer count; no more is given out.
+    void GetInspectionOrder(const CMapData& data, uint16_t* marked, uint16_t& markedCount, uint16_t* inspection,
+                            uint16_t& inspectionCount);
+    // [LAYERS] or, in the plain format, [ACLV_INFO] TOT_INSP_ORDER; its length.
+    virtual int GetInspectionOrderText(char* buffer, uint32_t size);
+    // [DYNA_LBLS_ACLV_INFO] REDUNDANCY_LBLS_LAYS and [ROUTING] ALT_LAYS as layer flags.
+    void LoadRedundantLabelLayers(CMapData& data);
+    void LoadAlternativeLayers(CMapData& data);
+    // [DYNA_LBLS_ACLV_INFO] FORBIDDEN_SEM_TYPES into the map service's table.
+    void LoadForbiddenLabelTypes(IForbiddenLabelTypes& table);
+    // The map's unpack table ([PACK_LAYS] UNPACK_TBL, else the default) for all its layers,
+    // then the tables of the numbered [PACK_LAYS] lines of the main and the POI file. 0 when a
+    // named table cannot be loaded.
+    int BindUnpackTables(CMapData& data, const CUnpackTable* defaultTable, CNamedList& tables);
+    // The numbered [PACK_LAYS] lines of one file, whose layers start at the engine layer
+    // firstLayer and number fileLayers.
+    int LoadPackedLayers(CIniFile& file, uint32_t firstLayer, uint32_t fileLayers, CMapData& data,
+                         CNamedList& tables);
+    // The table of a file named in the configuration: from the layers directory inside the
+    // map's container unless the name has a drive letter. Loaded once per path; null when it
+    // cannot be loaded.
+    CUnpackTable* GetUnpackTable(const char* name, CNamedList& tables) const;
+
+    // ---- Scale ranges, detail levels and 3D-building levels ----
+    static constexpr int kDetailLevels = 5;
+
+    // The visibility and label lists of the map's layers from their scale-range keys (styled
+    // lists snap to the map's zoom levels). 1; 0 when the map has no layers, they lie outside
+    // the lists, or a list cannot be built. A layer without keys keeps empty lists.
+    virtual int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) = 0;
+    // For a map of image type 7: a model list and four resolution lists per layer from the
+    // [3DBUILD_INFO] rows of the main file's layers. 1 (nothing to do for other maps); 0 when
+    // the map has no layers or a list cannot be built.
+    int Load3dScaleRanges(CLayerScaleRefs& refs, const CMapData& data);
+    // The model and texture packages of the main file's layers, two bytes per engine layer. 1.
+    int Load3dPackages(uint8_t* packages, const CMapData& data);
+    // The base map's detail start scales into records 1 to count - 1 and its detail label
+    // scales into the label settings, from [START_MAPDETAIL] of the settings file; the
+    // defaults when a value is not five zoom levels. Styled formats only: 1, or 0 without a
+    // settings file (nothing changes); the plain formats answer 0.
+    virtual int LoadDetailStartScales(CMapRecord* /*records*/, uint16_t /*count*/) { return 0; }
+    virtual int LoadDetailLabelScales(ILabelSettings& /*settings*/) { return 0; }
+
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }
     const CRefStrStd& GetLayersDirectory() const { return m_layersDirectory; }
@@ -94,6 +175,39 @@ public:
 protected:
     explicit CMapConfig(const CMapFileEntry& entry);
 
+    // The main file's layers: the map's layers up to the first POI layer.
+    uint16_t MainLayers() const { return mainLayerCount < layerCount ? mainLayerCount : layerCount; }
+    // The file that describes layer i of the map and its key number there; null without one.
+    CIniFile* LayerIni(uint32_t layer, uint32_t& key) const;
+    // Whether the map's layers lie inside the map data's tables.
+    bool LayersFit(const CMapData& data) const;
+    // Layer i's line into buffer; its length, 0 when it is missing. With `previous` set to the
+    // file read last, the lookup first continues after the key found there.
+    int ReadLayerLine(uint32_t layer, char* buffer, uint32_t size, CIniFile** previous = nullptr) const;
+    // The first two tokens of a layer line, the name with an add-on map's numeric prefix taken
+    // off. False when either is missing or longer than its limit.
+    bool ReadNameAndStem(CTokenizer& tokens, char (&name)[kMaxLayerName + 1], char (&stem)[kMaxLayerStem + 1],
+                         bool takePrefix) const;
+    // Opens the layers directory + stem + extension inside the map's container into the stream:
+    // 1, or 0 with the stream left closed.
+    int OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream) const;
+    // The semantic type and colours of a layer line (styled and common styled): the legend
+    // colour and the semantic type names, each replaced by the colour table's entry for the
+    // map-local layer, the marine colour and type by the marine table's.
+    void ApplyLayerStyle(CEngLayerRecord& record, uint32_t localLayer, const char* colourName, const char* typeName,
+                         const IIconTable* colours, const IIconTable* marine, const CMapData& data);
+    // The colour table ([COLORS4BITS] LAY_COLOR...) and the marine table ([MARINE_MODE]
+    // LAY_COLOR4BITS...) of a file; either is null without the legend's services.
+    void LoadStyleTables(CIniFile& file, IIconTable*& colours, IIconTable*& marine);
+    // The layer's two lists with the format's snap flag and the map's scale table; false when
+    // the collection has no such layer.
+    bool PrepareScaleLists(CLayerScaleRanges& ranges, uint32_t layer, CScaleList*& layerList,
+                           CScaleList*& labelList) const;
+    // Scale-list texts of [ACLV_INFO] and [DYNA_LBLS_ACLV_INFO] under each layer's name (with
+    // the prefix its name lost) or its key number.
+    int LoadRangeTexts(CLayerScaleRanges& ranges, const CMapData& data, bool byName, const char* prefix,
+                       const uint32_t* prefixTaken);
+
 private:
     const CMapFileEntry& m_entry;
     CRefStrStd m_entryPath;
@@ -107,6 +221,11 @@ public:
     explicit CMapConfigPlain(const CMapFileEntry& entry);
     ~CMapConfigPlain() override;
     int IsStyled() const override { return 0; }
+    // "name stem" lines; then [LAYERS] SIZEQUEUES, DB_REF and LAYERSVISIBILITY.
+    int LoadLayers(CMapData& data) override;
+    int GetInspectionOrderText(char* buffer, uint32_t size) override;
+    // Scale-list texts under the layers' names; the name prefix and its flags are freed after.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
 
     char* layerNamePrefix = nullptr;          // owned numeric prefix of the layer names, or null
     uint32_t* prefixTaken = nullptr;          // owned, per layer: the prefix was taken off its name
@@ -116,8 +235,20 @@ class CMapConfigStyled : public virtual CMapConfig {
 public:
     explicit CMapConfigStyled(const CMapFileEntry& entry);
     int IsStyled() const override { return 1; }
+    // "name stem queue visibility reference", 30 levels, "colour semantic-type" lines.
+    int LoadLayers(CMapData& data) override;
+    // The 30 level numbers of each layer line: per detail level the layer's, the first and
+    // the second label kind's pair.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
+    int LoadDetailStartScales(CMapRecord* records, uint16_t count) override;
+    int LoadDetailLabelScales(ILabelSettings& settings) override;
 
     int poiIconsBySubcategory = 0;
+
+private:
+    // The scales of the five zoom levels after a leading 5 of a [START_MAPDETAIL] key of the
+    // settings file; 0 without them.
+    int ReadDetailScales(const char* key, double (&scales)[kDetailLevels]) const;
 };
 
 // The common format's settings files.
@@ -126,6 +257,10 @@ public:
     ~CMapConfigCommon() override;
     CIniFile* GetSettingsIni() const override { return m_settings; }
     CIniFile* GetPoiSettingsIni() const override { return m_poiSettings; }
+    // "name stem queue visibility reference" lines, all three files required; then FinishLayers.
+    int LoadLayers(CMapData& data) override;
+    // What each device's format adds to the records once the lines are read.
+    virtual void FinishLayers(CMapData& data) = 0;
 
 protected:
     explicit CMapConfigCommon(const CMapFileEntry& entry);
@@ -142,9 +277,24 @@ private:
 class CMapConfigCommonPlain final : public CMapConfigCommon, public CMapConfigPlain {
 public:
     explicit CMapConfigCommonPlain(const CMapFileEntry& entry);
+    int LoadLayers(CMapData& data) override { return CMapConfigCommon::LoadLayers(data); }
+    // No semantic types or type codes.
+    void FinishLayers(CMapData& data) override;
+    int GetInspectionOrderText(char* buffer, uint32_t size) override
+    {
+        return CMapConfig::GetInspectionOrderText(buffer, size);
+    }
+    // Scale-list texts under the layers' key numbers.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
 };
 
 class CMapConfigCommonStyled final : public CMapConfigCommon, public CMapConfigStyled {
 public:
     explicit CMapConfigCommonStyled(const CMapFileEntry& entry);
+    int LoadLayers(CMapData& data) override { return CMapConfigCommon::LoadLayers(data); }
+    // Colours and semantic types of the main file's layers from the settings file's
+    // [LAYER_TO_RENDER] and colour tables.
+    void FinishLayers(CMapData& data) override;
+    // Five pairs of zoom levels per layer key number, label pairs of both kinds when given.
+    int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
 };

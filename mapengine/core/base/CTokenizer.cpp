@@ -1,6 +1,10 @@
 #include "CTokenizer.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+
+#include "EngIniValues.h"
 
 int CTokenizer::IsSeparator(char c) const
 {
@@ -107,4 +111,29 @@ int CTokenizer::ReadUInt(uint32_t& out)
     RestoreToken();
     out = ok ? static_cast<uint32_t>(value) : 0;
     return ok ? 1 : 0;
+}
+
+int CTokenizer::ReadInt(int32_t& out)
+{
+    SkipBlanks();
+    const char* token = NextToken();
+    const char* digits = token + (*token == '+' || *token == '-' ? 1 : 0);
+    const bool number = *digits >= '0' && *digits <= '9';
+    out = number ? EngIniParseInt(token) : 0;
+    RestoreToken();
+    return number ? 1 : 0;
+}
+
+int CTokenizer::ReadDouble(double& out)
+{
+    SkipBlanks();
+    const char* token = NextToken();
+    // from_chars takes a minus but no plus sign.
+    const char* begin = token + (*token == '+' ? 1 : 0);
+    double value = 0;
+    const auto [end, error] = std::from_chars(begin, begin + std::strlen(begin), value);
+    const bool number = error == std::errc() && end != begin && std::isfinite(value);
+    out = number ? value : 0;
+    RestoreToken();
+    return number ? 1 : 0;
 }

@@ -51,4 +51,12 @@ struct CTokenizer {
     // Reads the next token as an unsigned decimal number and moves past it. 1 when the token
     // is a number that fits 32 bits; otherwise out is 0 and the result 0.
     int ReadUInt(uint32_t& out);
+
+    // The next token read as a number from its start, as atoi and atof read it but whatever
+    // the locale: an optional sign, then digits (for ReadDouble also a fraction and an
+    // exponent) up to the first other character. 1 when the token starts with a number;
+    // otherwise, and for an exhausted text, out is 0 and the result 0. ReadInt stops at the
+    // ends of the int32 range; ReadDouble takes no infinities or NaNs (they read as 0).
+    int ReadInt(int32_t& out);
+    int ReadDouble(double& out);
 };

@@ -12,6 +12,14 @@ CUShortArray::CUShortArray(const CUShortArray& other) : m_growthStep(other.m_gro
     }
 }
 
+CUShortArray::CUShortArray(CUShortArray&& other) noexcept
+    : m_values(other.m_values), m_capacity(other.m_capacity), m_length(other.m_length), m_growthStep(other.m_growthStep)
+{
+    other.m_values = nullptr;
+    other.m_capacity = 0;
+    other.m_length = 0;
+}
+
 CUShortArray::~CUShortArray()
 {
     EngFree(m_values);
@@ -69,5 +77,21 @@ int CUShortArray::InsertAt(uint16_t value, uint32_t index)
     }
     m_values[index] = value;
     m_length = last + 1;
+    return 1;
+}
+
+int CUShortArray::Assign(const CUShortArray& other)
+{
+    if (&other == this) {
+        return 1;
+    }
+    if (!Reserve(other.m_length)) {
+        return 0;
+    }
+    if (other.m_length > 0) {
+        std::memcpy(m_values, other.m_values, static_cast<size_t>(other.m_length) * sizeof(uint16_t));
+    }
+    m_length = other.m_length;
+    m_growthStep = other.m_growthStep;
     return 1;
 }

@@ -10,6 +10,8 @@ public:
     explicit CUShortArray(uint32_t growthStep = kDefaultGrowthStep) : m_growthStep(growthStep) {}
     // An array with other's growth step and values; empty when memory runs out.
     CUShortArray(const CUShortArray& other);
+    // Takes other's values; other is left empty with its growth step.
+    CUShortArray(CUShortArray&& other) noexcept;
     CUShortArray& operator=(const CUShortArray&) = delete;
     ~CUShortArray();
 
@@ -22,6 +24,11 @@ public:
     // max(length, index) + 1 values: the values from index on move up by one, places between
     // the old end and index are 0, and value is at index.
     int InsertAt(uint16_t value, uint32_t index);
+    // Copies other's values and growth step; nothing when other is this array. 1, or 0 on no
+    // memory (the array is then unchanged).
+    int Assign(const CUShortArray& other);
+    // No values; the room stays.
+    void Clear() { m_length = 0; }
 
     uint32_t Length() const { return m_length; }
     uint32_t Capacity() const { return m_capacity; }

@@ -2,6 +2,7 @@
 
 #include "CMapRecord.h"
 #include "CTypeSetHolder.h"
+#include "EngFileStream.h"
 #include "EngMemory.h"
 
 #include <atomic>
@@ -53,14 +54,28 @@ bool CMapData::Allocate(uint16_t layers, uint16_t maps)
     layerRecordCount = layers;
     const uint32_t slots = layers == 0 ? 1 : layers;
     layerTable = PoolArray<CLayerTableEntry>(slots);
-    layerRecords = PoolArray<void*>(slots);
+    layerRecords = PoolArray<CEngLayerRecord>(slots);
+    layerFiles = PoolArray<CEngineStream>(slots * kFilesPerLayer);
+    if (layerFiles != nullptr) {
+        for (uint32_t i = 0; i < slots * kFilesPerLayer; ++i) {
+            new (&layerFiles[i]) CEngineStream;
+        }
+    }
+    drawOrder = PoolArray<uint16_t>(slots);
+    if (drawOrder != nullptr) {
+        for (uint32_t i = 0; i < layers; ++i) {
+            drawOrder[i] = static_cast<uint16_t>(i);
+        }
+    }
+    queueSizes = PoolArray<uint16_t>(slots);
+    visibility = PoolArray<uint8_t>(slots);
     layerObjects[0] = PoolArray<void*>(slots);
     layerObjects[1] = PoolArray<void*>(slots);
     layerValues = PoolArray<uint32_t>(slots);
     typeSets = PoolArray<CTypeSetHolder*>(slots);
     mapRecords = new (std::nothrow) CMapRecord[maps == 0 ? 1 : maps];
-    return layerTable && layerRecords && layerObjects[0] && layerObjects[1] && layerValues && typeSets &&
-           mapRecords;
+    return layerTable && layerRecords && layerFiles && drawOrder && queueSizes && visibility && layerObjects[0] &&
+           layerObjects[1] && layerValues && typeSets && mapRecords;
 }
 
 void CMapData::Clear()
@@ -70,9 +85,18 @@ void CMapData::Clear()
             CTypeSetHolder::Release(typeSets[i]);
         }
     }
+    if (layerFiles != nullptr) {
+        for (uint32_t i = 0; i < layerCount * kFilesPerLayer; ++i) {
+            EngFileClose(&layerFiles[i]);
+        }
+    }
     EngPoolFree(typeSets);
     EngPoolFree(layerTable);
     EngPoolFree(layerRecords);
+    EngPoolFree(layerFiles);
+    EngPoolFree(drawOrder);
+    EngPoolFree(queueSizes);
+    EngPoolFree(visibility);
     EngPoolFree(layerObjects[0]);
     EngPoolFree(layerObjects[1]);
     EngPoolFree(layerValues);
@@ -80,6 +104,10 @@ void CMapData::Clear()
     typeSets = nullptr;
     layerTable = nullptr;
     layerRecords = nullptr;
+    layerFiles = nullptr;
+    drawOrder = nullptr;
+    queueSizes = nullptr;
+    visibility = nullptr;
     layerObjects[0] = layerObjects[1] = nullptr;
     layerValues = nullptr;
     mapRecords = nullptr;
@@ -90,5 +118,14 @@ void CMapData::Clear()
     singleMap = false;
     hasNamedLayers = false;
     routingResult = 0;
+    globalWeights = false;
     PresetBounds();
+}
+
+CEngineStream* CMapData::LayerFile(uint32_t layer, uint32_t slot) const
+{
+    if (layerFiles == nullptr || layer >= layerCount || slot >= kFilesPerLayer) {
+        return nullptr;
+    }
+    return &layerFiles[layer * kFilesPerLayer + slot];
 }

@@ -1,14 +1,19 @@
-// The engine's map data: the layer table, the per-layer and per-map records, the bounds of the
-// map set and the per-layer attribute type sets. One per engine; while the engine is open the
+// The engine's map data: the layer table, the per-layer and per-map records, the layers' files,
+// draw order, queue sizes and visibility, the bounds of the map set and the per-layer attribute
+// type sets. One per engine; while the engine is open the
 // process-wide pointer refers to it, and the layer and feature code reads it there.
 #pragma once
 
+#include "CEngLayerRecord.h"
 #include "MapBox.h"
 
 #include <cstdint>
 
 class CMapRecord;
+class CSemanticTypeTable;
+class CStringPool;
 class CTypeSetHolder;
+struct CEngineStream;
 
 // One entry of the layer table.
 struct CLayerTableEntry {
@@ -25,19 +30,40 @@ public:
     CMapData(const CMapData&) = delete;
     CMapData& operator=(const CMapData&) = delete;
 
-    // Allocates the per-layer and per-map tables (zeroed); false when memory runs out (what
-    // was allocated stays and Clear frees it).
+    static constexpr uint32_t kFilesPerLayer = 3;
+    // Slots of a layer's files in layerFiles.
+    static constexpr uint32_t kLayerFile = 0;      // ".lay"
+    static constexpr uint32_t kCellFile = 1;       // ".clt"
+    static constexpr uint32_t kRoutingFile = 2;    // ".rt"
+
+    // Allocates the per-layer and per-map tables (zeroed; the files closed, the draw order the
+    // layers in their numbering order); false when memory runs out (what was allocated stays
+    // and Clear frees it).
     bool Allocate(uint16_t layers, uint16_t maps);
-    // Frees the tables and the type sets; the boxes and scale values go back to their presets.
+    // Closes the layers' files, frees the tables and the type sets; the boxes and scale values
+    // go back to their presets. The name pool and semantic types are left as they are.
     void Clear();
+
+    // The file of a layer in slot kLayerFile, kCellFile or kRoutingFile; null outside the tables.
+    CEngineStream* LayerFile(uint32_t layer, uint32_t slot) const;
 
     static CMapData* Current();
     static void SetCurrent(CMapData* data);
 
     uint16_t layerCount = 0;
     CLayerTableEntry* layerTable = nullptr;   // engine pool
-    void** layerRecords = nullptr;            // one per layer, owned by the map configuration
+    CEngLayerRecord* layerRecords = nullptr;  // one per layer, engine pool
     uint32_t layerRecordCount = 0;
+    CEngineStream* layerFiles = nullptr;      // kFilesPerLayer per layer
+    uint16_t* drawOrder = nullptr;            // engine layers in drawing order, each map's part at its first layer
+    uint16_t* queueSizes = nullptr;           // one per layer
+    uint8_t* visibility = nullptr;            // one per layer: 0 hidden at start
+    // Set by the start-up when every map not of image type 3 gives global weights.
+    bool globalWeights = false;
+    // Where the configuration's readers intern layer names and look semantic type names up;
+    // set by the engine, not owned.
+    CStringPool* namePool = nullptr;
+    const CSemanticTypeTable* semanticTypes = nullptr;
     CMapRecord* mapRecords = nullptr;
     uint16_t mapCount = 0;
     MapBox bounds;

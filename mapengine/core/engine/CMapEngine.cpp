@@ -761,6 +761,8 @@ int CMapEngine::Open(const CSemanticTypeTable* types, int flags)
         return FailOpen(kEngStartNoMaps);
     }
     const bool allocated = m_mapData.Allocate(static_cast<uint16_t>(layers), static_cast<uint16_t>(maps));
+    m_mapData.namePool = StringPool(kLayerNamePool);
+    m_mapData.semanticTypes = &m_semanticTypes;
     CMapData::SetCurrent(&m_mapData);
 
     m_context.scalePair = static_cast<MapScalePair*>(EngAlloc(sizeof(MapScalePair)));

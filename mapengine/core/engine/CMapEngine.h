@@ -98,6 +98,8 @@ public:
     // The engine's string pools, in which the configuration and database start-up intern their
     // names; emptied whenever the maps close. Null outside 0 .. kStringPoolCount - 1.
     static constexpr uint32_t kStringPoolCount = 4;
+    // The pool of the layer names the map configuration reads.
+    static constexpr uint32_t kLayerNamePool = 0;
     static CStringPool* StringPool(uint32_t index);
 
     static int GetMemoryStats(int kind, uint32_t* used, uint32_t* capacity);

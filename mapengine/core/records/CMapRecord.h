@@ -79,6 +79,10 @@ public:
     // Selects the map's first flagged per-layer record as the default layer (see the source).
     void SelectDefaultLayer();
 
+    // Image types the layer groups tell apart.
+    static constexpr int32_t kImageBase = 1;
+    static constexpr int32_t kImageLight = 4;
+
     IndexPair layerTable;     // the map's entries of the layer table
     IndexPair layerRecords;   // the map's per-layer records
     int32_t kind = kKindDetail;
@@ -101,6 +105,8 @@ public:
     MapPathRecord workPath{};
     MapPathRecord polygonPath{};
     MapLayerRecordArray layerRecordArray;
+    int32_t imageType = 0;     // the map's image type (base map 1, add-on map 2, light map 4, ...)
+    int32_t weightsFlag = 0;   // 1 when the map gives global layer weights
 
 private:
     void FreeWorkRecords();

@@ -205,8 +205,14 @@ double CScaleTable::GetMaxScale(uint32_t row) const
     return t[count - 1];
 }
 
-bool CScaleTable::IsScaleInRange(double scale, const ScaleRange& range) const
+bool CScaleTable::IsScaleInRange(double scale, const ScaleLevelSpan& range) const
 {
     const auto level = static_cast<uint8_t>(FindLevel(range.row, scale));
     return level >= range.firstLevel && level <= range.lastLevel;
+}
+
+double CScaleTable::SnapToLowerLevel(uint32_t row, double scale) const
+{
+    const int level = FindLevel(row, scale);
+    return level > 0 ? GetScale(row, level - 1) : scale;
 }

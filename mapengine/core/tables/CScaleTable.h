@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // A span of levels of one row, both ends inclusive.
-struct ScaleRange {
+struct ScaleLevelSpan {
     uint16_t row;
     uint8_t firstLevel;
     uint8_t lastLevel;
@@ -43,7 +43,10 @@ public:
     int GetLastLevel(uint32_t row) const;
     double GetMaxScale(uint32_t row) const;
     // Whether the level of scale in range.row, taken as 8 bits, lies within the range.
-    bool IsScaleInRange(double scale, const ScaleRange& range) const;
+    bool IsScaleInRange(double scale, const ScaleLevelSpan& range) const;
+    // The scale of the level below the scale's level; the scale itself at level 0 and beyond
+    // the top of the row.
+    double SnapToLowerLevel(uint32_t row, double scale) const;
 
     uint32_t RowCount() const { return m_rowCount; }
 

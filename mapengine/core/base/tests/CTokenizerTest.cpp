@@ -173,4 +173,56 @@ TEST(CTokenizerTest, ReadUInt)
     EXPECT_EQ(pair, "17 300");
 }
 
+TEST(CTokenizerTest, ReadIntAndReadDoubleTakeTheNumberAtATokensStart)
+{
+    struct Case {
+        const char* token;
+        int intResult;
+        int32_t intValue;
+        int doubleResult;
+        double doubleValue;
+    };
+    const Case cases[] = {
+        {"  -180.008423", 1, -180, 1, -180.008423},
+        {"+12.5e2", 1, 12, 1, 1250.0},
+        {"7x", 1, 7, 1, 7.0},
+        {".5", 0, 0, 1, 0.5},
+        {"99999999999", 1, INT32_MAX, 1, 99999999999.0},
+        {"-99999999999", 1, INT32_MIN, 1, -99999999999.0},
+        {"inf", 0, 0, 0, 0.0},
+        {"nan", 0, 0, 0, 0.0},
+        {"1e999", 1, 1, 0, 0.0},
+        {"-", 0, 0, 0, 0.0},
+        {"abc", 0, 0, 0, 0.0},
+        {"", 0, 0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        std::string text = c.token;
+        int32_t i = 3;
+        double d = 3.0;
+        CTokenizer forInt(text.data());
+        EXPECT_EQ(forInt.ReadInt(i), c.intResult);
+        EXPECT_EQ(i, c.intValue);
+        CTokenizer forDouble(text.data());
+        EXPECT_EQ(forDouble.ReadDouble(d), c.doubleResult);
+        EXPECT_EQ(d, c.doubleValue);
+        EXPECT_EQ(text, c.token);
+    }
+
+    // Consecutive numbers; an exhausted text reads as 0.
+    std::string values = "3 27 -84.467216";
+    CTokenizer t(values.data());
+    int32_t count = 0, x = 0;
+    double latitude = 0, missing = 1;
+    EXPECT_EQ(t.ReadInt(count), 1);
+    EXPECT_EQ(t.ReadInt(x), 1);
+    EXPECT_EQ(t.ReadDouble(latitude), 1);
+    EXPECT_EQ(t.ReadDouble(missing), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(x, 27);
+    EXPECT_EQ(latitude, -84.467216);
+    EXPECT_EQ(missing, 0.0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The engine's 16-bit and 32-bit value arrays and the shared type sets.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "CTypeSetHolder.h"
@@ -83,6 +84,27 @@ TEST(CUShortArrayTest, GrowsByItsStepAndCopies)
     EXPECT_EQ(copy.Capacity(), 3u);
     EXPECT_EQ(Values(copy), Values(a));
     EXPECT_NE(copy.Data(), a.Data());
+}
+
+TEST(CUShortArrayTest, AssignCopiesValuesAndStepAndMoveEmptiesTheSource)
+{
+    CUShortArray source(4);
+    Fill(source, {5, 6, 7});
+    CUShortArray target(10);
+    Fill(target, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(target.Assign(source), 1);
+    EXPECT_EQ(Values(target), Values(source));
+    EXPECT_EQ(target.GrowthStep(), 4u);
+    EXPECT_NE(target.Data(), source.Data());
+    // Assigning an array to itself keeps it.
+    EXPECT_EQ(target.Assign(target), 1);
+    EXPECT_EQ(Values(target), (std::vector<uint16_t>{5, 6, 7}));
+
+    CUShortArray moved(std::move(source));
+    EXPECT_EQ(Values(moved), (std::vector<uint16_t>{5, 6, 7}));
+    EXPECT_EQ(source.Length(), 0u);
+    EXPECT_EQ(source.Capacity(), 0u);
+    EXPECT_EQ(source.Append(9), 1);
 }
 
 TEST(CUShortSortedArrayTest, FindInsertPosIsTheLowerBound)

@@ -111,13 +111,23 @@ TEST_F(CScaleTableTest, LookupsInALoadedRow)
     EXPECT_EQ(table->GetScale(0, 7), kTop);
     EXPECT_EQ(table->GetScale(0, -1), kTop);   // the "beyond the table" level of FindLevel
 
-    const ScaleRange middle{0, 1, 2};
+    const ScaleLevelSpan middle{0, 1, 2};
     EXPECT_FALSE(table->IsScaleInRange(100, middle));
     EXPECT_TRUE(table->IsScaleInRange(1000, middle));
     EXPECT_TRUE(table->IsScaleInRange(5000, middle));
     EXPECT_FALSE(table->IsScaleInRange(1e98 * 10, middle));
-    EXPECT_TRUE(table->IsScaleInRange(2e99, ScaleRange{0, 200, 255}));   // -1 taken as level 255
-    EXPECT_TRUE(table->IsScaleInRange(60000, ScaleRange{kBuiltIn, 11, 11}));
+    EXPECT_TRUE(table->IsScaleInRange(2e99, ScaleLevelSpan{0, 200, 255}));   // -1 taken as level 255
+    EXPECT_TRUE(table->IsScaleInRange(60000, ScaleLevelSpan{kBuiltIn, 11, 11}));
+
+    // Down to the scale of the level below the nearest level; level 0 stays.
+    const struct {
+        double scale;
+        double snapped;
+    } snaps[] = {{5000, 1000}, {4000, 1000}, {2000, 0}, {400, 400}, {0, 0}, {1e98, 1000}, {kTop, 5000}};
+    for (const auto& c : snaps) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(table->SnapToLowerLevel(0, c.scale), c.snapped);
+    }
 }
 
 TEST_F(CScaleTableTest, RowsAreMadeOnceUntilDestroyed)
