@@ -20,8 +20,10 @@ class CMapData;
 class CMapFileEntry;
 class CMapRecord;
 class CNamedList;
+class CProjection;
 class CScaleList;
 class CUnpackTable;
+class CUShortMap;
 class IForbiddenLabelTypes;
 class IIconTable;
 class ILabelSettings;
@@ -171,6 +173,37 @@ public:
     uint16_t searchGroupCount = 0;
     const CUnpackTable* unpackTable = nullptr;
     int32_t formatKind = kFormatUndetermined;
+
+    // ---- Frame keys: where the map lies and how its coordinates relate to geography ----------
+    // Read from the main file, the scales and the latitude correction from the settings file.
+    // Missing numbers of a value read as 0.
+
+    // [LIMITRECTANGLE] BOUNDRECT, four numbers in their order: 1, or 0 with out unchanged when
+    // there is no value or no main file.
+    int GetBoundRect(double out[4]) const;
+    // [TRANSFORMCOORD] INITIAL_CENTER (west, east, south, north), MINMAXNATIVEZOOM, METRICINFO.
+    // The defaults are written first and stay without a main file or a value.
+    void GetInitialCenter(double out[4]) const;
+    void GetNativeZoom(double& first, double& second) const;
+    void GetMetricInfo(double& out) const;
+    // [TRANSFORMCOORD] TRANSFORM: a count of 2 or 3, then per control point pixel x and y
+    // (integers), longitude and latitude; without a value the built-in three points. The
+    // projection from geography to pixels through the points, owned by the caller; null for
+    // another count or points that give no projection.
+    CProjection* CreateTransform() const;
+    // [OM_SCALES] SCALES of the settings file (plain classes; a count, then the numbers, each
+    // x 100; a count beyond the numbers given is cut to them), else the class's eight built-in
+    // scales. An array for the caller to free with EngFree (null for a count of 0), and its count.
+    virtual double* LoadScales(uint32_t& count) const;
+    // [COS_LAT_CORRECTION] OPTIONS of the settings file, two numbers (plain classes; the outputs
+    // stay without a value). The styled classes write defaultFirst and leave second alone.
+    virtual void GetCosLatCorrection(double& first, double& second, double defaultFirst) const;
+    // [LAYER_CTRL]: the map's sub-maps (NUM_MAPS lines "MAP0" ..., up to the first missing one,
+    // zoom levels of the map's table in the styled classes) as one map-control record over
+    // info, added to the list under the map's number. A line whose layers are not a range of
+    // the map's layers ends the reading; a record without entries is dropped. Refreshes the
+    // map control's no-fallback flag. Always 1.
+    int LoadMapControl(CUShortMap& list, const CMapRecord* info) const;
 
 protected:
     explicit CMapConfig(const CMapFileEntry& entry);
