@@ -43,7 +43,17 @@ void cvnLDPGpsControl::Close()
     ClosePort();
 }
 
-bool cvnLDPGpsControl::IsOpen() const { return m_serial != nullptr || m_engineActive; }
+bool cvnLDPGpsControl::IsOpen() const
+{
+    cvnCLockGuard guard(const_cast<cvnOSCriticalSection_t*>(&m_portLock));
+    return m_serial != nullptr || m_engineActive;
+}
+
+std::shared_ptr<cvnHost::SerialPort> cvnLDPGpsControl::Serial()
+{
+    cvnCLockGuard guard(&m_portLock);
+    return m_serial;
+}
 
 bool cvnLDPGpsControl::InitializeCOMPort()
 {
@@ -72,9 +82,8 @@ void cvnLDPGpsControl::ClosePort()
 void cvnLDPGpsControl::Wake()
 {
     m_woken.store(true, std::memory_order_release);
-    cvnCLockGuard guard(&m_portLock);
-    if (m_serial) {
-        m_serial->Wake();
+    if (std::shared_ptr<cvnHost::SerialPort> serial = Serial()) {
+        serial->Wake();
     }
 }
 
@@ -94,7 +103,7 @@ uint32_t cvnLDPGpsControl::Read(uint8_t* buffer, uint32_t length)
         return 0;
     }
     std::memset(buffer, 0, length);
-    cvnHost::SerialPort* serial = m_serial.get();
+    const std::shared_ptr<cvnHost::SerialPort> serial = Serial();
     std::optional<uint32_t> got;
     if (serial != nullptr) {
         got = serial->Read(buffer, length, kReadWaitMs);
@@ -150,7 +159,8 @@ int cvnLDPGpsControl::WriteNmeaCommand(const char* text)
         return 0;
     }
     const size_t length = ::strnlen(text, kMaxCommandChars + 1);
-    if (length > kMaxCommandChars || m_engineActive || m_serial == nullptr) {
+    const std::shared_ptr<cvnHost::SerialPort> serial = Serial();
+    if (length > kMaxCommandChars || m_engineActive || serial == nullptr) {
         return 0;
     }
     char line[kMaxCommandChars + 6];
@@ -159,7 +169,7 @@ int cvnLDPGpsControl::WriteNmeaCommand(const char* text)
     const uint32_t total = static_cast<uint32_t>(length + 5);
     std::optional<uint32_t> written;
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        written = m_serial->Write(line, total, kWriteWaitMs);
+        written = serial->Write(line, total, kWriteWaitMs);
         if (!written || *written != 0) {
             break;
         }

@@ -102,7 +102,9 @@ protected:
     const cvnLDPGpsSettings_t& m_settings;
     const std::atomic<int>& m_recorderState;
     cvnRecorder* m_recorder;
-    std::unique_ptr<cvnHost::SerialPort> m_serial;
+    // Shared so that a read in progress keeps its port while another thread closes the link.
+    std::shared_ptr<cvnHost::SerialPort> Serial();
+    std::shared_ptr<cvnHost::SerialPort> m_serial;
     cvnOSCriticalSection_t m_portLock{};
     int m_engineMode;
     std::atomic<bool> m_busy{false};
