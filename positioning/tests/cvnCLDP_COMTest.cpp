@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -137,6 +138,7 @@ TEST_F(PositioningTest, PortBytesBecomeTheSentencesGpsdFinds)
 {
     std::mt19937 random(4242);
     std::string stream;
+    std::vector<std::string> lines;
     const char* talkers[] = {"GPGGA", "GPRMC", "GPGSV", "PSRFTXT", "PGRMZ", "GLGSV"};
     for (int i = 0; i < 400; ++i) {
         std::string body = talkers[random() % 6];
@@ -144,7 +146,8 @@ TEST_F(PositioningTest, PortBytesBecomeTheSentencesGpsdFinds)
         for (size_t k = 0; k < fill; ++k) {
             body += static_cast<char>("0123456789,.ABC"[random() % 15]);
         }
-        stream += Sentence(body) + "\r\n";
+        lines.push_back(Sentence(body) + "\r\n");
+        stream += lines.back();
     }
     WriteHost("stream.nmea", stream);
 
@@ -175,11 +178,19 @@ TEST_F(PositioningTest, PortBytesBecomeTheSentencesGpsdFinds)
     component->SetSentenceParser(&parser);
     ASSERT_EQ(component->Init(), 0);
     ASSERT_NE(component->Controller(), nullptr);
-    // Slow enough that a healthy worker keeps up with the ring.
-    for (size_t at = 0; at < stream.size(); at += 512) {
-        receiver.Play(stream.substr(at, 512), static_cast<uint32_t>(at + 1), 48);
-        ASSERT_TRUE(receiver.WaitPlayed(10000));
-        cvnOS_Sleep(5);
+    // Groups of ten sentences, each sent once the worker has taken the one before, so the
+    // ring never fills however slow the machine; the chunks inside a group are random.
+    size_t wanted = 0;
+    for (size_t first = 0; first < lines.size(); first += 10) {
+        std::string group;
+        for (size_t i = first; i < std::min(lines.size(), first + 10); ++i) {
+            group += lines[i];
+            const std::string& line = lines[i];
+            const bool ours = line.rfind("$GP", 0) == 0 || line.rfind("$PSRFTXT", 0) == 0;
+            wanted += ours && line.size() - 2 <= cvnLDPSentenceRing::kMaxSentenceChars ? 1 : 0;
+        }
+        receiver.Play(group, static_cast<uint32_t>(first + 1), 48);
+        ASSERT_TRUE(Eventually([&] { return parser.Count() >= wanted; }, 20000));
     }
     EXPECT_TRUE(Eventually([&] { return parser.Count() >= expected.size(); }));
     EXPECT_EQ(parser.Taken(), expected);
