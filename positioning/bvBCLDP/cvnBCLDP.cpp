@@ -1,0 +1,288 @@
+#include "cvnBCLDP.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bvErrorLog.h"
+#include "cvnCIniFile.h"
+#include "cvnCLockGuard.h"
+#include "cvnCManager.h"
+#include "cvnCSettingValue.h"
+#include "cvnLDPWorker.h"
+
+namespace {
+
+constexpr const char* kSource = "bvBCLDP\\Private\\cvnBCLDP";
+
+// Decimal text as the configuration reads it: blanks, a sign, digits up to the first other
+// character. False for an empty text or one without digits.
+bool ParseDecimal(const char* text, long& value)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    while (*text == ' ' || *text == '\t') {
+        ++text;
+    }
+    const char* digits = text + ((*text == '+' || *text == '-') ? 1 : 0);
+    if (*digits < '0' || *digits > '9') {
+        return false;
+    }
+    value = std::strtol(text, nullptr, 10);
+    return true;
+}
+
+}  // namespace
+
+cvnBCLDP::cvnBCLDP(int navigationMode) : m_navigationMode(navigationMode == 0 ? 1 : navigationMode)
+{
+    cvnMM_SetDefaults(m_mmParams);
+}
+
+cvnBCLDP::~cvnBCLDP()
+{
+    if (m_worker != nullptr) {
+        UnregisterThread(m_worker);
+        m_worker = nullptr;
+    }
+    if (m_lockReady) {
+        cvnOS_DeleteCS(&m_ldpLock);
+        m_lockReady = false;
+    }
+}
+
+uint32_t cvnBCLDP::WantedBit(uint32_t dataId)
+{
+    switch (dataId) {
+    case kGpsTime: return 0x1;
+    case kPosition: return 0x2;
+    case kPvt: return 0x4;
+    case kDetailedPvt: return 0x8;
+    case kSatellites: return 0x10;
+    case kPvtSatellites: return 0x20;
+    case kMMResult: return 0x40;
+    case kReceiverInfo: return 0x80;
+    case kStatus: return 0x200;
+    case 0x0200000C: return 0x400;
+    case 0x0200000D: return 0x800;
+    case kOnFlaggedRoad: return 0x1000;
+    case 0x0200000F: return 0x2000;
+    case kSpeedLimit: return 0x4000;
+    case kExtSimState: return 0x8000;
+    case kReceiverActivity: return 0x82;
+    default: return 0;
+    }
+}
+
+int cvnBCLDP::OnItemStart(uint32_t dataId)
+{
+    m_wanted.fetch_or(WantedBit(dataId), std::memory_order_acq_rel);
+    if (dataId == kStatus) {
+        UpdateStatus(false);
+    }
+    return 0;
+}
+
+int cvnBCLDP::OnItemStop(uint32_t dataId)
+{
+    m_wanted.fetch_and(~WantedBit(dataId), std::memory_order_acq_rel);
+    if (dataId == kMMResult) {
+        m_propagation.reset();
+    } else if (dataId == kOnFlaggedRoad) {
+        if (m_onFlaggedRoad.Lock() == 0) {
+            m_onFlaggedRoad.Record().value = 0;
+            m_onFlaggedRoad.Unlock();
+        }
+    } else if (dataId == kSpeedLimit) {
+        if (m_speedLimit.Lock() == 0) {
+            m_speedLimit.Record() = cvnSpeedLimitData_t{};
+            m_speedLimit.Unlock();
+        }
+    } else if (dataId == kExtSimState) {
+        if (m_extSimState.Lock() == 0) {
+            m_extSimState.Record() = cvnExtSimState_t{};
+            m_extSimState.Unlock();
+        }
+    }
+    return 0;
+}
+
+cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
+{
+    switch (dataId) {
+    case kGpsTime: return &m_gpsTime;
+    case kPosition: return &m_position;
+    case kPvt: return &m_pvt;
+    case kDetailedPvt: return &m_detailed;
+    case kMMResult: return &m_mmResult;
+    case kReceiverInfo: return &m_receiverInfo;
+    case kStatus: return &m_status;
+    case kMMResult2: return &m_mmResult2;
+    case kOnFlaggedRoad: return &m_onFlaggedRoad;
+    case kSpeedLimit: return &m_speedLimit;
+    case kExtSimState: return &m_extSimState;
+    case kReceiverActivity: return &m_activity;
+    default: return nullptr;
+    }
+}
+
+cvnDataCallback cvnBCLDP::GetCallback(uint32_t) { return nullptr; }
+
+bool cvnBCLDP::EnsureRecorder()
+{
+    if (!m_recorder) {
+        m_recorder = std::make_unique<cvnRecorder>();
+    }
+    return m_recorder != nullptr;
+}
+
+int cvnBCLDP::Init()
+{
+    if (!EnsureRecorder()) {
+        return -1;
+    }
+    if (!m_lockReady) {
+        m_lockReady = cvnOS_InitCS(&m_ldpLock) == 0;
+    }
+    auto* worker = new cvnLDPWorker(*this);
+    if (RegisterThread(worker) != 0) {
+        delete worker;
+        return -1;
+    }
+    m_worker = worker;
+    if (!m_propagation) {
+        cvnCDataItem<cvnCSettingValue> heading(kHeadingSetting, true);
+        if (cvnCManager::GetData(&heading) == 0) {
+            m_lastHeading = static_cast<float>(heading.Record().GetDouble());
+        }
+        m_propagation =
+            std::make_unique<cvnPositionPropagation>(m_worker->DbHandle(), static_cast<int32_t>(m_lastHeading + 0.5f));
+    }
+    // Restoring the last position belongs to the per-fix processing.
+    for (uint32_t id : {kGpsTime, kPosition, kPvt, kDetailedPvt, kSatellites, kPvtSatellites, kMMResult, kSpeedLimit,
+                        kReceiverInfo, kReceiverActivity, kStatus, kExtSimState}) {
+        DeclareData(id);
+    }
+    cvnBCComponent* producer = cvnCManager::GetComponent(kActiveRouteList);
+    if (producer == nullptr || Subscribe(producer, kActiveRouteList, CVN_DEFAULT_PRIORITY) != 0) {
+        bvErrorLog_Write(kSource, __LINE__, "Can not subscribe to ACTIVE_ROUTELIST");
+    }
+    return 0;
+}
+
+int cvnBCLDP::Uninit()
+{
+    m_wanted.store(0, std::memory_order_release);
+    OnStop();
+    return Shutdown();
+}
+
+int cvnBCLDP::Shutdown()
+{
+    m_wanted.store(0, std::memory_order_release);
+    cvnBCComponent* producer = cvnCManager::GetComponent(kActiveRouteList);
+    if (producer != nullptr) {
+        Unsubscribe(producer, kActiveRouteList);
+    }
+    if (m_worker != nullptr) {
+        m_worker->Signal(kWorkerStop);
+        UnregisterThread(m_worker);
+        m_worker = nullptr;
+    }
+    if (m_lockReady) {
+        cvnOS_DeleteCS(&m_ldpLock);
+        m_lockReady = false;
+    }
+    return 0;
+}
+
+void cvnBCLDP::SetReceiverInfo(const cvnLDPReceiverInfo_t& info)
+{
+    m_wanted.fetch_or(WantedBit(kReceiverInfo), std::memory_order_acq_rel);
+    if (m_receiverInfo.Lock() != 0) {
+        return;
+    }
+    m_receiverInfo.SetRecord(info);
+    m_receiverInfo.Unlock();
+    Publish(kReceiverInfo);
+}
+
+void cvnBCLDP::SetReceiverActivity(uint8_t active)
+{
+    m_wanted.fetch_or(WantedBit(kReceiverActivity), std::memory_order_acq_rel);
+    if (m_activity.Lock() != 0) {
+        return;
+    }
+    const bool changed = m_activity.Record().value != active;
+    m_activity.Record().value = active;
+    m_activity.Unlock();
+    if (changed) {
+        Publish(kReceiverActivity);
+    }
+}
+
+void cvnBCLDP::UpdateStatus(bool publish)
+{
+    const int state = m_recorderState.load(std::memory_order_acquire);
+    const bool replaying = state >= kReplayPvt && state <= kReplayLogLoop;
+    const bool input = m_receiverInput.load(std::memory_order_acquire);
+    if (m_status.Lock() != 0) {
+        return;
+    }
+    cvnLDPStatus_t& status = m_status.Record();
+    // Route simulation and the player come with their parts; until then only replay counts.
+    status.mode = replaying && input ? (ReplayPaused() ? cvnLDPStatus_t::kReplayPaused : cvnLDPStatus_t::kReplaying)
+                                     : cvnLDPStatus_t::kLive;
+    status.receiverInput = input ? 1 : 0;
+    status.recording = state == kRecording ? 1 : 0;
+    m_status.Unlock();
+    if (publish && (WantedMask() & WantedBit(kStatus)) != 0) {
+        Publish(kStatus);
+    }
+}
+
+void cvnBCLDP::ReadMatchingSections(const cvnCIniFile& ini)
+{
+    static constexpr const char* kSections[] = {"MM_Off",   "MM_Vehicle", "MM_Pedestrian",
+                                                "MM_Bicycle", "MM_Moped", "MM_PointToPoint"};
+    for (int mode = 0; mode < 6; ++mode) {
+        cvnMMModeParams_t& record = m_mmParams.Modes[mode];
+        long value = 0;
+        if (ParseDecimal(ini.GetValue(kSections[mode], "DistBetweenSegSearch"), value) && value >= 1 && value <= 500) {
+            record.DistBetweenSegSearch = static_cast<int16_t>(value);
+        }
+        if (ParseDecimal(ini.GetValue(kSections[mode], "SegSearchDist"), value) && value >= 1 && value <= 1000) {
+            record.SegSearchDist = static_cast<int16_t>(value);
+        }
+        if (ParseDecimal(ini.GetValue(kSections[mode], "MinSegmentFom"), value) && value >= 0 && value <= 10000) {
+            record.MinSegmentFom = static_cast<int16_t>(value);
+        }
+        if (ParseDecimal(ini.GetValue(kSections[mode], "HeadingDeviation"), value) && value >= 1 && value <= 180) {
+            record.HeadingDeviation = static_cast<uint8_t>(value);
+        }
+    }
+}
+
+bool cvnNMEA_ChecksumOk(const char* sentence, size_t length)
+{
+    if (sentence == nullptr || length < 4 || sentence[0] != '$') {
+        return false;
+    }
+    uint8_t sum = 0;
+    size_t i = 1;
+    for (; i < length && sentence[i] != '*'; ++i) {
+        sum ^= static_cast<uint8_t>(sentence[i]);
+    }
+    if (i + 3 > length) {
+        return false;
+    }
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    const int high = hex(sentence[i + 1]);
+    const int low = hex(sentence[i + 2]);
+    return high >= 0 && low >= 0 && ((high << 4) | low) == sum;
+}

@@ -1,0 +1,138 @@
+// The location data processing component: the positioning items on the data bus, the
+// working records of an epoch, the worker thread and the operations the receiver link
+// implements. cvnCLDP_COM is the component for a receiver on a serial port.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "cvnBCComponent.h"
+#include "cvnCDataItem.h"
+#include "cvnDetailedPVTData.h"
+#include "cvnGPSTime.h"
+#include "cvnLDPParts.h"
+#include "cvnLDPRecords.h"
+#include "cvnMMParams.h"
+#include "cvnMMResult.h"
+#include "cvnPVTData.h"
+#include "cvnPositionData.h"
+#include "cvnRecorder.h"
+
+class cvnCIniFile;
+class cvnLDPWorker;
+
+class cvnBCLDP : public cvnBCComponent {
+public:
+    static constexpr uint32_t kGpsTime = 0x02000001;
+    static constexpr uint32_t kPosition = 0x02000002;
+    static constexpr uint32_t kPvt = 0x02000003;
+    static constexpr uint32_t kDetailedPvt = 0x02000004;
+    static constexpr uint32_t kSatellites = 0x02000005;
+    static constexpr uint32_t kPvtSatellites = 0x02000006;
+    static constexpr uint32_t kMMResult = 0x02000007;
+    static constexpr uint32_t kReceiverInfo = 0x02000008;
+    static constexpr uint32_t kStatus = 0x0200000A;
+    static constexpr uint32_t kMMResult2 = 0x0200000B;
+    static constexpr uint32_t kOnFlaggedRoad = 0x0200000E;
+    static constexpr uint32_t kSpeedLimit = 0x02000010;
+    static constexpr uint32_t kExtSimState = 0x02000011;
+    static constexpr uint32_t kReceiverActivity = 0x02000014;
+    static constexpr uint32_t kActiveRouteList = 0x03000015;
+    static constexpr uint32_t kHeadingSetting = 0x1B000210;  // SM_SETTING_LDP_HEADING
+
+    // Recorder states.
+    static constexpr int kRecorderIdle = 0;
+    static constexpr int kReplayPvt = 1;
+    static constexpr int kReplayLog = 2;
+    static constexpr int kReplayPvtLoop = 3;
+    static constexpr int kReplayLogLoop = 4;
+    static constexpr int kRecording = 5;
+
+    // Worker events.
+    static constexpr int kWorkerSentences = 3;
+    static constexpr int kWorkerStop = 7;
+
+    explicit cvnBCLDP(int navigationMode);
+    ~cvnBCLDP() override;
+
+    int OnStart() override { return 0; }
+    int OnStop() override { return 0; }
+    int OnItemStart(uint32_t dataId) override;
+    int OnItemStop(uint32_t dataId) override;
+    cvnData* GetDataObject(uint32_t dataId) override;
+    cvnDataCallback GetCallback(uint32_t dataId) override;
+    int Init() override;
+    virtual int Uninit();
+    virtual int Shutdown();
+
+    // The receiver link, in slot order.
+    virtual void ProcessSentences() = 0;
+    virtual void SetAidingData(const cvnPositionData_t& position, uint16_t week, double secondsOfWeek) = 0;
+    virtual void SetNavigationMode(int mode) = 0;
+    virtual void SetExternalEphemeris(int mode) = 0;
+    virtual void RestartReceiver(int kind) = 0;
+    virtual void SetStaticNavigation(int on) = 0;
+    virtual void SetReceiverOption205(int on) = 0;
+    virtual void SetReceiverOption207(int on) = 0;
+    virtual void RelaxDopMask() = 0;
+    virtual void TightenDopMask() = 0;
+    virtual void ResetDopMask() = 0;
+
+    // Reader thread entry points.
+    void SetReceiverInfo(const cvnLDPReceiverInfo_t& info);
+    void SetReceiverActivity(uint8_t active);
+    void UpdateStatus(bool publish);
+
+    // Fills the per-mode table of the tuning block from the MM_* sections.
+    void ReadMatchingSections(const cvnCIniFile& ini);
+
+    // The worker's parser; null drops the sentences (until the parser exists). Set before Init.
+    void SetSentenceParser(cvnILDPSentenceParser* parser) { m_parser = parser; }
+    cvnILDPSentenceParser* SentenceParser() const { return m_parser; }
+
+    cvnOSCriticalSection_t* LdpLock() { return m_lockReady ? &m_ldpLock : nullptr; }
+    cvnRecorder* Recorder() const { return m_recorder.get(); }
+    std::atomic<int>& RecorderState() { return m_recorderState; }
+    bool ReplayPaused() const { return m_paused.load(std::memory_order_acquire); }
+    void SetReplayPaused(bool paused) { m_paused.store(paused, std::memory_order_release); }
+    int NavigationMode() const { return m_navigationMode; }
+    uint32_t WantedMask() const { return m_wanted.load(std::memory_order_acquire); }
+    const cvnMMParams_t& MatcherParams() const { return m_mmParams; }
+    cvnLDPWorker* Worker() const { return m_worker; }
+    cvnPositionPropagation* Propagation() const { return m_propagation.get(); }
+
+protected:
+    bool EnsureRecorder();
+    static uint32_t WantedBit(uint32_t dataId);
+
+    int m_navigationMode;
+    int m_engineMode = 1;
+    std::atomic<bool> m_receiverInput{true};
+    std::atomic<int> m_recorderState{kRecorderIdle};
+    std::atomic<bool> m_paused{false};
+    std::atomic<uint32_t> m_wanted{0};
+    cvnMMParams_t m_mmParams{};
+    float m_gpsDelay = 0.0f;
+    float m_lastHeading = 0.0f;
+
+    std::unique_ptr<cvnRecorder> m_recorder;
+    std::unique_ptr<cvnPositionPropagation> m_propagation;
+    cvnILDPSentenceParser* m_parser = nullptr;
+    cvnLDPWorker* m_worker = nullptr;
+    cvnOSCriticalSection_t m_ldpLock{};
+    bool m_lockReady = false;
+
+    cvnCDataItem<cvnGPSTime_t> m_gpsTime{kGpsTime, true};
+    cvnCDataItem<cvnPositionData_t> m_position{kPosition, true};
+    cvnCDataItem<cvnPVTData_t> m_pvt{kPvt, true};
+    cvnCDataItem<cvnDetailedPVTData_t> m_detailed{kDetailedPvt, true};
+    cvnCDataItem<cvnMMResult_t> m_mmResult{kMMResult, true};
+    cvnCDataItem<cvnLDPReceiverInfo_t> m_receiverInfo{kReceiverInfo, true};
+    cvnCDataItem<cvnLDPStatus_t> m_status{kStatus, true};
+    cvnCDataItem<cvnMMResult_t> m_mmResult2{kMMResult2, true};
+    cvnCDataItem<cvnLDPByte_t> m_onFlaggedRoad{kOnFlaggedRoad, true};
+    cvnCDataItem<cvnSpeedLimitData_t> m_speedLimit{kSpeedLimit, true};
+    cvnCDataItem<cvnExtSimState_t> m_extSimState{kExtSimState, true};
+    cvnCDataItem<cvnLDPByte_t> m_activity{kReceiverActivity, true};
+};

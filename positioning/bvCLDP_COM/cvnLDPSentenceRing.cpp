@@ -1,0 +1,100 @@
+#include "cvnLDPSentenceRing.h"
+
+#include <cstring>
+
+void cvnLDPSentenceRing::Reset()
+{
+    m_write.store(0, std::memory_order_relaxed);
+    m_read.store(0, std::memory_order_relaxed);
+    m_dropped.store(0, std::memory_order_relaxed);
+    std::memset(m_slots, 0, sizeof m_slots);
+}
+
+bool cvnLDPSentenceRing::Commit()
+{
+    const int write = m_write.load(std::memory_order_relaxed);
+    const int next = Next(write);
+    if (next == m_read.load(std::memory_order_acquire)) {
+        m_dropped.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    m_write.store(next, std::memory_order_release);
+    return true;
+}
+
+bool cvnLDPSentenceRing::Take(char* out, size_t capacity, size_t& length)
+{
+    length = 0;
+    const int read = m_read.load(std::memory_order_relaxed);
+    if (read == m_write.load(std::memory_order_acquire) || capacity == 0) {
+        return false;
+    }
+    const char* slot = m_slots[read];
+    size_t n = 0;
+    while (n < kMaxSentenceChars && n + 1 < capacity && slot[n] != '\0') {
+        out[n] = slot[n];
+        ++n;
+    }
+    out[n] = '\0';
+    length = n;
+    // The slot is free for the writer only once copied.
+    m_read.store(Next(read), std::memory_order_release);
+    return true;
+}
+
+void cvnLDPSentenceScanner::ClearSlot() { std::memset(m_ring.WriteSlot(), 0, cvnLDPSentenceRing::kMaxSentenceChars); }
+
+void cvnLDPSentenceScanner::Restart()
+{
+    m_inSentence = false;
+    m_length = 0;
+    ClearSlot();
+}
+
+void cvnLDPSentenceScanner::EndSentence()
+{
+    char* slot = m_ring.WriteSlot();
+    slot[m_length] = '\0';
+    const bool wanted = m_length >= 6 && (std::memcmp(slot, "$GP", 3) == 0 ||
+                                          (m_length >= 8 && std::memcmp(slot, "$PSRFTXT", 8) == 0));
+    m_inSentence = false;
+    m_length = 0;
+    if (!wanted) {
+        ClearSlot();
+        m_sink.OnDiscarded();
+        return;
+    }
+    const bool committed = m_ring.Commit();
+    ClearSlot();
+    m_sink.OnCommitted(committed);
+}
+
+bool cvnLDPSentenceScanner::Scan(const uint8_t* bytes, size_t count, bool live)
+{
+    char* slot = m_ring.WriteSlot();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t byte = bytes[i];
+        if (!m_inSentence) {
+            if (byte == '$') {
+                slot[0] = '$';
+                m_length = 1;
+                m_inSentence = true;
+            }
+        } else if (byte == '\r' || byte == '\n' || byte == '$') {
+            EndSentence();
+            slot = m_ring.WriteSlot();
+        } else if (m_length == cvnLDPSentenceRing::kMaxSentenceChars) {
+            // One character too many: the whole sentence goes.
+            m_inSentence = false;
+            m_length = 0;
+            ClearSlot();
+            m_sink.OnDiscarded();
+        } else {
+            slot[m_length++] = static_cast<char>(byte);
+        }
+        if (live && m_sink.OnLiveByte(byte)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+// The sentence ring between the reader thread (the one writer) and the worker (the one
+// reader): 15 fixed slots, no lock. The writer assembles into the slot at the write index,
+// which the reader never touches, and publishes it by moving the index (release); the
+// reader takes slots up to the index it sees (acquire). A full ring keeps what it holds:
+// the new sentence is dropped and counted, never written over a slot being read.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class cvnLDPSentenceRing {
+public:
+    static constexpr int kSlots = 15;
+    static constexpr size_t kSlotBytes = 114;
+    // Characters of one sentence, the "$" included.
+    static constexpr size_t kMaxSentenceChars = 94;
+
+    // Both indices to 0, the drop count too. Only while neither side runs.
+    void Reset();
+
+    // Writer side. The slot being assembled (kSlotBytes, cleared by the caller).
+    char* WriteSlot() { return m_slots[m_write.load(std::memory_order_relaxed)]; }
+    // Publishes the write slot: true; false when the ring is full (the sentence is dropped and
+    // counted, the slot stays the write slot).
+    bool Commit();
+    uint32_t Dropped() const { return m_dropped.load(std::memory_order_relaxed); }
+
+    // Reader side: the oldest sentence into out (NUL-terminated, at most kMaxSentenceChars);
+    // false when the ring is empty.
+    bool Take(char* out, size_t capacity, size_t& length);
+    bool Empty() const
+    {
+        return m_read.load(std::memory_order_relaxed) == m_write.load(std::memory_order_acquire);
+    }
+
+private:
+    static int Next(int index) { return index + 1 == kSlots ? 0 : index + 1; }
+
+    char m_slots[kSlots][kSlotBytes] = {};
+    std::atomic<int> m_write{0};
+    std::atomic<int> m_read{0};
+    std::atomic<uint32_t> m_dropped{0};
+};
+
+// Cuts a byte stream into sentences in the ring: a sentence runs from "$" to CR, LF or the
+// next "$" (which is consumed, not a new start); it is kept when it has at least 6
+// characters, at most kMaxSentenceChars, and begins "$GP" or "$PSRFTXT". No allocation.
+class cvnLDPSentenceScanner {
+public:
+    class Sink {
+    public:
+        // A sentence entered the ring (committed true) or was dropped because it was full.
+        virtual void OnCommitted(bool committed) = 0;
+        // A foreign, short or over-long sentence was discarded.
+        virtual void OnDiscarded() = 0;
+        // Live bytes only: true when a binary frame boundary ends the scan of this buffer.
+        virtual bool OnLiveByte(uint8_t byte) = 0;
+
+    protected:
+        ~Sink() = default;
+    };
+
+    cvnLDPSentenceScanner(cvnLDPSentenceRing& ring, Sink& sink) : m_ring(ring), m_sink(sink) {}
+
+    // Scans the bytes; false when OnLiveByte stopped it (the rest is dropped).
+    bool Scan(const uint8_t* bytes, size_t count, bool live);
+    // Outside a sentence, current slot cleared (after Reset of the ring, or per replayed unit).
+    void Restart();
+
+private:
+    void EndSentence();
+    void ClearSlot();
+
+    cvnLDPSentenceRing& m_ring;
+    Sink& m_sink;
+    size_t m_length = 0;
+    bool m_inSentence = false;
+};

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bvErrorLog.h"
+#include "cvnCLDP_COM.h"
+#include "cvnCLockGuard.h"
+#include "cvnFakeReceiver.h"
+#include "cvnHost.h"
+#include "cvnHostSerial.h"
+#include "cvnLDPUartThread.h"
+#include "cvnLDPWorker.h"
+#include "testing/cvnHostTestRoot.h"
+
+namespace {
+
+bool Eventually(const std::function<bool()>& condition, int ms = 10000)
+{
+    for (int i = 0; i < ms && !condition(); ++i) {
+        cvnOS_Sleep(1);
+    }
+    return condition();
+}
+
+std::string Sentence(const std::string& body)
+{
+    uint8_t sum = 0;
+    for (char c : body) {
+        sum ^= static_cast<uint8_t>(c);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum);
+    return "$" + body + tail;
+}
+
+struct RecordingParser : cvnILDPSentenceParser {
+    std::mutex lock;
+    std::vector<std::string> sentences;
+    void ParseSentence(const char* sentence, size_t length) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        sentences.emplace_back(sentence, length);
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return sentences.size();
+    }
+    std::vector<std::string> Taken()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return sentences;
+    }
+};
+
+class PositioningTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        ASSERT_TRUE(receiver.Ready());
+        cvnHost::SetSerialDevice(u"COM1:", receiver.DevicePath());
+    }
+    void TearDown() override
+    {
+        cvnHost::SetSerialDevice(u"COM1:", "");
+        DeviceRootTest::TearDown();
+    }
+    std::unique_ptr<cvnCLDP_COM> Make(const std::string& ldp = "")
+    {
+        WriteHost("App/Tesca.ini", "[LDP]\n" + ldp + "GpsNoActivityTimeout=2000\n");
+        return std::make_unique<cvnCLDP_COM>(u"\\App\\Tesca.ini", 2);
+    }
+
+    cvntest::FakeReceiver receiver;
+    RecordingParser parser;
+};
+
+TEST_F(PositioningTest, ConfigurationKeepsDefaultsForMissingAndOutOfRangeValues)
+{
+    const struct {
+        std::string ini;
+        std::function<bool(cvnCLDP_COM&)> holds;
+    } cases[] = {
+        {"[OTHER]\nx=1\n", [](cvnCLDP_COM& c) {
+             return c.PortConfig().chipsetKind == 0 && std::u16string(c.PortConfig().portName) == u"COM1:" &&
+                    c.PortConfig().baudRate == 9600 && c.NavigationMode() == 2;
+         }},
+        {"[LDP]\nGPSchipset=sirfstar\n", [](cvnCLDP_COM& c) { return c.PortConfig().chipsetKind == 1; }},
+        {"[LDP]\nGPSchipset=SiRF\n", [](cvnCLDP_COM& c) { return c.PortConfig().chipsetKind == 0; }},
+        {"[LDP]\nGPSchipset=ATHEROS\n", [](cvnCLDP_COM& c) { return c.PortConfig().chipsetKind == 3; }},
+        {"[LDP]\nParams=4800,8,0\n", [](cvnCLDP_COM& c) {
+             const auto& p = c.PortConfig();
+             return p.baudRate == 9600 && p.byteSize == 8 && p.parity == 0 && p.stopBits == 0;
+         }},
+        {"[LDP]\nParams=4800,7,2,2\n", [](cvnCLDP_COM& c) {
+             const auto& p = c.PortConfig();
+             return p.baudRate == 4800 && p.byteSize == 7 && p.parity == 2 && p.stopBits == 2;
+         }},
+        {"[LDP]\nGpsComReadBufferSize=9\nGpsNoActivityTimeout=1999\n", [](cvnCLDP_COM& c) {
+             return c.GpsSettings().GpsComReadBufferSize == 100 && c.GpsSettings().GpsNoActivityTimeout == 10000;
+         }},
+        {"[LDP]\nOutdoorElevationMaskAngle=-20\nVehicleNavSNRPowerMask=51\n", [](cvnCLDP_COM& c) {
+             return c.GpsSettings().OutdoorElevationMaskAngle == -20 && c.GpsSettings().VehicleNavSNRPowerMask == 8;
+         }},
+        {"[LDP]\nCOM=COM12:\nExternalEphemeris=calculated\nGPSDelay=3.5\n", [](cvnCLDP_COM& c) {
+             return std::u16string(c.PortConfig().portName) == u"COM1:" && c.EngineMode() == 2 && c.GpsDelay() == 0.0f;
+         }},
+        {"[LDP]\nLogFile=\\SDMMC\\trip.log\nAutoPvtCollection=1\n", [](cvnCLDP_COM& c) {
+             return c.LogRecordingOn() && c.AutoPvtCollection() == 0 && c.InitDebugPvtTrace() == 0 &&
+                    c.LogFile() == u"\\SDMMC\\trip.log";
+         }},
+        {"[MM_Vehicle]\nHeadingDeviation=181\nMinSegmentFom=0\n[MM_Moped]\nHeadingDeviation=90\n",
+         [](cvnCLDP_COM& c) {
+             const auto& m = c.MatcherParams().Modes;
+             return m[1].HeadingDeviation == 15 && m[1].MinSegmentFom == 0 && m[4].HeadingDeviation == 90 &&
+                    m[2].MinSegmentFom == 5000;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteHost("App/case.ini", c.ini);
+        cvnCLDP_COM component(u"\\App\\case.ini", 2);
+        EXPECT_TRUE(c.holds(component));
+    }
+}
+
+// The committed sentences are the NMEA packets that gpsd's own lexer finds in the same CR LF
+// stream, less foreign talkers and sentences over 94 characters, whatever the chunking.
+TEST_F(PositioningTest, PortBytesBecomeTheSentencesGpsdFinds)
+{
+    std::mt19937 random(4242);
+    std::string stream;
+    std::vector<std::string> lines;
+    const char* talkers[] = {"GPGGA", "GPRMC", "GPGSV", "PSRFTXT", "PGRMZ", "GLGSV"};
+    for (int i = 0; i < 400; ++i) {
+        std::string body = talkers[random() % 6];
+        const size_t fill = random() % 95;
+        for (size_t k = 0; k < fill; ++k) {
+            body += static_cast<char>("0123456789,.ABC"[random() % 15]);
+        }
+        lines.push_back(Sentence(body) + "\r\n");
+        stream += lines.back();
+    }
+    WriteHost("stream.nmea", stream);
+
+    std::vector<std::string> expected;
+    const std::string command = std::string(CVN_SYSTEM_PYTHON) +
+                                " -c \"import gps.packet as p,sys,os\n"
+                                "l=p.new(); fd=os.open(sys.argv[1],os.O_RDONLY)\n"
+                                "while True:\n"
+                                "  n,t,b,c=l.get(fd)\n"
+                                "  if n<=0: break\n"
+                                "  if t==p.NMEA_PACKET: sys.stdout.write(b.decode().rstrip()+chr(10))\" " +
+                                Host("stream.nmea");
+    FILE* lexer = ::popen(command.c_str(), "r");
+    ASSERT_NE(lexer, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, lexer) != nullptr) {
+        std::string s(line);
+        s.pop_back();
+        const bool ours = s.rfind("$GP", 0) == 0 || s.rfind("$PSRFTXT", 0) == 0;
+        if (ours && s.size() <= cvnLDPSentenceRing::kMaxSentenceChars) {
+            expected.push_back(s);
+        }
+    }
+    ASSERT_EQ(::pclose(lexer), 0);
+    ASSERT_GT(expected.size(), 100u);
+
+    auto component = Make();
+    component->SetSentenceParser(&parser);
+    ASSERT_EQ(component->Init(), 0);
+    ASSERT_NE(component->Controller(), nullptr);
+    // Groups of ten sentences, each sent once the worker has taken the one before, so the
+    // ring never fills however slow the machine; the chunks inside a group are random.
+    size_t wanted = 0;
+    for (size_t first = 0; first < lines.size(); first += 10) {
+        std::string group;
+        for (size_t i = first; i < std::min(lines.size(), first + 10); ++i) {
+            group += lines[i];
+            const std::string& line = lines[i];
+            const bool ours = line.rfind("$GP", 0) == 0 || line.rfind("$PSRFTXT", 0) == 0;
+            wanted += ours && line.size() - 2 <= cvnLDPSentenceRing::kMaxSentenceChars ? 1 : 0;
+        }
+        receiver.Play(group, static_cast<uint32_t>(first + 1), 48);
+        ASSERT_TRUE(Eventually([&] { return parser.Count() >= wanted; }, 20000));
+    }
+    EXPECT_TRUE(Eventually([&] { return parser.Count() >= expected.size(); }));
+    EXPECT_EQ(parser.Taken(), expected);
+    EXPECT_EQ(component->Ring().Dropped(), 0u);
+    EXPECT_LE(component->Worker()->SentenceWakeups(), expected.size());
+    EXPECT_EQ(component->Uninit(), 0);
+}
+
+TEST_F(PositioningTest, StalledWorkerFillsTheRingAndTheRestIsDropped)
+{
+    auto component = Make();
+    component->SetSentenceParser(&parser);
+    ASSERT_EQ(component->Init(), 0);
+    std::string stream;
+    for (int i = 0; i < 30; ++i) {
+        stream += Sentence("GPGGA," + std::to_string(i)) + "\r\n";
+    }
+    {
+        cvnCLockGuard stall(component->LdpLock());
+        receiver.Play(stream, 7);
+        ASSERT_TRUE(Eventually([&] { return component->Ring().Dropped() == 30 - 14; }));
+    }
+    ASSERT_TRUE(Eventually([&] { return parser.Count() == 14; }));
+    const std::vector<std::string> taken = parser.Taken();
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(taken[i], Sentence("GPGGA," + std::to_string(i)));
+    }
+    component->Uninit();
+}
+
+uint8_t Activity(cvnCLDP_COM& component)
+{
+    auto* item = static_cast<cvnCDataItem<cvnLDPByte_t>*>(component.GetDataObject(cvnBCLDP::kReceiverActivity));
+    cvnCLockGuard guard(nullptr);
+    item->Lock();
+    const uint8_t value = item->Record().value;
+    item->Unlock();
+    return value;
+}
+
+TEST_F(PositioningTest, ActivityFollowsTheLineAndASilentReceiverStopsPromptly)
+{
+    auto component = Make();
+    ASSERT_EQ(component->Init(), 0);
+    receiver.Play(Sentence("GPGGA,1") + "\r\n", 3);
+    EXPECT_TRUE(Eventually([&] { return Activity(*component) == 1; }));
+    EXPECT_TRUE(Eventually([&] { return Activity(*component) == 0; }, 20000));
+    EXPECT_EQ(component->Uninit(), 0);
+    EXPECT_EQ(component->Reader(), nullptr);
+}
+
+TEST_F(PositioningTest, SecondInitFailsAndLeavesTheFirstRunning)
+{
+    auto first = Make();
+    ASSERT_EQ(first->Init(), 0);
+    auto second = Make();
+    EXPECT_EQ(second->Init(), -1);
+    EXPECT_EQ(first->Init(), -1);
+    EXPECT_NE(first->Reader(), nullptr);
+    second.reset();
+    first->SetSentenceParser(&parser);
+    receiver.Play(Sentence("GPRMC,1") + "\r\n", 5);
+    EXPECT_TRUE(Eventually([&] { return parser.Count() == 1; }));
+    first->Uninit();
+}
+
+TEST_F(PositioningTest, WorkerWithoutDatabaseLogsAndGoesOn)
+{
+    std::filesystem::create_directories(Host("log"));
+    ASSERT_EQ(bvErrorLog_Init("\\log\\", 0), 0);
+    std::mutex lock;
+    std::vector<std::string> lines;
+    cvnHost::SetDebugSink([&](std::u16string_view text) {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back(cvnHost::ToUtf8(text));
+    });
+    auto component = Make();
+    component->SetSentenceParser(&parser);
+    ASSERT_EQ(component->Init(), 0);
+    receiver.Play(Sentence("GPGGA,9") + "\r\n", 9);
+    EXPECT_TRUE(Eventually([&] { return parser.Count() == 1; }));
+    component->Uninit();
+    cvnHost::SetDebugSink(nullptr);
+    bvErrorLog_ResetForTest();
+    bool logged = false;
+    for (const std::string& line : lines) {
+        logged = logged || line.find("LDP FAILED TO GET DB HANDLE") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(PositioningTest, NmeaCommandsUpToTheLimitGoOutWithTheirChecksum)
+{
+    cvnLDPPortConfig_t port;
+    cvnLDPGpsSettings_t settings;
+    settings.GpsDelayAfterNmeaWrite = 0;
+    std::atomic<int> state{0};
+    cvnLDPGpsControl control(port, settings, state, nullptr);
+    ASSERT_EQ(control.Open(), 1);
+    EXPECT_EQ(control.SetEngineMode(2), 0);
+    EXPECT_EQ(control.Restart(0), 1);
+    const std::string max = "$PPLMG," + std::string(113, '0');
+    ASSERT_EQ(max.size(), 120u);
+    EXPECT_EQ(control.WriteNmeaCommand((max + "0").c_str()), 0);
+    EXPECT_EQ(control.WriteNmeaCommand("$PPLMG,0"), 1);
+    EXPECT_EQ(control.WriteNmeaCommand(max.c_str()), 1);
+    ASSERT_TRUE(receiver.WaitReceived(13 + 125, 5000));
+    const std::string sent = receiver.Received();
+    EXPECT_EQ(sent.substr(0, 13), "$PPLMG,0*5A\r\n");
+    WriteHost("sent.nmea", sent);
+    const std::string command = std::string(CVN_SYSTEM_PYTHON) +
+                                " -c \"import gps.packet as p,sys,os\n"
+                                "l=p.new(); fd=os.open(sys.argv[1],os.O_RDONLY)\n"
+                                "while True:\n"
+                                "  n,t,b,c=l.get(fd)\n"
+                                "  if n<=0: break\n"
+                                "  sys.stdout.write(str(t)+' '+str(len(b))+chr(10))\" " +
+                                Host("sent.nmea");
+    FILE* lexer = ::popen(command.c_str(), "r");
+    ASSERT_NE(lexer, nullptr);
+    std::string seen;
+    char line[128];
+    while (std::fgets(line, sizeof line, lexer) != nullptr) {
+        seen += line;
+    }
+    ::pclose(lexer);
+    EXPECT_EQ(seen, "1 13\n1 125\n");
+}
+
+TEST_F(PositioningTest, PortReadFailsAfterTheMasterHangsUpAndWakeEndsAWait)
+{
+    std::unique_ptr<cvnHost::SerialPort> port = cvnHost::SerialPort::Open(u"COM1:");
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->Configure({4800, 7, 3, 2}));
+    EXPECT_FALSE(port->Configure({4800, 8, 0, 1}));  // 1.5 stop bits
+    EXPECT_FALSE(port->Configure({4800, 9, 0, 0}));
+    EXPECT_TRUE(port->Purge());
+    char byte = 0;
+    port->Wake();
+    EXPECT_EQ(port->Read(&byte, 1, 60000), 0u);
+    receiver.Play("$", 1);
+    EXPECT_EQ(port->Read(&byte, 1, 10000), 1u);
+    receiver.Hangup();
+    EXPECT_TRUE(Eventually([&] { return !port->Read(&byte, 1, 100).has_value(); }));
+    EXPECT_EQ(cvnHost::SerialPort::Open(u"COM7:"), nullptr);
+}
+
+}  // namespace
