@@ -281,7 +281,10 @@ bool cvnCoordEntryWidget::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            // QWidget's handlers mark the event ignored; the field it goes on to decides.
+            const bool accepted = event->isAccepted();
             QWidget::mousePressEvent(mouse);
+            event->setAccepted(accepted);
             m_pressed = true;
             m_pressPosition = mouse->position().toPoint();
             setFocus();
@@ -289,15 +292,20 @@ bool cvnCoordEntryWidget::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool accepted = event->isAccepted();
             QWidget::mouseReleaseEvent(mouse);
+            event->setAccepted(accepted);
             m_pressed = false;
             if ((mouse->position().toPoint() - m_pressPosition).manhattanLength() < 15)
                 emit clicked();
             break;
         }
-        case QEvent::MouseMove:
+        case QEvent::MouseMove: {
+            const bool accepted = event->isAccepted();
             QWidget::mouseMoveEvent(static_cast<QMouseEvent*>(event));
+            event->setAccepted(accepted);
             break;
+        }
         default:
             break;
         }

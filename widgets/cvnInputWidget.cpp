@@ -403,6 +403,7 @@ void cvnInputWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         update();
         m_pressed = true;
+        event->accept();
         return;
     }
     event->ignore();
@@ -414,6 +415,7 @@ void cvnInputWidget::mouseReleaseEvent(QMouseEvent* event)
         if (rect().contains(event->position().toPoint())) {
             if (m_pressed) {
                 m_pressed = false;
+                event->accept();
                 emit clicked();
                 return;
             }
