@@ -22,6 +22,11 @@ void RegisterCoordinateTypes()
     (void)registered;
 }
 
+namespace {
+// Known from the moment the library is loaded, before any widget exists.
+const bool g_coordinateTypesRegistered = (RegisterCoordinateTypes(), true);
+}  // namespace
+
 }  // namespace CorvanaControls
 
 cvnCoordEntryWidget::cvnCoordEntryWidget(QWidget* parent) : QWidget(parent)

@@ -87,6 +87,14 @@ cvnInputWidget::cvnInputWidget(QWidget* parent) : QLineEdit(parent)
     }
 }
 
+cvnInputWidget::~cvnInputWidget()
+{
+    for (CvnIcon* icon : {m_adjustUp.data(), m_adjustDown.data()}) {
+        if (icon && icon->parent() != this)
+            delete icon;
+    }
+}
+
 void cvnInputWidget::setIconImage(CvnIcon* icon, const char* path)
 {
     if (icon)

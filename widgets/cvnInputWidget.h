@@ -59,6 +59,9 @@ public:
     // Writable in touch style; read-only, without underline and with the adjust arrows (in the
     // parent's parent, so that they may stand outside the field's box) in keypad style.
     explicit cvnInputWidget(QWidget* parent = nullptr);
+    // Takes its adjust arrows along: they live outside the field, and a rebuilt layout would
+    // otherwise leave a hidden pair behind each time.
+    ~cvnInputWidget() override;
 
     InputType inputType() const { return m_inputType; }
     void setInputType(InputType type) { m_inputType = type; }

@@ -151,6 +151,7 @@ TEST_F(CoordEntry, ValuesGoInAndComeBackOnEveryLayout)
 
 TEST_F(CoordEntry, ValidatorsReadNumbersInTheCLocale)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German));
     E widget;
     widget.setCoordType(E::NUMERIC_COORD);
@@ -159,7 +160,7 @@ TEST_F(CoordEntry, ValidatorsReadNumbersInTheCLocale)
     QString number = QStringLiteral("12.5");
     int position = 0;
     EXPECT_EQ(field->validator()->validate(number, position), QValidator::Acceptable);
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(before);
 }
 
 TEST_F(CoordEntry, SwitchingFormatsRebuildsOnceKeepsTheSizeAndSetsTheSubType)

@@ -281,6 +281,9 @@ TEST_F(InputField, KeypadStyleShowsTheAdjustArrowsAroundTheCursor)
     field->setReadOnly(true);
     field->repaint();
     EXPECT_FALSE(arrows.at(0)->isVisible());
+
+    delete field;
+    EXPECT_TRUE(Screen().findChildren<CvnIcon*>().isEmpty()) << "the arrows go with their field";
 }
 
 }  // namespace
