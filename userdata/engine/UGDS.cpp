@@ -37,6 +37,9 @@ constexpr KindTable kKindTables[] = {
     {UGDS_Object_e::Polygon, 208, 316, 32},      {UGDS_Object_e::Polyline, 212, 320, 32},
 };
 
+// Largest cell table a file may ask for (the default is 8192 cells).
+constexpr uint32_t kMaxCells = 1u << 20;
+
 // The file of the user-data manager that caches what it read from the old store.
 constexpr char16_t kManagerCacheFile[] = u"HDD//USR//UGDS.msd";
 
@@ -197,7 +200,8 @@ bool UGDS::ValidateAddHeader()
         return false;
     const uint32_t capacity = view.U32(kAddLimits);  // cells
     const uint32_t count = view.U32(kAddCellCount);
-    if (count > capacity)
+    // The limit comes from the file: a damaged one must not make us allocate without bound.
+    if (count > capacity || capacity > kMaxCells)
         return false;
     try {
         cellTable_.assign(static_cast<size_t>(capacity) * kCellEntrySize, 0);
