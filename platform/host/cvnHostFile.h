@@ -51,7 +51,7 @@ class File final : public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::File;
 
-    File(int fd, unsigned access, uint64_t device, uint64_t inode);
+    File(int fd, unsigned access, uint64_t device, uint64_t inode, std::string hostPath = {});
     ~File() override;
 
     // Bytes read (0 at the end), bytes written; at most 0x7FFFFFFF per call.
@@ -73,6 +73,7 @@ private:
     unsigned access_;
     uint64_t device_;
     uint64_t inode_;
+    std::string hostPath_;  // for the test hook (cvnHostFileHook.h)
 };
 
 Ref<File> OpenFile(std::u16string_view path, unsigned access, Disposition disposition, Sharing sharing);

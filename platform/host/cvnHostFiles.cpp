@@ -4,6 +4,7 @@
 // without sharing.
 #include "cvnHostFile.h"
 
+#include "cvnHostFileHook.h"
 #include "cvnHostPaths.h"
 
 #include <fcntl.h>
@@ -95,8 +96,8 @@ FileStat FileStatFrom(const struct ::stat& st)
     return out;
 }
 
-File::File(int fd, unsigned access, uint64_t device, uint64_t inode)
-    : Object(kKind), fd_(fd), access_(access), device_(device), inode_(inode)
+File::File(int fd, unsigned access, uint64_t device, uint64_t inode, std::string hostPath)
+    : Object(kKind), fd_(fd), access_(access), device_(device), inode_(inode), hostPath_(std::move(hostPath))
 {
 }
 
@@ -144,6 +145,14 @@ std::optional<uint32_t> File::Write(const void* buffer, uint32_t count)
         return std::nullopt;
     }
     count = std::min(count, kMaxTransfer);
+    std::optional<FileFault> fault;
+    if (FileHookInstalled()) {
+        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+        fault = CheckFileHook({FileOperation::Kind::Write, hostPath_, position < 0 ? 0 : static_cast<uint64_t>(position),
+                               count});
+        if (fault)
+            count = std::min(count, fault->bytesBefore);
+    }
     uint32_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, count - done);
@@ -154,6 +163,10 @@ std::optional<uint32_t> File::Write(const void* buffer, uint32_t count)
             return std::nullopt;
         }
         done += static_cast<uint32_t>(n);
+    }
+    if (fault) {
+        SetLastError(fault->error);
+        return std::nullopt;
     }
     return done;
 }
@@ -200,6 +213,12 @@ bool File::SetLength(uint64_t length)
 
 bool File::Flush()
 {
+    if (FileHookInstalled()) {
+        if (const std::optional<FileFault> fault = CheckFileHook({FileOperation::Kind::Sync, hostPath_, 0, 0})) {
+            SetLastError(fault->error);
+            return false;
+        }
+    }
     if (::fsync(fd_) != 0)
         return Fail(errno);
     return true;
@@ -282,7 +301,7 @@ Ref<File> OpenFile(std::u16string_view path, unsigned access, Disposition dispos
         SetLastError(kErrorSharingViolation);
         return {};
     }
-    Ref<File> file = MakeRef<File>(fd, access, st.st_dev, st.st_ino);
+    Ref<File> file = MakeRef<File>(fd, access, st.st_dev, st.st_ino, resolved->hostPath);
     // Emptied only once the sharing check has passed, so a refused open destroys nothing.
     if ((disposition == Disposition::CreateAlways && existed) || disposition == Disposition::TruncateExisting) {
         if (::ftruncate(fd, 0) != 0) {

@@ -1,0 +1,432 @@
+#include "UGDS.h"
+
+#include "UgdsTrace.h"
+#include "cvnHost.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace UgdsFormat;
+
+namespace {
+
+// Until the later Parts fill them, the steps have nothing to bring in.
+class NoStartupSteps final : public IUgdsStartupSteps {
+public:
+    bool CatchActiveTrack(UGDS&) override { return true; }
+    bool InitAddressBook(UGDS&) override { return true; }
+    bool SynchronizeWithGpxFiles(UGDS&) override { return true; }
+    bool SynchronizeWithMediaFiles(UGDS&) override { return true; }
+};
+
+NoStartupSteps noSteps;
+
+// Where each kind keeps its identifier counter and table chain, and its entry size.
+struct KindTable {
+    UGDS_Object_e kind;
+    uint32_t counter;
+    uint32_t chain;
+    uint32_t entrySize;
+};
+constexpr KindTable kKindTables[] = {
+    {UGDS_Object_e::Waypoint, 168, 284, 16},     {UGDS_Object_e::Geocache, 172, 288, 32},
+    {UGDS_Object_e::MediaPoint, 176, 292, 16},   {UGDS_Object_e::SpeedTrap, 180, 296, 16},
+    {UGDS_Object_e::CustomPoi, 184, 300, 32},    {UGDS_Object_e::GeocacheChild, 188, 304, 16},
+    {UGDS_Object_e::Category, 192, 308, 32},     {UGDS_Object_e::AddressPoint, 196, 324, 32},
+    {UGDS_Object_e::AddressEntry, 200, 328, 64}, {UGDS_Object_e::AddressName, 204, 312, 32},
+    {UGDS_Object_e::Polygon, 208, 316, 32},      {UGDS_Object_e::Polyline, 212, 320, 32},
+};
+
+// Largest cell table a file may ask for (the default is 8192 cells).
+constexpr uint32_t kMaxCells = 1u << 20;
+
+// The file of the user-data manager that caches what it read from the old store.
+constexpr char16_t kManagerCacheFile[] = u"HDD//USR//UGDS.msd";
+
+// Creates the folders of a file path that do not exist yet.
+bool EnsureFolderOf(const std::u16string& path)
+{
+    const size_t last = path.find_last_of(u"/\\");
+    if (last == std::u16string::npos || last == 0)
+        return true;
+    for (size_t at = path.find_first_of(u"/\\", 1); at != std::u16string::npos && at <= last;
+         at = path.find_first_of(u"/\\", at + 1)) {
+        const std::u16string folder = path.substr(0, at);
+        cvnOSFileInfo_t info;
+        if (cvnOS_GetFileInfo(folder.c_str(), &info))
+            continue;
+        if (!cvnOS_CreateDirectory(folder.c_str()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+UGDS::UGDS() : steps_(&noSteps), blocks_(status_)
+{
+    UgdsStorePoint_t point;
+    lonUnits_[0] = UgdsApi::LonToStoreUnits(point, -180);
+    lonUnits_[1] = UgdsApi::LonToStoreUnits(point, 0);
+    lonUnits_[2] = UgdsApi::LonToStoreUnits(point, 180);
+    status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+    blocks_.StartWriteBackThread();
+    cvnOS_InitCS(&lock_);
+    UGDS_Trace("UGDS created.");
+}
+
+UGDS::~UGDS()
+{
+    if (Initialised())
+        DeInit();
+    blocks_.Destroy();
+    cvnOS_DeleteCS(&lock_);
+}
+
+void UGDS::SetStartupSteps(IUgdsStartupSteps* steps)
+{
+    steps_ = steps ? steps : &noSteps;
+}
+
+uint32_t UGDS::AddU32(uint32_t offset) const
+{
+    UgdsBytes view(const_cast<uint8_t*>(addHeader_.data()), addHeader_.size());
+    return view.U32(offset);
+}
+
+void UGDS::SetAddU32(uint32_t offset, uint32_t value)
+{
+    UgdsBytes view(addHeader_.data(), addHeader_.size());
+    view.PutU32(offset, value);
+    addHeaderChanged_ = true;
+}
+
+void UGDS::MarkTableChanged(int table)
+{
+    if (table == 1)
+        addHeaderChanged_ = true;
+    else if (table == static_cast<int>(kCellStrip))
+        cellTableChanged_ = true;
+}
+
+int UGDS::Init(const UgdsInitParams_t& params)
+{
+    UgdsLock lock(lock_);
+    if (Initialised()) {
+        UGDS_Trace("Try to initialize UGDS Twice?");
+        return 0;
+    }
+    params_ = params;
+    blocks_.SetStorageFullCallback(params.user, params.storageFull);
+    blocks_.SetCacheSlots(params.cacheSlots);
+    if (params.symbolLookup) {
+        uint16_t symbol = 1;
+        clusterSymbol_ = params.symbolLookup(params.user, static_cast<uint32_t>(UGDS_Object_e::Waypoint), u"CLUSTER",
+                                             &symbol);
+    }
+    const char16_t* const given[10] = {params.binFile,        params.activeTrackFile, params.activeTrackMediaList,
+                                       params.gcExtensionsFile, params.gcLogsFile,    params.addressBookFile,
+                                       params.prevDestFile,   params.itineraryFile,   params.logBookFile,
+                                       params.categoriesFile};
+    static const char* const kNames[10] = {nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           "i.pAddrBookFileName",
+                                           "i.pPrevDestFileName",
+                                           "i.pItineraryFileName",
+                                           "i.pLogBookFileName",
+                                           "i.pCategoryFileName"};
+    for (int i = 0; i < 10; ++i) {
+        paths_[i].clear();
+        if (!given[i])
+            continue;
+        if (kNames[i])
+            UGDS_Trace("%s", kNames[i]);
+        std::u16string path(given[i]);
+        paths_[i] = path.substr(0, kPathLength - 1);
+        if (!EnsureFolderOf(paths_[i])) {
+            UGDS_Trace("Can't create ##%i !!", 21 + i);
+            status_.Set(UGDS_ERR_IO, static_cast<int>(cvnOS_GetLastError()));
+            return 0;
+        }
+    }
+    heap_.Init(params.heapSize);
+    if (paths_[0].empty() || !OpenOrCreate(false))
+        return 0;
+    sortingStamp_ = params.sortingTableName ? SortingStampOf(params.sortingTableName) : 0;
+    flags_ |= kFlagInitialised;
+    if (RunStartupSteps()) {
+        status_.Set(UGDS_OK, 0);
+        UGDS_Trace("UGDS::Init done successfull.\n");
+    } else {
+        UGDS_Trace("It is possible to use UGDS, but some data may be unavailable.\n");
+    }
+    return 1;
+}
+
+bool UGDS::RunStartupSteps()
+{
+    bool ok = true;
+    UGDS_Trace("CatchActiveTrack...\n");
+    if (!steps_->CatchActiveTrack(*this)) {
+        UGDS_Trace("Error during CatchActiveTrack.\n");
+        ok = false;
+    }
+    UGDS_Trace("Init Address Book (Temporary, used for obsolete AB-functions only)...\n");
+    if (!steps_->InitAddressBook(*this)) {
+        UGDS_Trace("Error during Init Address Book.\n");
+        ok = false;
+    }
+    UGDS_Trace("SynchronizeDBWithGPXs...\n");
+    if (!steps_->SynchronizeWithGpxFiles(*this)) {
+        UGDS_Trace("Error during SynchronizeDBWithGPXs.\n");
+        ok = false;
+    }
+    UGDS_Trace("SynchroWithMediaFiles...\n");
+    if (!steps_->SynchronizeWithMediaFiles(*this)) {
+        UGDS_Trace("Error during SynchroWithMediaFiles.\n");
+        ok = false;
+    }
+    return ok;
+}
+
+bool UGDS::ValidateAddHeader()
+{
+    UgdsBytes view(addHeader_.data(), addHeader_.size());
+    if (!view.Equal(0, kAddSignature, 8) || view.U32(kAddSizeField) != kAddHeaderSize ||
+        !view.Equal(kAddMagic, kMagic, 8))
+        return false;
+    const uint32_t capacity = view.U32(kAddLimits);  // cells
+    const uint32_t count = view.U32(kAddCellCount);
+    // The limit comes from the file: a damaged one must not make us allocate without bound.
+    if (count > capacity || capacity > kMaxCells)
+        return false;
+    try {
+        cellTable_.assign(static_cast<size_t>(capacity) * kCellEntrySize, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return count == 0 || blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) == 1;
+}
+
+bool UGDS::CreateCells()
+{
+    const uint32_t capacity = params_.maxCells;
+    cellTable_.assign(static_cast<size_t>(capacity) * kCellEntrySize, 0);
+    for (uint32_t k = 0; k < 2; ++k) {
+        const int32_t block = blocks_.FragmentedDataWrite(0, blocks_.BlockSize(), kTagCell);
+        if (block <= 0)
+            return false;
+        uint8_t* buffer = blocks_.BlockGet(static_cast<uint32_t>(block));
+        if (!buffer)
+            return false;
+        std::memset(buffer, 0, blocks_.BlockSize());
+        blocks_.BlockPut(buffer, true);
+        UgdsBytes cell(cellTable_.data() + k * kCellEntrySize, kCellEntrySize);
+        cell.PutU32(0, 0);
+        cell.PutU32(4, k << 28);
+        cell.PutU32(8, static_cast<uint32_t>(block) << 12);
+        cell.PutU32(12, 0x04000000);
+    }
+    SetAddU32(kAddCellCount, 2);
+    cellTableChanged_ = true;
+    return true;
+}
+
+int UGDS::OpenOrCreate(bool recreate)
+{
+    UGDS_Trace("LoadDatabase started.\n");
+    if (!recreate && blocks_.LoadDatabase(paths_[0], &params_, addHeader_.data(), kAddHeaderSize) &&
+        ValidateAddHeader())
+        return 1;
+    blocks_.CloseDatabase(false);
+    UGDS_Trace("Create new one UGDS.BIN...\n");
+    addHeader_.fill(0);
+    UgdsBytes view(addHeader_.data(), addHeader_.size());
+    view.PutBytes(0, kAddSignature, 8);
+    view.PutU32(kAddSizeField, kAddHeaderSize);
+    view.PutBytes(kAddMagic, kMagic, 8);
+    const uint32_t limits[16] = {params_.maxCells,     params_.limit5,         params_.maxDataFileSlots,
+                                 params_.trackSlots,   params_.routeSlots,     params_.pointsPerTrack,
+                                 params_.pointsPerRoute, params_.maxGeocaches, params_.maxWaypoints,
+                                 params_.limit13,      params_.limit14,        params_.limit19,
+                                 params_.limit15,      params_.limit16,        params_.limit17,
+                                 params_.nameRecords};
+    for (uint32_t i = 0; i < 16; ++i)
+        view.PutU32(kAddLimits + 4 * i, limits[i]);
+    if (!blocks_.CreateEmptyBinFile(paths_[0], params_, addHeader_.data(), kAddHeaderSize))
+        return 0;
+    cvnOS_DeleteFile(kManagerCacheFile);
+    // The cells are not on disk until the first flush: mark the file modified so that a crash
+    // before then rebuilds it instead of accepting a store without cells.
+    const bool ownSession = !blocks_.SessionOpen();
+    if (ownSession)
+        blocks_.BlockSessionStart();
+    else
+        blocks_.MarkModified();
+    blocks_.SetBeingCreated(true);
+    const bool cells = CreateCells();
+    QueueChangedTables();
+    blocks_.SetBeingCreated(false);
+    if (ownSession)
+        blocks_.BlockSessionEnd();
+    if (!cells)
+        return 0;
+    flags_ |= kFlagCreated;
+    UGDS_Trace("Database loaded.\n");
+    return 1;
+}
+
+void UGDS::QueueChangedTables()
+{
+    if (cellTableChanged_) {
+        const uint32_t bytes = AddU32(kAddCellCount) * kCellEntrySize;
+        const int32_t start = blocks_.FragmentedDataWrite(AddU32(kAddCellTableStart), bytes, kBatEnd);
+        if (start >= 0) {
+            SetAddU32(kAddCellTableStart, static_cast<uint32_t>(start));
+            blocks_.QueueWriteBack(kCellStrip + 2, cellTable_.data(), bytes, start, false, false);
+        }
+        cellTableChanged_ = false;
+        addHeaderChanged_ = true;
+    }
+    if (addHeaderChanged_) {
+        blocks_.QueueWriteBack(UgdsBlockFile::kSlotAddHeader, addHeader_.data(), kAddHeaderSize, 0, false, false);
+        addHeaderChanged_ = false;
+    }
+}
+
+int UGDS::StartSession()
+{
+    if (flags_ & kFlagSession) {
+        UGDS_Trace("Start session inside started session?? (internal error of the store)\n");
+        flags_ &= ~kFlagInitialised;
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    flags_ |= kFlagSession;
+    blocks_.BlockSessionStart();
+    return 1;
+}
+
+int UGDS::EndSession()
+{
+    if (!(flags_ & kFlagSession)) {
+        UGDS_Trace("End non-started session ?? (internal error of the store)\n");
+        flags_ &= ~kFlagInitialised;
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    QueueChangedTables();
+    const int result = blocks_.BlockSessionEnd();
+    flags_ &= ~kFlagSession;
+    return result;
+}
+
+void UGDS::FreeTables()
+{
+    cellTable_.clear();
+    cellTable_.shrink_to_fit();
+    cellTableChanged_ = false;
+    addHeaderChanged_ = false;
+}
+
+int UGDS::DeInit()
+{
+    UGDS_Trace("DeInit started...\n");
+    {
+        UgdsLock lock(lock_);
+        flags_ = 0;
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        UGDS_Trace("DeInit done.\n");
+        // Everything queued reaches the file and the file is closed before any table it points
+        // to is freed: a flush after the free would write freed memory and then call it clean.
+        blocks_.CloseDatabase(true);
+        FreeTables();
+    }
+    UGDS_Trace(" ");
+    return 1;
+}
+
+int UGDS::Recreate()
+{
+    UgdsLock lock(lock_);
+    if (!Initialised()) {
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    blocks_.BlockSessionStart();
+    // What is queued points into the old file's tables and chains: drop it before the tables
+    // go, so that the new file never receives it.
+    blocks_.DiscardPending();
+    FreeTables();
+    blocks_.CloseDatabase(false);
+    const int opened = OpenOrCreate(true);
+    blocks_.BlockSessionEnd();
+    if (!opened)
+        return 0;
+    return RunStartupSteps() ? 1 : 0;
+}
+
+int UGDS::ChangeInitParameter(int parameter, const char16_t* text)
+{
+    UgdsLock lock(lock_);
+    if (!Initialised()) {
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    switch (parameter) {
+    case 0:
+        return 0;
+    case kUgdsParamMutablePaths:
+        // The mutable paths are read by the data-file Part; until it exists, a given text is kept.
+        if (!text)
+            return 0;
+        params_.mutablePaths = text;
+        return 1;
+    case kUgdsParamSortingTable:
+        if (!text)
+            return 0;
+        sortingStamp_ = SortingStampOf(text);
+        return 1;
+    default:
+        UGDS_Trace("Change UNSUPPORTED UGDS-init parameter %i", parameter);
+        return 0;
+    }
+}
+
+UgdsManager::UgdsID_t UGDS::IDTEntryCreate(UGDS_Object_e kind)
+{
+    const KindTable* table = nullptr;
+    for (const KindTable& t : kKindTables)
+        if (t.kind == kind)
+            table = &t;
+    if (!table) {
+        UGDS_Trace("Unsupported UGDS_Object_e to IDTEntryCreate given: %i.", static_cast<int>(kind));
+        return 0;
+    }
+    const uint32_t count = AddU32(table->counter);
+    const uint64_t used = static_cast<uint64_t>(count) * table->entrySize;
+    if (used % blocks_.BlockSize() == 0) {
+        const int32_t start =
+            blocks_.FragmentedDataWrite(AddU32(table->chain), static_cast<uint32_t>(used + table->entrySize), kBatEnd);
+        if (start <= 0)
+            return 0;
+        SetAddU32(table->chain, static_cast<uint32_t>(start));
+    }
+    SetAddU32(table->counter, count + 1);
+    return UgdsIds::Make(kind, count + 1);
+}
+
+uint32_t UGDS::SortingStampOf(const char16_t* name)
+{
+    uint32_t h = 0;
+    for (const char16_t* c = name; c && *c; ++c) {
+        const bool bit5 = (h & 0x20) != 0;
+        h = static_cast<uint32_t>(*c) + 2 * (h + 26);
+        if (bit5)
+            h += 0x690FD3;
+    }
+    return h;
+}

@@ -1,0 +1,113 @@
+// The store engine behind UgdsApi: its lock, flags, error words, the live additional header
+// and the block file, start-up, shut-down, rebuild and write sessions.
+#pragma once
+
+#include "UgdsApi.h"
+#include "UgdsBlockFile.h"
+#include "UgdsFormat.h"
+#include "UgdsHeap.h"
+#include "UgdsStartupSteps.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class UGDS {
+public:
+    enum : uint32_t { kFlagInitialised = 1, kFlagCreated = 2, kFlagSession = 4 };
+    static constexpr uint32_t kPathLength = 260;
+    static constexpr uint32_t kCellStrip = 2;
+
+    UGDS();
+    ~UGDS();
+    UGDS(const UGDS&) = delete;
+    UGDS& operator=(const UGDS&) = delete;
+
+    static void SetDefaultInitParams(UgdsInitParams_t& params) { params = UgdsInitParams_t{}; }
+
+    int Init(const UgdsInitParams_t& params);
+    int DeInit();
+    int Recreate();
+    int ChangeInitParameter(int parameter, const char16_t* text);
+
+    // Every change of stored data runs between the two, under the engine lock.
+    int StartSession();
+    int EndSession();
+
+    int LastError() const { return status_.lastError; }
+    int LastErrorDetails() const { return status_.details; }
+    void SetError(int error, int details = 0) { status_.Set(error, details); }
+    uint32_t Flags() const { return flags_; }
+    bool Initialised() const { return (flags_ & kFlagInitialised) != 0; }
+    uint8_t WriteOption() const { return writeOption_; }
+    void SetWriteOption(uint8_t option) { writeOption_ = option; }
+    uint16_t ClusterSymbol() const { return clusterSymbol_; }
+    uint32_t SortingStamp() const { return sortingStamp_; }
+    const std::u16string& Path(int word) const { return paths_[word - 21]; }
+
+    cvnOSCriticalSection_t& Lock() { return lock_; }
+    UgdsBlockFile& Blocks() { return blocks_; }
+    UgdsStatus& Status() { return status_; }
+
+    // The additional header: little-endian words at offsets; a change is written at session end.
+    uint32_t AddU32(uint32_t offset) const;
+    void SetAddU32(uint32_t offset, uint32_t value);
+    void MarkTableChanged(int table);
+    const UgdsFormat::AddHeader& AddHeader() const { return addHeader_; }
+
+    // Next identifier of a kind (its identifier table grows by a block when full); 0 on failure.
+    UgdsManager::UgdsID_t IDTEntryCreate(UGDS_Object_e kind);
+
+    // Longitude units of -180, 0 and +180, for searches across the date line.
+    uint32_t LonUnitsWest() const { return lonUnits_[0]; }
+    uint32_t LonUnitsZero() const { return lonUnits_[1]; }
+    uint32_t LonUnitsEast() const { return lonUnits_[2]; }
+
+    // The start-up steps; null restores the built-in ones.
+    void SetStartupSteps(IUgdsStartupSteps* steps);
+
+    // Text services of the whole store.
+    static int CompareNames(const uint16_t* table, const char16_t* text1, const char16_t* text2);
+    static void CopyWide(char16_t* output, const char16_t* text, int count);
+    static double WcsToDouble(const char16_t* text, const char16_t** end);
+    // Length written including the terminator; the output holds capacity units.
+    static int CleanFileName(char16_t* output, size_t capacity, const char16_t* text);
+    // Finds a name not yet used and creates the file empty, so that no one else's file is ever
+    // truncated by the caller's later open for writing. 1, or 0 when none could be created.
+    static int MakeUniqueFileName(char16_t* output, size_t capacity, const char16_t* path, bool suffixAtOnce);
+    // The file name of a caller's name or source path (after its last '/' or '\'), made safe
+    // (control characters and the cleaned characters become '_', "." and ".." cannot stay),
+    // joined to the folder. The result never leaves the folder.
+    static std::u16string SafeFilePath(const std::u16string& folder, const std::u16string& nameOrSource);
+    static uint32_t SortingStampOf(const char16_t* name);
+
+    uint8_t* GetOutputBuffer(size_t bytes) { return output_.Get(bytes); }
+
+private:
+    int OpenOrCreate(bool recreate);
+    bool ValidateAddHeader();
+    bool CreateCells();
+    void QueueChangedTables();
+    bool RunStartupSteps();
+    void FreeTables();
+
+    cvnOSCriticalSection_t lock_;
+    UgdsStatus status_;
+    uint32_t flags_ = 0;
+    UgdsFormat::AddHeader addHeader_{};
+    bool addHeaderChanged_ = false;
+    std::vector<uint8_t> cellTable_;  // strip 2: 16-byte cell entries
+    bool cellTableChanged_ = false;
+    std::array<std::u16string, 10> paths_;
+    UgdsInitParams_t params_;
+    uint32_t sortingStamp_ = 0;
+    uint8_t writeOption_ = 0;
+    uint16_t clusterSymbol_ = 1;
+    uint32_t kindsMask_ = 0xFFFFFFFF;
+    uint32_t lonUnits_[3] = {};
+    UgdsHeap heap_;
+    UgdsGrowBuffer output_;
+    IUgdsStartupSteps* steps_;
+    UgdsBlockFile blocks_;
+};

@@ -1,0 +1,337 @@
+// UGDS.BIN as the block file creates, validates and rebuilds it; the cache, the chains and the
+// write-back thread.
+#include "UgdsBlockFileChecker.h"
+#include "UgdsTestStore.h"
+#include "testing/cvnHostPeerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace UgdsTesting;
+using namespace UgdsFormat;
+using Kind = cvnHost::FileOperation::Kind;
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+class BlockFileTest : public StoreTest {
+protected:
+    void Reopen()
+    {
+        api_.DeInit();
+        ASSERT_TRUE(Open());
+    }
+    int32_t NewChain(uint32_t bytes)
+    {
+        return Blocks().FragmentedDataWrite(0, bytes, kBatEnd);
+    }
+};
+
+TEST_F(BlockFileTest, NewFileHas257BlocksReservedThenFree)
+{
+    params_.batEntries = 0x40000;  // as the application passes it
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(Engine().Flags() & UGDS::kFlagCreated);
+    api_.DeInit();
+    EXPECT_EQ(std::filesystem::file_size(Host(kBinHost)), (257u + 3) * 4096)
+        << "257 blocks, the two cells and the cell table";
+    const std::string dump = Shell("od -A d -t x4 -j 4096 -N 1040 '" + Host(kBinHost) + "'");
+    // Entries 0..256 "SRV|"; 257 and 258 are the cells ("CEL|"), 259 the cell table (0).
+    EXPECT_NE(dump.find("0004096 7c565253 7c565253 7c565253 7c565253"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("0005120 7c565253 7c4c4543 7c4c4543 00000000"), std::string::npos) << dump;
+    const std::string tail = Shell("od -A d -t x4 -j 5136 -N 16 '" + Host(kBinHost) + "'");
+    EXPECT_NE(tail.find("5f5f5f5f 5f5f5f5f 5f5f5f5f 5f5f5f5f"), std::string::npos) << tail;
+    EXPECT_EQ(CheckBlockFile(Host(kBinHost), {}).verdict, Verdict::Sound);
+}
+
+TEST_F(BlockFileTest, ACleanFileIsOpenedAsItIs)
+{
+    ASSERT_TRUE(Open());
+    Reopen();
+    EXPECT_FALSE(Engine().Flags() & UGDS::kFlagCreated);
+    EXPECT_EQ(api_.GetLastError(), UGDS_OK);
+}
+
+// Each damage makes the store throw the file away and build a new one (flag bit 1).
+TEST_F(BlockFileTest, DamagedOrForeignFilesAreRebuilt)
+{
+    auto patch = [](const std::string& path, size_t offset, uint32_t value) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write(reinterpret_cast<const char*>(&value), 4);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, UgdsInitParams_t&)> damage;
+    };
+    const Case cases[] = {
+        {"one byte more", [](const std::string& f, UgdsInitParams_t&) { std::ofstream(f, std::ios::app) << 'x'; }},
+        {"one byte less",
+         [](const std::string& f, UgdsInitParams_t&) { std::filesystem::resize_file(f, std::filesystem::file_size(f) - 1); }},
+        {"mark set", [&](const std::string& f, UgdsInitParams_t&) { patch(f, 36, kFlagModified); }},
+        {"other client word 0", [](const std::string&, UgdsInitParams_t& p) { p.clientWord0 = 2; }},
+        {"other client word 1", [](const std::string&, UgdsInitParams_t& p) { p.clientWord1 = 80; }},
+        {"other block size", [](const std::string&, UgdsInitParams_t& p) { p.blockSize = 2048; }},
+        {"other BAT capacity", [](const std::string&, UgdsInitParams_t& p) { p.batEntries = 0x8000; }},
+        {"additional header signature", [&](const std::string& f, UgdsInitParams_t&) { patch(f, 48, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        params_ = UgdsInitParams_t{};
+        params_.binFile = kBinPath;
+        ASSERT_TRUE(Open());
+        api_.DeInit();
+        c.damage(Host(kBinHost), params_);
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(Engine().Flags() & UGDS::kFlagCreated);
+        EXPECT_EQ(api_.GetLastError(), UGDS_OK);
+        api_.DeInit();
+        EXPECT_EQ(CheckBlockFile(Host(kBinHost), {}).verdict, Verdict::Sound);
+        std::filesystem::remove(Host(kBinHost));
+    }
+}
+
+TEST_F(BlockFileTest, AllSlotsInUseGive22)
+{
+    params_.cacheSlots = 8;
+    ASSERT_TRUE(Open());
+    UgdsLock lock(Engine().Lock());
+    Engine().StartSession();
+    const int32_t chain = NewChain(9 * 4096);
+    ASSERT_GT(chain, 0);
+    std::vector<uint8_t*> held;
+    for (uint32_t i = 0; i < 8; ++i)
+        held.push_back(Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), i * 4096));
+    for (uint8_t* block : held)
+        ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), 8 * 4096), nullptr);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_INCONSISTENT);
+    Blocks().BlockRelease(held[3]);
+    EXPECT_NE(Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), 8 * 4096), nullptr) << "a slot came free";
+    Engine().EndSession();
+}
+
+TEST_F(BlockFileTest, DirtyEvictionIsWrittenFirst)
+{
+    params_.cacheSlots = 8;
+    ASSERT_TRUE(Open());
+    UgdsLock lock(Engine().Lock());
+    Engine().StartSession();
+    const int32_t chain = NewChain(9 * 4096);
+    // Every slot dirty: the ninth block can only come in after one of them is written.
+    for (uint32_t i = 0; i < 8; ++i) {
+        uint8_t* block = Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), i * 4096);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0xA0 + static_cast<int>(i), 4096);
+        Blocks().BlockPut(block, true);
+    }
+    FileRecorder recorder("UGDS.BIN");
+    ASSERT_NE(Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), 8 * 4096), nullptr);
+    const auto ops = recorder.Operations();
+    ASSERT_EQ(ops.size(), 1u);
+    ASSERT_EQ(ops[0].bytes, 4096u);
+    const std::string file = ReadHost(kBinHost);
+    uint32_t block = static_cast<uint32_t>(chain);
+    for (uint32_t i = 0; i < 8; ++i, block = Blocks().BatEntry(block)) {
+        if (ops[0].offset == static_cast<uint64_t>(block) * 4096) {
+            EXPECT_EQ(static_cast<uint8_t>(file[ops[0].offset]), 0xA0 + i);
+            EXPECT_EQ(static_cast<uint8_t>(file[ops[0].offset + 4095]), 0xA0 + i);
+        }
+    }
+    Engine().EndSession();
+}
+
+TEST_F(BlockFileTest, ChainsSizeFreeAndReportCycles)
+{
+    ASSERT_TRUE(Open());
+    UgdsLock lock(Engine().Lock());
+    Engine().StartSession();
+    const int32_t chain = NewChain(3 * 4096);
+    ASSERT_GT(chain, 0);
+    const uint32_t second = Blocks().BatEntry(static_cast<uint32_t>(chain));
+    const uint32_t third = Blocks().BatEntry(second);
+    EXPECT_EQ(Blocks().BatEntry(third), kBatEnd);
+    // 4097 bytes keep two blocks: the second ends the chain, the third is free.
+    EXPECT_EQ(Blocks().FragmentedDataWrite(static_cast<uint32_t>(chain), 4097, kBatEnd), chain);
+    EXPECT_EQ(Blocks().BatEntry(second), kBatEnd);
+    EXPECT_EQ(Blocks().BatEntry(third), kBatFree);
+    // Growing again reuses the free block.
+    EXPECT_EQ(Blocks().FragmentedDataWrite(static_cast<uint32_t>(chain), 3 * 4096, kBatEnd), chain);
+    EXPECT_EQ(Blocks().BatEntry(second), third);
+
+    std::u16string seen;
+    cvnHost::SetDebugSink([&](std::u16string_view text) { seen += text; });
+    Blocks().SetBatEntryForTest(third, static_cast<uint32_t>(chain));  // a cycle
+    EXPECT_EQ(Blocks().ChainFree(static_cast<uint32_t>(chain)), 0u);
+    cvnHost::SetDebugSink({});
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_INCONSISTENT);
+    EXPECT_NE(seen.find(u"BAT corrupted - Wrong chain found (cycled or wrong-finished)!"), std::u16string::npos);
+    Engine().EndSession();
+}
+
+TEST_F(BlockFileTest, FullBatGives7AndLeavesTheFile)
+{
+    params_.blockSize = 512;
+    params_.batEntries = 512;
+    ASSERT_TRUE(Open());
+    UgdsLock lock(Engine().Lock());
+    Engine().StartSession();
+    uint32_t allocated = 0;
+    while (NewChain(512) > 0)
+        ++allocated;
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_STORE_FULL);
+    EXPECT_EQ(Blocks().TotalBlocks(), 512u);
+    EXPECT_EQ(std::filesystem::file_size(Host(kBinHost)), 512u * 512);
+    EXPECT_EQ(NewChain(512), -1);
+    EXPECT_EQ(std::filesystem::file_size(Host(kBinHost)), 512u * 512);
+    EXPECT_GT(allocated, 400u);
+    Engine().EndSession();
+}
+
+int storageFullCalls = 0;
+void CountStorageFull(void*)
+{
+    ++storageFullCalls;
+}
+
+TEST_F(BlockFileTest, DiskFullWhileGrowingCallsTheStorageFullCallbackOnce)
+{
+    storageFullCalls = 0;
+    params_.storageFull = &CountStorageFull;
+    ASSERT_TRUE(Open());
+    const uint32_t total = Blocks().TotalBlocks();
+    const auto size = std::filesystem::file_size(Host(kBinHost));
+    UgdsLock lock(Engine().Lock());
+    Engine().StartSession();
+    {
+        FileRecorder recorder("UGDS.BIN");
+        recorder.FailWrite(1, 100, cvnHost::kErrorDiskFull);
+        EXPECT_EQ(NewChain(4096), -1);
+    }
+    EXPECT_EQ(storageFullCalls, 1);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_STORE_FULL);
+    EXPECT_EQ(Blocks().TotalBlocks(), total);
+    EXPECT_EQ(std::filesystem::file_size(Host(kBinHost)), size) << "the partial block is cut off again";
+    EXPECT_GT(NewChain(4096), 0) << "the next growth works";
+    EXPECT_EQ(storageFullCalls, 1);
+    Engine().EndSession();
+}
+
+TEST_F(BlockFileTest, WriteBackWaitsThenWritesInOrderWithBarriers)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Blocks().FlushNow());  // the new file's cells
+    FileRecorder recorder("UGDS.BIN");
+    int32_t chain = 0;
+    {
+        UgdsLock lock(Engine().Lock());
+        Engine().StartSession();
+        chain = NewChain(2 * 4096);
+        uint8_t* block = Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), 4096);
+        std::memset(block, 0x5A, 4096);
+        Blocks().BlockPut(block, true);
+        Engine().SetAddU32(kAddActiveTrackStats, 77);
+        Engine().EndSession();
+    }
+    // The session start wrote the mark at once and synced; the rest waits for the delay.
+    auto ops = recorder.Operations();
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_TRUE(ops[0].kind == Kind::Write && ops[0].offset == 0 && ops[0].bytes == kHeaderSize);
+    EXPECT_EQ(ops[1].kind, Kind::Sync);
+    for (const cvnHost::FileOperation& op : ops)
+        EXPECT_TRUE(op.kind != Kind::Write || op.offset == 0 || op.offset >= 20u * 4096) << "only the mark and growth";
+    recorder.Clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // twenty wake-ups
+    EXPECT_TRUE(recorder.Operations().empty());
+    EXPECT_EQ(CheckBlockFile(Host(kBinHost), {}).verdict, Verdict::Rejected) << "marked while not written";
+
+    ASSERT_TRUE(Blocks().FlushNow());
+    ops = recorder.Operations();
+    std::vector<std::string> order;
+    for (const cvnHost::FileOperation& op : ops) {
+        if (op.kind == Kind::Sync)
+            order.push_back("sync");
+        else if (op.offset == 0 && op.bytes == kHeaderSize)
+            order.push_back("header");
+        else if (op.offset == kAddHeaderOffset)
+            order.push_back("additional");
+        else if (op.offset == 4096)
+            order.push_back("bat");
+        else
+            order.push_back("block");
+    }
+    // Blocks first (the dirty block), then the queue from the top: BAT (slot 2) before the
+    // additional header (slot 1); then the barrier, the clean header and its sync.
+    std::vector<std::string> expectedOrder = {"block", "bat", "additional", "sync", "header", "sync"};
+    EXPECT_EQ(order, expectedOrder);
+    const CheckResult check = CheckBlockFile(Host(kBinHost), {});
+    EXPECT_EQ(check.verdict, Verdict::Broken) << "the test chain is not in the checker's list: " << check.problem;
+    EXPECT_EQ(CheckBlockFile(Host(kBinHost), {{static_cast<uint32_t>(chain), 2 * 4096}}).verdict, Verdict::Sound);
+    EXPECT_EQ(check.image.Add(kAddActiveTrackStats), 77u);
+    EXPECT_EQ(static_cast<uint8_t>(check.image.bytes[static_cast<size_t>(chain) * 4096 + 4096 * 0]), 1u)
+        << "an untouched new block keeps the fill bytes";
+}
+
+TEST_F(BlockFileTest, ShortDelayWritesWithoutBeingAsked)
+{
+    ASSERT_TRUE(Open());
+    UgdsSetWriteBackTiming({2, 20});
+    EXPECT_TRUE(cvnHostTesting::Eventually(
+        [&] { return CheckBlockFile(Host(kBinHost), {}).verdict == Verdict::Sound; }));
+}
+
+TEST_F(BlockFileTest, DeInitRightAfterASessionLeavesACleanFile)
+{
+    ASSERT_TRUE(Open());
+    int32_t chain = 0;
+    {
+        UgdsLock lock(Engine().Lock());
+        Engine().StartSession();
+        chain = NewChain(5000);
+        Engine().SetAddU32(kAddActiveTrackStats, static_cast<uint32_t>(chain));
+        Engine().EndSession();
+    }
+    api_.DeInit();
+    const CheckResult check = CheckBlockFile(Host(kBinHost), {{static_cast<uint32_t>(chain), 5000}});
+    EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
+    EXPECT_EQ(check.image.Add(kAddActiveTrackStats), static_cast<uint32_t>(chain));
+}
+
+TEST_F(BlockFileTest, AFailedWriteKeepsTheMarkSoTheFileIsRebuilt)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Blocks().FlushNow());
+    {
+        UgdsLock lock(Engine().Lock());
+        Engine().StartSession();
+        NewChain(100);
+        Engine().EndSession();
+    }
+    {
+        FileRecorder recorder("UGDS.BIN");
+        recorder.FailAllWrites(cvnHost::kErrorIoDevice);
+        Blocks().FlushNow();
+    }
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_IO);
+    EXPECT_EQ(CheckBlockFile(Host(kBinHost), {}).verdict, Verdict::Rejected);
+}
+
+}  // namespace

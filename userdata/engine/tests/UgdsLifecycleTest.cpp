@@ -1,0 +1,168 @@
+// The engine's life: Init and its refusals, the start-up steps, sessions, parameter changes,
+// rebuild and shut-down.
+#include "UgdsBlockFileChecker.h"
+#include "UgdsTestStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace UgdsTesting;
+
+namespace {
+
+class LifecycleTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        cvnHost::SetDebugSink([this](std::u16string_view text) { trace_ += cvnHost::ToUtf8(text); });
+    }
+    void TearDown() override
+    {
+        cvnHost::SetDebugSink({});
+        StoreTest::TearDown();
+    }
+    bool Traced(const std::string& text) const { return trace_.find(text) != std::string::npos; }
+
+    std::string trace_;
+};
+
+class RecordingSteps : public IUgdsStartupSteps {
+public:
+    bool CatchActiveTrack(UGDS&) override { return Step("track"); }
+    bool InitAddressBook(UGDS&) override { return Step("book"); }
+    bool SynchronizeWithGpxFiles(UGDS&) override { return Step("gpx"); }
+    bool SynchronizeWithMediaFiles(UGDS&) override { return Step("media"); }
+
+    std::string failing;
+    std::vector<std::string> ran;
+
+private:
+    bool Step(const std::string& name)
+    {
+        ran.push_back(name);
+        return name != failing;
+    }
+};
+
+TEST_F(LifecycleTest, BeforeInitEverythingFailsWithError1)
+{
+    EXPECT_EQ(api_.Init(params_), 0) << "no engine yet";
+    ASSERT_EQ(api_.Create(), 1);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NOT_INITIALISED);
+    EXPECT_TRUE(Traced("UGDS created."));
+    EXPECT_EQ(api_.Recreate(), 0);
+    EXPECT_EQ(api_.ChangeInitParameter(kUgdsParamSortingTable, u"x"), 0);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NOT_INITIALISED);
+}
+
+TEST_F(LifecycleTest, InitCreatesFoldersAndASecondInitIsRefused)
+{
+    params_.activeTrackFile = u"\\HDD\\Tracks\\Deep\\Active.dat";
+    params_.addressBookFile = u"\\HDD\\AB\\book.abx";
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(ExistsHost("HDD/Tracks/Deep"));
+    EXPECT_TRUE(ExistsHost("HDD/AB"));
+    EXPECT_TRUE(Traced("i.pAddrBookFileName"));
+    EXPECT_TRUE(Traced("UGDS::Init done successfull."));
+    EXPECT_EQ(api_.Init(params_), 0);
+    EXPECT_TRUE(Traced("Try to initialize UGDS Twice?"));
+    EXPECT_TRUE(Engine().Initialised());
+}
+
+TEST_F(LifecycleTest, CacheSlotParameter)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 256}, {1, 8}, {5, 8}, {8, 8}, {100, 100}, {256, 256}, {300, 256}};
+    for (auto [given, slots] : cases) {
+        params_.cacheSlots = given;
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(Blocks().CacheSlots(), slots) << given;
+        api_.DeInit();
+    }
+}
+
+TEST_F(LifecycleTest, StartupStepsRunInOrderAndAFailureStillInitialises)
+{
+    RecordingSteps steps;
+    steps.failing = "gpx";
+    ASSERT_EQ(api_.Create(), 1);
+    Engine().SetStartupSteps(&steps);
+    ASSERT_EQ(api_.Init(params_), 1);
+    EXPECT_EQ(steps.ran, (std::vector<std::string>{"track", "book", "gpx", "media"}));
+    EXPECT_TRUE(Traced("Error during SynchronizeDBWithGPXs."));
+    EXPECT_TRUE(Traced("It is possible to use UGDS, but some data may be unavailable."));
+    EXPECT_NE(api_.GetLastError(), UGDS_OK);
+    steps.ran.clear();
+    EXPECT_EQ(api_.Recreate(), 0) << "the steps fail again";
+    EXPECT_EQ(steps.ran.size(), 4u);
+    steps.failing.clear();
+    EXPECT_EQ(api_.Recreate(), 1);
+    Engine().SetStartupSteps(nullptr);
+}
+
+TEST_F(LifecycleTest, ChangeInitParameter)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(api_.ChangeInitParameter(0, nullptr), 0);
+    EXPECT_EQ(api_.ChangeInitParameter(3, u"x"), 0);
+    EXPECT_TRUE(Traced("Change UNSUPPORTED UGDS-init parameter 3"));
+    EXPECT_EQ(api_.ChangeInitParameter(kUgdsParamSortingTable, nullptr), 0);
+    EXPECT_EQ(api_.ChangeInitParameter(kUgdsParamSortingTable, u"AB"), 1);
+    // h = 'A' + 2 * 26 = 117; bit 5 of 117 is set: h = 'B' + 2 * (117 + 26) + 0x690FD3
+    EXPECT_EQ(Engine().SortingStamp(), 0x42u + 2 * (117 + 26) + 0x690FD3);
+}
+
+TEST_F(LifecycleTest, NestedSessionDisablesTheStore)
+{
+    ASSERT_TRUE(Open());
+    UgdsLock lock(Engine().Lock());
+    EXPECT_EQ(Engine().StartSession(), 1);
+    EXPECT_EQ(Engine().StartSession(), 0);
+    EXPECT_TRUE(Traced("Start session inside started session??"));
+    EXPECT_FALSE(Engine().Initialised());
+    EXPECT_EQ(api_.Recreate(), 0);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NOT_INITIALISED);
+}
+
+TEST_F(LifecycleTest, WritesOutsideASessionAreRefused)
+{
+    ASSERT_TRUE(Open());
+    uint8_t* block = Blocks().BlockGet(17);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Blocks().BlockPut(block, true), 0);
+    EXPECT_TRUE(Traced("Write outside of Session??"));
+    Blocks().BlockRelease(block);
+}
+
+// Recreate throws the queue away first: nothing the old file had queued reaches the new one.
+TEST_F(LifecycleTest, RecreateGivesAFreshSoundFile)
+{
+    ASSERT_TRUE(Open());
+    {
+        UgdsLock lock(Engine().Lock());
+        Engine().StartSession();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_NE(Engine().IDTEntryCreate(UGDS_Object_e::Waypoint), 0u);
+        Engine().EndSession();
+    }
+    ASSERT_EQ(api_.Recreate(), 1);
+    EXPECT_TRUE(Engine().Flags() & UGDS::kFlagCreated);
+    EXPECT_EQ(Engine().AddU32(168), 0u);
+    api_.DeInit();
+    const CheckResult check = CheckBlockFile(Host(kBinHost), {});
+    EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
+    EXPECT_EQ(check.image.Add(168), 0u);
+    EXPECT_EQ(check.image.totalBlocks, 20u) << "17 blocks, the cells and their table";
+}
+
+TEST_F(LifecycleTest, WriteBackThreadStartsAtLowPriorityAndStopsOnDeInit)
+{
+    ASSERT_EQ(api_.Create(), 1);
+    EXPECT_TRUE(Blocks().ThreadRunning());
+    EXPECT_EQ(Blocks().ThreadPriority(), UgdsBlockFile::kThreadPriority);
+    api_.DeInit();  // a thread left running would outlive the engine it points to
+    EXPECT_EQ(api_.Engine(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The user geodata store's one way in. Every operation forwards to the engine, which runs it
+// under its re-entrant lock on the caller's thread, records the reason of a failure in the
+// last-error word (UgdsError) and groups changes into write sessions that keep UGDS.BIN
+// recoverable after a power loss.
+#pragma once
+
+#include "UgdsObjects.h"
+
+#include <cstdint>
+
+class UGDS;
+
+// Callbacks of the user-data manager; each gets the user value first.
+using UgdsSymbolLookupCallback = uint16_t (*)(void* user, uint32_t kind, const char16_t* name, uint16_t* symbol);
+using UgdsSymbolNameCallback = void (*)(void* user, uint32_t kind, uint16_t* symbol, char* name120);
+using UgdsPlacementCallback = int (*)(void* user, int resultSoFar);
+using UgdsProgressCallback = void (*)(void* user, int percent);
+using UgdsMediaListCallback = int (*)(void* user, const void* text, uint32_t length, void* out, uint32_t* outLength,
+                                      const uint32_t* pointIndexes, uint32_t count);
+using UgdsHeadCallback = int (*)(void* user, const void* head, uint32_t length, void* out, uint32_t* outLength);
+using UgdsStorageFullCallback = void (*)(void* user);
+using UgdsKmlFileCallback = void (*)(void* user, const char16_t* path, int before);
+
+// The init block. The defaults are the store's own; the user-data manager changes some from
+// the ini file. The comments give the word number that ChangeInitParameter and the ini file use.
+struct UgdsInitParams_t {
+    uint16_t clientWord0 = 1;               // 0: client words of the file header, checked on open
+    uint16_t clientWord1 = 1;               // 1
+    uint32_t blockSize = 4096;              // 2
+    uint32_t batEntries = 0x4000;           // 3: largest number of blocks, a multiple of the block size
+    uint32_t maxCells = 8192;               // 4
+    uint32_t limit5 = 4096;                 // 5
+    uint32_t maxDataFileSlots = 2048;       // 6
+    uint32_t trackSlots = 502;              // 7
+    uint32_t routeSlots = 502;              // 8
+    uint32_t pointsPerTrack = 50000;        // 9
+    uint32_t pointsPerRoute = 502;          // 10
+    uint32_t maxGeocaches = 10000;          // 11
+    uint32_t maxWaypoints = 10000;          // 12
+    uint32_t limit13 = 10000;               // 13
+    uint32_t limit14 = 500;                 // 14
+    uint32_t limit15 = 2000;                // 15
+    uint32_t limit16 = 10000;               // 16
+    uint32_t limit17 = 50;                  // 17
+    uint32_t nameRecords = 16;              // 18
+    uint32_t limit19 = 10;                  // 19
+    uint32_t cacheSlots = 0;                // 20: 1..7 become 8, 8..256 kept, else 256
+    const char16_t* binFile = nullptr;      // 21 .. 31: paths (device paths)
+    const char16_t* activeTrackFile = nullptr;
+    const char16_t* activeTrackMediaList = nullptr;
+    const char16_t* gcExtensionsFile = nullptr;
+    const char16_t* gcLogsFile = nullptr;
+    const char16_t* addressBookFile = nullptr;
+    const char16_t* prevDestFile = nullptr;
+    const char16_t* itineraryFile = nullptr;
+    const char16_t* logBookFile = nullptr;
+    const char16_t* categoriesFile = nullptr;
+    const char16_t* cpoiPictFile = nullptr;  // not read by the store
+    const char16_t* mutablePaths = nullptr;  // 32
+    const char16_t* sortingTableName = nullptr;  // 33
+    uint32_t heapSize = 0x400000;           // 34
+    uint32_t mountedStorages = 0;           // 35: bit k = storage k
+    void* user = nullptr;                   // 36
+    UgdsSymbolLookupCallback symbolLookup = nullptr;  // 37
+    UgdsSymbolNameCallback symbolName = nullptr;      // 38
+    UgdsPlacementCallback placement = nullptr;        // 39
+    UgdsProgressCallback progress = nullptr;          // 40
+    UgdsMediaListCallback mediaList = nullptr;        // 41
+    UgdsHeadCallback head = nullptr;                  // 42
+    UgdsStorageFullCallback storageFull = nullptr;    // 43
+    UgdsKmlFileCallback kmlFile = nullptr;            // 44
+    uint32_t option45 = 1000000000;         // 45
+    uint32_t compactionRatio = 8192;        // 46
+    uint8_t addressIndexing = 1;            // 47
+};
+
+// Words of ChangeInitParameter.
+constexpr int kUgdsParamMutablePaths = 1;
+constexpr int kUgdsParamSortingTable = 2;
+
+enum UgdsError : int {
+    UGDS_OK = 0,
+    UGDS_ERR_NOT_INITIALISED = 1,
+    UGDS_ERR_IO = 2,
+    UGDS_ERR_QUERY_SYNTAX = 3,
+    UGDS_ERR_MEMORY = 5,
+    UGDS_ERR_MEMORY2 = 6,
+    UGDS_ERR_STORE_FULL = 7,
+    UGDS_ERR_CELLS_FULL = 8,
+    UGDS_ERR_NO_ID = 9,
+    UGDS_ERR_NO_TRACK_SLOT = 10,
+    UGDS_ERR_NO_ROUTE_SLOT = 12,
+    UGDS_ERR_NO_FILE_SLOT = 13,
+    UGDS_ERR_WRONG_ID = 15,
+    UGDS_ERR_WRONG_DATA = 16,
+    UGDS_ERR_BUSY = 18,
+    UGDS_ERR_NO_SEARCH = 19,
+    UGDS_ERR_XML = 20,
+    UGDS_ERR_THREAD = 21,
+    UGDS_ERR_INCONSISTENT = 22,
+};
+
+class UgdsApi {
+public:
+    UgdsApi() = default;
+    ~UgdsApi();
+    UgdsApi(const UgdsApi&) = delete;
+    UgdsApi& operator=(const UgdsApi&) = delete;
+
+    // Allocates and constructs the engine; 0 when it could not be.
+    int Create();
+    int Init(const UgdsInitParams_t& params);
+    // Shuts the store down (everything written, the file closed) and frees the engine.
+    int DeInit();
+    int Recreate();
+    int ChangeInitParameter(int parameter, const char16_t* text);
+    int GetLastError() const;
+    int GetLastErrorDetails() const;
+    void SetWriteOption(uint8_t option);
+    uint8_t GetWriteOption() const;
+
+    static uint32_t LatToStoreUnits(UgdsStorePoint_t& point, double latitude);
+    static uint32_t LonToStoreUnits(UgdsStorePoint_t& point, double longitude);
+
+    // The engine, for the store's own Parts and tests.
+    UGDS* Engine() const { return engine_; }
+
+private:
+    UGDS* engine_ = nullptr;
+};
