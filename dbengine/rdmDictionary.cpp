@@ -156,7 +156,8 @@ bool GeometryIsSound(const RdmTaskData& task, const RdmDbDescriptor& db)
     }
     for (int32_t r = 0; r < db.recordCount; ++r) {
         const RdmRecordEntry& record = records[r];
-        if (!InRange(record.file, db.fileCount) || record.fieldCount < -1 ||
+        // Records lie in the slots of a data file.
+        if (!InRange(record.file, db.fileCount) || files[record.file].type != 'd' || record.fieldCount < -1 ||
             (record.fieldCount > 0 && !RangeFits(record.firstField, record.fieldCount, db.fieldCount)) ||
             record.length < 0 || record.length > files[record.file].slotSize || record.dataOffset < 0 ||
             record.dataOffset > record.length) {

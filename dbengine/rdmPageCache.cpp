@@ -14,7 +14,6 @@ constexpr int16_t kGroupsGrowth = 3;
 constexpr int32_t kPageHeader = 4;
 constexpr int32_t kPageZeroBytes = 12;
 constexpr uint32_t kMaxNextFree = 0x1000000;   // slots are 24-bit: 1 .. 0xFFFFFF
-constexpr int32_t kIndexSlotBytes = 8;
 
 int32_t Fail(RdmTaskData& task, int32_t code)
 {
@@ -606,6 +605,9 @@ int32_t Slot(RdmTaskData& task, rdmDba dba, uint8_t** slot, bool hold)
         return Fail(task, kRdmInvalidAddress);
     }
     const RdmFileEntry& file = task.files[f];
+    if (file.type != 'd') {
+        return Fail(task, kRdmInvalidAddress);
+    }
     const uint32_t spp = static_cast<uint32_t>(file.slotsPerPage);
     RdmCachePage* page = nullptr;
     const int32_t status = GetPage(task, f, static_cast<int32_t>((number - 1) / spp + 1), task.recordGroup, &page);
@@ -629,6 +631,9 @@ int32_t ReleaseSlot(RdmTaskData& task, rdmDba dba, bool hold)
         return Fail(task, kRdmInvalidAddress);
     }
     const int16_t f = static_cast<int16_t>(db.firstFile + relative);
+    if (task.files[f].type != 'd') {
+        return Fail(task, kRdmInvalidAddress);
+    }
     const uint32_t spp = static_cast<uint32_t>(task.files[f].slotsPerPage);
     RdmCachePage* page = Lookup(task, f, static_cast<int32_t>((number - 1) / spp + 1));
     if (page == nullptr) {

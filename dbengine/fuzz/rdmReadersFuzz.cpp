@@ -40,6 +40,7 @@ void SetUpOnce()
         static const EngLogCallbacks log{&Discard, nullptr};
         EngSetLogCallbacks(&log);
         static EngFileCallbacks table{};
+        EngSetFileProviderMaker(&CFileProvider::Create);
         EngGetServices()->FileProvider()->GetCallbacks(&table);
         EngSetDbPortState(&table);
         return true;

@@ -51,6 +51,7 @@ protected:
     {
         DeviceRootTest::SetUp();
         Reports().clear();
+        EngSetFileProviderMaker(&CFileProvider::Create);
         IEngFileProvider* provider = EngGetServices()->FileProvider();
         ASSERT_NE(provider, nullptr);
         ASSERT_EQ(provider->GetCallbacks(&table_), 1);

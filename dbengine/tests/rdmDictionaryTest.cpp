@@ -132,6 +132,7 @@ TEST_F(DbDictionary, UnsoundGeometryIsRefused)
         Change change;
     } cases[] = {
         {"record in a file outside the table", false, [](DbdImage& d) { d.records[1].file = 2; }},
+        {"record in a key file", false, [](DbdImage& d) { d.files[1].type = 'k'; }},
         {"record longer than its slot", false, [](DbdImage& d) { d.records[2].length = 64; }},
         {"data offset beyond the record", false, [](DbdImage& d) { d.records[1].dataOffset = 53; }},
         {"fields beyond the field table", false, [](DbdImage& d) { d.records[2].fieldCount = 6; }},
