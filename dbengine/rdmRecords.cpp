@@ -348,8 +348,8 @@ int32_t Scan(RdmTaskData& task, int16_t type, uint32_t start, bool forward)
         if ((status = rdmCache::ReleaseSlot(task, dba, false)) != kRdmOkay) {
             return status;
         }
-        if ((header & (kDeletedBit | kTypeBits)) == wanted && (compacted || task.files[file].singleRecord < 0 ||
-                                                                task.files[file].singleRecord == type)) {
+        // Bit 14 is not part of the type; a deleted record never matches.
+        if ((header & (kDeletedBit | kTypeBits)) == wanted) {
             task.currentRecord = dba;
             *task.scan = RdmScanEntry{static_cast<int16_t>(type - db.firstRecord), dba};
             return kRdmOkay;
