@@ -176,6 +176,34 @@ TEST_F(DbDictionary, UnsoundGeometryIsRefused)
     EXPECT_EQ(d_open(WriteDatabase(TownsFixture::Build(true), "compacted").c_str(), "s", task), 0);
 }
 
+TEST_F(DbDictionary, AKeyFileIsListedButNeverRead)
+{
+    DbLayout small = Small("V3.00");
+    const std::vector<CDbWriter::KeySlot> keys = {{0, "first", small.addresses[1]}, {0, "second", small.addresses[2]}};
+    const std::string keyFile = CDbWriter::KeyFile(512, 8, keys);
+    // The key page as 25.104 lays it out: the count at bytes 4-5, then slots of child page,
+    // key number, value and address.
+    const auto* page = reinterpret_cast<const uint8_t*>(keyFile.data()) + 512;
+    EXPECT_EQ(Le16(page + 4), 2);
+    EXPECT_EQ(Le16(page + 6), -1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(page + 12), 5), "first");
+    EXPECT_EQ(static_cast<uint32_t>(page[20] | page[21] << 8), small.addresses[1] & 0xFFFF);
+    small.schema.files.push_back(DbFileSpec{.name = "small.k02", .type = 'k', .content = keyFile});
+    small.dictionary.files.push_back(DbdFile{.name = "small.k02", .type = 'k', .slotsPerPage = 0, .slotSize = 18});
+    small.files.push_back(DbFileImage{.tableIndex = 2});
+    rdmTask task = OpenTask();
+    ASSERT_EQ(d_open(WriteDatabase(small).c_str(), "s", task), 0);
+    for (int32_t s = d_recfrst(10001, task, 0); s == 0; s = d_recnext(task, 0)) {
+        char text[8];
+        EXPECT_EQ(d_crread(1000, text, sizeof text, task, 0), 0);
+    }
+    const std::vector<uint8_t> handle = Entry(task, 2, 2, kRdmFileHandleBytes);
+    EXPECT_EQ(handle[8], 'c');
+    const rdmDba inKeyFile = 2u << 24 | 1;
+    EXPECT_EQ(d_crset(&inKeyFile, task, 0), kRdmInvalidAddress);
+    TakeReports();
+}
+
 TEST_F(DbDictionary, ACompactedDatabaseHoldsOneRecordTypePerDataFile)
 {
     DbLayout shared = TownsFixture::Build(false);
