@@ -5,6 +5,7 @@
 #include "rdmPort.h"
 #include "rdmTaskData.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>

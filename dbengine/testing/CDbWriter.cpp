@@ -47,9 +47,8 @@ int16_t FieldLength(const DbRecordSpec& record, const DbFieldSpec& field)
         return field.length;
     }
     int32_t length = 0;
-    for (const auto& [component, order] : field.components) {
-        (void)order;
-        length += record.fields.at(static_cast<size_t>(component)).length;
+    for (const auto& component : field.components) {
+        length += record.fields.at(static_cast<size_t>(component.first)).length;
     }
     return static_cast<int16_t>(length);
 }
@@ -315,10 +314,9 @@ std::string DbLayout::FieldValue(size_t row, int field) const
         return slot.substr(static_cast<size_t>(record.fieldOffsets[static_cast<size_t>(field)]), static_cast<size_t>(f.length));
     }
     std::string value;
-    for (const auto& [component, order] : f.components) {
-        (void)order;
-        value += slot.substr(static_cast<size_t>(record.fieldOffsets[static_cast<size_t>(component)]),
-                             static_cast<size_t>(spec.fields[static_cast<size_t>(component)].length));
+    for (const auto& component : f.components) {
+        const auto at = static_cast<size_t>(component.first);
+        value += slot.substr(static_cast<size_t>(record.fieldOffsets[at]), static_cast<size_t>(spec.fields[at].length));
     }
     return value;
 }
