@@ -172,6 +172,8 @@ CMapEngine* CMapEngine::Create(const CMapEngineStartParams& params, const EngMou
     EngSetRWLockProvider(sync);
     if (files->GetCallbacks(&g_fileTable)) {
         EngSetFileCallbacks(&g_fileTable);
+        // The embedded database engine reads its files through the same provider.
+        EngSetDbPortState(&g_fileTable);
     }
     g_databaseWord = params.databaseWord;
 

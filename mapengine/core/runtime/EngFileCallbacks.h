@@ -31,3 +31,14 @@ struct EngFileCallbacks {
     EngFileHandle (*OpenById)(uint32_t fileId);
     int (*GetNameById)(uint32_t fileId, char* buffer, uint32_t bufferSize);
 };
+
+// The embedded database engine's port record: the table's first 13 entries, of which it calls
+// open, close, seek, read, directory part, join, file id and open by id.
+using EngDbPortRecord = EngFileCallbacks;
+
+// Installs a copy of the record when open, close, seek, read, exists, path check, directory
+// part, name part and join are all present; otherwise nothing changes. A record stays readable
+// after a later install, so a task that fetched it before goes on safely.
+void EngSetDbPortState(const EngDbPortRecord* record);
+// The record last installed; null before the first install.
+const EngDbPortRecord* EngGetDbPortState();
