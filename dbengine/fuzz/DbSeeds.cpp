@@ -4,6 +4,7 @@
 #include "DbFuzzInput.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
     const DbLayout layouts[] = {TownsFixture::Build(false, "t"), TownsFixture::Build(true, "t"),
                                 RoadsFixture::Build(false, "r"), RoadsFixture::Build(true, "r")};
     const uint32_t options[] = {0, 0x800 | 0x200000, 0x20000 | 0x8};
