@@ -60,20 +60,6 @@ bool ReadNumbers(CIniFile* file, const char* section, const char* key, double* o
     return true;
 }
 
-// Tokens left in the text; the position stays.
-uint32_t CountTokens(CTokenizer& tokens)
-{
-    char* const resume = tokens.current;
-    uint32_t count = 0;
-    while (*tokens.SkipBlanks().current != '\0' && count < UINT32_MAX) {
-        tokens.NextToken();
-        ++count;
-    }
-    tokens.RestoreToken();
-    tokens.current = resume;
-    return count;
-}
-
 double* CopyScales(const double* scales, uint32_t count)
 {
     auto* copy = static_cast<double*>(EngAlloc(sizeof(double) * count));
@@ -174,7 +160,7 @@ double* CMapConfig::LoadScales(uint32_t& count) const
     CTokenizer tokens(value);
     int32_t declared = 0;
     tokens.ReadInt(declared);
-    const uint32_t given = CountTokens(tokens);
+    const uint32_t given = tokens.CountRemaining();
     count = declared > 0 ? (static_cast<uint32_t>(declared) < given ? static_cast<uint32_t>(declared) : given) : 0;
     if (count == 0) {
         return nullptr;

@@ -26,20 +26,6 @@ double NotNegative(double value)
     return value < 0.0 ? 0.0 : value;
 }
 
-// Tokens left in the text; the position stays.
-uint32_t CountTokens(CTokenizer& tokens)
-{
-    char* const resume = tokens.current;
-    uint32_t count = 0;
-    while (*tokens.SkipBlanks().current != '\0' && count < UINT32_MAX) {
-        tokens.NextToken();
-        ++count;
-    }
-    tokens.RestoreToken();
-    tokens.current = resume;
-    return count;
-}
-
 uint8_t ReadLevel(CTokenizer& tokens)
 {
     int32_t level = 0;
@@ -415,7 +401,7 @@ int CScaleList::Parse(char* text)
     tokens.ReadInt(declared);
     const uint8_t first = ReadLevel(tokens);
     // Every pair needs at least its scale in the text.
-    const uint32_t available = (CountTokens(tokens) + 1) / 2;
+    const uint32_t available = (tokens.CountRemaining() + 1) / 2;
     const uint32_t pairs =
         std::min({declared > 0 ? static_cast<uint32_t>(declared) : 0u, available, kMaxParsedPairs});
     if (pairs == 0) {

@@ -137,3 +137,16 @@ int CTokenizer::ReadDouble(double& out)
     RestoreToken();
     return number ? 1 : 0;
 }
+
+uint32_t CTokenizer::CountRemaining()
+{
+    char* const resume = current;
+    uint32_t count = 0;
+    while (*SkipBlanks().current != '\0' && count < UINT32_MAX) {
+        NextToken();
+        ++count;
+    }
+    RestoreToken();
+    current = resume;
+    return count;
+}

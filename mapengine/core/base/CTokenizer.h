@@ -59,4 +59,8 @@ struct CTokenizer {
     // ends of the int32 range; ReadDouble takes no infinities or NaNs (they read as 0).
     int ReadInt(int32_t& out);
     int ReadDouble(double& out);
+
+    // Tokens left in the text, each counted once; the position stays where it was. Lets a
+    // reader check a count written in a file against what the text really holds.
+    uint32_t CountRemaining();
 };

@@ -30,20 +30,6 @@ bool ReadScale(const char* token, double& value)
     return error == std::errc() && end != begin;
 }
 
-// Tokens left in the text, each counted once.
-uint32_t CountTokens(CTokenizer& tokens)
-{
-    char* const resume = tokens.current;
-    uint32_t count = 0;
-    while (*tokens.SkipBlanks().current != '\0' && count < UINT32_MAX) {
-        tokens.NextToken();
-        ++count;
-    }
-    tokens.RestoreToken();
-    tokens.current = resume;
-    return count;
-}
-
 }  // namespace
 
 CScaleTable* CScaleTable::GetInstance()
@@ -127,7 +113,7 @@ int CScaleTable::LoadRow(uint32_t index, const char* text)
 
     uint32_t count = 0;
     // The scales must be in the text, which bounds the count before anything is allocated.
-    if (tokens.ReadUInt(count) == 0 || count == 0 || count == UINT32_MAX || count - 1 > CountTokens(tokens)) {
+    if (tokens.ReadUInt(count) == 0 || count == 0 || count == UINT32_MAX || count - 1 > tokens.CountRemaining()) {
         EngFree(copy);
         return 0;
     }
