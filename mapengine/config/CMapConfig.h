@@ -22,6 +22,7 @@ class CMapRecord;
 class CNamedList;
 class CProjection;
 class CScaleList;
+class CSemanticTypeTable;
 class CUnpackTable;
 class CUShortMap;
 class IForbiddenLabelTypes;
@@ -156,6 +157,31 @@ public:
     virtual int LoadDetailStartScales(CMapRecord* /*records*/, uint16_t /*count*/) { return 0; }
     virtual int LoadDetailLabelScales(ILabelSettings& /*settings*/) { return 0; }
 
+    // ---- Map information record ----
+    // Flags of ReadNumberList: the value begins with a count; items are pairs; the second of a
+    // pair is a semantic type name (table 3 of types; 0 when unknown).
+    static constexpr uint32_t kListCounted = 1;
+    static constexpr uint32_t kListPairs = 2;
+    static constexpr uint32_t kListSemanticNames = 4;
+
+    // The record's name, kind, role, identifiers, versions, shields, search groups, box and
+    // (for role-2 maps) start scale and region, version texts, copyrights and switches. 1;
+    // 0 without [MAP_INFO] BND_BOX, the rest then unread and the record not marked loaded.
+    int LoadMapInfo(CMapRecord& record, const CMapData& data);
+    // The entry's container, file name and folder, and the image type. 1.
+    int LoadImageType(CMapRecord& record) const;
+    // [COPYRIGHT] "1", "2", ... into the free places of the engine's list (nine in all).
+    void LoadCopyrights(CMapData& data) const;
+    // [MAP_INFO] START_SCALE of the settings file in the shared text buffer; its length.
+    int GetStartScaleText(char*& text) const;
+    // Items of 16-bit numbers (pairs with kListPairs) from a key. Into array, whose capacity
+    // items are filled with fill first, or with out set into an EngAlloc block of the items
+    // counted (*out null when there are none). At most capacity items, or the leading count
+    // (a negative one counts as capacity); the number read.
+    static uint32_t ReadNumberList(CIniFile* file, const char* section, const char* key, uint16_t* array,
+                                   uint32_t capacity, uint16_t fill, uint32_t flags, uint16_t** out,
+                                   const CSemanticTypeTable* types);
+
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }
     const CRefStrStd& GetLayersDirectory() const { return m_layersDirectory; }
@@ -240,6 +266,11 @@ protected:
     // the prefix its name lost) or its key number.
     int LoadRangeTexts(CLayerScaleRanges& ranges, const CMapData& data, bool byName, const char* prefix,
                        const uint32_t* prefixTaken);
+    // The record's search-group list: [GROUPS] SEARCH_GROUPS, else the map's groups that have a
+    // data-base table.
+    void LoadSearchGroups(CMapRecord& record) const;
+    // A role-2 map's start scale and [MAP_INFO] REGION into the record's coverage.
+    void LoadRegion(CMapRecord& record, const double (&box)[4]) const;
 
 private:
     const CMapFileEntry& m_entry;
