@@ -13,6 +13,12 @@
 
 class ILegendPart;
 
+// The custom icons of a map (an object of the map data containers), owned by its record.
+class IMapCustomIcons {
+public:
+    virtual ~IMapCustomIcons() = default;
+};
+
 // The per-layer records of the map data, as a record reaches its own.
 struct MapLayerRecordArray {
     uint8_t* base = nullptr;
@@ -82,11 +88,6 @@ public:
         uint16_t semanticType;
     };
 
-    // Owns the custom icons of a map (an object of the map data containers).
-    class ICustomIcons {
-    public:
-        virtual ~ICustomIcons() = default;
-    };
 
     CMapRecord();
     ~CMapRecord();
@@ -179,7 +180,7 @@ public:
     int32_t shieldsInGeometry = 0;
     uint16_t superlayerOff = 0;
     uint16_t navaidsRange[2] = {0, 0};
-    ICustomIcons* customIcons = nullptr;   // owned
+    IMapCustomIcons* customIcons = nullptr;   // owned
 
 private:
     void FreeWorkRecords();
