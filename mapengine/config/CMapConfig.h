@@ -11,6 +11,7 @@
 
 #include "CRefStrStd.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CIniFile;
@@ -19,6 +20,7 @@ class CLayerScaleRefs;
 class CMapData;
 class CMapFileEntry;
 class CMapRecord;
+class CMarineTypeMap;
 class CNamedList;
 class CProjection;
 class CScaleList;
@@ -182,6 +184,25 @@ public:
                                    uint32_t capacity, uint16_t fill, uint32_t flags, uint16_t** out,
                                    const CSemanticTypeTable* types);
 
+    // ---- Colours, symbols, icons and marine types ----
+    // The record's information parts for the format kind, user colours unset and contour
+    // colours "GREEN"; the styled classes also read the superlayer and navaids values (role-2
+    // maps), the layers' type codes and the colours of the settings file. 1.
+    virtual int InitMapInfoParts(CMapRecord& record, CMapData& data);
+    // The plain classes' [GA_INFO] lines of the settings file; the styled classes give the
+    // feature types of the fixed marine semantic types their marine type.
+    virtual void LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, const CMapData& data);
+    // The POI icon map text of the POI settings file in the shared text buffer: its length, 0
+    // when none (and always in the plain classes).
+    virtual int GetPoiIconMapText(char*& text)
+    {
+        text = nullptr;
+        return 0;
+    }
+    // Applies the POI icon map and loads the map's custom icons into the record. 1; 0 when a
+    // step fails or there is nothing to load (always in the plain classes).
+    virtual int LoadCustomIcons(const void* /*featureTypes*/, CMapRecord& /*record*/) { return 0; }
+
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }
     const CRefStrStd& GetLayersDirectory() const { return m_layersDirectory; }
@@ -306,8 +327,16 @@ public:
     int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
     int LoadDetailStartScales(CMapRecord* records, uint16_t count) override;
     int LoadDetailLabelScales(ILabelSettings& settings) override;
+    int InitMapInfoParts(CMapRecord& record, CMapData& data) override;
+    void LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, const CMapData& data) override;
+    // [LAYERS] POI_CATSCAT2ICON (the icon flag then 1), else POI_CAT2ICON.
+    int GetPoiIconMapText(char*& text) override { return ReadPoiIconMapText("LAYERS", text); }
+    int LoadCustomIcons(const void* featureTypes, CMapRecord& record) override;
 
     int poiIconsBySubcategory = 0;
+
+protected:
+    int ReadPoiIconMapText(const char* section, char*& text);
 
 private:
     // The scales of the five zoom levels after a leading 5 of a [START_MAPDETAIL] key of the
@@ -361,4 +390,12 @@ public:
     void FinishLayers(CMapData& data) override;
     // Five pairs of zoom levels per layer key number, label pairs of both kinds when given.
     int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
+    // The same keys in [POI_CATEG_TO_ICON].
+    int GetPoiIconMapText(char*& text) override { return ReadPoiIconMapText("POI_CATEG_TO_ICON", text); }
 };
+
+// The value of hex digits in the first length characters of text: characters before the
+// first digit are skipped, the first other character after a digit ends it.
+int32_t ParseHexDigits(const char* text, size_t length);
+// "RRGGBB" (six hex digits or more, with or without "0x") as 0x00BBGGRR; -1 when too short.
+int32_t ParseHexColor(const char* text);
