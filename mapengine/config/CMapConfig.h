@@ -11,6 +11,7 @@
 
 #include "CRefStrStd.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CIniFile;
@@ -19,9 +20,11 @@ class CLayerScaleRefs;
 class CMapData;
 class CMapFileEntry;
 class CMapRecord;
+class CMarineTypeMap;
 class CNamedList;
 class CProjection;
 class CScaleList;
+class CSemanticTypeTable;
 class CUnpackTable;
 class CUShortMap;
 class IForbiddenLabelTypes;
@@ -156,6 +159,50 @@ public:
     virtual int LoadDetailStartScales(CMapRecord* /*records*/, uint16_t /*count*/) { return 0; }
     virtual int LoadDetailLabelScales(ILabelSettings& /*settings*/) { return 0; }
 
+    // ---- Map information record ----
+    // Flags of ReadNumberList: the value begins with a count; items are pairs; the second of a
+    // pair is a semantic type name (table 3 of types; 0 when unknown).
+    static constexpr uint32_t kListCounted = 1;
+    static constexpr uint32_t kListPairs = 2;
+    static constexpr uint32_t kListSemanticNames = 4;
+
+    // The record's name, kind, role, identifiers, versions, shields, search groups, box and
+    // (for role-2 maps) start scale and region, version texts, copyrights and switches. 1;
+    // 0 without [MAP_INFO] BND_BOX, the rest then unread and the record not marked loaded.
+    int LoadMapInfo(CMapRecord& record, const CMapData& data);
+    // The entry's container, file name and folder, and the image type. 1.
+    int LoadImageType(CMapRecord& record) const;
+    // [COPYRIGHT] "1", "2", ... into the free places of the engine's list (nine in all).
+    void LoadCopyrights(CMapData& data) const;
+    // [MAP_INFO] START_SCALE of the settings file in the shared text buffer; its length.
+    int GetStartScaleText(char*& text) const;
+    // Items of 16-bit numbers (pairs with kListPairs) from a key. Into array, whose capacity
+    // items are filled with fill first, or with out set into an EngAlloc block of the items
+    // counted (*out null when there are none). At most capacity items, or the leading count
+    // (a negative one counts as capacity); the number read.
+    static uint32_t ReadNumberList(CIniFile* file, const char* section, const char* key, uint16_t* array,
+                                   uint32_t capacity, uint16_t fill, uint32_t flags, uint16_t** out,
+                                   const CSemanticTypeTable* types);
+
+    // ---- Colours, symbols, icons and marine types ----
+    // The record's information parts for the format kind, user colours unset and contour
+    // colours "GREEN"; the styled classes also read the superlayer and navaids values (role-2
+    // maps), the layers' type codes and the colours of the settings file. 1.
+    virtual int InitMapInfoParts(CMapRecord& record, CMapData& data);
+    // The plain classes' [GA_INFO] lines of the settings file; the styled classes give the
+    // feature types of the fixed marine semantic types their marine type.
+    virtual void LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, const CMapData& data);
+    // The POI icon map text of the POI settings file in the shared text buffer: its length, 0
+    // when none (and always in the plain classes).
+    virtual int GetPoiIconMapText(char*& text)
+    {
+        text = nullptr;
+        return 0;
+    }
+    // Applies the POI icon map and loads the map's custom icons into the record. 1; 0 when a
+    // step fails or there is nothing to load (always in the plain classes).
+    virtual int LoadCustomIcons(const void* /*featureTypes*/, CMapRecord& /*record*/) { return 0; }
+
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }
     const CRefStrStd& GetLayersDirectory() const { return m_layersDirectory; }
@@ -240,6 +287,11 @@ protected:
     // the prefix its name lost) or its key number.
     int LoadRangeTexts(CLayerScaleRanges& ranges, const CMapData& data, bool byName, const char* prefix,
                        const uint32_t* prefixTaken);
+    // The record's search-group list: [GROUPS] SEARCH_GROUPS, else the map's groups that have a
+    // data-base table.
+    void LoadSearchGroups(CMapRecord& record) const;
+    // A role-2 map's start scale and [MAP_INFO] REGION into the record's coverage.
+    void LoadRegion(CMapRecord& record, const double (&box)[4]) const;
 
 private:
     const CMapFileEntry& m_entry;
@@ -275,8 +327,16 @@ public:
     int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
     int LoadDetailStartScales(CMapRecord* records, uint16_t count) override;
     int LoadDetailLabelScales(ILabelSettings& settings) override;
+    int InitMapInfoParts(CMapRecord& record, CMapData& data) override;
+    void LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, const CMapData& data) override;
+    // [LAYERS] POI_CATSCAT2ICON (the icon flag then 1), else POI_CAT2ICON.
+    int GetPoiIconMapText(char*& text) override { return ReadPoiIconMapText("LAYERS", text); }
+    int LoadCustomIcons(const void* featureTypes, CMapRecord& record) override;
 
     int poiIconsBySubcategory = 0;
+
+protected:
+    int ReadPoiIconMapText(const char* section, char*& text);
 
 private:
     // The scales of the five zoom levels after a leading 5 of a [START_MAPDETAIL] key of the
@@ -330,4 +390,12 @@ public:
     void FinishLayers(CMapData& data) override;
     // Five pairs of zoom levels per layer key number, label pairs of both kinds when given.
     int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
+    // The same keys in [POI_CATEG_TO_ICON].
+    int GetPoiIconMapText(char*& text) override { return ReadPoiIconMapText("POI_CATEG_TO_ICON", text); }
 };
+
+// The value of hex digits in the first length characters of text: characters before the
+// first digit are skipped, the first other character after a digit ends it.
+int32_t ParseHexDigits(const char* text, size_t length);
+// "RRGGBB" (six hex digits or more, with or without "0x") as 0x00BBGGRR; -1 when too short.
+int32_t ParseHexColor(const char* text);

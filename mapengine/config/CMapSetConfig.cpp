@@ -1,6 +1,8 @@
 #include "CMapSetConfig.h"
 
 #include "CIniFile.h"
+#include "CMapData.h"
+#include "CMapRecord.h"
 #include "CProviderFile.h"
 #include "CStringPairArray.h"
 #include "CTokenizer.h"
@@ -71,6 +73,20 @@ int CMapFileEntry::CopyFrom(const CMapFileEntry& other)
 CMapRange* CMapFileEntry::GetRange() const
 {
     return owner != nullptr ? owner->FindRange(static_cast<uint32_t>(number)) : nullptr;
+}
+
+CMapRecord* CMapFileEntry::GetRegion() const
+{
+    const CMapData* data = CMapData::Current();
+    return data != nullptr ? GetRegion(*data) : nullptr;
+}
+
+CMapRecord* CMapFileEntry::GetRegion(const CMapData& data) const
+{
+    if (owner == nullptr || data.mapRecords == nullptr || number >= data.mapCount) {
+        return nullptr;
+    }
+    return &data.mapRecords[number];
 }
 
 // ---- CMapRange ---------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include <cstdint>
 
 class CIniFile;
+class CMapData;
+class CMapRecord;
 class CMapRange;
 class CMapSetConfig;
 
@@ -34,6 +36,10 @@ public:
     int CopyFrom(const CMapFileEntry& other);
     // The map set whose range holds this entry; null without an owner.
     CMapRange* GetRange() const;
+    // The information record of this entry's map in the map data (the current one without an
+    // argument); null without an owner or beyond the records.
+    CMapRecord* GetRegion() const;
+    CMapRecord* GetRegion(const CMapData& data) const;
 
     const char* GetContainer() const override { return container.c_str(); }
     uint16_t GetNumber() const override { return number; }

@@ -7,8 +7,6 @@
 
 // A map handle for one thread's queries; opaque outside the map service.
 class CMapHandle;
-// One open map; opaque outside the map service.
-class CMap;
 
 // A stretch of memory the engine works in.
 struct EngMemoryArea {
@@ -24,14 +22,9 @@ struct CMapStartParams {
     uint16_t counts[kTableCount] = {};
 };
 
-// The open maps.
-class CMapList {
-public:
-    virtual ~CMapList() = default;
-    virtual int GetCount() const = 0;
-    virtual CMap* GetMap(int index) const = 0;
-    virtual const char* GetMapName(int index) const = 0;
-};
+// The list of installed maps, as the map engine presents it (mapengine/config/CMapList.h);
+// only passed on here.
+class CMapList;
 
 class CMapDbSet {
 public:

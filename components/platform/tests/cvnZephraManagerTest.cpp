@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "CMapList.h"
 #include "bvErrorLog.h"
 #include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
@@ -317,7 +318,8 @@ TEST_F(ZephraManager, ChangingTheDatabaseRecreatesTheHandleManager)
     ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0) << "the old handle is stale; a new one is lent";
     EXPECT_EQ(Double::Serial(handle), 3);
     ASSERT_NE(cvnZephraManager::GetDbEngine(), nullptr);
-    EXPECT_STREQ(cvnZephraManager::GetDbEngine()->GetMapName(0), "\\SDMMC\\Maps\\other.img");
+    ASSERT_NE(cvnZephraManager::GetDbEngine()->GetAt(0), nullptr);
+    EXPECT_STREQ(cvnZephraManager::GetDbEngine()->GetAt(0)->GetName(), "\\SDMMC\\Maps\\other.img");
 
     // A database that does not open leaves no handle manager: requests fail, none crashes.
     Double::Configure().createFails = true;

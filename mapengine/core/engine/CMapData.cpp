@@ -114,6 +114,7 @@ void CMapData::Clear()
     layerCount = 0;
     layerRecordCount = 0;
     mapCount = 0;
+    copyrights = CopyrightList{};
     mapRecordsComplete = true;
     singleMap = false;
     hasNamedLayers = false;

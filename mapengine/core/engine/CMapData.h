@@ -66,6 +66,14 @@ public:
     const CSemanticTypeTable* semanticTypes = nullptr;
     CMapRecord* mapRecords = nullptr;
     uint16_t mapCount = 0;
+    // The copyright texts the engine shows: those of the first two maps, at most nine.
+    struct CopyrightList {
+        static constexpr uint16_t kSlots = 9;
+        static constexpr uint32_t kTextSize = 24;   // at most 23 characters
+        uint16_t count = 0;
+        char texts[kSlots][kTextSize] = {};
+    };
+    CopyrightList copyrights;
     MapBox bounds;
     MapBox secondBounds;
     double minScale = 30.0;

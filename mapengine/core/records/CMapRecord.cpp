@@ -24,6 +24,8 @@ CMapRecord::CMapRecord()
 CMapRecord::~CMapRecord()
 {
     FreeWorkRecords();
+    EngFree(shields);
+    delete customIcons;
     if (ownsPolygon) {
         EngPoolFree(const_cast<MapPoint*>(polygon));
     }
@@ -50,6 +52,32 @@ void CMapRecord::CreatePart(CMapRecord& record, int kind)
     }
     delete record.parts->legend;
     record.parts->legend = part;
+}
+
+void CMapRecord::SearchGroupList::Clear()
+{
+    EngFree(groups);
+    groups = nullptr;
+    count = 0;
+    addressGroup = -1;
+}
+
+void CMapRecord::SetShields(ShieldPair* pairs, uint16_t count)
+{
+    EngFree(shields);
+    shields = pairs;
+    shieldCount = pairs != nullptr ? count : 0;
+    std::stable_sort(shields, shields + shieldCount,
+                     [](const ShieldPair& a, const ShieldPair& b) { return a.number < b.number; });
+}
+
+uint16_t CMapRecord::FindShield(uint16_t number) const
+{
+    const ShieldPair* begin = shields;
+    const ShieldPair* end = shields + shieldCount;
+    const ShieldPair* found = std::lower_bound(
+        begin, end, number, [](const ShieldPair& pair, uint16_t value) { return pair.number < value; });
+    return found != end && found->number == number ? found->semanticType : 0;
 }
 
 void CMapRecord::SetDetailScales(const double scales[kDetailLevels])
@@ -118,6 +146,7 @@ void CMapRecord::SetCoverage(double detail, double w, double e, double s, double
     }
     polygon = nullptr;
     ownsPolygon = false;
+    defaultRegion = false;
     pointCount = 0;
 
     if (points != nullptr && count != 0) {
@@ -130,6 +159,7 @@ void CMapRecord::SetCoverage(double detail, double w, double e, double s, double
         corners[3] = {w, n};
         polygon = corners;
         ownsPolygon = true;
+        defaultRegion = true;
         pointCount = 4;
     }
 

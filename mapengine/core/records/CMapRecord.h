@@ -13,6 +13,12 @@
 
 class ILegendPart;
 
+// The custom icons of a map (an object of the map data containers), owned by its record.
+class IMapCustomIcons {
+public:
+    virtual ~IMapCustomIcons() = default;
+};
+
 // The per-layer records of the map data, as a record reaches its own.
 struct MapLayerRecordArray {
     uint8_t* base = nullptr;
@@ -43,13 +49,45 @@ public:
         uint16_t count = 0;
     };
 
-    // The legend part, a second part, both owned, and the default-layer selection.
+    static constexpr uint32_t kNameSize = 100;
+    static constexpr uint32_t kShortTextSize = 9;     // version text and map id
+    static constexpr uint32_t kCopyrightSize = 25;    // at most 23 characters
+    static constexpr uint32_t kCopyrightSlots = 9;
+    static constexpr int kUserColours = 6;
+
+    // The map's search groups that the address search offers, as map-local group numbers.
+    struct SearchGroupList {
+        uint16_t* groups = nullptr;   // owned, engine heap
+        uint16_t count = 0;
+        int16_t addressGroup = -1;
+        void Clear();
+    };
+
+    // The legend part, a second part, both owned, and the default-layer selection; the map's
+    // version texts, copyrights and search groups; its user and contour colours.
     struct PartHolder {
+        ~PartHolder() { searchGroups.Clear(); }
         ILegendPart* legend = nullptr;
         ILegendPart* second = nullptr;
         int16_t selectionKey = 0;
         uint16_t selectedLayer = kNoLayer;
+        char versionText[kShortTextSize] = {};
+        char mapId[kShortTextSize] = {};
+        uint16_t versionNumber = 0;   // "4.25" gives 4250
+        char copyrights[kCopyrightSlots][kCopyrightSize] = {};
+        uint16_t copyrightCount = 0;
+        SearchGroupList searchGroups;
+        int32_t userColours[kUserColours] = {-1, -1, -1, -1, -1, -1};
+        int32_t thickContourColour = 0;
+        int32_t thinContourColour = 0;
     };
+
+    // A highway shield number and the semantic type it stands for.
+    struct ShieldPair {
+        uint16_t number;
+        uint16_t semanticType;
+    };
+
 
     CMapRecord();
     ~CMapRecord();
@@ -81,12 +119,27 @@ public:
 
     // Image types the layer groups tell apart.
     static constexpr int32_t kImageBase = 1;
+    static constexpr int32_t kImageAddOn = 2;
     static constexpr int32_t kImageLight = 4;
+
+    // Roles (kind): the base map, an add-on map, any other add-on map.
+    static constexpr int32_t kRoleBase = 0;
+    static constexpr int32_t kRoleAddOn = 1;
+
+    // Takes the shield pairs (an engine heap block) and sorts them by number; null clears.
+    void SetShields(ShieldPair* pairs, uint16_t count);
+    // The semantic type of a shield number; 0 when the map has none for it.
+    uint16_t FindShield(uint16_t number) const;
+
+    static constexpr int kSearchGroupPair = 0;   // pairs[0]; pairs[1 + g] the layer groups
+    static constexpr int kContainerText = 0;     // texts: container path, file name, folder
+    static constexpr int kFileNameText = 1;
+    static constexpr int kFolderText = 2;
 
     IndexPair layerTable;     // the map's entries of the layer table
     IndexPair layerRecords;   // the map's per-layer records
-    int32_t kind = kKindDetail;
-    IndexPair pairs[4];
+    int32_t kind = kKindDetail;   // role
+    IndexPair pairs[4];       // search groups, then the regular, marked and kind-15 layer groups
     CRefStrStd texts[3];
     uint32_t* smallObject = nullptr;   // three words, from the engine pool
     PartHolder* parts = nullptr;
@@ -107,6 +160,27 @@ public:
     MapLayerRecordArray layerRecordArray;
     int32_t imageType = 0;     // the map's image type (base map 1, add-on map 2, light map 4, ...)
     int32_t weightsFlag = 0;   // 1 when the map gives global layer weights
+
+    // What the map's configuration says of it.
+    char name[kNameSize] = {};
+    uint16_t layerColourFlag = 0;
+    uint32_t vendorId = 0;
+    uint32_t regionId = 0;
+    uint32_t versionId = 0;
+    float compilerVersion = 0;
+    uint32_t libraryVersion = 0;
+    ShieldPair* shields = nullptr;   // owned, engine heap, sorted by number
+    uint16_t shieldCount = 0;
+    int32_t replacePresentation = 1;
+    int32_t mapKind = 0;             // 1 ordinary, 2 .. 7 marine, isolines, routes, raster, POI
+    bool defaultRegion = false;      // the coverage is the rectangle's corners
+    bool loaded = false;
+    int32_t defaultTexture = 0;
+    int32_t zLevelInfo = 0;
+    int32_t shieldsInGeometry = 0;
+    uint16_t superlayerOff = 0;
+    uint16_t navaidsRange[2] = {0, 0};
+    IMapCustomIcons* customIcons = nullptr;   // owned
 
 private:
     void FreeWorkRecords();

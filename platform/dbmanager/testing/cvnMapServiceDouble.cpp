@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "CMapList.h"
 #include "DrawResourceTable.h"
 #include "RegisterRoutingConnections.h"
 
@@ -33,18 +34,63 @@ State& S()
     return state;
 }
 
-class MapList : public CMapList {
+// A map set of the list: its path and nothing else.
+class MapEntry final : public CMapEntry {
 public:
-    explicit MapList(std::vector<std::string> names) : m_names(std::move(names)) {}
-    int GetCount() const override { return static_cast<int>(m_names.size()); }
-    CMap* GetMap(int) const override { return nullptr; }
-    const char* GetMapName(int index) const override
-    {
-        return index >= 0 && index < GetCount() ? m_names[static_cast<size_t>(index)].c_str() : nullptr;
-    }
+    explicit MapEntry(std::string name) : m_name(std::move(name)) {}
+    const char* GetName() override { return m_name.c_str(); }
+    uint32_t GetLayerCount() const override { return 0; }
+    uint16_t GetMapCount() const override { return 0; }
+    CMapInfoEntry* GetMapAt(uint16_t) const override { return nullptr; }
+    int32_t GetMapKind() const override { return 1; }
+    CMapInfoEntry* FindMap(const char*) const override { return nullptr; }
+    const char* GetVersionText() const override { return nullptr; }
+    int32_t GetReserved8() const override { return 0; }
+    uint32_t GetVersionId() const override { return 0; }
+    int32_t GetReserved10() const override { return 0; }
+    int32_t GetReserved11() const override { return 0; }
+    const char* GetComment() const override { return ""; }
+    const char* GetExtraText() const override { return nullptr; }
+    int32_t GetReserved14() const override { return 0; }
+    int32_t GetReserved15() const override { return 0; }
+    int32_t GetMapType() override { return 0; }
+    uint16_t GetLanguageCount() const override { return 0; }
+    const int32_t* GetLanguages() const override { return nullptr; }
+    CMapSetDescriptorRef** GetDescriptorRef() override { return &m_descriptor; }
 
 private:
-    std::vector<std::string> m_names;
+    std::string m_name;
+    CMapSetDescriptorRef* m_descriptor = nullptr;
+};
+
+// One entry per opened file, in order.
+class MapList final : public CMapList {
+public:
+    explicit MapList(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            m_entries.push_back(std::make_unique<MapEntry>(name));
+        }
+    }
+    CMapEntry* GetBaseMap() const override { return nullptr; }
+    uint32_t GetTotalLayerCount() const override { return 0; }
+    CMapEntry* FindByName(const char*) const override { return nullptr; }
+    int32_t GetReserved() const override { return 0; }
+    uint16_t GetCount() const override { return static_cast<uint16_t>(m_entries.size()); }
+    CMapEntry* GetAt(uint16_t index) const override
+    {
+        return index < m_entries.size() ? m_entries[index].get() : nullptr;
+    }
+    CMapInfoEntry* FindMapByIndex(uint32_t) const override { return nullptr; }
+    CMapInfoEntry* FindMap(const uint16_t*) const override { return nullptr; }
+    int32_t GetLanguage() const override { return 0; }
+    uint16_t GetMapCount() const override { return 0; }
+    void GetLayerInfo(CMapLayerInfo& out, uint16_t) const override { out = CMapLayerInfo{}; }
+    void GetMapInfo(CMapSummary& out, uint16_t) const override { out = CMapSummary{}; }
+    void Install() override {}
+
+private:
+    std::vector<std::unique_ptr<MapEntry>> m_entries;
 };
 
 class MapDbSet : public CMapDbSet {

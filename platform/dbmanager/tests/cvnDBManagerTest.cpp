@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "CMapList.h"
 #include "DrawResourceTable.h"
 #include "bvErrorLog.h"
 #include "cvnDBManager.h"
@@ -144,7 +145,8 @@ TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
         CMapList* maps = manager.GetMapList();
         ASSERT_NE(maps, nullptr);
         ASSERT_EQ(maps->GetCount(), 2);
-        EXPECT_STREQ(maps->GetMapName(1), "\\SDMMC\\Maps\\AAA_TB_POI.poi");
+        ASSERT_NE(maps->GetAt(1), nullptr);
+        EXPECT_STREQ(maps->GetAt(1)->GetName(), "\\SDMMC\\Maps\\AAA_TB_POI.poi");
 
         EXPECT_EQ(manager.Shutdown(), 0);
         EXPECT_EQ(Double::TakeCalls(), (Lines{"CloseAll", "DeleteSet"}));
