@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -209,6 +210,20 @@ bool UnmapView(void* view)
         return false;
     }
     return true;
+}
+
+namespace {
+std::atomic<uint32_t> g_memoryDivision {0};
+}  // namespace
+
+void SetSystemMemoryDivision(uint32_t storagePages)
+{
+    g_memoryDivision.store(storagePages);
+}
+
+uint32_t SystemMemoryDivision()
+{
+    return g_memoryDivision.load();
 }
 
 }  // namespace cvnHost

@@ -4,6 +4,7 @@
 #include "cvnHostObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace cvnHost {
 void* AllocateVirtual(size_t size);
 // Releases a whole block of AllocateVirtual; false (kErrorInvalidAddress) for any other address.
 bool FreeVirtual(void* address);
+
+// The division of the device's memory between storage and programs, in pages for storage.
+// The host has no such division: the value is recorded for whoever asks, not applied.
+void SetSystemMemoryDivision(uint32_t storagePages);
+// The value last recorded; 0 when none was.
+uint32_t SystemMemoryDivision();
 
 // A named mapping in POSIX shared memory ("/cvn." followed by the name, mode 0600), seen by
 // every process that opens the name; an empty name makes a private, unnamed mapping. The

@@ -954,4 +954,25 @@ bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lP
     return all;
 }
 
+bool SendKeyMessage(uint32_t message, uint32_t virtualKey, bool repeat)
+{
+    const bool down = message == kKeyDownMessage || message == kSysKeyDownMessage;
+    const bool up = message == kKeyUpMessage || message == kSysKeyUpMessage;
+    if (!down && !up) {
+        SetLastError(kErrorInvalidParameter);
+        return false;
+    }
+    const WindowHandle window = FindWindow(kApplicationWindowClass);
+    if (window == 0) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return false;
+    }
+    LParam flags = 1;  // one stroke
+    if (up)
+        flags |= kKeyPreviousStateBit | kKeyTransitionBit;
+    else if (repeat)
+        flags |= kKeyPreviousStateBit;
+    return SendMessageTimeout(window, message, virtualKey, flags, kDefaultSendTimeoutMs, nullptr);
+}
+
 }  // namespace cvnHost

@@ -43,6 +43,20 @@ struct CopyData {
 };
 constexpr std::size_t kMaxCopyDataBytes = 64 * 1024;
 
+// The class of the navigation application's window: other programs and the key source find
+// it by this name.
+constexpr char16_t kApplicationWindowClass[] = u"KESTRA2_APPLICATION";
+
+// Key messages as the device's keyboard driver sends them: wParam the virtual key, lParam the
+// repeat count in bits 0-15, bit 30 the key's previous state (set on a repeated key-down and
+// on every key-up), bit 31 set on key-up. The system forms come for Alt and keys held with it.
+constexpr uint32_t kKeyDownMessage = 0x0100;
+constexpr uint32_t kKeyUpMessage = 0x0101;
+constexpr uint32_t kSysKeyDownMessage = 0x0104;
+constexpr uint32_t kSysKeyUpMessage = 0x0105;
+constexpr LParam kKeyPreviousStateBit = LParam{1} << 30;
+constexpr LParam kKeyTransitionBit = LParam{1} << 31;
+
 // Registered messages lie in this range.
 constexpr uint32_t kFirstRegisteredMessage = 0xC000;
 constexpr uint32_t kLastRegisteredMessage = 0xFFFF;
@@ -126,6 +140,13 @@ LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam
 // exist, its queue is full (kErrorNotEnoughQuota) or the message is copy-data
 // (kErrorMessageSyncOnly); a broadcast is still posted to every other window.
 bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
+
+// The key source: delivers one key message (one of the four above) for the virtual key to the
+// application's window and waits for it to be handled, as the keyboard driver does; repeat
+// marks a key-down sent while the key is held. A window of the calling thread is called
+// directly. False and the last error when the message is not a key message
+// (kErrorInvalidParameter) or no application window answers.
+bool SendKeyMessage(uint32_t message, uint32_t virtualKey, bool repeat);
 
 // The folder that holds the windows: one for each device root (DeviceRoot), below
 // $XDG_RUNTIME_DIR, else /tmp, named "cvn-<user id>-<hash of the device root>", mode 0700.

@@ -1,0 +1,10 @@
+#include "ApplicationCoreStartup.h"
+
+#include "ProductConfig.h"
+#include "TescaWindowMessages.h"
+
+void StartApplicationCore()
+{
+    ProductConfig::GetModelKind();
+    WindowMessages();
+}
