@@ -219,7 +219,7 @@ TEST_F(PhonemeSetTest, TablesNamedBeyondTheAnnouncedOnesGetClosedHandles)
 {
     // One database with two tables, but the map's layers name tables 5 and 7.
     CPhonemeSet* set = NewSet();
-    ASSERT_EQ(set->AddMap("a.db", 0, "2 0 5 3 7", 40, 0), 1);
+    ASSERT_EQ(set->AddMap("a.db", 0, "2 0 5 3 7", 41, 3), 1);
     ASSERT_EQ(set->Open(nullptr), 1);
     EXPECT_EQ(set->tableCount, 2);
     ASSERT_EQ(set->handleCount, 8u);
@@ -228,7 +228,9 @@ TEST_F(PhonemeSetTest, TablesNamedBeyondTheAnnouncedOnesGetClosedHandles)
     ASSERT_EQ(named, &set->handles[7]);
     int32_t pair[2];
     EXPECT_EQ(named->ReadRecord(1, pair), 0);
-    EXPECT_EQ(named->language, 40) << "the map's own pair";
+    EXPECT_EQ(named->language, 41) << "the map's own pair, though the table lies beyond the layers with tables";
+    EXPECT_EQ(named->phonemeType, 3);
+    EXPECT_EQ(set->handles[0].language, CPhonemeLanguage::kDefaultLanguage) << "no layer uses table 0";
     delete set;
 }
 
