@@ -17,7 +17,11 @@
 class CIniFile;
 class CLayerScaleRanges;
 class CLayerScaleRefs;
+class CBitTable;
 class CMapData;
+class CNameGroupTable;
+class IFeatureTypeTable;
+class IMovedFieldsDatabase;
 class CMapFileEntry;
 class CMapRecord;
 class CMarineTypeMap;
@@ -202,6 +206,31 @@ public:
     // Applies the POI icon map and loads the map's custom icons into the record. 1; 0 when a
     // step fails or there is nothing to load (always in the plain classes).
     virtual int LoadCustomIcons(const void* /*featureTypes*/, CMapRecord& /*record*/) { return 0; }
+
+    // ---- Attribute field settings and feature types ----
+    // Characters of an interpreter name between its two '!'; a longer name is cut.
+    static constexpr uint32_t kMaxInterpreterName = 29;
+    // Feature types a map may declare.
+    static constexpr uint32_t kMaxFeatureTypes = 0xFFFF;
+
+    // The map's search groups are groups[firstSearchGroup] on, searchGroupCount of them, within
+    // the groupCount the engine has; "group g" in the keys below is the map's g-th.
+
+    // A moved-field list from [EMBEDDED_DB] MOVED_FIELDS of the POI file for every search group
+    // with an index map whose table the data base holds. 1.
+    int LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database);
+    // [FLDS_INTERPRETATORS] lines "!name! count group field ..." and [UNVISIBLE_FIELDS] FIELDS
+    // "count group field ..." into the field settings, whose rows are data-base tables. 1 when
+    // every line applied; 0 for an unknown interpreter, a group of no table or a field the
+    // settings lack (the interpreter lines end there; a hidden field ends the call at once).
+    int LoadFieldInterpreters(CBitTable& settings, CNameGroupTable* const* groups, uint32_t groupCount);
+    // The file of the feature-type lines: the main file (flag 0), or the added file that
+    // [SEM_TYPES] or [FEATURE_TYPES] USE_ADD_FILE names (flag 1), which the caller closes. A
+    // named file that does not open falls back to the main file.
+    void OpenFeatureTypeFile(CIniFile*& file, int& flag) const;
+    // The feature-type lines into the table under the map's number; 1 when every line was
+    // accepted (a refused line does not stop the reading).
+    int LoadFeatureTypes(IFeatureTypeTable& table);
 
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }

@@ -26,7 +26,8 @@ constexpr char kSymbolsSection[] = "SYMBOLS";
 constexpr uint32_t kKeySize = 16;
 // Numbered lines beyond this are not read: NUMBER comes from the file.
 constexpr int32_t kMaxMarineLines = 0x10000;
-constexpr int kMaxFeatureTypes = 256;
+// Feature codes of one marine semantic type taken at the most.
+constexpr int kMaxMarineCodes = 256;
 
 std::atomic<IMapIconServices*> g_iconServices{nullptr};
 
@@ -233,9 +234,9 @@ void CMapConfigStyled::LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, 
         if (found == 0) {
             continue;
         }
-        uint16_t codes[kMaxFeatureTypes];
-        const int count = part->FindCodes(code, row.kind, codes, kMaxFeatureTypes);
-        for (int i = 0; i < count && i < kMaxFeatureTypes; ++i) {
+        uint16_t codes[kMaxMarineCodes];
+        const int count = part->FindCodes(code, row.kind, codes, kMaxMarineCodes);
+        for (int i = 0; i < count && i < kMaxMarineCodes; ++i) {
             map.AddCode(row.kind, codes[i], row.type);
         }
     }

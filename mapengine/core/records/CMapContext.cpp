@@ -8,6 +8,7 @@
 #include "CUnitObject.h"
 #include "EngMemory.h"
 #include "ExternalDBase.h"
+#include "IPhonemeSet.h"
 
 #include <new>
 
@@ -96,6 +97,7 @@ CMapContext* CMapContext::Clone(const CMapContext& source)
     clone->addressDb = source.addressDb;
     clone->searchTable = source.searchTable;
     clone->placeSearch = source.placeSearch;
+    clone->phonemeSet = source.phonemeSet;
     clone->scalePair = source.scalePair;
     clone->marineTable = source.marineTable;
     clone->unitObject = source.unitObject;
@@ -131,12 +133,16 @@ CMapContext* CMapContext::CloneForSession(CMapContext& source, int layerMode, in
         if (source.placeSearch != nullptr) {
             clone->placeSearch = source.placeSearch->Clone(handle);
         }
+        if (source.phonemeSet != nullptr) {
+            clone->phonemeSet = source.phonemeSet->CloneForTask(handle);
+        }
         clone->ownsDatabases = 1;
     } else {
         clone->ShareDbHandle(source);
         clone->addressDb = source.addressDb;
         clone->searchTable = source.searchTable;
         clone->placeSearch = source.placeSearch;
+        clone->phonemeSet = source.phonemeSet;
         clone->ownsDatabases = 0;
     }
     if (source.scalePair != nullptr) {
@@ -201,8 +207,10 @@ void CMapContext::Release()
         delete addressDb;
         delete searchTable;
         delete placeSearch;
+        delete phonemeSet;
     }
     addressDb = nullptr;
+    phonemeSet = nullptr;
     searchTable = nullptr;
     placeSearch = nullptr;
     EngFree(scalePair);

@@ -19,6 +19,7 @@ class CMarineTypeTable;
 class CCoordinateSystem;
 class CUnitObject;
 class CPlaceSearchConfig;
+class IPhonemeSet;
 
 // Two 32-bit scale values; allocated with EngAlloc, freed by the context that owns it.
 struct MapScalePair {
@@ -65,8 +66,9 @@ public:
     CUnitObject* unitObject = nullptr;
     uint32_t unitValue = 0;
     CPlaceSearchConfig* placeSearch = nullptr;
+    IPhonemeSet* phonemeSet = nullptr;   // with the databases: owned when ownsDatabases
     double values[3] = {-1.0, 0.1, 1.0};
-    int ownsDatabases = 1;   // 1: Release destroys addressDb, searchTable and placeSearch
+    int ownsDatabases = 1;   // 1: Release destroys addressDb, searchTable, placeSearch and phonemeSet
     int session = 1;         // 1 for the engine's own context and session clones
 
     // Number of contexts sharing this context's database handle (0 without one); for checks.

@@ -7,6 +7,7 @@
 #include "CUnitObject.h"
 #include "EngMemory.h"
 #include "ExternalDBase.h"
+#include "IPhonemeSet.h"
 #include "LayerDataServices.h"
 #include "MapDatabaseServices.h"
 
@@ -38,6 +39,13 @@ struct FakePlaces : CPlaceSearchConfig {
     explicit FakePlaces(void* h) : handle(h) { ++g_live; }
     ~FakePlaces() override { --g_live; }
     CPlaceSearchConfig* Clone(void* h) override { return new FakePlaces(h); }
+};
+
+struct FakePhonemes : IPhonemeSet {
+    void* handle;
+    explicit FakePhonemes(void* h) : handle(h) { ++g_live; }
+    ~FakePhonemes() override { --g_live; }
+    IPhonemeSet* CloneForTask(void* h) const override { return new FakePhonemes(h); }
 };
 
 struct FakeMarine : CMarineTypeTable {
@@ -129,6 +137,7 @@ protected:
         engine.addressDb = new FakeDb(handle);
         engine.searchTable = new FakeSearch(handle);
         engine.placeSearch = new FakePlaces(handle);
+        engine.phonemeSet = new FakePhonemes(handle);
         engine.values[0] = 2.5;
         engine.values[1] = 0.25;
         engine.values[2] = 4.0;
@@ -178,6 +187,7 @@ TEST_F(MapContextTest, PlainCloneSharesObjectsAndCopiesCoordinates)
     EXPECT_EQ(clone->addressDb, engine.addressDb);
     EXPECT_EQ(clone->searchTable, engine.searchTable);
     EXPECT_EQ(clone->placeSearch, engine.placeSearch);
+    EXPECT_EQ(clone->phonemeSet, engine.phonemeSet);
     EXPECT_EQ(clone->scalePair, engine.scalePair);
     EXPECT_EQ(clone->marineTable, engine.marineTable);
     EXPECT_EQ(clone->unitObject, engine.unitObject);
@@ -233,12 +243,14 @@ TEST_F(MapContextTest, SessionClonesOpenTheirOwnViewAndDatabasesWhenAsked)
             EXPECT_EQ(static_cast<FakeDb*>(clone->addressDb)->handle, clone->GetDbHandle());
             EXPECT_EQ(static_cast<FakeSearch*>(clone->searchTable)->handle, clone->GetDbHandle());
             EXPECT_EQ(static_cast<FakePlaces*>(clone->placeSearch)->handle, clone->GetDbHandle());
+            EXPECT_EQ(static_cast<FakePhonemes*>(clone->phonemeSet)->handle, clone->GetDbHandle());
             EXPECT_EQ(engine.DbHandleShares(), 1);
         } else {
             EXPECT_EQ(clone->ownsDatabases, 0);
             EXPECT_EQ(clone->addressDb, engine.addressDb);
             EXPECT_EQ(clone->searchTable, engine.searchTable);
             EXPECT_EQ(clone->placeSearch, engine.placeSearch);
+            EXPECT_EQ(clone->phonemeSet, engine.phonemeSet);
             EXPECT_EQ(clone->GetDbHandle(), engine.GetDbHandle());
             EXPECT_EQ(engine.DbHandleShares(), 2);
         }

@@ -1,0 +1,96 @@
+#include "CValueStore.h"
+
+#include "CNameTable.h"
+
+uint32_t CDbStoreOwner::CacheWord(size_t offset) const
+{
+    const uint8_t* p = cacheBlock + offset;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void CValueStore::Open(const CDbStoreOwner* storeOwner, int32_t databaseNumber, int16_t fileNumber, int32_t type,
+                       const CValueStore* source)
+{
+    owner = storeOwner;
+    database = databaseNumber;
+    file = fileNumber;
+    recordType = type;
+    count = 0;
+    ready = 0;
+    currentSlot = 0;
+    CountRecords(source);
+}
+
+int32_t CValueStore::CountRecords(const CValueStore* source)
+{
+    if (owner != nullptr && owner->HasCacheBlock()) {
+        count = owner->CacheWord(secondCount != 0 ? CDbStoreOwner::kSecondCountOffset
+                                                  : CDbStoreOwner::kFirstCountOffset);
+        ready = 1;
+        return 0;
+    }
+    if (source != nullptr) {
+        count = source->count;
+        ready = source->ready;
+        return 0;
+    }
+    count = 0;
+    ready = 0;
+    if (file < 0 || recordType < CNameTable::kFirstRecordType) {
+        return 0;
+    }
+    int32_t status = 0;
+    count = EngDbCountSlots(owner != nullptr ? owner->task : nullptr, database, recordType, &status);
+    ready = status == 0 ? 1 : 0;
+    return status;
+}
+
+int CValueStore::ReadRecordAt(uint32_t slot)
+{
+    if (slot == 0 || slot > count) {
+        return 0;
+    }
+    if (slot == currentSlot) {
+        return 1;
+    }
+    currentSlot = 0;
+    if (file < 0 || recordType < CNameTable::kFirstRecordType) {
+        return 0;
+    }
+    EngDbTask task = owner != nullptr ? owner->task : nullptr;
+    IEngDbCalls& db = EngDbCalls();
+    if (db.BeginRecordAt(database, static_cast<uint32_t>(file), slot, task) != 0) {
+        return 0;
+    }
+    const int32_t read = db.ReadRecord(record, sizeof record, task);
+    const int32_t end = db.End(task);
+    if (read != 0 || end != 0) {
+        return 0;
+    }
+    currentSlot = slot;
+    return 1;
+}
+
+int CValueStore::ReadBytes(uint32_t position, uint8_t* out, uint32_t length, uint8_t stop)
+{
+    uint32_t offset = position >> 24;
+    uint32_t slot = position & 0x00FFFFFFu;
+    if (out == nullptr || offset >= kRecordDataBytes) {
+        return 0;
+    }
+    for (uint32_t i = 0; i < length; ++i) {
+        if (offset == kRecordDataBytes) {
+            offset = 0;
+            ++slot;
+        }
+        if (!ReadRecordAt(slot)) {
+            return 0;
+        }
+        out[i] = record[offset++];
+        if (stop != kNoStopByte && out[i] == stop) {
+            return 1;
+        }
+    }
+    return 1;
+}
