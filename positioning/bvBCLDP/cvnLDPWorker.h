@@ -33,7 +33,7 @@ public:
     // Stops and frees the timer and releases the database handle.
     void Close();
     CMapHandle* DbHandle() const { return m_dbHandle; }
-    bool TimerRuns() const { return m_timer != nullptr && m_timer->IsRunning(); }
+    bool TimerRuns() const { return m_timerId.load(std::memory_order_acquire) != 0; }
     cvnCDataItem<cvnSimulationParams_t>& SimulationParams() { return m_simulationParams; }
     // Event-3 wake-ups taken (tests: one per committed sentence at most).
     uint32_t SentenceWakeups() const { return m_sentenceWakeups.load(std::memory_order_acquire); }
