@@ -15,8 +15,10 @@ public:
     static constexpr uint32_t kByteFormSize = 65;
     // Fix types: 0 autonomous fix, 1 differential fix, 5 no fix.
     static constexpr int32_t kNoFix = 5;
-    // Sources: 0 none, 1 the live receiver, 2 and 3 replay or simulation.
+    // Sources: 0 none, 1 the live receiver, 2 replay, 3 simulated or restored.
     static constexpr int32_t kSourceReceiver = 1;
+    static constexpr int32_t kSourceReplay = 2;
+    static constexpr int32_t kSourceRestored = 3;
 
     int Serialize(cvnCSerialBuffer& buffer) const override
     {

@@ -14,7 +14,7 @@ public:
     // Defaults in the map-matching result of a new location.
     static constexpr int32_t kDefaultDistance = 10;
     static constexpr uint8_t kDefaultPosition = 0x80;
-    static constexpr uint32_t kDefaultMatchState = 2;
+    static constexpr int32_t kDefaultMatchState = cvnMMResult_t::kUnmatched;
 
     cvnRouteLocation_t();
 

@@ -2,8 +2,8 @@
 
 cvnRouteLocation_t::cvnRouteLocation_t()
 {
-    match.remainingDistance = kDefaultDistance;
-    match.progress = kDefaultDistance;
-    match.positionWord = (match.positionWord & ~0xFFu) | kDefaultPosition;
-    match.matchState = kDefaultMatchState;
+    match.distanceFromStart = kDefaultDistance;
+    match.distanceToEnd = kDefaultDistance;
+    match.fraction = kDefaultPosition;
+    match.state = kDefaultMatchState;
 }

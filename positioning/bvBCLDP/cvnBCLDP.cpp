@@ -9,6 +9,7 @@
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnLDPWorker.h"
+#include "DegreesToMicrodegrees.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ bool ParseDecimal(const char* text, long& value)
 cvnBCLDP::cvnBCLDP(int navigationMode) : m_navigationMode(navigationMode == 0 ? 1 : navigationMode)
 {
     cvnMM_SetDefaults(m_mmParams);
+    m_detailed.Record().fixQuality = cvnDetailedPVTData_t::kQualityUnknown;
+    m_pvtSatellites.Record().detailed.fixQuality = cvnDetailedPVTData_t::kQualityUnknown;
 }
 
 cvnBCLDP::~cvnBCLDP()
@@ -114,6 +117,8 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
     case kPosition: return &m_position;
     case kPvt: return &m_pvt;
     case kDetailedPvt: return &m_detailed;
+    case kSatellites: return &m_satellites;
+    case kPvtSatellites: return &m_pvtSatellites;
     case kMMResult: return &m_mmResult;
     case kReceiverInfo: return &m_receiverInfo;
     case kStatus: return &m_status;
@@ -158,10 +163,13 @@ int cvnBCLDP::Init()
         m_propagation =
             std::make_unique<cvnPositionPropagation>(m_worker->DbHandle(), static_cast<int32_t>(m_lastHeading + 0.5f));
     }
-    // Restoring the last position belongs to the per-fix processing.
+    RestoreLastPosition();
+    m_declared.clear();
     for (uint32_t id : {kGpsTime, kPosition, kPvt, kDetailedPvt, kSatellites, kPvtSatellites, kMMResult, kSpeedLimit,
                         kReceiverInfo, kReceiverActivity, kStatus, kExtSimState}) {
-        DeclareData(id);
+        if (DeclareData(id) == 0) {
+            m_declared.push_back(id);
+        }
     }
     cvnBCComponent* producer = cvnCManager::GetComponent(kActiveRouteList);
     if (producer == nullptr || Subscribe(producer, kActiveRouteList, CVN_DEFAULT_PRIORITY) != 0) {
@@ -230,14 +238,99 @@ void cvnBCLDP::UpdateStatus(bool publish)
         return;
     }
     cvnLDPStatus_t& status = m_status.Record();
-    // Route simulation and the player come with their parts; until then only replay counts.
-    status.mode = replaying && input ? (ReplayPaused() ? cvnLDPStatus_t::kReplayPaused : cvnLDPStatus_t::kReplaying)
-                                     : cvnLDPStatus_t::kLive;
+    if (replaying && input) {
+        status.mode = ReplayPaused() ? cvnLDPStatus_t::kReplayPaused : cvnLDPStatus_t::kReplaying;
+    } else if (PlayerRuns() || SimulatorReady()) {
+        status.mode = ReplayPaused() ? cvnLDPStatus_t::kSimulationPaused : cvnLDPStatus_t::kSimulating;
+    } else {
+        status.mode = cvnLDPStatus_t::kLive;
+    }
     status.receiverInput = input ? 1 : 0;
     status.recording = state == kRecording ? 1 : 0;
     m_status.Unlock();
     if (publish && (WantedMask() & WantedBit(kStatus)) != 0) {
         Publish(kStatus);
+    }
+}
+
+namespace {
+
+// A saved setting, 0 when missing or when no settings component answers.
+cvnCSettingValue SavedSetting(uint32_t dataId)
+{
+    cvnCDataItem<cvnCSettingValue> item(dataId, true);
+    return cvnCManager::GetData(&item) == 0 ? item.Record() : cvnCSettingValue();
+}
+
+}  // namespace
+
+void cvnBCLDP::RestoreLastPosition()
+{
+    if (m_lastKnown.latitude != 0.0 || m_lastKnown.longitude != 0.0) {
+        return;
+    }
+    m_lastKnown.latitude = SavedSetting(kLatitudeSetting).GetDouble();
+    m_lastKnown.longitude = SavedSetting(kLongitudeSetting).GetDouble();
+    m_lastKnown.altitude = SavedSetting(kAltitudeSetting).GetDouble();
+    m_lastKnown.heading = static_cast<float>(SavedSetting(kHeadingSetting).GetDouble());
+    const auto week = static_cast<uint16_t>(SavedSetting(kGpsWeekSetting).GetInt());
+    const double seconds = SavedSetting(kGpsSecondSetting).GetDouble();
+    m_lastKnown.latitudeMicro = DegreesToMicrodegrees(m_lastKnown.latitude);
+    m_lastKnown.longitudeMicro = DegreesToMicrodegrees(m_lastKnown.longitude);
+
+    cvnPositionData_t aiding;
+    aiding.longitude = m_lastKnown.longitude;
+    aiding.latitude = m_lastKnown.latitude;
+    aiding.altitude = m_lastKnown.altitude;
+    SetAidingData(aiding, week, seconds);
+
+    // The records take the position only while they hold none of their own.
+    auto restore = [this](cvnPositionData_t& position) {
+        if (position.latitude == 0.0 && position.longitude == 0.0) {
+            position.latitude = m_lastKnown.latitude;
+            position.longitude = m_lastKnown.longitude;
+            position.altitude = m_lastKnown.altitude;
+        }
+    };
+    if (m_pvt.Lock() == 0) {
+        cvnPVTData_t& pvt = m_pvt.Record();
+        if (pvt.position.latitude == 0.0 && pvt.position.longitude == 0.0) {
+            pvt.course = m_lastKnown.heading;
+        }
+        restore(pvt.position);
+        pvt.source = cvnPVTData_t::kSourceRestored;
+        m_pvt.Unlock();
+    }
+    if (m_position.Lock() == 0) {
+        restore(m_position.Record());
+        m_position.Unlock();
+    }
+    if (m_detailed.Lock() == 0) {
+        cvnPVTData_t& pvt = m_detailed.Record().pvt;
+        if (pvt.position.latitude == 0.0 && pvt.position.longitude == 0.0) {
+            pvt.course = m_lastKnown.heading;
+        }
+        restore(pvt.position);
+        pvt.source = cvnPVTData_t::kSourceRestored;
+        m_detailed.Unlock();
+    }
+    Publish(kPvt);
+    Publish(kPosition);
+    Publish(kDetailedPvt);
+
+    if (m_mmResult.Lock() == 0) {
+        cvnMMResult_t& match = m_mmResult.Record();
+        if (match.matchedLatitude == 0 && match.matchedLongitude == 0) {
+            match.matchedLatitude = m_lastKnown.latitudeMicro;
+            match.matchedLongitude = m_lastKnown.longitudeMicro;
+            match.inputAltitude = static_cast<float>(m_lastKnown.altitude);
+            match.heading = static_cast<int16_t>(m_lastKnown.heading);
+        }
+        m_mmResult.Unlock();
+    }
+    // The propagation takes the result once it is more than a holder.
+    if ((WantedMask() & WantedBit(kMMResult)) != 0) {
+        Publish(kMMResult);
     }
 }
 

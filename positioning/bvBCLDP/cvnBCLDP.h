@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
@@ -18,6 +19,7 @@
 #include "cvnPVTData.h"
 #include "cvnPositionData.h"
 #include "cvnRecorder.h"
+#include "cvnSatelliteInfo.h"
 
 class cvnCIniFile;
 class cvnLDPWorker;
@@ -39,7 +41,13 @@ public:
     static constexpr uint32_t kExtSimState = 0x02000011;
     static constexpr uint32_t kReceiverActivity = 0x02000014;
     static constexpr uint32_t kActiveRouteList = 0x03000015;
-    static constexpr uint32_t kHeadingSetting = 0x1B000210;  // SM_SETTING_LDP_HEADING
+    // The last known position in the saved settings (SM_SETTING_LDP_*).
+    static constexpr uint32_t kLongitudeSetting = 0x1B00020D;
+    static constexpr uint32_t kLatitudeSetting = 0x1B00020E;
+    static constexpr uint32_t kAltitudeSetting = 0x1B00020F;
+    static constexpr uint32_t kHeadingSetting = 0x1B000210;
+    static constexpr uint32_t kGpsWeekSetting = 0x1B000211;
+    static constexpr uint32_t kGpsSecondSetting = 0x1B000212;
 
     // Recorder states.
     static constexpr int kRecorderIdle = 0;
@@ -50,8 +58,28 @@ public:
     static constexpr int kRecording = 5;
 
     // Worker events.
+    static constexpr int kWorkerTakeRoute = 0;
+    static constexpr int kWorkerDropRoute = 1;
+    static constexpr int kWorkerStopPlayer = 2;
     static constexpr int kWorkerSentences = 3;
+    static constexpr int kWorkerTimer = 4;
+    static constexpr int kWorkerStartTimer = 5;
+    static constexpr int kWorkerStopTimer = 6;
     static constexpr int kWorkerStop = 7;
+    static constexpr int kWorkerSimulationParams = 8;
+    static constexpr int kWorkerNothing = 9;
+    static constexpr int kWorkerManeuvers = 10;
+    static constexpr int kWorkerSpeedLimit = 11;
+
+    // The last known position: restored at Init, then kept by every fix.
+    struct LastKnown {
+        double longitude = 0.0;
+        double latitude = 0.0;
+        double altitude = 0.0;
+        int32_t longitudeMicro = 0;
+        int32_t latitudeMicro = 0;
+        float heading = 0.0f;
+    };
 
     explicit cvnBCLDP(int navigationMode);
     ~cvnBCLDP() override;
@@ -83,6 +111,16 @@ public:
     void SetReceiverInfo(const cvnLDPReceiverInfo_t& info);
     void SetReceiverActivity(uint8_t active);
     void UpdateStatus(bool publish);
+    // At Init, while no position is known: the saved position becomes the last known one,
+    // goes to the receiver as aiding data and is published as restored.
+    void RestoreLastPosition();
+
+    // The track player and the route simulator, as the worker asks for them; they come with
+    // their parts. SimulatorReady: route simulation runs with a ready simulator.
+    // SimulationStep, once a second while either drives the position: 0, or -1 when it failed.
+    virtual bool PlayerRuns() const { return false; }
+    virtual bool SimulatorReady() const { return false; }
+    virtual int SimulationStep() { return 0; }
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
@@ -101,6 +139,9 @@ public:
     const cvnMMParams_t& MatcherParams() const { return m_mmParams; }
     cvnLDPWorker* Worker() const { return m_worker; }
     cvnPositionPropagation* Propagation() const { return m_propagation.get(); }
+    const LastKnown& LastKnownPosition() const { return m_lastKnown; }
+    // The published items in the order Init declared them.
+    const std::vector<uint32_t>& DeclaredItems() const { return m_declared; }
 
 protected:
     bool EnsureRecorder();
@@ -115,6 +156,8 @@ protected:
     cvnMMParams_t m_mmParams{};
     float m_gpsDelay = 0.0f;
     float m_lastHeading = 0.0f;
+    LastKnown m_lastKnown;
+    std::vector<uint32_t> m_declared;
 
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
@@ -127,6 +170,8 @@ protected:
     cvnCDataItem<cvnPositionData_t> m_position{kPosition, true};
     cvnCDataItem<cvnPVTData_t> m_pvt{kPvt, true};
     cvnCDataItem<cvnDetailedPVTData_t> m_detailed{kDetailedPvt, true};
+    cvnCDataItem<cvnSatelliteInfo_t> m_satellites{kSatellites, true};
+    cvnCDataItem<cvnPVTSatellitesData_t> m_pvtSatellites{kPvtSatellites, true};
     cvnCDataItem<cvnMMResult_t> m_mmResult{kMMResult, true};
     cvnCDataItem<cvnLDPReceiverInfo_t> m_receiverInfo{kReceiverInfo, true};
     cvnCDataItem<cvnLDPStatus_t> m_status{kStatus, true};

@@ -1,4 +1,4 @@
-// The positioning component's own records on the data bus (items 0x02000008, 0x0200000A,
+// The positioning component's own records on the data bus (items 0x02000006, 0x02000008, 0x0200000A,
 // 0x0200000E, 0x02000010, 0x02000011, 0x02000014, command 0x02007001) and the receiver
 // blocks the controllers share with the component.
 #pragma once
@@ -7,8 +7,26 @@
 #include <cstring>
 
 #include "cvnCDataItem.h"
+#include "cvnDetailedPVTData.h"
+#include "cvnSatelliteInfo.h"
 #include "cvnSerialFields.h"
 #include "cvnSerialObject.h"
+
+// The detailed record and the satellites of one epoch. Byte form: each in its own.
+class cvnPVTSatellitesData_t : public cvnSerialObject {
+public:
+    int Serialize(cvnCSerialBuffer& buffer) const override
+    {
+        return detailed.Serialize(buffer) == 0 && satellites.Serialize(buffer) == 0 ? 0 : -1;
+    }
+    int DeSerialize(cvnCSerialBuffer& buffer) override
+    {
+        return detailed.DeSerialize(buffer) == 0 && satellites.DeSerialize(buffer) == 0 ? 0 : -1;
+    }
+
+    cvnDetailedPVTData_t detailed;
+    cvnSatelliteInfo_t satellites;
+};
 
 // Receiver information from the chipset controller. Byte form 124 bytes: three words, the
 // 80 text bytes, eight words.
@@ -106,6 +124,17 @@ public:
     // Process-local, not part of the byte form.
     char16_t* textBuffer = nullptr;
     TextCallback textCallback = nullptr;
+};
+
+// Parameters of simulation and playback (item 0x02005003): the speed factor and the two
+// integers handed to the simulator or the player's seek. Byte form 12 bytes.
+class cvnSimulationParams_t : public cvnSerialObject {
+public:
+    int Serialize(cvnCSerialBuffer& buffer) const override { return cvnWriteFields(buffer, speedFactor, first, second); }
+    int DeSerialize(cvnCSerialBuffer& buffer) override { return cvnReadFields(buffer, speedFactor, first, second); }
+    float speedFactor = 1.0f;
+    int32_t first = 0;
+    int32_t second = 0;
 };
 
 // Two integers of the command items that carry a pair. Byte form 8 bytes.

@@ -12,6 +12,7 @@ constexpr const char* kSource = "bvBCLDP\\Private\\cvnLDPThread";
 cvnLDPWorker::cvnLDPWorker(cvnBCLDP& owner)
     : cvnCEventGroupThread(kStackBytes, &owner, CVN_THREAD_PRIORITY_NORMAL, kGroup, kEvents), m_owner(owner)
 {
+    m_timer = cvnCTimer::Create(kTimerPeriodMs, true, &OnTimer, reinterpret_cast<uintptr_t>(this));
 }
 
 cvnLDPWorker::~cvnLDPWorker()
@@ -20,11 +21,86 @@ cvnLDPWorker::~cvnLDPWorker()
     Close();
 }
 
-void cvnLDPWorker::Close()
+void cvnLDPWorker::OnTimer(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t)
+{
+    auto* self = reinterpret_cast<cvnLDPWorker*>(user);
+    if (timerId != 0 && timerId == self->m_timerId.load(std::memory_order_acquire)) {
+        self->Signal(cvnBCLDP::kWorkerTimer);
+    }
+}
+
+void cvnLDPWorker::StartTimer()
+{
+    if (m_timer != nullptr && !m_timer->IsRunning() && cvnCTimer::Start(m_timer) == 0) {
+        m_timerId.store(m_timer->Id(), std::memory_order_release);
+    }
+}
+
+void cvnLDPWorker::StopTimer()
+{
+    if (m_timer != nullptr && m_timer->IsRunning()) {
+        m_timerId.store(0, std::memory_order_release);
+        cvnCTimer::Stop(m_timer);
+    }
+}
+
+void cvnLDPWorker::ReleaseHandle()
 {
     if (m_dbHandle != nullptr) {
         cvnZephraManager::ReleaseDbHandle(m_dbHandle);
         m_dbHandle = nullptr;
+    }
+}
+
+void cvnLDPWorker::Close()
+{
+    m_timerId.store(0, std::memory_order_release);
+    if (m_timer != nullptr) {
+        cvnCTimer::Destroy(m_timer);
+        m_timer = nullptr;
+    }
+    ReleaseHandle();
+}
+
+void cvnLDPWorker::HandleEvent(int index)
+{
+    // Route lists, the route simulator, the track player, the matcher and the maneuver
+    // generator come with their parts; each event already keeps the timer and the status.
+    switch (index) {
+    case cvnBCLDP::kWorkerDropRoute:
+    case cvnBCLDP::kWorkerStopPlayer:
+        StopTimer();
+        m_owner.UpdateStatus(true);
+        break;
+    case cvnBCLDP::kWorkerSentences:
+        m_sentenceWakeups.fetch_add(1, std::memory_order_acq_rel);
+        // A running player or a ready simulator owns the position; the receiver's wait.
+        if (!m_owner.PlayerRuns() && !m_owner.SimulatorReady()) {
+            m_owner.ProcessSentences();
+        }
+        break;
+    case cvnBCLDP::kWorkerTimer:
+        m_timerTicks.fetch_add(1, std::memory_order_acq_rel);
+        if (!m_owner.ReplayPaused() && ((m_owner.SimulatorReady() && m_dbHandle != nullptr) || m_owner.PlayerRuns()) &&
+            m_owner.SimulationStep() == -1) {
+            StopTimer();
+            m_owner.UpdateStatus(true);
+        }
+        break;
+    case cvnBCLDP::kWorkerStartTimer:
+        StartTimer();
+        m_owner.UpdateStatus(true);
+        break;
+    case cvnBCLDP::kWorkerStopTimer:
+        StopTimer();
+        break;
+    case cvnBCLDP::kWorkerSimulationParams:
+        StartTimer();
+        m_owner.SetReplayPaused(false);
+        m_owner.UpdateStatus(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -48,18 +124,16 @@ void cvnLDPWorker::Run()
             continue;
         }
         if (m_rebind.exchange(false, std::memory_order_acq_rel)) {
-            Close();
-            cvnZephraManager::ObtainDbHandle(m_dbHandle);
+            ReleaseHandle();
+            if (cvnZephraManager::ObtainDbHandle(m_dbHandle) != 0) {
+                m_dbHandle = nullptr;
+            }
         }
         if (index == cvnBCLDP::kWorkerStop) {
             Close();
             break;
         }
-        if (index == cvnBCLDP::kWorkerSentences) {
-            m_sentenceWakeups.fetch_add(1, std::memory_order_acq_rel);
-            m_owner.ProcessSentences();
-        }
-        // The route, simulation, playback and maneuver events come with their parts.
+        HandleEvent(index);
     }
     Close();
 }

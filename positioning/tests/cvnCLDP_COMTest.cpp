@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -12,11 +14,14 @@
 #include "bvErrorLog.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCLockGuard.h"
+#include "cvnCManager.h"
+#include "cvnCSettingValue.h"
 #include "cvnFakeReceiver.h"
 #include "cvnHost.h"
 #include "cvnHostSerial.h"
 #include "cvnLDPUartThread.h"
 #include "cvnLDPWorker.h"
+#include "cvnSatelliteInfo.h"
 #include "testing/cvnHostTestRoot.h"
 
 namespace {
@@ -339,3 +344,146 @@ TEST_F(PositioningTest, PortReadFailsAfterTheMasterHangsUpAndWakeEndsAWait)
 }
 
 }  // namespace
+
+namespace {
+
+class TestManager : public cvnCManager {
+public:
+    int InitPlatform(const char16_t*) override { return 0; }
+    int OnSetSavedSettingsPath(int) override { return 0; }
+    int ShutdownPlatform() override { return 0; }
+    int Configure() override { return 0; }
+};
+
+void KeepComponent(cvnBCComponent*) {}
+
+// Answers the saved settings it was given, as the saved-settings component does.
+class FakeSettings : public cvnBCComponent {
+public:
+    FakeSettings() { SetItemsOnDemand(); }
+    void Set(uint32_t dataId, const cvnCSettingValue& value)
+    {
+        auto item = std::make_unique<cvnCDataItem<cvnCSettingValue>>(dataId, true);
+        item->SetRecord(value);
+        m_items[dataId] = std::move(item);
+    }
+    cvnData* GetDataObject(uint32_t dataId) override
+    {
+        const auto found = m_items.find(dataId);
+        return found == m_items.end() ? nullptr : found->second.get();
+    }
+
+private:
+    std::map<uint32_t, std::unique_ptr<cvnCDataItem<cvnCSettingValue>>> m_items;
+};
+
+// The component with the player's questions and the aiding data seen from outside.
+class ObservedComponent : public cvnCLDP_COM {
+public:
+    using cvnCLDP_COM::cvnCLDP_COM;
+    bool PlayerRuns() const override { return playerRuns.load(); }
+    int SimulationStep() override
+    {
+        ++steps;
+        return stepResult.load();
+    }
+    void SetAidingData(const cvnPositionData_t& position, uint16_t week, double secondsOfWeek) override
+    {
+        aiding = position;
+        aidingWeek = week;
+        aidingSeconds = secondsOfWeek;
+        cvnCLDP_COM::SetAidingData(position, week, secondsOfWeek);
+    }
+    std::atomic<bool> playerRuns{false};
+    std::atomic<int> stepResult{0};
+    std::atomic<int> steps{0};
+    cvnPositionData_t aiding;
+    uint16_t aidingWeek = 0;
+    double aidingSeconds = -1.0;
+};
+
+}  // namespace
+
+TEST_F(PositioningTest, InitDeclaresThePublishedItemsInOrder)
+{
+    auto component = Make();
+    ASSERT_EQ(component->Init(), 0);
+    const std::vector<uint32_t> expected = {0x02000001, 0x02000002, 0x02000003, 0x02000004, 0x02000005, 0x02000006,
+                                            0x02000007, 0x02000010, 0x02000008, 0x02000014, 0x0200000A, 0x02000011};
+    EXPECT_EQ(component->DeclaredItems(), expected);
+    for (uint32_t id : expected) {
+        EXPECT_NE(component->Publish(id), CVN_BUS_NOT_PUBLISHED) << std::hex << id;
+        EXPECT_NE(component->GetDataObject(id), nullptr) << std::hex << id;
+    }
+    for (uint32_t id : {0x0200000Bu, 0x0200000Eu}) {
+        EXPECT_EQ(component->Publish(id), CVN_BUS_NOT_PUBLISHED) << std::hex << id;
+    }
+    EXPECT_EQ(component->GetDataObject(0x02007001), nullptr);
+    EXPECT_EQ(component->GetDataObject(0x02000009), nullptr);
+    component->Uninit();
+}
+
+TEST_F(PositioningTest, InitRestoresTheSavedPositionAsAidingAndRestoredRecords)
+{
+    FakeSettings settings;
+    settings.Set(cvnBCLDP::kLatitudeSetting, cvnCSettingValue(47.25));
+    settings.Set(cvnBCLDP::kLongitudeSetting, cvnCSettingValue(-122.5));
+    settings.Set(cvnBCLDP::kAltitudeSetting, cvnCSettingValue(120.0));
+    settings.Set(cvnBCLDP::kHeadingSetting, cvnCSettingValue(271.6));
+    settings.Set(cvnBCLDP::kGpsWeekSetting, cvnCSettingValue(int32_t{2300}));
+    settings.Set(cvnBCLDP::kGpsSecondSetting, cvnCSettingValue(345600.5));
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, &settings, &KeepComponent), 0);
+    {
+        WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
+        ObservedComponent component(u"\\App\\Tesca.ini", 2);
+        ASSERT_EQ(component.Init(), 0);
+        EXPECT_EQ(component.aiding.latitude, 47.25);
+        EXPECT_EQ(component.aiding.longitude, -122.5);
+        EXPECT_EQ(component.aidingWeek, 2300);
+        EXPECT_EQ(component.aidingSeconds, 345600.5);
+        EXPECT_EQ(component.LastKnownPosition().latitudeMicro, 47250000);
+        EXPECT_EQ(component.LastKnownPosition().longitudeMicro, -122500000);
+
+        auto& pvt = *static_cast<cvnCDataItem<cvnPVTData_t>*>(component.GetDataObject(cvnBCLDP::kPvt));
+        EXPECT_EQ(pvt.Record().position.latitude, 47.25);
+        EXPECT_EQ(pvt.Record().position.altitude, 120.0);
+        EXPECT_FLOAT_EQ(pvt.Record().course, 271.6f);
+        EXPECT_EQ(pvt.Record().source, cvnPVTData_t::kSourceRestored);
+        auto& match = *static_cast<cvnCDataItem<cvnMMResult_t>*>(component.GetDataObject(cvnBCLDP::kMMResult));
+        EXPECT_EQ(match.Record().matchedLatitude, 47250000);
+        EXPECT_EQ(match.Record().matchedLongitude, -122500000);
+        component.Uninit();
+    }
+    TestManager().Shutdown();
+}
+
+TEST_F(PositioningTest, WorkerTimerStepsThePlayerUntilAStepFails)
+{
+    WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
+    ObservedComponent component(u"\\App\\Tesca.ini", 2);
+    ASSERT_EQ(component.Init(), 0);
+    cvnLDPWorker& worker = *component.Worker();
+    EXPECT_FALSE(worker.TimerRuns());
+
+    // Without a player the ticks come and step nothing.
+    worker.Signal(cvnBCLDP::kWorkerStartTimer);
+    EXPECT_TRUE(Eventually([&] { return worker.TimerTicks() >= 2; }));
+    EXPECT_EQ(component.steps.load(), 0);
+
+    component.playerRuns = true;
+    EXPECT_TRUE(Eventually([&] { return component.steps.load() >= 1; }));
+    // A running player owns the position: the receiver's sentences wait in the ring.
+    component.SetSentenceParser(&parser);
+    receiver.Play(Sentence("GPRMC,1") + "\r\n", 5);
+    EXPECT_TRUE(Eventually([&] { return worker.SentenceWakeups() >= 1; }));
+    EXPECT_EQ(parser.Count(), 0u);
+
+    component.stepResult = -1;
+    EXPECT_TRUE(Eventually([&] { return !worker.TimerRuns(); }));
+
+    worker.Signal(cvnBCLDP::kWorkerStartTimer);
+    EXPECT_TRUE(Eventually([&] { return worker.TimerRuns(); }));
+    worker.Signal(cvnBCLDP::kWorkerStopTimer);
+    EXPECT_TRUE(Eventually([&] { return !worker.TimerRuns(); }));
+    component.Uninit();
+}

@@ -170,13 +170,13 @@ TEST(RouteRequestParts, NewRecordsHaveTheirDefaults)
     }
 
     const cvnRouteLocation_t location;
-    EXPECT_EQ(location.match.remainingDistance, 10);
-    EXPECT_EQ(location.match.progress, 10);
-    EXPECT_EQ(location.match.positionWord, 0x80u);
-    EXPECT_EQ(location.match.matchState, 2u);
-    EXPECT_FALSE(location.match.matchedSegment.IsFilled());
-    EXPECT_EQ(location.match.currentSegment.attributes, CRoadSegment::kEmptyAttributes);
-    EXPECT_EQ(location.match.confidenceClass, 0);
+    EXPECT_EQ(location.match.distanceFromStart, 10);
+    EXPECT_EQ(location.match.distanceToEnd, 10);
+    EXPECT_EQ(location.match.fraction, 0x80u);
+    EXPECT_EQ(location.match.state, 2);
+    EXPECT_FALSE(location.match.segment.IsFilled());
+    EXPECT_EQ(location.match.routeSegment.attributes, CRoadSegment::kEmptyAttributes);
+    EXPECT_EQ(location.match.qualityClass, 0);
     EXPECT_EQ(location.stop.kind, 1);
 
     const cvnRouteRequestBody_t body;

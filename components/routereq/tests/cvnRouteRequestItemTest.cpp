@@ -116,7 +116,7 @@ TEST(RouteRequestItem, HoldsADeepCopyOfTheRequest)
     ASSERT_EQ(copy->body.stops.GetCount(), 2u);
     EXPECT_EQ(copy->body.stops.GetStops()[1].info.texts[2], u"second stop text that lives on the heap");
     EXPECT_EQ(copy->body.stops.GetStops()[1].value, 9);
-    EXPECT_EQ(copy->body.location.match.remainingDistance, 10);
+    EXPECT_EQ(copy->body.location.match.distanceToEnd, 10);
     EXPECT_EQ(copy->options.values[1], 42);
     ASSERT_EQ(copy->options.integers.GetCount(), 2u);
     EXPECT_EQ(copy->options.integers.GetValues()[1], 6);
