@@ -1,0 +1,5 @@
+#include "CvnAbstractUsualCheckButton.h"
+
+CvnAbstractUsualCheckButton::CvnAbstractUsualCheckButton(QWidget* parent) : CvnAbstractCheckButton(parent) {}
+
+CvnAbstractUsualCheckButton::~CvnAbstractUsualCheckButton() = default;

@@ -1,0 +1,6 @@
+#include "CvnPushCheckBox.h"
+
+CvnPushCheckBox::CvnPushCheckBox(QWidget* parent) : CvnAbstractPushCheckButton(parent)
+{
+    setAutoExclusive(false);
+}

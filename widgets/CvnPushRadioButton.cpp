@@ -1,0 +1,6 @@
+#include "CvnPushRadioButton.h"
+
+CvnPushRadioButton::CvnPushRadioButton(QWidget* parent) : CvnAbstractPushCheckButton(parent)
+{
+    setAutoExclusive(true);
+}

@@ -1,0 +1,6 @@
+#include "CvnRadioButton.h"
+
+CvnRadioButton::CvnRadioButton(QWidget* parent) : CvnAbstractUsualCheckButton(parent)
+{
+    setAutoExclusive(true);
+}
