@@ -91,13 +91,13 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
 
     // Record layouts.
     for (size_t r = 0; r < schema.records.size(); ++r) {
-        const DbRecordSpec& spec = schema.records[r];
+        const DbRecordSpec& desc = schema.records[r];
         DbRecordLayout record;
         int32_t at = header ? kSlotHeader : 0;
-        at += spec.timestamps ? 8 : 0;
-        at += (spec.optionalKeys + 7) / 8;
+        at += desc.timestamps ? 8 : 0;
+        at += (desc.optionalKeys + 7) / 8;
         record.dataOffset = static_cast<int16_t>(at);
-        for (const DbFieldSpec& field : spec.fields) {
+        for (const DbFieldSpec& field : desc.fields) {
             record.fieldOffsets.push_back(field.type == 'k' ? 0 : static_cast<int16_t>(at));
             at += field.type == 'k' ? 0 : field.length;
         }
@@ -123,8 +123,8 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
     std::vector<int16_t> slotsPerPage;
     int16_t largest = 0;
     for (size_t i = 0; i < schema.files.size(); ++i) {
-        const DbFileSpec& spec = schema.files[i];
-        int16_t slotSize = spec.slotSize;
+        const DbFileSpec& desc = schema.files[i];
+        int16_t slotSize = desc.slotSize;
         if (slotSize == 0) {
             slotSize = 1;
             for (size_t r = 0; r < schema.records.size(); ++r) {
@@ -133,24 +133,24 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
                 }
             }
         }
-        const int16_t spp = spec.slotsPerPage != 0 ? spec.slotsPerPage
-                                                   : static_cast<int16_t>(std::max(1, (spec.pageSize - kPageHeader) / slotSize));
+        const int16_t spp = desc.slotsPerPage != 0 ? desc.slotsPerPage
+                                                   : static_cast<int16_t>(std::max(1, (desc.pageSize - kPageHeader) / slotSize));
         slotSizes.push_back(slotSize);
         slotsPerPage.push_back(spp);
-        largest = std::max(largest, spec.pageSize);
+        largest = std::max(largest, desc.pageSize);
 
         DbFileImage image;
         image.tableIndex = static_cast<int>(dbd.files.size());
-        image.compaction = spec.compaction;
+        image.compaction = desc.compaction;
         layout.files.push_back(image);
         uint16_t flags = 0;
-        if (spec.compaction) {
-            flags = static_cast<uint16_t>(spec.compaction->formatFlags | (spec.compaction->nextPosition ? kNextPositionFlag : 0));
+        if (desc.compaction) {
+            flags = static_cast<uint16_t>(desc.compaction->formatFlags | (desc.compaction->nextPosition ? kNextPositionFlag : 0));
         }
-        dbd.files.push_back(DbdFile{spec.name, spec.openState, spec.type, spp, slotSize, spec.pageSize, flags});
-        if (spec.compaction) {
-            const int16_t indexPage = spec.compaction->indexPageSize;
-            dbd.files.push_back(DbdFile{spec.compaction->indexName, 'c', 'd',
+        dbd.files.push_back(DbdFile{desc.name, desc.openState, desc.type, spp, slotSize, desc.pageSize, flags});
+        if (desc.compaction) {
+            const int16_t indexPage = desc.compaction->indexPageSize;
+            dbd.files.push_back(DbdFile{desc.compaction->indexName, 'c', 'd',
                                         static_cast<int16_t>((indexPage - kPageHeader) / kIndexSlot), kIndexSlot, indexPage, 0});
         }
     }
@@ -159,19 +159,19 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
     // Dictionary tables.
     std::vector<int16_t> firstField;
     for (size_t r = 0; r < schema.records.size(); ++r) {
-        const DbRecordSpec& spec = schema.records[r];
+        const DbRecordSpec& desc = schema.records[r];
         firstField.push_back(static_cast<int16_t>(dbd.fields.size()));
-        dbd.records.push_back(DbdRecord{static_cast<int16_t>(layout.files.at(static_cast<size_t>(spec.file)).tableIndex),
+        dbd.records.push_back(DbdRecord{static_cast<int16_t>(layout.files.at(static_cast<size_t>(desc.file)).tableIndex),
                                         layout.records[r].length, layout.records[r].dataOffset,
                                         static_cast<int16_t>(dbd.fields.size()),
-                                        static_cast<int16_t>(spec.system ? -1 : static_cast<int>(spec.fields.size())),
-                                        static_cast<int16_t>(spec.timestamps ? 1 : 0)});
-        for (size_t f = 0; f < spec.fields.size(); ++f) {
-            const DbFieldSpec& field = spec.fields[f];
+                                        static_cast<int16_t>(desc.system ? -1 : static_cast<int>(desc.fields.size())),
+                                        static_cast<int16_t>(desc.timestamps ? 1 : 0)});
+        for (size_t f = 0; f < desc.fields.size(); ++f) {
+            const DbFieldSpec& field = desc.fields[f];
             DbdField entry;
             entry.keyType = field.keyType;
             entry.type = field.type;
-            entry.length = FieldLength(spec, field);
+            entry.length = FieldLength(desc, field);
             entry.dims = field.dims;
             entry.record = static_cast<int16_t>(r);
             entry.flags = field.flags;
@@ -180,9 +180,9 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
         }
     }
     for (size_t r = 0; r < schema.records.size(); ++r) {
-        const DbRecordSpec& spec = schema.records[r];
-        for (size_t f = 0; f < spec.fields.size(); ++f) {
-            const DbFieldSpec& field = spec.fields[f];
+        const DbRecordSpec& desc = schema.records[r];
+        for (size_t f = 0; f < desc.fields.size(); ++f) {
+            const DbFieldSpec& field = desc.fields[f];
             if (field.type != 'k') {
                 continue;
             }
@@ -191,7 +191,7 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
             int16_t position = 0;
             for (const auto& [component, order] : field.components) {
                 dbd.keys.push_back(DbdKey{keyField, static_cast<int16_t>(firstField[r] + component), position, order});
-                position = static_cast<int16_t>(position + spec.fields.at(static_cast<size_t>(component)).length);
+                position = static_cast<int16_t>(position + desc.fields.at(static_cast<size_t>(component)).length);
             }
         }
     }
@@ -222,29 +222,29 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
     // Rows: slots of each file in row order.
     for (size_t row = 0; row < content.rows.size(); ++row) {
         const DbRow& data = content.rows[row];
-        const DbRecordSpec& spec = schema.records.at(static_cast<size_t>(data.type));
+        const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(data.type));
         const DbRecordLayout& record = layout.records[static_cast<size_t>(data.type)];
-        DbFileImage& file = layout.files.at(static_cast<size_t>(spec.file));
+        DbFileImage& file = layout.files.at(static_cast<size_t>(desc.file));
         const uint32_t slot = file.nextFree++;
         const uint32_t address = static_cast<uint32_t>(file.tableIndex) << 24 | slot;
         layout.addresses.push_back(address);
-        std::string bytes(static_cast<size_t>(slotSizes[static_cast<size_t>(spec.file)]), '\0');
+        std::string bytes(static_cast<size_t>(slotSizes[static_cast<size_t>(desc.file)]), '\0');
         size_t at = 0;
         if (header) {
             Put16At(bytes, 0, static_cast<uint32_t>(data.type) | data.headerBits | (data.deleted ? kDeleted : 0));
             Put32At(bytes, 2, address);
             at = kSlotHeader;
         }
-        if (spec.timestamps) {
+        if (desc.timestamps) {
             Put32At(bytes, at, data.stamps[0]);
             Put32At(bytes, at + 4, data.stamps[1]);
             at += 8;
         }
         bytes.replace(at, data.optionalKeyBits.size(), data.optionalKeyBits);
-        for (size_t f = 0; f < spec.fields.size() && f < data.values.size(); ++f) {
-            if (spec.fields[f].type != 'k') {
-                bytes.replace(static_cast<size_t>(record.fieldOffsets[f]), static_cast<size_t>(spec.fields[f].length),
-                              Fit(data.values[f], static_cast<size_t>(spec.fields[f].length)));
+        for (size_t f = 0; f < desc.fields.size() && f < data.values.size(); ++f) {
+            if (desc.fields[f].type != 'k') {
+                bytes.replace(static_cast<size_t>(record.fieldOffsets[f]), static_cast<size_t>(desc.fields[f].length),
+                              Fit(data.values[f], static_cast<size_t>(desc.fields[f].length)));
             }
         }
         file.slots.push_back(bytes);
@@ -278,14 +278,14 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
 
 std::string& DbLayout::Slot(size_t row)
 {
-    const DbRecordSpec& spec = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
-    return files.at(static_cast<size_t>(spec.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
+    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
+    return files.at(static_cast<size_t>(desc.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
 }
 
 size_t DbLayout::SlotOffset(size_t row) const
 {
-    const DbRecordSpec& spec = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
-    const DbdFile& entry = TableEntry(spec.file);
+    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
+    const DbdFile& entry = TableEntry(desc.file);
     const uint32_t s = (addresses.at(row) & 0xFFFFFFu) - 1;
     const uint32_t page = s / static_cast<uint32_t>(entry.slotsPerPage) + 1;
     return size_t{page} * static_cast<size_t>(entry.pageSize) + kPageHeader +
@@ -296,9 +296,9 @@ std::string DbLayout::RecordData(size_t row) const
 {
     const int type = content.rows.at(row).type;
     const DbRecordLayout& record = records.at(static_cast<size_t>(type));
-    const DbRecordSpec& spec = schema.records.at(static_cast<size_t>(type));
+    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(type));
     const std::string& slot =
-        files.at(static_cast<size_t>(spec.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
+        files.at(static_cast<size_t>(desc.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
     return slot.substr(static_cast<size_t>(record.dataOffset), static_cast<size_t>(record.length - record.dataOffset));
 }
 
@@ -306,17 +306,17 @@ std::string DbLayout::FieldValue(size_t row, int field) const
 {
     const int type = content.rows.at(row).type;
     const DbRecordLayout& record = records.at(static_cast<size_t>(type));
-    const DbRecordSpec& spec = schema.records.at(static_cast<size_t>(type));
+    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(type));
     const std::string& slot =
-        files.at(static_cast<size_t>(spec.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
-    const DbFieldSpec& f = spec.fields.at(static_cast<size_t>(field));
+        files.at(static_cast<size_t>(desc.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
+    const DbFieldSpec& f = desc.fields.at(static_cast<size_t>(field));
     if (f.type != 'k') {
         return slot.substr(static_cast<size_t>(record.fieldOffsets[static_cast<size_t>(field)]), static_cast<size_t>(f.length));
     }
     std::string value;
     for (const auto& component : f.components) {
         const auto at = static_cast<size_t>(component.first);
-        value += slot.substr(static_cast<size_t>(record.fieldOffsets[at]), static_cast<size_t>(spec.fields[at].length));
+        value += slot.substr(static_cast<size_t>(record.fieldOffsets[at]), static_cast<size_t>(desc.fields[at].length));
     }
     return value;
 }
@@ -342,10 +342,10 @@ std::vector<std::pair<std::string, std::string>> DbLayout::Files() const
     out.emplace_back(name + ".dbd", dictionary.Build());
     for (size_t i = 0; i < files.size(); ++i) {
         const DbFileImage& image = files[i];
-        const DbFileSpec& spec = schema.files[i];
+        const DbFileSpec& desc = schema.files[i];
         const DbdFile& entry = TableEntry(static_cast<int>(i));
-        if (spec.content) {
-            out.emplace_back(entry.name, *spec.content);
+        if (desc.content) {
+            out.emplace_back(entry.name, *desc.content);
             continue;
         }
         if (!image.compaction) {
