@@ -17,6 +17,7 @@
 #include "CvnList.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnWidgetTesting.h"
+#include "cvnWidgetBenchMain.h"
 
 namespace {
 
@@ -135,18 +136,5 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!cvnWidgetTesting::UseLayoutFont()) {
-        std::fprintf(stderr, "The layouts' font (%s) does not load\n", cvnWidgetTesting::kLayoutFamily);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks<RatioReporter>(argc, argv);
 }
