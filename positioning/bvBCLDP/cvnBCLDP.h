@@ -126,8 +126,8 @@ public:
     void ReadMatchingSections(const cvnCIniFile& ini);
 
     // The worker's parser; null drops the sentences (until the parser exists). Set before Init.
-    void SetSentenceParser(cvnILDPSentenceParser* parser) { m_parser = parser; }
-    cvnILDPSentenceParser* SentenceParser() const { return m_parser; }
+    void SetSentenceParser(cvnILDPSentenceParser* parser) { m_parser.store(parser, std::memory_order_release); }
+    cvnILDPSentenceParser* SentenceParser() const { return m_parser.load(std::memory_order_acquire); }
 
     cvnOSCriticalSection_t* LdpLock() { return m_lockReady ? &m_ldpLock : nullptr; }
     cvnRecorder* Recorder() const { return m_recorder.get(); }
@@ -161,7 +161,8 @@ protected:
 
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
-    cvnILDPSentenceParser* m_parser = nullptr;
+    // Set from another thread than the worker that parses (tests plug theirs in while it runs).
+    std::atomic<cvnILDPSentenceParser*> m_parser{nullptr};
     cvnLDPWorker* m_worker = nullptr;
     cvnOSCriticalSection_t m_ldpLock{};
     bool m_lockReady = false;

@@ -46,10 +46,19 @@ void cvnLDPWorker::StopTimer()
 
 void cvnLDPWorker::ReleaseHandle()
 {
-    if (m_dbHandle != nullptr) {
-        cvnZephraManager::ReleaseDbHandle(m_dbHandle);
-        m_dbHandle = nullptr;
+    if (CMapHandle* handle = m_dbHandle.exchange(nullptr, std::memory_order_acq_rel)) {
+        cvnZephraManager::ReleaseDbHandle(handle);
     }
+}
+
+bool cvnLDPWorker::ObtainHandle()
+{
+    CMapHandle* handle = nullptr;
+    if (cvnZephraManager::ObtainDbHandle(handle) != 0) {
+        handle = nullptr;
+    }
+    m_dbHandle.store(handle, std::memory_order_release);
+    return handle != nullptr;
 }
 
 void cvnLDPWorker::Close()
@@ -81,7 +90,7 @@ void cvnLDPWorker::HandleEvent(int index)
         break;
     case cvnBCLDP::kWorkerTimer:
         m_timerTicks.fetch_add(1, std::memory_order_acq_rel);
-        if (!m_owner.ReplayPaused() && ((m_owner.SimulatorReady() && m_dbHandle != nullptr) || m_owner.PlayerRuns()) &&
+        if (!m_owner.ReplayPaused() && ((m_owner.SimulatorReady() && DbHandle() != nullptr) || m_owner.PlayerRuns()) &&
             m_owner.SimulationStep() == -1) {
             StopTimer();
             m_owner.UpdateStatus(true);
@@ -106,8 +115,7 @@ void cvnLDPWorker::HandleEvent(int index)
 
 void cvnLDPWorker::Run()
 {
-    if (cvnZephraManager::ObtainDbHandle(m_dbHandle) != 0 || m_dbHandle == nullptr) {
-        m_dbHandle = nullptr;
+    if (!ObtainHandle()) {
         bvErrorLog_Write(kSource, __LINE__, "LDP FAILED TO GET DB HANDLE");
     }
     for (;;) {
@@ -125,9 +133,7 @@ void cvnLDPWorker::Run()
         }
         if (m_rebind.exchange(false, std::memory_order_acq_rel)) {
             ReleaseHandle();
-            if (cvnZephraManager::ObtainDbHandle(m_dbHandle) != 0) {
-                m_dbHandle = nullptr;
-            }
+            ObtainHandle();
         }
         if (index == cvnBCLDP::kWorkerStop) {
             Close();

@@ -32,7 +32,7 @@ public:
 
     // Stops and frees the timer and releases the database handle.
     void Close();
-    CMapHandle* DbHandle() const { return m_dbHandle; }
+    CMapHandle* DbHandle() const { return m_dbHandle.load(std::memory_order_acquire); }
     bool TimerRuns() const { return m_timerId.load(std::memory_order_acquire) != 0; }
     cvnCDataItem<cvnSimulationParams_t>& SimulationParams() { return m_simulationParams; }
     // Event-3 wake-ups taken (tests: one per committed sentence at most).
@@ -52,7 +52,10 @@ private:
     // The callback compares ids only: the timer object may be going away on the worker.
     std::atomic<uint32_t> m_timerId{0};
     cvnCDataItem<cvnSimulationParams_t> m_simulationParams{kSimulationParamsId, true};
-    CMapHandle* m_dbHandle = nullptr;
+    // Obtained on the worker's thread, read by the component's Init on its own.
+    std::atomic<CMapHandle*> m_dbHandle{nullptr};
+    // Obtains the worker's handle and publishes it (null when none could be had).
+    bool ObtainHandle();
     std::atomic<bool> m_rebind{false};
     std::atomic<uint32_t> m_sentenceWakeups{0};
     std::atomic<uint32_t> m_timerTicks{0};

@@ -289,8 +289,9 @@ void cvnCLDP_COM::ProcessSentences()
         if (m_recorder && m_recorder->IsPvtRecording()) {
             m_recorder->WriteRecord(static_cast<uint32_t>(length), sentence);
         }
-        if (cvnNMEA_ChecksumOk(sentence, length) && m_parser != nullptr && m_receiverInput.load()) {
-            m_parser->ParseSentence(sentence, length);
+        cvnILDPSentenceParser* parser = SentenceParser();
+        if (cvnNMEA_ChecksumOk(sentence, length) && parser != nullptr && m_receiverInput.load()) {
+            parser->ParseSentence(sentence, length);
         }
     }
 }
