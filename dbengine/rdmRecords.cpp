@@ -41,6 +41,12 @@ public:
         const int32_t status = rdmCache::ValidAddress(m_task, m_dba);
         return status != kRdmOkay ? status : rdmCache::Slot(m_task, m_dba, &m_slot, false);
     }
+    // Takes the slot and reads the type of the record in it.
+    int32_t TakeTyped(int16_t* type)
+    {
+        const int32_t status = Take();
+        return status != kRdmOkay ? status : rdmRecords::SlotType(m_task, m_dba, m_slot, type);
+    }
     const uint8_t* Get() const { return m_slot; }
     // Gives the slot back now; -902 when its page has left the cache.
     int32_t Release()
@@ -71,22 +77,14 @@ struct MemberPointer {
 int32_t TypeAt(RdmTaskData& task, rdmDba dba, int16_t* type)
 {
     CSlotHold slot(task, dba);
-    const int32_t status = slot.Take();
-    if (status != kRdmOkay) {
-        return status;
-    }
-    return rdmRecords::SlotType(task, dba, slot.Get(), type);
+    return slot.TakeTyped(type);
 }
 
 int32_t ReadMemberPointer(RdmTaskData& task, rdmDba dba, int16_t set, MemberPointer* out)
 {
     CSlotHold slot(task, dba);
-    int32_t status = slot.Take();
-    if (status != kRdmOkay) {
-        return status;
-    }
     int16_t type = -1;
-    status = rdmRecords::SlotType(task, dba, slot.Get(), &type);
+    const int32_t status = slot.TakeTyped(&type);
     if (status != kRdmOkay) {
         return status;
     }
@@ -105,12 +103,8 @@ int32_t ReadMemberPointer(RdmTaskData& task, rdmDba dba, int16_t set, MemberPoin
 int32_t ReadSetPointer(RdmTaskData& task, rdmDba dba, int16_t set, SetPointer* out)
 {
     CSlotHold slot(task, dba);
-    int32_t status = slot.Take();
-    if (status != kRdmOkay) {
-        return status;
-    }
     int16_t type = -1;
-    status = rdmRecords::SlotType(task, dba, slot.Get(), &type);
+    const int32_t status = slot.TakeTyped(&type);
     if (status != kRdmOkay) {
         return status;
     }
@@ -240,12 +234,8 @@ int32_t ReadRecord(RdmTaskData& task, void* buffer, size_t size)
         return Fail(task, kRdmNoCurrentRecord);
     }
     CSlotHold slot(task, current);
-    int32_t status = slot.Take();
-    if (status != kRdmOkay) {
-        return status;
-    }
     int16_t type = -1;
-    status = SlotType(task, current, slot.Get(), &type);
+    int32_t status = slot.TakeTyped(&type);
     if (status != kRdmOkay) {
         return status;
     }
