@@ -1,0 +1,210 @@
+#include "UgdsNumber.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace UgdsNumber {
+namespace {
+
+// Longest number text the store reads: beyond it digits are not significant for a double.
+constexpr size_t kMaxNumberChars = 64;
+
+bool IsBlank(char32_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool IsDigit(char32_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The ASCII number at the start of the text (after blanks), copied into out; the count of
+// characters taken from the text (blanks included), 0 when there is no number.
+template <class Char>
+size_t TakeDecimal(std::basic_string_view<Char> text, std::string& out)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    out.clear();
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-')
+            out.push_back('-');
+        ++i;
+    }
+    bool point = false;
+    bool digit = false;
+    for (; i < text.size(); ++i) {
+        const Char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (IsDigit(c)) {
+            digit = true;
+        } else {
+            break;
+        }
+        if (out.size() < kMaxNumberChars || !point)
+            out.push_back(static_cast<char>(c));
+    }
+    return digit ? i : 0;
+}
+
+template <class Char>
+std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
+{
+    std::string digits;
+    const size_t taken = TakeDecimal(text, digits);
+    if (taken == 0)
+        return std::nullopt;
+    if (exact) {
+        for (size_t i = taken; i < text.size(); ++i)
+            if (!IsBlank(text[i]))
+                return std::nullopt;
+    }
+    double value = 0;
+    const char* first = digits.data();
+    const char* last = digits.data() + digits.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range)
+        return digits[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    if (error != std::errc{} || end != last)
+        return std::nullopt;
+    return value;
+}
+
+template <class Char>
+int64_t Integer(std::basic_string_view<Char> text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    uint64_t value = 0;
+    constexpr uint64_t kLimit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (value > kLimit) {
+            value = kLimit;
+            while (i + 1 < text.size() && IsDigit(text[i + 1]))
+                ++i;
+        }
+    }
+    return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+std::optional<double> ReadDecimal(std::string_view text)
+{
+    return Decimal(text, false);
+}
+std::optional<double> ReadDecimal(std::u16string_view text)
+{
+    return Decimal(text, false);
+}
+std::optional<double> ReadDecimalExact(std::string_view text)
+{
+    return Decimal(text, true);
+}
+std::optional<double> ReadDecimalExact(std::u16string_view text)
+{
+    return Decimal(text, true);
+}
+int64_t ReadInteger(std::string_view text)
+{
+    return Integer(text);
+}
+int64_t ReadInteger(std::u16string_view text)
+{
+    return Integer(text);
+}
+
+std::optional<uint32_t> ReadDigits(std::u16string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    uint64_t value = 0;
+    for (char16_t c : text) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = std::min<uint64_t>(value * 10 + (c - u'0'), std::numeric_limits<uint32_t>::max());
+    }
+    return static_cast<uint32_t>(value);
+}
+
+std::optional<uint32_t> ReadHex(std::u16string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X'))
+        i += 2;
+    std::string digits;
+    for (; i < text.size() && digits.size() < 8; ++i) {
+        const char16_t c = text[i];
+        if (!IsDigit(c) && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            break;
+        digits.push_back(static_cast<char>(c));
+    }
+    uint32_t value = 0;
+    if (digits.empty() || std::from_chars(digits.data(), digits.data() + digits.size(), value, 16).ec != std::errc{})
+        return std::nullopt;
+    return value;
+}
+
+std::string WriteFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc{})
+        return "0";
+    std::string text(buffer, result.ptr);
+    // "-0.000000" reads back as 0 but looks like a sign error in a file.
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+std::string WriteInteger(int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string WriteHex(uint32_t value, bool upper)
+{
+    char buffer[12];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+    std::string text(buffer, result.ptr);
+    if (upper)
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' ? char(c - 32) : c; });
+    return text;
+}
+
+double NormalizedLongitude(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    double value = std::fmod(degrees + 180.0, 360.0);
+    if (value < 0)
+        value += 360.0;
+    value -= 180.0;
+    return value >= 180.0 ? -180.0 : value;
+}
+
+double ClampedLatitude(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    return std::clamp(degrees, -90.0, 90.0);
+}
+
+}  // namespace UgdsNumber

@@ -1,0 +1,46 @@
+// The store's one number reader and writer. Every number the store reads from a text or writes
+// into one goes through here: std::from_chars/to_chars, so the C locale (which Qt sets from the
+// environment) never turns "8.5" into 8 or writes "8,5".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace UgdsNumber {
+
+// Leading blanks, tabs and line ends skipped, an optional sign, then digits with at most one
+// decimal point (no exponent, no "inf" or "nan"); the text may go on after the number. Nullopt
+// when no digit is there.
+std::optional<double> ReadDecimal(std::string_view text);
+std::optional<double> ReadDecimal(std::u16string_view text);
+
+// As ReadDecimal but the whole text (blanks around it allowed) must be the number.
+std::optional<double> ReadDecimalExact(std::string_view text);
+std::optional<double> ReadDecimalExact(std::u16string_view text);
+
+// An integer prefix as the store's files hold them: blanks, an optional sign, decimal digits.
+// Nothing readable gives 0; a value beyond 64 bits saturates.
+int64_t ReadInteger(std::string_view text);
+int64_t ReadInteger(std::u16string_view text);
+
+// Digits only (no sign, no blanks) making up the whole text; nullopt otherwise.
+std::optional<uint32_t> ReadDigits(std::u16string_view text);
+
+// Hexadecimal digits after optional blanks and an optional "0x"; nullopt when none.
+std::optional<uint32_t> ReadHex(std::u16string_view text);
+
+// Fixed-point text with the given number of decimals ('.' always).
+std::string WriteFixed(double value, int decimals);
+// Decimal text of an integer.
+std::string WriteInteger(int64_t value);
+// Hexadecimal digits, lower or upper case, no prefix.
+std::string WriteHex(uint32_t value, bool upper);
+
+// Degrees as GPX 1.1 allows them: longitudes in [-180, 180), latitudes clamped to [-90, 90].
+double NormalizedLongitude(double degrees);
+double ClampedLatitude(double degrees);
+
+}  // namespace UgdsNumber

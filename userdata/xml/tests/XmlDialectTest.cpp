@@ -1,0 +1,189 @@
+// The dialect's tables and vocabularies, and the number reader and writer under any locale.
+#include "GpxDialect.h"
+#include "UgdsNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(GpxDialect, ElementTableLooksUpByNameAndParentInOrder)
+{
+    using namespace GpxDialect;
+    struct Case {
+        std::u16string_view name;
+        int parent;
+        int code;
+    };
+    const Case cases[] = {
+        {u"gpx", kDocument, kGpx},
+        {u"time", kGpx, kFileTime},
+        {u"wpt", kGpx, kWpt},
+        {u"time", kWpt, kTime},
+        {u"time", kTrkPt, kTime},
+        {u"name", kWpt, kName},
+        {u"name", kTrk, kTrkName},
+        {u"name", kRte, kRteName},
+        {u"name", kRtePt, kName},
+        {u"ele", kWpt, kUnknown},  // a waypoint's elevation is not read
+        {u"ele", kTrkPt, kEle},
+        {u"cmt", kWpt, kUnknown},
+        {u"desc", kTrk, kUnknown},
+        {u"groundspeak:cache", kWpt, kGsCache},         // GPX 1.0 form
+        {u"groundspeak:cache", kExtensions, kGsCache},  // GPX 1.1 form
+        {u"groundspeak:type", kGsCache, kGsType},
+        {u"groundspeak:type", kGsLog, kGsLogType},
+        {u"groundspeak:owner", kGsCache, kUnknown},
+        {u"cvn:extensions", kWpt, kCvnExtensions},
+        {u"cvn:extensions", kExtensions, kCvnExtensions},
+        {u"gpxx:extensions", kExtensions, kUnknown},  // other prefixes are ignored
+        {u"cvn:sym3", kCvnExtensions, kCvnSym3},
+        {u"cvn:color", kCvnExtensions, kCvnColor},
+        {u"topografix:color", kRte, kRteColor},
+        {u"cvn:media", kCvnMediaList, kCvnMedia},
+        {u"trkseg", kTrk, kTrkSeg},
+        {u"trkpt", kTrkSeg, kTrkPt},
+        {u"name", kUnknown, kUnknown},  // inside an unknown element, nothing is known
+        {u"wpt", kDocument, kUnknown},
+        {u"Wpt", kGpx, kUnknown},  // names compare exactly
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lookup(c.name, c.parent), c.code) << std::string(c.name.begin(), c.name.end()) << "/" << c.parent;
+
+    // Every element code 1..48 has a row, and no (name, parent) pair appears twice.
+    std::set<int> codes;
+    std::set<std::pair<std::u16string_view, int>> keys;
+    for (const XmlElementRow& row : ElementTable()) {
+        codes.insert(row.code);
+        EXPECT_TRUE(keys.insert({row.name, row.parent}).second);
+    }
+    EXPECT_EQ(ElementTable().size(), 63u);
+    EXPECT_EQ(codes.size(), 48u);
+    EXPECT_EQ(*codes.begin(), 1);
+    EXPECT_EQ(*codes.rbegin(), 48);
+}
+
+TEST(GpxDialect, Vocabularies)
+{
+    using namespace GpxDialect;
+    EXPECT_EQ(RatingCode(u"2.5"), 3);
+    EXPECT_EQ(RatingCode(u"5"), 8);
+    EXPECT_EQ(RatingCode(u"5.0"), 8);
+    EXPECT_EQ(RatingCode(u"1"), 0);
+    EXPECT_EQ(RatingCode(u"abc"), 3);
+    EXPECT_EQ(RatingCode(u" 2"), 3);
+    EXPECT_EQ(ContainerSizeCode(u"Micro"), 1);
+    EXPECT_EQ(ContainerSizeCode(u"Other"), 6);
+    EXPECT_EQ(ContainerSizeCode(u"micro"), 0);
+    EXPECT_EQ(ContainerSizeCode(u"Unknown"), 0);
+    EXPECT_EQ(PackedGeocacheAttributes(3, 4, 2), 3u * 81 + 4 * 9 + 2);
+    EXPECT_EQ(LogStatus(u"Found it"), kFound);
+    EXPECT_EQ(LogStatus(u"Didn't find it"), kNotFound);
+    EXPECT_EQ(LogStatus(u"Needs Maintenance"), kNeedsMaintenance);
+    EXPECT_EQ(LogStatus(u"Write note"), std::nullopt);
+    EXPECT_EQ(LogStatus(u"found it"), std::nullopt);
+    EXPECT_TRUE(ArchivedValue(u"True"));
+    EXPECT_FALSE(ArchivedValue(u"true"));
+    EXPECT_TRUE(TrueValue(u"TRUE"));
+    EXPECT_TRUE(TrueValue(u"1"));
+    EXPECT_TRUE(TrueValue(u"tRuE"));
+    EXPECT_FALSE(TrueValue(u"yes"));
+    EXPECT_FALSE(TrueValue(u" 1"));
+    EXPECT_FALSE(TrueValue(u""));
+    EXPECT_TRUE(TypeIsGeocache(u"Geocache|Traditional Cache"));
+    EXPECT_FALSE(TypeIsGeocache(u"geocache"));
+    EXPECT_TRUE(IsGeocacheWaypointUrl(u"http://www.geocaching.com/seek/wpt.aspx?WID=1"));
+    EXPECT_FALSE(IsGeocacheWaypointUrl(u"http://www.geocaching.com/seek/cache_details.aspx"));
+    EXPECT_TRUE(VersionAccepted(nullptr));
+    EXPECT_TRUE(VersionAccepted(u"1.0"));
+    EXPECT_TRUE(VersionAccepted(u"1.1"));
+    EXPECT_FALSE(VersionAccepted(u"1.2"));
+    EXPECT_FALSE(VersionAccepted(u""));
+}
+
+TEST(GpxDialect, RoutePointTypesReadBackAsWritten)
+{
+    using namespace GpxDialect;
+    for (int kind : {1, 2, 3, 4, 8, 9, 10}) {
+        const std::string name = RoutePointTypeName(kind);
+        EXPECT_EQ(RoutePointKind(std::u16string(name.begin(), name.end())), kind) << name;
+    }
+    EXPECT_STREQ(RoutePointTypeName(0), "Geopoint");
+    EXPECT_EQ(RoutePointKind(u"Geopoint"), 0);
+    EXPECT_EQ(RoutePointKind(u"point"), 0);
+}
+
+TEST(GpxDialect, LocTable)
+{
+    using namespace LocDialect;
+    EXPECT_EQ(Lookup(u"loc", kDocument), kLoc);
+    EXPECT_EQ(Lookup(u"waypoint", kLoc), kWaypoint);
+    EXPECT_EQ(Lookup(u"coord", kWaypoint), kCoord);
+    EXPECT_EQ(Lookup(u"link", kWaypoint), kLink);
+    EXPECT_EQ(Lookup(u"name", kLoc), kUnknown);
+    EXPECT_EQ(Lookup(u"difficulty", kWaypoint), kUnknown);
+}
+
+TEST(UgdsNumber, ReadsDecimalsAsTheDialectSays)
+{
+    struct Case {
+        std::u16string_view text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {u"8.5", 8.5},        {u" \t\r\n-12.25", -12.25}, {u"+3", 3.0},  {u".5", 0.5},
+        {u"5.", 5.0},         {u"1.2.3", 1.2},             {u"", std::nullopt}, {u"-", std::nullopt},
+        {u".", std::nullopt}, {u"abc", std::nullopt},      {u"1e5", 1.0}, {u"inf", std::nullopt},
+        {u"nan", std::nullopt}, {u"8,5", 8.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UgdsNumber::ReadDecimal(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+        const std::string narrow(c.text.begin(), c.text.end());
+        EXPECT_EQ(UgdsNumber::ReadDecimal(narrow), c.value) << narrow;
+    }
+    EXPECT_EQ(UgdsNumber::ReadDecimalExact(u" 48.1 "), 48.1);
+    EXPECT_EQ(UgdsNumber::ReadDecimalExact(u"48.1x"), std::nullopt);
+    // A thousand digits still read: the value, not a failure.
+    const std::string longText = "1." + std::string(1000, '5');
+    EXPECT_NEAR(*UgdsNumber::ReadDecimal(longText), 1.5555555, 1e-6);
+    EXPECT_EQ(UgdsNumber::ReadDecimal(std::string(400, '9')), std::numeric_limits<double>::max());
+}
+
+TEST(UgdsNumber, IntegersDigitsAndHex)
+{
+    EXPECT_EQ(UgdsNumber::ReadInteger(std::string_view("  -42x")), -42);
+    EXPECT_EQ(UgdsNumber::ReadInteger(std::string_view("abc")), 0);
+    EXPECT_EQ(UgdsNumber::ReadInteger(std::string_view("99999999999999999999999")), INT64_MAX);
+    EXPECT_EQ(UgdsNumber::ReadInteger(std::u16string_view(u"360")), 360);
+    EXPECT_EQ(UgdsNumber::ReadDigits(u"17"), 17u);
+    EXPECT_EQ(UgdsNumber::ReadDigits(u"-1"), std::nullopt);
+    EXPECT_EQ(UgdsNumber::ReadDigits(u""), std::nullopt);
+    EXPECT_EQ(UgdsNumber::ReadHex(u"ff00AA"), 0xFF00AAu);
+    EXPECT_EQ(UgdsNumber::ReadHex(u" 0x1f"), 0x1Fu);
+    EXPECT_EQ(UgdsNumber::ReadHex(u"zz"), std::nullopt);
+    EXPECT_EQ(UgdsNumber::WriteHex(0xFF00AA, false), "ff00aa");
+    EXPECT_EQ(UgdsNumber::WriteHex(0xFF00AA, true), "FF00AA");
+    EXPECT_EQ(UgdsNumber::WriteInteger(-7), "-7");
+}
+
+TEST(UgdsNumber, WritesFixedAndCoordinatesInTheirRanges)
+{
+    EXPECT_EQ(UgdsNumber::WriteFixed(8.5, 6), "8.500000");
+    EXPECT_EQ(UgdsNumber::WriteFixed(-0.0000001, 6), "0.000000");
+    EXPECT_EQ(UgdsNumber::WriteFixed(NAN, 2), "0.00");
+    struct Case {
+        double in;
+        double longitude;
+    };
+    const Case cases[] = {{180.0, -180.0}, {-180.0, -180.0}, {190.0, -170.0}, {-190.0, 170.0},
+                          {540.0, -180.0}, {179.999, 179.999}, {0.0, 0.0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(UgdsNumber::NormalizedLongitude(c.in), c.longitude, 1e-9) << c.in;
+    EXPECT_EQ(UgdsNumber::ClampedLatitude(91.0), 90.0);
+    EXPECT_EQ(UgdsNumber::ClampedLatitude(-95.0), -90.0);
+}
+
+}  // namespace
