@@ -1,0 +1,273 @@
+// The store's XML readers: one event-driven reader class a format over the common base, made by
+// XML_CreateReader and run by XmlFileReader::Run (the driver, XmlFileReaderRun.cpp) in one
+// reading mode over a text in memory, a plain file or the KML document of a KMZ archive.
+//
+// The driver owns the Expat parser of a run (UTF-8 build, no namespace processing, no external
+// entities, its amplification limit on) and hands every event to the current reader in UTF-16:
+// names, attribute values, texts and comments. Byte positions (ByteIndex) count bytes of the
+// input as stored, two a character in UTF-16 files.
+//
+// A handler that cannot go on stops the parse: Finish() when the work is done (the run ends as a
+// success), Fail() when it set the engine's error itself, StopParse() otherwise (the driver then
+// reports error 20 with the byte index).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UGDS;
+struct PointRecord;
+struct TrackPoint;
+struct TrackHeader;
+struct RoutePoint;
+struct RouteHeader;
+struct AbEntryInfo;
+struct XML_ParserStruct;
+
+enum XmlReaderType : int { kXmlReaderGpx = 1, kXmlReaderLoc = 2, kXmlReaderKml = 3, kXmlReaderAddressBook = 7 };
+
+enum XmlFileType : int {
+    kXmlFileUnknown = 0,
+    kXmlFileGpx = 1,
+    kXmlFileLoc = 2,
+    kXmlFileKml = 3,
+    kXmlFileWpt = 4,
+    kXmlFilePlt = 5,
+    kXmlFileRte = 6,
+};
+
+namespace XmlMode {
+enum : int {
+    kPointFile = 0,
+    kTrackFile = 1,
+    kRouteFile = 2,
+    kKmlFile = 3,
+    kClassify = 4,
+    kSplit = 5,
+    kPointText = 6,
+    kTrackText = 7,
+    kRouteText = 8,
+    kGcExtensions = 9,
+    kGcUpdate = 10,
+    kGcLogs = 11,
+    kMediaList = 12,
+    kAddressBook = 13,
+    kAddressEntry = 14,
+    kRoutePointText = 15,
+};
+constexpr bool IsMemory(int mode)
+{
+    return mode == kPointText || mode == kTrackText || mode == kRouteText || mode == kMediaList ||
+           mode == kAddressEntry || mode == kRoutePointText;
+}
+}  // namespace XmlMode
+
+// Bounds on what a run takes in.
+constexpr size_t kXmlPieceBytes = 51200;      // a file is fed in pieces of this size
+constexpr size_t kXmlMaxTextBytes = 0xFFFFF;  // one collected text, and one token of the input
+constexpr size_t kXmlHeadBytes = 436;         // the head copy of a data file
+constexpr size_t kXmlHeadScanBytes = 1500;    // bytes ReadHeader looks at
+
+// The codes of the open elements: the document level (code 0) stays below at most 49 others.
+// Every format's reader keeps one (the KML reader's is as deep as the others).
+class XmlElementStack {
+public:
+    static constexpr int kCapacity = 50;
+
+    void Reset()
+    {
+        depth_ = 0;
+        codes_[0] = 0;
+    }
+    // False (nothing pushed) when 49 elements are open already.
+    bool Push(int code)
+    {
+        if (depth_ + 1 >= kCapacity)
+            return false;
+        codes_[++depth_] = code;
+        return true;
+    }
+    // False when no element is open.
+    bool Pop()
+    {
+        if (depth_ == 0)
+            return false;
+        --depth_;
+        return true;
+    }
+    int Top() const { return codes_[depth_]; }
+    int Depth() const { return depth_; }
+    // The code at a level: 0 the document, Depth() the innermost element.
+    int At(int level) const { return level >= 0 && level <= depth_ ? codes_[level] : -1; }
+
+private:
+    int depth_ = 0;
+    int codes_[kCapacity] = {};
+};
+
+class XmlFileReader {
+public:
+    explicit XmlFileReader(UGDS* engine);
+    virtual ~XmlFileReader();
+    XmlFileReader(const XmlFileReader&) = delete;
+    XmlFileReader& operator=(const XmlFileReader&) = delete;
+
+    // Slots in this order. The event operations of the base do nothing and return 0.
+    // Header of a data file into the 436-byte head copy; its length, 0 when there is none.
+    virtual int ReadHeader(const char16_t* path, uint8_t* header);
+    // Attributes: name and value pairs, ended by a null name.
+    virtual int OnStartElement(const char16_t* name, const char16_t** attributes);
+    virtual int OnEndElement(const char16_t* name);
+    // One element's text may come in several pieces; length in UTF-16 units.
+    virtual int OnCharacterData(const char16_t* text, int length);
+    virtual int OnComment(const char16_t* text, int length);
+    // Once before the first byte; false refuses the run (error 16 unless the stopped flag is set).
+    virtual bool OnBegin();
+    // Once after the parse of a file or memory text, also after a failed parse; after a KMZ
+    // archive only when its document was read without error.
+    virtual void OnEnd();
+
+    // The reader the parser's events go to.
+    static XmlFileReader* Current();
+
+    // The driver: the result (a count or 1 for success, 0, or -1 after a failure); the engine's
+    // last-error word says why.
+    int Run(int mode);
+
+    // Entry operations, one a mode: each stores its inputs and targets, then runs.
+    int ReadPointFile(const char16_t* path, int fileNumber, int storage, uint32_t* appendPosition,
+                      uint32_t* headLength, uint32_t* kindResult, uint32_t* deletedChars);
+    int ReadTrackFile(const char16_t* path, std::vector<TrackPoint>* points, TrackHeader* header,
+                      uint32_t* appendPosition, uint32_t* firstSegment);
+    int ReadRouteFile(const char16_t* path, std::vector<RoutePoint>* points, RouteHeader* header,
+                      uint32_t* appendPosition, uint32_t* routePosition);
+    int ReadKmlFile(const char16_t* path, int fileNumber, int storage);
+    bool ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult);
+    // Folders and lists: waypoints, geocaches, tracks, routes.
+    bool SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
+                         std::vector<std::u16string>* (&outputs)[4]);
+    bool ReadPointText(const void* text, size_t length, PointRecord* point);
+    bool ReadTrackText(const void* text, size_t length, TrackHeader* header);
+    bool ReadRouteText(const void* text, size_t length, RouteHeader* header);
+    int UpdateGcEntries(const char16_t* path, std::vector<std::u16string>* codes, std::vector<uint32_t>* geocaches,
+                        uint32_t* appendPosition, uint32_t* deletedChars);
+    int WriteGcLogs(const char16_t* path, const char16_t* outputPath);
+    int ReadMediaList(const void* text, size_t length, uint32_t trackId, std::vector<uint32_t>* mediaIds);
+    int ReadAddressBookFile(const char16_t* path, int fileNumber, uint32_t* appendPosition, uint32_t* deletedChars);
+    bool ReadAddressBookEntry(const void* text, size_t length, AbEntryInfo* entry);
+
+    // Bytes of the input before the current event (the parser's byte index); 0 outside a run.
+    int64_t ByteIndex() const;
+
+    // State of every reader.
+    std::u16string path_;
+    UGDS* engine_ = nullptr;
+    XML_ParserStruct* parser_ = nullptr;
+    int fileNumber_ = 0;
+    int storage_ = 0;
+    bool utf16_ = false;
+    int mode_ = 0;
+    uint32_t importFlags_ = 0;
+    const uint8_t* text_ = nullptr;
+    size_t textLength_ = 0;
+    PointRecord* point_ = nullptr;
+    AbEntryInfo* abEntry_ = nullptr;
+    std::u16string folders_[4];
+    std::vector<std::u16string>* outputs_[4] = {};
+    std::vector<TrackPoint>* trackPoints_ = nullptr;
+    std::vector<RoutePoint>* routePoints_ = nullptr;
+    TrackHeader* trackHeader_ = nullptr;
+    RouteHeader* routeHeader_ = nullptr;
+    std::vector<uint32_t>* mediaIds_ = nullptr;
+    uint32_t trackId_ = 0;
+    std::u16string outputPath_;
+    std::vector<std::u16string>* gcCodes_ = nullptr;
+    std::vector<uint32_t>* gcIds_ = nullptr;
+    int64_t result_ = 0;
+    int64_t fileSize_ = 0;
+    int64_t fileTime_ = 0;
+    bool errorReported_ = false;
+    bool stopped_ = false;
+    uint32_t* appendPosition_ = nullptr;
+    uint32_t* headLength_ = nullptr;  // also the first position of the track and route modes
+    uint32_t* kindResult_ = nullptr;
+    uint32_t* deletedChars_ = nullptr;
+
+protected:
+    // Stops the parse; the run reports error 20 unless a flag below is set.
+    void StopParse();
+    // The work is done: stops the parse, and the run ends as a success.
+    void Finish();
+    // Sets the engine's error and stops the parse; the driver keeps that error.
+    void Fail(int error, int details);
+    // Appends an element's text piece to a slot; past kXmlMaxTextBytes the parse stops (20).
+    bool AppendText(std::u16string& slot, const char16_t* text, int length);
+    // Adds the length of a mark-deleted entry's comment ("cvnDel" and more) to the counter.
+    void CountDeletedComment(const char16_t* text, int length);
+
+private:
+    static inline XmlFileReader* current_ = nullptr;
+    friend struct XmlRun;
+    int ParseMemory();
+    int ParseFile();
+    int ParseKmz();
+};
+
+// GPX 1.0 and 1.1 files and stored GPX texts (modes 0-2, 4-12, 15).
+class GpxFileReader : public XmlFileReader {
+public:
+    explicit GpxFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    int ReadHeader(const char16_t* path, uint8_t* header) override;
+    int OnStartElement(const char16_t* name, const char16_t** attributes) override;
+    int OnEndElement(const char16_t* name) override;
+    int OnComment(const char16_t* text, int length) override;
+    bool OnBegin() override;
+
+    XmlElementStack stack_;
+};
+
+// LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).
+class LocFileReader : public XmlFileReader {
+public:
+    explicit LocFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    int OnStartElement(const char16_t* name, const char16_t** attributes) override;
+    int OnEndElement(const char16_t* name) override;
+    bool OnBegin() override;
+
+    XmlElementStack stack_;
+};
+
+// KML files and the KML document of a KMZ archive (modes 3 and 5).
+class KmlFileReader : public XmlFileReader {
+public:
+    static constexpr int kUnknownCode = 43;
+    explicit KmlFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    int OnStartElement(const char16_t* name, const char16_t** attributes) override;
+    int OnEndElement(const char16_t* name) override;
+    bool OnBegin() override;
+
+    XmlElementStack stack_;
+};
+
+// The address-book file and stored address-book entry texts (modes 13 and 14).
+class AbFileReader : public XmlFileReader {
+public:
+    static constexpr int kUnknownCode = 16;
+    explicit AbFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    int OnStartElement(const char16_t* name, const char16_t** attributes) override;
+    int OnEndElement(const char16_t* name) override;
+    int OnComment(const char16_t* text, int length) override;
+    bool OnBegin() override;
+
+    XmlElementStack stack_;
+};
+
+// The reader of a type, or null for any other type or when memory runs out (callers then
+// report error 22). The caller owns it.
+std::unique_ptr<XmlFileReader> XML_CreateReader(UGDS* engine, int type);
+
+// File type by the path's extension (gpx 1, loc 2, kml 3, wpt 4, plt 5, rte 6, else 0).
+int XML_GetFileType(const char16_t* path);

@@ -1,0 +1,541 @@
+// The reading driver: one Expat parser a run, its events converted to UTF-16 and handed to the
+// current reader, the byte-order-mark rules, the pieces of 51200 bytes, the store's error codes
+// for parser failures and the cleanup after a failed import split; and the entry operations.
+#include "XmlFileReader.h"
+
+#include "UGDS.h"
+#include "UgdsTrace.h"
+#include "XmlKmzArchive.h"
+#include "cvnHost.h"
+#include "cvnOSAbstraction.h"
+#include "cvnXmlString.h"
+
+#include <expat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Character data goes to the reader in pieces of at most this many bytes, so that one long
+// text never needs a conversion buffer of its size.
+constexpr size_t kTextChunkBytes = 16384;
+
+bool IsKmzPath(const std::u16string& path)
+{
+    if (path.size() < 5)
+        return false;
+    static constexpr char16_t kSuffix[] = u".kmz";
+    for (size_t i = 0; i < 4; ++i) {
+        char16_t c = path[path.size() - 4 + i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (c != kSuffix[i])
+            return false;
+    }
+    return true;
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+uint32_t SystemError()
+{
+    const uint32_t error = cvnHost::LastError();
+    return error ? error : cvnHost::ErrorFromErrno(errno);
+}
+
+}  // namespace
+
+// The parser's callbacks and the run's scratch buffers; they reach the reader through the
+// current-reader pointer, as one run happens at a time under the engine lock.
+struct XmlRun {
+    static inline std::u16string name;
+    static inline std::vector<std::u16string> values;
+    static inline std::vector<const char16_t*> attributes;
+    static inline std::u16string text;
+    static inline int64_t lastEvent = 0;  // byte index of the last event, to bound tokens
+
+    static void Touch(XmlFileReader* reader) { lastEvent = XML_GetCurrentByteIndex(reader->parser_); }
+
+    static const char16_t* Convert(std::u16string& out, const char* utf8, size_t bytes)
+    {
+        out.resize(cvnXmlString::MaxUtf16Units(bytes));
+        out.resize(cvnXmlString::Utf8ToUtf16(utf8, bytes, out.data()));
+        return out.c_str();
+    }
+
+    static void XMLCALL Start(void*, const XML_Char* element, const XML_Char** pairs)
+    {
+        XmlFileReader* reader = XmlFileReader::Current();
+        if (!reader)
+            return;
+        Touch(reader);
+        size_t count = 0;
+        while (pairs[count])
+            ++count;
+        if (values.size() < count)
+            values.resize(count);
+        attributes.resize(count + 2);
+        for (size_t i = 0; i < count; ++i)
+            attributes[i] = Convert(values[i], pairs[i], std::strlen(pairs[i]));
+        attributes[count] = nullptr;
+        attributes[count + 1] = nullptr;
+        reader->OnStartElement(Convert(name, element, std::strlen(element)), attributes.data());
+    }
+
+    static void XMLCALL End(void*, const XML_Char* element)
+    {
+        XmlFileReader* reader = XmlFileReader::Current();
+        if (!reader)
+            return;
+        Touch(reader);
+        reader->OnEndElement(Convert(name, element, std::strlen(element)));
+    }
+
+    static void XMLCALL Characters(void*, const XML_Char* data, int length)
+    {
+        XmlFileReader* reader = XmlFileReader::Current();
+        if (!reader)
+            return;
+        Touch(reader);
+        size_t done = 0;
+        const size_t total = static_cast<size_t>(length);
+        while (done < total && XML_GetErrorCode(reader->parser_) == XML_ERROR_NONE) {
+            size_t piece = total - done < kTextChunkBytes ? total - done : kTextChunkBytes;
+            // Never cut a UTF-8 sequence: move the cut back to a lead byte.
+            while (done + piece < total && piece > 0 && (static_cast<unsigned char>(data[done + piece]) & 0xC0) == 0x80)
+                --piece;
+            Convert(text, data + done, piece);
+            reader->OnCharacterData(text.c_str(), static_cast<int>(text.size()));
+            done += piece;
+        }
+    }
+
+    static void XMLCALL Comment(void*, const XML_Char* data)
+    {
+        XmlFileReader* reader = XmlFileReader::Current();
+        if (!reader)
+            return;
+        Touch(reader);
+        Convert(text, data, std::strlen(data));
+        reader->OnComment(text.c_str(), static_cast<int>(text.size()));
+    }
+
+    static void Release()
+    {
+        name = {};
+        values = {};
+        attributes = {};
+        text = {};
+    }
+};
+
+int64_t XmlFileReader::ByteIndex() const
+{
+    return parser_ ? XML_GetCurrentByteIndex(parser_) : 0;
+}
+
+void XmlFileReader::StopParse()
+{
+    if (parser_)
+        XML_StopParser(parser_, XML_FALSE);
+}
+
+namespace {
+
+bool CreateParser(XmlFileReader& reader)
+{
+    reader.parser_ = XML_ParserCreate(nullptr);
+    if (!reader.parser_)
+        return false;
+    XML_SetElementHandler(reader.parser_, XmlRun::Start, XmlRun::End);
+    XML_SetCharacterDataHandler(reader.parser_, XmlRun::Characters);
+    XML_SetCommentHandler(reader.parser_, XmlRun::Comment);
+    XmlRun::lastEvent = 0;
+    return true;
+}
+
+// OnBegin; a refusal without the stopped flag is error 16. 1 go on, 0 end the run as it is,
+// -1 fail.
+int Begin(XmlFileReader& reader, UGDS& engine)
+{
+    if (reader.OnBegin())
+        return 1;
+    if (reader.stopped_)
+        return 0;
+    engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+    return -1;
+}
+
+// One piece to the parser: true to go on. A parser failure is no error when a reader stopped
+// it with its stopped flag set; the reader's own error stays; anything else is error 20.
+bool Feed(XmlFileReader& reader, UGDS& engine, const void* data, size_t count, bool final, bool& failed)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    do {
+        const size_t piece = count > INT_MAX / 2 ? INT_MAX / 2 : count;
+        count -= piece;
+        const bool last = final && count == 0;
+        if (XML_Parse(reader.parser_, bytes, static_cast<int>(piece), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
+            if (reader.stopped_)
+                return false;
+            if (!reader.errorReported_)
+                engine.SetError(UGDS_ERR_XML, static_cast<int>(XML_GetCurrentByteIndex(reader.parser_)));
+            failed = true;
+            return false;
+        }
+        bytes += piece;
+    } while (count > 0);
+    return true;
+}
+
+}  // namespace
+
+int XmlFileReader::ParseMemory()
+{
+    if (!text_ || textLength_ == 0) {
+        engine_->SetError(UGDS_ERR_WRONG_DATA, 0);
+        return -1;
+    }
+    if (!CreateParser(*this)) {
+        engine_->SetError(UGDS_ERR_INCONSISTENT, 0);
+        return -1;
+    }
+    if (textLength_ >= 2 && text_[0] == 0xFE && text_[1] == 0xFF) {
+        engine_->SetError(UGDS_ERR_WRONG_DATA, 0);
+        return -1;
+    }
+    utf16_ = textLength_ >= 2 && text_[0] == 0xFF && text_[1] == 0xFE;
+    const int begun = Begin(*this, *engine_);
+    if (begun <= 0)
+        return begun;
+    bool failed = false;
+    Feed(*this, *engine_, text_, textLength_, true, failed);
+    OnEnd();
+    return failed ? -1 : 0;
+}
+
+namespace {
+
+// Feeds a source in pieces of kXmlPieceBytes, final with the first short piece. read gives the
+// bytes of the next piece or -1 on a read error. False when the run failed.
+// A read error of a plain file is error 2; one of an archive leaves the error word as it was.
+template <class Reader>
+bool FeedPieces(XmlFileReader& reader, UGDS& engine, std::vector<uint8_t>& piece, bool reportReadError, Reader read)
+{
+    uint64_t fed = 0;
+    for (;;) {
+        const long got = read(piece.data(), piece.size());
+        if (got < 0) {
+            if (reportReadError)
+                engine.SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+            return false;
+        }
+        const bool final = static_cast<size_t>(got) < piece.size();
+        bool failed = false;
+        if (!Feed(reader, engine, piece.data(), static_cast<size_t>(got), final, failed))
+            return !failed;
+        fed += static_cast<uint64_t>(got);
+        // A token that has given no event for longer than any text may be (a comment, a tag, a
+        // name without end) would only grow the parser's buffer.
+        if (fed - static_cast<uint64_t>(XmlRun::lastEvent) > kXmlMaxTextBytes + kXmlPieceBytes) {
+            engine.SetError(UGDS_ERR_XML, static_cast<int>(XmlRun::lastEvent));
+            return false;
+        }
+        if (final)
+            return true;
+    }
+}
+
+}  // namespace
+
+int XmlFileReader::ParseFile()
+{
+    std::vector<uint8_t> piece(kXmlPieceBytes);
+    const bool quiet = mode_ == XmlMode::kGcExtensions;
+    if (path_.empty()) {
+        if (quiet)
+            return -1;
+        engine_->SetError(UGDS_ERR_WRONG_DATA, 0);
+        return -1;
+    }
+    if (cvnOS_GetFileTime(path_.c_str(), &fileTime_) != 1) {
+        if (!quiet)
+            engine_->SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return -1;
+    }
+    File file(cvnOS_OpenStream(path_.c_str(), u"rb"));
+    if (!file) {
+        if (quiet)
+            return 0;
+        engine_->SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return -1;
+    }
+    if (deletedChars_)
+        *deletedChars_ = 0;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0 || (fileSize_ = std::ftell(file.get())) < 0 ||
+        std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        engine_->SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return -1;
+    }
+    if (!CreateParser(*this)) {
+        engine_->SetError(UGDS_ERR_INCONSISTENT, 0);
+        return -1;
+    }
+    uint8_t mark[2] = {};
+    const size_t marked = std::fread(mark, 1, 2, file.get());
+    if (std::ferror(file.get()) || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        engine_->SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return -1;
+    }
+    if (marked == 2 && mark[0] == 0xFE && mark[1] == 0xFF) {
+        engine_->SetError(UGDS_ERR_WRONG_DATA, 0);
+        return -1;
+    }
+    utf16_ = marked == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+    const int begun = Begin(*this, *engine_);
+    if (begun <= 0)
+        return begun;
+    FILE* stream = file.get();
+    const bool ok = FeedPieces(*this, *engine_, piece, true, [stream](uint8_t* buffer, size_t count) -> long {
+        const size_t got = std::fread(buffer, 1, count, stream);
+        return std::ferror(stream) ? -1 : static_cast<long>(got);
+    });
+    OnEnd();
+    return ok ? 0 : -1;
+}
+
+int XmlFileReader::ParseKmz()
+{
+    std::vector<uint8_t> piece(kXmlPieceBytes);
+    if (path_.empty()) {
+        engine_->SetError(UGDS_ERR_WRONG_DATA, 0);
+        return -1;
+    }
+    if (cvnOS_GetFileTime(path_.c_str(), &fileTime_) != 1) {
+        engine_->SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return -1;
+    }
+    if (!CreateParser(*this)) {
+        engine_->SetError(UGDS_ERR_INCONSISTENT, 0);
+        return -1;
+    }
+    const int begun = Begin(*this, *engine_);
+    if (begun <= 0)
+        return begun;
+    XmlKmzDocument archive;
+    switch (archive.OpenDocument(path_)) {
+    case XmlKmzDocument::Open::Failed:
+        UGDS_Trace("XmlFileReader: cannot read the KMZ archive.");
+        return -1;
+    case XmlKmzDocument::Open::Empty:
+    case XmlKmzDocument::Open::NoDocument:
+        OnEnd();
+        return 0;
+    case XmlKmzDocument::Open::Found:
+        break;
+    }
+    const bool ok = FeedPieces(*this, *engine_, piece, false,
+                               [&archive](uint8_t* buffer, size_t count) { return archive.Read(buffer, count); });
+    if (!ok)
+        return -1;
+    OnEnd();
+    return 0;
+}
+
+int XmlFileReader::Run(int mode)
+{
+    parser_ = nullptr;
+    result_ = 0;
+    errorReported_ = false;
+    stopped_ = false;
+    fileTime_ = 0;
+    if (headLength_)
+        *headLength_ = 0;
+    if (kindResult_)
+        *kindResult_ = 0;
+    if (!engine_) {
+        result_ = -1;
+        return -1;
+    }
+    // The reader that runs gets the events, whichever was made last.
+    current_ = this;
+    mode_ = mode;
+    int status;
+    if (XmlMode::IsMemory(mode))
+        status = ParseMemory();
+    else if (IsKmzPath(path_))
+        status = ParseKmz();
+    else
+        status = ParseFile();
+    if (status < 0) {
+        result_ = -1;
+        if (kindResult_)
+            *kindResult_ = 0;
+        if (mode == XmlMode::kSplit) {
+            for (std::vector<std::u16string>* list : outputs_) {
+                if (!list)
+                    continue;
+                for (const std::u16string& made : *list)
+                    cvnOS_DeleteFile(made.c_str());
+                list->clear();
+            }
+        }
+    }
+    if (parser_) {
+        XML_ParserFree(parser_);
+        parser_ = nullptr;
+    }
+    XmlRun::Release();
+    return static_cast<int>(result_);
+}
+
+// ---- Entry operations ----------------------------------------------------------------------
+
+int XmlFileReader::ReadPointFile(const char16_t* path, int fileNumber, int storage, uint32_t* appendPosition,
+                                 uint32_t* headLength, uint32_t* kindResult, uint32_t* deletedChars)
+{
+    // The geocache-extension file need not exist; its run's result is not used.
+    if (engine_) {
+        path_ = engine_->Path(24);
+        Run(XmlMode::kGcExtensions);
+    }
+    path_ = path ? path : u"";
+    fileNumber_ = fileNumber;
+    storage_ = storage;
+    appendPosition_ = appendPosition;
+    headLength_ = headLength;
+    kindResult_ = kindResult;
+    deletedChars_ = deletedChars;
+    return Run(XmlMode::kPointFile);
+}
+
+int XmlFileReader::ReadTrackFile(const char16_t* path, std::vector<TrackPoint>* points, TrackHeader* header,
+                                 uint32_t* appendPosition, uint32_t* firstSegment)
+{
+    path_ = path ? path : u"";
+    trackPoints_ = points;
+    trackHeader_ = header;
+    appendPosition_ = appendPosition;
+    headLength_ = firstSegment;
+    return Run(XmlMode::kTrackFile);
+}
+
+int XmlFileReader::ReadRouteFile(const char16_t* path, std::vector<RoutePoint>* points, RouteHeader* header,
+                                 uint32_t* appendPosition, uint32_t* routePosition)
+{
+    path_ = path ? path : u"";
+    routePoints_ = points;
+    routeHeader_ = header;
+    appendPosition_ = appendPosition;
+    headLength_ = routePosition;
+    return Run(XmlMode::kRouteFile);
+}
+
+int XmlFileReader::ReadKmlFile(const char16_t* path, int fileNumber, int storage)
+{
+    path_ = path ? path : u"";
+    fileNumber_ = fileNumber;
+    storage_ = storage;
+    return Run(XmlMode::kKmlFile);
+}
+
+bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult)
+{
+    path_ = path ? path : u"";
+    importFlags_ = importKinds;
+    kindResult_ = kindResult;
+    const int result = Run(XmlMode::kClassify);
+    return result != 1 && result != 2;
+}
+
+bool XmlFileReader::SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
+                                    std::vector<std::u16string>* (&outputs)[4])
+{
+    path_ = path ? path : u"";
+    importFlags_ = importKinds;
+    for (int i = 0; i < 4; ++i) {
+        folders_[i] = folders[i];
+        outputs_[i] = outputs[i];
+    }
+    return Run(XmlMode::kSplit) > 0;
+}
+
+bool XmlFileReader::ReadPointText(const void* text, size_t length, PointRecord* point)
+{
+    text_ = static_cast<const uint8_t*>(text);
+    textLength_ = length;
+    point_ = point;
+    return Run(XmlMode::kPointText) == 1;
+}
+
+bool XmlFileReader::ReadTrackText(const void* text, size_t length, TrackHeader* header)
+{
+    text_ = static_cast<const uint8_t*>(text);
+    textLength_ = length;
+    trackHeader_ = header;
+    return Run(XmlMode::kTrackText) == 1;
+}
+
+bool XmlFileReader::ReadRouteText(const void* text, size_t length, RouteHeader* header)
+{
+    text_ = static_cast<const uint8_t*>(text);
+    textLength_ = length;
+    routeHeader_ = header;
+    return Run(XmlMode::kRouteText) == 1;
+}
+
+int XmlFileReader::UpdateGcEntries(const char16_t* path, std::vector<std::u16string>* codes,
+                                   std::vector<uint32_t>* geocaches, uint32_t* appendPosition, uint32_t* deletedChars)
+{
+    path_ = path ? path : u"";
+    gcCodes_ = codes;
+    gcIds_ = geocaches;
+    appendPosition_ = appendPosition;
+    deletedChars_ = deletedChars;
+    return Run(XmlMode::kGcUpdate);
+}
+
+int XmlFileReader::WriteGcLogs(const char16_t* path, const char16_t* outputPath)
+{
+    path_ = path ? path : u"";
+    outputPath_ = outputPath ? outputPath : u"";
+    return Run(XmlMode::kGcLogs);
+}
+
+int XmlFileReader::ReadMediaList(const void* text, size_t length, uint32_t trackId, std::vector<uint32_t>* mediaIds)
+{
+    text_ = static_cast<const uint8_t*>(text);
+    textLength_ = length;
+    trackId_ = trackId;
+    mediaIds_ = mediaIds;
+    return Run(XmlMode::kMediaList);
+}
+
+int XmlFileReader::ReadAddressBookFile(const char16_t* path, int fileNumber, uint32_t* appendPosition,
+                                       uint32_t* deletedChars)
+{
+    path_ = path ? path : u"";
+    fileNumber_ = fileNumber;
+    appendPosition_ = appendPosition;
+    deletedChars_ = deletedChars;
+    return Run(XmlMode::kAddressBook);
+}
+
+bool XmlFileReader::ReadAddressBookEntry(const void* text, size_t length, AbEntryInfo* entry)
+{
+    text_ = static_cast<const uint8_t*>(text);
+    textLength_ = length;
+    abEntry_ = entry;
+    return Run(XmlMode::kAddressEntry) == 1;
+}
