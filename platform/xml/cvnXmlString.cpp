@@ -89,4 +89,23 @@ size_t Utf8ToUtf16(const char* text, size_t count, char16_t* out)
     return n;
 }
 
+const char* EscapeOf(char32_t c, Escape escape)
+{
+    if (escape == Escape::None)
+        return nullptr;
+    switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    // A reader turns literal line ends into line feeds, and in attributes tabs and line ends
+    // into spaces: references keep them as stored.
+    case u'\r': return "&#13;";
+    case u'\t': return escape == Escape::Content ? nullptr : "&#9;";
+    case u'\n': return escape == Escape::Content ? nullptr : "&#10;";
+    case u'"': return escape == Escape::Text ? nullptr : "&quot;";
+    case u'\'': return escape == Escape::Content ? "&apos;" : nullptr;
+    default: return nullptr;
+    }
+}
+
 }  // namespace cvnXmlString

@@ -1,5 +1,6 @@
 // Writing the tree as indented XML, and replacing files so that no crash leaves half of one.
 #include "cvnXml.h"
+#include "cvnXmlString.h"
 
 #include "cvnHost.h"
 #include "cvnHostReplace.h"
@@ -16,11 +17,7 @@ constexpr size_t kIndentPerLevel = 3;
 // Per call of the file layer, which counts in signed 32 bits.
 constexpr size_t kMaxWriteChunk = 1u << 30;
 
-enum class Escape {
-    None,       // names and the declaration's values
-    Text,       // & < > and tab, line feed, carriage return
-    Attribute,  // as text, and "
-};
+using cvnXmlString::Escape;
 
 // The bytes of a document, built in memory first so that a document that cannot be written
 // leaves nothing half-written behind.
@@ -68,31 +65,12 @@ private:
     void Character(char32_t c, Escape escape)
     {
         // XML 1.0 has no form, not even a character reference, for these.
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
-            c == 0xFFFF) {
+        if (!cvnXmlString::IsXmlChar(c)) {
             failed_ = true;
             return;
         }
-        if (escape == Escape::None) {
-            CodePoint(c);
-            return;
-        }
-        switch (c) {
-        case u'&': return Ascii("&amp;");
-        case u'<': return Ascii("&lt;");
-        case u'>': return Ascii("&gt;");
-        // A reader turns literal line ends into line feeds, and in attributes tabs and line
-        // ends into spaces: references keep them as stored.
-        case u'\t': return Ascii("&#9;");
-        case u'\n': return Ascii("&#10;");
-        case u'\r': return Ascii("&#13;");
-        case u'"':
-            if (escape == Escape::Attribute)
-                return Ascii("&quot;");
-            break;
-        default:
-            break;
-        }
+        if (const char* reference = cvnXmlString::EscapeOf(c, escape))
+            return Ascii(reference);
         CodePoint(c);
     }
 

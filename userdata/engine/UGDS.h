@@ -45,6 +45,7 @@ public:
     uint16_t ClusterSymbol() const { return clusterSymbol_; }
     uint32_t SortingStamp() const { return sortingStamp_; }
     const std::u16string& Path(int word) const { return paths_[word - 21]; }
+    const UgdsInitParams_t& Params() const { return params_; }
 
     cvnOSCriticalSection_t& Lock() { return lock_; }
     UgdsBlockFile& Blocks() { return blocks_; }

@@ -24,21 +24,6 @@ namespace {
 // text never needs a conversion buffer of its size.
 constexpr size_t kTextChunkBytes = 16384;
 
-bool IsKmzPath(const std::u16string& path)
-{
-    if (path.size() < 5)
-        return false;
-    static constexpr char16_t kSuffix[] = u".kmz";
-    for (size_t i = 0; i < 4; ++i) {
-        char16_t c = path[path.size() - 4 + i];
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-        if (c != kSuffix[i])
-            return false;
-    }
-    return true;
-}
-
 struct FileCloser {
     void operator()(FILE* file) const
     {
@@ -374,7 +359,7 @@ int XmlFileReader::Run(int mode)
     int status;
     if (XmlMode::IsMemory(mode))
         status = ParseMemory();
-    else if (IsKmzPath(path_))
+    else if (XmlKmzDocument::IsKmzPath(path_))
         status = ParseKmz();
     else
         status = ParseFile();

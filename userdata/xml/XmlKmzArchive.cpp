@@ -14,6 +14,20 @@ XmlKmzDocument::~XmlKmzDocument()
     unzClose(zip_);
 }
 
+bool XmlKmzDocument::IsKmzPath(std::u16string_view path)
+{
+    if (path.size() < 5)
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        char16_t c = path[path.size() - 4 + i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (c != u".kmz"[i])
+            return false;
+    }
+    return true;
+}
+
 bool XmlKmzDocument::IsRootDocumentName(std::string_view name)
 {
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)

@@ -26,6 +26,8 @@ public:
     // Up to count bytes of the document; 0 at its end, -1 on a read error or past the cap.
     long Read(void* buffer, size_t count);
 
+    // A path that names an archive: at least five characters, the last four ".kmz" in any case.
+    static bool IsKmzPath(std::u16string_view path);
     // True when the name is a document name at the root: no folder, extension "kml".
     static bool IsRootDocumentName(std::string_view name);
 

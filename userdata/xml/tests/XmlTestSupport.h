@@ -104,11 +104,11 @@ public:
     {
         return Begin(name, method) && Write(bytes.data(), bytes.size()) && End();
     }
-    bool Begin(const std::string& name, int method)
+    bool Begin(const std::string& name, int method, int level = 9)
     {
         zip_fileinfo info{};
         return zipOpenNewFileInZip64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                     method ? 9 : 0, 1) == ZIP_OK;
+                                     method ? level : 0, 1) == ZIP_OK;
     }
     bool Write(const void* bytes, size_t count) { return zipWriteInFileInZip(zip_, bytes, unsigned(count)) == ZIP_OK; }
     bool End() { return zipCloseFileInZip(zip_) == ZIP_OK; }
