@@ -1,0 +1,131 @@
+// A 10 MB GPX file through the reading driver with empty handlers (pieces of 51200 bytes, every
+// event converted to UTF-16 and handed to the reader) against plain XML_Parse of the same bytes
+// with empty Expat handlers. The ratio driver / plain is printed at the end: the driver's cost,
+// the UTF-16 conversion included. The import benchmark of the readers builds on this baseline.
+#include "UGDS.h"
+#include "XmlFileReader.h"
+#include "cvnHost.h"
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kFileBytes = 10u << 20;
+
+std::string MakeGpx()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n";
+    for (int i = 0; text.size() < kFileBytes / 2; ++i)
+        text += "<wpt lat=\"48." + std::to_string(100000 + i) + "\" lon=\"11." + std::to_string(500000 + i) +
+                "\"><name>Waypoint " + std::to_string(i) + "</name><time>2024-05-01T10:20:30Z</time>"
+                "<desc>Zürich Straße Nähe</desc><sym>Flag</sym></wpt>\r\n";
+    text += "<trk><name>Track</name><trkseg>\r\n";
+    for (int i = 0; text.size() < kFileBytes; ++i)
+        text += "<trkpt lat=\"47." + std::to_string(100000 + i) + "\" lon=\"8." + std::to_string(500000 + i) +
+                "\"><ele>512.000000</ele><time>2024-05-01T10:20:30Z</time></trkpt>\r\n";
+    return text + "</trkseg></trk>\r\n</gpx>\r\n";
+}
+
+struct Fixture {
+    Fixture() : text(MakeGpx())
+    {
+        root = (std::filesystem::temp_directory_path() / ("cvnUgdsXmlBench." + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(root + "/HDD");
+        std::ofstream(root + "/HDD/big.gpx", std::ios::binary) << text;
+        cvnHost::SetDeviceRoot(root);
+    }
+    ~Fixture()
+    {
+        cvnHost::SetDeviceRoot("");
+        std::filesystem::remove_all(root);
+    }
+    std::string text;
+    std::string root;
+    UGDS engine;
+};
+
+Fixture& Data()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+class EmptyReader : public XmlFileReader {
+public:
+    using XmlFileReader::XmlFileReader;
+    bool OnBegin() override { return true; }
+};
+
+void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
+void XMLCALL NoEnd(void*, const XML_Char*) {}
+void XMLCALL NoText(void*, const XML_Char*, int) {}
+
+void BM_DriverEmptyHandlers(benchmark::State& state)
+{
+    Fixture& data = Data();
+    for (auto _ : state) {
+        EmptyReader reader(&data.engine);
+        reader.path_ = u"\\HDD\\big.gpx";
+        if (reader.Run(XmlMode::kPointFile) != 0)
+            state.SkipWithError("the driver failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+}
+BENCHMARK(BM_DriverEmptyHandlers)->Unit(benchmark::kMillisecond);
+
+void BM_PlainExpat(benchmark::State& state)
+{
+    Fixture& data = Data();
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, NoStart, NoEnd);
+        XML_SetCharacterDataHandler(parser, NoText);
+        if (XML_Parse(parser, data.text.data(), static_cast<int>(data.text.size()), XML_TRUE) != XML_STATUS_OK)
+            state.SkipWithError("expat failed");
+        XML_ParserFree(parser);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+}
+BENCHMARK(BM_PlainExpat)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.benchmark_name().starts_with("BM_DriverEmptyHandlers"))
+                driverNs = run.GetAdjustedRealTime();
+            if (run.benchmark_name().starts_with("BM_PlainExpat"))
+                plainNs = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (driverNs > 0 && plainNs > 0)
+            std::printf("driver / plain XML_Parse: %.2f\n", driverNs / plainNs);
+    }
+
+private:
+    double driverNs = 0;
+    double plainNs = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
