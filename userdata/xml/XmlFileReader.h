@@ -211,6 +211,7 @@ protected:
 private:
     static inline XmlFileReader* current_ = nullptr;
     friend struct XmlRun;
+    void ClearTargets();
     int ParseMemory();
     int ParseFile();
     int ParseKmz();

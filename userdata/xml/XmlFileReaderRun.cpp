@@ -95,7 +95,8 @@ struct XmlRun {
         Touch(reader);
         size_t done = 0;
         const size_t total = static_cast<size_t>(length);
-        while (done < total && XML_GetErrorCode(reader->parser_) == XML_ERROR_NONE) {
+        XML_ParsingStatus status{};
+        while (done < total && (XML_GetParsingStatus(reader->parser_, &status), status.parsing != XML_FINISHED)) {
             size_t piece = total - done < kTextChunkBytes ? total - done : kTextChunkBytes;
             // Never cut a UTF-8 sequence: move the cut back to a lead byte.
             while (done + piece < total && piece > 0 && (static_cast<unsigned char>(data[done + piece]) & 0xC0) == 0x80)
@@ -387,9 +388,32 @@ int XmlFileReader::Run(int mode)
 
 // ---- Entry operations ----------------------------------------------------------------------
 
+// Targets of an earlier entry operation must never be written by a later run.
+void XmlFileReader::ClearTargets()
+{
+    point_ = nullptr;
+    abEntry_ = nullptr;
+    for (std::vector<std::u16string>*& list : outputs_)
+        list = nullptr;
+    trackPoints_ = nullptr;
+    routePoints_ = nullptr;
+    trackHeader_ = nullptr;
+    routeHeader_ = nullptr;
+    mediaIds_ = nullptr;
+    gcCodes_ = nullptr;
+    gcIds_ = nullptr;
+    appendPosition_ = nullptr;
+    headLength_ = nullptr;
+    kindResult_ = nullptr;
+    deletedChars_ = nullptr;
+    text_ = nullptr;
+    textLength_ = 0;
+}
+
 int XmlFileReader::ReadPointFile(const char16_t* path, int fileNumber, int storage, uint32_t* appendPosition,
                                  uint32_t* headLength, uint32_t* kindResult, uint32_t* deletedChars)
 {
+    ClearTargets();
     // The geocache-extension file need not exist; its run's result is not used.
     if (engine_) {
         path_ = engine_->Path(24);
@@ -408,6 +432,7 @@ int XmlFileReader::ReadPointFile(const char16_t* path, int fileNumber, int stora
 int XmlFileReader::ReadTrackFile(const char16_t* path, std::vector<TrackPoint>* points, TrackHeader* header,
                                  uint32_t* appendPosition, uint32_t* firstSegment)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     trackPoints_ = points;
     trackHeader_ = header;
@@ -419,6 +444,7 @@ int XmlFileReader::ReadTrackFile(const char16_t* path, std::vector<TrackPoint>* 
 int XmlFileReader::ReadRouteFile(const char16_t* path, std::vector<RoutePoint>* points, RouteHeader* header,
                                  uint32_t* appendPosition, uint32_t* routePosition)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     routePoints_ = points;
     routeHeader_ = header;
@@ -429,6 +455,7 @@ int XmlFileReader::ReadRouteFile(const char16_t* path, std::vector<RoutePoint>* 
 
 int XmlFileReader::ReadKmlFile(const char16_t* path, int fileNumber, int storage)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     fileNumber_ = fileNumber;
     storage_ = storage;
@@ -437,6 +464,7 @@ int XmlFileReader::ReadKmlFile(const char16_t* path, int fileNumber, int storage
 
 bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     importFlags_ = importKinds;
     kindResult_ = kindResult;
@@ -447,6 +475,7 @@ bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKind
 bool XmlFileReader::SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
                                     std::vector<std::u16string>* (&outputs)[4])
 {
+    ClearTargets();
     path_ = path ? path : u"";
     importFlags_ = importKinds;
     for (int i = 0; i < 4; ++i) {
@@ -458,6 +487,7 @@ bool XmlFileReader::SplitImportFile(const char16_t* path, uint32_t importKinds, 
 
 bool XmlFileReader::ReadPointText(const void* text, size_t length, PointRecord* point)
 {
+    ClearTargets();
     text_ = static_cast<const uint8_t*>(text);
     textLength_ = length;
     point_ = point;
@@ -466,6 +496,7 @@ bool XmlFileReader::ReadPointText(const void* text, size_t length, PointRecord* 
 
 bool XmlFileReader::ReadTrackText(const void* text, size_t length, TrackHeader* header)
 {
+    ClearTargets();
     text_ = static_cast<const uint8_t*>(text);
     textLength_ = length;
     trackHeader_ = header;
@@ -474,6 +505,7 @@ bool XmlFileReader::ReadTrackText(const void* text, size_t length, TrackHeader* 
 
 bool XmlFileReader::ReadRouteText(const void* text, size_t length, RouteHeader* header)
 {
+    ClearTargets();
     text_ = static_cast<const uint8_t*>(text);
     textLength_ = length;
     routeHeader_ = header;
@@ -483,6 +515,7 @@ bool XmlFileReader::ReadRouteText(const void* text, size_t length, RouteHeader* 
 int XmlFileReader::UpdateGcEntries(const char16_t* path, std::vector<std::u16string>* codes,
                                    std::vector<uint32_t>* geocaches, uint32_t* appendPosition, uint32_t* deletedChars)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     gcCodes_ = codes;
     gcIds_ = geocaches;
@@ -493,6 +526,7 @@ int XmlFileReader::UpdateGcEntries(const char16_t* path, std::vector<std::u16str
 
 int XmlFileReader::WriteGcLogs(const char16_t* path, const char16_t* outputPath)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     outputPath_ = outputPath ? outputPath : u"";
     return Run(XmlMode::kGcLogs);
@@ -500,6 +534,7 @@ int XmlFileReader::WriteGcLogs(const char16_t* path, const char16_t* outputPath)
 
 int XmlFileReader::ReadMediaList(const void* text, size_t length, uint32_t trackId, std::vector<uint32_t>* mediaIds)
 {
+    ClearTargets();
     text_ = static_cast<const uint8_t*>(text);
     textLength_ = length;
     trackId_ = trackId;
@@ -510,6 +545,7 @@ int XmlFileReader::ReadMediaList(const void* text, size_t length, uint32_t track
 int XmlFileReader::ReadAddressBookFile(const char16_t* path, int fileNumber, uint32_t* appendPosition,
                                        uint32_t* deletedChars)
 {
+    ClearTargets();
     path_ = path ? path : u"";
     fileNumber_ = fileNumber;
     appendPosition_ = appendPosition;
@@ -519,6 +555,7 @@ int XmlFileReader::ReadAddressBookFile(const char16_t* path, int fileNumber, uin
 
 bool XmlFileReader::ReadAddressBookEntry(const void* text, size_t length, AbEntryInfo* entry)
 {
+    ClearTargets();
     text_ = static_cast<const uint8_t*>(text);
     textLength_ = length;
     abEntry_ = entry;

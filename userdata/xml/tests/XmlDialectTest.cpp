@@ -1,4 +1,4 @@
-// The dialect's tables and vocabularies, and the number reader and writer under any locale.
+// The dialect's tables and vocabularies, and the store's number reader and writer.
 #include "GpxDialect.h"
 #include "UgdsNumber.h"
 

@@ -124,6 +124,30 @@ TEST_F(ReadersTest, ModesEachReaderAccepts)
     EXPECT_EQ(reader->UpdateGcEntries(u"\\HDD\\a.xml", &codes, &ids, nullptr, nullptr), 0);
 }
 
+TEST_F(ReadersTest, EntryOperationsWriteOnlyTheirOwnTargets)
+{
+    WriteHost("HDD/a.gpx", "<gpx version=\"1.1\"><!--cvnDelxxxx--></gpx>");
+    auto reader = XML_CreateReader(engine_.get(), kXmlReaderGpx);
+    uint32_t head = 11;
+    uint32_t kind = 22;
+    uint32_t deleted = 33;
+    EXPECT_EQ(reader->ReadPointFile(u"\\HDD\\a.gpx", 1, 0, nullptr, &head, &kind, &deleted), 0);
+    EXPECT_EQ(head, 0u);  // set to 0 when the run starts
+    EXPECT_EQ(kind, 0u);
+    EXPECT_EQ(deleted, 10u);
+    // A later run of the same reader leaves the earlier caller's words alone.
+    head = 44;
+    kind = 55;
+    deleted = 66;
+    uint32_t first = 77;
+    EXPECT_EQ(reader->ReadTrackFile(u"\\HDD\\a.gpx", nullptr, nullptr, nullptr, &first), 0);
+    EXPECT_EQ(reader->ReadKmlFile(u"\\HDD\\a.gpx", 1, 0), -1);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(head, 44u);
+    EXPECT_EQ(kind, 55u);
+    EXPECT_EQ(deleted, 66u);
+}
+
 TEST_F(ReadersTest, GpxVersionsOtherThanOneZeroAndOneOneStopTheReading)
 {
     struct Case {
