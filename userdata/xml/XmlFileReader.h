@@ -195,6 +195,9 @@ public:
     uint32_t* headLength_ = nullptr;  // also the first position of the track and route modes
     uint32_t* kindResult_ = nullptr;
     uint32_t* deletedChars_ = nullptr;
+    // Mode 13: applied in place to every piece read before the parser sees it (the address-book
+    // reader sets it in OnBegin for the scrambled logbook file).
+    void (*pieceFilter_)(uint8_t* bytes, size_t count) = nullptr;
 
 protected:
     // Stops the parse; the run reports error 20 unless a flag below is set.

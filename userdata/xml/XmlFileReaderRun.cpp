@@ -293,9 +293,14 @@ int XmlFileReader::ParseFile()
     if (begun <= 0)
         return begun;
     FILE* stream = file.get();
-    const bool ok = FeedPieces(*this, *engine_, piece, true, [stream](uint8_t* buffer, size_t count) -> long {
+    const auto filter = mode_ == XmlMode::kAddressBook ? pieceFilter_ : nullptr;
+    const bool ok = FeedPieces(*this, *engine_, piece, true, [stream, filter](uint8_t* buffer, size_t count) -> long {
         const size_t got = std::fread(buffer, 1, count, stream);
-        return std::ferror(stream) ? -1 : static_cast<long>(got);
+        if (std::ferror(stream))
+            return -1;
+        if (filter)
+            filter(buffer, got);
+        return static_cast<long>(got);
     });
     OnEnd();
     return ok ? 0 : -1;
@@ -342,6 +347,7 @@ int XmlFileReader::ParseKmz()
 int XmlFileReader::Run(int mode)
 {
     parser_ = nullptr;
+    pieceFilter_ = nullptr;
     result_ = 0;
     errorReported_ = false;
     stopped_ = false;

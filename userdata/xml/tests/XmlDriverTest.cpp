@@ -135,6 +135,28 @@ TEST_F(DriverTest, RefusalsAndEmptyInputs)
     EXPECT_EQ(noEngine.begins, 0);
 }
 
+TEST_F(DriverTest, ScrambledLogbookPiecesAreUnscrambledInModeThirteenOnly)
+{
+    std::string scrambled = "<ab>" + std::string(kXmlPieceBytes, ' ') + "<entry/></ab>";
+    for (char& c : scrambled)
+        c = static_cast<char>(c ^ 0x5A);
+    WriteHost("HDD/log.abx", scrambled);
+    const auto unscramble = [](uint8_t* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] ^= 0x5A;
+    };
+    RecordingReader logbook(engine_.get());
+    logbook.filter = unscramble;
+    EXPECT_EQ(RunFile(logbook, "HDD/log.abx", XmlMode::kAddressBook), 0);
+    EXPECT_EQ(Error(), 0);
+    EXPECT_EQ(logbook.events, (std::vector<std::string>{"<ab", "<entry", "/entry", "/ab"}));
+
+    RecordingReader other(engine_.get());
+    other.filter = unscramble;
+    EXPECT_EQ(RunFile(other, "HDD/log.abx", XmlMode::kPointFile), -1);
+    EXPECT_EQ(Error(), UGDS_ERR_XML);
+}
+
 TEST_F(DriverTest, ParseErrorGivesTwentyWithTheByteIndex)
 {
     struct Case {

@@ -38,6 +38,7 @@ public:
         stack_.Reset();
         if (refuseStopped)
             stopped_ = true;
+        pieceFilter_ = filter;
         return accept;
     }
     void OnEnd() override { ++ends; }
@@ -84,6 +85,7 @@ public:
 
     bool accept = true;
     bool refuseStopped = false;
+    void (*filter)(uint8_t*, size_t) = nullptr;  // set as the piece filter in OnBegin
     size_t finishAt = 0;  // Finish() at this many events, 0 never
     int begins = 0;
     int ends = 0;
