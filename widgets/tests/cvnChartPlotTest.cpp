@@ -280,6 +280,47 @@ TEST_F(ChartPlotTest, TheMarkedAreaCoversTheProfileButNotTheGaps)
     EXPECT_TRUE(Near(Render(*chart).pixelColor(60, 170), QColor(200, 0, 0)));
 }
 
+// The cursor's value box stands left of the cursor, and right of it where the left would
+// leave the visible part.
+TEST_F(ChartPlotTest, TheCursorBoxKeepsInsideTheVisiblePart)
+{
+    Chart* chart = MakeChart();
+    chart->setBackground(QBrush(QColor(60, 60, 60)));
+    chart->setUpperRange(50);
+    // Distances of thousands: the lower line of the box ("5000") is wide.
+    chart->setData(Series({10, 0, 10, 10, 10, 10, 10, 10, 10, 10, 10}, 1000), {});
+    QFont labels = chart->font();
+    labels.setBold(true);
+    labels.setPointSize(10);
+    const QFontMetrics metrics(labels);
+    const QColor base = chart->palette().base().color();
+    auto boxPixels = [&](int from, int to, int y) {
+        const QImage shown = Render(*chart);
+        int n = 0;
+        for (int x = std::max(from, 0); x <= std::min(to, 239); ++x)
+            n += Near(shown.pixelColor(x, y), base, 4);
+        return n;
+    };
+    const struct {
+        qreal cursor;
+        bool right;
+    } cases[] = {{0, true}, {50, false}, {100, false}};
+    for (const auto& c : cases) {
+        chart->SetCursor(c.cursor);
+        QTest::keyClick(chart, Qt::Key_Right);  // redraws; then back
+        QTest::keyClick(chart, Qt::Key_Left);
+        const QPointF p = chart->At(chart->sampleIndex(c.cursor));
+        const int x = static_cast<int>(p.x());
+        // Just inside the top of the lower line, between the two lines' digits.
+        const QString lower = QString::number(chart->sampleIndex(c.cursor) * 1000);
+        const int y = static_cast<int>(p.y()) - metrics.boundingRect(lower).height() + 1;
+        const int right = boxPixels(x + 5, x + 30, y);
+        const int left = boxPixels(x - 30, x - 5, y);
+        EXPECT_EQ(right > 3, c.right) << c.cursor << ": " << right << " right, " << left << " left";
+        EXPECT_EQ(left > 3, !c.right) << c.cursor << ": " << right << " right, " << left << " left";
+    }
+}
+
 TEST_F(ChartPlotTest, APressNearTheCursorGrabsIt)
 {
     // The cursor's view position is 60 %: x 144 of 240. A press grabs it within 5 % (in whole
