@@ -46,8 +46,9 @@ void AppScreen::LoadLayout()
     m_loaded = host->CreateLayout(this, m_layoutName.toLatin1(), &m_suffix);
     OnLayoutLoaded();
     if (QWidget* proxy = findChild<QWidget*>(ProxyName())) {
+        // Focus that lands on the root widget goes to the screen.
         proxy->setFocusPolicy(Qt::NoFocus);
-        setFocusProxy(proxy == this ? nullptr : proxy);
+        proxy->setFocusProxy(this);
         proxy->show();
     }
 }
@@ -60,8 +61,6 @@ void AppScreen::UnloadLayout()
     if (QWidget* proxy = findChild<QWidget*>(ProxyName())) {
         // Deferred: the unload may come from a slot of one of these widgets, and a library
         // swap waits for these deletions.
-        if (focusProxy() == proxy)
-            setFocusProxy(nullptr);
         proxy->hide();
         proxy->setObjectName(QString());
         proxy->deleteLater();

@@ -335,8 +335,6 @@ void TescaBaseScreen::focusInEvent(QFocusEvent* event)
         m_focusedWidget = FindNextFocus(nullptr, Qt::Key_Down);
     if (m_focusedWidget != nullptr)
         m_focusedWidget->setFocus();
-    else if (focusProxy() == nullptr)
-        setFocus();
     if (!keypad)
         return;
     if (QWidget* menu = OpenContextMenu(); menu != nullptr && menu->isVisible())

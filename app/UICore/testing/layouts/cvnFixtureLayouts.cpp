@@ -36,9 +36,13 @@ void BuildPlain(QWidget* root)
     title->setObjectName(QStringLiteral("title"));
     title->setGeometry(10, 10, 100, 20);
     Button(root, "btnBack", 10, 280);
+    // Not shown, so never focused: what the edge keys click.
+    Button(root, "btnMap", 0, 0)->hide();
+    Button(root, "btnGo", 0, 0)->hide();
 }
 
-// A 3 by 3 grid of buttons, a text edit with a button beside it, and "btnBack" at the bottom.
+// A 3 by 3 grid of buttons, a text edit with a button beside it, "btnBack" and "btnMenu" at
+// the bottom.
 void BuildGrid(QWidget* root)
 {
     const int xs[] = {10, 90, 170};
@@ -59,6 +63,7 @@ void BuildGrid(QWidget* root)
     edit->setPlainText(text);
     Button(root, "bSide", 170, 160);
     Button(root, "btnBack", 10, 280);
+    Button(root, "btnMenu", 170, 280);
 }
 
 // A list whose rows are buttons, current row 1, and "btnOk" below it.
