@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class UIFlowMngr;
@@ -29,6 +30,7 @@ public:
     void RegisterFactory(const QString& type, FlowFactory factory);
     // Null when nothing is registered under the type.
     FlowFactory FactoryOf(const QString& type) const;
+    QStringList RegisteredTypes() const { return m_factories.keys(); }
 
 private:
     QHash<QString, FlowFactory> m_factories;

@@ -2,6 +2,7 @@
 #include "TescaBaseScreen.h"
 #include "cvnHostProgram.h"
 #include "cvnScreenFixture.h"
+#include "cvnWidgetTesting.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -121,6 +122,19 @@ TEST_F(FlowTest, RegistryCases)
         g_log.clear();
         EXPECT_EQ(c.run(), c.expected) << c.what;
     }
+}
+
+TEST_F(FlowTest, TheFrameBuildsFromItsClassNameWithoutARootWidget)
+{
+    frame_->SetLayoutName(QStringLiteral("FixtureScreen"));  // not used by a frame
+    EXPECT_TRUE(frame_->IsLayoutLoaded());
+    cvnWidgetTesting::SaveScreenshot(*host_, QStringLiteral("main_frame"));
+    EXPECT_NE(frame_->findChild<QWidget*>(QStringLiteral("frameTitle")), nullptr);
+    EXPECT_EQ(frame_->findChild<QWidget*>(QStringLiteral("TescaMainFrame240x320_proxy")), nullptr);
+    frame_->UnloadLayout();  // keeps what it built
+    EXPECT_NE(frame_->findChild<QWidget*>(QStringLiteral("frameTitle")), nullptr);
+    ASSERT_TRUE(host_->SetLayoutLibrary(cvnUICoreTesting::kLibraryA, 320, 240));
+    EXPECT_EQ(frame_->LayoutSuffix(), "320x240");
 }
 
 TEST_F(FlowTest, ExclusiveClosesEveryFlowThatIsNotPersistent)

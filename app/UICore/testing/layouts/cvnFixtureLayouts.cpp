@@ -104,17 +104,22 @@ void BuildScroll(QWidget* root)
 // The main frame: its widgets lie directly in the frame.
 void BuildMainFrame(QWidget* frame)
 {
-    frame->setStyleSheet(QStringLiteral("background-color: #1f3b4d;"));
+    const int width = frame->width() > 0 ? frame->width() : 240;
+    const int height = frame->height() > 0 ? frame->height() : 320;
+    auto* background = new QLabel(frame);
+    background->setObjectName(QStringLiteral("frameBackground"));
+    background->setGeometry(0, 0, width, height);
+    background->setStyleSheet(QStringLiteral("background-color: #1f3b4d;"));
     auto* title = new QLabel(QStringLiteral("Kestra2"), frame);
     title->setObjectName(QStringLiteral("frameTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
-    title->setGeometry(0, 120, frame->width() > 0 ? frame->width() : 240, 40);
+    title->setGeometry(0, height / 2 - 40, width, 40);
     auto* note = new QLabel(QStringLiteral("main frame"), frame);
     note->setObjectName(QStringLiteral("frameNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setStyleSheet(QStringLiteral("color: #c8d8e0; font-size: 14px;"));
-    note->setGeometry(0, 170, frame->width() > 0 ? frame->width() : 240, 24);
+    note->setGeometry(0, height / 2 + 10, width, 24);
 }
 
 class FixtureFactory final : public cvnILayoutFactory {
