@@ -8,6 +8,7 @@
 #include "TescaApplication.h"
 #include "TescaMainFrame.h"
 #include "UiFlowFactories.h"
+#include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
 #include "cvnHostProgram.h"
@@ -54,6 +55,7 @@ void SetUpLayoutsWithoutResourceManager(const QString& layoutsFolder)
 int RunKestra2WinCE(int argc, char** argv)
 {
     StartApplicationCore();
+    RegisterSignatureArgumentTypes();
     const std::u16string instanceName = InstanceMutexName();
     std::unique_ptr<cvnHost::NamedMutex> instance = cvnHost::NamedMutex::OpenOrCreate(instanceName);
     if (instance != nullptr && instance->Lock(0) == cvnHost::LockResult::Timeout) {

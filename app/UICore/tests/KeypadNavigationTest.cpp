@@ -1,12 +1,14 @@
 // Keypad navigation on the fixture screens: from a focused control, a key leads to the next
 // one (wrapping at the screen's edge, lists keeping the focus, text edits scrolling first);
 // enter, escape, the menu keys and plus and minus.
+#include "CvnTextBox.h"
 #include "TescaBaseScreen.h"
 #include "cvnScreenFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -185,6 +187,47 @@ TEST_F(KeypadTest, EdgeButtonsTakeTheKeysThatFindNothing)
     Release(Qt::Key_Left, true);  // autorepeated: not clicked
     EXPECT_EQ(Focused(), "btnBack");
     EXPECT_EQ(clicks_, (std::vector<std::string> {"btnGo", "btnMap"}));
+}
+
+TEST_F(KeypadTest, ChildHelpersActOnNamedChildrenAndSkipMissingOnes)
+{
+    Open("FixtureScreen");
+    auto* text = new CvnTextBox(screen_);
+    text->setObjectName(QStringLiteral("txtName"));
+    for (const char* name : {"statusBar", "panelBottom"}) {
+        auto* bar = new QWidget(screen_);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->show();
+    }
+    int clicked = 0;
+    QObject probe;
+    EXPECT_FALSE(TescaBaseScreen::ConnectClicked(screen_, QStringLiteral("btnMissing"), &probe, SLOT(deleteLater())));
+    EXPECT_FALSE(TescaBaseScreen::ConnectWidget(screen_, QStringLiteral("btnBack"), SIGNAL(noSuchSignal()), &probe,
+                                                SLOT(deleteLater())));
+    auto* back = static_cast<QAbstractButton*>(Child("btnBack"));
+    QObject::connect(back, &QAbstractButton::clicked, [&clicked] { ++clicked; });
+    EXPECT_TRUE(TescaBaseScreen::ConnectClicked(screen_, QStringLiteral("btnBack"), back, SLOT(hide())));
+    back->click();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_FALSE(back->isVisible());
+
+    TescaBaseScreen::SetWidgetVisible(screen_, QStringLiteral("btnBack"), true);
+    EXPECT_TRUE(back->isVisible());
+    TescaBaseScreen::SetWidgetHidden(screen_, QStringLiteral("btnBack"), true);
+    EXPECT_FALSE(back->isVisible());
+    TescaBaseScreen::SetWidgetShown(screen_, QStringLiteral("btnBack"), true);
+    EXPECT_TRUE(back->isVisible());
+    TescaBaseScreen::SetWidgetText(screen_, QStringLiteral("txtName"), QStringLiteral("Named"));
+    EXPECT_EQ(text->content(), "Named");
+    TescaBaseScreen::SetWidgetText(screen_, QStringLiteral("txtMissing"), QStringLiteral("ignored"));
+    TescaBaseScreen::HideBottomBars(screen_);
+    EXPECT_FALSE(Child("statusBar")->isVisible());
+    EXPECT_FALSE(Child("panelBottom")->isVisible());
+
+    // A language change sets the layout's texts again.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen_, &change);
+    EXPECT_EQ(static_cast<QLabel*>(Child("title"))->text(), "A again");
 }
 
 TEST_F(KeypadTest, ExecReturnsTheExitCodeAndZeroWhenTheScreenGoes)
