@@ -1,7 +1,9 @@
 // Keypad navigation on the fixture screens: from a focused control, a key leads to the next
 // one (wrapping at the screen's edge, lists keeping the focus, text edits scrolling first);
 // enter, escape, the menu keys and plus and minus.
+#include "CvnList.h"
 #include "CvnTextBox.h"
+#include "CvnVirtualList.h"
 #include "TescaBaseScreen.h"
 #include "cvnScreenFixture.h"
 
@@ -9,6 +11,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringListModel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -187,6 +192,43 @@ TEST_F(KeypadTest, EdgeButtonsTakeTheKeysThatFindNothing)
     Release(Qt::Key_Left, true);  // autorepeated: not clicked
     EXPECT_EQ(Focused(), "btnBack");
     EXPECT_EQ(clicks_, (std::vector<std::string> {"btnGo", "btnMap"}));
+}
+
+TEST_F(KeypadTest, EnterActivatesTheListThatHoldsTheFocus)
+{
+    Open("NoSuchLayout");
+    auto* list = new CvnList(screen_);
+    list->setGeometry(0, 0, 240, 150);
+    for (int row = 0; row < 3; ++row) {
+        auto* item = new QListWidgetItem(list);
+        item->setSizeHint(QSize(200, 40));
+        auto* button = new QPushButton(QStringLiteral("row %1").arg(row));
+        button->setObjectName(QStringLiteral("row%1").arg(row));
+        list->setItemWidget(item, button);
+    }
+    list->setCurrentRow(2);
+    auto* rows = new QStringListModel(QStringList {QStringLiteral("a"), QStringLiteral("b")});
+    auto* virtualList = new CvnVirtualList(screen_);
+    virtualList->setModel(rows);
+    virtualList->setGeometry(0, 160, 240, 100);
+    virtualList->setCurrentIndex(rows->index(1));
+    list->show();
+    virtualList->show();
+    std::vector<std::string> activated;
+    QObject::connect(list, &QAbstractItemView::clicked,
+                     [&](const QModelIndex& index) { activated.push_back("list " + std::to_string(index.row())); });
+    QObject::connect(virtualList, &QAbstractItemView::clicked, [&](const QModelIndex& index) {
+        activated.push_back("virtual " + std::to_string(index.row()));
+    });
+    QObject::connect(static_cast<QAbstractButton*>(Child("row2")), &QAbstractButton::clicked,
+                     [&] { activated.push_back("row button"); });
+
+    Focus("row2");
+    Key(Qt::Key_Return);
+    screen_->SetFocusedWidget(virtualList);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(activated, (std::vector<std::string> {"list 2", "virtual 1"}));
+    rows->setParent(screen_);
 }
 
 TEST_F(KeypadTest, ChildHelpersActOnNamedChildrenAndSkipMissingOnes)
