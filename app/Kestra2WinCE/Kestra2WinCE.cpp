@@ -1,0 +1,109 @@
+#include "Kestra2WinCE.h"
+
+#include "AppEnvironment.h"
+#include "AppScreen.h"
+#include "ApplicationCoreStartup.h"
+#include "CTescaKeyAutorepeat.h"
+#include "ShellManager.h"
+#include "TescaApplication.h"
+#include "TescaMainFrame.h"
+#include "UiFlowFactories.h"
+#include "UiHelpers.h"
+#include "cvnHost.h"
+#include "cvnHostFile.h"
+#include "cvnHostProgram.h"
+#include "cvnHostShared.h"
+
+#include <QDebug>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <memory>
+
+namespace {
+
+// One instance per device: programs over another device root do not meet.
+std::u16string InstanceMutexName()
+{
+    const std::size_t device = std::hash<std::string> {}(cvnHost::DeviceRoot());
+    return u"Kestra2WinCE.instance." + QString::number(static_cast<qulonglong>(device), 16).toStdU16String();
+}
+
+}  // namespace
+
+void SetUpLayoutsWithoutResourceManager(const QString& layoutsFolder)
+{
+    const int width = 240;
+    const int height = 320;
+    QString library;
+    FILE* file = cvnHost::OpenStream((layoutsFolder + QStringLiteral("%1x%2.ini").arg(width).arg(height)).toStdU16String(),
+                                     u"r");
+    if (file != nullptr) {
+        char text[600] = {};
+        const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        text[length] = '\0';
+        char libraryName[256] = {};
+        char images[256] = {};
+        if (std::sscanf(text, "%255s : %255s", libraryName, images) >= 1)
+            library = layoutsFolder + QString::fromLocal8Bit(libraryName);
+    }
+    AppLayout::Instance()->SetLayoutLibrary(library, width, height);
+}
+
+int RunKestra2WinCE(int argc, char** argv)
+{
+    StartApplicationCore();
+    RegisterSignatureArgumentTypes();
+    const std::u16string instanceName = InstanceMutexName();
+    std::unique_ptr<cvnHost::NamedMutex> instance = cvnHost::NamedMutex::OpenOrCreate(instanceName);
+    if (instance != nullptr && instance->Lock(0) == cvnHost::LockResult::Timeout) {
+        qDebug() << "Kestra2WinCE runs already";
+        return 0;
+    }
+
+    SetTimingLogEnabled(AppFileExists(QStringLiteral("Timing.req")));
+    if (TimingLogEnabled())
+        AppendLogLine(QStringLiteral("Timing.log"), nullptr);
+    SetFreezeLogEnabled(AppFileExists(QStringLiteral("FreezeLog.req")));
+    TimingMark("Start");
+
+    auto application = std::make_unique<TescaApplication>(argc, argv);
+    InstallKeyHandler(new CTescaKeyAutorepeat);
+    TimingMark("TescaApplication");
+
+    SetUpLayoutsWithoutResourceManager(AppDirectory() + QStringLiteral("\\App\\Layouts\\"));
+
+    AppLayout* host = AppLayout::Instance();
+    application->SetApplicationWindow(host);
+    TescaMainFrame* frame = TescaMainFrame::Instance();
+    SetRootFrame(frame);
+    frame->resize(host->size());
+    frame->show();
+    TimingMark("TescaMainFrame");
+    host->setVisible(true);
+    TimingMark("TescaMainFrame::show");
+
+    RegisterUiFlowFactories();
+    TimingMark("RegisterUiFlowFactories");
+    // The engine side (system manager, message boxes, route objects) joins here once it
+    // exists; the start-up flow then drives everything else.
+    GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
+    TimingMark("StartupFlow");
+
+    QSocketNotifier stop(cvnHost::StopRequestFd(), QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, application.get(), &QCoreApplication::quit);
+    const int result = application->exec();
+    TimingMark("executed");
+
+    TimingMark("SystemManager::Destroy()");
+    ShellManager::singleton_t::Destroy();
+    TimingMark("ShellManager::singleton_t::Destroy()");
+    application.reset();
+    if (instance != nullptr) {
+        instance->Unlock();
+        cvnHost::NamedMutex::Unlink(instanceName);
+    }
+    return result;
+}

@@ -1,0 +1,13 @@
+// The navigation application's entry: builds the interface spine in a fixed order, registers
+// the flow types, starts "StartupFlow", runs the event loop and tears the spine down. One
+// instance runs at a time; a second one ends at once. A stop request (SIGINT, SIGTERM) ends
+// the event loop, so that the shutdown runs as after a normal end.
+#pragma once
+
+#include <QString>
+
+int RunKestra2WinCE(int argc, char** argv);
+
+// Until the UI resource manager comes: the layout library of the 240x320 layout set named by
+// "<layouts folder>240x320.ini" ("<library> : <images>"), handed to the layout host.
+void SetUpLayoutsWithoutResourceManager(const QString& layoutsFolder);

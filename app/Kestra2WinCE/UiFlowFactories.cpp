@@ -1,0 +1,60 @@
+#include "UiFlowFactories.h"
+
+#include "ProductConfig.h"
+
+// Each screen subsystem puts its flow's factory into its row when the flow comes.
+const std::vector<UiFlowType>& UiFlowTypes()
+{
+    static const std::vector<UiFlowType> types = {
+        {"AlarmFlow", "AlarmFlowMngr", nullptr},
+        {"StartupFlow", "StartupFlowMngr", nullptr},
+        {"MapFlow", "MapFlowMngr", nullptr},
+        {"WptFlow", "WptFlowMngr", nullptr},
+        {"ToolsFlow", "ToolsFlowMngr", nullptr},
+        {"SettingsFlow", "SettingsFlowMngr", nullptr},
+        {"MainMenuFlow", "MainMenuFlowMngr", nullptr},
+        {"WptCreationFlow", "CreateWptFlowMngr", nullptr},
+        {"GcFlow", "GcFlowMngr", nullptr},
+        {"MapSelectionFlow", "MapSelectionFlowMngr", nullptr},
+        {"DashboardFlow", "DashboardFlowMngr", nullptr},
+        {"VerticalProfileFlow", "VerticalProfileFlowMngr", nullptr},
+        {"TrackListFlow", "TrackListFlowMngr", nullptr},
+        {"TrackDetailsFlow", "TrackDetailsFlowMngr", nullptr},
+        {"WptDetailsFlow", "WptDetailsFlowMngr", nullptr},
+        {"FishHuntFlow", "FishHuntFlowMngr", nullptr},
+        {"HiddenMenuFlow", "HiddenMenuFlowMngr", nullptr},
+        {"HTMLViewerFlow", "HTMLViewerFlowMngr", nullptr},
+        {"SunMoonFlow", "SunMoonFlowMngr", nullptr},
+        {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", nullptr},
+        {"MessageBoxFlow", "MessageBoxFlow", nullptr},
+        {"CoordSettingsFlow", "CoordSettingsFlowMngr", nullptr},
+        {"CoordEditorFlow", "CoordEditorFlowMngr", nullptr},
+        {"RouteListFlow", "RouteListFlowMngr", nullptr},
+        {"RouteDetailsFlow", "RouteDetailsFlowMngr", nullptr},
+        {"ImportFlow", "ImportFlowMngr", nullptr},
+        {"ExportFlow", "ExportFlowMngr", nullptr},
+        {"SearchNearbyFlow", "SearchNearbyFlowMngr", nullptr},
+        {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", nullptr},
+        {"AreaPointsFlow", "AreaPointsFlowMngr", nullptr},
+        {"InputTextFlow", "TextInputFlowMngr", nullptr},
+        {"TideCurrentFlow", "TideCurrentFlowMngr", nullptr},
+        {"TideTblFlow", "TideTblFlowMngr", nullptr},
+        {"CurrTblFlow", "CurrTblFlowMngr", nullptr},
+        {"AwardsFlow", "AwardsFlowMngr", nullptr},
+        {"POIListFlow", "POIListFlowMngr", nullptr},
+        {"POIDetailsFlow", "POIDetailFlowMngr", nullptr},
+        {"POIListFlow_Select", "POIListFlowMngr_Select", nullptr},
+        {"POISetupFilterFlow", "POISetupFilterFlow", nullptr},
+        {"MediaFlow", "MediaFlowMngr", nullptr, true},
+    };
+    return types;
+}
+
+void RegisterUiFlowFactories()
+{
+    for (const UiFlowType& row : UiFlowTypes()) {
+        if (row.mediaOnly && !ProductConfig::HasMedia())
+            continue;
+        RegisterFlowFactory(QString::fromLatin1(row.type), row.factory);
+    }
+}

@@ -1,0 +1,216 @@
+// The program's start and shutdown in a child process over a device root of its own, and the
+// process-wide helpers of its start in this process.
+#include "AppEnvironment.h"
+#include "AppScreen.h"
+#include "ShellManager.h"
+#include "TescaMainFrame.h"
+#include "UiFlowFactories.h"
+#include "cvnHostProgram.h"
+#include "cvnHostWindows.h"
+#include "testing/cvnHostWindowTesting.h"
+
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Over a root of its own, whose window folder goes with it.
+class ProgramTest : public cvnHostTesting::WindowTest {
+protected:
+    void WriteDevice(bool timing, bool freezeLog)
+    {
+        std::filesystem::create_directories(Host("HDD/App/Layouts"));
+        std::filesystem::copy_file(CVN_FIXTURE_LAYOUTS_A, Host("HDD/App/Layouts/fixture.so"));
+        WriteHost("HDD/App/Layouts/240x320.ini", "fixture.so : Images\n");
+        if (timing)
+            WriteHost("HDD/Timing.req", "");
+        if (freezeLog)
+            WriteHost("HDD/FreezeLog.req", "");
+    }
+    std::unique_ptr<QProcess> Start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CVN_DEVICE_ROOT"), QString::fromStdString(root_));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(CVN_KESTRA2WINCE), {});
+        EXPECT_TRUE(process->waitForStarted(30000));
+        return process;
+    }
+    std::vector<std::string> Labels() const
+    {
+        std::vector<std::string> labels;
+        std::ifstream in(Host("HDD/Timing.log"));
+        for (std::string line; std::getline(in, line);)
+            labels.push_back(line.substr(line.find('\t') + 1));
+        return labels;
+    }
+    // Polls (bounded) until the program has written its start-up marks.
+    bool WaitForLabel(const std::string& label) const
+    {
+        for (int i = 0; i < 3000; ++i) {
+            for (const std::string& seen : Labels()) {
+                if (seen == label)
+                    return true;
+            }
+            QThread::msleep(20);
+        }
+        return false;
+    }
+};
+
+TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
+{
+    WriteDevice(true, false);
+    WriteHost("HDD/Timing.log", "left from an earlier run\n");
+    std::unique_ptr<QProcess> program = Start();
+    ASSERT_TRUE(WaitForLabel("StartupFlow"));
+
+    // A second instance over the same device ends at once; the first runs on.
+    std::unique_ptr<QProcess> second = Start();
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(program->state(), QProcess::Running);
+
+    program->terminate();  // a stop request: the event loop ends and the shutdown runs
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(Labels(), (std::vector<std::string> {"Start", "TescaApplication", "TescaMainFrame",
+                                                   "TescaMainFrame::show", "RegisterUiFlowFactories", "StartupFlow",
+                                                   "executed", "SystemManager::Destroy()",
+                                                   "ShellManager::singleton_t::Destroy()"}));
+    EXPECT_FALSE(std::filesystem::exists(Host("HDD/UI_freezes.log")));
+}
+
+TEST_F(ProgramTest, WithoutItsMarkerTheTimingLogIsLeftAlone)
+{
+    WriteDevice(false, true);
+    WriteHost("HDD/Timing.log", "kept\n");
+    std::unique_ptr<QProcess> program = Start();
+    // Nothing to wait for in the log: the program is up once its window is.
+    bool up = false;
+    for (int i = 0; i < 3000 && !up; ++i) {
+        up = cvnHost::FindWindow(cvnHost::kApplicationWindowClass) != 0;
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(up);
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(ReadHost("HDD/Timing.log"), "kept\n");
+}
+
+class EnvironmentTest : public cvnHostTesting::DeviceRootTest {};
+
+TEST_F(EnvironmentTest, TheRootIsTheFolderAboveApp)
+{
+    struct Case {
+        QString module;
+        QString root;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("\\HDD\\APP\\Kestra2WinCE.exe"), QStringLiteral("\\HDD")},
+        {QStringLiteral("\\SDMMC\\APP\\APP\\Kestra2WinCE.exe"), QStringLiteral("\\SDMMC")},
+        {QStringLiteral("\\HDD\\app\\Kestra2WinCE.exe"), QStringLiteral("HDD")},
+        {QStringLiteral("\\Windows\\Kestra2WinCE.exe"), QStringLiteral("HDD")},
+        {QString(), QStringLiteral("HDD")},
+        {QString(258, QLatin1Char('x')) + QStringLiteral("\\APP\\k.exe"), QStringLiteral("HDD")},  // beyond 260
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppDirectoryOf(c.module), c.root) << c.module.toStdString();
+    // This test program lies outside the device root: it counts as installed in \HDD\APP.
+    EXPECT_EQ(AppDirectory(), "\\HDD");
+
+    WriteHost("SDMMC/APP/program", "");
+    EXPECT_EQ(cvnHost::ModuleDevicePathOf(Host("SDMMC/APP/program")), u"\\SDMMC\\APP\\program");
+    EXPECT_EQ(cvnHost::ModuleDevicePathOf("/usr/bin/env"), u"\\HDD\\APP\\env");
+    EXPECT_EQ(cvnHost::ModuleDevicePathOf(Host("no/such/program")), u"");
+}
+
+TEST_F(EnvironmentTest, LogLinesAreCutAt1023Characters)
+{
+    std::filesystem::create_directories(Host("HDD"));
+    EXPECT_FALSE(AppFileExists(QStringLiteral("test.log")));
+    const std::string longText(2000, 'y');
+    AppendLogLine(QStringLiteral("test.log"), "%s", longText.c_str());
+    EXPECT_TRUE(AppFileExists(QStringLiteral("test.log")));
+    EXPECT_EQ(ReadHost("HDD/test.log"), std::string(1023, 'y'));
+    AppendLogLine(QStringLiteral("test.log"), "%d\t%s\n", 42, "label");
+    EXPECT_EQ(ReadHost("HDD/test.log"), std::string(1023, 'y') + "42\tlabel\n");
+    AppendLogLine(QStringLiteral("test.log"), nullptr);
+    EXPECT_EQ(ReadHost("HDD/test.log"), "");
+    AppendLogLine(QStringLiteral("no\\such\\folder.log"), "%s", "skipped");
+    EXPECT_FALSE(std::filesystem::exists(Host("HDD/no")));
+
+    // The marks go nowhere while timing is off.
+    SetTimingLogEnabled(false);
+    TimingMark("unseen");
+    EXPECT_FALSE(std::filesystem::exists(Host("HDD/Timing.log")));
+    SetTimingLogEnabled(true);
+    TimingMark("seen");
+    SetTimingLogEnabled(false);
+    const std::string line = ReadHost("HDD/Timing.log");
+    EXPECT_EQ(line.substr(line.find('\t')), "\tseen\n");
+}
+
+TEST_F(EnvironmentTest, TheSerialNumberComesFromTheSetting)
+{
+    char buffer[8];
+    ::unsetenv(cvnHost::kDeviceSerialVariable);
+    EXPECT_FALSE(GetDeviceSerialNumber(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer), "");
+    ::setenv(cvnHost::kDeviceSerialVariable, "SN1234567890", 1);
+    EXPECT_TRUE(GetDeviceSerialNumber(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer), "SN12345");
+    EXPECT_TRUE(GetDeviceSerialNumber(buffer, 4));
+    EXPECT_EQ(std::string(buffer), "SN1");
+    ::unsetenv(cvnHost::kDeviceSerialVariable);
+}
+
+TEST(SingletonTest, TheShellManagerRefusesToComeBack)
+{
+    ShellManager* first = ShellManager::singleton_t::Instance();
+    EXPECT_EQ(ShellManager::singleton_t::Instance(), first);
+    ShellManager::singleton_t::Destroy();
+    try {
+        ShellManager::singleton_t::Instance();
+        ADD_FAILURE() << "no throw";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "Dead Reference Detected (Singleton)");
+    }
+    ShellManager::singleton_t::ResetForTest();
+
+    // The layout host has no such check: it comes back.
+    delete AppLayout::Instance();
+    EXPECT_NE(AppLayout::Instance(), nullptr);
+    delete AppLayout::Instance();
+}
+
+TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndNoneMakesAFlowYet)
+{
+    ASSERT_EQ(UiFlowTypes().size(), 40u);
+    TescaMainFrame* frame = TescaMainFrame::Instance();
+    SetRootFrame(frame);
+    RegisterUiFlowFactories();
+    const QStringList types = frame->RegisteredTypes();
+    EXPECT_EQ(types.size(), 39);
+    EXPECT_FALSE(types.contains(QStringLiteral("MediaFlow")));
+    EXPECT_TRUE(types.contains(QStringLiteral("POISetupFilterFlow")));
+    EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
+    EXPECT_EQ(GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true), nullptr);
+    SetRootFrame(nullptr);
+    delete AppLayout::Instance();
+}
+
+}  // namespace

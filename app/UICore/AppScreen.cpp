@@ -1,0 +1,235 @@
+#include "AppScreen.h"
+
+#include "cvnCLayoutRegistry.h"
+#include "cvnILayoutFactory.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QMetaObject>
+
+namespace {
+
+AppLayout* g_layoutHost = nullptr;
+
+std::u16string WidePath(const QString& path)
+{
+    return path.toStdU16String();
+}
+
+QList<AppScreen*> VisibleScreensBelow(QWidget* root)
+{
+    QList<AppScreen*> visible;
+    for (AppScreen* screen : root->findChildren<AppScreen*>()) {
+        if (screen->isVisible())
+            visible.append(screen);
+    }
+    return visible;
+}
+
+}  // namespace
+
+AppScreen::AppScreen(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_reloadEventType(QEvent::registerEventType())
+{
+}
+
+AppScreen::~AppScreen() = default;
+
+void AppScreen::LoadLayout()
+{
+    AppLayout* host = AppLayout::Existing();
+    if (m_loaded || host == nullptr)
+        return;
+    if (m_layoutName.isEmpty())
+        m_layoutName = QString::fromLatin1(metaObject()->className());
+    m_loaded = host->CreateLayout(this, m_layoutName.toLatin1(), &m_suffix);
+    OnLayoutLoaded();
+    if (QWidget* proxy = findChild<QWidget*>(ProxyName())) {
+        // Focus that lands on the root widget goes to the screen.
+        proxy->setFocusPolicy(Qt::NoFocus);
+        proxy->setFocusProxy(this);
+        proxy->show();
+    }
+}
+
+void AppScreen::UnloadLayout()
+{
+    if (!m_loaded)
+        return;
+    OnLayoutUnloading();
+    if (QWidget* proxy = findChild<QWidget*>(ProxyName())) {
+        // Deferred: the unload may come from a slot of one of these widgets, and a library
+        // swap waits for these deletions.
+        proxy->hide();
+        proxy->setObjectName(QString());
+        proxy->deleteLater();
+    }
+    m_loaded = false;
+}
+
+void AppScreen::EnsureLayout()
+{
+    AppLayout* host = AppLayout::Existing();
+    if (host == nullptr)
+        return;
+    if (m_loaded && host->SuffixDiffers(m_suffix))
+        UnloadLayout();
+    if (!m_loaded)
+        LoadLayout();
+}
+
+void AppScreen::setVisible(bool visible)
+{
+    if (!visible || !isHidden()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    EnsureLayout();
+    QWidget::setVisible(true);
+    for (AppScreen* screen : VisibleScreensBelow(this))
+        screen->EnsureLayout();
+}
+
+void AppScreen::customEvent(QEvent* event)
+{
+    if (event->type() == m_reloadEventType) {
+        EnsureLayout();
+        return;
+    }
+    QWidget::customEvent(event);
+}
+
+AppLayout* AppLayout::Instance()
+{
+    if (g_layoutHost == nullptr)
+        g_layoutHost = new AppLayout;
+    return g_layoutHost;
+}
+
+AppLayout* AppLayout::Existing()
+{
+    return g_layoutHost;
+}
+
+AppLayout::AppLayout() : QWidget(nullptr), m_reloadEventType(QEvent::registerEventType())
+{
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::Window, QBrush());
+    setPalette(palette);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    move(0, 0);
+}
+
+AppLayout::~AppLayout()
+{
+    // The widgets built from the libraries go before the libraries do.
+    const QObjectList children = this->children();
+    for (QObject* child : children)
+        delete child;
+    if (m_swapPending)
+        cvnLayouts::UnloadLibrary(WidePath(m_requestedLibrary).c_str());
+    cvnLayouts::UnloadLibrary(WidePath(m_loadedLibrary).c_str());
+    if (g_layoutHost == this)
+        g_layoutHost = nullptr;
+}
+
+bool AppLayout::SetLayoutLibrary(const QString& libraryPath, int width, int height)
+{
+    m_ready = false;
+    m_requestedLibrary = libraryPath;
+    bool changed = m_requestedLibrary != m_loadedLibrary;
+    if (width != 0 && height != 0) {
+        m_suffix = QStringLiteral("%1x%2").arg(width).arg(height);
+        m_size = QSize(width, height);
+    } else {
+        m_suffix.clear();
+    }
+    resize(m_size);
+
+    bool accepted = true;
+    if (changed && cvnLayouts::LoadLibrary(WidePath(m_requestedLibrary).c_str()) == 0) {
+        // Loaded before the old one goes, so that a library that does not load leaves the old
+        // one in use and ready, not every screen blank.
+        qDebug().noquote() << "Layout library" << m_requestedLibrary << "does not load; keeping"
+                           << m_loadedLibrary;
+        emit LayoutLibraryFailed(m_requestedLibrary);
+        m_requestedLibrary = m_loadedLibrary;
+        changed = false;
+        accepted = false;
+    }
+
+    if (changed) {
+        const QList<AppScreen*> screens = findChildren<AppScreen*>();
+        for (AppScreen* screen : screens)
+            screen->UnloadLayout();
+        if (!screens.isEmpty()) {
+            // After the deferred deletions of the old widgets.
+            m_swapPending = true;
+            QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(m_reloadEventType)), -5);
+        } else {
+            ReloadLibrary();
+        }
+        return accepted;
+    }
+    m_ready = true;
+    EnsureVisibleScreens();
+    update();
+    return accepted;
+}
+
+void AppLayout::ReloadLibrary()
+{
+    // The requested library is loaded already (SetLayoutLibrary); the old one can go now.
+    m_swapPending = false;
+    if (m_loadedLibrary != m_requestedLibrary)
+        cvnLayouts::UnloadLibrary(WidePath(m_loadedLibrary).c_str());
+    m_loadedLibrary = m_requestedLibrary;
+    m_ready = true;
+    EnsureVisibleScreens();
+    update();
+}
+
+void AppLayout::EnsureVisibleScreens()
+{
+    for (AppScreen* screen : VisibleScreensBelow(this))
+        screen->EnsureLayout();
+}
+
+void AppLayout::customEvent(QEvent* event)
+{
+    if (event->type() == m_reloadEventType) {
+        ReloadLibrary();
+        return;
+    }
+    QWidget::customEvent(event);
+}
+
+bool AppLayout::CreateLayout(QWidget* screen, const QByteArray& layoutName, QString* suffix)
+{
+    if (!m_ready)
+        return false;
+    const QByteArray key = layoutName + m_suffix.toLatin1();
+    cvnILayoutFactory* factory = cvnLayouts::FindLayout(key.constData());
+    if (factory == nullptr)
+        return false;
+    factory->Create(0, screen);
+    QMetaObject::connectSlotsByName(screen);
+    if (suffix != nullptr)
+        *suffix = m_suffix;
+    return true;
+}
+
+bool AppLayout::RetranslateLayout(AppScreen* screen, const QByteArray& layoutName)
+{
+    if (!m_ready)
+        return false;
+    const QByteArray key = layoutName + m_suffix.toLatin1();
+    cvnILayoutFactory* factory = cvnLayouts::FindLayout(key.constData());
+    if (factory == nullptr)
+        return false;
+    if (screen->LayoutSuffix() == m_suffix)
+        factory->Retranslate(0, screen);
+    return true;
+}

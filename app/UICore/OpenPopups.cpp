@@ -1,0 +1,30 @@
+#include "OpenPopups.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+// Interface thread only.
+QPointer<QWidget> g_contextMenu;
+QPointer<QWidget> g_messageBox;
+}  // namespace
+
+void SetOpenContextMenu(QWidget* menu)
+{
+    g_contextMenu = menu;
+}
+
+QWidget* OpenContextMenu()
+{
+    return g_contextMenu;
+}
+
+void SetOpenMessageBox(QWidget* box)
+{
+    g_messageBox = box;
+}
+
+QWidget* OpenMessageBox()
+{
+    return g_messageBox;
+}

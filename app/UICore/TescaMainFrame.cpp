@@ -1,0 +1,97 @@
+#include "TescaMainFrame.h"
+
+#include "TescaBaseScreen.h"
+#include "cvnHostProgram.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+
+namespace {
+TescaMainFrame* g_mainFrame = nullptr;
+}  // namespace
+
+TescaMainFrame* TescaMainFrame::Instance()
+{
+    if (g_mainFrame == nullptr)
+        g_mainFrame = new TescaMainFrame;
+    return g_mainFrame;
+}
+
+TescaMainFrame* TescaMainFrame::Existing()
+{
+    return g_mainFrame;
+}
+
+TescaMainFrame::TescaMainFrame() = default;
+
+TescaMainFrame::~TescaMainFrame()
+{
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+    delete m_titleBar;
+}
+
+void TescaMainFrame::ShowTitleBar()
+{
+    if (m_titleBar == nullptr) {
+        auto* bar = new AppScreen(AppLayout::Instance());
+        bar->setObjectName(QStringLiteral("TescaTitleBar"));
+        m_titleBar = bar;
+    }
+    m_titleBar->raise();
+    m_titleBar->show();
+}
+
+void TescaMainFrame::HideTitleBar()
+{
+    if (m_titleBar != nullptr)
+        m_titleBar->hide();
+}
+
+void TescaMainFrame::ToggleTitleBarMemoryDisplay()
+{
+    // The stand-in title bar shows no memory figure to switch.
+}
+
+void TescaMainFrame::ShowMainScreen()
+{
+    const QString type = QStringLiteral("MainMenuFlow");
+    const QString instance = QStringLiteral("Main_MainMenuFlow");
+    UIFlowMngr* menu = FindFlow(type, instance);
+    if (menu == nullptr)
+        menu = GetOrCreateFlow(type, instance, false);
+    if (menu == nullptr)
+        return;
+    if (g_mainFrame != nullptr) {
+        for (UIFlowMngr* flow : g_mainFrame->findChildren<UIFlowMngr*>()) {
+            if (flow == menu)
+                continue;
+            flow->hide();
+            if (!flow->IsPersistent())
+                flow->close();
+        }
+    }
+    QMetaObject::invokeMethod(menu, "ShowMainScreen", Qt::DirectConnection);
+    menu->show();
+}
+
+void TescaMainFrame::UpdateVisibleScreens(QWidget* root)
+{
+    if (root == nullptr)
+        return;
+    for (TescaBaseScreen* screen : root->findChildren<TescaBaseScreen*>()) {
+        if (screen->isVisible())
+            screen->update();
+    }
+}
+
+void TescaMainFrame::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    for (const TescaBaseScreen* screen : findChildren<TescaBaseScreen*>()) {
+        if (screen->isVisible())
+            return;
+    }
+    cvnHost::MessageBeep();
+    RecoverToMapFlow(QStringLiteral("UI freeze detected! The application was recovered to Map Screen!"));
+}

@@ -1,0 +1,37 @@
+// The main frame: the root of every flow, a full-size child of the layout host. It holds the
+// title bar, switches to the main menu, repaints the visible screens on request, and guards
+// against a frame that shows no screen: a tap on the bare frame returns the user to the map.
+#pragma once
+
+#include "UIFlowMngr.h"
+
+#include <QPointer>
+
+class TescaMainFrame : public AppFrame {
+    Q_OBJECT
+public:
+    static TescaMainFrame* Instance();
+    // The frame when one exists; never makes one.
+    static TescaMainFrame* Existing();
+    ~TescaMainFrame() override;
+
+    // The title bar is a child of the layout host, made at its first showing. Until the title
+    // bar itself comes, a plain screen stands for it.
+    void ShowTitleBar();
+    void HideTitleBar();
+    void ToggleTitleBarMemoryDisplay();
+    QWidget* TitleBar() const { return m_titleBar; }
+
+    // To the main menu: every other flow hidden, the ones that are not persistent closed.
+    static void ShowMainScreen();
+    // Repaints every visible screen below the widget.
+    static void UpdateVisibleScreens(QWidget* root);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TescaMainFrame();
+
+    QPointer<QWidget> m_titleBar;
+};

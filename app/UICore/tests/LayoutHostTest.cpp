@@ -1,0 +1,140 @@
+// The layout host and the screen base: when screens build, rebuild and lose their widgets, and
+// how a change of library or a library that does not load reaches them.
+#include "cvnScreenFixture.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+using cvnUICoreTesting::kLibraryA;
+using cvnUICoreTesting::kLibraryB;
+
+class CountingScreen : public AppScreen {
+public:
+    explicit CountingScreen(QWidget* parent) : AppScreen(parent) { SetLayoutName(QStringLiteral("FixtureScreen")); }
+    void OnLayoutLoaded() override { ++loads; }
+    void OnLayoutUnloading() override { ++unloads; }
+    QWidget* Proxy() const { return findChild<QWidget*>(ProxyName()); }
+    QString Library() const { return Proxy() != nullptr ? Proxy()->property("library").toString() : QString(); }
+    int loads = 0;
+    int unloads = 0;
+};
+
+class LayoutHostTest : public cvnUICoreTesting::ScreenTest {};
+
+TEST_F(LayoutHostTest, BuildsOnFirstShowOnlyAndAgainAfterASizeChange)
+{
+    UseLibraryA();
+    auto* screen = new CountingScreen(host_);
+    screen->show();
+    ASSERT_TRUE(screen->IsLayoutLoaded());
+    EXPECT_EQ(screen->ProxyName(), "FixtureScreen240x320_proxy");
+    EXPECT_EQ(screen->Library(), "A");
+    QPointer<QWidget> first = screen->Proxy();
+    screen->show();
+    screen->hide();
+    screen->show();
+    EXPECT_EQ(screen->loads, 1);
+    EXPECT_EQ(screen->Proxy(), first.data());
+
+    // Same library, new size: the visible screen is rebuilt at once.
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryA, 320, 240));
+    EXPECT_EQ(screen->loads, 2);
+    EXPECT_EQ(screen->LayoutSuffix(), "320x240");
+    EXPECT_NE(screen->Proxy(), nullptr);
+
+    // A hidden screen waits until it is shown again.
+    screen->hide();
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryA, 240, 320));
+    EXPECT_EQ(screen->loads, 2);
+    screen->show();
+    EXPECT_EQ(screen->loads, 3);
+    EXPECT_EQ(screen->ProxyName(), "FixtureScreen240x320_proxy");
+    RunEvents();
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(LayoutHostTest, NoSizeLooksUpBareNamesAndANotReadyHostBuildsNothing)
+{
+    auto* early = new CountingScreen(host_);
+    early->show();
+    EXPECT_FALSE(early->IsLayoutLoaded());
+    EXPECT_EQ(early->loads, 1);  // told all the same
+
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryA, 0, 320));
+    RunEvents();
+    EXPECT_TRUE(early->IsLayoutLoaded());
+    EXPECT_EQ(early->ProxyName(), "FixtureScreen_proxy");
+    EXPECT_NE(early->Proxy(), nullptr);
+}
+
+TEST_F(LayoutHostTest, ALibraryChangeSwapsOnlyAfterTheOldWidgetsAreGone)
+{
+    UseLibraryA();
+    auto* shown = new CountingScreen(host_);
+    shown->show();
+    auto* hidden = new CountingScreen(host_);
+    hidden->show();
+    hidden->hide();
+    QPointer<QWidget> old = shown->Proxy();
+    bool oldLibraryLoadedWhenGone = false;
+    QObject::connect(old, &QObject::destroyed,
+                     [&] { oldLibraryLoadedWhenGone = cvnLayouts::FindLayout("OnlyA240x320") != nullptr; });
+
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryB, 240, 320));
+    EXPECT_FALSE(shown->IsLayoutLoaded());
+    EXPECT_FALSE(hidden->IsLayoutLoaded());
+    EXPECT_EQ(shown->unloads, 1);
+    EXPECT_FALSE(host_->IsReady());
+
+    RunEvents();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(oldLibraryLoadedWhenGone);
+    EXPECT_EQ(cvnLayouts::FindLayout("OnlyA240x320"), nullptr);
+    EXPECT_TRUE(host_->IsReady());
+    EXPECT_EQ(host_->LoadedLibrary(), kLibraryB);
+    EXPECT_EQ(shown->Library(), "B");
+    EXPECT_FALSE(hidden->IsLayoutLoaded());
+    hidden->show();
+    EXPECT_EQ(hidden->Library(), "B");
+}
+
+TEST_F(LayoutHostTest, ALibraryThatDoesNotLoadIsReportedAndTheOldOneKeepsBuilding)
+{
+    UseLibraryA();
+    auto* screen = new CountingScreen(host_);
+    screen->show();
+    QSignalSpy failed(host_, &AppLayout::LayoutLibraryFailed);
+    const QString missing = QString::fromStdString(Host("no/such/layouts.so"));
+
+    EXPECT_FALSE(host_->SetLayoutLibrary(missing, 320, 240));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), missing);
+    RunEvents();
+    EXPECT_TRUE(host_->IsReady());
+    EXPECT_EQ(host_->LoadedLibrary(), kLibraryA);
+    // The size change still reached the screen, built from the old library.
+    EXPECT_EQ(screen->LayoutSuffix(), "320x240");
+    EXPECT_EQ(screen->Library(), "A");
+
+    auto* later = new CountingScreen(host_);
+    later->show();
+    EXPECT_TRUE(later->IsLayoutLoaded());
+    EXPECT_EQ(later->Library(), "A");
+}
+
+TEST_F(LayoutHostTest, AReloadEventChecksTheLayoutLater)
+{
+    auto* screen = new CountingScreen(host_);
+    screen->show();
+    UseLibraryA();  // builds the visible screen already
+    screen->UnloadLayout();
+    QCoreApplication::postEvent(screen, new QEvent(static_cast<QEvent::Type>(screen->ReloadEventType())));
+    EXPECT_FALSE(screen->IsLayoutLoaded());
+    RunEvents();
+    EXPECT_TRUE(screen->IsLayoutLoaded());
+}
+
+}  // namespace
