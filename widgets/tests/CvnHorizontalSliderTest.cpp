@@ -150,6 +150,16 @@ TEST_F(Slider, ShowsTheFillAndPointerAndFollowsADragAndTheArrowKeys)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, {50, 90});
     EXPECT_EQ(slider->value(), 100);
 
+    // A drag let go on minus ends there: the next press away from the pointer drags nothing.
+    CvnHorizontalSlider* other = Make(40);
+    QTest::mousePress(other, Qt::LeftButton, {}, {64, 10});
+    QTest::mouseRelease(other, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(other->value(), 20);
+    QTest::mousePress(other, Qt::LeftButton, {}, {120, 10});
+    QTest::mouseMove(other, {100, 10});
+    EXPECT_EQ(other->value(), 20);
+    QTest::mouseRelease(other, Qt::LeftButton, {}, {120, 10});
+
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_EQ(slider->value(), 80);
