@@ -109,8 +109,12 @@ void cvnKeyButton::theOtherCtrlKey()
 
 void cvnKeyButton::popupExtChars()
 {
-    if (m_buttonType == Regular && m_hasExtChar && !currentString().isEmpty())
+    if (m_buttonType == Regular && m_hasExtChar && !currentString().isEmpty()) {
+        // The finger that asked for the variants lifts next: that must not type the main
+        // character too (and close the pop-up it just opened).
+        m_longPressConsumed = true;
         emit extendedChars(currentString());
+    }
 }
 
 void cvnKeyButton::keyClicked()
@@ -129,7 +133,9 @@ void cvnKeyButton::keyClicked()
         break;
     case Regular: {
         const QString text = typedText();
-        if (!text.isEmpty())
+        if (m_longPressConsumed)
+            m_longPressConsumed = false;
+        else if (!text.isEmpty())
             emit clicked(text);
         break;
     }

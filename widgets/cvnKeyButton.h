@@ -1,7 +1,8 @@
 // One key of the on-screen keyboards: a character key types its string, a control key sends
 // its key code, a paging key names the page to show. A press held for a second is a long
 // press: a control key then sends its second code, a character key offers its extended
-// characters (the rest of its string after the main character).
+// characters (the rest of its string after the main character); the release after a long
+// press that did either sends nothing more.
 #pragma once
 
 #include <QAbstractButton>

@@ -89,12 +89,18 @@ TEST_F(KeyButton, OneSecondPressOffersTheExtendedCharactersOfTheCurrentString)
     key->setHasExtChar(true);
     EXPECT_EQ(key->getExtChars(), lower);
     QSignalSpy offered(key, &cvnKeyButton::extendedChars);
+    QSignalSpy typed(key, qOverload<const QString&>(&cvnKeyButton::clicked));
     LongPress(*key, offered);
     ASSERT_EQ(offered.count(), 1);
     EXPECT_EQ(offered.at(0).at(0).toString(), lower);
+    // The release after the offer types nothing: the pop-up types the choice.
+    EXPECT_EQ(typed.count(), 0);
 
-    // A quick press offers nothing; a key without extended characters never does.
+    // A quick press offers nothing and types the main character; a key without extended
+    // characters never offers.
     QTest::mouseClick(key, Qt::LeftButton);
+    ASSERT_EQ(typed.count(), 1);
+    EXPECT_EQ(typed.at(0).at(0).toString(), QStringLiteral("e"));
     key->setHasExtChar(false);
     EXPECT_EQ(key->getExtChars(), QString());
     QTest::mousePress(key, Qt::LeftButton);
