@@ -4,6 +4,7 @@
 #include "CMapConfigList.h"
 #include "CMapSetListWriter.h"
 #include "CScaleOrderTable.h"
+#include "CScaleTable.h"
 #include "CUShortArray.h"
 #include "IAttributeFieldServices.h"
 #include "MapLayersFixture.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using cvnMapTesting::CMapSetListWriter;
@@ -29,8 +31,16 @@ namespace {
 // A plain map: its layer count (0: no LAYERS section, which gives no configuration) and further
 // sections of its main file.
 struct MapSpec {
+    MapSpec(uint32_t layerCount, std::vector<IniSection> mainSections, uint32_t poiLayerCount = 0,
+            std::vector<IniSection> poi = {})
+        : layers(layerCount), sections(std::move(mainSections)), poiLayers(poiLayerCount), poiSections(std::move(poi))
+    {
+    }
+
     uint32_t layers;
     std::vector<IniSection> sections;
+    uint32_t poiLayers;                   // a "poi.ini" of that many layers
+    std::vector<IniSection> poiSections;
 };
 
 class RecordingFactory final : public IAddressDatabaseFactory {
@@ -119,10 +129,24 @@ protected:
             if (main.sections.empty()) {
                 main.sections.push_back({"MAP_INFO", {{"MAP_NAME", "none"}}});
             }
+            std::vector<ContainerFile> poiFiles;
+            if (spec.poiLayers != 0) {
+                main.sections.push_back({"POI", {{"POI_CONFIG", "poi.ini"}}});
+                IniSection poiLayers{"LAYERS", {{"NUMBER", std::to_string(spec.poiLayers)}}};
+                for (uint32_t i = 0; i < spec.poiLayers; ++i) {
+                    poiLayers.keys.push_back({std::to_string(i), "P" + std::to_string(i) + " p" + std::to_string(i)});
+                }
+                IniContent poi{{poiLayers}};
+                for (const IniSection& section : spec.poiSections) {
+                    poi.sections.push_back(section);
+                }
+                poiFiles = IniFiles("poi", poi, IniForm::Text);
+            }
             // The base map in its own container, each further map as an add-on map set.
             // A container with a "lay_info.ini" is a base map.
             const bool base = &spec == &maps.front();
             std::vector<ContainerFile> files = IniFiles(base ? "lay_info" : "add", main, IniForm::Text);
+            files.insert(files.end(), poiFiles.begin(), poiFiles.end());
             if (!base) {
                 files.push_back(CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"add.ini"})));
             }
@@ -345,6 +369,82 @@ TEST_F(MapConfigList, AddressDatabaseNamesTheMapsWithADataBaseInOrder)
     ASSERT_EQ(Load({{1, {}}, {1, {}}}), 2);
     EXPECT_EQ(list_.CreateAddressDatabase(data_, groups, none), nullptr);
     EXPECT_FALSE(none.created);
+}
+
+TEST_F(MapConfigList, ReadersInStartUpOrderOverABaseWithPoiLayersAndTwoAddOns)
+{
+    const IniSection box{"MAP_INFO", {{"BND_BOX", "0 10 0 10"}}};
+    ASSERT_EQ(Load({{7,
+                     {box,
+                      {"LAYERS", {{"DB_NAME", "A"}}},
+                      {"GROUPS", {{"NUMBER", "1"}, {"0", "STREETS 2 0 ( ) 1 ( 4 )"}}},
+                      {"ACLV_INFO", {{"TOT_INSP_ORDER", "2 0 1"}}},
+                      {"TRANSFORMCOORD", {{"ZOOM_TBL", "3 100 1000"}}},
+                      {"COPYRIGHT", {{"1", "base"}}}},
+                     3,
+                     {{"CATEGORIES", {{"CAT_DISTRIBUTION", "1 2"}}}}},
+                    {5, {box, {"ACLV_INFO", {{"TOT_INSP_ORDER", "1 0"}}}, {"COPYRIGHT", {{"1", "first"}}}}},
+                    {7,
+                     {box,
+                      {"LAYERS", {{"DB_NAME", "B"}}},
+                      {"ACLV_INFO", {{"TOT_INSP_ORDER", "1 3"}}},
+                      {"COPYRIGHT", {{"1", "second"}}}}}}),
+              3);
+    EXPECT_EQ(list_.GetTotalLayers(), 22);
+    CConfigLayerRange ranges[3];
+    list_.GetLayerRanges(ranges);
+    EXPECT_EQ(ranges[0].count, 10) << "main and POI layers";
+    EXPECT_EQ(ranges[1].first, 10);
+    EXPECT_EQ(ranges[2].first, 15);
+    EXPECT_EQ(ranges[2].last, 21);
+    ASSERT_EQ(copyrights_.count, 2);
+    EXPECT_STREQ(copyrights_.texts[1], "first");
+
+    CScaleTable::Destroy();
+    EXPECT_EQ(list_.LoadScaleTables(), 0) << "the add-ons have no zoom table of their own";
+    ASSERT_NE(CScaleTable::GetInstance(), nullptr);
+    EXPECT_DOUBLE_EQ(CScaleTable::GetInstance()->GetScale(0, 1), 100);
+    CScaleTable::Destroy();
+
+    ASSERT_EQ(list_.LoadImageTypes(data_), 1);
+    SearchGroupsDouble groups;
+    uint32_t total = 0;
+    ASSERT_EQ(list_.LoadGroups(data_, groups, total, nullptr), 1);
+    // Base: STREETS, the POI group, five default groups; then one per add-on layer.
+    EXPECT_EQ(total, 7u + 5u + 7u);
+    EXPECT_EQ(groups[1].definitions.at(0), "POI_BASE  3 7 ( 0 ) 8 ( 0 ) 9 ( 0 ) ");
+    EXPECT_TRUE(groups[1].HasIndexMap());
+    EXPECT_EQ(groups[0].fields, (std::vector<std::vector<int>>{{}, {4}}));
+    EXPECT_EQ(list_.GetConfig(1)->firstSearchGroup, 7);
+    EXPECT_EQ(groups[7].layers, (std::vector<uint16_t>{10}));
+    EXPECT_EQ(groups[7].mapNumber, 1);
+
+    ASSERT_EQ(list_.LoadMapInfo(data_), 1);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(data_.mapRecords[i].loaded) << i;
+    }
+
+    RecordingFactory factory;
+    CRefStrStd names;
+    list_.CreateAddressDatabase(data_, groups, factory, &names);
+    const std::string joined = names.c_str();
+    ASSERT_NE(joined.find(';'), std::string::npos);
+    EXPECT_EQ(joined.substr(joined.find(';') - 1, 2), "A;");
+    EXPECT_EQ(joined.back(), 'B');
+    EXPECT_EQ(factory.groups, total);
+    EXPECT_EQ(data_.layerRecords[9].dbNumber, 0);
+    EXPECT_EQ(data_.layerRecords[12].dbNumber, -1);
+    EXPECT_EQ(data_.layerRecords[21].dbNumber, 1);
+
+    CScaleOrderTable table;
+    ASSERT_EQ(list_.BuildInspectionOrder(table, data_), 1);
+    const CUShortArray& order = table.EntryAt(0).list;
+    EXPECT_EQ(std::vector<uint16_t>(order.Data(), order.Data() + order.Length()),
+              (std::vector<uint16_t>{18, 10, 0, 1}))
+        << "the last map's layers first";
+
+    // No map names a phoneme data base: there is nothing to open, so no set.
+    EXPECT_EQ(list_.LoadPhonemes(data_, nullptr), nullptr);
 }
 
 }  // namespace
