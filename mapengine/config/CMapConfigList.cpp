@@ -635,3 +635,11 @@ const char* CMapConfigList::GetEntryPathText(uint32_t index) const
     }
     return m_configs[index]->GetEntryPath().c_str();
 }
+
+bool CMapConfigList::GetMapPath(uint32_t map, CRefStrStd* path)
+{
+    if (path == nullptr || map >= m_count || m_mapSet == nullptr) {
+        return false;
+    }
+    return m_mapSet->GetEntryPath(m_configs[map]->GetEntry(), *path) != 0 && !path->IsEmpty();
+}

@@ -10,6 +10,7 @@
 
 #include "CAddressTableRef.h"
 #include "CRefStrStd.h"
+#include "IFastCacheSource.h"
 
 #include <cstdint>
 
@@ -69,10 +70,10 @@ public:
     virtual void FinishSemanticTypes(int sharing) = 0;
 };
 
-class CMapConfigList {
+class CMapConfigList final : public IFastCacheSource {
 public:
     CMapConfigList() = default;
-    ~CMapConfigList();
+    ~CMapConfigList() override;
     CMapConfigList(const CMapConfigList&) = delete;
     CMapConfigList& operator=(const CMapConfigList&) = delete;
 
@@ -166,6 +167,13 @@ public:
     const char* GetNameText() const { return m_name.IsEmpty() ? "" : m_name.c_str(); }
     const char* GetEntryPathText(uint32_t index) const;
     CMapSetConfig* GetMapSetConfig() const { return m_mapSet; }
+
+    // ---- What the start-up caches read of the map set ----
+    // The entry paths are virtual paths in the maps' containers.
+    bool GetFirstEntryPath(CRefStrStd* path) override { return GetMapPath(0, path); }
+    uint32_t GetMapCount() override { return m_count; }
+    CIniFile* GetIniFile(uint32_t map) override { return GetIniFile(map, 0); }
+    bool GetMapPath(uint32_t map, CRefStrStd* path) override;
 
 private:
     CMapConfig** m_configs = nullptr;

@@ -212,6 +212,20 @@ TEST_F(MapConfigList, MapsGetNumbersFirstLayersAndRangesAndOnlyTheFirstTwoGiveCo
     EXPECT_NE(std::string(list_.GetNameText()).find("lay_info"), std::string::npos);
     EXPECT_STREQ(list_.GetEntryPathText(3), "");
 
+    // What the start-up caches read: the maps' entry paths and main files.
+    IFastCacheSource& source = list_;
+    EXPECT_EQ(source.GetMapCount(), 3u);
+    CRefStrStd path;
+    ASSERT_TRUE(source.GetFirstEntryPath(&path));
+    EXPECT_EQ(std::string(path.c_str()).rfind("\\\\.\\", 0), 0u) << path.c_str();
+    EXPECT_NE(std::string(path.c_str()).find("list1.cvi|lay_info.ini"), std::string::npos) << path.c_str();
+    ASSERT_TRUE(source.GetMapPath(1, &path));
+    EXPECT_NE(std::string(path.c_str()).find("list3.poi|add.ini"), std::string::npos)
+        << "map 1 is the third entry: the second had no configuration";
+    EXPECT_FALSE(source.GetMapPath(3, &path));
+    EXPECT_EQ(source.GetIniFile(0), list_.GetMainIni());
+    EXPECT_EQ(source.GetIniFile(3), nullptr);
+
     ASSERT_EQ(Load({{4, {}}}), 1);
     CConfigLayerRange single;
     list_.GetLayerRanges(&single);
