@@ -154,6 +154,14 @@ struct MapSetFixture {
         }
         config.BuildEntries();
     }
+    ~MapSetFixture()
+    {
+        config.Close();
+        CVFileSystem::DestroyInstance();
+        cvnHost::SetDeviceRoot("");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
 
     std::string root;
     EngFileCallbacks table{};
