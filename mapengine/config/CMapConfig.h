@@ -17,6 +17,7 @@
 class CIniFile;
 class CLayerScaleRanges;
 class CLayerScaleRefs;
+class CAddressTableRef;
 class CBitTable;
 class CMapData;
 class CNameGroupTable;
@@ -31,9 +32,13 @@ class CScaleList;
 class CSemanticTypeTable;
 class CUnpackTable;
 class CUShortMap;
+class CPhonemeSet;
+class CSimpleAddressInfo;
 class IForbiddenLabelTypes;
 class IIconTable;
 class ILabelSettings;
+class IMapMultimedia;
+class IMapSearchGroups;
 struct CEngLayerRecord;
 struct CEngineStream;
 struct CTokenizer;
@@ -231,6 +236,48 @@ public:
     // The feature-type lines into the table under the map's number; 1 when every line was
     // accepted (a refused line does not stop the reading).
     int LoadFeatureTypes(IFeatureTypeTable& table);
+
+    // ---- Address search: search groups, data base and tables, phonemes ----
+    // Longest data-base file name.
+    static constexpr uint32_t kMaxDbName = 255;
+    // The language of a map that names none.
+    static constexpr int32_t kDefaultPhonemeLanguage = 40;
+    // Phoneme types by name: "NT_SAMPA" and empty 0, "TA_L&H" 1, others 2.
+    static constexpr int32_t kPhonemeTypeOther = 2;
+
+    // The map's search groups from groups[firstGroup] on: the [GROUPS] definitions with their
+    // keys, the POI group over the POI file's layers, then one group for each layer no group
+    // took. A refused definition ends the list (its other keys are still read) and suppresses
+    // the POI and the default groups. The groups made into count, firstSearchGroup and
+    // searchGroupCount. 1 when all went well; 0 also when the map's layers do not fit the map
+    // data or the set has no room for a group.
+    int LoadGroups(CMapData& data, IMapSearchGroups& groups, uint16_t firstGroup, uint16_t& count,
+                   IMapMultimedia* media);
+    // The group's word list of the kind from the keys "<n><keySuffix>" and "<n><alternativeSuffix>"
+    // (each value or the include file it names; an include that cannot be read sets nothing),
+    // and for a prefix list that was set the apostrophe key.
+    void LoadGroupWordList(CNameGroupTable& group, uint32_t n, const char* keySuffix, const char* alternativeSuffix,
+                           const char* apostropheSuffix, int kind);
+    // The generated POI group definition: "POI_BASE  " for map 0, else "POI_#<map>  ", the
+    // count, then "<layer> ( 0 ) " for each of the count layers from firstLayer. 0 when it does
+    // not fit (out then empty).
+    static int BuildPoiGroupText(uint32_t count, uint32_t firstLayer, uint16_t map, char* out, uint32_t size);
+    // A sort order by name (NO_CASE 0, COMPOSITE_KEY 1, CASE 0, a loaded sort table its index
+    // + 3, else the fallback name's) or, for an include, the sort-table file's number.
+    int32_t ReadSortOrder(CIniFile* file, const char* section, const char* key, const char* fallback,
+                          IMapSearchGroups& groups) const;
+    // [LAYERS] DB_NAME as a path in the map's container, the POI index, [LAYERS] HELP_INDEX,
+    // the three [TABLES] references (zip, marine, extended address information; the zip one
+    // with its options) and [SIMPLE_ADDRESS_INFO] INFO; then the data-base number (-1 when no
+    // data base is named or a reference does not parse) into the map's layer records and
+    // search groups. 1 when a data base is named and the references parsed.
+    int LoadAddressTables(CMapData& data, IMapSearchGroups& groups, int16_t dbNumber, CRefStrStd& dbPath,
+                          int16_t& poiIndexOut, int32_t& helpIndex, CAddressTableRef (&tables)[3],
+                          CSimpleAddressInfo& info) const;
+    // The map's entry of the phoneme set from [PHONEMAS]: with PH_DB its path, GRP_REL,
+    // LANGUAGE and PH_TYPE (0 without GRP_REL); without it an empty entry. AddMap's result.
+    int LoadPhonemes(CPhonemeSet& set) const;
+    static int32_t PhonemeTypeFromName(const char* name);
 
     const CMapFileEntry& GetEntry() const { return m_entry; }
     const CRefStrStd& GetEntryPath() const { return m_entryPath; }

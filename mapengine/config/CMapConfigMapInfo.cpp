@@ -6,6 +6,7 @@
 #include "CMapData.h"
 #include "CMapRecord.h"
 #include "CMapSetConfig.h"
+#include "CNameGroupTable.h"
 #include "CSemanticTypeTable.h"
 #include "CTokenizer.h"
 #include "EngMemory.h"
@@ -229,11 +230,13 @@ int CMapConfig::LoadMapInfo(CMapRecord& record, const CMapData& data)
     }
 
     IMapSearchGroups* searchGroups = EngGetMapSearchGroups();
+    const CNameGroupTable* onlyGroup =
+        searchGroupCount == 1 && searchGroups != nullptr ? searchGroups->GetGroup(firstSearchGroup) : nullptr;
     char kindText[kKeySize * 2];
     if (ReadText(main, kInfoSection, "MAPTYPE", kindText, sizeof kindText) > 0) {
         const NamedValue* named = FindNamed(kMapKinds, std::size(kMapKinds), kindText);
         record.mapKind = named != nullptr ? named->value : 1;
-    } else if (searchGroupCount == 1 && searchGroups != nullptr && searchGroups->HasIndexMap(firstSearchGroup)) {
+    } else if (onlyGroup != nullptr && onlyGroup->HasIndexMap()) {
         record.mapKind = kKindPoi;
     }
 
@@ -339,7 +342,8 @@ void CMapConfig::LoadSearchGroups(CMapRecord& record) const
     } else if (groups != nullptr && searchGroupCount != 0) {
         list.groups = static_cast<uint16_t*>(EngAlloc(sizeof(uint16_t) * searchGroupCount));
         for (uint32_t i = 0; list.groups != nullptr && i < searchGroupCount; ++i) {
-            if (groups->HasTable(firstSearchGroup + i)) {
+            const CNameGroupTable* group = groups->GetGroup(firstSearchGroup + i);
+            if (group != nullptr && group->GetDbTable() >= 0) {
                 list.groups[list.count++] = static_cast<uint16_t>(i);
             }
         }

@@ -1,24 +1,31 @@
-// What the map information record needs of the address search's group table: the search-group
-// list a SEARCH_GROUPS text gives, and per engine-wide group whether it has a data-base table
-// and an index map. The address database installs its table; without one a map lists no
-// search groups.
+// What a map's configuration needs of the address database's search groups: the engine-wide
+// groups themselves (each map fills its run of them), the search-group list a SEARCH_GROUPS
+// text gives, and the database's loaded sort tables. The address database installs its set;
+// without one a map lists no search groups.
 #pragma once
 
 #include "CMapRecord.h"
 
 #include <cstdint>
 
+class CNameGroupTable;
+
 class IMapSearchGroups {
 public:
     virtual ~IMapSearchGroups() = default;
 
+    // The engine-wide group; null beyond the groups the set can hold.
+    virtual CNameGroupTable* GetGroup(uint32_t group) = 0;
     // Fills list (groups allocated with EngAlloc) from the text for the record's map; false
     // when the text is refused.
     virtual bool ParseGroupList(const char* text, const CMapRecord& record, CMapRecord::SearchGroupList& list) = 0;
-    virtual bool HasTable(uint32_t group) const = 0;
-    virtual bool HasIndexMap(uint32_t group) const = 0;
+    // The index of the loaded sort table of that name, -1 when none.
+    virtual int32_t FindSortTable(const char* name) const = 0;
+    // The sort-table number of a sort-table file (loading it when needed); -1 when it cannot
+    // be used.
+    virtual int32_t SortTableOfFile(const char* path) = 0;
 };
 
-// Null uninstalls; the table must outlive its installation.
+// Null uninstalls; the set must outlive its installation.
 void EngSetMapSearchGroups(IMapSearchGroups* groups);
 IMapSearchGroups* EngGetMapSearchGroups();

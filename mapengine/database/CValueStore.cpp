@@ -94,3 +94,17 @@ int CValueStore::ReadBytes(uint32_t position, uint8_t* out, uint32_t length, uin
     }
     return 1;
 }
+
+uint32_t CValueStore::Advance(uint32_t position, uint32_t bytes) const
+{
+    const uint64_t offset = position >> 24;
+    if (offset >= kRecordDataBytes) {
+        return 0xFFFFFFFFu;
+    }
+    const uint64_t total = offset + bytes;
+    const uint64_t slot = (position & 0x00FFFFFFu) + total / kRecordDataBytes;
+    if (slot > 0x00FFFFFFu) {
+        return 0xFFFFFFFFu;
+    }
+    return static_cast<uint32_t>(total % kRecordDataBytes) << 24 | static_cast<uint32_t>(slot);
+}

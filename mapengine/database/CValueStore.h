@@ -4,6 +4,7 @@
 // bytes at a position that may run on into the following records.
 #pragma once
 
+#include "CFieldInterpreter.h"
 #include "EngDbCalls.h"
 
 #include <cstddef>
@@ -33,13 +34,11 @@ struct CDbStoreOwner {
     uint32_t CacheWord(size_t offset) const;
 };
 
-class CValueStore {
+class CValueStore : public IFieldByteSource {
 public:
     // Data bytes of each record; the position's top 8 bits are an offset below it, so
     // positions from 0xF8000000 on are invalid.
     static constexpr uint32_t kRecordDataBytes = 248;
-    // A stop byte of this value is none.
-    static constexpr uint8_t kNoStopByte = 255;
 
     // Stores the identity, clears count and ready flag and counts the store.
     void Open(const CDbStoreOwner* storeOwner, int32_t databaseNumber, int16_t fileNumber, int32_t type,
@@ -54,7 +53,10 @@ public:
     // the following records as needed; a stop byte other than kNoStopByte ends the read after
     // it. 1 when the bytes (or the stop byte) were read; 0 for an invalid position or a record
     // that cannot be read.
-    int ReadBytes(uint32_t position, uint8_t* out, uint32_t count, uint8_t stop = kNoStopByte);
+    int ReadBytes(uint32_t position, uint8_t* out, uint32_t count, uint8_t stop = kNoStopByte) override;
+    // The position bytes further on, across records; 0xFFFFFFFF from an invalid position or
+    // beyond the last slot a position can name.
+    uint32_t Advance(uint32_t position, uint32_t bytes) const override;
 
     const CDbStoreOwner* owner = nullptr;
     uint8_t record[kRecordDataBytes] = {};

@@ -76,7 +76,7 @@ inline CMapEngineStartParams EngineStartParams()
     return p;
 }
 
-class FakeConfigList final : public CMapConfigList {
+class FakeConfigList final : public IMapConfigList {
 public:
     explicit FakeConfigList(uint32_t maps) : m_maps(maps) {}
     uint32_t GetCount() const override { return m_maps; }
@@ -110,18 +110,18 @@ enum class StartupStep { None, LayerTables, LayerData, FeatureTypes, MapInfo, Da
 // The map configuration list, map database and map service over a written map set.
 class CEngineStartupDouble final : public IEngineStartupServices, public ILayerDataServices, public IFastCacheSource {
 public:
-    CMapConfigList* LoadConfigList(IMapSetConfig& config) override
+    IMapConfigList* LoadConfigList(IMapSetConfig& config) override
     {
         loadedFrom = &config;
         ++listsLoaded;
         return new FakeConfigList(static_cast<uint32_t>(set.containers.size()));
     }
-    void DestroyConfigList(CMapConfigList* list) override
+    void DestroyConfigList(IMapConfigList* list) override
     {
         ++listsDestroyed;
         delete list;
     }
-    IFastCacheSource* GetFastCacheSource(CMapConfigList&) override { return useCaches ? this : nullptr; }
+    IFastCacheSource* GetFastCacheSource(IMapConfigList&) override { return useCaches ? this : nullptr; }
     bool GetFirstEntryPath(CRefStrStd* path) override { return GetMapPath(0, path); }
     uint32_t GetMapCount() override { return static_cast<uint32_t>(set.containers.size()); }
     CIniFile* GetIniFile(uint32_t) override { return nullptr; }
@@ -129,11 +129,11 @@ public:
     {
         return map < set.containers.size() && path->Assign(set.containers[map].c_str(), set.containers[map].size());
     }
-    uint32_t GetTotalLayerCount(CMapConfigList&) override { return static_cast<uint32_t>(set.layerFiles.size()); }
-    void LoadScaleTables(CMapConfigList&) override { ++scaleLoads; }
-    int LoadLayerTables(CMapConfigList&, CMapData&) override { return failing != StartupStep::LayerTables; }
-    int LoadMapRecords(CMapConfigList&, CMapData&) override { return 1; }
-    int GetLayerRanges(CMapConfigList&, CMapLayerRange* ranges) override
+    uint32_t GetTotalLayerCount(IMapConfigList&) override { return static_cast<uint32_t>(set.layerFiles.size()); }
+    void LoadScaleTables(IMapConfigList&) override { ++scaleLoads; }
+    int LoadLayerTables(IMapConfigList&, CMapData&) override { return failing != StartupStep::LayerTables; }
+    int LoadMapRecords(IMapConfigList&, CMapData&) override { return 1; }
+    int GetLayerRanges(IMapConfigList&, CMapLayerRange* ranges) override
     {
         const auto layers = static_cast<uint16_t>(set.layerFiles.size());
         for (size_t m = 0; m < set.firstLayers.size(); ++m) {
@@ -143,26 +143,26 @@ public:
         }
         return 1;
     }
-    int FillLayerValues(CMapConfigList&, CMapData&, uint16_t*) override { return 1; }
-    int GetBounds(CMapConfigList&, MapBox*) override { return 0; }
-    int LoadFeatureTypes(CMapConfigList&, CMapData&) override { return failing != StartupStep::FeatureTypes; }
-    void LoadSemanticTypes(CMapConfigList&) override {}
-    int LoadMapInfo(CMapConfigList&, CMapData&) override { return failing != StartupStep::MapInfo; }
-    int OpenDatabases(CMapConfigList&, CMapData&, CMapContext& context) override
+    int FillLayerValues(IMapConfigList&, CMapData&, uint16_t*) override { return 1; }
+    int GetBounds(IMapConfigList&, MapBox*) override { return 0; }
+    int LoadFeatureTypes(IMapConfigList&, CMapData&) override { return failing != StartupStep::FeatureTypes; }
+    void LoadSemanticTypes(IMapConfigList&) override {}
+    int LoadMapInfo(IMapConfigList&, CMapData&) override { return failing != StartupStep::MapInfo; }
+    int OpenDatabases(IMapConfigList&, CMapData&, CMapContext& context) override
     {
         if (!addressRecords.empty()) {
             context.addressDb = new FakeAddressDb(addressRecords);
         }
         return failing != StartupStep::Databases;
     }
-    int FinishContext(CMapConfigList&, CMapData&, CMapContext&) override { return failing != StartupStep::Picking; }
-    int GetMapInfoBounds(CMapConfigList&, MapBox*) override { return 0; }
-    void GetScaleRange(CMapConfigList&, double* smallest, double* largest) override
+    int FinishContext(IMapConfigList&, CMapData&, CMapContext&) override { return failing != StartupStep::Picking; }
+    int GetMapInfoBounds(IMapConfigList&, MapBox*) override { return 0; }
+    void GetScaleRange(IMapConfigList&, double* smallest, double* largest) override
     {
         *smallest = 100.0;
         *largest = 500000.0;
     }
-    int GetScaleInfo(CMapConfigList&, double* first, double* second) override
+    int GetScaleInfo(IMapConfigList&, double* first, double* second) override
     {
         *first = 25.0;
         *second = 750.0;
@@ -180,7 +180,7 @@ public:
         return 1;
     }
     bool HasAddressData(ExternalDBase& db) override { return !static_cast<FakeAddressDb&>(db).records.empty(); }
-    int FillLayerPairs(CMapConfigList&, CLayerPairTable& table) override
+    int FillLayerPairs(IMapConfigList&, CLayerPairTable& table) override
     {
         table.Entry(0)[0] = 7;
         return 1;
@@ -210,7 +210,7 @@ public:
         data.layerCount = layerCount;
         return CLayerCache::Create(layerCount) != nullptr ? &data : nullptr;
     }
-    CElevationData* LoadElevation(CMapConfigList&) override
+    CElevationData* LoadElevation(IMapConfigList&) override
     {
         if (!hasElevation) {
             return nullptr;

@@ -5,6 +5,7 @@
 #include "CMapConfig.h"
 #include "CMapRecord.h"
 #include "IMapSearchGroups.h"
+#include "SearchGroupsDouble.h"
 #include "MapLayersFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +25,6 @@ using cvnMapTesting::IniSection;
 namespace {
 
 const IniKey kBox{"BND_BOX", "10 20 30 40"};
-
-// Groups with a table and with an index map by engine number; a list text "a b" gives a, b.
-class FakeSearchGroups final : public IMapSearchGroups {
-public:
-    bool ParseGroupList(const char* text, const CMapRecord&, CMapRecord::SearchGroupList& list) override
-    {
-        if (std::strcmp(text, "refused") == 0) {
-            return false;
-        }
-        list.groups = static_cast<uint16_t*>(EngAlloc(sizeof(uint16_t) * 4));
-        for (const char* c = text; *c != '\0' && list.count < 4; ++c) {
-            if (*c >= '0' && *c <= '9') {
-                list.groups[list.count++] = static_cast<uint16_t>(*c - '0');
-            }
-        }
-        return true;
-    }
-    bool HasTable(uint32_t group) const override { return tables.count(group) != 0; }
-    bool HasIndexMap(uint32_t group) const override { return indexMaps.count(group) != 0; }
-
-    std::set<uint32_t> tables;
-    std::set<uint32_t> indexMaps;
-};
 
 class MapInfo : public cvnConfigTesting::MapLayersTest {
 protected:
@@ -71,7 +49,7 @@ protected:
     CMapRecord& Record() { return data_.mapRecords[config_->mapNumber]; }
 
     SemanticTypeEntry shieldTypes_[2] = {{"interstate", {0, 0}, 41}, {"us_route", {0, 0}, 42}};
-    FakeSearchGroups groups_;
+    cvnConfigTesting::SearchGroupsDouble groups_;
 };
 
 TEST_F(MapInfo, BaseMapRecordFromItsKeys)
@@ -232,7 +210,8 @@ TEST_F(MapInfo, EngineCopyrightListTakesNineAcrossMaps)
 
 TEST_F(MapInfo, SearchGroupsFromTheTextOrTheGroupsWithTables)
 {
-    groups_.tables = {11, 13};
+    groups_[11].table = 0;
+    groups_[13].table = 2;
     CMapConfig* config = MakeMap({{"MAP_INFO", {kBox}}, {"GROUPS", {{"ADDRESS_GROUP", "2"}}}}, 1);
     config->firstSearchGroup = 10;
     config->searchGroupCount = 4;
@@ -254,7 +233,7 @@ TEST_F(MapInfo, SearchGroupsFromTheTextOrTheGroupsWithTables)
     EXPECT_EQ(Record().parts->searchGroups.addressGroup, -1) << "an empty list has no address group";
 
     // Without MAPTYPE, a map whose only search group has an index map is a POI map.
-    groups_.indexMaps = {10};
+    groups_[10].indexMap = true;
     config = MakeMap({{"MAP_INFO", {kBox}}}, 1);
     config->firstSearchGroup = 10;
     config->searchGroupCount = 1;

@@ -457,7 +457,7 @@ CElevationData* CMapEngine::OpenElevation(int force)
         return nullptr;
     }
     bool loaded = false;
-    CMapConfigList* list = BorrowConfigList(&loaded);
+    IMapConfigList* list = BorrowConfigList(&loaded);
     CElevationData* data = list != nullptr ? services->LoadElevation(*list) : nullptr;
     DoneWithConfigList(loaded);
     return data;
@@ -478,7 +478,7 @@ void CMapEngine::ReleaseElevation(CElevationData* data)
 
 // ---- Configuration list --------------------------------------------------------------------
 
-CMapConfigList* CMapEngine::GetConfigList()
+IMapConfigList* CMapEngine::GetConfigList()
 {
     IEngineStartupServices* services = EngGetStartupServices();
     if (m_configList == nullptr && m_config != nullptr && services != nullptr) {
@@ -488,7 +488,7 @@ CMapConfigList* CMapEngine::GetConfigList()
     return m_configList;
 }
 
-CMapConfigList* CMapEngine::BorrowConfigList(bool* loaded)
+IMapConfigList* CMapEngine::BorrowConfigList(bool* loaded)
 {
     *loaded = m_configList == nullptr;
     return GetConfigList();
@@ -527,7 +527,7 @@ void CMapEngine::ReloadScaleTables()
         *m_context.scalePair = MapScalePair{0, 0};
     }
     bool loaded = false;
-    CMapConfigList* list = BorrowConfigList(&loaded);
+    IMapConfigList* list = BorrowConfigList(&loaded);
     if (list != nullptr && services != nullptr) {
         services->LoadScaleTables(*list);
     }
@@ -541,7 +541,7 @@ int CMapEngine::GetScaleInfo(double* first, double* second)
         return 0;
     }
     bool loaded = false;
-    CMapConfigList* list = BorrowConfigList(&loaded);
+    IMapConfigList* list = BorrowConfigList(&loaded);
     const int result = list != nullptr ? services->GetScaleInfo(*list, first, second) : 0;
     DoneWithConfigList(loaded);
     return result;
@@ -639,7 +639,7 @@ int CMapEngine::FailOpen(int result)
     return result;
 }
 
-int CMapEngine::SetupLayers(CMapConfigList& list)
+int CMapEngine::SetupLayers(IMapConfigList& list)
 {
     IEngineStartupServices* services = EngGetStartupServices();
     CLayerCache* cache = CLayerCache::Instance();
@@ -746,7 +746,7 @@ int CMapEngine::Open(const CSemanticTypeTable* types, int flags)
         return FailOpen(kEngStartNoMaps);
     }
     m_state = new (std::nothrow) CEngineState();
-    CMapConfigList* list = GetConfigList();
+    IMapConfigList* list = GetConfigList();
     if (list == nullptr) {
         return FailOpen(kEngStartNoMaps);
     }
@@ -835,7 +835,7 @@ int CMapEngine::FinishOpen()
     // Short-lived item buffers of the engine start in the arena's static area.
     CBlockArena::SetupEngineArea();
 
-    CMapConfigList* list = GetConfigList();
+    IMapConfigList* list = GetConfigList();
     delete m_layerPairs;
     m_layerPairs = CLayerPairTable::Create(m_mapData.layerCount);
     if (m_layerPairs != nullptr && (list == nullptr || !services->FillLayerPairs(*list, *m_layerPairs))) {

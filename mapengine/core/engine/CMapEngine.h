@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-class CMapConfigList;
+class IMapConfigList;
 class IMapSetConfig;
 class CMapListNode;
 class CEngineState;
@@ -110,7 +110,7 @@ public:
     static void* StartCallbacks();
     static void SetErrorCallback(EngErrorCallback callback);
 
-    CMapConfigList* GetConfigList();
+    IMapConfigList* GetConfigList();
     void FreeConfigList(int force);
     void ReleaseLentMaps(int deleteFlag);
     void ReattachLentMaps();
@@ -136,17 +136,17 @@ private:
     ~CMapEngine();
 
     int FailOpen(int result);
-    int SetupLayers(CMapConfigList& list);
+    int SetupLayers(IMapConfigList& list);
     void ComputeBoundsFromLayers();
     void ForEachRaster(int reason);
     // The configuration list for a call outside the start-up: loaded when missing and, when the
     // engine frees it after start-up, freed again by DoneWithConfigList.
-    CMapConfigList* BorrowConfigList(bool* loaded);
+    IMapConfigList* BorrowConfigList(bool* loaded);
     void DoneWithConfigList(bool loaded);
 
     CMapData m_mapData;
     bool m_open = false;
-    CMapConfigList* m_configList = nullptr;
+    IMapConfigList* m_configList = nullptr;
     IMapSetConfig* m_config = nullptr;
     bool m_freeListAfterStart = true;
     CMapListNode* m_lentHead = nullptr;   // first lent map; the list is circular

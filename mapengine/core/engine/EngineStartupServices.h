@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class CMapConfigList;
+class IMapConfigList;
 class CMapContext;
 class CMapData;
 class IMapSetConfig;
@@ -33,36 +33,36 @@ public:
 
     // ---- Configuration list ----
     // Null when the list cannot be made; an empty list when a map's configuration cannot be read.
-    virtual CMapConfigList* LoadConfigList(IMapSetConfig& config) = 0;
-    virtual void DestroyConfigList(CMapConfigList* list) = 0;
+    virtual IMapConfigList* LoadConfigList(IMapSetConfig& config) = 0;
+    virtual void DestroyConfigList(IMapConfigList* list) = 0;
     // Null when the map set has no start-up caches to offer.
-    virtual IFastCacheSource* GetFastCacheSource(CMapConfigList& list) = 0;
-    virtual uint32_t GetTotalLayerCount(CMapConfigList& list) = 0;
-    virtual void LoadScaleTables(CMapConfigList& list) = 0;
+    virtual IFastCacheSource* GetFastCacheSource(IMapConfigList& list) = 0;
+    virtual uint32_t GetTotalLayerCount(IMapConfigList& list) = 0;
+    virtual void LoadScaleTables(IMapConfigList& list) = 0;
     // Each returns 1 when every map did its part.
-    virtual int LoadLayerTables(CMapConfigList& list, CMapData& data) = 0;
-    virtual int LoadMapRecords(CMapConfigList& list, CMapData& data) = 0;
+    virtual int LoadLayerTables(IMapConfigList& list, CMapData& data) = 0;
+    virtual int LoadMapRecords(IMapConfigList& list, CMapData& data) = 0;
     // One range per map, in layer-table order; ranges holds room for the map count.
-    virtual int GetLayerRanges(CMapConfigList& list, CMapLayerRange* ranges) = 0;
-    virtual int FillLayerValues(CMapConfigList& list, CMapData& data, uint16_t* values) = 0;
+    virtual int GetLayerRanges(IMapConfigList& list, CMapLayerRange* ranges) = 0;
+    virtual int FillLayerValues(IMapConfigList& list, CMapData& data, uint16_t* values) = 0;
     // 0 when a map gives no box.
-    virtual int GetBounds(CMapConfigList& list, MapBox* box) = 0;
-    virtual int LoadFeatureTypes(CMapConfigList& list, CMapData& data) = 0;
-    virtual void LoadSemanticTypes(CMapConfigList& list) = 0;
-    virtual int LoadMapInfo(CMapConfigList& list, CMapData& data) = 0;
+    virtual int GetBounds(IMapConfigList& list, MapBox* box) = 0;
+    virtual int LoadFeatureTypes(IMapConfigList& list, CMapData& data) = 0;
+    virtual void LoadSemanticTypes(IMapConfigList& list) = 0;
+    virtual int LoadMapInfo(IMapConfigList& list, CMapData& data) = 0;
     // Address database, search table, binding, marine table, city groups, and the two final
     // checks of every map's layers and values.
-    virtual int OpenDatabases(CMapConfigList& list, CMapData& data, CMapContext& context) = 0;
+    virtual int OpenDatabases(IMapConfigList& list, CMapData& data, CMapContext& context) = 0;
     // The success steps: map records, name tables, coordinate system, scale values, unit and
     // picking objects; 0 when the picking object lacks one of its required parts.
-    virtual int FinishContext(CMapConfigList& list, CMapData& data, CMapContext& context) = 0;
-    virtual int GetMapInfoBounds(CMapConfigList& list, MapBox* box) = 0;
-    virtual void GetScaleRange(CMapConfigList& list, double* smallest, double* largest) = 0;
+    virtual int FinishContext(IMapConfigList& list, CMapData& data, CMapContext& context) = 0;
+    virtual int GetMapInfoBounds(IMapConfigList& list, MapBox* box) = 0;
+    virtual void GetScaleRange(IMapConfigList& list, double* smallest, double* largest) = 0;
     // The scale information of the maps' configurations; 0 when the list has none.
-    virtual int GetScaleInfo(CMapConfigList& list, double* first, double* second) = 0;
+    virtual int GetScaleInfo(IMapConfigList& list, double* first, double* second) = 0;
     // Frees the name-table helper that FinishContext kept (nothing when none was kept).
     virtual void DestroyNameTableHelper() = 0;
-    virtual int FillLayerPairs(CMapConfigList& list, CLayerPairTable& table) = 0;
+    virtual int FillLayerPairs(IMapConfigList& list, CLayerPairTable& table) = 0;
     // Appends the decoded attribute type of each of the layer's items (in item order, repeats
     // included); 0 when an item cannot be decoded.
     virtual int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types) = 0;
@@ -78,7 +78,7 @@ public:
 
     // ---- Map service ----
     // Null when the maps hold no elevation data.
-    virtual CElevationData* LoadElevation(CMapConfigList& list) = 0;
+    virtual CElevationData* LoadElevation(IMapConfigList& list) = 0;
     virtual void CloseElevation(CElevationData* data) = 0;
     virtual CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig& config, void* dbHandle) = 0;
 };

@@ -17,6 +17,7 @@ public:
     // The table is the map data's and must outlive the interpreter; null: no names.
     explicit CStateFieldInterpreter(const StateNameTable* states) : m_states(states) {}
 
+    using CFieldInterpreter::Interpret;
     // The text becomes the name of the number it holds, or empty when no name has that number.
     void Interpret(CRefStrStd& text, int column) override;
 

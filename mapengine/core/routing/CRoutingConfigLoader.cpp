@@ -59,7 +59,7 @@ CRoutingConfigLoader::CRoutingConfigLoader() : m_config(new CRoutingConfig)
 
 CRoutingConfigLoader::~CRoutingConfigLoader() { Reset(nullptr, nullptr); }
 
-void CRoutingConfigLoader::Reset(CMapConfigList* list, CRoutingLoadContext* context)
+void CRoutingConfigLoader::Reset(IMapConfigList* list, CRoutingLoadContext* context)
 {
     CMapDatabaseServices* database = context != nullptr ? context->database : nullptr;
     if (m_config != nullptr) {
@@ -78,7 +78,7 @@ void CRoutingConfigLoader::Reset(CMapConfigList* list, CRoutingLoadContext* cont
         database->ResetRoutingState();
 }
 
-int CRoutingConfigLoader::Load(CMapConfigList& list, CRoutingLoadContext& context, std::span<uint32_t> routingModes)
+int CRoutingConfigLoader::Load(IMapConfigList& list, CRoutingLoadContext& context, std::span<uint32_t> routingModes)
 {
     Reset(&list, &context);
     m_config = new CRoutingConfig;
@@ -202,7 +202,7 @@ int CRoutingConfigLoader::Load(CMapConfigList& list, CRoutingLoadContext& contex
     return result;
 }
 
-int CRoutingConfigLoader::LoadTrafficImages(CMapConfigList& list, uint32_t& counter)
+int CRoutingConfigLoader::LoadTrafficImages(IMapConfigList& list, uint32_t& counter)
 {
     IMapSetConfig* mapSet = list.GetMapSetConfig();
     std::unique_ptr<IRoutingConfigFile> file = list.CreateConfigFile();
@@ -232,7 +232,7 @@ int CRoutingConfigLoader::LoadTrafficImages(CMapConfigList& list, uint32_t& coun
     return ranGroup ? result : opened;
 }
 
-int CRoutingConfigLoader::LoadTrafficImageGroup(CMapConfigList& list, uint32_t& counter, IRoutingConfigFile& file,
+int CRoutingConfigLoader::LoadTrafficImageGroup(IMapConfigList& list, uint32_t& counter, IRoutingConfigFile& file,
                                                 const char* group)
 {
     IMapSetConfig* mapSet = list.GetMapSetConfig();
@@ -263,7 +263,7 @@ int CRoutingConfigLoader::LoadTrafficImageGroup(CMapConfigList& list, uint32_t& 
     return 1;
 }
 
-int CRoutingConfigLoader::LoadMapTrafficConfigs(CMapConfigList& list, uint32_t& counter)
+int CRoutingConfigLoader::LoadMapTrafficConfigs(IMapConfigList& list, uint32_t& counter)
 {
     CRoutingConfig* config = m_config;
     if (config == nullptr)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-class CMapConfigList;
+class IMapConfigList;
 class CMapDatabaseServices;
 class CMapServiceServices;
 class CRoutingConfig;
@@ -38,7 +38,7 @@ struct CRoutingLoadContext {
 class IRoutingConfigLoader {
 public:
     virtual ~IRoutingConfigLoader() = default;
-    virtual int Load(CMapConfigList& list, CRoutingLoadContext& context, std::span<uint32_t> routingModes) = 0;
+    virtual int Load(IMapConfigList& list, CRoutingLoadContext& context, std::span<uint32_t> routingModes) = 0;
 };
 
 class CRoutingConfigLoader : public IRoutingConfigLoader {
@@ -54,15 +54,15 @@ public:
 
     // 1 when the configuration was built, checked and every connection handler accepted it.
     // routingModes: the caller's per-layer table (entries past its end are not written).
-    int Load(CMapConfigList& list, CRoutingLoadContext& context, std::span<uint32_t> routingModes) override;
+    int Load(IMapConfigList& list, CRoutingLoadContext& context, std::span<uint32_t> routingModes) override;
     // Destroys the current configuration and resets the map database's routing state.
-    void Reset(CMapConfigList* list, CRoutingLoadContext* context);
+    void Reset(IMapConfigList* list, CRoutingLoadContext* context);
 
     // Traffic from the map set's "tr_img.ini"; counter counts the configurations attempted.
-    int LoadTrafficImages(CMapConfigList& list, uint32_t& counter);
-    int LoadTrafficImageGroup(CMapConfigList& list, uint32_t& counter, IRoutingConfigFile& file, const char* group);
+    int LoadTrafficImages(IMapConfigList& list, uint32_t& counter);
+    int LoadTrafficImageGroup(IMapConfigList& list, uint32_t& counter, IRoutingConfigFile& file, const char* group);
     // Traffic from each map's [ROUTING] TRAFFIC_CFG.
-    int LoadMapTrafficConfigs(CMapConfigList& list, uint32_t& counter);
+    int LoadMapTrafficConfigs(IMapConfigList& list, uint32_t& counter);
 
     CRoutingConfig* GetConfig() const { return m_config; }
 

@@ -3,7 +3,7 @@
 #include "CRefStrStd.h"
 #include "EngVirtualPath.h"
 
-int CMapConfigList::GetVirtualPath(uint32_t index, CRefStrStd& out) const
+int IMapConfigList::GetVirtualPath(uint32_t index, CRefStrStd& out) const
 {
     CRefStrStd name;
     if (!GetName(index, name))

@@ -32,9 +32,9 @@ public:
 
 // The per-map configurations of the open map set; routing layer record i belongs to map
 // configuration i.
-class CMapConfigList {
+class IMapConfigList {
 public:
-    virtual ~CMapConfigList() = default;
+    virtual ~IMapConfigList() = default;
     virtual uint32_t GetCount() const = 0;
     // The name of the index-th map configuration (a path prefix inside its container); 0 when
     // the index is not valid.

@@ -54,7 +54,7 @@ public:
 class FakeRoutingLoader final : public IRoutingConfigLoader {
 public:
     explicit FakeRoutingLoader(int result) : m_result(result) {}
-    int Load(CMapConfigList&, CRoutingLoadContext&, std::span<uint32_t>) override { return m_result; }
+    int Load(IMapConfigList&, CRoutingLoadContext&, std::span<uint32_t>) override { return m_result; }
 
 private:
     int m_result;

@@ -102,7 +102,7 @@ struct FakeMap {
     Sections ini;
 };
 
-struct FakeMapConfigList : CMapConfigList {
+struct FakeMapConfigList : IMapConfigList {
     std::vector<FakeMap> maps;
     std::vector<std::unique_ptr<FakeConfigFile>> inis;
     FileSystem files;
