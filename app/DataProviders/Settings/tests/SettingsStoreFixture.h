@@ -7,7 +7,11 @@
 #include "cvnSavedSettingsComponent.h"
 #include "cvnSettingsTestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <filesystem>
+#include <functional>
 
 namespace settingstest {
 
@@ -20,6 +24,19 @@ public:
     int ShutdownPlatform() override { return 0; }
     int Configure() override { return 0; }
 };
+
+// Runs the event loop until the condition holds; false after 30 s (a hang, not a measure).
+inline bool ProcessUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 class SettingsStoreTest : public cvnHostTesting::DeviceRootTest {
 protected:
