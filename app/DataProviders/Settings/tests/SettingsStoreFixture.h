@@ -16,6 +16,7 @@
 namespace settingstest {
 
 constexpr const char* kSettingsFile = "\\App\\settings.xml";
+constexpr const char* kDefaultsFile = "\\App\\defaults.xml";
 
 class StoreManager : public cvnCManager {
 public:
@@ -40,8 +41,9 @@ inline bool ProcessUntil(const std::function<bool()>& done)
 
 class SettingsStoreTest : public cvnHostTesting::DeviceRootTest {
 protected:
-    // Starts the store on a file holding exactly the entries.
-    void StartStore(const Entries& entries = {})
+    // Starts the store on a file holding exactly the entries, with a default document of the
+    // defaults when there are any.
+    void StartStore(const Entries& entries = {}, const Entries& defaults = {})
     {
         std::filesystem::create_directories(Host("App"));
         SettingsSchema::RegisterSettingsSchema();
@@ -49,7 +51,9 @@ protected:
             WriteSettings(kSettingsFile, entries);
         ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
         store = cvnSavedSettingsComponent::Instance();
-        ASSERT_EQ(store->SetSettingsPath(kSettingsFile, nullptr, nullptr), 0);
+        if (!defaults.empty())
+            WriteSettings(kDefaultsFile, defaults);
+        ASSERT_EQ(store->SetSettingsPath(kSettingsFile, defaults.empty() ? nullptr : kDefaultsFile, nullptr), 0);
     }
     void TearDown() override
     {
