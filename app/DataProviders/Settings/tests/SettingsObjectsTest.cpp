@@ -416,6 +416,25 @@ TEST_F(SettingsObjects, NameListsByUnitsModelAndKeypad)
     EXPECT_EQ(metres.GetMapViewModeNames().size(), 2);
 }
 
+TEST_F(SettingsObjects, SmallerModelsOfferFewerChoices)
+{
+    ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+    StartStore({{kActive, Int(0)}, {ProfileSettingId(0, Key::MAP_ORIENTATION), Int(2)}});
+    ProductConfig::ResetForTest(3);
+    {
+        // No Track Up on kind 3: a stored one reads as Course Up.
+        CProfileSettingsImp profile(0, 0);
+        EXPECT_EQ(profile.GetMapOrientation(), 0);
+        EXPECT_EQ(profile.GetMapOrientationNames(), (QStringList{"Course Up", "North Up"}));
+        ProductConfig::ResetForTest(2);
+        EXPECT_EQ(profile.GetSpeedUnitsNames(), (QStringList{"Kph", "Mph"}));
+        EXPECT_EQ(profile.GetDistanceUnitsNames().size(), 3);
+        EXPECT_EQ(profile.GetShowGeocachesFilterNames().size(), 5);
+    }
+    ProductConfig::ResetForTest();
+    ProductConfig::SetAddHeapCallForTest(nullptr);
+}
+
 TEST_F(SettingsObjects, ViewAndOrientationRules)
 {
     StartStore({{kActive, Int(0)}});
