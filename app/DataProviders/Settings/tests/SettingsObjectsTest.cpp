@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -544,12 +545,16 @@ TEST_F(SettingsObjects, ResetProfileKeysInOrderAndPushesForTheActiveProfile)
         std::lock_guard<std::mutex> hold(recorder.lock);
         return recorder.ids;
     };
+    // The defaults the store already holds arrive with the subscriptions: not resets.
+    ASSERT_TRUE(ProcessUntil([&] { return recorded().size() == std::size(watched); }));
+    {
+        std::lock_guard<std::mutex> hold(recorder.lock);
+        recorder.ids.clear();
+    }
 
     ResetProfileKeys({0x1C, 0x1D}, -1);
     ASSERT_TRUE(ProcessUntil([&] { return recorded().size() >= 4; }));
-    const std::vector<uint32_t> first = recorded();
-    EXPECT_EQ(std::vector<uint32_t>(first.begin(), first.begin() + 4),
-              (std::vector<uint32_t>{0x1B000B1C, 0x1B00111C, 0x1B000B1D, 0x1B00111D}));
+    EXPECT_EQ(recorded(), (std::vector<uint32_t>{0x1B000B1C, 0x1B00111C, 0x1B000B1D, 0x1B00111D}));
 
     // A profile that is not active: its own keys only. An empty list does nothing.
     ResetProfileKeys({0x1C, 0x1D}, 5);
