@@ -353,6 +353,44 @@ TEST_F(SettingsObjects, AProfileThatIsNotActiveWritesItsOwnSectionAndApplyToAllP
     EXPECT_EQ(IntAt(0x1B000642), 1);  // by time, detail 0: 1 second
 }
 
+TEST_F(SettingsObjects, KeyGroupsAndApplyingThemToAllProfiles)
+{
+    StartStore({{kActive, Int(0)},
+                {ProfileSettingId(4, Key::DISTANCE_UNITS), Int(0)},
+                {ProfileSettingId(4, Key::SPEED_UNITS), Int(2)},
+                {ProfileSettingId(4, Key::CURRENCY_VALUE), Text(u"2.5")},
+                {ProfileSettingId(4, Key::POI_VISIBILITY), Text(u"7;9")},
+                {ProfileSettingId(4, Key::TRACK_LOGGING_MODE), Int(3)},
+                {ProfileSettingId(4, Key::TRACK_LOGGING_MODE_DETAILED), Int(9)}});
+    CProfileSettingsImp pedestrian(0, 4);
+    EXPECT_EQ(pedestrian.GetKeyGroup(0), (QVector<int>{0x00, 0x01, 0x02, 0x04, 0x03, 0x05}));
+    EXPECT_EQ(pedestrian.GetKeyGroup(3), (QVector<int>{0x27, 0x28}));
+    EXPECT_EQ(pedestrian.GetKeyGroup(5).size(), 14);
+    EXPECT_EQ(pedestrian.GetKeyGroup(6).size(), 6 + 19 + 6 + 2 + 4 + 14);
+    EXPECT_EQ(pedestrian.GetKeyGroup(-1), pedestrian.GetKeyGroup(6));
+    EXPECT_TRUE(pedestrian.GetKeyGroup(7).isEmpty());
+    EXPECT_TRUE(pedestrian.GetKeyGroup(-2).isEmpty());
+
+    Sentinel(0x1B000101);
+    pedestrian.ApplyUnitsToAllProfiles();
+    for (int profile : {0, 3, 7}) {
+        EXPECT_EQ(IntAt(ProfileSettingId(profile, Key::SPEED_UNITS)), 2) << profile;
+        EXPECT_EQ(Describe(store->GetValue(ProfileSettingId(profile, Key::CURRENCY_VALUE))), Describe(Text(u"2.5")));
+    }
+    EXPECT_EQ(IntAt(CurrentSettingId(Key::SPEED_UNITS)), 2);
+    EXPECT_EQ(Describe(store->GetValue(CurrentSettingId(Key::CURRENCY_VALUE))), Describe(Text(u"2.5")));
+    EXPECT_EQ(IntAt(0x1B000101), 1);  // kilometres and metres
+
+    pedestrian.ApplyMapOptionsToAllProfiles();
+    EXPECT_EQ(Describe(store->GetValue(ProfileSettingId(1, Key::POI_VISIBILITY))), Describe(Text(u"7;9")));
+
+    // Logging by distance, a detail past the table: its last entry.
+    pedestrian.ApplyTrackLoggingToAllProfiles();
+    EXPECT_EQ(IntAt(CurrentSettingId(Key::TRACK_LOGGING_MODE)), 3);
+    EXPECT_EQ(IntAt(0x1B000641), 3);
+    EXPECT_EQ(IntAt(0x1B000642), 3200);
+}
+
 TEST_F(SettingsObjects, CompassThresholdsAreStoredInMillimetresPerSecond)
 {
     // Expected values from GNU units, written by compass_thresholds.sh.
