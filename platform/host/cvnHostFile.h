@@ -65,6 +65,11 @@ public:
     bool Flush();
     // Sets the creation time (see FileStat); fails when the file system cannot hold it.
     bool SetCreationTime(int64_t seconds);
+    // A read-only view of count bytes from offset, a multiple of kFileViewGranularity, all
+    // inside the file (a view past the end would fault when read). It stays valid after the
+    // handle is closed; UnmapView (cvnHostMemory.h) releases it. Null and the last error
+    // (kErrorInvalidParameter for a range the file does not hold).
+    const void* MapView(uint64_t offset, size_t count);
 
 private:
     friend bool CopyFile(std::u16string_view, std::u16string_view, bool);
@@ -75,6 +80,9 @@ private:
     uint64_t inode_;
     std::string hostPath_;  // for the test hook (cvnHostFileHook.h)
 };
+
+// Where file views may start: the device's allocation granularity.
+constexpr uint64_t kFileViewGranularity = 65536;
 
 Ref<File> OpenFile(std::u16string_view path, unsigned access, Disposition disposition, Sharing sharing);
 std::optional<FileStat> StatPath(std::u16string_view path);

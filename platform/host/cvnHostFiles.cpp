@@ -5,9 +5,11 @@
 #include "cvnHostFile.h"
 
 #include "cvnHostFileHook.h"
+#include "cvnHostMemory.h"
 #include "cvnHostPaths.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,6 +240,28 @@ bool File::SetCreationTime(int64_t seconds)
         return false;
     }
     return true;
+}
+
+const void* File::MapView(uint64_t offset, size_t count)
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        Fail(errno);
+        return nullptr;
+    }
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (!(access_ & kAccessRead) || count == 0 || offset % kFileViewGranularity != 0 || offset >= size ||
+        count > size - offset) {
+        SetLastError(kErrorInvalidParameter);
+        return nullptr;
+    }
+    void* view = ::mmap(nullptr, count, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(offset));
+    if (view == MAP_FAILED) {
+        Fail(errno);
+        return nullptr;
+    }
+    KeepFileView(view, count);
+    return view;
 }
 
 Ref<File> OpenFile(std::u16string_view path, unsigned access, Disposition disposition, Sharing sharing)

@@ -26,13 +26,13 @@ size_t PageRound(size_t size)
 
 struct View {
     size_t length;
-    Ref<SharedMemory> mapping;  // a view keeps its mapping, as on the device
+    Ref<SharedMemory> mapping;  // a view keeps its mapping, as on the device; none for a file view
 };
 
 struct MemoryTables {
     std::mutex mutex;
     std::map<void*, size_t> blocks;
-    std::map<void*, View> views;
+    std::map<const void*, View> views;
     std::unordered_map<std::u16string, SharedMemory*> names;  // weak, as the events' table
 };
 
@@ -192,7 +192,13 @@ Ref<SharedMemory> OpenSharedMemory(std::u16string_view name, uint32_t size)
     return mapping;
 }
 
-bool UnmapView(void* view)
+void KeepFileView(void* view, size_t length)
+{
+    std::lock_guard lock(Tables().mutex);
+    Tables().views[view] = View{length, {}};
+}
+
+bool UnmapView(const void* view)
 {
     View removed;
     {
@@ -205,7 +211,7 @@ bool UnmapView(void* view)
         removed = std::move(it->second);
         Tables().views.erase(it);
     }
-    if (::munmap(view, removed.length) != 0) {
+    if (::munmap(const_cast<void*>(view), removed.length) != 0) {
         SetLastError(ErrorFromErrno(errno));
         return false;
     }

@@ -47,7 +47,10 @@ private:
 // Creates the mapping, or opens it when the name exists (last error kErrorAlreadyExists;
 // it grows to size when smaller). Size 0 is refused.
 Ref<SharedMemory> OpenSharedMemory(std::u16string_view name, uint32_t size);
-// Removes a view made by SharedMemory::Map; false (kErrorInvalidAddress) for another address.
-bool UnmapView(void* view);
+// Removes a view made by SharedMemory::Map or File::MapView; false (kErrorInvalidAddress) for
+// another address.
+bool UnmapView(const void* view);
+// For File::MapView: records a view of length bytes so that UnmapView can release it.
+void KeepFileView(void* view, size_t length);
 
 }  // namespace cvnHost

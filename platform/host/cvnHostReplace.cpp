@@ -64,4 +64,52 @@ bool ReplaceFile(std::u16string_view from, std::u16string_view to)
     return true;
 }
 
+bool WriteOwnerOnlyFile(std::u16string_view path, const void* bytes, size_t count)
+{
+    const std::optional<ResolvedPath> target = ResolveDevicePath(path);
+    if (!target)
+        return false;
+    if (!target->parentExists) {
+        SetLastError(kErrorPathNotFound);
+        return false;
+    }
+    const std::string temporary = target->hostPath + ".tmp";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Fail(errno);
+    // The mask of the process may take bits away, never add them: set exactly 0600.
+    bool ok = ::fchmod(fd, 0600) == 0;
+    const char* next = static_cast<const char*>(bytes);
+    size_t left = count;
+    while (ok && left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok) {
+            next += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), target->hostPath.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return Fail(err != 0 ? err : EIO);
+    }
+    if (!FlushFolder(target->parentPath))
+        return false;
+    SetLastError(kErrorSuccess);
+    return true;
+}
+
 }  // namespace cvnHost

@@ -1,0 +1,73 @@
+#include "SettingsAccessors.h"
+
+#include "CCommonSettingsImp.h"
+#include "CProfileSettingsImp.h"
+
+#include <new>
+
+namespace {
+
+struct Objects {
+    int users = 0;
+    QPointer<CProfileSettingsImp> profile;
+    QPointer<CCommonSettingsImp> common;
+};
+
+Objects& Held()
+{
+    static Objects objects;
+    return objects;
+}
+
+template <class T>
+void Retire(QPointer<T>& object)
+{
+    if (object)
+        object->deleteLater();
+    object.clear();
+}
+
+}  // namespace
+
+void GetSettingsRef()
+{
+    ++Held().users;
+}
+
+void ReleaseSettingsRef()
+{
+    Objects& held = Held();
+    if (held.users <= 0)
+        return;
+    if (--held.users == 0) {
+        Retire(held.profile);
+        Retire(held.common);
+    }
+}
+
+int GetSettingsUserCount()
+{
+    return Held().users;
+}
+
+ICommonSettings* GetCommonSettings()
+{
+    Objects& held = Held();
+    if (!held.common)
+        held.common = new (std::nothrow) CCommonSettingsImp;
+    return held.common.data();
+}
+
+IProfileSettings* GetProfileSettings()
+{
+    Objects& held = Held();
+    ICommonSettings* common = GetCommonSettings();
+    if (common == nullptr)
+        return nullptr;
+    const int selected = common->GetSelectedProfile();
+    if (held.profile && held.profile->GetShownProfile() == selected)
+        return held.profile.data();
+    Retire(held.profile);
+    held.profile = new (std::nothrow) CProfileSettingsImp(common->GetActiveProfile(), selected);
+    return held.profile.data();
+}

@@ -1,0 +1,29 @@
+// The accessors of the settings objects (interface thread only). Users call GetSettingsRef
+// when they start using settings and ReleaseSettingsRef when they end, in pairs; the last
+// release lets every settings object go, and the next accessor call builds fresh ones.
+//
+// Objects that go are deleted later (deleteLater), never while a caller may still be inside
+// one of their operations. A user that keeps an interface across calls keeps a QPointer to its
+// object (KeepSettingsObject) and asks the accessor again once it is null.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class ICommonSettings;
+class IProfileSettings;
+
+void GetSettingsRef();
+void ReleaseSettingsRef();
+int GetSettingsUserCount();
+
+// The profile selected for editing in the common settings; rebuilt when that selection
+// changed. Null when the object cannot be made.
+IProfileSettings* GetProfileSettings();
+ICommonSettings* GetCommonSettings();
+
+template <class Interface>
+QPointer<QObject> KeepSettingsObject(Interface* settings)
+{
+    return QPointer<QObject>(dynamic_cast<QObject*>(settings));
+}

@@ -1,0 +1,30 @@
+// What the settings objects and providers share as bus consumers: one locking item per
+// setting they follow, the value copied out under that lock, and signal connectors that
+// never connect twice.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "cvnCDataItem.h"
+#include "cvnCSettingValue.h"
+
+class QObject;
+
+using SettingItem = cvnCDataItem<cvnCSettingValue>;
+
+// One item per identifier, in that order, each with its own lock; for the consumer base.
+QList<cvnData*> MakeSettingItems(std::initializer_list<uint32_t> ids);
+QList<cvnData*> MakeSettingItems(const QList<uint32_t>& ids);
+// The item's value, copied under its lock; false (value empty) when the lock fails or the
+// item is not a setting item.
+bool ReadSettingItem(cvnData* item, cvnCSettingValue& value);
+// A text value as a QString; empty for a value without text.
+QString SettingText(const cvnCSettingValue& value);
+
+// Disconnects the signal from the member, then connects it (automatic connection): calling
+// it twice connects once. False when Qt refuses the connection.
+bool ConnectOnce(const QObject* sender, const char* signal, const QObject* receiver, const char* member);

@@ -1,0 +1,215 @@
+#include "FileUtils.h"
+
+#include "cvnHost.h"
+#include "cvnHostFile.h"
+
+#include <QDir>
+
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr QChar kSeparator = u'\\';
+// The device's longest path, in characters, with its terminating zero.
+constexpr qsizetype kMaxPath = 260;
+
+std::u16string_view View(const QString& text)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+}
+
+QString FromView(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<cvnHost::FileStat> Stat(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return cvnHost::StatPath(View(ToDeviceSeparators(path)));
+}
+
+struct HddRoot {
+    std::mutex lock;
+    std::function<QString()> source;
+};
+
+HddRoot& Root()
+{
+    static HddRoot root;
+    return root;
+}
+
+bool FindInto(const QString& folder, const QStringList& filters, QStringList& out, int depth, bool namesOnly)
+{
+    const QString base = WithTrailingBackslash(folder);
+    cvnHost::FindEntry entry;
+    cvnHost::Ref<cvnHost::Search> search = cvnHost::FindFirst(View(base + QStringLiteral("*.*")), entry);
+    if (!search)
+        return false;
+    bool found = false;
+    do {
+        const QString name = FromView(entry.name);
+        if (entry.stat.directory) {
+            if (depth != 0 && name != QLatin1String(".") && name != QLatin1String(".."))
+                found = FindInto(base + name, filters, out, depth - 1, namesOnly) || found;
+        } else if (filters.isEmpty() || QDir::match(filters, name)) {
+            out.append(namesOnly ? name : base + name);
+            found = true;
+        }
+    } while (search->Next(entry));
+    return found;
+}
+
+}  // namespace
+
+QString ToDeviceSeparators(const QString& path)
+{
+    QString result = path;
+    result.replace(u'/', kSeparator);
+    return result;
+}
+
+bool FileExists(const QString& path)
+{
+    const std::optional<cvnHost::FileStat> stat = Stat(path);
+    return stat && !stat->directory;
+}
+
+bool DirectoryExists(const QString& path)
+{
+    const std::optional<cvnHost::FileStat> stat = Stat(path);
+    return stat && stat->directory;
+}
+
+QString WithTrailingBackslash(const QString& path)
+{
+    QString result = ToDeviceSeparators(path);
+    if (!result.endsWith(kSeparator))
+        result.append(kSeparator);
+    return result;
+}
+
+QString StripTrailingSeparators(const QString& path)
+{
+    QString result = ToDeviceSeparators(path);
+    while (result.endsWith(kSeparator))
+        result.chop(1);
+    return result;
+}
+
+QString ParentFolderOf(const QString& path)
+{
+    const QString native = ToDeviceSeparators(path);
+    if (native.endsWith(kSeparator))
+        return native;
+    const qsizetype cut = native.lastIndexOf(kSeparator);
+    return cut < 0 ? QStringLiteral("") : native.left(cut);
+}
+
+QString LastPathComponent(const QString& path)
+{
+    const QString stripped = StripTrailingSeparators(path);
+    const qsizetype cut = stripped.lastIndexOf(kSeparator);
+    return cut < 0 ? stripped : stripped.mid(cut + 1);
+}
+
+QString CanonicalPath(const QString& path)
+{
+    const QString native = ToDeviceSeparators(path);
+    if (native.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const QString& part : native.split(kSeparator, Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return QString();
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    QString result = kSeparator + parts.join(kSeparator);
+    if (native.endsWith(kSeparator) && !parts.isEmpty())
+        result.append(kSeparator);
+    if (result.size() >= kMaxPath)
+        return QString();
+    // Through the device root: a link that leads out of it has no canonical form here.
+    if (!cvnHost::ResolvePath(View(result)))
+        return QString();
+    return result;
+}
+
+void SetHddRootSource(std::function<QString()> source)
+{
+    std::lock_guard<std::mutex> hold(Root().lock);
+    Root().source = std::move(source);
+}
+
+bool IsUnderHddRoot(const QString& path)
+{
+    QString root;
+    {
+        std::lock_guard<std::mutex> hold(Root().lock);
+        root = Root().source ? Root().source() : QStringLiteral("\\HDD\\");
+    }
+    root = StripTrailingSeparators(root);
+    if (root.isEmpty())
+        return false;  // an unknown root holds nothing, not everything
+    const QString canonical = CanonicalPath(path);
+    if (canonical.isNull())
+        return false;
+    // The whole last component: \HDD2\x is not below \HDD.
+    return canonical.compare(root, Qt::CaseInsensitive) == 0 ||
+           canonical.startsWith(root + kSeparator, Qt::CaseInsensitive);
+}
+
+bool DeleteFileAt(const QString& path)
+{
+    return !path.isEmpty() && cvnHost::DeleteFile(View(ToDeviceSeparators(path)));
+}
+
+int ReadFileAt(const QString& path, qint64 offset, int count, QByteArray& out)
+{
+    out.clear();
+    if (offset < 0 || count <= 0 || path.isEmpty())
+        return -1;
+    cvnHost::Ref<cvnHost::File> file = cvnHost::OpenFile(View(ToDeviceSeparators(path)), cvnHost::kAccessRead,
+                                                         cvnHost::Disposition::OpenExisting, cvnHost::Sharing::ReadWrite);
+    if (!file || !file->Seek(offset, 0))
+        return -1;
+    // The buffer is sized by what the file holds, not by what was asked for.
+    const std::optional<cvnHost::FileStat> stat = file->Stat();
+    if (!stat)
+        return -1;
+    const uint64_t remaining = stat->size > static_cast<uint64_t>(offset) ? stat->size - static_cast<uint64_t>(offset) : 0;
+    const qsizetype wanted = static_cast<qsizetype>(std::min<uint64_t>(remaining, static_cast<uint64_t>(count)));
+    out.resize(wanted);
+    qsizetype done = 0;
+    while (done < wanted) {
+        const std::optional<uint32_t> read = file->Read(out.data() + done, static_cast<uint32_t>(wanted - done));
+        if (!read) {
+            out.clear();
+            return -1;
+        }
+        if (*read == 0)
+            break;
+        done += *read;
+    }
+    out.truncate(done);
+    return static_cast<int>(done);
+}
+
+bool FindFilesRecursive(const QString& folder, const QStringList& filters, QStringList& out, int depth,
+                        bool append, bool namesOnly)
+{
+    if (!append)
+        out.clear();
+    if (folder.isEmpty())
+        return false;
+    return FindInto(folder, filters, out, depth, namesOnly);
+}

@@ -1,0 +1,51 @@
+// File helpers of the interface and the map manager over the device file system: tests for
+// files and folders, path forms, deleting, reading a byte range and a search over a folder
+// tree. Paths are device paths; "/" and "\" may be mixed in arguments, results use "\".
+// Failures give false, a null string or -1; nothing is logged.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The path with every "/" turned into the device's separator "\".
+QString ToDeviceSeparators(const QString& path);
+
+bool FileExists(const QString& path);
+bool DirectoryExists(const QString& path);
+
+// \A\B and /A/B/ both give \A\B\.
+QString WithTrailingBackslash(const QString& path);
+QString StripTrailingSeparators(const QString& path);
+// The folder holding the named item: \A\B\c.txt gives \A\B; c.txt gives ""; a path ending
+// with "\" stays as it is.
+QString ParentFolderOf(const QString& path);
+// \A\B\c.txt gives c.txt, \A\B\ gives B; the whole path when it has no separator.
+QString LastPathComponent(const QString& path);
+
+// The path from the root, with "." and ".." resolved and repeated separators joined; a
+// trailing "\" stays. Null when ".." would leave the root, when the result passes the
+// device's 260 characters, or when the path leads outside the device root (links).
+QString CanonicalPath(const QString& path);
+// True when the canonical form lies in the internal storage root, compared without case.
+// False while the root is unknown (empty).
+bool IsUnderHddRoot(const QString& path);
+// Where IsUnderHddRoot takes the internal storage root from (the system manager installs
+// its own); an empty function brings back the default, "\HDD\".
+void SetHddRootSource(std::function<QString()> source);
+
+bool DeleteFileAt(const QString& path);
+
+// Reads count bytes at offset into out: the number of bytes read, out shortened to it
+// (40 for 100 bytes at 10 of a 50-byte file). -1 and out empty for a negative offset, a
+// count of 0 or less (the file is not opened then), or a file that cannot be read.
+int ReadFileAt(const QString& path, qint64 offset, int count, QByteArray& out);
+
+// Files below folder whose names match one of the wildcard filters (all files when there
+// are none), as names alone or as folder + name. Depth 0 searches the folder alone, a
+// negative depth the whole tree. out is cleared first unless append. True when this call
+// found at least one file; false for an empty folder name.
+bool FindFilesRecursive(const QString& folder, const QStringList& filters, QStringList& out, int depth,
+                        bool append, bool namesOnly);
