@@ -66,10 +66,10 @@ uint32_t cvnBCLDP::WantedBit(uint32_t dataId)
     case kMMResult: return 0x40;
     case kReceiverInfo: return 0x80;
     case kStatus: return 0x200;
-    case 0x0200000C: return 0x400;
-    case 0x0200000D: return 0x800;
+    case kManeuvers: return 0x400;
+    case kManeuverText: return 0x800;
     case kOnFlaggedRoad: return 0x1000;
-    case 0x0200000F: return 0x2000;
+    case kUpcomingSegments: return 0x2000;
     case kSpeedLimit: return 0x4000;
     case kExtSimState: return 0x8000;
     case kReceiverActivity: return 0x82;
@@ -82,6 +82,10 @@ int cvnBCLDP::OnItemStart(uint32_t dataId)
     m_wanted.fetch_or(WantedBit(dataId), std::memory_order_acq_rel);
     if (dataId == kStatus) {
         UpdateStatus(false);
+    } else if (dataId == kManeuvers && m_worker != nullptr) {
+        m_worker->Signal(kWorkerManeuvers);
+    } else if (dataId == kSpeedLimit && m_worker != nullptr) {
+        m_worker->Signal(kWorkerSpeedLimit);
     }
     return 0;
 }
@@ -95,6 +99,16 @@ int cvnBCLDP::OnItemStop(uint32_t dataId)
         if (m_onFlaggedRoad.Lock() == 0) {
             m_onFlaggedRoad.Record().value = 0;
             m_onFlaggedRoad.Unlock();
+        }
+    } else if (dataId == kManeuverText) {
+        if (m_maneuverText.Lock() == 0) {
+            m_maneuverText.Record().Clear();
+            m_maneuverText.Unlock();
+        }
+    } else if (dataId == kUpcomingSegments) {
+        if (m_upcoming.Lock() == 0) {
+            m_upcoming.Record().Clear();
+            m_upcoming.Unlock();
         }
     } else if (dataId == kSpeedLimit) {
         if (m_speedLimit.Lock() == 0) {
@@ -123,7 +137,9 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
     case kReceiverInfo: return &m_receiverInfo;
     case kStatus: return &m_status;
     case kMMResult2: return &m_mmResult2;
+    case kManeuverText: return &m_maneuverText;
     case kOnFlaggedRoad: return &m_onFlaggedRoad;
+    case kUpcomingSegments: return &m_upcoming;
     case kSpeedLimit: return &m_speedLimit;
     case kExtSimState: return &m_extSimState;
     case kReceiverActivity: return &m_activity;
@@ -251,6 +267,29 @@ void cvnBCLDP::UpdateStatus(bool publish)
     if (publish && (WantedMask() & WantedBit(kStatus)) != 0) {
         Publish(kStatus);
     }
+}
+
+void cvnBCLDP::UpdateSpeedLimit()
+{
+    if ((WantedMask() & WantedBit(kSpeedLimit)) == 0 || m_worker == nullptr || m_worker->DbHandle() == nullptr) {
+        return;
+    }
+    if (m_mmResult.Lock() != 0) {
+        return;
+    }
+    const CRoadSegment segment = m_mmResult.Record().segment;
+    m_mmResult.Unlock();
+    if (segment.IsFilled()) {
+        // The limit query on the matched road comes with the road-network queries; until then
+        // the item keeps its last value, as it does without a maneuver generator.
+        return;
+    }
+    if (m_speedLimit.Lock() != 0) {
+        return;
+    }
+    m_speedLimit.Record() = cvnSpeedLimitData_t{};
+    m_speedLimit.Unlock();
+    Publish(kSpeedLimit);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "cvnGPSTime.h"
 #include "cvnLDPParts.h"
 #include "cvnLDPRecords.h"
+#include "cvnManeuverText.h"
 #include "cvnMMParams.h"
 #include "cvnMMResult.h"
 #include "cvnPVTData.h"
@@ -36,7 +37,10 @@ public:
     static constexpr uint32_t kReceiverInfo = 0x02000008;
     static constexpr uint32_t kStatus = 0x0200000A;
     static constexpr uint32_t kMMResult2 = 0x0200000B;
+    static constexpr uint32_t kManeuvers = 0x0200000C;
+    static constexpr uint32_t kManeuverText = 0x0200000D;
     static constexpr uint32_t kOnFlaggedRoad = 0x0200000E;
+    static constexpr uint32_t kUpcomingSegments = 0x0200000F;
     static constexpr uint32_t kSpeedLimit = 0x02000010;
     static constexpr uint32_t kExtSimState = 0x02000011;
     static constexpr uint32_t kReceiverActivity = 0x02000014;
@@ -121,6 +125,11 @@ public:
     virtual bool PlayerRuns() const { return false; }
     virtual bool SimulatorReady() const { return false; }
     virtual int SimulationStep() { return 0; }
+    // After each match and on worker event 10: the maneuver items from the generator, which
+    // comes with routing; until then there is none to create and nothing is published.
+    virtual void GenerateManeuvers() {}
+    // After each match and on worker event 11: the speed-limit item of the matched road.
+    void UpdateSpeedLimit();
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
@@ -177,7 +186,9 @@ protected:
     cvnCDataItem<cvnLDPReceiverInfo_t> m_receiverInfo{kReceiverInfo, true};
     cvnCDataItem<cvnLDPStatus_t> m_status{kStatus, true};
     cvnCDataItem<cvnMMResult_t> m_mmResult2{kMMResult2, true};
+    cvnCDataItem<cvnManeuverText_t> m_maneuverText{kManeuverText, true};
     cvnCDataItem<cvnLDPByte_t> m_onFlaggedRoad{kOnFlaggedRoad, true};
+    cvnCDataItem<cvnSegmentListData_t> m_upcoming{kUpcomingSegments, true};
     cvnCDataItem<cvnSpeedLimitData_t> m_speedLimit{kSpeedLimit, true};
     cvnCDataItem<cvnExtSimState_t> m_extSimState{kExtSimState, true};
     cvnCDataItem<cvnLDPByte_t> m_activity{kReceiverActivity, true};
