@@ -38,6 +38,7 @@ bool ParseDecimal(const char* text, long& value)
 cvnBCLDP::cvnBCLDP(int navigationMode) : m_navigationMode(navigationMode == 0 ? 1 : navigationMode)
 {
     cvnMM_SetDefaults(m_mmParams);
+    ConfigureFilters();
     m_detailed.Record().fixQuality = cvnDetailedPVTData_t::kQualityUnknown;
     m_pvtSatellites.Record().detailed.fixQuality = cvnDetailedPVTData_t::kQualityUnknown;
 }
@@ -397,24 +398,27 @@ void cvnBCLDP::ReadMatchingSections(const cvnCIniFile& ini)
 
 bool cvnNMEA_ChecksumOk(const char* sentence, size_t length)
 {
-    if (sentence == nullptr || length < 4 || sentence[0] != '$') {
+    if (sentence == nullptr) {
+        return false;
+    }
+    while (length > 0 && (sentence[length - 1] == '\t' || sentence[length - 1] == '\n' ||
+                          sentence[length - 1] == '\r' || sentence[length - 1] == ' ')) {
+        --length;
+    }
+    if (length <= 3 || sentence[0] != '$' || sentence[length - 3] != '*') {
         return false;
     }
     uint8_t sum = 0;
-    size_t i = 1;
-    for (; i < length && sentence[i] != '*'; ++i) {
+    for (size_t i = 1; i < length - 3; ++i) {
         sum ^= static_cast<uint8_t>(sentence[i]);
     }
-    if (i + 3 > length) {
-        return false;
-    }
+    // Upper-case hexadecimal only, as the receivers write it.
     auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     };
-    const int high = hex(sentence[i + 1]);
-    const int low = hex(sentence[i + 2]);
+    const int high = hex(sentence[length - 2]);
+    const int low = hex(sentence[length - 1]);
     return high >= 0 && low >= 0 && ((high << 4) | low) == sum;
 }

@@ -12,6 +12,7 @@
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnGPSTime.h"
+#include "cvnLDPFilters.h"
 #include "cvnLDPParts.h"
 #include "cvnLDPRecords.h"
 #include "cvnManeuverText.h"
@@ -85,6 +86,18 @@ public:
         float heading = 0.0f;
     };
 
+    // The working records of the epoch whose sentences are arriving, and what came of it.
+    struct Epoch {
+        cvnPositionData_t position;
+        cvnPVTData_t pvt;
+        cvnDetailedPVTData_t detailed;
+        bool rmc = false;
+        bool gga = false;
+        bool gsa = false;
+        bool gsv = false;
+        bool vtg = false;
+    };
+
     explicit cvnBCLDP(int navigationMode);
     ~cvnBCLDP() override;
 
@@ -119,6 +132,25 @@ public:
     // goes to the receiver as aiding data and is published as restored.
     void RestoreLastPosition();
 
+    // Per-fix processing, on the worker under the LDP lock.
+    Epoch& WorkingEpoch() { return m_epoch; }
+    // The epoch pipeline: smoothing, publication, the unmatched result. True when complete.
+    virtual bool OnEpochComplete();
+    // UTC hhmmss.sss and ddmmyy into the time item.
+    void SetGpsTime(double utcTime, int32_t date);
+    // Publishes the item unless it went out in this epoch or nobody wants it; the PVT also
+    // saves the last position.
+    void PublishOnce(uint32_t dataId);
+    // Writes the last position to the six saved settings.
+    void SaveLastPosition();
+    virtual bool AcceptNofixPosition() const { return false; }
+    bool ReceiverInput() const { return m_receiverInput.load(std::memory_order_acquire); }
+    cvnCDataItem<cvnSatelliteInfo_t>& SatellitesItem() { return m_satellites; }
+    // The satellites-used count of the detailed record as last published.
+    uint8_t PublishedSatellitesUsed();
+    void SetMapMatchingMode(bool on) { m_mapMatching = on; }
+    void SetSnapToRoad(bool on) { m_snapToRoad = on; }
+
     // The track player and the route simulator, as the worker asks for them; they come with
     // their parts. SimulatorReady: route simulation runs with a ready simulator.
     // SimulationStep, once a second while either drives the position: 0, or -1 when it failed.
@@ -134,7 +166,7 @@ public:
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
 
-    // The worker's parser; null drops the sentences (until the parser exists). Set before Init.
+    // A parser in place of the NMEA parser (tests watch the sentences the worker hands on).
     void SetSentenceParser(cvnILDPSentenceParser* parser) { m_parser.store(parser, std::memory_order_release); }
     cvnILDPSentenceParser* SentenceParser() const { return m_parser.load(std::memory_order_acquire); }
 
@@ -154,6 +186,17 @@ public:
 
 protected:
     bool EnsureRecorder();
+    // The record's coordinates become the last known position, or, when it has none, the
+    // last known position fills it and the epoch counts as restored.
+    void ExchangeLastKnown(cvnPositionData_t& position, float* heading);
+    void ExchangeLastKnown(cvnMMResult_t& result);
+    void SmoothFix();
+    void PublishEpoch();
+    bool MatchFix();
+    void FinishEpoch(bool withTime);
+    void UpdatePropagation();
+    void ClearEpoch();
+    void ConfigureFilters();
     static uint32_t WantedBit(uint32_t dataId);
 
     int m_navigationMode;
@@ -167,6 +210,24 @@ protected:
     float m_lastHeading = 0.0f;
     LastKnown m_lastKnown;
     std::vector<uint32_t> m_declared;
+
+    // Per-fix state: the working records, the last accepted epoch, the filters.
+    Epoch m_epoch;
+    cvnPVTData_t m_previousPvt;
+    cvnPositionData_t m_previousPosition;
+    cvnMMResult_t m_match;
+    uint32_t m_publishedOnce = 0;  // the items' wanted bits, once per epoch
+    bool m_matchDone = false;
+    bool m_restored = false;
+    bool m_headingPrimed = false;
+    bool m_mapMatching = true;
+    bool m_snapToRoad = false;
+    cvnLDPWindowFilter m_speedWindow;
+    cvnLDPAdaptiveExpFilter m_speedAdaptive;
+    cvnLDPMeanFilter m_meanLongitude;
+    cvnLDPMeanFilter m_meanLatitude;
+    cvnLDPMeanFilter m_meanAltitude;
+    cvnLDPExpFilter m_headingFilter;
 
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
