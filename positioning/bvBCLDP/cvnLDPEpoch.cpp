@@ -210,6 +210,8 @@ void cvnBCLDP::SmoothFix()
         return;
     }
     const double t = m_gpsTime.Record().secondsOfWeek;
+    // The solution carries the fix's position, so that the previous one is a whole fix.
+    v.position = p;
     if (m_previousPvt.position.latitude == 0.0 && m_previousPvt.position.longitude == 0.0) {
         m_previousPvt = v;
         m_previousPosition = p;
