@@ -585,6 +585,9 @@ TEST_F(PositioningTest, LoopingReplayPlaysAgainAndPlainReplayEnds)
             ASSERT_TRUE(Eventually([&] { return component->RecorderState().load() == cvnBCLDP::kRecorderIdle; }));
             EXPECT_FALSE(recorder.IsLogReplaying());
             EXPECT_FALSE(recorder.IsPvtReplaying());
+            // The worker may still be taking the last sentence from the ring.
+            EXPECT_TRUE(Eventually([&] { return seen.Count() >= sentences.size(); }));
+            cvnOS_Sleep(50);
         }
         component->Uninit();
         const std::vector<std::string> taken = seen.Taken();

@@ -280,6 +280,14 @@ TEST_F(EpochTest, NoHdopKeepsTheSpeedGatesOn)
     EXPECT_EQ(component->SpeedRateLimit(), 0.0);
 }
 
+class TestManager : public cvnCManager {
+public:
+    int InitPlatform(const char16_t*) override { return 0; }
+    int OnSetSavedSettingsPath(int) override { return 0; }
+    int ShutdownPlatform() override { return 0; }
+    int Configure() override { return 0; }
+};
+
 class SavedPositionTest : public EpochTest {
 protected:
     void SetUp() override
@@ -290,7 +298,8 @@ protected:
     }
     void TearDown() override
     {
-        cvnSavedSettingsComponent::DestroyInstance();
+        // The manager's table lets go of the store and disposes of it.
+        TestManager().Shutdown();
         EpochTest::TearDown();
     }
     void StartSettings()
@@ -327,7 +336,8 @@ TEST_F(SavedPositionTest, LastPositionIsSavedWithoutAFileWritePerEpochAndRestore
     }
     ASSERT_EQ(settings->Save(), 0);
     ASSERT_TRUE(Eventually([&] { return ExistsHost("App/settings.xml") && ReadHost("App/settings.xml") != before; }));
-    cvnSavedSettingsComponent::DestroyInstance();
+    TestManager().Shutdown();
+    ASSERT_EQ(cvnCManager::GetComponent(cvnBCLDP::kLatitudeSetting), nullptr);
 
     StartSettings();
     auto restarted = Make();
