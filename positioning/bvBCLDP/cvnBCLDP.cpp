@@ -184,7 +184,8 @@ int cvnBCLDP::Init()
     m_declared.clear();
     for (uint32_t id : {kGpsTime, kPosition, kPvt, kDetailedPvt, kSatellites, kPvtSatellites, kMMResult, kSpeedLimit,
                         kReceiverInfo, kReceiverActivity, kStatus, kExtSimState}) {
-        if (DeclareData(id) == 0) {
+        // A declared item delivers only once the bus holds its object.
+        if (DeclareData(id) == 0 && SetDataObject(id, GetDataObject(id)) == 1) {
             m_declared.push_back(id);
         }
     }

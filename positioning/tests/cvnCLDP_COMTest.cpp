@@ -423,6 +423,22 @@ TEST_F(PositioningTest, InitDeclaresThePublishedItemsInOrder)
     }
     EXPECT_EQ(component->GetDataObject(0x02007001), nullptr);
     EXPECT_EQ(component->GetDataObject(0x02000009), nullptr);
+
+    // A subscriber of a declared item gets what is published.
+    struct Counter : cvnBCComponent {
+        cvnDataCallback GetCallback(uint32_t) override { return &Counter::Count; }
+        static int Count(cvnBCComponent* consumer, cvnBCComponent*, uint32_t, cvnData* item)
+        {
+            static_cast<Counter*>(consumer)->delivered += item != nullptr ? 1 : 0;
+            return 0;
+        }
+        std::atomic<int> delivered{0};
+    } counter;
+    ASSERT_EQ(counter.Subscribe(component.get(), cvnBCLDP::kPvtSatellites, CVN_DEFAULT_PRIORITY), 0);
+    const int before = counter.delivered.load();
+    component->Publish(cvnBCLDP::kPvtSatellites);
+    EXPECT_EQ(counter.delivered.load(), before + 1);
+    counter.Unsubscribe(component.get(), cvnBCLDP::kPvtSatellites);
     component->Uninit();
 }
 
