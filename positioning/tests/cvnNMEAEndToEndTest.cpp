@@ -251,7 +251,8 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
         ++compared;
     }
     ::pclose(reader);
-    EXPECT_GE(compared, expected.size() - 1);
+    // gpsd may miss the first epochs while it looks at the new device.
+    EXPECT_GE(compared, expected.size() - 5);
 }
 
 }  // namespace
