@@ -38,6 +38,7 @@ bool ParseDecimal(const char* text, long& value)
 cvnBCLDP::cvnBCLDP(int navigationMode) : m_navigationMode(navigationMode == 0 ? 1 : navigationMode)
 {
     cvnMM_SetDefaults(m_mmParams);
+    ConfigureFilters();
     m_detailed.Record().fixQuality = cvnDetailedPVTData_t::kQualityUnknown;
     m_pvtSatellites.Record().detailed.fixQuality = cvnDetailedPVTData_t::kQualityUnknown;
 }
@@ -66,10 +67,10 @@ uint32_t cvnBCLDP::WantedBit(uint32_t dataId)
     case kMMResult: return 0x40;
     case kReceiverInfo: return 0x80;
     case kStatus: return 0x200;
-    case 0x0200000C: return 0x400;
-    case 0x0200000D: return 0x800;
+    case kManeuvers: return 0x400;
+    case kManeuverText: return 0x800;
     case kOnFlaggedRoad: return 0x1000;
-    case 0x0200000F: return 0x2000;
+    case kUpcomingSegments: return 0x2000;
     case kSpeedLimit: return 0x4000;
     case kExtSimState: return 0x8000;
     case kReceiverActivity: return 0x82;
@@ -82,6 +83,10 @@ int cvnBCLDP::OnItemStart(uint32_t dataId)
     m_wanted.fetch_or(WantedBit(dataId), std::memory_order_acq_rel);
     if (dataId == kStatus) {
         UpdateStatus(false);
+    } else if (dataId == kManeuvers && m_worker != nullptr) {
+        m_worker->Signal(kWorkerManeuvers);
+    } else if (dataId == kSpeedLimit && m_worker != nullptr) {
+        m_worker->Signal(kWorkerSpeedLimit);
     }
     return 0;
 }
@@ -95,6 +100,16 @@ int cvnBCLDP::OnItemStop(uint32_t dataId)
         if (m_onFlaggedRoad.Lock() == 0) {
             m_onFlaggedRoad.Record().value = 0;
             m_onFlaggedRoad.Unlock();
+        }
+    } else if (dataId == kManeuverText) {
+        if (m_maneuverText.Lock() == 0) {
+            m_maneuverText.Record().Clear();
+            m_maneuverText.Unlock();
+        }
+    } else if (dataId == kUpcomingSegments) {
+        if (m_upcoming.Lock() == 0) {
+            m_upcoming.Record().Clear();
+            m_upcoming.Unlock();
         }
     } else if (dataId == kSpeedLimit) {
         if (m_speedLimit.Lock() == 0) {
@@ -123,7 +138,9 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
     case kReceiverInfo: return &m_receiverInfo;
     case kStatus: return &m_status;
     case kMMResult2: return &m_mmResult2;
+    case kManeuverText: return &m_maneuverText;
     case kOnFlaggedRoad: return &m_onFlaggedRoad;
+    case kUpcomingSegments: return &m_upcoming;
     case kSpeedLimit: return &m_speedLimit;
     case kExtSimState: return &m_extSimState;
     case kReceiverActivity: return &m_activity;
@@ -167,7 +184,8 @@ int cvnBCLDP::Init()
     m_declared.clear();
     for (uint32_t id : {kGpsTime, kPosition, kPvt, kDetailedPvt, kSatellites, kPvtSatellites, kMMResult, kSpeedLimit,
                         kReceiverInfo, kReceiverActivity, kStatus, kExtSimState}) {
-        if (DeclareData(id) == 0) {
+        // A declared item delivers only once the bus holds its object.
+        if (DeclareData(id) == 0 && SetDataObject(id, GetDataObject(id)) == 1) {
             m_declared.push_back(id);
         }
     }
@@ -251,6 +269,29 @@ void cvnBCLDP::UpdateStatus(bool publish)
     if (publish && (WantedMask() & WantedBit(kStatus)) != 0) {
         Publish(kStatus);
     }
+}
+
+void cvnBCLDP::UpdateSpeedLimit()
+{
+    if ((WantedMask() & WantedBit(kSpeedLimit)) == 0 || m_worker == nullptr || m_worker->DbHandle() == nullptr) {
+        return;
+    }
+    if (m_mmResult.Lock() != 0) {
+        return;
+    }
+    const CRoadSegment segment = m_mmResult.Record().segment;
+    m_mmResult.Unlock();
+    if (segment.IsFilled()) {
+        // The limit query on the matched road comes with the road-network queries; until then
+        // the item keeps its last value, as it does without a maneuver generator.
+        return;
+    }
+    if (m_speedLimit.Lock() != 0) {
+        return;
+    }
+    m_speedLimit.Record() = cvnSpeedLimitData_t{};
+    m_speedLimit.Unlock();
+    Publish(kSpeedLimit);
 }
 
 namespace {
@@ -358,24 +399,27 @@ void cvnBCLDP::ReadMatchingSections(const cvnCIniFile& ini)
 
 bool cvnNMEA_ChecksumOk(const char* sentence, size_t length)
 {
-    if (sentence == nullptr || length < 4 || sentence[0] != '$') {
+    if (sentence == nullptr) {
+        return false;
+    }
+    while (length > 0 && (sentence[length - 1] == '\t' || sentence[length - 1] == '\n' ||
+                          sentence[length - 1] == '\r' || sentence[length - 1] == ' ')) {
+        --length;
+    }
+    if (length <= 3 || sentence[0] != '$' || sentence[length - 3] != '*') {
         return false;
     }
     uint8_t sum = 0;
-    size_t i = 1;
-    for (; i < length && sentence[i] != '*'; ++i) {
+    for (size_t i = 1; i < length - 3; ++i) {
         sum ^= static_cast<uint8_t>(sentence[i]);
     }
-    if (i + 3 > length) {
-        return false;
-    }
+    // Upper-case hexadecimal only, as the receivers write it.
     auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     };
-    const int high = hex(sentence[i + 1]);
-    const int low = hex(sentence[i + 2]);
+    const int high = hex(sentence[length - 2]);
+    const int low = hex(sentence[length - 1]);
     return high >= 0 && low >= 0 && ((high << 4) | low) == sum;
 }

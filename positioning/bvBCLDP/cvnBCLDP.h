@@ -12,8 +12,10 @@
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnGPSTime.h"
+#include "cvnLDPFilters.h"
 #include "cvnLDPParts.h"
 #include "cvnLDPRecords.h"
+#include "cvnManeuverText.h"
 #include "cvnMMParams.h"
 #include "cvnMMResult.h"
 #include "cvnPVTData.h"
@@ -36,7 +38,10 @@ public:
     static constexpr uint32_t kReceiverInfo = 0x02000008;
     static constexpr uint32_t kStatus = 0x0200000A;
     static constexpr uint32_t kMMResult2 = 0x0200000B;
+    static constexpr uint32_t kManeuvers = 0x0200000C;
+    static constexpr uint32_t kManeuverText = 0x0200000D;
     static constexpr uint32_t kOnFlaggedRoad = 0x0200000E;
+    static constexpr uint32_t kUpcomingSegments = 0x0200000F;
     static constexpr uint32_t kSpeedLimit = 0x02000010;
     static constexpr uint32_t kExtSimState = 0x02000011;
     static constexpr uint32_t kReceiverActivity = 0x02000014;
@@ -81,6 +86,18 @@ public:
         float heading = 0.0f;
     };
 
+    // The working records of the epoch whose sentences are arriving, and what came of it.
+    struct Epoch {
+        cvnPositionData_t position;
+        cvnPVTData_t pvt;
+        cvnDetailedPVTData_t detailed;
+        bool rmc = false;
+        bool gga = false;
+        bool gsa = false;
+        bool gsv = false;
+        bool vtg = false;
+    };
+
     explicit cvnBCLDP(int navigationMode);
     ~cvnBCLDP() override;
 
@@ -115,17 +132,41 @@ public:
     // goes to the receiver as aiding data and is published as restored.
     void RestoreLastPosition();
 
+    // Per-fix processing, on the worker under the LDP lock.
+    Epoch& WorkingEpoch() { return m_epoch; }
+    // The epoch pipeline: smoothing, publication, the unmatched result. True when complete.
+    virtual bool OnEpochComplete();
+    // UTC hhmmss.sss and ddmmyy into the time item.
+    void SetGpsTime(double utcTime, int32_t date);
+    // Publishes the item unless it went out in this epoch or nobody wants it; the PVT also
+    // saves the last position.
+    void PublishOnce(uint32_t dataId);
+    // Writes the last position to the six saved settings.
+    void SaveLastPosition();
+    virtual bool AcceptNofixPosition() const { return false; }
+    bool ReceiverInput() const { return m_receiverInput.load(std::memory_order_acquire); }
+    cvnCDataItem<cvnSatelliteInfo_t>& SatellitesItem() { return m_satellites; }
+    // The satellites-used count of the detailed record as last published.
+    uint8_t PublishedSatellitesUsed();
+    void SetMapMatchingMode(bool on) { m_mapMatching = on; }
+    void SetSnapToRoad(bool on) { m_snapToRoad = on; }
+
     // The track player and the route simulator, as the worker asks for them; they come with
     // their parts. SimulatorReady: route simulation runs with a ready simulator.
     // SimulationStep, once a second while either drives the position: 0, or -1 when it failed.
     virtual bool PlayerRuns() const { return false; }
     virtual bool SimulatorReady() const { return false; }
     virtual int SimulationStep() { return 0; }
+    // After each match and on worker event 10: the maneuver items from the generator, which
+    // comes with routing; until then there is none to create and nothing is published.
+    virtual void GenerateManeuvers() {}
+    // After each match and on worker event 11: the speed-limit item of the matched road.
+    void UpdateSpeedLimit();
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
 
-    // The worker's parser; null drops the sentences (until the parser exists). Set before Init.
+    // A parser in place of the NMEA parser (tests watch the sentences the worker hands on).
     void SetSentenceParser(cvnILDPSentenceParser* parser) { m_parser.store(parser, std::memory_order_release); }
     cvnILDPSentenceParser* SentenceParser() const { return m_parser.load(std::memory_order_acquire); }
 
@@ -145,6 +186,17 @@ public:
 
 protected:
     bool EnsureRecorder();
+    // The record's coordinates become the last known position, or, when it has none, the
+    // last known position fills it and the epoch counts as restored.
+    void ExchangeLastKnown(cvnPositionData_t& position, float* heading);
+    void ExchangeLastKnown(cvnMMResult_t& result);
+    void SmoothFix();
+    void PublishEpoch();
+    bool MatchFix();
+    void FinishEpoch(bool withTime);
+    void UpdatePropagation();
+    void ClearEpoch();
+    void ConfigureFilters();
     static uint32_t WantedBit(uint32_t dataId);
 
     int m_navigationMode;
@@ -158,6 +210,24 @@ protected:
     float m_lastHeading = 0.0f;
     LastKnown m_lastKnown;
     std::vector<uint32_t> m_declared;
+
+    // Per-fix state: the working records, the last accepted epoch, the filters.
+    Epoch m_epoch;
+    cvnPVTData_t m_previousPvt;
+    cvnPositionData_t m_previousPosition;
+    cvnMMResult_t m_match;
+    uint32_t m_publishedOnce = 0;  // the items' wanted bits, once per epoch
+    bool m_matchDone = false;
+    bool m_restored = false;
+    bool m_headingPrimed = false;
+    bool m_mapMatching = true;
+    bool m_snapToRoad = false;
+    cvnLDPWindowFilter m_speedWindow;
+    cvnLDPAdaptiveExpFilter m_speedAdaptive;
+    cvnLDPMeanFilter m_meanLongitude;
+    cvnLDPMeanFilter m_meanLatitude;
+    cvnLDPMeanFilter m_meanAltitude;
+    cvnLDPExpFilter m_headingFilter;
 
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
@@ -177,7 +247,9 @@ protected:
     cvnCDataItem<cvnLDPReceiverInfo_t> m_receiverInfo{kReceiverInfo, true};
     cvnCDataItem<cvnLDPStatus_t> m_status{kStatus, true};
     cvnCDataItem<cvnMMResult_t> m_mmResult2{kMMResult2, true};
+    cvnCDataItem<cvnManeuverText_t> m_maneuverText{kManeuverText, true};
     cvnCDataItem<cvnLDPByte_t> m_onFlaggedRoad{kOnFlaggedRoad, true};
+    cvnCDataItem<cvnSegmentListData_t> m_upcoming{kUpcomingSegments, true};
     cvnCDataItem<cvnSpeedLimitData_t> m_speedLimit{kSpeedLimit, true};
     cvnCDataItem<cvnExtSimState_t> m_extSimState{kExtSimState, true};
     cvnCDataItem<cvnLDPByte_t> m_activity{kReceiverActivity, true};

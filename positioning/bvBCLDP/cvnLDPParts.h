@@ -1,8 +1,7 @@
-// The parts of the location data processing that come with later work: the NMEA parser,
-// the propagation object, the position filters and the route simulator. Until then each is
-// the smallest object that keeps its place in the component: created and deleted where the
-// finished one will be, doing nothing else. The parser is a seam, so a test sees the
-// sentences the worker hands on.
+// The parts of the location data processing that come with later work: the propagation
+// object and the route simulator. Until then each is the smallest object that keeps its
+// place in the component: created and deleted where the finished one will be, doing nothing
+// else. The sentence parser is a seam, so a test sees the sentences the worker hands on.
 #pragma once
 
 #include <cstddef>
@@ -28,5 +27,6 @@ private:
     int32_t m_heading;
 };
 
-// True when the text after "$" up to "*" XORs to the two hexadecimal digits after "*".
+// True when the text after "$" up to "*" XORs to the two upper-case hexadecimal digits that
+// end the sentence (trailing blanks, tabs, CR and LF aside).
 bool cvnNMEA_ChecksumOk(const char* sentence, size_t length);

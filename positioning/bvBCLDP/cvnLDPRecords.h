@@ -1,11 +1,13 @@
 // The positioning component's own records on the data bus (items 0x02000006, 0x02000008, 0x0200000A,
-// 0x0200000E, 0x02000010, 0x02000011, 0x02000014, command 0x02007001) and the receiver
+// 0x0200000E, 0x0200000F, 0x02000010, 0x02000011, 0x02000014, command 0x02007001) and the receiver
 // blocks the controllers share with the component.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "CRoadSegment.h"
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnSatelliteInfo.h"
@@ -79,6 +81,23 @@ public:
     int Serialize(cvnCSerialBuffer& buffer) const override { return cvnWriteFields(buffer, value); }
     int DeSerialize(cvnCSerialBuffer& buffer) override { return cvnReadFields(buffer, value); }
     uint8_t value = 0;
+};
+
+// The road segments ahead as the maneuver generator lists them (item 0x0200000F). No byte
+// form: the list stays in the process. Copies are deep, so a subscriber's copy outlives the
+// generator's next list.
+class cvnSegmentListData_t : public cvnSerialObject {
+public:
+    int Serialize(cvnCSerialBuffer&) const override { return 0; }
+    int DeSerialize(cvnCSerialBuffer&) override { return 0; }
+    void Clear()
+    {
+        segments.clear();
+        value = -1;
+    }
+
+    std::vector<CRoadSegment> segments;
+    int32_t value = -1;  // the generator's value beside the list; -1 when empty
 };
 
 // Speed limit of the matched road. Byte form 12 bytes.

@@ -103,6 +103,12 @@ void cvnLDPWorker::HandleEvent(int index)
     case cvnBCLDP::kWorkerStopTimer:
         StopTimer();
         break;
+    case cvnBCLDP::kWorkerManeuvers:
+        m_owner.GenerateManeuvers();
+        break;
+    case cvnBCLDP::kWorkerSpeedLimit:
+        m_owner.UpdateSpeedLimit();
+        break;
     case cvnBCLDP::kWorkerSimulationParams:
         StartTimer();
         m_owner.SetReplayPaused(false);

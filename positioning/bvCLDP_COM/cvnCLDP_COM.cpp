@@ -290,7 +290,10 @@ void cvnCLDP_COM::ProcessSentences()
             m_recorder->WriteRecord(static_cast<uint32_t>(length), sentence);
         }
         cvnILDPSentenceParser* parser = SentenceParser();
-        if (cvnNMEA_ChecksumOk(sentence, length) && parser != nullptr && m_receiverInput.load()) {
+        if (parser == nullptr) {
+            parser = &m_nmea;
+        }
+        if (cvnNMEA_ChecksumOk(sentence, length) && m_receiverInput.load()) {
             parser->ParseSentence(sentence, length);
         }
     }

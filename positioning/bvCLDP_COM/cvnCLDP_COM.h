@@ -11,6 +11,7 @@
 #include "cvnLDPGpsControl.h"
 #include "cvnLDPRecords.h"
 #include "cvnLDPSentenceRing.h"
+#include "cvnNMEAParser.h"
 
 class cvnLDPUartThread;
 
@@ -33,6 +34,9 @@ public:
     int Uninit() override;
 
     void ProcessSentences() override;
+    bool AcceptNofixPosition() const override { return m_settings.GpsAcceptNofixPosition != 0; }
+    // The receiver's sentences go here unless another parser is plugged in.
+    cvnNMEAParser& NmeaParser() { return m_nmea; }
     void SetAidingData(const cvnPositionData_t& position, uint16_t week, double secondsOfWeek) override;
     void SetNavigationMode(int mode) override;
     void SetExternalEphemeris(int mode) override;
@@ -79,5 +83,6 @@ private:
     std::unique_ptr<cvnLDPGpsControl> m_controller;
     cvnLDPUartThread* m_reader = nullptr;
     cvnLDPSentenceRing m_ring;
+    cvnNMEAParser m_nmea{*this};
     bool m_registered = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <functional>
@@ -394,7 +395,9 @@ public:
         aidingSeconds = secondsOfWeek;
         cvnCLDP_COM::SetAidingData(position, week, secondsOfWeek);
     }
+    void GenerateManeuvers() override { ++maneuverRuns; }
     std::atomic<bool> playerRuns{false};
+    std::atomic<int> maneuverRuns{0};
     std::atomic<int> stepResult{0};
     std::atomic<int> steps{0};
     cvnPositionData_t aiding;
@@ -420,6 +423,22 @@ TEST_F(PositioningTest, InitDeclaresThePublishedItemsInOrder)
     }
     EXPECT_EQ(component->GetDataObject(0x02007001), nullptr);
     EXPECT_EQ(component->GetDataObject(0x02000009), nullptr);
+
+    // A subscriber of a declared item gets what is published.
+    struct Counter : cvnBCComponent {
+        cvnDataCallback GetCallback(uint32_t) override { return &Counter::Count; }
+        static int Count(cvnBCComponent* consumer, cvnBCComponent*, uint32_t, cvnData* item)
+        {
+            static_cast<Counter*>(consumer)->delivered += item != nullptr ? 1 : 0;
+            return 0;
+        }
+        std::atomic<int> delivered{0};
+    } counter;
+    ASSERT_EQ(counter.Subscribe(component.get(), cvnBCLDP::kPvtSatellites, CVN_DEFAULT_PRIORITY), 0);
+    const int before = counter.delivered.load();
+    component->Publish(cvnBCLDP::kPvtSatellites);
+    EXPECT_EQ(counter.delivered.load(), before + 1);
+    counter.Unsubscribe(component.get(), cvnBCLDP::kPvtSatellites);
     component->Uninit();
 }
 
@@ -487,3 +506,114 @@ TEST_F(PositioningTest, WorkerTimerStepsThePlayerUntilAStepFails)
     EXPECT_TRUE(Eventually([&] { return !worker.TimerRuns(); }));
     component.Uninit();
 }
+
+// The first subscriber of the maneuver list has the worker generate maneuvers; the last one
+// leaving the text or the upcoming segments empties them. Without a database handle the
+// speed-limit request publishes nothing and the value stays.
+TEST_F(PositioningTest, ManeuverItemsFollowTheirSubscribers)
+{
+    WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
+    ObservedComponent component(u"\\App\\Tesca.ini", 2);
+    ASSERT_EQ(component.Init(), 0);
+    component.OnItemStart(cvnBCLDP::kManeuvers);
+    EXPECT_TRUE(Eventually([&] { return component.maneuverRuns.load() == 1; }));
+
+    auto& text = *static_cast<cvnCDataItem<cvnManeuverText_t>*>(component.GetDataObject(cvnBCLDP::kManeuverText));
+    auto& upcoming =
+        *static_cast<cvnCDataItem<cvnSegmentListData_t>*>(component.GetDataObject(cvnBCLDP::kUpcomingSegments));
+    auto& limit = *static_cast<cvnCDataItem<cvnSpeedLimitData_t>*>(component.GetDataObject(cvnBCLDP::kSpeedLimit));
+    text.Record().Assign(u"Keep right");
+    upcoming.Record().segments.resize(3);
+    upcoming.Record().value = 2;
+    limit.Record().limit = 90.0f;
+    limit.Record().state = 1;
+
+    component.OnItemStart(cvnBCLDP::kSpeedLimit);
+    component.OnItemStart(cvnBCLDP::kManeuverText);
+    component.OnItemStart(cvnBCLDP::kUpcomingSegments);
+    component.OnItemStop(cvnBCLDP::kManeuverText);
+    component.OnItemStop(cvnBCLDP::kUpcomingSegments);
+    EXPECT_TRUE(text.Record().View().empty());
+    EXPECT_TRUE(upcoming.Record().segments.empty());
+    EXPECT_EQ(upcoming.Record().value, -1);
+    // The worker has taken event 11 once the next event after it comes through.
+    component.OnItemStart(cvnBCLDP::kManeuvers);
+    EXPECT_TRUE(Eventually([&] { return component.maneuverRuns.load() == 2; }));
+    EXPECT_EQ(limit.Record().limit, 90.0f);
+    EXPECT_EQ(limit.Record().state, 1);
+    EXPECT_NE(component.WantedMask() & 0x4000u, 0u);
+    component.OnItemStop(cvnBCLDP::kSpeedLimit);
+    EXPECT_EQ(limit.Record().limit, 0.0f);
+    EXPECT_EQ(limit.Record().state, cvnSpeedLimitData_t::kUnknown);
+    component.Uninit();
+}
+
+namespace {
+
+std::string PvtRecord(uint32_t timestamp, const std::string& sentence)
+{
+    std::string bytes(8, '\0');
+    const uint32_t words[2] = {timestamp, static_cast<uint32_t>(sentence.size())};
+    std::memcpy(bytes.data(), words, 8);
+    return bytes + sentence;
+}
+
+// The looping states play the file again from its start; the others end the replay at the
+// end of the file and return the recorder to idle, with nothing replayed twice.
+TEST_F(PositioningTest, LoopingReplayPlaysAgainAndPlainReplayEnds)
+{
+    const std::vector<std::string> sentences = {Sentence("GPRMC,1"), Sentence("GPGSV,2"), Sentence("GPVTG,3")};
+    std::string pvt;
+    std::string log;
+    for (size_t i = 0; i < sentences.size(); ++i) {
+        pvt += PvtRecord(static_cast<uint32_t>(40 * i), sentences[i]);
+        log += sentences[i] + "\r\n";
+    }
+    WriteHost("loop.bin", pvt);
+    WriteHost("loop.log", log);
+    const struct {
+        int state;
+        bool text;
+        bool loops;
+    } cases[] = {
+        {cvnBCLDP::kReplayPvtLoop, false, true},
+        {cvnBCLDP::kReplayLogLoop, true, true},
+        {cvnBCLDP::kReplayPvt, false, false},
+        {cvnBCLDP::kReplayLog, true, false},
+        // A looping state of the other kind than the open file does not loop it.
+        {cvnBCLDP::kReplayPvtLoop, true, false},
+        {cvnBCLDP::kReplayLogLoop, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + (c.text ? " text" : " pvt"));
+        RecordingParser seen;
+        auto component = Make();
+        component->SetSentenceParser(&seen);
+        ASSERT_EQ(component->Init(), 0);
+        cvnRecorder& recorder = *component->Recorder();
+        ASSERT_TRUE(c.text ? recorder.OpenLogReplay(u"\\loop.log", 0) : recorder.OpenPvtReplay(u"\\loop.bin", 0));
+        component->RecorderState().store(c.state);
+        if (c.loops) {
+            ASSERT_TRUE(Eventually([&] { return seen.Count() >= 2 * sentences.size() + 1; }));
+            EXPECT_EQ(component->RecorderState().load(), c.state);
+            EXPECT_TRUE(c.text ? recorder.IsLogReplaying() : recorder.IsPvtReplaying());
+        } else {
+            ASSERT_TRUE(Eventually([&] { return component->RecorderState().load() == cvnBCLDP::kRecorderIdle; }));
+            EXPECT_FALSE(recorder.IsLogReplaying());
+            EXPECT_FALSE(recorder.IsPvtReplaying());
+            // The worker may still be taking the last sentence from the ring.
+            EXPECT_TRUE(Eventually([&] { return seen.Count() >= sentences.size(); }));
+            cvnOS_Sleep(50);
+        }
+        component->Uninit();
+        const std::vector<std::string> taken = seen.Taken();
+        if (!c.loops) {
+            EXPECT_EQ(taken, sentences);
+        }
+        for (size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i], sentences[i % sentences.size()]) << i;
+        }
+    }
+}
+
+}  // namespace

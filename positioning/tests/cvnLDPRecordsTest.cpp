@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cvnCSerialBuffer.h"
 #include "cvnLDPRecords.h"
+#include "cvnManeuverText.h"
 #include "cvnMMResult.h"
 #include "cvnSatelliteInfo.h"
 
@@ -198,6 +200,51 @@ TEST(PVTSatellitesData, ByteFormIsTheDetailedRecordThenTheSatellites)
     EXPECT_EQ(FromBytes(back, bytes), 0);
     EXPECT_EQ(back.satellites.details[2].number, 29);
     EXPECT_EQ(back.detailed.satellitesUsed, 2);
+}
+
+TEST(ManeuverText, ByteFormIsTheCountThenTheUnitsAndLongTextsAreCut)
+{
+    cvnManeuverText_t text;
+    text.Assign(u"Turn left");
+    const Bytes bytes = ToBytes(text);
+    ASSERT_EQ(bytes.size(), 1u + 9 * 2);
+    EXPECT_EQ(bytes[0], 9);
+    EXPECT_EQ(At<char16_t>(bytes, 1), u'T');
+    cvnManeuverText_t back;
+    back.Assign(u"a longer text that was there before");
+    ASSERT_EQ(FromBytes(back, bytes), 0);
+    EXPECT_EQ(back.View(), u"Turn left");
+    EXPECT_EQ(back.text[9], u'\0');
+
+    text.Assign(std::u16string(100, u'x'));
+    EXPECT_EQ(text.View().size(), cvnManeuverText_t::kMaxChars);
+    // A count beyond the 80 characters, or units missing, changes nothing.
+    Bytes tooLong(1 + 81 * 2, 0);
+    tooLong[0] = 81;
+    EXPECT_EQ(FromBytes(back, tooLong), -1);
+    EXPECT_EQ(FromBytes(back, Bytes{5, 'a', 0}), -1);
+    EXPECT_EQ(back.View(), u"Turn left");
+    back.length = 81;
+    cvnCSerialBuffer buffer;
+    EXPECT_EQ(back.Serialize(buffer), -1);
+}
+
+TEST(SegmentList, CopiesAreDeepAndClearingEmpties)
+{
+    cvnSegmentListData_t list;
+    list.segments.resize(2);
+    list.segments[1].endAx = 77;
+    list.value = 4;
+    cvnSegmentListData_t copy;
+    copy = list;
+    list.segments[1].endAx = 0;
+    list.Clear();
+    EXPECT_TRUE(list.segments.empty());
+    EXPECT_EQ(list.value, -1);
+    ASSERT_EQ(copy.segments.size(), 2u);
+    EXPECT_EQ(copy.segments[1].endAx, 77);
+    EXPECT_EQ(copy.value, 4);
+    EXPECT_TRUE(ToBytes(copy).empty());
 }
 
 }  // namespace

@@ -1,0 +1,438 @@
+// Per-fix processing: one epoch of receiver sentences into the published items.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "DegreesToMicrodegrees.h"
+#include "cvnBCLDP.h"
+#include "cvnCManager.h"
+#include "cvnCSettingValue.h"
+#include "cvnGpsWeek.h"
+#include "cvnLDPWorker.h"
+#include "cvnSavedSettingsComponent.h"
+
+namespace {
+
+constexpr double kMetresPerDegree = 111120.0;
+
+template <class T>
+void Store(cvnCDataItem<T>& item, const T& value)
+{
+    if (item.Lock() == 0) {
+        item.Record() = value;
+        item.Unlock();
+    }
+}
+
+void WriteSetting(uint32_t dataId, const cvnCSettingValue& value)
+{
+    auto* settings = dynamic_cast<cvnSavedSettingsComponent*>(cvnCManager::GetComponent(dataId));
+    if (settings != nullptr) {
+        settings->SetValue(dataId, value);
+    }
+}
+
+// An unmatched result at a raw position, as the matcher makes one.
+void MakeRawResult(int32_t latitude, int32_t longitude, int16_t heading, cvnMMResult_t& result)
+{
+    result.segment = CRoadSegment{};
+    result.endPoint[0] = result.endPoint[1] = 0;
+    result.distanceFromStart = 0;
+    result.distanceToEnd = 0;
+    result.routeSegment = CRoadSegment{};
+    result.fraction = 0;
+    result.projectedLongitude = result.matchedLongitude = longitude;
+    result.projectedLatitude = result.matchedLatitude = latitude;
+    result.rawLatitude = latitude;
+    result.rawLongitude = longitude;
+    result.rawHeading = heading;
+    result.heading = heading;
+    result.inputTimeWord = 0;
+    result.inputTime = 0.0f;
+    result.inputAltitude = 0.0f;
+    result.stepDistance = 0;
+    result.speed = 0;
+    result.state = 2;
+    result.spareByte = 0;
+    result.confidence = 255;
+}
+
+}  // namespace
+
+void cvnBCLDP::ConfigureFilters()
+{
+    m_speedWindow.Configure(5, 1, 80.0, 12.0, 10.0);
+    m_speedAdaptive.Configure(5.0, 0.0, 0.6, 1, 80.0, 12.0, 10.0);
+    m_meanLongitude.Configure(0, 0.0, 0.0, 20.0);
+    m_meanLatitude.Configure(0, 0.0, 0.0, 20.0);
+    m_meanAltitude.Configure(0, 0.0, 0.0, 20.0);
+    m_headingFilter.Configure(0.5, 0, 45.0, 0.0, 20.0);
+}
+
+void cvnBCLDP::PublishOnce(uint32_t dataId)
+{
+    const uint32_t bit = WantedBit(dataId);
+    if (bit == 0 || (WantedMask() & bit) == 0 || (m_publishedOnce & bit) != 0) {
+        return;
+    }
+    m_publishedOnce |= bit;
+    Publish(dataId);
+    if (dataId == kPvt) {
+        SaveLastPosition();
+    }
+}
+
+uint8_t cvnBCLDP::PublishedSatellitesUsed()
+{
+    if (m_detailed.Lock() != 0) {
+        return 0;
+    }
+    const uint8_t used = m_detailed.Record().satellitesUsed;
+    m_detailed.Unlock();
+    return used;
+}
+
+void cvnBCLDP::SetGpsTime(double utcTime, int32_t date)
+{
+    if ((m_publishedOnce & WantedBit(kGpsTime)) != 0) {
+        return;
+    }
+    if (!(utcTime >= 0.0 && utcTime < 1.0e6)) {
+        utcTime = 0.0;
+    }
+    cvnGPSTime_t time;
+    time.hour = static_cast<uint8_t>(static_cast<int64_t>(utcTime * 0.0001) % 256);
+    time.minute = static_cast<uint8_t>(static_cast<int64_t>(utcTime * 0.01) % 100);
+    time.second = static_cast<uint8_t>(static_cast<int64_t>(utcTime) % 100);
+    time.milliseconds = static_cast<int32_t>(static_cast<int64_t>(utcTime * 1000.0) % 1000);
+    time.year = static_cast<int16_t>(date % 100 + 2000);
+    time.day = static_cast<uint8_t>(date / 10000);
+    time.month = static_cast<uint8_t>(date / 100 - time.day * 100);
+    int16_t week = 0;
+    uint32_t seconds = 0;
+    cvnDateToGpsWeek(time.year, time.month, time.day, time.hour, time.minute, time.second, &week, &seconds);
+    time.gpsWeek = static_cast<uint16_t>(week);
+    time.secondsOfWeek = time.milliseconds * 0.001 + seconds;
+    Store(m_gpsTime, time);
+    if (m_epoch.detailed.satellitesUsed != 0) {
+        PublishOnce(kGpsTime);
+    }
+}
+
+void cvnBCLDP::ExchangeLastKnown(cvnPositionData_t& position, float* heading)
+{
+    if (position.latitude == 0.0 && position.longitude == 0.0) {
+        position.latitude = m_lastKnown.latitude;
+        position.longitude = m_lastKnown.longitude;
+        position.altitude = m_lastKnown.altitude;
+        if (heading != nullptr) {
+            *heading = m_lastKnown.heading;
+        }
+        m_restored = true;
+        return;
+    }
+    m_lastKnown.latitude = position.latitude;
+    m_lastKnown.longitude = position.longitude;
+    m_lastKnown.altitude = position.altitude;
+    m_lastKnown.latitudeMicro = DegreesToMicrodegrees(position.latitude);
+    m_lastKnown.longitudeMicro = DegreesToMicrodegrees(position.longitude);
+    if (heading != nullptr) {
+        m_lastKnown.heading = *heading;
+    }
+}
+
+void cvnBCLDP::ExchangeLastKnown(cvnMMResult_t& result)
+{
+    if (result.matchedLatitude == 0 && result.matchedLongitude == 0) {
+        result.matchedLatitude = m_lastKnown.latitudeMicro;
+        result.matchedLongitude = m_lastKnown.longitudeMicro;
+        result.inputAltitude = static_cast<float>(m_lastKnown.altitude);
+        result.heading = static_cast<int16_t>(m_lastKnown.heading);
+        m_restored = true;
+        return;
+    }
+    m_lastKnown.latitudeMicro = result.matchedLatitude;
+    m_lastKnown.longitudeMicro = result.matchedLongitude;
+    m_lastKnown.latitude = result.matchedLatitude * 1e-6;
+    m_lastKnown.longitude = result.matchedLongitude * 1e-6;
+    m_lastKnown.altitude = result.inputAltitude;
+    m_lastKnown.heading = result.heading;
+}
+
+bool cvnBCLDP::OnEpochComplete()
+{
+    Epoch& e = m_epoch;
+    bool complete = e.gga && (e.rmc || e.vtg);
+    if (complete && !e.gsa) {
+        e.detailed.pdop = 1.6f * e.detailed.hdop;
+        e.detailed.vdop = 1.3f * e.detailed.hdop;
+        if (e.position.status == 1) {
+            const bool flat = e.position.altitude == 0.0 && e.detailed.satellitesUsed <= 5;
+            std::memcpy(e.detailed.fixDimension, flat ? "2D" : "3D", 3);
+        }
+    } else if (!complete && e.rmc && e.gsa) {
+        if (!e.gga) {
+            const bool satellites = e.detailed.satellitesUsed != 0;
+            e.position.status = satellites ? 1 : (e.position.status != 0 ? 2 : e.position.status);
+            e.pvt.fixType = satellites ? 0 : cvnPVTData_t::kNoFix;
+        }
+        complete = true;
+    }
+    if (complete) {
+        // The propagation learns of the fix once it is more than a holder.
+        SmoothFix();
+        // Snapping needs a match; the matcher comes with its part.
+        PublishEpoch();
+        MatchFix();
+        FinishEpoch(true);
+    }
+    ClearEpoch();
+    return complete;
+}
+
+void cvnBCLDP::ClearEpoch()
+{
+    const int32_t status = m_epoch.position.status;
+    const int32_t source = m_epoch.pvt.source;
+    m_epoch = Epoch{};
+    m_epoch.position.status = status;
+    m_epoch.pvt.source = source;
+    m_publishedOnce = 0;
+    m_matchDone = false;
+}
+
+void cvnBCLDP::SmoothFix()
+{
+    cvnPositionData_t& p = m_epoch.position;
+    cvnPVTData_t& v = m_epoch.pvt;
+    const cvnDetailedPVTData_t& d = m_epoch.detailed;
+    if (p.status != 1) {
+        return;
+    }
+    const double t = m_gpsTime.Record().secondsOfWeek;
+    // The solution carries the fix's position, so that the previous one is a whole fix.
+    v.position = p;
+    if (m_previousPvt.position.latitude == 0.0 && m_previousPvt.position.longitude == 0.0) {
+        m_previousPvt = v;
+        m_previousPosition = p;
+    }
+    if (p.latitude == 0.0 && p.longitude == 0.0) {
+        v = m_previousPvt;
+        p = m_previousPosition;
+        p.status = 3;
+        return;
+    }
+    double speedTenth = 0.0;
+    if (m_speedWindow.Full()) {
+        speedTenth = 0.1 * m_speedWindow.LastValue();
+    }
+    const double n = d.satellitesUsed;
+    const double e = d.horizontalError;
+    // Without an error estimate (HDOP 0) the satellite term has no meaning: left out, so
+    // that the rate gates stay on.
+    const double threshold =
+        10.0 * speedTenth * speedTenth / (speedTenth * speedTenth + 1.0) + (e > 0.0 ? 2.0 * n / e : 0.0);
+    m_speedWindow.SetRateLimit(threshold);
+    m_speedAdaptive.SetRateLimit(threshold);
+    const bool poor = n < 4 || threshold < 0.5 || d.fixQuality < 50 || d.fixQuality == 255;
+
+    double u = 0.0;
+    bool rejected = false;
+    if (m_mapMatching) {
+        if (poor) {
+            v = m_previousPvt;
+            p = m_previousPosition;
+            p.status = 3;
+        }
+        if (v.speed < 0.5f) {
+            v.speed = 0.0f;
+        }
+        u = v.speed;
+    } else {
+        const double raw = v.speed;
+        u = m_speedWindow.Update(v.speed, t, false);
+        if (!poor && u < 2.0 && v.speed < 0.1f) {
+            u = v.speed;
+        }
+        if (poor) {
+            u = std::min(u, static_cast<double>(v.speed));
+            if (u < 2.0) {
+                v.speed = static_cast<float>(u);
+                m_speedAdaptive.Reset();
+            } else {
+                v.speed = static_cast<float>(m_speedAdaptive.UpdateWith(v.speed, t, 0.8, 0.0, false, true));
+            }
+        } else {
+            const double f = m_speedAdaptive.Update(v.speed, t, false, true);
+            v.speed = static_cast<float>(f);
+            if (u < 2.0 && raw - f > 0.15) {
+                m_speedAdaptive.Reset();
+                u = std::min(u, f);
+                v.speed = static_cast<float>(u);
+            }
+        }
+        rejected = !m_speedAdaptive.Accepted();
+        if (m_navigationMode != 1) {
+            if (std::fabs(m_previousPvt.position.altitude - p.altitude) > 100.0) {
+                rejected = true;
+            }
+            m_previousPvt.position.altitude = p.altitude;
+        }
+    }
+    if (rejected) {
+        v = m_previousPvt;
+        p = m_previousPosition;
+        p.status = 3;
+    }
+    if (u < 0.5) {
+        v.course = m_previousPvt.course;
+        v.speed = 0.0f;
+        if (!rejected) {
+            if (std::fabs(p.latitude - m_meanLatitude.Mean()) * kMetresPerDegree > 30.0 ||
+                std::fabs(p.longitude - m_meanLongitude.Mean()) * kMetresPerDegree > 30.0) {
+                m_meanLatitude.Reset();
+                m_meanLongitude.Reset();
+                m_meanAltitude.Reset();
+            }
+            p.latitude = m_meanLatitude.Update(p.latitude, t, true);
+            p.longitude = m_meanLongitude.Update(p.longitude, t, true);
+            p.altitude = m_meanAltitude.Update(p.altitude, t, true);
+        }
+    } else if (m_meanLatitude.Count() > 0) {
+        m_meanLatitude.Reset();
+        m_meanLongitude.Reset();
+        m_meanAltitude.Reset();
+    }
+    if (!m_headingPrimed) {
+        m_headingPrimed = true;
+        m_headingFilter.Reset();
+        m_headingFilter.Update(v.course, t, false);
+    }
+    if (!m_mapMatching || v.speed != 0.0f) {
+        double h = v.course;
+        const double last = m_headingFilter.LastValue();
+        if (std::fabs(h - last) > 180.0) {
+            h += last > 180.0 ? 360.0 : -360.0;
+        }
+        const double k = 0.25 * v.speed;
+        m_headingFilter.SetWeight(std::max(0.2, 0.5 / (1.0 + k * k)));
+        double r = m_headingFilter.Update(h, t, false);
+        m_headingFilter.SetWeight(0.5);
+        if (r < 0.0) {
+            r += 360.0;
+        } else if (r > 360.0) {
+            r -= 360.0;
+        }
+        v.course = static_cast<float>(r);
+        m_previousPvt = v;
+        m_previousPosition = p;
+    }
+}
+
+void cvnBCLDP::PublishEpoch()
+{
+    cvnPositionData_t& p = m_epoch.position;
+    cvnPVTData_t& v = m_epoch.pvt;
+    cvnDetailedPVTData_t& d = m_epoch.detailed;
+    ExchangeLastKnown(p, nullptr);
+    Store(m_position, p);
+    PublishOnce(kPosition);
+
+    if (m_gpsTime.Lock() == 0) {
+        v.time = m_gpsTime.Record();
+        m_gpsTime.Unlock();
+    }
+    const int state = m_recorderState.load(std::memory_order_acquire);
+    if (PlayerRuns() || m_restored) {
+        v.source = cvnPVTData_t::kSourceRestored;
+    } else if (state >= kReplayPvt && state <= kReplayLogLoop) {
+        v.source = cvnPVTData_t::kSourceReplay;
+    } else {
+        v.source = cvnPVTData_t::kSourceReceiver;
+    }
+    m_restored = false;
+    v.position = p;
+    Store(m_pvt, v);
+    PublishOnce(kPvt);
+
+    d.pvt = v;
+    d.fixType = v.fixType;
+    Store(m_detailed, d);
+    PublishOnce(kDetailedPvt);
+
+    if (m_epoch.gsv && m_pvtSatellites.Lock() == 0) {
+        cvnPVTSatellitesData_t& both = m_pvtSatellites.Record();
+        both.detailed = d;
+        if (m_satellites.Lock() == 0) {
+            both.satellites = m_satellites.Record();
+            m_satellites.Unlock();
+        }
+        m_pvtSatellites.Unlock();
+        PublishOnce(kPvtSatellites);
+    }
+}
+
+bool cvnBCLDP::MatchFix()
+{
+    if (!(m_snapToRoad || (WantedMask() & WantedBit(kMMResult)) != 0) || m_matchDone || m_epoch.position.status != 1) {
+        return false;
+    }
+    if (!m_mapMatching) {
+        FinishEpoch(true);
+        return true;
+    }
+    // The matcher comes with its part: creating one fails, the fix goes out unmatched.
+    return false;
+}
+
+void cvnBCLDP::FinishEpoch(bool withTime)
+{
+    if ((m_publishedOnce & WantedBit(kMMResult)) != 0) {
+        return;
+    }
+    cvnPositionData_t& p = m_epoch.position;
+    cvnPVTData_t& v = m_epoch.pvt;
+    ExchangeLastKnown(p, &v.course);
+    v.position = p;
+    m_epoch.detailed.pvt = v;
+
+    MakeRawResult(DegreesToMicrodegrees(p.latitude), DegreesToMicrodegrees(p.longitude),
+                  static_cast<int16_t>(v.course), m_match);
+    m_match.speed = static_cast<int16_t>(v.speed);
+    m_match.qualityClass = p.status == 1 ? 7 : 0;
+    if (withTime) {
+        m_match.inputTimeWord = static_cast<int16_t>(m_gpsTime.Record().gpsWeek);
+        m_match.inputTime = static_cast<float>(m_gpsTime.Record().secondsOfWeek);
+    } else {
+        m_match.inputTimeWord = 1;
+        m_match.inputTime = 0.0f;
+    }
+    ExchangeLastKnown(m_match);
+    Store(m_mmResult, m_match);
+    UpdatePropagation();
+    m_matchDone = true;
+}
+
+void cvnBCLDP::UpdatePropagation()
+{
+    PublishOnce(kMMResult);
+    // The propagation takes the result and the receiver's raw fix once it is more than a
+    // holder.
+}
+
+void cvnBCLDP::SaveLastPosition()
+{
+    cvnDetailedPVTData_t d;
+    if (m_detailed.Lock() != 0) {
+        return;
+    }
+    d = m_detailed.Record();
+    m_detailed.Unlock();
+    ExchangeLastKnown(d.pvt.position, &d.pvt.course);
+    WriteSetting(kLatitudeSetting, cvnCSettingValue(d.pvt.position.latitude));
+    WriteSetting(kLongitudeSetting, cvnCSettingValue(d.pvt.position.longitude));
+    WriteSetting(kAltitudeSetting, cvnCSettingValue(d.pvt.position.altitude));
+    WriteSetting(kHeadingSetting, cvnCSettingValue(static_cast<double>(d.pvt.course)));
+    WriteSetting(kGpsWeekSetting, cvnCSettingValue(static_cast<int32_t>(d.pvt.time.gpsWeek)));
+    WriteSetting(kGpsSecondSetting, cvnCSettingValue(d.pvt.time.secondsOfWeek));
+}
