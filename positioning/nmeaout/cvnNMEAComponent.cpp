@@ -134,6 +134,22 @@ int cvnNMEAComponent::Init()
     return 0;
 }
 
+int cvnNMEAComponent::OnStart()
+{
+    if (cvnBCComponent* producer = cvnCManager::GetComponent(kDetailedPvt)) {
+        Subscribe(producer, kDetailedPvt, CVN_DEFAULT_PRIORITY);
+    }
+    return 0;
+}
+
+int cvnNMEAComponent::OnStop()
+{
+    if (cvnBCComponent* producer = cvnCManager::GetComponent(kDetailedPvt)) {
+        cvnBCComponent::Unsubscribe(producer, kDetailedPvt);
+    }
+    return 0;
+}
+
 void cvnNMEAComponent::Unsubscribe()
 {
     if (!m_subscribed) {

@@ -91,6 +91,10 @@ public:
     // Enters a new component in the manager's table: 0, or -1 (the component is deleted).
     static int RegisterInManager();
 
+    // While nobody takes a sentence item the detailed record is not wanted either: the first
+    // subscriber to any item takes it again, the last one to leave drops it.
+    int OnStart() override;
+    int OnStop() override;
     int OnItemStart(uint32_t) override { return 0; }
     int OnItemStop(uint32_t) override { return 0; }
     cvnData* GetDataObject(uint32_t dataId) override;

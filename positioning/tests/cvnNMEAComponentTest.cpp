@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -35,6 +36,20 @@ void KeepComponent(cvnBCComponent*) {}
 class Producer : public cvnBCComponent {
 public:
     Producer() { SetItemsOnDemand(); }
+    int OnItemStart(uint32_t dataId) override
+    {
+        if (dataId == cvnNMEAComponent::kDetailedPvt) {
+            detailedTaken = true;
+        }
+        return 0;
+    }
+    int OnItemStop(uint32_t dataId) override
+    {
+        if (dataId == cvnNMEAComponent::kDetailedPvt) {
+            detailedTaken = false;
+        }
+        return 0;
+    }
     cvnData* GetDataObject(uint32_t dataId) override
     {
         switch (dataId) {
@@ -56,6 +71,7 @@ public:
     cvnCDataItem<cvnOffRoadGuidanceData_t> guidance{cvnNMEAComponent::kGuidance, true};
     cvnCDataItem<cvnIntValue_t> active{cvnNMEAComponent::kGuidanceActive, true};
     cvnCDataItem<cvnCSettingValue> protocol{cvnNMEAComponent::kProtocolSetting, true};
+    std::atomic<bool> detailedTaken{false};
 };
 
 // The application's side: every sentence item as it is published, in order.
@@ -237,6 +253,15 @@ TEST_F(NmeaComponentTest, GuidanceTakesOverTheNavigationItems)
     PublishGuidance();
     cvnOS_Sleep(100);
     EXPECT_EQ(Ids(listener.Taken()), std::vector<uint32_t>{cvnNMEAComponent::kGll});
+}
+
+TEST_F(NmeaComponentTest, TheDetailedRecordIsTakenOnlyWhileSentencesAreTaken)
+{
+    EXPECT_TRUE(producer.detailedTaken);
+    listener.UnsubscribeAll();
+    EXPECT_FALSE(producer.detailedTaken);
+    ASSERT_EQ(listener.Subscribe(&nmea, cvnNMEAComponent::kGsa, CVN_DEFAULT_PRIORITY), 0);
+    EXPECT_TRUE(producer.detailedTaken);
 }
 
 TEST(NmeaSentenceRecord, ByteFormIsTheLengthThenTheText)
