@@ -61,6 +61,7 @@ TEST(SortedList, PairsCompareKeyFirstAndFindLastSearchesFromTheEnd)
 
 TEST(SortedList, AddAndRemoveKeepOrderAndComplainOnce)
 {
+    TraceCapture trace;
     std::mt19937 rng(72);
     std::set<uint32_t> model;
     std::vector<uint32_t> list(400 + 1);
@@ -92,7 +93,7 @@ TEST(SortedList, AddAndRemoveKeepOrderAndComplainOnce)
     }
 
     uint32_t small[4] = {16, 32, 48, 0};
-    TraceCapture trace;
+    trace.text.clear();
     EXPECT_EQ(EntryAddToStrip(small, 3, 32, true), -1);
     EXPECT_NE(trace.text.find("EntryAddToStrip: Try to add ID 00000020 to strip"), std::string::npos);
     EXPECT_EQ(EntryAddToStrip(small, 3, 32, false), 1);
