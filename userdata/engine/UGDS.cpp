@@ -208,6 +208,8 @@ bool UGDS::ValidateAddHeader()
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (!strips_.Validate())
+        return false;
     return count == 0 || blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) == 1;
 }
 
@@ -318,14 +320,16 @@ int UGDS::EndSession()
         status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
         return 0;
     }
+    const int strips = strips_.SessionEnd();
     QueueChangedTables();
-    const int result = blocks_.BlockSessionEnd();
+    const int result = blocks_.BlockSessionEnd() == 1 && strips == 1 ? 1 : 0;
     flags_ &= ~kFlagSession;
     return result;
 }
 
 void UGDS::FreeTables()
 {
+    strips_.FreeAll();
     cellTable_.clear();
     cellTable_.shrink_to_fit();
     cellTableChanged_ = false;
@@ -394,6 +398,19 @@ int UGDS::ChangeInitParameter(int parameter, const char16_t* text)
         UGDS_Trace("Change UNSUPPORTED UGDS-init parameter %i", parameter);
         return 0;
     }
+}
+
+bool UGDS::KindTableOf(UGDS_Object_e kind, uint32_t& counter, uint32_t& chain, uint32_t& entrySize)
+{
+    for (const KindTable& t : kKindTables) {
+        if (t.kind == kind) {
+            counter = t.counter;
+            chain = t.chain;
+            entrySize = t.entrySize;
+            return true;
+        }
+    }
+    return false;
 }
 
 UgdsManager::UgdsID_t UGDS::IDTEntryCreate(UGDS_Object_e kind)

@@ -7,6 +7,7 @@
 #include "UgdsFormat.h"
 #include "UgdsHeap.h"
 #include "UgdsStartupSteps.h"
+#include "UgdsStrips.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,11 @@ public:
     cvnOSCriticalSection_t& Lock() { return lock_; }
     UgdsBlockFile& Blocks() { return blocks_; }
     UgdsStatus& Status() { return status_; }
+    UgdsStrips& Strips() { return strips_; }
+    uint8_t* AddHeaderData() { return addHeader_.data(); }
+    uint8_t* CellTableData() { return cellTable_.data(); }
+    // Counter word, chain word and entry size of a kind's identifier table; false for none.
+    static bool KindTableOf(UGDS_Object_e kind, uint32_t& counter, uint32_t& chain, uint32_t& entrySize);
 
     // The additional header: little-endian words at offsets; a change is written at session end.
     uint32_t AddU32(uint32_t offset) const;
@@ -110,4 +116,5 @@ private:
     UgdsGrowBuffer output_;
     IUgdsStartupSteps* steps_;
     UgdsBlockFile blocks_;
+    UgdsStrips strips_{*this};
 };
