@@ -210,7 +210,9 @@ bool UGDS::ValidateAddHeader()
     }
     if (!strips_.Validate())
         return false;
-    return count == 0 || blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) == 1;
+    if (count > 0 && blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) != 1)
+        return false;
+    return UgdsGrid::CellTableValid(*this);
 }
 
 bool UGDS::CreateCells()
@@ -434,6 +436,13 @@ UgdsManager::UgdsID_t UGDS::IDTEntryCreate(UGDS_Object_e kind)
     }
     SetAddU32(table->counter, count + 1);
     return UgdsIds::Make(kind, count + 1);
+}
+
+int UGDS::SetKindsFlag(uint32_t bits, bool on)
+{
+    UgdsLock lock(lock_);
+    kindsMask_ = on ? (kindsMask_ | bits) : (kindsMask_ & ~bits);
+    return 1;
 }
 
 uint32_t UGDS::SortingStampOf(const char16_t* name)
