@@ -110,7 +110,8 @@ protected:
         if (!data)
             return {};
         Words out(static_cast<size_t>(length * entry / 4));
-        std::memcpy(out.data(), data, out.size() * 4);
+        if (!out.empty())
+            std::memcpy(out.data(), data, out.size() * 4);
         S().StripFree(data);
         return out;
     }
