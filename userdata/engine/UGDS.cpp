@@ -208,7 +208,11 @@ bool UGDS::ValidateAddHeader()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return count == 0 || blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) == 1;
+    if (!strips_.Validate())
+        return false;
+    if (count > 0 && blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) != 1)
+        return false;
+    return UgdsGrid::CellTableValid(*this);
 }
 
 bool UGDS::CreateCells()
@@ -318,14 +322,16 @@ int UGDS::EndSession()
         status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
         return 0;
     }
+    const int strips = strips_.SessionEnd();
     QueueChangedTables();
-    const int result = blocks_.BlockSessionEnd();
+    const int result = blocks_.BlockSessionEnd() == 1 && strips == 1 ? 1 : 0;
     flags_ &= ~kFlagSession;
     return result;
 }
 
 void UGDS::FreeTables()
 {
+    strips_.FreeAll();
     cellTable_.clear();
     cellTable_.shrink_to_fit();
     cellTableChanged_ = false;
@@ -396,6 +402,19 @@ int UGDS::ChangeInitParameter(int parameter, const char16_t* text)
     }
 }
 
+bool UGDS::KindTableOf(UGDS_Object_e kind, uint32_t& counter, uint32_t& chain, uint32_t& entrySize)
+{
+    for (const KindTable& t : kKindTables) {
+        if (t.kind == kind) {
+            counter = t.counter;
+            chain = t.chain;
+            entrySize = t.entrySize;
+            return true;
+        }
+    }
+    return false;
+}
+
 UgdsManager::UgdsID_t UGDS::IDTEntryCreate(UGDS_Object_e kind)
 {
     const KindTable* table = nullptr;
@@ -417,6 +436,13 @@ UgdsManager::UgdsID_t UGDS::IDTEntryCreate(UGDS_Object_e kind)
     }
     SetAddU32(table->counter, count + 1);
     return UgdsIds::Make(kind, count + 1);
+}
+
+int UGDS::SetKindsFlag(uint32_t bits, bool on)
+{
+    UgdsLock lock(lock_);
+    kindsMask_ = on ? (kindsMask_ | bits) : (kindsMask_ & ~bits);
+    return 1;
 }
 
 uint32_t UGDS::SortingStampOf(const char16_t* name)

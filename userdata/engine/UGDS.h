@@ -7,6 +7,8 @@
 #include "UgdsFormat.h"
 #include "UgdsHeap.h"
 #include "UgdsStartupSteps.h"
+#include "UgdsStrips.h"
+#include "UgdsCellGrid.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +17,7 @@
 
 class UGDS {
 public:
-    enum : uint32_t { kFlagInitialised = 1, kFlagCreated = 2, kFlagSession = 4 };
+    enum : uint32_t { kFlagInitialised = 1, kFlagCreated = 2, kFlagSession = 4, kFlagSearch = 8 };
     static constexpr uint32_t kPathLength = 260;
     static constexpr uint32_t kCellStrip = 2;
 
@@ -50,6 +52,17 @@ public:
     cvnOSCriticalSection_t& Lock() { return lock_; }
     UgdsBlockFile& Blocks() { return blocks_; }
     UgdsStatus& Status() { return status_; }
+    UgdsStrips& Strips() { return strips_; }
+    uint8_t* AddHeaderData() { return addHeader_.data(); }
+    uint8_t* CellTableData() { return cellTable_.data(); }
+    UgdsCellSearch& CellSearch() { return cellSearch_; }
+    void SetSearchRunning(bool on) { flags_ = on ? (flags_ | kFlagSearch) : (flags_ & ~kFlagSearch); }
+    uint32_t KindsMask() const { return kindsMask_; }
+    // Sets or clears bits of the default visibility mask of map searches.
+    int SetKindsFlag(uint32_t bits, bool on);
+    uint32_t MountedStorages() const { return params_.mountedStorages; }
+    // Counter word, chain word and entry size of a kind's identifier table; false for none.
+    static bool KindTableOf(UGDS_Object_e kind, uint32_t& counter, uint32_t& chain, uint32_t& entrySize);
 
     // The additional header: little-endian words at offsets; a change is written at session end.
     uint32_t AddU32(uint32_t offset) const;
@@ -111,4 +124,6 @@ private:
     UgdsGrowBuffer output_;
     IUgdsStartupSteps* steps_;
     UgdsBlockFile blocks_;
+    UgdsStrips strips_{*this};
+    UgdsCellSearch cellSearch_;
 };

@@ -895,6 +895,19 @@ int UgdsBlockFile::WriteRaw(const void* buffer, uint32_t count, uint32_t offset)
 
 // ---- Write-back queue and sessions --------------------------------------------------------
 
+void UgdsBlockFile::ReplaceQueuedBuffer(uint32_t slot, const void* old, const void* now)
+{
+    if (slot >= kQueueSlots || old == nullptr)
+        return;
+    UgdsLock queue(queueLock_);
+    if (queue_[slot].buffer != old)
+        return;
+    if (now != nullptr)
+        queue_[slot].buffer = now;
+    else
+        queue_[slot] = {};
+}
+
 int UgdsBlockFile::QueueWriteBack(uint32_t slot, const void* buffer, uint32_t length, int64_t position, bool writeNow,
                                   bool flushAfter)
 {

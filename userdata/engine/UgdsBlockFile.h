@@ -106,6 +106,8 @@ public:
     // Write-back. A position <= 0 is the raw offset ~position, a positive one a chain.
     int QueueWriteBack(uint32_t slot, const void* buffer, uint32_t length, int64_t position, bool writeNow,
                        bool flushAfter);
+    // A queued write of old moves to now (null drops it), for a buffer about to be freed.
+    void ReplaceQueuedBuffer(uint32_t slot, const void* old, const void* now);
     void BlockSessionStart();
     int BlockSessionEnd();
     bool SessionOpen() const { return (runtime_ & kSession) != 0; }

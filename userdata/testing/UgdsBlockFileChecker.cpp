@@ -132,9 +132,22 @@ CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainS
             return broken("chain " + std::to_string(c) + " has " + std::to_string(count) + " blocks, not " +
                           std::to_string(expected));
     }
-    for (uint32_t block : cellBlocks) {
-        if (!claim(block, -2) || image.Bat(block) != kTagCell)
-            return broken("cell block " + std::to_string(block));
+    // A cell's blocks follow one another through the link in their first word, each block a
+    // chain of its own; the counts in the blocks add up to the cell's count.
+    for (uint32_t k = 0; k < cells; ++k) {
+        const size_t at = k * kCellEntrySize + 8;
+        const uint32_t cellCount = (static_cast<uint32_t>(table[at]) | table[at + 1] << 8) & 0xFFF;
+        uint32_t points = 0;
+        for (uint32_t block = cellBlocks[k]; block != 0;) {
+            if (!claim(block, -2) || image.Bat(block) != kTagCell)
+                return broken("cell block " + std::to_string(block));
+            const uint32_t head = image.U32(static_cast<size_t>(block) * image.blockSize);
+            points += head & 0xFFF;
+            block = head >> 12;
+        }
+        if (points != cellCount)
+            return broken("cell " + std::to_string(k) + " holds " + std::to_string(points) + " points, not " +
+                          std::to_string(cellCount));
     }
     for (uint32_t block = 0; block < image.totalBlocks; ++block) {
         const uint32_t entry = image.Bat(block);

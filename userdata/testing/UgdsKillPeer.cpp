@@ -2,6 +2,8 @@
 // FlushNow at random and appends the number of each session a FlushNow acknowledged to a file,
 // until it is killed.
 //   cvnUgdsKillPeer <device root> <seed> <acknowledgement file (host path)>
+#include "UgdsCellGrid.h"
+#include "UgdsStrips.h"
 #include "UgdsTestStore.h"
 
 #include <fcntl.h>
@@ -79,6 +81,32 @@ int main(int argc, char** argv)
                 return 105;
             store.SetAddU32(kKillStartWord + 4 * chain, static_cast<uint32_t>(start));
             store.SetAddU32(kKillLengthWord + 4 * chain, bytes);
+        }
+        // Points placed in the grid and removed again, with their references.
+        if (random() % 2 == 0) {
+            for (int p = 1 + static_cast<int>(random() % 3); p > 0; --p) {
+                const UgdsManager::UgdsID_t id = store.IDTEntryCreate(UGDS_Object_e::Waypoint);
+                if (id == 0)
+                    return 107;
+                UgdsCellPoint point;
+                point.lon = random() % 0x7FFFFFFF;
+                point.lat = random() % 0x7FFFFFFF;
+                point.id = id;
+                point.name[0] = static_cast<char16_t>(u'a' + random() % 26);
+                uint32_t reference = 0;
+                if (CPI_PlaceNewCPToCell(store, reference, point) != 1)
+                    return 108;
+                CSmart_IDT_Entry(store, id).SetCellReference(reference);
+            }
+        } else if (const uint32_t count = store.AddU32(kKillPointCounter)) {
+            const UgdsManager::UgdsID_t id = UgdsIds::Make(UGDS_Object_e::Waypoint, 1 + random() % count);
+            CSmart_IDT_Entry entry(store, id);
+            uint32_t reference = entry.CellReference();
+            if (reference != 0) {
+                if (CPI_DeleteCPFromCell(store, reference) != 1)
+                    return 109;
+                entry.SetCellReference(reference);
+            }
         }
         store.SetAddU32(kKillSessionWord, session);
         store.EndSession();

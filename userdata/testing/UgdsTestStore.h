@@ -116,10 +116,14 @@ inline uint8_t PatternByte(uint32_t writer, uint32_t chain, uint32_t i)
     return static_cast<uint8_t>((writer * 131 + chain * 17 + i * 7 + (i >> 9)) & 0xFF);
 }
 
-// The kill loop's chains: the start and the length words of twelve identifier tables.
-constexpr uint32_t kKillChains = 12;
-constexpr uint32_t kKillLengthWord = 168;
-constexpr uint32_t kKillStartWord = 284;
+// The kill loop's chains: the start and the length words of eleven identifier tables; the
+// waypoints' table stays the store's own, for the points the loop places in the grid.
+constexpr uint32_t kKillChains = 11;
+constexpr uint32_t kKillLengthWord = 172;
+constexpr uint32_t kKillStartWord = 288;
 constexpr uint32_t kKillSessionWord = 96;
+constexpr uint32_t kKillPointCounter = 168;
+constexpr uint32_t kKillPointChain = 284;
+constexpr uint32_t kKillPointEntry = 16;
 
 }  // namespace UgdsTesting

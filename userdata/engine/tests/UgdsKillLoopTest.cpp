@@ -51,6 +51,20 @@ std::string CheckSessions(const BlockFileImage& image, uint32_t acknowledged)
             if (data[i] != PatternByte(writer, chain, i))
                 return "chain " + std::to_string(chain) + " torn at byte " + std::to_string(i);
     }
+    // Every placed point's reference reads a cell point of that identifier.
+    const uint32_t points = image.Add(kKillPointCounter);
+    const std::vector<uint8_t> entries = image.ReadChain(image.Add(kKillPointChain), points * kKillPointEntry);
+    if (entries.size() != points * kKillPointEntry)
+        return "point entries short";
+    for (uint32_t n = 1; n <= points; ++n) {
+        const size_t at = (n - 1) * kKillPointEntry + 8;
+        const uint32_t reference = entries[at] | entries[at + 1] << 8 | entries[at + 2] << 16 |
+                                   static_cast<uint32_t>(entries[at + 3]) << 24;
+        if (reference == 0)
+            continue;
+        if (image.Bat(reference / image.blockSize) != UgdsFormat::kTagCell || image.U32(reference + 8) != n << 4)
+            return "point " + std::to_string(n) + " has a wrong reference";
+    }
     return {};
 }
 
@@ -62,6 +76,7 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
     const std::string ack = Host("ack.bin");
     std::mt19937 random(12345);
     int sound = 0, rebuilt = 0;
+    uint64_t points = 0;  // placed points found in sound files
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         {
@@ -76,11 +91,13 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
         if (check.verdict != Verdict::Missing && check.verdict != Verdict::Rejected) {
             for (uint32_t chain = 0; chain < kKillChains; ++chain)
                 chains.push_back({check.image.Add(kKillStartWord + 4 * chain), check.image.Add(kKillLengthWord + 4 * chain)});
+            chains.push_back({check.image.Add(kKillPointChain), check.image.Add(kKillPointCounter) * kKillPointEntry});
         }
         const CheckResult full = CheckBlockFile(Host(kBinHost), chains);
         ASSERT_NE(full.verdict, Verdict::Broken) << full.problem;
         if (full.verdict == Verdict::Sound) {
             ASSERT_EQ(CheckSessions(full.image, LastAcknowledged(ack)), "");
+            points += full.image.Add(kKillPointCounter);
             ++sound;
         } else {
             ++rebuilt;
@@ -93,6 +110,7 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
         api_.DeInit();
     }
     EXPECT_GT(sound, 0);
+    EXPECT_GT(points, 0u);
     RecordProperty("sound", sound);
     RecordProperty("rebuilt", rebuilt);
 }

@@ -1,0 +1,927 @@
+#include "UgdsCellGrid.h"
+
+#include "UGDS.h"
+#include "UgdsHeap.h"
+#include "UgdsStrips.h"
+#include "UgdsTrace.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace UgdsFormat;
+using namespace UgdsGrid;
+
+namespace {
+
+uint64_t Spread(uint32_t v)
+{
+    uint64_t x = v;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | (x << 2)) & 0x3333333333333333ull;
+    x = (x | (x << 1)) & 0x5555555555555555ull;
+    return x;
+}
+
+uint32_t Compact(uint64_t x)
+{
+    x &= 0x5555555555555555ull;
+    x = (x | (x >> 1)) & 0x3333333333333333ull;
+    x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFull;
+    return static_cast<uint32_t>(x);
+}
+
+// Keys a cell of a level covers.
+uint64_t Span(uint32_t level)
+{
+    return 1ull << (62 - 2 * level);
+}
+
+uint32_t Get32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void Put32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+uint8_t* EntryOf(UGDS& engine, uint32_t index)
+{
+    return engine.CellTableData() + static_cast<size_t>(index) * kCellEntrySize;
+}
+
+void PutCell(UGDS& engine, uint32_t index, const Cell& cell)
+{
+    uint8_t* e = EntryOf(engine, index);
+    Put32(e, static_cast<uint32_t>(cell.key));
+    Put32(e + 4, static_cast<uint32_t>(cell.key >> 32));
+    Put32(e + 8, std::min(cell.count, kMaxPerCell) | (cell.block << 12));
+    Put32(e + 12, (cell.flags & 0x03FFFFFF) | (cell.level << 26));
+}
+
+uint32_t Capacity(UGDS& engine)
+{
+    return engine.AddU32(kAddLimits);
+}
+
+// The last cell whose key is at most the key; -1 when none.
+int FindCell(UGDS& engine, uint64_t key)
+{
+    int lo = 0, hi = static_cast<int>(CellCount(engine));
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (CellAt(engine, static_cast<uint32_t>(mid)).key <= key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo - 1;
+}
+
+// One stored cell point, copied out of its block.
+struct Record {
+    std::array<uint8_t, sizeof(UgdsCellPoint)> bytes{};
+    uint32_t size = 0;
+    uint32_t position = 0;  // where it was
+    const UgdsCellPoint& Point() const { return *reinterpret_cast<const UgdsCellPoint*>(bytes.data()); }
+};
+
+uint32_t SizeAt(const uint8_t* data, uint32_t room)
+{
+    // A record needs its head and a terminated name inside the block.
+    if (room < kUgdsCpHeadBytes + 2)
+        return 0;
+    const uint32_t units = std::min<uint32_t>((room - kUgdsCpHeadBytes) / 2, kUgdsCpNameUnits);
+    for (uint32_t i = 0; i < units; ++i) {
+        char16_t c;
+        std::memcpy(&c, data + kUgdsCpHeadBytes + 2 * i, 2);
+        if (c == 0) {
+            const uint32_t size = (kUgdsCpHeadBytes + 2 * (i + 1) + 3) & ~3u;
+            return size <= room ? size : 0;
+        }
+    }
+    return 0;
+}
+
+class Grid {
+public:
+    explicit Grid(UGDS& engine) : e_(engine), blocks_(engine.Blocks()), size_(blocks_.BlockSize()) {}
+
+    // The records of one cell block; false for a damaged block.
+    bool ReadBlock(uint32_t block, std::vector<Record>& out, uint32_t& next)
+    {
+        if (block == 0 || block >= blocks_.TotalBlocks()) {
+            Damage(block);
+            return false;
+        }
+        uint8_t* data = blocks_.BlockGet(block);
+        if (data == nullptr)
+            return false;
+        const uint32_t head = Get32(data);
+        next = head >> 12;
+        const uint32_t count = head & 0xFFF;
+        uint32_t offset = 4;
+        bool ok = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t size = SizeAt(data + offset, size_ - offset);
+            if (size == 0) {
+                ok = false;
+                break;
+            }
+            Record r;
+            std::memcpy(r.bytes.data(), data + offset, size);
+            r.size = size;
+            r.position = block * size_ + offset;
+            out.push_back(r);
+            offset += size;
+        }
+        blocks_.BlockRelease(data);
+        if (!ok)
+            Damage(block);
+        return ok;
+    }
+
+    // Every record of a cell's chain, and its blocks.
+    bool ReadCell(const Cell& cell, std::vector<Record>& out, std::vector<uint32_t>& chain)
+    {
+        uint32_t block = cell.block;
+        while (block != 0) {
+            if (chain.size() > blocks_.TotalBlocks() || std::find(chain.begin(), chain.end(), block) != chain.end()) {
+                Damage(block);
+                return false;
+            }
+            chain.push_back(block);
+            uint32_t next = 0;
+            if (!ReadBlock(block, out, next))
+                return false;
+            block = next;
+        }
+        return true;
+    }
+
+    void FreeChain(const std::vector<uint32_t>& chain)
+    {
+        for (uint32_t block : chain)
+            blocks_.ChainFree(block);
+    }
+
+    // A new one-block chain, empty.
+    uint32_t NewBlock()
+    {
+        const int32_t block = blocks_.FragmentedDataWrite(0, size_, kTagCell);
+        if (block <= 0)
+            return 0;
+        uint8_t* data = blocks_.BlockGet(static_cast<uint32_t>(block));
+        if (data == nullptr)
+            return 0;
+        std::memset(data, 0, size_);
+        blocks_.BlockPut(data, true);
+        return static_cast<uint32_t>(block);
+    }
+
+    // Writes records into fresh blocks, one chain; each point's identifier entry learns its new
+    // place. A new block starts whenever one is full, or where `breaks` says. The first block
+    // may be given. Returns the first block, 0 on failure; flags get the OR of the points' bits.
+    uint32_t WriteChain(const std::vector<Record>& records, const std::vector<size_t>& breaks, uint32_t first,
+                        uint32_t& flags, uint32_t skipEntryFor = 0, uint32_t* newPosition = nullptr)
+    {
+        uint32_t head = first != 0 ? first : NewBlock();
+        if (head == 0)
+            return 0;
+        uint32_t block = head;
+        uint8_t* data = blocks_.BlockGet(block);
+        if (data == nullptr)
+            return 0;
+        uint32_t used = 4;
+        uint32_t count = 0;
+        size_t nextBreak = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const Record& r = records[i];
+            const bool forced = nextBreak < breaks.size() && breaks[nextBreak] == i;
+            if (forced)
+                ++nextBreak;
+            if ((forced && count > 0) || used + r.size > size_ || count == kMaxPerCell) {
+                const uint32_t successor = NewBlock();
+                if (successor == 0) {
+                    Finish(data, count, 0);
+                    return 0;
+                }
+                Finish(data, count, successor);
+                block = successor;
+                data = blocks_.BlockGet(block);
+                if (data == nullptr)
+                    return 0;
+                used = 4;
+                count = 0;
+            }
+            std::memcpy(data + used, r.bytes.data(), r.size);
+            const uint32_t position = block * size_ + used;
+            flags |= VisibilityOf(r.Point());
+            if (r.Point().id == skipEntryFor && newPosition != nullptr && r.position == 0) {
+                *newPosition = position;
+            } else {
+                CSmart_IDT_Entry entry(e_, r.Point().id, true);
+                if (!entry.Ok()) {
+                    Finish(data, count + 1, 0);
+                    return 0;
+                }
+                entry.SetCellReference(position);
+            }
+            used += r.size;
+            ++count;
+        }
+        Finish(data, count, 0);
+        return head;
+    }
+
+    void Damage(uint32_t block)
+    {
+        UGDS_Trace("Cell block %08X is damaged.", block);
+        e_.SetError(UGDS_ERR_INCONSISTENT, static_cast<int>(block));
+    }
+
+private:
+    void Finish(uint8_t* data, uint32_t count, uint32_t next)
+    {
+        Put32(data, (next << 12) | count);
+        blocks_.BlockPut(data, true);
+    }
+
+    UGDS& e_;
+    UgdsBlockFile& blocks_;
+    uint32_t size_;
+};
+
+// The quadrant digit of a point inside a cell of a level (0 .. 3).
+uint32_t Digit(uint64_t key, uint32_t level)
+{
+    return static_cast<uint32_t>(key >> (60 - 2 * level)) & 3;
+}
+
+bool InsertCells(UGDS& engine, uint32_t at, const std::vector<Cell>& cells)
+{
+    const uint32_t count = CellCount(engine);
+    if (count + cells.size() - 1 > Capacity(engine))
+        return false;
+    uint8_t* base = engine.CellTableData();
+    std::memmove(base + (at + cells.size()) * kCellEntrySize, base + (at + 1) * kCellEntrySize,
+                 (count - at - 1) * kCellEntrySize);
+    for (size_t i = 0; i < cells.size(); ++i)
+        PutCell(engine, at + static_cast<uint32_t>(i), cells[i]);
+    engine.SetAddU32(kAddCellCount, count + static_cast<uint32_t>(cells.size()) - 1);
+    return true;
+}
+
+}  // namespace
+
+namespace UgdsGrid {
+
+uint64_t KeyOf(uint32_t x, uint32_t y)
+{
+    return Spread(x) | (Spread(y >> 1) << 1);
+}
+
+uint32_t Cell::xmin() const
+{
+    return Compact(key);
+}
+uint32_t Cell::xmax() const
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(Compact(key)) + (1ull << (31 - level)) - 1);
+}
+uint32_t Cell::ymin() const
+{
+    return static_cast<uint32_t>(2ull * Compact(key >> 1));
+}
+uint32_t Cell::ymax() const
+{
+    return static_cast<uint32_t>(2 * (static_cast<uint64_t>(Compact(key >> 1)) + (1ull << (31 - level)) - 1) + 1);
+}
+uint64_t Cell::keyEnd() const
+{
+    return key + Span(level) - 1;
+}
+
+uint32_t CellCount(UGDS& engine)
+{
+    return std::min(engine.AddU32(kAddCellCount), Capacity(engine));
+}
+
+Cell CellAt(UGDS& engine, uint32_t index)
+{
+    const uint8_t* e = EntryOf(engine, index);
+    Cell c;
+    c.key = Get32(e) | (static_cast<uint64_t>(Get32(e + 4)) << 32);
+    c.count = Get32(e + 8) & 0xFFF;
+    c.block = Get32(e + 8) >> 12;
+    c.flags = Get32(e + 12) & 0x03FFFFFF;
+    c.level = Get32(e + 12) >> 26;
+    return c;
+}
+
+bool CellTableValid(UGDS& engine)
+{
+    const uint32_t count = engine.AddU32(kAddCellCount);
+    if (count > Capacity(engine))
+        return false;
+    uint64_t previousEnd = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Cell c = CellAt(engine, i);
+        if (c.level > 31 || (c.key & (Span(c.level) - 1)) != 0 || c.block >= engine.Blocks().TotalBlocks() ||
+            c.keyEnd() > (1ull << 62) - 1)
+            return false;
+        if (i > 0 && c.key <= previousEnd)
+            return false;
+        previousEnd = c.keyEnd();
+    }
+    return true;
+}
+
+uint32_t RecordSize(const UgdsCellPoint& point)
+{
+    uint32_t units = 0;
+    while (units < kUgdsCpNameUnits - 1 && point.name[units] != 0)
+        ++units;
+    return (kUgdsCpHeadBytes + 2 * (units + 1) + 3) & ~3u;
+}
+
+uint32_t VisibilityOf(const UgdsCellPoint& point)
+{
+    return CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e(point);
+}
+
+uint16_t Cosine(uint32_t i)
+{
+    static const std::array<uint16_t, 4097> table = [] {
+        std::array<uint16_t, 4097> t{};
+        for (uint32_t k = 0; k <= 4096; ++k)
+            t[k] = static_cast<uint16_t>(std::lround(65535.0 * std::cos(k * M_PI / 8192.0)));
+        // The pole keeps a factor above 0: the density test divides by it.
+        t[4096] = 1;
+        return t;
+    }();
+    return table[std::min<uint32_t>(i, 4096)];
+}
+
+}  // namespace UgdsGrid
+
+uint32_t CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e(const UgdsCellPoint& point)
+{
+    uint32_t bits = (point.flags & UgdsCpState::kFavourite) ? 0x2 : 0;
+    switch (UgdsIds::KindOf(point.id)) {
+    case UGDS_Object_e::Waypoint:
+        return bits | 0x1;
+    case UGDS_Object_e::Geocache: {
+        const uint32_t status = (point.flags & UgdsCpState::kStatusMask) >> UgdsCpState::kStatusShift;
+        static constexpr uint32_t kStatusBits[] = {0x8, 0x10, 0x20, 0x40, 0x40};
+        if (status < 5)
+            bits |= kStatusBits[status];
+        else
+            UGDS_Trace("CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e: Unsupported state? %08X.", point.flags);
+        return bits | ((point.flags & UgdsCpState::kFlag8) ? 0x4 : 0);
+    }
+    case UGDS_Object_e::MediaPoint:
+        return bits | 0x80;
+    case UGDS_Object_e::SpeedTrap:
+        return bits | 0x100;
+    case UGDS_Object_e::CustomPoi:
+        return bits | 0x200;
+    case UGDS_Object_e::GeocacheChild:
+        return bits | 0x400;
+    case UGDS_Object_e::AddressPoint:
+        return bits | ((point.flags & UgdsCpState::kFlag8) ? 0x1000 : 0x800);
+    default:
+        UGDS_Trace("CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e: Unsupported point-object type: %08X.",
+                   point.id);
+        return bits;
+    }
+}
+
+int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint& point)
+{
+    Grid grid(engine);
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    Record fresh;
+    fresh.size = RecordSize(point);
+    std::memcpy(fresh.bytes.data(), static_cast<const void*>(&point), kUgdsCpHeadBytes);
+    for (uint32_t i = 0; i < (fresh.size - kUgdsCpHeadBytes) / 2 - 1 && point.name[i] != 0; ++i)
+        std::memcpy(fresh.bytes.data() + kUgdsCpHeadBytes + 2 * i, &point.name[i], 2);
+    const uint64_t key = KeyOf(point.lon, point.lat);
+    const int found = FindCell(engine, key);
+    const uint32_t count = CellCount(engine);
+    bool inside = false;
+    Cell cell;
+    if (found >= 0) {
+        cell = CellAt(engine, static_cast<uint32_t>(found));
+        inside = key <= cell.keyEnd();
+    }
+
+    if (!inside) {
+        if (count >= Capacity(engine)) {
+            UGDS_Trace("Das ist fantastish!  GCT is full.");
+            engine.SetError(UGDS_ERR_CELLS_FULL, 0);
+            return 0;
+        }
+        // The largest square holding the point that stays clear of its neighbours.
+        const uint64_t after = found >= 0 ? cell.keyEnd() : 0;
+        const bool hasNext = static_cast<uint32_t>(found + 1) < count;
+        const uint64_t next = hasNext ? CellAt(engine, static_cast<uint32_t>(found + 1)).key : 0;
+        Cell made;
+        for (uint32_t level = 1; level <= 31; ++level) {
+            const uint64_t start = key & ~(Span(level) - 1);
+            if ((found >= 0 && start <= after) || (hasNext && start + Span(level) - 1 >= next))
+                continue;
+            made.key = start;
+            made.level = level;
+            break;
+        }
+        if (made.level == 0)
+            return 0;
+        uint32_t flags = 0;
+        const uint32_t block = grid.WriteChain({fresh}, {}, 0, flags, point.id, &reference);
+        if (block == 0) {
+            UGDS_Trace("CPI_PlaceNewCPToCell: Assert #3");
+            return 0;
+        }
+        made.block = block;
+        made.count = 1;
+        made.flags = flags;
+        uint8_t* base = engine.CellTableData();
+        const uint32_t at = static_cast<uint32_t>(found + 1);
+        std::memmove(base + (at + 1) * kCellEntrySize, base + at * kCellEntrySize, (count - at) * kCellEntrySize);
+        PutCell(engine, at, made);
+        engine.SetAddU32(kAddCellCount, count + 1);
+        engine.MarkTableChanged(2);
+        return 1;
+    }
+
+    std::vector<Record> records;
+    std::vector<uint32_t> chain;
+    if (!grid.ReadCell(cell, records, chain)) {
+        UGDS_Trace("CPI_PlaceNewCPToCell: Assert #1");
+        return 0;
+    }
+    if (records.size() >= kMaxPerCell) {
+        UGDS_Trace("Too many points for one Cell!");
+        return 0;
+    }
+    // Where the old blocks began: a chain keeps its blocks as they were.
+    std::vector<size_t> breaks;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i == 0 || records[i].position / size != records[i - 1].position / size)
+            breaks.push_back(i);
+    }
+    uint32_t lastUsed = 4;
+    for (size_t i = breaks.empty() ? 0 : breaks.back(); i < records.size(); ++i)
+        lastUsed += records[i].size;
+    const bool fits = lastUsed + fresh.size <= size && (records.size() + 1) <= kMaxPerCell;
+
+    std::vector<Cell> cells;
+    if (!fits && chain.size() <= 1 && cell.level < 31) {
+        // Narrow the cell while its points lie in one quadrant, then split it.
+        std::vector<Record> all = records;
+        all.push_back(fresh);
+        Cell narrowed = cell;
+        for (;;) {
+            if (narrowed.level == 31)
+                break;
+            uint32_t used[4] = {};
+            for (const Record& r : all)
+                used[Digit(KeyOf(r.Point().lon, r.Point().lat), narrowed.level)] = 1;
+            if (used[0] + used[1] + used[2] + used[3] >= 2)
+                break;
+            const uint32_t digit = Digit(key, narrowed.level);
+            ++narrowed.level;
+            narrowed.key |= static_cast<uint64_t>(digit) << (62 - 2 * narrowed.level);
+        }
+        if (narrowed.level < 31) {
+            uint32_t quadrants = 0;
+            for (uint32_t q = 0; q < 4; ++q)
+                quadrants += std::any_of(all.begin(), all.end(), [&](const Record& r) {
+                    return Digit(KeyOf(r.Point().lon, r.Point().lat), narrowed.level) == q;
+                });
+            if (count + quadrants - 1 > Capacity(engine)) {
+                UGDS_Trace("Error: GCT is full;\n");
+                engine.SetError(UGDS_ERR_CELLS_FULL, 0);
+                return 0;
+            }
+            // One cell of the next level per used quadrant, in quadrant order.
+            for (uint32_t q = 0; q < 4; ++q) {
+                std::vector<Record> part;
+                for (const Record& r : all)
+                    if (Digit(KeyOf(r.Point().lon, r.Point().lat), narrowed.level) == q)
+                        part.push_back(r);
+                if (part.empty())
+                    continue;
+                Cell c;
+                c.level = narrowed.level + 1;
+                c.key = narrowed.key | (static_cast<uint64_t>(q) << (62 - 2 * c.level));
+                c.count = static_cast<uint32_t>(part.size());
+                c.block = grid.WriteChain(part, {}, 0, c.flags, point.id, &reference);
+                if (c.block == 0) {
+                    UGDS_Trace("CPI_PlaceNewCPToCell: Assert #5");
+                    return 0;
+                }
+                cells.push_back(c);
+            }
+        } else {
+            // The points share one position: a level-31 chain.
+            cell = narrowed;
+        }
+    }
+    if (cells.empty()) {
+        std::vector<Record> all = records;
+        all.push_back(fresh);
+        if (!fits)
+            breaks.push_back(records.size());
+        Cell c = cell;
+        c.flags = 0;
+        c.count = static_cast<uint32_t>(all.size());
+        c.block = grid.WriteChain(all, breaks, 0, c.flags, point.id, &reference);
+        if (c.block == 0) {
+            UGDS_Trace("CPI_PlaceNewCPToCell: Assert #6");
+            return 0;
+        }
+        cells.push_back(c);
+    }
+    grid.FreeChain(chain);
+    if (!InsertCells(engine, static_cast<uint32_t>(found), cells))
+        return 0;
+    engine.MarkTableChanged(2);
+    return 1;
+}
+
+int CPI_DeleteCPFromCell(UGDS& engine, uint32_t& reference)
+{
+    Grid grid(engine);
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    const uint32_t block = reference / size;
+    const uint32_t offset = reference % size;
+    if (block == 0 || block >= blocks.TotalBlocks() || offset < 4 || offset + kUgdsCpHeadBytes > size) {
+        UGDS_Trace("CPI_DeleteCPFromCell: Assert #1");
+        engine.SetError(UGDS_ERR_INCONSISTENT, static_cast<int>(reference));
+        return 0;
+    }
+    uint8_t* data = blocks.BlockGet(block);
+    if (data == nullptr) {
+        UGDS_Trace("CPI_DeleteCPFromCell: Assert #1");
+        return 0;
+    }
+    const uint32_t x = Get32(data + offset);
+    const uint32_t y = Get32(data + offset + 4);
+    blocks.BlockRelease(data);
+    const uint64_t key = KeyOf(x, y);
+    const int found = FindCell(engine, key);
+    Cell cell;
+    if (found < 0 || key > (cell = CellAt(engine, static_cast<uint32_t>(found))).keyEnd() || cell.block == 0) {
+        UGDS_Trace("CPI_DeleteCPFromCell: Assert #1");
+        return 0;
+    }
+    std::vector<Record> records;
+    std::vector<uint32_t> chain;
+    if (!grid.ReadCell(cell, records, chain)) {
+        UGDS_Trace("CPI_DeleteCPFromCell: Assert #2");
+        return 0;
+    }
+    const auto it = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.position == reference; });
+    if (it == records.end()) {
+        UGDS_Trace("CPI_DeleteCPFromCell: Assert #3");
+        return 0;
+    }
+    records.erase(it);
+    cell.flags = 0;
+    cell.count = static_cast<uint32_t>(records.size());
+    cell.block = grid.WriteChain(records, {}, 0, cell.flags);
+    if (cell.block == 0) {
+        UGDS_Trace("CPI_DeleteCPFromCell: Assert #4");
+        return 0;
+    }
+    grid.FreeChain(chain);
+    PutCell(engine, static_cast<uint32_t>(found), cell);
+    engine.MarkTableChanged(2);
+    reference = 0;
+    return 1;
+}
+
+int CPI_UpdateCPInCell(UGDS& engine, uint32_t reference, const UgdsCellPoint& point)
+{
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    const uint32_t block = reference / size;
+    const uint32_t offset = reference % size;
+    uint8_t* data = nullptr;
+    if (block != 0 && block < blocks.TotalBlocks() && offset >= 4 && offset < size)
+        data = blocks.BlockGet(block);
+    if (data == nullptr) {
+        UGDS_Trace("CPI_UpdateCPInCell: Assert #1");
+        return 0;
+    }
+    const uint32_t stored = SizeAt(data + offset, size - offset);
+    const uint32_t given = RecordSize(point);
+    if (stored != given) {
+        UGDS_Trace("Source Pt len != dest Pt len! Still not supported!");
+        blocks.BlockRelease(data);
+        return 0;
+    }
+    std::memset(data + offset, 0, given);
+    std::memcpy(data + offset, static_cast<const void*>(&point), kUgdsCpHeadBytes);
+    for (uint32_t i = 0; i < (given - kUgdsCpHeadBytes) / 2 && point.name[i] != 0; ++i)
+        std::memcpy(data + offset + kUgdsCpHeadBytes + 2 * i, &point.name[i], 2);
+    const int result = blocks.BlockPut(data, true);
+    if (result != 1)
+        blocks.BlockRelease(data);
+    return result;
+}
+
+int CP_GetShortInfo(UGDS& engine, UgdsManager::UgdsID_t id, UgdsCellPoint& out)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    uint32_t reference = 0;
+    {
+        CSmart_IDT_Entry entry(engine, id);
+        if (!entry.Ok())
+            return 0;
+        reference = entry.CellReference();
+    }
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    const uint32_t block = reference / size;
+    const uint32_t offset = reference % size;
+    if (block == 0 || block >= blocks.TotalBlocks() || offset < 4 || offset + kUgdsCpHeadBytes > size)
+        return 0;
+    uint8_t* data = blocks.BlockGet(block);
+    if (data == nullptr)
+        return 0;
+    out = UgdsCellPoint{};
+    std::memcpy(static_cast<void*>(&out), data + offset, kUgdsCpHeadBytes);
+    const uint32_t room = (size - offset - kUgdsCpHeadBytes) / 2;
+    for (uint32_t i = 0; i < std::min(room, kUgdsCpNameUnits - 1); ++i) {
+        std::memcpy(&out.name[i], data + offset + kUgdsCpHeadBytes + 2 * i, 2);
+        if (out.name[i] == 0)
+            break;
+    }
+    out.name[kUgdsCpNameUnits - 1] = 0;
+    blocks.BlockRelease(data);
+    return 1;
+}
+
+// Map search.
+
+UgdsCellSearch::~UgdsCellSearch()
+{
+    UgdsHeap::Free(candidates);
+}
+
+namespace {
+
+constexpr uint32_t kFlagSearch = 8;
+
+uint32_t Lon(double degrees, double low, double high)
+{
+    UgdsStorePoint_t p;
+    return UgdsApi::LonToStoreUnits(p, std::clamp(degrees, low, high));
+}
+
+uint32_t Lat(double degrees)
+{
+    UgdsStorePoint_t p;
+    return UgdsApi::LatToStoreUnits(p, std::clamp(degrees, -90.0, 90.0));
+}
+
+void ReleaseBlock(UGDS& engine, UgdsCellSearch& s)
+{
+    if (s.block != nullptr)
+        engine.Blocks().BlockRelease(s.block);
+    s.block = nullptr;
+    s.left = 0;
+}
+
+// Dense cells at a small scale answer with one cluster record.
+bool Dense(const Cell& cell, uint32_t scale)
+{
+    if (scale == 0 || cell.level >= 31)
+        return false;
+    const uint64_t span = 1ull << (62 - 2 * cell.level);
+    const uint64_t a = span / (static_cast<uint64_t>(scale) * scale) / 9;
+    // The mean latitude units shifted by 18, as FartherThan does with the sum: 0 at the
+    // equator, 4096 at the poles.
+    const uint64_t yc = cell.ymin() / 2 + cell.ymax() / 2;
+    const int64_t index = 4096 - static_cast<int64_t>(yc >> 18);
+    const uint32_t c = Cosine(static_cast<uint32_t>(std::min<int64_t>(index < 0 ? -index : index, 4096)));
+    const uint64_t m = 0xFFFFFFFFull / c;
+    const uint64_t w = UgdsGeometry::ISqrt(UgdsGeometry::ISqrt(m * 65536) * 65536);
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * w / 65536;
+    const uint64_t area = product > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(product);
+    return area == 0 || static_cast<uint64_t>(cell.count) * 10000 / area > 300;
+}
+
+}  // namespace
+
+int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
+                   double exNorth, double exEast, double exSouth, double scale, uint32_t mask)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    if (engine.Flags() & kFlagSearch)
+        CP_EndSearch(engine);
+    UgdsCellSearch& s = engine.CellSearch();
+    s.west = Lon(west, -180, 180);
+    s.east = Lon(east, -180, 180);
+    s.north = Lat(north);
+    s.south = Lat(south);
+    s.exWest = Lon(exWest, -180, 180);
+    s.exEast = Lon(exEast, -180, 180);
+    s.exNorth = Lat(exNorth);
+    s.exSouth = Lat(exSouth);
+    s.scale = scale > 0 && scale < 4294967295.0 ? static_cast<uint32_t>(scale) : 0;
+    s.mask = mask != 0 ? mask : engine.KindsMask();
+
+    const uint32_t capacity = std::max<uint32_t>(Capacity(engine), 1);
+    if (s.candidateCapacity < capacity) {
+        auto* grown = static_cast<uint32_t*>(UgdsHeap::Alloc(4 * static_cast<size_t>(capacity)));
+        if (grown == nullptr) {
+            engine.SetError(UGDS_ERR_MEMORY, 0);
+            return 0;
+        }
+        UgdsHeap::Free(s.candidates);
+        s.candidates = grown;
+        s.candidateCapacity = capacity;
+    }
+    s.candidateCount = 0;
+    uint32_t total = 0;
+    const int first = std::max(FindCell(engine, KeyOf(s.west, s.north)), 0);
+    const int last = FindCell(engine, KeyOf(s.east, s.south));
+    for (int i = first; i <= last; ++i) {
+        const Cell c = CellAt(engine, static_cast<uint32_t>(i));
+        if (c.count == 0)
+            continue;
+        // Cell maxima are inclusive, the search's east and south edges exclusive.
+        const bool meets = c.xmin() < s.east && c.ymin() < s.south && s.west <= c.xmax() && s.north <= c.ymax();
+        const bool excluded = !(c.xmin() < s.exWest || c.ymin() < s.exNorth || s.exEast <= c.xmax() ||
+                                s.exSouth <= c.ymax());
+        if (!meets || excluded)
+            continue;
+        s.candidates[s.candidateCount++] = static_cast<uint32_t>(i);
+        total += c.count;
+    }
+    s.next = 0;
+    s.block = nullptr;
+    s.left = 0;
+    s.cluster = UgdsCellPoint{};
+    s.cluster.id = kClusterId;
+    s.cluster.symbol = engine.ClusterSymbol();
+    engine.SetSearchRunning(true);
+    engine.SetError(UGDS_OK, 0);
+    // The search's own hold, until its end.
+    cvnOS_EnterCS(&engine.Lock());
+    return static_cast<int>(total);
+}
+
+const UgdsCellPoint* CP_GetNext(UGDS& engine)
+{
+    UgdsLock lock(engine.Lock());
+    if (!(engine.Flags() & kFlagSearch)) {
+        engine.SetError(UGDS_ERR_NO_SEARCH, 0);
+        return nullptr;
+    }
+    UgdsCellSearch& s = engine.CellSearch();
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    for (;;) {
+        while (s.block != nullptr && s.left > 0) {
+            const uint8_t* at = s.block + s.offset;
+            const uint32_t record = SizeAt(at, size - s.offset);
+            if (record == 0) {
+                ReleaseBlock(engine, s);
+                engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+                return nullptr;
+            }
+            s.offset += record;
+            --s.left;
+            const auto* p = reinterpret_cast<const UgdsCellPoint*>(at);
+            const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
+            if (!(engine.MountedStorages() & (1u << storage)))
+                continue;
+            if (!(VisibilityOf(*p) & s.mask))
+                continue;
+            if (s.exWest <= p->lon && p->lon < s.exEast && s.exNorth <= p->lat && p->lat < s.exSouth)
+                continue;
+            if (s.west <= p->lon && p->lon < s.east && s.north <= p->lat && p->lat < s.south)
+                return p;
+        }
+        // The next block of the cell, else the next cell.
+        uint32_t nextBlock = 0;
+        if (s.block != nullptr) {
+            nextBlock = Get32(s.block) >> 12;
+            ReleaseBlock(engine, s);
+        }
+        if (nextBlock == 0) {
+            for (;;) {
+                if (s.next >= s.candidateCount)
+                    return nullptr;
+                s.cellIndex = s.candidates[s.next++];
+                const Cell c = CellAt(engine, s.cellIndex);
+                if (!(c.flags & s.mask))
+                    continue;
+                if (Dense(c, s.scale)) {
+                    s.cluster.lon = c.xmin() / 2 + c.xmax() / 2;
+                    s.cluster.lat = c.ymin() / 2 + c.ymax() / 2;
+                    return &s.cluster;
+                }
+                nextBlock = c.block;
+                break;
+            }
+        }
+        if (nextBlock == 0 || nextBlock >= blocks.TotalBlocks())
+            continue;
+        s.block = blocks.BlockGet(nextBlock);
+        if (s.block == nullptr)
+            return nullptr;
+        s.offset = 4;
+        s.left = Get32(s.block) & 0xFFF;
+    }
+}
+
+void CP_EndSearch(UGDS& engine)
+{
+    UgdsLock lock(engine.Lock());
+    if (engine.Initialised() && (engine.Flags() & kFlagSearch)) {
+        ReleaseBlock(engine, engine.CellSearch());
+        engine.SetSearchRunning(false);
+        engine.SetError(UGDS_OK, 0);
+        cvnOS_LeaveCS(&engine.Lock());
+    }
+}
+
+namespace UgdsGeometry {
+
+int BoxesOverlap(const uint32_t aMin[2], const uint32_t aMax[2], const uint32_t bMin[2], const uint32_t bMax[2])
+{
+    if (aMin[1] >= bMax[1] || bMin[1] >= aMax[1])
+        return 0;
+    if (bMin[0] >= bMax[0])
+        return aMin[0] < bMax[0] || bMin[0] < aMax[0] ? 1 : 0;
+    return aMin[0] < bMax[0] && bMin[0] < aMax[0] ? 1 : 0;
+}
+
+void ExtendBox(uint32_t boxMin[4], uint32_t boxMax[4], const uint32_t point[4])
+{
+    for (int i = 0; i < 3; ++i) {
+        boxMin[i] = std::min(boxMin[i], point[i]);
+        boxMax[i] = std::max(boxMax[i], point[i]);
+    }
+    const int32_t value = static_cast<int32_t>(point[3]) >> 8;
+    auto widen = [&](uint32_t& word, bool lower) {
+        const int32_t own = static_cast<int32_t>(word) >> 8;
+        const int32_t chosen = lower ? std::min(own, value) : std::max(own, value);
+        word = (static_cast<uint32_t>(chosen) << 8) | (word & 0xFF);
+    };
+    widen(boxMin[3], true);
+    widen(boxMax[3], false);
+}
+
+int FartherThan(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, double metres)
+{
+    const uint64_t dy = (y1 > y2 ? y1 - y2 : y2 - y1) / 2;
+    uint64_t dx = x1 > x2 ? x1 - x2 : x2 - x1;
+    if (dx > 0x3FFFFFFF)
+        dx = 0x7FFFFFFF - dx;
+    const int64_t index = 4096 - static_cast<int64_t>((static_cast<uint64_t>(y1) + y2) >> 19);
+    dx = dx * Cosine(static_cast<uint32_t>(std::min<int64_t>(index < 0 ? -index : index, 4096))) / 65536;
+    const double limit = metres * 53.6827965512759;
+    const uint64_t bound = static_cast<uint64_t>(limit * limit);
+    return dx * dx + dy * dy <= bound ? 0 : 1;
+}
+
+uint64_t ISqrt(uint64_t value)
+{
+    uint64_t r = std::min<uint64_t>(static_cast<uint64_t>(std::sqrt(static_cast<double>(value))), 0xFFFFFFFFull);
+    while (r > 0 && r * r > value)
+        --r;
+    while ((r + 1) * (r + 1) <= value && r < 0xFFFFFFFFull)
+        ++r;
+    // Nearest: r + 1 when value - r² exceeds r (the midpoint is r² + r + 1/4).
+    return value - r * r > r ? r + 1 : r;
+}
+
+}  // namespace UgdsGeometry

@@ -1,0 +1,90 @@
+// The cell grid: every map point's cell point lives in a block of its grid cell; the cell table
+// (strip 2) lists the cells by position key. Full cells shrink to the square their points need
+// and split into quadrants. The map search walks the cells of a rectangle and answers dense
+// cells at small scales with one cluster record.
+#pragma once
+
+#include "UgdsPointRecord.h"
+
+#include <cstdint>
+
+class UGDS;
+
+namespace UgdsGrid {
+
+constexpr uint32_t kMaxPerCell = 4095;
+constexpr UgdsManager::UgdsID_t kClusterId = 0xFFFFFFFF;
+
+// Interleaves y >> 1 and x, most significant bit first (y's bit high in each digit).
+uint64_t KeyOf(uint32_t x, uint32_t y);
+
+struct Cell {
+    uint64_t key = 0;
+    uint32_t count = 0;
+    uint32_t block = 0;
+    uint32_t flags = 0;  // OR of the points' visibility bits
+    uint32_t level = 0;
+    // The rectangle, inclusive.
+    uint32_t xmin() const;
+    uint32_t xmax() const;
+    uint32_t ymin() const;
+    uint32_t ymax() const;
+    uint64_t keyEnd() const;  // last key covered
+};
+
+uint32_t CellCount(UGDS& engine);
+Cell CellAt(UGDS& engine, uint32_t index);
+// The cell table read from the file fits the file: sorted cells that do not overlap, levels up
+// to 31, blocks inside the file.
+bool CellTableValid(UGDS& engine);
+
+// 20 bytes and the name with its terminator, padded to 4 bytes.
+uint32_t RecordSize(const UgdsCellPoint& point);
+uint32_t VisibilityOf(const UgdsCellPoint& point);
+
+// Cosine table of the density test and FartherThan: entry i ≈ 65535 cos(i π / 8192), 0 .. 4096,
+// entry 4096 is 1.
+uint16_t Cosine(uint32_t i);
+
+}  // namespace UgdsGrid
+
+int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint& point);
+int CPI_DeleteCPFromCell(UGDS& engine, uint32_t& reference);
+int CPI_UpdateCPInCell(UGDS& engine, uint32_t reference, const UgdsCellPoint& point);
+uint32_t CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e(const UgdsCellPoint& point);
+int CP_GetShortInfo(UGDS& engine, UgdsManager::UgdsID_t id, UgdsCellPoint& out);
+
+// The state of the running map search, kept by the engine.
+struct UgdsCellSearch {
+    uint32_t west = 0, north = 0, east = 0, south = 0;
+    uint32_t exWest = 0, exNorth = 0, exEast = 0, exSouth = 0;
+    uint32_t scale = 0;
+    uint32_t mask = 0;
+    uint32_t* candidates = nullptr;
+    uint32_t candidateCount = 0;
+    uint32_t candidateCapacity = 0;
+    uint32_t next = 0;       // next candidate
+    uint32_t cellIndex = 0;  // cell being read
+    uint8_t* block = nullptr;  // in use until the search moves on
+    uint32_t offset = 0;
+    uint32_t left = 0;       // points left in the block
+    UgdsCellPoint cluster;
+
+    ~UgdsCellSearch();
+};
+
+int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
+                   double exNorth, double exEast, double exSouth, double scale, uint32_t mask);
+const UgdsCellPoint* CP_GetNext(UGDS& engine);
+void CP_EndSearch(UGDS& engine);
+
+namespace UgdsGeometry {
+// Boxes as (x, y) minimum and maximum corners; box b may cross the 180° meridian (min x ≥ max x).
+int BoxesOverlap(const uint32_t aMin[2], const uint32_t aMax[2], const uint32_t bMin[2], const uint32_t bMax[2]);
+// Widens the box by a track point of four words; the fourth by its upper 24 bits, signed.
+void ExtendBox(uint32_t boxMin[4], uint32_t boxMax[4], const uint32_t point[4]);
+// 0 when the points are at most that many metres apart, else 1.
+int FartherThan(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, double metres);
+// Square root rounded to the nearest whole number.
+uint64_t ISqrt(uint64_t value);
+}  // namespace UgdsGeometry

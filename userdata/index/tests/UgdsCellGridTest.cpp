@@ -1,0 +1,491 @@
+// The cell grid against a model: placement and removal of seeded random points, every map
+// search at scale 0 against a brute-force half-open filter, the cell references, splits,
+// level-31 chains, a full cell table, cluster records, and the shared geometry.
+#include "UgdsBlockFileChecker.h"
+#include "UgdsCellGrid.h"
+#include "UgdsStrips.h"
+#include "UgdsTestStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+using namespace UgdsTesting;
+using UgdsGrid::Cell;
+
+namespace {
+
+struct Model {
+    uint32_t lon, lat;
+    std::u16string name;
+};
+
+uint32_t LonUnits(double d)
+{
+    UgdsStorePoint_t p;
+    return UgdsApi::LonToStoreUnits(p, d);
+}
+uint32_t LatUnits(double d)
+{
+    UgdsStorePoint_t p;
+    return UgdsApi::LatToStoreUnits(p, d);
+}
+
+class CellGridTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        cvnHost::SetDebugSink([this](std::u16string_view text) { trace_ += cvnHost::ToUtf8(text); });
+        params_.mountedStorages = 0xF;
+    }
+    void TearDown() override
+    {
+        if (api_.Engine() && Engine().Initialised()) {
+            if (Engine().Flags() & UGDS::kFlagSearch)
+                CP_EndSearch(Engine());
+            if (Engine().Flags() & UGDS::kFlagSession)
+                End();
+            api_.DeInit();
+            const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
+            std::vector<ChainSpec> chains;
+            if (image.Add(168) > 0)
+                chains.push_back({image.Add(284), image.Add(168) * 16});
+            const CheckResult check = CheckBlockFile(Host(kBinHost), chains);
+            EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
+        }
+        cvnHost::SetDebugSink({});
+        StoreTest::TearDown();
+    }
+    void Start()
+    {
+        cvnOS_EnterCS(&Engine().Lock());
+        ASSERT_EQ(Engine().StartSession(), 1);
+    }
+    void End()
+    {
+        Engine().EndSession();
+        cvnOS_LeaveCS(&Engine().Lock());
+    }
+    bool Traced(const std::string& text) const { return trace_.find(text) != std::string::npos; }
+
+    UgdsManager::UgdsID_t Place(uint32_t lon, uint32_t lat, const std::u16string& name, uint32_t flags = 0)
+    {
+        const UgdsManager::UgdsID_t id = Engine().IDTEntryCreate(UGDS_Object_e::Waypoint);
+        EXPECT_NE(id, 0u);
+        UgdsCellPoint cp;
+        cp.lon = lon;
+        cp.lat = lat;
+        cp.id = id;
+        cp.flags = flags;
+        std::copy(name.begin(), name.end(), cp.name);
+        uint32_t reference = 0;
+        if (CPI_PlaceNewCPToCell(Engine(), reference, cp) != 1)
+            return 0;
+        CSmart_IDT_Entry entry(Engine(), id);
+        entry.SetCellReference(reference);
+        model_[id] = {lon, lat, name};
+        return id;
+    }
+    bool Remove(UgdsManager::UgdsID_t id)
+    {
+        CSmart_IDT_Entry entry(Engine(), id);
+        uint32_t reference = entry.CellReference();
+        if (CPI_DeleteCPFromCell(Engine(), reference) != 1)
+            return false;
+        entry.SetCellReference(reference);
+        model_.erase(id);
+        return reference == 0;
+    }
+
+    // Ids returned by a search (degrees), with the cluster records counted apart.
+    std::multiset<uint32_t> Search(double w, double n, double e, double s, double scale = 0,
+                                   const double ex[4] = nullptr, uint32_t mask = 0)
+    {
+        const double none[4] = {0, 0, 0, 0};
+        const double* x = ex ? ex : none;
+        CP_BeginSearch(Engine(), w, n, e, s, x[0], x[1], x[2], x[3], scale, mask);
+        std::multiset<uint32_t> ids;
+        while (const UgdsCellPoint* p = CP_GetNext(Engine())) {
+            ids.insert(p->id);
+            if (p->id == UgdsGrid::kClusterId)
+                lastCluster_ = *p;
+        }
+        CP_EndSearch(Engine());
+        return ids;
+    }
+    std::multiset<uint32_t> Brute(double w, double n, double e, double s, const double ex[4] = nullptr)
+    {
+        const uint32_t W = LonUnits(w), E = LonUnits(e), N = LatUnits(n), S = LatUnits(s);
+        std::multiset<uint32_t> ids;
+        for (const auto& [id, m] : model_) {
+            if (ex && LonUnits(ex[0]) <= m.lon && m.lon < LonUnits(ex[2]) && LatUnits(ex[1]) <= m.lat &&
+                m.lat < LatUnits(ex[3]))
+                continue;
+            if (W <= m.lon && m.lon < E && N <= m.lat && m.lat < S)
+                ids.insert(id);
+        }
+        return ids;
+    }
+    // The cell table is sorted, its cells do not overlap, their counts are their points, and
+    // every point's reference reads its own record.
+    void CheckGrid()
+    {
+        const uint32_t cells = UgdsGrid::CellCount(Engine());
+        uint64_t total = 0;
+        for (uint32_t i = 0; i < cells; ++i) {
+            const Cell c = UgdsGrid::CellAt(Engine(), i);
+            if (i > 0) {
+                ASSERT_GT(c.key, UgdsGrid::CellAt(Engine(), i - 1).keyEnd());
+            }
+            total += c.count;
+        }
+        ASSERT_EQ(total, model_.size());
+        for (const auto& [id, m] : model_) {
+            UgdsCellPoint got;
+            ASSERT_EQ(CP_GetShortInfo(Engine(), id, got), 1);
+            ASSERT_EQ(got.id, id);
+            ASSERT_EQ(got.lon, m.lon);
+            ASSERT_EQ(got.lat, m.lat);
+            ASSERT_EQ(std::u16string(got.name), m.name);
+        }
+    }
+
+    std::map<uint32_t, Model> model_;
+    UgdsCellPoint lastCluster_;
+    std::string trace_;
+};
+
+TEST_F(CellGridTest, RandomPointsAgainstABruteForceFilter)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(112);
+    enum Spread { Uniform, City, OnePlace };
+    for (Spread spread : {Uniform, City, OnePlace}) {
+        for (int batch = 0; batch < 4; ++batch) {
+            for (int i = 0; i < 300; ++i) {
+                double lon = 0, lat = 0;
+                if (spread == Uniform) {
+                    lon = std::uniform_real_distribution<>(-180, 180)(rng);
+                    lat = std::uniform_real_distribution<>(-89.9, 90)(rng);
+                } else if (spread == City) {
+                    lon = 13.4 + std::normal_distribution<>(0, 0.05)(rng);
+                    lat = 52.5 + std::normal_distribution<>(0, 0.03)(rng);
+                } else {
+                    lon = 2.35;
+                    lat = 48.85;
+                }
+                std::u16string name(rng() % 24, u'a');
+                for (char16_t& c : name)
+                    c = static_cast<char16_t>(u'a' + rng() % 26);
+                ASSERT_NE(Place(LonUnits(lon), LatUnits(lat), name), 0u) << spread << " " << i;
+            }
+            // Remove a third, at random.
+            std::vector<uint32_t> ids;
+            for (const auto& kv : model_)
+                ids.push_back(kv.first);
+            std::shuffle(ids.begin(), ids.end(), rng);
+            for (size_t i = 0; i < ids.size() / 3; ++i) {
+                ASSERT_TRUE(Remove(ids[i]));
+            }
+            CheckGrid();
+            for (int q = 0; q < 25; ++q) {
+                double w, e, n, s;
+                if (q % 2) {
+                    w = std::uniform_real_distribution<>(-180, 170)(rng);
+                    e = std::min(180.0, w + std::uniform_real_distribution<>(0.1, 180)(rng));
+                    n = std::uniform_real_distribution<>(-80, 90)(rng);
+                    s = std::max(-90.0, n - std::uniform_real_distribution<>(0.1, 90)(rng));
+                } else {
+                    w = 13.4 - std::uniform_real_distribution<>(0, 0.2)(rng);
+                    e = w + std::uniform_real_distribution<>(0.001, 0.4)(rng);
+                    n = 52.5 + std::uniform_real_distribution<>(0, 0.1)(rng);
+                    s = n - std::uniform_real_distribution<>(0.001, 0.2)(rng);
+                }
+                const double ex[4] = {w + (e - w) / 4, n - (n - s) / 4, w + (e - w) / 2, n - (n - s) / 2};
+                ASSERT_EQ(Search(w, n, e, s), Brute(w, n, e, s)) << spread << " " << q;
+                ASSERT_EQ(Search(w, n, e, s, 0, ex), Brute(w, n, e, s, ex)) << spread << " " << q;
+            }
+            ASSERT_EQ(Search(-180, 90, 180, -90).size(), Brute(-180, 90, 180, -90).size());
+            // Everything survives a restart.
+            End();
+            api_.DeInit();
+            ASSERT_TRUE(Open());
+            ASSERT_FALSE(Engine().Flags() & UGDS::kFlagCreated);
+            Start();
+            CheckGrid();
+        }
+        for (const auto& id : std::vector<uint32_t>([&] {
+                 std::vector<uint32_t> v;
+                 for (const auto& kv : model_)
+                     v.push_back(kv.first);
+                 return v;
+             }()))
+            ASSERT_TRUE(Remove(id));
+        CheckGrid();
+    }
+}
+
+TEST_F(CellGridTest, FirstPointSplitsAndLevel31Chains)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    ASSERT_NE(Place(LonUnits(-100), LatUnits(40), u"first"), 0u);
+    const uint32_t cells = UgdsGrid::CellCount(Engine());
+    const Cell first = UgdsGrid::CellAt(Engine(), 0);
+    EXPECT_EQ(first.level, 1u);
+    EXPECT_EQ(first.count, 1u);
+    EXPECT_EQ(first.xmin(), 0u);
+    EXPECT_EQ(first.xmax(), (1u << 30) - 1);
+
+    // Two quadrants of the western cell: the full block splits into two cells of level 2.
+    int placed = 1;
+    while (UgdsGrid::CellCount(Engine()) == cells) {
+        const bool west = placed % 2 == 0;
+        ASSERT_NE(Place(LonUnits(west ? -135 : -45), LatUnits(west ? 45 : -45), std::u16string(20, u'x')), 0u);
+        ++placed;
+        ASSERT_LT(placed, 400);
+    }
+    EXPECT_EQ(UgdsGrid::CellCount(Engine()), cells + 1);
+    EXPECT_EQ(UgdsGrid::CellAt(Engine(), 0).level, 2u);
+    EXPECT_EQ(UgdsGrid::CellAt(Engine(), 1).level, 2u);
+    CheckGrid();
+
+    // Many points on one position end in a level-31 cell with a chain; the search gives all.
+    std::set<uint32_t> same;
+    for (int i = 0; i < 500; ++i)
+        same.insert(Place(LonUnits(100.5), LatUnits(-30.25), u"same place name"));
+    bool deep = false;
+    for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i) {
+        const Cell c = UgdsGrid::CellAt(Engine(), i);
+        if (c.level == 31 && c.count == 500)
+            deep = true;
+    }
+    EXPECT_TRUE(deep);
+    const std::multiset<uint32_t> got = Search(100, -30, 101, -31);
+    EXPECT_EQ(std::set<uint32_t>(got.begin(), got.end()), same);
+    EXPECT_EQ(got.size(), 500u);
+    CheckGrid();
+}
+
+TEST_F(CellGridTest, HalfOpenEdgesAndTheCellsLastUnit)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    // Longitude 0 is the western cell's last unit.
+    const uint32_t id = Place(LonUnits(0), LatUnits(10), u"edge");
+    ASSERT_EQ(LonUnits(0), (1u << 30) - 1);
+    EXPECT_EQ(Search(0, 20, 5, 0).count(id), 1u) << "on the west edge: inside";
+    EXPECT_EQ(Search(-5, 20, 0, 0).count(id), 0u) << "on the east edge: outside";
+    EXPECT_EQ(Search(-5, 10, 5, 0).count(id), 1u) << "on the north edge: inside";
+    EXPECT_EQ(Search(-5, 20, 5, 10).count(id), 0u) << "on the south edge: outside";
+    const double ex[4] = {-1, 11, 1, 9};
+    EXPECT_EQ(Search(-5, 20, 5, 0, 0, ex).count(id), 0u) << "inside the exclusion";
+}
+
+TEST_F(CellGridTest, ClustersAtSmallScalesNeverAtScaleZero)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_NE(Place(LonUnits(-100 + i), LatUnits(5), u"p"), 0u);
+    }
+    EXPECT_EQ(Search(-180, 90, 180, -90, 0).count(UgdsGrid::kClusterId), 0u);
+    const std::multiset<uint32_t> coarse = Search(-180, 90, 180, -90, double(1u << 28));
+    ASSERT_EQ(coarse.size(), 1u);
+    EXPECT_EQ(*coarse.begin(), UgdsGrid::kClusterId);
+    const Cell west = UgdsGrid::CellAt(Engine(), 0);
+    EXPECT_EQ(lastCluster_.lon, west.xmin() / 2 + west.xmax() / 2);
+    EXPECT_EQ(lastCluster_.lat, west.ymin() / 2 + west.ymax() / 2);
+    EXPECT_EQ(lastCluster_.symbol, Engine().ClusterSymbol());
+
+    // The western cell's centre is on the equator, where the density factor is 1: ten points
+    // are dense when 10 × 10000 / a exceeds 300, a = 4^30 / s² / 9.
+    auto areaAt = [](uint64_t s) { return (1ull << 60) / (s * s) / 9; };
+    uint64_t scale = 1;
+    while (areaAt(scale) > 312)
+        scale *= 2;
+    uint64_t low = scale / 2, high = scale;
+    while (high - low > 1) {
+        const uint64_t mid = (low + high) / 2;
+        (areaAt(mid) > 312 ? low : high) = mid;
+    }
+    ASSERT_EQ(areaAt(high), 312u);  // 10 × 10000 / 312 = 320: dense
+    EXPECT_EQ(Search(-180, 90, 180, -90, double(high)).count(UgdsGrid::kClusterId), 1u);
+    uint64_t sparse = high;
+    while (areaAt(sparse) < 340)
+        --sparse;  // 10 × 10000 / 340 = 294: not dense
+    EXPECT_EQ(Search(-180, 90, 180, -90, double(sparse)).count(UgdsGrid::kClusterId), 0u);
+
+    // At the south pole the factor is the table's last entry, never 0.
+    EXPECT_EQ(UgdsGrid::Cosine(0), 65535);
+    EXPECT_EQ(UgdsGrid::Cosine(4096), 1);
+    EXPECT_NEAR(UgdsGrid::Cosine(2048), 65535 * std::cos(M_PI / 4), 1);
+}
+
+TEST_F(CellGridTest, GridFullGivesError8)
+{
+    params_.maxCells = 3;
+    ASSERT_TRUE(Open());
+    Start();
+    // Two quadrants of the western cell: the split makes the table full.
+    for (int i = 0; UgdsGrid::CellCount(Engine()) < 3; ++i) {
+        ASSERT_NE(Place(LonUnits(i % 2 ? -135 : -45), LatUnits(i % 2 ? 45 : -45), std::u16string(20, u'x')), 0u);
+        ASSERT_LT(i, 400);
+    }
+    // A point in a quadrant no cell covers needs a new cell.
+    EXPECT_EQ(Place(LonUnits(-135), LatUnits(-45), u"lone"), 0u);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_CELLS_FULL);
+    EXPECT_TRUE(Traced("Das ist fantastish!  GCT is full."));
+    // A split that needs a fourth cell.
+    bool refused = false;
+    for (int i = 0; i < 400 && !refused; ++i)
+        refused = Place(LonUnits(i % 2 ? -160 : -110), LatUnits(i % 2 ? 70 : 20), std::u16string(20, u'y')) == 0;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_CELLS_FULL);
+    EXPECT_TRUE(Traced("Error: GCT is full;"));
+    // Refused points leave the grid as it was.
+    CheckGrid();
+}
+
+TEST_F(CellGridTest, UpdateShortInfoKindsAndTheSearchLock)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    const uint32_t id = Place(LonUnits(20), LatUnits(30), u"four");
+    uint32_t reference = CSmart_IDT_Entry(Engine(), id).CellReference();
+    UgdsCellPoint cp;
+    ASSERT_EQ(CP_GetShortInfo(Engine(), id, cp), 1);
+    std::copy_n(u"five", 5, cp.name);
+    cp.symbol = 7;
+    EXPECT_EQ(CPI_UpdateCPInCell(Engine(), reference, cp), 1) << "same size";
+    std::copy_n(u"seventeen", 10, cp.name);
+    EXPECT_EQ(CPI_UpdateCPInCell(Engine(), reference, cp), 0);
+    EXPECT_TRUE(Traced("Source Pt len != dest Pt len! Still not supported!"));
+    UgdsCellPoint back;
+    ASSERT_EQ(CP_GetShortInfo(Engine(), id, back), 1);
+    EXPECT_EQ(std::u16string(back.name), u"five");
+    EXPECT_EQ(back.symbol, 7);
+    model_[id].name = u"five";
+
+    EXPECT_EQ(Search(10, 40, 30, 20).count(id), 1u);
+    Engine().SetKindsFlag(0x1, false);
+    EXPECT_EQ(Search(10, 40, 30, 20).count(id), 0u);
+    EXPECT_EQ(Search(10, 40, 30, 20, 0, nullptr, 0x1).count(id), 1u) << "a given mask wins";
+    Engine().SetKindsFlag(0x1, true);
+    EXPECT_EQ(Search(10, 40, 30, 20).count(id), 1u);
+
+    EXPECT_EQ(CP_GetNext(Engine()), nullptr);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_NO_SEARCH);
+
+    // A running search keeps the lock: another thread's call waits for its end.
+    End();
+    ASSERT_EQ(CP_BeginSearch(Engine(), 10, 40, 30, 20, 0, 0, 0, 0, 0, 0), 1);
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        UgdsCellPoint info;
+        CP_GetShortInfo(Engine(), id, info);
+        done = true;
+    });
+    for (int i = 0; i < 20; ++i)
+        std::this_thread::yield();
+    EXPECT_FALSE(done.load());
+    ASSERT_NE(CP_GetNext(Engine()), nullptr);
+    CP_EndSearch(Engine());
+    other.join();
+    EXPECT_TRUE(done.load());
+    Start();
+    CheckGrid();
+}
+
+TEST_F(CellGridTest, ADamagedCellTableRebuildsTheStore)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    ASSERT_NE(Place(LonUnits(20), LatUnits(30), u"a"), 0u);
+    End();
+    api_.DeInit();
+    const std::string path = Host(kBinHost);
+    std::vector<char> original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const BlockFileImage image = CheckBlockFile(path, {}).image;
+    const size_t table = static_cast<size_t>(image.Add(152)) * image.blockSize;
+    struct Damage {
+        size_t offset;
+        uint32_t value;
+    } damages[] = {{table + 12, 40u << 26}, {table + 8, 0xFFFFF000u | 1}, {table + 20, 0}, {48 + 156, 9000}};
+    for (const Damage& d : damages) {
+        std::vector<char> bytes = original;
+        std::memcpy(bytes.data() + d.offset, &d.value, 4);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(Engine().Flags() & UGDS::kFlagCreated) << d.offset;
+        api_.DeInit();
+    }
+    model_.clear();
+    ASSERT_TRUE(Open());
+    Start();
+}
+
+TEST(Geometry, SquareRootsDistancesAndBoxes)
+{
+    struct Root {
+        uint64_t value, root;
+    } roots[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {6, 2}, {7, 3}, {56, 7}, {57, 8}, {1ull << 62, 1ull << 31},
+                 {UINT64_MAX, 1ull << 32}};
+    for (const Root& r : roots) {
+        EXPECT_EQ(UgdsGeometry::ISqrt(r.value), r.root) << r.value;
+    }
+
+    // One kilometre east at the equator and at 60° north; a tenth of a degree north is 11 km.
+    struct Distance {
+        double lon1, lat1, lon2, lat2, metres;
+        int farther;
+    } distances[] = {
+        {10, 0, 10 + 1000 / 111320.0, 0, 1010, 0}, {10, 0, 10 + 1000 / 111320.0, 0, 990, 1},
+        {10, 60, 10 + 2000 / 111320.0, 60, 1010, 0}, {10, 60, 10 + 2000 / 111320.0, 60, 990, 1},
+        {5, 45, 5, 45.1, 11200, 0},  {5, 45, 5, 45.1, 11000, 1},
+        {179.999, 0, -179.999, 0, 300, 0},
+    };
+    for (const Distance& d : distances)
+        EXPECT_EQ(UgdsGeometry::FartherThan(LonUnits(d.lon1), LatUnits(d.lat1), LonUnits(d.lon2), LatUnits(d.lat2),
+                                            d.metres),
+                  d.farther)
+            << d.lat1 << " " << d.metres;
+
+    const uint32_t aMin[2] = {100, 100}, aMax[2] = {200, 200};
+    struct Box {
+        uint32_t minX, minY, maxX, maxY;
+        int overlap;
+    } boxes[] = {{150, 150, 250, 250, 1}, {200, 100, 300, 200, 0}, {0, 0, 100, 100, 0},
+                 {150, 0, 160, 100, 0},   {900, 120, 120, 130, 1},  {900, 120, 50, 130, 0}};
+    for (const Box& b : boxes) {
+        const uint32_t bMin[2] = {b.minX, b.minY}, bMax[2] = {b.maxX, b.maxY};
+        EXPECT_EQ(UgdsGeometry::BoxesOverlap(aMin, aMax, bMin, bMax), b.overlap) << b.minX << " " << b.maxX;
+    }
+
+    uint32_t boxMin[4] = {50, 60, 70, (static_cast<uint32_t>(-5) << 8) | 0x11};
+    uint32_t boxMax[4] = {50, 60, 70, (5u << 8) | 0x22};
+    const uint32_t point[4] = {40, 90, 70, (static_cast<uint32_t>(-9) << 8) | 0xFF};
+    UgdsGeometry::ExtendBox(boxMin, boxMax, point);
+    EXPECT_EQ(boxMin[0], 40u);
+    EXPECT_EQ(boxMax[1], 90u);
+    EXPECT_EQ(boxMin[3], (static_cast<uint32_t>(-9) << 8) | 0x11) << "signed, own low byte kept";
+    EXPECT_EQ(boxMax[3], (5u << 8) | 0x22);
+}
+
+}  // namespace
