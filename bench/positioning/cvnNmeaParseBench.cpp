@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "cvnCLDP_COM.h"
+#include "ScannerBenchSupport.h"
 #include "cvnLDPSentenceRing.h"
 
 namespace {
 
-constexpr size_t kReadBytes = 1200;
 
 std::string Sentence(const std::string& body)
 {
@@ -111,39 +111,10 @@ void BM_ChecksumParserEpochs(benchmark::State& state)
 }
 BENCHMARK(BM_ChecksumParserEpochs)->Unit(benchmark::kMillisecond);
 
-struct DrainingSink : cvnLDPSentenceScanner::Sink {
-    cvnLDPSentenceRing* ring = nullptr;
-    char out[cvnLDPSentenceRing::kSlotBytes];
-    size_t total = 0;
-    void OnCommitted(bool) override
-    {
-        size_t length = 0;
-        while (ring->Take(out, sizeof out, length)) {
-            total += length;
-        }
-    }
-    void OnDiscarded() override {}
-    bool OnLiveByte(uint8_t) override { return false; }
-};
-
 void BM_ReaderScannerSameBytes(benchmark::State& state)
 {
-    const std::string& log = Log();
-    static cvnLDPSentenceRing ring;
-    DrainingSink sink;
-    sink.ring = &ring;
-    cvnLDPSentenceScanner scanner(ring, sink);
-    ring.Reset();
-    scanner.Restart();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(log.data());
-    for (auto _ : state) {
-        for (size_t at = 0; at < log.size(); at += kReadBytes) {
-            scanner.Scan(bytes + at, std::min(kReadBytes, log.size() - at), true);
-        }
-        benchmark::DoNotOptimize(sink.total);
-    }
+    cvnbench::ScanLog(state, Log());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Sentences().size()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
 }
 BENCHMARK(BM_ReaderScannerSameBytes)->Unit(benchmark::kMillisecond);
 

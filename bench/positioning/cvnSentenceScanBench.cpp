@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
+#include "ScannerBenchSupport.h"
 #include "cvnLDPSentenceRing.h"
 
 namespace {
 
-constexpr size_t kReadBytes = 1200;
 
 const std::string& Log()
 {
@@ -39,38 +39,9 @@ const std::string& Log()
     return log;
 }
 
-struct DrainingSink : cvnLDPSentenceScanner::Sink {
-    cvnLDPSentenceRing* ring = nullptr;
-    char out[cvnLDPSentenceRing::kSlotBytes];
-    size_t total = 0;
-    void OnCommitted(bool) override
-    {
-        size_t length = 0;
-        while (ring->Take(out, sizeof out, length)) {
-            total += length;
-        }
-    }
-    void OnDiscarded() override {}
-    bool OnLiveByte(uint8_t) override { return false; }
-};
-
 void BM_ReaderScanner(benchmark::State& state)
 {
-    const std::string& log = Log();
-    static cvnLDPSentenceRing ring;
-    DrainingSink sink;
-    sink.ring = &ring;
-    cvnLDPSentenceScanner scanner(ring, sink);
-    ring.Reset();
-    scanner.Restart();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(log.data());
-    for (auto _ : state) {
-        for (size_t at = 0; at < log.size(); at += kReadBytes) {
-            scanner.Scan(bytes + at, std::min(kReadBytes, log.size() - at), true);
-        }
-        benchmark::DoNotOptimize(sink.total);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
+    cvnbench::ScanLog(state, Log());
 }
 BENCHMARK(BM_ReaderScanner)->Unit(benchmark::kMillisecond);
 
