@@ -153,19 +153,7 @@ int IntersectUnsorted(uint32_t* u, int countU, uint32_t* s, int countS)
     if (countS >= countU) {
         std::sort(u, u + countU);
         // The result goes over s: walk s against the sorted u.
-        int i = 0, j = 0, out = 0;
-        while (i < countS && j < countU) {
-            if (s[i] < u[j]) {
-                ++i;
-            } else if (u[j] < s[i]) {
-                ++j;
-            } else {
-                s[out++] = s[i];
-                ++i;
-                ++j;
-            }
-        }
-        return out;
+        return IntersectSorted(s, countS, u, countU);
     }
     MarkFound(u, countU, s, countS);
     return KeepMarked(s, countS, true);
