@@ -21,7 +21,9 @@
 #include <QVector>
 #include <QWidget>
 
+#include "IGraphViewData.h"
 #include "ISimpleGraphData.h"
+#include "IUserDrawingObject.h"
 
 class cvnSimpleGraphView : public QWidget, public ISimpleGraphData {
     Q_OBJECT
