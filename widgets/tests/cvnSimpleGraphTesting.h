@@ -1,4 +1,4 @@
-// Shared pieces of the simple graph view tests: series one point per pixel column, a provider
+// Helpers of the simple graph view tests: series one point per pixel column, a provider
 // that records what it is asked, and a view on the test screen with its drawing area set.
 #pragma once
 
