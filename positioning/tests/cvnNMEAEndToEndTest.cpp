@@ -146,6 +146,17 @@ std::map<std::string, Reading> InputReading()
     return readings;
 }
 
+std::string WithChecksum(const std::string& body)
+{
+    unsigned sum = 0;
+    for (char c : body) {
+        sum ^= static_cast<unsigned char>(c);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
 class NmeaEndToEndTest : public cvnHostTesting::DeviceRootTest {
 protected:
     void SetUp() override
@@ -198,6 +209,16 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
     ASSERT_TRUE(Eventually([&] { return nmea.Protocol() == 3; }));
     ASSERT_NE(positioning.WantedMask() & 0x20u, 0u);
 
+    // gpsd drops what comes while it still hunts for the line's protocol: untimed sentences go
+    // out until it reports the device as NMEA, so that every timed one after counts.
+    const std::string warmUp = WithChecksum("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    uint32_t warmUps = 0;
+    ASSERT_TRUE(Eventually([&] {
+        output.Play(warmUp, ++warmUps);
+        cvnOS_Sleep(20);
+        return ReadFile(json).find("NMEA0183") != std::string::npos;
+    })) << ReadFile(json).substr(0, 2000);
+
     const std::string log = ReadFile(std::string(CVN_POSITIONING_DATA) + "/receiver.nmea");
     size_t start = 0;
     int played = 0;
@@ -235,6 +256,7 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
     ASSERT_NE(reader, nullptr);
     char line[512];
     size_t compared = 0;
+    std::map<std::string, Reading> unseen = expected;
     while (std::fgets(line, sizeof line, reader) != nullptr) {
         char time[32];
         Reading r{};
@@ -244,6 +266,7 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
         const auto found = expected.find(time);
         ASSERT_NE(found, expected.end()) << "gpsd read a time the input did not have: " << line;
         SCOPED_TRACE(time);
+        unseen.erase(time);
         const double minute = 1.0 / 60.0;
         EXPECT_NEAR(r.latitude, found->second.latitude, 0.0001 * minute + 1e-9);
         EXPECT_NEAR(r.longitude, found->second.longitude, 0.0001 * minute + 1e-9);
@@ -251,8 +274,12 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
         ++compared;
     }
     ::pclose(reader);
-    // gpsd may miss the first epochs while it looks at the new device.
-    EXPECT_GE(compared, expected.size() - 5);
+    std::string missing;
+    for (const auto& [time, reading] : unseen) {
+        missing += time + " ";
+    }
+    // The first epoch out may pass while gpsd learns which sentence ends a cycle.
+    EXPECT_GE(compared, expected.size() - 1) << "not read: " << missing;
 }
 
 }  // namespace
