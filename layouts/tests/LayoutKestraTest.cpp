@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -310,6 +312,31 @@ TEST_F(LayoutKestraTest, TheTemplateHoldsExactlyTheRowsKeys)
     EXPECT_EQ(filed, rows);
     EXPECT_TRUE(filed.count({"ProfileEditMapOptionsScreenClass", "Map Detail", "ComboBox Caption"}));
     EXPECT_TRUE(filed.count({"TescaMessageBoClassx320", "OK", ""}));
+}
+
+// The empty rich-text document of the two description areas: one text, eight lines, no line
+// feed at its end, one empty paragraph in Arial.
+TEST(LayoutKestraRows, TheEmptyDocumentIsOneEightLineText)
+{
+    std::vector<std::string> documents;
+    for (const char* layout : {"WptDescriptionScreen", "GeocacheLogScreen"}) {
+        const LayoutRecord* record = cvnLayoutKestra::FindLayoutRecord(layout);
+        ASSERT_NE(record, nullptr);
+        ASSERT_GE(record->rowCount, 3u);
+        EXPECT_EQ(record->rows[1].setter, TextSetter::Html) << layout;
+        // The next row empties the area again.
+        EXPECT_EQ(record->rows[2].setter, TextSetter::PlainText) << layout;
+        EXPECT_STREQ(record->rows[2].text.source, "") << layout;
+        documents.emplace_back(record->rows[1].text.source);
+    }
+    ASSERT_EQ(documents[0], documents[1]);
+    const std::string& document = documents[0];
+    EXPECT_EQ(std::count(document.begin(), document.end(), '\n'), 7);
+    EXPECT_NE(document.back(), '\n');
+    EXPECT_EQ(document.rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"", 0), 0u);
+    EXPECT_NE(document.find("<body style=\" font-family:'Arial'; font-weight:400; font-style:normal;\">\n"),
+        std::string::npos);
+    EXPECT_TRUE(document.ends_with("text-indent:0px;\"></p></td></tr></table></body></html>"));
 }
 
 // The test language: how the translator picks an entry for the rows.
