@@ -1,0 +1,72 @@
+// The constant record of each layout: names, size, build step and text rows. One descriptor
+// class interprets them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class QObject;
+class QWidget;
+class cvnCLayoutProxy;
+
+namespace cvnLayoutKestra {
+
+// How a text row reaches its widget; a row whose widget is missing or of another class is
+// skipped.
+enum class TextSetter : std::uint8_t {
+    Content,            // CvnTextBox::setContent
+    TargetWindowTitle,  // the target's "windowTitle" property
+    WindowTitle,        // QWidget::setWindowTitle of a child
+    StyleSheet,         // QWidget::setStyleSheet
+    NormalImage,        // cvnInputWidget image path, then setImages
+    FocusedImage,
+    NormalPromptImage,  // cvnCoordEntryWidget prompt images
+    FocusedPromptImage,
+    Html,               // CvnTextArea::setHtml
+    PlainText,          // CvnTextArea::setPlainText
+    DocumentTitle,      // the document title of a QTextEdit
+    Text,               // CvnPushButton's button text
+    Accessibility,      // CvnComboBox accessible name
+    Property,           // a declared string property, by name
+};
+
+// Source and disambiguation, as QT_TRANSLATE_NOOP3 gives them (an empty comment: none).
+struct Text {
+    const char* source;
+    const char* comment;
+};
+
+struct TextRow {
+    const char* object;    // null: the target
+    TextSetter setter;
+    const char* property;  // TextSetter::Property only
+    Text text;             // an empty source is set without a lookup
+};
+
+// Builds the layout's objects below the proxy, handing each to cvnCLayoutProxy::Hold.
+using BuildStep = void (*)(cvnCLayoutProxy* proxy);
+
+struct LayoutRecord {
+    const char* baseName;
+    const char* context;
+    int width;
+    int height;
+    BuildStep build;  // null: nothing below the proxy yet
+    const TextRow* rows;
+    std::size_t rowCount;
+};
+
+constexpr std::size_t kLayoutCount = 191;
+// In registration order.
+extern const LayoutRecord kLayouts[kLayoutCount];
+
+// The record of a base name, null when there is none.
+const LayoutRecord* FindLayoutRecord(const char* baseName);
+
+// Sets the record's texts in the current language on the widgets held by (or below) the proxy
+// and on the target.
+void ApplyTexts(const LayoutRecord& record, QWidget* proxy, QWidget* target);
+// The object of the name that the proxy holds, else the first descendant of that name.
+QObject* FindLayoutObject(QWidget* proxy, const char* name);
+
+}  // namespace cvnLayoutKestra
