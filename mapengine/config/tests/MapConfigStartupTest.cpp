@@ -10,10 +10,15 @@
 #include "CMapRecord.h"
 #include "CMapSetConfig.h"
 #include "CMapSetListWriter.h"
+#include "CScaleOrderTable.h"
+#include "IAttributeFieldServices.h"
+#include "IForbiddenLabelTypes.h"
+#include "SearchGroupsDouble.h"
 #include "CUShortMap.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +94,89 @@ protected:
 
     CMapConfigStartup services_{&fake_};
 };
+
+// The address database's side, logging the calls in their order.
+class LoggingAddressSide final : public IAddressDatabaseFactory, public IFeatureTypeTable, public IForbiddenLabelTypes {
+public:
+    ExternalDBase* Create(const char* names, CMapData&, uint32_t, uint32_t groupTotal, CAddressDbMap*,
+                          uint32_t) override
+    {
+        log.push_back("database");
+        databaseNames = names;
+        groups = groupTotal;
+        return nullptr;
+    }
+    void CreateAbbreviations(CMapData&, const char*, int32_t first, int32_t last) override
+    {
+        log.push_back("abbreviations " + std::to_string(first) + "-" + std::to_string(last));
+    }
+    void PrepareSemanticTypes(uint16_t count) override { log.push_back("types for " + std::to_string(count)); }
+    void FinishSemanticTypes(int) override { log.push_back("types done"); }
+    int MakeMapEntry(uint16_t map, uint32_t) override
+    {
+        log.push_back("feature types of " + std::to_string(map));
+        return 1;
+    }
+    int AddLine(uint16_t, const char*, uint32_t, uint32_t) override { return 1; }
+    void SetForbidden(uint16_t map, uint8_t, uint16_t) override { log.push_back("forbidden " + std::to_string(map)); }
+
+    std::vector<std::string> log;
+    std::string databaseNames;
+    uint32_t groups = 0;
+};
+
+class ConfigStartupWithSeams : public ConfigStartup {
+protected:
+    void SetUp() override
+    {
+        ConfigStartup::SetUp();
+        CMapConfigStartupSeams seams;
+        seams.groups = &groups_;
+        seams.featureTypes = &side_;
+        seams.addressDatabase = &side_;
+        seams.forbiddenLabelTypes = &side_;
+        seams.inspectionOrder = &order_;
+        seamed_ = std::make_unique<CMapConfigStartup>(&fake_, seams);
+        EngSetStartupServices(seamed_.get());
+    }
+
+    cvnConfigTesting::SearchGroupsDouble groups_;
+    LoggingAddressSide side_;
+    CScaleOrderTable order_;
+    std::unique_ptr<CMapConfigStartup> seamed_;
+};
+
+TEST_F(ConfigStartupWithSeams, TheReadersOfTheOtherSubsystemsTablesRunInTheCallingOrder)
+{
+    const IniContent base = MapIni(2, "0 10 -5 5", "500000 100", "base",
+                                   {{"GROUPS", {{"NUMBER", "1"}, {"0", "STREETS 1 0 ( 4 )"}, {"ABB_NUM", "74 1"},
+                                                {"ABB_LIST", "st street"}}},
+                                    {"ACLV_INFO", {{"TOT_INSP_ORDER", "1 1"}}},
+                                    {"DYNA_LBLS_ACLV_INFO", {{"FORBIDDEN_SEM_TYPES", "1 12 3"}}},
+                                    {"SEM_TYPES", {{"NUMBER", "1"}, {"0", "road 11 1"}}}});
+    IniContent withDb = base;
+    withDb.sections[0].keys.push_back({"DB_NAME", "A"});
+    IniContent addOn = MapIni(1, "-20 3 -8 4", "300000 50", "addon",
+                             {{"ACLV_INFO", {{"TOT_INSP_ORDER", "1 0"}}}, {"SEM_TYPES", {{"NUMBER", "1"}, {"0", "lake 13 2"}}}});
+    addOn.sections[0].keys.push_back({"DB_NAME", "B"});
+    ASSERT_EQ(StartOver(withDb, addOn), kEngStartOpened);
+
+    // Groups: STREETS, the base map's unused layer, the add-on's layer.
+    EXPECT_EQ(seamed_->GroupTotal(), 3u);
+    EXPECT_EQ(groups_[0].name, "STREETS");
+    EXPECT_EQ(side_.groups, 3u);
+    ASSERT_GE(side_.databaseNames.size(), 3u);
+    EXPECT_EQ(side_.databaseNames.substr(side_.databaseNames.find(';') - 1, 2), "A;");
+    EXPECT_EQ(side_.databaseNames.back(), 'B');
+    const std::vector<std::string> expected = {"types for 2",        "feature types of 0", "feature types of 1",
+                                               "types done",         "database",           "abbreviations 1-74",
+                                               "forbidden 0"};
+    EXPECT_EQ(side_.log, expected);
+    // The inspection order: the last map's layers first.
+    ASSERT_EQ(order_.EntryCount(), 1u);
+    const CUShortArray& list = order_.EntryAt(0).list;
+    EXPECT_EQ(std::vector<uint16_t>(list.Data(), list.Data() + list.Length()), (std::vector<uint16_t>{2, 1}));
+}
 
 TEST_F(ConfigStartup, StartOpensTheMapsAndLeavesTheReadersResultsInTheMapData)
 {
