@@ -105,8 +105,16 @@ int CMapConfigListHandle::GetName(uint32_t index, CRefStrStd& out) const
     if (index >= m_list.GetCount()) {
         return 0;
     }
-    const char* name = m_list.GetEntryPathText(index);
-    return out.Assign(name, std::char_traits<char>::length(name)) ? 1 : 0;
+    // The routing readers join file names straight to it: the entry path up to its last
+    // separator.
+    const char* path = m_list.GetEntryPathText(index);
+    size_t prefix = 0;
+    for (size_t i = 0; path[i] != '\0'; ++i) {
+        if (path[i] == '\\' || path[i] == '/') {
+            prefix = i + 1;
+        }
+    }
+    return out.Assign(path, prefix) ? 1 : 0;
 }
 
 const char* CMapConfigListHandle::GetContainer(uint32_t index) const

@@ -46,7 +46,8 @@ public:
     CMapConfigList& List() { return m_list; }
 
     uint32_t GetCount() const override { return m_list.GetCount(); }
-    // The map's entry path (folder and file name in its container).
+    // The folder of the map's configuration file in its container, with its closing separator
+    // ("" at the container's root).
     int GetName(uint32_t index, CRefStrStd& out) const override;
     const char* GetContainer(uint32_t index) const override;
     IRoutingConfigFile* GetIniFile(uint32_t index, int flag) override;

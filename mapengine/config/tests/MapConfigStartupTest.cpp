@@ -287,10 +287,15 @@ TEST_F(ConfigStartup, TheEnginesListAnswersNamesContainersAndFilesOfEachMap)
     EXPECT_EQ(list->GetMapSetConfig(), &config);
     EXPECT_EQ(data.copyrights.count, 2);
 
+    // The routing readers join file names to a map's path: the configuration's folder.
     CRefStrStd name;
     ASSERT_EQ(list->GetName(1, name), 1);
-    EXPECT_STREQ(name.c_str(), "e1.ini");
+    EXPECT_STREQ(name.c_str(), "");
     EXPECT_EQ(list->GetName(2, name), 0);
+    CRefStrStd path;
+    ASSERT_EQ(list->GetVirtualPath(1, path), 1);
+    EXPECT_EQ(std::string(path.c_str()) + "e1.ini",
+              cvnMapTesting::CMapSetWriter::VirtualPath(fake_.set.containers[1], "e1.ini"));
     EXPECT_STREQ(list->GetContainer(0), fake_.set.containers[0].c_str());
     EXPECT_EQ(list->GetContainer(2), nullptr);
 
