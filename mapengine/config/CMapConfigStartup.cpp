@@ -47,6 +47,17 @@ std::vector<CNameGroupTable*> GroupTables(IMapSearchGroups& groups, uint32_t tot
     return tables;
 }
 
+class NoAddressDatabase final : public IAddressDatabaseFactory {
+public:
+    ExternalDBase* Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t) override
+    {
+        return nullptr;
+    }
+    void CreateAbbreviations(CMapData&, const char*, int32_t, int32_t) override {}
+    void PrepareSemanticTypes(uint16_t) override {}
+    void FinishSemanticTypes(int) override {}
+};
+
 }  // namespace
 
 // ---- Configuration files for the routing readers ----------------------------------------------
@@ -272,10 +283,10 @@ int CMapConfigStartup::OpenDatabases(IMapConfigList& list, CMapData& data, CMapC
         maps.LoadMarineTypes(*marine, data);
         context.marineTable = marine;
     }
-    if (m_seams.addressDatabase != nullptr) {
-        int32_t cityGroup = 0;
-        maps.LoadCityGroup(data, cityGroup, *m_seams.addressDatabase);
-    }
+    // Without the address database the city group is still the base map's; the
+    // abbreviations have nowhere to go.
+    NoAddressDatabase none;
+    maps.LoadCityGroup(data, data.cityGroup, m_seams.addressDatabase != nullptr ? *m_seams.addressDatabase : none);
     return 1;
 }
 

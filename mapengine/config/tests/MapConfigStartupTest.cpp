@@ -185,7 +185,8 @@ TEST_F(ConfigStartup, StartOpensTheMapsAndLeavesTheReadersResultsInTheMapData)
                                     {"DYNA_LBLS_ACLV_INFO", {{"N1", "1 0 700 2"}}},
                                     {"3DBUILD_INFO", {{"0_MODEL_PACKAGE", "263"}}},
                                     {"OM_SCALES", {{"SCALES", "2 10 20"}}},
-                                    {"LAYER_CTRL", {{"NUM_MAPS", "1"}, {"MAP0", "100 1e6 0 10 -5 5 0 1"}}}});
+                                    {"LAYER_CTRL", {{"NUM_MAPS", "1"}, {"MAP0", "100 1e6 0 10 -5 5 0 1"}}},
+                                    {"GROUPS", {{"CITY_GROUP", "3"}}}});
     const IniContent addOn = MapIni(1, "-20 3 -8 4", "300000 50", "addon");
     ASSERT_EQ(StartOver(base, addOn), kEngStartOpened);
     ASSERT_TRUE(engine_->IsOpen());
@@ -200,6 +201,7 @@ TEST_F(ConfigStartup, StartOpensTheMapsAndLeavesTheReadersResultsInTheMapData)
     EXPECT_STREQ(data.copyrights.texts[0], "base");
     EXPECT_STREQ(data.copyrights.texts[1], "addon");
     EXPECT_TRUE(data.mapRecords[1].loaded);
+    EXPECT_EQ(data.cityGroup, 3);
 
     // Bounds: the union of the maps' boxes; the second box is the base map's own.
     EXPECT_DOUBLE_EQ(data.bounds.minX, -20);

@@ -129,6 +129,7 @@ void CMapData::Clear()
     layerRecordCount = 0;
     mapCount = 0;
     copyrights = CopyrightList{};
+    cityGroup = 0;
     mapRecordsComplete = true;
     singleMap = false;
     hasNamedLayers = false;

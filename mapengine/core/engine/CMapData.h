@@ -78,6 +78,7 @@ public:
         char texts[kSlots][kTextSize] = {};
     };
     CopyrightList copyrights;
+    int32_t cityGroup = 0;   // the base map's city search group
     MapBox bounds;
     MapBox secondBounds;
     double minScale = 30.0;
