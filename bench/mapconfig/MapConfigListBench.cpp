@@ -3,19 +3,26 @@
 // add-ons of 100 to 400 layers in all, against opening the same configuration files with
 // CIniFile alone. Reports the time per run and the process's peak resident size after the
 // runs; the "ratio" counter of the list run is its time over the files-alone time.
+//
+// The engine's whole start (CMapEngine::Start over the list's services, the layer data from
+// the test double) runs first, on a map set with layer files, against opening its
+// configuration files alone inside the same engine; the engine is gone before the list runs.
 #include <benchmark/benchmark.h>
 
 #include "CBinaryIniWriter.h"
 #include "CContainerImageWriter.h"
 #include "CCountingEnginePool.h"
+#include "CEngineStartupDouble.h"
 #include "CFileProvider.h"
 #include "CIniFile.h"
 #include "CIniTextWriter.h"
 #include "CMapConfig.h"
 #include "CMapConfigList.h"
+#include "CMapConfigStartup.h"
 #include "CMapData.h"
 #include "CMapSetConfig.h"
 #include "CMapSetListWriter.h"
+#include "CMapSetWriter.h"
 #include "CNameGroupTable.h"
 #include "CScaleTable.h"
 #include "CStringPool.h"
@@ -28,6 +35,7 @@
 #include "EngServices.h"
 #include "IAttributeFieldServices.h"
 #include "IMapSearchGroups.h"
+#include "LayerDataServices.h"
 #include "cvnHost.h"
 
 #include <sys/resource.h>
@@ -182,6 +190,174 @@ double PeakResidentMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// ---- The engine's start ------------------------------------------------------------------------
+
+// A map of n layers with layer files for the engine: names N<i>, files L<i>.
+IniContent EngineMapIni(uint32_t layers, uint32_t map)
+{
+    IniContent ini = MapIni(layers, map);
+    IniSection& lines = ini.sections[0];
+    for (uint32_t i = 0; i < layers; ++i) {
+        lines.keys[2 + i].value = "N" + std::to_string(i) + " L" + std::to_string(i);
+    }
+    for (IniSection& section : ini.sections) {
+        if (section.name == "ACLV_INFO") {
+            section.keys.push_back({"N0", "1 0 5000 1"});
+        }
+    }
+    ini.sections.push_back({"LAYER_CTRL", {{"NUM_MAPS", "1"}, {"MAP0", "100 1e6 0 10 -10 0 0 1"}}});
+    return ini;
+}
+
+std::string TempRoot()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapStartBench.XXXXXX").string();
+    char real[PATH_MAX];
+    if (::mkdtemp(pattern.data()) == nullptr || ::realpath(pattern.c_str(), real) == nullptr) {
+        std::abort();
+    }
+    return real;
+}
+
+struct EngineFixture {
+    EngineFixture() : root(TempRoot()), services(&layers)
+    {
+        cvnHost::SetDeviceRoot(root);
+        cvnMapTesting::MapSet set;
+        for (uint32_t m = 0; m < 11; ++m) {
+            const uint32_t count = m == 0 ? 40 : 16 + 2 * (m - 1);
+            const bool base = m == 0;
+            cvnMapTesting::MapSetMap map;
+            map.container = "map" + std::to_string(m) + (base ? ".cvi" : ".poi");
+            map.configName = base ? "lay_info.ini" : "add.ini";
+            map.configuration = cvnMapTesting::CIniTextWriter::Build(EngineMapIni(count, m));
+            for (uint32_t i = 0; i < count; ++i) {
+                cvnMapTesting::MapSetLayer layer;
+                layer.header.cellNumber = static_cast<uint16_t>(i + 1);
+                layer.header.bounds = {0.0f, 10.0f, -5.0f, 5.0f};
+                layer.header.box = {0, -5, 10, 5};
+                layer.header.workSize = 4096;
+                map.layers.push_back(layer);
+                map.files.push_back({"L" + std::to_string(i) + ".clt", "cells"});
+            }
+            if (!base) {
+                map.files.push_back(CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"add.ini"})));
+            }
+            set.maps.push_back(map);
+        }
+        if (!cvnMapTesting::CMapSetWriter::Write(set, root, &layers.set)) {
+            std::abort();
+        }
+        std::vector<EngMountRecord> mounts;
+        for (const std::string& container : layers.set.containers) {
+            mounts.push_back({container.c_str(), 0, nullptr, 0});
+        }
+        engine = CMapEngine::Create(cvnMapTesting::EngineStartParams(), mounts.data(),
+                                    static_cast<uint32_t>(mounts.size()));
+        if (engine == nullptr) {
+            std::abort();
+        }
+        EngSetStartupServices(&services);
+        EngSetLayerDataServices(&layers);
+        for (size_t m = 0; m < layers.set.containers.size(); ++m) {
+            iniPaths.push_back(cvnMapTesting::CMapSetWriter::VirtualPath(layers.set.containers[m],
+                                                                         m == 0 ? "lay_info.ini" : "add.ini"));
+        }
+    }
+    ~EngineFixture()
+    {
+        CMapEngine::Delete(engine);
+        EngSetLayerDataServices(nullptr);
+        EngSetStartupServices(nullptr);
+        cvnHost::SetDeviceRoot("");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    // A fresh configuration of the map set.
+    bool Fill(CMapSetConfig& config) const
+    {
+        for (const std::string& container : layers.set.containers) {
+            if (config.AddMapSet(container.c_str()) != 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string root;
+    cvnMapTesting::CEngineStartupDouble layers;
+    CMapConfigStartup services;
+    CMapEngine* engine = nullptr;
+    std::vector<std::string> iniPaths;
+};
+
+EngineFixture* g_engineFixture = nullptr;
+double g_engineFilesAloneSeconds = 0;
+
+EngineFixture& Engine()
+{
+    if (g_engineFixture == nullptr) {
+        g_engineFixture = new EngineFixture();
+    }
+    return *g_engineFixture;
+}
+
+void BM_EngineIniFilesAlone(benchmark::State& state)
+{
+    EngineFixture& f = Engine();
+    const auto start = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        for (const std::string& path : f.iniPaths) {
+            CIniFile file;
+            if (!file.Open(path.c_str())) {
+                state.SkipWithError("a configuration file did not open");
+                return;
+            }
+            benchmark::DoNotOptimize(file.GetInt("LAYERS", "NUMBER", 0));
+        }
+        ++runs;
+    }
+    g_engineFilesAloneSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(runs);
+    state.counters["peak_rss_mb"] = PeakResidentMb();
+}
+
+void BM_EngineStart(benchmark::State& state)
+{
+    EngineFixture& f = Engine();
+    CMapSetConfig config;
+    if (!f.Fill(config)) {
+        state.SkipWithError("the map set did not list");
+        return;
+    }
+    // The ratio counts the starts alone, not the closing between them.
+    double started = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = f.engine->Start(config, 1, nullptr, nullptr, 1);
+        started += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result != kEngStartOpened) {
+            state.SkipWithError("the engine did not start");
+            return;
+        }
+        state.PauseTiming();
+        f.engine->CloseMaps(1);
+        state.ResumeTiming();
+        ++runs;
+    }
+    const double seconds = started / static_cast<double>(runs);
+    state.counters["layers"] = static_cast<double>(f.layers.set.layerFiles.size());
+    state.counters["peak_rss_mb"] = PeakResidentMb();
+    if (g_engineFilesAloneSeconds > 0) {
+        state.counters["ratio"] = seconds / g_engineFilesAloneSeconds;
+    }
+    // The list's benchmarks set the engine's memory up their own way: the engine goes first.
+    delete g_engineFixture;
+    g_engineFixture = nullptr;
+}
+
 double g_filesAloneSeconds = 0;
 
 void BM_IniFilesAlone(benchmark::State& state)
@@ -252,6 +428,8 @@ void BM_ConfigListReaders(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_EngineIniFilesAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IniFilesAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfigListReaders)->Unit(benchmark::kMillisecond);
 

@@ -110,7 +110,7 @@ enum class StartupStep { None, LayerTables, LayerData, FeatureTypes, MapInfo, Da
 // The map configuration list, map database and map service over a written map set.
 class CEngineStartupDouble final : public IEngineStartupServices, public ILayerDataServices, public IFastCacheSource {
 public:
-    IMapConfigList* LoadConfigList(IMapSetConfig& config) override
+    IMapConfigList* LoadConfigList(IMapSetConfig& config, CMapData&) override
     {
         loadedFrom = &config;
         ++listsLoaded;
@@ -131,7 +131,7 @@ public:
     }
     uint32_t GetTotalLayerCount(IMapConfigList&) override { return static_cast<uint32_t>(set.layerFiles.size()); }
     void LoadScaleTables(IMapConfigList&) override { ++scaleLoads; }
-    int LoadLayerTables(IMapConfigList&, CMapData&) override { return failing != StartupStep::LayerTables; }
+    int LoadLayerTables(IMapConfigList&, CMapData&, CNamedList&) override { return failing != StartupStep::LayerTables; }
     int LoadMapRecords(IMapConfigList&, CMapData&) override { return 1; }
     int GetLayerRanges(IMapConfigList&, CMapLayerRange* ranges) override
     {

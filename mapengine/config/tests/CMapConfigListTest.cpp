@@ -156,9 +156,10 @@ protected:
             EXPECT_EQ(mapSet_->AddMapSet(container.c_str()), 1);
         }
         const uint16_t count = list_.Load(*mapSet_, data_);
-        // Allocating the map data empties its copyright list.
         copyrights_ = data_.copyrights;
         EXPECT_TRUE(data_.Allocate(list_.GetTotalLayers() != 0 ? list_.GetTotalLayers() : 1, count != 0 ? count : 1));
+        // The tables are sized after loading: allocating them keeps the list's copyrights.
+        EXPECT_EQ(data_.copyrights.count, copyrights_.count);
         data_.namePool = &names_;
         data_.semanticTypes = &types_;
         return count;

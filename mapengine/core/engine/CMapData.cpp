@@ -6,6 +6,7 @@
 #include "EngMemory.h"
 
 #include <atomic>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -48,7 +49,9 @@ void CMapData::SetCurrent(CMapData* data)
 
 bool CMapData::Allocate(uint16_t layers, uint16_t maps)
 {
+    const CopyrightList kept = copyrights;
     Clear();
+    copyrights = kept;
     layerCount = layers;
     mapCount = maps;
     layerRecordCount = layers;
@@ -73,9 +76,13 @@ bool CMapData::Allocate(uint16_t layers, uint16_t maps)
     layerObjects[1] = PoolArray<void*>(slots);
     layerValues = PoolArray<uint32_t>(slots);
     typeSets = PoolArray<CTypeSetHolder*>(slots);
+    packages = PoolArray<uint8_t>(slots * 2);
+    if (packages != nullptr) {
+        std::memset(packages, ConfigLists::kNoPackage, static_cast<size_t>(slots) * 2);
+    }
     mapRecords = new (std::nothrow) CMapRecord[maps == 0 ? 1 : maps];
     return layerTable && layerRecords && layerFiles && drawOrder && queueSizes && visibility && layerObjects[0] &&
-           layerObjects[1] && layerValues && typeSets && mapRecords;
+           layerObjects[1] && layerValues && typeSets && packages && mapRecords;
 }
 
 void CMapData::Clear()
@@ -100,6 +107,13 @@ void CMapData::Clear()
     EngPoolFree(layerObjects[0]);
     EngPoolFree(layerObjects[1]);
     EngPoolFree(layerValues);
+    EngPoolFree(packages);
+    packages = nullptr;
+    if (configLists.releaseLists != nullptr) {
+        configLists.releaseLists(configLists);
+    }
+    EngFree(configLists.scales);
+    configLists = ConfigLists{};
     delete[] mapRecords;
     typeSets = nullptr;
     layerTable = nullptr;
@@ -115,6 +129,7 @@ void CMapData::Clear()
     layerRecordCount = 0;
     mapCount = 0;
     copyrights = CopyrightList{};
+    cityGroup = 0;
     mapRecordsComplete = true;
     singleMap = false;
     hasNamedLayers = false;

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 
+class CLayerScaleRanges;
+class CLayerScaleRefs;
 class CMapRecord;
 class CSemanticTypeTable;
+class CUShortMap;
 class CStringPool;
 class CTypeSetHolder;
 struct CEngineStream;
@@ -37,8 +40,9 @@ public:
     static constexpr uint32_t kRoutingFile = 2;    // ".rt"
 
     // Allocates the per-layer and per-map tables (zeroed; the files closed, the draw order the
-    // layers in their numbering order); false when memory runs out (what was allocated stays
-    // and Clear frees it).
+    // layers in their numbering order, no 3D packages); false when memory runs out (what was
+    // allocated stays and Clear frees it). The copyright list stays: the configuration list
+    // fills it before the tables can be sized.
     bool Allocate(uint16_t layers, uint16_t maps);
     // Closes the layers' files, frees the tables and the type sets; the boxes and scale values
     // go back to their presets. The name pool and semantic types are left as they are.
@@ -74,6 +78,7 @@ public:
         char texts[kSlots][kTextSize] = {};
     };
     CopyrightList copyrights;
+    int32_t cityGroup = 0;   // the base map's city search group
     MapBox bounds;
     MapBox secondBounds;
     double minScale = 30.0;
@@ -85,6 +90,23 @@ public:
     void** layerObjects[2] = {nullptr, nullptr};   // one entry per layer each
     uint32_t* layerValues = nullptr;               // one per layer
     CTypeSetHolder** typeSets = nullptr;           // one per layer; equal sets share a holder
+
+    // What the map configuration's start-up leaves for drawing. The lists belong to the
+    // configuration's side, which sets releaseLists to free them; Clear runs it.
+    struct ConfigLists {
+        static constexpr uint8_t kNoPackage = 0xFF;
+        double* scales = nullptr;                  // the overview scales, EngAlloc
+        uint32_t scaleCount = 0;
+        CLayerScaleRanges* scaleRanges = nullptr;  // visibility and label lists of the layers
+        bool scaleRangesLoaded = false;
+        CLayerScaleRefs* buildingScales = nullptr; // model and resolution lists of 3D layers
+        bool buildingScalesLoaded = false;
+        CUShortMap* mapControl = nullptr;          // the map sets' sub-map records
+        void (*releaseLists)(ConfigLists& lists) = nullptr;
+    };
+    ConfigLists configLists;
+    // Model and texture package of each layer, two bytes per layer (kNoPackage: none).
+    uint8_t* packages = nullptr;
 
 private:
     void PresetBounds();

@@ -483,7 +483,7 @@ IMapConfigList* CMapEngine::GetConfigList()
     IEngineStartupServices* services = EngGetStartupServices();
     if (m_configList == nullptr && m_config != nullptr && services != nullptr) {
         m_config->BuildEntries();
-        m_configList = services->LoadConfigList(*m_config);
+        m_configList = services->LoadConfigList(*m_config, m_mapData);
     }
     return m_configList;
 }
@@ -778,7 +778,7 @@ int CMapEngine::Open(const CSemanticTypeTable* types, int flags)
     if (!allocated || m_context.scalePair == nullptr || m_workTable == nullptr || m_unpackTables == nullptr) {
         return FailOpen(kEngStartNoMaps);
     }
-    if (!services->LoadLayerTables(*list, m_mapData)) {
+    if (!services->LoadLayerTables(*list, m_mapData, *m_unpackTables)) {
         return FailOpen(kEngStartLayerTables);
     }
     services->LoadMapRecords(*list, m_mapData);

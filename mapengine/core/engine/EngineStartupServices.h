@@ -13,6 +13,7 @@ class CMapContext;
 class CMapData;
 class IMapSetConfig;
 class CLayerPairTable;
+class CNamedList;
 class CElevationData;
 class CPlaceSearchConfig;
 class CUShortArray;
@@ -33,14 +34,16 @@ public:
 
     // ---- Configuration list ----
     // Null when the list cannot be made; an empty list when a map's configuration cannot be read.
-    virtual IMapConfigList* LoadConfigList(IMapSetConfig& config) = 0;
+    // The maps' copyrights go into data's copyright list.
+    virtual IMapConfigList* LoadConfigList(IMapSetConfig& config, CMapData& data) = 0;
     virtual void DestroyConfigList(IMapConfigList* list) = 0;
     // Null when the map set has no start-up caches to offer.
     virtual IFastCacheSource* GetFastCacheSource(IMapConfigList& list) = 0;
     virtual uint32_t GetTotalLayerCount(IMapConfigList& list) = 0;
     virtual void LoadScaleTables(IMapConfigList& list) = 0;
-    // Each returns 1 when every map did its part.
-    virtual int LoadLayerTables(IMapConfigList& list, CMapData& data) = 0;
+    // Each returns 1 when every map did its part. The maps' unpack tables are found in, or
+    // loaded into, the engine's list of them.
+    virtual int LoadLayerTables(IMapConfigList& list, CMapData& data, CNamedList& unpackTables) = 0;
     virtual int LoadMapRecords(IMapConfigList& list, CMapData& data) = 0;
     // One range per map, in layer-table order; ranges holds room for the map count.
     virtual int GetLayerRanges(IMapConfigList& list, CMapLayerRange* ranges) = 0;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -458,6 +459,36 @@ TEST_F(MapEngine, ScaleInfoAndReloadLoadTheConfigurationListOnlyForTheCall)
     EXPECT_EQ(plain->Context()->scalePair, pair);
     EXPECT_EQ(pair->first, 0);
     EXPECT_EQ(pair->second, 0);
+}
+
+int g_listsReleased = 0;
+
+// The map data's tables are sized after the configuration list read the copyrights; the lists
+// the configuration's start-up leaves are released when the data is cleared.
+TEST_F(MapEngine, MapDataTablesKeepTheCopyrightsAndClearingReleasesTheConfigurationsLists)
+{
+    CreateOver(TwoMaps());
+    CMapData data;
+    data.copyrights.count = 1;
+    std::snprintf(data.copyrights.texts[0], CMapData::CopyrightList::kTextSize, "%s", "(c) base");
+    ASSERT_TRUE(data.Allocate(3, 2));
+    ASSERT_EQ(data.copyrights.count, 1);
+    EXPECT_STREQ(data.copyrights.texts[0], "(c) base");
+    ASSERT_NE(data.packages, nullptr);
+    EXPECT_EQ(std::vector<int>(data.packages, data.packages + 6), std::vector<int>(6, 0xFF)) << "no packages";
+
+    g_listsReleased = 0;
+    data.configLists.releaseLists = [](CMapData::ConfigLists&) { ++g_listsReleased; };
+    data.configLists.scales = static_cast<double*>(EngAlloc(2 * sizeof(double)));
+    data.configLists.scaleCount = 2;
+    data.Clear();
+    EXPECT_EQ(g_listsReleased, 1);
+    EXPECT_EQ(data.configLists.scales, nullptr);
+    EXPECT_EQ(data.configLists.scaleCount, 0u);
+    EXPECT_EQ(data.packages, nullptr);
+    EXPECT_EQ(data.copyrights.count, 0) << "closing the maps drops them";
+    data.Clear();
+    EXPECT_EQ(g_listsReleased, 1) << "released once";
 }
 
 }  // namespace

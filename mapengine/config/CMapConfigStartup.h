@@ -1,0 +1,133 @@
+// The engine start-up's configuration calls over the map-configuration list: the list behind
+// the engine's IMapConfigList, and the start-up services that run the list's readers in the
+// maps' calling order and leave their results in the engine's map data and context.
+//
+// The address database, the elevation data and the place search have no owner here: their
+// calls answer "none". Readers that fill another subsystem's tables run only when that table
+// is handed in (CMapConfigStartupSeams); the map database's layer data comes from the
+// services given as mapDatabase.
+#pragma once
+
+#include "CIniFile.h"
+#include "CMapConfigList.h"
+#include "EngineStartupServices.h"
+#include "RoutingMapConfigServices.h"
+
+#include <memory>
+
+class CBitTable;
+class CScaleOrderTable;
+class IMovedFieldsDatabase;
+
+// A map's open configuration file for the routing readers; the map's configuration keeps it.
+class CMapIniConfigFile final : public IRoutingConfigFile {
+public:
+    explicit CMapIniConfigFile(CIniFile* file = nullptr) : m_file(file) {}
+    // The file stays the one the map opened: 1 when there is one.
+    int Open(const char* path) override;
+    size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                     size_t size) override;
+
+private:
+    CIniFile* m_file;
+};
+
+// The engine's handle on the map-configuration list.
+class CMapConfigListHandle final : public IMapConfigList {
+public:
+    CMapConfigListHandle() = default;
+    ~CMapConfigListHandle() override = default;
+    CMapConfigListHandle(const CMapConfigListHandle&) = delete;
+    CMapConfigListHandle& operator=(const CMapConfigListHandle&) = delete;
+
+    // Loads the list; false when the map-set configuration is not one the list can read.
+    bool Load(IMapSetConfig& config, CMapData& data);
+
+    CMapConfigList& List() { return m_list; }
+
+    uint32_t GetCount() const override { return m_list.GetCount(); }
+    // The folder of the map's configuration file in its container, with its closing separator
+    // ("" at the container's root).
+    int GetName(uint32_t index, CRefStrStd& out) const override;
+    const char* GetContainer(uint32_t index) const override;
+    IRoutingConfigFile* GetIniFile(uint32_t index, int flag) override;
+    IMapSetConfig* GetMapSetConfig() override;
+    std::unique_ptr<IRoutingConfigFile> CreateConfigFile() override;
+
+    // The routing records belong to the map database: not read here.
+    int ReadLayerRecord(CRoutingConfig&, CRoutingLayerRecord&, uint32_t, CLayerSetRecord&) override { return 0; }
+    int ParseRoutingCfg(CRoutingCfgValues&, IRoutingConfigFile&) override { return 0; }
+    void SetFrame(CRoutingConfig&, const double*) override {}
+    void ReleaseLayerData(CRoutingConfig&) override {}
+    int LoadTrafficConfig(CCostTables*, uint16_t, const char*, const char*) override { return 0; }
+
+private:
+    CMapConfigList m_list;
+    std::unique_ptr<CMapIniConfigFile[]> m_files;   // main and POI file of each map
+};
+
+// Tables of other subsystems the readers fill; a reader whose table is absent is not run.
+struct CMapConfigStartupSeams {
+    IMapSearchGroups* groups = nullptr;               // none: EngGetMapSearchGroups()
+    IFeatureTypeTable* featureTypes = nullptr;
+    IAddressDatabaseFactory* addressDatabase = nullptr;
+    IMovedFieldsDatabase* movedFields = nullptr;
+    CBitTable* fieldSettings = nullptr;
+    ILabelSettings* labelSettings = nullptr;
+    IForbiddenLabelTypes* forbiddenLabelTypes = nullptr;
+    CScaleOrderTable* inspectionOrder = nullptr;
+    IMapMultimedia* multimedia = nullptr;
+};
+
+class CMapConfigStartup final : public IEngineStartupServices {
+public:
+    // mapDatabase answers the layer data calls (it must outlive these services); without one
+    // there is no layer data and the start fails there.
+    explicit CMapConfigStartup(IEngineStartupServices* mapDatabase = nullptr, CMapConfigStartupSeams seams = {})
+        : m_mapDatabase(mapDatabase), m_seams(seams)
+    {
+    }
+
+    IMapConfigList* LoadConfigList(IMapSetConfig& config, CMapData& data) override;
+    void DestroyConfigList(IMapConfigList* list) override;
+    IFastCacheSource* GetFastCacheSource(IMapConfigList& list) override;
+    uint32_t GetTotalLayerCount(IMapConfigList& list) override;
+    void LoadScaleTables(IMapConfigList& list) override;
+    int LoadLayerTables(IMapConfigList& list, CMapData& data, CNamedList& unpackTables) override;
+    int LoadMapRecords(IMapConfigList& list, CMapData& data) override;
+    int GetLayerRanges(IMapConfigList& list, CMapLayerRange* ranges) override;
+    int FillLayerValues(IMapConfigList&, CMapData&, uint16_t*) override { return 0; }
+    int GetBounds(IMapConfigList& list, MapBox* box) override;
+    int LoadFeatureTypes(IMapConfigList& list, CMapData& data) override;
+    void LoadSemanticTypes(IMapConfigList&) override {}
+    int LoadMapInfo(IMapConfigList& list, CMapData& data) override;
+    int OpenDatabases(IMapConfigList& list, CMapData& data, CMapContext& context) override;
+    int FinishContext(IMapConfigList& list, CMapData& data, CMapContext& context) override;
+    int GetMapInfoBounds(IMapConfigList& list, MapBox* box) override;
+    void GetScaleRange(IMapConfigList& list, double* smallest, double* largest) override;
+    int GetScaleInfo(IMapConfigList&, double*, double*) override { return 0; }
+    void DestroyNameTableHelper() override {}
+    int FillLayerPairs(IMapConfigList&, CLayerPairTable&) override { return 0; }
+    // No attribute decoder yet: every layer has the empty type set.
+    int CollectLayerTypes(CMapData&, uint32_t, CUShortArray&) override { return 1; }
+
+    CLayerData* CreateLayerData(uint32_t layerCount, void* workTable, void* workBuffer) override;
+
+    int FindRecord(ExternalDBase&, uint32_t, void*) override { return 0; }
+    bool HasAddressData(ExternalDBase&) override { return false; }
+    CElevationData* LoadElevation(IMapConfigList&) override { return nullptr; }
+    void CloseElevation(CElevationData*) override {}
+    CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
+
+    // The search groups the last start made (LoadFeatureTypes).
+    uint32_t GroupTotal() const { return m_groupTotal; }
+
+private:
+    IMapSearchGroups* Groups() const;
+    // The scale lists, map control and overview scales into the map data.
+    int LoadDrawingLists(CMapConfigList& list, CMapData& data);
+
+    IEngineStartupServices* m_mapDatabase;
+    CMapConfigStartupSeams m_seams;
+    uint32_t m_groupTotal = 0;
+};
