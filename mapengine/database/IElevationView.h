@@ -11,7 +11,7 @@ class CElevationLevels;
 
 // A mesh grid of nodes (and quad centres after them) filled by the window sampler.
 struct ElevationGrid {
-    int32_t* heights = nullptr;   // 20.12 x unit factor; kElevationNoHeight without data
+    int32_t* heights = nullptr;   // 20.12 stored units; kElevationNoHeight without data
     uint8_t* shades = nullptr;    // null unless shaded relief is on
     int32_t nx = 0;
     int32_t ny = 0;

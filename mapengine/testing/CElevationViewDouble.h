@@ -58,6 +58,12 @@ public:
     }
     int32_t ReadCell(int32_t column, int32_t row) override
     {
+        const int32_t v = RawCell(column, row);
+        return v == kElevationNoSample ? v : v * levels_->unitFactor;
+    }
+    // The stored sample, kElevationNoSample without one.
+    int32_t RawCell(int32_t column, int32_t row)
+    {
         if (tileSize_ == 0) {
             return kElevationNoSample;
         }
@@ -69,8 +75,7 @@ public:
         if (FetchTile(tc, tr, false, &samples, &decoded) != kTileAvailable) {
             return kElevationNoSample;
         }
-        const int32_t v = samples[(row - tr * t) * t + (column - tc * t)];
-        return v == kElevationNoSample ? v : v * levels_->unitFactor;
+        return samples[(row - tr * t) * t + (column - tc * t)];
     }
     int FetchTile(int32_t column, int32_t row, bool scratch, const int16_t** samples, bool* decoded) override
     {
@@ -156,21 +161,23 @@ public:
     }
     int WindowMayHoldNoData() const override { return mayHoldNoData_; }
 
-    // A 20.12 cell's height from the four cells around it, as the window sampler gives it.
+    // A 20.12 cell's height in stored units from the four cells around it, as the window
+    // sampler gives it.
     int32_t Height(int32_t x, int32_t y)
     {
         const int32_t cx = x >> 12;
         const int32_t cy = y >> 12;
-        const int64_t c00 = ReadCell(cx, cy);
-        const int64_t c10 = ReadCell(cx + 1, cy);
-        const int64_t c01 = ReadCell(cx, cy + 1);
-        const int64_t c11 = ReadCell(cx + 1, cy + 1);
+        const int64_t fx = x & 0xFFF;
+        const int64_t fy = y & 0xFFF;
+        // Corners without weight are not read, so a node on the last cell keeps its height.
+        const int64_t c00 = RawCell(cx, cy);
+        const int64_t c10 = fx != 0 ? RawCell(cx + 1, cy) : 0;
+        const int64_t c01 = fy != 0 ? RawCell(cx, cy + 1) : 0;
+        const int64_t c11 = fx != 0 && fy != 0 ? RawCell(cx + 1, cy + 1) : 0;
         if (c00 == kElevationNoSample || c10 == kElevationNoSample || c01 == kElevationNoSample ||
             c11 == kElevationNoSample) {
             return kElevationNoHeight;
         }
-        const int64_t fx = x & 0xFFF;
-        const int64_t fy = y & 0xFFF;
         const int64_t left = (c00 * (4096 - fy) + c01 * fy) >> 7;
         const int64_t right = (c10 * (4096 - fy) + c11 * fy) >> 7;
         return static_cast<int32_t>((left * (4096 - fx) + right * fx) >> 5);

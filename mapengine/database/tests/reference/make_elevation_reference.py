@@ -6,8 +6,8 @@ need no tool at run time.
   grid of samples (2 x 2 tiles of 16), at points given in file cells (python3-scipy).
 - B-spline weights: scipy.interpolate.BSpline.basis_element([-2, -1, 0, 1, 2]).
 - Contours: a 21 x 31 grid written as an ASCII grid, turned into a GeoTIFF by gdal_translate and
-  contoured by `gdal_contour -i 100` (gdal-bin); per level the number of distinct vertices,
-  that is of grid edges the level crosses.
+  contoured by `gdal_contour -i 100` (gdal-bin); per level the number of distinct vertices
+  between the outer samples, that is of grid edges the level crosses.
 
 Run with /usr/bin/python3 (the Debian packages); from this folder; it overwrites elevationReference.inc one level up.
 """
@@ -67,7 +67,10 @@ def gdal_vertex_counts(grid):
         lines = geometry['coordinates'] if geometry['type'] == 'MultiLineString' else [geometry['coordinates']]
         for line in lines:
             for x, y in line:
-                vertices.setdefault(level, set()).add((round(x, 6), round(y, 6)))
+                # Lines that leave the raster end half a cell beyond the outer samples; those
+                # ends cross no edge between samples.
+                if -1e-9 <= x <= COLS - 1 + 1e-9 and -1e-9 <= y <= ROWS - 1 + 1e-9:
+                    vertices.setdefault(level, set()).add((round(x, 6), round(y, 6)))
     return {level: len(points) for level, points in vertices.items()}
 
 
