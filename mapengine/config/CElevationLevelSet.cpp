@@ -16,14 +16,16 @@ constexpr int32_t kDefaultHighest = 40960000;   // 10000 m
 constexpr double kFirstMeasureBelow = 0.00001;
 
 // One corner of a point's cell: its tile and the sample's index inside it.
+// Keys hold whole 32-bit tile coordinates: 16-bit halves would let a point far outside the
+// data alias a tile inside it.
 struct CornerRef {
-    uint32_t key;   // column | row << 16
+    uint64_t key;   // column | row << 32
     int32_t index;
 };
 
-uint32_t TileKey(int32_t column, int32_t row)
+uint64_t TileKey(int32_t column, int32_t row)
 {
-    return (static_cast<uint32_t>(column) & 0xFFFFu) | (static_cast<uint32_t>(row) << 16);
+    return static_cast<uint64_t>(static_cast<uint32_t>(column)) | (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32);
 }
 
 int32_t FloorDiv(int32_t a, int32_t b)
@@ -39,14 +41,14 @@ CornerRef Corner(int32_t cx, int32_t cy, int32_t tile)
     return {TileKey(column, row), (cy - row * tile) * tile + (cx - column * tile)};
 }
 
-int32_t KeyColumn(uint32_t key)
+int32_t KeyColumn(uint64_t key)
 {
-    return static_cast<int16_t>(key & 0xFFFFu);
+    return static_cast<int32_t>(static_cast<uint32_t>(key & 0xFFFFFFFFu));
 }
 
-int32_t KeyRow(uint32_t key)
+int32_t KeyRow(uint64_t key)
 {
-    return static_cast<int16_t>(key >> 16);
+    return static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
 }
 
 ElevationGeoBox BoundsOf(const ElevationGeoPoint* points, int32_t count)
@@ -88,7 +90,7 @@ struct LevelChoice {
 };
 
 // Fetches a tile, timing real decodes against the level.
-int Fetch(CElevationLevelSet& set, uint32_t key, const int16_t** samples)
+int Fetch(CElevationLevelSet& set, uint64_t key, const int16_t** samples)
 {
     IElevationView* view = set.View();
     CElevationLevel* level = set.CurrentLevel();
@@ -298,7 +300,7 @@ int CElevationProfile::ComputePoints(CElevationLevelSet& set, const ElevationGeo
         return 0;
     }
     // Corners grouped by tile, so that each tile is fetched once.
-    std::unordered_map<uint32_t, std::vector<int32_t>> byTile;
+    std::unordered_map<uint64_t, std::vector<int32_t>> byTile;
     for (int32_t i = 0; i < count; ++i) {
         const CellPoint cell = level->projection->GeoToCell(points[i].lon, points[i].lat);
         const int32_t cx = cell.x >> 12;
@@ -357,7 +359,7 @@ int32_t CElevationProfile::CountTiles(CElevationLevelSet& set, const ElevationGe
         choice.Restore();
         return -1;
     }
-    std::unordered_map<uint32_t, bool> keys;
+    std::unordered_map<uint64_t, bool> keys;
     for (int32_t i = 0; i < count; ++i) {
         const CellPoint cell = level->projection->GeoToCell(points[i].lon, points[i].lat);
         for (int k = 0; k < 4; ++k) {

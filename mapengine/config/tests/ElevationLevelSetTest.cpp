@@ -159,6 +159,30 @@ TEST_F(ElevationLevelSetTest, MissingTilesAndPointsOutside)
     EXPECT_EQ(counts[0], 0);
 }
 
+TEST_F(ElevationLevelSetTest, FarPointsDoNotAliasTilesInside)
+{
+    ElevationFileSpec small;
+    small.tileSize = 2;
+    small.tileColumns = 2;
+    small.tileRows = 2;
+    small.x0 = kX0;
+    small.y0 = kY0;
+    small.dx = small.dy = kCell;
+    small.sample = [](int32_t, int32_t) { return int16_t{300}; };
+    OpenLevels({small});
+    // Tile column 65537 of 2 cells: 65536 columns east of the level's first tile.
+    const CGridProjection& grid = *levels_.Level(0)->projection;
+    const double lon = grid.OriginX() + (65537 * 2 + 0.5) * kCell;
+    const ElevationGeoPoint points[] = {{lon, kY0 + 0.5 * kCell}, {lon - 65536 * 2 * kCell, kY0 + 0.5 * kCell}};
+    int16_t heights[2];
+    ASSERT_EQ(CElevationProfile::ComputePoints(set_, points, 2, heights, 0), CElevationProfile::kSomeMissing);
+    EXPECT_EQ(heights[0], kElevationNoSample);
+    EXPECT_EQ(heights[1], 300);
+    int32_t counts[2];
+    EXPECT_EQ(CElevationProfile::CountTiles(set_, points, 1, 0, counts), 1);
+    EXPECT_EQ(counts[1], 1);   // in no file
+}
+
 TEST_F(ElevationLevelSetTest, UnitFactorAndLevelRestoring)
 {
     ElevationFileSpec doubled = GridFile();
