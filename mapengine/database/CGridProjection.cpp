@@ -115,11 +115,13 @@ int CGridProjection::BoxToCells(int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
     return 1;
 }
 
-// Sums in 64 bits: within the limit they equal the 32-bit sums, beyond it they do not wrap.
+// Within the limit these equal the 32-bit sums; beyond it they are formed wide enough that
+// no coefficient and offset can overflow them.
 int32_t CGridProjection::Project(int64_t dx, int64_t dy, bool xAxis) const
 {
-    const int64_t sum = xAxis ? m_a * dx + m_b * dy : m_c * dx + m_d * dy;
-    return Cut32((sum + kScreenRound) >> kScreenShift);
+    using Wide = __int128;
+    const Wide sum = xAxis ? Wide{m_a} * dx + Wide{m_b} * dy : Wide{m_c} * dx + Wide{m_d} * dy;
+    return Cut32(static_cast<int64_t>((sum + kScreenRound) >> kScreenShift));
 }
 
 int CGridProjection::CellToScreen(CellPoint cell, int32_t* x, int32_t* y) const

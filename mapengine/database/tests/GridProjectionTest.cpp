@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,19 @@ TEST(GridProjectionTest, CellToScreenMatchesTheExactTransform)
             EXPECT_NEAR(sy, ey, 1.5) << pixelsPerDegree;
         }
     }
+}
+
+TEST(GridProjectionTest, ExtremeCoefficientsAndCellsDoNotOverflow)
+{
+    CGridProjection grid;
+    grid.SetGrid(0.0, 0.0, 1.0, 1.0);
+    ElevationViewTransform view = AxisView(1e12, -1e9, 1e9);   // coefficients clamp to 32 bits
+    grid.Attach(&view);
+    EXPECT_EQ(grid.Limit(), 0);
+    int32_t x = 0;
+    int32_t y = 0;
+    EXPECT_EQ(grid.CellToScreen({INT32_MAX, INT32_MIN}, &x, &y), 1);
+    EXPECT_EQ(grid.CellVectorToScreen(INT32_MIN, INT32_MAX, &x, &y), 1);
 }
 
 TEST(GridProjectionTest, ScreenToCellInvertsCellToScreen)
