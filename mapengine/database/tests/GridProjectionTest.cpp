@@ -1,4 +1,5 @@
 #include "CGridProjection.h"
+#include "CProjection.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,30 @@ TEST(GridProjectionTest, ScreenToCellInvertsCellToScreen)
     ASSERT_EQ(grid.CellVectorToScreen(box.ux, box.uy, &vx, &vy), 1);
     EXPECT_NEAR(vx, 240, 1);
     EXPECT_NEAR(vy, 0, 1);
+}
+
+TEST(GridProjectionTest, FollowsTheMapViewProjection)
+{
+    CProjection projection;
+    projection.SetupFromScale({120, 160}, {10.0, 50.0}, 3000.0, CProjection::kPixelsPerUnit);
+    projection.RotateAbout({120.0, 160.0}, 0.4);
+    const ElevationViewTransform view = ElevationViewTransform::FromProjection(projection);
+    CGridProjection grid;
+    grid.SetGrid(9.0, 49.0, 1.0 / 1200, 1.0 / 1200);
+    grid.Attach(&view);
+    for (MapPoint geo : {MapPoint{10.0, 50.0}, MapPoint{10.03, 49.98}, MapPoint{9.95, 50.04}}) {
+        const ScreenPoint expected = projection.ApplyAffine(geo);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_EQ(grid.CellToScreen(grid.GeoToCell(geo.x, geo.y), &x, &y), 1);
+        EXPECT_NEAR(x, expected.x, 1);
+        EXPECT_NEAR(y, expected.y, 1);
+        CellPoint back;
+        ASSERT_EQ(grid.ScreenToCell(expected.x, expected.y, &back), 1);
+        const CellPoint cell = grid.GeoToCell(geo.x, geo.y);
+        EXPECT_NEAR(back.x, cell.x, 4096.0 * 1200 / 3000);   // within a pixel
+        EXPECT_NEAR(back.y, cell.y, 4096.0 * 1200 / 3000);
+    }
 }
 
 TEST(GridProjectionTest, CellsToGeo)
