@@ -47,17 +47,17 @@ public:
         EngSetFileHooks(&table_);
         EngSetFileCallbacks(&table_);
 
-        cvnMapTesting::ElevationFileSpec spec;
-        spec.tileSize = 64;
-        spec.tileColumns = 8;
-        spec.tileRows = 8;
-        spec.x0 = kX0;
-        spec.y0 = kY0;
-        spec.dx = spec.dy = kCell;
-        spec.sample = [](int32_t c, int32_t r) {
+        cvnMapTesting::ElevationFileDesc desc;
+        desc.tileSize = 64;
+        desc.tileColumns = 8;
+        desc.tileRows = 8;
+        desc.x0 = kX0;
+        desc.y0 = kY0;
+        desc.dx = desc.dy = kCell;
+        desc.sample = [](int32_t c, int32_t r) {
             return static_cast<int16_t>(800 + 600 * std::sin(c / 37.0) * std::cos(r / 23.0) + c / 2);
         };
-        cvnMapTesting::CHostFileWriter::Write(cvnMapTesting::CElevationFileWriter::Build(spec), root_ + "/SDMMC/e.blx");
+        cvnMapTesting::CHostFileWriter::Write(cvnMapTesting::CElevationFileWriter::Build(desc), root_ + "/SDMMC/e.blx");
         const int32_t one[] = {1};
         levels_.Create(1, one, one);
         levels_.Level(0)->files[0].path = "\\SDMMC\\e.blx";

@@ -4,14 +4,14 @@
 
 namespace cvnMapTesting {
 
-IniContent CElevationConfigWriter::Content(const ElevationConfigSpec& spec)
+IniContent CElevationConfigWriter::Content(const ElevationConfigDesc& desc)
 {
     IniContent content;
-    if (!spec.common.empty()) {
-        content.sections.push_back({"BLX_COMMON", spec.common});
+    if (!desc.common.empty()) {
+        content.sections.push_back({"BLX_COMMON", desc.common});
     }
-    for (size_t n = 0; n < spec.levels.size(); ++n) {
-        const ElevationLevelSpec& level = spec.levels[n];
+    for (size_t n = 0; n < desc.levels.size(); ++n) {
+        const ElevationLevelDesc& level = desc.levels[n];
         IniSection section{"BLX" + std::to_string(n), {}};
         section.keys.push_back({"total_blx_scale", level.total.empty() ? std::to_string(level.files.size()) + " " +
                                                                              std::to_string(level.scaleCount)
@@ -25,9 +25,9 @@ IniContent CElevationConfigWriter::Content(const ElevationConfigSpec& spec)
     return content;
 }
 
-std::string CElevationConfigWriter::Build(const ElevationConfigSpec& spec)
+std::string CElevationConfigWriter::Build(const ElevationConfigDesc& desc)
 {
-    return CIniTextWriter::Build(Content(spec));
+    return CIniTextWriter::Build(Content(desc));
 }
 
 }  // namespace cvnMapTesting

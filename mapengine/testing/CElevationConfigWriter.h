@@ -9,22 +9,22 @@
 
 namespace cvnMapTesting {
 
-struct ElevationLevelSpec {
+struct ElevationLevelDesc {
     std::vector<std::string> files;   // values of the keys "0", "1", ...
     int scaleCount = 0;
     std::vector<IniKey> keys;         // further keys of the section
     std::string total;                // "total_blx_scale" as written; empty: from the counts
 };
 
-struct ElevationConfigSpec {
+struct ElevationConfigDesc {
     std::vector<IniKey> common;
-    std::vector<ElevationLevelSpec> levels;
+    std::vector<ElevationLevelDesc> levels;
 };
 
 class CElevationConfigWriter {
 public:
-    static IniContent Content(const ElevationConfigSpec& spec);
-    static std::string Build(const ElevationConfigSpec& spec);
+    static IniContent Content(const ElevationConfigDesc& desc);
+    static std::string Build(const ElevationConfigDesc& desc);
 };
 
 }  // namespace cvnMapTesting

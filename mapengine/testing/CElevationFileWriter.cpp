@@ -27,19 +27,19 @@ void CElevationFileWriter::PutF64(std::string& bytes, uint32_t offset, double va
     }
 }
 
-std::string CElevationFileWriter::Build(const ElevationFileSpec& spec)
+std::string CElevationFileWriter::Build(const ElevationFileDesc& desc)
 {
-    const uint32_t t = spec.tileSize;
-    const uint32_t tiles = static_cast<uint32_t>(spec.tileColumns) * spec.tileRows;
+    const uint32_t t = desc.tileSize;
+    const uint32_t tiles = static_cast<uint32_t>(desc.tileColumns) * desc.tileRows;
     const uint32_t tileBytes = 2 * t * t;
     std::string bytes(kIndexOffset + 8 * tiles, '\0');
     int16_t lowest = 32767;
     int16_t highest = -32768;
     uint32_t largest = 0;
-    for (uint32_t row = 0; row < spec.tileRows; ++row) {
-        for (uint32_t column = 0; column < spec.tileColumns; ++column) {
-            const uint32_t number = spec.tileColumns * row + column;
-            if (spec.missingTiles.count(static_cast<int32_t>(number)) != 0) {
+    for (uint32_t row = 0; row < desc.tileRows; ++row) {
+        for (uint32_t column = 0; column < desc.tileColumns; ++column) {
+            const uint32_t number = desc.tileColumns * row + column;
+            if (desc.missingTiles.count(static_cast<int32_t>(number)) != 0) {
                 continue;
             }
             const uint32_t offset = static_cast<uint32_t>(bytes.size());
@@ -48,7 +48,7 @@ std::string CElevationFileWriter::Build(const ElevationFileSpec& spec)
                 for (uint32_t x = 0; x < t; ++x) {
                     const int32_t cx = static_cast<int32_t>(column * t + x);
                     const int32_t cy = static_cast<int32_t>(row * t + y);
-                    const int16_t v = spec.sample ? spec.sample(cx, cy) : 0;
+                    const int16_t v = desc.sample ? desc.sample(cx, cy) : 0;
                     if (v != -16192) {
                         lowest = std::min(lowest, v);
                         highest = std::max(highest, v);
@@ -66,21 +66,21 @@ std::string CElevationFileWriter::Build(const ElevationFileSpec& spec)
     if (lowest > highest) {
         lowest = highest = 0;
     }
-    PutU16(bytes, 0x00, spec.version);
+    PutU16(bytes, 0x00, desc.version);
     PutU16(bytes, 0x02, static_cast<uint16_t>(kIndexOffset));
-    PutU32(bytes, 0x04, t * spec.tileColumns);
-    PutU32(bytes, 0x08, t * spec.tileRows);
+    PutU32(bytes, 0x04, t * desc.tileColumns);
+    PutU32(bytes, 0x08, t * desc.tileRows);
     PutU16(bytes, kTileWidthAt, static_cast<uint16_t>(t));
     PutU16(bytes, kTileHeightAt, static_cast<uint16_t>(t));
-    PutU16(bytes, 0x10, spec.tileColumns);
-    PutU16(bytes, 0x12, spec.tileRows);
-    PutF64(bytes, kX0At, spec.x0);
-    PutF64(bytes, 0x1C, spec.y0);
-    PutF64(bytes, kDxAt, spec.dx);
-    PutF64(bytes, kDyAt, spec.dy);
+    PutU16(bytes, 0x10, desc.tileColumns);
+    PutU16(bytes, 0x12, desc.tileRows);
+    PutF64(bytes, kX0At, desc.x0);
+    PutF64(bytes, 0x1C, desc.y0);
+    PutF64(bytes, kDxAt, desc.dx);
+    PutF64(bytes, kDyAt, desc.dy);
     PutU16(bytes, 0x34, static_cast<uint16_t>(lowest));
     PutU16(bytes, 0x36, static_cast<uint16_t>(highest));
-    PutU16(bytes, 0x38, static_cast<uint16_t>(spec.unitFactor));
+    PutU16(bytes, 0x38, static_cast<uint16_t>(desc.unitFactor));
     PutU32(bytes, 0x3A, largest);
     return bytes;
 }

@@ -11,7 +11,7 @@
 
 namespace cvnMapTesting {
 
-struct ElevationFileSpec {
+struct ElevationFileDesc {
     uint16_t version = 4;
     uint16_t tileSize = 16;
     uint16_t tileColumns = 1;
@@ -38,7 +38,7 @@ public:
     static constexpr uint32_t kDxAt = 0x24;
     static constexpr uint32_t kDyAt = 0x2C;
 
-    static std::string Build(const ElevationFileSpec& spec);
+    static std::string Build(const ElevationFileDesc& desc);
 
     static void PutU16(std::string& bytes, uint32_t offset, uint16_t value);
     static void PutU32(std::string& bytes, uint32_t offset, uint32_t value);

@@ -17,21 +17,21 @@ using cvnMapTesting::CElevationConfigWriter;
 using cvnMapTesting::CElevationFileWriter;
 using cvnMapTesting::ContainerFile;
 using cvnMapTesting::ContainerImage;
-using cvnMapTesting::ElevationConfigSpec;
-using cvnMapTesting::ElevationFileSpec;
-using cvnMapTesting::ElevationLevelSpec;
+using cvnMapTesting::ElevationConfigDesc;
+using cvnMapTesting::ElevationFileDesc;
+using cvnMapTesting::ElevationLevelDesc;
 
 std::string Blx(double x0)
 {
-    ElevationFileSpec spec;
-    spec.x0 = x0;
-    spec.y0 = 45.0;
-    return CElevationFileWriter::Build(spec);
+    ElevationFileDesc desc;
+    desc.x0 = x0;
+    desc.y0 = 45.0;
+    return CElevationFileWriter::Build(desc);
 }
 
-ElevationLevelSpec Level(std::vector<std::string> files, int scales = 1)
+ElevationLevelDesc Level(std::vector<std::string> files, int scales = 1)
 {
-    ElevationLevelSpec level;
+    ElevationLevelDesc level;
     level.files = std::move(files);
     level.scaleCount = scales;
     level.keys = {{"scales", "1000"}, {"scale_range", "500 2000"}};
@@ -47,7 +47,7 @@ protected:
         ConfigTest::TearDown();
     }
     // A container with its "topo3d.ini" and further files.
-    std::string Container(const std::string& name, const ElevationConfigSpec& config,
+    std::string Container(const std::string& name, const ElevationConfigDesc& config,
                           std::vector<ContainerFile> files = {})
     {
         ContainerImage image;
@@ -77,10 +77,10 @@ protected:
 
 TEST_F(ElevationConfigTest, RanksDetailExtraAndBaseFiles)
 {
-    ElevationConfigSpec detail{{{"INIT_MODE", "detail"}, {"GLOBAL_WEIGHT", "7"}},
+    ElevationConfigDesc detail{{{"INIT_MODE", "detail"}, {"GLOBAL_WEIGHT", "7"}},
                                {Level({"d.blx"}), Level({"d.blx"})}};
-    ElevationConfigSpec extra{{{"INIT_MODE", "OTHER"}}, {Level({"x.blx"})}};
-    ElevationConfigSpec base{{{"INIT_MODE", "BASE"}, {"GLOBAL_WEIGHT", "3"}}, {Level({"b.blx"})}};
+    ElevationConfigDesc extra{{{"INIT_MODE", "OTHER"}}, {Level({"x.blx"})}};
+    ElevationConfigDesc base{{{"INIT_MODE", "BASE"}, {"GLOBAL_WEIGHT", "3"}}, {Level({"b.blx"})}};
     const std::string b = Container("base.cvi", base, {{"b.blx", Blx(3.0)}, {"sh_tbl.dta", "x"}});
     const std::string x = Container("extra.cvi", extra, {{"x.blx", Blx(2.0)}});
     const std::string d = Container("detail.cvi", detail, {{"d.blx", Blx(1.0)}});
@@ -102,9 +102,9 @@ TEST_F(ElevationConfigTest, RanksDetailExtraAndBaseFiles)
 
 TEST_F(ElevationConfigTest, ALaterBaseFileReplacesOnlyWhenPrimary)
 {
-    ElevationConfigSpec first{{{"INIT_MODE", "BASE"}}, {Level({"a.blx"})}};
-    ElevationConfigSpec secondary{{{"INIT_MODE", "base"}, {"primary_blx", "0"}}, {Level({"a.blx"})}};
-    ElevationConfigSpec primary{{{"INIT_MODE", "BASE"}}, {Level({"a.blx"})}};
+    ElevationConfigDesc first{{{"INIT_MODE", "BASE"}}, {Level({"a.blx"})}};
+    ElevationConfigDesc secondary{{{"INIT_MODE", "base"}, {"primary_blx", "0"}}, {Level({"a.blx"})}};
+    ElevationConfigDesc primary{{{"INIT_MODE", "BASE"}}, {Level({"a.blx"})}};
     const std::string a = Container("a.cvi", first, {{"a.blx", Blx(1.0)}});
     const std::string s = Container("s.cvi", secondary, {{"a.blx", Blx(2.0)}});
     const std::string p = Container("p.cvi", primary, {{"a.blx", Blx(3.0)}});
@@ -119,8 +119,8 @@ TEST_F(ElevationConfigTest, ALaterBaseFileReplacesOnlyWhenPrimary)
 
 TEST_F(ElevationConfigTest, DetailFileWithoutLevelsStillGivesTheShadingTable)
 {
-    ElevationConfigSpec detail{{{"INIT_MODE", "DETAIL"}, {"SHADES_TABLE", "shades.dta"}}, {}};
-    ElevationConfigSpec extra{{{"INIT_MODE", "EXTRA"}}, {Level({"x.blx"})}};
+    ElevationConfigDesc detail{{{"INIT_MODE", "DETAIL"}, {"SHADES_TABLE", "shades.dta"}}, {}};
+    ElevationConfigDesc extra{{{"INIT_MODE", "EXTRA"}}, {Level({"x.blx"})}};
     const std::string d = Container("detail.cvi", detail, {{"shades.dta", "x"}});
     const std::string x = Container("extra.cvi", extra, {{"x.blx", Blx(2.0)}});
     ASSERT_EQ(Load({Set(d), Set(x)}), 1);
@@ -131,7 +131,7 @@ TEST_F(ElevationConfigTest, DetailFileWithoutLevelsStillGivesTheShadingTable)
 
 TEST_F(ElevationConfigTest, SectionValues)
 {
-    ElevationLevelSpec full = Level({"a.blx", "a.blx", "a.blx"}, 2);
+    ElevationLevelDesc full = Level({"a.blx", "a.blx", "a.blx"}, 2);
     full.keys = {{"scales", "1000 4000"},
                  {"scale_range", "500 8000"},
                  {"params", "10 20 0 50 100 1"},
@@ -142,11 +142,11 @@ TEST_F(ElevationConfigTest, SectionValues)
                  {"auto_step", "0"},
                  {"shade_contrast", "1.5"},
                  {"blx_usage_mode", "shaded_relief"}};
-    ElevationLevelSpec zeroScales = Level({"a.blx", "a.blx", "a.blx"}, 0);
+    ElevationLevelDesc zeroScales = Level({"a.blx", "a.blx", "a.blx"}, 0);
     zeroScales.keys = {{"blx_usage_mode", "Both"}};
-    ElevationLevelSpec fromZoom = Level({"a.blx"}, 2);
+    ElevationLevelDesc fromZoom = Level({"a.blx"}, 2);
     fromZoom.keys = {{"scales", "1 2"}, {"lower_scale_index", "3"}};   // no "scale_range"
-    ElevationConfigSpec config{{}, {full, zeroScales, fromZoom}};
+    ElevationConfigDesc config{{}, {full, zeroScales, fromZoom}};
     const std::string c = Container("c.cvi", config, {{"a.blx", Blx(1.0)}});
     ASSERT_EQ(Load({Set(c)}), 1);
     ASSERT_EQ(levels_.LevelCount(), 3);
@@ -197,7 +197,7 @@ TEST_F(ElevationConfigTest, FileKeysLabelsAndFailures)
     const std::string text = CElevationConfigWriter::Build(
         {{},
          {Level({"a.blx  ,   Summit area", "sub\\b.blx,x"}), Level({"\\abs\\c.blx"}), [] {
-              ElevationLevelSpec l = Level({"a.blx"});
+              ElevationLevelDesc l = Level({"a.blx"});
               l.total = "2 1";   // a second file key is missing
               return l;
           }()}});
@@ -228,9 +228,9 @@ TEST_F(ElevationConfigTest, FileKeysLabelsAndFailures)
 
 TEST_F(ElevationConfigTest, LoadFailsOnAMissingFileButFillsTheRows)
 {
-    ElevationLevelSpec broken = Level({"a.blx"});
+    ElevationLevelDesc broken = Level({"a.blx"});
     broken.total = "2 1";
-    ElevationConfigSpec config{{{"INIT_MODE", "DETAIL"}}, {broken, Level({"a.blx"})}};
+    ElevationConfigDesc config{{{"INIT_MODE", "DETAIL"}}, {broken, Level({"a.blx"})}};
     const std::string c = Container("c.cvi", config, {{"a.blx", Blx(1.0)}});
     EXPECT_EQ(Load({Set(c)}), 0);
     ASSERT_EQ(levels_.LevelCount(), 2);
@@ -238,7 +238,7 @@ TEST_F(ElevationConfigTest, LoadFailsOnAMissingFileButFillsTheRows)
 
     // A named file that the container lacks leaves an empty path, and the level cannot open.
     levels_.Close();
-    ElevationConfigSpec absent{{}, {Level({"none.blx"})}};
+    ElevationConfigDesc absent{{}, {Level({"none.blx"})}};
     const std::string n = Container("n.cvi", absent);
     EXPECT_EQ(Load({Set(n)}), 0);
     EXPECT_EQ(FileOf(0), "");
@@ -254,7 +254,7 @@ TEST_F(ElevationConfigTest, BaseMapAndFallback)
     EXPECT_EQ(Load({unmarked}), 1);
 
     // The base map without its own file takes the caller's fallback, which stays open.
-    ElevationConfigSpec config{{}, {Level({"f.blx"})}};
+    ElevationConfigDesc config{{}, {Level({"f.blx"})}};
     const std::string bare = MountContainer("SDMMC/bare.cvi", ContainerImage{{{"f.blx", Blx(4.0)}}});
     const std::string fallbackPath = WriteDevice("SDMMC/main.ini", CElevationConfigWriter::Build(config));
     CIniFile fallback;

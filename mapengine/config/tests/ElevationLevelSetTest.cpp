@@ -17,22 +17,22 @@ namespace {
 
 using cvnMapTesting::CElevationFileWriter;
 using cvnMapTesting::CElevationViewDouble;
-using cvnMapTesting::ElevationFileSpec;
+using cvnMapTesting::ElevationFileDesc;
 
 constexpr double kX0 = 8.0;
 constexpr double kY0 = 47.0;
 constexpr double kCell = 1.0 / 16;
 
-ElevationFileSpec GridFile()
+ElevationFileDesc GridFile()
 {
-    ElevationFileSpec spec;
-    spec.tileColumns = 2;
-    spec.tileRows = 2;
-    spec.x0 = kX0;
-    spec.y0 = kY0;
-    spec.dx = spec.dy = kCell;
-    spec.sample = [](int32_t c, int32_t r) { return kInterpGrid[r][c]; };
-    return spec;
+    ElevationFileDesc desc;
+    desc.tileColumns = 2;
+    desc.tileRows = 2;
+    desc.x0 = kX0;
+    desc.y0 = kY0;
+    desc.dx = desc.dy = kCell;
+    desc.sample = [](int32_t c, int32_t r) { return kInterpGrid[r][c]; };
+    return desc;
 }
 
 ElevationGeoPoint At(double column, double row)
@@ -61,8 +61,8 @@ protected:
         EngClearTimeCallbacks();
         ConfigTest::TearDown();
     }
-    // One level per file spec.
-    void OpenLevels(const std::vector<ElevationFileSpec>& files)
+    // One level per file desc.
+    void OpenLevels(const std::vector<ElevationFileDesc>& files)
     {
         std::vector<int32_t> counts(files.size(), 1);
         ASSERT_EQ(levels_.Create(static_cast<uint16_t>(files.size()), counts.data(), counts.data()), 1);
@@ -123,7 +123,7 @@ TEST_F(ElevationLevelSetTest, HeightsMatchLinearInterpolation)
 
 TEST_F(ElevationLevelSetTest, MissingTilesAndPointsOutside)
 {
-    ElevationFileSpec holed = GridFile();
+    ElevationFileDesc holed = GridFile();
     holed.missingTiles = {1};   // tile column 1 of row 0
     OpenLevels({holed});
     const ElevationGeoPoint points[] = {At(15.5, 3.0), At(3.0, 3.0), At(20.0, 20.0), At(15.0, 3.0)};
@@ -161,7 +161,7 @@ TEST_F(ElevationLevelSetTest, MissingTilesAndPointsOutside)
 
 TEST_F(ElevationLevelSetTest, FarPointsDoNotAliasTilesInside)
 {
-    ElevationFileSpec small;
+    ElevationFileDesc small;
     small.tileSize = 2;
     small.tileColumns = 2;
     small.tileRows = 2;
@@ -185,7 +185,7 @@ TEST_F(ElevationLevelSetTest, FarPointsDoNotAliasTilesInside)
 
 TEST_F(ElevationLevelSetTest, UnitFactorAndLevelRestoring)
 {
-    ElevationFileSpec doubled = GridFile();
+    ElevationFileDesc doubled = GridFile();
     doubled.unitFactor = 2;
     doubled.missingTiles = {3};
     OpenLevels({GridFile(), doubled});
@@ -217,9 +217,9 @@ TEST_F(ElevationLevelSetTest, UnitFactorAndLevelRestoring)
 
 TEST_F(ElevationLevelSetTest, DecodeTimeOfALevel)
 {
-    ElevationFileSpec spec = GridFile();
-    spec.missingTiles = {0};   // the middle tile (the integer mean of 1 and 2 is 1)
-    OpenLevels({spec});
+    ElevationFileDesc desc = GridFile();
+    desc.missingTiles = {0};   // the middle tile (the integer mean of 1 and 2 is 1)
+    OpenLevels({desc});
     const EngTimeCallbacks clock{&Tick, nullptr, nullptr};
     EngSetTimeCallbacks(&clock);
     EXPECT_DOUBLE_EQ(CElevationProfile::GetTileDecodeTime(set_, 0), 5.0);

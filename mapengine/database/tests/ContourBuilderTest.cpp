@@ -19,7 +19,7 @@ namespace {
 
 using cvnMapTesting::CElevationFileWriter;
 using cvnMapTesting::CElevationViewDouble;
-using cvnMapTesting::ElevationFileSpec;
+using cvnMapTesting::ElevationFileDesc;
 
 constexpr double kCell = 1.0 / 16;
 constexpr int32_t kPixelsPerCell = 64;
@@ -79,11 +79,11 @@ protected:
     }
     // One level over one file; the view shows one cell per 64 screen units, y up, with the
     // grid origin at screen (0, 0).
-    void Open(const ElevationFileSpec& spec)
+    void Open(const ElevationFileDesc& desc)
     {
         const int32_t one[] = {1};
         ASSERT_EQ(levels_.Create(1, one, one), 1);
-        const std::string path = WriteDevice("SDMMC/c/a.blx", CElevationFileWriter::Build(spec));
+        const std::string path = WriteDevice("SDMMC/c/a.blx", CElevationFileWriter::Build(desc));
         levels_.Level(0)->files[0].path = path.c_str();
         ASSERT_TRUE(levels_.Open());
         ASSERT_EQ(set_.Open(&holder_, &levels_), 1);
@@ -98,11 +98,11 @@ protected:
         grid.Attach(&view_);
         builder_.SetMesh({CContourBuilder::kIdentityStep, 0}, {0, CContourBuilder::kIdentityStep}, kPixelsPerCell, 0);
     }
-    static ElevationFileSpec Flat(int16_t height)
+    static ElevationFileDesc Flat(int16_t height)
     {
-        ElevationFileSpec spec;
-        spec.sample = [height](int32_t, int32_t) { return height; };
-        return spec;
+        ElevationFileDesc desc;
+        desc.sample = [height](int32_t, int32_t) { return height; };
+        return desc;
     }
     // The parallelogram of file cells (column, row) over (w, h) cells; the file starts at level cell 16.
     static CellParallelogram Cells(int32_t column, int32_t row, int32_t w, int32_t h)
@@ -179,9 +179,9 @@ TEST_F(ContourBuilderTest, SlicesTriangles)
 
 TEST_F(ContourBuilderTest, HeightStepAndBase)
 {
-    ElevationFileSpec spec;
-    spec.sample = [](int32_t c, int32_t r) { return static_cast<int16_t>(c == 0 && r == 0 ? -150 : 40); };
-    Open(spec);
+    ElevationFileDesc desc;
+    desc.sample = [](int32_t c, int32_t r) { return static_cast<int16_t>(c == 0 && r == 0 ? -150 : 40); };
+    Open(desc);
     EXPECT_EQ(builder_.SetHeightStep(409600, set_), -500 * 4096);
     EXPECT_EQ(builder_.Step(), 409600);
     EXPECT_EQ(builder_.Base(), -500 * 4096 - 2048);   // -500.5 m
@@ -192,11 +192,11 @@ TEST_F(ContourBuilderTest, HeightStepAndBase)
 
 TEST_F(ContourBuilderTest, DrawsQuadsSkipsNoDataAndCancels)
 {
-    ElevationFileSpec spec;
-    spec.sample = [](int32_t c, int32_t r) {
+    ElevationFileDesc desc;
+    desc.sample = [](int32_t c, int32_t r) {
         return static_cast<int16_t>(c == 5 && r == 5 ? -16192 : (c < 8 ? 90 : 150 + 10 * r));
     };
-    Open(spec);
+    Open(desc);
     builder_.SetHeightStep(409600, set_);
     Recorder r;
     const ContourCallbacks callbacks = r.Callbacks();
@@ -250,10 +250,10 @@ TEST_F(ContourBuilderTest, DrawsQuadsSkipsNoDataAndCancels)
 
 TEST_F(ContourBuilderTest, HeightAtAPoint)
 {
-    ElevationFileSpec spec;
-    spec.sample = [](int32_t c, int32_t r) { return static_cast<int16_t>(100 + 10 * c + r); };
-    spec.unitFactor = 2;
-    Open(spec);
+    ElevationFileDesc desc;
+    desc.sample = [](int32_t c, int32_t r) { return static_cast<int16_t>(100 + 10 * c + r); };
+    desc.unitFactor = 2;
+    Open(desc);
     builder_.SetHeightStep(409600, set_);
     const CellPoint on{(16 + 3) * 4096, (16 + 4) * 4096};
     EXPECT_EQ(builder_.HeightAt(&on, set_), 2 * (100 + 30 + 4) * 4096);
@@ -269,13 +269,13 @@ TEST_F(ContourBuilderTest, HeightAtAPoint)
 
 TEST_F(ContourBuilderTest, LevelsAndCrossingsMatchGdal)
 {
-    ElevationFileSpec spec;
-    spec.tileColumns = 2;
-    spec.tileRows = 2;
-    spec.sample = [](int32_t c, int32_t r) {
+    ElevationFileDesc desc;
+    desc.tileColumns = 2;
+    desc.tileRows = 2;
+    desc.sample = [](int32_t c, int32_t r) {
         return r < kContourRows && c < kContourColumns ? kContourGrid[r][c] : static_cast<int16_t>(-16192);
     };
-    Open(spec);
+    Open(desc);
     builder_.SetHeightStep(409600, set_);
     ASSERT_EQ(builder_.Base(), -2048);   // contour n lies at n x 100 m - 0.5 m
     Recorder r;

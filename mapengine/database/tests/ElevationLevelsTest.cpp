@@ -12,7 +12,7 @@
 namespace {
 
 using cvnMapTesting::CElevationFileWriter;
-using cvnMapTesting::ElevationFileSpec;
+using cvnMapTesting::ElevationFileDesc;
 
 class ElevationLevelsTest : public cvnConfigTesting::ConfigTest {
 protected:
@@ -43,11 +43,11 @@ protected:
 
 TEST_F(ElevationLevelsTest, OpensAndRebasesFiles)
 {
-    ElevationFileSpec west;
+    ElevationFileDesc west;
     west.x0 = -180.0;   // dx x T = 1 degree: global column 0
     west.y0 = -90.0 + 2.0;
     west.sample = [](int32_t c, int32_t r) { return static_cast<int16_t>(c + r); };
-    ElevationFileSpec east = west;
+    ElevationFileDesc east = west;
     east.x0 = -178.0;   // column 2, one tile column apart
     east.y0 = -90.0 + 3.0;
     east.tileColumns = 2;
@@ -107,10 +107,10 @@ TEST_F(ElevationLevelsTest, OpensAndRebasesFiles)
 
 TEST_F(ElevationLevelsTest, TileSizesOfOneLevelMustAgree)
 {
-    ElevationFileSpec a;
+    ElevationFileDesc a;
     a.tileSize = 128;
     a.missingTiles = {0};
-    ElevationFileSpec b = a;
+    ElevationFileDesc b = a;
     b.tileSize = 256;
     b.x0 = 20.0;
     CElevationLevels levels;
@@ -124,9 +124,9 @@ TEST_F(ElevationLevelsTest, TileSizesOfOneLevelMustAgree)
 
 TEST_F(ElevationLevelsTest, DamagedHeadersAreRefused)
 {
-    ElevationFileSpec spec;
-    spec.tileColumns = 2;
-    const std::string good = CElevationFileWriter::Build(spec);
+    ElevationFileDesc desc;
+    desc.tileColumns = 2;
+    const std::string good = CElevationFileWriter::Build(desc);
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
@@ -179,9 +179,9 @@ TEST_F(ElevationLevelsTest, DamagedHeadersAreRefused)
 
 TEST_F(ElevationLevelsTest, ScalesAndNormalising)
 {
-    ElevationFileSpec spec;
+    ElevationFileDesc desc;
     CElevationLevels levels;
-    ASSERT_TRUE(MakeLevels(levels, {{WriteFile("a.blx", CElevationFileWriter::Build(spec))}}, 3));
+    ASSERT_TRUE(MakeLevels(levels, {{WriteFile("a.blx", CElevationFileWriter::Build(desc))}}, 3));
     CElevationLevel& level = *levels.Level(0);
     const double written[] = {2.0, 4.0, 8.0};
     for (int i = 0; i < 3; ++i) {
@@ -217,14 +217,14 @@ TEST_F(ElevationLevelsTest, ScalesAndNormalising)
 
 TEST_F(ElevationLevelsTest, ChoosesLevelsForScaleAndArea)
 {
-    ElevationFileSpec coarse;
+    ElevationFileDesc coarse;
     coarse.x0 = 10.0;
     coarse.y0 = 40.0;
     coarse.tileColumns = 2;
     coarse.tileRows = 2;
     coarse.dx = coarse.dy = 1.0 / 8;   // 4 x 4 degrees
     coarse.unitFactor = 3;
-    ElevationFileSpec fine = coarse;
+    ElevationFileDesc fine = coarse;
     fine.dx = fine.dy = 1.0 / 32;   // 1 x 1 degree
     fine.unitFactor = 1;
     CElevationLevels levels;
