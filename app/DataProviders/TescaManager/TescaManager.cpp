@@ -15,6 +15,7 @@
 #include "cvnSoundCommand_t.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -94,79 +95,100 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
     TimingMark("TescaManager::Initialize");
     m_iniPath = iniPath;
     m_log = log;
+    struct Step {
+        const char* name;
+        bool counted;
+        std::function<bool()> run;
+    };
+    const Step steps[] = {
+        {"InitializeSettingHelper", true,
+         [this] {
+             Log(QStringLiteral("Initializing SettingHelper..."));
+             if (cvnCManager::GetComponent(kSettingsComponent) == nullptr)
+                 return false;
+             if (m_services.registerSettingsSchema)
+                 m_services.registerSettingsSchema();
+             else
+                 SettingsSchema::RegisterSettingsSchema();
+             return true;
+         }},
+        {"InitializeLumoUtilities", true,
+         [this] {
+             // The clock is kept in universal time; the interface applies the zone itself.
+             cvnHost::TimeZoneBias zone = cvnHost::GetTimeZoneBias();
+             zone.bias = 0;
+             zone.daylightBias = 0;
+             cvnHost::SetTimeZoneBias(zone);
+             if (m_services.createLumoUtilities)
+                 m_services.createLumoUtilities();
+             return true;
+         }},
+        {"InitializeComponents", true,
+         [this] {
+             Log(QStringLiteral("Initializing components..."));
+             g_errorReporter.store(this);
+             const std::u16string path = m_iniPath.toStdU16String();
+             const bool started = cvnCManager::Initialize(path.c_str()) == 0;
+             g_errorReporter.store(nullptr);
+             Log(started ? QStringLiteral("Done.") : QStringLiteral("Fail!"));
+             return started;
+         }},
+        {"InitializeComManager", true,
+         [this] {
+             Log(QStringLiteral("Initializing ComManager..."));
+             if (m_services.initializeComManager)
+                 m_services.initializeComManager();
+             return true;
+         }},
+        {"InitializeUgdsManager", true,
+         [this] {
+             Log(QStringLiteral("Initializing UGDS..."));
+             const bool store = !m_services.initializeStore || m_services.initializeStore();
+             if (store)
+                 Log(QStringLiteral("Done!"));
+             else
+                 Log(QStringLiteral("Error: %1 !").arg(m_services.storeLastError ? m_services.storeLastError() : 0));
+             return store;
+         }},
+        {"SetUgds2LumoUtilities", true,
+         [this] {
+             if (m_services.setStoreToUtilities)
+                 m_services.setStoreToUtilities();
+             return true;
+         }},
+        // The second item has no component.
+        {"RegisterDataIDs", false,
+         [] {
+             cvnCManager::ActivateData(kMainPosition);
+             cvnCManager::ActivateData(kUnownedItem);
+             return true;
+         }},
+        {"InitializeUnitFormatter", true,
+         [this] {
+             Log(QStringLiteral("Initializing UnitFormatter..."));
+             return !m_services.initializeUnitFormatter || m_services.initializeUnitFormatter();
+         }},
+        {"InitializeLdpCommandsManager", true,
+         [this] {
+             Log(QStringLiteral("Initializing LdpCommandsManager..."));
+             return m_ldpCommands->Initialize();
+         }},
+        {"InitLDP", false,
+         [this] {
+             InitLDP();
+             return true;
+         }},
+    };
+    // Every step runs whatever the earlier ones gave; only a stop request ends the sequence.
     bool result = true;
-
-    // 1
-    Log(QStringLiteral("Initializing SettingHelper..."));
-    const bool haveSettings = cvnCManager::GetComponent(kSettingsComponent) != nullptr;
-    if (haveSettings) {
-        if (m_services.registerSettingsSchema)
-            m_services.registerSettingsSchema();
-        else
-            SettingsSchema::RegisterSettingsSchema();
+    for (const Step& step : steps) {
+        if (m_stopRequested.load())
+            return false;
+        const bool ok = step.run();
+        if (step.counted)
+            result = ok && result;
+        TimingMark(step.name);
     }
-    result = haveSettings && result;
-    TimingMark("InitializeSettingHelper");
-
-    // 2: the clock is kept in universal time; the interface applies the zone itself.
-    cvnHost::TimeZoneBias zone = cvnHost::GetTimeZoneBias();
-    zone.bias = 0;
-    zone.daylightBias = 0;
-    cvnHost::SetTimeZoneBias(zone);
-    if (m_services.createLumoUtilities)
-        m_services.createLumoUtilities();
-    TimingMark("InitializeLumoUtilities");
-
-    // 3
-    Log(QStringLiteral("Initializing components..."));
-    g_errorReporter.store(this);
-    const std::u16string path = iniPath.toStdU16String();
-    const bool components = cvnCManager::Initialize(path.c_str()) == 0;
-    g_errorReporter.store(nullptr);
-    Log(components ? QStringLiteral("Done.") : QStringLiteral("Fail!"));
-    result = components && result;
-    TimingMark("InitializeComponents");
-
-    // 4
-    Log(QStringLiteral("Initializing ComManager..."));
-    if (m_services.initializeComManager)
-        m_services.initializeComManager();
-    TimingMark("InitializeComManager");
-
-    // 5
-    Log(QStringLiteral("Initializing UGDS..."));
-    const bool store = !m_services.initializeStore || m_services.initializeStore();
-    if (store)
-        Log(QStringLiteral("Done!"));
-    else
-        Log(QStringLiteral("Error: %1 !").arg(m_services.storeLastError ? m_services.storeLastError() : 0));
-    result = store && result;
-    TimingMark("InitializeUgdsManager");
-
-    // 6
-    if (m_services.setStoreToUtilities)
-        m_services.setStoreToUtilities();
-    TimingMark("SetUgds2LumoUtilities");
-
-    // 7, not counted: the second item has no component.
-    cvnCManager::ActivateData(kMainPosition);
-    cvnCManager::ActivateData(kUnownedItem);
-    TimingMark("RegisterDataIDs");
-
-    // 8
-    Log(QStringLiteral("Initializing UnitFormatter..."));
-    const bool formatter = !m_services.initializeUnitFormatter || m_services.initializeUnitFormatter();
-    result = formatter && result;
-    TimingMark("InitializeUnitFormatter");
-
-    // 9
-    Log(QStringLiteral("Initializing LdpCommandsManager..."));
-    result = m_ldpCommands->Initialize() && result;
-    TimingMark("InitializeLdpCommandsManager");
-
-    // 10, not counted
-    InitLDP();
-    TimingMark("InitLDP");
 
     m_log = nullptr;
     m_initialized.store(true);

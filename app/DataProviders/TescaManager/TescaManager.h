@@ -109,6 +109,8 @@ public:
     int ReinitPlatform();
 
     bool IsInitialized() const { return m_initialized.load(); }
+    // Any thread: the sequence skips the steps it has not begun (the program is ending).
+    void RequestStop() { m_stopRequested.store(true); }
 
     // The component manager's hooks.
     int InitPlatform(const char16_t* iniPath) override;
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<LdpCommandsManager> m_ldpCommands;
     std::function<void(QObject*)> m_routeStartHook;
     std::atomic<bool> m_initialized{false};
+    std::atomic<bool> m_stopRequested{false};
 
     mutable std::mutex m_localeLock;
     QLocale m_locale;
