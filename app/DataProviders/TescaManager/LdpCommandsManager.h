@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cvnDataIDs.h"
 #include "cvnSerialObject.h"
 
 // A log command's record: the path (at most 260 wide characters) and the repeat flag.
@@ -33,8 +34,8 @@ public:
     static constexpr uint32_t kStopPlayLog = 0x02004004;
     static constexpr uint32_t kPlayLogRepeat = 0x02004005;
     // Announced alongside the receiver power; no component owns them.
-    static constexpr uint32_t kGpsOnNotice = 0x1F000006;
-    static constexpr uint32_t kGpsOffNotice = 0x1F000005;
+    static constexpr uint32_t kGpsOnNotice = CVN_ID_GPS_ON_NOTICE;
+    static constexpr uint32_t kGpsOffNotice = CVN_ID_GPS_OFF_NOTICE;
 
     // Always succeeds.
     bool Initialize() { return true; }

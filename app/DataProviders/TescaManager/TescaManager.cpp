@@ -23,7 +23,7 @@ constexpr const char* kSource = "TescaManager";
 
 constexpr uint32_t kSettingsComponent = 0x1B000000;
 constexpr uint32_t kMainPosition = 0x02000003;
-constexpr uint32_t kUnownedItem = 0x1F000008;
+constexpr uint32_t kUnownedItem = CVN_ID_STARTUP_ACTIVATION;
 
 constexpr uint32_t GPS_ON_OFF = 0x1B001174;
 constexpr uint32_t SBAS_ON_OFF = 0x1B001175;

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 
+#include "cvnDataIDs.h"
 #include "cvnZephraManager.h"
 
 class IMessageBox;
@@ -63,9 +64,9 @@ class TescaManager : public QObject, public cvnZephraManager, public IErrorRepor
 public:
     static constexpr uint32_t kLanguageSetting = 0x1B000100;
     static constexpr uint32_t kWorldRegionSetting = 0x1B000103;
-    static constexpr uint32_t kGuidanceConfigItem = 0x05000020;
-    static constexpr uint32_t kSoundConfigItem = 0x06000013;
-    static constexpr uint32_t kSoundResetItem = 0x06000014;
+    static constexpr uint32_t kGuidanceConfigItem = CVN_ID_GUIDANCE_CONFIG;
+    static constexpr uint32_t kSoundConfigItem = CVN_ID_GUIDANCE_SOUND_CONFIG;
+    static constexpr uint32_t kSoundResetItem = CVN_ID_GUIDANCE_SOUND_RESET;
     static constexpr uint32_t kStartTrackRecording = 0x04002001;
     static constexpr uint32_t kStopTrackRecording = 0x04002000;
 

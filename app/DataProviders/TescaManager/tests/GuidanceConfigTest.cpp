@@ -4,12 +4,16 @@
 
 #include "SettingsStoreFixture.h"
 #include "TescaManager.h"
+#include "bvErrorLog.h"
+#include "cvnLogCapture.h"
 #include "cvnCManager.h"
 #include "cvnRecordingComponent.h"
 
 #include <QTranslator>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,9 +96,17 @@ class GuidanceRequests : public settingstest::SettingsStoreTest {};
 TEST_F(GuidanceRequests, WithoutASoundComponentTheCodesAreStoredAndTheSoundFails)
 {
     StartStore();
+    std::filesystem::create_directories(Host("Log"));
+    bvErrorLog_ResetForTest();
+    ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
+    cvnLogCapture log;
     TescaManager manager;
     manager.SetGuidanceLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_FALSE(manager.ConfigureGuidanceSound(QStringLiteral("\\HDD\\APP\\Sounds\\")));
+    const std::vector<std::string> reports = log.TakeReports();
+    EXPECT_NE(std::find(reports.begin(), reports.end(), "TescaManager: Error configuring sound for Guidance."),
+              reports.end());
+    bvErrorLog_ResetForTest();
     EXPECT_EQ(store->GetValue(TescaManager::kLanguageSetting).GetInt(), 1);
     EXPECT_EQ(store->GetValue(TescaManager::kWorldRegionSetting).GetInt(), 2);
     EXPECT_EQ(manager.CurrentWorldRegion(), 2);

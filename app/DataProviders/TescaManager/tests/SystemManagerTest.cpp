@@ -126,6 +126,28 @@ TEST_F(SystemManagerTest, StartUpRunsOnceOnItsThreadAndIsJoined)
     EXPECT_NE(storeThread, std::this_thread::get_id());
     EXPECT_FALSE(manager.CompleteInitialization(state));
     EXPECT_TRUE(manager.GetTescaManager()->IsInitialized());
+
+    // The shell's notices are relayed from now on.
+    ShellManager* shell = ShellManager::singleton_t::Instance();
+    QSignalSpy inserted(&manager, &SystemManager::SigSdCardInsert);
+    QSignalSpy removed(&manager, &SystemManager::SigSdCardRemove);
+    QSignalSpy suspended(&manager, &SystemManager::SigSuspend);
+    QSignalSpy resumed(&manager, &SystemManager::SigResume);
+    emit shell->SigSdCardInserted(QStringLiteral("\\SD Card"));
+    emit shell->SigSdCardRemoved(QStringLiteral("\\SD Card"));
+    emit shell->SigPrepareForSuspend();
+    emit shell->SigResume(true);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][0].toString(), QStringLiteral("\\SD Card"));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(suspended.count(), 1);
+    ASSERT_EQ(resumed.count(), 1);
+    EXPECT_TRUE(resumed[0][0].toBool());
+    EXPECT_FALSE(manager.GetNmeaRelay()->IsOpen());
+    emit shell->SigOpenNmeaRetranslator(true);
+    EXPECT_TRUE(manager.GetNmeaRelay()->IsOpen());
+    emit shell->SigOpenNmeaRetranslator(false);
+    EXPECT_FALSE(manager.GetNmeaRelay()->IsOpen());
 }
 
 TEST_F(SystemManagerTest, DestroyingDuringStartUpStopsTheSequenceAndWaitsForIt)
