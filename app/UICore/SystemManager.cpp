@@ -226,10 +226,11 @@ SystemManager::~SystemManager()
         m_initThread->wait();
         m_initThread.reset();
     }
+    // Off the bus while the components still exist: the application manager shuts them down.
+    UnsubscribeAll();
     m_nmea.reset();
     m_timeSetter.reset();
     m_tesca.reset();
-    UnsubscribeAll();
 }
 
 bool SystemManager::StartInitialization(QCoreApplication* application, IStartupLog* log)
