@@ -95,7 +95,7 @@ void SystemTimeSetter::OnDataArrived(int dataId, int index)
         }
         return;
     }
-    if (static_cast<uint32_t>(dataId) != kMainPosition)
+    if (static_cast<uint32_t>(dataId) != kMainPosition || m_clockSet)
         return;
     auto* item = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(data);
     if (item == nullptr || item->Lock() != 0)
@@ -113,8 +113,16 @@ void SystemTimeSetter::OnDataArrived(int dataId, int index)
     }
     if (m_record.fixType == kNoFix || m_record.source != kLiveReceiver)
         return;
-    Unsubscribe(kTimeZoneAndDst);
-    Unsubscribe(kMainPosition);
+    // Once per run. A delivery on this thread runs inside the producer's publishing, which
+    // must not lose its subscriber meanwhile: the unsubscription follows from the event loop.
+    m_clockSet = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Unsubscribe(kTimeZoneAndDst);
+            Unsubscribe(kMainPosition);
+        },
+        Qt::QueuedConnection);
     SetClockFromGps(m_record);
     if (zoneFollowsPosition)
         UpdateTimeZone(m_record);

@@ -77,6 +77,7 @@ private:
     cvnPVTData_t m_record;
     cvnCSettingValue m_zoneSetting;
     bool m_seenFirst = false;
+    bool m_clockSet = false;
     ZoneLookup m_lookup;
 };
 

@@ -234,6 +234,12 @@ TEST_F(SystemManagerTest, TheClockIsSetOnceFromTheSecondLiveFix)
                 EXPECT_EQ(ClockSets(), expectedSets);
             }
             EXPECT_EQ(changed.count(), expectedSets);
+            QCoreApplication::processEvents();  // the setter leaves the bus
+            gps->Set(SystemTimeSetter::kMainPosition, [](cvnPVTData_t& r) {
+                r.fixType = 0;
+                r.source = 1;
+            });
+            EXPECT_EQ(ClockSets(), expectedSets);
             const auto requests = cvnHost::DeviceRequests();
             ASSERT_FALSE(requests.empty());
             EXPECT_EQ(requests.back().time.year, 2026);

@@ -226,8 +226,8 @@ TEST_F(LocationDataStartup, SettingsDecideReplayRecordingAndTrackRecording)
         EXPECT_EQ(store->GetValue(AUTO_PLAY_LOG).GetInt(), c.autoPlay);
         EXPECT_EQ(store->GetValue(ROUTE_SIM_ON_OFF).GetInt(), 0);
         if (c.playName != nullptr) {
-            const char16_t* name = store->GetValue(PLAY_LOG_NAME).GetText();
-            EXPECT_EQ(std::u16string(name != nullptr ? name : u""), std::u16string(c.playName));
+            const cvnCSettingValue name = store->GetValue(PLAY_LOG_NAME);
+            EXPECT_EQ(std::u16string(name.GetText() != nullptr ? name.GetText() : u""), std::u16string(c.playName));
         }
         manager.reset();  // shuts the components down
         TearDown();
