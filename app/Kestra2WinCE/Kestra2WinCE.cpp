@@ -4,7 +4,10 @@
 #include "AppScreen.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
+#include "EngineComponentTable.h"
 #include "ShellManager.h"
+#include "SystemManager.h"
+#include "TescaManager.h"
 #include "TescaApplication.h"
 #include "TescaMainFrame.h"
 #include "UiFlowFactories.h"
@@ -55,6 +58,8 @@ void SetUpLayoutsWithoutResourceManager(const QString& layoutsFolder)
 int RunKestra2WinCE(int argc, char** argv)
 {
     StartApplicationCore();
+    // The engine components before the application object; this makes the system manager.
+    FillEngineComponentTable();
     RegisterSignatureArgumentTypes();
     const std::u16string instanceName = InstanceMutexName();
     std::unique_ptr<cvnHost::NamedMutex> instance = cvnHost::NamedMutex::OpenOrCreate(instanceName);
@@ -87,8 +92,12 @@ int RunKestra2WinCE(int argc, char** argv)
 
     RegisterUiFlowFactories();
     TimingMark("RegisterUiFlowFactories");
-    // The engine side (system manager, message boxes, route objects) joins here once it
-    // exists; the start-up flow then drives everything else.
+    SystemManager* system = SystemManager::Instance();
+    system->GetTescaManager()->SetGuidanceLocale(frame->locale());
+    system->CreateEngineServices();
+    // Message boxes and the route objects join here once they exist.
+    system->ConnectLanguageData();
+    // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
     TimingMark("StartupFlow");
 
@@ -97,6 +106,7 @@ int RunKestra2WinCE(int argc, char** argv)
     const int result = application->exec();
     TimingMark("executed");
 
+    SystemManager::Destroy();
     TimingMark("SystemManager::Destroy()");
     ShellManager::singleton_t::Destroy();
     TimingMark("ShellManager::singleton_t::Destroy()");

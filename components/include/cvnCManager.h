@@ -74,6 +74,7 @@ public:
 
     // The value from the ini file; "" when none is loaded.
     static const char* GetIniValue(const char* section, const char* key);
+    static bool IsIniFileLoaded();
     // Loads the ini file and opens the error log in its [SYSTEM_CONFIG] ERROR_LOG directory:
     // 0; -1 for a null path; kIniFailed when the file cannot be loaded (nothing stays loaded).
     static int InitialIniFileHandle(const char16_t* iniPath);

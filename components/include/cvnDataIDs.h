@@ -16,6 +16,15 @@ constexpr uint32_t CVN_ID_NMEA = 0x14000000;
 constexpr uint32_t CVN_ID_SETTINGS = 0x1B000000;
 constexpr uint32_t CVN_ID_P2P = 0x1C000000;
 
+// Items of the application's start-up that no component of the table owns: sends to them
+// fail quietly (-1) and nothing waits for them.
+constexpr uint32_t CVN_ID_GPS_OFF_NOTICE = 0x1F000005;
+constexpr uint32_t CVN_ID_GPS_ON_NOTICE = 0x1F000006;
+constexpr uint32_t CVN_ID_STARTUP_ACTIVATION = 0x1F000008;
+constexpr uint32_t CVN_ID_GUIDANCE_CONFIG = 0x05000020;
+constexpr uint32_t CVN_ID_GUIDANCE_SOUND_CONFIG = 0x06000013;
+constexpr uint32_t CVN_ID_GUIDANCE_SOUND_RESET = 0x06000014;
+
 // Command items of a component are numbered from here up, grouped by thousands.
 constexpr uint32_t CVN_ID_FIRST_COMMAND_ITEM = 0x1000;
 

@@ -78,6 +78,10 @@ public:
     int ResetToDefault(uint32_t dataId);
     // Asks the worker to write the current document now: 0, -1 before SetSettingsPath.
     int Save();
+    // Carries out the values handed over so far and writes the current document on the
+    // calling thread, before it returns: for a caller that is about to reset the device.
+    // 0; -1 before SetSettingsPath.
+    int SaveNow();
     static void SetNameResolver(cvnSettingNameResolver resolver);
 
     // The setting's item, made when the setting has a value; null outside the settings range,

@@ -181,6 +181,8 @@ const char* cvnCManager::GetIniValue(const char* section, const char* key)
     return ini != nullptr ? ini->GetValue(section, key) : "";
 }
 
+bool cvnCManager::IsIniFileLoaded() { return State().iniFile != nullptr; }
+
 int cvnCManager::InitialIniFileHandle(const char16_t* iniPath)
 {
     if (iniPath == nullptr) {

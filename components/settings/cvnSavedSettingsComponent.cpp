@@ -435,6 +435,19 @@ int cvnSavedSettingsComponent::Save()
     return PostLocked(kCommandSave, 0, nullptr);
 }
 
+int cvnSavedSettingsComponent::SaveNow()
+{
+    if (!m_lockReady || m_worker.load() == nullptr || m_commands == nullptr) {
+        return -1;
+    }
+    // The queue hands each command out once, so the worker and this thread never carry out
+    // the same one.
+    CarryOutCommands(false);
+    cvnCLockGuard guard(&m_lock);
+    WriteCurrentDocument();
+    return 0;
+}
+
 cvnData* cvnSavedSettingsComponent::GetDataObject(uint32_t dataId)
 {
     if (!m_lockReady || !IsSettingId(dataId)) {

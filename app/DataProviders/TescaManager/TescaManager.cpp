@@ -1,0 +1,390 @@
+#include "TescaManager.h"
+
+#include "AppEnvironment.h"
+#include "GuidanceConfig.h"
+#include "LdpCommandsManager.h"
+#include "SettingsAccess.h"
+#include "SettingsSchema.h"
+#include "bvErrorLog.h"
+#include "cvnCDataItem.h"
+#include "cvnCSettingValue.h"
+#include "cvnHostDevice.h"
+#include "cvnHostFile.h"
+#include "cvnIntValue.h"
+#include "cvnSavedSettingsComponent.h"
+#include "cvnSoundCommand_t.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr const char* kSource = "TescaManager";
+
+constexpr uint32_t kSettingsComponent = 0x1B000000;
+constexpr uint32_t kMainPosition = 0x02000003;
+constexpr uint32_t kUnownedItem = CVN_ID_STARTUP_ACTIVATION;
+
+constexpr uint32_t GPS_ON_OFF = 0x1B001174;
+constexpr uint32_t SBAS_ON_OFF = 0x1B001175;
+constexpr uint32_t AUTO_PLAY_LOG = 0x1B001188;
+constexpr uint32_t AUTO_RECORD_LOG = 0x1B001189;
+constexpr uint32_t PLAY_LOG_NAME = 0x1B00118A;
+constexpr uint32_t RECORD_LOG_NAME = 0x1B00118B;
+constexpr uint32_t PLAY_LOG_ON_OFF = 0x1B00118C;
+constexpr uint32_t RECORD_LOG_ON_OFF = 0x1B00118D;
+constexpr uint32_t RE_PLAY_LOG = 0x1B00118E;
+constexpr uint32_t ROUTE_SIM_ON_OFF = 0x1B00118F;
+constexpr uint32_t TRACK_RECORDING_STARTED = 0x1B001193;
+constexpr uint32_t TRACK_RECORDING_PAUSED = 0x1B001194;
+
+std::atomic<IErrorReporter*> g_errorReporter{nullptr};
+
+// The setting from the bus; false when it has no value.
+bool ReadSetting(uint32_t id, cvnCSettingValue& value)
+{
+    cvnCDataItem<cvnCSettingValue> item(id, true);
+    if (cvnCManager::GetData(&item) != 0 || item.Lock() != 0)
+        return false;
+    value = item.Record();
+    item.Unlock();
+    return value.GetKind() != cvnCSettingValue::kEmpty;
+}
+
+int ReadInt(uint32_t id)
+{
+    cvnCSettingValue value;
+    return ReadSetting(id, value) ? value.GetInt() : 0;
+}
+
+QString ReadText(uint32_t id)
+{
+    cvnCSettingValue value;
+    if (!ReadSetting(id, value) || value.GetText() == nullptr)
+        return {};
+    return QString::fromUtf16(value.GetText());
+}
+
+void SendCommand(uint32_t id)
+{
+    cvnCDataItem<cvnIntValue_t> item(id, true);
+    item.Record().m_value = 1;
+    cvnCManager::SendData(&item);
+}
+
+}  // namespace
+
+TescaManager::TescaManager(StartupServices services)
+    : m_services(std::move(services)), m_ldpCommands(std::make_unique<LdpCommandsManager>())
+{
+}
+
+TescaManager::~TescaManager()
+{
+    Shutdown();
+}
+
+void TescaManager::Log(const QString& line)
+{
+    if (m_log != nullptr)
+        m_log->Write(line + QStringLiteral("\r\n"));
+}
+
+bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
+{
+    TimingMark("TescaManager::Initialize");
+    m_iniPath = iniPath;
+    m_log = log;
+    struct Step {
+        const char* name;
+        bool counted;
+        std::function<bool()> run;
+    };
+    const Step steps[] = {
+        {"InitializeSettingHelper", true,
+         [this] {
+             Log(QStringLiteral("Initializing SettingHelper..."));
+             if (cvnCManager::GetComponent(kSettingsComponent) == nullptr)
+                 return false;
+             if (m_services.registerSettingsSchema)
+                 m_services.registerSettingsSchema();
+             else
+                 SettingsSchema::RegisterSettingsSchema();
+             return true;
+         }},
+        {"InitializeLumoUtilities", true,
+         [this] {
+             // The clock is kept in universal time; the interface applies the zone itself.
+             cvnHost::TimeZoneBias zone = cvnHost::GetTimeZoneBias();
+             zone.bias = 0;
+             zone.daylightBias = 0;
+             cvnHost::SetTimeZoneBias(zone);
+             if (m_services.createLumoUtilities)
+                 m_services.createLumoUtilities();
+             return true;
+         }},
+        {"InitializeComponents", true,
+         [this] {
+             Log(QStringLiteral("Initializing components..."));
+             g_errorReporter.store(this);
+             const std::u16string path = m_iniPath.toStdU16String();
+             const bool started = cvnCManager::Initialize(path.c_str()) == 0;
+             g_errorReporter.store(nullptr);
+             Log(started ? QStringLiteral("Done.") : QStringLiteral("Fail!"));
+             return started;
+         }},
+        {"InitializeComManager", true,
+         [this] {
+             Log(QStringLiteral("Initializing ComManager..."));
+             if (m_services.initializeComManager)
+                 m_services.initializeComManager();
+             return true;
+         }},
+        {"InitializeUgdsManager", true,
+         [this] {
+             Log(QStringLiteral("Initializing UGDS..."));
+             const bool store = !m_services.initializeStore || m_services.initializeStore();
+             if (store)
+                 Log(QStringLiteral("Done!"));
+             else
+                 Log(QStringLiteral("Error: %1 !").arg(m_services.storeLastError ? m_services.storeLastError() : 0));
+             return store;
+         }},
+        {"SetUgds2LumoUtilities", true,
+         [this] {
+             if (m_services.setStoreToUtilities)
+                 m_services.setStoreToUtilities();
+             return true;
+         }},
+        // The second item has no component.
+        {"RegisterDataIDs", false,
+         [] {
+             cvnCManager::ActivateData(kMainPosition);
+             cvnCManager::ActivateData(kUnownedItem);
+             return true;
+         }},
+        {"InitializeUnitFormatter", true,
+         [this] {
+             Log(QStringLiteral("Initializing UnitFormatter..."));
+             return !m_services.initializeUnitFormatter || m_services.initializeUnitFormatter();
+         }},
+        {"InitializeLdpCommandsManager", true,
+         [this] {
+             Log(QStringLiteral("Initializing LdpCommandsManager..."));
+             return m_ldpCommands->Initialize();
+         }},
+        {"InitLDP", false,
+         [this] {
+             InitLDP();
+             return true;
+         }},
+    };
+    // Every step runs whatever the earlier ones gave; only a stop request ends the sequence.
+    bool result = true;
+    for (const Step& step : steps) {
+        if (m_stopRequested.load())
+            return false;
+        const bool ok = step.run();
+        if (step.counted)
+            result = ok && result;
+        TimingMark(step.name);
+    }
+
+    m_log = nullptr;
+    m_initialized.store(true);
+    if (m_services.applyActiveProfile)
+        m_services.applyActiveProfile();
+    else
+        ApplyActiveProfile();
+    return result;
+}
+
+int TescaManager::InitPlatform(const char16_t* iniPath)
+{
+    if (m_services.ensureShellLink && m_services.ensureShellLink() && m_services.waitForShell)
+        m_services.waitForShell();
+    if (m_services.loadDrawResources)
+        m_services.loadDrawResources();
+    Log(QStringLiteral("Initializing MapManager..."));
+    if (m_services.initializeMapManager)
+        m_services.initializeMapManager();
+    // The map database; without a map manager it has no file list and stays closed.
+    cvnZephraManager::InitPlatform(iniPath);
+    return 0;
+}
+
+int TescaManager::Configure()
+{
+    m_initialized.store(true);
+    if (m_services.loadUserAttributes)
+        m_services.loadUserAttributes();
+    SendGuidanceConfiguration();
+    return 0;
+}
+
+int TescaManager::GetListOfFilesToLoad(cvnFileList_t&, uint32_t& count)
+{
+    count = 0;
+    return -1;  // no map manager yet
+}
+
+void TescaManager::StartRouteManager()
+{
+    if (m_routeStartHook)
+        m_routeStartHook(nullptr);
+}
+
+void TescaManager::SetGuidanceLocale(const QLocale& locale)
+{
+    std::lock_guard<std::mutex> lock(m_localeLock);
+    m_locale = locale;
+}
+
+int TescaManager::GetGuidanceLanguage()
+{
+    std::lock_guard<std::mutex> lock(m_localeLock);
+    return GuidanceLanguageOf(m_locale);
+}
+
+int TescaManager::GetWorldRegion()
+{
+    std::lock_guard<std::mutex> lock(m_localeLock);
+    return WorldRegionOf(m_locale);
+}
+
+bool TescaManager::ConfigureGuidanceSound(const QString& folder)
+{
+    const int region = GetWorldRegion();
+    m_worldRegion.store(region);
+    const int language = GetGuidanceLanguage();
+    m_language.store(language);
+    if (cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance()) {
+        settings->SetValue(kWorldRegionSetting, cvnCSettingValue(static_cast<int32_t>(region)));
+        settings->SetValue(kLanguageSetting, cvnCSettingValue(static_cast<int32_t>(language)));
+    }
+
+    cvnCDataItem<cvnSoundCommand_t> reset(kSoundResetItem, true);
+    cvnCManager::SendData(&reset);
+
+    cvnCDataItem<cvnSoundCommand_t> item(kSoundConfigItem, true);
+    cvnSoundCommand_t& record = item.Record();
+    record.m_language = 255;
+    record.m_second = 0;
+    record.m_fileName = folder.toLocal8Bit().toStdString();
+    record.m_soundId = 255;
+    record.m_status = -1;
+    cvnCManager::SendDataTo(kSoundConfigItem, &item);
+
+    int32_t status = -1;
+    int32_t soundId = kNoSoundId;
+    if (item.Lock() == 0) {
+        status = item.Record().m_status;
+        soundId = item.Record().m_soundId;
+        item.Unlock();
+    }
+    if (status != 0) {
+        bvErrorLog_Write(kSource, __LINE__, "Error configuring sound for Guidance.");
+        m_soundId.store(kNoSoundId);
+        return false;
+    }
+    m_soundId.store(soundId);
+    m_soundConfigured.store(true);
+    return true;
+}
+
+int TescaManager::GuidanceSoundId() const
+{
+    const int id = m_soundId.load();
+    return m_soundConfigured.load() && id != kNoSoundId ? id : -1;
+}
+
+void TescaManager::SendGuidanceConfiguration()
+{
+    cvnCDataItem<cvnGuidanceConfig_t> item(kGuidanceConfigItem, true);
+    cvnGuidanceConfig_t& record = item.Record();
+    record.hasGroup[0] = true;
+    record.group1.explication = &ExplicationText;
+    record.group1.worldRegion = m_worldRegion.load();
+    cvnCManager::SendDataTo(kGuidanceConfigItem, &item);
+}
+
+void TescaManager::InitLDP()
+{
+    WriteIntSetting(ROUTE_SIM_ON_OFF, 0, false);
+    WriteIntSetting(PLAY_LOG_ON_OFF, 0, false);
+    int play = ReadInt(AUTO_PLAY_LOG);
+    const int record = ReadInt(AUTO_RECORD_LOG);
+    if (record > 0 && play > 0) {
+        WriteIntSetting(AUTO_PLAY_LOG, 0, false);
+        play = 0;
+    }
+    bool replay = false;
+    bool recording = false;
+    QString playPath;
+    if (play > 0) {
+        playPath = ReadText(PLAY_LOG_NAME);
+        if (!playPath.isEmpty()) {
+            cvnHost::Ref<cvnHost::File> file =
+                cvnHost::OpenFile(playPath.toStdU16String(), cvnHost::kAccessRead, cvnHost::Disposition::OpenExisting,
+                                  cvnHost::Sharing::None);
+            if (file)
+                replay = true;
+            else
+                WriteTextSetting(PLAY_LOG_NAME, QString(), false);
+        }
+    } else if (record > 0) {
+        const QString recordPath = ReadText(RECORD_LOG_NAME);
+        if (!recordPath.isEmpty()) {
+            m_ldpCommands->StartRecordLog(recordPath);
+            recording = true;
+        }
+    }
+    WriteIntSetting(RECORD_LOG_ON_OFF, recording ? 1 : 0, false);
+    m_ldpCommands->SetGpsPower(ReadInt(GPS_ON_OFF) != 0);
+    m_ldpCommands->SetSbas(ReadInt(SBAS_ON_OFF) != 0);
+    if (replay) {
+        const bool repeat = ReadInt(RE_PLAY_LOG) != 0;
+        m_ldpCommands->StartPlayLog(playPath, repeat);
+        m_ldpCommands->SetPlayLogRepeat(repeat);
+        WriteIntSetting(PLAY_LOG_ON_OFF, 1, false);
+    } else {
+        WriteIntSetting(PLAY_LOG_ON_OFF, 0, false);
+    }
+    SendCommand(IsTrackRecordingActive() ? kStartTrackRecording : kStopTrackRecording);
+}
+
+bool TescaManager::IsTrackRecordingActive()
+{
+    cvnCSettingValue started;
+    if (!ReadSetting(TRACK_RECORDING_STARTED, started) || started.GetInt() == 0)
+        return false;
+    cvnCSettingValue paused;
+    if (!ReadSetting(TRACK_RECORDING_PAUSED, paused))
+        return true;
+    return paused.GetInt() == 0;
+}
+
+const char* TescaManager::GetIniString(const char* section, const char* key)
+{
+    if (section == nullptr || section[0] == '\0' || key == nullptr || key[0] == '\0')
+        return nullptr;
+    const char* value = cvnCManager::GetIniValue(section, key);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+int TescaManager::ReinitPlatform()
+{
+    const std::u16string path = m_iniPath.toStdU16String();
+    if (cvnCManager::InitialIniFileHandle(path.c_str()) != 0) {
+        bvErrorLog_Write(kSource, __LINE__, "Failed to Initialize ini file.");
+        return -1;
+    }
+    return InitPlatform(path.c_str());
+}
+
+void TescaManager::ReportError(int subsystem, int code)
+{
+    Log(QStringLiteral("Error! Subsystem: %1 ErrorCode: %2").arg(subsystem).arg(code));
+}
+
+IErrorReporter* TescaManager::ActiveErrorReporter() { return g_errorReporter.load(); }

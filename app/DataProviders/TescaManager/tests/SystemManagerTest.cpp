@@ -1,0 +1,472 @@
+// The system manager over the real settings store and bus nodes of the tests: the start-up
+// thread, the clock from GPS time, the NMEA relay to the shell, storage answers, the receiver
+// firmware recovery and the low-memory notices; and the engine component table.
+#include "SystemManager.h"
+
+#include "EngineComponentTable.h"
+#include "IMessageBox.h"
+#include "SettingsStoreFixture.h"
+#include "ShellManager.h"
+#include "TescaManager.h"
+#include "cvnCDataItem.h"
+#include "cvnCLDP_COM.h"
+#include "cvnCManager.h"
+#include "cvnHostDevice.h"
+#include "cvnIntValue.h"
+#include "cvnLDPRecords.h"
+#include "cvnNMEAComponent.h"
+#include "cvnPVTData.h"
+
+#include <QSignalSpy>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using settingstest::Entries;
+using settingstest::Int;
+
+constexpr uint32_t kTimeZoneAndDst = 0x1B001152;
+constexpr uint32_t kGpsOnOff = 0x1B001174;
+constexpr uint32_t kPlayLogOnOff = 0x1B00118C;
+
+// A producer that holds one item per identifier and publishes on the calling thread.
+template <class Record>
+class Producer : public cvnBCComponent {
+public:
+    explicit Producer(std::vector<uint32_t> ids)
+    {
+        for (uint32_t id : ids)
+            items.push_back(std::make_unique<cvnCDataItem<Record>>(id, true));
+    }
+    cvnData* GetDataObject(uint32_t id) override
+    {
+        auto* item = Find(id);
+        return item != nullptr && held ? item : nullptr;
+    }
+    void Set(uint32_t id, const std::function<void(Record&)>& fill)
+    {
+        cvnCDataItem<Record>* item = Find(id);
+        item->Lock();
+        fill(item->Record());
+        item->Unlock();
+        held = true;
+        SetDataObject(id, item);
+        Publish(id);
+    }
+    cvnCDataItem<Record>* Find(uint32_t id)
+    {
+        for (auto& item : items)
+            if (item->GetDataID() == id)
+                return item.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<cvnCDataItem<Record>>> items;
+    bool held = false;
+};
+
+class SystemManagerTest : public settingstest::SettingsStoreTest {
+protected:
+    void SetUp() override
+    {
+        SettingsStoreTest::SetUp();
+        cvnHost::ClearDeviceRequests();
+    }
+    void TearDown() override
+    {
+        cvnHost::SetDeviceRequestSink(nullptr);
+        cvnHost::SetFreeSpaceHook(nullptr);
+        cvnHost::ClearDeviceRequests();
+        ShellManager::singleton_t::ResetForTest();
+        SettingsStoreTest::TearDown();
+    }
+    static int ClockSets()
+    {
+        int count = 0;
+        for (const auto& request : cvnHost::DeviceRequests())
+            count += request.kind == cvnHost::DeviceRequest::Kind::SystemTime ? 1 : 0;
+        return count;
+    }
+    static int Resets()
+    {
+        int count = 0;
+        for (const auto& request : cvnHost::DeviceRequests())
+            count += request.kind == cvnHost::DeviceRequest::Kind::PowerState ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SystemManagerTest, StartUpRunsOnceOnItsThreadAndIsJoined)
+{
+    WriteHost("HDD/APP/Tesca.ini", "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n");
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    StartupServices services;
+    std::thread::id storeThread;
+    services.initializeStore = [&] {
+        storeThread = std::this_thread::get_id();
+        return false;
+    };
+    SystemManager manager(&services);
+    EXPECT_EQ(manager.IniPath(), QStringLiteral("\\HDD\\APP\\Tesca.ini"));
+    int state = -7;
+    EXPECT_FALSE(manager.CompleteInitialization(state));
+    EXPECT_EQ(state, -7);
+
+    QSignalSpy complete(&manager, &SystemManager::InitializationComplete);
+    EXPECT_FALSE(manager.StartInitialization(nullptr));
+    ASSERT_TRUE(manager.StartInitialization(QCoreApplication::instance()));
+    EXPECT_FALSE(manager.StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    ASSERT_TRUE(manager.CompleteInitialization(state));
+    EXPECT_EQ(state, 2);  // the store failed
+    EXPECT_NE(storeThread, std::this_thread::get_id());
+    EXPECT_FALSE(manager.CompleteInitialization(state));
+    EXPECT_TRUE(manager.GetTescaManager()->IsInitialized());
+
+    // The shell's notices are relayed from now on.
+    ShellManager* shell = ShellManager::singleton_t::Instance();
+    QSignalSpy inserted(&manager, &SystemManager::SigSdCardInsert);
+    QSignalSpy removed(&manager, &SystemManager::SigSdCardRemove);
+    QSignalSpy suspended(&manager, &SystemManager::SigSuspend);
+    QSignalSpy resumed(&manager, &SystemManager::SigResume);
+    emit shell->SigSdCardInserted(QStringLiteral("\\SD Card"));
+    emit shell->SigSdCardRemoved(QStringLiteral("\\SD Card"));
+    emit shell->SigPrepareForSuspend();
+    emit shell->SigResume(true);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][0].toString(), QStringLiteral("\\SD Card"));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(suspended.count(), 1);
+    ASSERT_EQ(resumed.count(), 1);
+    EXPECT_TRUE(resumed[0][0].toBool());
+    EXPECT_FALSE(manager.GetNmeaRelay()->IsOpen());
+    emit shell->SigOpenNmeaRetranslator(true);
+    EXPECT_TRUE(manager.GetNmeaRelay()->IsOpen());
+    emit shell->SigOpenNmeaRetranslator(false);
+    EXPECT_FALSE(manager.GetNmeaRelay()->IsOpen());
+}
+
+TEST_F(SystemManagerTest, DestroyingDuringStartUpStopsTheSequenceAndWaitsForIt)
+{
+    WriteHost("HDD/APP/Tesca.ini", "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n");
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inStore = false;
+    bool release = false;
+    bool formatterRan = false;
+    StartupServices services;
+    services.initializeStore = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        inStore = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        return true;
+    };
+    services.initializeUnitFormatter = [&] { return formatterRan = true; };
+    auto manager = std::make_unique<SystemManager>(&services);
+    ASSERT_TRUE(manager->StartInitialization(QCoreApplication::instance()));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return inStore; }));
+    }
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+        changed.notify_all();
+    });
+    manager.reset();  // waits for the step under way, runs no further one
+    releaser.join();
+    EXPECT_FALSE(formatterRan);
+}
+
+TEST_F(SystemManagerTest, TheClockIsSetOnceFromTheSecondLiveFix)
+{
+    struct Fix {
+        int fixType;
+        int source;
+        bool sets;
+    };
+    struct Case {
+        const char* name;
+        int zoneSetting;
+        std::vector<Fix> fixes;
+        int zoneWrites;  // times the zone settings were written
+    };
+    const Case cases[] = {
+        {"first record never sets", 0, {{0, 1, false}, {0, 1, true}, {0, 1, false}}, 2},
+        {"replay and no fix do not count", 0, {{0, 1, false}, {0, 2, false}, {5, 1, false}, {1, 1, true}}, 2},
+        {"fixed zone is never written", 1, {{0, 1, false}, {0, 1, true}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartStore({{kTimeZoneAndDst, Int(c.zoneSetting)}});
+        auto* gps = new Producer<cvnPVTData_t>({SystemTimeSetter::kMainPosition});
+        ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, gps), 0);
+        int lookups = 0;
+        {
+            SystemManager manager;
+            SystemTimeSetter* setter = manager.GetTimeSetter();
+            setter->SetZoneLookup([&](double, double, int& offset, int& daylight) {
+                ++lookups;
+                offset = 120;
+                daylight = 60;
+                return true;
+            });
+            QSignalSpy changed(setter, &SystemTimeSetter::sigSystemTimeChanged);
+            setter->SubscribeAll();
+            int expectedSets = 0;
+            for (const Fix& fix : c.fixes) {
+                gps->Set(SystemTimeSetter::kMainPosition, [&](cvnPVTData_t& r) {
+                    r.fixType = fix.fixType;
+                    r.source = fix.source;
+                    r.time.year = 2026;
+                    r.time.month = 12;
+                    r.time.day = 19;
+                    r.time.hour = 11;
+                });
+                expectedSets += fix.sets ? 1 : 0;
+                EXPECT_EQ(ClockSets(), expectedSets);
+            }
+            EXPECT_EQ(changed.count(), expectedSets);
+            QCoreApplication::processEvents();  // the setter leaves the bus
+            gps->Set(SystemTimeSetter::kMainPosition, [](cvnPVTData_t& r) {
+                r.fixType = 0;
+                r.source = 1;
+            });
+            EXPECT_EQ(ClockSets(), expectedSets);
+            const auto requests = cvnHost::DeviceRequests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.back().time.year, 2026);
+            EXPECT_EQ(requests.back().time.hour, 11);
+            EXPECT_EQ(lookups, c.zoneWrites);
+            if (c.zoneWrites > 0) {
+                EXPECT_EQ(store->GetValue(SystemTimeSetter::kTimeZoneShift).GetInt(), 60);
+                EXPECT_EQ(store->GetValue(SystemTimeSetter::kDaylightSaving).GetInt(), 60);
+            } else {
+                EXPECT_EQ(store->GetValue(SystemTimeSetter::kTimeZoneShift).GetKind(), cvnCSettingValue::kEmpty);
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SystemManagerTest, NmeaTextReachesTheShellAsMessage16WhileOpen)
+{
+    struct Sent {
+        uint32_t code;
+        std::vector<uint8_t> payload;
+    };
+    std::vector<Sent> sent;
+    ShellManager::singleton_t::Instance()->SetSender([&](uint32_t code, const void* payload, uint32_t length) {
+        const auto* bytes = static_cast<const uint8_t*>(payload);
+        sent.push_back({code, std::vector<uint8_t>(bytes, bytes + length)});
+        return true;
+    });
+    auto* nmea = new Producer<cvnNMEASentence_t>({cvnNMEAComponent::kGll, cvnNMEAComponent::kXte});
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x14000000, nmea), 0);
+    SystemManager manager;
+    auto publish = [&](uint32_t id, const char* text) {
+        nmea->Set(id, [&](cvnNMEASentence_t& r) {
+            std::memset(r.text, 0, sizeof r.text);
+            std::memcpy(r.text, text, std::strlen(text));
+            r.length = static_cast<int16_t>(std::strlen(text));
+        });
+    };
+    publish(cvnNMEAComponent::kGll, "$GPGLL");  // not open yet: held, relayed at the opening
+    manager.OnSigOpenNmeaRetranslator(true);
+    manager.OnSigOpenNmeaRetranslator(true);  // once
+    publish(cvnNMEAComponent::kGll, "");
+    publish(cvnNMEAComponent::kXte, "$GPXTE,A\r\n");
+    manager.OnSigOpenNmeaRetranslator(false);
+    publish(cvnNMEAComponent::kGll, "$GPGLL,closed");
+
+    ASSERT_EQ(sent.size(), 2u);
+    const std::pair<const char*, uint32_t> expected[] = {{"$GPGLL", 6}, {"$GPXTE,A\r\n", 10}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sent[i].code, 16u);
+        ASSERT_EQ(sent[i].payload.size(), 1028u);
+        uint32_t length = 0;
+        std::memcpy(&length, sent[i].payload.data(), 4);
+        EXPECT_EQ(length, expected[i].second);
+        const auto text = sent[i].payload.begin() + 4;
+        EXPECT_EQ(std::string(text, text + length), expected[i].first);
+        EXPECT_TRUE(std::all_of(text + length, sent[i].payload.end(), [](uint8_t b) { return b == 0; }));
+    }
+}
+
+TEST_F(SystemManagerTest, StorageRootsAndFreeSpaceLimits)
+{
+    SystemManager manager;
+    EXPECT_EQ(manager.GetMediaRoot(), QStringLiteral("INVALID"));
+    WriteHost("App/Tesca.ini", "[PATH]\nHddRoot=\\HDD\nMediaRoot=/SD Card/Media/\n");
+    std::filesystem::create_directories(Host("HDD"));
+    std::filesystem::create_directories(Host("SD Card/Media"));
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
+    EXPECT_EQ(manager.GetMediaRoot(), QStringLiteral("\\SD Card\\Media\\"));  // not cached before
+    EXPECT_EQ(manager.GetHddRoot(), QStringLiteral("\\HDD\\"));
+
+    std::optional<uint64_t> free;
+    cvnHost::SetFreeSpaceHook([&](const std::string&) { return free; });
+    struct Case {
+        std::optional<uint64_t> free;
+        qint64 reported;
+        bool low;
+        bool critical;
+    };
+    const Case cases[] = {
+        {20u << 20, 20 << 20, true, false},
+        {(20u << 20) + 1, (20 << 20) + 1, false, false},
+        {5u << 20, 5 << 20, true, true},
+        {(5u << 20) + 1, (5 << 20) + 1, true, false},
+        {std::nullopt, -1, true, true},
+    };
+    for (const Case& c : cases) {
+        free = c.free;
+        EXPECT_EQ(manager.GetHddFreeSpace(), c.reported);
+        EXPECT_EQ(manager.IsHddSpaceLow(), c.low) << c.reported;
+        EXPECT_EQ(manager.IsHddSpaceCritical(), c.critical) << c.reported;
+    }
+    cvnHost::SetFreeSpaceHook(nullptr);
+
+    EXPECT_FALSE(manager.IsMediaStorageAvailable());  // no card
+    cvnHost::SetSdCardFolder(u"\\SD Card");
+    EXPECT_TRUE(manager.IsMediaStorageAvailable());
+    std::filesystem::remove_all(Host("SD Card/Media"));
+    EXPECT_FALSE(manager.IsMediaStorageAvailable());
+    cvnHost::SetSdCardFolder(u"");
+}
+
+class RecordingBox : public IMessageBox {
+public:
+    int Show(const QString& title, const QString& text, int flags) override
+    {
+        shown << title + "|" + text + "|" + QString::number(flags);
+        return 1;
+    }
+    QStringList shown;
+};
+
+TEST_F(SystemManagerTest, LowMemoryNoticesBecomeAlarmsAndTheWarning)
+{
+    WriteHost("App/Tesca.ini", "[PATH]\nHddRoot=\\HDD\n");
+    std::filesystem::create_directories(Host("HDD"));
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
+    SystemManager manager;
+    QSignalSpy alarms(&manager, &SystemManager::sigSetAlarm);
+    auto notice = [&](uint32_t id, int value) {
+        auto* item = dynamic_cast<cvnCDataItem<cvnIntValue_t>*>(manager.FindData(id, 0));
+        ASSERT_NE(item, nullptr);
+        item->Lock();
+        item->Record().m_value = value;
+        item->Unlock();
+        manager.OnDataArrived(static_cast<int>(id), 0);
+    };
+    notice(SystemManager::kTrackSaveStopped, 0);
+    notice(SystemManager::kTrackRestoreFailed, 0);
+    EXPECT_EQ(alarms.count(), 0);
+    notice(SystemManager::kTrackSaveStopped, 1);
+    notice(SystemManager::kTrackRestoreFailed, 3);
+    ASSERT_EQ(alarms.count(), 2);
+    EXPECT_EQ(alarms[0][0].toString(), QStringLiteral("Active Track"));
+    EXPECT_EQ(alarms[1][0].toString(), QStringLiteral("Active Suspend"));
+    EXPECT_EQ(alarms[1][5].toBool(), false);
+
+    cvnHost::SetFreeSpaceHook([](const std::string&) { return std::optional<uint64_t>(1); });
+    manager.CheckLowMemory();  // no message box: skipped
+    RecordingBox box;
+    manager.SetMessageBox(&box);
+    manager.CheckLowMemory();
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_TRUE(box.shown[0].startsWith(QStringLiteral("Warning|You have low memory on your Ventrix")));
+    EXPECT_TRUE(box.shown[0].endsWith(QStringLiteral("|1")));
+    cvnHost::SetFreeSpaceHook([](const std::string&) { return std::optional<uint64_t>(1u << 30); });
+    manager.CheckLowMemory();
+    EXPECT_EQ(box.shown.size(), 1);
+}
+
+TEST_F(SystemManagerTest, FirmwareRecoveryRunsOnceForTheLiveReceiverWithBothFiles)
+{
+    struct Case {
+        const char* name;
+        Entries settings;
+        const char* firmware;  // null: missing
+        const char* updater;
+        bool alive;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"receiver alive", {}, "fw", "up", true, false},
+        {"silent live receiver", {}, "fw", "up", false, true},
+        {"replay", {{kPlayLogOnOff, Int(1)}}, "fw", "up", false, false},
+        {"receiver switched off", {{kGpsOnOff, Int(0)}}, "fw", "up", false, false},
+        {"updater missing", {}, "fw", nullptr, false, false},
+        {"empty firmware", {}, "", "up", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartStore(c.settings);
+        if (c.firmware != nullptr)
+            WriteHost("HDD/APP/Update/GPS.bin", c.firmware);
+        if (c.updater != nullptr)
+            WriteHost("HDD/APP/Update/FlashUpdater.exe", c.updater);
+        // A value set just before the receiver fell silent must be on disk at the reset.
+        ASSERT_EQ(store->SetValue(0x1B001100, Int(77)), 0);
+        std::optional<cvnCSettingValue> onDiskAtReset;
+        cvnHost::SetDeviceRequestSink([&](const cvnHost::DeviceRequest& request) {
+            if (request.kind == cvnHost::DeviceRequest::Kind::PowerState)
+                onDiskAtReset = settingstest::ReadSetting(settingstest::kSettingsFile, 0x1B001100);
+        });
+        {
+            SystemManager manager;
+            auto* item = dynamic_cast<cvnCDataItem<cvnLDPByte_t>*>(manager.FindData(SystemManager::kReceiverAlive, 0));
+            ASSERT_NE(item, nullptr);
+            item->Lock();
+            item->Record().value = c.alive ? 1 : 0;
+            item->Unlock();
+            manager.OnDataArrived(static_cast<int>(SystemManager::kReceiverAlive), 0);
+            manager.OnDataArrived(static_cast<int>(SystemManager::kReceiverAlive), 0);  // once per run
+            EXPECT_EQ(Resets(), c.resets ? 1 : 0);
+            EXPECT_EQ(ExistsHost("HDD/GPS.bin"), c.resets);
+            EXPECT_EQ(ExistsHost("HDD/FlashUpdater.exe"), c.resets);
+            if (c.resets) {
+                const auto requests = cvnHost::DeviceRequests();
+                EXPECT_EQ(requests.back().power.state, cvnHost::kPowerStateReset);
+                EXPECT_EQ(requests.back().power.flags, cvnHost::kPowerForce);
+                ASSERT_TRUE(onDiskAtReset.has_value());
+                EXPECT_EQ(onDiskAtReset->GetInt(), 77);
+                EXPECT_EQ(ReadHost("HDD/GPS.bin"), "fw");
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST(EngineComponentTable, RowsInOrderAndOnlyTheirPrefixes)
+{
+    ASSERT_EQ(FillEngineComponentTable(), 0);
+    EXPECT_EQ(FillEngineComponentTable(), -1);
+    EXPECT_TRUE(SystemManager::Exists());  // the table's ini path made it
+    EXPECT_EQ(cvnCManager::GetComponent(0x1B001174), cvnSavedSettingsComponent::Instance());
+    EXPECT_NE(dynamic_cast<cvnCLDP_COM*>(cvnCManager::GetComponent(0x02000003)), nullptr);
+    EXPECT_NE(cvnCManager::GetComponent(0x04000005), nullptr);
+    EXPECT_NE(cvnCManager::GetComponent(0x07000001), nullptr);
+    EXPECT_NE(dynamic_cast<cvnNMEAComponent*>(cvnCManager::GetComponent(0x14000001)), nullptr);
+    EXPECT_EQ(cvnCManager::GetComponent(0x1F000008), nullptr);
+    EXPECT_EQ(cvnCManager::GetComponent(0x0D000000), nullptr);
+    EXPECT_EQ(cvnCManager::GetComponent(0x1C000024), nullptr);  // point-to-point joins later
+    settingstest::StoreManager manager;
+    manager.Shutdown();
+    EXPECT_EQ(cvnCManager::GetComponent(0x1B001174), nullptr);
+    SystemManager::Destroy();
+    cvnSavedSettingsComponent::DestroyInstance();
+}
+
+}  // namespace

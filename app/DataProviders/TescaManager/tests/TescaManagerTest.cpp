@@ -1,0 +1,238 @@
+// The application manager over the real settings store and recording bus nodes: the start-up
+// sequence with doubles for the services still to come, and the location-data start-up.
+#include "TescaManager.h"
+
+#include "AppEnvironment.h"
+#include "LdpCommandsManager.h"
+#include "SettingsSchema.h"
+#include "SettingsStoreFixture.h"
+#include "cvnCManager.h"
+#include "cvnHostDevice.h"
+#include "cvnRecordingComponent.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using settingstest::Entries;
+using settingstest::Int;
+using settingstest::Text;
+
+constexpr uint32_t GPS_ON_OFF = 0x1B001174;
+constexpr uint32_t SBAS_ON_OFF = 0x1B001175;
+constexpr uint32_t AUTO_PLAY_LOG = 0x1B001188;
+constexpr uint32_t AUTO_RECORD_LOG = 0x1B001189;
+constexpr uint32_t PLAY_LOG_NAME = 0x1B00118A;
+constexpr uint32_t RECORD_LOG_NAME = 0x1B00118B;
+constexpr uint32_t PLAY_LOG_ON_OFF = 0x1B00118C;
+constexpr uint32_t RECORD_LOG_ON_OFF = 0x1B00118D;
+constexpr uint32_t RE_PLAY_LOG = 0x1B00118E;
+constexpr uint32_t ROUTE_SIM_ON_OFF = 0x1B00118F;
+constexpr uint32_t TRACK_RECORDING_STARTED = 0x1B001193;
+constexpr uint32_t TRACK_RECORDING_PAUSED = 0x1B001194;
+
+class RecordingLog : public IStartupLog {
+public:
+    void Write(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+// Registers recording nodes for the positioning and navigation-information prefixes; the
+// table owns them.
+struct BusNodes {
+    BusNodes()
+    {
+        EXPECT_EQ(cvnCManager::RegisterComponent(0x02000000, positioning), 0);
+        EXPECT_EQ(cvnCManager::RegisterComponent(0x04000000, navInfo), 0);
+    }
+    RecordingComponent* positioning = new RecordingComponent;
+    RecordingComponent* navInfo = new RecordingComponent;
+};
+
+class StartupSequence : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        WriteHost("HDD/APP/Tesca.ini", "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n");
+        std::filesystem::create_directories(Host("App"));
+        SetTimingLogEnabled(true);
+        AppendLogLine(QStringLiteral("Timing.log"), nullptr);
+        cvnHost::ClearDeviceRequests();
+    }
+    void TearDown() override
+    {
+        SetTimingLogEnabled(false);
+        settingstest::StoreManager manager;
+        manager.Shutdown();
+        cvnSavedSettingsComponent::DestroyInstance();
+        cvnSavedSettingsComponent::SetNameResolver(nullptr);
+        DeviceRootTest::TearDown();
+    }
+    // The labels of Timing.log, in order.
+    QStringList Marks() const
+    {
+        QStringList labels;
+        for (const QString& line : QString::fromStdString(ReadHost("HDD/Timing.log")).split('\n', Qt::SkipEmptyParts))
+            labels << line.section('\t', 1).trimmed();
+        return labels;
+    }
+};
+
+TEST_F(StartupSequence, EveryStepRunsAndTheResultIsTheAndOfTheCountedOnes)
+{
+    struct Case {
+        const char* name;
+        bool settings;
+        bool store;
+        bool formatter;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"all succeed", true, true, true, true},
+        {"store fails", true, false, true, false},
+        {"formatter fails", true, true, false, false},
+        {"no settings component", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.settings) {
+            ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+        }
+        BusNodes nodes;
+        QStringList calls;
+        StartupServices services;
+        services.registerSettingsSchema = [&] {
+            calls << "schema";
+            SettingsSchema::RegisterSettingsSchema();
+        };
+        services.createLumoUtilities = [&] { calls << "utilities"; };
+        services.initializeComManager = [&] { return calls << "com", true; };
+        services.initializeStore = [&] { return calls << "store", c.store; };
+        services.storeLastError = [] { return 7; };
+        services.setStoreToUtilities = [&] { calls << "store to utilities"; };
+        services.initializeUnitFormatter = [&] { return calls << "formatter", c.formatter; };
+        services.applyActiveProfile = [&] { calls << "profile"; };
+        services.loadUserAttributes = [&] { calls << "attributes"; };
+        RecordingLog log;
+        {
+            TescaManager manager(services);
+            EXPECT_EQ(manager.Initialize(QStringLiteral("\\HDD\\APP\\Tesca.ini"), &log), c.expected);
+            EXPECT_TRUE(manager.IsInitialized());
+            QStringList expected;
+            if (c.settings)
+                expected << "schema";
+            expected << "utilities" << "attributes" << "com" << "store" << "store to utilities" << "formatter"
+                     << "profile";
+            EXPECT_EQ(calls, expected);
+            // The location-data start-up ran: receiver off, track recording stopped.
+            const auto sent = nodes.positioning->Ids();
+            EXPECT_NE(std::find(sent.begin(), sent.end(), LdpCommandsManager::kGpsOff), sent.end());
+            EXPECT_EQ(nodes.navInfo->Ids().back(), TescaManager::kStopTrackRecording);
+        }
+        EXPECT_TRUE(log.lines.contains(c.store ? QStringLiteral("Done!\r\n") : QStringLiteral("Error: 7 !\r\n")));
+        EXPECT_TRUE(log.lines.contains(QStringLiteral("Initializing LdpCommandsManager...\r\n")));
+        EXPECT_EQ(log.lines.first(), QStringLiteral("Initializing SettingHelper...\r\n"));
+        // The clock stays in universal time.
+        EXPECT_EQ(cvnHost::GetTimeZoneBias().bias, 0);
+        cvnSavedSettingsComponent::DestroyInstance();
+    }
+}
+
+TEST_F(StartupSequence, WithoutALogOnlyTheTimingMarksAreWrittenInStepOrder)
+{
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    StartupServices services;
+    services.initializeStore = [] { return false; };
+    TescaManager manager(services);
+    EXPECT_FALSE(manager.Initialize(QStringLiteral("\\HDD\\APP\\Tesca.ini"), nullptr));
+    const QStringList expected = {"TescaManager::Initialize", "InitializeSettingHelper", "InitializeLumoUtilities",
+                                  "InitializeComponents",     "InitializeComManager",    "InitializeUgdsManager",
+                                  "SetUgds2LumoUtilities",    "RegisterDataIDs",         "InitializeUnitFormatter",
+                                  "InitializeLdpCommandsManager", "InitLDP"};
+    EXPECT_EQ(Marks(), expected);
+}
+
+TEST(TescaManagerIni, AnEmptySectionOrKeyGivesNullWithoutAsking)
+{
+    EXPECT_EQ(TescaManager::GetIniString("PATH", ""), nullptr);
+    EXPECT_EQ(TescaManager::GetIniString("", "HddRoot"), nullptr);
+    EXPECT_EQ(TescaManager::GetIniString(nullptr, "HddRoot"), nullptr);
+    EXPECT_EQ(TescaManager::GetIniString("PATH", nullptr), nullptr);
+}
+
+class LocationDataStartup : public settingstest::SettingsStoreTest {};
+
+TEST_F(LocationDataStartup, SettingsDecideReplayRecordingAndTrackRecording)
+{
+    struct Case {
+        const char* name;
+        Entries entries;
+        bool playFileExists;
+        std::vector<uint32_t> positioning;  // commands sent, in order
+        int playOn;
+        int recordOn;
+        int autoPlay;
+        const char16_t* playName;
+        uint32_t track;
+    };
+    const uint32_t on = LdpCommandsManager::kGpsOn;
+    const uint32_t off = LdpCommandsManager::kGpsOff;
+    const uint32_t sbasOn = LdpCommandsManager::kSbasOn;
+    const uint32_t sbasOff = LdpCommandsManager::kSbasOff;
+    const Case cases[] = {
+        {"both set: recording wins",
+         {{AUTO_PLAY_LOG, Int(1)}, {AUTO_RECORD_LOG, Int(1)}, {PLAY_LOG_NAME, Text(u"\\HDD\\play.log")},
+          {RECORD_LOG_NAME, Text(u"\\HDD\\rec.log")}, {GPS_ON_OFF, Int(1)}, {SBAS_ON_OFF, Int(0)}},
+         true, {LdpCommandsManager::kStartRecordLog, on, sbasOff}, 0, 1, 0, u"\\HDD\\play.log",
+         TescaManager::kStopTrackRecording},
+        {"play with a missing file",
+         {{AUTO_PLAY_LOG, Int(1)}, {PLAY_LOG_NAME, Text(u"\\HDD\\gone.log")}, {GPS_ON_OFF, Int(0)},
+          {SBAS_ON_OFF, Int(1)}},
+         false, {off, sbasOn}, 0, 0, 1, u"", TescaManager::kStopTrackRecording},
+        {"record with an empty name",
+         {{AUTO_RECORD_LOG, Int(1)}, {RECORD_LOG_NAME, Text(u"")}, {GPS_ON_OFF, Int(1)}, {SBAS_ON_OFF, Int(1)},
+          {TRACK_RECORDING_STARTED, Int(1)}, {TRACK_RECORDING_PAUSED, Int(0)}},
+         false, {on, sbasOn}, 0, 0, 0, nullptr, TescaManager::kStartTrackRecording},
+        {"replay, track started but paused",
+         {{AUTO_PLAY_LOG, Int(1)}, {PLAY_LOG_NAME, Text(u"\\HDD\\play.log")}, {RE_PLAY_LOG, Int(1)},
+          {GPS_ON_OFF, Int(1)}, {SBAS_ON_OFF, Int(0)}, {TRACK_RECORDING_STARTED, Int(1)},
+          {TRACK_RECORDING_PAUSED, Int(1)}},
+         true, {on, sbasOff, LdpCommandsManager::kStopPlayLog, LdpCommandsManager::kStartPlayLog,
+                LdpCommandsManager::kPlayLogRepeat},
+         1, 0, 1, u"\\HDD\\play.log", TescaManager::kStopTrackRecording},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries entries = c.entries;
+        entries.push_back({ROUTE_SIM_ON_OFF, Int(1)});
+        StartStore(entries);
+        if (c.playFileExists)
+            WriteHost("HDD/play.log", "$GPGGA\r\n");
+        BusNodes nodes;
+        auto manager = std::make_unique<TescaManager>();
+        manager->InitLDP();
+
+        std::vector<uint32_t> commands;
+        for (uint32_t id : nodes.positioning->Ids())
+            commands.push_back(id);
+        EXPECT_EQ(commands, c.positioning);
+        EXPECT_EQ(nodes.navInfo->Ids(), std::vector<uint32_t>{c.track});
+        EXPECT_EQ(store->GetValue(PLAY_LOG_ON_OFF).GetInt(), c.playOn);
+        EXPECT_EQ(store->GetValue(RECORD_LOG_ON_OFF).GetInt(), c.recordOn);
+        EXPECT_EQ(store->GetValue(AUTO_PLAY_LOG).GetInt(), c.autoPlay);
+        EXPECT_EQ(store->GetValue(ROUTE_SIM_ON_OFF).GetInt(), 0);
+        if (c.playName != nullptr) {
+            const cvnCSettingValue name = store->GetValue(PLAY_LOG_NAME);
+            EXPECT_EQ(std::u16string(name.GetText() != nullptr ? name.GetText() : u""), std::u16string(c.playName));
+        }
+        manager.reset();  // shuts the components down
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "EngineComponentTable.h"
+
+// The engine headers before any Qt header: one of them names a member "slots".
+#include "cvnAlarmsComponent.h"
+#include "cvnCLDP_COM.h"
+#include "cvnCManager.h"
+#include "cvnDataIDs.h"
+#include "cvnNMEAComponent.h"
+#include "cvnNavInfoComponent.h"
+#include "cvnSavedSettingsComponent.h"
+
+#include "SystemManager.h"
+
+#include <new>
+#include <string>
+
+int FillEngineComponentTable()
+{
+    // Row 0 is there once the table was filled.
+    if (cvnCManager::GetComponent(CVN_ID_SETTINGS) != nullptr)
+        return -1;
+    int result = cvnSavedSettingsComponent::RegisterInManager();
+
+    const std::u16string iniPath = SystemManager::Instance()->IniPath().toStdU16String();
+    constexpr int kNavigationMode = 2;
+    result |= cvnCManager::RegisterComponent(CVN_ID_POSITIONING,
+                                             new (std::nothrow) cvnCLDP_COM(iniPath.c_str(), kNavigationMode));
+    result |= cvnCManager::RegisterComponent(CVN_ID_NAVINFO, new (std::nothrow) cvnNavInfoComponent);
+    // The point-to-point guidance row joins with the routing side.
+    result |= cvnCManager::RegisterComponent(CVN_ID_ALARMS, new (std::nothrow) cvnAlarmsComponent);
+    result |= cvnCManager::RegisterComponent(CVN_ID_NMEA, new (std::nothrow) cvnNMEAComponent);
+    return result != 0 ? -1 : 0;
+}

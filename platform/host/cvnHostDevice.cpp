@@ -1,0 +1,152 @@
+#include "cvnHostDevice.h"
+
+#include "cvnHost.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace cvnHost {
+namespace {
+
+struct DeviceState {
+    std::mutex mutex;
+    std::vector<DeviceRequest> requests;
+    std::function<void(const DeviceRequest&)> sink;
+    TimeZoneBias zone;
+    std::u16string sdCardFolder;
+    std::function<std::optional<uint64_t>(const std::string&)> freeSpaceHook;
+};
+
+DeviceState& State()
+{
+    static DeviceState* state = new DeviceState;  // used until the last thread ends
+    return *state;
+}
+
+bool Record(const DeviceRequest& request)
+{
+    DeviceState& s = State();
+    std::function<void(const DeviceRequest&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.requests.push_back(request);
+        if (request.kind == DeviceRequest::Kind::TimeZone)
+            s.zone = request.zone;
+        sink = s.sink;
+    }
+    if (sink)
+        sink(request);
+    return true;
+}
+
+}  // namespace
+
+bool SetSystemTime(const SystemTime& time)
+{
+    DeviceRequest request;
+    request.kind = DeviceRequest::Kind::SystemTime;
+    request.time = time;
+    return Record(request);
+}
+
+bool SetTimeZoneBias(const TimeZoneBias& zone)
+{
+    DeviceRequest request;
+    request.kind = DeviceRequest::Kind::TimeZone;
+    request.zone = zone;
+    return Record(request);
+}
+
+bool SetPowerState(const PowerStateRequest& power)
+{
+    DeviceRequest request;
+    request.kind = DeviceRequest::Kind::PowerState;
+    request.power = power;
+    return Record(request);
+}
+
+TimeZoneBias GetTimeZoneBias()
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.zone;
+}
+
+std::vector<DeviceRequest> DeviceRequests()
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.requests;
+}
+
+void ClearDeviceRequests()
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.requests.clear();
+    s.zone = {};
+}
+
+void SetDeviceRequestSink(std::function<void(const DeviceRequest&)> sink)
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+std::optional<uint64_t> FreeBytesAvailable(std::u16string_view devicePath)
+{
+    const std::optional<std::string> host = ResolvePath(devicePath);
+    if (!host)
+        return std::nullopt;
+    std::function<std::optional<uint64_t>(const std::string&)> hook;
+    {
+        DeviceState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        hook = s.freeSpaceHook;
+    }
+    if (hook)
+        return hook(*host);
+    struct statvfs volume {};
+    if (::statvfs(host->c_str(), &volume) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(volume.f_bavail) * static_cast<uint64_t>(volume.f_frsize);
+}
+
+void SetSdCardFolder(std::u16string folder)
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sdCardFolder = std::move(folder);
+}
+
+bool SdCardPresent()
+{
+    std::u16string folder;
+    if (const char* value = std::getenv(kSdCardFolderVariable); value != nullptr && value[0] != '\0') {
+        folder = ToUtf16(value);
+    } else {
+        DeviceState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        folder = s.sdCardFolder;
+    }
+    if (folder.empty())
+        return false;
+    const std::optional<std::string> host = ResolvePath(folder);
+    struct stat st {};
+    return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void SetFreeSpaceHook(std::function<std::optional<uint64_t>(const std::string& hostPath)> hook)
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.freeSpaceHook = std::move(hook);
+}
+
+}  // namespace cvnHost

@@ -1,0 +1,75 @@
+// The device's own system services: the clock, the time zone, the power state, free space on a
+// volume and the SD card. A desktop does not let a program set its clock or reset the machine,
+// so those requests are recorded (and handed to a sink when one is set); the queries are real.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cvnHost {
+
+// Universal time, as the device's clock takes it.
+struct SystemTime {
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t dayOfWeek = 0;
+    uint16_t day = 0;
+    uint16_t hour = 0;
+    uint16_t minute = 0;
+    uint16_t second = 0;
+    uint16_t milliseconds = 0;
+};
+
+// The device's time-zone biases in minutes.
+struct TimeZoneBias {
+    int32_t bias = 0;
+    int32_t daylightBias = 0;
+};
+
+// A power-state request: the state (0x00800000 reset) and its flags (0x1000 force).
+struct PowerStateRequest {
+    uint32_t state = 0;
+    uint32_t flags = 0;
+};
+constexpr uint32_t kPowerStateReset = 0x00800000;
+constexpr uint32_t kPowerForce = 0x1000;
+
+// What the program asked of the device, in order.
+struct DeviceRequest {
+    enum class Kind { SystemTime, TimeZone, PowerState } kind = Kind::SystemTime;
+    SystemTime time;
+    TimeZoneBias zone;
+    PowerStateRequest power;
+};
+
+// Each records the request and hands it to the sink; true (the desktop accepts it).
+bool SetSystemTime(const SystemTime& time);
+bool SetTimeZoneBias(const TimeZoneBias& zone);
+bool SetPowerState(const PowerStateRequest& request);
+// The time-zone biases last set, zero before.
+TimeZoneBias GetTimeZoneBias();
+
+std::vector<DeviceRequest> DeviceRequests();
+void ClearDeviceRequests();
+// Called on the requesting thread, after the request was recorded; null removes it.
+void SetDeviceRequestSink(std::function<void(const DeviceRequest&)> sink);
+
+// Free bytes available to the caller on the volume holding the device path (statvfs); nullopt
+// when the path does not resolve or the query fails.
+std::optional<uint64_t> FreeBytesAvailable(std::u16string_view devicePath);
+
+// The SD card is present while the device folder configured for it exists: the setting
+// CVN_SD_CARD_FOLDER of the environment, else the folder given to SetSdCardFolder. No folder
+// configured: no card.
+constexpr const char* kSdCardFolderVariable = "CVN_SD_CARD_FOLDER";
+void SetSdCardFolder(std::u16string folder);
+bool SdCardPresent();
+
+// Tests: replaces the free-space query (the host path it would ask); null restores it.
+void SetFreeSpaceHook(std::function<std::optional<uint64_t>(const std::string& hostPath)> hook);
+
+}  // namespace cvnHost
