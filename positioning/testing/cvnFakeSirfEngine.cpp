@@ -128,7 +128,17 @@ void FakeSirfEngine::Run()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     for (;;) {
-        m_changed.wait(guard, [&] { return m_stop || !m_queue.empty() || !m_texts.empty(); });
+        const bool woken = m_changed.wait_for(guard, std::chrono::milliseconds(100),
+                                              [&] { return m_stop || !m_queue.empty() || !m_texts.empty(); });
+        if (!woken) {
+            if (m_settings.chatter) {
+                const std::string navigation(40, '\x01');
+                guard.unlock();
+                cvnSirfEngine_OnMessage(2, navigation.data(), static_cast<uint32_t>(navigation.size()));
+                guard.lock();
+            }
+            continue;
+        }
         if (m_stop) {
             m_changed.notify_all();
             return;

@@ -28,6 +28,8 @@ public:
         uint16_t elevationMask = 0;  // tenths of a degree
         uint8_t powerMask = 0;
         std::string version = "GSW3.5.0_3.5.00.00-SDK-3EP2.01";
+        // Every 100 ms a navigation message (ID 2), as a receiver in binary sends them.
+        bool chatter = false;
     };
 
     FakeSirfEngine();

@@ -1,477 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "bvErrorLog.h"
-#include "cvnCLDP_COM.h"
-#include "cvnFakeReceiver.h"
-#include "cvnFakeSirfEngine.h"
-#include "cvnHost.h"
-#include "cvnHostSerial.h"
-#include "cvnISirfEngine.h"
-#include "cvnLDPGpsAtherosControl.h"
-#include "cvnLDPGpsCentralityControl.h"
-#include "cvnLDPGpsSirfControl.h"
-#include "cvnLDPWorker.h"
-#include "cvnPositionData.h"
-#include "cvnSirfCodec.h"
-#include "cvnSirfFrame.h"
-#include "testing/cvnHostTestRoot.h"
+#include "cvnChipsetTestSupport.h"
 
 namespace {
-
-[[maybe_unused]] bool Eventually(const std::function<bool()>& condition, int ms = 20000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
-
-std::string Sentence(const std::string& body)
-{
-    uint8_t sum = 0;
-    for (char c : body) {
-        sum ^= static_cast<uint8_t>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
-
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    char two[3];
-    for (char c : bytes) {
-        std::snprintf(two, sizeof two, "%02x", static_cast<uint8_t>(c));
-        out += two;
-    }
-    return out;
-}
-
-struct Packet {
-    int type;
-    std::string bytes;
-};
-
-class ChipsetTest : public cvnHostTesting::DeviceRootTest {
-protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        Fresh();
-        settings.GpsDelayBeforeSwitchToNMEA = 0;
-        settings.GpsDelayAfterCommand = 0;
-        settings.GpsDelayAfterNmeaWrite = 0;
-        settings.GpsDelayAfterModeSwitch = 0;
-    }
-    void TearDown() override
-    {
-        cvnSirfEngine_Install(nullptr);
-        cvnHost::SetSerialDevice(u"COM1:", "");
-        DeviceRootTest::TearDown();
-    }
-    void Fresh()
-    {
-        receiver = std::make_unique<cvntest::FakeReceiver>();
-        ASSERT_TRUE(receiver->Ready());
-        cvnHost::SetSerialDevice(u"COM1:", receiver->DevicePath());
-    }
-
-    // gpsd's packet lexer over the bytes: each packet's type (1 NMEA, 4 SiRF, -1 bad).
-    std::vector<Packet> Lex(const std::string& bytes)
-    {
-        WriteHost("lex.bin", bytes);
-        const std::string command = std::string(CVN_SYSTEM_PYTHON) +
-                                    " -c \"import gps.packet as p,sys,os\n"
-                                    "l=p.new(); fd=os.open(sys.argv[1],os.O_RDONLY)\n"
-                                    "while True:\n"
-                                    "  n,t,b,c=l.get(fd)\n"
-                                    "  if n<=0: break\n"
-                                    "  sys.stdout.write(str(t)+' '+b.hex()+chr(10))\" " +
-                                    Host("lex.bin");
-        std::vector<Packet> packets;
-        FILE* lexer = ::popen(command.c_str(), "r");
-        if (lexer == nullptr) {
-            ADD_FAILURE() << "no lexer";
-            return packets;
-        }
-        char line[4096];
-        while (std::fgets(line, sizeof line, lexer) != nullptr) {
-            int type = 0;
-            char hex[4000] = {};
-            if (std::sscanf(line, "%d %3999s", &type, hex) < 1) {
-                continue;
-            }
-            std::string raw;
-            for (size_t i = 0; hex[i] != '\0' && hex[i + 1] != '\0'; i += 2) {
-                raw += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
-            }
-            packets.push_back({type, raw});
-        }
-        EXPECT_EQ(::pclose(lexer), 0);
-        return packets;
-    }
-
-    // NMEA: the sentence without checksum and line end. SiRF: "id:payload" in hex for short
-    // payloads, "id[length]" for longer ones ("80[25]:rr" with the reset byte).
-    std::vector<std::string> Sequence(const std::string& bytes)
-    {
-        std::vector<std::string> items;
-        for (const Packet& packet : Lex(bytes)) {
-            if (packet.type == 1) {
-                const std::string& s = packet.bytes;
-                EXPECT_EQ(s.substr(s.size() - 5, 1), "*") << s;
-                EXPECT_EQ(Sentence(s.substr(1, s.size() - 6)) + "\r\n", s);
-                items.push_back(s.substr(1, s.size() - 6));
-            } else if (packet.type == 4) {
-                const std::string payload = packet.bytes.substr(4, packet.bytes.size() - 8);
-                const std::string id = Hex(payload.substr(0, 1));
-                ++payloadLengths[static_cast<uint8_t>(payload[0])][payload.size()];
-                if (payload.size() <= 7) {
-                    items.push_back(id + ":" + Hex(payload));
-                } else {
-                    items.push_back(id + "[" + std::to_string(payload.size()) + "]" +
-                                    (payload[0] == '\x80' ? ":" + Hex(payload.substr(24)) : ""));
-                }
-            } else {
-                ADD_FAILURE() << "packet of type " << packet.type << ": " << Hex(packet.bytes);
-            }
-        }
-        return items;
-    }
-
-    std::unique_ptr<cvntest::FakeReceiver> receiver;
-    cvnLDPPortConfig_t port;
-    cvnLDPGpsSettings_t settings;
-    std::atomic<int> state{0};
-    // Payload lengths seen per message ID, over the whole test.
-    std::map<uint8_t, std::map<size_t, int>> payloadLengths;
-};
-
-const std::vector<std::string> kNmeaOff = {"PSRF103,00,00,00,01", "PSRF103,02,00,00,01", "PSRF103,03,00,00,01",
-                                           "PSRF103,04,00,00,01", "PSRF103,05,00,00,01"};
-const std::vector<std::string> kNmeaOn = {"PSRF103,00,00,01,01", "PSRF103,02,00,01,01", "PSRF103,03,00,01,01",
-                                          "PSRF103,04,00,01,01"};
-const std::string kSwitch = "PSRF100,0,9600,8,1,0";
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-TEST(SirfFrameTest, ChecksumKeepsFifteenBitsBigEndian)
-{
-    std::vector<uint8_t> payload(129, 0xFF);
-    payload.push_back(0xA4);  // 129 * 0xFF + 0xA4 = 0x8123
-    uint8_t frame[200];
-    const size_t length = cvnSirf::BuildFrame(payload.data(), payload.size(), frame, sizeof frame);
-    ASSERT_EQ(length, payload.size() + 8);
-    EXPECT_EQ(frame[length - 4], 0x01);
-    EXPECT_EQ(frame[length - 3], 0x23);
-    EXPECT_EQ(cvnSirf::BuildFrame(payload.data(), payload.size(), frame, length - 1), 0u);
-}
-
-// Engine records against wire payloads: numbers swap field by field, other IDs travel as
-// they are, and lengths that do not fit the layout are refused with the engine's codes.
-TEST(SirfCodecTest, RecordsAndPayloadsConvertFieldByField)
-{
-    const uint8_t mask[] = {0x8B, 0x00, 0x32, 0x01, 0x2C};
-    uint32_t id = 0;
-    uint8_t record[600];
-    size_t recordLength = 0;
-    ASSERT_EQ(cvnSirf::DecodeSirfMessage(mask, sizeof mask, id, record, sizeof record, recordLength), 0);
-    EXPECT_EQ(id, 0x8Bu);
-    ASSERT_EQ(recordLength, 4u);
-    uint16_t tracking = 0;
-    uint16_t navigation = 0;
-    std::memcpy(&tracking, record, 2);
-    std::memcpy(&navigation, record + 2, 2);
-    EXPECT_EQ(tracking, 50);
-    EXPECT_EQ(navigation, 300);
-
-    uint8_t frame[420];
-    size_t frameLength = 0;
-    ASSERT_EQ(cvnSirf::EncodeSirfMessage(0x8B, record, recordLength, frame, sizeof frame, frameLength), 0);
-    ASSERT_EQ(frameLength, sizeof mask + 8);
-    EXPECT_EQ(std::memcmp(frame + 4, mask, sizeof mask), 0);
-
-    // A message with a sub-ID keeps it in the combined ID and passes unchanged.
-    const uint8_t sub[] = {56, 2, 0x12, 0x34};
-    ASSERT_EQ(cvnSirf::DecodeSirfMessage(sub, sizeof sub, id, record, sizeof record, recordLength), 0);
-    EXPECT_EQ(id, 56u + 2 * 256);
-    EXPECT_EQ(recordLength, 2u);
-    EXPECT_EQ(record[0], 0x12);
-    ASSERT_EQ(cvnSirf::EncodeSirfMessage(id, record, recordLength, frame, sizeof frame, frameLength), 0);
-    EXPECT_EQ(std::memcmp(frame + 4, sub, sizeof sub), 0);
-
-    const struct {
-        std::vector<uint8_t> payload;
-        int error;
-    } refused[] = {
-        {{0x8B, 0x00, 0x32, 0x01}, cvnSirf::kErrorLength},  // fields end past the payload
-        {std::vector<uint8_t>(513, 0x02), cvnSirf::kErrorLength},
-        {std::vector<uint8_t>(110, 45), cvnSirf::kErrorRecord},
-    };
-    for (const auto& c : refused) {
-        id = 7;
-        recordLength = 7;
-        EXPECT_EQ(cvnSirf::DecodeSirfMessage(c.payload.data(), c.payload.size(), id, record, sizeof record,
-                                             recordLength),
-                  c.error);
-        EXPECT_EQ(id, 0u);
-        EXPECT_EQ(recordLength, 0u);
-    }
-    EXPECT_EQ(cvnSirf::EncodeSirfMessage(0x8B, record, 3, frame, sizeof frame, frameLength), cvnSirf::kErrorRecord);
-    EXPECT_EQ(cvnSirf::EncodeSirfMessage(2, record, 405, frame, 405, frameLength), cvnSirf::kErrorLength);
-}
-
-// The port reader through the line: data holding B0 B3, NMEA in the chunk, lengths at and
-// past the limit.
-TEST_F(ChipsetTest, PortReaderFindsWholeFramesOnly)
-{
-    const auto frame = [](const std::string& payload) { return cvntest::SirfFrame(payload); };
-    const std::string gga = Sentence("GPGGA,1") + "\r\n";
-    const std::string rmc = Sentence("GPRMC,1") + "\r\n";
-    const struct {
-        const char* name;
-        std::string bytes;
-        std::vector<size_t> lengths;  // payload lengths of the messages read, in order
-    } cases[] = {
-        {"end bytes in the data", "xx" + frame(std::string("\x02\xB0\xB3\x01", 4)) + frame("\x04\x05"), {4, 2}},
-        {"NMEA in the chunk", rmc + frame("\x02\x01"), {}},
-        {"GGA before a frame", gga + frame("\x02\x01"), {}},
-        {"400 and 396 bytes", frame("\x02" + std::string(399, 'a')) + frame("\x02" + std::string(395, 'b')),
-         {400, 396}},
-        {"401 bytes dropped", frame("\x02" + std::string(400, 'c')) + frame("\x04\x06"), {2}},
-        {"bad checksum", [&] {
-             std::string bad = frame("\x02\x07\x07");
-             bad[5] ^= 1;
-             return bad + frame("\x04\x08");
-         }(), {2}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Fresh();
-        cvnLDPGpsSirfControl control(port, settings, state, nullptr);
-        ASSERT_EQ(control.Open(), 1);
-        receiver->Play(c.bytes, 3, c.bytes.size());
-        ASSERT_TRUE(receiver->WaitPlayed(5000));
-        std::vector<size_t> lengths;
-        while (control.ReadBinaryMessage() == 1) {
-            const uint8_t* view = control.View();
-            lengths.push_back(static_cast<size_t>(view[0]) << 8 | view[1]);
-        }
-        EXPECT_EQ(lengths, c.lengths);
-        EXPECT_EQ(control.TalksBinary(), !c.lengths.empty());
-    }
-}
-
-// Each SiRF operation against the fake receiver: what goes out, in order, and the result.
-TEST_F(ChipsetTest, SirfOperationsSendTheirSequences)
-{
-    using Control = cvnLDPGpsSirfControl;
-    cvntest::SirfState held;  // the outdoor defaults: 8 degrees, SNR 23, no smoothing, not static
-    held.elevationMask = 80;
-    held.powerMask = 23;
-    cvntest::SirfState binary = held;
-    binary.binary = true;
-    const auto silent = [](cvntest::SirfState s) {
-        s.answers = false;
-        return s;
-    };
-    const struct {
-        const char* name;
-        std::function<void(cvnLDPGpsSettings_t&, cvnLDPPortConfig_t&)> configure;
-        cvntest::SirfState fake;
-        std::function<void(Control&)> prepare;
-        std::function<int(Control&)> operation;
-        int result;
-        std::vector<std::string> sent;
-        std::function<void(Control&, const cvntest::SirfState&)> check;
-    } cases[] = {
-        {"profile set, then confirmed", nullptr, cvntest::SirfState{}, nullptr,
-         [](Control& c) { return c.ApplyNavigationProfile(1); }, 1,
-         Join({kNmeaOff,
-               {kSwitch, "98:9800", "8b:8b00320050", "8c:8c1c17", "88[14]", "8f:8f00", "85:85010000000000", "98:9800",
-                "84:8400", "81[24]"},
-               kNmeaOn}),
-         [](Control& c, const cvntest::SirfState& fake) {
-             EXPECT_EQ(c.GetReceiverInfo().confirmedProfile, 2);
-             EXPECT_EQ(std::string(c.GetReceiverInfo().firmware), fake.version);
-             EXPECT_FALSE(fake.binary);
-             EXPECT_EQ(fake.elevationMask, 80);
-         }},
-        {"profile already held", nullptr, held, nullptr, [](Control& c) { return c.ApplyNavigationProfile(1); }, 1,
-         Join({kNmeaOff, {kSwitch, "98:9800", "84:8400", "81[24]"}, kNmeaOn}), nullptr},
-        {"vehicle profile", nullptr, held, nullptr, [](Control& c) { return c.SetNavigationMode(1); }, 0,
-         Join({kNmeaOff,
-               {kSwitch, "98:9800", "8b:8b00320064", "8c:8c1c08", "88[14]", "8f:8f01", "85:85010000000000", "98:9800",
-                "84:8400", "81[24]"},
-               kNmeaOn}),
-         [](Control& c, const cvntest::SirfState&) { EXPECT_EQ(c.GetReceiverInfo().confirmedProfile, 1); }},
-        {"two ports", [](cvnLDPGpsSettings_t& s, cvnLDPPortConfig_t&) { s.GpsUseTwoPorts = 1; }, held, nullptr,
-         [](Control& c) { return c.ApplyNavigationProfile(1); }, 1, kNmeaOn, nullptr},
-        {"mask -5 held", [](cvnLDPGpsSettings_t& s, cvnLDPPortConfig_t&) { s.OutdoorElevationMaskAngle = -5; },
-         [&] {
-             cvntest::SirfState s = held;
-             s.elevationMask = 0xFFCE;
-             return s;
-         }(),
-         nullptr, [](Control& c) { return c.ApplyNavigationProfile(1); }, 1,
-         Join({kNmeaOff, {kSwitch, "98:9800", "84:8400", "81[24]"}, kNmeaOn}), nullptr},
-        {"mask -5 not held: never sent", [](cvnLDPGpsSettings_t& s, cvnLDPPortConfig_t&) {
-             s.OutdoorElevationMaskAngle = -5;
-         },
-         held, nullptr, [](Control& c) { return c.ApplyNavigationProfile(1); }, 0,
-         Join({kNmeaOff,
-               {kSwitch, "98:9800", "8c:8c1c17", "88[14]", "8f:8f00", "85:85010000000000", "98:9800", "8c:8c1c17",
-                "88[14]", "8f:8f00", "85:85010000000000", "98:9800", "84:8400", "81[24]"},
-               kNmeaOn}),
-         [](Control& c, const cvntest::SirfState&) { EXPECT_EQ(c.GetReceiverInfo().confirmedProfile, 0); }},
-        {"mismatch: no second poll", nullptr,
-         [&] {
-             cvntest::SirfState s = binary;
-             s.trackSmoothing = 1;
-             return s;
-         }(),
-         nullptr, [](Control& c) { return c.CheckGpsSettings(1); }, 0, {"98:9800"}, nullptr},
-        {"unanswered profile", nullptr, silent(held), nullptr, [](Control& c) { return c.ApplyNavigationProfile(1); },
-         0, {},
-         [](Control& c, const cvntest::SirfState& fake) {
-             EXPECT_EQ(fake.ids.find('\x84'), std::string::npos);
-             EXPECT_EQ(c.GetReceiverInfo().confirmedProfile, 0);
-         }},
-        {"version unanswered", nullptr, silent(binary), nullptr, [](Control& c) { return c.GetSirfReceiverInfo(); },
-         0, {"84:8400", "84:8400"},
-         [](Control& c, const cvntest::SirfState&) {
-             EXPECT_EQ(std::string(c.GetReceiverInfo().firmware), "Not obtained");
-         }},
-        {"restart without a mode", nullptr, held, nullptr, [](Control& c) { return c.Restart(0); }, 1,
-         Join({kNmeaOff, {kSwitch, "80[25]:04", "81[24]"}, kNmeaOn}), nullptr},
-        {"restart keeps the held settings", nullptr, held,
-         [](Control& c) { EXPECT_EQ(c.SetNavigationMode(2), 0); }, [](Control& c) { return c.Restart(0); }, 1,
-         Join({kNmeaOff, {kSwitch, "80[25]:04", "98:9800", "81[24]"}, kNmeaOn}), nullptr},
-        {"factory restart applies the mode again", nullptr, held,
-         [](Control& c) { EXPECT_EQ(c.SetNavigationMode(2), 0); }, [](Control& c) { return c.Restart(1); }, 1,
-         Join({kNmeaOff, {kSwitch, "80[25]:08", "98:9800", "81[24]"}, kNmeaOn}), nullptr},
-        {"static navigation", nullptr, held, nullptr, [](Control& c) { return c.EnableStaticNavigation(1); }, 1,
-         Join({kNmeaOff, {kSwitch, "8f:8f01", "81[24]"}, kNmeaOn}), nullptr},
-        {"option 207 inverted", nullptr, held, nullptr,
-         [](Control& c) {
-             c.SetReceiverOption207(1);
-             c.SetReceiverOption205(0);
-             return 1;
-         },
-         1, {"PSRF207,0", "PSRF205,0"}, nullptr},
-        {"switch with two stop bits and even parity", [](cvnLDPGpsSettings_t&, cvnLDPPortConfig_t& p) {
-             p.baudRate = 4800;
-             p.stopBits = 2;
-             p.parity = 2;
-         },
-         held, nullptr, [](Control& c) { return c.SwitchToBinaryMode(false); }, 1, {"PSRF100,0,4800,8,2,2"}, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Fresh();
-        receiver->EnableSirf(c.fake);
-        cvnLDPGpsSettings_t rowSettings = settings;
-        cvnLDPPortConfig_t rowPort = port;
-        if (c.configure) {
-            c.configure(rowSettings, rowPort);
-        }
-        Control control(rowPort, rowSettings, state, nullptr);
-        ASSERT_EQ(control.Open(), 1);
-        EXPECT_EQ(control.GetReceiverInfo().readyWord, 1);
-        if (c.prepare) {
-            c.prepare(control);
-            ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
-        }
-        const size_t before = receiver->Received().size();
-        EXPECT_EQ(c.operation(control), c.result);
-        ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
-        const std::vector<std::string> sent = Sequence(receiver->Received().substr(before));
-        if (!c.sent.empty()) {
-            EXPECT_EQ(sent, c.sent);
-        }
-        for (const Packet& packet : Lex(receiver->Sent())) {
-            EXPECT_EQ(packet.type, 4) << Hex(packet.bytes);
-        }
-        if (c.check) {
-            c.check(control, receiver->Sirf());
-        }
-        EXPECT_FALSE(control.IsBusy());
-    }
-    // The published payload lengths of the ten messages sent.
-    const std::map<uint8_t, size_t> published = {{0x80, 25}, {0x81, 24}, {0x84, 2}, {0x85, 7}, {0x88, 14},
-                                                 {0x8B, 5},  {0x8C, 3},  {0x8F, 2}, {0x98, 2}};
-    for (const auto& [id, length] : published) {
-        ASSERT_EQ(payloadLengths[id].size(), 1u) << std::hex << int{id};
-        EXPECT_EQ(payloadLengths[id].begin()->first, length) << std::hex << int{id};
-    }
-}
-
-TEST_F(ChipsetTest, DopMaskStepsTightenRelaxAndStays)
-{
-    cvntest::SirfState held;
-    receiver->EnableSirf(held);
-    cvnLDPGpsSirfControl control(port, settings, state, nullptr);
-    ASSERT_EQ(control.Open(), 1);
-    EXPECT_EQ(control.RelaxDopMask(), 0);
-    EXPECT_EQ(receiver->Received(), "");
-    const std::vector<std::pair<std::function<int()>, int>> steps = {
-        {[&] { return control.TightenDopMask(); }, 5},
-        {[&] { return control.RelaxDopMask(); }, 8},
-        {[&] { return control.RelaxDopMask(); }, 10},
-        {[&] { return control.RelaxDopMask(); }, 10},
-    };
-    std::vector<std::string> expected;
-    for (const char* mask : {"89:8900050505", "89:8900080808", "89:89000a0a0a"}) {
-        expected = Join({expected, kNmeaOff, {kSwitch, mask, "81[24]"}, kNmeaOn});
-    }
-    for (const auto& [step, value] : steps) {
-        EXPECT_EQ(step(), value);
-    }
-    ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
-    EXPECT_EQ(Sequence(receiver->Received()), expected);
-    EXPECT_EQ(control.DopMaskValue(), 10);
-    const std::string ids = receiver->Sirf().ids;
-    EXPECT_EQ(ids, "\x89\x81\x89\x81\x89\x81");
-    ASSERT_EQ(payloadLengths[0x89].size(), 1u);
-    EXPECT_EQ(payloadLengths[0x89].begin()->first, 5u);
-}
-
-// The published switch sentence goes out as is, and gpsd reads the frames as SiRF.
-TEST_F(ChipsetTest, PublishedSwitchSentenceAndAFlippedByte)
-{
-    cvnLDPGpsSirfControl control(port, settings, state, nullptr);
-    ASSERT_EQ(control.Open(), 1);
-    EXPECT_EQ(control.SwitchToBinaryMode(false), 1);
-    EXPECT_EQ(control.ColdRestart(1), 1);
-    ASSERT_TRUE(receiver->WaitReceived(26 + 33, 5000));
-    const std::string sent = receiver->Received();
-    EXPECT_EQ(sent.substr(0, 26), "$PSRF100,0,9600,8,1,0*0C\r\n");
-    std::string flipped = sent;
-    flipped[26 + 10] ^= 0x01;
-    const std::vector<Packet> good = Lex(sent);
-    const std::vector<Packet> bad = Lex(flipped);
-    ASSERT_EQ(good.size(), 2u);
-    ASSERT_EQ(bad.size(), 2u);
-    EXPECT_EQ(good[0].type, 1);
-    EXPECT_EQ(good[1].type, 4);
-    EXPECT_EQ(bad[1].type, -1);
-}
+using namespace chipsettest;
 
 TEST_F(ChipsetTest, OtherChipsetsSendTheirSentences)
 {
@@ -554,3 +84,239 @@ TEST_F(ChipsetTest, OtherChipsetsSendTheirSentences)
 }
 
 }  // namespace
+
+namespace {
+
+std::string TypeOf(cvnLDPGpsControl* control)
+{
+    if (control == nullptr) {
+        return "none";
+    }
+    if (dynamic_cast<cvnLDPGpsSirfControl*>(control) != nullptr) {
+        return "sirf";
+    }
+    if (dynamic_cast<cvnLDPGpsCentralityControl*>(control) != nullptr) {
+        return "centrality";
+    }
+    if (dynamic_cast<cvnLDPGpsAtherosControl*>(control) != nullptr) {
+        return "atheros";
+    }
+    return "base";
+}
+
+struct CountingParser : cvnILDPSentenceParser {
+    std::mutex lock;
+    std::vector<std::string> sentences;
+    void ParseSentence(const char* sentence, size_t length) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        sentences.emplace_back(sentence, length);
+    }
+    std::vector<std::string> Taken()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return sentences;
+    }
+};
+
+const char* kQuickLdp = "GpsDelayBeforeSwitchToNMEA=0\nGpsDelayAfterCommand=0\nGpsDelayAfterNmeaWrite=0\n"
+                        "GpsDelayAfterModeSwitch=0\nGpsNoActivityTimeout=2000\n";
+
+}  // namespace
+
+TEST_F(ChipsetTest, ChipsetSettingChoosesTheControllerAndAnEngineThatCannotStartLeavesNone)
+{
+    const struct {
+        std::string ldp;
+        std::string controller;
+    } cases[] = {
+        {"", "base"},
+        {"GPSchipset=SiRFstar\n", "sirf"},
+        {"GPSchipset=centrality\n", "centrality"},
+        {"GPSchipset=Atheros\n", "atheros"},
+        {"GPSchipset=SiRFstar\nExternalEphemeris=Calculated\n", "none"},
+        {"GPSchipset=SiRFstar\nExternalEphemeris=Downloaded\n", "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ldp);
+        Fresh();
+        cvntest::SirfState held;
+        held.elevationMask = 80;
+        held.powerMask = 23;
+        receiver->EnableSirf(held);
+        WriteHost("App/Tesca.ini", "[LDP]\n" + c.ldp + kQuickLdp);
+        cvnCLDP_COM component(u"\\App\\Tesca.ini", 2);
+        ASSERT_EQ(component.Init(), 0);
+        EXPECT_EQ(TypeOf(component.Controller()), c.controller);
+        EXPECT_EQ(component.Uninit(), 0);
+    }
+}
+
+TEST_F(ChipsetTest, ReaderBringsBackNmeaFromAReceiverLeftInBinary)
+{
+    cvntest::SirfState held;
+    held.elevationMask = 80;
+    held.powerMask = 23;
+    receiver->EnableSirf(held);
+    WriteHost("App/Tesca.ini", std::string("[LDP]\nGPSchipset=SiRFstar\n") + kQuickLdp);
+    cvnCLDP_COM component(u"\\App\\Tesca.ini", 2);
+    CountingParser parser;
+    component.SetSentenceParser(&parser);
+    ASSERT_EQ(component.Init(), 0);
+    ASSERT_EQ(TypeOf(component.Controller()), "sirf");
+    // The start-up configuration ends back in NMEA.
+    ASSERT_TRUE(Eventually([&] {
+        const cvntest::SirfState s = receiver->Sirf();
+        return s.ids.find('\x81') != std::string::npos && !s.binary && !component.Controller()->IsBusy();
+    }));
+    EXPECT_EQ(component.Controller()->GetReceiverInfo().confirmedProfile, 2);
+
+    cvntest::SirfState binary = held;
+    binary.binary = true;
+    receiver->EnableSirf(binary);
+    receiver->Play(cvntest::SirfFrame(std::string("\x04\x01\x02", 3)) + cvntest::SirfFrame(std::string("\x04\x03", 2)),
+                   11);
+    ASSERT_TRUE(Eventually([&] { return !receiver->Sirf().binary; }));
+    EXPECT_EQ(receiver->Sirf().ids, "\x81");
+    ASSERT_TRUE(Eventually([&] { return !component.Controller()->IsBusy(); }));
+    receiver->Play(Sentence("GPGGA,5") + "\r\n", 12);
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<std::string> taken = parser.Taken();
+        return !taken.empty() && taken.back() == Sentence("GPGGA,5");
+    }));
+    EXPECT_EQ(component.Uninit(), 0);
+}
+
+TEST_F(ChipsetTest, EngineModeExchangesRecordsThroughTheEngine)
+{
+    cvntest::FakeSirfEngine engine;
+    cvntest::FakeSirfEngine::Settings engineSettings;
+    engineSettings.chatter = true;
+    engine.Configure(engineSettings);
+    cvnSirfEngine_Install(&engine);
+    receiver->EnableSirf(cvntest::SirfState{});
+    port.engineMode = 2;
+    cvnLDPGpsSirfControl control(port, settings, state, nullptr);
+    ASSERT_EQ(control.Open(), 1);
+    EXPECT_TRUE(control.IsEngineActive());
+    EXPECT_TRUE(control.IsOpen());
+    EXPECT_EQ(engine.configuration, 0x01080000u);
+    EXPECT_EQ(engine.portNumber, 1);
+    EXPECT_EQ(engine.baudRate, 9600u);
+    ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
+    // The receiver is left in binary for the engine.
+    EXPECT_EQ(Sequence(receiver->Received()), std::vector<std::string>{kSwitch});
+    EXPECT_TRUE(receiver->Sirf().binary);
+    const size_t portBytes = receiver->Received().size();
+
+    EXPECT_EQ(control.SetNavigationMode(1), 0);
+    EXPECT_EQ(control.GetReceiverInfo().confirmedProfile, 1);
+    EXPECT_EQ(std::string(control.GetReceiverInfo().firmware), engineSettings.version);
+    std::string ids;
+    uint16_t navigationMask = 0;
+    for (const auto& [id, record] : engine.Sent()) {
+        ids += static_cast<char>(id);
+        if (id == 0x8B) {
+            ASSERT_EQ(record.size(), 4u);
+            std::memcpy(&navigationMask, record.data() + 2, 2);
+        }
+    }
+    EXPECT_EQ(ids, "\x98\x8B\x8C\x88\x8F\x85\x98\x84");
+    EXPECT_EQ(navigationMask, 100);
+    EXPECT_EQ(control.WriteNmeaCommand("$PSRF205,1"), 0);
+    EXPECT_EQ(receiver->Received().size(), portBytes);
+
+    // An acknowledgement later than ten seconds is not seen, and it does not answer the
+    // next exchange either.
+    engineSettings.chatter = false;
+    engineSettings.replyDelayMs = 10500;
+    engine.Configure(engineSettings);
+    EXPECT_EQ(control.ChangeDOPMaskValue(5), 0);
+    EXPECT_EQ(control.DopMaskValue(), 0);
+    engineSettings.replyDelayMs = 0;
+    engine.Configure(engineSettings);
+    EXPECT_EQ(control.GetSirfReceiverInfo(), 1);
+
+    EXPECT_EQ(control.SetEngineMode(1), 1);
+    EXPECT_FALSE(engine.Running());
+    EXPECT_FALSE(control.IsEngineActive());
+    EXPECT_EQ(control.GetReceiverInfo().engineMode, 1);
+    ASSERT_TRUE(Eventually([&] { return !receiver->Sirf().binary; }, 5000));
+}
+
+TEST_F(ChipsetTest, EngineMessagesTooLongForTheBufferAreLoggedAndDropped)
+{
+    std::filesystem::create_directories(Host("log"));
+    ASSERT_EQ(bvErrorLog_Init("\\log\\", 0), 0);
+    std::mutex lock;
+    std::vector<std::string> lines;
+    cvnHost::SetDebugSink([&](std::u16string_view text) {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back(cvnHost::ToUtf8(text));
+    });
+    cvntest::FakeSirfEngine engine;
+    cvnSirfEngine_Install(&engine);
+    receiver->EnableSirf(cvntest::SirfState{});
+    port.engineMode = 2;
+    cvnLDPGpsSirfControl control(port, settings, state, nullptr);
+    ASSERT_EQ(control.Open(), 1);
+    const std::string record(400, '\x05');
+    // Frames of 409, 404 and 400 bytes are refused; 399 bytes is taken.
+    for (uint32_t length : {400u, 395u, 391u}) {
+        control.Await(cvnLDPGpsSirfControl::kAnyMessage);
+        cvnSirfEngine_OnMessage(2, record.data(), length);
+    }
+    control.Await(cvnLDPGpsSirfControl::kAnyMessage);
+    cvnSirfEngine_OnMessage(2, record.data(), 390);
+    ASSERT_EQ(control.ReadBinaryMessage(), 1);
+    const uint8_t* view = control.View();
+    EXPECT_EQ(static_cast<size_t>(view[0]) << 8 | view[1], 391u);
+    EXPECT_EQ(view[2], 2);
+    EXPECT_EQ(view[3 + 389], 5);
+    // Not awaited: dropped.
+    cvnSirfEngine_OnMessage(2, record.data(), 10);
+    control.Close();
+    cvnHost::SetDebugSink(nullptr);
+    bvErrorLog_ResetForTest();
+    int tooLong = 0;
+    for (const std::string& line : lines) {
+        tooLong += line.find("SiRF CLM bin message is too long") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(tooLong, 3);
+}
+
+TEST_F(ChipsetTest, EngineTextReachesTheRingOnceAndNotDuringAReplay)
+{
+    cvntest::FakeSirfEngine engine;
+    cvntest::FakeSirfEngine::Settings engineSettings;
+    engineSettings.chatter = true;
+    engineSettings.elevationMask = 80;
+    engineSettings.powerMask = 23;
+    engine.Configure(engineSettings);
+    cvnSirfEngine_Install(&engine);
+    receiver->EnableSirf(cvntest::SirfState{});
+    WriteHost("App/Tesca.ini", std::string("[LDP]\nGPSchipset=SiRFstar\nExternalEphemeris=Calculated\n") + kQuickLdp);
+    cvnCLDP_COM component(u"\\App\\Tesca.ini", 2);
+    CountingParser parser;
+    component.SetSentenceParser(&parser);
+    ASSERT_EQ(component.Init(), 0);
+    ASSERT_EQ(TypeOf(component.Controller()), "sirf");
+    ASSERT_TRUE(Eventually([&] { return component.Controller()->GetReceiverInfo().confirmedProfile == 2; }));
+    ASSERT_TRUE(Eventually([&] { return !component.Controller()->IsBusy(); }));
+
+    const std::string gga = Sentence("GPGGA,1,2");
+    std::string spaced = gga;
+    spaced.insert(7, "\t ");
+    const uint32_t before = component.Worker()->SentenceWakeups();
+    engine.Text(spaced + "\r\n\r\n" + Sentence("GPRMC,3"));
+    ASSERT_TRUE(Eventually([&] { return parser.Taken().size() == 2; }));
+    EXPECT_EQ(parser.Taken(), (std::vector<std::string>{gga, Sentence("GPRMC,3")}));
+    EXPECT_TRUE(Eventually([&] { return component.Worker()->SentenceWakeups() == before + 1; }));
+
+    component.RecorderState().store(cvnBCLDP::kReplayPvt);
+    engine.Text(gga + "\r\n");
+    EXPECT_TRUE(component.Ring().Empty());
+    component.RecorderState().store(cvnBCLDP::kRecorderIdle);
+    EXPECT_EQ(component.Uninit(), 0);
+    EXPECT_FALSE(engine.Running());
+}
