@@ -286,6 +286,15 @@ std::optional<uint32_t> SerialPort::Write(const void* buffer, uint32_t count, ui
     return written;
 }
 
+bool SerialPort::PurgeReceived()
+{
+    if (::tcflush(fd_, TCIFLUSH) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    return true;
+}
+
 bool SerialPort::Purge()
 {
     if (::tcflush(fd_, TCIOFLUSH) != 0) {

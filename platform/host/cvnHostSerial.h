@@ -49,6 +49,8 @@ public:
     std::optional<uint32_t> Write(const void* buffer, uint32_t count, uint32_t timeoutMs);
     // Drops what is queued in both directions.
     bool Purge();
+    // Drops received bytes not yet read; what was written still goes out.
+    bool PurgeReceived();
     // Ends the current and the next wait at once (from any thread); the next wait after that
     // waits again.
     void Wake();

@@ -9,6 +9,10 @@
 #include "cvnCIniFile.h"
 #include "cvnCManager.h"
 #include "cvnHost.h"
+#include "cvnISirfEngine.h"
+#include "cvnLDPGpsAtherosControl.h"
+#include "cvnLDPGpsCentralityControl.h"
+#include "cvnLDPGpsSirfControl.h"
 #include "cvnLDPUartThread.h"
 #include "cvnLDPWorker.h"
 
@@ -203,8 +207,7 @@ int cvnCLDP_COM::Init()
     }
     EnsureRecorder();
     if (!m_controller) {
-        // The chipset controllers come with their own work; every kind runs the base one.
-        m_controller = std::make_unique<cvnLDPGpsControl>(m_port, m_settings, m_recorderState, m_recorder.get());
+        m_controller = MakeController();
     }
     if (m_controller->Open() == 0) {
         m_controller.reset();
@@ -227,6 +230,57 @@ int cvnCLDP_COM::Init()
         StartPvtRecording();
     }
     return 0;
+}
+
+std::unique_ptr<cvnLDPGpsControl> cvnCLDP_COM::MakeController()
+{
+    cvnRecorder* recorder = m_recorder.get();
+    switch (m_port.chipsetKind) {
+    case 1: return std::make_unique<cvnLDPGpsSirfControl>(m_port, m_settings, m_recorderState, recorder);
+    case 2: return std::make_unique<cvnLDPGpsCentralityControl>(m_port, m_settings, m_recorderState, recorder);
+    case 3: return std::make_unique<cvnLDPGpsAtherosControl>(m_port, m_settings, m_recorderState, recorder);
+    default: return std::make_unique<cvnLDPGpsControl>(m_port, m_settings, m_recorderState, recorder);
+    }
+}
+
+void cvnCLDP_COM::StoreEngineText(const char* text)
+{
+    if (text == nullptr) {
+        return;
+    }
+    const int state = m_recorderState.load(std::memory_order_acquire);
+    if (state >= kReplayPvt && state <= kReplayLogLoop) {
+        // A replay writes the ring from the reader thread; the ring takes one writer.
+        return;
+    }
+    bool stored = false;
+    const char* cursor = text;
+    while (*cursor != '\0') {
+        char* slot = m_ring.WriteSlot();
+        std::memset(slot, 0, cvnLDPSentenceRing::kSlotBytes);
+        size_t length = 0;
+        for (; *cursor != '\0' && *cursor != '\r' && *cursor != '\n'; ++cursor) {
+            if (*cursor != '\t' && *cursor != ' ' && length < cvnLDPSentenceRing::kMaxSentenceChars) {
+                slot[length++] = *cursor;
+            }
+        }
+        while (*cursor == '\r' || *cursor == '\n') {
+            ++cursor;
+        }
+        if (length > 0 && m_ring.Commit()) {
+            stored = true;
+        }
+    }
+    if (stored) {
+        SignalSentence();
+    }
+}
+
+void cvnSirfEngine_OnNmeaText(const char* text)
+{
+    if (cvnCLDP_COM* component = g_instance.load(std::memory_order_acquire)) {
+        component->StoreEngineText(text);
+    }
 }
 
 void cvnCLDP_COM::StopReader()

@@ -68,8 +68,13 @@ public:
     int32_t AutoPvtCollection() const { return m_autoPvtCollection; }
     // Signals the worker's sentence event (the reader, once per committed sentence).
     void SignalSentence();
+    // The receiver's NMEA text from the extended-ephemeris engine (its thread): each line,
+    // blanks and tabs dropped, at most 94 characters, into the ring; one signal for all.
+    // Dropped during a replay, which writes the ring itself.
+    void StoreEngineText(const char* text);
 
 private:
+    std::unique_ptr<cvnLDPGpsControl> MakeController();
     void StopReader();
     void Signal(int readerEvent);
 

@@ -86,12 +86,156 @@ bool FakeReceiver::WaitReceived(size_t count, uint32_t timeoutMs)
                               [&] { return m_received.size() >= count; });
 }
 
+bool FakeReceiver::WaitQuiet(uint32_t quietMs, uint32_t timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const size_t seen = m_received.size();
+        m_changed.wait_for(guard, std::chrono::milliseconds(quietMs), [&] { return m_received.size() != seen; });
+        if (m_received.size() == seen && m_pending.empty()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+    }
+}
+
 void FakeReceiver::Hangup()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_hungUp = true;
     if (::write(m_wake[1], "x", 1) < 0) {
         // See Play.
+    }
+}
+
+std::string SirfFrame(const std::string& payload)
+{
+    uint32_t sum = 0;
+    for (char c : payload) {
+        sum += static_cast<uint8_t>(c);
+    }
+    sum &= 0x7FFF;
+    std::string frame = "\xA0\xA2";
+    frame += static_cast<char>(payload.size() >> 8);
+    frame += static_cast<char>(payload.size() & 0xFF);
+    frame += payload;
+    frame += static_cast<char>(sum >> 8);
+    frame += static_cast<char>(sum & 0xFF);
+    frame += "\xB0\xB3";
+    return frame;
+}
+
+std::string FakeReceiver::Sent()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_sent;
+}
+
+void FakeReceiver::EnableSirf(const SirfState& state)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_sirfOn = true;
+    m_sirf = state;
+    m_line.clear();
+    m_binary.clear();
+}
+
+SirfState FakeReceiver::Sirf()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_sirf;
+}
+
+void FakeReceiver::Reply(const std::string& payload)
+{
+    if (m_sirf.answers) {
+        m_pending += SirfFrame(payload);
+    }
+}
+
+void FakeReceiver::Handle(const std::string& payload)
+{
+    const auto byte = [&](size_t i) { return i < payload.size() ? static_cast<uint8_t>(payload[i]) : uint8_t{0}; };
+    const uint8_t id = byte(0);
+    m_sirf.ids += static_cast<char>(id);
+    if (id == 0x81) {
+        m_sirf.binary = false;
+        return;
+    }
+    Reply(std::string{'\x0B', static_cast<char>(id)});
+    if (id == 0x98) {
+        std::string reply(65, '\0');
+        reply[0] = 19;
+        reply[12] = static_cast<char>(m_sirf.trackSmoothing);
+        reply[13] = static_cast<char>(m_sirf.staticNavigation);
+        reply[20] = static_cast<char>(m_sirf.elevationMask >> 8);
+        reply[21] = static_cast<char>(m_sirf.elevationMask & 0xFF);
+        reply[22] = static_cast<char>(m_sirf.powerMask);
+        Reply(reply);
+    } else if (id == 0x84) {
+        Reply("\x06" + m_sirf.version);
+    }
+    if (m_sirf.frozen) {
+        return;
+    }
+    if (id == 0x88) {
+        m_sirf.trackSmoothing = byte(13);
+    } else if (id == 0x8F) {
+        m_sirf.staticNavigation = byte(1);
+    } else if (id == 0x8B) {
+        m_sirf.elevationMask = static_cast<uint16_t>(byte(3) << 8 | byte(4));
+    } else if (id == 0x8C) {
+        m_sirf.powerMask = byte(2);
+    }
+}
+
+void FakeReceiver::Respond(const char* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const char c = bytes[i];
+        if (!m_sirf.binary) {
+            if (c != '\n') {
+                m_line += c;
+                if (m_line.size() > 200) {
+                    m_line.clear();
+                }
+                continue;
+            }
+            const std::string command = "$PSRF100,0," + std::to_string(m_sirf.baudRate) + ",8,1,0*";
+            if (m_line.rfind(command, 0) == 0) {
+                m_sirf.binary = true;
+                m_binary.clear();
+            }
+            m_line.clear();
+            continue;
+        }
+        m_binary += c;
+        for (;;) {
+            while (m_binary.size() >= 2 && m_binary.compare(0, 2, "\xA0\xA2") != 0) {
+                m_binary.erase(0, 1);
+            }
+            if (m_binary.size() < 4) {
+                break;
+            }
+            const size_t length = static_cast<size_t>(static_cast<uint8_t>(m_binary[2])) << 8 |
+                                  static_cast<uint8_t>(m_binary[3]);
+            if (m_binary.size() < length + 8) {
+                break;
+            }
+            const std::string payload = m_binary.substr(4, length);
+            const bool whole = SirfFrame(payload) == m_binary.substr(0, length + 8);
+            m_binary.erase(0, whole ? length + 8 : 2);
+            if (whole) {
+                Handle(payload);
+                if (!m_sirf.binary) {
+                    m_line.clear();
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -137,6 +281,9 @@ void FakeReceiver::Pump()
             if (got > 0) {
                 std::lock_guard<std::mutex> guard(m_lock);
                 m_received.append(bytes, static_cast<size_t>(got));
+                if (m_sirfOn) {
+                    Respond(bytes, static_cast<size_t>(got));
+                }
                 m_changed.notify_all();
             }
         }
@@ -146,6 +293,7 @@ void FakeReceiver::Pump()
             const size_t chunk = std::min(m_pending.size(), 1 + (m_seed >> 8) % m_maxChunk);
             const ssize_t put = ::write(m_master, m_pending.data(), chunk);
             if (put > 0) {
+                m_sent.append(m_pending, 0, static_cast<size_t>(put));
                 m_pending.erase(0, static_cast<size_t>(put));
                 if (m_pending.empty()) {
                     m_changed.notify_all();
