@@ -398,12 +398,18 @@ int Point_IndexCPEverywhere(UGDS& engine, PointRecord* records, int count)
         const UgdsID_t given = record.cp.id;
         const uint32_t kind = 1u << (given & 15);
         if (given > 15) {
-            const bool supported = kind == 1 || kind == 2 || kind == 8;
-            if (!supported || h.reindex == nullptr) {
+            int result = 0;
+            if (kind == 1) {
+                result = PointI_ReIndexWP(engine, record);
+            } else if (kind == 2) {
+                result = PointI_ReIndexGC(engine, record);
+            } else if (kind == 8) {
+                result = PointI_ReIndexST(engine, record);
+            } else {
                 UGDS_Trace("Point_IndexCPEverywhere 2: Unsupported object found: ID=%08X", given);
                 break;
             }
-            if (h.reindex(engine, record) == 0)
+            if (result == 0)
                 break;
             ++done;
             continue;
@@ -434,3 +440,223 @@ int Point_IndexCPEverywhere(UGDS& engine, PointRecord* records, int count)
     }
     return done;
 }
+
+namespace {
+
+struct Stored {
+    UgdsCellPoint point{};
+    uint32_t reference = 0;
+    uint32_t time = 0;
+};
+
+bool ReadStored(UGDS& engine, UgdsID_t id, Stored& out)
+{
+    {
+        CSmart_IDT_Entry entry(engine, id);
+        if (!entry.Ok())
+            return false;
+        out.reference = entry.CellReference();
+        out.time = entry.Word(3);
+    }
+    return out.reference != 0 && CP_GetShortInfo(engine, id, out.point) == 1;
+}
+
+bool SamePosition(const UgdsCellPoint& a, const UgdsCellPoint& b) { return a.lon == b.lon && a.lat == b.lat; }
+
+bool NamesDiffer(const char16_t* a, const char16_t* b)
+{
+    return LanguageSortTable::Compare(Collation(), a, b) != 0 || std::u16string_view(a) != std::u16string_view(b);
+}
+
+bool ValueToggle(UGDS& engine, int table, bool on, UgdsID_t id)
+{
+    return on ? engine.Strips().TM0_Add(table, id) >= 0 : engine.Strips().TM0_Remove(table, id) == 1;
+}
+
+// Writes the text location, then re-places the cell point when asked.
+int Finish(UGDS& engine, PointRecord& record, const Stored& stored, bool replace, bool mainText, const char* update)
+{
+    UgdsID_t id = record.cp.id;
+    {
+        CSmart_IDT_Entry entry(engine, id);
+        if (!entry.Ok())
+            return 0;
+        if (mainText) {
+            entry.SetWord(0, record.textOffset);
+            entry.SetWord(1, record.location);
+        } else {
+            entry.SetWord(4, record.kind.geocache.extensionOffset);
+            entry.SetWord(5, (entry.Word(5) & ~0xFFFFFu) | (record.kind.geocache.extensionLocation & 0xFFFFF));
+        }
+        entry.SetWord(3, record.time);
+    }
+    if (!replace)
+        return 1;
+    uint32_t reference = stored.reference;
+    if (CPI_DeleteCPFromCell(engine, reference) != 1 || CPI_PlaceNewCPToCell(engine, reference, record.cp) != 1) {
+        UGDS_Trace("%s", update);
+        return 0;
+    }
+    CSmart_IDT_Entry entry(engine, id);
+    entry.SetCellReference(reference);
+    return 1;
+}
+
+int ReIndexSimple(UGDS& engine, PointRecord& record, const SimpleKind& k, const char* retrieve, const char* failed,
+                  const char* unchangeable, const char* update)
+{
+    const UgdsID_t id = record.cp.id;
+    Stored stored;
+    if (!ReadStored(engine, id, stored)) {
+        UGDS_Trace("%s", retrieve);
+        return 0;
+    }
+    UgdsStrips& strips = engine.Strips();
+    const UgdsCellPoint& old = stored.point;
+    UgdsCellPoint& now = record.cp;
+    bool replace = !SamePosition(old, now);
+    bool ok = true;
+    if (NamesDiffer(old.name, now.name)) {
+        ok = ok && strips.TM3_Move(k.nameTable, old.name, now.name, id) >= 0;
+        replace = true;
+    }
+    if (old.symbol != now.symbol) {
+        ok = ok && strips.TM1_Move(k.symbolTable, old.symbol, now.symbol, id) >= 0;
+        replace = true;
+    }
+    if (stored.time != record.time)
+        ok = ok && strips.TM2_Move(k.timeTable, stored.time, record.time, id) >= 0;
+    uint32_t differs = (old.flags ^ now.flags) & 0xFFFF & ~UgdsCpState::kStorageMask;
+    if (k.favourites) {
+        if (differs & 0x1)
+            replace = true;
+        if (differs & UgdsCpState::kFavourite) {
+            ok = ok && ValueToggle(engine, 0, (now.flags & UgdsCpState::kFavourite) != 0, id);
+            replace = true;
+        }
+        differs &= ~(0x1u | UgdsCpState::kFavourite);
+    }
+    if (differs)
+        UGDS_Trace("%s", unchangeable);
+    if (!ok) {
+        UGDS_Trace("%s", failed);
+        return 0;
+    }
+    return Finish(engine, record, stored, replace, true, update);
+}
+
+int DeleteSimple(UGDS& engine, UgdsID_t id, const SimpleKind& k)
+{
+    Stored stored;
+    if (!ReadStored(engine, id, stored))
+        return 0;
+    UgdsStrips& strips = engine.Strips();
+    const UgdsCellPoint& p = stored.point;
+    bool ok = true;
+    if (k.favourites && (p.flags & UgdsCpState::kFavourite))
+        ok = strips.TM0_Remove(0, id) == 1;
+    ok = ok && strips.TM1_Remove(k.symbolTable, p.symbol, id) == 1;
+    ok = ok && strips.TM2_Remove(k.timeTable, stored.time, id) == 1;
+    if (k.kind == UGDS_Object_e::GeocacheChild) {
+        // Keyed by its cache's code, which the cell point does not hold: the pair of the id.
+        ok = ok && strips.TM3_Remove(k.nameTable, nullptr, id) == 1;
+    } else {
+        ok = ok && strips.TM3_Remove(k.nameTable, p.name, id) == 1;
+    }
+    ok = ok && strips.TM0_Remove(51 + static_cast<int>(StorageOf(p.flags)), id) == 1;
+    uint32_t reference = stored.reference;
+    ok = ok && CPI_DeleteCPFromCell(engine, reference) == 1;
+    if (!ok)
+        return 0;
+    CSmart_IDT_Entry entry(engine, id);
+    entry.SetCellReference(0);
+    engine.SetAddU32(k.countWord, engine.AddU32(k.countWord) - 1);
+    return 1;
+}
+
+}  // namespace
+
+int PointI_ReIndexWP(UGDS& engine, PointRecord& record)
+{
+    return ReIndexSimple(engine, record, kWaypoint, "PointI_ReIndexWP: Error retrieve existing CP info !",
+                         "PointI_ReIndexWP: Error re-indexing WP-info !",
+                         "PointI_ReIndexWP: Try to change unchangable WP-Flags !!!",
+                         "PointI_ReIndexWP: Error update WP-CellPoint!");
+}
+
+int PointI_ReIndexST(UGDS& engine, PointRecord& record)
+{
+    return ReIndexSimple(engine, record, kSpeedTrap, "PointI_ReIndexST: Error retrieve existing CP info !",
+                         "PointI_ReIndexST: Error re-indexing ST-info !",
+                         "PointI_ReIndexST: Try to change unchangable ST-Flags !!!",
+                         "PointI_ReIndexST: Error update ST-CellPoint!");
+}
+
+int PointI_ReIndexGC(UGDS& engine, PointRecord& record)
+{
+    const UgdsID_t id = record.cp.id;
+    Stored stored;
+    if (!ReadStored(engine, id, stored)) {
+        UGDS_Trace("PointI_ReIndexGC: Error retrieve existing GC info !");
+        return 0;
+    }
+    UgdsStrips& strips = engine.Strips();
+    const UgdsCellPoint& old = stored.point;
+    UgdsCellPoint& now = record.cp;
+    // The index owns the mark of caches with child waypoints.
+    now.flags = (now.flags & ~kUgdsHasChildren) | (old.flags & kUgdsHasChildren);
+    bool replace = !SamePosition(old, now);
+    bool ok = true;
+    if (NamesDiffer(old.name, now.name)) {
+        ok = ok && strips.TM3_Move(20, old.name, now.name, id) >= 0;
+        replace = true;
+    }
+    if (old.symbol != now.symbol) {
+        ok = ok && strips.TM1_Move(13, old.symbol, now.symbol, id) >= 0;
+        replace = true;
+    }
+    if (stored.time != record.time)
+        ok = ok && strips.TM2_Move(18, stored.time, record.time, id) >= 0;
+    const uint32_t differs = (old.flags ^ now.flags) & ~UgdsCpState::kStorageMask;
+    if (differs & 0x1)
+        replace = true;
+    const struct {
+        uint32_t bit;
+        int table;
+    } toggles[] = {{UgdsCpState::kFavourite, 10}, {UgdsCpState::kFlag8, 11}, {UgdsCpState::kOwnGeocache, 12}};
+    for (const auto& t : toggles) {
+        if (differs & t.bit) {
+            ok = ok && ValueToggle(engine, t.table, (now.flags & t.bit) != 0, id);
+            replace = true;
+        }
+    }
+    if (differs & (UgdsCpState::kStatusMask | 0xFFFF0000u)) {
+        ok = ok && strips.TM1_Move(14, old.flags, now.flags, id) >= 0;
+        replace = true;
+    }
+    const uint32_t handled = 0x1 | UgdsCpState::kFavourite | UgdsCpState::kFlag8 | UgdsCpState::kOwnGeocache |
+                             UgdsCpState::kStatusMask | UgdsCpState::kHasFavouritePoints;
+    if (differs & ~handled) {
+        UGDS_Trace("PointI_ReIndexGC: Try to change unchangable GC-Flags !!!");
+        const struct {
+            uint32_t (*digit)(uint32_t);
+            int table;
+        } digits[] = {{Difficulty, 16}, {Terrain, 17}, {SizeDigit, 15}};
+        for (const auto& d : digits) {
+            if (d.digit(old.flags) != d.digit(now.flags)) {
+                ok = ok && strips.TM1_Move(d.table, d.digit(old.flags), d.digit(now.flags), id) >= 0;
+                replace = true;
+            }
+        }
+    }
+    if (!ok) {
+        UGDS_Trace("PointI_ReIndexGC: Error re-indexing GC-info !");
+        return 0;
+    }
+    const bool mainText = IsOwnGeocache(record.kind.geocache.code) || engine.WriteOption() != 0;
+    return Finish(engine, record, stored, replace, mainText, "PointI_ReIndexGC: Error update GC-CellPoint!");
+}
+
+int PointI_DeleteWP(UGDS& engine, UgdsID_t id) { return DeleteSimple(engine, id, kWaypoint); }
+int PointI_DeleteChildWP(UGDS& engine, UgdsID_t id) { return DeleteSimple(engine, id, kChild); }
+int PointI_DeleteST(UGDS& engine, UgdsID_t id) { return DeleteSimple(engine, id, kSpeedTrap); }

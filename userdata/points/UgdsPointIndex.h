@@ -42,12 +42,21 @@ int PointI_MarkGCHasChildWP(UGDS& engine, const PointRecord& record);
 // The geocache stored with exactly this code, or 0.
 UgdsManager::UgdsID_t PointI_FindGC(UGDS& engine, const char16_t* code);
 
-// Operations of the other point kinds and of re-indexing, provided by their Parts; without
-// one, the registration reports the record's kind as unsupported.
+// A stored point (the record carries its id) takes the record's contents: tables, entry and,
+// when its position, name, symbol or shown flags changed, its cell point. 1 or 0.
+int PointI_ReIndexWP(UGDS& engine, PointRecord& record);
+int PointI_ReIndexGC(UGDS& engine, PointRecord& record);
+int PointI_ReIndexST(UGDS& engine, PointRecord& record);
+// Removal of a waypoint, child waypoint or speed trap from its tables, storage table and cell.
+int PointI_DeleteWP(UGDS& engine, UgdsManager::UgdsID_t id);
+int PointI_DeleteChildWP(UGDS& engine, UgdsManager::UgdsID_t id);
+int PointI_DeleteST(UGDS& engine, UgdsManager::UgdsID_t id);
+
+// Operations of the other point kinds, provided by their Parts; without one, the registration
+// reports the record's kind as unsupported.
 struct UgdsPointHooks {
     UgdsManager::UgdsID_t (*addMedia)(UGDS&, PointRecord&) = nullptr;
     UgdsManager::UgdsID_t (*addCustomPoi)(UGDS&, PointRecord&) = nullptr;
     UgdsManager::UgdsID_t (*addAddress)(UGDS&, PointRecord&) = nullptr;
-    int (*reindex)(UGDS&, PointRecord&) = nullptr;  // waypoints, geocaches and speed traps
 };
 void Point_SetHooks(const UgdsPointHooks& hooks);

@@ -133,9 +133,10 @@ TEST_F(RegistrationTest, ABatchStopsAtTheLimit)
     PointRecord media[] = {Point(UGDS_Object_e::MediaPoint, u"\\a.jpg")};
     EXPECT_EQ(Point_IndexCPEverywhere(Engine(), media, 1), 0);
     EXPECT_TRUE(Traced("Point_IndexCPEverywhere 1: Unsupported object found: ID=00000002"));
-    PointRecord stored[] = {batch[0]};
-    EXPECT_EQ(Point_IndexCPEverywhere(Engine(), stored, 1), 0);
-    EXPECT_TRUE(Traced("Point_IndexCPEverywhere 2: Unsupported object found: ID=00000010"));
+    PointRecord custom[] = {Point(UGDS_Object_e::AddressEntry, u"x")};
+    custom[0].cp.id = 0x19;
+    EXPECT_EQ(Point_IndexCPEverywhere(Engine(), custom, 1), 0);
+    EXPECT_TRUE(Traced("Point_IndexCPEverywhere 2: Unsupported object found: ID=00000019"));
 }
 
 // Each row: the stored copy's updated time and its file's live entries, then the new copy's
@@ -238,6 +239,64 @@ TEST_F(RegistrationTest, ChildWaypointsMarkTheirCaches)
     EXPECT_EQ(PointI_DeleteGC(Engine(), batch1[2].cp.id), 1);
     EXPECT_EQ(PointI_FindGC(Engine(), u"GC2XYZ"), 0u);
     EXPECT_EQ(Count(UgdsPointWords::kGeocacheCount), 2u);
+    ASSERT_EQ(Engine().EndSession(), 1);
+}
+
+TEST_F(RegistrationTest, StoredPointsAreReIndexed)
+{
+    Begin();
+    PointRecord batch[] = {Point(UGDS_Object_e::Waypoint, u"Alpha"), Point(UGDS_Object_e::SpeedTrap, u"Trap")};
+    batch[0].time = 5;
+    ASSERT_EQ(Point_IndexCPEverywhere(Engine(), batch, 2), 2);
+    uint32_t cell = 0;
+    {
+        CSmart_IDT_Entry entry(Engine(), batch[0].cp.id);
+        cell = entry.CellReference();
+    }
+    // Only the time: the tables move, the cell point stays where it is.
+    PointRecord changed[] = {batch[0], batch[1]};
+    changed[0].time = 9;
+    changed[0].textOffset = 1234;
+    changed[1].cp.lon = 777777;
+    changed[1].cp.flags |= 0x4;  // not a flag that may change
+    ASSERT_EQ(Point_IndexCPEverywhere(Engine(), changed, 2), 2);
+    EXPECT_TRUE(Traced("PointI_ReIndexST: Try to change unchangable ST-Flags !!!"));
+    {
+        CSmart_IDT_Entry entry(Engine(), batch[0].cp.id);
+        EXPECT_EQ(entry.CellReference(), cell);
+        EXPECT_EQ(entry.Word(3), 9u);
+        EXPECT_EQ(entry.TextOffset(), 1234u);
+    }
+    EXPECT_EQ(Short(batch[1].cp.id).lon, 777777u);
+    // A new name and the favourite flag: name table and favourites follow.
+    changed[0].cp.flags |= UgdsCpState::kFavourite;
+    std::memcpy(changed[0].cp.name, u"Omega", 12);
+    ASSERT_EQ(Point_IndexCPEverywhere(Engine(), changed, 1), 1);
+    EXPECT_EQ(std::u16string(Short(batch[0].cp.id).name), u"Omega");
+    EXPECT_LT(S().TM3_Find(14, u"Alpha"), 0);
+    EXPECT_GE(S().TM3_Find(14, u"Omega"), 0);
+    EXPECT_EQ(S().StripGetLength(9), 1);
+    // Removal empties every table of the kind and the storage table.
+    EXPECT_EQ(PointI_DeleteWP(Engine(), batch[0].cp.id), 1);
+    EXPECT_EQ(PointI_DeleteST(Engine(), batch[1].cp.id), 1);
+    EXPECT_EQ(Count(UgdsPointWords::kWaypointCount), 0u);
+    EXPECT_EQ(S().StripGetLength(9), 0);
+    EXPECT_EQ(S().StripGetLength(93), 0);
+    EXPECT_EQ(PointI_DeleteWP(Engine(), batch[0].cp.id), 0);
+    // A stored geocache keeps the child mark the index gave it.
+    const uint32_t slot = DataFile("g.gpx", 0);
+    PointRecord child = Point(UGDS_Object_e::GeocacheChild, u"PK1ABC");
+    PointRecord caches[] = {Cache(u"GC1ABC", 1, slot), child};
+    ASSERT_EQ(Point_IndexCPEverywhere(Engine(), caches, 2), 2);
+    PointRecord again[] = {caches[0]};
+    again[0].cp.flags = (again[0].cp.flags & 0xFFFF) | (5u << 16);  // other difficulty
+    ASSERT_EQ(Point_IndexCPEverywhere(Engine(), again, 1), 1);
+    EXPECT_TRUE(Traced("PointI_ReIndexGC: Try to change unchangable GC-Flags !!!"));
+    EXPECT_TRUE(Short(caches[0].cp.id).flags & kUgdsHasChildren);
+    EXPECT_EQ(Short(caches[0].cp.id).flags >> 16, 5u);
+    EXPECT_EQ(PointI_DeleteChildWP(Engine(), caches[1].cp.id), 1);
+    EXPECT_EQ(Count(UgdsPointWords::kChildCount), 0u);
+    EXPECT_EQ(PointI_DeleteGC(Engine(), caches[0].cp.id), 1);
     ASSERT_EQ(Engine().EndSession(), 1);
 }
 
