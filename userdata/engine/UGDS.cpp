@@ -152,6 +152,13 @@ int UGDS::Init(const UgdsInitParams_t& params)
             return 0;
         }
     }
+    // The folders of the point kinds; without a text the store runs without them.
+    pathState_ = UgdsPathState();
+    if (params.mutablePaths && !PTHI_ParseMutablePaths(*this, params.mutablePaths))
+        return 0;  // last error 16, the position in the details
+    PTHI_SetFixedFiles(*this);
+    PTHI_OnStorageChange(*this, true);
+    PTHI_SelectAllPaths(*this);
     heap_.Init(params.heapSize);
     if (paths_[0].empty() || !OpenOrCreate(false))
         return 0;
@@ -386,10 +393,11 @@ int UGDS::ChangeInitParameter(int parameter, const char16_t* text)
     case 0:
         return 0;
     case kUgdsParamMutablePaths:
-        // The mutable paths are read by the data-file Part; until it exists, a given text is kept.
-        if (!text)
+        if (!PTHI_ParseMutablePaths(*this, text))
             return 0;
-        params_.mutablePaths = text;
+        params_.mutablePaths = nullptr;  // the caller's text need not outlive the call
+        PTHI_OnStorageChange(*this, false);
+        PTHI_SelectAllPaths(*this);
         return 1;
     case kUgdsParamSortingTable:
         if (!text)

@@ -9,6 +9,7 @@
 #include "UgdsStartupSteps.h"
 #include "UgdsStrips.h"
 #include "UgdsCellGrid.h"
+#include "UgdsPaths.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,7 @@ public:
     // Sets or clears bits of the default visibility mask of map searches.
     int SetKindsFlag(uint32_t bits, bool on);
     uint32_t MountedStorages() const { return params_.mountedStorages; }
+    void SetMountedStorages(uint32_t mask) { params_.mountedStorages = mask; }
     // Counter word, chain word and entry size of a kind's identifier table; false for none.
     static bool KindTableOf(UGDS_Object_e kind, uint32_t& counter, uint32_t& chain, uint32_t& entrySize);
 
@@ -98,6 +100,9 @@ public:
 
     uint8_t* GetOutputBuffer(size_t bytes) { return output_.Get(bytes); }
 
+    // The folders and default files of the point kinds.
+    UgdsPathState& PathState() { return pathState_; }
+
 private:
     int OpenOrCreate(bool recreate);
     bool ValidateAddHeader();
@@ -126,4 +131,5 @@ private:
     UgdsBlockFile blocks_;
     UgdsStrips strips_{*this};
     UgdsCellSearch cellSearch_;
+    UgdsPathState pathState_;
 };

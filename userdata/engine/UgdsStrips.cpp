@@ -1329,6 +1329,20 @@ UgdsXmlSlotAccess::UgdsXmlSlotAccess(UGDS& engine, uint32_t slot, bool keep) : e
     block_ = data - (slot - 1) * kSlotBytes % engine.Blocks().BlockSize();
 }
 
+void UgdsXmlSlotAccess::RemoveEntry()
+{
+    if (data_ == nullptr)
+        return;
+    uint32_t live = 0;
+    std::memcpy(&live, data_ + 8, 4);
+    if (live > 0) {
+        --live;
+        std::memcpy(data_ + 8, &live, 4);
+        removed_ = true;
+    }
+    changed_ = true;
+}
+
 void UgdsXmlSlotAccess::Release()
 {
     if (block_ == nullptr)
@@ -1340,7 +1354,7 @@ void UgdsXmlSlotAccess::Release()
         uint32_t files = 0, size = 0;
         std::memcpy(&files, data_ + 572, 4);
         std::memcpy(&size, data_ + 8, 4);
-        if (!keep_ && files < 0x10000 && size == 0) {
+        if (removed_ && !keep_ && files < 0x10000 && size == 0) {
             char16_t path[(kSlotBytes - kPathOffset) / 2];
             std::memcpy(path, data_ + kPathOffset, sizeof(path));
             path[std::size(path) - 1] = 0;

@@ -155,8 +155,10 @@ private:
     bool changed_ = false;
 };
 
-// Scoped access to a data-file slot (1024 bytes). A changed slot that shows an empty file is
-// freed on release with its file, unless kept.
+// Scoped access to a data-file slot (1024 bytes). When the store removed the last entry of a
+// file itself (RemoveEntry), the release frees the slot and deletes the file, unless kept. A
+// record that merely shows no entries (a file that failed to read or held no object, a README
+// in a "*.*" folder) never deletes anything on disk.
 class UgdsXmlSlotAccess {
 public:
     static constexpr uint32_t kSlotBytes = 1024;
@@ -170,12 +172,15 @@ public:
     bool Ok() const { return data_ != nullptr; }
     uint8_t* Data() const { return data_; }
     void MarkChanged() { changed_ = true; }
+    // One live entry fewer (never below 0); the record is marked changed.
+    void RemoveEntry();
     void Release();
 
 private:
     UGDS& engine_;
     uint32_t slot_;
     bool keep_;
+    bool removed_ = false;
     uint8_t* block_ = nullptr;
     uint8_t* data_ = nullptr;
     bool changed_ = false;

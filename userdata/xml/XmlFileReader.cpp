@@ -13,14 +13,6 @@
 
 namespace {
 
-const char16_t* Attribute(const char16_t** attributes, std::u16string_view name)
-{
-    for (int i = 0; attributes && attributes[i]; i += 2)
-        if (name == attributes[i])
-            return attributes[i + 1];
-    return nullptr;
-}
-
 bool VersionCharacter(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || c == u'.';
@@ -138,48 +130,8 @@ void XmlFileReader::CountDeletedComment(const char16_t* text, int length)
     *deletedChars_ += static_cast<uint32_t>(length);
 }
 
-// ---- GPX -----------------------------------------------------------------------------------
-
-bool GpxFileReader::OnBegin()
-{
-    stack_.Reset();
-    switch (mode_) {
-    case XmlMode::kKmlFile:
-    case XmlMode::kAddressBook:
-    case XmlMode::kAddressEntry:
-        return false;
-    case XmlMode::kGcUpdate:
-        return gcCodes_ && gcIds_ && gcCodes_->size() == gcIds_->size();
-    default:
-        return mode_ >= XmlMode::kPointFile && mode_ <= XmlMode::kRoutePointText;
-    }
-}
-
-int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attributes)
-{
-    const int code = GpxDialect::Lookup(name, stack_.Top());
-    if (!stack_.Push(code)) {
-        StopParse();
-        return 0;
-    }
-    if (code == GpxDialect::kGpx && !GpxDialect::VersionAccepted(Attribute(attributes, u"version")))
-        StopParse();
-    return 0;
-}
-
-int GpxFileReader::OnEndElement(const char16_t*)
-{
-    if (!stack_.Pop())
-        StopParse();
-    return 0;
-}
-
-int GpxFileReader::OnComment(const char16_t* text, int length)
-{
-    if (mode_ == XmlMode::kPointFile || mode_ == XmlMode::kGcUpdate)
-        CountDeletedComment(text, length);
-    return 0;
-}
+// ---- GPX ----------------------------------------------------------------------------------
+// The handlers of the GPX modes are in GpxReaderModes.cpp.
 
 int GpxFileReader::ReadHeader(const char16_t* path, uint8_t* header)
 {

@@ -223,14 +223,39 @@ private:
 // GPX 1.0 and 1.1 files and stored GPX texts (modes 0-2, 4-12, 15).
 class GpxFileReader : public XmlFileReader {
 public:
-    explicit GpxFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    explicit GpxFileReader(UGDS* engine);
+    ~GpxFileReader() override;
     int ReadHeader(const char16_t* path, uint8_t* header) override;
     int OnStartElement(const char16_t* name, const char16_t** attributes) override;
     int OnEndElement(const char16_t* name) override;
+    int OnCharacterData(const char16_t* text, int length) override;
     int OnComment(const char16_t* text, int length) override;
     bool OnBegin() override;
+    void OnEnd() override;
+
+    // An entry of the geocache-extension file (mode 9), used by the point modes after it.
+    struct GcExtension {
+        std::u16string name;
+        uint32_t start = 0;
+        uint32_t length = 0;
+        uint32_t flags = 0;
+        uint32_t found = 0;
+    };
+    const std::vector<GcExtension>& Extensions() const { return extensions_; }
 
     XmlElementStack stack_;
+
+private:
+    struct PointState;
+    bool SlotUsed(int code) const;
+    void StartPoint(const char16_t** attributes);
+    void EndPoint();
+    void FlushBatch();
+    void ApplyLogType(const std::u16string& type);
+    void WriteLogLine();
+
+    std::unique_ptr<PointState> point_state_;
+    std::vector<GcExtension> extensions_;
 };
 
 // LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).

@@ -627,11 +627,19 @@ TEST_F(StripsTest, DataFileSlots)
     EXPECT_EQ(S().XmlSlotFind(u"\\hdd\\usr\\B.GPX"), 9u);
     EXPECT_EQ(S().XmlSlotFind(u"\\HDD\\USR\\c.gpx"), 0u);
     {
-        UgdsXmlSlotAccess access(Engine(), 7, false);
+        // A record that only shows no entries keeps its file: it may have failed to read.
+        UgdsXmlSlotAccess access(Engine(), 9, false);
         ASSERT_TRUE(access.Ok());
         const uint32_t none = 0;
         std::memcpy(access.Data() + 8, &none, 4);
         access.MarkChanged();
+    }
+    EXPECT_EQ(S().XmlSlotNext(9), 9u);
+    {
+        // The store removing the last entry itself deletes the file and frees the slot.
+        UgdsXmlSlotAccess access(Engine(), 7, false);
+        ASSERT_TRUE(access.Ok());
+        access.RemoveEntry();
     }
     EXPECT_EQ(S().XmlSlotNext(7), 8u);
     EXPECT_FALSE(std::filesystem::exists(Host("HDD/USR/a.gpx")));

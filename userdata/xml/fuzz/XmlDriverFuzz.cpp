@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.deletedChars_ = &deleted;
     const int result = reader.Run(XmlMode::kPointText);
     const int error = engine.LastError();
-    if (result != 0 && result != -1)
+    // The number of points read, or -1.
+    if (result < -1 || (result > 0 && static_cast<size_t>(result) > size))
         std::abort();
     if (result == -1 && error != UGDS_ERR_XML && error != UGDS_ERR_WRONG_DATA)
         std::abort();

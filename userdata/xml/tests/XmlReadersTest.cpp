@@ -132,8 +132,8 @@ TEST_F(ReadersTest, EntryOperationsWriteOnlyTheirOwnTargets)
     uint32_t kind = 22;
     uint32_t deleted = 33;
     EXPECT_EQ(reader->ReadPointFile(u"\\HDD\\a.gpx", 1, 0, nullptr, &head, &kind, &deleted), 0);
-    EXPECT_EQ(head, 0u);  // set to 0 when the run starts
-    EXPECT_EQ(kind, 0u);
+    EXPECT_EQ(head, 0u);  // set to 0 when the run starts, no point in the file
+    EXPECT_EQ(kind, 1u);  // a gpx element
     EXPECT_EQ(deleted, 10u);
     // A later run of the same reader leaves the earlier caller's words alone.
     head = 44;
@@ -154,8 +154,9 @@ TEST_F(ReadersTest, GpxVersionsOtherThanOneZeroAndOneOneStopTheReading)
         std::string start;
         int result;
     };
-    const Case cases[] = {{"<gpx version=\"1.2\">", -1}, {"<gpx>", 0}, {"<gpx version=\"1.0\">", 0},
-                          {"<gpx version=\"1.1\">", 0},  {"<gpx version=\"\">", -1}};
+    // An accepted text gives its one point.
+    const Case cases[] = {{"<gpx version=\"1.2\">", -1}, {"<gpx>", 1}, {"<gpx version=\"1.0\">", 1},
+                          {"<gpx version=\"1.1\">", 1},  {"<gpx version=\"\">", -1}};
     for (const Case& c : cases) {
         const std::string text = c.start + "<wpt lat=\"1\" lon=\"2\"/></gpx>";
         auto reader = XML_CreateReader(engine_.get(), kXmlReaderGpx);
@@ -164,7 +165,7 @@ TEST_F(ReadersTest, GpxVersionsOtherThanOneZeroAndOneOneStopTheReading)
         reader->text_ = reinterpret_cast<const uint8_t*>(text.data());
         reader->textLength_ = text.size();
         EXPECT_EQ(reader->Run(XmlMode::kPointText), c.result) << c.start;
-        EXPECT_EQ(Error(), c.result ? UGDS_ERR_XML : 0) << c.start;
+        EXPECT_EQ(Error(), c.result < 0 ? UGDS_ERR_XML : 0) << c.start;
     }
 }
 
