@@ -223,3 +223,24 @@ TEST(TripRecord, AssignmentKeepsTheElevationTotalsCopiesTakeThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TripComputer, InstalledFactoryCreatesTheComputerOnTheConfiguredFile)
+{
+    cvnTrip_InstallFactory();
+    cvnTripComputer* created = cvnTrip_Create();
+    cvnTrip_SetFactory(nullptr);
+    ASSERT_NE(created, nullptr);
+    auto* trip = dynamic_cast<cvnCTripComputer*>(created);
+    ASSERT_NE(trip, nullptr);
+    // No configuration loaded: no active trip file, nothing read or written.
+    EXPECT_TRUE(trip->ActivePath().empty());
+    EXPECT_EQ(cvnTrip_Load(created), 0);
+    EXPECT_EQ(trip->SaveActiveTrip(), 0);
+    EXPECT_EQ(trip->SaveCumulative(), -1);
+    cvnTrip_Destroy(created);
+    delete created;
+}
+
+}  // namespace
