@@ -11,33 +11,6 @@
 
 namespace {
 
-void CopyTrip(const cvnTripRecord& from, NavInfoTripData& to)
-{
-    to.startTime = from.startTime;
-    to.lastUpdateTime = from.lastUpdateTime;
-    to.totalTime = from.totalTime;
-    to.distance = from.distance;
-    to.maxSpeed = from.maxSpeed;
-    to.averageMovingSpeed = from.averageMovingSpeed;
-    to.movingDistance = from.movingDistance;
-    to.stateFlags = from.stateFlags;
-    to.formatMarker = from.formatMarker;
-    to.movingTime = from.movingTime;
-    to.stoppedTime = from.stoppedTime;
-    to.averageSpeed = from.averageSpeed;
-    to.elevationChange = from.elevationChange;
-    to.totalElevationChange = from.totalElevationChange;
-    to.ascentTime = from.ascentTime;
-    to.ascentDistance = from.ascentDistance;
-    to.descentTime = from.descentTime;
-    to.descentDistance = from.descentDistance;
-    to.averageAscentSpeed = from.averageAscentSpeed;
-    to.averageDescentSpeed = from.averageDescentSpeed;
-    to.maxAscentSpeed = from.maxAscentSpeed;
-    to.maxDescentSpeed = from.maxDescentSpeed;
-    to.reserved = from.reserved;
-}
-
 template <class T>
 const T* As(const cvnSerialObject* payload)
 {
@@ -62,7 +35,7 @@ cvnNavInfoThread::~cvnNavInfoThread()
         Drain();
     }
     if (m_trip != nullptr) {
-        cvnTrip_Stop(m_trip);
+        cvnTrip_Destroy(m_trip);
         delete m_trip;
         m_trip = nullptr;
     }
@@ -74,7 +47,7 @@ int cvnNavInfoThread::OnStart()
     if (m_trip == nullptr) {
         return -1;
     }
-    const int status = cvnTrip_Start(m_trip);
+    const int status = cvnTrip_Load(m_trip);
     if (status != -1) {
         RestoreBarometer();
         m_ready = true;
@@ -82,7 +55,7 @@ int cvnNavInfoThread::OnStart()
     if (status == 0) {
         return 0;
     }
-    cvnTrip_Stop(m_trip);
+    cvnTrip_Destroy(m_trip);
     delete m_trip;
     m_trip = nullptr;
     return status;
@@ -150,21 +123,21 @@ void cvnNavInfoThread::Execute(uint32_t code, cvnSerialObject* payload)
         break;
     case kCmdResetCurrent:
         if (const auto* groups = As<NavInfoTripReset>(payload)) {
-            if (cvnTrip_ResetCurrent(m_trip, *groups) == 0) {
+            if (cvnTrip_ResetCurrentFields(m_trip, *groups) == 0) {
                 PublishCurrent();
             }
         }
         break;
     case kCmdResetCumulative:
         if (const auto* groups = As<NavInfoTripReset>(payload)) {
-            if (cvnTrip_ResetCumulative(m_trip, *groups) == 0) {
+            if (cvnTrip_ResetCumulativeFields(m_trip, *groups) == 0) {
                 PublishCumulative();
             }
         }
         break;
     case kCmdSetPaused:
         if (const auto* value = As<cvnIntValue_t>(payload)) {
-            cvnTrip_SetCurrentFlag(m_trip, static_cast<uint8_t>(value->m_value & 0xFF));
+            cvnTrip_SetPaused(m_trip, value->m_value & 0xFF);
             PublishCurrent();
         }
         break;
@@ -219,7 +192,7 @@ void cvnNavInfoThread::Execute(uint32_t code, cvnSerialObject* payload)
 
 void cvnNavInfoThread::TripUpdate(const cvnDetailedPVTData_t& position)
 {
-    cvnTrip_SelectThreshold(m_trip, m_thresholdSelector != 0);
+    cvnTrip_SetFineAltitude(m_trip, m_thresholdSelector != 0 ? 1 : 0);
     if (cvnTrip_UpdateFromPvt(m_trip, position) == -1) {
         return;
     }
@@ -283,7 +256,7 @@ void cvnNavInfoThread::PublishCurrent()
 {
     cvnTripRecord record;
     if (cvnTrip_GetCurrent(m_trip, &record) == 0) {
-        CopyTrip(record, m_current);
+        m_current = record;
         m_component->PublishCurrentTrip(m_current);
     }
 }
@@ -292,7 +265,7 @@ void cvnNavInfoThread::PublishCumulative()
 {
     cvnTripRecord record;
     if (cvnTrip_GetCumulative(m_trip, &record) == 0) {
-        CopyTrip(record, m_cumulative);
+        m_cumulative = record;
         m_component->PublishCumulativeTrip(m_cumulative);
     }
 }

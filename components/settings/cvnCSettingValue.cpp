@@ -1,8 +1,13 @@
 #include "cvnCSettingValue.h"
 
+#include "cvnBase64.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -145,23 +150,8 @@ void cvnCSettingValue::Assign(const cvnCSettingValue& other)
 
 std::u16string cvnCSettingValue::EncodeBase64(const uint8_t* bytes, size_t count)
 {
-    std::u16string text;
-    text.reserve((count + 2) / 3 * 4);
-    for (size_t i = 0; i < count; i += 3) {
-        const size_t left = count - i;
-        uint32_t group = static_cast<uint32_t>(bytes[i]) << 16;
-        if (left > 1) {
-            group |= static_cast<uint32_t>(bytes[i + 1]) << 8;
-        }
-        if (left > 2) {
-            group |= bytes[i + 2];
-        }
-        text += static_cast<char16_t>(kBase64Alphabet[(group >> 18) & 0x3F]);
-        text += static_cast<char16_t>(kBase64Alphabet[(group >> 12) & 0x3F]);
-        text += left > 1 ? static_cast<char16_t>(kBase64Alphabet[(group >> 6) & 0x3F]) : u'=';
-        text += left > 2 ? static_cast<char16_t>(kBase64Alphabet[group & 0x3F]) : u'=';
-    }
-    return text;
+    const std::unique_ptr<char[]> text = cvnBase64Encode(bytes, count);
+    return text == nullptr ? std::u16string() : Widen(text.get(), text.get() + std::strlen(text.get()));
 }
 
 bool cvnCSettingValue::DecodeBase64(const char16_t* text, std::vector<uint8_t>& bytes)
@@ -174,7 +164,10 @@ bool cvnCSettingValue::DecodeBase64(const char16_t* text, std::vector<uint8_t>& 
     if (input.size() % 4 != 0) {
         return false;
     }
-    bytes.reserve(input.size() / 4 * 3);
+    // Only canonical texts are taken: the codec itself reads anything, so that every byte
+    // string has exactly one stored text only if the text is checked here first.
+    std::string narrow;
+    narrow.reserve(input.size());
     for (size_t i = 0; i < input.size(); i += 4) {
         const bool last = i + 4 == input.size();
         // "=" only at the end of the last group: "xx==" or "xxx=".
@@ -192,18 +185,17 @@ bool cvnCSettingValue::DecodeBase64(const char16_t* text, std::vector<uint8_t>& 
                 }
             }
             group = (group << 6) | static_cast<uint32_t>(digit);
+            narrow += static_cast<char>(input[i + k]);
         }
-        // Bits that the padding leaves over must be zero, so that every byte string has one text.
+        // Bits that the padding leaves over must be zero.
         if ((padding == 1 && (group & 0xFF) != 0) || (padding == 2 && (group & 0xFFFF) != 0)) {
             return false;
         }
-        bytes.push_back(static_cast<uint8_t>(group >> 16));
-        if (padding < 2) {
-            bytes.push_back(static_cast<uint8_t>(group >> 8));
-        }
-        if (padding < 1) {
-            bytes.push_back(static_cast<uint8_t>(group));
-        }
+    }
+    size_t count = 0;
+    const std::unique_ptr<uint8_t[]> decoded = cvnBase64Decode(narrow.c_str(), &count);
+    if (decoded != nullptr) {
+        bytes.assign(decoded.get(), decoded.get() + count);
     }
     return true;
 }

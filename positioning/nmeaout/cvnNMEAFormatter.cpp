@@ -137,7 +137,7 @@ int Dimension(const cvnDetailedPVTData_t& fix)
 
 bool Guided(const cvnDetailedPVTData_t& fix, const cvnOffRoadGuidanceData_t& guidance)
 {
-    return Valid(fix) && guidance.active != 0;
+    return Valid(fix) && guidance.valid != 0;
 }
 
 void PositionGroup(Sentence& s, double latitude, double longitude, int decimals)
@@ -220,8 +220,8 @@ double Knots(double metresPerSecond) { return static_cast<float>(metresPerSecond
 
 double Dop(float value) { return std::min(static_cast<double>(value), 99.9); }
 
-double DestinationLatitude(const cvnOffRoadGuidanceData_t& g) { return g.targetPosition[1]; }
-double DestinationLongitude(const cvnOffRoadGuidanceData_t& g) { return g.targetPosition[0]; }
+double DestinationLatitude(const cvnOffRoadGuidanceData_t& g) { return g.targetLatitude; }
+double DestinationLongitude(const cvnOffRoadGuidanceData_t& g) { return g.targetLongitude; }
 
 }  // namespace
 
@@ -455,7 +455,7 @@ void cvnNMEAFormatter::Rmb(const cvnDetailedPVTData_t& fix, const cvnOffRoadGuid
     }
     Sentence s("$GPRMB,A,");
     CrossTrack(s, g);
-    s.Text(g.steerSide != 0 ? ",L," : ",R,");
+    s.Text(g.steerLeft != 0 ? ",L," : ",R,");
     // Origin before destination, as NMEA 0183 orders them.
     OriginId(s, g);
     s.Char(',');
@@ -501,7 +501,7 @@ void cvnNMEAFormatter::Apa(const cvnDetailedPVTData_t& fix, const cvnOffRoadGuid
     }
     Sentence s("$GPAPA,A,A,");
     CrossTrack(s, g);
-    s.Text(g.steerSide != 0 ? ",L,N," : ",R,N,");
+    s.Text(g.steerLeft != 0 ? ",L,N," : ",R,N,");
     s.Text(g.arrived != 0 ? "A,V," : "V,V,");
     Bearing(s, g.desiredTrack);
     s.Text(",T,");
@@ -519,7 +519,7 @@ void cvnNMEAFormatter::Apb(const cvnDetailedPVTData_t& fix, const cvnOffRoadGuid
     }
     Sentence s("$GPAPB,A,A,");
     CrossTrack(s, g);
-    s.Text(g.steerSide != 0 ? ",L,N," : ",R,N,");
+    s.Text(g.steerLeft != 0 ? ",L,N," : ",R,N,");
     s.Text(g.arrived != 0 ? "A,A," : "V,A,");
     Bearing(s, g.desiredTrack);
     s.Text(",T,");
@@ -543,7 +543,7 @@ void cvnNMEAFormatter::Xte(const cvnDetailedPVTData_t& fix, const cvnOffRoadGuid
     }
     Sentence s("$GPXTE,A,A,");
     CrossTrack(s, g);
-    s.Text(g.steerSide != 0 ? ",L,N" : ",R,N");
+    s.Text(g.steerLeft != 0 ? ",L,N" : ",R,N");
     s.Finish(text, length);
 }
 

@@ -165,7 +165,7 @@ protected:
     void PublishGuidance()
     {
         producer.guidance.Lock();
-        producer.guidance.Record().active = 1;
+        producer.guidance.Record().valid = 1;
         producer.guidance.Record().crossTrackError = 926;
         producer.guidance.Record().targetIndex = 0;
         producer.guidance.Unlock();

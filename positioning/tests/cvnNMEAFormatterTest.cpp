@@ -111,15 +111,15 @@ cvnSatelliteInfo_t Satellites(int inView, int used)
 cvnOffRoadGuidanceData_t Guidance()
 {
     cvnOffRoadGuidanceData_t g;
-    g.active = 1;
+    g.valid = 1;
     g.targetIndex = 2;
-    g.targetPosition[0] = -151.25;
-    g.targetPosition[1] = -33.875;
+    g.targetLongitude = -151.25;
+    g.targetLatitude = -33.875;
     g.distanceToTarget = 3704;  // 2 nautical miles
     g.bearingToTarget = 271;
     g.desiredTrack = 268;
     g.crossTrackError = 926;  // 0.5 nautical miles
-    g.steerSide = 1;
+    g.steerLeft = 1;
     g.closingSpeed = 5.0f;
     return g;
 }
@@ -269,7 +269,7 @@ TEST(NmeaFormat, GuidanceSentences)
     EXPECT_NE(std::string(text, length).find(",999.9,000,000.0,V*"), std::string::npos) << text;
 
     // Without guidance: the empty forms, none claiming valid data.
-    g.active = 0;
+    g.valid = 0;
     length = 0;
     writer.Rmb(d, g, text, length);
     writer.Xte(d, g, text, length);
@@ -329,7 +329,7 @@ TEST(NmeaFormat, Pynmea2ReadsEverySentence)
                 cvnDetailedPVTData_t d = Fix();
                 d.pvt.position.status = fix ? 1 : 0;
                 cvnOffRoadGuidanceData_t g = Guidance();
-                g.active = guided ? 1 : 0;
+                g.valid = guided ? 1 : 0;
                 const cvnSatelliteInfo_t s = Satellites(10, 7);
                 char text[256];
                 int16_t length = 0;

@@ -34,7 +34,7 @@ const std::vector<uint32_t> kSettingOrder = {
 cvnOffRoadGuidanceData_t Guidance(bool active, int32_t distanceToTarget)
 {
     cvnOffRoadGuidanceData_t guidance;
-    guidance.active = active ? 1 : 0;
+    guidance.valid = active ? 1 : 0;
     guidance.distanceToTarget = distanceToTarget;
     return guidance;
 }

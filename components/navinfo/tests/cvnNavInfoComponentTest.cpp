@@ -87,12 +87,12 @@ public:
         g_trip->journal->Add("trip deleted");
         --g_trip->alive;
     }
-    int Start() override
+    int Load() override
     {
         g_trip->journal->Add("trip start");
         return g_trip->startResult;
     }
-    void Stop() override { g_trip->journal->Add("trip stop"); }
+    void Destroy() override { g_trip->journal->Add("trip stop"); }
     int UpdateFromPvt(const cvnDetailedPVTData_t& position) override
     {
         g_trip->journal->Add("trip update " + std::to_string(position.satellitesUsed));
@@ -100,18 +100,18 @@ public:
         g_trip->gateChanged.wait(hold, [] { return !g_trip->gateClosed; });
         return g_trip->updateResult;
     }
-    int SelectThreshold(bool lower) override { return lower ? -1 : 0; }
-    int ResetCurrent(const NavInfoTripReset& groups) override
+    int SetFineAltitude(uint8_t fine) override { return fine != 0 ? -1 : 0; }
+    int ResetCurrentFields(const NavInfoTripReset& groups) override
     {
         g_trip->journal->Add("reset current " + std::to_string(groups.mask));
         return g_trip->resetResult;
     }
-    int ResetCumulative(const NavInfoTripReset& groups) override
+    int ResetCumulativeFields(const NavInfoTripReset& groups) override
     {
         g_trip->journal->Add("reset cumulative " + std::to_string(groups.mask));
         return g_trip->resetResult;
     }
-    int SetCurrentFlag(uint8_t value) override
+    int SetPaused(int value) override
     {
         g_trip->journal->Add("paused " + std::to_string(value));
         return 0;
@@ -497,20 +497,20 @@ TEST_F(NavInfo, TripItemsCarryTheTripComputerRecords)
     Listen(cvnNavInfoComponent::kCumulativeTrip);
     cvnTripRecord& r = script.current;
     r.startTime = 1;
-    r.lastUpdateTime = 2;
+    r.lastTime = 2;
     r.totalTime = 3;
     r.distance = 4;
     r.maxSpeed = 5;
-    r.averageMovingSpeed = 6;
+    r.movingAverageSpeed = 6;
     r.movingDistance = 7;
-    r.stateFlags = NavInfoTripData::kFlagPaused;
+    r.flags = NavInfoTripData::kFlagPaused;
     r.movingTime = 8;
     r.stoppedTime = 9;
     r.averageSpeed = 10;
-    r.elevationChange = -11;
-    r.descentTotal = 111;  // the computer's own: never published
-    r.ascentTotal = 222;
-    r.totalElevationChange = 12;
+    r.netElevationChange = -11;
+    r.totalDescent = 111;  // the computer's own: never published
+    r.totalAscent = 222;
+    r.absoluteElevationChange = 12;
     r.ascentTime = 13;
     r.ascentDistance = 14;
     r.descentTime = 15;

@@ -45,19 +45,19 @@ NavInfoTripData DistinctTrip()
 {
     NavInfoTripData t;
     t.startTime = 1.0;
-    t.lastUpdateTime = 2.0;
+    t.lastTime = 2.0;
     t.totalTime = 3.0;
     t.distance = 4.0;
     t.maxSpeed = 5.0;
-    t.averageMovingSpeed = 6.0;
+    t.movingAverageSpeed = 6.0;
     t.movingDistance = 7.0;
-    t.stateFlags = 0x0104;
+    t.flags = 0x0104;
     t.formatMarker = 2;
     t.movingTime = 8.0;
     t.stoppedTime = 9.0;
     t.averageSpeed = 10.0;
-    t.elevationChange = -11;
-    t.totalElevationChange = 12.0;
+    t.netElevationChange = -11;
+    t.absoluteElevationChange = 12.0;
     t.ascentTime = 13.0;
     t.ascentDistance = 14.0;
     t.descentTime = 15.0;
@@ -95,21 +95,21 @@ TEST(NavInfoTripData, ByteFormPutsEachFieldAtItsOffset)
 TEST(NavInfoTripData, ReadingKeepsResetTimesAndStopsAtAShortForm)
 {
     NavInfoTripData reset;
-    reset.startTime = NavInfoTripData::kNotStarted;
-    reset.lastUpdateTime = NavInfoTripData::kNotStarted;
+    reset.startTime = NavInfoTripData::kUnset;
+    reset.lastTime = NavInfoTripData::kUnset;
     NavInfoTripData back = DistinctTrip();
     ASSERT_EQ(FromBytes(back, ToBytes(reset), NavInfoTripData::kByteFormSize), 0);
-    EXPECT_EQ(back.startTime, NavInfoTripData::kNotStarted);
-    EXPECT_EQ(back.lastUpdateTime, NavInfoTripData::kNotStarted);
+    EXPECT_EQ(back.startTime, NavInfoTripData::kUnset);
+    EXPECT_EQ(back.lastTime, NavInfoTripData::kUnset);
     EXPECT_EQ(back.reserved, 0);
 
     // 61 bytes: the leading doubles and the two int16 are there, movingTime is cut.
     NavInfoTripData partial = DistinctTrip();
     EXPECT_EQ(FromBytes(partial, ToBytes(NavInfoTripData()), 61), -1);
     EXPECT_EQ(partial.startTime, 0.0);
-    EXPECT_EQ(partial.stateFlags, 0);
+    EXPECT_EQ(partial.flags, 0);
     EXPECT_EQ(partial.movingTime, 8.0);
-    EXPECT_EQ(partial.elevationChange, -11);
+    EXPECT_EQ(partial.netElevationChange, -11);
     EXPECT_EQ(partial.reserved, 0xA5);
 }
 
