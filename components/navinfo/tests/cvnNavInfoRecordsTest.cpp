@@ -8,8 +8,10 @@
 #include "ActiveTrackRecorder.h"
 #include "BarometerHistory.h"
 #include "NavInfoTripData.h"
+#include "cvnCDataItem.h"
 #include "cvnCSerialBuffer.h"
 #include "cvnDetailedPVTData.h"
+#include "cvnPositioningCommand.h"
 
 namespace {
 
@@ -196,6 +198,40 @@ TEST(NavInfoRecords, SmallByteForms)
     EXPECT_EQ(At<float>(form, 4), 2.5f);
     EXPECT_EQ(At<int16_t>(form, 8), 7);
     EXPECT_EQ(At<int32_t>(form, 10), 2);
+}
+
+TEST(PositioningCommand, FiveWordsInOrderAndOnlyItsOwnItem)
+{
+    const Bytes fresh = ToBytes(cvnPositioningCommand_t());
+    EXPECT_EQ(fresh, Bytes(cvnPositioningCommand_t::kByteFormSize, 0));
+
+    cvnPositioningCommand_t command;
+    for (int32_t i = 0; i < 5; ++i) {
+        command.words[i] = -(i + 1) * 0x01010101;
+    }
+    const Bytes bytes = ToBytes(command);
+    ASSERT_EQ(bytes.size(), 20u);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(At<int32_t>(bytes, 4 * static_cast<size_t>(i)), command.words[i]) << "word " << i;
+    }
+
+    // 10 bytes: two words arrive, the third is cut and it and the rest stay.
+    cvnPositioningCommand_t partial;
+    partial.words[2] = 33;
+    partial.words[4] = 55;
+    EXPECT_EQ(FromBytes(partial, bytes, 10), -1);
+    EXPECT_EQ(partial.words[0], command.words[0]);
+    EXPECT_EQ(partial.words[1], command.words[1]);
+    EXPECT_EQ(partial.words[2], 33);
+    EXPECT_EQ(partial.words[4], 55);
+
+    cvnCDataItem<cvnPositioningCommand_t> item(cvnPositioningCommand_t::kDataID, true);
+    EXPECT_EQ(item.SetFromBytes(0x02000004, bytes.data(), 20, 0), -1);
+    EXPECT_EQ(item.Record().words[0], 0);
+    EXPECT_EQ(item.SetFromBytes(cvnPositioningCommand_t::kDataID, bytes.data(), 19, 0), -1);
+    EXPECT_EQ(item.Record().words[0], 0);
+    ASSERT_EQ(item.SetFromBytes(cvnPositioningCommand_t::kDataID, bytes.data(), 20, 0), 0);
+    EXPECT_EQ(ToBytes(item.Record()), bytes);
 }
 
 }  // namespace
