@@ -7,6 +7,8 @@
 #include "cvnDataIDs.h"
 #include "cvnNMEAComponent.h"
 #include "cvnNavInfoComponent.h"
+#include "cvnCTripComputer.h"
+#include "cvnP2PComponent.h"
 #include "cvnSavedSettingsComponent.h"
 
 #include "SystemManager.h"
@@ -25,8 +27,10 @@ int FillEngineComponentTable()
     constexpr int kNavigationMode = 2;
     result |= cvnCManager::RegisterComponent(CVN_ID_POSITIONING,
                                              new (std::nothrow) cvnCLDP_COM(iniPath.c_str(), kNavigationMode));
+    // The navigation information computes its trips with the routing side's trip computer.
+    cvnTrip_InstallFactory();
     result |= cvnCManager::RegisterComponent(CVN_ID_NAVINFO, new (std::nothrow) cvnNavInfoComponent);
-    // The point-to-point guidance row joins with the routing side.
+    result |= cvnP2PComponent::RegisterInManager();
     result |= cvnCManager::RegisterComponent(CVN_ID_ALARMS, new (std::nothrow) cvnAlarmsComponent);
     result |= cvnCManager::RegisterComponent(CVN_ID_NMEA, new (std::nothrow) cvnNMEAComponent);
     return result != 0 ? -1 : 0;

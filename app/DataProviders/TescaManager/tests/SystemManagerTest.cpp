@@ -15,6 +15,7 @@
 #include "cvnIntValue.h"
 #include "cvnLDPRecords.h"
 #include "cvnNMEAComponent.h"
+#include "cvnP2PComponent.h"
 #include "cvnPVTData.h"
 
 #include <QSignalSpy>
@@ -461,7 +462,7 @@ TEST(EngineComponentTable, RowsInOrderAndOnlyTheirPrefixes)
     EXPECT_NE(dynamic_cast<cvnNMEAComponent*>(cvnCManager::GetComponent(0x14000001)), nullptr);
     EXPECT_EQ(cvnCManager::GetComponent(0x1F000008), nullptr);
     EXPECT_EQ(cvnCManager::GetComponent(0x0D000000), nullptr);
-    EXPECT_EQ(cvnCManager::GetComponent(0x1C000024), nullptr);  // point-to-point joins later
+    EXPECT_NE(dynamic_cast<cvnP2PComponent*>(cvnCManager::GetComponent(0x1C000024)), nullptr);
     settingstest::StoreManager manager;
     manager.Shutdown();
     EXPECT_EQ(cvnCManager::GetComponent(0x1B001174), nullptr);
