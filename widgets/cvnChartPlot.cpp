@@ -1,5 +1,7 @@
 #include "cvnChartPlot.h"
 
+#include "cvnChartBrushes.h"
+
 #include <QConicalGradient>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -44,47 +46,14 @@ QPen RoundPen(const QBrush& brush, qreal width)
     return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QBrush DefaultForeground()
-{
-    QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, QColor(175, 125, 0));
-    gradient.setColorAt(1, QColor(49, 34, 0));
-    return QBrush(gradient);
-}
-
-QBrush DefaultStartFlagBrush()
-{
-    const QColor green(0, 225, 132);
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, green.darker(200));
-    gradient.setColorAt(1, green.lighter(150));
-    return QBrush(gradient);
-}
-
-// A chequered flag.
-QBrush DefaultEndFlagBrush()
-{
-    QConicalGradient gradient(0.5, 0.5, 0);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, Qt::white);
-    gradient.setColorAt(0.249, Qt::white);
-    gradient.setColorAt(0.25, Qt::black);
-    gradient.setColorAt(0.499, Qt::black);
-    gradient.setColorAt(0.5, Qt::white);
-    gradient.setColorAt(0.749, Qt::white);
-    gradient.setColorAt(0.75, Qt::black);
-    gradient.setColorAt(1, Qt::black);
-    return QBrush(gradient);
-}
-
 qreal SecondsSince1970(const QDateTime& time)
 {
     return static_cast<qreal>(time.toMSecsSinceEpoch()) / 1000.0;
 }
 
 }  // namespace
+
+using namespace cvnChartBrushes;
 
 cvnChartPlot::cvnChartPlot(QWidget* parent)
     : QWidget(parent),

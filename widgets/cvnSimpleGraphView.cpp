@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CorvanaControls.h"
+#include "cvnChartBrushes.h"
 
 namespace {
 
@@ -21,40 +22,6 @@ constexpr int kGrabDistance = 16;
 constexpr int kGridStep = 40;
 // The marked area's path runs this far below the chart between series.
 constexpr int kBelowChart = 5;
-
-QBrush DefaultForeground()
-{
-    QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, QColor(175, 125, 0));
-    gradient.setColorAt(1, QColor(49, 34, 0));
-    return QBrush(gradient);
-}
-
-QBrush DefaultStartFlagBrush()
-{
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    const QColor base(0, 225, 132);
-    gradient.setColorAt(0, base.darker(200));
-    gradient.setColorAt(1, base.lighter(150));
-    return QBrush(gradient);
-}
-
-QBrush DefaultEndFlagBrush()
-{
-    QConicalGradient gradient(0.5, 0.5, 0);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, Qt::white);
-    gradient.setColorAt(0.249, Qt::white);
-    gradient.setColorAt(0.25, Qt::black);
-    gradient.setColorAt(0.499, Qt::black);
-    gradient.setColorAt(0.5, Qt::white);
-    gradient.setColorAt(0.749, Qt::white);
-    gradient.setColorAt(0.75, Qt::black);
-    gradient.setColorAt(1, Qt::black);
-    return QBrush(gradient);
-}
 
 template <class T>
 const T& PerSeries(const QVector<T>& list, int i, const T& fallback)
@@ -72,6 +39,8 @@ QPixmap Transparent(int width, int height)
 }
 
 }  // namespace
+
+using namespace cvnChartBrushes;
 
 cvnSimpleGraphView::cvnSimpleGraphView(QWidget* parent)
     : QWidget(parent),
