@@ -32,18 +32,7 @@ int cvnLDPGpsCentralityControl::Open()
 
 int cvnLDPGpsCentralityControl::SetNavigationMode(int type)
 {
-    BusyScope busy(*this);
-    int applied = 0;
-    if (type == 0) {
-        applied = 1;
-    } else if (type == 1 || type == 2) {
-        applied = ApplyNavigationProfile(type == 1 ? 0 : 1);
-    } else {
-        return -1;
-    }
-    m_navigationType = applied != 0 ? type : 0;
-    m_info.confirmedProfile = m_navigationType;
-    return applied != 0 ? 0 : -1;
+    return SetNavigationModeByProfile(type);
 }
 
 int cvnLDPGpsCentralityControl::SetEngineMode(int mode)

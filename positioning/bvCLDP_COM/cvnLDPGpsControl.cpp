@@ -122,6 +122,22 @@ int cvnLDPGpsControl::SetNavigationMode(int type)
     return 0;
 }
 
+int cvnLDPGpsControl::SetNavigationModeByProfile(int type)
+{
+    BusyScope busy(*this);
+    int applied = 0;
+    if (type == 0) {
+        applied = 1;
+    } else if (type == 1 || type == 2) {
+        applied = ApplyNavigationProfile(type == 1 ? 0 : 1);
+    } else {
+        return -1;
+    }
+    m_navigationType = applied != 0 ? type : 0;
+    m_info.confirmedProfile = m_navigationType;
+    return applied != 0 ? 0 : -1;
+}
+
 int cvnLDPGpsControl::SetEngineMode(int mode)
 {
     BusyScope busy(*this);

@@ -74,6 +74,8 @@ public:
     static void AppendNmeaChecksum(char* text, size_t length);
 
 protected:
+    // Type 0 is plain; 1 and 2 apply navigation profile 0 or 1, confirmed on success.
+    int SetNavigationModeByProfile(int type);
     // Sets the busy marker for a scope unless an outer operation holds it.
     class BusyScope {
     public:
