@@ -24,27 +24,14 @@
 #include "cvnLDPWorker.h"
 #include "cvnSatelliteInfo.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
-bool Eventually(const std::function<bool()>& condition, int ms = 10000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
-
-std::string Sentence(const std::string& body)
-{
-    uint8_t sum = 0;
-    for (char c : body) {
-        sum ^= static_cast<uint8_t>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
+using cvntest::Eventually;
+using cvntest::Sentence;
+using cvntest::TestManager;
+using cvntest::KeepComponent;
 
 struct RecordingParser : cvnILDPSentenceParser {
     std::mutex lock;
@@ -347,16 +334,6 @@ TEST_F(PositioningTest, PortReadFailsAfterTheMasterHangsUpAndWakeEndsAWait)
 }  // namespace
 
 namespace {
-
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-void KeepComponent(cvnBCComponent*) {}
 
 // Answers the saved settings it was given, as the saved-settings component does.
 class FakeSettings : public cvnBCComponent {

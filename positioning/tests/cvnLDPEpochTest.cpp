@@ -13,27 +13,13 @@
 #include "cvnHost.h"
 #include "cvnSavedSettingsComponent.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
-bool Eventually(const std::function<bool()>& condition, int ms = 10000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
-
-std::string Sentence(const std::string& body)
-{
-    uint8_t sum = 0;
-    for (char c : body) {
-        sum ^= static_cast<uint8_t>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
+using cvntest::Eventually;
+using cvntest::Sentence;
+using cvntest::TestManager;
 
 std::string Coordinate(double value, int degreeDigits)
 {
@@ -279,14 +265,6 @@ TEST_F(EpochTest, NoHdopKeepsTheSpeedGatesOn)
     EXPECT_TRUE(std::isfinite(component->SpeedRateLimit()));
     EXPECT_EQ(component->SpeedRateLimit(), 0.0);
 }
-
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
 
 class SavedPositionTest : public EpochTest {
 protected:

@@ -11,26 +11,13 @@
 #include "cvnCManager.h"
 #include "cvnNMEAComponent.h"
 #include "cvnOSAbstraction.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
-bool Eventually(const std::function<bool()>& condition, int ms = 10000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
-
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-void KeepComponent(cvnBCComponent*) {}
+using cvntest::Eventually;
+using cvntest::TestManager;
+using cvntest::KeepComponent;
 
 // Stands in for positioning, the point-to-point guidance and the saved settings.
 class Producer : public cvnBCComponent {

@@ -21,16 +21,13 @@
 #include "cvnHostSerial.h"
 #include "cvnNMEAComponent.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
-bool Eventually(const std::function<bool()>& condition, int ms = 20000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
+using cvntest::Eventually;
+using cvntest::TestManager;
+using cvntest::KeepComponent;
 
 std::string ReadFile(const std::string& path)
 {
@@ -39,16 +36,6 @@ std::string ReadFile(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
-
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-void KeepComponent(cvnBCComponent*) {}
 
 // The saved settings as far as the output needs them: the protocol.
 class ProtocolSetting : public cvnBCComponent {
@@ -146,17 +133,6 @@ std::map<std::string, Reading> InputReading()
     return readings;
 }
 
-std::string WithChecksum(const std::string& body)
-{
-    unsigned sum = 0;
-    for (char c : body) {
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 class NmeaEndToEndTest : public cvnHostTesting::DeviceRootTest {
 protected:
     void SetUp() override
@@ -211,7 +187,7 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
 
     // gpsd drops what comes while it still hunts for the line's protocol: untimed sentences go
     // out until it reports the device as NMEA, so that every timed one after counts.
-    const std::string warmUp = WithChecksum("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    const std::string warmUp = cvntest::Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") + "\r\n";
     uint32_t warmUps = 0;
     ASSERT_TRUE(Eventually([&] {
         output.Play(warmUp, ++warmUps);

@@ -13,16 +13,11 @@
 #include "cvnHost.h"
 #include "cvnHostSerial.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
-bool Eventually(const std::function<bool()>& condition, int ms = 20000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
+using cvntest::Eventually;
 
 std::string ReadData(const std::string& name)
 {

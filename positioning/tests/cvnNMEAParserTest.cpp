@@ -10,19 +10,11 @@
 #include "cvnCLDP_COM.h"
 #include "cvnNMEAParser.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
-std::string Sentence(const std::string& body)
-{
-    uint8_t sum = 0;
-    for (char c : body) {
-        sum ^= static_cast<uint8_t>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
+using cvntest::Sentence;
 
 // The component without its threads, counting what it publishes.
 class ParsingComponent : public cvnCLDP_COM {
