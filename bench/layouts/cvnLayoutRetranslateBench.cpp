@@ -107,29 +107,18 @@ void BM_DirectSetters(benchmark::State& state)
 BENCHMARK(BM_Retranslate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectSetters)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_microseconds[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto table = m_microseconds.find("BM_Retranslate");
-        const auto direct = m_microseconds.find("BM_DirectSetters");
-        if (table == m_microseconds.end() || direct == m_microseconds.end())
+        const double table = Microseconds("BM_Retranslate");
+        const double direct = Microseconds("BM_DirectSetters");
+        if (table < 0 || direct < 0)
             return;
         std::printf("\n%s: retranslateUi %.1f us, direct setters %.1f us, ratio %.2f\n", kLayout,
-                    table->second, direct->second, table->second / direct->second);
+                    table, direct, table / direct);
     }
-
-private:
-    std::map<std::string, double> m_microseconds;
 };
 
 }  // namespace

@@ -90,29 +90,18 @@ BENCHMARK(BM_RefitAfterLanguageSwitch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ElideSameTexts)->Unit(benchmark::kMicrosecond);
 
 // The usual table, then both times per switch and the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_microseconds[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto refit = m_microseconds.find("BM_RefitAfterLanguageSwitch");
-        const auto elide = m_microseconds.find("BM_ElideSameTexts");
-        if (refit == m_microseconds.end() || elide == m_microseconds.end())
+        const double refit = Microseconds("BM_RefitAfterLanguageSwitch");
+        const double elide = Microseconds("BM_ElideSameTexts");
+        if (refit < 0 || elide < 0)
             return;
         std::printf("\n%d boxes per switch: refit %.1f us, elidedText %.1f us, ratio %.1f\n", kBoxes,
-                    refit->second, elide->second, refit->second / elide->second);
+                    refit, elide, refit / elide);
     }
-
-private:
-    std::map<std::string, double> m_microseconds;
 };
 
 }  // namespace
