@@ -1,0 +1,26 @@
+// File routines of the map point texts: the mark-deleted comment that replaces a removed
+// entry in place, the compaction that later drops such comments, and the rewrite of a GPX
+// file's tail.
+#pragma once
+
+#include "cvnOSAbstraction.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Turns the entry's bytes into a comment of the same length ("<!--cvnDel" ... "-->"), so
+// that no other entry moves. 0, or -1 (UTF-16 with scrambling, an entry too short for both
+// markers, a read or write error).
+int XML_MarkEntryDeleted(cvnHANDLE file, bool utf16, uint32_t offset, uint32_t length, bool scrambled);
+
+// True when deleted * 65536 >= (size - deleted) * ratio; never for an empty rest or ratio 0.
+bool XML_NeedsCompaction(uint32_t size, uint32_t deleted, uint32_t ratio);
+
+// Drops every mark-deleted comment. The new file is written beside the old one, synced and
+// put in its place whole; on any error, or unbalanced markers, the old file stays as it is.
+bool XML_CompactFile(const char16_t* path, bool scrambled);
+
+// Writes the part of the GPX text after its gpx start tag (its first element to its end) over
+// the file from position + the length of "</gpx>" on, and cuts the file after it. The text is
+// widened in a UTF-16 file. 0 or -1.
+int XML_RewriteTail(const char16_t* path, uint32_t position, const char* text);
