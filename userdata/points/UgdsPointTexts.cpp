@@ -1,6 +1,7 @@
 #include "UgdsPointTexts.h"
 
 #include "UgdsDataFiles.h"
+#include "cvnHost.h"
 #include "cvnHostReplace.h"
 
 #include <algorithm>
@@ -241,4 +242,62 @@ int XML_RewriteTail(const char16_t* path, uint32_t position, const char* text)
     if (end == 0xFFFFFFFF || cvnOS_TruncateFile(file.file, end) != 1 || cvnOS_FlushFile(file.file) != 1)
         return -1;
     return 0;
+}
+
+namespace {
+
+// Cuts an append back to where the closing tag stood and writes the tag again.
+void RestoreClosingTag(cvnHANDLE file, bool utf16, uint32_t appendPosition)
+{
+    if (cvnOS_TruncateFile(file, appendPosition) == 1 && TXT_WriteAt(file, "</gpx>", utf16, appendPosition) == 0)
+        cvnOS_FlushFile(file);
+}
+
+}  // namespace
+
+int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t& length)
+{
+    length = 0;
+    if (!Valid(file) || text == nullptr || appendPosition > 0x7FFFFFF0)
+        return -1;
+    const char* gpx = std::strstr(text, "<gpx");
+    const char* tagEnd = gpx ? std::strchr(gpx, '>') : nullptr;
+    const char* body = tagEnd ? std::strchr(tagEnd, '<') : nullptr;
+    const char* closing = body ? std::strstr(body, "</gpx>") : nullptr;
+    if (closing == nullptr || closing == body)
+        return -1;
+    const std::string entry(body, closing);
+    const bool written = TXT_WriteAt(file, entry.c_str(), utf16, appendPosition) == 0;
+    const uint32_t end = written ? cvnOS_SeekFile(file, 0, 1) : 0xFFFFFFFF;
+    if (!written || end == 0xFFFFFFFF || end <= appendPosition || TXT_WriteAt(file, "</gpx>", utf16, -1) != 0 ||
+        cvnOS_FlushFile(file) != 1) {
+        const uint32_t error = cvnOS_GetLastError();
+        RestoreClosingTag(file, utf16, appendPosition);
+        cvnHost::SetLastError(error);
+        return -1;
+    }
+    length = end - appendPosition;
+    return 0;
+}
+
+int XML_ReplaceEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t oldOffset,
+                     uint32_t oldLength, uint32_t& length)
+{
+    if (XML_AppendEntry(file, utf16, appendPosition, text, length) != 0)
+        return -1;
+    if (oldLength == 0)
+        return 0;
+    // The old bytes are kept so that a mark that fails half-way can be put back.
+    std::vector<uint8_t> old(oldLength);
+    const bool read = oldOffset <= 0x7FFFFFFF && cvnOS_SeekFile(file, static_cast<int32_t>(oldOffset), 0) == oldOffset &&
+                      cvnOS_ReadFile(file, old.data(), oldLength) == static_cast<int32_t>(oldLength);
+    if (read && XML_MarkEntryDeleted(file, utf16, oldOffset, oldLength, false) == 0 && cvnOS_FlushFile(file) == 1)
+        return 0;
+    const uint32_t error = cvnOS_GetLastError();
+    if (read && cvnOS_SeekFile(file, static_cast<int32_t>(oldOffset), 0) == oldOffset)
+        WriteAll(file, old.data(), old.size());
+    RestoreClosingTag(file, utf16, appendPosition);
+    cvnHost::SetLastError(error);
+    length = 0;
+    return -1;
 }

@@ -1,6 +1,6 @@
-// File routines of the map point texts: the mark-deleted comment that replaces a removed
-// entry in place, the compaction that later drops such comments, and the rewrite of a GPX
-// file's tail.
+// File routines of the map point texts: the append of an entry before the closing tag, the
+// mark-deleted comment that replaces a removed entry in place, the compaction that later drops
+// such comments, and the rewrite of a GPX file's tail.
 #pragma once
 
 #include "cvnOSAbstraction.h"
@@ -24,3 +24,15 @@ bool XML_CompactFile(const char16_t* path, bool scrambled);
 // the file from position + the length of "</gpx>" on, and cuts the file after it. The text is
 // widened in a UTF-16 file. 0 or -1.
 int XML_RewriteTail(const char16_t* path, uint32_t position, const char* text);
+
+// Writes the entry part of a GPX text (its first element after the gpx start tag up to its
+// "</gpx>") at the append position, over the old closing tag, followed by the tag, and syncs
+// it; length is the entry's bytes. A failed write cuts the file back and restores the tag, so
+// the file ends as it did. 0 or -1.
+int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t& length);
+
+// Replaces an entry: the new one is appended and synced first, and only then is the old one
+// (oldLength 0: none) commented out; when that fails the append is cut back. A full medium
+// thus leaves the old entry live and the file whole. 0 or -1.
+int XML_ReplaceEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t oldOffset,
+                     uint32_t oldLength, uint32_t& length);

@@ -1,12 +1,14 @@
 // Data-file routines of the point texts: the mark-deleted comment, the compaction test and
 // compaction (markers across read boundaries, scrambled and UTF-16 files, unbalanced markers),
-// and the rewrite of a file's tail.
+// the rewrite of a file's tail, and a replacement that meets a full medium at every write.
 #include "UgdsDataFiles.h"
 #include "UgdsPointTexts.h"
+#include "cvnHostFileHook.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,48 @@ TEST_F(PointTextTest, RewriteTailReplacesWhatFollowsTheClosingTag)
     EXPECT_EQ(XML_RewriteTail(kPath, 0, "<trk/>"), -1);
     EXPECT_EQ(XML_RewriteTail(u"\\HDD\\WP\\missing.gpx", 0, text.c_str()), -1);
     EXPECT_EQ(ReadHost(kHostPath), kept);
+}
+
+TEST_F(PointTextTest, ReplaceOnAFullMediumKeepsTheOldEntryAndTheClosingTag)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n";
+    const std::string oldEntry = "<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\r\n";
+    const std::string original = head + oldEntry + "</gpx>";
+    const std::string newEntry = "<wpt lat=\"3\" lon=\"4\"><name>B</name></wpt>\r\n";
+    const std::string text = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">" + newEntry + "</gpx>";
+    const std::string host = Host(kHostPath);
+    // Fails the k-th write or sync of the file (a write after half its bytes), then lets all pass.
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        WriteHost(kHostPath, original);
+        int seen = 0;
+        cvnHost::SetFileHook([&](const cvnHost::FileOperation& op) -> std::optional<cvnHost::FileFault> {
+            if (op.hostPath != host || ++seen != k)
+                return std::nullopt;
+            return cvnHost::FileFault{op.bytes / 2, 112};
+        });
+        cvnHANDLE file = cvnOS_CreateFile(kPath, CVN_OPEN_READWRITE);
+        ASSERT_NE(file, CVN_INVALID_HANDLE_VALUE);
+        uint32_t length = 99;
+        const int result = XML_ReplaceEntry(file, false, static_cast<uint32_t>(head.size() + oldEntry.size()),
+                                            text.c_str(), static_cast<uint32_t>(head.size()),
+                                            static_cast<uint32_t>(oldEntry.size()), length);
+        const uint32_t error = cvnOS_GetLastError();
+        cvnOS_CloseFile(file);
+        cvnHost::SetFileHook({});
+        if (seen < k) {
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(length, newEntry.size());
+            EXPECT_EQ(ReadHost(kHostPath),
+                      head + "<!--cvnDel1\" lon=\"2\"><name>A</name></wpt-->" + newEntry + "</gpx>");
+            EXPECT_GT(k, 2);
+            break;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(error, 112u);
+        EXPECT_EQ(length, 0u);
+        EXPECT_EQ(ReadHost(kHostPath), original);
+    }
 }
 
 }  // namespace
