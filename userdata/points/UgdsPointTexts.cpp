@@ -289,7 +289,8 @@ int XML_ReplaceEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const 
         return 0;
     // The old bytes are kept so that a mark that fails half-way can be put back.
     std::vector<uint8_t> old(oldLength);
-    const bool read = oldOffset <= 0x7FFFFFFF && cvnOS_SeekFile(file, static_cast<int32_t>(oldOffset), 0) == oldOffset &&
+    const bool read = oldOffset <= 0x7FFFFFFF &&
+                      cvnOS_SeekFile(file, static_cast<int32_t>(oldOffset), 0) == oldOffset &&
                       cvnOS_ReadFile(file, old.data(), oldLength) == static_cast<int32_t>(oldLength);
     if (read && XML_MarkEntryDeleted(file, utf16, oldOffset, oldLength, false) == 0 && cvnOS_FlushFile(file) == 1)
         return 0;
@@ -299,5 +300,38 @@ int XML_ReplaceEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const 
     RestoreClosingTag(file, utf16, appendPosition);
     cvnHost::SetLastError(error);
     length = 0;
+    return -1;
+}
+
+int64_t XML_ReplaceFileHead(const char16_t* path, uint32_t headLength, const char* head, bool utf16)
+{
+    if (path == nullptr || *path == 0 || head == nullptr || headLength > 0x7FFFFFFF)
+        return -1;
+    const char* closing = std::strstr(head, "</gpx>");
+    if (closing == nullptr || closing == head)
+        return -1;
+    const std::string newHead(head, closing);
+    const std::u16string target(path);
+    const std::u16string temporary = target + u"_";
+    int64_t length = -1;
+    {
+        FileCloser in{cvnOS_CreateFile(path, CVN_OPEN_READ)};
+        if (!Valid(in.file))
+            return -1;
+        FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+        if (!Valid(out.file))
+            return -1;
+        if (TXT_WriteAt(out.file, newHead.c_str(), utf16, -1) == 0) {
+            const uint32_t written = cvnOS_SeekFile(out.file, 0, 1);
+            if (written != 0xFFFFFFFF && TXT_CopyTail(in.file, out.file, headLength) == 0 &&
+                cvnOS_FlushFile(out.file) == 1)
+                length = written;
+        }
+    }
+    if (length >= 0 && cvnHost::ReplaceFile(temporary, target))
+        return length;
+    const uint32_t error = cvnOS_GetLastError();
+    cvnOS_DeleteFile(temporary.c_str());
+    cvnHost::SetLastError(error);
     return -1;
 }

@@ -1,6 +1,6 @@
 // File routines of the map point texts: the append of an entry before the closing tag, the
 // mark-deleted comment that replaces a removed entry in place, the compaction that later drops
-// such comments, and the rewrite of a GPX file's tail.
+// such comments, the replacement of a file's head and the rewrite of its tail.
 #pragma once
 
 #include "cvnOSAbstraction.h"
@@ -36,3 +36,8 @@ int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const c
 // thus leaves the old entry live and the file whole. 0 or -1.
 int XML_ReplaceEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t oldOffset,
                      uint32_t oldLength, uint32_t& length);
+
+// Puts a new head (the text up to its "</gpx>") in front of the file's entries, which follow
+// the old head of headLength bytes. The new file is written beside the old one, synced and put
+// in its place whole; on failure the old file stays as it is. The new head's length, or -1.
+int64_t XML_ReplaceFileHead(const char16_t* path, uint32_t headLength, const char* head, bool utf16);

@@ -250,4 +250,36 @@ TEST_F(PointTextTest, ReplaceOnAFullMediumKeepsTheOldEntryAndTheClosingTag)
     }
 }
 
+TEST_F(PointTextTest, HeadReplacementIsWholeOrNotAtAll)
+{
+    const std::string oldHead = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n";
+    const std::string entries = "<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\r\n</gpx>";
+    const std::string newHead = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\" creator=\"me\">\r\n<metadata/>\r\n";
+    const std::string callbackText = newHead + "</gpx>";
+    const std::string temporary = Host(kHostPath) + "_";
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        WriteHost(kHostPath, oldHead + entries);
+        int seen = 0;
+        cvnHost::SetFileHook([&](const cvnHost::FileOperation& op) -> std::optional<cvnHost::FileFault> {
+            if (op.hostPath != temporary || ++seen != k)
+                return std::nullopt;
+            return cvnHost::FileFault{op.bytes / 2, 112};
+        });
+        const int64_t length =
+            XML_ReplaceFileHead(kPath, static_cast<uint32_t>(oldHead.size()), callbackText.c_str(), false);
+        cvnHost::SetFileHook({});
+        EXPECT_FALSE(ExistsHost(std::string(kHostPath) + "_"));
+        if (seen < k) {
+            EXPECT_EQ(length, static_cast<int64_t>(newHead.size()));
+            EXPECT_EQ(ReadHost(kHostPath), newHead + entries);
+            break;
+        }
+        EXPECT_EQ(length, -1);
+        EXPECT_EQ(ReadHost(kHostPath), oldHead + entries);
+    }
+    EXPECT_EQ(XML_ReplaceFileHead(kPath, 0, "<gpx>no closing tag", false), -1);
+    EXPECT_EQ(XML_ReplaceFileHead(u"\\HDD\\WP\\missing.gpx", 0, callbackText.c_str(), false), -1);
+}
+
 }  // namespace
