@@ -1,0 +1,337 @@
+#include "UgdsPointTexts.h"
+
+#include "UgdsDataFiles.h"
+#include "cvnHost.h"
+#include "cvnHostReplace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char kStart[] = "<!--cvnDel";
+constexpr char kEnd[] = "-->";
+constexpr uint32_t kStartChars = sizeof(kStart) - 1;
+constexpr uint32_t kEndChars = sizeof(kEnd) - 1;
+
+bool Valid(cvnHANDLE file) { return file != nullptr && file != CVN_INVALID_HANDLE_VALUE; }
+
+struct FileCloser {
+    cvnHANDLE file;
+    ~FileCloser()
+    {
+        if (Valid(file))
+            cvnOS_CloseFile(file);
+    }
+};
+
+// Characters of an entry, one or two bytes each (little-endian as the files are written).
+struct Units {
+    uint8_t* bytes;
+    uint32_t width;
+    uint32_t Get(size_t i) const { return width == 1 ? bytes[i] : bytes[2 * i] | (bytes[2 * i + 1] << 8); }
+    void Set(size_t i, uint32_t c) const
+    {
+        if (width == 1) {
+            bytes[i] = static_cast<uint8_t>(c);
+        } else {
+            bytes[2 * i] = static_cast<uint8_t>(c);
+            bytes[2 * i + 1] = static_cast<uint8_t>(c >> 8);
+        }
+    }
+};
+
+bool WriteAll(cvnHANDLE file, const void* bytes, size_t count)
+{
+    return count == 0 || cvnOS_WriteFile(file, bytes, static_cast<uint32_t>(count)) == static_cast<int32_t>(count);
+}
+
+// Finds a marker in a stream of characters that arrive in pieces (prefix-function matcher,
+// so a partial match that fails keeps whatever suffix still matches).
+class MarkerMatcher {
+public:
+    explicit MarkerMatcher(std::string_view marker) : marker_(marker), fail_(marker.size(), 0)
+    {
+        for (size_t i = 1, k = 0; i < marker_.size(); ++i) {
+            while (k > 0 && marker_[i] != marker_[k])
+                k = fail_[k - 1];
+            if (marker_[i] == marker_[k])
+                ++k;
+            fail_[i] = k;
+        }
+    }
+    // True when this character completes the marker.
+    bool Feed(uint32_t c)
+    {
+        while (matched_ > 0 && static_cast<unsigned char>(marker_[matched_]) != c)
+            matched_ = fail_[matched_ - 1];
+        if (static_cast<unsigned char>(marker_[matched_]) == c)
+            ++matched_;
+        if (matched_ < marker_.size())
+            return false;
+        matched_ = 0;
+        return true;
+    }
+    void Reset() { matched_ = 0; }
+    size_t Size() const { return marker_.size(); }
+
+private:
+    std::string_view marker_;
+    std::vector<size_t> fail_;
+    size_t matched_ = 0;
+};
+
+}  // namespace
+
+int XML_MarkEntryDeleted(cvnHANDLE file, bool utf16, uint32_t offset, uint32_t length, bool scrambled)
+{
+    const uint32_t width = utf16 ? 2 : 1;
+    if (!Valid(file) || (utf16 && scrambled) || length % width != 0 || length / width < kStartChars + kEndChars ||
+        offset > 0x7FFFFFFF || length > 0x7FFFFFFF - offset)
+        return -1;
+    std::vector<uint8_t> bytes(length);
+    if (cvnOS_SeekFile(file, static_cast<int32_t>(offset), 0) != offset ||
+        cvnOS_ReadFile(file, bytes.data(), length) != static_cast<int32_t>(length))
+        return -1;
+    if (scrambled)
+        TXT_Scramble(bytes.data(), bytes.size());
+    const Units units{bytes.data(), width};
+    const size_t n = length / width;
+    for (size_t i = 0; i < kStartChars; ++i)
+        units.Set(i, static_cast<unsigned char>(kStart[i]));
+    for (size_t i = 0; i < kEndChars; ++i)
+        units.Set(n - kEndChars + i, static_cast<unsigned char>(kEnd[i]));
+    // Between the markers no "--" may stay, nor a dash right before the end marker ("--->").
+    const size_t last = n - kEndChars;
+    for (size_t i = 4; i + 1 < last; ++i) {
+        if (units.Get(i) == '-' && units.Get(i + 1) == '-') {
+            units.Set(i, '_');
+            units.Set(i + 1, '_');
+            ++i;
+        }
+    }
+    if (units.Get(last - 1) == '-')
+        units.Set(last - 1, '_');
+    if (scrambled)
+        TXT_Scramble(bytes.data(), bytes.size());
+    if (cvnOS_SeekFile(file, static_cast<int32_t>(offset), 0) != offset || !WriteAll(file, bytes.data(), bytes.size()))
+        return -1;
+    return 0;
+}
+
+bool XML_NeedsCompaction(uint32_t size, uint32_t deleted, uint32_t ratio)
+{
+    // A count above the size is a record out of step with its file: compaction reads it again.
+    if (deleted > size)
+        return true;
+    const uint64_t rest = static_cast<uint64_t>(size - deleted) * ratio;
+    return rest != 0 && static_cast<uint64_t>(deleted) * 65536u >= rest;
+}
+
+bool XML_CompactFile(const char16_t* path, bool scrambled)
+{
+    if (path == nullptr || *path == 0)
+        return false;
+    const std::u16string target(path);
+    const std::u16string temporary = target + u"_";
+    bool ok = false;
+    {
+        FileCloser in{cvnOS_CreateFile(path, CVN_OPEN_READ)};
+        if (!Valid(in.file))
+            return false;
+        FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+        if (!Valid(out.file))
+            return false;
+        MarkerMatcher start(kStart);
+        MarkerMatcher end(kEnd);
+        std::vector<uint8_t> chunk(51200);
+        std::vector<uint8_t> pending;  // kept back while it may still begin a start marker
+        uint32_t width = 0;
+        uint32_t starts = 0;
+        uint32_t ends = 0;
+        bool inside = false;
+        bool failed = false;
+        uint8_t oddByte = 0;
+        bool haveOdd = false;
+        for (;;) {
+            const int32_t n = cvnOS_ReadFile(in.file, chunk.data(), static_cast<uint32_t>(chunk.size()));
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (scrambled)
+                TXT_Scramble(chunk.data(), static_cast<size_t>(n));
+            size_t i = 0;
+            if (width == 0)
+                width = TXT_IsUtf16(chunk.data(), static_cast<size_t>(n)) ? 2 : 1;
+            auto take = [&](uint32_t c, const uint8_t* raw) {
+                if (inside) {
+                    if (end.Feed(c)) {
+                        inside = false;
+                        ++ends;
+                    }
+                    return;
+                }
+                pending.insert(pending.end(), raw, raw + width);
+                if (start.Feed(c)) {
+                    pending.resize(pending.size() - start.Size() * width);
+                    inside = true;
+                    end.Reset();
+                    ++starts;
+                }
+            };
+            if (width == 2 && haveOdd) {
+                const uint8_t raw[2] = {oddByte, chunk[0]};
+                take(raw[0] | (raw[1] << 8), raw);
+                haveOdd = false;
+                i = 1;
+            }
+            for (; i + width <= static_cast<size_t>(n); i += width)
+                take(width == 1 ? chunk[i] : chunk[i] | (chunk[i + 1] << 8), chunk.data() + i);
+            if (i < static_cast<size_t>(n)) {
+                oddByte = chunk[i];
+                haveOdd = true;
+            }
+            // Everything but the bytes that may still turn out to be a marker's beginning.
+            const size_t keep = std::min(pending.size(), (start.Size() - 1) * width);
+            const size_t flush = pending.size() - keep;
+            if (scrambled)
+                TXT_Scramble(pending.data(), flush);
+            if (!WriteAll(out.file, pending.data(), flush)) {
+                failed = true;
+                break;
+            }
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(flush));
+        }
+        if (haveOdd && !inside)
+            pending.push_back(oddByte);
+        if (scrambled)
+            TXT_Scramble(pending.data(), pending.size());
+        ok = !failed && starts == ends && !inside && WriteAll(out.file, pending.data(), pending.size()) &&
+             cvnOS_FlushFile(out.file) == 1;
+    }
+    if (ok && cvnHost::ReplaceFile(temporary, target))
+        return true;
+    cvnOS_DeleteFile(temporary.c_str());
+    return false;
+}
+
+int XML_RewriteTail(const char16_t* path, uint32_t position, const char* text)
+{
+    if (path == nullptr || text == nullptr || position > 0x7FFFFFF0)
+        return -1;
+    const char* gpx = std::strstr(text, "<gpx");
+    const char* tagEnd = gpx ? std::strchr(gpx, '>') : nullptr;
+    const char* body = tagEnd ? std::strchr(tagEnd, '<') : nullptr;
+    if (body == nullptr)
+        return -1;
+    FileCloser file{cvnOS_CreateFile(path, CVN_OPEN_READWRITE)};
+    if (!Valid(file.file))
+        return -1;
+    uint8_t mark[2] = {};
+    const bool utf16 = cvnOS_ReadFile(file.file, mark, 2) == 2 && TXT_IsUtf16(mark, 2);
+    const uint32_t at = position + (utf16 ? 12 : 6);
+    if (TXT_WriteAt(file.file, body, utf16, at) != 0)
+        return -1;
+    const uint32_t end = cvnOS_SeekFile(file.file, 0, 1);
+    if (end == 0xFFFFFFFF || cvnOS_TruncateFile(file.file, end) != 1 || cvnOS_FlushFile(file.file) != 1)
+        return -1;
+    return 0;
+}
+
+namespace {
+
+// Cuts an append back to where the closing tag stood and writes the tag again.
+void RestoreClosingTag(cvnHANDLE file, bool utf16, uint32_t appendPosition)
+{
+    if (cvnOS_TruncateFile(file, appendPosition) == 1 && TXT_WriteAt(file, "</gpx>", utf16, appendPosition) == 0)
+        cvnOS_FlushFile(file);
+}
+
+}  // namespace
+
+int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t& length)
+{
+    length = 0;
+    if (!Valid(file) || text == nullptr || appendPosition > 0x7FFFFFF0)
+        return -1;
+    const char* gpx = std::strstr(text, "<gpx");
+    const char* tagEnd = gpx ? std::strchr(gpx, '>') : nullptr;
+    const char* body = tagEnd ? std::strchr(tagEnd, '<') : nullptr;
+    const char* closing = body ? std::strstr(body, "</gpx>") : nullptr;
+    if (closing == nullptr || closing == body)
+        return -1;
+    const std::string entry(body, closing);
+    const bool written = TXT_WriteAt(file, entry.c_str(), utf16, appendPosition) == 0;
+    const uint32_t end = written ? cvnOS_SeekFile(file, 0, 1) : 0xFFFFFFFF;
+    if (!written || end == 0xFFFFFFFF || end <= appendPosition || TXT_WriteAt(file, "</gpx>", utf16, -1) != 0 ||
+        cvnOS_FlushFile(file) != 1) {
+        const uint32_t error = cvnOS_GetLastError();
+        RestoreClosingTag(file, utf16, appendPosition);
+        cvnHost::SetLastError(error);
+        return -1;
+    }
+    length = end - appendPosition;
+    return 0;
+}
+
+int XML_ReplaceEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t oldOffset,
+                     uint32_t oldLength, uint32_t& length)
+{
+    if (XML_AppendEntry(file, utf16, appendPosition, text, length) != 0)
+        return -1;
+    if (oldLength == 0)
+        return 0;
+    // The old bytes are kept so that a mark that fails half-way can be put back.
+    std::vector<uint8_t> old(oldLength);
+    const bool read = oldOffset <= 0x7FFFFFFF &&
+                      cvnOS_SeekFile(file, static_cast<int32_t>(oldOffset), 0) == oldOffset &&
+                      cvnOS_ReadFile(file, old.data(), oldLength) == static_cast<int32_t>(oldLength);
+    if (read && XML_MarkEntryDeleted(file, utf16, oldOffset, oldLength, false) == 0 && cvnOS_FlushFile(file) == 1)
+        return 0;
+    const uint32_t error = cvnOS_GetLastError();
+    if (read && cvnOS_SeekFile(file, static_cast<int32_t>(oldOffset), 0) == oldOffset)
+        WriteAll(file, old.data(), old.size());
+    RestoreClosingTag(file, utf16, appendPosition);
+    cvnHost::SetLastError(error);
+    length = 0;
+    return -1;
+}
+
+int64_t XML_ReplaceFileHead(const char16_t* path, uint32_t headLength, const char* head, bool utf16)
+{
+    if (path == nullptr || *path == 0 || head == nullptr || headLength > 0x7FFFFFFF)
+        return -1;
+    const char* closing = std::strstr(head, "</gpx>");
+    if (closing == nullptr || closing == head)
+        return -1;
+    const std::string newHead(head, closing);
+    const std::u16string target(path);
+    const std::u16string temporary = target + u"_";
+    int64_t length = -1;
+    {
+        FileCloser in{cvnOS_CreateFile(path, CVN_OPEN_READ)};
+        if (!Valid(in.file))
+            return -1;
+        FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+        if (!Valid(out.file))
+            return -1;
+        if (TXT_WriteAt(out.file, newHead.c_str(), utf16, -1) == 0) {
+            const uint32_t written = cvnOS_SeekFile(out.file, 0, 1);
+            if (written != 0xFFFFFFFF && TXT_CopyTail(in.file, out.file, headLength) == 0 &&
+                cvnOS_FlushFile(out.file) == 1)
+                length = written;
+        }
+    }
+    if (length >= 0 && cvnHost::ReplaceFile(temporary, target))
+        return length;
+    const uint32_t error = cvnOS_GetLastError();
+    cvnOS_DeleteFile(temporary.c_str());
+    cvnHost::SetLastError(error);
+    return -1;
+}
