@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "cvnHostDevice.h"
+
 class QComboBox;
 class QDateTime;
 class CvnVirtualList;
@@ -62,15 +64,6 @@ void FillComboBoxWithValues(QComboBox* combo, const QStringList& texts, const QL
 void GetVisibleRows(CvnVirtualList* list, int* first, int* count);
 
 // The system's time record, fields in the device's order.
-struct SystemTime {
-    uint16_t year = 0;
-    uint16_t month = 0;
-    uint16_t dayOfWeek = 0;
-    uint16_t day = 0;
-    uint16_t hour = 0;
-    uint16_t minute = 0;
-    uint16_t second = 0;
-    uint16_t milliseconds = 0;
-};
+using SystemTime = cvnHost::SystemTime;
 // The day of week is left as it was.
 void DateTimeToSystemTime(const QDateTime& dateTime, SystemTime* time);

@@ -3,6 +3,7 @@
 // the defaults find no file, so every lookup answers "no zone".
 #pragma once
 
+#include "cvnHostDevice.h"
 #include "cvnPositionData.h"
 
 #include <QString>
@@ -11,16 +12,7 @@
 #include <memory>
 
 // A calendar date and time of day, as the time-zone reader takes it.
-struct SYSTEMTIME {
-    uint16_t wYear = 0;
-    uint16_t wMonth = 0;
-    uint16_t wDayOfWeek = 0;
-    uint16_t wDay = 0;
-    uint16_t wHour = 0;
-    uint16_t wMinute = 0;
-    uint16_t wSecond = 0;
-    uint16_t wMilliseconds = 0;
-};
+using SYSTEMTIME = cvnHost::SystemTime;
 
 class ITimeZoneReader {
 public:

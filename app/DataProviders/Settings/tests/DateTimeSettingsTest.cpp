@@ -281,7 +281,7 @@ TEST_F(DateTimeSettings, LookupAnswersByTheReadersQueryAndNeverConvertsAnOutOfRa
         services.offsetHours = c.offset;
         services.dstHours = c.dst;
         SYSTEMTIME date;
-        date.wYear = 2009;
+        date.year = 2009;
         int offsetMinutes = -1;
         int dstMinutes = -1;
         EXPECT_EQ(LookupTimeZoneAt(c.latitude, c.longitude, offsetMinutes, dstMinutes, &date), 1) << c.what;
