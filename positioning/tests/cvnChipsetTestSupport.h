@@ -26,30 +26,15 @@
 #include "cvnLDPGpsSirfControl.h"
 #include "cvnLDPWorker.h"
 #include "cvnPositionData.h"
+#include "cvnPositioningTestSupport.h"
 #include "cvnSirfCodec.h"
 #include "cvnSirfFrame.h"
 #include "testing/cvnHostTestRoot.h"
 
 namespace chipsettest {
 
-inline bool Eventually(const std::function<bool()>& condition, int ms = 20000)
-{
-    for (int i = 0; i < ms && !condition(); ++i) {
-        cvnOS_Sleep(1);
-    }
-    return condition();
-}
-
-inline std::string Sentence(const std::string& body)
-{
-    uint8_t sum = 0;
-    for (char c : body) {
-        sum ^= static_cast<uint8_t>(c);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
+using cvntest::Eventually;
+using cvntest::Sentence;
 
 inline std::string Hex(const std::string& bytes)
 {
