@@ -343,7 +343,7 @@ void CVFSImageHandler::Dump()
 {
     CEngLockHold hold(m_lock);
     EngLogPrintf("-= CVFSImageHandler =-");
-    EngLogPrintf("  Spec: name=%s", m_path.c_str());
+    EngLogPrintf("  Image: name=%s", m_path.c_str());
     EngLogPrintf("  chk sum=%u", static_cast<unsigned>(m_checkSum));
     EngLogPrintf("  init=%lu", static_cast<unsigned long>(m_loaded ? 1 : 0));
     EngLogPrintf("  Open files:");

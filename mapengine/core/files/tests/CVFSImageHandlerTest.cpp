@@ -206,7 +206,7 @@ TEST_F(FilesImageHandler, TheCheckSumIsKeptAndShownByTheDump)
     handler_->Dump();
     EngClearLogCallbacks();
     ASSERT_EQ(printed.size(), 11u);
-    EXPECT_EQ(printed[1], "  Spec: name=mem.img");
+    EXPECT_EQ(printed[1], "  Image: name=mem.img");
     EXPECT_EQ(printed[2], "  chk sum=" + std::to_string(handler_->GetCheckSum()));
     EXPECT_EQ(printed[5], "      0) #  0(       A.BIN) pos=0 eof=0");
     EXPECT_EQ(printed[8], "                A.BIN  strat=       32  size=       3");
