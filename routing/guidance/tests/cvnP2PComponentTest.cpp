@@ -427,6 +427,8 @@ TEST_F(P2P, CommandsFitWhileAStalledUtilityGetsPositions)
 {
     GoTo();
     Sync();
+    // The start's publications reach the listener on their own time: drain them all first.
+    ASSERT_TRUE(Eventually([&] { return listener.series.Has("L0"); }));
     listener.series.Take();
     utility->entered.store(false);
     utility->hold.store(true);
