@@ -49,7 +49,6 @@ public:
     // Connects the provider's notification to OnUpdate; the previous one is left as it is.
     ICompassDataProvider* SetCompassInterface(ICompassDataProvider* provider);
     ICompassDataProvider* GetCompassInterface() const { return m_provider; }
-    void onSunMoonPos(cvnSunMoonAzEl_t position);
     void SetAwardsIconsVisibility(int& regular, int& ape);
     void SetTransparent(bool transparent) { m_transparent = transparent; }
     void SetStripCompassIndicator(bool strip) { m_stripMode = strip; }
@@ -127,6 +126,10 @@ public:
     void setYellowNeedle(const QPixmap& needle) override;
     void setRedNeedle(const QPixmap& needle) override;
     void setBlueNeedle(const QPixmap& needle) override;
+
+public slots:
+    // The sun and moon provider pushes the azimuths here, connected by the slot's text.
+    void onSunMoonPos(cvnSunMoonAzEl_t position);
 
 protected slots:
     // Overlay mode repaints the parent too: the compass is drawn over it.

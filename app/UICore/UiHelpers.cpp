@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "ICompassDataProvider.h"
 #include "UIFlowMngr.h"
 
 bool InvokeBySignature(QObject* object, const char* signature, QGenericArgument a0, QGenericArgument a1,
@@ -43,6 +44,7 @@ void RegisterSignatureArgumentTypes()
     qRegisterMetaType<QWidget*>("QWidget*");
     qRegisterMetaType<QWidget**>("QWidget**");
     qRegisterMetaType<UIFlowMngr*>("UIFlowMngr*");
+    qRegisterMetaType<cvnSunMoonAzEl_t>("cvnSunMoonAzEl_t");
 }
 
 ClickForwarder::ClickForwarder(QObject* owner, const char* releaseSlot, const char* pressSlot, bool consume)

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 namespace cvnHost {
@@ -43,6 +44,24 @@ bool Record(const DeviceRequest& request)
 }
 
 }  // namespace
+
+SystemTime GetSystemTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm utc{};
+    gmtime_r(&now.tv_sec, &utc);
+    SystemTime time;
+    time.year = static_cast<uint16_t>(utc.tm_year + 1900);
+    time.month = static_cast<uint16_t>(utc.tm_mon + 1);
+    time.dayOfWeek = static_cast<uint16_t>(utc.tm_wday);
+    time.day = static_cast<uint16_t>(utc.tm_mday);
+    time.hour = static_cast<uint16_t>(utc.tm_hour);
+    time.minute = static_cast<uint16_t>(utc.tm_min);
+    time.second = static_cast<uint16_t>(utc.tm_sec);
+    time.milliseconds = static_cast<uint16_t>(now.tv_nsec / 1000000);
+    return time;
+}
 
 bool SetSystemTime(const SystemTime& time)
 {

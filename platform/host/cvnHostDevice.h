@@ -46,6 +46,10 @@ struct DeviceRequest {
     PowerStateRequest power;
 };
 
+// The clock's universal time now, to the millisecond, with its day of the week (0 Sunday). A
+// recorded SetSystemTime does not move it: the desktop's clock is not the program's to set.
+SystemTime GetSystemTime();
+
 // Each records the request and hands it to the sink; true (the desktop accepts it).
 bool SetSystemTime(const SystemTime& time);
 bool SetTimeZoneBias(const TimeZoneBias& zone);

@@ -1,6 +1,7 @@
 // Calls by signature, the click forwarder, the shell's wait screen, the combo fillers, the
 // visible rows of a virtual list and the time record.
 #include "CvnVirtualList.h"
+#include "cvnCompass.h"
 #include "TescaBaseScreen.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
@@ -85,13 +86,14 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
         {&UIFlowMngr::staticMetaObject, "1OnBackEventHide(UIFlowMngr*)"},
         {&UIFlowMngr::staticMetaObject, "1OnBackEventClose(UIFlowMngr*)"},
         {&UIFlowMngr::staticMetaObject, "2BackEvent(UIFlowMngr*)"},
+        {&cvnCompass::staticMetaObject, "1onSunMoonPos(cvnSunMoonAzEl_t)"},
     };
     for (const auto& [meta, signature] : signatures) {
         const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);
         EXPECT_EQ(normalised, QByteArray(signature + 1)) << signature << " is not in normal form";
         EXPECT_GE(meta->indexOfMethod(normalised.constData()), 0) << meta->className() << "::" << signature;
     }
-    for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*"})
+    for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*", "cvnSunMoonAzEl_t"})
         EXPECT_TRUE(QMetaType::fromName(type).isValid()) << type;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -54,6 +55,31 @@ TEST_F(HostDevice, RequestsAreRecordedInOrderAndHandedToTheSink)
     EXPECT_EQ(requests[2].kind, cvnHost::DeviceRequest::Kind::PowerState);
     EXPECT_EQ(requests[2].power.state, 0x00800000u);
     EXPECT_EQ(requests[2].power.flags, 0x1000u);
+}
+
+TEST_F(HostDevice, SystemTimeIsTheClocksUniversalTimeAndASetDoesNotMoveIt)
+{
+    cvnHost::SystemTime wanted;
+    wanted.year = 1999;
+    wanted.month = 1;
+    wanted.day = 1;
+    cvnHost::SetSystemTime(wanted);
+    // Read the C clock around the call: the record must lie between the two readings.
+    const std::time_t before = std::time(nullptr);
+    const cvnHost::SystemTime now = cvnHost::GetSystemTime();
+    const std::time_t after = std::time(nullptr);
+    std::tm fields{};
+    fields.tm_year = now.year - 1900;
+    fields.tm_mon = now.month - 1;
+    fields.tm_mday = now.day;
+    fields.tm_hour = now.hour;
+    fields.tm_min = now.minute;
+    fields.tm_sec = now.second;
+    const std::time_t read = timegm(&fields);
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after);
+    EXPECT_EQ(now.dayOfWeek, fields.tm_wday);  // timegm normalised the fields and set the weekday
+    EXPECT_LT(now.milliseconds, 1000);
 }
 
 TEST_F(HostDevice, FreeSpaceComesFromTheVolumeOrFails)

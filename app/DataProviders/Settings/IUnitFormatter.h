@@ -1,0 +1,48 @@
+// What the providers ask of the application's unit formatter: its time conversions and texts,
+// the daylight-saving shift it keeps twice, and the coordinate helpers of the entry fields. The
+// names are the formatter's own. The formatter belongs to the application core, which has not
+// landed it yet: until then the providers reach it through this interface, installed by the
+// program (or a test); without one, providers that need it answer with empty texts.
+#pragma once
+
+#include "cvnHostDevice.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class IUnitFormatter {
+public:
+    using SystemTime = cvnHost::SystemTime;
+
+    virtual ~IUnitFormatter() = default;
+
+    // Local time is UTC plus the zone offset and the daylight-saving shift of the active mode.
+    virtual void UtcToLocal(SystemTime& local, const SystemTime& utc) = 0;
+    virtual void LocalToUtc(const SystemTime& local, SystemTime& utc) = 0;
+    // The date and time texts in the current formats; no zone conversion.
+    virtual void FormatDateTime(QString& date, QString& time, const SystemTime& t) = 0;
+
+    // Splits "47°15.000' N" into its parts; false (parts cleared) when the text does not end
+    // in a blank and one letter.
+    virtual bool SplitCoordinateText(const QString& text, QString& degrees, QString& minutes, QString& seconds,
+                                     QString& hemisphere) = 0;
+    // The input mask of one axis of a grid (0 easting, 1 northing); empty outside 0..26.
+    virtual QString GetGridAxisMask(int grid, int axis, int accuracy) = 0;
+    // The value with zeros in front to at least width digits (width clamped to 0..10).
+    virtual QString FormatZeroPadded(int value, int width) = 0;
+    // The unit texts as translated: degree, minute and second signs, and "N/A".
+    virtual QString DegreeSign() = 0;
+    virtual QString MinuteSign() = 0;
+    virtual QString SecondSign() = 0;
+    virtual QString NotAvailableText() = 0;
+
+    // The daylight-saving shift: in hours for the manual zone, in minutes for the automatic
+    // one. Public fields, as callers save, overwrite and restore them around one call.
+    int32_t daylightSavingManual = 0;
+    int32_t daylightSavingAuto = 0;
+};
+
+// Not owned; null removes it.
+void SetUnitFormatter(IUnitFormatter* formatter);
+IUnitFormatter* GetUnitFormatter();
