@@ -2,6 +2,8 @@
 
 #include "CCommonSettingsImp.h"
 #include "CProfileSettingsImp.h"
+#include "CUserDatumSettingsImp.h"
+#include "CUserGridSettingsImp.h"
 
 #include <new>
 
@@ -11,6 +13,8 @@ struct Objects {
     int users = 0;
     QPointer<CProfileSettingsImp> profile;
     QPointer<CCommonSettingsImp> common;
+    QPointer<CUserGridSettingsImp> userGrids[2];    // primary, secondary
+    QPointer<CUserDatumSettingsImp> userDatums[2];
 };
 
 Objects& Held()
@@ -42,6 +46,10 @@ void ReleaseSettingsRef()
     if (--held.users == 0) {
         Retire(held.profile);
         Retire(held.common);
+        for (int i = 0; i < 2; ++i) {
+            Retire(held.userGrids[i]);
+            Retire(held.userDatums[i]);
+        }
     }
 }
 
@@ -70,4 +78,36 @@ IProfileSettings* GetProfileSettings()
     Retire(held.profile);
     held.profile = new (std::nothrow) CProfileSettingsImp(common->GetActiveProfile(), selected);
     return held.profile.data();
+}
+
+namespace {
+
+template <class T>
+T* MadeOnce(QPointer<T>& object, bool primary)
+{
+    if (!object)
+        object = new (std::nothrow) T(primary);
+    return object.data();
+}
+
+}  // namespace
+
+IUserGridSettings* GetPrimaryUserGridSettings()
+{
+    return MadeOnce(Held().userGrids[0], true);
+}
+
+IUserGridSettings* GetSecondaryUserGridSettings()
+{
+    return MadeOnce(Held().userGrids[1], false);
+}
+
+IUserDatumSettings* GetPrimaryUserDatumSettings()
+{
+    return MadeOnce(Held().userDatums[0], true);
+}
+
+IUserDatumSettings* GetSecondaryUserDatumSettings()
+{
+    return MadeOnce(Held().userDatums[1], false);
 }

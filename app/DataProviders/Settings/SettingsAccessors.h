@@ -12,6 +12,8 @@
 
 class ICommonSettings;
 class IProfileSettings;
+class IUserDatumSettings;
+class IUserGridSettings;
 
 void GetSettingsRef();
 void ReleaseSettingsRef();
@@ -21,6 +23,11 @@ int GetSettingsUserCount();
 // changed. Null when the object cannot be made.
 IProfileSettings* GetProfileSettings();
 ICommonSettings* GetCommonSettings();
+// The two user grids and the two user datums, one object each.
+IUserGridSettings* GetPrimaryUserGridSettings();
+IUserGridSettings* GetSecondaryUserGridSettings();
+IUserDatumSettings* GetPrimaryUserDatumSettings();
+IUserDatumSettings* GetSecondaryUserDatumSettings();
 
 template <class Interface>
 QPointer<QObject> KeepSettingsObject(Interface* settings)
