@@ -392,6 +392,21 @@ TEST_F(SunMoonProvider, ReceiversGetTheAzimuthsAtOnceAndEveryTwentyMinutes)
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
+TEST_F(SunMoonProvider, AReceiverDeletedWithoutDisconnectingLetsTheTimerStop)
+{
+    CSunMoonProvider provider;
+    const char* slot = SLOT(onSunMoonPos(cvnSunMoonAzEl_t));
+    auto* gone = new AzimuthReceiver;
+    provider.ConnectSunMoonPos(gone, slot);
+    delete gone;
+    clock.Advance(CSunMoonProvider::kPositionPeriodMs);  // the signal reaches no one
+    EXPECT_TRUE(provider.IsPositionTimerActive());
+    AzimuthReceiver stranger;
+    provider.DisconnectSunMoonPos(&stranger, slot);
+    EXPECT_EQ(provider.ReceiverCount(), 0);
+    EXPECT_FALSE(provider.IsPositionTimerActive());
+}
+
 TEST_F(SunMoonProvider, AnUnreadablePositionGivesTheAzimuthsAtZeroZero)
 {
     services.havePosition = false;
