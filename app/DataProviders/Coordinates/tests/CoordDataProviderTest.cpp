@@ -90,8 +90,7 @@ TEST(CoordEntryFields, EverySystemsZoneFieldAndBounds)
         EXPECT_TRUE(fields[3].readOnly && fields[4].readOnly);
         EXPECT_EQ(fields[3].text, QStringLiteral("N"));
         EXPECT_EQ(fields[4].text, QStringLiteral("E"));
-        // The bounds are the grid table's, which issue-era changes (German and Indian eastings
-        // up to 10 000 000) reach through the table alone.
+        // The bounds are the grid table's (German and Indian eastings reach 10 000 000 there).
         if (const GridDefinitionRecord* d = GridGetDefinition(c.system)) {
             EXPECT_EQ(fields[1].top, static_cast<float>(d->northingMax));
             EXPECT_EQ(fields[2].top, static_cast<float>(d->eastingMax));

@@ -371,9 +371,10 @@ TEST_F(SunMoonProvider, ReceiversGetTheAzimuthsAtOnceAndEveryTwentyMinutes)
     EXPECT_NEAR(services.calculator.latitude, 47.5 * std::numbers::pi / 180.0, 1e-12);
     EXPECT_EQ(services.calculator.azimuthDate, (DayKey{2026, 6, 10}));
 
-    provider.ConnectSunMoonPos(&second, slot);
+    provider.ConnectSunMoonPos(&second, "1onSunMoonPos( cvnSunMoonAzEl_t )");  // not in normal form
     provider.ConnectSunMoonPos(nullptr, slot);
     EXPECT_EQ(provider.ReceiverCount(), 2);
+    EXPECT_EQ(second.received.size(), 1u);
     clock.Advance(CSunMoonProvider::kPositionPeriodMs - 1);
     EXPECT_EQ(first.received.size(), 1u);
     clock.Advance(1);
