@@ -19,6 +19,18 @@ constexpr double kNoDistance = 1000.0;
 
 int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
+// Differences times decimetres per unit times 4096 can pass 64 bits at coarse scales.
+__extension__ typedef __int128 Int128;
+
+int64_t Clamp(Int128 v)
+{
+    if (v > Int128(INT64_MAX))
+        return INT64_MAX;
+    if (v < Int128(INT64_MIN) + 1)
+        return INT64_MIN + 1;
+    return static_cast<int64_t>(v);
+}
+
 uint32_t SaturatedSquare(uint64_t v)
 {
     const uint64_t s = v * v;
@@ -106,15 +118,15 @@ int CRoutingConfig::CosLatDistance(const CCosLatTable& table, int32_t ax, int32_
     uint64_t length = 0;
     uint32_t dir = 0;
     if (ax == bx) {
-        length = static_cast<uint64_t>(dm * Abs64(int64_t(ay) - by));
+        length = static_cast<uint64_t>(Clamp(Int128(dm) * Abs64(int64_t(ay) - by)));
         dir = int64_t(ay) - by <= 0 ? 180 : 0;
     } else if (ay == by) {
-        length = static_cast<uint64_t>(dm * Abs64(int64_t(bx) - ax) * cm / co);
+        length = static_cast<uint64_t>(Clamp(Int128(dm) * Abs64(int64_t(bx) - ax) * cm / co));
         dir = int64_t(bx) - ax <= 0 ? 270 : 90;
     } else {
-        const int64_t h = ((int64_t(bx) - ax) * dm * 4096) / co;
+        const int64_t h = Clamp(Int128(int64_t(bx) - ax) * dm * 4096 / co);
         uint32_t l = 0;
-        GeoVectorPolar(h, (int64_t(ay) - by) * dm, static_cast<int32_t>(cm), &l, &dir);
+        GeoVectorPolar(h, Clamp(Int128(int64_t(ay) - by) * dm), static_cast<int32_t>(cm), &l, &dir);
         length = l;
     }
     if (metres != nullptr) {

@@ -69,6 +69,15 @@ constexpr float kFloatZero = 1e-28f;
 
 int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
+__extension__ typedef __int128 Int128;
+
+uint64_t Clamp64(Int128 v)
+{
+    if (v < 0)
+        return 0;
+    return v > Int128(UINT64_MAX) ? UINT64_MAX : static_cast<uint64_t>(v);
+}
+
 uint32_t Quadrant(bool negX, bool negY, uint32_t a)
 {
     if (negX && negY)
@@ -90,33 +99,36 @@ const CRoutingSettings* Settings()
 
 uint64_t GeoSegmentDistanceFixed(GeoMapPoint p, GeoMapPoint a, GeoMapPoint b, int32_t f)
 {
+    // Squares and the dot product of 33-bit differences pass 64 bits: they are formed in 128.
     const int64_t bx = (int64_t(f) * (int64_t(b.x) - p.x)) >> 12;
     const int64_t by = int64_t(b.y) - p.y;
-    const uint64_t db = uint64_t(bx * bx) + uint64_t(by * by);
+    const Int128 db = Int128(bx) * bx + Int128(by) * by;
     if (db == 0)
         return 0;
     if (Abs64(int64_t(b.y) - a.y) < kShortSegment && Abs64(int64_t(b.x) - a.x) < kShortSegment)
-        return db;
+        return Clamp64(db);
     const int64_t sx = (int64_t(f) * (int64_t(a.x) - b.x)) >> 12;
     const int64_t sy = int64_t(a.y) - b.y;
-    const uint64_t l2 = uint64_t(sx * sx) + uint64_t(sy * sy);
+    const Int128 l2 = Int128(sx) * sx + Int128(sy) * sy;
     if (l2 == 0)
-        return db;
-    const int64_t dot = by * sy + bx * sx;
+        return Clamp64(db);
+    const Int128 dot = Int128(by) * sy + Int128(bx) * sx;
     if (dot > 0)
-        return db;
-    const uint64_t negDot = uint64_t(-dot);
+        return Clamp64(db);
+    const Int128 negDot = -dot;
     if (negDot > l2)
-        return db + l2 - 2 * negDot;
-    if (negDot <= 0xFFFFFFFFu)
-        return db - (negDot * negDot) / l2;
+        return Clamp64(db + l2 - 2 * negDot);
+    if (negDot <= 0xFFFFFFFF)
+        return Clamp64(db - (negDot * negDot) / l2);
     const double d = double(db) - double(negDot) * double(negDot) / double(l2);
-    return d > 0 ? uint64_t(d) : 0;
+    return d > 0 ? Clamp64(Int128(d)) : 0;
 }
 
 double GeoNearestOnPolylineFast(const CCoordSystem& cs, const GeoMapPoint* points, uint32_t count, GeoMapPoint p,
                                 uint32_t* segment, GeoPoint* nearest, const CCoordScale& scale)
 {
+    if (count == 0 || points == nullptr)
+        return std::numeric_limits<double>::max();
     const GeoPoint pd = CCoordSystem::ToDegrees(scale, p);
     auto metric = [&](GeoPoint q) {
         const double dx = pd.x - q.x;
@@ -191,8 +203,7 @@ int GeoVectorPolar(int64_t dx, int64_t dy, int32_t c, uint32_t* length, uint32_t
             l = static_cast<uint64_t>(x / (GeoSinTable[90 - t] >> 4));
         }
         dir = Quadrant(dx < 0, dy < 0, a);
-        l <<= shift;
-        len = l > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(l);
+        len = (shift >= 32 || l > (uint64_t(0xFFFFFFFFu) >> shift)) ? 0xFFFFFFFFu : static_cast<uint32_t>(l << shift);
     }
     if (length != nullptr)
         *length = len;

@@ -6,8 +6,9 @@
 // Bearings run clockwise from south: due north is 180, east 90 (the vector (B.x - A.x,
 // A.y - B.y) measured from its +y direction); routing and destination search share it.
 //
-// Products of coordinate differences are formed in 64 bits, so differences of any 32-bit size
-// stay exact where 32-bit products would have wrapped.
+// Products of coordinate differences are formed wide enough to stay exact (64 bits and, for
+// squares of full-range differences, 128), where 32-bit products would have wrapped beyond
+// differences of 46341 units.
 #pragma once
 
 #include "CCoordSystem.h"
@@ -22,9 +23,10 @@ extern const double GeoSinDoubleTable[91];
 extern const int8_t GeoAtanTable[130];
 
 // Squared distance in squared y units from P to segment AB; f is the x factor in 1/4096.
+// Saturates at the largest 64-bit value.
 uint64_t GeoSegmentDistanceFixed(GeoMapPoint p, GeoMapPoint a, GeoMapPoint b, int32_t f);
 // Squared degree distance to the nearest point of the polyline, with the coordinate system's
-// current k (not set here).
+// current k (not set here); the largest double for no points.
 double GeoNearestOnPolylineFast(const CCoordSystem& cs, const GeoMapPoint* points, uint32_t count, GeoMapPoint p,
                                 uint32_t* segment, GeoPoint* nearest, const CCoordScale& scale);
 // Length in y units and bearing 0..359 of (dx, dy) with the x factor c in 1/4096; 1.

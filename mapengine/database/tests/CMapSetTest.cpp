@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -205,6 +206,9 @@ TEST_F(MapSetTest, NodeRecordsAndTheLayerRecordReader)
     CMapSet set(&node, &parts);
     ASSERT_NE(set.GetCoordSystem(), nullptr);
     EXPECT_EQ(set.GetCoordSystem()->k, 0.5);
+    std::unique_ptr<CCoordinateSystem> copy(set.GetCoordSystem()->Clone());
+    ASSERT_NE(dynamic_cast<CCoordSystem*>(copy.get()), nullptr);
+    EXPECT_EQ(static_cast<CCoordSystem*>(copy.get())->scale, &config.coordScale);
     EXPECT_TRUE(set.IsPrimaryNode());
     EXPECT_TRUE(set.IsRoadLayerListLoaded());
     EXPECT_NE(set.GetLayerRecordReader(1, 1), nullptr);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -135,14 +136,16 @@ long double ReferenceDistance(GeoMapPoint p, GeoMapPoint a, GeoMapPoint b, int32
 
 TEST(GeoFixedMetricTest, SegmentDistanceFixedMatchesAnExactReference)
 {
-    // Differences far beyond the 46341 units where 32-bit products of f and dx were exact (up
-    // to 2^31 or so, where the squares still fit 64 bits).
+    // Differences far beyond the 46341 units where 32-bit products of f and dx were exact, up
+    // to the whole 32-bit range, where squares and dot products pass 64 bits.
     struct Case {
         GeoMapPoint p, a, b;
         int32_t f;
     } const cases[] = {
         {{0, 0}, {-2000000000, 1000}, {2000000000, 1000}, 4096},
         {{100, 100}, {-1000000000, -1000000000}, {1000000000, 1000000000}, 2896},
+        {{100, -100}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, 4096},
+        {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX - 1}, 4096},
         {{1000000000, -1000000000}, {-1000000000, 1000000000}, {1000000000, 1000000000}, 1024},
         {{5, 5}, {0, 0}, {1000, 0}, 4096},
         {{-700000, 3}, {0, 0}, {1000, 0}, 4096},   // beyond A
@@ -150,7 +153,8 @@ TEST(GeoFixedMetricTest, SegmentDistanceFixedMatchesAnExactReference)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
-        const long double expected = ReferenceDistance(c.p, c.a, c.b, c.f);
+        // A distance beyond 64 bits saturates.
+        const long double expected = std::min(ReferenceDistance(c.p, c.a, c.b, c.f), static_cast<long double>(UINT64_MAX));
         const long double got = static_cast<long double>(GeoSegmentDistanceFixed(c.p, c.a, c.b, c.f));
         EXPECT_NEAR(static_cast<double>(got), static_cast<double>(expected), static_cast<double>(expected) * 1e-6 + 4e9);
     }
@@ -223,6 +227,11 @@ TEST(GeoFixedMetricTest, CosLatTableDistances)
     const GeoMapPoint line[3] = {{0, 0}, {20000, 0}, {20000, 20000}};
     EXPECT_NEAR(std::sqrt(double(table.PolylineDistance(line, 3, {21000, 10000}))), 100.0, 15.0);
     EXPECT_EQ(table.PolylineDistance(line, 0, {0, 0}), CCosLatTable::kFailed);
+    // 100 km: the squared metres pass 32 bits and stay just below the failure mark instead of
+    // wrapping round to a short distance.
+    EXPECT_EQ(table.SegmentDistance({0, 0}, {0, 0}, {0, 1000000}), CCosLatTable::kFailed - 1);
+    const GeoMapPoint far[1] = {{0, 0}};
+    EXPECT_EQ(table.PolylineDistance(far, 1, {0, 1000000}), CCosLatTable::kFailed - 1);
 }
 
 TEST(GeoFixedMetricTest, CosLatTableRefusesWhatItCannotMeasureWith)
