@@ -335,3 +335,15 @@ void GeoSetEndFlags(GeoMapPoint& point, int kind)
     point.x = (kind & 2) != 0 ? (point.x | 1) : (point.x & ~1);
     point.y = (kind & 1) != 0 ? (point.y | 1) : (point.y & ~1);
 }
+
+int GeoSameOrNotBothRoutable(uint32_t layerSet, uint32_t otherLayerSet)
+{
+    if (layerSet == otherLayerSet)
+        return 1;
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    auto detailed = [config](uint32_t i) {
+        return config != nullptr && i < config->records.size() &&
+               config->records[i].mapType == CMapRoutingRecord::kDetail;
+    };
+    return detailed(layerSet) && detailed(otherLayerSet) ? 0 : 1;
+}

@@ -49,3 +49,5 @@ constexpr uint32_t kGeoNoTravel = 0xFFFFFFFFu;
 uint32_t GeoTravelTime(uint32_t category, uint32_t& value);
 // Bit 0 of x and y of a point in doubled units: kind 0 clears both, 1 sets y, 2 sets x, 3 both.
 void GeoSetEndFlags(GeoMapPoint& point, int kind);
+// 1 when the two layer sets (map routing records) are the same or not both detailed road maps.
+int GeoSameOrNotBothRoutable(uint32_t layerSet, uint32_t otherLayerSet);

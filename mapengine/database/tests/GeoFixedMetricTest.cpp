@@ -325,6 +325,18 @@ TEST_F(RoutingSettingsFixture, TravelTimesDivideByTheCategorySpeed)
     EXPECT_EQ(GeoTravelTime(9, value), kGeoNoTravel);
 }
 
+TEST_F(RoutingSettingsFixture, SameOrNotBothRoutable)
+{
+    config.AllocMapRecords(3);
+    config.records[0].mapType = CMapRoutingRecord::kDetail;
+    config.records[1].mapType = CMapRoutingRecord::kDetail;
+    config.records[2].mapType = CMapRoutingRecord::kApproximated;
+    EXPECT_EQ(GeoSameOrNotBothRoutable(1, 1), 1);
+    EXPECT_EQ(GeoSameOrNotBothRoutable(0, 1), 0);
+    EXPECT_EQ(GeoSameOrNotBothRoutable(0, 2), 1);
+    EXPECT_EQ(GeoSameOrNotBothRoutable(0, 7), 1);
+}
+
 TEST(GeoFixedMetricTest, EndFlags)
 {
     for (int kind = 0; kind < 4; ++kind) {
