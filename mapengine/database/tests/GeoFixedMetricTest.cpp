@@ -337,6 +337,17 @@ TEST_F(RoutingSettingsFixture, SameOrNotBothRoutable)
     EXPECT_EQ(GeoSameOrNotBothRoutable(0, 7), 1);
 }
 
+TEST(GeoFixedMetricTest, CosFactorOfTheMeanLatitude)
+{
+    const CCoordScale scale{{1e-5, 1e-5}, {0.0, 0.0}};
+    EXPECT_EQ(GeoCosFactor4096(scale, {0, 5900000}, {0, 6100000}), 2048);   // 60 degrees
+    EXPECT_EQ(GeoCosFactor4096(scale, {0, -100}, {0, 100}), 4096);
+    EXPECT_FLOAT_EQ(GeoCosFactor(scale, {0, 5900000}, {0, 6100000}), 0.5f);
+    // A latitude beyond the pole (a bad scale record) is the pole, not a read before the table.
+    const CCoordScale beyond{{1e-5, 1e-5}, {0.0, 95.0}};
+    EXPECT_EQ(GeoCosFactor4096(beyond, {0, 0}, {0, 0}), 0);
+}
+
 TEST(GeoFixedMetricTest, EndFlags)
 {
     for (int kind = 0; kind < 4; ++kind) {
