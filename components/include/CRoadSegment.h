@@ -14,6 +14,13 @@ public:
 
     bool IsFilled() const { return (attributes & kFilled) != 0; }
 
+    // Bit 0 of end A's doubled x and y: kind 0 clears both, 1 sets y's, 2 sets x's, 3 both.
+    void SetEndFlags(int kind)
+    {
+        endAx = (kind & 2) != 0 ? (endAx | 1) : (endAx & ~1);
+        endAy = (kind & 1) != 0 ? (endAy | 1) : (endAy & ~1);
+    }
+
     CFeatureId featureId;
     uint16_t endWordA = 0;  // point index of end A in bits 0-12
     uint16_t endWordB = 0;

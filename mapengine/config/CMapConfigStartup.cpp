@@ -1,5 +1,7 @@
 #include "CMapConfigStartup.h"
 
+#include "CRoutingConfig.h"
+
 #include "CIniConfigFile.h"
 #include "CLayerScaleRanges.h"
 #include "CMapConfig.h"
@@ -145,6 +147,29 @@ IRoutingConfigFile* CMapConfigListHandle::GetIniFile(uint32_t index, int flag)
 IMapSetConfig* CMapConfigListHandle::GetMapSetConfig()
 {
     return m_list.GetMapSetConfig();
+}
+
+int CMapConfigListHandle::LoadRoutingRecord(CRoutingConfig& config, CMapRoutingRecord& record, uint32_t index,
+                                            ApproximatedMapRecord& approximated)
+{
+    if (index >= m_list.GetCount())
+        return 0;
+    CRoutingMapSource source;
+    source.ini = GetIniFile(index, 0);
+    source.firstLayer = m_list.GetFirstLayer(index);
+    source.layerCount = m_list.GetLayerCount(index);
+    source.mapService = config.mapService;
+    return CMapRoutingRecord::LoadForMap(source, record, index, approximated);
+}
+
+int CMapConfigListHandle::LoadRoutingSettings(CRoutingSettings& settings, IRoutingConfigFile& file)
+{
+    return settings.Load(file);
+}
+
+void CMapConfigListHandle::SetCoordScale(CRoutingConfig& config, const CCoordScale& scale)
+{
+    config.SetCoordScale(scale);
 }
 
 std::unique_ptr<IRoutingConfigFile> CMapConfigListHandle::CreateConfigFile()

@@ -54,10 +54,13 @@ public:
     IMapSetConfig* GetMapSetConfig() override;
     std::unique_ptr<IRoutingConfigFile> CreateConfigFile() override;
 
-    // The routing records belong to the map database: not read here.
-    int ReadLayerRecord(CRoutingConfig&, CRoutingLayerRecord&, uint32_t, CLayerSetRecord&) override { return 0; }
-    int ParseRoutingCfg(CRoutingCfgValues&, IRoutingConfigFile&) override { return 0; }
-    void SetFrame(CRoutingConfig&, const double*) override {}
+    // The map's routing record from its main file; junction views go to the image list of
+    // the configuration's map service.
+    int LoadRoutingRecord(CRoutingConfig& config, CMapRoutingRecord& record, uint32_t index,
+                          ApproximatedMapRecord& approximated) override;
+    int LoadRoutingSettings(CRoutingSettings& settings, IRoutingConfigFile& file) override;
+    void SetCoordScale(CRoutingConfig& config, const CCoordScale& scale) override;
+    // Nothing is kept per record here.
     void ReleaseLayerData(CRoutingConfig&) override {}
     int LoadTrafficConfig(CCostTables*, uint16_t, const char*, const char*) override { return 0; }
 

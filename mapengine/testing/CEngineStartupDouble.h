@@ -85,9 +85,9 @@ public:
     IRoutingConfigFile* GetIniFile(uint32_t, int) override { return nullptr; }
     IMapSetConfig* GetMapSetConfig() override { return nullptr; }
     std::unique_ptr<IRoutingConfigFile> CreateConfigFile() override { return nullptr; }
-    int ReadLayerRecord(CRoutingConfig&, CRoutingLayerRecord&, uint32_t, CLayerSetRecord&) override { return 0; }
-    int ParseRoutingCfg(CRoutingCfgValues&, IRoutingConfigFile&) override { return 0; }
-    void SetFrame(CRoutingConfig&, const double*) override {}
+    int LoadRoutingRecord(CRoutingConfig&, CMapRoutingRecord&, uint32_t, ApproximatedMapRecord&) override { return 0; }
+    int LoadRoutingSettings(CRoutingSettings&, IRoutingConfigFile&) override { return 0; }
+    void SetCoordScale(CRoutingConfig&, const CCoordScale&) override {}
     void ReleaseLayerData(CRoutingConfig&) override {}
     int LoadTrafficConfig(CCostTables*, uint16_t, const char*, const char*) override { return 0; }
 

@@ -8,6 +8,9 @@
 #include "CMapConfigStartup.h"
 #include "CMapEngine.h"
 #include "CMapRecord.h"
+#include "CRoutingConfig.h"
+#include "CRoutingConfigLoader.h"
+#include "RoutingMapServices.h"
 #include "CMapSetConfig.h"
 #include "CMapSetListWriter.h"
 #include "CScaleOrderTable.h"
@@ -332,6 +335,71 @@ TEST_F(ConfigStartup, TheEnginesListAnswersNamesContainersAndFilesOfEachMap)
         void CheckRoutingLayers() override {}
     } other;
     EXPECT_EQ(services_.LoadConfigList(other, data), nullptr);
+    services_.DestroyConfigList(list);
+}
+
+// The engine's image list and the layer table as the routing loader sees them.
+class RoutingNeighbours final : public CMapServiceServices, public CRoutingEngineLayers {
+public:
+    double LengthToDistance(uint32_t) const override { return 0; }
+    uint32_t DistanceToLength(double) const override { return 0; }
+    void RefreshRoutingSummary() override { ++refreshes; }
+    bool HasImageList() const override { return true; }
+    uint32_t LoadImageSet(uint32_t, IRoutingConfigFile&, const char*) override { return 9; }
+    const CRoutingEngineLayer* GetLayer(uint32_t index) const override { return index < 3 ? &layer : nullptr; }
+
+    CRoutingEngineLayer layer{{0.0, 10.0, -5.0, 5.0}, {1e-5, 1e-5, 0.0, 0.0}, 0};
+    int refreshes = 0;
+};
+
+TEST_F(ConfigStartup, TheRoutingLoaderReadsTheMapsRecordsAndRoutingCfg)
+{
+    const IniSection routing{"ROUTING",
+                             {{"ROUTING_GRP", "1 0"}, {"LAY_DIRS", "B"}, {"ROUTING_SETS", "1 50"}, {"RDB_LAYERS", "1"},
+                              {"PRIM_LS_QTY", "1"}, {"COUNTRY_CODE", "it"}}};
+    MapSet set = BaseAndAddOn(MapIni(2, "0 10 -5 5", "500000 100", "base", {routing}),
+                              MapIni(1, "-20 3 -8 4", "300000 50", "addon"));
+    const IniContent cfg{{{"COS_LAT_TABLE_INFO", {{"STEP", "50"}, {"BITS_QTY", "4"}, {"ORIGIN_INDEX", "0"},
+                                                  {"TABLE_SIZE", "2"}}},
+                          {"COS_LAT_TABLE", {{"0", "4096"}, {"1", "3000"}}},
+                          {"ROUTING", {{"ROUTING_SETS", "1"}}},
+                          {"SPEED", {{"CATEGORIES_QTY", "2"}, {"V_CAT_0", "100"}, {"V_CAT_1", "50"}}}}};
+    set.maps[0].files.push_back({"routing.cfg", CIniTextWriter::Build(cfg)});
+    CreateOver(set);
+    CMapSetConfig config;
+    Fill(config);
+    CMapData data;
+    IMapConfigList* list = services_.LoadConfigList(config, data);
+    ASSERT_NE(list, nullptr);
+
+    RoutingNeighbours neighbours;
+    CRoutingLoadContext context;
+    context.mapService = &neighbours;
+    context.layers = &neighbours;
+    std::vector<uint32_t> modes(2, 0);
+    {
+        CRoutingConfigLoader loader;
+        ASSERT_EQ(loader.Load(*list, context, modes), 1);
+        const CRoutingConfig& routing = *loader.GetConfig();
+        EXPECT_EQ(routing.settings.routingSetCount, 1);
+        EXPECT_EQ(routing.settings.multiplier, 16);
+        EXPECT_EQ(routing.settings.speeds[1], 50);
+        ASSERT_EQ(routing.records.size(), 2u);
+        const CMapRoutingRecord& base = routing.records[0];
+        EXPECT_EQ(base.mapType, CMapRoutingRecord::kDetail);
+        EXPECT_EQ(base.groupLayers[0], 0);
+        EXPECT_EQ(base.rdbLayers[0], 1);
+        EXPECT_EQ(base.layerDirections[0], CMapRoutingRecord::kDirBackward);
+        EXPECT_EQ(base.junctionViewImageSet, 9);
+        EXPECT_EQ(base.routingBox.maxX, 10.0);
+        // The add-on has no routing section: no routing, the standard route-byte layout.
+        EXPECT_EQ(routing.records[1].mapType, CMapRoutingRecord::kNoRouting);
+        EXPECT_EQ(routing.records[1].mainByteDefault, 35);
+        EXPECT_EQ(routing.coordScale.scale[1], 1e-5);
+        EXPECT_EQ(routing.cosLat.ready, 1);
+        EXPECT_EQ(modes, (std::vector<uint32_t>{CRoutingConfigLoader::kRoutingModeInUse, 0}));
+        EXPECT_EQ(neighbours.refreshes, 1);
+    }
     services_.DestroyConfigList(list);
 }
 

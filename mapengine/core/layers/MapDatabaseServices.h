@@ -10,6 +10,7 @@ class CLayerCell;
 class CLayerCellReader;
 class CLayerDecoder;
 class CLayerShared;
+struct CSegmentCostRecord;
 
 // Files of a layer in the layer data's stream table, three per layer.
 constexpr uint32_t kLayerFilesPerLayer = 3;
@@ -26,10 +27,15 @@ using LayerCellValueFn = uint32_t (*)(uint32_t mapIndex, uint32_t layerIndex, ui
 
 // The part of the map database's layer data that the layer cache reads and writes.
 struct CLayerData {
+    // Applied to each road segment's costs; the map set installs the routing configuration's
+    // hook when "routing.cfg" asks for it. 1 keeps the segment.
+    using RecordFilterFn = int (*)(CSegmentCostRecord& segment);
+
     CEngineStream* streams = nullptr;   // kLayerFilesPerLayer records per layer
     uint32_t layerCount = 0;
     LayerCellValueFn kindCallbacks[kLayerKindCallbackSlots] = {};
     uint32_t cellValues[2] = {};        // the two values of the cell loaded last
+    RecordFilterFn recordFilter = nullptr;
 
     // A block reader (mode 0) over the file with the record's packing parameters and the
     // cache's locks; 1 with *out set, else 0.

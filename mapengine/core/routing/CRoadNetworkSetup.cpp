@@ -55,7 +55,7 @@ int CRoadNetworkSetup::FillLayerTable(CMapStepContext& context)
         e.number2 = word2 & kNumberMask;
         e.number3 = word3 & kNumberMask;
         e.speedCategory = (word1 >> 10) & 0x7;
-        e.speed = config != nullptr ? static_cast<double>(config->values.speeds[e.speedCategory]) : 0.0;
+        e.speed = config != nullptr ? static_cast<double>(config->settings.speeds[e.speedCategory]) : 0.0;
         TakeFlags(word1, &e.flags[0]);
         TakeFlags(word2, &e.flags[3]);
         TakeFlags(word3, &e.flags[6]);

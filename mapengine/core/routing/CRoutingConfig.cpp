@@ -24,8 +24,7 @@ CRoutingConfig::CRoutingConfig() = default;
 
 CRoutingConfig::~CRoutingConfig()
 {
-    ReleaseLayerData();
-    EngFree(values.array);
+    Clear();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -50,32 +49,85 @@ CRoutingConnection* CRoutingConfig::GetConnection(uint32_t index)
 
 void CRoutingConfig::ClearConnections() { Connections().Free(); }
 
-int CRoutingConfig::AllocateLayerRecords(uint32_t count)
+int CRoutingConfig::AllocMapRecords(uint32_t count)
 {
-    ReleaseLayerData();
-    records.assign(count, CRoutingLayerRecord{});
+    m_costTables.reset();
+    m_timeRules.reset();
+    records.clear();
+    records.shrink_to_fit();
+    records.resize(count);
+    approximated.Init();
     return 1;
 }
 
-int CRoutingConfig::IsConsistent() const
+int CRoutingConfig::CheckRoutingSets() const
 {
-    bool anyInUse = false;
-    for (const CRoutingLayerRecord& record : records) {
-        if (record.kind != CRoutingLayerRecord::kUnused)
-            anyInUse = true;
-        if (record.kind == CRoutingLayerRecord::kRoad && record.categoryCount != values.routingSets)
+    bool routingData = false;
+    for (const CMapRoutingRecord& record : records) {
+        if (record.mapType == CMapRoutingRecord::kDetail && record.routingSetCount != settings.routingSetCount)
             return 0;
+        if (record.mapType != CMapRoutingRecord::kNoRouting)
+            routingData = true;
     }
-    return anyInUse ? 1 : 0;
+    return routingData ? 1 : 0;
 }
 
-void CRoutingConfig::ReleaseLayerData()
+void CRoutingConfig::Clear()
 {
     m_costTables.reset();
     m_timeRules.reset();
     records.clear();
     records.shrink_to_fit();
     valid = 0;
+}
+
+uint8_t CRoutingConfig::FindThresholdIndex(const CMapRoutingRecord& record, uint16_t value)
+{
+    const uint32_t n = record.routingSetCount < kRoutingMaxSets ? record.routingSetCount : kRoutingMaxSets;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (record.routingSets[i] > value)
+            return static_cast<uint8_t>(i);
+    }
+    return 255;
+}
+
+namespace {
+
+uint32_t Bounded(uint16_t count) { return count < kRoutingMaxGroups ? count : kRoutingMaxGroups; }
+
+int FindIn(const uint16_t* layers, uint16_t count, uint16_t layer, uint32_t& index)
+{
+    for (uint32_t i = 0; i < Bounded(count); ++i) {
+        if (layers[i] == layer) {
+            index = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint16_t CRoutingConfig::FindCategory(const CMapRoutingRecord& record, uint16_t layer)
+{
+    uint32_t index = 0;
+    return FindIn(record.groupLayers, record.groupCount, layer, index) ? static_cast<uint16_t>(index)
+                                                                        : kRoutingNoValue;
+}
+
+uint16_t CRoutingConfig::GetGroupLayer(const CMapRoutingRecord& record, uint32_t index)
+{
+    return index < Bounded(record.groupCount) ? record.groupLayers[index] : kRoutingNoValue;
+}
+
+int CRoutingConfig::FindGroupLayer(const CMapRoutingRecord& record, uint16_t layer, uint32_t& index)
+{
+    return FindIn(record.groupLayers, record.groupCount, layer, index);
+}
+
+int CRoutingConfig::FindAltLayer(const CMapRoutingRecord& record, uint16_t layer, uint32_t& index)
+{
+    return FindIn(record.altLayers, record.altCount, layer, index);
 }
 
 CCostTables* CRoutingConfig::GetCostTables()
@@ -96,14 +148,14 @@ uint16_t CRoutingConfig::FindCategoryIndex(uint32_t record, uint16_t value) cons
 {
     if (record >= records.size())
         return kRoutingNoValue;
-    const CRoutingLayerRecord& r = records[record];
-    if (r.kind == CRoutingLayerRecord::kOther)
+    const CMapRoutingRecord& r = records[record];
+    if (r.mapType == CMapRoutingRecord::kApproximated)
         return 0;
-    if (r.kind != CRoutingLayerRecord::kRoad)
+    if (r.mapType != CMapRoutingRecord::kDetail)
         return kRoutingNoValue;
-    const uint32_t count = r.categoryCount < kRoutingMaxCategories ? r.categoryCount : kRoutingMaxCategories;
+    const uint32_t count = r.routingSetCount < kRoutingMaxSets ? r.routingSetCount : kRoutingMaxSets;
     for (uint32_t j = 0; j < count; ++j) {
-        if (r.categories[j] == value)
+        if (r.rdbLayers[j] == value)
             return static_cast<uint16_t>(j);
     }
     return kRoutingNoValue;
@@ -141,22 +193,22 @@ int CRoutingConfig::RegisterRuleLayers(CRuleConsumer& consumer, int kind)
     for (uint32_t i = 0; i < count; ++i) {
         if (!rules->HasRow(i))
             continue;
-        const CRoutingLayerRecord& r = records[i];
+        const CMapRoutingRecord& r = records[i];
         if (kind == kRuleKindRoad) {
-            if (r.kind == CRoutingLayerRecord::kRoad) {
-                const uint32_t n = r.categoryCount < kRoutingMaxCategories ? r.categoryCount : kRoutingMaxCategories;
+            if (r.mapType == CMapRoutingRecord::kDetail) {
+                const uint32_t n = r.routingSetCount < kRoutingMaxSets ? r.routingSetCount : kRoutingMaxSets;
                 for (uint32_t j = 0; j < n; ++j) {
-                    if (rules->HasRules(i, j) && !consumer.RegisterLayer(r.categories[j], 1))
+                    if (rules->HasRules(i, j) && !consumer.RegisterLayer(r.rdbLayers[j], 1))
                         result = 0;
                 }
-            } else if (r.kind == CRoutingLayerRecord::kOther) {
-                if (!consumer.RegisterLayer(layerSet.layers[1], 1))
+            } else if (r.mapType == CMapRoutingRecord::kApproximated) {
+                if (!consumer.RegisterLayer(static_cast<uint16_t>(approximated.superArcLayer), 1))
                     result = 0;
             }
         } else {
-            const uint32_t n = r.levelCount < kRoutingMaxLevels ? r.levelCount : kRoutingMaxLevels;
+            const uint32_t n = r.groupCount < kRoutingMaxGroups ? r.groupCount : kRoutingMaxGroups;
             for (uint32_t j = 0; j < n; ++j) {
-                if (rules->HasRules(i, j) && !consumer.RegisterLayer(r.levels[j], 0))
+                if (rules->HasRules(i, j) && !consumer.RegisterLayer(r.groupLayers[j], 0))
                     result = 0;
             }
         }

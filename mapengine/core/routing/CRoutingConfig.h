@@ -2,6 +2,8 @@
 // guidance use. One exists at a time; GetCurrent gives it (null while none exists).
 #pragma once
 
+#include "CCoordScale.h"
+#include "CCosLatTable.h"
 #include "CUShortList.h"
 #include "MapBox.h"
 
@@ -15,55 +17,122 @@ class CMapDatabaseServices;
 class CMapServiceServices;
 class CRoutingConnection;
 class CRuleConsumer;
+class IRoutingConfigFile;
 
 constexpr uint32_t kRoutingMaxCategories = 10;
 constexpr uint32_t kRoutingMaxSets = 10;
-constexpr uint32_t kRoutingMaxLevels = 31;
+constexpr uint32_t kRoutingMaxGroups = 10;
+constexpr uint32_t kRouteAttributeCount = 36;
+constexpr uint32_t kRouteByteCount = 5;
 constexpr uint16_t kRoutingNoValue = 0xFFFF;
 
-// The values of "routing.cfg".
-struct CRoutingCfgValues {
-    uint16_t speeds[kRoutingMaxCategories] = {130, 115, 95, 80, 60, 40, 20, 10, 0, 0};
-    uint32_t categoryCount = 8;        // CATEGORIES_QTY
-    uint32_t routingSets = 0;          // ROUTING_SETS
-    int32_t nonRoutable[10] = {};      // NON_ROUTABLE
-    uint32_t nonRoutableCount = 0;
+// The settings of "routing.cfg". Load is the reader of the map configuration
+// (CRoutingSettings.cpp there); the core only reads the fields.
+struct CRoutingSettings {
+    uint16_t cosLatTableSize = 0;      // TABLE_SIZE
+    int costInMillisec = 0;            // COST_IN_MILLISEC
+    int16_t multiplier = 0;            // MULTIPLIER, or 2^BITS_QTY
+    int16_t originIndex = 0;           // ORIGIN_INDEX
+    int16_t step = 0;                  // STEP
+    std::vector<int16_t> cosLatTable;  // COS_LAT_TABLE "0" ... TABLE_SIZE - 1
+    int tableValid = 0;
+    int16_t speeds[kRoutingMaxCategories] = {130, 115, 95, 80, 60, 40, 20, 10, 0, 0};   // V_CAT_%d
+    uint16_t categoryCount = 8;        // CATEGORIES_QTY
+    uint8_t routingSetCount = 0;       // ROUTING_SETS
+    int16_t nonRoutable[10] = {};      // NON_ROUTABLE
     int useStateBndArcField = 0;       // USE_STATE_BND_ARC_FIELD
     int tractRdsAsGate = 0;            // TRACT_RDS_AS_GATE
-    uint16_t promoteSpeedCat[2] = {kRoutingNoValue, kRoutingNoValue};   // PROMOTE_SPEED_CAT x, y
+    int16_t promoteSpeedCat[2] = {-1, -1};   // PROMOTE_SPEED_CAT
     int strLenCalcType = 0;            // STR_LEN_CALC_TYPE: 2 ADV_ABS_SUM, 1 SQRT, else 0
     float version = 1.0f;              // VERSION
-    void* array = nullptr;             // owned, from EngAlloc
-    uint32_t arrayCount = 0;
+
+    // 1 when the opened file is acceptable.
+    int Load(IRoutingConfigFile& file);
+    int LoadCosLatTable(IRoutingConfigFile& file);
+    void SetDefaults();
 };
 
-// The layer-set record of the map configuration.
-struct CLayerSetRecord {
-    uint32_t value = 0;
-    uint16_t layers[3] = {kRoutingNoValue, kRoutingNoValue, kRoutingNoValue};   // [1]: kind-2 rule layer
+// The one approximated map of the configuration.
+struct ApproximatedMapRecord {
+    int set = 0;
+    int16_t mapIndex = -1;
+    int16_t superArcLayer = -1;        // engine layer
+    int16_t connectPoints = -1;        // engine layer
+
+    void Init() { *this = ApproximatedMapRecord{}; }
 };
 
-// Coordinate scale record derived from the frame.
-struct CCoordScale {
-    double scale[2] = {0.0, 0.0};
-    double origin[2] = {0.0, 0.0};
-    uint32_t flags = 0;
-    double unitFactor = 1.0;
+// Where one route attribute sits in a route byte.
+struct RouteAttributeEntry {
+    static constexpr uint8_t kNotInLayout = 255;
+
+    uint8_t value = 0;                 // the attribute's bits of the byte's default
+    uint8_t bitCount = 1;
+    uint8_t bitOffset = kNotInLayout;
+    uint8_t routeByte = 0;             // 0 for route byte 1
+
+    void Init() { *this = RouteAttributeEntry{}; }
 };
 
-// Routing layer record; the map configuration reads it.
-struct CRoutingLayerRecord {
-    static constexpr uint32_t kUnused = 0;
-    static constexpr uint32_t kRoad = 1;
-    static constexpr uint32_t kOther = 2;
+// What the routing record reader needs of one map configuration.
+struct CRoutingMapSource {
+    IRoutingConfigFile* ini = nullptr;         // the map's main configuration file
+    uint32_t firstLayer = 0;                   // engine layer of the map's layer 0
+    uint32_t layerCount = 0;
+    CMapServiceServices* mapService = nullptr; // the engine's image list behind it; null: none
+};
 
-    uint32_t kind = kUnused;
-    uint16_t levelCount = 0;
-    uint16_t levels[kRoutingMaxLevels] = {};              // engine layer indices
-    uint8_t categoryCount = 0;
-    uint16_t categories[kRoutingMaxCategories] = {};      // engine layer indices
-    MapBox box = {0.0, 0.0, 0.0, 0.0};
-    int categoryFlag = 0;
+// The routing record of one map configuration ("ROUTING" and "RTE*" of its main file).
+// Layer numbers are engine layers (the map's first layer added).
+struct CMapRoutingRecord {
+    static constexpr uint32_t kNoRouting = 0;
+    static constexpr uint32_t kDetail = 1;
+    static constexpr uint32_t kApproximated = 2;
+    // Special layers, in key order.
+    enum SpecialLayer { kTodLayer, kSpeedLimLayer, kSignsLayer, kLaneTravLayer, kJunctionViewLayer,
+                        kTrafficLightLayer, kSpecialLayerCount };
+    // Direction codes of the group layers.
+    static constexpr uint32_t kDirForward = 0;    // 'F'
+    static constexpr uint32_t kDirBackward = 1;   // 'B'
+    static constexpr uint32_t kDirNone = 2;       // 'N'
+    static constexpr uint32_t kDirBoth = 3;       // 'P'
+
+    uint32_t mapType = kNoRouting;
+    uint16_t groupCount = 0;                              // ROUTING_GRP
+    uint16_t groupLayers[kRoutingMaxGroups] = {};
+    uint16_t altCount = 0;                                // ALT_LAYS
+    uint16_t altLayers[kRoutingMaxGroups] = {};
+    int16_t specialLayers[kSpecialLayerCount] = {-1, -1, -1, -1, -1, -1};
+    int todDataPresent = 0;
+    int sameCellBitsPresent = 0;
+    uint8_t routingSetCount = 0;
+    uint8_t minSsForRouting = 0;
+    uint16_t routingSets[kRoutingMaxSets] = {};
+    uint32_t layerDirections[kRoutingMaxGroups] = {};
+    uint16_t rdbLayers[kRoutingMaxSets] = {};             // one per routing set
+    int16_t primLsQty = 0;
+    int rightSideMoving = 1;
+    MapBox routingBox = {0.0, 0.0, 0.0, 0.0};
+    RouteAttributeEntry routeByteTable[kRouteAttributeCount];
+    RouteAttributeEntry mainByteTable[kRouteAttributeCount];
+    uint8_t routeByteDefaults[kRouteByteCount] = {};
+    uint8_t mainByteDefault = 0;
+    int32_t countryCode = -1;                             // up to 4 characters in memory order
+    uint8_t coopProcId = 0;
+    int trafficData = 0;
+    int32_t junctionViewImageSet = -1;
+
+    void ResetDirections()
+    {
+        for (uint32_t& d : layerDirections)
+            d = kDirNone;
+    }
+
+    // Reads the record of map index from its main configuration file; 1 when it was read (a
+    // map without routing data too, once its route attribute layout was read). The reader is
+    // the map configuration's (CMapRoutingRecord.cpp there).
+    static int LoadForMap(const CRoutingMapSource& map, CMapRoutingRecord& record, uint32_t mapIndex,
+                          ApproximatedMapRecord& approximated);
 };
 
 class CRoutingConfig {
@@ -83,13 +152,31 @@ public:
     // Empties the connection list (program end and tests).
     static void ClearConnections();
 
-    // Releases the cost and time-rule tables and the old records, clears the valid flag and
-    // makes count empty records. 0 when memory runs out.
-    int AllocateLayerRecords(uint32_t count);
-    // 1 when a record has a kind other than 0 and every road record has ROUTING_SETS categories.
-    int IsConsistent() const;
-    // Frees the cost and time-rule tables and the records; clears the valid flag.
-    void ReleaseLayerData();
+    // Frees the cost and time-rule tables and the old records, then makes count initialised
+    // records and resets the approximated-map record. 0 when memory runs out.
+    int AllocMapRecords(uint32_t count);
+    // 1 when every DETAIL record has the settings' routing-set count and some record has
+    // routing data.
+    int CheckRoutingSets() const;
+    // Frees the cost and time-rule tables and the records; clears the loaded flag.
+    void Clear();
+    // Copies the scale record and builds the cosine-of-latitude table from it (the table's
+    // code is the map database's).
+    int SetCoordScale(const CCoordScale& scale);
+    // Metres and bearing (clockwise from south, due north 180) between two points in map
+    // units, through the table; 0 when the table is not ready.
+    static int CosLatDistance(const CCosLatTable& table, int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                              uint32_t* metres, uint32_t* bearing);
+
+    // Index of the first routing set above value; 255 when none.
+    static uint8_t FindThresholdIndex(const CMapRoutingRecord& record, uint16_t value);
+    // Index of layer among the group layers; 0xFFFF when absent.
+    static uint16_t FindCategory(const CMapRoutingRecord& record, uint16_t layer);
+    // The index-th group layer; 0xFFFF when index is not below the group count.
+    static uint16_t GetGroupLayer(const CMapRoutingRecord& record, uint32_t index);
+    // 1 and the index when layer is a group layer (respectively an alternative layer).
+    static int FindGroupLayer(const CMapRoutingRecord& record, uint16_t layer, uint32_t& index);
+    static int FindAltLayer(const CMapRoutingRecord& record, uint16_t layer, uint32_t& index);
 
     // Created on first use through the map database; null when they cannot be made.
     CCostTables* GetCostTables();
@@ -107,17 +194,17 @@ public:
     // registration succeeded.
     int RegisterRuleLayers(CRuleConsumer& consumer, int kind);
 
-    // For a road record the position of value among its category entries, for a kind-2 record
-    // 0; kRoutingNoValue otherwise or when not found.
+    // For a DETAIL record the position of value among its RDB layers, for an APPROXIMATED
+    // record 0; kRoutingNoValue otherwise or when not found.
     uint16_t FindCategoryIndex(uint32_t record, uint16_t value) const;
 
     int valid = 0;
-    CRoutingCfgValues values;
-    double frame[4] = {0.0, 0.0, 0.0, 0.0};
-    CLayerSetRecord layerSet;
+    CRoutingSettings settings;
     CCoordScale coordScale;
-    std::vector<CRoutingLayerRecord> records;
-    CUShortList mismatches{10};
+    ApproximatedMapRecord approximated;
+    CCosLatTable cosLat;
+    std::vector<CMapRoutingRecord> records;
+    CUShortList excluded{10};   // maps set to no routing for a scale record of their own
 
     // Neighbours the loader hands in; the hooks reach them through the configuration.
     CMapDatabaseServices* database = nullptr;

@@ -33,13 +33,15 @@ bool JoinPath(const char* base, const char* name, char (&out)[kEngMaxPath + 1])
     return true;
 }
 
-bool SameFrame(const double a[4], const double b[4])
+// A layer header's frame is its coordinate scale record: scale x, scale y, origin x, origin y.
+CCoordScale ScaleOf(const CRoutingEngineLayer& layer)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
+    CCoordScale scale;
+    scale.scale[0] = layer.frame[0];
+    scale.scale[1] = layer.frame[1];
+    scale.origin[0] = layer.frame[2];
+    scale.origin[1] = layer.frame[3];
+    return scale;
 }
 
 void Unite(MapBox& box, const MapBox& other)
@@ -67,8 +69,8 @@ void CRoutingConfigLoader::Reset(IMapConfigList* list, CRoutingLoadContext* cont
             database = m_config->database;
         if (list != nullptr)
             list->ReleaseLayerData(*m_config);
-        m_config->ReleaseLayerData();
-        m_config->mismatches.Free();
+        m_config->Clear();
+        m_config->excluded.Free();
         m_config->coordScale = CCoordScale{};
         delete m_config;   // frees the routing.cfg record's array
         m_config = nullptr;
@@ -89,36 +91,36 @@ int CRoutingConfigLoader::Load(IMapConfigList& list, CRoutingLoadContext& contex
 
     const uint32_t count = list.GetCount();
     int result = 0;
-    if (count <= kMaxLayerRecords && config.AllocateLayerRecords(count)) {
+    if (count <= kMaxLayerRecords && config.AllocMapRecords(count)) {
         bool frameTaken = false;
-        double firstFrame[4] = {};
+        CCoordScale firstScale;
         bool cfgLoaded = false;
         bool stopped = false;
         CRefStrStd routingMapPath;
 
         for (uint32_t e = 0; e < count && !stopped; ++e) {
-            CRoutingLayerRecord& record = config.records[e];
-            const int readOk = list.ReadLayerRecord(config, record, e, config.layerSet);
-            if (readOk && record.kind != CRoutingLayerRecord::kUnused) {
+            CMapRoutingRecord& record = config.records[e];
+            const int readOk = list.LoadRoutingRecord(config, record, e, config.approximated);
+            if (readOk && record.mapType != CMapRoutingRecord::kNoRouting) {
                 if (e < routingModes.size())
                     routingModes[e] = kRoutingModeInUse;
-                const uint32_t levels = record.levelCount < kRoutingMaxLevels ? record.levelCount : kRoutingMaxLevels;
+                const uint32_t levels = record.groupCount < kRoutingMaxGroups ? record.groupCount : kRoutingMaxGroups;
                 bool disabled = false;
                 bool haveBox = false;
                 MapBox box = {};
                 for (uint32_t j = 0; j < levels; ++j) {
                     const CRoutingEngineLayer* layer =
-                        context.layers != nullptr ? context.layers->GetLayer(record.levels[j]) : nullptr;
+                        context.layers != nullptr ? context.layers->GetLayer(record.groupLayers[j]) : nullptr;
                     if (layer == nullptr)
                         continue;   // names no engine layer: nothing to take from it
+                    const CCoordScale scale = ScaleOf(*layer);
                     if (!frameTaken) {
-                        std::memcpy(firstFrame, layer->frame, sizeof firstFrame);
-                        std::memcpy(config.frame, layer->frame, sizeof config.frame);
-                        list.SetFrame(config, layer->frame);
+                        firstScale = scale;
+                        list.SetCoordScale(config, scale);
                         frameTaken = true;
-                    } else if (!disabled && !SameFrame(firstFrame, layer->frame)) {
-                        record.kind = CRoutingLayerRecord::kUnused;
-                        config.mismatches.Add(static_cast<uint16_t>(e));
+                    } else if (!disabled && !(firstScale == scale)) {
+                        record.mapType = CMapRoutingRecord::kNoRouting;
+                        config.excluded.Add(static_cast<uint16_t>(e));
                         disabled = true;
                     }
                     if (haveBox) {
@@ -130,15 +132,14 @@ int CRoutingConfigLoader::Load(IMapConfigList& list, CRoutingLoadContext& contex
                 }
                 // A record without usable level layers keeps the box it was read with.
                 if (haveBox)
-                    record.box = box;
-                const uint32_t categories =
-                    record.categoryCount < kRoutingMaxCategories ? record.categoryCount : kRoutingMaxCategories;
-                record.categoryFlag = 0;
-                for (uint32_t j = 0; j < categories; ++j) {
+                    record.routingBox = box;
+                const uint32_t sets = record.routingSetCount < kRoutingMaxSets ? record.routingSetCount : kRoutingMaxSets;
+                record.trafficData = 0;
+                for (uint32_t j = 0; j < sets; ++j) {
                     const CRoutingEngineLayer* layer =
-                        context.layers != nullptr ? context.layers->GetLayer(record.categories[j]) : nullptr;
+                        context.layers != nullptr ? context.layers->GetLayer(record.rdbLayers[j]) : nullptr;
                     if (layer != nullptr && layer->routingFlag != 0) {
-                        record.categoryFlag = 1;
+                        record.trafficData = 1;
                         break;
                     }
                 }
@@ -153,7 +154,7 @@ int CRoutingConfigLoader::Load(IMapConfigList& list, CRoutingLoadContext& contex
                 char cfgPath[kEngMaxPath + 1];
                 std::unique_ptr<IRoutingConfigFile> file = list.CreateConfigFile();
                 if (file && JoinPath(mapPath.c_str(), kRoutingCfgName, cfgPath) && file->Open(cfgPath)) {
-                    cfgLoaded = list.ParseRoutingCfg(config.values, *file) != 0;
+                    cfgLoaded = list.LoadRoutingSettings(config.settings, *file) != 0;
                     if (!cfgLoaded) {
                         stopped = true;
                         break;
@@ -165,7 +166,7 @@ int CRoutingConfigLoader::Load(IMapConfigList& list, CRoutingLoadContext& contex
                 stopped = true;
         }
 
-        result = (!stopped && frameTaken && cfgLoaded && config.IsConsistent()) ? 1 : 0;
+        result = (!stopped && frameTaken && cfgLoaded && config.CheckRoutingSets()) ? 1 : 0;
         if (result) {
             CRefStrStd firstPath;
             if (!list.GetVirtualPath(0, firstPath)) {
@@ -174,7 +175,7 @@ int CRoutingConfigLoader::Load(IMapConfigList& list, CRoutingLoadContext& contex
                 for (uint32_t i = 0; i < CRoutingConfig::GetConnectionCount(); ++i) {
                     CRoutingConnection* handler = CRoutingConfig::GetConnection(i);
                     if (handler == nullptr ||
-                        !handler->Connect(routingMapPath.c_str(), firstPath.c_str(), config.values.routingSets)) {
+                        !handler->Connect(routingMapPath.c_str(), firstPath.c_str(), config.settings.routingSetCount)) {
                         result = 0;
                         break;
                     }
@@ -240,6 +241,8 @@ int CRoutingConfigLoader::LoadTrafficImageGroup(IMapConfigList& list, uint32_t& 
     if (range == nullptr)
         return 0;
     CRoutingConfig* config = m_config;
+    if (config == nullptr || config->GetCostTables() == nullptr)
+        return 1;
     const uint32_t entries = range->GetCount();
     for (uint32_t i = 0; i < entries; ++i) {
         char key[12];
@@ -256,8 +259,7 @@ int CRoutingConfigLoader::LoadTrafficImageGroup(IMapConfigList& list, uint32_t& 
             !EngMakeVirtualPath(entry->GetContainer(), value, filePath, sizeof filePath))
             return 0;
         ++counter;
-        CCostTables* costs = config != nullptr ? config->GetCostTables() : nullptr;
-        if (!list.LoadTrafficConfig(costs, entry->GetNumber(), root, filePath))
+        if (!list.LoadTrafficConfig(config->GetCostTables(), entry->GetNumber(), root, filePath))
             return 0;
     }
     return 1;
@@ -268,9 +270,12 @@ int CRoutingConfigLoader::LoadMapTrafficConfigs(IMapConfigList& list, uint32_t& 
     CRoutingConfig* config = m_config;
     if (config == nullptr)
         return 0;
+    // Without the traffic database set (the map database has none yet) there is nothing to load into.
+    if (config->GetCostTables() == nullptr)
+        return 1;
     const uint32_t count = static_cast<uint32_t>(config->records.size());
     for (uint32_t i = 0; i < count; ++i) {
-        if (config->records[i].kind == CRoutingLayerRecord::kUnused)
+        if (config->records[i].mapType == CMapRoutingRecord::kNoRouting)
             continue;
         IRoutingConfigFile* ini = list.GetIniFile(i, 0);
         if (ini == nullptr)

@@ -17,7 +17,7 @@ class IRoutingConfigFile;
 // What the loader reads of an engine layer (the layer cache's shared layer record).
 struct CRoutingEngineLayer {
     MapBox box;
-    double frame[4];         // coordinate frame of the layer's header
+    double frame[4];         // the header's coordinate scale record: scale x, y, origin x, y
     uint8_t routingFlag;
 };
 

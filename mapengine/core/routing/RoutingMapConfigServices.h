@@ -10,9 +10,10 @@
 
 class CRefStrStd;
 class CRoutingConfig;
-struct CRoutingCfgValues;
-struct CRoutingLayerRecord;
-struct CLayerSetRecord;
+struct CRoutingSettings;
+struct CMapRoutingRecord;
+struct ApproximatedMapRecord;
+struct CCoordScale;
 class CCostTables;
 struct CRoadNetworkHeader;
 struct CNetworkTableEntry;
@@ -48,15 +49,14 @@ public:
     // A new, unopened configuration file.
     virtual std::unique_ptr<IRoutingConfigFile> CreateConfigFile() = 0;
 
-    // CRoutingConfig::ReadLayerRecord: fills record from layer index's configuration; non-zero
-    // on success.
-    virtual int ReadLayerRecord(CRoutingConfig& config, CRoutingLayerRecord& record, uint32_t index,
-                                CLayerSetRecord& layerSet) = 0;
-    // CRoutingConfig::ParseRoutingCfg: reads an opened "routing.cfg" into values; 0 on failure.
-    virtual int ParseRoutingCfg(CRoutingCfgValues& values, IRoutingConfigFile& file) = 0;
-    // CRoutingConfig::SetFrame: stores the coordinate frame and derives the coordinate scale
-    // record from it.
-    virtual void SetFrame(CRoutingConfig& config, const double frame[4]) = 0;
+    // CMapRoutingRecord::LoadForMap: reads map index's routing record; non-zero on success.
+    virtual int LoadRoutingRecord(CRoutingConfig& config, CMapRoutingRecord& record, uint32_t index,
+                                  ApproximatedMapRecord& approximated) = 0;
+    // CRoutingSettings::Load: reads an opened "routing.cfg" into settings; 0 on failure.
+    virtual int LoadRoutingSettings(CRoutingSettings& settings, IRoutingConfigFile& file) = 0;
+    // CRoutingConfig::SetCoordScale: stores the scale record and builds the cosine-of-latitude
+    // table from it.
+    virtual void SetCoordScale(CRoutingConfig& config, const CCoordScale& scale) = 0;
     // Releases what the map configuration keeps per routing layer record.
     virtual void ReleaseLayerData(CRoutingConfig& config) = 0;
     // CTrafficConfig::Load: loads one traffic configuration file; non-zero on success.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CSegmentAttributes;
+class IRoutingConfigFile;
 
 // Segment cost record of the route planner, as the cost hook sees it.
 struct CSegmentCostRecord {
@@ -25,6 +26,16 @@ public:
     virtual uint32_t DistanceToLength(double distance) const = 0;
     // CRoutingSummary::Refresh: a routing configuration is available.
     virtual void RefreshRoutingSummary() = 0;
+
+    // The engine's image list (CImageList): whether it exists, and loading the image set a
+    // map's configuration file names under key into it. The id has bit 30 set when nothing
+    // was loaded and bit 31 when a load failed. Until the map service has one there is none.
+    virtual bool HasImageList() const { return false; }
+    virtual uint32_t LoadImageSet(uint32_t /*map*/, IRoutingConfigFile& /*file*/, const char* /*key*/)
+    {
+        return kImageSetEmpty;
+    }
+    static constexpr uint32_t kImageSetEmpty = 0x40000000u;
 };
 
 // A feature as the time-rule callbacks see it: the binder keeps the rule record found for it.

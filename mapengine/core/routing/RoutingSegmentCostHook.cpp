@@ -44,19 +44,21 @@ int ApplySpeedPromotion(CSegmentCostRecord& segment)
     const CRoutingConfig* config = CRoutingConfig::GetCurrent();
     if (config == nullptr || segment.attributes == nullptr)
         return 0;
-    const CRoutingCfgValues& values = config->values;
-    const uint16_t x = values.promoteSpeedCat[0];
-    const uint16_t y = values.promoteSpeedCat[1];
+    const CRoutingSettings& values = config->settings;
+    const int32_t x = values.promoteSpeedCat[0];
+    const uint32_t y = static_cast<uint16_t>(values.promoteSpeedCat[1]);
     const uint32_t c = segment.attributes->GetValue(kAttrSpeedCategory);
-    if (!(segment.value < x && c > (y & 0xFFu)))
+    if (!(static_cast<int64_t>(segment.value) < x && c > (y & 0xFFu)))
         return 1;
     // Both categories must name configured, non-zero speeds; otherwise there is nothing to scale by.
     const uint32_t categories = values.categoryCount < kRoutingMaxCategories ? values.categoryCount : kRoutingMaxCategories;
-    if (c >= categories || y >= categories || values.speeds[c] == 0 || values.speeds[y] == 0)
+    if (c >= categories || y >= categories || values.speeds[c] <= 0 || values.speeds[y] <= 0)
         return 1;
-    segment.forwardCost = PromotedCost(segment.forwardCost, values.speeds[c], values.speeds[y]);
+    const auto from = static_cast<uint16_t>(values.speeds[c]);
+    const auto to = static_cast<uint16_t>(values.speeds[y]);
+    segment.forwardCost = PromotedCost(segment.forwardCost, from, to);
     if (segment.backwardCost != CSegmentCostRecord::kNotAllowed)
-        segment.backwardCost = PromotedCost(segment.backwardCost, values.speeds[c], values.speeds[y]);
+        segment.backwardCost = PromotedCost(segment.backwardCost, from, to);
     return segment.attributes->SetSpeedCategory(y) != 0 ? 1 : 0;
 }
 
@@ -66,9 +68,9 @@ int RoutingSegmentCostHook(CSegmentCostRecord& segment)
     if (config == nullptr)
         return 0;
     int r = 1;
-    if (config->values.tractRdsAsGate)
+    if (config->settings.tractRdsAsGate)
         r = ApplyGatePenalty(segment);
-    if (config->values.promoteSpeedCat[0] == kRoutingNoValue)
+    if (config->settings.promoteSpeedCat[0] == -1)
         return r;
     return (r == 1 && ApplySpeedPromotion(segment) != 0) ? 1 : 0;
 }

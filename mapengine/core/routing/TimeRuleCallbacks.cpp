@@ -32,10 +32,10 @@ const void* TimeRuleLayerLookup(uint32_t record, uint32_t value, uint32_t key)
     CTimeRules* rules = CurrentRules();
     if (rules == nullptr || record >= config->records.size())
         return nullptr;
-    const CRoutingLayerRecord& r = config->records[record];
-    const uint32_t n = r.levelCount < kRoutingMaxLevels ? r.levelCount : kRoutingMaxLevels;
+    const CMapRoutingRecord& r = config->records[record];
+    const uint32_t n = r.groupCount < kRoutingMaxGroups ? r.groupCount : kRoutingMaxGroups;
     for (uint32_t j = 0; j < n; ++j) {
-        if (r.levels[j] == value)
+        if (r.groupLayers[j] == value)
             return rules->FindLayerRule(record, j, key);
     }
     return nullptr;

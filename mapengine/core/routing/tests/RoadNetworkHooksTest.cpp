@@ -168,18 +168,18 @@ TEST_F(RoadNetworkHooksTest, TimeRulesAttachRegistersRuleLayersAndHoldsTheLockUn
 {
     RulesDatabase database;
     config.database = &database;
-    config.AllocateLayerRecords(4);
-    config.layerSet.layers[1] = 77;
-    config.records[0].kind = CRoutingLayerRecord::kRoad;
-    config.records[0].categoryCount = 3;
-    config.records[0].categories[0] = 10;
-    config.records[0].categories[1] = 11;
-    config.records[0].categories[2] = 12;
-    config.records[0].levelCount = 2;
-    config.records[0].levels[0] = 20;
-    config.records[0].levels[1] = 21;
-    config.records[1].kind = CRoutingLayerRecord::kOther;
-    config.records[3].kind = CRoutingLayerRecord::kOther;   // no time-rule row
+    config.AllocMapRecords(4);
+    config.approximated.superArcLayer = 77;
+    config.records[0].mapType = CMapRoutingRecord::kDetail;
+    config.records[0].routingSetCount = 3;
+    config.records[0].rdbLayers[0] = 10;
+    config.records[0].rdbLayers[1] = 11;
+    config.records[0].rdbLayers[2] = 12;
+    config.records[0].groupCount = 2;
+    config.records[0].groupLayers[0] = 20;
+    config.records[0].groupLayers[1] = 21;
+    config.records[1].mapType = CMapRoutingRecord::kApproximated;
+    config.records[3].mapType = CMapRoutingRecord::kApproximated;   // no time-rule row
     ASSERT_NE(config.GetAttributeTables(), nullptr);
     database.rules->withRules = {{0, 1}, {0, 2}};
 

@@ -99,23 +99,24 @@ TEST_F(RoutingCacheLayersTest, LoaderDisablesAndListsLayersOnAnotherFrameOnce)
     ASSERT_EQ(loader.Load(list, context, modes), 1);
     const CRoutingConfig& config = *loader.GetConfig();
 
-    EXPECT_EQ((std::array<double, 4>{config.frame[0], config.frame[1], config.frame[2], config.frame[3]}),
+    EXPECT_EQ((std::array<double, 4>{config.coordScale.scale[0], config.coordScale.scale[1], config.coordScale.origin[0],
+                                     config.coordScale.origin[1]}),
               (std::array<double, 4>{0.5, 0.25, 1.0, 2.0}));
     std::vector<uint16_t> listed;
-    for (uint32_t i = 0; i < config.mismatches.Count(); ++i)
-        listed.push_back(config.mismatches[i]);
+    for (uint32_t i = 0; i < config.excluded.Count(); ++i)
+        listed.push_back(config.excluded[i]);
     EXPECT_EQ(listed, (std::vector<uint16_t>{1, 2, 3, 4, 6}));
     for (size_t i = 0; i < maps.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(config.records[i].kind, maps[i].disabled ? 0u : 1u);
-        EXPECT_EQ(config.records[i].categoryFlag, i == 0 ? 1 : 0);
+        EXPECT_EQ(config.records[i].mapType, maps[i].disabled ? 0u : 1u);
+        EXPECT_EQ(config.records[i].trafficData, i == 0 ? 1 : 0);
         EXPECT_EQ(modes[i], CRoutingConfigLoader::kRoutingModeInUse);
     }
     // Union of the layer elsewhere (x -19..11, y -8..7) and the base layer (x 0..51, y 0..27).
-    const MapBox& united = config.records[5].box;
+    const MapBox& united = config.records[5].routingBox;
     EXPECT_EQ((std::array<double, 4>{united.minX, united.maxX, united.minY, united.maxY}),
               (std::array<double, 4>{-19.0, 51.0, -8.0, 27.0}));
-    const MapBox& skipped = config.records[7].box;
+    const MapBox& skipped = config.records[7].routingBox;
     EXPECT_EQ((std::array<double, 4>{skipped.minX, skipped.maxX, skipped.minY, skipped.maxY}),
               (std::array<double, 4>{0.0, 51.0, 0.0, 27.0}));
 }

@@ -64,13 +64,13 @@ TEST_F(RoutingConfigLoaderTest, BuildsTheConfigurationAndTellsEveryHandler)
     const CRoutingConfig& config = Config();
     EXPECT_EQ(&config, loader.GetConfig());
     EXPECT_EQ(config.valid, 1);
-    EXPECT_EQ(config.values.routingSets, 2u);
-    EXPECT_EQ(config.mismatches.Count(), 0u);
+    EXPECT_EQ(config.settings.routingSetCount, 2u);
+    EXPECT_EQ(config.excluded.Count(), 0u);
     EXPECT_EQ(list.frames, 1);
-    EXPECT_EQ(config.frame[3], 4.0);
+    EXPECT_EQ(config.coordScale.origin[1], 4.0);
     EXPECT_EQ(modes, (std::vector<uint32_t>{5, 5, 5}));
-    EXPECT_EQ(config.records[0].categoryFlag, 1);   // category layer 2 is routable
-    EXPECT_EQ(config.records[2].box.minX, 6.0);
+    EXPECT_EQ(config.records[0].trafficData, 1);   // category layer 2 is routable
+    EXPECT_EQ(config.records[2].routingBox.minX, 6.0);
     auto call = std::make_tuple(std::string("\\\\.\\C|M0\\"), std::string("\\\\.\\C|M0\\"), 2u);
     EXPECT_EQ(first.calls, decltype(first.calls){call});
     EXPECT_EQ(second.calls, decltype(second.calls){call});
@@ -86,11 +86,11 @@ TEST_F(RoutingConfigLoaderTest, LayerOnAnotherFrameIsDisabledAndListedOnce)
     list.maps[1].record = Record(1, {4, 5}, {2, 3});
     ASSERT_EQ(Load(), 1);
     const CRoutingConfig& config = Config();
-    ASSERT_EQ(config.mismatches.Count(), 1u);
-    EXPECT_EQ(config.mismatches[0], 1u);
-    EXPECT_EQ(config.records[1].kind, 0u);
-    EXPECT_EQ(config.records[0].kind, 1u);
-    const MapBox& box = config.records[1].box;   // still the union of its level layers
+    ASSERT_EQ(config.excluded.Count(), 1u);
+    EXPECT_EQ(config.excluded[0], 1u);
+    EXPECT_EQ(config.records[1].mapType, 0u);
+    EXPECT_EQ(config.records[0].mapType, 1u);
+    const MapBox& box = config.records[1].routingBox;   // still the union of its level layers
     EXPECT_EQ(std::make_tuple(box.minX, box.maxX), std::make_tuple(-3.0, 10.0));
 }
 
@@ -119,7 +119,7 @@ TEST_F(RoutingConfigLoaderTest, InconsistentOrIncompleteConfigurationsFail)
         {"no record in use",
          [](RoutingConfigLoaderTest& t) {
              for (FakeMap& m : t.list.maps)
-                 m.record.kind = 0;
+                 m.record.mapType = 0;
          }},
         {"a record unreadable after routing.cfg", [](RoutingConfigLoaderTest& t) { t.list.maps[1].readOk = false; }},
         {"a map path that cannot be built", [](RoutingConfigLoaderTest& t) {
@@ -129,7 +129,7 @@ TEST_F(RoutingConfigLoaderTest, InconsistentOrIncompleteConfigurationsFail)
         {"level layers outside the engine's table",
          [](RoutingConfigLoaderTest& t) {
              for (FakeMap& m : t.list.maps)
-                 m.record.levels[0] = 40;
+                 m.record.groupLayers[0] = 40;
          }},
         {"a handler that refuses", [](RoutingConfigLoaderTest& t) { t.first.result = 0; }},
     };
@@ -198,7 +198,7 @@ TEST_F(RoutingConfigLoaderTest, MapTrafficConfigsComeFromEachRoutingMap)
 {
     list.maps[0].ini["ROUTING"]["TRAFFIC_CFG"] = "traffic.cfg";
     list.maps[2].ini["ROUTING"]["TRAFFIC_CFG"] = "t2.cfg";
-    list.maps[1].record.kind = 0;   // not in use: its key is not read
+    list.maps[1].record.mapType = 0;   // not in use: its key is not read
     list.maps[1].ini["ROUTING"]["TRAFFIC_CFG"] = "never.cfg";
     ASSERT_EQ(Load(), 1);
     using TrafficLoad = std::tuple<uint16_t, std::string, std::string>;
@@ -212,6 +212,25 @@ TEST_F(RoutingConfigLoaderTest, NoTrafficConfigurationLeavesTheCostTablesUnloade
     ASSERT_EQ(Load(), 1);
     EXPECT_TRUE(list.trafficLoads.empty());
     EXPECT_EQ(database.costLoads, 0);
+}
+
+TEST_F(RoutingConfigLoaderTest, WithoutCostTablesTrafficFilesAreSkipped)
+{
+    database.noCostTables = true;
+    list.maps[0].ini["ROUTING"]["TRAFFIC_CFG"] = "traffic.cfg";
+    list.mapSet.imageMode = false;
+    ASSERT_EQ(Load(), 1);
+    EXPECT_TRUE(list.trafficLoads.empty());
+
+    list.mapSet.imageMode = true;
+    list.files["\\\\.\\SET|tr_img.ini"]["MAP2TRAFFIC"]["IMAGES"] = "G";
+    FakeRange range;
+    range.name = "G";
+    range.entries.emplace_back("CB", 3);
+    list.mapSet.ranges = {range};
+    list.files["\\\\.\\SET|tr_img.ini"]["G"]["0"] = "t0.ini";
+    ASSERT_EQ(Load(), 1);
+    EXPECT_TRUE(list.trafficLoads.empty());
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ struct FakeMapSet : IMapSetConfig {
 
 struct FakeMap {
     std::string name;
-    CRoutingLayerRecord record;
+    CMapRoutingRecord record;
     bool readOk = true;
     Sections ini;
 };
@@ -134,20 +134,25 @@ struct FakeMapConfigList : IMapConfigList {
     {
         return std::make_unique<FakeConfigFile>(&files, &opened);
     }
-    int ReadLayerRecord(CRoutingConfig&, CRoutingLayerRecord& record, uint32_t i, CLayerSetRecord&) override
+    int LoadRoutingRecord(CRoutingConfig&, CMapRoutingRecord& record, uint32_t i, ApproximatedMapRecord&) override
     {
         record = maps[i].record;
         return maps[i].readOk ? 1 : 0;
     }
     // Reads ROUTING_SETS only; more than 10 sets fails the parse.
-    int ParseRoutingCfg(CRoutingCfgValues& values, IRoutingConfigFile& file) override
+    int LoadRoutingSettings(CRoutingSettings& values, IRoutingConfigFile& file) override
     {
         char text[16];
         file.GetString("ROUTING", "ROUTING_SETS", "0", text, sizeof text);
-        values.routingSets = static_cast<uint32_t>(std::atoi(text));
-        return values.routingSets <= 10 ? 1 : 0;
+        const int sets = std::atoi(text);
+        values.routingSetCount = static_cast<uint8_t>(sets);
+        return sets <= 10 ? 1 : 0;
     }
-    void SetFrame(CRoutingConfig&, const double[4]) override { ++frames; }
+    void SetCoordScale(CRoutingConfig& config, const CCoordScale& scale) override
+    {
+        config.coordScale = scale;
+        ++frames;
+    }
     void ReleaseLayerData(CRoutingConfig&) override {}
     int LoadTrafficConfig(CCostTables*, uint16_t map, const char* directory, const char* file) override
     {
@@ -166,7 +171,11 @@ struct FakeDatabase : CMapDatabaseServices {
     int resets = 0;
     int costLoads = 0;
     void ResetRoutingState() override { ++resets; }
-    std::unique_ptr<CCostTables> CreateCostTables() override { return std::make_unique<FakeCostTables>(&costLoads); }
+    bool noCostTables = false;   // the map database without its traffic database set
+    std::unique_ptr<CCostTables> CreateCostTables() override
+    {
+        return noCostTables ? nullptr : std::make_unique<FakeCostTables>(&costLoads);
+    }
     std::unique_ptr<CTimeRules> CreateTimeRules() override { return nullptr; }
 };
 
@@ -187,16 +196,16 @@ struct FakeConnection : CRoutingConnection {
     }
 };
 
-inline CRoutingLayerRecord Record(uint32_t kind, std::vector<uint16_t> levels, std::vector<uint16_t> categories)
+inline CMapRoutingRecord Record(uint32_t kind, std::vector<uint16_t> levels, std::vector<uint16_t> categories)
 {
-    CRoutingLayerRecord r;
-    r.kind = kind;
-    r.levelCount = static_cast<uint16_t>(levels.size());
+    CMapRoutingRecord r;
+    r.mapType = kind;
+    r.groupCount = static_cast<uint16_t>(levels.size());
     for (size_t i = 0; i < levels.size(); ++i)
-        r.levels[i] = levels[i];
-    r.categoryCount = static_cast<uint8_t>(categories.size());
+        r.groupLayers[i] = levels[i];
+    r.routingSetCount = static_cast<uint8_t>(categories.size());
     for (size_t i = 0; i < categories.size(); ++i)
-        r.categories[i] = categories[i];
+        r.rdbLayers[i] = categories[i];
     return r;
 }
 

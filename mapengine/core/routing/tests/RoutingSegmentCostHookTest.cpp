@@ -65,7 +65,7 @@ TEST_F(RoutingSegmentCostHookTest, GatePenaltyMultipliesWithAFloorAndSaturates)
         {1, 0x20000000, 0x1999999A, kMaxSegmentCost, kMaxSegmentCost},   // x10 passes 32 bits
         {1, 0x19999999, kNo, 0xFFFFFFFA, kNo},            // largest product that fits
     };
-    config.values.tractRdsAsGate = 1;
+    config.settings.tractRdsAsGate = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "forward " << c.forward);
         attributes.values[35] = c.gate;
@@ -88,8 +88,8 @@ TEST_F(RoutingSegmentCostHookTest, SpeedPromotionScalesSlowSegments)
         {0, 2, 500, 500, 500, 500, 0xFFFF},               // category not slower than y
         {1, 5, 200000000, 100, 84210526, 42, 2},          // 200000000 * 40 wraps in 32 bits
     };
-    config.values.promoteSpeedCat[0] = 3;
-    config.values.promoteSpeedCat[1] = 2;
+    config.settings.promoteSpeedCat[0] = 3;
+    config.settings.promoteSpeedCat[1] = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << c.value << " forward " << c.forward);
         attributes.values[1] = c.category;
@@ -104,10 +104,10 @@ TEST_F(RoutingSegmentCostHookTest, SpeedPromotionScalesSlowSegments)
 
 TEST_F(RoutingSegmentCostHookTest, PromotionToAFasterTableSaturatesAndFailedRewriteRejects)
 {
-    config.values.promoteSpeedCat[0] = 3;
-    config.values.promoteSpeedCat[1] = 0;
-    config.values.speeds[0] = 10;
-    config.values.speeds[4] = 200;
+    config.settings.promoteSpeedCat[0] = 3;
+    config.settings.promoteSpeedCat[1] = 0;
+    config.settings.speeds[0] = 10;
+    config.settings.speeds[4] = 200;
     attributes.values[1] = 4;
     CSegmentCostRecord s = Segment(0xF0000000, kNo, 1);
     ASSERT_EQ(RoutingSegmentCostHook(s), 1);
@@ -126,10 +126,10 @@ TEST_F(RoutingSegmentCostHookTest, PromotionOutsideTheSpeedTableChangesNothing)
     };
     // y beyond CATEGORIES_QTY (its speed would be 0) and a category beyond the table.
     const Case cases[] = {{9, 200}, {0x0102, 3}, {2, 9}, {2, 40}};
-    config.values.promoteSpeedCat[0] = 3;
+    config.settings.promoteSpeedCat[0] = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "y " << c.y << " category " << c.category);
-        config.values.promoteSpeedCat[1] = c.y;
+        config.settings.promoteSpeedCat[1] = c.y;
         attributes.values[1] = c.category;
         attributes.rewritten = 0xFFFF;
         CSegmentCostRecord s = Segment(500, 600, 1);
@@ -142,9 +142,9 @@ TEST_F(RoutingSegmentCostHookTest, PromotionOutsideTheSpeedTableChangesNothing)
 
 TEST_F(RoutingSegmentCostHookTest, GateAndPromotionCombine)
 {
-    config.values.tractRdsAsGate = 1;
-    config.values.promoteSpeedCat[0] = 3;
-    config.values.promoteSpeedCat[1] = 2;
+    config.settings.tractRdsAsGate = 1;
+    config.settings.promoteSpeedCat[0] = 3;
+    config.settings.promoteSpeedCat[1] = 2;
     attributes.values[35] = 1;
     attributes.values[1] = 5;
     CSegmentCostRecord s = Segment(50, kNo, 1);
