@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "EngMeasureFormat.h"
 #include "EngUnits.h"
@@ -14,7 +16,13 @@ namespace {
 class EngUnitsTest : public ::testing::Test {
 protected:
     void SetUp() override { EngSetUnitSystem(kUnitSystemMetric); }
-    void TearDown() override { EngSetUnitSystem(kUnitSystemMetric); }
+    void TearDown() override
+    {
+        for (uint32_t i = 0; i < kUnitListenerSlots; ++i) {
+            EngUnregisterUnitListener(i);   // none may outlive its test
+        }
+        EngSetUnitSystem(kUnitSystemMetric);
+    }
 };
 
 std::string Format(double value, EngUnitDescriptor unit, int decimals, uint32_t size = 64)
@@ -217,9 +225,6 @@ TEST_F(EngUnitsTest, ListenersHearAChangeInSlotOrder)
     EXPECT_EQ(EngRegisterUnitListener(&listeners[10]), 3);
     EngSetUnitSystem(kUnitSystemStatute);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 10, 4, 5, 6, 7, 8, 9}));
-    for (uint32_t i = 0; i < kUnitListenerSlots; ++i) {
-        EngUnregisterUnitListener(i);
-    }
 }
 
 TEST_F(EngUnitsTest, TheMapDatabaseFormatsThroughTheUnitSystem)
