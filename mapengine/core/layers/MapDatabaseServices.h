@@ -25,7 +25,16 @@ constexpr uint32_t kLayerCallbackSecondValue = 5;   // record kind 13
 
 using LayerCellValueFn = uint32_t (*)(uint32_t mapIndex, uint32_t layerIndex, uint32_t cellNumber);
 
-// The part of the map database's layer data that the layer cache reads and writes.
+class CLayerCache;
+struct CDecoderSet;
+struct CDecoderWorkArea;
+struct CLayerDataBuffers;
+
+// The per-context bundle every reader of map features needs: the open layer files, a decoder
+// set, a decoder work area, record buffers and the layer cache. The engine makes one root when
+// it opens; every context a session clones opens a further one on it, which shares the root's
+// cache and, unless it holds copies of its own (mode 2), its streams. The map service creates,
+// opens and closes them (CLayerDataServices); the layer cache reads and writes the rest.
 struct CLayerData {
     // Applied to each road segment's costs; the map set installs the routing configuration's
     // hook when "routing.cfg" asks for it. 1 keeps the segment.
@@ -36,6 +45,18 @@ struct CLayerData {
     LayerCellValueFn kindCallbacks[kLayerKindCallbackSlots] = {};
     uint32_t cellValues[2] = {};        // the two values of the cell loaded last
     RecordFilterFn recordFilter = nullptr;
+
+    uint8_t ownsStreamCopies = 0;       // 1: streams are this one's duplicates (mode 2)
+    uint8_t isClone = 0;
+    int32_t users = 0;                  // layer data opened on this one as root, under engine lock 0
+    CLayerData* root = nullptr;         // a root points to itself
+    int32_t mode = 0;                   // open mode != 0
+    int16_t current = -1;
+    CDecoderSet* decoders = nullptr;
+    CDecoderWorkArea* workArea = nullptr;
+    CLayerDataBuffers* buffers = nullptr;
+    CLayerCache* cache = nullptr;       // owned by the root
+    void* userData = nullptr;
 
     // A block reader (mode 0) over the file with the record's packing parameters and the
     // cache's locks; 1 with *out set, else 0.

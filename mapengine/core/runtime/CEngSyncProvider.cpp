@@ -27,7 +27,7 @@ IEngLock* CEngSyncProvider::CreateLock()
     return new (std::nothrow) CEngCriticalSection;
 }
 
-CRWLock* CEngSyncProvider::CreateRWLock()
+IRWLock* CEngSyncProvider::CreateRWLock()
 {
     EngRWLockMaker maker = EngGetRWLockMaker();
     return maker ? maker() : nullptr;

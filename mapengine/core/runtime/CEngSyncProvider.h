@@ -38,6 +38,6 @@ class CEngSyncProvider final : public IEngSyncProvider {
 public:
     int SupportsThreads() override { return 1; }
     IEngLock* CreateLock() override;
-    CRWLock* CreateRWLock() override;   // through the installed maker, null without one
+    IRWLock* CreateRWLock() override;   // through the installed maker, null without one
     IEngThreadId* CreateThreadId() override;
 };

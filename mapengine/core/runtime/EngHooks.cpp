@@ -158,7 +158,7 @@ IEngLock* EngCreateLock()
     return provider->SupportsThreads() ? provider->CreateLock() : nullptr;
 }
 
-CRWLock* EngCreateRWLock()
+IRWLock* EngCreateRWLock()
 {
     IEngSyncProvider* provider = g_rwLockProvider.load(std::memory_order_acquire);
     return provider ? provider->CreateRWLock() : nullptr;

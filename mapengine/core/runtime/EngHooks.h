@@ -46,7 +46,7 @@ void EngForgetSyncProvider(IEngSyncProvider* provider);
 // A new re-entrant lock, or null. Without a kept provider the services' provider is taken and kept.
 IEngLock* EngCreateLock();
 // The provider's reader/writer lock, null without a provider.
-CRWLock* EngCreateRWLock();
+IRWLock* EngCreateRWLock();
 
 // Embedded database lock port; only lock number 0 exists.
 int EngDbLocksInit();   // 1 when the port is active, 0 when no registry slot is free

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <mutex>
 
-class CRWLock;
+class IRWLock;
 class IIniReader;
 
 // The table of system files opened by name (container images are read through it).
@@ -49,7 +49,7 @@ public:
     virtual ~IEngSyncProvider() = default;
     virtual int SupportsThreads() = 0;
     virtual IEngLock* CreateLock() = 0;        // null when memory runs out
-    virtual CRWLock* CreateRWLock() = 0;
+    virtual IRWLock* CreateRWLock() = 0;   // through the installed maker, null without one
     virtual IEngThreadId* CreateThreadId() = 0;
 };
 
@@ -96,11 +96,11 @@ public:
     virtual IEngIniProvider* CreateIniProvider() = 0;
 };
 
-// The file provider and the text configuration reader come from their own libraries, which
-// install their makers here; until then those creations answer null.
+// The file provider, the text configuration reader and the reader/writer lock come from their
+// own libraries, which install their makers here; until then those creations answer null.
 using EngFileProviderMaker = IEngFileProvider* (*)();
 using EngIniReaderMaker = IIniReader* (*)();
-using EngRWLockMaker = CRWLock* (*)();
+using EngRWLockMaker = IRWLock* (*)();
 void EngSetFileProviderMaker(EngFileProviderMaker maker);
 void EngSetIniReaderMaker(EngIniReaderMaker maker);
 void EngSetRWLockMaker(EngRWLockMaker maker);
