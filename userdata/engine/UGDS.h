@@ -103,6 +103,13 @@ public:
     // The folders and default files of the point kinds.
     UgdsPathState& PathState() { return pathState_; }
 
+    // The shared memory a media query's paths are published in, while it is open.
+    struct Publication {
+        cvnHANDLE mapping = nullptr;
+        void* view = nullptr;
+    };
+    Publication& MediaPublication() { return publication_; }
+
 private:
     int OpenOrCreate(bool recreate);
     bool ValidateAddHeader();
@@ -132,4 +139,5 @@ private:
     UgdsStrips strips_{*this};
     UgdsCellSearch cellSearch_;
     UgdsPathState pathState_;
+    Publication publication_;
 };

@@ -4,6 +4,7 @@
 #include "UGDS.h"
 #include "UgdsCellGrid.h"
 #include "UgdsDataFiles.h"
+#include "UgdsMediaPoints.h"
 #include "UgdsTrace.h"
 
 #include <cstring>
@@ -419,7 +420,7 @@ int Point_IndexCPEverywhere(UGDS& engine, PointRecord* records, int count)
         switch (kind) {
         case 0x1: id = Point_AddWPs1(engine, record); break;
         case 0x2: id = PointI_AddGC(engine, record); break;
-        case 0x4: supported = h.addMedia != nullptr; id = supported ? h.addMedia(engine, record) : 0; break;
+        case 0x4: id = Point_AddMP(engine, record); break;
         case 0x8: id = Point_AddST(engine, record); break;
         case 0x10: supported = h.addCustomPoi != nullptr; id = supported ? h.addCustomPoi(engine, record) : 0; break;
         case 0x20: id = PointI_AddChildWP1(engine, record); break;
