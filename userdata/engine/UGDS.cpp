@@ -118,6 +118,8 @@ int UGDS::Init(const UgdsInitParams_t& params)
     }
     params_ = params;
     blocks_.SetStorageFullCallback(params.user, params.storageFull);
+    progress_ = UgdsProgress();
+    progress_.SetCallback(params.user, params.progress);
     blocks_.SetCacheSlots(params.cacheSlots);
     if (params.symbolLookup) {
         uint16_t symbol = 1;

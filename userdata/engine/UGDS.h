@@ -10,6 +10,7 @@
 #include "UgdsStrips.h"
 #include "UgdsCellGrid.h"
 #include "UgdsPaths.h"
+#include "UgdsProgress.h"
 
 #include <array>
 #include <cstdint>
@@ -110,6 +111,9 @@ public:
     };
     Publication& MediaPublication() { return publication_; }
 
+    // Progress reports of long operations (init word 40).
+    UgdsProgress& Progress() { return progress_; }
+
 private:
     int OpenOrCreate(bool recreate);
     bool ValidateAddHeader();
@@ -140,4 +144,5 @@ private:
     UgdsCellSearch cellSearch_;
     UgdsPathState pathState_;
     Publication publication_;
+    UgdsProgress progress_;
 };

@@ -27,8 +27,6 @@ protected:
     {
         if (api_.Engine() && (Engine().Flags() & UGDS::kFlagSession))
             Engine().EndSession();
-        Point_SetHooks({});
-
         StoreTest::TearDown();
         cvnHost::SetDebugSink({});
     }
