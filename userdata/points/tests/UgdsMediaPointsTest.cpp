@@ -392,4 +392,22 @@ TEST_F(MediaSyncTest, OnlyTheStoragesOfTheMaskAreChecked)
     EXPECT_EQ(Count(), 0u);
 }
 
+TEST_F(MediaSyncTest, AFolderThatCannotBeReadKeepsItsPoints)
+{
+    File("HDD/USR/SND/a.mp3");
+    ASSERT_TRUE(SynchroWithMediaFiles(Engine(), 1));
+    ASSERT_EQ(Count(), 1u);
+    // The folder is there but cannot be listed (a link to itself): its files are not known to
+    // be gone, so their points stay.
+    std::filesystem::remove_all(Host("HDD/USR/SND"));
+    std::filesystem::create_directory_symlink("SND", Host("HDD/USR/SND"));
+    ASSERT_TRUE(SynchroWithMediaFiles(Engine(), 1));
+    EXPECT_EQ(Points(), std::vector<std::string>{"\\HDD\\USR\\SND\\a.mp3 2"});
+    // Gone for good once the folder reads again without the file.
+    std::filesystem::remove(Host("HDD/USR/SND"));
+    std::filesystem::create_directory(Host("HDD/USR/SND"));
+    ASSERT_TRUE(SynchroWithMediaFiles(Engine(), 1));
+    EXPECT_EQ(Count(), 0u);
+}
+
 }  // namespace

@@ -31,11 +31,11 @@ std::string Wpt(const std::string& name, const std::string& lat = "47.5")
     return "<wpt lat=\"" + lat + "\" lon=\"8.5\"><name>" + name + "</name></wpt>\r\n";
 }
 
-std::string Cache(const std::string& code)
+std::string Cache(const std::string& code, const std::string& inside = "")
 {
     return "<wpt lat=\"46.5\" lon=\"7.5\"><name>" + code +
            "</name><type>Geocache|Traditional Cache</type><groundspeak:cache archived=\"False\">"
-           "<groundspeak:name>Cache " + code + "</groundspeak:name></groundspeak:cache></wpt>\r\n";
+           "<groundspeak:name>Cache " + code + "</groundspeak:name>" + inside + "</groundspeak:cache></wpt>\r\n";
 }
 
 class CategoryDouble : public IUgdsCategoryCounts {
@@ -178,13 +178,17 @@ TEST_F(PointKindsTest, AddressPointsKeepTheirOwnerAndNameRecordUpToTheLimit)
     EXPECT_EQ(Point_DeleteABAddress(Engine(), both[0].cp.id), 0);
 }
 
+constexpr char kTravelBug[] =
+    "<groundspeak:travelbugs><groundspeak:travelbug><groundspeak:name>Bug</groundspeak:name>"
+    "</groundspeak:travelbug></groundspeak:travelbugs>";
+
 class GeocacheExtensionTest : public PointKindsTest {
 protected:
     void SetUp() override
     {
         PointKindsTest::SetUp();
         ASSERT_TRUE(Open());
-        WriteHost("HDD/USR/GC/caches.gpx", std::string(kHead) + Cache("GC1ABC") + Cache("OC1ABC") + "</gpx>");
+        WriteHost("HDD/USR/GC/caches.gpx", std::string(kHead) + Cache("GC1ABC", kTravelBug) + Cache("OC1ABC") + "</gpx>");
         ASSERT_EQ(Point_SwallowXmlFile(Engine(), u"\\HDD\\USR\\GC\\caches.gpx", 0), 2);
         gc_ = PointI_FindGC(Engine(), u"GC1ABC");
         oc_ = PointI_FindGC(Engine(), u"OC1ABC");
@@ -207,6 +211,7 @@ TEST_F(GeocacheExtensionTest, AnEntryIsAttachedAndDetachedWithItsTablesInStep)
     EXPECT_EQ(attached.flags & UgdsCpState::kStatusMask, Status(GpxDialect::kFound));
     EXPECT_EQ(attached.flags & (UgdsCpState::kFavourite | 0x1), UgdsCpState::kFavourite | 0x1u);
     EXPECT_EQ(Length(21), 1);  // favourites
+    EXPECT_EQ(Length(22), 1);  // travel bugs
 
     // Detached: not attempted, no favourite; the tables follow the cell point.
     ASSERT_EQ(PointI_ClearGCExtension(Engine(), gc_), 1);
@@ -216,11 +221,17 @@ TEST_F(GeocacheExtensionTest, AnEntryIsAttachedAndDetachedWithItsTablesInStep)
     EXPECT_EQ(detached.flags & UgdsCpState::kStatusMask, Status(GpxDialect::kNotAttempted));
     EXPECT_EQ(detached.flags & (UgdsCpState::kFavourite | 0x1 | UgdsCpState::kFlag8), 0u);
     EXPECT_EQ(Length(21), 0);
+    EXPECT_EQ(Length(22), 0);
     // Without an extension nothing more to clear.
     EXPECT_EQ(PointI_ClearGCExtension(Engine(), gc_), 1);
     // Every table agrees with the cell point: the removal finds the cache in each.
     EXPECT_EQ(PointI_DeleteGC(Engine(), gc_), 1);
     EXPECT_EQ(PointI_SetGCExtension(Engine(), gc_, 1, 1, 0), 0);
+    // A cache made a favourite by its entry leaves the favourites with its removal.
+    ASSERT_EQ(PointI_SetGCExtension(Engine(), oc_, 900, 10, flags), 1);
+    EXPECT_EQ(Length(21), 1);
+    EXPECT_EQ(PointI_DeleteGC(Engine(), oc_), 1);
+    EXPECT_EQ(Length(21), 0);
     EXPECT_EQ(PointI_SetGCExtension(Engine(), UGDS_MakeId(1, UGDS_Object_e::Waypoint), 1, 1, 0), 0);
 }
 
