@@ -227,6 +227,15 @@ UgdsID_t Point_AddMP(UGDS& engine, PointRecord& record)
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return 0;
     }
+    // A type the type table has no section for could never be filed whole: refused before
+    // a cell point is placed that no table would know.
+    const uint32_t type = (record.cp.flags >> UgdsMediaType::kShift) & 7;
+    const char* symbol = SymbolNameOf(type);
+    if (symbol == nullptr) {
+        UGDS_Trace("MP_AddNewMP: Unsupported MediaPoint type (%i).", static_cast<int>(type));
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return 0;
+    }
     const UgdsID_t id = engine.IDTEntryCreate(UGDS_Object_e::MediaPoint);
     if (id == 0)
         return 0;
@@ -238,17 +247,13 @@ UgdsID_t Point_AddMP(UGDS& engine, PointRecord& record)
     }
     std::memset(entry.Data(), 0, entry.Size());
     entry.MarkChanged();
-    const uint32_t type = (record.cp.flags >> UgdsMediaType::kShift) & 7;
     const uint32_t storage = (record.cp.flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
     bool ok = true;
     UgdsMediaTag tag;
     if (MP_ParseName(path, tag) == 1) {
         record.cp.lon = tag.lon;
         record.cp.lat = tag.lat;
-        const char* symbol = SymbolNameOf(type);
-        if (symbol == nullptr) {
-            UGDS_Trace("MP_AddNewMP: Unsupported MediaPoint type (%i).", static_cast<int>(type));
-        } else if (const UgdsInitParams_t& params = engine.Params(); params.symbolLookup) {
+        if (const UgdsInitParams_t& params = engine.Params(); params.symbolLookup) {
             std::u16string name(symbol, symbol + std::strlen(symbol));
             params.symbolLookup(params.user, static_cast<uint32_t>(UGDS_Object_e::MediaPoint), name.c_str(),
                                 &record.cp.symbol);

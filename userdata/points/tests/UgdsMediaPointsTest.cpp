@@ -166,9 +166,13 @@ protected:
 TEST_F(MediaPointsTest, AFileIsRegisteredWithItsTagAndFoundAndRemovedByPath)
 {
     const std::u16string picture = File("HDD/USR/IMG/pic" + std::string(kTag) + ".jpg");
+    // A type of no table section or a storage beyond 3: refused before anything is filed.
+    EXPECT_EQ(MP_Add(Engine(), picture.c_str(), 3, 0), 0);
+    EXPECT_TRUE(Traced("MP_AddNewMP: Unsupported MediaPoint type (3)."));
+    EXPECT_EQ(MP_Add(Engine(), picture.c_str(), UgdsMediaType::kPicture, 4), 0);
     ASSERT_EQ(api_.MP_Add(picture.c_str(), UgdsMediaType::kPicture, 1), 1);
     const UgdsID_t id = api_.MP_GetByFile(picture.c_str());
-    ASSERT_EQ(UgdsIds::KindOf(id), UGDS_Object_e::MediaPoint);
+    ASSERT_EQ(id, UGDS_MakeId(1, UGDS_Object_e::MediaPoint));
     EXPECT_EQ(Count(), 1u);
     EXPECT_EQ(symbols_, std::vector<std::string>{"4:PICTURES"});
     UgdsCellPoint point;
