@@ -118,6 +118,8 @@ int UGDS::Init(const UgdsInitParams_t& params)
     }
     params_ = params;
     blocks_.SetStorageFullCallback(params.user, params.storageFull);
+    progress_ = UgdsProgress();
+    progress_.SetCallback(params.user, params.progress);
     blocks_.SetCacheSlots(params.cacheSlots);
     if (params.symbolLookup) {
         uint16_t symbol = 1;
@@ -352,6 +354,11 @@ int UGDS::DeInit()
         UgdsLock lock(lock_);
         flags_ = 0;
         status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        if (publication_.view)
+            cvnOS_UnmapSharedMemory(publication_.view);
+        if (publication_.mapping)
+            cvnOS_CloseFile(publication_.mapping);
+        publication_ = Publication();
         UGDS_Trace("DeInit done.\n");
         // Everything queued reaches the file and the file is closed before any table it points
         // to is freed: a flush after the free would write freed memory and then call it clean.

@@ -10,6 +10,7 @@
 #include "UgdsStrips.h"
 #include "UgdsCellGrid.h"
 #include "UgdsPaths.h"
+#include "UgdsProgress.h"
 
 #include <array>
 #include <cstdint>
@@ -103,6 +104,16 @@ public:
     // The folders and default files of the point kinds.
     UgdsPathState& PathState() { return pathState_; }
 
+    // The shared memory a media query's paths are published in, while it is open.
+    struct Publication {
+        cvnHANDLE mapping = nullptr;
+        void* view = nullptr;
+    };
+    Publication& MediaPublication() { return publication_; }
+
+    // Progress reports of long operations (init word 40).
+    UgdsProgress& Progress() { return progress_; }
+
 private:
     int OpenOrCreate(bool recreate);
     bool ValidateAddHeader();
@@ -132,4 +143,6 @@ private:
     UgdsStrips strips_{*this};
     UgdsCellSearch cellSearch_;
     UgdsPathState pathState_;
+    Publication publication_;
+    UgdsProgress progress_;
 };

@@ -2,6 +2,7 @@
 #include "UgdsApi.h"
 
 #include "UGDS.h"
+#include "UgdsMediaPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr double kLatUnitsPerDegree = 11930464.71;
 constexpr double kLonUnitsPerDegree = 5965232.355;
+constexpr double kDegreesPerLatUnit = 8.381903172319932e-08;
+constexpr double kDegreesPerLonUnit = 1.6763806344639864e-07;
 
 }  // namespace
 
@@ -87,4 +90,50 @@ uint32_t UgdsApi::LonToStoreUnits(UgdsStorePoint_t& point, double longitude)
         longitude = std::fmod(longitude, 180.0) + 180.0;
     point.lon = static_cast<uint32_t>((longitude + 180.0) * kLonUnitsPerDegree);
     return point.lon;
+}
+
+double UgdsApi::StoreUnitsToLat(uint32_t units)
+{
+    return 90.0 - units * kDegreesPerLatUnit;
+}
+
+double UgdsApi::StoreUnitsToLon(uint32_t units)
+{
+    return units * kDegreesPerLonUnit - 180.0;
+}
+
+int UgdsApi::MP_Add(const char16_t* path, uint32_t type, uint32_t storage)
+{
+    return engine_ ? ::MP_Add(*engine_, path, type, storage) : 0;
+}
+
+int UgdsApi::MP_DeleteByPath(const char16_t* path)
+{
+    return engine_ ? ::MP_DeleteByPath(*engine_, path) : 0;
+}
+
+UgdsManager::UgdsID_t UgdsApi::MP_GetByFile(const char16_t* path)
+{
+    return engine_ ? ::MP_GetByFile(*engine_, path) : 0;
+}
+
+int UgdsApi::MP_MapResultNames(const char16_t* name, const UgdsManager::UgdsID_t* ids, uint32_t count,
+                               UGDS_Object_e kind)
+{
+    return engine_ ? ::MP_MapResultNames(*engine_, name, ids, count, kind) : 0;
+}
+
+int UgdsApi::MP_UnmapResultNames(int what)
+{
+    return engine_ ? ::MP_UnmapResultNames(*engine_, what) : 0;
+}
+
+int UgdsApi::MP_GetInfoByPath(const char16_t* path, UgdsMediaTag& tag)
+{
+    return ::MP_ParseName(path, tag);
+}
+
+int UgdsApi::MP_BuildName(const UgdsMediaTag& tag, char16_t* out)
+{
+    return ::MP_BuildName(tag, out);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class UGDS;
+struct UgdsMediaTag;
 
 // Callbacks of the user-data manager; each gets the user value first.
 using UgdsSymbolLookupCallback = uint16_t (*)(void* user, uint32_t kind, const char16_t* name, uint16_t* symbol);
@@ -121,6 +122,21 @@ public:
 
     static uint32_t LatToStoreUnits(UgdsStorePoint_t& point, double latitude);
     static uint32_t LonToStoreUnits(UgdsStorePoint_t& point, double longitude);
+    // Degrees of store units (the reverse of the two above, within one unit).
+    static double StoreUnitsToLat(uint32_t units);
+    static double StoreUnitsToLon(uint32_t units);
+
+    // Media points: the file of a path registered (type 1 picture, 2 sound, 4 video; storage
+    // 0 to 3), found and removed; a media query's paths published in named shared memory until
+    // MP_UnmapResultNames(1). The tag functions need no engine: MP_GetInfoByPath reads the
+    // position, time and elevation of a path's tag (1, or 0 without a valid tag).
+    int MP_Add(const char16_t* path, uint32_t type, uint32_t storage);
+    int MP_DeleteByPath(const char16_t* path);
+    UgdsManager::UgdsID_t MP_GetByFile(const char16_t* path);
+    int MP_MapResultNames(const char16_t* name, const UgdsManager::UgdsID_t* ids, uint32_t count, UGDS_Object_e kind);
+    int MP_UnmapResultNames(int what);
+    static int MP_GetInfoByPath(const char16_t* path, UgdsMediaTag& tag);
+    static int MP_BuildName(const UgdsMediaTag& tag, char16_t* out);
 
     // The engine, for the store's own Parts and tests.
     UGDS* Engine() const { return engine_; }

@@ -45,8 +45,22 @@ struct UgdsGeocacheArea {
     uint32_t extensionLocation;  // slot << 20 | length
 };
 
+// Custom point of interest: its category's identifier.
+struct UgdsCustomPoiArea {
+    uint32_t category;
+};
+
+// Address point of an address-book entry: the owning entry and its name record (-1 for none),
+// in the first two words of the code.
+struct UgdsAddressPointArea {
+    uint32_t owner;
+    int32_t nameRecord;
+};
+
 union UgdsPointKindArea {
     UgdsGeocacheArea geocache;
+    UgdsCustomPoiArea customPoi;
+    UgdsAddressPointArea addressPoint;
     char16_t parentCode[kUgdsCpNameUnits];  // child waypoint: its geocache's code
     char16_t mediaPath[260];                // media point
     uint8_t bytes[520];

@@ -4,6 +4,8 @@
 #include "UGDS.h"
 #include "UgdsCellGrid.h"
 #include "UgdsDataFiles.h"
+#include "UgdsMediaPoints.h"
+#include "UgdsPointKinds.h"
 #include "UgdsTrace.h"
 
 #include <cstring>
@@ -14,8 +16,6 @@ namespace {
 
 using UgdsManager::UgdsID_t;
 using namespace UgdsPointWords;
-
-UgdsPointHooks hooks;  // set once at start-up, before any registration
 
 // The rows in which waypoints, child waypoints and speed traps differ.
 struct SimpleKind {
@@ -182,8 +182,6 @@ UgdsID_t UGDS_MakeId(uint32_t index, UGDS_Object_e kind)
     const int bit = UgdsIds::BitIndex(kind);
     return bit < 0 ? 0 : index * 16 + static_cast<uint32_t>(bit);
 }
-
-void Point_SetHooks(const UgdsPointHooks& given) { hooks = given; }
 
 UgdsID_t Point_AddWPs1(UGDS& engine, PointRecord& record) { return AddSimple(engine, record, kWaypoint); }
 
@@ -391,7 +389,6 @@ int PointI_MarkGCHasChildWP(UGDS& engine, const PointRecord& record)
 
 int Point_IndexCPEverywhere(UGDS& engine, PointRecord* records, int count)
 {
-    const UgdsPointHooks h = hooks;
     int done = 0;
     for (int i = 0; i < count; ++i) {
         PointRecord& record = records[i];
@@ -419,11 +416,11 @@ int Point_IndexCPEverywhere(UGDS& engine, PointRecord* records, int count)
         switch (kind) {
         case 0x1: id = Point_AddWPs1(engine, record); break;
         case 0x2: id = PointI_AddGC(engine, record); break;
-        case 0x4: supported = h.addMedia != nullptr; id = supported ? h.addMedia(engine, record) : 0; break;
+        case 0x4: id = Point_AddMP(engine, record); break;
         case 0x8: id = Point_AddST(engine, record); break;
-        case 0x10: supported = h.addCustomPoi != nullptr; id = supported ? h.addCustomPoi(engine, record) : 0; break;
+        case 0x10: id = PointI_AddCustPOI(engine, record); break;
         case 0x20: id = PointI_AddChildWP1(engine, record); break;
-        case 0x40: supported = h.addAddress != nullptr; id = supported ? h.addAddress(engine, record) : 0; break;
+        case 0x40: id = Point_AddABAddress(engine, record); break;
         default: supported = false; break;
         }
         if (!supported) {

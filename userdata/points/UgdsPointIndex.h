@@ -51,12 +51,3 @@ int PointI_ReIndexST(UGDS& engine, PointRecord& record);
 int PointI_DeleteWP(UGDS& engine, UgdsManager::UgdsID_t id);
 int PointI_DeleteChildWP(UGDS& engine, UgdsManager::UgdsID_t id);
 int PointI_DeleteST(UGDS& engine, UgdsManager::UgdsID_t id);
-
-// Operations of the other point kinds, provided by their Parts; without one, the registration
-// reports the record's kind as unsupported.
-struct UgdsPointHooks {
-    UgdsManager::UgdsID_t (*addMedia)(UGDS&, PointRecord&) = nullptr;
-    UgdsManager::UgdsID_t (*addCustomPoi)(UGDS&, PointRecord&) = nullptr;
-    UgdsManager::UgdsID_t (*addAddress)(UGDS&, PointRecord&) = nullptr;
-};
-void Point_SetHooks(const UgdsPointHooks& hooks);

@@ -6,6 +6,7 @@
 #include "UGDS.h"
 #include "UgdsNumber.h"
 #include "UgdsPointIndex.h"
+#include "UgdsPointKinds.h"
 #include "UgdsPointRecord.h"
 #include "XmlFileReader.h"
 #include "cvnGpsTime.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -61,6 +63,8 @@ struct GpxFileReader::PointState {
     GcExtension extension;
     FILE* output = nullptr;
     PointRecord scratch;  // mode 6 without a caller's record
+    std::unordered_map<std::u16string, size_t> codeIndex;  // mode 10: the caller's codes
+    bool progress = false;  // mode 0 opened a progress level
 };
 
 GpxFileReader::GpxFileReader(UGDS* engine) : XmlFileReader(engine), point_state_(std::make_unique<PointState>()) {}
@@ -112,10 +116,17 @@ bool GpxFileReader::OnBegin()
     case XmlMode::kAddressEntry:
         return false;
     case XmlMode::kGcUpdate:
-        return gcCodes_ && gcIds_ && gcCodes_->size() == gcIds_->size();
+        if (!gcCodes_ || !gcIds_ || gcCodes_->size() != gcIds_->size())
+            return false;
+        s.codeIndex.clear();
+        for (size_t i = 0; i < gcCodes_->size(); ++i)
+            s.codeIndex.emplace((*gcCodes_)[i], i);
+        return true;
     case XmlMode::kPointFile: {
         s.batch.assign(kBatch, PointRecord{});
         s.inGcFolder = false;
+        engine_->Progress().Begin(4, static_cast<double>(fileSize_));
+        s.progress = true;
         CPTHI_MutablePath& gc = engine_->PathState().Set(UgdsPathKey::GcFolder);
         for (uint32_t i = 0; i < CPTHI_MutablePath::kEntries && !s.inGcFolder; ++i) {
             const char16_t* folder = gc.At(i).path;
@@ -150,6 +161,9 @@ void GpxFileReader::OnEnd()
         FlushBatch();
         s.batch.clear();
         s.batch.shrink_to_fit();
+        if (s.progress)
+            engine_->Progress().End();
+        s.progress = false;
     } else if (mode_ == XmlMode::kGcExtensions) {
         result_ = static_cast<int64_t>(extensions_.size());
     } else if (mode_ == XmlMode::kGcLogs && s.output) {
@@ -297,6 +311,7 @@ void GpxFileReader::EndPoint()
         return;
     }
     r.location |= static_cast<uint32_t>(length);
+    engine_->Progress().Step(static_cast<double>(ByteIndex()));
     if (s.entryKind == 2) {
         for (const GcExtension& e : extensions_) {
             if (e.name == std::u16string_view(r.kind.geocache.code)) {
@@ -455,6 +470,13 @@ int GpxFileReader::OnEndElement(const char16_t*)
             e.name = s.slots[kName].substr(0, kMaxNameChars);
             if (mode_ == XmlMode::kGcExtensions) {
                 extensions_.push_back(e);
+            } else if (e.name.size() >= 3) {
+                // The entry belongs to the cache of exactly its code, as when the point files
+                // are read: GC1ABC's entry is not OC1ABC's.
+                const auto found = s.codeIndex.find(e.name);
+                if (found != s.codeIndex.end() &&
+                    PointI_SetGCExtension(*engine_, (*gcIds_)[found->second], e.start, e.length, e.flags) == 1)
+                    ++result_;
             }
             for (std::u16string& slot : s.slots)
                 slot.clear();

@@ -27,8 +27,6 @@ protected:
     {
         if (api_.Engine() && (Engine().Flags() & UGDS::kFlagSession))
             Engine().EndSession();
-        Point_SetHooks({});
-
         StoreTest::TearDown();
         cvnHost::SetDebugSink({});
     }
@@ -129,10 +127,10 @@ TEST_F(RegistrationTest, ABatchStopsAtTheLimit)
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_NO_ID);
     EXPECT_EQ(Count(UgdsPointWords::kWaypointCount), 9u);
     EXPECT_EQ(batch[9].cp.id, UGDS_MakeId(0, UGDS_Object_e::Waypoint));  // not touched
-    // Kinds without their operation stop the batch with a message.
-    PointRecord media[] = {Point(UGDS_Object_e::MediaPoint, u"\\a.jpg")};
-    EXPECT_EQ(Point_IndexCPEverywhere(Engine(), media, 1), 0);
-    EXPECT_TRUE(Traced("Point_IndexCPEverywhere 1: Unsupported object found: ID=00000002"));
+    // Kinds that are no map points stop the batch with a message.
+    PointRecord track[] = {Point(UGDS_Object_e::Track, u"t")};
+    EXPECT_EQ(Point_IndexCPEverywhere(Engine(), track, 1), 0);
+    EXPECT_TRUE(Traced("Point_IndexCPEverywhere 1: Unsupported object found: ID=00000007"));
     PointRecord custom[] = {Point(UGDS_Object_e::AddressEntry, u"x")};
     custom[0].cp.id = 0x19;
     EXPECT_EQ(Point_IndexCPEverywhere(Engine(), custom, 1), 0);

@@ -1,5 +1,6 @@
 // Escaping for XML content and speed-trap comma files, the latter also under a comma locale.
 #include "UgdsCommaFile.h"
+#include "UgdsCommaLocale.h"
 #include "UgdsNumber.h"
 #include "XmlTestSupport.h"
 #include "XmlText.h"
@@ -9,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 using namespace XmlTesting;
 
@@ -255,20 +257,15 @@ protected:
     void SetUp() override
     {
         CommaTest::SetUp();
-        locales_ = Host("locales");
-        std::filesystem::create_directories(locales_);
-        if (Shell("localedef -i de_DE -f UTF-8 " + Quote(locales_ + "/de_DE.UTF-8") + " >/dev/null 2>&1") > 1)
-            GTEST_FAIL() << "localedef failed";
-        setenv("LOCPATH", locales_.c_str(), 1);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+        locale_.emplace(Host("locales"));
+        ASSERT_TRUE(locale_->Ok());
     }
     void TearDown() override
     {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
+        locale_.reset();
         CommaTest::TearDown();
     }
-    std::string locales_;
+    std::optional<UgdsTesting::CommaLocale> locale_;
 };
 
 TEST_F(CommaLocaleTest, NumbersReadTheSameUnderACommaLocale)
