@@ -110,10 +110,14 @@ ShellManager::ShellManager() : m_link(std::make_unique<Link>())
 {
     connect(this, &ShellManager::SigPrivateSdCardRemoved, this, &ShellManager::OnPrivateSdCardRemoved);
     connect(this, &ShellManager::SigPrivateCloseWindows, this, &ShellManager::OnPrivateCloseWindows);
+    if (GetShellManagerLink() == nullptr)
+        SetShellManagerLink(this);
 }
 
 ShellManager::~ShellManager()
 {
+    if (GetShellManagerLink() == this)
+        SetShellManagerLink(nullptr);
     std::lock_guard<std::mutex> lock(m_link->sendLock);
     if (!m_link->ipc.IsConnected())
         return;

@@ -1,8 +1,8 @@
 // The application's end of the link to the shell program: it owns the IPC client (node 1,
 // port 32), sends the shell the device settings it carries out and the power requests, and
 // turns the shell's notices into Qt signals of the interface thread. It also handles the power
-// button and the battery door. A process-wide singleton that refuses to come back once
-// destroyed.
+// button and the battery door, for which it is the application's shell link while it lives.
+// A process-wide singleton that refuses to come back once destroyed.
 //
 // The handler of the shell's messages runs on the IPC dispatcher thread: it only emits the
 // private signals (queued to this object's thread) and wakes the two waits. Requests and slots
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "ApplicationLinks.h"
 #include "cvnIpcAddr.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@
 class ISystemSettings;
 class ShellIpcHandler;
 
-class ShellManager : public QObject {
+class ShellManager : public QObject, public IShellManagerLink {
     Q_OBJECT
 public:
     using singleton_t = DeadReferenceSingleton<ShellManager>;
@@ -96,7 +97,9 @@ public:
     bool Suspend();
     bool SuspendQuiet();
     bool RestartApplication(int value);
-    void OnPowerButton(bool longPress, bool fromButton);
+    void OnPowerButton(bool longPress, bool fromButton) override;
+    // The application's window-message filter: 1 closed, anything else open.
+    void SetBatteryDoorState(int state) override { OnBatteryDoor(state == 1); }
 
     // State for the screens and providers.
     int PowerSource() const { return m_powerSource; }

@@ -547,6 +547,24 @@ TEST_F(ShellRulesTest, PowerButtonActsOncePerWindowAndByTheRules)
     EXPECT_TRUE(services.calls.isEmpty());
 }
 
+// The application's window-message filter reaches the manager through the shell link.
+TEST_F(ShellRulesTest, TheWindowMessageFilterReachesTheManagerWhileItLives)
+{
+    Apply(50);
+    ASSERT_EQ(GetShellManagerLink(), manager.get());
+    QSignalSpy door(manager.get(), &ShellManager::SigBatteryDoorClosed);
+    GetShellManagerLink()->SetBatteryDoorState(0);
+    EXPECT_FALSE(manager->IsBatteryDoorClosed());
+    GetShellManagerLink()->SetBatteryDoorState(1);
+    EXPECT_TRUE(manager->IsBatteryDoorClosed());
+    ASSERT_EQ(door.count(), 2);
+    EXPECT_FALSE(door[0][0].toBool());
+    GetShellManagerLink()->OnPowerButton(false, true);
+    EXPECT_EQ(services.calls, QStringList({QStringLiteral("open")}));
+    manager.reset();
+    EXPECT_EQ(GetShellManagerLink(), nullptr);
+}
+
 TEST_F(ShellRulesTest, WithScreenCaptureAShortPressTakesAPictureAndALongOneNeverPowersOff)
 {
     ProductConfig::ResetForTest(0);  // a model with media: the shutter sounds
