@@ -201,6 +201,7 @@ TEST_F(ShellManagerTest, RequestsCarryTheirExactPayloads)
     std::string cutLanguage(127, 'x');
     cutLanguage.push_back('\0');
     std::string frame(1100, 'n');
+    const char three[3] = {'a', 'b', 'c'};  // no NUL: nothing past it is read
 
     struct Case {
         const char* name;
@@ -229,6 +230,7 @@ TEST_F(ShellManagerTest, RequestsCarryTheirExactPayloads)
         // The length word never passes the 1024 bytes the frame carries.
         {"long frame", [&] { return manager->SendSerialData(frame.data(), 1100); }, 16,
          Counted(1024, frame.substr(0, 1024), 1028)},
+        {"short frame", [&] { return manager->SendSerialData(three, 3); }, 16, Counted(3, "abc", 1028)},
         {"frame to its NUL", [&] { return manager->SendSerialData("$GP\0junk", 8); }, 16, Counted(8, "$GP", 1028)},
         {"language", [&] { return manager->SetLanguage(QStringLiteral("de_DE")); }, 29, Bytes(language.begin(), language.end())},
         {"long language", [&] { return manager->SetLanguage(QString::fromStdString(longText)); }, 29,
@@ -427,11 +429,17 @@ TEST_F(ShellManagerTest, UnitSerialComesWithTheNoticeOrNotAtAll)
     while (nothing.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
     EXPECT_TRUE(nothing.get().isEmpty());
 
+    // Asked in the interface thread, which cannot run the queued slot while it waits: the
+    // notice itself ends the wait. The system tick bounds it.
+    manager->SetTickSource({});
     manager->InitUnitInfoLink();
-    auto serial = std::async(std::launch::async, [&] { return manager->GetUnitSerialNumber(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Notice(CVN_SHELL_MSG_UNIT_INFO, UnitInfo());
-    EXPECT_EQ(serial.get(), QByteArray("SN-0042"));
+    std::thread shellSide([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Notice(CVN_SHELL_MSG_UNIT_INFO, UnitInfo());
+    });
+    const QByteArray serial = manager->GetUnitSerialNumber();
+    shellSide.join();
+    EXPECT_EQ(serial, QByteArray("SN-0042"));
 }
 
 // The sender seam stands in for the shell: what goes out, as (code, first word).
