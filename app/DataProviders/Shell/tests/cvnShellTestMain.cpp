@@ -1,5 +1,6 @@
-// One application for the run: the store publishes on its worker thread and the settings
-// objects take the values queued in the main thread's event loop.
+// One application for the run: the store and the IPC dispatcher deliver on their own threads,
+// and the shell manager and settings objects take what they send queued in the main thread's
+// event loop.
 #include <QGuiApplication>
 #include <QtGlobal>
 
