@@ -192,7 +192,7 @@ int NmeaRelay::Deliver(cvnBCComponent*, cvnBCComponent*, uint32_t dataId, cvnDat
     std::memcpy(text, sentence->Record().text, static_cast<size_t>(length));
     sentence->Unlock();
     if (length > 0 && ShellManager::singleton_t::Exists())
-        ShellManager::singleton_t::Instance()->SendNmeaText(text, length);
+        ShellManager::singleton_t::Instance()->SendSerialData(text, length);
     return 0;
 }
 

@@ -87,6 +87,18 @@ bool SetPowerState(const PowerStateRequest& power)
     return Record(request);
 }
 
+bool PlaySoundFile(std::u16string_view devicePath)
+{
+    const std::optional<std::string> host = ResolvePath(devicePath);
+    struct stat info {};
+    if (!host || ::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    DeviceRequest request;
+    request.kind = DeviceRequest::Kind::Sound;
+    request.soundFile = *host;
+    return Record(request);
+}
+
 TimeZoneBias GetTimeZoneBias()
 {
     DeviceState& s = State();

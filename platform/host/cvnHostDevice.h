@@ -1,6 +1,7 @@
-// The device's own system services: the clock, the time zone, the power state, free space on a
-// volume and the SD card. A desktop does not let a program set its clock or reset the machine,
-// so those requests are recorded (and handed to a sink when one is set); the queries are real.
+// The device's own system services: the clock, the time zone, the power state, sounds, free
+// space on a volume and the SD card. A desktop does not let a program set its clock or reset
+// the machine, and has no device speaker, so those requests are recorded (and handed to a sink
+// when one is set); the queries are real.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +41,12 @@ constexpr uint32_t kPowerForce = 0x1000;
 
 // What the program asked of the device, in order.
 struct DeviceRequest {
-    enum class Kind { SystemTime, TimeZone, PowerState } kind = Kind::SystemTime;
+    enum class Kind { SystemTime, TimeZone, PowerState, Sound } kind = Kind::SystemTime;
     SystemTime time;
     TimeZoneBias zone;
     PowerStateRequest power;
+    // A sound: the wave file's host path.
+    std::string soundFile;
 };
 
 // The clock's universal time now, to the millisecond, with its day of the week (0 Sunday). A
@@ -54,6 +57,9 @@ SystemTime GetSystemTime();
 bool SetSystemTime(const SystemTime& time);
 bool SetTimeZoneBias(const TimeZoneBias& zone);
 bool SetPowerState(const PowerStateRequest& request);
+// Plays a wave file without waiting for its end: recorded with the file's host path. False,
+// and nothing recorded, when the device path does not lead to an existing file.
+bool PlaySoundFile(std::u16string_view devicePath);
 // The time-zone biases last set, zero before.
 TimeZoneBias GetTimeZoneBias();
 

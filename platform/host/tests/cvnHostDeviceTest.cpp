@@ -82,6 +82,20 @@ TEST_F(HostDevice, SystemTimeIsTheClocksUniversalTimeAndASetDoesNotMoveIt)
     EXPECT_LT(now.milliseconds, 1000);
 }
 
+// A sound names its file under the device root, found without regard to case; a missing file
+// or a folder plays nothing.
+TEST_F(HostDevice, SoundsAreRecordedWithTheFileTheyPlay)
+{
+    WriteHost("hdd/App/MEDIA/ShutterSound.WAV", "RIFF");
+    EXPECT_TRUE(cvnHost::PlaySoundFile(u"HDD/APP/Media/shuttersound.wav"));
+    EXPECT_FALSE(cvnHost::PlaySoundFile(u"HDD/APP/Media/missing.wav"));
+    EXPECT_FALSE(cvnHost::PlaySoundFile(u"HDD/APP/Media"));
+    const auto requests = cvnHost::DeviceRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, cvnHost::DeviceRequest::Kind::Sound);
+    EXPECT_EQ(requests[0].soundFile, Host("hdd/App/MEDIA/ShutterSound.WAV"));
+}
+
 TEST_F(HostDevice, FreeSpaceComesFromTheVolumeOrFails)
 {
     WriteHost("HDD/file", "x");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cvnBCShellMsgConsumer.h"
+#include "cvnCIpcMessageService.h"
 #include "cvnIpcTestSupport.h"
 #include "cvnShellMsgs.h"
 #include "cvnTRefPtr.h"
@@ -109,6 +110,65 @@ TEST(cvnBCShellMsgConsumer, EachCodeReachesItsHandler)
             *c.handler ? std::vector<std::string>{c.handler} : std::vector<std::string>{};
         EXPECT_EQ(consumer->calls, expected);
     }
+}
+
+// The requested code is the first payload byte, signed.
+TEST(cvnBCShellMsgConsumer, RequestsNameTheirCodeInASignedByte)
+{
+    const std::pair<uint8_t, const char*> cases[] = {{7, "OnIpcRequest/7"}, {0xFF, "OnIpcRequest/-1"}, {0x7F, "OnIpcRequest/127"}};
+    for (const auto& [first, expected] : cases) {
+        cvnTRefPtr<RecordingShellConsumer> consumer(new RecordingShellConsumer);
+        const uint8_t payload[4] = {first, 0, 0, 0};
+        consumer->OnIpcMessage(CVN_IPC_ADDR_SHELL, 1000, 4, payload);
+        EXPECT_EQ(consumer->calls, std::vector<std::string>{expected});
+    }
+}
+
+// Counts the references others hold; the last Release still destroys it.
+class CountedShellConsumer : public RecordingShellConsumer {
+public:
+    CountedShellConsumer(int& held, bool& destroyed) : m_held(held), m_destroyed(destroyed) {}
+    void AddRef() override
+    {
+        ++m_held;
+        RecordingShellConsumer::AddRef();
+    }
+    void Release() override
+    {
+        --m_held;
+        RecordingShellConsumer::Release();
+    }
+
+private:
+    ~CountedShellConsumer() override { m_destroyed = true; }
+    int& m_held;
+    bool& m_destroyed;
+};
+
+// The registry owns a consumer through its references: one per code it is registered for and
+// one in the set of all consumers. Unregistering drops them all and destroys it.
+TEST(cvnBCShellMsgConsumer, TheRegistrysReferencesOwnTheConsumer)
+{
+    cvnTRefPtr<cvnCIpcMessageService> service(new cvnCIpcMessageService);
+    int held = 0;
+    bool destroyed = false;
+    auto* consumer = new CountedShellConsumer(held, destroyed);  // its maker keeps no reference
+    service->RegisterConsumer(2, consumer, nullptr);
+    service->RegisterConsumer(20, consumer, nullptr);
+    service->RegisterConsumer(20, consumer, nullptr);  // known for 20 already
+    EXPECT_EQ(held, 3);
+
+    std::vector<uint8_t> payload(2000, 0);
+    service->Deliver(CVN_IPC_ADDR_SHELL, 2, 988, payload.data());
+    consumer->AddRef();
+    consumer->Release();
+    EXPECT_EQ(held, 3);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(consumer->calls, std::vector<std::string>{"OnMsgUnitInfo/988"});
+
+    service->UnregisterConsumer(consumer, nullptr);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(held, 0);
 }
 
 // A payload one byte short of its message never reaches the handler, which reads fixed fields.
