@@ -2,6 +2,8 @@
 // Each row: receiving object (null: the target), setter, property name, text.
 #include "LayoutKestraTable.h"
 
+#include "PopupLayouts.h"
+
 #include <QtGlobal>
 
 namespace cvnLayoutKestra {
@@ -1032,6 +1034,50 @@ const TextRow kGeocachePopUpTexts[] = {
     {"GeocachePopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
     {"txtDiffTerr", S::Content, nullptr, QT_TRANSLATE_NOOP3("GeocachePopUpClass", "(Dif/Terr)", "")},
 };
+const TextRow kWaypointPopUpTexts[] = {
+    {"WaypointPopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kMediaPopUpTexts[] = {
+    {"MediaPopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kTrackPopUpTexts[] = {
+    {"TrackPopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kPOIPopUpTexts[] = {
+    {"POIPopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kPointOnMapPopUpTexts[] = {
+    {"PointOnMapPopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kObjectQuickInfoPopUpTexts[] = {
+    {"ObjectQuickInfoPopUpCtrl", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kTurnListItemTexts[] = {
+    {"txtName", S::Content, nullptr, {"", ""}},
+    {"txtAdd", S::Content, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarWaypointTexts[] = {
+    {"QuickInfoBarWaypointClass", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarTrackTexts[] = {
+    {"QuickInfoBarTrackClass", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarPointTexts[] = {
+    {"QuickInfoBarPointClass", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarPOITexts[] = {
+    {"QuickInfoBarPOIClass", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarObjectTexts[] = {
+    {"QuickInfoBarObjectClass", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarMediaTexts[] = {
+    {"QuickInfoBarMediaClass", S::WindowTitle, nullptr, {"", ""}},
+};
+const TextRow kQuickInfoBarGeocacheTexts[] = {
+    {"QuickInfoBarGeocacheClass", S::WindowTitle, nullptr, {"", ""}},
+    {"txtDiffTerr", S::Content, nullptr, QT_TRANSLATE_NOOP3("QuickInfoBarGeocacheClass", "(Dif/Terr)", "")},
+};
 const TextRow kWptCreateFromProjectionScreenTexts[] = {
     {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptCreateFromProjectionScreenClass", "Projection from current Location", "")},
     {"labelDegrees", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptCreateFromProjectionScreenClass", "Degrees", "")},
@@ -1144,8 +1190,8 @@ const TextRow kTescaContextMenuTexts[] = {
 
 }  // namespace
 
-// Registration order. Build steps and sizes other than the full screen come with each
-// screen's own widgets.
+// Registration order. The pop-ups, the turn list row and the bars build their trees from
+// their row tables; the other build steps come with each screen's own widgets.
 const LayoutRecord kLayouts[kLayoutCount] = {
     {"RouteSimulationMenuScreen", "RouteSimulationMenuScreenClass", 240, 320, nullptr, kRouteSimulationMenuScreenTexts, std::size(kRouteSimulationMenuScreenTexts)},
     {"RecordLogMenueScreen", "RecordLogMenueScreenClass", 240, 320, nullptr, kRecordLogMenueScreenTexts, std::size(kRecordLogMenueScreenTexts)},
@@ -1291,22 +1337,22 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"GeocacheHeaderWidget", "GeocacheHeaderWidgetClass", 240, 320, nullptr, kGeocacheHeaderWidgetTexts, std::size(kGeocacheHeaderWidgetTexts)},
     {"AnimatedHighlight", "AnimatedHighlightClass", 240, 320, nullptr, kAnimatedHighlightTexts, std::size(kAnimatedHighlightTexts)},
     {"ActiveTrackHeaderItem", "ActiveTrackHeaderItemClass", 240, 320, nullptr, nullptr, 0},
-    {"WaypointPopUp", "WaypointPopUpClass", 240, 320, nullptr, nullptr, 0},
+    {"WaypointPopUp", "WaypointPopUpClass", 222, 75, BuildWaypointPopUp, kWaypointPopUpTexts, std::size(kWaypointPopUpTexts)},
     {"TurnListScreen", "TurnListScreenClass", 240, 320, nullptr, kTurnListScreenTexts, std::size(kTurnListScreenTexts)},
-    {"TurnListItem", "TurnListItemClass", 240, 320, nullptr, nullptr, 0},
-    {"TrackPopUp", "TrackPopUpClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarWaypoint", "QuickInfoBarWaypointClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarTrack", "QuickInfoBarTrackClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarPoint", "QuickInfoBarPointClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarPOI", "QuickInfoBarPOIClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarObject", "QuickInfoBarObjectClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarMedia", "QuickInfoBarMediaClass", 240, 320, nullptr, nullptr, 0},
-    {"QuickInfoBarGeocache", "QuickInfoBarGeocacheClass", 240, 320, nullptr, nullptr, 0},
-    {"POIPopUp", "POIPopUpClass", 240, 320, nullptr, nullptr, 0},
-    {"PointOnMapPopUp", "PointOnMapPopUpClass", 240, 320, nullptr, nullptr, 0},
-    {"ObjectQuickInfoPopUp", "ObjectQuickInfoPopUpClass", 240, 320, nullptr, nullptr, 0},
+    {"TurnListItem", "TurnListItemClass", 226, 53, BuildTurnListItem, kTurnListItemTexts, std::size(kTurnListItemTexts)},
+    {"TrackPopUp", "TrackPopUpClass", 222, 75, BuildTrackPopUp, kTrackPopUpTexts, std::size(kTrackPopUpTexts)},
+    {"QuickInfoBarWaypoint", "QuickInfoBarWaypointClass", 240, 76, BuildQuickInfoBarWaypoint, kQuickInfoBarWaypointTexts, std::size(kQuickInfoBarWaypointTexts)},
+    {"QuickInfoBarTrack", "QuickInfoBarTrackClass", 240, 76, BuildQuickInfoBarTrack, kQuickInfoBarTrackTexts, std::size(kQuickInfoBarTrackTexts)},
+    {"QuickInfoBarPoint", "QuickInfoBarPointClass", 240, 76, BuildQuickInfoBarPoint, kQuickInfoBarPointTexts, std::size(kQuickInfoBarPointTexts)},
+    {"QuickInfoBarPOI", "QuickInfoBarPOIClass", 240, 76, BuildQuickInfoBarPOI, kQuickInfoBarPOITexts, std::size(kQuickInfoBarPOITexts)},
+    {"QuickInfoBarObject", "QuickInfoBarObjectClass", 240, 76, BuildQuickInfoBarObject, kQuickInfoBarObjectTexts, std::size(kQuickInfoBarObjectTexts)},
+    {"QuickInfoBarMedia", "QuickInfoBarMediaClass", 240, 76, BuildQuickInfoBarMedia, kQuickInfoBarMediaTexts, std::size(kQuickInfoBarMediaTexts)},
+    {"QuickInfoBarGeocache", "QuickInfoBarGeocacheClass", 240, 76, BuildQuickInfoBarGeocache, kQuickInfoBarGeocacheTexts, std::size(kQuickInfoBarGeocacheTexts)},
+    {"POIPopUp", "POIPopUpClass", 222, 75, BuildPOIPopUp, kPOIPopUpTexts, std::size(kPOIPopUpTexts)},
+    {"PointOnMapPopUp", "PointOnMapPopUpClass", 222, 75, BuildPointOnMapPopUp, kPointOnMapPopUpTexts, std::size(kPointOnMapPopUpTexts)},
+    {"ObjectQuickInfoPopUp", "ObjectQuickInfoPopUpClass", 222, 75, BuildObjectQuickInfoPopUp, kObjectQuickInfoPopUpTexts, std::size(kObjectQuickInfoPopUpTexts)},
     {"NearestObjectsListScreen", "NearestObjectsListScreenClass", 240, 320, nullptr, kNearestObjectsListScreenTexts, std::size(kNearestObjectsListScreenTexts)},
-    {"MediaPopUp", "MediaPopUpClass", 240, 320, nullptr, nullptr, 0},
+    {"MediaPopUp", "MediaPopUpClass", 222, 75, BuildMediaPopUp, kMediaPopUpTexts, std::size(kMediaPopUpTexts)},
     {"MapViewScreen", "MapViewScreenClass", 240, 320, nullptr, kMapViewScreenTexts, std::size(kMapViewScreenTexts)},
     {"MapVehicleRouteScreen", "MapVehicleRouteScreenClass", 240, 320, nullptr, kMapVehicleRouteScreenTexts, std::size(kMapVehicleRouteScreenTexts)},
     {"MapVehicleModeScreen", "MapVehicleModeScreenClass", 240, 320, nullptr, kMapVehicleModeScreenTexts, std::size(kMapVehicleModeScreenTexts)},

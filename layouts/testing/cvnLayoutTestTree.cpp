@@ -87,8 +87,11 @@ bool BuildTestTree(const cvnLayoutKestra::LayoutRecord& record, QWidget* proxy, 
         *error = QStringLiteral("%1: %2 needs two classes").arg(record.baseName, row.object);
         return false;
     }
-    for (const std::string& name : order)
-        Make(kinds[name], proxy)->setObjectName(QString::fromStdString(name));
+    for (const std::string& name : order) {
+        // A layout that builds its own tree already has the receiver.
+        if (!cvnLayoutKestra::FindLayoutObject(proxy, name.c_str()))
+            Make(kinds[name], proxy)->setObjectName(QString::fromStdString(name));
+    }
     return true;
 }
 

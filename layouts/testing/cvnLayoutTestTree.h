@@ -1,5 +1,6 @@
 // Builds, below a layout's proxy, one widget per object named in the layout's text rows, of the
-// class that the object's setters need, so that every row has a receiver.
+// class that the object's setters need, so that every row has a receiver; objects that the
+// layout built itself are left as they are.
 #pragma once
 
 #include "LayoutKestraTable.h"

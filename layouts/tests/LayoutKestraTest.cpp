@@ -251,7 +251,7 @@ TEST_F(LayoutKestraTest, EveryLayoutShowsItsMarkedTextsEmptiesClearAndTwiceEqual
         Factory(record)->Retranslate(0, &target);
         EXPECT_EQ(Snapshot(record, proxy, &target), once);
     }
-    EXPECT_EQ(rows, 815u);
+    EXPECT_EQ(rows, 831u);
 }
 
 TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)

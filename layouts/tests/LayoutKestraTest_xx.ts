@@ -75,4 +75,29 @@
        </translation>
     </message>
 </context>
+<context>
+    <name>QuickInfoBarGeocacheClass</name>
+    <message>
+        <source>(Dif/Terr)</source>
+        <translation>(Schw/Gel)</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>Breite (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>WaypointPopUpClass</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>QuickInfoBarWaypointClass</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom (placeholder, never asked)</translation>
+    </message>
+</context>
 </TS>
