@@ -1,5 +1,7 @@
 #include "ShellManager.h"
 
+#include "ProductConfig.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,4 +21,22 @@ bool ShellManager::SendNmeaText(const char* text, int length)
     std::memcpy(payload + 4, text, count);
     std::lock_guard<std::mutex> lock(m_senderLock);
     return m_sender && m_sender(kNmeaMessage, payload, kNmeaPayloadBytes);
+}
+
+bool ShellManager::SendLanguage(const QString& language)
+{
+    char payload[kLanguageBytes] = {};
+    const QByteArray text = language.toLocal8Bit().left(kLanguageBytes - 1);
+    std::memcpy(payload, text.constData(), static_cast<size_t>(text.size()));
+    std::lock_guard<std::mutex> lock(m_senderLock);
+    return m_sender && m_sender(kLanguageMessage, payload, kLanguageBytes);
+}
+
+bool ShellManager::SendValue(int value)
+{
+    if (ProductConfig::GetModelKind() == 0)
+        return false;
+    const int32_t payload = value;
+    std::lock_guard<std::mutex> lock(m_senderLock);
+    return m_sender && m_sender(kKeyBeepMessage, &payload, sizeof payload);
 }

@@ -31,6 +31,16 @@ public:
     // is cut. Any thread. False for a length of 0 or less, or when nothing was sent.
     bool SendNmeaText(const char* text, int length);
 
+    static constexpr uint32_t kLanguageMessage = 29;
+    static constexpr uint32_t kLanguageBytes = 128;
+    static constexpr uint32_t kKeyBeepMessage = 38;
+
+    // Message 29: the language text, 8-bit, at most 127 characters, zero-padded to 128 bytes.
+    bool SendLanguage(const QString& language);
+    // Message 38 (4 bytes): the shell sounds its key beep at that volume. Nothing on model
+    // kind 0, whose shell has no key beep.
+    bool SendValue(int value);
+
     // The shell link's own handlers (suspend, power-off, resume) join with the link itself.
     void ConnectHandlers() {}
 

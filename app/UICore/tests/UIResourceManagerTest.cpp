@@ -5,7 +5,7 @@
 #include "CorvanaControls.h"
 #include "UIResourceManager.h"
 
-#include "testing/cvnHostTestRoot.h"
+#include "cvnResourceFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,26 +20,9 @@
 
 namespace {
 
-const QString kLayouts = QStringLiteral("\\App\\Layouts\\");
-const QString kBackgrounds = QStringLiteral("\\App\\Backgrounds\\");
-const QString kLang = QStringLiteral("\\App\\Lang\\");
-const QString kCommon = QStringLiteral("\\App\\ImagesCommon.bin");
+using namespace cvnResourceTesting;
 
-// Reports a size only when told, so that a test can watch the first load.
-class ManualScreenInfo : public QObject, public IUIScreenInfo {
-    Q_OBJECT
-public:
-    bool ConnectScreenSizeChanged(QObject* receiver, const char* slot) override
-    {
-        return connect(this, SIGNAL(sizeChanged(int, int)), receiver, slot);
-    }
-    void Report(int width, int height) { emit sizeChanged(width, height); }
-
-signals:
-    void sizeChanged(int width, int height);
-};
-
-class UIResources : public cvnHostTesting::DeviceRootTest {
+class UIResources : public ResourceRootTest {
 protected:
     void SetUp() override
     {
@@ -69,29 +52,9 @@ protected:
         DeviceRootTest::TearDown();
     }
 
-    void Fixture(const char* fixture, const std::string& relative)
-    {
-        std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
-        std::filesystem::copy_file(std::string(CVN_RESOURCE_FIXTURES) + "/" + fixture, Host(relative));
-    }
-
-    void Picture(const std::string& relative, const QColor& colour)
-    {
-        std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
-        QImage image(4, 4, QImage::Format_ARGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(QString::fromStdString(Host(relative)), "PNG"));
-    }
-
-    UIResourceManager* Create(bool day)
-    {
-        return UIResourceManager::Create(kCommon, kLayouts, QStringLiteral("\\App\\BT_Bold.ini"), kBackgrounds, kLang,
-                                         day, &m_screen);
-    }
+    UIResourceManager* Create(bool day) { return CreateInterfaceResources(day); }
 
     static QRgb BackgroundPixel() { return UIResourceManager::Instance()->Background().toImage().pixel(1, 1); }
-
-    ManualScreenInfo m_screen;
 };
 
 TEST_F(UIResources, LayoutSetsAreReadWithBoundedWords)
@@ -305,5 +268,3 @@ TEST_F(Languages, SwitchInstallsTheTranslationAndAppliesTheLocaleOnce)
 }
 
 }  // namespace
-
-#include "UIResourceManagerTest.moc"
