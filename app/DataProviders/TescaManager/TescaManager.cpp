@@ -199,6 +199,12 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
     return result;
 }
 
+void TescaManager::PreparePlatform()
+{
+    if (m_services.loadLanguageData)
+        m_services.loadLanguageData();
+}
+
 int TescaManager::InitPlatform(const char16_t* iniPath)
 {
     if (m_services.ensureShellLink && m_services.ensureShellLink() && m_services.waitForShell)

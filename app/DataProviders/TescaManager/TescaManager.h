@@ -114,6 +114,8 @@ public:
     void RequestStop() { m_stopRequested.store(true); }
 
     // The component manager's hooks.
+    // Before the platform: the language data (the search folding table of the language).
+    void PreparePlatform() override;
     int InitPlatform(const char16_t* iniPath) override;
     int Configure() override;
     int GetListOfFilesToLoad(cvnFileList_t& files, uint32_t& count) override;
