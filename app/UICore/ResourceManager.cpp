@@ -13,6 +13,7 @@
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnDataIDs.h"
+#include "cvnHostDevice.h"
 #include "cvnHostFile.h"
 #include "cvnSoundIdCommand.h"
 
@@ -399,8 +400,8 @@ void ResourceManager::PlayClickSound(int code, bool widgetClick)
         item.Record().m_value = -1;
         // No component owns the sound items: the send fails quietly.
         cvnCManager::SendDataTo(CVN_ID_SOUND_PLAY, &item);
-    } else if (widgetClick && m_services.playWave) {
-        m_services.playWave(AppDirectory() + QStringLiteral("\\APP\\Media\\click.wav"));
+    } else if (widgetClick) {
+        cvnHost::PlaySoundAsync((AppDirectory() + QStringLiteral("\\APP\\Media\\click.wav")).toStdU16String());
     }
 }
 

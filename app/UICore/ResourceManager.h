@@ -45,8 +45,6 @@ struct ResourceServices {
     // The process-wide search folding table: load 65536 values, or back to the built-in one.
     std::function<void(const uint16_t* values)> loadSortTable;
     std::function<void()> resetSortTable;
-    // Model kind 0's wave click; empty: nothing plays.
-    std::function<void(const QString& path)> playWave;
 };
 
 // The picture of a skin image at a size, through the Qt pixmap cache; null when there is no

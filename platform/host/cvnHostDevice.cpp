@@ -68,6 +68,14 @@ bool SetPowerState(const PowerStateRequest& power)
     return Record(request);
 }
 
+bool PlaySoundAsync(std::u16string_view devicePath)
+{
+    DeviceRequest request;
+    request.kind = DeviceRequest::Kind::Sound;
+    request.sound = std::u16string(devicePath);
+    return Record(request);
+}
+
 TimeZoneBias GetTimeZoneBias()
 {
     DeviceState& s = State();

@@ -1,6 +1,7 @@
-// The device's own system services: the clock, the time zone, the power state, free space on a
-// volume and the SD card. A desktop does not let a program set its clock or reset the machine,
-// so those requests are recorded (and handed to a sink when one is set); the queries are real.
+// The device's own system services: the clock, the time zone, the power state, sound playback,
+// free space on a volume and the SD card. A desktop does not let a program set its clock or
+// reset the machine, and the device's speaker is not there, so those requests are recorded (and
+// handed to a sink when one is set); the queries are real.
 #pragma once
 
 #include <cstdint>
@@ -40,16 +41,19 @@ constexpr uint32_t kPowerForce = 0x1000;
 
 // What the program asked of the device, in order.
 struct DeviceRequest {
-    enum class Kind { SystemTime, TimeZone, PowerState } kind = Kind::SystemTime;
+    enum class Kind { SystemTime, TimeZone, PowerState, Sound } kind = Kind::SystemTime;
     SystemTime time;
     TimeZoneBias zone;
     PowerStateRequest power;
+    std::u16string sound;  // device path of the wave file
 };
 
 // Each records the request and hands it to the sink; true (the desktop accepts it).
 bool SetSystemTime(const SystemTime& time);
 bool SetTimeZoneBias(const TimeZoneBias& zone);
 bool SetPowerState(const PowerStateRequest& request);
+// A wave file played without waiting for its end.
+bool PlaySoundAsync(std::u16string_view devicePath);
 // The time-zone biases last set, zero before.
 TimeZoneBias GetTimeZoneBias();
 

@@ -9,6 +9,7 @@
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnDataIDs.h"
+#include "cvnHostDevice.h"
 #include "cvnSoundIdCommand.h"
 
 #include "cvnResourceFixture.h"
@@ -187,7 +188,6 @@ protected:
             services.languageSetting = [this] { return m_language; };
             services.loadSortTable = [this](const uint16_t* values) { m_sortTable.assign(values, values + 65536); };
             services.resetSortTable = [this] { m_sortTable = {0}; };
-            services.playWave = [this](const QString& path) { m_waves << path; };
             m_manager = std::make_unique<ResourceManager>(std::move(services));
         }
         return *m_manager;
@@ -215,7 +215,6 @@ protected:
     int m_reindexes = 0;
     QString m_language;
     std::vector<uint16_t> m_sortTable;
-    QStringList m_waves;
     std::vector<ShellMessage> m_shell;
 };
 
@@ -442,13 +441,17 @@ TEST_F(Resources, ModelKindZeroSendsTheClickOrPlaysTheWave)
     ASSERT_EQ(cvnCManager::RegisterComponent(0x06000000, recorder), 0);
 
     // Without a click sound number widgets play the wave file; keys stay silent.
+    cvnHost::ClearDeviceRequests();
     Manager().onPlayWidgetSound(QStringLiteral("btnOk"));
-    EXPECT_TRUE(m_waves.isEmpty()) << "button sounds are off";
+    EXPECT_TRUE(cvnHost::DeviceRequests().empty()) << "button sounds are off";
     Deliver(ResourceManager::kButtonSounds, 1);
     Manager().onPlayWidgetSound(QStringLiteral("btnOk"));
     Manager().PlayClickSound(0x4001, false);
-    ASSERT_EQ(m_waves.size(), 1);
-    EXPECT_TRUE(m_waves[0].endsWith(QLatin1String("\\APP\\Media\\click.wav")));
+    const std::vector<cvnHost::DeviceRequest> played = cvnHost::DeviceRequests();
+    cvnHost::ClearDeviceRequests();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].kind, cvnHost::DeviceRequest::Kind::Sound);
+    EXPECT_TRUE(QString::fromStdU16String(played[0].sound).endsWith(QLatin1String("\\APP\\Media\\click.wav")));
     EXPECT_TRUE(recorder->sounds.empty());
     EXPECT_TRUE(m_shell.empty());
 

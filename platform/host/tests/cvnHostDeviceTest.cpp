@@ -43,10 +43,11 @@ TEST_F(HostDevice, RequestsAreRecordedInOrderAndHandedToTheSink)
     EXPECT_TRUE(cvnHost::SetSystemTime(time));
     EXPECT_TRUE(cvnHost::SetTimeZoneBias({0, 0}));
     EXPECT_TRUE(cvnHost::SetPowerState({cvnHost::kPowerStateReset, cvnHost::kPowerForce}));
+    EXPECT_TRUE(cvnHost::PlaySoundAsync(u"\\HDD\\APP\\Media\\click.wav"));
 
     const auto requests = cvnHost::DeviceRequests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(seen, 3);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(seen, 4);
     EXPECT_EQ(requests[0].kind, cvnHost::DeviceRequest::Kind::SystemTime);
     EXPECT_EQ(requests[0].time.year, 2026);
     EXPECT_EQ(requests[0].time.day, 19);
@@ -54,6 +55,8 @@ TEST_F(HostDevice, RequestsAreRecordedInOrderAndHandedToTheSink)
     EXPECT_EQ(requests[2].kind, cvnHost::DeviceRequest::Kind::PowerState);
     EXPECT_EQ(requests[2].power.state, 0x00800000u);
     EXPECT_EQ(requests[2].power.flags, 0x1000u);
+    EXPECT_EQ(requests[3].kind, cvnHost::DeviceRequest::Kind::Sound);
+    EXPECT_EQ(requests[3].sound, u"\\HDD\\APP\\Media\\click.wav");
 }
 
 TEST_F(HostDevice, FreeSpaceComesFromTheVolumeOrFails)
