@@ -1,9 +1,11 @@
 // Calls by signature, the click forwarder, the shell's wait screen, the combo fillers, the
 // visible rows of a virtual list and the time record.
 #include "CvnVirtualList.h"
+#include "ResourceManager.h"
 #include "TescaBaseScreen.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
+#include "UIResourceManager.h"
 #include "UiHelpers.h"
 #include "testing/cvnHostWindowTesting.h"
 
@@ -85,6 +87,9 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
         {&UIFlowMngr::staticMetaObject, "1OnBackEventHide(UIFlowMngr*)"},
         {&UIFlowMngr::staticMetaObject, "1OnBackEventClose(UIFlowMngr*)"},
         {&UIFlowMngr::staticMetaObject, "2BackEvent(UIFlowMngr*)"},
+        {&UIResourceManager::staticMetaObject, "1ReloadLayout(int,int)"},
+        {&ResourceManager::staticMetaObject, "1onPlayWidgetSound(QString)"},
+        {&ResourceManager::staticMetaObject, "1OnDataArrived(int,int)"},
     };
     for (const auto& [meta, signature] : signatures) {
         const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);
