@@ -253,7 +253,8 @@ ResourceServices ResourceServicesOf(SystemManager* owner)
 }
 
 // The application manager's configuration loads the user attribute skin and subscribes the
-// resource manager; its language-data step loads the search folding table.
+// resource manager; its language-data step loads the search folding table, its store step the
+// store's skin.
 StartupServices WithResourceSteps(const StartupServices* given, ResourceManager* resources)
 {
     StartupServices services = given != nullptr ? *given : StartupServices {};
@@ -261,6 +262,8 @@ StartupServices WithResourceSteps(const StartupServices* given, ResourceManager*
         services.loadUserAttributes = [resources] { resources->Configure(); };
     if (!services.loadLanguageData)
         services.loadLanguageData = [resources] { resources->LoadSearchTable(); };
+    if (!services.loadStoreSkin)
+        services.loadStoreSkin = [resources] { resources->LoadStoreSkin(); };
     return services;
 }
 

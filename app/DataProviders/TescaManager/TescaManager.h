@@ -46,6 +46,8 @@ struct StartupServices {
     // The store manager: its initialisation, and its last error code when that failed.
     std::function<bool()> initializeStore;
     std::function<int()> storeLastError;
+    // After the store started: the resource manager loads the store's attribute skin.
+    std::function<void()> loadStoreSkin;
     std::function<void()> setStoreToUtilities;
     std::function<bool()> initializeUnitFormatter;
     std::function<void()> applyActiveProfile;  // empty: the program's profile copy
