@@ -273,8 +273,8 @@ void ResourceManager::ApplyDayNight()
     LoadMapSkinIfModeChanged();
     if (UIResourceManager* ui = UIResourceManager::Instance())
         ui->SetDayMode(day);
-    if (m_services.updateMap)
-        m_services.updateMap();
+    if (UIFlowMngr* map = FindFlow(QStringLiteral("MapFlow"), QStringLiteral("MainMapFlow")))
+        InvokeBySignature(map, "1UpdateMap()");
     if (TescaMainFrame* frame = TescaMainFrame::Existing())
         TescaMainFrame::UpdateVisibleScreens(frame);
     // The first mode of a run keeps the backlight the user left.

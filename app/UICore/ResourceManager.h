@@ -30,8 +30,6 @@ struct ResourceServices {
     std::function<int()> guidanceSoundId;
     // The map view's texts again, when the main map flow has a map view provider.
     std::function<void()> retranslateMapView;
-    // The main map flow redraws its map.
-    std::function<void()> updateMap;
     // The user-data manager re-indexes the store after the folding table changed.
     std::function<void()> requestReindex;
     // The backlight setting, and mute and volume of the system settings. Empty: the backlight

@@ -529,7 +529,10 @@ TEST_F(LanguageData, ASwitchTellsTheShellSetsTheFontAndSwapsTheSearchTable)
     services.resetSortTable = [this] { m_sortTable = {0}; };
     services.iniString = [this](const char*, const char* key) { return m_ini.value(key); };
     m_manager = std::make_unique<ResourceManager>(std::move(services));
+    const int cacheLimit = QPixmapCache::cacheLimit();
     Manager().ConnectLanguageData();
+    EXPECT_EQ(QPixmapCache::cacheLimit(), 512) << "model kind 1's pixmap cache";
+    QPixmapCache::setCacheLimit(cacheLimit);
 
     // The first language of the run has no table of its own: nothing to reset or re-index.
     m_language = QStringLiteral("b.qm");
