@@ -8,6 +8,8 @@ scripts/setup.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target Kestra2WinCE cvn_demo_root
 export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
+# The device's font families (Arial, MS UI Gothic, ...) through the system's fonts.
+export FONTCONFIG_FILE="$PWD/app/Kestra2WinCE/demo/fonts.conf"
 if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export QT_QPA_PLATFORM="vnc:size=240x320:port=5900"
   echo "run: no display; connect a VNC viewer to localhost:5900"

@@ -11,6 +11,7 @@
 #include "TescaApplication.h"
 #include "TescaMainFrame.h"
 #include "UiFlowFactories.h"
+#include "UIResourceManager.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -35,26 +36,6 @@ std::u16string InstanceMutexName()
 
 }  // namespace
 
-void SetUpLayoutsWithoutResourceManager(const QString& layoutsFolder)
-{
-    const int width = 240;
-    const int height = 320;
-    QString library;
-    FILE* file = cvnHost::OpenStream((layoutsFolder + QStringLiteral("%1x%2.ini").arg(width).arg(height)).toStdU16String(),
-                                     u"r");
-    if (file != nullptr) {
-        char text[600] = {};
-        const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
-        std::fclose(file);
-        text[length] = '\0';
-        char libraryName[256] = {};
-        char images[256] = {};
-        if (std::sscanf(text, "%255s : %255s", libraryName, images) >= 1)
-            library = layoutsFolder + QString::fromLocal8Bit(libraryName);
-    }
-    AppLayout::Instance()->SetLayoutLibrary(library, width, height);
-}
-
 int RunKestra2WinCE(int argc, char** argv)
 {
     StartApplicationCore();
@@ -78,7 +59,10 @@ int RunKestra2WinCE(int argc, char** argv)
     InstallKeyHandler(new CTescaKeyAutorepeat);
     TimingMark("TescaApplication");
 
-    SetUpLayoutsWithoutResourceManager(AppDirectory() + QStringLiteral("\\App\\Layouts\\"));
+    const QString app = AppDirectory();
+    UIResourceManager::Create(app + QStringLiteral("\\App\\ImagesCommon.bin"), app + QStringLiteral("\\App\\Layouts\\"),
+                              app + QStringLiteral("\\App\\BT_Bold.ini"), app + QStringLiteral("\\App\\Backgrounds\\"),
+                              app + QStringLiteral("\\App\\Lang\\"), false, nullptr);
 
     AppLayout* host = AppLayout::Instance();
     application->SetApplicationWindow(host);

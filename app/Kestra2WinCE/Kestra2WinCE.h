@@ -8,6 +8,3 @@
 
 int RunKestra2WinCE(int argc, char** argv);
 
-// Until the UI resource manager comes: the layout library of the 240x320 layout set named by
-// "<layouts folder>240x320.ini" ("<library> : <images>"), handed to the layout host.
-void SetUpLayoutsWithoutResourceManager(const QString& layoutsFolder);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <cctype>
+
 #include <mutex>
 #include <string>
 
@@ -212,4 +214,27 @@ bool FindFilesRecursive(const QString& folder, const QStringList& filters, QStri
     if (folder.isEmpty())
         return false;
     return FindInto(folder, filters, out, depth, namesOnly);
+}
+
+QString HostPathOf(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1Char('/')))
+        return path;
+    const std::optional<std::string> host = cvnHost::ResolvePath(View(ToDeviceSeparators(path)));
+    return host ? QString::fromStdString(*host) : QString();
+}
+
+bool ReadBoundedWord(std::FILE* file, std::string& word, std::size_t maxBytes)
+{
+    word.clear();
+    int c = std::fgetc(file);
+    while (c != EOF && std::isspace(c))
+        c = std::fgetc(file);
+    while (c != EOF && !std::isspace(c)) {
+        if (word.size() == maxBytes)
+            return false;
+        word.push_back(static_cast<char>(c));
+        c = std::fgetc(file);
+    }
+    return true;
 }

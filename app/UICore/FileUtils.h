@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 // The path with every "/" turned into the device's separator "\".
 QString ToDeviceSeparators(const QString& path);
@@ -49,3 +51,13 @@ int ReadFileAt(const QString& path, qint64 offset, int count, QByteArray& out);
 // found at least one file; false for an empty folder name.
 bool FindFilesRecursive(const QString& folder, const QStringList& filters, QStringList& out, int depth,
                         bool append, bool namesOnly);
+
+// Where Qt opens a device path (QFile, QPixmap, QResource, QTranslator): its host path below the
+// device root. Resource paths (":/...") and host paths ("/...") are returned as given; a null
+// string when the path leaves the root or no root is set.
+QString HostPathOf(const QString& path);
+
+// The next white-space separated word of an 8-bit text file, as "%s" reads it, but bounded:
+// true with the word (empty at the end of the file), false when the word has more than
+// maxBytes bytes; the file then counts as unreadable.
+bool ReadBoundedWord(std::FILE* file, std::string& word, std::size_t maxBytes);

@@ -2,7 +2,10 @@
 
 #include "AppEnvironment.h"
 #include "FileUtils.h"
+#include "LanguageSortTable.h"
 #include "ProductConfig.h"
+#include "ResourceManager.h"
+#include "SettingsSchema.h"
 #include "SettingsItems.h"
 #include "ShellManager.h"
 #include "TescaManager.h"
@@ -216,11 +219,62 @@ void SystemManager::Destroy()
     g_instance = nullptr;
 }
 
+namespace {
+
+// The services of the resource manager in this program: the application manager, the saved
+// settings and the search folding table; the map view and the store have no part here yet.
+ResourceServices ResourceServicesOf(SystemManager* owner)
+{
+    ResourceServices services;
+    services.iniString = [](const char* section, const char* key) {
+        const char* value = TescaManager::GetIniString(section, key);
+        return value != nullptr ? QString::fromLocal8Bit(value) : QString();
+    };
+    services.managerConfigured = [owner] { return owner->GetTescaManager() != nullptr && owner->GetTescaManager()->IsInitialized(); };
+    services.configureGuidanceSound = [owner](const QString& file) {
+        return owner->GetTescaManager() != nullptr && owner->GetTescaManager()->ConfigureGuidanceSound(file);
+    };
+    services.guidanceSoundId = [owner] { return owner->GetTescaManager() != nullptr ? owner->GetTescaManager()->GuidanceSoundId() : -1; };
+    const auto setting = [](int key) -> cvnCSettingValue {
+        cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+        return store != nullptr ? store->GetValue(SettingsSchema::CurrentSettingId(key)) : cvnCSettingValue();
+    };
+    services.getBrightness = [setting] { return setting(SettingsSchema::Key::BRIGHTNESS).GetInt(); };
+    services.setBrightness = [](int value) {
+        if (cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance())
+            store->SetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::BRIGHTNESS),
+                            cvnCSettingValue(static_cast<int32_t>(value)));
+    };
+    services.getMute = [setting] { return setting(SettingsSchema::Key::MUTE).GetInt() != 0; };
+    services.getVolume = [setting] { return setting(SettingsSchema::Key::VOLUME).GetInt(); };
+    services.loadSortTable = [](const uint16_t* values) { LanguageSortTable::Load(values); };
+    services.resetSortTable = [] { LanguageSortTable::Reset(); };
+    return services;
+}
+
+// The application manager's configuration loads the user attribute skin and subscribes the
+// resource manager; its language-data step loads the search folding table, its store step the
+// store's skin.
+StartupServices WithResourceSteps(const StartupServices* given, ResourceManager* resources)
+{
+    StartupServices services = given != nullptr ? *given : StartupServices {};
+    if (!services.loadUserAttributes)
+        services.loadUserAttributes = [resources] { resources->Configure(); };
+    if (!services.loadLanguageData)
+        services.loadLanguageData = [resources] { resources->LoadSearchTable(); };
+    if (!services.loadStoreSkin)
+        services.loadStoreSkin = [resources] { resources->LoadStoreSkin(); };
+    return services;
+}
+
+}  // namespace
+
 SystemManager::SystemManager(const StartupServices* services)
     : CvnDataConsumer(3, new IntItem(kTrackSaveStopped, true), new cvnCDataItem<cvnLDPByte_t>(kReceiverAlive, true),
                       new IntItem(kTrackRestoreFailed, true)),
       m_iniPath(ModuleIniPath()),
-      m_tesca(std::make_unique<TescaManager>(services != nullptr ? *services : StartupServices {})),
+      m_resources(std::make_unique<ResourceManager>(ResourceServicesOf(this))),
+      m_tesca(std::make_unique<TescaManager>(WithResourceSteps(services, m_resources.get()))),
       m_timeSetter(std::make_unique<SystemTimeSetter>()),
       m_nmea(std::make_unique<NmeaRelay>())
 {
@@ -239,7 +293,10 @@ SystemManager::~SystemManager()
     m_nmea.reset();
     m_timeSetter.reset();
     m_tesca.reset();
+    m_resources.reset();
 }
+
+void SystemManager::ConnectLanguageData() { m_resources->ConnectLanguageData(); }
 
 bool SystemManager::StartInitialization(QCoreApplication* application, IStartupLog* log)
 {
@@ -260,6 +317,7 @@ bool SystemManager::CompleteInitialization(int& state)
     state = m_initThread->State();
     m_initThread.reset();
 
+    m_resources->RegisterSoundManager();
     SubscribeAll();
     ShellManager* shell = ShellManager::singleton_t::Instance();
     connect(shell, &ShellManager::SigSdCardInserted, this, &SystemManager::SigSdCardInsert);

@@ -26,6 +26,7 @@
 class QCoreApplication;
 class IMessageBox;
 class IStartupLog;
+class ResourceManager;
 class TescaManager;
 struct StartupServices;
 class SystemManager;
@@ -116,6 +117,7 @@ public:
 
     QString IniPath() const { return m_iniPath; }
     TescaManager* GetTescaManager() const { return m_tesca.get(); }
+    ResourceManager* GetResourceManager() const { return m_resources.get(); }
     SystemTimeSetter* GetTimeSetter() const { return m_timeSetter.get(); }
     NmeaRelay* GetNmeaRelay() const { return m_nmea.get(); }
 
@@ -128,8 +130,8 @@ public:
 
     void SetMessageBox(IMessageBox* box);
     void CreateEngineServices();
-    // The resource manager's language-data link comes with the resource manager.
-    void ConnectLanguageData() {}
+    // The resource manager follows the interface's language switches.
+    void ConnectLanguageData();
 
     // "INVALID" while no ini file is loaded (not cached); else, once, the canonical
     // PATH MediaRoot with one trailing backslash.
@@ -171,6 +173,7 @@ private:
 
     QString m_iniPath;
     QCoreApplication* m_application = nullptr;
+    std::unique_ptr<ResourceManager> m_resources;
     std::unique_ptr<TescaManager> m_tesca;
     std::unique_ptr<InitThread> m_initThread;
     std::unique_ptr<SystemTimeSetter> m_timeSetter;

@@ -1,5 +1,6 @@
 #include "LanguageSortTable.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -82,12 +83,27 @@ std::vector<uint16_t> Build()
     return table;
 }
 
+// Filled in place, so that pointers callers keep stay valid.
+std::vector<uint16_t>& Table()
+{
+    static std::vector<uint16_t> table = Build();
+    return table;
+}
+
 }  // namespace
 
-const uint16_t* Default()
+const uint16_t* Default() { return Table().data(); }
+
+void Load(const uint16_t* values)
 {
-    static const std::vector<uint16_t> table = Build();
-    return table.data();
+    std::copy(values, values + kEntries, Table().begin());
+    Table()[0] = 0;
+}
+
+void Reset()
+{
+    const std::vector<uint16_t> table = Build();
+    std::copy(table.begin(), table.end(), Table().begin());
 }
 
 int Compare(const uint16_t* table, const char16_t* text1, const char16_t* text2)

@@ -9,8 +9,14 @@ namespace LanguageSortTable {
 
 constexpr uint32_t kEntries = 65536;
 
-// The process-wide table, built on first use and read-only afterwards (safe from any thread).
+// The process-wide table, built on first use with the built-in folding. The interface replaces
+// it when the user switches to a language with a table of its own, and marks the search table
+// not ready meanwhile; readers on other threads go on only while it is ready.
 const uint16_t* Default();
+// Copies kEntries values into the table; entry 0 stays 0, the weight of the terminating zero.
+void Load(const uint16_t* values);
+// The built-in folding again.
+void Reset();
 
 // -1, 0 or 1 by the first differing weight; shorter texts sort before longer ones that begin
 // alike. Null texts count as empty.

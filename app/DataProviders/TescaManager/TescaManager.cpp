@@ -144,10 +144,13 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
          [this] {
              Log(QStringLiteral("Initializing UGDS..."));
              const bool store = !m_services.initializeStore || m_services.initializeStore();
-             if (store)
+             if (store) {
+                 if (m_services.loadStoreSkin)
+                     m_services.loadStoreSkin();
                  Log(QStringLiteral("Done!"));
-             else
+             } else {
                  Log(QStringLiteral("Error: %1 !").arg(m_services.storeLastError ? m_services.storeLastError() : 0));
+             }
              return store;
          }},
         {"SetUgds2LumoUtilities", true,
@@ -197,6 +200,12 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
     else
         ApplyActiveProfile();
     return result;
+}
+
+void TescaManager::PreparePlatform()
+{
+    if (m_services.loadLanguageData)
+        m_services.loadLanguageData();
 }
 
 int TescaManager::InitPlatform(const char16_t* iniPath)

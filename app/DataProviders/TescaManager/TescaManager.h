@@ -46,6 +46,8 @@ struct StartupServices {
     // The store manager: its initialisation, and its last error code when that failed.
     std::function<bool()> initializeStore;
     std::function<int()> storeLastError;
+    // After the store started: the resource manager loads the store's attribute skin.
+    std::function<void()> loadStoreSkin;
     std::function<void()> setStoreToUtilities;
     std::function<bool()> initializeUnitFormatter;
     std::function<void()> applyActiveProfile;  // empty: the program's profile copy
@@ -114,6 +116,8 @@ public:
     void RequestStop() { m_stopRequested.store(true); }
 
     // The component manager's hooks.
+    // Before the platform: the language data (the search folding table of the language).
+    void PreparePlatform() override;
     int InitPlatform(const char16_t* iniPath) override;
     int Configure() override;
     int GetListOfFilesToLoad(cvnFileList_t& files, uint32_t& count) override;

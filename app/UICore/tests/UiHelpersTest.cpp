@@ -2,9 +2,11 @@
 // visible rows of a virtual list and the time record.
 #include "CvnVirtualList.h"
 #include "cvnCompass.h"
+#include "ResourceManager.h"
 #include "TescaBaseScreen.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
+#include "UIResourceManager.h"
 #include "UiHelpers.h"
 #include "testing/cvnHostWindowTesting.h"
 
@@ -87,6 +89,9 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
         {&UIFlowMngr::staticMetaObject, "1OnBackEventClose(UIFlowMngr*)"},
         {&UIFlowMngr::staticMetaObject, "2BackEvent(UIFlowMngr*)"},
         {&cvnCompass::staticMetaObject, "1onSunMoonPos(cvnSunMoonAzEl_t)"},
+        {&UIResourceManager::staticMetaObject, "1ReloadLayout(int,int)"},
+        {&ResourceManager::staticMetaObject, "1onPlayWidgetSound(QString)"},
+        {&ResourceManager::staticMetaObject, "1OnDataArrived(int,int)"},
     };
     for (const auto& [meta, signature] : signatures) {
         const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);

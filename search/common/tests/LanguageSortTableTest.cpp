@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace LanguageSortTable;
@@ -37,3 +39,20 @@ TEST(LanguageSortTable, PrefixAndFind)
 }
 
 }  // namespace
+
+TEST(LanguageSortTable, ALoadedTableReplacesTheFoldingInPlaceUntilReset)
+{
+    const uint16_t* table = LanguageSortTable::Default();
+    std::vector<uint16_t> reversed(LanguageSortTable::kEntries);
+    for (uint32_t i = 0; i < LanguageSortTable::kEntries; ++i)
+        reversed[i] = static_cast<uint16_t>(LanguageSortTable::kEntries - 1 - i);
+    LanguageSortTable::Load(reversed.data());
+    EXPECT_EQ(LanguageSortTable::Default(), table);
+    EXPECT_EQ(table[0], 0);
+    EXPECT_EQ(table[u'a'], 0xFFFF - u'a');
+    EXPECT_EQ(LanguageSortTable::Compare(table, u"a", u"b"), 1);
+    LanguageSortTable::Reset();
+    EXPECT_EQ(LanguageSortTable::Default(), table);
+    EXPECT_EQ(table[u'a'], u'A');
+    EXPECT_EQ(LanguageSortTable::Compare(table, u"a", u"b"), -1);
+}

@@ -3,8 +3,10 @@
 // firmware recovery and the low-memory notices; and the engine component table.
 #include "SystemManager.h"
 
+#include "CorvanaControls.h"
 #include "EngineComponentTable.h"
 #include "IMessageBox.h"
+#include "ResourceManager.h"
 #include "SettingsStoreFixture.h"
 #include "ShellManager.h"
 #include "TescaManager.h"
@@ -104,6 +106,7 @@ protected:
 TEST_F(SystemManagerTest, StartUpRunsOnceOnItsThreadAndIsJoined)
 {
     WriteHost("HDD/APP/Tesca.ini", "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n");
+    WriteHost("HDD/APP/Skins/usr_attributes.msd", "skin");
     ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
     StartupServices services;
     std::thread::id storeThread;
@@ -127,6 +130,12 @@ TEST_F(SystemManagerTest, StartUpRunsOnceOnItsThreadAndIsJoined)
     EXPECT_NE(storeThread, std::this_thread::get_id());
     EXPECT_FALSE(manager.CompleteInitialization(state));
     EXPECT_TRUE(manager.GetTescaManager()->IsInitialized());
+    // The resource manager's steps ran with the start-up; it plays the widgets' clicks now.
+    ResourceManager* resources = manager.GetResourceManager();
+    EXPECT_NE(resources->UserDataSkin(), nullptr);
+    EXPECT_EQ(resources->StoreSkin(), nullptr) << "the store did not start";
+    EXPECT_TRUE(resources->SearchTableLoaded());
+    EXPECT_EQ(CorvanaControls::GetSoundManager(), resources);
 
     // The shell's notices are relayed from now on.
     ShellManager* shell = ShellManager::singleton_t::Instance();
