@@ -1,5 +1,6 @@
 #include "UGDS.h"
 
+#include "UgdsMapPointTexts.h"
 #include "UgdsTrace.h"
 #include "cvnHost.h"
 
@@ -164,6 +165,9 @@ int UGDS::Init(const UgdsInitParams_t& params)
         return 0;
     sortingStamp_ = params.sortingTableName ? SortingStampOf(params.sortingTableName) : 0;
     flags_ |= kFlagInitialised;
+    // Before anything reads a data file: changes a crash interrupted are undone.
+    if (PTHI_RecoverDataFiles(*this) != 0)
+        UGDS_Trace("Some data files could not be restored.\n");
     if (RunStartupSteps()) {
         status_.Set(UGDS_OK, 0);
         UGDS_Trace("UGDS::Init done successfull.\n");
