@@ -380,6 +380,8 @@ int UGDS::Recreate()
     FreeTables();
     blocks_.CloseDatabase(false);
     const int opened = OpenOrCreate(true);
+    // The default files' slots were those of the old file's records.
+    pathState_.defaultSlots.fill(0);
     blocks_.BlockSessionEnd();
     if (!opened)
         return 0;

@@ -173,6 +173,18 @@ TEST_F(MapPointTextTest, TheLastDeletedPointTakesTheDefaultFileWithIt)
     EXPECT_NE(Select(next).find("<name>Next</name>"), std::string::npos);
 }
 
+TEST_F(MapPointTextTest, AfterARebuildNewPointsGoToTheDefaultFileAgain)
+{
+    ASSERT_NE(CP_Update(Engine(), 0, WptDoc("Before").c_str()), 0u);
+    ASSERT_EQ(api_.Recreate(), 1);
+    // The slot cached before the rebuild belongs to no record of the new index.
+    const UgdsID_t id = CP_Update(Engine(), 0, WptDoc("After").c_str());
+    ASSERT_NE(id, 0u);
+    EXPECT_NE(Select(id).find("<name>After</name>"), std::string::npos);
+    EXPECT_EQ(Parses(kNewWp), 2);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kWaypointCount), 2u);
+}
+
 TEST_F(MapPointTextTest, SelectedTextsDeclareTheVersionTheirContentNeeds)
 {
     // The reader's head copy keeps the gpx tag's version only.
