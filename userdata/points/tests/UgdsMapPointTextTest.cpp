@@ -308,6 +308,25 @@ TEST_F(MapPointTextTest, DeleteCountsOnlyWhatItRemoved)
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_NOT_INITIALISED);
 }
 
+TEST_F(MapPointTextTest, AChildWaypointIsDeletedButNeverRewrittenWithoutItsIndexStep)
+{
+    const std::string child = "<wpt lat=\"47.5\" lon=\"8.3\"><name>PK12AB</name><desc>GC12AB</desc>"
+                              "<link href=\"http://www.geocaching.com/seek/wpt.aspx?WID=1\"/></wpt>\r\n";
+    WriteHost("HDD/USR/GC/c.gpx", std::string(kDocHead) + child + child + "</gpx>");
+    ASSERT_EQ(Point_SwallowXmlFile(Engine(), u"\\HDD\\USR\\GC\\c.gpx", 0), 2);
+    const UgdsID_t id = UgdsIds::Make(UGDS_Object_e::GeocacheChild, 1);
+    ASSERT_NE(Select(id), "null");
+    // Its index entry cannot take a new text yet: the old entry must stay live.
+    const std::string before = ReadHost("HDD/USR/GC/c.gpx");
+    EXPECT_EQ(CP_Update(Engine(), id, (std::string(kDocHead) + child + "</gpx>").c_str()), 0u);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_WRONG_DATA);
+    EXPECT_EQ(ReadHost("HDD/USR/GC/c.gpx"), before);
+    const UgdsID_t ids[] = {id};
+    EXPECT_EQ(CP_Delete(Engine(), ids, 1), 1);
+    EXPECT_EQ(ReadHost("HDD/USR/GC/c.gpx").find("<!--cvnDel"), sizeof(kDocHead) - 1);
+    EXPECT_EQ(Parses("HDD/USR/GC/c.gpx"), 1);
+}
+
 TEST_F(MapPointTextTest, ObjectFilePaths)
 {
     const UgdsID_t wp = CP_Update(Engine(), 0, WptDoc("W").c_str());
@@ -414,6 +433,14 @@ TEST_F(MapPointTextTest, ARecordOutOfStepWithItsFileIsNotWrittenThrough)
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_INCONSISTENT);
     EXPECT_EQ(CP_Update(Engine(), 0, WptDoc("C").c_str()), 0u);
     EXPECT_EQ(ReadHost(kNewWp), file);
+    // A file cut shorter than an entry the index names: no read past its end, no change.
+    const std::string cut = file.substr(0, Word(id, 0) + 10);
+    WriteHost(kNewWp, cut);
+    EXPECT_EQ(Select(id), "null");
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_IO);
+    const UgdsID_t ids[] = {id};
+    EXPECT_EQ(CP_Delete(Engine(), ids, 1), 0);
+    EXPECT_EQ(ReadHost(kNewWp), cut);
 }
 
 TEST_F(MapPointTextTest, StartUpUndoesInterruptedChangesAndRemovesLeftovers)
