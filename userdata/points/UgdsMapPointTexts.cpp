@@ -724,7 +724,7 @@ int CP_Delete(UGDS& engine, const UgdsID_t* ids, int count)
             UGDS_Trace("Error during CP_Delete (%08X).", id);
         if (params.progress && cvnHost::TickCount() - lastReport >= 200) {
             lastReport = cvnHost::TickCount();
-            params.progress(params.user, (i + 1) * 100 / count);
+            params.progress(params.user, static_cast<int>((i + 1) * int64_t{100} / count));
         }
     }
     engine.EndSession();

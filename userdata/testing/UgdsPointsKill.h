@@ -10,6 +10,7 @@ namespace UgdsTesting {
 
 constexpr uint32_t kKillIntent = 1;  // written before the change
 constexpr uint32_t kKillDone = 2;    // written once the change returned
+constexpr uint32_t kKillReady = 3;   // written once, when the peer begins its changes
 constexpr uint32_t kKillAdd = 1;
 constexpr uint32_t kKillUpdate = 2;
 constexpr uint32_t kKillDelete = 3;

@@ -1,7 +1,7 @@
 // The peer of the map point kill loop: rebuilds the index from the data files, then adds,
 // updates and deletes waypoints of the new-waypoint file until it is killed. Before each change
 // it appends an intent record to the acknowledgement file and, once the change returned, a
-// done record, each synced.
+// done record, each synced; a ready record comes first, once the index is rebuilt.
 //   cvnUgdsPointsKillPeer <device root> <seed> <round> <acknowledgement file (host path)>
 #include "UgdsCellGrid.h"
 #include "UgdsDataFiles.h"
@@ -88,6 +88,8 @@ int main(int argc, char** argv)
             live.push_back({id, name});
         }
     }
+    if (!Record(kKillReady, 0, "", ""))
+        return 106;
     for (unsigned k = 0;; ++k) {
         const std::string lat = KillLatitude(round, k);
         const unsigned choice = random() % 10;

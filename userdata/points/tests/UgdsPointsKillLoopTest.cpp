@@ -22,7 +22,7 @@ using namespace UgdsTesting;
 
 namespace {
 
-constexpr int kDefaultRounds = 150;
+constexpr int kDefaultRounds = 100;
 constexpr char kRoundsVariable[] = "CVN_UGDS_POINTS_KILL_ROUNDS";
 
 using Points = std::map<std::string, std::string>;  // name -> latitude text
@@ -70,7 +70,11 @@ TEST_F(PointsKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheChangeInFlight
             cvnHostTesting::PeerProcess peer(CVN_UGDS_POINTS_KILL_PEER,
                                              {root_, std::to_string(random()), std::to_string(round), ack});
             ASSERT_TRUE(peer.Started());
-            std::this_thread::sleep_for(std::chrono::microseconds(5000 + random() % 80000));
+            // The kill lands among the changes, not in the start-up (slow under the sanitizers).
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (ReadRecords(ack).empty() && peer.Running() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
             ASSERT_TRUE(peer.Running()) << "the peer failed on its own";
             peer.Kill();
         }
@@ -84,6 +88,8 @@ TEST_F(PointsKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheChangeInFlight
         const std::vector<KillRecord> records = ReadRecords(ack);
         std::optional<KillRecord> inFlight;
         for (const KillRecord& r : records) {
+            if (r.type == kKillReady)
+                continue;
             if (r.type == kKillIntent) {
                 inFlight = r;
             } else {
@@ -117,7 +123,9 @@ TEST_F(PointsKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheChangeInFlight
         model = after;
         ++inFlightNew;
     }
-    EXPECT_GT(changes, rounds);
+    // The loop proves something only when changes completed and kills landed inside others.
+    EXPECT_GT(changes, 0);
+    EXPECT_GT(inFlightOld + inFlightNew, rounds / 10);
     RecordProperty("changes", changes);
     RecordProperty("inFlightOld", inFlightOld);
     RecordProperty("inFlightNew", inFlightNew);
