@@ -212,13 +212,20 @@ TEST_F(MapPointTextTest, SelectedTextsDeclareTheVersionTheirContentNeeds)
         for (char ch : host)
             device += ch == '/' ? u'\\' : static_cast<char16_t>(ch);
         ASSERT_EQ(Point_SwallowXmlFile(Engine(), device.c_str(), 0), 2);
-        const uint32_t count = Engine().AddU32(UgdsPointWords::kWaypointCount);
-        const UgdsID_t a = UgdsIds::Make(UGDS_Object_e::Waypoint, count - 1);
-        const UgdsID_t b = UgdsIds::Make(UGDS_Object_e::Waypoint, count);
+        const uint32_t first = c.utf16 ? 3 : 1;  // identifiers are never reused
+        const UgdsID_t a = UgdsIds::Make(UGDS_Object_e::Waypoint, first);
+        const UgdsID_t b = UgdsIds::Make(UGDS_Object_e::Waypoint, first + 1);
         std::string tenHead = userHead;
         tenHead.replace(tenHead.find("\"1.1\""), 5, "\"1.0\"");
         EXPECT_EQ(Select(a), mark + encode(tenHead + plain.substr(0, plain.size() - 2) + "</gpx>"));
         EXPECT_EQ(Select(b), mark + encode(userHead + extended.substr(0, extended.size() - 2) + "</gpx>"));
+        // Changes keep the file's encoding.
+        ASSERT_EQ(CP_Update(Engine(), a, WptDoc("A2").c_str()), a);
+        EXPECT_NE(Select(a).find(encode("<name>A2</name>")), std::string::npos);
+        const UgdsID_t ids[] = {b};
+        EXPECT_EQ(CP_Delete(Engine(), ids, 1), 1);
+        EXPECT_EQ(Parses(host), 1);
+        EXPECT_EQ(ReadHost(host).substr(ReadHost(host).size() - (c.utf16 ? 12 : 6)), encode("</gpx>"));
     }
 }
 
