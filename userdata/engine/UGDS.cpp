@@ -1,5 +1,6 @@
 #include "UGDS.h"
 
+#include "UgdsMapPointTexts.h"
 #include "UgdsTrace.h"
 #include "cvnHost.h"
 
@@ -166,6 +167,9 @@ int UGDS::Init(const UgdsInitParams_t& params)
         return 0;
     sortingStamp_ = params.sortingTableName ? SortingStampOf(params.sortingTableName) : 0;
     flags_ |= kFlagInitialised;
+    // Before anything reads a data file: changes a crash interrupted are undone.
+    if (PTHI_RecoverDataFiles(*this) != 0)
+        UGDS_Trace("Some data files could not be restored.\n");
     if (RunStartupSteps()) {
         status_.Set(UGDS_OK, 0);
         UGDS_Trace("UGDS::Init done successfull.\n");
@@ -383,6 +387,8 @@ int UGDS::Recreate()
     FreeTables();
     blocks_.CloseDatabase(false);
     const int opened = OpenOrCreate(true);
+    // The default files' slots were those of the old file's records.
+    pathState_.defaultSlots.fill(0);
     blocks_.BlockSessionEnd();
     if (!opened)
         return 0;

@@ -276,6 +276,14 @@ int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const c
         cvnHost::SetLastError(error);
         return -1;
     }
+    // Whatever followed the old closing tag (a line end) is not left behind the new one.
+    const uint32_t tagBytes = utf16 ? 12 : 6;
+    if (cvnOS_TruncateFile(file, end + tagBytes) != 1 || cvnOS_FlushFile(file) != 1) {
+        const uint32_t error = cvnOS_GetLastError();
+        RestoreClosingTag(file, utf16, appendPosition);
+        cvnHost::SetLastError(error);
+        return -1;
+    }
     length = end - appendPosition;
     return 0;
 }
