@@ -4,6 +4,7 @@
 #include "UgdsCellGrid.h"
 #include "UgdsCommaFile.h"
 #include "UgdsDataFiles.h"
+#include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"
 #include "UgdsPointTexts.h"
 #include "UgdsTrace.h"
@@ -463,8 +464,15 @@ const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDet
         }
     }
     if (location < 0x100000 && !extension) {
-        if (kind == UGDS_Object_e::MediaPoint && textHooks.mediaText)
-            return textHooks.mediaText(engine, id, length);
+        if (kind == UGDS_Object_e::MediaPoint) {
+            // A media point has no stored text: it is written from its entry.
+            CSmart_IDT_Entry entry(engine, id, true);
+            const char* text = entry.Ok() ? MP_SelectAsGpx(engine, entry) : nullptr;
+            if (text != nullptr) {
+                outLength = static_cast<uint32_t>(std::strlen(text));
+                return reinterpret_cast<const uint8_t*>(text);
+            }
+        }
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return nullptr;
     }

@@ -45,11 +45,9 @@ int CSV_DeleteEntry(UGDS& engine, UgdsManager::UgdsID_t id);
 // number of journals that could not be rolled back.
 int PTHI_RecoverDataFiles(UGDS& engine);
 
-// Texts of the kinds that have no data file of their own, provided by their Parts; without
-// one, selecting such a point gives null and last error 16.
+// Texts of the kinds that have no data file of their own and no writer in the store yet;
+// without one, selecting such a point gives null and last error 16.
 struct UgdsPointTextHooks {
-    // Media point: its generated text into the output buffer; the text or null.
-    const uint8_t* (*mediaText)(UGDS&, UgdsManager::UgdsID_t, uint32_t* length) = nullptr;
     // Custom point of interest: its KmlMapObject text from its stored entry.
     const uint8_t* (*customPoiText)(UGDS&, UgdsManager::UgdsID_t, bool skipDetails, uint32_t* length) = nullptr;
 };

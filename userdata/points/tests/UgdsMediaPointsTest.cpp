@@ -1,6 +1,7 @@
 // Media points: the tag in file names, registration and removal by path, the GPX text, the
 // paths published for a second process, and the synchronisation with the media folders.
 #include "UgdsCommaLocale.h"
+#include "UgdsMapPointTexts.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsPathText.h"
 #include "UgdsPointIndex.h"
@@ -150,11 +151,23 @@ protected:
         EXPECT_TRUE(entry.Ok());
         return entry.Ok() ? entry.Word(word) : 0;
     }
-    std::string Gpx(UgdsID_t id)
+    // The media writer's text, which the store's select gives too for a point on the map (one
+    // without a tag has no place and is not selected).
+    std::string Gpx(UgdsID_t id, bool onMap = true)
     {
-        CSmart_IDT_Entry entry(Engine(), id);
-        const char* text = entry.Ok() ? MP_SelectAsGpx(Engine(), entry) : nullptr;
-        return text ? text : "(null)";
+        std::string direct = "(null)";
+        {
+            CSmart_IDT_Entry entry(Engine(), id);
+            const char* text = entry.Ok() ? MP_SelectAsGpx(Engine(), entry) : nullptr;
+            if (text)
+                direct = text;
+        }
+        uint32_t length = 0;
+        const uint8_t* selected = CP_Select(Engine(), id, false, false, &length);
+        const std::string viaSelect =
+            selected ? std::string(reinterpret_cast<const char*>(selected), length) : "(null)";
+        EXPECT_EQ(viaSelect, onMap ? direct : "(null)");
+        return direct;
     }
     bool Traced(const std::string& text) const { return trace_.find(text) != std::string::npos; }
 
@@ -263,7 +276,7 @@ TEST_F(MediaPointsTest, TheGpxTextEscapesThePathAndTheShortName)
 
     const std::u16string plain = File("HDD/USR/VID/clip.avi");
     ASSERT_EQ(MP_Add(Engine(), plain.c_str(), UgdsMediaType::kVideo, 0), 1);
-    const std::string text = Gpx(MP_GetByFile(Engine(), plain.c_str()));
+    const std::string text = Gpx(MP_GetByFile(Engine(), plain.c_str()), false);
     EXPECT_NE(text.find("<short_name>clip.avi</short_name>"), std::string::npos) << text;
     EXPECT_NE(text.find("<type>Mediapoint_Movie</type>"), std::string::npos) << text;
     EXPECT_TRUE(Traced("CP_Select: This MP (without SqBrackets) can't be select on Map!"));
