@@ -6,24 +6,20 @@
 
 namespace {
 
-uint32_t SectionId(bool primary, int key)
+int Section(bool primary)
 {
-    return SettingsSchema::SettingId(
-        primary ? SettingsSchema::kPrimaryUserDatum : SettingsSchema::kSecondaryUserDatum, key);
+    return primary ? SettingsSchema::kPrimaryUserDatum : SettingsSchema::kSecondaryUserDatum;
 }
 
-QList<uint32_t> SectionIds(bool primary)
+uint32_t SectionId(bool primary, int key)
 {
-    QList<uint32_t> ids;
-    for (int key = 0; key < CUserDatumSettingsImp::kKeyCount; ++key)
-        ids.append(SectionId(primary, key));
-    return ids;
+    return SettingsSchema::SettingId(Section(primary), key);
 }
 
 }  // namespace
 
 CUserDatumSettingsImp::CUserDatumSettingsImp(bool primary, QObject* parent)
-    : CvnDataConsumer(MakeSettingItems(SectionIds(primary))), m_primary(primary)
+    : CvnDataConsumer(MakeSectionSettingItems(Section(primary), kKeyCount)), m_primary(primary)
 {
     setParent(parent);
     SubscribeAll();

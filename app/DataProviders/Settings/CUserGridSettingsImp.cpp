@@ -74,24 +74,20 @@ QList<int> ValuesOf(Choices choices)
     return values;
 }
 
-uint32_t SectionId(bool primary, int key)
+int Section(bool primary)
 {
-    return SettingsSchema::SettingId(primary ? SettingsSchema::kPrimaryUserGrid : SettingsSchema::kSecondaryUserGrid,
-                                     key);
+    return primary ? SettingsSchema::kPrimaryUserGrid : SettingsSchema::kSecondaryUserGrid;
 }
 
-QList<uint32_t> SectionIds(bool primary)
+uint32_t SectionId(bool primary, int key)
 {
-    QList<uint32_t> ids;
-    for (int key = 0; key < CUserGridSettingsImp::kKeyCount; ++key)
-        ids.append(SectionId(primary, key));
-    return ids;
+    return SettingsSchema::SettingId(Section(primary), key);
 }
 
 }  // namespace
 
 CUserGridSettingsImp::CUserGridSettingsImp(bool primary, QObject* parent)
-    : CvnDataConsumer(MakeSettingItems(SectionIds(primary))), m_primary(primary)
+    : CvnDataConsumer(MakeSectionSettingItems(Section(primary), kKeyCount)), m_primary(primary)
 {
     setParent(parent);
     SubscribeAll();

@@ -1,5 +1,7 @@
 #include "SettingsItems.h"
 
+#include "SettingsSchema.h"
+
 #include <QObject>
 
 QList<cvnData*> MakeSettingItems(const QList<uint32_t>& ids)
@@ -14,6 +16,14 @@ QList<cvnData*> MakeSettingItems(const QList<uint32_t>& ids)
 QList<cvnData*> MakeSettingItems(std::initializer_list<uint32_t> ids)
 {
     return MakeSettingItems(QList<uint32_t>(ids));
+}
+
+QList<cvnData*> MakeSectionSettingItems(int section, int keyCount)
+{
+    QList<uint32_t> ids;
+    for (int key = 0; key < keyCount; ++key)
+        ids.append(SettingsSchema::SettingId(section, key));
+    return MakeSettingItems(ids);
 }
 
 bool ReadSettingItem(cvnData* item, cvnCSettingValue& value)

@@ -19,6 +19,8 @@ using SettingItem = cvnCDataItem<cvnCSettingValue>;
 // One item per identifier, in that order, each with its own lock; for the consumer base.
 QList<cvnData*> MakeSettingItems(std::initializer_list<uint32_t> ids);
 QList<cvnData*> MakeSettingItems(const QList<uint32_t>& ids);
+// The items of keys 0 to keyCount - 1 of one section of the settings schema.
+QList<cvnData*> MakeSectionSettingItems(int section, int keyCount);
 // The item's value, copied under its lock; false (value empty) when the lock fails or the
 // item is not a setting item.
 bool ReadSettingItem(cvnData* item, cvnCSettingValue& value);
