@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,28 @@ void WriteFailed(UGDS& engine, uint32_t error)
         params.storageFull(params.user);
     if (engine.LastError() == UGDS_OK)
         engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
+}
+
+// Runs an in-place change of an open data file under an undo journal of the ranges it may
+// change: the file ends before or after the change, also after a crash. On a failure the
+// change is rolled back and reported as a write failure; false.
+template <typename Change>
+bool ChangeUnderJournal(UGDS& engine, const std::u16string& path, cvnHANDLE file,
+                        std::initializer_list<UgdsUndoJournal::Range> ranges, Change&& change)
+{
+    UgdsUndoJournal journal(path);
+    if (!journal.Begin(file, ranges)) {
+        WriteFailed(engine, cvnOS_GetLastError());
+        return false;
+    }
+    // A journal left behind would undo the change at the next start: a failed commit undoes it now.
+    if (!change() || !journal.Commit()) {
+        const uint32_t error = cvnOS_GetLastError();
+        journal.RollBack(file);
+        WriteFailed(engine, error);
+        return false;
+    }
+    return true;
 }
 
 // Reads [offset, offset + length) of the file into out, after checking it lies inside the
@@ -251,24 +274,10 @@ int XML_UpdateXmlEntry(UGDS& engine, const char* text, uint8_t* data, uint32_t& 
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             return 0;
         }
-        UgdsUndoJournal journal(path);
-        if (!journal.Begin(file.file, {{append, size - append}, {oldOffset, oldLength}})) {
-            WriteFailed(engine, cvnOS_GetLastError());
+        if (!ChangeUnderJournal(engine, path, file.file, {{append, size - append}, {oldOffset, oldLength}}, [&] {
+                return XML_ReplaceEntry(file.file, utf16, append, text, oldOffset, oldLength, length) == 0;
+            }))
             return 0;
-        }
-        if (XML_ReplaceEntry(file.file, utf16, append, text, oldOffset, oldLength, length) != 0) {
-            const uint32_t error = cvnOS_GetLastError();
-            journal.RollBack(file.file);
-            WriteFailed(engine, error);
-            return 0;
-        }
-        if (!journal.Commit()) {
-            // Left behind, the journal would undo the change at the next start: undo it now.
-            const uint32_t error = cvnOS_GetLastError();
-            journal.RollBack(file.file);
-            WriteFailed(engine, error);
-            return 0;
-        }
     }
     if (oldLength != 0)
         record.SetU32(Record::kDeletedBytes, record.U32(Record::kDeletedBytes) + oldLength);
@@ -317,28 +326,14 @@ int CSV_UpdateXmlEntry(UGDS& engine, const char* text, uint8_t* data, uint32_t& 
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             return 0;
         }
-        UgdsUndoJournal journal(path);
-        if (!journal.Begin(file.file, {{offset, oldLength}})) {
-            WriteFailed(engine, cvnOS_GetLastError());
-            return 0;
-        }
         // The new line first, synced; only then the old one blanked.
         const std::string blanks(oldLength, ' ');
-        const bool ok = TXT_WriteAt(file.file, appended.c_str(), false, end) == 0 && cvnOS_FlushFile(file.file) == 1 &&
-                        (oldLength == 0 || TXT_WriteAt(file.file, blanks.c_str(), false, offset) == 0) &&
-                        cvnOS_FlushFile(file.file) == 1;
-        if (!ok) {
-            const uint32_t error = cvnOS_GetLastError();
-            journal.RollBack(file.file);
-            WriteFailed(engine, error);
+        if (!ChangeUnderJournal(engine, path, file.file, {{offset, oldLength}}, [&] {
+                return TXT_WriteAt(file.file, appended.c_str(), false, end) == 0 && cvnOS_FlushFile(file.file) == 1 &&
+                       (oldLength == 0 || TXT_WriteAt(file.file, blanks.c_str(), false, offset) == 0) &&
+                       cvnOS_FlushFile(file.file) == 1;
+            }))
             return 0;
-        }
-        if (!journal.Commit()) {
-            const uint32_t error = cvnOS_GetLastError();
-            journal.RollBack(file.file);
-            WriteFailed(engine, error);
-            return 0;
-        }
     }
     const uint32_t written = static_cast<uint32_t>(appended.size());
     offset = end + 2;
@@ -391,26 +386,13 @@ int DeleteEntry(UGDS& engine, UgdsID_t id, bool comma)
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             return 0;
         }
-        UgdsUndoJournal journal(path);
-        if (!journal.Begin(file.file, {{offset, length}})) {
-            WriteFailed(engine, cvnOS_GetLastError());
-            return 0;
-        }
         const std::string blanks(comma ? length : 0, ' ');
-        const bool marked = comma ? TXT_WriteAt(file.file, blanks.c_str(), false, offset) == 0
-                                  : XML_MarkEntryDeleted(file.file, utf16, offset, length, false) == 0;
-        if (!marked || cvnOS_FlushFile(file.file) != 1) {
-            const uint32_t error = cvnOS_GetLastError();
-            journal.RollBack(file.file);
-            WriteFailed(engine, error);
+        if (!ChangeUnderJournal(engine, path, file.file, {{offset, length}}, [&] {
+                const bool marked = comma ? TXT_WriteAt(file.file, blanks.c_str(), false, offset) == 0
+                                          : XML_MarkEntryDeleted(file.file, utf16, offset, length, false) == 0;
+                return marked && cvnOS_FlushFile(file.file) == 1;
+            }))
             return 0;
-        }
-        if (!journal.Commit()) {
-            const uint32_t error = cvnOS_GetLastError();
-            journal.RollBack(file.file);
-            WriteFailed(engine, error);
-            return 0;
-        }
     }
     {
         UgdsXmlSlotAccess access(engine, slot, false);
