@@ -8,6 +8,8 @@
 #include "XmlValueSet.h"
 #include "cvnHost.h"
 
+#include "cvnBenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -136,39 +138,6 @@ void BM_ReadFileAt(benchmark::State& state)
 
 }  // namespace
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            if (name.starts_with("BM_ValueSetRead"))
-                valueSetNs = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_WholeTree"))
-                treeNs = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_MappedMove"))
-                mappedNs = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_ReadFileAt"))
-                readNs = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (valueSetNs > 0 && treeNs > 0)
-            std::printf("whole trees / value set reads: %.2f\n", treeNs / valueSetNs);
-        if (mappedNs > 0 && readNs > 0)
-            std::printf("ReadFileAt / MappedFile::Move (64 MiB in 4 KiB steps): %.2f\n", readNs / mappedNs);
-    }
-
-private:
-    double valueSetNs = 0;
-    double treeNs = 0;
-    double mappedNs = 0;
-    double readNs = 0;
-};
-
 BENCHMARK(BM_ValueSetRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MappedMove)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -176,9 +145,8 @@ BENCHMARK(BM_ReadFileAt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnRunBenchmarksWithRatios(argc, argv, {
+        {"whole trees / value set reads", "BM_WholeTree", "BM_ValueSetRead"},
+        {"ReadFileAt / MappedFile::Move (64 MiB in 4 KiB steps)", "BM_ReadFileAt", "BM_MappedMove"},
+    });
 }

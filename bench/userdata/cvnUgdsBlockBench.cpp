@@ -7,6 +7,8 @@
 #include "cvnHost.h"
 #include "cvnOSAbstraction.h"
 
+#include "cvnBenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,9 +96,6 @@ void BM_BlockGetMiss(benchmark::State& state)
 }
 BENCHMARK(BM_BlockGetMiss);
 
-double flushNs = 0;
-double plainNs = 0;
-
 // One session dirties 256 cached blocks; the flush writes them, then the BAT and the headers.
 void BM_Flush256Dirty(benchmark::State& state)
 {
@@ -137,35 +136,12 @@ void BM_PlainWriteAndSync(benchmark::State& state)
 
 }  // namespace
 
-// Reports the two 1 MiB write-outs and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.benchmark_name().starts_with("BM_Flush256Dirty"))
-                flushNs = run.GetAdjustedRealTime();
-            if (run.benchmark_name().starts_with("BM_PlainWriteAndSync"))
-                plainNs = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (flushNs > 0 && plainNs > 0)
-            std::printf("flush of 256 dirty blocks / one write and sync of 1 MiB: %.2f\n", flushNs / plainNs);
-    }
-};
-
 BENCHMARK(BM_Flush256Dirty)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnRunBenchmarksWithRatios(argc, argv, {
+        {"flush of 256 dirty blocks / one write and sync of 1 MiB", "BM_Flush256Dirty", "BM_PlainWriteAndSync"},
+    });
 }

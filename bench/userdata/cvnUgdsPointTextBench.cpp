@@ -8,6 +8,8 @@
 #include "XmlFileReader.h"
 #include "cvnHost.h"
 
+#include "cvnBenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -149,37 +151,11 @@ void BM_CPDelete(benchmark::State& state)
 }
 BENCHMARK(BM_CPDelete)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.benchmark_name().starts_with("BM_ReadFileIntoIndex"))
-                readNs = run.GetAdjustedRealTime();
-            if (run.benchmark_name().starts_with("BM_DriverEmptyHandlers"))
-                driverNs = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (readNs > 0 && driverNs > 0)
-            std::printf("read into the index / bare driver parse: %.2f\n", readNs / driverNs);
-    }
-
-private:
-    double readNs = 0;
-    double driverNs = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnRunBenchmarksWithRatios(argc, argv, {
+        {"read into the index / bare driver parse", "BM_ReadFileIntoIndex", "BM_DriverEmptyHandlers"},
+    });
 }

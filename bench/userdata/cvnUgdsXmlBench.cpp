@@ -6,6 +6,8 @@
 #include "XmlFileReader.h"
 #include "cvnHost.h"
 
+#include "cvnBenchRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -95,37 +97,11 @@ void BM_PlainExpat(benchmark::State& state)
 }
 BENCHMARK(BM_PlainExpat)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.benchmark_name().starts_with("BM_DriverEmptyHandlers"))
-                driverNs = run.GetAdjustedRealTime();
-            if (run.benchmark_name().starts_with("BM_PlainExpat"))
-                plainNs = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (driverNs > 0 && plainNs > 0)
-            std::printf("driver / plain XML_Parse: %.2f\n", driverNs / plainNs);
-    }
-
-private:
-    double driverNs = 0;
-    double plainNs = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnRunBenchmarksWithRatios(argc, argv, {
+        {"driver / plain XML_Parse", "BM_DriverEmptyHandlers", "BM_PlainExpat"},
+    });
 }
