@@ -10,9 +10,9 @@
 #include "UgdsPointIndex.h"
 #include "UgdsPointsKill.h"
 #include "UgdsTestStore.h"
+#include "testing/cvnHostPeerProcess.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -43,9 +43,7 @@ int main(int argc, char** argv)
 {
     if (argc != 5)
         return 100;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const char* parent = std::getenv("CVN_HOST_PEER_PARENT");
-    if (parent && std::atoi(parent) != ::getppid())
+    if (!cvnHostTesting::BindPeerToParent())
         return 101;
     cvnHost::SetDeviceRoot(argv[1]);
     std::mt19937 random(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));

@@ -7,7 +7,6 @@
 #include "testing/cvnHostPeerProcess.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -143,13 +142,8 @@ int WindowHang(char** args)
 
 int main(int argc, char** argv)
 {
-    // Die with the test: a test that ends without killing its peer (a crash, a sanitizer
-    // report) would leave it holding locks and the test runner's output. A parent gone
-    // before the request took effect shows as another parent.
-    if (const char* parent = std::getenv(cvnHostTesting::kPeerParentVariable)) {
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || std::strtol(parent, nullptr, 10) != ::getppid())
-            return kOrphan;
-    }
+    if (!cvnHostTesting::BindPeerToParent())
+        return kOrphan;
     if (argc < 2)
         return kUsage;
     const std::string command = argv[1];

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +33,18 @@ bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chro
 
 // The environment variable that gives the peer its parent's process id.
 constexpr const char kPeerParentVariable[] = "CVN_HOST_PEER_PARENT";
+
+// In a peer program, first: it dies with the test that started it, since a test that ends
+// without killing its peer (a crash, a sanitizer report) would leave it holding locks and the
+// runner's output. False when the test went before the request took effect (the peer has
+// another parent then).
+inline bool BindPeerToParent()
+{
+    const char* parent = std::getenv(kPeerParentVariable);
+    if (parent == nullptr)
+        return true;
+    return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && std::strtol(parent, nullptr, 10) == ::getppid();
+}
 
 class PeerProcess {
 public:
