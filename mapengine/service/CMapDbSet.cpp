@@ -151,8 +151,9 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
         }
     }
     ChooseLanguage(config);
-    const int started = m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr,
-                                        const_cast<CDrawResourceParams*>(params), 1);
+    m_resources = params != nullptr ? *params : CDrawResourceParams{};
+    const int started =
+        m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr, params != nullptr ? &m_resources : nullptr, 1);
     if (started <= kEngStartNoRouting && m_engine->IsOpen()) {
         auto* copy = dynamic_cast<CMapSetConfig*>(m_engine->Config());
         m_list = copy != nullptr ? CMapList::Build(*copy, m_engine->MapData()) : nullptr;

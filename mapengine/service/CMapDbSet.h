@@ -34,8 +34,8 @@ public:
     CMapDbSet(const CMapDbSet&) = delete;
     CMapDbSet& operator=(const CMapDbSet&) = delete;
 
-    // 0 when the set is open afterwards, else kFailed. The drawing resources go to the
-    // engine's start as its callbacks object; flags is not used.
+    // 0 when the set is open afterwards, else kFailed. A copy of the drawing resources goes to
+    // the engine's start as its callbacks object, which the engine keeps; flags is not used.
     int OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params, int flags) override;
     CMapList* GetMapList() override { return m_list; }
     int IsOpen() override { return m_open ? 1 : 0; }
@@ -61,6 +61,8 @@ private:
     static void ChooseLanguage(CMapSetConfig& config);
 
     CMapEngineStartParams m_params;
+    // The caller's record is gone once OpenMaps returned; the engine keeps this one.
+    CDrawResourceParams m_resources;
     int m_startOption;
     bool m_open = false;
     bool m_contextFlag = false;

@@ -83,8 +83,14 @@ protected:
 TEST_F(MapDbSet, LendsSixteenMapsAndOneMoreAfterAReturn)
 {
     Write({"40"}, {"40"});
+    resources_.counts[2] = 7;
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(set_->IsOpen(), 1);
+    // The engine keeps the set's copy of the drawing resources, not the caller's record.
+    const auto* kept = static_cast<const CDrawResourceParams*>(CMapEngine::StartCallbacks());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, &resources_);
+    EXPECT_EQ(kept->counts[2], 7);
     ASSERT_NE(set_->GetMapList(), nullptr);
     EXPECT_EQ(set_->GetMapList()->GetCount(), 2u);
     // The open installed the service's lock; the test's layer data stays.
