@@ -156,11 +156,11 @@ int cvnDBManager::Init(uint32_t heapSize, uint32_t trafficHeapSize, const char* 
         traffic->size = trafficHeapSize;
     }
 
-    CMapStartParams params;
+    CDrawResourceParams params;
     m_drawResources.reset(new (std::nothrow) DrawResourceTable);
     const char* path = drawResPath != nullptr && drawResPath[0] != '\0' ? drawResPath : kDefaultDrawResPath;
     if (m_drawResources != nullptr && m_drawResources->Load(path)) {
-        for (int i = 0; i < CMapStartParams::kTableCount; ++i) {
+        for (int i = 0; i < CDrawResourceParams::kTableCount; ++i) {
             params.tables[i] = m_drawResources->GetTable(i);
             params.counts[i] = static_cast<uint16_t>(m_drawResources->GetCount(i));
         }
@@ -169,7 +169,7 @@ int cvnDBManager::Init(uint32_t heapSize, uint32_t trafficHeapSize, const char* 
     }
 
     const EngMemoryArea engineMemory{m_region, heapSize};
-    m_instance = CMapDbSet::Create(&engineMemory, 1, traffic.get(), nullptr);
+    m_instance = EngCreateMapDbSet(&engineMemory, 1, traffic.get(), nullptr);
     if (m_instance == nullptr) {
         Log(__LINE__, "Failed to create zantro instance");
         return -1;
@@ -280,7 +280,7 @@ CMapList* cvnDBManager::GetMapList() const { return m_instance != nullptr ? m_in
 int cvnDBManager::Shutdown()
 {
     if (m_instance != nullptr) {
-        if (m_instance->CloseAll() != 0) {
+        if (m_instance->Close() != 0) {
             Log(__LINE__, "Failed to shutdown zantro");
             return -1;
         }

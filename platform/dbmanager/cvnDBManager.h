@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "CMapDbSet.h"
+#include "IMapDbSet.h"
 #include "cvnOSAbstraction.h"
 
 class DrawResourceTable;
@@ -49,7 +49,7 @@ private:
     void FreeEntries();
     void Append(Entry* entry);
 
-    CMapDbSet* m_instance = nullptr;
+    IMapDbSet* m_instance = nullptr;
     void* m_region = nullptr;
     // Absent when it could not be allocated: the operations then run without locking.
     cvnOSCriticalSection_t* m_lock = nullptr;

@@ -189,7 +189,7 @@ TEST_F(ZephraManager, StartUpOpensTheDatabaseThenStartsTheComponentsThenConfigur
     Double::TakeCalls();
 
     manager.Shutdown();
-    EXPECT_EQ(Double::TakeCalls(), (Lines{"CloseAll", "DeleteSet"}));
+    EXPECT_EQ(Double::TakeCalls(), (Lines{"Close", "DeleteSet"}));
     EXPECT_EQ(manager.ShutdownPlatform(), 0) << "a second time";
     EXPECT_EQ(Double::TakeCalls(), Lines{});
     EXPECT_EQ(cvnZephraManager::ObtainDbHandle(handle), -1);
@@ -310,7 +310,7 @@ TEST_F(ZephraManager, ChangingTheDatabaseRecreatesTheHandleManager)
     manager.maps = {"\\SDMMC\\Maps\\other.img"};
     EXPECT_EQ(manager.ChangeZantroDB(), 0);
     EXPECT_EQ(Double::TakeCalls(),
-              (Lines{"suspended component", "CloseAll", "DeleteSet", "GetListOfFilesToLoad", "Load \\App\\res.bin",
+              (Lines{"suspended component", "Close", "DeleteSet", "GetListOfFilesToLoad", "Load \\App\\res.bin",
                      "Create", "RegisterRoutingConnections", "OpenMaps", "SetOpenCallback", "AcquireMap 3",
                      "AcquireMap 4"}));
     EXPECT_EQ(Double::Observe().openedFiles, manager.maps);

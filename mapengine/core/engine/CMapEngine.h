@@ -126,6 +126,8 @@ public:
     int BuildLayerTypeSets();
 
     bool IsOpen() const { return m_open; }
+    // The copy of the configuration the last Start kept; null before one.
+    IMapSetConfig* Config() const { return m_config; }
     CMapData& MapData() { return m_mapData; }
     CMapContext& Context() { return m_context; }
     CLayerPairTable* LayerPairs() const { return m_layerPairs; }

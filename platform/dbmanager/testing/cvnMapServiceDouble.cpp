@@ -93,7 +93,7 @@ private:
     std::vector<std::unique_ptr<MapEntry>> m_entries;
 };
 
-class MapDbSet : public CMapDbSet {
+class MapDbSet : public IMapDbSet {
 public:
     ~MapDbSet() override
     {
@@ -103,7 +103,7 @@ public:
         S().observed.handlesOut -= static_cast<int>(m_handles.size());
     }
 
-    int OpenMaps(const char* const* paths, uint16_t count, const CMapStartParams* params, int flags) override
+    int OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params, int flags) override
     {
         std::lock_guard<std::mutex> hold(S().lock);
         Observed& o = S().observed;
@@ -152,10 +152,10 @@ public:
         --S().observed.handlesOut;
         return true;
     }
-    int CloseAll() override
+    int Close() override
     {
         std::lock_guard<std::mutex> hold(S().lock);
-        S().observed.calls.push_back("CloseAll");
+        S().observed.calls.push_back("Close");
         if (S().behaviour.closeResult != 0) {
             return S().behaviour.closeResult;
         }
@@ -175,6 +175,7 @@ private:
 
 void Reset()
 {
+    Install();
     std::lock_guard<std::mutex> hold(S().lock);
     const int liveSets = S().observed.liveSets;
     const int handlesOut = S().observed.handlesOut;
@@ -212,10 +213,11 @@ int Serial(const CMapHandle* handle) { return handle != nullptr ? handle->Serial
 
 }  // namespace cvnMapServiceDouble
 
-using namespace cvnMapServiceDouble;
+namespace cvnMapServiceDouble {
+namespace {
 
-CMapDbSet* CMapDbSet::Create(const EngMemoryArea* engineMemory, int mode, const EngMemoryArea* trafficArea,
-                             const EngMemoryArea* area)
+IMapDbSet* CreateSet(const EngMemoryArea* engineMemory, int mode, const EngMemoryArea* trafficArea,
+                     const EngMemoryArea* area)
 {
     std::lock_guard<std::mutex> hold(S().lock);
     Observed& o = S().observed;
@@ -232,12 +234,26 @@ CMapDbSet* CMapDbSet::Create(const EngMemoryArea* engineMemory, int mode, const 
     return new MapDbSet;
 }
 
-void EngSetOpenCallback(EngOpenCallback callback)
+void SetOpenCallback(EngOpenCallback callback)
 {
     std::lock_guard<std::mutex> hold(S().lock);
     S().observed.calls.push_back("SetOpenCallback");
     S().observed.callback = callback;
 }
+
+}  // namespace
+
+void Install()
+{
+    CMapDbSetMaker maker;
+    maker.create = &CreateSet;
+    maker.setOpenCallback = &SetOpenCallback;
+    EngInstallMapDbSetMaker(&maker);
+}
+
+}  // namespace cvnMapServiceDouble
+
+using namespace cvnMapServiceDouble;
 
 void RegisterRoutingConnections() { Note("RegisterRoutingConnections"); }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CMapDbSet.h"
+#include "IMapDbSet.h"
 
 namespace cvnMapServiceDouble {
 
@@ -16,17 +16,17 @@ struct Behaviour {
     int openResult = 0;
     int closeResult = 0;
     bool mapsOpen = true;  // what IsOpen says once OpenMaps succeeded
-    int handleLimit = CMapDbSet::kMaxHandles;
+    int handleLimit = IMapDbSet::kMaxHandles;
     bool refuseRelease = false;
     // Paths whose drawing resources load; their tables hold kDrawResCounts records.
     std::set<std::string> drawResFiles;
 };
 
-constexpr uint32_t kDrawResCounts[CMapStartParams::kTableCount] = {11, 12, 13, 14, 15, 16};
+constexpr uint32_t kDrawResCounts[CDrawResourceParams::kTableCount] = {11, 12, 13, 14, 15, 16};
 
 struct Observed {
     // "Load <path>", "Create", "RegisterRoutingConnections", "OpenMaps", "SetOpenCallback",
-    // "AcquireMap <n>", "ReleaseMap <n>", "CloseAll", "DeleteSet", and what tests Note.
+    // "AcquireMap <n>", "ReleaseMap <n>", "Close", "DeleteSet", and what tests Note.
     std::vector<std::string> calls;
     EngMemoryArea engineMemory;
     int mode = 0;
@@ -34,14 +34,17 @@ struct Observed {
     EngMemoryArea traffic;
     bool areaGiven = false;
     std::vector<std::string> openedFiles;
-    CMapStartParams params;
+    CDrawResourceParams params;
     int openFlags = -1;
     EngOpenCallback callback = nullptr;
     int liveSets = 0;
     int handlesOut = 0;
 };
 
-// Back to the default behaviour with nothing observed; handles count from 1 again.
+// Installs the stand-in's maker of the map set (Reset does it too).
+void Install();
+// Installs the maker and goes back to the default behaviour with nothing observed; handles
+// count from 1 again.
 void Reset();
 // The behaviour for what follows; set it while the code under test is not running.
 Behaviour& Configure();

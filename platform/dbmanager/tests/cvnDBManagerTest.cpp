@@ -135,7 +135,7 @@ TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
         EXPECT_FALSE(seen.areaGiven);
         EXPECT_EQ(seen.openedFiles, (Lines{kMaps[0], kMaps[1]}));
         EXPECT_EQ(seen.openFlags, 0);
-        for (int i = 0; i < CMapStartParams::kTableCount; ++i) {
+        for (int i = 0; i < CDrawResourceParams::kTableCount; ++i) {
             EXPECT_NE(seen.params.tables[i], nullptr) << i;
             EXPECT_EQ(seen.params.counts[i], Double::kDrawResCounts[i]) << i;
         }
@@ -149,7 +149,7 @@ TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
         EXPECT_STREQ(maps->GetAt(1)->GetName(), "\\SDMMC\\Maps\\AAA_TB_POI.poi");
 
         EXPECT_EQ(manager.Shutdown(), 0);
-        EXPECT_EQ(Double::TakeCalls(), (Lines{"CloseAll", "DeleteSet"}));
+        EXPECT_EQ(Double::TakeCalls(), (Lines{"Close", "DeleteSet"}));
         EXPECT_EQ(Double::Observe().handlesOut, 0);
         EXPECT_EQ(manager.GetMapList(), nullptr);
         EXPECT_EQ(manager.Shutdown(), 0) << "a second call";
@@ -185,7 +185,7 @@ TEST_F(DBManager, DrawingResourcesAndTrafficAreaFollowTheArguments)
             << what;
 
         const Double::Observed seen = Double::Observe();
-        for (int i = 0; i < CMapStartParams::kTableCount; ++i) {
+        for (int i = 0; i < CDrawResourceParams::kTableCount; ++i) {
             EXPECT_EQ(seen.params.tables[i] != nullptr, c.loaded) << what << " table " << i;
             EXPECT_EQ(seen.params.counts[i], c.loaded ? Double::kDrawResCounts[i] : 0u) << what << " table " << i;
         }
@@ -220,6 +220,8 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
          "Failed to allocate memory for zantro heap"},
         {"no map set", [](Double::Behaviour& b) { b.createFails = true; }, kHeap, 0, 2, 1,
          {"Load \\HDD\\APP\\draw_res.bin", "Create"}, "Failed to create zantro instance"},
+        {"no maker installed", [](Double::Behaviour&) { EngInstallMapDbSetMaker(nullptr); }, kHeap, 0, 2, 1,
+         {"Load \\HDD\\APP\\draw_res.bin"}, "Failed to create zantro instance"},
         {"maps do not open", [](Double::Behaviour& b) { b.openResult = 2; }, kHeap, 0x1000, 2, 1, opened,
          "Failed to initialize zantro"},
         {"more maps than a 16-bit count", nullptr, kHeap, 0, 0x10000, 1,

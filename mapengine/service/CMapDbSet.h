@@ -1,0 +1,72 @@
+// The process-wide set of open map databases: owns the engine and the list of opened maps,
+// lends at most 16 map handles (the engine's lent maps) and relays the engine's problem
+// reports to the application. Used from the thread that starts the application; lending and
+// returning go through the engine's map lock, the loan counter takes no lock of its own.
+#pragma once
+
+#include "CMapEngine.h"
+#include "IMapDbSet.h"
+
+#include <cstdint>
+
+class CMapList;
+class CMapSetConfig;
+
+class CMapDbSet final : public IMapDbSet {
+public:
+    static constexpr uint16_t kMaxLoans = kMaxHandles;
+    static constexpr int kFailed = static_cast<int>(0x80040003u);
+    // The fixed engine buffers behind the caller's main block.
+    static constexpr uint32_t kFirstBufferBytes = 50000;
+    static constexpr uint32_t kSecondBufferBytes = 300000;
+
+    // The existing set, or a new one over the caller's memory (second and third blocks may be
+    // null). Nothing without a main block; the later calls' arguments are ignored.
+    static CMapDbSet* Create(const EngMemoryArea* main, int startOption, const EngMemoryArea* second,
+                             const EngMemoryArea* third);
+    static CMapDbSet* GetInstance();
+    // Makes this the set the handle manager creates.
+    static void InstallMaker();
+    // The application's problem callback; the engine reports through the set's relay.
+    static void SetOpenCallback(EngOpenCallback callback);
+
+    ~CMapDbSet() override;
+    CMapDbSet(const CMapDbSet&) = delete;
+    CMapDbSet& operator=(const CMapDbSet&) = delete;
+
+    // 0 when the set is open afterwards, else kFailed. A copy of the drawing resources goes to
+    // the engine's start as its callbacks object, which the engine keeps; flags is not used.
+    int OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params, int flags) override;
+    CMapList* GetMapList() override { return m_list; }
+    int IsOpen() override { return m_open ? 1 : 0; }
+    // Flags bits 0 and 1 go to the engine. Null with kMaxLoans out, without an engine or when
+    // the engine lends none.
+    CMapHandle* AcquireMap(int flags) override;
+    bool ReleaseMap(CMapHandle* handle) override;
+    // Shuts the engine down. Maps still lent end with it and the loans are forgotten, so that
+    // the next OpenMaps lends kMaxLoans again.
+    int Close() override;
+
+    bool HasDetailedMap() const { return HasMapOfType(2); }
+    bool HasLightMap() const { return HasMapOfType(4); }
+    bool GetContextFlag() const { return m_contextFlag; }
+    uint16_t GetLoanCount() const { return m_loans; }
+    static const char* GetEngineVersion() { return "83B"; }
+    bool HasMapOfType(int32_t type) const;
+
+private:
+    CMapDbSet(const CMapEngineStartParams& params, int startOption);
+    // The language the configuration opens with: the one all maps share, else the first of
+    // the union of their languages.
+    static void ChooseLanguage(CMapSetConfig& config);
+
+    CMapEngineStartParams m_params;
+    // The caller's record is gone once OpenMaps returned; the engine keeps this one.
+    CDrawResourceParams m_resources;
+    int m_startOption;
+    bool m_open = false;
+    bool m_contextFlag = false;
+    CMapList* m_list = nullptr;
+    CMapEngine* m_engine = nullptr;
+    uint16_t m_loans = 0;
+};
