@@ -37,12 +37,9 @@ uint32_t CUserDatumSettingsImp::Id(int key) const
 
 void CUserDatumSettingsImp::OnDataArrived(int dataId, int index)
 {
-    const auto id = static_cast<uint32_t>(dataId);
-    const int key = static_cast<int>(id & 0xFF);
-    if (key >= kKeyCount || id != Id(key))
-        return;
+    int key = 0;
     cvnCSettingValue value;
-    if (!ReadSettingItem(FindData(id, index), value))
+    if (!ReadSectionArrival(*this, Section(m_primary), kKeyCount, dataId, index, key, value))
         return;
     m_values[key] = value.GetDouble();
     m_loaded = true;

@@ -105,13 +105,9 @@ uint32_t CUserGridSettingsImp::Id(int key) const
 
 void CUserGridSettingsImp::OnDataArrived(int dataId, int index)
 {
-    const auto id = static_cast<uint32_t>(dataId);
-    const int key = static_cast<int>(id & 0xFF);
-    // Only this object's own section: the other grid's values are not ours.
-    if (key >= kKeyCount || id != Id(key))
-        return;
+    int key = 0;
     cvnCSettingValue value;
-    if (!ReadSettingItem(FindData(id, index), value))
+    if (!ReadSectionArrival(*this, Section(m_primary), kKeyCount, dataId, index, key, value))
         return;
     if (key == kPrimaryFunction)
         m_projection = static_cast<int16_t>(value.GetInt());

@@ -1,5 +1,6 @@
 #include "SettingsItems.h"
 
+#include "CvnDataConsumer.h"
 #include "SettingsSchema.h"
 
 #include <QObject>
@@ -24,6 +25,16 @@ QList<cvnData*> MakeSectionSettingItems(int section, int keyCount)
     for (int key = 0; key < keyCount; ++key)
         ids.append(SettingsSchema::SettingId(section, key));
     return MakeSettingItems(ids);
+}
+
+bool ReadSectionArrival(const CvnDataConsumer& consumer, int section, int keyCount, int dataId, int index, int& key,
+                        cvnCSettingValue& value)
+{
+    const auto id = static_cast<uint32_t>(dataId);
+    key = static_cast<int>(id & 0xFF);
+    if (key >= keyCount || id != SettingsSchema::SettingId(section, key))
+        return false;
+    return ReadSettingItem(consumer.FindData(id, index), value);
 }
 
 bool ReadSettingItem(cvnData* item, cvnCSettingValue& value)

@@ -12,6 +12,7 @@
 #include "cvnCDataItem.h"
 #include "cvnCSettingValue.h"
 
+class CvnDataConsumer;
 class QObject;
 
 using SettingItem = cvnCDataItem<cvnCSettingValue>;
@@ -21,6 +22,10 @@ QList<cvnData*> MakeSettingItems(std::initializer_list<uint32_t> ids);
 QList<cvnData*> MakeSettingItems(const QList<uint32_t>& ids);
 // The items of keys 0 to keyCount - 1 of one section of the settings schema.
 QList<cvnData*> MakeSectionSettingItems(int section, int keyCount);
+// For a consumer of such items: the key and value of an arrival; false when the arrival is of
+// another section (another object's values) or its value cannot be read.
+bool ReadSectionArrival(const CvnDataConsumer& consumer, int section, int keyCount, int dataId, int index, int& key,
+                        cvnCSettingValue& value);
 // The item's value, copied under its lock; false (value empty) when the lock fails or the
 // item is not a setting item.
 bool ReadSettingItem(cvnData* item, cvnCSettingValue& value);
