@@ -5,6 +5,7 @@
 #include "LanguageSortTable.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
+#include "SettingsAccess.h"
 #include "SettingsSchema.h"
 #include "SettingsItems.h"
 #include "ShellManager.h"
@@ -241,9 +242,7 @@ ResourceServices ResourceServicesOf(SystemManager* owner)
     };
     services.getBrightness = [setting] { return setting(SettingsSchema::Key::BRIGHTNESS).GetInt(); };
     services.setBrightness = [](int value) {
-        if (cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance())
-            store->SetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::BRIGHTNESS),
-                            cvnCSettingValue(static_cast<int32_t>(value)));
+        WriteIntSetting(SettingsSchema::CurrentSettingId(SettingsSchema::Key::BRIGHTNESS), value, false);
     };
     services.getMute = [setting] { return setting(SettingsSchema::Key::MUTE).GetInt() != 0; };
     services.getVolume = [setting] { return setting(SettingsSchema::Key::VOLUME).GetInt(); };
