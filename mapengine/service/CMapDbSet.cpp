@@ -1,6 +1,7 @@
 #include "CMapDbSet.h"
 
 #include "CLayerDataServices.h"
+#include "CMapConfigStartup.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
 #include "CProviderFile.h"
@@ -38,6 +39,10 @@ IMapDbSet* MakeSet(const EngMemoryArea* main, int startOption, const EngMemoryAr
     return CMapDbSet::Create(main, startOption, second, third);
 }
 
+CLayerDataStartup g_layerDataStartup;
+// The engine's start-up over the map configuration, which hands the layer data to the service.
+CMapConfigStartup g_startup(&g_layerDataStartup);
+
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()
 {
@@ -46,6 +51,9 @@ void InstallEngineParts()
     }
     if (EngGetLayerDataServices() == nullptr) {
         CLayerDataServices::Install();
+    }
+    if (EngGetStartupServices() == nullptr) {
+        EngSetStartupServices(&g_startup);
     }
     EngInstallUnitFormatter();
 }
@@ -213,6 +221,9 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
     m_resources = params != nullptr ? *params : CDrawResourceParams{};
     const int started =
         m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr, params != nullptr ? &m_resources : nullptr, 1);
+    if (started > kEngStartNoRouting) {
+        EngLogPrintf("CMapDbSet: the engine did not start (%d)", started);
+    }
     if (started <= kEngStartNoRouting && m_engine->IsOpen()) {
         auto* copy = dynamic_cast<CMapSetConfig*>(m_engine->Config());
         m_list = copy != nullptr ? CMapList::Build(*copy, m_engine->MapData()) : nullptr;

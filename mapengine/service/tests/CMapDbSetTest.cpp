@@ -2,8 +2,10 @@
 // the language the maps open with.
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
+#include "CLayerCache.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
 #include "EngFileStream.h"
 #include "EngHooks.h"
@@ -24,6 +26,9 @@
 
 using cvnMapTesting::CMapSetListWriter;
 using cvnMapTesting::CMapSetWriter;
+using cvnMapTesting::CIniTextWriter;
+using cvnMapTesting::IniContent;
+using cvnMapTesting::IniSection;
 using cvnMapTesting::IniKey;
 using cvnMapTesting::MapSet;
 using cvnMapTesting::MapSetMap;
@@ -405,6 +410,68 @@ TEST_F(MapDbSet, AReadWaitsWhileTheFilesAreSuspended)
     EXPECT_EQ(read, static_cast<int32_t>(sizeof during));
     EXPECT_EQ(std::memcmp(before, during, sizeof before), 0);
     EngFileClose(&stream);
+}
+
+// Without a test's start-up the open installs the map configuration's, with the service's
+// layer data: written maps open end to end and the lent maps' sessions hang on its root.
+TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
+{
+    auto mapIni = [](uint32_t layers, const std::string& box) {
+        IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
+        for (uint32_t i = 0; i < layers; ++i) {
+            lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
+        }
+        return IniContent{{lines,
+                           {"MAP_INFO", {{"BND_BOX", box}}},
+                           {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                           {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                           {"COPYRIGHT", {{"1", "c"}}}}};
+    };
+    MapSet set;
+    MapSetMap base;
+    base.container = "base.cvi";
+    base.configName = CMapSetListWriter::kBaseMapInfo;
+    base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5"));
+    base.layers = {Layer(1), Layer(2)};
+    base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
+    MapSetMap addOn;
+    addOn.container = "extra.poi";
+    addOn.configName = "e1.ini";
+    addOn.configuration = CIniTextWriter::Build(mapIni(1, "-20 3 -8 4"));
+    addOn.layers = {Layer(3)};
+    addOn.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})), {"L0.clt", "cells"}};
+    set.maps = {base, addOn};
+    ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+    EXPECT_NE(EngGetStartupServices(), nullptr);
+    EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
+    ASSERT_NE(set_->GetMapList(), nullptr);
+    EXPECT_EQ(set_->GetMapList()->GetCount(), 2u);
+    EXPECT_EQ(CMapEngine::Instance()->MapData().layerCount, 3);
+
+    CLayerData* root = CMapEngine::Instance()->Context().layerData;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->root, root);
+    std::vector<CMapHandle*> lent;
+    for (int i = 0; i < CMapDbSet::kMaxLoans; ++i) {
+        lent.push_back(set_->AcquireMap(3));
+        ASSERT_NE(lent.back(), nullptr) << i;
+    }
+    // The first is the engine's default map on the engine's own context; every further one's
+    // session opened layer data on the root.
+    EXPECT_EQ(root->users, CMapDbSet::kMaxLoans - 1);
+    EXPECT_FALSE(set_->ReleaseMap(lent[0])) << "the engine keeps its default map";
+    for (size_t i = 1; i < lent.size(); ++i) {
+        EXPECT_TRUE(set_->ReleaseMap(lent[i])) << i;
+    }
+    EXPECT_EQ(root->users, 0);
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
 }
 
 }  // namespace
