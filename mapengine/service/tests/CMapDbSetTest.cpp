@@ -7,6 +7,7 @@
 #include "CMapSetConfig.h"
 #include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
+#include "cvnDBManager.h"
 #include "EngFileStream.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -37,11 +38,46 @@ namespace {
 
 constexpr uint32_t kMainBytes = 32u << 20;
 
-class MapDbSet : public cvnMapTesting::EngineStartupTest {
+class MapsStartup : public cvnMapTesting::EngineStartupTest {
+protected:
+    // A base map of two layers and an add-on of one, complete enough for the map
+    // configuration's own start-up.
+    void WriteFullMaps()
+    {
+        auto mapIni = [](uint32_t layers, const std::string& box) {
+            IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
+            for (uint32_t i = 0; i < layers; ++i) {
+                lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
+            }
+            return IniContent{{lines,
+                               {"MAP_INFO", {{"BND_BOX", box}}},
+                               {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                               {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                               {"COPYRIGHT", {{"1", "c"}}}}};
+        };
+        MapSet set;
+        MapSetMap base;
+        base.container = "base.cvi";
+        base.configName = CMapSetListWriter::kBaseMapInfo;
+        base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5"));
+        base.layers = {Layer(1), Layer(2)};
+        base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
+        MapSetMap addOn;
+        addOn.container = "extra.poi";
+        addOn.configName = "e1.ini";
+        addOn.configuration = CIniTextWriter::Build(mapIni(1, "-20 3 -8 4"));
+        addOn.layers = {Layer(3)};
+        addOn.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})), {"L0.clt", "cells"}};
+        set.maps = {base, addOn};
+        ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
+    }
+};
+
+class MapDbSet : public MapsStartup {
 protected:
     void SetUp() override
     {
-        EngineStartupTest::SetUp();
+        MapsStartup::SetUp();
         main_ = std::make_unique<uint8_t[]>(kMainBytes);
         const EngMemoryArea area{main_.get(), kMainBytes};
         set_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
@@ -51,7 +87,7 @@ protected:
     {
         delete set_;
         EXPECT_EQ(CMapDbSet::GetInstance(), nullptr);
-        EngineStartupTest::TearDown();
+        MapsStartup::TearDown();
     }
 
     // A base map offering the first languages and an add-on offering the second ones; the
@@ -416,32 +452,7 @@ TEST_F(MapDbSet, AReadWaitsWhileTheFilesAreSuspended)
 // layer data: written maps open end to end and the lent maps' sessions hang on its root.
 TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
 {
-    auto mapIni = [](uint32_t layers, const std::string& box) {
-        IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
-        for (uint32_t i = 0; i < layers; ++i) {
-            lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
-        }
-        return IniContent{{lines,
-                           {"MAP_INFO", {{"BND_BOX", box}}},
-                           {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
-                           {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                           {"COPYRIGHT", {{"1", "c"}}}}};
-    };
-    MapSet set;
-    MapSetMap base;
-    base.container = "base.cvi";
-    base.configName = CMapSetListWriter::kBaseMapInfo;
-    base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5"));
-    base.layers = {Layer(1), Layer(2)};
-    base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
-    MapSetMap addOn;
-    addOn.container = "extra.poi";
-    addOn.configName = "e1.ini";
-    addOn.configuration = CIniTextWriter::Build(mapIni(1, "-20 3 -8 4"));
-    addOn.layers = {Layer(3)};
-    addOn.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})), {"L0.clt", "cells"}};
-    set.maps = {base, addOn};
-    ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
+    WriteFullMaps();
     for (const std::string& container : fake_.set.containers) {
         paths_.push_back(container.c_str());
     }
@@ -472,6 +483,50 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_EQ(root->users, 0);
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
+}
+
+// The platform's handle manager over the set its maker gives, on the real start-up: it opens
+// the maps, lends each thread its own handle and closes the set at its shutdown.
+class HandleManagerOnTheSet : public MapsStartup {};
+
+TEST_F(HandleManagerOnTheSet, LendsEachThreadItsHandleAndClosesTheSet)
+{
+    WriteFullMaps();
+    std::vector<const char*> paths;
+    for (const std::string& container : fake_.set.containers) {
+        paths.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    CMapDbSet::InstallMaker();
+    {
+        cvnDBManager manager;
+        ASSERT_EQ(manager.Init(kMainBytes, 0, paths.data(), static_cast<uint32_t>(paths.size()), 2, nullptr), 0);
+        ASSERT_NE(CMapDbSet::GetInstance(), nullptr);
+        EXPECT_EQ(CMapDbSet::GetInstance()->IsOpen(), 1);
+        ASSERT_NE(manager.GetMapList(), nullptr);
+        EXPECT_EQ(manager.GetMapList()->GetCount(), 2u);
+
+        CMapHandle* mine = nullptr;
+        ASSERT_EQ(manager.ObtainHandle(mine), 0);
+        CMapHandle* again = nullptr;
+        EXPECT_EQ(manager.ObtainHandle(again), 0);
+        EXPECT_EQ(again, mine) << "a thread keeps its handle";
+        CMapHandle* theirs = nullptr;
+        std::thread([&] {
+            EXPECT_EQ(manager.ObtainHandle(theirs), 0);
+            EXPECT_EQ(manager.ReleaseHandle(theirs), 0);
+        }).join();
+        EXPECT_NE(theirs, nullptr);
+        EXPECT_NE(theirs, mine);
+        // This thread's handle is still out: the shutdown closes the set all the same.
+        EXPECT_EQ(manager.Shutdown(), 0);
+        EXPECT_EQ(CMapDbSet::GetInstance(), nullptr);
+        EXPECT_EQ(CMapEngine::Instance(), nullptr);
+    }
+    EngSetOpenCallback(nullptr);
+    EngSetErrorCallback(nullptr);
+    EngInstallMapDbSetMaker(nullptr);
 }
 
 }  // namespace
