@@ -1,6 +1,7 @@
 #include "CLayerDataServices.h"
 
 #include "CLayerCache.h"
+#include "CMapData.h"
 #include "EngFileStream.h"
 #include "EngLocks.h"
 #include "EngMemory.h"
@@ -119,6 +120,36 @@ CLayerData* CLayerDataServices::Create(uint32_t layerCount, CEngineStream* strea
         return nullptr;
     }
     return data;
+}
+
+// The map data keeps a layer's files in the layer data's slots.
+static_assert(CMapData::kFilesPerLayer == kLayerFilesPerLayer);
+static_assert(CMapData::kLayerFile == kLayerFileCells && CMapData::kCellFile == kLayerFileIndex &&
+              CMapData::kRoutingFile == kLayerFileExtra);
+
+CLayerData* CLayerDataServices::CreateForLayers(uint32_t layerCount, void* workBuffer)
+{
+    const CMapData* data = CMapData::Current();
+    if (data == nullptr || data->layerFiles == nullptr || layerCount == 0 || layerCount > data->layerCount) {
+        return nullptr;
+    }
+    const uint32_t count = layerCount * kLayerFilesPerLayer;
+    auto* streams = static_cast<CEngineStream*>(EngPoolAlloc(sizeof(CEngineStream) * count, 1));
+    if (streams == nullptr) {
+        return nullptr;
+    }
+    bool copied = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        new (&streams[i]) CEngineStream();
+    }
+    for (uint32_t i = 0; copied && i < count; ++i) {
+        copied = EngFileDuplicate(&data->layerFiles[i], &streams[i]) != 0;
+    }
+    if (!copied) {
+        CloseStreams(streams, layerCount);
+        return nullptr;
+    }
+    return Create(layerCount, streams, workBuffer);
 }
 
 CLayerData* CLayerDataServices::OpenOn(CLayerData* layerData, int mode, void* userData)

@@ -10,6 +10,7 @@
 // (EngSetLayerDataServices); Install makes it theirs.
 #pragma once
 
+#include "EngineStartupServices.h"
 #include "LayerDataServices.h"
 #include "MapDatabaseServices.h"
 
@@ -43,12 +44,55 @@ public:
     // 1 for null; 0 while layer data is open on it (nothing is closed then); else closes it
     // (its streams when it is a root or holds copies, and a root's cache) and returns 1.
     static int CloseData(CLayerData* layerData);
+    // The engine start-up's root over copies of the current map data's layer files (three per
+    // layer, in the layer data's slots), reading through workBuffer. Null without map data of
+    // that many layers, when a file cannot be copied or as Create.
+    static CLayerData* CreateForLayers(uint32_t layerCount, void* workBuffer);
 
     CLayerData* Open(CLayerData* layerData, int mode, void* workBuffer) override;
     int Close(CLayerData* layerData) override;
 
     // Makes the core's contexts open and close layer data through this.
     static void Install();
+};
+
+// The engine start-up's layer data call (the map configuration's start-up hands it on); the
+// other start-up calls are not the layer data's and answer "none".
+class CLayerDataStartup final : public IEngineStartupServices {
+public:
+    IMapConfigList* LoadConfigList(IMapSetConfig&, CMapData&) override { return nullptr; }
+    void DestroyConfigList(IMapConfigList*) override {}
+    IFastCacheSource* GetFastCacheSource(IMapConfigList&) override { return nullptr; }
+    uint32_t GetTotalLayerCount(IMapConfigList&) override { return 0; }
+    void LoadScaleTables(IMapConfigList&) override {}
+    int LoadLayerTables(IMapConfigList&, CMapData&, CNamedList&) override { return 0; }
+    int LoadMapRecords(IMapConfigList&, CMapData&) override { return 0; }
+    int GetLayerRanges(IMapConfigList&, CMapLayerRange*) override { return 0; }
+    int FillLayerValues(IMapConfigList&, CMapData&, uint16_t*) override { return 0; }
+    int GetBounds(IMapConfigList&, MapBox*) override { return 0; }
+    int LoadFeatureTypes(IMapConfigList&, CMapData&) override { return 0; }
+    void LoadSemanticTypes(IMapConfigList&) override {}
+    int LoadMapInfo(IMapConfigList&, CMapData&) override { return 0; }
+    int OpenDatabases(IMapConfigList&, CMapData&, CMapContext&) override { return 0; }
+    int FinishContext(IMapConfigList&, CMapData&, CMapContext&) override { return 0; }
+    int GetMapInfoBounds(IMapConfigList&, MapBox*) override { return 0; }
+    void GetScaleRange(IMapConfigList&, double*, double*) override {}
+    int GetScaleInfo(IMapConfigList&, double*, double*) override { return 0; }
+    void DestroyNameTableHelper() override {}
+    int FillLayerPairs(IMapConfigList&, CLayerPairTable&) override { return 0; }
+    int CollectLayerTypes(CMapData&, uint32_t, CUShortArray&) override { return 0; }
+
+    // The engine's work table is not the layer data's.
+    CLayerData* CreateLayerData(uint32_t layerCount, void*, void* workBuffer) override
+    {
+        return CLayerDataServices::CreateForLayers(layerCount, workBuffer);
+    }
+
+    int FindRecord(ExternalDBase&, uint32_t, void*) override { return 0; }
+    bool HasAddressData(ExternalDBase&) override { return false; }
+    CElevationData* LoadElevation(IMapConfigList&) override { return nullptr; }
+    void CloseElevation(CElevationData*) override {}
+    CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
 };
 
 // The engine pool's purge callback of a root: the cache gives back up to amount bytes.

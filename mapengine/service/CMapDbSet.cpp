@@ -1,16 +1,20 @@
 #include "CMapDbSet.h"
 
 #include "CLayerDataServices.h"
+#include "CMapConfigStartup.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CProviderFile.h"
 #include "CRWLock.h"
 #include "EngHooks.h"
 #include "EngServices.h"
 #include "EngUnits.h"
+#include "EngVirtualPath.h"
 #include "LayerDataServices.h"
 
 #include <atomic>
 #include <new>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -35,6 +39,10 @@ IMapDbSet* MakeSet(const EngMemoryArea* main, int startOption, const EngMemoryAr
     return CMapDbSet::Create(main, startOption, second, third);
 }
 
+CLayerDataStartup g_layerDataStartup;
+// The engine's start-up over the map configuration, which hands the layer data to the service.
+CMapConfigStartup g_startup(&g_layerDataStartup);
+
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()
 {
@@ -43,6 +51,9 @@ void InstallEngineParts()
     }
     if (EngGetLayerDataServices() == nullptr) {
         CLayerDataServices::Install();
+    }
+    if (EngGetStartupServices() == nullptr) {
+        EngSetStartupServices(&g_startup);
     }
     EngInstallUnitFormatter();
 }
@@ -112,31 +123,84 @@ CMapDbSet::~CMapDbSet()
     }
 }
 
-void CMapDbSet::ChooseLanguage(CMapSetConfig& config)
+void CMapDbSet::ChooseLanguage(CMapSetConfig& config, IMapOpenChooser* chooser, const CMapOpenRequest& request)
 {
-    if (config.CheckLanguages() == 1 || config.IsBuilt()) {
+    if (config.CheckLanguages() == 1) {
         return;
     }
-    // The union keeps the first occurrence in file order, so its head is the first language
-    // of the first map set that offers any.
-    for (uint32_t i = 0; i < config.GetMapSetCount(); ++i) {
-        const CMapRange* mapSet = config.GetMapSet(i);
-        if (mapSet->languageCount != 0) {
-            config.SetLanguage(mapSet->languages[0]);
-            return;
+    CMapLanguageList languages(config);
+    if (chooser != nullptr) {
+        const int32_t chosen = chooser->ChooseLanguage(languages, request);
+        if (!config.IsBuilt()) {
+            config.SetLanguage(chosen);
+        }
+        return;
+    }
+    const int32_t* all = languages.GetLanguages(CMapLanguageList::kAllFiles);
+    if (all != nullptr && !config.IsBuilt()) {
+        config.SetLanguage(all[0]);
+    }
+}
+
+int CMapDbSet::ChooseMapFlags(CMapSetConfig& config, IMapOpenChooser& chooser, const CMapOpenRequest& request)
+{
+    auto* pairs = static_cast<CMapFlagPair*>(EngAlloc(sizeof(CMapFlagPair) * (request.count > 0 ? request.count : 1)));
+    if (pairs == nullptr) {
+        return 0;
+    }
+    for (uint16_t i = 0; i < request.count; ++i) {
+        pairs[i] = CMapFlagPair{};
+    }
+    MarkMapsWithTopo3d(request, pairs);
+    chooser.AdjustMapFlags(request, pairs);
+    ApplyMapFlags(request, pairs, config);
+    EngFree(pairs);
+    return 1;
+}
+
+uint16_t CMapDbSet::MarkMapsWithTopo3d(const CMapOpenRequest& request, CMapFlagPair* pairs)
+{
+    for (uint16_t i = 0; i < request.count; ++i) {
+        char path[kEngMaxPath + 1];
+        pairs[i].hasTopo3d = EngMakeVirtualPath(request.paths[i], "topo3d.ini", path, sizeof path) == 1 &&
+                                     CProviderFile::Exists(path) != 0
+                                 ? 1
+                                 : 0;
+    }
+    return request.count;
+}
+
+void CMapDbSet::ApplyMapFlags(const CMapOpenRequest& request, const CMapFlagPair* pairs, CMapSetConfig& config)
+{
+    for (uint32_t m = 0; m < config.GetMapSetCount(); ++m) {
+        CMapRange* mapSet = config.GetMapSet(m);
+        for (uint16_t i = 0; i < request.count; ++i) {
+            if (strcasecmp(request.paths[i], mapSet->path.c_str()) == 0) {
+                mapSet->enabled = pairs[i].use;
+                break;
+            }
         }
     }
 }
 
 int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params, int)
 {
+    return OpenMaps(paths, count, params, static_cast<IMapOpenChooser*>(nullptr));
+}
+
+int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params,
+                        IMapOpenChooser* chooser)
+{
     m_open = false;
     delete m_list;
     m_list = nullptr;
     std::vector<EngMountRecord> mounts(count);
+    std::vector<const char*> texts(count);
     for (uint16_t i = 0; i < count; ++i) {
-        mounts[i].path = paths != nullptr && paths[i] != nullptr ? paths[i] : "";
+        texts[i] = paths != nullptr && paths[i] != nullptr ? paths[i] : "";
+        mounts[i].path = texts[i];
     }
+    const CMapOpenRequest request{texts.data(), count};
     if (m_engine == nullptr) {
         InstallEngineParts();
         m_engine = CMapEngine::Create(m_params, mounts.data(), count);
@@ -150,10 +214,16 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
             return kFailed;
         }
     }
-    ChooseLanguage(config);
+    ChooseLanguage(config, chooser, request);
+    if (chooser != nullptr && !ChooseMapFlags(config, *chooser, request)) {
+        return kFailed;
+    }
     m_resources = params != nullptr ? *params : CDrawResourceParams{};
     const int started =
         m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr, params != nullptr ? &m_resources : nullptr, 1);
+    if (started > kEngStartNoRouting) {
+        EngLogPrintf("CMapDbSet: the engine did not start (%d)", started);
+    }
     if (started <= kEngStartNoRouting && m_engine->IsOpen()) {
         auto* copy = dynamic_cast<CMapSetConfig*>(m_engine->Config());
         m_list = copy != nullptr ? CMapList::Build(*copy, m_engine->MapData()) : nullptr;
@@ -217,4 +287,21 @@ bool CMapDbSet::HasMapOfType(int32_t type) const
         }
     }
     return false;
+}
+
+int EngGetMemoryUse(EngMemoryUse* pool, EngMemoryUse* second)
+{
+    EngMemoryUse first;
+    EngMemoryUse other;
+    if (!CMapEngine::GetMemoryStats(0, &first.used, &first.limit) ||
+        !CMapEngine::GetMemoryStats(2, &other.used, &other.limit)) {
+        return 0;
+    }
+    if (pool != nullptr) {
+        *pool = first;
+    }
+    if (second != nullptr) {
+        *second = other;
+    }
+    return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "CMapEngine.h"
 #include "IMapDbSet.h"
+#include "IMapOpenChooser.h"
 
 #include <cstdint>
 
@@ -30,6 +31,8 @@ public:
     // The application's problem callback; the engine reports through the set's relay.
     static void SetOpenCallback(EngOpenCallback callback);
 
+    // A set over a complete start record, beside the process-wide one (which it leaves alone).
+    CMapDbSet(const CMapEngineStartParams& params, int startOption);
     ~CMapDbSet() override;
     CMapDbSet(const CMapDbSet&) = delete;
     CMapDbSet& operator=(const CMapDbSet&) = delete;
@@ -37,6 +40,10 @@ public:
     // 0 when the set is open afterwards, else kFailed. A copy of the drawing resources goes to
     // the engine's start as its callbacks object, which the engine keeps; flags is not used.
     int OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params, int flags) override;
+    // The same with a chooser (may be null), which picks the language unless every map offers
+    // the same single one, and decides per map file whether it is used.
+    int OpenMaps(const char* const* paths, uint16_t count, const CDrawResourceParams* params,
+                 IMapOpenChooser* chooser);
     CMapList* GetMapList() override { return m_list; }
     int IsOpen() override { return m_open ? 1 : 0; }
     // Flags bits 0 and 1 go to the engine. Null with kMaxLoans out, without an engine or when
@@ -54,11 +61,19 @@ public:
     static const char* GetEngineVersion() { return "83B"; }
     bool HasMapOfType(int32_t type) const;
 
+    // Sets each pair's hasTopo3d by whether the map file's container holds "topo3d.ini" (the
+    // containers must be mounted, as they are once the engine exists); the number of paths.
+    static uint16_t MarkMapsWithTopo3d(const CMapOpenRequest& request, CMapFlagPair* pairs);
+    // Each map set of the configuration takes the use flag of the first path that names it,
+    // ignoring letter case; map sets no path names keep theirs.
+    static void ApplyMapFlags(const CMapOpenRequest& request, const CMapFlagPair* pairs, CMapSetConfig& config);
+
 private:
-    CMapDbSet(const CMapEngineStartParams& params, int startOption);
-    // The language the configuration opens with: the one all maps share, else the first of
-    // the union of their languages.
-    static void ChooseLanguage(CMapSetConfig& config);
+    // The language the configuration opens with: the one all maps share, else the chooser's,
+    // else the first of the union of their languages.
+    static void ChooseLanguage(CMapSetConfig& config, IMapOpenChooser* chooser, const CMapOpenRequest& request);
+    // 1, or 0 when the pairs cannot be allocated.
+    static int ChooseMapFlags(CMapSetConfig& config, IMapOpenChooser& chooser, const CMapOpenRequest& request);
 
     CMapEngineStartParams m_params;
     // The caller's record is gone once OpenMaps returned; the engine keeps this one.
@@ -70,3 +85,13 @@ private:
     CMapEngine* m_engine = nullptr;
     uint16_t m_loans = 0;
 };
+
+// Bytes in use and the limit of one engine allocator.
+struct EngMemoryUse {
+    uint32_t used = 0;
+    uint32_t limit = 0;
+};
+
+// The engine pool's use into pool and that of the allocator over the second memory block into
+// second: 1, or 0 (both untouched) while the engine's allocators do not exist.
+int EngGetMemoryUse(EngMemoryUse* pool, EngMemoryUse* second);

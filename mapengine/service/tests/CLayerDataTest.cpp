@@ -11,6 +11,7 @@
 #include "CFileProvider.h"
 #include "CLayerCache.h"
 #include "CLayerDataServices.h"
+#include "CMapData.h"
 #include "EngFileStream.h"
 #include "EngLocks.h"
 #include "EngMemory.h"
@@ -245,6 +246,45 @@ TEST_F(CLayerDataTest, ARootIsPurgedOnlyWhileItLives)
     EXPECT_EQ(CLayerDataServices::CloseData(root), 1);
     // The registration went with the root: a purge now would touch freed memory (ASan).
     EXPECT_EQ(EngPurgeCaches(100), 0u);
+}
+
+// The engine start-up's root reads copies of the map data's layer files: closing it leaves
+// the map data's own files open.
+TEST_F(CLayerDataTest, TheStartupRootCopiesTheMapDataLayerFiles)
+{
+    CLayerDataStartup startup;
+    EXPECT_EQ(startup.CreateLayerData(kLayers, nullptr, nullptr), nullptr) << "no map data";
+    {
+        CMapData data;
+        ASSERT_TRUE(data.Allocate(kLayers, 1));
+        for (uint32_t i = 0; i < kLayers; ++i) {
+            const std::string name = "\\SDMMC\\maps\\L" + std::to_string(i);
+            ASSERT_EQ(EngFileOpen((name + ".lay").c_str(), data.LayerFile(i, CMapData::kLayerFile)), 1);
+            ASSERT_EQ(EngFileOpen((name + ".idx").c_str(), data.LayerFile(i, CMapData::kCellFile)), 1);
+            ASSERT_EQ(EngFileMap(data.LayerFile(i, CMapData::kLayerFile)), 1);
+        }
+        CMapData::SetCurrent(&data);
+        EXPECT_EQ(startup.CreateLayerData(kLayers + 1, nullptr, nullptr), nullptr) << "more layers than the map data";
+        EXPECT_EQ(g_openHandles, 2);
+
+        int user = 0;
+        CLayerData* root = startup.CreateLayerData(kLayers, nullptr, &user);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->userData, &user);
+        EXPECT_EQ(root->layerCount, kLayers);
+        EXPECT_NE(root->streams, data.layerFiles);
+        EXPECT_EQ(root->streams[kLayerFilesPerLayer + kLayerFileIndex].fileId,
+                  data.LayerFile(1, CMapData::kCellFile)->fileId);
+        EXPECT_EQ(g_openHandles, 4) << "the mapped files are mapped again for the root";
+        EXPECT_EQ(ReadFirst(root, 1), "cells of layer ");
+
+        EXPECT_EQ(CLayerDataServices::CloseData(root), 1);
+        EXPECT_EQ(g_openHandles, 2);
+        char text[8] = {};
+        EXPECT_EQ(EngFileReadAt(data.LayerFile(0, CMapData::kLayerFile), 0, 0, 5, text), 5);
+        CMapData::SetCurrent(nullptr);
+    }
+    EXPECT_EQ(g_openHandles, 0);
 }
 
 }  // namespace

@@ -2,21 +2,34 @@
 // the language the maps open with.
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
+#include "CLayerCache.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
+#include "cvnDBManager.h"
+#include "EngFileStream.h"
 #include "EngHooks.h"
 #include "EngServices.h"
 #include "LayerDataServices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using cvnMapTesting::CMapSetListWriter;
 using cvnMapTesting::CMapSetWriter;
+using cvnMapTesting::CIniTextWriter;
+using cvnMapTesting::IniContent;
+using cvnMapTesting::IniSection;
 using cvnMapTesting::IniKey;
 using cvnMapTesting::MapSet;
 using cvnMapTesting::MapSetMap;
@@ -25,11 +38,46 @@ namespace {
 
 constexpr uint32_t kMainBytes = 32u << 20;
 
-class MapDbSet : public cvnMapTesting::EngineStartupTest {
+class MapsStartup : public cvnMapTesting::EngineStartupTest {
+protected:
+    // A base map of two layers and an add-on of one, complete enough for the map
+    // configuration's own start-up.
+    void WriteFullMaps()
+    {
+        auto mapIni = [](uint32_t layers, const std::string& box) {
+            IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
+            for (uint32_t i = 0; i < layers; ++i) {
+                lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
+            }
+            return IniContent{{lines,
+                               {"MAP_INFO", {{"BND_BOX", box}}},
+                               {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                               {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                               {"COPYRIGHT", {{"1", "c"}}}}};
+        };
+        MapSet set;
+        MapSetMap base;
+        base.container = "base.cvi";
+        base.configName = CMapSetListWriter::kBaseMapInfo;
+        base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5"));
+        base.layers = {Layer(1), Layer(2)};
+        base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
+        MapSetMap addOn;
+        addOn.container = "extra.poi";
+        addOn.configName = "e1.ini";
+        addOn.configuration = CIniTextWriter::Build(mapIni(1, "-20 3 -8 4"));
+        addOn.layers = {Layer(3)};
+        addOn.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})), {"L0.clt", "cells"}};
+        set.maps = {base, addOn};
+        ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
+    }
+};
+
+class MapDbSet : public MapsStartup {
 protected:
     void SetUp() override
     {
-        EngineStartupTest::SetUp();
+        MapsStartup::SetUp();
         main_ = std::make_unique<uint8_t[]>(kMainBytes);
         const EngMemoryArea area{main_.get(), kMainBytes};
         set_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
@@ -39,11 +87,13 @@ protected:
     {
         delete set_;
         EXPECT_EQ(CMapDbSet::GetInstance(), nullptr);
-        EngineStartupTest::TearDown();
+        MapsStartup::TearDown();
     }
 
-    // A base map offering the first languages and an add-on offering the second ones.
-    void Write(const std::vector<std::string>& baseLanguages, const std::vector<std::string>& addOnLanguages)
+    // A base map offering the first languages and an add-on offering the second ones; the
+    // base container may hold a 3-D configuration.
+    void Write(const std::vector<std::string>& baseLanguages, const std::vector<std::string>& addOnLanguages,
+               bool baseTopo3d = false)
     {
         MapSet set;
         MapSetMap base;
@@ -56,8 +106,12 @@ protected:
             pairs.push_back({language, "lay_info.ini"});
         }
         base.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList, pairs)};
+        if (baseTopo3d) {
+            base.files.push_back({"topo3d.ini", "[TOPO3D]\r\n"});
+        }
         MapSetMap addOn;
-        addOn.container = "extra.cvi";
+        // A points-of-interest add-on: its languages come from its "add_maps.ini".
+        addOn.container = "extra.poi";
         addOn.configName = "e1.ini";
         addOn.configuration = "[MAP_INFO]\r\n";
         addOn.layers = {Layer(3)};
@@ -73,6 +127,11 @@ protected:
         }
     }
     int Open() { return set_->OpenMaps(paths_.data(), static_cast<uint16_t>(paths_.size()), &resources_, 0); }
+    int Open(IMapOpenChooser* chooser)
+    {
+        return set_->OpenMaps(paths_.data(), static_cast<uint16_t>(paths_.size()), &resources_, chooser);
+    }
+    static CMapSetConfig* EngineConfig() { return dynamic_cast<CMapSetConfig*>(CMapEngine::Instance()->Config()); }
 
     std::unique_ptr<uint8_t[]> main_;
     CMapDbSet* set_ = nullptr;
@@ -208,5 +267,266 @@ TEST_P(MapDbSetLanguages, TheSharedLanguageOrTheFirstOfTheUnion)
 INSTANTIATE_TEST_SUITE_P(Offers, MapDbSetLanguages,
                          ::testing::Values(LanguageCase{{"40", "7"}, {"7"}, 40}, LanguageCase{{"7"}, {"40", "7"}, 7},
                                            LanguageCase{{"7"}, {"7"}, 7}));
+
+// Records what it is offered; picks its language and switches its paths' use flags off.
+class RecordingChooser : public IMapOpenChooser {
+public:
+    int32_t ChooseLanguage(CMapLanguageList& languages, const CMapOpenRequest& request) override
+    {
+        ++languageCalls;
+        const int32_t* all = languages.GetLanguages(CMapLanguageList::kAllFiles);
+        offered.assign(all, all + languages.GetCount(CMapLanguageList::kAllFiles));
+        for (uint32_t i = 0; i < request.count; ++i) {
+            perFile.push_back(languages.GetCount(i));
+        }
+        pastTheEnd = {languages.GetCount(request.count), languages.GetLanguages(request.count) != nullptr};
+        return choice;
+    }
+    void AdjustMapFlags(const CMapOpenRequest& request, CMapFlagPair* pairs) override
+    {
+        paths.assign(request.paths, request.paths + request.count);
+        for (uint16_t i = 0; i < request.count; ++i) {
+            topo3d.push_back(pairs[i].hasTopo3d);
+            EXPECT_EQ(pairs[i].use, 1) << i;
+        }
+        for (uint16_t unused : unusedPaths) {
+            pairs[unused].use = 0;
+        }
+    }
+
+    int32_t choice = 7;
+    std::vector<uint16_t> unusedPaths;
+    int languageCalls = 0;
+    std::vector<int32_t> offered;
+    std::vector<uint32_t> perFile;
+    std::pair<uint32_t, bool> pastTheEnd{99, true};
+    std::vector<std::string> paths;
+    std::vector<uint8_t> topo3d;
+};
+
+TEST_F(MapDbSet, AChooserPicksTheLanguageAndWhichMapsAreUsed)
+{
+    Write({"40", "7"}, {"7", "3"}, true);
+    RecordingChooser chooser;
+    chooser.unusedPaths = {1};
+    ASSERT_EQ(Open(&chooser), 0);
+
+    EXPECT_EQ(chooser.languageCalls, 1);
+    EXPECT_EQ(chooser.offered, (std::vector<int32_t>{40, 7, 3})) << "each language once, in file order";
+    EXPECT_EQ(chooser.perFile, (std::vector<uint32_t>{2, 2}));
+    EXPECT_EQ(chooser.pastTheEnd, (std::pair<uint32_t, bool>{0, false}));
+    EXPECT_EQ(chooser.paths, (std::vector<std::string>{paths_[0], paths_[1]}));
+    EXPECT_EQ(chooser.topo3d, (std::vector<uint8_t>{1, 0})) << "only the base container holds topo3d.ini";
+
+    CMapSetConfig* config = EngineConfig();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->GetLanguage(), 7);
+    EXPECT_EQ(config->GetMapSet(0)->enabled, 1);
+    EXPECT_EQ(config->GetMapSet(1)->enabled, 0);
+}
+
+// The one language every map offers alone is not the chooser's to change; the use flags are.
+TEST_F(MapDbSet, ASharedSingleLanguageIsKeptWithAChooser)
+{
+    Write({"3"}, {"3"});
+    RecordingChooser chooser;
+    ASSERT_EQ(Open(&chooser), 0);
+    EXPECT_EQ(chooser.languageCalls, 0);
+    EXPECT_EQ(chooser.topo3d, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(EngineConfig()->GetLanguage(), 3);
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+TEST_F(MapDbSet, MapFlagsGoToTheMapSetTheFirstMatchingPathNames)
+{
+    Write({"40"}, {"40"});
+    const std::string base = paths_[0];
+    const std::string addOn = paths_[1];
+    const std::string addOnUpper = Upper(addOn);
+    const std::string other = base + "x";
+    const struct {
+        const char* what;
+        std::vector<const char*> paths;
+        std::vector<uint8_t> use;
+        int baseEnabled;
+        int addOnEnabled;
+    } cases[] = {
+        {"in path order", {base.c_str(), addOn.c_str()}, {0, 1}, 0, 1},
+        {"letter case does not matter", {addOnUpper.c_str()}, {0}, 5, 0},
+        {"the first of two matching paths decides", {addOn.c_str(), addOnUpper.c_str()}, {1, 0}, 5, 1},
+        {"an unnamed map set keeps its flag", {other.c_str()}, {0}, 5, 5},
+        {"no paths", {}, {}, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMapSetConfig config;
+        ASSERT_EQ(config.AddMapSet(base.c_str()), 1);
+        ASSERT_EQ(config.AddMapSet(addOn.c_str()), 1);
+        config.GetMapSet(0)->enabled = 5;
+        config.GetMapSet(1)->enabled = 5;
+        std::vector<CMapFlagPair> pairs(c.use.size());
+        for (size_t i = 0; i < c.use.size(); ++i) {
+            pairs[i].use = c.use[i];
+        }
+        const CMapOpenRequest request{c.paths.data(), static_cast<uint16_t>(c.paths.size())};
+        CMapDbSet::ApplyMapFlags(request, pairs.data(), config);
+        EXPECT_EQ(config.GetMapSet(0)->enabled, c.baseEnabled);
+        EXPECT_EQ(config.GetMapSet(1)->enabled, c.addOnEnabled);
+    }
+}
+
+// A set made over a whole start record opens the maps beside the process-wide set, which it
+// leaves alone; the allocator over its second block reports that block.
+TEST_F(MapDbSet, ASetOverAStartRecordLeavesTheProcessWideOneAlone)
+{
+    Write({"40"}, {"40"});
+    EngMemoryUse pool;
+    EngMemoryUse second;
+    EXPECT_EQ(EngGetMemoryUse(&pool, &second), 0) << "no engine yet";
+
+    constexpr uint32_t kSecondBytes = 256u << 10;
+    auto memory = std::make_unique<uint8_t[]>(kMainBytes);
+    auto secondBlock = std::make_unique<uint8_t[]>(kSecondBytes);
+    CMapEngineStartParams params{};
+    params.memory.poolLimit = kMainBytes / 2;
+    params.memory.pool = {kEngModeOwnArea, memory.get(), memory.get() + kMainBytes, nullptr, nullptr, nullptr, nullptr};
+    params.memory.allocatorA = {kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+    params.memory.hooks = {kEngModeNone, nullptr, nullptr, nullptr, nullptr, nullptr};
+    params.memory.allocatorB = {kEngAllocatorFixedArea, secondBlock.get(), kSecondBytes, nullptr, nullptr, nullptr,
+                                nullptr};
+    params.memory.database = {kEngModeNone, nullptr, nullptr, nullptr, 0, nullptr};
+    params.databaseWord = 8;
+    {
+        CMapDbSet other(params, 1);
+        EXPECT_EQ(CMapDbSet::GetInstance(), set_);
+        ASSERT_EQ(other.OpenMaps(paths_.data(), static_cast<uint16_t>(paths_.size()), &resources_, 0), 0);
+        EXPECT_EQ(other.IsOpen(), 1);
+        EXPECT_EQ(set_->IsOpen(), 0);
+
+        ASSERT_EQ(EngGetMemoryUse(&pool, &second), 1);
+        EXPECT_EQ(pool.limit, kMainBytes);
+        EXPECT_GT(pool.used, 0u);
+        EXPECT_EQ(second.limit, kSecondBytes);
+        EXPECT_LE(second.used, kSecondBytes);
+        EXPECT_EQ(EngGetMemoryUse(nullptr, nullptr), 1);
+    }
+    EXPECT_EQ(CMapDbSet::GetInstance(), set_);
+    EXPECT_EQ(EngGetMemoryUse(&pool, &second), 0) << "the engine went with its set";
+}
+
+// While the files are suspended another thread's read waits; after the resume it reads what
+// the reopened file holds.
+TEST_F(MapDbSet, AReadWaitsWhileTheFilesAreSuspended)
+{
+    Write({"40"}, {"40"});
+    ASSERT_EQ(Open(), 0);
+    CEngineStream stream;
+    ASSERT_EQ(EngFileOpen(fake_.set.indexFiles[0].c_str(), &stream), 1);
+    ASSERT_EQ(EngFileMap(&stream), 1);
+    char before[16] = {};
+    ASSERT_EQ(EngFileReadAt(&stream, 0, 0, sizeof before, before), static_cast<int32_t>(sizeof before));
+
+    EngSuspendFiles();
+    std::atomic<bool> done{false};
+    char during[16] = {};
+    int32_t read = -2;
+    std::thread reader([&] {
+        read = EngFileReadAt(&stream, 0, 0, sizeof during, during);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load()) << "a read got through while the files were suspended";
+    EngResumeFiles();
+    reader.join();
+    EXPECT_EQ(read, static_cast<int32_t>(sizeof during));
+    EXPECT_EQ(std::memcmp(before, during, sizeof before), 0);
+    EngFileClose(&stream);
+}
+
+// Without a test's start-up the open installs the map configuration's, with the service's
+// layer data: written maps open end to end and the lent maps' sessions hang on its root.
+TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
+{
+    WriteFullMaps();
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+    EXPECT_NE(EngGetStartupServices(), nullptr);
+    EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
+    ASSERT_NE(set_->GetMapList(), nullptr);
+    EXPECT_EQ(set_->GetMapList()->GetCount(), 2u);
+    EXPECT_EQ(CMapEngine::Instance()->MapData().layerCount, 3);
+
+    CLayerData* root = CMapEngine::Instance()->Context().layerData;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->root, root);
+    std::vector<CMapHandle*> lent;
+    for (int i = 0; i < CMapDbSet::kMaxLoans; ++i) {
+        lent.push_back(set_->AcquireMap(3));
+        ASSERT_NE(lent.back(), nullptr) << i;
+    }
+    // The first is the engine's default map on the engine's own context; every further one's
+    // session opened layer data on the root.
+    EXPECT_EQ(root->users, CMapDbSet::kMaxLoans - 1);
+    EXPECT_FALSE(set_->ReleaseMap(lent[0])) << "the engine keeps its default map";
+    for (size_t i = 1; i < lent.size(); ++i) {
+        EXPECT_TRUE(set_->ReleaseMap(lent[i])) << i;
+    }
+    EXPECT_EQ(root->users, 0);
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
+}
+
+// The platform's handle manager over the set its maker gives, on the real start-up: it opens
+// the maps, lends each thread its own handle and closes the set at its shutdown.
+class HandleManagerOnTheSet : public MapsStartup {};
+
+TEST_F(HandleManagerOnTheSet, LendsEachThreadItsHandleAndClosesTheSet)
+{
+    WriteFullMaps();
+    std::vector<const char*> paths;
+    for (const std::string& container : fake_.set.containers) {
+        paths.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    CMapDbSet::InstallMaker();
+    {
+        cvnDBManager manager;
+        ASSERT_EQ(manager.Init(kMainBytes, 0, paths.data(), static_cast<uint32_t>(paths.size()), 2, nullptr), 0);
+        ASSERT_NE(CMapDbSet::GetInstance(), nullptr);
+        EXPECT_EQ(CMapDbSet::GetInstance()->IsOpen(), 1);
+        ASSERT_NE(manager.GetMapList(), nullptr);
+        EXPECT_EQ(manager.GetMapList()->GetCount(), 2u);
+
+        CMapHandle* mine = nullptr;
+        ASSERT_EQ(manager.ObtainHandle(mine), 0);
+        CMapHandle* again = nullptr;
+        EXPECT_EQ(manager.ObtainHandle(again), 0);
+        EXPECT_EQ(again, mine) << "a thread keeps its handle";
+        CMapHandle* theirs = nullptr;
+        std::thread([&] {
+            EXPECT_EQ(manager.ObtainHandle(theirs), 0);
+            EXPECT_EQ(manager.ReleaseHandle(theirs), 0);
+        }).join();
+        EXPECT_NE(theirs, nullptr);
+        EXPECT_NE(theirs, mine);
+        // This thread's handle is still out: the shutdown closes the set all the same.
+        EXPECT_EQ(manager.Shutdown(), 0);
+        EXPECT_EQ(CMapDbSet::GetInstance(), nullptr);
+        EXPECT_EQ(CMapEngine::Instance(), nullptr);
+    }
+    EngSetOpenCallback(nullptr);
+    EngSetErrorCallback(nullptr);
+    EngInstallMapDbSetMaker(nullptr);
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CRefStr.h"
+#include "CRefStrPair.h"
 #include "CRefStrStd.h"
 
 namespace {
@@ -180,6 +181,26 @@ TEST(RefStrStdAssignFrom, CopiesNeverShares)
     EXPECT_STREQ(a.c_str(), "engine text");
     a.AssignFrom(CRefStr());
     EXPECT_STREQ(a.c_str(), "");
+}
+
+// A pair holds a share of each text; releasing it gives both back and leaves it empty.
+TEST(RefStrPair, ReleaseGivesBothSharesBack)
+{
+    const CRefStr name("name");
+    const CRefStr value("value");
+    CRefStrPair pair;
+    pair.first = name;
+    pair.second = value;
+    EXPECT_EQ(name.ShareCount(), 2);
+    EXPECT_EQ(value.ShareCount(), 2);
+
+    pair.Release();
+    EXPECT_STREQ(pair.first.c_str(), "");
+    EXPECT_STREQ(pair.second.c_str(), "");
+    EXPECT_EQ(name.ShareCount(), 1);
+    EXPECT_EQ(value.ShareCount(), 1);
+    pair.Release();   // a second release finds nothing to give back
+    EXPECT_EQ(name.ShareCount(), 1);
 }
 
 }  // namespace
