@@ -194,6 +194,23 @@ TEST_F(NavFieldsTest, GuidanceKindsFormTheirTexts)
              t.formatter.primaryCoordinates = {QStringLiteral("N 46"), QStringLiteral("E 7"), QString()};
              route(full, true)(t);
          }, QStringLiteral("N 46\nE 7"), true},
+        {"distance next in vehicle mode, from the maneuver, compact", 10, [&](NavFieldsTest& t) {
+             route(full, true)(t);
+             t.Setting(Key::ROUTING_METHOD, 1);
+             t.provider->OnActiveTripStatus(3);
+             ManeuverData maneuver;
+             maneuver.distanceToNext = 800;
+             maneuver.timeToEnd = 95;
+             t.Deliver(Provider::kManeuverId, maneuver);
+         }, QStringLiteral("800 mc"), true},
+        {"ETA in vehicle mode, from the maneuver", 15, [&](NavFieldsTest& t) {
+             route(full, true)(t);
+             t.Setting(Key::ROUTING_METHOD, 1);
+             t.provider->OnActiveTripStatus(3);
+             ManeuverData maneuver;
+             maneuver.timeToEnd = 95;
+             t.Deliver(Provider::kManeuverId, maneuver);
+         }, QStringLiteral("10:02"), true},
         {"destination beyond the points", 9, [&](NavFieldsTest& t) {
              t.services.destinationIndex = 5;
              route(full, true)(t);

@@ -238,6 +238,14 @@ TEST_F(NavFieldsTest, VehicleModeFollowsTheRoutingMethodAndTheTripStatus)
     }
 }
 
+TEST_F(NavFieldsTest, AProviderMadeAfterTheShellManagerIsGoneDoesNotAskForIt)
+{
+    provider->Release();
+    ShellManager::singleton_t::Destroy();
+    EXPECT_NO_THROW(provider = Provider::Instance());
+    EXPECT_EQ(provider->GetPowerSource(), 0);
+}
+
 TEST_F(NavFieldsTest, TwoInstanceCallsNeedTwoReleases)
 {
     Provider* again = Provider::Instance();
