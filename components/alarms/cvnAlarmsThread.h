@@ -102,9 +102,9 @@ private:
     CMapHandle* m_handle = nullptr;
     bool m_renewHandle = false;
     std::atomic<bool> m_justResumed{false};
-    GpsFixAlarmEvent m_gpsFixEvent;
-    GuidanceAlarmEvent m_guidanceEvent;
-    SunAlarmEvent m_sunEvent;
-    AnchorAlarmEvent m_anchorEvent;
+    cvnGpsFixAlarm_t m_gpsFixEvent;
+    cvnNavAlarm_t m_guidanceEvent;
+    cvnSunAlarm_t m_sunEvent;
+    cvnAnchorAlarm_t m_anchorEvent;
     std::vector<cvnAlarmEvent_t> m_geofenceEvents;
 };

@@ -11,14 +11,13 @@
 class cvnPVTData_t;
 
 // The value of item 0x07000004. The byte form is empty: it travels by copy only.
-class AnchorAlarmEvent : public cvnSerialObject {
+class cvnAnchorAlarm_t : public cvnSerialObject {
 public:
-    static constexpr int kValues = 2;
-
     int Serialize(cvnCSerialBuffer&) const override { return 0; }
     int DeSerialize(cvnCSerialBuffer&) override { return 0; }
 
-    int32_t values[kValues] = {0, 0};
+    int32_t state = 0;     // 1 outside the anchor circle
+    int32_t distance = 0;  // metres to the anchor
 };
 
 class AnchorAlarm {
@@ -34,7 +33,7 @@ public:
     // The alarm radius in metres (default 1000).
     virtual void SetDistance(int32_t distance) = 0;
     // True when the position produced an event (then written into event).
-    virtual bool Check(const cvnPVTData_t& position, AnchorAlarmEvent& event) = 0;
+    virtual bool Check(const cvnPVTData_t& position, cvnAnchorAlarm_t& event) = 0;
 
 protected:
     virtual ~AnchorAlarm() = default;

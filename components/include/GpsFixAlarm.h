@@ -11,12 +11,12 @@
 class cvnPVTData_t;
 
 // The value of item 0x07000001. The byte form is empty: it travels by copy only.
-class GpsFixAlarmEvent : public cvnSerialObject {
+class cvnGpsFixAlarm_t : public cvnSerialObject {
 public:
     int Serialize(cvnCSerialBuffer&) const override { return 0; }
     int DeSerialize(cvnCSerialBuffer&) override { return 0; }
 
-    int32_t value = 0;
+    int32_t state = 0;  // 1 a fix was acquired, 2 the fix is lost
 };
 
 class GpsFixAlarm {
@@ -29,7 +29,7 @@ public:
     // Time without a fix before the fix-lost alarm, in the unit of its setting.
     virtual void SetTimeout(int32_t timeout) = 0;
     // True when the position produced an event (then written into event).
-    virtual bool Check(const cvnPVTData_t& position, GpsFixAlarmEvent& event) = 0;
+    virtual bool Check(const cvnPVTData_t& position, cvnGpsFixAlarm_t& event) = 0;
 
 protected:
     virtual ~GpsFixAlarm() = default;

@@ -11,14 +11,16 @@
 class cvnOffRoadGuidanceData_t;
 
 // The value of item 0x07000002. The byte form is empty: it travels by copy only.
-class GuidanceAlarmEvent : public cvnSerialObject {
+class cvnNavAlarm_t : public cvnSerialObject {
 public:
-    static constexpr int kValues = 5;
-
     int Serialize(cvnCSerialBuffer&) const override { return 0; }
     int DeSerialize(cvnCSerialBuffer&) override { return 0; }
 
-    int32_t values[kValues] = {0, 0, 0, 0, 0};
+    int32_t kind = 0;               // one of the kinds below
+    int32_t distance = 0;           // metres to the point (arrival, proximity)
+    int32_t offCourseDistance = 0;  // metres off the course
+    int32_t pointIndex = 0;         // of the target point in the active route
+    int32_t pointKind = 0;          // 0 waypoint, 1 geocache, else a place
 };
 
 class GuidanceAlarms {
@@ -40,7 +42,7 @@ public:
     virtual void SetGeocacheDistance(int32_t distance) = 0;
     virtual void SetPlaceDistance(int32_t distance) = 0;
     // True when the guidance state produced an event (then written into event).
-    virtual bool Check(const cvnOffRoadGuidanceData_t& guidance, GuidanceAlarmEvent& event) = 0;
+    virtual bool Check(const cvnOffRoadGuidanceData_t& guidance, cvnNavAlarm_t& event) = 0;
 
 protected:
     virtual ~GuidanceAlarms() = default;

@@ -11,14 +11,13 @@
 class cvnPVTData_t;
 
 // The value of item 0x07000003. The byte form is empty: it travels by copy only.
-class SunAlarmEvent : public cvnSerialObject {
+class cvnSunAlarm_t : public cvnSerialObject {
 public:
-    static constexpr int kValues = 2;
-
     int Serialize(cvnCSerialBuffer&) const override { return 0; }
     int DeSerialize(cvnCSerialBuffer&) override { return 0; }
 
-    int32_t values[kValues] = {0, 0};
+    int32_t kind = 0;     // 1 sunrise, 2 sunset
+    int32_t minutes = 0;  // to the event, negative after it
 };
 
 class SunAlarms {
@@ -36,7 +35,7 @@ public:
     virtual void SetBefore(int32_t time) = 0;
     virtual void SetAfter(int32_t time) = 0;
     // True when the position produced an event (then written into event).
-    virtual bool Check(const cvnPVTData_t& position, SunAlarmEvent& event) = 0;
+    virtual bool Check(const cvnPVTData_t& position, cvnSunAlarm_t& event) = 0;
     // True with the state (kDay for day) when it is known.
     virtual bool GetDayNight(uint8_t& state) = 0;
 

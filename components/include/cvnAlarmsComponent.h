@@ -23,10 +23,10 @@
 class cvnAlarmsThread;
 
 // The item classes of the five published items: locking value items of the event records.
-using cvnGpsFixAlarmItem = cvnCDataItem<GpsFixAlarmEvent>;
-using cvnGuidanceAlarmItem = cvnCDataItem<GuidanceAlarmEvent>;
-using cvnSunAlarmItem = cvnCDataItem<SunAlarmEvent>;
-using cvnAnchorAlarmItem = cvnCDataItem<AnchorAlarmEvent>;
+using cvnGpsFixAlarmItem = cvnCDataItem<cvnGpsFixAlarm_t>;
+using cvnGuidanceAlarmItem = cvnCDataItem<cvnNavAlarm_t>;
+using cvnSunAlarmItem = cvnCDataItem<cvnSunAlarm_t>;
+using cvnAnchorAlarmItem = cvnCDataItem<cvnAnchorAlarm_t>;
 using cvnGeofenceAlarmItem = cvnCDataItem<cvnAlarmEvent_t>;
 
 class cvnAlarmsComponent : public cvnBCComponent {
@@ -96,10 +96,10 @@ public:
     bool IsStarted() const { return m_started.load(); }
 
     // For the worker: set an item's value under its lock, then publish it.
-    void PublishGpsFix(const GpsFixAlarmEvent& event) { Store(m_gpsFix, event); }
-    void PublishGuidance(const GuidanceAlarmEvent& event) { Store(m_guidance, event); }
-    void PublishSun(const SunAlarmEvent& event) { Store(m_sun, event); }
-    void PublishAnchor(const AnchorAlarmEvent& event) { Store(m_anchor, event); }
+    void PublishGpsFix(const cvnGpsFixAlarm_t& event) { Store(m_gpsFix, event); }
+    void PublishGuidance(const cvnNavAlarm_t& event) { Store(m_guidance, event); }
+    void PublishSun(const cvnSunAlarm_t& event) { Store(m_sun, event); }
+    void PublishAnchor(const cvnAnchorAlarm_t& event) { Store(m_anchor, event); }
     void PublishGeofence(const cvnAlarmEvent_t& event) { Store(m_geofence, event); }
 
 private:

@@ -37,6 +37,24 @@ public:
     virtual QString SecondSign() = 0;
     virtual QString NotAvailableText() = 0;
 
+    // Quantities in the current units ("%1 %2"); an invalid value (below -1e20) gives " ----- ".
+    // compact: the small unit below a tenth of one large unit rather than below one.
+    virtual QString FormatDistanceText(double metres, bool compact) = 0;
+    // whole: no decimals, and the unit even for an invalid value.
+    virtual QString FormatElevation(double metres, bool whole) = 0;
+    virtual QString FormatHeading(double degrees) = 0;
+    virtual QString FormatSpeed(double metresPerSecond) = 0;
+    virtual QString FormatArea(double squareMetres) = 0;
+    virtual QString FormatDuration(unsigned seconds) = 0;
+    // A WGS-84 position in the primary or secondary system: latitude or northing, longitude or
+    // easting, and the zone (empty for systems without zones).
+    virtual void FormatCoordinatesParts(double latitude, double longitude, QString& northing, QString& easting,
+                                        QString& zone, bool primary) = 0;
+    // The system clock now, in local time.
+    virtual void FormatNow(QString& date, QString& time) = 0;
+    // Adds days x 1440 + hours x 60 + minutes minutes (any may be negative).
+    virtual void AddToTime(SystemTime& time, int days, int hours, int minutes) = 0;
+
     // The daylight-saving shift: in hours for the manual zone, in minutes for the automatic
     // one. Public fields, as callers save, overwrite and restore them around one call.
     int32_t daylightSavingManual = 0;

@@ -2,6 +2,7 @@
 
 #include "CCommonSettingsImp.h"
 #include "CProfileSettingsImp.h"
+#include "CSystemSettingsImp.h"
 #include "CUserDatumSettingsImp.h"
 #include "CUserGridSettingsImp.h"
 
@@ -13,6 +14,7 @@ struct Objects {
     int users = 0;
     QPointer<CProfileSettingsImp> profile;
     QPointer<CCommonSettingsImp> common;
+    QPointer<CSystemSettingsImp> system;
     QPointer<CUserGridSettingsImp> userGrids[2];    // primary, secondary
     QPointer<CUserDatumSettingsImp> userDatums[2];
 };
@@ -46,6 +48,7 @@ void ReleaseSettingsRef()
     if (--held.users == 0) {
         Retire(held.profile);
         Retire(held.common);
+        Retire(held.system);
         for (int i = 0; i < 2; ++i) {
             Retire(held.userGrids[i]);
             Retire(held.userDatums[i]);
@@ -64,6 +67,14 @@ ICommonSettings* GetCommonSettings()
     if (!held.common)
         held.common = new (std::nothrow) CCommonSettingsImp;
     return held.common.data();
+}
+
+ISystemSettings* GetSystemSettings()
+{
+    Objects& held = Held();
+    if (!held.system)
+        held.system = new (std::nothrow) CSystemSettingsImp;
+    return held.system.data();
 }
 
 IProfileSettings* GetProfileSettings()

@@ -12,6 +12,7 @@
 
 class ICommonSettings;
 class IProfileSettings;
+class ISystemSettings;
 class IUserDatumSettings;
 class IUserGridSettings;
 
@@ -23,6 +24,8 @@ int GetSettingsUserCount();
 // changed. Null when the object cannot be made.
 IProfileSettings* GetProfileSettings();
 ICommonSettings* GetCommonSettings();
+// One object until the last release.
+ISystemSettings* GetSystemSettings();
 // The two user grids and the two user datums, one object each.
 IUserGridSettings* GetPrimaryUserGridSettings();
 IUserGridSettings* GetSecondaryUserGridSettings();

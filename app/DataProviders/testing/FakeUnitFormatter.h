@@ -90,6 +90,66 @@ public:
     QString SecondSign() override { return QStringLiteral("\""); }
     QString NotAvailableText() override { return QStringLiteral("N/A"); }
 
+    // Quantities as plain tagged numbers, so that a test sees which operation formed a text.
+    QString FormatDistanceText(double metres, bool compact) override
+    {
+        return Invalid(metres) ? QStringLiteral(" -----  ") : QStringLiteral("%1 m%2").arg(metres).arg(compact ? "c" : "");
+    }
+    QString FormatElevation(double metres, bool whole) override
+    {
+        return Invalid(metres) ? QStringLiteral(" ----- ") : QStringLiteral("%1 m%2").arg(metres).arg(whole ? "w" : "e");
+    }
+    QString FormatHeading(double degrees) override
+    {
+        return Invalid(degrees) ? QStringLiteral(" ----- ")
+                                : QString::number(static_cast<long long>(degrees + 0.5)) + DegreeSign();
+    }
+    QString FormatSpeed(double metresPerSecond) override
+    {
+        return Invalid(metresPerSecond) ? QStringLiteral(" ----- ") : QStringLiteral("%1 m/s").arg(metresPerSecond);
+    }
+    QString FormatArea(double squareMetres) override
+    {
+        return Invalid(squareMetres) ? QStringLiteral(" ----- ") : QStringLiteral("%1 sq m").arg(squareMetres);
+    }
+    QString FormatDuration(unsigned seconds) override { return QStringLiteral("%1s").arg(seconds); }
+    void FormatCoordinatesParts(double latitude, double longitude, QString& northing, QString& easting, QString& zone,
+                                bool primary) override
+    {
+        const Coordinates& c = primary ? primaryCoordinates : secondaryCoordinates;
+        if (c.northing.isEmpty() && c.easting.isEmpty()) {
+            northing = QString::number(latitude);
+            easting = QString::number(longitude);
+            zone.clear();
+            return;
+        }
+        northing = c.northing;
+        easting = c.easting;
+        zone = c.zone;
+    }
+    void FormatNow(QString& date, QString& time) override
+    {
+        SystemTime local;
+        UtcToLocal(local, now);
+        FormatDateTime(date, time, local);
+    }
+    void AddToTime(SystemTime& time, int days, int hours, int minutes) override
+    {
+        AddDaysToSystemTime(time, (days * 1440.0 + hours * 60.0 + minutes) / 1440.0);
+    }
+
+    static bool Invalid(double value) { return value < -1e20; }
+
+    // The parts FormatCoordinatesParts gives; empty parts: the position's degrees.
+    struct Coordinates {
+        QString northing;
+        QString easting;
+        QString zone;
+    };
+    Coordinates primaryCoordinates;
+    Coordinates secondaryCoordinates;
+    // The system clock, in UTC, as FormatNow reads it.
+    SystemTime now;
     int zoneMinutes = 0;
     std::vector<int32_t> shiftsSeen;
     std::vector<int32_t> hourShiftsSeen;

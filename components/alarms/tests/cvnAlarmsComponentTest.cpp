@@ -277,20 +277,20 @@ TEST_F(Alarms, EachEventIsPublishedWithItsValues)
     };
     const auto position = [&] { positioning.Set(kPositionId, Position(30.0, 40.0)); };
 
-    GpsFixAlarmEvent fix;
-    fix.value = 2;
+    cvnGpsFixAlarm_t fix;
+    fix.state = 2;
     check([&] { logic.gps.next.Arm(fix); }, position, "fence.Check", {"07000001 2"});
 
-    GuidanceAlarmEvent guidance;
-    guidance.values[0] = 1;
-    guidance.values[3] = 4;
-    guidance.values[4] = 5;
+    cvnNavAlarm_t guidance;
+    guidance.kind = 1;
+    guidance.pointIndex = 4;
+    guidance.pointKind = 5;
     check([&] { logic.guidance.next.Arm(guidance); }, [&] { p2p.Set(kGuidanceId, Guidance(true, 7)); },
           "guide.Check 7", {"07000002 1 0 0 4 5"});
 
-    SunAlarmEvent sun;
-    sun.values[0] = 2;
-    sun.values[1] = 15;
+    cvnSunAlarm_t sun;
+    sun.kind = 2;
+    sun.minutes = 15;
     check([&] { logic.sun.next.Arm(sun); }, position, "fence.Check", {"07000003 2 15"});
 }
 

@@ -93,7 +93,7 @@ public:
     explicit FakeGpsFix(Journal& journal) : m_journal(journal) {}
     void Enable(int kind, bool on) override { m_journal.Add("gps.Enable " + std::to_string(kind) + " " + Flag(on)); }
     void SetTimeout(int32_t timeout) override { m_journal.Add("gps.SetTimeout " + std::to_string(timeout)); }
-    bool Check(const cvnPVTData_t&, GpsFixAlarmEvent& event) override
+    bool Check(const cvnPVTData_t&, cvnGpsFixAlarm_t& event) override
     {
         m_journal.Add("gps.Check");
         entered.store(true);
@@ -103,7 +103,7 @@ public:
         return next.Take(event);
     }
 
-    Armed<GpsFixAlarmEvent> next;
+    Armed<cvnGpsFixAlarm_t> next;
     // While set, a check waits: the worker stays busy with the record in progress.
     std::atomic<bool> hold{false};
     std::atomic<bool> entered{false};
@@ -122,13 +122,13 @@ public:
     void SetWaypointDistance(int32_t d) override { m_journal.Add("guide.Waypoint " + std::to_string(d)); }
     void SetGeocacheDistance(int32_t d) override { m_journal.Add("guide.Geocache " + std::to_string(d)); }
     void SetPlaceDistance(int32_t d) override { m_journal.Add("guide.Place " + std::to_string(d)); }
-    bool Check(const cvnOffRoadGuidanceData_t& guidance, GuidanceAlarmEvent& event) override
+    bool Check(const cvnOffRoadGuidanceData_t& guidance, cvnNavAlarm_t& event) override
     {
         m_journal.Add("guide.Check " + std::to_string(guidance.distanceToTarget));
         return next.Take(event);
     }
 
-    Armed<GuidanceAlarmEvent> next;
+    Armed<cvnNavAlarm_t> next;
 
 private:
     Journal& m_journal;
@@ -141,7 +141,7 @@ public:
     void Enable(int kind, bool on) override { m_journal.Add("sun.Enable " + std::to_string(kind) + " " + Flag(on)); }
     void SetBefore(int32_t time) override { m_journal.Add("sun.Before " + std::to_string(time)); }
     void SetAfter(int32_t time) override { m_journal.Add("sun.After " + std::to_string(time)); }
-    bool Check(const cvnPVTData_t&, SunAlarmEvent& event) override
+    bool Check(const cvnPVTData_t&, cvnSunAlarm_t& event) override
     {
         m_journal.Add("sun.Check");
         return next.Take(event);
@@ -172,7 +172,7 @@ public:
         return m_asked;
     }
 
-    Armed<SunAlarmEvent> next;
+    Armed<cvnSunAlarm_t> next;
 
 private:
     Journal& m_journal;
@@ -212,7 +212,7 @@ public:
         m_journal.Add("anchor.Distance " + std::to_string(distance));
         m_radius = distance;
     }
-    bool Check(const cvnPVTData_t& position, AnchorAlarmEvent& event) override
+    bool Check(const cvnPVTData_t& position, cvnAnchorAlarm_t& event) override
     {
         m_journal.Add("anchor.Check");
         const double distance = cvnGeoInverse(m_latitude, m_longitude, position.position.latitude,
@@ -221,8 +221,8 @@ public:
             return false;
         }
         m_raised = true;
-        event.values[0] = 1;
-        event.values[1] = static_cast<int32_t>(distance);
+        event.state = 1;
+        event.distance = static_cast<int32_t>(distance);
         return true;
     }
 
@@ -387,13 +387,15 @@ private:
     {
         std::string line = Hex(dataId);
         if (auto* fix = dynamic_cast<cvnGpsFixAlarmItem*>(item)) {
-            line += " " + std::to_string(fix->Record().value);
+            line += " " + std::to_string(fix->Record().state);
         } else if (auto* guidance = dynamic_cast<cvnGuidanceAlarmItem*>(item)) {
-            for (int32_t v : guidance->Record().values) line += " " + std::to_string(v);
+            const cvnNavAlarm_t& nav = guidance->Record();
+            for (int32_t v : {nav.kind, nav.distance, nav.offCourseDistance, nav.pointIndex, nav.pointKind})
+                line += " " + std::to_string(v);
         } else if (auto* sun = dynamic_cast<cvnSunAlarmItem*>(item)) {
-            for (int32_t v : sun->Record().values) line += " " + std::to_string(v);
+            line += " " + std::to_string(sun->Record().kind) + " " + std::to_string(sun->Record().minutes);
         } else if (auto* anchor = dynamic_cast<cvnAnchorAlarmItem*>(item)) {
-            for (int32_t v : anchor->Record().values) line += " " + std::to_string(v);
+            line += " " + std::to_string(anchor->Record().state) + " " + std::to_string(anchor->Record().distance);
         } else if (auto* fence = dynamic_cast<cvnGeofenceAlarmItem*>(item)) {
             const cvnAlarmEvent_t& event = fence->Record();
             line += " type " + std::to_string(event.type) + " area " + std::to_string(event.count) + " '" +

@@ -3,6 +3,7 @@
 #include "CCommonSettingsImp.h"
 #include "CProfileSettingsImp.h"
 #include "FakeSettingsServices.h"
+#include "ISystemSettings.h"
 #include "ProfileDefaultsReset.h"
 #include "SettingsAccessors.h"
 #include "SettingsStoreFixture.h"
@@ -142,6 +143,10 @@ TEST_F(SettingsObjects, AccessorsShareRebuildAndDeleteLater)
     ICommonSettings* common = GetCommonSettings();
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(GetCommonSettings(), common);
+    ISystemSettings* system = GetSystemSettings();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(GetSystemSettings(), system);
+    QPointer<QObject> keptSystem = KeepSettingsObject(system);
 
     common->SetSelectedProfile(3);
     IProfileSettings* profile = GetProfileSettings();
@@ -168,6 +173,7 @@ TEST_F(SettingsObjects, AccessorsShareRebuildAndDeleteLater)
     EXPECT_FALSE(keptCommon.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(keptCommon.isNull());
+    EXPECT_TRUE(keptSystem.isNull());
     ICommonSettings* fresh = GetCommonSettings();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetSelectedProfile(), -1);

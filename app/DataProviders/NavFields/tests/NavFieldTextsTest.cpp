@@ -1,0 +1,277 @@
+// How each field kind forms its text, flag and number, and the two angle rules.
+#include "NavFieldsTestSupport.h"
+
+#include <functional>
+#include <optional>
+
+namespace navfieldstest {
+namespace {
+
+namespace Key = SettingsSchema::Key;
+using Provider = CNavFieldsProvider;
+
+TEST(NormalizeDegrees, BringsAnglesIntoOneTurn)
+{
+    const struct {
+        double in, out;
+    } cases[] = {{-720.0, 0.0}, {360.0, 0.0}, {-0.5, 359.5}, {725.0, 5.0}, {0.0, 0.0}, {359.9, 359.9}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(NormalizeDegrees360(c.in), c.out) << c.in;
+}
+
+TEST_F(NavFieldsTest, TheNorthReferenceModesApplyTheDeclination)
+{
+    services.declination = 10.0f;
+    const struct {
+        int northReference;  // 0 magnetic, 1 true
+        int mode;
+        double bearing, expected;
+    } cases[] = {
+        {0, 0, 365.0, 5.0},   {1, 0, 5.0, 5.0},   {0, 1, 5.0, 355.0}, {1, 1, 5.0, 5.0},
+        {1, 2, 355.0, 5.0},   {0, 2, 100.0, 110.0}, {1, 3, 5.0, 355.0}, {0, 3, 100.0, 90.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.northReference) + " mode " + std::to_string(c.mode));
+        Setting(Key::NORTH_REFERENCE, c.northReference);
+        EXPECT_DOUBLE_EQ(provider->ApplyNorthReference(c.bearing, c.mode), c.expected);
+    }
+    EXPECT_EQ(services.lastYear, 2009.0f);
+}
+
+struct TextCase {
+    const char* name;
+    int kind;
+    std::function<void(NavFieldsTest&)> arrange;
+    QString text;
+    bool valid;
+    std::optional<double> number = std::nullopt;
+};
+
+void RunTable(NavFieldsTest& test, const std::vector<TextCase>& cases)
+{
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.TearDown();
+        test.SetUp();
+        c.arrange(test);
+        const Provider::FieldValue value = test.provider->ComputeField(c.kind);
+        EXPECT_EQ(value.text, c.text);
+        EXPECT_EQ(value.valid, c.valid);
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(value.number, *c.number);
+        }
+    }
+}
+
+cvnOffRoadGuidanceData_t Guidance(int32_t timeToEnd, uint32_t toEnd, float vmg)
+{
+    cvnOffRoadGuidanceData_t g;
+    g.timeToDestination = timeToEnd;
+    g.distanceToDestination = toEnd;
+    g.closingSpeed = vmg;
+    return g;
+}
+
+TEST_F(NavFieldsTest, PositionKindsFormTheirTexts)
+{
+    const auto validFix = [](float course) {
+        return [course](NavFieldsTest& t) {
+            t.GpsOn();
+            t.Fix(1, 3.0f, course);
+        };
+    };
+    const auto coordinates = [](QString first, QString second, QString zone) {
+        return [=](NavFieldsTest& t) {
+            t.formatter.primaryCoordinates = {first, second, zone};
+            t.formatter.secondaryCoordinates = {first, second, zone};
+            t.GpsOn();
+            t.Fix(1);
+        };
+    };
+    const QString degree(QChar(0x00B0));
+    RunTable(*this, {
+        {"course 5, magnetic, +10", 0, [&](NavFieldsTest& t) {
+             t.services.declination = 10.0f;
+             t.Setting(Key::NORTH_REFERENCE, 0);
+             validFix(5.0f)(t);
+         }, QStringLiteral("355") + degree, true, 355.0},
+        {"course 5, true north", 0, [&](NavFieldsTest& t) {
+             t.services.declination = 10.0f;
+             t.Setting(Key::NORTH_REFERENCE, 1);
+             validFix(5.0f)(t);
+         }, QStringLiteral("5") + degree, true, 5.0},
+        {"heading without a fix", 0, [](NavFieldsTest&) {}, QStringLiteral("-----"), true, 0.0},
+        {"speed", 1, validFix(0.0f), QStringLiteral("3 m/s"), true, 3.0},
+        {"accuracy", 6, [](NavFieldsTest& t) {
+             t.lastFix.horizontalError = 4.5f;
+             t.GpsOn();
+             t.Fix(1);
+         }, QStringLiteral("4.5 m"), true},
+        {"elevation of the fix", 2, validFix(0.0f), QStringLiteral("1200 me"), true},
+        {"elevation of the map", 2, [&](NavFieldsTest& t) {
+             t.services.mapElevation = 1185.5;
+             t.Setting(Key::ALTIMETER_SOURCE, 1);
+             validFix(0.0f)(t);
+         }, QStringLiteral("1185.5 me"), true},
+        {"no map elevation", 2, [&](NavFieldsTest& t) {
+             t.Setting(Key::ALTIMETER_SOURCE, 1);
+             validFix(0.0f)(t);
+         }, QStringLiteral("1200 me"), true},
+        {"barometric elevation, valid without a fix", 2, [](NavFieldsTest& t) {
+             t.Setting(Key::ALTIMETER_SOURCE, 2);
+             cvnAltimeterData_t altimeter;
+             altimeter.altitude = 1210.0;
+             t.Deliver(Provider::kAltimeterId, altimeter);
+             t.Fix(2);
+         }, QStringLiteral("1210 me"), true},
+        {"two-line coordinates", 4, coordinates(QStringLiteral("N 45") + degree + QStringLiteral("10.000'"),
+                                                QStringLiteral("W 012") + degree + QStringLiteral("30.000'"), QString()),
+         QStringLiteral("N45") + degree + QStringLiteral("10.000'\nW012") + degree + QStringLiteral("30.000'"), true},
+        {"grid coordinates", 5, coordinates(QStringLiteral("5 012 345"), QStringLiteral("456 789"), QString()),
+         QStringLiteral("456789E\n5012345N"), true},
+        {"zone coordinates", 4, coordinates(QStringLiteral("5012345"), QStringLiteral("0456789"), QStringLiteral("33T")),
+         QStringLiteral("(33T) 0456789E\n5012345N"), true},
+        {"no coordinates", 5, coordinates(QStringLiteral("N/A"), QStringLiteral("N/A"), QString()),
+         QStringLiteral("N/A\nN/A"), true},
+    });
+}
+
+TEST_F(NavFieldsTest, GuidanceKindsFormTheirTexts)
+{
+    const auto route = [](cvnOffRoadGuidanceData_t g, bool validFix) {
+        return [=](NavFieldsTest& t) {
+            t.services.routeActive = true;
+            t.GpsOn();
+            t.Fix(validFix ? 1 : 2);
+            if (!validFix)
+                t.clock.Advance(Provider::kFixGraceMs);
+            t.Deliver(Provider::kGuidanceId, g);
+        };
+    };
+    const auto withAverage = [](double average, std::function<void(NavFieldsTest&)> then) {
+        return [=](NavFieldsTest& t) {
+            NavInfoTripData trip;
+            trip.averageSpeed = average;
+            t.Deliver(Provider::kTripId, trip);
+            then(t);
+        };
+    };
+    cvnOffRoadGuidanceData_t full = Guidance(600, 1500, 1.5f);
+    full.distanceToTarget = 400;
+    full.timeToTarget = 90;
+    full.bearingToTarget = 95;
+    full.desiredTrack = 92;
+    full.crossTrackError = 12;
+    full.distanceMadeGood = 250;
+    full.elapsedTime = 3600;
+    RunTable(*this, {
+        {"ETA 31 s: one minute later", 15, route(Guidance(31, 100, 1.0f), true), QStringLiteral("10:01"), true},
+        {"ETA 30 s: now", 15, route(Guidance(30, 100, 1.0f), true), QStringLiteral("10:00"), true},
+        {"ETA unknown", 15, route(Guidance(-1, 100, 1.0f), true), QStringLiteral("-----"), true},
+        {"time to end by the average", 13, withAverage(2.0, route(Guidance(-1, 1000, 0.5f), false)),
+         QStringLiteral("500s"), false},
+        {"time to end unknown", 13, withAverage(2.0, route(Guidance(-1, 1000, 0.5f), true)), QStringLiteral("-----"),
+         true},
+        {"time to end moving away", 13, route(Guidance(300, 1000, -0.5f), true), QStringLiteral("-----"), true},
+        {"time to end", 13, route(Guidance(300, 1000, 0.5f), true), QStringLiteral("300s"), true},
+        {"time to next", 11, route(full, true), QStringLiteral("90s"), true},
+        {"distance left", 12, route(full, true), QStringLiteral("1500 m"), true},
+        {"distance next", 10, route(full, true), QStringLiteral("400 m"), true},
+        {"distance next without a route", 10, [](NavFieldsTest&) {}, QStringLiteral("-----"), false},
+        {"bearing", 7, route(full, true), QStringLiteral("95") + QChar(0x00B0), true, 95.0},
+        {"course to steer", 8, route(full, true), QStringLiteral("92") + QChar(0x00B0), true},
+        {"VMG", 16, route(full, true), QStringLiteral("1.5 m/s"), true},
+        {"DMG", 17, route(full, true), QStringLiteral("250 m"), true},
+        {"XTE", 18, route(full, true), QStringLiteral("12 m"), true},
+        {"XTE with the fix gone", 18, route(full, false), QStringLiteral("-----"), true},
+        {"timer", 37, route(full, true), QStringLiteral("3600s"), true},
+        {"next waypoint", 14, [&](NavFieldsTest& t) {
+             t.services.points = {{0, {1.0, 2.0, QStringLiteral("Ridge"), 0}}};
+             route(full, true)(t);
+         }, QStringLiteral("Ridge"), true},
+        {"destination on the map without a name", 9, [&](NavFieldsTest& t) {
+             t.services.points = {{1, {46.0, 7.0, QString(), 2}}};
+             t.formatter.primaryCoordinates = {QStringLiteral("N 46"), QStringLiteral("E 7"), QString()};
+             route(full, true)(t);
+         }, QStringLiteral("N 46\nE 7"), true},
+        {"distance next in vehicle mode, from the maneuver, compact", 10, [&](NavFieldsTest& t) {
+             route(full, true)(t);
+             t.Setting(Key::ROUTING_METHOD, 1);
+             t.provider->OnActiveTripStatus(3);
+             ManeuverData maneuver;
+             maneuver.distanceToNext = 800;
+             maneuver.timeToEnd = 95;
+             t.Deliver(Provider::kManeuverId, maneuver);
+         }, QStringLiteral("800 mc"), true},
+        {"ETA in vehicle mode, from the maneuver", 15, [&](NavFieldsTest& t) {
+             route(full, true)(t);
+             t.Setting(Key::ROUTING_METHOD, 1);
+             t.provider->OnActiveTripStatus(3);
+             ManeuverData maneuver;
+             maneuver.timeToEnd = 95;
+             t.Deliver(Provider::kManeuverId, maneuver);
+         }, QStringLiteral("10:02"), true},
+        {"destination beyond the points", 9, [&](NavFieldsTest& t) {
+             t.services.destinationIndex = 5;
+             route(full, true)(t);
+         }, QStringLiteral("-----"), true},
+    });
+}
+
+TEST_F(NavFieldsTest, TripAndStatusKindsFormTheirTexts)
+{
+    const auto trip = [](NavFieldsTest& t) {
+        NavInfoTripData record;
+        record.distance = 12345.678;
+        record.movingTime = 100.9;
+        record.stoppedTime = 50.5;
+        record.maxSpeed = 4.0;
+        t.Deliver(Provider::kTripId, record);
+    };
+    const auto status = [](int quality, int fixType, int source = 1) {
+        return [=](NavFieldsTest& t) {
+            t.GpsOn();
+            t.lastFix.fixQuality = static_cast<uint8_t>(quality);
+            t.lastFix.fixType = fixType;
+            t.lastFix.pvt.source = source;
+            t.Fix(1);
+        };
+    };
+    const auto battery = [](int source, int percent) {
+        return [=](NavFieldsTest& t) { t.provider->onPowerChange(source, 0, static_cast<unsigned char>(percent)); };
+    };
+    const auto track = [](int property, QString text) {
+        return [=](NavFieldsTest& t) {
+            t.services.track = {{property, text}};
+            t.GpsOn();
+            t.Fix(1);
+        };
+    };
+    RunTable(*this, {
+        {"trip odometer in single precision", 20, trip, QString("%1 m").arg(static_cast<double>(12345.678f)), true},
+        {"time travelled", 23, trip, QStringLiteral("151s"), false},
+        {"max speed", 21, trip, QStringLiteral("4 m/s"), true},
+        {"satellites, fix quality 92, differential", 38, status(92, 1), QStringLiteral("Good (W)"), true, 11.0},
+        {"satellites, quality unknown", 38, status(255, 0), QStringLiteral("No FF"), true, 3.0},
+        {"satellites, quality 96", 38, status(96, 0), QStringLiteral("Excellent"), true, 7.0},
+        {"satellites, quality 49", 38, status(49, 1), QStringLiteral("Tracking (W)"), true, 9.0},
+        {"satellites, simulated", 38, status(92, 1, 2), QStringLiteral("Simulation"), true, 2.0},
+        {"satellites, receiver off", 38, [](NavFieldsTest&) {}, QStringLiteral("GPS Off"), true, 1.0},
+        {"battery 35 %", 39, battery(1, 35), QStringLiteral("Low"), true, 3.0},
+        {"battery 19 %", 39, battery(1, 19), QStringLiteral("Critical"), true, 2.0},
+        {"battery 100 %", 39, battery(1, 100), QStringLiteral("Excellent"), true, 6.0},
+        {"battery 101 %", 39, battery(1, 101), QString(), true, 7.0},
+        {"external power", 39, battery(2, 50), QStringLiteral("USB"), true, 1.0},
+        {"area of the active track", 31, track(Provider::kAreaProperty, QStringLiteral("2500.5")),
+         QStringLiteral("2500.5 sq m"), true},
+        {"perimeter of the active track", 32, track(Provider::kPerimeterProperty, QStringLiteral("210")),
+         QStringLiteral("210 m"), true},
+        {"no active track", 31, track(Provider::kPerimeterProperty, QStringLiteral("210")), QStringLiteral("-----"),
+         true},
+        {"a track property that is no number", 32, track(Provider::kPerimeterProperty, QStringLiteral("n/a")),
+         QStringLiteral("-----"), true},
+    });
+}
+
+}  // namespace
+}  // namespace navfieldstest
