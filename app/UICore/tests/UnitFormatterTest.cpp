@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -288,6 +291,42 @@ TEST(UnitTables, UnmatchedSettingsTakeTheFirstEntryAndCurrenciesTheirSymbols)
     EXPECT_TRUE(UnitTexts::CurrencySymbol(6, false).isEmpty());
     EXPECT_TRUE(UnitTexts::CurrencySymbol(7, false).isEmpty());
     EXPECT_EQ(UnitTexts::DegreeSign(), kDegree);
+}
+
+TEST_F(UnitFormatterTest, TextsChangedOnTheSettingsThreadAreReadWhole)
+{
+    // The settings thread replaces the currency and zone texts while the owner formats.
+    Set(f, UnitFormatter::kAreaUnits, 4);
+    Set(f, UnitFormatter::kSecondarySystem, kGridLatLon);
+    Set(f, UnitFormatter::kCurrencyUnits, 0);
+    SetText(f, UnitFormatter::kCurrencyValue, u"1.5");
+    SetText(f, UnitFormatter::kSecondaryZone, u"Degree");
+    std::atomic<bool> stop{false};
+    std::thread settings([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            SetText(f, UnitFormatter::kCurrencyValue, i % 2 == 0 ? u"1.5" : u"22.75 a much longer price text");
+            Set(f, UnitFormatter::kCurrencyUnits, i % 3);
+            SetText(f, UnitFormatter::kSecondaryZone, i % 2 == 0 ? u"Degree" : u"Degree/Minute");
+        }
+    });
+    const QStringList prices = {"1.5 Hectares", "22.75 a much longer price text Hectares"};
+    const QStringList symbols = {"$", QString(QChar(0x20AC)), QString(QChar(0x00A3))};
+    const QStringList latitudes = {QStringLiteral("45.50000") + kDegree + QStringLiteral(" N"),
+                                   QStringLiteral("45") + kDegree + QStringLiteral("30.000' N")};
+    int torn = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QString cost, unitPrice, northing, easting, zone;
+        f.FormatAreaCost(10000.0, cost, unitPrice);
+        const QString symbol = symbols.value(symbols.indexOf(unitPrice.left(1)));
+        if (symbol.isEmpty() || !prices.contains(unitPrice.mid(1)))
+            ++torn;
+        f.FormatCoordinatesParts(45.5, 9.2, northing, easting, zone, false);
+        if (!latitudes.contains(northing))
+            ++torn;
+    }
+    stop.store(true);
+    settings.join();
+    EXPECT_EQ(torn, 0);
 }
 
 // ---- coordinates ----
