@@ -404,6 +404,9 @@ TEST_F(UnitFormatterTest, DegreeFormsMatchGeoConvertAndTheirRounding)
         {u"Degree", -12.25, -0.5, "12.25000\xC2\xB0 S", "0.50000\xC2\xB0 W"},
         {u"Degree/Minute", 45.5, 9.125, "45\xC2\xB0" "30.000' N", "9\xC2\xB0" "07.500' E"},
         {u"Degree/Minute/Second", 59.99999999, -0.5, "60\xC2\xB0" "00'00.0\" N", "0\xC2\xB0" "30'00.0\" W"},
+        // Whole minutes: computed in tenths of a second, never as 00'60.0".
+        {u"Degree/Minute/Second", 1.0 + 1.0 / 60.0, 12.0 + 20.0 / 60.0, "1\xC2\xB0" "01'00.0\" N",
+         "12\xC2\xB0" "20'00.0\" E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.northing);
