@@ -453,6 +453,11 @@ TEST_F(UnitFormatterTest, LinesAndLabelsFollowTheGrid)
     f.FormatCoordinates(-33.8568, 151.2153, grid, datum, northing, easting, zone, zoneIndex, true);
     EXPECT_EQ(QStringList({northing, easting, grid, datum}), QStringList({"N/A", "N/A", "OSGB", "OGB__M"}));
 
+    // A grid the table does not have formats as latitude and longitude.
+    UseGrid(40, 0, 0, u"Degree");
+    EXPECT_EQ(f.FormatCoordinatesLine(45.5, 9.2, true),
+              QStringLiteral("45.50000") + kDegree + QStringLiteral(" N 9.20000") + kDegree + QStringLiteral(" E"));
+
     // The secondary system is its own.
     Set(f, UnitFormatter::kSecondarySystem, kGridUtm);
     SetText(f, UnitFormatter::kSecondaryZone, u"");
