@@ -87,15 +87,15 @@ public:
     static bool IsValidAltitude(double metres) { return metres >= kLowestAltitude; }
 
     // Quantities.
-    QString FormatDistanceText(double metres, bool compact);
+    QString FormatDistanceText(double metres, bool compact) override;
     bool FormatDistanceParts(double metres, QString& value, QString& unit, bool compact);
-    QString FormatElevation(double metres, bool whole);
+    QString FormatElevation(double metres, bool whole) override;
     QString FormatDepth(double metres);
-    QString FormatHeading(double degrees);
-    QString FormatSpeed(double metresPerSecond);
+    QString FormatHeading(double degrees) override;
+    QString FormatSpeed(double metresPerSecond) override;
     QString FormatSpeedIn(double metresPerSecond, int speedSetting);
     QString FormatPressure(double pascals);
-    QString FormatArea(double squareMetres);
+    QString FormatArea(double squareMetres) override;
     void FormatAreaCost(double squareMetres, QString& cost, QString& unitPrice);
     double ParseDistance(const QString& text, int factorIndex);
     double ParseElevation(const QString& text, int factorIndex);
@@ -109,7 +109,7 @@ public:
     void FormatCoordinates(double latitude, double longitude, QString& gridName, QString& datumName,
                            QString& northing, QString& easting, QString& zone, int& zoneIndex, bool primary);
     void FormatCoordinatesParts(double latitude, double longitude, QString& northing, QString& easting,
-                                QString& zone, bool primary);
+                                QString& zone, bool primary) override;
     QString FormatCoordinatesLine(double latitude, double longitude, bool primary);
     void FormatCoordinatesLabelled(double latitude, double longitude, QString& gridName, QString& datumName,
                                    QString& label1, QString& label2, QString& label3, QString& value1,
@@ -132,16 +132,16 @@ public:
     // Dates and times. Local time is UTC plus the device offset of the active zone mode.
     void UtcToLocal(SystemTime& local, const SystemTime& utc) override;
     void LocalToUtc(const SystemTime& local, SystemTime& utc) override;
-    static void AddToTime(SystemTime& time, int days, int hours, int minutes);
+    void AddToTime(SystemTime& time, int days, int hours, int minutes) override;
     void FormatDateTime(QString& date, QString& time, const SystemTime& t) override;
-    void FormatNow(QString& date, QString& time);
+    void FormatNow(QString& date, QString& time) override;
     static QString FormatIsoNow();
     bool ParseIsoTime(const QString& text, SystemTime& local);
     // The zone designator ('Z', '+', '-'), 0 when there is none.
     char16_t ParseIsoToLocal(const QString& text, SystemTime& local);
     QString FormatIsoTime(const QString& isoText);
     QString FormatTimeZoneOffset();
-    static QString FormatDuration(unsigned seconds);
+    QString FormatDuration(unsigned seconds) override;
     // Minutes added to UTC.
     int DeviceOffsetMinutes() const;
 

@@ -700,11 +700,11 @@ TEST_F(UnitFormatterTest, LocalTimeUsesTheOffsetOfTheZoneMode)
     EXPECT_EQ((std::vector<int>{local.month, local.day, local.hour, local.minute}), (std::vector<int>{3, 1, 2, 30}));
 
     SystemTime t = Time(2008, 3, 1, 0, 30);
-    UnitFormatter::AddToTime(t, -1, 0, -31);
+    f.AddToTime(t, -1, 0, -31);
     EXPECT_EQ((std::vector<int>{t.month, t.day, t.hour, t.minute}), (std::vector<int>{2, 28, 23, 59}));
     // A record that holds no date stays as it is.
     SystemTime none{};
-    UnitFormatter::AddToTime(none, 1, 0, 0);
+    f.AddToTime(none, 1, 0, 0);
     EXPECT_EQ(none.day, 0);
 }
 
@@ -734,7 +734,7 @@ TEST_F(UnitFormatterTest, ZoneShiftsAndDurations)
                               Duration{3629, "1h 0m"}, Duration{3630, "1h 1m"}, Duration{86399, "24h 0m"},
                               Duration{129600, "1.5 d"}, Duration{4294967295u, "49710.3 d"}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(UnitFormatter::FormatDuration(c.seconds), QString::fromLatin1(c.text));
+        EXPECT_EQ(f.FormatDuration(c.seconds), QString::fromLatin1(c.text));
     }
 }
 
