@@ -1,5 +1,6 @@
 #include "CMapDbSet.h"
 
+#include "CDbCollationCodePage.h"
 #include "CLayerDataServices.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
@@ -45,6 +46,7 @@ void InstallEngineParts()
         CLayerDataServices::Install();
     }
     EngInstallUnitFormatter();
+    DbInstallDefaultCollation();
 }
 
 uint8_t* End(const EngMemoryArea& area)
