@@ -56,7 +56,7 @@ const Names& TheNames()
         });
         for (size_t i = 0; i < kNames; ++i) {
             char16_t wide[64];
-            NarrowToWide(composite, n.narrow.back().c_str(), SIZE_MAX, wide, 64, 0);
+            NarrowToWide(composite, n.narrow[i].c_str(), SIZE_MAX, wide, 64, 0);
             n.wide.emplace_back(wide);
             std::string utf8(256, '\0');
             char* cursor = utf8.data();
