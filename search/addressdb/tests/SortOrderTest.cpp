@@ -86,6 +86,10 @@ TEST_F(SortOrderTest, AFileLoadsOnceAndAMissingOneNever)
     EXPECT_EQ(LoadSortOrder("\\SDMMC\\maps\\absent.srt"), kDbNoCollation);
     EXPECT_EQ(LoadSortOrder(nullptr), kDbNoCollation);
     EXPECT_EQ(Load(""), kDbNoCollation);
+    // Far larger than any sort order: not read at all.
+    std::string huge = ByteSortOrder::Builtin().Pack();
+    huge.resize((4 << 20) + 1, '\0');
+    EXPECT_EQ(Load(huge), kDbNoCollation);
     EXPECT_EQ(DbSortOrderCount(), before);
 }
 
