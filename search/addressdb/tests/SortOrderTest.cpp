@@ -3,9 +3,11 @@
 #include "SortOrderTestFixture.h"
 
 #include "CDbCollation.h"
+#include "CDbCollationCodePage.h"
 #include "CSortOrderFileWriter.h"
 #include "DbSortOrders.h"
 #include "DbWideText.h"
+#include "bvCDbStringComparator.h"
 
 #include <cstring>
 #include <filesystem>
@@ -181,6 +183,29 @@ TEST_F(SortOrderTest, Utf8OrderComparesByCodePointsAndLeavesUnlistedCodesUnset)
     EXPECT_STREQ(out, "AB");
     EXPECT_EQ(collation.GetLetterIndex('A'), 0);
     EXPECT_EQ(collation.ConvertByte('a', false, false), '?');
+}
+
+TEST_F(SortOrderTest, TheEnginesComparatorOverAUtf8Order)
+{
+    CDbCollationCodePage codePage(Load(LatinUtf8().Pack()));
+    ASSERT_NE(codePage.Collation().Mode(), kDbNoCollation);
+    const bvCDbStringComparator comparator(&codePage);
+    EXPECT_EQ(comparator.GetCodePage(), 65001);
+    const char* text = "\xC3\xA1" "b\xE2\x82\xAC";   // á b €
+    EXPECT_EQ(comparator.TextLength(text), 3u);
+    char16_t wide[8];
+    comparator.DecodeText(text, 2, wide, 8);
+    EXPECT_EQ(std::u16string(wide), u"\u00E1b");
+    EXPECT_EQ(comparator.CompareN("Ab", "ab", 2, 0), -1);   // clamped weight difference
+    EXPECT_EQ(comparator.CompareN("Ab", "ab", 2, 1), 0);
+    char folded[8];
+    comparator.FoldTextTo(text, folded, sizeof folded, 0, 0);
+    EXPECT_STREQ(folded, "AB\xE2\x82\xAC");
+    char narrow[8];
+    EXPECT_EQ(comparator.EncodeString(u"\u00E1\U0001F600", narrow, sizeof narrow), 1);
+    EXPECT_STREQ(narrow, "\xC3\xA1\xF0\x9F\x98\x80");
+    EXPECT_EQ(comparator.EncodeString(u"\U0001F600\U0001F600", narrow, sizeof narrow), 0);   // cut at a whole character
+    EXPECT_STREQ(narrow, "\xF0\x9F\x98\x80");
 }
 
 TEST_F(SortOrderTest, ExpansionEntriesMustFitTheirPool)
