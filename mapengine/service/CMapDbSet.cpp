@@ -1,5 +1,6 @@
 #include "CMapDbSet.h"
 
+#include "CDbCollationCodePage.h"
 #include "CLayerDataServices.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
@@ -56,6 +57,7 @@ void InstallEngineParts()
         EngSetStartupServices(&g_startup);
     }
     EngInstallUnitFormatter();
+    DbInstallDefaultCollation();
 }
 
 uint8_t* End(const EngMemoryArea& area)
