@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "ICompassDataProvider.h"
+#include "SMessageBoxData.h"
 #include "UIFlowMngr.h"
 
 bool InvokeBySignature(QObject* object, const char* signature, QGenericArgument a0, QGenericArgument a1,
@@ -45,6 +46,7 @@ void RegisterSignatureArgumentTypes()
     qRegisterMetaType<QWidget**>("QWidget**");
     qRegisterMetaType<UIFlowMngr*>("UIFlowMngr*");
     qRegisterMetaType<cvnSunMoonAzEl_t>("cvnSunMoonAzEl_t");
+    qRegisterMetaType<SMessageBoxData>("SMessageBoxData");
 }
 
 ClickForwarder::ClickForwarder(QObject* owner, const char* releaseSlot, const char* pressSlot, bool consume)
