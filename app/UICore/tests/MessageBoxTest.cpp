@@ -129,9 +129,10 @@ TEST_F(MessageBoxTest, FlowBoxesAnswerTheirReceiversWithResultAndUserData)
     TapOutside(flow_->box);
     gone.reset();
     Tap(flow_->box, "btnNo");
-    // The flow deletes the last box as soon as it hears of it: the answer still comes, once.
+    // The flow's time-out closes the last box, and the flow deletes it as soon as it hears of
+    // it: the answer still comes, once.
     flow_->deleteBoxWhenClosed = true;
-    Tap(flow_->box, "btnCancel");
+    InvokeBySignature(flow_->box, "1OnClose()");
     EXPECT_EQ(flow_->box, nullptr);
     EXPECT_EQ(flow_->closedReports, 4);
     ASSERT_EQ(asker.answers.size(), 3);
