@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "ICompassDataProvider.h"
+#include "ContextMenuItem.h"
 #include "SMessageBoxData.h"
 #include "UIFlowMngr.h"
 
@@ -47,6 +48,7 @@ void RegisterSignatureArgumentTypes()
     qRegisterMetaType<UIFlowMngr*>("UIFlowMngr*");
     qRegisterMetaType<cvnSunMoonAzEl_t>("cvnSunMoonAzEl_t");
     qRegisterMetaType<SMessageBoxData>("SMessageBoxData");
+    qRegisterMetaType<ContextMenuItem*>("ContextMenuItem*");
 }
 
 ClickForwarder::ClickForwarder(QObject* owner, const char* releaseSlot, const char* pressSlot, bool consume)
