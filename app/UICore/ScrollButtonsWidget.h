@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-class CvnPushButton;
+#include "CvnPushButton.h"
 
 class ScrollButtonsWidget : public AppScreen {
     Q_OBJECT
