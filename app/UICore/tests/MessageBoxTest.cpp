@@ -70,6 +70,69 @@ TEST_F(MessageBoxTest, ModalBoxAnswersWithTheButtonTappedOrTwo)
     EXPECT_EQ(TescaMessageBox::ExecModal(nullptr, "?", "?", QString(), 0x2006, 5000), 2);
 }
 
+TEST_F(MessageBoxTest, FlagsChooseButtonsIconAndTheKeyboardStyle)
+{
+    // The keyboard-style OK alone, without the text box; the title bold in English.
+    TescaMessageBox box(frame_, "Text", "Title", QString(), 0x1010);
+    box.show();
+    EXPECT_TRUE(Button(&box, "btnOk")->isVisible());
+    for (const char* hidden : {"btnCancel", "btnYes", "btnNo"})
+        EXPECT_FALSE(Button(&box, hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(box.findChild<CvnTextBox*>(QStringLiteral("textBox"))->isVisible());
+    EXPECT_EQ(box.findChild<CvnTextBox*>(QStringLiteral("txtTitle"))->font().weight(), QFont::Bold);
+    EXPECT_EQ(box.Result(), 2);
+
+    // The last icon bit of warning, question, info wins; the caller's path in Qt 6's form.
+    struct Case {
+        int flags;
+        const char* callerPath;
+        const char* path;
+    };
+    const Case cases[] = {
+        {0x0000, ":\\Icons\\i_Own.mif", ":/Icons/i_Own.mif"},
+        {0x0000, "", ""},
+        {0x1000, ":\\Icons\\i_Own.mif", ":/Icons/i_PopUpWarning.mif"},
+        {0x3000, "", ":/Icons/i_PopUpQuestion.mif"},
+        {0x7000, "", ":/Icons/i_PopUpInfo.mif"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBoxFlags::IconPath(c.flags, QString::fromLatin1(c.callerPath)), QString::fromLatin1(c.path))
+            << std::hex << c.flags << " " << c.callerPath;
+}
+
+TEST_F(MessageBoxTest, ArrowsMoveTheFocusAlongTheButtonsAndReturnClicksIt)
+{
+    // The four buttons in a row; the close button sits far to the right, above them.
+    struct Case {
+        const char* from;
+        int key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"btnOk", Qt::Key_Right, "btnCancel"},
+        {"btnYes", Qt::Key_Right, "btnNo"},
+        {"btnNo", Qt::Key_Right, "btnOk"},  // wraps to the row's start
+        {"btnCancel", Qt::Key_Left, "btnOk"},
+        {"btnOk", Qt::Key_Left, "btnNo"},
+        {"btnNo", Qt::Key_Up, "btnClose"},
+        {"btnClose", Qt::Key_Down, "btnNo"},
+        {"btnOk", Qt::Key_Up, "btnOk"},  // nothing above within reach: the focus stays
+    };
+    TescaMessageBox box(frame_, "Text", "Title", QString(), 0x000F);
+    box.show();
+    QCoreApplication::processEvents();
+    for (const Case& c : cases) {
+        Button(&box, c.from)->setFocus();
+        Release(&box, c.key);
+        EXPECT_TRUE(Button(&box, c.to)->hasFocus()) << c.from << " " << std::hex << c.key << " to " << c.to;
+    }
+    Button(&box, "btnYes")->setFocus();
+    Release(&box, Qt::Key_Return, true);
+    EXPECT_EQ(box.Result(), 2);
+    Release(&box, Qt::Key_Return);
+    EXPECT_EQ(box.Result(), 4);
+}
+
 TEST_F(MessageBoxTest, WhileABoxIsUpNoOtherWidgetGetsAKeyPress)
 {
     auto* edit = new QLineEdit(frame_);
