@@ -150,6 +150,13 @@ TEST_F(ContextMenuTest, MenuSizesItselfToWholeRowsAndReservesRoomOnlyWhenTheyDoN
     EXPECT_EQ(ClientHeight(hinted), 200);
     delete hinted;
 
+    // The screen below does not repaint while the menu's still picture shows, and does again
+    // once the menu is gone, however it went.
+    TescaContextMenu* shown = Menu(2);
+    EXPECT_FALSE(screen_->updatesEnabled());
+    delete shown;
+    EXPECT_TRUE(screen_->updatesEnabled());
+
     // A menu without rows has no row height: sizing it must not divide by it.
     TescaContextMenu* empty = Menu(0);
     EXPECT_EQ(empty->List()->count(), 0);

@@ -54,6 +54,8 @@ CvnPopupHandler::CvnPopupHandler(QWidget* parent) : AppScreen(parent), m_pParent
 
 CvnPopupHandler::~CvnPopupHandler()
 {
+    // A pop-up deleted while it shows gets no hide event.
+    ThawParent();
     QList<CvnPopupHandler*>& stack = Stack();
     const bool top = !stack.isEmpty() && stack.last() == this;
     stack.removeOne(this);
@@ -246,13 +248,21 @@ void CvnPopupHandler::showEvent(QShowEvent* event)
             setFocus();
     }
     // The still picture stands for the live screen below, which need not repaint meanwhile.
-    if (m_bScreenshotBkgd && m_pParent != nullptr && m_pParent != m_pScreenshotSource)
+    if (m_bScreenshotBkgd && m_pParent != nullptr && m_pParent != m_pScreenshotSource) {
         m_pParent->setUpdatesEnabled(false);
+        m_parentFrozen = true;
+    }
 }
 
 void CvnPopupHandler::hideEvent(QHideEvent* event)
 {
-    if (m_bScreenshotBkgd && m_pParent != nullptr && m_pParent != m_pScreenshotSource)
-        m_pParent->setUpdatesEnabled(true);
+    ThawParent();
     QWidget::hideEvent(event);
+}
+
+void CvnPopupHandler::ThawParent()
+{
+    if (m_parentFrozen && m_pParent != nullptr)
+        m_pParent->setUpdatesEnabled(true);
+    m_parentFrozen = false;
 }

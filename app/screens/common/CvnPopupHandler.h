@@ -53,4 +53,10 @@ protected:
     QPointer<QWidget> m_pScreenshotSource;
     bool m_bScreenshotBkgd = false;
     QPointer<CvnPopup> m_pPopup;
+
+private:
+    void ThawParent();
+
+    // The parent's updates are off while the still picture shows.
+    bool m_parentFrozen = false;
 };
