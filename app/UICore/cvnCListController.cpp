@@ -41,10 +41,14 @@ void cvnCListModel::RowChanged(int row)
 
 cvnCListController::cvnCListController(CvnVirtualList* list, cvnCListModelDataProvider* dataProvider,
                                        cvnCItemCtrlProvider* itemProvider, QObject* modelParent)
-    : m_list(list),
-      m_model(new cvnCListModel(modelParent, dataProvider)),
-      m_delegate(new cvnCItemDelegate(itemProvider, list))
+    : m_list(list), m_model(new cvnCListModel(modelParent, dataProvider))
 {
+    try {
+        m_delegate = new cvnCItemDelegate(itemProvider, list);
+    } catch (...) {
+        delete m_model.data();
+        throw;
+    }
     if (m_list == nullptr)
         return;
     m_list->setModel(m_model);
