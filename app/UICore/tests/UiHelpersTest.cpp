@@ -1,5 +1,7 @@
 // Calls by signature, the click forwarder, the shell's wait screen, the combo fillers, the
 // visible rows of a virtual list and the time record.
+#include "CMessageBoxImpl.h"
+#include "ScrollButtonsWidget.h"
 #include "CvnVirtualList.h"
 #include "cvnCompass.h"
 #include "ResourceManager.h"
@@ -92,13 +94,20 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
         {&UIResourceManager::staticMetaObject, "1ReloadLayout(int,int)"},
         {&ResourceManager::staticMetaObject, "1onPlayWidgetSound(QString)"},
         {&ResourceManager::staticMetaObject, "1OnDataArrived(int,int)"},
+        {&CMessageBoxImpl::staticMetaObject, "1OnResult(int,QVariant)"},
+        {&ResourceManager::staticMetaObject, "1PlayClickSound(int,bool)"},
+        {&ScrollButtonsWidget::staticMetaObject, "1onMouseButtonRelease()"},
+        {&ScrollButtonsWidget::staticMetaObject, "1onMouseButtonPress()"},
+        {&QWidget::staticMetaObject, "1hide()"},
+        {&QWidget::staticMetaObject, "1show()"},
     };
     for (const auto& [meta, signature] : signatures) {
         const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);
         EXPECT_EQ(normalised, QByteArray(signature + 1)) << signature << " is not in normal form";
         EXPECT_GE(meta->indexOfMethod(normalised.constData()), 0) << meta->className() << "::" << signature;
     }
-    for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*", "cvnSunMoonAzEl_t"})
+    for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*", "cvnSunMoonAzEl_t", "SMessageBoxData",
+                             "ContextMenuItem*"})
         EXPECT_TRUE(QMetaType::fromName(type).isValid()) << type;
 }
 
