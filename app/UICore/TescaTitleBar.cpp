@@ -39,9 +39,6 @@ TescaTitleBar::~TescaTitleBar()
 
 void TescaTitleBar::OnLayoutLoaded()
 {
-    if (QWidget* root = findChild<QWidget*>(ProxyName()); root != nullptr && size().isEmpty())
-        resize(root->size());
-
     m_notifier.ResetItems(1, new SettingItem(kElectronicCompass, true));
     m_notifier.SetHandler(this);
     m_notifier.SubscribeAll();

@@ -26,7 +26,8 @@
 
 namespace cvnUICoreTesting {
 
-// One layout "<name>240x320": a root widget "<name>240x320_proxy" of the size, then the build.
+// One layout "<name>240x320": the target sized, a root widget "<name>240x320_proxy" of the size
+// over it, then the build.
 class InProcessLayout final : public cvnILayoutFactory {
 public:
     using Build = std::function<void(QWidget* root)>;
@@ -40,8 +41,10 @@ public:
     InProcessLayout(const InProcessLayout&) = delete;
     InProcessLayout& operator=(const InProcessLayout&) = delete;
 
+    // As the layout library does: the target takes the layout's size.
     void Create(int, QWidget* target) override
     {
+        target->resize(m_size);
         auto* root = new QWidget(target);
         root->setObjectName(QString::fromStdString(m_key + "_proxy"));
         root->setGeometry(QRect(QPoint(0, 0), m_size));
