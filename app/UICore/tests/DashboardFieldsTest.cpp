@@ -281,6 +281,12 @@ TEST_F(DashboardTest, ATappedFieldTakesTheNextType)
     QSignalSpy retyped(bar, &Bar::dataFieldTypeChanged);
     bar->ChangeSelectedFieldType(22);
     EXPECT_EQ(retyped.size(), 0);
+    // A tap while the selector is open only closes it, cover and filter included.
+    bar->ShowFieldsNumberSelector();
+    bar->onChangeDataField();
+    EXPECT_EQ(taps.size(), 0);
+    EXPECT_FALSE(bar->IsSelectorOpen());
+    EXPECT_TRUE(bar->Cover()->isHidden());
 
     QTest::mouseClick(bar->Field(1)->findChild<CvnPushButton*>(QStringLiteral("background")), Qt::LeftButton);
     EXPECT_EQ(taps.size(), 1);

@@ -12,6 +12,7 @@
 #include "cvnWidgetScreenFixture.h"
 #include "cvnWidgetTesting.h"
 
+#include <QAbstractEventDispatcher>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -215,8 +216,11 @@ TEST_F(TitleBarTest, TheMemoryDisplayReplacesTheTimeUntilSwitchedOff)
     fields_.SendText(TescaTitleBar::kCurrentTimeField, QStringLiteral("09:42"));
     EXPECT_TRUE(memory.match(Time()).hasMatch());
 
+    // Switched on twice: still one timer, and none once off.
     Bar().SetMemoryDisplay(true);
+    EXPECT_EQ(QAbstractEventDispatcher::instance()->registeredTimers(&Bar()).size(), 1);
     Bar().SetMemoryDisplay(false);
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(&Bar()).isEmpty());
     EXPECT_EQ(Time(), QStringLiteral("--:--"));
     fields_.SendText(TescaTitleBar::kCurrentTimeField, QStringLiteral("09:43"));
     EXPECT_EQ(Time(), QStringLiteral("9:43"));
