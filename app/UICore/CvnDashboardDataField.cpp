@@ -32,14 +32,14 @@ CvnDashboardDataField::CvnDashboardDataField(QWidget* parent, const QString& nor
     if (m_provider == nullptr)
         return;
     LoadLayout();
-    m_provider->Subscribe(m_type, this, kValueSlot);
+    m_provider->ConnectField(m_type, this, kValueSlot);
 }
 
 CvnDashboardDataField::~CvnDashboardDataField()
 {
     // The provider counts its subscribers; a field that goes must not keep its type fed.
     if (m_provider != nullptr)
-        m_provider->Unsubscribe(m_type, this, kValueSlot);
+        m_provider->DisconnectField(m_type, this, kValueSlot);
 }
 
 void CvnDashboardDataField::OnLayoutLoaded()
@@ -111,7 +111,7 @@ void CvnDashboardDataField::UpdateTitle()
 void CvnDashboardDataField::SetType(int type)
 {
     if (m_provider != nullptr)
-        m_provider->Unsubscribe(m_type, this, kValueSlot);
+        m_provider->DisconnectField(m_type, this, kValueSlot);
     if (m_dataBox != nullptr) {
         m_dataBox->setContent(QString());
         m_dataBox->setFontPixelSize(m_dataFontSize);
@@ -124,7 +124,7 @@ void CvnDashboardDataField::SetType(int type)
     m_type = type;
     UpdateTitle();
     if (m_provider != nullptr)
-        m_provider->Subscribe(m_type, this, kValueSlot);
+        m_provider->ConnectField(m_type, this, kValueSlot);
 }
 
 void CvnDashboardDataField::onDataSignalArrived(QString text, bool valid)

@@ -14,7 +14,7 @@ class INavFieldsProvider;
 class CvnDashboardDataField : public AppScreen {
     Q_OBJECT
 public:
-    // The provider's slot text for the values; the provider normalises it.
+    // The provider's slot text for the values (text and validity); the provider normalises it.
     static constexpr const char* kValueSlot = "1onDataSignalArrived(QString, bool)";
     // What a type above the last one is shown as (Accuracy).
     static constexpr int kFallbackType = 6;

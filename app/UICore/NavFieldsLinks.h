@@ -1,27 +1,11 @@
-// What the title bar and the dashboard fields use of the navigation-fields provider and of the
+// Where the title bar and the dashboard fields find the navigation-fields provider and the
 // title bar's provider. Both live above the application core and are installed at start-up;
 // until they are, the title bar and the fields stay without values.
 #pragma once
 
+#include "INavFieldsProvider.h"
+
 class QObject;
-
-class INavFieldsProvider {
-public:
-    // Drops the reference the acquisition counted; the last one deletes the provider.
-    virtual void Release() = 0;
-    // Field numbers 0 ... 40; the slot is a Qt signature text ("1onCurrentTime(QString)").
-    virtual bool ConnectTextSignal(int field, QObject* receiver, const char* slot) = 0;
-    virtual bool ConnectValueSignal(int field, QObject* receiver, const char* slot) = 0;
-    // 1 while running on battery.
-    virtual int GetPowerSource() = 0;
-    // The value text and validity of a data-field type (0 ... 40; above is ignored) to the
-    // receiver's slot, counted; Unsubscribe disconnects and uncounts.
-    virtual void Subscribe(int type, QObject* receiver, const char* slot) = 0;
-    virtual void Unsubscribe(int type, QObject* receiver, const char* slot) = 0;
-
-protected:
-    ~INavFieldsProvider() = default;
-};
 
 // The title bar's backlight, trip-icon and compass-calibration signals. Made as a child of the
 // title bar, so deleting it through this interface is allowed.

@@ -33,8 +33,20 @@ TescaTitleBar::TescaTitleBar(QWidget* parent) : AppScreen(parent)
 TescaTitleBar::~TescaTitleBar()
 {
     m_notifier.SetHandler(nullptr);
-    if (m_navFields != nullptr)
-        m_navFields->Release();
+    ReleaseNavFields();
+}
+
+void TescaTitleBar::ReleaseNavFields()
+{
+    if (m_navFields == nullptr)
+        return;
+    // The provider counts its connections and outlives this reference: the next load
+    // connects again, and the fields would arrive twice.
+    m_navFields->DisconnectFieldValue(kSatelliteStatusField, this, SLOT(onSatelliteStatus(double)));
+    m_navFields->DisconnectField(kCurrentTimeField, this, SLOT(onCurrentTime(QString)));
+    m_navFields->DisconnectFieldValue(kBatteryField, this, SLOT(onBatteryLevel(double)));
+    m_navFields->Release();
+    m_navFields = nullptr;
 }
 
 void TescaTitleBar::OnLayoutLoaded()
@@ -47,9 +59,9 @@ void TescaTitleBar::OnLayoutLoaded()
     m_navFields = NavFieldsLinks::AcquireProvider();
     if (m_navFields == nullptr)
         return;
-    m_navFields->ConnectValueSignal(kSatelliteStatusField, this, SLOT(onSatelliteStatus(double)));
-    m_navFields->ConnectTextSignal(kCurrentTimeField, this, SLOT(onCurrentTime(QString)));
-    m_navFields->ConnectValueSignal(kBatteryField, this, SLOT(onBatteryLevel(double)));
+    m_navFields->ConnectFieldValue(kSatelliteStatusField, this, SLOT(onSatelliteStatus(double)));
+    m_navFields->ConnectField(kCurrentTimeField, this, SLOT(onCurrentTime(QString)));
+    m_navFields->ConnectFieldValue(kBatteryField, this, SLOT(onBatteryLevel(double)));
 
     m_titleBarProvider = NavFieldsLinks::MakeTitleBarProvider(this);
     if (m_titleBarProvider == nullptr)
@@ -61,10 +73,7 @@ void TescaTitleBar::OnLayoutLoaded()
 
 void TescaTitleBar::OnLayoutUnloading()
 {
-    if (m_navFields != nullptr) {
-        m_navFields->Release();
-        m_navFields = nullptr;
-    }
+    ReleaseNavFields();
     if (m_titleBarProvider != nullptr) {
         m_titleBarProvider->DisconnectBrightness(this, SLOT(onBrightnessData(bool)));
         m_titleBarProvider->DisconnectTripIconState(this, SLOT(onTrackRecordingStateData(bool)));

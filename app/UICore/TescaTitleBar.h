@@ -50,6 +50,7 @@ protected:
 
 private:
     void RefreshCompassIndicator(int state);
+    void ReleaseNavFields();
     void WriteMemoryText();
 
     INavFieldsProvider* m_navFields = nullptr;

@@ -169,18 +169,18 @@ TEST_F(DashboardTest, TwoFieldsSideBySideWithTheDefaultTypes)
     // Title and value laid out in the field: m = 113 / 20 = 5, the title 12 + 2 high at 50 / 20.
     EXPECT_EQ(Box(first, "title")->geometry(), QRect(5, 2, 103, 14));
     EXPECT_EQ(Box(first, "data")->geometry(), QRect(5, 16, 103, 30));
-    EXPECT_EQ(fields_.Count("field", 38, first), 1);
-    EXPECT_EQ(fields_.Count("field", 6, second), 1);
+    EXPECT_EQ(fields_.Count("text", 38, first), 1);
+    EXPECT_EQ(fields_.Count("text", 6, second), 1);
     EXPECT_EQ(bar->GetFieldTypes(), (QList<int>{38, 6}));
     EXPECT_TRUE(bar->Selector()->isHidden());
     EXPECT_TRUE(bar->Cover()->isHidden());
-    fields_.SendField(38, QStringLiteral("Good"), true);
-    fields_.SendField(6, QStringLiteral("4 m"), true);
+    fields_.SendText(38, QStringLiteral("Good"), true);
+    fields_.SendText(6, QStringLiteral("4 m"), true);
     EXPECT_EQ(Box(first, "data")->content(), QStringLiteral("Good"));
     EXPECT_FALSE(cvnWidgetTesting::SaveScreenshot(*screen_, QStringLiteral("DashboardBar240x320")).isEmpty());
     delete bar;
     EXPECT_EQ(fields_.references, 0);
-    EXPECT_EQ(fields_.Count("field", 38), 0);
+    EXPECT_EQ(fields_.Count("text", 38), 0);
 }
 
 TEST_F(DashboardTest, FromTwoToOneClosesTheSecondAndWidensTheFirst)
@@ -207,7 +207,7 @@ TEST_F(DashboardTest, FromTwoToOneClosesTheSecondAndWidensTheFirst)
     ASSERT_EQ(counts.size(), 1);
     EXPECT_EQ(counts[0][0].toInt(), 1);
     // The closed field no longer keeps its type fed.
-    EXPECT_EQ(fields_.Count("field", 9), 0);
+    EXPECT_EQ(fields_.Count("text", 9), 0);
     EXPECT_EQ(bar->GetFieldTypes(), (QList<int>{22}));
 
     // And back: a new second field of the type kept for its place.
@@ -291,7 +291,7 @@ TEST_F(DashboardTest, ATappedFieldTakesTheNextType)
     QTest::mouseClick(bar->Field(1)->findChild<CvnPushButton*>(QStringLiteral("background")), Qt::LeftButton);
     EXPECT_EQ(taps.size(), 1);
     EXPECT_EQ(bar->GetSelectedFieldIndex(), 1);
-    fields_.SendField(6, QStringLiteral("4 m"), true);
+    fields_.SendText(6, QStringLiteral("4 m"), true);
     bar->ChangeSelectedFieldType(22);
     ASSERT_EQ(retyped.size(), 1);
     EXPECT_EQ(retyped[0][0].toInt(), 1);
@@ -299,8 +299,8 @@ TEST_F(DashboardTest, ATappedFieldTakesTheNextType)
     EXPECT_EQ(bar->GetSelectedFieldIndex(), -1);
     EXPECT_EQ(Box(bar->Field(1), "title")->content(), QStringLiteral("Avg Speed"));
     EXPECT_TRUE(Box(bar->Field(1), "data")->content().isEmpty());
-    EXPECT_EQ(fields_.Count("field", 6), 0);
-    EXPECT_EQ(fields_.Count("field", 22), 1);
+    EXPECT_EQ(fields_.Count("text", 6), 0);
+    EXPECT_EQ(fields_.Count("text", 22), 1);
     EXPECT_EQ(bar->GetFieldTypes(), (QList<int>{38, 22}));
 
     bar->Field(0)->SetSelected(true);
@@ -315,12 +315,12 @@ TEST_F(DashboardTest, InvalidValuesTurnDarkGreyAndValidOnesRestoreTheColours)
 {
     Bar* bar = Make();
     CvnTextBox* data = Box(bar->Field(0), "data");
-    fields_.SendField(38, QStringLiteral("No FF"), false);
+    fields_.SendText(38, QStringLiteral("No FF"), false);
     EXPECT_FALSE(bar->Field(0)->IsValid());
     EXPECT_EQ(data->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::darkGray));
     EXPECT_EQ(data->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(Qt::darkGray));
     EXPECT_EQ(data->content(), QStringLiteral("No FF"));
-    fields_.SendField(38, QStringLiteral("Fixed"), true);
+    fields_.SendText(38, QStringLiteral("Fixed"), true);
     EXPECT_EQ(data->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
     EXPECT_EQ(data->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(Qt::lightGray));
     EXPECT_EQ(data->content(), QStringLiteral("Fixed"));
@@ -333,11 +333,11 @@ TEST_F(DashboardTest, CoordinatesOnOneLineInAWideField)
     ASSERT_EQ(bar->Count(), 1);
     CvnTextBox* data = Box(bar->Field(0), "data");
     EXPECT_GT(data->width(), 200);
-    fields_.SendField(5, QStringLiteral("N 47.1\nE 8.2"), true);
+    fields_.SendText(5, QStringLiteral("N 47.1\nE 8.2"), true);
     EXPECT_EQ(data->content(), QStringLiteral("N 47.1 E 8.2"));
     EXPECT_EQ(data->fontPixelSize(), 12);
     CorvanaControls::ControlsLanguage::Instance()->SetCurrentLanguage(QLocale::Chinese);
-    fields_.SendField(5, QStringLiteral("N 47.1\nE 8.2"), true);
+    fields_.SendText(5, QStringLiteral("N 47.1\nE 8.2"), true);
     EXPECT_EQ(data->fontPixelSize(), 11);
 }
 

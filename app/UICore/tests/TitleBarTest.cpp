@@ -234,13 +234,17 @@ TEST_F(TitleBarTest, AReloadReleasesTheProvidersAndStartsTheStatusAfresh)
     EXPECT_EQ(FakeTitleBarProvider::live, 1);
     FakeTitleBarProvider* first = FakeTitleBarProvider::last;
 
+    EXPECT_EQ(fields_.Total(), 3);
     Bar().UnloadLayout();
     EXPECT_EQ(fields_.references, 0);
+    EXPECT_EQ(fields_.Total(), 0);
     EXPECT_EQ(FakeTitleBarProvider::live, 0);
     RunEvents();
-    fields_.links.clear();  // the provider forgets the old widgets' connections
     Bar().LoadLayout();
     EXPECT_EQ(fields_.references, 1);
+    EXPECT_EQ(fields_.Count("value", TescaTitleBar::kSatelliteStatusField), 1);
+    EXPECT_EQ(fields_.Count("text", TescaTitleBar::kCurrentTimeField), 1);
+    EXPECT_EQ(fields_.Count("value", TescaTitleBar::kBatteryField), 1);
     EXPECT_EQ(FakeTitleBarProvider::live, 1);
     EXPECT_NE(FakeTitleBarProvider::last, first);
     // The new indicator starts at its default: the same status must reach it.

@@ -96,8 +96,8 @@ protected:
     std::vector<std::unique_ptr<InProcessLayout>> m_layouts;
 };
 
-// The navigation-fields provider: the slots connected to each field number, called by the
-// test; a power source; the references counted.
+// The navigation-fields provider: the slots connected to each field kind, called by the test;
+// a power source; the references counted.
 class FakeNavFields final : public INavFieldsProvider {
 public:
     FakeNavFields()
@@ -108,7 +108,7 @@ public:
             return g_instance;
         });
     }
-    ~FakeNavFields()
+    ~FakeNavFields() override
     {
         NavFieldsLinks::SetProviderSource(nullptr);
         g_instance = nullptr;
@@ -117,51 +117,39 @@ public:
     FakeNavFields& operator=(const FakeNavFields&) = delete;
 
     struct Link {
-        std::string kind;  // "text", "value" or "field"
+        std::string kind;  // "text" or "value"
         int number;
         QPointer<QObject> receiver;
         QByteArray signature;  // normalised, without the code character
     };
 
     void Release() override { --references; }
-    bool ConnectTextSignal(int number, QObject* receiver, const char* slot) override
+    void ConnectField(int kind, QObject* receiver, const char* slot) override { Add("text", kind, receiver, slot); }
+    void DisconnectField(int kind, QObject* receiver, const char* slot) override { Remove("text", kind, receiver, slot); }
+    void ConnectFieldValue(int kind, QObject* receiver, const char* slot) override { Add("value", kind, receiver, slot); }
+    void DisconnectFieldValue(int kind, QObject* receiver, const char* slot) override
     {
-        return Add("text", number, receiver, slot);
-    }
-    bool ConnectValueSignal(int number, QObject* receiver, const char* slot) override
-    {
-        return Add("value", number, receiver, slot);
+        Remove("value", kind, receiver, slot);
     }
     int GetPowerSource() override { return powerSource; }
-    void Subscribe(int type, QObject* receiver, const char* slot) override
+    double GetOdometer() override { return 0.0; }
+    double GetTripTotalTime() override { return 0.0; }
+
+    // A kind's text and validity, to slots that take both or the text only.
+    void SendText(int kind, const QString& text, bool valid = true)
     {
-        if (type <= 40)
-            Add("field", type, receiver, slot);
-    }
-    void Unsubscribe(int type, QObject* receiver, const char* slot) override
-    {
-        const QByteArray signature = QMetaObject::normalizedSignature(slot + 1);
-        for (auto it = links.begin(); it != links.end(); ++it) {
-            if (it->kind == "field" && it->number == type && it->receiver == receiver && it->signature == signature) {
-                links.erase(it);
-                return;
-            }
+        for (const Link& link : Links("text", kind)) {
+            QMetaMethod method = Method(link);
+            if (method.parameterCount() == 1)
+                method.invoke(link.receiver, Qt::DirectConnection, Q_ARG(QString, text));
+            else
+                method.invoke(link.receiver, Qt::DirectConnection, Q_ARG(QString, text), Q_ARG(bool, valid));
         }
     }
-
-    void SendText(int number, const QString& text)
+    void SendValue(int kind, double value)
     {
-        Send("text", number, [&](QMetaMethod& m, QObject* r) { m.invoke(r, Qt::DirectConnection, Q_ARG(QString, text)); });
-    }
-    void SendValue(int number, double value)
-    {
-        Send("value", number, [&](QMetaMethod& m, QObject* r) { m.invoke(r, Qt::DirectConnection, Q_ARG(double, value)); });
-    }
-    void SendField(int type, const QString& text, bool valid)
-    {
-        Send("field", type, [&](QMetaMethod& m, QObject* r) {
-            m.invoke(r, Qt::DirectConnection, Q_ARG(QString, text), Q_ARG(bool, valid));
-        });
+        for (const Link& link : Links("value", kind))
+            Method(link).invoke(link.receiver, Qt::DirectConnection, Q_ARG(double, value));
     }
     int Count(const std::string& kind, int number, const QObject* receiver = nullptr) const
     {
@@ -170,30 +158,42 @@ public:
             count += link.kind == kind && link.number == number && (receiver == nullptr || link.receiver == receiver);
         return count;
     }
+    int Total() const { return static_cast<int>(links.size()); }
 
     int references = 0;
     int powerSource = 1;
     std::vector<Link> links;
 
 private:
-    bool Add(const std::string& kind, int number, QObject* receiver, const char* slot)
+    void Add(const std::string& kind, int number, QObject* receiver, const char* slot)
     {
         const QByteArray signature = QMetaObject::normalizedSignature(slot + 1);
-        if (receiver->metaObject()->indexOfMethod(signature.constData()) < 0)
-            return false;
-        links.push_back({kind, number, receiver, signature});
-        return true;
+        if (number >= 0 && number <= 40 && receiver->metaObject()->indexOfMethod(signature.constData()) >= 0)
+            links.push_back({kind, number, receiver, signature});
     }
-    void Send(const std::string& kind, int number, const std::function<void(QMetaMethod&, QObject*)>& call)
+    void Remove(const std::string& kind, int number, QObject* receiver, const char* slot)
     {
-        const std::vector<Link> now = links;
-        for (const Link& link : now) {
-            if (link.kind != kind || link.number != number || link.receiver == nullptr)
-                continue;
-            QMetaMethod method = link.receiver->metaObject()->method(
-                link.receiver->metaObject()->indexOfMethod(link.signature.constData()));
-            call(method, link.receiver);
+        const QByteArray signature = QMetaObject::normalizedSignature(slot + 1);
+        for (auto it = links.begin(); it != links.end(); ++it) {
+            if (it->kind == kind && it->number == number && it->receiver == receiver && it->signature == signature) {
+                links.erase(it);
+                return;
+            }
         }
+    }
+    std::vector<Link> Links(const std::string& kind, int number) const
+    {
+        std::vector<Link> found;
+        for (const Link& link : links) {
+            if (link.kind == kind && link.number == number && link.receiver != nullptr)
+                found.push_back(link);
+        }
+        return found;
+    }
+    static QMetaMethod Method(const Link& link)
+    {
+        const QMetaObject* meta = link.receiver->metaObject();
+        return meta->method(meta->indexOfMethod(link.signature.constData()));
     }
 
     static inline FakeNavFields* g_instance = nullptr;
