@@ -73,13 +73,15 @@ protected:
     {
         const std::string bytes = ReadHost(kActiveHost);
         std::vector<TrackPoint> out(bytes.size() / 16);
-        std::memcpy(out.data(), bytes.data(), out.size() * 16);
+        if (!out.empty())
+            std::memcpy(out.data(), bytes.data(), out.size() * 16);
         return out;
     }
     void WriteRecords(const std::vector<TrackPoint>& records, const std::string& extra = {})
     {
         std::string bytes(records.size() * 16, '\0');
-        std::memcpy(bytes.data(), records.data(), bytes.size());
+        if (!records.empty())
+            std::memcpy(bytes.data(), records.data(), bytes.size());
         WriteHost(kActiveHost, bytes + extra);
     }
     std::vector<TrackPoint> StoreRecords()
