@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     if (!cvnHostTesting::BindPeerToParent())
         return 101;
     cvnHost::SetDeviceRoot(argv[1]);
+    cvnHost::SetDebugSink([](std::u16string_view) {});
     ack = ::open(argv[2], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (ack < 0)
         return 102;

@@ -9,6 +9,37 @@
 #include <cstdint>
 #include <vector>
 
+// The track map search (one at a time): rectangle, scale, where it stands, pinned blocks.
+struct UgdsTrackSearchState {
+    bool running = false;
+    bool active = false;  // the active search (else the passive one)
+    uint32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    float scaleValue = 0;
+    bool includeHidden = false;
+    bool force = false;
+    bool wholeBlocks = false;
+    uint32_t requested = 0;
+    uint32_t slot = 1;
+    int mode = 0;
+    TrackHeader header;  // of the track being drawn
+    int scale = 0;
+    int32_t descriptor = -1;
+    uint32_t point = 0;
+    uint32_t count = 0;  // points of the loaded descriptor
+    bool loaded = false;
+    bool splitting = false;
+    uint8_t* table = nullptr;
+    uint8_t* pnt = nullptr;
+    uint8_t* tl2 = nullptr;
+    TrackBlockDesc desc;
+    bool storedDone = false;   // active: the stored descriptors are drawn
+    uint32_t memoryPoint = 0;  // active: where the walk of the open block stands
+    // The parameter block of TRK_GetNextTrack.
+    double params[5] = {};
+    int32_t paramsClip = 0;
+    bool activeDone = false;
+};
+
 struct UgdsActiveTrackState {
     // The open block: (longitude, latitude) pairs, room for points-per-block + 1, and the
     // (flag/elevation word, time) pairs.
@@ -29,6 +60,7 @@ struct UgdsActiveTrackState {
     // Map search: where a resumed search starts (a scale-0 descriptor) and the clip mode.
     int32_t resume = 0;
     int32_t clipMode = 0;
+    UgdsTrackSearchState search;
 
     uint32_t Count() const { return current.Count(); }
     TrackPoint PointAt(uint32_t i) const
