@@ -26,6 +26,11 @@ constexpr char16_t kTrackKillActiveFile[] = u"\\HDD\\Tracks\\Corvana_ActiveTrack
 constexpr char16_t kTrackKillMediaList[] = u"\\HDD\\Tracks\\ActiveTrackMediaList.xml";
 constexpr char kTrackKillActiveHost[] = "HDD/Tracks/Corvana_ActiveTrack.dat";
 
+constexpr char kTrackKillInfo[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"Corvana\" "
+    "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <trk>\r\n    <name>Kill</name>\r\n</trk>\r\n</gpx>";
+constexpr char kTrackKillFolder[] = "HDD/USR/TRK";
+
 inline TrackPoint TrackKillPoint(uint32_t time)
 {
     const uint32_t k = time - kTrackKillBase;

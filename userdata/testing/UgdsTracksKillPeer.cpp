@@ -5,7 +5,9 @@
 //   cvnUgdsTracksKillPeer <device root> <acknowledgement file (host path)>
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
+#include "UgdsPathText.h"
 #include "UgdsTestStore.h"
+#include "UgdsTrackFiles.h"
 #include "UgdsTracksKill.h"
 #include "testing/cvnHostPeerProcess.h"
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
     });
     UgdsInitParams_t params = TrackKillParams();
     params.binFile = kBinPath;
+    const std::u16string paths = BuildMutablePaths(StandardPathKeys(), false);
+    params.mutablePaths = paths.c_str();
     UgdsSetWriteBackTiming({5, 50});
     UgdsApi api;
     if (!api.Create() || !api.Init(params))
@@ -60,5 +64,14 @@ int main(int argc, char** argv)
             return 105;
         if (!Record(kTrackKillDone, time))
             return 104;
+        // Now and then the track so far is saved: a kill may land inside writing its file.
+        if (time % 150 == 0) {
+            if (!Record(kTrackKillSaveIntent, time))
+                return 104;
+            if (TRK_SaveActiveTrack(store, kTrackKillInfo, u"Kill.gpx", nullptr, false) == 0)
+                return 106;
+            if (!Record(kTrackKillSaveDone, time))
+                return 104;
+        }
     }
 }

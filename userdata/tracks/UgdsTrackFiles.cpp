@@ -18,6 +18,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 using namespace UgdsTrackFormat;
@@ -45,6 +46,7 @@ namespace {
 using namespace UgdsTrackTexts;
 
 constexpr char kTrkEnd[] = "</trk>";
+constexpr char16_t kTemporarySuffix[] = u".new~";
 constexpr uint32_t kTrackFileKind = 128;  // object kind of a track data file
 constexpr size_t kCopyChunk = 51200;
 const char kEmptyDocument[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>";
@@ -128,6 +130,29 @@ std::string EscapedUtf8(UGDS& engine, const std::string& utf8)
     return cvnHost::ToUtf8(text);
 }
 
+// "_" and 8 characters drawn from digits and letters before the extension, until no file has
+// the name.
+std::u16string UniqueName(const std::u16string& wanted)
+{
+    static const char16_t kAlphabet[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
+    static thread_local std::minstd_rand random(cvnHost::TickCount() ^ cvnHost::CurrentProcessId());
+    const size_t separator = wanted.find_last_of(u"/\\");
+    size_t dot = wanted.find_last_of(u'.');
+    if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator))
+        dot = wanted.size();
+    for (int draw = 0; draw < 100; ++draw) {
+        std::u16string name = wanted.substr(0, dot) + u'_';
+        for (int i = 0; i < 8; ++i)
+            name += kAlphabet[random() % 36];
+        name += wanted.substr(dot);
+        cvnOSFileInfo_t info;
+        if (cvnOS_GetFileInfo(name.c_str(), &info) != 1 &&
+            cvnOS_GetFileInfo((name + kTemporarySuffix).c_str(), &info) != 1)
+            return name;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* info, size_t infoLength,
@@ -199,15 +224,15 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
     PTHI_CheckDir(folder, true);
     // Only the name's last part, made safe, inside the folder: "/" and ".." cannot leave it.
     const std::u16string wanted = UGDS::SafeFilePath(folder, name);
-    char16_t unique[CPTHI_MutablePath::kPathUnits];
-    if (!UGDS::MakeUniqueFileName(unique, std::size(unique), wanted.c_str(), true))
+    // The file is written beside its name and put in place whole: a crash leaves the whole
+    // file or none (start-up removes a "<file>.new~" leftover). So the name is only drawn here.
+    const std::u16string path = UniqueName(wanted);
+    if (path.empty() || path.size() >= CPTHI_MutablePath::kPathUnits)
         return 0;
-    const std::u16string path = unique;
+    const std::u16string temporary = path + kTemporarySuffix;
     UgdsTrackSession session(engine);
-    if (!session.Ok()) {
-        cvnOS_DeleteFile(path.c_str());
+    if (!session.Ok())
         return 0;
-    }
     const uint32_t id = TRKI_NewTrackID(engine);
     const uint32_t slot = id ? engine.Strips().XmlSlotAlloc() : 0;
     bool ok = slot != 0;
@@ -233,13 +258,16 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
             const std::u16string shown = path.substr(base, dot > base && dot != std::u16string::npos ? dot - base : std::u16string::npos);
             std::copy_n(shown.begin(), std::min<size_t>(shown.size(), 119), header.name);
             uint32_t pointsOffset = 0, endOffset = 0;
-            ok = XMLI_WriteTrackGpx(engine, path, info, infoLength, points, count, header, pointsOffset, endOffset);
+            ok = XMLI_WriteTrackGpx(engine, temporary, info, infoLength, points, count, header, pointsOffset, endOffset);
             if (ok && engine.ActiveTrack().saving != nullptr && points == engine.ActiveTrack().saving->data()) {
                 const std::u16string& list = engine.Path(23);
                 std::string text;
                 if (!list.empty() && ReadWhole(list.c_str(), text) && !text.empty())
-                    ok = XML_RewriteTail(path.c_str(), header.trkEndOffset, text.c_str()) == 0;
+                    ok = XML_RewriteTail(temporary.c_str(), header.trkEndOffset, text.c_str()) == 0;
             }
+            ok = ok && cvnHost::ReplaceFile(temporary, path);
+            if (!ok)
+                cvnOS_DeleteFile(temporary.c_str());
             record.SetU32(UgdsDataFileRecord::kHeadLength, pointsOffset);
             record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
             if (ok)
@@ -293,8 +321,7 @@ void RefreshRecord(UGDS& engine, uint32_t slot, uint32_t pointsOffset, uint32_t 
 bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string& head, uint32_t pointsOffset,
                      TrackHeader& header)
 {
-    std::u16string temporary = path;
-    temporary.back() = u'_';
+    const std::u16string temporary = path + kTemporarySuffix;
     bool ok = false;
     {
         FileCloser in{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
@@ -632,3 +659,4 @@ uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* nam
         TRK_ClearActiveTrack(engine, nullptr);
     return id;
 }
+

@@ -201,9 +201,7 @@ TEST_F(TrackFilesTest, LongerHeadsAreWrittenInPlaceOrByARewrite)
     EXPECT_EQ(rewritten.trkEndOffset, before.trkEndOffset + 1024 + headLength - oldPoints);
     EXPECT_EQ(rewritten.reserve, 1024u);
     EXPECT_EQ(ReadHost(relative).substr(rewritten.trkEndOffset, 6), "</trk>");
-    std::string temporary = relative;
-    temporary.back() = '_';
-    EXPECT_FALSE(ExistsHost(temporary));
+    EXPECT_FALSE(ExistsHost(relative + ".new~"));
     ExpectValid(file);
     ExpectPoints(file, original);
     // The head text: the new head and no points.

@@ -4,6 +4,7 @@
 // (at most the batch not yet written missing), and the store's active track equals it.
 #include "UGDS.h"
 #include "UgdsBlockFileChecker.h"
+#include "UgdsPathText.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackChains.h"
 #include "UgdsTrackStore.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -43,9 +45,11 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
         rounds = std::max(1, std::atoi(given));
     cvnHost::SetDebugSink([](std::u16string_view) {});
     const UgdsInitParams_t base = TrackKillParams();
+    const std::u16string paths = BuildMutablePaths(StandardPathKeys(), false);
+    const bool lint = std::system("command -v xmllint >/dev/null 2>&1") == 0;
     std::mt19937 random(7171);
     uint32_t lastDone = 0;
-    int checks = 0, trims = 0, early = 0;
+    int checks = 0, trims = 0, early = 0, saves = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string ack = Host("ack" + std::to_string(round) + ".bin");
@@ -72,6 +76,8 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
         for (const TrackKillRecord& r : ReadRecords(ack)) {
             if (r.type == kTrackKillDone)
                 lastDone = std::max(lastDone, r.time);
+            if (r.type == kTrackKillSaveDone)
+                ++saves;
         }
         // Every other round the next peer finds the file as the kill left it (and trims it).
         if (round % 2 == 1 && round + 1 != rounds)
@@ -79,7 +85,21 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
         ++checks;
         params_ = base;
         params_.binFile = kBinPath;
+        params_.mutablePaths = paths.c_str();
         ASSERT_TRUE(Open());
+        // Saved tracks' files: whole, or not there at all.
+        if (std::filesystem::exists(Host(kTrackKillFolder))) {
+            for (const auto& entry : std::filesystem::directory_iterator(Host(kTrackKillFolder))) {
+                const std::string name = entry.path().string();
+                ASSERT_NE(name.substr(name.size() - 5), ".new~") << "a leftover stayed: " << name;
+                const std::string text = ReadHost(name.substr(root_.size() + 1));
+                ASSERT_GE(text.size(), 6u) << name;
+                ASSERT_EQ(text.substr(text.size() - 6), "</gpx>") << name;
+                if (lint) {
+                    ASSERT_EQ(std::system(("xmllint --noout '" + name + "' >/dev/null 2>&1").c_str()), 0) << name;
+                }
+            }
+        }
         const std::string bytes = ReadHost(kTrackKillActiveHost);
         ASSERT_EQ(bytes.size() % 16, 0u);
         std::vector<TrackPoint> file(bytes.size() / 16);
@@ -96,8 +116,8 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
             }
         }
         if (lastDone != 0) {
-            ASSERT_FALSE(file.empty());
-            EXPECT_GE(file.back().time + 16, lastDone) << "more than the unwritten batch is missing";
+            const uint32_t newest = file.empty() ? kTrackKillBase - 1 : file.back().time;
+            EXPECT_LE(lastDone, newest + 16) << "more than the unwritten batch is missing";
         }
         const int n = TRK_ReadTrackPoints(Engine(), 0x17, 0, 0, nullptr);
         std::vector<TrackPoint> stored(static_cast<size_t>(std::max(n, 0)));
@@ -116,6 +136,8 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
     }
     EXPECT_GT(lastDone, kTrackKillBase + kTrackKillMaxPoints) << "the loop recorded enough to trim";
     EXPECT_GT(trims, 0);
+    EXPECT_GT(saves, 0);
+    RecordProperty("saves", saves);
     RecordProperty("checks", checks);
     RecordProperty("trims", trims);
     RecordProperty("early", early);
