@@ -14,6 +14,10 @@ inline std::vector<ChainSpec> TrackChains(const BlockFileImage& image)
 {
     using namespace UgdsTrackFormat;
     std::vector<ChainSpec> chains;
+    // The data-file slots of saved tracks' files.
+    constexpr uint32_t kSlotCount = 1180, kSlotChain = 1184, kSlotBytes = 1024;
+    if (image.Add(kSlotChain) != 0)
+        chains.push_back({image.Add(kSlotChain), image.Add(kSlotCount) * kSlotBytes});
     const uint32_t high = std::min<uint32_t>(image.Add(kAddHighWater), kBitmapBytes * 8);
     const uint32_t start = image.Add(kAddChain);
     if (start == 0 || high == 0)

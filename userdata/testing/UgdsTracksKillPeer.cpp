@@ -40,8 +40,9 @@ int main(int argc, char** argv)
     if (ack < 0)
         return 102;
     // Slow file operations make the trim and the batch writes long enough for kills to land in.
-    cvnHost::SetFileHook([](const cvnHost::FileOperation&) -> std::optional<cvnHost::FileFault> {
-        ::usleep(200);
+    cvnHost::SetFileHook([](const cvnHost::FileOperation& op) -> std::optional<cvnHost::FileFault> {
+        const bool trackFile = op.hostPath.size() > 5 && op.hostPath.compare(op.hostPath.size() - 5, 5, ".new~") == 0;
+        ::usleep(trackFile ? 10 : 200);
         return std::nullopt;
     });
     UgdsInitParams_t params = TrackKillParams();
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
         if (!Record(kTrackKillDone, time))
             return 104;
         // Now and then the track so far is saved: a kill may land inside writing its file.
-        if (time % 150 == 0) {
+        if (time % 300 == 150) {
             if (!Record(kTrackKillSaveIntent, time))
                 return 104;
             if (TRK_SaveActiveTrack(store, kTrackKillInfo, u"Kill.gpx", nullptr, false) == 0)

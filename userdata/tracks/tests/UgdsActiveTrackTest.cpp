@@ -355,3 +355,31 @@ TEST_F(ActiveTrackTest, ClearingTruncatesTheFileAndStartsAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActiveTrackTest, TheFacadeForwardsTheTrackEntries)
+{
+    const std::vector<TrackPoint> points = Wander(20);
+    EXPECT_EQ(api_.TRK_AddActivePoint(points[0]), 0) << "no engine yet";
+    ASSERT_TRUE(Open());
+    for (const TrackPoint& p : points)
+        ASSERT_EQ(api_.TRK_AddActivePoint(p), 1);
+    std::vector<TrackPoint> back(20);
+    EXPECT_EQ(api_.TRK_ReadTrackPoints(kActive, 0, 20, back.data()), 20);
+    EXPECT_TRUE(SamePoint(back[19], points[19]));
+    ASSERT_EQ(api_.TRK_BeginSearchActive(7.9, 47.1, 8.1, 46.9, 0, 0, 0, 0, 10, 0, false, false, nullptr, nullptr), 1);
+    const uint32_t* run = nullptr;
+    int32_t flags = 0;
+    EXPECT_EQ(api_.TRK_GetNextBlockActive(&run, &flags), 20);
+    api_.TRK_EndSearchPassive();
+    const char* summary = api_.TRK_GetTrackInfo(kActive, 2, nullptr);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_NE(std::string(summary).find("<NumOfPoints>20</NumOfPoints>"), std::string::npos);
+    EXPECT_EQ(api_.TRK_DeleteTrack(kActive, nullptr), 1);
+    EXPECT_EQ(api_.TRK_ReadTrackPoints(kActive, 0, 0, nullptr), 0);
+    api_.DeInit();
+    EXPECT_EQ(api_.TRK_AddActivePoint(points[0]), 0) << "after DeInit";
+}
+
+}  // namespace

@@ -132,7 +132,7 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
         api_.DeInit();
         const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
         const CheckResult check = CheckBlockFile(Host(kBinHost), TrackChains(image));
-        ASSERT_EQ(check.verdict, Verdict::Sound) << check.problem;
+        ASSERT_EQ(check.verdict, Verdict::Sound) << check.problem << " (" << static_cast<int>(check.verdict) << ")";
     }
     EXPECT_GT(lastDone, kTrackKillBase + kTrackKillMaxPoints) << "the loop recorded enough to trim";
     EXPECT_GT(trims, 0);
