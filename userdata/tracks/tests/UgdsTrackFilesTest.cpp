@@ -211,6 +211,35 @@ TEST_F(TrackFilesTest, LongerHeadsAreWrittenInPlaceOrByARewrite)
     ExpectWellFormed(head);
 }
 
+TEST_F(TrackFilesTest, HeadWritesAreOneWriteInPlaceAndAFailedRewriteKeepsTheOldFile)
+{
+    std::vector<TrackPoint> points = Wander(30);
+    const uint32_t id = Create(u"Run.gpx", Info("Run"), points);
+    ASSERT_NE(id, 0u);
+    const std::string file = FileOf(id);
+    const std::string relative = file.substr(root_.size() + 1);
+    {
+        FileRecorder recorder("Run_" + relative.substr(relative.find("Run_") + 4));
+        ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Run", 500).c_str()), 1);
+        int writes = 0;
+        for (const cvnHost::FileOperation& op : recorder.Operations())
+            writes += op.kind == cvnHost::FileOperation::Kind::Write ? 1 : 0;
+        EXPECT_EQ(writes, 1) << "the head and its blanks in one write";
+    }
+    const std::string before = ReadHost(relative);
+    {
+        // The rewrite's copy fails part-way: the old file stays as it was, nothing is left beside it.
+        FileRecorder recorder(".new~");
+        recorder.FailWrite(3, 100, cvnHost::kErrorDiskFull);
+        EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Run", 3000).c_str()), 0);
+    }
+    EXPECT_EQ(ReadHost(relative), before);
+    EXPECT_FALSE(ExistsHost(relative + ".new~"));
+    const char* head = XML_GetTrackInfo(Engine(), id, 0, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_NE(std::string(head).find(std::string(500, 'd')), std::string::npos);
+}
+
 TEST_F(TrackFilesTest, MediaListsEscapePathsAndTravelIntoTheSavedTrack)
 {
     EXPECT_EQ(TRK_SaveActiveTrack(Engine(), Info("Empty").c_str(), u"Empty.gpx", nullptr, false), 0u)
