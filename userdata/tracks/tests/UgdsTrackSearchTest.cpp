@@ -135,7 +135,7 @@ TEST_F(TrackSearchTest, RunsCoverEverySegmentInTheRectangleAtEachScale)
             ASSERT_GE(run.size(), 2u);
             size_t at = index.at(run[0]);
             for (size_t i = 1; i < run.size(); ++i) {
-                ASSERT_EQ(index.at(run[i]), at + 1) << "a run is a piece of the scale's points";
+                ASSERT_EQ(index.at(run[i]), at + 1) << "a run is a stretch of the scale's points";
                 ASSERT_FALSE(scale[at].flags & TrackFlags::kSegmentEnd) << "no run goes on past a segment end";
                 drawn.insert(at++);
             }
