@@ -397,8 +397,10 @@ int UGDS::Recreate()
     blocks_.CloseDatabase(false);
     const int opened = OpenOrCreate(true);
     // The new file has no active track: it is taken again from its file by the start-up step.
-    if (cvnHANDLE file = activeTrack_.file; file != CVN_INVALID_HANDLE_VALUE && file != nullptr)
+    if (cvnHANDLE file = activeTrack_.file; file != CVN_INVALID_HANDLE_VALUE && file != nullptr) {
+        TRKI_FlushLastPoints(*this);  // the records not yet written are the file's, not the store's
         cvnOS_CloseFile(file);
+    }
     activeTrack_.file = CVN_INVALID_HANDLE_VALUE;
     if (opened)
         TRKI_InitActiveTrack(*this);

@@ -358,6 +358,18 @@ TEST_F(ActiveTrackTest, ClearingTruncatesTheFileAndStartsAgain)
 
 namespace {
 
+TEST_F(ActiveTrackTest, ARebuiltStoreTakesTheActiveTrackFromItsFile)
+{
+    ASSERT_TRUE(Open());
+    const std::vector<TrackPoint> points = Wander(700);
+    for (const TrackPoint& p : points)
+        ASSERT_EQ(TRK_AddActivePoint(Engine(), p), 1);
+    ASSERT_EQ(api_.Recreate(), 1);
+    const std::vector<TrackPoint> stored = StoreRecords();
+    ASSERT_EQ(stored.size(), 700u) << "the batch not yet written is not lost";
+    EXPECT_EQ(stored.back().time, points.back().time);
+}
+
 TEST_F(ActiveTrackTest, TheFacadeForwardsTheTrackEntries)
 {
     const std::vector<TrackPoint> points = Wander(20);
