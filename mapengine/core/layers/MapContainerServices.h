@@ -34,6 +34,19 @@ public:
     int error = 0;   // 0 once the reader is usable
 };
 
+// The records of an unpacked cell: entry i - 1 is record index i for i in 1 .. count - 1 (the
+// last entry is never a record). A sparse table has null entries, which are skipped; every
+// record lies inside [data, data + dataSize).
+struct CCellRecordTable {
+    static constexpr uint8_t kDense = 0x02;
+    static constexpr uint8_t kUnusable = 0x80;
+    const uint8_t* const* entries = nullptr;
+    uint16_t count = 0;
+    uint8_t flags = 0;
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+};
+
 // The unpacked data of one cell. While a compressed block is being loaded it holds the stored
 // bytes read so far (engine pool); the map database's inflate fills and frees them
 // (CBlockInflate), and a block destroyed between its two calls frees them here.
@@ -44,6 +57,8 @@ public:
     CCompressedBlock& operator=(const CCompressedBlock&) = delete;
     virtual ~CCompressedBlock() { DropHeld(); }
     virtual void Release() = 0;   // frees the block
+    // The block's records; null while it has none.
+    virtual const CCellRecordTable* RecordTable() const { return nullptr; }
     void DropHeld()
     {
         EngPoolFree(held);

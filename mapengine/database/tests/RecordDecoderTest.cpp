@@ -1,5 +1,7 @@
 // The record decoder core over doubles of the point levels, the text point decoder, the
-// decoder set and the engine pool's record kinds.
+// decoder set, the engine pool's record kinds, and the cell reference's walks over a cell's
+// record table.
+#include "CCellRef.h"
 #include "CDecoderSet.h"
 #include "CLayerCell.h"
 #include "CLayerCellTable.h"
@@ -8,6 +10,7 @@
 #include "CTextRecordDecoder.h"
 #include "EngMemory.h"
 #include "EngPoolKinds.h"
+#include "MapContainerServices.h"
 
 #include "CCountingEnginePool.h"
 
@@ -480,6 +483,178 @@ TEST_F(RecordDecoderTest, PoolKindsRefuseBlocksAbove16Bits)
     EXPECT_EQ(EngPoolKindSize(3), sizeof(CRecordDecoderStorage));
     EXPECT_EQ(EngPoolKindSize(4), sizeof(void (*)()));
     EXPECT_EQ(EngPoolKindSize(5), 0u);
+}
+
+// A cell's unpacked data: the records back to back, and their table.
+class FakeRecordBlock final : public CCompressedBlock {
+public:
+    FakeRecordBlock(const std::vector<std::vector<uint8_t>>& records, const std::vector<int>& nullEntries,
+                    uint8_t flags)
+    {
+        for (const auto& r : records) {
+            m_offsets.push_back(m_data.size());
+            m_data.insert(m_data.end(), r.begin(), r.end());
+        }
+        for (size_t i = 0; i < records.size(); ++i) {
+            m_entries.push_back(m_data.data() + m_offsets[i]);
+        }
+        for (int i : nullEntries) {
+            m_entries[static_cast<size_t>(i)] = nullptr;
+        }
+        m_table.entries = m_entries.data();
+        m_table.count = static_cast<uint16_t>(m_entries.size());
+        m_table.flags = flags;
+        m_table.data = m_data.data();
+        m_table.dataSize = static_cast<uint32_t>(m_data.size());
+    }
+    void Release() override { delete this; }
+    const CCellRecordTable* RecordTable() const override { return &m_table; }
+
+private:
+    std::vector<uint8_t> m_data;
+    std::vector<size_t> m_offsets;
+    std::vector<const uint8_t*> m_entries;
+    CCellRecordTable m_table;
+};
+
+// A record whose first 32 bits are the orientation word (its size in the low 16 bits).
+std::vector<uint8_t> Oriented(std::array<int32_t, 4> box, uint16_t high, uint8_t body = 0)
+{
+    std::vector<uint8_t> r = Record({body}, box);
+    r[2] = static_cast<uint8_t>(high);
+    r[3] = static_cast<uint8_t>(high >> 8);
+    return r;
+}
+
+std::vector<uint32_t> Walk(CCellRef& ref)
+{
+    std::vector<uint32_t> seen;
+    for (int more = ref.First(); more; more = ref.Next()) {
+        seen.push_back(ref.Index());
+    }
+    return seen;
+}
+
+TEST_F(RecordDecoderTest, CellWalksVisitDenseTablesWholeAndSkipSparseGaps)
+{
+    const std::vector<std::vector<uint8_t>> records(6, Record({1}));
+    struct Case {
+        const char* name;
+        std::vector<int> nulls;
+        uint8_t flags;
+        std::vector<uint32_t> visited;
+    };
+    const std::vector<Case> cases = {
+        // The last entry is never a record.
+        {"dense", {}, CCellRecordTable::kDense, {1, 2, 3, 4, 5}},
+        {"sparse", {0, 2, 3}, 0, {2, 5}},
+        {"sparse, nothing after the first", {1, 2, 3, 4}, 0, {1}},
+        {"sparse, all empty", {0, 1, 2, 3, 4}, 0, {}},
+        {"unusable", {}, CCellRecordTable::kUnusable, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cell_->block = new FakeRecordBlock(records, c.nulls, c.flags);
+        CCellRef ref;
+        ref.SetCell(cell_, nullptr);
+        EXPECT_EQ(cell_->RefCount(), 1);
+        EXPECT_EQ(Walk(ref), c.visited);
+        EXPECT_EQ(ref.Index(), 0);
+        EXPECT_EQ(ref.Record(), nullptr);
+        ref.Close();
+        EXPECT_EQ(cell_->RefCount(), 0);
+        cell_->block->Release();
+        cell_->block = nullptr;
+    }
+
+    cell_->block = new FakeRecordBlock(records, {2}, 0);
+    CCellRef ref;
+    EXPECT_EQ(ref.First(), 0);   // no cell
+    ref.SetCell(cell_, nullptr);
+    EXPECT_EQ(ref.Select(2), 1);
+    EXPECT_EQ(ref.Record(), cell_->block->RecordTable()->entries[1]);
+    EXPECT_EQ(ref.Select(3), 0);   // an empty slot
+    EXPECT_EQ(ref.Select(0), 0);
+    EXPECT_EQ(ref.Select(6), 0);   // the last entry
+    EXPECT_EQ(ref.Select(5), 1);
+    CFeaturePos pos;
+    layer_.mapIndex = 3;
+    layer_.layerIndex = 17;
+    ASSERT_EQ(ref.GetPosition(&pos), 1);
+    EXPECT_EQ(pos.mapIndex, 3);
+    EXPECT_EQ(pos.layerId, 17);
+    EXPECT_EQ(pos.cellNumber, 7u);
+    EXPECT_EQ(pos.recordIndex, 5u);
+    // A second reference shares the cell; closing one leaves the other's.
+    {
+        CCellRef other;
+        CCellRef::Assign(&other, &ref);
+        EXPECT_EQ(cell_->RefCount(), 2);
+        EXPECT_EQ(other.Index(), 5);
+    }
+    EXPECT_EQ(cell_->RefCount(), 1);
+}
+
+TEST_F(RecordDecoderTest, PointSeeksFollowTheOrientationWord)
+{
+    // 0x4000 in the high half makes the word 0x4000xxxx: above 2^30 - 1, a reversed line.
+    const std::vector<std::vector<uint8_t>> records = {
+        Oriented({10, 20, 30, 40}, 0x4000),   // (30, 20) - (10, 40)
+        Oriented({10, 20, 30, 40}, 0x0000),   // (10, 20) - (30, 40)
+        Oriented({30, 20, 50, 60}, 0xC000),   // -2^30: still straight, (30, 20) - (50, 60)
+        Oriented({0, 0, 30, 20}, 0x8000),     // reversed: (30, 0) - (0, 20)
+        Record({1}),
+    };
+    cell_->block = new FakeRecordBlock(records, {}, CCellRecordTable::kDense);
+    CCellRef ref;
+    ref.SetCell(cell_, nullptr);
+    struct Case {
+        int32_t x, y;
+        std::vector<uint32_t> found;
+    };
+    for (const Case& c : {Case{30, 20, {1, 3}}, Case{10, 20, {2}}, Case{10, 40, {1}}, Case{0, 20, {4}},
+                          Case{0, 0, {}}, Case{30, 40, {2}}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        std::vector<uint32_t> found;
+        for (int more = ref.SeekPoint(c.x, c.y); more; more = ref.NextAtPoint()) {
+            found.push_back(ref.Index());
+        }
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+TEST_F(RecordDecoderTest, TheCellReferenceLendsADecoderOfItsLayersKind)
+{
+    layer_.recordKind = 16;
+    layer_.mapIndex = 2;
+    layer_.layerIndex = 9;
+    const std::vector<std::vector<uint8_t>> records = {
+        Record(std::vector<uint8_t>{5, 2, 1, 2, 0, 0} + Text("A\tB")),
+        Record(std::vector<uint8_t>{5, 2, 9, 0, 0, 0} + Text("C")),
+        Record({1}),
+    };
+    cell_->block = new FakeRecordBlock(records, {}, CCellRecordTable::kDense);
+    CLayerData data;
+    CCellRef ref;
+    ref.SetCell(cell_, &data);
+    EXPECT_EQ(ref.GetDecoder(), nullptr);   // nothing selected
+    ASSERT_EQ(ref.First(), 1);
+    auto* text = static_cast<CTextRecordDecoder*>(ref.GetDecoder());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ref.GetDecoder(), text);
+    EXPECT_EQ(text->kind, 16);
+    EXPECT_EQ(text->owner, &data);
+    EXPECT_EQ(text->state, CRecordDecoder::kStateParsed);
+    EXPECT_EQ(text->identifier, 513);
+    EXPECT_EQ(text->key.layerId, 9);
+    EXPECT_EQ(text->key.recordIndex, 1u);
+    ASSERT_EQ(ref.Next(), 1);
+    text = static_cast<CTextRecordDecoder*>(ref.GetDecoder());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->identifier, 9);
+    EXPECT_STREQ(text->Part(0), "C");
+    ref.Close();
+    EXPECT_EQ(CCountingEnginePool::live, baseline_);
 }
 
 }  // namespace
