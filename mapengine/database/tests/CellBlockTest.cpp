@@ -273,18 +273,23 @@ TEST_F(LayerRecordTest, FourThreadsReadTheSameCellsAndBlocks)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t, &failures] {
+            // Each thread reads through layer data of its own over the shared streams, as the
+            // contexts of sessions do; the cells, records and blocks are the shared ones.
+            CLayerData own;
+            own.streams = data_.streams;
+            own.layerCount = data_.layerCount;
             for (int i = 0; i < kRounds; ++i) {
                 const uint32_t cell = static_cast<uint32_t>(i % 10);
                 CLayerShared* record = cache_->Layer(static_cast<uint32_t>(i % 2));
                 CLayerBlock block;
-                if (CLayerRecordRef::ReadBlock(record, cell, &block, &data_) != 1) {
+                if (CLayerRecordRef::ReadBlock(record, cell, &block, &own) != 1) {
                     ++failures;
                 }
                 // Cell 4's block lies outside the cell file: it has a location but no cell.
                 CLayerCursor cursor;
                 if (cell != 4) {
-                    const int opened = CLayerCursor::Open(static_cast<int>(record->layerIndex), &cursor, &data_);
-                    if (opened != 1 || CLayerCache::LoadCell(record->CellTable(), cell, &cursor, &data_) != 1) {
+                    const int opened = CLayerCursor::Open(static_cast<int>(record->layerIndex), &cursor, &own);
+                    if (opened != 1 || CLayerCache::LoadCell(record->CellTable(), cell, &cursor, &own) != 1) {
                         ++failures;
                     }
                 }
