@@ -1,10 +1,12 @@
 #include "CCellRef.h"
 
 #include "CDecoderSet.h"
+#include "CLayerCache.h"
 #include "CLayerCell.h"
 #include "CLayerCellTable.h"
 #include "CLayerShared.h"
 #include "MapContainerServices.h"
+#include "MapDatabaseServices.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ const CLayerShared* LayerOf(const CLayerCell* cell)
 }
 
 // Bytes of the cell's data from the record on; 0 for a record outside the data.
-uint32_t Available(const CCellRecordTable* table, const uint8_t* record)
+uint32_t BytesFrom(const CCellRecordTable* table, const uint8_t* record)
 {
     if (table == nullptr || record == nullptr || table->data == nullptr || record < table->data ||
         record >= table->data + table->dataSize) {
@@ -142,7 +144,7 @@ int CCellRef::Select(uint32_t index)
 bool CCellRef::EndsAtTarget() const
 {
     const CCellRecordTable* table = GetRecordTable();
-    if (m_record == nullptr || Available(table, m_record) < kHeaderBytes) {
+    if (m_record == nullptr || BytesFrom(table, m_record) < kHeaderBytes) {
         return false;
     }
     const int32_t x1 = I32(m_record + 4), y1 = I32(m_record + 8), x2 = I32(m_record + 12), y2 = I32(m_record + 16);
@@ -212,6 +214,33 @@ CRecordDecoder* CCellRef::GetDecoder()
         return nullptr;
     }
     m_decoder->owner = m_layerData;
-    CRecordDecoder::LoadRecord(m_decoder, m_record, Available(GetRecordTable(), m_record), pos, m_cell);
+    CRecordDecoder::LoadRecord(m_decoder, m_record, Available(), pos, m_cell);
     return m_decoder;
+}
+
+uint32_t CCellRef::Available() const
+{
+    return BytesFrom(GetRecordTable(), m_record);
+}
+
+int CCellRef::Make(CCellRef* out, CLayerData* layerData, const CFeaturePos& pos)
+{
+    if (out == nullptr) {
+        return 0;
+    }
+    out->Close();
+    CLayerCursor cursor;
+    if (CLayerCursor::Open(pos.layerId, &cursor, layerData) != 1) {
+        return 0;
+    }
+    const bool sameMap = cursor.record->mapIndex == pos.mapIndex;
+    if (sameMap && CLayerCache::LoadCell(cursor.record->CellTable(), pos.cellNumber, &cursor, layerData) == 1) {
+        out->SetCell(cursor.cell, layerData);
+    }
+    CLayerCursor::Close(&cursor);
+    if (out->m_cell == nullptr || !out->Select(pos.recordIndex)) {
+        out->Close();
+        return 0;
+    }
+    return 1;
 }

@@ -50,6 +50,12 @@ public:
     CRecordDecoder* GetDecoder();
     void DropDecoder();
 
+    // A reference on the cell of the layer data that holds the record at pos, the record
+    // selected; 0 with out empty when the layer, cell or record is absent.
+    static int Make(CCellRef* out, CLayerData* layerData, const CFeaturePos& pos);
+
+    // Bytes of the cell's data from the current record on (0 without one).
+    uint32_t Available() const;
     const uint8_t* Record() const { return m_record; }
     uint16_t Index() const { return m_index; }
     CLayerCell* Cell() const { return m_cell; }

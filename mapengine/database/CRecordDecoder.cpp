@@ -1,5 +1,6 @@
 #include "CRecordDecoder.h"
 
+#include "CCellRef.h"
 #include "CLayerCell.h"
 #include "CLayerCellTable.h"
 #include "CLayerShared.h"
@@ -205,6 +206,19 @@ void CRecordDecoder::LoadRecord(CRecordDecoder* d, const uint8_t* record, uint32
             d->state = kStateParsed;
         }
     }
+}
+
+void CRecordDecoder::Load(CRecordDecoder* d, const CFeaturePos& pos, CCellRef* cellRef)
+{
+    if (d == nullptr) {
+        return;
+    }
+    CCellRef temporary;
+    if (cellRef == nullptr) {
+        CCellRef::Make(&temporary, d->owner, pos);
+        cellRef = &temporary;
+    }
+    LoadRecord(d, cellRef->Record(), cellRef->Available(), pos, cellRef->Cell());
 }
 
 void CRecordDecoder::ResetState(CRecordDecoder* d)

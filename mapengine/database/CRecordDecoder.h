@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <new>
 
+class CCellRef;
 class CLayerCell;
 struct CLayerData;
 
@@ -77,6 +78,9 @@ struct CRecordDecoder {
     // short for its header, fails unread. The caller reads state and failed.
     static void LoadRecord(CRecordDecoder* decoder, const uint8_t* record, uint32_t available, const CFeaturePos& pos,
                            const CLayerCell* cell);
+    // Loads the record at pos through cellRef, or without one through a reference made for the
+    // load on the decoder's owner. The caller reads state and failed.
+    static void Load(CRecordDecoder* decoder, const CFeaturePos& pos, CCellRef* cellRef);
     // The layer's scale and flag bytes and the cell's frame into the decoder; the cell's two
     // values to the owner.
     static void ReadCellFrame(CRecordDecoder* decoder, const CLayerCell* cell);

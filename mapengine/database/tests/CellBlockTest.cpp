@@ -1,7 +1,9 @@
 // Compressed cell blocks through the two-call inflate, and the block look-up of layer records
 // over the layer cache with doubles of the container services.
 #include "CBlockInflate.h"
+#include "CCellRef.h"
 #include "CLayerRecordRef.h"
+#include "CTextRecordDecoder.h"
 #include "LayerTestSupport.h"
 
 #include "CCountingEnginePool.h"
@@ -308,6 +310,128 @@ TEST_F(LayerRecordTest, FourThreadsReadTheSameCellsAndBlocks)
     cache_->Purge(0xFFFFFFFFu);
     EXPECT_EQ(cache_->Layer(0)->RefCount(), 0);
     EXPECT_EQ(cache_->Layer(1)->RefCount(), 0);
+}
+
+// Cells whose unpacked data holds three text point records "c<cell>r<index>".
+class RecordBlock final : public CCompressedBlock {
+public:
+    explicit RecordBlock(uint32_t cellNumber)
+    {
+        for (uint32_t i = 1; i <= 3; ++i) {
+            const std::string text = "c" + std::to_string(cellNumber) + "r" + std::to_string(i);
+            std::vector<uint8_t> r(20, 0);
+            const uint8_t body[] = {5, 2, static_cast<uint8_t>(i), 0, 0, 0};
+            r.insert(r.end(), std::begin(body), std::end(body));
+            r.insert(r.end(), text.begin(), text.end());
+            r[0] = static_cast<uint8_t>(r.size());
+            m_offsets.push_back(m_data.size());
+            m_data.insert(m_data.end(), r.begin(), r.end());
+        }
+        for (size_t offset : m_offsets) {
+            m_entries.push_back(m_data.data() + offset);
+        }
+        m_entries.push_back(nullptr);   // the closing entry
+        m_table = CCellRecordTable{m_entries.data(), static_cast<uint16_t>(m_entries.size()), CCellRecordTable::kDense,
+                                   m_data.data(), static_cast<uint32_t>(m_data.size())};
+    }
+    void Release() override { delete this; }
+    const CCellRecordTable* RecordTable() const override { return &m_table; }
+
+private:
+    std::vector<uint8_t> m_data;
+    std::vector<size_t> m_offsets;
+    std::vector<const uint8_t*> m_entries;
+    CCellRecordTable m_table;
+};
+
+struct RecordContainers final : IMapContainerServices {
+    CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
+                                       int) override
+    {
+        return new cvnLayerTesting::FakeCellReader(&blocks, &finds);
+    }
+    int BuildBlockTable(CLayerShared*) override { return 2; }
+    void FreeBlockTable(CLayerShared*) override {}
+    void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
+    CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
+    {
+        return new RecordBlock(block.size);
+    }
+    int DecodeCellHeader(uint32_t, CLayerShared*, CLayerData*, uint32_t*) override { return 0; }
+    int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t*, uint32_t values[4]) override
+    {
+        values[0] = cellNumber * 100;
+        values[1] = 7;
+        return 1;
+    }
+    std::map<uint32_t, CLayerBlock> blocks;
+    std::atomic<int> finds{0};
+};
+
+struct PointLevels final : IRecordDecoderKinds {
+    static void Parse(CRecordDecoder*) {}
+    CRecordDecoder* Create(int) override { return nullptr; }
+    int Rewind(CPointRecordDecoder* d, uint16_t capacity) override
+    {
+        if (!CRecordDecoder::Reset(d, capacity)) {
+            return 0;
+        }
+        CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &Parse);
+        CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &Parse);
+        d->longHeader = 0;
+        return 1;
+    }
+};
+
+TEST_F(LayerTest, DecodersLoadAPositionThroughAReferenceMadeForTheLoad)
+{
+    RecordContainers containers;
+    PointLevels levels;
+    EngSetMapContainerServices(&containers);
+    EngSetRecordDecoderKinds(&levels);
+    MakeMapSet({Layer(10, 0, 16), Layer(20, 0, 16)});
+    ASSERT_EQ(SetupAll(), 1);
+    for (uint32_t cell = 0; cell < 5; ++cell) {
+        containers.blocks[cell] = CLayerBlock{88, 200, cell};   // the size names the cell
+    }
+    CTextRecordDecoder* d = CTextRecordDecoder::Create();
+    ASSERT_NE(d, nullptr);
+    d->owner = &data_;
+    struct Case {
+        CFeaturePos pos;
+        const char* text;   // null: nothing loads
+    };
+    for (const Case& c : {Case{{0, 1, 3, 2}, "c3r2"}, Case{{0, 0, 4, 3}, "c4r3"}, Case{{0, 1, 3, 4}, nullptr},
+                          Case{{0, 1, 3, 0}, nullptr}, Case{{0, 1, 9, 1}, nullptr}, Case{{1, 1, 3, 2}, nullptr},
+                          Case{{0, 7, 3, 2}, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << c.pos.layerId << "/" << c.pos.cellNumber << "/" << c.pos.recordIndex);
+        CRecordDecoder::Load(d, c.pos, nullptr);
+        if (c.text == nullptr) {
+            EXPECT_EQ(d->failed, 1u);
+            EXPECT_EQ(d->state, CRecordDecoder::kStateEmpty);
+            continue;
+        }
+        ASSERT_EQ(d->state, CRecordDecoder::kStateParsed);
+        EXPECT_STREQ(d->Part(0), c.text);
+        EXPECT_EQ(d->identifier, static_cast<int32_t>(c.pos.recordIndex));
+        EXPECT_EQ(d->cellFrame[0], static_cast<int32_t>(c.pos.cellNumber * 100));
+        EXPECT_EQ(d->key.cellNumber, c.pos.cellNumber);
+    }
+    // The temporary references are gone: everything can be given back.
+    CRecordDecoder::Destroy(d);
+    cache_->Purge(0xFFFFFFFFu);
+    EXPECT_EQ(cache_->EntryCount(), 0u);
+
+    CCellRef ref;
+    EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 0, 2, 1}), 1);
+    EXPECT_EQ(ref.Index(), 1);
+    EXPECT_EQ(ref.Cell()->RefCount(), 1);
+    EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 0, 2, 9}), 0);
+    EXPECT_EQ(ref.Cell(), nullptr);
+    CLayerCache::Delete(cache_);
+    cache_ = nullptr;
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(&containers_);
 }
 
 }  // namespace
