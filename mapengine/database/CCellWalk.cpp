@@ -218,6 +218,29 @@ int CNearCellWalk::IsCellInside(int32_t, int32_t)
     return inside ? -1 : 0;
 }
 
+int CNearCellWalk::Continue()
+{
+    ICellWalkServices* services = EngGetCellWalkServices();
+    return services != nullptr ? services->ContinueNear(this) : 0;
+}
+
+int CNearCellWalk::BeginNear(GeoMapPoint p, int32_t radius, CLayerShared* walkLayer, CLayerData* data,
+                             uint8_t stepwiseFlag)
+{
+    ICellWalkServices* services = EngGetCellWalkServices();
+    layer = walkLayer;
+    point = p;
+    stepwise = stepwiseFlag;
+    return services != nullptr ? services->BeginNear(this, p, radius, walkLayer, data, stepwiseFlag) : 0;
+}
+
+void CNearGridWalk::Prepare()
+{
+    if (ICellWalkServices* services = EngGetCellWalkServices()) {
+        services->DecodePart(static_cast<uint32_t>(cellNumber), &cellBox, layer);
+    }
+}
+
 int CNearCellWalk::IsNear(GeoMapPoint p)
 {
     return coords != nullptr && GeoDistanceSquared(*coords, point, p) <= radiusSquared ? 1 : 0;

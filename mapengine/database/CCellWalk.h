@@ -15,6 +15,7 @@ struct CLayerData;
 class CCellWalk;
 class CGridCellWalk;
 class CIndexCellWalk;
+class CNearCellWalk;
 
 class ICellWalkServices {
 public:
@@ -29,6 +30,11 @@ public:
     virtual void IndexChainLast(CIndexCellWalk* walk) = 0;
     // Frees an indexed walk's text records.
     virtual void ClearTextRecords(CIndexCellWalk* walk) = 0;
+    // A near walk around p within radius (-1: the layer's farthest corner); 1 when set up.
+    virtual int BeginNear(CNearCellWalk* walk, GeoMapPoint p, int32_t radius, CLayerShared* layer, CLayerData* data,
+                          uint8_t stepwise) = 0;
+    // Opens a suspended near walk's next ring; 1 when the walk stands on a cell of it.
+    virtual int ContinueNear(CNearCellWalk* walk) = 0;
 };
 
 // Null clears; the services must outlive every walk.
@@ -109,6 +115,8 @@ public:
     static constexpr int32_t kDefaultRingWidth = 5000;
 
     int Fourth() override { return 1; }
+    int Continue() override;
+    int BeginNear(GeoMapPoint p, int32_t radius, CLayerShared* walkLayer, CLayerData* data, uint8_t stepwiseFlag);
     // -1 when the whole prepared cell lies within the radius of the point, else 0; the answer is
     // kept until the walk moves to another cell.
     int IsCellInside(int32_t a, int32_t b) override;
@@ -126,6 +134,18 @@ public:
     int32_t ringCount = 0;
     uint8_t stepwise = 0;
     uint8_t insideFlags = 0;   // bit 1 answer kept, bit 0 the answer
+};
+
+// Near walks of the two organisations; made per query.
+class CNearGridWalk final : public CNearCellWalk {
+public:
+    void Prepare() override;
+};
+
+class CNearIndexWalk final : public CNearCellWalk {
+public:
+    void Prepare() override { cellBox = entryBox; }
+    CMapBox entryBox{0, 0, 0, 0};
 };
 
 // The two walk pools of a map context: 20 walks of each organisation, lent one query at a time;

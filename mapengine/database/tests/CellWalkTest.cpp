@@ -31,6 +31,8 @@ struct FakeWalkServices final : ICellWalkServices {
         ++cleared;
         walk->textRecords = nullptr;
     }
+    int BeginNear(CNearCellWalk*, GeoMapPoint, int32_t, CLayerShared*, CLayerData*, uint8_t) override { return 1; }
+    int ContinueNear(CNearCellWalk*) override { return 0; }
     int decodes = 0;
     int chains = 0;
     int cleared = 0;
