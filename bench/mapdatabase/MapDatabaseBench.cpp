@@ -1,11 +1,17 @@
 // Inflate: MB/s of inflated bytes for blocks of 4-64 KB read from a layer file, ours (two calls,
 // work area of the layer data) against reading the same bytes and zlib's uncompress.
 // ReadBlock: block look-ups of one layer from 4 threads against 1 (real time per look-up).
+// FindInBox: a layer cursor's box queries over 10000 records in 100 cells (test modes 3, 0 and
+// 4; warm: the cells stay cached, cold: the cache is emptied before each query) against a scan
+// of all records.
 #include "CBlockInflate.h"
 #include "CFileProvider.h"
 #include "CLayerCache.h"
 #include "CLayerFileWriter.h"
+#include "CLayerQuery.h"
 #include "CLayerRecordRef.h"
+#include "CDecoderSet.h"
+#include "LayerQueryDoubles.h"
 #include "CLayerShared.h"
 #include "EngFileStream.h"
 #include "EngMemory.h"
@@ -13,6 +19,7 @@
 #include "MapContainerServices.h"
 #include "cvnBenchRatios.h"
 #include "cvnHost.h"
+#include "EngScaleToInt.h"
 
 #include <zlib.h>
 
@@ -144,44 +151,34 @@ void Uncompress(benchmark::State& state)
 
 // ---- ReadBlock --------------------------------------------------------------------------
 
-class TableReader final : public CLayerCellReader {
-public:
-    int FindBlock(uint32_t cellNumber, CLayerBlock* block, CEngineStream*) override
-    {
-        if (cellNumber >= 100) {
-            return 0;
-        }
-        *block = CLayerBlock{88 + cellNumber * 10, 10, 40};
-        return 1;
-    }
-    uint32_t GetSize() override { return 64; }
-};
-
-struct Containers final : IMapContainerServices {
-    CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
-                                       int) override
-    {
-        return new TableReader;
-    }
-    int BuildBlockTable(CLayerShared*) override { return 0; }
-    void FreeBlockTable(CLayerShared*) override {}
-    void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
-    CCompressedBlock* ReadCompressedBlock(const CLayerBlock&, int, uint32_t, CLayerData*) override { return nullptr; }
-    int DecodeCellHeader(uint32_t, CLayerShared*, CLayerData*, uint32_t*) override { return 0; }
-    int DecodeCellHeaderBox(uint32_t, const int32_t*, uint32_t*) override { return 0; }
-};
-
-Containers g_containers;
+cvnLayerQueryTesting::Containers g_containers;
+cvnLayerQueryTesting::PointKinds g_kinds;
+cvnLayerQueryTesting::Walks g_walks;
+CCoordScale g_scale;
+CCoordSystem g_coords(1.0, &g_scale);
 std::vector<CEngineStream> g_streams(3);
 CLayerData g_layerData;
 CLayerCache* g_cache = nullptr;
 
 bool MakeLayer()
 {
+    using namespace cvnLayerQueryTesting;
+    g_recordsPerCell = 100;
     EngSetMapContainerServices(&g_containers);
+    EngSetRecordDecoderKinds(&g_kinds);
+    EngSetCellWalkServices(&g_walks);
+    g_scale.scale[0] = g_scale.scale[1] = kScale;
+    g_scale.origin[0] = kWest;
+    g_scale.origin[1] = kSouth;
+    g_walks.coords = &g_coords;
     cvnMapTesting::LayerHeader header;
-    header.cellNumber = 10;
-    header.box = {0, 0, 100, 100};
+    header.recordKind = 11;
+    header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
+    header.xScale = header.yScale = kScale;
+    header.xOffset = static_cast<float>(kWest);
+    header.yOffset = static_cast<float>(kSouth);
+    header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0), static_cast<float>(kSouth),
+                     static_cast<float>(kSouth + 1.0)};
     WriteFile("SDMMC/bench/L0.lay", cvnMapTesting::CLayerFileWriter::BuildLayerFile(header, std::string(2000, 'c')));
     WriteFile("SDMMC/bench/L0.idx", cvnMapTesting::CLayerFileWriter::BuildIndexV0(100, false));
     if (!EngFileOpen("\\SDMMC\\bench\\L0.lay", &g_streams[0]) || !EngFileOpen("\\SDMMC\\bench\\L0.idx", &g_streams[1])) {
@@ -189,6 +186,8 @@ bool MakeLayer()
     }
     g_layerData.streams = g_streams.data();
     g_layerData.layerCount = 1;
+    g_layerData.buffers = CLayerDataBuffers::Create();
+    g_layerData.decoders = CDecoderSet::Create();
     g_cache = CLayerCache::Create(1);
     const CLayerCellIndex::Range range{0, 0};
     return g_cache != nullptr && g_cache->CellIndex()->SetRanges(&range, 1, 1) &&
@@ -208,6 +207,66 @@ void ReadBlock(benchmark::State& state)
         benchmark::DoNotOptimize(block.offset);
         cell = (cell + 7) % 100;
     }
+}
+
+std::vector<CGeoBox> QueryBoxes()
+{
+    // About four cells each, edges off the map units.
+    std::vector<CGeoBox> boxes;
+    uint32_t seed = 3;
+    for (int i = 0; i < 16; ++i) {
+        const double x = cvnLayerQueryTesting::kWest + (cvnLayerQueryTesting::Rand(seed) % 8500 + 0.25) * 1e-4;
+        const double y = cvnLayerQueryTesting::kSouth + (cvnLayerQueryTesting::Rand(seed) % 8500 + 0.25) * 1e-4;
+        boxes.push_back({x, x + 0.15, y, y + 0.15});
+    }
+    return boxes;
+}
+
+template <int Mode, bool Cold>
+void FindInBox(benchmark::State& state)
+{
+    static const std::vector<CGeoBox> boxes = QueryBoxes();
+    CLayerQuery query;
+    if (!query.Open(0, &g_layerData)) {
+        state.SkipWithError("no layer");
+        return;
+    }
+    size_t i = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        if (Cold) {
+            state.PauseTiming();
+            query.Close();
+            g_cache->Purge(0xFFFFFFFFu);
+            query.Open(0, &g_layerData);
+            state.ResumeTiming();
+        }
+        query.FindInGeoBox(Mode, boxes[i++ % boxes.size()], nullptr);
+        for (bool more = query.HasPosition() != 0; more; more = query.Next() != 0) {
+            ++found;
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["records"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+
+void ScanAll(benchmark::State& state)
+{
+    static const std::vector<CGeoBox> boxes = QueryBoxes();
+    size_t i = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        const CGeoBox& g = boxes[i++ % boxes.size()];
+        const CMapBox box{EngScaleToInt(cvnLayerQueryTesting::kWest, 1e-4, g.minX),
+                          EngScaleToInt(cvnLayerQueryTesting::kSouth, 1e-4, g.minY),
+                          EngScaleToInt(cvnLayerQueryTesting::kWest, 1e-4, g.maxX),
+                          EngScaleToInt(cvnLayerQueryTesting::kSouth, 1e-4, g.maxY)};
+        for (const cvnLayerQueryTesting::TestRecord& r : cvnLayerQueryTesting::Records()) {
+            found += cvnLayerQueryTesting::Meets(r.box, box) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["records"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -235,6 +294,13 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("Inflate/ours/" + std::to_string(size)).c_str(), &Inflate)->Arg(size);
         benchmark::RegisterBenchmark(("Inflate/zlib/" + std::to_string(size)).c_str(), &Uncompress)->Arg(size);
     }
+    benchmark::RegisterBenchmark("FindInBox/mode3/warm", &FindInBox<3, false>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindInBox/mode0/warm", &FindInBox<0, false>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindInBox/mode4/warm", &FindInBox<4, false>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindInBox/mode3/cold", &FindInBox<3, true>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindInBox/mode0/cold", &FindInBox<0, true>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindInBox/mode4/cold", &FindInBox<4, true>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FindInBox/scan", &ScanAll)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ReadBlock/threads:1", &ReadBlock)->Threads(1)->UseRealTime();
     benchmark::RegisterBenchmark("ReadBlock/threads:4", &ReadBlock)->Threads(4)->UseRealTime();
     const int result = cvnRunBenchmarksWithRatios(
@@ -242,7 +308,15 @@ int main(int argc, char** argv)
         {{"inflate 4 KB ours/zlib", "Inflate/ours/4096", "Inflate/zlib/4096"},
          {"inflate 16 KB ours/zlib", "Inflate/ours/16384", "Inflate/zlib/16384"},
          {"inflate 64 KB ours/zlib", "Inflate/ours/65536", "Inflate/zlib/65536"},
+         {"find in box mode 3 warm/scan", "FindInBox/mode3/warm", "FindInBox/scan"},
+         {"find in box mode 0 warm/scan", "FindInBox/mode0/warm", "FindInBox/scan"},
+         {"find in box mode 4 warm/scan", "FindInBox/mode4/warm", "FindInBox/scan"},
+         {"find in box mode 3 cold/scan", "FindInBox/mode3/cold", "FindInBox/scan"},
+         {"find in box mode 0 cold/scan", "FindInBox/mode0/cold", "FindInBox/scan"},
+         {"find in box mode 4 cold/scan", "FindInBox/mode4/cold", "FindInBox/scan"},
          {"read block 4 threads/1 (time per look-up)", "ReadBlock/threads:4", "ReadBlock/threads:1"}});
+    CLayerDataBuffers::Free(g_layerData.buffers);
+    CDecoderSet::Destroy(g_layerData.decoders);
     CLayerCache::Delete(g_cache);
     for (auto& [size, block] : g_blocks) {
         EngFileClose(&block.file);
