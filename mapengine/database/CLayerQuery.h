@@ -68,6 +68,8 @@ public:
     int32_t GetNearInnerRadius() const;
     int ReservedQuery() const { return 0; }
 
+    // The cell reference standing on the current record (for loading decoders of one's own).
+    CCellRef* CurrentCell() { return &m_cellRef; }
     void SetCellFilter(CellFilter filter) { m_filter = filter; }
     // Callers that position and hand the record out themselves mark it pending.
     void SetPending() { m_pending = 1; }

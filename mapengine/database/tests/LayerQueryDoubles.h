@@ -196,7 +196,8 @@ struct Containers final : IMapContainerServices {
 // Point decoders over the records' boxes: box intersection answers overlap and flags a record
 // inside the box; the squared distance is to the box centre.
 struct PointKinds final : IRecordDecoderKinds {
-    static void Parse(CRecordDecoder*) {}
+    static inline int parses = 0;
+    static void Parse(CRecordDecoder*) { ++parses; }
     static int Intersect(CRecordDecoder* d, const CGeoBox& q, int* flag)
     {
         CGeoBox r{};

@@ -5,6 +5,7 @@
 #include "CCellWalk.h"
 #include "CDecoderSet.h"
 #include "CLayerQuery.h"
+#include "CTileLoader.h"
 #include "CTextRecordDecoder.h"
 #include "EngScaleToInt.h"
 #include "GeoMetric.h"
@@ -411,6 +412,55 @@ TEST_F(LayerQueryTest, CellFiltersSkipCellsAndClosedCursorsRefuseQueries)
     q.Close();
     EXPECT_EQ(CDecoderSet::IsLent(data_.decoders, 11), 0);
     EXPECT_EQ(q.GetDecoder(), nullptr);
+}
+
+TEST_F(LayerQueryTest, TileLoadersLoadAPointOnceAndDoNotRetryAFailedOne)
+{
+    CTileLoader loader(&data_, 11);
+    ASSERT_NE(loader.Decoder(), nullptr);
+    EXPECT_EQ(loader.LastSlot(), -1);
+    const TestRecord& target = Records()[517];
+    const GeoMapPoint point{target.box[0], target.box[1]};
+    const size_t atPoint = Scan([&](const TestRecord& r) { return Meets(r.box, CMapBox{point.x, point.y, point.x, point.y}); }).size();
+    ASSERT_GE(atPoint, 1u);
+
+    PointKinds::parses = 0;
+    EXPECT_EQ(loader.Load(point, 0), 1);
+    // Each record at the point went through the decoder once.
+    EXPECT_EQ(PointKinds::parses, static_cast<int>(atPoint));
+    EXPECT_EQ(loader.Load(point, 0), 1);
+    EXPECT_EQ(PointKinds::parses, static_cast<int>(atPoint));
+    // Another layer of the same records: loaded anew.
+    EXPECT_EQ(loader.Load(point, 1), 1);
+    EXPECT_EQ(PointKinds::parses, static_cast<int>(2 * atPoint));
+
+    // Nothing at a point: it fails, and asking again does not look again.
+    const GeoMapPoint empty{9999, 9999};
+    ASSERT_TRUE(Scan([&](const TestRecord& r) { return Meets(r.box, CMapBox{9999, 9999, 9999, 9999}); }).empty());
+    EXPECT_EQ(loader.Load(empty, 0), 0);
+    const int finds = PointKinds::parses;
+    EXPECT_EQ(loader.Load(empty, 0), 0);
+    EXPECT_EQ(PointKinds::parses, finds);
+    EXPECT_EQ(loader.Decoder()->failed, 1u);
+    // No layer: fails and the point is marked.
+    EXPECT_EQ(loader.Load(point, CTileLoader::kNoLayer), 0);
+    EXPECT_EQ(loader.Load(point, CTileLoader::kNoLayer), 0);
+    EXPECT_EQ(loader.Decoder()->failed, 1u);
+    EXPECT_EQ(loader.Load(point, 0), 1);
+
+    // A decoder reference loads only a new position, or when told to reload.
+    CDecoderRef ref;
+    ref.decoder = CreateRecordDecoder(11);
+    ref.decoder->owner = &data_;
+    PointKinds::parses = 0;
+    const CFeaturePos pos{0, 0, 12, 4};
+    EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
+    EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
+    EXPECT_EQ(PointKinds::parses, 1);
+    ref.reload = true;
+    EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
+    EXPECT_EQ(PointKinds::parses, 2);
+    EXPECT_EQ(CDecoderRef::LoadAt(&ref, CFeaturePos{0, 0, 12, 40}, nullptr), 0);
 }
 
 }  // namespace
