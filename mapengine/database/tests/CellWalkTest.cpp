@@ -1,6 +1,9 @@
 // The walk pools of a map context, the cell-inside tests of box and near walks.
 #include "CCellWalk.h"
 #include "CCoordScale.h"
+#include "CDecoderSet.h"
+#include "CMapDatabaseParts.h"
+#include "CTextRecordDecoder.h"
 #include "EngMemory.h"
 #include "GeoMetric.h"
 
@@ -212,6 +215,47 @@ TEST_F(CellWalkTest, NearWalksCallACellInsideWhenItsFarthestCornerIsWithinTheRad
     EXPECT_EQ(walk.IsNear(GeoMapPoint{1100, 1000}), 1);
     EXPECT_EQ(walk.IsNear(GeoMapPoint{1101, 1000}), 0);
     EXPECT_EQ(walk.Fourth(), 1);
+}
+
+// Point levels only as far as the text decoder needs them.
+struct TextLevels final : IRecordDecoderKinds {
+    static void Parse(CRecordDecoder*) {}
+    CRecordDecoder* Create(int) override { return nullptr; }
+    int Rewind(CPointRecordDecoder* d, uint16_t capacity) override
+    {
+        if (!CRecordDecoder::Reset(d, capacity)) {
+            return 0;
+        }
+        CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &Parse);
+        CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &Parse);
+        return 1;
+    }
+};
+
+TEST_F(CellWalkTest, TheDatabasePartsOfALayerDataLendDecodersAndWalks)
+{
+    TextLevels levels;
+    EngSetRecordDecoderKinds(&levels);
+    CMapDatabaseParts concrete;
+    ILayerDataParts& parts = concrete;
+    CDecoderSet* decoders = parts.CreateDecoders();
+    CDecoderWorkArea* area = parts.CreateWorkArea();
+    CLayerDataBuffers* buffers = parts.CreateBuffers();
+    ASSERT_NE(decoders, nullptr);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(buffers, nullptr);
+    CRecordDecoder* text = CDecoderSet::Acquire(decoders, 16);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->kind, 16);
+    EXPECT_EQ(CDecoderSet::Release(decoders, text, 16), 1);
+    CIndexCellWalk* walk = buffers->AcquireIndexWalk();
+    ASSERT_NE(walk, nullptr);
+    buffers->ReleaseIndexWalk(walk);
+    EXPECT_EQ(area->bufferCapacity, CDecoderWorkArea::kBufferCapacity);
+    parts.FreeBuffers(buffers);
+    parts.DestroyWorkArea(area);
+    parts.DestroyDecoders(decoders);
+    EngSetRecordDecoderKinds(nullptr);
 }
 
 }  // namespace
