@@ -13,6 +13,15 @@ struct CPointRecordDecoder : CRecordDecoder {
     uint8_t typeBytes[2];
 };
 
+// Area (kind 12) and line (kind 13) records as the decoders of the kinds lay them out: the
+// feature identifier, the type byte and the points in map units (owned by the decoder).
+struct CShapeRecordDecoder : CRecordDecoder {
+    int32_t identifier;
+    uint8_t typeByte;
+    GeoMapPoint* points;
+    uint16_t pointCount;
+};
+
 // What the map database takes from the decoders of the record kinds (11-13, 15, 17-24).
 class IRecordDecoderKinds {
 public:

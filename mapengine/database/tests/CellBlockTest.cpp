@@ -3,6 +3,7 @@
 #include "CBlockInflate.h"
 #include "CCellRef.h"
 #include "CLayerRecordRef.h"
+#include "CRecordIdentity.h"
 #include "CTextRecordDecoder.h"
 #include "LayerTestSupport.h"
 
@@ -421,6 +422,13 @@ TEST_F(LayerTest, DecodersLoadAPositionThroughAReferenceMadeForTheLoad)
     CRecordDecoder::Destroy(d);
     cache_->Purge(0xFFFFFFFFu);
     EXPECT_EQ(cache_->EntryCount(), 0u);
+
+    // A record's text through a text decoder of its own.
+    char text[16];
+    EXPECT_EQ(CRecordIdentity::ReadRecord(&data_, 1, 4, 2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "c4r2");
+    EXPECT_EQ(CRecordIdentity::ReadRecord(&data_, 1, 4, 7, text, sizeof text), 0);
+    EXPECT_EQ(CRecordIdentity::ReadRecord(&data_, 9, 4, 2, text, sizeof text), 0);
 
     CCellRef ref;
     EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 0, 2, 1}), 1);

@@ -225,8 +225,33 @@ struct PointKinds final : IRecordDecoderKinds {
         d->kind = 11;
         return 1;
     }
+    // Lines of two points: the corners of the record's box.
+    struct Line : CShapeRecordDecoder {
+        GeoMapPoint storage[2];
+    };
+    static void LineParse(CRecordDecoder* d)
+    {
+        ++parses;
+        auto* line = static_cast<Line*>(d);
+        line->storage[0] = GeoMapPoint{d->box[0], d->box[1]};
+        line->storage[1] = GeoMapPoint{d->box[2], d->box[3]};
+        line->points = line->storage;
+        line->pointCount = 2;
+        line->identifier = static_cast<int32_t>(d->key.recordIndex);
+    }
     CRecordDecoder* Create(int kind) override
     {
+        if (kind == 13) {
+            auto* d = NewPooledDecoder<Line>();
+            if (d == nullptr || !CRecordDecoder::Reset(d, 2)) {
+                CRecordDecoder::Destroy(d);
+                return nullptr;
+            }
+            CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &LineParse);
+            d->longHeader = 0;
+            d->kind = 13;
+            return d;
+        }
         if (kind != 11) {
             return nullptr;
         }

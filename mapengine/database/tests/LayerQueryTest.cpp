@@ -4,6 +4,7 @@
 // cells within the radius, ring by ring), and point decoders answer from the records' boxes.
 #include "CCellWalk.h"
 #include "CDecoderSet.h"
+#include "CAttrCursor.h"
 #include "CLayerQuery.h"
 #include "CTileLoader.h"
 #include "CTextRecordDecoder.h"
@@ -45,8 +46,9 @@ protected:
         scale_.origin[1] = kSouth;
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers;
-        for (uint8_t version : {0, 1}) {
-            cvnLayerTesting::TestLayer layer = Layer(0, version, 11);
+        // Grid and indexed point layers, and a grid line layer of the same records.
+        for (auto [version, kind] : {std::pair<uint8_t, uint8_t>{0, 11}, {1, 11}, {0, 13}}) {
+            cvnLayerTesting::TestLayer layer = Layer(0, version, kind);
             layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
             layer.header.xScale = layer.header.yScale = kScale;
             layer.header.xOffset = static_cast<float>(kWest);
@@ -461,6 +463,58 @@ TEST_F(LayerQueryTest, TileLoadersLoadAPointOnceAndDoNotRetryAFailedOne)
     EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
     EXPECT_EQ(PointKinds::parses, 2);
     EXPECT_EQ(CDecoderRef::LoadAt(&ref, CFeaturePos{0, 0, 12, 40}, nullptr), 0);
+}
+
+struct ExactStretch final : ISharedStretchTest {
+    int Covers(const GeoMapPoint* stretch, uint16_t n, const GeoMapPoint* points, uint16_t count) override
+    {
+        ++calls;
+        if (n != count) {
+            return 0;
+        }
+        for (uint16_t i = 0; i < n; ++i) {
+            if (stretch[i].x != points[i].x || stretch[i].y != points[i].y) {
+                return 0;
+            }
+        }
+        return 1;
+    }
+    int calls = 0;
+};
+
+TEST_F(LayerQueryTest, AttributeCursorsFindTheLinesThatHoldTheQueryPoints)
+{
+    ExactStretch stretch;
+    EngSetSharedStretchTest(&stretch);
+    constexpr uint32_t kLines = 2;
+    for (size_t i : {0u, 210u, 655u}) {
+        const TestRecord& query = Records()[i];
+        // The lines whose two corners are the query's: the query itself and its twin.
+        const Found expected = Scan([&](const TestRecord& r) {
+            return r.box[0] == query.box[0] && r.box[1] == query.box[1] && r.box[2] == query.box[2] &&
+                   r.box[3] == query.box[3];
+        });
+        ASSERT_EQ(expected.size(), 2u);
+        for (int type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "record " << i << " type " << type);
+            CAttrCursor cursor(&data_);
+            const CAttrQuery q{kLines, query.cell, query.index, 0, 1, kLines};
+            ASSERT_EQ(cursor.Read(q, type), 1);
+            Found found;
+            while (CRecordDecoder* d = cursor.Next()) {
+                found.emplace_back(d->key.cellNumber, d->key.recordIndex);
+            }
+            EXPECT_EQ(Sorted(found), expected);
+        }
+    }
+    EXPECT_GT(stretch.calls, 0);
+    CAttrCursor cursor(&data_);
+    EXPECT_EQ(cursor.Read(CAttrQuery{kLines, 3, 1, 0, 1, 0}, 0), 0);   // a point layer searched
+    EXPECT_EQ(cursor.Next(), nullptr);
+    EXPECT_EQ(cursor.Read(CAttrQuery{kLines, 3, 1, 0, 2, kLines}, 0), 0);   // no third point
+    EXPECT_EQ(cursor.Read(CAttrQuery{kLines, 3, 1, 2, 0, kLines}, 1), 0);
+    EXPECT_EQ(cursor.Read(CAttrQuery{kLines, 3, 1, 0, 1, kLines}, 2), 0);   // no such filter
+    EngSetSharedStretchTest(nullptr);
 }
 
 }  // namespace

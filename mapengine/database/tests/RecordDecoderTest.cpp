@@ -7,6 +7,7 @@
 #include "CLayerCellTable.h"
 #include "CLayerShared.h"
 #include "CRecordDecoder.h"
+#include "CRecordIdentity.h"
 #include "CTextRecordDecoder.h"
 #include "EngMemory.h"
 #include "EngPoolKinds.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -655,6 +658,83 @@ TEST_F(RecordDecoderTest, TheCellReferenceLendsADecoderOfItsLayersKind)
     EXPECT_STREQ(text->Part(0), "C");
     ref.Close();
     EXPECT_EQ(CCountingEnginePool::live, baseline_);
+}
+
+struct FakeNames final : IRecordNameServices {
+    int ReadName(void*, int32_t id, bool external, bool, char* text, size_t size) override
+    {
+        lastId = id;
+        lastExternal = external;
+        std::snprintf(text, size, "db%d", id);
+        return 1;
+    }
+    void Expand(char* text, size_t size) override { std::snprintf(text + std::strlen(text), size - std::strlen(text), "+"); }
+    int32_t lastId = 0;
+    bool lastExternal = false;
+};
+
+TEST_F(RecordDecoderTest, IdentitiesTellReferencesFromPlainIdsAndNamesComeFromTheRightPlace)
+{
+    CRecordDecoder* point = CreateRecordDecoder(11);
+    ASSERT_NE(point, nullptr);
+    struct Case {
+        int32_t id;
+        int32_t result;
+        int plain;
+        int32_t external;
+    };
+    for (const Case& c : {Case{static_cast<int32_t>(0xF8000005u), static_cast<int32_t>(0xF8000006u), 0, 6},
+                          Case{5, 5, 1, 5}, Case{-1, -1, 1, -1}, Case{static_cast<int32_t>(0xF8FFFFFFu), static_cast<int32_t>(0xF9000000u), 0, 0x01000000},
+                          Case{static_cast<int32_t>(0xF9000000u), static_cast<int32_t>(0xF9000000u), 1, static_cast<int32_t>(0xF9000000u)}}) {
+        static_cast<CPointRecordDecoder*>(point)->identifier = c.id;
+        int hasId = -1, plain = -1;
+        int32_t external = 0;
+        EXPECT_EQ(CRecordIdentity::GetTypeInfo(point, &hasId, &plain, &external), c.result) << std::hex << c.id;
+        EXPECT_EQ(hasId, 1);
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_EQ(external, c.external);
+    }
+    CRecordDecoder* arcs = CreateRecordDecoder(17);
+    int hasId = -1;
+    EXPECT_EQ(CRecordIdentity::GetTypeInfo(arcs, &hasId, nullptr, nullptr), -1);
+    EXPECT_EQ(hasId, 0);
+    CRecordDecoder::Destroy(arcs);
+
+    FakeNames names;
+    EngSetRecordNameServices(&names);
+    int reader = 0;
+    char text[8] = "xxxxxxx";
+    // A plain id and a reference, from the address database.
+    static_cast<CPointRecordDecoder*>(point)->identifier = 42;
+    EXPECT_EQ(CRecordIdentity::GetName(point, &reader, text, sizeof text, false, false), 1);
+    EXPECT_STREQ(text, "db42");
+    EXPECT_FALSE(names.lastExternal);
+    static_cast<CPointRecordDecoder*>(point)->identifier = static_cast<int32_t>(0xF8000009u);
+    EXPECT_EQ(CRecordIdentity::GetName(point, &reader, text, sizeof text, false, false), 1);
+    EXPECT_EQ(names.lastId, 10);
+    EXPECT_TRUE(names.lastExternal);
+    EXPECT_EQ(CRecordIdentity::GetName(point, &reader, text, sizeof text, false, true), 0);   // no database
+    EXPECT_EQ(CRecordIdentity::GetName(point, nullptr, text, sizeof text, false, false), 0);  // no reader
+    // A labelled record's name is empty.
+    point->attributes.mask = 0x02;
+    point->attributes.flags = 0x40;
+    EXPECT_EQ(CRecordIdentity::GetName(point, &reader, text, sizeof text, false, false), 1);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(CRecordIdentity::GetName(point, &reader, text, 0, false, false), 0);
+    CRecordDecoder::Destroy(point);
+
+    // A text record's own text, cut to the room and expanded on request.
+    CRecordDecoder* d = CreateRecordDecoder(16);
+    ASSERT_NE(d, nullptr);
+    Load(d, Record(std::vector<uint8_t>{1, 2, 3, 0, 0, 0} + Text("Hauptstrasse\tB")));
+    EXPECT_EQ(CRecordIdentity::GetName(d, nullptr, text, sizeof text, false, false), 1);
+    EXPECT_STREQ(text, "Hauptst");
+    char wide[32];
+    EXPECT_EQ(CRecordIdentity::GetName(d, nullptr, wide, sizeof wide, true, true), 1);
+    EXPECT_STREQ(wide, "Hauptstrasse+");
+    EXPECT_EQ(CRecordIdentity::GetName(d, nullptr, wide, 0, false, false), 0);
+    CRecordDecoder::Destroy(d);
+    EngSetRecordNameServices(nullptr);
 }
 
 }  // namespace
