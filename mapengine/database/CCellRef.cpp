@@ -188,7 +188,7 @@ int CCellRef::GetPosition(CFeaturePos* out) const
         return 0;
     }
     out->mapIndex = static_cast<uint16_t>(layer->mapIndex);
-    out->layerId = static_cast<uint16_t>(layer->layerIndex);
+    out->layerId = static_cast<uint16_t>(layer->cellNumber);   // the layer's id within its map
     out->cellNumber = m_cell->cellNumber;
     out->recordIndex = m_index;
     return 1;
@@ -229,12 +229,16 @@ int CCellRef::Make(CCellRef* out, CLayerData* layerData, const CFeaturePos& pos)
         return 0;
     }
     out->Close();
-    CLayerCursor cursor;
-    if (CLayerCursor::Open(pos.layerId, &cursor, layerData) != 1) {
+    CLayerCache* cache = CLayerCache::Instance();
+    CLayerShared* layer = cache != nullptr ? cache->GetCellRecord(pos.mapIndex, pos.layerId) : nullptr;
+    if (layer == nullptr || layer == CLayerShared::Empty()) {
         return 0;
     }
-    const bool sameMap = cursor.record->mapIndex == pos.mapIndex;
-    if (sameMap && CLayerCache::LoadCell(cursor.record->CellTable(), pos.cellNumber, &cursor, layerData) == 1) {
+    CLayerCursor cursor;
+    if (CLayerCursor::Open(static_cast<int>(layer->layerIndex), &cursor, layerData) != 1) {
+        return 0;
+    }
+    if (CLayerCache::LoadCell(cursor.record->CellTable(), pos.cellNumber, &cursor, layerData) == 1) {
         out->SetCell(cursor.cell, layerData);
     }
     CLayerCursor::Close(&cursor);

@@ -58,8 +58,7 @@ int CLayerQuery::Open(int layerIndex, CLayerData* layerData)
     if (CLayerCursor::Open(layerIndex, &m_layer, layerData) != 1) {
         return 0;
     }
-    m_pos = CFeaturePos{static_cast<uint16_t>(m_layer.record->mapIndex),
-                        static_cast<uint16_t>(m_layer.record->layerIndex), 0xFFFFFFFFu, 0};
+    m_pos = CFeaturePos{m_layer.mapIndex, m_layer.cellNumber, 0xFFFFFFFFu, 0};
     return 1;
 }
 
@@ -587,8 +586,7 @@ int CLayerQuery::LoadPositionCell(CCellRef* out, uint32_t cellNumber, uint32_t r
     if (m_layer.record == nullptr) {
         return 0;
     }
-    CFeaturePos pos{static_cast<uint16_t>(m_layer.record->mapIndex), static_cast<uint16_t>(m_layer.record->layerIndex),
-                    cellNumber, recordIndex};
+    CFeaturePos pos{m_layer.mapIndex, m_layer.cellNumber, cellNumber, recordIndex};
     if (!CCellRef::Make(out, m_layer.layerData, pos)) {
         return 0;
     }

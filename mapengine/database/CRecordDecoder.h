@@ -24,8 +24,8 @@ class CCellRef;
 class CLayerCell;
 struct CLayerData;
 
-// The record of one layer cell: map index and layer id, cell number, record index (1-based,
-// 0 none).
+// The record of one layer cell: map index and layer id (the layer's number within its map, as
+// the layer cache finds layers by it), cell number, record index (1-based, 0 none).
 struct CFeaturePos {
     uint16_t mapIndex = 0xFFFF;
     uint16_t layerId = 0;

@@ -115,8 +115,9 @@ int CRecordIdentity::ReadRecord(CLayerData* layerData, uint32_t layer, uint32_t 
         return 0;
     }
     d->owner = layerData;
-    CRecordDecoder::Load(d, CFeaturePos{static_cast<uint16_t>(shared->mapIndex), static_cast<uint16_t>(layer), cell, record},
-                         nullptr);
+    CRecordDecoder::Load(
+        d, CFeaturePos{static_cast<uint16_t>(shared->mapIndex), static_cast<uint16_t>(shared->cellNumber), cell, record},
+        nullptr);
     const int own = d->failed ? -1 : OwnName(d, text, size, false);
     CRecordDecoder::Destroy(d);
     return own > 0 ? 1 : 0;

@@ -402,9 +402,10 @@ TEST_F(LayerTest, DecodersLoadAPositionThroughAReferenceMadeForTheLoad)
         CFeaturePos pos;
         const char* text;   // null: nothing loads
     };
-    for (const Case& c : {Case{{0, 1, 3, 2}, "c3r2"}, Case{{0, 0, 4, 3}, "c4r3"}, Case{{0, 1, 3, 4}, nullptr},
-                          Case{{0, 1, 3, 0}, nullptr}, Case{{0, 1, 9, 1}, nullptr}, Case{{1, 1, 3, 2}, nullptr},
-                          Case{{0, 7, 3, 2}, nullptr}}) {
+    // Layers are named by their numbers within the map, 10 and 20.
+    for (const Case& c : {Case{{0, 20, 3, 2}, "c3r2"}, Case{{0, 10, 4, 3}, "c4r3"}, Case{{0, 20, 3, 4}, nullptr},
+                          Case{{0, 20, 3, 0}, nullptr}, Case{{0, 20, 9, 1}, nullptr}, Case{{1, 20, 3, 2}, nullptr},
+                          Case{{0, 1, 3, 2}, nullptr}}) {
         SCOPED_TRACE(testing::Message() << c.pos.layerId << "/" << c.pos.cellNumber << "/" << c.pos.recordIndex);
         CRecordDecoder::Load(d, c.pos, nullptr);
         if (c.text == nullptr) {
@@ -431,10 +432,13 @@ TEST_F(LayerTest, DecodersLoadAPositionThroughAReferenceMadeForTheLoad)
     EXPECT_EQ(CRecordIdentity::ReadRecord(&data_, 9, 4, 2, text, sizeof text), 0);
 
     CCellRef ref;
-    EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 0, 2, 1}), 1);
+    EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 10, 2, 1}), 1);
     EXPECT_EQ(ref.Index(), 1);
     EXPECT_EQ(ref.Cell()->RefCount(), 1);
-    EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 0, 2, 9}), 0);
+    CFeaturePos back;
+    ASSERT_EQ(ref.GetPosition(&back), 1);
+    EXPECT_EQ(back.layerId, 10);
+    EXPECT_EQ(CCellRef::Make(&ref, &data_, CFeaturePos{0, 10, 2, 9}), 0);
     EXPECT_EQ(ref.Cell(), nullptr);
     CLayerCache::Delete(cache_);
     cache_ = nullptr;

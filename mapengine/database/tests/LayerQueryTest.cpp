@@ -47,8 +47,9 @@ protected:
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers;
         // Grid and indexed point layers, and a grid line layer of the same records.
+        uint16_t id = 30;   // the layers' numbers within the map
         for (auto [version, kind] : {std::pair<uint8_t, uint8_t>{0, 11}, {1, 11}, {0, 13}}) {
-            cvnLayerTesting::TestLayer layer = Layer(0, version, kind);
+            cvnLayerTesting::TestLayer layer = Layer(id++, version, kind);
             layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
             layer.header.xScale = layer.header.yScale = kScale;
             layer.header.xOffset = static_cast<float>(kWest);
@@ -455,14 +456,15 @@ TEST_F(LayerQueryTest, TileLoadersLoadAPointOnceAndDoNotRetryAFailedOne)
     ref.decoder = CreateRecordDecoder(11);
     ref.decoder->owner = &data_;
     PointKinds::parses = 0;
-    const CFeaturePos pos{0, 0, 12, 4};
+    const CFeaturePos pos{0, 30, 12, 4};
     EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
     EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
     EXPECT_EQ(PointKinds::parses, 1);
     ref.reload = true;
     EXPECT_EQ(CDecoderRef::LoadAt(&ref, pos, nullptr), 1);
     EXPECT_EQ(PointKinds::parses, 2);
-    EXPECT_EQ(CDecoderRef::LoadAt(&ref, CFeaturePos{0, 0, 12, 40}, nullptr), 0);
+    EXPECT_EQ(CDecoderRef::LoadAt(&ref, CFeaturePos{0, 30, 12, 40}, nullptr), 0);
+    EXPECT_EQ(CDecoderRef::LoadAt(&ref, CFeaturePos{0, 0, 12, 4}, nullptr), 0);   // no layer 0 in the map
 }
 
 struct ExactStretch final : ISharedStretchTest {

@@ -582,7 +582,7 @@ TEST_F(RecordDecoderTest, CellWalksVisitDenseTablesWholeAndSkipSparseGaps)
     EXPECT_EQ(ref.Select(5), 1);
     CFeaturePos pos;
     layer_.mapIndex = 3;
-    layer_.layerIndex = 17;
+    layer_.cellNumber = 17;
     ASSERT_EQ(ref.GetPosition(&pos), 1);
     EXPECT_EQ(pos.mapIndex, 3);
     EXPECT_EQ(pos.layerId, 17);
@@ -630,7 +630,7 @@ TEST_F(RecordDecoderTest, TheCellReferenceLendsADecoderOfItsLayersKind)
 {
     layer_.recordKind = 16;
     layer_.mapIndex = 2;
-    layer_.layerIndex = 9;
+    layer_.cellNumber = 9;
     const std::vector<std::vector<uint8_t>> records = {
         Record(std::vector<uint8_t>{5, 2, 1, 2, 0, 0} + Text("A\tB")),
         Record(std::vector<uint8_t>{5, 2, 9, 0, 0, 0} + Text("C")),
