@@ -197,7 +197,15 @@ struct Containers final : IMapContainerServices {
 // inside the box; the squared distance is to the box centre.
 struct PointKinds final : IRecordDecoderKinds {
     static inline int parses = 0;
-    static void Parse(CRecordDecoder*) { ++parses; }
+    // Identifiers are the record indexes, record 3's a database reference.
+    static void Parse(CRecordDecoder* d)
+    {
+        ++parses;
+        auto* p = static_cast<CPointRecordDecoder*>(d);
+        p->point = GeoMapPoint{d->box[0], d->box[1]};
+        p->identifier = d->key.recordIndex == 3 ? static_cast<int32_t>(0xF8000005u) : static_cast<int32_t>(d->key.recordIndex);
+        p->typeBytes[0] = static_cast<uint8_t>(d->key.recordIndex);
+    }
     static int Intersect(CRecordDecoder* d, const CGeoBox& q, int* flag)
     {
         CGeoBox r{};
@@ -238,6 +246,7 @@ struct PointKinds final : IRecordDecoderKinds {
         line->points = line->storage;
         line->pointCount = 2;
         line->identifier = static_cast<int32_t>(d->key.recordIndex);
+        line->typeByte = static_cast<uint8_t>(d->key.recordIndex);
     }
     CRecordDecoder* Create(int kind) override
     {

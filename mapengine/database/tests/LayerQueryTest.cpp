@@ -5,7 +5,9 @@
 #include "CCellWalk.h"
 #include "CDecoderSet.h"
 #include "CAttrCursor.h"
+#include "CFeatureReader.h"
 #include "CLayerQuery.h"
+#include "CMapRecord.h"
 #include "CTileLoader.h"
 #include "CTextRecordDecoder.h"
 #include "EngScaleToInt.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <map>
 #include <set>
 #include <vector>
@@ -517,6 +520,133 @@ TEST_F(LayerQueryTest, AttributeCursorsFindTheLinesThatHoldTheQueryPoints)
     EXPECT_EQ(cursor.Read(CAttrQuery{kLines, 3, 1, 2, 0, kLines}, 1), 0);
     EXPECT_EQ(cursor.Read(CAttrQuery{kLines, 3, 1, 0, 1, kLines}, 2), 0);   // no such filter
     EngSetSharedStretchTest(nullptr);
+}
+
+// Type index = type byte + 100; names "n<layer>.<index>"; one map record with one shield.
+struct Tables final : IFeatureTables {
+    uint16_t TypeIndex(uint32_t, uint8_t typeByte) override { return static_cast<uint16_t>(typeByte + 100); }
+    const char* NameText(uint32_t layer, uint16_t index) override
+    {
+        name = "n" + std::to_string(layer) + "." + std::to_string(index);
+        return name.c_str();
+    }
+    const CMapRecord* MapRecord(uint16_t mapIndex) override { return mapIndex == 0 && withMap ? &map : nullptr; }
+    std::string name;
+    CMapRecord map;
+    bool withMap = true;
+};
+
+TEST_F(LayerQueryTest, FeatureReadersDecodeOnDemandAndAnswerFromTheRecord)
+{
+    constexpr uint16_t kPoints = 30, kLines = 32;
+    Tables tables;
+    CMapRecord::ShieldPair shield{7, 103};   // feature type 103 (record 3) shows shield 7
+    tables.map.shields = static_cast<CMapRecord::ShieldPair*>(EngAlloc(sizeof shield));
+    *tables.map.shields = shield;
+    tables.map.shieldCount = 1;
+    CFeatureReader reader(&data_, &tables);
+
+    // Identities: record 3 a database reference, record 5 plain.
+    struct Case {
+        uint32_t record;
+        int32_t featureId, externalId;
+        int plain;
+    };
+    for (const Case& c : {Case{3, static_cast<int32_t>(0xF8000006u), 6, 0}, Case{5, 5, 5, 1}}) {
+        ASSERT_EQ(reader.Seek(CFeaturePos{0, kPoints, 42, c.record}, nullptr), 1);
+        EXPECT_EQ(reader.State(), CFeatureReader::kStatePositioned);
+        CGeoBox extent{};
+        reader.GetExtent(&extent);
+        const TestRecord& r = Records()[42 * kRecordsPerCell + c.record - 1];
+        const CGeoBox expected = GeoOf(r.box);
+        EXPECT_NEAR(extent.minX, expected.minX, 1e-12);
+        EXPECT_NEAR(extent.maxY, expected.maxY, 1e-12);
+        EXPECT_EQ(reader.State(), CFeatureReader::kStateDecoded);
+        EXPECT_EQ(reader.FeatureId(), c.featureId);
+        EXPECT_EQ(reader.ExternalId(), c.externalId);
+        EXPECT_EQ(reader.PlainId(), c.plain);
+        EXPECT_EQ(reader.TypeIndex(), static_cast<int32_t>(c.record + 100));
+        GeoPoint centre{}, anchor{};
+        ASSERT_EQ(reader.GetAnchorPoint(&centre, &anchor), 1);
+        EXPECT_NEAR(centre.x, (expected.minX + expected.maxX) / 2, 1e-12);
+        EXPECT_NEAR(reader.DistanceTo(centre), 0.0, 1e-9);
+        EXPECT_STREQ(reader.GetName(), "n0.0");
+    }
+    // The same layer again: the decoder stays; a point record gives no line class or shield,
+    // and is not decoded for them.
+    const CRecordDecoder* decoder = reader.Decoder();
+    ASSERT_EQ(reader.Seek(CFeaturePos{0, kPoints, 43, 1}, nullptr), 1);
+    EXPECT_EQ(reader.Decoder(), decoder);
+    PointKinds::parses = 0;
+    EXPECT_EQ(reader.GetLineClass(), 4);
+    EXPECT_EQ(reader.GetShieldType(), 5);
+    EXPECT_EQ(PointKinds::parses, 0);
+    GeoPoint* points = nullptr;
+    uint16_t count = 0;
+    EXPECT_EQ(reader.GetPoints(&points, &count), 0);
+    EXPECT_EQ(reader.GetPointAtFraction(nullptr, 0.5, nullptr, -1, -1, nullptr, nullptr, 0), 0);
+
+    // An absent cell: no extent, a centre of (0, 0), every query fails.
+    ASSERT_EQ(reader.Seek(CFeaturePos{0, kPoints, 4000, 1}, nullptr), 1);
+    CGeoBox none{};
+    reader.GetExtent(&none);
+    EXPECT_EQ(none.minX, 360.0);
+    EXPECT_EQ(none.maxX, -360.0);
+    GeoPoint centre{1, 1};
+    reader.GetCenter(&centre);
+    EXPECT_EQ(centre.x, 0.0);
+    EXPECT_EQ(centre.y, 0.0);
+    EXPECT_EQ(reader.State(), CFeatureReader::kStatePositioned);
+    CGeoBox layerBox{};
+    reader.GetLayerBox(&layerBox);
+    EXPECT_NEAR(layerBox.minX, kWest, 1e-6);
+
+    // A line layer: the point decoder goes, lines give their points, class, shield and fraction.
+    for (uint32_t record : {3u, 4u}) {
+        ASSERT_EQ(reader.Seek(CFeaturePos{0, kLines, 17, record}, nullptr), 1);
+        if (record == 3) {
+            EXPECT_EQ(reader.Decoder(), nullptr);   // the point decoder went with its layer
+        }
+        EXPECT_EQ(reader.GetLineClass(), 4);
+        EXPECT_EQ(reader.Decoder()->kind, 13);
+        EXPECT_EQ(reader.GetShieldType(), record == 3 ? 7 : 5);
+        const TestRecord& r = Records()[17 * kRecordsPerCell + record - 1];
+        ASSERT_EQ(reader.GetPoints(&points, &count), 1);
+        ASSERT_EQ(count, 2);
+        EXPECT_NEAR(points[1].x, kWest + r.box[2] * kScale, 1e-12);
+        delete[] points;
+        GeoPoint half{}, start{}, end{};
+        int16_t index = -1;
+        ASSERT_EQ(reader.GetPointAtFraction(&half, 0.5, &index, -1, -1, &start, &end, 0), 1);
+        EXPECT_NEAR(half.x, kWest + (r.box[0] + r.box[2]) / 2.0 * kScale, 1e-9);
+        EXPECT_EQ(index, 0);
+        EXPECT_NEAR(end.y, kSouth + r.box[3] * kScale, 1e-12);
+        GeoPoint same{};
+        ASSERT_EQ(FeatureGetPointAtFraction(CFeaturePos{0, kLines, 17, record}, &data_, &tables, &same, 0.5, &index), 1);
+        EXPECT_EQ(same.x, half.x);
+        EXPECT_STREQ(reader.GetName(), "n2.0");   // a line's name is at index 0
+    }
+    tables.withMap = false;
+    {
+        CFeatureReader mapless(&data_, &tables);
+        ASSERT_EQ(mapless.Seek(CFeaturePos{0, kLines, 18, 3}, nullptr), 1);
+        EXPECT_EQ(mapless.GetShieldType(), 6);   // no map record: no table, no fallback
+    }
+    EXPECT_EQ(FeatureGetPointAtFraction(CFeaturePos{0, kPoints, 17, 3}, &data_, &tables, &centre, 0.5, nullptr), 0);
+
+    // Reading a cursor's records with the cursor's decoder.
+    CLayerQuery cursor;
+    ASSERT_EQ(cursor.Open(0, &data_), 1);
+    ASSERT_EQ(cursor.FindInBox(CMapBox{0, 0, 999, 999}), 1);
+    reader.AttachToLayer(cache_->Layer(0));
+    ASSERT_EQ(reader.TakeCursorRecord(cursor), 1);
+    EXPECT_EQ(reader.Decoder(), cursor.GetDecoder());
+    EXPECT_EQ(reader.Position().recordIndex, cursor.GetPosition().recordIndex);
+    EXPECT_EQ(reader.State(), CFeatureReader::kStateDecoded);
+    reader.Reset();   // forgets the cursor's decoder
+    EXPECT_EQ(reader.Decoder(), nullptr);
+    EXPECT_NE(cursor.GetDecoder(), nullptr);
+    cursor.Close();
 }
 
 }  // namespace
