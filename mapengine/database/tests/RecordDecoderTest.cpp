@@ -312,7 +312,7 @@ struct TextCase {
 TEST_F(RecordDecoderTest, TextRecordsParseIdsTrailingValuesNameIndexAndParts)
 {
     const std::vector<TextCase> cases = {
-        {"spec bytes", std::vector<uint8_t>{5, 2, 1, 2, 0, 0} + Text("A\tB"), 0, 513, {5, 2}, 0, 0, {"A", "B"}},
+        {"type bytes, four-byte id, two parts", std::vector<uint8_t>{5, 2, 1, 2, 0, 0} + Text("A\tB"), 0, 513, {5, 2}, 0, 0, {"A", "B"}},
         {"trailing value", std::vector<uint8_t>{7, 8, 4, 0, 0, 0} + Text("XY") + std::vector<uint8_t>{1, 0x78, 0x56, 0x34, 0x12},
          0, 4, {7, 8}, 0, 0x12345678u, {"XY"}},
         {"name index", std::vector<uint8_t>{1, 1, 9, 0, 0, 0} + Text("T") + std::vector<uint8_t>{0, 0x34, 0x12}, 0, 9,
