@@ -1,5 +1,6 @@
 #include "CMapDbSet.h"
 
+#include "CElevationView.h"
 #include "CLayerDataServices.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
@@ -56,6 +57,9 @@ void InstallEngineParts()
         EngSetStartupServices(&g_startup);
     }
     EngInstallUnitFormatter();
+    if (EngGetElevationViewFactory() == nullptr) {
+        EngInstallElevationView();
+    }
 }
 
 uint8_t* End(const EngMemoryArea& area)
