@@ -1,10 +1,12 @@
 #include "BlxLevelFixture.h"
 #include "CElevationLevelSet.h"
 #include "CElevationView.h"
+#include "CShadeTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -268,6 +270,142 @@ TEST_F(ElevationViewInstalledTest, LevelSetsAnswerHeightsThroughTheView)
     }
     // The absent tile has no heights.
     EXPECT_EQ(set.HeightAt(CellPoint{(bx + 200) * 4096, (by + 200) * 4096}), kElevationNoHeight);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace blxtest;
+
+class ShadedViewTest : public BlxLevelFixture {
+protected:
+    void BeforeLevelsGo() override { view.reset(); }
+
+    void OpenShaded()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenLevels(CElevationFileWriter::Build(Desc(true))));
+        levels->shadedRelief = 1;
+        levels->Level(0)->shadeContrast = 300.0;
+        view = std::make_unique<CElevationView>();
+        ASSERT_EQ(view->Open(*levels), 1);
+        ASSERT_NE(view->window.shade, nullptr);
+        ASSERT_NE(view->shader, nullptr);
+        ASSERT_EQ(view->SelectCurrentLevel(), 1);
+        spacing = static_cast<int32_t>(levels->Level(0)->cellMetres);
+        baseX = x0 * 128;
+        baseY = y0 * 128;
+    }
+
+    // The shade of file cell (c, r): central differences inside its tile, one-sided at the
+    // tile's edges, scaled by the level's contrast.
+    uint8_t ExpectedShade(int32_t c, int32_t r) const
+    {
+        const int32_t lc = c % 128, lr = r % 128;
+        const int32_t left = lc > 0 ? c - 1 : c, right = lc < 127 ? c + 1 : c;
+        const int32_t down = lr > 0 ? r - 1 : r, up = lr < 127 ? r + 1 : r;
+        CShadeTable table(false, levels->Allocator(), "");
+        return table.Lookup(static_cast<int32_t>((Height(right, r) - Height(left, r)) * 300.0), (right - left) * spacing,
+                            static_cast<int32_t>((Height(c, up) - Height(c, down)) * 300.0), (up - down) * spacing);
+    }
+
+    int ShadeMismatches() const
+    {
+        const CElevationWindow& w = view->window;
+        int wrong = 0;
+        for (int32_t r = 0; r < w.height; ++r) {
+            for (int32_t c = 0; c < w.width; ++c) {
+                const int32_t fc = w.x0 + c * w.step - baseX;
+                const int32_t fr = w.y0 + r * w.step - baseY;
+                const bool inside = fc >= 0 && fc < 256 && fr >= 0 && fr < 256;
+                wrong += w.shade[w.At(c, r)] != (inside ? ExpectedShade(fc, fr) : 0) ? 1 : 0;
+            }
+        }
+        return wrong;
+    }
+
+    CellParallelogram Box(int32_t c0, int32_t r0, int32_t c1, int32_t r1) const
+    {
+        return {(baseX + c0) * 4096, (baseY + r0) * 4096, (c1 - c0) * 4096, 0, 0, (r1 - r0) * 4096};
+    }
+
+    std::unique_ptr<CElevationView> view;
+    int32_t spacing = 1;
+    int32_t baseX = 0;
+    int32_t baseY = 0;
+};
+
+TEST_F(ShadedViewTest, ShadesFollowTheSlopesAndScrollWithTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShaded());
+    // Across the tile edge at 128, where the differences turn one-sided.
+    ASSERT_EQ(view->SelectLevelForBox(Box(100, 110, 150, 140)), 1);
+    EXPECT_EQ(ShadeMismatches(), 0);
+    std::set<int> distinct;
+    for (int32_t i = 0; i < view->window.width * view->window.height; ++i) {
+        distinct.insert(view->window.shade[i]);
+    }
+    EXPECT_GT(distinct.size(), 3u);
+    ASSERT_EQ(view->ScrollToBox(Box(120, 95, 170, 125)), 1);
+    EXPECT_TRUE(view->window.ring);
+    EXPECT_EQ(ShadeMismatches(), 0);
+}
+
+TEST_F(ShadedViewTest, ShadedSamplingOnSamplesAndAtNoData)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShaded());
+    ASSERT_EQ(view->SelectLevelForBox(Box(20, 20, 60, 60)), 1);
+    CElevationWindow& w = view->window;
+    for (bool cubic : {false, true}) {
+        int32_t height = 0;
+        uint8_t shade = 0;
+        view->InterpolateShaded(10 * 4096, 12 * 4096, false, cubic, &height, &shade);
+        if (!cubic) {
+            EXPECT_EQ(height, w.grid[w.At(10, 12)] * 4096);
+            EXPECT_EQ(shade, w.shade[w.At(10, 12)]);
+        } else {
+            // The cubic kernel weighs the neighbours in: within the spread of the 4 x 4 block.
+            EXPECT_NEAR(height / 4096.0, w.grid[w.At(10, 12)], 12.0);
+            EXPECT_NE(height, kNoHeight);
+        }
+        // A neighbour without a shade byte (not computed, or no data).
+        const uint8_t kept = w.shade[w.At(11, 12)];
+        w.shade[w.At(11, 12)] = 0;
+        view->InterpolateShaded(10 * 4096 + 5, 12 * 4096, false, cubic, &height, &shade);
+        EXPECT_EQ(height, kNoHeight) << cubic;
+        EXPECT_EQ(shade, 255) << cubic;
+        w.shade[w.At(11, 12)] = kept;
+    }
+    // Meshes carry one shade byte per node.
+    std::vector<int32_t> heights(9);
+    std::vector<uint8_t> shades(9, 0);
+    ElevationGrid grid;
+    grid.heights = heights.data();
+    grid.shades = shades.data();
+    grid.nx = grid.ny = 3;
+    ASSERT_EQ(view->SampleMesh(Box(20, 20, 60, 60), grid, false, false), 1);
+    EXPECT_EQ(heights[0], Height(20, 20) * 4096);
+    EXPECT_EQ(shades[0], ExpectedShade(20, 20));
+    EXPECT_EQ(shades[8], ExpectedShade(60, 60));
+}
+
+TEST_F(ShadedViewTest, SuspendAndResumeThroughTheLevelSet)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShaded());
+    ASSERT_EQ(view->SelectLevelForBox(Box(20, 20, 60, 60)), 1);
+    // Suspended: window and tile buffers go; reopening brings both back.
+    levels->state = 2;
+    view->CloseReader(2);
+    EXPECT_EQ(view->window.grid, nullptr);
+    EXPECT_EQ(view->window.tile.raw, nullptr);
+    EXPECT_EQ(view->CellHeight(baseX + 5, baseY + 5), CElevationView::kNoDataSample);
+    levels->state = 0;
+    ASSERT_EQ(view->OpenReader(*levels), 1);
+    ASSERT_EQ(view->LoadCaches(0), 1);
+    ASSERT_EQ(view->SelectCurrentLevel(), 1);
+    EXPECT_EQ(view->CellHeight(baseX + 5, baseY + 5), Height(5, 5));
+    ASSERT_EQ(view->SelectLevelForBox(Box(20, 20, 60, 60)), 1);
+    EXPECT_EQ(ShadeMismatches(), 0);
 }
 
 }  // namespace
