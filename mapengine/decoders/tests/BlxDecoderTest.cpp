@@ -64,6 +64,21 @@ TEST(BlxHuffmanTableTest, CodeIsCanonicalCompleteAndHoldsEverySymbolOnce)
         // Left-aligned codes have no bits below their length.
         EXPECT_EQ(e.firstCode & ((1u << (13 - e.length)) - 1), 0u) << i;
     }
+    // The first and last symbol of each length as printed, and where the end symbol sits.
+    const uint16_t firstSymbols[] = {0, 255, 2, 254, 253, 9, 12, 17, 24, 221, 46, 182};
+    const uint16_t lastSymbols[] = {0, 1, 3, 5, 8, 248, 241, 233, 33, 198, 67, 106};
+    int32_t start = 0;
+    for (int32_t length = 2; length <= 13; ++length) {
+        int32_t end = start;
+        while (end < kBlxSymbolCount && t.entries[end].length == length) {
+            ++end;
+        }
+        ASSERT_GT(end, start) << length;
+        EXPECT_EQ(t.entries[start].symbol, firstSymbols[length - 2]) << length;
+        EXPECT_EQ(t.entries[end - 1].symbol, lastSymbols[length - 2]) << length;
+        start = end;
+    }
+    EXPECT_EQ(t.entries[68 + 6].symbol, kBlxEndSymbol);
     EXPECT_EQ(seenLengths.size(), 12u);
     EXPECT_EQ(symbols.size(), 257u);
     EXPECT_EQ(*symbols.rbegin(), kBlxEndSymbol);
@@ -281,6 +296,38 @@ TEST(BlxDecodeTileTest, DamagedStreamsAreRefused)
     for (const Case& c : cases) {
         EXPECT_EQ(Decode(c.stream).result, 0) << c.what;
     }
+}
+
+TEST(BlxDecodeTileTest, CorruptedStreamsNeverLeaveTheirBuffers)
+{
+    // Flipped bytes and cut tails, through both stages; the buffers are exactly as large as
+    // the decoder is told, so a stray access shows under the sanitizers.
+    const std::vector<uint8_t> stream = CBlxTileEncoder::EncodeStream(CBlxTileEncoder::TerrainGrid(8));
+    const std::vector<uint8_t> coded = CBlxTileEncoder::HuffmanEncode(stream);
+    uint32_t state = 12345;
+    auto next = [&]() { return state = state * 1103515245u + 12345u; };
+    int decoded = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> damaged = round % 2 == 0 ? stream : coded;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            damaged[(next() >> 8) % damaged.size()] ^= static_cast<uint8_t>(1u << ((next() >> 8) % 8));
+        }
+        if (round % 5 == 0) {
+            damaged.resize((next() >> 8) % damaged.size() + 1);
+        }
+        if (round % 2 == 0) {
+            decoded += Decode(damaged).result;
+            continue;
+        }
+        std::vector<uint8_t> slot(stream.size());
+        const uint32_t n = BlxHuffmanDecode(damaged.data(), static_cast<uint32_t>(damaged.size()), slot.data(),
+                                            static_cast<uint32_t>(slot.size()));
+        ASSERT_LE(n, slot.size());
+        slot.resize(n);
+        decoded += Decode(slot).result;
+    }
+    // Many damaged streams still decode (into wrong heights): the format has no checksum.
+    EXPECT_GT(decoded, 0);
 }
 
 }  // namespace
