@@ -72,10 +72,21 @@ uint8_t LargerHalf(uint8_t byte)
     return std::max<uint8_t>(byte >> 4, byte & 0x0F);
 }
 
-int32_t NextEven(int32_t v) { return v + (v & 1); }
-int32_t PrevEven(int32_t v) { return v - (v & 1); }
-int32_t NextOdd(int32_t v) { return (v & 1) == 0 ? v + 1 : v; }
-int32_t PrevOdd(int32_t v) { return (v & 1) == 0 ? v - 1 : v; }
+// Numbers from the database wrap like the 32-bit values they are stored as.
+int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t NextEven(int32_t v) { return WrapAdd(v, v & 1); }
+int32_t PrevEven(int32_t v) { return WrapAdd(v, -(v & 1)); }
+int32_t NextOdd(int32_t v) { return (v & 1) == 0 ? WrapAdd(v, 1) : v; }
+int32_t PrevOdd(int32_t v) { return (v & 1) == 0 ? WrapAdd(v, -1) : v; }
+
+double Fraction(int32_t value, int32_t from, int32_t to)
+{
+    return (static_cast<double>(value) - from) / (static_cast<double>(to) - from);
+}
 
 struct Packed {
     int32_t first;
@@ -96,7 +107,7 @@ Packed DecodeWide(uint32_t word1, uint32_t word2)
     const int32_t distance = static_cast<int32_t>(word1 & 0x1FFFFFFF);
     const int32_t first = static_cast<int32_t>(word2);
     const bool down = (word1 >> 29 & 1) != 0;
-    return {first, down ? first - distance : first + distance, static_cast<int32_t>(word1 >> 30 & 3)};
+    return {first, WrapAdd(first, down ? -distance : distance), static_cast<int32_t>(word1 >> 30 & 3)};
 }
 
 }  // namespace
@@ -269,7 +280,7 @@ bool CAddressRange::ReadFull(const CZipCityRecord* recordZip)
         int32_t low = std::min(side.first, side.last);
         int32_t high = std::max(side.first, side.last);
         for (const CHouseScheme::Point& point : m_scheme->sides[s].points) {
-            const int32_t number = m_unwidened[2 * s] + point.offset;
+            const int32_t number = WrapAdd(m_unwidened[2 * s], point.offset);
             low = std::min(low, number);
             high = std::max(high, number);
         }
@@ -516,7 +527,8 @@ int CAddressRange::MatchOnSide(int side, int32_t value, double* position, int32_
     } else if (value > high) {
         *nearest = high;
     } else if ((s.parity == kParityEven && (value & 1) != 0) || (s.parity == kParityOdd && (value & 1) == 0)) {
-        *nearest = value + 1;
+        // The next number has the side's parity; at the top of the range of values, the one below.
+        *nearest = value == INT32_MAX ? value - 1 : value + 1;
     } else {
         *nearest = value;
         result = 1;
@@ -527,7 +539,7 @@ int CAddressRange::MatchOnSide(int side, int32_t value, double* position, int32_
         return result;
     }
     if (scheme == nullptr) {
-        *position = static_cast<double>(*nearest - s.first) / static_cast<double>(s.last - s.first);
+        *position = Fraction(*nearest, s.first, s.last);
         return result;
     }
     std::vector<CHouseSubRange> list;
@@ -550,8 +562,7 @@ int CAddressRange::MatchOnSide(int side, int32_t value, double* position, int32_
         const int32_t itemLow = std::min(item.first, item.last);
         const int32_t itemHigh = std::max(item.first, item.last);
         if (item.hasNumbers && n >= itemLow && n <= itemHigh) {
-            const double t = item.first == item.last ? 0.0
-                                                     : static_cast<double>(n - item.first) / (item.last - item.first);
+            const double t = item.first == item.last ? 0.0 : Fraction(n, item.first, item.last);
             const double start = item.start / 65535.0;
             const double end = item.end / 65535.0;
             *position = start + (end - start) * t;
@@ -648,7 +659,7 @@ bool CAddressRange::GetSideList(std::vector<CHouseSubRange>& out, int side) cons
         item.first = startNumber;
         if (k < c) {
             item.end = points[k].position;
-            item.last = first + points[k].offset;
+            item.last = WrapAdd(first, points[k].offset);
         } else {
             item.end = scheme->end;
             item.last = last;
