@@ -86,6 +86,28 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
     schema.records.push_back(cvnDbTesting::DbRecordSpec{
         .name = "NAME_TEXT", .file = kNameTextFile, .fields = {Field("TEXT", 'c', kNameTextBytes, kNameTextBytes)}});
 
+    const bool withPlaces = spec.allTypes || !spec.places.empty() || !spec.zipIndex.empty() || !spec.index.empty() ||
+                            !spec.pure.empty();
+    const size_t zipIndexWords = spec.zipIndex.empty() ? 2 : spec.zipIndex.front().size();
+    if (withPlaces) {
+        for (int f = 2; f <= 5; ++f) {
+            schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d0" + std::to_string(f), .pageSize = 512});
+        }
+        auto words = [](const std::string& prefix, size_t count) {
+            std::vector<DbFieldSpec> fields;
+            for (size_t i = 0; i < count; ++i) {
+                fields.push_back(Field(prefix + "_" + std::to_string(i), 'l', 4));
+            }
+            return fields;
+        };
+        schema.records.push_back(cvnDbTesting::DbRecordSpec{
+            .name = "PLACE", .file = kPlaceFile, .fields = words("PLACE", spec.placeCoordinates ? 5 : 3)});
+        schema.records.push_back(
+            cvnDbTesting::DbRecordSpec{.name = "ZIP_INDEX", .file = kZipIndexFile, .fields = words("ZIPIDX", zipIndexWords)});
+        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "INDEX", .file = kIndexFile, .fields = words("INDEX", 2)});
+        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "PURE", .file = kPureFile, .fields = words("PURE", 5)});
+    }
+
     cvnDbTesting::DbContent content;
     for (const ZipRow& row : spec.zips) {
         cvnDbTesting::DbRow out{.type = 0, .values = {Word(static_cast<uint32_t>(row.zip)), Word(row.city)}};
@@ -97,6 +119,36 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
     }
     for (const std::string& record : spec.names.Records()) {
         content.rows.push_back(cvnDbTesting::DbRow{.type = 1, .values = {record}});
+    }
+    auto row = [&content](int type, const std::vector<uint32_t>& values) {
+        cvnDbTesting::DbRow out{.type = type};
+        for (uint32_t value : values) {
+            out.values.push_back(Word(value));
+        }
+        content.rows.push_back(out);
+    };
+    for (const PlaceRow& place : spec.places) {
+        std::vector<uint32_t> values = {place.nameReference, place.value1, place.value2};
+        if (spec.placeCoordinates) {
+            values.push_back(static_cast<uint32_t>(place.x));
+            values.push_back(static_cast<uint32_t>(place.y));
+        }
+        row(2, values);
+    }
+    for (const std::vector<uint32_t>& record : spec.zipIndex) {
+        if (record.size() != zipIndexWords) {
+            throw std::invalid_argument("zip index records of differing lengths");
+        }
+        row(3, record);
+    }
+    for (const auto& [w0, w1] : spec.index) {
+        row(4, {w0, w1});
+    }
+    for (const std::vector<uint32_t>& record : spec.pure) {
+        if (record.size() != 5) {
+            throw std::invalid_argument("a pure zip record has five words");
+        }
+        row(5, record);
     }
     return cvnDbTesting::CDbWriter::Layout(schema, content);
 }

@@ -1,6 +1,10 @@
 // Writes address databases for tests and fuzz seeds on the engine's test writer: zip records
-// (2 or 4 fields) in file 0 as record type 10000 and name-text records (248 text bytes) in
-// file 1 as 10001. Name texts are laid out as running text, so a text may start anywhere in a
+// (2 or 4 fields) in file 0 as record type 10000, name-text records (248 text bytes) in file 1
+// as 10001, and when given: place records (name reference, value 1, value 2, and x, y) in file
+// 2 as 10002, zip index records (zip/city row, place row) or pure zip link records (zip/city
+// row, x, y) in file 3 as 10003, index records (two words) in file 4 as 10004 and pure zip
+// records (zip/city row, value 1, value 2, x, y) in file 5 as 10005. Record types come in this
+// order, so a type that is left out while a later one is given is written without records. Name texts are laid out as running text, so a text may start anywhere in a
 // record and run on into the next ones.
 #pragma once
 
@@ -17,6 +21,14 @@ constexpr int32_t kNameTextRecordType = 10001;
 constexpr int32_t kZipFile = 0;
 constexpr int16_t kNameTextFile = 1;
 constexpr uint32_t kNameTextBytes = 248;
+constexpr int32_t kPlaceRecordType = 10002;
+constexpr int32_t kZipIndexRecordType = 10003;
+constexpr int32_t kIndexRecordType = 10004;
+constexpr int32_t kPureRecordType = 10005;
+constexpr int32_t kPlaceFile = 2;
+constexpr int32_t kZipIndexFile = 3;
+constexpr int32_t kIndexFile = 4;
+constexpr int32_t kPureFile = 5;
 
 // Running name text cut into 248-byte records; ids name (1-based) record and offset.
 class CNameTextWriter {
@@ -46,11 +58,30 @@ struct ZipRow {
     uint32_t state = 0;
 };
 
+struct PlaceRow {
+    uint32_t nameReference = 0;   // bit 31 settlement, bits 24-30 name selector, bits 0-23 zip row
+    uint32_t value1 = 0;
+    uint32_t value2 = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+
+    // The terminator: no name, value 1 one past the regular index records.
+    static PlaceRow Terminator(uint32_t pastLastIndex) { return {0xFFFFFFFFu, pastLastIndex, 0, 0, 0}; }
+};
+
 struct AddressDbSpec {
     std::string name = "addr";
     bool extended = true;           // zip records with settlement and state
     std::vector<ZipRow> zips{};
     CNameTextWriter names{};
+    std::vector<PlaceRow> places{};
+    bool placeCoordinates = false;
+    // Records of 10003: two words, or three for a pure zip link with coordinates.
+    std::vector<std::vector<uint32_t>> zipIndex{};
+    std::vector<std::pair<uint32_t, uint32_t>> index{};
+    std::vector<std::vector<uint32_t>> pure{};   // five words each
+    // Give the later record types even when empty.
+    bool allTypes = false;
 };
 
 class CAddressDbWriter {
