@@ -101,7 +101,7 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
             return fields;
         };
         schema.records.push_back(cvnDbTesting::DbRecordSpec{
-            .name = "PLACE", .file = kPlaceFile, .fields = words("PLACE", spec.placeCoordinates ? 5 : 3)});
+            .name = "PLACE", .file = kPlaceFile, .fields = words("PLACE", spec.placeGroupLayout ? (spec.placeCoordinates ? 3 : 1) : (spec.placeCoordinates ? 5 : 3))});
         schema.records.push_back(
             cvnDbTesting::DbRecordSpec{.name = "ZIP_INDEX", .file = kZipIndexFile, .fields = words("ZIPIDX", zipIndexWords)});
         schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "INDEX", .file = kIndexFile, .fields = words("INDEX", 2)});
@@ -128,7 +128,11 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
         content.rows.push_back(out);
     };
     for (const PlaceRow& place : spec.places) {
-        std::vector<uint32_t> values = {place.nameReference, place.value1, place.value2};
+        std::vector<uint32_t> values = {place.nameReference};
+        if (!spec.placeGroupLayout) {
+            values.push_back(place.value1);
+            values.push_back(place.value2);
+        }
         if (spec.placeCoordinates) {
             values.push_back(static_cast<uint32_t>(place.x));
             values.push_back(static_cast<uint32_t>(place.y));

@@ -76,6 +76,9 @@ struct AddressDbSpec {
     CNameTextWriter names{};
     std::vector<PlaceRow> places{};
     bool placeCoordinates = false;
+    // Place records of the place-group database: the name reference, then x and y when
+    // placeCoordinates is set (no values).
+    bool placeGroupLayout = false;
     // Records of 10003: two words, or three for a pure zip link with coordinates.
     std::vector<std::vector<uint32_t>> zipIndex{};
     std::vector<std::pair<uint32_t, uint32_t>> index{};
