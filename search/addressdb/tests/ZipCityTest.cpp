@@ -2,6 +2,7 @@
 // makes and the engine reads: cut texts, refused ids, zip formats, alternates, the database's
 // sort orders and a clone read on a second thread.
 #include "CAddressDbWriter.h"
+#include "CValueStore.h"
 #include "DbTestFixture.h"
 #include "ZipCityTbl.h"
 #include "rdmEngDbCalls.h"
@@ -396,6 +397,45 @@ TEST_F(ZipCityTest, AClonedTableReadsOnASecondThread)
     EXPECT_EQ(clone.Collation().Mode(), kCollationNoCase);
     ASSERT_TRUE(table_.ReadRecord(1, record));
     EXPECT_EQ(record.settlement, "Back Bay");
+}
+
+// ---- Stream numbers ----
+
+TEST_F(AddressDbTest, StreamNumbersAreBigEndianAcrossRecords)
+{
+    AddressDbSpec spec;
+    spec.names.PadTo(kNameTextBytes - 2);
+    const uint32_t start = spec.names.Add(std::string("\x12\x34\x56\x78\x9A\xBC", 6), false);
+    spec.names.PadTo(kNameTextBytes - 1);
+    const uint32_t last = spec.names.Add("\x01", false);
+    CDbStoreOwner owner;
+    owner.task = OpenDatabase(spec);
+    CValueStore store;
+    store.Open(&owner, 0, kNameTextFile, kNameTextRecordType, nullptr);
+    ASSERT_EQ(store.count, 2u);
+
+    uint32_t position = start;
+    uint32_t word = 0;
+    ASSERT_EQ(store.ReadUInt32(position, &word), 1);
+    EXPECT_EQ(word, 0x12345678u) << "two bytes of each record";
+    EXPECT_EQ(position, 2u << 24 | 2u);
+    uint16_t half = 0;
+    ASSERT_EQ(store.ReadUInt16(position, &half), 1);
+    EXPECT_EQ(half, 0x9ABCu);
+    uint8_t byte = 0;
+    ASSERT_EQ(store.ReadByte(position, &byte), 1);
+    EXPECT_EQ(byte, 0);
+
+    position = last;
+    ASSERT_EQ(store.ReadByte(position, &byte), 1);
+    EXPECT_EQ(byte, 1);
+    EXPECT_EQ(position, 3u) << "offset 0 of a record past the last";
+    EXPECT_EQ(store.ReadByte(position, &byte), 0);
+    position = last;
+    EXPECT_EQ(store.ReadUInt16(position, &half), 0) << "runs past the last record";
+    EXPECT_EQ(position, last) << "a failed read leaves the position";
+    position = 0xF8000001u;
+    EXPECT_EQ(store.ReadUInt32(position, &word), 0) << "offset beyond the record";
 }
 
 // ---- Sorted-list texts ----
