@@ -50,7 +50,7 @@ protected:
     // Places in name order: Aberdeen, Beantown (Boston's alternate), Boston, Chicago,
     // Dorchester (settlement), then the terminator; three regular index records of five.
     // With noZipRow a fourth zip index record names no zip/city row (it breaks the zip order).
-    void Build(bool extended, bool pure = false, bool noZipRow = false)
+    void Build(bool extended, bool pure = false, bool noZipRow = false, uint32_t terminatorValue = 4)
     {
         const uint32_t boston = spec_.names.Add("Boston\x04" "Beantown");
         const uint32_t chicago = spec_.names.Add("Chicago");
@@ -66,7 +66,7 @@ protected:
         spec_.zips = {{2108, boston, dorchester, ma}, {60601, chicago, loop, il}, {57401, aberdeen, ward, sd}};
         spec_.placeCoordinates = true;
         spec_.places = {{3, 1, 1, 10, -20},          {1u << 24 | 1, 2, 1, 30, 40}, {1, 2, 1, 31, 41},
-                        {2, 3, 1, 50, 60},           {kSettlement | 1, 1, 2, 70, 80}, PlaceRow::Terminator(4)};
+                        {2, 3, 1, 50, 60},           {kSettlement | 1, 1, 2, 70, 80}, PlaceRow::Terminator(terminatorValue)};
         spec_.index = {{0x80000000u | 1u << 24 | 1, indexName_}, {2, 0x12}, {3, 0x13}, {4, 0x14}, {5, 0x15}};
         spec_.zipIndex = {{1, 3}, {3, 1}, {2, 4}};
         if (noZipRow) {
@@ -165,6 +165,21 @@ TEST_F(PlaceIndexTest, ATerminatorEndsThePlacesAndTheRegularIndexRecords)
     EXPECT_TRUE(place.hasPosition);
     EXPECT_DOUBLE_EQ(place.y, -20.0);
     EXPECT_FALSE(table_->ReadPlace(7, place));
+}
+
+TEST_F(PlaceIndexTest, ATerminatorNamesNoIndexRecordsBeyondTheStoredOnes)
+{
+    // value 1 - 1 of the terminator, capped to the five stored index records.
+    for (const auto& [value, count] : {std::pair<uint32_t, uint32_t>{99, 5}, {0, 0}, {1, 0}, {6, 5}}) {
+        Build(true, false, false, value);
+        EXPECT_EQ(table_->IndexCount(), count) << value;
+        EXPECT_EQ(table_->PlaceCount(), 5u) << value;
+        table_.reset();
+        EngDbCalls().Close(task_);
+        EngDbCalls().CloseTask(task_);
+        engTasks_.clear();
+        spec_ = AddressDbSpec{};
+    }
 }
 
 TEST_F(PlaceIndexTest, PlaceNamesOfCitiesAlternatesAndSettlements)
