@@ -3,7 +3,13 @@
 // pure zip index, and a clone read on a second thread.
 #include "CAddressDbWriter.h"
 #include "CCountingEnginePool.h"
+#include "CEngineState.h"
+#include "CFastCacheCursor.h"
+#include "CFastCacheWriter.h"
 #include "CPlaceIndexTable.h"
+#include "EngFileStream.h"
+#include "EngHooks.h"
+#include "IFastCacheSource.h"
 #include "DbTestFixture.h"
 #include "EngMemory.h"
 #include "rdmEngDbCalls.h"
@@ -20,6 +26,36 @@ namespace {
 
 constexpr uint32_t kSettlement = 0x80000000u;
 
+// A map set of one map whose start-up caches lie beside its first entry.
+class OneMapSet final : public IFastCacheSource {
+public:
+    explicit OneMapSet(std::string first) : m_first(std::move(first)) {}
+    bool GetFirstEntryPath(CRefStrStd* path) override
+    {
+        *path = m_first.c_str();
+        return true;
+    }
+    uint32_t GetMapCount() override { return 1; }
+    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
+    bool GetMapPath(uint32_t, CRefStrStd* path) override
+    {
+        *path = m_first.c_str();
+        return true;
+    }
+
+private:
+    std::string m_first;
+};
+
+std::string Words(std::initializer_list<uint32_t> words)
+{
+    std::string out;
+    for (uint32_t word : words) {
+        out.append(reinterpret_cast<const char*>(&word), sizeof word);
+    }
+    return out;
+}
+
 class PlaceIndexTest : public cvnDbTesting::DbTest {
 protected:
     using Pool = cvnMapTesting::CCountingEnginePool;
@@ -27,6 +63,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        EngSetFileHooks(&(this->DbTest::table_));
+        EngSetFileCallbacks(&(this->DbTest::table_));
         RdmInstallEngDbCalls();
         // Cursors live in the engine pool.
         Pool::live = 0;
@@ -43,6 +81,7 @@ protected:
             EngDbCalls().CloseTask(task);
         }
         EngSetDbCalls(nullptr);
+        EngSetFileHooks(nullptr);
         DbTest::TearDown();
     }
 
@@ -180,6 +219,36 @@ TEST_F(PlaceIndexTest, ATerminatorNamesNoIndexRecordsBeyondTheStoredOnes)
         engTasks_.clear();
         spec_ = AddressDbSpec{};
     }
+}
+
+TEST_F(PlaceIndexTest, StartUpStatisticsGiveTheCountsOneEntryPerTable)
+{
+    // The zip table's entry: 2 zip records (of 3 stored). The place table's: NI 2, NP 4, the
+    // words from 12 on valid, NZ 1, a terminator as the last place with value 1 = 3, and one
+    // name-text record.
+    cvnMapTesting::CFastCacheWriter::Write(
+        cvnMapTesting::CFastCacheWriter::DatabaseCache({Words({2}), Words({2, 4, 1, 1, 0xFFFFFFFFu, 3, 1})}),
+        Host("SDMMC/ext/fast_db.dta"));
+    OneMapSet set("\\SDMMC\\ext\\base.img");
+    CEngineState state;
+    state.LoadCacheList(set);
+    state.SelectCache(0, kFastCacheDatabase);
+    ASSERT_TRUE(EngFastCacheCursor.Holds(CFastCacheCursor::kDatabaseRecordSize));
+    Build(true);
+    EXPECT_EQ(EngFastCacheCursor.Remaining(), 0u) << "each table took its entry";
+    state.ReleaseCache();
+
+    EXPECT_EQ(zips_.RecordCount(), 2u);
+    CZipCityRecord record;
+    EXPECT_FALSE(zips_.ReadRecord(3, record)) << "beyond the count the statistics give";
+    EXPECT_EQ(table_->PlaceCount(), 3u);
+    EXPECT_TRUE(table_->HasTerminator());
+    EXPECT_EQ(table_->IndexCount(), 2u);
+    EXPECT_EQ(table_->FullIndexCount(), 2u);
+    EXPECT_EQ(table_->ZipIndexCount(), 1u);
+    uint32_t w0 = 0;
+    uint32_t w1 = 0;
+    EXPECT_FALSE(table_->ReadIndexRecord(3, &w0, &w1));
 }
 
 TEST_F(PlaceIndexTest, PlaceNamesOfCitiesAlternatesAndSettlements)
