@@ -95,6 +95,52 @@ int CValueStore::ReadBytes(uint32_t position, uint8_t* out, uint32_t length, uin
     return 1;
 }
 
+namespace {
+
+// count (at most 4) bytes read at position as one big-endian number; position moved past.
+int ReadBigEndian(CValueStore& store, uint32_t& position, uint32_t count, uint32_t* value)
+{
+    uint8_t bytes[4] = {};
+    const uint32_t next = store.Advance(position, count);
+    if (value == nullptr || next == 0xFFFFFFFFu || !store.ReadBytes(position, bytes, count)) {
+        return 0;
+    }
+    uint32_t number = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        number = number << 8 | bytes[i];
+    }
+    *value = number;
+    position = next;
+    return 1;
+}
+
+}  // namespace
+
+int CValueStore::ReadByte(uint32_t& position, uint8_t* value)
+{
+    uint32_t number = 0;
+    if (value == nullptr || !ReadBigEndian(*this, position, 1, &number)) {
+        return 0;
+    }
+    *value = static_cast<uint8_t>(number);
+    return 1;
+}
+
+int CValueStore::ReadUInt16(uint32_t& position, uint16_t* value)
+{
+    uint32_t number = 0;
+    if (value == nullptr || !ReadBigEndian(*this, position, 2, &number)) {
+        return 0;
+    }
+    *value = static_cast<uint16_t>(number);
+    return 1;
+}
+
+int CValueStore::ReadUInt32(uint32_t& position, uint32_t* value)
+{
+    return ReadBigEndian(*this, position, 4, value);
+}
+
 uint32_t CValueStore::Advance(uint32_t position, uint32_t bytes) const
 {
     const uint64_t offset = position >> 24;

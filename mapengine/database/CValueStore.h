@@ -54,6 +54,11 @@ public:
     // it. 1 when the bytes (or the stop byte) were read; 0 for an invalid position or a record
     // that cannot be read.
     int ReadBytes(uint32_t position, uint8_t* out, uint32_t count, uint8_t stop = kNoStopByte) override;
+    // Big-endian numbers of 1, 2 or 4 bytes at position, across records; position moves past
+    // them. 0 (position unchanged) when a byte cannot be read.
+    int ReadByte(uint32_t& position, uint8_t* value);
+    int ReadUInt16(uint32_t& position, uint16_t* value);
+    int ReadUInt32(uint32_t& position, uint32_t* value);
     // The position bytes further on, across records; 0xFFFFFFFF from an invalid position or
     // beyond the last slot a position can name.
     uint32_t Advance(uint32_t position, uint32_t bytes) const override;

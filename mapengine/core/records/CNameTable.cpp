@@ -83,6 +83,57 @@ int CNameTable::ReadRecordAt(uint32_t slot)
     return 1;
 }
 
+bool CNameTable::IsOpen()
+{
+    return cache != nullptr && database >= 0 && recordType >= kFirstRecordType && count != 0 && ReadRecordAt(1) == 1;
+}
+
+void CNameTable::CopyFrom(const CNameTable& other)
+{
+    database = other.database;
+    file = other.file;
+    recordType = other.recordType;
+    count = other.count;
+    zeroBased = other.zeroBased;
+}
+
+bool CNameTable::GetText(uint32_t nameId, char* buffer, size_t size, bool stopAt1, bool stopAt3)
+{
+    if (buffer == nullptr || size == 0) {
+        return false;
+    }
+    buffer[0] = '\0';
+    if (cache == nullptr || nameId >= kFirstNonNameId || database < 0 || recordType < kFirstRecordType) {
+        return false;
+    }
+    uint32_t slot = (nameId & 0x00FFFFFFu) + (zeroBased != 0 ? 1u : 0u);
+    uint32_t offset = nameId >> 24;
+    if (offset >= kTextBytes) {
+        return false;
+    }
+    size_t written = 0;
+    for (;;) {
+        if (ReadRecordAt(slot) != 1) {
+            buffer[written] = '\0';
+            return false;
+        }
+        for (; offset < kTextBytes; ++offset) {
+            const uint8_t byte = cache->bytes[offset];
+            if (byte == 0 || (stopAt1 && byte == kStop1) || (stopAt3 && byte == kStop3)) {
+                buffer[written] = '\0';
+                return true;
+            }
+            if (written + 1 == size) {
+                buffer[written] = '\0';
+                return true;
+            }
+            buffer[written++] = static_cast<char>(byte);
+        }
+        ++slot;
+        offset = 0;
+    }
+}
+
 int32_t CCountedNameTable::RecountFrom(const CNameTable* source)
 {
     count = 0;

@@ -64,12 +64,33 @@ public:
     // A negative file or a record type below kFirstRecordType is never counted or read.
     bool IsValid() const { return file >= 0 && recordType >= kFirstRecordType; }
 
+    // ---- Name texts of the address database ----
+    // A name id holds the record number in bits 0-23 and the byte offset of the text's first
+    // byte in bits 24-31; ids from kFirstNonNameId on refer to other things.
+    static constexpr uint32_t kFirstNonNameId = 0xF8000000u;
+    // Text bytes of a name-text record; a text runs on into the next record up to a byte 0.
+    static constexpr uint32_t kTextBytes = 248;
+    // Bytes that may end a text besides 0 (each only when asked).
+    static constexpr uint8_t kStop1 = 1;
+    static constexpr uint8_t kStop3 = 3;
+
+    // A cache, a database, a name-text record type, records, and the first one loads.
+    bool IsOpen();
+    // The set's identity, count and zero-based flag; not the task and not the cache.
+    void CopyFrom(const CNameTable& other);
+    // The text of nameId into buffer (size bytes with its terminator), ended by a 0, or by a
+    // byte 1 or 3 when stopAt1 or stopAt3 is set. True when read, also when it had to be cut;
+    // false for a non-name id, an offset beyond the record, no buffer, or a record that cannot
+    // be loaded (buffer then keeps what was copied, terminated).
+    bool GetText(uint32_t nameId, char* buffer, size_t size, bool stopAt1, bool stopAt3);
+
     EngDbTask task = nullptr;
     int16_t file = -1;
     int32_t recordType = 0;
     int32_t database = 0;
     uint32_t count = 0;
     CDbRecordCache* cache = nullptr;   // not owned
+    int zeroBased = 0;                 // 1: record numbers in name ids count from 0
 
     // ---- The address database's name-record reader ----
     // Status of ReadRecord while no reader is installed.

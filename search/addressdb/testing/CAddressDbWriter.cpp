@@ -1,0 +1,160 @@
+#include "CAddressDbWriter.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace cvnAddressTesting {
+
+namespace {
+
+using cvnDbTesting::DbFieldSpec;
+
+DbFieldSpec Field(const std::string& name, char type, int16_t length, int16_t dimension = 0)
+{
+    DbFieldSpec field;
+    field.name = name;
+    field.type = type;
+    field.length = length;
+    field.dims = {dimension, 0, 0};
+    return field;
+}
+
+std::string Word(uint32_t value)
+{
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        out[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+    return out;
+}
+
+}  // namespace
+
+uint32_t CNameTextWriter::Add(const std::string& text, bool terminate)
+{
+    const uint32_t id = IdAt(m_bytes.size());
+    m_bytes += text;
+    if (terminate) {
+        m_bytes.push_back('\0');
+    }
+    return id;
+}
+
+void CNameTextWriter::PadTo(uint32_t offset)
+{
+    if (offset >= kNameTextBytes) {
+        throw std::invalid_argument("offset beyond a name-text record");
+    }
+    while (m_bytes.size() % kNameTextBytes != offset) {
+        m_bytes.push_back('\0');
+    }
+}
+
+std::vector<std::string> CNameTextWriter::Records() const
+{
+    std::vector<std::string> records;
+    for (size_t at = 0; at < m_bytes.size() || records.empty(); at += kNameTextBytes) {
+        std::string record = m_bytes.substr(std::min(at, m_bytes.size()), kNameTextBytes);
+        record.resize(kNameTextBytes, '\0');
+        records.push_back(record);
+    }
+    return records;
+}
+
+int32_t CAddressDbWriter::TextZip(uint32_t nameId)
+{
+    if ((nameId & 0x00800000u) != 0) {
+        throw std::invalid_argument("a text zip cannot name a record above 0x7FFFFF");
+    }
+    return static_cast<int32_t>(0x80000000u | (nameId >> 24) << 23 | (nameId & 0x007FFFFFu));
+}
+
+cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
+{
+    cvnDbTesting::DbSchema schema;
+    schema.name = spec.name;
+    schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d00", .pageSize = 512});
+    schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d01", .pageSize = 1024});
+
+    cvnDbTesting::DbRecordSpec zip{.name = "ZIP", .file = kZipFile};
+    zip.fields = {Field("ZIP_VALUE", 'l', 4), Field("CITY_ID", 'l', 4)};
+    if (spec.extended) {
+        zip.fields.push_back(Field("SETTLEMENT_ID", 'l', 4));
+        zip.fields.push_back(Field("STATE_ID", 'l', 4));
+    }
+    schema.records.push_back(zip);
+    schema.records.push_back(cvnDbTesting::DbRecordSpec{
+        .name = "NAME_TEXT", .file = kNameTextFile, .fields = {Field("TEXT", 'c', kNameTextBytes, kNameTextBytes)}});
+
+    const bool withPlaces = spec.allTypes || !spec.places.empty() || !spec.zipIndex.empty() || !spec.index.empty() ||
+                            !spec.pure.empty();
+    const size_t zipIndexWords = spec.zipIndex.empty() ? 2 : spec.zipIndex.front().size();
+    if (withPlaces) {
+        for (int f = 2; f <= 5; ++f) {
+            schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d0" + std::to_string(f), .pageSize = 512});
+        }
+        auto words = [](const std::string& prefix, size_t count) {
+            std::vector<DbFieldSpec> fields;
+            for (size_t i = 0; i < count; ++i) {
+                fields.push_back(Field(prefix + "_" + std::to_string(i), 'l', 4));
+            }
+            return fields;
+        };
+        schema.records.push_back(cvnDbTesting::DbRecordSpec{
+            .name = "PLACE", .file = kPlaceFile, .fields = words("PLACE", spec.placeGroupLayout ? (spec.placeCoordinates ? 3 : 1) : (spec.placeCoordinates ? 5 : 3))});
+        schema.records.push_back(
+            cvnDbTesting::DbRecordSpec{.name = "ZIP_INDEX", .file = kZipIndexFile, .fields = words("ZIPIDX", zipIndexWords)});
+        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "INDEX", .file = kIndexFile, .fields = words("INDEX", 2)});
+        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "PURE", .file = kPureFile, .fields = words("PURE", 5)});
+    }
+
+    cvnDbTesting::DbContent content;
+    for (const ZipRow& row : spec.zips) {
+        cvnDbTesting::DbRow out{.type = 0, .values = {Word(static_cast<uint32_t>(row.zip)), Word(row.city)}};
+        if (spec.extended) {
+            out.values.push_back(Word(row.settlement));
+            out.values.push_back(Word(row.state));
+        }
+        content.rows.push_back(out);
+    }
+    for (const std::string& record : spec.names.Records()) {
+        content.rows.push_back(cvnDbTesting::DbRow{.type = 1, .values = {record}});
+    }
+    auto row = [&content](int type, const std::vector<uint32_t>& values) {
+        cvnDbTesting::DbRow out{.type = type};
+        for (uint32_t value : values) {
+            out.values.push_back(Word(value));
+        }
+        content.rows.push_back(out);
+    };
+    for (const PlaceRow& place : spec.places) {
+        std::vector<uint32_t> values = {place.nameReference};
+        if (!spec.placeGroupLayout) {
+            values.push_back(place.value1);
+            values.push_back(place.value2);
+        }
+        if (spec.placeCoordinates) {
+            values.push_back(static_cast<uint32_t>(place.x));
+            values.push_back(static_cast<uint32_t>(place.y));
+        }
+        row(2, values);
+    }
+    for (const std::vector<uint32_t>& record : spec.zipIndex) {
+        if (record.size() != zipIndexWords) {
+            throw std::invalid_argument("zip index records of differing lengths");
+        }
+        row(3, record);
+    }
+    for (const auto& [w0, w1] : spec.index) {
+        row(4, {w0, w1});
+    }
+    for (const std::vector<uint32_t>& record : spec.pure) {
+        if (record.size() != 5) {
+            throw std::invalid_argument("a pure zip record has five words");
+        }
+        row(5, record);
+    }
+    return cvnDbTesting::CDbWriter::Layout(schema, content);
+}
+
+}  // namespace cvnAddressTesting

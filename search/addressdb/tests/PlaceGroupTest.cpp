@@ -1,0 +1,260 @@
+// The place-group database of "gplaces.ini": its configuration keys, the state file, the zip
+// index or pure zip link, and a clone read on a second thread.
+#include "CAddressDbWriter.h"
+#include "CCountingEnginePool.h"
+#include "CIniTextWriter.h"
+#include "CPlaceGroupDatabase.h"
+#include "DbTestFixture.h"
+#include "EngFileStream.h"
+#include "EngHooks.h"
+#include "EngMemory.h"
+#include "rdmEngDbCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace cvnAddressTesting;
+using cvnMapTesting::CIniTextWriter;
+using cvnMapTesting::IniContent;
+using cvnMapTesting::IniKey;
+
+namespace {
+
+class PlaceGroupTest : public cvnDbTesting::DbTest {
+protected:
+    using Pool = cvnMapTesting::CCountingEnginePool;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        EngSetFileHooks(&table_);
+        EngSetFileCallbacks(&table_);
+        RdmInstallEngDbCalls();
+        Pool::live = 0;
+        Pool::allowance = -1;
+        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Pool::live, 0);
+        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
+        EngSetDbCalls(nullptr);
+        EngSetFileHooks(nullptr);
+        DbTest::TearDown();
+    }
+
+    // Zip rows 1 Boston 02108 MA, 2 Chicago 60601 IL; places Boston, Chicago at (31, 41) and
+    // (50, 60). 10003 is a zip index, or with pureLink a pure zip link with coordinates.
+    void Write(const std::string& folder, bool pureLink)
+    {
+        AddressDbSpec spec;
+        const uint32_t boston = spec.names.Add("Boston");
+        const uint32_t chicago = spec.names.Add("Chicago");
+        const uint32_t ma = spec.names.Add("MA");
+        const uint32_t il = spec.names.Add("IL");
+        spec.zips = {{2108, boston, boston, ma}, {60601, chicago, chicago, il}};
+        spec.placeGroupLayout = true;
+        spec.placeCoordinates = true;
+        spec.places = {{1, 0, 0, 31, 41}, {2, 0, 0, 50, 60}};
+        if (pureLink) {
+            spec.zipIndex = {{1, 31, 41}, {2, 50, 60}};
+        } else {
+            spec.zipIndex = {{1, 1}, {2, 2}};
+        }
+        WriteDatabase(CAddressDbWriter::Build(spec), folder);
+    }
+
+    // gplaces.ini with the given EMBEDDED_DB keys (NAME=addr unless given) and state file.
+    std::string Config(const std::string& folder, std::vector<IniKey> keys, const std::string& stateFile = "")
+    {
+        IniContent content;
+        content.sections.push_back({"EMBEDDED_DB", std::move(keys)});
+        if (!stateFile.empty()) {
+            content.sections.push_back({"STATE_CONFIG_FILE", {{"NAME", stateFile}}});
+        }
+        EXPECT_TRUE(CIniTextWriter::Write(content, Host("SDMMC/" + folder + "/gplaces.ini")));
+        return "\\SDMMC\\" + folder + "\\gplaces.ini";
+    }
+
+    void States(const std::string& folder, std::vector<IniKey> keys)
+    {
+        EXPECT_TRUE(CIniTextWriter::Write(IniContent{{{"STATES", std::move(keys)}}}, Host("SDMMC/" + folder + "/states.ini")));
+    }
+
+    static std::string ZipText(CPlaceGroupDatabase& db, uint32_t row)
+    {
+        char text[16] = {};
+        return db.GetZipText({row, 0}, text, sizeof text) ? text : "(none)";
+    }
+};
+
+TEST_F(PlaceGroupTest, ConfigurationKeysChooseRulesAndRefusals)
+{
+    struct Case {
+        const char* what;
+        std::vector<IniKey> keys;
+        bool opened;
+        const char* zip;       // of place 1
+        int sortOrder;
+        uint16_t collation;
+        bool zipIndex;
+    };
+    const Case cases[] = {
+        {"usa", {{"NAME", "addr"}, {"ZIPSTR_RULE", "USA"}, {"PLACE_TABLE_USE_ZIP_INDEX", "1"}}, true, "02108", 1, 0, true},
+        {"lower", {{"NAME", "addr"}, {"ZIPSTR_RULE", "usa"}}, true, "2108", 1, 0, false},
+        {"order", {{"NAME", "addr"}, {"ZIP_TABLE_SORT_ORDER", "CI ST SE ZI"}, {"ZIP_TABLE_SORT", "CASE"}}, true, "2108", 2, 0, false},
+        {"composite", {{"NAME", "addr"}, {"ZIP_TABLE_SORT", "COMPOSITE_KEY"}}, true, "2108", 1, 1, false},
+        {"both", {{"NAME", "addr"}, {"PLACE_TABLE_USE_ZIP_INDEX", "1"}, {"PLACE_TABLE_USE_PURE_ZIP_INDEX", "1"}}, false, "(none)", 0, 0, false},
+        {"noname", {{"ZIPSTR_RULE", "USA"}}, false, "(none)", 0, 0, false},
+        {"missing", {{"NAME", "nothing"}}, false, "(none)", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.what, false);
+        CPlaceGroupDatabase db(Config(c.what, c.keys).c_str(), 0);
+        EXPECT_EQ(db.Open(nullptr), c.opened);
+        EXPECT_EQ(db.Open(nullptr), c.opened) << "a second call answers at once";
+        EXPECT_EQ(ZipText(db, 1), c.zip);
+        if (c.opened) {
+            EXPECT_EQ(db.Zips().SortOrder(), c.sortOrder);
+            EXPECT_EQ(db.GetCollation().Mode(), c.collation);
+            EXPECT_EQ(db.Zips().Collation().Mode(), c.collation);
+            EXPECT_EQ(db.HasZipIndex(), c.zipIndex);
+            EXPECT_TRUE(db.PlacesHaveCoordinates());
+        }
+        EXPECT_EQ(db.FindStateNumber("MA"), CPlaceGroupStateList::kNoState);
+        EXPECT_EQ(db.GetStateCount(), 0);
+    }
+    CPlaceGroupDatabase absent("\\SDMMC\\nowhere\\gplaces.ini", 0);
+    EXPECT_FALSE(absent.Open(nullptr));
+}
+
+TEST_F(PlaceGroupTest, FindPlacesByNameAndZip)
+{
+    Write("db", false);
+    CPlaceGroupDatabase db(Config("db", {{"NAME", "addr"}, {"ZIPSTR_RULE", "USA"}, {"PLACE_TABLE_USE_ZIP_INDEX", "1"}}).c_str(), 0);
+    ASSERT_TRUE(db.Open(nullptr));
+    ASSERT_TRUE(db.UseNameCursor());
+    int status = 0;
+    ASSERT_TRUE(db.Find("chicago", &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(db.Position().record, 2u);
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(db.GetPosition(db.Position(), &x, &y));
+    EXPECT_DOUBLE_EQ(x, 50.0);
+    EXPECT_FALSE(db.UseZipCursor()) << "positioned";
+    db.ClearPositioned();
+    ASSERT_TRUE(db.UseZipCursor());
+    ASSERT_TRUE(db.Find("02108", &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(db.Position(), (CDbKeyPosition{1, 1}));
+    char text[16] = {};
+    uint32_t zipRow = 0;
+    int isCity = 0;
+    ASSERT_TRUE(db.GetPlaceName(db.Position(), text, sizeof text, &isCity, &zipRow, nullptr));
+    EXPECT_STREQ(text, "Boston");
+    EXPECT_EQ(isCity, 1);
+    CZipCityRecord record;
+    ASSERT_TRUE(db.ReadZipCityRecord(2, record));
+    EXPECT_STREQ(record.GetState(), "IL");
+    EXPECT_FALSE(db.ReadZipCityRecord(3, record));
+}
+
+TEST_F(PlaceGroupTest, APureZipLinkGoesToItsRecords)
+{
+    Write("pure", true);
+    CPlaceGroupDatabase db(Config("pure", {{"NAME", "addr"}, {"ZIPSTR_RULE", "USA"}, {"PLACE_TABLE_USE_PURE_ZIP_INDEX", "1"}}).c_str(), 0);
+    ASSERT_TRUE(db.Open(nullptr));
+    ASSERT_TRUE(db.HasZipIndex());
+    ASSERT_TRUE(db.UseZipCursor());
+    ASSERT_TRUE(db.GoTo({0xFFFFFFFFu, 2}));
+    EXPECT_EQ(db.Position(), (CDbKeyPosition{2, 0}));
+    char text[16] = {};
+    uint32_t zipRow = 0;
+    ASSERT_TRUE(db.GetPlaceName(db.Position(), text, sizeof text, nullptr, &zipRow, nullptr));
+    EXPECT_STREQ(text, "60601");
+    EXPECT_EQ(zipRow, 2u);
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(db.GetPosition(db.Position(), &x, &y));
+    EXPECT_DOUBLE_EQ(y, 60.0);
+}
+
+TEST_F(PlaceGroupTest, StateFilesGiveNumbersInNameOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<IniKey> states;
+        bool opened;
+    };
+    const Case failing[] = {
+        {"qty0", {{"QTY", "0"}, {"0", "Maine 3"}}, false},
+        {"noqty", {{"0", "Maine 3"}}, false},
+    };
+    for (const Case& c : failing) {
+        SCOPED_TRACE(c.what);
+        Write(c.what, false);
+        States(c.what, c.states);
+        CPlaceGroupDatabase db(Config(c.what, {{"NAME", "addr"}}, "states.ini").c_str(), 100);
+        EXPECT_EQ(db.Open(nullptr), c.opened);
+        EXPECT_EQ(db.FindStateNumber("Maine"), CPlaceGroupStateList::kNoState);
+    }
+    Write("nofile", false);
+    CPlaceGroupDatabase noFile(Config("nofile", {{"NAME", "addr"}}, "absent.ini").c_str(), 100);
+    EXPECT_FALSE(noFile.Open(nullptr)) << "a state file that cannot be opened";
+
+    Write("st", false);
+    States("st", {{"QTY", "5"}, {"0", "New  York\t5"}, {"1", "Maine 3"}, {"2", "Oregon"}, {"3", "Texas 9"}});
+    CPlaceGroupDatabase db(Config("st", {{"NAME", "addr"}}, "states.ini").c_str(), 100);
+    ASSERT_TRUE(db.Open(nullptr));
+    EXPECT_EQ(db.GetStateCount(), 2) << "the one-word line ends the list";
+    struct Lookup {
+        const char* name;
+        uint16_t number;
+    };
+    const Lookup lookups[] = {{"New York", 105}, {"new york", 105}, {"MAINE", 103}, {"Texas", 0xFFFF},
+                              {"Oregon", 0xFFFF}, {"", 0xFFFF}};
+    for (const Lookup& l : lookups) {
+        EXPECT_EQ(db.FindStateNumber(l.name), l.number) << l.name;
+    }
+    EXPECT_EQ(db.GetStateEntry(0).name, "Maine");
+    EXPECT_EQ(db.GetStateEntry(1).name, "New York");
+    EXPECT_EQ(db.GetStateEntry(7).number, CPlaceGroupStateList::kNoState);
+}
+
+TEST_F(PlaceGroupTest, AClonedDatabaseReadsOnASecondThread)
+{
+    Write("cl", false);
+    States("cl", {{"QTY", "1"}, {"0", "Illinois 17"}});
+    CPlaceGroupDatabase db(Config("cl", {{"NAME", "addr"}, {"ZIPSTR_RULE", "USA"}, {"PLACE_TABLE_USE_ZIP_INDEX", "1"}}, "states.ini").c_str(), 0);
+    CPlaceGroupDatabase closed("\\SDMMC\\none\\gplaces.ini", 0);
+    EXPECT_EQ(closed.Clone(nullptr), nullptr);
+    ASSERT_TRUE(db.Open(nullptr));
+    std::unique_ptr<CPlaceGroupDatabase> clone(db.Clone(nullptr));
+    ASSERT_NE(clone, nullptr);
+    std::string name;
+    std::string zip;
+    uint16_t state = 0;
+    std::thread reader([&] {
+        char text[16] = {};
+        int status = 0;
+        if (clone->UseNameCursor() && clone->Find("Boston", &status) &&
+            clone->GetPlaceName(clone->Position(), text, sizeof text, nullptr, nullptr, nullptr)) {
+            name = text;
+        }
+        zip = ZipText(*clone, 2);
+        state = clone->FindStateNumber("illinois");
+    });
+    reader.join();
+    EXPECT_EQ(name, "Boston");
+    EXPECT_EQ(zip, "60601");
+    EXPECT_EQ(state, 17);
+    clone.reset();
+    EXPECT_EQ(db.FindStateNumber("Illinois"), 17) << "the source keeps the shared list";
+}
+
+}  // namespace
