@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -125,9 +126,9 @@ QString ObjectIconRef::ToText() const
         if (IIconResourcesLink* icons = GetIconResourcesLink())
             setName = QString::fromLatin1(icons->SetName(IsUserDataKind(kind), row->nameTable, set));
     }
-    return QStringLiteral("%1|%2|%3")
-        .arg(row ? QLatin1String(row->name) : QLatin1String(""), setName)
-        .arg(static_cast<uint16_t>(id));
+    // Joined, not formatted: a set name read from the resource file may hold "%3" itself.
+    const QString kindName = row ? QString::fromLatin1(row->name) : QString();
+    return kindName + QLatin1Char('|') + setName + QLatin1Char('|') + QString::number(static_cast<uint16_t>(id));
 }
 
 bool ObjectIconRef::FromText(const QString& text)
@@ -144,9 +145,13 @@ bool ObjectIconRef::FromText(const QString& text)
     const int setNumber = icons->SetOfName(IsUserDataKind(kindCode), RowOf(kindCode)->nameTable, parts[1].toLatin1());
     if (setNumber <= 0 || setNumber > 0xFFFF)
         return false;
-    bool number = false;
-    const uint idNumber = parts[2].toUInt(&number, 10);
-    if (!number || idNumber > 0xFFFF)
+    // Digits alone: no sign, no spaces.
+    const QString& digits = parts[2];
+    if (digits.isEmpty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return false;
+    const uint idNumber = digits.toUInt();
+    if (idNumber > 0xFFFF)
         return false;
     id = static_cast<int16_t>(static_cast<uint16_t>(idNumber));
     set = static_cast<uint16_t>(setNumber);

@@ -111,7 +111,8 @@ public:
     }
 
     std::map<std::tuple<bool, int, int>, QByteArray> names = {
-        {{false, 5, 3}, "Hotels"}, {{false, 0, 3}, "Dots"}, {{true, 0, 2}, "Flag"}, {{false, 1, 4}, "Roads"}};
+        {{false, 5, 3}, "Hotels"}, {{false, 0, 3}, "Dots"}, {{true, 0, 2}, "Flag"}, {{false, 1, 4}, "Roads"},
+        {{false, 2, 6}, "50%3"}};
     std::map<std::pair<int, int>, QColor> icons = {{{6, 7}, Qt::red}, {{5, 3}, Qt::green}};
     std::vector<std::string> calls;
 };
@@ -132,6 +133,7 @@ TEST(ObjectIconRef, TextFormAndItsStrictReading)
         {ObjectIconRef(8, 2, -1), "WAYPOINT|Flag|65535", true},
         {ObjectIconRef(1, 3, 12), "POINT|Dots|12", true},
         {ObjectIconRef(3, 4, 0), "LINE|Roads|0", true},
+        {ObjectIconRef(4, 6, 2), "AREA|50%3|2", true},  // a set name is taken as it is
         {ObjectIconRef(5, 4, 9), "||9", false},          // a kind outside the table
         {ObjectIconRef(2, 9, 1), "POI||1", false},       // a set without a name
         {ObjectIconRef(2, 0, 7), "", false},             // no icon
@@ -146,7 +148,7 @@ TEST(ObjectIconRef, TextFormAndItsStrictReading)
     }
 
     const char* const refused[] = {"WAYPOINT|x", "WAYPOINT|Flag|1|", "poi|Hotels|7", "POI|Nope|7", "POI|Hotels|x",
-                                   "POI|Hotels|65536", "POI|Hotels|-1", "POI|Hotels|", "|Hotels|7", ""};
+                                   "POI|Hotels|65536", "POI|Hotels|-1", "POI|Hotels|+7", "POI|Hotels| 7", "POI|Hotels|", "|Hotels|7", ""};
     for (const char* text : refused) {
         ObjectIconRef kept(4, 1, 1);
         EXPECT_FALSE(kept.FromText(QString::fromLatin1(text))) << text;
