@@ -201,6 +201,18 @@ TEST_F(ScreenshotFolder, TheNextNumberIsAboveTheLargestAndNothingIsOverwritten)
     }
 }
 
+TEST_F(ScreenshotFolder, ATakenNameIsPassedOverNotReplaced)
+{
+    // A folder under the next file's name is no screenshot the listing sees, but the name is
+    // taken all the same.
+    Put("shot00007.png", "old");
+    fs::create_directories(HostFolder() + "/shot00008.png");
+    EXPECT_EQ(SaveScreenshot(Picture()), GetScreenshotFolder() + QStringLiteral("shot00009.png"));
+    EXPECT_TRUE(fs::is_directory(HostFolder() + "/shot00008.png"));
+    EXPECT_EQ(ReadHost(fs::relative(HostFolder() + "/shot00007.png", root_).string()), "old");
+    EXPECT_TRUE(SaveScreenshot(QPixmap()).isEmpty());
+}
+
 TEST_F(ScreenshotFolder, TheMainFrameIsGrabbedWhole)
 {
     EXPECT_TRUE(TakeScreenshot().isEmpty());  // no frame yet
