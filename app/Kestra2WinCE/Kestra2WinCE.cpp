@@ -2,6 +2,7 @@
 
 #include "AppEnvironment.h"
 #include "AppScreen.h"
+#include "CMessageBoxImpl.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
 #include "EngineComponentTable.h"
@@ -79,7 +80,10 @@ int RunKestra2WinCE(int argc, char** argv)
     SystemManager* system = SystemManager::Instance();
     system->GetTescaManager()->SetGuidanceLocale(frame->locale());
     system->CreateEngineServices();
-    // Message boxes and the route objects join here once they exist.
+    // The message-box service lives as long as main's frame; the route objects join here once
+    // they exist.
+    CMessageBoxImpl messageBoxes;
+    system->SetMessageBox(&messageBoxes);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);

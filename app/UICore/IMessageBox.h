@@ -1,11 +1,17 @@
-// The application's message-box service as the engine side sees it: a title, a text and the
-// button and icon flags (0x0001 OK ... 0x4000 info icon); the result is the button pressed.
+// The application's message-box service as code without a widget sees it: a warning to show,
+// or a yes/no question whose answer (1 for Yes, else 0) goes to the asker's slot later.
 #pragma once
 
 #include <QString>
 
+class QObject;
+
 class IMessageBox {
 public:
     virtual ~IMessageBox() = default;
-    virtual int Show(const QString& title, const QString& text, int flags) = 0;
+    // A warning with the keyboard-style OK button; returns at once.
+    virtual void Show(const QString& text, const QString& title) = 0;
+    // A Yes/No box; the receiver's slot ("1OnAnswer(int)") gets 1 for Yes, else 0. The two
+    // numbers are the callers' and not read.
+    virtual void Ask(const QString& text, const QString& title, int, int, QObject* receiver, const char* slot) = 0;
 };

@@ -92,7 +92,8 @@ public:
     int ClickSoundNumber() const { return m_clickSound; }
     bool VoiceLoaded() const { return m_voiceLoaded; }
 
-    void PlayClickSound(int code, bool widgetClick);
+    // Invokable: pop-ups reach it as the widgets' sound manager.
+    Q_INVOKABLE void PlayClickSound(int code, bool widgetClick);
     // Hands this object to the widget library as its sound manager.
     void RegisterSoundManager();
     void ConnectLanguageData();

@@ -491,7 +491,7 @@ void SystemManager::CheckLowMemory()
         const QString text = ProductConfig::GetModelKind() != 0
                                  ? QObject::tr("You have low memory on your Ventrix. Please create space.")
                                  : QObject::tr("You have low memory on your Ventrix/SD Card. Please create space.");
-        m_messageBox->Show(QObject::tr("Warning"), text, 1);
+        m_messageBox->Show(text, QObject::tr("Warning"));
     }
     // The store's own low-memory warnings come with the user geodata store.
 }

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include "ICompassDataProvider.h"
+#include "ContextMenuItem.h"
+#include "SMessageBoxData.h"
 #include "UIFlowMngr.h"
 
 bool InvokeBySignature(QObject* object, const char* signature, QGenericArgument a0, QGenericArgument a1,
@@ -45,6 +47,8 @@ void RegisterSignatureArgumentTypes()
     qRegisterMetaType<QWidget**>("QWidget**");
     qRegisterMetaType<UIFlowMngr*>("UIFlowMngr*");
     qRegisterMetaType<cvnSunMoonAzEl_t>("cvnSunMoonAzEl_t");
+    qRegisterMetaType<SMessageBoxData>("SMessageBoxData");
+    qRegisterMetaType<ContextMenuItem*>("ContextMenuItem*");
 }
 
 ClickForwarder::ClickForwarder(QObject* owner, const char* releaseSlot, const char* pressSlot, bool consume)

@@ -1,5 +1,7 @@
 #include "CMapDbSet.h"
 
+#include "CDbCollationCodePage.h"
+#include "CElevationView.h"
 #include "CLayerDataServices.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
@@ -56,6 +58,11 @@ void InstallEngineParts()
         EngSetStartupServices(&g_startup);
     }
     EngInstallUnitFormatter();
+    DbInstallDefaultCollation();
+
+    if (EngGetElevationViewFactory() == nullptr) {
+        EngInstallElevationView();
+    }
 }
 
 uint8_t* End(const EngMemoryArea& area)

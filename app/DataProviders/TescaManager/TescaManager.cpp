@@ -5,6 +5,7 @@
 #include "LdpCommandsManager.h"
 #include "SettingsAccess.h"
 #include "SettingsSchema.h"
+#include "UnitFormatter.h"
 #include "bvErrorLog.h"
 #include "cvnCDataItem.h"
 #include "cvnCSettingValue.h"
@@ -75,13 +76,17 @@ void SendCommand(uint32_t id)
 }  // namespace
 
 TescaManager::TescaManager(StartupServices services)
-    : m_services(std::move(services)), m_ldpCommands(std::make_unique<LdpCommandsManager>())
+    : m_services(std::move(services)),
+      m_ldpCommands(std::make_unique<LdpCommandsManager>()),
+      m_unitFormatter(std::make_unique<UnitFormatter>())
 {
 }
 
 TescaManager::~TescaManager()
 {
     Shutdown();
+    if (::GetUnitFormatter() == m_unitFormatter.get())
+        ::SetUnitFormatter(nullptr);
 }
 
 void TescaManager::Log(const QString& line)
@@ -169,7 +174,12 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
         {"InitializeUnitFormatter", true,
          [this] {
              Log(QStringLiteral("Initializing UnitFormatter..."));
-             return !m_services.initializeUnitFormatter || m_services.initializeUnitFormatter();
+             if (m_services.initializeUnitFormatter)
+                 return m_services.initializeUnitFormatter();
+             if (!m_unitFormatter->Initialize())
+                 return false;
+             ::SetUnitFormatter(m_unitFormatter.get());
+             return true;
          }},
         {"InitializeLdpCommandsManager", true,
          [this] {

@@ -24,6 +24,7 @@
 
 class IMessageBox;
 class LdpCommandsManager;
+class UnitFormatter;
 
 // The optional start-up log: one wide line at a time.
 class IStartupLog {
@@ -49,6 +50,7 @@ struct StartupServices {
     // After the store started: the resource manager loads the store's attribute skin.
     std::function<void()> loadStoreSkin;
     std::function<void()> setStoreToUtilities;
+    // Empty: the manager's own unit formatter, installed for the providers once it started.
     std::function<bool()> initializeUnitFormatter;
     std::function<void()> applyActiveProfile;  // empty: the program's profile copy
     // Inside the platform step.
@@ -106,6 +108,8 @@ public:
     void InitLDP();
     static bool IsTrackRecordingActive();
     LdpCommandsManager* GetLdpCommandsManager() const { return m_ldpCommands.get(); }
+    // The program's unit formatter: made with the manager, initialised by the start-up.
+    UnitFormatter* GetUnitFormatter() const { return m_unitFormatter.get(); }
 
     // The ini file's value; null without an ini file or for a null or empty section or key.
     static const char* GetIniString(const char* section, const char* key);
@@ -135,6 +139,7 @@ private:
     QString m_iniPath;
     IMessageBox* m_messageBox = nullptr;
     std::unique_ptr<LdpCommandsManager> m_ldpCommands;
+    std::unique_ptr<UnitFormatter> m_unitFormatter;
     std::function<void(QObject*)> m_routeStartHook;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_stopRequested{false};

@@ -27,6 +27,7 @@ struct GridZoneRecord {
     double parallel2;       // second standard parallel, or second point latitude (degrees)
     double lon2;            // second point longitude (degrees)
     double azimuth;         // of the central line (degrees)
+    double unitToMetre = 1.0;  // of the user grid's units; the built-in grids are in metres
 };
 
 struct GridDefinitionRecord {

@@ -355,11 +355,8 @@ TEST_F(SystemManagerTest, StorageRootsAndFreeSpaceLimits)
 
 class RecordingBox : public IMessageBox {
 public:
-    int Show(const QString& title, const QString& text, int flags) override
-    {
-        shown << title + "|" + text + "|" + QString::number(flags);
-        return 1;
-    }
+    void Show(const QString& text, const QString& title) override { shown << title + "|" + text; }
+    void Ask(const QString&, const QString&, int, int, QObject*, const char*) override {}
     QStringList shown;
 };
 
@@ -395,7 +392,6 @@ TEST_F(SystemManagerTest, LowMemoryNoticesBecomeAlarmsAndTheWarning)
     manager.CheckLowMemory();
     ASSERT_EQ(box.shown.size(), 1);
     EXPECT_TRUE(box.shown[0].startsWith(QStringLiteral("Warning|You have low memory on your Ventrix")));
-    EXPECT_TRUE(box.shown[0].endsWith(QStringLiteral("|1")));
     cvnHost::SetFreeSpaceHook([](const std::string&) { return std::optional<uint64_t>(1u << 30); });
     manager.CheckLowMemory();
     EXPECT_EQ(box.shown.size(), 1);

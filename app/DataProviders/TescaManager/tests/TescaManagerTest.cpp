@@ -6,6 +6,7 @@
 #include "LdpCommandsManager.h"
 #include "SettingsSchema.h"
 #include "SettingsStoreFixture.h"
+#include "UnitFormatter.h"
 #include "cvnCManager.h"
 #include "cvnHostDevice.h"
 #include "cvnRecordingComponent.h"
@@ -154,6 +155,32 @@ TEST_F(StartupSequence, WithoutALogOnlyTheTimingMarksAreWrittenInStepOrder)
                                   "SetUgds2LumoUtilities",    "RegisterDataIDs",         "InitializeUnitFormatter",
                                   "InitializeLdpCommandsManager", "InitLDP"};
     EXPECT_EQ(Marks(), expected);
+}
+
+TEST_F(StartupSequence, TheFormatterStepInstallsTheManagersFormatterOverTheSettings)
+{
+    SettingsSchema::RegisterSettingsSchema();
+    settingstest::WriteSettings("\\App\\settings.xml",
+                                {{UnitFormatter::kDistanceUnits, Int(1)}, {UnitFormatter::kBarometerUnits, Int(9)}});
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    {
+        TescaManager manager;
+        ASSERT_NE(manager.GetUnitFormatter(), nullptr);
+        EXPECT_EQ(GetUnitFormatter(), nullptr) << "installed only once it has its settings";
+        manager.Initialize(QStringLiteral("\\HDD\\APP\\Tesca.ini"), nullptr);
+        ASSERT_EQ(GetUnitFormatter(), manager.GetUnitFormatter());
+        // The stored values arrived with the subscriptions: feet, and the default for a
+        // barometer unit that does not exist.
+        EXPECT_EQ(manager.GetUnitFormatter()->FormatDistanceText(0.3, false), QStringLiteral("1 ft"));
+        EXPECT_EQ(manager.GetUnitFormatter()->FormatPressure(101325.0), QStringLiteral("760.0 mmHg"));
+        // A change reaches it through the bus, on the store's worker.
+        ASSERT_EQ(cvnSavedSettingsComponent::Instance()->SetValue(UnitFormatter::kDistanceUnits,
+                                                                  cvnCSettingValue(int32_t(0))),
+                  0);
+        EXPECT_TRUE(settingstest::ProcessUntil(
+            [&] { return manager.GetUnitFormatter()->FormatDistanceText(0.3, false) == QStringLiteral("0.3 m"); }));
+    }
+    EXPECT_EQ(GetUnitFormatter(), nullptr);
 }
 
 TEST(TescaManagerIni, AnEmptySectionOrKeyGivesNullWithoutAsking)

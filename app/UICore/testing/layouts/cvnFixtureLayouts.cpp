@@ -3,6 +3,7 @@
 // the tag (compile definition) that each root widget carries as its "library" property and by
 // one layout of their own, "Only<tag>".
 #include "cvnCLayoutRegistry.h"
+#include "cvnFixturePopupLayouts.h"
 #include "cvnILayoutFactory.h"
 #include "cvnLayoutEntryPoints.h"
 
@@ -178,6 +179,7 @@ extern "C" int RegisterLayout(cvnCLayoutRegistry* registry)
 {
     for (const auto& factory : Factories())
         registry->RegisterLayout(factory->Name().c_str(), factory.get());
+    RegisterPopupFixtureLayouts(registry, true);
     return 1;
 }
 
@@ -185,5 +187,6 @@ extern "C" int UnregisterLayout(cvnCLayoutRegistry* registry)
 {
     for (const auto& factory : Factories())
         registry->UnregisterLayout(factory->Name().c_str(), factory.get());
+    RegisterPopupFixtureLayouts(registry, false);
     return 1;
 }

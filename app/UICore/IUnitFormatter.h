@@ -1,8 +1,8 @@
 // What the providers ask of the application's unit formatter: its time conversions and texts,
 // the daylight-saving shift it keeps twice, and the coordinate helpers of the entry fields. The
-// names are the formatter's own. The formatter belongs to the application core, which has not
-// landed it yet: until then the providers reach it through this interface, installed by the
-// program (or a test); without one, providers that need it answer with empty texts.
+// names are the formatter's own. The providers reach the application core's UnitFormatter
+// through this interface, installed by the application manager's start-up (or a test's double);
+// without one, providers that need it answer with empty texts.
 #pragma once
 
 #include "cvnHostDevice.h"

@@ -1,0 +1,113 @@
+// A stored object or search result together with its relation to the user: the object's
+// position, the user's current position and the relation the current-position provider gives
+// between them (distance, bearing), turned into the texts and direction sectors screens show.
+// This is the least form the direction and elevation texts need; the user data objects give it
+// its construction and the rest of its slots.
+#pragma once
+
+#include "UnitFormatter.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace UserDataObjects {
+
+// Valid from -9998.9999 m up: stored objects keep -9999 when they have no altitude.
+inline bool IsValidAltitude(double metres)
+{
+    return UnitFormatter::IsValidAltitude(metres);
+}
+
+struct PositionRecord {
+    double latitude = 0.0;   // degrees
+    double longitude = 0.0;  // degrees
+    double altitude = 0.0;   // metres
+};
+
+// What the current-position provider computes from a "from" and a "to" position.
+struct PositionRelation {
+    PositionRecord from;
+    double distance = 0.0;     // metres
+    double bearing = 0.0;      // degrees
+    double declination = 0.0;  // degrees
+    uint8_t flag = 0;
+    uint8_t providerFlag = 0;  // the provider's state
+};
+
+// What the position information asks of the current-position provider.
+class IPositionInfoProvider {
+public:
+    virtual ~IPositionInfoProvider() = default;
+    // The altitude to show: with follow set, that of the device's altitude source for its own
+    // position; otherwise a valid stored altitude, else the elevation data's.
+    virtual double GetPosition(const PositionRecord& position, bool follow) = 0;
+    // From the provider's latest position to the position.
+    virtual PositionRelation GetCurrentPosition(const PositionRecord& to) = 0;
+    virtual PositionRelation GetRelation(const PositionRecord& from, const PositionRecord& to) = 0;
+    // Along the straight line; -9999 each when the elevation data cannot give them.
+    virtual void GetAscentDescent(const PositionRecord& from, const PositionRecord& to, double& ascent,
+                                  double& descent) = 0;
+};
+
+// What it asks of the navigation-fields provider, which counts its users: each operation takes
+// it (Acquire, null when there is none) and gives it back (Release).
+class INavigationFields {
+public:
+    virtual ~INavigationFields() = default;
+    // mode 1: a true bearing in the user's north reference.
+    virtual double ApplyNorthReference(double bearing, int mode) = 0;
+    // The course over ground, degrees.
+    virtual int32_t CourseValue() = 0;
+    // The hardware interface's answer (0 in this system).
+    virtual int HardwareFlag() = 0;
+};
+
+class INavigationFieldsAccess {
+public:
+    virtual ~INavigationFieldsAccess() = default;
+    virtual INavigationFields* Acquire() = 0;
+    virtual void Release(INavigationFields* fields) = 0;
+};
+
+class CPositionInfo {
+public:
+    // None of them owned; a null provider disables every computation, a null formatter gives
+    // empty texts.
+    CPositionInfo(IPositionInfoProvider* provider, INavigationFieldsAccess* navigation, UnitFormatter* formatter)
+        : m_provider(provider), m_navigation(navigation), m_formatter(formatter)
+    {
+    }
+    virtual ~CPositionInfo() = default;
+
+    void SetObjectPosition(const PositionRecord& position) { m_object = position; }
+    void SetCurrentPosition(const PositionRecord& position) { m_current = position; }
+    void SetFollow(bool follow) { m_follow = follow; }
+    const PositionRecord& ObjectPosition() const { return m_object; }
+    const PositionRecord& CurrentPosition() const { return m_current; }
+    const PositionRelation& Relation() const { return m_relation; }
+
+    // Recomputes both altitudes and the relation.
+    void Update();
+
+    virtual void GetBearingText(QString& text);
+    virtual int GetRelativeSector();
+    virtual int GetBearingSector();
+    virtual int GetProviderFlag();
+    // Each " ----- " when it is not a valid altitude; the descent is negative.
+    virtual void GetAscentDescentTexts(QString& ascent, QString& descent);
+
+private:
+    class NavigationScope;
+    double BearingWithNorthReference(INavigationFields* fields) const;
+
+    PositionRecord m_object;
+    PositionRecord m_current;
+    PositionRelation m_relation;
+    bool m_follow = false;
+    IPositionInfoProvider* m_provider = nullptr;
+    INavigationFieldsAccess* m_navigation = nullptr;
+    UnitFormatter* m_formatter = nullptr;
+};
+
+}  // namespace UserDataObjects

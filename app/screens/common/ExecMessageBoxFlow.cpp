@@ -1,0 +1,19 @@
+#include "ExecMessageBoxFlow.h"
+
+#include "UIFlowMngr.h"
+#include "UiHelpers.h"
+
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
+                               const QString& iconPath, unsigned int timeoutMs, QObject* receiver,
+                               const char* resultSlot, const QVariant& userData)
+{
+    const QString name = QStringLiteral("MessageBoxFlow");
+    UIFlowMngr* flow = GetOrCreateFlow(name, name, false);
+    if (flow == nullptr)
+        return nullptr;
+    const bool taken = InvokeBySignature(
+        flow, "1Exec(QString,QString,ushort,QString,uint,QObject*,const char*,QVariant)", Q_ARG(QString, text),
+        Q_ARG(QString, title), Q_ARG(ushort, buttons), Q_ARG(QString, iconPath), Q_ARG(uint, timeoutMs),
+        Q_ARG(QObject*, receiver), Q_ARG(const char*, resultSlot), Q_ARG(QVariant, userData));
+    return taken ? flow : nullptr;
+}
