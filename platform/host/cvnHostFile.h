@@ -99,6 +99,8 @@ FILE* OpenStream(std::u16string_view path, std::u16string_view mode);
 struct FindEntry {
     FileStat stat;
     std::u16string name;
+    // The entry is a symbolic link; stat describes its target when that lies inside the root.
+    bool link = false;
 };
 
 // A search of one folder: the names matching at FindFirst, each read when it is reached.

@@ -24,8 +24,9 @@ bool Search::Next(FindEntry& entry)
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0)
             continue;
+        entry.link = S_ISLNK(st.st_mode);
         // A link shows its target only when the target lies inside the root.
-        if (S_ISLNK(st.st_mode) && StaysInsideRoot(path)) {
+        if (entry.link && StaysInsideRoot(path)) {
             struct stat target {};
             if (::stat(path.c_str(), &target) == 0)
                 st = target;

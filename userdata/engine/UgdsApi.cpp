@@ -12,15 +12,6 @@
 #include <cmath>
 #include <new>
 
-namespace {
-
-constexpr double kLatUnitsPerDegree = 11930464.71;
-constexpr double kLonUnitsPerDegree = 5965232.355;
-constexpr double kDegreesPerLatUnit = 8.381903172319932e-08;
-constexpr double kDegreesPerLonUnit = 1.6763806344639864e-07;
-
-}  // namespace
-
 UgdsApi::~UgdsApi()
 {
     DeInit();
@@ -77,33 +68,6 @@ void UgdsApi::SetWriteOption(uint8_t option)
 uint8_t UgdsApi::GetWriteOption() const
 {
     return engine_ ? engine_->WriteOption() : 0;
-}
-
-uint32_t UgdsApi::LatToStoreUnits(UgdsStorePoint_t& point, double latitude)
-{
-    latitude = std::clamp(latitude, -90.0, 90.0);
-    point.lat = static_cast<uint32_t>((90.0 - latitude) * kLatUnitsPerDegree);
-    return point.lat;
-}
-
-uint32_t UgdsApi::LonToStoreUnits(UgdsStorePoint_t& point, double longitude)
-{
-    if (longitude > 180.0)
-        longitude = std::fmod(longitude, 180.0) - 180.0;
-    else if (longitude < -180.0)
-        longitude = std::fmod(longitude, 180.0) + 180.0;
-    point.lon = static_cast<uint32_t>((longitude + 180.0) * kLonUnitsPerDegree);
-    return point.lon;
-}
-
-double UgdsApi::StoreUnitsToLat(uint32_t units)
-{
-    return 90.0 - units * kDegreesPerLatUnit;
-}
-
-double UgdsApi::StoreUnitsToLon(uint32_t units)
-{
-    return units * kDegreesPerLonUnit - 180.0;
 }
 
 int UgdsApi::MP_Add(const char16_t* path, uint32_t type, uint32_t storage)

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "CvnDataConsumer.h"
-#include "ElevationRetriever.h"
+#include "CElevationRetriever.h"
 #include "cvnAltimeterData.h"
 #include "cvnDetailedPVTData.h"
 

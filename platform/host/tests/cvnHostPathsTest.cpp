@@ -1,9 +1,12 @@
 // Device path resolution: case-insensitive matching, spelling of new names, and refusal of
 // paths that would leave the device root.
 #include "cvnHost.h"
+#include "cvnHostFile.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -84,6 +87,22 @@ TEST_F(HostPaths, RefusesPathsThatLeaveTheRoot)
     // A link that stays inside the root is followed.
     EXPECT_EQ(ResolvePath(u"\\inner\\EUROPE.img"), Host("Inner/Europe.IMG"));
     std::filesystem::remove_all(outside);
+}
+
+TEST_F(HostPaths, SearchMarksLinksSoThatWalksNeedNotFollowThem)
+{
+    WriteHost("Data/file.bin", "12345");
+    std::filesystem::create_directories(Host("Data/Sub"));
+    std::filesystem::create_directory_symlink(Host("Data"), Host("Data/Loop"));
+    std::filesystem::create_symlink(Host("Data/file.bin"), Host("Data/Alias"));
+    std::map<std::string, std::pair<bool, bool>> seen;  // name: directory, link
+    cvnHost::FindEntry entry;
+    cvnHost::Ref<cvnHost::Search> search = cvnHost::FindFirst(u"\\Data\\*.*", entry);
+    for (bool more = static_cast<bool>(search); more; more = search->Next(entry))
+        seen[cvnHost::ToUtf8(entry.name)] = {entry.stat.directory, entry.link};
+    const std::map<std::string, std::pair<bool, bool>> expected = {
+        {"file.bin", {false, false}}, {"Sub", {true, false}}, {"Loop", {true, true}}, {"Alias", {false, true}}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(HostPaths, CacheFollowsRenamesBehindItsBack)

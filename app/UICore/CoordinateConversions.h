@@ -1,0 +1,12 @@
+// Degrees to and from the integer coordinate forms of the engine (micro-degrees) and of the
+// user geodata store (raw words, longitude first). The raw factors are the store's own,
+// slightly above 360 / 2^32 and 360 / 2^31, so that positions read back as they were kept.
+#pragma once
+
+#include "DegreesToMicrodegrees.h"
+#include "UgdsObjects.h"
+
+// 90 - raw latitude x 8.381903172319932e-08.
+double RawLatitudeToDegrees(const UgdsStorePoint_t& raw);
+// Raw longitude x 1.6763806344639864e-07 - 180.
+double RawLongitudeToDegrees(const UgdsStorePoint_t& raw);

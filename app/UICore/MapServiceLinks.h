@@ -1,0 +1,77 @@
+// What the map, track and recording helpers of the application core use of subsystems above
+// it: the user-data manager (deleting objects, symbol pictures and the names of its icon sets),
+// the route manager, the map manager's reload signals, the drawing resources' icon set names
+// and symbol skin, the navigation-fields provider's wish for fast compass updates, and the
+// elevation source of the open maps. Each is installed at start-up by the subsystem that
+// implements it; until one is, the helpers behave as the comment of each says.
+#pragma once
+
+#include <QByteArray>
+#include <QPixmap>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CElevationSource;
+class QObject;
+
+// Until installed: deleting fails (0) and symbols have no picture.
+class IUserDataStoreLink {
+public:
+    virtual ~IUserDataStoreLink() = default;
+    // kind: the store's object kind bits; 1 on success, 0 on failure.
+    virtual int DeleteObjects(uint32_t kind, const uint32_t* ids, uint32_t count) = 0;
+    virtual QPixmap GetSymbolPixmap(uint32_t kind, int set, int width, int height) = 0;
+};
+
+// Until installed: no route is active (stopping answers 1).
+class IRouteManagerLink {
+public:
+    virtual ~IRouteManagerLink() = default;
+    // 1 when no route was active, else the result of stopping it (0 on failure).
+    virtual int StopActiveRoute() = 0;
+};
+
+// The drawing-resource tables: the name of an icon set by (name table, set) and back, in the
+// store's symbol table (user-data kinds) or the application manager's drawing resources; and
+// the pictures of the resource manager's current symbol table, through its pixmap cache.
+// Until installed: no names, no set, no pictures.
+class IIconResourcesLink {
+public:
+    virtual ~IIconResourcesLink() = default;
+    // Empty when the table has no such set.
+    virtual QByteArray SetName(bool userData, int nameTable, int set) = 0;
+    // 0 when the table has no such name.
+    virtual int SetOfName(bool userData, int nameTable, const QByteArray& name) = 0;
+    // The icon of (table, identifier) at the size; null when there is none.
+    virtual QPixmap SymbolIcon(int table, int identifier, int width, int height) = 0;
+};
+
+// Until installed: fast updates are never wanted (what the provider answers in this system).
+class IFastCompassQuery {
+public:
+    virtual ~IFastCompassQuery() = default;
+    virtual bool WantsFastCompassUpdates() = 0;
+};
+
+// Not owned; null removes the link.
+void SetUserDataStoreLink(IUserDataStoreLink* link);
+IUserDataStoreLink* GetUserDataStoreLink();
+void SetRouteManagerLink(IRouteManagerLink* link);
+IRouteManagerLink* GetRouteManagerLink();
+void SetIconResourcesLink(IIconResourcesLink* link);
+IIconResourcesLink* GetIconResourcesLink();
+void SetFastCompassQuery(IFastCompassQuery* query);
+IFastCompassQuery* GetFastCompassQuery();
+
+// The map manager: the object whose signals MapsReloading() and MapsReloaded() announce a
+// reload of the maps. Not owned; null when there is none.
+void SetMapManagerObject(QObject* manager);
+QObject* GetMapManagerObject();
+
+// Obtains a map-database handle and creates the elevation source over it; null when either
+// fails. Until one is installed there is no elevation source.
+using ElevationSourceMaker = std::function<std::unique_ptr<CElevationSource>()>;
+void SetElevationSourceMaker(ElevationSourceMaker maker);
+ElevationSourceMaker GetElevationSourceMaker();
