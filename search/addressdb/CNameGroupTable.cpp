@@ -1,6 +1,7 @@
 #include "CNameGroupTable.h"
 
 #include "CDbCollation.h"
+#include "CEngLayerRecord.h"
 #include "CNameList.h"
 #include "CStringPairArray.h"
 #include "CStringPool.h"
@@ -79,10 +80,10 @@ void CNameGroupTable::Init()
     m_items.clear();
     m_brandTable.reset();
     m_brandNames.reset();
-    collationIndex = 0;
+    sortOrder = 0;
     tableIndex = -1;
-    databaseIndex = -1;
-    mapIndex = 0;
+    dbNumber = -1;
+    mapNumber = 0;
     addressInfo = properlySorted = newFieldLogic = noNames = unionIds = 0;
 }
 
@@ -100,13 +101,13 @@ void CNameGroupTable::Clear()
         m_brandTable->Clear();
     }
     tableIndex = -1;
-    databaseIndex = -1;
+    dbNumber = -1;
 }
 
 void CNameGroupTable::SetName(const char* text)
 {
     const char* name = text != nullptr ? text : "";
-    const char* pooled = m_pool != nullptr ? m_pool->Intern(name) : nullptr;
+    const char* pooled = m_context.names != nullptr ? m_context.names->Intern(name) : nullptr;
     if (pooled != nullptr) {
         m_ownName.clear();
         m_name = pooled;
@@ -124,7 +125,7 @@ bool CNameGroupTable::ParseDefinition(const char* text, uint8_t* usedLayers, CNa
     std::string name = words.Next();
     if (name.empty()) {
         name = "not_defined";
-    } else if (mapIndex != 0 && !isExtraGroup) {
+    } else if (mapNumber != 0 && !isExtraGroup) {
         // Added maps number their groups ("12_STREETS"); the group's name drops the number.
         size_t digits = 0;
         while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') {
@@ -196,7 +197,7 @@ bool CNameGroupTable::ParseDefinition(const char* text, uint8_t* usedLayers, CNa
     m_memberColumns = std::move(memberColumns);
     m_items.assign(scratch, scratch + itemCount);
     tableIndex = table;
-    databaseIndex = -1;
+    dbNumber = -1;
     return true;
 }
 
@@ -380,7 +381,10 @@ bool CNameGroupTable::SetupBrands(const CStringPairArray& categoryList, const CS
     }
     for (uint32_t i = 0; earlier != nullptr && i < earlierCount; ++i) {
         const CNameGroupTable* other = earlier[i];
-        if (other != nullptr && other != this && other->HasIndexMap() && other->m_brandNames != nullptr &&
+        if (other == this) {
+            break;
+        }
+        if (other != nullptr && other->HasIndexMap() && other->m_brandNames != nullptr &&
             other->m_brandNames->FileName() == brandFile) {
             m_brandNames = other->m_brandNames;
             return result;
@@ -404,7 +408,7 @@ std::string CNameGroupTable::SortKeyName(uint16_t brand) const
 
 void CNameGroupTable::SortByName(CBrandList& list) const
 {
-    const CDbCollation collation(collationIndex);
+    const CDbCollation collation(static_cast<uint16_t>(sortOrder));
     std::stable_sort(list.begin(), list.end(), [&](uint16_t a, uint16_t b) {
         return collation.Compare(SortKeyName(a).c_str(), SortKeyName(b).c_str(), false) < 0;
     });
@@ -472,6 +476,79 @@ const char* CNameGroupTable::GetBrandName(uint16_t brand) const
 uint8_t CNameGroupTable::GetBrandClass(uint16_t brand) const
 {
     return m_brandNames != nullptr ? m_brandNames->GetClass(brand) : kDbNoClass;
+}
+
+// ---- As the map configuration fills a group ----
+
+int CNameGroupTable::ParseDefinition(char* text, uint8_t* marks, CEngLayerRecord* layers, uint32_t layerCount,
+                                     uint32_t engineGroup, uint32_t firstLayer, bool poi)
+{
+    if (engineGroup > 0xFFFF || firstLayer > 0xFFFF || (layers == nullptr && layerCount != 0)) {
+        Clear();
+        return 0;
+    }
+    std::vector<CNameGroupLayer> view(layerCount);
+    for (uint32_t i = 0; i < layerCount; ++i) {
+        view[i].tableIndex = layers[i].dbReference;
+        view[i].column = layers[i].typeCode;
+        view[i].kind = layers[i].recordKind;
+    }
+    if (!ParseDefinition(text, marks, view.data(), layerCount, static_cast<uint16_t>(engineGroup),
+                         static_cast<uint16_t>(firstLayer), poi)) {
+        return 0;
+    }
+    for (uint16_t member = 0; member < MemberCount(); ++member) {
+        layers[m_memberLayers[member] - firstLayer].searchGroup = static_cast<uint16_t>(engineGroup);
+    }
+    return 1;
+}
+
+void CNameGroupTable::SetSingleLayer(uint16_t engineLayer, uint16_t tableCode, int16_t dbTable, const char* name)
+{
+    Clear();
+    SetName(name != nullptr ? name : "not_defined");
+    m_memberLayers.assign(1, engineLayer);
+    m_memberColumns.assign(1, tableCode);
+    tableIndex = dbTable;
+}
+
+void CNameGroupTable::SetAdditionalFields(const char* text)
+{
+    if (m_context.fieldNames != nullptr) {
+        ParseAddFields(text, *m_context.fieldNames);
+    }
+}
+
+void CNameGroupTable::SetWordList(int kind, const char* text, const char* alternative, bool fromFile,
+                                  const char* includePath)
+{
+    if (kind < 0 || kind >= CNamePartSet::kListCount) {
+        return;
+    }
+    SetNameList(nameParts, static_cast<uint16_t>(sortOrder), text, alternative, kind, m_context.lists,
+                fromFile ? includePath : nullptr);
+}
+
+bool CNameGroupTable::HasWordList(int kind) const
+{
+    return nameParts != nullptr && kind >= 0 && kind < CNamePartSet::kListCount &&
+           nameParts->List(kind).Count() != 0;
+}
+
+void CNameGroupTable::SetApostropheAsSpace(int value)
+{
+    if (nameParts != nullptr) {
+        nameParts->SetApostropheFlag(value != 0);
+    }
+}
+
+int CNameGroupTable::SetCategoryDistribution(const char* text) { return ParseDistribution(text) ? 1 : 0; }
+
+int CNameGroupTable::SetBrandTables(const CStringPairArray& categoryBrands, const CStringPairArray& subcategoryBrands,
+                                    const char* optionsPath)
+{
+    return SetupBrands(categoryBrands, subcategoryBrands, optionsPath, m_context.groups, m_context.groupCount) ? 1
+                                                                                                                : 0;
 }
 
 // ---- CSearchGroupList ----

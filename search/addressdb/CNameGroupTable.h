@@ -16,8 +16,10 @@
 #include <vector>
 
 class CNameList;
+class CNameWordListCache;
 class CSemTypeSet;
 class CStringPool;
+struct CEngLayerRecord;
 
 // What the definition parser reads and writes of a layer.
 struct CNameGroupLayer {
@@ -47,7 +49,18 @@ public:
     // All fields empty; the two signed words -1. The name pool (may be null: the group keeps
     // its own copy) stays.
     void Init();
-    void SetNamePool(CStringPool* pool) { m_pool = pool; }
+    // What the groups of one configuration share: the name pool (null: each group keeps its
+    // own copy), the word-list cache, the additional-field registry and the group array that
+    // brand names are shared in. None is owned; any may be null.
+    struct Context {
+        CStringPool* names = nullptr;
+        CNameWordListCache* lists = nullptr;
+        CNameList* fieldNames = nullptr;
+        const CNameGroupTable* const* groups = nullptr;
+        uint32_t groupCount = 0;
+    };
+    void SetContext(const Context& context) { m_context = context; }
+    void SetNamePool(CStringPool* pool) { m_context.names = pool; }
 
     // "name count" then per member "layer ( value ... )", split at blanks. layers[0 ..
     // layerCount) are the map's layers; usedLayers has one mark per layer. On success the
@@ -64,6 +77,24 @@ public:
     // stays.
     bool ParseDistribution(const char* text);
     void SetDistributionSize(uint16_t n);
+
+    // ---- As the map configuration fills a group ----
+    void Reset() override { Init(); }
+    // Over the map's engine layer records: the address table is the record's data-base
+    // reference, the column its type code, the kind its record kind; members get the group's
+    // number as their search group.
+    int ParseDefinition(char* text, uint8_t* marks, CEngLayerRecord* layers, uint32_t layerCount,
+                        uint32_t engineGroup, uint32_t firstLayer, bool poi) override;
+    void SetSingleLayer(uint16_t engineLayer, uint16_t tableCode, int16_t dbTable, const char* name) override;
+    void SetAdditionalFields(const char* text) override;
+    // Word lists read from a file are shared through the cache under the file's path.
+    void SetWordList(int kind, const char* text, const char* alternative, bool fromFile,
+                     const char* includePath) override;
+    bool HasWordList(int kind) const override;
+    void SetApostropheAsSpace(int value) override;
+    int SetCategoryDistribution(const char* text) override;
+    int SetBrandTables(const CStringPairArray& categoryBrands, const CStringPairArray& subcategoryBrands,
+                       const char* optionsPath) override;
 
     bool HasIndexMap() const override { return m_hasDistribution; }
     int16_t GetDbTable() const override { return tableIndex; }
@@ -109,16 +140,16 @@ public:
     const CCategoryBrandTable* BrandTable() const { return m_brandTable.get(); }
 
     CNamePartSet* nameParts = nullptr;   // owned
-    uint16_t collationIndex = 0;
+    // The address table all member layers name (-1 none). The map number, the database
+    // number (-1 until the address database is created) and the sort order (the collation
+    // index) are the interface's fields.
     int16_t tableIndex = -1;
-    int16_t databaseIndex = -1;
-    uint16_t mapIndex = 0;
 
 private:
     std::string SortKeyName(uint16_t brand) const;
     void SortByName(CBrandList& list) const;
 
-    CStringPool* m_pool = nullptr;
+    Context m_context;
     const char* m_name = "";
     std::string m_ownName;
     std::vector<uint16_t> m_addFields;

@@ -44,7 +44,7 @@ void Definition(const std::string& text)
         layers[i].column = static_cast<uint16_t>(i);
     }
     CNameGroupTable group;
-    group.mapIndex = 1;
+    group.mapNumber = 1;
     const bool ok = group.ParseDefinition(text.c_str(), used, layers, kLayers, 3, 40, false);
     Check(group.Items().size() <= CNameGroupTable::kMaxItems);
     Check(ok || group.MemberCount() == 0);

@@ -69,7 +69,7 @@ TEST_F(NameGroupTest, DefinitionsInBaseAndAddedMaps)
         std::fill(std::begin(used_), std::end(used_), 0);
         CNameGroupTable group;
         group.SetNamePool(&pool);
-        group.mapIndex = c.map;
+        group.mapNumber = c.map;
         ASSERT_TRUE(Define(group, c.text, 7, 100, c.extra)) << c.text;
         EXPECT_STREQ(group.Name(), c.name) << c.text;
         EXPECT_EQ(group.Name(), pool.Intern(c.name)) << "the name is pooled";
@@ -78,7 +78,7 @@ TEST_F(NameGroupTest, DefinitionsInBaseAndAddedMaps)
         EXPECT_EQ(group.MemberLayer(1), 102);
         EXPECT_EQ(group.MemberColumn(1), 12);
         EXPECT_EQ(group.tableIndex, 2);
-        EXPECT_EQ(group.databaseIndex, -1);
+        EXPECT_EQ(group.dbNumber, -1);
         ASSERT_EQ(group.Items().size(), 2u);
         EXPECT_EQ(group.Items()[0].member, 0);
         EXPECT_EQ(group.Items()[1].value, 2);
