@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -170,4 +171,18 @@ void CSemTypeSets::Finish(bool shareBaseMap)
             }
         }
     }
+}
+
+int CSemTypeSets::MakeMapEntry(uint16_t map, uint32_t count)
+{
+    return count <= 0xFFFF && CreateSet(map, static_cast<uint16_t>(count)) ? 1 : 0;
+}
+
+int CSemTypeSets::AddLine(uint16_t map, const char* text, uint32_t size, uint32_t index)
+{
+    if (text == nullptr || index > 0xFFFF) {
+        return 0;
+    }
+    const std::string line(text, strnlen(text, size));
+    return SetType(map, line.c_str(), static_cast<uint16_t>(index)) ? 1 : 0;
 }

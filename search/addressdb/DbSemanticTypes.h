@@ -4,6 +4,8 @@
 // configuration thread, read-only afterwards.
 #pragma once
 
+#include "IAttributeFieldServices.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,7 +56,8 @@ private:
     std::vector<IndexEntry> m_index;
 };
 
-class CSemTypeSets {
+// The map configuration reads each map's definitions into it (as its feature-type table).
+class CSemTypeSets final : public IFeatureTypeTable {
 public:
     void Init(uint16_t mapCount);
     // Gives map a new set of count undefined types; false for a map out of range.
@@ -62,6 +65,10 @@ public:
     bool SetType(uint16_t map, const char* text, uint16_t number);
     // Builds every set's index; with shareBaseMap every map without a set takes map 0's.
     void Finish(bool shareBaseMap);
+
+    // CreateSet and SetType for the configuration's reader; a line is read within size bytes.
+    int MakeMapEntry(uint16_t map, uint32_t count) override;
+    int AddLine(uint16_t map, const char* text, uint32_t size, uint32_t index) override;
 
     // The set of a map; null when it has none.
     const CSemTypeSet* Set(uint16_t map) const

@@ -5,6 +5,7 @@
 #include "CMapConfig.h"
 #include "CNameGroupSet.h"
 #include "CNameList.h"
+#include "DbSemanticTypes.h"
 #include "MapLayersFixture.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,28 @@ TEST_F(NameGroupConfig, TheConfigurationBuildsItsGroups)
     EXPECT_EQ(searchGroups.groups[1], 1);
     EXPECT_EQ(searchGroups.groups[2], 2);
     searchGroups.Clear();
+}
+
+TEST_F(NameGroupConfig, SemanticTypesAreReadIntoTheMapsSets)
+{
+    for (const bool colliding : {false, true}) {
+        const std::vector<IniSection> main = {
+            {"SEM_TYPES",
+             {{"NUMBER", "2"}, {"0", "!Roads! 2 3 10 3 2"}, {"1", colliding ? "!Paths! 1 3 2" : "!Paths! 1 4 2"}}}};
+        CMapConfig* config = MakeMap(2, main, 1, {}, {}, 0, {});
+        ASSERT_NE(config, nullptr);
+        CSemTypeSets sets;
+        sets.Init(3);
+        EXPECT_EQ(config->LoadFeatureTypes(sets), colliding ? 0 : 1) << "a collision fails the configuration";
+        sets.Finish(true);
+        ASSERT_NE(sets.Set(0), nullptr);
+        ASSERT_NE(sets.Set(0)->FindType(3, 10), nullptr);
+        EXPECT_EQ(sets.Set(0)->FindType(3, 10)->name, "Roads");
+        EXPECT_EQ(sets.Set(2), sets.Set(0)) << "an added map without types shares the base map's";
+        if (!colliding) {
+            EXPECT_EQ(sets.Set(1)->FindType(4, 2)->number, 1);
+        }
+    }
 }
 
 TEST_F(NameGroupConfig, ARefusedDefinitionFailsTheConfiguration)
