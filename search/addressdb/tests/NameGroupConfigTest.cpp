@@ -77,6 +77,7 @@ TEST_F(NameGroupConfig, TheConfigurationBuildsItsGroups)
           {"0_ADDRESS_INFO", "1"},
           {"0_SORT_ORDER", "COMPOSITE_KEY"},
           {"0_PREFIXES", "2 N NORTH"},
+          {"0_PREF_APOSTROPHE_AS_SPACE", "1"},
           {"0_TYPES", "#types.txt"},
           {"1", "CITIES 1 2 ( 7 )"},
           {"1_TYPES", "#types.txt"},
@@ -115,6 +116,7 @@ TEST_F(NameGroupConfig, TheConfigurationBuildsItsGroups)
     ASSERT_NE(streets.nameParts, nullptr);
     EXPECT_TRUE(streets.HasWordList(CNamePartSet::kPrefixes));
     EXPECT_FALSE(streets.HasWordList(CNamePartSet::kSuffixes));
+    EXPECT_TRUE(streets.nameParts->ApostropheFlag());
     CDbCollation collation(kCollationCompositeKey);
     char composite[kDbNameBuffer];
     EXPECT_TRUE(streets.nameParts->SplitName("NORTH ELM AVE", composite, nullptr, nullptr, nullptr, &collation, true));
