@@ -1,9 +1,13 @@
 #include "CMapDbSet.h"
+#include "INavFieldsProvider.h"
 #include "Kestra2WinCE.h"
+#include "NavFieldsLinks.h"
 
 int main(int argc, char** argv)
 {
     // The handle manager takes the map engine's set of map databases from here.
     CMapDbSet::InstallMaker();
+    // The title bar and the dashboard fields take the navigation fields from the provider.
+    NavFieldsLinks::SetProviderSource(&GetNavFieldsProvider);
     return RunKestra2WinCE(argc, argv);
 }

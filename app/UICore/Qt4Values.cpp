@@ -518,4 +518,22 @@ bool KeypadNavigationEnabled()
     return CorvanaControls::IsKeypadNavigation();
 }
 
+QEasingCurve EasingCurveFromQt4CurveShape(int shape)
+{
+    switch (shape) {
+    case 0:
+        return QEasingCurve(QEasingCurve::InCurve);
+    case 1:
+        return QEasingCurve(QEasingCurve::OutCurve);
+    case 3:
+        return QEasingCurve(QEasingCurve::Linear);
+    case 4:
+        return QEasingCurve(QEasingCurve::SineCurve);
+    case 5:
+        return QEasingCurve(QEasingCurve::CosineCurve);
+    default:
+        return QEasingCurve(QEasingCurve::InOutSine);
+    }
+}
+
 }  // namespace Qt4

@@ -3,6 +3,7 @@
 // a value converts it here, never with its own table or cast.
 #pragma once
 
+#include <QEasingCurve>
 #include <QFont>
 #include <QLocale>
 #include <QString>
@@ -33,6 +34,11 @@ inline constexpr int kLastCountry = 241;   // Serbia and Montenegro
 // Qt 4 font weights (Light 25, Normal 50, DemiBold 63, Bold 75, Black 87) as Qt 6 weights;
 // a value between them takes the nearest.
 QFont::Weight FontWeightFromQt4(int weight);
+
+// Qt 4's time-line curve shapes (0 ease-in, 1 ease-out, 2 ease-in-out, 3 linear, 4 sine,
+// 5 cosine) as the easing curves Qt 6's time line takes; other values give ease-in-out, the
+// time line's default.
+QEasingCurve EasingCurveFromQt4CurveShape(int shape);
 
 // Qt 4's qRound: halves go toward +infinity (-32.5 gives -32, -0.5 gives 0), where Qt 6
 // rounds them away from zero. Beyond int's range the result is clamped; NaN gives 0.

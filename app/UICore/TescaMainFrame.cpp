@@ -1,6 +1,7 @@
 #include "TescaMainFrame.h"
 
 #include "TescaBaseScreen.h"
+#include "TescaTitleBar.h"
 #include "cvnHostProgram.h"
 
 #include <QMetaObject>
@@ -34,7 +35,7 @@ TescaMainFrame::~TescaMainFrame()
 void TescaMainFrame::ShowTitleBar()
 {
     if (m_titleBar == nullptr) {
-        auto* bar = new AppScreen(AppLayout::Instance());
+        auto* bar = new TescaTitleBar(AppLayout::Instance());
         bar->setObjectName(QStringLiteral("TescaTitleBar"));
         m_titleBar = bar;
     }
@@ -50,7 +51,8 @@ void TescaMainFrame::HideTitleBar()
 
 void TescaMainFrame::ToggleTitleBarMemoryDisplay()
 {
-    // The stand-in title bar shows no memory figure to switch.
+    if (m_titleBar != nullptr)
+        m_titleBar->SetMemoryDisplay(!m_titleBar->IsMemoryDisplay());
 }
 
 void TescaMainFrame::ShowMainScreen()

@@ -3,6 +3,7 @@
 // against a frame that shows no screen: a tap on the bare frame returns the user to the map.
 #pragma once
 
+#include "TescaTitleBar.h"
 #include "UIFlowMngr.h"
 
 #include <QPointer>
@@ -15,12 +16,12 @@ public:
     static TescaMainFrame* Existing();
     ~TescaMainFrame() override;
 
-    // The title bar is a child of the layout host, made at its first showing. Until the title
-    // bar itself comes, a plain screen stands for it.
+    // The title bar is a child of the layout host, made at its first showing.
     void ShowTitleBar();
     void HideTitleBar();
+    // Free memory in place of the time, or the time again.
     void ToggleTitleBarMemoryDisplay();
-    QWidget* TitleBar() const { return m_titleBar; }
+    TescaTitleBar* TitleBar() const { return m_titleBar; }
 
     // To the main menu: every other flow hidden, the ones that are not persistent closed.
     static void ShowMainScreen();
@@ -33,5 +34,5 @@ protected:
 private:
     TescaMainFrame();
 
-    QPointer<QWidget> m_titleBar;
+    QPointer<TescaTitleBar> m_titleBar;
 };

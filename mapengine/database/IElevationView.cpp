@@ -18,3 +18,8 @@ IElevationView* EngCreateElevationView()
     const ElevationViewFactory factory = g_factory.load();
     return factory != nullptr ? factory() : nullptr;
 }
+
+ElevationViewFactory EngGetElevationViewFactory()
+{
+    return g_factory.load();
+}

@@ -61,6 +61,7 @@ using ElevationViewFactory = IElevationView* (*)();
 // Null uninstalls.
 void EngSetElevationViewFactory(ElevationViewFactory factory);
 IElevationView* EngCreateElevationView();
+ElevationViewFactory EngGetElevationViewFactory();
 
 // The record the level set and the contour builder share; the owner of both keeps it.
 struct ElevationViewHolder {

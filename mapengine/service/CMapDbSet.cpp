@@ -1,6 +1,7 @@
 #include "CMapDbSet.h"
 
 #include "CDbCollationCodePage.h"
+#include "CElevationView.h"
 #include "CLayerDataServices.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
@@ -58,6 +59,10 @@ void InstallEngineParts()
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
+
+    if (EngGetElevationViewFactory() == nullptr) {
+        EngInstallElevationView();
+    }
 }
 
 uint8_t* End(const EngMemoryArea& area)

@@ -44,6 +44,7 @@ std::string CElevationFileWriter::Build(const ElevationFileDesc& desc)
             }
             const uint32_t offset = static_cast<uint32_t>(bytes.size());
             std::string data(tileBytes, '\0');
+            std::vector<int16_t> samples(static_cast<size_t>(t) * t);
             for (uint32_t y = 0; y < t; ++y) {
                 for (uint32_t x = 0; x < t; ++x) {
                     const int32_t cx = static_cast<int32_t>(column * t + x);
@@ -54,13 +55,18 @@ std::string CElevationFileWriter::Build(const ElevationFileDesc& desc)
                         highest = std::max(highest, v);
                     }
                     PutU16(data, 2 * (y * t + x), static_cast<uint16_t>(v));
+                    samples[y * t + x] = v;
                 }
+            }
+            uint16_t intermediate = static_cast<uint16_t>(tileBytes);
+            if (desc.encodeTile) {
+                data = desc.encodeTile(samples, &intermediate);
             }
             bytes += data;
             PutU32(bytes, EntryAt(number), offset);
-            PutU16(bytes, EntryAt(number) + 4, static_cast<uint16_t>(tileBytes));
-            PutU16(bytes, EntryAt(number) + 6, static_cast<uint16_t>(tileBytes));
-            largest = std::max(largest, tileBytes);
+            PutU16(bytes, EntryAt(number) + 4, intermediate);
+            PutU16(bytes, EntryAt(number) + 6, static_cast<uint16_t>(data.size()));
+            largest = std::max<uint32_t>(largest, intermediate);
         }
     }
     if (lowest > highest) {

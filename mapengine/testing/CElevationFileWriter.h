@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace cvnMapTesting {
 
@@ -25,6 +26,9 @@ struct ElevationFileDesc {
     std::function<int16_t(int32_t column, int32_t row)> sample;
     // Tile numbers (columns x row + column) written with no data.
     std::set<int32_t> missingTiles;
+    // When set, a tile's stored bytes come from its samples (T x T, row-major) through this
+    // encoder, which also gives the intermediate length; else the plain samples are stored.
+    std::function<std::string(const std::vector<int16_t>& samples, uint16_t* intermediateLength)> encodeTile;
 };
 
 class CElevationFileWriter {

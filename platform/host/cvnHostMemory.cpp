@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
+#include <cstdio>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -230,6 +232,60 @@ void SetSystemMemoryDivision(uint32_t storagePages)
 uint32_t SystemMemoryDivision()
 {
     return g_memoryDivision.load();
+}
+
+namespace {
+// /proc/meminfo is a few kilobytes; more than this is not read.
+constexpr size_t kMemInfoLimit = 16 * 1024;
+
+// The kB figure of the line "name: value kB", when the line is that one.
+bool MemInfoValue(std::string_view line, std::string_view name, uint64_t& bytes)
+{
+    if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != ':')
+        return false;
+    std::string_view rest = line.substr(name.size() + 1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    uint64_t kilobytes = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kilobytes);
+    if (error != std::errc() || end == rest.data() || kilobytes > UINT64_MAX / 1024)
+        return false;
+    bytes = kilobytes * 1024;
+    return true;
+}
+}  // namespace
+
+MemoryStatus ParseMemoryInfo(std::string_view text)
+{
+    uint64_t available = 0;
+    uint64_t free = 0;
+    uint64_t swapFree = 0;
+    bool haveAvailable = false;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (MemInfoValue(line, "MemAvailable", available))
+            haveAvailable = true;
+        else if (!MemInfoValue(line, "MemFree", free))
+            MemInfoValue(line, "SwapFree", swapFree);
+    }
+    MemoryStatus status;
+    status.availablePhysical = haveAvailable ? available : free;
+    status.availableVirtual = status.availablePhysical + swapFree;
+    return status;
+}
+
+MemoryStatus GetMemoryStatus()
+{
+    std::FILE* file = std::fopen("/proc/meminfo", "re");
+    if (file == nullptr)
+        return {};
+    std::string text(kMemInfoLimit, '\0');
+    const size_t count = std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    text.resize(count);
+    return ParseMemoryInfo(text);
 }
 
 }  // namespace cvnHost

@@ -22,6 +22,18 @@ void SetSystemMemoryDivision(uint32_t storagePages);
 // The value last recorded; 0 when none was.
 uint32_t SystemMemoryDivision();
 
+// The memory still free for programs, in bytes, as the device's memory status gives it: the
+// physical memory available, and the virtual memory available (physical plus free swap on the
+// host). Read from /proc/meminfo; zeros when it cannot be read.
+struct MemoryStatus {
+    uint64_t availablePhysical = 0;
+    uint64_t availableVirtual = 0;
+};
+MemoryStatus GetMemoryStatus();
+// The figures of a meminfo text ("MemAvailable:  123 kB" lines; MemFree stands in for a
+// missing MemAvailable). Lines that do not parse are skipped.
+MemoryStatus ParseMemoryInfo(std::string_view text);
+
 // A named mapping in POSIX shared memory ("/cvn." followed by the name, mode 0600), seen by
 // every process that opens the name; an empty name makes a private, unnamed mapping. The
 // process that created the name removes it when its last handle and view are gone; other

@@ -1,5 +1,6 @@
 #include "UGDS.h"
 
+#include "UgdsActiveTrack.h"
 #include "UgdsMapPointTexts.h"
 #include "UgdsTrace.h"
 #include "cvnHost.h"
@@ -14,7 +15,11 @@ namespace {
 // Until the later Parts fill them, the steps have nothing to bring in.
 class NoStartupSteps final : public IUgdsStartupSteps {
 public:
-    bool CatchActiveTrack(UGDS&) override { return true; }
+    // Without an active-track file configured there is nothing to catch.
+    bool CatchActiveTrack(UGDS& store) override
+    {
+        return store.Path(22).empty() || TRK_CatchActiveTrack(store, store.Path(22).c_str(), store.Path(23).c_str()) == 1;
+    }
     bool InitAddressBook(UGDS&) override { return true; }
     bool SynchronizeWithGpxFiles(UGDS&) override { return true; }
     bool SynchronizeWithMediaFiles(UGDS&) override { return true; }
@@ -167,6 +172,8 @@ int UGDS::Init(const UgdsInitParams_t& params)
         return 0;
     sortingStamp_ = params.sortingTableName ? SortingStampOf(params.sortingTableName) : 0;
     flags_ |= kFlagInitialised;
+    if (!TRKI_InitActiveTrack(*this))
+        UGDS_Trace("TRKI_InitActiveTrack failed.\n");
     // Before anything reads a data file: changes a crash interrupted are undone.
     if (PTHI_RecoverDataFiles(*this) != 0)
         UGDS_Trace("Some data files could not be restored.\n");
@@ -356,6 +363,8 @@ int UGDS::DeInit()
     UGDS_Trace("DeInit started...\n");
     {
         UgdsLock lock(lock_);
+        if (Initialised() && !(flags_ & kFlagSession))
+            TRKI_CloseActiveTrack(*this);
         flags_ = 0;
         status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
         if (publication_.view)
@@ -387,6 +396,14 @@ int UGDS::Recreate()
     FreeTables();
     blocks_.CloseDatabase(false);
     const int opened = OpenOrCreate(true);
+    // The new file has no active track: it is taken again from its file by the start-up step.
+    if (cvnHANDLE file = activeTrack_.file; file != CVN_INVALID_HANDLE_VALUE && file != nullptr) {
+        TRKI_FlushLastPoints(*this);  // the records not yet written are the file's, not the store's
+        cvnOS_CloseFile(file);
+    }
+    activeTrack_.file = CVN_INVALID_HANDLE_VALUE;
+    if (opened)
+        TRKI_InitActiveTrack(*this);
     // The default files' slots were those of the old file's records.
     pathState_.defaultSlots.fill(0);
     blocks_.BlockSessionEnd();

@@ -11,6 +11,7 @@
 #include "UgdsCellGrid.h"
 #include "UgdsPaths.h"
 #include "UgdsProgress.h"
+#include "UgdsActiveTrackState.h"
 
 #include <array>
 #include <cstdint>
@@ -114,6 +115,9 @@ public:
     // Progress reports of long operations (init word 40).
     UgdsProgress& Progress() { return progress_; }
 
+    // The active track's state between calls.
+    UgdsActiveTrackState& ActiveTrack() { return activeTrack_; }
+
 private:
     int OpenOrCreate(bool recreate);
     bool ValidateAddHeader();
@@ -145,4 +149,5 @@ private:
     UgdsPathState pathState_;
     Publication publication_;
     UgdsProgress progress_;
+    UgdsActiveTrackState activeTrack_;
 };

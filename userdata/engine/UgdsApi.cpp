@@ -2,7 +2,11 @@
 #include "UgdsApi.h"
 
 #include "UGDS.h"
+#include "UgdsActiveTrack.h"
 #include "UgdsMediaPoints.h"
+#include "UgdsTrackFiles.h"
+#include "UgdsTrackSearch.h"
+#include "UgdsTrackStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,4 +140,104 @@ int UgdsApi::MP_GetInfoByPath(const char16_t* path, UgdsMediaTag& tag)
 int UgdsApi::MP_BuildName(const UgdsMediaTag& tag, char16_t* out)
 {
     return ::MP_BuildName(tag, out);
+}
+
+// Tracks.
+
+int UgdsApi::TRK_AddActivePoint(const TrackPoint& point)
+{
+    return engine_ ? ::TRK_AddActivePoint(*engine_, point) : 0;
+}
+
+int UgdsApi::TRK_AddActivePointAlt(const TrackPoint& point)
+{
+    return engine_ ? ::TRK_AddActivePointAlt(*engine_, point) : 0;
+}
+
+void UgdsApi::TRK_SetOnRouteState(int kind, bool on, const TrackPoint* position)
+{
+    if (engine_)
+        ::TRK_SetOnRouteState(*engine_, kind, on, position);
+}
+
+uint32_t UgdsApi::TRK_SaveActiveTrack(const char* info, const char16_t* name, const TrackPoint* final, bool deleteAfter)
+{
+    return engine_ ? ::TRK_SaveActiveTrack(*engine_, info, name, final, deleteAfter) : 0;
+}
+
+int UgdsApi::TRK_DeleteTrack(uint32_t id, const TrackPoint* first)
+{
+    return engine_ ? ::TRK_DeleteTrack(*engine_, id, first, true) : 0;
+}
+
+int UgdsApi::TRK_ReadTrackPoints(uint32_t id, int32_t start, int32_t count, TrackPoint* out)
+{
+    return engine_ ? ::TRK_ReadTrackPoints(*engine_, id, start, count, out) : 0;
+}
+
+int UgdsApi::TRK_ReplacePoints(uint32_t id, TrackPoint* points, uint32_t count)
+{
+    return engine_ ? ::TRK_ReplacePoints(*engine_, id, points, count) : 0;
+}
+
+const char* UgdsApi::TRK_GetTrackInfo(uint32_t id, int type, const TrackPoint* position)
+{
+    return engine_ ? ::XML_GetTrackInfo(*engine_, id, type, position) : nullptr;
+}
+
+int UgdsApi::TRK_UpdateTrackInfo(uint32_t id, int type, const char* text)
+{
+    return engine_ ? ::XML_SetTrackInfo(*engine_, id, type, text) : 0;
+}
+
+int UgdsApi::TRK_AddActiveTrackMedia(uint32_t kind, const char* path)
+{
+    return engine_ ? ::TRK_AddActiveTrackMedia(*engine_, kind, path) : 0;
+}
+
+int UgdsApi::TRK_BeginSearchPassive(double lon1, double lat1, double lon2, double lat2, double, double, double, double,
+                                    double scale, bool includeHidden, uint32_t requested, bool wholeBlocks)
+{
+    return engine_ ? ::TRK_BeginSearchPassive(*engine_, lon1, lat1, lon2, lat2, scale, includeHidden, requested,
+                                              wholeBlocks)
+                   : 0;
+}
+
+int UgdsApi::TRK_GetNextTrackPassive(uint32_t* first, uint32_t* last, uint32_t* id)
+{
+    return engine_ ? ::TRK_GetNextTrackPassive(*engine_, first, last, id) : 0;
+}
+
+int UgdsApi::TRK_GetNextBlockPassive(const uint32_t** run, uint16_t* style)
+{
+    return engine_ ? ::TRK_GetNextBlockPassive(*engine_, run, style) : 0;
+}
+
+void UgdsApi::TRK_EndSearchPassive()
+{
+    if (engine_)
+        ::TRK_EndSearchPassive(*engine_);
+}
+
+int UgdsApi::TRK_BeginSearchActive(double lon1, double lat1, double lon2, double lat2, double, double, double, double,
+                                   double scale, int mode, bool force, bool wholeBlocks, uint32_t* first, uint32_t* last)
+{
+    return engine_ ? ::TRK_BeginSearchActive(*engine_, lon1, lat1, lon2, lat2, scale, mode, force, wholeBlocks, first,
+                                             last)
+                   : 0;
+}
+
+int UgdsApi::TRK_GetNextBlockActive(const uint32_t** run, int32_t* flags)
+{
+    return engine_ ? ::TRK_GetNextBlockActive(*engine_, run, flags) : 0;
+}
+
+int UgdsApi::TRK_SetSearchParams(double lon1, double lat1, double lon2, double lat2, double scale, int32_t clip)
+{
+    return engine_ ? ::TRK_SetSearchParams(*engine_, lon1, lat1, lon2, lat2, scale, clip) : 0;
+}
+
+int UgdsApi::TRK_GetNextTrack(uint32_t* id)
+{
+    return engine_ ? ::TRK_GetNextTrack(*engine_, id) : 0;
 }

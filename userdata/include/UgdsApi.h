@@ -10,6 +10,7 @@
 
 class UGDS;
 struct UgdsMediaTag;
+struct TrackPoint;
 
 // Callbacks of the user-data manager; each gets the user value first.
 using UgdsSymbolLookupCallback = uint16_t (*)(void* user, uint32_t kind, const char16_t* name, uint16_t* symbol);
@@ -137,6 +138,32 @@ public:
     int MP_UnmapResultNames(int what);
     static int MP_GetInfoByPath(const char16_t* path, UgdsMediaTag& tag);
     static int MP_BuildName(const UgdsMediaTag& tag, char16_t* out);
+
+    // Tracks: the active track (identifier 0x17), recorded point by point, and saved tracks.
+    int TRK_AddActivePoint(const TrackPoint& point);
+    // Monotonic mode: an earlier time is raised to the last point's; no batch flush.
+    int TRK_AddActivePointAlt(const TrackPoint& point);
+    void TRK_SetOnRouteState(int kind, bool on, const TrackPoint* position);
+    uint32_t TRK_SaveActiveTrack(const char* info, const char16_t* name, const TrackPoint* final, bool deleteAfter);
+    // The active track is cleared (first becomes its first point); a saved one goes with its file.
+    int TRK_DeleteTrack(uint32_t id, const TrackPoint* first);
+    int TRK_ReadTrackPoints(uint32_t id, int32_t start, int32_t count, TrackPoint* out);
+    int TRK_ReplacePoints(uint32_t id, TrackPoint* points, uint32_t count);
+    // Info texts 0 (head), 1 (document without points), 2 (summary); replaced by types 0 and 1.
+    const char* TRK_GetTrackInfo(uint32_t id, int type, const TrackPoint* position);
+    int TRK_UpdateTrackInfo(uint32_t id, int type, const char* text);
+    int TRK_AddActiveTrackMedia(uint32_t kind, const char* path);
+    // Map searches (degrees; corner 1 west/north); the four further values are not used.
+    int TRK_BeginSearchPassive(double lon1, double lat1, double lon2, double lat2, double, double, double, double,
+                               double scale, bool includeHidden, uint32_t requested, bool wholeBlocks);
+    int TRK_GetNextTrackPassive(uint32_t* first, uint32_t* last, uint32_t* id);
+    int TRK_GetNextBlockPassive(const uint32_t** run, uint16_t* style);
+    void TRK_EndSearchPassive();
+    int TRK_BeginSearchActive(double lon1, double lat1, double lon2, double lat2, double, double, double, double,
+                              double scale, int mode, bool force, bool wholeBlocks, uint32_t* first, uint32_t* last);
+    int TRK_GetNextBlockActive(const uint32_t** run, int32_t* flags);
+    int TRK_SetSearchParams(double lon1, double lat1, double lon2, double lat2, double scale, int32_t clip);
+    int TRK_GetNextTrack(uint32_t* id);
 
     // The engine, for the store's own Parts and tests.
     UGDS* Engine() const { return engine_; }

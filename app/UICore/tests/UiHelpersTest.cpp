@@ -2,10 +2,14 @@
 // visible rows of a virtual list and the time record.
 #include "CMessageBoxImpl.h"
 #include "ScrollButtonsWidget.h"
+#include "CvnDashboardDataField.h"
+#include "CvnDashboardDataFieldsBar.h"
 #include "CvnVirtualList.h"
+#include "HeaderItems.h"
 #include "cvnCompass.h"
 #include "ResourceManager.h"
 #include "TescaBaseScreen.h"
+#include "TescaTitleBar.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
 #include "UIResourceManager.h"
@@ -100,14 +104,27 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
         {&ScrollButtonsWidget::staticMetaObject, "1onMouseButtonPress()"},
         {&QWidget::staticMetaObject, "1hide()"},
         {&QWidget::staticMetaObject, "1show()"},
+        {&TescaTitleBar::staticMetaObject, "1onSatelliteStatus(double)"},
+        {&TescaTitleBar::staticMetaObject, "1onCurrentTime(QString)"},
+        {&TescaTitleBar::staticMetaObject, "1onBatteryLevel(double)"},
+        {&TescaTitleBar::staticMetaObject, "1onBrightnessData(bool)"},
+        {&TescaTitleBar::staticMetaObject, "1onTrackRecordingStateData(bool)"},
+        {&TescaTitleBar::staticMetaObject, "1updateDOE(int)"},
+        {&TrackHeaderProvider::staticMetaObject, "2NameChangeClicked()"},
+        {&TrackHeaderProvider::staticMetaObject, "2ColorChangeClicked()"},
+        {&CvnDashboardDataFieldsBar::staticMetaObject, "2dataFieldTypeChanged(int,CvnDataFieldUtility::TDataType)"},
     };
     for (const auto& [meta, signature] : signatures) {
         const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);
         EXPECT_EQ(normalised, QByteArray(signature + 1)) << signature << " is not in normal form";
         EXPECT_GE(meta->indexOfMethod(normalised.constData()), 0) << meta->className() << "::" << signature;
     }
+    // The field hands the provider its slot with a blank; the provider's connect normalises it.
+    const QByteArray fieldSlot = QMetaObject::normalizedSignature(CvnDashboardDataField::kValueSlot + 1);
+    EXPECT_GE(CvnDashboardDataField::staticMetaObject.indexOfMethod(fieldSlot.constData()), 0) << fieldSlot.constData();
+    CvnDataFieldUtility::RegisterMetaType();
     for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*", "cvnSunMoonAzEl_t", "SMessageBoxData",
-                             "ContextMenuItem*"})
+                             "ContextMenuItem*", "CvnDataFieldUtility::TDataType"})
         EXPECT_TRUE(QMetaType::fromName(type).isValid()) << type;
 }
 

@@ -31,4 +31,38 @@ TEST(CRefStrList, ClearDropsEveryShareAndTheStorage)
     EXPECT_EQ(CRefStrList().growthStep, CRefStrList::kGrowthStep);
 }
 
+TEST(CRefStrList, ReserveAndResizeShareTheStringsAndAFailedReserveKeepsTheCapacity)
+{
+    const CRefStrStd first("first");
+    CRefStrList list;
+    ASSERT_EQ(list.Resize(3, first), 1);
+    EXPECT_EQ(list.count, 3u);
+    EXPECT_EQ(first.ShareCount(), 4);
+    list.items[1] = "middle";
+
+    // Growing moves the shares, it does not add any.
+    ASSERT_EQ(list.Reserve(40), 1);
+    EXPECT_EQ(list.capacity, 40u);
+    EXPECT_EQ(first.ShareCount(), 3);
+    EXPECT_STREQ(list.items[1].c_str(), "middle");
+    ASSERT_EQ(list.Reserve(5), 1);
+    EXPECT_EQ(list.capacity, 40u);
+
+    // Refused: the list keeps the capacity its array has.
+    EXPECT_EQ(list.Reserve(CRefStrList::kMaxCapacity + 1), 0);
+    EXPECT_EQ(list.capacity, 40u);
+    EXPECT_EQ(list.Resize(CRefStrList::kMaxCapacity + 1, first), 0);
+    EXPECT_EQ(list.count, 3u);
+
+    // Filled from one of its own items while the array moves.
+    ASSERT_EQ(list.Resize(60, list.items[1]), 1);
+    EXPECT_EQ(list.count, 60u);
+    EXPECT_STREQ(list.items[59].c_str(), "middle");
+    ASSERT_EQ(list.Resize(1, first), 1);
+    EXPECT_EQ(list.count, 1u);
+    EXPECT_EQ(first.ShareCount(), 2);
+    list.Clear();
+    EXPECT_EQ(first.ShareCount(), 1);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // installs its implementation with EngSetMapContainerServices; tests install doubles.
 #pragma once
 
+#include "EngMemory.h"
+
 #include <cstdint>
 
 struct CEngineStream;
@@ -27,15 +29,45 @@ public:
     // 1 with the block, 0 when the layer has no such cell.
     virtual int FindBlock(uint32_t cellNumber, CLayerBlock* block, CEngineStream* secondFile) = 0;
     virtual uint32_t GetSize() = 0;
+    // A reader's further look-up; the core never calls it. 0 when the reader has none.
+    virtual int ReadExtra(uintptr_t /*first*/, uintptr_t /*second*/) { return 0; }
     int error = 0;   // 0 once the reader is usable
 };
 
-// The unpacked data of one cell.
+// The records of an unpacked cell: entry i - 1 is record index i for i in 1 .. count - 1 (the
+// last entry is never a record). A sparse table has null entries, which are skipped; every
+// record lies inside [data, data + dataSize).
+struct CCellRecordTable {
+    static constexpr uint8_t kDense = 0x02;
+    static constexpr uint8_t kUnusable = 0x80;
+    const uint8_t* const* entries = nullptr;
+    uint16_t count = 0;
+    uint8_t flags = 0;
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+};
+
+// The unpacked data of one cell. While a compressed block is being loaded it holds the stored
+// bytes read so far (engine pool); the map database's inflate fills and frees them
+// (CBlockInflate), and a block destroyed between its two calls frees them here.
 class CCompressedBlock {
 public:
-    virtual ~CCompressedBlock() = default;
+    CCompressedBlock() = default;
+    CCompressedBlock(const CCompressedBlock&) = delete;
+    CCompressedBlock& operator=(const CCompressedBlock&) = delete;
+    virtual ~CCompressedBlock() { DropHeld(); }
     virtual void Release() = 0;   // frees the block
+    // The block's records; null while it has none.
+    virtual const CCellRecordTable* RecordTable() const { return nullptr; }
+    void DropHeld()
+    {
+        EngPoolFree(held);
+        held = nullptr;
+        heldCount = 0;
+    }
     uint32_t size = 0;            // charged to the cell
+    uint8_t* held = nullptr;      // stored bytes between the two inflate calls
+    uint32_t heldCount = 0;       // without the trailing length
 };
 
 // One decoder of a cell's data.

@@ -29,6 +29,7 @@ class CLayerCache;
 struct CDecoderSet;
 struct CDecoderWorkArea;
 struct CLayerDataBuffers;
+struct CInflateWorkArea;
 
 // The per-context bundle every reader of map features needs: the open layer files, a decoder
 // set, a decoder work area, record buffers and the layer cache. The engine makes one root when
@@ -56,6 +57,7 @@ struct CLayerData {
     CDecoderWorkArea* workArea = nullptr;
     CLayerDataBuffers* buffers = nullptr;
     CLayerCache* cache = nullptr;       // owned by the root
+    CInflateWorkArea* inflateArea = nullptr;   // the map database's; null: inflate uses the pool
     void* userData = nullptr;
 
     // A block reader (mode 0) over the file with the record's packing parameters and the

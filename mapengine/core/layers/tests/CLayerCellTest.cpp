@@ -146,7 +146,7 @@ TEST_F(LayerCells, MissingCellsAreRememberedBelow8192OnVersion0Layers)
     }
     // A version 1 layer builds its block table and reads its index in mode 2.
     EXPECT_EQ(containers_.blockTables.load(), 1);
-    EXPECT_EQ(containers_.lastMode, 2);
+    EXPECT_EQ(containers_.lastMode.load(), 2);
     EXPECT_EQ(cache_->Layer(0)->GetSize(), 64u + 2 * 52 + 32);
 }
 
@@ -167,13 +167,13 @@ TEST_F(LayerCells, BlockReaderModesFollowVersionAndFlags)
     for (size_t i = 0; i < std::size(cases); ++i) {
         CLayerShared* record = CLayerCache::AcquireLayer(cache_, static_cast<int>(i), &data_);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(containers_.lastMode, cases[i].mode) << i;
+        EXPECT_EQ(containers_.lastMode.load(), cases[i].mode) << i;
         record->ReleaseRef();
     }
     // The map database's own readers always use mode 0.
     CLayerCellReader* reader = nullptr;
     ASSERT_EQ(CLayerData::CreateBlockReader(cache_->Layer(2), &streams_[2 * 3 + 1], &reader), 1);
-    EXPECT_EQ(containers_.lastMode, 0);
+    EXPECT_EQ(containers_.lastMode.load(), 0);
     delete reader;
 }
 

@@ -125,7 +125,7 @@ struct FakeContainers final : IMapContainerServices {
     std::atomic<int> liveBlocks{0};
     std::atomic<int> blockTables{0};
     int readerError = 0;
-    int lastMode = -1;
+    std::atomic<int> lastMode{-1};   // written by whichever thread loads a layer
     bool failUnpack = false;
     bool failHeader = false;
 };

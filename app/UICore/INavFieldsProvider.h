@@ -1,6 +1,8 @@
 // The navigation data fields for screens: a screen connects its slots to the field kinds it
 // shows (0 to 40, the data-field types) and receives each kind's text with its validity and,
 // for five kinds, a number. Obtained with GetNavFieldsProvider, given back with Release.
+// Declared in the application core, whose title bar and dashboard fields use it through the
+// source the program installs (NavFieldsLinks); the providers above the core implement it.
 #pragma once
 
 class QObject;

@@ -1,0 +1,151 @@
+#include "CBlockInflate.h"
+
+#include "EngFileStream.h"
+#include "EngMemory.h"
+#include "MapContainerServices.h"
+#include "MapDatabaseServices.h"
+
+#include <zlib.h>
+
+#include <new>
+
+CInflateWorkArea* CInflateWorkArea::Create(uint32_t size)
+{
+    void* record = EngPoolAlloc(sizeof(CInflateWorkArea), 1);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    auto* area = new (record) CInflateWorkArea();
+    area->memory = static_cast<uint8_t*>(EngPoolAlloc(size, 0));
+    if (area->memory == nullptr) {
+        Destroy(area);
+        return nullptr;
+    }
+    area->size = size;
+    return area;
+}
+
+void CInflateWorkArea::Destroy(CInflateWorkArea* area)
+{
+    if (area != nullptr) {
+        EngPoolFree(area->memory);
+        area->~CInflateWorkArea();
+        EngPoolFree(area);
+    }
+}
+
+namespace {
+
+// zlib's allocator over a work area, or the engine pool when the area is not ours.
+struct InflateMemory {
+    CInflateWorkArea* area = nullptr;   // held for this inflate, or null
+
+    explicit InflateMemory(CLayerData* layerData)
+    {
+        CInflateWorkArea* candidate = layerData != nullptr ? layerData->inflateArea : nullptr;
+        if (candidate != nullptr && !candidate->taken.exchange(true, std::memory_order_acquire)) {
+            area = candidate;
+            area->used = 0;
+        }
+    }
+    ~InflateMemory()
+    {
+        if (area != nullptr) {
+            area->taken.store(false, std::memory_order_release);
+        }
+    }
+    InflateMemory(const InflateMemory&) = delete;
+    InflateMemory& operator=(const InflateMemory&) = delete;
+
+    bool InArea(const void* p) const
+    {
+        return area != nullptr && p >= area->memory && p < area->memory + area->size;
+    }
+
+    static voidpf Alloc(voidpf opaque, uInt items, uInt size)
+    {
+        auto* self = static_cast<InflateMemory*>(opaque);
+        const uint64_t bytes = static_cast<uint64_t>(items) * size;
+        if (bytes == 0 || bytes > CBlockInflate::kBlockLimit) {
+            return Z_NULL;
+        }
+        if (CInflateWorkArea* a = self->area) {
+            const uint64_t start = (static_cast<uint64_t>(a->used) + 15) & ~uint64_t(15);
+            if (start + bytes <= a->size) {
+                a->used = static_cast<uint32_t>(start + bytes);
+                return a->memory + start;
+            }
+        }
+        return EngPoolAlloc(static_cast<size_t>(bytes), 0);
+    }
+    static void Free(voidpf opaque, voidpf address)
+    {
+        // Area memory is given back all at once when the inflate ends.
+        if (!static_cast<InflateMemory*>(opaque)->InArea(address)) {
+            EngPoolFree(address);
+        }
+    }
+};
+
+int32_t InflateHeld(CCompressedBlock* state, CLayerData* layerData, uint32_t size, uint8_t* out)
+{
+    int32_t produced = -1;
+    if (out != nullptr && size <= CBlockInflate::kBlockLimit) {
+        InflateMemory memory(layerData);
+        z_stream stream{};
+        stream.next_in = state->held;
+        stream.avail_in = state->heldCount;
+        stream.next_out = out;
+        stream.avail_out = size;
+        stream.zalloc = &InflateMemory::Alloc;
+        stream.zfree = &InflateMemory::Free;
+        stream.opaque = &memory;
+        if (inflateInit(&stream) == Z_OK) {
+            if (inflate(&stream, Z_FINISH) == Z_STREAM_END) {
+                produced = static_cast<int32_t>(size - stream.avail_out);
+            }
+            inflateEnd(&stream);
+        }
+    }
+    state->DropHeld();
+    return produced;
+}
+
+}  // namespace
+
+int32_t CBlockInflate::Inflate(CCompressedBlock* state, CLayerData* layerData, CEngineStream* file, uint32_t offset,
+                               uint32_t storedLength, uint32_t size, uint8_t* out)
+{
+    if (state == nullptr) {
+        return -1;
+    }
+    if (state->held == nullptr) {
+        storedLength &= ~kCompressedFlag;
+        // The length comes from the layer's index: refused before anything is allocated or read.
+        if (storedLength < kTrailerSize || storedLength > kBlockLimit || offset > 0x7FFFFFFFu) {
+            return -1;
+        }
+        auto* bytes = static_cast<uint8_t*>(EngPoolAlloc(storedLength, 0));
+        if (bytes == nullptr) {
+            return -1;
+        }
+        if (EngFileReadExact(file, 0, static_cast<int32_t>(offset), static_cast<int32_t>(storedLength), bytes) !=
+            static_cast<int32_t>(storedLength)) {
+            EngPoolFree(bytes);
+            return -1;
+        }
+        state->held = bytes;
+        state->heldCount = storedLength - kTrailerSize;
+        if (size == 0) {
+            const uint8_t* t = bytes + state->heldCount;
+            const uint32_t announced = static_cast<uint32_t>(t[0]) | static_cast<uint32_t>(t[1]) << 8 |
+                                       static_cast<uint32_t>(t[2]) << 16 | static_cast<uint32_t>(t[3]) << 24;
+            if (announced > kBlockLimit) {
+                state->DropHeld();
+                return -1;
+            }
+            return static_cast<int32_t>(announced);
+        }
+    }
+    return InflateHeld(state, layerData, size, out);
+}

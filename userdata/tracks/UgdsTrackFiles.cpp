@@ -1,0 +1,662 @@
+#include "UgdsTrackFiles.h"
+
+#include "UGDS.h"
+#include "UgdsActiveTrack.h"
+#include "UgdsDataFiles.h"
+#include "UgdsPointTexts.h"
+#include "UgdsStrips.h"
+#include "UgdsTrace.h"
+#include "UgdsTrackStore.h"
+#include "UgdsUndoJournal.h"
+#include "XmlText.h"
+#include "cvnGpsTime.h"
+#include "cvnHost.h"
+#include "cvnHostReplace.h"
+#include "cvnOSAbstraction.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace UgdsTrackFormat;
+
+namespace UgdsTrackTexts {
+const char kExtensionNamespace[] = "http://www.corvana.com/cvnext/0/2";
+// Peers refuse prefixes nobody declared: the GPX namespace on gpx, the maker's on the
+// cvn:extensions element (the part a track file's tail copies).
+const char kMediaListSkeleton[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<gpx version=\"1.1\" creator=\"Corvana\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+    "  <extensions>\r\n"
+    "    <cvn:extensions xmlns:cvn=\"http://www.corvana.com/cvnext/0/2\">\r\n"
+    "      <cvn:medialist>\r\n"
+    "      </cvn:medialist>\r\n"
+    "    </cvn:extensions>\r\n"
+    "  </extensions>\r\n"
+    "</gpx>";
+const char kMediaListClosing[] = "      </cvn:medialist>\r\n    </cvn:extensions>\r\n  </extensions>\r\n</gpx>";
+static_assert(sizeof(kMediaListClosing) - 1 == kClosingBytes);
+}  // namespace UgdsTrackTexts
+
+namespace {
+
+using namespace UgdsTrackTexts;
+
+constexpr char kTrkEnd[] = "</trk>";
+constexpr char16_t kTemporarySuffix[] = u".new~";
+constexpr uint32_t kTrackFileKind = 128;  // object kind of a track data file
+constexpr size_t kCopyChunk = 51200;
+const char kEmptyDocument[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>";
+
+
+bool Valid(cvnHANDLE h) { return h != CVN_INVALID_HANDLE_VALUE && h != nullptr; }
+
+struct FileCloser {
+    cvnHANDLE file;
+    ~FileCloser()
+    {
+        if (Valid(file))
+            cvnOS_CloseFile(file);
+    }
+};
+
+bool WriteAll(cvnHANDLE file, const void* data, size_t length)
+{
+    return length == 0 || cvnOS_WriteFile(file, data, static_cast<uint32_t>(length)) == static_cast<int32_t>(length);
+}
+
+bool WriteText(cvnHANDLE file, const std::string& text) { return WriteAll(file, text.data(), text.size()); }
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return std::string(buffer, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
+}
+
+std::string TimeText(uint32_t gps)
+{
+    char text[24] = {};
+    cvnFormatGpsTimeIso(gps, text);
+    return text;
+}
+
+double Elevation(int32_t word) { return static_cast<float>((word >> 8) / 256.0); }
+
+std::string SegmentEnd(int32_t flags)
+{
+    return Format("  <extensions>\r\n    <cvn:extensions xmlns:cvn=\"%s\">\r\n      <cvn:onroute>%i</cvn:onroute>\r\n"
+                  "    </cvn:extensions>\r\n  </extensions>\r\n</trkseg>\r\n",
+                  kExtensionNamespace, (flags & TrackFlags::kOnRoute) ? 1 : 0);
+}
+
+bool ReadWhole(const char16_t* path, std::string& out)
+{
+    FileCloser file{cvnOS_CreateFile(path, CVN_OPEN_READ)};
+    if (!Valid(file.file))
+        return false;
+    uint32_t size = 0;
+    if (cvnOS_GetFileSize(file.file, &size) != 1 || size > 0x4000000)
+        return false;
+    out.assign(size, '\0');
+    return size == 0 || cvnOS_ReadFile(file.file, out.data(), size) == static_cast<int32_t>(size);
+}
+
+void StorageFull(UGDS& engine)
+{
+    if (engine.Params().storageFull)
+        engine.Params().storageFull(engine.Params().user);
+}
+
+std::string Utf8Name(const char16_t* name)
+{
+    std::u16string text;
+    for (int i = 0; i < 120 && name[i]; ++i)
+        text += name[i];
+    return cvnHost::ToUtf8(text);
+}
+
+std::string EscapedUtf8(UGDS& engine, const std::string& utf8)
+{
+    std::u16string text = cvnHost::ToUtf16(utf8);
+    XML_EscapeText(&engine, text);
+    return cvnHost::ToUtf8(text);
+}
+
+// "_" and 8 characters drawn from digits and letters before the extension, until no file has
+// the name.
+std::u16string UniqueName(const std::u16string& wanted)
+{
+    static const char16_t kAlphabet[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
+    static thread_local std::minstd_rand random(cvnHost::TickCount() ^ cvnHost::CurrentProcessId());
+    const size_t separator = wanted.find_last_of(u"/\\");
+    size_t dot = wanted.find_last_of(u'.');
+    if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator))
+        dot = wanted.size();
+    for (int draw = 0; draw < 100; ++draw) {
+        std::u16string name = wanted.substr(0, dot) + u'_';
+        for (int i = 0; i < 8; ++i)
+            name += kAlphabet[random() % 36];
+        name += wanted.substr(dot);
+        cvnOSFileInfo_t info;
+        if (cvnOS_GetFileInfo(name.c_str(), &info) != 1 &&
+            cvnOS_GetFileInfo((name + kTemporarySuffix).c_str(), &info) != 1)
+            return name;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* info, size_t infoLength,
+                        const TrackPoint* points, uint32_t count, TrackHeader& header, uint32_t& pointsOffset,
+                        uint32_t& endOffset)
+{
+    if (info == nullptr || infoLength == 0 || points == nullptr || count < 1) {
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return false;
+    }
+    const std::string text(info, infoLength);
+    const size_t trk = text.find(kTrkEnd);
+    if (trk == std::string::npos)
+        return false;
+    bool ok = false;
+    {
+        FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+        if (!Valid(file.file))
+            return false;
+        ok = WriteAll(file.file, text.data(), trk);
+        header.reserve = kReserve;
+        pointsOffset = static_cast<uint32_t>(trk) + kReserve;
+        ok = ok && WriteText(file.file, std::string(kReserve, ' ')) && WriteText(file.file, "\r\n<trkseg>\r\n");
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            const TrackPoint& p = points[i];
+            ok = WriteText(file.file, Format("  <trkpt lat=\"%3.6f\" lon=\"%3.6f\"><ele>%.6f</ele><time>%s</time></trkpt>\r\n",
+                                             UgdsApi::StoreUnitsToLat(p.lat), UgdsApi::StoreUnitsToLon(p.lon),
+                                             Elevation(p.flags), TimeText(p.time).c_str()));
+            const bool last = i + 1 == count;
+            if (ok && ((p.flags & TrackFlags::kSegmentEnd) || last)) {
+                ok = WriteText(file.file, SegmentEnd(p.flags));
+                if (ok && !last)
+                    ok = WriteText(file.file, "<trkseg>\r\n");
+            }
+        }
+        const uint32_t at = ok ? cvnOS_SeekFile(file.file, 0, 1) : 0xFFFFFFFF;
+        ok = ok && at != 0xFFFFFFFF && WriteText(file.file, kTrkEnd);
+        header.trkEndOffset = at;
+        endOffset = at + 6;
+        ok = ok && WriteText(file.file, "</gpx>") && cvnOS_FlushFile(file.file) == 1;
+    }
+    if (!ok) {
+        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+            StorageFull(engine);
+        cvnOS_DeleteFile(path.c_str());
+    }
+    return ok;
+}
+
+uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, size_t infoLength, TrackPoint* points,
+                         uint32_t count, uint8_t flags)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    if (name == nullptr || info == nullptr || points == nullptr || count == 0) {
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return 0;
+    }
+    CPTHI_MutablePath& folders = engine.PathState().Set(UgdsPathKey::TrkFolder);
+    const char16_t* folder = folders.GetSelectedPath();
+    if (folder == nullptr || *folder == 0) {
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return 0;
+    }
+    const uint32_t storage = static_cast<uint32_t>(std::max(folders.GetSelectedStorage(), 0)) & 3;
+    PTHI_CheckDir(folder, true);
+    // Only the name's last part, made safe, inside the folder: "/" and ".." cannot leave it.
+    const std::u16string wanted = UGDS::SafeFilePath(folder, name);
+    // The file is written beside its name and put in place whole: a crash leaves the whole
+    // file or none (start-up removes a "<file>.new~" leftover). So the name is only drawn here.
+    const std::u16string path = UniqueName(wanted);
+    if (path.empty() || path.size() >= CPTHI_MutablePath::kPathUnits)
+        return 0;
+    const std::u16string temporary = path + kTemporarySuffix;
+    UgdsTrackSession session(engine);
+    if (!session.Ok())
+        return 0;
+    const uint32_t id = TRKI_NewTrackID(engine);
+    const uint32_t slot = id ? engine.Strips().XmlSlotAlloc() : 0;
+    bool ok = slot != 0;
+    TrackHeader header;
+    if (ok) {
+        UgdsXmlSlotAccess access(engine, slot, true);
+        if (!access.Ok()) {
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            ok = false;
+        } else {
+            std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
+            UgdsDataFileRecord record(access.Data());
+            record.SetPath(path.c_str());
+            record.SetHeadCopy(UgdsDataFileTexts::kShortGpxHead, 61);
+            record.SetU32(UgdsDataFileRecord::kKind, kTrackFileKind);
+            record.SetU32(UgdsDataFileRecord::kStorage, storage);
+            record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
+            header.xmlId = static_cast<uint16_t>(slot);
+            header.flags = static_cast<uint8_t>(TrackHeaderFlags::kShown | (flags & 1) | (storage << 3));
+            // The name shown until the head is read: the file's name.
+            const size_t base = path.find_last_of(u"/\\") + 1;
+            const size_t dot = path.find_last_of(u'.');
+            const std::u16string shown = path.substr(base, dot > base && dot != std::u16string::npos ? dot - base : std::u16string::npos);
+            std::copy_n(shown.begin(), std::min<size_t>(shown.size(), 119), header.name);
+            uint32_t pointsOffset = 0, endOffset = 0;
+            ok = XMLI_WriteTrackGpx(engine, temporary, info, infoLength, points, count, header, pointsOffset, endOffset);
+            if (ok && engine.ActiveTrack().saving != nullptr && points == engine.ActiveTrack().saving->data()) {
+                const std::u16string& list = engine.Path(23);
+                std::string text;
+                if (!list.empty() && ReadWhole(list.c_str(), text) && !text.empty())
+                    ok = XML_RewriteTail(temporary.c_str(), header.trkEndOffset, text.c_str()) == 0;
+            }
+            ok = ok && cvnHost::ReplaceFile(temporary, path);
+            if (!ok)
+                cvnOS_DeleteFile(temporary.c_str());
+            record.SetU32(UgdsDataFileRecord::kHeadLength, pointsOffset);
+            record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
+            if (ok)
+                record.RefreshInfo();
+            access.MarkChanged();
+        }
+    }
+    ok = ok && TRKI_UpdateBin(engine, header, points, count) && TRKI_WriteHeader(engine, id, header, false);
+    if (!ok) {
+        if (slot)
+            engine.Strips().XmlSlotFree(slot);
+        if (id)
+            TRKI_FreeTrackSlot(engine, id);
+        TRKI_FreeScales(engine, header);
+        cvnOS_DeleteFile(path.c_str());
+        return 0;
+    }
+    return session.End() == 1 ? id : 0;
+}
+
+namespace {
+
+// Record fields of a track's data file: where the points begin and where the tail begins.
+bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& pointsOffset)
+{
+    UgdsXmlSlotAccess access(engine, slot, true);
+    if (!access.Ok())
+        return false;
+    UgdsDataFileRecord record(access.Data());
+    char16_t stored[UgdsDataFileRecord::kPathUnits];
+    record.Path(stored);
+    path = stored;
+    pointsOffset = record.U32(UgdsDataFileRecord::kHeadLength);
+    return !path.empty();
+}
+
+void RefreshRecord(UGDS& engine, uint32_t slot, uint32_t pointsOffset, uint32_t endOffset)
+{
+    UgdsXmlSlotAccess access(engine, slot, true);
+    if (!access.Ok())
+        return;
+    UgdsDataFileRecord record(access.Data());
+    record.SetU32(UgdsDataFileRecord::kHeadLength, pointsOffset);
+    record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
+    record.RefreshInfo();
+    access.MarkChanged();
+}
+
+// A longer head than the reserve holds: the file is written again beside it, synced, and put
+// in place in one step, so that a crash leaves the old file or the new one whole.
+bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string& head, uint32_t pointsOffset,
+                     TrackHeader& header)
+{
+    const std::u16string temporary = path + kTemporarySuffix;
+    bool ok = false;
+    {
+        FileCloser in{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
+        FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+        ok = Valid(in.file) && Valid(out.file) && WriteText(out.file, head) &&
+             WriteText(out.file, std::string(kReserve, ' ')) &&
+             cvnOS_SeekFile(in.file, static_cast<int32_t>(pointsOffset), 0) == pointsOffset;
+        std::vector<uint8_t> chunk(kCopyChunk);
+        while (ok) {
+            const int32_t n = cvnOS_ReadFile(in.file, chunk.data(), static_cast<uint32_t>(chunk.size()));
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            ok = WriteAll(out.file, chunk.data(), static_cast<size_t>(n));
+        }
+        ok = ok && cvnOS_FlushFile(out.file) == 1;
+    }
+    if (!ok || !cvnHost::ReplaceFile(temporary, path)) {
+        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+            StorageFull(engine);
+        cvnOS_DeleteFile(temporary.c_str());
+        return false;
+    }
+    header.trkEndOffset = header.trkEndOffset + kReserve + static_cast<uint32_t>(head.size()) - pointsOffset;
+    header.reserve = kReserve;
+    return true;
+}
+
+int UpdateTrackHeader(UGDS& engine, uint32_t id, const char* text)
+{
+    TrackHeader header;
+    if (!TRKI_ReadHeader(engine, id, header, false) || !UgdsTracks::Mounted(engine, header))
+        return -1;
+    UgdsTrackSession session(engine);
+    if (!session.Ok())
+        return -1;
+    if (id == kActiveTrackId)
+        return TRKI_WriteHeader(engine, id, header, true) ? 0 : -1;
+    const std::string value(text);
+    const size_t trk = value.find(kTrkEnd);
+    std::u16string path;
+    uint32_t pointsOffset = 0;
+    if (trk == std::string::npos || !RecordOffsets(engine, header.xmlId, path, pointsOffset))
+        return -1;
+    const std::string head = value.substr(0, trk);
+    const uint32_t length = static_cast<uint32_t>(head.size());
+    if (length <= pointsOffset) {
+        // In place: one write within the reserve, journalled so that a crash undoes it whole.
+        FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READWRITE)};
+        if (!Valid(file.file))
+            return -1;
+        UgdsUndoJournal journal(path);
+        if (!journal.Begin(file.file, {{0, pointsOffset}}))
+            return -1;
+        std::string bytes = head + std::string(pointsOffset - length, ' ');
+        const bool written = cvnOS_SeekFile(file.file, 0, 0) == 0 && WriteText(file.file, bytes) &&
+                             cvnOS_FlushFile(file.file) == 1;
+        if (!written || !journal.Commit()) {
+            journal.RollBack(file.file);
+            return -1;
+        }
+        header.reserve = pointsOffset - length;
+    } else {
+        if (!RewriteWithHead(engine, path, head, pointsOffset, header))
+            return -1;
+        pointsOffset = length + kReserve;
+    }
+    RefreshRecord(engine, header.xmlId, pointsOffset, header.trkEndOffset + 6);
+    return TRKI_WriteHeader(engine, id, header, false) ? 0 : -1;
+}
+
+int UpdateMediaList(UGDS& engine, uint32_t id, const char* text)
+{
+    UgdsTrackSession session(engine);
+    if (!session.Ok())
+        return -1;
+    const std::string value(text);
+    TrackHeader header;
+    if (id == kActiveTrackId) {
+        const size_t end = value.find("</cvn:medialist>");
+        const std::u16string& list = engine.Path(23);
+        if (end == std::string::npos || list.empty())
+            return -1;
+        const std::string bytes = value.substr(0, end) + kMediaListClosing;
+        std::u16string temporary = list + u"_";
+        {
+            FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+            if (!Valid(out.file) || !WriteText(out.file, bytes) || cvnOS_FlushFile(out.file) != 1)
+                return -1;
+        }
+        if (!cvnHost::ReplaceFile(temporary, list)) {
+            cvnOS_DeleteFile(temporary.c_str());
+            return -1;
+        }
+        header = engine.ActiveTrack().header;
+        header.flags = value.find("</cvn:media>") != std::string::npos
+                           ? static_cast<uint8_t>(header.flags | TrackHeaderFlags::kHasMedia)
+                           : static_cast<uint8_t>(header.flags & ~TrackHeaderFlags::kHasMedia);
+        return TRKI_WriteHeader(engine, id, header, true) ? 0 : -1;
+    }
+    if (!TRKI_ReadHeader(engine, id, header, false) || !UgdsTracks::Mounted(engine, header))
+        return -1;
+    std::u16string path;
+    uint32_t pointsOffset = 0;
+    if (!RecordOffsets(engine, header.xmlId, path, pointsOffset))
+        return -1;
+    if (XML_RewriteTail(path.c_str(), header.trkEndOffset, text) != 0)
+        return -1;
+    const bool media = value.find("</cvn:media>") != std::string::npos;
+    if (media != ((header.flags & TrackHeaderFlags::kHasMedia) != 0)) {
+        header.flags = media ? static_cast<uint8_t>(header.flags | TrackHeaderFlags::kHasMedia)
+                             : static_cast<uint8_t>(header.flags & ~TrackHeaderFlags::kHasMedia);
+        if (!TRKI_WriteHeader(engine, id, header, false))
+            return -1;
+    }
+    RefreshRecord(engine, header.xmlId, pointsOffset, header.trkEndOffset + 6);
+    return 0;
+}
+
+const char* Output(UGDS& engine, const std::string& text)
+{
+    uint8_t* out = engine.GetOutputBuffer(text.size() + 1);
+    if (out == nullptr)
+        return nullptr;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return reinterpret_cast<const char*>(out);
+}
+
+std::string PointAttributes(double lat, double lon, int32_t elevationWord, uint32_t time)
+{
+    return Format("lat=\"%.6f\" lon=\"%.6f\" ele=\"%.6f\" time=\"%s\"", lat, lon, Elevation(elevationWord),
+                  TimeText(time).c_str());
+}
+
+std::string Summary(UGDS& engine, uint32_t id, const TrackHeader& h, const TrackPoint* position)
+{
+    float length = h.length, area = h.area, perimeter = h.perimeter;
+    int32_t count = h.count;
+    if (id == kActiveTrackId) {
+        TrackStatistics stats = engine.ActiveTrack().stats;
+        if (position != nullptr && !(h.lastPt.flags & TrackFlags::kSegmentEnd)) {
+            if (h.count == 0 || engine.ActiveTrack().Count() == 0)
+                UGDS_Trace("XMLI_FetchTrackSummaryHeader: Assert #1.");
+            else
+                TRKI_StatAddPoint(stats, position->lon, position->lat, true);
+        }
+        length = TRKI_StatLength(stats);
+        area = TRKI_StatArea(stats);
+        perimeter = TRKI_StatPerimeter(stats);
+        count = std::min<int32_t>(count, static_cast<int32_t>(UgdsTracks::MaxPoints(engine)));
+    }
+    const std::string name = EscapedUtf8(engine, Utf8Name(h.name));
+    auto lat = [](uint32_t w) { return UgdsApi::StoreUnitsToLat(w); };
+    auto lon = [](uint32_t w) { return UgdsApi::StoreUnitsToLon(w); };
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n  <TrackHeader>\r\n    <Name>" + name +
+                      "</Name>\r\n    <CreationTime>" + TimeText(h.creationTime) + "</CreationTime>\r\n";
+    out += "    <MinPt " + PointAttributes(lat(h.maxPt[1]), lon(h.minPt[0]), static_cast<int32_t>(h.minPt[3]), h.minPt[2]) + "/>\r\n";
+    out += "    <MaxPt " + PointAttributes(lat(h.minPt[1]), lon(h.maxPt[0]), static_cast<int32_t>(h.maxPt[3]), h.maxPt[2]) + "/>\r\n";
+    out += "    <FirstPt " + PointAttributes(lat(h.firstPt.lat), lon(h.firstPt.lon), h.firstPt.flags, h.firstPt.time) + "/>\r\n";
+    out += "    <LastPt " + PointAttributes(lat(h.lastPt.lat), lon(h.lastPt.lon), h.lastPt.flags, h.lastPt.time) + "/>\r\n";
+    out += Format("    <Length>%.3f</Length>\r\n    <NumOfPoints>%i</NumOfPoints>\r\n    <Color>%x</Color>\r\n", length,
+                  count, h.color);
+    out += Format("    <Sym1>%x</Sym1>\r\n    <Sym2>%x</Sym2>\r\n    <Sym3>%x</Sym3>\r\n    <Sym4>%x</Sym4>\r\n", h.sym[0],
+                  h.sym[1], h.sym[2], h.sym[3]);
+    out += Format("    <ShowOnMap>%i</ShowOnMap>\r\n    <Favorite>%i</Favorite>\r\n    <HasAttach>%i</HasAttach>\r\n",
+                  (h.flags & TrackHeaderFlags::kShown) ? 1 : 0, (h.flags & TrackHeaderFlags::kFavourite) ? 1 : 0,
+                  (h.flags & TrackHeaderFlags::kHasMedia) ? 1 : 0);
+    out += Format("    <Area>%.6f</Area>\r\n    <Perimeter>%.6f</Perimeter>\r\n  </TrackHeader>", area, perimeter);
+    return out;
+}
+
+}  // namespace
+
+const char* XML_GetTrackInfo(UGDS& engine, uint32_t id, int type, const TrackPoint* position)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return nullptr;
+    }
+    if (id == 0 || type < 0 || type > 2) {
+        if (type < 0 || type > 2)
+            UGDS_Trace("XML_GetTrackInfo: What the heck is this?");
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return nullptr;
+    }
+    TrackHeader h;
+    const bool active = id == kActiveTrackId;
+    if (active)
+        h = engine.ActiveTrack().header;
+    else if (!TRKI_ReadHeader(engine, id, h, false) || !UgdsTracks::Mounted(engine, h))
+        return nullptr;
+    if (type == 2)
+        return Output(engine, Summary(engine, id, h, position));
+    if (active) {
+        if (type == 1) {
+            std::string text;
+            const std::u16string& list = engine.Path(23);
+            if (list.empty() || !ReadWhole(list.c_str(), text))
+                text = kEmptyDocument;
+            return Output(engine, text);
+        }
+        const std::string name = EscapedUtf8(engine, Utf8Name(h.name));
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                           "<gpx version=\"1.1\" creator=\"Corvana\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+                           "  <trk>\r\n      <name>" + name + "</name>\r\n      <extensions><cvn:extensions xmlns:cvn=\"" +
+                           std::string(kExtensionNamespace) + "\">\r\n" +
+                           Format("      <cvn:color>%x</cvn:color>\r\n      <cvn:visibility>%i</cvn:visibility>\r\n"
+                                  "      <cvn:reverse>%i</cvn:reverse>\r\n",
+                                  h.color, (h.flags & TrackHeaderFlags::kShown) ? 1 : 0,
+                                  (h.flags & TrackHeaderFlags::kReverse) ? 1 : 0) +
+                           "      </cvn:extensions></extensions>\r\n  </trk>\r\n</gpx>";
+        return Output(engine, text);
+    }
+    std::u16string path;
+    uint32_t pointsOffset = 0;
+    if (!RecordOffsets(engine, h.xmlId, path, pointsOffset))
+        return nullptr;
+    std::string file;
+    if (!ReadWhole(path.c_str(), file))
+        return nullptr;
+    if (type == 0) {
+        const uint32_t head = pointsOffset >= h.reserve ? pointsOffset - h.reserve : 0;
+        if (head > file.size())
+            return nullptr;
+        return Output(engine, file.substr(0, head) + "</trk></gpx>");
+    }
+    if (h.trkEndOffset == 0 || h.trkEndOffset + 6 > file.size())
+        return nullptr;
+    return Output(engine, std::string(UgdsDataFileTexts::kShortGpxHead) + file.substr(h.trkEndOffset + 6));
+}
+
+int XML_SetTrackInfo(UGDS& engine, uint32_t id, int type, const char* text)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    if (id == 0 || text == nullptr || (type != 0 && type != 1)) {
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return 0;
+    }
+    return (type == 0 ? UpdateTrackHeader(engine, id, text) : UpdateMediaList(engine, id, text)) == 0 ? 1 : 0;
+}
+
+int TRK_AddActiveTrackMedia(UGDS& engine, uint32_t kind, const char* path)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    const std::u16string& list = engine.Path(23);
+    if (path == nullptr || list.empty())
+        return 0;
+    // The path is element text: an "&" or "<" in it would break the list and the tail of every
+    // track file it is copied into.
+    const std::string escaped = EscapedUtf8(engine, path);
+    std::string text;
+    if (ReadWhole(list.c_str(), text)) {
+        if (text.find(">" + escaped + "<") != std::string::npos)
+            return 1;
+    } else {
+        FileCloser out{cvnOS_CreateFile(list.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
+        if (!Valid(out.file) || !WriteText(out.file, kMediaListSkeleton) || cvnOS_FlushFile(out.file) != 1)
+            return 0;
+    }
+    const char* type = kind == 1 ? "Picture" : kind == 2 ? "Sound" : kind == 4 ? "Video" : "Unknown";
+    {
+        FileCloser file{cvnOS_CreateFile(list.c_str(), CVN_OPEN_READWRITE)};
+        uint32_t size = 0;
+        if (!Valid(file.file) || cvnOS_GetFileSize(file.file, &size) != 1 || size < kClosingBytes ||
+            cvnOS_SeekFile(file.file, static_cast<int32_t>(size - kClosingBytes), 0) != size - kClosingBytes)
+            return 0;
+        const std::string line = std::string("        <cvn:media type=\"") + type + "\">" + escaped + "</cvn:media>\r\n";
+        if (!WriteText(file.file, line) || !WriteText(file.file, kMediaListClosing) || cvnOS_FlushFile(file.file) != 1)
+            return 0;
+    }
+    TrackHeader& h = engine.ActiveTrack().header;
+    if (!(h.flags & TrackHeaderFlags::kHasMedia)) {
+        TrackHeader changed = h;
+        changed.flags |= TrackHeaderFlags::kHasMedia;
+        UgdsTrackSession session(engine);
+        if (!session.Ok() || !TRKI_WriteHeader(engine, kActiveTrackId, changed, true))
+            return 0;
+    }
+    return 1;
+}
+
+int TRKI_DeleteActiveMediaList(UGDS& engine)
+{
+    const std::u16string& list = engine.Path(23);
+    return list.empty() ? 0 : cvnOS_DeleteFile(list.c_str());
+}
+
+uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* name, const TrackPoint* q, bool deleteAfter)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    UgdsActiveTrackState& a = engine.ActiveTrack();
+    const int32_t n = std::min<int32_t>(a.header.count, static_cast<int32_t>(UgdsTracks::MaxPoints(engine)));
+    if (n <= 0 || info == nullptr)
+        return 0;
+    std::vector<TrackPoint> points;
+    try {
+        points.resize(static_cast<size_t>(n) + 1);
+    } catch (const std::bad_alloc&) {
+        engine.SetError(UGDS_ERR_MEMORY2, (n + 1) * 16);
+        UGDS_Trace("m_TRKI.pPoints_tmp memory allocation error (0x%08X bytes) - exit;\n", (n + 1) * 16);
+        return 0;
+    }
+    int32_t count = n;
+    if (!TRKI_ReadTrackPoints(engine, kActiveTrackId, points.data(), count, 0) || count <= 0)
+        return 0;
+    points.resize(static_cast<size_t>(count));
+    const TrackPoint& last = points.back();
+    if (q != nullptr && q->time != 0 && !(last.flags & TrackFlags::kSegmentEnd) &&
+        (q->lon != last.lon || q->lat != last.lat)) {
+        TrackPoint final = *q;
+        final.time = q->time < last.time ? last.time + 1 : q->time;
+        final.flags |= a.onRoute;
+        points.push_back(final);
+    }
+    a.saving = &points;
+    a.mediaSearch = 0;
+    const uint32_t id = TRK_CreateTrack(engine, name ? name : u"Track.gpx", info, std::strlen(info), points.data(),
+                                        static_cast<uint32_t>(points.size()), a.header.flags);
+    a.saving = nullptr;
+    if (id != 0 && deleteAfter)
+        TRK_ClearActiveTrack(engine, nullptr);
+    return id;
+}
+

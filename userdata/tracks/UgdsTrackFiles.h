@@ -1,0 +1,40 @@
+// The GPX 1.1 file of every saved track: its head (the info text up to "</trk>"), a blank
+// reserve that lets a longer head be written in place, the point lines, and a tail that holds
+// the track's media list. Also the active track's media-list file, the three info texts and
+// saving the active track as a saved one.
+#pragma once
+
+#include "UgdsTrackFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class UGDS;
+
+namespace UgdsTrackTexts {
+extern const char kExtensionNamespace[];
+extern const char kMediaListSkeleton[];  // a new active-track media list
+extern const char kMediaListClosing[];   // its last 70 bytes
+constexpr uint32_t kReserve = 1024;
+constexpr uint32_t kClosingBytes = 70;
+}  // namespace UgdsTrackTexts
+
+// Writes a new track file at path from the info text (UTF-8, up to its "</trk>") and the
+// points; fills the header's file fields. points offset and end offset for the data-file
+// record. False (the file removed) on failure.
+bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* info, size_t infoLength,
+                        const TrackPoint* points, uint32_t count, TrackHeader& header, uint32_t& pointsOffset,
+                        uint32_t& endOffset);
+
+// Type 0 head, 1 document without points, 2 summary; the text lives in the engine's output
+// buffer until the next call that uses it. Null on failure (error 16 for a bad argument).
+const char* XML_GetTrackInfo(UGDS& engine, uint32_t id, int type, const TrackPoint* position);
+// Type 0 replaces the head, 1 the media list. 1 stored, 0 failed.
+int XML_SetTrackInfo(UGDS& engine, uint32_t id, int type, const char* text);
+// Kind 1 picture, 2 sound, 4 video; the path in UTF-8. 1 or 0.
+int TRK_AddActiveTrackMedia(UGDS& engine, uint32_t kind, const char* path);
+int TRKI_DeleteActiveMediaList(UGDS& engine);
+// A saved track of the active one; its identifier, or 0.
+uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* name, const TrackPoint* q,
+                             bool deleteAfter);

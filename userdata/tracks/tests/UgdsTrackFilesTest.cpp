@@ -1,0 +1,306 @@
+// Track files against the published GPX 1.1 schema (xmllint) and another program's reading of
+// them (gpsbabel), heads replaced in place and by a rewrite, media lists and the info texts.
+#include "UGDS.h"
+#include "UgdsActiveTrack.h"
+#include "UgdsDataFiles.h"
+#include "UgdsPathText.h"
+#include "UgdsTestStore.h"
+#include "UgdsTrackFiles.h"
+#include "UgdsTrackStore.h"
+#include "UgdsTrackTestPoints.h"
+#include "cvnGpsTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using namespace UgdsTesting;
+using namespace UgdsTrackTesting;
+
+constexpr char16_t kActiveFile[] = u"\\HDD\\Tracks\\Corvana_ActiveTrack.dat";
+constexpr char16_t kMediaList[] = u"\\HDD\\Tracks\\ActiveTrackMediaList.xml";
+constexpr char kMediaHost[] = "HDD/Tracks/ActiveTrackMediaList.xml";
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::pair<std::string, int> RunTool(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return {"", -1};
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    return {out, ::pclose(pipe)};
+}
+
+std::string Info(const std::string& name, size_t padding = 0)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"Corvana\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <trk>\r\n    <name>" +
+           name + "</name>\r\n    <desc>" + std::string(padding, 'd') + "</desc>\r\n</trk>\r\n</gpx>";
+}
+
+class TrackFilesTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!HaveTool("xmllint") || !HaveTool("gpsbabel"))
+            GTEST_SKIP() << "xmllint or gpsbabel missing (scripts/packages.txt installs them)";
+        cvnHost::SetDebugSink([](std::u16string_view) {});
+        paths_ = BuildMutablePaths(StandardPathKeys(), false);
+        params_.mutablePaths = paths_.c_str();
+        params_.mountedStorages = 1;
+        params_.activeTrackFile = kActiveFile;
+        params_.activeTrackMediaList = kMediaList;
+        ASSERT_TRUE(Open());
+    }
+    void TearDown() override
+    {
+        StoreTest::TearDown();
+        cvnHost::SetDebugSink({});
+    }
+    // The host path of a saved track's file.
+    std::string FileOf(uint32_t id)
+    {
+        TrackHeader h;
+        EXPECT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+        UgdsXmlSlotAccess access(Engine(), h.xmlId, true);
+        EXPECT_TRUE(access.Ok());
+        char16_t path[UgdsDataFileRecord::kPathUnits];
+        UgdsDataFileRecord(access.Data()).Path(path);
+        std::string host = cvnHost::ToUtf8(path);
+        for (char& c : host)
+            c = c == '\\' ? '/' : c;
+        return Host(host.substr(1));
+    }
+    void ExpectValid(const std::string& file)
+    {
+        const auto [out, status] = RunTool("xmllint --noout --schema '" + std::string(CVN_GPX_SCHEMA) + "' '" + file + "'");
+        EXPECT_EQ(status, 0) << out;
+    }
+    void ExpectWellFormed(const std::string& text)
+    {
+        const std::string file = Host("text.xml");
+        WriteHost("text.xml", text);
+        const auto [out, status] = RunTool("xmllint --noout '" + file + "'");
+        EXPECT_EQ(status, 0) << out << "\n" << text;
+    }
+    // gpsbabel's table of the file's track points.
+    void ExpectPoints(const std::string& file, const std::vector<TrackPoint>& points)
+    {
+        const auto [out, status] = RunTool("gpsbabel -t -i gpx -f '" + file + "' -o unicsv -F -");
+        ASSERT_EQ(status, 0) << out;
+        std::istringstream lines(out);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line.substr(0, 40), "No,Latitude,Longitude,Altitude,Date,Time");
+        size_t i = 0;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line == "\r")
+                continue;
+            ASSERT_LT(i, points.size());
+            const TrackPoint& p = points[i];
+            char time[24];
+            cvnFormatGpsTimeIso(p.time, time);
+            std::string date(time, 10), clock(time + 11, 8);
+            for (char& c : date)
+                c = c == '-' ? '/' : c;
+            std::vector<std::string> fields;
+            std::istringstream cells(line.substr(0, line.find('\r')));
+            for (std::string cell; std::getline(cells, cell, ',');)
+                fields.push_back(cell);
+            ASSERT_EQ(fields.size(), 6u) << line;
+            char lat[32], lon[32];
+            std::snprintf(lat, sizeof lat, "%.6f", UgdsApi::StoreUnitsToLat(p.lat));
+            std::snprintf(lon, sizeof lon, "%.6f", UgdsApi::StoreUnitsToLon(p.lon));
+            EXPECT_EQ(fields[0], std::to_string(i + 1));
+            EXPECT_EQ(fields[1], lat) << i;
+            EXPECT_EQ(fields[2], lon) << i;
+            EXPECT_NEAR(std::stod(fields[3]), (p.flags >> 8) / 256.0, 0.051) << i;
+            EXPECT_EQ(fields[4], date) << i;
+            EXPECT_EQ(fields[5], clock) << i;
+            ++i;
+        }
+        EXPECT_EQ(i, points.size());
+    }
+    uint32_t Create(const std::u16string& name, const std::string& info, std::vector<TrackPoint>& points)
+    {
+        return TRK_CreateTrack(Engine(), name.c_str(), info.c_str(), info.size(), points.data(),
+                               static_cast<uint32_t>(points.size()), 0);
+    }
+    std::u16string paths_;
+};
+
+TEST_F(TrackFilesTest, TrackFilesValidateAndConvertToTheirPoints)
+{
+    for (bool twoSegments : {false, true}) {
+        SCOPED_TRACE(twoSegments);
+        std::vector<TrackPoint> points = Wander(40);
+        if (twoSegments)
+            points[19].flags |= TrackFlags::kSegmentEnd | TrackFlags::kOnRoute;
+        points[5].flags = static_cast<int32_t>(static_cast<uint32_t>(-3 * 256 + 128) << 8);  // -2.5 m
+        const std::vector<TrackPoint> original = points;
+        const uint32_t id = Create(u"..\\..\\Hike & Bike.gpx", Info("Hike &amp; Bike"), points);
+        ASSERT_NE(id, 0u);
+        const std::string file = FileOf(id);
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), std::filesystem::path(Host("HDD/USR/TRK")))
+            << "the name's folders do not leave the track folder";
+        ExpectValid(file);
+        ExpectPoints(file, original);
+        const std::string text = ReadHost(file.substr(root_.size() + 1));
+        size_t segments = 0;
+        for (size_t at = text.find("<trkseg>"); at != std::string::npos; at = text.find("<trkseg>", at + 1))
+            ++segments;
+        EXPECT_EQ(segments, twoSegments ? 2u : 1u);
+        TrackHeader h;
+        ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+        EXPECT_EQ(text.substr(h.trkEndOffset, 12), "</trk></gpx>");
+        EXPECT_EQ(h.reserve, 1024u);
+        EXPECT_EQ(h.count, 40);
+    }
+}
+
+TEST_F(TrackFilesTest, LongerHeadsAreWrittenInPlaceOrByARewrite)
+{
+    std::vector<TrackPoint> points = Wander(30);
+    const std::vector<TrackPoint> original = points;
+    const std::string first = Info("Walk");
+    const uint32_t id = Create(u"Walk.gpx", first, points);
+    ASSERT_NE(id, 0u);
+    const std::string file = FileOf(id);
+    const std::string relative = file.substr(root_.size() + 1);
+    TrackHeader before;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, before, false), 1);
+    // 1000 characters longer: in the reserve, "</trk>" stays where it is.
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Walk", 1000).c_str()), 1);
+    TrackHeader inPlace;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, inPlace, false), 1);
+    EXPECT_EQ(inPlace.trkEndOffset, before.trkEndOffset);
+    EXPECT_EQ(inPlace.reserve, 24u);
+    EXPECT_FALSE(ExistsHost(relative + ".undo~"));
+    ExpectValid(file);
+    ExpectPoints(file, original);
+    // 1100 characters longer than the first: the file is written again with a fresh reserve.
+    const std::string longer = Info("Walk", 1100);
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 0, longer.c_str()), 1);
+    TrackHeader rewritten;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, rewritten, false), 1);
+    const uint32_t oldPoints = static_cast<uint32_t>(first.find("</trk>")) + 1024;
+    const uint32_t headLength = static_cast<uint32_t>(longer.find("</trk>"));
+    EXPECT_EQ(rewritten.trkEndOffset, before.trkEndOffset + 1024 + headLength - oldPoints);
+    EXPECT_EQ(rewritten.reserve, 1024u);
+    EXPECT_EQ(ReadHost(relative).substr(rewritten.trkEndOffset, 6), "</trk>");
+    EXPECT_FALSE(ExistsHost(relative + ".new~"));
+    ExpectValid(file);
+    ExpectPoints(file, original);
+    // The head text: the new head and no points.
+    const char* head = XML_GetTrackInfo(Engine(), id, 0, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(std::string(head), longer.substr(0, headLength) + "</trk></gpx>");
+    ExpectWellFormed(head);
+}
+
+TEST_F(TrackFilesTest, HeadWritesAreOneWriteInPlaceAndAFailedRewriteKeepsTheOldFile)
+{
+    std::vector<TrackPoint> points = Wander(30);
+    const uint32_t id = Create(u"Run.gpx", Info("Run"), points);
+    ASSERT_NE(id, 0u);
+    const std::string file = FileOf(id);
+    const std::string relative = file.substr(root_.size() + 1);
+    {
+        FileRecorder recorder("Run_" + relative.substr(relative.find("Run_") + 4));
+        ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Run", 500).c_str()), 1);
+        int writes = 0;
+        for (const cvnHost::FileOperation& op : recorder.Operations())
+            writes += op.kind == cvnHost::FileOperation::Kind::Write ? 1 : 0;
+        EXPECT_EQ(writes, 1) << "the head and its blanks in one write";
+    }
+    const std::string before = ReadHost(relative);
+    {
+        // The rewrite's copy fails part-way: the old file stays as it was, nothing is left beside it.
+        FileRecorder recorder(".new~");
+        recorder.FailWrite(3, 100, cvnHost::kErrorDiskFull);
+        EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Run", 3000).c_str()), 0);
+    }
+    EXPECT_EQ(ReadHost(relative), before);
+    EXPECT_FALSE(ExistsHost(relative + ".new~"));
+    const char* head = XML_GetTrackInfo(Engine(), id, 0, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_NE(std::string(head).find(std::string(500, 'd')), std::string::npos);
+}
+
+TEST_F(TrackFilesTest, MediaListsEscapePathsAndTravelIntoTheSavedTrack)
+{
+    EXPECT_EQ(TRK_SaveActiveTrack(Engine(), Info("Empty").c_str(), u"Empty.gpx", nullptr, false), 0u)
+        << "an empty active track saves nothing";
+    const std::vector<TrackPoint> points = Wander(40);
+    for (const TrackPoint& p : points)
+        ASSERT_EQ(TRK_AddActivePoint(Engine(), p), 1);
+    ASSERT_EQ(TRK_AddActiveTrackMedia(Engine(), 1, "\\HDD\\Pictures\\Tom & Jerry <1>.jpg"), 1);
+    ASSERT_EQ(TRK_AddActiveTrackMedia(Engine(), 1, "\\HDD\\Pictures\\Tom & Jerry <1>.jpg"), 1);
+    ASSERT_EQ(TRK_AddActiveTrackMedia(Engine(), 3, "\\HDD\\x.bin"), 1);
+    const std::string list = ReadHost(kMediaHost);
+    ExpectWellFormed(list);
+    EXPECT_NE(list.find("Tom &amp; Jerry &lt;1&gt;.jpg"), std::string::npos);
+    EXPECT_EQ(list.find("Jerry"), list.rfind("Jerry")) << "the same picture twice is one line";
+    EXPECT_NE(list.find("<cvn:media type=\"Unknown\">"), std::string::npos);
+    EXPECT_EQ(list.substr(list.size() - 70), UgdsTrackTexts::kMediaListClosing);
+    EXPECT_TRUE(Engine().ActiveTrack().header.flags & TrackHeaderFlags::kHasMedia);
+
+    const uint32_t id = TRK_SaveActiveTrack(Engine(), Info("Saved").c_str(), u"Saved.gpx", nullptr, true);
+    ASSERT_NE(id, 0u);
+    const std::string file = FileOf(id);
+    ExpectValid(file);
+    ExpectPoints(file, std::vector<TrackPoint>(points.begin(), points.end()));
+    EXPECT_NE(ReadHost(file.substr(root_.size() + 1)).find("Tom &amp; Jerry"), std::string::npos);
+    TrackHeader h;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+    EXPECT_TRUE(h.flags & TrackHeaderFlags::kHasMedia);
+    EXPECT_EQ(Engine().ActiveTrack().header.count, 0) << "cleared after the save";
+    EXPECT_FALSE(ExistsHost(kMediaHost));
+    // The document without points: the stored head and the media list.
+    const char* extensions = XML_GetTrackInfo(Engine(), id, 1, nullptr);
+    ASSERT_NE(extensions, nullptr);
+    ExpectWellFormed(extensions);
+    EXPECT_NE(std::string(extensions).find("Tom &amp; Jerry"), std::string::npos);
+}
+
+TEST_F(TrackFilesTest, InfoTextsAreWellFormed)
+{
+    std::vector<TrackPoint> points = Wander(600);
+    const uint32_t id = Create(u"Tour.gpx", Info("Tour"), points);
+    ASSERT_NE(id, 0u);
+    for (const TrackPoint& p : points)
+        ASSERT_EQ(TRK_AddActivePoint(Engine(), p), 1);
+    Engine().ActiveTrack().header.name[0] = u'A';
+    Engine().ActiveTrack().header.name[1] = u'&';
+    for (uint32_t track : {id, 0x17u}) {
+        for (int type = 0; type <= 2; ++type) {
+            SCOPED_TRACE(std::to_string(track) + " type " + std::to_string(type));
+            const char* text = XML_GetTrackInfo(Engine(), track, type, &points[3]);
+            ASSERT_NE(text, nullptr);
+            ExpectWellFormed(text);
+            if (type == 2) {
+                EXPECT_NE(std::string(text).find("<NumOfPoints>600</NumOfPoints>"), std::string::npos);
+            }
+        }
+    }
+    const char* empty = XML_GetTrackInfo(Engine(), 0x17, 1, nullptr);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(std::string(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>");
+    EXPECT_EQ(XML_GetTrackInfo(Engine(), id, 5, nullptr), nullptr);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_WRONG_DATA);
+}
+
+}  // namespace
