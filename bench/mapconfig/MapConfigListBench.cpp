@@ -23,7 +23,7 @@
 #include "CMapSetConfig.h"
 #include "CMapSetListWriter.h"
 #include "CMapSetWriter.h"
-#include "CNameGroupTable.h"
+#include "INameGroupTable.h"
 #include "CScaleTable.h"
 #include "CStringPool.h"
 #include "CVFileSystem.h"
@@ -55,7 +55,7 @@ using cvnMapTesting::ContainerFile;
 using cvnMapTesting::IniContent;
 using cvnMapTesting::IniSection;
 
-class Group final : public CNameGroupTable {
+class Group final : public INameGroupTable {
 public:
     bool HasIndexMap() const override { return false; }
     int ParseDefinition(char*, uint8_t*, CEngLayerRecord*, uint32_t, uint32_t, uint32_t, bool) override { return 1; }
@@ -64,7 +64,7 @@ public:
 class Groups final : public IMapSearchGroups {
 public:
     Groups() : groups(4096) {}
-    CNameGroupTable* GetGroup(uint32_t g) override { return g < groups.size() ? &groups[g] : nullptr; }
+    INameGroupTable* GetGroup(uint32_t g) override { return g < groups.size() ? &groups[g] : nullptr; }
     bool ParseGroupList(const char*, const CMapRecord&, CMapRecord::SearchGroupList&) override { return false; }
     int32_t FindSortTable(const char*) const override { return -1; }
     int32_t SortTableOfFile(const char*) override { return 0; }

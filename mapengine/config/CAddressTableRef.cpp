@@ -1,6 +1,6 @@
 #include "CAddressTableRef.h"
 
-#include "CNameGroupTable.h"
+#include "INameGroupTable.h"
 #include "CTokenizer.h"
 #include "EngMemory.h"
 #include "IMapSearchGroups.h"
@@ -125,7 +125,7 @@ void CSimpleAddressInfo::Resolve(IMapSearchGroups& groups)
 {
     for (uint32_t i = 0; i < count; ++i) {
         const int16_t group = triples[i][0];
-        const CNameGroupTable* table = group >= 0 ? groups.GetGroup(static_cast<uint32_t>(firstGroup) + group) : nullptr;
+        const INameGroupTable* table = group >= 0 ? groups.GetGroup(static_cast<uint32_t>(firstGroup) + group) : nullptr;
         triples[i][0] = table != nullptr ? table->GetDbTable() : int16_t{-1};
     }
 }

@@ -20,7 +20,7 @@ class CLayerScaleRefs;
 class CAddressTableRef;
 class CBitTable;
 class CMapData;
-class CNameGroupTable;
+class INameGroupTable;
 class IFeatureTypeTable;
 class IMovedFieldsDatabase;
 class CMapFileEntry;
@@ -223,12 +223,12 @@ public:
 
     // A moved-field list from [EMBEDDED_DB] MOVED_FIELDS of the POI file for every search group
     // with an index map whose table the data base holds. 1.
-    int LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database);
+    int LoadMovedFields(INameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database);
     // [FLDS_INTERPRETATORS] lines "!name! count group field ..." and [UNVISIBLE_FIELDS] FIELDS
     // "count group field ..." into the field settings, whose rows are data-base tables. 1 when
     // every line applied; 0 for an unknown interpreter, a group of no table or a field the
     // settings lack (the interpreter lines end there; a hidden field ends the call at once).
-    int LoadFieldInterpreters(CBitTable& settings, CNameGroupTable* const* groups, uint32_t groupCount);
+    int LoadFieldInterpreters(CBitTable& settings, INameGroupTable* const* groups, uint32_t groupCount);
     // The file of the feature-type lines: the main file (flag 0), or the added file that
     // [SEM_TYPES] or [FEATURE_TYPES] USE_ADD_FILE names (flag 1), which the caller closes. A
     // named file that does not open falls back to the main file.
@@ -256,7 +256,7 @@ public:
     // The group's word list of the kind from the keys "<n><keySuffix>" and "<n><alternativeSuffix>"
     // (each value or the include file it names; an include that cannot be read sets nothing),
     // and for a prefix list that was set the apostrophe key.
-    void LoadGroupWordList(CNameGroupTable& group, uint32_t n, const char* keySuffix, const char* alternativeSuffix,
+    void LoadGroupWordList(INameGroupTable& group, uint32_t n, const char* keySuffix, const char* alternativeSuffix,
                            const char* apostropheSuffix, int kind);
     // The generated POI group definition: "POI_BASE  " for map 0, else "POI_#<map>  ", the
     // count, then "<layer> ( 0 ) " for each of the count layers from firstLayer. 0 when it does

@@ -4,7 +4,7 @@
 #include "CMapConfig.h"
 #include "CMapData.h"
 #include "CMapSetConfig.h"
-#include "CNameGroupTable.h"
+#include "INameGroupTable.h"
 #include "CPhonemeSet.h"
 #include "CStringPairArray.h"
 #include "EngMemory.h"
@@ -132,7 +132,7 @@ int32_t CMapConfig::ReadSortOrder(CIniFile* file, const char* section, const cha
     return order == kSortCase ? kSortNoCase : order;
 }
 
-void CMapConfig::LoadGroupWordList(CNameGroupTable& group, uint32_t n, const char* keySuffix,
+void CMapConfig::LoadGroupWordList(INameGroupTable& group, uint32_t n, const char* keySuffix,
                                    const char* alternativeSuffix, const char* apostropheSuffix, int kind)
 {
     CIniFile* main = GetMainIni();
@@ -197,7 +197,7 @@ int CMapConfig::LoadGroups(CMapData& data, IMapSearchGroups& groups, uint16_t fi
             break;
         }
         const uint32_t engineGroup = static_cast<uint32_t>(firstGroup) + made;
-        CNameGroupTable* group = engineGroup <= 0xFFFF ? groups.GetGroup(engineGroup) : nullptr;
+        INameGroupTable* group = engineGroup <= 0xFFFF ? groups.GetGroup(engineGroup) : nullptr;
         if (group == nullptr) {
             ok = false;
             break;
@@ -218,10 +218,10 @@ int CMapConfig::LoadGroups(CMapData& data, IMapSearchGroups& groups, uint16_t fi
         GroupKey(key, static_cast<uint32_t>(n), "_SORT_ORDER");
         group->sortOrder = ReadSortOrder(main, kGroupsSection, key, "NO_CASE", groups);
         LoadGroupWordList(*group, static_cast<uint32_t>(n), "_PREFIXES", "_A_PREFIXES", "_PREF_APOSTROPHE_AS_SPACE",
-                          CNameGroupTable::kPrefixes);
+                          INameGroupTable::kPrefixes);
         LoadGroupWordList(*group, static_cast<uint32_t>(n), "_SUFFIXES", "_A_SUFFIXES", nullptr,
-                          CNameGroupTable::kSuffixes);
-        LoadGroupWordList(*group, static_cast<uint32_t>(n), "_TYPES", "_A_TYPES", nullptr, CNameGroupTable::kTypes);
+                          INameGroupTable::kSuffixes);
+        LoadGroupWordList(*group, static_cast<uint32_t>(n), "_TYPES", "_A_TYPES", nullptr, INameGroupTable::kTypes);
         if (!parsed) {
             ok = false;
             break;
@@ -237,7 +237,7 @@ int CMapConfig::LoadGroups(CMapData& data, IMapSearchGroups& groups, uint16_t fi
     if (ok && mainLayers < layerCount) {
         CIniFile* poi = GetPoiIni();
         const uint32_t engineGroup = static_cast<uint32_t>(firstGroup) + made;
-        CNameGroupTable* group = engineGroup <= 0xFFFF ? groups.GetGroup(engineGroup) : nullptr;
+        INameGroupTable* group = engineGroup <= 0xFFFF ? groups.GetGroup(engineGroup) : nullptr;
         uint32_t size = 0;
         char* text = MapConfigTextBuffer(size);
         ok = group != nullptr && text != nullptr &&
@@ -277,7 +277,7 @@ int CMapConfig::LoadGroups(CMapData& data, IMapSearchGroups& groups, uint16_t fi
                 continue;
             }
             const uint32_t engineGroup = static_cast<uint32_t>(firstGroup) + made;
-            CNameGroupTable* group = engineGroup <= 0xFFFF ? groups.GetGroup(engineGroup) : nullptr;
+            INameGroupTable* group = engineGroup <= 0xFFFF ? groups.GetGroup(engineGroup) : nullptr;
             if (group == nullptr) {
                 ok = false;
                 break;
@@ -360,7 +360,7 @@ int CMapConfig::LoadAddressTables(CMapData& data, IMapSearchGroups& groups, int1
         data.layerRecords[firstLayer + i].dbNumber = number;
     }
     for (uint32_t g = 0; g < searchGroupCount; ++g) {
-        if (CNameGroupTable* group = groups.GetGroup(static_cast<uint32_t>(firstSearchGroup) + g)) {
+        if (INameGroupTable* group = groups.GetGroup(static_cast<uint32_t>(firstSearchGroup) + g)) {
             group->dbNumber = number;
         }
     }

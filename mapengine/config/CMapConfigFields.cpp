@@ -37,7 +37,7 @@ bool ReadWhole(CIniFile& file, const char* section, const char* key, char* buffe
 
 }   // namespace
 
-int CMapConfig::LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database)
+int CMapConfig::LoadMovedFields(INameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database)
 {
     CIniFile* poi = GetPoiIni();
     if (groups == nullptr || poi == nullptr || database == nullptr) {
@@ -49,7 +49,7 @@ int CMapConfig::LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCo
     }
     for (uint32_t i = 0; i < searchGroupCount; ++i) {
         const uint32_t g = static_cast<uint32_t>(firstSearchGroup) + i;
-        CNameGroupTable* group = g < groupCount ? groups[g] : nullptr;
+        INameGroupTable* group = g < groupCount ? groups[g] : nullptr;
         if (group == nullptr || !group->HasIndexMap() || !database->HasTable(group->GetDbTable())) {
             continue;
         }
@@ -68,7 +68,7 @@ int CMapConfig::LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCo
 namespace {
 
 // The data-base table of the map's g-th search group; -1 when there is none.
-int32_t GroupTable(CNameGroupTable* const* groups, uint32_t groupCount, uint32_t first, uint32_t mapGroups, int32_t g)
+int32_t GroupTable(INameGroupTable* const* groups, uint32_t groupCount, uint32_t first, uint32_t mapGroups, int32_t g)
 {
     if (groups == nullptr || g < 0 || static_cast<uint32_t>(g) >= mapGroups) {
         return -1;
@@ -82,7 +82,7 @@ int32_t GroupTable(CNameGroupTable* const* groups, uint32_t groupCount, uint32_t
 
 // "count group field ..." applied pair by pair; false at the first pair that cannot be set.
 template <class Set>
-bool ApplyPairs(CTokenizer& tokens, CNameGroupTable* const* groups, uint32_t groupCount, uint32_t first,
+bool ApplyPairs(CTokenizer& tokens, INameGroupTable* const* groups, uint32_t groupCount, uint32_t first,
                 uint32_t mapGroups, Set set)
 {
     int32_t count = 0;
@@ -102,7 +102,7 @@ bool ApplyPairs(CTokenizer& tokens, CNameGroupTable* const* groups, uint32_t gro
 
 }   // namespace
 
-int CMapConfig::LoadFieldInterpreters(CBitTable& settings, CNameGroupTable* const* groups, uint32_t groupCount)
+int CMapConfig::LoadFieldInterpreters(CBitTable& settings, INameGroupTable* const* groups, uint32_t groupCount)
 {
     CIniFile* main = GetMainIni();
     if (main == nullptr) {

@@ -453,14 +453,14 @@ int CMapConfigList::LoadCustomIcons(const void* featureTypes, CMapData& data)
 
 // ---- Fields, feature types, address search ----
 
-int CMapConfigList::LoadFieldInterpreters(CBitTable& settings, CNameGroupTable* const* groups, uint32_t groupCount)
+int CMapConfigList::LoadFieldInterpreters(CBitTable& settings, INameGroupTable* const* groups, uint32_t groupCount)
 {
     return EachStop(m_configs, m_count, [&](CMapConfig& map, uint16_t) {
         return map.LoadFieldInterpreters(settings, groups, groupCount) != 0;
     });
 }
 
-int CMapConfigList::LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database)
+int CMapConfigList::LoadMovedFields(INameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database)
 {
     return EachStop(m_configs, m_count, [&](CMapConfig& map, uint16_t) {
         return map.LoadMovedFields(groups, groupCount, database) != 0;

@@ -23,7 +23,7 @@ class CMapData;
 class CMapRecord;
 class CMapSetConfig;
 class CMarineTypeMap;
-class CNameGroupTable;
+class INameGroupTable;
 class CNamedList;
 class CPhonemeSet;
 class CProjection;
@@ -137,8 +137,8 @@ public:
     int LoadCustomIcons(const void* featureTypes, CMapData& data);
 
     // ---- Fields, feature types, address search ----
-    int LoadFieldInterpreters(CBitTable& settings, CNameGroupTable* const* groups, uint32_t groupCount);
-    int LoadMovedFields(CNameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database);
+    int LoadFieldInterpreters(CBitTable& settings, INameGroupTable* const* groups, uint32_t groupCount);
+    int LoadMovedFields(INameGroupTable* const* groups, uint32_t groupCount, IMovedFieldsDatabase* database);
     // 0 without maps. SHARE_BASEMAP_SEM_TYPES of [SEM_TYPES], else of [FEATURE_TYPES], of the
     // base map: when set only the base map's feature types are read.
     int LoadFeatureTypes(IFeatureTypeTable& table, IAddressDatabaseFactory& factory);

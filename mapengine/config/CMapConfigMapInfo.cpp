@@ -6,7 +6,7 @@
 #include "CMapData.h"
 #include "CMapRecord.h"
 #include "CMapSetConfig.h"
-#include "CNameGroupTable.h"
+#include "INameGroupTable.h"
 #include "CSemanticTypeTable.h"
 #include "CTokenizer.h"
 #include "EngMemory.h"
@@ -230,7 +230,7 @@ int CMapConfig::LoadMapInfo(CMapRecord& record, const CMapData& data)
     }
 
     IMapSearchGroups* searchGroups = EngGetMapSearchGroups();
-    const CNameGroupTable* onlyGroup =
+    const INameGroupTable* onlyGroup =
         searchGroupCount == 1 && searchGroups != nullptr ? searchGroups->GetGroup(firstSearchGroup) : nullptr;
     char kindText[kKeySize * 2];
     if (ReadText(main, kInfoSection, "MAPTYPE", kindText, sizeof kindText) > 0) {
@@ -342,7 +342,7 @@ void CMapConfig::LoadSearchGroups(CMapRecord& record) const
     } else if (groups != nullptr && searchGroupCount != 0) {
         list.groups = static_cast<uint16_t*>(EngAlloc(sizeof(uint16_t) * searchGroupCount));
         for (uint32_t i = 0; list.groups != nullptr && i < searchGroupCount; ++i) {
-            const CNameGroupTable* group = groups->GetGroup(firstSearchGroup + i);
+            const INameGroupTable* group = groups->GetGroup(firstSearchGroup + i);
             if (group != nullptr && group->GetDbTable() >= 0) {
                 list.groups[list.count++] = static_cast<uint16_t>(i);
             }

@@ -39,9 +39,9 @@ void ReleaseConfigLists(CMapData::ConfigLists& lists)
 }
 
 // The engine-wide groups the maps made, in group order.
-std::vector<CNameGroupTable*> GroupTables(IMapSearchGroups& groups, uint32_t total)
+std::vector<INameGroupTable*> GroupTables(IMapSearchGroups& groups, uint32_t total)
 {
-    std::vector<CNameGroupTable*> tables;
+    std::vector<INameGroupTable*> tables;
     tables.reserve(total);
     for (uint32_t i = 0; i < total; ++i) {
         tables.push_back(groups.GetGroup(i));
@@ -295,7 +295,7 @@ int CMapConfigStartup::OpenDatabases(IMapConfigList& list, CMapData& data, CMapC
         context.phonemeSet = maps.LoadPhonemes(data, context.GetDbHandle());
     }
     if (groups != nullptr && m_seams.movedFields != nullptr) {
-        const std::vector<CNameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
+        const std::vector<INameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
         if (!maps.LoadMovedFields(tables.data(), static_cast<uint32_t>(tables.size()), m_seams.movedFields)) {
             return 0;
         }
@@ -353,7 +353,7 @@ int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapC
     maps.LoadCustomIcons(m_seams.featureTypes, data);
     IMapSearchGroups* groups = Groups();
     if (groups != nullptr && m_seams.fieldSettings != nullptr) {
-        const std::vector<CNameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
+        const std::vector<INameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
         if (!maps.LoadFieldInterpreters(*m_seams.fieldSettings, tables.data(), static_cast<uint32_t>(tables.size()))) {
             return 0;
         }

@@ -8,14 +8,14 @@
 
 #include <cstdint>
 
-class CNameGroupTable;
+class INameGroupTable;
 
 class IMapSearchGroups {
 public:
     virtual ~IMapSearchGroups() = default;
 
     // The engine-wide group; null beyond the groups the set can hold.
-    virtual CNameGroupTable* GetGroup(uint32_t group) = 0;
+    virtual INameGroupTable* GetGroup(uint32_t group) = 0;
     // Fills list (groups allocated with EngAlloc) from the text for the record's map; false
     // when the text is refused.
     virtual bool ParseGroupList(const char* text, const CMapRecord& record, CMapRecord::SearchGroupList& list) = 0;

@@ -140,20 +140,20 @@ TEST_F(MapAddress, GroupsWithTheirKeysThenThePoiGroupThenOneGroupPerUnusedLayer)
     EXPECT_EQ(streets.addressInfo, 1);
     EXPECT_EQ(streets.properlySorted, 0);
     EXPECT_EQ(streets.sortOrder, 1);
-    EXPECT_EQ(streets.words[CNameGroupTable::kPrefixes], "rue de");
-    EXPECT_EQ(streets.alternatives[CNameGroupTable::kPrefixes], "r");
+    EXPECT_EQ(streets.words[INameGroupTable::kPrefixes], "rue de");
+    EXPECT_EQ(streets.alternatives[INameGroupTable::kPrefixes], "r");
     EXPECT_EQ(streets.apostropheAsSpace, 1);
-    EXPECT_FALSE(streets.HasWordList(CNameGroupTable::kSuffixes));
+    EXPECT_FALSE(streets.HasWordList(INameGroupTable::kSuffixes));
 
     SearchGroupDouble& cities = groups_[6];
     EXPECT_EQ(cities.layers, (std::vector<uint16_t>{2}));
     EXPECT_EQ(cities.properlySorted, 1);
     EXPECT_EQ(cities.sortOrder, 0) << "CASE is stored as NO_CASE";
-    EXPECT_EQ(cities.words[CNameGroupTable::kSuffixes], "ave st");
-    EXPECT_TRUE(cities.wordsFromFile[CNameGroupTable::kSuffixes]);
-    EXPECT_NE(cities.includePaths[CNameGroupTable::kSuffixes].find("words.txt"), std::string::npos);
-    EXPECT_EQ(cities.alternatives[CNameGroupTable::kSuffixes], "(none)");
-    EXPECT_FALSE(cities.HasWordList(CNameGroupTable::kTypes)) << "an include that cannot be read sets nothing";
+    EXPECT_EQ(cities.words[INameGroupTable::kSuffixes], "ave st");
+    EXPECT_TRUE(cities.wordsFromFile[INameGroupTable::kSuffixes]);
+    EXPECT_NE(cities.includePaths[INameGroupTable::kSuffixes].find("words.txt"), std::string::npos);
+    EXPECT_EQ(cities.alternatives[INameGroupTable::kSuffixes], "(none)");
+    EXPECT_FALSE(cities.HasWordList(INameGroupTable::kTypes)) << "an include that cannot be read sets nothing";
     EXPECT_EQ(cities.apostropheAsSpace, -1) << "only prefix lists take the apostrophe key";
 
     SearchGroupDouble& poiGroup = groups_[7];

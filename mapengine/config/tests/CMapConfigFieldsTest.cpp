@@ -33,7 +33,7 @@ struct FakeMovedFields : CMovedFieldList {
     int16_t parsedTable = -1;
 };
 
-struct FakeGroup : CNameGroupTable {
+struct FakeGroup : INameGroupTable {
     FakeGroup(int16_t dbTable, bool map) : table(dbTable), indexMap(map) {}
     bool HasIndexMap() const override { return indexMap; }
     int16_t GetDbTable() const override { return table; }
@@ -100,7 +100,7 @@ protected:
     FakeGroup otherMap_{1, true};
     FakeGroup first_{2, true};
     FakeGroup second_{0, false};
-    CNameGroupTable* groups_[3] = {&otherMap_, &first_, &second_};
+    INameGroupTable* groups_[3] = {&otherMap_, &first_, &second_};
     // Data-base tables 0 to 2 with 4 fields each.
     const uint16_t fields_[3] = {4, 4, 4};
 };
@@ -159,7 +159,7 @@ TEST_F(MapFields, MovedFieldsGoToThePoiGroupsWhoseTableTheDataBaseHolds)
     ASSERT_NE(config, nullptr);
     FakeDatabase database;
     FakeGroup outsideDb{7, true};
-    CNameGroupTable* groups[3] = {&otherMap_, &first_, &outsideDb};
+    INameGroupTable* groups[3] = {&otherMap_, &first_, &outsideDb};
     EXPECT_EQ(config->LoadMovedFields(groups, 3, &database), 1);
     ASSERT_NE(first_.moved, nullptr);
     EXPECT_EQ(first_.moved->parsed, "2 5 6");
@@ -168,7 +168,7 @@ TEST_F(MapFields, MovedFieldsGoToThePoiGroupsWhoseTableTheDataBaseHolds)
     EXPECT_EQ(outsideDb.moved, nullptr) << "a table the data base lacks";
 
     second_.indexMap = true;
-    CNameGroupTable* two[2] = {&otherMap_, &first_};
+    INameGroupTable* two[2] = {&otherMap_, &first_};
     first_.moved.reset();
     EXPECT_EQ(config->LoadMovedFields(two, 2, nullptr), 1) << "no data base";
     EXPECT_EQ(first_.moved, nullptr);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "CEngLayerRecord.h"
-#include "CNameGroupTable.h"
+#include "INameGroupTable.h"
 #include "CStringPairArray.h"
 #include "EngMemory.h"
 #include "IMapSearchGroups.h"
@@ -22,7 +22,7 @@
 
 namespace cvnConfigTesting {
 
-class SearchGroupDouble final : public CNameGroupTable {
+class SearchGroupDouble final : public INameGroupTable {
 public:
     bool HasIndexMap() const override { return indexMap; }
     int16_t GetDbTable() const override { return table; }
@@ -196,7 +196,7 @@ class SearchGroupsDouble final : public IMapSearchGroups {
 public:
     explicit SearchGroupsDouble(uint32_t capacity = 64) : groups(capacity) {}
 
-    CNameGroupTable* GetGroup(uint32_t group) override { return group < groups.size() ? &groups[group] : nullptr; }
+    INameGroupTable* GetGroup(uint32_t group) override { return group < groups.size() ? &groups[group] : nullptr; }
     SearchGroupDouble& operator[](uint32_t group) { return groups.at(group); }
 
     // Numbers separated by blanks; any other token refuses the text.

@@ -2,7 +2,7 @@
 
 #include "RoutingAddressServices.h"
 
-int CNamedObjectRef::IsValid(CNameGroupTable* const* holder)
+int CNamedObjectRef::IsValid(INameGroupTable* const* holder)
 {
     return (holder != nullptr && *holder != nullptr && (*holder)->HasIndexMap()) ? 1 : 0;
 }

@@ -2,6 +2,6 @@
 // database implements these; until it is built the tests supply doubles.
 #pragma once
 
-#include "CNameGroupTable.h"
+#include "INameGroupTable.h"
 
 #include <cstdint>

@@ -44,7 +44,7 @@ TYPED_TEST(RoutingListTest, ReserveRaisesToExactlyTheCountAndNeverShrinks)
 
 namespace {
 
-struct NameTable : CNameGroupTable {
+struct NameTable : INameGroupTable {
     bool indexMap;
     explicit NameTable(bool hasMap) : indexMap(hasMap) {}
     bool HasIndexMap() const override { return indexMap; }
@@ -53,7 +53,7 @@ struct NameTable : CNameGroupTable {
 TEST(CNamedObjectRefTest, EmptyHoldersAnswerZero)
 {
     NameTable withMap(true), withoutMap(false);
-    CNameGroupTable* tables[] = {&withMap, &withoutMap, nullptr};
+    INameGroupTable* tables[] = {&withMap, &withoutMap, nullptr};
     EXPECT_EQ(CNamedObjectRef::IsValid(&tables[0]), 1);
     EXPECT_EQ(CNamedObjectRef::IsValid(&tables[1]), 0);
     EXPECT_EQ(CNamedObjectRef::IsValid(&tables[2]), 0);

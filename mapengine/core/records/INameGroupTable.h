@@ -11,12 +11,12 @@ class CMovedFieldList;
 class CStringPairArray;
 struct CEngLayerRecord;
 
-class CNameGroupTable {
+class INameGroupTable {
 public:
     // Kinds of word lists.
     enum WordList : int { kPrefixes = 0, kSuffixes = 1, kTypes = 2 };
 
-    virtual ~CNameGroupTable() = default;
+    virtual ~INameGroupTable() = default;
 
     virtual bool HasIndexMap() const = 0;
     // The data-base table the group's layers share; -1 when none.
