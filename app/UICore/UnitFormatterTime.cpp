@@ -3,6 +3,7 @@
 // 1601-01-01, as the device's own time records do.
 #include "UnitFormatter.h"
 
+#include "cvnGpsTime.h"
 #include "cvnHostDevice.h"
 
 #include <cstdint>
@@ -20,31 +21,7 @@ constexpr int kLastYear = 30827;
 // Texts as long as this or longer are not ISO times; they parse as empty.
 constexpr qsizetype kIsoTextLimit = 60;
 
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-}
-
-const int64_t kEpoch1601 = DaysFromCivil(kFirstYear, 1, 1);
+const int64_t kEpoch1601 = cvnDaysFromCivil(kFirstYear, 1, 1);
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -59,7 +36,7 @@ bool IsValidDate(const SystemTime& t)
 
 int64_t ToTicks(const SystemTime& t)
 {
-    const int64_t days = DaysFromCivil(t.year, t.month, t.day) - kEpoch1601;
+    const int64_t days = cvnDaysFromCivil(t.year, t.month, t.day) - kEpoch1601;
     const int64_t seconds = days * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
     return seconds * kTicksPerSecond + t.milliseconds * kTicksPerMillisecond;
 }
@@ -74,7 +51,7 @@ bool FromTicks(int64_t ticks, SystemTime& t)
     int64_t y = 0;
     int64_t m = 0;
     int64_t d = 0;
-    CivilFromDays(days + kEpoch1601, y, m, d);
+    cvnCivilFromDays(days + kEpoch1601, y, m, d);
     if (y > kLastYear)
         return false;
     t.year = static_cast<uint16_t>(y);

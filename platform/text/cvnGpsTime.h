@@ -23,6 +23,10 @@ struct cvnTm_t {
     int32_t tm_isdst;  // always 0
 };
 
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12), and back.
+int64_t cvnDaysFromCivil(int64_t year, int64_t month, int64_t day);
+void cvnCivilFromDays(int64_t days, int64_t& year, int64_t& month, int64_t& day);
+
 // Breaks *seconds down into one static record shared by all callers; each call overwrites it.
 cvnTm_t* cvnGmTime(const cvnTime_t* seconds);
 

@@ -1,5 +1,7 @@
 #include "SunMoonServices.h"
 
+#include "cvnGpsTime.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -31,30 +33,6 @@ public:
 
 ISunMoonServices* g_services = nullptr;
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-}
-
 }  // namespace
 
 void SetSunMoonServices(ISunMoonServices* services)
@@ -72,7 +50,7 @@ void AddDaysToSystemTime(cvnHost::SystemTime& time, double days)
 {
     if (!std::isfinite(days) || std::fabs(days) > kMaxDays)
         return;
-    const int64_t dayCount = DaysFromCivil(time.year, time.month, time.day);
+    const int64_t dayCount = cvnDaysFromCivil(time.year, time.month, time.day);
     int64_t ticks = ((dayCount * kSecondsPerDay + time.hour * 3600 + time.minute * 60 + time.second) * 1000 +
                      time.milliseconds) *
                     (kTicksPerSecond / 1000);
@@ -91,7 +69,7 @@ void AddDaysToSystemTime(cvnHost::SystemTime& time, double days)
         --day;
     }
     int64_t y = 0, m = 0, d = 0;
-    CivilFromDays(day, y, m, d);
+    cvnCivilFromDays(day, y, m, d);
     time.year = static_cast<uint16_t>(y);
     time.month = static_cast<uint16_t>(m);
     time.day = static_cast<uint16_t>(d);

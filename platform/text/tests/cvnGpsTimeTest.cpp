@@ -189,3 +189,20 @@ TEST(GpsTime, WideToInt)
 }
 
 }  // namespace
+
+TEST(GpsTime, CivilDaysAgreeWithTheBrokenDownTime)
+{
+    // Every 97th day over about ±2700 years, against the year loop of cvnGmTime.
+    for (int64_t days = -1000000; days <= 1000000; days += 97) {
+        const cvnTime_t seconds = days * 86400;
+        const cvnTm_t* tm = cvnGmTime(&seconds);
+        int64_t y = 0, m = 0, d = 0;
+        cvnCivilFromDays(days, y, m, d);
+        ASSERT_EQ(y, tm->tm_year + 1900) << days;
+        ASSERT_EQ(m, tm->tm_mon + 1) << days;
+        ASSERT_EQ(d, tm->tm_mday) << days;
+        ASSERT_EQ(cvnDaysFromCivil(y, m, d), days);
+    }
+    EXPECT_EQ(cvnDaysFromCivil(1601, 1, 1), -134774);
+    EXPECT_EQ(cvnDaysFromCivil(2000, 2, 29), 11016);
+}
