@@ -32,7 +32,7 @@ MapControlRequest View(MapBox box, double scale)
     return {box, scale};
 }
 
-class MapControl : public cvnDatabaseTesting::EnginePoolTest {
+class MapControl : public cvnMapTesting::EnginePoolTest {
 protected:
     void SetUp() override
     {

@@ -28,7 +28,7 @@ Steps RowOf(const CScaleList& list, uint16_t row)
     return steps;
 }
 
-class ScaleList : public cvnDatabaseTesting::EnginePoolTest {
+class ScaleList : public cvnMapTesting::EnginePoolTest {
 protected:
     void TearDown() override
     {

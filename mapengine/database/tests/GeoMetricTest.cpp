@@ -132,7 +132,7 @@ TEST(GeoMetricTest, FractionAlongAPolyline)
     EXPECT_DOUBLE_EQ(GeoPolylineFraction(cs, line, 1, 0, {0.0, 0.0}), -1.0);
 }
 
-class GeoResampleTest : public cvnDatabaseTesting::EnginePoolTest {};
+class GeoResampleTest : public cvnMapTesting::EnginePoolTest {};
 
 TEST_F(GeoResampleTest, PlacesPointsAtEqualSteps)
 {

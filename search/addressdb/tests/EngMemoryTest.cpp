@@ -6,7 +6,7 @@
 
 #include "CEngArena.h"
 #include "DbEngMemory.h"
-#include "EnginePoolFixture.h"
+#include "EnginePoolTest.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(SignedSplitTest, SignWholeAndFraction)
     }
 }
 
-class DbEngMemoryTest : public cvnAddressTesting::EnginePoolTest {};
+class DbEngMemoryTest : public cvnMapTesting::EnginePoolTest {};
 
 TEST_F(DbEngMemoryTest, ForwardersTakeAndGiveBackEngineMemory)
 {

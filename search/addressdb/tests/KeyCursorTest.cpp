@@ -9,7 +9,7 @@
 
 #include "CDbKeyCursor.h"
 #include "CLetterRangeSourceDouble.h"
-#include "EnginePoolFixture.h"
+#include "EnginePoolTest.h"
 
 using cvnAddressTesting::CLetterRangeSourceDouble;
 
@@ -414,7 +414,7 @@ TEST(RangeIteratorTest, RunIteratorWalksRowsRunByRun)
     EXPECT_EQ(it.Last(), 0);
 }
 
-class KeyCursorMemoryTest : public cvnAddressTesting::EnginePoolTest {};
+class KeyCursorMemoryTest : public cvnMapTesting::EnginePoolTest {};
 
 TEST_F(KeyCursorMemoryTest, RangeAndIteratorChanges)
 {

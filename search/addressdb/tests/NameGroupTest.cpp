@@ -7,7 +7,7 @@
 #include "CStringPool.h"
 #include "DbSemanticTypes.h"
 #include "EngAllocators.h"
-#include "EnginePoolFixture.h"
+#include "EnginePoolTest.h"
 #include "SortOrderTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 // Eight layers of a map: 0-3 name address table 2, 4-7 table -1; columns 10 + layer; kinds
 // 20 + layer.
-class NameGroupTest : public cvnAddressTesting::EnginePoolTest {
+class NameGroupTest : public cvnMapTesting::EnginePoolTest {
 protected:
     void SetUp() override
     {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace cvnDatabaseTesting {
+namespace cvnMapTesting {
 
 class EnginePoolTest : public ::testing::Test {
 protected:
@@ -27,4 +27,4 @@ protected:
     }
 };
 
-}  // namespace cvnDatabaseTesting
+}  // namespace cvnMapTesting
