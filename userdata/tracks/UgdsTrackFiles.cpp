@@ -178,7 +178,16 @@ bool MatchMedia(UGDS& engine, uint32_t id, const std::string& text, std::vector<
     std::vector<uint32_t> found;
     if (reader->ReadMediaList(text.data(), text.size(), id, &found) < 0)
         return false;
-    indexes.assign(found.begin(), found.end());
+    // A medium's ptid may name a point the track no longer has: it then belongs to none.
+    uint32_t count = 0;
+    TrackHeader header;
+    if (id == kActiveTrackId)
+        count = engine.ActiveTrack().saving ? static_cast<uint32_t>(engine.ActiveTrack().saving->size()) : 0;
+    else if (TRKI_ReadHeader(engine, id, header, false))
+        count = static_cast<uint32_t>(std::max(header.count, 0));
+    indexes.clear();
+    for (uint32_t index : found)
+        indexes.push_back(index < count ? static_cast<int32_t>(index) : -1);
     return true;
 }
 

@@ -424,9 +424,13 @@ TEST_F(TrackFilesTest, MediaAreMatchedToPointsByTime)
     EXPECT_TRUE(h.flags & TrackHeaderFlags::kHasMedia);
     ExpectValid(FileOf(id));
     ExpectPoints(FileOf(id), original);
-    // A new list replaces the marks; an empty one clears them.
-    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, MediaList({TaggedPicture(kStartTime + 30)}).c_str()), 1);
-    EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{30}));
+    // A new list replaces the marks; a medium naming a point the track does not have marks none.
+    std::string withPointIds = MediaList({"a.jpg", "b.jpg", "c.jpg", TaggedPicture(kStartTime + 30)});
+    for (const char* ptid : {"44", "600", "4294967295"})
+        withPointIds.replace(withPointIds.find("<cvn:media type"), 15, std::string("<cvn:media ptid=\"") + ptid + "\" type");
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, withPointIds.c_str()), 1);
+    EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{30, 44}));
+    ExpectValid(FileOf(id));
     ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, MediaList({}).c_str()), 1);
     EXPECT_TRUE(MediaPoints(id).empty());
     ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
