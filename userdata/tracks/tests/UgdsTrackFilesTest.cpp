@@ -454,4 +454,24 @@ TEST_F(TrackFilesTest, MediaAreMatchedToPointsByTime)
     ExpectValid(FileOf(saved));
 }
 
+TEST_F(TrackFilesTest, AHeadThatDoesNotReadMakesNoFile)
+{
+    // Each would be copied into the new file as its head, which then would not read either.
+    const std::string cases[] = {
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\"><trk><name>Open</trk></gpx>",
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\"><trk><name>A & B</name></trk></gpx>",
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\"><trk><trkseg></trkseg></trk></gpx>",
+    };
+    for (const std::string& info : cases) {
+        SCOPED_TRACE(info);
+        std::vector<TrackPoint> points = Wander(20);
+        EXPECT_EQ(Create(u"Broken.gpx", info, points), 0u);
+        EXPECT_FALSE(UgdsTracks::SlotUsed(Engine(), 2));
+        const std::filesystem::path folder = Host("HDD/USR/TRK");
+        EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    }
+    std::vector<TrackPoint> points = Wander(20);
+    EXPECT_NE(Create(u"Fine.gpx", Info("Fine"), points), 0u) << "the slots are free again";
+}
+
 }  // namespace
