@@ -111,6 +111,14 @@ bool ReadWhole(const char16_t* path, std::string& out)
     return size == 0 || cvnOS_ReadFile(file.file, out.data(), size) == static_cast<int32_t>(size);
 }
 
+// The file begins with a UTF-16 byte-order mark.
+bool Utf16File(const std::u16string& path)
+{
+    FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
+    uint8_t mark[2] = {};
+    return Valid(file.file) && cvnOS_ReadFile(file.file, mark, 2) == 2 && TXT_IsUtf16(mark, 2);
+}
+
 void StorageFull(UGDS& engine)
 {
     if (engine.Params().storageFull)
@@ -433,6 +441,12 @@ int UpdateTrackHeader(UGDS& engine, uint32_t id, const char* text)
     uint32_t pointsOffset = 0;
     if (trk == std::string::npos || !RecordOffsets(engine, header.xmlId, path, pointsOffset))
         return -1;
+    // A head of 8-bit text written into a file of 16-bit characters (a track found on the card
+    // written so) would leave a file that reads as neither.
+    if (Utf16File(path)) {
+        UGDS_Trace("XMLI_UpdateTrackHeader: the file is UTF-16");
+        return -1;
+    }
     const std::string head = value.substr(0, trk);
     const uint32_t length = static_cast<uint32_t>(head.size());
     if (length <= pointsOffset) {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -23,6 +25,18 @@ const char16_t* AttributeOf(const char16_t** attributes, std::u16string_view nam
         if (name == attributes[i])
             return attributes[i + 1];
     return nullptr;
+}
+
+// Latitude and longitude of a point element; nullopt when either is missing or unreadable.
+std::optional<std::pair<double, double>> Position(const char16_t** attributes)
+{
+    const char16_t* latText = AttributeOf(attributes, u"lat");
+    const char16_t* lonText = AttributeOf(attributes, u"lon");
+    const auto lat = UgdsNumber::ReadDecimalExact(std::u16string_view(latText ? latText : u""));
+    const auto lon = UgdsNumber::ReadDecimalExact(std::u16string_view(lonText ? lonText : u""));
+    if (!lat || !lon)
+        return std::nullopt;
+    return std::pair{*lat, *lon};
 }
 
 bool TrackSlot(int mode, int code)
@@ -163,19 +177,23 @@ void GpxFileReader::TrackStartElement(int code, const char16_t** attributes)
         if (headLength_ && *headLength_ == 0)
             *headLength_ = static_cast<uint32_t>(ByteIndex());
         break;
+    case kWpt:
+    case kRtePt:
+        // Not read here, but a point without its position is a damaged file in every mode.
+        if (!Position(attributes))
+            StopParse();
+        break;
     case kTrkPt: {
-        const char16_t* latText = AttributeOf(attributes, u"lat");
-        const char16_t* lonText = AttributeOf(attributes, u"lon");
-        const auto lat = UgdsNumber::ReadDecimalExact(std::u16string_view(latText ? latText : u""));
-        const auto lon = UgdsNumber::ReadDecimalExact(std::u16string_view(lonText ? lonText : u""));
-        if (!lat || !lon) {
+        const auto position = Position(attributes);
+        if (!position) {
             StopParse();
             break;
         }
+        const auto [lat, lon] = *position;
         t.point = TrackPoint{};
         UgdsStorePoint_t store;
-        t.point.lat = UgdsApi::LatToStoreUnits(store, *lat);
-        t.point.lon = UgdsApi::LonToStoreUnits(store, *lon);
+        t.point.lat = UgdsApi::LatToStoreUnits(store, lat);
+        t.point.lon = UgdsApi::LonToStoreUnits(store, lon);
         t.inPoint = true;
         t.slots[kTime].clear();
         t.slots[kEle].clear();

@@ -184,6 +184,7 @@ TEST_F(TrackReadTest, FilesThatAreNotOneReadableTrackAreRefused)
         {"unreadable lon", std::string(kHead) + "<trk><trkseg><trkpt lat=\"1\" lon=\"x\"/></trkseg></trk></gpx>"},
         {"cut short", std::string(kHead) + "<trk>" + seg + "<trkseg><trkpt lat=\"1\" lo"},
         {"version 2.0", "<gpx version=\"2.0\"><trk>" + seg + "</trk></gpx>"},
+        {"waypoint without lon", std::string(kHead) + "<wpt lat=\"1\"/><trk>" + seg + "</trk></gpx>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,6 +354,32 @@ TEST_F(TrackSwallowTest, RefusedFilesLeaveNoSlotAndStayAsTheyWere)
     }
     EXPECT_EQ(TRK_SwallowXmlFile(Engine(), u"\\HDD\\USR\\TRK\\missing.gpx", 0), 0u);
     EXPECT_FALSE(Registered(u"\\HDD\\USR\\TRK\\missing.gpx"));
+}
+
+TEST_F(TrackSwallowTest, AUtf16TrackFileKeepsItsByteOffsetsAndItsHead)
+{
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx version=\"1.1\"><trk><name>Col</name>"
+                             "<trkseg>" + Point(45.9, 6.9, Time(kStartTime)) + Point(45.91, 6.91, Time(kStartTime + 9)) +
+                             "</trkseg></trk></gpx>";
+    std::string wide = "\xFF\xFE";
+    for (char c : text) {
+        wide += c;
+        wide += '\0';
+    }
+    WriteHost("HDD/USR/TRK/col.gpx", wide);
+    const uint32_t id = TRK_SwallowXmlFile(Engine(), u"\\HDD\\USR\\TRK\\col.gpx", 0);
+    ASSERT_NE(id, 0u);
+    TrackHeader h;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+    EXPECT_EQ(std::u16string(h.name), u"Col");
+    EXPECT_EQ(h.count, 2);
+    EXPECT_EQ(h.trkEndOffset, 2 + 2 * text.find("</trk>"));
+    // A head of 8-bit text is not written into a file of 16-bit characters.
+    const std::string head = std::string(kHead) + "<trk><name>Pass</name></trk></gpx>";
+    EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 0, head.c_str()), 0);
+    EXPECT_EQ(ReadHost("HDD/USR/TRK/col.gpx"), wide);
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+    EXPECT_EQ(std::u16string(h.name), u"Col");
 }
 
 }  // namespace
