@@ -82,6 +82,7 @@ struct GpxFileReader::TrackState {
     bool segmentOnRoute = false;
     int64_t mediaPoint = -1;
     bool progress = false;
+    size_t limit = 0;  // points a track keeps
 };
 
 void GpxFileReader::TrackStateDeleter::operator()(TrackState* state) const { delete state; }
@@ -108,6 +109,7 @@ bool GpxFileReader::TrackBegin()
     t.segmentStart = 0;
     t.segmentOnRoute = false;
     t.mediaPoint = -1;
+    t.limit = mode_ == XmlMode::kTrackFile ? UgdsTracks::MaxPoints(*engine_) : 0;
     if (mode_ == XmlMode::kMediaList) {
         if (mediaIds_)
             mediaIds_->clear();
@@ -281,7 +283,7 @@ void GpxFileReader::TrackEndElement(int code)
         t.mediaPoint = -1;
         break;
     case kTrkPt:
-        if (t.inPoint && points.size() < UgdsTracks::MaxPoints(*engine_))
+        if (t.inPoint && points.size() < t.limit)
             points.push_back(t.point);
         t.inPoint = false;
         if (mode_ == XmlMode::kTrackFile)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -84,6 +85,35 @@ std::string TaggedPicture(uint32_t time)
     char16_t name[40];
     MP_BuildName(tag, name);
     return "\\HDD\\Pictures\\IMG" + cvnHost::ToUtf8(name) + ".jpg";
+}
+
+// The user-data manager's numbering of a media list: each medium gets its point's index.
+struct Numbering {
+    bool produce = true;
+    std::vector<uint32_t> indexes;
+};
+int NumberMedia(void* user, const void* text, uint32_t length, void* out, uint32_t* outLength,
+                const uint32_t* indexes, uint32_t count)
+{
+    Numbering& numbering = *static_cast<Numbering*>(user);
+    numbering.indexes.assign(indexes, indexes + count);
+    if (!numbering.produce)
+        return 0;
+    std::string result(static_cast<const char*>(text), length);
+    size_t at = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        at = result.find("<cvn:media ", at);
+        if (at == std::string::npos)
+            return 0;
+        const std::string attribute = "ptid=\"" + std::to_string(static_cast<int32_t>(indexes[i])) + "\" ";
+        result.insert(at + 11, attribute);
+        at += 11 + attribute.size();
+    }
+    if (result.size() > *outLength)
+        return 0;
+    std::memcpy(out, result.data(), result.size());
+    *outLength = static_cast<uint32_t>(result.size());
+    return 1;
 }
 
 class TrackFilesTest : public StoreTest {
@@ -472,6 +502,38 @@ TEST_F(TrackFilesTest, AHeadThatDoesNotReadMakesNoFile)
     }
     std::vector<TrackPoint> points = Wander(20);
     EXPECT_NE(Create(u"Fine.gpx", Info("Fine"), points), 0u) << "the slots are free again";
+}
+
+TEST_F(TrackFilesTest, TheApplicationNumbersTheMediaOfAStoredList)
+{
+    Numbering numbering;
+    api_.DeInit();
+    params_.user = &numbering;
+    params_.mediaList = &NumberMedia;
+    ASSERT_TRUE(Open());
+    std::vector<TrackPoint> points = Wander(100);
+    const uint32_t id = Create(u"Numbered.gpx", Info("Numbered"), points);
+    ASSERT_NE(id, 0u);
+    const std::string list = MediaList({TaggedPicture(kStartTime + 3), "x.jpg", TaggedPicture(kStartTime + 90)});
+    for (bool produce : {false, true}) {
+        SCOPED_TRACE(produce);
+        numbering.produce = produce;
+        ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, list.c_str()), 1);
+        EXPECT_EQ(numbering.indexes, (std::vector<uint32_t>{3, 0xFFFFFFFF, 90}));
+        const char* stored = XML_GetTrackInfo(Engine(), id, 1, nullptr);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(std::string(stored).find("ptid=\"3\"") != std::string::npos, produce);
+        EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{3, 90}));
+        ExpectValid(FileOf(id));
+    }
+    // The numbered list reads back by its numbers, whatever the names say.
+    numbering.produce = false;
+    std::string numbered = XML_GetTrackInfo(Engine(), id, 1, nullptr);
+    const size_t third = numbered.find("ptid=\"90\"");
+    ASSERT_NE(third, std::string::npos);
+    numbered.replace(third, 9, "ptid=\"50\"");
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, numbered.c_str()), 1) << numbered;
+    EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{3, 50}));
 }
 
 }  // namespace
