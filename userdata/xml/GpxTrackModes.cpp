@@ -10,7 +10,6 @@
 #include "cvnGpsTime.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <string_view>
