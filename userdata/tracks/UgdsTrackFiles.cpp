@@ -8,6 +8,7 @@
 #include "UgdsTrace.h"
 #include "UgdsTrackStore.h"
 #include "UgdsUndoJournal.h"
+#include "XmlFileReader.h"
 #include "XmlText.h"
 #include "cvnGpsTime.h"
 #include "cvnHost.h"
@@ -18,6 +19,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -109,6 +111,14 @@ bool ReadWhole(const char16_t* path, std::string& out)
     return size == 0 || cvnOS_ReadFile(file.file, out.data(), size) == static_cast<int32_t>(size);
 }
 
+// The file begins with a UTF-16 byte-order mark.
+bool Utf16File(const std::u16string& path)
+{
+    FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
+    uint8_t mark[2] = {};
+    return Valid(file.file) && cvnOS_ReadFile(file.file, mark, 2) == 2 && TXT_IsUtf16(mark, 2);
+}
+
 void StorageFull(UGDS& engine)
 {
     if (engine.Params().storageFull)
@@ -153,6 +163,60 @@ std::u16string UniqueName(const std::u16string& wanted)
     return {};
 }
 
+// Name, colour, symbols and flags of a head text into the header; false when it is not one.
+bool ReadHeadText(UGDS& engine, const char* text, size_t length, TrackHeader& header)
+{
+    std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderGpx);
+    if (!reader) {
+        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+        return false;
+    }
+    return reader->ReadTrackText(text, length, &header);
+}
+
+// The point index of every medium of a media list (-1 where none matched); false when the
+// text is not a readable list, which must not become a track file's tail.
+bool MatchMedia(UGDS& engine, uint32_t id, const std::string& text, std::vector<int32_t>& indexes)
+{
+    std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderGpx);
+    if (!reader) {
+        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+        return false;
+    }
+    std::vector<uint32_t> found;
+    if (reader->ReadMediaList(text.data(), text.size(), id, &found) < 0)
+        return false;
+    // A medium's ptid may name a point the track no longer has: it then belongs to none.
+    uint32_t count = 0;
+    TrackHeader header;
+    if (id == kActiveTrackId)
+        count = engine.ActiveTrack().saving ? static_cast<uint32_t>(engine.ActiveTrack().saving->size()) : 0;
+    else if (TRKI_ReadHeader(engine, id, header, false))
+        count = static_cast<uint32_t>(std::max(header.count, 0));
+    indexes.clear();
+    for (uint32_t index : found)
+        indexes.push_back(index < count ? static_cast<int32_t>(index) : -1);
+    return true;
+}
+
+// The list as the application wants it stored, each medium annotated with its point; as given
+// without the callback or when it declines.
+std::string AnnotatedList(UGDS& engine, const std::string& text, const std::vector<int32_t>& indexes)
+{
+    const UgdsInitParams_t& params = engine.Params();
+    if (params.mediaList == nullptr || indexes.empty())
+        return text;
+    std::vector<uint8_t> out(text.size() + 50 * indexes.size() + 1, 1);
+    uint32_t outLength = static_cast<uint32_t>(out.size() - 1);
+    const std::vector<uint32_t> words(indexes.begin(), indexes.end());
+    if (params.mediaList(params.user, text.data(), static_cast<uint32_t>(text.size()), out.data(), &outLength,
+                         words.data(), static_cast<uint32_t>(words.size())) == 0 ||
+        outLength > out.size() - 1)
+        return text;
+    const auto begin = reinterpret_cast<const char*>(out.data());
+    return std::string(begin, std::find(begin, begin + outLength, '\0'));
+}
+
 }  // namespace
 
 bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* info, size_t infoLength,
@@ -194,6 +258,7 @@ bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* in
         endOffset = at + 6;
         ok = ok && WriteText(file.file, "</gpx>") && cvnOS_FlushFile(file.file) == 1;
     }
+    ok = ok && ReadHeadText(engine, info, infoLength, header);
     if (!ok) {
         if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
             StorageFull(engine);
@@ -262,8 +327,16 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
             if (ok && engine.ActiveTrack().saving != nullptr && points == engine.ActiveTrack().saving->data()) {
                 const std::u16string& list = engine.Path(23);
                 std::string text;
-                if (!list.empty() && ReadWhole(list.c_str(), text) && !text.empty())
-                    ok = XML_RewriteTail(temporary.c_str(), header.trkEndOffset, text.c_str()) == 0;
+                std::vector<int32_t> indexes;
+                // Matching marks the media points in the points being saved. A list that does
+                // not read is left out: the new file stays whole.
+                if (!list.empty() && ReadWhole(list.c_str(), text) && !text.empty()) {
+                    if (MatchMedia(engine, kActiveTrackId, text, indexes))
+                        ok = XML_RewriteTail(temporary.c_str(), header.trkEndOffset,
+                                             AnnotatedList(engine, text, indexes).c_str()) == 0;
+                    else
+                        UGDS_Trace("XMLI_CopyActiveMediaList: the media list does not read");
+                }
             }
             ok = ok && cvnHost::ReplaceFile(temporary, path);
             if (!ok)
@@ -354,7 +427,8 @@ bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string
 int UpdateTrackHeader(UGDS& engine, uint32_t id, const char* text)
 {
     TrackHeader header;
-    if (!TRKI_ReadHeader(engine, id, header, false) || !UgdsTracks::Mounted(engine, header))
+    if (!TRKI_ReadHeader(engine, id, header, false) || !UgdsTracks::Mounted(engine, header) ||
+        !ReadHeadText(engine, text, std::strlen(text), header))
         return -1;
     UgdsTrackSession session(engine);
     if (!session.Ok())
@@ -367,6 +441,12 @@ int UpdateTrackHeader(UGDS& engine, uint32_t id, const char* text)
     uint32_t pointsOffset = 0;
     if (trk == std::string::npos || !RecordOffsets(engine, header.xmlId, path, pointsOffset))
         return -1;
+    // A head of 8-bit text written into a file of 16-bit characters (a track found on the card
+    // written so) would leave a file that reads as neither.
+    if (Utf16File(path)) {
+        UGDS_Trace("XMLI_UpdateTrackHeader: the file is UTF-16");
+        return -1;
+    }
     const std::string head = value.substr(0, trk);
     const uint32_t length = static_cast<uint32_t>(head.size());
     if (length <= pointsOffset) {
@@ -425,19 +505,24 @@ int UpdateMediaList(UGDS& engine, uint32_t id, const char* text)
     }
     if (!TRKI_ReadHeader(engine, id, header, false) || !UgdsTracks::Mounted(engine, header))
         return -1;
+    std::vector<int32_t> indexes;
+    if (!MatchMedia(engine, id, value, indexes))
+        return -1;
     std::u16string path;
     uint32_t pointsOffset = 0;
     if (!RecordOffsets(engine, header.xmlId, path, pointsOffset))
         return -1;
-    if (XML_RewriteTail(path.c_str(), header.trkEndOffset, text) != 0)
+    if (XML_RewriteTail(path.c_str(), header.trkEndOffset, AnnotatedList(engine, value, indexes).c_str()) != 0)
         return -1;
-    const bool media = value.find("</cvn:media>") != std::string::npos;
+    const bool media = !indexes.empty();
     if (media != ((header.flags & TrackHeaderFlags::kHasMedia) != 0)) {
         header.flags = media ? static_cast<uint8_t>(header.flags | TrackHeaderFlags::kHasMedia)
                              : static_cast<uint8_t>(header.flags & ~TrackHeaderFlags::kHasMedia);
         if (!TRKI_WriteHeader(engine, id, header, false))
             return -1;
     }
+    if (!TRKI_MarkMediaPoints(engine, id, indexes))
+        return -1;
     RefreshRecord(engine, header.xmlId, pointsOffset, header.trkEndOffset + 6);
     return 0;
 }
@@ -660,3 +745,83 @@ uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* nam
     return id;
 }
 
+
+uint32_t TRK_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    if (path == nullptr || *path == 0 || std::char_traits<char16_t>::length(path) >= UgdsDataFileRecord::kPathUnits) {
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return 0;
+    }
+    UgdsTrackSession session(engine);
+    if (!session.Ok())
+        return 0;
+    const uint32_t id = TRKI_NewTrackID(engine);
+    if (id == 0)
+        return 0;
+    const uint32_t slot = engine.Strips().XmlSlotAlloc();
+    // The file is the user's: a failure frees the slots and leaves it where it is.
+    auto fail = [&]() -> uint32_t {
+        if (slot)
+            engine.Strips().XmlSlotFree(slot);
+        TRKI_FreeTrackSlot(engine, id);
+        return 0;
+    };
+    if (slot == 0)
+        return fail();
+    TrackHeader header;
+    header.flags = TrackHeaderFlags::kShown;
+    std::vector<TrackPoint> points;
+    {
+        UgdsXmlSlotAccess access(engine, slot, true);
+        if (!access.Ok()) {
+            UGDS_Trace("TRK_SwallowXmlFile: pXmlInfo == NULL; xmlID = %i", static_cast<int>(slot));
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            return fail();
+        }
+        std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
+        UgdsDataFileRecord record(access.Data());
+        record.SetPath(path);
+        record.RefreshInfo();
+        record.SetU32(UgdsDataFileRecord::kStorage, storage & 3);
+        record.SetU32(UgdsDataFileRecord::kKind, kTrackFileKind);
+        record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
+        access.MarkChanged();
+        std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderGpx);
+        if (!reader) {
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            return fail();
+        }
+        uint8_t head[kXmlHeadBytes];
+        const int headLength = reader->ReadHeader(path, head);
+        uint32_t append = 0, firstSegment = 0;
+        int read = -1;
+        if (headLength <= 0) {
+            engine.SetError(UGDS_ERR_XML, 0);
+        } else {
+            record.SetHeadCopy(head, static_cast<uint32_t>(headLength));
+            read = reader->ReadTrackFile(path, &points, &header, &append, &firstSegment);
+        }
+        if (read <= 0 || points.empty() || header.trkEndOffset == 0 || firstSegment == 0) {
+            UGDS_Trace("TRK_SwallowXmlFile: XML_ImportTrackFromXml fail \"%s\"", cvnHost::ToUtf8(path).c_str());
+            return fail();
+        }
+        // The head is what stands before the first segment; it has no reserve of its own yet.
+        record.SetU32(UgdsDataFileRecord::kHeadLength, firstSegment);
+        record.SetU32(UgdsDataFileRecord::kAppendPosition, header.trkEndOffset + 6);
+        header.reserve = 0;
+    }
+    header.flags = static_cast<uint8_t>((header.flags & ~TrackHeaderFlags::kStorageMask) | ((storage & 3) << 3));
+    header.xmlId = static_cast<uint16_t>(slot);
+    if (!TRKI_UpdateBin(engine, header, points.data(), static_cast<uint32_t>(points.size())) ||
+        !TRKI_WriteHeader(engine, id, header, false)) {
+        UGDS_Trace("TRK_SwallowXmlFile: TRKI_UpdateBin*** error.");
+        TRKI_FreeScales(engine, header);
+        return fail();
+    }
+    return session.End() == 1 ? id : 0;
+}

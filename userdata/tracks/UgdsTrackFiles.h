@@ -38,3 +38,7 @@ int TRKI_DeleteActiveMediaList(UGDS& engine);
 // A saved track of the active one; its identifier, or 0.
 uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* name, const TrackPoint* q,
                              bool deleteAfter);
+// Registers a track GPX file found in a track folder: a data-file record for it, its head read
+// into the header, its points into the scales. The new identifier, or 0 (the file is left as
+// it is; a file with no point or a second track is refused).
+uint32_t TRK_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage);

@@ -1,6 +1,7 @@
 // The GPX reader's handlers for the point modes: a data file's points into the index in
 // batches (0), one point's text into the caller's record (6), the geocache-extension entries
-// (9) and the geocache logs file (11). The other modes only keep the element stack here.
+// (9) and the geocache logs file (11). The track modes and the media list are in
+// GpxTrackModes.cpp; the other modes only keep the element stack here.
 #include "GpxDialect.h"
 #include "LanguageSortTable.h"
 #include "UGDS.h"
@@ -110,6 +111,8 @@ bool GpxFileReader::OnBegin()
     s.inPoint = false;
     s.used = 0;
     s.record = nullptr;
+    if (IsTrackMode(mode_))
+        return TrackBegin();
     switch (mode_) {
     case XmlMode::kKmlFile:
     case XmlMode::kAddressBook:
@@ -157,7 +160,9 @@ bool GpxFileReader::OnBegin()
 void GpxFileReader::OnEnd()
 {
     PointState& s = *point_state_;
-    if (mode_ == XmlMode::kPointFile) {
+    if (IsTrackMode(mode_)) {
+        TrackEnd();
+    } else if (mode_ == XmlMode::kPointFile) {
         FlushBatch();
         s.batch.clear();
         s.batch.shrink_to_fit();
@@ -175,7 +180,9 @@ void GpxFileReader::OnEnd()
 int GpxFileReader::OnCharacterData(const char16_t* text, int length)
 {
     const int code = stack_.Top();
-    if (SlotUsed(code))
+    if (IsTrackMode(mode_))
+        TrackCharacterData(code, text, length);
+    else if (SlotUsed(code))
         AppendText(point_state_->slots[code], text, length);
     return 0;
 }
@@ -236,6 +243,10 @@ int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
             StopParse();
         else if (kindResult_ && mode_ != XmlMode::kClassify)
             *kindResult_ = 1;
+        return 0;
+    }
+    if (IsTrackMode(mode_)) {
+        TrackStartElement(code, attributes);
         return 0;
     }
     PointState& s = *point_state_;
@@ -379,7 +390,9 @@ int GpxFileReader::OnEndElement(const char16_t*)
     PointState& s = *point_state_;
     const bool pointMode = mode_ == XmlMode::kPointFile || mode_ == XmlMode::kPointText;
     const bool extensionMode = mode_ == XmlMode::kGcExtensions || mode_ == XmlMode::kGcUpdate;
-    if (pointMode && s.inPoint) {
+    if (IsTrackMode(mode_)) {
+        TrackEndElement(code);
+    } else if (pointMode && s.inPoint) {
         PointRecord& r = *s.record;
         std::u16string& text = s.slots[code];
         switch (code) {

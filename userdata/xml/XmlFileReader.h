@@ -256,6 +256,23 @@ private:
 
     std::unique_ptr<PointState> point_state_;
     std::vector<GcExtension> extensions_;
+
+    // The track modes (1, 7) and the media list (12), GpxTrackModes.cpp.
+    struct TrackState;
+    struct TrackStateDeleter {
+        void operator()(TrackState* state) const;
+    };
+    static bool IsTrackMode(int mode)
+    {
+        return mode == XmlMode::kTrackFile || mode == XmlMode::kTrackText || mode == XmlMode::kMediaList;
+    }
+    bool TrackBegin();
+    void TrackEnd();
+    void TrackStartElement(int code, const char16_t** attributes);
+    void TrackEndElement(int code);
+    void TrackCharacterData(int code, const char16_t* text, int length);
+    bool TrackLevel() const;  // no point, segment or route open
+    std::unique_ptr<TrackState, TrackStateDeleter> track_state_;
 };
 
 // LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).

@@ -3,6 +3,7 @@
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
 #include "UgdsDataFiles.h"
+#include "UgdsMediaPoints.h"
 #include "UgdsPathText.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackFiles.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -48,6 +50,70 @@ std::string Info(const std::string& name, size_t padding = 0)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"Corvana\" "
            "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <trk>\r\n    <name>" +
            name + "</name>\r\n    <desc>" + std::string(padding, 'd') + "</desc>\r\n</trk>\r\n</gpx>";
+}
+
+// A head with the maker's colour, as the device writes it.
+std::string ColouredInfo(const std::string& name, uint32_t colour)
+{
+    char extensions[160];
+    std::snprintf(extensions, sizeof extensions,
+                  "    <extensions><cvn:extensions xmlns:cvn=\"%s\"><cvn:color>%X</cvn:color>"
+                  "</cvn:extensions></extensions>\r\n",
+                  UgdsTrackTexts::kExtensionNamespace, colour);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"Corvana\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <trk>\r\n    <name>" +
+           name + "</name>\r\n" + extensions + "</trk>\r\n</gpx>";
+}
+
+// A media list document naming the files given.
+std::string MediaList(const std::vector<std::string>& files)
+{
+    std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" "
+                                   "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <extensions>\r\n"
+                                   "    <cvn:extensions xmlns:cvn=\"") +
+                       UgdsTrackTexts::kExtensionNamespace + "\">\r\n      <cvn:medialist>\r\n";
+    for (const std::string& file : files)
+        text += "        <cvn:media type=\"Picture\">" + file + "</cvn:media>\r\n";
+    return text + UgdsTrackTexts::kMediaListClosing;
+}
+
+// A picture's path whose name carries the time it was taken.
+std::string TaggedPicture(uint32_t time)
+{
+    UgdsMediaTag tag;
+    tag.time = time;
+    char16_t name[40];
+    MP_BuildName(tag, name);
+    return "\\HDD\\Pictures\\IMG" + cvnHost::ToUtf8(name) + ".jpg";
+}
+
+// The user-data manager's numbering of a media list: each medium gets its point's index.
+struct Numbering {
+    bool produce = true;
+    std::vector<uint32_t> indexes;
+};
+int NumberMedia(void* user, const void* text, uint32_t length, void* out, uint32_t* outLength,
+                const uint32_t* indexes, uint32_t count)
+{
+    Numbering& numbering = *static_cast<Numbering*>(user);
+    numbering.indexes.assign(indexes, indexes + count);
+    if (!numbering.produce)
+        return 0;
+    std::string result(static_cast<const char*>(text), length);
+    size_t at = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        at = result.find("<cvn:media ", at);
+        if (at == std::string::npos)
+            return 0;
+        const std::string attribute = "ptid=\"" + std::to_string(static_cast<int32_t>(indexes[i])) + "\" ";
+        result.insert(at + 11, attribute);
+        at += 11 + attribute.size();
+    }
+    if (result.size() > *outLength)
+        return 0;
+    std::memcpy(out, result.data(), result.size());
+    *outLength = static_cast<uint32_t>(result.size());
+    return 1;
 }
 
 class TrackFilesTest : public StoreTest {
@@ -138,6 +204,24 @@ protected:
     {
         return TRK_CreateTrack(Engine(), name.c_str(), info.c_str(), info.size(), points.data(),
                                static_cast<uint32_t>(points.size()), 0);
+    }
+    std::vector<TrackPoint> Points(uint32_t id)
+    {
+        TrackHeader h;
+        EXPECT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+        std::vector<TrackPoint> out(static_cast<size_t>(std::max(h.count, 1)));
+        const int n = TRK_ReadTrackPoints(Engine(), id, 0, h.count, out.data());
+        out.resize(static_cast<size_t>(std::max(n, 0)));
+        return out;
+    }
+    std::vector<size_t> MediaPoints(uint32_t id)
+    {
+        std::vector<size_t> out;
+        const std::vector<TrackPoint> points = Points(id);
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i].flags & TrackFlags::kMedia)
+                out.push_back(i);
+        return out;
     }
     std::u16string paths_;
 };
@@ -301,6 +385,155 @@ TEST_F(TrackFilesTest, InfoTextsAreWellFormed)
     EXPECT_EQ(std::string(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>");
     EXPECT_EQ(XML_GetTrackInfo(Engine(), id, 5, nullptr), nullptr);
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_WRONG_DATA);
+}
+
+TEST_F(TrackFilesTest, WrittenTrackFilesReadBackIntoTheStore)
+{
+    for (bool twoSegments : {false, true}) {
+        SCOPED_TRACE(twoSegments);
+        std::vector<TrackPoint> points = Wander(700, -33.9, -70.6, 8.0, twoSegments ? 2 : 3);
+        if (twoSegments) {
+            points[299].flags |= TrackFlags::kSegmentEnd;
+            for (size_t i = 300; i < points.size(); ++i)
+                points[i].flags |= TrackFlags::kOnRoute;
+        }
+        const std::vector<TrackPoint> original = points;
+        const uint32_t id = Create(u"Loop.gpx", ColouredInfo("Hike &amp; Bike", 0x12AB34), points);
+        ASSERT_NE(id, 0u);
+        TrackHeader made;
+        ASSERT_EQ(TRKI_ReadHeader(Engine(), id, made, false), 1);
+        EXPECT_EQ(std::u16string(made.name), u"Hike & Bike") << "the head is read when the file is written";
+        EXPECT_EQ(made.color, 0x12AB34u);
+
+        // The same file found on the card: registered as a track of its own.
+        const std::string name = twoSegments ? "found2.gpx" : "found1.gpx";
+        const std::string copy = "HDD/USR/TRK/" + name;
+        WriteHost(copy, ReadHost(FileOf(id).substr(root_.size() + 1)));
+        const uint32_t found = TRK_SwallowXmlFile(Engine(), cvnHost::ToUtf16("\\HDD\\USR\\TRK\\" + name).c_str(), 0);
+        ASSERT_NE(found, 0u);
+        TrackHeader h;
+        ASSERT_EQ(TRKI_ReadHeader(Engine(), found, h, false), 1);
+        EXPECT_EQ(std::u16string(h.name), u"Hike & Bike");
+        EXPECT_EQ(h.color, 0x12AB34u);
+        EXPECT_EQ(h.count, 700);
+        EXPECT_EQ(h.creationTime, original.back().time);
+        const std::vector<TrackPoint> back = Points(found);
+        ASSERT_EQ(back.size(), original.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Six decimals of a degree in the file: within 12 store units.
+            EXPECT_NEAR(static_cast<double>(back[i].lat), static_cast<double>(original[i].lat), 12.0);
+            EXPECT_NEAR(static_cast<double>(back[i].lon), static_cast<double>(original[i].lon), 12.0);
+            EXPECT_EQ(back[i].time, original[i].time);
+            const int32_t segmentEnd = i + 1 == back.size() ? TrackFlags::kSegmentEnd : 0;
+            EXPECT_EQ(back[i].flags, original[i].flags | segmentEnd);
+        }
+        // Its head is replaced in place before its first segment; the file stays valid.
+        ASSERT_EQ(XML_SetTrackInfo(Engine(), found, 0, ColouredInfo("Renamed", 0xFF).c_str()), 1);
+        ASSERT_EQ(TRKI_ReadHeader(Engine(), found, h, false), 1);
+        EXPECT_EQ(std::u16string(h.name), u"Renamed");
+        EXPECT_EQ(h.color, 0xFFu);
+        ExpectValid(Host(copy));
+        ExpectPoints(Host(copy), original);
+    }
+}
+
+TEST_F(TrackFilesTest, MediaAreMatchedToPointsByTime)
+{
+    std::vector<TrackPoint> points = Wander(600);
+    const std::vector<TrackPoint> original = points;
+    const uint32_t id = Create(u"Photo walk.gpx", Info("Photo walk"), points);
+    ASSERT_NE(id, 0u);
+    const std::string relative = FileOf(id).substr(root_.size() + 1);
+    const std::string list = MediaList({TaggedPicture(kStartTime + 7), "\\HDD\\Pictures\\plain &amp; simple.jpg",
+                                        TaggedPicture(kStartTime + 520), TaggedPicture(kStartTime + 9999)});
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, list.c_str()), 1);
+    EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{7, 520}));
+    TrackHeader h;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+    EXPECT_TRUE(h.flags & TrackHeaderFlags::kHasMedia);
+    ExpectValid(FileOf(id));
+    ExpectPoints(FileOf(id), original);
+    // A new list replaces the marks; a medium naming a point the track does not have marks none.
+    std::string withPointIds = MediaList({"a.jpg", "b.jpg", "c.jpg", TaggedPicture(kStartTime + 30)});
+    for (const char* ptid : {"44", "600", "4294967295"})
+        withPointIds.replace(withPointIds.find("<cvn:media type"), 15, std::string("<cvn:media ptid=\"") + ptid + "\" type");
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, withPointIds.c_str()), 1);
+    EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{30, 44}));
+    ExpectValid(FileOf(id));
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, MediaList({}).c_str()), 1);
+    EXPECT_TRUE(MediaPoints(id).empty());
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+    EXPECT_FALSE(h.flags & TrackHeaderFlags::kHasMedia);
+    // A list that does not read is refused: the file's tail stays whole.
+    const std::string before = ReadHost(relative);
+    const std::string damaged = list.substr(0, list.size() - 40);
+    EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 1, damaged.c_str()), 0);
+    EXPECT_EQ(ReadHost(relative), before);
+    ExpectValid(FileOf(id));
+
+    // The active track's media go to the first saved point not earlier than their time.
+    const std::vector<TrackPoint> active = Wander(50, 46.0, 7.0);
+    for (const TrackPoint& p : active)
+        ASSERT_EQ(TRK_AddActivePoint(Engine(), p), 1);
+    for (uint32_t offset : {12u, 40u, 100u})
+        ASSERT_EQ(TRK_AddActiveTrackMedia(Engine(), 1, TaggedPicture(kStartTime + offset).c_str()), 1);
+    const uint32_t saved = TRK_SaveActiveTrack(Engine(), Info("Saved").c_str(), u"Saved.gpx", nullptr, true);
+    ASSERT_NE(saved, 0u);
+    EXPECT_EQ(MediaPoints(saved), (std::vector<size_t>{12, 40}));
+    ExpectValid(FileOf(saved));
+}
+
+TEST_F(TrackFilesTest, AHeadThatDoesNotReadMakesNoFile)
+{
+    // Each would be copied into the new file as its head, which then would not read either.
+    const std::string cases[] = {
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\"><trk><name>Open</trk></gpx>",
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\"><trk><name>A & B</name></trk></gpx>",
+        "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\"><trk><trkseg></trkseg></trk></gpx>",
+    };
+    for (const std::string& info : cases) {
+        SCOPED_TRACE(info);
+        std::vector<TrackPoint> points = Wander(20);
+        EXPECT_EQ(Create(u"Broken.gpx", info, points), 0u);
+        EXPECT_FALSE(UgdsTracks::SlotUsed(Engine(), 2));
+        const std::filesystem::path folder = Host("HDD/USR/TRK");
+        EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    }
+    std::vector<TrackPoint> points = Wander(20);
+    EXPECT_NE(Create(u"Fine.gpx", Info("Fine"), points), 0u) << "the slots are free again";
+}
+
+TEST_F(TrackFilesTest, TheApplicationNumbersTheMediaOfAStoredList)
+{
+    Numbering numbering;
+    api_.DeInit();
+    params_.user = &numbering;
+    params_.mediaList = &NumberMedia;
+    ASSERT_TRUE(Open());
+    std::vector<TrackPoint> points = Wander(100);
+    const uint32_t id = Create(u"Numbered.gpx", Info("Numbered"), points);
+    ASSERT_NE(id, 0u);
+    const std::string list = MediaList({TaggedPicture(kStartTime + 3), "x.jpg", TaggedPicture(kStartTime + 90)});
+    for (bool produce : {false, true}) {
+        SCOPED_TRACE(produce);
+        numbering.produce = produce;
+        ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, list.c_str()), 1);
+        EXPECT_EQ(numbering.indexes, (std::vector<uint32_t>{3, 0xFFFFFFFF, 90}));
+        const char* stored = XML_GetTrackInfo(Engine(), id, 1, nullptr);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(std::string(stored).find("ptid=\"3\"") != std::string::npos, produce);
+        EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{3, 90}));
+        ExpectValid(FileOf(id));
+    }
+    // The numbered list reads back by its numbers, whatever the names say.
+    numbering.produce = false;
+    std::string numbered = XML_GetTrackInfo(Engine(), id, 1, nullptr);
+    const size_t third = numbered.find("ptid=\"90\"");
+    ASSERT_NE(third, std::string::npos);
+    numbered.replace(third, 9, "ptid=\"50\"");
+    ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 1, numbered.c_str()), 1) << numbered;
+    EXPECT_EQ(MediaPoints(id), (std::vector<size_t>{3, 50}));
 }
 
 }  // namespace

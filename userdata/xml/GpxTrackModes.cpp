@@ -1,0 +1,312 @@
+// The GPX reader's handlers for tracks: a saved track's file into its point list and header
+// (mode 1), a track's info text into a header (mode 7), and a track's media list into the
+// indexes of the points its media belong to (mode 12).
+#include "GpxDialect.h"
+#include "UGDS.h"
+#include "UgdsMediaPoints.h"
+#include "UgdsNumber.h"
+#include "UgdsTrackStore.h"
+#include "XmlFileReader.h"
+#include "cvnGpsTime.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <string_view>
+
+namespace {
+
+using namespace GpxDialect;
+
+const char16_t* AttributeOf(const char16_t** attributes, std::u16string_view name)
+{
+    for (int i = 0; attributes && attributes[i]; i += 2)
+        if (name == attributes[i])
+            return attributes[i + 1];
+    return nullptr;
+}
+
+// Latitude and longitude of a point element; nullopt when either is missing or unreadable.
+std::optional<std::pair<double, double>> Position(const char16_t** attributes)
+{
+    const char16_t* latText = AttributeOf(attributes, u"lat");
+    const char16_t* lonText = AttributeOf(attributes, u"lon");
+    const auto lat = UgdsNumber::ReadDecimalExact(std::u16string_view(latText ? latText : u""));
+    const auto lon = UgdsNumber::ReadDecimalExact(std::u16string_view(lonText ? lonText : u""));
+    if (!lat || !lon)
+        return std::nullopt;
+    return std::pair{*lat, *lon};
+}
+
+bool TrackSlot(int mode, int code)
+{
+    if (mode == XmlMode::kMediaList)
+        return code == kCvnMedia;
+    switch (code) {
+    case kFileTime: case kCvnTime: case kCvnFavorite: case kEle: case kTime: case kTrkName: case kTrkColor:
+    case kCvnColor: case kCvnSym1: case kCvnSym2: case kCvnSym3: case kCvnSym4: case kCvnVisibility:
+    case kCvnReverse: case kCvnOnRoute:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elevation in 1/256 m in the upper 24 bits of a point's flag word. Values outside the 24 bits
+// are held at their ends rather than wrapping into the flag byte.
+int32_t ElevationWord(int32_t flags, std::u16string_view text)
+{
+    const double metres = UgdsNumber::ReadDecimal(text).value_or(0.0);
+    const float scaled = static_cast<float>(metres) * 256.0f;
+    const float bounded = std::clamp(scaled, -8388608.0f, 8388607.0f);
+    const int32_t value = static_cast<int32_t>(bounded);
+    return static_cast<int32_t>((static_cast<uint32_t>(value) << 8) | (static_cast<uint32_t>(flags) & 0xFF));
+}
+
+void SetFlag(uint8_t& flags, uint8_t bit, bool on)
+{
+    flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);
+}
+
+}  // namespace
+
+struct GpxFileReader::TrackState {
+    std::u16string slots[kUnknown + 1];
+    std::vector<TrackPoint> points;  // mode 1 without a caller's list
+    TrackHeader header;              // without a caller's header
+    TrackPoint point;
+    bool inPoint = false;
+    bool headerTime = false;
+    size_t segmentStart = 0;
+    bool segmentOnRoute = false;
+    int64_t mediaPoint = -1;
+    bool progress = false;
+    size_t limit = 0;  // points a track keeps
+};
+
+void GpxFileReader::TrackStateDeleter::operator()(TrackState* state) const { delete state; }
+
+bool GpxFileReader::TrackLevel() const
+{
+    for (int level = 1; level <= stack_.Depth(); ++level) {
+        const int code = stack_.At(level);
+        if (code == kTrkSeg || code == kTrkPt || code == kWpt || code == kRte || code == kRtePt)
+            return false;
+    }
+    return true;
+}
+
+bool GpxFileReader::TrackBegin()
+{
+    if (!track_state_)
+        track_state_.reset(new TrackState);
+    TrackState& t = *track_state_;
+    for (std::u16string& slot : t.slots)
+        slot.clear();
+    t.inPoint = false;
+    t.headerTime = false;
+    t.segmentStart = 0;
+    t.segmentOnRoute = false;
+    t.mediaPoint = -1;
+    t.limit = mode_ == XmlMode::kTrackFile ? UgdsTracks::MaxPoints(*engine_) : 0;
+    if (mode_ == XmlMode::kMediaList) {
+        if (mediaIds_)
+            mediaIds_->clear();
+        return true;
+    }
+    TrackHeader& h = trackHeader_ ? *trackHeader_ : t.header;
+    if (mode_ == XmlMode::kTrackFile) {
+        engine_->Progress().Begin(4, static_cast<double>(fileSize_));
+        t.progress = true;
+        h.creationTime = 0;
+        (trackPoints_ ? *trackPoints_ : t.points).clear();
+    }
+    std::fill(std::begin(h.name), std::end(h.name), u'\0');
+    h.color = 0;
+    std::fill(std::begin(h.sym), std::end(h.sym), uint16_t{0});
+    return true;
+}
+
+void GpxFileReader::TrackEnd()
+{
+    if (!track_state_ || mode_ != XmlMode::kTrackFile)
+        return;
+    TrackState& t = *track_state_;
+    TrackHeader& h = trackHeader_ ? *trackHeader_ : t.header;
+    if (h.creationTime == 0 && fileTime_ > 0)
+        h.creationTime = cvnUnixToGpsSeconds(static_cast<cvnTime_t>(fileTime_));
+    if (t.progress)
+        engine_->Progress().End();
+    t.progress = false;
+}
+
+void GpxFileReader::TrackCharacterData(int code, const char16_t* text, int length)
+{
+    if (TrackSlot(mode_, code))
+        AppendText(track_state_->slots[code], text, length);
+}
+
+void GpxFileReader::TrackStartElement(int code, const char16_t** attributes)
+{
+    TrackState& t = *track_state_;
+    if (code == kCvnMedia) {
+        const char16_t* id = AttributeOf(attributes, u"ptid");
+        const std::optional<uint32_t> index = id ? UgdsNumber::ReadDigits(id) : std::nullopt;
+        t.mediaPoint = index ? static_cast<int64_t>(*index) : -1;
+        t.slots[kCvnMedia].clear();
+        return;
+    }
+    if (mode_ == XmlMode::kMediaList)
+        return;
+    std::vector<TrackPoint>& points = trackPoints_ ? *trackPoints_ : t.points;
+    switch (code) {
+    case kTrk:
+        ++result_;
+        // One track a file: a second one with points before it is refused whole.
+        if (mode_ == XmlMode::kTrackFile && !points.empty()) {
+            points.clear();
+            StopParse();
+        }
+        break;
+    case kTrkSeg:
+        if (mode_ == XmlMode::kTrackText) {
+            StopParse();  // an info text holds no segments
+            break;
+        }
+        t.segmentStart = points.size();
+        t.segmentOnRoute = false;
+        if (headLength_ && *headLength_ == 0)
+            *headLength_ = static_cast<uint32_t>(ByteIndex());
+        break;
+    case kWpt:
+    case kRtePt:
+        // Not read here, but a point without its position is a damaged file in every mode.
+        if (!Position(attributes))
+            StopParse();
+        break;
+    case kTrkPt: {
+        const auto position = Position(attributes);
+        if (!position) {
+            StopParse();
+            break;
+        }
+        const auto [lat, lon] = *position;
+        t.point = TrackPoint{};
+        UgdsStorePoint_t store;
+        t.point.lat = UgdsApi::LatToStoreUnits(store, lat);
+        t.point.lon = UgdsApi::LonToStoreUnits(store, lon);
+        t.inPoint = true;
+        t.slots[kTime].clear();
+        t.slots[kEle].clear();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GpxFileReader::TrackEndElement(int code)
+{
+    TrackState& t = *track_state_;
+    std::u16string& text = t.slots[code];
+    if (mode_ == XmlMode::kMediaList) {
+        if (code != kCvnMedia)
+            return;
+        int64_t index = t.mediaPoint;
+        if (index < 0) {
+            UgdsMediaTag tag;
+            if (MP_ParseName(text.c_str(), tag) == 1)
+                index = TRKI_FindPointByTime(*engine_, trackId_, tag.time);
+        }
+        if (mediaIds_)
+            mediaIds_->push_back(static_cast<uint32_t>(index < 0 ? -1 : index));
+        ++result_;
+        text.clear();
+        t.mediaPoint = -1;
+        return;
+    }
+    TrackHeader& h = trackHeader_ ? *trackHeader_ : t.header;
+    std::vector<TrackPoint>& points = trackPoints_ ? *trackPoints_ : t.points;
+    const UgdsInitParams_t& params = engine_->Params();
+    switch (code) {
+    case kFileTime:
+    case kCvnTime:
+        if (TrackLevel() && h.creationTime == 0) {
+            h.creationTime = cvnParseTimeToGpsSeconds(text.c_str(), false);
+            t.headerTime = h.creationTime != 0;
+        }
+        break;
+    case kTime:
+        if (t.inPoint) {
+            t.point.time = cvnParseTimeToGpsSeconds(text.c_str(), false);
+            if (!t.headerTime)
+                h.creationTime = std::max(h.creationTime, t.point.time);
+        }
+        break;
+    case kEle:
+        if (t.inPoint)
+            t.point.flags = ElevationWord(t.point.flags, text);
+        break;
+    case kTrkName: {
+        const size_t n = std::min(text.size(), kMaxNameChars);
+        std::fill(std::begin(h.name), std::end(h.name), u'\0');
+        std::copy_n(text.begin(), n, h.name);
+        break;
+    }
+    // The maker's colour is read first; topografix:color is taken only while none was given.
+    case kCvnColor:
+        h.color = UgdsNumber::ReadHex(text).value_or(0);
+        break;
+    case kTrkColor:
+        if (h.color == 0)
+            h.color = UgdsNumber::ReadHex(text).value_or(0);
+        break;
+    case kCvnSym1:
+    case kCvnSym2:
+    case kCvnSym3:
+    case kCvnSym4:
+        if (params.symbolLookup)
+            params.symbolLookup(params.user, 0x80, text.c_str(), &h.sym[code - kCvnSym1]);
+        break;
+    case kCvnFavorite: SetFlag(h.flags, TrackHeaderFlags::kFavourite, TrueValue(text)); break;
+    case kCvnVisibility: SetFlag(h.flags, TrackHeaderFlags::kShown, TrueValue(text)); break;
+    case kCvnReverse: SetFlag(h.flags, TrackHeaderFlags::kReverse, TrueValue(text)); break;
+    case kCvnOnRoute:
+        if (TrueValue(text))
+            t.segmentOnRoute = true;
+        break;
+    case kCvnMedia:
+        if (t.mediaPoint >= 0 && static_cast<size_t>(t.mediaPoint) < points.size())
+            points[static_cast<size_t>(t.mediaPoint)].flags |= TrackFlags::kMedia;
+        h.flags |= TrackHeaderFlags::kHasMedia;
+        t.mediaPoint = -1;
+        break;
+    case kTrkPt:
+        if (t.inPoint && points.size() < t.limit)
+            points.push_back(t.point);
+        t.inPoint = false;
+        if (mode_ == XmlMode::kTrackFile)
+            engine_->Progress().Step(static_cast<double>(ByteIndex()));
+        break;
+    case kTrkSeg:
+        if (points.size() > t.segmentStart) {
+            points.back().flags |= TrackFlags::kSegmentEnd;
+            if (t.segmentOnRoute)
+                for (size_t i = t.segmentStart; i < points.size(); ++i)
+                    points[i].flags |= TrackFlags::kOnRoute;
+        }
+        t.segmentOnRoute = false;
+        break;
+    case kTrk:
+        if (mode_ == XmlMode::kTrackFile)
+            h.trkEndOffset = static_cast<uint32_t>(ByteIndex());
+        break;
+    case kGpx:
+        if (mode_ == XmlMode::kTrackFile && appendPosition_)
+            *appendPosition_ = static_cast<uint32_t>(ByteIndex());
+        break;
+    default:
+        break;
+    }
+    text.clear();
+}
