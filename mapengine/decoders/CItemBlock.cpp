@@ -198,6 +198,17 @@ public:
                 return false;
             }
         }
+        return Decode(m_read.bytes, lengthWord, zlib, table);
+    }
+
+    bool Decode(const uint8_t* bytes, uint32_t lengthWord, int zlib, const CUnpackTable* table)
+    {
+        const uint32_t stored = lengthWord & ~CItemBlock::kCompressedFlag;
+        m_block->storedSize = static_cast<int32_t>(stored);
+        if (stored > CBlockInflate::kBlockLimit) {
+            return Fail(kEngErrorBlockData);
+        }
+        m_stored = bytes;
         bool content = false;
         if (!(lengthWord & CItemBlock::kCompressedFlag)) {
             content = Stored(stored);
@@ -231,8 +242,9 @@ private:
         m_block->bufferLength = static_cast<uint32_t>(length);
         m_contentLength = contentLength;
         m_block->contentSize = static_cast<int32_t>(contentLength);
-        m_content = m_block->buffer + ((length - contentLength) & ~uint64_t(1));
-        return m_content;
+        uint8_t* position = m_block->buffer + ((length - contentLength) & ~uint64_t(1));
+        m_content = position;
+        return position;
     }
 
     bool Stored(uint32_t stored)
@@ -240,24 +252,24 @@ private:
         if (stored < CItemBlock::kContentHeaderBytes) {
             return Fail(kEngErrorBlockData);
         }
-        if (Allocate(stored, m_read.bytes) == nullptr) {
+        if (Allocate(stored, m_stored) == nullptr) {
             return false;
         }
-        // Read from the temporary buffer, written from the start of the output.
-        m_content = m_read.bytes;
+        // Read from the stored bytes, written from the start of the output.
+        m_content = m_stored;
         return true;
     }
 
     bool Inflate(uint32_t stored)
     {
         const uint32_t body = stored - CItemBlock::kTrailerBytes;
-        const uint32_t contentLength = U32(m_read.bytes + body);
+        const uint32_t contentLength = U32(m_stored + body);
         if (contentLength < CItemBlock::kContentHeaderBytes) {
             return Fail(kEngErrorBlockData);
         }
         InflateMemory memory(m_context);
         z_stream zs{};
-        zs.next_in = m_read.bytes;
+        zs.next_in = const_cast<uint8_t*>(m_stored);
         zs.avail_in = body;
         zs.zalloc = &InflateMemory::Alloc;
         zs.zfree = &InflateMemory::Free;
@@ -291,9 +303,9 @@ private:
             return Fail(kEngErrorDecompress);
         }
         const uint32_t body = stored - CItemBlock::kTrailerBytes;
-        const uint32_t contentLength = U32(m_read.bytes + body);
+        const uint32_t contentLength = U32(m_stored + body);
         uint8_t header[CItemBlock::kContentHeaderBytes];
-        if (table->Decode(m_read.bytes, body, header, sizeof header, 0) != static_cast<int32_t>(sizeof header)) {
+        if (table->Decode(m_stored, body, header, sizeof header, 0) != static_cast<int32_t>(sizeof header)) {
             return false;
         }
         if (contentLength < CItemBlock::kContentHeaderBytes) {
@@ -303,7 +315,7 @@ private:
         if (out == nullptr) {
             return false;
         }
-        if (table->Decode(m_read.bytes, body, out, contentLength, 1) != static_cast<int32_t>(contentLength)) {
+        if (table->Decode(m_stored, body, out, contentLength, 1) != static_cast<int32_t>(contentLength)) {
             return Fail(kEngErrorDecompress);
         }
         return true;
@@ -411,7 +423,8 @@ private:
     CItemBlock* m_block;
     CLayerData* m_context;
     ReadBuffer m_read;
-    uint8_t* m_content = nullptr;
+    const uint8_t* m_stored = nullptr;
+    const uint8_t* m_content = nullptr;
     uint32_t m_contentLength = 0;
     uint16_t m_itemCount = 0;
     uint16_t m_absentCount = 0;
@@ -423,6 +436,30 @@ private:
 CItemBlock* CItemBlock::Read(CEngineStream* stream, uint32_t offset, uint32_t lengthWord, int32_t key, int zlib,
                              const CUnpackTable* phraseTable, CLayerData* context)
 {
+    CItemBlock* block = Begin(key);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    BlockReader reader(block, context);
+    const bool ok = reader.Read(stream, offset, lengthWord, zlib, phraseTable);
+    return Finish(block, ok, reader.ExpandedEnd());
+}
+
+CItemBlock* CItemBlock::FromStored(const uint8_t* stored, uint32_t lengthWord, int32_t key, int zlib,
+                                   const CUnpackTable* phraseTable, CLayerData* context)
+{
+    CItemBlock* block = Begin(key);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    BlockReader reader(block, context);
+    const bool ok = (stored != nullptr || (lengthWord & ~kCompressedFlag) == 0) &&
+                    reader.Decode(stored, lengthWord, zlib, phraseTable);
+    return Finish(block, ok, reader.ExpandedEnd());
+}
+
+CItemBlock* CItemBlock::Begin(int32_t key)
+{
     void* record = EngPoolAlloc(sizeof(CItemBlock), 1);
     if (record == nullptr) {
         return nullptr;
@@ -430,16 +467,16 @@ CItemBlock* CItemBlock::Read(CEngineStream* stream, uint32_t offset, uint32_t le
     auto* block = new (record) CItemBlock();
     block->key = key;
     block->footprint = static_cast<int32_t>(sizeof(CItemBlock));
-    bool ok = false;
-    {
-        BlockReader reader(block, context);
-        ok = reader.Read(stream, offset, lengthWord, zlib, phraseTable);
-        block->m_expandedEnd = reader.ExpandedEnd();
-    }
+    return block;
+}
+
+CItemBlock* CItemBlock::Finish(CItemBlock* block, bool ok, uint32_t expandedEnd)
+{
     if (!ok) {
         Free(block);
         return nullptr;
     }
+    block->m_expandedEnd = expandedEnd;
     block->flags &= static_cast<uint8_t>(~kIncomplete);
     block->footprint = Footprint(block->bufferLength, block->itemCount);
     block->size = static_cast<uint32_t>(block->footprint);

@@ -51,6 +51,9 @@ public:
     // EngReportError as it happens.
     static CItemBlock* Read(CEngineStream* stream, uint32_t offset, uint32_t lengthWord, int32_t key, int zlib,
                             const CUnpackTable* phraseTable, CLayerData* context);
+    // The same over the stored bytes of a block already in memory (lengthWord names their count).
+    static CItemBlock* FromStored(const uint8_t* stored, uint32_t lengthWord, int32_t key, int zlib,
+                                  const CUnpackTable* phraseTable, CLayerData* context);
     // Frees the index, the buffer and the block; null does nothing.
     static void Free(CItemBlock* block);
 
@@ -85,6 +88,8 @@ public:
 private:
     CItemBlock() = default;
     ~CItemBlock() override = default;
+    static CItemBlock* Begin(int32_t key);
+    static CItemBlock* Finish(CItemBlock* block, bool ok, uint32_t expandedEnd);
 
     uint32_t m_expandedEnd = 0;   // end of the absent list and the expanded items
     CCellRecordTable m_table;

@@ -302,6 +302,15 @@ TEST_F(ItemBlockTest, EachFormExpandsAndIndexesItsItems)
             }
         }
         read->Release();
+        // The same bytes already in memory read alike.
+        CItemBlock* held = CItemBlock::FromStored(reinterpret_cast<const uint8_t*>(block.data()),
+                                                  LengthWord(c.form, block), 5, c.form == Form::Zlib ? 1 : 0,
+                                                  phrase_.get(), &data_);
+        ExpectItems(held, content);
+        if (held != nullptr) {
+            EXPECT_EQ(held->key, 5);
+            held->Release();
+        }
     }
 }
 
