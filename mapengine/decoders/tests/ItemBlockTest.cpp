@@ -385,6 +385,7 @@ TEST_F(ItemBlockTest, DamagedBlocksReportTheirErrorAndHoldNothing)
         {"compressed run shorter than its trailer", Form::Zlib, Bytes({1, 2, 3}), 2},
         {"phrase code without a table", Form::Phrase, CItemBlockWriter::Phrase(*phraseWriter_, good), 1, false},
         {"phrase code without its end code", Form::Phrase, CItemBlockWriter::Phrase(*phraseWriter_, good, -1, false), 1},
+        {"phrase code of fewer than 4 bytes", Form::Phrase, CItemBlockWriter::Phrase(*phraseWriter_, "ab", 20), 0},
         {"phrase trailer claims less", Form::Phrase, CItemBlockWriter::Phrase(*phraseWriter_, good, good.size() - 2), 1},
     };
     for (const Case& c : cases) {
