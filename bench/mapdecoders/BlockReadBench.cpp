@@ -1,11 +1,14 @@
 // Cell blocks: reading a zlib block of 4 to 64 KB content with 50 to 2000 items (inflate,
-// in-place expansion and index) against zlib's own uncompress of the same stream, which only
-// inflates. Throughput counts content bytes; allocations are the engine pool's per block.
+// in-place expansion and index), with zlib's memory from the engine pool or from a work area,
+// against zlib's own uncompress of the same stream, which only inflates. Throughput counts
+// content bytes; allocations are the engine pool's per block.
 #include <benchmark/benchmark.h>
 
+#include "CBlockInflate.h"
 #include "CItemBlock.h"
 #include "CItemBlockWriter.h"
 #include "EngMemory.h"
+#include "MapDatabaseServices.h"
 #include "cvnBenchRatios.h"
 
 #include <zlib.h>
@@ -68,16 +71,21 @@ struct Pool {
     ~Pool() { EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr); }
 };
 
-void BM_BlockRead(benchmark::State& state)
+// zlib's state and window come from the layer data's work area when useArea is set.
+void ReadBlocks(benchmark::State& state, bool useArea)
 {
     Pool pool;
+    CLayerData layerData;
+    if (useArea) {
+        layerData.inflateArea = CInflateWorkArea::Create();
+    }
     const std::string content = Content(static_cast<uint32_t>(state.range(0)), static_cast<uint16_t>(state.range(1)));
     const std::string stored = CItemBlockWriter::Zlib(content);
     const uint32_t word = static_cast<uint32_t>(stored.size()) | CItemBlock::kCompressedFlag;
     g_allocations = 0;
     for (auto _ : state) {
         CItemBlock* block =
-            CItemBlock::FromStored(reinterpret_cast<const uint8_t*>(stored.data()), word, 0, 1, nullptr, nullptr);
+            CItemBlock::FromStored(reinterpret_cast<const uint8_t*>(stored.data()), word, 0, 1, nullptr, &layerData);
         if (block == nullptr) {
             state.SkipWithError("block did not read");
             break;
@@ -89,6 +97,18 @@ void BM_BlockRead(benchmark::State& state)
     state.counters["allocations_per_block"] =
         static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
     state.counters["content_bytes"] = static_cast<double>(content.size());
+    CInflateWorkArea::Destroy(layerData.inflateArea);
+    layerData.inflateArea = nullptr;
+}
+
+void BM_BlockRead(benchmark::State& state)
+{
+    ReadBlocks(state, false);
+}
+
+void BM_BlockReadWorkArea(benchmark::State& state)
+{
+    ReadBlocks(state, true);
 }
 
 void BM_ZlibUncompress(benchmark::State& state)
@@ -113,6 +133,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_BlockRead)->Apply(Sizes);
+BENCHMARK(BM_BlockReadWorkArea)->Apply(Sizes);
 BENCHMARK(BM_ZlibUncompress)->Apply(Sizes);
 
 }  // namespace
