@@ -1,0 +1,44 @@
+// The two intermediate decoder levels that several record kinds stack on, and the decoder of
+// point features (record kind 11). The point level makes the feature one point, the record
+// box's minimum corner; the two-point level makes it the straight link between two box
+// corners. Both push a hit test and a distance; the point level also its parse.
+#pragma once
+
+#include "CTextRecordDecoder.h"
+#include "PackedCodes.h"
+
+#include <cstdint>
+
+struct CTwoPointRecordDecoder : CRecordDecoder {
+    CLinkEnds ends;
+};
+
+// Point features keep the attribute block their marker may flag.
+struct CPointFeatureDecoder : CPointRecordDecoder {
+    static constexpr uint8_t kKind = 11;
+    static constexpr uint16_t kLevels = 3;
+    CAttributeBlock block;
+};
+
+// Reset (operation stacks of depth) and the point level on top: 1, or 0 with nothing held.
+int InitPointLayer(CPointRecordDecoder* decoder, uint16_t depth);
+int InitTwoPointLayer(CTwoPointRecordDecoder* decoder, uint16_t depth);
+void PointLayerParse(CRecordDecoder* decoder);
+
+// The point level and the kind 11 parse (marker and second byte, then the feature code behind
+// the marker): feature code -1 and second byte 255 when fewer than 2 bytes are left. The parse
+// of a decoder made by CreatePointFeatureDecoder keeps the attribute block; other point
+// decoders (the text kind builds on this one) read it and let it go.
+int ResetToPointKind(CPointRecordDecoder* decoder, uint16_t depth);
+// From the pool; null when memory runs out.
+CPointFeatureDecoder* CreatePointFeatureDecoder();
+uint8_t GetPointFeatureByte(const CPointRecordDecoder* decoder);
+// The point in degrees through the decoder's transform.
+GeoPoint GetDecoderPositionGeo(const CPointRecordDecoder* decoder);
+
+// The decoders of the kinds this library has, for the map database's seam.
+class CRecordDecoderKinds final : public IRecordDecoderKinds {
+public:
+    CRecordDecoder* Create(int kind) override;
+    int Rewind(CPointRecordDecoder* decoder, uint16_t capacity) override;
+};

@@ -1,0 +1,114 @@
+// libFuzzer target of the cell block reader and the shared record codes. The first input byte
+// chooses the stored form (stored, zlib, phrase-coded with a fixed table) and the zlib flag; the
+// rest is the stored block. Every item of a block that reads is then run through the codes as
+// a record, which must stay inside the item.
+#include "CItemBlock.h"
+#include "CUnpackTable.h"
+#include "EngHooks.h"
+#include "EngMemory.h"
+#include "PackedCodes.h"
+
+#include "CItemBlockWriter.h"
+#include "CUnpackTableWriter.h"
+#include "FuzzPhraseTable.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+int Quiet(int, int)
+{
+    return 0;
+}
+
+void* PoolAlloc(uint32_t size)
+{
+    return std::malloc(size);
+}
+void* PoolRealloc(void* block, uint32_t size)
+{
+    return std::realloc(block, size);
+}
+void PoolFree(void* block)
+{
+    std::free(block);
+}
+uint32_t PoolSize(void*)
+{
+    return 0;
+}
+
+void RunCodes(const uint8_t* item, const CCellRecordTable& table)
+{
+    const uint16_t length = static_cast<uint16_t>(item[0] | item[1] << 8);
+    Check(item + length <= table.data + table.dataSize);
+    CRecordDecoder d{};
+    d.record = item;
+    d.recordSize = length;
+    d.readOffset = CRecordDecoder::kHeaderSize;
+    for (int i = 0; i < 4; ++i) {
+        d.box[i] = static_cast<int32_t>(item[4 + i]);
+    }
+    const uint8_t mode = length > 20 ? item[20] : 0;
+    d.readOffset = static_cast<uint16_t>(d.readOffset + (length > 20 ? 1 : 0));
+    GeoMapPoint first{};
+    ReadFirstPoint(&d, mode & 3, &first);
+    GeoMapPoint points[64];
+    ReadDeltaPoints(&d, first, (mode >> 2) & 63, (mode & 0x80) != 0, points);
+    CAttributeBlock block{};
+    uint32_t code = 0;
+    ReadFeatureCode(&d, static_cast<uint8_t>(item[length - 1]), &block, &code);
+    CLinkEnds ends;
+    ReadLinkEnds(&d, &ends);
+    CLinkTail tail;
+    ChooseTail(&d, &tail, mode & 1, mode & 2, mode & 4, mode & 8);
+    Check(d.readOffset <= d.recordSize || d.failed);
+    Check(block.textLength <= CAttributeBlock::kTextBytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CUnpackTable* phrase = [] {
+        EngSetErrorCallback(&Quiet);
+        EngPoolSetCallbacks(&PoolAlloc, &PoolRealloc, &PoolFree, &PoolSize);
+        auto* table = new CUnpackTable();
+        Check(cvnFuzzSeeds::PhraseWriter().Fill(*table));
+        return table;
+    }();
+    if (size < 1) {
+        return 0;
+    }
+    const uint8_t form = data[0];
+    const auto stored = static_cast<uint32_t>(size - 1);
+    const uint32_t lengthWord = (form & 1) ? stored | CItemBlock::kCompressedFlag : stored;
+    // A copy of the exact size, so that a read past the stored bytes is found.
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    CItemBlock* block = CItemBlock::FromStored(bytes.data(), lengthWord, 0, form & 2, phrase, nullptr);
+    if (block == nullptr) {
+        return 0;
+    }
+    const CCellRecordTable* table = block->RecordTable();
+    Check(table != nullptr && table->count == (block->itemCount + 1u > 0xFFFF ? 0xFFFF : block->itemCount + 1u));
+    uint32_t present = 0;
+    for (uint32_t number = 1; number <= block->itemCount; ++number) {
+        if (const uint8_t* item = block->Item(number)) {
+            ++present;
+            RunCodes(item, *table);
+        }
+    }
+    Check(present == block->presentCount);
+    block->Release();
+    return 0;
+}
