@@ -80,7 +80,9 @@ int CArcDecoder::ArcLayer(uint32_t mapIndex, uint32_t level, bool detailOnly, ui
         return 0;
     }
     uint8_t kind = 0;
-    if (!m_access.GetLayerInfo(record->rdbLayers[level], &kind, layerId) || kind != CArcRecordDecoder::kKind) {
+    uint16_t layerMap = 0;
+    if (!m_access.GetLayerInfo(record->rdbLayers[level], &kind, layerId, &layerMap) ||
+        kind != CArcRecordDecoder::kKind) {
         return 0;
     }
     *layerIndex = record->rdbLayers[level];

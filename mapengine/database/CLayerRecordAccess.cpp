@@ -22,7 +22,7 @@ void CLayerRecordAccess::Load(CRecordDecoder* decoder, const CFeaturePos& pos)
     CRecordDecoder::Load(decoder, pos, nullptr);
 }
 
-int CLayerRecordAccess::GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId)
+int CLayerRecordAccess::GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId, uint16_t* mapIndex)
 {
     CLayerCursor cursor;
     if (CLayerCursor::Open(static_cast<int>(layerIndex), &cursor, m_layerData) != 1 || cursor.record == nullptr) {
@@ -31,6 +31,7 @@ int CLayerRecordAccess::GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, u
     }
     *recordKind = cursor.record->recordKind;
     *layerId = cursor.cellNumber;   // the cursor's layer id within its map
+    *mapIndex = cursor.mapIndex;
     CLayerCursor::Close(&cursor);
     return 1;
 }

@@ -19,8 +19,8 @@ public:
     virtual int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) = 0;
     // Loads the record at pos; the caller reads the decoder's failed flag.
     virtual void Load(CRecordDecoder* decoder, const CFeaturePos& pos) = 0;
-    // 1 with the layer's record kind and layer id; 0 for an unknown layer.
-    virtual int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId) = 0;
+    // 1 with the layer's record kind, layer id and map index; 0 for an unknown layer.
+    virtual int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId, uint16_t* mapIndex) = 0;
 };
 
 class CLayerRecordAccess final : public IRoadRecordAccess {
@@ -28,7 +28,7 @@ public:
     explicit CLayerRecordAccess(CLayerData* layerData) : m_layerData(layerData) {}
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override;
-    int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId) override;
+    int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId, uint16_t* mapIndex) override;
 
 private:
     CLayerData* m_layerData;

@@ -105,7 +105,7 @@ public:
             }
         }
     }
-    int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId) override
+    int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId, uint16_t* mapIndex) override
     {
         auto layer = m_layers.find(layerIndex);
         if (layer == m_layers.end()) {
@@ -113,6 +113,7 @@ public:
         }
         *recordKind = layer->second.kind;
         *layerId = layer->second.layerId;
+        *mapIndex = layer->second.mapIndex;
         return 1;
     }
 
