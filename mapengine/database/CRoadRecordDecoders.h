@@ -68,6 +68,14 @@ struct CChainRecordValues {
     }
 };
 
+// A speed-limit tile (kind 21): 2-byte entries of an end code and a speed byte.
+struct CSpeedLimitRecordDecoder : CRecordDecoder {
+    static constexpr uint8_t kKind = 21;
+
+    const uint8_t* entries;
+    uint16_t entryCount;
+};
+
 struct CChainRecordDecoder : CRecordDecoder, CChainRecordValues {
     static constexpr uint8_t kKind = 18;
 };

@@ -1,6 +1,6 @@
 // A test description of a road network: layers of arc records (kind 17) and chain records
-// (kind 18) with their positions, served to the road-record holders through IRoadRecordAccess
-// and decoded by fake decoders of kinds 17 and 18 installed as the record kinds. Counts the
+// (kind 18) and speed-limit tiles (kind 21) with their positions, served to the road-record holders through IRoadRecordAccess
+// and decoded by fake decoders of kinds 17, 18 and 21 installed as the record kinds. Counts the
 // point queries and loads, so tests see when a holder answered without reading.
 #pragma once
 
@@ -39,12 +39,23 @@ public:
         bool broken = false;
     };
 
+    // A speed-limit tile at a point: pairs of end code and speed byte.
+    struct SpeedTile {
+        uint32_t layer = 0;
+        uint32_t cell = 0;
+        uint32_t record = 1;
+        GeoMapPoint point{0, 0};
+        std::vector<uint8_t> entries;
+    };
+
     void AddLayer(uint32_t index, uint8_t kind, uint16_t layerId, uint16_t mapIndex)
     {
         m_layers[index] = Layer{kind, layerId, mapIndex};
     }
     void AddArc(const Arc& arc) { m_arcs.push_back(arc); }
     void AddChain(const Chain& chain) { m_chains.push_back(chain); }
+    void AddSpeedTile(const SpeedTile& tile) { m_tiles.push_back(tile); }
+    void ClearSpeedTiles() { m_tiles.clear(); }
     std::vector<Arc>& Arcs() { return m_arcs; }
 
     // ---- IRoadRecordAccess
@@ -68,6 +79,11 @@ public:
                 out.push_back(CFeaturePos{l.mapIndex, l.layerId, c.cell, c.record});
             }
         }
+        for (const SpeedTile& t : m_tiles) {
+            if (t.layer == layerIndex && t.point.x == p.x && t.point.y == p.y) {
+                out.push_back(CFeaturePos{l.mapIndex, l.layerId, t.cell, t.record});
+            }
+        }
         return 1;
     }
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override
@@ -84,6 +100,16 @@ public:
             for (const Arc& a : m_arcs) {
                 if (a.layer == layerIndex && a.cell == pos.cellNumber && a.record == pos.recordIndex && !a.broken) {
                     static_cast<CArcRecordValues&>(*arc) = a.values;
+                    Loaded(decoder);
+                    return;
+                }
+            }
+        }
+        if (auto* tile = dynamic_cast<CSpeedLimitRecordDecoder*>(decoder)) {
+            for (const SpeedTile& t : m_tiles) {
+                if (t.layer == layerIndex && t.cell == pos.cellNumber && t.record == pos.recordIndex) {
+                    tile->entries = t.entries.data();
+                    tile->entryCount = static_cast<uint16_t>(t.entries.size() / 2);
                     Loaded(decoder);
                     return;
                 }
@@ -122,6 +148,9 @@ public:
     {
         if (kind == CArcRecordDecoder::kKind) {
             return Made(NewPooledDecoder<CArcRecordDecoder>(), kind);
+        }
+        if (kind == CSpeedLimitRecordDecoder::kKind) {
+            return Made(NewPooledDecoder<CSpeedLimitRecordDecoder>(), kind);
         }
         if (kind == CChainRecordDecoder::kKind) {
             return Made(NewPooledDecoder<CChainRecordDecoder>(), kind);
@@ -173,6 +202,7 @@ private:
     std::map<uint32_t, Layer> m_layers;
     std::vector<Arc> m_arcs;
     std::vector<Chain> m_chains;
+    std::vector<SpeedTile> m_tiles;
 };
 
 }  // namespace cvnMapTesting

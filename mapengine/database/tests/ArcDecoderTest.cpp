@@ -2,6 +2,7 @@
 #include "CCountingEnginePool.h"
 #include "CFixtureRoadNetwork.h"
 #include "EngMemory.h"
+#include "CRouteHelper.h"
 #include "CRoutingConfig.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,65 @@ TEST_F(ArcDecoderTest, EndArmsMatchOnlyAtTheArcsEnds)
         EXPECT_EQ(arcs_->Decoder()->key.recordIndex, f.record);
     }
     EXPECT_EQ(arcs_->FindByEndArm(GeoMapPoint{100, 100}, 0, 0, 7), 0);
+}
+
+TEST_F(ArcDecoderTest, SpeedLimitOfTheSegmentsStartEnd)
+{
+    constexpr uint32_t kSpeedLayer = 30;
+    config_.records[0].specialLayers[CMapRoutingRecord::kSpeedLimLayer] = kSpeedLayer;
+    net_.AddLayer(kSpeedLayer, 21, 43, 0);
+    // Arc 1 runs from (100, 100) to (200, 100): end codes 11 and 12; arc 3 from (100, 100),
+    // code 13, to (100, 300), code 14.
+    net_.Arcs()[0].values.endCodes[0] = 11;
+    net_.Arcs()[0].values.endCodes[1] = 12;
+    net_.Arcs()[2].values.endCodes[0] = 13;
+    net_.Arcs()[2].values.endCodes[1] = 14;
+    const CRoadSegment forward = Segment(1, 0);
+    const CRoadSegment reversed = Segment(1, 1);
+    const CRoadSegment other = Segment(3, 0);
+    const CRoadSegment otherReversed = Segment(3, 1);
+    struct {
+        const char* what;
+        std::vector<uint8_t> tile;
+        GeoMapPoint at;
+        CRoadSegment segment;
+        int found;
+        uint32_t value, kind, index;
+    } const cases[] = {
+        {"a limit", {11, 80}, {100, 100}, forward, 1, 80, CRouteHelper::kLimit, 0},
+        {"speed byte 0", {9, 50, 11, 0}, {100, 100}, forward, 1, 0, CRouteHelper::kNoLimit, 1},
+        {"speed byte 254", {13, 254}, {100, 100}, other, 1, 0, CRouteHelper::kSpeedCode254, 0},
+        {"speed byte 255 at the arc's second end", {12, 255}, {200, 100}, reversed, 1, 0, CRouteHelper::kSpeedCode255, 0},
+        {"the first of two entries", {11, 30, 11, 40}, {100, 100}, forward, 1, 30, CRouteHelper::kLimit, 0},
+        {"the start end's code only", {12, 90}, {100, 100}, forward, 0, 0, 0, 0},
+        {"the code absent", {14, 90, 99, 1}, {100, 100}, other, 0, 0, 0, 0},
+        {"no tile at the start", {14, 90}, {100, 100}, otherReversed, 0, 0, 0, 0},
+    };
+    uint32_t cell = 1;
+    for (const auto& c : cases) {
+        CFixtureRoadNetwork::SpeedTile tile;
+        tile.layer = kSpeedLayer;
+        tile.cell = cell++;   // a new tile each time: the loader remembers its last point
+        tile.point = c.at;
+        tile.entries = c.tile;
+        net_.AddSpeedTile(tile);
+        CArcDecoder arcs(nullptr, net_);
+        CRouteHelper helper(nullptr, arcs, &net_);
+        uint32_t value = 777;
+        uint32_t kind = 777;
+        uint32_t index = 777;
+        EXPECT_EQ(helper.FindEndEntry(c.segment, &value, &kind, &index), c.found) << c.what;
+        EXPECT_EQ(value, c.found ? c.value : 777u) << c.what;
+        EXPECT_EQ(kind, c.found ? c.kind : 777u) << c.what;
+        EXPECT_EQ(index, c.found ? c.index : 777u) << c.what;
+        net_.ClearSpeedTiles();
+    }
+    // No speed-limit layer for the map.
+    config_.records[0].specialLayers[CMapRoutingRecord::kSpeedLimLayer] = -1;
+    CRouteHelper helper(nullptr, *arcs_, &net_);
+    uint32_t value = 0;
+    uint32_t kind = 0;
+    EXPECT_EQ(helper.FindEndEntry(forward, &value, &kind), 0);
 }
 
 }  // namespace
