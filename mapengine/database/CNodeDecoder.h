@@ -5,6 +5,7 @@
 // hold another record after any lookup.
 #pragma once
 
+#include "CFeatureAttributeBlock.h"
 #include "CMapSet.h"
 #include "CRoadRecordDecoders.h"
 #include "CRoadSegment.h"
@@ -21,13 +22,6 @@ struct CSegmentKey {
     uint8_t level = 0;
     uint16_t firstNode = 0;    // 13 bits used
     uint16_t secondNode = 0;
-};
-
-// The extra attribute bytes of a road feature as its decoder finds them in the feature's
-// attribute block; null bytes when the block is absent.
-struct CFeatureExtraBytes {
-    const uint8_t* bytes = nullptr;
-    uint32_t length = 0;
 };
 
 // Where a feature of the approximated map starts in the chain records.

@@ -2,7 +2,9 @@
 // decoders fill these fields when they parse; this library only reads them.
 #pragma once
 
+#include "CFeatureAttributeBlock.h"
 #include "CRecordDecoder.h"
+#include "CTextRecordDecoder.h"
 #include "GeoTypes.h"
 
 #include <cstdint>
@@ -66,6 +68,16 @@ struct CChainRecordValues {
     {
         return i == 0 ? firstEnd : i >= entryCount ? lastEnd : innerPoints[i - 1];
     }
+};
+
+// A road feature (kind 13): its shape points (CShapeRecordDecoder) with the attribute block,
+// the type information and the record's byte.
+struct CRoadFeatureRecordDecoder : CShapeRecordDecoder {
+    static constexpr uint8_t kKind = 13;
+
+    CFeatureAttributeBlock block;
+    uint32_t typeInfo;
+    uint8_t recordByte;
 };
 
 // A speed-limit tile (kind 21): 2-byte entries of an end code and a speed byte.

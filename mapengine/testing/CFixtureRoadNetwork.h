@@ -1,7 +1,8 @@
-// A test description of a road network: layers of arc records (kind 17) and chain records
-// (kind 18) and speed-limit tiles (kind 21) with their positions, served to the road-record holders through IRoadRecordAccess
-// and decoded by fake decoders of kinds 17, 18 and 21 installed as the record kinds. Counts the
-// point queries and loads, so tests see when a holder answered without reading.
+// A test description of a road network: layers of road features (kind 13), arc records
+// (kind 17), chain records (kind 18) and speed-limit tiles (kind 21) with their positions,
+// served to the road-record holders through IRoadRecordAccess and decoded by fake decoders of
+// those kinds installed as the record kinds. Counts the point queries and loads, so tests see
+// when a holder answered without reading.
 #pragma once
 
 #include "CRoadRecordDecoders.h"
@@ -39,6 +40,17 @@ public:
         bool broken = false;
     };
 
+    // A road feature record: shape points and attribute block.
+    struct Feature {
+        uint32_t layer = 0;
+        uint32_t cell = 0;
+        uint32_t record = 1;
+        std::vector<GeoMapPoint> points;
+        CFeatureAttributeBlock block;
+        uint32_t typeInfo = 0;
+        uint8_t recordByte = 0;
+        bool broken = false;
+    };
     // A speed-limit tile at a point: pairs of end code and speed byte.
     struct SpeedTile {
         uint32_t layer = 0;
@@ -54,6 +66,7 @@ public:
     }
     void AddArc(const Arc& arc) { m_arcs.push_back(arc); }
     void AddChain(const Chain& chain) { m_chains.push_back(chain); }
+    void AddFeature(const Feature& feature) { m_features.push_back(feature); }
     void AddSpeedTile(const SpeedTile& tile) { m_tiles.push_back(tile); }
     void ClearSpeedTiles() { m_tiles.clear(); }
     std::vector<Arc>& Arcs() { return m_arcs; }
@@ -105,6 +118,19 @@ public:
                 }
             }
         }
+        if (auto* feature = dynamic_cast<CRoadFeatureRecordDecoder*>(decoder)) {
+            for (const Feature& f : m_features) {
+                if (f.layer == layerIndex && f.cell == pos.cellNumber && f.record == pos.recordIndex && !f.broken) {
+                    feature->points = const_cast<GeoMapPoint*>(f.points.data());
+                    feature->pointCount = static_cast<uint16_t>(f.points.size());
+                    feature->block = f.block;
+                    feature->typeInfo = f.typeInfo;
+                    feature->recordByte = f.recordByte;
+                    Loaded(decoder);
+                    return;
+                }
+            }
+        }
         if (auto* tile = dynamic_cast<CSpeedLimitRecordDecoder*>(decoder)) {
             for (const SpeedTile& t : m_tiles) {
                 if (t.layer == layerIndex && t.cell == pos.cellNumber && t.record == pos.recordIndex) {
@@ -148,6 +174,9 @@ public:
     {
         if (kind == CArcRecordDecoder::kKind) {
             return Made(NewPooledDecoder<CArcRecordDecoder>(), kind);
+        }
+        if (kind == CRoadFeatureRecordDecoder::kKind) {
+            return Made(NewPooledDecoder<CRoadFeatureRecordDecoder>(), kind);
         }
         if (kind == CSpeedLimitRecordDecoder::kKind) {
             return Made(NewPooledDecoder<CSpeedLimitRecordDecoder>(), kind);
@@ -203,6 +232,7 @@ private:
     std::vector<Arc> m_arcs;
     std::vector<Chain> m_chains;
     std::vector<SpeedTile> m_tiles;
+    std::vector<Feature> m_features;
 };
 
 }  // namespace cvnMapTesting
