@@ -17,6 +17,9 @@ public:
     // The positions of the layer's records whose boxes hold the point (map units), in layer
     // order; 0 when the layer cannot be opened.
     virtual int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) = 0;
+    // The positions of the layer's records whose boxes meet a box in degrees, in layer order;
+    // 0 when the layer cannot be opened.
+    virtual int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) = 0;
     // Loads the record at pos; the caller reads the decoder's failed flag.
     virtual void Load(CRecordDecoder* decoder, const CFeaturePos& pos) = 0;
     // 1 with the layer's record kind, layer id and map index; 0 for an unknown layer.
@@ -27,6 +30,7 @@ class CLayerRecordAccess final : public IRoadRecordAccess {
 public:
     explicit CLayerRecordAccess(CLayerData* layerData) : m_layerData(layerData) {}
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
+    int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) override;
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override;
     int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId, uint16_t* mapIndex) override;
 

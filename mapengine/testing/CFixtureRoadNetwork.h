@@ -5,7 +5,9 @@
 // when a holder answered without reading.
 #pragma once
 
+#include "CCoordSystem.h"
 #include "CRoadRecordDecoders.h"
+#include "GeoMetric.h"
 #include "CTextRecordDecoder.h"
 #include "IRoadRecordAccess.h"
 
@@ -99,6 +101,30 @@ public:
         }
         return 1;
     }
+    // Features whose points' box meets the box; needs scale.
+    int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) override
+    {
+        ++boxQueries;
+        out.clear();
+        auto layer = m_layers.find(layerIndex);
+        if (layer == m_layers.end() || scale == nullptr) {
+            return 0;
+        }
+        for (const Feature& f : m_features) {
+            if (f.layer != layerIndex || f.points.empty()) {
+                continue;
+            }
+            CGeoBox b{1e9, -1e9, 1e9, -1e9};
+            for (GeoMapPoint mp : f.points) {
+                const GeoPoint g = CCoordSystem::ToDegrees(*scale, mp);
+                b = CGeoBox{std::min(b.minX, g.x), std::max(b.maxX, g.x), std::min(b.minY, g.y), std::max(b.maxY, g.y)};
+            }
+            if (!(b.maxX < box.minX || b.minX > box.maxX || b.maxY < box.minY || b.minY > box.maxY)) {
+                out.push_back(CFeaturePos{layer->second.mapIndex, layer->second.layerId, f.cell, f.record});
+            }
+        }
+        return 1;
+    }
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override
     {
         ++loads;
@@ -126,6 +152,10 @@ public:
                     feature->block = f.block;
                     feature->typeInfo = f.typeInfo;
                     feature->recordByte = f.recordByte;
+                    if (scale != nullptr) {
+                        feature->scale = *scale;
+                        feature->coords.scale = &feature->scale;
+                    }
                     Loaded(decoder);
                     return;
                 }
@@ -176,7 +206,11 @@ public:
             return Made(NewPooledDecoder<CArcRecordDecoder>(), kind);
         }
         if (kind == CRoadFeatureRecordDecoder::kKind) {
-            return Made(NewPooledDecoder<CRoadFeatureRecordDecoder>(), kind);
+            CRecordDecoder* d = Made(NewPooledDecoder<CRoadFeatureRecordDecoder>(), kind);
+            if (d != nullptr) {
+                CRecordDecoder::Push<CRecordDecoder::DistanceOp>(d, d->distance, &FeatureDistance);
+            }
+            return d;
         }
         if (kind == CSpeedLimitRecordDecoder::kKind) {
             return Made(NewPooledDecoder<CSpeedLimitRecordDecoder>(), kind);
@@ -188,6 +222,20 @@ public:
     }
     int Rewind(CPointRecordDecoder*, uint16_t) override { return 0; }
 
+    // The squared distance in degrees from p to a feature's polyline.
+    static double FeatureDistance(CRecordDecoder* d, GeoPoint p)
+    {
+        const auto* f = static_cast<CRoadFeatureRecordDecoder*>(d);
+        double best = 1e300;
+        for (uint32_t i = 0; i + 1 < f->pointCount; ++i) {
+            // Already squared.
+            best = std::min(best, GeomDistancePointToSegmentMap(d->coords, p, f->points[i], f->points[i + 1]));
+        }
+        return best;
+    }
+
+    const CCoordScale* scale = nullptr;   // of the features' map units
+    int boxQueries = 0;
     int pointQueries = 0;
     int loads = 0;
 
