@@ -63,6 +63,45 @@ public:
         return a.IsFilled() && b.IsFilled() && SameFeature(a, b) && (a.endWordB & 0x1FFF) == (b.endWordB & 0x1FFF);
     }
 
+    // The 8-way heading code of a direction: 0 or 4 when it is mostly along x (2|dx| >= 5|dy|),
+    // 2 or 6 when mostly along y, else 1, 3, 5 or 7 by quadrant.
+    static uint32_t HeadingClass(int64_t dx, int64_t dy)
+    {
+        const int64_t ax = dx < 0 ? -dx : dx;
+        const int64_t ay = dy < 0 ? -dy : dy;
+        if (2 * ax >= 5 * ay) {
+            return dx >= 0 ? 0 : 4;
+        }
+        if (2 * ay >= 5 * ax) {
+            return dy >= 0 ? 2 : 6;
+        }
+        return dx >= 0 ? (dy >= 0 ? 1 : 7) : (dy >= 0 ? 3 : 5);
+    }
+
+    // Heading classes of both ends from the feature's shape points (x, y members) into bits
+    // 12-14 (end A) and 15-17 (end B), bit 18 cleared. false, the word unchanged, when the nodes
+    // are equal or a neighbour point lies outside the count points.
+    template <class Point>
+    bool SetEndHeadings(const Point* points, uint32_t count)
+    {
+        const int64_t i = endWordA & 0x1FFF;
+        const int64_t j = endWordB & 0x1FFF;
+        const int64_t step = i <= j ? 1 : -1;
+        const int64_t n = count;
+        if (points == nullptr || i == j || i + step < 0 || i + step >= n || j - step < 0 || j - step >= n ||
+            i >= n || j >= n) {
+            return false;
+        }
+        const auto& a = points[i];
+        const auto& a1 = points[i + step];
+        const auto& b = points[j];
+        const auto& b1 = points[j - step];
+        const uint32_t classA = HeadingClass(static_cast<int64_t>(a.x) - a1.x, static_cast<int64_t>(a1.y) - a.y);
+        const uint32_t classB = HeadingClass(static_cast<int64_t>(b.x) - b1.x, static_cast<int64_t>(b1.y) - b.y);
+        attributes = (attributes & ~0x7F000u) | classA << 12 | classB << 15;
+        return true;
+    }
+
     CFeatureId featureId;
     uint16_t endWordA = 0;  // point index of end A in bits 0-12
     uint16_t endWordB = 0;

@@ -276,4 +276,37 @@ TEST(RoadSegment, SameDirectedAndSameGeometry)
     EXPECT_EQ(kept.attributes, 0x40000u | 0x1000u | 0x800000u | 0x08u);
 }
 
+TEST(RoadSegment, HeadingClassesOfTheEnds)
+{
+    struct {
+        int64_t dx, dy;
+        uint32_t code;
+    } const headings[] = {
+        {5, 2, 0}, {-5, 2, 4}, {2, 5, 2}, {2, -5, 6}, {3, 3, 1}, {-3, 3, 3}, {-3, -3, 5}, {3, -3, 7},
+        {0, 0, 0}, {5, 3, 1}, {0, -1, 6},
+    };
+    for (const auto& h : headings) {
+        EXPECT_EQ(CRoadSegment::HeadingClass(h.dx, h.dy), h.code) << h.dx << ", " << h.dy;
+    }
+    // An L-shaped feature: segment 1 -> 3 leaves point 1 towards point 2 and ends coming from point 2.
+    const GeoMapPoint shape[] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}};
+    CRoadSegment s = Piece(500, 1, 3);
+    s.attributes = 0x40000u | 0x7F000u | 0x3u;
+    ASSERT_TRUE(s.SetEndHeadings(shape, 4));
+    EXPECT_EQ((s.attributes >> 12) & 7, CRoadSegment::HeadingClass(10 - 20, 0));
+    EXPECT_EQ((s.attributes >> 15) & 7, CRoadSegment::HeadingClass(20 - 20, 0 - 10));
+    EXPECT_EQ(s.attributes & 0x40000u, 0u);
+    EXPECT_EQ(s.attributes & 0x3u, 3u);
+    CRoadSegment back = Piece(500, 3, 1);
+    ASSERT_TRUE(back.SetEndHeadings(shape, 4));
+    EXPECT_EQ((back.attributes >> 12) & 7, CRoadSegment::HeadingClass(0, 0 - 10));
+    // Equal nodes and shapes too short for the nodes are refused, the word kept.
+    for (CRoadSegment bad : {Piece(500, 2, 2), Piece(500, 1, 4), Piece(500, 0, 3)}) {
+        const uint32_t before = bad.attributes;
+        const uint32_t count = bad.endWordB == 3 ? 3u : 4u;
+        EXPECT_FALSE(bad.SetEndHeadings(shape, count));
+        EXPECT_EQ(bad.attributes, before);
+    }
+}
+
 }  // namespace
