@@ -21,6 +21,87 @@ public:
         endAy = (kind & 1) != 0 ? (endAy | 1) : (endAy & ~1);
     }
 
+    // Swaps the 13-bit node numbers (each word keeps its top three bits) and the two end flags
+    // (bits 13 and 14) of the layer word.
+    void SwapEndNodes()
+    {
+        const uint16_t a = endWordA;
+        endWordA = static_cast<uint16_t>((a & 0xE000) | (endWordB & 0x1FFF));
+        endWordB = static_cast<uint16_t>((endWordB & 0xE000) | (a & 0x1FFF));
+        const uint16_t w = featureId.layerWord;
+        featureId.layerWord = static_cast<uint16_t>((w & ~0x6000) | (w & 0x2000) << 1 | (w & 0x4000) >> 1);
+    }
+
+    // The attribute word seen from the other end: end flags (bits 7, 8) and one-way codes 0 and
+    // 1 exchanged, the direction groups (bits 12-14, 15-17) unless bit 18 keeps them, bits 22
+    // and 23.
+    void MirrorAttributes()
+    {
+        uint32_t a = attributes;
+        a = (a & ~0x180u) | (a & 0x80u) << 1 | (a & 0x100u) >> 1;
+        const uint32_t oneWay = (a >> 3) & 3;
+        if (oneWay < 2) {
+            a = (a & ~0x18u) | (oneWay ^ 1) << 3;
+        }
+        if ((a & 0x40000u) == 0) {
+            a = (a & ~0x3F000u) | (a & 0x7000u) << 3 | (a & 0x38000u) >> 3;
+        }
+        a = (a & ~0xC00000u) | (a & 0x400000u) << 1 | (a & 0x800000u) >> 1;
+        attributes = a;
+    }
+
+    // Both filled, of one map, level, record and element, and running the same way (first node
+    // below second).
+    static bool SameGeometry(const CRoadSegment& a, const CRoadSegment& b)
+    {
+        return a.IsFilled() && b.IsFilled() && SameFeature(a, b) &&
+               ((a.endWordA & 0x1FFF) < (a.endWordB & 0x1FFF)) == ((b.endWordA & 0x1FFF) < (b.endWordB & 0x1FFF));
+    }
+    // Both filled, of one feature (as SameGeometry) and ending at the same node.
+    static bool SameDirected(const CRoadSegment& a, const CRoadSegment& b)
+    {
+        return a.IsFilled() && b.IsFilled() && SameFeature(a, b) && (a.endWordB & 0x1FFF) == (b.endWordB & 0x1FFF);
+    }
+
+    // The 8-way heading code of a direction: 0 or 4 when it is mostly along x (2|dx| >= 5|dy|),
+    // 2 or 6 when mostly along y, else 1, 3, 5 or 7 by quadrant.
+    static uint32_t HeadingClass(int64_t dx, int64_t dy)
+    {
+        const int64_t ax = dx < 0 ? -dx : dx;
+        const int64_t ay = dy < 0 ? -dy : dy;
+        if (2 * ax >= 5 * ay) {
+            return dx >= 0 ? 0 : 4;
+        }
+        if (2 * ay >= 5 * ax) {
+            return dy >= 0 ? 2 : 6;
+        }
+        return dx >= 0 ? (dy >= 0 ? 1 : 7) : (dy >= 0 ? 3 : 5);
+    }
+
+    // Heading classes of both ends from the feature's shape points (x, y members) into bits
+    // 12-14 (end A) and 15-17 (end B), bit 18 cleared. false, the word unchanged, when the nodes
+    // are equal or a neighbour point lies outside the count points.
+    template <class Point>
+    bool SetEndHeadings(const Point* points, uint32_t count)
+    {
+        const int64_t i = endWordA & 0x1FFF;
+        const int64_t j = endWordB & 0x1FFF;
+        const int64_t step = i <= j ? 1 : -1;
+        const int64_t n = count;
+        if (points == nullptr || i == j || i + step < 0 || i + step >= n || j - step < 0 || j - step >= n ||
+            i >= n || j >= n) {
+            return false;
+        }
+        const auto& a = points[i];
+        const auto& a1 = points[i + step];
+        const auto& b = points[j];
+        const auto& b1 = points[j - step];
+        const uint32_t classA = HeadingClass(static_cast<int64_t>(a.x) - a1.x, static_cast<int64_t>(a1.y) - a.y);
+        const uint32_t classB = HeadingClass(static_cast<int64_t>(b.x) - b1.x, static_cast<int64_t>(b1.y) - b.y);
+        attributes = (attributes & ~0x7F000u) | classA << 12 | classB << 15;
+        return true;
+    }
+
     CFeatureId featureId;
     uint16_t endWordA = 0;  // point index of end A in bits 0-12
     uint16_t endWordB = 0;
@@ -29,6 +110,14 @@ public:
     int32_t endBx = 0;
     int32_t endBy = 0;
     uint32_t attributes = kEmptyAttributes;
+
+private:
+    static bool SameFeature(const CRoadSegment& a, const CRoadSegment& b)
+    {
+        return (a.featureId.layerWord & 0x3FF) == (b.featureId.layerWord & 0x3FF) &&
+               a.featureId.recordNumber == b.featureId.recordNumber &&
+               a.featureId.elementIndex == b.featureId.elementIndex;
+    }
 };
 
 static_assert(sizeof(CRoadSegment) == 32, "a road segment is 32 bytes");

@@ -3,6 +3,9 @@
 #include "CCellRef.h"
 #include "CDecoderSet.h"
 #include "CLayerQuery.h"
+#include "IRoadRecordAccess.h"
+
+#include <vector>
 
 void CDecoderRef::Destroy(CDecoderRef* ref)
 {
@@ -27,7 +30,8 @@ int CDecoderRef::LoadAt(CDecoderRef* ref, const CFeaturePos& pos, CCellRef* cell
     return d->failed ? 0 : 1;
 }
 
-CTileLoader::CTileLoader(CLayerData* layerData, int recordKind) : m_layerData(layerData)
+CTileLoader::CTileLoader(CLayerData* layerData, int recordKind, IRoadRecordAccess* access)
+    : m_layerData(layerData), m_access(access)
 {
     m_decoder.decoder = CreateRecordDecoder(recordKind);
     if (m_decoder.decoder != nullptr) {
@@ -62,6 +66,21 @@ int CTileLoader::LoadAt(GeoMapPoint point, uint32_t layerSlot)
     CRecordDecoder* d = m_decoder.decoder;
     if (d == nullptr || layerSlot == kNoLayer) {
         return 0;
+    }
+    if (m_access != nullptr) {
+        std::vector<CFeaturePos> found;
+        if (!m_access->FindAtPoint(layerSlot, point, found)) {
+            return 0;
+        }
+        int loaded = 0;
+        for (const CFeaturePos& pos : found) {
+            m_access->Load(d, pos);
+            if (d->failed) {
+                break;
+            }
+            loaded = 1;
+        }
+        return loaded;
     }
     CLayerQuery cursor;
     if (!cursor.Open(static_cast<int>(layerSlot), m_layerData) ||

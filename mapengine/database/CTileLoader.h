@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CCellRef;
+class IRoadRecordAccess;
 struct CLayerData;
 
 // An owned decoder, loaded on demand with a position.
@@ -31,7 +32,8 @@ public:
     static constexpr uint32_t kNoLayer = 0xFFFF;
 
     // A fresh decoder of the kind over the layer data; Decoder() is null when none could be made.
-    CTileLoader(CLayerData* layerData, int recordKind);
+    // With access, the records at a point come through it instead of a layer cursor.
+    CTileLoader(CLayerData* layerData, int recordKind, IRoadRecordAccess* access = nullptr);
     ~CTileLoader() = default;
     CTileLoader(const CTileLoader&) = delete;
     CTileLoader& operator=(const CTileLoader&) = delete;
@@ -46,6 +48,7 @@ public:
 
 private:
     CLayerData* m_layerData;
+    IRoadRecordAccess* m_access;
     CDecoderRef m_decoder;
     int32_t m_lastSlot = -1;
     GeoMapPoint m_lastPoint{0, 0};

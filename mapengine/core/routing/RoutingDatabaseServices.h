@@ -32,10 +32,10 @@ public:
     virtual int EvaluateFeature(CRuleFeature* feature, const void* rule, void* context) = 0;
 };
 
-// A segment's attribute record (CLayerRecordField bound to it, CSegmentRecord).
-class CSegmentAttributes {
+// A segment's attribute record: the map database's CLayerRecordField bound to its route bytes.
+class ISegmentAttributes {
 public:
-    virtual ~CSegmentAttributes() = default;
+    virtual ~ISegmentAttributes() = default;
     // Attribute n: 1 the speed category, 35 the gate mark.
     virtual uint32_t GetValue(uint32_t attribute) const = 0;
     // Rewrites the speed category attribute; non-zero on success.

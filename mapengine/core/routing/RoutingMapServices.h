@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CSegmentAttributes;
+class ISegmentAttributes;
 class IRoutingConfigFile;
 
 // Segment cost record of the route planner, as the cost hook sees it.
@@ -15,7 +15,7 @@ struct CSegmentCostRecord {
     uint32_t forwardCost;
     uint32_t backwardCost;
     uint16_t value;                      // compared with the first PROMOTE_SPEED_CAT number
-    CSegmentAttributes* attributes;      // the segment's attribute record
+    ISegmentAttributes* attributes;      // the segment's attribute record
 };
 
 class CMapServiceServices {

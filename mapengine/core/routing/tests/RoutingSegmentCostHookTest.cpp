@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kNo = CSegmentCostRecord::kNotAllowed;
 constexpr uint32_t kGateMinimum = 120;   // the test's map service: 1 length unit per metre
 
-struct FakeAttributes : CSegmentAttributes {
+struct FakeAttributes : ISegmentAttributes {
     std::map<uint32_t, uint32_t> values;
     int rewriteResult = 1;
     uint32_t rewritten = 0xFFFF;

@@ -1,0 +1,93 @@
+// Arc (kind 17) and chain (kind 18) records as the decoders of the kinds lay them out. The
+// decoders fill these fields when they parse; this library only reads them.
+#pragma once
+
+#include "CFeatureAttributeBlock.h"
+#include "CRecordDecoder.h"
+#include "CTextRecordDecoder.h"
+#include "GeoTypes.h"
+
+#include <cstdint>
+
+// One road segment: two ends, the road feature it belongs to and its routing values.
+struct CArcRecordValues {
+    // Order of turnMasks.
+    enum TurnMask { kForwardMode0, kReverseMode0, kForwardMode1, kReverseMode1 };
+
+    GeoMapPoint endA;          // map units
+    GeoMapPoint endB;
+    uint32_t recordNumber;     // with value: the road feature's cell number and record index
+    uint16_t value;
+    uint16_t level;
+    uint16_t nodeA;            // 13-bit shape point indexes, nodeA the smaller
+    uint16_t nodeB;
+    uint8_t oneWay;            // 0-3
+    uint8_t endMask;           // bit 0 marks end B, bit 1 end A
+    uint16_t endWordA;         // tested for zero
+    uint16_t endWordB;
+    uint32_t length;
+    uint32_t cost;
+    uint32_t flagWord;
+    uint32_t turnMasks[4];
+    uint8_t armA;              // junction arm numbers, 255 none
+    uint8_t armB;
+    uint8_t endCodes[2];       // end A's and end B's code in the speed-limit tiles
+    uint32_t attributeFields;  // the record's attribute fields, packed for the segment's word
+};
+
+struct CArcRecordDecoder : CRecordDecoder, CArcRecordValues {
+    static constexpr uint8_t kKind = 17;
+    static constexpr uint8_t kNoArm = 255;
+};
+
+// One chain entry: a piece of a road feature between two points of the chain's polyline.
+struct CChainEntry {
+    uint32_t recordNumber;
+    uint16_t value;
+    uint16_t featureWord;      // bits 0-6 map index, 7-9 level, 10-15 flags
+    uint16_t firstNode;        // node number in bits 0-12
+    uint16_t secondNode;
+};
+
+// A super arc of the approximated map: a polyline first end, inner points, last end, cut
+// into entryCount entries; entry i runs from point i to point i + 1. The decoder owns the
+// arrays (entryCount - 1 inner points).
+struct CChainRecordValues {
+    GeoMapPoint firstEnd;      // map units
+    GeoMapPoint lastEnd;
+    const GeoMapPoint* innerPoints;
+    const CChainEntry* entries;
+    uint16_t entryCount;
+    uint8_t oneWay;            // 0-3
+    uint32_t length;
+    uint32_t cost;
+    uint32_t flagWord;
+
+    // Point i of the polyline, 0 the first end and entryCount the last.
+    GeoMapPoint Point(uint32_t i) const
+    {
+        return i == 0 ? firstEnd : i >= entryCount ? lastEnd : innerPoints[i - 1];
+    }
+};
+
+// A road feature (kind 13): its shape points (CShapeRecordDecoder) with the attribute block,
+// the type information and the record's byte.
+struct CRoadFeatureRecordDecoder : CShapeRecordDecoder {
+    static constexpr uint8_t kKind = 13;
+
+    CFeatureAttributeBlock block;
+    uint32_t typeInfo;
+    uint8_t recordByte;
+};
+
+// A speed-limit tile (kind 21): 2-byte entries of an end code and a speed byte.
+struct CSpeedLimitRecordDecoder : CRecordDecoder {
+    static constexpr uint8_t kKind = 21;
+
+    const uint8_t* entries;
+    uint16_t entryCount;
+};
+
+struct CChainRecordDecoder : CRecordDecoder, CChainRecordValues {
+    static constexpr uint8_t kKind = 18;
+};
