@@ -2,6 +2,7 @@
 
 #include "CTrackPointFilter.h"
 #include "UGDS.h"
+#include "UgdsRouteFiles.h"
 #include "UgdsStrips.h"
 #include "UgdsTrace.h"
 #include "UgdsTrackStats.h"
@@ -409,8 +410,7 @@ int RTE_WriteGpx(UGDS& engine, uint32_t id, RoutePoint* points, uint32_t count)
             header = RouteHeader{};
             header.flags = RouteHeaderFlags::kShown;
         }
-    } else {
-        // User routes keep their points in their own files, which the file code rewrites.
+    } else if (!known || !RTEI_RewriteRouteFile(engine, header, points, count)) {
         return 0;
     }
     if (!RTEI_BuildHeader(engine, header, points, count) || !RTEI_WriteHeader(engine, id, header))

@@ -110,6 +110,8 @@ bool GpxFileReader::OnBegin()
     s.inPoint = false;
     s.used = 0;
     s.record = nullptr;
+    if (IsRouteMode(mode_))
+        return RouteBegin();
     switch (mode_) {
     case XmlMode::kKmlFile:
     case XmlMode::kAddressBook:
@@ -157,6 +159,8 @@ bool GpxFileReader::OnBegin()
 void GpxFileReader::OnEnd()
 {
     PointState& s = *point_state_;
+    if (IsRouteMode(mode_))
+        RouteFinish();
     if (mode_ == XmlMode::kPointFile) {
         FlushBatch();
         s.batch.clear();
@@ -175,7 +179,9 @@ void GpxFileReader::OnEnd()
 int GpxFileReader::OnCharacterData(const char16_t* text, int length)
 {
     const int code = stack_.Top();
-    if (SlotUsed(code))
+    if (IsRouteMode(mode_))
+        RouteText(text, length);
+    else if (SlotUsed(code))
         AppendText(point_state_->slots[code], text, length);
     return 0;
 }
@@ -236,6 +242,10 @@ int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
             StopParse();
         else if (kindResult_ && mode_ != XmlMode::kClassify)
             *kindResult_ = 1;
+        return 0;
+    }
+    if (IsRouteMode(mode_)) {
+        RouteStart(code, attributes);
         return 0;
     }
     PointState& s = *point_state_;
@@ -500,6 +510,8 @@ int GpxFileReader::OnEndElement(const char16_t*)
         default: break;
         }
     }
+    if (IsRouteMode(mode_))
+        RouteEnd(code);
     if (code == kGpx && appendPosition_ && (mode_ == XmlMode::kPointFile || mode_ == XmlMode::kGcUpdate))
         *appendPosition_ = static_cast<uint32_t>(ByteIndex());
     if (!stack_.Pop())
