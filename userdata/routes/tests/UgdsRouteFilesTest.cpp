@@ -5,6 +5,7 @@
 #include "UgdsPathText.h"
 #include "UgdsRouteFiles.h"
 #include "UgdsRouteTesting.h"
+#include "UgdsRouteTexts.h"
 #include "XmlFileReader.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,126 @@ TEST_F(RouteFilesTest, RegisteringAFileReadsItsPointsAndHead)
     EXPECT_EQ(stored[1].type & 0xF, 1);
     EXPECT_EQ(stored[3].type & 0xF, 3) << "Line";
     EXPECT_EQ(stored[0].type & 0xF, 0) << "Geopoint names no kind";
+}
+
+class RouteTextsTest : public RouteFilesTest {
+protected:
+    void SetUp() override
+    {
+        if (!HaveTool("xmllint"))
+            GTEST_SKIP() << "xmllint missing (scripts/packages.txt installs it)";
+        RouteFilesTest::SetUp();
+    }
+    // The text of a call that reports its length.
+    template <typename Call>
+    std::string Text(Call call)
+    {
+        size_t length = 0;
+        const char* data = call(&length);
+        return data ? std::string(data, length) : std::string();
+    }
+    void ExpectWellFormed(const std::string& text, bool schema = false)
+    {
+        WriteHost("text.xml", text);
+        const std::string options = schema ? "--schema '" + std::string(CVN_GPX_SCHEMA) + "' " : "";
+        const auto [out, status] = RunTool("xmllint --noout " + options + "'" + Host("text.xml") + "'");
+        EXPECT_EQ(status, 0) << out << "\n" << text;
+    }
+};
+
+TEST_F(RouteTextsTest, SummaryOfAnEmptyRouteAndEscapedNames)
+{
+    std::vector<RoutePoint> none;
+    const uint32_t id = Export(u"empty.gpx", RouteText("Fish &amp; &lt;Chips&gt;"), none);
+    ASSERT_NE(id, 0u);
+    const std::string summary = Text([&](size_t* n) { return XML_GetRouteInfo(Engine(), id, 0, n); });
+    ExpectWellFormed(summary);
+    EXPECT_NE(summary.find("<Name>Fish &amp; &lt;Chips&gt;</Name>"), std::string::npos) << summary;
+    for (const char* corner : {"MinPt", "MaxPt", "FirstPt", "LastPt"})
+        EXPECT_NE(summary.find(std::string("<") + corner + " lat=\"90.000000\" lon=\"-180.000000\""), std::string::npos)
+            << corner << "\n" << summary;
+    EXPECT_NE(summary.find("<Length>0.000</Length>"), std::string::npos);
+    EXPECT_NE(summary.find("<NumOfPoints>0</NumOfPoints>"), std::string::npos);
+    size_t length = 0;
+    EXPECT_EQ(XML_GetRouteInfo(Engine(), 0, 0, &length), nullptr);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_WRONG_DATA);
+}
+
+TEST_F(RouteTextsTest, FixedRouteTextIsValidGpx)
+{
+    {
+        UgdsTrackSession session(Engine());
+        RouteHeader h;
+        ASSERT_EQ(RTEI_AllocRouteSlot(Engine(), 1), 1);
+        const std::u16string name = u"Back & <forth>";
+        std::copy(name.begin(), name.end(), h.name);
+        h.color = 0xFF8000;
+        ASSERT_EQ(RTEI_WriteHeader(Engine(), UgdsRouteFormat::kFixedRouteId, h), 1);
+        ASSERT_EQ(session.End(), 1);
+    }
+    const std::string text =
+        Text([&](size_t* n) { return XML_GetRouteInfo(Engine(), UgdsRouteFormat::kFixedRouteId, 1, n); });
+    ExpectWellFormed(text, true);
+    EXPECT_NE(text.find("<name>Back &amp; &lt;forth&gt;</name>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<cvn:color>ff8000</cvn:color>"), std::string::npos) << text;
+    // The store reads its own text back.
+    RouteHeader back;
+    auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+    ASSERT_TRUE(reader->ReadRouteText(text.data(), text.size(), &back));
+    EXPECT_EQ(back.color, 0xFF8000u);
+    EXPECT_EQ(std::u16string(back.name), u"Back & <forth>");
+}
+
+TEST_F(RouteTextsTest, LongerHeadMovesEveryPointAndTextsStillCutOut)
+{
+    std::vector<RoutePoint> points = Points(5);
+    const uint32_t id = Export(u"head.gpx", RouteText("Short"), points);
+    ASSERT_NE(id, 0u);
+    const std::vector<RoutePoint> before = Stored(id);
+    const std::string longer =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"Corvana\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <rte>\r\n    <name>A much longer name</name>\r\n"
+        "    <desc>" + std::string(300, 'x') + "</desc>\r\n  </rte>\r\n</gpx>";
+    ASSERT_EQ(XMLI_UpdateRouteHeader(Engine(), id, longer.data(), longer.size()), 1);
+    const std::vector<RoutePoint> after = Stored(id);
+    ASSERT_EQ(after.size(), before.size());
+    const int64_t shift = static_cast<int64_t>(longer.find("</rte>")) - static_cast<int64_t>(RouteText("Short").find("</rte>"));
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(static_cast<int64_t>(after[i].textOffset), before[i].textOffset + shift) << i;
+    ExpectPointTexts(id, points);
+    EXPECT_EQ(std::u16string(Header(id).name), u"A much longer name");
+    const std::string file = ReadFile(FileOf(id));
+    ExpectWellFormed(file, true);
+    // One point's text: the head, that point, the closing tags.
+    const std::string one = Text([&](size_t* n) { return XMLI_FetchRoutePointText(Engine(), id, 2, n); });
+    ExpectWellFormed(one, true);
+    EXPECT_NE(one.find("<name>P2</name>"), std::string::npos) << one;
+    EXPECT_EQ(one.find("<name>P1"), std::string::npos) << one;
+    EXPECT_EQ(one.substr(one.size() - 12), "</rte></gpx>");
+    size_t length = 0;
+    EXPECT_EQ(XMLI_FetchRoutePointText(Engine(), id, 5, &length), nullptr);
+}
+
+TEST_F(RouteTextsTest, FailedHeadReplacementKeepsTheOldFile)
+{
+    std::vector<RoutePoint> points = Points(3);
+    const uint32_t id = Export(u"stay.gpx", RouteText("Stay"), points);
+    ASSERT_NE(id, 0u);
+    const std::string before = ReadFile(FileOf(id));
+    const std::vector<RoutePoint> stored = Stored(id);
+    const std::string text = RouteText("A new and longer name");
+    {
+        FileRecorder recorder(".new~");
+        recorder.FailWrite(2, 10, cvnHost::kErrorDiskFull);
+        EXPECT_EQ(XMLI_UpdateRouteHeader(Engine(), id, text.data(), text.size()), 0);
+    }
+    EXPECT_EQ(ReadFile(FileOf(id)), before);
+    EXPECT_EQ(std::u16string(Header(id).name), u"Stay");
+    EXPECT_EQ(Stored(id)[1].textOffset, stored[1].textOffset);
+    EXPECT_FALSE(std::filesystem::exists(FileOf(id) + ".new~"));
+    const std::string noEnd = "<gpx version=\"1.1\"><rte><name>x</name></gpx>";
+    EXPECT_EQ(XMLI_UpdateRouteHeader(Engine(), id, noEnd.data(), noEnd.size()), 0);
+    EXPECT_EQ(ReadFile(FileOf(id)), before);
 }
 
 }  // namespace
