@@ -224,11 +224,15 @@ TEST_F(RouteFilesTest, FailedRewriteKeepsTheOldFileAndHeader)
     EXPECT_FALSE(std::filesystem::exists(FileOf(id) + ".new~"));
 }
 
-TEST_F(RouteFilesTest, DeletedRouteStaysDeletedAfterARestart)
+TEST_F(RouteFilesTest, RoutesOutliveARestartAndDeletedOnesStayDeleted)
 {
     std::vector<RoutePoint> points = Points(3);
     const uint32_t id = Export(u"gone.gpx", RouteText("Gone"), points);
     ASSERT_NE(id, 0u);
+    api_.DeInit();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Header(id).count, 3);
+    ExpectPointTexts(id, points);
     const std::string file = FileOf(id);
     ASSERT_TRUE(std::filesystem::exists(file));
     ASSERT_EQ(RTE_DeleteRoute(Engine(), id), 1);
