@@ -389,4 +389,24 @@ TEST_F(RouteTextsTest, FailedHeadReplacementKeepsTheOldFile)
     EXPECT_EQ(ReadFile(FileOf(id)), before);
 }
 
+TEST_F(RouteFilesTest, FacadeReachesTheRoutes)
+{
+    std::vector<RoutePoint> points = Points(3);
+    const std::string text = RouteText("Facade");
+    const uint32_t id = api_.RTE_ExportGpx(u"f.gpx", text.data(), text.size(), points.data(), 3);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(api_.RTE_ReadRoutePoints(id, 0, 0, 0, nullptr, 0), 3);
+    size_t length = 0;
+    const char* summary = api_.RTE_GetRouteInfo(id, 0, &length);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_NE(std::string(summary, length).find("<Name>Facade</Name>"), std::string::npos);
+    ASSERT_EQ(api_.RTE_BeginSearch(-180, 90, 180, -90, 0, 0, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0), 1);
+    const uint32_t* run = nullptr;
+    uint32_t colour = 0;
+    EXPECT_EQ(api_.RTE_GetNextRoute(&run, &colour), 3);
+    api_.RTE_EndSearch();
+    EXPECT_EQ(api_.RTE_DeleteRoute(id), 1);
+    EXPECT_EQ(api_.RTE_ReadRoutePoints(id, 0, 0, 0, nullptr, 0), 0);
+}
+
 }  // namespace
