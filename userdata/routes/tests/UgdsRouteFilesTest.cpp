@@ -180,6 +180,13 @@ TEST_F(RouteFilesTest, RewriteKeepsTheHeadAndMovesThePoints)
     ASSERT_EQ(RTE_WriteGpx(Engine(), id, many.data(), 25), 25);
     many.resize(20);
     ExpectPointTexts(id, many);
+    // Kinds without a word of their own (0, 5-7, 11-15) are written as Geopoint.
+    const std::string file = ReadFile(FileOf(id));
+    size_t geopoints = 0;
+    for (size_t at = file.find("<type>Geopoint</type>"); at != std::string::npos; at = file.find("<type>Geopoint</type>", at + 1))
+        ++geopoints;
+    EXPECT_EQ(geopoints, 10u);  // points 0, 5-7, 11-15 and 16 (kind 0 again)
+    EXPECT_NE(file.find("<type>Mediapoint</type>"), std::string::npos);
 }
 
 TEST_F(RouteFilesTest, WideTextGivesAWideFile)
