@@ -187,6 +187,7 @@ TEST_F(RouteFilesTest, RewriteKeepsTheHeadAndMovesThePoints)
         ++geopoints;
     EXPECT_EQ(geopoints, 10u);  // points 0, 5-7, 11-15 and 16 (kind 0 again)
     EXPECT_NE(file.find("<type>Mediapoint</type>"), std::string::npos);
+    ExpectSound();
 }
 
 TEST_F(RouteFilesTest, WideTextGivesAWideFile)
@@ -244,6 +245,7 @@ TEST_F(RouteFilesTest, RoutesOutliveARestartAndDeletedOnesStayDeleted)
     ASSERT_TRUE(std::filesystem::exists(file));
     ASSERT_EQ(RTE_DeleteRoute(Engine(), id), 1);
     EXPECT_FALSE(std::filesystem::exists(file)) << "the file goes with its last entry";
+    ExpectSound();
     api_.DeInit();
     ASSERT_TRUE(Open());
     RouteHeader h;
@@ -355,6 +357,7 @@ TEST_F(RouteTextsTest, LongerHeadMovesEveryPointAndTextsStillCutOut)
         "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n  <rte>\r\n    <name>A much longer name</name>\r\n"
         "    <desc>" + std::string(300, 'x') + "</desc>\r\n  </rte>\r\n</gpx>";
     ASSERT_EQ(XMLI_UpdateRouteHeader(Engine(), id, longer.data(), longer.size()), 1);
+    ExpectSound();  // the old point chain went back
     const std::vector<RoutePoint> after = Stored(id);
     ASSERT_EQ(after.size(), before.size());
     const int64_t shift = static_cast<int64_t>(longer.find("</rte>")) - static_cast<int64_t>(RouteText("Short").find("</rte>"));

@@ -1,6 +1,4 @@
-#include "UgdsBlockFileChecker.h"
 #include "UgdsRouteTesting.h"
-#include "UgdsTrackChains.h"
 #include "../../tracks/tests/UgdsTrackTestPoints.h"
 
 #include <gtest/gtest.h>
@@ -40,33 +38,6 @@ protected:
         EXPECT_GE(n, 0);
         out.resize(static_cast<size_t>(std::max(n, 0)));
         return out;
-    }
-    void ExpectSound()
-    {
-        ASSERT_TRUE(Blocks().FlushNow());
-        using namespace UgdsTesting;
-        const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
-        std::vector<ChainSpec> chains = TrackChains(image);
-        // The route table and every used route's drawing block and point chain.
-        using namespace UgdsRouteFormat;
-        const uint32_t high = image.Add(kAddHighWater);
-        if (high > 0) {
-            const uint32_t bytes = (high * kHeaderBytes + image.blockSize - 1) / image.blockSize * image.blockSize;
-            chains.push_back({image.Add(kAddChain), bytes});
-            const std::vector<uint8_t> table = image.ReadChain(image.Add(kAddChain), bytes);
-            for (uint32_t slot = 1; slot < high; ++slot) {
-                if ((image.Add(kAddBitmap + slot / 8) & 0xFF & (1u << (slot % 8))) == 0)
-                    continue;
-                RouteHeader h;
-                std::memcpy(&h, table.data() + slot * kHeaderBytes, sizeof h);
-                if (h.drawCount)
-                    chains.push_back({h.draw[0].block, image.blockSize});
-                if (h.chain)
-                    chains.push_back({h.chain, static_cast<uint32_t>(h.count) * 272});
-            }
-        }
-        const CheckResult check = CheckBlockFile(Host(kBinHost), chains);
-        EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
     }
 };
 

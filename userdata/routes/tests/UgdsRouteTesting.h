@@ -2,6 +2,8 @@
 #pragma once
 
 #include "UGDS.h"
+#include "UgdsBlockFileChecker.h"
+#include "UgdsTrackChains.h"
 #include "UgdsRouteStore.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackStore.h"
@@ -56,6 +58,34 @@ protected:
         RouteHeader h;
         EXPECT_EQ(RTEI_ReadHeader(Engine(), id, h), 1);
         return h;
+    }
+    // The block file after a flush: every chain of the tracks, the data-file slots, the route
+    // table and each used route's drawing block and point chain is used once, none is lost.
+    void ExpectSound()
+    {
+        ASSERT_TRUE(Blocks().FlushNow());
+        using namespace UgdsTesting;
+        using namespace UgdsRouteFormat;
+        const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
+        std::vector<ChainSpec> chains = TrackChains(image);
+        const uint32_t high = image.Add(kAddHighWater);
+        if (high > 0) {
+            const uint32_t bytes = (high * kHeaderBytes + image.blockSize - 1) / image.blockSize * image.blockSize;
+            chains.push_back({image.Add(kAddChain), bytes});
+            const std::vector<uint8_t> table = image.ReadChain(image.Add(kAddChain), bytes);
+            for (uint32_t slot = 1; slot < high; ++slot) {
+                if ((image.Add(kAddBitmap + slot / 8) & 0xFF & (1u << (slot % 8))) == 0)
+                    continue;
+                RouteHeader h;
+                std::memcpy(&h, table.data() + slot * kHeaderBytes, sizeof h);
+                if (h.drawCount)
+                    chains.push_back({h.draw[0].block, image.blockSize});
+                if (h.chain)
+                    chains.push_back({h.chain, static_cast<uint32_t>(h.count) * 272});
+            }
+        }
+        const CheckResult check = CheckBlockFile(Host(kBinHost), chains);
+        EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
     }
     // The pairs of the route's drawing block, count + 1 of them.
     std::vector<uint32_t> DrawingBlock(const RouteHeader& h)
