@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ public:
 
     // The active track's state between calls.
     UgdsActiveTrackState& ActiveTrack() { return activeTrack_; }
+    // The route map search's state, made on first use.
+    std::shared_ptr<struct UgdsRouteSearchState>& RouteSearch() { return routeSearch_; }
 
 private:
     int OpenOrCreate(bool recreate);
@@ -150,4 +153,5 @@ private:
     Publication publication_;
     UgdsProgress progress_;
     UgdsActiveTrackState activeTrack_;
+    std::shared_ptr<struct UgdsRouteSearchState> routeSearch_;
 };

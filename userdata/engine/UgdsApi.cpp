@@ -4,6 +4,10 @@
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
 #include "UgdsMediaPoints.h"
+#include "UgdsRouteFiles.h"
+#include "UgdsRouteSearch.h"
+#include "UgdsRouteStore.h"
+#include "UgdsRouteTexts.h"
 #include "UgdsTrackFiles.h"
 #include "UgdsTrackSearch.h"
 #include "UgdsTrackStore.h"
@@ -204,4 +208,70 @@ int UgdsApi::TRK_SetSearchParams(double lon1, double lat1, double lon2, double l
 int UgdsApi::TRK_GetNextTrack(uint32_t* id)
 {
     return engine_ ? ::TRK_GetNextTrack(*engine_, id) : 0;
+}
+
+// Routes.
+
+int UgdsApi::RTE_CreateRoute(uint32_t trackId, uint32_t wanted, RoutePoint* out, int32_t* count, uint8_t reverse)
+{
+    return engine_ ? ::RTE_CreateRoute(*engine_, trackId, wanted, out, count, reverse != 0) : 0;
+}
+
+int UgdsApi::RTE_WriteGpx(uint32_t id, RoutePoint* points, uint32_t count)
+{
+    return engine_ ? ::RTE_WriteGpx(*engine_, id, points, count) : 0;
+}
+
+uint32_t UgdsApi::RTE_ExportGpx(const char16_t* name, const void* text, size_t length, RoutePoint* points,
+                                uint32_t count)
+{
+    return engine_ ? ::RTE_ExportGpx(*engine_, name, text, length, points, count) : 0;
+}
+
+int UgdsApi::RTE_DeleteRoute(uint32_t id)
+{
+    return engine_ ? ::RTE_DeleteRoute(*engine_, id) : 0;
+}
+
+int UgdsApi::RTE_ReadRoutePoints(uint32_t id, int32_t first, int32_t, int32_t count, RoutePoint* buffer, uint8_t)
+{
+    return engine_ ? ::RTE_ReadRoutePoints(*engine_, id, first, count, buffer) : 0;
+}
+
+int UgdsApi::RTE_BeginSearch(double west, double north, double east, double south, uint32_t, uint32_t, uint32_t,
+                             uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, double, uint8_t selection,
+                             uint32_t requested, uint8_t closed)
+{
+    return engine_ ? ::RTE_BeginSearch(*engine_, west, north, east, south, selection != 0, requested, closed != 0) : 0;
+}
+
+int UgdsApi::RTE_GetNextRoute(const uint32_t** run, uint32_t* colour)
+{
+    return engine_ ? ::RTE_GetNextRoute(*engine_, run, colour) : 0;
+}
+
+int UgdsApi::RTE_GetNextPointBlock(const uint32_t** pair, int32_t* index)
+{
+    return engine_ ? ::RTE_GetNextPointBlock(*engine_, pair, index) : 0;
+}
+
+void UgdsApi::RTE_EndSearch()
+{
+    if (engine_)
+        ::RTE_EndSearch(*engine_);
+}
+
+const char* UgdsApi::RTE_GetRouteInfo(uint32_t id, int flag, size_t* length)
+{
+    return engine_ ? ::XML_GetRouteInfo(*engine_, id, flag, length) : nullptr;
+}
+
+int UgdsApi::RTE_UpdateRouteInfo(uint32_t id, const void* text, size_t length)
+{
+    return engine_ ? ::XMLI_UpdateRouteHeader(*engine_, id, text, length) : 0;
+}
+
+const char* UgdsApi::RTE_GetRouteText(uint32_t id, int32_t index, size_t* length)
+{
+    return engine_ ? ::XMLI_FetchRoutePointText(*engine_, id, index, length) : nullptr;
 }

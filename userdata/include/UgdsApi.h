@@ -6,11 +6,13 @@
 
 #include "UgdsObjects.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class UGDS;
 struct UgdsMediaTag;
 struct TrackPoint;
+struct RoutePoint;
 
 // Callbacks of the user-data manager; each gets the user value first.
 using UgdsSymbolLookupCallback = uint16_t (*)(void* user, uint32_t kind, const char16_t* name, uint16_t* symbol);
@@ -164,6 +166,25 @@ public:
     int TRK_GetNextBlockActive(const uint32_t** run, int32_t* flags);
     int TRK_SetSearchParams(double lon1, double lat1, double lon2, double lat2, double scale, int32_t clip);
     int TRK_GetNextTrack(uint32_t* id);
+
+    // Routes: user routes, each with its GPX file, and the fixed route 0x18 that holds a route
+    // made from a track for the map. Texts: flag 0 the summary, else the GPX text without
+    // points; their byte length goes to *length.
+    int RTE_CreateRoute(uint32_t trackId, uint32_t wanted, RoutePoint* out, int32_t* count, uint8_t reverse);
+    int RTE_WriteGpx(uint32_t id, RoutePoint* points, uint32_t count);
+    uint32_t RTE_ExportGpx(const char16_t* name, const void* text, size_t length, RoutePoint* points, uint32_t count);
+    int RTE_DeleteRoute(uint32_t id);
+    int RTE_ReadRoutePoints(uint32_t id, int32_t first, int32_t, int32_t count, RoutePoint* buffer, uint8_t);
+    // Map search (degrees); the eight words and the scale are not used.
+    int RTE_BeginSearch(double west, double north, double east, double south, uint32_t, uint32_t, uint32_t, uint32_t,
+                        uint32_t, uint32_t, uint32_t, uint32_t, double scale, uint8_t selection, uint32_t requested,
+                        uint8_t closed);
+    int RTE_GetNextRoute(const uint32_t** run, uint32_t* colour);
+    int RTE_GetNextPointBlock(const uint32_t** pair, int32_t* index);
+    void RTE_EndSearch();
+    const char* RTE_GetRouteInfo(uint32_t id, int flag, size_t* length);
+    int RTE_UpdateRouteInfo(uint32_t id, const void* text, size_t length);
+    const char* RTE_GetRouteText(uint32_t id, int32_t index, size_t* length);
 
     // The engine, for the store's own Parts and tests.
     UGDS* Engine() const { return engine_; }

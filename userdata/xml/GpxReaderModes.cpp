@@ -113,6 +113,8 @@ bool GpxFileReader::OnBegin()
     s.record = nullptr;
     if (IsTrackMode(mode_))
         return TrackBegin();
+    if (IsRouteMode(mode_))
+        return RouteBegin();
     switch (mode_) {
     case XmlMode::kKmlFile:
     case XmlMode::kAddressBook:
@@ -162,6 +164,8 @@ void GpxFileReader::OnEnd()
     PointState& s = *point_state_;
     if (IsTrackMode(mode_)) {
         TrackEnd();
+    } else if (IsRouteMode(mode_)) {
+        RouteFinish();
     } else if (mode_ == XmlMode::kPointFile) {
         FlushBatch();
         s.batch.clear();
@@ -182,6 +186,8 @@ int GpxFileReader::OnCharacterData(const char16_t* text, int length)
     const int code = stack_.Top();
     if (IsTrackMode(mode_))
         TrackCharacterData(code, text, length);
+    else if (IsRouteMode(mode_))
+        RouteText(text, length);
     else if (SlotUsed(code))
         AppendText(point_state_->slots[code], text, length);
     return 0;
@@ -247,6 +253,10 @@ int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
     }
     if (IsTrackMode(mode_)) {
         TrackStartElement(code, attributes);
+        return 0;
+    }
+    if (IsRouteMode(mode_)) {
+        RouteStart(code, attributes);
         return 0;
     }
     PointState& s = *point_state_;
@@ -513,6 +523,8 @@ int GpxFileReader::OnEndElement(const char16_t*)
         default: break;
         }
     }
+    if (IsRouteMode(mode_))
+        RouteEnd(code);
     if (code == kGpx && appendPosition_ && (mode_ == XmlMode::kPointFile || mode_ == XmlMode::kGcUpdate))
         *appendPosition_ = static_cast<uint32_t>(ByteIndex());
     if (!stack_.Pop())

@@ -273,6 +273,16 @@ private:
     void TrackCharacterData(int code, const char16_t* text, int length);
     bool TrackLevel() const;  // no point, segment or route open
     std::unique_ptr<TrackState, TrackStateDeleter> track_state_;
+
+    // The route modes (GpxRouteModes.cpp).
+    struct RouteState;
+    static bool IsRouteMode(int mode);
+    bool RouteBegin();
+    void RouteFinish();
+    void RouteText(const char16_t* text, int length);
+    void RouteStart(int code, const char16_t** attributes);
+    void RouteEnd(int code);
+    std::shared_ptr<RouteState> route_state_;
 };
 
 // LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).
