@@ -455,6 +455,14 @@ int CElevationData::HeightsAtPoints(const ElevationGeoPoint* points, int32_t cou
     return CElevationProfile::Compute(m_access, points, count, heights, level);
 }
 
+int CElevationData::ElevationsAtPoints(const ElevationGeoPoint* points, int32_t count, int16_t* heights, int32_t level)
+{
+    if (!m_loaded || IsSuspended()) {
+        return 0;
+    }
+    return CElevationProfile::ComputePoints(m_access, points, count, heights, level);
+}
+
 int32_t CElevationData::CountTilesOnPath(const ElevationGeoPoint* points, int32_t count, int32_t level,
                                          int32_t counts[2])
 {

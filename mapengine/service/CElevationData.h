@@ -111,6 +111,9 @@ public:
     // ---- Heights ----
     double HeightAtPoint(const ElevationGeoPoint& point, int32_t level);
     int HeightsAtPoints(const ElevationGeoPoint* points, int32_t count, double* heights, int32_t level);
+    // Whole metres (kElevationNoSample where there is none); CElevationProfile::kAllFound,
+    // kSomeMissing or kNoneFound, 0 when no level answers.
+    int ElevationsAtPoints(const ElevationGeoPoint* points, int32_t count, int16_t* heights, int32_t level);
     int32_t CountTilesOnPath(const ElevationGeoPoint* points, int32_t count, int32_t level, int32_t counts[2]);
     double LevelDecodeTime(int32_t level);
     double LevelTileKm(int32_t level) const;

@@ -3,7 +3,7 @@
 // one answers "no elevation".
 #pragma once
 
-class CElevationSource;
+class IElevationSource;
 
 class CElevationRetriever {
 public:
@@ -13,5 +13,5 @@ public:
     // Metres at the point (degrees); kNoElevation when the map has none there.
     virtual double GetElevation(double latitude, double longitude) { (void)latitude; (void)longitude; return kNoElevation; }
     // Null while no elevation data is open.
-    virtual CElevationSource* GetElevationSource() { return nullptr; }
+    virtual IElevationSource* GetElevationSource() { return nullptr; }
 };
