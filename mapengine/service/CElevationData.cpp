@@ -1,5 +1,6 @@
 #include "CElevationData.h"
 
+#include "CProjection.h"
 #include "CRefStrStd.h"
 #include "EngPathFunctions.h"
 #include "EngSettings.h"
@@ -247,6 +248,97 @@ int CElevationData::ChooseLevelForView(int type, const CElevationCandidate* cand
         *step = m_chosenStep;
     }
     return 1;
+}
+
+// ---- View -------------------------------------------------------------------------------
+
+void CElevationData::SetProjection(const CProjection* projection)
+{
+    m_projection = projection;
+}
+
+namespace {
+
+ElevationGeoBox GeoBoxOf(const CProjection& projection, const IntRect& box)
+{
+    const MapBox map = projection.ScreenRectToMapBox(box);
+    return {map.minX, map.maxX, map.minY, map.maxY};
+}
+
+}  // namespace
+
+int CElevationData::PrepareForView(const IntRect& box, double scale, bool anyKind)
+{
+    if (!m_loaded || m_projection == nullptr) {
+        return 1;
+    }
+    if (IsSuspended()) {
+        m_coverage = 0;
+        return 1;
+    }
+    m_valid = 1;
+    const int result = m_levels->SelectForScale(scale, GeoBoxOf(*m_projection, box), anyKind);
+    CElevationLevel* level = m_levels->GetCurrent();
+    if (level == nullptr || result == CElevationLevels::kNoLevel || level->projection == nullptr) {
+        m_valid = 0;
+        m_coverage = 0;
+        return 1;
+    }
+    if (IElevationView* view = m_access.View(); view != nullptr) {
+        view->SelectCurrentLevel();
+    }
+    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    level->projection->Attach(&m_viewTransform);
+    m_viewWidth = box.right - box.left;
+    m_viewHeight = box.bottom - box.top;
+    level->projection->BoxToCells(box.left, box.top, box.right, box.bottom, &m_cells);
+    const int64_t step = level->meshSpacing;
+    const int64_t w = m_viewWidth > 0 ? m_viewWidth : 1;
+    const int64_t h = m_viewHeight > 0 ? m_viewHeight : 1;
+    m_contour->SetMesh({static_cast<int32_t>(m_cells.ux * 64 * step / w), static_cast<int32_t>(m_cells.uy * 64 * step / w)},
+                       {static_cast<int32_t>(m_cells.vx * 64 * step / h), static_cast<int32_t>(m_cells.vy * 64 * step / h)},
+                       level->meshSpacing, level->realCentre);
+    m_contour->SetClip(0, 0, m_viewWidth, m_viewHeight);
+    if (level->usageKind == 1 || level->usageKind == 3) {
+        RecomputeContours();
+    }
+    const int32_t entry = m_levels->scaleIndex;
+    m_contourMark = entry >= 0 && static_cast<uint32_t>(entry) < level->scaleCount
+                        ? static_cast<int16_t>(level->scales[entry].third)
+                        : 0;
+    m_contourMarkSet = m_contourMark != 0;
+    m_coverage = level->Covers(m_cells) ? 1 : 0;
+    return 0;
+}
+
+int CElevationData::PrepareForScreen()
+{
+    if (m_projection == nullptr) {
+        return 1;
+    }
+    return PrepareForView({0, 0, m_viewWidth, m_viewHeight}, m_projection->MeanScale(), false);
+}
+
+int CElevationData::HasLevelForScale(const IntRect& box, double scale) const
+{
+    if (!m_loaded || m_projection == nullptr) {
+        return 0;
+    }
+    return m_levels->FindForScale(scale, GeoBoxOf(*m_projection, box), false) >= 0 ? 1 : 0;
+}
+
+int CElevationData::HeightAtCell(CellPoint cell, double* height)
+{
+    if (height == nullptr) {
+        return 0;
+    }
+    *height = 0.0;
+    if (!m_loaded || IsSuspended()) {
+        return 0;
+    }
+    const int32_t h = m_contour->HeightAt(&cell, m_access);
+    *height = static_cast<double>(static_cast<float>(h) * (1.0f / 4096.0f));
+    return *height >= kNoHeight ? 1 : 0;
 }
 
 // ---- Contours ----------------------------------------------------------------------------

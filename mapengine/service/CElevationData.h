@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CContourBuilder.h"
+#include "CGridProjection.h"
 #include "CElevationConfig.h"
 #include "CElevationLevelSet.h"
 #include "CElevationLevels.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 class CIniFile;
+class CProjection;
+struct IntRect;
 
 struct CElevationCacheParams {
     int32_t gridSlots = 0;
@@ -92,6 +95,21 @@ public:
     int ChooseLevelForView(int type, const CElevationCandidate* candidates, int32_t count, int16_t* level,
                            int16_t* step);
 
+    // ---- View ----
+    // The session's projection (degrees as map units); it must outlive its use here.
+    void SetProjection(const CProjection* projection);
+    // 0 when a level serves the pixel box at the scale (levels of kind 1 or 3 unless anyKind):
+    // it becomes current with the box in its cells, the contour builder's mesh and clip set up.
+    int PrepareForView(const IntRect& box, double scale, bool anyKind);
+    int PrepareForScreen();
+    int HasLevelForScale(const IntRect& box, double scale) const;
+    // Covered and served by a level.
+    int IsReady() const { return m_coverage && m_valid; }
+    // 1 when the height (metres) at a point in the current level's cells is at least -10000 m.
+    int HeightAtCell(CellPoint cell, double* height);
+    const CellParallelogram& ViewCells() const { return m_cells; }
+    int16_t ContourMark() const { return m_contourMark; }
+
     // ---- Contours ----
     static int IsMetric();
     // Stores the units (engine setting 7: 2 metric, 1 imperial) and returns the current level's
@@ -131,6 +149,11 @@ private:
     void RecomputeContours();
 
     int m_loaded = 0;
+    int m_coverage = 0;
+    int m_valid = 0;
+    const CProjection* m_projection = nullptr;
+    ElevationViewTransform m_viewTransform;   // the current level's grid is attached to it
+    CellParallelogram m_cells;
     int32_t m_viewWidth = 100;
     int32_t m_viewHeight = 100;
     double m_viewDegrees = 0.0;

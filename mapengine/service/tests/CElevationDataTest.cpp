@@ -1,8 +1,10 @@
+#include "CProjection.h"
 #include "ElevationDataFixture.h"
 #include "IFastCacheSource.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,47 @@ TEST_F(ElevationDataTest, LevelInfoIsCheckedBeforeItChangesTheLevel)
     good.contourMetres = 0;
     good.contourFlag = 0;
     EXPECT_EQ(data_->SetLevelInfo(0, good), 0);   // stored, but keeps no interval
+}
+
+TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
+{
+    ASSERT_NE(LoadTwoLevels(), nullptr);
+    // 1600 pixels a degree: a 200 x 100 box around (1.5, 45.5), inside level 0.
+    CProjection projection;
+    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    const IntRect box{0, 0, 200, 100};
+    EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);   // no projection yet
+    data_->SetProjection(&projection);
+    EXPECT_EQ(data_->HasLevelForScale(box, 1000.0), 1);
+    EXPECT_EQ(data_->HasLevelForScale(box, 5000.0), 0);
+
+    ASSERT_EQ(data_->PrepareForView(box, 1000.0, false), 0);
+    EXPECT_EQ(data_->GetCurrentLevelIndex(), 0);
+    EXPECT_EQ(data_->IsReady(), 1);
+    // The box is 200 / 100 = 2 cells of 1/16 degree wide and one high.
+    const CellParallelogram& cells = data_->ViewCells();
+    EXPECT_NEAR(cells.ux, 2 * 4096, 8);
+    EXPECT_NEAR(std::abs(cells.vy), 4096, 8);
+    // File cell (3, 5) in the level's cells.
+    const CellPoint cell = data_->Levels()->Level(0)->projection->GeoToCell(1.0 + 3.0 / 16, 45.0 + 5.0 / 16);
+    double height = 0.0;
+    ASSERT_EQ(data_->HeightAtCell(cell, &height), 1);
+    EXPECT_DOUBLE_EQ(height, 35.0);
+    EXPECT_EQ(data_->HeightAtCell({cell.x - 40 * 4096, cell.y}, &height), 0);   // outside the data
+
+    // Past the level's scales no level serves; the shaded-relief level only with anyKind.
+    EXPECT_EQ(data_->PrepareForView(box, 5000.0, false), 1);
+    EXPECT_EQ(data_->IsReady(), 0);
+    projection.SetupFromScale({100, 50}, {0.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);
+    ASSERT_EQ(data_->PrepareForView(box, 1000.0, true), 0);
+    EXPECT_EQ(data_->GetCurrentLevelIndex(), 1);
+
+    data_->Levels()->state = 2;   // suspended
+    EXPECT_EQ(data_->PrepareForView(box, 1000.0, true), 1);
+    EXPECT_EQ(data_->IsReady(), 0);
+    EXPECT_EQ(data_->HeightAtCell(cell, &height), 0);
+    data_->Levels()->state = 0;
 }
 
 class MapPaths final : public IFastCacheSource {
