@@ -179,6 +179,7 @@ int CElevationData::SetStepForAllLevels(int32_t value)
     for (int32_t i = 0; i < m_levels->LevelCount(); ++i) {
         m_levels->Level(i)->meshSpacing = value;
     }
+    PrepareForScreen();
     return 1;
 }
 
@@ -267,6 +268,22 @@ ElevationGeoBox GeoBoxOf(const CProjection& projection, const IntRect& box)
 
 }  // namespace
 
+void CElevationData::SetUpLevel(CElevationLevel& level, const IntRect& box)
+{
+    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    level.projection->Attach(&m_viewTransform);
+    m_viewWidth = box.right - box.left;
+    m_viewHeight = box.bottom - box.top;
+    level.projection->BoxToCells(box.left, box.top, box.right, box.bottom, &m_cells);
+    const int64_t step = level.meshSpacing;
+    const int64_t w = m_viewWidth > 0 ? m_viewWidth : 1;
+    const int64_t h = m_viewHeight > 0 ? m_viewHeight : 1;
+    m_contour->SetMesh({static_cast<int32_t>(m_cells.ux * 64 * step / w), static_cast<int32_t>(m_cells.uy * 64 * step / w)},
+                       {static_cast<int32_t>(m_cells.vx * 64 * step / h), static_cast<int32_t>(m_cells.vy * 64 * step / h)},
+                       level.meshSpacing, level.realCentre);
+    m_contour->SetClip(0, 0, m_viewWidth, m_viewHeight);
+}
+
 int CElevationData::PrepareForView(const IntRect& box, double scale, bool anyKind)
 {
     if (!m_loaded || m_projection == nullptr) {
@@ -287,18 +304,7 @@ int CElevationData::PrepareForView(const IntRect& box, double scale, bool anyKin
     if (IElevationView* view = m_access.View(); view != nullptr) {
         view->SelectCurrentLevel();
     }
-    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
-    level->projection->Attach(&m_viewTransform);
-    m_viewWidth = box.right - box.left;
-    m_viewHeight = box.bottom - box.top;
-    level->projection->BoxToCells(box.left, box.top, box.right, box.bottom, &m_cells);
-    const int64_t step = level->meshSpacing;
-    const int64_t w = m_viewWidth > 0 ? m_viewWidth : 1;
-    const int64_t h = m_viewHeight > 0 ? m_viewHeight : 1;
-    m_contour->SetMesh({static_cast<int32_t>(m_cells.ux * 64 * step / w), static_cast<int32_t>(m_cells.uy * 64 * step / w)},
-                       {static_cast<int32_t>(m_cells.vx * 64 * step / h), static_cast<int32_t>(m_cells.vy * 64 * step / h)},
-                       level->meshSpacing, level->realCentre);
-    m_contour->SetClip(0, 0, m_viewWidth, m_viewHeight);
+    SetUpLevel(*level, box);
     if (level->usageKind == 1 || level->usageKind == 3) {
         RecomputeContours();
     }
@@ -317,6 +323,66 @@ int CElevationData::PrepareForScreen()
         return 1;
     }
     return PrepareForView({0, 0, m_viewWidth, m_viewHeight}, m_projection->MeanScale(), false);
+}
+
+int CElevationData::RequestGrid(const IntRect& box, int type, CElevationGridRequest* out,
+                                IElevationLevelChooser* chooser)
+{
+    if (out == nullptr || !m_loaded || m_projection == nullptr || IsSuspended()) {
+        return 0;
+    }
+    std::vector<CElevationCandidate> candidates;
+    if (ListLevelsForBox(GeoBoxOf(*m_projection, box), candidates) == 0) {
+        return 0;
+    }
+    const MapBox visible = m_projection->VisibleBox();
+    const IntRect screen = m_projection->ScreenRect();
+    SetViewExtent(visible.maxX - visible.minX, screen.right - screen.left);
+    int16_t chosen = -1;
+    int16_t step = -1;
+    const int32_t count = static_cast<int32_t>(candidates.size());
+    const int ok = chooser != nullptr ? chooser->Choose(type, candidates.data(), count, &chosen, &step)
+                                      : ChooseLevelForView(type, candidates.data(), count, &chosen, &step);
+    CElevationLevel* level = ok ? LevelAt(chosen) : nullptr;
+    if (level == nullptr || step < 0 || step > 30) {
+        return 0;
+    }
+    const int32_t previous = m_access.SetLevel(chosen);
+    const int32_t oldStep = level->meshSpacing;
+    const IntRect view{0, 0, m_viewWidth, m_viewHeight};
+    level->meshSpacing = 1 << step;
+    int result = 0;
+    if (level->projection != nullptr) {
+        SetUpLevel(*level, box);
+        ElevationGrid grid;
+        CellParallelogram area = m_cells;
+        if (level->Covers(area) && m_contour->ReadGrid(area, grid, m_access) != 0) {
+            double geo[6];
+            level->projection->CellsToGeo(area, geo);
+            *out = {};
+            out->columns = grid.nx;
+            out->rows = grid.ny;
+            out->originX = geo[0];
+            out->farX = geo[0] + geo[2] + geo[4];
+            out->originY = geo[1];
+            out->farY = geo[1] + geo[3] + geo[5];
+            out->heights = grid.heights;
+            out->shades = grid.shades;
+            out->step = step;
+            out->resolution = static_cast<int16_t>(level->tileSize);
+            out->levelIndex = chosen;
+            result = 1;
+        }
+    }
+    level->meshSpacing = oldStep;
+    m_access.SetLevel(previous == CElevationLevelSet::kNoLevelIndex ? -1 : previous);
+    if (CElevationLevel* back = m_levels->GetCurrent(); back != nullptr && back->projection != nullptr) {
+        SetUpLevel(*back, view);
+    } else {
+        m_viewWidth = view.right;
+        m_viewHeight = view.bottom;
+    }
+    return result;
 }
 
 int CElevationData::HasLevelForScale(const IntRect& box, double scale) const

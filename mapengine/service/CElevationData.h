@@ -60,6 +60,30 @@ struct CElevationCandidate {
     double cellSize = 0.0;
 };
 
+// A grid of heights for a box, as RequestGrid read it. The heights and shades are the
+// contour builder's and stay valid until its next grid.
+struct CElevationGridRequest {
+    int32_t columns = 0;
+    int32_t rows = 0;
+    double originX = 0.0;   // the cell box's origin and its origin plus both edge vectors, degrees
+    double farX = 0.0;
+    double originY = 0.0;
+    double farY = 0.0;
+    const int32_t* heights = nullptr;   // 20.12 stored units
+    const uint8_t* shades = nullptr;
+    int16_t step = 0;         // the chosen step exponent
+    int16_t resolution = 0;   // the level's tile size in cells
+    int16_t levelIndex = -1;
+};
+
+// Chooses the level and step exponent of a grid among the candidates (finest first).
+class IElevationLevelChooser {
+public:
+    virtual ~IElevationLevelChooser() = default;
+    virtual int Choose(int type, const CElevationCandidate* candidates, int32_t count, int16_t* level,
+                       int16_t* step) = 0;
+};
+
 class CElevationData {
 public:
     static constexpr double kNoHeight = -10000.0;
@@ -103,6 +127,9 @@ public:
     int PrepareForView(const IntRect& box, double scale, bool anyKind);
     int PrepareForScreen();
     int HasLevelForScale(const IntRect& box, double scale) const;
+    // The heights of the pixel box on the relief level the chooser (or ChooseLevelForView)
+    // picks; the current level and its step are put back afterwards, also on failure. 1 or 0.
+    int RequestGrid(const IntRect& box, int type, CElevationGridRequest* out, IElevationLevelChooser* chooser);
     // Covered and served by a level.
     int IsReady() const { return m_coverage && m_valid; }
     // 1 when the height (metres) at a point in the current level's cells is at least -10000 m.
@@ -147,6 +174,7 @@ private:
     CElevationLevel* LevelAt(int32_t index) const;
     void Suspend();
     void RecomputeContours();
+    void SetUpLevel(CElevationLevel& level, const IntRect& box);
 
     int m_loaded = 0;
     int m_coverage = 0;

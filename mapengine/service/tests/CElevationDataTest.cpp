@@ -336,6 +336,67 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     data_->Levels()->state = 0;
 }
 
+// Takes the last candidate, the coarsest, at a fixed step.
+class CoarsestChooser final : public IElevationLevelChooser {
+public:
+    int Choose(int, const CElevationCandidate* candidates, int32_t count, int16_t* level, int16_t* step) override
+    {
+        *level = static_cast<int16_t>(candidates[count - 1].level);
+        *step = 1;
+        return 1;
+    }
+};
+
+TEST_F(ElevationDataTest, GridOfABoxOnTheChosenReliefLevelPutsTheViewBack)
+{
+    const std::string c = Container("grid.cvi", {Level("a.blx", "BOTH"), Level("b.blx", "SHADED_RELIEF")},
+                                    {{"a.blx", Blx(1.0)}, {"b.blx", Blx(0.0, 1.0 / 8, 2)}});
+    ASSERT_NE(Load(c), nullptr);
+    CProjection projection;
+    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetBounds({0, 0, 200, 100});
+    data_->SetProjection(&projection);
+    const IntRect view{0, 0, 200, 100};
+    ASSERT_EQ(data_->PrepareForView(view, 1000.0, false), 0);
+    ASSERT_EQ(data_->GetCurrentLevelIndex(), 0);
+    const CellParallelogram before = data_->ViewCells();
+
+    struct Case {
+        IElevationLevelChooser* chooser;
+        int16_t level;
+        int16_t step;
+    };
+    CoarsestChooser coarsest;
+    // ChooseLevelForView, type 3: t = 1/1600 degree a pixel; the finest candidate (1/16
+    // degree) serves, and t doubles six times before it reaches 4/7 of its cell (step 6).
+    const Case cases[] = {{nullptr, 0, 6}, {&coarsest, 1, 1}};
+    for (const Case& k : cases) {
+        CElevationGridRequest grid;
+        ASSERT_EQ(data_->RequestGrid({0, 0, 100, 100}, 3, &grid, k.chooser), 1) << k.level;
+        EXPECT_EQ(grid.levelIndex, k.level);
+        EXPECT_EQ(grid.step, k.step);
+        EXPECT_EQ(grid.resolution, 16);
+        ASSERT_NE(grid.heights, nullptr);
+        EXPECT_GT(grid.columns, 0);
+        EXPECT_GT(grid.rows, 0);
+        // The grid covers the box's longitudes 1.4375 to 1.5, with at most one mesh step more.
+        const double meshStep = (1 << k.step) / 1600.0;
+        EXPECT_LE(grid.originX, 1.4375 + 1e-6) << k.level;
+        EXPECT_GE(grid.originX, 1.4375 - meshStep - 1e-3) << k.level;
+        EXPECT_GE(grid.farX, 1.5 - 1e-6) << k.level;
+        // The level and its mesh spacing are the view's again.
+        EXPECT_EQ(data_->GetCurrentLevelIndex(), 0);
+        EXPECT_EQ(data_->Levels()->Level(k.level)->meshSpacing, 10);
+        EXPECT_EQ(data_->ViewCells().ux, before.ux);
+        EXPECT_EQ(data_->ViewCells().x, before.x);
+    }
+    CElevationGridRequest grid;
+    EXPECT_EQ(data_->RequestGrid({0, 0, 100, 100}, 3, nullptr, nullptr), 0);
+    data_->Levels()->state = 2;
+    EXPECT_EQ(data_->RequestGrid({0, 0, 100, 100}, 3, &grid, nullptr), 0);
+    data_->Levels()->state = 0;
+}
+
 class MapPaths final : public IFastCacheSource {
 public:
     explicit MapPaths(std::vector<std::string> paths) : paths_(std::move(paths)) {}
