@@ -393,6 +393,31 @@ int CElevationData::HasLevelForScale(const IntRect& box, double scale) const
     return m_levels->FindForScale(scale, GeoBoxOf(*m_projection, box), false) >= 0 ? 1 : 0;
 }
 
+int32_t CElevationData::CurrentStep() const
+{
+    if (!m_loaded) {
+        return 0;
+    }
+    const CElevationLevel* level = m_valid ? m_levels->GetCurrent() : nullptr;
+    return level != nullptr ? level->meshSpacing : -1;
+}
+
+int32_t CElevationData::CurrentResolution() const
+{
+    if (!m_loaded) {
+        return 0;
+    }
+    const CElevationLevel* level = m_valid ? m_levels->GetCurrent() : nullptr;
+    return level != nullptr ? level->tileSize : -1;
+}
+
+int32_t CElevationData::GetContourEntryIndex() const
+{
+    const CElevationLevel* level = m_loaded ? m_levels->GetCurrent() : nullptr;
+    const int32_t entry = m_loaded ? m_levels->scaleIndex : 0;
+    return level != nullptr && entry >= 0 && static_cast<uint32_t>(entry) < level->scaleCount ? entry : 0;
+}
+
 int CElevationData::HeightAtCell(CellPoint cell, double* height)
 {
     if (height == nullptr) {

@@ -135,6 +135,12 @@ public:
     // 1 when the height (metres) at a point in the current level's cells is at least -10000 m.
     int HeightAtCell(CellPoint cell, double* height);
     const CellParallelogram& ViewCells() const { return m_cells; }
+    // The current level's mesh step and tile size: 0 without data, -1 while no level serves the view.
+    int32_t CurrentStep() const;
+    int32_t CurrentResolution() const;
+    // The current scale entry of the current level, 0 when it has none.
+    int32_t GetContourEntryIndex() const;
+    void SetViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { m_contour->SetClip(x0, y0, x1, y1); }
     int16_t ContourMark() const { return m_contourMark; }
 
     // ---- Contours ----

@@ -303,6 +303,8 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
     const IntRect box{0, 0, 200, 100};
     EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);   // no projection yet
+    EXPECT_EQ(data_->CurrentStep(), -1);                       // nothing serves the view yet
+    EXPECT_EQ(data_->CurrentResolution(), -1);
     data_->SetProjection(&projection);
     EXPECT_EQ(data_->HasLevelForScale(box, 1000.0), 1);
     EXPECT_EQ(data_->HasLevelForScale(box, 5000.0), 0);
@@ -310,6 +312,9 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     ASSERT_EQ(data_->PrepareForView(box, 1000.0, false), 0);
     EXPECT_EQ(data_->GetCurrentLevelIndex(), 0);
     EXPECT_EQ(data_->IsReady(), 1);
+    EXPECT_EQ(data_->CurrentStep(), 10);
+    EXPECT_EQ(data_->CurrentResolution(), 16);
+    EXPECT_EQ(data_->GetContourEntryIndex(), 0);
     // The box is 200 / 100 = 2 cells of 1/16 degree wide and one high.
     const CellParallelogram& cells = data_->ViewCells();
     EXPECT_NEAR(cells.ux, 2 * 4096, 8);
@@ -324,6 +329,7 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     // Past the level's scales no level serves; the shaded-relief level only with anyKind.
     EXPECT_EQ(data_->PrepareForView(box, 5000.0, false), 1);
     EXPECT_EQ(data_->IsReady(), 0);
+    EXPECT_EQ(data_->CurrentStep(), -1);
     projection.SetupFromScale({100, 50}, {0.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
     EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);
     ASSERT_EQ(data_->PrepareForView(box, 1000.0, true), 0);
