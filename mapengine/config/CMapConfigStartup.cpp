@@ -404,8 +404,7 @@ void CMapConfigStartup::GetScaleRange(IMapConfigList& list, double* smallest, do
 
 CElevationData* CMapConfigStartup::LoadElevation(IMapConfigList& list)
 {
-    IFastCacheSource* maps = GetFastCacheSource(list);
-    return maps != nullptr ? EngLoadElevationData(*maps) : nullptr;
+    return EngLoadElevationData(list);
 }
 
 void CMapConfigStartup::CloseElevation(CElevationData* data)

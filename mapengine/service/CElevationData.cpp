@@ -5,7 +5,7 @@
 #include "EngPathFunctions.h"
 #include "EngSettings.h"
 #include "EngVirtualPath.h"
-#include "IFastCacheSource.h"
+#include "RoutingMapConfigServices.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -683,17 +683,16 @@ double CElevationData::LevelCellMetres(int32_t level) const
 
 // ---- Engine start-up ---------------------------------------------------------------------
 
-CElevationData* EngLoadElevationData(IFastCacheSource& maps)
+CElevationData* EngLoadElevationData(IMapConfigList& maps)
 {
-    const uint32_t count = maps.GetMapCount();
-    std::vector<CRefStrStd> paths(count);
+    const uint32_t count = maps.GetCount();
     std::vector<ElevationMapSet> sets(count);
     bool any = false;
     for (uint32_t i = 0; i < count; ++i) {
         char ini[kEngMaxPath + 1];
         sets[i].mapType = i == 0 ? 1 : 3;
-        if (maps.GetMapPath(i, &paths[i])) {
-            sets[i].container = paths[i].c_str();
+        if (const char* container = maps.GetContainer(i); container != nullptr && container[0] != '\0') {
+            sets[i].container = container;
             sets[i].hasElevation = EngMakeVirtualPath(sets[i].container, CElevationConfig::kFileName, ini,
                                                       sizeof ini) == 1 &&
                                    EngPathExists(ini) != 0;

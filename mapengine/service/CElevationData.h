@@ -207,8 +207,8 @@ private:
     std::vector<std::unique_ptr<ElevationScaleEntry[]>> m_ownedScales;   // entries grown by SetLevelInfo
 };
 
-// The engine start-up's elevation data over the maps of a configuration list whose map paths
-// the fast-cache source gives (map 0 is the base map); null when no map has elevation data.
-class IFastCacheSource;
-CElevationData* EngLoadElevationData(IFastCacheSource& maps);
+// The engine start-up's elevation data over the maps of a configuration list (map 0 is the
+// base map); null when no map's container holds a "topo3d.ini" or no level loaded.
+class IMapConfigList;
+CElevationData* EngLoadElevationData(IMapConfigList& maps);
 void EngCloseElevationData(CElevationData* data);

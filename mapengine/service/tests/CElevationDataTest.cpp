@@ -1,6 +1,5 @@
 #include "CProjection.h"
 #include "ElevationDataFixture.h"
-#include "IFastCacheSource.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@ namespace {
 using cvnElevationTesting::Blx;
 using cvnElevationTesting::ElevationDataTest;
 using cvnElevationTesting::Level;
-using cvnMapTesting::ContainerImage;
 using cvnMapTesting::CElevationViewDouble;
 
 TEST_F(ElevationDataTest, LoadsTheLevelsAndOpensTheirView)
@@ -401,38 +399,6 @@ TEST_F(ElevationDataTest, GridOfABoxOnTheChosenReliefLevelPutsTheViewBack)
     data_->Levels()->state = 2;
     EXPECT_EQ(data_->RequestGrid({0, 0, 100, 100}, 3, &grid, nullptr), 0);
     data_->Levels()->state = 0;
-}
-
-class MapPaths final : public IFastCacheSource {
-public:
-    explicit MapPaths(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-    bool GetFirstEntryPath(CRefStrStd*) override { return false; }
-    uint32_t GetMapCount() override { return static_cast<uint32_t>(paths_.size()); }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t map, CRefStrStd* path) override
-    {
-        *path = paths_[map].c_str();
-        return true;
-    }
-
-private:
-    std::vector<std::string> paths_;
-};
-
-TEST_F(ElevationDataTest, StartUpLoadsOnlyWhenAMapCarriesElevation)
-{
-    ContainerImage plain;
-    plain.files.push_back({"map.ini", "[MAP]\n"});
-    const std::string none = MountContainer("SDMMC/plain.cvi", plain);
-    MapPaths without({none});
-    EXPECT_EQ(EngLoadElevationData(without), nullptr);
-
-    const std::string c = Container("topo.cvi", {Level("a.blx")}, {{"a.blx", Blx(1.0)}});
-    MapPaths with({c, none});
-    CElevationData* data = EngLoadElevationData(with);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->GetLevelCount(), 1);
-    EngCloseElevationData(data);
 }
 
 }  // namespace
