@@ -385,6 +385,31 @@ int CElevationData::RequestGrid(const IntRect& box, int type, CElevationGridRequ
     return result;
 }
 
+int CElevationData::ReadGridForBox(const IntRect& box, int32_t size[2], const int32_t** heights,
+                                   CellParallelogram* cells)
+{
+    CElevationLevel* level = m_loaded && m_valid && !IsSuspended() ? m_levels->GetCurrent() : nullptr;
+    if (level == nullptr || level->projection == nullptr || size == nullptr || heights == nullptr ||
+        m_projection == nullptr) {
+        return 0;
+    }
+    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    level->projection->Attach(&m_viewTransform);
+    CellParallelogram area;
+    level->projection->BoxToCells(box.left, box.top, box.right, box.bottom, &area);
+    ElevationGrid grid;
+    if (!level->Covers(area) || m_contour->ReadGrid(area, grid, m_access) == 0) {
+        return 0;
+    }
+    size[0] = grid.nx;
+    size[1] = grid.ny;
+    *heights = grid.heights;
+    if (cells != nullptr) {
+        *cells = area;
+    }
+    return 1;
+}
+
 int CElevationData::HasLevelForScale(const IntRect& box, double scale) const
 {
     if (!m_loaded || m_projection == nullptr) {

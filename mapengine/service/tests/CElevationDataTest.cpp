@@ -324,10 +324,25 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     EXPECT_DOUBLE_EQ(height, 35.0);
     EXPECT_EQ(data_->HeightAtCell({cell.x - 40 * 4096, cell.y}, &height), 0);   // outside the data
 
+    // The view's grid over its left half: nodes every 10 pixels, heights of the level's cells.
+    int32_t size[2] = {};
+    const int32_t* heights = nullptr;
+    CellParallelogram area;
+    ASSERT_EQ(data_->ReadGridForBox({0, 0, 100, 100}, size, &heights, &area), 1);
+    EXPECT_GE(size[0], 100 / 10);
+    EXPECT_GE(size[1], 100 / 10);
+    ASSERT_NE(heights, nullptr);
+    // The first node lies at the grid's origin: 10 x column + row of its cell position.
+    const double originColumn = (area.x - data_->Levels()->Level(0)->projection->GeoToCell(1.0, 45.0).x) / 4096.0;
+    const double originRow = (area.y - data_->Levels()->Level(0)->projection->GeoToCell(1.0, 45.0).y) / 4096.0;
+    EXPECT_NEAR(heights[0] / 4096.0, 10 * originColumn + originRow, 0.05);
+    EXPECT_EQ(data_->ReadGridForBox({0, 0, 100, 100}, size, nullptr, &area), 0);
+
     // Past the level's scales no level serves; the shaded-relief level only with anyKind.
     EXPECT_EQ(data_->PrepareForView(box, 5000.0, false), 1);
     EXPECT_EQ(data_->IsReady(), 0);
     EXPECT_EQ(data_->CurrentStep(), -1);
+    EXPECT_EQ(data_->ReadGridForBox({0, 0, 100, 100}, size, &heights, &area), 0);
     projection.SetupFromScale({100, 50}, {0.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
     EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);
     ASSERT_EQ(data_->PrepareForView(box, 1000.0, true), 0);
