@@ -1,6 +1,6 @@
 #include "CElevationRetriever.h"
 
-#include "CElevationSource.h"
+#include "IElevationSource.h"
 
 CElevationRetriever::CElevationRetriever(QObject* mapManager, ElevationSourceMaker maker, QObject* parent)
     : QObject(parent), m_maker(std::move(maker))
@@ -27,7 +27,7 @@ double CElevationRetriever::GetElevation(double latitude, double longitude)
         return kNoElevation;
     const double point[2] = {longitude, -latitude};
     int16_t elevation = 0;
-    if (m_source->GetElevations(point, 1, &elevation) != CElevationSource::kElevationsFilled)
+    if (m_source->GetElevations(point, 1, &elevation) != IElevationSource::kElevationsFilled)
         return kNoElevation;
     return elevation < kNoElevation ? kNoElevation : elevation;
 }
@@ -36,5 +36,5 @@ bool CElevationRetriever::GetElevations(const double* points, int32_t count, int
 {
     if (count <= 0 || !IsReady())
         return false;
-    return m_source->GetElevations(points, count, elevations) == CElevationSource::kElevationsFilled;
+    return m_source->GetElevations(points, count, elevations) == IElevationSource::kElevationsFilled;
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-class CElevationSource;
+class IElevationSource;
 
 class CElevationRetriever : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     // points or no source; true when the source filled the elevations.
     bool GetElevations(const double* points, int32_t count, int16_t* elevations);
     // Null while no source exists.
-    virtual CElevationSource* GetElevationSource() { return m_source.get(); }
+    virtual IElevationSource* GetElevationSource() { return m_source.get(); }
 
 public slots:
     void OnMapsReloading();
@@ -40,5 +40,5 @@ public slots:
 
 private:
     ElevationSourceMaker m_maker;
-    std::unique_ptr<CElevationSource> m_source;
+    std::unique_ptr<IElevationSource> m_source;
 };

@@ -1,6 +1,6 @@
 #include "MapServiceLinks.h"
 
-#include "CElevationSource.h"
+#include "IElevationSource.h"
 
 #include <QObject>
 #include <QPointer>

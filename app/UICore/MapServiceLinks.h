@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class CElevationSource;
+class IElevationSource;
 class QObject;
 
 // Until installed: deleting fails (0) and symbols have no picture.
@@ -72,6 +72,6 @@ QObject* GetMapManagerObject();
 
 // Obtains a map-database handle and creates the elevation source over it; null when either
 // fails. Until one is installed there is no elevation source.
-using ElevationSourceMaker = std::function<std::unique_ptr<CElevationSource>()>;
+using ElevationSourceMaker = std::function<std::unique_ptr<IElevationSource>()>;
 void SetElevationSourceMaker(ElevationSourceMaker maker);
 ElevationSourceMaker GetElevationSourceMaker();

@@ -7,6 +7,7 @@
 #include "CMapConfig.h"
 #include "CLayerScaleRefs.h"
 #include "CMapContext.h"
+#include "CElevationData.h"
 #include "CMapData.h"
 #include "CMapSetConfig.h"
 #include "CMarineTypeMap.h"
@@ -399,6 +400,16 @@ void CMapConfigStartup::GetScaleRange(IMapConfigList& list, double* smallest, do
     maps.GetNativeZoom(first, second);
     *smallest = second;
     *largest = first;
+}
+
+CElevationData* CMapConfigStartup::LoadElevation(IMapConfigList& list)
+{
+    return EngLoadElevationData(list);
+}
+
+void CMapConfigStartup::CloseElevation(CElevationData* data)
+{
+    EngCloseElevationData(data);
 }
 
 CLayerData* CMapConfigStartup::CreateLayerData(uint32_t layerCount, void* workTable, void* workBuffer)

@@ -118,8 +118,9 @@ public:
 
     int FindRecord(ExternalDBase&, uint32_t, void*) override { return 0; }
     bool HasAddressData(ExternalDBase&) override { return false; }
-    CElevationData* LoadElevation(IMapConfigList&) override { return nullptr; }
-    void CloseElevation(CElevationData*) override {}
+    // The elevation levels of the list's maps; null when none of them has any.
+    CElevationData* LoadElevation(IMapConfigList& list) override;
+    void CloseElevation(CElevationData* data) override;
     CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
 
     // The search groups the last start made (LoadFeatureTypes).

@@ -27,13 +27,16 @@
 #include <string>
 #include <vector>
 
-// The map service's elevation data, as far as these tests need it.
-class CElevationData {
-public:
+namespace cvnMapTesting {
+
+// Stands in for the map service's elevation data: the engine only hands the pointer on.
+struct FakeElevationData {
     int serial = 0;
 };
-
-namespace cvnMapTesting {
+inline int ElevationSerial(CElevationData* data)
+{
+    return reinterpret_cast<FakeElevationData*>(data)->serial;
+}
 
 inline void* Alloc(uint32_t size)
 {
@@ -216,14 +219,14 @@ public:
             return nullptr;
         }
         ++liveElevations;
-        auto* data = new CElevationData;
+        auto* data = new FakeElevationData;
         data->serial = ++elevationSerial;
-        return data;
+        return reinterpret_cast<CElevationData*>(data);
     }
     void CloseElevation(CElevationData* data) override
     {
         --liveElevations;
-        delete data;
+        delete reinterpret_cast<FakeElevationData*>(data);
     }
     CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
 

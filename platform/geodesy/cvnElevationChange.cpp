@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "CElevationSource.h"
+#include "IElevationSource.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int32_t kMaxSamples = 101;
 
 }  // namespace
 
-int32_t cvnElevationChange(CElevationSource* source, int32_t longitude1, int32_t latitude1,
+int32_t cvnElevationChange(IElevationSource* source, int32_t longitude1, int32_t latitude1,
                            int32_t longitude2, int32_t latitude2, int32_t* descent,
                            int32_t* ascent)
 {
@@ -47,7 +47,7 @@ int32_t cvnElevationChange(CElevationSource* source, int32_t longitude1, int32_t
         points[2 * k + 1] = startY + k * (endY - startY) / (n - 1);
     }
 
-    if (source->GetElevations(points.get(), n, elevations.get()) != CElevationSource::kElevationsFilled)
+    if (source->GetElevations(points.get(), n, elevations.get()) != IElevationSource::kElevationsFilled)
         return kCvnElevationChangeFailed;
 
     if (descent != nullptr || ascent != nullptr) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CElevationSource;
+class IElevationSource;
 
 // Returned when the samples cannot be allocated or the source has no elevation data.
 constexpr int32_t kCvnElevationChangeFailed = -100000;
@@ -14,6 +14,6 @@ constexpr int32_t kCvnElevationChangeFailed = -100000;
 // 2 to 101 samples. Positions in micro-degrees. descent / ascent (each may be null) receive
 // the sums of the falling (<= 0) and the other steps between neighbouring samples; they are
 // left untouched on failure.
-int32_t cvnElevationChange(CElevationSource* source, int32_t longitude1, int32_t latitude1,
+int32_t cvnElevationChange(IElevationSource* source, int32_t longitude1, int32_t latitude1,
                            int32_t longitude2, int32_t latitude2, int32_t* descent,
                            int32_t* ascent);

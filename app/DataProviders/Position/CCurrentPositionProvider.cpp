@@ -208,7 +208,7 @@ void CCurrentPositionProvider::GetElevationGainLoss(const GeoPosition& from, con
 {
     ascent = kNoElevation;
     descent = kNoElevation;
-    CElevationSource* source = GetElevationRetriever()->GetElevationSource();
+    IElevationSource* source = GetElevationRetriever()->GetElevationSource();
     if (source == nullptr || Missing(from.latitude) || Missing(from.longitude) || Missing(to.latitude) ||
         Missing(to.longitude)) {
         return;

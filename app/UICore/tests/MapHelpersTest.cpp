@@ -2,7 +2,7 @@
 // stepping, the compass timer, and the coordinate conversions with the point record.
 #include "CCompassTimerProvider.h"
 #include "CElevationRetriever.h"
-#include "CElevationSource.h"
+#include "IElevationSource.h"
 #include "CoordinateConversions.h"
 #include "GeoBoundingBox.h"
 #include "MapServiceLinks.h"
@@ -202,7 +202,7 @@ TEST(ObjectIconRef, TablesAndPictures)
     }
 }
 
-class FakeElevationSource : public CElevationSource {
+class FakeElevationSource : public IElevationSource {
 public:
     explicit FakeElevationSource(std::vector<double>* seen, int16_t height, uint32_t answer = kElevationsFilled)
         : m_seen(seen), m_height(height), m_answer(answer)
@@ -217,6 +217,10 @@ public:
         }
         return m_answer;
     }
+    uint16_t GetLevelCount() override { return 0; }
+    int GetLevelInfo(int32_t, CElevationLevelInfo*) override { return 0; }
+    double GetElevationValue(const double*) override { return 0.0; }
+    IElevationProfile* CreateProfile() override { return nullptr; }
 
 private:
     std::vector<double>* m_seen;
@@ -237,8 +241,8 @@ TEST(ElevationRetriever, NoElevationUntilMapsAreLoadedAndWhileTheyReload)
     std::vector<double> seen;
     bool mapsOpen = false;
     int16_t height = 432;
-    uint32_t answer = CElevationSource::kElevationsFilled;
-    CElevationRetriever retriever(&manager, [&]() -> std::unique_ptr<CElevationSource> {
+    uint32_t answer = IElevationSource::kElevationsFilled;
+    CElevationRetriever retriever(&manager, [&]() -> std::unique_ptr<IElevationSource> {
         if (!mapsOpen)
             return nullptr;
         return std::make_unique<FakeElevationSource>(&seen, height, answer);
@@ -258,7 +262,7 @@ TEST(ElevationRetriever, NoElevationUntilMapsAreLoadedAndWhileTheyReload)
         {"reloaded", &FakeMapManager::MapsReloaded, true, 432, 0, 432.0},
         {"reloading again", &FakeMapManager::MapsReloading, true, 0, 0, -9999.0},
         {"deep below the floor", &FakeMapManager::MapsReloaded, true, -32000, 0, -9999.0},
-        {"a source without data", &FakeMapManager::MapsReloaded, true, 100, CElevationSource::kNoElevationData, -9999.0},
+        {"a source without data", &FakeMapManager::MapsReloaded, true, 100, IElevationSource::kNoElevationData, -9999.0},
         {"maps gone", &FakeMapManager::MapsReloaded, false, 0, 0, -9999.0},
     };
     for (const Step& s : steps) {
@@ -272,7 +276,7 @@ TEST(ElevationRetriever, NoElevationUntilMapsAreLoadedAndWhileTheyReload)
 
     mapsOpen = true;
     height = 10;
-    answer = CElevationSource::kElevationsFilled;
+    answer = IElevationSource::kElevationsFilled;
     emit manager.MapsReloaded();
     ASSERT_TRUE(retriever.IsReady());
     seen.clear();

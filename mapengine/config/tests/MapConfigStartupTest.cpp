@@ -1,6 +1,10 @@
 // The engine's start-up over the configuration list's services: a written base map and an
 // add-on opened end to end, what the readers leave in the map data and context, the failures
 // that end a start, and the list as the engine and the routing readers see it.
+#include "CElevationConfigWriter.h"
+#include "CElevationData.h"
+#include "CElevationFileWriter.h"
+#include "CElevationViewDouble.h"
 #include "CEngineStartupDouble.h"
 #include "CIniTextWriter.h"
 #include "CLayerScaleRanges.h"
@@ -351,6 +355,36 @@ public:
     CRoutingEngineLayer layer{{0.0, 10.0, -5.0, 5.0}, {1e-5, 1e-5, 0.0, 0.0}, 0};
     int refreshes = 0;
 };
+
+TEST_F(ConfigStartup, ElevationDataComesFromTheTopo3dFileOfAMapsContainer)
+{
+    EngSetElevationViewFactory(&cvnMapTesting::CElevationViewDouble::Create);
+    MapSet set = BaseAndAddOn(MapIni(2, "0 10 -5 5", "500000 100", "base"),
+                              MapIni(1, "-20 3 -8 4", "300000 50", "addon"));
+    cvnMapTesting::ElevationLevelDesc level;
+    level.files = {"a.blx"};
+    level.scaleCount = 1;
+    level.keys = {{"scales", "1000"}, {"scale_range", "500 2000"}};
+    cvnMapTesting::ElevationFileDesc blx;
+    blx.x0 = 1.0;
+    blx.y0 = 45.0;
+    // The add-on carries the levels; the base map has none.
+    set.maps[1].files.push_back(
+        {"topo3d.ini", cvnMapTesting::CElevationConfigWriter::Build({{{"INIT_MODE", "BASE"}}, {level, level}})});
+    set.maps[1].files.push_back({"a.blx", cvnMapTesting::CElevationFileWriter::Build(blx)});
+    CreateOver(set);
+    CMapSetConfig config;
+    Fill(config);
+    CMapData data;
+    IMapConfigList* list = services_.LoadConfigList(config, data);
+    ASSERT_NE(list, nullptr);
+    CElevationData* elevation = services_.LoadElevation(*list);
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_EQ(elevation->GetLevelCount(), 2);
+    services_.CloseElevation(elevation);
+    services_.DestroyConfigList(list);
+    EngSetElevationViewFactory(nullptr);
+}
 
 TEST_F(ConfigStartup, TheRoutingLoaderReadsTheMapsRecordsAndRoutingCfg)
 {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "CElevationSource.h"
+#include "IElevationSource.h"
 #include "cvnElevationChange.h"
 
 namespace {
 
 // Records the points asked for and answers with a scripted profile.
-class FakeElevationSource final : public CElevationSource {
+class FakeElevationSource final : public IElevationSource {
 public:
     std::vector<int16_t> profile;  // repeated from the start when shorter than asked
     uint32_t answer = kElevationsFilled;
@@ -24,6 +24,10 @@ public:
         return answer;
     }
     int32_t Samples() const { return static_cast<int32_t>(points.size() / 2); }
+    uint16_t GetLevelCount() override { return 0; }
+    int GetLevelInfo(int32_t, CElevationLevelInfo*) override { return 0; }
+    double GetElevationValue(const double*) override { return 0.0; }
+    IElevationProfile* CreateProfile() override { return nullptr; }
 };
 
 TEST(cvnElevationChange, SamplesEveryFiftyMetresOfLatitudeFromTwoToOneHundredAndOne)
@@ -82,7 +86,7 @@ TEST(cvnElevationChange, NetChangeWithDescentAndAscent)
 TEST(cvnElevationChange, FailsWithoutDataAndLeavesTheSums)
 {
     FakeElevationSource source;
-    source.answer = CElevationSource::kNoElevationData;
+    source.answer = IElevationSource::kNoElevationData;
     int32_t descent = 7;
     int32_t ascent = 8;
     EXPECT_EQ(cvnElevationChange(&source, 0, 0, 0, 9000, &descent, &ascent), kCvnElevationChangeFailed);

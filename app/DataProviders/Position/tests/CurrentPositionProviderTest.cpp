@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "CElevationSource.h"
+#include "IElevationSource.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "cvnCDataItem.h"
@@ -20,7 +20,7 @@ using Provider = CCurrentPositionProvider;
 constexpr int kNone = -1;  // no PositionAveraged for this step
 
 // Elevations rising by one metre a sample; counts the samples asked for.
-class RisingSource : public CElevationSource {
+class RisingSource : public IElevationSource {
 public:
     uint32_t GetElevations(const double*, int32_t count, int16_t* elevations) override
     {
@@ -30,18 +30,22 @@ public:
         }
         return kElevationsFilled;
     }
+    uint16_t GetLevelCount() override { return 0; }
+    int GetLevelInfo(int32_t, CElevationLevelInfo*) override { return 0; }
+    double GetElevationValue(const double*) override { return 0.0; }
+    IElevationProfile* CreateProfile() override { return nullptr; }
     int32_t samples = 0;
 };
 
 class FakeRetriever : public CElevationRetriever {
 public:
-    FakeRetriever(double elevation, CElevationSource* source) : m_elevation(elevation), m_source(source) {}
+    FakeRetriever(double elevation, IElevationSource* source) : m_elevation(elevation), m_source(source) {}
     double GetElevation(double, double) override { return m_elevation; }
-    CElevationSource* GetElevationSource() override { return m_source; }
+    IElevationSource* GetElevationSource() override { return m_source; }
 
 private:
     double m_elevation;
-    CElevationSource* m_source;
+    IElevationSource* m_source;
 };
 
 class CountingListener : public IMovingStateListener {
@@ -51,7 +55,7 @@ public:
 };
 
 struct Harness {
-    explicit Harness(double mapElevation = Provider::kNoElevation, CElevationSource* source = nullptr)
+    explicit Harness(double mapElevation = Provider::kNoElevation, IElevationSource* source = nullptr)
         : provider(&listener, [=] { return std::make_unique<FakeRetriever>(mapElevation, source); })
     {
         QObject::connect(&provider, &Provider::PositionAveraged,

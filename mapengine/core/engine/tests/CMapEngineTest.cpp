@@ -250,7 +250,7 @@ TEST_F(MapEngine, FirstElevationUserBorrowsTheEnginesDataLaterOnesGetTheirOwn)
     ASSERT_EQ(Start(), kEngStartOpened);
     CElevationData* borrowed = engine_->OpenElevation(0);
     ASSERT_NE(borrowed, nullptr);
-    EXPECT_EQ(borrowed->serial, 1);   // loaded by the start-up
+    EXPECT_EQ(cvnMapTesting::ElevationSerial(borrowed), 1);   // loaded by the start-up
     CElevationData* own = engine_->OpenElevation(0);
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, borrowed);
@@ -341,7 +341,7 @@ TEST_F(MapEngine, ElevationDataBorrowedWhenTheMapsCloseLivesUntilGivenBack)
 
     engine_->CloseMaps(1);
     EXPECT_EQ(fake_.liveElevations, 1);
-    EXPECT_EQ(borrowed->serial, 1);   // still readable by its borrower
+    EXPECT_EQ(cvnMapTesting::ElevationSerial(borrowed), 1);   // still readable by its borrower
 
     // The next start-up loads data of its own; the old one is freed once, when given back.
     ASSERT_EQ(Start(), kEngStartOpened);
@@ -350,7 +350,7 @@ TEST_F(MapEngine, ElevationDataBorrowedWhenTheMapsCloseLivesUntilGivenBack)
     EXPECT_EQ(fake_.liveElevations, 1);
     CElevationData* current = engine_->OpenElevation(0);
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->serial, 2);
+    EXPECT_EQ(cvnMapTesting::ElevationSerial(current), 2);
     // Still borrowed at destruction: the engine frees it (checked by the teardown).
 }
 
