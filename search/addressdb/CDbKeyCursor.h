@@ -64,6 +64,7 @@ public:
     void SetCollation(const CDbCollation& collation) { m_collation = collation; }
     const CDbCollation& Collation() const { return m_collation; }
     void SetPrimaryOnly(bool primaryOnly) { m_primaryOnly = primaryOnly ? 1 : 0; }
+    int PrimaryOnly() const { return m_primaryOnly; }
 
     // Takes the iterator (null: none), destroying the old one; a set range is handed on.
     void SetIterator(CDbRangeIterator* iterator);
