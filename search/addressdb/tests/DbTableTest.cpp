@@ -448,6 +448,92 @@ TEST_F(DbTableTest, ClonesShareTheDescriptionAcrossThreads)
     EXPECT_EQ(Text(beta_), "Beta");
 }
 
+// The engine's calls with one kind of call made to fail from its n-th use on, once.
+class FailingCalls final : public IEngDbCalls {
+public:
+    enum Kind { kFindNm, kRecRead };
+
+    explicit FailingCalls(IEngDbCalls& real) : m_real(real) {}
+
+    int32_t OpenTask(EngDbTask* task, void* context) override { return m_real.OpenTask(task, context); }
+    int32_t CloseTask(EngDbTask task) override { return m_real.CloseTask(task); }
+    int32_t Open(const char* names, const char* mode, EngDbTask task) override { return m_real.Open(names, mode, task); }
+    int32_t Close(EngDbTask task) override { return m_real.Close(task); }
+    int32_t Clone(EngDbTask* task, EngDbTask source) override { return m_real.Clone(task, source); }
+    int32_t DbNum(const char* name, EngDbTask task) override { return m_real.DbNum(name, task); }
+    int32_t SetDb(int32_t database, EngDbTask task) override { return m_real.SetDb(database, task); }
+    int32_t Internals(EngDbTask task, int32_t topic, int32_t item, int32_t database, void* buffer, size_t size) override
+    {
+        return m_real.Internals(task, topic, item, database, buffer, size);
+    }
+    int32_t RecFirst(int32_t type, EngDbTask task, int32_t database) override { return m_real.RecFirst(type, task, database); }
+    int32_t RecLast(int32_t type, EngDbTask task, int32_t database) override { return m_real.RecLast(type, task, database); }
+    int32_t RecNext(EngDbTask task, int32_t database) override { return m_real.RecNext(task, database); }
+    int32_t RecRead(void* buffer, size_t size, EngDbTask task, int32_t database) override
+    {
+        return Fails(kRecRead) ? -1 : m_real.RecRead(buffer, size, task, database);
+    }
+    int32_t CrGet(uint32_t* address, EngDbTask task, int32_t database) override { return m_real.CrGet(address, task, database); }
+    int32_t CrSet(uint32_t address, EngDbTask task, int32_t database) override { return m_real.CrSet(address, task, database); }
+    int32_t SetOr(int32_t set, EngDbTask task, int32_t database) override { return m_real.SetOr(set, task, database); }
+    int32_t Members(int32_t set, int32_t* count, EngDbTask task, int32_t database) override
+    {
+        return m_real.Members(set, count, task, database);
+    }
+    int32_t FindFm(int32_t set, EngDbTask task, int32_t database) override { return m_real.FindFm(set, task, database); }
+    int32_t FindNm(int32_t set, EngDbTask task, int32_t database) override
+    {
+        return Fails(kFindNm) ? -1 : m_real.FindNm(set, task, database);
+    }
+    int32_t BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task) override
+    {
+        return m_real.BeginRecordAt(database, file, slot, task);
+    }
+    int32_t ReadRecord(void* buffer, size_t size, EngDbTask task) override { return m_real.ReadRecord(buffer, size, task); }
+    int32_t End(EngDbTask task) override { return m_real.End(task); }
+
+    Kind kind = kFindNm;
+    int failAt = 0;   // 0: never
+
+private:
+    bool Fails(Kind k)
+    {
+        if (k != kind || failAt == 0) {
+            return false;
+        }
+        if (--failAt == 0) {
+            return true;
+        }
+        return false;
+    }
+    IEngDbCalls& m_real;
+};
+
+TEST_F(DbTableTest, AFailedDictionaryReadIsRetriedOnTheNextLoad)
+{
+    Build();
+    FailingCalls calls(EngDbCalls());
+    struct Case {
+        FailingCalls::Kind kind;
+        int failAt;
+    };
+    for (const Case c : {Case{FailingCalls::kFindNm, 1}, Case{FailingCalls::kFindNm, 4}, Case{FailingCalls::kRecRead, 3}}) {
+        CDbTable table(&names_, &handle_, 0);
+        ASSERT_EQ(table.Open(kFiles, kTypes, kSets, nullptr), 1);
+        calls.kind = c.kind;
+        calls.failAt = c.failAt;
+        EngSetDbCalls(&calls);
+        EXPECT_EQ(table.EnsureLoaded(), 0) << c.failAt;
+        EXPECT_EQ(table.Description()->dictionaryRead.load(), 0);
+        char buffer[104] = {};
+        EXPECT_EQ(table.ReadRow(5, buffer, nullptr, nullptr, 0), 1) << "the failure was once; the read is retried";
+        EXPECT_STREQ(buffer, "Zed");
+        EXPECT_EQ(table.FieldCount(), 3u);
+        EXPECT_EQ(table.Slot(1)->descriptor->subFields.size(), 2u);
+        RdmInstallEngDbCalls();
+    }
+}
+
 // ---- Field diversity ----
 
 class OneDictionary final : public IDbDictionaryTables {
