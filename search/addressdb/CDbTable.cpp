@@ -699,6 +699,56 @@ int CDbTable::ReadSubFieldRecord(const CDbSubFieldDesc& subField, uint8_t out[CD
     return 1;
 }
 
+// ---- Letter ranges ----
+
+int CDbTable::GetLetterRanges(uint32_t field, CDbLetterRange out[kDbLetterPositions])
+{
+    if (out == nullptr || !EnsureLoaded() || field >= m_slots.size() || m_handle == nullptr) {
+        return 0;
+    }
+    CDbCollation collation;
+    if (m_cursor != nullptr) {
+        m_cursor->SetCollation(CDbCollation(m_slots[0].collation));
+        collation = m_cursor->Collation();
+    }
+    const CDbFieldDesc* desc = m_slots[field].descriptor;
+    if (collation.GetCodePage() == 65001) {
+        for (size_t k = 0; k < kDbLetterPositions; ++k) {
+            out[k] = {desc->firstRow, desc->lastRow};
+        }
+        return 1;
+    }
+    IEngDbCalls& db = EngDbCalls();
+    uint32_t saved = 0;
+    if (db.CrGet(&saved, m_handle->task, m_database) != 0) {
+        saved = 0;   // no current record: nothing to restore
+    }
+    uint8_t record[kScratchSize] = {};
+    if (db.CrSet(desc->address, m_handle->task, m_database) != 0 ||
+        db.RecRead(record, sizeof record, m_handle->task, m_database) != 0) {
+        return 0;
+    }
+    uint32_t words[kDbLetterPositions] = {};
+    for (size_t k = 0; k < kDbLetterPositions; ++k) {
+        words[k] = Le32(record + 12 + 4 * k);
+    }
+    DbReadLetterRanges(words, desc->firstRow, desc->lastRow, out);
+    return saved == 0 || db.CrSet(saved, m_handle->task, m_database) == 0 ? 1 : 0;
+}
+
+int CDbTable::GetLetterRangesByKey(CDbLetterRange out[kDbLetterPositions], uint32_t key)
+{
+    if (!EnsureLoaded()) {
+        return 0;
+    }
+    for (uint32_t field = 0; field < m_slots.size(); ++field) {
+        if (m_slots[field].indexBeforeSort == key >> 16) {
+            return GetLetterRanges(field, out);
+        }
+    }
+    return 0;
+}
+
 // ---- Seeking ----
 
 CDbKeyCursor* CDbTable::GetFieldCursor(uint32_t field)

@@ -165,6 +165,11 @@ public:
     int ReadFieldRecord(uint32_t n, uint8_t out[kFieldRecordSize]);
     int ReadSubFieldRecord(const CDbSubFieldDesc& subField, uint8_t out[CDbTableHandleParts::kSubFieldRecordSize]);
 
+    // The field's 39 letter ranges; by key, the field whose index before sorting is the key's
+    // high half.
+    int GetLetterRanges(uint32_t field, CDbLetterRange out[kDbLetterPositions]);
+    int GetLetterRangesByKey(CDbLetterRange out[kDbLetterPositions], uint32_t key);
+
     // ---- Seeking, per field slot ----
     CDbKeyCursor* GetFieldCursor(uint32_t field);
     int SeekFirst(uint32_t field);

@@ -106,6 +106,11 @@ protected:
         food.subFields = {PoiSubField{.type = 2, .name = "CAFE", .values = {{"HOURS", 1}, {"PHONE", 1}}},
                           PoiSubField{.type = 1, .name = "BAR", .values = {{"HAPPY", 1}}}};
         PoiField fuel{.name = "FUEL", .type = 1, .firstRow = 6, .lastRow = 9};
+        fuel.letters[11] = 6;
+        fuel.letters[12] = 7;
+        fuel.letters[17] = 9;
+        food.letters[3] = 4;
+        food.letters[4] = 2;   // does not rise
         PoiField broken{.name = "BROKEN", .type = 3, .firstRow = 11, .lastRow = 10};
         spec_.fields = {food, fuel, broken};
         groups_.sortOrder = kCollationNoCase;
@@ -345,6 +350,72 @@ TEST_F(DbTableTest, FieldCursorsSeekWithinTheirField)
     EXPECT_EQ(table_->GetFieldCollation(-1).Mode(), CDbCollation(kCollationNoCase).Mode());
     EXPECT_EQ(table_->SetPrimaryOnly(0, 0), 1);
     EXPECT_EQ(table_->SetPrimaryOnly(1, 0), 0) << "the old value";
+}
+
+TEST_F(DbTableTest, LetterRangesComeFromTheFieldRecord)
+{
+    Build();
+    ASSERT_EQ(table_->EnsureLoaded(), 1);
+    uint32_t before = 0;
+    ASSERT_EQ(EngDbCalls().CrGet(&before, handle_.task, 0), 0);
+    CDbLetterRange ranges[kDbLetterPositions];
+    ASSERT_EQ(table_->GetLetterRanges(0, ranges), 1);
+    for (size_t k = 0; k < kDbLetterPositions; ++k) {
+        const CDbLetterRange expected = k == 11 ? CDbLetterRange{6, 6}
+                                        : k == 12 ? CDbLetterRange{7, 8}
+                                        : k == 17 ? CDbLetterRange{9, 9}
+                                                  : CDbLetterRange{0, 0};
+        EXPECT_EQ(ranges[k].first, expected.first) << k;
+        EXPECT_EQ(ranges[k].last, expected.last) << k;
+    }
+    uint32_t after = 0;
+    ASSERT_EQ(EngDbCalls().CrGet(&after, handle_.task, 0), 0);
+    EXPECT_EQ(after, before) << "the current record is restored";
+
+    // Food came first before sorting; its index does not rise, so every bucket is the field.
+    ASSERT_EQ(table_->GetLetterRangesByKey(ranges, 0u << 16 | 5), 1);
+    EXPECT_EQ(ranges[0].first, 1u);
+    EXPECT_EQ(ranges[38].last, 5u);
+    EXPECT_EQ(table_->GetLetterRanges(3, ranges), 0);
+    EXPECT_EQ(table_->GetLetterRangesByKey(ranges, 7u << 16), 0);
+}
+
+TEST(LetterRanges, IndexesAreDecodedWithinTheRecordRange)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint32_t>> words;
+        uint32_t lowest;
+        uint32_t highest;
+        std::vector<std::pair<size_t, CDbLetterRange>> ranges;   // the others: fallback
+        CDbLetterRange fallback;
+    };
+    const Case cases[] = {
+        {"rising words", {{0, 3}, {5, 8}, {38, 10}}, 3, 12, {{0, {3, 7}}, {5, {8, 9}}, {38, {10, 12}}}, {0, 0}},
+        {"a word below the range", {{0, 2}, {5, 8}}, 3, 12, {}, {3, 12}},
+        {"a word above the range", {{0, 3}, {5, 13}}, 3, 12, {}, {3, 12}},
+        {"equal words", {{1, 5}, {2, 5}}, 3, 12, {}, {3, 12}},
+        {"highest below lowest", {}, 12, 3, {}, {12, 3}},
+        {"no words", {}, 3, 12, {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        uint32_t words[kDbLetterPositions] = {};
+        for (const auto& [k, w] : c.words) {
+            words[k] = w;
+        }
+        CDbLetterRange out[kDbLetterPositions];
+        DbReadLetterRanges(words, c.lowest, c.highest, out);
+        for (size_t k = 0; k < kDbLetterPositions; ++k) {
+            CDbLetterRange expected = c.fallback;
+            for (const auto& [at, range] : c.ranges) {
+                if (at == k) {
+                    expected = range;
+                }
+            }
+            EXPECT_EQ(out[k].first, expected.first) << c.what << " " << k;
+            EXPECT_EQ(out[k].last, expected.last) << c.what << " " << k;
+        }
+    }
 }
 
 TEST_F(DbTableTest, RowItemsGrowByTheirStep)
