@@ -356,6 +356,21 @@ int CDbTable::ReadDictionary()
     if (m_desc->dictionaryRead.load(std::memory_order_acquire)) {
         return 1;
     }
+    if (ReadDictionaryLocked()) {
+        m_desc->dictionaryRead.store(1, std::memory_order_release);
+        return 1;
+    }
+    // Nothing half-read stays behind: value lists would point into the value entries that
+    // the next attempt allocates again.
+    for (CDbFieldDesc& field : m_desc->fields) {
+        field.subFields.clear();
+    }
+    m_desc->largestValueList = 0;
+    return 0;
+}
+
+int CDbTable::ReadDictionaryLocked()
+{
     if (m_handle == nullptr || !ReadCounts()) {
         return 0;
     }
@@ -364,9 +379,8 @@ int CDbTable::ReadDictionary()
     m_desc->largestValueList = 0;
     m_nextValue = 0;
     int32_t status = db.RecFirst(m_desc->recordTypes[kDbFieldPart], task, m_database);
-    if (status > 0) {
-        m_desc->dictionaryRead.store(1, std::memory_order_release);
-        return 1;
+    if (status != 0) {
+        return status > 0 ? 1 : 0;   // no field records, or a failure
     }
     for (uint32_t index = 0; status == 0; ++index) {
         if (index >= m_desc->fieldCount) {
@@ -437,7 +451,6 @@ int CDbTable::ReadDictionary()
         }
         status = db.RecNext(task, m_database);
     }
-    m_desc->dictionaryRead.store(1, std::memory_order_release);
     return 1;
 }
 

@@ -204,6 +204,7 @@ public:
 private:
     int Load();
     int ReadDictionary();
+    int ReadDictionaryLocked();
     int ReadCounts();
     int ReadValues(int32_t set, uint32_t* count);
     int CountOf(int part, uint32_t* count);
