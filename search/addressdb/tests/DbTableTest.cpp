@@ -13,6 +13,7 @@
 #include "CStringPool.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
+#include "EngHooks.h"
 #include "EngMemory.h"
 #include "IFastCacheSource.h"
 #include "rdmEngDbCalls.h"
@@ -21,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,31 @@ using namespace cvnAddressTesting;
 namespace {
 
 using Pool = cvnMapTesting::CCountingEnginePool;
+
+// The counting pool, one call at a time, for tests whose threads allocate at once.
+struct SerialPool {
+    static inline std::mutex mutex;
+    static void* Alloc(uint32_t size)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return Pool::Alloc(size);
+    }
+    static void* Realloc(void* block, uint32_t size)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return Pool::Realloc(block, size);
+    }
+    static void Free(void* block)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Pool::Free(block);
+    }
+    static uint32_t Size(void* block)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return Pool::Size(block);
+    }
+};
 
 // Stands in for the main-layer record reader: a row's name as the key cursor compares it.
 class RowNames final : public IDbTextProvider {
@@ -497,6 +524,7 @@ TEST_F(DbTableTest, ClonesShareTheDescriptionAcrossThreads)
     cloneNames.table = &clone;
     ASSERT_EQ(clone.CloneFrom(*table_, &cloneHandle, nullptr), 1);
     EXPECT_EQ(clone.Description(), table_->Description());
+    ASSERT_EQ(table_->EnsureLoaded(), 1);
 
     std::string fromClone;
     uint32_t row = 0;
@@ -517,6 +545,40 @@ TEST_F(DbTableTest, ClonesShareTheDescriptionAcrossThreads)
     clone.Close();
     EXPECT_NE(table_->Description(), nullptr) << "a clone leaves the shared description";
     EXPECT_EQ(Text(beta_), "Beta");
+}
+
+TEST_F(DbTableTest, TheSharedDictionaryIsReadOnceWhenTwoThreadsLoadAtOnce)
+{
+    // Lock 0 of the database port guards the read.
+    ASSERT_EQ(EngDbLocksInit(), 1);
+    struct LocksDone {
+        ~LocksDone() { EngDbLocksDone(); }
+    } locksDone;
+    // Both threads create their key cursors at once.
+    EngPoolSetCallbacks(&SerialPool::Alloc, &SerialPool::Realloc, &SerialPool::Free, &SerialPool::Size);
+    Build();
+    EngDbTask cloneTask = nullptr;
+    ASSERT_EQ(EngDbCalls().Clone(&cloneTask, handle_.task), 0);
+    engTasks_.insert(engTasks_.begin(), cloneTask);
+    CDbTableHandleParts cloneHandle;
+    cloneHandle.task = cloneTask;
+    cloneHandle.isClone = 1;
+    cloneHandle.pool = pool_.get();
+    CDbTable clone(&names_, &cloneHandle, 0);
+    ASSERT_EQ(clone.CloneFrom(*table_, &cloneHandle, nullptr), 1);
+    ASSERT_EQ(table_->Description()->dictionaryRead.load(), 0);
+
+    int cloneLoaded = 0;
+    std::thread other([&] { cloneLoaded = clone.EnsureLoaded(); });
+    const int loaded = table_->EnsureLoaded();
+    other.join();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(cloneLoaded, 1);
+    ASSERT_EQ(clone.FieldCount(), 3u);
+    EXPECT_EQ(clone.Slot(1)->descriptor, table_->Slot(1)->descriptor);
+    EXPECT_EQ(clone.Slot(1)->descriptor->subFields[1].values.size(), 3u) << "value lists read once, not twice";
+    EXPECT_EQ(table_->Description()->largestValueList, 3u);
+    clone.Close();
 }
 
 // The engine's calls with one kind of call made to fail from its n-th use on, once.
