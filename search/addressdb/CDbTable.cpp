@@ -201,6 +201,7 @@ void CDbTable::SetNameGroupTable(CNameGroupTable* table)
         for (CDbFieldSlot& slot : m_slots) {
             slot.collation = static_cast<uint16_t>(table->sortOrder);
         }
+        m_boundType = 0xFFFF;   // the next binding takes the new collation
     }
     if ((m_slotsPresent || m_loaded) && m_desc != nullptr) {
         table->SetDistributionSize(static_cast<uint16_t>(m_desc->fieldCount));

@@ -377,6 +377,17 @@ TEST_F(DbTableTest, FieldCursorsSeekWithinTheirField)
     EXPECT_EQ(table_->GetFieldCollation(-1).Mode(), CDbCollation(kCollationNoCase).Mode());
     EXPECT_EQ(table_->SetPrimaryOnly(0, 0), 1);
     EXPECT_EQ(table_->SetPrimaryOnly(1, 0), 0) << "the old value";
+
+    // A name group attached later gives the bound field its collation too.
+    CNameGroupTable caseGroup;
+    caseGroup.sortOrder = kCollationCase;
+    table_->SetNameGroupTable(&caseGroup);
+    ASSERT_NE(table_->GetFieldCursor(0), nullptr);
+    EXPECT_EQ(table_->GetFieldCursor(0)->Collation().Mode(), CDbCollation(kCollationCase).Mode());
+    status = 0;
+    table_->Seek(0, "beta", &status);
+    EXPECT_NE(status, kDbFindExact) << "case now counts";
+    table_->SetNameGroupTable(&groups_);
 }
 
 TEST_F(DbTableTest, LetterRangesComeFromTheFieldRecord)
