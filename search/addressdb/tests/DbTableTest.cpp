@@ -306,6 +306,16 @@ TEST_F(DbTableTest, MultiPartNamesFillTheFlaggedParts)
         }
         EXPECT_EQ(table_->GetPartText(3), nullptr);
     }
+
+    // Names that come from the map features: no text of its own, the flagged parts read from
+    // the start of the stored text.
+    groups_.noNames = 1;
+    char buffer[104] = {};
+    ASSERT_EQ(table_->ReadRow(2, buffer, nullptr, nullptr, 1), 1);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_STREQ(table_->GetPartText(0), "");
+    EXPECT_STREQ(table_->GetPartText(1), "Bistro");
+    EXPECT_STREQ(table_->GetPartText(2), "9-5");
 }
 
 TEST_F(DbTableTest, RowsAreFoundByNameAndValuesInTheirField)
