@@ -107,6 +107,35 @@ int32_t CRdmEngDbCalls::CrGet(uint32_t* address, EngDbTask task, int32_t databas
     return status;
 }
 
+int32_t CRdmEngDbCalls::CrSet(uint32_t address, EngDbTask task, int32_t database)
+{
+    const rdmDba dba = address;
+    return d_crset(&dba, Task(task), database);
+}
+
+int32_t CRdmEngDbCalls::SetOr(int32_t set, EngDbTask task, int32_t database)
+{
+    return d_setor(set, Task(task), database);
+}
+
+int32_t CRdmEngDbCalls::Members(int32_t set, int32_t* count, EngDbTask task, int32_t database)
+{
+    if (count == nullptr) {
+        return kRdmInvalidPointer;
+    }
+    return d_members(set, count, Task(task), database);
+}
+
+int32_t CRdmEngDbCalls::FindFm(int32_t set, EngDbTask task, int32_t database)
+{
+    return d_findfm(set, Task(task), database);
+}
+
+int32_t CRdmEngDbCalls::FindNm(int32_t set, EngDbTask task, int32_t database)
+{
+    return d_findnm(set, Task(task), database);
+}
+
 int32_t CRdmEngDbCalls::BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task)
 {
     return rdmBeginRecordAt(database, file, slot, Task(task));

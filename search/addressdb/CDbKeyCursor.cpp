@@ -315,3 +315,29 @@ int CDbKeyCursor::FindExact(const char* key, uint32_t lowest)
     }
     return m_iterator != nullptr ? m_iterator->GoToRecord(bound.position) : 1;
 }
+
+void DbReadLetterRanges(const uint32_t words[kDbLetterPositions], uint32_t lowest, uint32_t highest,
+                        CDbLetterRange out[kDbLetterPositions])
+{
+    bool valid = lowest <= highest;
+    uint32_t previous = 0;
+    for (size_t k = 0; k < kDbLetterPositions && valid; ++k) {
+        if (words[k] != 0) {
+            valid = words[k] >= lowest && words[k] <= highest && words[k] > previous;
+            previous = words[k];
+        }
+    }
+    for (size_t k = 0; k < kDbLetterPositions; ++k) {
+        out[k] = valid ? CDbLetterRange{0, 0} : CDbLetterRange{lowest, highest};
+    }
+    if (!valid) {
+        return;
+    }
+    uint32_t next = highest + 1;
+    for (size_t k = kDbLetterPositions; k-- > 0;) {
+        if (words[k] != 0) {
+            out[k] = {words[k], next - 1};
+            next = words[k];
+        }
+    }
+}

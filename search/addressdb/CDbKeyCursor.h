@@ -25,6 +25,12 @@ struct CDbLetterRange {
 };
 constexpr size_t kDbLetterPositions = 39;
 
+// Decodes a letter index (word k: the first record whose name starts in bucket k, 0 none)
+// of the records lowest..highest into 39 ranges; an index whose words do not rise within
+// that range gives every bucket the whole range.
+void DbReadLetterRanges(const uint32_t words[kDbLetterPositions], uint32_t lowest, uint32_t highest,
+                        CDbLetterRange out[kDbLetterPositions]);
+
 // Where a cursor takes its letter ranges (the address database handle's cache): the 39
 // pairs of a key, or null when it has none.
 class IDbLetterRangeSource {
@@ -64,6 +70,7 @@ public:
     void SetCollation(const CDbCollation& collation) { m_collation = collation; }
     const CDbCollation& Collation() const { return m_collation; }
     void SetPrimaryOnly(bool primaryOnly) { m_primaryOnly = primaryOnly ? 1 : 0; }
+    int PrimaryOnly() const { return m_primaryOnly; }
 
     // Takes the iterator (null: none), destroying the old one; a set range is handed on.
     void SetIterator(CDbRangeIterator* iterator);

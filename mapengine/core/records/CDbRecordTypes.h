@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct CDbTable;
+class CDbTable;
 
 struct CDbRecordDescriptor {
     int32_t typeNumber;

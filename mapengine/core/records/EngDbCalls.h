@@ -44,6 +44,17 @@ public:
     // Reads the current record; size is the buffer's.
     virtual int32_t RecRead(void* buffer, size_t size, EngDbTask task, int32_t database) = 0;
     virtual int32_t CrGet(uint32_t* address, EngDbTask task, int32_t database) = 0;
+    // Set navigation: the current record becomes the set's owner (SetOr); its member count;
+    // the first and next member made current; a database address made current. Readers of
+    // tables without sets need none, so they answer kEngDbNoEngine unless implemented.
+    virtual int32_t CrSet(uint32_t /*address*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
+    virtual int32_t SetOr(int32_t /*set*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
+    virtual int32_t Members(int32_t /*set*/, int32_t* /*count*/, EngDbTask /*task*/, int32_t /*database*/)
+    {
+        return kEngDbNoEngine;
+    }
+    virtual int32_t FindFm(int32_t /*set*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
+    virtual int32_t FindNm(int32_t /*set*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
 
     // Enters the task and makes (file, slot) current; ReadRecord reads it; End leaves the task.
     virtual int32_t BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task) = 0;
