@@ -95,3 +95,40 @@ int CUShortArray::Assign(const CUShortArray& other)
     m_growthStep = other.m_growthStep;
     return 1;
 }
+
+int CUShortArray::Grow(uint32_t count)
+{
+    if (count > UINT32_MAX - m_length) {
+        return 0;
+    }
+    return Resize(m_length + count, 0);
+}
+
+int CUShortArray::Resize(uint32_t count, uint16_t fill)
+{
+    if (count > m_length) {
+        if (!GrowFor(count)) {
+            return 0;
+        }
+        for (uint32_t i = m_length; i < count; ++i) {
+            m_values[i] = fill;
+        }
+    }
+    m_length = count;
+    return 1;
+}
+
+int CUShortArray::InsertSorted(uint16_t value)
+{
+    if (m_length == UINT32_MAX || !GrowFor(m_length + 1)) {
+        return 0;
+    }
+    uint32_t gap = m_length;
+    while (gap > 0 && m_values[gap - 1] > value) {
+        m_values[gap] = m_values[gap - 1];
+        --gap;
+    }
+    m_values[gap] = value;
+    ++m_length;
+    return 1;
+}

@@ -29,6 +29,14 @@ public:
     int Assign(const CUShortArray& other);
     // No values; the room stays.
     void Clear() { m_length = 0; }
+    // Adds count values of 0 at the end. 1, or 0 on no memory (the array is then unchanged).
+    int Grow(uint32_t count);
+    // Exactly count values: added places hold fill, a shorter array keeps its room. 1, or 0
+    // on no memory (the array is then unchanged).
+    int Resize(uint32_t count, uint16_t fill);
+    // Puts value after every value not greater than it, so equal values keep insertion order.
+    // 1, or 0 on no memory (the array is then unchanged).
+    int InsertSorted(uint16_t value);
 
     uint32_t Length() const { return m_length; }
     uint32_t Capacity() const { return m_capacity; }

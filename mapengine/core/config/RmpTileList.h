@@ -40,6 +40,15 @@ public:
     uint32_t GetCount() const { return m_tiles.count; }
     // Null outside the list.
     RmpTile* GetAt(uint32_t index) const { return index < m_tiles.count ? m_tiles.items[index] : nullptr; }
+    // Hands the tile at index to the caller; its place stays, holding null. Null outside.
+    RmpTile* Take(uint32_t index)
+    {
+        RmpTile* tile = GetAt(index);
+        if (tile != nullptr) {
+            m_tiles.items[index] = nullptr;
+        }
+        return tile;
+    }
 
 private:
     CEngPlainArray<RmpTile*> m_tiles;

@@ -267,7 +267,9 @@ CMapEngine::~CMapEngine()
 
 void CMapEngine::ForEachRaster(int reason)
 {
-    for (IRasterMapList* list : m_rasterLists) {
+    // A list may unregister itself while it is told.
+    const std::vector<IRasterMapList*> lists = m_rasterLists;
+    for (IRasterMapList* list : lists) {
         list->Detach(reason);
     }
 }
