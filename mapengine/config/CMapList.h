@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-class CMapData;
+class CAttributeTable;
+using CMapData = CAttributeTable;
 class CMapEngine;
 class CMapFileEntry;
 class CMapRange;

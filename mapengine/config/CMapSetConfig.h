@@ -17,7 +17,8 @@
 #include <cstdint>
 
 class CIniFile;
-class CMapData;
+class CAttributeTable;
+using CMapData = CAttributeTable;
 class CMapRecord;
 class CMapRange;
 class CMapSetConfig;

@@ -1,5 +1,6 @@
 #include "CMapDbSet.h"
 
+#include "CAddressDatabaseFactory.h"
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
@@ -42,8 +43,10 @@ IMapDbSet* MakeSet(const EngMemoryArea* main, int startOption, const EngMemoryAr
 }
 
 CLayerDataStartup g_layerDataStartup;
-// The engine's start-up over the map configuration, which hands the layer data to the service.
-CMapConfigStartup g_startup(&g_layerDataStartup);
+CAddressDatabaseFactory g_addressDatabase;
+// The engine's start-up over the map configuration, which hands the layer data to the service
+// and the configured state list to the address database.
+CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()

@@ -28,6 +28,10 @@ struct CAttributeLayer {
     uint32_t decoderParameter = 0;
     int16_t unit = -1;
     uint8_t kind = 0;
+    int16_t tableIndex = -1;   // the layer's address table within its database; -1 none
+    uint16_t column = 0;
+    int16_t index = -1;
+    bool flag = false;
 };
 
 struct CDecodedValue {

@@ -1,7 +1,10 @@
 #include "CMapData.h"
 
+#include "CLayerCache.h"
+#include "CLayerShared.h"
 #include "CMapRecord.h"
 #include "CTypeSetHolder.h"
+#include "CUShortArray.h"
 #include "EngFileStream.h"
 #include "EngMemory.h"
 
@@ -10,7 +13,7 @@
 #include <new>
 
 namespace {
-std::atomic<CMapData*> g_current{nullptr};
+std::atomic<CAttributeTable*> g_current{nullptr};
 
 template <class T>
 T* PoolArray(uint32_t count)
@@ -19,17 +22,17 @@ T* PoolArray(uint32_t count)
 }
 }  // namespace
 
-CMapData::CMapData()
+CAttributeTable::CAttributeTable()
 {
     PresetBounds();
 }
 
-CMapData::~CMapData()
+CAttributeTable::~CAttributeTable()
 {
     Clear();
 }
 
-void CMapData::PresetBounds()
+void CAttributeTable::PresetBounds()
 {
     bounds = MapBox{-180.0, 180.0, -90.0, 90.0};
     secondBounds = bounds;
@@ -37,17 +40,17 @@ void CMapData::PresetBounds()
     maxScale = 10000000.0;
 }
 
-CMapData* CMapData::Current()
+CAttributeTable* CAttributeTable::Current()
 {
     return g_current.load(std::memory_order_acquire);
 }
 
-void CMapData::SetCurrent(CMapData* data)
+void CAttributeTable::SetCurrent(CAttributeTable* data)
 {
     g_current.store(data, std::memory_order_release);
 }
 
-bool CMapData::Allocate(uint16_t layers, uint16_t maps)
+bool CAttributeTable::Allocate(uint16_t layers, uint16_t maps)
 {
     const CopyrightList kept = copyrights;
     Clear();
@@ -85,7 +88,7 @@ bool CMapData::Allocate(uint16_t layers, uint16_t maps)
            layerObjects[1] && layerValues && typeSets && packages && mapRecords;
 }
 
-void CMapData::Clear()
+void CAttributeTable::Clear()
 {
     if (typeSets != nullptr) {
         for (uint32_t i = 0; i < layerCount; ++i) {
@@ -135,10 +138,100 @@ void CMapData::Clear()
     hasNamedLayers = false;
     routingResult = 0;
     globalWeights = false;
+    delete m_content;
+    m_content = nullptr;
     PresetBounds();
 }
 
-CEngineStream* CMapData::LayerFile(uint32_t layer, uint32_t slot) const
+void CAttributeTable::SetContent(IAttributeTableContent* content)
+{
+    if (content != m_content) {
+        delete m_content;
+        m_content = content;
+    }
+}
+
+void CAttributeTable::GetLayerInfo(uint32_t layer, CAttributeLayerInfo& out) const
+{
+    out = CAttributeLayerInfo{};
+    if (m_content == nullptr || layer > 0xFFFF || !m_content->GetLayerInfo(static_cast<uint16_t>(layer), out)) {
+        out = CAttributeLayerInfo{};
+    }
+}
+
+INameGroupTable* CAttributeTable::GetGroup(uint32_t index) const
+{
+    return m_content != nullptr ? m_content->GetGroup(index) : nullptr;
+}
+
+const char* CAttributeTable::GetLayerName(uint32_t layer, uint32_t* outLength) const
+{
+    const char* name = layerRecords != nullptr && layer < layerRecordCount ? layerRecords[layer].name : nullptr;
+    if (outLength != nullptr) {
+        *outLength = name != nullptr ? static_cast<uint32_t>(std::strlen(name)) : 0;
+    }
+    return name;
+}
+
+uint16_t CAttributeTable::FindCell(uint32_t layer, uint32_t cell) const
+{
+    CLayerCache* cache = CLayerCache::Instance();
+    if (cache == nullptr || layer >= cache->LayerCount()) {
+        return 0xFFFF;
+    }
+    const uint32_t map = cache->CellIndex()->MapOfLayer(layer);
+    const CLayerShared* record = map != 0xFFFF ? cache->GetCellRecord(map, cell) : nullptr;
+    if (record == nullptr || record == CLayerShared::Empty() || record->layerIndex > 0xFFFE) {
+        return 0xFFFF;
+    }
+    return static_cast<uint16_t>(record->layerIndex);
+}
+
+uint32_t CAttributeTable::FindLayersByName(const char* name, CUShortArray& out) const
+{
+    if (name == nullptr || layerRecords == nullptr) {
+        return 0;
+    }
+    uint32_t found = 0;
+    const uint32_t count = layerRecordCount < 0xFFFFu ? layerRecordCount : 0xFFFFu;
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* own = layerRecords[i].name;
+        if (own != nullptr && std::strcmp(own, name) == 0 && out.Append(static_cast<uint16_t>(i)) != 0) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+CAttributeValue CAttributeTable::DecodeValue(int32_t* outType, int16_t* outUnit, uint16_t layer, uint32_t code,
+                                             uint32_t code2, bool raw) const
+{
+    if (m_content == nullptr) {
+        if (outType != nullptr) {
+            *outType = -1;
+        }
+        if (outUnit != nullptr) {
+            *outUnit = -1;
+        }
+        return {};
+    }
+    return m_content->DecodeValue(outType, outUnit, layer, code, code2, raw);
+}
+
+const char* CAttributeTable::StateText(int32_t code) const
+{
+    const char* text = m_content != nullptr ? m_content->StateText(code) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+bool SameName(const CEngLayerRecord* a, const CEngLayerRecord* b)
+{
+    const char* left = a != nullptr && a->name != nullptr ? a->name : "";
+    const char* right = b != nullptr && b->name != nullptr ? b->name : "";
+    return std::strcmp(left, right) == 0;
+}
+
+CEngineStream* CAttributeTable::LayerFile(uint32_t layer, uint32_t slot) const
 {
     if (layerFiles == nullptr || layer >= layerCount || slot >= kFilesPerLayer) {
         return nullptr;

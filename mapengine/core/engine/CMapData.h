@@ -1,15 +1,19 @@
-// The engine's map data: the layer table, the per-layer and per-map records, the layers' files,
-// draw order, queue sizes and visibility, the bounds of the map set and the per-layer attribute
-// type sets. One per engine; while the engine is open the
-// process-wide pointer refers to it, and the layer and feature code reads it there.
+// The engine's map data, which the name services know as its attribute table: the layer table,
+// the per-layer and per-map records, the layers' files, draw order, queue sizes and visibility,
+// the bounds of the map set, the per-layer attribute type sets, and what the address and place
+// database adds to it (its content: layer descriptors, name groups, decoders, the state list).
+// One per engine; while the engine is open the process-wide pointer refers to it, and the layer
+// and feature code reads it there.
 #pragma once
 
 #include "CEngLayerRecord.h"
+#include "IAttributeTableContent.h"
 #include "MapBox.h"
 
 #include <cstdint>
 
 class CLayerScaleRanges;
+class CUShortArray;
 class CLayerScaleRefs;
 class CMapRecord;
 class CSemanticTypeTable;
@@ -26,12 +30,12 @@ struct CLayerTableEntry {
     uint16_t kind;
 };
 
-class CMapData {
+class CAttributeTable {
 public:
-    CMapData();
-    ~CMapData();
-    CMapData(const CMapData&) = delete;
-    CMapData& operator=(const CMapData&) = delete;
+    CAttributeTable();
+    virtual ~CAttributeTable();
+    CAttributeTable(const CAttributeTable&) = delete;
+    CAttributeTable& operator=(const CAttributeTable&) = delete;
 
     static constexpr uint32_t kFilesPerLayer = 3;
     // Slots of a layer's files in layerFiles.
@@ -44,15 +48,37 @@ public:
     // allocated stays and Clear frees it). The copyright list stays: the configuration list
     // fills it before the tables can be sized.
     bool Allocate(uint16_t layers, uint16_t maps);
-    // Closes the layers' files, frees the tables and the type sets; the boxes and scale values
-    // go back to their presets. The name pool and semantic types are left as they are.
+    // Closes the layers' files, frees the tables, the type sets and the content; the boxes and
+    // scale values go back to their presets. The name pool and semantic types are left as they
+    // are.
     void Clear();
 
     // The file of a layer in slot kLayerFile, kCellFile or kRoutingFile; null outside the tables.
     CEngineStream* LayerFile(uint32_t layer, uint32_t slot) const;
 
-    static CMapData* Current();
-    static void SetCurrent(CMapData* data);
+    static CAttributeTable* Current();
+    static void SetCurrent(CAttributeTable* data);
+
+    // ---- The name services' view ----
+    // The database's content; null until the configuration gives one.
+    IAttributeTableContent* Content() const { return m_content; }
+    // Takes content (the previous one is freed).
+    void SetContent(IAttributeTableContent* content);
+    // Identifiers -1 and kind 24 for a layer without a descriptor.
+    void GetLayerInfo(uint32_t layer, CAttributeLayerInfo& out) const;
+    INameGroupTable* GetGroup(uint32_t index) const;
+    // The layer's name and its length; null when it has none or is beyond the count.
+    const char* GetLayerName(uint32_t layer, uint32_t* outLength) const;
+    // The layer of the map of layer whose record holds cell number cell, found in the layer
+    // cache's cell index; 0xFFFF when there is none (or no cache).
+    uint16_t FindCell(uint32_t layer, uint32_t cell) const;
+    // Appends the layers whose name equals name; their number.
+    uint32_t FindLayersByName(const char* name, CUShortArray& out) const;
+    // outType and outUnit (when given) -1 and failure without content or for an unknown layer.
+    CAttributeValue DecodeValue(int32_t* outType, int16_t* outUnit, uint16_t layer, uint32_t code, uint32_t code2,
+                                bool raw) const;
+    // The abbreviation of a state code; "" outside the state list or without one.
+    const char* StateText(int32_t code) const;
 
     uint16_t layerCount = 0;
     CLayerTableEntry* layerTable = nullptr;   // engine pool
@@ -110,4 +136,12 @@ public:
 
 private:
     void PresetBounds();
+
+    IAttributeTableContent* m_content = nullptr;
 };
+
+// The core's older name of the same object.
+using CMapData = CAttributeTable;
+
+// Equal names of two layer records; a missing record or name counts as empty.
+bool SameName(const CEngLayerRecord* a, const CEngLayerRecord* b);

@@ -10,7 +10,8 @@
 
 class IMapConfigList;
 class CMapContext;
-class CMapData;
+class CAttributeTable;
+using CMapData = CAttributeTable;
 class IMapSetConfig;
 class CLayerPairTable;
 class CNamedList;

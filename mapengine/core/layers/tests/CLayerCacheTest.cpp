@@ -1,4 +1,5 @@
 #include "CCachedContainerEntry.h"
+#include "CMapData.h"
 #include "LayerTestSupport.h"
 
 #include <thread>
@@ -244,6 +245,25 @@ TEST_F(LayerCellIndex, FindsLayersByMapAndCellNumber)
     const CLayerCellIndex::Range bad[] = {{2, 1}, {0, 4}};
     EXPECT_EQ(cache_->CellIndex()->SetRanges(&bad[0], 1, 4), 0);
     EXPECT_EQ(cache_->CellIndex()->SetRanges(&bad[1], 1, 4), 0);
+}
+
+// The attribute table finds a cell in the map of the layer it is given.
+TEST_F(LayerCellIndex, TheAttributeTableFindsCellsInTheLayersMap)
+{
+    CAttributeTable table;
+    EXPECT_EQ(table.FindCell(0, 10), 0xFFFF) << "no cache";
+    MakeMapSet({Layer(30), Layer(10), Layer(20), Layer(10)});
+    const CLayerCellIndex::Range ranges[] = {{0, 2}, {3, 3}};
+    ASSERT_EQ(cache_->CellIndex()->SetRanges(ranges, 2, 4), 1);
+    ASSERT_EQ(SetupAll(), 1);
+    struct Case {
+        uint32_t layer, cell;
+        uint16_t found;
+    };
+    const Case cases[] = {{0, 10, 1}, {2, 30, 0}, {3, 10, 3}, {3, 30, 0xFFFF}, {1, 11, 0xFFFF}, {4, 10, 0xFFFF}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.FindCell(c.layer, c.cell), c.found) << c.layer << "." << c.cell;
+    }
 }
 
 }  // namespace

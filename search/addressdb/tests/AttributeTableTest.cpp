@@ -1,0 +1,243 @@
+// The engine's attribute table as the name services read it: layer information, groups, layer
+// names and attribute values through the address database's content, and the state list that
+// a map set's configuration stores in it.
+#include "CAddressDatabaseFactory.h"
+#include "CAttributeTableContent.h"
+#include "CMapConfigList.h"
+#include "CNameGroupTable.h"
+#include "CUShortArray.h"
+#include "EnginePoolTest.h"
+#include "MapLayersFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using cvnMapTesting::IniContent;
+using cvnMapTesting::IniSection;
+using cvnConfigTesting::IniFiles;
+using cvnConfigTesting::IniForm;
+
+namespace {
+
+class TaggingDecoder final : public IAttributeValueDecoder {
+public:
+    uint32_t Decode(uint32_t value, uint8_t, uint32_t parameter, int16_t*, int32_t& outType) override
+    {
+        outType = 50;
+        return value + parameter;
+    }
+};
+
+class AttributeTable : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        uint8_t used[2] = {};
+        CNameGroupLayer groupLayers[2];
+        ASSERT_TRUE(group_.ParseDefinition("ROADS 1 0 (40 41)", used, groupLayers, 2, 0, 0, false));
+        ASSERT_TRUE(table_.Allocate(4, 1));
+        const char* names[4] = {"roads", nullptr, "roads", "rivers"};
+        for (uint32_t i = 0; i < 4; ++i) {
+            table_.layerRecords[i].name = names[i];
+        }
+        CAttributeLayer layers[3];
+        layers[0] = {1, 0, 0, 0x100, 3, 2};
+        layers[0].tableIndex = 2;
+        layers[0].column = 7;
+        layers[0].index = 1;
+        layers[0].flag = true;
+        layers[1] = {0, 0, 0xFFFF, 0, 4, CAttributeLayer::kKindTwoByteCode};
+        layers[2] = {0, 0, 0, 0, 5, 2};
+        CAttributeTableContent& content = CAttributeTableContent::Of(table_);
+        content.SetLayers(layers, 3);
+        CNameGroupTable* groups[1] = {&group_};
+        content.SetGroups(groups, 1);
+        IAttributeValueDecoder* decoders[1] = {&decoder_};
+        content.SetDecoders(decoders, 1);
+    }
+    void TearDown() override
+    {
+        table_.Clear();
+        EnginePoolTest::TearDown();
+    }
+
+    CNameGroupTable group_;
+    TaggingDecoder decoder_;
+    CAttributeTable table_;
+};
+
+TEST_F(AttributeTable, LayerInformationAndGroupsComeFromTheContent)
+{
+    CAttributeLayerInfo info;
+    table_.GetLayerInfo(0, info);
+    EXPECT_EQ(info.dataRecord, 0);
+    EXPECT_EQ(info.nameGroup, 0);
+    EXPECT_EQ(info.tableIndex, 2);
+    EXPECT_EQ(info.column, 7);
+    EXPECT_EQ(info.index, 1);
+    EXPECT_EQ(info.kind, 2);
+    EXPECT_TRUE(info.flag);
+    table_.GetLayerInfo(1, info);
+    EXPECT_EQ(info.nameGroup, -1) << "a layer outside the groups";
+    EXPECT_EQ(info.kind, CAttributeLayer::kKindTwoByteCode);
+    EXPECT_FALSE(info.flag);
+
+    for (const uint32_t layer : {3u, 0x10000u}) {
+        table_.GetLayerInfo(layer, info);
+        EXPECT_EQ(info.dataRecord, -1) << layer;
+        EXPECT_EQ(info.nameGroup, -1) << layer;
+        EXPECT_EQ(info.tableIndex, -1) << layer;
+        EXPECT_EQ(info.index, -1) << layer;
+        EXPECT_EQ(info.kind, CAttributeLayerInfo::kNoKind) << layer;
+    }
+
+    EXPECT_EQ(table_.GetGroup(0), &group_);
+    EXPECT_EQ(table_.GetGroup(1), nullptr);
+}
+
+TEST_F(AttributeTable, DecodesThroughTheContent)
+{
+    struct Case {
+        uint16_t layer;
+        uint32_t code;
+        uint32_t code2;
+        bool typed;
+        bool ok;
+        uint32_t value;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {0, 1, 0, false, true, 41, -1},          // item 1 of the layer's group
+        {0, 1, 0, true, true, 41 + 0x100, 50},   // type 1: the decoder with the layer's parameter
+        {1, 0x12, 0x34, false, true, 0x1234, -1},
+        {2, 1, 0, true, true, 41, 0},
+        {3, 1, 0, true, false, 0, -1},           // no descriptor
+    };
+    for (const Case& c : cases) {
+        int32_t type = 9;
+        int16_t unit = 9;
+        const CAttributeValue result =
+            table_.DecodeValue(c.typed ? &type : nullptr, c.typed ? &unit : nullptr, c.layer, c.code, c.code2, false);
+        EXPECT_EQ(result.ok, c.ok) << c.layer << " " << c.code;
+        EXPECT_EQ(result.value, c.value) << c.layer << " " << c.code;
+        if (c.typed) {
+            EXPECT_EQ(type, c.type) << c.layer << " " << c.code;
+        }
+    }
+}
+
+TEST_F(AttributeTable, LayerNamesAndLayersByName)
+{
+    uint32_t length = 99;
+    EXPECT_STREQ(table_.GetLayerName(3, &length), "rivers");
+    EXPECT_EQ(length, 6u);
+    EXPECT_EQ(table_.GetLayerName(1, &length), nullptr);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(table_.GetLayerName(4, &length), nullptr);
+
+    CUShortArray found;
+    EXPECT_EQ(table_.FindLayersByName("roads", found), 2u) << "a name used twice gives both layers";
+    ASSERT_EQ(found.Length(), 2u);
+    EXPECT_EQ(found[0], 0);
+    EXPECT_EQ(found[1], 2);
+    EXPECT_EQ(table_.FindLayersByName("", found), 0u) << "a layer without a name is not an empty name here";
+    EXPECT_EQ(table_.FindLayersByName(nullptr, found), 0u);
+    EXPECT_EQ(found.Length(), 2u);
+
+    struct Case {
+        int a;   // layer, or -1 for no record
+        int b;
+        bool same;
+    };
+    const Case cases[] = {{0, 2, true}, {0, 3, false}, {1, -1, true}, {-1, -1, true}, {0, -1, false}};
+    for (const Case& c : cases) {
+        const CEngLayerRecord* a = c.a >= 0 ? &table_.layerRecords[c.a] : nullptr;
+        const CEngLayerRecord* b = c.b >= 0 ? &table_.layerRecords[c.b] : nullptr;
+        EXPECT_EQ(SameName(a, b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(SameName(b, a), c.same) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(AttributeTable, ClearingFreesTheContent)
+{
+    table_.Clear();
+    EXPECT_EQ(table_.Content(), nullptr);
+    CAttributeLayerInfo info;
+    table_.GetLayerInfo(0, info);
+    EXPECT_EQ(info.kind, CAttributeLayerInfo::kNoKind);
+    int32_t type = 0;
+    int16_t unit = 0;
+    EXPECT_FALSE(table_.DecodeValue(&type, &unit, 0, 1, 0, false).ok);
+    EXPECT_EQ(type, -1);
+    EXPECT_EQ(unit, -1);
+    EXPECT_EQ(table_.GetGroup(0), nullptr);
+    EXPECT_STREQ(table_.StateText(1), "");
+    // The next configuration makes a new content.
+    CAddressDatabaseFactory factory;
+    factory.CreateAbbreviations(table_, "", 0, 0);
+    ASSERT_NE(table_.Content(), nullptr);
+    EXPECT_STREQ(table_.StateText(1), "AL");
+}
+
+// The state list as a map set's configuration gives it, read through the configuration list.
+class StateListConfig : public cvnConfigTesting::MapLayersTest {
+protected:
+    void TearDown() override
+    {
+        list_.Clear();
+        MapLayersTest::TearDown();
+    }
+    void Load(const std::vector<IniSection>& sections)
+    {
+        list_.Clear();
+        data_.Clear();
+        IniContent main{{{"LAYERS", {{"NUMBER", "1"}, {"0", "L0 l0"}}}}};
+        for (const IniSection& section : sections) {
+            main.sections.push_back(section);
+        }
+        mapSet_ = std::make_unique<CMapSetConfig>();
+        const std::string container =
+            MountContainer("SDMMC/maps/states" + std::to_string(++serial_) + ".cvi",
+                           cvnMapTesting::ContainerImage{IniFiles("lay_info", main, IniForm::Text)});
+        ASSERT_EQ(mapSet_->AddMapSet(container.c_str()), 1);
+        ASSERT_EQ(list_.Load(*mapSet_, data_), 1);
+        ASSERT_TRUE(data_.Allocate(list_.GetTotalLayers(), 1));
+        CAddressDatabaseFactory factory;
+        ASSERT_EQ(list_.LoadCityGroup(data_, data_.cityGroup, factory), 1);
+    }
+    CMapConfigList list_;
+};
+
+TEST_F(StateListConfig, TheConfigurationStoresItsStateList)
+{
+    struct Case {
+        const char* numbers;   // ABB_NUM, null for none
+        const char* words;
+        std::vector<std::pair<int32_t, std::string>> codes;
+    };
+    const Case cases[] = {
+        {"74 1", "AL AK \"\" AZ AR CA \"\" CO CT DE DC FL GA HI",
+         {{3, ""}, {8, "CO"}, {60, "AS"}, {74, "DNK"}, {75, ""}}},
+        {"12 10", "XA \"none XC", {{9, ""}, {10, "XA"}, {11, ""}, {12, "XC"}, {13, ""}}},
+        {"13 10", "XA XB", {{11, "XB"}, {12, ""}, {13, ""}}},   // missing words are empty
+        {"5 9", "XA XB", {{1, "AL"}, {4, "AZ"}}},               // an empty range: the built-in list
+        {nullptr, "XA XB", {{1, ""}, {60, ""}}},                // no ABB_NUM: no state list
+    };
+    for (const Case& c : cases) {
+        IniSection groups{"GROUPS", {{"CITY_GROUP", "3"}, {"ABB_LIST", c.words}}};
+        if (c.numbers != nullptr) {
+            groups.keys.push_back({"ABB_NUM", c.numbers});
+        }
+        Load({groups});
+        EXPECT_EQ(data_.cityGroup, 3);
+        for (const auto& [code, text] : c.codes) {
+            EXPECT_EQ(data_.StateText(code), text) << (c.numbers != nullptr ? c.numbers : "none") << " " << code;
+        }
+    }
+}
+
+}  // namespace
