@@ -38,7 +38,7 @@ uint32_t CTreePage::GetSize()
     return loadResult != 0 ? 4 * words : 0;
 }
 
-int CTreePage::Load(void* stream)
+int CTreePage::Load(void* argument)
 {
     Unload(0);
     if (words == 0) {
@@ -49,8 +49,13 @@ int CTreePage::Load(void* stream)
         return 0;
     }
     const auto bytes = static_cast<int32_t>(words * 4);
+    // Streams are one thread's at a time; loads of other pages may run on other threads.
+    const auto* source = static_cast<const CTreePageSource*>(argument);
+    EngLockAcquire(source->lock);
+    const int32_t done = EngFileReadAt(source->stream, 0, static_cast<int32_t>(offset), bytes, buffer);
+    EngLockRelease(source->lock);
     // A short read would leave words the nodes then trust.
-    if (EngFileReadAt(static_cast<CEngineStream*>(stream), 0, static_cast<int32_t>(offset), bytes, buffer) != bytes) {
+    if (done != bytes) {
         EngPoolFree(buffer);
         return 0;
     }
@@ -95,7 +100,8 @@ CTreePages* CTreePages::Create(CLayerCacheEntry* owner, CEngineStream* stream, C
             return nullptr;
         }
     }
-    void* record = EngPoolAlloc(sizeof(CTreePages), 1);
+    const int streamLock = EngLockCreate();
+    void* record = streamLock >= 0 ? EngPoolAlloc(sizeof(CTreePages), 1) : nullptr;
     auto* pageMemory = EngPoolAlloc(sizeof(CTreePage) * (count > 0 ? count : 1), 0);
     auto* ranges = static_cast<Range*>(EngPoolAlloc(sizeof(Range) * (count > 0 ? count : 1), 0));
     if (record == nullptr || pageMemory == nullptr || ranges == nullptr) {
@@ -103,9 +109,11 @@ CTreePages* CTreePages::Create(CLayerCacheEntry* owner, CEngineStream* stream, C
         EngPoolFree(pageMemory);
         EngPoolFree(ranges);
         EngPoolFree(starts);
+        EngLockDestroy(streamLock);
         return nullptr;
     }
     auto* pages = new (record) CTreePages();
+    pages->m_source = {stream, streamLock};
     pages->m_pages = static_cast<CTreePage*>(pageMemory);
     pages->m_ranges = ranges;
     pages->m_count = count;
@@ -113,7 +121,6 @@ CTreePages* CTreePages::Create(CLayerCacheEntry* owner, CEngineStream* stream, C
     pages->m_owner = owner;
     pages->m_lockPool = lockPool;
     pages->m_cacheLock = cacheLock;
-    pages->m_stream = stream;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t end = i + 1 < count ? starts[i + 1] : size;
         auto* page = new (&pages->m_pages[i]) CTreePage();
@@ -139,6 +146,7 @@ void CTreePages::Destroy(CTreePages* pages)
     }
     EngPoolFree(pages->m_pages);
     EngPoolFree(pages->m_ranges);
+    EngLockDestroy(pages->m_source.lock);
     pages->~CTreePages();
     EngPoolFree(pages);
 }
@@ -173,7 +181,12 @@ CTreePage* CTreePages::Acquire(uint32_t fileOffset)
         CLayerCache::TouchLRU(m_cache, page);
         return page;
     }
-    if (CLayerCache::RunUnlocked(page, m_stream, m_lockPool, m_cacheLock) != 0) {
+    int loaded = CLayerCache::RunUnlocked(page, &m_source, m_lockPool, m_cacheLock);
+    // A wait that began before the other caller took the page's key returns early.
+    while (loaded == 0 && page->busy != 0) {
+        loaded = CLayerCache::RunUnlocked(page, &m_source, m_lockPool, m_cacheLock);
+    }
+    if (loaded != 0 && page->Cache() == nullptr) {
         CTreePage* first = &m_pages[0];
         CLayerCacheEntry* parent = first != page && first->loadResult != 0 ? first : m_owner;
         CLayerCache::InsertLRU(m_cache, page, parent);

@@ -19,13 +19,19 @@ class CCoordSystem;
 class CLayerCache;
 class CLayerLockPool;
 
+// What a page loads from: the tree stream and the lock that keeps its reads one at a time.
+struct CTreePageSource {
+    CEngineStream* stream = nullptr;
+    int lock = -1;
+};
+
 class CTreePage final : public CCachedContainerEntry {
 public:
     ~CTreePage() override { Unload(0); }
     // Bytes of the page's words while loaded, else 0.
     uint32_t GetSize() override;
-    // Reads the page whole from the tree stream (the argument); a short read fails.
-    int Load(void* stream) override;
+    // Reads the page whole from its source (the argument); a short read fails.
+    int Load(void* argument) override;
     void Unload(int flag) override;
 
     uint32_t* data = nullptr;
@@ -64,7 +70,7 @@ private:
     CLayerCacheEntry* m_owner = nullptr;
     CLayerLockPool* m_lockPool = nullptr;
     int m_cacheLock = -1;
-    CEngineStream* m_stream = nullptr;
+    CTreePageSource m_source;
 };
 
 // What the layer header says of its tree.

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -404,6 +406,51 @@ TEST_F(CellTreeTest, PagesLoadOnDemandAndLeaveTheCacheWhenUnused)
     tree_ = nullptr;
     EXPECT_EQ(cache_->EntryCount(), 0u);
     EXPECT_EQ(owner_.RefCount(), 0);
+}
+
+TEST_F(CellTreeTest, QueriesOnSeveralThreadsShareThePagesWhileTheCacheIsPurged)
+{
+    // Page loads on several threads share one file stream, whose seek and read the engine's
+    // file lock does not keep together.
+    // The counting pool is not made for threads: the heap's own pool while the tree is open.
+    EngPoolSetCallbacks(&cvnLayerTesting::PoolAlloc, &cvnLayerTesting::PoolRealloc, &cvnLayerTesting::PoolFree,
+                        &cvnLayerTesting::PoolSize);
+    const std::vector<CMapBox> boxes = RandomBoxes(200, 13);
+    const CellTreeFile file = CCellTreeWriter::Build(boxes, kFirstCell, 3, 96);
+    ASSERT_NE(Open(file.bytes), nullptr);
+    const CTreeHeader header = Header(file, boxes.size());
+    std::atomic<int> complete{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < 40; ++round) {
+                CTreeQuery query(tree_, nullptr);
+                if (Collect(query, query.QueryAll(header)).size() == boxes.size()) {
+                    ++complete;
+                }
+            }
+        });
+    }
+    std::thread purger([&] {
+        while (!stop.load()) {
+            cache_->Purge(0xFFFFFFFFu);
+            std::this_thread::yield();
+        }
+    });
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    stop = true;
+    purger.join();
+    EXPECT_EQ(complete.load(), 4 * 40) << "every query saw every cell";
+    cache_->Purge(0xFFFFFFFFu);
+    EXPECT_EQ(cache_->EntryCount(), 0u);
+    EXPECT_EQ(owner_.RefCount(), 0);
+    CTreePages::Destroy(tree_);
+    tree_ = nullptr;
+    EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
+                        &CCountingEnginePool::Size);
 }
 
 TEST_F(CellTreeTest, PagesThatCannotBeReadOrHadEndTheQuery)
