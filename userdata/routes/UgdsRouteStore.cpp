@@ -3,6 +3,7 @@
 #include "CTrackPointFilter.h"
 #include "UGDS.h"
 #include "UgdsRouteFiles.h"
+#include "UgdsSlotTable.h"
 #include "UgdsStrips.h"
 #include "UgdsTrace.h"
 #include "UgdsTrackStats.h"
@@ -26,7 +27,7 @@ constexpr float kLongestDistance = 4.0e7f;
 
 bool IsRouteId(uint32_t id) { return (id & 0xF) == kRouteKind; }
 
-uint8_t* Bitmap(UGDS& engine) { return engine.AddHeaderData() + kAddBitmap; }
+constexpr UgdsSlotTable kSlots{kAddHighWater, kAddChain, kAddBitmap, kBitmapBytes, kAddSlotLimit, kHeaderBytes};
 
 uint8_t* HeaderRecord(UGDS& engine, uint32_t slot)
 {
@@ -132,20 +133,11 @@ uint32_t MaxPoints(UGDS& engine)
     return std::min(configured == 0 ? kDefaultMaxPoints : configured, capacity);
 }
 
-uint32_t SlotLimit(UGDS& engine)
-{
-    return std::min(engine.AddU32(kAddSlotLimit), kBitmapBytes * 8);
-}
+uint32_t SlotLimit(UGDS& engine) { return kSlots.SlotLimit(engine); }
 
-uint32_t HighWater(UGDS& engine)
-{
-    return std::min(engine.AddU32(kAddHighWater), kBitmapBytes * 8);
-}
+uint32_t HighWater(UGDS& engine) { return kSlots.HighWater(engine); }
 
-bool SlotUsed(UGDS& engine, uint32_t slot)
-{
-    return slot < kBitmapBytes * 8 && (Bitmap(engine)[slot / 8] & (1u << (slot % 8))) != 0;
-}
+bool SlotUsed(UGDS& engine, uint32_t slot) { return kSlots.SlotUsed(engine, slot); }
 
 bool Mounted(UGDS& engine, const RouteHeader& header)
 {
@@ -158,47 +150,23 @@ bool Mounted(UGDS& engine, const RouteHeader& header)
 
 uint32_t RTEI_NewRouteID(UGDS& engine)
 {
-    const uint32_t limit = UgdsRoutes::SlotLimit(engine);
-    for (uint32_t slot = 2; slot < limit; ++slot) {
-        if (UgdsRoutes::SlotUsed(engine, slot))
-            continue;
-        if (!RTEI_AllocRouteSlot(engine, slot))
-            return 0;
-        return IdOf(slot);
-    }
-    engine.SetError(UGDS_ERR_NO_ROUTE_SLOT, 0);
-    return 0;
+    bool noneFree = false;
+    const uint32_t slot = kSlots.AllocFirstFree(engine, noneFree);
+    if (noneFree)
+        engine.SetError(UGDS_ERR_NO_ROUTE_SLOT, 0);
+    return slot != 0 ? IdOf(slot) : 0;
 }
 
 int RTEI_AllocRouteSlot(UGDS& engine, uint32_t slot)
 {
-    if (slot == 0 || slot >= kBitmapBytes * 8)
-        return 0;
-    const uint32_t high = UgdsRoutes::HighWater(engine);
-    const uint32_t blockSize = engine.Blocks().BlockSize();
-    if (slot >= high) {
-        const uint64_t covered = (static_cast<uint64_t>(high) * kHeaderBytes + blockSize - 1) / blockSize * blockSize;
-        const uint64_t needed = static_cast<uint64_t>(slot + 1) * kHeaderBytes;
-        if (engine.AddU32(kAddChain) == 0 || needed > covered) {
-            const uint32_t bytes = static_cast<uint32_t>((needed + blockSize - 1) / blockSize * blockSize);
-            const int32_t start = engine.Blocks().FragmentedDataWrite(engine.AddU32(kAddChain), bytes, UgdsFormat::kBatEnd);
-            if (start <= 0)
-                return 0;
-            engine.SetAddU32(kAddChain, static_cast<uint32_t>(start));
-        }
-        engine.SetAddU32(kAddHighWater, slot + 1);
-    }
-    Bitmap(engine)[slot / 8] = static_cast<uint8_t>(Bitmap(engine)[slot / 8] | (1u << (slot % 8)));
-    engine.MarkTableChanged(1);
-    return 1;
+    return kSlots.Alloc(engine, slot);
 }
 
 int RTEI_FreeRouteSlot(UGDS& engine, uint32_t id)
 {
     const uint32_t slot = SlotOf(id);
     if (IsRouteId(id) && Covered(engine, slot)) {
-        Bitmap(engine)[slot / 8] = static_cast<uint8_t>(Bitmap(engine)[slot / 8] & ~(1u << (slot % 8)));
-        engine.MarkTableChanged(1);
+        kSlots.Free(engine, slot);
         return 1;
     }
     UGDS_Trace("Wrong Route ID (%08X)", id);

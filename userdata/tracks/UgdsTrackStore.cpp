@@ -3,6 +3,7 @@
 #include "CTrackPointFilter.h"
 #include "UGDS.h"
 #include "UgdsDataFiles.h"
+#include "UgdsSlotTable.h"
 #include "UgdsStrips.h"
 #include "UgdsTrace.h"
 #include "UgdsTrackStats.h"
@@ -20,7 +21,7 @@ constexpr uint32_t kActiveSlot = 1;
 uint32_t SlotOf(uint32_t id) { return id >> 4; }
 bool IsTrackId(uint32_t id) { return (id & 0xF) == kTrackKind; }
 
-uint8_t* Bitmap(UGDS& engine) { return engine.AddHeaderData() + kAddBitmap; }
+constexpr UgdsSlotTable kSlots{kAddHighWater, kAddChain, kAddBitmap, kBitmapBytes, kAddSlotLimit, kHeaderBytes};
 
 // The header record of a slot inside the table; the caller releases the block.
 uint8_t* HeaderRecord(UGDS& engine, uint32_t slot)
@@ -107,20 +108,11 @@ uint32_t MaxPoints(UGDS& engine)
     return std::min(configured == 0 ? 50000u : configured, capacity > ppb ? capacity - ppb : capacity);
 }
 
-uint32_t SlotLimit(UGDS& engine)
-{
-    return std::min(engine.AddU32(kAddSlotLimit), kBitmapBytes * 8);
-}
+uint32_t SlotLimit(UGDS& engine) { return kSlots.SlotLimit(engine); }
 
-uint32_t HighWater(UGDS& engine)
-{
-    return std::min(engine.AddU32(kAddHighWater), kBitmapBytes * 8);
-}
+uint32_t HighWater(UGDS& engine) { return kSlots.HighWater(engine); }
 
-bool SlotUsed(UGDS& engine, uint32_t slot)
-{
-    return slot < kBitmapBytes * 8 && (Bitmap(engine)[slot / 8] & (1u << (slot % 8))) != 0;
-}
+bool SlotUsed(UGDS& engine, uint32_t slot) { return kSlots.SlotUsed(engine, slot); }
 
 bool Mounted(UGDS& engine, const TrackHeader& header)
 {
@@ -273,40 +265,16 @@ int UgdsTrackSession::End()
 
 uint32_t TRKI_NewTrackID(UGDS& engine)
 {
-    const uint32_t limit = UgdsTracks::SlotLimit(engine);
-    for (uint32_t slot = 2; slot < limit; ++slot) {
-        if (UgdsTracks::SlotUsed(engine, slot))
-            continue;
-        if (!TRKI_AllocTrackSlot(engine, slot))
-            return 0;
-        return IdOf(slot);
-    }
-    engine.SetError(UGDS_ERR_NO_TRACK_SLOT, 0);
-    return 0;
+    bool noneFree = false;
+    const uint32_t slot = kSlots.AllocFirstFree(engine, noneFree);
+    if (noneFree)
+        engine.SetError(UGDS_ERR_NO_TRACK_SLOT, 0);
+    return slot != 0 ? IdOf(slot) : 0;
 }
 
 int TRKI_AllocTrackSlot(UGDS& engine, uint32_t slot)
 {
-    if (slot == 0 || slot >= kBitmapBytes * 8)
-        return 0;
-    const uint32_t high = UgdsTracks::HighWater(engine);
-    const uint32_t blockSize = engine.Blocks().BlockSize();
-    if (slot >= high) {
-        // The table covers whole blocks up to the high-water mark; a slot past them grows it.
-        const uint64_t covered = (static_cast<uint64_t>(high) * kHeaderBytes + blockSize - 1) / blockSize * blockSize;
-        const uint64_t needed = static_cast<uint64_t>(slot + 1) * kHeaderBytes;
-        if (engine.AddU32(kAddChain) == 0 || needed > covered) {
-            const uint32_t bytes = static_cast<uint32_t>((needed + blockSize - 1) / blockSize * blockSize);
-            const int32_t start = engine.Blocks().FragmentedDataWrite(engine.AddU32(kAddChain), bytes, UgdsFormat::kBatEnd);
-            if (start <= 0)
-                return 0;
-            engine.SetAddU32(kAddChain, static_cast<uint32_t>(start));
-        }
-        engine.SetAddU32(kAddHighWater, slot + 1);
-    }
-    Bitmap(engine)[slot / 8] = static_cast<uint8_t>(Bitmap(engine)[slot / 8] | (1u << (slot % 8)));
-    engine.MarkTableChanged(1);
-    return 1;
+    return kSlots.Alloc(engine, slot);
 }
 
 int TRKI_FreeTrackSlot(UGDS& engine, uint32_t id)
@@ -315,8 +283,7 @@ int TRKI_FreeTrackSlot(UGDS& engine, uint32_t id)
     if (id == kActiveTrackId && !UgdsTracks::SlotUsed(engine, slot))
         return 1;
     if (IsTrackId(id) && slot < UgdsTracks::HighWater(engine) && UgdsTracks::SlotUsed(engine, slot)) {
-        Bitmap(engine)[slot / 8] = static_cast<uint8_t>(Bitmap(engine)[slot / 8] & ~(1u << (slot % 8)));
-        engine.MarkTableChanged(1);
+        kSlots.Free(engine, slot);
         return 1;
     }
     UGDS_Trace("Wrong Track ID (%08X)", id);
