@@ -50,6 +50,7 @@ public:
     void SetOutlineMode(int value) { m_outline = value; }
     int OutlineMode() const { return m_outline; }
     void SetDiagonalCentre(int value) { m_diagonalCentre = value; }
+    int DiagonalCentre() const { return m_diagonalCentre; }
     void SetShadingOption(int value) { m_shading = value; }
     // Contour base x unit factor, or kElevationNoHeight without a current level.
     int32_t SetHeightStep(int32_t step, CElevationLevelSet& set);
