@@ -482,6 +482,13 @@ void CElevationData::SetViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     }
 }
 
+void CElevationData::SetWorkArea(int32_t* heights, uint32_t count)
+{
+    if (m_loaded) {
+        m_contour->SetWorkArea(heights, count);
+    }
+}
+
 void CElevationData::SetContourOutline(int value)
 {
     if (m_loaded) {

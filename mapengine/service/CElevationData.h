@@ -146,6 +146,9 @@ public:
     // The current scale entry of the current level, 0 when it has none.
     int32_t GetContourEntryIndex() const;
     void SetViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // The caller's buffer of count heights for the contour builder's grids (CContourBuilder::
+    // SetWorkArea); null gives the grids back to the tile allocator.
+    void SetWorkArea(int32_t* heights, uint32_t count);
     // The contour builder's two settings, outline mode and diagonal quad centres; the getters
     // report value == 1 and 0 for data that is not loaded, whose setters change nothing.
     void SetContourOutline(int value);

@@ -440,6 +440,45 @@ TEST_F(ElevationDataTest, ContourSettingsKindAndShadingOfTheView)
     EXPECT_EQ(data_->IsShading(), 0);
 }
 
+TEST_F(ElevationDataTest, GridsUseTheCallersWorkAreaWhileTheyFitIt)
+{
+    ASSERT_NE(LoadTwoLevels(), nullptr);
+    CProjection projection;
+    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    data_->SetProjection(&projection);
+    ASSERT_EQ(data_->PrepareForView({0, 0, 200, 100}, 1000.0, false), 0);
+    const IntRect box{0, 0, 100, 100};
+    int32_t size[2] = {};
+    const int32_t* heights = nullptr;
+    ASSERT_EQ(data_->ReadGridForBox(box, size, &heights, nullptr), 1);
+    const std::vector<int32_t> expected(heights, heights + size[0] * size[1]);
+
+    std::vector<int32_t> large(4096, 7);
+    std::vector<int32_t> small(4, 7);
+    struct Case {
+        std::vector<int32_t>* area;
+        bool used;
+    };
+    // Too small an area is left alone and the grid comes from the allocator; null clears.
+    const Case cases[] = {{&large, true}, {&small, false}, {&large, true}, {nullptr, false}};
+    for (const Case& k : cases) {
+        data_->SetWorkArea(k.area != nullptr ? k.area->data() : nullptr,
+                           k.area != nullptr ? static_cast<uint32_t>(k.area->size()) : 0);
+        ASSERT_EQ(data_->ReadGridForBox(box, size, &heights, nullptr), 1);
+        EXPECT_EQ(heights == large.data(), k.used);
+        EXPECT_NE(heights, small.data());
+        EXPECT_EQ(std::vector<int32_t>(heights, heights + size[0] * size[1]), expected);
+    }
+    EXPECT_EQ(small, std::vector<int32_t>(4, 7));
+    // Suspending and closing never free the caller's area.
+    data_->SetWorkArea(large.data(), static_cast<uint32_t>(large.size()));
+    ASSERT_EQ(data_->ReadGridForBox(box, size, &heights, nullptr), 1);
+    ASSERT_EQ(heights, large.data());
+    ASSERT_EQ(data_->SetShading(0), 1);
+    CElevationData::Close(data_);
+    data_ = nullptr;
+}
+
 // Takes the last candidate, the coarsest, at a fixed step.
 class CoarsestChooser final : public IElevationLevelChooser {
 public:
