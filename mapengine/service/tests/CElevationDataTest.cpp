@@ -150,8 +150,9 @@ TEST_F(ElevationDataTest, ListsReliefLevelsByCellSizeKeepingTheOrderOfEqualOnes)
 TEST_F(ElevationDataTest, BoxesPastTheLimitsMeetLevelsAcrossTheDateLine)
 {
     // Level 0 ends at 180 degrees east, level 1 starts at 180 degrees west, level 2 lies at 1 east.
-    const std::string c = Container("wide.cvi", {Level("east.blx", "BOTH"), Level("west.blx", "BOTH"), Level("mid.blx", "BOTH")},
-                                    {{"east.blx", Blx(179.0)}, {"west.blx", Blx(-180.0)}, {"mid.blx", Blx(1.0)}});
+    const std::string c =
+        Container("wide.cvi", {Level("east.blx", "BOTH"), Level("west.blx", "BOTH"), Level("mid.blx", "BOTH")},
+                  {{"east.blx", Blx(179.0)}, {"west.blx", Blx(-180.0)}, {"mid.blx", Blx(1.0)}});
     ASSERT_NE(Load(c), nullptr);
     ASSERT_EQ(data_->GetLevelCount(), 3);
     struct Case {
