@@ -112,7 +112,7 @@ void CContourBuilder::Release()
     CElevationLevels* levels = Levels();
     IEngAllocator* allocator = levels != nullptr ? levels->Allocator() : nullptr;
     if (allocator != nullptr) {
-        if (m_heights != nullptr) {
+        if (m_heights != nullptr && m_heights != m_work) {
             allocator->Free(m_heights);
         }
         if (m_shades != nullptr) {
@@ -122,6 +122,13 @@ void CContourBuilder::Release()
     m_heights = nullptr;
     m_shades = nullptr;
     m_capacity = 0;
+}
+
+void CContourBuilder::SetWorkArea(int32_t* heights, uint32_t count)
+{
+    Release();   // the next grid takes the new area, and an old one is no longer used
+    m_work = heights != nullptr && count != 0 ? heights : nullptr;
+    m_workCount = m_work != nullptr ? count : 0;
 }
 
 int CContourBuilder::PrepareGrid(int32_t* nx, int32_t* ny, int marginKind, bool withCentres)
@@ -169,7 +176,9 @@ int CContourBuilder::PrepareGrid(int32_t* nx, int32_t* ny, int marginKind, bool 
     }
     Release();
     IEngAllocator* allocator = levels->Allocator();
-    m_heights = static_cast<int32_t*>(allocator->Alloc(static_cast<uint32_t>(needed * 4)));
+    m_heights = m_work != nullptr && needed <= static_cast<int64_t>(m_workCount)
+                    ? m_work
+                    : static_cast<int32_t*>(allocator->Alloc(static_cast<uint32_t>(needed * 4)));
     if (wantShades) {
         m_shades = static_cast<uint8_t*>(allocator->Alloc(static_cast<uint32_t>(needed)));
     }

@@ -50,10 +50,15 @@ public:
     void SetOutlineMode(int value) { m_outline = value; }
     int OutlineMode() const { return m_outline; }
     void SetDiagonalCentre(int value) { m_diagonalCentre = value; }
+    int DiagonalCentre() const { return m_diagonalCentre; }
     void SetShadingOption(int value) { m_shading = value; }
     // Contour base x unit factor, or kElevationNoHeight without a current level.
     int32_t SetHeightStep(int32_t step, CElevationLevelSet& set);
     uint32_t GetBufferBytes() const { return m_capacity * 4; }
+    // A caller's buffer of count heights that grids use instead of the tile allocator while
+    // they fit in it; it is never freed here and must live until it is replaced or cleared
+    // (null). Shades still come from the allocator.
+    void SetWorkArea(int32_t* heights, uint32_t count);
     void Release();
 
     int PrepareGrid(int32_t* nx, int32_t* ny, int marginKind, bool withCentres);
@@ -75,7 +80,9 @@ private:
     bool Cancelled() const;
 
     ElevationViewHolder* m_holder;
-    int32_t* m_heights = nullptr;
+    int32_t* m_heights = nullptr;   // m_work or the allocator's
+    int32_t* m_work = nullptr;
+    uint32_t m_workCount = 0;
     uint8_t* m_shades = nullptr;
     int32_t m_meshSpacing = kDefaultMeshSpacing;
     int32_t m_clip[4] = {0, 0, 0, 0};

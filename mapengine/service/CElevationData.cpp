@@ -8,6 +8,7 @@
 #include "RoutingMapConfigServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -183,15 +184,46 @@ int CElevationData::SetStepForAllLevels(int32_t value)
     return 1;
 }
 
+namespace {
+
+bool OutsideGlobe(const ElevationGeoBox& box)
+{
+    return !(box.west >= -180.0 && box.east <= 180.0 && box.south >= -90.0 && box.north <= 90.0);
+}
+
+// A box past the longitude or latitude limits: latitudes clamped to the poles, longitudes
+// wrapped so that the part past 180 also meets levels near -180 (and the other way round).
+bool OverlapsWideBox(const CElevationLevel& level, const ElevationGeoBox& box)
+{
+    if (!(box.west <= box.east) || !(box.south <= box.north)) {
+        return false;   // also NaN corners
+    }
+    const double south = std::clamp(box.south, -90.0, 90.0);
+    const double north = std::clamp(box.north, -90.0, 90.0);
+    if (box.east - box.west >= 360.0) {
+        return level.OverlapsBox({-180.0, 180.0, south, north});
+    }
+    const double west = box.west - 360.0 * std::floor((box.west + 180.0) / 360.0);   // in [-180, 180)
+    const double east = west + (box.east - box.west);
+    if (level.OverlapsBox({west, std::min(east, 180.0), south, north})) {
+        return true;
+    }
+    return east > 180.0 && level.OverlapsBox({-180.0, east - 360.0, south, north});
+}
+
+}  // namespace
+
 int CElevationData::ListLevelsForBox(const ElevationGeoBox& box, std::vector<CElevationCandidate>& list) const
 {
     list.clear();
     if (!m_loaded) {
         return 0;
     }
+    const bool wide = OutsideGlobe(box);
     for (int32_t i = 0; i < m_levels->LevelCount(); ++i) {
         const CElevationLevel& level = *m_levels->Level(i);
-        if ((level.usageKind != 2 && level.usageKind != 3) || level.fileCount == 0 || !level.OverlapsBox(box)) {
+        if ((level.usageKind != 2 && level.usageKind != 3) || level.fileCount == 0 ||
+            !(wide ? OverlapsWideBox(level, box) : level.OverlapsBox(box))) {
             continue;
         }
         const double size = level.files[0].header.dx;
@@ -441,6 +473,54 @@ int32_t CElevationData::GetContourEntryIndex() const
     const CElevationLevel* level = m_loaded ? m_levels->GetCurrent() : nullptr;
     const int32_t entry = m_loaded ? m_levels->scaleIndex : 0;
     return level != nullptr && entry >= 0 && static_cast<uint32_t>(entry) < level->scaleCount ? entry : 0;
+}
+
+void CElevationData::SetViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (m_contour != nullptr) {
+        m_contour->SetClip(x0, y0, x1, y1);
+    }
+}
+
+void CElevationData::SetWorkArea(int32_t* heights, uint32_t count)
+{
+    if (m_loaded) {
+        m_contour->SetWorkArea(heights, count);
+    }
+}
+
+void CElevationData::SetContourOutline(int value)
+{
+    if (m_loaded) {
+        m_contour->SetOutlineMode(value);
+    }
+}
+
+int CElevationData::ContourOutline() const
+{
+    return m_loaded && m_contour->OutlineMode() == 1 ? 1 : 0;
+}
+
+void CElevationData::SetContourDiagonalCentre(int value)
+{
+    if (m_loaded) {
+        m_contour->SetDiagonalCentre(value);
+    }
+}
+
+int CElevationData::ContourDiagonalCentre() const
+{
+    return m_loaded && m_contour->DiagonalCentre() == 1 ? 1 : 0;
+}
+
+int32_t CElevationData::ContourKind() const
+{
+    return m_valid ? GetCurrentKind() : 0;
+}
+
+int CElevationData::IsShading() const
+{
+    return m_contour != nullptr && m_levels != nullptr ? m_levels->shadedRelief : 0;
 }
 
 int CElevationData::HeightAtCell(CellPoint cell, double* height)

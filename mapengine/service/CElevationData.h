@@ -113,6 +113,8 @@ public:
     int SetLevelInfo(int32_t index, const CElevationLevelDesc& info);
     int SetStepForAllLevels(int32_t value);
     // Levels of kind 2 or 3 over the box, by increasing cell size (equal sizes in level order).
+    // A box past the longitude or latitude limits is wrapped round the date line and clamped
+    // at the poles.
     int ListLevelsForBox(const ElevationGeoBox& box, std::vector<CElevationCandidate>& list) const;
     // The view's width in degrees over its width in pixels is the view's resolution.
     void SetViewExtent(double widthDegrees, int32_t widthPixels);
@@ -143,7 +145,20 @@ public:
     int32_t CurrentResolution() const;
     // The current scale entry of the current level, 0 when it has none.
     int32_t GetContourEntryIndex() const;
-    void SetViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { m_contour->SetClip(x0, y0, x1, y1); }
+    void SetViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // The caller's buffer of count heights for the contour builder's grids (CContourBuilder::
+    // SetWorkArea); null gives the grids back to the tile allocator.
+    void SetWorkArea(int32_t* heights, uint32_t count);
+    // The contour builder's two settings, outline mode and diagonal quad centres; the getters
+    // report value == 1 and 0 for data that is not loaded, whose setters change nothing.
+    void SetContourOutline(int value);
+    int ContourOutline() const;
+    void SetContourDiagonalCentre(int value);
+    int ContourDiagonalCentre() const;
+    // The kind of the level whose contours the builder draws; 0 while no level serves the view.
+    int32_t ContourKind() const;
+    // The level set's shading flag; 0 without a contour builder.
+    int IsShading() const;
     int16_t ContourMark() const { return m_contourMark; }
 
     // ---- Contours ----

@@ -147,6 +147,39 @@ TEST_F(ElevationDataTest, ListsReliefLevelsByCellSizeKeepingTheOrderOfEqualOnes)
     EXPECT_TRUE(list.empty());
 }
 
+TEST_F(ElevationDataTest, BoxesPastTheLimitsMeetLevelsAcrossTheDateLine)
+{
+    // Level 0 ends at 180 degrees east, level 1 starts at 180 degrees west, level 2 lies at 1 east.
+    const std::string c =
+        Container("wide.cvi", {Level("east.blx", "BOTH"), Level("west.blx", "BOTH"), Level("mid.blx", "BOTH")},
+                  {{"east.blx", Blx(179.0)}, {"west.blx", Blx(-180.0)}, {"mid.blx", Blx(1.0)}});
+    ASSERT_NE(Load(c), nullptr);
+    ASSERT_EQ(data_->GetLevelCount(), 3);
+    struct Case {
+        ElevationGeoBox box;
+        std::vector<int32_t> levels;
+    };
+    const Case cases[] = {
+        {{179.5, 180.5, 45.1, 45.2}, {0, 1}},     // across 180 east
+        {{-180.5, -179.5, 45.1, 45.2}, {0, 1}},   // across 180 west
+        {{539.5, 540.5, 45.1, 45.2}, {0, 1}},     // a turn further east
+        {{180.2, 180.4, 45.1, 45.2}, {1}},        // wholly past 180: the western level's longitudes
+        {{179.5, 180.5, 50.0, 51.0}, {}},         // north of both
+        {{-200.0, 200.0, 45.1, 45.2}, {0, 1, 2}}, // more than a turn: every longitude
+        {{1.1, 1.2, 45.1, 90.5}, {2}},            // past the pole
+        {{179.2, 179.4, 45.1, 45.2}, {0}},        // inside the limits: the plain test
+    };
+    for (const Case& k : cases) {
+        std::vector<CElevationCandidate> list;
+        EXPECT_EQ(data_->ListLevelsForBox(k.box, list), k.levels.empty() ? 0 : 1) << k.box.west;
+        std::vector<int32_t> got;
+        for (const CElevationCandidate& e : list) {
+            got.push_back(e.level);
+        }
+        EXPECT_EQ(got, k.levels) << k.box.west << " " << k.box.north;
+    }
+}
+
 TEST_F(ElevationDataTest, EstimatesAndProposesCacheSizes)
 {
     ASSERT_NE(LoadTwoLevels(), nullptr);
@@ -353,6 +386,98 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     EXPECT_EQ(data_->IsReady(), 0);
     EXPECT_EQ(data_->HeightAtCell(cell, &height), 0);
     data_->Levels()->state = 0;
+}
+
+TEST_F(ElevationDataTest, ContourSettingsKindAndShadingOfTheView)
+{
+    const std::string empty = Container("none.cvi", {}, {});
+    ASSERT_NE(Load(empty), nullptr);
+    ASSERT_EQ(data_->IsLoaded(), 0);
+    data_->SetContourOutline(1);
+    data_->SetContourDiagonalCentre(1);
+    data_->SetViewRect(0, 0, 10, 10);
+    EXPECT_EQ(data_->ContourOutline(), 0);
+    EXPECT_EQ(data_->ContourDiagonalCentre(), 0);
+    EXPECT_EQ(data_->ContourKind(), 0);
+    CElevationData::Close(data_);
+    data_ = nullptr;
+
+    ASSERT_NE(LoadTwoLevels(), nullptr);
+    struct Case {
+        int outline;
+        int diagonal;
+        int outlineSeen;
+        int diagonalSeen;
+    };
+    // Each setting is its own; only the value 1 reads as set.
+    const Case cases[] = {{1, 0, 1, 0}, {0, 1, 0, 1}, {2, 1, 0, 1}, {1, 3, 1, 0}, {0, 0, 0, 0}};
+    for (const Case& k : cases) {
+        data_->SetContourOutline(k.outline);
+        data_->SetContourDiagonalCentre(k.diagonal);
+        EXPECT_EQ(data_->ContourOutline(), k.outlineSeen) << k.outline << " " << k.diagonal;
+        EXPECT_EQ(data_->ContourDiagonalCentre(), k.diagonalSeen) << k.outline << " " << k.diagonal;
+    }
+
+    // The kind follows the level that serves the view: level 0 heights, level 1 shaded relief.
+    CProjection projection;
+    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    data_->SetProjection(&projection);
+    const IntRect box{0, 0, 200, 100};
+    EXPECT_EQ(data_->ContourKind(), 0);   // no view prepared yet
+    ASSERT_EQ(data_->SelectLevel(0), 1);
+    EXPECT_EQ(data_->ContourKind(), 0);   // current, but serving no view
+    ASSERT_EQ(data_->PrepareForView(box, 1000.0, false), 0);
+    EXPECT_EQ(data_->ContourKind(), 1);
+    projection.SetupFromScale({100, 50}, {0.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    ASSERT_EQ(data_->PrepareForView(box, 1000.0, true), 0);
+    EXPECT_EQ(data_->ContourKind(), 2);
+    EXPECT_EQ(data_->PrepareForView(box, 5000.0, true), 1);
+    EXPECT_EQ(data_->ContourKind(), 0);
+
+    EXPECT_EQ(data_->IsShading(), 0);
+    data_->SetShading(1);
+    EXPECT_EQ(data_->IsShading(), 1);
+    data_->SetShading(0);
+    EXPECT_EQ(data_->IsShading(), 0);
+}
+
+TEST_F(ElevationDataTest, GridsUseTheCallersWorkAreaWhileTheyFitIt)
+{
+    ASSERT_NE(LoadTwoLevels(), nullptr);
+    CProjection projection;
+    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    data_->SetProjection(&projection);
+    ASSERT_EQ(data_->PrepareForView({0, 0, 200, 100}, 1000.0, false), 0);
+    const IntRect box{0, 0, 100, 100};
+    int32_t size[2] = {};
+    const int32_t* heights = nullptr;
+    ASSERT_EQ(data_->ReadGridForBox(box, size, &heights, nullptr), 1);
+    const std::vector<int32_t> expected(heights, heights + size[0] * size[1]);
+
+    std::vector<int32_t> large(4096, 7);
+    std::vector<int32_t> small(4, 7);
+    struct Case {
+        std::vector<int32_t>* area;
+        bool used;
+    };
+    // Too small an area is left alone and the grid comes from the allocator; null clears.
+    const Case cases[] = {{&large, true}, {&small, false}, {&large, true}, {nullptr, false}};
+    for (const Case& k : cases) {
+        data_->SetWorkArea(k.area != nullptr ? k.area->data() : nullptr,
+                           k.area != nullptr ? static_cast<uint32_t>(k.area->size()) : 0);
+        ASSERT_EQ(data_->ReadGridForBox(box, size, &heights, nullptr), 1);
+        EXPECT_EQ(heights == large.data(), k.used);
+        EXPECT_NE(heights, small.data());
+        EXPECT_EQ(std::vector<int32_t>(heights, heights + size[0] * size[1]), expected);
+    }
+    EXPECT_EQ(small, std::vector<int32_t>(4, 7));
+    // Suspending and closing never free the caller's area.
+    data_->SetWorkArea(large.data(), static_cast<uint32_t>(large.size()));
+    ASSERT_EQ(data_->ReadGridForBox(box, size, &heights, nullptr), 1);
+    ASSERT_EQ(heights, large.data());
+    ASSERT_EQ(data_->SetShading(0), 1);
+    CElevationData::Close(data_);
+    data_ = nullptr;
 }
 
 // Takes the last candidate, the coarsest, at a fixed step.
