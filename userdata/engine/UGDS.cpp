@@ -186,6 +186,20 @@ int UGDS::Init(const UgdsInitParams_t& params)
     return 1;
 }
 
+bool UGDS::BeginHeldSearch()
+{
+    cvnOS_EnterCS(&lock_);
+    const int refused = !Initialised() ? UGDS_ERR_NOT_INITIALISED : (flags_ & kFlagSearch) ? UGDS_ERR_BUSY : 0;
+    if (refused != 0) {
+        SetError(refused, 0);
+        cvnOS_LeaveCS(&lock_);
+        return false;
+    }
+    cvnOS_EnterCS(&lock_);
+    SetSearchRunning(true);
+    return true;
+}
+
 bool UGDS::RunStartupSteps()
 {
     bool ok = true;

@@ -61,6 +61,10 @@ public:
     uint8_t* CellTableData() { return cellTable_.data(); }
     UgdsCellSearch& CellSearch() { return cellSearch_; }
     void SetSearchRunning(bool on) { flags_ = on ? (flags_ | kFlagSearch) : (flags_ & ~kFlagSearch); }
+    // Starts a track or route search: takes the store's lock and holds it at a second level
+    // until the search ends, the first level still to be left by the caller. False, with the
+    // error set and the lock left, while the store is not initialised or another search runs.
+    bool BeginHeldSearch();
     uint32_t KindsMask() const { return kindsMask_; }
     // Sets or clears bits of the default visibility mask of map searches.
     int SetKindsFlag(uint32_t bits, bool on);

@@ -68,6 +68,16 @@ void UgdsDataFileRecord::SetHeadCopy(const void* bytes, uint32_t length)
     SetU32(kHeadCopyLength, length);
 }
 
+void UgdsDataFileRecord::InitGpxFile(const char16_t* path, uint32_t kind, uint32_t storage)
+{
+    std::memset(data_, 0, kBytes);
+    SetPath(path);
+    SetHeadCopy(UgdsDataFileTexts::kShortGpxHead, 61);
+    SetU32(kKind, kind);
+    SetU32(kStorage, storage);
+    SetU32(kLiveEntries, 1);
+}
+
 void PTHI_SetFileSwallower(UgdsFileSwallower function) { swallower.store(function); }
 
 int PTHI_CreateZeroGpxFile(UGDS& engine, const char16_t* path, const char* head, uint32_t headBytes,

@@ -59,6 +59,9 @@ public:
     bool RefreshInfo();
     const uint8_t* HeadCopy() const { return data_ + kHeadCopy; }
     void SetHeadCopy(const void* bytes, uint32_t length);
+    // A fresh record of a GPX file the store writes itself (a track or route file): zeroed,
+    // with its path, the short GPX head as its head copy, its kind and storage, one entry.
+    void InitGpxFile(const char16_t* path, uint32_t kind, uint32_t storage);
     uint8_t* Data() const { return data_; }
 
 private:

@@ -238,13 +238,8 @@ uint32_t RTE_ExportGpx(UGDS& engine, const char16_t* name, const void* text, siz
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             ok = false;
         } else {
-            std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
             UgdsDataFileRecord record(access.Data());
-            record.SetPath(path.c_str());
-            record.SetHeadCopy(UgdsDataFileTexts::kShortGpxHead, 61);
-            record.SetU32(UgdsDataFileRecord::kKind, kRouteFileKind);
-            record.SetU32(UgdsDataFileRecord::kStorage, storage);
-            record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
+            record.InitGpxFile(path.c_str(), kRouteFileKind, storage);
             header.xmlId = static_cast<uint16_t>(slot);
             header.flags = static_cast<uint8_t>(RouteHeaderFlags::kShown | (storage << 3));
             uint32_t headLength = 0, endOffset = 0;

@@ -158,20 +158,9 @@ bool Wanted(const UgdsRouteSearchState& s, uint32_t id, const RouteHeader& h)
 int RTE_BeginSearch(UGDS& engine, double west, double north, double east, double south, bool selection,
                     uint32_t requested, bool closed)
 {
-    cvnOS_EnterCS(&engine.Lock());
-    if (!engine.Initialised()) {
-        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
-        cvnOS_LeaveCS(&engine.Lock());
-        return 0;
-    }
-    if (engine.Flags() & UGDS::kFlagSearch) {
-        engine.SetError(UGDS_ERR_BUSY, 0);
-        cvnOS_LeaveCS(&engine.Lock());
-        return 0;
-    }
     // The second level stays held until the search ends.
-    cvnOS_EnterCS(&engine.Lock());
-    engine.SetSearchRunning(true);
+    if (!engine.BeginHeldSearch())
+        return 0;
     UgdsRouteSearchState& s = State(engine);
     s = UgdsRouteSearchState{};
     s.running = true;

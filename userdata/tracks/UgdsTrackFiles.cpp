@@ -308,13 +308,8 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             ok = false;
         } else {
-            std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
             UgdsDataFileRecord record(access.Data());
-            record.SetPath(path.c_str());
-            record.SetHeadCopy(UgdsDataFileTexts::kShortGpxHead, 61);
-            record.SetU32(UgdsDataFileRecord::kKind, kTrackFileKind);
-            record.SetU32(UgdsDataFileRecord::kStorage, storage);
-            record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
+            record.InitGpxFile(path.c_str(), kTrackFileKind, storage);
             header.xmlId = static_cast<uint16_t>(slot);
             header.flags = static_cast<uint8_t>(TrackHeaderFlags::kShown | (flags & 1) | (storage << 3));
             // The name shown until the head is read: the file's name.

@@ -82,20 +82,9 @@ bool PinTable(UGDS& engine, const char* where)
 
 int Begin(UGDS& engine, double lon1, double lat1, double lon2, double lat2, double scale)
 {
-    cvnOS_EnterCS(&engine.Lock());
-    if (!engine.Initialised()) {
-        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
-        cvnOS_LeaveCS(&engine.Lock());
-        return 0;
-    }
-    if (engine.Flags() & UGDS::kFlagSearch) {
-        engine.SetError(UGDS_ERR_BUSY, 0);
-        cvnOS_LeaveCS(&engine.Lock());
-        return 0;
-    }
     // The second level stays held until the search ends.
-    cvnOS_EnterCS(&engine.Lock());
-    engine.SetSearchRunning(true);
+    if (!engine.BeginHeldSearch())
+        return 0;
     UgdsTrackSearchState& s = State(engine);
     s.running = true;
     UgdsStorePoint_t a, b;
