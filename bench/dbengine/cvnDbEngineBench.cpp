@@ -59,30 +59,30 @@ DbLayout Layout(int items, bool compacted, const std::string& name)
     DbSchema schema;
     schema.name = name;
     schema.version = compacted ? "V3.10" : "V3.00";
-    schema.files.push_back(DbFileSpec{.name = name + ".d00", .pageSize = kPageSize});
+    schema.files.push_back(DbFileDef{.name = name + ".d00", .pageSize = kPageSize});
     std::optional<DbCompaction> owners;
     std::optional<DbCompaction> rows;
     if (compacted) {
         owners = DbCompaction{.indexName = name + ".x01", .indexPageSize = kPageSize};
         rows = DbCompaction{.indexName = name + ".x02", .indexPageSize = kPageSize};
     }
-    schema.files.push_back(DbFileSpec{.name = name + ".d01", .pageSize = kPageSize, .compaction = owners});
-    schema.files.push_back(DbFileSpec{.name = name + ".d02", .pageSize = kPageSize, .compaction = rows});
-    DbFieldSpec value;
+    schema.files.push_back(DbFileDef{.name = name + ".d01", .pageSize = kPageSize, .compaction = owners});
+    schema.files.push_back(DbFileDef{.name = name + ".d02", .pageSize = kPageSize, .compaction = rows});
+    DbFieldDef value;
     value.name = "VALUE";
     value.type = 'l';
     value.length = 4;
-    DbFieldSpec text;
+    DbFieldDef text;
     text.name = "TEXT";
     text.type = 'c';
     text.length = 24;
     text.dims = {24, 0, 0};
-    DbFieldSpec number = value;
+    DbFieldDef number = value;
     number.name = "NUMBER";
-    schema.records = {DbRecordSpec{.name = "SYS", .file = 0, .system = true},
-                      DbRecordSpec{.name = "OWNER", .file = 1, .fields = {number}},
-                      DbRecordSpec{.name = "ITEM", .file = 2, .fields = {value, text}}};
-    schema.sets = {DbSetSpec{.name = "GROUP", .owner = 1, .members = {2}}};
+    schema.records = {DbRecordDef{.name = "SYS", .file = 0, .system = true},
+                      DbRecordDef{.name = "OWNER", .file = 1, .fields = {number}},
+                      DbRecordDef{.name = "ITEM", .file = 2, .fields = {value, text}}};
+    schema.sets = {DbSetDef{.name = "GROUP", .owner = 1, .members = {2}}};
     DbContent content;
     content.rows.push_back(DbRow{.type = 0});
     const int ownerCount = items / kMembersPerOwner;

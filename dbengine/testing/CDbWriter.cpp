@@ -41,7 +41,7 @@ std::string Fit(const std::string& value, size_t length)
     return out;
 }
 
-int16_t FieldLength(const DbRecordSpec& record, const DbFieldSpec& field)
+int16_t FieldLength(const DbRecordDef& record, const DbFieldDef& field)
 {
     if (field.type != 'k') {
         return field.length;
@@ -91,13 +91,13 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
 
     // Record layouts.
     for (size_t r = 0; r < schema.records.size(); ++r) {
-        const DbRecordSpec& desc = schema.records[r];
+        const DbRecordDef& desc = schema.records[r];
         DbRecordLayout record;
         int32_t at = header ? kSlotHeader : 0;
         at += desc.timestamps ? 8 : 0;
         at += (desc.optionalKeys + 7) / 8;
         record.dataOffset = static_cast<int16_t>(at);
-        for (const DbFieldSpec& field : desc.fields) {
+        for (const DbFieldDef& field : desc.fields) {
             record.fieldOffsets.push_back(field.type == 'k' ? 0 : static_cast<int16_t>(at));
             at += field.type == 'k' ? 0 : field.length;
         }
@@ -123,7 +123,7 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
     std::vector<int16_t> slotsPerPage;
     int16_t largest = 0;
     for (size_t i = 0; i < schema.files.size(); ++i) {
-        const DbFileSpec& desc = schema.files[i];
+        const DbFileDef& desc = schema.files[i];
         int16_t slotSize = desc.slotSize;
         if (slotSize == 0) {
             slotSize = 1;
@@ -159,7 +159,7 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
     // Dictionary tables.
     std::vector<int16_t> firstField;
     for (size_t r = 0; r < schema.records.size(); ++r) {
-        const DbRecordSpec& desc = schema.records[r];
+        const DbRecordDef& desc = schema.records[r];
         firstField.push_back(static_cast<int16_t>(dbd.fields.size()));
         dbd.records.push_back(DbdRecord{static_cast<int16_t>(layout.files.at(static_cast<size_t>(desc.file)).tableIndex),
                                         layout.records[r].length, layout.records[r].dataOffset,
@@ -167,7 +167,7 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
                                         static_cast<int16_t>(desc.system ? -1 : static_cast<int>(desc.fields.size())),
                                         static_cast<int16_t>(desc.timestamps ? 1 : 0)});
         for (size_t f = 0; f < desc.fields.size(); ++f) {
-            const DbFieldSpec& field = desc.fields[f];
+            const DbFieldDef& field = desc.fields[f];
             DbdField entry;
             entry.keyType = field.keyType;
             entry.type = field.type;
@@ -180,9 +180,9 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
         }
     }
     for (size_t r = 0; r < schema.records.size(); ++r) {
-        const DbRecordSpec& desc = schema.records[r];
+        const DbRecordDef& desc = schema.records[r];
         for (size_t f = 0; f < desc.fields.size(); ++f) {
-            const DbFieldSpec& field = desc.fields[f];
+            const DbFieldDef& field = desc.fields[f];
             if (field.type != 'k') {
                 continue;
             }
@@ -196,7 +196,7 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
         }
     }
     for (size_t s = 0; s < schema.sets.size(); ++s) {
-        const DbSetSpec& set = schema.sets[s];
+        const DbSetDef& set = schema.sets[s];
         dbd.sets.push_back(DbdSet{0, static_cast<int16_t>(set.owner),
                                   layout.records.at(static_cast<size_t>(set.owner)).setPointers.at(static_cast<int>(s)),
                                   static_cast<int16_t>(dbd.members.size()), static_cast<int16_t>(set.members.size()),
@@ -207,22 +207,22 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
                                             0, 0});
         }
     }
-    for (const DbRecordSpec& record : schema.records) {
+    for (const DbRecordDef& record : schema.records) {
         dbd.names.push_back(record.name);
     }
-    for (const DbRecordSpec& record : schema.records) {
-        for (const DbFieldSpec& field : record.fields) {
+    for (const DbRecordDef& record : schema.records) {
+        for (const DbFieldDef& field : record.fields) {
             dbd.names.push_back(field.name);
         }
     }
-    for (const DbSetSpec& set : schema.sets) {
+    for (const DbSetDef& set : schema.sets) {
         dbd.names.push_back(set.name);
     }
 
     // Rows: slots of each file in row order.
     for (size_t row = 0; row < content.rows.size(); ++row) {
         const DbRow& data = content.rows[row];
-        const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(data.type));
+        const DbRecordDef& desc = schema.records.at(static_cast<size_t>(data.type));
         const DbRecordLayout& record = layout.records[static_cast<size_t>(data.type)];
         DbFileImage& file = layout.files.at(static_cast<size_t>(desc.file));
         const uint32_t slot = file.nextFree++;
@@ -278,13 +278,13 @@ DbLayout CDbWriter::Layout(const DbSchema& schema, const DbContent& content)
 
 std::string& DbLayout::Slot(size_t row)
 {
-    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
+    const DbRecordDef& desc = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
     return files.at(static_cast<size_t>(desc.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
 }
 
 size_t DbLayout::SlotOffset(size_t row) const
 {
-    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
+    const DbRecordDef& desc = schema.records.at(static_cast<size_t>(content.rows.at(row).type));
     const DbdFile& entry = TableEntry(desc.file);
     const uint32_t s = (addresses.at(row) & 0xFFFFFFu) - 1;
     const uint32_t page = s / static_cast<uint32_t>(entry.slotsPerPage) + 1;
@@ -296,7 +296,7 @@ std::string DbLayout::RecordData(size_t row) const
 {
     const int type = content.rows.at(row).type;
     const DbRecordLayout& record = records.at(static_cast<size_t>(type));
-    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(type));
+    const DbRecordDef& desc = schema.records.at(static_cast<size_t>(type));
     const std::string& slot =
         files.at(static_cast<size_t>(desc.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
     return slot.substr(static_cast<size_t>(record.dataOffset), static_cast<size_t>(record.length - record.dataOffset));
@@ -306,10 +306,10 @@ std::string DbLayout::FieldValue(size_t row, int field) const
 {
     const int type = content.rows.at(row).type;
     const DbRecordLayout& record = records.at(static_cast<size_t>(type));
-    const DbRecordSpec& desc = schema.records.at(static_cast<size_t>(type));
+    const DbRecordDef& desc = schema.records.at(static_cast<size_t>(type));
     const std::string& slot =
         files.at(static_cast<size_t>(desc.file)).slots.at((addresses.at(row) & 0xFFFFFFu) - 1);
-    const DbFieldSpec& f = desc.fields.at(static_cast<size_t>(field));
+    const DbFieldDef& f = desc.fields.at(static_cast<size_t>(field));
     if (f.type != 'k') {
         return slot.substr(static_cast<size_t>(record.fieldOffsets[static_cast<size_t>(field)]), static_cast<size_t>(f.length));
     }
@@ -342,7 +342,7 @@ std::vector<std::pair<std::string, std::string>> DbLayout::Files() const
     out.emplace_back(name + ".dbd", dictionary.Build());
     for (size_t i = 0; i < files.size(); ++i) {
         const DbFileImage& image = files[i];
-        const DbFileSpec& desc = schema.files[i];
+        const DbFileDef& desc = schema.files[i];
         const DbdFile& entry = TableEntry(static_cast<int>(i));
         if (desc.content) {
             out.emplace_back(entry.name, *desc.content);

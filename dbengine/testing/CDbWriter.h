@@ -25,7 +25,7 @@ struct ContainerFile;
 
 namespace cvnDbTesting {
 
-struct DbFieldSpec {
+struct DbFieldDef {
     std::string name{};
     char type = 'c';
     int16_t length = 4;
@@ -37,16 +37,16 @@ struct DbFieldSpec {
     std::vector<std::pair<int, int16_t>> components{};
 };
 
-struct DbRecordSpec {
+struct DbRecordDef {
     std::string name{};
     int file = 0;                 // index into DbSchema::files
-    std::vector<DbFieldSpec> fields{};
+    std::vector<DbFieldDef> fields{};
     bool system = false;          // the database's system record: field count -1
     bool timestamps = false;
     int optionalKeys = 0;         // bits of the optional-key bitmap
 };
 
-struct DbSetSpec {
+struct DbSetDef {
     std::string name{};
     int owner = 0;
     std::vector<int> members{};
@@ -68,7 +68,7 @@ struct DbCompaction {
     std::map<uint32_t, uint32_t> lengths{};         // index word 1 written in place of the real one
 };
 
-struct DbFileSpec {
+struct DbFileDef {
     std::string name{};
     char type = 'd';
     int16_t pageSize = 512;
@@ -82,9 +82,9 @@ struct DbFileSpec {
 struct DbSchema {
     std::string name{};             // the database name; the dictionary is name + ".dbd"
     std::string version = "V3.00";
-    std::vector<DbFileSpec> files{};
-    std::vector<DbRecordSpec> records{};
-    std::vector<DbSetSpec> sets{};
+    std::vector<DbFileDef> files{};
+    std::vector<DbRecordDef> records{};
+    std::vector<DbSetDef> sets{};
 };
 
 struct DbRow {

@@ -51,9 +51,9 @@ std::string Bytes(T value)
     return out;
 }
 
-inline DbFieldSpec Field(const std::string& name, char type, int16_t length, int16_t dimension = 0)
+inline DbFieldDef Field(const std::string& name, char type, int16_t length, int16_t dimension = 0)
 {
-    DbFieldSpec field;
+    DbFieldDef field;
     field.name = name;
     field.type = type;
     field.length = length;
@@ -61,9 +61,9 @@ inline DbFieldSpec Field(const std::string& name, char type, int16_t length, int
     return field;
 }
 
-inline DbFieldSpec Key(const std::string& name, char keyType, std::vector<std::pair<int, int16_t>> components)
+inline DbFieldDef Key(const std::string& name, char keyType, std::vector<std::pair<int, int16_t>> components)
 {
-    DbFieldSpec field = Field(name, 'k', 0);
+    DbFieldDef field = Field(name, 'k', 0);
     field.keyType = keyType;
     field.components = std::move(components);
     return field;
@@ -81,30 +81,30 @@ struct TownsFixture {
         DbSchema schema;
         schema.name = name;
         schema.version = compacted ? "V3.10" : "V3.00";
-        schema.files.push_back(DbFileSpec{.name = name + ".d00", .pageSize = 256});
+        schema.files.push_back(DbFileDef{.name = name + ".d00", .pageSize = 256});
         if (compacted) {
             DbCompaction regions;
             regions.indexName = name + ".x01";
             DbCompaction towns;
             towns.indexName = name + ".x02";
             towns.forms = {{2, DbPageForm::Stored}, {4, DbPageForm::Stored}};
-            schema.files.push_back(DbFileSpec{.name = name + ".d01", .pageSize = 512, .compaction = regions});
-            schema.files.push_back(DbFileSpec{.name = name + ".d02", .pageSize = 512, .compaction = towns});
+            schema.files.push_back(DbFileDef{.name = name + ".d01", .pageSize = 512, .compaction = regions});
+            schema.files.push_back(DbFileDef{.name = name + ".d02", .pageSize = 512, .compaction = towns});
         } else {
-            schema.files.push_back(DbFileSpec{.name = name + ".d01", .pageSize = 512});
+            schema.files.push_back(DbFileDef{.name = name + ".d01", .pageSize = 512});
         }
         const int townFile = compacted ? 2 : 1;
-        schema.records.push_back(DbRecordSpec{.name = "SYSTEM", .file = 0, .system = true});
-        schema.records.push_back(DbRecordSpec{.name = "REGION", .file = 1, .fields = {Field("REGION_NAME", 'c', 16, 16), Field("REGION_CODE", 's', 2)}});
-        DbRecordSpec town{.name = "TOWN", .file = townFile, .timestamps = true, .optionalKeys = 3};
-        DbFieldSpec zip = Field("ZIP", 'i', 4);
+        schema.records.push_back(DbRecordDef{.name = "SYSTEM", .file = 0, .system = true});
+        schema.records.push_back(DbRecordDef{.name = "REGION", .file = 1, .fields = {Field("REGION_NAME", 'c', 16, 16), Field("REGION_CODE", 's', 2)}});
+        DbRecordDef town{.name = "TOWN", .file = townFile, .timestamps = true, .optionalKeys = 3};
+        DbFieldDef zip = Field("ZIP", 'i', 4);
         zip.keyType = 'd';
         zip.flags = 2 << 10;   // optional key 2
         town.fields = {Field("TOWN_NAME", 'c', 20, 20), Field("POPULATION", 'l', 4), Field("AREA", 'F', 8), zip,
                        Key("TOWN_KEY", 'u', {{3, 0}, {0, 100}})};
         schema.records.push_back(town);
-        schema.sets.push_back(DbSetSpec{.name = "REGIONS", .owner = 0, .members = {1}});
-        schema.sets.push_back(DbSetSpec{.name = "TOWNS", .owner = 1, .members = {2}, .timestamp = true});
+        schema.sets.push_back(DbSetDef{.name = "REGIONS", .owner = 0, .members = {1}});
+        schema.sets.push_back(DbSetDef{.name = "TOWNS", .owner = 1, .members = {2}, .timestamp = true});
 
         DbContent content;
         content.rows.push_back(DbRow{.type = 0});
@@ -146,7 +146,7 @@ struct RoadsFixture {
         DbSchema schema;
         schema.name = name;
         schema.version = compacted ? "V5.10" : "V5.00";
-        schema.files.push_back(DbFileSpec{.name = name + ".d00", .pageSize = 256});
+        schema.files.push_back(DbFileDef{.name = name + ".d00", .pageSize = 256});
         if (compacted) {
             DbCompaction roads;
             roads.indexName = name + ".x01";
@@ -154,33 +154,33 @@ struct RoadsFixture {
             segments.indexName = name + ".x03";
             segments.nextPosition = true;
             segments.forms = {{3, DbPageForm::Stored}};
-            schema.files.push_back(DbFileSpec{.name = name + ".d01", .pageSize = 1024, .compaction = roads});
-            schema.files.push_back(DbFileSpec{.name = name + ".d02", .pageSize = 1024});
-            schema.files.push_back(DbFileSpec{.name = name + ".d03", .pageSize = 1024, .compaction = segments});
+            schema.files.push_back(DbFileDef{.name = name + ".d01", .pageSize = 1024, .compaction = roads});
+            schema.files.push_back(DbFileDef{.name = name + ".d02", .pageSize = 1024});
+            schema.files.push_back(DbFileDef{.name = name + ".d03", .pageSize = 1024, .compaction = segments});
         } else {
-            schema.files.push_back(DbFileSpec{.name = name + ".d01", .pageSize = 1024});
-            schema.files.push_back(DbFileSpec{.name = name + ".d02", .pageSize = 1024});
+            schema.files.push_back(DbFileDef{.name = name + ".d01", .pageSize = 1024});
+            schema.files.push_back(DbFileDef{.name = name + ".d02", .pageSize = 1024});
         }
         const int junctionFile = compacted ? 2 : 1;
         const int segmentFile = compacted ? 3 : 2;
-        schema.records.push_back(DbRecordSpec{.name = "SYSTEM", .file = 0, .system = true});
-        schema.records.push_back(DbRecordSpec{
+        schema.records.push_back(DbRecordDef{.name = "SYSTEM", .file = 0, .system = true});
+        schema.records.push_back(DbRecordDef{
             .name = "ROAD",
             .file = 1,
             .fields = {Field("ROAD_NAME", 'c', 24, 24), Field("ROAD_CLASS", 's', 2), Field("ROAD_LENGTH", 'F', 8)}});
-        schema.records.push_back(DbRecordSpec{
+        schema.records.push_back(DbRecordDef{
             .name = "JUNCTION",
             .file = junctionFile,
             .fields = {Field("JUNCTION_X", 'f', 4), Field("JUNCTION_Y", 'f', 4), Field("NEXT", 'd', 4)}});
-        schema.records.push_back(DbRecordSpec{
+        schema.records.push_back(DbRecordDef{
             .name = "SEGMENT",
             .file = segmentFile,
             .fields = {Field("FROM", 'l', 4), Field("TO", 'l', 4), Field("KIND", 'c', 1),
                        Key("SEGMENT_KEY", 'd', {{1, 0}, {0, 0}})}});
-        schema.sets.push_back(DbSetSpec{.name = "ROADS", .owner = 0, .members = {1}});
-        schema.sets.push_back(DbSetSpec{.name = "SEGMENTS", .owner = 1, .members = {3}});
-        schema.sets.push_back(DbSetSpec{.name = "ENDS", .owner = 2, .members = {3}});
-        schema.sets.push_back(DbSetSpec{.name = "JUNCTIONS", .owner = 0, .members = {2}});
+        schema.sets.push_back(DbSetDef{.name = "ROADS", .owner = 0, .members = {1}});
+        schema.sets.push_back(DbSetDef{.name = "SEGMENTS", .owner = 1, .members = {3}});
+        schema.sets.push_back(DbSetDef{.name = "ENDS", .owner = 2, .members = {3}});
+        schema.sets.push_back(DbSetDef{.name = "JUNCTIONS", .owner = 0, .members = {2}});
 
         DbContent content;
         content.rows.push_back(DbRow{.type = 0});

@@ -39,9 +39,9 @@ protected:
         DbSchema schema;
         schema.name = name;
         schema.version = version;
-        schema.files = {DbFileSpec{.name = name + ".d00"}, DbFileSpec{.name = name + ".d01"}};
-        schema.records = {DbRecordSpec{.name = "SYS", .file = 0, .system = true},
-                          DbRecordSpec{.name = "ITEM", .file = 1, .fields = {Field("TEXT", 'c', 8, 8), Field("N", 'i', 4)}}};
+        schema.files = {DbFileDef{.name = name + ".d00"}, DbFileDef{.name = name + ".d01"}};
+        schema.records = {DbRecordDef{.name = "SYS", .file = 0, .system = true},
+                          DbRecordDef{.name = "ITEM", .file = 1, .fields = {Field("TEXT", 'c', 8, 8), Field("N", 'i', 4)}}};
         DbContent content;
         content.rows = {DbRow{.type = 0}, DbRow{.type = 1, .values = {"first", Bytes<int32_t>(1)}},
                         DbRow{.type = 1, .values = {"second", Bytes<int32_t>(2)}}};
@@ -188,7 +188,7 @@ TEST_F(DbDictionary, AKeyFileIsListedButNeverRead)
     EXPECT_EQ(Le16(page + 6), -1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(page + 12), 5), "first");
     EXPECT_EQ(static_cast<uint32_t>(page[20] | page[21] << 8), small.addresses[1] & 0xFFFF);
-    small.schema.files.push_back(DbFileSpec{.name = "small.k02", .type = 'k', .content = keyFile});
+    small.schema.files.push_back(DbFileDef{.name = "small.k02", .type = 'k', .content = keyFile});
     small.dictionary.files.push_back(DbdFile{.name = "small.k02", .type = 'k', .slotsPerPage = 0, .slotSize = 18});
     small.files.push_back(DbFileImage{.tableIndex = 2});
     rdmTask task = OpenTask();

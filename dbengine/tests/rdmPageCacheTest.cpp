@@ -26,11 +26,11 @@ DbLayout Pages(std::optional<DbCompaction> compaction, int16_t pageSize = 4096, 
     DbSchema schema;
     schema.name = "pages";
     schema.version = compaction ? "V3.10" : "V3.00";
-    schema.files = {DbFileSpec{.name = "pages.d00"},
-                    DbFileSpec{.name = "pages.d01", .pageSize = pageSize, .slotsPerPage = slotsPerPage,
+    schema.files = {DbFileDef{.name = "pages.d00"},
+                    DbFileDef{.name = "pages.d01", .pageSize = pageSize, .slotsPerPage = slotsPerPage,
                                .slotSize = slotSize, .compaction = compaction}};
-    schema.records = {DbRecordSpec{.name = "SYS", .file = 0, .system = true},
-                      DbRecordSpec{.name = "ITEM", .file = 1, .fields = {Field("TEXT", 'c', 40, 40), Field("N", 'i', 4)}}};
+    schema.records = {DbRecordDef{.name = "SYS", .file = 0, .system = true},
+                      DbRecordDef{.name = "ITEM", .file = 1, .fields = {Field("TEXT", 'c', 40, 40), Field("N", 'i', 4)}}};
     DbContent content;
     content.rows.push_back(DbRow{.type = 0});
     for (int i = 0; i < kRows; ++i) {
@@ -95,10 +95,10 @@ TEST_F(DbPageCache, SlotsLieAfterThePageHeaderInSlotOrder)
 {
     DbSchema schema;
     schema.name = "slots";
-    schema.files = {DbFileSpec{.name = "slots.d00"},
-                    DbFileSpec{.name = "slots.d01", .pageSize = 512, .slotsPerPage = 10, .slotSize = 20}};
-    schema.records = {DbRecordSpec{.name = "SYS", .file = 0, .system = true},
-                      DbRecordSpec{.name = "ITEM", .file = 1, .fields = {Field("N", 'i', 4)}}};
+    schema.files = {DbFileDef{.name = "slots.d00"},
+                    DbFileDef{.name = "slots.d01", .pageSize = 512, .slotsPerPage = 10, .slotSize = 20}};
+    schema.records = {DbRecordDef{.name = "SYS", .file = 0, .system = true},
+                      DbRecordDef{.name = "ITEM", .file = 1, .fields = {Field("N", 'i', 4)}}};
     DbContent content;
     content.rows.push_back(DbRow{.type = 0});
     for (int i = 0; i < 25; ++i) {

@@ -652,9 +652,9 @@ TEST_F(DbRecordEdges, ACompactedFileWithoutRecords)
     schema.version = "V3.10";
     DbCompaction compaction;
     compaction.indexName = "empty.x01";
-    schema.files = {DbFileSpec{.name = "empty.d00"}, DbFileSpec{.name = "empty.d01", .compaction = compaction}};
-    schema.records = {DbRecordSpec{.name = "SYS", .file = 0, .system = true},
-                      DbRecordSpec{.name = "ITEM", .file = 1, .fields = {Field("N", 'i', 4)}}};
+    schema.files = {DbFileDef{.name = "empty.d00"}, DbFileDef{.name = "empty.d01", .compaction = compaction}};
+    schema.records = {DbRecordDef{.name = "SYS", .file = 0, .system = true},
+                      DbRecordDef{.name = "ITEM", .file = 1, .fields = {Field("N", 'i', 4)}}};
     DbContent content;
     content.rows = {DbRow{.type = 0}};
     rdmTask task = Open(CDbWriter::Layout(schema, content), "empty");

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(text.data(), data, text.size() * 2);
     const std::u16string terminated = text.substr(0, text.find(u'\0'));
     UgdsQueryParser parser;
-    UgdsQuerySpec parsed;
+    UgdsParsedQuery parsed;
     if (parser.ParseQuery(terminated.c_str(), parsed) == 0 &&
         (parser.ErrorPosition() < 0 || static_cast<size_t>(parser.ErrorPosition()) > terminated.size() + 1))
         std::abort();

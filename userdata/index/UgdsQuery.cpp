@@ -202,9 +202,9 @@ bool IsBlank(char16_t c)
 
 }  // namespace
 
-int UgdsQueryParser::ParseQuery(const char16_t* text, UgdsQuerySpec& parsed)
+int UgdsQueryParser::ParseQuery(const char16_t* text, UgdsParsedQuery& parsed)
 {
-    parsed = UgdsQuerySpec{};
+    parsed = UgdsParsedQuery{};
     if (text == nullptr || text[0] == 0)
         return 0;
     std::u16string prepared(text);

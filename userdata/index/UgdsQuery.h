@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct UgdsQuerySpec {
+struct UgdsParsedQuery {
     uint32_t kinds = 0;
     int32_t sortKey = 0;  // 0 is the distance sort
     UgdsStorePoint_t reference;
@@ -36,7 +36,7 @@ constexpr size_t kMaxQuoted = 120;
 class UgdsQueryParser {
 public:
     // 1 when the text is valid, else 0; the parsed holds what was parsed in both cases.
-    int ParseQuery(const char16_t* text, UgdsQuerySpec& parsed);
+    int ParseQuery(const char16_t* text, UgdsParsedQuery& parsed);
     // Index in the prepared text (quoted value cut out, blanks removed) where the last failed
     // parse stopped.
     int ErrorPosition() const { return errorPosition_; }
@@ -46,7 +46,7 @@ private:
     bool SortAction(const std::u16string& token);
     bool FilterAction(const std::u16string& token);
 
-    UgdsQuerySpec* parsed_ = nullptr;
+    UgdsParsedQuery* parsed_ = nullptr;
     int state_ = 3;
     int32_t filter_ = 0;
     uint32_t accumulator_ = 0;

@@ -45,7 +45,7 @@ bool EndsChain(uint32_t link)
 
 }  // namespace
 
-CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainSpec>& extra)
+CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainDef>& extra)
 {
     using namespace UgdsFormat;
     CheckResult result;
@@ -83,7 +83,7 @@ CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainS
         result.problem = std::move(why);
         return result;
     };
-    std::vector<ChainSpec> chains = extra;
+    std::vector<ChainDef> chains = extra;
     const uint32_t cells = image.Add(kAddCellCount);
     const uint32_t cellTable = image.Add(kAddCellTableStart);
     chains.push_back({cellTable, cells * kCellEntrySize});
@@ -108,7 +108,7 @@ CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainS
         return true;
     };
     for (size_t c = 0; c < chains.size(); ++c) {
-        const ChainSpec& chain = chains[c];
+        const ChainDef& chain = chains[c];
         const uint32_t expected = (chain.bytes + image.blockSize - 1) / image.blockSize;
         if (chain.bytes == 0) {
             if (chain.start != 0)

@@ -9,7 +9,7 @@
 
 namespace UgdsTesting {
 
-struct ChainSpec {
+struct ChainDef {
     uint32_t start = 0;
     uint32_t bytes = 0;  // what the chain holds
 };
@@ -40,6 +40,6 @@ struct CheckResult {
 };
 
 // The cell table and its cells are checked always; further chains come from the caller.
-CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainSpec>& chains);
+CheckResult CheckBlockFile(const std::string& hostPath, const std::vector<ChainDef>& chains);
 
 }  // namespace UgdsTesting

@@ -10,10 +10,10 @@
 
 namespace UgdsTesting {
 
-inline std::vector<ChainSpec> TrackChains(const BlockFileImage& image)
+inline std::vector<ChainDef> TrackChains(const BlockFileImage& image)
 {
     using namespace UgdsTrackFormat;
-    std::vector<ChainSpec> chains;
+    std::vector<ChainDef> chains;
     // The data-file slots of saved tracks' files.
     constexpr uint32_t kSlotCount = 1180, kSlotChain = 1184, kSlotBytes = 1024;
     if (image.Add(kSlotChain) != 0)

@@ -31,21 +31,21 @@ std::string Field(uint16_t typeCode, uint32_t word0, uint32_t word1 = 0)
 
 std::string Seed(bool extended, const std::string& format, const std::string& typed, const std::string& fields)
 {
-    AddressDbSpec spec;
-    spec.extended = extended;
-    const uint32_t city = spec.names.Add("Portland\x04PDX\x04Stumptown");
-    const uint32_t settlement = spec.names.Add("Lents");
-    spec.names.PadTo(kNameTextBytes - 6);
-    const uint32_t state = spec.names.Add("Oregon, across records");
-    const uint32_t textZip = spec.names.Add("SW1A 1AA");
-    spec.zips = {{97201, city, settlement, state}, {CAddressDbWriter::TextZip(textZip), state, city, state},
+    AddressDbContents contents;
+    contents.extended = extended;
+    const uint32_t city = contents.names.Add("Portland\x04PDX\x04Stumptown");
+    const uint32_t settlement = contents.names.Add("Lents");
+    contents.names.PadTo(kNameTextBytes - 6);
+    const uint32_t state = contents.names.Add("Oregon, across records");
+    const uint32_t textZip = contents.names.Add("SW1A 1AA");
+    contents.zips = {{97201, city, settlement, state}, {CAddressDbWriter::TextZip(textZip), state, city, state},
                  {7, settlement, settlement, city}};
-    const cvnDbTesting::DbLayout layout = CAddressDbWriter::Build(spec);
+    const cvnDbTesting::DbLayout layout = CAddressDbWriter::Build(contents);
 
     std::string out;
     out.push_back(static_cast<char>(extended ? 0x09 : 0x02));
-    out.push_back(static_cast<char>(spec.zips.size()));
-    for (size_t row = 0; row < spec.zips.size(); ++row) {
+    out.push_back(static_cast<char>(contents.zips.size()));
+    for (size_t row = 0; row < contents.zips.size(); ++row) {
         std::string record = layout.RecordData(row);
         record.resize(kZipRecordBytes, '\0');
         out += record;
@@ -54,7 +54,7 @@ std::string Seed(bool extended, const std::string& format, const std::string& ty
         out.push_back(static_cast<char>(part->size()));
         out += *part;
     }
-    for (size_t row = spec.zips.size(); row < layout.content.rows.size(); ++row) {
+    for (size_t row = contents.zips.size(); row < layout.content.rows.size(); ++row) {
         out += layout.RecordData(row);
     }
     return out;

@@ -7,11 +7,11 @@ namespace cvnAddressTesting {
 
 namespace {
 
-using cvnDbTesting::DbFieldSpec;
+using cvnDbTesting::DbFieldDef;
 
-DbFieldSpec Field(const std::string& name, char type, int16_t length, int16_t dimension = 0)
+DbFieldDef Field(const std::string& name, char type, int16_t length, int16_t dimension = 0)
 {
-    DbFieldSpec field;
+    DbFieldDef field;
     field.name = name;
     field.type = type;
     field.length = length;
@@ -69,55 +69,55 @@ int32_t CAddressDbWriter::TextZip(uint32_t nameId)
     return static_cast<int32_t>(0x80000000u | (nameId >> 24) << 23 | (nameId & 0x007FFFFFu));
 }
 
-cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
+cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents)
 {
     cvnDbTesting::DbSchema schema;
-    schema.name = spec.name;
-    schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d00", .pageSize = 512});
-    schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d01", .pageSize = 1024});
+    schema.name = contents.name;
+    schema.files.push_back(cvnDbTesting::DbFileDef{.name = contents.name + ".d00", .pageSize = 512});
+    schema.files.push_back(cvnDbTesting::DbFileDef{.name = contents.name + ".d01", .pageSize = 1024});
 
-    cvnDbTesting::DbRecordSpec zip{.name = "ZIP", .file = kZipFile};
+    cvnDbTesting::DbRecordDef zip{.name = "ZIP", .file = kZipFile};
     zip.fields = {Field("ZIP_VALUE", 'l', 4), Field("CITY_ID", 'l', 4)};
-    if (spec.extended) {
+    if (contents.extended) {
         zip.fields.push_back(Field("SETTLEMENT_ID", 'l', 4));
         zip.fields.push_back(Field("STATE_ID", 'l', 4));
     }
     schema.records.push_back(zip);
-    schema.records.push_back(cvnDbTesting::DbRecordSpec{
+    schema.records.push_back(cvnDbTesting::DbRecordDef{
         .name = "NAME_TEXT", .file = kNameTextFile, .fields = {Field("TEXT", 'c', kNameTextBytes, kNameTextBytes)}});
 
-    const bool withPlaces = spec.allTypes || !spec.places.empty() || !spec.zipIndex.empty() || !spec.index.empty() ||
-                            !spec.pure.empty();
-    const size_t zipIndexWords = spec.zipIndex.empty() ? 2 : spec.zipIndex.front().size();
+    const bool withPlaces = contents.allTypes || !contents.places.empty() || !contents.zipIndex.empty() || !contents.index.empty() ||
+                            !contents.pure.empty();
+    const size_t zipIndexWords = contents.zipIndex.empty() ? 2 : contents.zipIndex.front().size();
     if (withPlaces) {
         for (int f = 2; f <= 5; ++f) {
-            schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d0" + std::to_string(f), .pageSize = 512});
+            schema.files.push_back(cvnDbTesting::DbFileDef{.name = contents.name + ".d0" + std::to_string(f), .pageSize = 512});
         }
         auto words = [](const std::string& prefix, size_t count) {
-            std::vector<DbFieldSpec> fields;
+            std::vector<DbFieldDef> fields;
             for (size_t i = 0; i < count; ++i) {
                 fields.push_back(Field(prefix + "_" + std::to_string(i), 'l', 4));
             }
             return fields;
         };
-        schema.records.push_back(cvnDbTesting::DbRecordSpec{
-            .name = "PLACE", .file = kPlaceFile, .fields = words("PLACE", spec.placeGroupLayout ? (spec.placeCoordinates ? 3 : 1) : (spec.placeCoordinates ? 5 : 3))});
+        schema.records.push_back(cvnDbTesting::DbRecordDef{
+            .name = "PLACE", .file = kPlaceFile, .fields = words("PLACE", contents.placeGroupLayout ? (contents.placeCoordinates ? 3 : 1) : (contents.placeCoordinates ? 5 : 3))});
         schema.records.push_back(
-            cvnDbTesting::DbRecordSpec{.name = "ZIP_INDEX", .file = kZipIndexFile, .fields = words("ZIPIDX", zipIndexWords)});
-        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "INDEX", .file = kIndexFile, .fields = words("INDEX", 2)});
-        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = "PURE", .file = kPureFile, .fields = words("PURE", 5)});
+            cvnDbTesting::DbRecordDef{.name = "ZIP_INDEX", .file = kZipIndexFile, .fields = words("ZIPIDX", zipIndexWords)});
+        schema.records.push_back(cvnDbTesting::DbRecordDef{.name = "INDEX", .file = kIndexFile, .fields = words("INDEX", 2)});
+        schema.records.push_back(cvnDbTesting::DbRecordDef{.name = "PURE", .file = kPureFile, .fields = words("PURE", 5)});
     }
 
     cvnDbTesting::DbContent content;
-    for (const ZipRow& row : spec.zips) {
+    for (const ZipRow& row : contents.zips) {
         cvnDbTesting::DbRow out{.type = 0, .values = {Word(static_cast<uint32_t>(row.zip)), Word(row.city)}};
-        if (spec.extended) {
+        if (contents.extended) {
             out.values.push_back(Word(row.settlement));
             out.values.push_back(Word(row.state));
         }
         content.rows.push_back(out);
     }
-    for (const std::string& record : spec.names.Records()) {
+    for (const std::string& record : contents.names.Records()) {
         content.rows.push_back(cvnDbTesting::DbRow{.type = 1, .values = {record}});
     }
     auto row = [&content](int type, const std::vector<uint32_t>& values) {
@@ -127,28 +127,28 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbSpec& spec)
         }
         content.rows.push_back(out);
     };
-    for (const PlaceRow& place : spec.places) {
+    for (const PlaceRow& place : contents.places) {
         std::vector<uint32_t> values = {place.nameReference};
-        if (!spec.placeGroupLayout) {
+        if (!contents.placeGroupLayout) {
             values.push_back(place.value1);
             values.push_back(place.value2);
         }
-        if (spec.placeCoordinates) {
+        if (contents.placeCoordinates) {
             values.push_back(static_cast<uint32_t>(place.x));
             values.push_back(static_cast<uint32_t>(place.y));
         }
         row(2, values);
     }
-    for (const std::vector<uint32_t>& record : spec.zipIndex) {
+    for (const std::vector<uint32_t>& record : contents.zipIndex) {
         if (record.size() != zipIndexWords) {
             throw std::invalid_argument("zip index records of differing lengths");
         }
         row(3, record);
     }
-    for (const auto& [w0, w1] : spec.index) {
+    for (const auto& [w0, w1] : contents.index) {
         row(4, {w0, w1});
     }
-    for (const std::vector<uint32_t>& record : spec.pure) {
+    for (const std::vector<uint32_t>& record : contents.pure) {
         if (record.size() != 5) {
             throw std::invalid_argument("a pure zip record has five words");
         }

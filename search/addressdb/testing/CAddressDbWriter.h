@@ -69,7 +69,7 @@ struct PlaceRow {
     static PlaceRow Terminator(uint32_t pastLastIndex) { return {0xFFFFFFFFu, pastLastIndex, 0, 0, 0}; }
 };
 
-struct AddressDbSpec {
+struct AddressDbContents {
     std::string name = "addr";
     bool extended = true;           // zip records with settlement and state
     std::vector<ZipRow> zips{};
@@ -89,7 +89,7 @@ struct AddressDbSpec {
 
 class CAddressDbWriter {
 public:
-    static cvnDbTesting::DbLayout Build(const AddressDbSpec& spec);
+    static cvnDbTesting::DbLayout Build(const AddressDbContents& contents);
     // The zip value of a zip stored as the text of nameId (bit 23 of the id must be clear).
     static int32_t TextZip(uint32_t nameId);
 };

@@ -7,9 +7,9 @@ namespace cvnAddressTesting {
 
 namespace {
 
-cvnDbTesting::DbFieldSpec Bytes(const std::string& name, int16_t length)
+cvnDbTesting::DbFieldDef Bytes(const std::string& name, int16_t length)
 {
-    cvnDbTesting::DbFieldSpec field;
+    cvnDbTesting::DbFieldDef field;
     field.name = name;
     field.type = 'c';
     field.length = length;
@@ -37,19 +37,19 @@ constexpr int kValueRecord = 4;
 
 }  // namespace
 
-cvnDbTesting::DbLayout CPoiTableWriter::Build(const PoiTableSpec& spec)
+cvnDbTesting::DbLayout CPoiTableWriter::Build(const PoiTableContents& contents)
 {
     cvnDbTesting::DbSchema schema;
-    schema.name = spec.name;
+    schema.name = contents.name;
     const char* names[] = {"FIELD", "SUBFIELD", "ROW", "TEXT", "VALUE"};
     const int16_t sizes[] = {200, 192, 12, 248, 26};
     for (int k = 0; k < 5; ++k) {
-        schema.files.push_back(cvnDbTesting::DbFileSpec{.name = spec.name + ".d0" + std::to_string(k), .pageSize = 1024});
-        schema.records.push_back(cvnDbTesting::DbRecordSpec{.name = names[k], .file = k, .fields = {Bytes(std::string(names[k]) + "_DATA", sizes[k])}});
+        schema.files.push_back(cvnDbTesting::DbFileDef{.name = contents.name + ".d0" + std::to_string(k), .pageSize = 1024});
+        schema.records.push_back(cvnDbTesting::DbRecordDef{.name = names[k], .file = k, .fields = {Bytes(std::string(names[k]) + "_DATA", sizes[k])}});
     }
-    schema.sets.push_back(cvnDbTesting::DbSetSpec{.name = "FIELD_SUBFIELDS", .owner = kFieldRecord, .members = {kSubFieldRecord}});
-    schema.sets.push_back(cvnDbTesting::DbSetSpec{.name = "FIELD_VALUES", .owner = kFieldRecord, .members = {kValueRecord}});
-    schema.sets.push_back(cvnDbTesting::DbSetSpec{.name = "SUBFIELD_VALUES", .owner = kSubFieldRecord, .members = {kValueRecord}});
+    schema.sets.push_back(cvnDbTesting::DbSetDef{.name = "FIELD_SUBFIELDS", .owner = kFieldRecord, .members = {kSubFieldRecord}});
+    schema.sets.push_back(cvnDbTesting::DbSetDef{.name = "FIELD_VALUES", .owner = kFieldRecord, .members = {kValueRecord}});
+    schema.sets.push_back(cvnDbTesting::DbSetDef{.name = "SUBFIELD_VALUES", .owner = kSubFieldRecord, .members = {kValueRecord}});
 
     cvnDbTesting::DbContent content;
     auto add = [&content](int type, std::string bytes) {
@@ -62,7 +62,7 @@ cvnDbTesting::DbLayout CPoiTableWriter::Build(const PoiTableSpec& spec)
         bytes[25] = static_cast<char>(v.flag);
         return bytes;
     };
-    for (const PoiField& field : spec.fields) {
+    for (const PoiField& field : contents.fields) {
         std::string bytes(200, '\0');
         const int64_t count = field.rowCount >= 0 ? field.rowCount : int64_t{field.lastRow} - field.firstRow + 1;
         Put32(bytes, 0, static_cast<uint32_t>(count));
@@ -90,7 +90,7 @@ cvnDbTesting::DbLayout CPoiTableWriter::Build(const PoiTableSpec& spec)
             }
         }
     }
-    for (const PoiRow& row : spec.rows) {
+    for (const PoiRow& row : contents.rows) {
         std::string bytes(12, '\0');
         Put32(bytes, 0, row.nameId);
         Put32(bytes, 4, static_cast<uint32_t>(row.value));
@@ -100,7 +100,7 @@ cvnDbTesting::DbLayout CPoiTableWriter::Build(const PoiTableSpec& spec)
         bytes[11] = static_cast<char>(row.subField);
         add(kRowRecord, bytes);
     }
-    for (const std::string& record : spec.texts.Records()) {
+    for (const std::string& record : contents.texts.Records()) {
         add(kTextRecord, record);
     }
     return cvnDbTesting::CDbWriter::Layout(schema, content);

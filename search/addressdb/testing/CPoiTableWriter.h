@@ -45,7 +45,7 @@ struct PoiRow {
     uint8_t subField = 0;
 };
 
-struct PoiTableSpec {
+struct PoiTableContents {
     std::string name = "poi";
     std::vector<PoiField> fields{};
     std::vector<PoiRow> rows{};
@@ -57,7 +57,7 @@ constexpr int32_t kPoiFirstSet = 20000;
 
 class CPoiTableWriter {
 public:
-    static cvnDbTesting::DbLayout Build(const PoiTableSpec& spec);
+    static cvnDbTesting::DbLayout Build(const PoiTableContents& contents);
     // A text writer's (one-based) id as a row names it.
     static uint32_t RowNameId(uint32_t textId) { return (textId & 0xFF000000u) | ((textId & 0xFFFFFFu) - 1); }
 };

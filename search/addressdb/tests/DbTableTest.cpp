@@ -110,8 +110,8 @@ protected:
         pool_ = std::make_unique<CStringPool>();
 
         auto row = [this](const std::string& text, uint8_t field, uint8_t sub, int32_t value = 0, bool terminate = true) {
-            const uint32_t id = CPoiTableWriter::RowNameId(spec_.texts.Add(text, terminate));
-            spec_.rows.push_back(PoiRow{id, value, 7, field, sub});
+            const uint32_t id = CPoiTableWriter::RowNameId(contents_.texts.Add(text, terminate));
+            contents_.rows.push_back(PoiRow{id, value, 7, field, sub});
             return id;
         };
         row("Apple", 2, 1);
@@ -122,11 +122,11 @@ protected:
         zed_ = row("Zed", 2, 1);
         row("Alpha", 1, 0);
         beta_ = row("Beta", 1, 0, 1);
-        spec_.rows.push_back(PoiRow{beta_, 2, 7, 1, 0});
+        contents_.rows.push_back(PoiRow{beta_, 2, 7, 1, 0});
         row("Gamma\x01Old", 1, 0);
-        fieldName_ = spec_.texts.Add("Food and drink");
-        spec_.texts.PadTo(247);
-        wrap_ = spec_.texts.Add("Wrapped");
+        fieldName_ = contents_.texts.Add("Food and drink");
+        contents_.texts.PadTo(247);
+        wrap_ = contents_.texts.Add("Wrapped");
 
         PoiField food{.name = "FOOD", .type = 2, .displayNameId = fieldName_, .firstRow = 1, .lastRow = 5};
         food.common = {{"NAME", 0}};
@@ -139,7 +139,7 @@ protected:
         food.letters[3] = 4;
         food.letters[4] = 2;   // does not rise
         PoiField broken{.name = "BROKEN", .type = 3, .firstRow = 11, .lastRow = 10};
-        spec_.fields = {food, fuel, broken};
+        contents_.fields = {food, fuel, broken};
         groups_.sortOrder = kCollationNoCase;
     }
     void TearDown() override
@@ -160,7 +160,7 @@ protected:
 
     void Build()
     {
-        const std::string path = WriteDatabase(CPoiTableWriter::Build(spec_));
+        const std::string path = WriteDatabase(CPoiTableWriter::Build(contents_));
         EngDbTask task = nullptr;
         ASSERT_EQ(EngDbCalls().OpenTask(&task, nullptr), 0);
         engTasks_.push_back(task);
@@ -183,7 +183,7 @@ protected:
         return buffer.c_str();
     }
 
-    PoiTableSpec spec_;
+    PoiTableContents contents_;
     std::string longPart_;
     uint32_t zed_ = 0;
     uint32_t beta_ = 0;
@@ -265,7 +265,7 @@ TEST_F(DbTableTest, NamesAreReadAcrossRecordsWithinTheirBounds)
         {"0xF9... is no id", 0xF9000001u, 1, 100, 0, false, ""},
         {"0xF7... beyond the records", 0xF7000000u | 0x7FFFu, 1, 100, 0, false, ""},
         {"one-based record 0", 0, 0, 100, 0, false, ""},
-        {"cut at the last 0x01", CPoiTableWriter::RowNameId(spec_.texts.IdAt(0)) + 0, 1, 100, 1, true, "Apple"},
+        {"cut at the last 0x01", CPoiTableWriter::RowNameId(contents_.texts.IdAt(0)) + 0, 1, 100, 1, true, "Apple"},
     };
     for (const Case& c : cases) {
         int ok = -1;

@@ -50,21 +50,21 @@ protected:
     // (50, 60). 10003 is a zip index, or with pureLink a pure zip link with coordinates.
     void Write(const std::string& folder, bool pureLink)
     {
-        AddressDbSpec spec;
-        const uint32_t boston = spec.names.Add("Boston");
-        const uint32_t chicago = spec.names.Add("Chicago");
-        const uint32_t ma = spec.names.Add("MA");
-        const uint32_t il = spec.names.Add("IL");
-        spec.zips = {{2108, boston, boston, ma}, {60601, chicago, chicago, il}};
-        spec.placeGroupLayout = true;
-        spec.placeCoordinates = true;
-        spec.places = {{1, 0, 0, 31, 41}, {2, 0, 0, 50, 60}};
+        AddressDbContents contents;
+        const uint32_t boston = contents.names.Add("Boston");
+        const uint32_t chicago = contents.names.Add("Chicago");
+        const uint32_t ma = contents.names.Add("MA");
+        const uint32_t il = contents.names.Add("IL");
+        contents.zips = {{2108, boston, boston, ma}, {60601, chicago, chicago, il}};
+        contents.placeGroupLayout = true;
+        contents.placeCoordinates = true;
+        contents.places = {{1, 0, 0, 31, 41}, {2, 0, 0, 50, 60}};
         if (pureLink) {
-            spec.zipIndex = {{1, 31, 41}, {2, 50, 60}};
+            contents.zipIndex = {{1, 31, 41}, {2, 50, 60}};
         } else {
-            spec.zipIndex = {{1, 1}, {2, 2}};
+            contents.zipIndex = {{1, 1}, {2, 2}};
         }
-        WriteDatabase(CAddressDbWriter::Build(spec), folder);
+        WriteDatabase(CAddressDbWriter::Build(contents), folder);
     }
 
     // gplaces.ini with the given EMBEDDED_DB keys (NAME=addr unless given) and state file.

@@ -91,28 +91,28 @@ protected:
     // With noZipRow a fourth zip index record names no zip/city row (it breaks the zip order).
     void Build(bool extended, bool pure = false, bool noZipRow = false, uint32_t terminatorValue = 4)
     {
-        const uint32_t boston = spec_.names.Add("Boston\x04" "Beantown");
-        const uint32_t chicago = spec_.names.Add("Chicago");
-        const uint32_t aberdeen = spec_.names.Add("Aberdeen");
-        const uint32_t dorchester = spec_.names.Add("Dorchester");
-        const uint32_t loop = spec_.names.Add("Loop");
-        const uint32_t ward = spec_.names.Add("Ward");
-        const uint32_t ma = spec_.names.Add("MA");
-        const uint32_t il = spec_.names.Add("IL");
-        const uint32_t sd = spec_.names.Add("SD");
-        indexName_ = spec_.names.Add("Main Street");
-        spec_.extended = extended;
-        spec_.zips = {{2108, boston, dorchester, ma}, {60601, chicago, loop, il}, {57401, aberdeen, ward, sd}};
-        spec_.placeCoordinates = true;
-        spec_.places = {{3, 1, 1, 10, -20},          {1u << 24 | 1, 2, 1, 30, 40}, {1, 2, 1, 31, 41},
+        const uint32_t boston = contents_.names.Add("Boston\x04" "Beantown");
+        const uint32_t chicago = contents_.names.Add("Chicago");
+        const uint32_t aberdeen = contents_.names.Add("Aberdeen");
+        const uint32_t dorchester = contents_.names.Add("Dorchester");
+        const uint32_t loop = contents_.names.Add("Loop");
+        const uint32_t ward = contents_.names.Add("Ward");
+        const uint32_t ma = contents_.names.Add("MA");
+        const uint32_t il = contents_.names.Add("IL");
+        const uint32_t sd = contents_.names.Add("SD");
+        indexName_ = contents_.names.Add("Main Street");
+        contents_.extended = extended;
+        contents_.zips = {{2108, boston, dorchester, ma}, {60601, chicago, loop, il}, {57401, aberdeen, ward, sd}};
+        contents_.placeCoordinates = true;
+        contents_.places = {{3, 1, 1, 10, -20},          {1u << 24 | 1, 2, 1, 30, 40}, {1, 2, 1, 31, 41},
                         {2, 3, 1, 50, 60},           {kSettlement | 1, 1, 2, 70, 80}, PlaceRow::Terminator(terminatorValue)};
-        spec_.index = {{0x80000000u | 1u << 24 | 1, indexName_}, {2, 0x12}, {3, 0x13}, {4, 0x14}, {5, 0x15}};
-        spec_.zipIndex = {{1, 3}, {3, 1}, {2, 4}};
+        contents_.index = {{0x80000000u | 1u << 24 | 1, indexName_}, {2, 0x12}, {3, 0x13}, {4, 0x14}, {5, 0x15}};
+        contents_.zipIndex = {{1, 3}, {3, 1}, {2, 4}};
         if (noZipRow) {
-            spec_.zipIndex.push_back({0xFFFFFFFFu, 2});
+            contents_.zipIndex.push_back({0xFFFFFFFFu, 2});
         }
-        spec_.pure = {{1, 2, 1, 31, 41}, {3, 1, 1, 10, static_cast<uint32_t>(-20)}, {2, 3, 1, 50, 60}};
-        const std::string path = WriteDatabase(CAddressDbWriter::Build(spec_), extended ? "ext" : "plain");
+        contents_.pure = {{1, 2, 1, 31, 41}, {3, 1, 1, 10, static_cast<uint32_t>(-20)}, {2, 3, 1, 50, 60}};
+        const std::string path = WriteDatabase(CAddressDbWriter::Build(contents_), extended ? "ext" : "plain");
         ASSERT_EQ(EngDbCalls().OpenTask(&task_, nullptr), 0);
         engTasks_.push_back(task_);
         ASSERT_EQ(EngDbCalls().Open(path.c_str(), "s", task_), 0);
@@ -157,7 +157,7 @@ protected:
         return record;
     }
 
-    AddressDbSpec spec_;
+    AddressDbContents contents_;
     uint32_t indexName_ = 0;
     EngDbTask task_ = nullptr;
     std::vector<EngDbTask> engTasks_;
@@ -217,7 +217,7 @@ TEST_F(PlaceIndexTest, ATerminatorNamesNoIndexRecordsBeyondTheStoredOnes)
         EngDbCalls().Close(task_);
         EngDbCalls().CloseTask(task_);
         engTasks_.clear();
-        spec_ = AddressDbSpec{};
+        contents_ = AddressDbContents{};
     }
 }
 

@@ -36,9 +36,9 @@ protected:
     }
 
     // Writes the database and opens it on a new task (database 0).
-    EngDbTask OpenDatabase(const AddressDbSpec& spec, const std::string& folder = "db")
+    EngDbTask OpenDatabase(const AddressDbContents& contents, const std::string& folder = "db")
     {
-        const std::string path = WriteDatabase(CAddressDbWriter::Build(spec), folder);
+        const std::string path = WriteDatabase(CAddressDbWriter::Build(contents), folder);
         EngDbTask task = nullptr;
         EXPECT_EQ(EngDbCalls().OpenTask(&task, nullptr), 0);
         engTasks_.push_back(task);
@@ -56,13 +56,13 @@ protected:
     void SetUp() override
     {
         AddressDbTest::SetUp();
-        first_ = spec_.names.Add("Springfield");
-        spec_.names.PadTo(kNameTextBytes - 10);
-        crossing_ = spec_.names.Add("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");   // 30 bytes over two records
-        marked_ = spec_.names.Add(std::string("Main\x01St\x03West"));
-        spec_.names.PadTo(kNameTextBytes - 4);
-        unended_ = spec_.names.Add("tail", false);   // runs off the last record
-        task_ = OpenDatabase(spec_);
+        first_ = contents_.names.Add("Springfield");
+        contents_.names.PadTo(kNameTextBytes - 10);
+        crossing_ = contents_.names.Add("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");   // 30 bytes over two records
+        marked_ = contents_.names.Add(std::string("Main\x01St\x03West"));
+        contents_.names.PadTo(kNameTextBytes - 4);
+        unended_ = contents_.names.Add("tail", false);   // runs off the last record
+        task_ = OpenDatabase(contents_);
         names_.cache = &cache_;
         names_.Begin(0, kNameTextFile, kNameTextRecordType, task_, nullptr);
     }
@@ -77,7 +77,7 @@ protected:
         return std::string(buffer.c_str());
     }
 
-    AddressDbSpec spec_;
+    AddressDbContents contents_;
     uint32_t first_ = 0;
     uint32_t crossing_ = 0;
     uint32_t marked_ = 0;
@@ -174,15 +174,15 @@ class ZipCityTest : public AddressDbTest {
 protected:
     void Open(bool extended)
     {
-        spec_.extended = extended;
-        task_ = OpenDatabase(spec_, extended ? "ext" : "plain");
+        contents_.extended = extended;
+        task_ = OpenDatabase(contents_, extended ? "ext" : "plain");
         table_.Bind(task_, &cache_);
         table_.Init(0, kZipFile, kZipRecordType, kNameTextFile, kNameTextRecordType, extended ? 1 : 0);
     }
 
-    uint32_t Name(const std::string& text) { return spec_.names.Add(text); }
+    uint32_t Name(const std::string& text) { return contents_.names.Add(text); }
 
-    AddressDbSpec spec_;
+    AddressDbContents contents_;
     EngDbTask task_ = nullptr;
     CDbRecordCache cache_;
     ZipCityTbl table_;
@@ -199,7 +199,7 @@ TEST_F(ZipCityTest, RecordsGiveTheirTextsAndAlternates)
         many += "\x04" "A" + std::to_string(i);
     }
     const uint32_t manyId = Name(many);
-    spec_.zips = {{97201, city, settlement, state},
+    contents_.zips = {{97201, city, settlement, state},
                   {CAddressDbWriter::TextZip(textZip), state, city, state},
                   {501, manyId, manyId, state}};
     Open(true);
@@ -257,7 +257,7 @@ TEST_F(ZipCityTest, NameTextsPickAlternatesByIndex)
 {
     const uint32_t city = Name("One\x04Two\x04Three");
     const uint32_t single = Name("Alone");
-    spec_.zips = {{1, city, 0, 0}};
+    contents_.zips = {{1, city, 0, 0}};
     Open(true);
     struct Case {
         uint32_t id;
@@ -284,7 +284,7 @@ TEST_F(ZipCityTest, NameTextsPickAlternatesByIndex)
 
 TEST_F(ZipCityTest, ZipValuesFormatUnderTheZipRule)
 {
-    spec_.zips = {{1, Name("X"), 0, 0}};
+    contents_.zips = {{1, Name("X"), 0, 0}};
     Open(false);
     // Expected texts are printf '%05lu' / '%lu' of the value, but 0 and 1 stay plain.
     struct Case {
@@ -315,7 +315,7 @@ TEST_F(ZipCityTest, RecordsCompareInTheDatabaseOrder)
 {
     const uint32_t textA = Name("AB1");
     const uint32_t textB = Name("AB2");
-    spec_.zips = {{1, Name("C"), 0, 0}};
+    contents_.zips = {{1, Name("C"), 0, 0}};
     Open(true);
     const int32_t zipA = CAddressDbWriter::TextZip(textA);
     const int32_t zipB = CAddressDbWriter::TextZip(textB);
@@ -350,7 +350,7 @@ TEST_F(ZipCityTest, RecordsCompareInTheDatabaseOrder)
 
 TEST_F(ZipCityTest, WithoutTheExtendedLayoutOnlyCityAndZipCount)
 {
-    spec_.zips = {{1, Name("C"), 0, 0}};
+    contents_.zips = {{1, Name("C"), 0, 0}};
     Open(false);
     table_.SetSortOrder(2);
     EXPECT_EQ(table_.CompareRecords({1, 3, 9, 1}, {2, 3, 1, 9}), -1);
@@ -363,7 +363,7 @@ TEST_F(ZipCityTest, WithoutTheExtendedLayoutOnlyCityAndZipCount)
 TEST_F(ZipCityTest, AClonedTableReadsOnASecondThread)
 {
     const uint32_t city = Name("Boston\x04" "Beantown");
-    spec_.zips = {{2108, city, Name("Back Bay"), Name("Massachusetts")}};
+    contents_.zips = {{2108, city, Name("Back Bay"), Name("Massachusetts")}};
     Open(true);
     table_.SetPlainNumber(0);
     table_.SetSortOrder(1);
@@ -403,13 +403,13 @@ TEST_F(ZipCityTest, AClonedTableReadsOnASecondThread)
 
 TEST_F(AddressDbTest, StreamNumbersAreBigEndianAcrossRecords)
 {
-    AddressDbSpec spec;
-    spec.names.PadTo(kNameTextBytes - 2);
-    const uint32_t start = spec.names.Add(std::string("\x12\x34\x56\x78\x9A\xBC", 6), false);
-    spec.names.PadTo(kNameTextBytes - 1);
-    const uint32_t last = spec.names.Add("\x01", false);
+    AddressDbContents contents;
+    contents.names.PadTo(kNameTextBytes - 2);
+    const uint32_t start = contents.names.Add(std::string("\x12\x34\x56\x78\x9A\xBC", 6), false);
+    contents.names.PadTo(kNameTextBytes - 1);
+    const uint32_t last = contents.names.Add("\x01", false);
     CDbStoreOwner owner;
-    owner.task = OpenDatabase(spec);
+    owner.task = OpenDatabase(contents);
     CValueStore store;
     store.Open(&owner, 0, kNameTextFile, kNameTextRecordType, nullptr);
     ASSERT_EQ(store.count, 2u);

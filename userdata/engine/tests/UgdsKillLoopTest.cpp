@@ -86,7 +86,7 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
             ASSERT_TRUE(peer.Running()) << "the peer failed on its own";
             peer.Kill();
         }
-        std::vector<ChainSpec> chains;
+        std::vector<ChainDef> chains;
         const CheckResult check = CheckBlockFile(Host(kBinHost), {});
         if (check.verdict != Verdict::Missing && check.verdict != Verdict::Rejected) {
             for (uint32_t chain = 0; chain < kKillChains; ++chain)

@@ -59,9 +59,9 @@ protected:
     }
 
     // The strips' chains, the name pools' blocks and the data-file slot chain, from the file.
-    std::vector<ChainSpec> Chains() const
+    std::vector<ChainDef> Chains() const
     {
-        std::vector<ChainSpec> chains;
+        std::vector<ChainDef> chains;
         const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
         for (const StripWords& s : kUsed) {
             if (image.Add(s.length) > 0)
@@ -83,7 +83,7 @@ protected:
             chains.push_back({image.Add(284), image.Add(168) * 16});
         if (image.Add(1180) > 0)
             chains.push_back({image.Add(1184), image.Add(1180) * 1024});
-        for (const ChainSpec& c : extraChains_)
+        for (const ChainDef& c : extraChains_)
             chains.push_back(c);
         return chains;
     }
@@ -129,7 +129,7 @@ protected:
 
     std::string trace_;
     std::vector<uint32_t> extraPools_;
-    std::vector<ChainSpec> extraChains_;
+    std::vector<ChainDef> extraChains_;
 };
 
 TEST_F(StripsTest, SortedValuesAgainstASet)

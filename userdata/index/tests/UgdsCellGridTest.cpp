@@ -55,7 +55,7 @@ protected:
                 End();
             api_.DeInit();
             const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
-            std::vector<ChainSpec> chains;
+            std::vector<ChainDef> chains;
             if (image.Add(168) > 0)
                 chains.push_back({image.Add(284), image.Add(168) * 16});
             const CheckResult check = CheckBlockFile(Host(kBinHost), chains);

@@ -98,7 +98,7 @@ TEST(QueryParser, TextsOfTheScreensAndTheirEdges)
     };
     UgdsQueryParser parser;
     for (const Case& c : cases) {
-        UgdsQuerySpec parsed;
+        UgdsParsedQuery parsed;
         const int result = parser.ParseQuery(c.text.c_str(), parsed);
         const std::string name(c.text.begin(), c.text.end());
         ASSERT_EQ(result, c.valid ? 1 : 0) << name;
@@ -115,7 +115,7 @@ TEST(QueryParser, TextsOfTheScreensAndTheirEdges)
         EXPECT_EQ(parsed.reference.lon, expected.lon) << name;
         EXPECT_EQ(parsed.reference.lat, expected.lat) << name;
     }
-    UgdsQuerySpec parsed;
+    UgdsParsedQuery parsed;
     EXPECT_EQ(parser.ParseQuery(nullptr, parsed), 0);
 }
 
@@ -133,12 +133,12 @@ TEST(QueryParser, ErrorPositionIsInThePreparedText)
     };
     UgdsQueryParser parser;
     for (const Position& c : cases) {
-        UgdsQuerySpec parsed;
+        UgdsParsedQuery parsed;
         ASSERT_EQ(parser.ParseQuery(c.text.c_str(), parsed), 0);
         EXPECT_EQ(parser.ErrorPosition(), c.position) << std::string(c.text.begin(), c.text.end());
     }
     // A valid parse leaves the position of the last failure.
-    UgdsQuerySpec parsed;
+    UgdsParsedQuery parsed;
     ASSERT_EQ(parser.ParseQuery(u"SEARCH(WAYPOINTS),SORT_BY(NAME)", parsed), 1);
     EXPECT_EQ(parser.ErrorPosition(), 12);
 }

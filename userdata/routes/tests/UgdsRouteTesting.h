@@ -67,7 +67,7 @@ protected:
         using namespace UgdsTesting;
         using namespace UgdsRouteFormat;
         const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
-        std::vector<ChainSpec> chains = TrackChains(image);
+        std::vector<ChainDef> chains = TrackChains(image);
         const uint32_t high = image.Add(kAddHighWater);
         if (high > 0) {
             const uint32_t bytes = (high * kHeaderBytes + image.blockSize - 1) / image.blockSize * image.blockSize;
