@@ -589,7 +589,7 @@ int CLineClipper::CopyPolygon(const CClipShape& shape, bool mapUnits)
         ++count;
         m_areas.parts[parts] = static_cast<uint16_t>(count);
     }
-    m_polygon = {a, count, m_areas.flagsA, m_areas.parts, parts};
+    m_polygon = {a, count > 0 ? count - 1 : 0, m_areas.flagsA, m_areas.parts, parts};
     return 1;
 }
 
@@ -694,6 +694,6 @@ int CLineClipper::CutPolygon(const CClipShape& shape, bool mapUnits)
     }
     m_areas.parts[0] = 0;
     m_areas.parts[1] = static_cast<uint16_t>(n);
-    m_polygon = {src, n, srcFlags, m_areas.parts, 1};
+    m_polygon = {src, n - 1, srcFlags, m_areas.parts, 1};
     return 1;
 }

@@ -36,7 +36,7 @@ public:
     };
     struct PolygonResult {
         const ScreenPoint* points = nullptr;
-        uint32_t count = 0;   // the closing point included
+        uint32_t count = 0;   // ring points; the closing point follows them
         const uint8_t* flags = nullptr;
         const uint16_t* partStarts = nullptr;
         uint32_t partCount = 0;

@@ -147,13 +147,13 @@ TEST_F(LineClipper, RingsMatchTheReferenceAreas)
         }
         ASSERT_EQ(clipped, 1) << index;
         const CLineClipper::PolygonResult& r = clipper.GetPolygonResult();
-        ASSERT_GE(r.count, 4u) << index;
-        EXPECT_EQ(r.points[0], r.points[r.count - 1]) << index;
+        ASSERT_GE(r.count, 3u) << index;
+        EXPECT_EQ(r.points[0], r.points[r.count]) << index;
         EXPECT_EQ(r.partCount, 1u);
-        EXPECT_EQ(r.partStarts[1], r.count);
+        EXPECT_EQ(r.partStarts[1], r.count + 1);
         // Each crossing is truncated by under a pixel along its edge.
         EXPECT_NEAR(RingArea(r.points, r.count), ref.area, 0.01 * ref.area + 50.0) << index;
-        for (uint32_t i = 0; i < r.count; ++i) {
+        for (uint32_t i = 0; i <= r.count; ++i) {
             ASSERT_TRUE(r.points[i].x >= 0 && r.points[i].x <= 240 && r.points[i].y >= 0 && r.points[i].y <= 320);
         }
         ++index;
@@ -171,8 +171,8 @@ TEST_F(LineClipper, ACutRingCarriesTheFlagsOfItsCrossings)
     ASSERT_EQ(clipper.ClipArea(shape), 1);
     const CLineClipper::PolygonResult& r = clipper.GetPolygonResult();
     const std::vector<ScreenPoint> expected = {{100, 100}, {0, 125}, {0, 175}, {100, 200}, {100, 100}};
-    EXPECT_EQ(Points(r.points, r.count), expected);
-    EXPECT_EQ(std::vector<uint8_t>(r.flags, r.flags + r.count), (std::vector<uint8_t>{1, 0, 3, 2, 0}));
+    EXPECT_EQ(Points(r.points, r.count + 1), expected);
+    EXPECT_EQ(std::vector<uint8_t>(r.flags, r.flags + r.count + 1), (std::vector<uint8_t>{1, 0, 3, 2, 0}));
 }
 
 TEST_F(LineClipper, AnAreaOnTheBoxIsCopiedNotCut)
@@ -185,8 +185,9 @@ TEST_F(LineClipper, AnAreaOnTheBoxIsCopiedNotCut)
     CClipShape shape = Shape(ring, &flags);
     ASSERT_EQ(clipper.ClipArea(shape), 1);
     const CLineClipper::PolygonResult& r = clipper.GetPolygonResult();
-    EXPECT_EQ(Points(r.points, r.count), (std::vector<ScreenPoint>{{240, 0}, {240, 320}, {0, 320}, {0, 0}, {240, 0}}));
-    EXPECT_EQ(std::vector<uint8_t>(r.flags, r.flags + r.count), (std::vector<uint8_t>{5, 6, 7, 8, 0}));
+    EXPECT_EQ(r.count, 4u);
+    EXPECT_EQ(Points(r.points, r.count + 1), (std::vector<ScreenPoint>{{240, 0}, {240, 320}, {0, 320}, {0, 0}, {240, 0}}));
+    EXPECT_EQ(std::vector<uint8_t>(r.flags, r.flags + r.count + 1), (std::vector<uint8_t>{5, 6, 7, 8, 0}));
     EXPECT_EQ(r.partStarts[1], 5);
 
     // A line inside is copied whole as one part.
