@@ -264,7 +264,8 @@ TEST(RasterReference, TheLastCopyDeletesTheDescription)
         EXPECT_EQ(second.UseCount(), 2u);
         Ref third;
         third = second;
-        third = third;
+        const Ref& same = third;
+        third = same;   // keeps the body
         EXPECT_EQ(first.UseCount(), 3u);
         first.Release();
         EXPECT_TRUE(first.IsEmpty());
