@@ -1,5 +1,5 @@
 // The map-unit step on 10^6 points, fixed against floating; the line clipper against
-// Boost.Geometry's intersection with the same box, for lines and star-shaped rings of 1k to 16k
+// Boost.Geometry's intersection with the same box, for lines and wavy rings of 1k to 16k
 // points; and clips on one and four threads at once, each with its own work areas, which all
 // pass engine lock 9. Not run by the tests.
 #include <benchmark/benchmark.h>
@@ -96,13 +96,14 @@ std::vector<ScreenPoint> Walk(std::size_t n)
     return v;
 }
 
-// A star of n points about the view's corner, so that two of the box's sides cut it.
+// A wavy ring of n points (concave, simple) about the view's corner, large enough that its
+// points stay distinct pixels; two of the box's sides cut it.
 std::vector<ScreenPoint> Star(std::size_t n)
 {
     std::vector<ScreenPoint> v(n);
     for (std::size_t k = 0; k < n; ++k) {
         const double a = 2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
-        const double r = k % 2 == 0 ? 300.0 : 150.0;
+        const double r = 3000.0 + 200.0 * std::sin(37.0 * a);
         v[k] = {static_cast<int32_t>(240 + r * std::cos(a)), static_cast<int32_t>(320 + r * std::sin(a))};
     }
     return v;
