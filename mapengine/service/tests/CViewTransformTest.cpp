@@ -158,6 +158,16 @@ TEST(ViewTransform, SetViewMovesTheFixedStepsCentre)
     EXPECT_EQ(p->CentreGridPoint().y, 5015000);
     EXPECT_DOUBLE_EQ(view.GetGeoBox().maxX, 10.3);
     EXPECT_EQ(p->CheckFastPath(), 1);
+
+    // The stored box and rectangle equal what is asked: nothing is rebuilt, the centre stays
+    // (SetBounds stores without rebuilding).
+    p->SetBounds({0, 0, 240, 320});
+    const MapBox stored = p->VisibleBox();
+    view.SetView(stored, {0, 0, 240, 320});
+    EXPECT_EQ(p->CentreGridPoint().x, 1025000);
+    // A different rectangle rebuilds about the stored box's centre.
+    view.SetView(stored, {0, 0, 240, 321});
+    EXPECT_EQ(p->CentreGridPoint().x, 1000000);
 }
 
 TEST(ViewTransform, WithoutAValidProjectionEverythingIsZero)
