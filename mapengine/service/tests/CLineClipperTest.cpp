@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "CBlockArena.h"
+#include "CEngineStartupDouble.h"
+#include "CMapEngine.h"
 #include "EngHooks.h"
 #include "EngLocks.h"
 
@@ -319,6 +321,25 @@ TEST_F(LineClipper, TheSharedAreasFillTheEnginesWorkArea)
     EXPECT_EQ(clipper.ClipLine(shape), 0);
     CBlockArena::Engine().Free(blocker);
     EXPECT_EQ(clipper.ClipLine(shape), 1);
+}
+
+class EngineClipper : public cvnMapTesting::EngineStartupTest {};
+
+TEST_F(EngineClipper, TheEnginesDestructionGivesTheSharedAreasBack)
+{
+    CreateOver(TwoMaps());
+    CLineClipper clipper;
+    clipper.Init(kView, nullptr);
+    const std::vector<ScreenPoint> line = {{-10, 100}, {250, 100}};
+    CClipShape shape = Shape(line);
+    ASSERT_EQ(clipper.ClipLine(shape), 1);
+    ASSERT_EQ(clipper.HasWorkAreas(), 1);
+    CMapEngine::Delete(engine_);
+    engine_ = nullptr;
+    EXPECT_EQ(clipper.HasWorkAreas(), 0);
+    size_t size = 0;
+    EngGetWorkArea(&size);
+    EXPECT_EQ(CBlockArena::Engine().LargestFree(), size);
 }
 
 // 10 E 50 N at 1000 pixels per degree, north up, on the 240 x 320 view; map units of 1e-4
