@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "CBlockArena.h"
@@ -321,6 +322,33 @@ TEST_F(LineClipper, TheSharedAreasFillTheEnginesWorkArea)
     EXPECT_EQ(clipper.ClipLine(shape), 0);
     CBlockArena::Engine().Free(blocker);
     EXPECT_EQ(clipper.ClipLine(shape), 1);
+}
+
+TEST_F(LineClipper, ClippersOnSeveralThreadsKeepTheirOwnResults)
+{
+    // Each thread its own clipper and line; the shared set goes to whoever asks first and is
+    // given back after each clip, the own sets never wait.
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &wrong]() {
+            CLineClipper clipper(t % 2 == 0);
+            clipper.Init(kView, nullptr);
+            const std::vector<ScreenPoint> line = {{-10, 10 * t}, {250, 10 * t + 100}};
+            for (int i = 0; i < 300; ++i) {
+                CClipShape shape = Shape(line);
+                if (clipper.ClipLine(shape) == 1) {
+                    const CLineClipper::LineResult& r = clipper.GetLineResult();
+                    wrong[t] += r.count != 2 || r.points[0].x != 0 || r.points[1].x != 240 ? 1 : 0;
+                }
+                clipper.Release();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, (std::vector<int>{0, 0, 0, 0}));
 }
 
 class EngineClipper : public cvnMapTesting::EngineStartupTest {};
