@@ -356,6 +356,9 @@ class EngineClipper : public cvnMapTesting::EngineStartupTest {};
 TEST_F(EngineClipper, TheEnginesDestructionGivesTheSharedAreasBack)
 {
     CreateOver(TwoMaps());
+    // The start-up double finishes no open, so the engine has not set its area up: do it here,
+    // whatever ran before in this process.
+    CBlockArena::SetupEngineArea();
     CLineClipper clipper;
     clipper.Init(kView, nullptr);
     const std::vector<ScreenPoint> line = {{-10, 100}, {250, 100}};
