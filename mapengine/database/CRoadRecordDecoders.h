@@ -9,6 +9,16 @@
 
 #include <cstdint>
 
+// A transition from an arc to the arc it continues in: at end A (the first link) or at end B.
+struct CArcLink {
+    uint8_t present;
+    uint32_t cellNumber;       // of the linked arc
+    uint16_t recordIndex;
+    uint32_t length;
+    uint32_t cost;
+    uint32_t flag;
+};
+
 // One road segment: two ends, the road feature it belongs to and its routing values.
 struct CArcRecordValues {
     // Order of turnMasks.
@@ -38,6 +48,7 @@ struct CArcRecordValues {
     uint8_t routePresence;     // bit i: route byte i + 1 present
     uint8_t flagByte;          // levels and same-cell bits
     uint8_t flagPresent;
+    CArcLink links[2];         // at end A, at end B
 };
 
 struct CArcRecordDecoder : CRecordDecoder, CArcRecordValues {

@@ -278,6 +278,56 @@ int CSegmentGeometry::GetSegmentEndInfo(const CRoadSegment& segment, uint32_t mo
     return 1;
 }
 
+int CSegmentGeometry::GetArcValues(const CRoadSegment& segment, uint32_t* length, uint32_t* cost, uint32_t* flag)
+{
+    if (!m_arcs.FindSegment(segment, CArcDecoder::kMatchBoth, segment.attributes & 7)) {
+        return 0;
+    }
+    const CArcRecordDecoder& a = *m_arcs.Decoder();
+    *length = a.length;
+    *cost = a.cost;
+    *flag = a.flagWord != 0 ? 1 : 0;
+    return 1;
+}
+
+int CSegmentGeometry::GetSegmentCost(const CRoadSegment& segment, uint32_t* cost, uint32_t* secondCost, uint32_t* flag)
+{
+    const uint32_t source = SourceOf(segment);
+    if (source == 0x20) {
+        return GetArcValues(segment, cost, secondCost, flag);
+    }
+    CSegmentAttributeRecord record;
+    if (!m_features.GetSegmentRecord(segment, &record)) {
+        return 0;
+    }
+    if (source == 0) {
+        const uint32_t lo = std::min(NodeA(segment), NodeB(segment));
+        const uint32_t hi = std::max(NodeA(segment), NodeB(segment));
+        if (hi >= record.pointCount) {
+            return 0;
+        }
+        int64_t sum = 0;
+        for (uint32_t i = lo; i < hi; ++i) {
+            sum += GeoCostDistance23(record.points[i], record.points[i + 1]);
+        }
+        uint32_t value = static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(sum, 0), kLengthMask));
+        GeoTravelTime((segment.featureId.layerWord >> 10) & 7, value);
+        *cost = *secondCost = value;
+        *flag = 0;
+        return 1;
+    }
+    uint32_t index = 0;
+    if (!m_chains.GetSegmentNode(segment, CFeatureAttr::ExtraBytes(record.block), &index)) {
+        return 0;
+    }
+    const CChainRecordDecoder& c = *m_chains.Decoder();
+    const uint32_t n = m_chains.GetEntryCount();
+    const uint32_t share = c.cost / n;
+    *cost = *secondCost = n == 1 ? c.cost : index + 1 == n ? c.cost - (n - 1) * share : share;
+    *flag = c.flagWord != 0 ? 1 : 0;
+    return 1;
+}
+
 int CSegmentGeometry::FindArcAt(GeoMapPoint doubledPoint, uint32_t layerSet, const CFeatureEndKey* key, int* border)
 {
     if (!m_arcs.FindByEndKey(doubledPoint, layerSet, m_level, key, nullptr)) {
@@ -829,21 +879,26 @@ int CSegmentGeometry::CollectArcsAt(uint32_t layerSet)
         if (!m_arcs.LoadRange(pos)) {
             return 0;
         }
-        const CArcRecordDecoder& a = *m_arcs.Decoder();
-        const bool atFirst = a.endA.x == p.x && a.endA.y == p.y;
-        if (!atFirst && !(a.endB.x == p.x && a.endB.y == p.y)) {
+        // Following a link loads another arc: keep what is needed of this one.
+        const CArcRecordValues own = *m_arcs.Decoder();
+        const bool atFirst = own.endA.x == p.x && own.endA.y == p.y;
+        if (!atFirst && !(own.endB.x == p.x && own.endB.y == p.y)) {
             continue;   // its box holds the point, not its ends
         }
-        const uint8_t arm = atFirst ? a.armA : a.armB;
+        const uint8_t arm = atFirst ? own.armA : own.armB;
         // Arm numbers come from the record: one past the table is not stored.
         CExpansionEntry* e = Slot(m_entryBase + arm);
         if (e == nullptr) {
             return 0;
         }
         *e = EmptyEntry();
-        m_arcs.DecodeArcInfo(m_level, atFirst ? 0 : 1, m_request.direction == 0 ? 1 : 0, &e->info);
+        const int mode = m_request.direction == 0 ? 1 : 0;
+        m_arcs.DecodeArcInfo(m_level, atFirst ? 0 : 1, mode, &e->info);
         e->second = e->info.segment;
-        if (!Passable(a.oneWay & 3, atFirst) || Blocked(arm, layerSet)) {
+        if (m_request.followLinks) {
+            FollowLink(own, pos, atFirst, layerSet, mode, *e);
+        }
+        if (!Passable(own.oneWay & 3, atFirst) || Blocked(arm, layerSet)) {
             e->info.lengthAndFlag &= CArcInfo::kFlagBit;
             e->info.cost = 0;
         }
@@ -853,6 +908,44 @@ int CSegmentGeometry::CollectArcsAt(uint32_t layerSet)
     m_entryBase += arms;
     m_candidates += arms;
     return 1;
+}
+
+void CSegmentGeometry::FollowLink(const CArcRecordValues& own, const CFeaturePos& pos, bool atFirst,
+                                  uint32_t layerSet, int mode, CExpansionEntry& e)
+{
+    const CArcLink& link = own.links[atFirst ? 0 : 1];
+    const CArcLink& other = own.links[atFirst ? 1 : 0];
+    if (!link.present) {
+        return;
+    }
+    // The linked arc names the arc it comes from: this one, or the target of its other link.
+    const uint32_t cell = other.present ? other.cellNumber : pos.cellNumber;
+    const uint32_t record = other.present ? other.recordIndex : pos.recordIndex;
+    if (!m_arcs.LoadByAddress(layerSet, m_level, link.cellNumber, link.recordIndex)) {
+        return;
+    }
+    const CArcRecordDecoder& linked = *m_arcs.Decoder();
+    const auto names = [&](const CArcLink& l) {
+        return l.present && l.cellNumber == cell && l.recordIndex == record;
+    };
+    int reversed = 0;
+    uint8_t arm = 0;
+    if (names(linked.links[0])) {
+        reversed = 1;
+        arm = linked.armA;
+    } else if (names(linked.links[1])) {
+        reversed = 0;
+        arm = linked.armB;
+    } else {
+        return;
+    }
+    m_arcs.DecodeSegment(m_level, reversed, &e.second);
+    e.info.cellNumber = linked.key.cellNumber;
+    e.info.recordIndex = static_cast<uint16_t>(linked.key.recordIndex);
+    e.info.nearArm = arm;
+    e.info.turnMask = linked.turnMasks[(mode != 0 ? 2 : 0) + reversed];
+    e.info.lengthAndFlag = (link.length & kLengthMask) | (link.flag != 0 ? CArcInfo::kFlagBit : 0);
+    e.info.cost = link.cost;
 }
 
 int CSegmentGeometry::CollectIndexedFeatures()

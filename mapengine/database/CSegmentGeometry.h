@@ -129,6 +129,12 @@ public:
     // top level).
     int GetSegmentEndInfo(const CRoadSegment& segment, uint32_t mode, uint32_t* turnMask, uint8_t* arm,
                           uint32_t level);
+    // The values of the segment's arc (at the segment's level); 1 when it was found.
+    int GetArcValues(const CRoadSegment& segment, uint32_t* length, uint32_t* cost, uint32_t* flag);
+    // The segment's costs by its source: from its shape and speed category, its arc (length,
+    // cost) or its share of its chain's cost (the last entry takes the remainder); 0 when the
+    // record it needs cannot be read.
+    int GetSegmentCost(const CRoadSegment& segment, uint32_t* cost, uint32_t* secondCost, uint32_t* flag);
     // The index-th segment of a feature from its references; routingSet goes to bits 0-2.
     static void MakeSegment(const CFeatureKey& key, uint32_t routingSet, const CSegmentAttributeRecord& record,
                             const CSegmentRefList& refs, uint32_t index, CRoadSegment* out);
@@ -191,6 +197,10 @@ private:
     int CollectArcsAt(uint32_t layerSet);
     int ExpandIndexedFeatures();
     int CollectIndexedFeatures();
+    // The arc's transition at the start point into the arc it links to: the entry's second
+    // segment, arm and costs become the link's.
+    void FollowLink(const CArcRecordValues& own, const CFeaturePos& pos, bool atFirst, uint32_t layerSet, int mode,
+                    CExpansionEntry& entry);
     int AddChainContinuation(const CRoadSegment& start, int flag);
     // The entry at slot, or null (nothing stored) beyond the table.
     CExpansionEntry* Slot(uint32_t slot);

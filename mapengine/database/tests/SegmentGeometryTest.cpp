@@ -146,6 +146,30 @@ protected:
         net_.AddArc(arc);
         return net_.Arcs().back();
     }
+    // A feature of the approximated map whose chain reference names (cell 9, chainRecord,
+    // entry).
+    CFeatureKey AddChainFeature(uint32_t record, uint32_t points, uint16_t chainRecord, uint16_t entry)
+    {
+        CFixtureRoadNetwork::Feature f;
+        f.layer = kChainFeatures;
+        f.cell = 5;
+        f.record = record;
+        for (uint32_t i = 0; i < points; ++i) {
+            f.points.push_back({20000 + 100 * static_cast<int32_t>(i), 20000});
+        }
+        f.block.presence = 1;
+        const uint8_t ref[8] = {9, 0, 0, 0, static_cast<uint8_t>(chainRecord), static_cast<uint8_t>(chainRecord >> 8),
+                                static_cast<uint8_t>(entry), static_cast<uint8_t>(entry >> 8)};
+        std::copy(ref, ref + 8, f.block.data);
+        f.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
+        net_.AddFeature(f);
+        CFeatureKey key;
+        key.recordNumber = 5;
+        key.value = static_cast<uint16_t>(record);
+        key.mapIndex = 1;
+        key.level = 0;
+        return key;
+    }
     static std::vector<uint16_t> Ends(const CSegmentRefList* refs)
     {
         std::vector<uint16_t> ends;
@@ -315,6 +339,57 @@ TEST_F(SegmentGeometryTest, ChainFeaturesAreFollowedAcrossChainRecordsAndKeepThe
     CFeatureKey brokenKey = key;
     brokenKey.value = 3;
     EXPECT_EQ(features_->GetSegmentRefs(brokenKey, 0), nullptr);
+}
+
+TEST_F(SegmentGeometryTest, SegmentCostsComeFromTheShapeTheArcOrTheChainsShare)
+{
+    // A chain of three entries costing 100: 33, 33 and the remainder 34.
+    AddChainFeature(7, 4, 7, 0);
+    const uint16_t word = 1;
+    CFixtureRoadNetwork::Chain z;
+    z.layer = kSuperArcs;
+    z.cell = 9;
+    z.record = 7;
+    z.points = {{1000, 9000}, {1100, 9000}, {1200, 9000}, {1300, 9000}};
+    z.entries = {{5, 7, word, 0, 1}, {5, 7, word, 1, 2}, {5, 7, word, 2, 3}};
+    z.cost = 100;
+    z.flagWord = 4;
+    net_.AddChain(z);
+    CNodeDecoder& chains = geo_->Chains();
+    std::vector<uint32_t> costs;
+    for (uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(chains.LoadBorderNode(9, 7), 1);
+        CRoadSegment s;
+        ASSERT_EQ(chains.GetEntrySegment(i, &s, 0, nullptr), 1);
+        uint32_t cost = 0;
+        uint32_t second = 0;
+        uint32_t flag = 0;
+        ASSERT_EQ(geo_->GetSegmentCost(s, &cost, &second, &flag), 1);
+        EXPECT_EQ(second, cost);
+        EXPECT_EQ(flag, 1u);
+        costs.push_back(cost);
+    }
+    EXPECT_EQ(costs, (std::vector<uint32_t>{33, 33, 34}));
+
+    // An arc's length and cost; a shape's cost distance over the speed of its category.
+    const CFeatureKey f = AddFeature(kGroup0, 3, 1, 1000, 1000, 3);
+    AddArc(kArcs0, f, 0, 2);
+    CRoadSegment arc;
+    ASSERT_EQ(geo_->SegmentAtPoint(f, 0, 0, &arc), 1);
+    uint32_t cost = 0;
+    uint32_t second = 0;
+    uint32_t flag = 9;
+    ASSERT_EQ(geo_->GetSegmentCost(arc, &cost, &second, &flag), 1);
+    EXPECT_EQ(cost, 200u);
+    EXPECT_EQ(second, 2000u);
+    EXPECT_EQ(flag, 0u);
+    CRoadSegment shape = arc;
+    shape.attributes &= ~0x60u;
+    ASSERT_EQ(geo_->GetSegmentCost(shape, &cost, &second, &flag), 1);
+    // Two pieces of 100 units along x at the table's 4096, two thirds of each, x 100 / 130.
+    EXPECT_EQ(cost, static_cast<uint32_t>(2 * (100 * 4096 * 2 / 3) * 100 / 130));
+    shape.endWordB = 7;   // beyond the feature's shape
+    EXPECT_EQ(geo_->GetSegmentCost(shape, &cost, &second, &flag), 0);
 }
 
 // ---- timed values along a feature -----------------------------------------------------------
@@ -551,6 +626,118 @@ TEST_F(ExpansionTest, HigherLevelFeaturesThroughTheStartAreAppendedAfterTheArmsW
     crowded.endBy |= 1;
     EXPECT_EQ(geo_->ExpandFromSegment(crowded, request, nullptr, nullptr), 0);
     EXPECT_EQ(geo_->EntryCount(), 50u);
+}
+
+TEST_F(ExpansionTest, AFollowedLinkContinuesTheEntryInTheLinkedArc)
+{
+    CRoadSegment arriving = Junction({0, 1});
+    // The arm-1 arc leaves the centre at its end A; its first link goes on into a further arc,
+    // whose second link names it.
+    CFixtureRoadNetwork::Arc& arm1 = net_.Arcs()[1];
+    arm1.values.links[0] = CArcLink{1, 8, 300, 777, 55, 1};
+    const GeoMapPoint far = arm1.values.endB;
+    CFixtureRoadNetwork::Arc onward;
+    onward.layer = kArcs0;
+    onward.cell = 8;
+    onward.record = 300;
+    onward.values = arm1.values;
+    onward.values.endA = far;
+    onward.values.endB = {far.x, far.y + 500};
+    onward.values.value = 300;
+    onward.values.armA = 4;
+    onward.values.armB = 6;
+    onward.values.links[0] = CArcLink{};
+    onward.values.links[1] = CArcLink{1, 8, 101, 0, 0, 0};
+    onward.values.turnMasks[CArcRecordValues::kForwardMode1] = 0xABC;
+    net_.AddArc(onward);
+    CSegmentGeometry::Request request;
+    request.followLinks = 1;
+    ASSERT_EQ(geo_->ExpandFromSegment(arriving, request, nullptr, nullptr), 1);
+    const CExpansionEntry& e = geo_->EntryAt(1);
+    EXPECT_EQ(e.info.segment.featureId.elementIndex, 101);
+    EXPECT_EQ(e.second.featureId.elementIndex, 300);
+    EXPECT_EQ(e.second.endAx >> 1, far.x);   // in record direction
+    EXPECT_EQ(e.info.recordIndex, 300);
+    EXPECT_EQ(e.info.nearArm, 6);
+    EXPECT_EQ(e.info.turnMask, 0xABCu);
+    EXPECT_EQ(e.info.lengthAndFlag, 777u | CArcInfo::kFlagBit);
+    EXPECT_EQ(e.info.cost, 55u);
+    // Without the request the entry stays on its own arc.
+    request.followLinks = 0;
+    ASSERT_EQ(geo_->ExpandFromSegment(arriving, request, nullptr, nullptr), 1);
+    EXPECT_EQ(geo_->EntryAt(1).second.featureId.elementIndex, 101);
+}
+
+TEST_F(ExpansionTest, ChainsEndingAtTheStartFillTheirArmsAndAChainSegmentGoesOnInItsChain)
+{
+    // Three chains end at P: D (arriving, last end, arm 1), A (first end, arm 0), B (last end,
+    // arm 2).
+    const GeoMapPoint p{40000, 40000};
+    const uint16_t word = 1;
+    auto chain = [&](uint32_t record, std::vector<GeoMapPoint> points, uint32_t feature, uint8_t armFirst,
+                     uint8_t armLast) {
+        CFixtureRoadNetwork::Chain c;
+        c.layer = kSuperArcs;
+        c.cell = 9;
+        c.record = record;
+        c.points = std::move(points);
+        c.entries = {{5, static_cast<uint16_t>(feature), word, 0, 1}};
+        c.length = 100 * record;
+        c.cost = 1000 * record;
+        c.armFirst = armFirst;
+        c.armLast = armLast;
+        c.oneWay = 2;
+        net_.AddChain(c);
+    };
+    chain(11, {{39000, 40000}, p}, 21, 7, 1);
+    chain(12, {p, {41000, 40000}}, 22, 0, 7);
+    chain(13, {{40000, 41000}, p}, 23, 7, 2);
+    ASSERT_EQ(geo_->Chains().LoadBorderNode(9, 11), 1);
+    CRoadSegment arriving;
+    ASSERT_EQ(geo_->Chains().GetEntrySegment(0, &arriving, 0, nullptr), 1);
+    CSegmentGeometry::Request request;
+    uint32_t candidates = 0;
+    ASSERT_EQ(geo_->ExpandFromSegment(arriving, request, nullptr, &candidates), 1);
+    EXPECT_EQ(candidates, 3u);
+    ASSERT_EQ(geo_->EntryCount(), 3u);
+    EXPECT_EQ(geo_->EntryAt(0).info.segment.featureId.elementIndex, 22);
+    EXPECT_EQ(geo_->EntryAt(0).info.segment.endAx >> 1, p.x);
+    EXPECT_EQ(geo_->EntryAt(0).info.lengthAndFlag, 1200u);
+    EXPECT_EQ(geo_->EntryAt(1).info.segment.featureId.elementIndex, 21);   // back the way it came
+    EXPECT_EQ(geo_->EntryAt(2).info.segment.featureId.elementIndex, 23);
+    EXPECT_EQ(geo_->EntryAt(2).info.segment.endAy >> 1, p.y);               // turned round
+    EXPECT_EQ(geo_->EntryAt(2).info.farArm, 7);
+    request.chainMode = 1;   // detail maps only
+    ASSERT_EQ(geo_->ExpandFromSegment(arriving, request, nullptr, nullptr), 1);
+    EXPECT_TRUE(Handed().empty());
+
+    // A segment of a longer chain ends inside it: the way goes back, and on into the next entry
+    // at a share of the chain's cost.
+    AddChainFeature(30, 4, 14, 0);
+    CFixtureRoadNetwork::Chain longer;
+    longer.layer = kSuperArcs;
+    longer.cell = 9;
+    longer.record = 14;
+    longer.points = {{50000, 40000}, {50100, 40000}, {50200, 40000}, {50300, 40000}};
+    longer.entries = {{5, 30, word, 0, 1}, {5, 30, word, 1, 2}, {5, 30, word, 2, 3}};
+    longer.cost = 90;
+    longer.oneWay = 2;
+    net_.AddChain(longer);
+    ASSERT_EQ(geo_->Chains().LoadBorderNode(9, 14), 1);
+    CRoadSegment inner;
+    ASSERT_EQ(geo_->Chains().GetEntrySegment(0, &inner, 0, nullptr), 1);
+    request.chainMode = 2;
+    ASSERT_EQ(geo_->ExpandFromSegment(inner, request, nullptr, &candidates), 1);
+    ASSERT_EQ(geo_->EntryCount(), 2u);
+    EXPECT_EQ(candidates, 2u);
+    const CExpansionEntry& back = geo_->EntryAt(0);
+    EXPECT_EQ(back.info.segment.endWordA & 0x1FFF, 1);
+    EXPECT_EQ(back.info.segment.endWordB & 0x1FFF, 0);
+    EXPECT_EQ(back.info.cost, 30u);
+    const CExpansionEntry& on = geo_->EntryAt(1);
+    EXPECT_EQ(on.info.segment.endWordA & 0x1FFF, 1);
+    EXPECT_EQ(on.info.segment.endWordB & 0x1FFF, 2);
+    EXPECT_EQ(Handed().size(), 2u);
 }
 
 // ---- box queries ----------------------------------------------------------------------------
