@@ -277,6 +277,56 @@ TEST_F(SegmentGeometryTest, WithoutArcsAHigherLevelFeatureIsWalkedToItsNextConne
     EXPECT_EQ(features_->GetSegmentRefs(low, 1), nullptr);
 }
 
+TEST_F(SegmentGeometryTest, LevelMarksOfAFeatureNameItsConnectionsAndMarkTheSegmentEnds)
+{
+    // 128 marks in 16 extra bytes, big-endian words: mark 3 (word 0, bit 3) and mark 37 (word 1,
+    // bit 5).
+    CFixtureRoadNetwork::Feature m;
+    m.layer = kGroup1;
+    m.cell = 4;
+    m.record = 9;
+    for (int32_t i = 0; i < 6; ++i) {
+        m.points.push_back({7000 + 100 * i, 7000});
+    }
+    m.block.presence = 1;
+    m.block.data[3] = 0x08;
+    m.block.data[CFeatureAttributeBlock::kLengthByte] = 16;
+    net_.AddFeature(m);
+    CFeatureKey key;
+    key.recordNumber = 4;
+    key.value = 9;
+    key.mapIndex = 0;
+    key.level = 1;
+    EXPECT_EQ(Ends(features_->GetSegmentRefs(key, 1)), (std::vector<uint16_t>{3, 5}));
+    CSegmentAttributeRecord record;
+    ASSERT_EQ(features_->GetRecord(key, &record), 1);
+    CExpansionEntry entry;
+    ASSERT_EQ(geo_->WalkShapeToConnection(record, key, 0, true, entry), 1);
+    EXPECT_EQ(entry.info.segment.endWordB, 3);
+    EXPECT_EQ(entry.info.segment.endBx & 1, 1);   // kind 3: both marks
+    EXPECT_EQ(entry.info.segment.endBy & 1, 1);
+    int kind = 0;
+    const uint32_t marks[4] = {0, 1u << 5, 0, 0};
+    EXPECT_EQ(geo_->ClassifyPoint({1, 1}, key, 37, marks, &kind), 1);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(geo_->ClassifyPoint({1, 1}, key, 36, marks, &kind), 0);
+
+    // A start point on an arc takes its marks from the arc's border; off the arcs, the x mark.
+    const CFeatureKey f = AddFeature(kGroup0, 3, 1, 1000, 1000, 3);
+    AddArc(kArcs0, f, 0, 2).values.borderCode = 2;   // a border at its end B
+    GeoMapPoint onArc{2 * 1000 + 1, 2 * 1000};
+    ASSERT_EQ(geo_->SetLevel(0), 1);
+    EXPECT_EQ(geo_->MarkStartPoint(onArc, 0), 1);
+    EXPECT_EQ(onArc.x & 1, 0);
+    EXPECT_EQ(onArc.y & 1, 1);
+    ASSERT_EQ(geo_->SetLevel(1), 1);
+    GeoMapPoint offArcs{2 * 5000, 2 * 5000 + 1};
+    EXPECT_EQ(geo_->MarkStartPoint(offArcs, 0), 1);
+    EXPECT_EQ(offArcs.x & 1, 1);
+    EXPECT_EQ(offArcs.y & 1, 0);
+    EXPECT_EQ(geo_->MarkStartPoint(offArcs, 1), 0);   // not a detail map
+}
+
 // A feature of the approximated map, held by two chain records: forward in the first from its
 // chain reference, then backward in the neighbouring one.
 TEST_F(SegmentGeometryTest, ChainFeaturesAreFollowedAcrossChainRecordsAndKeepTheirListsOverALevelSwitch)
