@@ -68,11 +68,6 @@ uint32_t SourceOf(const CRoadSegment& s)
     return s.attributes & kSourceMask;
 }
 
-bool IsChain(const CRoadSegment& s)
-{
-    return SourceOf(s) >= kSourceChain;
-}
-
 uint32_t OneWayOf(const CRoadSegment& s)
 {
     return (s.attributes >> kOneWayShift) & 3;
@@ -231,16 +226,13 @@ int CSegmentGeometry::SegmentAtPoint(const CFeatureKey& key, uint32_t p, uint32_
     if (refs == nullptr || !m_features.GetRecord(key, &record)) {
         return 0;
     }
-    uint32_t s = 0;
+    // References end at growing point indexes; a point at an end belongs to the next one.
     for (uint32_t i = 0; i < refs->GetCount(); ++i) {
-        const uint32_t end = refs->GetAt(i)->endIndex;
-        if (p < end) {
+        if (p < refs->GetAt(i)->endIndex) {
             MakeSegment(key, level, record, *refs, i, out);
             return 1;
         }
-        s = end;
     }
-    (void)s;
     return 0;
 }
 
@@ -602,8 +594,9 @@ int CSegmentGeometry::CollectTimedValues(const CFeatureKey& key, const CDateTime
         const CArcRecordDecoder& a = *m_arcs.Decoder();
         const uint16_t nodeA = a.nodeA & kNodeMask;
         const uint16_t nodeB = a.nodeB & kNodeMask;
-        // Each arc must move the walk on; a closed arc is passed over to its far node.
-        if (nodeB <= i) {
+        // Each arc must move the walk on, within the shape; a closed arc is passed over to its
+        // far node.
+        if (nodeB <= i || nodeB >= points.size()) {
             return 0;
         }
         const uint8_t oneWay = a.oneWay & 3;
@@ -746,12 +739,7 @@ int CSegmentGeometry::ExpandFromSegment(const CRoadSegment& start, const Request
 int CSegmentGeometry::ExpandAtStart()
 {
     const CRoutingConfig* c = Config();
-    const CRoadSegment start = [this] {
-        CRoadSegment s;
-        s.attributes = m_startAttributes;
-        return s;
-    }();
-    const bool chainStart = IsChain(start);
+    const bool chainStart = (m_startAttributes & kSourceMask) >= kSourceChain;
     int ok = 1;
     if (m_level == 0 && c != nullptr && c->approximated.mapIndex >= 0 &&
         (chainStart || m_request.chainsFromArcStart != 0)) {

@@ -497,6 +497,10 @@ TEST_F(SegmentGeometryTest, TimedValuesPassOverClosedArcsAndNeedEveryArcToMoveOn
     EXPECT_EQ(a.values.size(), 1u);
     EXPECT_TRUE(b.values.empty());
 
+    // An arc reaching past the feature's shape ends the walk unfinished.
+    net_.Arcs()[2].values.nodeB = 9;
+    EXPECT_EQ(geo_->CollectTimedValues(t, date, 0, &speed, a, b), 0);
+    net_.Arcs()[2].values.nodeB = 6;
     // A closed arc that ends where it starts cannot move the walk on.
     net_.Arcs()[1].values.nodeB = 2;
     EXPECT_EQ(geo_->CollectTimedValues(t, date, 0, &speed, a, b), 0);
