@@ -67,6 +67,9 @@ public:
         uint32_t typeInfo = 0;
         uint8_t recordByte = 0;
         bool broken = false;
+        uint8_t typeByte = 0;
+        uint8_t attributeMask = 0;   // bit 2: the record has a class code
+        uint8_t classByte = 0;
     };
     // A speed-limit tile at a point: pairs of end code and speed byte.
     struct SpeedTile {
@@ -86,6 +89,7 @@ public:
     void AddFeature(const Feature& feature) { m_features.push_back(feature); }
     void AddSpeedTile(const SpeedTile& tile) { m_tiles.push_back(tile); }
     void ClearSpeedTiles() { m_tiles.clear(); }
+    void ClearFeatures() { m_features.clear(); }
     std::vector<Arc>& Arcs() { return m_arcs; }
 
     // ---- IRoadRecordAccess
@@ -167,6 +171,9 @@ public:
                     feature->block = f.block;
                     feature->typeInfo = f.typeInfo;
                     feature->recordByte = f.recordByte;
+                    feature->typeByte = f.typeByte;
+                    feature->attributes.mask = f.attributeMask;
+                    feature->attributes.classByte = f.classByte;
                     if (scale != nullptr) {
                         feature->scale = *scale;
                         feature->coords.scale = &feature->scale;

@@ -1,6 +1,8 @@
 #include "CCountingEnginePool.h"
 #include "CDateTime.h"
 #include "CFixtureRoadNetwork.h"
+#include "CNearestRoadFilter.h"
+#include "CNearestRoads.h"
 #include "CRoadNetworkView.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayerMap.h"
@@ -792,6 +794,47 @@ TEST_F(ExpansionTest, ChainsEndingAtTheStartFillTheirArmsAndAChainSegmentGoesOnI
     EXPECT_EQ(on.info.segment.endWordA & 0x1FFF, 1);
     EXPECT_EQ(on.info.segment.endWordB & 0x1FFF, 2);
     EXPECT_EQ(Handed().size(), 2u);
+}
+
+// ---- nearest roads through the filter -------------------------------------------------------
+
+TEST_F(SegmentGeometryTest, TheNearestRoadSearchKeepsOnlyTheRoadsTheFilterKeeps)
+{
+    config_.settings.nonRoutable[0] = 5;
+    // Three roads 100 map units north of P: a routable type, a non-routable type and a class
+    // code 0; a fourth further off with class code 1.
+    auto road = [&](uint32_t record, int32_t y, uint8_t type, uint8_t mask, uint8_t cls) {
+        CFixtureRoadNetwork::Feature f;
+        f.layer = kGroup0;
+        f.cell = 2;
+        f.record = record;
+        f.points = {{49900, y}, {50100, y}};
+        f.block.presence = 1;
+        f.typeByte = type;
+        f.attributeMask = mask;
+        f.classByte = cls;
+        net_.AddFeature(f);
+    };
+    road(1, 50100, 4, 0, 0);
+    road(2, 50100, 5, 0, 0);
+    road(3, 50100, 4, 0x04, 0);
+    road(4, 50200, 5, 0x04, 1);
+    CCoordSystem coords;
+    CNearestRoadSearch search(net_, *features_, coords);
+    search.SetFilter(MakeNearestRoadFilter(nullptr));
+    CNearestRoadRequest request;
+    request.radius = 1000;
+    CNearestRoads list;
+    ASSERT_EQ(search.FindNearestRoads(GeoPoint{8.5, 45.5}, request, list), 1);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.At(0).position.recordIndex, 1u);
+    // Without the routable one the class-coded road further off is the nearest kept.
+    net_.ClearFeatures();
+    road(2, 50100, 5, 0, 0);
+    road(4, 50200, 5, 0x04, 1);
+    ASSERT_EQ(search.FindNearestRoads(GeoPoint{8.5, 45.5}, request, list), 1);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.At(0).position.recordIndex, 4u);
 }
 
 // ---- box queries ----------------------------------------------------------------------------
