@@ -403,6 +403,7 @@ int CSegmentGeometry::MarkStartPoint(GeoMapPoint& p, uint32_t layerSet)
     }
     if (r->mapType == CMapRoutingRecord::kApproximated || m_level < top) {
         p.x &= ~1;
+        p.y &= ~1;
     }
     if (r->mapType != CMapRoutingRecord::kDetail) {
         return 0;
