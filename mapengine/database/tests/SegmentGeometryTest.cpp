@@ -793,7 +793,17 @@ TEST_F(ExpansionTest, ChainsEndingAtTheStartFillTheirArmsAndAChainSegmentGoesOnI
     const CExpansionEntry& on = geo_->EntryAt(1);
     EXPECT_EQ(on.info.segment.endWordA & 0x1FFF, 1);
     EXPECT_EQ(on.info.segment.endWordB & 0x1FFF, 2);
-    EXPECT_EQ(Handed().size(), 2u);
+    EXPECT_EQ(on.info.farArm, CExpansionEntry::kArmUnknown);
+    // Handed out, the entry going on inside the chain gets its far arm from it: none there.
+    CExpansionEntry e;
+    int handed = 0;
+    while (geo_->NextEntry(&e)) {
+        if ((e.info.segment.endWordB & 0x1FFF) == 2) {
+            EXPECT_EQ(e.info.farArm, CExpansionEntry::kNoArm);
+        }
+        ++handed;
+    }
+    EXPECT_EQ(handed, 2);
 }
 
 // ---- nearest roads through the filter -------------------------------------------------------
