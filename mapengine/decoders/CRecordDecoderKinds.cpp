@@ -1,5 +1,7 @@
 #include "CRecordDecoderKinds.h"
 
+#include "BoxLinkDecoders.h"
+#include "DetailDecoders.h"
 #include "LineAreaDecoders.h"
 #include "PointLayers.h"
 
@@ -12,6 +14,24 @@ CRecordDecoder* CRecordDecoderKinds::Create(int kind)
         return CreateAreaDecoder();
     case CLineRecordDecoder::kKind:
         return CreateLineDecoder();
+    case CBoxRecordDecoder::kKind:
+        return CreateBoxDecoder();
+    case CLinkRecordDecoder::kKind:
+        return CreateLinkDecoder();
+    case CMultiLinkRecordDecoder::kKind:
+        return CreateMultiLinkDecoder();
+    case CDirectedValueDecoder::kKind:
+        return CreateDirectedValueDecoder();
+    case CEntryTableDecoder::kKind:
+        return CreateEntryTableDecoder();
+    case CWordListDecoder::kKind:
+        return CreateWordListDecoder();
+    case CPanelDecoder::kKind:
+        return CreatePanelDecoder();
+    case CGroupDecoder::kKind:
+        return CreateGroupDecoder();
+    case CNamedValueDecoder::kKind:
+        return CreateNamedValueDecoder();
     default:
         return nullptr;
     }

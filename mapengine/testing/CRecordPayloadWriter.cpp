@@ -1,6 +1,7 @@
 #include "CRecordPayloadWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace cvnMapTesting {
@@ -223,6 +224,244 @@ std::vector<MapPoint> CRecordPayloadWriter::StoredOutline(const Area& area)
     }
     if (area.rings.size() == 1) {
         out.pop_back();   // a single ring's closing point lies past the stored count
+    }
+    return out;
+}
+
+}  // namespace cvnMapTesting
+
+namespace cvnMapTesting {
+
+std::string CRecordPayloadWriter::BoxPayload(const BoxFeature& box)
+{
+    std::string out;
+    PutU8(out, box.type);
+    PutU16(out, box.words >= 3 ? box.id >> 16 : box.id);
+    PutU16(out, box.value);
+    if (box.words >= 3) {
+        PutU16(out, box.id);
+    }
+    if (box.words >= 4) {
+        PutU16(out, static_cast<uint16_t>(box.level));
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::LinkWord(uint32_t linkId, int corner)
+{
+    std::string out;
+    PutU32(out, (linkId & 0x3FFFFFFFu) | static_cast<uint32_t>(corner & 3) << 30);
+    return out;
+}
+
+std::string CRecordPayloadWriter::LinkHeaderBytes(const LinkHeader& h)
+{
+    std::string out;
+    PutU32(out, (h.firstNode & 0x1FFFu) | (h.secondNode & 0x1FFFu) << 13 | (h.linkValue & 3u) << 26 |
+                    (h.classCode & 7u) << 28 | (h.bit31 ? 0x80000000u : 0u));
+    PutU32(out, h.longValue);
+    PutU16(out, h.shortValue);
+    return out;
+}
+
+namespace {
+
+uint32_t HalfValue(const CRecordPayloadWriter::DetailHalf& half)
+{
+    return (half.value & 0x3FFFFFFFu) | (half.ownCell ? 0x40000000u : 0u);
+}
+
+}  // namespace
+
+std::string CRecordPayloadWriter::DetailOneHalf(const DetailHalf& half, bool first)
+{
+    std::string out;
+    PutU16(out, half.word);
+    PutU32(out, HalfValue(half) | (first ? 0x80000000u : 0u));
+    if (!half.ownCell) {
+        PutU32(out, half.otherCell);
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::DetailBothHalves(const DetailHalf& first, const DetailHalf& second, bool firstBit31)
+{
+    std::string out = DetailOneHalf(first, firstBit31);
+    PutU32(out, HalfValue(second));
+    if (!second.ownCell) {
+        PutU32(out, second.otherCell);
+    }
+    PutU16(out, second.word);
+    return out;
+}
+
+std::string CRecordPayloadWriter::ShortTail(const Tail& t)
+{
+    std::string out;
+    for (int32_t v : t.values) {
+        PutU8(out, static_cast<uint32_t>(v));
+    }
+    PutU8(out, (t.classCode & 3u) << 6 | (t.high & 7u) << 3 | (t.low & 7u));
+    return out;
+}
+
+std::string CRecordPayloadWriter::LongTail(const Tail& t, bool classWordFirst)
+{
+    std::string values;
+    for (int32_t v : t.values) {
+        PutU32(values, static_cast<uint32_t>(v));
+    }
+    std::string word;
+    PutU16(word, (t.classCode & 3u) << 10 | (t.high & 0x1Fu) << 5 | (t.low & 0x1Fu));
+    return classWordFirst ? word + values : values + word;
+}
+
+std::string CRecordPayloadWriter::SubRecords(const std::vector<SubRecord>& records, const std::vector<MapPoint>& inner)
+{
+    std::string out;
+    for (const SubRecord& r : records) {
+        PutU32(out, r.value);
+        for (uint16_t w : r.words) {
+            PutU16(out, w);
+        }
+    }
+    for (const MapPoint& p : inner) {
+        PutU32(out, static_cast<uint32_t>(p.x));
+        PutU32(out, static_cast<uint32_t>(p.y));
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::DirectedLong(float a, float b, uint32_t id, uint16_t word, uint16_t first, bool flag,
+                                               uint8_t firstClass, uint16_t second, uint8_t secondClass)
+{
+    std::string out;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    PutU32(out, bits);
+    std::memcpy(&bits, &b, sizeof bits);
+    PutU32(out, bits);
+    PutU32(out, id);
+    PutU16(out, word);
+    PutU16(out, (first & 0x1FFFu) | (flag ? 0x2000u : 0u) | (firstClass & 3u) << 14);
+    PutU16(out, (second & 0x3FFFu) | (secondClass & 3u) << 14);
+    return out;
+}
+
+std::string CRecordPayloadWriter::DirectedCompact(uint8_t flags, const std::vector<std::pair<uint32_t, bool>>& values)
+{
+    std::string out;
+    PutU8(out, flags);
+    for (const auto& [value, wide] : values) {
+        if (wide) {
+            PutU32(out, value);
+        } else {
+            PutU8(out, value);
+        }
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::EntryTable(const std::vector<std::string>& wide, const std::vector<std::string>& flags,
+                                             const std::vector<std::string>& split, bool secondCount)
+{
+    std::string out;
+    const bool second = secondCount || !flags.empty();
+    PutU16(out, static_cast<uint32_t>(wide.size()) | (second ? 0x8000u : 0u));
+    if (second) {
+        PutU16(out, static_cast<uint32_t>(flags.size()));
+    }
+    for (const std::string& e : wide) {
+        out += e;
+    }
+    for (const std::string& e : flags) {
+        out += e;
+    }
+    for (const std::string& e : split) {
+        out += e;
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::WordList(const std::vector<uint16_t>& words)
+{
+    std::string out;
+    for (uint16_t w : words) {
+        PutU16(out, w);
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::PanelPayload(const Panel& panel)
+{
+    std::string out;
+    PutU16(out, (static_cast<uint32_t>(panel.items.size()) & 0x3FFF) | (panel.variable ? 0x4000u : 0u) |
+                    (panel.hasNibbles ? 0x8000u : 0u));
+    if (panel.variable) {
+        for (const std::string& item : panel.items) {
+            PutU8(out, static_cast<uint32_t>(item.size()));
+        }
+    }
+    for (const std::string& item : panel.items) {
+        out += item;
+    }
+    if (panel.hasNibbles) {
+        PutU8(out, static_cast<uint32_t>(panel.nibbles.size()));
+        for (size_t i = 0; i < panel.nibbles.size(); i += 2) {
+            const uint32_t low = i + 1 < panel.nibbles.size() ? panel.nibbles[i + 1] : 0;
+            PutU8(out, static_cast<uint32_t>(panel.nibbles[i]) << 4 | low);
+        }
+    }
+    for (const std::string& pattern : panel.patterns) {
+        out += pattern;
+        out.push_back('\0');
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::GroupPayload(const std::vector<Group>& groups, const std::vector<NibbleList>& lists)
+{
+    std::string out;
+    PutU8(out, static_cast<uint32_t>(groups.size() - 1));
+    PutU8(out, static_cast<uint32_t>(lists.size()));
+    PutU8(out, static_cast<uint32_t>(groups[0].entries.size()));
+    for (size_t k = 1; k < groups.size(); ++k) {
+        PutU8(out, static_cast<uint32_t>(groups[k].entries.size()));
+    }
+    for (const NibbleList& l : lists) {
+        PutU8(out, static_cast<uint32_t>(l.nibbles.size() / 2));
+    }
+    for (size_t k = 0; k < groups.size(); ++k) {
+        if (k != 0) {
+            PutU8(out, groups[k].header[0]);
+            PutU8(out, groups[k].header[1]);
+        }
+        for (const GroupEntry& e : groups[k].entries) {
+            PutU8(out, e.bytes[0]);
+            PutU8(out, e.bytes[1]);
+            PutU8(out, static_cast<uint32_t>(e.high & 0x0F) << 4 | (e.low & 0x0F));
+        }
+    }
+    for (const NibbleList& l : lists) {
+        PutU8(out, l.byte);
+        PutU16(out, l.value);
+        for (size_t i = 0; i + 1 < l.nibbles.size(); i += 2) {
+            PutU8(out, static_cast<uint32_t>(l.nibbles[i] & 0x0F) << 4 | (l.nibbles[i + 1] & 0x0F));
+        }
+    }
+    return out;
+}
+
+std::string CRecordPayloadWriter::NamedValues(const std::vector<NamedValue>& values)
+{
+    std::string out;
+    PutU8(out, static_cast<uint32_t>(values.size()));
+    for (const NamedValue& v : values) {
+        PutU8(out, static_cast<uint32_t>(v.text.size()));
+        out += v.text;
+        PutU32(out, v.value);
+        PutU8(out, v.byte);
+        PutU16(out, v.word);
     }
     return out;
 }

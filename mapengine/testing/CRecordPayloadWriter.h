@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cvnMapTesting {
@@ -71,6 +72,103 @@ public:
     static std::string AreaPayload(const Area& area, const RecordBox& box);
     // The stored outline a decoder builds: rings closed, then the return points.
     static std::vector<MapPoint> StoredOutline(const Area& area);
+
+    // Box feature: type byte, 16-bit id word, 16-bit value, then (words >= 3) the id's low
+    // word and (words >= 4) the level.
+    struct BoxFeature {
+        uint8_t type = 0;
+        uint32_t id = 0;
+        uint16_t value = 0;
+        int16_t level = 0;
+        int words = 4;
+    };
+    static std::string BoxPayload(const BoxFeature& box);
+
+    // The link word: id in bits 0-29, corner code in bits 30-31.
+    static std::string LinkWord(uint32_t linkId, int corner);
+    struct LinkHeader {
+        uint16_t firstNode = 0;
+        uint16_t secondNode = 0;
+        uint8_t linkValue = 0;
+        uint8_t classCode = 0;
+        bool bit31 = false;    // extra byte present, or the long tail in the extended form
+        uint32_t longValue = 0;
+        uint16_t shortValue = 0;
+    };
+    static std::string LinkHeaderBytes(const LinkHeader& header);
+    struct DetailHalf {
+        uint16_t word = 0;
+        uint32_t value = 0;        // 30 bits
+        bool ownCell = false;      // bit 30: the record's own cell, no id follows
+        uint32_t otherCell = 0;
+    };
+    // One half: word, value with bit 31 (first) and bit 30, the cell id unless own.
+    static std::string DetailOneHalf(const DetailHalf& half, bool first);
+    // Both halves: first as one half (bit 31 from firstBit31), then the second's value, cell
+    // and word.
+    static std::string DetailBothHalves(const DetailHalf& first, const DetailHalf& second, bool firstBit31);
+    struct Tail {
+        int32_t values[4] = {};
+        uint8_t classCode = 0;
+        uint8_t low = 0;
+        uint8_t high = 0;
+    };
+    static std::string ShortTail(const Tail& tail);
+    static std::string LongTail(const Tail& tail, bool classWordFirst);
+    struct SubRecord {
+        uint32_t value = 0;
+        uint16_t words[4] = {};
+    };
+    // The sub-records, then the inner points (one fewer).
+    static std::string SubRecords(const std::vector<SubRecord>& records, const std::vector<MapPoint>& inner);
+
+    // Directed values, long form (18 bytes).
+    static std::string DirectedLong(float a, float b, uint32_t id, uint16_t word, uint16_t first, bool flag,
+                                    uint8_t firstClass, uint16_t second, uint8_t secondClass);
+    // Compact form: flags byte, then the values, 4 bytes each where wide.
+    static std::string DirectedCompact(uint8_t flags, const std::vector<std::pair<uint32_t, bool>>& values);
+
+    // Entry tables: 29-byte entries, 2-byte flag entries (a second count when any, or when
+    // forced), 28-byte entries.
+    static std::string EntryTable(const std::vector<std::string>& wide, const std::vector<std::string>& flags,
+                                  const std::vector<std::string>& split, bool secondCount = false);
+    static std::string WordList(const std::vector<uint16_t>& words);
+
+    // Text panel: items (fixed: 2 bytes each; variable: sizes then data), a 4-bit list when
+    // given, the patterns each NUL-terminated.
+    struct Panel {
+        std::vector<std::string> items;
+        bool variable = false;
+        bool hasNibbles = false;
+        std::vector<uint8_t> nibbles;
+        std::vector<std::string> patterns;
+    };
+    static std::string PanelPayload(const Panel& panel);
+
+    struct GroupEntry {
+        uint8_t bytes[2] = {};
+        uint8_t high = 0;
+        uint8_t low = 0;
+    };
+    struct Group {
+        uint8_t header[2] = {};    // not written for group 0
+        std::vector<GroupEntry> entries;
+    };
+    struct NibbleList {
+        uint8_t byte = 0;
+        uint16_t value = 0;
+        std::vector<uint8_t> nibbles;   // an even count, high nibble first
+    };
+    // groups[0] is group 0.
+    static std::string GroupPayload(const std::vector<Group>& groups, const std::vector<NibbleList>& lists);
+
+    struct NamedValue {
+        std::string text;
+        uint32_t value = 0;
+        uint8_t byte = 0;
+        uint16_t word = 0;
+    };
+    static std::string NamedValues(const std::vector<NamedValue>& values);
 };
 
 }  // namespace cvnMapTesting
