@@ -175,6 +175,10 @@ TEST_F(LinkDecoderTest, FieldsFromThePayload)
     Load(d, box, Writer::LinkWord(1, 0) + Writer::LinkHeaderBytes(header), 0, 1);
     EXPECT_EQ(d->failed, 1u);
     EXPECT_EQ(d->halves[0].valid + d->halves[1].valid, 0);
+    // Fewer than 4 bytes: the link word does not fit and nothing after it is read.
+    Load(d, box, "\x01\x02", 0, 1);
+    EXPECT_EQ(d->failed, 1u);
+    EXPECT_EQ(d->firstNode, 0);
     CRecordDecoder::Destroy(d);
 }
 
