@@ -409,6 +409,21 @@ TEST_F(KindDecoderTest, LineAndAreaGeometryMatchesShapely)
                 EXPECT_LT(part, static_cast<const CShapeRecordDecoder*>(d)->pointCount) << shapes;
             }
         }
+        // In map units an area is hit when the box's centre lies inside; a line when it meets
+        // the box. Queries near the boundary are left out (the centre is rounded to units).
+        for (const ReferenceQuery& q : s.queries) {
+            const auto cx = static_cast<int32_t>(std::lround((q.x + 70.0) / 1e-5));
+            const auto cy = static_cast<int32_t>(std::lround((q.y - 0.5) / 1e-5));
+            if (s.kind == 12 && q.distance > 2e-5) {
+                EXPECT_EQ(CRecordDecoder::OverlapsBox(d, cx - 3, cy - 3, cx + 3, cy + 3), q.contains) << shapes;
+            } else if (s.kind == 13 && q.distance > 1e-4) {
+                const auto reach = static_cast<int32_t>(q.distance / 1e-5);
+                EXPECT_EQ(CRecordDecoder::OverlapsBox(d, cx - reach / 2, cy - reach / 2, cx + reach / 2, cy + reach / 2), 0)
+                    << shapes;
+                EXPECT_EQ(CRecordDecoder::OverlapsBox(d, cx - reach - 2, cy - reach - 2, cx + reach + 2, cy + reach + 2), 1)
+                    << shapes;
+            }
+        }
         for (const ReferenceBox& b : s.boxes) {
             int strict = -1;
             EXPECT_EQ(CRecordDecoder::IntersectsBox(d, CGeoBox{b.west, b.east, b.south, b.north}, &strict), b.hit)
