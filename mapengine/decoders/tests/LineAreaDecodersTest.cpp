@@ -43,6 +43,8 @@ std::string Text(const CAttributeBlock& b)
     return b.textPresent ? std::string(reinterpret_cast<const char*>(b.text), b.textLength) : std::string();
 }
 
+const RecordBox kBoxPoint{1500, 2500, 1500, 2500};
+
 using LineDecoderTest = KindDecoderTest;
 using AreaDecoderTest = KindDecoderTest;
 
@@ -228,6 +230,14 @@ TEST_F(AreaDecoderTest, LayoutFromThePayload)
         }
         EXPECT_EQ(d->readOffset, d->recordSize) << k.name;
     }
+    // A box that is one point in a layer with escapes: the zero bytes are 8-bit deltas.
+    Writer::Area still;
+    still.rings = {{{{1500, 2500}, {1500, 2500}, {1500, 2500}}, 3, {}}};
+    still.form = DeltaForm::Byte;
+    Load(d, kBoxPoint, Writer::AreaPayload(still, kBoxPoint), 1);
+    ASSERT_EQ(d->failed, 0u);
+    EXPECT_TRUE(Same(Points(d), Writer::StoredOutline(still)));
+    EXPECT_EQ(d->readOffset, d->recordSize);
     CRecordDecoder::Destroy(d);
 }
 

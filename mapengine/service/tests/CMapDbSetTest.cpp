@@ -464,8 +464,9 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
-    // The map database creates the record kinds' decoders through the installed kinds.
-    for (int kind : {11, 12, 13, 15, 17, 18, 19, 20, 21, 22, 23, 24}) {
+    // The map database creates the record kinds' decoders through the installed kinds (its
+    // text kind on their point levels).
+    for (int kind : {11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
         CRecordDecoder* decoder = CreateRecordDecoder(kind);
         ASSERT_NE(decoder, nullptr) << kind;
         EXPECT_EQ(decoder->kind, kind);
