@@ -4,6 +4,7 @@
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
 #include "UgdsMediaPoints.h"
+#include "UgdsQueryExec.h"
 #include "UgdsRouteFiles.h"
 #include "UgdsRouteSearch.h"
 #include "UgdsRouteStore.h"
@@ -274,4 +275,22 @@ int UgdsApi::RTE_UpdateRouteInfo(uint32_t id, const void* text, size_t length)
 const char* UgdsApi::RTE_GetRouteText(uint32_t id, int32_t index, size_t* length)
 {
     return engine_ ? ::XMLI_FetchRoutePointText(*engine_, id, index, length) : nullptr;
+}
+
+// Lists.
+
+UgdsQueryResult* UgdsApi::Query(const char16_t* text)
+{
+    return engine_ ? UGDS_Query(*engine_, text) : nullptr;
+}
+
+void UgdsApi::FreeQueryResult()
+{
+    if (engine_)
+        UGDS_FreeQueryResult(*engine_);
+}
+
+const char* UgdsApi::GetGeocachesSummaryXml()
+{
+    return engine_ ? UGDS_GetGeocachesSummaryXml(*engine_) : nullptr;
 }
