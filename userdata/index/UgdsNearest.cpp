@@ -164,13 +164,16 @@ int CP_PrepareCPListByNearest(UGDS& engine, uint32_t lon, uint32_t lat, std::vec
                 UGDS_Trace("CP_PrepareCPListByNearest: Error #2");
                 return -1;
             }
+            const size_t pending = pairs.size();
             for (const UgdsCellPoint& p : points) {
                 if (!flags[p.id & 0xF] || (candidates != nullptr && !Listed(candidates, count, p.id)))
                     continue;
                 pairs.emplace_back(UGDS_StoreDistance(lon, lat, p.lon, p.lat), p.id);
             }
-            // Whatever is nearer than the next cell can get is final.
-            std::sort(pairs.begin(), pairs.end());
+            // Whatever is nearer than the next cell can get is final; the pending rest is
+            // sorted already.
+            std::sort(pairs.begin() + static_cast<std::ptrdiff_t>(pending), pairs.end());
+            std::inplace_merge(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(pending), pairs.end());
             const uint32_t next = order[k + 1].first;
             size_t moved = 0;
             while (moved < pairs.size() && (pairs[moved].first < next || next == 0xFFFFFFFFu))

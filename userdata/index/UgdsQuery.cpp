@@ -345,7 +345,8 @@ bool UgdsQueryParser::FilterAction(const std::u16string& token)
     case 19:
         if (filter->values == Values::None)
             return false;
-        parsed_->filters.pop_back();
+        if (!parsed_->filters.empty())
+            parsed_->filters.pop_back();  // the empty list set when the keyword was read
         accumulator_ = 0;
         return true;
     case 21:
