@@ -5,6 +5,7 @@
 #include "UgdsActiveTrack.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsQueryExec.h"
+#include "UgdsStoreWide.h"
 #include "UgdsRouteFiles.h"
 #include "UgdsRouteSearch.h"
 #include "UgdsRouteStore.h"
@@ -293,4 +294,27 @@ void UgdsApi::FreeQueryResult()
 const char* UgdsApi::GetGeocachesSummaryXml()
 {
     return engine_ ? UGDS_GetGeocachesSummaryXml(*engine_) : nullptr;
+}
+
+// Store-wide.
+
+int UgdsApi::GetCount(UGDS_Object_e kind) const
+{
+    return engine_ ? UGDS_GetCount(*engine_, kind) : -1;
+}
+
+int UgdsApi::MakeUniqueName(UGDS_Object_e kind, char16_t* name120, const char16_t* prefix, bool numberFirst, int first,
+                            int digits)
+{
+    return engine_ ? UGDS_MakeUniqueName(*engine_, kind, name120, prefix, numberFirst, first, digits) : 0;
+}
+
+int UgdsApi::DeleteObjects(uint32_t kinds, uint32_t mediaSubTypes)
+{
+    return engine_ ? UGDS_DeleteObjects(*engine_, kinds, mediaSubTypes) : 0;
+}
+
+int UgdsApi::ClearAllFavorites(UGDS_Object_e kind)
+{
+    return engine_ ? ::ClearAllFavorites(*engine_, kind) : -1;
 }
