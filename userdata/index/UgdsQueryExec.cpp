@@ -104,6 +104,7 @@ public:
         case 0x20: return Children(out) && StorageOne(out);
         case 0x80: return Slots(out, true);
         case 0x100: return Slots(out, false);
+        case 0x200: return AddressBook(out);
         default:
             // Two kinds, or a kind no Part of the store indexes yet: nothing is listed.
             return true;
@@ -493,6 +494,148 @@ private:
             }
         }
         return Sort({100, true, 102, 98, 0, 0, 5}, out);
+    }
+
+    // The four lists of the address book; the marker the parser put first chooses one.
+    struct AbList {
+        int32_t marker;
+        uint32_t subType;  // as the entries' flags give it
+        int date, name, type, nameTable;
+    };
+    static constexpr AbList kAbLists[] = {
+        {kAddresses, 0, 63, 65, 85, 36},
+        {kPrevDests, 1, 67, 69, 87, 39},
+        {kDailyTrips, 2, 71, 73, 89, 42},
+        {kLogbook, 3, 75, 77, 91, 45},
+    };
+    static constexpr UgdsID_t kHome = 0x19;
+
+    // The list an entry belongs to by its flags (bit 0 previous destination, 1 itinerary,
+    // 2 logbook, none the address book); -1 when it has no entry.
+    int ListOf(UgdsID_t entryId)
+    {
+        CSmart_IDT_Entry entry(e_, entryId, true);
+        if (!entry.Ok() || entry.Word(2) == 0)
+            return -1;
+        const uint32_t flags = entry.Word(3) & 0xFFFF;
+        return (flags & 1) ? 1 : (flags & 2) ? 2 : (flags & 4) ? 3 : 0;
+    }
+
+    static std::u16string PhoneKey(const std::u16string& value)
+    {
+        std::u16string digits;
+        for (size_t i = 2; i < value.size() && digits.size() < 32; ++i)
+            if (value[i] >= u'0' && value[i] <= u'9')
+                digits.push_back(value[i]);
+        return digits.size() >= 8 ? digits.substr(digits.size() - 7) : digits;
+    }
+
+    bool AddressBook(std::vector<uint32_t>& out)
+    {
+        const AbList* list = nullptr;
+        for (const AbList& l : kAbLists)
+            if (!filters_.empty() && filters_[0].code == l.marker)
+                list = &l;
+        if (list == nullptr)
+            return true;
+        bool homeFirst = false, narrowed = false;
+        for (const Filter& f : filters_) {
+            std::vector<uint32_t> set;
+            switch (f.code) {
+            case kName: {
+                const std::u16string value = f.Text();
+                uint32_t* ids = nullptr;
+                // "[@x,y]": the names from x up to y.
+                int n = 0;
+                if (value.size() == 5 && value[0] == u'[' && value[1] == u'@' && value[4] == u']') {
+                    const std::u16string from(1, value[2]), to(1, value[3]);
+                    n = s_.TM3_GetRange(list->nameTable, from.c_str(), to.c_str(), ids);
+                } else {
+                    n = s_.TM3_GetRange(list->nameTable, value.c_str(), nullptr, ids);
+                }
+                if (n < 0)
+                    return false;
+                set.assign(ids, ids + n);
+                UgdsHeap::Free(ids);
+                break;
+            }
+            case kPhone: {
+                const std::u16string value = f.Text();
+                const char16_t first = value.empty() ? u' ' : value[0];
+                const int table = (first == u'H' || first == u'h') ? 47 : (first == u'W' || first == u'w') ? 48 : 49;
+                if (!NameRange(table, PhoneKey(value), set))
+                    return false;
+                break;
+            }
+            case kCategory: {
+                if (narrowed)
+                    continue;  // only as the first narrowing filter
+                const int at = s_.TM3_Find(56, f.Text().c_str());
+                std::vector<uint32_t> categories;
+                if (at < 0 || !StripIds(57, categories) || static_cast<size_t>(at) >= categories.size()) {
+                    Empty();
+                    continue;
+                }
+                if (!KeyedSection(54, 55, categories[static_cast<size_t>(at)], set))
+                    return false;
+                break;
+            }
+            case kMdlsOnly:
+                if (!StripIds(61, set))
+                    return false;
+                break;
+            case kHomeFirst: homeFirst = true; continue;
+            case kDriverName:
+            case kTimeBegin:
+            case kTimeEnd:
+                // The logbook's driver and time filters need the address book's name records.
+                return false;
+            default: continue;
+            }
+            narrowed = true;
+            Narrow(std::move(set));
+        }
+        // A category or phone section lists entries of every list: keep this list's.
+        if (!all_ && !empty_) {
+            std::vector<uint32_t> members;
+            if (!StripIds(list->date, members))
+                return false;
+            Narrow(std::move(members));
+        }
+        if (q_.sortKey == kSortNearest && !empty_) {
+            if (e_.AddU32(UgdsPointWords::kAddressPointCount) == 0)
+                return false;
+            std::vector<uint32_t> points;
+            UgdsNearest::Inclusion flags;
+            IncludeTypes(flags, {6});
+            if (CP_PrepareCPListByNearest(e_, q_.reference.lon, q_.reference.lat, points, nullptr, 0, flags) < 0)
+                return false;
+            // Each entry once, at the place of its nearest address.
+            std::vector<uint32_t> seen;
+            for (uint32_t point : points) {
+                uint32_t owner = 0;
+                {
+                    CSmart_IDT_Entry entry(e_, point, true);
+                    if (!entry.Ok())
+                        continue;
+                    owner = entry.Word(4);
+                }
+                if (owner == 0 || std::find(seen.begin(), seen.end(), owner) != seen.end())
+                    continue;
+                seen.push_back(owner);
+                if (ListOf(owner) == static_cast<int>(list->subType) &&
+                    (all_ || std::binary_search(candidates_.begin(), candidates_.end(), owner)))
+                    out.push_back(owner);
+            }
+        } else if (!Sort({list->date, true, list->name, list->type, 0, 0, -1}, out)) {
+            return false;
+        }
+        if (homeFirst) {
+            const auto home = std::find(out.begin(), out.end(), kHome);
+            if (home != out.end())
+                std::rotate(out.begin(), home, home + 1);
+        }
+        return true;
     }
 
     // Tracks and routes, header by header.

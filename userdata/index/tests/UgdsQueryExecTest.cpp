@@ -587,3 +587,115 @@ TEST_F(QueryExecTest, GeocacheSummaryCountsTheStatusSections)
 }
 
 }  // namespace
+
+namespace {
+
+// Address-book entries as the address book indexes them: index entry, time, name and symbol
+// tables of their list, and the shared category, phone and Mdl tables.
+class AddressListTest : public QueryExecTest {
+protected:
+    struct Entry {
+        std::u16string name;
+        uint32_t list;  // 0 address book, 1 previous destinations, 2 itinerary, 3 logbook
+        uint32_t time;
+        bool mdl = false;
+        std::u16string category = u"";
+        std::u16string homePhone = u"";
+        std::u16string workPhone = u"";
+        std::vector<std::pair<double, double>> addresses = {};
+    };
+    // The tables leave their shared length words (the counts) to the indexer.
+    void Count(uint32_t word) { Engine().SetAddU32(word, Engine().AddU32(word) + 1); }
+    void Index(const std::vector<Entry>& entries)
+    {
+        ASSERT_EQ(Engine().StartSession(), 1);
+        UgdsStrips& s = Engine().Strips();
+        std::map<std::u16string, UgdsID_t> categories;
+        for (const Entry& e : entries) {
+            const UgdsID_t id = Engine().IDTEntryCreate(UGDS_Object_e::AddressEntry);
+            ASSERT_NE(id, 0u);
+            const int k = static_cast<int>(e.list);
+            const int position = s.TM3_Add(36 + 3 * k, e.name.c_str(), id);
+            ASSERT_GT(position, 0);
+            ASSERT_GE(s.TM2_Add(35 + 3 * k, e.time, id), 0);
+            ASSERT_GE(s.TM1_Add(37 + 3 * k, 1, id), 0);
+            Count(264 + 4 * e.list);
+            uint32_t flags = e.list == 0 ? 0 : 1u << (e.list - 1);
+            if (e.mdl) {
+                flags |= 8;
+                ASSERT_GE(s.TM0_Add(34, id), 0);
+            }
+            if (!e.category.empty()) {
+                UgdsID_t& category = categories[e.category];
+                if (category == 0) {
+                    category = Engine().IDTEntryCreate(UGDS_Object_e::AddressName);
+                    ASSERT_GT(s.TM3_Add(31, e.category.c_str(), category), 0);
+                    Count(244);
+                }
+                ASSERT_GE(s.TM1_Add(30, category, id), 0);
+                Count(1164);
+            }
+            if (!e.homePhone.empty()) {
+                ASSERT_GT(s.TM3_Add(47, e.homePhone.c_str(), id), 0);
+                Count(1060);
+            }
+            if (!e.workPhone.empty()) {
+                ASSERT_GT(s.TM3_Add(48, e.workPhone.c_str(), id), 0);
+                Count(1080);
+            }
+            {
+                CSmart_IDT_Entry entry(Engine(), id);
+                ASSERT_TRUE(entry.Ok());
+                entry.SetWord(2, static_cast<uint32_t>(position));
+                entry.SetWord(3, flags);
+                entry.SetWord(4, e.time);
+                entry.MarkChanged();
+            }
+            for (const auto& [lat, lon] : e.addresses) {
+                PointRecord r = Point(UGDS_Object_e::AddressPoint, e.name, lat, lon);
+                r.kind.addressPoint.owner = id;
+                r.kind.addressPoint.nameRecord = -1;
+                ASSERT_NE(Point_AddABAddress(Engine(), r), 0u);
+            }
+            ids_[e.name] = id;
+        }
+        ASSERT_EQ(Engine().EndSession(), 1);
+    }
+};
+
+TEST_F(AddressListTest, ListsFiltersAndSortsOfTheAddressBook)
+{
+    // The first entry gets the home identifier 0x19.
+    Index({{u"Zuhause", 0, 100, false, u"", u"", u"", {{48.0, 8.0}}},
+           {u"Anna", 0, 300, true, u"Friends", u"1234567", u"", {{50.0, 10.0}, {47.0, 8.0}}},
+           {u"bert", 0, 200, false, u"Friends", u"", u"7654321", {{47.1, 8.0}}},
+           {u"Carl", 1, 400, false, u"Friends", u"", u"", {{47.05, 8.0}}}});
+    ASSERT_EQ(ids_[u"Zuhause"], 0x19u);
+    const std::vector<Case> cases = {
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME)", {u"Anna", u"bert", u"Zuhause"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(DATE)", {u"Anna", u"bert", u"Zuhause"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(DATE),HOME_FIRST", {u"Zuhause", u"Anna", u"bert"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(TYPE)", {u"Zuhause", u"Anna", u"bert"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(GC_ID)", {}},
+        // The category also holds a previous destination: this list's entries only.
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),CATEGORY(\"friends\")", {u"Anna", u"bert"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),CATEGORY(\"Nobody\")", {}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),MDLS_ONLY", {u"Anna"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),NAME(\"[@ab]\")", {u"Anna", u"bert"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),NAME(\"z\")", {u"Zuhause"}},
+        // Digits from the third character on, the last seven of more.
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),PHONE(\"H:+49 089 1234567\")", {u"Anna"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),PHONE(\"w:7654321\")", {u"bert"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NAME),PHONE(\"m:7654321\")", {}},
+        // Each entry once, at its nearest address; the previous destination left out.
+        {u"SEARCH(ADDRESSES),SORT_BY(NEAREST(47.0,8.0))", {u"Anna", u"bert", u"Zuhause"}},
+        {u"SEARCH(ADDRESSES),SORT_BY(NEAREST(47.0,8.0)),CATEGORY(\"friends\")", {u"Anna", u"bert"}},
+        {u"SEARCH(PREV_DESTS),SORT_BY(NAME)", {u"Carl"}},
+        {u"SEARCH(PREV_DESTS),SORT_BY(NEAREST(47.0,8.0))", {u"Carl"}},
+        {u"SEARCH(DAILY_TRIPS),SORT_BY(NAME)", {}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),TIME_BEGIN(2009-05-10T12:30:15Z)", {u"failed"}},
+    };
+    ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
+}
+
+}  // namespace
