@@ -242,6 +242,39 @@ TEST_F(StoreWideTest, DeletingPointKindsEmptiesTablesCellsAndFiles)
     EXPECT_FALSE(UgdsRoutes::SlotUsed(Engine(), UgdsRoutes::SlotOf(route)));
 }
 
+TEST_F(StoreWideTest, DeletingMediaOfSomeTypesAndAllGeocaches)
+{
+    Engine().SetMountedStorages(1);
+    const char* files[] = {"HDD/USR/M/one.jpg", "HDD/USR/M/two.jpg", "HDD/USR/M/song.mp3"};
+    const uint32_t types[] = {1, 1, 2};
+    std::vector<std::u16string> paths;
+    for (size_t i = 0; i < std::size(files); ++i) {
+        WriteHost(files[i], "media");
+        std::string device = std::string("\\") + files[i];
+        std::replace(device.begin(), device.end(), '/', '\\');
+        paths.push_back(cvnHost::ToUtf16(device));
+        ASSERT_EQ(api_.MP_Add(paths.back().c_str(), types[i], 0), 1);
+    }
+    const uint32_t slot = DataFile("HDD/USR/GC/g.gpx", "<gpx></gpx>", 2, 2);
+    std::vector<PointRecord> caches = {Point(UGDS_Object_e::Geocache, u"A"), Point(UGDS_Object_e::Geocache, u"B")};
+    std::memcpy(caches[0].kind.geocache.code, u"GC1", 6);
+    std::memcpy(caches[1].kind.geocache.code, u"GC2", 6);
+    caches[0].cp.flags = 0x2000 | UgdsCpState::kFavourite;
+    caches[0].location = caches[1].location = slot << 20 | 5;
+    Register(caches);
+    ASSERT_EQ(api_.DeleteObjects(0x4 | 0x2, 1), 1);
+    EXPECT_EQ(api_.MP_GetByFile(paths[0].c_str()), 0u);
+    EXPECT_EQ(api_.MP_GetByFile(paths[1].c_str()), 0u);
+    EXPECT_NE(api_.MP_GetByFile(paths[2].c_str()), 0u) << "sounds were not asked for";
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::MediaPoint), 1);
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::Geocache), 0);
+    EXPECT_EQ(Engine().Strips().StripGetLength(21), 0);
+    EXPECT_FALSE(ExistsHost("HDD/USR/GC/g.gpx"));
+    const std::string summary = api_.GetGeocachesSummaryXml();
+    EXPECT_NE(summary.find("<total>0</total>\r\n   <found>0</found>\r\n   <not_found>0</not_found>"), std::string::npos)
+        << summary;
+}
+
 // A geocache's text in a GPX file, with its favourite mark.
 std::string CacheText(const std::string& code, const std::string& mark)
 {

@@ -2,6 +2,7 @@
 // the held result, and the distance sort's cell walk against a full sort of all distances.
 #include "UgdsActiveTrack.h"
 #include "UgdsCellGrid.h"
+#include "UgdsMediaPoints.h"
 #include "UgdsNearest.h"
 #include "UgdsPointIndex.h"
 #include "UgdsPointKinds.h"
@@ -9,6 +10,7 @@
 #include "UgdsRouteStore.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackStore.h"
+#include "cvnHost.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,77 @@ TEST_F(QueryExecTest, GeocacheFiltersAndSortsFollowTheModel)
         {u"SEARCH(GEOCACHES),SORT_BY(NAME),NAME_OR_ID(\"GC1001\")&STATUS(found)", {u"Mill"}},
         // A filter written without its values narrows to nothing rather than misreading the next.
         {u"SEARCH(GEOCACHES),SORT_BY(NAME),STATUS&SIZE(small)", {}},
+    };
+    ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
+}
+
+TEST_F(QueryExecTest, MediaPointsOldestFirstAndThoseWithoutPositionAfterTheNearest)
+{
+    // name, tag position (none: no tag), time, type
+    const struct {
+        const char* name;
+        bool tagged;
+        double lat, lon;
+        uint32_t time, type;
+    } media[] = {{"a", true, 47.60, 8.40, 300, UgdsMediaType::kPicture},
+                 {"b", false, 0, 0, 0, UgdsMediaType::kPicture},
+                 {"c", true, 47.49, 8.49, 100, UgdsMediaType::kSound},
+                 {"d", true, 47.51, 8.52, 200, UgdsMediaType::kVideo}};
+    for (const auto& m : media) {
+        std::string name = m.name;
+        if (m.tagged) {
+            UgdsMediaTag tag;
+            UgdsStorePoint_t p;
+            tag.lat = UgdsApi::LatToStoreUnits(p, m.lat);
+            tag.lon = UgdsApi::LonToStoreUnits(p, m.lon);
+            tag.time = m.time;
+            char16_t text[kUgdsMediaTagChars + 1];
+            ASSERT_EQ(UgdsApi::MP_BuildName(tag, text), 1);
+            name += cvnHost::ToUtf8(text);
+        }
+        WriteHost("HDD/USR/M/" + name + ".jpg", "media");
+        const std::u16string path = u"\\HDD\\USR\\M\\" + cvnHost::ToUtf16(name) + u".jpg";
+        ASSERT_EQ(api_.MP_Add(path.c_str(), m.type, 0), 1);
+        ids_[std::u16string(1, static_cast<char16_t>(m.name[0]))] = api_.MP_GetByFile(path.c_str());
+    }
+    const std::vector<Case> cases = {
+        {u"SEARCH(MEDIAPOINTS),SORT_BY(DATE)", {u"b", u"c", u"d", u"a"}},
+        {u"SEARCH(MEDIAPOINTS),SORT_BY(NAME)", {u"a", u"b", u"c", u"d"}},
+        {u"SEARCH(MEDIAPOINTS),SORT_BY(NAME),MEDIATYPE(pictures)", {u"a", u"b"}},
+        {u"SEARCH(MEDIAPOINTS),SORT_BY(NAME),MEDIATYPE(sounds|movies)", {u"c", u"d"}},
+        {u"SEARCH(MEDIAPOINTS),SORT_BY(NAME),MEDIATYPE(pictures|sounds|movies)", {u"a", u"b", u"c", u"d"}},
+        {u"SEARCH(MEDIAPOINTS)," + kNearest, {u"c", u"d", u"a", u"b"}},
+        {u"SEARCH(MEDIAPOINTS)," + kNearest + u",MEDIATYPE(pictures)", {u"a", u"b"}},
+        {u"SEARCH(MEDIAPOINTS),SORT_BY(TYPE)", {}},
+    };
+    ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
+}
+
+TEST_F(QueryExecTest, CustomPoisByCategoryNameDateAndDistance)
+{
+    std::vector<PointRecord> records;
+    const struct {
+        const char16_t* name;
+        uint32_t category, time;
+        int place;
+    } pois[] = {{u"Fuel", 5, 10, 4}, {u"Food", 5, 30, 1}, {u"Bank", 7, 20, 0}};
+    for (const auto& poi : pois) {
+        PointRecord r = Point(UGDS_Object_e::CustomPoi, poi.name, kPlaces[poi.place].lat, kPlaces[poi.place].lon);
+        r.kind.customPoi.category = poi.category;
+        r.time = poi.time;
+        records.push_back(r);
+    }
+    Register(records);
+    const std::vector<Case> cases = {
+        {u"SEARCH(CUSTOM_POIS),SORT_BY(NAME)", {u"Bank", u"Food", u"Fuel"}},
+        {u"SEARCH(CUSTOM_POIS),SORT_BY(DATE)", {u"Food", u"Bank", u"Fuel"}},
+        {u"SEARCH(CUSTOM_POIS),SORT_BY(NAME),PARENT_CATEGORY_ID(5)", {u"Food", u"Fuel"}},
+        {u"SEARCH(CUSTOM_POIS),SORT_BY(NAME),PARENT_CATEGORY_ID(9)", {}},
+        {u"SEARCH(CUSTOM_POIS),SORT_BY(NAME),PARENT_CATEGORY_ID(5|7)", {u"failed"}},
+        // At Echo, bravo and Alpha.
+        {u"SEARCH(CUSTOM_POIS)," + kNearest, {u"Fuel", u"Food", u"Bank"}},
+        {u"SEARCH(CUSTOM_POIS)," + kNearest + u",NAME(\"f\")", {u"Fuel", u"Food"}},
+        {u"SEARCH(CUSTOM_POIS),SORT_BY(GC_ID)", {}},
     };
     ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
 }
