@@ -745,7 +745,8 @@ UgdsQueryResult* UGDS_Query(UGDS& engine, const char16_t* text)
         engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
         return nullptr;
     }
-    if (engine.Flags() & UGDS::kFlagQueryHeld) {
+    // Also refused from inside the distance sort's callback, whose query is still running.
+    if (engine.Flags() & (UGDS::kFlagQueryHeld | UGDS::kFlagNearestCallback)) {
         engine.SetError(UGDS_ERR_BUSY, 0);
         return nullptr;
     }

@@ -604,9 +604,15 @@ TEST_F(QueryExecTest, AddressPointsOutnumberingTheCountAreAllPlaced)
 
 int stopAfter = 0;
 int calls = 0;
-int Placement(void*, int placed)
+int nestedError = 0;
+int Placement(void* user, int placed)
 {
     ++calls;
+    // A query from inside the walk is refused: the running one owns the result.
+    auto* api = static_cast<UgdsApi*>(user);
+    if (api->Query(u"SEARCH(WAYPOINTS),SORT_BY(NAME)") == nullptr)
+        nestedError = api->GetLastError();
+    api->FreeQueryResult();
     return placed >= stopAfter ? 0 : 1;
 }
 
@@ -614,6 +620,7 @@ TEST_F(QueryExecTest, PlacementCallbackEndsTheWalkWithWhatIsPlaced)
 {
     api_.DeInit();
     params_.placement = Placement;
+    params_.user = &api_;
     ASSERT_TRUE(Open());
     std::vector<PointRecord> records;
     for (int i = 0; i < 600; ++i)
@@ -625,6 +632,7 @@ TEST_F(QueryExecTest, PlacementCallbackEndsTheWalkWithWhatIsPlaced)
     calls = 0;
     const std::vector<UgdsID_t> got = Ids(u"SEARCH(WAYPOINTS),SORT_BY(NEAREST(0,0))");
     EXPECT_GE(calls, 1);
+    EXPECT_EQ(nestedError, UGDS_ERR_BUSY);
     EXPECT_GE(got.size(), 1u);
     EXPECT_LT(got.size(), records.size());
     stopAfter = 1000;
