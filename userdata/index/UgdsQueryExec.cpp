@@ -105,8 +105,11 @@ public:
         case 0x80: return Slots(out, true);
         case 0x100: return Slots(out, false);
         case 0x200: return AddressBook(out);
+        case 0x400: return Categories(out);
+        case 0x1000: return Shapes(out, UGDS_Object_e::Polyline);
+        case 0x2000: return Shapes(out, UGDS_Object_e::Polygon);
         default:
-            // Two kinds, or a kind no Part of the store indexes yet: nothing is listed.
+            // Two kinds at once: nothing is listed.
             return true;
         }
     }
@@ -635,6 +638,94 @@ private:
             if (home != out.end())
                 std::rotate(out.begin(), home, home + 1);
         }
+        return true;
+    }
+
+    // Categories, entry by entry. Every number up to the identifier counter is looked at: a
+    // deleted category lowers the count, and the categories numbered above it would be lost.
+    bool Categories(std::vector<uint32_t>& out)
+    {
+        std::u16string name;
+        bool named = false, parented = false;
+        uint32_t parent = 0;
+        for (const Filter& f : filters_) {
+            if (f.code == kName) {
+                name = f.Text();
+                named = true;
+            } else if (f.code == kParentCategoryId) {
+                if (f.values.size() != 1)
+                    return false;
+                parent = static_cast<uint32_t>(f.values[0]);
+                parented = true;
+            }
+        }
+        if (q_.sortKey != kSortName)
+            return true;
+        const uint16_t* table = LanguageSortTable::Default();
+        uint32_t counter = 0, chain = 0, entrySize = 0;
+        if (!UGDS::KindTableOf(UGDS_Object_e::Category, counter, chain, entrySize))
+            return false;
+        const uint32_t last = e_.AddU32(counter);
+        std::vector<uint32_t> kept;
+        for (uint32_t n = 1; n <= last; ++n) {
+            const UgdsID_t id = UgdsIds::Make(UGDS_Object_e::Category, n);
+            uint32_t reference = 0, flags = 0, owner = 0;
+            {
+                CSmart_IDT_Entry entry(e_, id, true);
+                if (!entry.Ok()) {
+                    UGDS_Trace("MCS Internal error #1");
+                    return false;
+                }
+                reference = entry.Word(0);
+                owner = entry.Word(3);
+                flags = entry.Word(4) & 0xFFFF;
+            }
+            if (reference == 0 || !(e_.MountedStorages() >> (flags >> 3 & 3) & 1) || (parented && owner != parent))
+                continue;
+            if (named) {
+                char16_t stored[kUgdsCpNameUnits];
+                if (!s_.NameAt(reference, stored, kUgdsCpNameUnits) ||
+                    LanguageSortTable::CompareText(table, stored, name.c_str()) != 0)
+                    continue;
+            }
+            kept.push_back(id);
+        }
+        if (kept.empty())
+            return true;
+        Replace(std::move(kept));
+        return ByStrip(53, false, out);
+    }
+
+    // KML polylines and polygons: no filters, every shape with geometry, nearest by the
+    // centre of its box or in identifier order.
+    bool Shapes(std::vector<uint32_t>& out, UGDS_Object_e kind)
+    {
+        if (!filters_.empty())
+            return true;
+        uint32_t counter = 0, chain = 0, entrySize = 0;
+        if (!UGDS::KindTableOf(kind, counter, chain, entrySize))
+            return false;
+        const uint32_t last = e_.AddU32(counter);
+        std::vector<std::pair<uint32_t, uint32_t>> kept;
+        for (uint32_t n = 1; n <= last; ++n) {
+            const UgdsID_t id = UgdsIds::Make(kind, n);
+            CSmart_IDT_Entry entry(e_, id, true);
+            if (!entry.Ok()) {
+                UGDS_Trace("MCS: We can't be here anyway!");
+                return false;
+            }
+            if (entry.Word(4) == 0)
+                continue;
+            const uint32_t key = q_.sortKey != kSortNearest
+                                     ? 0
+                                     : UGDS_StoreDistance(q_.reference.lon, q_.reference.lat,
+                                                          entry.Word(0) / 2 + entry.Word(2) / 2,
+                                                          entry.Word(1) / 2 + entry.Word(3) / 2);
+            kept.emplace_back(key, id);
+        }
+        std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& k : kept)
+            out.push_back(k.second);
         return true;
     }
 

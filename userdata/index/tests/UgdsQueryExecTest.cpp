@@ -780,3 +780,93 @@ TEST_F(AddressListTest, ListsFiltersAndSortsOfTheAddressBook)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueryExecTest, CategoriesByParentAndNameInNameOrder)
+{
+    // name, parent number (0: the root), storage, deleted
+    const struct {
+        const char16_t* name;
+        uint32_t parent;
+        uint32_t storage;
+        bool deleted;
+    } categories[] = {{u"\\", 0, 0, false},     {u"Shops", 1, 0, false}, {u"Gone", 1, 0, true},
+                      {u"fuel", 1, 0, false},   {u"Food", 2, 0, false},  {u"Card food", 2, 1, false}};
+    ASSERT_EQ(Engine().StartSession(), 1);
+    UgdsStrips& s = Engine().Strips();
+    for (const auto& c : categories) {
+        const UgdsID_t id = Engine().IDTEntryCreate(UGDS_Object_e::Category);
+        ASSERT_NE(id, 0u);
+        // A deleted category has left the name table and the count.
+        const int position = c.deleted ? 0 : s.TM3_Add(29, c.name, id);
+        if (!c.deleted) {
+            ASSERT_GT(position, 0);
+            Engine().SetAddU32(240, Engine().AddU32(240) + 1);
+        }
+        CSmart_IDT_Entry entry(Engine(), id);
+        ASSERT_TRUE(entry.Ok());
+        entry.SetWord(0, static_cast<uint32_t>(position));
+        entry.SetWord(3, c.parent == 0 ? 0 : UgdsIds::Make(UGDS_Object_e::Category, c.parent));
+        entry.SetWord(4, c.storage << 3);
+        entry.MarkChanged();
+        ids_[c.name] = id;
+    }
+    // Five categories, the last numbered 6.
+    ASSERT_EQ(Engine().AddU32(240), 5u);
+    ASSERT_EQ(Engine().EndSession(), 1);
+    // The root is 0x1A (26), the shops 0x2A (42).
+    const std::u16string shops = u"42";
+    Engine().SetMountedStorages(1);
+    const std::vector<Case> cases = {
+        {u"SEARCH(CATEGORIES),SORT_BY(NAME)", {u"Food", u"fuel", u"Shops", u"\\"}},
+        {u"SEARCH(CATEGORIES),SORT_BY(NAME),PARENT_CATEGORY_ID(26)", {u"fuel", u"Shops"}},
+        {u"SEARCH(CATEGORIES),SORT_BY(NAME),PARENT_CATEGORY_ID(" + shops + u")", {u"Food"}},
+        {u"SEARCH(CATEGORIES),SORT_BY(NAME),NAME(\"f\")", {u"Food", u"fuel"}},
+        {u"SEARCH(CATEGORIES),SORT_BY(NAME),PARENT_CATEGORY_ID(26|42)", {u"failed"}},
+        {u"SEARCH(CATEGORIES),SORT_BY(DATE)", {}},
+    };
+    ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
+    // The category numbered above the count is found too.
+    Engine().SetMountedStorages(0x3);
+    EXPECT_EQ(List(u"SEARCH(CATEGORIES),SORT_BY(NAME),PARENT_CATEGORY_ID(" + shops + u")"),
+              (Names{u"Card food", u"Food"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QueryExecTest, ShapesWithoutFiltersByTheCentreOfTheirBox)
+{
+    // name, box corners (lat, lon), has geometry
+    const struct {
+        const char16_t* name;
+        double north, west, south, east;
+        bool geometry;
+    } shapes[] = {{u"far", 50.0, 10.0, 49.0, 11.0, true},
+                  {u"none", 47.5, 8.5, 47.4, 8.6, false},
+                  {u"near", 47.6, 8.4, 47.4, 8.6, true}};
+    ASSERT_EQ(Engine().StartSession(), 1);
+    UgdsStorePoint_t p;
+    for (const auto& shape : shapes) {
+        const UgdsID_t id = Engine().IDTEntryCreate(UGDS_Object_e::Polygon);
+        ASSERT_NE(id, 0u);
+        CSmart_IDT_Entry entry(Engine(), id);
+        ASSERT_TRUE(entry.Ok());
+        entry.SetWord(0, UgdsApi::LonToStoreUnits(p, shape.west));
+        entry.SetWord(1, UgdsApi::LatToStoreUnits(p, shape.north));
+        entry.SetWord(2, UgdsApi::LonToStoreUnits(p, shape.east));
+        entry.SetWord(3, UgdsApi::LatToStoreUnits(p, shape.south));
+        entry.SetWord(4, shape.geometry ? 77 : 0);
+        entry.MarkChanged();
+        ids_[shape.name] = id;
+    }
+    ASSERT_EQ(Engine().EndSession(), 1);
+    EXPECT_EQ(List(u"SEARCH(POLYGONS)," + kNearest), (Names{u"near", u"far"}));
+    EXPECT_EQ(List(u"SEARCH(POLYGONS),SORT_BY(NAME)"), (Names{u"far", u"near"}));
+    EXPECT_EQ(List(u"SEARCH(POLYGONS),SORT_BY(NAME),NAME(\"n\")"), Names{});
+    EXPECT_EQ(List(u"SEARCH(POLYLINES),SORT_BY(NAME)"), Names{});
+}
+
+}  // namespace
