@@ -533,6 +533,97 @@ private:
         return digits.size() >= 8 ? digits.substr(digits.size() - 7) : digits;
     }
 
+    // The index of the name record holding the name (language order), or -1.
+    int FindNameRecord(const std::u16string& name)
+    {
+        constexpr uint32_t kRecordBytes = 256, kRecordCountWord = UgdsFormat::kAddLimits + 4 * 14;
+        const uint16_t* table = LanguageSortTable::Default();
+        const uint32_t count = std::min<uint32_t>(e_.AddU32(kRecordCountWord), 16);
+        const uint32_t blockSize = e_.Blocks().BlockSize();
+        for (uint32_t r = 0; r < count; ++r) {
+            uint8_t* record = s_.TableRequest(68, r * kRecordBytes);
+            if (record == nullptr)
+                return -1;
+            char16_t stored[kRecordBytes / 2];
+            std::memcpy(stored, record, sizeof stored);
+            e_.Blocks().BlockRelease(record - (r * kRecordBytes) % blockSize);
+            stored[kRecordBytes / 2 - 1] = 0;
+            if (stored[0] != 0 && LanguageSortTable::Compare(table, stored, name.c_str()) == 0)
+                return static_cast<int>(r);
+        }
+        return -1;
+    }
+
+    // The logbook's driver and time filters, the rest of the list from there: the result is
+    // built at once, newest first.
+    bool Logbook(size_t from, const AbList& list, std::vector<uint32_t>& out)
+    {
+        std::vector<uint32_t> byTime, times;
+        if (!StripIds(list.date, byTime) || byTime.empty() || !StripIds(list.date - 1, times) ||
+            times.size() != byTime.size())
+            return false;
+        bool driver = false, hasBegin = false, hasEnd = false;
+        std::u16string name;
+        uint32_t begin = 0, end = 0xFFFFFFFFu;
+        for (size_t i = from; i < filters_.size(); ++i) {
+            const Filter& f = filters_[i];
+            if (f.code == kDriverName) {
+                driver = true;
+                name = f.Text();
+            } else if (f.code == kTimeBegin && !f.values.empty()) {
+                hasBegin = true;
+                begin = static_cast<uint32_t>(f.values[0]);
+            } else if (f.code == kTimeEnd && !f.values.empty()) {
+                hasEnd = true;
+                end = static_cast<uint32_t>(f.values[0]);
+            }
+        }
+        std::vector<uint32_t> entries;
+        if (driver) {
+            const int record = FindNameRecord(name);
+            std::vector<uint32_t> points;
+            if (record < 0 || !Sections(8, 92, 1u << record, points))
+                return false;
+            for (uint32_t point : points) {
+                uint32_t owner = 0;
+                {
+                    CSmart_IDT_Entry entry(e_, point, true);
+                    if (!entry.Ok())
+                        continue;
+                    owner = entry.Word(4);
+                }
+                if (owner != 0 && ListOf(owner) == static_cast<int>(list.subType) &&
+                    (all_ || std::binary_search(candidates_.begin(), candidates_.end(), owner)) &&
+                    std::find(entries.begin(), entries.end(), owner) == entries.end())
+                    entries.push_back(owner);
+            }
+        } else {
+            // Without a driver every entry of the list (or of the earlier filters) is a candidate.
+            entries = byTime;
+            std::sort(entries.begin(), entries.end());
+            if (!all_) {
+                const int n = UgdsLists::IntersectSorted(entries.data(), static_cast<int>(entries.size()),
+                                                         candidates_.data(), static_cast<int>(candidates_.size()));
+                entries.resize(static_cast<size_t>(n));
+            }
+        }
+        if (hasBegin && hasEnd && end < begin)
+            return false;
+        if (!hasBegin && !hasEnd) {
+            std::reverse(entries.begin(), entries.end());
+            out = std::move(entries);
+            return true;
+        }
+        std::sort(entries.begin(), entries.end());
+        for (size_t i = 0; i < byTime.size(); ++i)
+            if (begin <= times[i] && times[i] <= end && std::binary_search(entries.begin(), entries.end(), byTime[i]))
+                out.push_back(byTime[i]);
+        if (out.empty())
+            return false;
+        std::reverse(out.begin(), out.end());
+        return true;
+    }
+
     bool AddressBook(std::vector<uint32_t>& out)
     {
         const AbList* list = nullptr;
@@ -591,8 +682,7 @@ private:
             case kDriverName:
             case kTimeBegin:
             case kTimeEnd:
-                // The logbook's driver and time filters need the address book's name records.
-                return false;
+                return Logbook(static_cast<size_t>(&f - filters_.data()), *list, out);
             default: continue;
             }
             narrowed = true;

@@ -684,6 +684,7 @@ protected:
         std::u16string homePhone = u"";
         std::u16string workPhone = u"";
         std::vector<std::pair<double, double>> addresses = {};
+        int32_t driver = -1;  // name record of the addresses
     };
     // The tables leave their shared length words (the counts) to the indexer.
     void Count(uint32_t word) { Engine().SetAddU32(word, Engine().AddU32(word) + 1); }
@@ -735,7 +736,7 @@ protected:
             for (const auto& [lat, lon] : e.addresses) {
                 PointRecord r = Point(UGDS_Object_e::AddressPoint, e.name, lat, lon);
                 r.kind.addressPoint.owner = id;
-                r.kind.addressPoint.nameRecord = -1;
+                r.kind.addressPoint.nameRecord = e.driver;
                 ASSERT_NE(Point_AddABAddress(Engine(), r), 0u);
             }
             ids_[e.name] = id;
@@ -743,6 +744,43 @@ protected:
         ASSERT_EQ(Engine().EndSession(), 1);
     }
 };
+
+TEST_F(AddressListTest, LogbookByDriverAndTimeNewestFirst)
+{
+    // The name records: Max and Eva.
+    ASSERT_EQ(Engine().StartSession(), 1);
+    const int32_t chain = Engine().Blocks().FragmentedDataWrite(0, 16 * 256, 0);
+    ASSERT_GT(chain, 0);
+    Engine().SetAddU32(1176, static_cast<uint32_t>(chain));
+    const char16_t* drivers[] = {u"Max", u"Eva"};
+    for (uint32_t r = 0; r < 2; ++r) {
+        uint8_t* record = Engine().Strips().TableRequest(68, r * 256);
+        ASSERT_NE(record, nullptr);
+        std::memset(record, 0, 256);
+        std::memcpy(record, drivers[r], 2 * std::char_traits<char16_t>::length(drivers[r]));
+        ASSERT_EQ(Engine().Blocks().BlockPut(record - r * 256, true), 1);
+    }
+    ASSERT_EQ(Engine().EndSession(), 1);
+    Index({{u"Trip 1", 3, 1000, false, u"", u"", u"", {{47.0, 8.0}}, 0},
+           {u"Trip 2", 3, 2000, false, u"", u"", u"", {{47.1, 8.0}}, 1},
+           {u"Trip 3", 3, 3000, false, u"", u"", u"", {{47.2, 8.0}, {47.3, 8.0}}, 0}});
+    // GPS seconds 1000, 2000 and 3000 are 00:16:40, 00:33:20 and 00:50:00 on the epoch's day.
+    const std::u16string day = u"1980-01-06T";
+    const std::vector<Case> cases = {
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE)", {u"Trip 3", u"Trip 2", u"Trip 1"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"max\")", {u"Trip 3", u"Trip 1"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"Nobody\")", {u"failed"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),TIME_BEGIN(" + day + u"00:30:00Z)&TIME_END(" + day + u"00:55:00Z)",
+         {u"Trip 3", u"Trip 2"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"Max\")&TIME_BEGIN(" + day + u"00:10:00Z)&TIME_END(" + day +
+             u"00:20:00Z)",
+         {u"Trip 1"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),TIME_BEGIN(" + day + u"00:50:00Z)&TIME_END(" + day + u"00:10:00Z)",
+         {u"failed"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),TIME_BEGIN(" + day + u"01:00:00Z)", {u"failed"}},
+    };
+    ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
+}
 
 TEST_F(AddressListTest, ListsFiltersAndSortsOfTheAddressBook)
 {
@@ -774,6 +812,7 @@ TEST_F(AddressListTest, ListsFiltersAndSortsOfTheAddressBook)
         {u"SEARCH(PREV_DESTS),SORT_BY(NAME)", {u"Carl"}},
         {u"SEARCH(PREV_DESTS),SORT_BY(NEAREST(47.0,8.0))", {u"Carl"}},
         {u"SEARCH(DAILY_TRIPS),SORT_BY(NAME)", {}},
+        // An empty logbook.
         {u"SEARCH(LOGBOOK),SORT_BY(DATE),TIME_BEGIN(2009-05-10T12:30:15Z)", {u"failed"}},
     };
     ExpectCases(cases, [&](const std::u16string& q) { return List(q); });
