@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -378,12 +380,22 @@ TEST_F(QueryExecTest, ResultIsHeldUntilFreedAndFailuresHoldNothing)
     ASSERT_NE(api_.Query(u"SEARCH(WAYPOINTS),SORT_BY(DATE)"), nullptr);
     EXPECT_EQ(api_.GetLastError(), UGDS_OK);
     api_.FreeQueryResult();
-    // The lock is back to its level: another thread gets in.
+    // While a result is held another thread's store call waits for it to be freed.
+    ASSERT_NE(api_.Query(u"SEARCH(WAYPOINTS),SORT_BY(NAME)"), nullptr);
+    std::atomic<bool> started{false}, done{false};
     std::thread other([&] {
+        started = true;
         EXPECT_NE(api_.Query(u"SEARCH(WAYPOINTS),SORT_BY(NAME)"), nullptr);
+        done = true;
         api_.FreeQueryResult();
     });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a chance to get past, which it must not take
+    EXPECT_FALSE(done);
+    api_.FreeQueryResult();
     other.join();
+    EXPECT_TRUE(done);
     EXPECT_FALSE(Engine().Flags() & UGDS::kFlagQueryHeld);
 }
 
