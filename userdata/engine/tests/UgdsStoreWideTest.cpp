@@ -275,6 +275,25 @@ TEST_F(StoreWideTest, DeletingMediaOfSomeTypesAndAllGeocaches)
         << summary;
 }
 
+TEST_F(StoreWideTest, TheAddressBookDeletesItsSubTypesOutsideTheSession)
+{
+    static uint32_t asked = 0;
+    static bool inSession = true;
+    UGDS_SetAddressBookDeleter([](UGDS& engine, uint32_t subTypes) {
+        asked = subTypes;
+        inSession = (engine.Flags() & UGDS::kFlagSession) != 0;
+        return 1;
+    });
+    EXPECT_EQ(api_.DeleteObjects(0x200, 0x5), 1);
+    EXPECT_EQ(asked, 0x5u);
+    EXPECT_FALSE(inSession) << "it runs its own sessions";
+    EXPECT_FALSE(Engine().Flags() & UGDS::kFlagSession);
+    UGDS_SetAddressBookDeleter([](UGDS&, uint32_t) { return 0; });
+    EXPECT_EQ(api_.DeleteObjects(0x200, 1), 0);
+    EXPECT_FALSE(Engine().Flags() & UGDS::kFlagSession) << "a failed step ends the session too";
+    UGDS_SetAddressBookDeleter(nullptr);
+}
+
 // A geocache's text in a GPX file, with its favourite mark.
 std::string CacheText(const std::string& code, const std::string& mark)
 {
