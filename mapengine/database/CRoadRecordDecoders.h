@@ -62,6 +62,7 @@ struct CChainRecordValues {
     uint32_t length;
     uint32_t cost;
     uint32_t flagWord;
+    uint8_t endCodes[2];       // the first end's and the last end's code, as the arcs' ends have
 
     // Point i of the polyline, 0 the first end and entryCount the last.
     GeoMapPoint Point(uint32_t i) const

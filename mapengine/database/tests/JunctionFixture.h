@@ -106,6 +106,12 @@ public:
         uint32_t layerIndex = 0;
         if (!LayerOf(pos, &layerIndex)) {
             net.Load(decoder, pos);
+            auto codes = chainEndCodes.find({pos.cellNumber, pos.recordIndex});
+            auto* chain = dynamic_cast<CChainRecordDecoder*>(decoder);
+            if (chain != nullptr && !decoder->failed && codes != chainEndCodes.end()) {
+                chain->endCodes[0] = codes->second.first;
+                chain->endCodes[1] = codes->second.second;
+            }
             return;
         }
         ++loads;
@@ -168,6 +174,8 @@ public:
 
     int pointQueries = 0;
     int loads = 0;
+    // End codes of the fixture's chain records by (cell, record).
+    std::map<std::pair<uint32_t, uint32_t>, std::pair<uint8_t, uint8_t>> chainEndCodes;
 
 private:
     struct Layer {

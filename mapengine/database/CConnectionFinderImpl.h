@@ -1,0 +1,45 @@
+// Moves road segments between the representations of a routable map set: the arc of a segment
+// on another level of its detailed map, the detailed arcs a chain entry of the approximated map
+// stands for, and the arcs linked to a chain segment. One query session's thread only; the
+// decoders it shares with the map set may hold other records after any call.
+#pragma once
+
+#include "CArcDecoder.h"
+#include "CMapSet.h"
+#include "CNodeDecoder.h"
+#include "ISegmentList.h"
+
+#include <cstdint>
+
+class CSegmentAttributeReader;
+class IRoadRecordAccess;
+
+class CConnectionFinderImpl final : public CMapSetPart {
+public:
+    // A chain of continuations longer than a feature's nodes can make has run into a loop.
+    static constexpr uint32_t kMaxSteps = 0x2000;
+
+    // All must outlive the finder; attributes may be null (no linked segments then).
+    CConnectionFinderImpl(CArcDecoder& arcs, CNodeDecoder& nodes, CSegmentAttributeReader* attributes,
+                          IRoadRecordAccess& access);
+
+    // The segment's counterpart on a level of its detailed map; 1 when one was added.
+    int MapToLevel(const CRoadSegment& segment, uint32_t level, ISegmentList& list);
+    // The detailed arcs of a chain segment, on level 0 (mode 0) or collected on level mode.
+    int GetLinkedSegments(const CRoadSegment& segment, uint32_t mode, ISegmentList& list);
+    // The arcs at the chain entry the loaded chain record holds; 1 when the visitor holds any.
+    int CollectArcsAtChainEntry(CNodeDecoder& chain, uint32_t entry, int reversed, ISegmentList& visitor);
+    // For the first or last entry of the loaded chain: the loaded arc's end code at the chain's
+    // end equals the chain's.
+    static int ArcMatchesChainEnd(const CNodeDecoder& chain, uint32_t entry, const CArcDecoder& arcs);
+
+    int FindContinuation(const CRoadSegment& segment, uint32_t level, CRoadSegment& out);
+    int CollectAtLevel(const CRoadSegment& segment, uint32_t level, ISegmentList& list);
+    int FindAtLevel(const CRoadSegment& segment, uint32_t fromLevel, uint32_t toLevel, CRoadSegment& out);
+
+private:
+    CArcDecoder& m_arcs;
+    CNodeDecoder& m_nodes;
+    CSegmentAttributeReader* m_attributes;
+    IRoadRecordAccess& m_access;
+};
