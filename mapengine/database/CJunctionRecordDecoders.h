@@ -1,5 +1,5 @@
-// Junction rule (kind 20) and lane traversal (kind 23) records as the decoders of the kinds lay
-// them out. The decoders fill these fields when they parse and own the arrays; this library
+// Connection point (kind 19), junction rule (kind 20) and lane traversal (kind 23) records as
+// the decoders of the kinds lay them out. The decoders fill these fields when they parse and own the arrays; this library
 // only reads them, each list within its count.
 #pragma once
 
@@ -77,4 +77,21 @@ struct CLaneRecordDecoder : CRecordDecoder {
     const CLaneSubJunction* subJunctions;
     uint8_t descriptorCount;
     const CLaneArmDescriptor* descriptors;
+};
+
+// Where a point of interest or a route end joins the road network: a point of a chain entry.
+struct CConnectionPointRecordDecoder : CRecordDecoder {
+    static constexpr uint8_t kKind = 19;
+
+    GeoMapPoint point;       // map units
+    uint32_t chainCell;
+    uint32_t chainRecord;
+    uint16_t entryIndex;
+    uint16_t node;
+    float entryFraction;
+    float chainFraction;
+    uint8_t direction;       // 0: not for direction 0, 1: not for direction 1, else both
+    uint32_t atJunction;
+    uint32_t side;
+    uint32_t turnMasks[2];   // for direction 1, for direction 0
 };

@@ -62,7 +62,29 @@ public:
         std::vector<Descriptor> descriptors;
     };
 
+    // A connection point; its fields as the kind-19 decoder gives them.
+    struct ConnectionPoint {
+        uint32_t layer = 0;
+        uint32_t cell = 0;
+        uint32_t record = 1;
+        GeoMapPoint point{0, 0};
+        uint32_t chainCell = 0;
+        uint32_t chainRecord = 0;
+        uint16_t entryIndex = 0;
+        uint16_t node = 0;
+        float entryFraction = 0.0f;
+        float chainFraction = 0.0f;
+        uint8_t direction = 2;
+        uint32_t atJunction = 0;
+        uint32_t side = 0;
+        uint32_t turnMasks[2] = {0, 0};
+        bool broken = false;
+    };
+
     cvnMapTesting::CFixtureRoadNetwork net;
+
+    void AddConnectionPoint(const ConnectionPoint& p) { m_points.push_back(p); }
+    std::vector<ConnectionPoint>& ConnectionPoints() { return m_points; }
 
     void AddLayer(uint32_t index, uint8_t kind, uint16_t layerId, uint16_t mapIndex)
     {
@@ -97,9 +119,25 @@ public:
         }
         return 1;
     }
+    // Connection points whose point lies in the box (needs net.scale), in the order added.
     int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) override
     {
-        return net.FindInGeoBox(layerIndex, box, out);
+        auto layer = m_layers.find(layerIndex);
+        if (layer == m_layers.end()) {
+            return net.FindInGeoBox(layerIndex, box, out);
+        }
+        ++boxQueries;
+        out.clear();
+        if (net.scale == nullptr) {
+            return 0;
+        }
+        for (const ConnectionPoint& p : m_points) {
+            const GeoPoint g = CCoordSystem::ToDegrees(*net.scale, p.point);
+            if (p.layer == layerIndex && g.x >= box.minX && g.x <= box.maxX && g.y >= box.minY && g.y <= box.maxY) {
+                out.push_back(CFeaturePos{layer->second.mapIndex, layer->second.layerId, p.cell, p.record});
+            }
+        }
+        return 1;
     }
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override
     {
@@ -126,6 +164,26 @@ public:
                     d->prohibitionCount = static_cast<uint16_t>(r.prohibitions.size());
                     d->turnRules = r.turnRules.data();
                     d->turnRuleCount = static_cast<uint16_t>(r.turnRules.size());
+                    Loaded(decoder);
+                    return;
+                }
+            }
+        }
+        if (auto* d = dynamic_cast<CConnectionPointRecordDecoder*>(decoder)) {
+            for (const ConnectionPoint& p : m_points) {
+                if (p.layer == layerIndex && p.cell == pos.cellNumber && p.record == pos.recordIndex && !p.broken) {
+                    d->point = p.point;
+                    d->chainCell = p.chainCell;
+                    d->chainRecord = p.chainRecord;
+                    d->entryIndex = p.entryIndex;
+                    d->node = p.node;
+                    d->entryFraction = p.entryFraction;
+                    d->chainFraction = p.chainFraction;
+                    d->direction = p.direction;
+                    d->atJunction = p.atJunction;
+                    d->side = p.side;
+                    d->turnMasks[0] = p.turnMasks[0];
+                    d->turnMasks[1] = p.turnMasks[1];
                     Loaded(decoder);
                     return;
                 }
@@ -168,11 +226,15 @@ public:
         if (kind == CLaneRecordDecoder::kKind) {
             return Made(NewPooledDecoder<CLaneRecordDecoder>(), kind);
         }
+        if (kind == CConnectionPointRecordDecoder::kKind) {
+            return Made(NewPooledDecoder<CConnectionPointRecordDecoder>(), kind);
+        }
         return net.Create(kind);
     }
     int Rewind(CPointRecordDecoder* d, uint16_t capacity) override { return net.Rewind(d, capacity); }
 
     int pointQueries = 0;
+    int boxQueries = 0;
     int loads = 0;
     // End codes of the fixture's chain records by (cell, record).
     std::map<std::pair<uint32_t, uint32_t>, std::pair<uint8_t, uint8_t>> chainEndCodes;
@@ -231,6 +293,7 @@ private:
     std::map<uint32_t, Layer> m_layers;
     std::vector<RuleRecord> m_rules;
     std::vector<LaneRecord> m_lanes;
+    std::vector<ConnectionPoint> m_points;
     std::vector<std::vector<CLaneSubJunction>> m_subs;
     std::vector<std::vector<CLaneArmDescriptor>> m_descriptors;
 };
