@@ -63,6 +63,9 @@ struct CChainRecordValues {
     uint32_t cost;
     uint32_t flagWord;
     uint8_t endCodes[2];       // the first end's and the last end's code, as the arcs' ends have
+    uint32_t turnMasks[4];     // order of CArcRecordValues::TurnMask
+    uint8_t armFirst;          // junction arm numbers of the two ends, 255 none
+    uint8_t armLast;
 
     // Point i of the polyline, 0 the first end and entryCount the last.
     GeoMapPoint Point(uint32_t i) const

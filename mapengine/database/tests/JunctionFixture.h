@@ -144,11 +144,20 @@ public:
         uint32_t layerIndex = 0;
         if (!LayerOf(pos, &layerIndex)) {
             net.Load(decoder, pos);
-            auto codes = chainEndCodes.find({pos.cellNumber, pos.recordIndex});
+            auto extra = chainExtras.find({pos.cellNumber, pos.recordIndex});
             auto* chain = dynamic_cast<CChainRecordDecoder*>(decoder);
-            if (chain != nullptr && !decoder->failed && codes != chainEndCodes.end()) {
-                chain->endCodes[0] = codes->second.first;
-                chain->endCodes[1] = codes->second.second;
+            if (chain != nullptr && !decoder->failed && extra != chainExtras.end()) {
+                const ChainExtra& e = extra->second;
+                chain->endCodes[0] = e.endCodes.first;
+                chain->endCodes[1] = e.endCodes.second;
+                for (int i = 0; i < 4; ++i) {
+                    chain->turnMasks[i] = e.turnMasks[i];
+                }
+                chain->armFirst = e.armFirst;
+                chain->armLast = e.armLast;
+                chain->length = e.length;
+                chain->cost = e.cost;
+                chain->flagWord = e.flagWord;
             }
             return;
         }
@@ -236,8 +245,17 @@ public:
     int pointQueries = 0;
     int boxQueries = 0;
     int loads = 0;
-    // End codes of the fixture's chain records by (cell, record).
-    std::map<std::pair<uint32_t, uint32_t>, std::pair<uint8_t, uint8_t>> chainEndCodes;
+    // Values of the fixture's chain records it does not hold, by (cell, record).
+    struct ChainExtra {
+        std::pair<uint8_t, uint8_t> endCodes{0, 0};
+        uint32_t turnMasks[4] = {};
+        uint8_t armFirst = 255;
+        uint8_t armLast = 255;
+        uint32_t length = 0;
+        uint32_t cost = 0;
+        uint32_t flagWord = 0;
+    };
+    std::map<std::pair<uint32_t, uint32_t>, ChainExtra> chainExtras;
 
 private:
     struct Layer {
