@@ -6,12 +6,31 @@
 #include "CMapSet.h"
 #include "CNearestSet.h"
 #include "CRoadPosition.h"
+#include "CRoadSegment.h"
 #include "CTileLoader.h"
 
 #include <cstdint>
 
+class CChainConnections;
+class CNodeDecoder;
+class CSegmentAttributeReader;
+class CWalkResult;
 class IRoadRecordAccess;
 struct CLayerData;
+
+// What the position finder asks the road network about a segment.
+class IRoadNetworkGeometry {
+public:
+    virtual ~IRoadNetworkGeometry() = default;
+    // For a chain segment its chain address and entry index, and whether the segment runs
+    // against the entry; 0 when there is no attribute record.
+    virtual int GetSegmentAttributeRecord(const CRoadSegment& s, uint32_t& chainCell, uint32_t& chainRecord,
+                                          uint16_t& entryIndex, int& reversed) = 0;
+    // The nearest point of the segment's shape to g (degrees) and the shape index before it.
+    virtual int GetSegmentBox(const CRoadSegment& s, GeoPoint g, GeoPoint& foot, uint16_t& index) = 0;
+    // The fraction of the segment at which the point lies.
+    virtual double GetSegmentShape(const CRoadSegment& s, GeoPoint foot, uint16_t index) = 0;
+};
 
 // A kind-19 decoder and the connection-point layer (0xFFFF none).
 class CConnectionPointLoader {
@@ -34,7 +53,22 @@ private:
 
 class CRoadPositionFinder final : public CMapSetPart {
 public:
+    // No point set: the latitude factor is left as it is.
+    static constexpr double kNoPoint = -360.0;
+
     CRoadPositionFinder(CLayerData* layerData, IRoadRecordAccess& access);
+    // With the parts the positions need; all must outlive the finder.
+    CRoadPositionFinder(CLayerData* layerData, IRoadRecordAccess& access, IRoadNetworkGeometry* network,
+                        CNodeDecoder* chains, CSegmentAttributeReader* attributes, CChainConnections* connections);
+
+    // 1 when g projects onto the segment within its ends and onto its chain.
+    int MakePosition(GeoPoint g, const CRoadSegment& s, CRoadPosition& out, int* outFlag);
+    // The position's fraction along its chain at the foot point f (degrees).
+    int MeasureAlongChain(GeoPoint f, CRoadPosition& p);
+    int GetEntrySegment(const CRoadPosition& p, CRoadSegment& out);
+    // p's point given: chain address, entry and fractions 0.0 or 1.0 at the segment's end.
+    int FillFromSegmentEnd(const CRoadSegment& s, CRoadPosition& p);
+    int QueryConnections(const CRoadPosition& p, int mode, uint32_t mask, CWalkResult& collector);
 
     // The usable connection points within radius metres of g (degrees), nearest first (ties in
     // layer order), at most max of them; count is the number the search held, also when it
@@ -44,6 +78,10 @@ public:
 private:
     IRoadRecordAccess& m_access;
     CConnectionPointLoader m_points;
+    IRoadNetworkGeometry* m_network = nullptr;
+    CNodeDecoder* m_chains = nullptr;
+    CSegmentAttributeReader* m_attributes = nullptr;
+    CChainConnections* m_connections = nullptr;
 };
 
 // The box of a radius in metres around a point in degrees; false at the poles.
