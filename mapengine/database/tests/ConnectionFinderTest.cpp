@@ -3,6 +3,7 @@
 
 #include "CCountingEnginePool.h"
 #include "CRoutingConfig.h"
+#include "CSegmentAttributeReader.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -19,6 +20,7 @@ using junction_fixture::JunctionFixture;
 constexpr uint32_t kCoarse = 10;    // level 0 and the first group layer of map 0
 constexpr uint32_t kFine = 11;      // level 1
 constexpr uint32_t kChains = 20;    // super arcs of map 1
+constexpr uint32_t kApproxFeatures = 21;   // road features of map 1
 constexpr uint32_t kFeature = 7001;
 // A(0,0) - B(100,0) - C(200,0) - D(300,0): level 0 holds A-D, level 1 A-B, B-C, C-D.
 constexpr GeoMapPoint kA{0, 0};
@@ -230,11 +232,51 @@ TEST_F(ConnectionFinderTest, ChainEndMatching)
     EXPECT_EQ(CConnectionFinderImpl::ArcMatchesChainEnd(*nodes_, 0, *arcs_), 1);
 }
 
-TEST_F(ConnectionFinderTest, LinkedSegmentsAreForChainSegmentsOnly)
+TEST_F(ConnectionFinderTest, LinkedSegmentsOfAChainSegment)
 {
+    // Feature 900 of the approximated map, its chain reference to entry 0 of chain (2, 1).
+    config_.records[1].groupLayers[0] = kApproxFeatures;
+    fixture_.net.AddLayer(kApproxFeatures, 13, 52, 1);
+    CFixtureRoadNetwork::Feature f;
+    f.layer = kApproxFeatures;
+    f.cell = 900;
+    f.record = 1;
+    f.points = {kP0, kP1, kP2};
+    const uint8_t ref[8] = {2, 0, 0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        f.block.data[i] = ref[i];
+    }
+    f.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
+    f.block.presence = 1;
+    fixture_.net.AddFeature(f);
+    CSegmentAttributeReader attributes(nullptr, fixture_);
+    CConnectionFinderImpl finder(*arcs_, *nodes_, &attributes, fixture_);
+    CRoadSegment chainSegment;
+    chainSegment.featureId = CFeatureId{900, 1, 1};
+    chainSegment.endWordA = 0;
+    chainSegment.endWordB = 1;
+    chainSegment.endAx = 2 * kP0.x;
+    chainSegment.endAy = 2 * kP0.y;
+    chainSegment.endBx = 2 * kP1.x;
+    chainSegment.endBy = 2 * kP1.y;
+    chainSegment.attributes = CRoadSegment::kFilled;
     CRoadSegmentList list;
+    ASSERT_EQ(finder.GetLinkedSegments(chainSegment, 0, list), 1);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Get(0).featureId.recordNumber, 8002u);
+    EXPECT_EQ(list.Get(0).endAx >> 1, kP0.x);
+    // Against the entry's direction the arc comes turned round.
+    std::swap(chainSegment.endWordA, chainSegment.endWordB);
+    std::swap(chainSegment.endAx, chainSegment.endBx);
+    std::swap(chainSegment.endAy, chainSegment.endBy);
+    list.Clear();
+    ASSERT_EQ(finder.GetLinkedSegments(chainSegment, 0, list), 1);
+    EXPECT_EQ(list.Get(0).endAx >> 1, kP1.x);
+
+    // A segment of a detailed map: nothing, the list untouched.
+    list.Clear();
     list.Add(Arc(0, 1, 0));
-    EXPECT_EQ(finder_->GetLinkedSegments(Arc(0, 1, 0), 0, list), 0);
+    EXPECT_EQ(finder.GetLinkedSegments(Arc(0, 1, 0), 0, list), 0);
     EXPECT_EQ(list.Count(), 1u);
 }
 
