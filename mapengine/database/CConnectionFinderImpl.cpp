@@ -1,10 +1,12 @@
 #include "CConnectionFinderImpl.h"
 
 #include "CFeatureAttr.h"
+#include "CLevelQuery.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
 #include "IRoadRecordAccess.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -262,4 +264,133 @@ int CConnectionFinderImpl::GetLinkedSegments(const CRoadSegment& segment, uint32
         }
     }
     return 1;
+}
+
+int CConnectionFinderImpl::CollectLinkRecords(const CRoadSegment& segment, uint32_t map, std::vector<CLinkItem>& links)
+{
+    const CMapRoutingRecord* r = RoutingRecord(map);
+    if (m_index == nullptr || r == nullptr || r->groupCount == 0) {
+        return 0;
+    }
+    const GeoMapPoint start{segment.endAx | 1, segment.endAy | 1};
+    const GeoMapPoint end = Halved(segment.endBx, segment.endBy);
+    if (!m_index->BeginIndex(&r->groupLayers[0], r->routingSets[0], start)) {
+        return 0;
+    }
+    uint16_t readerCount = 0;
+    CIndexedFeature rec;
+    while (m_index->NextIndexRecord(rec)) {
+        ++readerCount;
+        if (rec.points == nullptr || rec.pointIndex >= rec.count) {
+            continue;
+        }
+        // The segment's end among the record's points, after the start first, nearest first.
+        uint32_t found = rec.count;
+        for (uint32_t j = rec.pointIndex + 1; j < rec.count && found == rec.count; ++j) {
+            if (Same(rec.points[j], end)) {
+                found = j;
+            }
+        }
+        for (uint32_t j = rec.pointIndex; j-- > 0 && found == rec.count;) {
+            if (Same(rec.points[j], end)) {
+                found = j;
+            }
+        }
+        if (found == rec.count) {
+            continue;
+        }
+        CLinkItem link{};
+        link.start = start;
+        link.end = GeoMapPoint{segment.endBx | 1, segment.endBy | 1};
+        if (rec.block != nullptr) {
+            link.block = *rec.block;
+        }
+        link.chainRecord = rec.chainRecord;
+        link.chainValue = rec.chainValue;
+        link.mapIndex = static_cast<uint16_t>(map);
+        link.readerCount = readerCount;
+        link.startIndex = static_cast<uint16_t>(rec.pointIndex);
+        link.endIndex = static_cast<uint16_t>(found);
+        links.push_back(link);
+    }
+    m_index->CloseIndex();
+    return 1;
+}
+
+int CConnectionFinderImpl::ResolveLink(const CLinkItem& link, CRoadSegment& out, int& matches)
+{
+    matches = 0;
+    uint32_t a = link.startIndex < link.endIndex ? link.startIndex : link.endIndex;
+    uint32_t b = link.startIndex < link.endIndex ? link.endIndex : link.startIndex;
+    const GeoMapPoint start = Halved(link.start.x, link.start.y);
+    const GeoMapPoint end = Halved(link.end.x, link.end.y);
+    // The whole range, then shortened by one at its end, then at its start.
+    const uint32_t tries[3][2] = {{a, b}, {a, b - 1}, {a + 1, b}};
+    const int count = b - a >= 2 ? 3 : 1;
+    for (int t = 0; t < count; ++t) {
+        CRoadSegment key;
+        key.featureId = CFeatureId{link.chainRecord, link.chainValue, link.mapIndex};
+        key.endWordA = static_cast<uint16_t>(tries[t][0]);
+        key.endWordB = static_cast<uint16_t>(tries[t][1]);
+        uint32_t entry = 0;
+        CRoadSegment e;
+        if (!m_nodes.GetSegmentNode(key, CFeatureAttr::ExtraBytes(link.block), &entry) ||
+            !m_nodes.GetEntrySegment(entry, &e, 0, nullptr)) {
+            continue;
+        }
+        if (!Same(Halved(e.endAx, e.endAy), start)) {
+            e.SwapEndNodes();
+            std::swap(e.endAx, e.endBx);
+            std::swap(e.endAy, e.endBy);
+            e.MirrorAttributes();
+        }
+        const uint16_t lo = std::min(FirstNode(e), SecondNode(e));
+        const uint16_t hi = std::max(FirstNode(e), SecondNode(e));
+        if (Same(Halved(e.endAx, e.endAy), start) && Same(Halved(e.endBx, e.endBy), end) && lo <= a && hi >= b) {
+            out = e;
+            matches = ArcMatchesChainEnd(m_nodes, entry, m_arcs);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CConnectionFinderImpl::VisitLinks(const CRoadSegment& segment, ISegmentList& visitor)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    const CMapRoutingRecord* r = RoutingRecord(MapIndex(segment));
+    if (config == nullptr || r == nullptr || r->mapType != CMapRoutingRecord::kDetail ||
+        FeatureLevel(segment) >= r->routingSets[0] || !config->approximated.set || config->approximated.mapIndex < 0) {
+        return 0;
+    }
+    CRoadSegmentList counterpart;
+    if (!MapToLevel(segment, 0, counterpart) || counterpart.Count() != 1 ||
+        !m_arcs.FindSegment(counterpart.Get(0), CArcDecoder::kMatchBoth, 0)) {
+        return 0;
+    }
+    std::vector<CLinkItem> links;
+    if (!CollectLinkRecords(counterpart.Get(0), static_cast<uint32_t>(config->approximated.mapIndex), links)) {
+        return 0;
+    }
+    bool addedAny = false;
+    bool addedMatching = false;
+    for (const CLinkItem& link : links) {
+        CRoadSegment resolved;
+        int matching = 0;
+        if (!ResolveLink(link, resolved, matching)) {
+            continue;
+        }
+        if (addedAny && addedMatching && !matching) {
+            continue;
+        }
+        if (addedAny && !addedMatching && matching) {
+            visitor.Clear();
+        }
+        if (!visitor.Add(resolved)) {
+            return 0;
+        }
+        addedAny = true;
+        addedMatching = addedMatching || matching;
+    }
+    return visitor.Count() != 0 ? 1 : 0;
 }

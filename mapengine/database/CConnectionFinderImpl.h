@@ -10,9 +10,24 @@
 #include "ISegmentList.h"
 
 #include <cstdint>
+#include <vector>
 
 class CSegmentAttributeReader;
+class ILevelQuerySources;
 class IRoadRecordAccess;
+
+// A stretch of a feature of the approximated map that a detailed segment runs along.
+struct CLinkItem {
+    GeoMapPoint start;   // doubled, made odd
+    GeoMapPoint end;
+    CFeatureAttributeBlock block;
+    uint32_t chainRecord;
+    uint16_t chainValue;
+    uint16_t mapIndex;
+    uint16_t readerCount;
+    uint16_t startIndex;   // point indexes of the start and end in the record
+    uint16_t endIndex;
+};
 
 class CConnectionFinderImpl final : public CMapSetPart {
 public:
@@ -33,6 +48,13 @@ public:
     // end equals the chain's.
     static int ArcMatchesChainEnd(const CNodeDecoder& chain, uint32_t entry, const CArcDecoder& arcs);
 
+    // The chain entries a segment of a detailed map runs along; 1 when the visitor holds any.
+    // Needs the segment index (SetSegmentIndex).
+    int VisitLinks(const CRoadSegment& segment, ISegmentList& visitor);
+    void SetSegmentIndex(ILevelQuerySources* index) { m_index = index; }
+    int CollectLinkRecords(const CRoadSegment& segment, uint32_t map, std::vector<CLinkItem>& links);
+    int ResolveLink(const CLinkItem& link, CRoadSegment& out, int& matches);
+
     int FindContinuation(const CRoadSegment& segment, uint32_t level, CRoadSegment& out);
     int CollectAtLevel(const CRoadSegment& segment, uint32_t level, ISegmentList& list);
     int FindAtLevel(const CRoadSegment& segment, uint32_t fromLevel, uint32_t toLevel, CRoadSegment& out);
@@ -42,4 +64,5 @@ private:
     CNodeDecoder& m_nodes;
     CSegmentAttributeReader* m_attributes;
     IRoadRecordAccess& m_access;
+    ILevelQuerySources* m_index = nullptr;
 };

@@ -3,6 +3,7 @@
 // road feature that shares the stretch hands over its segments between the shared vertices.
 #pragma once
 
+#include "CFeatureAttributeBlock.h"
 #include "CMapSet.h"
 #include "CRecordDecoder.h"
 #include "GeoTypes.h"
@@ -19,6 +20,10 @@ struct CIndexedFeature {
     const GeoMapPoint* points = nullptr;
     uint32_t count = 0;
     CFeaturePos address;
+    uint32_t pointIndex = 0;                     // where the record holds the point asked for
+    const CFeatureAttributeBlock* block = nullptr;
+    uint32_t chainRecord = 0;                    // the chain key: the feature as chains name it
+    uint16_t chainValue = 0;
 };
 
 // The segment index reader and the road network as the level query needs them.

@@ -2,6 +2,7 @@
 #include "CConnectionFinderImpl.h"
 
 #include "CCountingEnginePool.h"
+#include "CLevelQuery.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
 #include "EngMemory.h"
@@ -33,6 +34,44 @@ constexpr GeoMapPoint kP1{100, 500};
 constexpr GeoMapPoint kP2{200, 500};
 constexpr GeoMapPoint kQ0{0, 800};
 constexpr GeoMapPoint kQ1{100, 800};
+
+// The segment index of the approximated map: one feature record along the chain P0-P1-P2.
+class ApproxIndex final : public ILevelQuerySources {
+public:
+    int BeginIndex(const uint16_t*, uint32_t, GeoMapPoint p) override
+    {
+        m_point = GeoMapPoint{p.x >> 1, p.y >> 1};
+        m_done = false;
+        ++begun;
+        return 1;
+    }
+    int NextIndexRecord(CIndexedFeature& out) override
+    {
+        if (m_done) {
+            return 0;
+        }
+        m_done = true;
+        for (uint32_t i = 0; i < 3; ++i) {
+            if (points[i].x == m_point.x && points[i].y == m_point.y) {
+                out = CIndexedFeature{points, 3, CFeaturePos{1, 52, 900, 1}, i, &block, 900, 1};
+                return 1;
+            }
+        }
+        return 0;
+    }
+    void CloseIndex() override { ++closed; }
+    int LevelOfLayer(uint16_t, uint16_t, uint32_t&) override { return 0; }
+    int QueryLayerBox(uint16_t, uint32_t, const CFeaturePos&, uint8_t, ISegmentList&) override { return 0; }
+
+    GeoMapPoint points[3] = {kP0, kP1, kP2};
+    CFeatureAttributeBlock block;
+    int begun = 0;
+    int closed = 0;
+
+private:
+    GeoMapPoint m_point{0, 0};
+    bool m_done = true;
+};
 
 class ConnectionFinderTest : public ::testing::Test {
 protected:
@@ -278,6 +317,41 @@ TEST_F(ConnectionFinderTest, LinkedSegmentsOfAChainSegment)
     list.Add(Arc(0, 1, 0));
     EXPECT_EQ(finder.GetLinkedSegments(Arc(0, 1, 0), 0, list), 0);
     EXPECT_EQ(list.Count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectionFinderTest, LinksOfADetailedSegmentToTheChainEntriesItRunsAlong)
+{
+    config_.records[1].groupCount = 1;
+    config_.records[1].groupLayers[0] = kApproxFeatures;
+    ApproxIndex index;
+    const uint8_t ref[8] = {2, 0, 0, 0, 1, 0, 0, 0};   // chain (2, 1), entry 0
+    for (int i = 0; i < 8; ++i) {
+        index.block.data[i] = ref[i];
+    }
+    index.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
+    index.block.presence = 1;
+    CRoadSegmentList visitor;
+    EXPECT_EQ(finder_->VisitLinks(Arc(0, 11, 0), visitor), 0);   // no segment index
+    finder_->SetSegmentIndex(&index);
+    ASSERT_EQ(finder_->VisitLinks(Arc(0, 11, 0), visitor), 1);
+    ASSERT_EQ(visitor.Count(), 1u);
+    const CRoadSegment& entry = visitor.Get(0);
+    EXPECT_EQ(entry.featureId.recordNumber, 900u);
+    EXPECT_EQ(entry.endAx >> 1, kP0.x);
+    EXPECT_EQ(entry.endBx >> 1, kP1.x);
+    EXPECT_EQ(index.begun, index.closed);
+    // Along the entry the other way round: the entry turned to start where the segment does.
+    visitor.Clear();
+    ASSERT_EQ(finder_->VisitLinks(Arc(0, 11, 1), visitor), 1);
+    EXPECT_EQ(visitor.Get(0).endAx >> 1, kP1.x);
+    // A segment whose end the feature does not hold links nothing.
+    visitor.Clear();
+    EXPECT_EQ(finder_->VisitLinks(Arc(0, 1, 0), visitor), 0);
+    EXPECT_EQ(visitor.Count(), 0u);
 }
 
 }  // namespace
