@@ -346,3 +346,28 @@ TEST_F(FeatureWalkTest, TheNodeMapAnswersAgainWithoutTheDecoder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeatureWalkTest, ALoopInTheDataEndsTheWalk)
+{
+    // Feature 7009 goes round E(0,500) - F(100,500) - E with nodes 0 -> 2 -> 0 and is never
+    // known on level 1: without a bound the walk would circle for ever.
+    for (uint32_t record = 20; record < 22; ++record) {
+        const bool out = record == 20;
+        AddArc(kLevel0, record, out ? GeoMapPoint{0, 500} : GeoMapPoint{100, 500},
+               out ? GeoMapPoint{100, 500} : GeoMapPoint{0, 500}, out ? 0 : 2, out ? 2 : 0, 255, 255, 1, 1);
+        net_.Arcs().back().values.recordNumber = 7009;
+    }
+    Remake(nullptr);
+    CFeatureEndKey key = Key(0);
+    key.recordNumber = 7009;
+    CRoadSegment start;
+    start.endBx = 0;
+    start.endBy = 2 * 500;
+    EXPECT_EQ(walk_->WalkFeature(key, start, 1, 0, 0, 0, collector_, 0), 0);
+    EXPECT_EQ(collector_.Count(), 0);
+    EXPECT_GE(net_.pointQueries, static_cast<int>(CFeatureWalk::kMaxSteps));   // it went round
+}
+
+}  // namespace
