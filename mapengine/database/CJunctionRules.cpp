@@ -107,7 +107,8 @@ const CJunctionRuleRecordDecoder* CJunctionRules::Record() const
     if (d == nullptr || d->failed || d->kind != CJunctionRuleRecordDecoder::kKind) {
         return nullptr;
     }
-    return static_cast<const CJunctionRuleRecordDecoder*>(d);
+    // The kind says nothing of the layout: another decoder of the kind is read as no record.
+    return dynamic_cast<const CJunctionRuleRecordDecoder*>(d);
 }
 
 int CJunctionRules::ApplyTimeRules(int forward, uint8_t arm, const CTimeWindow& t) const

@@ -42,7 +42,8 @@ const CLaneRecordDecoder* CLaneTable::Record() const
     if (d == nullptr || d->failed || d->kind != CLaneRecordDecoder::kKind) {
         return nullptr;
     }
-    return static_cast<const CLaneRecordDecoder*>(d);
+    // The kind says nothing of the layout: another decoder of the kind is read as no record.
+    return dynamic_cast<const CLaneRecordDecoder*>(d);
 }
 
 int CLaneTable::Load(const CRoadSegment& arriving)

@@ -65,7 +65,8 @@ const CConnectionPointRecordDecoder* CConnectionPointLoader::Record() const
     if (d == nullptr || d->failed || d->kind != CConnectionPointRecordDecoder::kKind) {
         return nullptr;
     }
-    return static_cast<const CConnectionPointRecordDecoder*>(d);
+    // The kind says nothing of the layout: another decoder of the kind is read as no record.
+    return dynamic_cast<const CConnectionPointRecordDecoder*>(d);
 }
 
 int CConnectionPointLoader::LoadAt(GeoMapPoint point)
