@@ -52,7 +52,7 @@ private:
     const CLaneRecordDecoder* Record() const;
     // The arm of the segment's arc at the point; 0 when the arc is not found.
     int ArmAt(const CRoadSegment& s, GeoMapPoint point, uint8_t& arm);
-    // Part 0 the main point, then the sub-junctions; false past the last.
+    // Index 0 is the main point, then come the sub-junctions; false past the last.
     bool PartAt(uint32_t index, Part& part) const;
 
     CTileLoader m_loader;
