@@ -81,6 +81,7 @@ struct CChainRecordValues {
     uint8_t armFirst;          // junction arm numbers of the two ends, 255 none
     uint8_t armLast;
     uint32_t turnMasks[4];     // at the first end and at the last end, for two modes
+    uint8_t endCodes[2];       // the first end's and the last end's code, as the arcs' ends have
 
     // Point i of the polyline, 0 the first end and entryCount the last.
     GeoMapPoint Point(uint32_t i) const
