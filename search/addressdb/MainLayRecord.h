@@ -89,6 +89,46 @@ struct CLayerPosition {
     uint16_t subValue = 0xFFFF;
 };
 
+// One side of a street record: its number texts, place texts (settlement and state only in
+// the extended layout; none owned), the range's further text, its stretches and parity.
+struct CLayerSide {
+    const char* first = nullptr;
+    const char* second = nullptr;
+    const char* city = nullptr;
+    const char* zip = nullptr;
+    const char* state = nullptr;
+    const char* settlement = nullptr;
+    const char* further = nullptr;
+    std::vector<CHouseSubRange> stretches{};
+    int32_t parity = kParityUndefined;
+};
+
+// The place of a street-group record as the last walk step saw it.
+struct CLayerGroupState {
+    uint32_t nameId = 0;
+    uint32_t city = 0xFFFFFFFFu;
+    int32_t zip = 0;
+    uint32_t settlement = 0xFFFFFFFFu;
+};
+
+// How much of a record decides whether it still belongs to the street group.
+enum ELayerGroupKind : int {
+    kGroupName = 0,
+    kGroupNameCity = 1,
+    kGroupNameCityZip = 2,
+    kGroupNameCitySettlement = 3,
+    kGroupNameCitySettlementZip = 4,
+};
+
+// Lowest and highest number of the first sides, of the second sides, and overall.
+struct CLayerStreetRange {
+    uint32_t numbers[6] = {};
+};
+
+// When a and b are both not 0: orders them and widens the first (or, with second, the second)
+// pair of four numbers to take them in; a pair of zeros takes them as they are.
+void UnionNumberRange(uint32_t numbers[4], uint32_t a, uint32_t b, bool second);
+
 // Bit 31 of a feature value: bits 0-30 are the first of a run of member records.
 constexpr uint32_t kLayerMemberRun = 0x80000000u;
 // Ids of this top byte name a record of the table (low 24 bits the slot), not a name text.
@@ -194,6 +234,22 @@ public:
     uint16_t LowTextIndex() const { return m_lowText; }
     uint16_t HighTextIndex() const { return m_highText; }
     CAddressRange* Range() const { return m_range.get(); }
+    bool HasNoNumbers() const;
+    // kind: the range's side code (0 side 1, 1 side 2, 2 both, 3 none), 2 for a plain range.
+    bool LocateNumber(const char* number, int* kind, double* fraction, char* text, size_t room) const;
+    bool GetSideRecords(CLayerSide* side1, CLayerSide* side2, int* hasSecondSide, bool force) const;
+    bool ReadZipRefAt(uint32_t slot, uint32_t* zipSlot, uint32_t* rangePlaceSlot, int* flag);
+    bool ReadPlaceFields(uint32_t slot, CZipPlaceFields* place, CZipPlaceFields* rangePlace);
+
+    // ---- Street groups: walks from the group position, which they restore ----
+    void SetGroupPosition(uint32_t slot) { m_groupPosition = slot; }
+    uint32_t GroupPosition() const { return m_groupPosition; }
+    bool ReadGroupPlace(uint32_t* city, int32_t* zip, uint32_t* settlement);
+    bool IsSameGroup(CLayerGroupState& state, int kind);
+    uint32_t CountCities(bool backward);
+    bool GetStreetRange(CLayerStreetRange* range, bool backward, bool zip, bool settlement, bool zipWithSettlement);
+    bool LocateHouseNumber(const char* number, bool zip, bool any, double* fraction, CDbRowItem* reference,
+                           bool settlement, bool zipWithSettlement);
 
     // ---- Attribute fields and their texts ----
     // The field layout; raises the largest logical count and text size the handle's text slots
@@ -265,6 +321,10 @@ private:
     bool ReadFeatureName(uint32_t slot, char* buffer, size_t room);
     void ParseRangeNumbers(char* text);
     bool FullAddress() const;
+    bool AddressInfo() const;
+    bool MoveGroupPosition(bool backward);
+    // The numbers of the current record's sides (0 when a side has none); false without any.
+    bool SideNumbers(uint32_t numbers[2][2]) const;
     // The text slot of a view position; -1 for an item position or beyond the view.
     int32_t SlotOfPosition(uint32_t position) const;
     bool InItems(uint32_t position, uint32_t* item) const;

@@ -780,6 +780,233 @@ TEST_F(RecordTextsTest, TheFieldTableRewritesAndHidesTexts)
     EXPECT_FALSE(reader.IsFieldShown(1));
 }
 
+// ---- Street groups and house numbers ----
+
+class StreetTest : public RecordTextsTest {
+protected:
+    const CLayerFieldDesc word_{0, 'l', 0, 4, 0, kUnsigned};
+};
+
+TEST_F(StreetTest, APlainRangePlacesNumbersBetweenItsEnds)
+{
+    Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(20), CLayerTableWriter::Bytes32(10)});
+    Row(contents_, "Birch", 1, 1, 0, {CLayerTableWriter::Bytes32(0), CLayerTableWriter::Bytes32(0)});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}});
+    reader.SetSimpleAddressFields(0, 1);
+    group_.addressInfo = 1;
+    ASSERT_TRUE(Read(reader, 1));
+    reader.ComputeNumberIndexes();
+    EXPECT_EQ(reader.LowTextIndex(), 1) << "the to-field holds the smaller number";
+    EXPECT_EQ(reader.HighTextIndex(), 0);
+    EXPECT_FALSE(reader.HasNoNumbers());
+
+    struct Case {
+        const char* number;
+        bool inside;
+        double fraction;
+        const char* text;
+        int kind;
+    };
+    const Case cases[] = {
+        {"15", true, 0.5, "15", 2},
+        {"25", false, 0.0, "20", 2},   // clamped to the from end
+        {"5", false, 1.0, "10", 2},
+        {"20", true, 0.0, "20", 2},
+        {"1a", false, 0.0, "20", 3},   // a letter: refused
+        {"", false, 0.0, "20", 3},
+    };
+    for (const Case& c : cases) {
+        int kind = -1;
+        double fraction = -1.0;
+        char text[16] = {};
+        EXPECT_EQ(reader.LocateNumber(c.number, &kind, &fraction, text, sizeof text), c.inside) << c.number;
+        EXPECT_DOUBLE_EQ(fraction, c.fraction) << c.number;
+        EXPECT_STREQ(text, c.text) << c.number;
+        EXPECT_EQ(kind, c.kind) << c.number;
+    }
+
+    ASSERT_TRUE(Read(reader, 2));
+    EXPECT_TRUE(reader.HasNoNumbers()) << "both numbers 0";
+    group_.addressInfo = 0;
+    EXPECT_TRUE(reader.HasNoNumbers()) << "no numbers without the address information";
+    reader.ComputeNumberIndexes();
+    EXPECT_EQ(reader.LowTextIndex(), MainLayRecord::kNoIndex);
+}
+
+TEST_F(StreetTest, UndefinedSidesPointBothIndexesAtTheFirstNumber)
+{
+    Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(5, 9, kParityUndefined))});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+    ASSERT_TRUE(Read(reader, 1));
+    EXPECT_EQ(reader.LowTextIndex(), 5);
+    EXPECT_EQ(reader.HighTextIndex(), 5);
+}
+
+TEST_F(StreetTest, SideRecordsAndPlacesOfARecord)
+{
+    contents_.zips.push_back(
+        {54321, contents_.zipNames.Add("Shelbyville"), contents_.zipNames.Add("East"), contents_.zipNames.Add("OH")});
+    contents_.zips.push_back({777, contents_.zipNames.Add("Ogdenville"), 0, 0});
+    Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(0x80000002u), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Birch", 1, 1, 0, {CLayerTableWriter::Bytes32(3), CLayerTableWriter::Bytes32(0)});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+    ASSERT_TRUE(Read(reader, 1));
+    CLayerSide one;
+    CLayerSide two;
+    int second = 0;
+    ASSERT_TRUE(reader.GetSideRecords(&one, &two, &second, false));
+    EXPECT_EQ(second, 1);
+    EXPECT_STREQ(one.first, "10");
+    EXPECT_STREQ(one.second, "14");
+    EXPECT_STREQ(two.first, "11");
+    EXPECT_STREQ(two.second, "15");
+    EXPECT_EQ(one.parity, kParityEven);
+    EXPECT_EQ(two.parity, kParityOdd);
+    EXPECT_STREQ(one.zip, "54321");
+    EXPECT_STREQ(one.city, "Shelbyville");
+    EXPECT_STREQ(one.settlement, "East");
+    EXPECT_STREQ(one.state, "OH");
+    EXPECT_STREQ(two.city, "Shelbyville") << "the range's place";
+
+    uint32_t zipSlot = 0;
+    uint32_t placeSlot = 0;
+    int flag = 0;
+    ASSERT_TRUE(reader.ReadZipRefAt(1, &zipSlot, &placeSlot, &flag));
+    EXPECT_EQ(zipSlot, 2u);
+    EXPECT_EQ(placeSlot, 2u) << "a packed range lies in the record's own place";
+    EXPECT_EQ(flag, 1);
+    CZipPlaceFields place;
+    CZipPlaceFields rangePlace;
+    ASSERT_TRUE(reader.ReadPlaceFields(1, &place, &rangePlace));
+    EXPECT_EQ(place.zip, 54321);
+    EXPECT_EQ(rangePlace.city, place.city);
+    ASSERT_TRUE(reader.ReadPlaceFields(2, &place, nullptr));
+    EXPECT_EQ(place.zip, 777);
+    EXPECT_EQ(place.settlement, 0xFFFFFFFFu) << "0 is none";
+    EXPECT_EQ(place.state, 0xFFFFFFFFu);
+    EXPECT_FALSE(reader.ReadPlaceFields(3, &place, nullptr));
+    EXPECT_EQ(place.city, 0xFFFFFFFFu);
+
+    // Without the address information only a forced read gives the record's place.
+    group_.addressInfo = 0;
+    EXPECT_FALSE(reader.GetSideRecords(&one, &two, &second, false));
+    ASSERT_TRUE(reader.GetSideRecords(&one, &two, &second, true));
+    EXPECT_EQ(second, 0);
+    EXPECT_STREQ(one.city, "Shelbyville");
+}
+
+TEST_F(StreetTest, AStreetThroughTwelveCitiesCountsEleven)
+{
+    contents_.zips.clear();
+    const uint32_t main = contents_.names.Add("Main");
+    for (uint32_t c = 1; c <= 12; ++c) {
+        contents_.zips.push_back({static_cast<int32_t>(1000 + c), contents_.zipNames.Add("City " + std::to_string(c)), 0, 0});
+        contents_.rows.push_back(LayerRow{main, 1, 1, 0, {CLayerTableWriter::Bytes32(c)}});
+    }
+    contents_.rows.push_back(LayerRow{main, 1, 1, 0, {CLayerTableWriter::Bytes32(12)}});   // the same city again
+    Row(contents_, "Oak", 1, 1, 0, {CLayerTableWriter::Bytes32(1)});
+    MainLayRecord& reader = BuildWith({.fields = {word_}, .zip = true, .zipField = 0});
+
+    reader.SetGroupPosition(1);
+    EXPECT_EQ(reader.CountCities(false), 11u) << "the count stops above 10";
+    EXPECT_EQ(reader.GroupPosition(), 1u) << "the walk puts the position back";
+    reader.SetGroupPosition(13);
+    EXPECT_EQ(reader.CountCities(true), 11u);
+    reader.SetGroupPosition(11);
+    EXPECT_EQ(reader.CountCities(false), 2u) << "cities 11 and 12, 12 twice, then another name";
+    reader.SetGroupPosition(14);
+    EXPECT_EQ(reader.CountCities(false), 1u);
+
+    uint32_t city = 0;
+    int32_t zip = 0;
+    reader.SetGroupPosition(3);
+    ASSERT_TRUE(reader.ReadGroupPlace(&city, &zip, nullptr));
+    EXPECT_EQ(zip, 1003);
+    CLayerGroupState state;
+    EXPECT_FALSE(reader.IsSameGroup(state, kGroupNameCity)) << "a fresh state differs";
+    EXPECT_TRUE(reader.IsSameGroup(state, kGroupNameCity));
+    reader.SetGroupPosition(4);
+    EXPECT_TRUE(reader.IsSameGroup(state, kGroupName));
+    EXPECT_FALSE(reader.IsSameGroup(state, kGroupNameCity)) << "another city";
+}
+
+TEST_F(StreetTest, HouseNumbersAreFoundOnTheSegmentThatHoldsThem)
+{
+    const uint32_t main = contents_.names.Add("Main");
+    auto segment = [&](int32_t feature, uint32_t range) {
+        contents_.rows.push_back(LayerRow{main, feature, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(range)}});
+    };
+    segment(71, PackedRange(1, 8, kParityMixed));            // 1-9 on both sides
+    segment(72, PackedRange(100, 99, kParityEven));          // 100-198 and 101-199
+    segment(73, PackedRange(20, 6, kParityEven) | 1u << 12); // 20-14 and 21-15, descending
+    segment(74, 0);                                          // no numbers
+    Row(contents_, "Oak", 75, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(1000, 8, kParityMixed))});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+
+    struct Case {
+        const char* number;
+        bool any;
+        bool found;
+        double fraction;
+        int32_t feature;
+    };
+    const Case cases[] = {
+        {"105", false, true, 5.0 / 99.0, 72},
+        {"3", false, true, 2.0 / 8.0, 71},
+        {"15", false, true, 1.0 - 2.0 / 8.0, 73},   // reversed
+        {"", false, true, 0.5, 71},                  // no number: the first record
+        {"150", true, true, 0.5, 71},
+        {"500", false, false, 0.5, 0},
+        {"1004", false, false, 0.5, 0},              // another street's number
+    };
+    for (const Case& c : cases) {
+        reader.SetGroupPosition(1);
+        double fraction = -1.0;
+        CDbRowItem reference;
+        EXPECT_EQ(reader.LocateHouseNumber(c.number, false, c.any, &fraction, &reference, false, false), c.found) << c.number;
+        EXPECT_DOUBLE_EQ(fraction, c.fraction) << c.number;
+        if (c.found) {
+            EXPECT_EQ(reference.value, c.feature) << c.number;
+        }
+        EXPECT_EQ(reader.GroupPosition(), 1u);
+    }
+
+    CLayerStreetRange range;
+    reader.SetGroupPosition(1);
+    ASSERT_TRUE(reader.GetStreetRange(&range, false, true, false, false));
+    EXPECT_EQ(range.numbers[0], 1u);
+    EXPECT_EQ(range.numbers[1], 198u);
+    EXPECT_EQ(range.numbers[2], 1u);
+    EXPECT_EQ(range.numbers[3], 199u);
+    EXPECT_EQ(range.numbers[4], 1u);
+    EXPECT_EQ(range.numbers[5], 199u);
+    CLayerStreetRange backward;
+    reader.SetGroupPosition(4);
+    ASSERT_TRUE(reader.GetStreetRange(&backward, true, false, false, false));
+    EXPECT_EQ(backward.numbers[5], 199u) << "the same street walked backwards";
+    CLayerStreetRange other;
+    reader.SetGroupPosition(5);
+    ASSERT_TRUE(reader.GetStreetRange(&other, false, false, false, false));
+    EXPECT_EQ(other.numbers[4], 1000u);
+    EXPECT_EQ(other.numbers[5], 1008u);
+}
+
+TEST(UnionNumberRangeTest, PairsTakeNumbersInOrderAndWiden)
+{
+    uint32_t numbers[4] = {};
+    UnionNumberRange(numbers, 30, 10, false);
+    EXPECT_EQ(numbers[0], 10u);
+    EXPECT_EQ(numbers[1], 30u);
+    UnionNumberRange(numbers, 5, 0, false);
+    EXPECT_EQ(numbers[0], 10u) << "a number 0 changes nothing";
+    UnionNumberRange(numbers, 40, 20, false);
+    EXPECT_EQ(numbers[1], 40u);
+    UnionNumberRange(numbers, 7, 9, true);
+    EXPECT_EQ(numbers[2], 7u);
+    EXPECT_EQ(numbers[3], 9u);
+    EXPECT_EQ(numbers[0], 10u);
+}
+
 // ---- Table mode ----
 
 TEST_F(LayerTableTest, ThePoiTableIsReadThroughItsDictionaryTable)
