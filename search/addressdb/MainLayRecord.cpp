@@ -482,6 +482,9 @@ bool MainLayRecord::ReadRecord(uint32_t slot, char* buffer, std::vector<CDbRowIt
             references->push_back(*item);
         }
         delete item;
+        if (read && withFields) {
+            ExportTexts();
+        }
         return read != 0;
     }
     buffer[101] = static_cast<char>(255);
@@ -970,4 +973,9 @@ bool MainLayRecord::IsZipFlagged(uint32_t slot)
 bool MainLayRecord::ReadZipName(uint32_t nameId, char* buffer, size_t room)
 {
     return m_zip != nullptr && m_zip->ReadNameText(nameId, buffer, room, false, CZipCityRecord::kPrimary, nullptr);
+}
+
+int MainLayRecord::GetPlaceIndexFlag() const
+{
+    return m_places != nullptr && m_places->CityCheck() ? 1 : 0;
 }

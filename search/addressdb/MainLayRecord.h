@@ -217,6 +217,8 @@ public:
     int GetZipSortOrder() const { return m_zip != nullptr ? m_zip->SortOrder() : 0; }
     int GetZipPlainNumber() const { return m_zip != nullptr ? m_zip->PlainNumber() : 1; }
     CDbCollation GetZipCollation() const { return m_zip != nullptr ? m_zip->Collation() : CDbCollation(); }
+    // The place index table's city and settlement check; 0 without one.
+    int GetPlaceIndexFlag() const;
 
     // ---- Links set by the handle (refused once the reader has attribute fields) ----
     bool SetZipLink(ZipCityTbl* zip, CPlaceIndexTable* places, uint16_t zipField);

@@ -497,10 +497,25 @@ const char* MainLayRecord::GetFieldLabel(uint32_t position) const
 
 void MainLayRecord::ExportTexts()
 {
-    if (m_handle == nullptr || m_handle->fieldTable == nullptr || m_group == nullptr || m_table != nullptr) {
+    if (m_handle == nullptr || m_handle->fieldTable == nullptr || m_group == nullptr) {
         return;
     }
     const auto row = static_cast<uint32_t>(static_cast<uint16_t>(m_group->tableIndex));
+    if (m_table != nullptr) {
+        // The table's parts are its texts, rewritten within their buffers.
+        std::vector<std::vector<char>>& parts = m_handle->table.partBuffers;
+        for (uint32_t part = 0; part < m_table->PartCount() && part < parts.size(); ++part) {
+            if (parts[part].empty()) {
+                continue;
+            }
+            CRefStrStd value(parts[part].data());
+            m_handle->fieldTable->FormatValue(row, part, value);
+            const size_t length = std::min(std::strlen(value.c_str()), parts[part].size() - 1);
+            std::memmove(parts[part].data(), value.c_str(), length);
+            parts[part][length] = '\0';
+        }
+        return;
+    }
     const uint32_t count = GetViewCount();
     for (uint32_t position = 0; position < count; ++position) {
         const int32_t slot = SlotOfPosition(position);
@@ -520,8 +535,11 @@ bool MainLayRecord::IsFieldShown(uint32_t position) const
     if (m_handle == nullptr || m_handle->fieldTable == nullptr || InItems(position, &item)) {
         return true;
     }
-    const int32_t slot = SlotOfPosition(position);
     const uint32_t row = m_group != nullptr ? static_cast<uint16_t>(m_group->tableIndex) : 0xFFFFu;
+    if (m_table != nullptr) {
+        return m_handle->fieldTable->Get(row, position) != 0;
+    }
+    const int32_t slot = SlotOfPosition(position);
     return slot < 0 || m_handle->fieldTable->Get(row, static_cast<uint32_t>(slot)) != 0;
 }
 

@@ -4,6 +4,9 @@
 #include "CAddressRange.h"
 #include "CBitTable.h"
 #include "CCountingEnginePool.h"
+#include "CEngineState.h"
+#include "CFastCacheCursor.h"
+#include "CFastCacheWriter.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CNameList.h"
@@ -13,6 +16,7 @@
 #include "EngAllocators.h"
 #include "EngHooks.h"
 #include "EngMemory.h"
+#include "IFastCacheSource.h"
 #include "MainLayRecord.h"
 #include "rdmEngDbCalls.h"
 
@@ -353,6 +357,47 @@ TEST_F(LayerRecordsTest, NamesFromTheMapFeaturesComeFromTheMapSession)
     EXPECT_EQ(session.asked[0].sub, 0);
 }
 
+TEST_F(LayerRecordsTest, CountsComeFromTheStartupCacheEntryByEntry)
+{
+    class OneMapSet final : public IFastCacheSource {
+    public:
+        bool GetFirstEntryPath(CRefStrStd* path) override
+        {
+            *path = "\\SDMMC\\ext\\base.img";
+            return true;
+        }
+        uint32_t GetMapCount() override { return 1; }
+        CIniFile* GetIniFile(uint32_t) override { return nullptr; }
+        bool GetMapPath(uint32_t, CRefStrStd* path) override { return GetFirstEntryPath(path); }
+    } set;
+    std::string counted(CFastCacheCursor::kDatabaseRecordSize, '\0');
+    counted[0] = 4;
+    const std::string skipped(CFastCacheCursor::kDatabaseRecordSize, '\0');
+    cvnMapTesting::CFastCacheWriter::Write(cvnMapTesting::CFastCacheWriter::DatabaseCache({counted, skipped}),
+                                           Host("SDMMC/ext/fast_db.dta"));
+    CEngineState state;
+    state.LoadCacheList(set);
+    state.SelectCache(0, kFastCacheDatabase);
+    ASSERT_TRUE(EngFastCacheCursor.Holds(CFastCacheCursor::kDatabaseRecordSize));
+    MainLayRecord& reader = Build(contents_);
+    EXPECT_EQ(reader.RecordCount(), 4u) << "the entry's count, not the database's";
+    MainLayRecord help(&handle_, 1);
+    help.InitEmpty();
+    EXPECT_EQ(EngFastCacheCursor.Remaining(), 0u) << "the empty table takes its entry too";
+    MainLayRecord third(&handle_, 2);
+    third.Init(0, kLayerFile, kLayerRecordType, kNameIdField, kGroupField, kFeatureField, kSubValueField, kMemberFile,
+               kMemberRecordType, kLayerNameType, kLayerNameFile, nullptr);
+    state.ReleaseCache();
+    EXPECT_EQ(third.RecordCount(), 5u) << "without entries the database counts";
+
+    int status = 0;
+    ASSERT_TRUE(reader.FindKey("Main", &status));
+    EXPECT_EQ(status, kDbFindPastEnd) << "the cursor's range ends at the counted record";
+    CLayerPosition position;
+    reader.ClearFound();
+    EXPECT_FALSE(reader.ReadPosition(5, &position));
+}
+
 TEST_F(LayerRecordsTest, AClonedReaderReadsOnItsOwnTask)
 {
     MainLayRecord& reader = Build(contents_);
@@ -668,6 +713,18 @@ TEST_F(RecordTextsTest, NumbersAreWrittenByTypeAndLargeOnesAreCutToTheirSlot)
     EXPECT_EQ(texts[3], "-1");
     EXPECT_EQ(texts[4], "-5");
     EXPECT_EQ(texts[5], "2.500000");
+}
+
+TEST_F(RecordTextsTest, ARangeFieldBeyondTheStoredFieldsIsDropped)
+{
+    // Two stored fields and a zip expansion make five positions; field 2 is still no field.
+    Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(2)});
+    const CLayerFieldDesc word{0, 'l', 0, 4, 0, kUnsigned};
+    MainLayRecord& reader = BuildWith({.fields = {word, word}, .zip = true, .zipField = 0, .rangeField = 2});
+    EXPECT_EQ(reader.RangeField(), MainLayRecord::kNoIndex);
+    EXPECT_EQ(reader.GetLogicalFieldCount(), 5u);
+    ASSERT_TRUE(Read(reader, 1));
+    EXPECT_EQ(Texts(reader), (std::vector<std::string>{"12345", "Springfield", "Oakdale", "IL", "2"}));
 }
 
 TEST_F(RecordTextsTest, AFieldOfAnUnknownTypeFailsTheConversion)
@@ -1012,10 +1069,13 @@ TEST(UnionNumberRangeTest, PairsTakeNumbersInOrderAndWiden)
 TEST_F(LayerTableTest, ThePoiTableIsReadThroughItsDictionaryTable)
 {
     PoiTableContents poi;
-    const uint32_t cafe = CPoiTableWriter::RowNameId(poi.texts.Add("Cafe"));
+    const uint32_t cafe = CPoiTableWriter::RowNameId(poi.texts.Add("Cafe\x09" "8-4"));
     const uint32_t deli = CPoiTableWriter::RowNameId(poi.texts.Add("Deli"));
-    poi.rows = {PoiRow{cafe, 31, 4, 1, 0}, PoiRow{deli, 32, 5, 1, 0}};
-    poi.fields = {PoiField{.name = "FOOD", .type = 1, .firstRow = 1, .lastRow = 2}};
+    poi.rows = {PoiRow{cafe, 31, 4, 1, 1}, PoiRow{deli, 32, 5, 1, 0}};
+    PoiField food{.name = "FOOD", .type = 1, .firstRow = 1, .lastRow = 2};
+    food.common = {{"NAME", 0}};
+    food.subFields = {PoiSubField{.type = 1, .name = "CAFE", .values = {{"HOURS", 1}}}};
+    poi.fields = {food};
     handle_.task = Open(CPoiTableWriter::Build(poi), "poi");
     CStringPool names;
     handle_.table.pool = &names;
@@ -1040,6 +1100,22 @@ TEST_F(LayerTableTest, ThePoiTableIsReadThroughItsDictionaryTable)
     EXPECT_TRUE(reader.Next());
     EXPECT_EQ(Name(reader, kLayerRecordIdTag | 1u), "Cafe");
     EXPECT_STREQ(reader.GetFieldLabel(0), "FOOD") << "the table's field names label its positions";
+
+    // The row's name parts go to the field table like the texts of other layers.
+    const uint16_t counts[] = {2};
+    const char* const states[] = {"Ohio"};
+    const StateNameTable stateNames{1, 1, states};
+    CBitTable table(counts, 1, &stateNames);
+    ASSERT_EQ(table.SetFlag(0, 0, 0), 1);
+    handle_.fieldTable = &table;
+    handle_.table.partBuffers.assign(4, std::vector<char>(CDbTableHandleParts::kPartBufferSize, '\0'));
+    reader.ClearFound();
+    ASSERT_TRUE(reader.ReadRecord(1, buffer, &references, true));
+    ASSERT_GE(reader.Table()->PartCount(), 1u);
+    EXPECT_STREQ(reader.GetFieldText(0), "Cafe");
+    EXPECT_STREQ(reader.GetFieldText(1), "8-4");
+    EXPECT_FALSE(reader.IsFieldShown(0));
+    EXPECT_TRUE(reader.IsFieldShown(1));
 }
 
 }  // namespace
