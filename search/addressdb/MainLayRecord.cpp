@@ -643,7 +643,7 @@ bool MainLayRecord::ReadNameById(uint32_t nameId, char* buffer, size_t room, boo
     if (!m_names.GetText(nameId, buffer, room, format, true)) {
         return false;
     }
-    ParseRangeNumbers(buffer);
+    ParseRangeNumbers(buffer, format);
     if (format) {
         FormatName(buffer, room);
     }

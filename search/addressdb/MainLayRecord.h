@@ -321,7 +321,7 @@ private:
     bool ReadZipValueAt(uint32_t slot, uint32_t* value);
     bool NamesFromFeatures() const;
     bool ReadFeatureName(uint32_t slot, char* buffer, size_t room);
-    void ParseRangeNumbers(char* text);
+    void ParseRangeNumbers(char* text, bool cut);
     bool FullAddress() const;
     bool AddressInfo() const;
     bool MoveGroupPosition(bool backward);

@@ -599,13 +599,14 @@ void MainLayRecord::MarkAddressInfo()
     }
 }
 
-void MainLayRecord::ParseRangeNumbers(char* text)
+void MainLayRecord::ParseRangeNumbers(char* text, bool cut)
 {
-    // Numbers carried by the name are this record's formats unless its field list gave them.
+    // Number formats carried by the name are the record's unless its field list gave them; a
+    // formatted name loses them.
     if (m_range == nullptr || m_rangeField == kNoIndex || m_range->HasFormats()) {
         return;
     }
-    m_range->ParseNumbers(text, true);
+    m_range->ParseNumbers(text, cut);
     m_range->FormatSide(0);
     m_range->FormatSide(1);
 }

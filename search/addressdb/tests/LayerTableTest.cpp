@@ -7,6 +7,7 @@
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
 #include "CFastCacheWriter.h"
+#include "CLetterRangeSourceDouble.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CNameList.h"
@@ -80,10 +81,10 @@ protected:
     }
 
     // The layer table of the contents as the handle sets it up, on a handle of its own.
-    MainLayRecord& Build(const LayerTableContents& contents, const std::string& folder = "db")
+    MainLayRecord& Build(const LayerTableContents& contents, const std::string& folder = "db", uint16_t ownIndex = 0)
     {
         handle_.task = Open(CLayerTableWriter::Build(contents), folder);
-        auto reader = std::make_unique<MainLayRecord>(&handle_, 0);
+        auto reader = std::make_unique<MainLayRecord>(&handle_, ownIndex);
         reader->Init(0, kLayerFile, kLayerRecordType, kNameIdField, kGroupField, kFeatureField, kSubValueField,
                      kMemberFile, kMemberRecordType, kLayerNameType, kLayerNameFile, nullptr);
         readers_.push_back(std::move(reader));
@@ -396,6 +397,23 @@ TEST_F(LayerRecordsTest, CountsComeFromTheStartupCacheEntryByEntry)
     CLayerPosition position;
     reader.ClearFound();
     EXPECT_FALSE(reader.ReadPosition(5, &position));
+}
+
+TEST_F(LayerRecordsTest, TheCursorTakesTheLetterRangesOfItsOwnIndex)
+{
+    CLetterRangeSourceDouble letters;
+    letters.tableKey = reinterpret_cast<const void*>(uintptr_t{3});
+    // Deliberately wrong for the test: the rows of "c" said to be 4 and 5, where Cedar is 3.
+    letters.table[CDbCollation(kCollationNoCase).GetLetterIndex('c')] = {4, 5};
+    handle_.letterRanges = &letters;
+    MainLayRecord& reader = Build(contents_, "db", 3);
+    int status = 0;
+    ASSERT_TRUE(reader.FindKey("cedar", &status));
+    uint32_t slot = 0;
+    ASSERT_TRUE(reader.GetPosition(&slot, nullptr));
+    EXPECT_EQ(slot, 4u) << "searched within the letter's rows";
+    EXPECT_EQ(status, kDbFindAfter);
+    EXPECT_GT(letters.calls, 0);
 }
 
 TEST_F(LayerRecordsTest, AClonedReaderReadsOnItsOwnTask)
@@ -725,6 +743,49 @@ TEST_F(RecordTextsTest, ARangeFieldBeyondTheStoredFieldsIsDropped)
     EXPECT_EQ(reader.GetLogicalFieldCount(), 5u);
     ASSERT_TRUE(Read(reader, 1));
     EXPECT_EQ(Texts(reader), (std::vector<std::string>{"12345", "Springfield", "Oakdale", "IL", "2"}));
+}
+
+TEST_F(RecordTextsTest, ZipRangeAndAdditionalFieldsShareTheLogicalView)
+{
+    AddFieldsDouble items;
+    items.count = 2;
+    Row(contents_, "Ash", 1, 1, 0,
+        {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven)),
+         CLayerTableWriter::Bytes32(7), "Corner"});
+    const CLayerFieldDesc word{0, 'l', 0, 4, 0, kUnsigned};
+    MainLayRecord& reader =
+        BuildWith({.fields = {word, word, word, {0, 'c', 0, 8, 0, 0}}, .zip = true, .zipField = 0, .rangeField = 1,
+                   .addFields = &items, .addField = 2});
+    ASSERT_EQ(reader.GetLogicalFieldCount(), 16u);
+    EXPECT_EQ(reader.GetTextsBeforeAddFields(), 12u) << "3 for the zip and 9 for the range";
+    ASSERT_TRUE(Read(reader, 1));
+    ASSERT_EQ(reader.GetViewCount(), 17u);
+    const std::vector<std::string> texts = Texts(reader);
+    EXPECT_EQ(texts[0], "12345");
+    EXPECT_EQ(texts[4], "Even");
+    EXPECT_EQ(texts[5], "10");
+    EXPECT_EQ(texts[9], "15");
+    EXPECT_EQ(texts[14], "item0=7");
+    EXPECT_EQ(texts[15], "item1=7");
+    EXPECT_EQ(texts[16], "Corner");
+    EXPECT_STREQ(reader.GetFieldLabel(15), "Label 1");
+    EXPECT_STREQ(reader.GetDisplayText(14), "item0=7");
+    EXPECT_EQ(reader.GetDisplayText(17), nullptr);
+}
+
+TEST_F(RecordTextsTest, NumberFormatsCarriedByTheNameShapeTheNumberTexts)
+{
+    Row(contents_, "Ash\x02No.%", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    const CLayerFieldDesc word{0, 'l', 0, 4, 0, kUnsigned};
+    MainLayRecord& reader = BuildWith({.fields = {word, word}, .zip = true, .zipField = 0, .rangeField = 1});
+    char buffer[MainLayRecord::kRecordBufferSize] = {};
+    ASSERT_TRUE(reader.ReadRecord(1, buffer, nullptr, true));
+    EXPECT_STREQ(buffer, "Ash") << "the formats are cut from a formatted name";
+    EXPECT_STREQ(reader.GetFieldText(5), "No.10");
+    EXPECT_STREQ(reader.GetFieldText(9), "No.15");
+    char raw[101] = {};
+    ASSERT_TRUE(reader.ReadRawName(kLayerRecordIdTag | 1u, raw, sizeof raw));
+    EXPECT_STREQ(raw, "Ash\x02No.%");
 }
 
 TEST_F(RecordTextsTest, AFieldOfAnUnknownTypeFailsTheConversion)
