@@ -217,6 +217,8 @@ bool MainLayRecord::CloneFrom(const MainLayRecord& source, CLayerHandleParts* ha
         DropCursors();
         FreeFields();
         handle->table.task = handle->task;
+        // The description stays the source's: a handle that clones tables never frees it.
+        handle->table.isClone = 1;
         m_table = std::make_unique<CDbTable>(this, &handle->table, m_database, m_ownIndex);
         if (!m_table->CloneFrom(*source.m_table, &handle->table, handle->letterRanges)) {
             return false;

@@ -1177,6 +1177,21 @@ TEST_F(LayerTableTest, ThePoiTableIsReadThroughItsDictionaryTable)
     EXPECT_STREQ(reader.GetFieldText(1), "8-4");
     EXPECT_FALSE(reader.IsFieldShown(0));
     EXPECT_TRUE(reader.IsFieldShown(1));
+
+    // A clone reads the same table on its own task; an empty table clones empty.
+    CLayerHandleParts second;
+    second.table.pool = &names;
+    ASSERT_EQ(EngDbCalls().Clone(&second.task, handle_.task), 0);
+    engTasks_.insert(engTasks_.begin(), second.task);
+    MainLayRecord copy(&second, 2);
+    ASSERT_TRUE(copy.CloneFrom(reader, &second, nullptr, nullptr, nullptr));
+    ASSERT_NE(copy.Table(), nullptr);
+    EXPECT_EQ(Name(copy, kLayerRecordIdTag | 2u), "Deli");
+    MainLayRecord help(&handle_, 3);
+    help.InitEmpty();
+    MainLayRecord helpCopy(&second, 3);
+    EXPECT_TRUE(helpCopy.CloneFrom(help, &second, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(helpCopy.IsEmptyMode());
 }
 
 }  // namespace
