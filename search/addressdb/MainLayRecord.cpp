@@ -491,17 +491,21 @@ bool MainLayRecord::ReadRecord(uint32_t slot, char* buffer, std::vector<CDbRowIt
     }
     buffer[101] = static_cast<char>(255);
     buffer[99] = '\0';
+    uint32_t nameId = 0;
     int32_t feature = 0;
     uint16_t sub = 0;
     uint8_t code = 0;
-    if (!ReadMain(slot, nullptr, &feature, &sub, &code)) {
+    if (!ReadMain(slot, &nameId, &feature, &sub, &code)) {
         return false;
     }
     buffer[100] = static_cast<char>(code);
     if (withFields && !ReadCurrentFields()) {
         return false;
     }
-    if (!ReadNameByNumber(slot, buffer, kNameRoom, m_rawNames == 0)) {
+    // The name id came with the record: only feature names need the record again.
+    const bool named = NamesFromFeatures() ? ReadNameByNumber(slot, buffer, kNameRoom, m_rawNames == 0)
+                                           : ReadNameById(nameId, buffer, kNameRoom, m_rawNames == 0);
+    if (!named) {
         return false;
     }
     m_lastGroup = code;
