@@ -40,9 +40,32 @@ uint32_t Alignment(char type)
     }
 }
 
-bool IsWord(char type)
+// Bytes a number of the type takes; 0 for texts and unknown types.
+size_t ValueSize(char type)
 {
-    return type == 'i' || type == 'l';
+    switch (type) {
+    case 'F':
+        return 8;
+    case 'f':
+    case 'i':
+    case 'l':
+        return 4;
+    case 's':
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// The dictionary's length is believed only when it holds the whole number.
+bool HoldsValue(const CLayerFieldDesc& field)
+{
+    return field.length >= ValueSize(field.type);
+}
+
+bool IsWord(const CLayerFieldDesc& field)
+{
+    return (field.type == 'i' || field.type == 'l') && HoldsValue(field);
 }
 
 bool IsUnsigned(const CLayerFieldDesc& field)
@@ -104,14 +127,14 @@ ZipCityTbl* MainLayRecord::SetFields(const CLayerFieldDesc* fields, uint32_t cou
     m_logicalCount = count;
 
     if (m_addField != kNoIndex &&
-        (m_addField >= count || !IsUnsigned(m_fields[m_addField]) || !IsWord(m_fields[m_addField].type))) {
+        (m_addField >= count || !IsUnsigned(m_fields[m_addField]) || !IsWord(m_fields[m_addField]))) {
         m_addField = kNoIndex;
         m_addFields = nullptr;
     }
     if (m_zip != nullptr) {
-        const bool usable = m_zipField < count && IsUnsigned(m_fields[m_zipField]);
+        const bool usable = m_zipField < count && IsUnsigned(m_fields[m_zipField]) && HoldsValue(m_fields[m_zipField]);
         const char type = usable ? m_fields[m_zipField].type : 0;
-        if (usable && (IsWord(type) || type == 's')) {
+        if (usable && (IsWord(m_fields[m_zipField]) || type == 's')) {
             m_logicalCount += m_zip->Extended() != 0 ? kZipExtraExtended : kZipExtra;
             if (m_places != nullptr && !m_places->IsValid()) {
                 m_places = nullptr;
@@ -124,7 +147,7 @@ ZipCityTbl* MainLayRecord::SetFields(const CLayerFieldDesc* fields, uint32_t cou
     }
     if (m_zip != nullptr && m_range != nullptr && m_rangeField != kNoIndex) {
         if (m_rangeField < m_logicalCount && m_rangeField < count && IsUnsigned(m_fields[m_rangeField]) &&
-            IsWord(m_fields[m_rangeField].type)) {
+            IsWord(m_fields[m_rangeField])) {
             m_logicalCount += m_zip->Extended() != 0 ? kRangeExtraExtended : kRangeExtra;
         } else {
             m_rangeField = kNoIndex;
@@ -260,6 +283,10 @@ bool MainLayRecord::ConvertFields()
             }
             slot += texts;
             continue;
+        }
+        // A number shorter than its type cannot be read from the record.
+        if (!HoldsValue(field)) {
+            return false;
         }
         int written = 0;
         switch (field.type) {

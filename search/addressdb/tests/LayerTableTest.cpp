@@ -788,6 +788,15 @@ TEST_F(RecordTextsTest, NumberFormatsCarriedByTheNameShapeTheNumberTexts)
     EXPECT_STREQ(raw, "Ash\x02No.%");
 }
 
+TEST_F(RecordTextsTest, NumbersShorterThanTheirTypeAreNeverRead)
+{
+    // The dictionary's lengths are outside input: a double of 4 bytes, a zip word of 2.
+    Row(contents_, "Ash", 1, 1, 0, {"ab", "cdef"});
+    MainLayRecord& reader = BuildWith({.fields = {{0, 'l', 0, 2, 0, kUnsigned}, {0, 'F', 0, 4, 0, 0}}, .zip = true, .zipField = 0});
+    EXPECT_EQ(reader.ZipTable(), nullptr) << "a zip reference that does not fit its field is dropped";
+    EXPECT_FALSE(Read(reader, 1));
+}
+
 TEST_F(RecordTextsTest, AFieldOfAnUnknownTypeFailsTheConversion)
 {
     Row(contents_, "Ash", 1, 1, 0, {"ab", "cd"});
