@@ -136,6 +136,21 @@ int32_t CRdmEngDbCalls::FindNm(int32_t set, EngDbTask task, int32_t database)
     return d_findnm(set, Task(task), database);
 }
 
+int32_t CRdmEngDbCalls::ReadField(int32_t field, void* buffer, size_t size, EngDbTask task)
+{
+    return rdmReadField(field, buffer, size, Task(task), nullptr);
+}
+
+int32_t CRdmEngDbCalls::CrRead(int32_t field, void* buffer, size_t size, EngDbTask task, int32_t database)
+{
+    return d_crread(field, buffer, size, Task(task), database);
+}
+
+int32_t CRdmEngDbCalls::RecSet(int32_t recordType, EngDbTask task, int32_t database)
+{
+    return d_recset(recordType, Task(task), database);
+}
+
 int32_t CRdmEngDbCalls::BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task)
 {
     return rdmBeginRecordAt(database, file, slot, Task(task));

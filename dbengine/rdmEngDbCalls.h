@@ -29,6 +29,9 @@ public:
     int32_t Members(int32_t set, int32_t* count, EngDbTask task, int32_t database) override;
     int32_t FindFm(int32_t set, EngDbTask task, int32_t database) override;
     int32_t FindNm(int32_t set, EngDbTask task, int32_t database) override;
+    int32_t ReadField(int32_t field, void* buffer, size_t size, EngDbTask task) override;
+    int32_t CrRead(int32_t field, void* buffer, size_t size, EngDbTask task, int32_t database) override;
+    int32_t RecSet(int32_t recordType, EngDbTask task, int32_t database) override;
     int32_t BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task) override;
     int32_t ReadRecord(void* buffer, size_t size, EngDbTask task) override;
     int32_t End(EngDbTask task) override;

@@ -89,4 +89,36 @@ TEST_F(RdmDbCalls, RecordSetsCountAndReadThroughTheEngine)
     EXPECT_EQ(db.CloseTask(task), 0);
 }
 
+TEST_F(RdmDbCalls, FieldsAreReadByNumberAndARecordTypeMadeCurrent)
+{
+    IEngDbCalls& db = EngDbCalls();
+    EngDbTask task = nullptr;
+    ASSERT_EQ(db.OpenTask(&task, nullptr), 0);
+    ASSERT_EQ(db.Open(path_.c_str(), "s", task), 0);
+
+    char name[64] = {};
+    ASSERT_EQ(db.BeginRecordAt(0, kRegionFile, 2, task), 0);
+    EXPECT_EQ(db.ReadField(kRegionName, name, sizeof name, task), 0);
+    EXPECT_EQ(db.End(task), 0);
+    EXPECT_EQ(std::string(name).rfind("Region 1", 0), 0u);
+    ASSERT_EQ(db.BeginRecordAt(0, kRegionFile, 2, task), 0);
+    EXPECT_NE(db.ReadField(kTownName, name, sizeof name, task), 0) << "a field of another record type";
+    EXPECT_NE(db.End(task), 0) << "the end reports it";
+    std::memset(name, 0, sizeof name);
+    ASSERT_EQ(db.CrRead(kRegionName, name, sizeof name, task, 0), 0) << "the record stays current";
+    EXPECT_EQ(std::string(name).rfind("Region 1", 0), 0u);
+    char small[1] = {};
+    EXPECT_NE(db.CrRead(kRegionName, small, sizeof small, task, 0), 0) << "a buffer shorter than the field";
+
+    // The current record becomes its type's: a scan goes on after it.
+    ASSERT_EQ(db.RecSet(kRegionType, task, 0), 0);
+    ASSERT_EQ(db.RecNext(task, 0), 0);
+    uint8_t record[64] = {};
+    ASSERT_EQ(db.RecRead(record, sizeof record, task, 0), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record)).rfind("Region 2", 0), 0u);
+
+    EXPECT_EQ(db.Close(task), 0);
+    EXPECT_EQ(db.CloseTask(task), 0);
+}
+
 }  // namespace

@@ -132,6 +132,7 @@ public:
     uint32_t PlaceCount() const { return m_np; }
     uint32_t ZipIndexCount() const { return m_nz; }
     bool HasTerminator() const { return m_terminator; }
+    bool CityCheck() const { return m_cityCheck; }
     bool IsPositioned() const { return m_positioned; }
     CDbKeyPosition Position() const { return m_position; }
 

@@ -56,6 +56,20 @@ public:
     virtual int32_t FindFm(int32_t /*set*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
     virtual int32_t FindNm(int32_t /*set*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
 
+    // Field reads by field number: of the record BeginRecordAt made current (inside the
+    // bracket), and of the task's current record. The current record of a record type, for
+    // RecNext. Readers of layer tables need them; others answer kEngDbNoEngine.
+    virtual int32_t ReadField(int32_t /*field*/, void* /*buffer*/, size_t /*size*/, EngDbTask /*task*/)
+    {
+        return kEngDbNoEngine;
+    }
+    virtual int32_t CrRead(int32_t /*field*/, void* /*buffer*/, size_t /*size*/, EngDbTask /*task*/,
+                           int32_t /*database*/)
+    {
+        return kEngDbNoEngine;
+    }
+    virtual int32_t RecSet(int32_t /*recordType*/, EngDbTask /*task*/, int32_t /*database*/) { return kEngDbNoEngine; }
+
     // Enters the task and makes (file, slot) current; ReadRecord reads it; End leaves the task.
     virtual int32_t BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task) = 0;
     virtual int32_t ReadRecord(void* buffer, size_t size, EngDbTask task) = 0;
