@@ -488,6 +488,7 @@ int CLayerCache::LoadCell(CLayerCellTable* table, uint32_t cellNumber, CLayerCur
             table->MarkMissing(cellNumber);
             return 0;
         }
+        block.layerIndex = table->layerIndex;
         // The block's place comes from the layer's index file: it must lie inside the cell file.
         if (block.length == 0 || static_cast<uint64_t>(block.offset) + block.length > record->cellFileSize) {
             return 0;

@@ -23,6 +23,7 @@ struct CLayerBlock {
     uint32_t size = 0;         // unpacked
     uint32_t lengthWord = 0;   // as the index holds it: bit 31 marks a compressed block
     uint32_t extra = 0;        // the index's third word, 0 where it has none
+    uint32_t layerIndex = 0;   // set by the cache before the block is read
 };
 
 // A cell's entry in a layer's index file.
