@@ -4,6 +4,7 @@
 #include "GeoMetric.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -286,6 +287,7 @@ bool CNearCellIterator::StepRing()
     const int64_t cx = m_centreColumn;
     const int64_t cy = m_centreRow;
     const int64_t maxShell = std::max({cx, m_width - 1 - cx, cy, m_width - 1 - cy});
+    double beyond = -1.0;   // the nearest cell seen past the ring
     for (int64_t s = m_firstShell; s <= maxShell; ++s) {
         bool withinOuter = false;
         bool allInside = true;   // every cell of the shell nearer than the ring
@@ -303,6 +305,8 @@ bool CNearCellIterator::StepRing()
                 if (d >= inner && n != m_ownCell) {
                     m_found.push_back(n);
                 }
+            } else if (beyond < 0.0 || d < beyond) {
+                beyond = d;
             }
         };
         if (s == 0) {
@@ -323,6 +327,15 @@ bool CNearCellIterator::StepRing()
         // Distances grow shell by shell: past a shell wholly beyond the ring lies nothing of it.
         if (!withinOuter) {
             break;
+        }
+    }
+    // Rings without cells are skipped in one step: no cell lies nearer than the nearest one
+    // past this ring (the shells past the last one scanned lie farther still).
+    if (m_found.empty() && beyond >= 0.0) {
+        const double metres = std::sqrt(beyond) / kGeoDegreesPerMetre;
+        if (metres > m_outer) {
+            // The last ring keeps its bound inclusive, so a cell at the maximum stays in.
+            m_outer = metres >= m_max ? std::max(m_outer, m_max - 1) : static_cast<uint32_t>(metres);
         }
     }
     return true;

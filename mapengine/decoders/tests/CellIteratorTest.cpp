@@ -252,6 +252,22 @@ TEST_F(NearCellIteratorTest, RingsOfGrowingDistanceHoldEveryCellWithinTheMaximum
     }
 }
 
+TEST_F(NearCellIteratorTest, RingsWithoutCellsAreSkippedInOneStep)
+{
+    // Flat cells: rings as wide as a cell is high, cells a hundred rings apart across.
+    CCellWalkHeader header = Header(4, 0, 9);
+    header.extent = {0, 0, 400000, 400};
+    CNearCellIterator it(&metric_);
+    std::set<uint32_t> cells;
+    uint32_t rings = 0;
+    for (bool more = it.Begin(1000, 100, -1, header, false); more; more = it.Next()) {
+        cells.insert(it.cell);
+        rings = it.ring;
+    }
+    EXPECT_EQ(cells.size(), 17u * 17u);
+    EXPECT_LT(rings, 200u) << "rings of " << it.ringWidth << " m over some 2800 km";
+}
+
 TEST_F(NearCellIteratorTest, FarPointsGiveNoCellsAndPausedWalksWaitAfterTheOwnCell)
 {
     const CCellWalkHeader header = Header(4, 0, 9);
