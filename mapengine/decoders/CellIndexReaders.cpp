@@ -2,6 +2,7 @@
 
 #include "CLayerCache.h"
 #include "CLayerShared.h"
+#include "CellGrid.h"
 #include "EngFileStream.h"
 #include "EngLocks.h"
 #include "EngMemory.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kNoCell = 0xFFFFFFFFu;
 constexpr uint32_t kEntryBytes = 12;
 constexpr uint32_t kWideEntryBytes = 16;
 constexpr uint32_t kSlotBytes = 8;
@@ -447,7 +447,8 @@ bool CSlotIndexReader::Build(CEngineStream* stream, CLayerCache* cache, CLayerLo
     IndexFileHold file(stream);
     const int64_t size = file.Size();
     uint8_t word[4];
-    if (size < 4 || lastCell == kNoCell || EngFileReadExact(stream, 0, 0, 4, word) != 4) {
+    // One slot per cell number: numbers past level 15 name no cell and would only cost groups.
+    if (size < 4 || lastCell >= CellCodeBase(kCellCodes) || EngFileReadExact(stream, 0, 0, 4, word) != 4) {
         return false;
     }
     // The boundary list is the file's: it must fit before the slots begin.

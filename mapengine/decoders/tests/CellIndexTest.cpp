@@ -311,6 +311,7 @@ TEST_F(CellIndexTest, DamagedIndexFilesLeaveTheReaderFailed)
         {"boundary 0", slot({0}, 50), 2, 1, 50},
         {"boundary past the last cell", slot({52}, 50), 2, 1, 50},
         {"type 2 without a last cell", slot({}, 50), 2, 1, 0xFFFFFFFFu},
+        {"type 2 past the last cell of level 15", slot({}, 50), 2, 1, 2863442613u},
         {"type 2 shorter than its count", std::string(2, '\0'), 2, 1, 50},
     };
     for (const Case& c : cases) {
