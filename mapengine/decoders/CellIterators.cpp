@@ -198,8 +198,7 @@ bool CNearCellIterator::Begin(int32_t x, int32_t y, int64_t maxDistance, const C
     m_pause = pause;
     m_paused = false;
     m_done = true;
-    m_found.clear();
-    m_next = 0;
+    m_frontier.clear();
     ring = 0;
     cell = kNoCell;
     inside = false;
@@ -230,11 +229,10 @@ bool CNearCellIterator::Begin(int32_t x, int32_t y, int64_t maxDistance, const C
     }
     ++horizon;   // metres are rounded
     m_max = maxDistance < 0 ? horizon : static_cast<uint32_t>(std::min<int64_t>(maxDistance, horizon));
-    uint32_t start = 0;
+    m_maxComparable = GeoSquareScaled(m_max);
     if (!inside) {
         const GeoMapPoint nearest{std::clamp(x, e.minX, e.maxX), std::clamp(y, e.minY, e.maxY)};
-        start = GeoDistanceMeters(*m_metric, m_point, nearest);
-        if (start > m_max) {
+        if (GeoDistanceMeters(*m_metric, m_point, nearest) > m_max) {
             return false;
         }
     }
@@ -253,107 +251,83 @@ bool CNearCellIterator::Begin(int32_t x, int32_t y, int64_t maxDistance, const C
     const uint32_t up = GeoDistanceMeters(*m_metric, {midX, r.minY}, {midX, r.maxY});
     ringWidth = std::max<uint32_t>(1, std::min(across, up));
 
+    // The frontier starts at the point's column in the rows beside it, and in its own row on
+    // both sides of its own cell (or at that column when the point is outside the grid).
     m_done = false;
-    m_firstShell = 0;
-    m_inner = 0;
-    m_outer = start;
+    m_band = 0;
+    m_ownCell = kNoCell;
+    const int64_t cx = m_centreColumn;
+    const int64_t cy = m_centreRow;
+    Push(cx, cy + 1, Step::Up);
+    Push(cx, cy - 1, Step::Down);
     if (inside) {
         m_ownCell = CellNumber(column, row, m_code);
+        Push(cx + 1, cy, Step::Right);
+        Push(cx - 1, cy, Step::Left);
         cell = m_ownCell;
         return true;
     }
-    m_ownCell = kNoCell;
+    Push(cx, cy, Step::Row);
     return Deliver();
 }
 
-bool CNearCellIterator::StepRing()
+void CNearCellIterator::Push(int64_t x, int64_t y, Step step)
 {
-    if (m_outer >= m_max && ring > 0) {
-        m_done = true;
-        return false;
+    if (x < 0 || y < 0 || x >= m_width || y >= m_width) {
+        return;
     }
-    // The first ring counts from 0: outside the grid its outer bound starts at the extent's
-    // distance, which is rounded to whole metres.
-    if (ring > 0) {
-        m_inner = m_outer;
+    const double d = Distance(x, y);
+    if (d > m_maxComparable) {
+        return;   // so are all the cells this one would lead to
     }
-    m_outer = m_max - m_outer > ringWidth ? m_outer + ringWidth : m_max;
-    ++ring;
-    m_found.clear();
-    m_next = 0;
-    const double inner = GeoSquareScaled(m_inner);
-    const double outer = GeoSquareScaled(m_outer);
-    const bool lastRing = m_outer == m_max;
-    const int64_t cx = m_centreColumn;
-    const int64_t cy = m_centreRow;
-    const int64_t maxShell = std::max({cx, m_width - 1 - cx, cy, m_width - 1 - cy});
-    double beyond = -1.0;   // the nearest cell seen past the ring
-    for (int64_t s = m_firstShell; s <= maxShell; ++s) {
-        bool withinOuter = false;
-        bool allInside = true;   // every cell of the shell nearer than the ring
-        auto visit = [&](int64_t x, int64_t y) {
-            if (x < 0 || y < 0 || x >= m_width || y >= m_width) {
-                return;
-            }
-            const double d = Distance(x, y);
-            if (d >= inner) {
-                allInside = false;
-            }
-            if (lastRing ? d <= outer : d < outer) {
-                withinOuter = true;
-                const uint32_t n = CellNumber(x, y, m_code);
-                if (d >= inner && n != m_ownCell) {
-                    m_found.push_back(n);
-                }
-            } else if (beyond < 0.0 || d < beyond) {
-                beyond = d;
-            }
-        };
-        if (s == 0) {
-            visit(cx, cy);
-        } else {
-            for (int64_t x = std::max<int64_t>(0, cx - s); x <= std::min(m_width - 1, cx + s); ++x) {
-                visit(x, cy - s);
-                visit(x, cy + s);
-            }
-            for (int64_t y = std::max<int64_t>(0, cy - s + 1); y <= std::min(m_width - 1, cy + s - 1); ++y) {
-                visit(cx - s, y);
-                visit(cx + s, y);
-            }
-        }
-        if (allInside && s == m_firstShell) {
-            ++m_firstShell;   // handed out in earlier rings; later rings start past it
-        }
-        // Distances grow shell by shell: past a shell wholly beyond the ring lies nothing of it.
-        if (!withinOuter) {
-            break;
-        }
-    }
-    // Rings without cells are skipped in one step: no cell lies nearer than the nearest one
-    // past this ring (the shells past the last one scanned lie farther still).
-    if (m_found.empty() && beyond >= 0.0) {
-        const double metres = std::sqrt(beyond) / kGeoDegreesPerMetre;
-        if (metres > m_outer) {
-            // The last ring keeps its bound inclusive, so a cell at the maximum stays in.
-            m_outer = metres >= m_max ? std::max(m_outer, m_max - 1) : static_cast<uint32_t>(metres);
-        }
-    }
-    return true;
+    m_frontier.push_back({d, static_cast<int32_t>(x), static_cast<int32_t>(y), step});
+    std::push_heap(m_frontier.begin(), m_frontier.end(), FartherFirst);
 }
 
+bool CNearCellIterator::FartherFirst(const Candidate& a, const Candidate& b)
+{
+    return a.distance > b.distance;
+}
+
+// Nearest first: along a row the distance grows away from the point's column, from row to row
+// away from its row, so each cell is reached from a nearer one and the frontier's nearest
+// cell is the nearest one left.
 bool CNearCellIterator::Deliver()
 {
-    for (;;) {
-        if (m_next < m_found.size()) {
-            cell = m_found[m_next++];
-            return true;
-        }
-        if (m_done || !StepRing()) {
-            m_done = true;
-            cell = kNoCell;
-            return false;
-        }
+    if (m_done || m_frontier.empty()) {
+        m_done = true;
+        cell = kNoCell;
+        return false;
     }
+    std::pop_heap(m_frontier.begin(), m_frontier.end(), FartherFirst);
+    const Candidate c = m_frontier.back();
+    m_frontier.pop_back();
+    switch (c.step) {
+    case Step::Up:
+    case Step::Down:
+        Push(c.x, c.step == Step::Up ? c.y + 1 : c.y - 1, c.step);
+        Push(c.x + 1, c.y, Step::Right);
+        Push(c.x - 1, c.y, Step::Left);
+        break;
+    case Step::Row:
+        Push(c.x + 1, c.y, Step::Right);
+        Push(c.x - 1, c.y, Step::Left);
+        break;
+    case Step::Right:
+        Push(c.x + 1, c.y, Step::Right);
+        break;
+    case Step::Left:
+        Push(c.x - 1, c.y, Step::Left);
+        break;
+    }
+    // Rings are bands of the ring width; a band without cells takes no ring.
+    const auto band = static_cast<uint64_t>(std::sqrt(c.distance) / kGeoDegreesPerMetre / ringWidth);
+    if (ring == 0 || band > m_band) {
+        ++ring;
+        m_band = band;
+    }
+    cell = CellNumber(c.x, c.y, m_code);
+    return true;
 }
 
 bool CNearCellIterator::Next()

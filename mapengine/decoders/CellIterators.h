@@ -65,8 +65,10 @@ private:
     uint32_t m_mask = 0;
 };
 
-// Distances are metres along the coordinate system's flat metric, compared as its comparable
-// values (GeoDistanceSquared against GeoSquareScaled).
+// Cells nearest first, the point's own cell before all; ring counts the bands of ringWidth
+// metres that hold cells, so a band without cells takes no ring. Distances are metres along
+// the coordinate system's flat metric, compared as its comparable values (GeoDistanceSquared
+// against GeoSquareScaled).
 class CNearCellIterator {
 public:
     explicit CNearCellIterator(CCoordSystem* metric) : m_metric(metric) {}
@@ -83,9 +85,17 @@ public:
     bool inside = false;      // the point lies in the finest shifted grid
 
 private:
+    enum class Step : uint8_t { Up, Down, Row, Right, Left };
+    struct Candidate {
+        double distance;
+        int32_t x;
+        int32_t y;
+        Step step;   // where the walk goes on from this cell
+    };
     double Distance(int64_t column, int64_t row);
-    bool StepRing();
+    void Push(int64_t column, int64_t row, Step step);
     bool Deliver();
+    static bool FartherFirst(const Candidate& a, const Candidate& b);
 
     CCoordSystem* m_metric;
     CCellWalkHeader m_header{};
@@ -96,11 +106,9 @@ private:
     int64_t m_centreRow = 0;
     uint32_t m_ownCell = kNoCell;
     uint32_t m_max = 0;
-    uint32_t m_inner = 0;
-    uint32_t m_outer = 0;
-    int64_t m_firstShell = 0;
-    std::vector<uint32_t> m_found;   // cells of the current ring not handed out yet
-    size_t m_next = 0;
+    double m_maxComparable = 0.0;
+    uint64_t m_band = 0;
+    std::vector<Candidate> m_frontier;   // a heap, nearest on top
     bool m_pause = false;
     bool m_paused = false;
     bool m_done = true;

@@ -252,6 +252,32 @@ TEST_F(NearCellIteratorTest, RingsOfGrowingDistanceHoldEveryCellWithinTheMaximum
     }
 }
 
+TEST_F(NearCellIteratorTest, AFarPointReachesAFineGridInABandOfRows)
+{
+    // Cells of some 7 by 6 units and a point 300 000 units left: the first ring holds a band of
+    // rows one or two columns deep.
+    const CCellWalkHeader header = Header(7, 0, 15);
+    const GeoMapPoint point{header.extent.minX - 300000, 3000};
+    // Up to some 30 km into the grid, which is some 70 km wide.
+    const uint32_t max = GeoDistanceMeters(metric_, point, {header.extent.minX, point.y}) + 30000;
+    CNearCellIterator it(&metric_);
+    std::vector<uint32_t> cells;
+    for (bool more = it.Begin(point.x, point.y, max, header, false); more && cells.size() < 100000;
+         more = it.Next()) {
+        cells.push_back(it.cell);
+    }
+    std::set<uint32_t> expected;
+    for (uint32_t n = static_cast<uint32_t>(CellCodeBase(15)); n < CellCodeBase(16); ++n) {
+        if (Comparable(point, n, header.extent) <= GeoSquareScaled(max)) {
+            expected.insert(n);
+        }
+    }
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_LT(expected.size(), 129u * 129u);
+    EXPECT_EQ(std::set<uint32_t>(cells.begin(), cells.end()), expected);
+    EXPECT_EQ(cells.size(), expected.size());
+}
+
 TEST_F(NearCellIteratorTest, RingsWithoutCellsAreSkippedInOneStep)
 {
     // Flat cells: rings as wide as a cell is high, cells a hundred rings apart across.
