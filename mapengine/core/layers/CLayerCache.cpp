@@ -451,8 +451,8 @@ int CLayerCache::LoadCell(CLayerCellTable* table, uint32_t cellNumber, CLayerCur
                           CCellHeaderRecord* header)
 {
     CLayerCursor::DropCell(cursor);
-    if (table == nullptr || cursor == nullptr || table->cache == nullptr || table->record == nullptr ||
-        cellNumber > 0xFFFF) {
+    // Cell numbers are 32-bit: the finer levels of a layer lie past 65535.
+    if (table == nullptr || cursor == nullptr || table->cache == nullptr || table->record == nullptr) {
         return 0;
     }
     if (table->IsMissing(cellNumber)) {

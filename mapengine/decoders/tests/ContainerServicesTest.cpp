@@ -94,6 +94,7 @@ protected:
         if (!damaged.empty()) {
             v0.Add(8, damaged, false);
         }
+        v0.Add(100000, CItemBlockWriter::Content(Content(100000)), false);   // level 8 on
         CellFile v1;
         v1.Add(3, CItemBlockWriter::Zlib(CItemBlockWriter::Content(Content(3))), true);
         v1.Add(9, CItemBlockWriter::Content(Content(9)), false);
@@ -103,7 +104,7 @@ protected:
         }
         TestLayer first = Layer(1, 0, 0);
         first.header.firstParameter = 5;
-        first.header.secondParameter = 8;
+        first.header.secondParameter = 100000;
         first.cells = v0.cells;
         first.index = CCellIndexWriter::Entries(v0.entries, false);
         TestLayer second = Layer(2, 1, 0);
@@ -150,6 +151,7 @@ TEST_F(ContainerServicesTest, CellsAreFoundThroughTheirIndexAndReadInEachForm)
     ExpectCell(0, 6);   // stored
     ExpectCell(1, 3);   // zlib
     ExpectCell(1, 9);   // stored
+    ExpectCell(0, 100000);   // past 16 bits
     EXPECT_TRUE(g_errors.empty());
     EXPECT_NE(dynamic_cast<CEntryIndexReader*>(cache_->Layer(0)->BlockReader()), nullptr);
     EXPECT_NE(dynamic_cast<CSlotIndexReader*>(cache_->Layer(1)->BlockReader()), nullptr);
