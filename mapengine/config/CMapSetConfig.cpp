@@ -4,6 +4,7 @@
 #include "CMapData.h"
 #include "CMapRecord.h"
 #include "CProviderFile.h"
+#include "CRoutingLayerMap.h"
 #include "CStringPairArray.h"
 #include "CTokenizer.h"
 #include "CVFileSystem.h"
@@ -544,7 +545,8 @@ int CMapSetConfig::GetEntryFolder(const CMapFileEntry& entry, CRefStrStd& out) c
 
 void CMapSetConfig::CheckRoutingLayers()
 {
-    // The routing-layer map is the map database's; until it is built there is nothing to check.
+    // Nothing reports the result: without the map every map set has no routing layers.
+    RoutingLayerMap::CheckInstalled();
 }
 
 // ---- CMapSetConfig: copies and closing -----------------------------------------------------

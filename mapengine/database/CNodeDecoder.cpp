@@ -245,6 +245,11 @@ bool CNodeDecoder::Continue(const CSegmentKey& key, bool forward, uint16_t maxNo
     return false;
 }
 
+int CNodeDecoder::FindContinuation(const CSegmentKey& key, int forward, uint16_t maxNode, uint32_t* index)
+{
+    return IsValid() && Continue(key, forward != 0, maxNode, index) ? 1 : 0;
+}
+
 int CNodeDecoder::GetSegmentNode(const CRoadSegment& segment, const CFeatureExtraBytes& extra, uint32_t* entryIndex)
 {
     CSegmentKey key;

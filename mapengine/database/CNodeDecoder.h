@@ -70,6 +70,10 @@ public:
     int GetSegmentNode(const CRoadSegment& segment, const CFeatureExtraBytes& extra, uint32_t* entryIndex);
     // Loads the chain record whose first or last entry is the segment; atFirstEnd tells which.
     int FindChainEnd(const CRoadSegment& segment, int* atFirstEnd);
+    // From the loaded record's last end (forward) or first end, loads the neighbouring record
+    // whose end entry continues the key's feature beyond maxNode; 1 with that entry's index
+    // (0 when entered at its first end, else its last).
+    int FindContinuation(const CSegmentKey& key, int forward, uint16_t maxNode, uint32_t* index);
 
 private:
     enum class Scan { kFound, kFailed, kChainEnd };

@@ -9,6 +9,16 @@
 
 #include <cstdint>
 
+// A transition from an arc to the arc it continues in: at end A (the first link) or at end B.
+struct CArcLink {
+    uint8_t present;
+    uint32_t cellNumber;       // of the linked arc
+    uint16_t recordIndex;
+    uint32_t length;
+    uint32_t cost;
+    uint32_t flag;
+};
+
 // One road segment: two ends, the road feature it belongs to and its routing values.
 struct CArcRecordValues {
     // Order of turnMasks.
@@ -33,6 +43,12 @@ struct CArcRecordValues {
     uint8_t armB;
     uint8_t endCodes[2];       // end A's and end B's code in the speed-limit tiles
     uint32_t attributeFields;  // the record's attribute fields, packed for the segment's word
+    uint8_t borderCode;        // 0 none, 1 a border at end A, 2 at end B, other: at both
+    uint8_t routeBytes[5];     // route bytes 1-5 of the segment's feature
+    uint8_t routePresence;     // bit i: route byte i + 1 present
+    uint8_t flagByte;          // levels and same-cell bits
+    uint8_t flagPresent;
+    CArcLink links[2];         // at end A, at end B
 };
 
 struct CArcRecordDecoder : CRecordDecoder, CArcRecordValues {
@@ -62,6 +78,10 @@ struct CChainRecordValues {
     uint32_t length;
     uint32_t cost;
     uint32_t flagWord;
+    uint8_t armFirst;          // junction arm numbers of the two ends, 255 none
+    uint8_t armLast;
+    uint32_t turnMasks[4];     // at the first end and at the last end, for two modes
+    uint8_t endCodes[2];       // the first end's and the last end's code, as the arcs' ends have
 
     // Point i of the polyline, 0 the first end and entryCount the last.
     GeoMapPoint Point(uint32_t i) const

@@ -1,9 +1,13 @@
 #include "CSegmentAttributeReader.h"
 
 #include "CDecoderSet.h"
+#include "CFeatureAttr.h"
+#include "CNodeDecoder.h"
 #include "CRoadRecordDecoders.h"
 #include "CRoutingConfig.h"
 #include "IRoadRecordAccess.h"
+
+#include <algorithm>
 
 CSegmentAttributeReader::CSegmentAttributeReader(CLayerData* layerData, IRoadRecordAccess& access)
     : m_access(access)
@@ -66,6 +70,7 @@ void CSegmentAttributeReader::Release(Entry& e)
 {
     e.record = CSegmentAttributeRecord{};
     e.points.clear();   // keeps its room for the next feature
+    e.refs.reset();
     e.loaded = false;
 }
 
@@ -170,4 +175,128 @@ int CSegmentAttributeReader::Prefill(const CFeatureKey& key, const CRoadFeatureR
     }
     Fill(m_entries[i], decoder);
     return 1;
+}
+
+namespace {
+
+CFeatureKey KeyOf(const CRoadSegment& segment)
+{
+    CFeatureKey key;
+    key.recordNumber = segment.featureId.recordNumber;
+    key.value = segment.featureId.elementIndex;
+    key.mapIndex = static_cast<uint8_t>(segment.featureId.layerWord & 0x7F);
+    key.level = static_cast<uint8_t>((segment.featureId.layerWord >> 7) & 7);
+    return key;
+}
+
+}  // namespace
+
+const CSegmentRefList* CSegmentAttributeReader::GetSegmentRefsOf(const CRoadSegment& segment, uint32_t level)
+{
+    return segment.IsFilled() ? GetSegmentRefs(KeyOf(segment), level) : nullptr;
+}
+
+const CSegmentRefList* CSegmentAttributeReader::GetSegmentRefs(const CFeatureKey& key, uint32_t level)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (config == nullptr || key.mapIndex >= config->records.size()) {
+        return nullptr;
+    }
+    const CMapRoutingRecord& map = config->records[key.mapIndex];
+    if (level >= map.routingSetCount) {
+        return nullptr;
+    }
+    const bool detail = map.mapType == CMapRoutingRecord::kDetail;
+    if (detail) {
+        if (level != m_refLevel && m_refLevel != kNoLevel) {
+            // Lists of detail maps are cut at one level's connections: drop them all.
+            for (uint32_t i = 0; i < m_inUse; ++i) {
+                const uint8_t m = m_entries[i].key.mapIndex;
+                if (m < config->records.size() && config->records[m].mapType == CMapRoutingRecord::kDetail) {
+                    m_entries[i].refs.reset();
+                }
+            }
+        }
+        m_refLevel = static_cast<uint8_t>(level);
+    }
+    int i = GetEntry(key);
+    if (i < 0 || !LoadEntry(i)) {
+        return nullptr;
+    }
+    if (m_entries[i].refs != nullptr) {
+        return m_entries[i].refs.get();
+    }
+    // Building may read other features and so move this one out of the cache: build from a
+    // copy of its points and look the entry up again afterwards.
+    const std::vector<GeoMapPoint> points = m_entries[i].points;
+    CSegmentAttributeRecord record = m_entries[i].record;
+    record.points = points.data();
+    auto list = std::make_unique<CSegmentRefList>();
+    int built = 0;
+    if (detail) {
+        built = m_lister != nullptr && m_lister->ListFeatureSegments(key, record, level, *list);
+    } else if (map.mapType == CMapRoutingRecord::kApproximated) {
+        built = ListChainSegments(key, record, *list);
+    }
+    i = GetEntry(key);
+    if (i < 0) {
+        return nullptr;
+    }
+    if (!built || !LoadEntry(i)) {
+        Release(m_entries[i]);
+        return nullptr;
+    }
+    m_entries[i].refs = std::move(list);
+    return m_entries[i].refs.get();
+}
+
+int CSegmentAttributeReader::ListChainSegments(const CFeatureKey& key, const CSegmentAttributeRecord& record,
+                                               CSegmentRefList& out)
+{
+    out.Clear();
+    uint32_t index = 0;
+    if (m_chains == nullptr ||
+        !m_chains->LoadFeatureChain(key.mapIndex, CFeatureAttr::ExtraBytes(record.block), &index)) {
+        return 0;
+    }
+    CSegmentKey feature;
+    feature.recordNumber = key.recordNumber;
+    feature.value = key.value;
+    feature.mapIndex = key.mapIndex;
+    feature.level = key.level;
+    CSegmentKey entry;
+    if (!m_chains->GetEntry(index, &entry)) {
+        return 0;
+    }
+    // Along the feature its node numbers grow; within a chain it may run either way.
+    bool forward = entry.secondNode >= entry.firstNode;
+    for (;;) {
+        uint16_t lastNode = 0;
+        for (;;) {
+            if (!m_chains->GetEntry(index, &entry) || entry.recordNumber != key.recordNumber ||
+                entry.value != key.value || entry.mapIndex != key.mapIndex || entry.level != key.level) {
+                return 0;   // the feature's run ends before its last point
+            }
+            CRoadSegment segment;
+            const int reversed = entry.firstNode > entry.secondNode ? 1 : 0;
+            if (!m_chains->GetEntrySegment(index, &segment, reversed, nullptr) || !segment.IsFilled() ||
+                !out.Add(CSegmentRef::FromSegment(segment))) {
+                return 0;
+            }
+            lastNode = std::max(entry.firstNode, entry.secondNode);
+            if (lastNode + 1u >= record.pointCount) {
+                return 1;
+            }
+            const uint32_t n = m_chains->GetEntryCount();
+            if (forward ? index + 1 >= n : index == 0) {
+                break;
+            }
+            index = forward ? index + 1 : index - 1;
+        }
+        // Each neighbour must carry the feature beyond lastNode, so the walk ends.
+        if (!m_chains->FindContinuation(feature, forward ? 1 : 0, lastNode, &index)) {
+            return 0;
+        }
+        forward = index == 0;
+    }
 }

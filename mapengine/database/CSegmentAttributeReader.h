@@ -7,11 +7,14 @@
 #include "CFeatureAttributeBlock.h"
 #include "CMapSet.h"
 #include "CRoadSegment.h"
+#include "CSegmentRef.h"
 #include "GeoTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CNodeDecoder;
 class IRoadRecordAccess;
 struct CRoadFeatureRecordDecoder;
 
@@ -33,9 +36,20 @@ struct CSegmentAttributeRecord {
     uint8_t recordByte = 255;
 };
 
+// Lists the segments of a feature of a detail map at a level from its arcs (the segment
+// geometry does).
+class IFeatureSegmentLister {
+public:
+    virtual ~IFeatureSegmentLister() = default;
+    // 1 when every segment was listed.
+    virtual int ListFeatureSegments(const CFeatureKey& key, const CSegmentAttributeRecord& record, uint32_t level,
+                                    CSegmentRefList& out) = 0;
+};
+
 class CSegmentAttributeReader final : public CMapSetPart {
 public:
     static constexpr uint32_t kEntries = 25;
+    static constexpr uint8_t kNoLevel = 255;
 
     // The feature decoder over the layer data; access must outlive the reader.
     CSegmentAttributeReader(CLayerData* layerData, IRoadRecordAccess& access);
@@ -50,6 +64,23 @@ public:
     // Enters the key with the record of a decoder that holds it; 0 only when no entry can be had.
     int Prefill(const CFeatureKey& key, const CRoadFeatureRecordDecoder& decoder);
 
+    // Where reference lists come from: the lister for detail maps, the chain decoder for the
+    // approximated map. Either may be null (no lists of that map type); both must outlive the
+    // reader.
+    void SetSegmentSources(IFeatureSegmentLister* lister, CNodeDecoder* chains)
+    {
+        m_lister = lister;
+        m_chains = chains;
+    }
+    // The feature's segment references at a routing set (level), built on first request and
+    // kept with the feature; null when the map or level is unknown or the list cannot be built.
+    // Lists of detail maps hold for one level: asking at another drops them all. The list stays
+    // valid while the feature stays in the cache and the level does not change.
+    const CSegmentRefList* GetSegmentRefs(const CFeatureKey& key, uint32_t level);
+    // The same for a filled segment's feature; null for a segment that is not filled.
+    const CSegmentRefList* GetSegmentRefsOf(const CRoadSegment& segment, uint32_t level);
+    uint8_t RefLevel() const { return m_refLevel; }
+
     uint32_t InUse() const { return m_inUse; }
     // Whether the key's record is in the cache, without touching the order.
     bool Holds(const CFeatureKey& key) const;
@@ -59,6 +90,7 @@ private:
         CFeatureKey key;
         CSegmentAttributeRecord record;
         std::vector<GeoMapPoint> points;
+        std::unique_ptr<CSegmentRefList> refs;
         bool loaded = false;
         int8_t prev = -1;
         int8_t next = -1;
@@ -70,10 +102,15 @@ private:
     void Release(Entry& entry);
     void Unlink(int index);
     void LinkAtHead(int index);
+    // The references of a feature of the approximated map from its chain records.
+    int ListChainSegments(const CFeatureKey& key, const CSegmentAttributeRecord& record, CSegmentRefList& out);
 
     IRoadRecordAccess& m_access;
     CRoadFeatureRecordDecoder* m_decoder = nullptr;
     Entry m_entries[kEntries];
     uint32_t m_inUse = 0;
     int m_head = -1;
+    IFeatureSegmentLister* m_lister = nullptr;
+    CNodeDecoder* m_chains = nullptr;
+    uint8_t m_refLevel = kNoLevel;
 };

@@ -151,13 +151,3 @@ GeoPoint GetDecoderPositionGeo(const CPointRecordDecoder* d)
 {
     return Degrees(d, d->point);
 }
-
-CRecordDecoder* CRecordDecoderKinds::Create(int kind)
-{
-    return kind == CPointFeatureDecoder::kKind ? CreatePointFeatureDecoder() : nullptr;
-}
-
-int CRecordDecoderKinds::Rewind(CPointRecordDecoder* decoder, uint16_t capacity)
-{
-    return decoder != nullptr && ResetToPointKind(decoder, capacity);
-}

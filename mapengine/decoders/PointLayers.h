@@ -35,10 +35,3 @@ CPointFeatureDecoder* CreatePointFeatureDecoder();
 uint8_t GetPointFeatureByte(const CPointRecordDecoder* decoder);
 // The point in degrees through the decoder's transform.
 GeoPoint GetDecoderPositionGeo(const CPointRecordDecoder* decoder);
-
-// The decoders of the kinds this library has, for the map database's seam.
-class CRecordDecoderKinds final : public IRecordDecoderKinds {
-public:
-    CRecordDecoder* Create(int kind) override;
-    int Rewind(CPointRecordDecoder* decoder, uint16_t capacity) override;
-};

@@ -9,6 +9,7 @@
 #include "CMapSetConfig.h"
 #include "CProviderFile.h"
 #include "CRWLock.h"
+#include "CRecordDecoderKinds.h"
 #include "EngHooks.h"
 #include "EngServices.h"
 #include "EngUnits.h"
@@ -65,6 +66,9 @@ void InstallEngineParts()
 
     if (EngGetElevationViewFactory() == nullptr) {
         EngInstallElevationView();
+    }
+    if (EngGetRecordDecoderKinds() == nullptr) {
+        EngInstallRecordDecoderKinds();
     }
 }
 

@@ -6,19 +6,28 @@
 #pragma once
 
 #include "CCoordSystem.h"
+#include "CRoadNetworkView.h"
 #include "CRoadRecordDecoders.h"
+#include "CRoutingConfig.h"
+#include "CSegmentGeometry.h"
 #include "GeoMetric.h"
 #include "CTextRecordDecoder.h"
 #include "IRoadRecordAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace cvnMapTesting {
 
-class CFixtureRoadNetwork final : public IRoadRecordAccess, public IRecordDecoderKinds {
+class CFixtureRoadNetwork final : public IRoadRecordAccess,
+                                  public IRecordDecoderKinds,
+                                  public ISegmentIndex,
+                                  public ICellAttributeSource {
 public:
     struct Layer {
         uint8_t kind = 0;
@@ -40,6 +49,12 @@ public:
         std::vector<CChainEntry> entries;    // points.size() - 1 of them
         uint8_t oneWay = 0;
         bool broken = false;
+        uint32_t length = 0;
+        uint32_t cost = 0;
+        uint32_t flagWord = 0;
+        uint8_t armFirst = 255;
+        uint8_t armLast = 255;
+        uint32_t turnMasks[4] = {};
     };
 
     // A road feature record: shape points and attribute block.
@@ -52,6 +67,9 @@ public:
         uint32_t typeInfo = 0;
         uint8_t recordByte = 0;
         bool broken = false;
+        uint8_t typeByte = 0;
+        uint8_t attributeMask = 0;   // bit 2: the record has a class code
+        uint8_t classByte = 0;
     };
     // A speed-limit tile at a point: pairs of end code and speed byte.
     struct SpeedTile {
@@ -71,6 +89,7 @@ public:
     void AddFeature(const Feature& feature) { m_features.push_back(feature); }
     void AddSpeedTile(const SpeedTile& tile) { m_tiles.push_back(tile); }
     void ClearSpeedTiles() { m_tiles.clear(); }
+    void ClearFeatures() { m_features.clear(); }
     std::vector<Arc>& Arcs() { return m_arcs; }
 
     // ---- IRoadRecordAccess
@@ -152,6 +171,9 @@ public:
                     feature->block = f.block;
                     feature->typeInfo = f.typeInfo;
                     feature->recordByte = f.recordByte;
+                    feature->typeByte = f.typeByte;
+                    feature->attributes.mask = f.attributeMask;
+                    feature->attributes.classByte = f.classByte;
                     if (scale != nullptr) {
                         feature->scale = *scale;
                         feature->coords.scale = &feature->scale;
@@ -181,6 +203,12 @@ public:
                     chain->entries = c.entries.data();
                     chain->entryCount = static_cast<uint16_t>(c.entries.size());
                     chain->oneWay = c.oneWay;
+                    chain->length = c.length;
+                    chain->cost = c.cost;
+                    chain->flagWord = c.flagWord;
+                    chain->armFirst = c.armFirst;
+                    chain->armLast = c.armLast;
+                    std::copy(std::begin(c.turnMasks), std::end(c.turnMasks), chain->turnMasks);
                     Loaded(decoder);
                     return;
                 }
@@ -234,10 +262,121 @@ public:
         return best;
     }
 
+    // ---- ISegmentIndex: the features of the layer set's group layers with a shape point at p.
+    int Query(uint32_t layerSet, uint32_t firstGroup, uint32_t endGroup, GeoMapPoint p,
+              std::vector<Hit>& out) override
+    {
+        ++indexQueries;
+        out.clear();
+        const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+        if (config == nullptr || layerSet >= config->records.size()) {
+            return 0;
+        }
+        for (uint32_t g = firstGroup; g < endGroup && g < kRoutingMaxGroups; ++g) {
+            const uint16_t layer = config->records[layerSet].groupLayers[g];
+            for (const Feature& f : m_features) {
+                if (f.layer != layer) {
+                    continue;
+                }
+                for (size_t i = 0; i < f.points.size(); ++i) {
+                    if (f.points[i].x == p.x && f.points[i].y == p.y) {
+                        Hit hit;
+                        hit.recordNumber = f.cell;
+                        hit.value = static_cast<uint16_t>(f.record);
+                        hit.group = static_cast<uint8_t>(g);
+                        hit.pointIndex = static_cast<int32_t>(i);
+                        hit.pointCount = static_cast<uint16_t>(f.points.size());
+                        hit.block = f.block;
+                        out.push_back(hit);
+                        break;
+                    }
+                }
+            }
+        }
+        return 1;
+    }
+
+    // ---- ICellAttributeSource: side-table records by layer, cell, record, selector and index.
+    void AddSideRecord(uint32_t layer, uint32_t cell, uint32_t record, uint32_t selector, uint32_t index,
+                       std::vector<uint8_t> bytes)
+    {
+        m_side[{layer, cell, record, selector, index}] = std::move(bytes);
+    }
+    int ReadCellAttribute(uint32_t layer, const CFeaturePos& f, uint32_t selector, uint32_t index, uint8_t* out,
+                          uint32_t size, uint32_t* length) override
+    {
+        auto found = m_side.find({layer, f.cellNumber, f.recordIndex, selector, index});
+        if (found == m_side.end()) {
+            return 0;
+        }
+        *length = std::min<uint32_t>(size, static_cast<uint32_t>(found->second.size()));
+        std::memcpy(out, found->second.data(), *length);
+        return 1;
+    }
+    uint8_t LayerKind(uint32_t layer) override
+    {
+        auto found = m_layers.find(layer);
+        return found != m_layers.end() ? found->second.kind : 0;
+    }
+
+    // A junction of a detail map: at centre, one road feature per arm
+    // running outward (three shape points, armLength map units long) with its arc from the
+    // centre (end A, the arm's number) to a dead end (end B, arm 0). The same junction can be
+    // laid on the level-0 and the level-1 layers of a map.
+    struct Junction {
+        uint32_t featureLayer = 0;
+        uint32_t arcLayer = 0;
+        uint8_t level = 0;           // the arcs' level
+        GeoMapPoint centre{0, 0};
+        std::vector<uint8_t> arms;   // arm numbers, one road each
+        int32_t armLength = 100;
+        uint32_t cell = 1;
+        uint8_t oneWay = 2;
+    };
+    // Adds the junction's features and arcs; their record indexes follow on from nextRecord,
+    // which is advanced. The features of arm i get record nextRecord + i.
+    void AddJunction(const Junction& j, uint32_t& nextRecord)
+    {
+        const double step = 2.0 * M_PI / static_cast<double>(j.arms.size());
+        for (size_t i = 0; i < j.arms.size(); ++i) {
+            const double angle = step * static_cast<double>(i);
+            const auto at = [&](double fraction) {
+                return GeoMapPoint{j.centre.x + static_cast<int32_t>(std::lround(j.armLength * fraction * std::cos(angle))),
+                                   j.centre.y + static_cast<int32_t>(std::lround(j.armLength * fraction * std::sin(angle)))};
+            };
+            const uint32_t record = nextRecord++;
+            Feature f;
+            f.layer = j.featureLayer;
+            f.cell = j.cell;
+            f.record = record;
+            f.points = {j.centre, at(0.5), at(1.0)};
+            f.block.presence = 1;
+            AddFeature(f);
+            Arc a;
+            a.layer = j.arcLayer;
+            a.cell = j.cell;
+            a.record = record;
+            a.values.endA = j.centre;
+            a.values.endB = f.points.back();
+            a.values.recordNumber = j.cell;
+            a.values.value = static_cast<uint16_t>(record);
+            a.values.level = j.level;
+            a.values.nodeA = 0;
+            a.values.nodeB = 2;
+            a.values.oneWay = j.oneWay;
+            a.values.length = static_cast<uint32_t>(j.armLength);
+            a.values.cost = static_cast<uint32_t>(j.armLength) * 10;
+            a.values.armA = j.arms[i];
+            a.values.armB = 0;
+            AddArc(a);
+        }
+    }
+
     const CCoordScale* scale = nullptr;   // of the features' map units
     int boxQueries = 0;
     int pointQueries = 0;
     int loads = 0;
+    int indexQueries = 0;
 
 private:
     static bool Holds(const GeoMapPoint* pts, size_t n, GeoMapPoint p)
@@ -281,6 +420,7 @@ private:
     std::vector<Chain> m_chains;
     std::vector<SpeedTile> m_tiles;
     std::vector<Feature> m_features;
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>, std::vector<uint8_t>> m_side;
 };
 
 }  // namespace cvnMapTesting

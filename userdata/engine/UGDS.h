@@ -21,7 +21,14 @@
 
 class UGDS {
 public:
-    enum : uint32_t { kFlagInitialised = 1, kFlagCreated = 2, kFlagSession = 4, kFlagSearch = 8 };
+    enum : uint32_t {
+        kFlagInitialised = 1,
+        kFlagCreated = 2,
+        kFlagSession = 4,
+        kFlagSearch = 8,
+        kFlagQueryHeld = 0x10,
+        kFlagNearestCallback = 0x20
+    };
     static constexpr uint32_t kPathLength = 260;
     static constexpr uint32_t kCellStrip = 2;
 
@@ -60,7 +67,8 @@ public:
     uint8_t* AddHeaderData() { return addHeader_.data(); }
     uint8_t* CellTableData() { return cellTable_.data(); }
     UgdsCellSearch& CellSearch() { return cellSearch_; }
-    void SetSearchRunning(bool on) { flags_ = on ? (flags_ | kFlagSearch) : (flags_ & ~kFlagSearch); }
+    void SetSearchRunning(bool on) { SetFlag(kFlagSearch, on); }
+    void SetFlag(uint32_t bits, bool on) { flags_ = on ? (flags_ | bits) : (flags_ & ~bits); }
     // Starts a track or route search: takes the store's lock and holds it at a second level
     // until the search ends, the first level still to be left by the caller. False, with the
     // error set and the lock left, while the store is not initialised or another search runs.
@@ -124,6 +132,8 @@ public:
     UgdsActiveTrackState& ActiveTrack() { return activeTrack_; }
     // The route map search's state, made on first use.
     std::shared_ptr<struct UgdsRouteSearchState>& RouteSearch() { return routeSearch_; }
+    // The query parser and the held result, made on first use.
+    std::shared_ptr<struct UgdsQueryState>& QueryState() { return queryState_; }
 
 private:
     int OpenOrCreate(bool recreate);
@@ -158,4 +168,5 @@ private:
     UgdsProgress progress_;
     UgdsActiveTrackState activeTrack_;
     std::shared_ptr<struct UgdsRouteSearchState> routeSearch_;
+    std::shared_ptr<struct UgdsQueryState> queryState_;
 };

@@ -4,6 +4,8 @@
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
 #include "UgdsMediaPoints.h"
+#include "UgdsQueryExec.h"
+#include "UgdsStoreWide.h"
 #include "UgdsRouteFiles.h"
 #include "UgdsRouteSearch.h"
 #include "UgdsRouteStore.h"
@@ -274,4 +276,45 @@ int UgdsApi::RTE_UpdateRouteInfo(uint32_t id, const void* text, size_t length)
 const char* UgdsApi::RTE_GetRouteText(uint32_t id, int32_t index, size_t* length)
 {
     return engine_ ? ::XMLI_FetchRoutePointText(*engine_, id, index, length) : nullptr;
+}
+
+// Lists.
+
+UgdsQueryResult* UgdsApi::Query(const char16_t* text)
+{
+    return engine_ ? UGDS_Query(*engine_, text) : nullptr;
+}
+
+void UgdsApi::FreeQueryResult()
+{
+    if (engine_)
+        UGDS_FreeQueryResult(*engine_);
+}
+
+const char* UgdsApi::GetGeocachesSummaryXml()
+{
+    return engine_ ? UGDS_GetGeocachesSummaryXml(*engine_) : nullptr;
+}
+
+// Store-wide.
+
+int UgdsApi::GetCount(UGDS_Object_e kind) const
+{
+    return engine_ ? UGDS_GetCount(*engine_, kind) : -1;
+}
+
+int UgdsApi::MakeUniqueName(UGDS_Object_e kind, char16_t* name120, const char16_t* prefix, bool numberFirst, int first,
+                            int digits)
+{
+    return engine_ ? UGDS_MakeUniqueName(*engine_, kind, name120, prefix, numberFirst, first, digits) : 0;
+}
+
+int UgdsApi::DeleteObjects(uint32_t kinds, uint32_t mediaSubTypes)
+{
+    return engine_ ? UGDS_DeleteObjects(*engine_, kinds, mediaSubTypes) : 0;
+}
+
+int UgdsApi::ClearAllFavorites(UGDS_Object_e kind)
+{
+    return engine_ ? ::ClearAllFavorites(*engine_, kind) : -1;
 }

@@ -13,6 +13,7 @@ class UGDS;
 struct UgdsMediaTag;
 struct TrackPoint;
 struct RoutePoint;
+struct UgdsQueryResult;
 
 // Callbacks of the user-data manager; each gets the user value first.
 using UgdsSymbolLookupCallback = uint16_t (*)(void* user, uint32_t kind, const char16_t* name, uint16_t* symbol);
@@ -185,6 +186,20 @@ public:
     const char* RTE_GetRouteInfo(uint32_t id, int flag, size_t* length);
     int RTE_UpdateRouteInfo(uint32_t id, const void* text, size_t length);
     const char* RTE_GetRouteText(uint32_t id, int32_t index, size_t* length);
+
+    // Store-wide: counts (-1 for a kind not counted), a free default name into name120, every
+    // object of some kinds deleted, every geocache favourite mark cleared (their number).
+    int GetCount(UGDS_Object_e kind) const;
+    int MakeUniqueName(UGDS_Object_e kind, char16_t* name120, const char16_t* prefix, bool numberFirst, int first,
+                       int digits);
+    int DeleteObjects(uint32_t kinds, uint32_t mediaSubTypes);
+    int ClearAllFavorites(UGDS_Object_e kind);
+
+    // Lists: the identifiers a query text asks for, held (the store locked for this thread,
+    // other queries refused with 18) until FreeQueryResult.
+    UgdsQueryResult* Query(const char16_t* text);
+    void FreeQueryResult();
+    const char* GetGeocachesSummaryXml();
 
     // The engine, for the store's own Parts and tests.
     UGDS* Engine() const { return engine_; }

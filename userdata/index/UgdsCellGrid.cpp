@@ -348,6 +348,19 @@ bool CellTableValid(UGDS& engine)
     return true;
 }
 
+bool CellPoints(UGDS& engine, uint32_t index, std::vector<UgdsCellPoint>& out)
+{
+    if (index >= CellCount(engine))
+        return false;
+    std::vector<Record> records;
+    std::vector<uint32_t> chain;
+    if (!Grid(engine).ReadCell(CellAt(engine, index), records, chain))
+        return false;
+    for (const Record& r : records)
+        out.push_back(r.Point());
+    return true;
+}
+
 uint32_t RecordSize(const UgdsCellPoint& point)
 {
     uint32_t units = 0;

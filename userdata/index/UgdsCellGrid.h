@@ -7,6 +7,7 @@
 #include "UgdsPointRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 class UGDS;
 
@@ -37,6 +38,9 @@ Cell CellAt(UGDS& engine, uint32_t index);
 // The cell table read from the file fits the file: sorted cells that do not overlap, levels up
 // to 31, blocks inside the file.
 bool CellTableValid(UGDS& engine);
+
+// Appends the cell points of every block of a cell; false when a block cannot be read.
+bool CellPoints(UGDS& engine, uint32_t index, std::vector<UgdsCellPoint>& out);
 
 // 20 bytes and the name with its terminator, padded to 4 bytes.
 uint32_t RecordSize(const UgdsCellPoint& point);

@@ -332,6 +332,10 @@ bool UgdsQueryParser::FilterAction(const std::u16string& token)
             parsed_->kinds = kChildKinds;
         else if (filter_ != kNoChildWpts)
             parsed_->filters.push_back(filter_);
+        // An empty value list until one is given, so that a filter written without its values
+        // never lends the next filter's code to the executor as a value.
+        if (found->values != Values::None)
+            parsed_->filters.push_back(0);
         return true;
     }
     const Filter* filter = FindFilter(filter_);
@@ -341,6 +345,8 @@ bool UgdsQueryParser::FilterAction(const std::u16string& token)
     case 19:
         if (filter->values == Values::None)
             return false;
+        if (!parsed_->filters.empty())
+            parsed_->filters.pop_back();  // the empty list set when the keyword was read
         accumulator_ = 0;
         return true;
     case 21:

@@ -208,12 +208,23 @@ int OrderBy(const uint32_t* o, int countO, const uint32_t* s, int countS, uint32
                 return -1;
             target = work;
         }
-        int n = 0;
-        // An identifier listed twice in o is output once.
-        for (int i = 0; i < countO && n < countS; ++i) {
-            if (FindSorted(o[i], s, countS) >= 0 && FindLast(o[i], target, n) < 0)
-                target[n++] = o[i];
+        // An identifier listed twice in o is output once: a mark per entry of s, since
+        // searching the output for it made long lists quadratic.
+        auto* seen = static_cast<uint8_t*>(UgdsHeap::Alloc(static_cast<size_t>(countS)));
+        if (seen == nullptr) {
+            UgdsHeap::Free(work);
+            return -1;
         }
+        std::memset(seen, 0, static_cast<size_t>(countS));
+        int n = 0;
+        for (int i = 0; i < countO && n < countS; ++i) {
+            const int k = FindSorted(o[i], s, countS);
+            if (k >= 0 && !seen[k]) {
+                seen[k] = 1;
+                target[n++] = o[i];
+            }
+        }
+        UgdsHeap::Free(seen);
         if (work != nullptr) {
             std::memcpy(out, work, sizeof(uint32_t) * static_cast<size_t>(n));
             UgdsHeap::Free(work);

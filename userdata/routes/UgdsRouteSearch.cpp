@@ -1,6 +1,7 @@
 #include "UgdsRouteSearch.h"
 
 #include "UGDS.h"
+#include "UgdsHeap.h"
 #include "UgdsRouteStore.h"
 
 #include <algorithm>
@@ -17,7 +18,10 @@ struct UgdsRouteSearchState {
     bool closed = false;
     uint32_t slot = 0;
     RouteHeader header;
-    uint8_t* draw = nullptr;  // pinned drawing block of the current route
+    // The current route's positions, copied out of its drawing block: the split edits the
+    // copy, so that a write-back meanwhile never stores a crossing point.
+    UgdsGrowBuffer copy;
+    uint8_t* draw = nullptr;
     int32_t runLength = 0;
     // Meridian split: where the next part starts and the position it starts from.
     int32_t partStart = -1;
@@ -67,9 +71,8 @@ void Save(UgdsRouteSearchState& s, int which, int32_t index)
 
 void ReleaseRoute(UGDS& engine, UgdsRouteSearchState& s)
 {
+    (void)engine;
     Restore(s);
-    if (s.draw)
-        engine.Blocks().BlockRelease(s.draw);
     s.draw = nullptr;
     s.partStart = -1;
 }
@@ -162,8 +165,14 @@ int RTE_BeginSearch(UGDS& engine, double west, double north, double east, double
     if (!engine.BeginHeldSearch())
         return 0;
     UgdsRouteSearchState& s = State(engine);
-    s = UgdsRouteSearchState{};
     s.running = true;
+    s.draw = nullptr;
+    s.partStart = -1;
+    s.hasEntry = false;
+    s.pointDraw = nullptr;
+    s.pointsLoaded = false;
+    for (auto& saved : s.saved)
+        saved.index = -1;
     UgdsStorePoint_t a, b;
     s.minX = UgdsApi::LonToStoreUnits(a, std::max(west, -180.0));
     s.minY = UgdsApi::LatToStoreUnits(a, std::min(north, 90.0));
@@ -204,12 +213,18 @@ int RTE_GetNextRoute(UGDS& engine, const uint32_t** run, uint32_t* colour)
         if (colour)
             *colour = h.color;
         ReleaseRoute(engine, s);
-        s.draw = engine.Blocks().BlockGet(h.draw[0].block);
-        if (s.draw == nullptr)
-            continue;
-        s.header = h;
         const int32_t limit = static_cast<int32_t>(engine.Blocks().BlockSize() / 8);
-        s.runLength = std::min(h.count + (s.closed ? 1 : 0), limit);
+        const int32_t length = std::min(h.count + (s.closed ? 1 : 0), limit);
+        if (!s.copy.Grow(8 * static_cast<size_t>(length), 0))
+            continue;
+        uint8_t* block = engine.Blocks().BlockGet(h.draw[0].block);
+        if (block == nullptr)
+            continue;
+        std::memcpy(s.copy.data, block, 8 * static_cast<size_t>(length));
+        engine.Blocks().BlockRelease(block);
+        s.draw = s.copy.data;
+        s.header = h;
+        s.runLength = length;
         if (h.flags & RouteHeaderFlags::kCrossesMeridian) {
             s.partStart = 0;
             s.hasEntry = false;

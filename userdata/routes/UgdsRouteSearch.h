@@ -1,7 +1,7 @@
-// The route map search: which routes meet a rectangle, each as a run of positions read
-// straight out of its pinned drawing block; a route that crosses the 180° meridian comes as
-// several runs that end and start on it. The split changes the block in place for the run
-// handed out and puts the points back before the next one, on a route change and at the end.
+// The route map search: which routes meet a rectangle, each as a run of positions copied out
+// of its drawing block; a route that crosses the 180° meridian comes as several runs that end
+// and start on it. The split changes the copy for the run handed out and puts the points back
+// before the next one; the block itself is never changed.
 //
 // Begin keeps one level of the engine lock until RTE_EndSearch, so the calls between come
 // from the same thread; other threads' store calls wait meanwhile.

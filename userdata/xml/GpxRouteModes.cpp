@@ -19,6 +19,7 @@ struct GpxFileReader::RouteState {
     RoutePoint* point = nullptr;  // the point being read, null outside rtept
     int64_t start = 0;
     int routes = 0;
+    bool pointRead = false;
     bool progress = false;
 };
 
@@ -90,6 +91,9 @@ void GpxFileReader::RouteFinish()
     if (s.progress)
         engine_->Progress().End();
     s.progress = false;
+    // One point's text: read or not, whatever routes around it were counted.
+    if (mode_ == XmlMode::kRoutePointText)
+        result_ = s.pointRead ? 1 : 0;
 }
 
 void GpxFileReader::RouteText(const char16_t* text, int length)
@@ -128,7 +132,8 @@ void GpxFileReader::RouteStart(int code, const char16_t** attributes)
         StopParse();
         return;
     }
-    s.point = &s.scratch;
+    // Mode 15 fills the caller's record; the other modes their working one.
+    s.point = mode_ == XmlMode::kRoutePointText && routePoint_ ? routePoint_ : &s.scratch;
     *s.point = RoutePoint{};
     UgdsStorePoint_t p;
     s.point->lat = UgdsApi::LatToStoreUnits(p, *lat);
@@ -167,6 +172,7 @@ void GpxFileReader::RouteEnd(int code)
         r.textLength = (r.textLength & ~0xFFFFFu) | (static_cast<uint32_t>(std::max<int64_t>(end - s.start, 0)) & 0xFFFFF);
         s.point = nullptr;
         if (mode_ == XmlMode::kRoutePointText) {
+            s.pointRead = true;
             Finish();
         } else if (mode_ == XmlMode::kRouteFile) {
             if (routePoints_ && routePoints_->size() < UgdsRoutes::MaxPoints(*engine_))

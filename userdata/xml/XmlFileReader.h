@@ -179,6 +179,8 @@ public:
     std::vector<std::u16string>* outputs_[4] = {};
     std::vector<TrackPoint>* trackPoints_ = nullptr;
     std::vector<RoutePoint>* routePoints_ = nullptr;
+    // Mode 15 has no entry operation: the caller sets the text and this target, then runs.
+    RoutePoint* routePoint_ = nullptr;
     TrackHeader* trackHeader_ = nullptr;
     RouteHeader* routeHeader_ = nullptr;
     std::vector<uint32_t>* mediaIds_ = nullptr;

@@ -403,6 +403,7 @@ void XmlFileReader::ClearTargets()
         list = nullptr;
     trackPoints_ = nullptr;
     routePoints_ = nullptr;
+    routePoint_ = nullptr;
     trackHeader_ = nullptr;
     routeHeader_ = nullptr;
     mediaIds_ = nullptr;

@@ -40,9 +40,24 @@ void CBlockArena::SetupEngineArea()
     Engine().Setup(g_engineArea, sizeof g_engineArea);
 }
 
+void* EngGetWorkArea(size_t* size)
+{
+    if (size != nullptr) {
+        *size = sizeof g_engineArea;
+    }
+    return g_engineArea;
+}
+
+uint32_t CBlockArena::Generation() const
+{
+    ArenaGuard hold(m_lock);
+    return m_generation;
+}
+
 void CBlockArena::Setup(void* base, size_t size)
 {
     ArenaGuard hold(m_lock);
+    ++m_generation;
     std::memset(m_blocks, 0, sizeof m_blocks);
     if (base == nullptr || size == 0) {
         m_base = nullptr;

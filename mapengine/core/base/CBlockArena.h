@@ -51,6 +51,8 @@ public:
 
     // Entries in the block table.
     size_t BlockCount() const;
+    // Counts the calls of Setup: a holder of a long-lived block sees that its block is gone.
+    uint32_t Generation() const;
 
 private:
     void CompactLocked();
@@ -60,4 +62,8 @@ private:
     size_t m_size = 0;
     Block m_blocks[kMaxBlocks] = {};
     size_t m_count = 0;
+    uint32_t m_generation = 0;
 };
+
+// The engine's static work area that Engine() manages, and its size (304388 bytes).
+void* EngGetWorkArea(size_t* size);

@@ -219,6 +219,8 @@ void CMapEngine::Delete(CMapEngine* engine)
         engine->m_elevationInUse = false;
     }
     engine->CloseMaps(1);
+    // Long-lived buffers in the engine's work area go before the engine that set it up.
+    EngReleaseWorkAreas();
     CMapData::SetCurrent(nullptr);
     engine->m_mapData.Clear();
     engine->m_context.Release();

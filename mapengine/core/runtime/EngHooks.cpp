@@ -211,3 +211,19 @@ void EngDbLocksDone()
     g_dbActive.store(0, std::memory_order_release);
     EngLockDestroy(g_dbSlot.exchange(-1, std::memory_order_relaxed));
 }
+
+namespace {
+std::atomic<EngWorkAreaRelease> g_workAreaRelease{nullptr};
+}  // namespace
+
+void EngSetWorkAreaRelease(EngWorkAreaRelease release)
+{
+    g_workAreaRelease.store(release);
+}
+
+void EngReleaseWorkAreas()
+{
+    if (EngWorkAreaRelease release = g_workAreaRelease.load()) {
+        release();
+    }
+}

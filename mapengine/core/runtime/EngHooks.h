@@ -39,6 +39,13 @@ int64_t EngTimeNow(uint32_t value);
 double EngTimeElapsed(uint32_t first, uint32_t second);
 double EngTimeToSeconds(uint32_t ticks);
 
+// The work-area release: the engine's destruction calls it so that the layer that keeps long-lived
+// buffers in the engine's work area (the line clipper) gives them back. Null clears.
+using EngWorkAreaRelease = void (*)();
+void EngSetWorkAreaRelease(EngWorkAreaRelease release);
+// Calls the installed release; nothing without one.
+void EngReleaseWorkAreas();
+
 void EngSetSyncProvider(IEngSyncProvider* provider);
 void EngSetRWLockProvider(IEngSyncProvider* provider);
 // The services call this when they destroy a provider, so that no kept pointer outlives it.

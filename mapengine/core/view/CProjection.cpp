@@ -9,6 +9,7 @@
 
 #include "CosOfWholeDegrees.h"
 #include "EngScaleToInt.h"
+#include "FixedGridStep.h"
 #include "FixedPoint.h"
 #include "FixedPointMath.h"
 
@@ -98,54 +99,7 @@ IntRect EncloseRect(const ScreenPoint p[4])
     return r;
 }
 
-// One signed fixed-point term: (coef * |delta|) >> shift with the product of the signs.
-// Everything is unsigned 32-bit and wraps, so grid points outside the fitted extent give
-// wrong pixels but never undefined arithmetic.
-inline uint32_t FixedTerm(uint32_t coef, uint32_t coefNegMask, uint32_t delta, unsigned shift)
-{
-    const uint32_t deltaNegMask = static_cast<uint32_t>(static_cast<int32_t>(delta) >> 31);
-    const uint32_t magnitude = (delta ^ deltaNegMask) - deltaNegMask;
-    const uint32_t term = (coef * magnitude) >> shift;
-    const uint32_t negMask = coefNegMask ^ deltaNegMask;
-    return (term ^ negMask) - negMask;
-}
-
-inline uint32_t NegMask(int sign)
-{
-    return sign < 0 ? UINT32_MAX : 0u;
-}
-
 } // namespace
-
-// The members the per-point fast evaluation reads, gathered once per call.
-struct CProjection::FastTerms {
-    uint32_t centreX;
-    uint32_t centreY;
-    uint32_t gridX0;
-    uint32_t gridY0;
-    uint32_t xdx, ydy, xdy, ydx;
-    uint32_t xdxNeg, ydyNeg, xdyNeg, ydxNeg;
-    unsigned shift;
-    int32_t divisor;
-    bool rotated;
-
-    ScreenPoint Evaluate(int32_t gx, int32_t gy) const
-    {
-        if (divisor != 1) {
-            gx /= divisor;
-            gy /= divisor;
-        }
-        const uint32_t dx = static_cast<uint32_t>(gx) - gridX0;
-        const uint32_t dy = static_cast<uint32_t>(gy) - gridY0;
-        uint32_t x = centreX + FixedTerm(xdx, xdxNeg, dx, shift);
-        uint32_t y = centreY + FixedTerm(ydy, ydyNeg, dy, shift);
-        if (rotated) {
-            x += FixedTerm(xdy, xdyNeg, dy, shift);
-            y += FixedTerm(ydx, ydxNeg, dx, shift);
-        }
-        return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    }
-};
 
 CProjection::CProjection()
 {
@@ -535,6 +489,15 @@ void CProjection::SetBounds(const IntRect& rect)
     m_visibleBox = ScreenRectToMapBox(rect);
 }
 
+void CProjection::SetView(const MapBox& box, const IntRect& rect)
+{
+    if (std::memcmp(&box, &m_visibleBox, sizeof box) == 0 && std::memcmp(&rect, &m_screenRect, sizeof rect) == 0)
+        return;
+    m_visibleBox = box;
+    m_screenRect = rect;
+    UpdateFastPath();
+}
+
 void CProjection::ViewBoxToGeoBox(const IntRect& r, ViewFrame* frame) const
 {
     frame->topLeft = Unproject({r.left, r.top});
@@ -896,9 +859,9 @@ void CProjection::BuildFastPath()
     m_gridOriginY = m.c * m_grid.xOrigin + m.d * m_grid.yOrigin + m.f;
 }
 
-CProjection::FastTerms CProjection::MakeFastTerms() const
+FixedGridStep CProjection::FastStep() const
 {
-    FastTerms t;
+    FixedGridStep t;
     t.centreX = static_cast<uint32_t>(m_centrePixelX);
     t.centreY = static_cast<uint32_t>(m_centrePixelY);
     t.gridX0 = static_cast<uint32_t>(m_centreGridX);
@@ -907,10 +870,10 @@ CProjection::FastTerms CProjection::MakeFastTerms() const
     t.ydy = m_fixYdy;
     t.xdy = m_fixXdy;
     t.ydx = m_fixYdx;
-    t.xdxNeg = NegMask(m_signXdx);
-    t.ydyNeg = NegMask(m_signYdy);
-    t.xdyNeg = NegMask(m_signXdy);
-    t.ydxNeg = NegMask(m_signYdx);
+    t.xdxNeg = FixedGridSignMask(m_signXdx);
+    t.ydyNeg = FixedGridSignMask(m_signYdy);
+    t.xdyNeg = FixedGridSignMask(m_signXdy);
+    t.ydxNeg = FixedGridSignMask(m_signYdx);
     t.shift = m_shift;
     t.divisor = m_gridDivisor;
     t.rotated = m_rotated != 0;
@@ -919,7 +882,7 @@ CProjection::FastTerms CProjection::MakeFastTerms() const
 
 ScreenPoint CProjection::GridToScreenFast(int32_t gx, int32_t gy) const
 {
-    return MakeFastTerms().Evaluate(gx, gy);
+    return FastStep().Evaluate(gx, gy);
 }
 
 ScreenPoint CProjection::GridToScreen(int32_t gx, int32_t gy) const
@@ -944,7 +907,7 @@ int CProjection::GridToScreenPoints(const GridPoint* grid, std::size_t count, Sc
         return 0;
     }
     if (IsFastPathUsable()) {
-        const FastTerms t = MakeFastTerms();
+        const FixedGridStep t = FastStep();
         for (std::size_t i = 0; i < count; ++i)
             out[i] = t.Evaluate(grid[i].x, grid[i].y);
     } else {

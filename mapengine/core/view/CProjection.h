@@ -11,6 +11,7 @@
 
 #include "AffineMatrix.h"
 #include "ExactScreenPoint.h"
+#include "FixedGridStep.h"
 #include "GridDefinition.h"
 #include "GridPoint.h"
 #include "IntRect.h"
@@ -90,6 +91,10 @@ public:
     // Stores the view's rectangle and the map box it shows; the fast path takes its centre
     // from there at its next rebuild.
     void SetBounds(const IntRect& rect);
+    // Stores a map box and the rectangle that shows it as they are, for a caller that knows
+    // both; nothing at all when both equal the stored values, else the fast path is rebuilt
+    // about the new centre.
+    void SetView(const MapBox& box, const IntRect& rect);
     const IntRect& ScreenRect() const { return m_screenRect; }
     const MapBox& VisibleBox() const { return m_visibleBox; }
     // The map points of the rectangle's top-left, top-right and bottom-left corners.
@@ -133,6 +138,8 @@ public:
     void BuildFastPath();
     void SetFastPathEnabled(int enabled) { m_fastPathEnabled = enabled; }
 
+    // The fitted fixed-point terms, as GridToScreenFast evaluates them.
+    FixedGridStep FastStep() const;
     ScreenPoint GridToScreenFast(int32_t gx, int32_t gy) const;
     ScreenPoint GridToScreen(int32_t gx, int32_t gy) const;
     int GridToScreenPoints(const GridPoint* grid, std::size_t count, ScreenPoint* out) const;
@@ -152,9 +159,7 @@ public:
     ScreenPoint CentrePixel() const { return {m_centrePixelX, m_centrePixelY}; }
 
 private:
-    struct FastTerms;
     void AnalyseMatrix();
-    FastTerms MakeFastTerms() const;
 
     // Rotation terms.
     double m_rotCos = 0.0;

@@ -1,8 +1,13 @@
-// libFuzzer target of the cell block reader and the shared record codes. The first input byte
-// chooses the stored form (stored, zlib, phrase-coded with a fixed table) and the zlib flag; the
-// rest is the stored block. Every item of a block that reads is then run through the codes as
-// a record, which must stay inside the item.
+// libFuzzer target of the cell block reader, the shared record codes and the record kinds'
+// decoders. The first input byte chooses the stored form (stored, zlib, phrase-coded with a
+// fixed table), the zlib flag and the layer's flag bytes; the rest is the stored block. Every
+// item of a block that reads is then run through the codes and through the decoder of every
+// kind as a record: each must stay inside the item, and a record that parsed answers its hit
+// tests, distance, containment and nearest point.
 #include "CItemBlock.h"
+#include "CLayerCell.h"
+#include "CRecordDecoderKinds.h"
+#include "LineAreaDecoders.h"
 #include "CUnpackTable.h"
 #include "EngHooks.h"
 #include "EngMemory.h"
@@ -76,6 +81,77 @@ void RunCodes(const uint8_t* item, const CCellRecordTable& table)
     Check(block.textLength <= CAttributeBlock::kTextBytes);
 }
 
+// One decoder per kind, kept from input to input so that each record clears the last one's.
+struct CKindSet {
+    CKindSet()
+    {
+        cell = CLayerCell::Make(1);
+        Check(cell != nullptr);
+        context.buffer = buffer;
+        context.capacity = sizeof buffer;
+        for (int kind = 11; kind <= 24; ++kind) {
+            if (CRecordDecoder* d = kinds.Create(kind)) {
+                decoders.push_back(d);
+                if (kind == 12) {
+                    static_cast<CAreaRecordDecoder*>(d)->context = &context;
+                } else if (kind == 13) {
+                    static_cast<CLineRecordDecoder*>(d)->context = &context;
+                }
+            }
+        }
+        Check(decoders.size() == 12);
+    }
+    ~CKindSet()
+    {
+        for (CRecordDecoder* d : decoders) {
+            CRecordDecoder::Destroy(d);
+        }
+        CLayerCell::Destroy(cell);
+    }
+
+    CRecordDecoderKinds kinds;
+    CLayerCell* cell = nullptr;
+    CDecodeContext context;
+    alignas(8) uint8_t buffer[512];
+    std::vector<CRecordDecoder*> decoders;
+};
+
+void RunKinds(const uint8_t* item, uint32_t available, uint8_t layerFlags)
+{
+    static CKindSet set;
+    const GeoPoint probe{-69.99, 0.51};
+    for (CRecordDecoder* d : set.decoders) {
+        d->scale.scale[0] = 1e-5;
+        d->scale.scale[1] = 1e-5;
+        d->scale.origin[0] = -70.0;
+        d->scale.origin[1] = 0.5;
+        d->layerFlags[0] = layerFlags & 3;
+        d->layerFlags[1] = layerFlags >> 2 & 1;
+        CRecordDecoder::LoadRecord(d, item, available, CFeaturePos{0, 1, 1, 1}, set.cell);
+        Check(d->failed || d->readOffset <= d->recordSize);
+        if (d->state != CRecordDecoder::kStateParsed) {
+            continue;
+        }
+        int strict = 0;
+        CRecordDecoder::IntersectsBox(d, CGeoBox{-70.0, -69.98, 0.5, 0.52}, &strict);
+        CRecordDecoder::OverlapsBox(d, 0, 0, 2000, 2000);
+        CRecordDecoder::Distance(d, probe);
+        GeoPoint point = probe;
+        CRecordDecoder::Callback(d, 0, 0, &point, 0);
+        GeoPoint nearest{};
+        uint16_t part = 0;
+        CRecordDecoder::GetNearestPoint(d, probe, 0.0, &nearest, &part);
+    }
+    // The shared buffer is taken exactly while the line or the area holds it.
+    bool held = false;
+    for (CRecordDecoder* d : set.decoders) {
+        if (d->kind == 12 || d->kind == 13) {
+            held = held || static_cast<CShapeRecordDecoder*>(d)->points == reinterpret_cast<GeoMapPoint*>(set.buffer);
+        }
+    }
+    Check(held == set.context.inUse);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -106,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const uint8_t* item = block->Item(number)) {
             ++present;
             RunCodes(item, *table);
+            RunKinds(item, static_cast<uint32_t>(table->data + table->dataSize - item), form >> 2);
         }
     }
     Check(present == block->presentCount);

@@ -1,6 +1,7 @@
 // Point features (kind 11) and the point and two-point levels: fields of the payload, hit
 // tests on and inside the box edges, distances, and the map database's seam.
 #include "PointLayers.h"
+#include "CRecordDecoderKinds.h"
 
 #include "CLayerCell.h"
 #include "EngMemory.h"
@@ -177,7 +178,7 @@ TEST_F(PointLayersTest, TwoPointLinkFromTheBoxCorners)
 TEST_F(PointLayersTest, SeamBuildsPointLevelsTheTextKindCanCarry)
 {
     CRecordDecoderKinds kinds;
-    EXPECT_EQ(kinds.Create(12), nullptr);
+    EXPECT_EQ(kinds.Create(14), nullptr);
     CRecordDecoder* made = kinds.Create(11);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->kind, 11);

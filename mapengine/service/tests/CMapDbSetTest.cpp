@@ -2,6 +2,8 @@
 // the language the maps open with.
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
+#include "CDecoderSet.h"
+#include "CTextRecordDecoder.h"
 #include "CLayerCache.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
@@ -458,9 +460,18 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     }
     EngSetStartupServices(nullptr);
     EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
+    // The map database creates the record kinds' decoders through the installed kinds (its
+    // text kind on their point levels).
+    for (int kind : {11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+        CRecordDecoder* decoder = CreateRecordDecoder(kind);
+        ASSERT_NE(decoder, nullptr) << kind;
+        EXPECT_EQ(decoder->kind, kind);
+        CRecordDecoder::Destroy(decoder);
+    }
     ASSERT_NE(set_->GetMapList(), nullptr);
     EXPECT_EQ(set_->GetMapList()->GetCount(), 2u);
     EXPECT_EQ(CMapEngine::Instance()->MapData().layerCount, 3);
@@ -483,6 +494,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_EQ(root->users, 0);
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
+    EngSetRecordDecoderKinds(nullptr);
 }
 
 // The platform's handle manager over the set its maker gives, on the real start-up: it opens

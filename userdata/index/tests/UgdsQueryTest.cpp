@@ -83,7 +83,9 @@ TEST(QueryParser, TextsOfTheScreensAndTheirEdges)
         {u"SEARCH(TRACKS),SORT_BY(DATE),TIME_BEGIN(2009-05-10T12:30:15Z)&TIME_END(1970-01-01T00:00:00Z)", true, 0x80,
          1,
          {0x200000, static_cast<int32_t>(cvnParseTimeToGpsSeconds(u"2009-05-10T12:30:15Z", true)), 0, 0x400000, 0, 0}},
-        {u"SEARCH(WAYPOINTS),SORT_BY(NAME),STATUS&SIZE(micro)", true, 0x1, 2, {0x4, 0x8, 0x2}},
+        // A filter without its values has an empty list: the size filter stays a filter.
+        {u"SEARCH(WAYPOINTS),SORT_BY(NAME),STATUS&SIZE(micro)", true, 0x1, 2, {0x4, 0, 0x8, 0x2}},
+        {u"SEARCH(WAYPOINTS),SORT_BY(NAME),TYPE&NAME", true, 0x1, 2, {0x2, 0, 0x80, 0}},
         {u"SEARCH(WAYPOINTS),SORT_BY(NAME),", false},
         {u"SEARCH(WAYPOINTS),SORT_BY(NAME),BOGUS", false},
         {u"SEARCH(BOATS),SORT_BY(NAME)", false},

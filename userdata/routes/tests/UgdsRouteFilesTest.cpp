@@ -373,6 +373,27 @@ TEST_F(RouteTextsTest, LongerHeadMovesEveryPointAndTextsStillCutOut)
     EXPECT_NE(one.find("<name>P2</name>"), std::string::npos) << one;
     EXPECT_EQ(one.find("<name>P1"), std::string::npos) << one;
     EXPECT_EQ(one.substr(one.size() - 12), "</rte></gpx>");
+    // Read back into the caller's record (mode 15): the point, its place in this text.
+    auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+    RoutePoint read;
+    read.sym = 77;
+    reader->text_ = reinterpret_cast<const uint8_t*>(one.data());
+    reader->textLength_ = one.size();
+    reader->routePoint_ = &read;
+    EXPECT_EQ(reader->Run(XmlMode::kRoutePointText), 1);
+    EXPECT_EQ(std::u16string(read.name), u"P2");
+    EXPECT_EQ(read.lon, points[2].lon);
+    EXPECT_EQ(read.lat, points[2].lat);
+    const size_t start = one.find("<rtept");
+    EXPECT_EQ(read.textOffset, start);
+    EXPECT_EQ(read.textLength & 0xFFFFF, one.find("</rtept>", start) + 8 - start);
+    // No point in the text: nothing read, however many routes.
+    const std::string none = RouteText("Empty");
+    RoutePoint untouched;
+    reader->text_ = reinterpret_cast<const uint8_t*>(none.data());
+    reader->textLength_ = none.size();
+    reader->routePoint_ = &untouched;
+    EXPECT_EQ(reader->Run(XmlMode::kRoutePointText), 0);
     size_t length = 0;
     EXPECT_EQ(XMLI_FetchRoutePointText(Engine(), id, 5, &length), nullptr);
 }

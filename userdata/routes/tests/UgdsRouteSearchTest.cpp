@@ -151,6 +151,8 @@ TEST_F(RouteSearchTest, MeridianSplitsTheRunAndTheBlockIsRestored)
     const uint32_t* run = nullptr;
     uint32_t colour = 0;
     EXPECT_EQ(RTE_GetNextRoute(Engine(), &run, &colour), 3);
+    // A write-back while the run is out stores the route's own points, not the crossing.
+    EXPECT_EQ(DrawingBlock(Header(id)), before);
     RTE_EndSearch(Engine());
     EXPECT_EQ(DrawingBlock(Header(id)), before);
 }

@@ -1,0 +1,157 @@
+// The nearest connection points of a point: direction codes, repeated points, ties, and the
+// nearest handed out first however the set stores them.
+#include "CRoadPositionFinder.h"
+
+#include "CCountingEnginePool.h"
+#include "CRoutingConfig.h"
+#include "EngMemory.h"
+#include "GeoManhattan.h"
+#include "JunctionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using cvnMapTesting::CCountingEnginePool;
+using junction_fixture::JunctionFixture;
+
+constexpr uint32_t kPoints = 40;
+constexpr GeoPoint kCentre{0.01, 0.01};      // (1000, 1000) in map units
+constexpr GeoMapPoint kCentreUnits{1000, 1000};
+
+class RoadPositionFinderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CCountingEnginePool::live = 0;
+        CCountingEnginePool::allowance = -1;
+        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
+                            &CCountingEnginePool::Size);
+        CCoordScale scale;
+        scale.scale[0] = scale.scale[1] = 1e-5;
+        ASSERT_EQ(config_.SetCoordScale(scale), 1);
+        config_.approximated.set = 1;
+        config_.approximated.mapIndex = 0;
+        config_.approximated.connectPoints = kPoints;
+        CRoutingConfig::SetCurrent(&config_);
+        EngSetRecordDecoderKinds(&fixture_);
+        fixture_.net.scale = &config_.coordScale;
+        fixture_.AddLayer(kPoints, 19, 70, 0);
+        finder_ = std::make_unique<CRoadPositionFinder>(nullptr, fixture_);
+    }
+    void TearDown() override
+    {
+        finder_.reset();
+        EngSetRecordDecoderKinds(nullptr);
+        CRoutingConfig::SetCurrent(nullptr);
+        EXPECT_EQ(CCountingEnginePool::live, 0);
+        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    }
+    // A point; its chain cell tells it apart in the results.
+    void Add(GeoMapPoint p, uint32_t tag, uint8_t direction = 2)
+    {
+        JunctionFixture::ConnectionPoint c;
+        c.layer = kPoints;
+        c.record = ++m_records;
+        c.point = p;
+        c.chainCell = tag;
+        c.direction = direction;
+        c.turnMasks[0] = 0x10;
+        c.turnMasks[1] = 0x20;
+        fixture_.AddConnectionPoint(c);
+    }
+    std::vector<uint32_t> Nearest(int direction, uint32_t n, int expectedResult = 1)
+    {
+        std::vector<CRoadPosition> out(n + 4);
+        uint32_t count = 99;
+        EXPECT_EQ(finder_->FindNearest(direction, kCentre, 1000.0, n, out.data(), &count), expectedResult);
+        std::vector<uint32_t> tags;
+        for (uint32_t i = 0; i < count && expectedResult == 1; ++i) {
+            tags.push_back(out[i].chainCell);
+        }
+        lastCount = count;
+        return tags;
+    }
+
+    CRoutingConfig config_;
+    JunctionFixture fixture_;
+    std::unique_ptr<CRoadPositionFinder> finder_;
+    uint32_t m_records = 0;
+    uint32_t lastCount = 0;
+};
+
+TEST_F(RoadPositionFinderTest, TheNearestComeFirstEvenBehindTies)
+{
+    const CManhattanTable table = CManhattanTable::FromRoutingConfig();
+    // One near point, then three at one distance: the set's heap stores the near one last.
+    Add({1010, 1000}, 1);
+    Add({1050, 1000}, 2);
+    Add({950, 1000}, 3);
+    Add({1000, 1050}, 4);
+    const uint32_t d2 = GeoManhattanDistance(table, kCentreUnits, {1050, 1000});
+    ASSERT_EQ(GeoManhattanDistance(table, kCentreUnits, {950, 1000}), d2);
+    ASSERT_EQ(GeoManhattanDistance(table, kCentreUnits, {1000, 1050}), d2);
+    ASSERT_LT(GeoManhattanDistance(table, kCentreUnits, {1010, 1000}), d2);
+    EXPECT_EQ(Nearest(1, 3), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(Nearest(1, 1), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(Nearest(1, 10), (std::vector<uint32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(RoadPositionFinderTest, DirectionCodesRepeatedPointsAndTies)
+{
+    Add({1100, 1000}, 1, 1);   // never for direction 1
+    Add({1200, 1000}, 2, 0);   // never for direction 0
+    Add({1200, 1000}, 3);      // the same point again: dropped, although it differs
+    Add({1300, 1000}, 4);
+    Add({700, 1000}, 5);       // ties with 4
+    EXPECT_EQ(Nearest(1, 5), (std::vector<uint32_t>{2, 4, 5}));
+    EXPECT_EQ(Nearest(0, 5), (std::vector<uint32_t>{1, 3, 4, 5}));
+    // N = 1 and two at the least distance: both held, the first offered handed out.
+    EXPECT_EQ(Nearest(1, 1), (std::vector<uint32_t>{2}));
+    std::vector<CRoadPosition> out(3);
+    uint32_t count = 0;
+    ASSERT_EQ(finder_->FindNearest(1, kCentre, 1000.0, 3, out.data(), &count), 1);
+    EXPECT_EQ(out[0].turnMask, 0x10u);   // the first mask for direction 1
+    ASSERT_EQ(finder_->FindNearest(0, kCentre, 1000.0, 3, out.data(), &count), 1);
+    EXPECT_EQ(out[0].turnMask, 0x20u);
+    // Beyond the radius: nothing.
+    Add({1000, 50000}, 6);
+    EXPECT_EQ(Nearest(1, 10), (std::vector<uint32_t>{2, 4, 5}));
+}
+
+TEST_F(RoadPositionFinderTest, ABrokenRecordEndsTheSearchWithoutResults)
+{
+    Add({1100, 1000}, 1);
+    Add({1200, 1000}, 2);
+    Add({1300, 1000}, 3);
+    fixture_.ConnectionPoints()[2].broken = true;
+    EXPECT_TRUE(Nearest(1, 5, 0).empty());
+    EXPECT_EQ(lastCount, 2u);   // what the set held when the walk stopped
+    config_.approximated.connectPoints = -1;
+    EXPECT_TRUE(Nearest(1, 5, 0).empty());
+    EXPECT_EQ(lastCount, 0u);
+}
+
+TEST(GeoManhattan, WeightsXByTheRowOfTheMeanLatitude)
+{
+    const uint16_t rows[] = {1000, 2000, 4000};
+    CManhattanTable t;
+    t.entries = rows;
+    t.count = 3;
+    t.yFactor = 4000;
+    t.referenceIndex = 2;
+    t.step = 100;
+    // Mean y 150: row 2 - 1 = 1.
+    EXPECT_EQ(GeoManhattanDistance(t, {0, 100}, {30, 200}), (2000u * 30 + 4000u * 100) * 2 / 3);
+    // Far north clamps to row 0, far south to the last row.
+    EXPECT_EQ(GeoManhattanDistance(t, {0, 1000}, {3, 1000}), 1000u * 3 * 2 / 3);
+    EXPECT_EQ(GeoManhattanDistance(t, {0, -1000}, {3, -1000}), 4000u * 3 * 2 / 3);
+    t.mode = 1;
+    EXPECT_EQ(GeoManhattanDistance(t, {3, -1000}, {0, -1000}), 4000u * 3 * 4 / 15);
+    EXPECT_EQ(GeoManhattanDistance(CManhattanTable{}, {0, 0}, {1, 1}), 0xFFFFFFFFu);
+}
+
+}  // namespace

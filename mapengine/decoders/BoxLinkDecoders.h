@@ -1,0 +1,81 @@
+// Decoders of box features (kind 15: a rectangle, the record box, with a type, an id, a value
+// and a level), road links (kind 17: a straight link between two box corners with node numbers,
+// class, link values, optional detail halves naming the neighbouring cells, an attribute tail
+// and trailing bytes) and links with sub-records (kind 18: n sub-records, n - 1 inner points
+// and a tail). The box stacks on the point level, the links on the two-point level.
+#pragma once
+
+#include "DecodeContext.h"
+#include "PackedCodes.h"
+#include "PointLayers.h"
+
+#include <cstdint>
+
+struct CBoxRecordDecoder : CPointRecordDecoder {
+    static constexpr uint8_t kKind = 15;
+    static constexpr uint16_t kLevels = 3;
+
+    uint8_t boxType;
+    int32_t boxId;
+    uint16_t boxValue;
+    int16_t level;
+};
+
+// One half of a link's detail block: the link as seen from a neighbouring cell.
+struct CLinkDetailHalf {
+    uint8_t valid;
+    uint32_t otherCell;   // the record's own cell when the value's bit 30 was set
+    uint16_t word;
+    uint32_t value;       // 30 bits; the first of two halves keeps bit 31
+    uint32_t valueCopy;
+    uint32_t zero;
+};
+
+struct CLinkRecordDecoder : CTwoPointRecordDecoder {
+    static constexpr uint8_t kKind = 17;
+    static constexpr uint16_t kLevels = 2;
+    static constexpr uint32_t kTrailingBytes = 5;
+
+    uint8_t classCode;        // 3 bits
+    uint16_t secondNode;      // 13 bits
+    uint16_t firstNode;
+    uint8_t linkValue;        // 2 bits
+    uint8_t extraPresent;
+    uint8_t selector;         // extended form: 1 long tail, 0 short
+    uint32_t longValue;
+    uint16_t shortValue;
+    CLinkDetailHalf halves[2];
+    CLinkTail tail;
+    uint8_t extraByte;
+    uint8_t trailing[kTrailingBytes];
+    uint8_t trailingPresent[kTrailingBytes];
+    CDecodeContext* context;
+};
+
+struct CLinkSubRecord {
+    uint32_t value;
+    uint16_t words[4];
+};
+
+struct CMultiLinkRecordDecoder : CTwoPointRecordDecoder {
+    static constexpr uint8_t kKind = 18;
+    static constexpr uint16_t kLevels = 2;
+
+    // Null after a failed allocation, the counts kept: readers treat null as empty.
+    CLinkSubRecord* subRecords;
+    GeoMapPoint* innerPoints;    // subRecordCount - 1, absolute map units
+    uint16_t subRecordCount;
+    CLinkTail tail;
+    CDecodeContext* context;
+};
+
+int InitBox(CBoxRecordDecoder* decoder, uint16_t depth);
+int InitLink(CLinkRecordDecoder* decoder, uint16_t depth);
+int InitMultiLink(CMultiLinkRecordDecoder* decoder, uint16_t depth);
+// From the pool; null when memory runs out.
+CBoxRecordDecoder* CreateBoxDecoder();
+CLinkRecordDecoder* CreateLinkDecoder();
+CMultiLinkRecordDecoder* CreateMultiLinkDecoder();
+
+uint16_t GetBoxValue(const CBoxRecordDecoder* decoder);
+uint8_t GetBoxType(const CBoxRecordDecoder* decoder);
