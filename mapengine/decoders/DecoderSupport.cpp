@@ -4,6 +4,10 @@
 #include "CRoadSegment.h"
 #include "EngMemory.h"
 #include "IRoadRecordAccess.h"
+#include "LineAreaDecoders.h"
+
+#include <algorithm>
+#include <iterator>
 
 int EngDbNoop()
 {
@@ -58,6 +62,44 @@ bool CDecoderHolder::LoadFeature(const CFeaturePos& pos, CCellRef* cellRef)
     decoder->failed = 0;
     CRecordDecoder::Load(decoder, pos, cellRef);
     return decoder->failed == 0;
+}
+
+bool CopyDecodedLine(CDecoderHolder* target, CDecoderHolder* source)
+{
+    auto* to = target != nullptr ? dynamic_cast<CLineRecordDecoder*>(target->decoder) : nullptr;
+    auto* from = source != nullptr ? dynamic_cast<CLineRecordDecoder*>(source->decoder) : nullptr;
+    if (to == nullptr || from == nullptr || to == from || from->failed != 0) {
+        return false;
+    }
+    GivePointRoomBack(to->points, to->lender);
+    // The decoded record; the operation stacks, the owner and the context stay the target's,
+    // and the record bytes, which belong to the source's cell, are not carried over.
+    std::copy(std::begin(from->box), std::end(from->box), std::begin(to->box));
+    std::copy(std::begin(from->cellFrame), std::end(from->cellFrame), std::begin(to->cellFrame));
+    std::copy(std::begin(from->layerFlags), std::end(from->layerFlags), std::begin(to->layerFlags));
+    to->scale = from->scale;
+    to->coords.k = from->coords.k;
+    to->key = from->key;
+    to->state = from->state;
+    to->failed = 0;
+    to->longHeader = from->longHeader;
+    to->attributes = from->attributes;
+    to->record = nullptr;
+    to->readOffset = 0;
+    to->recordSize = 0;
+    to->identifier = from->identifier;
+    to->typeByte = from->typeByte;
+    to->block = from->block;
+    to->typeInfo = from->typeInfo;
+    to->recordByte = from->recordByte;
+    to->attributeBlock = from->attributeBlock;
+    to->points = from->points;
+    to->pointCount = from->pointCount;
+    to->lender = from->lender;
+    from->points = nullptr;
+    from->pointCount = 0;
+    from->lender = nullptr;
+    return true;
 }
 
 bool LocateRoadLine(CDecoderHolder* holder, const CRoadFeatureRef& ref, IRoadLineLayers& layers,

@@ -69,6 +69,11 @@ private:
     ~CDecoderHolder() = default;
 };
 
+// The source's decoded line (box, identifiers, flags, point count and the line's fields) into
+// the target, whose own points are given back; the source's points pass to the target and the
+// source keeps none. False when the source's error flag is set or either holds no line decoder.
+bool CopyDecodedLine(CDecoderHolder* target, CDecoderHolder* source);
+
 // Loads the line record of a road feature: the routing layer's line layer on the level must
 // hold records of kind 13; the record is the layer's (map index and layer id as the cell
 // key), cell record number and value as the record index. True when the decoder reports no

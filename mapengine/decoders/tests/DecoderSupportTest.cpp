@@ -1,10 +1,13 @@
 // The line decoder holder and the look-up of a segment's line record over doubles of the
 // decoder kinds, the road record access and the routing layers' line layers.
+#include "CRecordDecoderKinds.h"
 #include "CRoadSegment.h"
 #include "CTextRecordDecoder.h"
 #include "DecoderSupport.h"
 #include "EngMemory.h"
 #include "IRoadRecordAccess.h"
+#include "KindDecoderFixture.h"
+#include "LineAreaDecoders.h"
 
 #include "CCountingEnginePool.h"
 
@@ -158,6 +161,91 @@ TEST_F(DecoderSupportTest, AFeatureThatCannotBeLoadedReportsTheError)
     // Without a cell reference or layer data there is nothing to load from.
     EXPECT_FALSE(holder_->LoadFeature(CFeaturePos{0, 1, 5, 1}, nullptr));
     EXPECT_NE(holder_->decoder->failed, 0u);
+}
+
+// Two holders over the real line kind, lines written and loaded as a cell holds them.
+class CopyDecodedLineTest : public KindDecoderTest {
+protected:
+    using Writer = cvnMapTesting::CRecordPayloadWriter;
+    void SetUp() override
+    {
+        KindDecoderTest::SetUp();
+        EngSetRecordDecoderKinds(&kinds_);
+        target_ = CDecoderHolder::Create(nullptr);
+        source_ = CDecoderHolder::Create(nullptr);
+        ASSERT_NE(target_, nullptr);
+        ASSERT_NE(source_, nullptr);
+    }
+    void TearDown() override
+    {
+        CDecoderHolder::Destroy(target_);
+        CDecoderHolder::Destroy(source_);
+        EngSetRecordDecoderKinds(nullptr);
+        KindDecoderTest::TearDown();
+    }
+    void LoadLine(CDecoderHolder* holder, const std::vector<cvnMapTesting::MapPoint>& points, uint8_t classByte)
+    {
+        Writer::Line line;
+        line.points = points;
+        line.classByte = classByte;
+        const cvnMapTesting::RecordBox box = Writer::BoundingBox(points);
+        Load(holder->decoder, box, Writer::LinePayload(line, box));
+    }
+    static std::vector<GeoMapPoint> Points(CDecoderHolder* holder)
+    {
+        auto* line = static_cast<CLineRecordDecoder*>(holder->decoder);
+        std::vector<GeoMapPoint> out(line->GetPointCount());
+        EXPECT_EQ(line->CopyPoints(out.data(), 1), 1);
+        return out;
+    }
+
+    CRecordDecoderKinds kinds_;
+    CDecoderHolder* target_ = nullptr;
+    CDecoderHolder* source_ = nullptr;
+};
+
+TEST_F(CopyDecodedLineTest, TheTargetTakesTheLineAndItsPointsAndTheSourceKeepsNone)
+{
+    LoadLine(target_, {{1100, 2100}, {1120, 2090}}, 3);   // its points are given back
+    LoadLine(source_, {{1500, 2500}, {1510, 2490}, {1400, 2600}, {1390, 2610}}, 9);
+    ASSERT_EQ(source_->decoder->failed, 0u);
+    const std::vector<GeoMapPoint> points = Points(source_);
+    const GeoMapPoint* list = static_cast<CLineRecordDecoder*>(source_->decoder)->points;
+    const int live = cvnMapTesting::CCountingEnginePool::live;
+
+    ASSERT_TRUE(CopyDecodedLine(target_, source_));
+    auto* to = static_cast<CLineRecordDecoder*>(target_->decoder);
+    auto* from = static_cast<CLineRecordDecoder*>(source_->decoder);
+    EXPECT_EQ(to->points, list) << "passed, not copied";
+    EXPECT_EQ(from->points, nullptr);
+    EXPECT_EQ(from->pointCount, 0);
+    EXPECT_EQ(cvnMapTesting::CCountingEnginePool::live, live - 1) << "the target's old points went back";
+    EXPECT_EQ(to->GetClass(), 9);
+    EXPECT_EQ(to->key.recordIndex, 3u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(to->box[i], from->box[i]);
+    }
+    const std::vector<GeoMapPoint> copied = Points(target_);
+    ASSERT_EQ(copied.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(copied[i].x, points[i].x);
+        EXPECT_EQ(copied[i].y, points[i].y);
+    }
+    // The source reads its next record into points of its own.
+    LoadLine(source_, {{1200, 2200}, {1210, 2230}}, 4);
+    EXPECT_EQ(Points(target_).size(), 4u);
+    EXPECT_EQ(Points(source_).size(), 2u);
+}
+
+TEST_F(CopyDecodedLineTest, ASourceWithItsErrorFlagSetCopiesNothing)
+{
+    LoadLine(target_, {{1100, 2100}, {1120, 2090}}, 3);
+    LoadLine(source_, {{1500, 2500}, {1510, 2490}, {1400, 2600}}, 9);
+    source_->decoder->failed = 1;
+    EXPECT_FALSE(CopyDecodedLine(target_, source_));
+    EXPECT_EQ(Points(target_).size(), 2u);
+    EXPECT_FALSE(CopyDecodedLine(target_, target_));
+    EXPECT_FALSE(CopyDecodedLine(nullptr, source_));
 }
 
 TEST(EngDeleteHeldTest, DestroysThroughTheVirtualDestructorAndEmptiesTheHolder)
