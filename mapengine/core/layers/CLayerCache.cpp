@@ -451,8 +451,8 @@ int CLayerCache::LoadCell(CLayerCellTable* table, uint32_t cellNumber, CLayerCur
                           CCellHeaderRecord* header)
 {
     CLayerCursor::DropCell(cursor);
-    if (table == nullptr || cursor == nullptr || table->cache == nullptr || table->record == nullptr ||
-        cellNumber > 0xFFFF) {
+    // Cell numbers are 32-bit: the finer levels of a layer lie past 65535.
+    if (table == nullptr || cursor == nullptr || table->cache == nullptr || table->record == nullptr) {
         return 0;
     }
     if (table->IsMissing(cellNumber)) {
@@ -488,6 +488,7 @@ int CLayerCache::LoadCell(CLayerCellTable* table, uint32_t cellNumber, CLayerCur
             table->MarkMissing(cellNumber);
             return 0;
         }
+        block.layerIndex = table->layerIndex;
         // The block's place comes from the layer's index file: it must lie inside the cell file.
         if (block.length == 0 || static_cast<uint64_t>(block.offset) + block.length > record->cellFileSize) {
             return 0;

@@ -322,11 +322,12 @@ int CLayerShared::Load(CLayerData* layerData)
     if (reader == nullptr) {
         return 0;
     }
-    if (reader->error != 0 ||
+    if (reader->failed != 0 ||
         !CLayerCellTable::Setup(&m_cellTable, layerIndex, reader, m_owner, value, m_cacheLock, m_poolA, this)) {
         delete reader;
         return 0;
     }
+    reader->owner = this;
     m_reader = reader;
     m_loaded = true;
     return 1;

@@ -11,6 +11,7 @@
 struct CEngineStream;
 struct CLayerData;
 class CLayerCache;
+class CLayerCacheEntry;
 class CLayerLockPool;
 class CLayerShared;
 struct CLayerDecoderInput;
@@ -18,20 +19,51 @@ struct CLayerDecoderInput;
 // Where a cell's compressed block lies in the layer's first file.
 struct CLayerBlock {
     uint32_t offset = 0;
-    uint32_t length = 0;
-    uint32_t size = 0;   // unpacked
+    uint32_t length = 0;       // bytes in the file (the length word without its bit 31)
+    uint32_t size = 0;         // unpacked
+    uint32_t lengthWord = 0;   // as the index holds it: bit 31 marks a compressed block
+    uint32_t extra = 0;        // the index's third word, 0 where it has none
+    uint32_t layerIndex = 0;   // set by the cache before the block is read
 };
 
-// Block reader of a layer: finds a cell's block through the layer's record index.
+// A cell's entry in a layer's index file.
+struct CCellLocation {
+    static constexpr uint32_t kCompressed = 0x80000000u;
+    uint32_t offset = 0;
+    uint32_t lengthWord = 0;
+    uint32_t extra = 0;
+};
+
+// Block reader of a layer: finds a cell's block through the layer's index file.
 class CLayerCellReader {
 public:
     virtual ~CLayerCellReader() = default;
     // 1 with the block, 0 when the layer has no such cell.
-    virtual int FindBlock(uint32_t cellNumber, CLayerBlock* block, CEngineStream* secondFile) = 0;
+    virtual int FindBlock(uint32_t cellNumber, CLayerBlock* block, CEngineStream* secondFile)
+    {
+        CCellLocation location;
+        if (block == nullptr || !GetEntry(cellNumber, &location, secondFile)) {
+            return 0;
+        }
+        block->offset = location.offset;
+        block->length = location.lengthWord & ~CCellLocation::kCompressed;
+        block->size = 0;
+        block->lengthWord = location.lengthWord;
+        block->extra = location.extra;
+        return 1;
+    }
     virtual uint32_t GetSize() = 0;
+    // The cell's entry read through the index stream; 0 when the index has none.
+    virtual int GetEntry(uint32_t /*cellNumber*/, CCellLocation* /*out*/, CEngineStream* /*indexStream*/)
+    {
+        return 0;
+    }
     // A reader's further look-up; the core never calls it. 0 when the reader has none.
     virtual int ReadExtra(uintptr_t /*first*/, uintptr_t /*second*/) { return 0; }
-    int error = 0;   // 0 once the reader is usable
+    int failed = 0;   // 0 once the reader is usable
+    // LRU parent of the index parts the reader keeps in the layer cache; the layer record sets
+    // itself here once it holds the reader, so that it outlives them in the cache.
+    CLayerCacheEntry* owner = nullptr;
 };
 
 // The records of an unpacked cell: entry i - 1 is record index i for i in 1 .. count - 1 (the
@@ -82,7 +114,7 @@ public:
 class IMapContainerServices {
 public:
     virtual ~IMapContainerServices() = default;
-    // mode 0, 1 or 2; null when no memory; check error before use.
+    // mode 0, 1 or 2; null when no memory; check failed before use.
     virtual CLayerCellReader* CreateCellReader(uint32_t firstParameter, uint32_t secondParameter, CEngineStream* file,
                                                CLayerCache* cache, CLayerLockPool* lockPool, int cacheLockSlot,
                                                int mode) = 0;

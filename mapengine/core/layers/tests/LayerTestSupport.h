@@ -83,7 +83,7 @@ struct FakeContainers final : IMapContainerServices {
     {
         lastMode = mode;
         auto* reader = new FakeCellReader(&blocks, &finds);
-        reader->error = readerError;
+        reader->failed = readerError;
         return reader;
     }
     int BuildBlockTable(CLayerShared*) override
