@@ -2,9 +2,16 @@
 
 #include "CEngLayerRecord.h"
 #include "CItemBlock.h"
+#include "CMapEngine.h"
 #include "CellIndexReaders.h"
 #include "EngFileStream.h"
 #include "MapDatabaseServices.h"
+
+void CMapContainers::Install()
+{
+    static CMapContainers containers;
+    EngSetMapContainerServices(&containers);
+}
 
 void CMapContainers::SetLayerRecords(const CEngLayerRecord* records, uint32_t count)
 {
@@ -26,7 +33,15 @@ CCompressedBlock* CMapContainers::ReadCompressedBlock(const CLayerBlock& block, 
         return nullptr;
     }
     CEngineStream* stream = &layerData->streams[block.layerIndex * kLayerFilesPerLayer + kLayerFileCells];
-    const CUnpackTable* phrase = block.layerIndex < m_recordCount ? m_records[block.layerIndex].unpackTable : nullptr;
+    const CEngLayerRecord* records = m_records;
+    uint32_t count = m_recordCount;
+    // Installed once for every engine: without records of its own it reads the open maps'.
+    if (records == nullptr && CMapEngine::Instance() != nullptr) {
+        const CMapData& data = CMapEngine::Instance()->MapData();
+        records = data.layerRecords;
+        count = records != nullptr ? data.layerCount : 0;
+    }
+    const CUnpackTable* phrase = block.layerIndex < count ? records[block.layerIndex].unpackTable : nullptr;
     return CItemBlock::Read(stream, block.offset, block.lengthWord, static_cast<int32_t>(layerValue),
                             versionFlag != 0 ? 1 : 0, phrase, layerData);
 }

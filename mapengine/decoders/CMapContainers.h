@@ -16,6 +16,7 @@ public:
     explicit CMapContainers(IMapContainerServices* rest = nullptr) : m_rest(rest) {}
 
     // The engine's layer records, for each layer's unpack table; not owned, kept as given.
+    // Without them the running engine's map data gives them.
     void SetLayerRecords(const CEngLayerRecord* records, uint32_t count);
 
     CLayerCellReader* CreateCellReader(uint32_t firstCell, uint32_t lastCell, CEngineStream* file, CLayerCache* cache,
@@ -30,6 +31,9 @@ public:
     void DeriveValues(uint32_t firstParameter, uint32_t secondParameter, uint16_t values[2]) override;
     int DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData* layerData, uint32_t values[4]) override;
     int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) override;
+
+    // The services the engine uses unless a test installed its own.
+    static void Install();
 
 private:
     IMapContainerServices* m_rest;

@@ -4,6 +4,7 @@
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
+#include "CMapContainers.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
@@ -69,6 +70,9 @@ void InstallEngineParts()
     }
     if (EngGetRecordDecoderKinds() == nullptr) {
         EngInstallRecordDecoderKinds();
+    }
+    if (EngGetMapContainerServices() == nullptr) {
+        CMapContainers::Install();
     }
 }
 

@@ -2,6 +2,7 @@
 // the language the maps open with.
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
+#include "CMapContainers.h"
 #include "CDecoderSet.h"
 #include "CTextRecordDecoder.h"
 #include "CLayerCache.h"
@@ -461,8 +462,11 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetStartupServices(nullptr);
     EngSetLayerDataServices(nullptr);
     EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
+    EXPECT_NE(dynamic_cast<CMapContainers*>(EngGetMapContainerServices()), nullptr)
+        << "the layer cache reads cells through the decoders' index readers and blocks";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
     // The map database creates the record kinds' decoders through the installed kinds (its
     // text kind on their point levels).
@@ -495,6 +499,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
     EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
 }
 
 // The platform's handle manager over the set its maker gives, on the real start-up: it opens
