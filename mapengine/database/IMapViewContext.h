@@ -1,7 +1,10 @@
 // What the map database uses of a map view of the map service: the view's transform with its
-// current scale, its geographic box and its screen rectangle. The map service implements it
-// for each view context; tests use a double.
+// current scale, its geographic box and its screen rectangle, its layer visibility state and
+// the zoom and move operations of the view. The map service implements it for each view
+// context; tests use a double.
 #pragma once
+
+#include <cstdint>
 
 #include "CProjection.h"
 #include "GeoTypes.h"
@@ -24,4 +27,13 @@ public:
     virtual CGeoBox ViewBox() const = 0;
     // The view's own box: its screen rectangle in pixels.
     virtual IntRect ScreenRect() const = 0;
+
+    // The change listener learns the box of a new selection.
+    virtual void OnSelectionBox(const CGeoBox& box) = 0;
+    virtual void RefreshVisibility() = 0;
+    // Whether the layer visibility state shows an engine layer at the current scale.
+    virtual bool IsLayerShown(uint16_t engineLayer) const = 0;
+    // Divides the current scale by factor, keeping the view's centre.
+    virtual void ZoomBy(double factor) = 0;
+    virtual void SetCentreAndScale(GeoPoint centre, double scale) = 0;
 };

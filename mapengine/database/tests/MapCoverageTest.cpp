@@ -5,6 +5,7 @@
 #include "CViewClipper.h"
 #include "EngSettings.h"
 #include "GeoBoxRelation.h"
+#include "ViewContextDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -118,24 +119,6 @@ TEST(BoxRelationTest, PolygonBordersAndDegenerateShapes)
     ExpectRelation(GeoPolygonBoxRelation(1, {1, 3, 1, 3}, nullptr, 0), 0, 0, 0);
 }
 
-// A view of 240 x 320 pixels at 10 E 50 N, 1000 pixels per degree; the map service's side.
-class ViewDouble : public IMapViewContext {
-public:
-    ViewDouble()
-    {
-        projection.SetupFromScale({120, 160}, {10.0, 50.0}, 1000.0, CProjection::kPixelsPerUnit);
-        projection.SetBounds(rect);
-        projection.SetGrid({1e-4, 1e-4, 0.0, 0.0}, {9.0, 11.0, 49.0, 51.0});
-    }
-    MapViewTransform Transform() const override { return {&projection, scale, 1.0}; }
-    CGeoBox ViewBox() const override { return {9.88, 10.12, 49.84, 50.16}; }
-    IntRect ScreenRect() const override { return rect; }
-
-    CProjection projection;
-    IntRect rect{0, 0, 240, 320};
-    double scale = 50000.0;
-};
-
 // Keeps the engine settings the coverage reads as each test found them.
 class MapCoverage : public ::testing::Test {
 protected:
@@ -178,7 +161,7 @@ protected:
         m_state.Evaluate(m_view.Transform(), box);
     }
 
-    ViewDouble m_view;
+    ViewContextDouble m_view;
     std::vector<GeoPoint> m_polygon;
     std::vector<ScreenPoint> m_screen;
     MapCoverageRecord m_record;
@@ -358,7 +341,7 @@ std::vector<ScreenPoint> Points(const CLineClipper::PolygonResult* r)
 
 TEST(ViewClipperTest, EachSetUpCutsToItsBox)
 {
-    ViewDouble view;
+    ViewContextDouble view;
     CViewClipper clipper(&view);
     const std::vector<ScreenPoint> across = {{-50, 100}, {300, 100}};
     CClipShape line = Shape(across);
@@ -402,7 +385,7 @@ TEST(ViewClipperTest, WithoutAProjectionOrGridMapUnitsAreRefused)
 {
     const std::vector<ScreenPoint> units = {Unit(-50, 100), Unit(100, 100)};
     CClipShape mapLine = Shape(units);
-    ViewDouble view;
+    ViewContextDouble view;
     CViewClipper clipper(&view);
     EXPECT_EQ(clipper.Clipper().mode, CLineClipper::kModeInvalid);   // before any set-up
     const GridDefinition flat{0.0, 1e-4, 0.0, 0.0};
