@@ -316,6 +316,14 @@ TEST_F(ViewSelection, NothingToZoomDropsTheRequest)
     const SelectionItem one[] = {Item(1)};
     EXPECT_EQ(m_selection.ApplyZoom(one, 1), 0);
 
+    // Features without a cell have no box: no inverted union reaches the view, no move.
+    m_selection.SetZoomRequest(CViewSelection::kZoomToScale, 25000.0);
+    IntRect box{-1, -1, -1, -1};
+    EXPECT_EQ(m_selection.Add(Item(9), nullptr, &box), 0);
+    EXPECT_TRUE(m_view.told.empty());
+    EXPECT_EQ(m_view.moves, 0);
+    EXPECT_EQ(box, (IntRect{-1, -1, -1, -1}));
+
     // Without a view: no zoom and no screen boxes, the items still kept.
     CViewSelection detached(nullptr, &m_features);
     detached.SetZoomRequest(CViewSelection::kZoomToScale, 25000.0);
@@ -327,6 +335,10 @@ TEST_F(ViewSelection, NothingToZoomDropsTheRequest)
     int visible = -1;
     EXPECT_EQ(detached.GetScreenBox(&visible, nullptr), 1);
     EXPECT_EQ(visible, 0);
+    // No resolution to measure a margin in: the plain box.
+    detached.SetMargin(5);
+    EXPECT_EQ(detached.GetBoxWithMargin().minX, 10.0);
+    EXPECT_EQ(detached.GetBoxWithMargin().maxY, 50.01);
 
     detached.Clear();
     EXPECT_EQ(detached.Count(), 0);
