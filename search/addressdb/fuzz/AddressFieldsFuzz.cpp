@@ -4,6 +4,7 @@
 // a record-serving double of the database calls. Whatever the bytes, every read must stay in
 // its buffers and every text must end.
 #include "AddressFieldsFuzzInput.h"
+#include "FuzzBytes.h"
 #include "CAddressRange.h"
 #include "ZipCityTbl.h"
 
@@ -89,24 +90,7 @@ private:
     uint32_t m_last = 0;
 };
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    std::string Bytes(size_t count)
-    {
-        count = std::min(count, m_size - m_at);
-        std::string out(reinterpret_cast<const char*>(m_data + m_at), count);
-        m_at += count;
-        return out;
-    }
-    std::string Rest() { return Bytes(m_size - m_at); }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
+using Reader = FuzzBytes;
 
 class FieldList final : public IAddressFieldList {
 public:
