@@ -3,6 +3,7 @@
 // file, served from memory through the engine's file hooks. A reader that builds is asked for
 // cells around both ends and around numbers the file itself names; every answer must come from
 // a group that holds the cell. The same bytes then drive a box and a nearest walk.
+#include "FuzzEngine.h"
 #include "CCoordSystem.h"
 #include "CLayerCache.h"
 #include "CellIndexReaders.h"
@@ -20,34 +21,7 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-int Quiet(int, int)
-{
-    return 0;
-}
-
-void* PoolAlloc(uint32_t size)
-{
-    return std::malloc(size);
-}
-void* PoolRealloc(void* block, uint32_t size)
-{
-    return std::realloc(block, size);
-}
-void PoolFree(void* block)
-{
-    std::free(block);
-}
-uint32_t PoolSize(void*)
-{
-    return 0;
-}
+using cvnFuzzEngine::Check;
 
 // The one file: the input's index bytes.
 std::vector<uint8_t> g_file;
@@ -182,8 +156,7 @@ void Walk(const uint8_t* data, size_t size, uint32_t first, uint32_t last)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CLayerCache* cache = [] {
-        EngSetErrorCallback(&Quiet);
-        EngPoolSetCallbacks(&PoolAlloc, &PoolRealloc, &PoolFree, &PoolSize);
+        cvnFuzzEngine::QuietHeapEngine();
         static EngFileCallbacks table{};
         table.Open = &Open;
         table.Close = &Close;

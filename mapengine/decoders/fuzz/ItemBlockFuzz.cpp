@@ -4,6 +4,7 @@
 // item of a block that reads is then run through the codes and through the decoder of every
 // kind as a record: each must stay inside the item, and a record that parsed answers its hit
 // tests, distance, containment and nearest point.
+#include "FuzzEngine.h"
 #include "CItemBlock.h"
 #include "CLayerCell.h"
 #include "CRecordDecoderKinds.h"
@@ -24,34 +25,7 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-int Quiet(int, int)
-{
-    return 0;
-}
-
-void* PoolAlloc(uint32_t size)
-{
-    return std::malloc(size);
-}
-void* PoolRealloc(void* block, uint32_t size)
-{
-    return std::realloc(block, size);
-}
-void PoolFree(void* block)
-{
-    std::free(block);
-}
-uint32_t PoolSize(void*)
-{
-    return 0;
-}
+using cvnFuzzEngine::Check;
 
 void RunCodes(const uint8_t* item, const CCellRecordTable& table)
 {
@@ -157,8 +131,7 @@ void RunKinds(const uint8_t* item, uint32_t available, uint8_t layerFlags)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CUnpackTable* phrase = [] {
-        EngSetErrorCallback(&Quiet);
-        EngPoolSetCallbacks(&PoolAlloc, &PoolRealloc, &PoolFree, &PoolSize);
+        cvnFuzzEngine::QuietHeapEngine();
         auto* table = new CUnpackTable();
         Check(cvnFuzzSeeds::PhraseWriter().Fill(*table));
         return table;
