@@ -403,8 +403,13 @@ int CSegmentCostTables::RemoveEventItems(const CEventItemRef* refs, uint32_t cou
 int CSegmentCostTables::RemoveItem(const CEventItemRef& ref, uint32_t eventKey)
 {
     const uint32_t column = ref.levelColumn & 0x7F;
-    if (ref.layerRow >= m_rowCount || m_rows[ref.layerRow] == nullptr || column >= m_columnCount) {
+    if (ref.layerRow >= m_rowCount || column >= m_columnCount) {
         return 0;
+    }
+    // Rows go only when emptied: an event naming one segment twice finds it gone the second
+    // time, which is no failure.
+    if (m_rows[ref.layerRow] == nullptr) {
+        return 1;
     }
     RecordMap* map = Map(ref.layerRow, column);
     auto found = map->Find(ref.record);

@@ -230,12 +230,13 @@ int CSpanTables::RemoveEventSpans(const CSpanItem* spans, uint32_t count, uint32
 
 int CSpanTables::RemoveSpan(const CSpanItem& item, uint32_t eventKey, uint16_t eventCode)
 {
-    if (!HasRow(item.layerRow)) {
+    if (item.layerRow >= m_levels.size() || item.levelColumn >= m_levels[item.layerRow]) {
         return 0;
     }
+    // Rows go only when emptied: a span copied twice finds it gone the second time.
     RecordMap* map = Map(item.layerRow, item.levelColumn);
     if (map == nullptr) {
-        return 0;
+        return 1;
     }
     auto it = map->Find(item.record);
     if (it == map->End()) {

@@ -90,8 +90,9 @@ TEST_F(SpanTables, RemovingTheLastSpanFreesTheRowAndBadRowsFail)
     EXPECT_FALSE(tables.HasRow(0));
     EXPECT_EQ(heap.live.load(), 0);
 
-    EXPECT_EQ(tables.RemoveSpan(s[0], 8, 80), 0);   // the row is gone
+    EXPECT_EQ(tables.RemoveSpan(s[0], 8, 80), 1);   // the row is gone: nothing left to remove
     const CSpanItem outside[] = {Span(5, 1, 0, 1, 2, 0), Span(5, 1, 0, 1, 0, 2)};
+    EXPECT_EQ(tables.RemoveSpan(outside[0], 8, 80), 0);
     EXPECT_EQ(tables.AddEventSpans(&outside[0], 1, 1, 1, 0), 0);
     EXPECT_EQ(tables.AddEventSpans(&outside[1], 1, 1, 1, 0), 0);
     EXPECT_FALSE(tables.HasRow(0));
