@@ -56,6 +56,12 @@ public:
     // The map's entry when its database is open, else null.
     const CTrafficDbEntry* GetEntry(uint32_t map) const;
 
+    // What was registered for the map, open or not; null beyond the maps or before any entry.
+    const CTrafficDbEntry* Registered(uint32_t map) const
+    {
+        return map < m_mapCount && m_entries ? &m_entries[map] : nullptr;
+    }
+
     EngDbTask Task() const { return m_task; }
     IEngLock* Lock() const { return m_lock; }
     uint16_t MapCount() const { return m_mapCount; }
