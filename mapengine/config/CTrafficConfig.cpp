@@ -1,6 +1,7 @@
 #include "CTrafficConfig.h"
 
 #include "CIniFile.h"
+#include "CMapConfigStartup.h"
 #include "CRefStrStd.h"
 #include "CTrafficDbSet.h"
 #include "EngPathFunctions.h"
@@ -120,4 +121,10 @@ int CTrafficConfig::Load(CTrafficDbSet* set, uint16_t map, const char* directory
         }
     }
     return 1;
+}
+
+int CMapConfigListHandle::LoadTrafficConfig(CCostTables* costTables, uint16_t map, const char* directory,
+                                            const char* path)
+{
+    return CTrafficConfig::Load(dynamic_cast<CTrafficDbSet*>(costTables), map, directory, path);
 }

@@ -1,4 +1,6 @@
 #include "CEngSyncProvider.h"
+#include "CMapConfigStartup.h"
+#include "CRoutingDatabaseServices.h"
 #include "CTrafficConfig.h"
 #include "CTrafficDbSet.h"
 #include "ConfigTestFixture.h"
@@ -89,6 +91,25 @@ TEST_F(TrafficConfig, IncompleteFilesFail)
     EXPECT_EQ(Load("none.cfg", head + "LOCATION_DBASES=0\r\n"), 1);
     EXPECT_EQ(set->Registered(1)->version4, 1);
     EXPECT_EQ(CTrafficConfig::Load(set.get(), 1, "\\SDMMC\\maps", "\\SDMMC\\maps\\missing.cfg"), 0);
+}
+
+// The map configuration's side of the routing loader fills the cost tables the map database
+// makes, and only those.
+TEST_F(TrafficConfig, TheLoaderReachesTheSetThroughTheCostTables)
+{
+    const std::string path =
+        WriteDevice("SDMMC/maps/loader.cfg", "[COMMON]\r\nTRAFFIC_DB_NAME=t.db\r\nLOCATION_DBASES=1 7\r\n"
+                                             "[LOC_7]\r\nQTY=4\r\nOFFSET=9\r\n");
+    CRoutingDatabaseServices database;
+    std::unique_ptr<CCostTables> tables = database.CreateCostTables();
+    ASSERT_NE(tables, nullptr);
+    CMapConfigListHandle list;
+    EXPECT_EQ(list.LoadTrafficConfig(tables.get(), 100, "\\SDMMC\\maps", path.c_str()), 1);
+    const auto* traffic = dynamic_cast<CTrafficDbSet*>(tables.get());
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_NE(traffic->Registered(100), nullptr);
+    EXPECT_EQ(traffic->Registered(100)->locations.size(), 1u);
+    EXPECT_EQ(list.LoadTrafficConfig(nullptr, 0, "\\SDMMC\\maps", path.c_str()), 0);
 }
 
 }  // namespace
