@@ -51,8 +51,13 @@ int CSpanKeyMap::AddSpan(uint16_t segmentKey, const CSpan& span)
         }
     }
     CSpanSetHandle* set = it->second;
-    const auto added = set->Spans().InsertUnique(CSpanSetHandle::Key{span.eventKey, span.start, span.end},
-                                                 CSpanSetHandle::Value{span.eventCode, span.flag});
+    // Counts and copies are 16-bit: a set holds at most 0xFFFF spans, so that an array sized
+    // from GetCount takes them all.
+    const CSpanSetHandle::Key key{span.eventKey, span.start, span.end};
+    if (set->Spans().Count() >= 0xFFFF) {
+        return set->Spans().Find(key) != set->Spans().End() ? 1 : 0;
+    }
+    const auto added = set->Spans().InsertUnique(key, CSpanSetHandle::Value{span.eventCode, span.flag});
     if (added == set->Spans().End()) {
         if (set->Spans().Empty()) {
             delete set;

@@ -104,4 +104,22 @@ TEST_F(SpanTables, RemovingTheLastSpanFreesTheRowAndBadRowsFail)
     EXPECT_EQ(heap.live.load(), 0);
 }
 
+// GetCount is 16-bit and callers size CopyAll's array from it: a set stops at 0xFFFF spans.
+TEST_F(SpanTables, ASetHoldsNoMoreSpansThanItsCountCanTell)
+{
+    std::vector<CSpanItem> spans;
+    for (uint32_t i = 0; i < 0xFFFF; ++i) {
+        spans.push_back(Span(5, 1, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1)));
+    }
+    ASSERT_EQ(tables.AddEventSpans(spans.data(), static_cast<uint32_t>(spans.size()), 1, 1, 0), 1);
+    const CSpanItem more = Span(5, 1, 0, 7);
+    EXPECT_EQ(tables.AddEventSpans(&more, 1, 1, 1, 0), 0);
+    EXPECT_EQ(tables.AddEventSpans(&spans[5], 1, 1, 1, 0), 1);   // already held
+    CSpanSetHandle* set = tables.FindKeyMap(0, 0, 5)->Find(1);
+    ASSERT_EQ(set->GetCount(), 0xFFFF);
+    std::vector<CSpan> all(set->GetCount());
+    set->CopyAll(all.data());
+    EXPECT_EQ(all.back().start, 0xFFFE);
+}
+
 }  // namespace
