@@ -65,8 +65,9 @@ int CTrafficDbSet::Open()
     if (!m_entries) {
         return 0;
     }
+    // A task left by an open that failed half-way is no success either.
     if (m_task != nullptr) {
-        return 1;
+        return m_open ? 1 : 0;
     }
     m_names.clear();
     for (uint32_t map = 0; map < m_mapCount; ++map) {

@@ -72,6 +72,7 @@ TEST_F(TrafficDbSet, AnUnknownNameOrAFailingHeaderLeavesTheSetClosed)
     db.FailFrom(CDbCallsDouble::kInternals, 1);
     EXPECT_EQ(set.Open(), 0);
     EXPECT_EQ(set.IsMapOpen(0), 0);
+    EXPECT_EQ(set.Open(), 0);   // the task it left behind is no open set
 }
 
 }  // namespace
