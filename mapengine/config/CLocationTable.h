@@ -1,7 +1,8 @@
 // A traffic location table: a ".tlm" header file with a B-tree index from a grid cell (column,
 // row) to a data file and an offset, and the numbered data files ("base.a00" ...). Everything
 // read from the files is outside input: pages are checked against the index's capacity and
-// the file's size, and a search goes at most 32 pages deep.
+// the file's size, and a search goes at most 32 pages deep. One thread at a time: the page
+// cache is the table's own (the traffic database set's lock is held around every use).
 #pragma once
 
 #include "CRasterFile.h"
