@@ -62,7 +62,8 @@ public:
     void SetCoordScale(CRoutingConfig& config, const CCoordScale& scale) override;
     // Nothing is kept per record here.
     void ReleaseLayerData(CRoutingConfig&) override {}
-    int LoadTrafficConfig(CCostTables*, uint16_t, const char*, const char*) override { return 0; }
+    // Into the traffic database set, the map database's cost tables; 0 for other tables.
+    int LoadTrafficConfig(CCostTables* costTables, uint16_t map, const char* directory, const char* path) override;
 
 private:
     CMapConfigList m_list;

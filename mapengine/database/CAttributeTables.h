@@ -1,0 +1,121 @@
+// The road events of the open maps, kept in step in three places: the event tree (by event
+// key), the segment cost tables and the span tables, under one reader/writer lock. Changes
+// hold it exclusively; queries, and the road-network reader for a whole read, hold it shared.
+#pragma once
+
+#include "CEngTree.h"
+#include "CRoadSegment.h"
+#include "CSegmentCosts.h"
+#include "CSpanTables.h"
+
+#include <cstdint>
+#include <vector>
+
+class IRWLock;
+
+// A traffic location of an event: its code and the index of its location database.
+struct CLocationRef {
+    uint32_t code = 0xFFFFFFFFu;
+    uint16_t database = 0xFFFF;
+};
+
+struct CEventDescriptor {
+    uint32_t key = 0;
+    uint16_t code = 0;
+};
+
+// smallest x, smallest y, largest x, largest y
+struct CEventBox {
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// An event record: what its removal needs and what the map service reads back.
+struct CRoadEvent {
+    CEngArray<CEventItemRef> items;
+    CEngArray<CSpanItem> spans;   // copies, for the removal
+    CRoutingValue value;
+    uint32_t key = 0;
+    uint16_t code = 0;
+    CEventBox box;
+    CLocationRef locations[2];
+};
+
+// The events by key; nodes from the allocator reference, records from the heap.
+class CRoadEventTree {
+public:
+    explicit CRoadEventTree(CAllocatorRef* allocator) : m_tree(allocator) {}
+    ~CRoadEventTree() { Clear(); }
+    CRoadEventTree(const CRoadEventTree&) = delete;
+    CRoadEventTree& operator=(const CRoadEventTree&) = delete;
+
+    CRoadEvent* Find(uint32_t key) const;
+    // 1 when stored: the record references the items still pending and copies the spans.
+    int Insert(const CEventItem* items, uint32_t itemCount, const CSpanItem* spans, uint32_t spanCount,
+               const CRoutingValue& value, const CEventDescriptor& event, const CEventBox& box,
+               const CLocationRef (&locations)[2]);
+    void Erase(uint32_t key);
+    void Clear();
+    uint32_t Count() const { return m_tree.Count(); }
+
+private:
+    CEngTree<int32_t, CRoadEvent*> m_tree;
+};
+
+struct CEventOnSegment {
+    uint32_t key;
+    uint16_t code;
+};
+
+class CAttributeTables {
+public:
+    // rows: one per map routing record; columns: the routing sets; levelCounts: each map's
+    // levels. allocator null binds the engine's allocator for these tables.
+    CAttributeTables(const IEventCostScale& scale, uint16_t rows, uint16_t columns,
+                     const std::vector<uint8_t>& levelCounts, IEngAllocator* allocator = nullptr);
+    ~CAttributeTables();
+    CAttributeTables(const CAttributeTables&) = delete;
+    CAttributeTables& operator=(const CAttributeTables&) = delete;
+
+    // Without a lock nothing can be guarded: every operation of such tables fails.
+    bool IsValid() const { return m_lock != nullptr; }
+
+    // 1 with the read held.
+    int LockShared();
+    void UnlockShared();
+
+    int IsEventKeyFree(uint32_t key);
+    // 1 when the event was stored in all three places; otherwise nothing of it is left. A key
+    // already held is refused here too, as the check before is not made under this lock.
+    int AddEvent(CEventItem* items, uint32_t itemCount, const CSpanItem* spans, uint32_t spanCount,
+                 const CRoutingValue& value, const CEventDescriptor& event, const CEventBox& box,
+                 const CLocationRef (&locations)[2]);
+    // 1 when the event was found and all its entries removed; it is gone in every case.
+    int RemoveEvent(uint32_t key);
+    void Clear();
+    // 1 when at least one event meets the segment; the list is emptied first.
+    int GetEventsOnSegment(const CRoadSegment& segment, CEngArray<CEventOnSegment>& list);
+
+    // Under the caller's shared lock.
+    const CRoadEvent* FindEvent(uint32_t key) const { return m_events.Find(key); }
+    CSegmentValueTable* FindValueTable(uint32_t map, uint32_t routingSet, uint32_t record) const
+    {
+        return m_costs.FindValueTable(map, routingSet, record);
+    }
+    CSpanKeyMap* FindSpanKeyMap(uint32_t map, uint32_t level, uint32_t record) const
+    {
+        return m_spans.FindKeyMap(map, level, record);
+    }
+    bool HasRow(uint32_t map) const { return m_costs.HasRow(map); }
+    bool HasValueEntries(uint32_t map, uint32_t routingSet) const { return m_costs.HasEntries(map, routingSet); }
+    bool HasSpanEntries(uint32_t map, uint32_t level) const { return m_spans.HasEntries(map, level); }
+    const CSegmentCostTables& CostTables() const { return m_costs; }
+
+private:
+    void RemoveAll(const CRoadEvent& event);
+
+    CAllocatorRef m_allocator;
+    CRoadEventTree m_events;
+    CSegmentCostTables m_costs;
+    CSpanTables m_spans;
+    IRWLock* m_lock;
+};
