@@ -1,9 +1,10 @@
 // Connection point (kind 19), junction rule (kind 20) and lane traversal (kind 23) records as
-// the decoders of the kinds lay them out. The decoders fill these fields when they parse and own the arrays; this library
+// the decoders of the kinds lay them out, each a point record. The decoders fill these fields when they parse and own the arrays; this library
 // only reads them, each list within its count.
 #pragma once
 
 #include "CRecordDecoder.h"
+#include "CTextRecordDecoder.h"
 #include "CTimeRule.h"
 #include "GeoTypes.h"
 
@@ -30,7 +31,7 @@ struct CTurnRule {
     uint32_t kind;   // 0, 1, 2 or more
 };
 
-struct CJunctionRuleRecordDecoder : CRecordDecoder {
+struct CJunctionRuleRecordDecoder : CPointRecordDecoder {
     static constexpr uint8_t kKind = 20;
 
     const CJunctionTimeRule* timeRules;
@@ -67,7 +68,7 @@ struct CLaneArmDescriptor {
     uint8_t pairCount;
 };
 
-struct CLaneRecordDecoder : CRecordDecoder {
+struct CLaneRecordDecoder : CPointRecordDecoder {
     static constexpr uint8_t kKind = 23;
 
     GeoMapPoint mainPoint;   // map units
@@ -79,11 +80,11 @@ struct CLaneRecordDecoder : CRecordDecoder {
     const CLaneArmDescriptor* descriptors;
 };
 
-// Where a point of interest or a route end joins the road network: a point of a chain entry.
-struct CConnectionPointRecordDecoder : CRecordDecoder {
+// Where a point of interest or a route end joins the road network: a point of a chain entry,
+// the record's point (map units).
+struct CConnectionPointRecordDecoder : CPointRecordDecoder {
     static constexpr uint8_t kKind = 19;
 
-    GeoMapPoint point;       // map units
     uint32_t chainCell;
     uint32_t chainRecord;
     uint16_t entryIndex;

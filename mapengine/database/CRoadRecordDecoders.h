@@ -100,8 +100,8 @@ struct CRoadFeatureRecordDecoder : CShapeRecordDecoder {
     uint8_t recordByte;
 };
 
-// A speed-limit tile (kind 21): 2-byte entries of an end code and a speed byte.
-struct CSpeedLimitRecordDecoder : CRecordDecoder {
+// A speed-limit tile (kind 21), a point record: 2-byte entries of an end code and a speed byte.
+struct CSpeedLimitRecordDecoder : CPointRecordDecoder {
     static constexpr uint8_t kKind = 21;
 
     const uint8_t* entries;

@@ -178,6 +178,7 @@ void LinkParse(CRecordDecoder* base)
     std::memset(d->trailing, 0, sizeof d->trailing);
     std::memset(d->trailingPresent, 0, sizeof d->trailingPresent);
 
+    FillArcValues(d);
     ReadLinkEnds(d, &d->ends);
     const uint8_t linkDetail = d->layerFlags[kLinkDetailByte];
     if (d->failed || d->Remaining() <= 10) {
@@ -220,9 +221,11 @@ void LinkParse(CRecordDecoder* base)
             }
         }
     }
+    FillArcValues(d);
     CallLinkHook(d, context);
     if (!d->failed && context != nullptr && context->validationHook != nullptr && context->validationHook(d) == 0) {
         d->failed = 1;
+        FillArcValues(d);
         return;
     }
     if (!d->failed && context != nullptr && context->userValue != 0 && context->secondLinkHook != nullptr) {
@@ -241,10 +244,12 @@ void MultiLinkClear(CRecordDecoder* base)
 {
     CMultiLinkRecordDecoder* d = MultiLink(base);
     EngPoolFreeHooked(d->subRecords);
-    EngPoolFreeHooked(d->innerPoints);
+    EngPoolFreeHooked(const_cast<GeoMapPoint*>(d->innerPoints));
+    EngPoolFreeHooked(const_cast<CChainEntry*>(d->entries));
     d->subRecords = nullptr;
-    d->innerPoints = nullptr;
     d->subRecordCount = 0;
+    static_cast<CChainRecordValues&>(*d) = CChainRecordValues{};
+    d->armFirst = d->armLast = CArcRecordDecoder::kNoArm;
 }
 
 void MultiLinkParse(CRecordDecoder* base)
@@ -268,7 +273,8 @@ void MultiLinkParse(CRecordDecoder* base)
     }
     d->subRecordCount = static_cast<uint16_t>(n);
     d->subRecords = static_cast<CLinkSubRecord*>(EngPoolAllocZero(n * sizeof(CLinkSubRecord), 1));
-    d->innerPoints = n > 1 ? static_cast<GeoMapPoint*>(EngPoolAllocZero((n - 1) * sizeof(GeoMapPoint), 1)) : nullptr;
+    auto* inner = n > 1 ? static_cast<GeoMapPoint*>(EngPoolAllocZero((n - 1) * sizeof(GeoMapPoint), 1)) : nullptr;
+    d->innerPoints = inner;
     const uint8_t* p = TakeField(d, 20 * n - 8);
     for (uint32_t i = 0; p != nullptr && d->subRecords != nullptr && i < n; ++i, p += 12) {
         d->subRecords[i].value = LoadU32(p);
@@ -278,14 +284,63 @@ void MultiLinkParse(CRecordDecoder* base)
     }
     // The inner points follow the sub-records.
     p = d->failed ? nullptr : d->record + d->readOffset - 8 * (n - 1);
-    for (uint32_t i = 0; p != nullptr && d->innerPoints != nullptr && i + 1 < n; ++i, p += 8) {
-        d->innerPoints[i] = {static_cast<int32_t>(LoadU32(p)), static_cast<int32_t>(LoadU32(p + 4))};
+    for (uint32_t i = 0; p != nullptr && inner != nullptr && i + 1 < n; ++i, p += 8) {
+        inner[i] = {static_cast<int32_t>(LoadU32(p)), static_cast<int32_t>(LoadU32(p + 4))};
     }
     ChooseTail(d, &d->tail, d->layerFlags[kLinkDetailByte], 1, 0, d->layerFlags[kLinkDetailByte] == 0);
+    FillChainValues(d);
     CallLinkHook(d, d->context);
 }
 
 }  // namespace
+
+void FillArcValues(CLinkRecordDecoder* d)
+{
+    CArcRecordValues& a = *d;
+    a = CArcRecordValues{};
+    a.armA = a.armB = CArcRecordDecoder::kNoArm;
+    if (d->failed) {
+        return;
+    }
+    a.endA = d->ends.first;
+    a.endB = d->ends.last;
+    a.recordNumber = d->longValue;
+    a.value = d->shortValue;
+    a.nodeA = d->firstNode;
+    a.nodeB = d->secondNode;
+    a.oneWay = d->linkValue;
+    // The first half is the link at end A, the second at end B.
+    for (int i = 0; i < 2; ++i) {
+        const CLinkDetailHalf& h = d->halves[i];
+        a.links[i] = CArcLink{h.valid, h.otherCell, h.word, h.value, h.valueCopy, h.zero};
+    }
+    for (uint32_t i = 0; i < CLinkRecordDecoder::kTrailingBytes; ++i) {
+        a.routeBytes[i] = d->trailing[i];
+        a.routePresence = static_cast<uint8_t>(a.routePresence | (d->trailingPresent[i] ? 1u << i : 0u));
+    }
+    a.flagPresent = d->extraPresent;
+    a.flagByte = d->extraByte;
+    a.level = d->extraPresent ? static_cast<uint16_t>(d->extraByte & 7) : 0;
+}
+
+void FillChainValues(CMultiLinkRecordDecoder* d)
+{
+    auto* entries = d->failed || d->subRecords == nullptr ? nullptr : static_cast<CChainEntry*>(
+        EngPoolAllocZero(d->subRecordCount * sizeof(CChainEntry), 1));
+    d->entries = entries;
+    d->firstEnd = d->ends.first;
+    d->lastEnd = d->ends.last;
+    // A chain whose entries or inner points could not be held is empty: its points are read by index.
+    if (entries == nullptr || (d->subRecordCount > 1 && d->innerPoints == nullptr)) {
+        d->entryCount = 0;
+        return;
+    }
+    for (uint32_t i = 0; i < d->subRecordCount; ++i) {
+        const CLinkSubRecord& r = d->subRecords[i];
+        entries[i] = CChainEntry{r.value, r.words[0], r.words[1], r.words[2], r.words[3]};
+    }
+    d->entryCount = d->subRecordCount;
+}
 
 int InitBox(CBoxRecordDecoder* d, uint16_t depth)
 {
@@ -310,6 +365,7 @@ int InitLink(CLinkRecordDecoder* d, uint16_t depth)
         return 0;
     }
     d->kind = CLinkRecordDecoder::kKind;
+    FillArcValues(d);
     return CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &LinkParse);
 }
 
@@ -319,6 +375,7 @@ int InitMultiLink(CMultiLinkRecordDecoder* d, uint16_t depth)
         return 0;
     }
     d->kind = CMultiLinkRecordDecoder::kKind;
+    d->armFirst = d->armLast = CArcRecordDecoder::kNoArm;
     return CRecordDecoder::Push<CRecordDecoder::ResetOp>(d, d->reset, &MultiLinkClear) &&
            CRecordDecoder::Push<CRecordDecoder::DestroyOp>(d, d->destroy, &MultiLinkClear) &&
            CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &MultiLinkParse);

@@ -3,8 +3,13 @@
 // class, link values, optional detail halves naming the neighbouring cells, an attribute tail
 // and trailing bytes) and links with sub-records (kind 18: n sub-records, n - 1 inner points
 // and a tail). The box stacks on the point level, the links on the two-point level.
+//
+// The links are the map database's arcs and chains: a parse also fills the arc or chain
+// layout from the fields read (FillArcValues, FillChainValues). What the layouts name and the
+// records do not store keeps its empty value: no arm (255), zero masks, lengths and codes.
 #pragma once
 
+#include "CRoadRecordDecoders.h"
 #include "DecodeContext.h"
 #include "PackedCodes.h"
 #include "PointLayers.h"
@@ -31,7 +36,7 @@ struct CLinkDetailHalf {
     uint32_t zero;
 };
 
-struct CLinkRecordDecoder : CTwoPointRecordDecoder {
+struct CLinkRecordDecoder : CTwoPointLevel<CArcRecordDecoder> {
     static constexpr uint8_t kKind = 17;
     static constexpr uint16_t kLevels = 2;
     static constexpr uint32_t kTrailingBytes = 5;
@@ -57,17 +62,27 @@ struct CLinkSubRecord {
     uint16_t words[4];
 };
 
-struct CMultiLinkRecordDecoder : CTwoPointRecordDecoder {
+// The chain's inner points (subRecordCount - 1, absolute map units) and its entries (one per
+// sub-record) are the chain layout's arrays.
+struct CMultiLinkRecordDecoder : CTwoPointLevel<CChainRecordDecoder> {
     static constexpr uint8_t kKind = 18;
     static constexpr uint16_t kLevels = 2;
 
     // Null after a failed allocation, the counts kept: readers treat null as empty.
     CLinkSubRecord* subRecords;
-    GeoMapPoint* innerPoints;    // subRecordCount - 1, absolute map units
     uint16_t subRecordCount;
     CLinkTail tail;
     CDecodeContext* context;
 };
+
+// The arc a parsed link is: ends, nodes, the feature's record number and value (the 32-bit and
+// 16-bit link values), one-way code (the 2-bit link value), the links to the arcs it continues
+// in (detail halves), the route bytes (trailing bytes), the flag byte (extra byte) and the
+// level in its bits 0-2. A failed parse leaves the empty arc.
+void FillArcValues(CLinkRecordDecoder* decoder);
+// The chain a parsed multi-link is: its ends, and one entry per sub-record (record number, then
+// the value, the feature word and the two node words).
+void FillChainValues(CMultiLinkRecordDecoder* decoder);
 
 int InitBox(CBoxRecordDecoder* decoder, uint16_t depth);
 int InitLink(CLinkRecordDecoder* decoder, uint16_t depth);

@@ -62,9 +62,23 @@ uint32_t TakeCompactValue(CRecordDecoder* d, bool wide)
     return wide ? TakeU32(d) : TakeU8(d);
 }
 
-void DirectedParse(CRecordDecoder* base)
+void FillConnectionPoint(CDirectedValueDecoder* d)
 {
-    auto* d = static_cast<CDirectedValueDecoder*>(base);
+    d->chainCell = static_cast<uint32_t>(d->id);
+    d->chainRecord = d->word;
+    d->node = d->firstNumber;
+    d->entryIndex = d->secondNumber;
+    d->entryFraction = d->valueA;
+    d->chainFraction = d->valueB;
+    d->direction = d->directionMode;
+    d->atJunction = 0;
+    d->side = 0;
+    d->turnMasks[0] = d->firstClass;
+    d->turnMasks[1] = d->secondClass;
+}
+
+void DirectedFields(CDirectedValueDecoder* d)
+{
     PointLayerParse(d);
     DirectedDefaults(d);
     if (d->Remaining() >= 18) {
@@ -102,6 +116,13 @@ void DirectedParse(CRecordDecoder* base)
     }
 }
 
+void DirectedParse(CRecordDecoder* base)
+{
+    auto* d = static_cast<CDirectedValueDecoder*>(base);
+    DirectedFields(d);
+    FillConnectionPoint(d);
+}
+
 // ---- Entry tables (kind 20) ------------------------------------------------------------
 
 void EntryTableClear(CRecordDecoder* base)
@@ -111,11 +132,51 @@ void EntryTableClear(CRecordDecoder* base)
     FreeArray(d->flagEntries);
     FreeArray(d->splitEntries);
     d->wideCount = d->flagCount = d->splitCount = 0;
+    FreeArray(d->ruleTimeRules);
+    FreeArray(d->ruleProhibitions);
+    FreeArray(d->ruleTurnRules);
+    d->timeRules = nullptr;
+    d->prohibitions = nullptr;
+    d->turnRules = nullptr;
+    d->timeRuleCount = d->prohibitionCount = d->turnRuleCount = 0;
 }
 
-void EntryTableParse(CRecordDecoder* base)
+void FillJunctionRules(CEntryTableDecoder* d)
 {
-    auto* d = static_cast<CEntryTableDecoder*>(base);
+    if (d->failed) {
+        return;
+    }
+    d->timeRuleCount = d->splitCount;
+    d->ruleTimeRules = d->splitEntries != nullptr ? NewArray<CJunctionTimeRule>(d->splitCount) : nullptr;
+    for (uint32_t i = 0; d->ruleTimeRules != nullptr && i < d->splitCount; ++i) {
+        const CSplitEntry& e = d->splitEntries[i];
+        CJunctionTimeRule& r = d->ruleTimeRules[i];
+        r.arm = e.low;
+        r.kind = e.high;
+        std::memcpy(r.rule, e.bytes, sizeof r.rule);
+    }
+    d->prohibitionCount = d->wideCount;
+    d->ruleProhibitions = d->wideEntries != nullptr ? NewArray<CTimedProhibition>(d->wideCount) : nullptr;
+    for (uint32_t i = 0; d->ruleProhibitions != nullptr && i < d->wideCount; ++i) {
+        const uint8_t* e = d->wideEntries + i * CEntryTableDecoder::kWideBytes;
+        CTimedProhibition& p = d->ruleProhibitions[i];
+        p.fromArm = e[0];
+        p.toArm = e[1];
+        std::memcpy(p.rule, e + 2, sizeof p.rule);
+    }
+    d->turnRuleCount = d->flagCount;
+    d->ruleTurnRules = d->flagEntries != nullptr ? NewArray<CTurnRule>(d->flagCount) : nullptr;
+    for (uint32_t i = 0; d->ruleTurnRules != nullptr && i < d->flagCount; ++i) {
+        const CFlagEntry& e = d->flagEntries[i];
+        d->ruleTurnRules[i] = CTurnRule{e.first, e.second, e.type};
+    }
+    d->timeRules = d->ruleTimeRules;
+    d->prohibitions = d->ruleProhibitions;
+    d->turnRules = d->ruleTurnRules;
+}
+
+void EntryTableFields(CEntryTableDecoder* d)
+{
     PointLayerParse(d);
     const uint16_t w = TakeU16(d);
     uint32_t count = w;
@@ -157,12 +218,20 @@ void EntryTableParse(CRecordDecoder* base)
     }
 }
 
+void EntryTableParse(CRecordDecoder* base)
+{
+    auto* d = static_cast<CEntryTableDecoder*>(base);
+    EntryTableFields(d);
+    FillJunctionRules(d);
+}
+
 // ---- Word lists (kind 21) --------------------------------------------------------------
 
 void WordListClear(CRecordDecoder* base)
 {
     auto* d = static_cast<CWordListDecoder*>(base);
-    FreeArray(d->entries);
+    EngPoolFreeHooked(const_cast<uint8_t*>(d->entries));
+    d->entries = nullptr;
     d->entryCount = 0;
 }
 
@@ -381,6 +450,66 @@ void GroupClear(CRecordDecoder* base)
     FreeArray(d->lists);
     d->groupCount = 0;
     d->listCount = 0;
+    FreeArray(d->laneItems);
+    FreeArray(d->laneSubJunctions);
+    FreeArray(d->laneDescriptors);
+    static_cast<CLaneRecordDecoder&>(*d).mainPoint = GeoMapPoint{0, 0};
+    d->itemCount = d->subJunctionCount = d->descriptorCount = 0;
+    d->items = nullptr;
+    d->subJunctions = nullptr;
+    d->descriptors = nullptr;
+}
+
+// The lane items of a group from position at in the shared array; null when it is missing.
+const CLaneItem* FillLaneItems(CGroupDecoder* d, const CEntryGroup& group, uint32_t at)
+{
+    if (d->laneItems == nullptr || group.entries == nullptr) {
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < group.count; ++i) {
+        const CGroupEntry& e = group.entries[i];
+        d->laneItems[at + i] = CLaneItem{e.bytes[0], e.bytes[1], e.high, e.low};
+    }
+    return d->laneItems + at;
+}
+
+void FillLanes(CGroupDecoder* d)
+{
+    d->mainPoint = d->point;
+    if (d->failed || d->groups == nullptr) {
+        return;
+    }
+    uint32_t total = 0;
+    for (uint32_t k = 0; k <= d->groupCount; ++k) {
+        total += d->groups[k].count;
+    }
+    d->laneItems = NewArray<CLaneItem>(total);
+    d->itemCount = static_cast<uint8_t>(d->groups[0].count);
+    d->items = FillLaneItems(d, d->groups[0], 0);
+    uint32_t at = d->groups[0].count;
+    d->subJunctionCount = static_cast<uint8_t>(d->groupCount);
+    d->laneSubJunctions = NewArray<CLaneSubJunction>(d->groupCount);
+    for (uint32_t k = 1; d->laneSubJunctions != nullptr && k <= d->groupCount; ++k) {
+        const CEntryGroup& g = d->groups[k];
+        CLaneSubJunction& s = d->laneSubJunctions[k - 1];
+        s.dx = static_cast<int8_t>(g.header[0]);
+        s.dy = static_cast<int8_t>(g.header[1]);
+        s.itemCount = static_cast<uint8_t>(g.count);
+        s.items = FillLaneItems(d, g, at);
+        at += g.count;
+    }
+    d->subJunctions = d->laneSubJunctions;
+    d->descriptorCount = static_cast<uint8_t>(d->listCount);
+    d->laneDescriptors = d->lists != nullptr ? NewArray<CLaneArmDescriptor>(d->listCount) : nullptr;
+    for (uint32_t j = 0; d->laneDescriptors != nullptr && j < d->listCount; ++j) {
+        const CNibbleList& l = d->lists[j];
+        CLaneArmDescriptor& a = d->laneDescriptors[j];
+        a.pairs = l.values;
+        a.value = l.value;
+        a.arm = l.byte;
+        a.pairCount = l.values != nullptr ? static_cast<uint8_t>(l.count / 2) : uint8_t{0};
+    }
+    d->descriptors = d->laneDescriptors;
 }
 
 void TakeGroupEntries(CRecordDecoder* d, CEntryGroup* group, uint32_t count)
@@ -396,9 +525,8 @@ void TakeGroupEntries(CRecordDecoder* d, CEntryGroup* group, uint32_t count)
     }
 }
 
-void GroupParse(CRecordDecoder* base)
+void GroupFields(CGroupDecoder* d)
 {
-    auto* d = static_cast<CGroupDecoder*>(base);
     PointLayerParse(d);
     const uint32_t groups = TakeU8(d);
     const uint32_t lists = TakeU8(d);
@@ -439,6 +567,13 @@ void GroupParse(CRecordDecoder* base)
             list.values[2 * i + 1] = Nibble(p[i] & 0x0F);
         }
     }
+}
+
+void GroupParse(CRecordDecoder* base)
+{
+    auto* d = static_cast<CGroupDecoder*>(base);
+    GroupFields(d);
+    FillLanes(d);
 }
 
 // ---- Named values (kind 24) ------------------------------------------------------------
@@ -501,6 +636,7 @@ int InitDirectedValue(CDirectedValueDecoder* d, uint16_t depth)
         return 0;
     }
     DirectedDefaults(d);
+    FillConnectionPoint(d);
     return 1;
 }
 

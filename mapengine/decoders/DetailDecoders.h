@@ -3,13 +3,22 @@
 // of 4-bit values (kind 23) and named values (kind 24). Their arrays are pool blocks owned by
 // the decoder, freed at the next record and when it is destroyed; an array whose allocation
 // failed is null with its count kept, and readers treat it as empty.
+//
+// Four kinds are records of the map database and fill its layouts when they parse: directed
+// values are connection points, entry tables junction rules, word lists speed-limit tiles and
+// groups lane traversals (see each). A failed parse leaves the layout empty.
 #pragma once
 
+#include "CJunctionRecordDecoders.h"
+#include "CRoadRecordDecoders.h"
 #include "PointLayers.h"
 
 #include <cstdint>
 
-struct CDirectedValueDecoder : CPointRecordDecoder {
+// As a connection point: chain cell and record the id and word, node N1 (13 bits), entry index
+// N2, entry and chain fractions values A and B, the direction mode, turn masks for directions
+// 1 and 0 the first and second class fields. Its two further words are not stored (0).
+struct CDirectedValueDecoder : CConnectionPointRecordDecoder {
     static constexpr uint8_t kKind = 19;
     static constexpr uint16_t kLevels = 3;
 
@@ -39,7 +48,10 @@ struct CSplitEntry {
     uint8_t bytes[27];
 };
 
-struct CEntryTableDecoder : CPointRecordDecoder {
+// As junction rules: each 28-byte entry a time rule (arm the 5-bit value, kind the 3-bit one),
+// each 29-byte entry a timed prohibition (from-arm, to-arm, then the rule), each flag entry a
+// turn rule (from-arm, to-arm, kind its type).
+struct CEntryTableDecoder : CJunctionRuleRecordDecoder {
     static constexpr uint8_t kKind = 20;
     static constexpr uint16_t kLevels = 3;
     static constexpr uint32_t kWideBytes = 29;
@@ -51,14 +63,16 @@ struct CEntryTableDecoder : CPointRecordDecoder {
     uint16_t wideCount;
     uint16_t flagCount;
     uint16_t splitCount;
+    CJunctionTimeRule* ruleTimeRules;
+    CTimedProhibition* ruleProhibitions;
+    CTurnRule* ruleTurnRules;
 };
 
-struct CWordListDecoder : CPointRecordDecoder {
+// A speed-limit tile: its entries (entryCount x 2 bytes as stored) are the end codes and speed
+// bytes.
+struct CWordListDecoder : CSpeedLimitRecordDecoder {
     static constexpr uint8_t kKind = 21;
     static constexpr uint16_t kLevels = 3;
-
-    uint8_t* entries;          // entryCount x 2 bytes as stored
-    uint16_t entryCount;
 };
 
 struct CPanelElement {
@@ -109,7 +123,11 @@ struct CNibbleList {
     uint8_t* values;           // 255 for a stored 15
 };
 
-struct CGroupDecoder : CPointRecordDecoder {
+// As a lane traversal: the main point is the record's, group 0's entries the main items
+// (from-arm, to-arm, from-lane, to-lane), groups 1 to n the sub-junctions (header bytes the
+// signed offsets dx, dy), each list an arm descriptor (byte the arm, its 4-bit pairs the byte
+// pairs, one per stored byte).
+struct CGroupDecoder : CLaneRecordDecoder {
     static constexpr uint8_t kKind = 23;
     static constexpr uint16_t kLevels = 3;
 
@@ -117,6 +135,9 @@ struct CGroupDecoder : CPointRecordDecoder {
     uint16_t groupCount;
     CNibbleList* lists;
     uint16_t listCount;
+    CLaneItem* laneItems;      // every group's items, group 0 first
+    CLaneSubJunction* laneSubJunctions;
+    CLaneArmDescriptor* laneDescriptors;
 };
 
 struct CNamedValue {

@@ -33,9 +33,10 @@ bool StrictlyInside(GeoPoint p, const CGeoBox& box)
     return box.minX < p.x && p.x < box.maxX && box.minY < p.y && p.y < box.maxY;
 }
 
-int TwoPointIntersect(CRecordDecoder* decoder, const CGeoBox& box, int* strict)
+}  // namespace
+
+int TwoPointIntersect(CRecordDecoder* decoder, const CLinkEnds& ends, const CGeoBox& box, int* strict)
 {
-    const CLinkEnds& ends = static_cast<CTwoPointRecordDecoder*>(decoder)->ends;
     const int meets = GeomSegmentBoxTest(ends.first, ends.last, box, decoder->scale);
     if (strict != nullptr) {
         *strict = meets && StrictlyInside(Degrees(decoder, ends.first), box) &&
@@ -44,11 +45,12 @@ int TwoPointIntersect(CRecordDecoder* decoder, const CGeoBox& box, int* strict)
     return meets;
 }
 
-double TwoPointDistance(CRecordDecoder* decoder, GeoPoint query)
+double TwoPointDistance(CRecordDecoder* decoder, const CLinkEnds& ends, GeoPoint query)
 {
-    const CLinkEnds& ends = static_cast<CTwoPointRecordDecoder*>(decoder)->ends;
     return GeomDistancePointToSegmentMap(decoder->coords, query, ends.first, ends.last);
 }
+
+namespace {
 
 // Marker and second byte, then the feature code; block receives the attribute block.
 void ParsePointKind(CPointRecordDecoder* d, CAttributeBlock* block)
@@ -100,15 +102,13 @@ int InitPointLayer(CPointRecordDecoder* d, uint16_t depth)
            CRecordDecoder::Push<CRecordDecoder::DistanceOp>(d, d->distance, &PointDistance);
 }
 
-int InitTwoPointLayer(CTwoPointRecordDecoder* d, uint16_t depth)
+int ResetTwoPointBase(CRecordDecoder* d, uint16_t depth)
 {
     if (!CRecordDecoder::Reset(d, depth)) {
         return 0;
     }
     d->longHeader = 0;
-    d->ends = CLinkEnds{};
-    return CRecordDecoder::Push<CRecordDecoder::IntersectOp>(d, d->intersect, &TwoPointIntersect) &&
-           CRecordDecoder::Push<CRecordDecoder::DistanceOp>(d, d->distance, &TwoPointDistance);
+    return 1;
 }
 
 int ResetToPointKind(CPointRecordDecoder* d, uint16_t depth)

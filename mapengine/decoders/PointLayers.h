@@ -9,9 +9,13 @@
 
 #include <cstdint>
 
-struct CTwoPointRecordDecoder : CRecordDecoder {
+// The two-point level over a record layout of the map database (Base derives from
+// CRecordDecoder), so that the link kinds are the arcs and chains the database reads.
+template <class Base>
+struct CTwoPointLevel : Base {
     CLinkEnds ends;
 };
+using CTwoPointRecordDecoder = CTwoPointLevel<CRecordDecoder>;
 
 // Point features keep the attribute block their marker may flag.
 struct CPointFeatureDecoder : CPointRecordDecoder {
@@ -22,8 +26,28 @@ struct CPointFeatureDecoder : CPointRecordDecoder {
 
 // Reset (operation stacks of depth) and the point level on top: 1, or 0 with nothing held.
 int InitPointLayer(CPointRecordDecoder* decoder, uint16_t depth);
-int InitTwoPointLayer(CTwoPointRecordDecoder* decoder, uint16_t depth);
 void PointLayerParse(CRecordDecoder* decoder);
+
+// The two-point level's hit test and distance on given ends, and its reset.
+int TwoPointIntersect(CRecordDecoder* decoder, const CLinkEnds& ends, const CGeoBox& box, int* strict);
+double TwoPointDistance(CRecordDecoder* decoder, const CLinkEnds& ends, GeoPoint query);
+int ResetTwoPointBase(CRecordDecoder* decoder, uint16_t depth);
+
+template <class T>
+int InitTwoPointLayer(T* d, uint16_t depth)
+{
+    if (!ResetTwoPointBase(d, depth)) {
+        return 0;
+    }
+    d->ends = CLinkEnds{};
+    CRecordDecoder::IntersectOp intersect = [](CRecordDecoder* r, const CGeoBox& box, int* strict) {
+        return TwoPointIntersect(r, static_cast<T*>(r)->ends, box, strict);
+    };
+    CRecordDecoder::DistanceOp distance = [](CRecordDecoder* r, GeoPoint query) {
+        return TwoPointDistance(r, static_cast<T*>(r)->ends, query);
+    };
+    return CRecordDecoder::Push(d, d->intersect, intersect) && CRecordDecoder::Push(d, d->distance, distance);
+}
 
 // The point level and the kind 11 parse (marker and second byte, then the feature code behind
 // the marker): feature code -1 and second byte 255 when fewer than 2 bytes are left. The parse
