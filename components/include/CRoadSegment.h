@@ -57,6 +57,22 @@ public:
         return a.IsFilled() && b.IsFilled() && SameFeature(a, b) &&
                ((a.endWordA & 0x1FFF) < (a.endWordB & 0x1FFF)) == ((b.endWordA & 0x1FFF) < (b.endWordB & 0x1FFF));
     }
+    // 0 unless both are filled and of one feature (as SameGeometry); 1 when the point indexes
+    // match end for end, 2 when they match crosswise (b is a reversed), else 0.
+    static int SameSegment(const CRoadSegment& a, const CRoadSegment& b)
+    {
+        if (!a.IsFilled() || !b.IsFilled() || !SameFeature(a, b)) {
+            return 0;
+        }
+        const uint16_t a1 = a.endWordA & 0x1FFF;
+        const uint16_t a2 = a.endWordB & 0x1FFF;
+        const uint16_t b1 = b.endWordA & 0x1FFF;
+        const uint16_t b2 = b.endWordB & 0x1FFF;
+        if (a1 == b1 && a2 == b2) {
+            return 1;
+        }
+        return a1 == b2 && a2 == b1 ? 2 : 0;
+    }
     // Both filled, of one feature (as SameGeometry) and ending at the same node.
     static bool SameDirected(const CRoadSegment& a, const CRoadSegment& b)
     {

@@ -13,6 +13,9 @@
 
 class CCostTables;
 class CTimeRules;
+struct CGeoBox;
+struct CMapBox;
+struct GeoPoint;
 class CMapDatabaseServices;
 class CMapServiceServices;
 class CRoutingConnection;
@@ -168,6 +171,22 @@ public:
     static int CosLatDistance(const CCosLatTable& table, int32_t ax, int32_t ay, int32_t bx, int32_t by,
                               uint32_t* metres, uint32_t* bearing);
 
+    // Map units <-> degrees through the coordinate scale record, and stored segment lengths <->
+    // kilometres through the length unit (metricLength, lengthDivisor). The bodies are the map
+    // service's (MapUnitConversions.cpp there). Lengths out of the unsigned range saturate.
+    void MapToGeoPoint(const GeoMapPoint& point, GeoPoint& out) const;
+    void GeoToMapPoint(const GeoPoint& point, GeoMapPoint& out) const;
+    void MapToGeoBox(const CMapBox& box, CGeoBox& out) const;
+    void GeoToMapBox(const CGeoBox& box, CMapBox& out) const;
+    double LengthToDistance(uint32_t length) const;
+    uint32_t DistanceToLength(double distance) const;
+    // Metres between two map points through the cosine-of-latitude table, the heading in
+    // degrees into heading; 0xFFFFFFFF, heading untouched, while the table is not built.
+    uint32_t MapDistance(const GeoMapPoint& a, const GeoMapPoint& b, uint16_t* heading) const;
+    // The table's measure from the point to the nearest edge of the polyline; 0xFFFFFFFF while
+    // the table is not built or without points.
+    uint32_t PolylineDistance(const GeoMapPoint* points, uint32_t count, const GeoMapPoint& point) const;
+
     // Index of the first routing set above value; 255 when none.
     static uint8_t FindThresholdIndex(const CMapRoutingRecord& record, uint16_t value);
     // Index of layer among the group layers; 0xFFFF when absent.
@@ -203,6 +222,9 @@ public:
     CCoordScale coordScale;
     ApproximatedMapRecord approximated;
     CCosLatTable cosLat;
+    // Stored length unit: metres when metricLength is set, else 1/lengthDivisor of 36 y units.
+    uint8_t metricLength = 1;
+    uint16_t lengthDivisor = 1;
     std::vector<CMapRoutingRecord> records;
     CUShortList excluded{10};   // maps set to no routing for a scale record of their own
 
