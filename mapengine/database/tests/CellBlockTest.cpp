@@ -1,6 +1,8 @@
 // Compressed cell blocks through the two-call inflate, and the block look-up of layer records
 // over the layer cache with doubles of the container services.
 #include "CBlockInflate.h"
+#include "CCellBlock.h"
+#include "CItemBlock.h"
 #include "CCellRef.h"
 #include "CLayerRecordRef.h"
 #include "CRecordIdentity.h"
@@ -8,6 +10,7 @@
 #include "LayerTestSupport.h"
 
 #include "CCountingEnginePool.h"
+#include "CItemBlockWriter.h"
 
 #include <zlib.h>
 
@@ -201,6 +204,136 @@ TEST_F(BlockInflateTest, StoredLengthsOutsideTheFileOrBelowTheTrailerAreRefused)
     auto* dropped = new HeldBlock;
     ASSERT_EQ(CBlockInflate::Inflate(dropped, &data_, &file_, kOffset, stored, 0, nullptr), 3000);
     delete dropped;
+}
+
+// A cell part loaded at the block written by WriteBlock; the part is destroyed on failure, as
+// the cache does.
+class CellPartTest : public BlockInflateTest {
+protected:
+    CCellBlock* LoadPart(int part, const std::string& block, bool compressed, int64_t length = -1)
+    {
+        uint32_t word = WriteBlock(block);
+        if (!compressed) {
+            word &= ~CBlockInflate::kCompressedFlag;
+        }
+        if (length >= 0) {
+            word = (word & CBlockInflate::kCompressedFlag) | static_cast<uint32_t>(length);
+        }
+        CLayerBlock location;
+        location.offset = kOffset;
+        location.lengthWord = word;
+        location.length = word & ~CBlockInflate::kCompressedFlag;
+        CCellBlock* loaded = CCellBlock::Create(part);
+        EXPECT_NE(loaded, nullptr);
+        if (loaded != nullptr && loaded->Load(location, &file_, &data_) != 1) {
+            EXPECT_EQ(loaded->GetSize(), 0u);
+            CCellBlock::Destroy(loaded);
+            loaded = nullptr;
+        }
+        EngFileClose(&file_);
+        opened_ = false;
+        return loaded;
+    }
+};
+
+TEST_F(CellPartTest, OnlyTheThreePartsAreMade)
+{
+    for (int part : {-1, 0, 1, 2, 3}) {
+        CCellBlock* block = CCellBlock::Create(part);
+        EXPECT_EQ(block != nullptr, part >= 0 && part <= 2) << part;
+        if (block != nullptr) {
+            EXPECT_EQ(block->Part(), part);
+            EXPECT_EQ(block->GetSize(), 0u);
+        }
+        CCellBlock::Destroy(block);
+    }
+    EXPECT_EQ(CCountingEnginePool::live, 0);
+}
+
+TEST_F(CellPartTest, RecordBlocksHoldTheirItemsAndCountTheStoredLength)
+{
+    using cvnMapTesting::BlockContent;
+    using cvnMapTesting::BlockItem;
+    using cvnMapTesting::CItemBlockWriter;
+    BlockContent content;
+    content.itemCount = 40;
+    for (int i = 0; i < 40; ++i) {
+        content.items.push_back(BlockItem{{i * 10, -i, i * 10 + 5, 3}, Bytes(20 + i * 7, i), -1});
+    }
+    const std::string raw = CItemBlockWriter::Content(content);
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        const std::string stored = compressed ? CItemBlockWriter::Zlib(raw) : raw;
+        CCellBlock* block = LoadPart(0, stored, compressed);
+        ASSERT_NE(block, nullptr);
+        // The stored length without the compression flag, not the inflated one.
+        EXPECT_EQ(block->GetSize(), stored.size() + CCellBlock::kOverhead);
+        ASSERT_NE(block->Records(), nullptr);
+        EXPECT_EQ(block->Data(), nullptr);
+        for (uint32_t n = 1; n <= 40; ++n) {
+            const std::string expected = CItemBlockWriter::Expanded(content.items[n - 1]);
+            const uint8_t* item = block->Records()->Item(n);
+            ASSERT_NE(item, nullptr) << n;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(item), expected.size()), expected) << n;
+        }
+        // A part loads once; the second load keeps the first one's items.
+        WriteBlock(stored);
+        CLayerBlock again;
+        again.offset = kOffset;
+        again.lengthWord = static_cast<uint32_t>(stored.size());
+        const CItemBlock* first = block->Records();
+        EXPECT_EQ(block->Load(again, &file_, &data_), 0);
+        EXPECT_EQ(block->Records(), first);
+        EngFileClose(&file_);
+        opened_ = false;
+        CCellBlock::Destroy(block);
+        EXPECT_EQ(CCountingEnginePool::live, 0);
+    }
+    // A record block that disagrees with itself does not load.
+    const std::string wrong = CItemBlockWriter::Zlib(raw, static_cast<int64_t>(raw.size()) + 8);
+    EXPECT_EQ(LoadPart(0, wrong, true), nullptr);
+    EXPECT_EQ(CCountingEnginePool::live, 0);
+}
+
+TEST_F(CellPartTest, SideBlocksLoadTheirBytesOrNothing)
+{
+    const std::string plain = Bytes(6000, 5);
+    const std::string stream = Deflate(plain, 9);
+    for (int part : {1, 2}) {
+        SCOPED_TRACE(part);
+        for (bool compressed : {false, true}) {
+            CCellBlock* block =
+                LoadPart(part, compressed ? WithLength(stream, static_cast<uint32_t>(plain.size())) : plain, compressed);
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(block->DataSize(), plain.size());
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->Data()), block->DataSize()), plain);
+            EXPECT_EQ(block->GetSize(), plain.size() + CCellBlock::kOverhead);
+            EXPECT_EQ(block->Records(), nullptr);
+            CCellBlock::Destroy(block);
+        }
+    }
+    struct Case {
+        const char* name;
+        std::string block;
+        bool compressed;
+        int64_t length;   // -1: the block's own
+    };
+    const uint32_t fileEnd = static_cast<uint32_t>(stream.size()) + 4;
+    const std::vector<Case> broken = {
+        {"longer trailing length", WithLength(stream, 6010), true, -1},
+        {"shorter trailing length", WithLength(stream, 5990), true, -1},
+        {"truncated stream", WithLength(stream.substr(0, stream.size() / 2), 6000), true, -1},
+        {"empty inflated block", WithLength(Deflate("", 6), 0), true, -1},
+        {"compressed block past the file end", WithLength(stream, 6000), true, fileEnd + 1},
+        {"plain block past the file end", plain, false, 6001},
+        {"plain block without bytes", plain, false, 0},
+        {"plain block above the limit", plain, false, CBlockInflate::kBlockLimit + 1},
+    };
+    for (const Case& c : broken) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadPart(1, c.block, c.compressed, c.length), nullptr);
+        EXPECT_EQ(CCountingEnginePool::live, 0);
+    }
 }
 
 class LayerRecordTest : public LayerTest {
