@@ -3,6 +3,7 @@
 #include "CBlockInflate.h"
 #include "CCellBlock.h"
 #include "CItemBlock.h"
+#include "CLayerPairEntry.h"
 #include "CCellRef.h"
 #include "CLayerRecordRef.h"
 #include "CRecordIdentity.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -373,6 +375,96 @@ TEST_F(LayerRecordTest, ReadBlockLoadsTheRecordAndHoldsItOnlyWhileReading)
     EXPECT_EQ(CLayerEntry::GetFirstFile(record, &data_), &streams_[0]);
     EXPECT_EQ(CLayerEntry::GetSecondFile(cache_->Layer(1), &data_), &streams_[4]);
     EXPECT_EQ(CLayerEntry::GetSecondFile(record, &noFiles), nullptr);
+}
+
+TEST_F(LayerRecordTest, PairEntriesMakeTheirReaderOnFirstUseAndLoseItWithTheCache)
+{
+    CLayerShared* record = cache_->Layer(0);
+    CLayerPairEntry pair(record, 1, &data_);
+    EXPECT_EQ(CLayerPairEntry::GetFirstFile(&pair), &streams_[3]);
+    EXPECT_EQ(CLayerPairEntry::GetSecondFile(&pair), &streams_[4]);
+    const int32_t recordRefs = record->RefCount();
+
+    CLayerBlock block;
+    ASSERT_EQ(CLayerPairEntry::ReadBlock(&pair, 4, &block), 1);
+    EXPECT_EQ(block.offset, 1000u);
+    EXPECT_EQ(containers_.lastMode, 0);
+    CLayerCellReader* reader = pair.Reader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(pair.Cache(), cache_);
+    EXPECT_EQ(pair.RefCount(), 0);
+    // The cached entry holds its record.
+    EXPECT_EQ(record->RefCount(), recordRefs + 1);
+    // A missing cell keeps the reader; a second look-up reuses it.
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&pair, 50, &block), 0);
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&pair, 5, &block), 1);
+    EXPECT_EQ(pair.Reader(), reader);
+    EXPECT_EQ(CLayerPairEntry::CreateReader(&pair, &streams_[4]), 1);
+    EXPECT_EQ(pair.Reader(), reader);
+
+    // Given back by the cache, the entry drops its reader and its record, and makes a new
+    // reader on the next look-up.
+    cache_->Purge(0xFFFFFFFFu);
+    EXPECT_EQ(pair.Reader(), nullptr);
+    EXPECT_EQ(pair.Cache(), nullptr);
+    EXPECT_EQ(record->RefCount(), recordRefs);
+    ASSERT_EQ(CLayerPairEntry::ReadBlock(&pair, 4, &block), 1);
+    EXPECT_NE(pair.Reader(), nullptr);
+
+    // Dropping keeps an entry in use and drops it once unused.
+    pair.AddRef();
+    CLayerPairEntry::DropCell(&pair);
+    EXPECT_NE(pair.Reader(), nullptr);
+    pair.ReleaseRef();
+    CLayerPairEntry::DropCell(&pair);
+    EXPECT_EQ(pair.Reader(), nullptr);
+    EXPECT_EQ(pair.Cache(), nullptr);
+
+    // Without a pair, or with a reader that cannot read its index, nothing is made or cached.
+    CLayerPairEntry none(record, -1, &data_);
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&none, 4, &block), 0);
+    EXPECT_EQ(CLayerPairEntry::GetFirstFile(&none), nullptr);
+    CLayerPairEntry outside(record, 2, &data_);
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&outside, 4, &block), 0);
+    containers_.readerError = 1;
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&pair, 4, &block), 0);
+    EXPECT_EQ(CLayerPairEntry::CreateReader(&pair, &streams_[4]), 0);
+    EXPECT_EQ(pair.Reader(), nullptr);
+    EXPECT_EQ(pair.Cache(), nullptr);
+    containers_.readerError = 0;
+    ASSERT_EQ(CLayerPairEntry::CreateReader(&pair, &streams_[4]), 1);
+    CLayerPairEntry::ReleaseReader(&pair);
+    EXPECT_EQ(pair.Reader(), nullptr);
+}
+
+TEST_F(LayerRecordTest, PairLookUpsOnSeveralThreadsKeepTheReaderWhileTheCacheIsPurged)
+{
+    CLayerPairEntry pair(cache_->Layer(0), 1, &data_);
+    std::atomic<int> found{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                CLayerBlock block;
+                found += CLayerPairEntry::ReadBlock(&pair, static_cast<uint32_t>((t + i) % 10), &block);
+            }
+        });
+    }
+    std::thread purger([&] {
+        while (!stop.load()) {
+            cache_->Purge(0xFFFFFFFFu);
+            CLayerPairEntry::DropCell(&pair);
+            std::this_thread::yield();
+        }
+    });
+    for (std::thread& r : readers) {
+        r.join();
+    }
+    stop = true;
+    purger.join();
+    // Every look-up found its cell: no reader was given back while one used it.
+    EXPECT_EQ(found.load(), 1200);
 }
 
 TEST_F(LayerRecordTest, ReferencesKeepTheRecordAndSelfAssignmentKeepsIt)
