@@ -114,8 +114,9 @@ int CLayerPairEntry::ReadBlock(CLayerPairEntry* entry, uint32_t cellNumber, CLay
 
 void CLayerPairEntry::DropCell(CLayerPairEntry* entry)
 {
-    CLayerCache* cache = entry != nullptr ? entry->Cache() : nullptr;
-    if (cache == nullptr) {
+    // The entry's cache link changes under the cache lock only: read it there.
+    CLayerCache* cache = CLayerCache::Instance();
+    if (entry == nullptr || cache == nullptr) {
         return;
     }
     // A reader in use stays: its user drops the reference when it is done.
