@@ -1,6 +1,9 @@
 // Compressed cell blocks through the two-call inflate, and the block look-up of layer records
 // over the layer cache with doubles of the container services.
 #include "CBlockInflate.h"
+#include "CCellBlock.h"
+#include "CItemBlock.h"
+#include "CLayerPairEntry.h"
 #include "CCellRef.h"
 #include "CLayerRecordRef.h"
 #include "CRecordIdentity.h"
@@ -8,11 +11,13 @@
 #include "LayerTestSupport.h"
 
 #include "CCountingEnginePool.h"
+#include "CItemBlockWriter.h"
 
 #include <zlib.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +208,136 @@ TEST_F(BlockInflateTest, StoredLengthsOutsideTheFileOrBelowTheTrailerAreRefused)
     delete dropped;
 }
 
+// A cell part loaded at the block written by WriteBlock; the part is destroyed on failure, as
+// the cache does.
+class CellPartTest : public BlockInflateTest {
+protected:
+    CCellBlock* LoadPart(int part, const std::string& block, bool compressed, int64_t length = -1)
+    {
+        uint32_t word = WriteBlock(block);
+        if (!compressed) {
+            word &= ~CBlockInflate::kCompressedFlag;
+        }
+        if (length >= 0) {
+            word = (word & CBlockInflate::kCompressedFlag) | static_cast<uint32_t>(length);
+        }
+        CLayerBlock location;
+        location.offset = kOffset;
+        location.lengthWord = word;
+        location.length = word & ~CBlockInflate::kCompressedFlag;
+        CCellBlock* loaded = CCellBlock::Create(part);
+        EXPECT_NE(loaded, nullptr);
+        if (loaded != nullptr && loaded->Load(location, &file_, &data_) != 1) {
+            EXPECT_EQ(loaded->GetSize(), 0u);
+            CCellBlock::Destroy(loaded);
+            loaded = nullptr;
+        }
+        EngFileClose(&file_);
+        opened_ = false;
+        return loaded;
+    }
+};
+
+TEST_F(CellPartTest, OnlyTheThreePartsAreMade)
+{
+    for (int part : {-1, 0, 1, 2, 3}) {
+        CCellBlock* block = CCellBlock::Create(part);
+        EXPECT_EQ(block != nullptr, part >= 0 && part <= 2) << part;
+        if (block != nullptr) {
+            EXPECT_EQ(block->Part(), part);
+            EXPECT_EQ(block->GetSize(), 0u);
+        }
+        CCellBlock::Destroy(block);
+    }
+    EXPECT_EQ(CCountingEnginePool::live, 0);
+}
+
+TEST_F(CellPartTest, RecordBlocksHoldTheirItemsAndCountTheStoredLength)
+{
+    using cvnMapTesting::BlockContent;
+    using cvnMapTesting::BlockItem;
+    using cvnMapTesting::CItemBlockWriter;
+    BlockContent content;
+    content.itemCount = 40;
+    for (int i = 0; i < 40; ++i) {
+        content.items.push_back(BlockItem{{i * 10, -i, i * 10 + 5, 3}, Bytes(20 + i * 7, i), -1});
+    }
+    const std::string raw = CItemBlockWriter::Content(content);
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        const std::string stored = compressed ? CItemBlockWriter::Zlib(raw) : raw;
+        CCellBlock* block = LoadPart(0, stored, compressed);
+        ASSERT_NE(block, nullptr);
+        // The stored length without the compression flag, not the inflated one.
+        EXPECT_EQ(block->GetSize(), stored.size() + CCellBlock::kOverhead);
+        ASSERT_NE(block->Records(), nullptr);
+        EXPECT_EQ(block->Data(), nullptr);
+        for (uint32_t n = 1; n <= 40; ++n) {
+            const std::string expected = CItemBlockWriter::Expanded(content.items[n - 1]);
+            const uint8_t* item = block->Records()->Item(n);
+            ASSERT_NE(item, nullptr) << n;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(item), expected.size()), expected) << n;
+        }
+        // A part loads once; the second load keeps the first one's items.
+        WriteBlock(stored);
+        CLayerBlock again;
+        again.offset = kOffset;
+        again.lengthWord = static_cast<uint32_t>(stored.size());
+        const CItemBlock* first = block->Records();
+        EXPECT_EQ(block->Load(again, &file_, &data_), 0);
+        EXPECT_EQ(block->Records(), first);
+        EngFileClose(&file_);
+        opened_ = false;
+        CCellBlock::Destroy(block);
+        EXPECT_EQ(CCountingEnginePool::live, 0);
+    }
+    // A record block that disagrees with itself does not load.
+    const std::string wrong = CItemBlockWriter::Zlib(raw, static_cast<int64_t>(raw.size()) + 8);
+    EXPECT_EQ(LoadPart(0, wrong, true), nullptr);
+    EXPECT_EQ(CCountingEnginePool::live, 0);
+}
+
+TEST_F(CellPartTest, SideBlocksLoadTheirBytesOrNothing)
+{
+    const std::string plain = Bytes(6000, 5);
+    const std::string stream = Deflate(plain, 9);
+    for (int part : {1, 2}) {
+        SCOPED_TRACE(part);
+        for (bool compressed : {false, true}) {
+            CCellBlock* block =
+                LoadPart(part, compressed ? WithLength(stream, static_cast<uint32_t>(plain.size())) : plain, compressed);
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(block->DataSize(), plain.size());
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->Data()), block->DataSize()), plain);
+            EXPECT_EQ(block->GetSize(), plain.size() + CCellBlock::kOverhead);
+            EXPECT_EQ(block->Records(), nullptr);
+            CCellBlock::Destroy(block);
+        }
+    }
+    struct Case {
+        const char* name;
+        std::string block;
+        bool compressed;
+        int64_t length;   // -1: the block's own
+    };
+    const uint32_t fileEnd = static_cast<uint32_t>(stream.size()) + 4;
+    const std::vector<Case> broken = {
+        {"longer trailing length", WithLength(stream, 6010), true, -1},
+        {"shorter trailing length", WithLength(stream, 5990), true, -1},
+        {"truncated stream", WithLength(stream.substr(0, stream.size() / 2), 6000), true, -1},
+        {"empty inflated block", WithLength(Deflate("", 6), 0), true, -1},
+        {"compressed block past the file end", WithLength(stream, 6000), true, fileEnd + 1},
+        {"plain block past the file end", plain, false, 6001},
+        {"plain block without bytes", plain, false, 0},
+        {"plain block above the limit", plain, false, CBlockInflate::kBlockLimit + 1},
+    };
+    for (const Case& c : broken) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadPart(1, c.block, c.compressed, c.length), nullptr);
+        EXPECT_EQ(CCountingEnginePool::live, 0);
+    }
+}
+
 class LayerRecordTest : public LayerTest {
 protected:
     void SetUp() override
@@ -240,6 +375,96 @@ TEST_F(LayerRecordTest, ReadBlockLoadsTheRecordAndHoldsItOnlyWhileReading)
     EXPECT_EQ(CLayerEntry::GetFirstFile(record, &data_), &streams_[0]);
     EXPECT_EQ(CLayerEntry::GetSecondFile(cache_->Layer(1), &data_), &streams_[4]);
     EXPECT_EQ(CLayerEntry::GetSecondFile(record, &noFiles), nullptr);
+}
+
+TEST_F(LayerRecordTest, PairEntriesMakeTheirReaderOnFirstUseAndLoseItWithTheCache)
+{
+    CLayerShared* record = cache_->Layer(0);
+    CLayerPairEntry pair(record, 1, &data_);
+    EXPECT_EQ(CLayerPairEntry::GetFirstFile(&pair), &streams_[3]);
+    EXPECT_EQ(CLayerPairEntry::GetSecondFile(&pair), &streams_[4]);
+    const int32_t recordRefs = record->RefCount();
+
+    CLayerBlock block;
+    ASSERT_EQ(CLayerPairEntry::ReadBlock(&pair, 4, &block), 1);
+    EXPECT_EQ(block.offset, 1000u);
+    EXPECT_EQ(containers_.lastMode, 0);
+    CLayerCellReader* reader = pair.Reader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(pair.Cache(), cache_);
+    EXPECT_EQ(pair.RefCount(), 0);
+    // The cached entry holds its record.
+    EXPECT_EQ(record->RefCount(), recordRefs + 1);
+    // A missing cell keeps the reader; a second look-up reuses it.
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&pair, 50, &block), 0);
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&pair, 5, &block), 1);
+    EXPECT_EQ(pair.Reader(), reader);
+    EXPECT_EQ(CLayerPairEntry::CreateReader(&pair, &streams_[4]), 1);
+    EXPECT_EQ(pair.Reader(), reader);
+
+    // Given back by the cache, the entry drops its reader and its record, and makes a new
+    // reader on the next look-up.
+    cache_->Purge(0xFFFFFFFFu);
+    EXPECT_EQ(pair.Reader(), nullptr);
+    EXPECT_EQ(pair.Cache(), nullptr);
+    EXPECT_EQ(record->RefCount(), recordRefs);
+    ASSERT_EQ(CLayerPairEntry::ReadBlock(&pair, 4, &block), 1);
+    EXPECT_NE(pair.Reader(), nullptr);
+
+    // Dropping keeps an entry in use and drops it once unused.
+    pair.AddRef();
+    CLayerPairEntry::DropCell(&pair);
+    EXPECT_NE(pair.Reader(), nullptr);
+    pair.ReleaseRef();
+    CLayerPairEntry::DropCell(&pair);
+    EXPECT_EQ(pair.Reader(), nullptr);
+    EXPECT_EQ(pair.Cache(), nullptr);
+
+    // Without a pair, or with a reader that cannot read its index, nothing is made or cached.
+    CLayerPairEntry none(record, -1, &data_);
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&none, 4, &block), 0);
+    EXPECT_EQ(CLayerPairEntry::GetFirstFile(&none), nullptr);
+    CLayerPairEntry outside(record, 2, &data_);
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&outside, 4, &block), 0);
+    containers_.readerError = 1;
+    EXPECT_EQ(CLayerPairEntry::ReadBlock(&pair, 4, &block), 0);
+    EXPECT_EQ(CLayerPairEntry::CreateReader(&pair, &streams_[4]), 0);
+    EXPECT_EQ(pair.Reader(), nullptr);
+    EXPECT_EQ(pair.Cache(), nullptr);
+    containers_.readerError = 0;
+    ASSERT_EQ(CLayerPairEntry::CreateReader(&pair, &streams_[4]), 1);
+    CLayerPairEntry::ReleaseReader(&pair);
+    EXPECT_EQ(pair.Reader(), nullptr);
+}
+
+TEST_F(LayerRecordTest, PairLookUpsOnSeveralThreadsKeepTheReaderWhileTheCacheIsPurged)
+{
+    CLayerPairEntry pair(cache_->Layer(0), 1, &data_);
+    std::atomic<int> found{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                CLayerBlock block;
+                found += CLayerPairEntry::ReadBlock(&pair, static_cast<uint32_t>((t + i) % 10), &block);
+            }
+        });
+    }
+    std::thread purger([&] {
+        while (!stop.load()) {
+            cache_->Purge(0xFFFFFFFFu);
+            CLayerPairEntry::DropCell(&pair);
+            std::this_thread::yield();
+        }
+    });
+    for (std::thread& r : readers) {
+        r.join();
+    }
+    stop = true;
+    purger.join();
+    // Every look-up found its cell: no reader was given back while one used it.
+    EXPECT_EQ(found.load(), 1200);
 }
 
 TEST_F(LayerRecordTest, ReferencesKeepTheRecordAndSelfAssignmentKeepsIt)

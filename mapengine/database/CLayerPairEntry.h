@@ -1,0 +1,52 @@
+// A layer's pair of side-block files as the layer cache keeps it: the pair's block reader over
+// its second file, made on first use and given back when the cache drops the entry. The pair
+// is a slot of the layer data's stream table; its first file holds the blocks.
+#pragma once
+
+#include "CLayerCacheEntry.h"
+
+#include <cstdint>
+
+struct CEngineStream;
+struct CLayerBlock;
+struct CLayerData;
+class CLayerCellReader;
+class CLayerShared;
+
+class CLayerPairEntry final : public CLayerCacheEntry {
+public:
+    static constexpr int32_t kNoPair = -1;
+
+    // The record gives the reader's packing parameters and is the entry's parent in the cache;
+    // it must outlive the entry.
+    CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayerData* layerData);
+    // Leaves the cache first.
+    ~CLayerPairEntry() override;
+
+    static CEngineStream* GetFirstFile(const CLayerPairEntry* entry);
+    static CEngineStream* GetSecondFile(const CLayerPairEntry* entry);
+
+    // 1 when a usable reader was made over file; a reader already held is kept and answers 1.
+    static int CreateReader(CLayerPairEntry* entry, CEngineStream* file);
+    // Destroys the reader and clears it.
+    static void ReleaseReader(CLayerPairEntry* entry);
+    // Where the cell's side block lies in the first file. The reader is made (outside the cache
+    // lock, under the entry's key) and the entry enters the cache on first use; the entry holds
+    // a reference while the reader looks, so the cache cannot drop the reader meanwhile. 1 with
+    // *block filled; 0 without a pair, when no reader can be made or the cell has no block.
+    static int ReadBlock(CLayerPairEntry* entry, uint32_t cellNumber, CLayerBlock* block);
+    // Asks the cache to drop the entry, with its reader, unless a reader is in use.
+    static void DropCell(CLayerPairEntry* entry);
+
+    uint32_t GetSize() override;
+    void Release() override { ReleaseReader(this); }
+
+    CLayerCellReader* Reader() const { return m_reader; }
+    int32_t PairIndex() const { return m_pairIndex; }
+
+private:
+    CLayerShared* m_record;
+    int32_t m_pairIndex;
+    CLayerData* m_layerData;
+    CLayerCellReader* m_reader = nullptr;
+};
