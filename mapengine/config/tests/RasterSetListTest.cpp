@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "CContainerImageWriter.h"
-#include "CEngineStartupDouble.h"
 #include "CHostFileWriter.h"
 #include "CMapData.h"
 #include "CMapEngine.h"
 #include "CMapRecord.h"
 #include "CRasterImageWriter.h"
 #include "CRegionIndex.h"
+#include "RasterSetsTest.h"
 #include "CVFileSystem.h"
 
 using cvnMapTesting::CContainerImageWriter;
@@ -42,41 +42,11 @@ std::string Image(double west, uint16_t pixels = 256)
 
 std::string Ini(const std::string& zoom, const std::vector<std::string>& layers, const std::vector<std::string>& rows)
 {
-    std::string text = "[T_Layers]\r\n";
-    for (size_t i = 0; i < layers.size(); ++i) {
-        text += std::to_string(i) + "=" + layers[i] + "\r\n";
-    }
-    if (!rows.empty() || !zoom.empty()) {
-        text += "[RASTER_SCALES]\r\n";
-        if (!zoom.empty()) {
-            text += "ZOOM_TBL=" + zoom + "\r\n";
-        }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            text += std::to_string(i) + "=" + rows[i] + "\r\n";
-        }
-    }
-    return text;
+    return cvnMapTesting::RasterSetIni(zoom, layers, rows);
 }
 
-class RasterSets : public cvnMapTesting::EngineStartupTest {
+class RasterSets : public cvnMapTesting::RasterSetsTest {
 protected:
-    void SetUp() override
-    {
-        EngineStartupTest::SetUp();
-        CreateOver(TwoMaps());
-    }
-    void TearDown() override
-    {
-        RmpSetsCloseAll();
-        EngineStartupTest::TearDown();
-    }
-    static std::string Device(std::string relative)
-    {
-        for (char& c : relative) {
-            c = c == '/' ? '\\' : c;
-        }
-        return "\\" + relative;
-    }
     // A plain configuration base.extension with its images base0, base1, ... beside it; the
     // device path of the configuration.
     std::string WritePlain(const std::string& base, const std::string& ini, const std::vector<std::string>& images,
@@ -87,16 +57,6 @@ protected:
         }
         EXPECT_TRUE(CHostFileWriter::Write(ini, Host("SDMMC/raster/" + base + "." + extension)));
         return Device("SDMMC/raster/" + base + "." + extension);
-    }
-    std::string WriteContainer(const std::string& name, const std::string& ini, const std::vector<std::string>& images)
-    {
-        ContainerImage container;
-        container.files.push_back({"rmp.ini", ini});
-        for (size_t i = 0; i < images.size(); ++i) {
-            container.files.push_back({"l" + std::to_string(i) + ".tlm", images[i]});
-        }
-        EXPECT_TRUE(CContainerImageWriter::Write(container, Host("SDMMC/raster/" + name)));
-        return Device("SDMMC/raster/" + name);
     }
     static std::vector<std::pair<double, double>> Ranges(uint32_t set)
     {

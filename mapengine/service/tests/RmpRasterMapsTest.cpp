@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "CContainerImageWriter.h"
-#include "CEngineStartupDouble.h"
 #include "CHostFileWriter.h"
 #include "CRasterImageWriter.h"
 #include "CRegionIndex.h"
+#include "RasterSetsTest.h"
 #include "CViewTransform.h"
 
 using cvnMapTesting::CContainerImageWriter;
@@ -45,40 +45,14 @@ std::string Image(double west, const std::string& fill = "0123456789")
     return CRasterImageWriter::Build(image);
 }
 
+// The zoom table comes with the rows.
 std::string Ini(const std::vector<std::string>& layers, const std::vector<std::string>& rows)
 {
-    std::string text = "[T_Layers]\r\n";
-    for (size_t i = 0; i < layers.size(); ++i) {
-        text += std::to_string(i) + "=" + layers[i] + "\r\n";
-    }
-    if (!rows.empty()) {
-        text += "[RASTER_SCALES]\r\nZOOM_TBL=4 1000 5000 20000\r\n";
-        for (size_t i = 0; i < rows.size(); ++i) {
-            text += std::to_string(i) + "=" + rows[i] + "\r\n";
-        }
-    }
-    return text;
+    return cvnMapTesting::RasterSetIni(rows.empty() ? "" : "4 1000 5000 20000", layers, rows);
 }
 
-class RasterMaps : public cvnMapTesting::EngineStartupTest {
+class RasterMaps : public cvnMapTesting::RasterSetsTest {
 protected:
-    void SetUp() override
-    {
-        EngineStartupTest::SetUp();
-        CreateOver(TwoMaps());
-    }
-    void TearDown() override
-    {
-        RmpSetsCloseAll();
-        EngineStartupTest::TearDown();
-    }
-    static std::string Device(std::string relative)
-    {
-        for (char& c : relative) {
-            c = c == '/' ? '\\' : c;
-        }
-        return "\\" + relative;
-    }
     // A configuration file with its layer files l0, l1, ... (".tlm") beside it.
     std::string WritePlain(const std::string& name, const std::string& ini, const std::vector<std::string>& images)
     {
@@ -86,16 +60,6 @@ protected:
             EXPECT_TRUE(CHostFileWriter::Write(images[i], Host("SDMMC/raster/l" + std::to_string(i) + ".tlm")));
         }
         EXPECT_TRUE(CHostFileWriter::Write(ini, Host("SDMMC/raster/" + name)));
-        return Device("SDMMC/raster/" + name);
-    }
-    std::string WriteContainer(const std::string& name, const std::string& ini, const std::vector<std::string>& images)
-    {
-        ContainerImage container;
-        container.files.push_back({"rmp.ini", ini});
-        for (size_t i = 0; i < images.size(); ++i) {
-            container.files.push_back({"l" + std::to_string(i) + ".tlm", images[i]});
-        }
-        EXPECT_TRUE(CContainerImageWriter::Write(container, Host("SDMMC/raster/" + name)));
         return Device("SDMMC/raster/" + name);
     }
     static std::string ReadAll(RmpTile* tile)
