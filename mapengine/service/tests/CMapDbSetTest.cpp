@@ -10,6 +10,8 @@
 #include "CMapSetConfig.h"
 #include "CNameGroupSet.h"
 #include "CStringPool.h"
+#include "CTypeSetHolder.h"
+#include "CUShortSortedArray.h"
 #include "IMapSearchGroups.h"
 #include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
@@ -539,6 +541,22 @@ TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
     EXPECT_EQ(records[1].searchGroup, 0);
     EXPECT_EQ(records[0].searchGroup, 1);
     EXPECT_EQ(records[2].searchGroup, 2);
+    // The layers' attribute types are their group items' values, decoded through the map
+    // data's attribute table.
+    CTypeSetHolder* const* typeSets = CMapEngine::Instance()->MapData().typeSets;
+    ASSERT_NE(typeSets, nullptr);
+    ASSERT_NE(typeSets[1], nullptr);
+    const CUShortSortedArray& roadTypes = typeSets[1]->Set();
+    ASSERT_EQ(roadTypes.Length(), 2u);
+    EXPECT_EQ(roadTypes[0], 4);
+    EXPECT_EQ(roadTypes[1], 7);
+    ASSERT_NE(typeSets[0], nullptr);
+    EXPECT_EQ(typeSets[0]->Set().Length(), 0u) << "a layer alone has no value items";
+    EXPECT_EQ(typeSets[2], typeSets[0]) << "equal sets are shared";
+    CAttributeLayerInfo info;
+    CMapEngine::Instance()->MapData().GetLayerInfo(1, info);
+    EXPECT_EQ(info.nameGroup, 0);
+    EXPECT_EQ(CMapEngine::Instance()->MapData().GetGroup(0), roads);
 
     // Opening again makes a new set for the new start.
     ASSERT_EQ(Open(), 0);
