@@ -8,6 +8,7 @@
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CProviderFile.h"
 #include "CRWLock.h"
@@ -67,6 +68,7 @@ void InstallEngineParts()
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
+    CMarineDepthServices::Install();
 
     if (EngGetElevationViewFactory() == nullptr) {
         EngInstallElevationView();

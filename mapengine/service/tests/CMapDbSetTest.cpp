@@ -8,6 +8,7 @@
 #include "CLayerCache.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CStringPool.h"
 #include "CTypeSetHolder.h"
@@ -474,6 +475,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_NE(EngGetStartupServices(), nullptr);
     EXPECT_NE(dynamic_cast<CMapContainers*>(EngGetMapContainerServices()), nullptr)
         << "the layer cache reads cells through the decoders' index readers and blocks";
+    EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
+        << "the chart handlers' depth tests";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
     // The map database creates the record kinds' decoders through the installed kinds (its
     // text kind on their point levels).
