@@ -36,6 +36,7 @@ class IForbiddenLabelTypes;
 class ILabelSettings;
 class IMapMultimedia;
 class IMapSearchGroups;
+class CUShortArray;
 class IMovedFieldsDatabase;
 
 // A map's place in the layer table.
@@ -69,6 +70,11 @@ public:
     // Prepares the semantic-type table for count maps; finished with the sharing value.
     virtual void PrepareSemanticTypes(uint16_t count) = 0;
     virtual void FinishSemanticTypes(int sharing) = 0;
+    // The map data's attribute table from the layer records and the groups[0 .. groupTotal)
+    // the maps made.
+    virtual void FillAttributeTable(CMapData& /*data*/, IMapSearchGroups& /*groups*/, uint32_t /*groupTotal*/) {}
+    // Appends the decoded type of each of the layer's value items; 0 when one does not decode.
+    virtual int CollectLayerTypes(CMapData& /*data*/, uint32_t /*layer*/, CUShortArray& /*types*/) { return 1; }
 };
 
 class CMapConfigList final : public IFastCacheSource {

@@ -316,6 +316,11 @@ int CMapConfigStartup::OpenDatabases(IMapConfigList& list, CMapData& data, CMapC
     return 1;
 }
 
+int CMapConfigStartup::CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types)
+{
+    return m_seams.addressDatabase != nullptr ? m_seams.addressDatabase->CollectLayerTypes(data, layer, types) : 1;
+}
+
 int CMapConfigStartup::LoadDrawingLists(CMapConfigList& maps, CMapData& data)
 {
     CMapData::ConfigLists& lists = data.configLists;
@@ -353,6 +358,9 @@ int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapC
     maps.LoadDetailStartScales(data.mapRecords, data.mapCount);
     maps.LoadCustomIcons(m_seams.featureTypes, data);
     IMapSearchGroups* groups = Groups();
+    if (groups != nullptr && m_seams.addressDatabase != nullptr) {
+        m_seams.addressDatabase->FillAttributeTable(data, *groups, m_groupTotal);
+    }
     if (groups != nullptr && m_seams.fieldSettings != nullptr) {
         const std::vector<INameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
         if (!maps.LoadFieldInterpreters(*m_seams.fieldSettings, tables.data(), static_cast<uint32_t>(tables.size()))) {

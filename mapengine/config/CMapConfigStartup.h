@@ -112,8 +112,9 @@ public:
     int GetScaleInfo(IMapConfigList&, double*, double*) override { return 0; }
     void DestroyNameTableHelper() override {}
     int FillLayerPairs(IMapConfigList&, CLayerPairTable&) override { return 0; }
-    // No attribute decoder yet: every layer has the empty type set.
-    int CollectLayerTypes(CMapData&, uint32_t, CUShortArray&) override { return 1; }
+    // The address database decodes the layer's items; without one every layer has the empty
+    // type set.
+    int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types) override;
 
     CLayerData* CreateLayerData(uint32_t layerCount, void* workTable, void* workBuffer) override;
 

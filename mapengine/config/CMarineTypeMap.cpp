@@ -113,6 +113,11 @@ void MarineSetDepthServices(IMarineDepthServices* services)
     g_services.store(services, std::memory_order_release);
 }
 
+IMarineDepthServices* MarineGetDepthServices()
+{
+    return g_services.load(std::memory_order_acquire);
+}
+
 // ---- Names and handlers ----------------------------------------------------------------------
 
 const char* MarineObjectTypeName(const CMarineHandler& handler)

@@ -77,6 +77,7 @@ public:
 
 // Null uninstalls; the services must outlive their installation.
 void MarineSetDepthServices(IMarineDepthServices* services);
+IMarineDepthServices* MarineGetDepthServices();
 
 // What a record decoder exposes of a record to the handlers.
 struct MarineRecord {

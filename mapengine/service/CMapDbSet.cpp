@@ -8,6 +8,8 @@
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CMarineDepthServices.h"
+#include "CNameGroupSet.h"
 #include "CProviderFile.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
@@ -15,8 +17,10 @@
 #include "EngServices.h"
 #include "EngUnits.h"
 #include "EngVirtualPath.h"
+#include "IMapSearchGroups.h"
 #include "LayerDataServices.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <strings.h>
@@ -64,6 +68,7 @@ void InstallEngineParts()
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
+    CMarineDepthServices::Install();
 
     if (EngGetElevationViewFactory() == nullptr) {
         EngInstallElevationView();
@@ -237,6 +242,7 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
         return kFailed;
     }
     m_resources = params != nullptr ? *params : CDrawResourceParams{};
+    InstallNameGroups(config);
     const int started =
         m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr, params != nullptr ? &m_resources : nullptr, 1);
     if (started > kEngStartNoRouting) {
@@ -290,8 +296,32 @@ int CMapDbSet::Close()
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
     }
+    RemoveNameGroups();
     m_loans = 0;
     return 0;
+}
+
+void CMapDbSet::InstallNameGroups(CMapSetConfig& config)
+{
+    IMapSearchGroups* installed = EngGetMapSearchGroups();
+    if (installed != nullptr && installed != m_groups.get()) {
+        return;
+    }
+    // Engine group numbers are 16-bit.
+    const uint64_t wanted = static_cast<uint64_t>(config.GetEntryCount()) * kGroupsPerMap;
+    const auto capacity = static_cast<uint32_t>(std::min<uint64_t>(wanted, 0x10000));
+    std::unique_ptr<CNameGroupSet> groups(
+        new (std::nothrow) CNameGroupSet(capacity, CMapEngine::StringPool(CMapEngine::kLayerNamePool)));
+    EngSetMapSearchGroups(groups.get());
+    m_groups = std::move(groups);
+}
+
+void CMapDbSet::RemoveNameGroups()
+{
+    if (m_groups != nullptr && EngGetMapSearchGroups() == m_groups.get()) {
+        EngSetMapSearchGroups(nullptr);
+    }
+    m_groups.reset();
 }
 
 bool CMapDbSet::HasMapOfType(int32_t type) const

@@ -9,8 +9,10 @@
 #include "IMapOpenChooser.h"
 
 #include <cstdint>
+#include <memory>
 
 class CMapList;
+class CNameGroupSet;
 class CMapSetConfig;
 
 class CMapDbSet final : public IMapDbSet {
@@ -20,6 +22,9 @@ public:
     // The fixed engine buffers behind the caller's main block.
     static constexpr uint32_t kFirstBufferBytes = 50000;
     static constexpr uint32_t kSecondBufferBytes = 300000;
+    // Name groups the address database keeps for each map of the set: its configured groups,
+    // its POI group and one for each layer no group claims.
+    static constexpr uint32_t kGroupsPerMap = 1024;
 
     // The existing set, or a new one over the caller's memory (second and third blocks may be
     // null). Nothing without a main block; the later calls' arguments are ignored.
@@ -74,6 +79,10 @@ private:
     static void ChooseLanguage(CMapSetConfig& config, IMapOpenChooser* chooser, const CMapOpenRequest& request);
     // 1, or 0 when the pairs cannot be allocated.
     static int ChooseMapFlags(CMapSetConfig& config, IMapOpenChooser& chooser, const CMapOpenRequest& request);
+    // A new group set for the configuration's maps in the engine's name pool, installed unless a
+    // set that is not ours is; the one it replaces goes.
+    void InstallNameGroups(CMapSetConfig& config);
+    void RemoveNameGroups();
 
     CMapEngineStartParams m_params;
     // The caller's record is gone once OpenMaps returned; the engine keeps this one.
@@ -84,6 +93,7 @@ private:
     CMapList* m_list = nullptr;
     CMapEngine* m_engine = nullptr;
     uint16_t m_loans = 0;
+    std::unique_ptr<CNameGroupSet> m_groups;
 };
 
 // Bytes in use and the limit of one engine allocator.

@@ -1,6 +1,12 @@
 #include "CAddressDatabaseFactory.h"
 
 #include "CAttributeTableContent.h"
+#include "CEngLayerRecord.h"
+#include "CNameGroupSet.h"
+#include "CUShortArray.h"
+
+#include <algorithm>
+#include <vector>
 
 ExternalDBase* CAddressDatabaseFactory::Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t)
 {
@@ -11,4 +17,60 @@ void CAddressDatabaseFactory::CreateAbbreviations(CMapData& data, const char* te
                                                   int32_t lastCode)
 {
     CAttributeTableContent::Of(data).SetStateList(text, firstCode, lastCode);
+}
+
+void CAddressDatabaseFactory::FillAttributeTable(CMapData& data, IMapSearchGroups& groups, uint32_t groupTotal)
+{
+    CAttributeTableContent& content = CAttributeTableContent::Of(data);
+    const uint32_t count = data.layerRecords != nullptr ? std::min<uint32_t>(data.layerRecordCount, 0xFFFF) : 0;
+    std::vector<CAttributeLayer> layers(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const CEngLayerRecord& record = data.layerRecords[i];
+        CAttributeLayer& layer = layers[i];
+        layer.kind = record.recordKind;
+        layer.column = record.typeCode;
+        layer.tableIndex = record.dbReference;
+        layer.nameGroup = record.searchGroup;
+    }
+    content.SetLayers(layers.data(), count);
+
+    std::vector<CNameGroupTable*> tables;
+    if (auto* set = dynamic_cast<CNameGroupSet*>(&groups)) {
+        const uint32_t made = std::min(groupTotal, set->Capacity());
+        tables.reserve(made);
+        for (uint32_t g = 0; g < made; ++g) {
+            tables.push_back(set->Group(g));
+        }
+    }
+    content.SetGroups(tables.data(), static_cast<uint32_t>(tables.size()));
+}
+
+int CAddressDatabaseFactory::CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types)
+{
+    const IAttributeTableContent* content = data.Content();
+    CAttributeLayerInfo info;
+    if (content == nullptr || layer > 0xFFFF || !content->GetLayerInfo(static_cast<uint16_t>(layer), info)) {
+        return 0;
+    }
+    const auto* group = dynamic_cast<const CNameGroupTable*>(content->GetGroup(static_cast<uint16_t>(info.nameGroup)));
+    std::vector<uint32_t> codes;
+    if (group != nullptr && !group->HasIndexMap()) {
+        const std::vector<CNameGroupItem>& items = group->Items();
+        for (uint32_t k = 0; k < items.size(); ++k) {
+            if (group->MemberLayer(items[k].member) == layer) {
+                codes.push_back(k);
+            }
+        }
+    }
+    if (info.kind == CAttributeLayer::kKindPlainValue) {
+        codes.push_back(0);
+    }
+    for (const uint32_t code : codes) {
+        const CAttributeValue decoded = content->DecodeValue(nullptr, nullptr, static_cast<uint16_t>(layer), code, 0,
+                                                             false);
+        if (!decoded.ok || !types.Append(static_cast<uint16_t>(decoded.value))) {
+            return 0;
+        }
+    }
+    return 1;
 }

@@ -1,5 +1,6 @@
 // The address database's side of the map configuration's start-up: where the state list of
-// "ABB_NUM" and "ABB_LIST" goes (the attribute table's content). The database itself and the
+// "ABB_NUM" and "ABB_LIST" goes and the attribute table's layers and name groups (the table's
+// content), and the layers' attribute types decoded through it. The database itself and the
 // semantic-type sets are not made here.
 #pragma once
 
@@ -12,4 +13,11 @@ public:
     void CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode, int32_t lastCode) override;
     void PrepareSemanticTypes(uint16_t) override {}
     void FinishSemanticTypes(int) override {}
+    // Layers from the engine's layer records: kind, column, table, name group. The groups
+    // are taken from a CNameGroupSet; another set leaves the table without groups.
+    void FillAttributeTable(CMapData& data, IMapSearchGroups& groups, uint32_t groupTotal) override;
+    // The value items of the layer's member in its group (a kind-15 layer also code 0), each
+    // decoded through the attribute table. A group with a category distribution holds no
+    // value items.
+    int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types) override;
 };

@@ -6,25 +6,42 @@
 #include "DbStreetNames.h"
 #include "EngMemory.h"
 
+#include <new>
+
 CNameGroupSet::CNameGroupSet(uint32_t capacity, CStringPool* pool)
-    : m_lists(std::make_unique<CNameWordListCache>()), m_fieldNames(std::make_unique<CNameList>())
+    : m_groups(capacity),
+      m_view(capacity, nullptr),
+      m_lists(std::make_unique<CNameWordListCache>()),
+      m_fieldNames(std::make_unique<CNameList>()),
+      m_pool(pool)
 {
-    m_groups.reserve(capacity);
-    for (uint32_t i = 0; i < capacity; ++i) {
-        m_groups.push_back(std::make_unique<CNameGroupTable>());
-        m_view.push_back(m_groups.back().get());
+}
+
+CNameGroupTable* CNameGroupSet::Group(uint32_t group)
+{
+    if (group >= m_groups.size()) {
+        return nullptr;
     }
-    CNameGroupTable::Context context;
-    context.names = pool;
-    context.lists = m_lists.get();
-    context.fieldNames = m_fieldNames.get();
-    context.groups = m_view.data();
-    // Brand names are shared with the groups before a group; the whole array is given and
-    // every group may only look at groups that already read theirs.
-    context.groupCount = capacity;
-    for (auto& group : m_groups) {
-        group->SetContext(context);
+    std::unique_ptr<CNameGroupTable>& slot = m_groups[group];
+    if (slot == nullptr) {
+        slot.reset(new (std::nothrow) CNameGroupTable());
+        if (slot == nullptr) {
+            return nullptr;
+        }
+        CNameGroupTable::Context context;
+        context.names = m_pool;
+        context.lists = m_lists.get();
+        context.fieldNames = m_fieldNames.get();
+        context.groups = m_view.data();
+        // Brand names are shared with the groups before a group; the whole array is given and
+        // every group may only look at groups that already read theirs (a slot not made yet
+        // is null).
+        context.groupCount = static_cast<uint32_t>(m_view.size());
+        slot->SetContext(context);
+        m_view[group] = slot.get();
+        ++m_made;
     }
+    return slot.get();
 }
 
 // The groups release their word lists before the cache does.

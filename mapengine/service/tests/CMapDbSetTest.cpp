@@ -8,6 +8,12 @@
 #include "CLayerCache.h"
 #include "CMapList.h"
 #include "CMapSetConfig.h"
+#include "CMarineDepthServices.h"
+#include "CNameGroupSet.h"
+#include "CStringPool.h"
+#include "CTypeSetHolder.h"
+#include "CUShortSortedArray.h"
+#include "IMapSearchGroups.h"
 #include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
 #include "cvnDBManager.h"
@@ -44,25 +50,27 @@ constexpr uint32_t kMainBytes = 32u << 20;
 class MapsStartup : public cvnMapTesting::EngineStartupTest {
 protected:
     // A base map of two layers and an add-on of one, complete enough for the map
-    // configuration's own start-up.
-    void WriteFullMaps()
+    // configuration's own start-up; baseGroups go into the base map's configuration.
+    void WriteFullMaps(const std::vector<IniSection>& baseGroups = {})
     {
-        auto mapIni = [](uint32_t layers, const std::string& box) {
+        auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
             for (uint32_t i = 0; i < layers; ++i) {
                 lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
             }
-            return IniContent{{lines,
-                               {"MAP_INFO", {{"BND_BOX", box}}},
-                               {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
-                               {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                               {"COPYRIGHT", {{"1", "c"}}}}};
+            IniContent content{{lines,
+                                {"MAP_INFO", {{"BND_BOX", box}}},
+                                {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                                {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                                {"COPYRIGHT", {{"1", "c"}}}}};
+            content.sections.insert(content.sections.end(), more.begin(), more.end());
+            return content;
         };
         MapSet set;
         MapSetMap base;
         base.container = "base.cvi";
         base.configName = CMapSetListWriter::kBaseMapInfo;
-        base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5"));
+        base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5", baseGroups));
         base.layers = {Layer(1), Layer(2)};
         base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
         MapSetMap addOn;
@@ -467,6 +475,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_NE(EngGetStartupServices(), nullptr);
     EXPECT_NE(dynamic_cast<CMapContainers*>(EngGetMapContainerServices()), nullptr)
         << "the layer cache reads cells through the decoders' index readers and blocks";
+    EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
+        << "the chart handlers' depth tests";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
     // The map database creates the record kinds' decoders through the installed kinds (its
     // text kind on their point levels).
@@ -498,6 +508,77 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_EQ(root->users, 0);
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+}
+
+// Over the real start-up the set installs the address database's name groups, which the
+// maps' configurations fill, and takes them away when it closes; a set a test installed stays.
+TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
+{
+    WriteFullMaps({{"GROUPS", {{"NUMBER", "1"}, {"0", "ROADS 1 1 ( 4 7 )"}}}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(EngGetMapSearchGroups(), nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    auto* groups = dynamic_cast<CNameGroupSet*>(EngGetMapSearchGroups());
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->Capacity(), 2 * CMapDbSet::kGroupsPerMap) << "sized by the map count";
+    // ROADS, the base map's unclaimed layer 0, then the add-on's layer alone.
+    EXPECT_EQ(groups->MadeCount(), 3u);
+    CNameGroupTable* roads = groups->Group(0);
+    ASSERT_NE(roads, nullptr);
+    EXPECT_STREQ(roads->Name(), "ROADS");
+    EXPECT_EQ(roads->Name(), CMapEngine::StringPool(CMapEngine::kLayerNamePool)->Intern("ROADS"))
+        << "interned in the engine's name pool";
+    ASSERT_EQ(roads->MemberCount(), 1);
+    EXPECT_EQ(roads->MemberLayer(0), 1);
+    EXPECT_EQ(roads->Items().size(), 2u);
+    const CEngLayerRecord* records = CMapEngine::Instance()->MapData().layerRecords;
+    EXPECT_EQ(records[1].searchGroup, 0);
+    EXPECT_EQ(records[0].searchGroup, 1);
+    EXPECT_EQ(records[2].searchGroup, 2);
+    // The layers' attribute types are their group items' values, decoded through the map
+    // data's attribute table.
+    CTypeSetHolder* const* typeSets = CMapEngine::Instance()->MapData().typeSets;
+    ASSERT_NE(typeSets, nullptr);
+    ASSERT_NE(typeSets[1], nullptr);
+    const CUShortSortedArray& roadTypes = typeSets[1]->Set();
+    ASSERT_EQ(roadTypes.Length(), 2u);
+    EXPECT_EQ(roadTypes[0], 4);
+    EXPECT_EQ(roadTypes[1], 7);
+    ASSERT_NE(typeSets[0], nullptr);
+    EXPECT_EQ(typeSets[0]->Set().Length(), 0u) << "a layer alone has no value items";
+    EXPECT_EQ(typeSets[2], typeSets[0]) << "equal sets are shared";
+    CAttributeLayerInfo info;
+    CMapEngine::Instance()->MapData().GetLayerInfo(1, info);
+    EXPECT_EQ(info.nameGroup, 0);
+    EXPECT_EQ(CMapEngine::Instance()->MapData().GetGroup(0), roads);
+
+    // Opening again makes a new set for the new start.
+    ASSERT_EQ(Open(), 0);
+    auto* again = dynamic_cast<CNameGroupSet*>(EngGetMapSearchGroups());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->MadeCount(), 3u);
+    EXPECT_STREQ(again->Group(0)->Name(), "ROADS");
+
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(EngGetMapSearchGroups(), nullptr) << "the groups go with the maps";
+
+    CNameGroupSet own(8, nullptr);
+    EngSetMapSearchGroups(&own);
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(EngGetMapSearchGroups(), &own);
+    EXPECT_EQ(own.MadeCount(), 3u);
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(EngGetMapSearchGroups(), &own);
+    EngSetMapSearchGroups(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
 }

@@ -4,7 +4,9 @@
 #include "CAddressDatabaseFactory.h"
 #include "CAttributeTableContent.h"
 #include "CMapConfigList.h"
+#include "CNameGroupSet.h"
 #include "CNameGroupTable.h"
+#include "CEngLayerRecord.h"
 #include "CUShortArray.h"
 #include "EnginePoolTest.h"
 #include "MapLayersFixture.h"
@@ -160,6 +162,84 @@ TEST_F(AttributeTable, LayerNamesAndLayersByName)
         EXPECT_EQ(SameName(a, b), c.same) << c.a << " " << c.b;
         EXPECT_EQ(SameName(b, a), c.same) << c.a << " " << c.b;
     }
+}
+
+// The engine's layer type sets: each layer's value items decoded through the table; a kind-15
+// layer adds code 0, a layer beyond the descriptors fails the build.
+TEST_F(AttributeTable, LayerTypesAreTheDecodedItemsOfTheLayersMember)
+{
+    CAttributeLayer layers[4];
+    layers[0] = {0, 0, 0, 0, -1, 2};
+    layers[1] = {0, 0, 0xFFFF, 0, -1, CAttributeLayer::kKindTwoByteCode};
+    layers[2] = {0, 0, 0, 0, -1, 2};
+    layers[3] = {0, 0, 0, 0, -1, CAttributeLayer::kKindPlainValue};
+    CAttributeTableContent::Of(table_).SetLayers(layers, 4);
+    struct Case {
+        uint32_t layer;
+        int result;
+        std::vector<uint16_t> types;
+    };
+    const Case cases[] = {
+        {0, 1, {40, 41}},   // the member's items
+        {1, 1, {}},         // no group
+        {2, 1, {}},         // in the group's descriptor but not its member
+        {3, 1, {40}},       // code 0 through the group's first item
+        {4, 0, {}},
+    };
+    CAddressDatabaseFactory factory;
+    for (const Case& c : cases) {
+        CUShortArray types(10);
+        EXPECT_EQ(factory.CollectLayerTypes(table_, c.layer, types), c.result) << c.layer;
+        std::vector<uint16_t> got;
+        for (uint32_t i = 0; i < types.Length(); ++i) {
+            got.push_back(types[i]);
+        }
+        EXPECT_EQ(got, c.types) << c.layer;
+    }
+
+    // A group with a category distribution holds no value items.
+    CNameGroupTable places;
+    uint8_t used[1] = {};
+    CNameGroupLayer groupLayers[1];
+    ASSERT_TRUE(places.ParseDefinition("PLACES 1 0 (5)", used, groupLayers, 1, 0, 0, true));
+    ASSERT_TRUE(places.ParseDistribution("1 0 ( 1 )"));
+    CNameGroupTable* groups[1] = {&places};
+    CAttributeTableContent::Of(table_).SetGroups(groups, 1);
+    CUShortArray types(10);
+    EXPECT_EQ(factory.CollectLayerTypes(table_, 0, types), 1);
+    EXPECT_EQ(types.Length(), 0u);
+}
+
+// The table's layers come from the engine's layer records, its groups from the set the maps
+// filled (only the groups they made).
+TEST_F(AttributeTable, FilledFromTheLayerRecordsAndTheMadeGroups)
+{
+    for (uint32_t i = 0; i < 4; ++i) {
+        CEngLayerRecord& record = table_.layerRecords[i];
+        record.recordKind = static_cast<uint8_t>(11 + i);
+        record.typeCode = static_cast<uint16_t>(100 + i);
+        record.dbReference = static_cast<int16_t>(i == 2 ? -1 : i);
+        record.searchGroup = static_cast<uint16_t>(i < 2 ? i : 0xFFFF);
+    }
+    CNameGroupSet set(8, nullptr);
+    ASSERT_NE(set.Group(0), nullptr);
+    ASSERT_NE(set.Group(1), nullptr);
+    CAddressDatabaseFactory factory;
+    factory.FillAttributeTable(table_, set, 2);
+    EXPECT_EQ(table_.GetGroup(0), set.Group(0));
+    EXPECT_EQ(table_.GetGroup(1), set.Group(1));
+    EXPECT_EQ(table_.GetGroup(2), nullptr);
+    CAttributeLayerInfo info;
+    table_.GetLayerInfo(2, info);
+    EXPECT_EQ(info.kind, 13);
+    EXPECT_EQ(info.column, 102);
+    EXPECT_EQ(info.tableIndex, -1);
+    EXPECT_EQ(info.nameGroup, -1);
+    table_.GetLayerInfo(1, info);
+    EXPECT_EQ(info.nameGroup, 1);
+    EXPECT_EQ(info.tableIndex, 1);
+    table_.GetLayerInfo(4, info);
+    EXPECT_EQ(info.kind, CAttributeLayerInfo::kNoKind);
 }
 
 TEST_F(AttributeTable, ClearingFreesTheContent)
