@@ -65,15 +65,17 @@ inline std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-// A table as rows of named columns.
+// A table as rows of named columns; a column no row has (gpsbabel leaves it out) reads empty.
 struct Table {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
     std::string At(size_t row, const std::string& column) const
     {
         const auto it = std::find(columns.begin(), columns.end(), column);
-        if (it == columns.end() || row >= rows.size())
-            return "<none>";
+        if (row >= rows.size())
+            return "<no row>";
+        if (it == columns.end())
+            return {};
         const size_t c = static_cast<size_t>(it - columns.begin());
         return c < rows[row].size() ? rows[row][c] : std::string();
     }

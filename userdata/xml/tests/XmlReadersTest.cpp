@@ -96,7 +96,7 @@ TEST_F(ReadersTest, ModesEachReaderAccepts)
         int error;
     };
     const Case cases[] = {
-        {kXmlReaderLoc, XmlMode::kSplit, 1, 0, 0},
+        {kXmlReaderLoc, XmlMode::kSplit, 1, 1, 0},  // a split that made nothing
         {kXmlReaderLoc, XmlMode::kSplit, 4, 0, 0},  // nothing asked for: stopped, no error
         {kXmlReaderLoc, XmlMode::kPointFile, 1, -1, UGDS_ERR_WRONG_DATA},
         {kXmlReaderGpx, XmlMode::kKmlFile, 0, -1, UGDS_ERR_WRONG_DATA},
