@@ -143,18 +143,13 @@ void KmlFileReader::OnEnd()
         return;
     SplitState& s = *split_;
     // Only a document read to its end gives its files; a failed run leaves none behind.
-    const bool ok = s.rootEnded && !s.failed;
-    const std::pair<UgdsProducedFile*, int> files[] = {{&s.waypoints, 0}, {&s.geocaches, 1}};
-    const bool open[] = {s.waypointsOpen, s.geocachesOpen};
-    for (int i = 0; i < 2; ++i) {
-        UgdsProducedFile& file = *files[i].first;
-        if (!open[i])
-            continue;
-        if (ok && file.Commit(fileTime_) && outputs_[files[i].second])
-            outputs_[files[i].second]->push_back(file.Path());
-        else
-            file.Discard();
-    }
+    std::vector<UgdsSplitOutput> files;
+    if (s.waypointsOpen)
+        files.emplace_back(&s.waypoints, outputs_[0]);
+    if (s.geocachesOpen)
+        files.emplace_back(&s.geocaches, outputs_[1]);
+    if (!UgdsFinishSplit(engine_, s.rootEnded && !s.failed, files, outputs_, fileTime_))
+        result_ = -1;
     engine_->Progress().End();
     split_.reset();
 }

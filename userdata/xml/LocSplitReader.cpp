@@ -56,14 +56,12 @@ void LocFileReader::OnEnd()
         return;
     SplitState& s = *split_;
     // Only a document read to its end gives its files; a failed run leaves none behind.
-    for (int i = 0; i < 2; ++i) {
-        if (!s.open[i])
-            continue;
-        if (s.rootEnded && !s.failed && s.files[i].Commit(fileTime_) && outputs_[i])
-            outputs_[i]->push_back(s.files[i].Path());
-        else
-            s.files[i].Discard();
-    }
+    std::vector<UgdsSplitOutput> files;
+    for (int i = 0; i < 2; ++i)
+        if (s.open[i])
+            files.emplace_back(&s.files[i], outputs_[i]);
+    if (!UgdsFinishSplit(engine_, s.rootEnded && !s.failed, files, outputs_, fileTime_))
+        result_ = -1;
     engine_->Progress().End();
     split_.reset();
 }

@@ -1,6 +1,7 @@
 #include "UgdsProducedFile.h"
 
 #include "UGDS.h"
+#include "UgdsApi.h"
 #include "cvnHost.h"
 #include "cvnHostFileHook.h"
 
@@ -162,4 +163,39 @@ void UgdsProducedFile::Discard()
     open_ = false;
     hidden_.clear();
     buffer_.clear();
+}
+
+bool UgdsFinishSplit(UGDS* engine, bool ok, const std::vector<UgdsSplitOutput>& files,
+                     std::vector<std::u16string>* const (&lists)[4], int64_t creationTime)
+{
+    bool committed = true;
+    bool writeFailed = false;
+    for (const auto& [file, list] : files) {
+        if (ok && committed && file->Commit(creationTime)) {
+            if (list)
+                list->push_back(file->Path());
+            continue;
+        }
+        if (ok && committed) {
+            committed = false;
+            writeFailed = file->Failed();
+        }
+        file->Discard();
+    }
+    if (committed)
+        return true;
+    for (std::vector<std::u16string>* list : lists) {
+        if (!list)
+            continue;
+        for (const std::u16string& path : *list)
+            cvnOS_DeleteFile(path.c_str());
+        list->clear();
+    }
+    if (engine) {
+        const UgdsInitParams_t& params = engine->Params();
+        if (writeFailed && params.storageFull)
+            params.storageFull(params.user);
+        engine->SetError(UGDS_ERR_XML, 0);
+    }
+    return false;
 }

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+class UGDS;
 
 class UgdsProducedFile {
 public:
@@ -48,3 +52,11 @@ private:
     bool failed_ = false;
     bool open_ = false;
 };
+
+// The end of an import split's run. With ok, every open file is committed and its path added
+// to its list; else, or when a commit fails, every file is discarded and every path the lists
+// hold is removed with its file (the lists hold this run's files only). A failed commit calls
+// the low-storage callback when a write failed, sets error 20 and gives false.
+using UgdsSplitOutput = std::pair<UgdsProducedFile*, std::vector<std::u16string>*>;
+bool UgdsFinishSplit(UGDS* engine, bool ok, const std::vector<UgdsSplitOutput>& files,
+                     std::vector<std::u16string>* const (&lists)[4], int64_t creationTime);

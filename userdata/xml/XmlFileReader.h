@@ -283,6 +283,24 @@ private:
     void RouteStart(int code, const char16_t** attributes);
     void RouteEnd(int code);
     std::shared_ptr<RouteState> route_state_;
+
+    // The import modes, classification and split (GpxSplitModes.cpp).
+    struct SplitState;
+    struct SplitStateDeleter {
+        void operator()(SplitState* state) const;
+    };
+    static bool IsSplitMode(int mode) { return mode == XmlMode::kClassify || mode == XmlMode::kSplit; }
+    bool SplitBegin();
+    void SplitFinish();
+    void SplitStart(int code, const char16_t** attributes);
+    void SplitEnd(int code);
+    void SplitText(int code, const char16_t* text, int length);
+    void SplitFailed();
+    bool WriteObject(int code);
+    bool OpenOutput(class UgdsProducedFile& file, const std::u16string& folder);
+    bool CopyRange(int64_t from, int64_t to, class UgdsProducedFile& target);
+    int64_t EventEnd(int64_t startOfEmpty) const;
+    std::unique_ptr<SplitState, SplitStateDeleter> split_;
 };
 
 // LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).

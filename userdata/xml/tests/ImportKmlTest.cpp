@@ -88,9 +88,7 @@ TEST_F(KmlSplitTest, PlacemarksBecomeWaypointsGeocachesTracksAndRoutes)
         ASSERT_TRUE(Split("places.kml", Kml(body), c.kinds)) << c.kinds;
         EXPECT_EQ(Counts(), c.counts) << c.kinds;
         EXPECT_EQ(FilesLeft(), c.counts[0] + c.counts[1] + c.counts[2] + c.counts[3]);
-        for (const char* folder : kFolders)
-            for (const std::string& name : Entries(Host(folder)))
-                std::filesystem::remove(Host(folder) + "/" + name);
+        ClearFolders();
     }
     ASSERT_TRUE(Split("places.kml", Kml(body), 0x183));
     EXPECT_TRUE(std::regex_search(lists[0][0], std::regex(R"(/SD/WPT/places_[0-9a-z]{8}\.kml\.gpx$)"))) << lists[0][0];

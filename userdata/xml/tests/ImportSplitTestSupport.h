@@ -53,6 +53,12 @@ protected:
             n += Entries(Host(folder)).size();
         return n;
     }
+    void ClearFolders()
+    {
+        for (const char* folder : kFolders)
+            for (const std::string& name : Entries(Host(folder)))
+                std::filesystem::remove(Host(folder) + "/" + name);
+    }
     std::string Made(int kind, size_t i = 0) const { return ReadFile(lists[kind].at(i)); }
 
     std::vector<std::string> lists[4];

@@ -201,7 +201,8 @@ TEST_F(ReadersTest, GpxOfAnotherMakerReadsAsTheTableSays)
             CodeRecorder reader(engine_.get());
             reader.path_ = path;
             engine_->SetError(0, 0);
-            EXPECT_EQ(reader.Run(XmlMode::kClassify), 0) << version;
+            // A split asking for nothing reads every element and makes no file.
+            EXPECT_EQ(reader.Run(XmlMode::kSplit), 1) << version;
             EXPECT_EQ(Error(), 0) << version;
             codes.merge(reader.codes);
         }
