@@ -4,6 +4,7 @@
 #include "ImportTestSupport.h"
 #include "UgdsPathText.h"
 #include "UgdsPaths.h"
+#include "UgdsPointIndex.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackFormat.h"
 
@@ -182,6 +183,14 @@ TEST_F(ImportFileTest, AFullTrackTableEndsWithWhatFitted)
     EXPECT_EQ(Import("tracks.gpx", Gpx(Tracks(3))), 1);
     EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NO_TRACK_SLOT);
     EXPECT_EQ(Stats(), (std::vector<uint32_t>{0, 0, 1, 0}));
+}
+
+TEST_F(ImportFileTest, AFullWaypointTableEndsWithWhatFitted)
+{
+    Engine().SetAddU32(UgdsPointWords::kWaypointLimit, 10000);
+    EXPECT_EQ(Import("many.gpx", Gpx(Points(20000))), 1);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NO_ID);
+    EXPECT_EQ(Stats(), (std::vector<uint32_t>{10000, 0, 0, 0}));
 }
 
 TEST_F(ImportFileTest, TextFormatsLocAndKml)
