@@ -55,7 +55,7 @@ bool UgdsProducedFile::Create(const std::u16string& folder, std::u16string_view 
     }
     if (base_.size() > kMaxPathUnits - fixed)
         base_.resize(kMaxPathUnits - fixed);
-    if (!DrawNames())
+    if (!DrawNames(true))
         return false;
     open_ = true;
     buffer_.clear();
@@ -63,7 +63,7 @@ bool UgdsProducedFile::Create(const std::u16string& folder, std::u16string_view 
     return true;
 }
 
-bool UgdsProducedFile::DrawNames()
+bool UgdsProducedFile::DrawNames(bool createHidden)
 {
     static thread_local std::minstd_rand random(cvnHost::TickCount() ^ (cvnHost::CurrentProcessId() << 16));
     for (int draw = 0; draw < kMaxDraws; ++draw) {
@@ -75,7 +75,7 @@ bool UgdsProducedFile::DrawNames()
         if (Exists(final))
             continue;
         const std::u16string hidden = folder_ + u"." + name;
-        if (!Valid(file_)) {
+        if (createHidden) {
             file_ = cvnOS_CreateFile(hidden.c_str(), CVN_OPEN_WRITE | CVN_OPEN_CREATE_NEW);
             if (!Valid(file_)) {
                 const uint32_t error = cvnOS_GetLastError();
@@ -136,8 +136,9 @@ bool UgdsProducedFile::Commit(std::optional<int64_t> creationTime)
         if (cvnOS_MoveFile(hidden_.c_str(), path_.c_str()) == 1)
             break;
         const uint32_t error = cvnOS_GetLastError();
+        // Only the visible name is drawn again; the written file keeps its hidden one.
         if (draw >= kMaxDraws || (error != cvnHost::kErrorAlreadyExists && error != cvnHost::kErrorFileExists) ||
-            !DrawNames())
+            !DrawNames(false))
             ok = false;
     }
     if (!ok) {

@@ -43,7 +43,8 @@ public:
 
 private:
     bool FlushBuffer();
-    bool DrawNames();
+    // A free visible name, and with createHidden the hidden file made under it.
+    bool DrawNames(bool createHidden);
 
     std::u16string folder_, base_, extension_;
     std::u16string path_, hidden_;

@@ -2,6 +2,7 @@
 // place, the refusals, and files gpsbabel wrote read as gpsbabel reads them.
 #include "ImportTestSupport.h"
 #include "UgdsTestStore.h"
+#include "UgdsProducedFile.h"
 #include "UgdsTextConvert.h"
 #include "XmlFileReader.h"
 #include "GpxDialect.h"
@@ -197,6 +198,24 @@ TEST_F(TextConvertTest, ProducedNamesStayVisibleAndInTheFolder)
     EXPECT_LE(produced[0].size(), 259u);
     EXPECT_TRUE(produced[0].ends_with(".wpt.gpx"));
     EXPECT_EQ(FilesIn("SD/WPT"), 2u);
+}
+
+TEST_F(TextConvertTest, ANameTakenWhileWritingIsDrawnAgain)
+{
+    UgdsProducedFile file;
+    ASSERT_TRUE(file.Create(u"\\SD\\WPT", u"\\SD\\IN\\x.wpt", u".gpx"));
+    ASSERT_TRUE(file.Write("mine"));
+    const std::u16string drawn = file.Path();
+    std::string relative(drawn.begin() + 1, drawn.end());
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    WriteHost(relative, "someone else's");
+    ASSERT_TRUE(file.Commit(std::nullopt));
+    EXPECT_NE(file.Path(), drawn);
+    EXPECT_EQ(ReadHost(relative), "someone else's");
+    std::string mine(file.Path().begin() + 1, file.Path().end());
+    std::replace(mine.begin(), mine.end(), '\\', '/');
+    EXPECT_EQ(ReadHost(mine), "mine");
+    EXPECT_EQ(FilesIn("SD/WPT"), 2u);  // no hidden file left
 }
 
 // Files gpsbabel wrote, converted, validated and read back by gpsbabel, against its own reading
