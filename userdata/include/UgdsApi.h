@@ -26,6 +26,15 @@ using UgdsHeadCallback = int (*)(void* user, const void* head, uint32_t length, 
 using UgdsStorageFullCallback = void (*)(void* user);
 using UgdsKmlFileCallback = void (*)(void* user, const char16_t* path, int before);
 
+// What an import brought in: points of the waypoint files, points of the geocache files (child
+// waypoints included), saved tracks, saved routes.
+struct ImportStatistics {
+    uint32_t waypoints = 0;
+    uint32_t geocaches = 0;
+    uint32_t tracks = 0;
+    uint32_t routes = 0;
+};
+
 // The init block. The defaults are the store's own; the user-data manager changes some from
 // the ini file. The comments give the word number that ChangeInitParameter and the ini file use.
 struct UgdsInitParams_t {
@@ -134,6 +143,11 @@ public:
     // 0 to 3), found and removed; a media query's paths published in named shared memory until
     // MP_UnmapResultNames(1). The tag functions need no engine: MP_GetInfoByPath reads the
     // position, time and elevation of a path's tag (1, or 0 without a valid tag).
+    // Brings an outside GPX, LOC, KML or OziExplorer text file in with the kinds asked for
+    // (0x1 waypoints, 0x2 geocaches, 0x80 tracks, 0x100 routes) through files of the store's
+    // own in the folders of the kinds; the source is never changed. 1, or 0 and the last error.
+    int ImportFile(const char16_t* path, ImportStatistics* statistics, uint32_t kinds);
+
     int MP_Add(const char16_t* path, uint32_t type, uint32_t storage);
     int MP_DeleteByPath(const char16_t* path);
     UgdsManager::UgdsID_t MP_GetByFile(const char16_t* path);

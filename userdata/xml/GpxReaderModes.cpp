@@ -115,6 +115,8 @@ bool GpxFileReader::OnBegin()
         return TrackBegin();
     if (IsRouteMode(mode_))
         return RouteBegin();
+    if (IsSplitMode(mode_))
+        return SplitBegin();
     switch (mode_) {
     case XmlMode::kKmlFile:
     case XmlMode::kAddressBook:
@@ -166,6 +168,9 @@ void GpxFileReader::OnEnd()
         TrackEnd();
     } else if (IsRouteMode(mode_)) {
         RouteFinish();
+    } else if (IsSplitMode(mode_)) {
+        if (split_)
+            SplitFinish();
     } else if (mode_ == XmlMode::kPointFile) {
         FlushBatch();
         s.batch.clear();
@@ -188,6 +193,8 @@ int GpxFileReader::OnCharacterData(const char16_t* text, int length)
         TrackCharacterData(code, text, length);
     else if (IsRouteMode(mode_))
         RouteText(text, length);
+    else if (IsSplitMode(mode_) && split_)
+        SplitText(code, text, length);
     else if (SlotUsed(code))
         AppendText(point_state_->slots[code], text, length);
     return 0;
@@ -257,6 +264,11 @@ int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
     }
     if (IsRouteMode(mode_)) {
         RouteStart(code, attributes);
+        return 0;
+    }
+    if (IsSplitMode(mode_)) {
+        if (split_)
+            SplitStart(code, attributes);
         return 0;
     }
     PointState& s = *point_state_;
@@ -402,6 +414,9 @@ int GpxFileReader::OnEndElement(const char16_t*)
     const bool extensionMode = mode_ == XmlMode::kGcExtensions || mode_ == XmlMode::kGcUpdate;
     if (IsTrackMode(mode_)) {
         TrackEndElement(code);
+    } else if (IsSplitMode(mode_)) {
+        if (split_)
+            SplitEnd(code);
     } else if (pointMode && s.inPoint) {
         PointRecord& r = *s.record;
         std::u16string& text = s.slots[code];

@@ -181,56 +181,6 @@ int GpxFileReader::ReadHeader(const char16_t* path, uint8_t* header)
     return static_cast<int>(total);
 }
 
-// ---- LOC -----------------------------------------------------------------------------------
-
-bool LocFileReader::OnBegin()
-{
-    stack_.Reset();
-    if (mode_ != XmlMode::kSplit)
-        return false;
-    if ((importFlags_ & 0x3) == 0) {
-        stopped_ = true;
-        return false;
-    }
-    return true;
-}
-
-int LocFileReader::OnStartElement(const char16_t* name, const char16_t**)
-{
-    if (!stack_.Push(LocDialect::Lookup(name, stack_.Top())))
-        StopParse();
-    return 0;
-}
-
-int LocFileReader::OnEndElement(const char16_t*)
-{
-    if (!stack_.Pop())
-        StopParse();
-    return 0;
-}
-
-// ---- KML -----------------------------------------------------------------------------------
-
-bool KmlFileReader::OnBegin()
-{
-    stack_.Reset();
-    return mode_ == XmlMode::kKmlFile || mode_ == XmlMode::kSplit;
-}
-
-int KmlFileReader::OnStartElement(const char16_t*, const char16_t**)
-{
-    if (!stack_.Push(kUnknownCode))
-        StopParse();
-    return 0;
-}
-
-int KmlFileReader::OnEndElement(const char16_t*)
-{
-    if (!stack_.Pop())
-        StopParse();
-    return 0;
-}
-
 // ---- Address book --------------------------------------------------------------------------
 
 bool AbFileReader::OnBegin()

@@ -285,29 +285,69 @@ private:
     void RouteStart(int code, const char16_t** attributes);
     void RouteEnd(int code);
     std::shared_ptr<RouteState> route_state_;
+
+    // The import modes, classification and split (GpxSplitModes.cpp).
+    struct SplitState;
+    struct SplitStateDeleter {
+        void operator()(SplitState* state) const;
+    };
+    static bool IsSplitMode(int mode) { return mode == XmlMode::kClassify || mode == XmlMode::kSplit; }
+    bool SplitBegin();
+    void SplitFinish();
+    void SplitStart(int code, const char16_t** attributes);
+    void SplitEnd(int code);
+    void SplitText(int code, const char16_t* text, int length);
+    void SplitFailed();
+    bool WriteObject(int code);
+    bool OpenOutput(class UgdsProducedFile& file, const std::u16string& folder);
+    bool CopyRange(int64_t from, int64_t to, class UgdsProducedFile& target);
+    int64_t EventEnd(int64_t startOfEmpty) const;
+    std::unique_ptr<SplitState, SplitStateDeleter> split_;
 };
 
 // LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).
 class LocFileReader : public XmlFileReader {
 public:
-    explicit LocFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    explicit LocFileReader(UGDS* engine);
+    ~LocFileReader() override;
     int OnStartElement(const char16_t* name, const char16_t** attributes) override;
     int OnEndElement(const char16_t* name) override;
+    int OnCharacterData(const char16_t* text, int length) override;
     bool OnBegin() override;
+    void OnEnd() override;
 
     XmlElementStack stack_;
+
+private:
+    struct SplitState;
+    bool WriteWaypoint();
+    std::shared_ptr<SplitState> split_;
 };
 
-// KML files and the KML document of a KMZ archive (modes 3 and 5).
+// KML files and the KML document of a KMZ archive (modes 3 and 5; userdata/kml/).
 class KmlFileReader : public XmlFileReader {
 public:
     static constexpr int kUnknownCode = 43;
-    explicit KmlFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    explicit KmlFileReader(UGDS* engine);
+    ~KmlFileReader() override;
     int OnStartElement(const char16_t* name, const char16_t** attributes) override;
     int OnEndElement(const char16_t* name) override;
+    int OnCharacterData(const char16_t* text, int length) override;
     bool OnBegin() override;
+    void OnEnd() override;
 
     XmlElementStack stack_;
+
+private:
+    // The import split's state (mode 5).
+    struct SplitState;
+    bool SplitEnd();
+    void TakeTuples(bool final);
+    bool WriteWaypoint();
+    bool WriteLineString();
+    bool WriteGxTrack();
+    std::string LineName() const;
+    std::shared_ptr<SplitState> split_;
 };
 
 // The address-book file and stored address-book entry texts (modes 13 and 14).

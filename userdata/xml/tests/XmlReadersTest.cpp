@@ -96,7 +96,7 @@ TEST_F(ReadersTest, ModesEachReaderAccepts)
         int error;
     };
     const Case cases[] = {
-        {kXmlReaderLoc, XmlMode::kSplit, 1, 0, 0},
+        {kXmlReaderLoc, XmlMode::kSplit, 1, 1, 0},  // a split that made nothing
         {kXmlReaderLoc, XmlMode::kSplit, 4, 0, 0},  // nothing asked for: stopped, no error
         {kXmlReaderLoc, XmlMode::kPointFile, 1, -1, UGDS_ERR_WRONG_DATA},
         {kXmlReaderGpx, XmlMode::kKmlFile, 0, -1, UGDS_ERR_WRONG_DATA},
@@ -201,7 +201,8 @@ TEST_F(ReadersTest, GpxOfAnotherMakerReadsAsTheTableSays)
             CodeRecorder reader(engine_.get());
             reader.path_ = path;
             engine_->SetError(0, 0);
-            EXPECT_EQ(reader.Run(XmlMode::kClassify), 0) << version;
+            // A split asking for nothing reads every element and makes no file.
+            EXPECT_EQ(reader.Run(XmlMode::kSplit), 1) << version;
             EXPECT_EQ(Error(), 0) << version;
             codes.merge(reader.codes);
         }

@@ -1,0 +1,63 @@
+// A file the import makes in a store folder. It is written under a hidden name (a leading ".",
+// which the storage synchronisation skips) and renamed into place only when complete, so a
+// crash or a failed import never leaves a half file where the store would read it.
+#pragma once
+
+#include "cvnOSAbstraction.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class UGDS;
+
+class UgdsProducedFile {
+public:
+    UgdsProducedFile() = default;
+    ~UgdsProducedFile();
+    UgdsProducedFile(const UgdsProducedFile&) = delete;
+    UgdsProducedFile& operator=(const UgdsProducedFile&) = delete;
+
+    // The name: the folder, then the source's file name (after its last '/' or '\', made safe)
+    // with "_" and eight random characters before its extension, then the extra extension;
+    // at most 259 units (the base name is shortened to fit). Creates the hidden file.
+    bool Create(const std::u16string& folder, std::u16string_view source, std::u16string_view extraExtension);
+    // Buffered; false once any write failed.
+    bool Write(const void* bytes, size_t count);
+    bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+    // Writes out, syncs, closes, gives the file the creation time when one is set, renames it
+    // into place (drawing a new name when the drawn one was taken meanwhile) and syncs the
+    // folder. On failure the hidden file is removed.
+    bool Commit(std::optional<int64_t> creationTime);
+    // Removes the hidden file (also done by the destructor when not committed).
+    void Discard();
+
+    // The path the file has once committed.
+    const std::u16string& Path() const { return path_; }
+    const std::u16string& HiddenPath() const { return hidden_; }
+    bool Failed() const { return failed_; }
+
+private:
+    bool FlushBuffer();
+    // A free visible name, and with createHidden the hidden file made under it.
+    bool DrawNames(bool createHidden);
+
+    std::u16string folder_, base_, extension_;
+    std::u16string path_, hidden_;
+    cvnHANDLE file_ = CVN_INVALID_HANDLE_VALUE;
+    std::string buffer_;
+    bool failed_ = false;
+    bool open_ = false;
+};
+
+// The end of an import split's run. With ok, every open file is committed and its path added
+// to its list; else, or when a commit fails, every file is discarded and every path the lists
+// hold is removed with its file (the lists hold this run's files only). A failed commit calls
+// the low-storage callback when a write failed, sets error 20 and gives false.
+using UgdsSplitOutput = std::pair<UgdsProducedFile*, std::vector<std::u16string>*>;
+bool UgdsFinishSplit(UGDS* engine, bool ok, const std::vector<UgdsSplitOutput>& files,
+                     std::vector<std::u16string>* const (&lists)[4], int64_t creationTime);

@@ -1,0 +1,126 @@
+// Test support of the import: the folders of a store on a fresh device root, the files a folder
+// holds, the peer programs (xmllint, gpsbabel) and their comma-separated tables.
+#pragma once
+
+#include "testing/cvnHostTestRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ImportTesting {
+
+inline std::string Quote(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+inline bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The command's output (standard error too) and its exit status.
+inline std::pair<std::string, int> RunTool(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return {"", -1};
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    return {out, ::pclose(pipe)};
+}
+
+// The fields of one comma-separated line, quotes removed ("" inside quotes is one quote).
+inline std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else if (c != '\r') {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// A table as rows of named columns; a column no row has (gpsbabel leaves it out) reads empty.
+struct Table {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+    std::string At(size_t row, const std::string& column) const
+    {
+        const auto it = std::find(columns.begin(), columns.end(), column);
+        if (row >= rows.size())
+            return "<no row>";
+        if (it == columns.end())
+            return {};
+        const size_t c = static_cast<size_t>(it - columns.begin());
+        return c < rows[row].size() ? rows[row][c] : std::string();
+    }
+};
+
+inline Table ParseTable(const std::string& text)
+{
+    Table table;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line == "\r")
+            continue;
+        if (table.columns.empty())
+            table.columns = Fields(line);
+        else
+            table.rows.push_back(Fields(line));
+    }
+    return table;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string DataFile(const std::string& name)
+{
+    return ReadFile(std::string(CVN_IMPORT_DATA) + "/" + name);
+}
+
+// Names of the entries of a host folder, sorted; hidden ones too.
+inline std::vector<std::string> Entries(const std::string& hostFolder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(hostFolder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace ImportTesting
