@@ -4,9 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class CFeatureId {
 public:
+    static constexpr uint32_t Size() { return 8; }
+    static void Assign(const CFeatureId& source, CFeatureId& destination) { destination = source; }
+    // From 8 bytes in the record's own layout (record number, element, layer word).
+    static void FromBytes(const uint8_t* bytes, CFeatureId& destination) { std::memcpy(static_cast<void*>(&destination), bytes, 8); }
+    void CopyFrom(const CFeatureId& other) { *this = other; }
+
+    uint32_t LayerId() const { return layerWord & 0x7Fu; }
+    uint32_t Level() const { return (layerWord >> 7) & 7u; }
+
     bool operator==(const CFeatureId& other) const = default;
 
     uint32_t recordNumber = 0;
