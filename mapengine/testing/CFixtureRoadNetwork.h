@@ -72,6 +72,7 @@ public:
     void AddSpeedTile(const SpeedTile& tile) { m_tiles.push_back(tile); }
     void ClearSpeedTiles() { m_tiles.clear(); }
     std::vector<Arc>& Arcs() { return m_arcs; }
+    const std::vector<Feature>& Features() const { return m_features; }
 
     // ---- IRoadRecordAccess
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint p, std::vector<CFeaturePos>& out) override

@@ -1,0 +1,198 @@
+#include "CRoadNetwork.h"
+
+#include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
+
+#include <cmath>
+
+namespace {
+
+// Degrees to map units by the configuration's scale record, rounded half away from zero.
+bool ToMapUnits(double lon, double lat, GeoMapPoint& out)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (config == nullptr || config->coordScale.scale[0] == 0.0 || config->coordScale.scale[1] == 0.0)
+        return false;
+    const CCoordScale& s = config->coordScale;
+    const double x = std::round((lon - s.origin[0]) / s.scale[0]);
+    const double y = std::round((lat - s.origin[1]) / s.scale[1]);
+    if (!(std::fabs(x) <= 2147483647.0 && std::fabs(y) <= 2147483647.0))
+        return false;
+    out = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return true;
+}
+
+}  // namespace
+
+int CRoadNetwork::GetPointCount(const CRoadSegment& segment, uint32_t& count)
+{
+    if (!segment.IsFilled()) {
+        count = 0;
+        return 0;
+    }
+    const uint32_t a = segment.PointIndexA();
+    const uint32_t b = segment.PointIndexB();
+    count = (a > b ? a - b : b - a) + 1;
+    return 1;
+}
+
+int CRoadNetwork::GetShapePoints(const CRoadSegment& segment, GeoMapPoint* points, uint32_t room)
+{
+    uint32_t count = 0;
+    if (!GetPointCount(segment, count) || count < 2 || room < count)
+        return 0;
+    if (count == 2) {
+        points[0] = {CRoadSegment::Coordinate(segment.endAx), CRoadSegment::Coordinate(segment.endAy)};
+        points[1] = {CRoadSegment::Coordinate(segment.endBx), CRoadSegment::Coordinate(segment.endBy)};
+        return 1;
+    }
+    uint32_t held = 0;
+    const GeoMapPoint* shape = m_geometry.GetEnds(segment, held);
+    if (shape == nullptr || held != count)
+        return 0;
+    const bool reversed = segment.PointIndexA() > segment.PointIndexB();
+    for (uint32_t i = 0; i < count; ++i)
+        points[i] = shape[reversed ? count - 1 - i : i];
+    return 1;
+}
+
+int CRoadNetwork::GetSegmentLengthAndTime(const CRoadSegment& segment, float& length, float& time)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    uint32_t count = 0;
+    const GeoMapPoint* shape = config == nullptr ? nullptr : m_geometry.GetEnds(segment, count);
+    if (shape == nullptr)
+        return 0;
+    double kilometres = 0.0;
+    for (uint32_t i = 1; i < count; ++i) {
+        uint32_t metres = 0;
+        if (!CRoutingConfig::CosLatDistance(config->cosLat, shape[i - 1].x, shape[i - 1].y, shape[i].x, shape[i].y,
+                                            &metres, nullptr))
+            return 0;
+        kilometres += metres * 0.001;
+    }
+    length = static_cast<float>(kilometres);
+    // A speed of 0 would give an infinite time (NaN for a zero length) to every route sum.
+    const uint32_t speed = CRoutingLayers::GetSpeed(segment);
+    if (speed == 0) {
+        time = -1.0f;
+        return 0;
+    }
+    time = static_cast<float>(kilometres / speed);
+    return 1;
+}
+
+int CRoadNetwork::AppendCandidate(const CSegmentCandidate& candidate, uint32_t level, CNearSegmentResult& result)
+{
+    CRoadSegment segment;
+    uint32_t featurePoints = 0;
+    if (!m_geometry.FindAtEdge(candidate.feature, candidate.edge, level, segment, featurePoints))
+        return 0;
+    if (segment.DirectionCode() == CRoadSegment::kOneWayBToA)
+        segment.Reverse();
+    result.Append({segment, candidate.lon, candidate.lat, candidate.edge});
+    GeoMapPoint nearest{};
+    if (!ToMapUnits(candidate.lon, candidate.lat, nearest))
+        return 1;
+    const bool atEndB = nearest.x == CRoadSegment::Coordinate(segment.endBx) &&
+                        nearest.y == CRoadSegment::Coordinate(segment.endBy);
+    if (!atEndB || featurePoints < 2 || candidate.edge + 2u >= featurePoints)
+        return 1;
+    CRoadSegment next;
+    if (!m_geometry.FindAtEdge(candidate.feature, candidate.edge + 1u, level, next, featurePoints))
+        return 0;
+    if (next.DirectionCode() == CRoadSegment::kOneWayBToA)
+        next.Reverse();
+    result.Append({next, candidate.lon, candidate.lat, static_cast<uint16_t>(candidate.edge + 1u)});
+    return 1;
+}
+
+int CRoadNetwork::FindNearestSegments(double lon, double lat, double radius, uint32_t level, uint32_t type,
+                                      uint32_t /*value*/, CNearSegmentResult& result)
+{
+    result.count = 0;
+    result.distance = 0.0;
+    const bool approximated = CRoutingLayers::HasApproximatedNetwork();
+    uint32_t searchLevel = level;
+    uint32_t approxLevel = level;
+    if (approximated) {
+        const uint32_t levels = CRoutingLayers::GetLevelCount(CRoutingLayers::GetApproximatedLayer());
+        if (levels != 0 && approxLevel > levels - 1)
+            approxLevel = levels - 1;
+    }
+    if (level == kAllLevels) {
+        approxLevel = 0;
+        const uint32_t levels = CRoutingSummary::Get().levelCount;
+        searchLevel = levels == 0 ? 0 : levels - 1;
+    }
+
+    CCandidateTable table;
+    bool fromApproximated = false;
+    switch (type) {
+    case kApproximatedOnly:
+        if (!approximated || !m_geometry.FindCandidates(lon, lat, radius, approxLevel, true, table))
+            return 0;
+        fromApproximated = true;
+        break;
+    case kDetailedOnly:
+        if (!m_geometry.FindCandidates(lon, lat, radius, searchLevel, false, table))
+            return 0;
+        break;
+    case kDetailedThenApproximated: {
+        const bool found = m_geometry.FindCandidates(lon, lat, radius, searchLevel, false, table) != 0;
+        if (approximated) {
+            CCandidateTable second;
+            if (m_geometry.FindCandidates(lon, lat, radius, approxLevel, true, second) && second.count != 0 &&
+                (!found || table.count == 0 || table.best > second.best)) {
+                table = second;
+                fromApproximated = true;
+            } else if (!found) {
+                return 0;
+            }
+        } else if (!found) {
+            return 0;
+        }
+        break;
+    }
+    default:
+        return 0;
+    }
+    if (table.count == 0)
+        return 0;
+    result.distance = table.best * 1000.0;
+    const uint32_t count = table.count < CCandidateTable::kSlots ? table.count : CCandidateTable::kSlots;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!AppendCandidate(table.slots[i], fromApproximated ? approxLevel : searchLevel, result))
+            return 0;
+    }
+    return 1;
+}
+
+int CRoadNetwork::CollectSegmentsInBox(const CMapBox& box, uint32_t level, uint32_t type, uint32_t value,
+                                       ISegmentList** holder)
+{
+    uint32_t first = level;
+    uint32_t second = level;
+    if (level == kAllLevels) {
+        const uint32_t levels = CRoutingSummary::Get().levelCount;
+        first = levels == 0 ? 0 : levels - 1;
+        second = 0;
+    }
+    auto collect = [&](uint32_t at, int mode) {
+        bool cutShort = false;
+        if (!m_geometry.CollectInBox(box, at, value, **holder, cutShort, mode))
+            return kCollectFailed;
+        return cutShort ? kCutShort : kCollected;
+    };
+    switch (type) {
+    case kApproximatedOnly: return collect(second, 1);
+    case kDetailedOnly: return collect(first, 0);
+    case kDetailedThenApproximated: {
+        const int r = collect(first, 0);
+        if (r != kCollected)
+            return r;
+        return collect(second, 1);
+    }
+    default: return kCollectFailed;
+    }
+}

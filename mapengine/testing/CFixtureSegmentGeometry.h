@@ -1,0 +1,241 @@
+// The segment geometry of a fixture road network: its road features cut into one segment per
+// shape edge, answered by scans of the features, so that searches are checked against the
+// plainest reading of the network. MakeGrid adds a generated street grid (10^4 segments and
+// more) that the road-network, positioning and routing tests share.
+#pragma once
+
+#include "CFixtureRoadNetwork.h"
+#include "CRoutingConfig.h"
+#include "ISegmentGeometry.h"
+#include "RouteAttributes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace cvnMapTesting {
+
+class CFixtureSegmentGeometry final : public ISegmentGeometry {
+public:
+    // Degrees per map unit of the fixture maps (about 1.1 m), origin at 0/0.
+    static constexpr double kDegreesPerUnit = 1e-5;
+    static constexpr double kKilometresPerUnit = kDegreesPerUnit * 6370.0 * 0.017453292519943278;
+
+    explicit CFixtureSegmentGeometry(const CFixtureRoadNetwork& network) : m_network(network) {}
+
+    // columns x rows crossings spacing units apart, rows first then columns, each a feature
+    // of layer 0 in record order from firstRecord; every seventh one-way against its drawing
+    // order, speed categories 0-7 in turn.
+    static void MakeGrid(CFixtureRoadNetwork& network, uint32_t columns, uint32_t rows, int32_t spacing,
+                         uint32_t firstRecord = 1)
+    {
+        uint32_t record = firstRecord;
+        for (uint32_t r = 0; r < rows; ++r) {
+            CFixtureRoadNetwork::Feature f;
+            f.record = record++;
+            for (uint32_t c = 0; c < columns; ++c)
+                f.points.push_back({static_cast<int32_t>(c) * spacing, static_cast<int32_t>(r) * spacing});
+            network.AddFeature(f);
+        }
+        for (uint32_t c = 0; c < columns; ++c) {
+            CFixtureRoadNetwork::Feature f;
+            f.record = record++;
+            for (uint32_t r = 0; r < rows; ++r)
+                f.points.push_back({static_cast<int32_t>(c) * spacing, static_cast<int32_t>(r) * spacing});
+            network.AddFeature(f);
+        }
+    }
+
+    // A routing configuration for the fixture maps: one detailed layer with the standard
+    // attribute layout, the fixture's scale.
+    static void MakeConfig(CRoutingConfig& config)
+    {
+        config.AllocMapRecords(1);
+        CMapRoutingRecord& r = config.records[0];
+        r.mapType = CMapRoutingRecord::kDetail;
+        ApplyStandardRouteLayout(r);
+        r.routingSetCount = 1;
+        r.routingSets[0] = 1;
+        config.settings.multiplier = 1;
+        config.SetCoordScale(CCoordScale{{kDegreesPerUnit, kDegreesPerUnit}, {0.0, 0.0}});
+    }
+
+    // The segment of edge e (points e to e + 1) of a feature, in drawing order.
+    static CRoadSegment Segment(const CFixtureRoadNetwork::Feature& f, uint32_t e)
+    {
+        CRoadSegment s;
+        s.featureId = {f.record, 0, static_cast<uint16_t>((f.record % 8) << 10)};
+        s.endWordA = static_cast<uint16_t>(e);
+        s.endWordB = static_cast<uint16_t>(e + 1);
+        s.endAx = 2 * f.points[e].x;
+        s.endAy = 2 * f.points[e].y;
+        s.endBx = 2 * f.points[e + 1].x;
+        s.endBy = 2 * f.points[e + 1].y;
+        const uint32_t direction = f.record % 7 == 0 ? CRoadSegment::kOneWayBToA : CRoadSegment::kBothWays;
+        s.attributes = CRoadSegment::kFilled | direction << 3 | CRoadSegment::kSourceArc << 5 | CRoadSegment::kNoHeadings;
+        return s;
+    }
+
+    uint32_t SegmentCount() const
+    {
+        uint32_t n = 0;
+        for (const auto& f : m_network.Features())
+            n += f.points.size() < 2 ? 0 : static_cast<uint32_t>(f.points.size() - 1);
+        return n;
+    }
+
+    // Kilometres from a point in map units to edge a-b, with the nearest point.
+    static double EdgeDistance(double px, double py, GeoMapPoint a, GeoMapPoint b, double& nx, double& ny)
+    {
+        const double dx = double(b.x) - a.x;
+        const double dy = double(b.y) - a.y;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 == 0.0 ? 0.0 : ((px - a.x) * dx + (py - a.y) * dy) / len2;
+        t = std::clamp(t, 0.0, 1.0);
+        nx = a.x + t * dx;
+        ny = a.y + t * dy;
+        return std::hypot(px - nx, py - ny) * kKilometresPerUnit;
+    }
+
+    // ---- ISegmentGeometry
+    const GeoMapPoint* GetEnds(const CRoadSegment& segment, uint32_t& count) override
+    {
+        const CFixtureRoadNetwork::Feature* f = Find(segment.featureId);
+        const uint32_t lo = std::min(segment.PointIndexA(), segment.PointIndexB());
+        const uint32_t hi = std::max(segment.PointIndexA(), segment.PointIndexB());
+        if (f == nullptr || hi >= f->points.size())
+            return nullptr;
+        ++getEndsCalls;
+        count = hi - lo + 1;
+        return &f->points[lo];
+    }
+
+    int CollectInBox(const CMapBox& box, uint32_t level, uint32_t, ISegmentList& list, bool& cutShort,
+                     int mode) override
+    {
+        collections.push_back({level, mode});
+        if (failCollections)
+            return 0;
+        cutShort = false;
+        for (const auto& f : m_network.Features()) {
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                const GeoMapPoint a = f.points[e];
+                const GeoMapPoint b = f.points[e + 1];
+                if (std::max(a.x, b.x) < box.minX || std::min(a.x, b.x) > box.maxX || std::max(a.y, b.y) < box.minY ||
+                    std::min(a.y, b.y) > box.maxY)
+                    continue;
+                if (list.Add(Segment(f, e)) != 1) {
+                    cutShort = true;
+                    return 1;
+                }
+            }
+        }
+        return 1;
+    }
+
+    int FindCandidates(double lon, double lat, double radius, uint32_t, bool approximated,
+                       CCandidateTable& table) override
+    {
+        if (approximated)
+            return 0;
+        const double px = lon / kDegreesPerUnit;
+        const double py = lat / kDegreesPerUnit;
+        struct Found {
+            double distance;
+            CSegmentCandidate candidate;
+        };
+        std::vector<Found> found;
+        for (const auto& f : m_network.Features()) {
+            Found best{radius + 1.0, {}};
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                double nx = 0;
+                double ny = 0;
+                const double d = EdgeDistance(px, py, f.points[e], f.points[e + 1], nx, ny);
+                if (d < best.distance) {
+                    best.distance = d;
+                    best.candidate.feature = {f.record, 0, 0};
+                    best.candidate.edge = static_cast<uint16_t>(e);
+                    best.candidate.lon = nx * kDegreesPerUnit;
+                    best.candidate.lat = ny * kDegreesPerUnit;
+                }
+            }
+            if (best.distance <= radius)
+                found.push_back(best);
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& a, const Found& b) { return a.distance < b.distance; });
+        table.count = 0;
+        for (const Found& f : found) {
+            if (table.count == CCandidateTable::kSlots)
+                break;
+            table.slots[table.count++] = f.candidate;
+            table.best = std::min(table.best, f.distance);
+        }
+        return 1;
+    }
+
+    int FindAtEdge(const CFeatureId& feature, uint32_t edge, uint32_t, CRoadSegment& segment,
+                   uint32_t& featurePoints) override
+    {
+        const CFixtureRoadNetwork::Feature* f = Find(feature);
+        if (f == nullptr || edge + 1 >= f->points.size())
+            return 0;
+        segment = Segment(*f, edge);
+        featurePoints = static_cast<uint32_t>(f->points.size());
+        return 1;
+    }
+
+    int BeginConnected(const CRoadSegment& segment, int end) override
+    {
+        m_connected.clear();
+        m_next = 0;
+        const GeoMapPoint at = end == 0 ? GeoMapPoint{segment.endAx >> 1, segment.endAy >> 1}
+                                        : GeoMapPoint{segment.endBx >> 1, segment.endBy >> 1};
+        for (const auto& f : m_network.Features()) {
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                CRoadSegment s = Segment(f, e);
+                if (s.SameSegment(segment) != CRoadSegment::kDifferent)
+                    continue;
+                if (f.points[e + 1].x == at.x && f.points[e + 1].y == at.y)
+                    s.Reverse();   // leaving the node: end A at it
+                else if (f.points[e].x != at.x || f.points[e].y != at.y)
+                    continue;
+                m_connected.push_back(s);
+            }
+        }
+        return 1;
+    }
+
+    int NextConnected(CRoadSegment& segment) override
+    {
+        if (m_next >= m_connected.size())
+            return 0;
+        segment = m_connected[m_next++];
+        return 1;
+    }
+
+    std::vector<std::pair<uint32_t, int>> collections;   // (level, mode) of each collection
+    bool failCollections = false;
+    uint32_t getEndsCalls = 0;
+
+private:
+    const CFixtureRoadNetwork::Feature* Find(const CFeatureId& id)
+    {
+        if (m_byRecord.empty()) {
+            for (const auto& f : m_network.Features())
+                m_byRecord[f.record] = &f;
+        }
+        const auto it = m_byRecord.find(id.recordNumber);
+        return it == m_byRecord.end() ? nullptr : it->second;
+    }
+
+    const CFixtureRoadNetwork& m_network;
+    std::map<uint32_t, const CFixtureRoadNetwork::Feature*> m_byRecord;
+    std::vector<CRoadSegment> m_connected;
+    size_t m_next = 0;
+};
+
+}  // namespace cvnMapTesting
