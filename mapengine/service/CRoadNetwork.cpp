@@ -196,3 +196,179 @@ int CRoadNetwork::CollectSegmentsInBox(const CMapBox& box, uint32_t level, uint3
     default: return kCollectFailed;
     }
 }
+
+uint32_t CRoadNetwork::TopLevel(const CRoadSegment& segment)
+{
+    const uint32_t levels = CRoutingLayers::GetLevelCount(segment.LayerId());
+    return levels == 0 ? 0 : levels - 1;
+}
+
+bool CRoadNetwork::HasJunctionWords(const CRoadSegment& segment)
+{
+    const uint32_t source = segment.Source();
+    if (source == CRoadSegment::kSourceNone)
+        return false;
+    return source == CRoadSegment::kSourceArc || (segment.attributes & CRoadSegment::kEndANoSign) != 0;
+}
+
+int CRoadNetwork::EvaluateTurn(const CRoadSegment& s, const CRoadSegment& t, bool reversed,
+                               const CJunctionWords* words, const uint8_t* keyOfT, const CDateTime* time)
+{
+    if (!s.IsFilled() || !t.IsFilled())
+        return kTurnUnknown;
+    const uint32_t open = reversed ? CRoadSegment::kOneWayBToA : CRoadSegment::kOneWayAToB;
+    auto passable = [open](const CRoadSegment& x) {
+        return x.DirectionCode() == open || x.DirectionCode() == CRoadSegment::kBothWays;
+    };
+    const bool bothWays = passable(s) && passable(t);
+    const bool skipMask = s.LayerId() != t.LayerId() &&
+                          CRoutingLayers::GetLayerKind(s.LayerId()) == CMapRoutingRecord::kDetail &&
+                          CRoutingLayers::GetLayerKind(t.LayerId()) == CMapRoutingRecord::kDetail;
+
+    CJunctionWords junction;
+    if (words != nullptr) {
+        junction = *words;
+    } else if (HasJunctionWords(s)) {
+        if (m_junctions == nullptr || !m_junctions->GetJunctionWords(s, reversed ? 0 : 1, TopLevel(s), junction))
+            return kTurnUnknown;
+    }
+    uint8_t key = 255;
+    if (keyOfT != nullptr) {
+        key = *keyOfT;
+    } else if (HasJunctionWords(t)) {
+        if (m_junctions == nullptr || !m_junctions->GetKeyByte(t.Reversed(), TopLevel(t), key))
+            return kTurnUnknown;
+    }
+    if (!skipMask && key < 32 && (junction.turnMask >> key & 1u) != 0)
+        return bothWays ? kTurnMasked : kTurnMaskedAndOneWay;
+    if (!bothWays)
+        return kTurnOneWay;
+    if (!CRoutingLayers::HasAuxLayer(s.LayerId(), CRoutingLayers::kTimeOfDay))
+        return kTurnAllowed;
+    CRestrictionFlags flags;
+    if (m_junctions != nullptr && m_junctions->GetRestriction(s, t, time, flags)) {
+        if (flags.first)
+            return kTurnRestrictedFirst;
+        if (flags.second)
+            return kTurnRestrictedSecond;
+    }
+    return kTurnAllowed;
+}
+
+int CRoadNetwork::EvaluateTurnAtEnd(const CRoadSegment& s, const CRoadSegment& t, const CJunctionWords* words,
+                                    const uint8_t* signData, const CDateTime* time)
+{
+    if (!s.IsFilled() || !t.IsFilled())
+        return kTurnUnknown;
+    if (CRoadSegment::Coordinate(s.endBx) != CRoadSegment::Coordinate(t.endBx) ||
+        CRoadSegment::Coordinate(s.endBy) != CRoadSegment::Coordinate(t.endBy))
+        return kTurnNotMeeting;
+    return EvaluateTurn(s, t.Reversed(), false, words, signData != nullptr ? &signData[4] : nullptr, time);
+}
+
+int CRoadNetwork::GetTurnRestrictionKind(const CRoadSegment& s, const CRoadSegment& t, const CDateTime* time)
+{
+    if (!CRoutingLayers::HasAuxLayer(s.LayerId(), CRoutingLayers::kTimeOfDay) || m_junctions == nullptr)
+        return 0;
+    CRestrictionFlags flags;
+    if (!m_junctions->GetRestriction(s, t, time, flags))
+        return 0;
+    return flags.third ? 2 : flags.second ? 1 : 0;
+}
+
+int CRoadNetwork::GetEndKeyByte(const CRoadSegment& segment, bool reversed, uint8_t& key)
+{
+    if (m_junctions == nullptr)
+        return 0;
+    return m_junctions->GetKeyByte(reversed ? segment.Reversed() : segment, TopLevel(segment), key);
+}
+
+uint8_t CRoadNetwork::GetSignNibble(const CRoadSegment& segment)
+{
+    uint8_t symbol = 0;
+    if (m_junctions == nullptr || !m_junctions->GetSymbolByte(segment, symbol))
+        return 0;
+    return segment.PointIndexA() < segment.PointIndexB() ? symbol >> 4 : symbol & 0x0F;
+}
+
+void CRoadNetwork::CollectSigns(const CRoadSegment& s, uint8_t fromKey, uint8_t toKey, bool& found, CSignList& list)
+{
+    const uint32_t level = TopLevel(s);
+    const uint32_t records = m_junctions->GetSignRecordCount();
+    for (uint32_t r = 0; r < records; ++r) {
+        const CSignRecord* record = m_junctions->GetSignRecord(r);
+        if (record == nullptr || record->keyCount == 0 || record->keys[0] != fromKey)
+            continue;
+        found = true;
+        if (toKey != kAnyKey && (record->keyCount < 2 || record->keys[1] != toKey))
+            continue;
+        CSignEntry entry;
+        // The path: s, then the arc leaving the previous end B with each further key byte.
+        bool complete = entry.path.Add(s) != 0;
+        for (uint32_t k = 1; complete && k < record->keyCount; ++k) {
+            const CRoadSegment& last = entry.path[entry.path.GetCount() - 1];
+            const GeoMapPoint at{CRoadSegment::Coordinate(last.endBx), CRoadSegment::Coordinate(last.endBy)};
+            CRoadSegment next;
+            complete = m_junctions->FindArcLeaving(at, record->keys[k], level, next) && entry.path.Add(next);
+        }
+        const uint8_t byte = record->keyCount >= 2 ? m_junctions->GetTileByte(record->keys[1]) : 0;
+        entry.value = byte != 0 ? byte : entry.path.GetCount() >= 2 ? GetSignNibble(entry.path[1]) : 0;
+        int previousGroup = -1;
+        for (uint32_t i = 0; i < record->textCount; ++i) {
+            const CSignRecordText& t = record->texts[i];
+            if (t.group != previousGroup && !entry.groups.Add(CGrowArray<CSignText>()))
+                break;
+            previousGroup = t.group;
+            CSignText text;
+            text.text = t.text != nullptr ? t.text : "";
+            for (int v = 0; v < 3; ++v)
+                text.values[v] = t.values[v];
+            text.number = t.number;
+            entry.groups.Last()->Add(text);
+        }
+        list.Add(entry);
+        // A path cut short ends the collection: the arcs after it cannot be reached either.
+        if (!complete)
+            return;
+    }
+}
+
+int CRoadNetwork::GetSignposts(const CRoadSegment& s, const CRoadSegment& t, CSignList& list)
+{
+    list.Clear();
+    if (m_junctions == nullptr || !s.IsFilled() || !t.IsFilled())
+        return 0;
+    const GeoMapPoint junction{CRoadSegment::Coordinate(s.endBx), CRoadSegment::Coordinate(s.endBy)};
+    if (junction.x != CRoadSegment::Coordinate(t.endAx) || junction.y != CRoadSegment::Coordinate(t.endAy))
+        return 0;
+    uint8_t fromKey = 0;
+    uint8_t toKey = 0;
+    if (!m_junctions->LoadSignTile(junction, s.LayerId()) || !GetEndKeyByte(s, false, fromKey) ||
+        !GetEndKeyByte(t, true, toKey))
+        return 0;
+    bool found = false;
+    CollectSigns(s, fromKey, toKey, found, list);
+    if (list.GetCount() == 0 && found) {
+        CSignEntry entry;
+        entry.path.Add(s);
+        entry.path.Add(t);
+        const uint8_t byte = m_junctions->GetTileByte(toKey);
+        entry.value = byte != 0 ? byte : GetSignNibble(t);
+        list.Add(entry);
+    }
+    return list.GetCount() != 0 ? 1 : 0;
+}
+
+int CRoadNetwork::GetSegmentSignLists(const CRoadSegment& s, CSignList& list)
+{
+    list.Clear();
+    if (m_junctions == nullptr || !s.IsFilled())
+        return 0;
+    const GeoMapPoint junction{CRoadSegment::Coordinate(s.endBx), CRoadSegment::Coordinate(s.endBy)};
+    uint8_t fromKey = 0;
+    if (!m_junctions->LoadSignTile(junction, s.LayerId()) || !GetEndKeyByte(s, false, fromKey))
+        return 0;
+    bool found = false;
+    CollectSigns(s, fromKey, kAnyKey, found, list);
+    return list.GetCount() != 0 ? 1 : 0;
+}

@@ -4,6 +4,8 @@
 // configuration.
 #pragma once
 
+#include "IJunctionData.h"
+#include "CSignList.h"
 #include "ISegmentGeometry.h"
 
 #include <cstdint>
@@ -41,7 +43,22 @@ public:
     static constexpr int kCollectFailed = 1;
     static constexpr int kCutShort = 2;
 
-    explicit CRoadNetwork(ISegmentGeometry& geometry) : m_geometry(geometry) {}
+    // Turn results.
+    enum TurnResult : int {
+        kTurnUnknown = 0,        // a segment not filled, or the junction could not be read
+        kTurnNotMeeting = 1,     // EvaluateTurnAtEnd only
+        kTurnAllowed = 2,
+        kTurnOneWay = 3,
+        kTurnMasked = 4,
+        kTurnMaskedAndOneWay = 5,
+        kTurnRestrictedFirst = 6,
+        kTurnRestrictedSecond = 7,
+    };
+
+    explicit CRoadNetwork(ISegmentGeometry& geometry, IJunctionData* junctions = nullptr)
+        : m_geometry(geometry), m_junctions(junctions)
+    {
+    }
     virtual ~CRoadNetwork() = default;
 
     // Larger point index - smaller + 1; 0 for an unfilled segment.
@@ -61,10 +78,41 @@ public:
     int BeginConnectedQuery(const CRoadSegment& segment, int end) { return m_geometry.BeginConnected(segment, end); }
     int NextConnected(CRoadSegment& segment) { return m_geometry.NextConnected(segment); }
 
+    // The turn from s into t, t leaving the junction (s's end B, or end A with reversed) at
+    // its end A. Junction words of s and the key byte of t are read when not given.
+    int EvaluateTurn(const CRoadSegment& s, const CRoadSegment& t, bool reversed, const CJunctionWords* words,
+                     const uint8_t* keyOfT, const CDateTime* time);
+    // Both segments ending at one point (end B of each): t is taken the other way round.
+    // signData's fifth byte, when given, is t's key byte.
+    int EvaluateTurnAtEnd(const CRoadSegment& s, const CRoadSegment& t, const CJunctionWords* words,
+                          const uint8_t* signData, const CDateTime* time);
+    // 2 when the restriction record's third flag is set, 1 for its second, else 0; 0 also
+    // without a time-of-day layer.
+    int GetTurnRestrictionKind(const CRoadSegment& s, const CRoadSegment& t, const CDateTime* time);
+
+    // The signs of the junction from s into t (s's end B is t's end A); 1 when the list holds
+    // an entry. The list is emptied first.
+    int GetSignposts(const CRoadSegment& s, const CRoadSegment& t, CSignList& list);
+    // The signs of s's junction for every following segment.
+    int GetSegmentSignLists(const CRoadSegment& s, CSignList& list);
+    // The segment's key byte at its layer's top level, of the opposite sense when reversed.
+    int GetEndKeyByte(const CRoadSegment& segment, bool reversed, uint8_t& key);
+    // The high four bits of the symbol byte when end A has the smaller point index, else the low.
+    uint8_t GetSignNibble(const CRoadSegment& segment);
+
 private:
+    static constexpr uint8_t kAnyKey = 255;
+    // Appends the entries of the loaded tile's records from fromKey (to toKey, or any);
+    // found when some record starts with fromKey.
+    void CollectSigns(const CRoadSegment& s, uint8_t fromKey, uint8_t toKey, bool& found, CSignList& list);
+    // The top level of the segment's layer (its level count - 1).
+    static uint32_t TopLevel(const CRoadSegment& segment);
+    // Segments without a source and chain pieces without bit 8 have no junction words.
+    static bool HasJunctionWords(const CRoadSegment& segment);
     // Appends the entry of one candidate, and the following segment when the nearest point is
     // the segment's end B and the edge is not the feature's last; 0 when a lookup failed.
     int AppendCandidate(const CSegmentCandidate& candidate, uint32_t level, CNearSegmentResult& result);
 
     ISegmentGeometry& m_geometry;
+    IJunctionData* m_junctions;
 };

@@ -6,6 +6,7 @@
 
 #include "CFixtureRoadNetwork.h"
 #include "CRoutingConfig.h"
+#include "IJunctionData.h"
 #include "ISegmentGeometry.h"
 #include "RouteAttributes.h"
 
@@ -13,12 +14,17 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace cvnMapTesting {
 
-class CFixtureSegmentGeometry final : public ISegmentGeometry {
+// Junction data of the grid: a segment's key byte in its running sense is the compass way it
+// travels (0 east, 1 north, 2 west, 3 south); turn masks and restriction records are set by
+// the tests, every other one is 0.
+class CFixtureSegmentGeometry final : public ISegmentGeometry, public IJunctionData {
 public:
     // Degrees per map unit of the fixture maps (about 1.1 m), origin at 0/0.
     static constexpr double kDegreesPerUnit = 1e-5;
@@ -217,6 +223,127 @@ public:
         return 1;
     }
 
+    // ---- IJunctionData
+    int GetJunctionWords(const CRoadSegment& segment, int end, uint32_t, CJunctionWords& out) override
+    {
+        ++junctionReads;
+        if (failJunctions || !KeyByte(segment, out.keyByte))
+            return 0;
+        const auto it = turnMasks.find({segment.featureId.recordNumber, segment.PointIndexA(), segment.PointIndexB(), end});
+        out.turnMask = it == turnMasks.end() ? 0 : it->second;
+        return 1;
+    }
+    int GetKeyByte(const CRoadSegment& segment, uint32_t, uint8_t& key) override
+    {
+        ++junctionReads;
+        return failJunctions ? 0 : KeyByte(segment, key);
+    }
+    int GetRestriction(const CRoadSegment& from, const CRoadSegment& to, const CDateTime*,
+                       CRestrictionFlags& out) override
+    {
+        const auto it = restrictions.find({from.featureId.recordNumber, to.featureId.recordNumber});
+        out = it == restrictions.end() ? CRestrictionFlags{} : it->second;
+        return 1;
+    }
+    // The compass way from end A to end B.
+    static int KeyByte(const CRoadSegment& s, uint8_t& key)
+    {
+        const int32_t dx = CRoadSegment::Coordinate(s.endBx) - CRoadSegment::Coordinate(s.endAx);
+        const int32_t dy = CRoadSegment::Coordinate(s.endBy) - CRoadSegment::Coordinate(s.endAy);
+        if (dx == 0 && dy == 0)
+            return 0;
+        key = static_cast<uint8_t>(dx > 0 ? 0 : dy > 0 ? 1 : dx < 0 ? 2 : 3);
+        return 1;
+    }
+
+    // A sign record as the tests write it; texts by group number.
+    struct SignText {
+        std::string text;
+        uint8_t group = 0;
+        int32_t value = 0;
+    };
+    struct SignRecord {
+        std::vector<uint8_t> keys;
+        std::vector<SignText> texts;
+    };
+    struct SignTile {
+        std::vector<SignRecord> records;
+        std::map<uint32_t, uint8_t> bytes;
+    };
+
+    int LoadSignTile(GeoMapPoint point, uint32_t) override
+    {
+        ++signTileLoads;
+        const auto it = signTiles.find({point.x, point.y});
+        m_tile = it == signTiles.end() ? nullptr : &it->second;
+        if (m_tile == nullptr)
+            return 0;
+        m_records.clear();
+        m_texts.clear();
+        for (const SignRecord& r : m_tile->records) {
+            m_texts.emplace_back();
+            for (const SignText& t : r.texts)
+                m_texts.back().push_back({t.text.c_str(), t.group, {t.value, 0, 0}, 0});
+        }
+        for (size_t i = 0; i < m_tile->records.size(); ++i) {
+            const SignRecord& r = m_tile->records[i];
+            m_records.push_back({r.keys.data(), static_cast<uint32_t>(r.keys.size()), m_texts[i].data(),
+                                 static_cast<uint32_t>(m_texts[i].size())});
+        }
+        return 1;
+    }
+    uint32_t GetSignRecordCount() override { return m_tile == nullptr ? 0 : static_cast<uint32_t>(m_records.size()); }
+    const CSignRecord* GetSignRecord(uint32_t index) override
+    {
+        return m_tile == nullptr || index >= m_records.size() ? nullptr : &m_records[index];
+    }
+    uint8_t GetTileByte(uint32_t position) override
+    {
+        if (m_tile == nullptr)
+            return 0;
+        const auto it = m_tile->bytes.find(position);
+        return it == m_tile->bytes.end() ? 0 : it->second;
+    }
+    int FindArcLeaving(GeoMapPoint point, uint8_t key, uint32_t, CRoadSegment& out) override
+    {
+        for (const auto& f : m_network.Features()) {
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                CRoadSegment s = Segment(f, e);
+                if (f.points[e + 1].x == point.x && f.points[e + 1].y == point.y)
+                    s.Reverse();
+                else if (f.points[e].x != point.x || f.points[e].y != point.y)
+                    continue;
+                // Keys name arcs in the sense that runs into the point.
+                uint8_t k = 0;
+                if (KeyByte(s.Reversed(), k) && k == key) {
+                    out = s;
+                    return 1;
+                }
+            }
+        }
+        return 0;
+    }
+    int GetSymbolByte(const CRoadSegment& segment, uint8_t& symbol) override
+    {
+        const auto it = symbols.find(segment.featureId.recordNumber);
+        if (it == symbols.end())
+            return 0;
+        symbol = it->second;
+        return 1;
+    }
+
+    // Sign tiles by junction point; symbol bytes by record.
+    std::map<std::pair<int32_t, int32_t>, SignTile> signTiles;
+    std::map<uint32_t, uint8_t> symbols;
+    uint32_t signTileLoads = 0;
+
+    // Turn masks by (record, point index A, point index B, end).
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t, int>, uint32_t> turnMasks;
+    // Restriction records by (from record, to record).
+    std::map<std::pair<uint32_t, uint32_t>, CRestrictionFlags> restrictions;
+    bool failJunctions = false;
+    uint32_t junctionReads = 0;
+
     std::vector<std::pair<uint32_t, int>> collections;   // (level, mode) of each collection
     bool failCollections = false;
     uint32_t getEndsCalls = 0;
@@ -233,6 +360,9 @@ private:
     }
 
     const CFixtureRoadNetwork& m_network;
+    const SignTile* m_tile = nullptr;
+    std::vector<CSignRecord> m_records;
+    std::vector<std::vector<CSignRecordText>> m_texts;
     std::map<uint32_t, const CFixtureRoadNetwork::Feature*> m_byRecord;
     std::vector<CRoadSegment> m_connected;
     size_t m_next = 0;

@@ -1,0 +1,150 @@
+#include "CFixtureSegmentGeometry.h"
+#include "CRoadNetwork.h"
+#include "CRoutingLayers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using cvnMapTesting::CFixtureRoadNetwork;
+using cvnMapTesting::CFixtureSegmentGeometry;
+
+// Row 22 (record 23) runs east into the crossing with column 30 (record 71); the tile there
+// names arcs by the way they run into a point: S from the west is 0, the arcs leaving north
+// are 3 (running south into their start).
+class SignpostTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kSide = 40;
+    static constexpr int32_t kSpacing = 100;
+
+    static void SetUpTestSuite()
+    {
+        s_network = new CFixtureRoadNetwork;
+        CFixtureSegmentGeometry::MakeGrid(*s_network, kSide, kSide, kSpacing);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_network;
+        s_network = nullptr;
+    }
+    void SetUp() override
+    {
+        CFixtureSegmentGeometry::MakeConfig(config);
+        CRoutingConfig::SetCurrent(&config);
+        using Tile = CFixtureSegmentGeometry::SignTile;
+        Tile tile;
+        tile.records = {
+            {{2, 3}, {{"from the east", 0, 1}}},                                             // another arc in
+            {{0, 2}, {{"turn back", 0, 2}}},                                                  // S, then west
+            {{0, 3, 3}, {{"North", 0, 10}, {"Ring", 0, 11}, {"Airport", 1, 12}}},             // S, T, onwards
+        };
+        geometry.signTiles[{30 * kSpacing, 22 * kSpacing}] = tile;
+        geometry.symbols[ColumnRecord()] = 0x5A;
+    }
+    void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }
+
+    static uint32_t ColumnRecord() { return kSide + 30 + 1; }
+    CRoadSegment S() const { return CFixtureSegmentGeometry::Segment(s_network->Features()[22], 29); }
+    CRoadSegment T(uint32_t edge = 22) const
+    {
+        return CFixtureSegmentGeometry::Segment(s_network->Features()[kSide + 30], edge);
+    }
+
+    static inline CFixtureRoadNetwork* s_network = nullptr;
+    CRoutingConfig config;
+    CFixtureSegmentGeometry geometry{*s_network};
+    CRoadNetwork network{geometry, &geometry};
+};
+
+TEST_F(SignpostTest, SignsOfTouchingSegmentsFollowTheirPath)
+{
+    CSignList list;
+    ASSERT_EQ(network.GetSignposts(S(), T(), list), 1);
+    ASSERT_EQ(list.GetCount(), 1u);
+    const CSignEntry& e = list[0];
+    ASSERT_EQ(e.path.GetCount(), 3u);
+    EXPECT_EQ(e.path[0].SameSegment(S()), CRoadSegment::kSameDirection);
+    EXPECT_EQ(e.path[1].SameSegment(T()), CRoadSegment::kSameDirection);
+    EXPECT_EQ(e.path[2].SameSegment(T(23)), CRoadSegment::kSameDirection);
+    EXPECT_EQ(e.value, 5u);   // no tile byte for key 3: T's sign nibble, the high one (A below B)
+    ASSERT_EQ(e.groups.GetCount(), 2u);
+    ASSERT_EQ(e.groups[0].GetCount(), 2u);
+    EXPECT_STREQ(e.groups[0][1].text.c_str(), "Ring");
+    EXPECT_EQ(e.groups[0][1].values[0], 11);
+    EXPECT_STREQ(e.groups[1][0].text.c_str(), "Airport");
+
+    // A copy holds its own groups and path and shares the texts.
+    const CSignList copy(list);
+    ASSERT_EQ(copy.GetCount(), 1u);
+    EXPECT_EQ(copy[0].groups[1][0].text.c_str(), e.groups[1][0].text.c_str());
+    EXPECT_NE(&copy[0].path[0], &e.path[0]);
+
+    geometry.signTiles.begin()->second.bytes[3] = 9;
+    ASSERT_EQ(network.GetSignposts(S(), T(), list), 1);
+    EXPECT_EQ(list[0].value, 9u);
+
+    // The signs for every way on from S.
+    ASSERT_EQ(network.GetSegmentSignLists(S(), list), 1);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_STREQ(list[0].groups[0][0].text.c_str(), "turn back");
+    EXPECT_EQ(list[0].path.GetCount(), 2u);
+    EXPECT_EQ(list[1].path.GetCount(), 3u);
+}
+
+TEST_F(SignpostTest, SegmentsThatDoNotTouchHaveNoSigns)
+{
+    CSignList list;
+    list.Add(CSignEntry{});
+    EXPECT_EQ(network.GetSignposts(S(), T(10), list), 0);
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(geometry.signTileLoads, 0u);
+    EXPECT_EQ(network.GetSignposts(S(), CRoadSegment{}, list), 0);
+
+    // Touching but without a tile at the junction.
+    const CRoadSegment s = CFixtureSegmentGeometry::Segment(s_network->Features()[22], 10);
+    const CRoadSegment t = CFixtureSegmentGeometry::Segment(s_network->Features()[22], 11);
+    EXPECT_EQ(network.GetSignposts(s, t, list), 0);
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
+TEST_F(SignpostTest, ARecordFromSAloneGivesThePlainPair)
+{
+    auto& tile = geometry.signTiles.begin()->second;
+    tile.records.pop_back();   // S's records now lead west only
+    CSignList list;
+    ASSERT_EQ(network.GetSignposts(S(), T(), list), 1);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list[0].path.GetCount(), 2u);
+    EXPECT_EQ(list[0].path[1].SameSegment(T()), CRoadSegment::kSameDirection);
+    EXPECT_EQ(list[0].groups.GetCount(), 0u);
+    EXPECT_EQ(list[0].value, 5u);
+    tile.records.erase(tile.records.begin() + 1);   // nothing from S at all
+    EXPECT_EQ(network.GetSignposts(S(), T(), list), 0);
+    EXPECT_EQ(list.GetCount(), 0u);
+
+    // The reversed segment reads the low nibble.
+    EXPECT_EQ(network.GetSignNibble(T().Reversed()), 0x0A);
+    EXPECT_EQ(network.GetSignNibble(S()), 0);
+}
+
+TEST(SignListTest, GrowArraysKeepTheirItemsAcrossGrowth)
+{
+    CTurnList turns(2);
+    EXPECT_EQ(turns.Resize(3, CTurnPair{}), 1);
+    EXPECT_EQ(turns.GetCapacity(), 3u);
+    EXPECT_EQ(turns[2].from.attributes, CRoadSegment::kEmptyAttributes);
+    CTurnPair p;
+    p.from.featureId.recordNumber = 8;
+    turns.Add(p);
+    EXPECT_EQ(turns.GetCapacity(), 5u);
+    EXPECT_EQ(turns[3].from.featureId.recordNumber, 8u);
+    turns.Resize(1, CTurnPair{});
+    EXPECT_EQ(turns.GetCount(), 1u);
+    const CTurnList& same = turns;
+    turns = same;   // assigning a list to itself keeps it
+    EXPECT_EQ(turns.GetCount(), 1u);
+}
+
+}  // namespace
