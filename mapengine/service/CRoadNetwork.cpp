@@ -372,3 +372,38 @@ int CRoadNetwork::GetSegmentSignLists(const CRoadSegment& s, CSignList& list)
     CollectSigns(s, fromKey, kAnyKey, found, list);
     return list.GetCount() != 0 ? 1 : 0;
 }
+
+int CRoadNetwork::GetNodeTurnPairs(const CRoadSegment& s, CTurnList& list)
+{
+    if (m_junctions == nullptr || !s.IsFilled() ||
+        !CRoutingLayers::HasAuxLayer(s.LayerId(), CRoutingLayers::kTimeOfDay))
+        return 0;
+    constexpr uint32_t kMaxPairs = 255;
+    uint8_t pairs[kMaxPairs][2];
+    uint32_t count = 0;
+    const GeoMapPoint junction{CRoadSegment::Coordinate(s.endBx), CRoadSegment::Coordinate(s.endBy)};
+    if (!m_junctions->GetKeyPairs(junction, s.LayerId(), pairs, kMaxPairs, count))
+        return 0;
+    count = count < kMaxPairs ? count : kMaxPairs;
+    list.Clear();
+    if (!list.Resize(count, CTurnPair{}))
+        return 0;
+    if (!m_junctions->BeginArcsAt(junction, s.LayerId(), TopLevel(s)))
+        return 0;
+    CRoadSegment arc;
+    uint8_t key = 0;
+    while (m_junctions->NextArcAt(arc, key)) {
+        for (uint32_t i = 0; i < count; ++i) {
+            CTurnPair& pair = list[i];
+            if (pairs[i][0] == key && !pair.from.IsFilled())
+                pair.from = arc;
+            else if (pairs[i][1] == key && !pair.to.IsFilled())
+                pair.to = arc.Reversed();
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!list[i].from.IsFilled() || !list[i].to.IsFilled())
+            return 0;
+    }
+    return 1;
+}

@@ -90,6 +90,11 @@ public:
     // without a time-of-day layer.
     int GetTurnRestrictionKind(const CRoadSegment& s, const CRoadSegment& t, const CDateTime* time);
 
+    // The turn pairs restricted at s's end B: one (from, to) pair per key pair of the
+    // junction, from ending there and to leaving it; 1 when every pair got both segments.
+    // 0 without a time-of-day layer.
+    int GetNodeTurnPairs(const CRoadSegment& s, CTurnList& list);
+
     // The signs of the junction from s into t (s's end B is t's end A); 1 when the list holds
     // an entry. The list is emptied first.
     int GetSignposts(const CRoadSegment& s, const CRoadSegment& t, CSignList& list);

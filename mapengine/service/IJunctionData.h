@@ -62,6 +62,14 @@ public:
     virtual uint8_t GetTileByte(uint32_t position) = 0;
     // The arc leaving point with the key byte at the level, decoded to start there.
     virtual int FindArcLeaving(GeoMapPoint point, uint8_t key, uint32_t level, CRoadSegment& out) = 0;
+    // The restriction key pairs (from key, to key) of a junction from the layer's tile: at
+    // most room of them into pairs, their number into count; 0 when the tile cannot be read.
+    virtual int GetKeyPairs(GeoMapPoint junction, uint32_t layer, uint8_t (*pairs)[2], uint32_t room,
+                            uint32_t& count) = 0;
+    // The arcs meeting at a junction at the level, one per NextArcAt: decoded to end at the
+    // junction, with their key byte there; NextArcAt gives 0 after the last.
+    virtual int BeginArcsAt(GeoMapPoint junction, uint32_t layer, uint32_t level) = 0;
+    virtual int NextArcAt(CRoadSegment& arc, uint8_t& key) = 0;
     // The symbol byte of the segment's attribute record; 0 when it has none.
     virtual int GetSymbolByte(const CRoadSegment& segment, uint8_t& symbol) = 0;
 };

@@ -323,6 +323,44 @@ public:
         }
         return 0;
     }
+    int GetKeyPairs(GeoMapPoint junction, uint32_t, uint8_t (*pairs)[2], uint32_t room, uint32_t& count) override
+    {
+        const auto it = keyPairs.find({junction.x, junction.y});
+        if (it == keyPairs.end())
+            return 0;
+        count = static_cast<uint32_t>(it->second.size());
+        for (uint32_t i = 0; i < count && i < room; ++i) {
+            pairs[i][0] = it->second[i].first;
+            pairs[i][1] = it->second[i].second;
+        }
+        return 1;
+    }
+    int BeginArcsAt(GeoMapPoint junction, uint32_t, uint32_t) override
+    {
+        m_arcs.clear();
+        m_nextArc = 0;
+        for (const auto& f : m_network.Features()) {
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                CRoadSegment s = Segment(f, e);
+                if (f.points[e].x == junction.x && f.points[e].y == junction.y)
+                    s.Reverse();   // ending at the junction
+                else if (f.points[e + 1].x != junction.x || f.points[e + 1].y != junction.y)
+                    continue;
+                m_arcs.push_back(s);
+            }
+        }
+        return 1;
+    }
+    int NextArcAt(CRoadSegment& arc, uint8_t& key) override
+    {
+        if (m_nextArc >= m_arcs.size())
+            return 0;
+        arc = m_arcs[m_nextArc++];
+        return KeyByte(arc, key);
+    }
+    // Key pairs of the junctions by point.
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<uint8_t, uint8_t>>> keyPairs;
+
     int GetSymbolByte(const CRoadSegment& segment, uint8_t& symbol) override
     {
         const auto it = symbols.find(segment.featureId.recordNumber);
@@ -361,6 +399,8 @@ private:
 
     const CFixtureRoadNetwork& m_network;
     const SignTile* m_tile = nullptr;
+    std::vector<CRoadSegment> m_arcs;
+    size_t m_nextArc = 0;
     std::vector<CSignRecord> m_records;
     std::vector<std::vector<CSignRecordText>> m_texts;
     std::map<uint32_t, const CFixtureRoadNetwork::Feature*> m_byRecord;

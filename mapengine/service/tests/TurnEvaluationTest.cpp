@@ -173,4 +173,36 @@ TEST_F(TurnEvaluationTest, TurnsAtEndsAndRestrictionKinds)
     EXPECT_EQ(network.GetTurnRestrictionKind(s, t, nullptr), 0);
 }
 
+TEST_F(TurnEvaluationTest, TurnPairsAtTheJunction)
+{
+    // Keys name arcs by the way they run into the junction: 0 from the west, 2 from the east,
+    // 3 from the north.
+    const GeoMapPoint junction{CRoadSegment::Coordinate(S().endBx), CRoadSegment::Coordinate(S().endBy)};
+    geometry.keyPairs[{junction.x, junction.y}] = {{0, 3}, {2, 0}};
+    CTurnList list;
+    EXPECT_EQ(network.GetNodeTurnPairs(S(), list), 0);   // no time-of-day layer
+    config.records[0].specialLayers[CMapRoutingRecord::kTodLayer] = 7;
+    ASSERT_EQ(network.GetNodeTurnPairs(S(), list), 1);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list[0].from.SameSegment(S()), CRoadSegment::kSameDirection);
+    EXPECT_EQ(list[0].to.SameSegment(T()), CRoadSegment::kSameDirection);   // leaving north
+    const CRoadSegment fromEast = CFixtureSegmentGeometry::Segment(s_network->Features()[kRow], kColumn).Reversed();
+    EXPECT_EQ(list[1].from.SameSegment(fromEast), CRoadSegment::kSameDirection);
+    EXPECT_EQ(list[1].to.SameSegment(S()), CRoadSegment::kReversed);        // leaving west
+    for (uint32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(CRoadSegment::Coordinate(list[i].from.endBx), junction.x);
+        EXPECT_EQ(CRoadSegment::Coordinate(list[i].to.endAy), junction.y);
+    }
+
+    // A pair naming no arc leaves its slot empty: not every pair is complete.
+    geometry.keyPairs[{junction.x, junction.y}] = {{0, 3}, {9, 0}};
+    EXPECT_EQ(network.GetNodeTurnPairs(S(), list), 0);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_TRUE(list[0].to.IsFilled());
+    EXPECT_FALSE(list[1].from.IsFilled());
+    EXPECT_EQ(list[1].from.attributes, CRoadSegment::kEmptyAttributes);
+    geometry.keyPairs.clear();
+    EXPECT_EQ(network.GetNodeTurnPairs(S(), list), 0);
+}
+
 }  // namespace
