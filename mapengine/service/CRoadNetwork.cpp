@@ -2,7 +2,9 @@
 
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
+#include "GeoMetric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -406,4 +408,64 @@ int CRoadNetwork::GetNodeTurnPairs(const CRoadSegment& s, CTurnList& list)
             return 0;
     }
     return 1;
+}
+
+bool CRoadNetwork::PrepareFor(GeoPoint point)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (config == nullptr)
+        return false;
+    if (m_coords.scale != &config->coordScale || point.x != m_prepared.x || point.y != m_prepared.y) {
+        m_coords.scale = &config->coordScale;
+        GeoSetLatitudeFactor(m_coords, point);
+        m_prepared = point;
+    }
+    return true;
+}
+
+int CRoadNetwork::GetNearestPointOnSegment(const CRoadSegment& segment, GeoPoint point, GeoPoint& nearest,
+                                           uint32_t& index)
+{
+    uint32_t count = 0;
+    const GeoMapPoint* shape = segment.IsFilled() ? m_geometry.GetEnds(segment, count) : nullptr;
+    if (shape == nullptr || count == 0 || !PrepareFor(point))
+        return 0;
+    uint32_t edge = 0;
+    GeoNearestOnPolyline(nearest, m_coords, shape, count, point, &edge);
+    index = edge + std::min(segment.PointIndexA(), segment.PointIndexB());
+    return 1;
+}
+
+int CRoadNetwork::ProjectOnSegment(const CRoadSegment& segment, GeoMapPoint point, GeoMapPoint& foot,
+                                   uint32_t& index)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (config == nullptr)
+        return 0;
+    GeoPoint nearest{};
+    if (!GetNearestPointOnSegment(segment, CCoordSystem::ToDegrees(config->coordScale, point), nearest, index))
+        return 0;
+    return ToMapUnits(nearest.x, nearest.y, foot) ? 1 : 0;
+}
+
+double CRoadNetwork::GetPositionOnSegment(const CRoadSegment& segment, GeoPoint point, uint32_t shapeIndex)
+{
+    uint32_t n = 0;
+    const uint32_t first = std::min(segment.PointIndexA(), segment.PointIndexB());
+    if (!GetPointCount(segment, n) || shapeIndex < first)
+        return -1.0;
+    uint32_t k = shapeIndex - first;
+    if (n <= 1 || k >= n)
+        return -1.0;
+    // A point at the last shape point lies on the last edge.
+    if (k == n - 1)
+        k = n - 2;
+    uint32_t held = 0;
+    const GeoMapPoint* shape = m_geometry.GetEnds(segment, held);
+    if (shape == nullptr || held != n || !PrepareFor(point))
+        return -1.0;
+    const double position = GeoPolylineFraction(m_coords, shape, n, k, point);
+    if (position >= 0.0 && position <= 1.0 && segment.PointIndexA() > segment.PointIndexB())
+        return 1.0 - position;
+    return position;
 }

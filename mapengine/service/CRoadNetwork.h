@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IJunctionData.h"
+#include "CCoordSystem.h"
 #include "CSignList.h"
 #include "ISegmentGeometry.h"
 
@@ -70,6 +71,14 @@ public:
     // category. Without a speed (no speed table, or a category past it) the time is -1.0 and
     // the result 0, the length still given; 0 also at the first pair without a distance.
     int GetSegmentLengthAndTime(const CRoadSegment& segment, float& length, float& time);
+    // The nearest point of the segment's shape to a point (degrees) and the shape index of
+    // its edge (counted in the feature, from the segment's smaller point index on).
+    int GetNearestPointOnSegment(const CRoadSegment& segment, GeoPoint point, GeoPoint& nearest, uint32_t& index);
+    // The same for a point in map units, the foot point in map units.
+    int ProjectOnSegment(const CRoadSegment& segment, GeoMapPoint point, GeoMapPoint& foot, uint32_t& index);
+    // Where along the segment, counted from end A (0.0 to 1.0), a point on the edge at the
+    // feature's shape index lies; -1.0 when nothing can be computed.
+    double GetPositionOnSegment(const CRoadSegment& segment, GeoPoint point, uint32_t shapeIndex);
     // 1 when candidates were found and each became an entry.
     int FindNearestSegments(double lon, double lat, double radius, uint32_t level, uint32_t type, uint32_t value,
                             CNearSegmentResult& result);
@@ -118,6 +127,12 @@ private:
     // the segment's end B and the edge is not the feature's last; 0 when a lookup failed.
     int AppendCandidate(const CSegmentCandidate& candidate, uint32_t level, CNearSegmentResult& result);
 
+    // Prepares the flat metric for a point unless it was prepared for that point last; false
+    // without a configuration.
+    bool PrepareFor(GeoPoint point);
+
     ISegmentGeometry& m_geometry;
     IJunctionData* m_junctions;
+    CCoordSystem m_coords;
+    GeoPoint m_prepared{0.0, -360.0};   // no point yet: the first update always prepares
 };

@@ -272,4 +272,37 @@ TEST_F(RoadNetworkTest, ConnectedSegmentsLeaveTheNode)
     EXPECT_EQ(count, 1u);
 }
 
+TEST_F(RoadNetworkTest, PointsOnASegmentCountFromEndA)
+{
+    // Row 10 from point 10 to point 14; a point 30 units north of the middle of edge 12.
+    CRoadSegment s = CFixtureSegmentGeometry::Segment(Feature(RowRecord(10)), 10);
+    s.endWordB = 14;
+    const GeoPoint beside{12.5 * kSpacing * kDeg, (10 * kSpacing + 30) * kDeg};
+    GeoPoint nearest{};
+    uint32_t index = 0;
+    ASSERT_EQ(network.GetNearestPointOnSegment(s, beside, nearest, index), 1);
+    EXPECT_EQ(index, 12u);
+    EXPECT_NEAR(nearest.x, 12.5 * kSpacing * kDeg, 1e-9);
+    EXPECT_NEAR(nearest.y, 10 * kSpacing * kDeg, 1e-9);
+    GeoMapPoint foot{};
+    ASSERT_EQ(network.ProjectOnSegment(s, {1250, 1030}, foot, index), 1);
+    EXPECT_EQ(foot.x, 1250);
+    EXPECT_EQ(foot.y, 1000);
+    EXPECT_EQ(index, 12u);
+
+    const GeoPoint on{12.5 * kSpacing * kDeg, 10 * kSpacing * kDeg};
+    EXPECT_NEAR(network.GetPositionOnSegment(s, on, 12), 0.625, 1e-6);
+    EXPECT_NEAR(network.GetPositionOnSegment(s.Reversed(), on, 12), 0.375, 1e-6);
+    // At the last shape point the last edge is used.
+    const GeoPoint end{14.0 * kSpacing * kDeg, 10 * kSpacing * kDeg};
+    EXPECT_NEAR(network.GetPositionOnSegment(s, end, 14), 1.0, 1e-6);
+    EXPECT_NEAR(network.GetPositionOnSegment(s.Reversed(), end, 14), 0.0, 1e-6);
+    EXPECT_EQ(network.GetPositionOnSegment(s, on, 9), -1.0);
+    EXPECT_EQ(network.GetPositionOnSegment(s, on, 15), -1.0);
+    CRoadSegment single = s;
+    single.endWordB = single.endWordA;
+    EXPECT_EQ(network.GetPositionOnSegment(single, on, 10), -1.0);
+    EXPECT_EQ(network.GetNearestPointOnSegment(CRoadSegment{}, on, nearest, index), 0);
+}
+
 }  // namespace
