@@ -1,6 +1,6 @@
 // The segment geometry of a fixture road network: its road features cut into one segment per
-// shape edge, answered by scans of the features, so that searches are checked against the
-// plainest reading of the network. MakeGrid adds a generated street grid (10^4 segments and
+// shape edge; searches look at the edges of the buckets (256 units square) that the query
+// box meets, in feature and edge order, so they answer as a scan of every feature would. MakeGrid adds a generated street grid (10^4 segments and
 // more) that the road-network, positioning and routing tests share.
 #pragma once
 
@@ -126,17 +126,17 @@ public:
         if (failCollections)
             return 0;
         cutShort = false;
-        for (const auto& f : m_network.Features()) {
-            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
-                const GeoMapPoint a = f.points[e];
-                const GeoMapPoint b = f.points[e + 1];
-                if (std::max(a.x, b.x) < box.minX || std::min(a.x, b.x) > box.maxX || std::max(a.y, b.y) < box.minY ||
-                    std::min(a.y, b.y) > box.maxY)
-                    continue;
-                if (list.Add(Segment(f, e)) != 1) {
-                    cutShort = true;
-                    return 1;
-                }
+        const auto& features = m_network.Features();
+        for (const auto& [fi, e] : EdgesIn(box.minX, box.minY, box.maxX, box.maxY)) {
+            const auto& f = features[fi];
+            const GeoMapPoint a = f.points[e];
+            const GeoMapPoint b = f.points[e + 1];
+            if (std::max(a.x, b.x) < box.minX || std::min(a.x, b.x) > box.maxX || std::max(a.y, b.y) < box.minY ||
+                std::min(a.y, b.y) > box.maxY)
+                continue;
+            if (list.Add(Segment(f, e)) != 1) {
+                cutShort = true;
+                return 1;
             }
         }
         return 1;
@@ -149,28 +149,44 @@ public:
             return 0;
         const double px = lon / kDegreesPerUnit;
         const double py = lat / kDegreesPerUnit;
+        const double reach = radius / kKilometresPerUnit + 1.0;
+        const auto clampUnits = [](double v) {
+            return static_cast<int32_t>(std::clamp(v, -2147483647.0, 2147483647.0));
+        };
         struct Found {
             double distance;
             CSegmentCandidate candidate;
         };
         std::vector<Found> found;
-        for (const auto& f : m_network.Features()) {
-            Found best{radius + 1.0, {}};
-            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
-                double nx = 0;
-                double ny = 0;
-                const double d = EdgeDistance(px, py, f.points[e], f.points[e + 1], nx, ny);
-                if (d < best.distance) {
-                    best.distance = d;
-                    best.candidate.feature = {f.record, 0, 0};
-                    best.candidate.edge = static_cast<uint16_t>(e);
-                    best.candidate.lon = nx * kDegreesPerUnit;
-                    best.candidate.lat = ny * kDegreesPerUnit;
-                }
-            }
-            if (best.distance <= radius)
+        const auto& features = m_network.Features();
+        uint32_t current = UINT32_MAX;
+        Found best{};
+        auto close = [&]() {
+            if (current != UINT32_MAX && best.distance <= radius)
                 found.push_back(best);
+        };
+        // Edges come grouped by feature in feature order, each feature's in edge order: the
+        // same first nearest edge as a scan of every feature.
+        for (const auto& [fi, e] : EdgesIn(clampUnits(px - reach), clampUnits(py - reach), clampUnits(px + reach),
+                                           clampUnits(py + reach))) {
+            if (fi != current) {
+                close();
+                current = fi;
+                best = Found{radius + 1.0, {}};
+            }
+            const auto& f = features[fi];
+            double nx = 0;
+            double ny = 0;
+            const double d = EdgeDistance(px, py, f.points[e], f.points[e + 1], nx, ny);
+            if (d < best.distance) {
+                best.distance = d;
+                best.candidate.feature = {f.record, 0, 0};
+                best.candidate.edge = static_cast<uint16_t>(e);
+                best.candidate.lon = nx * kDegreesPerUnit;
+                best.candidate.lat = ny * kDegreesPerUnit;
+            }
         }
+        close();
         std::stable_sort(found.begin(), found.end(),
                          [](const Found& a, const Found& b) { return a.distance < b.distance; });
         table.count = 0;
@@ -387,6 +403,46 @@ public:
     uint32_t getEndsCalls = 0;
 
 private:
+    static constexpr int32_t kBucketUnits = 256;
+    static int64_t Bucket(int32_t v) { return v >= 0 ? v / kBucketUnits : (int64_t(v) - kBucketUnits + 1) / kBucketUnits; }
+
+    // (feature index, edge) of the edges whose boxes share a bucket with the box, in feature
+    // and edge order, each once. The buckets are made on first use.
+    std::vector<std::pair<uint32_t, uint32_t>> EdgesIn(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY)
+    {
+        const auto& features = m_network.Features();
+        if (m_buckets.empty()) {
+            for (uint32_t fi = 0; fi < features.size(); ++fi) {
+                const auto& f = features[fi];
+                for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                    const GeoMapPoint a = f.points[e];
+                    const GeoMapPoint b = f.points[e + 1];
+                    for (int64_t bx = Bucket(std::min(a.x, b.x)); bx <= Bucket(std::max(a.x, b.x)); ++bx)
+                        for (int64_t by = Bucket(std::min(a.y, b.y)); by <= Bucket(std::max(a.y, b.y)); ++by)
+                            m_buckets[{bx, by}].push_back({fi, e});
+                }
+            }
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> edges;
+        const int64_t x0 = Bucket(minX), x1 = Bucket(maxX), y0 = Bucket(minY), y1 = Bucket(maxY);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(m_buckets.size())) {
+            for (const auto& [key, list] : m_buckets)
+                if (key.first >= x0 && key.first <= x1 && key.second >= y0 && key.second <= y1)
+                    edges.insert(edges.end(), list.begin(), list.end());
+        } else {
+            for (int64_t bx = x0; bx <= x1; ++bx) {
+                for (int64_t by = y0; by <= y1; ++by) {
+                    const auto it = m_buckets.find({bx, by});
+                    if (it != m_buckets.end())
+                        edges.insert(edges.end(), it->second.begin(), it->second.end());
+                }
+            }
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        return edges;
+    }
+
     const CFixtureRoadNetwork::Feature* Find(const CFeatureId& id)
     {
         if (m_byRecord.empty()) {
@@ -404,6 +460,7 @@ private:
     std::vector<CSignRecord> m_records;
     std::vector<std::vector<CSignRecordText>> m_texts;
     std::map<uint32_t, const CFixtureRoadNetwork::Feature*> m_byRecord;
+    std::map<std::pair<int64_t, int64_t>, std::vector<std::pair<uint32_t, uint32_t>>> m_buckets;
     std::vector<CRoadSegment> m_connected;
     size_t m_next = 0;
 };

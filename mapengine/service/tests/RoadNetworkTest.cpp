@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -60,6 +61,57 @@ TEST_F(RoadNetworkTest, FixtureHoldsTenThousandSegments)
 {
     EXPECT_EQ(geometry.SegmentCount(), 2 * kSide * (kSide - 1));
     EXPECT_GE(geometry.SegmentCount(), 10000u);
+}
+
+TEST_F(RoadNetworkTest, FixtureSearchesAgreeWithAScanOfEveryEdge)
+{
+    std::mt19937 random(105);
+    std::uniform_real_distribution<double> at(-300.0, kSide * kSpacing + 300.0);
+    for (int i = 0; i < 150; ++i) {
+        const double px = at(random);
+        const double py = at(random);
+        const double radius = 0.01 + 0.2 * (i % 5);
+        // Per feature its first nearest edge within the radius, nearest features first.
+        std::vector<std::pair<double, std::pair<uint32_t, uint32_t>>> scan;
+        for (const auto& f : s_network->Features()) {
+            double best = radius + 1.0;
+            uint32_t edge = 0;
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                double nx = 0, ny = 0;
+                const double d = CFixtureSegmentGeometry::EdgeDistance(px, py, f.points[e], f.points[e + 1], nx, ny);
+                if (d < best) {
+                    best = d;
+                    edge = e;
+                }
+            }
+            if (best <= radius)
+                scan.push_back({best, {f.record, edge}});
+        }
+        std::stable_sort(scan.begin(), scan.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        CCandidateTable table;
+        ASSERT_EQ(geometry.FindCandidates(px * kDeg, py * kDeg, radius, 0, false, table), 1);
+        ASSERT_EQ(table.count, std::min<size_t>(scan.size(), CCandidateTable::kSlots)) << i;
+        for (uint32_t c = 0; c < table.count; ++c) {
+            EXPECT_EQ(table.slots[c].feature.recordNumber, scan[c].second.first) << i << " " << c;
+            EXPECT_EQ(table.slots[c].edge, scan[c].second.second) << i << " " << c;
+        }
+
+        const int32_t x = static_cast<int32_t>(px), y = static_cast<int32_t>(py);
+        const CMapBox box{x, y, x + 40 * (i % 7), y + 30 * (i % 4)};
+        uint32_t inBox = 0;
+        for (const auto& f : s_network->Features()) {
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                const GeoMapPoint a = f.points[e], b = f.points[e + 1];
+                if (std::max(a.x, b.x) >= box.minX && std::min(a.x, b.x) <= box.maxX &&
+                    std::max(a.y, b.y) >= box.minY && std::min(a.y, b.y) <= box.maxY)
+                    ++inBox;
+            }
+        }
+        CSegmentList list;
+        bool cut = false;
+        ASSERT_EQ(geometry.CollectInBox(box, 0, 0, list, cut, 0), 1);
+        EXPECT_EQ(list.GetCount(), inBox) << i;
+    }
 }
 
 TEST_F(RoadNetworkTest, PointCountsAndShapesRunFromEndA)
