@@ -3,6 +3,7 @@
 // are deep (sign texts shared); a copy that cannot be allocated is empty.
 #pragma once
 
+#include "CPairList.h"
 #include "CRefStrStd.h"
 #include "CRoadSegment.h"
 
@@ -108,3 +109,6 @@ struct CTurnPair {
 };
 
 using CTurnList = CGrowArray<CTurnPair>;
+
+// Shape entries of segments (growth step 10).
+using CShapeEntryList = CGrowArray<CShapeEntry>;

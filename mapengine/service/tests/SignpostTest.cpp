@@ -142,6 +142,11 @@ TEST(SignListTest, GrowArraysKeepTheirItemsAcrossGrowth)
     EXPECT_EQ(turns[3].from.featureId.recordNumber, 8u);
     turns.Resize(1, CTurnPair{});
     EXPECT_EQ(turns.GetCount(), 1u);
+    CShapeEntryList shapes;
+    for (uint16_t i = 0; i < 11; ++i)
+        ASSERT_EQ(shapes.Add(CShapeEntry{-1, i, static_cast<uint16_t>(i + 1), 3}), 1);
+    EXPECT_EQ(shapes.GetCapacity(), 20u);
+    EXPECT_EQ(shapes[10].start, 10);
     const CTurnList& same = turns;
     turns = same;   // assigning a list to itself keeps it
     EXPECT_EQ(turns.GetCount(), 1u);
