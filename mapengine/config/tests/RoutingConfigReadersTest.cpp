@@ -1,5 +1,6 @@
 // "routing.cfg" and the per-map routing records, read from in-memory configuration files.
 #include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
 #include "RouteAttributes.h"
 #include "RoutingMapConfigServices.h"
 #include "RoutingMapServices.h"
@@ -501,6 +502,35 @@ TEST(RouteAttributesTest, FieldsTakeTheirValueFromTheDefaultByte)
             EXPECT_EQ(std::memcmp(&e, &before, sizeof e), 0) << c.attribute;
         }
     }
+}
+
+// Routing kind 1 of the accessors is the record's map type DETAIL: a detailed, an approximated
+// and a map without routing read from their files.
+TEST_F(MapRoutingRecordTest, RoutingKindOneIsTheDetailedMapType)
+{
+    CRoutingConfig config;
+    config.AllocMapRecords(3);
+    ASSERT_EQ(Load(DetailMap(), config.records[0]), 1);
+    const Sections approx = {{"ROUTING",
+                              {{"RTE_MAP_TYPE", "APPROXIMATED"}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "0"},
+                               {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 2"}, {"CONNECT_POINTS", "3"}}}};
+    ASSERT_EQ(Load(approx, config.records[1]), 1);
+    ASSERT_EQ(Load({{"ROUTING", {{"PRIM_LS_QTY", "0"}}}}, config.records[2]), 1);   // no groups: no routing
+    config.approximated = approximated;
+    CRoutingConfig::SetCurrent(&config);
+    const uint32_t kinds[3] = {CMapRoutingRecord::kDetail, CMapRoutingRecord::kApproximated,
+                               CMapRoutingRecord::kNoRouting};
+    for (uint32_t layer = 0; layer < 3; ++layer) {
+        EXPECT_EQ(CRoutingLayers::GetLayerKind(layer), kinds[layer]) << layer;
+        CRoadSegment s;
+        s.featureId.layerWord = static_cast<uint16_t>(layer);
+        s.attributes = CRoadSegment::kFilled;
+        EXPECT_EQ(CRoutingLayers::IsNonRoutable(s), layer != 0) << layer;
+        EXPECT_EQ(config.IsNonRoutable(layer), layer != 0 ? 1 : 0) << layer;
+    }
+    EXPECT_EQ(CRoutingLayers::GetApproximatedLayer(), 3);   // the map index the reader noted
+    EXPECT_EQ(CRoutingLayers::GetAuxLayer(0, CRoutingLayers::kTimeOfDay), 105);
+    CRoutingConfig::SetCurrent(nullptr);
 }
 
 }  // namespace
