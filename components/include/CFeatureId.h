@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 class CFeatureId {
 public:
@@ -25,3 +26,4 @@ public:
 };
 
 static_assert(sizeof(CFeatureId) == 8, "a feature identifier is 8 bytes");
+static_assert(std::is_trivially_copyable_v<CFeatureId>, "feature identifiers are copied as bytes");

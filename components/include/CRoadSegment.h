@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "CFeatureId.h"
@@ -213,3 +214,4 @@ private:
 };
 
 static_assert(sizeof(CRoadSegment) == 32, "a road segment is 32 bytes");
+static_assert(std::is_trivially_copyable_v<CRoadSegment>, "road segments are copied as bytes");

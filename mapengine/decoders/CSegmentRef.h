@@ -8,6 +8,7 @@
 #include "CRoadSegment.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class CLayerRecordField;
 
@@ -26,6 +27,7 @@ public:
 };
 
 static_assert(sizeof(CSegmentRef) == 7, "a segment reference is 7 bytes");
+static_assert(std::is_trivially_copyable_v<CSegmentRef> && alignof(CSegmentRef) == 1, "references are packed bytes");
 
 // The eight-way class of a vector, y growing northwards: 0 east, 2 north, 4 west, 6 south.
 inline uint32_t DirectionOctant(int64_t dx, int64_t dy) { return CRoadSegment::HeadingClass(dx, dy); }
