@@ -1,7 +1,10 @@
 #include "CRoadNetwork.h"
 
+#include "CFeatureAttr.h"
+#include "CNodeDecoder.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
+#include "CSegmentAttributeReader.h"
 #include "GeoMetric.h"
 
 #include <algorithm>
@@ -468,4 +471,24 @@ double CRoadNetwork::GetPositionOnSegment(const CRoadSegment& segment, GeoPoint 
     if (position >= 0.0 && position <= 1.0 && segment.PointIndexA() > segment.PointIndexB())
         return 1.0 - position;
     return position;
+}
+
+int CRoadNetwork::GetAdjacentChainPiece(const CRoadSegment& s, CRoadSegment& piece, int& direction)
+{
+    if (m_nodes == nullptr || m_attributes == nullptr || !s.IsFilled())
+        return 0;
+    CSegmentAttributeRecord record;
+    uint32_t entry = 0;
+    if (!m_attributes->GetSegmentRecord(s, &record) || !m_nodes->GetSegmentNode(s, CFeatureAttr::ExtraBytes(record.block), &entry))
+        return 0;
+    CRoadSegment own;
+    const uint32_t count = m_nodes->GetEntryCount();
+    if (count == 0 || !m_nodes->GetEntrySegment(entry, &own, 0, nullptr) || !s.SameId(own))
+        return 0;
+    if (s.SameGeometry(own)) {
+        direction = 1;
+        return m_nodes->GetEntrySegment(count - 1, &piece, 0, nullptr);
+    }
+    direction = 0;
+    return m_nodes->GetEntrySegment(0, &piece, 1, nullptr);
 }

@@ -32,6 +32,9 @@ struct CNearSegmentResult {
     }
 };
 
+class CNodeDecoder;
+class CSegmentAttributeReader;
+
 class CRoadNetwork {
 public:
     // Search types.
@@ -56,8 +59,11 @@ public:
         kTurnRestrictedSecond = 7,
     };
 
-    explicit CRoadNetwork(ISegmentGeometry& geometry, IJunctionData* junctions = nullptr)
-        : m_geometry(geometry), m_junctions(junctions)
+    // The map set's parts it reads through: the segment geometry, the junction data and the
+    // node decoder with the segment attribute reader (those without one answer 0).
+    explicit CRoadNetwork(ISegmentGeometry& geometry, IJunctionData* junctions = nullptr,
+                          CNodeDecoder* nodes = nullptr, CSegmentAttributeReader* attributes = nullptr)
+        : m_geometry(geometry), m_junctions(junctions), m_nodes(nodes), m_attributes(attributes)
     {
     }
     virtual ~CRoadNetwork() = default;
@@ -104,6 +110,11 @@ public:
     // 0 without a time-of-day layer.
     int GetNodeTurnPairs(const CRoadSegment& s, CTurnList& list);
 
+    // The neighbouring piece of s's node chain: with s running with the chain its last piece
+    // (direction 1), against it its first piece reversed (direction 0); 0 when s is no piece
+    // of the chain its attribute record names.
+    int GetAdjacentChainPiece(const CRoadSegment& s, CRoadSegment& piece, int& direction);
+
     // The signs of the junction from s into t (s's end B is t's end A); 1 when the list holds
     // an entry. The list is emptied first.
     int GetSignposts(const CRoadSegment& s, const CRoadSegment& t, CSignList& list);
@@ -133,6 +144,8 @@ private:
 
     ISegmentGeometry& m_geometry;
     IJunctionData* m_junctions;
+    CNodeDecoder* m_nodes;
+    CSegmentAttributeReader* m_attributes;
     CCoordSystem m_coords;
     GeoPoint m_prepared{0.0, -360.0};   // no point yet: the first update always prepares
 };
