@@ -190,6 +190,12 @@ uint32_t CRoutingLayers::GetSpeed(const CRoadSegment& segment)
     return static_cast<uint32_t>(table[category]);
 }
 
+const CCoordScale* CRoutingLayers::GetCoordScale()
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    return config == nullptr ? nullptr : &config->coordScale;
+}
+
 float CRoutingLayers::GetUnitScale()
 {
     const CRoutingConfig* config = CRoutingConfig::GetCurrent();

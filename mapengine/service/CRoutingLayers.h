@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CRoutingConfig;
+struct CCoordScale;
 struct CMapRoutingRecord;
 
 // Routing attributes by number (names in RouteAttributes).
@@ -65,6 +66,8 @@ public:
     static uint32_t GetSpeedTableCount();
     // The speed of the segment's category; 0 without a table or for a category past it.
     static uint32_t GetSpeed(const CRoadSegment& segment);
+    // The coordinate scale record; null without a configuration.
+    static const CCoordScale* GetCoordScale();
     static float GetUnitScale();
     static bool IsUnitScaleAboveOne();
     static bool HasApproximatedNetwork();

@@ -141,6 +141,7 @@ TEST_F(RoutingLayersTest, SpeedsAndConfigurationWideValues)
     EXPECT_EQ(CRoutingLayers::GetSpeed(Segment(0, 0, 5)), 0u);
 
     EXPECT_FALSE(CRoutingLayers::IsUnitScaleAboveOne());
+    EXPECT_EQ(CRoutingLayers::GetCoordScale(), &config.coordScale);
     EXPECT_FALSE(CRoutingLayers::HasApproximatedNetwork());
     EXPECT_EQ(CRoutingLayers::GetApproximatedLayer(), CRoutingLayers::kNone);
     EXPECT_EQ(CRoutingLayers::GetSuperArcLayer(), CRoutingLayers::kNone);
@@ -156,6 +157,7 @@ TEST_F(RoutingLayersTest, SpeedsAndConfigurationWideValues)
     EXPECT_EQ(CRoutingLayers::GetDroppedLayer(1), CRoutingLayers::kNone);
 
     CRoutingConfig::SetCurrent(nullptr);
+    EXPECT_EQ(CRoutingLayers::GetCoordScale(), nullptr);
     EXPECT_EQ(CRoutingLayers::GetSpeed(Segment(0, 0, 0)), 0u);
     EXPECT_EQ(CRoutingLayers::GetLayerCount(), 0u);
     EXPECT_EQ(CRoutingLayers::GetLevelOfValue(0, 1), CRoutingLayers::kNoLevel);
