@@ -492,3 +492,57 @@ int CRoadNetwork::GetAdjacentChainPiece(const CRoadSegment& s, CRoadSegment& pie
     direction = 0;
     return m_nodes->GetEntrySegment(0, &piece, 1, nullptr);
 }
+
+int CRoadNetwork::GetSegmentSigns(const CRoadSegment& segment, CSegmentSign* signA, CSegmentSign* signB)
+{
+    const bool noBlockA = (segment.attributes & CRoadSegment::kEndANoSign) != 0;
+    const bool noBlockB = (segment.attributes & CRoadSegment::kEndBNoSign) != 0;
+    if (segment.Source() == CRoadSegment::kSourceNone || ((signA == nullptr || noBlockA) && (signB == nullptr || noBlockB))) {
+        if (signA != nullptr)
+            *signA = CSegmentSign{};
+        if (signB != nullptr)
+            *signB = CSegmentSign{};
+        return 1;
+    }
+    CArcSignBlocks own;
+    if (m_junctions == nullptr || !m_junctions->GetSignBlocks(segment, own))
+        return 0;
+    for (CSignBlock& b : own.blocks) {
+        if (b.words[0] == 0)
+            b.point = own.reference;
+    }
+    const int blockOfA = own.blocks[0].node == segment.PointIndexA() ? 0 : 1;
+    struct Request {
+        CSegmentSign* out;
+        int block;
+        bool endA;
+    } const requests[2] = {{signA, blockOfA, true}, {signB, 1 - blockOfA, false}};
+    for (const Request& r : requests) {
+        if (r.out == nullptr)
+            continue;
+        const CSignBlock& block = own.blocks[r.block];
+        *r.out = CSegmentSign{};
+        r.out->first = block.words[0];
+        r.out->fourth = block.words[3];
+        if (block.words[0] == 0)
+            continue;
+        // The continuing arc names this segment's arc by the point of the segment's other block.
+        const GeoMapPoint other = own.blocks[1 - r.block].point;
+        CArcSignBlocks next;
+        if (!m_junctions->LoadSignArc(block.words[1], segment.LayerId(), segment.LevelSlot(), next))
+            return 0;
+        auto holds = [&](const CSignBlock& b) {
+            return b.words[0] != 0 && b.point.x == other.x && b.point.y == other.y;
+        };
+        bool flag = false;
+        if (holds(next.blocks[0]))
+            flag = r.endA;
+        else if (holds(next.blocks[1]))
+            flag = !r.endA;
+        else
+            return 0;
+        if (!m_junctions->DecodeSignArc(flag, r.out->segment))
+            return 0;
+    }
+    return 1;
+}

@@ -115,6 +115,17 @@ public:
     // of the chain its attribute record names.
     int GetAdjacentChainPiece(const CRoadSegment& s, CRoadSegment& piece, int& direction);
 
+    // The sign of one end of a segment: the block's first and fourth words (first 0: no sign)
+    // and the segment the sign continues on.
+    struct CSegmentSign {
+        uint32_t first = 0;
+        uint32_t fourth = 0;
+        CRoadSegment segment;
+    };
+    // The signs of end A and end B (either may be null); 0 when a continuing arc cannot be
+    // found.
+    int GetSegmentSigns(const CRoadSegment& segment, CSegmentSign* signA, CSegmentSign* signB);
+
     // The signs of the junction from s into t (s's end B is t's end A); 1 when the list holds
     // an entry. The list is emptied first.
     int GetSignposts(const CRoadSegment& s, const CRoadSegment& t, CSignList& list);

@@ -41,6 +41,20 @@ struct CSignRecord {
     uint32_t textCount;
 };
 
+// One of the two sign blocks of an arc record: six words (the first 0 when the block is
+// absent, the second the address of the arc the sign continues on), the shape point index of
+// the arc end it belongs to and its point (map units).
+struct CSignBlock {
+    uint32_t words[6] = {};
+    uint16_t node = 0;
+    GeoMapPoint point{0, 0};
+};
+
+struct CArcSignBlocks {
+    CSignBlock blocks[2];
+    GeoMapPoint reference{0, 0};   // the arc record's reference point
+};
+
 class IJunctionData {
 public:
     virtual ~IJunctionData() = default;
@@ -70,6 +84,13 @@ public:
     // junction, with their key byte there; NextArcAt gives 0 after the last.
     virtual int BeginArcsAt(GeoMapPoint junction, uint32_t layer, uint32_t level) = 0;
     virtual int NextArcAt(CRoadSegment& arc, uint8_t& key) = 0;
+    // The sign blocks of the segment's arc record at its level slot; 0 when it is not found.
+    virtual int GetSignBlocks(const CRoadSegment& segment, CArcSignBlocks& out) = 0;
+    // Loads the arc at an address of the layer and level slot with its sign blocks; then
+    // DecodeSignArc gives it as a segment (with the direction flag it ends at the arc's first
+    // point). 0 when it cannot be loaded.
+    virtual int LoadSignArc(uint32_t address, uint32_t layer, uint32_t levelSlot, CArcSignBlocks& out) = 0;
+    virtual int DecodeSignArc(bool directionFlag, CRoadSegment& out) = 0;
     // The symbol byte of the segment's attribute record; 0 when it has none.
     virtual int GetSymbolByte(const CRoadSegment& segment, uint8_t& symbol) = 0;
 };

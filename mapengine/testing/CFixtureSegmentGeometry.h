@@ -374,6 +374,34 @@ public:
         arc = m_arcs[m_nextArc++];
         return KeyByte(arc, key);
     }
+    int GetSignBlocks(const CRoadSegment& segment, CArcSignBlocks& out) override
+    {
+        ++signBlockReads;
+        const auto it = signBlocks.find(segment.featureId.recordNumber);
+        if (it == signBlocks.end())
+            return 0;
+        out = it->second;
+        return 1;
+    }
+    int LoadSignArc(uint32_t address, uint32_t, uint32_t, CArcSignBlocks& out) override
+    {
+        const auto it = signArcs.find(address);
+        if (it == signArcs.end())
+            return 0;
+        out = it->second.first;
+        m_signArc = it->second.second;
+        return 1;
+    }
+    int DecodeSignArc(bool directionFlag, CRoadSegment& out) override
+    {
+        out = directionFlag ? m_signArc.Reversed() : m_signArc;
+        return 1;
+    }
+    // Sign blocks of arcs by record number; arcs by address with their blocks and segment.
+    std::map<uint32_t, CArcSignBlocks> signBlocks;
+    std::map<uint32_t, std::pair<CArcSignBlocks, CRoadSegment>> signArcs;
+    uint32_t signBlockReads = 0;
+
     // Key pairs of the junctions by point.
     std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<uint8_t, uint8_t>>> keyPairs;
 
@@ -457,6 +485,7 @@ private:
     const SignTile* m_tile = nullptr;
     std::vector<CRoadSegment> m_arcs;
     size_t m_nextArc = 0;
+    CRoadSegment m_signArc;
     std::vector<CSignRecord> m_records;
     std::vector<std::vector<CSignRecordText>> m_texts;
     std::map<uint32_t, const CFixtureRoadNetwork::Feature*> m_byRecord;

@@ -129,6 +129,59 @@ TEST_F(SignpostTest, ARecordFromSAloneGivesThePlainPair)
     EXPECT_EQ(network.GetSignNibble(S()), 0);
 }
 
+TEST_F(SignpostTest, SegmentSignsFollowTheirBlocks)
+{
+    using Sign = CRoadNetwork::CSegmentSign;
+    Sign a;
+    Sign b;
+    a.first = b.first = 99;
+    // Both ends without sign blocks, or no source: empty signs and nothing read.
+    CRoadSegment bare = S();
+    bare.attributes |= CRoadSegment::kEndANoSign | CRoadSegment::kEndBNoSign;
+    EXPECT_EQ(network.GetSegmentSigns(bare, &a, &b), 1);
+    EXPECT_EQ(a.first, 0u);
+    EXPECT_EQ(b.first, 0u);
+    CRoadSegment sourceless = S();
+    sourceless.attributes &= ~0x60u;
+    a.first = 99;
+    EXPECT_EQ(network.GetSegmentSigns(sourceless, &a, nullptr), 1);
+    EXPECT_EQ(a.first, 0u);
+    EXPECT_EQ(geometry.signBlockReads, 0u);
+
+    // S (points 29 to 30): end A's block carries sign 7 onto arc 100; end B's block is absent
+    // and takes the reference point, by which arc 100 names S's arc.
+    const CRoadSegment s = S();
+    CArcSignBlocks own;
+    own.blocks[0] = {{0, 0, 0, 0, 0, 0}, 30, {0, 0}};
+    own.blocks[1] = {{7, 100, 0, 44, 0, 0}, 29, {2900, 2200}};
+    own.reference = {3000, 2200};
+    geometry.signBlocks[s.featureId.recordNumber] = own;
+    const CRoadSegment onward = CFixtureSegmentGeometry::Segment(s_network->Features()[22], 28);
+    CArcSignBlocks next;
+    next.blocks[0] = {{5, 0, 0, 0, 0, 0}, 0, {3000, 2200}};
+    geometry.signArcs[100] = {next, onward};
+    ASSERT_EQ(network.GetSegmentSigns(s, &a, &b), 1);
+    EXPECT_EQ(a.first, 7u);
+    EXPECT_EQ(a.fourth, 44u);
+    EXPECT_EQ(a.segment.SameSegment(onward), CRoadSegment::kReversed);   // the flag set for end A
+    EXPECT_EQ(b.first, 0u);
+    EXPECT_FALSE(b.segment.IsFilled());
+
+    // The point in the continuing arc's second block: the flag cleared for end A.
+    geometry.signArcs[100].first.blocks[1] = geometry.signArcs[100].first.blocks[0];
+    geometry.signArcs[100].first.blocks[0] = CSignBlock{};
+    ASSERT_EQ(network.GetSegmentSigns(s, &a, nullptr), 1);
+    EXPECT_EQ(a.segment.SameSegment(onward), CRoadSegment::kSameDirection);
+    // Neither block holds the point, the arc is missing, or S's own arc is.
+    geometry.signArcs[100].first.blocks[1].point = {1, 1};
+    EXPECT_EQ(network.GetSegmentSigns(s, &a, nullptr), 0);
+    geometry.signArcs.clear();
+    EXPECT_EQ(network.GetSegmentSigns(s, &a, nullptr), 0);
+    EXPECT_EQ(network.GetSegmentSigns(s, nullptr, &b), 1);   // end B has no sign to follow
+    geometry.signBlocks.clear();
+    EXPECT_EQ(network.GetSegmentSigns(s, &a, &b), 0);
+}
+
 TEST(SignListTest, GrowArraysKeepTheirItemsAcrossGrowth)
 {
     CTurnList turns(2);
