@@ -13,6 +13,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct Fixture {
     Fixture()
     {
         CFixtureSegmentGeometry::MakeGrid(network, kSide, kSide, kSpacing);
-        CFixtureSegmentGeometry::MakeConfig(config);
+        if (!CFixtureSegmentGeometry::MakeConfig(config))
+            std::abort();
         CRoutingConfig::SetCurrent(&config);
         CRoutingSummary::Refresh();
         for (const auto& f : network.Features()) {

@@ -6,6 +6,8 @@
 
 #include "CFixtureRoadNetwork.h"
 #include "CRoutingConfig.h"
+#include "IniContent.h"
+#include "RoutingMapConfigServices.h"
 #include "IJunctionData.h"
 #include "ISegmentGeometry.h"
 #include "RouteAttributes.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -55,18 +58,61 @@ public:
         }
     }
 
-    // A routing configuration for the fixture maps: one detailed layer with the standard
-    // attribute layout, the fixture's scale.
-    static void MakeConfig(CRoutingConfig& config)
+    // The fixture maps' "routing.cfg": a cosine-of-latitude table of one row, one routing set,
+    // five speed categories of 130 to 60 km/h followed by 20, 10 and 5.
+    static IniContent RoutingCfg()
     {
+        return IniContent{{{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "0"}, {"ORIGIN_INDEX", "0"},
+                                                   {"TABLE_SIZE", "1"}}},
+                           {"COS_LAT_TABLE", {{"0", "4096"}}},
+                           {"ROUTING", {{"ROUTING_SETS", "1 1"}}},
+                           {"SPEED", {{"CATEGORIES_QTY", "8"}, {"V_CAT_0", "130"}, {"V_CAT_1", "115"},
+                                      {"V_CAT_2", "95"}, {"V_CAT_3", "80"}, {"V_CAT_4", "60"}, {"V_CAT_5", "20"},
+                                      {"V_CAT_6", "10"}, {"V_CAT_7", "5"}}}}};
+    }
+
+    // A configuration file over a description, as the configuration readers see one.
+    class CIniContentFile final : public IRoutingConfigFile {
+    public:
+        explicit CIniContentFile(IniContent content) : m_content(std::move(content)) {}
+        int Open(const char*) override { return 1; }
+        size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                         size_t size) override
+        {
+            std::string value = defaultValue;
+            for (const IniSection& s : m_content.sections) {
+                if (s.name != section)
+                    continue;
+                for (const IniKey& k : s.keys) {
+                    if (k.key == key)
+                        value = k.value;
+                }
+            }
+            const size_t n = value.size() < size - 1 ? value.size() : size - 1;
+            std::memcpy(buffer, value.data(), n);
+            buffer[n] = '\0';
+            return n;
+        }
+
+    private:
+        IniContent m_content;
+    };
+
+    // A routing configuration for the fixture maps: the settings read from RoutingCfg, one
+    // detailed layer with the standard attribute layout, the fixture's scale. False when the
+    // settings were refused.
+    static bool MakeConfig(CRoutingConfig& config)
+    {
+        CIniContentFile file(RoutingCfg());
+        if (!config.settings.Load(file))
+            return false;
         config.AllocMapRecords(1);
         CMapRoutingRecord& r = config.records[0];
         r.mapType = CMapRoutingRecord::kDetail;
         ApplyStandardRouteLayout(r);
-        r.routingSetCount = 1;
+        r.routingSetCount = config.settings.routingSetCount;
         r.routingSets[0] = 1;
-        config.settings.multiplier = 1;
-        config.SetCoordScale(CCoordScale{{kDegreesPerUnit, kDegreesPerUnit}, {0.0, 0.0}});
+        return config.SetCoordScale(CCoordScale{{kDegreesPerUnit, kDegreesPerUnit}, {0.0, 0.0}}) != 0;
     }
 
     // The segment of edge e (points e to e + 1) of a feature, in drawing order.

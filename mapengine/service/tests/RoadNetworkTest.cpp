@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        CFixtureSegmentGeometry::MakeConfig(config);
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
         config.records[0].routingSetCount = 3;
         CRoutingConfig::SetCurrent(&config);
         CRoutingSummary::Refresh();
@@ -61,6 +61,11 @@ TEST_F(RoadNetworkTest, FixtureHoldsTenThousandSegments)
 {
     EXPECT_EQ(geometry.SegmentCount(), 2 * kSide * (kSide - 1));
     EXPECT_GE(geometry.SegmentCount(), 10000u);
+    // The settings come from the fixture's "routing.cfg".
+    EXPECT_EQ(config.settings.categoryCount, 8);
+    EXPECT_EQ(config.settings.speeds[7], 5);
+    EXPECT_EQ(config.settings.multiplier, 1);
+    EXPECT_EQ(config.cosLat.ready, 1);
 }
 
 TEST_F(RoadNetworkTest, FixtureSearchesAgreeWithAScanOfEveryEdge)

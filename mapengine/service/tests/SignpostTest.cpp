@@ -31,7 +31,7 @@ protected:
     }
     void SetUp() override
     {
-        CFixtureSegmentGeometry::MakeConfig(config);
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
         CRoutingConfig::SetCurrent(&config);
         using Tile = CFixtureSegmentGeometry::SignTile;
         Tile tile;

@@ -28,7 +28,7 @@ protected:
     }
     void SetUp() override
     {
-        CFixtureSegmentGeometry::MakeConfig(config);
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
         config.AllocMapRecords(2);   // a second detailed layer
         for (CMapRoutingRecord& r : config.records) {
             r.mapType = CMapRoutingRecord::kDetail;
