@@ -4,9 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 class CFeatureId {
 public:
+    static constexpr uint32_t Size() { return 8; }
+    static void Assign(const CFeatureId& source, CFeatureId& destination) { destination = source; }
+    // From 8 bytes in the record's own layout (record number, element, layer word).
+    static void FromBytes(const uint8_t* bytes, CFeatureId& destination) { std::memcpy(static_cast<void*>(&destination), bytes, 8); }
+    void CopyFrom(const CFeatureId& other) { *this = other; }
+
+    uint32_t LayerId() const { return layerWord & 0x7Fu; }
+    uint32_t Level() const { return (layerWord >> 7) & 7u; }
+
     bool operator==(const CFeatureId& other) const = default;
 
     uint32_t recordNumber = 0;
@@ -15,3 +26,4 @@ public:
 };
 
 static_assert(sizeof(CFeatureId) == 8, "a feature identifier is 8 bytes");
+static_assert(std::is_trivially_copyable_v<CFeatureId>, "feature identifiers are copied as bytes");

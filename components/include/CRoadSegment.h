@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "CFeatureId.h"
 
@@ -12,7 +15,59 @@ public:
     static constexpr uint32_t kEmptyAttributes = 0xFFFFFDFFu;
     static constexpr uint32_t kFilled = 0x200u;
 
+    // Attribute word bits (the rest are read through the accessors below).
+    static constexpr uint32_t kEndBNoSign = 0x80u;    // arc source; chain source: first piece
+    static constexpr uint32_t kEndANoSign = 0x100u;   // arc source; chain source: last piece
+    static constexpr uint32_t kNoHeadings = 0x40000u;
+    static constexpr uint32_t kTimeDay = 0x80000u;
+    static constexpr uint32_t kFerry = 0x100000u;
+    static constexpr uint32_t kPedestrian = 0x200000u;
+    static constexpr uint32_t kGhost = 0x1000000u;
+    // Direction codes (bits 3-4) and sources (bits 5-6).
+    static constexpr uint32_t kOneWayAToB = 0;
+    static constexpr uint32_t kOneWayBToA = 1;
+    static constexpr uint32_t kBothWays = 2;
+    static constexpr uint32_t kClosed = 3;
+    static constexpr uint32_t kSourceNone = 0;
+    static constexpr uint32_t kSourceArc = 1;
+    static constexpr uint32_t kSourceChainPiece = 2;
+    static constexpr uint32_t kSourceSingleChain = 3;
+    // SameSegment results.
+    static constexpr int kDifferent = 0;
+    static constexpr int kSameDirection = 1;
+    static constexpr int kReversed = 2;
+
+    // Every field -1 and the empty attribute word: what list creators put in unused slots.
+    static CRoadSegment Empty()
+    {
+        CRoadSegment s;
+        std::memset(static_cast<void*>(&s), 0xFF, sizeof s);
+        s.attributes = kEmptyAttributes;
+        return s;
+    }
+
+    static constexpr uint32_t Size() { return 32; }
+    static void CopyTo(const CRoadSegment& source, CRoadSegment& destination) { std::memcpy(static_cast<void*>(&destination), &source, 32); }
+    void CopyFrom(const CRoadSegment& source) { std::memcpy(static_cast<void*>(this), &source, 32); }
+
     bool IsFilled() const { return (attributes & kFilled) != 0; }
+
+    uint32_t LayerId() const { return featureId.LayerId(); }
+    uint32_t Level() const { return featureId.Level(); }
+    uint32_t SpeedCategory() const { return (featureId.layerWord >> 10) & 7u; }
+    uint32_t PointIndexA() const { return endWordA & 0x1FFFu; }
+    uint32_t PointIndexB() const { return endWordB & 0x1FFFu; }
+    uint32_t LevelSlot() const { return attributes & 7u; }
+    uint32_t DirectionCode() const { return (attributes >> 3) & 3u; }
+    uint32_t Source() const { return (attributes >> 5) & 3u; }
+    uint32_t HeadingCodeA() const { return (attributes >> 12) & 7u; }
+    uint32_t HeadingCodeB() const { return (attributes >> 15) & 7u; }
+    // Only the last piece of a chain of several pieces carries a restriction record.
+    bool HasRestrictionRecord() const { return Source() == kSourceChainPiece && (attributes & kEndANoSign) != 0; }
+    // Compass degrees of a heading code: 90 - 45 x code, modulo 360.
+    static uint32_t HeadingDegrees(uint32_t code) { return (450u - 45u * (code & 7u)) % 360u; }
+    // The coordinate of a doubled word, the end flag shifted away.
+    static int32_t Coordinate(int32_t word) { return word >> 1; }
 
     // Bit 0 of end A's doubled x and y: kind 0 clears both, 1 sets y's, 2 sets x's, 3 both.
     void SetEndFlags(int kind)
@@ -50,28 +105,50 @@ public:
         attributes = a;
     }
 
+    // The record seen from the other end: nodes, coordinates (with their flags) and the
+    // direction-dependent attribute bits exchanged. Twice restores every bit.
+    void Reverse()
+    {
+        SwapEndNodes();
+        std::swap(endAx, endBx);
+        std::swap(endAy, endBy);
+        MirrorAttributes();
+    }
+    CRoadSegment Reversed() const
+    {
+        CRoadSegment r = *this;
+        r.Reverse();
+        return r;
+    }
+
+    // Both filled and of one feature: layer id, level, record and element.
+    bool SameId(const CRoadSegment& other) const
+    {
+        return IsFilled() && other.IsFilled() && SameFeature(*this, other);
+    }
+    // kSameDirection when the point indexes match end for end, kReversed when crosswise.
+    int SameSegment(const CRoadSegment& other) const
+    {
+        if (!SameId(other)) {
+            return kDifferent;
+        }
+        if (PointIndexA() == other.PointIndexA() && PointIndexB() == other.PointIndexB()) {
+            return kSameDirection;
+        }
+        if (PointIndexA() == other.PointIndexB() && PointIndexB() == other.PointIndexA()) {
+            return kReversed;
+        }
+        return kDifferent;
+    }
+    int Compare(const CRoadSegment& other) const { return SameSegment(other); }
+    bool SameGeometry(const CRoadSegment& other) const { return SameGeometry(*this, other); }
+
     // Both filled, of one map, level, record and element, and running the same way (first node
     // below second).
     static bool SameGeometry(const CRoadSegment& a, const CRoadSegment& b)
     {
         return a.IsFilled() && b.IsFilled() && SameFeature(a, b) &&
                ((a.endWordA & 0x1FFF) < (a.endWordB & 0x1FFF)) == ((b.endWordA & 0x1FFF) < (b.endWordB & 0x1FFF));
-    }
-    // 0 unless both are filled and of one feature (as SameGeometry); 1 when the point indexes
-    // match end for end, 2 when they match crosswise (b is a reversed), else 0.
-    static int SameSegment(const CRoadSegment& a, const CRoadSegment& b)
-    {
-        if (!a.IsFilled() || !b.IsFilled() || !SameFeature(a, b)) {
-            return 0;
-        }
-        const uint16_t a1 = a.endWordA & 0x1FFF;
-        const uint16_t a2 = a.endWordB & 0x1FFF;
-        const uint16_t b1 = b.endWordA & 0x1FFF;
-        const uint16_t b2 = b.endWordB & 0x1FFF;
-        if (a1 == b1 && a2 == b2) {
-            return 1;
-        }
-        return a1 == b2 && a2 == b1 ? 2 : 0;
     }
     // Both filled, of one feature (as SameGeometry) and ending at the same node.
     static bool SameDirected(const CRoadSegment& a, const CRoadSegment& b)
@@ -137,3 +214,4 @@ private:
 };
 
 static_assert(sizeof(CRoadSegment) == 32, "a road segment is 32 bytes");
+static_assert(std::is_trivially_copyable_v<CRoadSegment>, "road segments are copied as bytes");

@@ -209,14 +209,14 @@ long ReadDefault(IRoutingConfigFile& ini, const char* section)
     return NextNumber(p);
 }
 
-// One route byte: table is the route-byte or the main-byte table, byteIndex the entry's byte.
-bool LoadAttributeSection(IRoutingConfigFile& ini, const char* section, RouteAttributeEntry* table,
-                          uint8_t& defaultValue, uint8_t byteIndex)
+// One route byte of table (kRouteLayoutRouteBytes or kRouteLayoutMainByte).
+bool LoadAttributeSection(IRoutingConfigFile& ini, const char* section, CMapRoutingRecord& record, int table,
+                          uint8_t byteIndex)
 {
     const long def = ReadDefault(ini, section);
     if (def < 0 || def >= 256)
         return false;
-    defaultValue = static_cast<uint8_t>(def);
+    RouteLayoutSetDefaultByte(record, table, byteIndex, static_cast<uint8_t>(def));
     uint32_t offset = 0;
     for (uint32_t line = 0;; ++line) {
         char key[12];
@@ -228,13 +228,8 @@ bool LoadAttributeSection(IRoutingConfigFile& ini, const char* section, RouteAtt
         uint32_t bits = 0;
         if (!ParseAttributeLine(text, attribute, bits))
             continue;
-        if (offset + bits > 8)
+        if (!RouteLayoutSetField(record, table, byteIndex, attribute, bits, offset))
             return false;
-        RouteAttributeEntry& e = table[attribute];
-        e.bitCount = static_cast<uint8_t>(bits);
-        e.bitOffset = static_cast<uint8_t>(offset);
-        e.routeByte = byteIndex;
-        e.value = static_cast<uint8_t>((defaultValue >> offset) & ((1u << bits) - 1u));
         offset += bits;
     }
     return true;
@@ -250,17 +245,17 @@ bool LoadAttributeLayout(IRoutingConfigFile& ini, CMapRoutingRecord& record)
     }
     for (uint8_t b = 0; b < 2; ++b) {
         RouteAttributeSectionName(1, b, name);
-        if (!LoadAttributeSection(ini, name, record.routeByteTable, record.routeByteDefaults[b], b))
+        if (!LoadAttributeSection(ini, name, record, kRouteLayoutRouteBytes, b))
             return false;
     }
     RouteAttributeSectionName(0, 0, name);
-    if (!LoadAttributeSection(ini, name, record.mainByteTable, record.mainByteDefault, 0))
+    if (!LoadAttributeSection(ini, name, record, kRouteLayoutMainByte, 0))
         return false;
     for (uint8_t b = 2; b < kRouteByteCount; ++b) {
         RouteAttributeSectionName(1, b, name);
         if (ReadDefault(ini, name) == kNoDefault)
             break;
-        if (!LoadAttributeSection(ini, name, record.routeByteTable, record.routeByteDefaults[b], b))
+        if (!LoadAttributeSection(ini, name, record, kRouteLayoutRouteBytes, b))
             return false;
     }
     return true;

@@ -90,3 +90,32 @@ void ApplyStandardRouteLayout(CMapRoutingRecord& record)
     record.mainByteTable[kPaved].value = 1;
     record.mainByteTable[kArTrucks].value = 1;
 }
+
+bool RouteLayoutSetDefaultByte(CMapRoutingRecord& record, int table, uint32_t byteIndex, uint8_t value)
+{
+    if (table == kRouteLayoutMainByte) {
+        if (byteIndex != 0)
+            return false;
+        record.mainByteDefault = value;
+        return true;
+    }
+    if (byteIndex >= kRouteByteCount)
+        return false;
+    record.routeByteDefaults[byteIndex] = value;
+    return true;
+}
+
+bool RouteLayoutSetField(CMapRoutingRecord& record, int table, uint32_t byteIndex, uint32_t attribute,
+                         uint32_t bits, uint32_t shift)
+{
+    const bool main = table == kRouteLayoutMainByte;
+    if (bits + shift > 8 || attribute >= kRouteAttributeCount || byteIndex >= (main ? 1u : kRouteByteCount))
+        return false;
+    const uint8_t defaultByte = main ? record.mainByteDefault : record.routeByteDefaults[byteIndex];
+    RouteAttributeEntry& e = main ? record.mainByteTable[attribute] : record.routeByteTable[attribute];
+    e.bitCount = static_cast<uint8_t>(bits);
+    e.bitOffset = static_cast<uint8_t>(shift);
+    e.routeByte = static_cast<uint8_t>(byteIndex);
+    e.value = static_cast<uint8_t>((defaultByte >> shift) & ((1u << bits) - 1u));
+    return true;
+}

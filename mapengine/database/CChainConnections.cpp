@@ -1,6 +1,7 @@
 #include "CChainConnections.h"
 
 #include "CConnectionFinderImpl.h"
+#include "CSegmentList.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ uint32_t CConnectionQuery::Run(uint32_t a, uint32_t b, int ascending, ISegmentLi
             return 0;
         }
         if (useFinder && m_finder != nullptr) {
-            CRoadSegmentList arcs;
-            if (m_finder->CollectArcsAtChainEntry(m_chains, i, reversed, arcs) && arcs.Count() == 1) {
-                s = arcs.Get(0);
+            CSegmentList arcs;
+            if (m_finder->CollectArcsAtChainEntry(m_chains, i, reversed, arcs) && arcs.GetCount() == 1) {
+                s = *arcs.GetAtConst(0);
             }
         }
         if (!visitor.Add(s)) {
@@ -143,7 +144,7 @@ uint32_t CChainConnections::ListFromPoint(const CRoadPosition& p, GeoMapPoint q,
         return 0;
     }
     const bool towardsLast = Same(q, chain->lastEnd);
-    CRoadSegmentList listed;
+    CSegmentList listed;
     uint32_t count = 0;
     if (n == 1) {
         count = m_query.Run(0, 0, towardsLast ? 1 : 0, listed);
@@ -157,8 +158,8 @@ uint32_t CChainConnections::ListFromPoint(const CRoadPosition& p, GeoMapPoint q,
     if (count == 0) {
         return 0;
     }
-    for (uint32_t i = 0; i < listed.Count(); ++i) {
-        CRoadSegment s = listed.Get(i);
+    for (uint32_t i = 0; i < listed.GetCount(); ++i) {
+        CRoadSegment s = *listed.GetAtConst(i);
         if (i == 0 && !Same(PointOf(p), GeoMapPoint{s.endAx >> 1, s.endAy >> 1})) {
             // The position lies inside the entry: the segment starts there.
             s.endAx = (p.x * 2) | (s.endAx & 1);
@@ -223,7 +224,7 @@ int CChainConnections::QueryConnections(const CRoadPosition& p, int mode, uint32
     int forward = 0;
     LeaveDirections(*m_chains.Decoder(), p, mode, backward, forward);
     int result = 1;
-    CRoadSegmentList list;
+    CSegmentList list;
     CWalkSummary summary;
     if (backward && ListToEnd(p, mode, 0, mask, list, summary)) {
         summary.direction = 0;

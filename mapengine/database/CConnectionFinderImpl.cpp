@@ -4,6 +4,7 @@
 #include "CLevelQuery.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
+#include "CSegmentList.h"
 #include "IRoadRecordAccess.h"
 
 #include <algorithm>
@@ -234,7 +235,7 @@ int CConnectionFinderImpl::CollectArcsAtChainEntry(CNodeDecoder& chain, uint32_t
             addedMatching = addedMatching || matching;
         }
     }
-    return visitor.Count() != 0 ? 1 : 0;
+    return visitor.GetCount() != 0 ? 1 : 0;
 }
 
 int CConnectionFinderImpl::GetLinkedSegments(const CRoadSegment& segment, uint32_t mode, ISegmentList& list)
@@ -253,12 +254,12 @@ int CConnectionFinderImpl::GetLinkedSegments(const CRoadSegment& segment, uint32
     }
     const bool segmentForward = FirstNode(segment) < SecondNode(segment);
     const bool entryForward = FirstNode(entrySegment) < SecondNode(entrySegment);
-    CRoadSegmentList arcs;
+    CSegmentList arcs;
     if (!CollectArcsAtChainEntry(m_nodes, entry, segmentForward != entryForward ? 1 : 0, arcs)) {
         return 0;
     }
-    for (uint32_t i = 0; i < arcs.Count(); ++i) {
-        const int ok = mode == 0 ? list.Add(arcs.Get(i)) : CollectAtLevel(arcs.Get(i), mode, list);
+    for (uint32_t i = 0; i < arcs.GetCount(); ++i) {
+        const int ok = mode == 0 ? list.Add(*arcs.GetAtConst(i)) : CollectAtLevel(*arcs.GetAtConst(i), mode, list);
         if (!ok) {
             return 0;
         }
@@ -363,13 +364,13 @@ int CConnectionFinderImpl::VisitLinks(const CRoadSegment& segment, ISegmentList&
         FeatureLevel(segment) >= r->routingSets[0] || !config->approximated.set || config->approximated.mapIndex < 0) {
         return 0;
     }
-    CRoadSegmentList counterpart;
-    if (!MapToLevel(segment, 0, counterpart) || counterpart.Count() != 1 ||
-        !m_arcs.FindSegment(counterpart.Get(0), CArcDecoder::kMatchBoth, 0)) {
+    CSegmentList counterpart;
+    if (!MapToLevel(segment, 0, counterpart) || counterpart.GetCount() != 1 ||
+        !m_arcs.FindSegment(*counterpart.GetAtConst(0), CArcDecoder::kMatchBoth, 0)) {
         return 0;
     }
     std::vector<CLinkItem> links;
-    if (!CollectLinkRecords(counterpart.Get(0), static_cast<uint32_t>(config->approximated.mapIndex), links)) {
+    if (!CollectLinkRecords(*counterpart.GetAtConst(0), static_cast<uint32_t>(config->approximated.mapIndex), links)) {
         return 0;
     }
     bool addedAny = false;
@@ -392,5 +393,5 @@ int CConnectionFinderImpl::VisitLinks(const CRoadSegment& segment, ISegmentList&
         addedAny = true;
         addedMatching = addedMatching || matching;
     }
-    return visitor.Count() != 0 ? 1 : 0;
+    return visitor.GetCount() != 0 ? 1 : 0;
 }

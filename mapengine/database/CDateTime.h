@@ -52,6 +52,47 @@ public:
     int IsAtOrAfter(const CDateTime& other) const { return Compare(other) >= 0 ? 1 : 0; }
     int IsAtOrBefore(const CDateTime& other) const { return Compare(other) <= 0 ? 1 : 0; }
 
+    // Handles: a caller's CDateTime* variable, passed by address (CDateTimeHandles.cpp of the
+    // map service). Values live on the engine heap; a holder that received null must not be
+    // passed on. Getters give the low 16 bits of a field, copies keep the low 16 bits.
+    static CDateTime** Create(CDateTime** holder, uint32_t year, uint32_t month, uint32_t day, uint32_t hour,
+                              uint32_t minute, uint32_t second);
+    // Frees the value; the holder keeps its address.
+    static void Delete(CDateTime** holder);
+    // Target := a new value from the source's fields, the old one freed. Holders of one value
+    // change nothing.
+    static CDateTime** Assign(CDateTime** target, CDateTime* const* source);
+    // Target := a new value from the source's fields, nothing freed; one holder given twice
+    // keeps its value.
+    static CDateTime** CopyNew(CDateTime** target, CDateTime* const* source);
+    static int IsValid(CDateTime* const* holder) { return (*holder)->IsValid(); }
+    static uint16_t GetYear(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->year); }
+    static uint16_t GetMonth(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->month); }
+    static uint16_t GetDay(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->day); }
+    static uint16_t GetHour(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->hour); }
+    static uint16_t GetMinute(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->minute); }
+    static uint16_t GetSecond(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->second); }
+    static uint16_t GetWeekday(CDateTime* const* holder) { return static_cast<uint16_t>((*holder)->GetWeekday()); }
+    // Store without normalising.
+    static CDateTime** SetYear(CDateTime** holder, uint32_t value);
+    static CDateTime** SetMonth(CDateTime** holder, uint32_t value);
+    static CDateTime** SetDay(CDateTime** holder, uint32_t value);
+    static CDateTime** SetHour(CDateTime** holder, uint32_t value);
+    static CDateTime** SetMinute(CDateTime** holder, uint32_t value);
+    static CDateTime** SetSecond(CDateTime** holder, uint32_t value);
+    static CDateTime** AddDays(CDateTime** holder, int32_t count);
+    static CDateTime** AddHours(CDateTime** holder, int32_t count);
+    static CDateTime** AddMinutes(CDateTime** holder, int32_t count);
+    static CDateTime** AddSeconds(CDateTime** holder, int32_t count);
+    // Within the value's Monday-to-Sunday week; outside 1-7 nothing changes.
+    static CDateTime** SetWeekday(CDateTime** holder, uint32_t weekday);
+    static int Equal(CDateTime* const* a, CDateTime* const* b) { return (*a)->Equals(**b); }
+    static int NotEqual(CDateTime* const* a, CDateTime* const* b) { return (*a)->NotEquals(**b); }
+    static int Greater(CDateTime* const* a, CDateTime* const* b) { return (*a)->IsAfter(**b); }
+    static int Less(CDateTime* const* a, CDateTime* const* b) { return (*a)->IsBefore(**b); }
+    static int GreaterOrEqual(CDateTime* const* a, CDateTime* const* b) { return (*a)->IsAtOrAfter(**b); }
+    static int LessOrEqual(CDateTime* const* a, CDateTime* const* b) { return (*a)->IsAtOrBefore(**b); }
+
     uint32_t year = 0;
     uint32_t month = 0;
     uint32_t day = 0;

@@ -1,6 +1,7 @@
 #include "CFeatureWalk.h"
 
 #include "CRoutingConfig.h"
+#include "CSegmentList.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ int CWalkResult::AddResult(const ISegmentList& list, const CWalkSummary& summary
     }
     ISegmentList& slot = *m_lists[m_count];
     slot.Clear();
-    if (!VisitAllSegments(slot, list)) {
-        return 0;
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        if (slot.Add(*list.GetAtConst(i)) != 1) {
+            return 0;
+        }
     }
     m_summaries[m_count] = summary;
     ++m_count;
@@ -127,7 +130,7 @@ int CFeatureWalk::WalkFeature(const CFeatureEndKey& key, const CRoadSegment& sta
                               uint32_t turnMask, uint32_t level, CWalkResult& collector, int checkRestrictions)
 {
     const int d = forward ? 1 : 0;
-    CRoadSegmentList list;
+    CSegmentList list;
     CFeatureEndKey current = key;
     GeoMapPoint point{start.endBx, start.endBy};
     CWalkSummary summary;

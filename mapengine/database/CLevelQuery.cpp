@@ -2,6 +2,7 @@
 
 #include "CDecoderSet.h"
 #include "CRoadRecordDecoders.h"
+#include "CSegmentList.h"
 #include "IRoadRecordAccess.h"
 
 namespace {
@@ -149,17 +150,17 @@ int CLevelQuery::ListStretch(uint32_t a, uint32_t b, uint8_t byte, ISegmentList&
     if (!m_sources.LevelOfLayer(m_featureAddress.mapIndex, m_featureAddress.layerId, level)) {
         return 0;
     }
-    CRoadSegmentList segments;
+    CSegmentList segments;
     if (!m_sources.QueryLayerBox(m_featureAddress.mapIndex, level, m_featureAddress, byte, segments) ||
-        segments.Count() == 0) {
+        segments.GetCount() == 0) {
         return 0;
     }
     const uint32_t lo = a < b ? a : b;
     const uint32_t hi = a < b ? b : a;
     const bool reversed = b < a;
-    const uint32_t n = segments.Count();
+    const uint32_t n = segments.GetCount();
     for (uint32_t k = 0; k < n; ++k) {
-        CRoadSegment s = segments.Get(reversed ? n - 1 - k : k);
+        CRoadSegment s = *segments.GetAtConst(reversed ? n - 1 - k : k);
         if ((s.endWordA & kNodeMask) < lo || (s.endWordB & kNodeMask) > hi) {
             continue;
         }

@@ -231,7 +231,10 @@ const CSegmentRefList* CSegmentAttributeReader::GetSegmentRefs(const CFeatureKey
     const std::vector<GeoMapPoint> points = m_entries[i].points;
     CSegmentAttributeRecord record = m_entries[i].record;
     record.points = points.data();
-    auto list = std::make_unique<CSegmentRefList>();
+    CSegmentRefListPtr list(CSegmentRefList::Create());
+    if (list == nullptr) {
+        return nullptr;
+    }
     int built = 0;
     if (detail) {
         built = m_lister != nullptr && m_lister->ListFeatureSegments(key, record, level, *list);
@@ -280,7 +283,7 @@ int CSegmentAttributeReader::ListChainSegments(const CFeatureKey& key, const CSe
             CRoadSegment segment;
             const int reversed = entry.firstNode > entry.secondNode ? 1 : 0;
             if (!m_chains->GetEntrySegment(index, &segment, reversed, nullptr) || !segment.IsFilled() ||
-                !out.Add(CSegmentRef::FromSegment(segment))) {
+                !AddFeatureSegmentRef(out, segment)) {
                 return 0;
             }
             lastNode = std::max(entry.firstNode, entry.secondNode);

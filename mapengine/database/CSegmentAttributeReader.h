@@ -7,7 +7,7 @@
 #include "CFeatureAttributeBlock.h"
 #include "CMapSet.h"
 #include "CRoadSegment.h"
-#include "CSegmentRef.h"
+#include "CRoadSegmentList.h"
 #include "GeoTypes.h"
 
 #include <cstdint>
@@ -38,6 +38,26 @@ struct CSegmentAttributeRecord {
 
 // Lists the segments of a feature of a detail map at a level from its arcs (the segment
 // geometry does).
+// A feature's reference list, given back to the engine pool it came from.
+struct CSegmentRefListDeleter {
+    void operator()(CSegmentRefList* list) const { CSegmentRefList::Destroy(list); }
+};
+using CSegmentRefListPtr = std::unique_ptr<CSegmentRefList, CSegmentRefListDeleter>;
+
+// A feature has at most one segment per shape point, and point indexes have 13 bits.
+inline constexpr uint32_t kMaxFeatureSegmentRefs = 0x1FFF;
+
+// Appends the segment's reference; false when the feature's list is full or cannot grow.
+inline bool AddFeatureSegmentRef(CSegmentRefList& out, const CRoadSegment& segment)
+{
+    if (out.GetCount() >= kMaxFeatureSegmentRefs) {
+        return false;
+    }
+    CSegmentRef reference;
+    CSegmentRef::FromSegment(reference, segment);
+    return out.Add(reference);
+}
+
 class IFeatureSegmentLister {
 public:
     virtual ~IFeatureSegmentLister() = default;
@@ -90,7 +110,7 @@ private:
         CFeatureKey key;
         CSegmentAttributeRecord record;
         std::vector<GeoMapPoint> points;
-        std::unique_ptr<CSegmentRefList> refs;
+        CSegmentRefListPtr refs;
         bool loaded = false;
         int8_t prev = -1;
         int8_t next = -1;

@@ -201,8 +201,8 @@ void CSegmentGeometry::MakeSegment(const CFeatureKey& key, uint32_t routingSet, 
     s.featureId.recordNumber = key.recordNumber;
     s.featureId.elementIndex = key.value;
     s.featureId.layerWord = static_cast<uint16_t>((key.mapIndex & 0x7F) | (key.level & 7) << 7);
-    const uint16_t b = refs.GetAt(index)->endIndex & kNodeMask;
-    const uint16_t a = index == 0 ? 0 : refs.GetAt(index - 1)->endIndex & kNodeMask;
+    const uint16_t b = refs.GetAt(index)->GetEndIndex() & kNodeMask;
+    const uint16_t a = index == 0 ? 0 : refs.GetAt(index - 1)->GetEndIndex() & kNodeMask;
     s.endWordA = a;
     s.endWordB = b;
     if (a < record.pointCount && b < record.pointCount) {
@@ -214,7 +214,7 @@ void CSegmentGeometry::MakeSegment(const CFeatureKey& key, uint32_t routingSet, 
         s.endBy = pb.y;
     }
     s.attributes = (routingSet & 7) | CRoadSegment::kFilled;
-    refs.GetAt(index)->ToSegment(s);
+    CSegmentRef::ToSegment(*refs.GetAt(index), s);
     s.attributes |= CRoadSegment::kFilled;
     *out = s;
 }
@@ -228,7 +228,7 @@ int CSegmentGeometry::SegmentAtPoint(const CFeatureKey& key, uint32_t p, uint32_
     }
     // References end at growing point indexes; a point at an end belongs to the next one.
     for (uint32_t i = 0; i < refs->GetCount(); ++i) {
-        if (p < refs->GetAt(i)->endIndex) {
+        if (p < refs->GetAt(i)->GetEndIndex()) {
             MakeSegment(key, level, record, *refs, i, out);
             return 1;
         }
@@ -537,7 +537,7 @@ int CSegmentGeometry::ListFeatureSegments(const CFeatureKey& key, const CSegment
         }
         // An arc that ends where it starts (or before) would hold the walk on this point.
         const uint32_t next = NodeB(segment);
-        if (next <= i || next >= record.pointCount || !out.Add(CSegmentRef::FromSegment(segment))) {
+        if (next <= i || next >= record.pointCount || !AddFeatureSegmentRef(out, segment)) {
             return 0;
         }
         i = next;
@@ -1171,7 +1171,7 @@ int CSegmentGeometry::VisitSegmentsInBox(const CMapBox& box, uint32_t rs, uint32
         }
         uint32_t from = 0;
         for (uint32_t i = 0; i < refs->GetCount(); ++i) {
-            const uint32_t to = refs->GetAt(i)->endIndex;
+            const uint32_t to = refs->GetAt(i)->GetEndIndex();
             const bool meets = to < record.pointCount && from <= to &&
                                GeoPointsInBox(record.points + from, to - from + 1, box) != 0;
             from = to;

@@ -11,7 +11,6 @@
 #include "CNodeDecoder.h"
 #include "CRoadSegment.h"
 #include "CSegmentAttributeReader.h"
-#include "CSegmentRef.h"
 #include "GeoTypes.h"
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 #include "CConnectionFinderImpl.h"
 #include "CMapSet.h"
 #include "CRoutingConfig.h"
-#include "ISegmentList.h"
+#include "CRoutingLayers.h"
+#include "CSegmentList.h"
 
 namespace {
 
@@ -14,14 +15,6 @@ CConnectionFinderImpl* Finder(CConnectionFinderHolder* holder)
 
 // A layer whose routing record (the layer id's low seven bits) is not of a detailed map; a
 // layer without a record, or without a configuration, counts as non-routable.
-bool IsNonRoutable(const CRoadSegment& segment)
-{
-    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
-    const uint32_t record = segment.featureId.layerWord & 0x7Fu;
-    return config == nullptr || record >= config->records.size() ||
-           config->records[record].mapType != CMapRoutingRecord::kDetail;
-}
-
 // The end coordinates carry a flag in bit 0.
 bool SameEnd(int32_t ax, int32_t ay, int32_t bx, int32_t by)
 {
@@ -60,7 +53,7 @@ int CConnectionFinder::MapToLevel(CConnectionFinderHolder* holder, const CRoadSe
 
 int CConnectionFinder::IsSameLink(const CRoadSegment& a, const CRoadSegment& b, CConnectionFinderHolder* holder)
 {
-    if (!IsNonRoutable(a) || IsNonRoutable(b)) {
+    if (!CRoutingLayers::IsNonRoutable(a) || CRoutingLayers::IsNonRoutable(b)) {
         return 0;
     }
     const bool straight = SameEnd(a.endAx, a.endAy, b.endAx, b.endAy) && SameEnd(a.endBx, a.endBy, b.endBx, b.endBy);
@@ -68,9 +61,9 @@ int CConnectionFinder::IsSameLink(const CRoadSegment& a, const CRoadSegment& b, 
     if (!straight && !crossed) {
         return 0;
     }
-    CRoadSegmentList linked;
-    if (!GetLinkedSegments(holder, a, b.attributes & 7u, &linked) || linked.Count() != 1) {
+    CSegmentList linked;
+    if (!GetLinkedSegments(holder, a, b.attributes & 7u, &linked) || linked.GetCount() != 1) {
         return 0;
     }
-    return CRoadSegment::SameSegment(b, linked.Get(0));
+    return b.SameSegment(*linked.GetAtConst(0));
 }

@@ -91,6 +91,7 @@ public:
     void ClearSpeedTiles() { m_tiles.clear(); }
     void ClearFeatures() { m_features.clear(); }
     std::vector<Arc>& Arcs() { return m_arcs; }
+    const std::vector<Feature>& Features() const { return m_features; }
 
     // ---- IRoadRecordAccess
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint p, std::vector<CFeaturePos>& out) override

@@ -1,5 +1,6 @@
 // "routing.cfg" and the per-map routing records, read from in-memory configuration files.
 #include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
 #include "RouteAttributes.h"
 #include "RoutingMapConfigServices.h"
 #include "RoutingMapServices.h"
@@ -417,6 +418,119 @@ TEST(RouteAttributesTest, NamesAndSections)
     EXPECT_STREQ(name, "RTE3");
     RouteAttributeSectionName(0, 2, name);
     EXPECT_STREQ(name, "RTE_M");
+}
+
+TEST(RouteAttributesTest, StandardLayoutPlacesEveryAttribute)
+{
+    // (attribute, value, bits, shift, byte) of each placed descriptor; every other one has
+    // value 0 and no place, except the not-stored values listed last.
+    struct Placed {
+        uint32_t attribute, value, bits, shift, byte;
+    };
+    const Placed route[] = {{1, 5, 3, 0, 0}, {3, 0, 1, 6, 0}, {4, 1, 1, 0, 1}, {5, 0, 1, 6, 1}, {6, 0, 1, 3, 1},
+                            {7, 0, 1, 5, 0}, {8, 0, 1, 2, 1}, {9, 0, 1, 7, 0}, {12, 0, 1, 3, 0}, {13, 0, 1, 4, 0},
+                            {18, 0, 1, 4, 1}, {32, 1, 1, 1, 1}, {34, 0, 1, 7, 1}, {35, 0, 1, 5, 1}};
+    const Placed main[] = {{0, 0, 2, 2, 0},  {2, 0, 1, 7, 0},  {4, 1, 1, 0, 0},
+                           {11, 1, 1, 5, 0}, {15, 0, 1, 4, 0}, {16, 0, 1, 6, 0}, {32, 1, 1, 1, 0}};
+    CMapRoutingRecord r;
+    r.routeByteTable[20] = {9, 4, 4, 3};   // left from an earlier layout: cleared
+    ApplyStandardRouteLayout(r);
+    EXPECT_EQ(r.routeByteDefaults[0], 5);
+    EXPECT_EQ(r.routeByteDefaults[1], 3);
+    EXPECT_EQ(r.mainByteDefault, 0x23);
+    auto check = [](const RouteAttributeEntry* table, const auto& placed, uint32_t notStoredOne,
+                    uint32_t notStoredFive, const char* name) {
+        for (uint32_t a = 0; a < kRouteAttributeCount; ++a) {
+            const RouteAttributeEntry& e = table[a];
+            const Placed* p = nullptr;
+            for (const Placed& q : placed)
+                if (q.attribute == a)
+                    p = &q;
+            if (p != nullptr) {
+                EXPECT_EQ(e.value, p->value) << name << " " << RouteAttributeName(a);
+                EXPECT_EQ(e.bitCount, p->bits) << name << " " << RouteAttributeName(a);
+                EXPECT_EQ(e.bitOffset, p->shift) << name << " " << RouteAttributeName(a);
+                EXPECT_EQ(e.routeByte, p->byte) << name << " " << RouteAttributeName(a);
+                continue;
+            }
+            EXPECT_EQ(e.bitOffset, RouteAttributeEntry::kNotInLayout) << name << " " << RouteAttributeName(a);
+            const uint32_t value = a == notStoredOne ? 1u : a == notStoredFive ? 5u : 0u;
+            EXPECT_EQ(e.value, value) << name << " " << RouteAttributeName(a);
+        }
+    };
+    check(r.routeByteTable, route, 33, 99, "RTE");
+    check(r.mainByteTable, main, 33, 1, "RTE_M");
+}
+
+TEST(RouteAttributesTest, FieldsTakeTheirValueFromTheDefaultByte)
+{
+    CMapRoutingRecord r;
+    ASSERT_TRUE(RouteLayoutSetDefaultByte(r, kRouteLayoutRouteBytes, 0, 5));
+    ASSERT_TRUE(RouteLayoutSetDefaultByte(r, kRouteLayoutRouteBytes, 4, 0xC0));
+    ASSERT_TRUE(RouteLayoutSetDefaultByte(r, kRouteLayoutMainByte, 0, 0x23));
+    EXPECT_FALSE(RouteLayoutSetDefaultByte(r, kRouteLayoutRouteBytes, 5, 1));
+    EXPECT_FALSE(RouteLayoutSetDefaultByte(r, kRouteLayoutMainByte, 1, 1));
+    EXPECT_EQ(r.routeByteDefaults[4], 0xC0);
+
+    struct {
+        int table;
+        uint32_t byte, attribute, bits, shift;
+        bool placed;
+        uint32_t value;
+    } const cases[] = {
+        {kRouteLayoutRouteBytes, 0, 1, 3, 0, true, 5},    // SPEED_CAT of 5
+        {kRouteLayoutMainByte, 0, 0, 2, 2, true, 0},      // LANE_CAT of 0x23
+        {kRouteLayoutMainByte, 0, 11, 1, 5, true, 1},     // PAVED of 0x23
+        {kRouteLayoutRouteBytes, 4, 30, 2, 6, true, 3},   // the top two bits
+        {kRouteLayoutRouteBytes, 4, 31, 8, 0, true, 0xC0},
+        {kRouteLayoutRouteBytes, 0, 5, 3, 6, false, 0},   // past bit 7
+        {kRouteLayoutRouteBytes, 0, 5, 9, 0, false, 0},
+        {kRouteLayoutRouteBytes, 0, 36, 1, 0, false, 0},  // no such attribute
+        {kRouteLayoutRouteBytes, 5, 5, 1, 0, false, 0},   // no such byte
+    };
+    for (const auto& c : cases) {
+        RouteAttributeEntry& e = c.table == kRouteLayoutMainByte ? r.mainByteTable[c.attribute % 36]
+                                                                 : r.routeByteTable[c.attribute % 36];
+        const RouteAttributeEntry before = e;
+        EXPECT_EQ(RouteLayoutSetField(r, c.table, c.byte, c.attribute, c.bits, c.shift), c.placed)
+            << c.attribute << " " << c.bits << "@" << c.shift;
+        if (c.placed) {
+            EXPECT_EQ(e.value, c.value) << c.attribute;
+            EXPECT_EQ(e.bitOffset, c.shift);
+            EXPECT_EQ(e.routeByte, c.byte);
+        } else {
+            EXPECT_EQ(std::memcmp(&e, &before, sizeof e), 0) << c.attribute;
+        }
+    }
+}
+
+// Routing kind 1 of the accessors is the record's map type DETAIL: a detailed, an approximated
+// and a map without routing read from their files.
+TEST_F(MapRoutingRecordTest, RoutingKindOneIsTheDetailedMapType)
+{
+    CRoutingConfig config;
+    config.AllocMapRecords(3);
+    ASSERT_EQ(Load(DetailMap(), config.records[0]), 1);
+    const Sections approx = {{"ROUTING",
+                              {{"RTE_MAP_TYPE", "APPROXIMATED"}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "0"},
+                               {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 2"}, {"CONNECT_POINTS", "3"}}}};
+    ASSERT_EQ(Load(approx, config.records[1]), 1);
+    ASSERT_EQ(Load({{"ROUTING", {{"PRIM_LS_QTY", "0"}}}}, config.records[2]), 1);   // no groups: no routing
+    config.approximated = approximated;
+    CRoutingConfig::SetCurrent(&config);
+    const uint32_t kinds[3] = {CMapRoutingRecord::kDetail, CMapRoutingRecord::kApproximated,
+                               CMapRoutingRecord::kNoRouting};
+    for (uint32_t layer = 0; layer < 3; ++layer) {
+        EXPECT_EQ(CRoutingLayers::GetLayerKind(layer), kinds[layer]) << layer;
+        CRoadSegment s;
+        s.featureId.layerWord = static_cast<uint16_t>(layer);
+        s.attributes = CRoadSegment::kFilled;
+        EXPECT_EQ(CRoutingLayers::IsNonRoutable(s), layer != 0) << layer;
+        EXPECT_EQ(config.IsNonRoutable(layer), layer != 0 ? 1 : 0) << layer;
+    }
+    EXPECT_EQ(CRoutingLayers::GetApproximatedLayer(), 3);   // the map index the reader noted
+    EXPECT_EQ(CRoutingLayers::GetAuxLayer(0, CRoutingLayers::kTimeOfDay), 105);
+    CRoutingConfig::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ public:
         return Grow(n, false, newCount);
     }
 
+    // Counts the last items out, keeping the capacity; at most the items counted in.
+    void Truncate(uint32_t n) { m_count -= n < m_count ? n : m_count; }
+
     // Gives the buffer back to the arena or the allocator; nothing when there is none.
     void Close();
 

@@ -213,6 +213,12 @@ public:
     // registration succeeded.
     int RegisterRuleLayers(CRuleConsumer& consumer, int kind);
 
+    // The record's routing kind is not DETAIL; also for a record number past the table.
+    int IsNonRoutable(uint32_t record) const
+    {
+        return record >= records.size() || records[record].mapType != CMapRoutingRecord::kDetail ? 1 : 0;
+    }
+
     // For a DETAIL record the position of value among its RDB layers, for an APPROXIMATED
     // record 0; kRoutingNoValue otherwise or when not found.
     uint16_t FindCategoryIndex(uint32_t record, uint16_t value) const;

@@ -3,7 +3,9 @@
 #include "CChainConnections.h"
 
 #include "CCountingEnginePool.h"
+#include "CLimitedSegmentList.h"
 #include "CRoutingConfig.h"
+#include "CSegmentList.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -92,8 +94,8 @@ protected:
     static std::vector<int32_t> Starts(const ISegmentList& list)
     {
         std::vector<int32_t> xs;
-        for (uint32_t i = 0; i < list.Count(); ++i) {
-            xs.push_back(list.Get(i).endAx >> 1);
+        for (uint32_t i = 0; i < list.GetCount(); ++i) {
+            xs.push_back(list.GetAtConst(i)->endAx >> 1);
         }
         return xs;
     }
@@ -128,18 +130,18 @@ TEST_F(ChainConnectionsTest, PositionsOnEntryEndsCountTheirEntryTowardsThatEnd)
 TEST_F(ChainConnectionsTest, ListingsToEitherEnd)
 {
     ASSERT_EQ(nodes_->LoadBorderNode(3, 1), 1);
-    CRoadSegmentList list;
+    CSegmentList list;
     CWalkSummary summary;
     // Inside entry 1, a quarter along the chain: the first segment starts at the position.
     const CRoadPosition inside = Position(15, 0, 1, 0.5, 0.25);
     ASSERT_EQ(chains_->ListToEnd(inside, 0, 1, 0, list, summary), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{15, 20}));
-    const CRoadSegment& cut = list.Get(0);
+    const CRoadSegment& cut = *list.GetAtConst(0);
     EXPECT_EQ(cut.endWordA & 0x1FFF, 3);
     EXPECT_NE(cut.attributes & (1u << 10), 0u);
     EXPECT_EQ(cut.attributes & (1u << 7), 0u);
     EXPECT_EQ(cut.featureId.layerWord & (1u << 13), 0u);
-    EXPECT_EQ(list.Get(1).attributes & (1u << 10), 0u);
+    EXPECT_EQ(list.GetAtConst(1)->attributes & (1u << 10), 0u);
     EXPECT_EQ(summary.length, 750u);
     EXPECT_EQ(summary.cost, 300u);
     EXPECT_EQ(summary.farArm, 255);
@@ -149,32 +151,32 @@ TEST_F(ChainConnectionsTest, ListingsToEitherEnd)
     // Towards the first end: entries 1 and 0 turned round.
     ASSERT_EQ(chains_->ListToEnd(inside, 1, 0, 0, list, summary), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{15, 10}));
-    EXPECT_EQ(list.Get(1).endBx >> 1, 0);
+    EXPECT_EQ(list.GetAtConst(1)->endBx >> 1, 0);
     EXPECT_EQ(summary.length, 250u);
     EXPECT_EQ(summary.farArm, 3);
     EXPECT_EQ(summary.leaveMask, 0x101u);   // mode 1 towards the first end: reverse mode 0
     // On an entry's end nothing is cut.
     ASSERT_EQ(chains_->ListToEnd(Position(10, 0, 0, 1.0, 0.33), 0, 1, 0, list, summary), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{10, 20}));
-    EXPECT_EQ(list.Get(0).attributes & (1u << 10), 0u);
+    EXPECT_EQ(list.GetAtConst(0)->attributes & (1u << 10), 0u);
     // The side's bit of the mask refuses the listing.
     EXPECT_EQ(chains_->ListToEnd(inside, 0, 1, 0x2, list, summary), 0);
-    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.GetCount(), 0u);
 }
 
 TEST_F(ChainConnectionsTest, AChainOfOneEntryListsItOnceEitherWay)
 {
     ASSERT_EQ(nodes_->LoadBorderNode(3, 2), 1);
     const CRoadPosition p = Position(4, 200, 0, 0.4, 0.4, 2);
-    CRoadSegmentList list;
+    CSegmentList list;
     CWalkSummary summary;
     ASSERT_EQ(chains_->ListToEnd(p, 0, 1, 0, list, summary), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{4}));
-    EXPECT_EQ(list.Get(0).endBx >> 1, 10);
+    EXPECT_EQ(list.GetAtConst(0)->endBx >> 1, 10);
     EXPECT_EQ(summary.cost, 0xFFFFFFFFu);   // unknown stays unknown
     ASSERT_EQ(chains_->ListToEnd(p, 0, 0, 0, list, summary), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{4}));
-    EXPECT_EQ(list.Get(0).endBx >> 1, 0);
+    EXPECT_EQ(list.GetAtConst(0)->endBx >> 1, 0);
 }
 
 TEST_F(ChainConnectionsTest, LeaveDirections)
@@ -218,8 +220,8 @@ TEST_F(ChainConnectionsTest, LeaveDirections)
 
 TEST_F(ChainConnectionsTest, ConnectionsAndEntryRuns)
 {
-    CRoadSegmentList first;
-    CRoadSegmentList second;
+    CSegmentList first;
+    CSegmentList second;
     CWalkResult collector(first, second);
     ASSERT_EQ(chains_->QueryConnections(Position(15, 0, 1, 0.5, 0.5), 0, 0, collector), 1);
     ASSERT_EQ(collector.Count(), 2);
@@ -234,7 +236,7 @@ TEST_F(ChainConnectionsTest, ConnectionsAndEntryRuns)
     CConnectionQuery& q = chains_->Query();
     ASSERT_EQ(q.Begin(3, 1), 1);
     EXPECT_EQ(q.GetCount(), 3u);
-    CRoadSegmentList list;
+    CSegmentList list;
     EXPECT_EQ(q.Run(1, CConnectionQuery::kLast, 1, list), 2u);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{10, 20}));
     list.Clear();
@@ -243,14 +245,14 @@ TEST_F(ChainConnectionsTest, ConnectionsAndEntryRuns)
     list.Clear();
     EXPECT_EQ(q.Run(2, 1, 1, list), 0u);   // an inverted or outside range lists nothing
     EXPECT_EQ(q.Run(0, 7, 1, list), 0u);
-    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_EQ(q.ListAll(1, list), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{0, 10, 20}));
     list.Clear();
     q.atFirstEnd = 1;
     EXPECT_EQ(q.ListAll(1, list), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{30, 20, 10}));
-    CRoadSegmentList full(1);
+    CLimitedSegmentList full(1);
     EXPECT_EQ(q.ListAll(1, full), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "CLevelQuery.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
+#include "CSegmentList.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -176,8 +177,8 @@ protected:
     static std::vector<std::pair<int32_t, int32_t>> EndsOf(const ISegmentList& list)
     {
         std::vector<std::pair<int32_t, int32_t>> ends;
-        for (uint32_t i = 0; i < list.Count(); ++i) {
-            ends.push_back({list.Get(i).endAx >> 1, list.Get(i).endBx >> 1});
+        for (uint32_t i = 0; i < list.GetCount(); ++i) {
+            ends.push_back({list.GetAtConst(i)->endAx >> 1, list.GetAtConst(i)->endBx >> 1});
         }
         return ends;
     }
@@ -209,12 +210,12 @@ TEST_F(ConnectionFinderTest, SegmentsMoveBetweenLevels)
         {"first fine arc into the coarse arc", 1, 1, 0, 0, {{0, 300}}},
     };
     for (const auto& c : cases) {
-        CRoadSegmentList list;
+        CSegmentList list;
         ASSERT_EQ(finder_->MapToLevel(Arc(c.level, c.record, c.reversed), c.toLevel, list), 1) << c.what;
         EXPECT_EQ(EndsOf(list), c.expected) << c.what;
     }
     // Beyond the routing sets, a feature level not below the set's value, an approximated map.
-    CRoadSegmentList list;
+    CSegmentList list;
     EXPECT_EQ(finder_->MapToLevel(Arc(0, 1, 0), 2, list), 0);
     CRoadSegment high = Arc(0, 1, 0);
     high.featureId.layerWord = static_cast<uint16_t>((high.featureId.layerWord & ~0x380) | 1 << 7);
@@ -222,23 +223,23 @@ TEST_F(ConnectionFinderTest, SegmentsMoveBetweenLevels)
     CRoadSegment approx = Arc(0, 1, 0);
     approx.featureId.layerWord = static_cast<uint16_t>((approx.featureId.layerWord & ~0x7F) | 1);
     EXPECT_EQ(finder_->MapToLevel(approx, 0, list), 0);
-    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.GetCount(), 0u);
 }
 
 TEST_F(ConnectionFinderTest, ArcsOfAChainEntryPreferThoseMatchingTheChainEnd)
 {
     ASSERT_EQ(nodes_->LoadBorderNode(2, 1), 1);
-    CRoadSegmentList visitor;
+    CSegmentList visitor;
     visitor.Add(CRoadSegment{});   // cleared first
     ASSERT_EQ(finder_->CollectArcsAtChainEntry(*nodes_, 0, 0, visitor), 1);
-    ASSERT_EQ(visitor.Count(), 1u);
-    EXPECT_EQ(visitor.Get(0).featureId.recordNumber, 8002u);   // X dropped, Z skipped
+    ASSERT_EQ(visitor.GetCount(), 1u);
+    EXPECT_EQ(visitor.GetAtConst(0)->featureId.recordNumber, 8002u);   // X dropped, Z skipped
     // Reversed: the same arcs turned round.
     ASSERT_EQ(finder_->CollectArcsAtChainEntry(*nodes_, 0, 1, visitor), 1);
-    EXPECT_EQ(visitor.Get(0).endAx >> 1, kP1.x);
+    EXPECT_EQ(visitor.GetAtConst(0)->endAx >> 1, kP1.x);
     // The last entry: W runs to the chain's last end with its code.
     ASSERT_EQ(finder_->CollectArcsAtChainEntry(*nodes_, 1, 0, visitor), 1);
-    EXPECT_EQ(visitor.Get(0).featureId.recordNumber, 8004u);
+    EXPECT_EQ(visitor.GetAtConst(0)->featureId.recordNumber, 8004u);
     EXPECT_EQ(finder_->CollectArcsAtChainEntry(*nodes_, 2, 0, visitor), 0);   // no such entry
 }
 
@@ -299,24 +300,24 @@ TEST_F(ConnectionFinderTest, LinkedSegmentsOfAChainSegment)
     chainSegment.endBx = 2 * kP1.x;
     chainSegment.endBy = 2 * kP1.y;
     chainSegment.attributes = CRoadSegment::kFilled;
-    CRoadSegmentList list;
+    CSegmentList list;
     ASSERT_EQ(finder.GetLinkedSegments(chainSegment, 0, list), 1);
-    ASSERT_EQ(list.Count(), 1u);
-    EXPECT_EQ(list.Get(0).featureId.recordNumber, 8002u);
-    EXPECT_EQ(list.Get(0).endAx >> 1, kP0.x);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetAtConst(0)->featureId.recordNumber, 8002u);
+    EXPECT_EQ(list.GetAtConst(0)->endAx >> 1, kP0.x);
     // Against the entry's direction the arc comes turned round.
     std::swap(chainSegment.endWordA, chainSegment.endWordB);
     std::swap(chainSegment.endAx, chainSegment.endBx);
     std::swap(chainSegment.endAy, chainSegment.endBy);
     list.Clear();
     ASSERT_EQ(finder.GetLinkedSegments(chainSegment, 0, list), 1);
-    EXPECT_EQ(list.Get(0).endAx >> 1, kP1.x);
+    EXPECT_EQ(list.GetAtConst(0)->endAx >> 1, kP1.x);
 
     // A segment of a detailed map: nothing, the list untouched.
     list.Clear();
     list.Add(Arc(0, 1, 0));
     EXPECT_EQ(finder.GetLinkedSegments(Arc(0, 1, 0), 0, list), 0);
-    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.GetCount(), 1u);
 }
 
 }  // namespace
@@ -334,12 +335,12 @@ TEST_F(ConnectionFinderTest, LinksOfADetailedSegmentToTheChainEntriesItRunsAlong
     }
     index.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
     index.block.presence = 1;
-    CRoadSegmentList visitor;
+    CSegmentList visitor;
     EXPECT_EQ(finder_->VisitLinks(Arc(0, 11, 0), visitor), 0);   // no segment index
     finder_->SetSegmentIndex(&index);
     ASSERT_EQ(finder_->VisitLinks(Arc(0, 11, 0), visitor), 1);
-    ASSERT_EQ(visitor.Count(), 1u);
-    const CRoadSegment& entry = visitor.Get(0);
+    ASSERT_EQ(visitor.GetCount(), 1u);
+    const CRoadSegment& entry = *visitor.GetAtConst(0);
     EXPECT_EQ(entry.featureId.recordNumber, 900u);
     EXPECT_EQ(entry.endAx >> 1, kP0.x);
     EXPECT_EQ(entry.endBx >> 1, kP1.x);
@@ -347,11 +348,11 @@ TEST_F(ConnectionFinderTest, LinksOfADetailedSegmentToTheChainEntriesItRunsAlong
     // Along the entry the other way round: the entry turned to start where the segment does.
     visitor.Clear();
     ASSERT_EQ(finder_->VisitLinks(Arc(0, 11, 1), visitor), 1);
-    EXPECT_EQ(visitor.Get(0).endAx >> 1, kP1.x);
+    EXPECT_EQ(visitor.GetAtConst(0)->endAx >> 1, kP1.x);
     // A segment whose end the feature does not hold links nothing.
     visitor.Clear();
     EXPECT_EQ(finder_->VisitLinks(Arc(0, 1, 0), visitor), 0);
-    EXPECT_EQ(visitor.Count(), 0u);
+    EXPECT_EQ(visitor.GetCount(), 0u);
 }
 
 }  // namespace

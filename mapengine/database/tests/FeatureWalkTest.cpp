@@ -4,7 +4,9 @@
 
 #include "CCountingEnginePool.h"
 #include "CFixtureRoadNetwork.h"
+#include "CLimitedSegmentList.h"
 #include "CRoutingConfig.h"
+#include "CSegmentList.h"
 #include "EngMemory.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,8 @@ protected:
     {
         walk_.reset();
         arcs_.reset();
+        first_.Clear();   // the lists hold engine pool blocks
+        second_.Clear();
         EngSetRecordDecoderKinds(nullptr);
         CRoutingConfig::SetCurrent(nullptr);
         EXPECT_EQ(CCountingEnginePool::live, 0);
@@ -178,17 +182,17 @@ protected:
     Restrictions restrictions_;
     std::unique_ptr<CArcDecoder> arcs_;
     std::unique_ptr<CFeatureWalk> walk_;
-    CRoadSegmentList first_;
-    CRoadSegmentList second_;
+    CSegmentList first_;
+    CSegmentList second_;
     CWalkResult collector_{first_, second_};
 };
 
 TEST_F(FeatureWalkTest, WalksBothWaysToTheNextKnownPoint)
 {
     ASSERT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, collector_, 0), 1);
-    ASSERT_EQ(first_.Count(), 3u);
-    EXPECT_EQ(first_.Get(0).endAx, 0);
-    EXPECT_EQ(first_.Get(2).endBx, 2 * kD.x);
+    ASSERT_EQ(first_.GetCount(), 3u);
+    EXPECT_EQ(first_.GetAtConst(0)->endAx, 0);
+    EXPECT_EQ(first_.GetAtConst(2)->endBx, 2 * kD.x);
     const CWalkSummary& f = collector_.Summary(0);
     EXPECT_EQ(f.length, 300u);
     EXPECT_EQ(f.cost, 60u);
@@ -199,10 +203,10 @@ TEST_F(FeatureWalkTest, WalksBothWaysToTheNextKnownPoint)
 
     // Backward from D, mode 1: every segment turned round, the reverse mode-1 mask of A-B.
     ASSERT_EQ(walk_->WalkFeature(Key(9), EndingAt(kD), 0, 1, 0, 0, collector_, 0), 1);
-    ASSERT_EQ(second_.Count(), 3u);
-    EXPECT_EQ(second_.Get(0).endAx, 2 * kD.x);
-    EXPECT_EQ(second_.Get(0).endWordA & 0x1FFF, 9);
-    EXPECT_EQ(second_.Get(2).endBx, 2 * kA.x);
+    ASSERT_EQ(second_.GetCount(), 3u);
+    EXPECT_EQ(second_.GetAtConst(0)->endAx, 2 * kD.x);
+    EXPECT_EQ(second_.GetAtConst(0)->endWordA & 0x1FFF, 9);
+    EXPECT_EQ(second_.GetAtConst(2)->endBx, 2 * kA.x);
     const CWalkSummary& b = collector_.Summary(1);
     EXPECT_EQ(b.entryArm, 6);
     EXPECT_EQ(b.farArm, 1);
@@ -219,13 +223,13 @@ TEST_F(FeatureWalkTest, BothWaysRunsTheBackwardWalkToo)
     // From B: forward reaches D, backward reaches A.
     ASSERT_EQ(walk_->WalkBothWays(Key(2), EndingAt(kB), 0, 0, 0, collector_, 0), 1);
     EXPECT_EQ(collector_.Count(), 2);
-    EXPECT_EQ(first_.Count(), 2u);
-    EXPECT_EQ(second_.Count(), 1u);
+    EXPECT_EQ(first_.GetCount(), 2u);
+    EXPECT_EQ(second_.GetCount(), 1u);
     // Not a detailed map: nothing.
     CFeatureEndKey other = Key(2);
     other.mapIndex = 1;
-    CRoadSegmentList a;
-    CRoadSegmentList b;
+    CSegmentList a;
+    CSegmentList b;
     CWalkResult fresh(a, b);
     EXPECT_EQ(walk_->WalkBothWays(other, EndingAt(kB), 0, 0, 0, fresh, 0), 0);
     EXPECT_EQ(fresh.Count(), 0);
@@ -260,8 +264,8 @@ TEST_F(FeatureWalkTest, TurnMasksOneWayCodesAndRestrictionsStopTheWalk)
             Arc(i).oneWay = c.code;
         }
         Remake(nullptr);
-        CRoadSegmentList a;
-        CRoadSegmentList b;
+        CSegmentList a;
+        CSegmentList b;
         CWalkResult result(a, b);
         const int got = c.forward ? walk_->WalkFeature(Key(0), EndingAt(kA), 1, c.mode, 0, 0, result, 0)
                                   : walk_->WalkFeature(Key(9), EndingAt(kD), 0, c.mode, 0, 0, result, 0);
@@ -274,8 +278,8 @@ TEST_F(FeatureWalkTest, TurnMasksOneWayCodesAndRestrictionsStopTheWalk)
     // With restrictions: the turn from the segment walked last, refused at C.
     Remake(nullptr);
     restrictions_.refusedFromNode = 5;
-    CRoadSegmentList a;
-    CRoadSegmentList b;
+    CSegmentList a;
+    CSegmentList b;
     CWalkResult result(a, b);
     EXPECT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0xFFFFFFFF, 0, result, 1), 0);
     EXPECT_EQ(restrictions_.asked, 3);
@@ -302,8 +306,8 @@ TEST_F(FeatureWalkTest, CostsSaturateAndLengthsDoNot)
     EXPECT_EQ(collector_.Summary(0).flag, 0u);
     Arc(2).flagWord = 4;
     Remake(nullptr);
-    CRoadSegmentList a;
-    CRoadSegmentList b;
+    CSegmentList a;
+    CSegmentList b;
     CWalkResult result(a, b);
     ASSERT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, result, 0), 1);
     EXPECT_EQ(result.Summary(0).flag, 1u);
@@ -316,8 +320,8 @@ TEST_F(FeatureWalkTest, BrokenArcsAndFullListsDeliverNothing)
     EXPECT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, collector_, 0), 0);
     net_.Arcs()[1].broken = false;
     Remake(nullptr);
-    CRoadSegmentList small(2);
-    CRoadSegmentList b;
+    CLimitedSegmentList small(2);
+    CSegmentList b;
     CWalkResult refusing(small, b);
     EXPECT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, refusing, 0), 0);
     EXPECT_EQ(refusing.Count(), 0);
@@ -341,7 +345,7 @@ TEST_F(FeatureWalkTest, TheNodeMapAnswersAgainWithoutTheDecoder)
     const int afterFirst = net_.pointQueries;
     ASSERT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, collector_, 0), 1);
     EXPECT_EQ(net_.pointQueries, afterFirst);
-    EXPECT_EQ(second_.Count(), 3u);
+    EXPECT_EQ(second_.GetCount(), 3u);
     EXPECT_EQ(nodeMap.steps.size(), 3u);
 }
 

@@ -4,6 +4,8 @@
 
 #include "CCountingEnginePool.h"
 #include "CFixtureRoadNetwork.h"
+#include "CLimitedSegmentList.h"
+#include "CSegmentList.h"
 #include "EngMemory.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +127,8 @@ protected:
     static std::vector<std::vector<int32_t>> Ends(const ISegmentList& list)
     {
         std::vector<std::vector<int32_t>> e;
-        for (uint32_t i = 0; i < list.Count(); ++i) {
-            const CRoadSegment& s = list.Get(i);
+        for (uint32_t i = 0; i < list.GetCount(); ++i) {
+            const CRoadSegment& s = *list.GetAtConst(i);
             e.push_back({s.endAx >> 1, s.endAy >> 1, s.endBx >> 1, s.endBy >> 1});
         }
         return e;
@@ -141,7 +143,7 @@ protected:
 
 TEST_F(LevelQueryTest, APolylineAlongOneRoadIsOneStretch)
 {
-    CRoadSegmentList out;
+    CSegmentList out;
     ASSERT_EQ(Cover({{0, 0}, {10, 0}, {20, 0}}, out), 1);
     EXPECT_EQ(Ends(out), (std::vector<std::vector<int32_t>>{{0, 0, 10, 0}, {10, 0, 20, 0}}));
     EXPECT_EQ(roads_.begun, 1);
@@ -150,17 +152,17 @@ TEST_F(LevelQueryTest, APolylineAlongOneRoadIsOneStretch)
 
 TEST_F(LevelQueryTest, APolylineAgainstTheRoadsGetsTheirSegmentsTurnedRound)
 {
-    CRoadSegmentList out;
+    CSegmentList out;
     ASSERT_EQ(Cover({{20, 20}, {20, 10}, {20, 0}, {10, 0}, {0, 0}}, out), 1);
     EXPECT_EQ(Ends(out), (std::vector<std::vector<int32_t>>{
                              {20, 20, 20, 10}, {20, 10, 20, 0}, {20, 0, 10, 0}, {10, 0, 0, 0}}));
-    EXPECT_EQ(out.Get(0).endWordA & 0x1FFF, 2);   // nodes swapped with the ends
-    EXPECT_EQ(out.Get(0).endWordB & 0x1FFF, 1);
+    EXPECT_EQ(out.GetAtConst(0)->endWordA & 0x1FFF, 2);   // nodes swapped with the ends
+    EXPECT_EQ(out.GetAtConst(0)->endWordB & 0x1FFF, 1);
 }
 
 TEST_F(LevelQueryTest, StretchesOverTwoRoads)
 {
-    CRoadSegmentList out;
+    CSegmentList out;
     ASSERT_EQ(Cover({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}}, out), 1);
     EXPECT_EQ(Ends(out).size(), 4u);
     EXPECT_EQ(Ends(out)[2], (std::vector<int32_t>{20, 0, 20, 10}));
@@ -169,15 +171,15 @@ TEST_F(LevelQueryTest, StretchesOverTwoRoads)
 
 TEST_F(LevelQueryTest, WhatCannotBeCovered)
 {
-    CRoadSegmentList out;
+    CSegmentList out;
     EXPECT_EQ(Cover({{10, 0}}, out), 1);   // one vertex: nothing to cover
-    EXPECT_EQ(out.Count(), 0u);
+    EXPECT_EQ(out.GetCount(), 0u);
     EXPECT_EQ(Cover({{0, 0}, {10, 0}, {15, 5}}, out), 0);   // leaves the road
     EXPECT_EQ(Cover({{0, 0}, {0, 10}}, out), 0);            // no road shares it
     EXPECT_EQ(query_->Run(kAreas, 9, 1, kLayers, 1, 0, out), 0);
     EXPECT_EQ(query_->Run(kPolylines, 9, 77, kLayers, 1, 0, out), 0);
     // A visitor that refuses.
-    CRoadSegmentList full(1);
+    CLimitedSegmentList full(1);
     EXPECT_EQ(Cover({{0, 0}, {10, 0}, {20, 0}}, full), 0);
     EXPECT_EQ(roads_.begun, roads_.closed);
 }

@@ -8,6 +8,7 @@
 #include "CRoutingLayerMap.h"
 #include "CSegmentAttributeReader.h"
 #include "CSegmentGeometry.h"
+#include "EngAllocators.h"
 #include "EngMemory.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,9 @@ protected:
         CCountingEnginePool::allowance = -1;
         EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
                             &CCountingEnginePool::Size);
+        // Segment reference lists live in the engine's item allocators.
+        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
         config_.coordScale.scale[0] = config_.coordScale.scale[1] = 1e-5;
         config_.coordScale.origin[0] = 8.0;
         config_.coordScale.origin[1] = 45.0;
@@ -102,6 +106,7 @@ protected:
         RoutingLayerMap::Free();
         EngSetRecordDecoderKinds(nullptr);
         CRoutingConfig::SetCurrent(nullptr);
+        EngFreeAllocators();
         EXPECT_EQ(CCountingEnginePool::live, 0);
         EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
     }
@@ -176,7 +181,7 @@ protected:
     {
         std::vector<uint16_t> ends;
         for (uint32_t i = 0; refs != nullptr && i < refs->GetCount(); ++i) {
-            ends.push_back(refs->GetAt(i)->endIndex);
+            ends.push_back(refs->GetAt(i)->GetEndIndex());
         }
         return ends;
     }
@@ -203,14 +208,14 @@ TEST_F(SegmentGeometryTest, AFeatureIsCutAtItsArcsAndSegmentsAreFoundByPoint)
     // A point at a segment's end belongs to the next one; past the last there is none.
     CRoadSegment s;
     ASSERT_EQ(geo_->SegmentAtPoint(f, 1, 0, &s), 1);
-    EXPECT_EQ(s.endWordA, 0);
-    EXPECT_EQ(s.endWordB, 2);
+    EXPECT_EQ(s.endWordA, 0xE000);   // the arc's end flags come back with its reference
+    EXPECT_EQ(s.endWordB, 0xE002);
     EXPECT_EQ((s.attributes >> 3) & 3, 0u);   // the first arc's one-way code is kept
     EXPECT_EQ(s.endAx, 2 * 1000 + 1);
     EXPECT_EQ(s.endBx, 2 * 1200 + 1);
     ASSERT_EQ(geo_->SegmentAtPoint(f, 2, 0, &s), 1);
-    EXPECT_EQ(s.endWordA, 2);
-    EXPECT_EQ(s.endWordB, 4);
+    EXPECT_EQ(s.endWordA & 0x1FFF, 2);
+    EXPECT_EQ(s.endWordB & 0x1FFF, 4);
     EXPECT_EQ((s.attributes >> 3) & 3, 2u);
     EXPECT_EQ(geo_->SegmentAtPoint(f, 4, 0, &s), 0);
 
@@ -226,6 +231,19 @@ TEST_F(SegmentGeometryTest, AFeatureIsCutAtItsArcsAndSegmentsAreFoundByPoint)
     EXPECT_EQ(features_->GetSegmentRefs(unknown, 0), nullptr);
 }
 
+TEST_F(SegmentGeometryTest, AFeatureKeepsNoMoreReferencesThanItsPointIndexesCanName)
+{
+    CSegmentRefListPtr list(CSegmentRefList::Create());
+    ASSERT_NE(list, nullptr);
+    CRoadSegment s;
+    s.endWordB = 1;
+    for (uint32_t i = 0; i < kMaxFeatureSegmentRefs; ++i) {
+        ASSERT_TRUE(AddFeatureSegmentRef(*list, s));
+    }
+    EXPECT_FALSE(AddFeatureSegmentRef(*list, s));
+    EXPECT_EQ(list->GetCount(), kMaxFeatureSegmentRefs);
+}
+
 TEST_F(SegmentGeometryTest, AnArcThatDoesNotMoveOnFailsTheListingInsteadOfLoopingOnThePoint)
 {
     // The second arc starts and ends at node 2: the walk would stand on point 2 for ever.
@@ -233,15 +251,16 @@ TEST_F(SegmentGeometryTest, AnArcThatDoesNotMoveOnFailsTheListingInsteadOfLoopin
     AddArc(kArcs0, f, 0, 2);
     CFixtureRoadNetwork::Arc& stuck = AddArc(kArcs0, f, 2, 4);
     stuck.values.nodeB = 2;
-    CSegmentRefList list;
+    CSegmentRefListPtr list(CSegmentRefList::Create());
+    ASSERT_NE(list, nullptr);
     CSegmentAttributeRecord record;
     ASSERT_EQ(features_->GetRecord(f, &record), 1);
-    EXPECT_EQ(geo_->ListFeatureSegments(f, record, 0, list), 0);
+    EXPECT_EQ(geo_->ListFeatureSegments(f, record, 0, *list), 0);
     EXPECT_EQ(features_->GetSegmentRefs(f, 0), nullptr);
     // An arc running back behind the walk fails it too.
     stuck.values.nodeA = 2;
     stuck.values.nodeB = 1;
-    EXPECT_EQ(geo_->ListFeatureSegments(f, record, 0, list), 0);
+    EXPECT_EQ(geo_->ListFeatureSegments(f, record, 0, *list), 0);
 }
 
 TEST_F(SegmentGeometryTest, WithoutArcsAHigherLevelFeatureIsWalkedToItsNextConnection)
@@ -437,6 +456,7 @@ TEST_F(SegmentGeometryTest, SegmentCostsComeFromTheShapeTheArcOrTheChainsShare)
     EXPECT_EQ(flag, 0u);
     CRoadSegment shape = arc;
     shape.attributes &= ~0x60u;
+    shape.featureId.layerWord &= ~0x1C00u;   // speed category 0 (the arc's reference keeps the arc's 7)
     ASSERT_EQ(geo_->GetSegmentCost(shape, &cost, &second, &flag), 1);
     // Two pieces of 100 units along x at the table's 4096, two thirds of each, x 100 / 130.
     EXPECT_EQ(cost, static_cast<uint32_t>(2 * (100 * 4096 * 2 / 3) * 100 / 130));
@@ -883,8 +903,8 @@ TEST_F(SegmentGeometryTest, BoxQueriesOfferSegmentsByTheirOneWayCodesAndStopWhen
     ASSERT_EQ(geo_->QuerySegmentsInBox(box, 0, 0, forwardOnly, &stop, 0), 1);
     EXPECT_EQ(stop, 0);
     ASSERT_EQ(forwardOnly.seen.size(), 1u);
-    EXPECT_EQ(forwardOnly.seen[0].endWordA, 0);
-    EXPECT_EQ(forwardOnly.seen[0].endWordB, 2);
+    EXPECT_EQ(forwardOnly.seen[0].endWordA & 0x1FFF, 0);
+    EXPECT_EQ(forwardOnly.seen[0].endWordB & 0x1FFF, 2);
 
     Segments both;
     const CMapBox all{0, 0, 2000, 2000};

@@ -1,6 +1,7 @@
 // The connection finder's service face over a finder of the fixture road network: a chain
 // segment of the approximated map and the detailed arc it stands for.
 #include "CConnectionFinder.h"
+#include "CSegmentList.h"
 
 #include "CConnectionFinderImpl.h"
 #include "CCountingEnginePool.h"
@@ -125,10 +126,10 @@ protected:
     // it asks for the arcs themselves.
     CRoadSegment DetailArc()
     {
-        CRoadSegmentList list;
+        CSegmentList list;
         EXPECT_EQ(CConnectionFinder::GetLinkedSegments(&holder_, chain_, 0, &list), 1);
-        EXPECT_EQ(list.Count(), 1u);
-        CRoadSegment s = list.Count() == 1 ? list.Get(0) : CRoadSegment{};
+        EXPECT_EQ(list.GetCount(), 1u);
+        CRoadSegment s = list.GetCount() == 1 ? *list.GetAtConst(0) : CRoadSegment{};
         s.attributes &= ~7u;
         return s;
     }
@@ -149,14 +150,14 @@ TEST_F(ConnectionFinderServiceTest, LinkedSegmentsThroughTheHolder)
     EXPECT_EQ(arc.featureId.recordNumber, 8002u);
 
     // Without a finder, or for a segment of the detailed map, nothing and the list untouched.
-    CRoadSegmentList list;
+    CSegmentList list;
     list.Add(arc);
     CConnectionFinderHolder empty = nullptr;
     EXPECT_EQ(CConnectionFinder::GetLinkedSegments(&empty, chain_, 0, &list), 0);
     EXPECT_EQ(CConnectionFinder::GetLinkedSegments(nullptr, chain_, 0, &list), 0);
     EXPECT_EQ(CConnectionFinder::GetLinkedSegments(&holder_, chain_, 0, nullptr), 0);
     EXPECT_EQ(CConnectionFinder::GetLinkedSegments(&holder_, arc, 0, &list), 0);
-    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(CConnectionFinder::VisitLinks(&empty, arc, &list), 0);
     EXPECT_EQ(CConnectionFinder::MapToLevel(&empty, arc, 1, &list), 0);
 }

@@ -1,0 +1,121 @@
+#include "CFixtureSegmentGeometry.h"
+#include "CNodeDecoder.h"
+#include "CRoadNetwork.h"
+#include "CSegmentAttributeReader.h"
+#include "EnginePoolTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using cvnMapTesting::CFixtureRoadNetwork;
+using cvnMapTesting::CFixtureSegmentGeometry;
+
+constexpr uint32_t kSuperArcs = 20;    // chain records
+constexpr uint32_t kFeatures = 40;     // road features of the approximated map's level 2
+constexpr uint8_t kApproxMap = 1;
+constexpr uint16_t kWord = kApproxMap | 2 << 7;
+
+// Feature 500 (cell 500, record 1) runs over the chain record (3, 1) with pieces 0-2, 2-5,
+// 5-7; its attribute record points at piece 1.
+class ChainPieceTest : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        config.records.resize(2);
+        CMapRoutingRecord& r = config.records[kApproxMap];
+        r.mapType = CMapRoutingRecord::kApproximated;
+        r.routingSetCount = 3;
+        r.groupCount = 3;
+        r.groupLayers[2] = kFeatures;
+        config.approximated.set = 1;
+        config.approximated.mapIndex = kApproxMap;
+        config.approximated.superArcLayer = kSuperArcs;
+        CRoutingConfig::SetCurrent(&config);
+        EngSetRecordDecoderKinds(&network);
+        network.AddLayer(kSuperArcs, 18, 50, kApproxMap);
+        network.AddLayer(kFeatures, 13, 60, kApproxMap);
+        CFixtureRoadNetwork::Chain chain;
+        chain.layer = kSuperArcs;
+        chain.cell = 3;
+        chain.record = 1;
+        chain.points = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+        chain.entries = {CChainEntry{500, 1, kWord, 0, 2}, CChainEntry{500, 1, kWord, 2, 5},
+                         CChainEntry{500, 1, kWord, 5, 7}};
+        network.AddChain(chain);
+        CFixtureRoadNetwork::Feature f;
+        f.layer = kFeatures;
+        f.cell = 500;
+        f.record = 1;
+        for (int32_t i = 0; i < 8; ++i)
+            f.points.push_back({i * 4, 0});
+        f.block.presence = 1;
+        // The chain reference (cell 3, record 1, entry 1) in the last eight extra bytes.
+        const uint8_t extra[10] = {0xAA, 0xBB, 3, 0, 0, 0, 1, 0, 1, 0};
+        for (uint32_t i = 0; i < 10; ++i)
+            f.block.data[i] = extra[i];
+        f.block.data[CFeatureAttributeBlock::kLengthByte] = 10;
+        network.AddFeature(f);
+        nodes = std::make_unique<CNodeDecoder>(nullptr, network);
+        attributes = std::make_unique<CSegmentAttributeReader>(nullptr, network);
+        roads = std::make_unique<CRoadNetwork>(geometry, nullptr, nodes.get(), attributes.get());
+    }
+    void TearDown() override
+    {
+        roads.reset();
+        attributes.reset();
+        nodes.reset();
+        EngSetRecordDecoderKinds(nullptr);
+        CRoutingConfig::SetCurrent(nullptr);
+        EnginePoolTest::TearDown();
+    }
+    static CRoadSegment Piece(uint16_t a, uint16_t b, uint32_t record = 500)
+    {
+        CRoadSegment s;
+        s.featureId = {record, 1, kWord};
+        s.endWordA = a;
+        s.endWordB = b;
+        s.attributes = CRoadSegment::kFilled | CRoadSegment::kSourceChainPiece << 5;
+        return s;
+    }
+
+    CRoutingConfig config;
+    CFixtureRoadNetwork network;
+    CFixtureSegmentGeometry geometry{network};
+    std::unique_ptr<CNodeDecoder> nodes;
+    std::unique_ptr<CSegmentAttributeReader> attributes;
+    std::unique_ptr<CRoadNetwork> roads;
+};
+
+TEST_F(ChainPieceTest, TheLastPieceAheadOrTheFirstBehind)
+{
+    CRoadSegment piece;
+    int direction = -1;
+    ASSERT_EQ(roads->GetAdjacentChainPiece(Piece(2, 5), piece, direction), 1);
+    EXPECT_EQ(direction, 1);
+    EXPECT_EQ(piece.PointIndexA(), 5u);
+    EXPECT_EQ(piece.PointIndexB(), 7u);
+    EXPECT_EQ(CRoadSegment::Coordinate(piece.endBx), 30);
+
+    ASSERT_EQ(roads->GetAdjacentChainPiece(Piece(5, 2), piece, direction), 1);
+    EXPECT_EQ(direction, 0);
+    EXPECT_EQ(piece.PointIndexA(), 2u);   // the first piece, turned round
+    EXPECT_EQ(piece.PointIndexB(), 0u);
+    EXPECT_EQ(CRoadSegment::Coordinate(piece.endBx), 0);
+
+    // Any stretch of the feature inside a piece is of the chain (the identity decides).
+    ASSERT_EQ(roads->GetAdjacentChainPiece(Piece(3, 4), piece, direction), 1);
+    EXPECT_EQ(piece.PointIndexB(), 7u);
+    // A feature without an attribute record, unfilled, or without the node decoder.
+    direction = -1;
+    EXPECT_EQ(roads->GetAdjacentChainPiece(Piece(2, 5, 501), piece, direction), 0);
+    EXPECT_EQ(roads->GetAdjacentChainPiece(CRoadSegment{}, piece, direction), 0);
+    EXPECT_EQ(direction, -1);
+    CRoadNetwork bare(geometry);
+    EXPECT_EQ(bare.GetAdjacentChainPiece(Piece(2, 5), piece, direction), 0);
+}
+
+}  // namespace
