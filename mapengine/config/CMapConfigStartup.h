@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CIniFile.h"
+#include "CTrafficConfig.h"
 #include "CMapConfigList.h"
 #include "EngineStartupServices.h"
 #include "RoutingMapConfigServices.h"
@@ -68,6 +69,7 @@ public:
 private:
     CMapConfigList m_list;
     std::unique_ptr<CMapIniConfigFile[]> m_files;   // main and POI file of each map
+    std::unique_ptr<CIniFileHolder> m_trafficFile;  // reused by each map's traffic file
 };
 
 // Tables of other subsystems the readers fill; a reader whose table is absent is not run.

@@ -76,15 +76,26 @@ int CTrafficConfig::ParseLocationEntry(CIniFile& file, const char* token, CLocat
     return out->quantity != 0 && out->offset != 0 ? 1 : 0;
 }
 
-int CTrafficConfig::Load(CTrafficDbSet* set, uint16_t map, const char* directory, const char* path)
+std::unique_ptr<CIniFileHolder> CIniFileHolder::Create()
+{
+    return std::unique_ptr<CIniFileHolder>(new (std::nothrow) CIniFileHolder);
+}
+
+int CTrafficConfig::Load(CIniFileHolder* holder, CTrafficDbSet* set, uint16_t map, const char* directory,
+                         const char* path)
 {
     if (set == nullptr || path == nullptr) {
         return 0;
     }
-    std::unique_ptr<CIniFile> file(new (std::nothrow) CIniFile);
-    if (!file || file->Open(path) == 0) {
+    std::unique_ptr<CIniFileHolder> own;
+    if (holder == nullptr) {
+        own = CIniFileHolder::Create();
+        holder = own.get();
+    }
+    if (holder == nullptr || holder->File().Open(path) == 0) {
         return 0;
     }
+    CIniFile* file = &holder->File();
     std::unique_ptr<char[]> value(new (std::nothrow) char[kValueSize]);
     if (!value) {
         return 0;
@@ -126,5 +137,10 @@ int CTrafficConfig::Load(CTrafficDbSet* set, uint16_t map, const char* directory
 int CMapConfigListHandle::LoadTrafficConfig(CCostTables* costTables, uint16_t map, const char* directory,
                                             const char* path)
 {
-    return CTrafficConfig::Load(dynamic_cast<CTrafficDbSet*>(costTables), map, directory, path);
+    if (!m_trafficFile) {
+        m_trafficFile = CIniFileHolder::Create();
+    }
+    return m_trafficFile ? CTrafficConfig::Load(m_trafficFile.get(), dynamic_cast<CTrafficDbSet*>(costTables), map,
+                                                directory, path)
+                         : 0;
 }

@@ -5,6 +5,7 @@
 #include "IRWLock.h"
 
 #include <new>
+#include <utility>
 
 CRoadEvent* CRoadEventTree::Find(uint32_t key) const
 {
@@ -80,6 +81,46 @@ CAttributeTables::CAttributeTables(const IEventCostScale& scale, uint16_t rows, 
     : m_allocator(allocator != nullptr ? allocator : EngAllocatorSet(3)), m_events(&m_allocator),
       m_costs(&m_allocator, rows, columns, scale), m_spans(&m_allocator, levelCounts), m_lock(EngCreateRWLock())
 {
+}
+
+CAttributeTables::CAttributeTables(std::unique_ptr<const IEventCostScale> scale, uint16_t rows, uint16_t columns,
+                                   const std::vector<uint8_t>& levelCounts, const IEventPartColumns* partColumns,
+                                   IEngAllocator* allocator)
+    : m_ownedScale(std::move(scale)), m_partColumns(partColumns),
+      m_allocator(allocator != nullptr ? allocator : EngAllocatorSet(3)), m_events(&m_allocator),
+      m_costs(&m_allocator, rows, columns, *m_ownedScale), m_spans(&m_allocator, levelCounts),
+      m_lock(EngCreateRWLock())
+{
+}
+
+namespace {
+
+// Parts of other records are placed by the map set; without it they take no event cost.
+class CNoPartColumns final : public IEventPartColumns {
+public:
+    int ColumnOfLayerCode(uint32_t, uint16_t, uint32_t*) const override { return 0; }
+};
+
+}  // namespace
+
+int CAttributeTables::EvaluateRoad(CRuleFeature*, const void* rule, void* context)
+{
+    if (rule == nullptr || context == nullptr) {
+        return 0;
+    }
+    return ApplyEventCosts(*static_cast<const CSegmentValueTable*>(rule), *static_cast<CSegmentCostContext*>(context),
+                           nullptr, m_costs.Scale());
+}
+
+int CAttributeTables::EvaluateFeature(CRuleFeature*, const void* rule, void* context)
+{
+    if (rule == nullptr || context == nullptr) {
+        return 0;
+    }
+    static const CNoPartColumns noColumns;
+    return ApplyEventPartCosts(*static_cast<const CSegmentValueTable*>(rule),
+                               *static_cast<CSegmentCostContext*>(context), nullptr, m_costs,
+                               m_partColumns != nullptr ? *m_partColumns : noColumns);
 }
 
 CAttributeTables::~CAttributeTables()

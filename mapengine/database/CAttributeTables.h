@@ -7,8 +7,10 @@
 #include "CRoadSegment.h"
 #include "CSegmentCosts.h"
 #include "CSpanTables.h"
+#include "RoutingDatabaseServices.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IRWLock;
@@ -66,13 +68,22 @@ struct CEventOnSegment {
     uint16_t code;
 };
 
-class CAttributeTables {
+// As the routing configuration's time-rule tables: a road rule is the value table of (map,
+// routing set, record), a layer rule the span key map of (map, level, record); the road
+// evaluator takes a segment cost context and applies the whole-segment costs, the feature
+// evaluator the part costs.
+class CAttributeTables final : public ITimeRules {
 public:
     // rows: one per map routing record; columns: the routing sets; levelCounts: each map's
     // levels. allocator null binds the engine's allocator for these tables.
     CAttributeTables(const IEventCostScale& scale, uint16_t rows, uint16_t columns,
                      const std::vector<uint8_t>& levelCounts, IEngAllocator* allocator = nullptr);
-    ~CAttributeTables();
+    // Keeps the scale (not null). partColumns (optional, outliving the tables) places parts of other records;
+    // without it they take no event cost.
+    CAttributeTables(std::unique_ptr<const IEventCostScale> scale, uint16_t rows, uint16_t columns,
+                     const std::vector<uint8_t>& levelCounts, const IEventPartColumns* partColumns,
+                     IEngAllocator* allocator = nullptr);
+    ~CAttributeTables() override;
     CAttributeTables(const CAttributeTables&) = delete;
     CAttributeTables& operator=(const CAttributeTables&) = delete;
 
@@ -105,14 +116,40 @@ public:
     {
         return m_spans.FindKeyMap(map, level, record);
     }
-    bool HasRow(uint32_t map) const { return m_costs.HasRow(map); }
+    bool HasRow(uint32_t map) const override { return m_costs.HasRow(map); }
     bool HasValueEntries(uint32_t map, uint32_t routingSet) const { return m_costs.HasEntries(map, routingSet); }
     bool HasSpanEntries(uint32_t map, uint32_t level) const { return m_spans.HasEntries(map, level); }
     const CSegmentCostTables& CostTables() const { return m_costs; }
 
+    // ITimeRules
+    int Lock() override { return LockShared(); }
+    int Unlock() override
+    {
+        UnlockShared();
+        return 1;
+    }
+    // A level without value entries may still hold spans, so either counts.
+    bool HasRules(uint32_t map, uint32_t entry) const override
+    {
+        return HasValueEntries(map, entry) || HasSpanEntries(map, entry);
+    }
+    const void* FindRoadRule(uint32_t map, uint32_t routingSet, uint32_t record) override
+    {
+        return FindValueTable(map, routingSet, record);
+    }
+    const void* FindLayerRule(uint32_t map, uint32_t level, uint32_t record) override
+    {
+        return FindSpanKeyMap(map, level, record);
+    }
+    // context: the reader's CSegmentCostContext; rule: the value table FindRoadRule gave.
+    int EvaluateRoad(CRuleFeature* feature, const void* rule, void* context) override;
+    int EvaluateFeature(CRuleFeature* feature, const void* rule, void* context) override;
+
 private:
     void RemoveAll(const CRoadEvent& event);
 
+    std::unique_ptr<const IEventCostScale> m_ownedScale;   // before the cost tables that read it
+    const IEventPartColumns* m_partColumns = nullptr;
     CAllocatorRef m_allocator;
     CRoadEventTree m_events;
     CSegmentCostTables m_costs;

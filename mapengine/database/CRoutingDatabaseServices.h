@@ -1,6 +1,5 @@
 // The map database's side of the routing configuration loader: the traffic database set as
-// its cost tables. The time-rule tables are not built yet: they answer null, so the time-rule
-// hooks find no rules.
+// its cost tables and the road events' attribute tables as its time-rule tables.
 #pragma once
 
 #include "CTrafficDbSet.h"
@@ -8,8 +7,14 @@
 
 #include <new>
 
+class IEventPartColumns;
+
 class CRoutingDatabaseServices final : public CMapDatabaseServices {
 public:
+    // partColumns (optional) places event parts in other records for the attribute tables
+    // made here; it must outlive them.
+    explicit CRoutingDatabaseServices(const IEventPartColumns* partColumns = nullptr) : m_partColumns(partColumns) {}
+
     // Nothing of the map database's own outlives a configuration yet.
     void ResetRoutingState() override {}
     // One entry per map index a feature can name (7 bits).
@@ -18,5 +23,11 @@ public:
         return std::unique_ptr<CCostTables>(new (std::nothrow) CTrafficDbSet(kTrafficMaps));
     }
     static constexpr uint16_t kTrafficMaps = 128;
-    std::unique_ptr<CTimeRules> CreateTimeRules() override { return nullptr; }
+    // A row per map record, a column per routing set (at least one: approximated maps use
+    // column 0), each map's routing groups as its levels; speeds and distances are read from
+    // the configuration, which owns the tables and so outlives them.
+    std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig& config) override;
+
+private:
+    const IEventPartColumns* m_partColumns;
 };

@@ -1,5 +1,6 @@
 #include "CTrafficDbSet.h"
 
+#include "CTrafficAccess.h"
 #include "EngHooks.h"
 #include "EngLittleEndian.h"
 #include "IEngLock.h"
@@ -138,4 +139,18 @@ const CTrafficDbEntry* CTrafficDbSet::GetEntry(uint32_t map) const
         return nullptr;
     }
     return &m_entries[map];
+}
+
+CTrafficAccess* CTrafficDbSet::CreateAccess(CAttributeTables& tables, uint16_t map, ITrafficEventSources& sources)
+{
+    if (!m_open) {
+        return nullptr;
+    }
+    return new (std::nothrow) CTrafficAccess(tables, *this, map, sources);
+}
+
+int CTrafficDbSet::DeleteAccess(CTrafficAccess* access)
+{
+    delete access;
+    return 1;
 }

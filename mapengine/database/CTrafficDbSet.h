@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+class CAttributeTables;
+class CTrafficAccess;
 class IEngLock;
+class ITrafficEventSources;
 
 // A location database of a map, as its traffic configuration names it.
 struct CLocationDbEntry {
@@ -61,6 +64,13 @@ public:
     {
         return map < m_mapCount && m_entries ? &m_entries[map] : nullptr;
     }
+
+    // A map set's handle on road events over this set, the map set given by its map index and
+    // its sources; null while the set is not open or on no memory. The handle must go, with
+    // DeleteAccess, before the set, the tables or the sources do.
+    CTrafficAccess* CreateAccess(CAttributeTables& tables, uint16_t map, ITrafficEventSources& sources);
+    // Frees the handle (null too); 1.
+    static int DeleteAccess(CTrafficAccess* access);
 
     EngDbTask Task() const { return m_task; }
     IEngLock* Lock() const { return m_lock; }

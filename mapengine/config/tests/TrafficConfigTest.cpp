@@ -29,7 +29,7 @@ protected:
     int Load(const std::string& name, const std::string& text, uint16_t map = 1)
     {
         const std::string path = WriteDevice("SDMMC/maps/" + name, text);
-        return CTrafficConfig::Load(set.get(), map, "\\SDMMC\\maps", path.c_str());
+        return CTrafficConfig::Load(nullptr, set.get(), map, "\\SDMMC\\maps", path.c_str());
     }
 
     CEngSyncProvider provider;
@@ -90,7 +90,7 @@ TEST_F(TrafficConfig, IncompleteFilesFail)
     EXPECT_EQ(Load("map3.cfg", head + "LOCATION_DBASES=0\r\n", 3), 0);   // beyond the set's maps
     EXPECT_EQ(Load("none.cfg", head + "LOCATION_DBASES=0\r\n"), 1);
     EXPECT_EQ(set->Registered(1)->version4, 1);
-    EXPECT_EQ(CTrafficConfig::Load(set.get(), 1, "\\SDMMC\\maps", "\\SDMMC\\maps\\missing.cfg"), 0);
+    EXPECT_EQ(CTrafficConfig::Load(nullptr, set.get(), 1, "\\SDMMC\\maps", "\\SDMMC\\maps\\missing.cfg"), 0);
 }
 
 // The map configuration's side of the routing loader fills the cost tables the map database
@@ -110,6 +110,24 @@ TEST_F(TrafficConfig, TheLoaderReachesTheSetThroughTheCostTables)
     ASSERT_NE(traffic->Registered(100), nullptr);
     EXPECT_EQ(traffic->Registered(100)->locations.size(), 1u);
     EXPECT_EQ(list.LoadTrafficConfig(nullptr, 0, "\\SDMMC\\maps", path.c_str()), 0);
+}
+
+// The loop over the maps reads every file through one held object, opened anew for each.
+TEST_F(TrafficConfig, OneHeldFileServesEachMapInTurn)
+{
+    const std::string head = "[COMMON]\r\nTRAFFIC_DB_NAME=";
+    const std::string first = WriteDevice("SDMMC/maps/first.cfg", head + "one.db\r\nLOCATION_DBASES=1 7\r\n"
+                                                                   "[LOC_7]\r\nQTY=4\r\nOFFSET=9\r\n");
+    const std::string second = WriteDevice("SDMMC/maps/second.cfg", head + "two.db\r\nLOCATION_DBASES=0\r\n");
+    std::unique_ptr<CIniFileHolder> holder = CIniFileHolder::Create();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(CTrafficConfig::Load(holder.get(), set.get(), 0, "\\SDMMC\\maps", first.c_str()), 1);
+    ASSERT_EQ(CTrafficConfig::Load(holder.get(), set.get(), 1, "\\SDMMC\\maps", second.c_str()), 1);
+    EXPECT_EQ(set->Registered(0)->locations.size(), 1u);
+    EXPECT_NE(set->Registered(1)->name.find("two.db"), std::string::npos);
+    EXPECT_TRUE(set->Registered(1)->locations.empty());
+    EXPECT_EQ(CTrafficConfig::Load(holder.get(), set.get(), 2, "\\SDMMC\\maps", "\\SDMMC\\maps\\gone.cfg"), 0);
+    EXPECT_TRUE(set->Registered(2)->name.empty());
 }
 
 }  // namespace

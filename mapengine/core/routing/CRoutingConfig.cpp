@@ -137,10 +137,10 @@ CCostTables* CRoutingConfig::GetCostTables()
     return m_costTables.get();
 }
 
-CTimeRules* CRoutingConfig::GetAttributeTables()
+ITimeRules* CRoutingConfig::GetAttributeTables()
 {
     if (!m_timeRules && database != nullptr)
-        m_timeRules = database->CreateTimeRules();
+        m_timeRules = database->CreateTimeRules(*this);
     return m_timeRules.get();
 }
 
@@ -163,7 +163,7 @@ uint16_t CRoutingConfig::FindCategoryIndex(uint32_t record, uint16_t value) cons
 
 int CRoutingConfig::AttachTimeRules(CRuleConsumer& consumer, int kind, bool attach, void* data)
 {
-    CTimeRules* rules = GetAttributeTables();
+    ITimeRules* rules = GetAttributeTables();
     if (rules == nullptr)
         return 0;
     if (attach)
@@ -183,9 +183,22 @@ int CRoutingConfig::AttachTimeRules(CRuleConsumer& consumer, int kind, bool atta
     return rules->Unlock();
 }
 
+int CRoutingConfig::LoadAttributeRow(IAttributeRowReader& reader, uint32_t row, bool install, void* userData)
+{
+    ITimeRules* tables = GetAttributeTables();
+    if (tables == nullptr)
+        return 0;
+    if (install && tables->Lock() == 0)
+        return 0;
+    const int result = reader.LoadRow(row, install ? tables : nullptr, userData);
+    if (!install)
+        tables->Unlock();
+    return result;
+}
+
 int CRoutingConfig::RegisterRuleLayers(CRuleConsumer& consumer, int kind)
 {
-    CTimeRules* rules = GetAttributeTables();
+    ITimeRules* rules = GetAttributeTables();
     if (rules == nullptr)
         return 0;
     int result = 1;

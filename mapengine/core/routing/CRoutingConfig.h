@@ -12,7 +12,8 @@
 #include <vector>
 
 class CCostTables;
-class CTimeRules;
+class IAttributeRowReader;
+class ITimeRules;
 struct CGeoBox;
 struct CMapBox;
 struct GeoPoint;
@@ -199,7 +200,7 @@ public:
 
     // Created on first use through the map database; null when they cannot be made.
     CCostTables* GetCostTables();
-    CTimeRules* GetAttributeTables();
+    ITimeRules* GetAttributeTables();
 
     // Rule kinds of AttachTimeRules.
     static constexpr int kRuleKindOther = 0;
@@ -209,6 +210,10 @@ public:
     // tables do not change while the consumer evaluates. Attach gives the registration result,
     // detach the unlock result; 0 without time-rule tables.
     int AttachTimeRules(CRuleConsumer& consumer, int kind, bool attach, void* data);
+    // Installs (install) or removes the attribute tables' lookups in the road-network reader for
+    // one row. Installing takes the tables' shared lock, removing releases it, so a read that
+    // spans many segments sees no event change; the reader's result, 0 without tables.
+    int LoadAttributeRow(IAttributeRowReader& reader, uint32_t row, bool install, void* userData);
     // Registers the engine layers that carry rules of the kind with the consumer; 1 when every
     // registration succeeded.
     int RegisterRuleLayers(CRuleConsumer& consumer, int kind);
@@ -240,5 +245,5 @@ public:
 
 private:
     std::unique_ptr<CCostTables> m_costTables;
-    std::unique_ptr<CTimeRules> m_timeRules;
+    std::unique_ptr<ITimeRules> m_timeRules;
 };

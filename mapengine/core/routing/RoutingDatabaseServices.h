@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+class CRoutingConfig;
 struct CRuleFeature;
 
 // The cost tables (COST_MODIFICATION_RULES and the traffic data).
@@ -17,10 +18,12 @@ public:
     virtual int Load() = 0;
 };
 
-// The time-rule (attribute) tables.
-class CTimeRules {
+// The time-rule (attribute) tables: the road events' keyed tables of the map database. The
+// road-network reader and the rule consumers hold Lock (shared, re-entrant per thread) for the
+// whole of a read, so the tables do not change under them.
+class ITimeRules {
 public:
-    virtual ~CTimeRules() = default;
+    virtual ~ITimeRules() = default;
     virtual int Lock() = 0;
     virtual int Unlock() = 0;
     // Whether layer record's row exists / whether entry j of that row has rules.
@@ -49,7 +52,17 @@ public:
     virtual void ResetRoutingState() = 0;
     // Null when they cannot be made.
     virtual std::unique_ptr<CCostTables> CreateCostTables() = 0;
-    virtual std::unique_ptr<CTimeRules> CreateTimeRules() = 0;
+    // Sized for the configuration, whose speed table and map records they read.
+    virtual std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig& config) = 0;
+};
+
+// The road-network reader's slots for one row of the keyed attribute tables.
+class IAttributeRowReader {
+public:
+    virtual ~IAttributeRowReader() = default;
+    // Tables non-null: install their lookups and evaluators for the row; null: remove them.
+    // The reader's result.
+    virtual int LoadRow(uint32_t row, ITimeRules* tables, void* userData) = 0;
 };
 
 // The header of a map's road network, as its record decoder leaves it.

@@ -6,7 +6,7 @@
 
 namespace {
 
-CTimeRules* CurrentRules()
+ITimeRules* CurrentRules()
 {
     CRoutingConfig* config = CRoutingConfig::GetCurrent();
     return config != nullptr ? config->GetAttributeTables() : nullptr;
@@ -17,7 +17,7 @@ CTimeRules* CurrentRules()
 const void* TimeRuleCategoryLookup(uint32_t record, uint32_t value, uint32_t key)
 {
     CRoutingConfig* config = CRoutingConfig::GetCurrent();
-    CTimeRules* rules = CurrentRules();
+    ITimeRules* rules = CurrentRules();
     if (rules == nullptr || value > 0xFFFF)
         return nullptr;
     const uint16_t index = config->FindCategoryIndex(record, static_cast<uint16_t>(value));
@@ -29,7 +29,7 @@ const void* TimeRuleCategoryLookup(uint32_t record, uint32_t value, uint32_t key
 const void* TimeRuleLayerLookup(uint32_t record, uint32_t value, uint32_t key)
 {
     CRoutingConfig* config = CRoutingConfig::GetCurrent();
-    CTimeRules* rules = CurrentRules();
+    ITimeRules* rules = CurrentRules();
     if (rules == nullptr || record >= config->records.size())
         return nullptr;
     const CMapRoutingRecord& r = config->records[record];
@@ -43,13 +43,13 @@ const void* TimeRuleLayerLookup(uint32_t record, uint32_t value, uint32_t key)
 
 int TimeRuleRoadEvaluator(CRuleFeature* feature, const void* rule, void* context)
 {
-    CTimeRules* rules = CurrentRules();
+    ITimeRules* rules = CurrentRules();
     return rules != nullptr ? rules->EvaluateRoad(feature, rule, context) : 0;
 }
 
 int TimeRuleFeatureEvaluator(CRuleFeature* feature, const void* rule, void* context)
 {
-    CTimeRules* rules = CurrentRules();
+    ITimeRules* rules = CurrentRules();
     return rules != nullptr ? rules->EvaluateFeature(feature, rule, context) : 0;
 }
 

@@ -152,6 +152,21 @@ TEST_F(TrafficAccess, AnEventIsMergedMappedAndStored)
     EXPECT_EQ(list[0].code, 7);
 }
 
+TEST_F(TrafficAccess, TheSetHandsOutHandlesOnlyWhileOpen)
+{
+    CTrafficAccess* made = set->CreateAccess(*tables, 0, sources);
+    ASSERT_NE(made, nullptr);
+    sources.main = {R(1, 10, 20)};
+    EXPECT_EQ(made->AddEvent(CTrafficEvent{{9, 7}, nullptr}, {2, 0.0f}, nullptr, nullptr), 1);
+    EXPECT_EQ(tables->IsEventKeyFree(9), 0);   // one set of tables behind every handle
+    EXPECT_EQ(access->RemoveEvent(9), 1);
+    EXPECT_EQ(CTrafficDbSet::DeleteAccess(made), 1);
+    EXPECT_EQ(CTrafficDbSet::DeleteAccess(nullptr), 1);
+
+    set->Close();
+    EXPECT_EQ(set->CreateAccess(*tables, 0, sources), nullptr);
+}
+
 TEST_F(TrafficAccess, HeldKeysFailuresAndEmptyMappingsStoreNothing)
 {
     sources.main = {R(1, 0, 5)};

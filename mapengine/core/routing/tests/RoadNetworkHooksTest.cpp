@@ -114,7 +114,7 @@ TEST_F(RoadNetworkHooksTest, FormatRestrictionsTakesTheFlagsFromTheCode)
     EXPECT_STREQ(step.restrictions[1][0].text, "text XYY");
 }
 
-struct FakeRules : CTimeRules {
+struct FakeRules : ITimeRules {
     int locks = 0;
     std::set<std::pair<uint32_t, uint32_t>> withRules;   // (record, entry)
     std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> roadLookups;
@@ -140,7 +140,10 @@ struct RulesDatabase : CMapDatabaseServices {
     FakeRules* rules = nullptr;
     void ResetRoutingState() override {}
     std::unique_ptr<CCostTables> CreateCostTables() override { return nullptr; }
-    std::unique_ptr<CTimeRules> CreateTimeRules() override { return std::unique_ptr<CTimeRules>(rules = new FakeRules); }
+    std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig&) override
+    {
+        return std::unique_ptr<ITimeRules>(rules = new FakeRules);
+    }
 };
 
 struct FakeConsumer : CRuleConsumer {
@@ -216,6 +219,42 @@ TEST_F(RoadNetworkHooksTest, TimeRulesAttachRegistersRuleLayersAndHoldsTheLockUn
     EXPECT_EQ(consumer.road, nullptr);
     EXPECT_EQ(consumer.layer, nullptr);
     EXPECT_EQ(consumer.binder, nullptr);
+}
+
+struct FakeRowReader : IAttributeRowReader {
+    FakeRules* rules = nullptr;
+    int answer = 1;
+    std::vector<std::tuple<uint32_t, bool, void*, int>> calls;   // row, installed, user data, locks seen
+    int LoadRow(uint32_t row, ITimeRules* tables, void* userData) override
+    {
+        calls.emplace_back(row, tables != nullptr, userData, rules->locks);
+        return answer;
+    }
+};
+
+TEST_F(RoadNetworkHooksTest, AnAttributeRowIsReadUnderTheTablesLockFromInstallToRemoval)
+{
+    FakeRowReader reader;
+    EXPECT_EQ(config.LoadAttributeRow(reader, 0, true, nullptr), 0);   // no map database: no tables
+    EXPECT_TRUE(reader.calls.empty());
+
+    RulesDatabase database;
+    config.database = &database;
+    ASSERT_NE(config.GetAttributeTables(), nullptr);
+    reader.rules = database.rules;
+    int marker = 0;
+    reader.answer = 7;
+    EXPECT_EQ(config.LoadAttributeRow(reader, 1, true, &marker), 7);
+    EXPECT_EQ(database.rules->locks, 1);
+    // The reader re-enters for a nested read while the first still holds the lock.
+    EXPECT_EQ(config.LoadAttributeRow(reader, 0, true, nullptr), 7);
+    EXPECT_EQ(config.LoadAttributeRow(reader, 0, false, nullptr), 7);
+    reader.answer = 0;
+    EXPECT_EQ(config.LoadAttributeRow(reader, 1, false, &marker), 0);   // a failed removal still unlocks
+    EXPECT_EQ(database.rules->locks, 0);
+    using Call = std::tuple<uint32_t, bool, void*, int>;
+    EXPECT_EQ(reader.calls, (std::vector<Call>{{1, true, &marker, 1}, {0, true, nullptr, 2},
+                                               {0, false, nullptr, 2}, {1, false, &marker, 1}}));
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ struct FakeDatabase : CMapDatabaseServices {
     {
         return noCostTables ? nullptr : std::make_unique<FakeCostTables>(&costLoads);
     }
-    std::unique_ptr<CTimeRules> CreateTimeRules() override { return nullptr; }
+    std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig&) override { return nullptr; }
 };
 
 struct FakeMapService : CMapServiceServices {
