@@ -1,10 +1,14 @@
-// The street location tree over layer and zip tables the writer makes and the engine reads:
-// the levels each sort order gives, runs of equal keys in record order, entry texts, the cursor
-// and the search by name, and every level of a random street against the records it groups.
+// The street location tree and the name search of layer tables, over layer and zip tables the
+// writer makes and the engine reads: the levels each sort order gives, runs of equal keys in
+// record order, entry texts, the cursor and the search by name, every level of a random street
+// against the records it groups; typed names with their parts, name ranges of each kind
+// against a scan, runs around a slot and the letter ranges of a table.
 #include "CAddressDbWriter.h"
 #include "CCountingEnginePool.h"
 #include "CLayerTableWriter.h"
+#include "CNameGroupTable.h"
 #include "CNameIndex.h"
+#include "DbStreetNames.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
 #include "EngMemory.h"
@@ -13,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,6 +46,7 @@ protected:
     void TearDown() override
     {
         reader_.reset();
+        group_.Clear();
         if (task_ != nullptr) {
             EngDbCalls().Close(task_);
             EngDbCalls().CloseTask(task_);
@@ -125,6 +132,7 @@ protected:
         return kinds;
     }
 
+    CNameGroupTable group_;
     LayerTableContents contents_;
     std::map<std::string, uint32_t> zipIds_;
     uint32_t street_ = 0;
@@ -382,6 +390,315 @@ TEST_F(NameIndexTest, EveryLevelOfARandomStreetGroupsItsRecords)
         ASSERT_EQ(expected, node->range.last + 1) << "the entries cover the node";
     }
     EXPECT_EQ(leaves, 300u) << "every record sits under one zip entry";
+}
+
+// ---- Name search ----------------------------------------------------------------------------
+
+class NameSearchTest : public NameIndexTest {
+protected:
+    // Rows of the names as given (the table's order); each in city one.
+    MainLayRecord& Names(const std::vector<std::string>& names, bool parts = false)
+    {
+        contents_.extended = false;
+        const uint32_t zip = Zip(1, "Avon");
+        for (const std::string& name : names) {
+            contents_.rows.push_back(LayerRow{contents_.names.Add(name), 1, 1, 0, {CLayerTableWriter::Bytes32(zip)}});
+        }
+        MainLayRecord& reader = Build();
+        if (parts) {
+            EXPECT_TRUE(SetNameList(group_.nameParts, kCollationNoCase, "2 N SAN", nullptr, CNamePartSet::kPrefixes,
+                                    nullptr, nullptr));
+            EXPECT_TRUE(SetNameList(group_.nameParts, kCollationNoCase, "2 SW NE", nullptr, CNamePartSet::kSuffixes,
+                                    nullptr, nullptr));
+            EXPECT_TRUE(SetNameList(group_.nameParts, kCollationNoCase, "2 ST AVE", nullptr, CNamePartSet::kTypes,
+                                    nullptr, nullptr));
+        }
+        reader.SetNameGroup(&group_);
+        return reader;
+    }
+    static uint32_t Slot(MainLayRecord& reader)
+    {
+        uint32_t slot = 0;
+        reader.GetPosition(&slot, nullptr);
+        return slot;
+    }
+};
+
+TEST_F(NameSearchTest, TypedNamesAreFoundByTheirPartsAndRefined)
+{
+    MainLayRecord& reader = Names({"Elm", "Main\tAVE", "Main\tST", "Main\tST\x11NE", "Maple", "Oak"}, true);
+    struct Case {
+        const char* typed;
+        uint32_t slot;
+        int status;   // 0: any
+    };
+    const Case cases[] = {
+        {"Main St", 3, kDbFindExact},
+        {"Main St NE", 4, kDbFindExact},
+        {"main ave", 2, kDbFindExact},
+        {"Main St SW", 3, 0},   // the suffix matches none: the street of the matched type
+        {"Main Ave NE", 2, 0},
+        {"Oak", 6, kDbFindExact},   // no parts: the text itself
+        {"Map", 5, kDbFindAfter},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        ASSERT_TRUE(reader.FindName(c.typed, &status)) << c.typed;
+        EXPECT_TRUE(reader.IsCursorActive());
+        EXPECT_EQ(Slot(reader), c.slot) << c.typed;
+        if (c.status != 0) {
+            EXPECT_EQ(status, c.status) << c.typed;
+        }
+        reader.ClearFound();
+    }
+
+    // A type no record has leaves the cursor on the base's first record, unmatched.
+    int status = 0;
+    ASSERT_TRUE(reader.FindKey("Main", &status));
+    int matched = -1;
+    reader.RefineNameMatch("Main\tRD", &matched);
+    EXPECT_EQ(matched, 0);
+    EXPECT_EQ(Slot(reader), 2u);
+    reader.RefineNameMatch("Main\tST\x11NE", &matched);
+    EXPECT_EQ(matched, 1);
+    EXPECT_EQ(Slot(reader), 4u);
+
+    char base[kDbNameBuffer], type[kDbNameBuffer], prefix[kDbNameBuffer], suffix[kDbNameBuffer];
+    ASSERT_TRUE(reader.SplitNameToParts("N Main St SW", base, type, prefix, suffix));
+    EXPECT_STREQ(base, "Main");
+    EXPECT_STREQ(type, "ST");
+    EXPECT_STREQ(prefix, "N");
+    EXPECT_STREQ(suffix, "SW");
+    char joined[kDbNameBuffer];
+    reader.JoinName("Main", "ST", "N", "SW", joined, sizeof joined);
+    EXPECT_STREQ(joined, "N Main ST SW");
+    EXPECT_TRUE(reader.DisplayName("Main\tST\x11NE", joined));
+    EXPECT_STREQ(joined, "Main ST NE");
+}
+
+TEST_F(NameSearchTest, WithoutNamePartsTextsAreTakenWhole)
+{
+    MainLayRecord& reader = Names({"Elm", "Main St"});
+    char composite[kDbNameBuffer];
+    EXPECT_FALSE(reader.SplitNameParts(std::string(150, 'x').c_str(), composite, nullptr, nullptr));
+    EXPECT_EQ(std::strlen(composite), 100u) << "cut to 100 characters";
+    char base[kDbNameBuffer];
+    EXPECT_FALSE(reader.SplitNameToParts("Main St", base, nullptr, nullptr, nullptr));
+    char text[] = "Main St";
+    char* parts[4] = {nullptr, text, text, text};
+    reader.SplitComposite(text, &parts[0], &parts[1], &parts[2], &parts[3]);
+    EXPECT_EQ(parts[0], text);
+    EXPECT_EQ(parts[1], nullptr);
+    char out[kDbNameBuffer];
+    reader.JoinName("Main", "St", nullptr, "", out, sizeof out);
+    EXPECT_STREQ(out, "Main St");
+    EXPECT_FALSE(reader.DisplayName("Main\x02St\x01x", out));
+    EXPECT_STREQ(out, "Main") << "cut at the first 3, 2 or 1";
+
+    EXPECT_TRUE(reader.NameStartsWith(2, "main"));
+    EXPECT_FALSE(reader.NameStartsWith(1, "main"));
+    EXPECT_FALSE(reader.NameStartsWith(9, "main")) << "no such record";
+    int status = 0;
+    ASSERT_TRUE(reader.FindName("main st", &status));
+    EXPECT_EQ(status, kDbFindExact);
+    EXPECT_EQ(Slot(reader), 2u);
+}
+
+// Names of a small alphabet, one in five repeated, sorted as the table's key cursor sorts them.
+std::vector<std::string> RandomNames(size_t count, std::mt19937& random)
+{
+    std::vector<std::string> names;
+    const char letters[] = "abcABC";
+    while (names.size() < count) {
+        if (!names.empty() && random() % 5 == 0) {
+            names.push_back(names[random() % names.size()]);
+            continue;
+        }
+        std::string name;
+        const size_t length = 1 + random() % 5;
+        for (size_t i = 0; i < length; ++i) {
+            name += letters[random() % 6];
+        }
+        names.push_back(name);
+    }
+    const CDbCollation collation(kCollationNoCase);
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return collation.Compare(a.c_str(), b.c_str(), true) < 0;
+    });
+    return names;
+}
+
+TEST_F(NameSearchTest, NameRangesOfEachKindAgreeWithAScan)
+{
+    std::mt19937 random(106);
+    const std::vector<std::string> names = RandomNames(400, random);
+    MainLayRecord& reader = Names(names);
+    const CDbCollation collation(kCollationNoCase);
+    auto scan = [&](const std::string& text, int kind) {
+        CLayerNameRun run;
+        for (uint32_t i = 0; i < names.size(); ++i) {
+            const char* name = names[i].c_str();
+            bool in = false;
+            if (kind == kNameRangeExact) {
+                in = collation.Compare(name, text.c_str(), true) == 0;
+            } else if (kind == kNameRangeBelowMark) {
+                in = collation.Compare(name, text.c_str(), true) >= 0 &&
+                     collation.Compare(name, (text + "\x13").c_str(), true) < 0;
+            } else {
+                in = collation.CompareN(name, text.c_str(), text.size(), true) == 0;
+            }
+            if (in) {
+                run.first = std::min(run.first, i + 1);
+                run.last = run.last == CLayerNameRun::kNone ? i + 1 : std::max(run.last, i + 1);
+            }
+        }
+        return run;
+    };
+    size_t found = 0;
+    for (int kind : {kNameRangeExact, kNameRangeBelowMark, kNameRangeNextWeight}) {
+        for (size_t length = 1; length <= 4; ++length) {
+            for (int t = 0; t < 25; ++t) {
+                std::string text = names[random() % names.size()].substr(0, length);
+                if (t % 5 == 0) {
+                    text += "c";   // often absent
+                }
+                const CLayerNameRun want = scan(text, kind);
+                CLayerNameRun got;
+                EXPECT_EQ(reader.FindNameRange(text.c_str(), kind, &got), want.first != CLayerNameRun::kNone)
+                    << kind << " " << text;
+                EXPECT_EQ(got.first, want.first) << kind << " " << text;
+                EXPECT_EQ(got.last, want.last) << kind << " " << text;
+                EXPECT_FALSE(reader.IsCursorActive());
+                found += want.first != CLayerNameRun::kNone ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(found, 150u) << "most texts have a range";
+}
+
+TEST_F(NameSearchTest, NameRangesAtTheEdgesOfTheTable)
+{
+    // Kind 1 takes the text and its composite forms (separators below 19), kind 2 every name
+    // beginning with it.
+    MainLayRecord& reader =
+        Names({"Ash", "Ash", "Birch", "Main", "Main\tST", "Main St", "Mainz", "Nut", "Oak", "Oak", "Oak"});
+    struct Case {
+        const char* text;
+        int kind;
+        uint32_t first;
+        uint32_t last;
+    };
+    constexpr uint32_t kNone = CLayerNameRun::kNone;
+    const Case cases[] = {
+        {"oak", kNameRangeExact, 9, 11},  {"Ash", kNameRangeExact, 1, 2},  {"Elm", kNameRangeExact, kNone, kNone},
+        {"Main", kNameRangeExact, 4, 4},  {"Main", kNameRangeNextWeight, 4, 7}, {"Main", kNameRangeBelowMark, 4, 5},
+        {"O", kNameRangeNextWeight, 9, 11}, {"Zed", kNameRangeBelowMark, kNone, kNone},
+        {"", kNameRangeNextWeight, kNone, kNone}, {"Oak", 3, kNone, kNone},
+    };
+    for (const Case& c : cases) {
+        CLayerNameRun run{7, 7};
+        EXPECT_EQ(reader.FindNameRange(c.text, c.kind, &run), c.first != kNone) << c.text << " " << c.kind;
+        EXPECT_EQ(run.first, c.first) << c.text << " " << c.kind;
+        EXPECT_EQ(run.last, c.last) << c.text << " " << c.kind;
+    }
+}
+
+TEST_F(NameSearchTest, RunsAroundASlotAndTheTreeOverTheSameName)
+{
+    MainLayRecord& reader = Names({"Ash", "Main", "main", "Main", "Maple", "Oak"});
+    struct Case {
+        uint32_t slot;
+        const char* text;   // null: the same name
+        uint32_t first;
+        uint32_t last;
+    };
+    const Case cases[] = {{3, nullptr, 2, 4}, {1, nullptr, 1, 1}, {6, nullptr, 6, 6}, {3, "ma", 2, 5},
+                          {5, "map", 5, 5},   {2, "x", 2, 2}};
+    for (const Case& c : cases) {
+        CLayerNameRun run;
+        if (c.text == nullptr) {
+            ASSERT_TRUE(reader.GetSameNameRange(c.slot, &run, nullptr, true)) << c.slot;
+        } else {
+            ASSERT_TRUE(reader.GetMatchRange(c.slot, c.text, &run, true)) << c.text;
+        }
+        EXPECT_EQ(run.first, c.first) << c.slot;
+        EXPECT_EQ(run.last, c.last) << c.slot;
+        ASSERT_TRUE(reader.GetSameBaseRange(c.slot, &run, true)) << c.slot;
+    }
+    CLayerNameRun run;
+    EXPECT_FALSE(reader.GetSameNameRange(0, &run, nullptr, true));
+    EXPECT_EQ(run.first, CLayerNameRun::kNone);
+    EXPECT_FALSE(reader.GetSameNameRange(8, &run, nullptr, true));
+
+    CNameIndex tree;
+    ASSERT_TRUE(reader.GetSameNameRange(2, &run, &tree, true));
+    ASSERT_NE(tree.Root(), nullptr);
+    EXPECT_EQ(tree.Root()->range.first, 2u);
+    EXPECT_EQ(tree.Root()->range.last, 4u);
+    ASSERT_TRUE(tree.Select(0));
+    EXPECT_EQ(Texts(tree), (std::vector<std::string>{"Avon"}));
+}
+
+TEST(LetterRangesTest, HeadersGiveBucketsOrEveryRecord)
+{
+    struct Case {
+        std::vector<std::pair<size_t, uint32_t>> words;   // bucket, word
+        uint32_t lowest;
+        uint32_t highest;
+        std::vector<std::pair<size_t, CDbLetterRange>> ranges;   // buckets not (0, 0); all: every one
+        bool all;
+    };
+    const Case cases[] = {
+        {{{12, 5}, {13, 9}}, 1, 20, {{12, {5, 8}}, {13, {9, 20}}}, false},
+        {{{0, 1}, {38, 20}}, 1, 20, {{0, {1, 19}}, {38, {20, 20}}}, false},
+        {{}, 1, 20, {}, false},
+        {{{12, 9}, {13, 5}}, 1, 20, {}, true},            // decreasing
+        {{{5, 10}, {7, 3}}, 1, 20, {}, true},             // decreasing across an absent bucket
+        {{{12, 5}, {13, 5}}, 1, 20, {}, true},            // equal
+        {{{12, 21}}, 1, 20, {}, true},                    // beyond the records
+        {{{12, 3}}, 4, 20, {}, true},                     // below them
+        {{{12, 5}}, 9, 2, {}, true},                      // no records
+    };
+    for (const Case& c : cases) {
+        uint32_t words[kDbLetterPositions] = {};
+        for (const auto& [bucket, word] : c.words) {
+            words[bucket] = word;
+        }
+        CDbLetterRange out[kDbLetterPositions];
+        EXPECT_EQ(MainLayRecord::ReadLetterRanges(words, c.lowest, c.highest, out), 1);
+        for (size_t k = 0; k < kDbLetterPositions; ++k) {
+            CDbLetterRange want{0, 0};
+            if (c.all) {
+                want = {c.lowest, c.highest};
+            }
+            for (const auto& [bucket, range] : c.ranges) {
+                if (bucket == k) {
+                    want = range;
+                }
+            }
+            EXPECT_EQ(out[k].first, want.first) << "bucket " << k << " of case " << (&c - cases);
+            EXPECT_EQ(out[k].last, want.last) << "bucket " << k << " of case " << (&c - cases);
+        }
+    }
+}
+
+TEST_F(NameSearchTest, LetterRangesComeFromTheFirstNameRecord)
+{
+    std::string header(kDbLetterPositions * 4, '\0');
+    const uint32_t a = 1;
+    const uint32_t b = 3;
+    std::memcpy(&header[12 * 4], &a, 4);
+    std::memcpy(&header[13 * 4], &b, 4);
+    contents_.names.Add(header, false);
+    MainLayRecord& reader = Names({"Ash", "Apple", "Birch", "Box"});
+    CDbLetterRange out[kDbLetterPositions];
+    ASSERT_TRUE(reader.GetLetterRanges(out, 0));
+    EXPECT_EQ(out[12].first, 1u);
+    EXPECT_EQ(out[12].last, 2u);
+    EXPECT_EQ(out[13].first, 3u);
+    EXPECT_EQ(out[13].last, 4u);
+    EXPECT_EQ(out[14].first, 0u);
+    EXPECT_FALSE(reader.GetLetterRanges(nullptr, 0));
 }
 
 }  // namespace
