@@ -463,6 +463,18 @@ TEST_F(NameSearchTest, TypedNamesAreFoundByTheirPartsAndRefined)
     EXPECT_EQ(matched, 1);
     EXPECT_EQ(Slot(reader), 4u);
 
+    // The bases of the formatted names make one run; the names themselves do not.
+    CLayerNameRun run;
+    ASSERT_TRUE(reader.GetSameBaseRange(3, &run, true));
+    EXPECT_EQ(run.first, 2u);
+    EXPECT_EQ(run.last, 4u);
+    ASSERT_TRUE(reader.GetSameNameRange(3, &run, nullptr, true));
+    EXPECT_EQ(run.first, 3u);
+    EXPECT_EQ(run.last, 3u);
+    ASSERT_TRUE(reader.FindNameRange("Main St", kNameRangeExact, &run));
+    EXPECT_EQ(run.first, 3u);
+    EXPECT_EQ(run.last, 3u);
+
     char base[kDbNameBuffer], type[kDbNameBuffer], prefix[kDbNameBuffer], suffix[kDbNameBuffer];
     ASSERT_TRUE(reader.SplitNameToParts("N Main St SW", base, type, prefix, suffix));
     EXPECT_STREQ(base, "Main");
