@@ -20,6 +20,8 @@
 
 class CBitTable;
 class CNameGroupTable;
+class CNameIndex;
+class CNamePartSet;
 class CNameList;
 class CPlaceIndexTable;
 
@@ -125,6 +127,22 @@ struct CLayerStreetRange {
     uint32_t numbers[6] = {};
 };
 
+// The first and last slot of a run of records; 0xFFFFFFFF each when there is none.
+struct CLayerNameRun {
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    uint32_t first = kNone;
+    uint32_t last = kNone;
+};
+
+// Which records a name range takes: the exact name, or names beginning with the text (up to
+// the text with character 19 appended, or up to the text with its last character raised to
+// the next primary weight).
+enum ELayerNameRange : int {
+    kNameRangeExact = 0,
+    kNameRangeBelowMark = 1,
+    kNameRangeNextWeight = 2,
+};
+
 // When a and b are both not 0: orders them and widens the first (or, with second, the second)
 // pair of four numbers to take them in; a pair of zeros takes them as they are.
 void UnionNumberRange(uint32_t numbers[4], uint32_t a, uint32_t b, bool second);
@@ -198,6 +216,34 @@ public:
     CDbCollation GetKeyCollation(int field = 0);
     int SetPrimaryOnly(int value, uint32_t field = 0);
     int SetBackward(int value, uint32_t field = 0);
+
+    // ---- Name search (direct mode; the table passes FindName and GetLetterRanges on) ----
+    // Positions the key cursor on a typed name, searched in composite and base form and refined
+    // by its type, prefix and suffix; sets the cursor-active flag.
+    bool FindName(const char* text, int* status, uint32_t field = 0);
+    // Grows the match at the cursor by the composite's type, prefix and suffix; matched 0 when
+    // a given type or suffix was not found.
+    void RefineNameMatch(const char* composite, int* matched);
+    bool NameStartsWith(uint32_t slot, const char* text);
+    bool FindNameRange(const char* text, int kind, CLayerNameRun* run, uint32_t field = 0);
+    // The run of equal names around the slot; with a tree, the tree loaded over it answers.
+    bool GetSameNameRange(uint32_t slot, CLayerNameRun* run, CNameIndex* tree, bool primaryOnly);
+    bool GetMatchRange(uint32_t slot, const char* text, CLayerNameRun* run, bool primaryOnly);
+    bool GetSameBaseRange(uint32_t slot, CLayerNameRun* run, bool primaryOnly);
+    bool GetLetterRanges(CDbLetterRange out[kDbLetterPositions], uint32_t key);
+    // The buckets of a letter-range header of records lowest..highest; always 1.
+    static int ReadLetterRanges(const uint32_t words[kDbLetterPositions], uint32_t lowest, uint32_t highest,
+                                CDbLetterRange out[kDbLetterPositions]);
+
+    // ---- Name parts, through the name group's name-part set when it has words ----
+    // Outputs of kDbNameBuffer bytes (restWithPrefix may be null); false without a split.
+    bool SplitNameParts(const char* text, char* composite, char* base, char* rest, char* restWithPrefix = nullptr);
+    void SplitComposite(char* text, char** base, char** type, char** prefix, char** suffix) const;
+    bool SplitNameToParts(const char* text, char* base, char* type, char* prefix, char* suffix);
+    void JoinName(const char* base, const char* type, const char* prefix, const char* suffix, char* out,
+                  size_t room) const;
+    // out: kDbNameBuffer bytes.
+    bool DisplayName(const char* text, char* out) const;
 
     // ---- Features ----
     bool FindFeatureRecord(uint32_t id, uint32_t stateKey, int32_t featureNumber, uint16_t subValue, uint32_t* slot,
@@ -318,6 +364,11 @@ private:
     void DropCursors();
     void FreeFields();
     void PassCollation();
+    CNamePartSet* NameParts() const;
+    // Walks from the slot while each record's name still belongs (both ways); the slot's name
+    // must be readable.
+    template <typename Belongs>
+    bool RunAround(uint32_t slot, CLayerNameRun* run, bool format, Belongs belongs);
     bool ReadZipValueAt(uint32_t slot, uint32_t* value);
     bool NamesFromFeatures() const;
     bool ReadFeatureName(uint32_t slot, char* buffer, size_t room);

@@ -1,0 +1,547 @@
+// Name search in a layer table: typed names split into their parts and found through the key
+// cursor, the runs of records around a name, and the letter ranges of the table's names.
+#include "CNameGroupTable.h"
+#include "CNameIndex.h"
+#include "DbStreetNames.h"
+#include "MainLayRecord.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr size_t kTypedRoom = 101;   // typed texts are cut to 100 characters
+constexpr char kTypeMark = 9;
+constexpr char kPrefixMark = 16;
+constexpr char kRangeMark = 19;
+
+void CopyCut(const char* text, char* out, size_t room)
+{
+    const size_t length = std::min(std::strlen(text), room - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+// Bytes of the character that starts at lead, by the collation's UTF-8 rule.
+size_t Utf8Length(uint8_t lead)
+{
+    return lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// Characters of the text in the collation's code page; a sequence cut short counts once.
+size_t CharCount(const CDbCollation& collation, const char* text)
+{
+    if (!collation.IsUtf8()) {
+        return std::strlen(text);
+    }
+    size_t count = 0;
+    for (const char* p = text; *p != '\0'; ++count) {
+        const size_t length = Utf8Length(static_cast<uint8_t>(*p));
+        for (size_t i = 0; i < length && *p != '\0'; ++i) {
+            ++p;
+        }
+    }
+    return count;
+}
+
+// The text with its last character replaced by the first of the next primary weight; false
+// for an empty text or one that does not fit.
+bool RaiseLastChar(const CDbCollation& collation, const char* text, char* out, size_t room)
+{
+    const size_t length = std::strlen(text);
+    if (length == 0 || length + 3 > room) {
+        return false;
+    }
+    size_t start = length - 1;
+    uint32_t code = static_cast<uint8_t>(text[start]);
+    if (collation.IsUtf8()) {
+        // Back to the lead byte of the last character.
+        for (size_t p = 0; p < length;) {
+            const size_t step = Utf8Length(static_cast<uint8_t>(text[p]));
+            if (p + step >= length) {
+                start = p;
+                break;
+            }
+            p += step;
+        }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text + start);
+        const size_t count = std::min(Utf8Length(bytes[0]), length - start);
+        code = count == 1 ? bytes[0]
+               : count == 2 ? (bytes[0] & 0x1Fu) << 6 | (bytes[1] & 0x3Fu)
+                            : (bytes[0] & 0x0Fu) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
+    }
+    uint32_t next = code;
+    if (collation.PrimaryTable() != nullptr) {
+        collation.NextWeightChar(code, &next);
+    } else {
+        // The byte modes weigh by the byte, "NO_CASE" after folding a-z up.
+        if (collation.Mode() == kCollationNoCase && code >= 'a' && code <= 'z') {
+            code -= 'a' - 'A';
+        }
+        next = code + 1;
+    }
+    if (next == code || (!collation.IsUtf8() && next > 0xFF)) {
+        return false;   // nothing weighs more
+    }
+    std::memcpy(out, text, start);
+    size_t at = start;
+    if (!collation.IsUtf8() || next < 0x80) {
+        out[at++] = static_cast<char>(next & 0xFFu);
+    } else if (next < 0x800) {
+        out[at++] = static_cast<char>(0xC0u | next >> 6);
+        out[at++] = static_cast<char>(0x80u | (next & 0x3Fu));
+    } else {
+        out[at++] = static_cast<char>(0xE0u | (next >> 12 & 0x0Fu));
+        out[at++] = static_cast<char>(0x80u | (next >> 6 & 0x3Fu));
+        out[at++] = static_cast<char>(0x80u | (next & 0x3Fu));
+    }
+    out[at] = '\0';
+    return true;
+}
+
+}  // namespace
+
+CNamePartSet* MainLayRecord::NameParts() const
+{
+    if (m_group == nullptr || m_group->nameParts == nullptr) {
+        return nullptr;
+    }
+    CNamePartSet* set = m_group->nameParts;
+    for (int list = 0; list < CNamePartSet::kListCount; ++list) {
+        if (set->List(list).Count() != 0) {
+            return set;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Name parts -------------------------------------------------------------------------------
+
+bool MainLayRecord::SplitNameParts(const char* text, char* composite, char* base, char* rest, char* restWithPrefix)
+{
+    if (text == nullptr || composite == nullptr) {
+        return false;
+    }
+    char typed[kTypedRoom];
+    CopyCut(text, typed, sizeof typed);
+    CNamePartSet* set = NameParts();
+    if (set == nullptr) {
+        CopyCut(typed, composite, kDbNameBuffer);
+        return false;
+    }
+    const CDbCollation collation = GetKeyCollation();
+    const bool primaryOnly = m_active == nullptr || m_active->PrimaryOnly() != 0;
+    return set->SplitName(typed, composite, base, rest, restWithPrefix, &collation, primaryOnly);
+}
+
+void MainLayRecord::SplitComposite(char* text, char** base, char** type, char** prefix, char** suffix) const
+{
+    if (NameParts() != nullptr) {
+        ::SplitComposite(text, base, type, prefix, suffix);
+        return;
+    }
+    for (char** part : {type, prefix, suffix}) {
+        if (part != nullptr) {
+            *part = nullptr;
+        }
+    }
+    if (base != nullptr) {
+        *base = text;
+    }
+}
+
+bool MainLayRecord::SplitNameToParts(const char* text, char* base, char* type, char* prefix, char* suffix)
+{
+    if (NameParts() == nullptr || text == nullptr) {
+        return false;
+    }
+    char composite[kDbNameBuffer] = {};
+    SplitNameParts(text, composite, nullptr, nullptr, nullptr);
+    char* parts[4] = {};
+    ::SplitComposite(composite, &parts[0], &parts[1], &parts[2], &parts[3]);
+    char* outs[4] = {base, type, prefix, suffix};
+    for (size_t i = 0; i < 4; ++i) {
+        if (outs[i] != nullptr) {
+            CopyCut(parts[i] != nullptr ? parts[i] : "", outs[i], kDbNameBuffer);
+        }
+    }
+    return true;
+}
+
+void MainLayRecord::JoinName(const char* base, const char* type, const char* prefix, const char* suffix, char* out,
+                             size_t room) const
+{
+    if (out == nullptr || room == 0) {
+        return;
+    }
+    if (const CNamePartSet* set = NameParts()) {
+        set->FormatName(base, type, prefix, suffix, out, room);
+        return;
+    }
+    // Prefix, base, type and suffix with a space between those present.
+    std::string joined;
+    for (const char* part : {prefix, base, type, suffix}) {
+        if (part != nullptr && *part != '\0') {
+            if (!joined.empty()) {
+                joined += ' ';
+            }
+            joined += part;
+        }
+    }
+    CopyCut(joined.c_str(), out, room);
+}
+
+bool MainLayRecord::DisplayName(const char* text, char* out) const
+{
+    if (out == nullptr) {
+        return false;
+    }
+    if (const CNamePartSet* set = NameParts()) {
+        return set->DisplayName(text != nullptr ? text : "", out);
+    }
+    CopyCut(text != nullptr ? text : "", out, kDbNameBuffer);
+    for (char stop : {'\x03', '\x02', '\x01'}) {
+        if (char* at = std::strchr(out, stop)) {
+            *at = '\0';
+        }
+    }
+    return false;
+}
+
+// ---- Finding a typed name -----------------------------------------------------------------------
+
+bool MainLayRecord::NameStartsWith(uint32_t slot, const char* text)
+{
+    if (text == nullptr || m_empty != 0 || m_table != nullptr) {
+        return false;
+    }
+    char name[kTypedRoom] = {};
+    if (!ReadNameByNumber(slot, name, sizeof name, false)) {
+        return false;
+    }
+    const CDbCollation collation = m_active != nullptr ? m_active->Collation() : CDbCollation();
+    return collation.CompareN(name, text, CharCount(collation, text), true) == 0;
+}
+
+bool MainLayRecord::FindName(const char* text, int* status, uint32_t field)
+{
+    if (m_table != nullptr) {
+        return FindKey(text, status, field);
+    }
+    int local = 0;
+    int& found = status != nullptr ? *status : local;
+    if (m_empty != 0 || m_active == nullptr || text == nullptr) {
+        return false;
+    }
+    char typed[kTypedRoom];
+    CopyCut(text, typed, sizeof typed);
+    char composite[kDbNameBuffer] = {};
+    char base[kDbNameBuffer] = {};
+    char rest[kDbNameBuffer] = {};
+    char restWithPrefix[kDbNameBuffer] = {};
+    const bool split = NameParts() != nullptr && SplitNameParts(typed, composite, base, rest, restWithPrefix);
+
+    CDbKeyCursor& cursor = *m_active;
+    bool compositeExact = false;
+    if (split) {
+        compositeExact = cursor.Find(composite, &found) != 0 && found == kDbFindExact;
+        if (!compositeExact && cursor.Find(base, &found) == 0) {
+            return false;
+        }
+    } else if (cursor.Find(typed, &found) == 0) {
+        return false;
+    }
+    if (split && !compositeExact) {
+        const CDbKeyPosition kept = cursor.GetPosition();
+        const int keptStatus = found;
+        if (NameStartsWith(kept.record, base)) {
+            int matched = 1;
+            RefineNameMatch(composite, &matched);
+            if (matched == 0) {
+                const CDbKeyPosition refined = cursor.GetPosition();
+                int again = 0;
+                if (cursor.Find(restWithPrefix, &again) != 0 && NameStartsWith(cursor.GetPosition().record, rest)) {
+                    found = again;
+                } else {
+                    cursor.GoTo(refined);
+                }
+            }
+        } else {
+            int again = 0;
+            if (cursor.Find(typed, &again) != 0 && NameStartsWith(cursor.GetPosition().record, typed)) {
+                found = again;
+            } else {
+                cursor.GoTo(kept);
+                found = keptStatus;
+            }
+        }
+    }
+    m_cursorActive = 1;
+    return true;
+}
+
+void MainLayRecord::RefineNameMatch(const char* composite, int* matched)
+{
+    if (NameParts() == nullptr || composite == nullptr || m_active == nullptr) {
+        return;
+    }
+    char typed[kDbNameBuffer];
+    CopyCut(composite, typed, sizeof typed);
+    char* base = nullptr;
+    char* type = nullptr;
+    char* prefix = nullptr;
+    char* suffix = nullptr;
+    ::SplitComposite(typed, &base, &type, &prefix, &suffix);
+    if (matched != nullptr) {
+        *matched = 1;
+    }
+    CDbKeyCursor& cursor = *m_active;
+    char name[kTypedRoom] = {};
+    if (!NameStartsWith(cursor.GetPosition().record, base) ||
+        !ReadNameByNumber(cursor.GetPosition().record, name, sizeof name, false)) {
+        return;
+    }
+    char* recordBase = nullptr;
+    ::SplitComposite(name, &recordBase, nullptr, nullptr, nullptr);
+    std::string grown = recordBase != nullptr ? recordBase : "";
+
+    // Each step walks the records whose name, as far as matched, still equals the grown name.
+    enum Part { kType, kPrefix, kSuffix };
+    bool typeMatched = false;
+    bool prefixMatched = false;
+    auto step = [&](Part part, const char* wanted) {
+        const CDbKeyPosition start = cursor.GetPosition();
+        for (bool more = true; more; more = cursor.Next() != 0) {
+            char record[kTypedRoom] = {};
+            if (!ReadNameByNumber(cursor.GetPosition().record, record, sizeof record, false)) {
+                break;
+            }
+            char* parts[4] = {};
+            ::SplitComposite(record, &parts[0], &parts[1], &parts[2], &parts[3]);
+            std::string key = parts[0] != nullptr ? parts[0] : "";
+            if (typeMatched) {
+                key += kTypeMark;
+                key += parts[1] != nullptr ? parts[1] : "";
+            }
+            if (prefixMatched) {
+                key += kPrefixMark;
+                key += parts[2] != nullptr ? parts[2] : "";
+            }
+            if (AsciiCaseCompare(key.c_str(), grown.c_str()) != 0) {
+                break;
+            }
+            const char* have = parts[part == kType ? 1 : part == kPrefix ? 2 : 3];
+            if (AsciiCaseCompare(have != nullptr ? have : "", wanted) == 0) {
+                return true;
+            }
+        }
+        cursor.GoTo(start);
+        return false;
+    };
+    if (type != nullptr && *type != '\0') {
+        if (!step(kType, type)) {
+            if (matched != nullptr) {
+                *matched = 0;
+            }
+            return;
+        }
+        typeMatched = true;
+        grown += kTypeMark;
+        grown += type;
+    }
+    if (prefix != nullptr && *prefix != '\0') {
+        if (!step(kPrefix, prefix)) {
+            return;
+        }
+        prefixMatched = true;
+        grown += kPrefixMark;
+        grown += prefix;
+    }
+    if (suffix != nullptr && *suffix != '\0' && !step(kSuffix, suffix) && matched != nullptr) {
+        *matched = 0;
+    }
+}
+
+bool MainLayRecord::FindNameRange(const char* text, int kind, CLayerNameRun* run, uint32_t field)
+{
+    if (run == nullptr) {
+        return false;
+    }
+    *run = CLayerNameRun{};
+    if (!DirectReady() || m_active == nullptr || text == nullptr || kind < kNameRangeExact ||
+        kind > kNameRangeNextWeight) {
+        return false;
+    }
+    CDbKeyCursor& cursor = *m_active;
+    int status = 0;
+    uint32_t first = 0;
+    uint32_t last = 0;
+    if (kind == kNameRangeExact) {
+        const bool found = FindName(text, &status, field) && status == kDbFindExact;
+        m_cursorActive = 0;
+        if (!found) {
+            return false;
+        }
+        first = cursor.GetPosition().record;
+        // A backward search of the record iterator ends on its range's last record (its group
+        // move), so the run's last slot is where the equal names after the first one end.
+        const int backward = cursor.SetBackward(1);
+        const bool again = FindName(text, &status, field) && status == kDbFindExact;
+        cursor.SetBackward(backward);
+        m_cursorActive = 0;
+        if (!again) {
+            return false;
+        }
+        char name[kTypedRoom] = {};
+        char other[kTypedRoom] = {};
+        if (!ReadNameByNumber(first, name, sizeof name, false)) {
+            return false;
+        }
+        const bool primaryOnly = cursor.PrimaryOnly() != 0;
+        last = first;
+        while (last < m_count && ReadNameByNumber(last + 1, other, sizeof other, false) &&
+               cursor.Collation().Compare(name, other, primaryOnly) == 0) {
+            ++last;
+        }
+    } else {
+        char typed[kTypedRoom];
+        CopyCut(text, typed, sizeof typed);
+        // Past the end no name is at or above the text: nothing begins with it.
+        if (cursor.Find(typed, &status) == 0 || status == 0 || status == kDbFindPastEnd) {
+            return false;
+        }
+        first = cursor.GetPosition().record;
+        char upper[kTypedRoom + 3];
+        if (kind == kNameRangeBelowMark) {
+            const size_t length = std::strlen(typed);
+            std::memcpy(upper, typed, length);
+            upper[length] = kRangeMark;
+            upper[length + 1] = '\0';
+        } else if (!RaiseLastChar(cursor.Collation(), typed, upper, sizeof upper)) {
+            return false;
+        }
+        if (cursor.Find(upper, &status) == 0) {
+            return false;
+        }
+        // The upper key's position is the first record beyond the range, unless the search ran
+        // past the end. When it is the first record, no name begins with the text: the range
+        // is empty rather than that record.
+        const uint32_t position = cursor.GetPosition().record;
+        last = status == kDbFindPastEnd ? position : position - 1;
+    }
+    if (last < first || first == 0) {
+        return false;
+    }
+    *run = CLayerNameRun{first, last};
+    return true;
+}
+
+// ---- Runs around a slot ---------------------------------------------------------------------------
+
+template <typename Belongs>
+bool MainLayRecord::RunAround(uint32_t slot, CLayerNameRun* run, bool format, Belongs belongs)
+{
+    if (run == nullptr) {
+        return false;
+    }
+    *run = CLayerNameRun{};
+    char name[kTypedRoom] = {};
+    if (!DirectReady() || !SlotInRange(slot) || !ReadNameByNumber(slot, name, sizeof name, format)) {
+        return false;
+    }
+    char other[kTypedRoom];
+    uint32_t last = slot;
+    while (last < m_count && ReadNameByNumber(last + 1, other, sizeof other, format) && belongs(name, other)) {
+        ++last;
+    }
+    uint32_t first = slot;
+    while (first > 1 && ReadNameByNumber(first - 1, other, sizeof other, format) && belongs(name, other)) {
+        --first;
+    }
+    *run = CLayerNameRun{first, last};
+    return true;
+}
+
+bool MainLayRecord::GetSameNameRange(uint32_t slot, CLayerNameRun* run, CNameIndex* tree, bool primaryOnly)
+{
+    const CDbCollation collation = GetKeyCollation();
+    const bool found = RunAround(slot, run, false, [&](const char* name, const char* other) {
+        return collation.Compare(name, other, primaryOnly) == 0;
+    });
+    if (!found || tree == nullptr) {
+        return found;
+    }
+    tree->Bind(this, m_zip, run->first, run->last);
+    return tree->Load();
+}
+
+bool MainLayRecord::GetMatchRange(uint32_t slot, const char* text, CLayerNameRun* run, bool primaryOnly)
+{
+    if (text == nullptr) {
+        if (run != nullptr) {
+            *run = CLayerNameRun{};
+        }
+        return false;
+    }
+    const CDbCollation collation = GetKeyCollation();
+    const size_t count = CharCount(collation, text);
+    return RunAround(slot, run, false, [&](const char*, const char* other) {
+        return collation.CompareN(other, text, count, primaryOnly) == 0;
+    });
+}
+
+bool MainLayRecord::GetSameBaseRange(uint32_t slot, CLayerNameRun* run, bool primaryOnly)
+{
+    const CDbCollation collation = GetKeyCollation();
+    // The base of a formatted name; the name itself when it does not split.
+    auto baseOf = [this](const char* name, char* out) {
+        char composite[kDbNameBuffer] = {};
+        out[0] = '\0';
+        if (!SplitNameParts(name, composite, out, nullptr, nullptr)) {
+            CopyCut(name, out, kDbNameBuffer);
+        }
+    };
+    return RunAround(slot, run, true, [&](const char* name, const char* other) {
+        char a[kDbNameBuffer];
+        char b[kDbNameBuffer];
+        baseOf(name, a);
+        baseOf(other, b);
+        return collation.Compare(a, b, primaryOnly) == 0;
+    });
+}
+
+// ---- Letter ranges ------------------------------------------------------------------------------
+
+int MainLayRecord::ReadLetterRanges(const uint32_t words[kDbLetterPositions], uint32_t lowest, uint32_t highest,
+                                    CDbLetterRange out[kDbLetterPositions])
+{
+    DbReadLetterRanges(words, lowest, highest, out);
+    return 1;
+}
+
+bool MainLayRecord::GetLetterRanges(CDbLetterRange out[kDbLetterPositions], uint32_t key)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    if (m_table != nullptr) {
+        return m_table->GetLetterRangesByKey(out, key) != 0;
+    }
+    if (m_empty != 0) {
+        return false;
+    }
+    if (GetKeyCollation().IsUtf8()) {
+        for (size_t k = 0; k < kDbLetterPositions; ++k) {
+            out[k] = CDbLetterRange{1, m_count};
+        }
+        return true;
+    }
+    if (!m_names.IsOpen()) {
+        return false;
+    }
+    uint32_t words[kDbLetterPositions];
+    static_assert(sizeof words <= CDbRecordCache::kRecordBytes);
+    std::memcpy(words, m_names.cache->bytes, sizeof words);
+    return ReadLetterRanges(words, 1, m_count, out) != 0;
+}
