@@ -2,6 +2,8 @@
 // refuse allocations after a number of them.
 #pragma once
 
+#include "EngMemory.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,6 +15,14 @@ struct CCountingEnginePool {
     static inline int allowance = -1;
 
     static constexpr size_t kHeader = 16;   // keeps payloads 16-byte aligned
+
+    // Counts from zero, serves every allocation, and becomes the engine's pool.
+    static void Install()
+    {
+        live = 0;
+        allowance = -1;
+        EngPoolSetCallbacks(&Alloc, &Realloc, &Free, &Size);
+    }
 
     static void* Alloc(uint32_t size)
     {

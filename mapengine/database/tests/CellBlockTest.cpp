@@ -69,9 +69,7 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        CCountingEnginePool::live = 0;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
     }
     void TearDown() override
     {

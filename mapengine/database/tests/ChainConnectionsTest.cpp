@@ -27,10 +27,7 @@ class ChainConnectionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.records.resize(2);
         config_.records[1].mapType = CMapRoutingRecord::kApproximated;
         config_.approximated.set = 1;

@@ -61,10 +61,7 @@ class ChainDecoderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.approximated.set = 1;
         config_.approximated.mapIndex = kApproxMap;
         config_.approximated.superArcLayer = kSuperArcs;

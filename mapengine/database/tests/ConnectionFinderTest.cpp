@@ -78,10 +78,7 @@ class ConnectionFinderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.records.resize(2);
         CMapRoutingRecord& detail = config_.records[0];
         detail.mapType = CMapRoutingRecord::kDetail;

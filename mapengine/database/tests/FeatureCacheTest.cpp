@@ -25,10 +25,7 @@ class FeatureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.records.resize(1);
         CMapRoutingRecord& r = config_.records[0];
         r.mapType = CMapRoutingRecord::kDetail;

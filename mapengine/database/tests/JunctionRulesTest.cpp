@@ -48,10 +48,7 @@ class JunctionRulesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.records.resize(3);
         config_.records[0].mapType = CMapRoutingRecord::kDetail;
         config_.records[0].specialLayers[CMapRoutingRecord::kTodLayer] = kRuleLayer;

@@ -34,10 +34,7 @@ class LaneTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.records.resize(1);
         CMapRoutingRecord& map = config_.records[0];
         map.mapType = CMapRoutingRecord::kDetail;

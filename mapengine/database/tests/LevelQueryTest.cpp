@@ -94,10 +94,7 @@ class LevelQueryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         EngSetRecordDecoderKinds(&net_);
         net_.AddLayer(kPolylines, 13, 45, 0);
         net_.AddLayer(kAreas, 12, 46, 0);

@@ -26,10 +26,7 @@ class NearestRoadsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         config_.coordScale.scale[0] = config_.coordScale.scale[1] = 1e-5;
         config_.coordScale.origin[0] = 8.0;
         config_.coordScale.origin[1] = 45.0;

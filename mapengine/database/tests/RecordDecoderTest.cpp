@@ -139,10 +139,7 @@ class RecordDecoderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         EngSetRecordDecoderKinds(&kinds_);
         FakeKinds::kindParses = 0;
         FakeKinds::topCalls = 0;

@@ -26,10 +26,7 @@ class RoadPositionFinderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         CCoordScale scale;
         scale.scale[0] = scale.scale[1] = 1e-5;
         ASSERT_EQ(config_.SetCoordScale(scale), 1);

@@ -56,10 +56,7 @@ class RoadPositionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         CCoordScale scale;
         scale.scale[0] = scale.scale[1] = kUnit;
         ASSERT_EQ(config_.SetCoordScale(scale), 1);

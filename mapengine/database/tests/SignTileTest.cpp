@@ -61,10 +61,7 @@ class SignTileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         EngInstallRecordDecoderKinds();
         config_.records.resize(2);
         config_.records[0].specialLayers[CMapRoutingRecord::kSignsLayer] = kSignsLayer;

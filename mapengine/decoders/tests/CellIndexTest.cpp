@@ -54,10 +54,7 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         cache_ = CLayerCache::Create(1);
         ASSERT_NE(cache_, nullptr);
     }

@@ -57,10 +57,7 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         cache_ = CLayerCache::Create(1);
         ASSERT_NE(cache_, nullptr);
         scale_.scale[0] = scale_.scale[1] = 1e-5;

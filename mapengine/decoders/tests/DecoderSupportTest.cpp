@@ -75,9 +75,7 @@ class DecoderSupportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cvnMapTesting::CCountingEnginePool::live = 0;
-        EngPoolSetCallbacks(&cvnMapTesting::CCountingEnginePool::Alloc, &cvnMapTesting::CCountingEnginePool::Realloc,
-                            &cvnMapTesting::CCountingEnginePool::Free, &cvnMapTesting::CCountingEnginePool::Size);
+        cvnMapTesting::CCountingEnginePool::Install();
         EngSetRecordDecoderKinds(&kinds_);
     }
     void TearDown() override

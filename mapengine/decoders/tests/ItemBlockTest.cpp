@@ -75,10 +75,7 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         g_errors.clear();
         EngSetErrorCallback(&RecordError);
         const std::string sample = CItemBlockWriter::Content(Sample(40, {3, 9}));

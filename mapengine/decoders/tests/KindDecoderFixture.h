@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         using cvnMapTesting::CCountingEnginePool;
-        CCountingEnginePool::live = 0;
-        CCountingEnginePool::allowance = -1;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         cell_ = CLayerCell::Make(7);
         ASSERT_NE(cell_, nullptr);
         cell_->header[0] = static_cast<uint32_t>(kOrigin.x);

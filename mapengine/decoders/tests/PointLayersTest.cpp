@@ -40,9 +40,7 @@ class PointLayersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCountingEnginePool::live = 0;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         cell_ = CLayerCell::Make(7);
         ASSERT_NE(cell_, nullptr);
         cell_->header[0] = 1000;   // the cell origin

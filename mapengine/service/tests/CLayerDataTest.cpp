@@ -80,9 +80,7 @@ protected:
     void SetUp() override
     {
         DeviceRootTest::SetUp();
-        CCountingEnginePool::live = 0;
-        EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
-                            &CCountingEnginePool::Size);
+        CCountingEnginePool::Install();
         ASSERT_EQ(EngLocksInit(), 1);
         EngSetFileProviderMaker(&CFileProvider::Create);
         ASSERT_EQ(EngGetServices()->FileProvider()->GetCallbacks(&g_real), 1);

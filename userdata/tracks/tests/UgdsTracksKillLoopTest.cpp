@@ -50,7 +50,13 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
     std::mt19937 random(7171);
     uint32_t lastDone = 0;
     int checks = 0, trims = 0, early = 0, saves = 0;
-    for (int round = 0; round < rounds; ++round) {
+    // A slow machine writes fewer points per round: beyond the rounds asked for, the loop goes
+    // on (up to four times as many) until it has trimmed, saved and recorded past the limit.
+    const int maxRounds = rounds * 4;
+    const auto enough = [&] {
+        return trims > 0 && saves > 0 && lastDone > kTrackKillBase + kTrackKillMaxPoints;
+    };
+    for (int round = 0; round < maxRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string ack = Host("ack" + std::to_string(round) + ".bin");
         // Now and then the kill comes early, while the peer restores and trims the file.
@@ -80,7 +86,8 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
                 ++saves;
         }
         // Every other round the next peer finds the file as the kill left it (and trims it).
-        if (round % 2 == 1 && round + 1 != rounds)
+        const bool last = round + 1 == maxRounds || (round + 1 >= rounds && enough());
+        if (round % 2 == 1 && !last)
             continue;
         ++checks;
         params_ = base;
@@ -133,6 +140,8 @@ TEST_F(TracksKillLoopTest, EveryKillLeavesTheFileAPrefixOfThePointsAndTheStoreEq
         const BlockFileImage image = CheckBlockFile(Host(kBinHost), {}).image;
         const CheckResult check = CheckBlockFile(Host(kBinHost), TrackChains(image));
         ASSERT_EQ(check.verdict, Verdict::Sound) << check.problem << " (" << static_cast<int>(check.verdict) << ")";
+        if (last)
+            break;
     }
     EXPECT_GT(lastDone, kTrackKillBase + kTrackKillMaxPoints) << "the loop recorded enough to trim";
     EXPECT_GT(trims, 0);
