@@ -1,6 +1,7 @@
 // The store's data files against other programs: the new-waypoint file, after adds, updates
 // and deletes, validates against the GPX 1.1 schema and converts with gpsbabel to the points
 // the store holds; GPX that gpsbabel makes from a table (1.0 and 1.1) reads in as that table.
+#include "UgdsPeerTools.h"
 #include "UgdsMapPointTexts.h"
 #include "UgdsPathText.h"
 #include "UgdsPointFiles.h"
@@ -21,54 +22,6 @@ namespace {
 
 using namespace UgdsTesting;
 using UgdsManager::UgdsID_t;
-
-std::string Quote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-bool HaveTool(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The command's standard output and its exit status.
-std::pair<std::string, int> RunTool(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {"", -1};
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return {out, ::pclose(pipe)};
-}
-
-// The fields of one comma-separated line, quotes removed ("" inside quotes is one quote).
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            fields.emplace_back();
-        } else if (c != '\r') {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 struct TablePoint {
     std::string lat, lon, name, time;  // time as "2021-06-01T10:00:00Z"

@@ -1,5 +1,6 @@
 // Route files against the published GPX 1.1 schema (xmllint) and another program's reading of
 // them (gpsbabel); rewrites, registration and deletion across a restart.
+#include "UgdsPeerTools.h"
 #include "UGDS.h"
 #include "UgdsDataFiles.h"
 #include "UgdsPathText.h"
@@ -19,24 +20,6 @@ namespace {
 
 using namespace UgdsTesting;
 using namespace UgdsRouteTesting;
-
-bool HaveTool(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::pair<std::string, int> RunTool(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {"", -1};
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return {out, ::pclose(pipe)};
-}
 
 std::string RouteText(const std::string& name, const char* encoding = "UTF-8")
 {

@@ -1,5 +1,6 @@
 // Track files against the published GPX 1.1 schema (xmllint) and another program's reading of
 // them (gpsbabel), heads replaced in place and by a rewrite, media lists and the info texts.
+#include "UgdsPeerTools.h"
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
 #include "UgdsDataFiles.h"
@@ -26,24 +27,6 @@ using namespace UgdsTrackTesting;
 constexpr char16_t kActiveFile[] = u"\\HDD\\Tracks\\Corvana_ActiveTrack.dat";
 constexpr char16_t kMediaList[] = u"\\HDD\\Tracks\\ActiveTrackMediaList.xml";
 constexpr char kMediaHost[] = "HDD/Tracks/ActiveTrackMediaList.xml";
-
-bool HaveTool(const char* name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::pair<std::string, int> RunTool(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return {"", -1};
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return {out, ::pclose(pipe)};
-}
 
 std::string Info(const std::string& name, size_t padding = 0)
 {
