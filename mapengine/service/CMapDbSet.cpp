@@ -13,6 +13,7 @@
 #include "CProviderFile.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
+#include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "EngServices.h"
 #include "EngUnits.h"
@@ -69,6 +70,9 @@ void InstallEngineParts()
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
     CMarineDepthServices::Install();
+    if (EngGetMapServiceServices() == nullptr) {
+        CRoutingMapServices::Install();
+    }
 
     if (EngGetElevationViewFactory() == nullptr) {
         EngInstallElevationView();

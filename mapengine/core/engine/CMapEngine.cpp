@@ -22,6 +22,7 @@
 #include "EngineStartupServices.h"
 #include "IRasterMapList.h"
 #include "RoutingMapConfigServices.h"
+#include "RoutingMapServices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -850,6 +851,7 @@ int CMapEngine::FinishOpen()
     bool routingFailed = false;
     if (m_routingLoader != nullptr && list != nullptr) {
         CRoutingLoadContext context;
+        context.mapService = EngGetMapServiceServices();
         const int result = m_routingLoader->Load(
             *list, context, std::span<uint32_t>(m_mapData.layerValues, m_mapData.layerCount));
         m_mapData.routingResult = result;

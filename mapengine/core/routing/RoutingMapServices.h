@@ -38,6 +38,11 @@ public:
     static constexpr uint32_t kImageSetEmpty = 0x40000000u;
 };
 
+// The map service's instance, which the engine hands the routing configuration loader; the
+// map service installs its own at engine start-up, tests a double. Null: none.
+void EngSetMapServiceServices(CMapServiceServices* services);
+CMapServiceServices* EngGetMapServiceServices();
+
 // A feature as the time-rule callbacks see it: the binder keeps the rule record found for it.
 struct CRuleFeature {
     const void* rule = nullptr;

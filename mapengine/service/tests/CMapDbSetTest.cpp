@@ -2,6 +2,7 @@
 // the language the maps open with.
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
+#include "CRoutingMapServices.h"
 #include "CMapContainers.h"
 #include "CDecoderSet.h"
 #include "CTextRecordDecoder.h"
@@ -471,8 +472,11 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetLayerDataServices(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
+    EngSetMapServiceServices(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
+    EXPECT_NE(dynamic_cast<CRoutingMapServices*>(EngGetMapServiceServices()), nullptr)
+        << "the routing configuration loader's length conversions and summary";
     EXPECT_NE(dynamic_cast<CMapContainers*>(EngGetMapContainerServices()), nullptr)
         << "the layer cache reads cells through the decoders' index readers and blocks";
     EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
@@ -510,6 +514,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EXPECT_EQ(CLayerCache::Instance(), nullptr) << "the root took its cache along";
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
+    EngSetMapServiceServices(nullptr);
 }
 
 // Over the real start-up the set installs the address database's name groups, which the

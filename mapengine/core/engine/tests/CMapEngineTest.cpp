@@ -11,6 +11,7 @@
 #include "EngineStartupServices.h"
 #include "IMapSetConfig.h"
 #include "IRasterMapList.h"
+#include "RoutingMapServices.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,23 @@ public:
 
 class FakeRoutingLoader final : public IRoutingConfigLoader {
 public:
-    explicit FakeRoutingLoader(int result) : m_result(result) {}
-    int Load(IMapConfigList&, CRoutingLoadContext&, std::span<uint32_t>) override { return m_result; }
+    explicit FakeRoutingLoader(int result, CMapServiceServices** seen = nullptr) : m_result(result), m_seen(seen) {}
+    int Load(IMapConfigList&, CRoutingLoadContext& context, std::span<uint32_t>) override
+    {
+        if (m_seen != nullptr)
+            *m_seen = context.mapService;
+        return m_result;
+    }
 
 private:
     int m_result;
+    CMapServiceServices** m_seen;
+};
+
+struct NoMapServices final : CMapServiceServices {
+    double LengthToDistance(uint32_t) const override { return 0.0; }
+    uint32_t DistanceToLength(double) const override { return 0; }
+    void RefreshRoutingSummary() override {}
 };
 
 class FakeRaster final : public IRasterMapList {
@@ -188,6 +201,24 @@ TEST_F(MapEngine, FailedRoutingLoadGives1)
         CMapEngine::Delete(engine_);
         engine_ = nullptr;
     }
+}
+
+TEST_F(MapEngine, TheRoutingLoaderIsGivenTheInstalledMapServices)
+{
+    NoMapServices installed;
+    NoMapServices untouched;
+    for (CMapServiceServices* services : {static_cast<CMapServiceServices*>(&installed),
+                                          static_cast<CMapServiceServices*>(nullptr)}) {
+        EngSetMapServiceServices(services);
+        CreateOver(TwoMaps());
+        CMapServiceServices* seen = &untouched;
+        engine_->SetRoutingConfigLoader(new FakeRoutingLoader(1, &seen));
+        EXPECT_EQ(Start(), kEngStartOpened);
+        EXPECT_EQ(seen, services);
+        CMapEngine::Delete(engine_);
+        engine_ = nullptr;
+    }
+    EngSetMapServiceServices(nullptr);
 }
 
 TEST_F(MapEngine, EqualAttributeTypeSetsAreShared)
