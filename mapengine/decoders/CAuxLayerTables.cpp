@@ -2,6 +2,7 @@
 
 #include "CCellBlock.h"
 #include "CFastCacheCursor.h"
+#include "CTrafficHistory.h"
 #include "EngLittleEndian.h"
 #include "EngMemory.h"
 #include "MapContainerServices.h"
@@ -134,6 +135,10 @@ CAuxTable* CAuxTable::Create(int kind)
     switch (kind) {
     case kKeyValues:
         return Make<CKeyValueTable>();
+    case kTrafficHistory: {
+        void* memory = EngPoolAlloc(sizeof(CTrafficHistoryTable), 1);
+        return memory != nullptr ? new (memory) CTrafficHistoryTable(CTrafficRules::Global().RecordSize()) : nullptr;
+    }
     case kRanges:
         return Make<CRangeTable>();
     default:

@@ -1,5 +1,7 @@
 #include "CAuxPairWriter.h"
 
+#include "CItemBlockWriter.h"
+
 namespace cvnMapTesting {
 
 namespace {
@@ -63,6 +65,39 @@ std::string CAuxPairWriter::RangeTablePart(const std::vector<AuxRangeKey>& keys)
         PutRun(out, key.second);
     }
     return out;
+}
+
+std::string CAuxPairWriter::TrafficHistoryPart(const std::vector<AuxTrafficKey>& keys,
+                                               const std::array<std::string, 3>& blocks, bool compressed,
+                                               std::array<bool, 3> deflate)
+{
+    std::string out;
+    Put16(out, static_cast<uint32_t>(keys.size()));
+    for (const auto& key : keys) {
+        Put16(out, key.key);
+    }
+    for (const auto& key : keys) {
+        out.push_back(static_cast<char>(key.flags));
+    }
+    if (!compressed) {
+        return out + blocks[0] + blocks[1] + blocks[2];
+    }
+    std::array<std::string, 3> stored;
+    for (size_t b = 0; b < stored.size(); ++b) {
+        stored[b] = deflate[b] ? CItemBlockWriter::Zlib(blocks[b]) : blocks[b];
+        Put16(out, static_cast<uint32_t>(stored[b].size()));
+    }
+    return out + stored[0] + stored[1] + stored[2];
+}
+
+IniContent CAuxPairWriter::TrafficRules(const std::vector<IniKey>& rules, const std::vector<IniSection>& maps)
+{
+    IniContent content;
+    if (!rules.empty()) {
+        content.sections.push_back({"HIST_TRAFF_COMPRESS_RULE", rules});
+    }
+    content.sections.insert(content.sections.end(), maps.begin(), maps.end());
+    return content;
 }
 
 }  // namespace cvnMapTesting

@@ -2,6 +2,9 @@
 // traffic history ("htd"), plain or in the compressed stored form (CItemBlockWriter::Zlib).
 #pragma once
 
+#include "IniContent.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,11 +30,25 @@ struct AuxRangeKey {
     std::vector<AuxRangeEntry> second;
 };
 
+struct AuxTrafficKey {
+    uint16_t key = 0;
+    uint8_t flags = 0;   // bit k: a record of kind k
+};
+
 class CAuxPairWriter {
 public:
     // Records as given (the caller sorts them), then the value count and the values.
     static std::string KeyTablePart(const std::vector<AuxKeyRecord>& records, const std::vector<uint16_t>& values);
     static std::string RangeTablePart(const std::vector<AuxRangeKey>& keys);
+    // Keys, flags and the three blocks as given. Compressed: the stored sizes, and each block
+    // in the stored form of CItemBlockWriter::Zlib when deflate[b] is set (the caller makes
+    // sure that form is the shorter), else as it is.
+    static std::string TrafficHistoryPart(const std::vector<AuxTrafficKey>& keys,
+                                          const std::array<std::string, 3>& blocks, bool compressed,
+                                          std::array<bool, 3> deflate = {true, true, true});
+    // "hist_tr.ini": the rule keys as given (none: no rule section), then one section per
+    // map file with its layers' codes.
+    static IniContent TrafficRules(const std::vector<IniKey>& rules, const std::vector<IniSection>& maps);
 };
 
 }  // namespace cvnMapTesting
