@@ -5,8 +5,10 @@
 #include "EngFileStream.h"
 #include "EngLittleEndian.h"
 #include "EngMemory.h"
+#include "EngVirtualPath.h"
 #include "MapContainerServices.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,77 @@ uint8_t CTrafficRules::ClassOf(const uint8_t* record, uint32_t group)
         bits |= static_cast<uint32_t>(record[byte + 1]) << 8;   // the class straddles two bytes
     }
     return static_cast<uint8_t>(bits >> (bit % 8) & 7);
+}
+
+bool MakeTrafficLayerPath(const char* container, const char* layerFileName, const char code[2], char* out,
+                          uint32_t size)
+{
+    if (layerFileName == nullptr || code == nullptr || std::strlen(layerFileName) < 3) {
+        return false;
+    }
+    char name[kEngMaxPath + 1];
+    if (EngStrCopy(name, sizeof name, layerFileName) != std::strlen(layerFileName)) {
+        return false;
+    }
+    name[0] = code[0];
+    name[1] = code[1];
+    return EngMakeVirtualPath(container, name, out, size) == 1;
+}
+
+CTrafficLookup::CTrafficLookup(const char* const* containers, uint32_t count, CTrafficRules& rules)
+    : m_containers(containers), m_count(containers != nullptr ? count : 0), m_rules(rules)
+{
+}
+
+bool CTrafficLookup::Answer(const char* section, const char* key, uint32_t container, CTrafficEntry* entry)
+{
+    char value[4] = "";
+    m_file.GetString(section, key, "", value, sizeof value);
+    if (std::strlen(value) != 2) {
+        return false;
+    }
+    entry->container = static_cast<uint16_t>(container);
+    entry->code[0] = value[0];
+    entry->code[1] = value[1];
+    if (m_rules.IsEmpty()) {
+        return m_rules.Read(m_file);
+    }
+    return true;
+}
+
+bool CTrafficLookup::FindCode(const char* mapFileName, uint32_t layerNumber, CTrafficEntry* entry)
+{
+    if (mapFileName == nullptr || entry == nullptr) {
+        return false;
+    }
+    char section[kMaxSectionName + 1] = "";
+    if (std::strlen(mapFileName) <= kMaxSectionName) {
+        for (size_t i = 0; mapFileName[i] != '\0'; ++i) {
+            section[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(mapFileName[i])));
+        }
+    }
+    char key[12];
+    std::snprintf(key, sizeof key, "%u", layerNumber);
+    if (m_found >= 0 && m_file.HasKey(section, key)) {
+        return Answer(section, key, static_cast<uint32_t>(m_found), entry);
+    }
+    const int32_t skipped = m_found;
+    for (uint32_t c = 0; c < m_count; ++c) {
+        if (static_cast<int32_t>(c) == skipped) {
+            continue;
+        }
+        if (EngMakeVirtualPath(m_containers[c], CTrafficRules::kFileName, m_path, sizeof m_path) == 0 ||
+            m_file.Open(m_path) == 0) {
+            m_found = -1;
+            return false;
+        }
+        if (m_file.HasKey(section, key)) {
+            m_found = static_cast<int32_t>(c);
+            return Answer(section, key, c, entry);
+        }
+        m_found = -1;
+    }
+    return false;
 }
 
 CTrafficHistoryTable::~CTrafficHistoryTable()

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "CAuxLayerTables.h"
+#include "CIniFile.h"
 
 #include <cstdint>
 #include <vector>
-
-class CIniFile;
 
 // The two-character code naming a routing layer's traffic files, and the container whose
 // "hist_tr.ini" gave it; all bytes 0xFF until found.
@@ -49,6 +48,42 @@ public:
 
 private:
     std::vector<std::vector<uint32_t>> m_groups;
+};
+
+// The kind 1 path of a layer inside a container of the map set: the layer file's name with its
+// first two characters replaced by the code. False for a name shorter than 3 characters or a
+// path that does not fit.
+bool MakeTrafficLayerPath(const char* container, const char* layerFileName, const char code[2], char* out,
+                          uint32_t size);
+
+// The search of one map set's opening for the layers' traffic codes: each container's
+// "hist_tr.ini" names, per map file (its section) and layer number (its key), the code. The
+// container that answered last is asked first, its file kept open.
+class CTrafficLookup {
+public:
+    static constexpr uint32_t kMaxSectionName = 63;
+    static constexpr uint32_t kPathSize = 525;
+
+    // The container names in the map set's order; they must outlive the lookup. The rules are
+    // filled from the first file that gives a code while they are empty.
+    CTrafficLookup(const char* const* containers, uint32_t count, CTrafficRules& rules = CTrafficRules::Global());
+
+    // True with the entry written when a container gives the layer a code of two characters
+    // (and, when the rules were read now, they are valid; the entry is written either way).
+    // False when no container names the layer, or at the first container without a readable
+    // "hist_tr.ini".
+    bool FindCode(const char* mapFileName, uint32_t layerNumber, CTrafficEntry* entry);
+    int32_t FoundContainer() const { return m_found; }
+
+private:
+    bool Answer(const char* section, const char* key, uint32_t container, CTrafficEntry* entry);
+
+    const char* const* m_containers;
+    uint32_t m_count;
+    CTrafficRules& m_rules;
+    CIniFile m_file;
+    int32_t m_found = -1;
+    char m_path[kPathSize] = "";
 };
 
 // Kind 1: per key up to three records in each of three blocks. The record size is fixed when

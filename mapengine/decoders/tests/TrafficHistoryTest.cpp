@@ -264,4 +264,106 @@ TEST_F(TrafficTest, TheFactoryTakesTheRuleTablesRecordSize)
     rules.Clear();
 }
 
+TEST_F(TrafficTest, TrafficPathsReplaceTheNamesFirstTwoCharacters)
+{
+    char out[64] = "";
+    ASSERT_TRUE(MakeTrafficLayerPath("\\SDMMC\\hist.img", "RT000123.LAY", "XY", out, sizeof out));
+    EXPECT_STREQ(out, "\\\\.\\\\SDMMC\\hist.img|XY000123.LAY");
+    ASSERT_TRUE(MakeTrafficLayerPath("c", "abc", "XY", out, sizeof out));
+    EXPECT_STREQ(out, "\\\\.\\c|XYc");
+    EXPECT_FALSE(MakeTrafficLayerPath("c", "ab", "XY", out, sizeof out)) << "a name shorter than 3 characters";
+    EXPECT_FALSE(MakeTrafficLayerPath("c", "", "XY", out, sizeof out));
+    EXPECT_FALSE(MakeTrafficLayerPath("c", "RT000123.LAY", "XY", out, 12)) << "no room";
+}
+
+class TrafficLookup : public TrafficTest {
+protected:
+    void TearDown() override
+    {
+        CTrafficRules::Global().Clear();
+        TrafficTest::TearDown();
+    }
+    std::string Container(const std::string& name, const std::vector<IniKey>& rules,
+                          const std::vector<cvnMapTesting::IniSection>& maps, bool dat = false)
+    {
+        const auto content = CAuxPairWriter::TrafficRules(rules, maps);
+        cvnMapTesting::ContainerImage image;
+        if (dat) {
+            image.files.push_back({"hist_tr.dat", cvnMapTesting::CBinaryIniWriter::Build(content)});
+        } else {
+            image.files.push_back({"hist_tr.ini", cvnMapTesting::CIniTextWriter::Build(content)});
+        }
+        image.files.push_back({"XY000123.htc", "index"});
+        image.files.push_back({"XY000123.htd", "data"});
+        return MountContainer("SDMMC/maps/" + name, image);
+    }
+    static std::string Code(const CTrafficEntry& entry)
+    {
+        return entry.container == CTrafficEntry::kNoContainer
+                   ? "none"
+                   : std::to_string(entry.container) + ":" + std::string(entry.code, 2);
+    }
+};
+
+TEST_F(TrafficLookup, CodesAreFoundInTheContainersInOrder)
+{
+    std::vector<IniKey> eight;
+    for (int g = 0; g < 8; ++g) {
+        eight.push_back({std::to_string(g), std::to_string(3 * g) + " " + std::to_string(3 * g + 1) + " " +
+                                                std::to_string(3 * g + 2)});
+    }
+    const std::string first = Container("a.img", {}, {{"OTHER.IMG", {{"0", "QQ"}}}}, true);
+    const std::string second = Container("b.img", eight, {{"ROADS.IMG", {{"0", "XY"}, {"2", "ZW"}, {"3", "XYZ"}}}});
+    const char* containers[] = {first.c_str(), second.c_str()};
+    CTrafficRules rules;
+    CTrafficLookup lookup(containers, 2, rules);
+
+    CTrafficEntry entry;
+    EXPECT_FALSE(lookup.FindCode("roads.img", 1, &entry)) << "no container names layer 1";
+    EXPECT_EQ(Code(entry), "none");
+    EXPECT_EQ(lookup.FoundContainer(), -1);
+    ASSERT_TRUE(lookup.FindCode("roads.img", 0, &entry)) << "the name is turned to upper case";
+    EXPECT_EQ(Code(entry), "1:XY");
+    EXPECT_EQ(lookup.FoundContainer(), 1);
+    EXPECT_EQ(rules.GroupCount(), 8u) << "the rules come from the file that gave the first code";
+    EXPECT_EQ(rules.RecordSize(), 3u);
+
+    CTrafficEntry other;
+    EXPECT_TRUE(lookup.FindCode("ROADS.IMG", 2, &other));
+    EXPECT_EQ(Code(other), "1:ZW");
+    EXPECT_FALSE(lookup.FindCode("ROADS.IMG", 3, &other)) << "a code has exactly two characters";
+    ASSERT_TRUE(lookup.FindCode("OTHER.IMG", 0, &other)) << "the .dat twin of the first container";
+    EXPECT_EQ(Code(other), "0:QQ");
+    EXPECT_EQ(lookup.FoundContainer(), 0);
+    EXPECT_EQ(rules.GroupCount(), 8u) << "read once";
+
+    const std::string longName(64, 'N');
+    EXPECT_FALSE(lookup.FindCode(longName.c_str(), 0, &other)) << "a name of 64 characters names no section";
+
+    // The layer's pair in the container that gave the code.
+    char path[CTrafficLookup::kPathSize];
+    ASSERT_TRUE(MakeTrafficLayerPath(second.c_str(), "RT000123.LAY", entry.code, path, sizeof path));
+    CFilePair pair;
+    EXPECT_TRUE(OpenHtcHtdPair(path, &pair));
+    CloseFilePair(&pair);
+}
+
+TEST_F(TrafficLookup, InvalidRulesOrAMissingFileFailTheLookup)
+{
+    const std::string invalid = Container("bad.img", {{"0", "0 1 2"}, {"1", "3"}}, {{"ROADS.IMG", {{"0", "XY"}}}});
+    const char* containers[] = {invalid.c_str()};
+    CTrafficRules rules;
+    CTrafficLookup lookup(containers, 1, rules);
+    CTrafficEntry entry;
+    EXPECT_FALSE(lookup.FindCode("ROADS.IMG", 0, &entry)) << "rules naming four hours";
+    EXPECT_EQ(Code(entry), "0:XY") << "the entry is written all the same";
+
+    const std::string empty = MountContainer("SDMMC/maps/empty.img", {.files = {{"other.txt", "x"}}});
+    const std::string good = Container("good.img", {}, {{"ROADS.IMG", {{"0", "XY"}}}});
+    const char* withGap[] = {empty.c_str(), good.c_str()};
+    CTrafficLookup stopped(withGap, 2, rules);
+    EXPECT_FALSE(stopped.FindCode("ROADS.IMG", 0, &entry)) << "a container without the file ends the search";
+    EXPECT_TRUE(CTrafficLookup(withGap + 1, 1, rules).FindCode("ROADS.IMG", 0, &entry));
+}
+
 }  // namespace
