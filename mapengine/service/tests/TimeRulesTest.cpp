@@ -54,8 +54,8 @@ protected:
         EngSetRWLockMaker(nullptr);
         EngSetRWLockProvider(nullptr);
     }
-    int Add(uint32_t key, uint8_t routingSet, std::vector<CSpanItem> spans, CRoutingValue value = {CRoutingValue::kSpeedLimit, 65.0f},
-            CEventBox box = {})
+    int Add(uint32_t key, uint8_t routingSet, std::vector<CSpanItem> spans,
+            CRoutingValue value = {CRoutingValue::kSpeedLimit, 65.0f}, CEventBox box = {})
     {
         CEventItem item;
         item.record = 7;
@@ -111,7 +111,8 @@ TEST_F(TimeRules, AnAccessorExistsOnlyOverLoadedTablesAndOpensTheConfiguredRows)
 TEST_F(TimeRules, RulesAreReadByKeyAndBySegment)
 {
     ASSERT_NE(*CTimeRules::Create(&rules, tables, &config, nullptr), nullptr);
-    ASSERT_EQ(Add(5, 0, {{7, 3, 0, 0, 10, 20, 0}, {7, 4, 0, 0, 1, 2, 0}}, {CRoutingValue::kFactor, 2}, {-1, 2, 30, 40}), 1);
+    ASSERT_EQ(Add(5, 0, {{7, 3, 0, 0, 10, 20, 0}, {7, 4, 0, 0, 1, 2, 0}}, {CRoutingValue::kFactor, 2}, {-1, 2, 30, 40}),
+              1);
     ASSERT_EQ(Add(6, 1, {{7, 3, 0, 0, 30, 40, 0}}), 1);
     EXPECT_EQ(rules->Count(), 2u);
 
