@@ -138,6 +138,9 @@ TEST_F(TimeRules, RulesAreReadByKeyAndBySegment)
     ASSERT_EQ(entries.Count(), 1u);
     EXPECT_EQ(entries.Items()[0].key, 5u);
     EXPECT_EQ(entries.Items()[0].code, 9);
+    // Only the end words' 13-bit node numbers count.
+    EXPECT_EQ(rules->GetSegmentEntries(Segment(7, 3, 0xE000 | 15, 0x2000 | 25), entries), 1);
+    EXPECT_EQ(entries.Count(), 1u);
     EXPECT_EQ(rules->GetSegmentEntries(Segment(7, 3, 21, 29), entries), 0);
     EXPECT_EQ(entries.Count(), 0u);
     ExpectNoLockHeld(6);
