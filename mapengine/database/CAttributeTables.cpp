@@ -223,6 +223,16 @@ void CAttributeTables::Clear()
     m_lock->ReleaseWrite();
 }
 
+uint32_t CAttributeTables::CountEvents()
+{
+    if (LockShared() == 0) {
+        return 0;
+    }
+    const uint32_t count = m_events.Count();
+    UnlockShared();
+    return count;
+}
+
 int CAttributeTables::GetEventsOnSegment(const CRoadSegment& segment, CEngArray<CEventOnSegment>& list)
 {
     list.Empty();

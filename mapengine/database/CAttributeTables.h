@@ -106,6 +106,9 @@ public:
     // 1 when at least one event meets the segment; the list is emptied first.
     int GetEventsOnSegment(const CRoadSegment& segment, CEngArray<CEventOnSegment>& list);
 
+    // Events held, under the shared lock; 0 when it cannot be taken.
+    uint32_t CountEvents();
+
     // Under the caller's shared lock.
     const CRoadEvent* FindEvent(uint32_t key) const { return m_events.Find(key); }
     CSegmentValueTable* FindValueTable(uint32_t map, uint32_t routingSet, uint32_t record) const
