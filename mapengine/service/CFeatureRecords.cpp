@@ -22,19 +22,20 @@ char g_sharedText[kSharedTextBytes];
 
 IRecordExtension* g_extension = nullptr;
 
-// The attribute block of the kinds that carry one (the kinds' own decoders, by their kind).
+// The attribute block of the kinds that carry one; a decoder of another make (a kind
+// registered by someone else) has none.
 const CAttributeBlock* BlockOf(const CRecordDecoder* decoder)
 {
-    switch (decoder->kind) {
-    case CPointFeatureDecoder::kKind:
-        return &static_cast<const CPointFeatureDecoder*>(decoder)->block;
-    case CAreaRecordDecoder::kKind:
-        return &static_cast<const CAreaRecordDecoder*>(decoder)->attributeBlock;
-    case CLineRecordDecoder::kKind:
-        return &static_cast<const CLineRecordDecoder*>(decoder)->attributeBlock;
-    default:
-        return nullptr;
+    if (const auto* point = dynamic_cast<const CPointFeatureDecoder*>(decoder)) {
+        return &point->block;
     }
+    if (const auto* area = dynamic_cast<const CAreaRecordDecoder*>(decoder)) {
+        return &area->attributeBlock;
+    }
+    if (const auto* line = dynamic_cast<const CLineRecordDecoder*>(decoder)) {
+        return &line->attributeBlock;
+    }
+    return nullptr;
 }
 
 const char* MarkerOf(uint8_t type)
@@ -334,10 +335,10 @@ int CTextPanelRecord::Load()
     }
     const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
     const CRecordDecoder* decoder = m_cursor->DecodedFeature();
-    if (attr == nullptr || attr->RecordKind() != kKind || decoder == nullptr || decoder->kind != kKind) {
+    const auto* panel = dynamic_cast<const CPanelDecoder*>(decoder);
+    if (attr == nullptr || attr->RecordKind() != kKind || panel == nullptr) {
         return 0;
     }
-    const auto* panel = static_cast<const CPanelDecoder*>(decoder);
     if (!Fill(panel->items, panel->itemCount, panel->nibbles, panel->nibbleCount)) {
         Reset();
         return 0;
