@@ -19,6 +19,7 @@ namespace {
 constexpr int kTextBufferLock = 11;
 constexpr size_t kSharedTextBytes = 400;
 char g_sharedText[kSharedTextBytes];
+static_assert(2 * CAttributeBlock::kTextBytes < kSharedTextBytes, "a block's hex text fits the shared buffer");
 
 IRecordExtension* g_extension = nullptr;
 
@@ -212,6 +213,7 @@ int CFeatureExtRecord::Load()
 
 int CFeatureExtRecord::Fill(const CAttributeBlock& block)
 {
+    Reset();
     if (block.textPresent != 0) {
         // The stored length is a byte; the block holds at most its text area of them.
         const uint16_t count =

@@ -72,6 +72,12 @@ TEST(FeatureExtRecordTest, KeepsTheBlockTextRawAndAsHex)
     EXPECT_EQ(record.FirstByte(), 255);   // no pair
     EXPECT_EQ(record.GetMarineType(), CFeatureExtRecord::kNoMarineType);
 
+    // A second fill replaces the first.
+    ASSERT_EQ(record.Fill(Block({0x7F}, CAttributeBlock::kPairOrdinary)), 1);
+    EXPECT_STREQ(record.HexText(), "7F");
+    EXPECT_EQ(record.RawCount(), 1);
+    EXPECT_EQ(record.SecondByte(), 0x34);
+
     record.Reset();
     EXPECT_STREQ(record.HexText(), "");
     EXPECT_EQ(record.RawCount(), 0);
