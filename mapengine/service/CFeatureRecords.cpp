@@ -21,8 +21,6 @@ constexpr size_t kSharedTextBytes = 400;
 char g_sharedText[kSharedTextBytes];
 static_assert(2 * CAttributeBlock::kTextBytes < kSharedTextBytes, "a block's hex text fits the shared buffer");
 
-IRecordExtension* g_extension = nullptr;
-
 // The attribute block of the kinds that carry one; a decoder of another make (a kind
 // registered by someone else) has none.
 const CAttributeBlock* BlockOf(const CRecordDecoder* decoder)
@@ -129,16 +127,6 @@ void CAttrRecord::Bind(CFeatureCursor* cursor, const uint8_t* positionState)
 {
     m_cursor = cursor;
     m_positionState = positionState;
-}
-
-void SetRecordExtension(IRecordExtension* extension)
-{
-    g_extension = extension;
-}
-
-IRecordExtension* GetRecordExtension()
-{
-    return g_extension;
 }
 
 void CFeatureAttrRecord::Reset()

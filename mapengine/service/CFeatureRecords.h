@@ -84,15 +84,6 @@ protected:
     const uint8_t* m_positionState = nullptr;
 };
 
-// Hooks through which the engine core fills the routing-specific records; at most one is
-// registered for the process.
-class IRecordExtension {
-public:
-    virtual ~IRecordExtension() = default;
-};
-void SetRecordExtension(IRecordExtension* extension);
-IRecordExtension* GetRecordExtension();
-
 // The feature's kind, position and layer as the geometry reader decodes them.
 class CFeatureAttrRecord final : public CAttrRecord {
 public:
