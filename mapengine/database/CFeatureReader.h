@@ -80,6 +80,9 @@ public:
     int32_t ExternalId() const { return m_externalId; }
     int PlainId() const { return m_plainId; }
     int32_t TypeIndex() const { return m_typeIndex; }
+    // The engine layer of the feature (-1 none) and its decoded type byte (255 none).
+    int32_t LayerSlot() const { return m_layerSlot; }
+    uint8_t TypeByte() const { return m_typeByte; }
     const CFeaturePos& Position() const { return m_pos; }
     const CRecordDecoder* Decoder() const { return m_decoder; }
 

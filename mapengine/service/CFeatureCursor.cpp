@@ -1,0 +1,173 @@
+#include "CFeatureCursor.h"
+
+#include "CFeatureReader.h"
+
+#include <new>
+
+CFeatureGeometry::CFeatureGeometry(CLayerData* layerData, IFeatureTables* tables)
+    : m_reader(new (std::nothrow) CFeatureReader(layerData, tables))
+{
+}
+
+CFeatureGeometry::~CFeatureGeometry()
+{
+    delete m_reader;
+}
+
+void CFeatureGeometry::Reset()
+{
+    if (m_reader != nullptr) {
+        m_reader->Reset();
+    }
+    CAttrRecord::Reset();
+}
+
+int CFeatureGeometry::Load()
+{
+    if (!IsPositioned() || m_reader == nullptr || m_reader->State() <= CFeatureReader::kStateEmpty) {
+        Reset();
+        return 0;
+    }
+    SetValid();
+    return 1;
+}
+
+CFeatureCursor::CFeatureCursor(CLayerData* layerData, IFeatureTables* tables, const CAttributeTable* mapData)
+    : m_layerData(layerData), m_tables(tables), m_mapData(mapData)
+{
+}
+
+CFeatureCursor::~CFeatureCursor()
+{
+    delete m_attribute;
+    delete m_ext;
+    delete m_geometry;
+    delete m_panel;
+    delete m_icon;
+}
+
+template <class T, class Make>
+T* CFeatureCursor::Access(T*& part, Make make)
+{
+    if (part == nullptr) {
+        part = make();
+        if (part == nullptr) {
+            return nullptr;   // no memory: the next request tries again
+        }
+        part->Bind(this, &m_positionState);
+    }
+    if (!part->IsValid() && !part->Load()) {
+        part->Reset();
+    }
+    return part->IsValid() ? part : nullptr;
+}
+
+void CFeatureCursor::Invalidate()
+{
+    m_positionState = 0;
+    CAttrRecord* parts[] = {m_attribute, m_ext, m_geometry, m_panel, m_icon};
+    for (CAttrRecord* part : parts) {
+        if (part != nullptr) {
+            part->Reset();
+        }
+    }
+    m_geometryReady = 0;
+}
+
+void CFeatureCursor::ResetValidParts()
+{
+    CAttrRecord* parts[] = {m_attribute, m_ext, m_panel, m_icon};
+    for (CAttrRecord* part : parts) {
+        if (part != nullptr && part->IsValid()) {
+            part->Reset();
+        }
+    }
+}
+
+bool CFeatureCursor::ReaderStandsOn(const CFeaturePos& pos) const
+{
+    const CFeatureReader* reader = m_geometry != nullptr ? m_geometry->Reader() : nullptr;
+    if (reader == nullptr || reader->State() <= CFeatureReader::kStateEmpty) {
+        return false;
+    }
+    const CFeaturePos& at = reader->Position();
+    return at.mapIndex == pos.mapIndex && at.layerId == pos.layerId && at.cellNumber == pos.cellNumber &&
+           at.recordIndex == pos.recordIndex;
+}
+
+void CFeatureCursor::MoveTo(const CFeaturePos& pos)
+{
+    if (m_geometryReady == 1 && ReaderStandsOn(pos)) {
+        return;
+    }
+    Invalidate();
+    if (m_geometry == nullptr) {
+        m_geometry = new (std::nothrow) CFeatureGeometry(m_layerData, m_tables);
+        if (m_geometry == nullptr) {
+            return;
+        }
+        m_geometry->Bind(this, &m_positionState);
+    }
+    CFeatureReader* reader = m_geometry->Reader();
+    if (reader == nullptr) {
+        return;
+    }
+    if (!(m_geometry->IsValid() && ReaderStandsOn(pos))) {
+        m_geometry->Reset();
+        reader->Seek(pos, nullptr);
+    }
+    m_positionState = kPositioned;
+    m_geometryReady = 1;
+}
+
+CFeatureGeometry* CFeatureCursor::GetGeometry()
+{
+    CFeatureGeometry* geometry =
+        Access(m_geometry, [this] { return new (std::nothrow) CFeatureGeometry(m_layerData, m_tables); });
+    m_geometryReady = geometry != nullptr ? 1 : 0;
+    return geometry;
+}
+
+CFeatureAttrRecord* CFeatureCursor::GetAttributeRecord()
+{
+    if (m_attribute == nullptr) {
+        m_attribute = new (std::nothrow) CFeatureAttrRecord(m_mapData);
+        if (m_attribute == nullptr) {
+            return nullptr;
+        }
+        m_attribute->Bind(this, &m_positionState);
+    }
+    m_attribute->SetReader(m_geometry != nullptr ? m_geometry->Reader() : nullptr);
+    return Access(m_attribute, [] { return static_cast<CFeatureAttrRecord*>(nullptr); });
+}
+
+CFeatureExtRecord* CFeatureCursor::GetExtRecord()
+{
+    return Access(m_ext, [] { return new (std::nothrow) CFeatureExtRecord(); });
+}
+
+CIconRefRecord* CFeatureCursor::GetIconRecord()
+{
+    return Access(m_icon, [] { return new (std::nothrow) CIconRefRecord(); });
+}
+
+CTextPanelRecord* CFeatureCursor::GetPanelRecord()
+{
+    return Access(m_panel, [] { return new (std::nothrow) CTextPanelRecord(); });
+}
+
+const CRecordDecoder* CFeatureCursor::DecodedFeature()
+{
+    CFeatureGeometry* geometry = m_geometryReady == 1 ? m_geometry : GetGeometry();
+    CFeatureReader* reader = geometry != nullptr ? geometry->Reader() : nullptr;
+    if (reader == nullptr || reader->State() <= CFeatureReader::kStateEmpty) {
+        return nullptr;
+    }
+    if (reader->State() == CFeatureReader::kStateDecoded) {
+        return reader->Decoder();
+    }
+    if (reader->Decoder() == nullptr && !reader->AttachDecoder()) {
+        return nullptr;
+    }
+    return reader->Decode() != 0 ? reader->Decoder() : nullptr;
+}

@@ -1,0 +1,80 @@
+// Looks at one map feature at a time. A caller moves the cursor onto a feature and asks for its
+// facets; each facet is created on first request, bound to the cursor, loaded on demand and
+// reset (not freed) by the next move, so a walk over many features allocates its facets once.
+// A cursor belongs to one client thread and takes no lock.
+#pragma once
+
+#include "CFeatureRecords.h"
+#include "CRecordDecoder.h"
+
+#include <cstdint>
+
+class CAttributeTable;
+class CFeatureReader;
+class IFeatureTables;
+struct CLayerData;
+
+// The cursor's geometry facet: it owns the reader and is valid while the reader stands on a
+// feature.
+class CFeatureGeometry final : public CAttrRecord {
+public:
+    CFeatureGeometry(CLayerData* layerData, IFeatureTables* tables);
+    ~CFeatureGeometry() override;
+    void Reset() override;
+    int Load() override;
+    CFeatureReader* Reader() const { return m_reader; }
+
+private:
+    CFeatureReader* m_reader;
+};
+
+class CFeatureCursor {
+public:
+    static constexpr uint8_t kPositioned = 0x01;
+    // Positioned from a place record whose names are already in the text record.
+    static constexpr uint8_t kFromPlaceRecord = 0x02;
+
+    // mapData (may be null) gives the attribute tables the class words decode through.
+    CFeatureCursor(CLayerData* layerData, IFeatureTables* tables, const CAttributeTable* mapData = nullptr);
+    virtual ~CFeatureCursor();
+    CFeatureCursor(const CFeatureCursor&) = delete;
+    CFeatureCursor& operator=(const CFeatureCursor&) = delete;
+
+    // Not positioned; every existing facet reset.
+    void Invalidate();
+    // Resets the valid facets but the geometry.
+    void ResetValidParts();
+    // Stands on the feature; a move to the feature the reader already holds keeps every facet.
+    void MoveTo(const CFeaturePos& pos);
+
+    CFeatureGeometry* GetGeometry();
+    CFeatureAttrRecord* GetAttributeRecord();
+    CFeatureExtRecord* GetExtRecord();
+    CIconRefRecord* GetIconRecord();
+    CTextPanelRecord* GetPanelRecord();
+
+    // The current feature's decoder after decoding it; null when nothing decodes.
+    const CRecordDecoder* DecodedFeature();
+
+    uint8_t PositionState() const { return m_positionState; }
+    bool GeometryReady() const { return m_geometryReady != 0; }
+    // The facet held, or null when never created.
+    const CAttrRecord* PeekGeometry() const { return m_geometry; }
+    const CAttrRecord* PeekAttributeRecord() const { return m_attribute; }
+
+private:
+    template <class T, class Make>
+    T* Access(T*& part, Make make);
+    bool ReaderStandsOn(const CFeaturePos& pos) const;
+
+    CLayerData* m_layerData;
+    IFeatureTables* m_tables;
+    const CAttributeTable* m_mapData;
+    uint8_t m_positionState = 0;
+    int32_t m_geometryReady = 0;
+    CFeatureAttrRecord* m_attribute = nullptr;
+    CFeatureExtRecord* m_ext = nullptr;
+    CFeatureGeometry* m_geometry = nullptr;
+    CTextPanelRecord* m_panel = nullptr;
+    CIconRefRecord* m_icon = nullptr;
+};

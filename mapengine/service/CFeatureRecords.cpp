@@ -1,0 +1,394 @@
+#include "CFeatureRecords.h"
+
+#include "CFeatureCursor.h"
+#include "CMapData.h"
+#include "CFeatureReader.h"
+#include "DetailDecoders.h"
+#include "EngLocks.h"
+#include "LineAreaDecoders.h"
+#include "PackedCodes.h"
+#include "PointLayers.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Lock 11 guards the one text buffer the records format their texts in.
+constexpr int kTextBufferLock = 11;
+constexpr size_t kSharedTextBytes = 400;
+char g_sharedText[kSharedTextBytes];
+static_assert(2 * CAttributeBlock::kTextBytes < kSharedTextBytes, "a block's hex text fits the shared buffer");
+
+// The attribute block of the kinds that carry one; a decoder of another make (a kind
+// registered by someone else) has none.
+const CAttributeBlock* BlockOf(const CRecordDecoder* decoder)
+{
+    if (const auto* point = dynamic_cast<const CPointFeatureDecoder*>(decoder)) {
+        return &point->block;
+    }
+    if (const auto* area = dynamic_cast<const CAreaRecordDecoder*>(decoder)) {
+        return &area->attributeBlock;
+    }
+    if (const auto* line = dynamic_cast<const CLineRecordDecoder*>(decoder)) {
+        return &line->attributeBlock;
+    }
+    return nullptr;
+}
+
+const char* MarkerOf(uint8_t type)
+{
+    static const char* const kMarkers[] = {"?!?", "!", "*", "#", "?", "$"};
+    return type < sizeof kMarkers / sizeof kMarkers[0] ? kMarkers[type] : "";
+}
+
+}  // namespace
+
+CTextBuffer::~CTextBuffer()
+{
+    delete[] m_text;
+}
+
+int CTextBuffer::Assign(const char* text)
+{
+    if (text == nullptr) {
+        Clear();
+        return 1;
+    }
+    const size_t length = std::strlen(text);
+    if (length < m_capacity) {
+        std::memmove(m_text, text, length + 1);
+        return 1;
+    }
+    char* fresh = new (std::nothrow) char[length + 1];
+    if (fresh == nullptr) {
+        Clear();
+        return 0;
+    }
+    std::memcpy(fresh, text, length + 1);
+    delete[] m_text;
+    m_text = fresh;
+    m_capacity = static_cast<uint32_t>(length + 1);
+    return 1;
+}
+
+void CTextBuffer::Clear()
+{
+    if (m_text != nullptr) {
+        m_text[0] = '\0';
+    }
+}
+
+CByteBuffer::~CByteBuffer()
+{
+    Free();
+}
+
+int CByteBuffer::Reserve(uint32_t n)
+{
+    if (m_capacity >= n) {
+        return 1;
+    }
+    auto* fresh = new (std::nothrow) uint8_t[n];
+    if (fresh == nullptr) {
+        return 0;
+    }
+    if (m_count != 0) {
+        std::memcpy(fresh, m_data, m_count);
+    }
+    delete[] m_data;
+    m_data = fresh;
+    m_capacity = n;
+    return 1;
+}
+
+int CByteBuffer::Append(uint8_t byte)
+{
+    if (m_count >= m_capacity && !Reserve(m_capacity + kGrowthStep)) {
+        return 0;
+    }
+    if (!Reserve(m_count + 1)) {
+        return 0;
+    }
+    m_data[m_count++] = byte;
+    return 1;
+}
+
+void CByteBuffer::Free()
+{
+    delete[] m_data;
+    m_data = nullptr;
+    m_capacity = 0;
+    m_count = 0;
+}
+
+void CAttrRecord::Bind(CFeatureCursor* cursor, const uint8_t* positionState)
+{
+    m_cursor = cursor;
+    m_positionState = positionState;
+}
+
+void CFeatureAttrRecord::Reset()
+{
+    CAttrRecord::Reset();
+    m_kind = kNotLoadedKind;
+    m_kindFlags = 0;
+    m_classWord = -1;
+    m_secondWord = -1;
+    m_layerId = 0xFFFF;
+    m_layerIndex = -1;
+}
+
+int CFeatureAttrRecord::Load()
+{
+    Reset();
+    if (!IsPositioned() || m_reader == nullptr || m_cursor->GetGeometry() == nullptr) {
+        return 0;
+    }
+    const CRecordDecoder* decoder = m_cursor->DecodedFeature();
+    if (decoder == nullptr) {
+        return 0;
+    }
+    m_layerId = m_reader->Position().layerId;
+    m_kind = decoder->kind;
+    m_kindFlags = m_kind == 16 ? kKind16Flag : 0;
+    m_layerIndex = m_reader->LayerSlot();
+    // Kind 16 decodes by its label layer and priority, which its text decoder keeps.
+    if (m_mapData != nullptr && m_kind != 16 && m_layerIndex >= 0) {
+        int32_t classWord = -1;
+        int16_t second = -1;
+        m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), m_reader->TypeByte(),
+                               kNoLabelPriority, false);
+        m_classWord = static_cast<int16_t>(classWord);
+        m_secondWord = second;
+    }
+    SetValid();
+    return 1;
+}
+
+CFeatureExtRecord::~CFeatureExtRecord()
+{
+    delete[] m_raw;
+}
+
+void CFeatureExtRecord::Reset()
+{
+    m_flags = 0;
+    m_hex.Clear();
+    delete[] m_raw;
+    m_raw = nullptr;
+    m_rawCount = 0;
+    m_first = 255;
+    m_second = 255;
+    m_marineType = kNoMarineType;
+}
+
+int CFeatureExtRecord::Load()
+{
+    Reset();
+    if (!IsPositioned() || m_cursor->GetAttributeRecord() == nullptr) {
+        return 0;
+    }
+    const CRecordDecoder* decoder = m_cursor->DecodedFeature();
+    const CAttributeBlock* block = decoder != nullptr ? BlockOf(decoder) : nullptr;
+    if (block == nullptr || !Fill(*block)) {
+        return 0;
+    }
+    SetValid();
+    return 1;
+}
+
+int CFeatureExtRecord::Fill(const CAttributeBlock& block)
+{
+    Reset();
+    if (block.textPresent != 0) {
+        // The stored length is a byte; the block holds at most its text area of them.
+        const uint16_t count =
+            block.textLength < CAttributeBlock::kTextBytes ? block.textLength : CAttributeBlock::kTextBytes;
+        m_raw = new (std::nothrow) uint8_t[count > 0 ? count : 1];
+        if (m_raw == nullptr) {
+            return 0;
+        }
+        std::memcpy(m_raw, block.text, count);
+        m_rawCount = count;
+        CEngLockGuard lock(kTextBufferLock);
+        char* out = g_sharedText;
+        for (uint16_t i = 0; i < count; ++i) {
+            std::snprintf(out + 2 * i, 3, "%02X", m_raw[i]);
+        }
+        out[2 * count] = '\0';
+        if (!m_hex.Assign(out)) {
+            return 0;
+        }
+        m_flags = static_cast<uint8_t>(m_flags | kHasText);
+    }
+    if (block.pairMode == CAttributeBlock::kPairOrdinary) {
+        m_flags = static_cast<uint8_t>(m_flags | kPairOrdinary);
+    }
+    if ((block.pairMode & CAttributeBlock::kPairExtended) != 0) {
+        m_flags = static_cast<uint8_t>(m_flags | kPairExtendedBit);
+    }
+    if ((m_flags & (kPairOrdinary | kPairExtendedBit)) != 0) {
+        m_first = block.first;
+        m_second = block.second;
+    }
+    return 1;
+}
+
+void CIconRefRecord::Reset()
+{
+    CAttrRecord::Reset();
+    m_iconId = 0xFFFFFFFFu;
+}
+
+bool CIconRefRecord::IdFromBytes(const uint8_t* bytes, uint16_t count, uint32_t* id)
+{
+    if (bytes == nullptr || count != kIconBytes) {
+        return false;
+    }
+    std::memcpy(id, bytes, kIconBytes);
+    return true;
+}
+
+int CIconRefRecord::Load()
+{
+    Reset();
+    if (!IsPositioned()) {
+        return 0;
+    }
+    const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+    if (attr == nullptr || attr->RecordKind() != kIconKind || attr->ClassWord() != kIconClass) {
+        return 0;
+    }
+    const CFeatureExtRecord* ext = m_cursor->GetExtRecord();
+    if (ext == nullptr || !IdFromBytes(ext->RawBytes(), ext->RawCount(), &m_iconId)) {
+        return 0;
+    }
+    SetValid();
+    return 1;
+}
+
+int BuildPanelPattern(const CPanelElementCopy* elements, uint16_t count, CRefStrStd* out)
+{
+    *out = "";
+    char number[16];
+    for (uint16_t i = 0; i < count; ++i) {
+        const CPanelElementCopy& e = elements[i];
+        out->Append(MarkerOf(e.type));
+        out->AppendStr(e.text);
+        if (e.number != 5) {
+            std::snprintf(number, sizeof number, "@%d", static_cast<int>(e.number));
+            out->Append(number);
+        }
+        if (e.value != -1) {
+            out->Append("%NRef");
+        }
+        if (i + 1 < count) {
+            const CPanelElementCopy& next = elements[i + 1];
+            if (next.row != e.row) {
+                out->Append("^");
+            } else if (next.column != e.column) {
+                out->Append("|");
+            }
+        }
+    }
+    return 1;
+}
+
+CTextPanelRecord::~CTextPanelRecord()
+{
+    FreeItems();
+}
+
+void CTextPanelRecord::FreeItems()
+{
+    delete[] m_items;
+    m_items = nullptr;
+    m_itemCount = 0;
+    delete[] m_nibbles;
+    m_nibbles = nullptr;
+    m_nibbleCount = 0;
+}
+
+void CTextPanelRecord::Reset()
+{
+    CAttrRecord::Reset();
+    FreeItems();
+}
+
+int CTextPanelRecord::Load()
+{
+    Reset();
+    if (!IsPositioned()) {
+        return 0;
+    }
+    const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+    const CRecordDecoder* decoder = m_cursor->DecodedFeature();
+    const auto* panel = dynamic_cast<const CPanelDecoder*>(decoder);
+    if (attr == nullptr || attr->RecordKind() != kKind || panel == nullptr) {
+        return 0;
+    }
+    if (!Fill(panel->items, panel->itemCount, panel->nibbles, panel->nibbleCount)) {
+        Reset();
+        return 0;
+    }
+    SetValid();
+    return 1;
+}
+
+int CTextPanelRecord::Fill(const CPanelItem* items, uint16_t itemCount, const uint8_t* nibbles, uint16_t nibbleCount)
+{
+    FreeItems();
+    if (itemCount > 0 && items == nullptr) {
+        return 0;
+    }
+    m_items = new (std::nothrow) CPanelItemCopy[itemCount > 0 ? itemCount : 1];
+    if (m_items == nullptr) {
+        return 0;
+    }
+    m_itemCount = itemCount;
+    for (uint16_t i = 0; i < itemCount; ++i) {
+        const CPanelItem& from = items[i];
+        CPanelItemCopy& to = m_items[i];
+        if (from.size > 0 && (from.data == nullptr || !to.data.Reserve(from.size))) {
+            return 0;
+        }
+        for (uint16_t b = 0; b < from.size; ++b) {
+            if (!to.data.Append(from.data[b])) {
+                return 0;
+            }
+        }
+        if (from.elementCount > 0) {
+            if (from.elements == nullptr) {
+                return 0;
+            }
+            to.elements = new (std::nothrow) CPanelElementCopy[from.elementCount];
+            if (to.elements == nullptr) {
+                return 0;
+            }
+            to.elementCapacity = from.elementCount;
+        }
+        for (uint16_t k = 0; k < from.elementCount; ++k) {
+            const CPanelElement& e = from.elements[k];
+            CPanelElementCopy& c = to.elements[k];
+            c.text = e.text;
+            c.value = e.value;
+            c.type = e.type;
+            c.number = e.number;
+            c.column = e.column;
+            c.row = e.row;
+        }
+        to.elementCount = from.elementCount;
+        BuildPanelPattern(to.elements, to.elementCount, &to.pattern);
+    }
+    if (nibbleCount > 0 && nibbles != nullptr) {
+        m_nibbles = new (std::nothrow) uint8_t[nibbleCount];
+        if (m_nibbles == nullptr) {
+            return 0;
+        }
+        std::memcpy(m_nibbles, nibbles, nibbleCount);
+        m_nibbleCount = nibbleCount;
+    }
+    return 1;
+}

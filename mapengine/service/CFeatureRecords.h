@@ -1,0 +1,219 @@
+// The records a feature cursor hands out for its current feature. Each is bound once to its
+// cursor, filled by its own Load, keeps a valid bit and is reset (never freed) when the cursor
+// moves, so a cursor walking many features allocates its records once. What a record keeps is
+// its own copy: the decoder behind it is reused for the next feature.
+#pragma once
+
+#include "CRefStrStd.h"
+
+#include <cstdint>
+
+class CAttributeTable;
+class CFeatureCursor;
+class CFeatureReader;
+struct CAttributeBlock;
+struct CPanelItem;
+
+// A text that keeps its memory across resets: only a longer text reallocates.
+class CTextBuffer {
+public:
+    CTextBuffer() = default;
+    ~CTextBuffer();
+    CTextBuffer(const CTextBuffer&) = delete;
+    CTextBuffer& operator=(const CTextBuffer&) = delete;
+
+    // Null empties the text. A text shorter than the capacity is copied in place, else the
+    // buffer is replaced by one of exactly its length + 1. 0 only when memory runs out (the
+    // buffer is then empty).
+    int Assign(const char* text);
+    void Clear();   // first character 0, memory kept
+    const char* c_str() const { return m_text != nullptr ? m_text : ""; }
+    bool IsEmpty() const { return m_text == nullptr || m_text[0] == '\0'; }
+    uint32_t Capacity() const { return m_capacity; }
+
+private:
+    char* m_text = nullptr;
+    uint32_t m_capacity = 0;
+};
+
+// Bytes that grow by a fixed step when full.
+class CByteBuffer {
+public:
+    static constexpr uint32_t kGrowthStep = 10;
+
+    CByteBuffer() = default;
+    ~CByteBuffer();
+    CByteBuffer(const CByteBuffer&) = delete;
+    CByteBuffer& operator=(const CByteBuffer&) = delete;
+
+    // Nothing when the capacity is at least n; otherwise a block of n bytes with the old ones.
+    // 0 when memory runs out (data and capacity unchanged).
+    int Reserve(uint32_t n);
+    int Append(uint8_t byte);
+    void Free();
+    const uint8_t* Data() const { return m_data; }
+    uint32_t Count() const { return m_count; }
+    uint32_t Capacity() const { return m_capacity; }
+
+private:
+    uint8_t* m_data = nullptr;
+    uint32_t m_capacity = 0;
+    uint32_t m_count = 0;
+};
+
+// The family's protocol: bit 0 of the flags is the valid bit, the others are the record's own.
+class CAttrRecord {
+public:
+    static constexpr uint8_t kValid = 0x01;
+
+    virtual ~CAttrRecord() = default;
+    // Clears the valid bit; a derived record also drops its data (a reset never fails).
+    virtual void Reset() { m_flags = static_cast<uint8_t>(m_flags & ~kValid); }
+    // Fills the record from the cursor's feature: 1 and valid, or 0.
+    virtual int Load() = 0;
+    virtual void Bind(CFeatureCursor* cursor, const uint8_t* positionState);
+
+    bool IsValid() const { return (m_flags & kValid) != 0; }
+
+protected:
+    void SetValid() { m_flags = static_cast<uint8_t>(m_flags | kValid); }
+    bool IsPositioned() const { return m_cursor != nullptr && m_positionState != nullptr && *m_positionState != 0; }
+
+    uint8_t m_flags = 0;
+    CFeatureCursor* m_cursor = nullptr;
+    const uint8_t* m_positionState = nullptr;
+};
+
+// The feature's kind, position and layer as the geometry reader decodes them.
+class CFeatureAttrRecord final : public CAttrRecord {
+public:
+    static constexpr uint8_t kNotLoadedKind = 24;
+    static constexpr uint8_t kKind16Flag = 0x01;
+
+    static constexpr uint8_t kNoLabelPriority = 255;
+
+    explicit CFeatureAttrRecord(const CAttributeTable* mapData) : m_mapData(mapData) {}
+    void Reset() override;
+    int Load() override;
+    // The cursor hands its geometry reader in before every validity test.
+    void SetReader(CFeatureReader* reader) { m_reader = reader; }
+    CFeatureReader* Reader() const { return m_reader; }
+
+    uint8_t RecordKind() const { return m_kind; }
+    uint8_t KindFlags() const { return m_kindFlags; }
+    uint16_t LayerId() const { return m_layerId; }
+    int32_t LayerIndex() const { return m_layerIndex; }
+    // The class and second word from the attribute tables; -1 when they give none.
+    int16_t ClassWord() const { return m_classWord; }
+    int16_t SecondWord() const { return m_secondWord; }
+
+private:
+    const CAttributeTable* m_mapData;
+    CFeatureReader* m_reader = nullptr;
+    int32_t m_layerIndex = -1;
+    uint8_t m_kind = kNotLoadedKind;
+    uint8_t m_kindFlags = 0;
+    int16_t m_classWord = -1;
+    int16_t m_secondWord = -1;
+    uint16_t m_layerId = 0xFFFF;
+};
+
+// A feature's attribute block kept: its text bytes raw and as hex, and its byte pair.
+class CFeatureExtRecord final : public CAttrRecord {
+public:
+    static constexpr uint8_t kPairOrdinary = 0x01;
+    static constexpr uint8_t kHasText = 0x02;
+    static constexpr uint8_t kPairExtendedBit = 0x10;
+    static constexpr uint32_t kNoMarineType = 6;
+
+    ~CFeatureExtRecord() override;
+    void Reset() override;
+    int Load() override;
+    // The fill from the decoder's block; 0 when memory runs out.
+    int Fill(const CAttributeBlock& block);
+
+    const char* HexText() const { return m_hex.c_str(); }
+    const uint8_t* RawBytes() const { return m_raw; }
+    uint16_t RawCount() const { return m_rawCount; }
+    uint8_t FirstByte() const { return m_first; }
+    uint8_t SecondByte() const { return m_second; }
+    uint8_t Flags() const { return m_flags; }
+    uint32_t GetMarineType() const { return m_marineType; }
+
+private:
+    CTextBuffer m_hex;
+    uint8_t* m_raw = nullptr;
+    uint16_t m_rawCount = 0;
+    uint8_t m_first = 255;
+    uint8_t m_second = 255;
+    uint32_t m_marineType = kNoMarineType;
+};
+
+// A custom icon's id: the 4 text bytes of a kind-11 feature of icon class.
+class CIconRefRecord final : public CAttrRecord {
+public:
+    static constexpr uint8_t kIconKind = 11;
+    static constexpr int16_t kIconClass = 38;
+    static constexpr uint16_t kIconBytes = 4;
+
+    void Reset() override;
+    int Load() override;
+    // The id from a feature's raw text bytes: exactly 4 of them, in stored order.
+    static bool IdFromBytes(const uint8_t* bytes, uint16_t count, uint32_t* id);
+    uint32_t IconId() const { return m_iconId; }
+
+private:
+    uint32_t m_iconId = 0xFFFFFFFFu;
+};
+
+// One element of a text panel item.
+struct CPanelElementCopy {
+    CRefStrStd text;
+    int32_t value = -1;
+    uint8_t type = 0;
+    int32_t number = 5;
+    uint16_t column = 0;
+    uint16_t row = 0;
+};
+
+// Elements in a list that grows by a fixed step, as the item bytes do.
+struct CPanelItemCopy {
+    CPanelItemCopy() = default;
+    ~CPanelItemCopy() { delete[] elements; }
+    CPanelItemCopy(const CPanelItemCopy&) = delete;
+    CPanelItemCopy& operator=(const CPanelItemCopy&) = delete;
+
+    CByteBuffer data;
+    CPanelElementCopy* elements = nullptr;
+    uint16_t elementCount = 0;
+    uint16_t elementCapacity = 0;
+    CRefStrStd pattern;
+};
+
+// The panel's items (kind 22), each with its bytes, elements and pattern rebuilt from them.
+class CTextPanelRecord final : public CAttrRecord {
+public:
+    static constexpr uint8_t kKind = 22;
+
+    ~CTextPanelRecord() override;
+    void Reset() override;
+    int Load() override;
+    int Fill(const CPanelItem* items, uint16_t itemCount, const uint8_t* nibbles, uint16_t nibbleCount);
+
+    uint16_t ItemCount() const { return m_itemCount; }
+    const CPanelItemCopy* Item(uint16_t index) const { return index < m_itemCount ? &m_items[index] : nullptr; }
+    const uint8_t* Nibbles() const { return m_nibbles; }
+    uint16_t NibbleCount() const { return m_nibbleCount; }
+
+private:
+    void FreeItems();
+
+    CPanelItemCopy* m_items = nullptr;
+    uint16_t m_itemCount = 0;
+    uint8_t* m_nibbles = nullptr;
+    uint16_t m_nibbleCount = 0;
+};
+
+// The pattern text of a panel item's elements: marker, text, "@number" unless 5, "%NRef" with
+// a value, then "^" before a new row or "|" before a new column.
+int BuildPanelPattern(const CPanelElementCopy* elements, uint16_t count, CRefStrStd* out);
