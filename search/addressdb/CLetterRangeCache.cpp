@@ -17,7 +17,9 @@ const CDbLetterRange* CLetterRangeCache::GetLetterIndex(const void* key)
 
 const CDbLetterRange* CLetterRangeCache::Get(uint32_t key)
 {
-    auto moveToFront = [this](size_t at) { std::rotate(m_order.begin(), m_order.begin() + at, m_order.begin() + at + 1); };
+    auto moveToFront = [this](size_t at) {
+        std::rotate(m_order.begin(), m_order.begin() + at, m_order.begin() + at + 1);
+    };
     for (size_t at = 0; at < kEntries; ++at) {
         Entry& entry = m_entries[m_order[at]];
         if (entry.filled && entry.key == key) {
