@@ -524,7 +524,7 @@ int CMapConfigList::LoadCityGroup(CMapData& data, int32_t& cityGroup, IAddressDa
     return 1;
 }
 
-ExternalDBase* CMapConfigList::CreateAddressDatabase(CMapData& data, IMapSearchGroups& groups,
+IExternalDBase* CMapConfigList::CreateAddressDatabase(CMapData& data, IMapSearchGroups& groups,
                                                      IAddressDatabaseFactory& factory, CRefStrStd* namesOut)
 {
     auto* maps = new (std::nothrow) CAddressDbMap[m_count != 0 ? m_count : 1];
@@ -546,7 +546,7 @@ ExternalDBase* CMapConfigList::CreateAddressDatabase(CMapData& data, IMapSearchG
             ++withDatabase;
         }
     }
-    ExternalDBase* database = nullptr;
+    IExternalDBase* database = nullptr;
     if (withDatabase != 0) {
         // The names stay separated by ";" with none at the end.
         CRefStrStd joined;

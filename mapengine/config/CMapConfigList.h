@@ -30,7 +30,7 @@ class CPhonemeSet;
 class CProjection;
 class CScaleOrderTable;
 class CUShortMap;
-class ExternalDBase;
+class IExternalDBase;
 class IFeatureTypeTable;
 class IForbiddenLabelTypes;
 class ILabelSettings;
@@ -63,7 +63,7 @@ public:
     virtual ~IAddressDatabaseFactory() = default;
     // The database over the ";"-joined names and the maps' tables (maps[0 .. mapCount)); null
     // when it cannot be made or does not open.
-    virtual ExternalDBase* Create(const char* names, CMapData& data, uint32_t totalLayers, uint32_t groupTotal,
+    virtual IExternalDBase* Create(const char* names, CMapData& data, uint32_t totalLayers, uint32_t groupTotal,
                                   CAddressDbMap* maps, uint32_t mapCount) = 0;
     // The abbreviation table of the map data from the text and its code range.
     virtual void CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode, int32_t lastCode) = 0;
@@ -155,7 +155,7 @@ public:
     int LoadCityGroup(CMapData& data, int32_t& cityGroup, IAddressDatabaseFactory& factory) const;
     // The address database of the maps with a data base ("A;B" in map order); null when none
     // has one or it does not open.
-    ExternalDBase* CreateAddressDatabase(CMapData& data, IMapSearchGroups& groups, IAddressDatabaseFactory& factory,
+    IExternalDBase* CreateAddressDatabase(CMapData& data, IMapSearchGroups& groups, IAddressDatabaseFactory& factory,
                                          CRefStrStd* namesOut = nullptr);
     // An empty set over the layer records, each map's entry, then the set opened on context;
     // null when a map's entry or the open fails.

@@ -120,8 +120,8 @@ public:
 
     CLayerData* CreateLayerData(uint32_t layerCount, void* workTable, void* workBuffer) override;
 
-    int FindRecord(ExternalDBase&, uint32_t, void*) override { return 0; }
-    bool HasAddressData(ExternalDBase&) override { return false; }
+    int FindRecord(IExternalDBase&, uint32_t, void*) override { return 0; }
+    bool HasAddressData(IExternalDBase&) override { return false; }
     // The elevation levels of the list's maps; null when none of them has any.
     CElevationData* LoadElevation(IMapConfigList& list) override;
     void CloseElevation(CElevationData* data) override;

@@ -88,8 +88,8 @@ public:
         return CLayerDataServices::CreateForLayers(layerCount, workBuffer);
     }
 
-    int FindRecord(ExternalDBase&, uint32_t, void*) override { return 0; }
-    bool HasAddressData(ExternalDBase&) override { return false; }
+    int FindRecord(IExternalDBase&, uint32_t, void*) override { return 0; }
+    bool HasAddressData(IExternalDBase&) override { return false; }
     CElevationData* LoadElevation(IMapConfigList&) override { return nullptr; }
     void CloseElevation(CElevationData*) override {}
     CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }

@@ -11,7 +11,7 @@
 #include "CUShortArray.h"
 #include "EngFileStream.h"
 #include "EngineStartupServices.h"
-#include "ExternalDBase.h"
+#include "IExternalDBase.h"
 #include "IFastCacheSource.h"
 #include "LayerDataServices.h"
 #include "RoutingMapConfigServices.h"
@@ -99,10 +99,10 @@ private:
 };
 
 // The maps' address database: finds the keys it holds.
-class FakeAddressDb final : public ExternalDBase {
+class FakeAddressDb final : public IExternalDBase {
 public:
     explicit FakeAddressDb(std::map<uint32_t, int> records) : records(std::move(records)) {}
-    ExternalDBase* Clone(void*) override { return new FakeAddressDb(records); }
+    IExternalDBase* Clone(void*) override { return new FakeAddressDb(records); }
 
     std::map<uint32_t, int> records;
 };
@@ -172,7 +172,7 @@ public:
         return 1;
     }
     void DestroyNameTableHelper() override { ++nameHelperDestroyed; }
-    int FindRecord(ExternalDBase& db, uint32_t key, void* out) override
+    int FindRecord(IExternalDBase& db, uint32_t key, void* out) override
     {
         const auto& records = static_cast<FakeAddressDb&>(db).records;
         const auto found = records.find(key);
@@ -182,7 +182,7 @@ public:
         *static_cast<int*>(out) = found->second;
         return 1;
     }
-    bool HasAddressData(ExternalDBase& db) override { return !static_cast<FakeAddressDb&>(db).records.empty(); }
+    bool HasAddressData(IExternalDBase& db) override { return !static_cast<FakeAddressDb&>(db).records.empty(); }
     int FillLayerPairs(IMapConfigList&, CLayerPairTable& table) override
     {
         table.Entry(0)[0] = 7;

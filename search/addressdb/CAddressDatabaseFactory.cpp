@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-ExternalDBase* CAddressDatabaseFactory::Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t)
+IExternalDBase* CAddressDatabaseFactory::Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t)
 {
     return nullptr;
 }

@@ -8,7 +8,7 @@
 
 class CAddressDatabaseFactory final : public IAddressDatabaseFactory {
 public:
-    ExternalDBase* Create(const char* names, CMapData& data, uint32_t totalLayers, uint32_t groupTotal,
+    IExternalDBase* Create(const char* names, CMapData& data, uint32_t totalLayers, uint32_t groupTotal,
                           CAddressDbMap* maps, uint32_t mapCount) override;
     void CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode, int32_t lastCode) override;
     void PrepareSemanticTypes(uint16_t) override {}

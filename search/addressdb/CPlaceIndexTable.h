@@ -136,6 +136,9 @@ public:
     bool IsPositioned() const { return m_positioned; }
     CDbKeyPosition Position() const { return m_position; }
 
+    // The texts of index records, for a key cursor that walks a place's runs.
+    IDbTextProvider* IndexNameProvider() { return &m_indexNames; }
+
     uint16_t ownIndex = 0;
 
 private:

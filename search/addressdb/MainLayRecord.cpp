@@ -62,6 +62,8 @@ void MainLayRecord::DropCursors()
 {
     delete m_primary;
     m_primary = nullptr;
+    delete m_secondary;
+    m_secondary = nullptr;
     m_active = nullptr;
     m_cursorActive = 0;
 }
@@ -896,6 +898,11 @@ bool MainLayRecord::FindFeatureRecord(uint32_t id, uint32_t stateKey, int32_t fe
         return m_table->FindRowByNameId(id, stateKey, featureNumber, subValue, slot, fieldNumber, subFieldNumber) != 0;
     }
     if (m_group == nullptr || m_primary == nullptr || m_empty != 0) {
+        return false;
+    }
+    // Over one place's runs the search is refused; the terminator's runs cover every street.
+    // The search itself runs on the primary cursor, so the place cursor keeps its texts.
+    if (IsPlaceCursorActive() && (m_places == nullptr || m_secondary->FirstRecord() <= m_places->IndexCount())) {
         return false;
     }
     char text[kNameRoom + 1] = {};

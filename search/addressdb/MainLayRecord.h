@@ -245,6 +245,20 @@ public:
     // out: kDbNameBuffer bytes.
     bool DisplayName(const char* text, char* out) const;
 
+    // ---- Place cursor: the streets of one place, through the place index table ----
+    // The secondary cursor over the index records of a place row (-1: the place table's
+    // current place) becomes the active one; true when the place's range was found.
+    bool OpenPlaceCursor(int32_t placeRow);
+    bool OpenPlaceCursorByName(const char* text, bool cityWanted, const CZipCityRecord& zip, bool useZipCursor,
+                               bool exact);
+    // With the mode word set, back to the terminator's range; else back to the primary cursor.
+    bool ClosePlaceCursor();
+    bool SetPlaceCursorMode(int mode);
+    int PlaceCursorMode() const { return m_placeMode; }
+    bool IsPlaceCursorActive() const { return m_secondary != nullptr && m_active == m_secondary; }
+    CDbKeyCursor* ActiveCursor() const { return m_active; }
+    void DropCursors();
+
     // ---- Features ----
     bool FindFeatureRecord(uint32_t id, uint32_t stateKey, int32_t featureNumber, uint16_t subValue, uint32_t* slot,
                            uint8_t fieldNumber = 0, uint8_t subFieldNumber = 0);
@@ -361,7 +375,10 @@ private:
     bool ReadMain(uint32_t slot, uint32_t* nameId, int32_t* feature, uint16_t* subValue, uint8_t* groupCode);
     bool ReadMembers(uint32_t first, uint16_t count, std::vector<CDbRowItem>& out, uint16_t groupValue);
     uint16_t GroupValueColumn(uint8_t code) const;
-    void DropCursors();
+    bool PlaceCursorReady() const
+    {
+        return DirectReady() && m_active != nullptr && m_cursorActive == 0 && m_places != nullptr;
+    }
     void FreeFields();
     void PassCollation();
     CNamePartSet* NameParts() const;
@@ -395,6 +412,8 @@ private:
     int m_cursorActive = 0;
     CDbKeyCursor* m_active = nullptr;
     CDbKeyCursor* m_primary = nullptr;   // owned
+    CDbKeyCursor* m_secondary = nullptr; // owned; over the place index table
+    int m_placeMode = 0;
     std::vector<CLayerFieldDesc> m_fields;
     uint32_t m_logicalCount = 0;
     std::vector<uint8_t> m_recordBuffer;

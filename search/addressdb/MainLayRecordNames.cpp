@@ -2,6 +2,7 @@
 // cursor, the runs of records around a name, and the letter ranges of the table's names.
 #include "CNameGroupTable.h"
 #include "CNameIndex.h"
+#include "CPlaceIndexTable.h"
 #include "DbStreetNames.h"
 #include "MainLayRecord.h"
 
@@ -544,4 +545,94 @@ bool MainLayRecord::GetLetterRanges(CDbLetterRange out[kDbLetterPositions], uint
     static_assert(sizeof words <= CDbRecordCache::kRecordBytes);
     std::memcpy(words, m_names.cache->bytes, sizeof words);
     return ReadLetterRanges(words, 1, m_count, out) != 0;
+}
+
+// ---- Place cursor ---------------------------------------------------------------------------
+
+bool MainLayRecord::OpenPlaceCursor(int32_t placeRow)
+{
+    if (!PlaceCursorReady()) {
+        return false;
+    }
+    uint32_t first = 0;
+    uint32_t count = 0;
+    const bool read = placeRow == -1
+                          ? m_places->GetCurrent(nullptr, &first, &count)
+                          : placeRow > 0 && m_places->ReadPlaceValues(static_cast<uint32_t>(placeRow), &first, &count);
+    // The values are outside input: the run must lie inside the index records.
+    const uint32_t records = m_places->FullIndexCount();
+    const bool found = read && first != 0 && count != 0 && first <= records && count - 1 <= records - first;
+    if (m_secondary == nullptr) {
+        m_secondary = new CDbKeyCursor();
+        if (m_secondary == nullptr) {
+            return false;
+        }
+    }
+    CDbKeyCursor& cursor = *m_secondary;
+    cursor.SetIterator(nullptr);
+    cursor.SetRange(0, 0);
+    cursor.SetProvider(nullptr);
+    cursor.SetBackward(0);
+    cursor.SetCollation(m_primary != nullptr ? m_primary->Collation() : m_active->Collation());
+    bool ranged = false;
+    if (found) {
+        auto* iterator = new CDbRunRangeIterator(m_places);
+        if (iterator != nullptr) {
+            cursor.SetProvider(m_places->IndexNameProvider());
+            cursor.SetIterator(iterator);
+            cursor.SetRange(first, first + count - 1);
+            ranged = true;
+        }
+    }
+    m_active = &cursor;
+    return ranged;
+}
+
+bool MainLayRecord::OpenPlaceCursorByName(const char* text, bool cityWanted, const CZipCityRecord& zip,
+                                          bool useZipCursor, bool exact)
+{
+    if (!PlaceCursorReady() || text == nullptr) {
+        return false;
+    }
+    CDbKeyPosition place;
+    if (!m_places->FindPlace(text, cityWanted, zip, &place, useZipCursor, exact) || place.record == 0 ||
+        place.record > static_cast<uint32_t>(INT32_MAX)) {
+        return false;
+    }
+    return OpenPlaceCursor(static_cast<int32_t>(place.record));
+}
+
+bool MainLayRecord::ClosePlaceCursor()
+{
+    if (!DirectReady() || m_active == nullptr || m_cursorActive != 0) {
+        return false;
+    }
+    if (m_placeMode != 0) {
+        if (m_places == nullptr || m_places->PlaceCount() >= static_cast<uint32_t>(INT32_MAX)) {
+            return false;
+        }
+        return OpenPlaceCursor(static_cast<int32_t>(m_places->PlaceCount() + 1));
+    }
+    delete m_secondary;
+    m_secondary = nullptr;
+    m_active = m_primary;
+    return m_primary != nullptr;
+}
+
+bool MainLayRecord::SetPlaceCursorMode(int mode)
+{
+    if (mode == m_placeMode) {
+        return true;
+    }
+    if (!DirectReady() || m_active == nullptr || m_cursorActive != 0) {
+        return false;
+    }
+    if (mode != 0 && (m_places == nullptr || !m_places->HasTerminator())) {
+        return false;
+    }
+    m_placeMode = mode;
+    if (IsPlaceCursorActive() && m_places != nullptr && m_places->IndexCount() >= m_secondary->FirstRecord()) {
+        return true;
+    }
+    return ClosePlaceCursor();
 }

@@ -45,7 +45,7 @@ struct MapFixture {
 
 class RecordingFactory final : public IAddressDatabaseFactory {
 public:
-    ExternalDBase* Create(const char* names, CMapData&, uint32_t totalLayers, uint32_t groupTotal, CAddressDbMap* maps,
+    IExternalDBase* Create(const char* names, CMapData&, uint32_t totalLayers, uint32_t groupTotal, CAddressDbMap* maps,
                           uint32_t mapCount) override
     {
         createdNames = names;

@@ -18,7 +18,7 @@ class CNamedList;
 class CElevationData;
 class CPlaceSearchConfig;
 class CUShortArray;
-class ExternalDBase;
+class IExternalDBase;
 struct CLayerData;
 class IFastCacheSource;
 
@@ -77,8 +77,8 @@ public:
 
     // ---- Address database ----
     // Looks key up in the address database; out receives the database's record. 1 when found.
-    virtual int FindRecord(ExternalDBase& db, uint32_t key, void* out) = 0;
-    virtual bool HasAddressData(ExternalDBase& db) = 0;
+    virtual int FindRecord(IExternalDBase& db, uint32_t key, void* out) = 0;
+    virtual bool HasAddressData(IExternalDBase& db) = 0;
 
     // ---- Map service ----
     // Null when the maps hold no elevation data.

@@ -7,7 +7,7 @@
 #include "CSearchTable.h"
 #include "CUnitObject.h"
 #include "EngMemory.h"
-#include "ExternalDBase.h"
+#include "IExternalDBase.h"
 #include "IPhonemeSet.h"
 
 #include <new>

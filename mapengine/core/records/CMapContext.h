@@ -13,7 +13,7 @@
 #include <cstdint>
 
 struct CLayerData;
-class ExternalDBase;
+class IExternalDBase;
 class CSearchTable;
 class CMarineTypeTable;
 class CCoordinateSystem;
@@ -58,7 +58,7 @@ public:
 
     // Filled by the engine start-up; Release frees what this context owns.
     CLayerData* layerData = nullptr;
-    ExternalDBase* addressDb = nullptr;
+    IExternalDBase* addressDb = nullptr;
     CSearchTable* searchTable = nullptr;
     MapScalePair* scalePair = nullptr;
     CMarineTypeTable* marineTable = nullptr;

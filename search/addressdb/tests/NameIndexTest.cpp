@@ -2,12 +2,14 @@
 // writer makes and the engine reads: the levels each sort order gives, runs of equal keys in
 // record order, entry texts, the cursor and the search by name, every level of a random street
 // against the records it groups; typed names with their parts, name ranges of each kind
-// against a scan, runs around a slot and the letter ranges of a table.
+// against a scan, runs around a slot, the letter ranges of a table and the cursor over the
+// streets of one place.
 #include "CAddressDbWriter.h"
 #include "CCountingEnginePool.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CNameIndex.h"
+#include "CPlaceIndexTable.h"
 #include "DbStreetNames.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <memory>
 #include <random>
 #include <string>
@@ -88,7 +91,10 @@ protected:
     MainLayRecord& Build(int sortOrder = 0)
     {
         contents_.attributes = {{"Zip", 'l', 4}};
-        const std::string path = WriteDatabase(CLayerTableWriter::Build(contents_), "db");
+        std::string path = WriteDatabase(CLayerTableWriter::Build(contents_), "db");
+        if (!alsoOpen_.empty()) {
+            path += ";" + alsoOpen_;
+        }
         EXPECT_EQ(EngDbCalls().OpenTask(&task_, nullptr), 0);
         EXPECT_EQ(EngDbCalls().Open(path.c_str(), "s", task_), 0);
         handle_.task = task_;
@@ -98,7 +104,8 @@ protected:
         zip_.Bind(task_, &zipCache_);
         zip_.Init(0, kLayerZipFile, kLayerZipType, kLayerZipNameFile, kLayerZipNameType, contents_.extended ? 1 : 0);
         zip_.SetSortOrder(sortOrder);
-        EXPECT_TRUE(reader_->SetZipLink(&zip_, nullptr, 0));
+        Opened();
+        EXPECT_TRUE(reader_->SetZipLink(&zip_, places_, 0));
         const CLayerFieldDesc field{kGroupField + 1, 'l', 0, 4, 0, CLayerFieldDesc::kUnsigned};
         uint32_t count = 0;
         size_t size = 0;
@@ -106,6 +113,9 @@ protected:
         handle_.AllocateTexts(count, size);
         return *reader_;
     }
+
+    // After the databases opened, before the reader takes its links.
+    virtual void Opened() {}
 
     static std::string Text(CNameIndex& index, int32_t position)
     {
@@ -134,6 +144,8 @@ protected:
 
     CNameGroupTable group_;
     LayerTableContents contents_;
+    std::string alsoOpen_;                 // a further database, opened as database 1
+    CPlaceIndexTable* places_ = nullptr;   // linked by Build
     std::map<std::string, uint32_t> zipIds_;
     uint32_t street_ = 0;
     CLayerHandleParts handle_;
@@ -711,6 +723,221 @@ TEST_F(NameSearchTest, LetterRangesComeFromTheFirstNameRecord)
     EXPECT_EQ(out[13].last, 4u);
     EXPECT_EQ(out[14].first, 0u);
     EXPECT_FALSE(reader.GetLetterRanges(nullptr, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Streets Ash (1-2), Birch (3), Elm (4-5) and Oak (6). The place index table in database 1:
+// Avon has the runs of Ash and of Elm's first record, Bree those of Birch and Oak; the
+// terminator's four index records (5-8) cover every street.
+class PlaceCursorTest : public NameSearchTest {
+protected:
+    void TearDown() override
+    {
+        reader_.reset();
+        places_ = nullptr;
+        table_.reset();
+        NameSearchTest::TearDown();
+    }
+
+    MainLayRecord& Open(bool terminator = true, uint32_t avonCount = 2)
+    {
+        AddressDbContents places;
+        places.extended = false;
+        const uint32_t avon = places.names.Add("Avon");
+        const uint32_t bree = places.names.Add("Bree");
+        const uint32_t ash = places.names.Add("Ash");
+        const uint32_t birch = places.names.Add("Birch");
+        const uint32_t elm = places.names.Add("Elm");
+        const uint32_t oak = places.names.Add("Oak");
+        places.zips = {{1, avon, 0, 0}, {2, bree, 0, 0}};
+        places.places = {{1, 1, avonCount, 0, 0}, {2, 3, 2, 0, 0}};
+        if (terminator) {
+            places.places.push_back({0xFFFFFFFFu, 5, 4, 0, 0});
+        }
+        constexpr uint32_t kOwn = 0x80000000u;
+        constexpr uint32_t kTwo = 1u << CDbRunRangeIterator::kRunShift;
+        places.index = {{kOwn | kTwo | 1, ash}, {kOwn | 4, elm},        {kOwn | 3, birch}, {kOwn | 6, oak},
+                        {kOwn | kTwo | 1, ash}, {kOwn | 3, birch}, {kOwn | kTwo | 4, elm}, {kOwn | 6, oak}};
+        alsoOpen_ = WriteDatabase(CAddressDbWriter::Build(places), "db");
+        table_.emplace();
+        places_ = &*table_;
+        return Names({"Ash", "Ash", "Birch", "Elm", "Elm", "Oak"});
+    }
+    void Opened() override
+    {
+        if (!table_) {
+            return;
+        }
+        placeZips_.Bind(task_, &placeZipCache_);
+        placeZips_.Init(1, kZipFile, kZipRecordType, kNameTextFile, kNameTextRecordType, 0);
+        CPlaceTableNumbers numbers;
+        numbers.database = 1;
+        numbers.indexFile = kIndexFile;
+        numbers.indexType = kIndexRecordType;
+        numbers.placeFile = kPlaceFile;
+        numbers.placeType = kPlaceRecordType;
+        numbers.nameFile = kNameTextFile;
+        numbers.nameType = kNameTextRecordType;
+        numbers.nameField = 2000;
+        numbers.value1Field = 2001;
+        numbers.value2Field = 2002;
+        table_->Init(numbers, task_, &placeNames_, &placeZips_, false, false);
+        table_->SetCollation(kCollationNoCase);
+        EXPECT_TRUE(table_->IsValid());
+    }
+
+    // The slots the active cursor walks from its first record.
+    static std::vector<uint32_t> Walk(MainLayRecord& reader)
+    {
+        std::vector<uint32_t> slots;
+        for (bool on = reader.First(); on; on = reader.Next()) {
+            slots.push_back(Slot(reader));
+        }
+        reader.ClearFound();
+        return slots;
+    }
+    // The slot and status of a find on the active cursor; slot 0 when it fails.
+    static std::pair<uint32_t, int> Find(MainLayRecord& reader, const char* text)
+    {
+        int status = 0;
+        const bool found = reader.FindKey(text, &status);
+        const uint32_t slot = found ? Slot(reader) : 0;
+        reader.ClearFound();
+        return {slot, status};
+    }
+
+    std::optional<CPlaceIndexTable> table_;
+    ZipCityTbl placeZips_;
+    CDbRecordCache placeZipCache_;
+    CDbRecordCache placeNames_;
+};
+
+using Slots = std::vector<uint32_t>;
+
+TEST_F(PlaceCursorTest, APlaceCursorWalksAndFindsTheStreetsOfItsPlace)
+{
+    MainLayRecord& reader = Open();
+    ASSERT_EQ(table_->IndexCount(), 4u);
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 3, 4, 5, 6}));
+
+    ASSERT_TRUE(reader.OpenPlaceCursor(1));
+    EXPECT_TRUE(reader.IsPlaceCursorActive());
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 4}));
+    EXPECT_EQ(Find(reader, "Elm"), std::make_pair(4u, kDbFindExact));
+    EXPECT_NE(Find(reader, "Birch").second, kDbFindExact);
+
+    // Reopening moves the same cursor to another place.
+    ASSERT_TRUE(reader.OpenPlaceCursor(2));
+    EXPECT_EQ(Walk(reader), (Slots{3, 6}));
+    EXPECT_EQ(Find(reader, "Oak"), std::make_pair(6u, kDbFindExact));
+
+    ASSERT_TRUE(reader.ClosePlaceCursor());
+    EXPECT_FALSE(reader.IsPlaceCursorActive());
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(PlaceCursorTest, PlacesByNameAndByThePlaceTablesPosition)
+{
+    MainLayRecord& reader = Open();
+    const CZipCityRecord anyZip;
+    ASSERT_TRUE(reader.OpenPlaceCursorByName("Bree", true, anyZip, false, true));
+    EXPECT_EQ(Walk(reader), (Slots{3, 6}));
+    EXPECT_FALSE(reader.OpenPlaceCursorByName("Carn", true, anyZip, false, true));
+
+    int status = 0;
+    ASSERT_TRUE(table_->Find("Avon", &status));
+    ASSERT_TRUE(reader.OpenPlaceCursor(-1));
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 4}));
+    table_->ClearPositioned();
+    EXPECT_FALSE(reader.OpenPlaceCursor(-1));
+}
+
+TEST_F(PlaceCursorTest, RefusedWhileFoundAndForPlacesWithoutARange)
+{
+    MainLayRecord& reader = Open();
+    int status = 0;
+    ASSERT_TRUE(reader.FindKey("Elm", &status));
+    EXPECT_FALSE(reader.OpenPlaceCursor(1));
+    EXPECT_FALSE(reader.SetPlaceCursorMode(1));
+    reader.ClearFound();
+
+    // A row past the terminator, or no row: the cursor over nothing is the active one.
+    for (int32_t row : {0, 4, 99}) {
+        EXPECT_FALSE(reader.OpenPlaceCursor(row)) << row;
+        EXPECT_TRUE(reader.IsPlaceCursorActive()) << row;
+        EXPECT_EQ(Walk(reader), Slots{}) << row;
+        EXPECT_EQ(Find(reader, "Ash").first, 0u) << row;
+    }
+    ASSERT_TRUE(reader.ClosePlaceCursor());
+    EXPECT_EQ(Find(reader, "Ash").first, 1u);
+}
+
+TEST_F(PlaceCursorTest, ARunPastTheIndexRecordsOpensNothing)
+{
+    // Avon claims index records 1 to 9 of 8.
+    MainLayRecord& reader = Open(true, 9);
+    EXPECT_FALSE(reader.OpenPlaceCursor(1));
+    EXPECT_EQ(Walk(reader), Slots{});
+    EXPECT_TRUE(reader.OpenPlaceCursor(2));
+}
+
+TEST_F(PlaceCursorTest, TheModeReturnsToTheTerminatorsRunsInsteadOfThePrimaryCursor)
+{
+    MainLayRecord& reader = Open();
+    ASSERT_TRUE(reader.OpenPlaceCursor(1));
+    // A place's cursor stays while the mode is set.
+    ASSERT_TRUE(reader.SetPlaceCursorMode(1));
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 4}));
+    EXPECT_TRUE(reader.SetPlaceCursorMode(1));
+
+    ASSERT_TRUE(reader.ClosePlaceCursor());
+    EXPECT_TRUE(reader.IsPlaceCursorActive());
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Find(reader, "Birch"), std::make_pair(3u, kDbFindExact));
+
+    // Clearing the mode over the terminator's runs goes back to the primary cursor.
+    ASSERT_TRUE(reader.SetPlaceCursorMode(0));
+    EXPECT_FALSE(reader.IsPlaceCursorActive());
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(PlaceCursorTest, TheModeNeedsATerminator)
+{
+    MainLayRecord& reader = Open(false);
+    EXPECT_FALSE(table_->HasTerminator());
+    EXPECT_FALSE(reader.SetPlaceCursorMode(1));
+    EXPECT_EQ(reader.PlaceCursorMode(), 0);
+    EXPECT_TRUE(reader.SetPlaceCursorMode(0));
+    ASSERT_TRUE(reader.OpenPlaceCursor(2));
+    EXPECT_EQ(Walk(reader), (Slots{3, 6}));
+}
+
+TEST_F(PlaceCursorTest, FeatureRecordsAreFoundOverEveryStreetOnlyAndLeaveThePlaceCursorAlone)
+{
+    MainLayRecord& reader = Open();
+    uint32_t nameId = 0;
+    ASSERT_TRUE(reader.ReadNameIdAt(5, &nameId));
+    // Names() gives every row feature 1 and sub-value 1, in no state's column; the second Elm
+    // has its own name id.
+    constexpr uint32_t kNoState = uint32_t{CNameGroupTable::kNone} << 16;
+    uint32_t slot = 0;
+    ASSERT_TRUE(reader.FindFeatureRecord(nameId, kNoState, 1, 1, &slot));
+    EXPECT_EQ(slot, 5u);
+
+    ASSERT_TRUE(reader.OpenPlaceCursor(1));
+    EXPECT_FALSE(reader.FindFeatureRecord(nameId, kNoState, 1, 1, &slot));
+
+    ASSERT_TRUE(reader.SetPlaceCursorMode(1));
+    ASSERT_TRUE(reader.ClosePlaceCursor());
+    slot = 0;
+    ASSERT_TRUE(reader.FindFeatureRecord(nameId, kNoState, 1, 1, &slot));
+    EXPECT_EQ(slot, 5u);
+    // The place cursor still reads the index records' names.
+    EXPECT_EQ(Find(reader, "Oak"), std::make_pair(6u, kDbFindExact));
+    EXPECT_EQ(Walk(reader), (Slots{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "CSearchTable.h"
 #include "CUnitObject.h"
 #include "EngMemory.h"
-#include "ExternalDBase.h"
+#include "IExternalDBase.h"
 #include "IPhonemeSet.h"
 #include "LayerDataServices.h"
 #include "MapDatabaseServices.h"
@@ -20,11 +20,11 @@ namespace {
 // Objects of the doubles alive right now, of every kind together.
 int g_live = 0;
 
-struct FakeDb : ExternalDBase {
+struct FakeDb : IExternalDBase {
     void* handle;
     explicit FakeDb(void* h) : handle(h) { ++g_live; }
     ~FakeDb() override { --g_live; }
-    ExternalDBase* Clone(void* h) override { return new FakeDb(h); }
+    IExternalDBase* Clone(void* h) override { return new FakeDb(h); }
 };
 
 struct FakeSearch : CSearchTable {

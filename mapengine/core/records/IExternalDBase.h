@@ -1,11 +1,11 @@
 // The address database of the open maps, as a map context uses it.
 #pragma once
 
-class ExternalDBase {
+class IExternalDBase {
 public:
     // The destructor closes the database (this handle on it).
-    virtual ~ExternalDBase() = default;
+    virtual ~IExternalDBase() = default;
     // A second handle on the same database for another thread, on the given database handle;
     // null on failure.
-    virtual ExternalDBase* Clone(void* dbHandle) = 0;
+    virtual IExternalDBase* Clone(void* dbHandle) = 0;
 };

@@ -1,0 +1,36 @@
+#include "CLetterRangeCache.h"
+
+#include <algorithm>
+
+void CLetterRangeCache::Clear()
+{
+    for (Entry& entry : m_entries) {
+        entry.key = 0xFFFFFFFFu;
+        entry.filled = false;
+    }
+}
+
+const CDbLetterRange* CLetterRangeCache::GetLetterIndex(const void* key)
+{
+    return Get(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key)));
+}
+
+const CDbLetterRange* CLetterRangeCache::Get(uint32_t key)
+{
+    auto moveToFront = [this](size_t at) {
+        std::rotate(m_order.begin(), m_order.begin() + at, m_order.begin() + at + 1);
+    };
+    for (size_t at = 0; at < kEntries; ++at) {
+        Entry& entry = m_entries[m_order[at]];
+        if (entry.filled && entry.key == key) {
+            moveToFront(at);
+            return entry.table.data();
+        }
+    }
+    // The least recently used entry takes the key.
+    moveToFront(kEntries - 1);
+    Entry& entry = m_entries[m_order[0]];
+    entry.filled = m_filler && m_filler(key, entry.table.data());
+    entry.key = entry.filled ? key : 0xFFFFFFFFu;
+    return entry.filled ? entry.table.data() : nullptr;
+}
