@@ -77,7 +77,10 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
     std::mt19937 random(12345);
     int sound = 0, rebuilt = 0;
     uint64_t points = 0;  // placed points found in sound files
-    for (int round = 0; round < rounds; ++round) {
+    // A slow machine (the sanitizer, a loaded host) gets less done before each kill: beyond the
+    // rounds asked for, the loop goes on (up to four times as many) until a sound file has
+    // shown placed points.
+    for (int round = 0; round < rounds || (round < rounds * 4 && (sound == 0 || points == 0)); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         {
             cvnHostTesting::PeerProcess peer(CVN_UGDS_KILL_PEER, {root_, std::to_string(random()), ack});
