@@ -1,6 +1,7 @@
 // Storage synchronisation and the storage events: files copied in, deleted and touched while
 // the store was away, compaction of files with many deleted entries, storages mounted and
 // removed, and the suspend entries.
+#include "UgdsDataFiles.h"
 #include "UgdsPathText.h"
 #include "UgdsPaths.h"
 #include "UgdsProducedFile.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -248,6 +251,78 @@ TEST_F(SyncTest, SuspendAndResume)
         wrote = wrote || op.kind == cvnHost::FileOperation::Kind::Write;
     EXPECT_TRUE(wrote);
     EXPECT_EQ(api_.GetLastError(), 0);
+}
+
+// Stand for the owners of custom POIs and the address book: a file read becomes a record of
+// the kind with one entry; the slots dropped are noted.
+std::vector<std::string> hookCalls;
+
+int ReadAsKind(UGDS& engine, const char16_t* path, uint32_t storage, uint32_t kind)
+{
+    hookCalls.push_back("read " + std::to_string(kind) + " " + cvnHost::ToUtf8(path));
+    EXPECT_EQ(engine.StartSession(), 1);
+    const uint32_t slot = engine.Strips().XmlSlotAlloc();
+    {
+        UgdsXmlSlotAccess access(engine, slot, false);
+        std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
+        UgdsDataFileRecord record(access.Data());
+        record.SetPath(path);
+        record.RefreshInfo();
+        record.SetU32(UgdsDataFileRecord::kKind, kind);
+        record.SetU32(UgdsDataFileRecord::kStorage, storage);
+        record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
+        access.MarkChanged();
+    }
+    EXPECT_EQ(engine.EndSession(), 1);
+    return 1;
+}
+
+TEST_F(SyncTest, CustomPoiAndAddressBookFilesGoToTheirOwners)
+{
+    hookCalls.clear();
+    struct Unhook {
+        ~Unhook()
+        {
+            PTHI_SetSyncKindHooks(16, nullptr);
+            PTHI_SetSyncKindHooks(512, nullptr);
+        }
+    } unhook;
+    const UgdsSyncKindHooks pois{[](UGDS& e, const char16_t* p, uint32_t s) { return ReadAsKind(e, p, s, 16); },
+                                 [](UGDS& e, uint32_t) {
+                                     hookCalls.push_back("drop 16 " + std::to_string(e.MountedStorages()));
+                                     return 1;
+                                 }};
+    const UgdsSyncKindHooks book{[](UGDS& e, const char16_t* p, uint32_t s) { return ReadAsKind(e, p, s, 512); },
+                                 [](UGDS&, uint32_t) {
+                                     hookCalls.push_back("drop 512");
+                                     return 0;  // a failure stops the synchronisation
+                                 }};
+    PTHI_SetSyncKindHooks(16, &pois);
+    PTHI_SetSyncKindHooks(512, &book);
+    WriteHost("HDD/USR/POI/fuel.kml", "<kml/>");
+    WriteHost("HDD/USR/AB/home.abx", "<ab/>");
+    ASSERT_TRUE(Open());
+    // The read list goes in path order.
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"read 512 \\HDD\\USR\\AB\\home.abx",
+                                                   "read 16 \\HDD\\USR\\POI\\fuel.kml"}));
+    hookCalls.clear();
+    ASSERT_TRUE(Restart());
+    EXPECT_TRUE(hookCalls.empty());
+
+    std::filesystem::remove(Host("HDD/USR/POI/fuel.kml"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"drop 16 1"}));
+    EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\POI\\fuel.kml"), 0u);
+
+    hookCalls.clear();
+    std::filesystem::remove(Host("HDD/USR/AB/home.abx"));
+    WriteHost("HDD/USR/WP/late.gpx", Gpx(1));
+    api_.DeInit();
+    ASSERT_TRUE(Open());  // the store opens; its data may be incomplete
+    EXPECT_TRUE(Traced("Error during SynchronizeDBWithGPXs."));
+    EXPECT_EQ(hookCalls, (std::vector<std::string>{"drop 512"}));
+    EXPECT_NE(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\AB\\home.abx"), 0u);
+    EXPECT_EQ(Waypoints(), 0);
 }
 
 }  // namespace
