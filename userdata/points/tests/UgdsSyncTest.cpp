@@ -98,6 +98,34 @@ TEST_F(SyncTest, FilesCopiedInTouchedAndDeletedWhileAway)
     EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\WP\\walk.gpx"), 0u);
 }
 
+TEST_F(SyncTest, TrackAndRouteFilesComeAndGo)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    WriteHost("HDD/USR/TRK/walk.gpx", head + "<trk><name>W</name><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"/>"
+                                             "<trkpt lat=\"47.2\" lon=\"8.2\"/></trkseg></trk></gpx>\n");
+    WriteHost("HDD/USR/RTE/way.gpx", head + "<rte><name>R</name><rtept lat=\"47.1\" lon=\"8.1\"/>"
+                                            "<rtept lat=\"47.3\" lon=\"8.3\"/></rte></gpx>\n");
+    ASSERT_TRUE(Open());
+    const int tracks = api_.GetCount(UGDS_Object_e::Track);
+    const int routes = api_.GetCount(UGDS_Object_e::Route);
+    ASSERT_GE(tracks, 1);
+    ASSERT_GE(routes, 1);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::Track), tracks);
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::Route), routes);
+
+    std::filesystem::remove(Host("HDD/USR/TRK/walk.gpx"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::Track), tracks - 1);
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::Route), routes);
+    std::filesystem::remove(Host("HDD/USR/RTE/way.gpx"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(api_.GetCount(UGDS_Object_e::Route), routes - 1);
+    EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\RTE\\way.gpx"), 0u);
+    EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\TRK\\walk.gpx"), 0u);
+}
+
 // A file whose deleted entries make up the given share of its live bytes: the comment's text
 // ("cvnDel" and padding) counts as deleted, the rest of the file as live.
 std::string FileWithDeletedShare(size_t share)
