@@ -220,19 +220,24 @@ bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
     return read != nullptr && read(engine, item.path, item.storage) >= 0;
 }
 
-// The extension file is no data file of a folder: its item must not count as vanished. Its
-// record stays as the store made it.
-void KeepGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFileList& read)
+// The files named in the init block need not lie in a scanned folder: one still on disk is
+// not taken for vanished, unless a scan found it changed. The extension file is never read as
+// a file of a folder; its record stays as the store made it.
+void KeepFixedFiles(UGDS& engine, CSortedFileList& known, CSortedFileList& read)
 {
-    const char16_t* path = engine.PathState().fixed[static_cast<size_t>(UgdsFixedFile::GcExtensions)].At(0).path;
-    if (path[0] == 0)
-        return;
-    const int k = known.Find(path);
-    if (k >= 0)
-        known.Remove(k);
-    const int r = read.Find(path);
-    if (r >= 0)
-        read.Remove(r);
+    for (int i = 0; i < kUgdsFixedFiles; ++i) {
+        const char16_t* path = engine.PathState().fixed[static_cast<size_t>(i)].At(0).path;
+        if (path[0] == 0)
+            continue;
+        const bool extensions = i == static_cast<int>(UgdsFixedFile::GcExtensions);
+        const int r = read.Find(path);
+        if (extensions && r >= 0)
+            read.Remove(r);
+        const int k = known.Find(path);
+        cvnOSFileInfo_t info;
+        if (k >= 0 && (extensions || (r < 0 && cvnOS_GetFileInfo(path, &info) == 1)))
+            known.Remove(k);
+    }
 }
 
 }  // namespace
@@ -329,7 +334,7 @@ bool PTHI_ScanFolders(UGDS& engine, CSortedFileList& known, CSortedFileList& rea
                 continue;
             }
             const uint32_t size = data.sizeHigh != 0 ? 0xFFFFFFFFu : data.sizeLow;
-            if (XML_NeedsCompaction(size, item.deletedBytes, kUgdsCompactionRatio) &&
+            if (XML_NeedsCompaction(size, item.deletedBytes, engine.Params().compactionRatio) &&
                 XML_CompactFile(path.c_str(), IsLogBook(engine, path.c_str()))) {
                 // Its objects are dropped with the vanished ones and read again at their new offsets.
                 if (!read.AddPath(path.c_str(), item.info, kind, entry.storage))
@@ -357,7 +362,7 @@ bool SynchronizeDBWithGPXs(UGDS& engine, uint32_t storageMask)
     for (uint32_t kind : kOrder)
         PTHI_ScanFolders(engine, known, read, kind, storageMask);
     read.Sort();
-    KeepGcExtensionsFile(engine, known, read);
+    KeepFixedFiles(engine, known, read);
     ProgressLevels levels(engine);
     UgdsProgress& progress = engine.Progress();
     progress.Begin(4, known.Count() > 0 && read.Count() > 0 ? 2 : 1);

@@ -20,9 +20,6 @@ struct UgdsSyncKindHooks {
 // kind 8, 16 or 512; null hooks remove the owner.
 void PTHI_SetSyncKindHooks(uint32_t kind, const UgdsSyncKindHooks* hooks);
 
-// Deleted bytes at one eighth of the live bytes make a file worth compacting.
-constexpr uint32_t kUgdsCompactionRatio = 65536 / 8;
-
 bool SynchronizeDBWithGPXs(UGDS& engine, uint32_t storageMask);
 bool PTHI_ScanFolders(UGDS& engine, CSortedFileList& known, CSortedFileList& read, uint32_t kind,
                       uint32_t storageMask);

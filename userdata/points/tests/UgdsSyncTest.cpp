@@ -126,6 +126,24 @@ TEST_F(SyncTest, TrackAndRouteFilesComeAndGo)
     EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\TRK\\walk.gpx"), 0u);
 }
 
+TEST_F(SyncTest, FilesOfTheInitBlockOutsideTheFoldersStay)
+{
+    params_.gcExtensionsFile = u"\\HDD\\USR\\ext.gpx";
+    params_.addressBookFile = u"\\HDD\\USR\\book.abx";
+    ASSERT_TRUE(Open());
+    const uint32_t extensions = PTHI_GetGcExtensionsFile(Engine());
+    const uint32_t book = PTHI_GetAddressBookFile(Engine(), UgdsFixedFile::AddressBook);
+    ASSERT_NE(extensions, 0u);
+    ASSERT_NE(book, 0u);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\ext.gpx"), extensions);
+    EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\book.abx"), book);
+    // Gone from the disk: its record goes too.
+    std::filesystem::remove(Host("HDD/USR/book.abx"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\book.abx"), 0u);
+}
+
 // A file whose deleted entries make up the given share of its live bytes: the comment's text
 // ("cvnDel" and padding) counts as deleted, the rest of the file as live.
 std::string FileWithDeletedShare(size_t share)
