@@ -2,6 +2,8 @@
 
 #include "UgdsActiveTrack.h"
 #include "UgdsMapPointTexts.h"
+#include "UgdsMediaPoints.h"
+#include "UgdsSync.h"
 #include "UgdsTrace.h"
 #include "cvnHost.h"
 
@@ -12,8 +14,8 @@ using namespace UgdsFormat;
 
 namespace {
 
-// Until the later Parts fill them, the steps have nothing to bring in.
-class NoStartupSteps final : public IUgdsStartupSteps {
+// The store's own steps; tests put others in their place.
+class DefaultStartupSteps final : public IUgdsStartupSteps {
 public:
     // Without an active-track file configured there is nothing to catch.
     bool CatchActiveTrack(UGDS& store) override
@@ -21,11 +23,17 @@ public:
         return store.Path(22).empty() || TRK_CatchActiveTrack(store, store.Path(22).c_str(), store.Path(23).c_str()) == 1;
     }
     bool InitAddressBook(UGDS&) override { return true; }
-    bool SynchronizeWithGpxFiles(UGDS&) override { return true; }
-    bool SynchronizeWithMediaFiles(UGDS&) override { return true; }
+    bool SynchronizeWithGpxFiles(UGDS& store) override
+    {
+        return SynchronizeDBWithGPXs(store, store.MountedStorages());
+    }
+    bool SynchronizeWithMediaFiles(UGDS& store) override
+    {
+        return SynchroWithMediaFiles(store, store.MountedStorages());
+    }
 };
 
-NoStartupSteps noSteps;
+DefaultStartupSteps defaultSteps;
 
 // Where each kind keeps its identifier counter and table chain, and its entry size.
 struct KindTable {
@@ -69,7 +77,7 @@ bool EnsureFolderOf(const std::u16string& path)
 
 }  // namespace
 
-UGDS::UGDS() : steps_(&noSteps), blocks_(status_)
+UGDS::UGDS() : steps_(&defaultSteps), blocks_(status_)
 {
     UgdsStorePoint_t point;
     lonUnits_[0] = UgdsApi::LonToStoreUnits(point, -180);
@@ -91,7 +99,7 @@ UGDS::~UGDS()
 
 void UGDS::SetStartupSteps(IUgdsStartupSteps* steps)
 {
-    steps_ = steps ? steps : &noSteps;
+    steps_ = steps ? steps : &defaultSteps;
 }
 
 uint32_t UGDS::AddU32(uint32_t offset) const
@@ -442,6 +450,8 @@ int UGDS::ChangeInitParameter(int parameter, const char16_t* text)
         params_.mutablePaths = nullptr;  // the caller's text need not outlive the call
         PTHI_OnStorageChange(*this, false);
         PTHI_SelectAllPaths(*this);
+        if (!SynchronizeDBWithGPXs(*this, MountedStorages()))
+            UGDS_Trace("Error during SynchronizeDBWithGPXs.\n");
         return 1;
     case kUgdsParamSortingTable:
         if (!text)
@@ -452,6 +462,57 @@ int UGDS::ChangeInitParameter(int parameter, const char16_t* text)
         UGDS_Trace("Change UNSUPPORTED UGDS-init parameter %i", parameter);
         return 0;
     }
+}
+
+int UGDS::OnStorageChanged(uint32_t storage)
+{
+    UgdsLock lock(lock_);
+    const uint32_t bit = storage <= 3 ? 1u << storage : 0;
+    if (!Initialised() || bit == 0 || (MountedStorages() & bit) != 0)
+        return 0;
+    SetMountedStorages(MountedStorages() | bit);
+    PTHI_OnStorageChange(*this, false);
+    PTHI_SelectAllPaths(*this);
+    // Only the new storage's folders: the others were synchronised when they came.
+    if (!SynchronizeDBWithGPXs(*this, bit))
+        UGDS_Trace("Error during SynchronizeDBWithGPXs.\n");
+    if (!SynchroWithMediaFiles(*this, bit))
+        UGDS_Trace("Error during SynchroWithMediaFiles.\n");
+    return 0;
+}
+
+int UGDS::OnStorageRemoved(uint32_t storage)
+{
+    UgdsLock lock(lock_);
+    const uint32_t bit = storage <= 3 ? 1u << storage : 0;
+    if (!Initialised() || bit == 0 || (MountedStorages() & bit) == 0)
+        return 0;
+    // Its objects stay in the index, hidden while the storage is away.
+    SetMountedStorages(MountedStorages() & ~bit);
+    PTHI_OnStorageChange(*this, false);
+    return 0;
+}
+
+int UGDS::Suspend()
+{
+    UgdsLock lock(lock_);
+    if (!Initialised()) {
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    TRKI_SaveActiveTrackState(*this);
+    // A device that dies asleep then finds the block file whole and need not rebuild it.
+    if (!blocks_.FlushNow())
+        UGDS_Trace("Suspend: the block file could not be flushed.\n");
+    return 0;
+}
+
+int UGDS::Resume()
+{
+    UgdsLock lock(lock_);
+    if (!Initialised())
+        status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
+    return 0;
 }
 
 bool UGDS::KindTableOf(UGDS_Object_e kind, uint32_t& counter, uint32_t& chain, uint32_t& entrySize)

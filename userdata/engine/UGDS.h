@@ -43,6 +43,11 @@ public:
     int DeInit();
     int Recreate();
     int ChangeInitParameter(int parameter, const char16_t* text);
+    // Storage k (0 to 3) mounted or removed, the device about to sleep or awake; 0.
+    int OnStorageChanged(uint32_t storage);
+    int OnStorageRemoved(uint32_t storage);
+    int Suspend();
+    int Resume();
 
     // Every change of stored data runs between the two, under the engine lock.
     int StartSession();

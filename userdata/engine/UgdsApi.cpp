@@ -55,6 +55,26 @@ int UgdsApi::ChangeInitParameter(int parameter, const char16_t* text)
     return engine_ ? engine_->ChangeInitParameter(parameter, text) : 0;
 }
 
+int UgdsApi::OnStorageChanged(uint32_t storage)
+{
+    return engine_ ? engine_->OnStorageChanged(storage) : 0;
+}
+
+int UgdsApi::OnStorageRemoved(uint32_t storage)
+{
+    return engine_ ? engine_->OnStorageRemoved(storage) : 0;
+}
+
+int UgdsApi::Suspend()
+{
+    return engine_ ? engine_->Suspend() : 0;
+}
+
+int UgdsApi::Resume()
+{
+    return engine_ ? engine_->Resume() : 0;
+}
+
 int UgdsApi::GetLastError() const
 {
     return engine_ ? engine_->LastError() : UGDS_ERR_NOT_INITIALISED;

@@ -1,6 +1,6 @@
-// The four steps Init and Recreate run once the block file is open. Each later Part of the
-// store fills one (active track, categories, GPX files, media files); until then a step has
-// nothing to do and succeeds.
+// The four steps Init and Recreate run once the block file is open: the active track, the
+// address book, the synchronisation with the data files and with the media files. Tests put
+// steps of their own in their place.
 #pragma once
 
 class UGDS;

@@ -128,6 +128,10 @@ public:
     int DeInit();
     int Recreate();
     int ChangeInitParameter(int parameter, const char16_t* text);
+    int OnStorageChanged(uint32_t storage);
+    int OnStorageRemoved(uint32_t storage);
+    int Suspend();
+    int Resume();
     int GetLastError() const;
     int GetLastErrorDetails() const;
     void SetWriteOption(uint8_t option);

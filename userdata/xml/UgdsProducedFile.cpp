@@ -25,6 +25,22 @@ bool Exists(const std::u16string& path)
 
 }  // namespace
 
+bool UgdsIsProducedHiddenName(std::u16string_view name)
+{
+    if (name.size() < 10 || name[0] != u'.' || name[1] == u'.')
+        return false;
+    const std::u16string_view alphabet(kAlphabet, 36);
+    for (size_t at = name.find(u'_', 1); at != std::u16string_view::npos; at = name.find(u'_', at + 1)) {
+        const size_t end = at + 9;
+        if (end > name.size() || (end < name.size() && name[end] != u'.'))
+            continue;
+        const std::u16string_view suffix = name.substr(at + 1, 8);
+        if (std::all_of(suffix.begin(), suffix.end(), [&](char16_t c) { return alphabet.find(c) != alphabet.npos; }))
+            return true;
+    }
+    return false;
+}
+
 UgdsProducedFile::~UgdsProducedFile()
 {
     Discard();

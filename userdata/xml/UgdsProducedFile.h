@@ -54,6 +54,11 @@ private:
     bool open_ = false;
 };
 
+// The hidden name a produced file has while written: "." + name + "_" and eight lower-case
+// letters or digits, then the end or an extension. The synchronisation removes those a crash
+// left, and no other hidden file.
+bool UgdsIsProducedHiddenName(std::u16string_view name);
+
 // The end of an import split's run. With ok, every open file is committed and its path added
 // to its list; else, or when a commit fails, every file is discarded and every path the lists
 // hold is removed with its file (the lists hold this run's files only). A failed commit calls

@@ -1,0 +1,388 @@
+#include "UgdsSync.h"
+
+#include "UGDS.h"
+#include "UgdsApi.h"
+#include "UgdsBlockFile.h"
+#include "UgdsDataFiles.h"
+#include "UgdsPaths.h"
+#include "UgdsPointFiles.h"
+#include "UgdsPointIndex.h"
+#include "UgdsPointTexts.h"
+#include "UgdsProducedFile.h"
+#include "UgdsRouteFiles.h"
+#include "UgdsRouteStore.h"
+#include "UgdsStrips.h"
+#include "UgdsTrace.h"
+#include "UgdsTrackFiles.h"
+#include "UgdsTrackStore.h"
+#include "cvnHost.h"
+#include "LanguageSortTable.h"
+#include "cvnOSAbstraction.h"
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+using UgdsID_t = UgdsManager::UgdsID_t;
+
+constexpr uint32_t kWaypoints = 1, kGeocaches = 2, kSpeedTraps = 8, kCustomPois = 16, kChildren = 32;
+constexpr uint32_t kTracks = 128, kRoutes = 256, kAddressBook = 512;
+
+struct HookSlot {
+    std::atomic<decltype(UgdsSyncKindHooks::read)> read{nullptr};
+    std::atomic<decltype(UgdsSyncKindHooks::drop)> drop{nullptr};
+};
+HookSlot speedTrapHooks, customPoiHooks, addressBookHooks;
+
+HookSlot* HooksOf(uint32_t kind)
+{
+    switch (kind) {
+    case kSpeedTraps: return &speedTrapHooks;
+    case kCustomPois: return &customPoiHooks;
+    case kAddressBook: return &addressBookHooks;
+    default: return nullptr;
+    }
+}
+
+class SessionScope {
+public:
+    explicit SessionScope(UGDS& engine)
+        : engine_(engine), opened_((engine.Flags() & UGDS::kFlagSession) == 0 && engine.StartSession() == 1)
+    {
+    }
+    ~SessionScope()
+    {
+        if (opened_)
+            engine_.EndSession();
+    }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+    bool Ok() const { return (engine_.Flags() & UGDS::kFlagSession) != 0; }
+
+private:
+    UGDS& engine_;
+    bool opened_;
+};
+
+// Closes the progress levels this operation opened, also on an early return.
+class ProgressLevels {
+public:
+    explicit ProgressLevels(UGDS& engine) : progress_(engine.Progress()), depth_(progress_.Depth()) {}
+    ~ProgressLevels()
+    {
+        while (progress_.Depth() > depth_)
+            progress_.End();
+    }
+    ProgressLevels(const ProgressLevels&) = delete;
+    ProgressLevels& operator=(const ProgressLevels&) = delete;
+
+private:
+    UgdsProgress& progress_;
+    int depth_;
+};
+
+const uint16_t* Collation() { return LanguageSortTable::Default(); }
+
+std::string Utf8(const char16_t* text) { return cvnHost::ToUtf8(text ? text : u""); }
+
+bool SameFile(const cvnOSFileInfo_t& a, const cvnOSFindData_t& b)
+{
+    return a.attributes == b.attributes && a.creationTime[0] == b.creationTime[0] &&
+           a.creationTime[1] == b.creationTime[1] && a.lastWriteTime[0] == b.lastWriteTime[0] &&
+           a.lastWriteTime[1] == b.lastWriteTime[1] && a.sizeHigh == b.sizeHigh && a.sizeLow == b.sizeLow;
+}
+
+bool IsLogBook(UGDS& engine, const char16_t* path)
+{
+    const CPTHI_MutablePath& set = engine.PathState().fixed[static_cast<size_t>(UgdsFixedFile::LogBook)];
+    const char16_t* logBook = set.At(0).path;
+    return logBook[0] != 0 && LanguageSortTable::CompareText(Collation(), path, logBook) == 0;
+}
+
+void ForgetCachedSlot(UGDS& engine, uint32_t slot)
+{
+    for (uint32_t& cached : engine.PathState().defaultSlots)
+        if (cached == slot)
+            cached = 0;
+}
+
+// The folder with its separator, so that the mask and a name can follow.
+std::u16string FolderOf(const char16_t* path)
+{
+    std::u16string folder(path);
+    if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/')
+        folder += u'\\';
+    return folder;
+}
+
+// The point objects of a slot, kind by kind; false after the first that could not be removed.
+bool DropPoints(UGDS& engine, uint32_t slot, UGDS_Object_e kind, int (*drop)(UGDS&, UgdsID_t), const char* message)
+{
+    uint32_t counter = 0, chain = 0, entrySize = 0;
+    if (!UGDS::KindTableOf(kind, counter, chain, entrySize))
+        return true;
+    const uint32_t last = engine.AddU32(counter);
+    UgdsProgress& progress = engine.Progress();
+    progress.Begin(1, last);
+    for (uint32_t n = 1; n <= last; ++n) {
+        const UgdsID_t id = UgdsIds::Make(kind, n);
+        bool mine = false;
+        {
+            CSmart_IDT_Entry entry(engine, id, true);
+            mine = entry.Ok() && entry.DataFileSlot() == slot && entry.CellReference() != 0;
+        }
+        if (mine && drop(engine, id) != 1) {
+            UGDS_Trace(message, static_cast<int>(n));
+            progress.End();
+            return false;
+        }
+        progress.Step(n);
+    }
+    progress.End();
+    return true;
+}
+
+int DropTrack(UGDS& engine, uint32_t slot)
+{
+    const uint32_t high = UgdsTracks::HighWater(engine);
+    for (uint32_t s = 1; s < high; ++s) {
+        if (!UgdsTracks::SlotUsed(engine, s))
+            continue;
+        const uint32_t id = UgdsTracks::IdOf(s);
+        TrackHeader header;
+        if (id == UgdsTrackFormat::kActiveTrackId || !TRKI_ReadHeader(engine, id, header, true) ||
+            header.xmlId != slot)
+            continue;
+        if (!TRK_DeleteFromDB(engine, id, false)) {
+            UGDS_Trace("Error during deletion track #%i from BinDB.", static_cast<int>(s));
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            return 0;
+        }
+        return 1;
+    }
+    return 1;
+}
+
+int DropRoute(UGDS& engine, uint32_t slot)
+{
+    const uint32_t high = UgdsRoutes::HighWater(engine);
+    for (uint32_t s = 2; s < high; ++s) {
+        if (!UgdsRoutes::SlotUsed(engine, s))
+            continue;
+        const uint32_t id = UgdsRoutes::IdOf(s);
+        RouteHeader header;
+        if (id == UgdsRouteFormat::kFixedRouteId || !RTEI_ReadHeader(engine, id, header) || header.xmlId != slot)
+            continue;
+        if (!RTEI_DeleteRoute(engine, id, false)) {
+            UGDS_Trace("Error during deletion route #%i from BinDB.", static_cast<int>(s));
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            return 0;
+        }
+        return 1;
+    }
+    return 1;
+}
+
+const CPTHI_MutablePath* PathSetOf(UGDS& engine, uint32_t kind)
+{
+    UgdsPathState& paths = engine.PathState();
+    switch (kind) {
+    case kWaypoints: return &paths.Set(UgdsPathKey::WpFolder);
+    case kGeocaches: return &paths.Set(UgdsPathKey::GcFolder);
+    case kTracks: return &paths.Set(UgdsPathKey::TrkFolder);
+    case kRoutes: return &paths.Set(UgdsPathKey::RteFolder);
+    case kSpeedTraps: return &paths.Set(UgdsPathKey::SpeedTrapsFolder);
+    case kCustomPois: return &paths.Set(UgdsPathKey::CustomPOIsFolder);
+    case kAddressBook: return &paths.Set(UgdsPathKey::AddressBookFolder);
+    default: return nullptr;
+    }
+}
+
+// Reads one file of the read list; false when it could not be read.
+bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
+{
+    switch (item.kind) {
+    case kWaypoints:
+    case kGeocaches:
+    case kChildren: return Point_SwallowXmlFile(engine, item.path, item.storage) >= 0;
+    case kTracks: return TRK_SwallowXmlFile(engine, item.path, item.storage) != 0;
+    case kRoutes: return RTE_SwallowXmlFile(engine, item.path, item.storage) != 0;
+    default: break;
+    }
+    HookSlot* hooks = HooksOf(item.kind);
+    if (hooks == nullptr) {
+        UGDS_Trace("Try to swallow gpx with unknown type: \"%s\", %i.", Utf8(item.path).c_str(),
+                   static_cast<int>(item.kind));
+        return true;
+    }
+    auto read = hooks->read.load();
+    return read != nullptr && read(engine, item.path, item.storage) >= 0;
+}
+
+// The files named in the init block need not lie in a scanned folder: one still on disk is
+// not taken for vanished, unless a scan found it changed. The extension file is never read as
+// a file of a folder; its record stays as the store made it.
+void KeepFixedFiles(UGDS& engine, CSortedFileList& known, CSortedFileList& read)
+{
+    for (int i = 0; i < kUgdsFixedFiles; ++i) {
+        const char16_t* path = engine.PathState().fixed[static_cast<size_t>(i)].At(0).path;
+        if (path[0] == 0)
+            continue;
+        const bool extensions = i == static_cast<int>(UgdsFixedFile::GcExtensions);
+        const int r = read.Find(path);
+        if (extensions && r >= 0)
+            read.Remove(r);
+        const int k = known.Find(path);
+        cvnOSFileInfo_t info;
+        if (k >= 0 && (extensions || (r < 0 && cvnOS_GetFileInfo(path, &info) == 1)))
+            known.Remove(k);
+    }
+}
+
+}  // namespace
+
+void PTHI_SetSyncKindHooks(uint32_t kind, const UgdsSyncKindHooks* hooks)
+{
+    HookSlot* slot = HooksOf(kind);
+    if (slot == nullptr)
+        return;
+    slot->read.store(hooks ? hooks->read : nullptr);
+    slot->drop.store(hooks ? hooks->drop : nullptr);
+}
+
+int PTHI_DeleteFileObjects(UGDS& engine, uint32_t slot, uint32_t kind)
+{
+    SessionScope session(engine);
+    if (!session.Ok())
+        return 0;
+    bool ok = true;
+    switch (kind) {
+    case kWaypoints:
+    case kGeocaches:
+    case kChildren:
+        ok = DropPoints(engine, slot, UGDS_Object_e::Waypoint, PointI_DeleteWP,
+                        "Error during deletion WP #%i from BinDB.") &&
+             DropPoints(engine, slot, UGDS_Object_e::GeocacheChild, PointI_DeleteChildWP,
+                        "Error during deletion Child WP #%i from BinDB.") &&
+             DropPoints(engine, slot, UGDS_Object_e::Geocache, PointI_DeleteGC,
+                        "Error during deletion GC #%i from BinDB.");
+        break;
+    case kSpeedTraps:
+        ok = DropPoints(engine, slot, UGDS_Object_e::SpeedTrap, PointI_DeleteST,
+                        "Error during deletion ST #%i from BinDB.");
+        break;
+    case kTracks: ok = DropTrack(engine, slot) == 1; break;
+    case kRoutes: ok = DropRoute(engine, slot) == 1; break;
+    case kCustomPois:
+    case kAddressBook: {
+        auto drop = HooksOf(kind)->drop.load();
+        ok = drop == nullptr || drop(engine, slot) == 1;
+        break;
+    }
+    default: UGDS_Trace("Can't delete unsupported UGDS-object %i.", static_cast<int>(kind)); return 1;
+    }
+    if (!ok)
+        return 0;
+    engine.Strips().XmlSlotFree(slot);
+    ForgetCachedSlot(engine, slot);
+    return 1;
+}
+
+bool PTHI_ScanFolders(UGDS& engine, CSortedFileList& known, CSortedFileList& read, uint32_t kind,
+                      uint32_t storageMask)
+{
+    const CPTHI_MutablePath* set = PathSetOf(engine, kind);
+    if (set == nullptr)
+        return true;
+    for (uint32_t i = 0; i < CPTHI_MutablePath::kEntries; ++i) {
+        const CPTHI_MutablePath::Entry& entry = set->At(i);
+        if (entry.state == CPTHI_MutablePath::kEmpty || entry.storage > 3 || (storageMask & (1u << entry.storage)) == 0)
+            continue;
+        const std::u16string folder = FolderOf(entry.path);
+        const std::u16string pattern = folder + set->Mask();
+        cvnOSFindData_t data;
+        cvnHANDLE search = cvnOS_FindFirst(pattern.c_str(), &data);
+        if (search == CVN_INVALID_HANDLE_VALUE || search == nullptr)
+            continue;
+        do {
+            data.name[CVN_MAX_PATH - 1] = 0;
+            if (cvnOS_IsDirectory(&data))
+                continue;
+            const std::u16string path = folder + data.name;
+            if (data.name[0] == u'.') {
+                // Half a produced file that a crash left; the user's own hidden files stay.
+                if (UgdsIsProducedHiddenName(data.name))
+                    cvnOS_DeleteFile(path.c_str());
+                continue;
+            }
+            if (path.size() >= CPTHI_MutablePath::kPathUnits)
+                continue;
+            const int at = known.Find(path.c_str());
+            if (at < 0) {
+                cvnOSFileInfo_t info{data.attributes, {data.creationTime[0], data.creationTime[1]},
+                                     {data.lastAccessTime[0], data.lastAccessTime[1]},
+                                     {data.lastWriteTime[0], data.lastWriteTime[1]}, data.sizeHigh, data.sizeLow};
+                if (!read.AddPath(path.c_str(), info, kind, entry.storage))
+                    engine.SetError(UGDS_ERR_MEMORY2, 0);
+                continue;
+            }
+            const CSortedFileList::Item& item = known[at];
+            if (!SameFile(item.info, data)) {
+                if (!read.AddPath(path.c_str(), item.info, kind, entry.storage))
+                    engine.SetError(UGDS_ERR_MEMORY2, 0);
+                continue;
+            }
+            const uint32_t size = data.sizeHigh != 0 ? 0xFFFFFFFFu : data.sizeLow;
+            if (XML_NeedsCompaction(size, item.deletedBytes, engine.Params().compactionRatio) &&
+                XML_CompactFile(path.c_str(), IsLogBook(engine, path.c_str()))) {
+                // Its objects are dropped with the vanished ones and read again at their new offsets.
+                if (!read.AddPath(path.c_str(), item.info, kind, entry.storage))
+                    engine.SetError(UGDS_ERR_MEMORY2, 0);
+                continue;
+            }
+            known.Remove(at);
+        } while (cvnOS_FindNext(search, &data));
+        cvnOS_FindClose(search);
+    }
+    return true;
+}
+
+bool SynchronizeDBWithGPXs(UGDS& engine, uint32_t storageMask)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return false;
+    }
+    CSortedFileList known, read;
+    if (!PTHI_ListDataFiles(engine, known, storageMask))
+        return false;
+    static constexpr uint32_t kOrder[] = {kWaypoints, kGeocaches, kTracks, kRoutes, kSpeedTraps, kCustomPois, kAddressBook};
+    for (uint32_t kind : kOrder)
+        PTHI_ScanFolders(engine, known, read, kind, storageMask);
+    read.Sort();
+    KeepFixedFiles(engine, known, read);
+    ProgressLevels levels(engine);
+    UgdsProgress& progress = engine.Progress();
+    progress.Begin(4, known.Count() > 0 && read.Count() > 0 ? 2 : 1);
+    if (known.Count() > 0) {
+        progress.Begin(1, known.Count());
+        for (int i = 0; i < known.Count(); ++i) {
+            if (PTHI_DeleteFileObjects(engine, known[i].slot, known[i].kind) != 1)
+                return false;
+            progress.Step(i + 1);
+        }
+        progress.End();
+    }
+    if (read.Count() > 0) {
+        progress.Begin(2, read.Count());
+        for (int i = 0; i < read.Count(); ++i) {
+            if (!ReadFile(engine, read[i]))
+                UGDS_Trace("Wrong input file: \"%s\".", Utf8(read[i].path).c_str());
+            progress.Step(i + 1);
+        }
+        progress.End();
+    }
+    return true;
+}
