@@ -1,4 +1,5 @@
 #include "UgdsMediaPoints.h"
+#include "UgdsSessionScope.h"
 
 #include "LanguageSortTable.h"
 #include "UGDS.h"
@@ -34,26 +35,7 @@ constexpr int kStorageTable = 51, kStorageStrip = 93;
 
 const uint16_t* Collation() { return LanguageSortTable::Default(); }
 
-// A write session of its own unless the caller runs one.
-class SessionScope {
-public:
-    explicit SessionScope(UGDS& engine)
-        : engine_(engine), opened_((engine.Flags() & UGDS::kFlagSession) == 0 && engine.StartSession() == 1)
-    {
-    }
-    ~SessionScope()
-    {
-        if (opened_)
-            engine_.EndSession();
-    }
-    SessionScope(const SessionScope&) = delete;
-    SessionScope& operator=(const SessionScope&) = delete;
-    bool Ok() const { return (engine_.Flags() & UGDS::kFlagSession) != 0; }
-
-private:
-    UGDS& engine_;
-    bool opened_;
-};
+using SessionScope = UgdsSessionScope;
 
 bool Ready(UGDS& engine)
 {

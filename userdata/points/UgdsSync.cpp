@@ -1,4 +1,5 @@
 #include "UgdsSync.h"
+#include "UgdsSessionScope.h"
 
 #include "UGDS.h"
 #include "UgdsApi.h"
@@ -45,25 +46,7 @@ HookSlot* HooksOf(uint32_t kind)
     }
 }
 
-class SessionScope {
-public:
-    explicit SessionScope(UGDS& engine)
-        : engine_(engine), opened_((engine.Flags() & UGDS::kFlagSession) == 0 && engine.StartSession() == 1)
-    {
-    }
-    ~SessionScope()
-    {
-        if (opened_)
-            engine_.EndSession();
-    }
-    SessionScope(const SessionScope&) = delete;
-    SessionScope& operator=(const SessionScope&) = delete;
-    bool Ok() const { return (engine_.Flags() & UGDS::kFlagSession) != 0; }
-
-private:
-    UGDS& engine_;
-    bool opened_;
-};
+using SessionScope = UgdsSessionScope;
 
 // Closes the progress levels this operation opened, also on an early return.
 class ProgressLevels {
