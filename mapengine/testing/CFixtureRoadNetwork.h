@@ -29,6 +29,23 @@ class CFixtureRoadNetwork final : public IRoadRecordAccess,
                                   public ISegmentIndex,
                                   public ICellAttributeSource {
 public:
+    // A fixture decoder as the layer query leaves it once read, and one just made for a kind
+    // (null when the pool refuses); the junction fixture's decoders use them too.
+    static void Loaded(CRecordDecoder* d)
+    {
+        d->failed = 0;
+        d->state = CRecordDecoder::kStateParsed;
+    }
+    static CRecordDecoder* Made(CRecordDecoder* d, int kind)
+    {
+        if (d == nullptr || !CRecordDecoder::Reset(d, 2)) {
+            CRecordDecoder::Destroy(d);
+            return nullptr;
+        }
+        d->kind = static_cast<uint8_t>(kind);
+        return d;
+    }
+
     struct Layer {
         uint8_t kind = 0;
         uint16_t layerId = 0;
@@ -400,20 +417,6 @@ private:
             }
         }
         return false;
-    }
-    static void Loaded(CRecordDecoder* d)
-    {
-        d->failed = 0;
-        d->state = CRecordDecoder::kStateParsed;
-    }
-    static CRecordDecoder* Made(CRecordDecoder* d, int kind)
-    {
-        if (d == nullptr || !CRecordDecoder::Reset(d, 2)) {
-            CRecordDecoder::Destroy(d);
-            return nullptr;
-        }
-        d->kind = static_cast<uint8_t>(kind);
-        return d;
     }
 
     std::map<uint32_t, Layer> m_layers;

@@ -293,20 +293,8 @@ private:
         }
         return false;
     }
-    static void Loaded(CRecordDecoder* d)
-    {
-        d->failed = 0;
-        d->state = CRecordDecoder::kStateParsed;
-    }
-    static CRecordDecoder* Made(CRecordDecoder* d, int kind)
-    {
-        if (d == nullptr || !CRecordDecoder::Reset(d, 2)) {
-            CRecordDecoder::Destroy(d);
-            return nullptr;
-        }
-        d->kind = static_cast<uint8_t>(kind);
-        return d;
-    }
+    static void Loaded(CRecordDecoder* d) { cvnMapTesting::CFixtureRoadNetwork::Loaded(d); }
+    static CRecordDecoder* Made(CRecordDecoder* d, int kind) { return cvnMapTesting::CFixtureRoadNetwork::Made(d, kind); }
 
     std::map<uint32_t, Layer> m_layers;
     std::vector<RuleRecord> m_rules;
