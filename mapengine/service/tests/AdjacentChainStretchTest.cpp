@@ -18,9 +18,9 @@ constexpr uint32_t kFeatures = 40;     // road features of the approximated map'
 constexpr uint8_t kApproxMap = 1;
 constexpr uint16_t kWord = kApproxMap | 2 << 7;
 
-// Feature 500 (cell 500, record 1) runs over the chain record (3, 1) with pieces 0-2, 2-5,
-// 5-7; its attribute record points at piece 1.
-class ChainPieceTest : public cvnMapTesting::EnginePoolTest {
+// Feature 500 (cell 500, record 1) runs over the chain record (3, 1) in three stretches, 0-2,
+// 2-5 and 5-7; its attribute record points at the second.
+class AdjacentChainStretchTest : public cvnMapTesting::EnginePoolTest {
 protected:
     void SetUp() override
     {
@@ -72,7 +72,7 @@ protected:
         CRoutingConfig::SetCurrent(nullptr);
         EnginePoolTest::TearDown();
     }
-    static CRoadSegment Piece(uint16_t a, uint16_t b, uint32_t record = 500)
+    static CRoadSegment Stretch(uint16_t a, uint16_t b, uint32_t record = 500)
     {
         CRoadSegment s;
         s.featureId = {record, 1, kWord};
@@ -90,32 +90,32 @@ protected:
     std::unique_ptr<CRoadNetwork> roads;
 };
 
-TEST_F(ChainPieceTest, TheLastPieceAheadOrTheFirstBehind)
+TEST_F(AdjacentChainStretchTest, TheLastStretchAheadOrTheFirstBehind)
 {
-    CRoadSegment piece;
+    CRoadSegment found;
     int direction = -1;
-    ASSERT_EQ(roads->GetAdjacentChainPiece(Piece(2, 5), piece, direction), 1);
+    ASSERT_EQ(roads->GetAdjacentChainPiece(Stretch(2, 5), found, direction), 1);
     EXPECT_EQ(direction, 1);
-    EXPECT_EQ(piece.PointIndexA(), 5u);
-    EXPECT_EQ(piece.PointIndexB(), 7u);
-    EXPECT_EQ(CRoadSegment::Coordinate(piece.endBx), 30);
+    EXPECT_EQ(found.PointIndexA(), 5u);
+    EXPECT_EQ(found.PointIndexB(), 7u);
+    EXPECT_EQ(CRoadSegment::Coordinate(found.endBx), 30);
 
-    ASSERT_EQ(roads->GetAdjacentChainPiece(Piece(5, 2), piece, direction), 1);
+    ASSERT_EQ(roads->GetAdjacentChainPiece(Stretch(5, 2), found, direction), 1);
     EXPECT_EQ(direction, 0);
-    EXPECT_EQ(piece.PointIndexA(), 2u);   // the first piece, turned round
-    EXPECT_EQ(piece.PointIndexB(), 0u);
-    EXPECT_EQ(CRoadSegment::Coordinate(piece.endBx), 0);
+    EXPECT_EQ(found.PointIndexA(), 2u);   // the first stretch, turned round
+    EXPECT_EQ(found.PointIndexB(), 0u);
+    EXPECT_EQ(CRoadSegment::Coordinate(found.endBx), 0);
 
-    // Any stretch of the feature inside a piece is of the chain (the identity decides).
-    ASSERT_EQ(roads->GetAdjacentChainPiece(Piece(3, 4), piece, direction), 1);
-    EXPECT_EQ(piece.PointIndexB(), 7u);
+    // Any part of the feature inside a stretch is of the chain (the identity decides).
+    ASSERT_EQ(roads->GetAdjacentChainPiece(Stretch(3, 4), found, direction), 1);
+    EXPECT_EQ(found.PointIndexB(), 7u);
     // A feature without an attribute record, unfilled, or without the node decoder.
     direction = -1;
-    EXPECT_EQ(roads->GetAdjacentChainPiece(Piece(2, 5, 501), piece, direction), 0);
-    EXPECT_EQ(roads->GetAdjacentChainPiece(CRoadSegment{}, piece, direction), 0);
+    EXPECT_EQ(roads->GetAdjacentChainPiece(Stretch(2, 5, 501), found, direction), 0);
+    EXPECT_EQ(roads->GetAdjacentChainPiece(CRoadSegment{}, found, direction), 0);
     EXPECT_EQ(direction, -1);
     CRoadNetwork bare(geometry);
-    EXPECT_EQ(bare.GetAdjacentChainPiece(Piece(2, 5), piece, direction), 0);
+    EXPECT_EQ(bare.GetAdjacentChainPiece(Stretch(2, 5), found, direction), 0);
 }
 
 }  // namespace
