@@ -31,7 +31,7 @@ public:
     virtual uint32_t GetSize() const = 0;
 
     int Part() const { return m_part; }
-    // Part 0's item block; null for the other parts or while nothing is loaded.
+    // The item block of cell part 0; null for the other parts or while nothing is loaded.
     virtual const CItemBlock* Records() const { return nullptr; }
     // Parts 1 and 2: the block's bytes; null for part 0 or while nothing is loaded.
     virtual const uint8_t* Data() const { return nullptr; }
