@@ -20,6 +20,7 @@
 #include "EngVirtualPath.h"
 #include "IMapSearchGroups.h"
 #include "LayerDataServices.h"
+#include "rdmEngDbCalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,6 +67,10 @@ void InstallEngineParts()
     }
     if (EngGetStartupServices() == nullptr) {
         EngSetStartupServices(&g_startup);
+    }
+    // The address database and the other map databases read through the embedded engine.
+    if (!EngHasDbCalls()) {
+        RdmInstallEngDbCalls();
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();

@@ -83,6 +83,8 @@ public:
 
 // Null clears; the calls must outlive every user.
 void EngSetDbCalls(IEngDbCalls* calls);
+// Whether an engine's calls are installed.
+bool EngHasDbCalls();
 // The installed calls, or the ones that answer kEngDbNoEngine.
 IEngDbCalls& EngDbCalls();
 
