@@ -680,6 +680,8 @@ TEST_F(HandleTest, StatisticsAreTakenInWalkOrder)
     EXPECT_EQ(plain.LayerTable(1)->RecordCount(), 1u);
 }
 
+// Each clone searches on its own thread and reads its group's flags while further sessions
+// clone the owner (ThreadSanitizer reports a clone that writes the flags).
 TEST_F(HandleTest, FourClonesSearchAtOnce)
 {
     std::vector<std::string> names;
@@ -688,8 +690,9 @@ TEST_F(HandleTest, FourClonesSearchAtOnce)
     }
     const std::string path = Write("threads", {LayerGroup(names), ZipGroup()});
     Group(0, 0);
-    ExternalDBase& owner = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}}});
+    ExternalDBase& owner = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}, .rangePairs = {{0, 1}}}});
     ASSERT_TRUE(owner.IsValidate());
+    ASSERT_EQ(groups_[0].addressInfo, 1);
 
     std::vector<std::vector<uint8_t>> areas(4, std::vector<uint8_t>(44376));
     std::vector<void*> words;
@@ -702,6 +705,7 @@ TEST_F(HandleTest, FourClonesSearchAtOnce)
         ASSERT_TRUE(clones.back()->IsValidate());
     }
     std::vector<int> found(4, 0);
+    std::vector<int> flagged(4, 0);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < clones.size(); ++t) {
         threads.emplace_back([&, t] {
@@ -714,9 +718,16 @@ TEST_F(HandleTest, FourClonesSearchAtOnce)
                         table.GetPosition(&slot, nullptr) && NameAt(table, slot) == names[i]) {
                         ++found[t];
                     }
+                    flagged[t] += table.NameGroup()->addressInfo;
                 }
             }
         });
+    }
+    std::vector<uint8_t> sessionArea(44376);
+    void* sessionWord = sessionArea.data();
+    for (int session = 0; session < 8; ++session) {
+        std::unique_ptr<ExternalDBase> clone(owner.Clone(&sessionWord));
+        EXPECT_TRUE(clone != nullptr && clone->IsValidate());
     }
     for (std::thread& thread : threads) {
         thread.join();
@@ -727,6 +738,7 @@ TEST_F(HandleTest, FourClonesSearchAtOnce)
             expected += 3;
         }
         EXPECT_EQ(found[t], expected) << t;
+        EXPECT_EQ(flagged[t], expected) << t;
     }
 }
 
