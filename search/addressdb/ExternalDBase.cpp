@@ -475,7 +475,8 @@ bool ExternalDBase::WalkDatabase(uint16_t d, const DatabaseInfo& info, const Dic
 {
     LinkLayout(d, layout, tables);
     const CAddressTableRef* zip = layout.tables != nullptr ? &layout.tables[CExternalDbLayout::kZipTable] : nullptr;
-    const CAddressTableRef* more = layout.tables != nullptr ? &layout.tables[CExternalDbLayout::kAddFieldsTable] : nullptr;
+    const CAddressTableRef* more =
+        layout.tables != nullptr ? &layout.tables[CExternalDbLayout::kAddFieldsTable] : nullptr;
     const int32_t database = info.number;
     const auto record = [&](uint32_t k) -> const Dictionary::Record& {
         return dict.records[static_cast<size_t>(info.firstRecord) + k];

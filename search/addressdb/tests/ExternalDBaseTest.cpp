@@ -83,8 +83,14 @@ public:
     {
         return real.Internals(task, topic, item, database, buffer, size);
     }
-    int32_t RecFirst(int32_t type, EngDbTask task, int32_t database) override { return real.RecFirst(type, task, database); }
-    int32_t RecLast(int32_t type, EngDbTask task, int32_t database) override { return real.RecLast(type, task, database); }
+    int32_t RecFirst(int32_t type, EngDbTask task, int32_t database) override
+    {
+        return real.RecFirst(type, task, database);
+    }
+    int32_t RecLast(int32_t type, EngDbTask task, int32_t database) override
+    {
+        return real.RecLast(type, task, database);
+    }
     int32_t RecNext(EngDbTask task, int32_t database) override { return real.RecNext(task, database); }
     int32_t RecRead(void* buffer, size_t size, EngDbTask task, int32_t database) override
     {
@@ -608,7 +614,8 @@ TEST_F(HandleTest, OnlyTheOpeningSetsTheAddressInformationFlag)
     const std::string path = Write("flags", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch"})});
     CNameGroupTable& streets = Group(0, 0);
     CNameGroupTable& plain = Group(0, 1);
-    ExternalDBase& owner = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 1}, {1, 0}}}});
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 1}, {1, 0}}};
+    ExternalDBase& owner = Open({path}, {layout});
     ASSERT_TRUE(owner.IsValidate());
     EXPECT_EQ(streets.addressInfo, 1) << "a range object and field";
     EXPECT_EQ(plain.addressInfo, 0) << "the range field is the zip field";
