@@ -5,6 +5,7 @@
 #include "CEngineState.h"
 #include "CFastCacheEntry.h"
 #include "CNameGroupTable.h"
+#include "CStringPool.h"
 #include "EngHooks.h"
 
 #include <cstring>
@@ -94,9 +95,10 @@ struct ExternalDBase::DatabaseInfo {
     std::string name;
 };
 
-ExternalDBase::ExternalDBase(int owner) : m_owner(owner)
+ExternalDBase::ExternalDBase(int owner) : m_owner(owner), m_textPool(new (std::nothrow) CStringPool(true))
 {
     m_parts.letterRanges = &m_letters;
+    m_parts.table.pool = m_textPool.get();
     m_letters.SetFiller([this](uint32_t key, CDbLetterRange out[kDbLetterPositions]) { return FillLetters(key, out); });
 }
 

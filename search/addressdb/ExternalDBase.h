@@ -26,6 +26,7 @@ class CAddressTableRef;
 class CEngineState;
 class CNameGroupTable;
 class CSimpleAddressInfo;
+class CStringPool;
 struct CEngLayerRecord;
 
 // Makes, clones and frees the additional-fields tables of the databases; without it the
@@ -144,6 +145,8 @@ private:
 
     int m_owner;
     CLayerHandleParts m_parts;
+    // The POI tables' field names and values; a clone's tables keep the owner's description.
+    std::unique_ptr<CStringPool> m_textPool;
     CDbRecordCache m_placeNames{};
     CDbRecordCache m_zipNames{};
     char m_scratch[kScratchBytes] = {};

@@ -437,7 +437,13 @@ TEST_F(HandleTest, TableGroupsAreSetUpInWalkOrder)
     ExternalDBase& handle = Open({path}, {layout}, {.addFields = &addFields});
     ASSERT_TRUE(handle.IsValidate());
     ASSERT_EQ(handle.TableCount(), 4u) << "2 + (21 - 15) / 3";
-    EXPECT_NE(handle.LayerTable(0)->Table(), nullptr) << "the POI table";
+    ASSERT_NE(handle.LayerTable(0)->Table(), nullptr) << "the POI table";
+    CDbTable& poiTable = *handle.LayerTable(0)->Table();
+    ASSERT_EQ(poiTable.EnsureLoaded(), 1);
+    const CDbFieldDesc* field = CDbTable::GetRecordType(&poiTable, 0);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->name, nullptr) << "the handle keeps the field names";
+    EXPECT_STREQ(field->name, "FOOD");
     EXPECT_EQ(handle.LayerTable(1)->RecordCount(), 2u);
     EXPECT_EQ(NameAt(*handle.LayerTable(1), 2), "Birch");
     EXPECT_EQ(handle.ZipTable(0)->RecordCount(), 2u) << "record types 10008 and 10009";
