@@ -101,6 +101,8 @@ protected:
         base.configName = CMapSetListWriter::kBaseMapInfo;
         IniContent baseIni = mapIni(2, "0 10 -5 5", "streets", "-1 0");
         baseIni.sections.push_back({"GROUPS", {{"NUMBER", "1"}, {"0", "ROADS 1 1 ( 4 7 )"}}});
+        // ROADS's records carry from- and to-numbers in their fields 0 and 1.
+        baseIni.sections.push_back({"SIMPLE_ADDRESS_INFO", {{"INFO", "1 0 0 1"}}});
         base.configuration = CIniTextWriter::Build(baseIni);
         base.layers = {Layer(1), Layer(2)};
         base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
@@ -188,6 +190,9 @@ TEST_F(AddressEngine, TheStartOpensBothDatabasesThroughTheHandle)
         const CNameGroupTable* roads = database->LayerTable(0)->NameGroup();
         ASSERT_NE(roads, nullptr);
         EXPECT_STREQ(roads->Name(), "ROADS");
+        EXPECT_EQ(database->LayerTable(0)->FromField(), 0u);
+        EXPECT_EQ(database->LayerTable(0)->ToField(), 1u);
+        EXPECT_EQ(database->LayerTable(1)->FromField(), MainLayRecord::kNoIndex);
         EXPECT_EQ(set_->Close(), 0);
         ClearServices();
     }
