@@ -13,6 +13,7 @@
 #include "CRoutingMapServices.h"
 #include "CSegmentAttributeReader.h"
 #include "CSegmentGeometry.h"
+#include "CSegmentList.h"
 #include "EngAllocators.h"
 #include "EnginePoolTest.h"
 #include "JunctionFixture.h"
@@ -539,6 +540,9 @@ TEST_F(RoadNetworkRecordsTest, ArcLayerCursorsOpenOnlyOnArcLayersOfDetailMaps)
     EXPECT_EQ(roads->OpenArcLayerCursor(0, 1, cursor), 0);
     EXPECT_EQ(roads->OpenArcLayerCursor(2, 0, cursor), 0);
     EXPECT_FALSE(cursor.IsActive());
+    // Without the map set's level query or time rules there is nothing to ask.
+    CSegmentList covered;
+    EXPECT_EQ(roads->QueryLayerLevel(kPlainLayer, 9, 1, nullptr, 0, 0, covered), 0);
     EXPECT_EQ(roads->HasTimeRuleData(), 0);
     EXPECT_EQ(roads->GetTimeRules(), nullptr);
 }
