@@ -20,7 +20,7 @@ constexpr uint32_t kSlotLimit = 256;
 
 } // namespace
 
-void* CCustomIcons::operator new(size_t size)
+void* CCustomIcons::operator new(size_t size) noexcept
 {
     return EngAlloc(size);
 }

@@ -58,7 +58,7 @@ public:
     CCustomIcons(const CCustomIcons&) = delete;
     CCustomIcons& operator=(const CCustomIcons&) = delete;
 
-    static void* operator new(size_t size);
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* block);
 
     // 1 on success; 0 when the database has no record types for the map, memory runs out, or

@@ -31,7 +31,7 @@ CIconTable::~CIconTable()
     Clear();
 }
 
-void* CIconTable::operator new(size_t size)
+void* CIconTable::operator new(size_t size) noexcept
 {
     return EngAlloc(size);
 }

@@ -22,7 +22,7 @@ public:
     CIconTable(const CIconTable&) = delete;
     CIconTable& operator=(const CIconTable&) = delete;
 
-    static void* operator new(size_t size);
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* block);
 
     // Keys prefix, prefix + "1", ... in order up to the first missing or empty one. Each value:
