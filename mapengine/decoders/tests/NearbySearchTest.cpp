@@ -118,9 +118,21 @@ public:
         }
         return 1;
     }
+    // Stands on ring 100 for ever without a feature.
+    class StuckCursor : public Cursor {
+    public:
+        StuckCursor() : Cursor({}) {}
+        uint32_t Ring() override { return 100; }
+        CNearbyFeature* Read() override { return nullptr; }
+    };
+
     INearbyRingCursor* OpenRings(uint16_t layer, GeoPoint, int32_t ringLimit, bool) override
     {
         limits.push_back(ringLimit);
+        if (stuck) {
+            ++open;
+            return new StuckCursor();
+        }
         std::vector<FakeFeature*> features;
         for (const auto& f : layers[layer]) {
             features.push_back(f.get());
@@ -154,6 +166,7 @@ public:
     std::vector<Cursor*> cursors;
     int open = 0;
     uint32_t walked = 0;
+    bool stuck = false;
 };
 
 class ScriptedVisitor : public INearbyVisitor {
@@ -400,6 +413,20 @@ TEST(NearbySearchTest, RingLimitOfZeroWalksOnlyTheFirstRing)
     EXPECT_EQ(source.limits, std::vector<int32_t>{0});
     EXPECT_EQ(Distances(search), std::vector<double>{0.001});
     EXPECT_EQ(source.walked, 1u);
+    EXPECT_EQ(source.open, 0);
+}
+
+TEST(NearbySearchTest, ACursorWhoseRingsStopGrowingEndsTheRingSearch)
+{
+    FakeSource source;
+    source.Add(1, MakeFeature(0.001, 1));
+    source.stuck = true;
+    CNearbySearch search(source);
+    CNearbyQuery q;
+    q.mode = CNearbyQuery::kModeRings;
+    q.radius = 5.0;
+    ASSERT_EQ(search.Search(0, &q), 1);
+    EXPECT_EQ(search.GetResultCount(), 0u);
     EXPECT_EQ(source.open, 0);
 }
 
