@@ -18,6 +18,7 @@
 #include "EngFileStream.h"
 #include "EngLocks.h"
 #include "EngServices.h"
+#include "EngShutdownHook.h"
 #include "EngUnpackTableList.h"
 #include "EngineStartupServices.h"
 #include "IRasterMapList.h"
@@ -219,7 +220,7 @@ void CMapEngine::Delete(CMapEngine* engine)
         CMapLockHold hold(engine->m_mapLock);
         engine->m_elevationInUse = false;
     }
-    engine->CloseMaps(1);
+    engine->Shutdown(1);
     // Long-lived buffers in the engine's work area go before the engine that set it up.
     EngReleaseWorkAreas();
     CMapData::SetCurrent(nullptr);
@@ -569,6 +570,12 @@ bool CMapEngine::HasAddressData()
 }
 
 // ---- Closing ---------------------------------------------------------------------------
+
+void CMapEngine::Shutdown(int flag)
+{
+    CloseMaps(flag);
+    EngRunShutdownHook();
+}
 
 void CMapEngine::CloseMaps(int deleteFlag)
 {
