@@ -8,6 +8,7 @@
 #include "CLayerPairTable.h"
 #include "CLayerShared.h"
 #include "CMapListNode.h"
+#include "CRoutingCacheLayers.h"
 #include "CRoutingConfigLoader.h"
 #include "CScaleTable.h"
 #include "CStringPool.h"
@@ -857,8 +858,11 @@ int CMapEngine::FinishOpen()
 
     bool routingFailed = false;
     if (m_routingLoader != nullptr && list != nullptr) {
+        // The loader takes each routing map's frame and box from its layers' cache records.
+        const CRoutingCacheLayers layers(CLayerCache::Instance());
         CRoutingLoadContext context;
         context.mapService = EngGetMapServiceServices();
+        context.layers = &layers;
         const int result = m_routingLoader->Load(
             *list, context, std::span<uint32_t>(m_mapData.layerValues, m_mapData.layerCount));
         m_mapData.routingResult = result;
