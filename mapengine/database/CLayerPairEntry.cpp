@@ -10,6 +10,9 @@ namespace {
 
 CEngineStream* PairFile(const CLayerPairEntry* entry, CLayerData* layerData, uint32_t which)
 {
+    if (entry != nullptr && entry->OwnFile(which) != nullptr) {
+        return entry->OwnFile(which);
+    }
     if (entry == nullptr || layerData == nullptr || layerData->streams == nullptr || entry->PairIndex() < 0 ||
         static_cast<uint32_t>(entry->PairIndex()) >= layerData->layerCount) {
         return nullptr;
@@ -22,6 +25,15 @@ CEngineStream* PairFile(const CLayerPairEntry* entry, CLayerData* layerData, uin
 CLayerPairEntry::CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayerData* layerData)
     : m_record(record), m_pairIndex(pairIndex < 0 ? kNoPair : pairIndex), m_layerData(layerData)
 {
+}
+
+CLayerPairEntry::CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile)
+    : m_record(record), m_pairIndex(firstFile != nullptr && secondFile != nullptr ? 0 : kNoPair), m_layerData(nullptr)
+{
+    if (m_pairIndex == 0) {
+        m_files[0] = firstFile;
+        m_files[1] = secondFile;
+    }
 }
 
 CLayerPairEntry::~CLayerPairEntry()

@@ -20,6 +20,9 @@ public:
     // The record gives the reader's packing parameters and is the entry's parent in the cache;
     // it must outlive the entry.
     CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayerData* layerData);
+    // A pair whose two files are streams of its own (an auxiliary file pair); they must
+    // outlive the entry.
+    CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile);
     // Leaves the cache first.
     ~CLayerPairEntry() override;
 
@@ -43,10 +46,13 @@ public:
 
     CLayerCellReader* Reader() const { return m_reader; }
     int32_t PairIndex() const { return m_pairIndex; }
+    // The pair's own file (0 first, 1 second); null for a pair of the layer data's table.
+    CEngineStream* OwnFile(uint32_t which) const { return which < 2 ? m_files[which] : nullptr; }
 
 private:
     CLayerShared* m_record;
     int32_t m_pairIndex;
     CLayerData* m_layerData;
     CLayerCellReader* m_reader = nullptr;
+    CEngineStream* m_files[2] = {};
 };
