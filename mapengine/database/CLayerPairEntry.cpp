@@ -27,8 +27,13 @@ CLayerPairEntry::CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayer
 {
 }
 
-CLayerPairEntry::CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile)
-    : m_record(record), m_pairIndex(firstFile != nullptr && secondFile != nullptr ? 0 : kNoPair), m_layerData(nullptr)
+CLayerPairEntry::CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile,
+                                 CLayerLockPool* entryKeys, CLayerLockPool* readerKeys)
+    : m_record(record),
+      m_pairIndex(firstFile != nullptr && secondFile != nullptr ? 0 : kNoPair),
+      m_layerData(nullptr),
+      m_entryKeys(entryKeys),
+      m_readerKeys(readerKeys)
 {
     if (m_pairIndex == 0) {
         m_files[0] = firstFile;
@@ -69,7 +74,8 @@ int CLayerPairEntry::CreateReader(CLayerPairEntry* entry, CEngineStream* file)
     }
     CLayerCellReader* reader =
         services->CreateCellReader(entry->m_record->firstParameter, entry->m_record->secondParameter, file, cache,
-                                   cache->PoolB(), cache->CacheLockSlot(), 0);
+                                   entry->m_readerKeys != nullptr ? entry->m_readerKeys : cache->PoolB(),
+                                   cache->CacheLockSlot(), 0);
     if (reader == nullptr) {
         return 0;
     }
@@ -100,7 +106,8 @@ int CLayerPairEntry::ReadBlock(CLayerPairEntry* entry, uint32_t cellNumber, CLay
     }
     {
         // One thread makes the reader; the others wait here and find it made.
-        CLayerKeyGuard key(cache->PoolB(), reinterpret_cast<uintptr_t>(entry), 1);
+        CLayerKeyGuard key(entry->m_entryKeys != nullptr ? entry->m_entryKeys : cache->PoolB(),
+                           reinterpret_cast<uintptr_t>(entry), 1);
         bool held = false;
         {
             CLayerCacheLockHold hold(cache->CacheLockSlot());

@@ -11,6 +11,7 @@ struct CEngineStream;
 struct CLayerBlock;
 struct CLayerData;
 class CLayerCellReader;
+class CLayerLockPool;
 class CLayerShared;
 
 class CLayerPairEntry final : public CLayerCacheEntry {
@@ -20,9 +21,12 @@ public:
     // The record gives the reader's packing parameters and is the entry's parent in the cache;
     // it must outlive the entry.
     CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayerData* layerData);
-    // A pair whose two files are streams of its own (an auxiliary file pair); they must
-    // outlive the entry.
-    CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile);
+    // A pair whose two files are streams of its own (an auxiliary file pair), with lock pools
+    // of its own for the entry's key and the reader's index parts (null: the cache's), so that
+    // a look-up made while a cell's key is held takes no further key of the cache's pool. All
+    // must outlive the entry.
+    CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile,
+                    CLayerLockPool* entryKeys = nullptr, CLayerLockPool* readerKeys = nullptr);
     // Leaves the cache first.
     ~CLayerPairEntry() override;
 
@@ -55,4 +59,6 @@ private:
     CLayerData* m_layerData;
     CLayerCellReader* m_reader = nullptr;
     CEngineStream* m_files[2] = {};
+    CLayerLockPool* m_entryKeys = nullptr;
+    CLayerLockPool* m_readerKeys = nullptr;
 };

@@ -70,6 +70,10 @@ bool CAuxPairList::Reserve(uint32_t capacity)
     if (capacity == 0) {
         return true;
     }
+    if ((!m_keys.IsSetUp() && m_keys.Init(kLockPoolSize) != 1) ||
+        (!m_indexKeys.IsSetUp() && m_indexKeys.Init(kLockPoolSize) != 1)) {
+        return false;
+    }
     void* memory = EngPoolAlloc(static_cast<uint32_t>(sizeof(CAuxPair)) * capacity, 1);
     if (memory == nullptr) {
         return false;
@@ -92,7 +96,8 @@ void CAuxPairList::Commit(uint32_t layer)
     CLayerCache* cache = CLayerCache::Instance();
     CLayerShared* record = cache != nullptr ? cache->Layer(layer) : nullptr;
     if (record != nullptr) {
-        pair->locator = new (std::nothrow) CLayerPairEntry(record, &pair->files.streams[0], &pair->files.streams[1]);
+        pair->locator = new (std::nothrow)
+            CLayerPairEntry(record, &pair->files.streams[0], &pair->files.streams[1], &m_keys, &m_indexKeys);
     }
     EngLayerSetPair(m_kind, layer, static_cast<int32_t>(m_count));
     ++m_count;
@@ -135,6 +140,12 @@ CEngineStream* CAuxPairList::FirstFile(int kind, int32_t pair)
     CAuxPairList* list = Current(kind);
     CAuxPair* found = list != nullptr && pair >= 0 ? list->Pair(static_cast<uint32_t>(pair)) : nullptr;
     return found != nullptr ? &found->files.streams[0] : nullptr;
+}
+
+CLayerLockPool* CAuxPairList::StreamKeys(int kind)
+{
+    CAuxPairList* list = Current(kind);
+    return list != nullptr ? &list->m_keys : nullptr;
 }
 
 // ---- Kind 0 ---------------------------------------------------------------------------------

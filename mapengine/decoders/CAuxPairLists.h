@@ -9,6 +9,8 @@
 #pragma once
 
 #include "CAuxLayerTables.h"
+#include "CLayerLockPool.h"
+#include "CMapSet.h"
 #include "CTrafficHistory.h"
 
 #include <cstdint>
@@ -52,6 +54,9 @@ public:
                       CEngineStream** firstFile);
     // The first file of the pair, null when the current list has no such pair.
     static CEngineStream* FirstFile(int kind, int32_t pair);
+    // The keys under which a pair's streams are read, one reader at a time (keyed by the
+    // stream); null without a current list of the kind.
+    static CLayerLockPool* StreamKeys(int kind);
 
 protected:
     friend class CLayerRecordList;
@@ -67,15 +72,22 @@ protected:
     void Finish();
 
 private:
+    static constexpr uint32_t kLockPoolSize = 10;
+
     int m_kind;
+    // Keys taken while a cell's key of the cache's pool is held: the pair entries' keys and
+    // the streams' keys, and, inside those, the keys of the pairs' index parts.
+    CLayerLockPool m_keys;
+    CLayerLockPool m_indexKeys;
     CAuxPair* m_pairs = nullptr;
     uint32_t m_capacity = 0;
     uint32_t m_count = 0;
     bool m_loaded = false;
 };
 
-// The kind 0 list: the cct/car pairs of the layers holding arc or chain records.
-class CLayerRecordList final : public CAuxPairList {
+// The kind 0 list: the cct/car pairs of the layers holding arc or chain records; the map set
+// keeps it as its road layer files.
+class CLayerRecordList final : public CAuxPairList, public CMapSetPart {
 public:
     static constexpr uint8_t kArcKind = 17;
     static constexpr uint8_t kChainKind = 18;

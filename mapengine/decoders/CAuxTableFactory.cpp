@@ -28,8 +28,7 @@ int CAuxTableDecoder::Load(const CLayerDecoderInput& input)
     int loaded = 0;
     {
         // A stream is read by one thread at a time; the pair's streams serve all its cells.
-        CLayerCache* cache = CLayerCache::Instance();
-        CLayerKeyGuard key(cache != nullptr ? cache->PoolB() : nullptr, reinterpret_cast<uintptr_t>(file), 0);
+        CLayerKeyGuard key(CAuxPairList::StreamKeys(m_kind), reinterpret_cast<uintptr_t>(file), 0);
         loaded = table->Load(location, file, input.layerData);
     }
     if (loaded != 1) {

@@ -49,12 +49,6 @@ private:
     CEngineStream* m_file = nullptr;
 };
 
-CLayerLockPool* KeyPool()
-{
-    CLayerCache* cache = CLayerCache::Instance();
-    return cache != nullptr ? cache->PoolB() : nullptr;
-}
-
 }  // namespace
 
 int CCellSideTables::ReadCellAttribute(uint32_t layerIndex, const CFeaturePos& feature, uint32_t selector,
@@ -76,7 +70,8 @@ int CCellSideTables::ReadCellAttribute(uint32_t layerIndex, const CFeaturePos& f
     }
     {
         // The table keeps the blocks it reads and shares the pair's stream with its cells.
-        CLayerKeyGuard key(KeyPool(), reinterpret_cast<uintptr_t>(hold.File()), 0);
+        CLayerKeyGuard key(CAuxPairList::StreamKeys(CAuxTable::kTrafficHistory),
+                           reinterpret_cast<uintptr_t>(hold.File()), 0);
         if (!table->ReadRecord(static_cast<uint16_t>(feature.recordIndex), selector, index, hold.File(), record,
                                m_layerData)) {
             return 0;

@@ -7,6 +7,7 @@
 #include "CCellSideTables.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
+#include "CFeatureAttributeBlock.h"
 #include "CFastCacheEntry.h"
 #include "CIniFile.h"
 #include "CRoutingConfig.h"
@@ -27,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -450,6 +453,47 @@ TEST_F(RoutingPairTest, TrafficPairsOpenPerLevelInTheEntrysContainerAndGiveTheFe
     EXPECT_EQ(Attribute(tables, 1, 3, 2, 0, 0), "-") << "a layer without a pair";
 }
 
+TEST_F(RoutingPairTest, FourThreadsReadTheSameCellsTablesWhileTheCacheIsPurged)
+{
+    MakeLayers({kArc});
+    source_.containers = {MountTraffic("hist.img", {"XY000100"})};
+    source_.names = {"RT000100.LAY"};
+    const CMapRoutingRecord records[] = {Routing(CMapRoutingRecord::kDetail, {0})};
+    const CTrafficEntry entries[] = {Entry(0, "XY")};
+    ASSERT_TRUE(routing_.OpenTrafficFilePairs(records, entries, 1, 1, source_));
+    ASSERT_EQ(routing_.Traffic().Count(), 1u);
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 200;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t, &failures] {
+            // Layer data of each thread's own over the shared streams, as sessions' contexts.
+            CLayerData own;
+            own.streams = data_.streams;
+            own.layerCount = data_.layerCount;
+            CCellSideTables tables(&own);
+            for (int i = 0; i < kRounds; ++i) {
+                const uint32_t cell = 3 + static_cast<uint32_t>(i % 2);
+                const uint32_t block = static_cast<uint32_t>((i / 2 + t) % 3);
+                const std::string letters = cell == 3 ? "abcdefghi" : "ABCDEFGHI";
+                // Key 2's kind 0 record is the block's first.
+                if (Attribute(tables, 0, cell, 2, block, 0) != Records(letters.substr(3 * block, 1))) {
+                    ++failures;
+                }
+                if (t == 0 && i % 20 == 0) {
+                    cache_->Purge(0xFFFFFFFFu);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+}
+
 TEST_F(RoutingPairTest, TheLayerFrontOfTheCodeSearchAsksTheContainersOnlyForRoutableLayersWithAFile)
 {
     cvnMapTesting::ContainerImage image;
@@ -525,6 +569,34 @@ TEST_F(RoutingPairTest, RangePairsLieBesideTheLayersAndGiveTheSpansBetweenASegme
     EXPECT_TRUE(spans.empty());
     feature.recordIndex = 5;
     EXPECT_EQ(tables.ReadCellList(2, feature, 0, 30, &spans), 0) << "a layer without a pair";
+}
+
+TEST(LevelValue, TheLevelRecordGivesOneBigEndianWordOrNothing)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> extra;
+        bool ok;
+        uint32_t value;
+    } cases[] = {
+        {"four bytes", {0x12, 0x34, 0x56, 0x78}, true, 0x12345678u},
+        {"a label byte before them", {'A', 0x00, 0x00, 0x01, 0x02}, true, 0x0102u},
+        {"two bytes", {0xAB, 0xCD}, true, 0xABCDu},
+        {"more than one word", {1, 2, 3, 4, 5, 6}, false, 0},
+        {"no bytes", {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFeatureAttributeBlock block;
+        block.presence = 1;
+        for (size_t i = 0; i < c.extra.size(); ++i) {
+            block.data[i] = c.extra[i];
+        }
+        block.data[CFeatureAttributeBlock::kLengthByte] = static_cast<uint8_t>(c.extra.size());
+        const CLevelValue level = ReadLevelValue(block, 0);
+        EXPECT_EQ(level.ok, c.ok);
+        EXPECT_EQ(level.value, c.value);
+    }
 }
 
 }  // namespace
