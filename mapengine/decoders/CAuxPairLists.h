@@ -32,7 +32,7 @@ class CAuxPairList {
 public:
     explicit CAuxPairList(int kind) : m_kind(kind) {}
     // Frees the list.
-    ~CAuxPairList();
+    virtual ~CAuxPairList();
     CAuxPairList(const CAuxPairList&) = delete;
     CAuxPairList& operator=(const CAuxPairList&) = delete;
 
