@@ -311,6 +311,23 @@ TEST_F(AuxPairTest, TheStartupCacheMarksPairsAbsentInTheOrderOfTheArcAndChainLay
     EXPECT_FALSE(state.IsCacheLoaded()) << "the cache is released at the end";
 }
 
+TEST_F(AuxPairTest, TheLayerDataNamesTheLayersFilesAndTheMapSetItsContainers)
+{
+    MakeLayers({kArc, kArc});
+    const char* containers[] = {"\\SDMMC\\maps\\a.img"};
+    CLayerDataPairSource source(&data_, containers, 1);
+    EXPECT_STREQ(source.ContainerPath(0), containers[0]);
+    EXPECT_EQ(source.ContainerPath(1), nullptr);
+    char out[64] = "";
+    ASSERT_TRUE(source.GetLayerPath(1, out, sizeof out));
+    EXPECT_STREQ(out, "\\SDMMC\\maps\\L1.lay");
+    ASSERT_TRUE(source.GetLayerFileName(1, out, sizeof out));
+    EXPECT_STREQ(out, "L1.lay");
+    EXPECT_FALSE(source.GetLayerFileName(1, out, 6)) << "no room for the zero";
+    EXPECT_FALSE(source.GetLayerPath(2, out, sizeof out)) << "no such layer";
+    EXPECT_FALSE(CLayerDataPairSource(nullptr, nullptr, 3).GetLayerFileName(0, out, sizeof out));
+}
+
 TEST_F(AuxPairTest, CellsMakeTheirTablesFromTheRegisteredPairOnce)
 {
     MakeLayers({kArc, kArc});
