@@ -1,6 +1,7 @@
 #include "CMapDbSet.h"
 
 #include "CAddressDatabaseFactory.h"
+#include "CAuxTableFactory.h"
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
@@ -83,6 +84,9 @@ void InstallEngineParts()
     }
     if (EngGetMapContainerServices() == nullptr) {
         CMapContainers::Install();
+    }
+    if (EngGetMapDatabaseServices() == nullptr) {
+        CAuxTableFactory::Install();
     }
 }
 

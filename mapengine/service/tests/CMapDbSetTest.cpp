@@ -5,6 +5,7 @@
 #include "CMapEngine.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
+#include "CAuxTableFactory.h"
 #include "CRoutingMapServices.h"
 #include "CMapContainers.h"
 #include "CDecoderSet.h"
@@ -477,6 +478,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetLayerDataServices(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
+    EngSetMapDatabaseServices(nullptr);
     EngSetMapServiceServices(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
@@ -484,6 +486,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
         << "the routing configuration loader's length conversions and summary";
     EXPECT_NE(dynamic_cast<CMapContainers*>(EngGetMapContainerServices()), nullptr)
         << "the layer cache reads cells through the decoders' index readers and blocks";
+    EXPECT_NE(dynamic_cast<CAuxTableFactory*>(EngGetMapDatabaseServices()), nullptr)
+        << "the layer cells' tables of the auxiliary pairs";
     EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
         << "the chart handlers' depth tests";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
