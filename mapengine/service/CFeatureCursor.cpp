@@ -1,6 +1,8 @@
 #include "CFeatureCursor.h"
 
 #include "CFeatureReader.h"
+#include "CTextRecord.h"
+#include "IFeatureNameSource.h"
 
 #include <new>
 
@@ -32,8 +34,9 @@ int CFeatureGeometry::Load()
     return 1;
 }
 
-CFeatureCursor::CFeatureCursor(CLayerData* layerData, IFeatureTables* tables, const CAttributeTable* mapData)
-    : m_layerData(layerData), m_tables(tables), m_mapData(mapData)
+CFeatureCursor::CFeatureCursor(CLayerData* layerData, IFeatureTables* tables, const CAttributeTable* mapData,
+                               IFeatureNameSources* names)
+    : m_layerData(layerData), m_tables(tables), m_mapData(mapData), m_names(names)
 {
 }
 
@@ -41,8 +44,10 @@ CFeatureCursor::~CFeatureCursor()
 {
     delete m_attribute;
     delete m_ext;
+    delete m_text;
     delete m_geometry;
     delete m_panel;
+    delete m_label;
     delete m_icon;
 }
 
@@ -65,7 +70,7 @@ T* CFeatureCursor::Access(T*& part, Make make)
 void CFeatureCursor::Invalidate()
 {
     m_positionState = 0;
-    CAttrRecord* parts[] = {m_attribute, m_ext, m_geometry, m_panel, m_icon};
+    CAttrRecord* parts[] = {m_attribute, m_ext, m_text, m_geometry, m_panel, m_label, m_icon};
     for (CAttrRecord* part : parts) {
         if (part != nullptr) {
             part->Reset();
@@ -76,7 +81,7 @@ void CFeatureCursor::Invalidate()
 
 void CFeatureCursor::ResetValidParts()
 {
-    CAttrRecord* parts[] = {m_attribute, m_ext, m_panel, m_icon};
+    CAttrRecord* parts[] = {m_attribute, m_ext, m_text, m_panel, m_label, m_icon};
     for (CAttrRecord* part : parts) {
         if (part != nullptr && part->IsValid()) {
             part->Reset();
@@ -146,6 +151,27 @@ CFeatureExtRecord* CFeatureCursor::GetExtRecord()
     return Access(m_ext, [] { return new (std::nothrow) CFeatureExtRecord(); });
 }
 
+CTextRecord* CFeatureCursor::GetTextRecord()
+{
+    return Access(m_text, [] { return new (std::nothrow) CTextRecord(); });
+}
+
+CLabelRecord* CFeatureCursor::GetLabelRecord()
+{
+    return Access(m_label, [] { return new (std::nothrow) CLabelRecord(); });
+}
+
+uint8_t CFeatureCursor::CurrentKind()
+{
+    const CFeatureAttrRecord* attr = GetAttributeRecord();
+    return attr != nullptr ? attr->RecordKind() : 255;
+}
+
+IFeatureNameSource* CFeatureCursor::NameSource(uint32_t layerIndex) const
+{
+    return m_names != nullptr ? m_names->Source(layerIndex) : nullptr;
+}
+
 CIconRefRecord* CFeatureCursor::GetIconRecord()
 {
     return Access(m_icon, [] { return new (std::nothrow) CIconRefRecord(); });
@@ -155,7 +181,6 @@ CTextPanelRecord* CFeatureCursor::GetPanelRecord()
 {
     return Access(m_panel, [] { return new (std::nothrow) CTextPanelRecord(); });
 }
-
 const CRecordDecoder* CFeatureCursor::DecodedFeature()
 {
     CFeatureGeometry* geometry = m_geometryReady == 1 ? m_geometry : GetGeometry();

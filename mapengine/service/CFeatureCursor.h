@@ -11,6 +11,9 @@
 
 class CAttributeTable;
 class CFeatureReader;
+class CTextRecord;
+class IFeatureNameSource;
+class IFeatureNameSources;
 class IFeatureTables;
 struct CLayerData;
 
@@ -34,8 +37,10 @@ public:
     // Positioned from a place record whose names are already in the text record.
     static constexpr uint8_t kFromPlaceRecord = 0x02;
 
-    // mapData (may be null) gives the attribute tables the class words decode through.
-    CFeatureCursor(CLayerData* layerData, IFeatureTables* tables, const CAttributeTable* mapData = nullptr);
+    // mapData (may be null) gives the attribute tables the class words decode through, names
+    // (may be null) the layers' name sources.
+    CFeatureCursor(CLayerData* layerData, IFeatureTables* tables, const CAttributeTable* mapData = nullptr,
+                   IFeatureNameSources* names = nullptr);
     virtual ~CFeatureCursor();
     CFeatureCursor(const CFeatureCursor&) = delete;
     CFeatureCursor& operator=(const CFeatureCursor&) = delete;
@@ -50,11 +55,20 @@ public:
     CFeatureGeometry* GetGeometry();
     CFeatureAttrRecord* GetAttributeRecord();
     CFeatureExtRecord* GetExtRecord();
+    CTextRecord* GetTextRecord();
+    CLabelRecord* GetLabelRecord();
     CIconRefRecord* GetIconRecord();
     CTextPanelRecord* GetPanelRecord();
 
     // The current feature's decoder after decoding it; null when nothing decodes.
     const CRecordDecoder* DecodedFeature();
+
+    // The kind of the feature's attribute record; 255 when it has none.
+    uint8_t CurrentKind();
+    const CAttributeTable* MapData() const { return m_mapData; }
+    IFeatureNameSources* NameSources() const { return m_names; }
+    // The name source of an engine layer; null without sources.
+    IFeatureNameSource* NameSource(uint32_t layerIndex) const;
 
     uint8_t PositionState() const { return m_positionState; }
     bool GeometryReady() const { return m_geometryReady != 0; }
@@ -70,11 +84,14 @@ private:
     CLayerData* m_layerData;
     IFeatureTables* m_tables;
     const CAttributeTable* m_mapData;
+    IFeatureNameSources* m_names;
     uint8_t m_positionState = 0;
     int32_t m_geometryReady = 0;
     CFeatureAttrRecord* m_attribute = nullptr;
     CFeatureExtRecord* m_ext = nullptr;
+    CTextRecord* m_text = nullptr;
     CFeatureGeometry* m_geometry = nullptr;
     CTextPanelRecord* m_panel = nullptr;
+    CLabelRecord* m_label = nullptr;
     CIconRefRecord* m_icon = nullptr;
 };

@@ -8,6 +8,9 @@
 #include "LineAreaDecoders.h"
 #include "PackedCodes.h"
 #include "PointLayers.h"
+#include "BoxLinkDecoders.h"
+#include "CTextRecordDecoder.h"
+#include "IFeatureNameSource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,11 +18,9 @@
 
 namespace {
 
-// Lock 11 guards the one text buffer the records format their texts in.
-constexpr int kTextBufferLock = 11;
-constexpr size_t kSharedTextBytes = 400;
-char g_sharedText[kSharedTextBytes];
-static_assert(2 * CAttributeBlock::kTextBytes < kSharedTextBytes, "a block's hex text fits the shared buffer");
+constexpr int kTextBufferLock = kRecordTextLock;
+char g_sharedText[kRecordTextBytes];
+static_assert(2 * CAttributeBlock::kTextBytes < kRecordTextBytes, "a block's hex text fits the shared buffer");
 
 // The attribute block of the kinds that carry one; a decoder of another make (a kind
 // registered by someone else) has none.
@@ -44,6 +45,11 @@ const char* MarkerOf(uint8_t type)
 }
 
 }  // namespace
+
+char* RecordTextBuffer()
+{
+    return g_sharedText;
+}
 
 CTextBuffer::~CTextBuffer()
 {
@@ -129,15 +135,53 @@ void CAttrRecord::Bind(CFeatureCursor* cursor, const uint8_t* positionState)
     m_positionState = positionState;
 }
 
+void CPositionOverride::Reset()
+{
+    CAttrRecord::Reset();
+    m_nameReference = -1;
+    m_nameIsIndex = false;
+    m_typeByte = 255;
+    m_mappedType = -1;
+    m_labelLayer = 255;
+    m_labelPriority = 255;
+}
+
+void CPositionOverride::Fill(int32_t nameReference, bool nameIsIndex, uint8_t typeByte, int16_t mappedType,
+                             uint8_t labelLayer, uint8_t labelPriority)
+{
+    m_nameReference = nameReference;
+    m_nameIsIndex = nameIsIndex;
+    m_typeByte = typeByte;
+    m_mappedType = mappedType;
+    m_labelLayer = labelLayer;
+    m_labelPriority = labelPriority;
+    SetValid();
+}
+
+void CFeatureAttrRecord::Bind(CFeatureCursor* cursor, const uint8_t* positionState)
+{
+    CAttrRecord::Bind(cursor, positionState);
+    m_override.Bind(cursor, positionState);
+}
+
 void CFeatureAttrRecord::Reset()
 {
     CAttrRecord::Reset();
+    m_override.Reset();
+    m_pos = CFeaturePos{};
     m_kind = kNotLoadedKind;
     m_kindFlags = 0;
     m_classWord = -1;
     m_secondWord = -1;
     m_layerId = 0xFFFF;
     m_layerIndex = -1;
+    m_nameReference = -1;
+    m_nameIsOffset = 1;
+    m_typeByte = 255;
+    m_labelLayer = 255;
+    m_labelPriority = 255;
+    m_textTotal = 0;
+    m_textValue = 0;
 }
 
 int CFeatureAttrRecord::Load()
@@ -150,21 +194,80 @@ int CFeatureAttrRecord::Load()
     if (decoder == nullptr) {
         return 0;
     }
-    m_layerId = m_reader->Position().layerId;
+    m_pos = m_reader->Position();
+    m_layerId = m_pos.layerId;
     m_kind = decoder->kind;
-    m_kindFlags = m_kind == 16 ? kKind16Flag : 0;
+    m_kindFlags = m_kind == kTextKind ? kKind16Flag : 0;
     m_layerIndex = m_reader->LayerSlot();
-    // Kind 16 decodes by its label layer and priority, which its text decoder keeps.
-    if (m_mapData != nullptr && m_kind != 16 && m_layerIndex >= 0) {
+    m_typeByte = m_reader->TypeByte();
+    // A reference id names the feature's name by index, a plain id by offset.
+    m_nameReference = m_reader->ExternalId();
+    m_nameIsOffset = static_cast<uint8_t>(m_reader->PlainId() != 0 ? 1 : 0);
+    uint8_t code = m_typeByte;
+    uint8_t priority = kNoLabelPriority;
+    // A text feature's two type bytes are its label layer and label priority.
+    if (const auto* text = dynamic_cast<const CTextRecordDecoder*>(decoder); text != nullptr && m_kind == kTextKind) {
+        m_labelLayer = text->typeBytes[0];
+        m_labelPriority = text->typeBytes[1];
+        m_textTotal = text->nameIndex;
+        m_textValue = text->trailingValue;
+        code = m_labelLayer;
+        priority = m_labelPriority;
+    }
+    if (m_mapData != nullptr && m_layerIndex >= 0) {
         int32_t classWord = -1;
         int16_t second = -1;
-        m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), m_reader->TypeByte(),
-                               kNoLabelPriority, false);
+        m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), code, priority, false);
         m_classWord = static_cast<int16_t>(classWord);
         m_secondWord = second;
     }
     SetValid();
     return 1;
+}
+
+int32_t CFeatureAttrRecord::NameReference() const
+{
+    return m_override.IsValid() ? m_override.NameReference() : m_nameReference;
+}
+
+uint8_t CFeatureAttrRecord::TypeByte() const
+{
+    return m_override.IsValid() ? m_override.TypeByte() : m_typeByte;
+}
+
+uint8_t CFeatureAttrRecord::LabelLayer() const
+{
+    return m_override.IsValid() ? m_override.LabelLayer() : m_labelLayer;
+}
+
+uint8_t CFeatureAttrRecord::LabelPriority() const
+{
+    return m_override.IsValid() ? m_override.LabelPriority() : m_labelPriority;
+}
+
+int CFeatureAttrRecord::IsNameIndexed() const
+{
+    if (m_override.IsValid()) {
+        return m_override.NameIsIndex() ? 1 : 0;
+    }
+    if (!IsValid()) {
+        return 1;
+    }
+    return m_nameIsOffset != 0 ? 0 : 1;
+}
+
+int CFeatureAttrRecord::GetKind() const
+{
+    return m_kind == kLineKind && m_reader != nullptr ? m_reader->GetLineClass() : kNoKind;
+}
+
+int CFeatureAttrRecord::GetSubKind()
+{
+    if (m_kind == CLabelRecord::kKind && m_cursor != nullptr) {
+        const CLabelRecord* label = m_cursor->GetLabelRecord();
+        return label != nullptr ? label->Level() : kNoSubKind;
+    }
+    return kNoSubKind;
 }
 
 CFeatureExtRecord::~CFeatureExtRecord()
@@ -264,6 +367,62 @@ int CIconRefRecord::Load()
     const CFeatureExtRecord* ext = m_cursor->GetExtRecord();
     if (ext == nullptr || !IdFromBytes(ext->RawBytes(), ext->RawCount(), &m_iconId)) {
         return 0;
+    }
+    SetValid();
+    return 1;
+}
+
+void CLabelRecord::Reset()
+{
+    CAttrRecord::Reset();
+    m_boxValue = 0xFFFF;
+    m_layerIndex = -1;
+    m_box = CMapBox{0, 0, 0, 0};
+    m_text.Clear();
+    m_recordValue = 0xFFFF;
+    m_classWord = -1;
+    m_layerByte = 255;
+    m_level = -1;
+}
+
+int CLabelRecord::Load()
+{
+    Reset();
+    if (!IsPositioned()) {
+        return 0;
+    }
+    const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+    const auto* box = dynamic_cast<const CBoxRecordDecoder*>(m_cursor->DecodedFeature());
+    if (attr == nullptr || attr->RecordKind() != kKind || box == nullptr || attr->LayerIndex() < 0 ||
+        box->boxId == -1) {
+        return 0;
+    }
+    const auto layer = static_cast<uint32_t>(attr->LayerIndex());
+    IFeatureNameSources* sources = m_cursor->NameSources();
+    IFeatureNameSource* source = sources != nullptr ? sources->Source(layer) : nullptr;
+    if (source == nullptr) {
+        return 0;
+    }
+    m_boxValue = box->boxValue;
+    m_layerIndex = attr->LayerIndex();
+    attr->Reader()->GetBoundsRaw(&m_box);
+    char text[kTextBytes];
+    text[0] = '\0';
+    if (!source->ReadLabelRecord(box->boxId + 1, layer, text, sizeof text, &m_recordValue, &m_layerByte)) {
+        Reset();
+        return 0;
+    }
+    text[kTextBytes - 1] = '\0';
+    if (!m_text.Assign(text)) {
+        Reset();
+        return 0;
+    }
+    m_level = sources->LabelLevel(layer, m_recordValue, box->level);
+    if (const CAttributeTable* mapData = m_cursor->MapData(); mapData != nullptr) {
+        int32_t classWord = -1;
+        mapData->DecodeValue(&classWord, nullptr, static_cast<uint16_t>(layer), m_recordValue,
+                             CFeatureAttrRecord::kNoLabelPriority, true);
+        m_classWord = static_cast<int16_t>(classWord);
     }
     SetValid();
     return 1;
