@@ -1,6 +1,7 @@
 #include "CFeatureCursor.h"
 
 #include "CFeatureReader.h"
+#include "CRoutingAttrRecord.h"
 #include "CTextRecord.h"
 #include "IFeatureNameSource.h"
 
@@ -46,7 +47,7 @@ CFeatureCursor::~CFeatureCursor()
     delete m_ext;
     delete m_text;
     delete m_geometry;
-    delete m_panel;
+    delete m_routing;
     delete m_label;
     delete m_icon;
 }
@@ -70,7 +71,7 @@ T* CFeatureCursor::Access(T*& part, Make make)
 void CFeatureCursor::Invalidate()
 {
     m_positionState = 0;
-    CAttrRecord* parts[] = {m_attribute, m_ext, m_text, m_geometry, m_panel, m_label, m_icon};
+    CAttrRecord* parts[] = {m_attribute, m_ext, m_text, m_geometry, m_routing, m_label, m_icon};
     for (CAttrRecord* part : parts) {
         if (part != nullptr) {
             part->Reset();
@@ -81,7 +82,7 @@ void CFeatureCursor::Invalidate()
 
 void CFeatureCursor::ResetValidParts()
 {
-    CAttrRecord* parts[] = {m_attribute, m_ext, m_text, m_panel, m_label, m_icon};
+    CAttrRecord* parts[] = {m_attribute, m_ext, m_text, m_routing, m_label, m_icon};
     for (CAttrRecord* part : parts) {
         if (part != nullptr && part->IsValid()) {
             part->Reset();
@@ -177,10 +178,17 @@ CIconRefRecord* CFeatureCursor::GetIconRecord()
     return Access(m_icon, [] { return new (std::nothrow) CIconRefRecord(); });
 }
 
+CRoutingAttrRecord* CFeatureCursor::GetRoutingRecord()
+{
+    return Access(m_routing, [] { return new (std::nothrow) CRoutingAttrRecord(); });
+}
+
 CTextPanelRecord* CFeatureCursor::GetPanelRecord()
 {
-    return Access(m_panel, [] { return new (std::nothrow) CTextPanelRecord(); });
+    CRoutingAttrRecord* routing = GetRoutingRecord();
+    return routing != nullptr ? routing->GetTextPanel() : nullptr;
 }
+
 const CRecordDecoder* CFeatureCursor::DecodedFeature()
 {
     CFeatureGeometry* geometry = m_geometryReady == 1 ? m_geometry : GetGeometry();

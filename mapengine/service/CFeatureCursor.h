@@ -11,6 +11,7 @@
 
 class CAttributeTable;
 class CFeatureReader;
+class CRoutingAttrRecord;
 class CTextRecord;
 class IFeatureNameSource;
 class IFeatureNameSources;
@@ -58,6 +59,9 @@ public:
     CTextRecord* GetTextRecord();
     CLabelRecord* GetLabelRecord();
     CIconRefRecord* GetIconRecord();
+    // The routing facet of kinds 13 and 17 to 24.
+    CRoutingAttrRecord* GetRoutingRecord();
+    // The text panel of a kind-22 feature, inside the routing facet.
     CTextPanelRecord* GetPanelRecord();
 
     // The current feature's decoder after decoding it; null when nothing decodes.
@@ -91,7 +95,7 @@ private:
     CFeatureExtRecord* m_ext = nullptr;
     CTextRecord* m_text = nullptr;
     CFeatureGeometry* m_geometry = nullptr;
-    CTextPanelRecord* m_panel = nullptr;
+    CRoutingAttrRecord* m_routing = nullptr;
     CLabelRecord* m_label = nullptr;
     CIconRefRecord* m_icon = nullptr;
 };
