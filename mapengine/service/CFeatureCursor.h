@@ -11,6 +11,8 @@
 
 class CAttributeTable;
 class CFeatureReader;
+class CMarineTypeMap;
+class IFeatureImages;
 class CRoutingAttrRecord;
 class CTextRecord;
 class IFeatureNameSource;
@@ -71,6 +73,11 @@ public:
     uint8_t CurrentKind();
     const CAttributeTable* MapData() const { return m_mapData; }
     IFeatureNameSources* NameSources() const { return m_names; }
+    // The map data's image tables and the session's marine types (either may be null).
+    void SetImages(IFeatureImages* images) { m_images = images; }
+    IFeatureImages* Images() const { return m_images; }
+    void SetMarineTypes(CMarineTypeMap* marine) { m_marine = marine; }
+    CMarineTypeMap* MarineTypes() const { return m_marine; }
     // The name source of an engine layer; null without sources.
     IFeatureNameSource* NameSource(uint32_t layerIndex) const;
 
@@ -89,6 +96,8 @@ private:
     IFeatureTables* m_tables;
     const CAttributeTable* m_mapData;
     IFeatureNameSources* m_names;
+    IFeatureImages* m_images = nullptr;
+    CMarineTypeMap* m_marine = nullptr;
     uint8_t m_positionState = 0;
     int32_t m_geometryReady = 0;
     CFeatureAttrRecord* m_attribute = nullptr;

@@ -9,6 +9,9 @@
 #include "PackedCodes.h"
 #include "PointLayers.h"
 #include "BoxLinkDecoders.h"
+#include "CMarineTypeMap.h"
+#include "CRoadRecordDecoders.h"
+#include "IFeatureImages.h"
 #include "CTextRecordDecoder.h"
 #include "IFeatureNameSource.h"
 
@@ -279,6 +282,8 @@ void CFeatureExtRecord::Reset()
 {
     m_flags = 0;
     m_hex.Clear();
+    m_marineName.Clear();
+    m_marineText.Clear();
     delete[] m_raw;
     m_raw = nullptr;
     m_rawCount = 0;
@@ -298,8 +303,80 @@ int CFeatureExtRecord::Load()
     if (block == nullptr || !Fill(*block)) {
         return 0;
     }
+    if (CMarineTypeMap* marine = m_cursor->MarineTypes(); marine != nullptr) {
+        const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+        const int32_t type = attr->Reader() != nullptr ? attr->Reader()->TypeIndex() : -1;
+        Classify(*marine, attr->Position(), attr->RecordKind(), attr->LayerIndex(), type, decoder, *block);
+    }
     SetValid();
     return 1;
+}
+
+void CFeatureExtRecord::Classify(CMarineTypeMap& marine, const CFeaturePos& pos, uint8_t kind, int32_t layerIndex,
+                                 int32_t typeIndex, const CRecordDecoder* decoder, const CAttributeBlock& block)
+{
+    m_marineType = kNoMarineType;
+    // The map remembers the record it classified last: its handler still holds that record's
+    // values, so the same record is not decoded again. Record numbers past its 16 bits are
+    // never taken for a remembered one.
+    const bool cacheable = pos.recordIndex <= 0x7FFF && pos.cellNumber <= 0x7FFFFFFF;
+    CMarineHandler* handler = nullptr;
+    if (cacheable && marine.lastMap == pos.mapIndex && marine.lastLayer == static_cast<int16_t>(pos.layerId) &&
+        marine.lastCell == static_cast<int32_t>(pos.cellNumber) &&
+        marine.lastRecord == static_cast<int16_t>(pos.recordIndex)) {
+        handler = marine.current;
+    } else {
+        const auto layer = static_cast<uint32_t>(layerIndex);
+        CMarineHandler* candidate = nullptr;
+        if (layerIndex >= 0) {
+            if (block.textPresent != 0 && marine.Context().IsComplete() && kind >= 11 && kind <= 13) {
+                candidate = marine.FindHandler(
+                    kind, typeIndex >= 0 ? static_cast<uint32_t>(typeIndex) : CMarineTypeMap::kCodes, layer);
+            } else {
+                const int16_t type = marine.GetLayerType(layer);
+                candidate = type >= 0 ? marine.GetHandler(static_cast<uint8_t>(type)) : nullptr;
+            }
+        }
+        if (candidate != nullptr) {
+            MarineRecord record;
+            record.kind = kind;
+            record.payload = m_raw;
+            record.length = m_rawCount;
+            record.itemListMode = static_cast<uint8_t>(block.pairMode);
+            record.header[0] = block.first;
+            record.header[1] = block.second;
+            if (const auto* point = dynamic_cast<const CPointRecordDecoder*>(decoder)) {
+                record.x = point->point.x;
+                record.y = point->point.y;
+            }
+            if (const auto* road = dynamic_cast<const CRoadFeatureRecordDecoder*>(decoder)) {
+                record.typeInfo = static_cast<int32_t>(road->typeInfo);
+            }
+            handler = candidate->Decode(record) ? candidate : nullptr;
+        }
+        if (cacheable) {
+            marine.lastMap = pos.mapIndex;
+            marine.lastLayer = static_cast<int16_t>(pos.layerId);
+            marine.lastCell = static_cast<int32_t>(pos.cellNumber);
+            marine.lastRecord = static_cast<int16_t>(pos.recordIndex);
+            marine.current = handler;
+        }
+    }
+    const char* name = handler != nullptr ? MarineObjectTypeName(*handler) : nullptr;
+    if (name == nullptr) {
+        return;
+    }
+    m_marineType = MarineObjectTypeFromName(name);
+    m_marineName.Assign(name);
+    m_flags = static_cast<uint8_t>(m_flags | kMarineTypeFound);
+    CEngLockGuard lock(kTextBufferLock);
+    char* text = g_sharedText;
+    text[0] = '\0';
+    if (handler->FormatValue(text, kMarineTextChars + 1) != 0) {
+        text[kMarineTextChars] = '\0';
+        m_marineText.Assign(text);
+        m_flags = static_cast<uint8_t>(m_flags | kMarineTextFound);
+    }
 }
 
 int CFeatureExtRecord::Fill(const CAttributeBlock& block)
@@ -426,6 +503,30 @@ int CLabelRecord::Load()
     }
     SetValid();
     return 1;
+}
+
+CMediaEntry* CIconRefRecord::FindIcon(IFeatureImages* images, uint32_t layerIndex, uint16_t layerId, uint32_t iconId)
+{
+    if (images == nullptr) {
+        return nullptr;
+    }
+    uint8_t entry[2] = {255, 255};
+    const unsigned map = images->CustomIconEntry(layerIndex, entry) ? entry[0] : 255u;
+    char reference[24];
+    std::snprintf(reference, sizeof reference, "%u:%u", map, static_cast<unsigned>(iconId));
+    return images->FindImage(layerId, reference);
+}
+
+CMediaEntry* CIconRefRecord::GetIcon()
+{
+    if (!IsValid() || m_cursor == nullptr) {
+        return nullptr;
+    }
+    const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+    if (attr == nullptr || attr->LayerIndex() < 0) {
+        return nullptr;
+    }
+    return FindIcon(m_cursor->Images(), static_cast<uint32_t>(attr->LayerIndex()), attr->LayerId(), m_iconId);
 }
 
 int BuildPanelPattern(const CPanelElementCopy* elements, uint16_t count, CRefStrStd* out)

@@ -14,6 +14,9 @@
 
 class CAttributeTable;
 class CFeatureCursor;
+class CMarineTypeMap;
+class CMediaEntry;
+class IFeatureImages;
 class CFeatureReader;
 struct CAttributeBlock;
 struct CPanelItem;
@@ -195,11 +198,21 @@ public:
     static constexpr uint8_t kPairExtendedBit = 0x10;
     static constexpr uint32_t kNoMarineType = 6;
 
+    static constexpr uint8_t kMarineTypeFound = 0x04;
+    static constexpr uint8_t kMarineTextFound = 0x08;
+    static constexpr size_t kMarineTextChars = 99;
+
     ~CFeatureExtRecord() override;
     void Reset() override;
     int Load() override;
     // The fill from the decoder's block; 0 when memory runs out.
     int Fill(const CAttributeBlock& block);
+    // The marine object type and text of the feature at pos (its kind, engine layer, type table
+    // entry and decoder; after Fill) from the map's marine types.
+    void Classify(CMarineTypeMap& marine, const CFeaturePos& pos, uint8_t kind, int32_t layerIndex, int32_t typeIndex,
+                  const CRecordDecoder* decoder, const CAttributeBlock& block);
+    const char* MarineTypeName() const { return m_marineName.c_str(); }
+    const char* MarineText() const { return m_marineText.c_str(); }
 
     const char* HexText() const { return m_hex.c_str(); }
     const uint8_t* RawBytes() const { return m_raw; }
@@ -211,6 +224,8 @@ public:
 
 private:
     CTextBuffer m_hex;
+    CTextBuffer m_marineName;
+    CTextBuffer m_marineText;
     uint8_t* m_raw = nullptr;
     uint16_t m_rawCount = 0;
     uint8_t m_first = 255;
@@ -230,6 +245,11 @@ public:
     // The id from a feature's raw text bytes: exactly 4 of them, in stored order.
     static bool IdFromBytes(const uint8_t* bytes, uint16_t count, uint32_t* id);
     uint32_t IconId() const { return m_iconId; }
+    // The icon's image: the reference "map:id" (map the first byte of the layer's custom-icon
+    // entry, 255 without one) in the image row of the feature's layer id; null when the record
+    // is not valid or nothing is found. The caller owns the entry.
+    CMediaEntry* GetIcon();
+    static CMediaEntry* FindIcon(IFeatureImages* images, uint32_t layerIndex, uint16_t layerId, uint32_t iconId);
 
 private:
     uint32_t m_iconId = 0xFFFFFFFFu;
