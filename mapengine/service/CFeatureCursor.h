@@ -4,6 +4,7 @@
 // A cursor belongs to one client thread and takes no lock.
 #pragma once
 
+#include "CFeatureId.h"
 #include "CFeatureRecords.h"
 #include "CRecordDecoder.h"
 
@@ -11,7 +12,10 @@
 
 class CAttributeTable;
 class CFeatureReader;
+class CMapSet;
 class CMarineTypeMap;
+class IDbCollation;
+struct CFeaturePlaceRecord;
 class IFeatureImages;
 class CRoutingAttrRecord;
 class CTextRecord;
@@ -54,6 +58,13 @@ public:
     void ResetValidParts();
     // Stands on the feature; a move to the feature the reader already holds keeps every facet.
     void MoveTo(const CFeaturePos& pos);
+    // Stands on a road segment's feature in an engine layer: its record number is the cell,
+    // its element the record.
+    void MoveToSegment(uint32_t layerIndex, const CFeatureId& segment);
+    // Stands on the index-th position of a place record, with the place record's names in the
+    // text record and its name and label values in front of the decoded ones. An index past the
+    // positions leaves the cursor not positioned.
+    void MoveToPosition(const CFeaturePlaceRecord& place, uint16_t index);
 
     CFeatureGeometry* GetGeometry();
     CFeatureAttrRecord* GetAttributeRecord();
@@ -68,6 +79,12 @@ public:
 
     // The current feature's decoder after decoding it; null when nothing decodes.
     const CRecordDecoder* DecodedFeature();
+    // Kind 16: the decoded text; other kinds: "" when the label flag is set, else null.
+    const char* GetFeatureText();
+    // The text to draw beside the feature's shape: its own text, else its full name.
+    const char* GetShapeText();
+    // The code page of the name key of the feature's layer; null when none.
+    const IDbCollation* GetNameCollation();
 
     // The kind of the feature's attribute record; 255 when it has none.
     uint8_t CurrentKind();
@@ -86,11 +103,15 @@ public:
     // The facet held, or null when never created.
     const CAttrRecord* PeekGeometry() const { return m_geometry; }
     const CAttrRecord* PeekAttributeRecord() const { return m_attribute; }
+    const CAttrRecord* PeekTextRecord() const;
 
 private:
     template <class T, class Make>
     T* Access(T*& part, Make make);
     bool ReaderStandsOn(const CFeaturePos& pos) const;
+    bool ReaderStandsOnSegment(uint32_t layerIndex, const CFeatureId& segment) const;
+    // The geometry part, created when missing; null when memory runs out.
+    CFeatureGeometry* EnsureGeometryPart();
 
     CLayerData* m_layerData;
     IFeatureTables* m_tables;
@@ -108,3 +129,7 @@ private:
     CLabelRecord* m_label = nullptr;
     CIconRefRecord* m_icon = nullptr;
 };
+
+// A new cursor over the map set's layer data and the engine's attribute tables; null without a
+// map set or when memory runs out.
+CFeatureCursor* CreateFeatureCursor(CMapSet* set, IFeatureTables* tables = nullptr, IFeatureNameSources* names = nullptr);

@@ -3,6 +3,8 @@
 #include "CDecoderSet.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
+#include "CMapData.h"
+#include "CMapSet.h"
 #include "CRoutingAttrRecord.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
@@ -109,6 +111,48 @@ TEST_F(FeatureCursorDecodeTest, AMissingLayerLeavesTheCursorPositionedWithoutRec
     EXPECT_EQ(cursor.PositionState(), CFeatureCursor::kPositioned);
     EXPECT_NE(cursor.GetGeometry(), nullptr);
     EXPECT_EQ(cursor.GetAttributeRecord(), nullptr);
+}
+
+TEST_F(FeatureCursorDecodeTest, AMoveToASegmentStandsOnItsFeature)
+{
+    CFeatureCursor cursor(&data_, nullptr);
+    CFeatureId segment;
+    segment.recordNumber = kCell;
+    segment.elementIndex = 5;
+    cursor.MoveToSegment(0, segment);
+    EXPECT_EQ(cursor.PositionState(), CFeatureCursor::kPositioned);
+    CFeatureAttrRecord* attribute = cursor.GetAttributeRecord();
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->Position().recordIndex, 5u);
+    EXPECT_EQ(attribute->LayerId(), kPointLayer);
+    const int parses = PointKinds::parses;
+
+    cursor.MoveToSegment(0, segment);   // the same: kept
+    EXPECT_TRUE(attribute->IsValid());
+    EXPECT_EQ(PointKinds::parses, parses);
+
+    segment.elementIndex = 6;
+    cursor.MoveToSegment(0, segment);
+    EXPECT_FALSE(attribute->IsValid());
+    ASSERT_EQ(cursor.GetAttributeRecord(), attribute);
+    EXPECT_EQ(attribute->Position().recordIndex, 6u);
+
+    // The same cell and record in another layer is another feature.
+    cursor.MoveToSegment(1, segment);
+    ASSERT_NE(cursor.GetAttributeRecord(), nullptr);
+    EXPECT_EQ(cursor.GetAttributeRecord()->LayerId(), kLineLayer);
+}
+
+TEST(CreateFeatureCursorTest, ACursorOverTheMapSetsLayerDataAndTheEnginesTables)
+{
+    EXPECT_EQ(CreateFeatureCursor(nullptr), nullptr);
+    CMapSet set(nullptr, nullptr);
+    CFeatureCursor* cursor = CreateFeatureCursor(&set);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->MapData(), CAttributeTable::Current());
+    EXPECT_EQ(cursor->PositionState(), 0);
+    EXPECT_EQ(cursor->PeekGeometry(), nullptr);
+    delete cursor;
 }
 
 class LineExtension final : public IRecordExtension {

@@ -7,6 +7,7 @@
 #include "CRecordDecoderKinds.h"
 #include "CTextRecord.h"
 #include "FakeNameSource.h"
+#include "IDbCollation.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -317,6 +318,116 @@ TEST_F(FeatureNamesDecodeTest, ABoxFeatureGivesItsLabelRecord)
         ASSERT_NE(cursor.GetTextRecord(), nullptr);
         EXPECT_STREQ(cursor.GetTextRecord()->GetFullName(), "") << record;
     }
+}
+
+TEST_F(FeatureNamesDecodeTest, AMoveToAPlaceRecordPutsItsNamesBeforeTheFeatures)
+{
+    const CFeaturePos positions[] = {{0, kTextLayer, kTextCell, 1}};
+    CFeaturePlaceRecord place;
+    place.loaded = true;
+    place.positions = positions;
+    place.positionCount = 1;
+    place.nameIndex = 6;
+    place.nameOffset = 60;
+    place.namesByIndex = true;
+    place.labelLayer = 2;
+    place.labelPriority = 1;
+    place.source = &source_;
+
+    // A cursor that never stood on a feature moves too.
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveToPosition(place, 0);
+    EXPECT_EQ(cursor.PositionState(), CFeatureCursor::kPositioned | CFeatureCursor::kFromPlaceRecord);
+    const CFeatureAttrRecord* attr = cursor.GetAttributeRecord();
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->NameReference(), 6);   // the feature's own is 77
+    EXPECT_EQ(attr->IsNameIndexed(), 1);
+    EXPECT_EQ(attr->LabelLayer(), 2);
+    CTextRecord* text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetNameOffset(), 6);
+    EXPECT_EQ(text->GetNameIndex(), 60);
+    EXPECT_STREQ(text->GetFullName(), "Lake Shore");
+    EXPECT_STREQ(text->GetKindText(), "Street");
+
+    // Without a table the override takes the type byte and its mapped type.
+    source_.hasTable = false;
+    const uint16_t mapped[] = {10, 11, 12, 13};
+    place.typeList = mapped;
+    place.typeCount = 4;
+    place.namesByIndex = false;
+    for (const auto& [type, expected] : {std::pair<uint8_t, int16_t>{3, 13}, {9, 9}}) {
+        place.typeByte = type;
+        CFeatureCursor other(&data_, nullptr, nullptr, &sources_);
+        other.MoveToPosition(place, 0);
+        const CFeatureAttrRecord* a = other.GetAttributeRecord();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Override().MappedType(), expected) << int(type);
+        EXPECT_EQ(a->TypeByte(), type);
+        EXPECT_EQ(a->NameReference(), 60);   // by offset
+        EXPECT_EQ(a->IsNameIndexed(), 0);
+        EXPECT_EQ(a->LabelLayer(), 255);
+    }
+
+    // An index equal to the position count leaves the cursor not positioned.
+    cursor.MoveToPosition(place, 1);
+    EXPECT_EQ(cursor.PositionState(), 0);
+    EXPECT_EQ(cursor.GetGeometry(), nullptr);
+    EXPECT_EQ(cursor.GetTextRecord(), nullptr);
+}
+
+TEST_F(FeatureNamesDecodeTest, TheShapeTextIsTheFeaturesOwnElseItsFullName)
+{
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_STREQ(cursor.GetFeatureText(), "Main");
+    EXPECT_STREQ(cursor.GetShapeText(), "Main");
+    EXPECT_EQ(cursor.PeekTextRecord(), nullptr);   // no text record needed
+
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    EXPECT_EQ(cursor.GetFeatureText(), nullptr);
+    EXPECT_STREQ(cursor.GetShapeText(), "Elm Park");
+
+    // Not positioned: nothing.
+    cursor.Invalidate();
+    EXPECT_EQ(cursor.GetShapeText(), nullptr);
+}
+
+class StubCollation final : public IDbCollation {
+public:
+    uint16_t CodePage() const override { return kCollationCodePageUtf8; }
+    int Compare(const char*, const char*, int) const override { return 0; }
+    int CompareN(const char*, const char*, size_t, int) const override { return 0; }
+    void FoldText(const char*, size_t, char*, size_t, size_t*, int, int) const override {}
+    char FoldChar(char c, int, int) const override { return c; }
+    void DecodeText(const char*, size_t, char16_t*, size_t) const override {}
+    size_t DecodeString(const char*, char16_t*, size_t, uint32_t) const override { return 0; }
+    int EncodeString(const char16_t*, char*, size_t) const override { return 0; }
+    int EncodeText(const char16_t*, size_t, char*, size_t) const override { return 0; }
+    int ConvertBySecondTable(const char*, char*, size_t) const override { return 0; }
+};
+
+TEST_F(FeatureNamesDecodeTest, TheNameCollationIsTheLayersSourceOne)
+{
+    StubCollation collation;
+    FakeNameSource boxes;
+    source_.collation = &collation;
+    sources_.sources[1] = &boxes;   // the box layer's labels come from its own source
+    boxes.labels = source_.labels;
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(cursor.GetNameCollation(), &collation);
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    EXPECT_EQ(cursor.GetNameCollation(), nullptr);
+    boxes.collation = &collation;
+    EXPECT_EQ(cursor.GetNameCollation(), &collation);
+    // A box feature without a label has no layer to ask.
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 2});
+    EXPECT_EQ(cursor.GetNameCollation(), nullptr);
+
+    CFeatureCursor bare(&data_, nullptr);
+    bare.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(bare.GetNameCollation(), nullptr);   // no name sources
 }
 
 }  // namespace
