@@ -89,6 +89,7 @@ public:
     // The kind of the feature's attribute record; 255 when it has none.
     uint8_t CurrentKind();
     const CAttributeTable* MapData() const { return m_mapData; }
+    CLayerData* LayerData() const { return m_layerData; }
     IFeatureNameSources* NameSources() const { return m_names; }
     // The map data's image tables and the session's marine types (either may be null).
     void SetImages(IFeatureImages* images) { m_images = images; }

@@ -246,10 +246,39 @@ const char* CTextRecord::GetSubkindText()
     return LoadTexts() ? m_subkindDisplay.c_str() : nullptr;
 }
 
-const char* CTextRecord::DecoderText(uint32_t part)
+bool CTextRecord::CopyFeatureTexts(const uint32_t* parts, uint32_t count, char** out)
 {
-    const auto* text = dynamic_cast<const CTextRecordDecoder*>(m_cursor != nullptr ? m_cursor->DecodedFeature() : nullptr);
-    return text != nullptr ? text->Part(part) : nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        out[i] = nullptr;
+    }
+    if (m_cursor == nullptr) {
+        return false;
+    }
+    const auto* own = dynamic_cast<const CTextRecordDecoder*>(m_cursor->DecodedFeature());
+    const bool noPosition = m_pos.mapIndex == CFeaturePos{}.mapIndex && m_pos.cellNumber == CFeaturePos{}.cellNumber;
+    if (own != nullptr && (noPosition || (own->key.mapIndex == m_pos.mapIndex && own->key.layerId == m_pos.layerId &&
+                                          own->key.cellNumber == m_pos.cellNumber &&
+                                          own->key.recordIndex == m_pos.recordIndex))) {
+        for (uint32_t i = 0; i < count; ++i) {
+            out[i] = Duplicate(own->Part(parts[i]));
+        }
+        return true;
+    }
+    if (noPosition) {
+        return false;
+    }
+    CTextRecordDecoder* made = CTextRecordDecoder::Create();
+    if (made == nullptr) {
+        return false;
+    }
+    made->owner = m_cursor->LayerData();
+    CRecordDecoder::Load(made, m_pos, nullptr);
+    const bool decoded = made->failed == 0 && made->state == CRecordDecoder::kStateParsed;
+    for (uint32_t i = 0; decoded && i < count; ++i) {
+        out[i] = Duplicate(made->Part(parts[i]));
+    }
+    CRecordDecoder::Destroy(made);
+    return decoded;
 }
 
 const char* CTextRecord::GetFullName()
@@ -274,8 +303,11 @@ const char* CTextRecord::GetFullName()
     }
     char name[kFullNameChars + 1];
     if (m_source->TextsInFeatures()) {
-        const char* text = DecoderText(0);
+        const uint32_t whole = 0;
+        char* text = nullptr;
+        CopyFeatureTexts(&whole, 1, &text);
         CopyCut(text != nullptr ? text : "", name, kFullNameChars);
+        delete[] text;
     } else {
         const int32_t key = m_hasKey ? m_nameKey : -1;
         const int32_t record = m_hasRecord ? m_nameRecord : -1;
@@ -389,9 +421,22 @@ void CTextRecord::FirstPass()
         }
     }
     const uint16_t groups = GetGroupCount();
-    for (uint16_t i = 0; i < groups && i < count; ++i) {
+    const uint16_t own = groups < count ? groups : count;
+    if (own > 0) {
         // The feature's own text parts follow its name.
-        m_parts[i].text = Duplicate(DecoderText(i + 1u));
+        auto* indexes = new (std::nothrow) uint32_t[own];
+        auto* texts = new (std::nothrow) char*[own];
+        if (indexes != nullptr && texts != nullptr) {
+            for (uint16_t i = 0; i < own; ++i) {
+                indexes[i] = i + 1u;
+            }
+            CopyFeatureTexts(indexes, own, texts);
+            for (uint16_t i = 0; i < own; ++i) {
+                m_parts[i].text = texts[i];
+            }
+        }
+        delete[] indexes;
+        delete[] texts;
     }
     if (groups >= count) {
         m_partFlags = static_cast<uint8_t>(m_partFlags | kPartsComplete);

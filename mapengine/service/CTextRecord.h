@@ -85,7 +85,10 @@ private:
     void SecondPass();
     void FreeParts();
     void FreeAlternatives();
-    const char* DecoderText(uint32_t part);
+    // Copies of the texts of the record's text feature: the cursor's decoder when it stands
+    // there, else a decoder made for the read. Each of count parts (0 the whole name) into
+    // out[i] (new[], null when absent); false without a text feature.
+    bool CopyFeatureTexts(const uint32_t* parts, uint32_t count, char** out);
 
     int32_t m_kindIndex = -1;
     int32_t m_subkindIndex = -1;

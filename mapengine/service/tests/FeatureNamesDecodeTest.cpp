@@ -270,6 +270,33 @@ TEST_F(FeatureNamesDecodeTest, NamesKeptInTheFeaturesAndTheirPartsComeFromTheDec
     EXPECT_EQ(text->GetPart(2), nullptr);
 }
 
+TEST_F(FeatureNamesDecodeTest, APlaceRecordsTextFeatureIsReadWhereverTheCursorStands)
+{
+    source_.textsInFeatures = true;
+    source_.groupCount = 2;
+    const CFeaturePos positions[] = {{0, kTextLayer, kTextCell, 1}};
+    CFeaturePlaceRecord place;
+    place.loaded = true;
+    place.positions = positions;
+    place.positionCount = 1;
+    place.nameIndex = 90;
+    place.labelLayer = 2;
+    place.labelPriority = 1;
+    place.source = &source_;
+    // The cursor stands on another text feature; the text record is the place record's.
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    CTextRecord text;
+    uint8_t state = CFeatureCursor::kPositioned;
+    text.Bind(&cursor, &state);
+    ASSERT_EQ(text.Load(place), 1);
+    EXPECT_STREQ(text.GetFullName(), "Main");
+    ASSERT_EQ(text.GetPartCount(), 2);
+    EXPECT_STREQ(text.GetPart(0), "St");
+    EXPECT_STREQ(text.GetPart(1), "N");
+    EXPECT_EQ(source_.partReads, 0);   // both parts are the feature's own
+}
+
 TEST_F(FeatureNamesDecodeTest, APositionOverrideStandsBeforeTheDecodedValuesUntilTheMove)
 {
     CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
