@@ -377,6 +377,14 @@ TEST_F(FeatureNamesDecodeTest, AMoveToAPlaceRecordPutsItsNamesBeforeTheFeatures)
     EXPECT_STREQ(text->GetFullName(), "Lake Shore");
     EXPECT_STREQ(text->GetKindText(), "Street");
 
+    // Reset while on the place record, the text record reads the feature's own names rather
+    // than claiming the place record's it no longer holds.
+    cursor.ResetValidParts();
+    text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetNameIndex(), kPlainId);
+    EXPECT_STREQ(text->GetFullName(), "Main Street");
+
     // Without a table the override takes the type byte and its mapped type.
     source_.hasTable = false;
     const uint16_t mapped[] = {10, 11, 12, 13};
