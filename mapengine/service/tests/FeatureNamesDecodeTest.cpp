@@ -2,9 +2,12 @@
 // texts and name references to the attribute and text records, box features (kind 15) their
 // label record. Cells hold records written here, decoded by the engine's own decoders.
 #include "CDecoderSet.h"
+#include "CEngLayerRecord.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
+#include "CMarineTypeMap.h"
 #include "CRecordDecoderKinds.h"
+#include "CSemanticTypeTable.h"
 #include "CTextRecord.h"
 #include "FakeNameSource.h"
 #include "IDbCollation.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +28,10 @@ using namespace cvnNameTesting;
 
 constexpr uint16_t kTextLayer = 31;   // engine layer 0
 constexpr uint16_t kBoxLayer = 32;    // engine layer 1
+constexpr uint16_t kPointLayer = 34;  // engine layer 2
 constexpr uint32_t kTextCell = 42;
 constexpr uint32_t kBoxCell = 43;
+constexpr uint32_t kPointCell = 44;
 constexpr int32_t kPlainId = 77;
 constexpr uint32_t kReferenceId = 0xF8000005u;   // name index 6
 
@@ -144,6 +150,11 @@ protected:
             Record(BoxBody(0xFFFF, 7, 0xFFFF, 3)),  // no label
             Record(BoxBody(0, 8, 9, 3)),            // a label of another layer
         };
+        // Point features with an attribute block of text only (marker 251).
+        containers_.cells[kPointCell] = {
+            Record({251, 0, 0x40, 0x7B}),
+            Record({251, 0, 0x40, 0x7B, 0x01}),
+        };
         EngSetMapContainerServices(&containers_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
@@ -151,7 +162,8 @@ protected:
         scale_.origin[0] = kWest;
         scale_.origin[1] = kSouth;
         walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kTextLayer, 0, 16), Layer(kBoxLayer, 0, 15)};
+        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kTextLayer, 0, 16), Layer(kBoxLayer, 0, 15),
+                                                          Layer(kPointLayer, 0, 11)};
         for (auto& layer : layers) {
             layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
             layer.header.xScale = layer.header.yScale = kScale;
@@ -426,6 +438,49 @@ TEST_F(FeatureNamesDecodeTest, TheShapeTextIsTheFeaturesOwnElseItsFullName)
     // Not positioned: nothing.
     cursor.Invalidate();
     EXPECT_EQ(cursor.GetShapeText(), nullptr);
+}
+
+struct MapDeleter {
+    void operator()(CMarineTypeMap* map) const { map->Destroy(); }
+};
+
+TEST_F(FeatureNamesDecodeTest, TheExtendedRecordClassifiesSoundingsThroughTheMarineTypes)
+{
+    // Engine layer 2 holds soundings.
+    SemanticTypeEntry points[1] = {{"msounding_point", {0, 0}, 7}};
+    CSemanticTypeTable types;
+    types.SetTable(points, 1, 0);
+    CEngLayerRecord layers[3] = {};
+    layers[0].semanticType = layers[1].semanticType = CEngLayerRecord::kNoType;
+    layers[2].semanticType = 7;
+    const int classes[1] = {1};
+    std::unique_ptr<CMarineTypeMap, MapDeleter> marine(new CMarineTypeMap);
+    ASSERT_NE(marine, nullptr);
+    marine->BindFeatureTypes(layers, 3, classes, 1, &types);
+
+    CFeatureCursor cursor(&data_, nullptr);
+    cursor.SetMarineTypes(marine.get());
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    const CFeatureExtRecord* ext = cursor.GetExtRecord();
+    ASSERT_NE(ext, nullptr);
+    EXPECT_STREQ(ext->HexText(), "407B");
+    EXPECT_EQ(ext->GetMarineType(), static_cast<uint32_t>(kMarineDepthSpot));
+    EXPECT_STREQ(ext->MarineTypeName(), "DEPTH_SPT");
+    EXPECT_STREQ(ext->MarineText(), "123");
+
+    // Three bytes are no sounding's: the block is kept, the type is none.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 2});
+    ext = cursor.GetExtRecord();
+    ASSERT_NE(ext, nullptr);
+    EXPECT_STREQ(ext->HexText(), "407B01");
+    EXPECT_EQ(ext->GetMarineType(), CFeatureExtRecord::kNoMarineType);
+    EXPECT_STREQ(ext->MarineText(), "");
+
+    // Without marine types nothing is classified.
+    CFeatureCursor plain(&data_, nullptr);
+    plain.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    ASSERT_NE(plain.GetExtRecord(), nullptr);
+    EXPECT_EQ(plain.GetExtRecord()->GetMarineType(), CFeatureExtRecord::kNoMarineType);
 }
 
 class StubCollation final : public IDbCollation {
