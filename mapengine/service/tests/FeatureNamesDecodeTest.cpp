@@ -5,12 +5,15 @@
 #include "CEngLayerRecord.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
+#include "CMapData.h"
 #include "CMarineTypeMap.h"
 #include "CRecordDecoderKinds.h"
 #include "CSemanticTypeTable.h"
 #include "CTextRecord.h"
 #include "FakeNameSource.h"
+#include "IAttributeTableContent.h"
 #include "IDbCollation.h"
+#include "IFeatureImages.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -154,6 +157,7 @@ protected:
         containers_.cells[kPointCell] = {
             Record({251, 0, 0x40, 0x7B}),
             Record({251, 0, 0x40, 0x7B, 0x01}),
+            Record({251, 0, 0x78, 0x56, 0x34, 0x12}),
         };
         EngSetMapContainerServices(&containers_);
         EngSetRecordDecoderKinds(&kinds_);
@@ -481,6 +485,64 @@ TEST_F(FeatureNamesDecodeTest, TheExtendedRecordClassifiesSoundingsThroughTheMar
     plain.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
     ASSERT_NE(plain.GetExtRecord(), nullptr);
     EXPECT_EQ(plain.GetExtRecord()->GetMarineType(), CFeatureExtRecord::kNoMarineType);
+}
+
+// Point features of type 251 on engine layer 2 are of the icon class.
+class IconClasses final : public IAttributeTableContent {
+public:
+    bool GetLayerInfo(uint16_t, CAttributeLayerInfo&) const override { return false; }
+    INameGroupTable* GetGroup(uint32_t) const override { return nullptr; }
+    CAttributeValue DecodeValue(int32_t* outType, int16_t* outUnit, uint16_t layer, uint32_t code, uint32_t,
+                                bool) const override
+    {
+        *outType = layer == 2 && code == 251 ? CIconRefRecord::kIconClass : 1;
+        if (outUnit != nullptr) {
+            *outUnit = -1;
+        }
+        return {true, 0};
+    }
+    const char* StateText(int32_t) const override { return ""; }
+};
+
+class FakeImages final : public IFeatureImages {
+public:
+    bool CustomIconEntry(uint32_t layerIndex, uint8_t entry[2]) override
+    {
+        entry[0] = 5;
+        entry[1] = 0;
+        return layerIndex == 2;
+    }
+    CMediaEntry* FindImage(uint16_t imageRow, const char* text) override
+    {
+        row = imageRow;
+        reference = text;
+        return nullptr;
+    }
+    uint16_t row = 0;
+    std::string reference;
+};
+
+TEST_F(FeatureNamesDecodeTest, AnIconFeatureGivesItsIdAndLooksItsImageUp)
+{
+    CAttributeTable table;
+    table.SetContent(new IconClasses);
+    FakeImages images;
+    CFeatureCursor cursor(&data_, nullptr, &table);
+    cursor.SetImages(&images);
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 3});
+    ASSERT_NE(cursor.GetAttributeRecord(), nullptr);
+    EXPECT_EQ(cursor.GetAttributeRecord()->ClassWord(), CIconRefRecord::kIconClass);
+    CIconRefRecord* icon = cursor.GetIconRecord();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->IconId(), 0x12345678u);
+    EXPECT_EQ(icon->GetIcon(), nullptr);   // the fake finds nothing, but was asked
+    EXPECT_EQ(images.row, kPointLayer);
+    EXPECT_EQ(images.reference, "5:305419896");
+
+    // Two text bytes are no icon id.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    EXPECT_EQ(cursor.GetIconRecord(), nullptr);
+    EXPECT_EQ(icon->GetIcon(), nullptr);
 }
 
 class StubCollation final : public IDbCollation {
