@@ -213,6 +213,61 @@ uint32_t CMapDbClient::GetSegmentTurnInfo(const CRoadSegment& segment, CRoadName
     return ok ? kEngDone : kEngFailed;
 }
 
+uint32_t CMapDbClient::GetSegmentAttributes(const CRoadSegment& segment, CSegmentAttributes* out) const
+{
+    CSegmentFields f{};
+    if (Network() == nullptr || out == nullptr || !GetSegmentEnds(segment, f))
+        return kEngFailed;
+    const uint16_t levelLayer = CRoutingLayers::GetLevelLayer(f.layerId, f.level);
+    uint16_t code = 0;
+    if (levelLayer == CRoutingLayers::kNone || !m_session->GetLayerCode(levelLayer, code))
+        return kEngFailed;
+    CSegmentAttributes& a = *out;
+    a.endAx = f.endAx;
+    a.endAy = f.endAy;
+    a.endBx = f.endBx;
+    a.endBy = f.endBy;
+    a.layerId = f.layerId;
+    a.layerCode = code;
+    a.recordNumber = f.recordNumber;
+    a.elementIndex = f.elementIndex;
+    a.pointIndexA = f.pointIndexA;
+    a.pointIndexB = f.pointIndexB;
+    a.level = f.level;
+    a.levelSlot = f.levelSlot;
+    a.directionCode = f.directionCode;
+    a.hasRestrictionRecord = static_cast<uint8_t>(f.hasRestrictionRecord);
+    a.notRoutable = static_cast<uint8_t>(f.notRoutable);
+    a.bifurcationA = static_cast<uint8_t>(f.layerBit13);
+    a.bifurcationB = static_cast<uint8_t>(f.layerBit14);
+    a.interInter = static_cast<uint8_t>(f.layerBit15);
+    a.contrAcc = static_cast<uint8_t>(f.endABit13);
+    a.roundabout = static_cast<uint8_t>(f.endABit14);
+    a.maneuver = static_cast<uint8_t>(f.endBBit13);
+    a.tollway = static_cast<uint8_t>(f.endBBit14);
+    a.ramp = static_cast<uint8_t>(f.endBBit15);
+    a.belowLevelZero = static_cast<uint8_t>(f.levelFlag);
+    a.arTraffic = static_cast<uint8_t>(f.endABit15);
+    a.timeOfDay = static_cast<uint8_t>(f.timeDay);
+    a.ferry = static_cast<uint8_t>(f.ferry);
+    a.arPedestrian = static_cast<uint8_t>(f.pedestrian);
+    a.ghost = static_cast<uint8_t>(f.ghost);
+    a.speedCategory = f.speedCategory;
+    const int16_t* speeds = CRoutingLayers::GetSpeedTable();
+    if (speeds == nullptr || f.speedCategory >= CRoutingLayers::GetSpeedTableCount())
+        return kEngFailed;
+    a.speed = static_cast<uint16_t>(speeds[f.speedCategory]);
+    // The headings come last.
+    if (f.noHeadings != 0) {
+        a.headingA = 0xFFFF;
+        a.headingB = 0xFFFF;
+    } else {
+        a.headingA = static_cast<uint16_t>(CRoadSegment::HeadingDegrees(f.headingCodeA));
+        a.headingB = static_cast<uint16_t>(CRoadSegment::HeadingDegrees(f.headingCodeB));
+    }
+    return kEngDone;
+}
+
 uint32_t CMapDbClient::EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
                                              uint16_t& out) const
 {
@@ -292,6 +347,38 @@ double CMapDbClient::GetPositionOnSegment(const CRoadSegment& segment, const Geo
 {
     CRoadNetwork* network = Network();
     return network == nullptr ? -1.0 : network->GetPositionOnSegment(segment, point, shapeIndex);
+}
+
+uint32_t CMapDbClient::GetSegmentName(uint32_t, const char* stored, CRoadNameParts& out) const
+{
+    if (Network() == nullptr || stored == nullptr)
+        return kEngFailed;
+    // The stored text ends at its first separator byte 1, 2 or 3 (or its room).
+    size_t end = 0;
+    while (end < kEngNameRoom - 1 && stored[end] != '\0' && stored[end] != '\x01' && stored[end] != '\x02' &&
+           stored[end] != '\x03')
+        ++end;
+    // Cuts the part behind the last marker off the end into part (empty without a marker).
+    auto takeLast = [&](char marker, char (&part)[kEngNameRoom]) {
+        size_t at = end;
+        while (at > 0 && stored[at - 1] != marker)
+            --at;
+        if (at == 0) {
+            part[0] = '\0';
+            return;
+        }
+        const size_t n = end - at;
+        std::memcpy(part, stored + at, n);
+        part[n] = '\0';
+        end = at - 1;
+    };
+    takeLast('\x11', out.suffix);
+    takeLast('\x10', out.prefix);
+    takeLast('\t', out.type);
+    std::memcpy(out.base, stored, end);
+    out.base[end] = '\0';
+    EngStrTrim(out.base);
+    return kEngDone;
 }
 
 uint32_t CMapDbClient::GetPlaceName(uint32_t, const CRoadNameParts& parts, char (&out)[kEngNameRoom]) const

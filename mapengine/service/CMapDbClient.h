@@ -32,6 +32,37 @@ struct CShapeBuffer {
     }
 };
 
+// A segment unpacked for routing.
+struct CSegmentAttributes {
+    uint8_t bifurcationA = 0;     // layer word bit 13
+    uint8_t bifurcationB = 0;     // bit 14
+    uint8_t interInter = 0;       // bit 15
+    uint8_t contrAcc = 0;         // end A bit 13
+    uint8_t roundabout = 0;       // end A bit 14
+    uint8_t maneuver = 0;         // end B bits 13-15
+    uint8_t tollway = 0;
+    uint8_t ramp = 0;
+    uint8_t belowLevelZero = 0;   // level below the layer's level-0 value
+    uint8_t arTraffic = 0;        // end A bit 15
+    uint8_t timeOfDay = 0;        // attribute bits 19-21
+    uint8_t ferry = 0;
+    uint8_t arPedestrian = 0;
+    uint8_t ghost = 0;            // attribute bit 24
+    uint16_t speedCategory = 0;
+    uint16_t headingA = 0;        // degrees; 0xFFFF both without headings
+    uint16_t headingB = 0;
+    uint16_t speed = 0;           // km/h of the category
+    int32_t endAx = 0, endAy = 0, endBx = 0, endBy = 0;
+    uint16_t layerId = 0;
+    uint16_t layerCode = 0;
+    uint32_t recordNumber = 0;
+    uint16_t elementIndex = 0;
+    uint16_t pointIndexA = 0, pointIndexB = 0, level = 0, levelSlot = 0;
+    uint32_t directionCode = 0;
+    uint8_t hasRestrictionRecord = 0;
+    uint8_t notRoutable = 0;
+};
+
 struct CRoadNameParts {
     char prefix[kEngNameRoom] = {};
     char suffix[kEngNameRoom] = {};
@@ -85,6 +116,9 @@ public:
     // (kAttachedNames) or both. With trim set each name is trimmed; a name already listed
     // counts as added, an eleventh one fails the call.
     uint32_t GetSegmentTurnInfo(const CRoadSegment& segment, CRoadNameList& list, uint32_t kind, int trim) const;
+    // Fails for no output, a segment whose level has no layer, a layer without a code and a
+    // speed category past the speed table (the record then stays partly filled).
+    uint32_t GetSegmentAttributes(const CRoadSegment& segment, CSegmentAttributes* out) const;
     // The segments meeting the segment's end B (endFlag 0) or end A (endFlag set), appended to
     // the list; out gets the query's start result.
     uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
@@ -103,6 +137,10 @@ public:
     // From end A, 0.0 to 1.0; -1.0 when nothing can be computed.
     double GetPositionOnSegment(const CRoadSegment& segment, const GeoPoint& point, uint32_t shapeIndex) const;
 
+    // Splits a stored road name: the text ends at the first character 1, 2 or 3; from the end
+    // the suffix follows the last character 17, the prefix the last character 16, the type the
+    // last tab; the rest, trimmed, is the base name. Each part at most 100 characters.
+    uint32_t GetSegmentName(uint32_t layer, const char* stored, CRoadNameParts& out) const;
     // prefix, base name, type and suffix joined by single spaces, empty parts left out, at
     // most 100 characters, trimmed.
     uint32_t GetPlaceName(uint32_t layer, const CRoadNameParts& parts, char (&out)[kEngNameRoom]) const;

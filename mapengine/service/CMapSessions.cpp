@@ -44,6 +44,12 @@ int CDefaultSession::GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecor
     return 0;
 }
 
+int CDefaultSession::GetLayerCode(uint32_t, uint16_t&)
+{
+    // The map set's attribute table keeps no layer codes yet.
+    return 0;
+}
+
 void CMapSetSessions::SetPartsFactory(IMapSetParts* parts) { g_parts = parts; }
 
 CMapSetSessions* CMapSetSessions::Of(CMapListNode* map)

@@ -54,6 +54,7 @@ public:
     CConnectionFinderHolder* GetConnectionFinder() override;
     ISegmentNameReader* GetConnectionState() override;
     int GetSegmentNameRecord(const CRoadSegment& segment, CSegmentNameRecord& out, int flag) override;
+    int GetLayerCode(uint32_t layer, uint16_t& code) override;
 
 private:
     CMapSet m_set;

@@ -52,4 +52,7 @@ public:
     virtual ISegmentNameReader* GetConnectionState() = 0;
     // The segment's own name record; 1 when the text was read or nothing had to be read.
     virtual int GetSegmentNameRecord(const CRoadSegment& segment, CSegmentNameRecord& out, int flag) = 0;
+    // The code the map set's attribute table holds for an engine layer; 0 without an
+    // attribute table or for a layer outside it.
+    virtual int GetLayerCode(uint32_t layer, uint16_t& code) = 0;
 };

@@ -287,6 +287,7 @@ TEST_F(ConnectionSessionTest, TheClientListsTheReadersNames)
         CConnectionFinderHolder* GetConnectionFinder() override { return nullptr; }
         ISegmentNameReader* GetConnectionState() override { return reader; }
         int GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord&, int) override { return 0; }
+        int GetLayerCode(uint32_t, uint16_t&) override { return 0; }
     };
     cvnMapTesting::CFixtureRoadNetwork fixture;
     CFixtureSegmentGeometry geometry(fixture);

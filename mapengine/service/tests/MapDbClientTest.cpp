@@ -56,6 +56,7 @@ public:
     CRoadNetwork* network = nullptr;
     ISegmentNameReader* reader = nullptr;
     std::map<uint32_t, std::string> ownNames;
+    std::map<uint32_t, uint16_t> layerCodes;
 
     CRoadNetwork* GetRoadNetwork() override { return network; }
     CConnectionFinderHolder* GetConnectionFinder() override { return nullptr; }
@@ -69,6 +70,14 @@ public:
         out.nameId = 77;
         out.firstCode = 3;
         out.secondCode = 5;
+        return 1;
+    }
+    int GetLayerCode(uint32_t layer, uint16_t& code) override
+    {
+        const auto it = layerCodes.find(layer);
+        if (it == layerCodes.end())
+            return 0;
+        code = it->second;
         return 1;
     }
 };
@@ -309,6 +318,97 @@ TEST_F(MapDbClientTest, TurnInfoListsAtMostTenNames)
     EXPECT_EQ(none.count, 0u);
     session.reader = nullptr;
     EXPECT_EQ(client.GetSegmentTurnInfo(s, none, CMapDbClient::kAttachedNames, 1), kEngFailed);
+}
+
+TEST_F(MapDbClientTest, SegmentAttributesUnpackTheRecord)
+{
+    // Layer 0's level 0 is group layer 4, whose code is 0x1234.
+    config.records[0].groupCount = 1;
+    config.records[0].groupLayers[0] = 4;
+    session.layerCodes[4] = 0x1234;
+    CRoadSegment s = Edge(2, 3);
+    s.featureId.layerWord = static_cast<uint16_t>((s.featureId.layerWord & ~0x1C00) | 2 << 10 | 1 << 14);
+    s.endWordA = static_cast<uint16_t>(s.endWordA | 1 << 14);   // roundabout
+    s.endWordB = static_cast<uint16_t>(s.endWordB | 1 << 15);   // ramp
+    s.attributes = (s.attributes & ~CRoadSegment::kNoHeadings) | 2u << 12 | 6u << 15 | CRoadSegment::kFerry;
+    CSegmentAttributes a;
+    ASSERT_EQ(client.GetSegmentAttributes(s, &a), kEngDone);
+    EXPECT_EQ(a.layerCode, 0x1234u);
+    EXPECT_EQ(a.bifurcationB, 1u);
+    EXPECT_EQ(a.bifurcationA, 0u);
+    EXPECT_EQ(a.roundabout, 1u);
+    EXPECT_EQ(a.ramp, 1u);
+    EXPECT_EQ(a.tollway, 0u);
+    EXPECT_EQ(a.ferry, 1u);
+    EXPECT_EQ(a.speedCategory, 2u);
+    EXPECT_EQ(a.speed, 95u);
+    EXPECT_EQ(a.headingA, 0u);     // code 2: 90 - 90
+    EXPECT_EQ(a.headingB, 180u);   // code 6
+    EXPECT_EQ(a.endAx, 300);
+    EXPECT_EQ(a.endBx, 400);
+    EXPECT_EQ(a.endAy, 100);
+    EXPECT_EQ(a.recordNumber, 2u);
+    EXPECT_EQ(a.pointIndexA, 3u);
+    EXPECT_EQ(a.notRoutable, 0u);
+    // Without headings both are 0xFFFF.
+    s.attributes |= CRoadSegment::kNoHeadings;
+    ASSERT_EQ(client.GetSegmentAttributes(s, &a), kEngDone);
+    EXPECT_EQ(a.headingA, 0xFFFFu);
+    EXPECT_EQ(a.headingB, 0xFFFFu);
+
+    // Category 6 past a speed table of five: fails, the headings not written.
+    config.settings.categoryCount = 5;
+    CRoadSegment slow = s;
+    slow.featureId.layerWord = static_cast<uint16_t>((slow.featureId.layerWord & ~0x1C00) | 6 << 10);
+    CSegmentAttributes partial;
+    partial.headingA = 7;
+    EXPECT_EQ(client.GetSegmentAttributes(slow, &partial), kEngFailed);
+    EXPECT_EQ(partial.speedCategory, 6u);
+    EXPECT_EQ(partial.headingA, 7u);
+    EXPECT_EQ(partial.layerCode, 0x1234u);
+    // No output, no code for the level layer, no level layer.
+    config.settings.categoryCount = 8;
+    EXPECT_EQ(client.GetSegmentAttributes(s, nullptr), kEngFailed);
+    session.layerCodes.clear();
+    EXPECT_EQ(client.GetSegmentAttributes(s, &a), kEngFailed);
+    session.layerCodes[4] = 1;
+    config.records[0].groupCount = 0;
+    EXPECT_EQ(client.GetSegmentAttributes(s, &a), kEngFailed);
+    EXPECT_EQ(client.GetSegmentAttributes(CRoadSegment{}, &a), kEngFailed);
+}
+
+TEST_F(MapDbClientTest, StoredNamesSplitAtTheirMarkers)
+{
+    struct Case {
+        const char* stored;
+        const char* prefix;
+        const char* base;
+        const char* type;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"Main", "", "Main", "", ""},
+        {" Main\tSt\x10N\x11W", "N", "Main", "St", "W"},
+        {"Main\tSt\x01ignored\x11X", "", "Main", "St", ""},
+        {"\x10N\x11", "N", "", "", ""},
+        {"A\tB\tC", "", "A\tB", "C", ""},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CRoadNameParts parts;
+        ASSERT_EQ(client.GetSegmentName(0, c.stored, parts), kEngDone);
+        EXPECT_STREQ(parts.prefix, c.prefix) << c.stored;
+        EXPECT_STREQ(parts.base, c.base) << c.stored;
+        EXPECT_STREQ(parts.type, c.type) << c.stored;
+        EXPECT_STREQ(parts.suffix, c.suffix) << c.stored;
+    }
+    // A stored text past the field is read no further than 100 characters.
+    const std::string longText = std::string(150, 'a') + "\tSt";
+    CRoadNameParts parts;
+    ASSERT_EQ(client.GetSegmentName(0, longText.c_str(), parts), kEngDone);
+    EXPECT_EQ(std::string(parts.base), std::string(100, 'a'));
+    EXPECT_STREQ(parts.type, "");
+    EXPECT_EQ(client.GetSegmentName(0, nullptr, parts), kEngFailed);
 }
 
 TEST_F(MapDbClientTest, PlaceNamesJoinTheNonEmptyParts)
