@@ -1,5 +1,7 @@
 #include "CMapDbClient.h"
 
+#include "CMapSessions.h"
+
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "EngTextRoutines.h"
@@ -22,6 +24,11 @@ void CopyName(char (&out)[kEngNameRoom], const char* text)
 const CRoutingConfig* Config() { return CRoutingConfig::GetCurrent(); }
 
 }  // namespace
+
+CMapDbClient CMapDbClient::OnMap(CMapListNode* map)
+{
+    return CMapDbClient(CMapSetSessions::GetDefaultSession(map));
+}
 
 CRoadNetwork* CMapDbClient::Network() const
 {

@@ -79,6 +79,8 @@ struct CRoadNameList {
     uint16_t count = 0;
 };
 
+class CMapListNode;
+
 class CMapDbClient {
 public:
     // GetSegmentTurnInfo kinds.
@@ -87,6 +89,8 @@ public:
     static constexpr uint32_t kAllNames = 2;
 
     explicit CMapDbClient(IMapDbSession* session) : m_session(session) {}
+    // A client on the lent map's default session (unbound when it has none).
+    static CMapDbClient OnMap(CMapListNode* map);
     bool IsBound() const { return m_session != nullptr; }
 
     // Conversions through the current routing configuration.

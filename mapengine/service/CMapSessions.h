@@ -20,6 +20,8 @@ public:
     virtual ~CMapSessionBase() = default;
     // What a view session does when its map is cleared; nothing for the others.
     virtual void Release() {}
+    // Deletes the session through its destructor; nothing for null.
+    static void Delete(CMapSessionBase* session) { delete session; }
 
     CMapSessionBase* next = this;
     CMapListNode* node = nullptr;
@@ -49,6 +51,9 @@ public:
     ~CDefaultSession() override;
 
     CMapSet& MapSet() { return m_set; }
+    // The lent map's context, the one a feature cursor is built on; null once released.
+    CMapContext* GetMapContext() const { return node == nullptr ? nullptr : node->Context(); }
+    void SetRoutingParams(const uint32_t (&params)[CMapSet::kRoutingParamCount]) { m_set.SetRoutingParams(params); }
 
     CRoadNetwork* GetRoadNetwork() override;
     CConnectionFinderHolder* GetConnectionFinder() override;

@@ -181,8 +181,13 @@ TEST_F(MapSessionsTest, RingsLinkBehindTheFirstAndClearInOrder)
 
 TEST_F(MapSessionsTest, ClientsOnTheDefaultSession)
 {
-    CMapDbClient client(CMapSetSessions::GetDefaultSession(node));
+    const CMapDbClient client = CMapDbClient::OnMap(node);
     ASSERT_TRUE(client.IsBound());
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(node);
+    EXPECT_EQ(session->GetMapContext(), node->Context());
+    const uint32_t params[CMapSet::kRoutingParamCount] = {5, 4, 3, 2, 1, 0, 9};
+    session->SetRoutingParams(params);
+    EXPECT_EQ(session->MapSet().RoutingParams()[6], 9u);
     CShapeBuffer buffer;
     const CRoadSegment s = CFixtureSegmentGeometry::Segment(fixture.Features()[0], 1);
     ASSERT_EQ(client.GetSegmentDetails(s, buffer), kEngDone);
@@ -198,8 +203,9 @@ TEST_F(MapSessionsTest, ClientsOnTheDefaultSession)
 
     CMapSetSessions::SetPartsFactory(nullptr);
     CMapListNode::Attach(node, NewContext(), true);
-    const CMapDbClient unbound(CMapSetSessions::GetDefaultSession(node));
+    const CMapDbClient unbound = CMapDbClient::OnMap(node);
     EXPECT_FALSE(unbound.IsBound());
+    EXPECT_FALSE(CMapDbClient::OnMap(nullptr).IsBound());
     EXPECT_EQ(unbound.GetSegmentDetails(s, buffer), kEngFailed);
 }
 
