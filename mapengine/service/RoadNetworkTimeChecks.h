@@ -17,3 +17,6 @@ struct CDateTimePair {
 // pair's first time (none without a pair). False for an empty holder.
 bool IsPassableAt(CRoadNetwork* const* holder, const CRoadSegment& segment, const CRoadSegment& next,
                   const CDateTimePair* pair);
+// True when the segment's end B can be read and a time rule of its arm there matches the
+// window from the pair's first to its second time (an all-zero window without a pair).
+bool HasTimeRestrictionAt(CRoadNetwork* const* holder, const CRoadSegment& segment, const CDateTimePair* pair);
