@@ -199,6 +199,13 @@ TEST_F(MapDbClientTest, ConversionsAndDistancesGoThroughTheConfiguration)
     uint32_t slowMetres = 0;
     ASSERT_EQ(client.GetSegmentLength(slow, slowMetres), kEngDone);
     EXPECT_EQ(slowMetres, metres);
+    // Before the cosine table is built there is no distance, and no success either.
+    config.cosLat.ready = 0;
+    metres = 5;
+    heading = 7;
+    EXPECT_EQ(client.MapDistance({0, 0}, {0, 900}, metres, &heading), kEngFailed);
+    EXPECT_EQ(metres, 5u);
+    EXPECT_EQ(heading, 7u);
     // No configuration: no conversion.
     CRoutingConfig::SetCurrent(nullptr);
     EXPECT_EQ(client.MapPointToGeo({1, 1}, geo), kEngFailed);
