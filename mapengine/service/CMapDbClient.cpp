@@ -4,6 +4,7 @@
 
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
+#include "CSegmentList.h"
 #include "EngTextRoutines.h"
 #include "ISegmentList.h"
 
@@ -411,6 +412,37 @@ uint32_t CMapDbClient::GetPlaceName(uint32_t, const CRoadNameParts& parts, char 
     return kEngDone;
 }
 
+uint32_t CMapDbClient::IsNodeAt(const GeoMapPoint& point, uint32_t level, bool& found) const
+{
+    found = false;
+    CRoadNetwork* network = Network();
+    if (network == nullptr)
+        return kEngFailed;
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    const CMapBox box{point.x - 1, point.y - 1, point.x + 1, point.y + 1};
+    if (network->CollectSegmentsInBox(box, level, CRoadNetwork::kDetailedOnly, 0, &holder) == CRoadNetwork::kCollectFailed)
+        return kEngFailed;
+    for (uint32_t i = 0; i < list.GetCount() && !found; ++i) {
+        const CRoadSegment& s = *list.GetAtConst(i);
+        found = (CRoadSegment::Coordinate(s.endAx) == point.x && CRoadSegment::Coordinate(s.endAy) == point.y) ||
+                (CRoadSegment::Coordinate(s.endBx) == point.x && CRoadSegment::Coordinate(s.endBy) == point.y);
+    }
+    return kEngDone;
+}
+
+bool CMapDbClient::HasConnection(const CRoadSegment& first, const CRoadSegment& second) const
+{
+    CRoadNetwork* network = Network();
+    if (network == nullptr || (first.attributes & CRoadSegment::kPedestrian) == 0 ||
+        (second.attributes & CRoadSegment::kPedestrian) == 0)
+        return false;
+    if (CRoadSegment::Coordinate(first.endBx) != CRoadSegment::Coordinate(second.endAx) ||
+        CRoadSegment::Coordinate(first.endBy) != CRoadSegment::Coordinate(second.endAy))
+        return false;
+    return network->GetTurnRestrictionKind(first, second, nullptr) != 2;
+}
+
 uint32_t CMapDbClient::GetRoadLevelCount() const
 {
     return Network() == nullptr ? 0 : CRoutingSummary::Get().levelCount;
@@ -424,4 +456,14 @@ bool CMapDbClient::HasSignsData() const
 uint8_t CMapDbClient::GetLevelOfValue(uint32_t layer, uint16_t value) const
 {
     return Network() == nullptr ? CRoutingLayers::kNoLevel : CRoutingLayers::GetLevelOfValue(layer, value);
+}
+
+bool CMapDbClient::HasRoutableLayers() const
+{
+    return Network() != nullptr && CRoutingSummary::Get().routableLayers != 0;
+}
+
+bool CMapDbClient::HasTimeOfDayData() const
+{
+    return Network() != nullptr && CRoutingSummary::Get().hasTimeOfDayData != 0;
 }

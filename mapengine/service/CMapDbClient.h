@@ -149,10 +149,20 @@ public:
     // most 100 characters, trimmed.
     uint32_t GetPlaceName(uint32_t layer, const CRoadNameParts& parts, char (&out)[kEngNameRoom]) const;
 
+    // Whether a segment of the level ends exactly at the point (found), searched in the box
+    // one unit around it.
+    uint32_t IsNodeAt(const GeoMapPoint& point, uint32_t level, bool& found) const;
+    // Both segments carry attribute bit 21, the first's end B is the second's end A and the
+    // turn between them is not of restriction kind 2.
+    bool HasConnection(const CRoadSegment& first, const CRoadSegment& second) const;
+
     // Routing configuration shortcuts; 0 without a session.
     uint32_t GetRoadLevelCount() const;
     bool HasSignsData() const;
     uint8_t GetLevelOfValue(uint32_t layer, uint16_t value) const;
+    bool HasRoutableLayers() const;
+    // Some routable layer declares time-of-day data.
+    bool HasTimeOfDayData() const;
 
 private:
     // Null without a session or road network.

@@ -280,6 +280,41 @@ TEST_F(MapDbClientTest, ConnectedSegmentsOfEitherEnd)
     EXPECT_EQ(list.GetCount(), 1u);
 }
 
+TEST_F(MapDbClientTest, NodesAndConnectionsAtExactPoints)
+{
+    bool found = false;
+    ASSERT_EQ(client.IsNodeAt({200, 300}, 0, found), kEngDone);
+    EXPECT_TRUE(found);
+    // A point one unit off a crossing lies on two edges but ends none.
+    ASSERT_EQ(client.IsNodeAt({201, 300}, 0, found), kEngDone);
+    EXPECT_FALSE(found);
+    ASSERT_EQ(client.IsNodeAt({-50, -50}, 0, found), kEngDone);
+    EXPECT_FALSE(found);
+    geometry.failCollections = true;
+    EXPECT_EQ(client.IsNodeAt({200, 300}, 0, found), kEngFailed);
+    geometry.failCollections = false;
+
+    auto walkable = [](CRoadSegment s) {
+        s.attributes |= CRoadSegment::kPedestrian;
+        return s;
+    };
+    const CRoadSegment a = walkable(Edge(1, 0));
+    const CRoadSegment b = walkable(Edge(1, 1));
+    EXPECT_TRUE(client.HasConnection(a, b));
+    EXPECT_FALSE(client.HasConnection(b, a));                  // b's end B is not a's end A
+    EXPECT_FALSE(client.HasConnection(a, Edge(1, 1)));         // no bit 21
+    EXPECT_FALSE(client.HasConnection(Edge(1, 0), b));
+    EXPECT_FALSE(CMapDbClient(nullptr).HasConnection(a, b));
+    // A turn of restriction kind 2 between them is no connection; kind 1 is.
+    CRoadNetwork withJunctions(geometry, &geometry);
+    session.network = &withJunctions;
+    config.records[0].specialLayers[CMapRoutingRecord::kTodLayer] = 7;
+    geometry.restrictions[{1, 1}] = {false, false, true};
+    EXPECT_FALSE(client.HasConnection(a, b));
+    geometry.restrictions[{1, 1}] = {false, true, false};
+    EXPECT_TRUE(client.HasConnection(a, b));
+}
+
 TEST_F(MapDbClientTest, TurnInfoListsAtMostTenNames)
 {
     const CRoadSegment s = Edge(1, 0);
