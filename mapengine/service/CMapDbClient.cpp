@@ -7,6 +7,7 @@
 #include "CSegmentList.h"
 #include "EngTextRoutines.h"
 #include "ISegmentList.h"
+#include "bvCDbStringComparator.h"
 
 #include <cstring>
 #include <new>
@@ -272,6 +273,32 @@ uint32_t CMapDbClient::GetSegmentAttributes(const CRoadSegment& segment, CSegmen
     } else {
         a.headingA = static_cast<uint16_t>(CRoadSegment::HeadingDegrees(f.headingCodeA));
         a.headingB = static_cast<uint16_t>(CRoadSegment::HeadingDegrees(f.headingCodeB));
+    }
+    return kEngDone;
+}
+
+uint32_t CMapDbClient::GetSegmentInfo(const CRoadSegment& segment, CSegmentInfo& out,
+                                      bvCDbStringComparator* comparator) const
+{
+    if (Network() == nullptr || !segment.IsFilled())
+        return kEngFailed;
+    const uint16_t levelLayer = CRoutingLayers::GetLevelLayer(segment.LayerId(), segment.Level());
+    int32_t offset = -1;
+    CAddressRecord record;
+    if (levelLayer == CRoutingLayers::kNone || !m_session->GetSegmentNameOffset(segment, levelLayer, offset) ||
+        !m_session->ReadAddressRecord(levelLayer, offset, record))
+        return kEngFailed;
+    bvCDbStringComparator local;
+    bvCDbStringComparator& compare = comparator != nullptr ? *comparator : local;
+    compare.SetCodePage(m_session->GetLayerCodePage(levelLayer));
+    out.flag = record.flag;
+    for (uint32_t side = 0; side < 2; ++side) {
+        for (uint32_t t = 0; t < 6; ++t)
+            CopyName(out.sides[side].texts[t], record.sides[side].texts[t]);
+        out.sides[side].value = record.sides[side].value;
+        char (&area)[kEngNameRoom] = out.sides[side].texts[5];
+        if (area[0] != '\0' && m_session->IsMetroAreaName(area, compare))
+            area[0] = '\0';
     }
     return kEngDone;
 }

@@ -63,6 +63,16 @@ struct CSegmentAttributes {
     uint8_t notRoutable = 0;
 };
 
+// The two address sides of a segment's road feature.
+struct CSegmentInfo {
+    struct Side {
+        char texts[6][kEngNameRoom] = {};
+        int32_t value = 0;
+    };
+    uint8_t flag = 0;
+    Side sides[2];
+};
+
 struct CRoadNameParts {
     char prefix[kEngNameRoom] = {};
     char suffix[kEngNameRoom] = {};
@@ -123,6 +133,11 @@ public:
     // Fails for no output, a segment whose level has no layer, a layer without a code and a
     // speed category past the speed table (the record then stays partly filled).
     uint32_t GetSegmentAttributes(const CRoadSegment& segment, CSegmentAttributes* out) const;
+    // The address sides of the segment's feature, each text at most 100 characters; the area
+    // name of a side is blanked when it is a metro area's. The comparator (a local one when
+    // null) takes the code page of the segment's level layer.
+    uint32_t GetSegmentInfo(const CRoadSegment& segment, CSegmentInfo& out,
+                            bvCDbStringComparator* comparator = nullptr) const;
     // The segments meeting the segment's end B (endFlag 0) or end A (endFlag set), appended to
     // the list; out gets the query's start result.
     uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,

@@ -1,6 +1,8 @@
 #include "CMapSessions.h"
 
+#include "CFeatureCursor.h"
 #include "CMapEngine.h"
+#include "CTextRecord.h"
 
 #include <new>
 
@@ -49,6 +51,28 @@ int CDefaultSession::GetLayerCode(uint32_t, uint16_t&)
     // The map set's attribute table keeps no layer codes yet.
     return 0;
 }
+
+int CDefaultSession::GetSegmentNameOffset(const CRoadSegment& segment, uint32_t levelLayer, int32_t& offset)
+{
+    CFeatureCursor* cursor = CreateFeatureCursor(&m_set);
+    if (cursor == nullptr)
+        return 0;
+    cursor->MoveToSegment(levelLayer, segment.featureId);
+    CTextRecord* text = cursor->GetTextRecord();
+    offset = text == nullptr ? -1 : text->GetNameOffset();
+    delete cursor;
+    return offset >= 0 ? 1 : 0;
+}
+
+int CDefaultSession::ReadAddressRecord(uint32_t, int32_t, CAddressRecord&)
+{
+    // No text table of the map set reads address records yet.
+    return 0;
+}
+
+IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t) { return nullptr; }
+
+bool CDefaultSession::IsMetroAreaName(const char*, const bvCDbStringComparator&) { return false; }
 
 void CMapSetSessions::SetPartsFactory(IMapSetParts* parts) { g_parts = parts; }
 

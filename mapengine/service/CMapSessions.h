@@ -60,6 +60,10 @@ public:
     ISegmentNameReader* GetConnectionState() override;
     int GetSegmentNameRecord(const CRoadSegment& segment, CSegmentNameRecord& out, int flag) override;
     int GetLayerCode(uint32_t layer, uint16_t& code) override;
+    int GetSegmentNameOffset(const CRoadSegment& segment, uint32_t levelLayer, int32_t& offset) override;
+    int ReadAddressRecord(uint32_t layer, int32_t nameOffset, CAddressRecord& out) override;
+    IDbCollation* GetLayerCodePage(uint32_t layer) override;
+    bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator) override;
 
 private:
     CMapSet m_set;

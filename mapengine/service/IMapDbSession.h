@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class CRoadNetwork;
+class IDbCollation;
+class bvCDbStringComparator;
 
 // Room of the engine's name fields: 100 characters and the zero.
 constexpr uint32_t kEngNameRoom = 101;
@@ -19,6 +21,18 @@ struct CSegmentNameRecord {
     uint16_t firstCode = 0;    // the decoded class code of the record
     uint16_t secondCode = 5;
     char text[kEngNameRoom] = {};
+};
+
+// The address record of a road feature: its two address sides, each six texts (the house
+// numbers at the two ends of the side's range, further address texts, the area name) and a
+// value. The texts are the reader's, valid until its next read; null ones count as empty.
+struct CAddressRecord {
+    struct Side {
+        const char* texts[6] = {};
+        int32_t value = 0;
+    };
+    uint8_t flag = 0;
+    Side sides[2];
 };
 
 // One name of a segment from the name reader.
@@ -55,4 +69,12 @@ public:
     // The code the map set's attribute table holds for an engine layer; 0 without an
     // attribute table or for a layer outside it.
     virtual int GetLayerCode(uint32_t layer, uint16_t& code) = 0;
+    // The name offset of the text record of the segment's feature in its level layer; 0 when
+    // the feature or its text record cannot be read.
+    virtual int GetSegmentNameOffset(const CRoadSegment& segment, uint32_t levelLayer, int32_t& offset) = 0;
+    // The address record at a name offset of the layer's text table; 0 when none is read.
+    virtual int ReadAddressRecord(uint32_t layer, int32_t nameOffset, CAddressRecord& out) = 0;
+    // The code page of the layer's text table; null when it has none.
+    virtual IDbCollation* GetLayerCodePage(uint32_t layer) = 0;
+    virtual bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator) = 0;
 };

@@ -288,6 +288,10 @@ TEST_F(ConnectionSessionTest, TheClientListsTheReadersNames)
         ISegmentNameReader* GetConnectionState() override { return reader; }
         int GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord&, int) override { return 0; }
         int GetLayerCode(uint32_t, uint16_t&) override { return 0; }
+        int GetSegmentNameOffset(const CRoadSegment&, uint32_t, int32_t&) override { return 0; }
+        int ReadAddressRecord(uint32_t, int32_t, CAddressRecord&) override { return 0; }
+        IDbCollation* GetLayerCodePage(uint32_t) override { return nullptr; }
+        bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
     };
     cvnMapTesting::CFixtureRoadNetwork fixture;
     CFixtureSegmentGeometry geometry(fixture);

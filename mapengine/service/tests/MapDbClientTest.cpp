@@ -3,9 +3,11 @@
 #include "CRoutingLayers.h"
 #include "CSegmentList.h"
 #include "EnginePoolTest.h"
+#include "bvCDbStringComparator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -51,8 +53,30 @@ private:
     size_t m_next = 0;
 };
 
+// A code page that only tells its number.
+class CCodePageDouble final : public IDbCollation {
+public:
+    uint16_t CodePage() const override { return 1252; }
+    int Compare(const char*, const char*, int) const override { return 0; }
+    int CompareN(const char*, const char*, size_t, int) const override { return 0; }
+    void FoldText(const char*, size_t, char*, size_t, size_t*, int, int) const override {}
+    char FoldChar(char c, int, int) const override { return c; }
+    void DecodeText(const char*, size_t, char16_t*, size_t) const override {}
+    size_t DecodeString(const char*, char16_t*, size_t, uint32_t) const override { return 0; }
+    int EncodeString(const char16_t*, char*, size_t) const override { return 0; }
+    int EncodeText(const char16_t*, size_t, char*, size_t) const override { return 0; }
+    int ConvertBySecondTable(const char*, char*, size_t) const override { return 0; }
+};
+
 class CSessionDouble final : public IMapDbSession {
 public:
+    // The address records by name offset; the name offset of each record number.
+    std::map<int32_t, std::vector<std::string>> addresses;   // 12 texts, side 1 then side 2
+    std::map<uint32_t, int32_t> nameOffsets;
+    std::vector<std::string> metroAreas;
+    CCodePageDouble codePage;
+    uint16_t codePageSeen = 0;
+    uint32_t levelLayerAsked = 0;
     CRoadNetwork* network = nullptr;
     ISegmentNameReader* reader = nullptr;
     std::map<uint32_t, std::string> ownNames;
@@ -71,6 +95,33 @@ public:
         out.firstCode = 3;
         out.secondCode = 5;
         return 1;
+    }
+    int GetSegmentNameOffset(const CRoadSegment& segment, uint32_t levelLayer, int32_t& offset) override
+    {
+        levelLayerAsked = levelLayer;
+        const auto it = nameOffsets.find(segment.featureId.recordNumber);
+        if (it == nameOffsets.end())
+            return 0;
+        offset = it->second;
+        return 1;
+    }
+    int ReadAddressRecord(uint32_t, int32_t nameOffset, CAddressRecord& out) override
+    {
+        const auto it = addresses.find(nameOffset);
+        if (it == addresses.end())
+            return 0;
+        out.flag = 1;
+        for (uint32_t i = 0; i < 12; ++i)
+            out.sides[i / 6].texts[i % 6] = it->second[i].empty() ? nullptr : it->second[i].c_str();
+        out.sides[0].value = 10;
+        out.sides[1].value = 11;
+        return 1;
+    }
+    IDbCollation* GetLayerCodePage(uint32_t) override { return &codePage; }
+    bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator) override
+    {
+        codePageSeen = comparator.GetCodePage();
+        return std::find(metroAreas.begin(), metroAreas.end(), name) != metroAreas.end();
     }
     int GetLayerCode(uint32_t layer, uint16_t& code) override
     {
@@ -417,6 +468,44 @@ TEST_F(MapDbClientTest, SegmentAttributesUnpackTheRecord)
     config.records[0].groupCount = 0;
     EXPECT_EQ(client.GetSegmentAttributes(s, &a), kEngFailed);
     EXPECT_EQ(client.GetSegmentAttributes(CRoadSegment{}, &a), kEngFailed);
+}
+
+TEST_F(MapDbClientTest, SegmentInfoGivesBothAddressSides)
+{
+    config.records[0].groupCount = 1;
+    config.records[0].groupLayers[0] = 4;
+    session.nameOffsets[2] = 300;
+    const std::string longText(130, 'x');
+    session.addresses[300] = {"1", "99", longText, "", "", "Springfield Metro", "2", "100", "", "", "", "Shelbyville"};
+    session.metroAreas = {"Springfield Metro"};
+    CSegmentInfo info;
+    std::memset(info.sides[0].texts[3], 'q', 5);   // an absent text is written empty
+    bvCDbStringComparator comparator;
+    ASSERT_EQ(client.GetSegmentInfo(Edge(2, 0), info, &comparator), kEngDone);
+    EXPECT_EQ(session.levelLayerAsked, 4u);
+    EXPECT_EQ(info.flag, 1u);
+    EXPECT_STREQ(info.sides[0].texts[0], "1");
+    EXPECT_STREQ(info.sides[0].texts[1], "99");
+    EXPECT_EQ(std::string(info.sides[0].texts[2]), std::string(100, 'x'));
+    EXPECT_STREQ(info.sides[0].texts[3], "");
+    EXPECT_STREQ(info.sides[0].texts[5], "");              // a metro area's name is blanked
+    EXPECT_STREQ(info.sides[1].texts[5], "Shelbyville");
+    EXPECT_EQ(info.sides[0].value, 10);
+    EXPECT_EQ(info.sides[1].value, 11);
+    // The caller's comparator took the layer's code page; a local one serves without it.
+    EXPECT_EQ(comparator.GetCodePage(), 1252u);
+    EXPECT_EQ(session.codePageSeen, 1252u);
+    session.codePageSeen = 0;
+    ASSERT_EQ(client.GetSegmentInfo(Edge(2, 0), info), kEngDone);
+    EXPECT_EQ(session.codePageSeen, 1252u);
+
+    // No text record, no address record, no level layer, no network.
+    EXPECT_EQ(client.GetSegmentInfo(Edge(3, 0), info), kEngFailed);
+    session.nameOffsets[3] = 301;
+    EXPECT_EQ(client.GetSegmentInfo(Edge(3, 0), info), kEngFailed);
+    config.records[0].groupCount = 0;
+    EXPECT_EQ(client.GetSegmentInfo(Edge(2, 0), info), kEngFailed);
+    EXPECT_EQ(CMapDbClient(nullptr).GetSegmentInfo(Edge(2, 0), info), kEngFailed);
 }
 
 TEST_F(MapDbClientTest, StoredNamesSplitAtTheirMarkers)

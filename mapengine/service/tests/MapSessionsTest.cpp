@@ -196,6 +196,11 @@ TEST_F(MapSessionsTest, ClientsOnTheDefaultSession)
     // No name reader in the map set: the attached names fail, as does the own name.
     CRoadNameList names;
     EXPECT_EQ(client.GetSegmentTurnInfo(s, names, CMapDbClient::kAttachedNames, 1), kEngFailed);
+    // The fixture's layer data has no features: no text record, so no address sides.
+    config.records[0].groupCount = 1;
+    config.records[0].groupLayers[0] = 0;
+    CSegmentInfo info;
+    EXPECT_EQ(client.GetSegmentInfo(s, info), kEngFailed);
     // The elevation data is asked for once; a map without an engine has none.
     CMapSetSessions* sessions = CMapSetSessions::Of(node);
     EXPECT_EQ(sessions->GetElevation(), nullptr);
