@@ -6,6 +6,7 @@
 
 #include "IJunctionData.h"
 #include "CCoordSystem.h"
+#include "CPairList.h"
 #include "CSignList.h"
 #include "ISegmentGeometry.h"
 
@@ -32,8 +33,38 @@ struct CNearSegmentResult {
     }
 };
 
+class CArcDecoder;
+class CJunctionRules;
+class CLayerQuery;
+class CLayerRecordField;
+class CLevelQuery;
 class CNodeDecoder;
+class CRoadNetworkView;
+class CRouteHelper;
+class CRulePairList;
 class CSegmentAttributeReader;
+class CSegmentGeometry;
+class CTimeRules;
+class IRoadRecordAccess;
+class ISegmentVisitor;
+struct CChainEntry;
+struct CLayerData;
+struct CSegmentCostRecord;
+struct CTimeWindow;
+
+// The map set's record readers behind the record reads; each may be null, and the reads that
+// need it then answer 0. All outlive the road network.
+struct CRoadRecordSources {
+    IRoadRecordAccess* access = nullptr;     // the layers' record kinds
+    CArcDecoder* arcs = nullptr;             // kind 17
+    CSegmentGeometry* segments = nullptr;    // costs and the layer-box walk
+    CJunctionRules* rules = nullptr;         // kind 20: restrictions and timed access
+    CRoadNetworkView* view = nullptr;        // the routing layer cells' side tables
+    CRouteHelper* routeHelper = nullptr;     // kind 21: a segment's single shape entry
+    CLevelQuery* levels = nullptr;
+    CLayerData* layerData = nullptr;         // layer cursors and the record filter
+    CTimeRules* timeRules = nullptr;
+};
 
 class CRoadNetwork {
 public:
@@ -136,6 +167,57 @@ public:
     // The high four bits of the symbol byte when end A has the smaller point index, else the low.
     uint8_t GetSignNibble(const CRoadSegment& segment);
 
+    // ---- record reads (through the record sources)
+    void SetRecordSources(const CRoadRecordSources& sources) { m_records = sources; }
+    const CRoadRecordSources& RecordSources() const { return m_records; }
+
+    // The segment's 12-byte record: its arc's for an arc (direction: end A has the smaller
+    // point index), its node's entry for a chain piece at level slot 0 (node index and
+    // direction: whether the segment runs with that entry). A chain piece at another level
+    // slot reads nothing and answers 1 with out untouched; a segment without a source 0.
+    int GetSegmentAttributeRecord(const CRoadSegment& segment, CChainEntry& out, uint32_t* nodeIndex = nullptr,
+                                  int* direction = nullptr);
+    // The kind-2 turn rules at the end B of a segment with a restriction record; 0 for any
+    // other segment or when none are there. The list is emptied first.
+    int GetRestrictionRecord(const CRoadSegment& segment, CRulePairList& list);
+    // The timed access of a segment with time-of-day rules at its end B: 1 when a rule of the
+    // segment's arm there matched, with its access code (2 none, 1 not this way, 0 open, 3
+    // closed); 0 otherwise.
+    int GetTimeRestriction(const CRoadSegment& segment, const CTimeWindow& time, uint32_t& code);
+    // The hourly value of the segment's routing-layer cell for the date's day class, hour and
+    // the segment's running sense; 0 when a read fails. The cell is named by the arc record, or
+    // the chain record for a chain piece at level slot 0 (an empty key at other slots).
+    int GetSegmentTimeInfo(const CRoadSegment& segment, const CDateTime& date, uint16_t& value);
+    // The length along the shape in the configuration's stored length units and the costs
+    // the map keeps for the segment (value, then its flag); both -1 when nothing was read.
+    int GetSegmentMeasure(const CRoadSegment& segment, int32_t& length, int32_t& value, int32_t* flag = nullptr);
+    // The segment's single entry (the speed-limit entry of its start end) with the segment's
+    // point range; 1 when it was produced. The array is emptied first.
+    int GetSegmentShapeEntries(const CRoadSegment& segment, CShapeEntryArray** holder);
+
+    // Hands the visitor every segment of the box at the level (type: which directions), on
+    // every routable map; stop is set when the visitor refused one. 0 on failure.
+    int QueryLayerBox(uint32_t level, const CMapBox& box, uint32_t type, ISegmentVisitor& visitor,
+                      int* stop = nullptr);
+    // The road segments a polyline feature of an engine layer runs along, in its direction.
+    int QueryLayerLevel(uint32_t layerIndex, uint32_t cellNumber, uint32_t recordIndex, const uint16_t* layers,
+                        uint32_t layerCount, uint8_t byte, ISegmentList& visitor);
+    // Opens the cursor on the arc layer of the layer's level: 0 for an approximated layer, a
+    // level without an arc layer and a level layer not of kind 17.
+    int OpenArcLayerCursor(uint32_t layer, uint32_t level, CLayerQuery& cursor);
+
+    // The segment's cost record as the route planner takes it, handed to the layer data's
+    // record filter when one is installed: its costs in the direction it may be travelled
+    // (reversed set when that is B to A, and the backward cost kNotAllowed for a one-way
+    // segment), its level as the value and field bound to its route bytes as its attribute
+    // record (field must outlive the record). 1 keeps the segment; 0 when the costs cannot be
+    // read, the segment is closed or the filter refused it.
+    int GetSegmentCostRecord(const CRoadSegment& segment, CSegmentCostRecord& out, CLayerRecordField& field,
+                             bool* reversed = nullptr);
+
+    CTimeRules* GetTimeRules() const { return m_records.timeRules; }
+    int HasTimeRuleData() const;
+
 private:
     static constexpr uint8_t kAnyKey = 255;
     // Appends the entries of the loaded tile's records from fromKey (to toKey, or any);
@@ -157,6 +239,7 @@ private:
     IJunctionData* m_junctions;
     CNodeDecoder* m_nodes;
     CSegmentAttributeReader* m_attributes;
+    CRoadRecordSources m_records;
     CCoordSystem m_coords;
     GeoPoint m_prepared{0.0, -360.0};   // no point yet: the first update always prepares
 };

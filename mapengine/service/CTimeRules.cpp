@@ -1,6 +1,9 @@
 #include "CTimeRules.h"
 
+#include "CLocationTables.h"
+#include "CMapSet.h"
 #include "CRoutingConfig.h"
+#include "CTimeRule.h"
 #include "CTrafficAccess.h"
 #include "EngMemory.h"
 
@@ -92,6 +95,67 @@ int CTimeRules::GetTexts(CTimeRules* rules, uint32_t key, std::string (&texts)[2
     if (rules == nullptr || rules->m_access == nullptr)
         return 0;
     return rules->m_access->GetEventLocationTexts(key, texts);
+}
+
+int CTimeRules::GetTexts(CTimeRules* rules, uint32_t key, std::string (&texts)[2], CDbRecordReader** collation)
+{
+    if (collation != nullptr)
+        *collation = nullptr;
+    if (!GetTexts(rules, key, texts))
+        return 0;
+    if (collation == nullptr)
+        return 1;
+    if (rules->m_tables.LockShared() == 0)
+        return 0;
+    const CRoadEvent* event = rules->m_tables.FindEvent(key);
+    CDbRecordReader* reader = event != nullptr ? rules->LocationCollation(event->locations) : nullptr;
+    rules->m_tables.UnlockShared();
+    *collation = reader;
+    return reader != nullptr ? 1 : 0;
+}
+
+CDbRecordReader* CTimeRules::LocationCollation(const CLocationRef (&locations)[2]) const
+{
+    constexpr uint16_t kNoDatabase = 0xFFFF;
+    const uint16_t database = locations[0].database != kNoDatabase ? locations[0].database : locations[1].database;
+    if (m_mapSet == nullptr || database == kNoDatabase)
+        return nullptr;
+    return m_mapSet->GetLayerRecordReader(database, 0);
+}
+
+int CTimeRules::CheckRecord(const uint8_t* record, const CDateTime& start, const CDateTime& end)
+{
+    if (record == nullptr)
+        return 0;
+    const CTimeRule rule = CTimeRule::FromBytes(record);
+    return !rule.IsEmpty() && rule.Matches(start, end) ? 1 : 0;
+}
+
+int CTimeRules::Resolve(CTimeRules* rules, const CLocationReference& reference, CEngPlainArray<CLocSegmentRef>& first,
+                        GeoPoint& point, CEngPlainArray<CLocSegmentRef>& following, int32_t (&values)[4])
+{
+    if (rules == nullptr || rules->m_resolver == nullptr)
+        return 0;
+    double coordinates[2] = {point.x, point.y};
+    const int found = rules->m_resolver->Resolve(reference, first, following, coordinates, values);
+    point = GeoPoint{coordinates[0], coordinates[1]};
+    return found;
+}
+
+int CTimeRules::ResolveChecked(CTimeRules* rules, const CLocationReference& reference,
+                               CEngPlainArray<CLocSegmentRef>& first, GeoPoint& point,
+                               CEngPlainArray<CLocSegmentRef>& following, int32_t (&values)[4])
+{
+    if (!Resolve(rules, reference, first, point, following, values))
+        return 0;
+    // A reference into a map without an open table could never be applied.
+    for (CEngPlainArray<CLocSegmentRef>* refs : {&first, &following}) {
+        for (uint32_t i = refs->count; i-- > 0;) {
+            if (!rules->IsTableOpen(refs->items[i].layer))
+                refs->RemoveAt(i);
+        }
+    }
+    return first.count + following.count != 0 ? 1 : 0;
 }
 
 void CFeatureRuleConsumer::SetEvaluators(TimeRuleEvaluatorFn road, TimeRuleEvaluatorFn feature, void* data)

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "CAttributeTables.h"
+#include "CEngPlainArray.h"
+#include "CLocationReference.h"
+#include "GeoTypes.h"
 #include "ISegmentList.h"
 #include "RoutingMapServices.h"
 
@@ -11,8 +14,12 @@
 #include <string>
 #include <vector>
 
+class CDateTime;
+class CLocationResolver;
+class CMapSet;
 class CRoutingConfig;
 class CTrafficAccess;
+struct CDbRecordReader;
 
 class CTimeRules {
 public:
@@ -42,6 +49,33 @@ public:
     static int GetSegments(CTimeRules* rules, uint32_t key, ISegmentList** list);
     // The texts of the rule's two locations; 0 without a traffic access or the rule.
     static int GetTexts(CTimeRules* rules, uint32_t key, std::string (&texts)[2]);
+    // The same with the collation of the texts: the record reader whose key collation it is
+    // (null when there is none, and then 0).
+    static int GetTexts(CTimeRules* rules, uint32_t key, std::string (&texts)[2], CDbRecordReader** collation);
+    // The record reader of level 0 of the map a location pair names: the first location's
+    // database index, the second's when the first has none; null without a map set or index.
+    CDbRecordReader* LocationCollation(const CLocationRef (&locations)[2]) const;
+
+    // The time-rule test of a 27-byte time-rule record: whether it holds at the instant
+    // (start equal to end) or at some time between the two; 0 for a null or empty record.
+    static int CheckRecord(const uint8_t* record, const CDateTime& start, const CDateTime& end);
+
+    // The map set the location texts' collation comes from and the resolver of location
+    // references over the maps' location lists; either may be null. Both outlive the accessor.
+    void SetMapSet(CMapSet* set) { m_mapSet = set; }
+    void SetResolver(CLocationResolver* resolver) { m_resolver = resolver; }
+    // A location reference as segment references: those of its start location appended to
+    // first, of the later locations to following; the start location's point (degrees, left
+    // as it was when it is not found) and the values (value, table index) of the last later
+    // location that reports one and of the start location. 1 when any reference was found;
+    // 0 without a resolver.
+    static int Resolve(CTimeRules* rules, const CLocationReference& reference, CEngPlainArray<CLocSegmentRef>& first,
+                       GeoPoint& point, CEngPlainArray<CLocSegmentRef>& following, int32_t (&values)[4]);
+    // The same, keeping only the references of maps whose table is open (IsTableOpen): 0 when
+    // none is left.
+    static int ResolveChecked(CTimeRules* rules, const CLocationReference& reference,
+                              CEngPlainArray<CLocSegmentRef>& first, GeoPoint& point,
+                              CEngPlainArray<CLocSegmentRef>& following, int32_t (&values)[4]);
 
 private:
     CTimeRules(CAttributeTables& tables, const CRoutingConfig* config, CTrafficAccess* access)
@@ -52,6 +86,8 @@ private:
     CAttributeTables& m_tables;
     const CRoutingConfig* m_config;
     CTrafficAccess* m_access;
+    CMapSet* m_mapSet = nullptr;
+    CLocationResolver* m_resolver = nullptr;
 };
 
 // A feature consumer that evaluates the features of engine layers against time rules: the

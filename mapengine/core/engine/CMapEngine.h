@@ -79,7 +79,8 @@ public:
     int FinishOpen();
 
     void CloseMaps(int deleteFlag);
-    void Shutdown(int flag) { CloseMaps(flag); }
+    // Closes the maps, then runs the shutdown hook of the layers above.
+    void Shutdown(int flag);
 
     // flags bit 0: a session clone opens its layer view in mode 2; bit 1: its own databases.
     CMapListNode* AcquireMap(int flags);

@@ -1,5 +1,10 @@
 #include "CAttributeTables.h"
+#include "CDateTime.h"
+#include "CDbCallsDouble.h"
+#include "CDbRecordReader.h"
 #include "CEngSyncProvider.h"
+#include "CLocationTables.h"
+#include "CMapSet.h"
 #include "CRWLock.h"
 #include "CRoutingConfig.h"
 #include "CRoutingDatabaseServices.h"
@@ -10,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,6 +255,193 @@ TEST_F(TimeRules, TheConsumerCostsPartsOfARoad)
     EXPECT_EQ(context.parts[0].modifiedCost, 200u);
     config.AttachTimeRules(consumer, 1, false, nullptr);
     ExpectNoLockHeld(1);
+}
+
+TEST(TimeRuleRecords, CheckRecordIsTheTimeRuleTestOfTheRecord)
+{
+    const CDateTime monday19(2009, 6, 1, 19, 0);   // 1 June 2009 is a Monday
+    const CDateTime monday17(2009, 6, 1, 17, 0);
+    const CDateTime tuesday12(2009, 6, 2, 12, 0);
+    struct Case {
+        const char* rule;
+        const CDateTime& start;
+        const CDateTime& end;
+        int holds;
+    } const cases[] = {
+        {"CNN000100000031000000002359", monday19, monday19, 1},   // always
+        {"1NNNYNNNNNN0000000008001800", monday19, monday19, 0},   // Mondays 08:00-18:00: not at 19:00
+        {"1NNNYNNNNNN0000000008001800", monday17, monday19, 1},   // but within 17:00-19:00
+        {"1NNNYNNNNNN0000000008001800", tuesday12, tuesday12, 0},
+        {"", monday19, monday19, 0},                               // an empty rule never holds
+    };
+    for (const Case& c : cases) {
+        uint8_t record[27] = {};
+        std::memcpy(record, c.rule, std::strlen(c.rule));
+        EXPECT_EQ(CTimeRules::CheckRecord(record, c.start, c.end), c.holds) << c.rule;
+    }
+    EXPECT_EQ(CTimeRules::CheckRecord(nullptr, monday19, monday19), 0);
+}
+
+// The record readers of the map set's layers: a marker for layer 50 only.
+class ReaderParts final : public IMapSetParts {
+public:
+    CMapSetPart* Create(CMapSet&, MapSetPart, void*) override { return nullptr; }
+    int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
+    uint32_t RoutingLayerMappings() const override { return 0; }
+    bool IsLoaded(const CMapSetPart&) const override { return false; }
+    CDbRecordReader* GetLayerReader(CMapSet&, uint32_t layer) override { return layer == 50 ? &reader : nullptr; }
+
+    CDbRecordReader reader;
+};
+
+TEST_F(TimeRules, TheTextsCollationIsTheReaderOfTheFirstLocationsMap)
+{
+    ASSERT_NE(*CTimeRules::Create(&rules, tables, &config, nullptr), nullptr);
+    const CLocationRef none{};
+    EXPECT_EQ(rules->LocationCollation({CLocationRef{5, 0}, none}), nullptr);   // no map set yet
+    ReaderParts parts;
+    CMapSet set(nullptr, &parts);
+    rules->SetMapSet(&set);
+    struct Case {
+        CLocationRef first, second;
+        bool found;
+    } const cases[] = {
+        {{5, 0}, {6, 1}, true},     // map 0's level 0 is layer 50
+        {none, {6, 0}, true},       // the second's when the first names no database
+        {{5, 1}, {6, 0}, false},    // the first decides: map 1 has no level-0 layer reader
+        {none, none, false},
+        {{5, 7}, none, false},      // past the configuration
+    };
+    for (const Case& c : cases) {
+        CDbRecordReader* reader = rules->LocationCollation({c.first, c.second});
+        EXPECT_EQ(reader, c.found ? &parts.reader : nullptr) << c.first.database << " " << c.second.database;
+    }
+    // Without a traffic access there are no texts, and so no collation either.
+    ASSERT_EQ(Add(5, 0, {}), 1);
+    std::string texts[2];
+    CDbRecordReader* collation = &parts.reader;
+    EXPECT_EQ(CTimeRules::GetTexts(rules, 5, texts, &collation), 0);
+    EXPECT_EQ(collation, nullptr);
+}
+
+// One location list of database "loc": location 10 (slot 1) with its two segment records
+// (slots 2 and 3, of cells 1000 and 1001), of table 5.
+class TimeRulesResolve : public TimeRules {
+protected:
+    static std::string Location(int32_t firstSegment, uint16_t count, uint16_t code, float x, float y, int32_t value)
+    {
+        uint32_t xb = 0;
+        uint32_t yb = 0;
+        std::memcpy(&xb, &x, 4);
+        std::memcpy(&yb, &y, 4);
+        return cvnMapTesting::CDbCallsDouble::Le32({static_cast<uint32_t>(firstSegment)}) +
+               cvnMapTesting::CDbCallsDouble::Le16({count, code, 0, 0}) +
+               cvnMapTesting::CDbCallsDouble::Le32({xb, yb, static_cast<uint32_t>(value)});
+    }
+    static std::string Segment(int32_t cell, uint32_t condition, uint16_t first, uint16_t countWord)
+    {
+        return cvnMapTesting::CDbCallsDouble::Le32({static_cast<uint32_t>(cell)}) +
+               cvnMapTesting::CDbCallsDouble::Le16({7, static_cast<uint16_t>(condition << 13 | first), countWord});
+    }
+    void SetUp() override
+    {
+        TimeRules::SetUp();
+        std::vector<cvnMapTesting::DbRecordFile> files{cvnMapTesting::DbRecordFile{
+            1, 10001, {Location(2, 2, 10, 8.5f, 47.25f, 100), Segment(1000, 2, 3, 4), Segment(1001, 5, 5, 2)}}};
+        calls = std::make_unique<cvnMapTesting::CDbCallsDouble>(
+            std::vector<cvnMapTesting::DbDescription>{{"loc", "", std::move(files)}});
+        calls->Install();
+        ASSERT_EQ(EngDbCalls().OpenTask(&task, nullptr), 0);
+        ASSERT_EQ(EngDbCalls().Open("loc", "s", task), 0);
+        list.task = task;
+        list.database = 0;
+        list.layerKind = 3;
+        list.entries = &entry;
+        list.entryCount = 1;
+        ASSERT_NE(*CTimeRules::Create(&rules, tables, &config, nullptr), nullptr);
+        rules->SetResolver(&resolver);
+    }
+    void TearDown() override
+    {
+        EngDbCalls().Close(task);
+        EngDbCalls().CloseTask(task);
+        TimeRules::TearDown();
+    }
+    static CLocationReference Reference(uint16_t start)
+    {
+        CLocationReference r{};
+        r.subtable = CLocationReference::kAnySubtable;
+        r.table = 5;
+        r.startCode = start;
+        r.extent = 1;
+        return r;
+    }
+    struct Result {
+        int found = 0;
+        std::vector<CLocSegmentRef> first, following;
+        GeoPoint point{360.0, 360.0};
+        int32_t values[4] = {};
+    };
+    Result Run(bool checked, uint16_t start = 10)
+    {
+        CEngPlainArray<CLocSegmentRef> first;
+        CEngPlainArray<CLocSegmentRef> following;
+        Result r;
+        r.found = (checked ? CTimeRules::ResolveChecked : CTimeRules::Resolve)(rules, Reference(start), first, r.point,
+                                                                              following, r.values);
+        r.first.assign(first.items, first.items + first.count);
+        r.following.assign(following.items, following.items + following.count);
+        first.Free();
+        following.Free();
+        return r;
+    }
+
+    std::unique_ptr<cvnMapTesting::CDbCallsDouble> calls;
+    EngDbTask task = nullptr;
+    CLocationListEntry entry{1, 1, 5, 1};
+    CLocationList list;
+    const CLocationList* lists[1] = {&list};
+    CLocationResolver resolver{lists, 1, CLocationLayerRules{}};
+};
+
+TEST_F(TimeRulesResolve, AReferenceResolvesThroughTheMapsLocationLists)
+{
+    const Result r = Run(false);
+    ASSERT_EQ(r.found, 1);
+    ASSERT_EQ(r.first.size(), 2u);
+    EXPECT_EQ(r.first[0].cellId, 1000);
+    EXPECT_EQ(r.first[1].cellId, 1001);
+    EXPECT_TRUE(r.following.empty());
+    EXPECT_DOUBLE_EQ(r.point.x, 8.5);
+    EXPECT_DOUBLE_EQ(r.point.y, 47.25);
+    // A code the list does not hold leaves the point; without a resolver nothing is resolved.
+    const Result missing = Run(false, 11);
+    EXPECT_EQ(missing.found, 0);
+    EXPECT_EQ(missing.point.x, 360.0);
+    rules->SetResolver(nullptr);
+    EXPECT_EQ(Run(false).found, 0);
+    CEngPlainArray<CLocSegmentRef> first;
+    CEngPlainArray<CLocSegmentRef> following;
+    GeoPoint point{0.0, 0.0};
+    int32_t values[4] = {};
+    EXPECT_EQ(CTimeRules::Resolve(nullptr, Reference(10), first, point, following, values), 0);
+}
+
+TEST_F(TimeRulesResolve, TheCheckedFormKeepsOnlyReferencesOfOpenTables)
+{
+    // The list is map 0's; its table opens with its first event.
+    list.layer = 0;
+    EXPECT_EQ(Run(true).found, 0);
+    ASSERT_EQ(Add(1, 0, {}), 1);
+    const Result open = Run(true);
+    ASSERT_EQ(open.found, 1);
+    EXPECT_EQ(open.first.size(), 2u);
+    // Map 1 has no open table: what the plain form finds, the checked form drops.
+    list.layer = 1;
+    EXPECT_EQ(Run(false).first.size(), 2u);
+    const Result closed = Run(true);
+    EXPECT_EQ(closed.found, 0);
+    EXPECT_TRUE(closed.first.empty());
 }
 
 }  // namespace
