@@ -22,6 +22,7 @@
 #include "EngVirtualPath.h"
 #include "IMapSearchGroups.h"
 #include "LayerDataServices.h"
+#include "rdmEngDbCalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -68,6 +69,10 @@ void InstallEngineParts()
     }
     if (EngGetStartupServices() == nullptr) {
         EngSetStartupServices(&g_startup);
+    }
+    // The address database and the other map databases read through the embedded engine.
+    if (!EngHasDbCalls()) {
+        RdmInstallEngDbCalls();
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();

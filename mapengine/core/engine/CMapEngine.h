@@ -131,6 +131,8 @@ public:
     IMapSetConfig* Config() const { return m_config; }
     CMapData& MapData() { return m_mapData; }
     CMapContext& Context() { return m_context; }
+    // The start-up statistics of the maps being opened; null outside an opening's reach.
+    CEngineState* StartupState() const { return m_state; }
     CLayerPairTable* LayerPairs() const { return m_layerPairs; }
     uintptr_t StartValue() const { return m_startValue; }
 
