@@ -315,11 +315,13 @@ int CAT_SaveNames(UGDS& engine)
     return cvnXml_SafeWriteFile(list.path.c_str(), text.data(), text.size()) == 1 ? 1 : 0;
 }
 
-void CAT_AddListedName(UGDS& engine, const std::u16string& name)
+bool CAT_AddListedName(UGDS& engine, const std::u16string& name)
 {
     UgdsCategoryNames& list = NamesOf(engine);
-    if (std::find(list.names.begin(), list.names.end(), name) == list.names.end())
-        list.names.push_back(name);
+    if (name.empty() || std::find(list.names.begin(), list.names.end(), name) != list.names.end())
+        return false;
+    list.names.push_back(name);
+    return true;
 }
 
 int CAT_Add(UGDS& engine, const char16_t* name)

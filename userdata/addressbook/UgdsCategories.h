@@ -61,4 +61,4 @@ void CAT_Rewind(UGDS& engine);
 const char16_t* CAT_GetNext(UGDS& engine);
 int CAT_DeleteAll(UGDS& engine);
 // The address-book reader's step: appends a name not yet listed (exact compare), unsaved.
-void CAT_AddListedName(UGDS& engine, const std::u16string& name);
+bool CAT_AddListedName(UGDS& engine, const std::u16string& name);  // true when added
