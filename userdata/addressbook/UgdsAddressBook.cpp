@@ -237,8 +237,8 @@ bool WriteEntryInPlace(UGDS& engine, FileOf& f, cvnHANDLE file, uint32_t append,
     return true;
 }
 
-// Comments an entry out in place, under the journal.
-bool CommentOut(UGDS& engine, FileOf& f, uint32_t offset, uint32_t length)
+// Comments an entry (or one address of it) out in place, under the journal.
+bool CommentOut(UGDS& engine, FileOf& f, uint32_t offset, uint32_t length, bool wholeEntry)
 {
     Closer file{cvnOS_CreateFile(f.path.c_str(), CVN_OPEN_READWRITE)};
     if (!file.Ok()) {
@@ -266,7 +266,8 @@ bool CommentOut(UGDS& engine, FileOf& f, uint32_t offset, uint32_t length)
     Record record = f.View();
     record.SetU32(Record::kDeletedBytes, record.U32(Record::kDeletedBytes) + length);
     const uint32_t live = record.U32(Record::kLiveEntries);
-    record.SetU32(Record::kLiveEntries, live > 0 ? live - 1 : 0);
+    if (wholeEntry)
+        record.SetU32(Record::kLiveEntries, live > 0 ? live - 1 : 0);
     return true;
 }
 
@@ -312,7 +313,7 @@ bool DeleteEntry(UGDS& engine, UgdsID_t id)
         engine.SetError(UGDS_ERR_INCONSISTENT, 0);
         return false;
     }
-    if (!CommentOut(engine, f, e.w[0], e.w[1] & kLengthMask))
+    if (!CommentOut(engine, f, e.w[0], e.w[1] & kLengthMask, true))
         return false;
     f.View().RefreshInfo();
     return StoreFile(engine, f) && ABI_UnindexEntry(engine, id) == 1;
@@ -341,6 +342,14 @@ UgdsID_t UpdateOne(UGDS& engine, UgdsID_t id, const char* text, uint32_t subType
         !reader->ReadAddressBookEntry(document.data(), document.size(), &info)) {
         engine.SetError(UGDS_ERR_XML, 0);
         return 0;
+    }
+    // A new entry of a special kind whose identifier is taken replaces that entry: its old text
+    // is commented out as in an update, so the file never holds two live entries of one kind.
+    if (id == 0) {
+        Entry taken;
+        const UgdsID_t special = AB_SpecialId(info.special, subType);
+        if (special != 0 && ReadEntry(engine, special, taken) && taken.w[2] != 0 && taken.SubType() == subType)
+            id = special;
     }
     uint32_t slot = 0, oldOffset = 0, oldLength = 0;
     if (id > 15) {
@@ -964,6 +973,37 @@ int AB_DeleteSubtypes(UGDS& engine, uint32_t mask)
             continue;
         if (AB_DeleteSubtype(engine, k) != 1)
             return 0;
+    }
+    return 1;
+}
+
+int AB_DeleteAddress(UGDS& engine, UgdsID_t id)
+{
+    if (UgdsIds::KindOf(id) != UGDS_Object_e::AddressPoint)
+        return 0;
+    uint32_t offset = 0, location = 0, owner = 0;
+    {
+        CSmart_IDT_Entry entry(engine, id, true);
+        if (!entry.Ok() || entry.CellReference() == 0)
+            return 0;
+        offset = entry.Word(0);
+        location = entry.Word(1);
+        owner = entry.Word(4);
+    }
+    FileOf f;
+    if ((location >> 20) != 0 && (location & kLengthMask) != 0) {
+        if (!LoadFile(engine, location >> 20, f) || !CommentOut(engine, f, offset, location & kLengthMask, false))
+            return 0;
+        f.View().RefreshInfo();
+        if (!StoreFile(engine, f))
+            return 0;
+    }
+    if (Point_DeleteABAddress(engine, id) != 1)
+        return 0;
+    Entry e;
+    if (ReadEntry(engine, owner, e) && e.w[2] != 0 && e.Addresses() > 0) {
+        e.w[3] = (e.w[3] & 0xFFFF) | static_cast<uint32_t>(e.Addresses() - 1) << 16;
+        return WriteEntry(engine, owner, e) ? 1 : 0;
     }
     return 1;
 }

@@ -52,6 +52,10 @@ int ABI_UnindexEntry(UGDS& engine, UgdsManager::UgdsID_t id);
 // The name record of a driver, added when missing; -1 on failure.
 int AB_FindOrAddNameRecord(UGDS& engine, const std::u16string& name);
 
+// One address of an entry removed: its text commented out (scrambled in the logbook), its point
+// gone, the entry's count of addresses lowered. CP_Delete's step for kind 0x40; 1 or 0.
+int AB_DeleteAddress(UGDS& engine, UgdsManager::UgdsID_t id);
+
 // Operations of the facade (engine lock taken, write sessions of their own).
 const char* AB_GetEntryText(UGDS& engine, UgdsManager::UgdsID_t id);
 UgdsManager::UgdsID_t AB_UpdateEntry(UGDS& engine, UgdsManager::UgdsID_t id, const char* text, uint32_t subType);

@@ -139,9 +139,8 @@ public:
     std::shared_ptr<struct UgdsRouteSearchState>& RouteSearch() { return routeSearch_; }
     // The query parser and the held result, made on first use.
     std::shared_ptr<struct UgdsQueryState>& QueryState() { return queryState_; }
-    // The category-name list and the address book's state, made on first use.
+    // The category-name list, made on first use.
     std::shared_ptr<struct UgdsCategoryNames>& CategoryNames() { return categoryNames_; }
-    std::shared_ptr<struct UgdsAddressBookState>& AddressBook() { return addressBook_; }
 
 private:
     int OpenOrCreate(bool recreate);
@@ -178,5 +177,4 @@ private:
     std::shared_ptr<struct UgdsRouteSearchState> routeSearch_;
     std::shared_ptr<struct UgdsQueryState> queryState_;
     std::shared_ptr<struct UgdsCategoryNames> categoryNames_;
-    std::shared_ptr<struct UgdsAddressBookState> addressBook_;
 };

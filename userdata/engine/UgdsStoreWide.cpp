@@ -1,9 +1,8 @@
 #include "UgdsStoreWide.h"
 
-#include "UgdsAddressBook.h"
-
 #include "LanguageSortTable.h"
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsDataFiles.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"

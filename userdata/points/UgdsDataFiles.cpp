@@ -1,9 +1,8 @@
 #include "UgdsDataFiles.h"
 
-#include "UgdsAddressBook.h"
-
 #include "GpxDialect.h"
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsPointFiles.h"
 #include "UgdsTrace.h"
 #include "cvnCTextBuffer.h"

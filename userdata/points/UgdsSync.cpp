@@ -1,9 +1,8 @@
 #include "UgdsSync.h"
-
-#include "UgdsAddressBook.h"
 #include "UgdsSessionScope.h"
 
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsApi.h"
 #include "UgdsBlockFile.h"
 #include "UgdsDataFiles.h"

@@ -53,6 +53,8 @@ std::string Time(const std::string& hhmmss) { return "<time>2009-05-10T" + hhmms
 
 TEST_F(AbQueryTest, TheFourListsEndToEnd)
 {
+    // A previous-destination limit below the drivers' records must not hide a driver.
+    params_.limit17 = 3;
     ASSERT_TRUE(Open());
     Fill({
         {"Zuhause", 0, Time("10:00:00") + Address(48.0, 8.0), " type=\"Home\""},
@@ -72,6 +74,8 @@ TEST_F(AbQueryTest, TheFourListsEndToEnd)
         {"Trip 3", 3,
          Time("10:00:00") + Address(47.2, 8.0, "<DriverName>max</DriverName>") +
              Address(47.3, 8.0, "<DriverName>Max</DriverName>")},
+        {"Trip 4", 3, Time("11:00:00") + Address(47.4, 8.0, "<DriverName>Ole</DriverName>")},
+        {"Trip 5", 3, Time("12:00:00") + Address(47.5, 8.0, "<DriverName>Pia</DriverName>")},
     });
     EXPECT_EQ(api_.AB_FindNameRecord(u"MAX"), 0) << "one record for Max";
     const std::vector<std::pair<std::u16string, std::vector<std::string>>> cases = {
@@ -92,7 +96,8 @@ TEST_F(AbQueryTest, TheFourListsEndToEnd)
         {u"SEARCH(PREV_DESTS),SORT_BY(NEAREST(47.0,8.0))", {"Carl", "Dora"}},
         {u"SEARCH(PREV_DESTS),SORT_BY(NAME),CATEGORY(\"Friends\")", {"Carl"}},
         {u"SEARCH(DAILY_TRIPS),SORT_BY(NAME)", {"Morning"}},
-        {u"SEARCH(LOGBOOK),SORT_BY(DATE)", {"Trip 3", "Trip 2", "Trip 1"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE)", {"Trip 5", "Trip 4", "Trip 3", "Trip 2", "Trip 1"}},
+        {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"Pia\")", {"Trip 5"}},
         {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"Max\")", {"Trip 3", "Trip 1"}},
         {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"eva\")", {"Trip 2"}},
         {u"SEARCH(LOGBOOK),SORT_BY(DATE),DRIVER_NAME(\"Max\")&TIME_BEGIN(2009-05-10T09:30:00Z)", {"Trip 3"}},

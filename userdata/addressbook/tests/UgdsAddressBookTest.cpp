@@ -3,6 +3,7 @@
 // under updates, and the synchronisation reading and dropping its files.
 #include "UgdsAbTesting.h"
 #include "UgdsCategories.h"
+#include "UgdsMapPointTexts.h"
 #include "UgdsQueryExec.h"
 #include "XmlFileReader.h"
 #include "cvnHost.h"
@@ -130,6 +131,37 @@ TEST_F(AddressBookTest, SpecialIdentifiersBySubType)
     EXPECT_EQ(api_.AB_GetListCount(), 1) << "the one Mdl entry";
     EXPECT_EQ(api_.AB_IsEntryUsed(0x29), 1);
     EXPECT_EQ(api_.AB_IsEntryUsed(0x49), 1);
+}
+
+TEST_F(AddressBookTest, ASecondHomeReplacesTheFirstAndAddressesGoInPlace)
+{
+    ASSERT_TRUE(Open());
+    // An address deleted on its own, in the scrambled logbook: a comment inside its entry.
+    const std::string address = "<AbAddress><pos lat=\"47\" lon=\"8\"/></AbAddress>";
+    const uint32_t trip = Add(Item("Trip", address + "<AbAddress><pos lat=\"48\" lon=\"8\"/></AbAddress>"), 3);
+    ASSERT_NE(trip, 0u);
+    const UgdsID_t first = UgdsIds::Make(UGDS_Object_e::AddressPoint, 1);
+    ASSERT_EQ(api_.AB_GetEntryOfMapPoint(first), trip);
+    EXPECT_EQ(CP_Delete(Engine(), &first, 1), 1);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kAddressPointCount), 1u);
+    const std::string text = Text(trip);
+    EXPECT_NE(text.find("<!--cvnDel"), std::string::npos);
+    EXPECT_EQ(text.size(), AbDocument(Item("Trip", address + address)).size()) << "the same length";
+    WriteHost("plain.xml", Scrambled(File(3)));
+    EXPECT_EQ(std::system(("xmllint --noout '" + Host("plain.xml") + "'").c_str()), 0);
+    {
+        CSmart_IDT_Entry entry(Engine(), trip);
+        ASSERT_TRUE(entry.Ok());
+        EXPECT_EQ(entry.Word(3) >> 16, 1u) << "one address left";
+    }
+
+    // A second Home takes the identifier, and the first one's text is commented out.
+    const std::string home1 = Item("Home 1", "", " type=\"Home\"");
+    ASSERT_EQ(Add(home1, 0), 0x19u);
+    ASSERT_EQ(Add(Item("Home 2", "", " type=\"Home\""), 0), 0x19u);
+    EXPECT_TRUE(IsComment(File(0), 70, home1.size()));
+    EXPECT_EQ(Text(0x19), AbDocument(Item("Home 2", "", " type=\"Home\"")));
+    EXPECT_EQ(Engine().AddU32(kCounts[0]), 1u);
 }
 
 TEST_F(AddressBookTest, PhoneKeys)
