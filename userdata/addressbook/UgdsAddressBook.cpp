@@ -294,10 +294,23 @@ UgdsID_t OldestPreviousDestination(UGDS& engine)
 {
     UgdsQueryResult* result = UGDS_Query(engine, u"search(prev_dests),sort_by(date)");
     UgdsID_t oldest = 0;
-    if (result != nullptr && result->count > 0 && result->ids != nullptr)
-        oldest = result->ids[result->count - 1];
-    if (result != nullptr)
+    if (result != nullptr) {
+        if (result->count > 0 && result->ids != nullptr)
+            oldest = result->ids[result->count - 1];
         UGDS_FreeQueryResult(engine);
+        return oldest;
+    }
+    // A query the caller holds refuses this one: the smallest time of the list's time table.
+    std::vector<uint32_t> times, ids;
+    if (!UgdsStripWords::Read(engine.Strips(), kPrevDestTimes, times) ||
+        !UgdsStripWords::Read(engine.Strips(), kPrevDestTimes + 1, ids))
+        return 0;
+    uint32_t best = 0xFFFFFFFF;
+    for (size_t i = 0; i < times.size() && i < ids.size(); ++i)
+        if (oldest == 0 || times[i] < best) {
+            best = times[i];
+            oldest = ids[i];
+        }
     return oldest;
 }
 
@@ -695,7 +708,7 @@ int SetNameRecord(UGDS& engine, int index, const char16_t* name)
         return -1;
     if (!WriteNameRecord(engine, static_cast<uint32_t>(index), name))
         return -1;
-    engine.MarkTableChanged(0);
+    engine.MarkTableChanged(1);  // the additional header
     return index;
 }
 

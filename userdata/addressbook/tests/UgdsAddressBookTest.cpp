@@ -199,6 +199,13 @@ TEST_F(AddressBookTest, ThePreviousDestinationsKeepTheirLimit)
     EXPECT_EQ(api_.AB_IsEntryUsed(ids[0]), 0);
     EXPECT_EQ(api_.AB_IsEntryUsed(ids[1]), 1);
     EXPECT_EQ(api_.AB_IsEntryUsed(last), 1);
+    // Also while the caller holds a query of its own.
+    ASSERT_NE(api_.Query(u"SEARCH(ADDRESSES),SORT_BY(NAME)"), nullptr);
+    ASSERT_NE(Add(Item("Dest 51", "<time>2009-05-10T11:01:00Z</time>"), 1), 0u);
+    api_.FreeQueryResult();
+    EXPECT_EQ(Engine().AddU32(kCounts[1]), 50u);
+    EXPECT_EQ(api_.AB_IsEntryUsed(ids[1]), 0);
+    EXPECT_EQ(api_.AB_IsEntryUsed(ids[2]), 1);
     EXPECT_TRUE(Lints(1));
 }
 
