@@ -34,7 +34,7 @@ constexpr uint32_t kLengthMask = 0xFFFFF;
 constexpr uint32_t kEntryBytes = 64;
 
 // Tables (Part numbers of the strip manager) and the count words beside them.
-constexpr int kPrevDests = 33, kMdls = 34, kOwners = 32, kAbNames = 31, kAbMembers = 30;
+constexpr int kPrevDests = 33, kMdls = 34, kAbNames = 31, kAbMembers = 30;
 constexpr int kTimeOf0 = 35, kNameOf0 = 36, kSymbolOf0 = 37, kPhoneOf0 = 47, kStorageOf0 = 51;
 constexpr int kAbNameStrip = 56, kAbIdStrip = 57, kOwnerKeys = 58, kOwnerIds = 59, kPrevDestTimes = 66;
 constexpr uint32_t kSubTypeCount0 = 264, kAbCategoryCount = 244, kAbMemberCount = 1164;
