@@ -164,6 +164,41 @@ TEST_F(AddressBookTest, ASecondHomeReplacesTheFirstAndAddressesGoInPlace)
     EXPECT_EQ(Engine().AddU32(kCounts[0]), 1u);
 }
 
+// A user's file in UTF-16 reads like the others, and an update keeps it UTF-16.
+TEST_F(AddressBookTest, AUtf16FileStaysUtf16)
+{
+    const auto wide = [](const std::string& text) {
+        std::string out;
+        for (char16_t c : cvnHost::ToUtf16(text)) {
+            out += static_cast<char>(c & 0xFF);
+            out += static_cast<char>(c >> 8);
+        }
+        return out;
+    };
+    const std::string item = Item("J\xC3\xBCrg", "<WorkPhone>765-4321</WorkPhone>");
+    WriteHost("HDD/USR/AB/book.abx", "\xFF\xFE" + wide("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                                                      "<cvnAddressBook version=\"1\">\r\n" +
+                                                      item + "\r\n</cvnAddressBook>"));
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Engine().AddU32(kCounts[0]), 1u);
+    UgdsQueryResult* result = api_.Query(u"SEARCH(ADDRESSES),SORT_BY(NAME),PHONE(\"W:7654321\")");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->count, 1);
+    const uint32_t id = result->ids[0];
+    api_.FreeQueryResult();
+    EXPECT_EQ(Text(id), AbDocument(item));
+    const std::string update = Item("J\xC3\xBCrgen");
+    ASSERT_EQ(api_.AB_UpdateEntry(id, AbDocument(update).c_str(), 0), id);
+    EXPECT_EQ(Text(id), AbDocument(update));
+    const std::string file = File(0);
+    const std::string tail = wide(update + "\r\n</cvnAddressBook>");
+    ASSERT_GT(file.size(), tail.size());
+    EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+    EXPECT_TRUE(Lints(0));
+    ASSERT_TRUE(Rebuild());
+    EXPECT_EQ(Engine().AddU32(kCounts[0]), 1u);
+}
+
 TEST_F(AddressBookTest, PhoneKeys)
 {
     const struct {
