@@ -205,7 +205,8 @@ int AbFileReader::OnEndElement(const char16_t*)
         }
         break;
     case kDriverName:
-        if (!text->empty()) {
+        // The name records live in the block file: none before Init.
+        if (!text->empty() && engine.Initialised()) {
             const int record = AB_FindOrAddNameRecord(engine, *text);
             if (record >= 0)
                 s.address.kind.addressPoint.nameRecord = record;
