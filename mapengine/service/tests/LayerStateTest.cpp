@@ -233,6 +233,12 @@ TEST_F(LayerState, InitWithoutMemoryFailsAndLeaksNothing)
 
 TEST_F(LayerState, AStateWithoutItsDataDoesNothing)
 {
+    // Map data with fewer slots than the state's arrays is not taken.
+    CLayerState wide;
+    ASSERT_EQ(wide.Init(6), 1);
+    wide.Bind(&data_, &view_, &session_);
+    EXPECT_FALSE(wide.IsReady());
+
     CLayerState s;
     ASSERT_EQ(s.Init(5), 1);
     s.Bind(&data_, nullptr, &session_);
@@ -497,6 +503,9 @@ TEST_F(LayerState, KeyedItemsAndTheCurrentPair)
     int32_t index = 0, value = 0;
     s.GetCurrentKeyedPair(&index, &value);
     EXPECT_EQ(std::make_pair(index, value), std::make_pair(80, 5));
+    keyed_.currentIndex = 2;   // past the value list: no value is read
+    s.GetCurrentKeyedPair(&index, &value);
+    EXPECT_EQ(std::make_pair(index, value), std::make_pair(-1, 5));
     keyed_.currentIndex = 0xFFFF;
     s.GetCurrentKeyedPair(&index, &value);
     EXPECT_EQ(std::make_pair(index, value), std::make_pair(-1, 5));
