@@ -2,6 +2,7 @@
 // switches that do and do not mark a redraw, scale tests and enabling, the attribute filter,
 // group visibility, keyed items, elevation, view preparation, clones and the kind flags.
 #include "CLayerState.h"
+#include "CObjectListArray.h"
 #include "CScaleList.h"
 #include "CScaleTable.h"
 #include "EngSettings.h"
@@ -554,6 +555,40 @@ TEST_F(LayerState, MapScaleLimitsComeFromTheLevelLists)
     s.ComputeKind15Limits();
     EXPECT_EQ(s.rowThresholds[0], 1000.0);
     level.Clear();
+}
+
+using ObjectListArray = cvnMapTesting::EnginePoolTest;
+
+TEST_F(ObjectListArray, GrowingCopiesEveryListAndNoMemoryKeepsThem)
+{
+    CObjectListArray lists;
+    ASSERT_EQ(lists.Reserve(CObjectListArray::kGrowthStep), 1);
+    for (uint16_t i = 0; i < 25; ++i) {
+        CUShortArray* list = lists.Add();
+        ASSERT_NE(list, nullptr);
+        for (uint16_t v = 0; v <= i; ++v)
+            ASSERT_EQ(list->Append(static_cast<uint16_t>(i * 100 + v)), 1);
+    }
+    EXPECT_EQ(lists.Count(), 25u);
+    EXPECT_EQ(lists.Capacity(), 30u);
+    auto check = [&lists] {
+        for (uint16_t i = 0; i < 25; ++i) {
+            CUShortArray* list = lists.At(i);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->Length(), i + 1u);
+            EXPECT_EQ((*list)[i], i * 100 + i);
+        }
+    };
+    check();
+    Pool::allowance = 0;
+    EXPECT_EQ(lists.Reserve(100), 0);
+    Pool::allowance = -1;
+    EXPECT_EQ(lists.Capacity(), 30u);
+    check();
+    EXPECT_EQ(lists.Reserve(12), 1);   // never shrinks
+    EXPECT_EQ(lists.At(25), nullptr);
+    lists.Clear();
+    EXPECT_EQ(lists.Count(), 0u);
 }
 
 using KindFlags = cvnMapTesting::EnginePoolTest;
