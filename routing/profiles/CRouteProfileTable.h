@@ -8,6 +8,7 @@
 #include "CRoutingConnection.h"
 #include "cvnRCProfile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
