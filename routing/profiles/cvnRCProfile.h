@@ -22,7 +22,7 @@ constexpr uint32_t kRCMaxWeights = 10;
 constexpr uint32_t kRCMaxWeightTerm = 0xFFFF;
 constexpr double kRCLastClassLimit = DBL_MAX;
 
-// Distance-based profiles (the others are time-based).
+// Profile indexes: 1, 5, 8 and 9 are distance-based, the others time-based.
 enum cvnRCProfileIndex : uint32_t {
     kRCQuickest = 0,
     kRCShortest = 1,
