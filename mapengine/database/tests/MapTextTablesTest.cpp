@@ -83,6 +83,14 @@ TEST(MapTextTables, TheCellIndexCountsListsAndFindsValuesOfTheListedRecords)
     for (uint16_t value : {0, 5, 301})
         EXPECT_EQ(index.Contains(value), 0) << value;
 
+    // The count is 16 bits: the list stops short of wrapping it.
+    CMapTextTables full;
+    for (uint32_t i = 0; i < 0xFFFFu; ++i)
+        ASSERT_TRUE(full.Add(static_cast<uint16_t>(i), 0, nullptr, nullptr, 0)) << i;
+    EXPECT_FALSE(full.Add(1, 0, nullptr, nullptr, 0));
+    EXPECT_EQ(CCellIndex(&full).GetCount(), 0xFFFF);
+    EXPECT_EQ(CCellIndex(&full).GetAt(0xFFFE)->item, 0xFFFE);
+
     const CCellIndex none(nullptr);
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_EQ(none.GetAt(0), nullptr);
