@@ -1,6 +1,7 @@
 #include "AddFieldsDiversity.h"
 
 #include "CFastCacheCursor.h"
+#include "FieldInterpreters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,6 +96,7 @@ private:
 class CFormatTextDecoder final : public CAddressFieldDecoder {
 public:
     using CAddressFieldDecoder::CAddressFieldDecoder;
+    bool IsText() const override { return true; }
     bool Read(uint32_t& position, uint8_t* value, std::shared_ptr<CHouseScheme>&) override
     {
         uint8_t raw[kRawRoom] = {};
@@ -145,6 +147,44 @@ public:
         scheme = std::move(decoded);
         return true;
     }
+};
+
+// Kinds below 10: the attribute interpreter's text of the value.
+class CInterpretedDecoder final : public CAddressFieldDecoder {
+public:
+    CInterpretedDecoder(CValueStore* a, CValueStore* b, CFieldInterpreter* interpreter)
+        : CAddressFieldDecoder(a, b, 0), m_interpreter(interpreter)
+    {
+    }
+    bool ReadDescription(uint32_t position) override
+    {
+        if (!CAddressFieldDecoder::ReadDescription(position)) {
+            return false;
+        }
+        const uint32_t after = m_b->Advance(position, static_cast<uint32_t>(std::strlen(m_label)) + 1);
+        return after != 0xFFFFFFFFu && m_interpreter->Prepare(after) != 0;
+    }
+    bool Read(uint32_t& position, uint8_t* value, std::shared_ptr<CHouseScheme>&) override
+    {
+        uint32_t bytes = 0;
+        uint8_t stop = IFieldByteSource::kNoStopByte;
+        m_interpreter->GetBuffer(bytes, stop);
+        uint8_t probe[kRawRoom] = {};
+        const uint32_t next = m_a->Advance(position, bytes);
+        // The interpreter answers 0 for a value it shows as "No value" too: only a value that
+        // cannot be read fails the field.
+        if (next == 0xFFFFFFFFu || bytes > kRawRoom || (bytes != 0 && m_a->ReadBytes(position, probe, bytes) == 0)) {
+            return false;
+        }
+        m_interpreter->SetOutput(reinterpret_cast<char*>(value), kValueRoom + 1);
+        m_interpreter->Interpret(position);
+        position = next;
+        return true;
+    }
+    bool IsText() const override { return true; }
+
+private:
+    std::unique_ptr<CFieldInterpreter> m_interpreter;
 };
 
 }  // namespace
@@ -235,8 +275,17 @@ CAddressFieldDecoder* CreateAddressFieldDecoder(uint16_t typeCode, CValueStore* 
         return new (std::nothrow) CZipReferenceDecoder(streamA, streamB, bytes, kind == 13);
     case 15:
         return new (std::nothrow) CSchemeDecoder(streamA, streamB, 4);
-    default:
-        return nullptr;
+    default: {
+        CFieldInterpreter* interpreter = CreateFieldInterpreter(typeCode, streamA, streamB);
+        if (interpreter == nullptr) {
+            return nullptr;
+        }
+        auto* decoder = new (std::nothrow) CInterpretedDecoder(streamA, streamB, interpreter);
+        if (decoder == nullptr) {
+            delete interpreter;
+        }
+        return decoder;
+    }
     }
 }
 
@@ -249,6 +298,7 @@ void AddFieldsDiversity::Reset()
     m_b.reset();
     m_table.reset();
     m_decoders.clear();
+    m_itemCount = 0;
     for (auto& slot : m_slots) {
         *slot = CAddressFieldSlot{};
     }
@@ -264,6 +314,7 @@ bool AddFieldsDiversity::Init(int32_t database, Part streamA, Part streamB, Part
     m_parts[2] = fieldTypes;
     m_decoders.clear();
     m_used = 0;
+    m_itemCount = 0;
     m_a.reset(new (std::nothrow) CValueStore);
     m_b.reset(new (std::nothrow) CValueStore);
     m_table.reset(new (std::nothrow) CFieldTable(&m_owner));
@@ -380,7 +431,7 @@ bool AddFieldsDiversity::ReadFieldOfKind(uint32_t position, uint32_t kind, char*
         if (static_cast<uint32_t>(slot.typeCode >> 12) == kind) {
             const size_t take = std::min(room, sizeof slot.value);
             std::memcpy(out, slot.value, take);
-            if (kind == 14) {
+            if (m_decoders[index]->IsText()) {
                 out[take - 1] = '\0';
             }
             return true;
@@ -392,4 +443,34 @@ bool AddFieldsDiversity::ReadFieldOfKind(uint32_t position, uint32_t kind, char*
 const char* AddFieldsDiversity::SlotLabel(uint32_t i) const
 {
     return i < m_used && m_slotDecoders[i] != nullptr ? m_slotDecoders[i]->Label() : nullptr;
+}
+
+bool AddFieldsDiversity::DecodeItems(uint32_t value)
+{
+    m_itemCount = 0;
+    const bool read = ReadAllFields((value >> 23) << 24 | (value & 0x007FFFFFu));
+    if (m_items.size() < m_used) {
+        m_items.resize(m_used);
+    }
+    for (uint32_t i = 0; i < m_used; ++i) {
+        Item& item = m_items[i];
+        item.label = m_slotDecoders[i]->Label();
+        item.text[0] = '\0';
+        if (m_slotDecoders[i]->IsText()) {
+            std::memcpy(item.text, m_slots[i]->value, sizeof item.text);
+            item.text[sizeof item.text - 1] = '\0';
+        }
+    }
+    m_itemCount = m_used;
+    return read;
+}
+
+const char* AddFieldsDiversity::ItemText(uint32_t item) const
+{
+    return item < m_itemCount ? m_items[item].text : nullptr;
+}
+
+const char* AddFieldsDiversity::ItemLabel(uint32_t item) const
+{
+    return item < m_itemCount ? m_items[item].label : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include "CAddressRange.h"
 #include "CFieldTable.h"
+#include "MainLayRecord.h"
 #include "CNumberRecord.h"
 #include "CValueStore.h"
 #include "EngDbCalls.h"
@@ -51,11 +52,13 @@ public:
 
     // Reads the description at its stream-B position; false when it cannot be read or is no
     // label.
-    bool ReadDescription(uint32_t position);
+    virtual bool ReadDescription(uint32_t position);
     // The value at position into value (kValueRoom bytes and a zero byte, cleared first);
     // position moves past it. False when a byte cannot be read.
     virtual bool Read(uint32_t& position, uint8_t* value, std::shared_ptr<CHouseScheme>& scheme) = 0;
 
+    // The value is a text (else numbers or a scheme).
+    virtual bool IsText() const { return false; }
     const char* Label() const { return m_label; }
     uint32_t ByteCount() const { return m_bytes; }
 
@@ -69,11 +72,12 @@ protected:
     char m_label[kDescriptionBytes] = {};
 };
 
-// The decoder of a type code, kinds 10 to 15; null for other kinds (their decoders belong to
-// the attribute interpreters) and when memory runs out.
+// The decoder of a type code: kinds 10 to 15 here, the others through the attribute
+// interpreters (whose value is their text; a text list's texts follow its description in
+// stream B). Null for a code without a decoder and when memory runs out.
 CAddressFieldDecoder* CreateAddressFieldDecoder(uint16_t typeCode, CValueStore* streamA, CValueStore* streamB);
 
-class AddFieldsDiversity final : public IAddressFieldList {
+class AddFieldsDiversity final : public ILayerAddFields {
 public:
     static constexpr uint32_t kMaxSlots = 256;
     static constexpr uint8_t kListEnd = 255;
@@ -114,6 +118,15 @@ public:
     // The label of slot i's field; null beyond the slots.
     const char* SlotLabel(uint32_t i) const;
 
+    // ILayerAddFields: a record's additional-fields value (a field-list reference) decoded into
+    // items that stay while the slots are reused by the range. Fields other than texts have an
+    // empty item text. False when the list fails; the items decoded before stay.
+    void ClearItems() override { m_itemCount = 0; }
+    bool DecodeItems(uint32_t value) override;
+    uint32_t ItemCount() const override { return m_itemCount; }
+    const char* ItemText(uint32_t item) const override;
+    const char* ItemLabel(uint32_t item) const override;
+
     CValueStore* StreamA() { return m_a.get(); }
     CValueStore* StreamB() { return m_b.get(); }
     const CFieldTable* FieldTypes() const { return m_table.get(); }
@@ -134,4 +147,10 @@ private:
     std::vector<std::unique_ptr<CAddressFieldSlot>> m_slots;
     std::vector<const CAddressFieldDecoder*> m_slotDecoders;
     uint32_t m_used = 0;
+    struct Item {
+        char text[CAddressFieldSlot::kValueBytes] = {};
+        const char* label = nullptr;
+    };
+    std::vector<Item> m_items;
+    uint32_t m_itemCount = 0;
 };

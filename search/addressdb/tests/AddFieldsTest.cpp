@@ -52,7 +52,7 @@ uint32_t ListReference(uint32_t position)
 }
 
 // Field indexes of the standard field-type table.
-enum : uint8_t { kRange, kWide, kZip16, kZip32, kFormat, kScheme, kCount, kNoLabel, kLongLabel, kNoBytes };
+enum : uint8_t { kRange, kWide, kZip16, kZip32, kFormat, kScheme, kCount, kNoLabel, kLongLabel, kNoBytes, kPhone, kSurface };
 
 class OneMapSet final : public IFastCacheSource {
 public:
@@ -102,6 +102,10 @@ protected:
         describe("", 0xA400);
         contents_.fieldTypes.emplace_back(contents_.streamB.Add(std::string(61, 'x'), false), 0xA400);
         describe("No bytes", 0xA000);
+        describe("Phone", 0x1400);
+        // A text list's texts follow its description.
+        contents_.fieldTypes.emplace_back(contents_.streamB.Add(std::string("Surface\0Paved\0Gravel", 20)), 0x0002);
+        phone_ = contents_.streamB.Add("555-0100");
         contents_.streamB.Add("");
         format_ = contents_.streamB.Add("A%B");
         // Side 1 from 0 to 0x8000 of the street, side 2 over the whole; one point each.
@@ -154,6 +158,7 @@ protected:
     uint32_t format_ = 0;
     uint32_t scheme_ = 0;
     uint32_t longScheme_ = 0;
+    uint32_t phone_ = 0;
     uint32_t boston_ = 0;
     uint32_t chicago_ = 0;
     EngDbTask task_ = nullptr;
@@ -258,7 +263,6 @@ TEST_F(AddFieldsTest, FailingFieldsFailTheList)
     };
     const std::vector<Case> cases = {
         {"an index without an entry", Index(kZip16) + Be16(1) + Index(40) + Be16(1), 1},
-        {"a kind the table has no decoder of", Index(kCount) + "\x01", 0},
         {"an empty description", Index(kNoLabel) + Be32(1), 0},
         {"a description without its zero byte", Index(kLongLabel) + Be32(1), 0},
         {"a type code of no bytes", Index(kNoBytes) + Be32(1), 0},
@@ -270,6 +274,7 @@ TEST_F(AddFieldsTest, FailingFieldsFailTheList)
     for (const Case& c : cases) {
         lists.push_back(List(c.fields));
     }
+    const uint32_t counted = List(Index(kCount) + "\x03" + Index(kRange) + Be32(Packed(1, 2, 2)));
     // Last: a list that runs off the end of the stream without its 255.
     contents_.streamA.PadTo(244);
     const uint32_t open = List(Index(kZip16) + Be16(1) + Index(kZip16), true);
@@ -287,6 +292,36 @@ TEST_F(AddFieldsTest, FailingFieldsFailTheList)
     range.Clear();
     range.SetRecord(ListReference(lists[1]), 1);
     EXPECT_FALSE(range.ReadFull(nullptr));
+    range.Clear();
+    range.SetRecord(ListReference(counted), 1);
+    EXPECT_FALSE(range.ReadFull(nullptr));
+    EXPECT_TRUE(fields_->ReadAllFields(counted));
+}
+
+TEST_F(AddFieldsTest, AdditionalFieldsDecodeIntoLabelledItems)
+{
+    const uint32_t list = List(Index(kPhone) + Be32(phone_) + Index(kSurface) + "\x01" + Index(kRange) +
+                               Be32(Packed(1, 2, 2)) + Index(kFormat) + Be32(format_));
+    const uint32_t range = List(Index(kRange) + Be32(Packed(1, 2, 2)));
+    const uint32_t failing = List(Index(kPhone) + Be32(phone_) + Index(40));
+    Open();
+    ASSERT_TRUE(fields_->DecodeItems(ListReference(list)));
+    ASSERT_EQ(fields_->ItemCount(), 4u);
+    // The range reuses the slots; the items stay.
+    ASSERT_TRUE(fields_->ReadAllFields(range));
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"Phone", "555-0100"}, {"Surface", "Gravel"}, {"Range", ""}, {"Format", "A%B"}};
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        EXPECT_STREQ(fields_->ItemLabel(i), items[i].first.c_str()) << i;
+        EXPECT_STREQ(fields_->ItemText(i), items[i].second.c_str()) << i;
+    }
+    EXPECT_EQ(fields_->ItemText(4), nullptr);
+    EXPECT_EQ(fields_->ItemLabel(4), nullptr);
+    fields_->ClearItems();
+    EXPECT_EQ(fields_->ItemCount(), 0u);
+    EXPECT_FALSE(fields_->DecodeItems(ListReference(failing)));
+    ASSERT_EQ(fields_->ItemCount(), 1u) << "the items before the failing field";
+    EXPECT_STREQ(fields_->ItemText(0), "555-0100");
 }
 
 TEST_F(AddFieldsTest, AListEndsAfter256Fields)
