@@ -86,7 +86,8 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
     schema.records.push_back(cvnDbTesting::DbRecordDef{
         .name = "NAME_TEXT", .file = kNameTextFile, .fields = {Field("TEXT", 'c', kNameTextBytes, kNameTextBytes)}});
 
-    const bool withPlaces = contents.allTypes || contents.streams || !contents.places.empty() || !contents.zipIndex.empty() || !contents.index.empty() ||
+    const bool withPlaces = contents.allTypes || contents.streams || !contents.places.empty() ||
+                            !contents.zipIndex.empty() || !contents.index.empty() ||
                             !contents.pure.empty();
     const size_t zipIndexWords = contents.zipIndex.empty() ? 2 : contents.zipIndex.front().size();
     if (withPlaces) {
@@ -110,7 +111,8 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
 
     if (contents.streams) {
         for (int f = kStreamAFile; f <= kFieldTypeFile; ++f) {
-            schema.files.push_back(cvnDbTesting::DbFileDef{.name = contents.name + ".d0" + std::to_string(f), .pageSize = 1024});
+            schema.files.push_back(
+                cvnDbTesting::DbFileDef{.name = contents.name + ".d0" + std::to_string(f), .pageSize = 1024});
         }
         schema.records.push_back(cvnDbTesting::DbRecordDef{
             .name = "STREAM_A", .file = kStreamAFile, .fields = {Field("BLOCK", 'c', kNameTextBytes, kNameTextBytes)}});

@@ -52,7 +52,9 @@ uint32_t ListReference(uint32_t position)
 }
 
 // Field indexes of the standard field-type table.
-enum : uint8_t { kRange, kWide, kZip16, kZip32, kFormat, kScheme, kCount, kNoLabel, kLongLabel, kNoBytes, kPhone, kSurface };
+enum : uint8_t {
+    kRange, kWide, kZip16, kZip32, kFormat, kScheme, kCount, kNoLabel, kLongLabel, kNoBytes, kPhone, kSurface
+};
 
 class OneMapSet final : public IFastCacheSource {
 public:
