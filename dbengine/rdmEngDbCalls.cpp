@@ -59,6 +59,16 @@ int32_t CRdmEngDbCalls::Clone(EngDbTask* task, EngDbTask source)
     return 0;
 }
 
+int32_t CRdmEngDbCalls::CloneOnto(EngDbTask task, EngDbTask source)
+{
+    return d_clone(Task(task), Task(source));
+}
+
+int32_t CRdmEngDbCalls::SetPages(int32_t pages, int32_t indexPages, EngDbTask task)
+{
+    return d_setpages(pages, indexPages, Task(task));
+}
+
 int32_t CRdmEngDbCalls::DbNum(const char* name, EngDbTask task)
 {
     const int32_t number = d_dbnum(name, Task(task));

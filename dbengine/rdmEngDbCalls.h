@@ -15,6 +15,8 @@ public:
     // A new task (with its own work area) that shares the source's databases; on failure no
     // task is left open.
     int32_t Clone(EngDbTask* task, EngDbTask source) override;
+    int32_t CloneOnto(EngDbTask task, EngDbTask source) override;
+    int32_t SetPages(int32_t pages, int32_t indexPages, EngDbTask task) override;
     int32_t DbNum(const char* name, EngDbTask task) override;
     int32_t SetDb(int32_t database, EngDbTask task) override;
     int32_t Internals(EngDbTask task, int32_t topic, int32_t item, int32_t database, void* buffer,

@@ -79,7 +79,7 @@ public:
 
 class Factory final : public IAddressDatabaseFactory {
 public:
-    IExternalDBase* Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t) override
+    IExternalDBase* Create(const char*, CMapData&, IMapSearchGroups&, uint32_t, uint32_t, CAddressDbMap*, uint32_t) override
     {
         return nullptr;
     }

@@ -554,7 +554,7 @@ IExternalDBase* CMapConfigList::CreateAddressDatabase(CMapData& data, IMapSearch
         if (namesOut != nullptr) {
             namesOut->AssignShared(joined);
         }
-        database = factory.Create(joined.c_str(), data, m_totalLayers, groupTotal, maps, m_count);
+        database = factory.Create(joined.c_str(), data, groups, m_totalLayers, groupTotal, maps, m_count);
     }
     delete[] maps;
     return database;

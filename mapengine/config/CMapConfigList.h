@@ -63,8 +63,8 @@ public:
     virtual ~IAddressDatabaseFactory() = default;
     // The database over the ";"-joined names and the maps' tables (maps[0 .. mapCount)); null
     // when it cannot be made or does not open.
-    virtual IExternalDBase* Create(const char* names, CMapData& data, uint32_t totalLayers, uint32_t groupTotal,
-                                  CAddressDbMap* maps, uint32_t mapCount) = 0;
+    virtual IExternalDBase* Create(const char* names, CMapData& data, IMapSearchGroups& groups, uint32_t totalLayers,
+                                  uint32_t groupTotal, CAddressDbMap* maps, uint32_t mapCount) = 0;
     // The abbreviation table of the map data from the text and its code range.
     virtual void CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode, int32_t lastCode) = 0;
     // Prepares the semantic-type table for count maps; finished with the sharing value.

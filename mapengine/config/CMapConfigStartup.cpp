@@ -52,7 +52,7 @@ std::vector<INameGroupTable*> GroupTables(IMapSearchGroups& groups, uint32_t tot
 
 class NoAddressDatabase final : public IAddressDatabaseFactory {
 public:
-    IExternalDBase* Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t) override
+    IExternalDBase* Create(const char*, CMapData&, IMapSearchGroups&, uint32_t, uint32_t, CAddressDbMap*, uint32_t) override
     {
         return nullptr;
     }

@@ -10,6 +10,9 @@ namespace {
 
 CEngineStream* PairFile(const CLayerPairEntry* entry, CLayerData* layerData, uint32_t which)
 {
+    if (entry != nullptr && entry->OwnFile(which) != nullptr) {
+        return entry->OwnFile(which);
+    }
     if (entry == nullptr || layerData == nullptr || layerData->streams == nullptr || entry->PairIndex() < 0 ||
         static_cast<uint32_t>(entry->PairIndex()) >= layerData->layerCount) {
         return nullptr;
@@ -22,6 +25,20 @@ CEngineStream* PairFile(const CLayerPairEntry* entry, CLayerData* layerData, uin
 CLayerPairEntry::CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayerData* layerData)
     : m_record(record), m_pairIndex(pairIndex < 0 ? kNoPair : pairIndex), m_layerData(layerData)
 {
+}
+
+CLayerPairEntry::CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile,
+                                 CLayerLockPool* entryKeys, CLayerLockPool* readerKeys)
+    : m_record(record),
+      m_pairIndex(firstFile != nullptr && secondFile != nullptr ? 0 : kNoPair),
+      m_layerData(nullptr),
+      m_entryKeys(entryKeys),
+      m_readerKeys(readerKeys)
+{
+    if (m_pairIndex == 0) {
+        m_files[0] = firstFile;
+        m_files[1] = secondFile;
+    }
 }
 
 CLayerPairEntry::~CLayerPairEntry()
@@ -57,7 +74,8 @@ int CLayerPairEntry::CreateReader(CLayerPairEntry* entry, CEngineStream* file)
     }
     CLayerCellReader* reader =
         services->CreateCellReader(entry->m_record->firstParameter, entry->m_record->secondParameter, file, cache,
-                                   cache->PoolB(), cache->CacheLockSlot(), 0);
+                                   entry->m_readerKeys != nullptr ? entry->m_readerKeys : cache->PoolB(),
+                                   cache->CacheLockSlot(), 0);
     if (reader == nullptr) {
         return 0;
     }
@@ -88,7 +106,8 @@ int CLayerPairEntry::ReadBlock(CLayerPairEntry* entry, uint32_t cellNumber, CLay
     }
     {
         // One thread makes the reader; the others wait here and find it made.
-        CLayerKeyGuard key(cache->PoolB(), reinterpret_cast<uintptr_t>(entry), 1);
+        CLayerKeyGuard key(entry->m_entryKeys != nullptr ? entry->m_entryKeys : cache->PoolB(),
+                           reinterpret_cast<uintptr_t>(entry), 1);
         bool held = false;
         {
             CLayerCacheLockHold hold(cache->CacheLockSlot());

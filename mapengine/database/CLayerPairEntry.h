@@ -11,6 +11,7 @@ struct CEngineStream;
 struct CLayerBlock;
 struct CLayerData;
 class CLayerCellReader;
+class CLayerLockPool;
 class CLayerShared;
 
 class CLayerPairEntry final : public CLayerCacheEntry {
@@ -20,6 +21,12 @@ public:
     // The record gives the reader's packing parameters and is the entry's parent in the cache;
     // it must outlive the entry.
     CLayerPairEntry(CLayerShared* record, int32_t pairIndex, CLayerData* layerData);
+    // A pair whose two files are streams of its own (an auxiliary file pair), with lock pools
+    // of its own for the entry's key and the reader's index parts (null: the cache's), so that
+    // a look-up made while a cell's key is held takes no further key of the cache's pool. All
+    // must outlive the entry.
+    CLayerPairEntry(CLayerShared* record, CEngineStream* firstFile, CEngineStream* secondFile,
+                    CLayerLockPool* entryKeys = nullptr, CLayerLockPool* readerKeys = nullptr);
     // Leaves the cache first.
     ~CLayerPairEntry() override;
 
@@ -43,10 +50,15 @@ public:
 
     CLayerCellReader* Reader() const { return m_reader; }
     int32_t PairIndex() const { return m_pairIndex; }
+    // The pair's own file (0 first, 1 second); null for a pair of the layer data's table.
+    CEngineStream* OwnFile(uint32_t which) const { return which < 2 ? m_files[which] : nullptr; }
 
 private:
     CLayerShared* m_record;
     int32_t m_pairIndex;
     CLayerData* m_layerData;
     CLayerCellReader* m_reader = nullptr;
+    CEngineStream* m_files[2] = {};
+    CLayerLockPool* m_entryKeys = nullptr;
+    CLayerLockPool* m_readerKeys = nullptr;
 };

@@ -8,6 +8,12 @@
 #include "LineAreaDecoders.h"
 #include "PackedCodes.h"
 #include "PointLayers.h"
+#include "BoxLinkDecoders.h"
+#include "CMarineTypeMap.h"
+#include "CRoadRecordDecoders.h"
+#include "IFeatureImages.h"
+#include "CTextRecordDecoder.h"
+#include "IFeatureNameSource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,11 +21,9 @@
 
 namespace {
 
-// Lock 11 guards the one text buffer the records format their texts in.
-constexpr int kTextBufferLock = 11;
-constexpr size_t kSharedTextBytes = 400;
-char g_sharedText[kSharedTextBytes];
-static_assert(2 * CAttributeBlock::kTextBytes < kSharedTextBytes, "a block's hex text fits the shared buffer");
+constexpr int kTextBufferLock = kRecordTextLock;
+char g_sharedText[kRecordTextBytes];
+static_assert(2 * CAttributeBlock::kTextBytes < kRecordTextBytes, "a block's hex text fits the shared buffer");
 
 // The attribute block of the kinds that carry one; a decoder of another make (a kind
 // registered by someone else) has none.
@@ -44,6 +48,11 @@ const char* MarkerOf(uint8_t type)
 }
 
 }  // namespace
+
+char* RecordTextBuffer()
+{
+    return g_sharedText;
+}
 
 CTextBuffer::~CTextBuffer()
 {
@@ -129,15 +138,53 @@ void CAttrRecord::Bind(CFeatureCursor* cursor, const uint8_t* positionState)
     m_positionState = positionState;
 }
 
+void CPositionOverride::Reset()
+{
+    CAttrRecord::Reset();
+    m_nameReference = -1;
+    m_nameIsIndex = false;
+    m_typeByte = 255;
+    m_mappedType = -1;
+    m_labelLayer = 255;
+    m_labelPriority = 255;
+}
+
+void CPositionOverride::Fill(int32_t nameReference, bool nameIsIndex, uint8_t typeByte, int16_t mappedType,
+                             uint8_t labelLayer, uint8_t labelPriority)
+{
+    m_nameReference = nameReference;
+    m_nameIsIndex = nameIsIndex;
+    m_typeByte = typeByte;
+    m_mappedType = mappedType;
+    m_labelLayer = labelLayer;
+    m_labelPriority = labelPriority;
+    SetValid();
+}
+
+void CFeatureAttrRecord::Bind(CFeatureCursor* cursor, const uint8_t* positionState)
+{
+    CAttrRecord::Bind(cursor, positionState);
+    m_override.Bind(cursor, positionState);
+}
+
 void CFeatureAttrRecord::Reset()
 {
     CAttrRecord::Reset();
+    m_override.Reset();
+    m_pos = CFeaturePos{};
     m_kind = kNotLoadedKind;
     m_kindFlags = 0;
     m_classWord = -1;
     m_secondWord = -1;
     m_layerId = 0xFFFF;
     m_layerIndex = -1;
+    m_nameReference = -1;
+    m_nameIsOffset = 1;
+    m_typeByte = 255;
+    m_labelLayer = 255;
+    m_labelPriority = 255;
+    m_textTotal = 0;
+    m_textValue = 0;
 }
 
 int CFeatureAttrRecord::Load()
@@ -150,21 +197,80 @@ int CFeatureAttrRecord::Load()
     if (decoder == nullptr) {
         return 0;
     }
-    m_layerId = m_reader->Position().layerId;
+    m_pos = m_reader->Position();
+    m_layerId = m_pos.layerId;
     m_kind = decoder->kind;
-    m_kindFlags = m_kind == 16 ? kKind16Flag : 0;
+    m_kindFlags = m_kind == kTextKind ? kKind16Flag : 0;
     m_layerIndex = m_reader->LayerSlot();
-    // Kind 16 decodes by its label layer and priority, which its text decoder keeps.
-    if (m_mapData != nullptr && m_kind != 16 && m_layerIndex >= 0) {
+    m_typeByte = m_reader->TypeByte();
+    // A reference id names the feature's name by index, a plain id by offset.
+    m_nameReference = m_reader->ExternalId();
+    m_nameIsOffset = static_cast<uint8_t>(m_reader->PlainId() != 0 ? 1 : 0);
+    uint8_t code = m_typeByte;
+    uint8_t priority = kNoLabelPriority;
+    // A text feature's two type bytes are its label layer and label priority.
+    if (const auto* text = dynamic_cast<const CTextRecordDecoder*>(decoder); text != nullptr && m_kind == kTextKind) {
+        m_labelLayer = text->typeBytes[0];
+        m_labelPriority = text->typeBytes[1];
+        m_textTotal = text->nameIndex;
+        m_textValue = text->trailingValue;
+        code = m_labelLayer;
+        priority = m_labelPriority;
+    }
+    if (m_mapData != nullptr && m_layerIndex >= 0) {
         int32_t classWord = -1;
         int16_t second = -1;
-        m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), m_reader->TypeByte(),
-                               kNoLabelPriority, false);
+        m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), code, priority, false);
         m_classWord = static_cast<int16_t>(classWord);
         m_secondWord = second;
     }
     SetValid();
     return 1;
+}
+
+int32_t CFeatureAttrRecord::NameReference() const
+{
+    return m_override.IsValid() ? m_override.NameReference() : m_nameReference;
+}
+
+uint8_t CFeatureAttrRecord::TypeByte() const
+{
+    return m_override.IsValid() ? m_override.TypeByte() : m_typeByte;
+}
+
+uint8_t CFeatureAttrRecord::LabelLayer() const
+{
+    return m_override.IsValid() ? m_override.LabelLayer() : m_labelLayer;
+}
+
+uint8_t CFeatureAttrRecord::LabelPriority() const
+{
+    return m_override.IsValid() ? m_override.LabelPriority() : m_labelPriority;
+}
+
+int CFeatureAttrRecord::IsNameIndexed() const
+{
+    if (m_override.IsValid()) {
+        return m_override.NameIsIndex() ? 1 : 0;
+    }
+    if (!IsValid()) {
+        return 1;
+    }
+    return m_nameIsOffset != 0 ? 0 : 1;
+}
+
+int CFeatureAttrRecord::GetKind() const
+{
+    return m_kind == kLineKind && m_reader != nullptr ? m_reader->GetLineClass() : kNoKind;
+}
+
+int CFeatureAttrRecord::GetSubKind()
+{
+    if (m_kind == CLabelRecord::kKind && m_cursor != nullptr) {
+        const CLabelRecord* label = m_cursor->GetLabelRecord();
+        return label != nullptr ? label->Level() : kNoSubKind;
+    }
+    return kNoSubKind;
 }
 
 CFeatureExtRecord::~CFeatureExtRecord()
@@ -176,6 +282,8 @@ void CFeatureExtRecord::Reset()
 {
     m_flags = 0;
     m_hex.Clear();
+    m_marineName.Clear();
+    m_marineText.Clear();
     delete[] m_raw;
     m_raw = nullptr;
     m_rawCount = 0;
@@ -195,8 +303,80 @@ int CFeatureExtRecord::Load()
     if (block == nullptr || !Fill(*block)) {
         return 0;
     }
+    if (CMarineTypeMap* marine = m_cursor->MarineTypes(); marine != nullptr) {
+        const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+        const int32_t type = attr->Reader() != nullptr ? attr->Reader()->TypeIndex() : -1;
+        Classify(*marine, attr->Position(), attr->RecordKind(), attr->LayerIndex(), type, decoder, *block);
+    }
     SetValid();
     return 1;
+}
+
+void CFeatureExtRecord::Classify(CMarineTypeMap& marine, const CFeaturePos& pos, uint8_t kind, int32_t layerIndex,
+                                 int32_t typeIndex, const CRecordDecoder* decoder, const CAttributeBlock& block)
+{
+    m_marineType = kNoMarineType;
+    // The map remembers the record it classified last: its handler still holds that record's
+    // values, so the same record is not decoded again. Record numbers past its 16 bits are
+    // never taken for a remembered one.
+    const bool cacheable = pos.recordIndex <= 0x7FFF && pos.cellNumber <= 0x7FFFFFFF;
+    CMarineHandler* handler = nullptr;
+    if (cacheable && marine.lastMap == pos.mapIndex && marine.lastLayer == static_cast<int16_t>(pos.layerId) &&
+        marine.lastCell == static_cast<int32_t>(pos.cellNumber) &&
+        marine.lastRecord == static_cast<int16_t>(pos.recordIndex)) {
+        handler = marine.current;
+    } else {
+        const auto layer = static_cast<uint32_t>(layerIndex);
+        CMarineHandler* candidate = nullptr;
+        if (layerIndex >= 0) {
+            if (block.textPresent != 0 && marine.Context().IsComplete() && kind >= 11 && kind <= 13) {
+                candidate = marine.FindHandler(
+                    kind, typeIndex >= 0 ? static_cast<uint32_t>(typeIndex) : CMarineTypeMap::kCodes, layer);
+            } else {
+                const int16_t type = marine.GetLayerType(layer);
+                candidate = type >= 0 ? marine.GetHandler(static_cast<uint8_t>(type)) : nullptr;
+            }
+        }
+        if (candidate != nullptr) {
+            MarineRecord record;
+            record.kind = kind;
+            record.payload = m_raw;
+            record.length = m_rawCount;
+            record.itemListMode = static_cast<uint8_t>(block.pairMode);
+            record.header[0] = block.first;
+            record.header[1] = block.second;
+            if (const auto* point = dynamic_cast<const CPointRecordDecoder*>(decoder)) {
+                record.x = point->point.x;
+                record.y = point->point.y;
+            }
+            if (const auto* road = dynamic_cast<const CRoadFeatureRecordDecoder*>(decoder)) {
+                record.typeInfo = static_cast<int32_t>(road->typeInfo);
+            }
+            handler = candidate->Decode(record) ? candidate : nullptr;
+        }
+        if (cacheable) {
+            marine.lastMap = pos.mapIndex;
+            marine.lastLayer = static_cast<int16_t>(pos.layerId);
+            marine.lastCell = static_cast<int32_t>(pos.cellNumber);
+            marine.lastRecord = static_cast<int16_t>(pos.recordIndex);
+            marine.current = handler;
+        }
+    }
+    const char* name = handler != nullptr ? MarineObjectTypeName(*handler) : nullptr;
+    if (name == nullptr) {
+        return;
+    }
+    m_marineType = MarineObjectTypeFromName(name);
+    m_marineName.Assign(name);
+    m_flags = static_cast<uint8_t>(m_flags | kMarineTypeFound);
+    CEngLockGuard lock(kTextBufferLock);
+    char* text = g_sharedText;
+    text[0] = '\0';
+    if (handler->FormatValue(text, kMarineTextChars + 1) != 0) {
+        text[kMarineTextChars] = '\0';
+        m_marineText.Assign(text);
+        m_flags = static_cast<uint8_t>(m_flags | kMarineTextFound);
+    }
 }
 
 int CFeatureExtRecord::Fill(const CAttributeBlock& block)
@@ -267,6 +447,86 @@ int CIconRefRecord::Load()
     }
     SetValid();
     return 1;
+}
+
+void CLabelRecord::Reset()
+{
+    CAttrRecord::Reset();
+    m_boxValue = 0xFFFF;
+    m_layerIndex = -1;
+    m_box = CMapBox{0, 0, 0, 0};
+    m_text.Clear();
+    m_recordValue = 0xFFFF;
+    m_classWord = -1;
+    m_layerByte = 255;
+    m_level = -1;
+}
+
+int CLabelRecord::Load()
+{
+    Reset();
+    if (!IsPositioned()) {
+        return 0;
+    }
+    const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+    const auto* box = dynamic_cast<const CBoxRecordDecoder*>(m_cursor->DecodedFeature());
+    if (attr == nullptr || attr->RecordKind() != kKind || box == nullptr || attr->LayerIndex() < 0 ||
+        box->boxId == -1) {
+        return 0;
+    }
+    const auto layer = static_cast<uint32_t>(attr->LayerIndex());
+    IFeatureNameSources* sources = m_cursor->NameSources();
+    IFeatureNameSource* source = sources != nullptr ? sources->Source(layer) : nullptr;
+    if (source == nullptr) {
+        return 0;
+    }
+    m_boxValue = box->boxValue;
+    m_layerIndex = attr->LayerIndex();
+    attr->Reader()->GetBoundsRaw(&m_box);
+    char text[kTextBytes];
+    text[0] = '\0';
+    if (!source->ReadLabelRecord(box->boxId + 1, layer, text, sizeof text, &m_recordValue, &m_layerByte)) {
+        Reset();
+        return 0;
+    }
+    text[kTextBytes - 1] = '\0';
+    if (!m_text.Assign(text)) {
+        Reset();
+        return 0;
+    }
+    m_level = sources->LabelLevel(layer, m_recordValue, box->level);
+    if (const CAttributeTable* mapData = m_cursor->MapData(); mapData != nullptr) {
+        int32_t classWord = -1;
+        mapData->DecodeValue(&classWord, nullptr, static_cast<uint16_t>(layer), m_recordValue,
+                             CFeatureAttrRecord::kNoLabelPriority, true);
+        m_classWord = static_cast<int16_t>(classWord);
+    }
+    SetValid();
+    return 1;
+}
+
+CMediaEntry* CIconRefRecord::FindIcon(IFeatureImages* images, uint32_t layerIndex, uint16_t layerId, uint32_t iconId)
+{
+    if (images == nullptr) {
+        return nullptr;
+    }
+    uint8_t entry[2] = {255, 255};
+    const unsigned map = images->CustomIconEntry(layerIndex, entry) ? entry[0] : 255u;
+    char reference[24];
+    std::snprintf(reference, sizeof reference, "%u:%u", map, static_cast<unsigned>(iconId));
+    return images->FindImage(layerId, reference);
+}
+
+CMediaEntry* CIconRefRecord::GetIcon()
+{
+    if (!IsValid() || m_cursor == nullptr) {
+        return nullptr;
+    }
+    const CFeatureAttrRecord* attr = m_cursor->GetAttributeRecord();
+    if (attr == nullptr || attr->LayerIndex() < 0) {
+        return nullptr;
+    }
+    return FindIcon(m_cursor->Images(), static_cast<uint32_t>(attr->LayerIndex()), attr->LayerId(), m_iconId);
 }
 
 int BuildPanelPattern(const CPanelElementCopy* elements, uint16_t count, CRefStrStd* out)

@@ -6,13 +6,26 @@
 
 #include "CRefStrStd.h"
 
+#include "CRecordDecoder.h"
+#include "GeoTypes.h"
+
+#include <cstddef>
 #include <cstdint>
 
 class CAttributeTable;
 class CFeatureCursor;
+class CMarineTypeMap;
+class CMediaEntry;
+class IFeatureImages;
 class CFeatureReader;
 struct CAttributeBlock;
 struct CPanelItem;
+
+// The one buffer the records format their texts in: hold engine lock kRecordTextLock for the
+// whole fill.
+constexpr int kRecordTextLock = 11;
+constexpr size_t kRecordTextBytes = 400;
+char* RecordTextBuffer();
 
 // A text that keeps its memory across resets: only a longer text reallocates.
 class CTextBuffer {
@@ -84,17 +97,48 @@ protected:
     const uint8_t* m_positionState = nullptr;
 };
 
+// What a place record puts in front of the decoded name and label values while the cursor
+// stands on one of its positions. Its Load never validates it: only the cursor's move to a
+// place record fills it.
+class CPositionOverride final : public CAttrRecord {
+public:
+    void Reset() override;
+    int Load() override { return 1; }
+    void Fill(int32_t nameReference, bool nameIsIndex, uint8_t typeByte, int16_t mappedType, uint8_t labelLayer,
+              uint8_t labelPriority);
+
+    int32_t NameReference() const { return m_nameReference; }
+    bool NameIsIndex() const { return m_nameIsIndex; }
+    uint8_t TypeByte() const { return m_typeByte; }
+    int16_t MappedType() const { return m_mappedType; }
+    uint8_t LabelLayer() const { return m_labelLayer; }
+    uint8_t LabelPriority() const { return m_labelPriority; }
+
+private:
+    int32_t m_nameReference = -1;
+    bool m_nameIsIndex = false;
+    uint8_t m_typeByte = 255;
+    int16_t m_mappedType = -1;
+    uint8_t m_labelLayer = 255;
+    uint8_t m_labelPriority = 255;
+};
+
 // The feature's kind, position and layer as the geometry reader decodes them.
 class CFeatureAttrRecord final : public CAttrRecord {
 public:
     static constexpr uint8_t kNotLoadedKind = 24;
     static constexpr uint8_t kKind16Flag = 0x01;
+    static constexpr uint8_t kTextKind = 16;
+    static constexpr uint8_t kLineKind = 13;
+    static constexpr int kNoKind = 4;
+    static constexpr int kNoSubKind = 5;
 
     static constexpr uint8_t kNoLabelPriority = 255;
 
     explicit CFeatureAttrRecord(const CAttributeTable* mapData) : m_mapData(mapData) {}
     void Reset() override;
     int Load() override;
+    void Bind(CFeatureCursor* cursor, const uint8_t* positionState) override;
     // The cursor hands its geometry reader in before every validity test.
     void SetReader(CFeatureReader* reader) { m_reader = reader; }
     CFeatureReader* Reader() const { return m_reader; }
@@ -103,16 +147,44 @@ public:
     uint8_t KindFlags() const { return m_kindFlags; }
     uint16_t LayerId() const { return m_layerId; }
     int32_t LayerIndex() const { return m_layerIndex; }
+    const CFeaturePos& Position() const { return m_pos; }
     // The class and second word from the attribute tables; -1 when they give none.
     int16_t ClassWord() const { return m_classWord; }
     int16_t SecondWord() const { return m_secondWord; }
 
+    // The place record's values while the override is valid, else the decoded ones (name
+    // reference -1, bytes 255 when nothing decodes; label bytes 255 but for kind 16).
+    int32_t NameReference() const;
+    uint8_t TypeByte() const;
+    uint8_t LabelLayer() const;
+    uint8_t LabelPriority() const;
+    // Whether the name reference is a name index (1 when nothing decodes).
+    int IsNameIndexed() const;
+    // Kind 13: the line's class; else 4.
+    int GetKind() const;
+    // Kind 15: its label's level; else 5 (this reader decodes no second line kind).
+    int GetSubKind();
+    // Kind 16's decoded text total and text value; 0 for other kinds.
+    uint16_t GetTextTotal() const { return m_textTotal; }
+    uint32_t GetTextValue() const { return m_textValue; }
+    CPositionOverride& Override() { return m_override; }
+    const CPositionOverride& Override() const { return m_override; }
+
 private:
     const CAttributeTable* m_mapData;
     CFeatureReader* m_reader = nullptr;
+    CPositionOverride m_override;
+    CFeaturePos m_pos;
     int32_t m_layerIndex = -1;
+    int32_t m_nameReference = -1;
+    uint32_t m_textValue = 0;
+    uint16_t m_textTotal = 0;
     uint8_t m_kind = kNotLoadedKind;
     uint8_t m_kindFlags = 0;
+    uint8_t m_nameIsOffset = 1;
+    uint8_t m_typeByte = 255;
+    uint8_t m_labelLayer = 255;
+    uint8_t m_labelPriority = 255;
     int16_t m_classWord = -1;
     int16_t m_secondWord = -1;
     uint16_t m_layerId = 0xFFFF;
@@ -126,11 +198,21 @@ public:
     static constexpr uint8_t kPairExtendedBit = 0x10;
     static constexpr uint32_t kNoMarineType = 6;
 
+    static constexpr uint8_t kMarineTypeFound = 0x04;
+    static constexpr uint8_t kMarineTextFound = 0x08;
+    static constexpr size_t kMarineTextChars = 99;
+
     ~CFeatureExtRecord() override;
     void Reset() override;
     int Load() override;
     // The fill from the decoder's block; 0 when memory runs out.
     int Fill(const CAttributeBlock& block);
+    // The marine object type and text of the feature at pos (its kind, engine layer, type table
+    // entry and decoder; after Fill) from the map's marine types.
+    void Classify(CMarineTypeMap& marine, const CFeaturePos& pos, uint8_t kind, int32_t layerIndex, int32_t typeIndex,
+                  const CRecordDecoder* decoder, const CAttributeBlock& block);
+    const char* MarineTypeName() const { return m_marineName.c_str(); }
+    const char* MarineText() const { return m_marineText.c_str(); }
 
     const char* HexText() const { return m_hex.c_str(); }
     const uint8_t* RawBytes() const { return m_raw; }
@@ -142,6 +224,8 @@ public:
 
 private:
     CTextBuffer m_hex;
+    CTextBuffer m_marineName;
+    CTextBuffer m_marineText;
     uint8_t* m_raw = nullptr;
     uint16_t m_rawCount = 0;
     uint8_t m_first = 255;
@@ -161,9 +245,44 @@ public:
     // The id from a feature's raw text bytes: exactly 4 of them, in stored order.
     static bool IdFromBytes(const uint8_t* bytes, uint16_t count, uint32_t* id);
     uint32_t IconId() const { return m_iconId; }
+    // The icon's image: the reference "map:id" (map the first byte of the layer's custom-icon
+    // entry, 255 without one) in the image row of the feature's layer id; null when the record
+    // is not valid or nothing is found. The caller owns the entry.
+    CMediaEntry* GetIcon();
+    static CMediaEntry* FindIcon(IFeatureImages* images, uint32_t layerIndex, uint16_t layerId, uint32_t iconId);
 
 private:
     uint32_t m_iconId = 0xFFFFFFFFu;
+};
+
+// A box feature's label (kind 15): its value, box, text from its layer's name source, the
+// record's value and layer byte, its level and class word.
+class CLabelRecord final : public CAttrRecord {
+public:
+    static constexpr uint8_t kKind = 15;
+    static constexpr uint32_t kTextBytes = 100;
+
+    void Reset() override;
+    int Load() override;
+
+    uint16_t BoxValue() const { return m_boxValue; }
+    int32_t LayerIndex() const { return m_layerIndex; }
+    const CMapBox& Box() const { return m_box; }
+    const char* Text() const { return m_text.c_str(); }
+    uint16_t RecordValue() const { return m_recordValue; }
+    int16_t ClassWord() const { return m_classWord; }
+    uint8_t LayerByte() const { return m_layerByte; }
+    int16_t Level() const { return m_level; }
+
+private:
+    uint16_t m_boxValue = 0xFFFF;
+    int32_t m_layerIndex = -1;
+    CMapBox m_box{0, 0, 0, 0};
+    CTextBuffer m_text;
+    uint16_t m_recordValue = 0xFFFF;
+    int16_t m_classWord = -1;
+    uint8_t m_layerByte = 255;
+    int16_t m_level = -1;
 };
 
 // One element of a text panel item.

@@ -1,6 +1,7 @@
 #include "CMapDbSet.h"
 
 #include "CAddressDatabaseFactory.h"
+#include "CAuxTableFactory.h"
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
@@ -13,6 +14,7 @@
 #include "CProviderFile.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
+#include "CRoutingConfigLoader.h"
 #include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -20,6 +22,7 @@
 #include "EngVirtualPath.h"
 #include "IMapSearchGroups.h"
 #include "LayerDataServices.h"
+#include "rdmEngDbCalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,6 +70,10 @@ void InstallEngineParts()
     if (EngGetStartupServices() == nullptr) {
         EngSetStartupServices(&g_startup);
     }
+    // The address database and the other map databases read through the embedded engine.
+    if (!EngHasDbCalls()) {
+        RdmInstallEngDbCalls();
+    }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
     CMarineDepthServices::Install();
@@ -82,6 +89,9 @@ void InstallEngineParts()
     }
     if (EngGetMapContainerServices() == nullptr) {
         CMapContainers::Install();
+    }
+    if (EngGetMapDatabaseServices() == nullptr) {
+        CAuxTableFactory::Install();
     }
 }
 
@@ -234,6 +244,9 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
         if (m_engine == nullptr) {
             return kFailed;
         }
+        // The routing configuration is built from the maps each time they open; the engine
+        // owns the loader. Without one the maps open with no routing.
+        m_engine->SetRoutingConfigLoader(new (std::nothrow) CRoutingConfigLoader);
     }
     CMapSetConfig config;
     for (const EngMountRecord& mount : mounts) {

@@ -2,15 +2,50 @@
 
 #include "CAttributeTableContent.h"
 #include "CEngLayerRecord.h"
+#include "CMapEngine.h"
 #include "CNameGroupSet.h"
 #include "CUShortArray.h"
+#include "ExternalDBase.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
-IExternalDBase* CAddressDatabaseFactory::Create(const char*, CMapData&, uint32_t, uint32_t, CAddressDbMap*, uint32_t)
+IExternalDBase* CAddressDatabaseFactory::Create(const char* names, CMapData& data, IMapSearchGroups& groups,
+                                                uint32_t totalLayers, uint32_t groupTotal, CAddressDbMap* maps,
+                                                uint32_t mapCount)
 {
-    return nullptr;
+    std::vector<CExternalDbLayout> layouts;
+    for (uint32_t i = 0; maps != nullptr && i < mapCount; ++i) {
+        const CAddressDbMap& map = maps[i];
+        if (map.hasDatabase) {
+            const int16_t help = map.helpIndex >= -1 && map.helpIndex <= 0x7FFF ? static_cast<int16_t>(map.helpIndex)
+                                                                                 : int16_t{-1};
+            layouts.push_back(CExternalDbLayout{map.poiIndex, help, map.tables, &map.simpleInfo});
+        }
+    }
+    std::vector<CNameGroupTable*> tables;
+    if (auto* set = dynamic_cast<CNameGroupSet*>(&groups)) {
+        const uint32_t made = std::min({groupTotal, set->Capacity(), uint32_t{0xFFFF}});
+        for (uint32_t g = 0; g < made; ++g) {
+            tables.push_back(set->Group(g));
+        }
+    }
+    const uint32_t layers =
+        data.layerRecords != nullptr ? std::min({data.layerRecordCount, totalLayers, uint32_t{0xFFFF}}) : 0;
+    CMapEngine* engine = CMapEngine::Instance();
+    CExternalDbServices services;
+    services.startupState = engine != nullptr ? engine->StartupState() : nullptr;
+    services.pages = static_cast<int32_t>(CMapEngine::DatabaseWord());
+    void* holder = engine != nullptr ? engine->Context().GetDbHandle() : nullptr;
+    auto* database = new (std::nothrow)
+        ExternalDBase(names, data.layerRecords, static_cast<uint16_t>(layers), tables.data(),
+                      static_cast<uint16_t>(tables.size()), layouts.data(), holder, services);
+    if (database != nullptr && !database->IsValidate()) {
+        delete database;
+        database = nullptr;
+    }
+    return database;
 }
 
 void CAddressDatabaseFactory::CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode,

@@ -8,8 +8,10 @@
 
 class CAddressDatabaseFactory final : public IAddressDatabaseFactory {
 public:
-    IExternalDBase* Create(const char* names, CMapData& data, uint32_t totalLayers, uint32_t groupTotal,
-                          CAddressDbMap* maps, uint32_t mapCount) override;
+    // The handle over the maps with a database, on the engine's map context and start-up
+    // statistics; null when it does not open.
+    IExternalDBase* Create(const char* names, CMapData& data, IMapSearchGroups& groups, uint32_t totalLayers,
+                          uint32_t groupTotal, CAddressDbMap* maps, uint32_t mapCount) override;
     void CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode, int32_t lastCode) override;
     void PrepareSemanticTypes(uint16_t) override {}
     void FinishSemanticTypes(int) override {}

@@ -241,11 +241,10 @@ bool MainLayRecord::CloneFrom(const MainLayRecord& source, CLayerHandleParts* ha
 
 void MainLayRecord::SetNameGroup(CNameGroupTable* group)
 {
+    // The address-information flag is the opening's to set (MarkAddressInfo): clones attach
+    // groups that other threads read.
     m_group = group;
     PassCollation();
-    if (group != nullptr && m_range != nullptr && m_rangeField != kNoIndex) {
-        group->addressInfo = 1;
-    }
 }
 
 void MainLayRecord::PassCollation()

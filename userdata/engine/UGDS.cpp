@@ -1,6 +1,7 @@
 #include "UGDS.h"
 
 #include "UgdsActiveTrack.h"
+#include "UgdsCategories.h"
 #include "UgdsMapPointTexts.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsSync.h"
@@ -22,7 +23,7 @@ public:
     {
         return store.Path(22).empty() || TRK_CatchActiveTrack(store, store.Path(22).c_str(), store.Path(23).c_str()) == 1;
     }
-    bool InitAddressBook(UGDS&) override { return true; }
+    bool InitAddressBook(UGDS& store) override { return CAT_LoadNames(store) == 1; }
     bool SynchronizeWithGpxFiles(UGDS& store) override
     {
         return SynchronizeDBWithGPXs(store, store.MountedStorages());

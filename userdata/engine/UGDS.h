@@ -139,6 +139,8 @@ public:
     std::shared_ptr<struct UgdsRouteSearchState>& RouteSearch() { return routeSearch_; }
     // The query parser and the held result, made on first use.
     std::shared_ptr<struct UgdsQueryState>& QueryState() { return queryState_; }
+    // The category-name list, made on first use.
+    std::shared_ptr<struct UgdsCategoryNames>& CategoryNames() { return categoryNames_; }
 
 private:
     int OpenOrCreate(bool recreate);
@@ -174,4 +176,5 @@ private:
     UgdsActiveTrackState activeTrack_;
     std::shared_ptr<struct UgdsRouteSearchState> routeSearch_;
     std::shared_ptr<struct UgdsQueryState> queryState_;
+    std::shared_ptr<struct UgdsCategoryNames> categoryNames_;
 };

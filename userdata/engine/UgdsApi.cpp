@@ -3,6 +3,8 @@
 
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
+#include "UgdsAddressBook.h"
+#include "UgdsCategories.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsQueryExec.h"
 #include "UgdsStoreWide.h"
@@ -337,4 +339,92 @@ int UgdsApi::DeleteObjects(uint32_t kinds, uint32_t mediaSubTypes)
 int UgdsApi::ClearAllFavorites(UGDS_Object_e kind)
 {
     return engine_ ? ::ClearAllFavorites(*engine_, kind) : -1;
+}
+
+const char* UgdsApi::AB_GetEntryText(uint32_t id)
+{
+    return engine_ ? ::AB_GetEntryText(*engine_, id) : nullptr;
+}
+
+uint32_t UgdsApi::AB_UpdateEntry(uint32_t id, const char* text, uint32_t subType)
+{
+    return engine_ ? ::AB_UpdateEntry(*engine_, id, text, subType) : 0;
+}
+
+int UgdsApi::AB_AddEntries(uint32_t* ids, const char* const* texts, int count, uint32_t subType)
+{
+    return engine_ ? ::AB_AddEntries(*engine_, ids, texts, count, subType) : 0;
+}
+
+int UgdsApi::AB_DeleteEntries(const uint32_t* ids, int count)
+{
+    return engine_ ? ::AB_DeleteEntries(*engine_, ids, count) : 0;
+}
+
+int UgdsApi::AB_IsEntryUsed(uint32_t id)
+{
+    return engine_ ? ::AB_IsEntryUsed(*engine_, id) : 0;
+}
+
+uint32_t UgdsApi::AB_GetEntryOfMapPoint(uint32_t id)
+{
+    return engine_ ? ::AB_GetEntryOfMapPoint(*engine_, id) : 0;
+}
+
+int UgdsApi::AB_GetListCount()
+{
+    return engine_ ? ::AB_GetListCount(*engine_) : 0;
+}
+
+int UgdsApi::AB_SetNameRecord(int index, const char16_t* name)
+{
+    return engine_ ? ::AB_SetNameRecord(*engine_, index, name) : -1;
+}
+
+int UgdsApi::AB_FindNameRecord(const char16_t* name)
+{
+    return engine_ ? ::AB_FindNameRecord(*engine_, name) : -1;
+}
+
+int UgdsApi::AB_BackupFile()
+{
+    return engine_ ? ::AB_BackupFile(*engine_) : 0;
+}
+
+int UgdsApi::CAT_Add(const char16_t* name)
+{
+    return engine_ ? ::CAT_Add(*engine_, name) : 0;
+}
+
+int UgdsApi::CAT_Delete(const char16_t* name)
+{
+    return engine_ ? ::CAT_Delete(*engine_, name) : 0;
+}
+
+void UgdsApi::CAT_Rewind()
+{
+    if (engine_)
+        ::CAT_Rewind(*engine_);
+}
+
+const char16_t* UgdsApi::CAT_GetNext()
+{
+    return engine_ ? ::CAT_GetNext(*engine_) : nullptr;
+}
+
+int UgdsApi::CAT_DeleteAll()
+{
+    return engine_ ? ::CAT_DeleteAll(*engine_) : 0;
+}
+
+const char* UgdsApi::CAT_GetText(uint32_t id)
+{
+    if (!engine_)
+        return nullptr;
+    UgdsLock lock(engine_->Lock());
+    if (!engine_->Initialised()) {
+        engine_->SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return nullptr;
+    }
+    return ::CAT_GetText(*engine_, id);
 }

@@ -2,6 +2,7 @@
 
 #include "LanguageSortTable.h"
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsDataFiles.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"
@@ -278,8 +279,8 @@ int UGDS_DeleteObjects(UGDS& engine, uint32_t kinds, uint32_t mediaSubTypes)
         // The address book runs its own sessions.
         ok = engine.EndSession() == 1;
         const UgdsAddressBookDeleter deleter = addressBookDeleter.load();
-        if (ok && deleter != nullptr)
-            ok = deleter(engine, mediaSubTypes) == 1;
+        if (ok)
+            ok = (deleter != nullptr ? deleter(engine, mediaSubTypes) : AB_DeleteSubtypes(engine, mediaSubTypes)) == 1;
         if (engine.StartSession() != 1)
             return 0;
         ok = ok && ClearStrips(engine, 8, 8);

@@ -219,6 +219,26 @@ public:
     void FreeQueryResult();
     const char* GetGeocachesSummaryXml();
 
+    // The address book: entries as documents (the 70-byte head, one AbItem, the footer) of
+    // sub-types 0 address book, 1 previous destinations, 2 itinerary, 3 logbook; identifier 0
+    // makes a new entry. The category-name list of the address-book screens.
+    const char* AB_GetEntryText(uint32_t id);
+    uint32_t AB_UpdateEntry(uint32_t id, const char* text, uint32_t subType);
+    int AB_AddEntries(uint32_t* ids, const char* const* texts, int count, uint32_t subType);
+    int AB_DeleteEntries(const uint32_t* ids, int count);
+    int AB_IsEntryUsed(uint32_t id);
+    uint32_t AB_GetEntryOfMapPoint(uint32_t id);
+    int AB_GetListCount();
+    int AB_SetNameRecord(int index, const char16_t* name);
+    int AB_FindNameRecord(const char16_t* name);
+    int AB_BackupFile();
+    int CAT_Add(const char16_t* name);
+    int CAT_Delete(const char16_t* name);
+    void CAT_Rewind();
+    const char16_t* CAT_GetNext();
+    int CAT_DeleteAll();
+    const char* CAT_GetText(uint32_t id);
+
     // The engine, for the store's own Parts and tests.
     UGDS* Engine() const { return engine_; }
 

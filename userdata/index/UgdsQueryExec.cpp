@@ -536,7 +536,7 @@ private:
     // The index of the name record holding the name (language order), or -1.
     int FindNameRecord(const std::u16string& name)
     {
-        constexpr uint32_t kRecordBytes = 256, kRecordCountWord = UgdsFormat::kAddLimits + 4 * 14;
+        constexpr uint32_t kRecordBytes = 256, kRecordCountWord = UgdsFormat::kAddLimits + 4 * 15;
         const uint16_t* table = LanguageSortTable::Default();
         const uint32_t count = std::min<uint32_t>(e_.AddU32(kRecordCountWord), 16);
         const uint32_t blockSize = e_.Blocks().BlockSize();

@@ -2,6 +2,7 @@
 
 #include "GpxDialect.h"
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsPointFiles.h"
 #include "UgdsTrace.h"
 #include "cvnCTextBuffer.h"
@@ -134,6 +135,8 @@ uint32_t PTHI_GetOrCreateDataFile(UGDS& engine, uint32_t& slotCache, CPTHI_Mutab
         // A file of the user's on disk: its points are read in first, and new ones go after them.
         if (UgdsFileSwallower read = swallower.load())
             read(engine, path, storage, kind);
+        else if (kind == 512)
+            AB_SwallowXmlFile(engine, path, storage);
         else
             Point_SwallowXmlFile(engine, path, storage);
         slotCache = engine.Strips().XmlSlotFind(path);

@@ -97,5 +97,7 @@ uint32_t PTHI_GetAddressBookFile(UGDS& engine, UgdsFixedFile which);
 int TXT_WriteAt(cvnHANDLE file, const char* text, bool widen, int64_t offset);
 bool TXT_IsUtf16(const uint8_t* bytes, size_t length);
 int TXT_CopyTail(cvnHANDLE source, cvnHANDLE target, uint32_t offset);
+// The logbook file's bytes XORed with one fixed byte (its own inverse): obfuscation that keeps
+// the file from reading as plain XML, not protection.
 void TXT_Scramble(uint8_t* bytes, size_t length);
 constexpr uint8_t kUgdsScrambleKey = 0xA7;

@@ -1,6 +1,7 @@
 #include "UgdsMapPointTexts.h"
 
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsCellGrid.h"
 #include "UgdsCommaFile.h"
 #include "UgdsDataFiles.h"
@@ -691,11 +692,20 @@ int CP_Delete(UGDS& engine, const UgdsID_t* ids, int count)
         case UGDS_Object_e::Geocache: remove = PointI_DeleteGC; break;
         case UGDS_Object_e::SpeedTrap: remove = PointI_DeleteST; break;
         case UGDS_Object_e::GeocacheChild: remove = PointI_DeleteChildWP; break;
+        // An address lies inside its entry, in a file that may be scrambled: the address book's own step.
+        case UGDS_Object_e::AddressPoint: remove = AB_DeleteAddress; break;
         default: break;
         }
         if (remove == nullptr)
             continue;  // other kinds are passed over and not counted
         bool ok = false;
+        if (kind == UGDS_Object_e::AddressPoint) {
+            if (remove(engine, id) == 1)
+                ++deleted;
+            else
+                UGDS_Trace("Error during CP_Delete (%08X).", id);
+            continue;
+        }
         uint32_t reference = 0, slot = 0;
         {
             CSmart_IDT_Entry entry(engine, id, true);

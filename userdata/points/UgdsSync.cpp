@@ -2,6 +2,7 @@
 #include "UgdsSessionScope.h"
 
 #include "UGDS.h"
+#include "UgdsAddressBook.h"
 #include "UgdsApi.h"
 #include "UgdsBlockFile.h"
 #include "UgdsDataFiles.h"
@@ -200,6 +201,9 @@ bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
         return true;
     }
     auto read = hooks->read.load();
+    // The address book reads its own files unless another owner is installed.
+    if (read == nullptr && item.kind == kAddressBook)
+        return AB_SwallowXmlFile(engine, item.path, item.storage) >= 0;
     return read != nullptr && read(engine, item.path, item.storage) >= 0;
 }
 
@@ -260,7 +264,10 @@ int PTHI_DeleteFileObjects(UGDS& engine, uint32_t slot, uint32_t kind)
     case kCustomPois:
     case kAddressBook: {
         auto drop = HooksOf(kind)->drop.load();
-        ok = drop == nullptr || drop(engine, slot) == 1;
+        if (drop == nullptr && kind == kAddressBook)
+            ok = AB_DropFileEntries(engine, slot) == 1;
+        else
+            ok = drop == nullptr || drop(engine, slot) == 1;
         break;
     }
     default: UGDS_Trace("Can't delete unsupported UGDS-object %i.", static_cast<int>(kind)); return 1;

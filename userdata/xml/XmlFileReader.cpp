@@ -181,34 +181,7 @@ int GpxFileReader::ReadHeader(const char16_t* path, uint8_t* header)
     return static_cast<int>(total);
 }
 
-// ---- Address book --------------------------------------------------------------------------
-
-bool AbFileReader::OnBegin()
-{
-    stack_.Reset();
-    return mode_ == XmlMode::kAddressBook || mode_ == XmlMode::kAddressEntry;
-}
-
-int AbFileReader::OnStartElement(const char16_t*, const char16_t**)
-{
-    if (!stack_.Push(kUnknownCode))
-        StopParse();
-    return 0;
-}
-
-int AbFileReader::OnEndElement(const char16_t*)
-{
-    if (!stack_.Pop())
-        StopParse();
-    return 0;
-}
-
-int AbFileReader::OnComment(const char16_t* text, int length)
-{
-    if (mode_ == XmlMode::kAddressBook)
-        CountDeletedComment(text, length);
-    return 0;
-}
+// The address-book reader's handlers are in AbReaderModes.cpp.
 
 // ---- Factory and file types ----------------------------------------------------------------
 

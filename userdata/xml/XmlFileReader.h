@@ -156,7 +156,8 @@ public:
                         uint32_t* appendPosition, uint32_t* deletedChars);
     int WriteGcLogs(const char16_t* path, const char16_t* outputPath);
     int ReadMediaList(const void* text, size_t length, uint32_t trackId, std::vector<uint32_t>* mediaIds);
-    int ReadAddressBookFile(const char16_t* path, int fileNumber, uint32_t* appendPosition, uint32_t* deletedChars);
+    int ReadAddressBookFile(const char16_t* path, int fileNumber, int storage, uint32_t* appendPosition,
+                            uint32_t* deletedChars);
     bool ReadAddressBookEntry(const void* text, size_t length, AbEntryInfo* entry);
 
     // Bytes of the input before the current event (the parser's byte index); 0 outside a run.
@@ -354,13 +355,20 @@ private:
 class AbFileReader : public XmlFileReader {
 public:
     static constexpr int kUnknownCode = 16;
-    explicit AbFileReader(UGDS* engine) : XmlFileReader(engine) {}
+    explicit AbFileReader(UGDS* engine);
+    ~AbFileReader() override;
     int OnStartElement(const char16_t* name, const char16_t** attributes) override;
     int OnEndElement(const char16_t* name) override;
+    int OnCharacterData(const char16_t* text, int length) override;
     int OnComment(const char16_t* text, int length) override;
     bool OnBegin() override;
 
     XmlElementStack stack_;
+
+private:
+    // The entry being read and its texts (AbReaderModes.cpp).
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 // The reader of a type, or null for any other type or when memory runs out (callers then

@@ -549,12 +549,13 @@ int XmlFileReader::ReadMediaList(const void* text, size_t length, uint32_t track
     return Run(XmlMode::kMediaList);
 }
 
-int XmlFileReader::ReadAddressBookFile(const char16_t* path, int fileNumber, uint32_t* appendPosition,
+int XmlFileReader::ReadAddressBookFile(const char16_t* path, int fileNumber, int storage, uint32_t* appendPosition,
                                        uint32_t* deletedChars)
 {
     ClearTargets();
     path_ = path ? path : u"";
     fileNumber_ = fileNumber;
+    storage_ = storage;
     appendPosition_ = appendPosition;
     deletedChars_ = deletedChars;
     return Run(XmlMode::kAddressBook);

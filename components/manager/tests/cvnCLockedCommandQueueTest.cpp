@@ -360,7 +360,11 @@ TEST(LockedCommandQueue, ProducersAndWorkerLoseAndDoubleNothing)
     for (std::thread& t : producers) {
         t.join();
     }
-    ASSERT_EQ(queue.PostRecord(Worker::kStop, cvnIntValue_t(0), false), Queue::kPosted);
+    // The queue may still be full when the producers are done: the stop waits for room as they did.
+    while (queue.PostRecord(Worker::kStop, cvnIntValue_t(0), false) != Queue::kPosted) {
+        worker.Signal(0);
+        std::this_thread::yield();
+    }
     worker.Signal(0);
     // The worker ends by itself at the stop record, after everything posted before it.
     for (int i = 0; i < 20000 && !worker.done.load(std::memory_order_acquire); ++i) {

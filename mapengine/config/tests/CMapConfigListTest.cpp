@@ -45,8 +45,8 @@ struct MapFixture {
 
 class RecordingFactory final : public IAddressDatabaseFactory {
 public:
-    IExternalDBase* Create(const char* names, CMapData&, uint32_t totalLayers, uint32_t groupTotal, CAddressDbMap* maps,
-                          uint32_t mapCount) override
+    IExternalDBase* Create(const char* names, CMapData&, IMapSearchGroups&, uint32_t totalLayers, uint32_t groupTotal,
+                          CAddressDbMap* maps, uint32_t mapCount) override
     {
         createdNames = names;
         created = true;

@@ -105,7 +105,7 @@ protected:
 // The address database's side, logging the calls in their order.
 class LoggingAddressSide final : public IAddressDatabaseFactory, public IFeatureTypeTable, public IForbiddenLabelTypes {
 public:
-    IExternalDBase* Create(const char* names, CMapData&, uint32_t, uint32_t groupTotal, CAddressDbMap*,
+    IExternalDBase* Create(const char* names, CMapData&, IMapSearchGroups&, uint32_t, uint32_t groupTotal, CAddressDbMap*,
                           uint32_t) override
     {
         log.push_back("database");

@@ -8,6 +8,7 @@
 #include "CLayerPairTable.h"
 #include "CLayerShared.h"
 #include "CMapListNode.h"
+#include "CRoutingCacheLayers.h"
 #include "CRoutingConfigLoader.h"
 #include "CScaleTable.h"
 #include "CStringPool.h"
@@ -18,6 +19,7 @@
 #include "EngFileStream.h"
 #include "EngLocks.h"
 #include "EngServices.h"
+#include "EngShutdownHook.h"
 #include "EngUnpackTableList.h"
 #include "EngineStartupServices.h"
 #include "IRasterMapList.h"
@@ -219,7 +221,7 @@ void CMapEngine::Delete(CMapEngine* engine)
         CMapLockHold hold(engine->m_mapLock);
         engine->m_elevationInUse = false;
     }
-    engine->CloseMaps(1);
+    engine->Shutdown(1);
     // Long-lived buffers in the engine's work area go before the engine that set it up.
     EngReleaseWorkAreas();
     CMapData::SetCurrent(nullptr);
@@ -570,6 +572,12 @@ bool CMapEngine::HasAddressData()
 
 // ---- Closing ---------------------------------------------------------------------------
 
+void CMapEngine::Shutdown(int flag)
+{
+    CloseMaps(flag);
+    EngRunShutdownHook();
+}
+
 void CMapEngine::CloseMaps(int deleteFlag)
 {
     ForEachRaster(IRasterMapList::kDetachClose);
@@ -850,8 +858,11 @@ int CMapEngine::FinishOpen()
 
     bool routingFailed = false;
     if (m_routingLoader != nullptr && list != nullptr) {
+        // The loader takes each routing map's frame and box from its layers' cache records.
+        const CRoutingCacheLayers layers(CLayerCache::Instance());
         CRoutingLoadContext context;
         context.mapService = EngGetMapServiceServices();
+        context.layers = &layers;
         const int result = m_routingLoader->Load(
             *list, context, std::span<uint32_t>(m_mapData.layerValues, m_mapData.layerCount));
         m_mapData.routingResult = result;

@@ -79,7 +79,8 @@ public:
     int FinishOpen();
 
     void CloseMaps(int deleteFlag);
-    void Shutdown(int flag) { CloseMaps(flag); }
+    // Closes the maps, then runs the shutdown hook of the layers above.
+    void Shutdown(int flag);
 
     // flags bit 0: a session clone opens its layer view in mode 2; bit 1: its own databases.
     CMapListNode* AcquireMap(int flags);
@@ -130,6 +131,8 @@ public:
     IMapSetConfig* Config() const { return m_config; }
     CMapData& MapData() { return m_mapData; }
     CMapContext& Context() { return m_context; }
+    // The start-up statistics of the maps being opened; null outside an opening's reach.
+    CEngineState* StartupState() const { return m_state; }
     CLayerPairTable* LayerPairs() const { return m_layerPairs; }
     uintptr_t StartValue() const { return m_startValue; }
 

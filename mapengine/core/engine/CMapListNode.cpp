@@ -5,6 +5,15 @@
 CMapListNode::~CMapListNode()
 {
     ReleaseContext();
+    delete m_sessions;
+}
+
+void CMapListNode::SetSessions(IMapListNodeSessions* sessions)
+{
+    if (sessions != m_sessions) {
+        delete m_sessions;
+        m_sessions = sessions;
+    }
 }
 
 CMapListNode* CMapListNode::Init(CMapListNode* node, CMapContext* context, CMapEngine* engine, bool plainClone)
@@ -30,6 +39,9 @@ void CMapListNode::Attach(CMapListNode* node, CMapContext* context, bool plainCl
 void CMapListNode::ReleaseContext()
 {
     if (m_context != nullptr) {
+        if (m_sessions != nullptr) {
+            m_sessions->OnContextReleased();
+        }
         m_context->Release();
         delete m_context;
         m_context = nullptr;

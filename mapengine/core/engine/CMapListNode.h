@@ -5,6 +5,14 @@
 class CMapContext;
 class CMapEngine;
 
+// What the map service keeps on a lent map (its sessions). Owned by the map; told before the
+// map's context goes (released or replaced), since what was built on it must go first.
+class IMapListNodeSessions {
+public:
+    virtual ~IMapListNodeSessions() = default;
+    virtual void OnContextReleased() = 0;
+};
+
 class CMapListNode {
 public:
     CMapListNode() = default;
@@ -20,6 +28,9 @@ public:
     void ReleaseContext();
 
     CMapContext* Context() const { return m_context; }
+    // Takes sessions (owned; the previous ones are deleted).
+    void SetSessions(IMapListNodeSessions* sessions);
+    IMapListNodeSessions* Sessions() const { return m_sessions; }
     CMapEngine* Engine() const { return m_engine; }
     bool IsPlainClone() const { return m_plainClone; }
 
@@ -29,4 +40,5 @@ private:
     CMapContext* m_context = nullptr;
     CMapEngine* m_engine = nullptr;
     bool m_plainClone = false;
+    IMapListNodeSessions* m_sessions = nullptr;
 };

@@ -81,7 +81,7 @@ void CLayerCell::DropDecoder(CLayerDecoderSlot** out)
     }
 }
 
-int CLayerCell::GetDecoder(CLayerCell* cell, CLayerDecoderSlot** out, int kind, CLayerData* /*layerData*/)
+int CLayerCell::GetDecoder(CLayerCell* cell, CLayerDecoderSlot** out, int kind, CLayerData* layerData)
 {
     DropDecoder(out);
     if (cell == nullptr || out == nullptr || kind < 0 || kind >= kDecoderKinds || cell->table == nullptr) {
@@ -106,6 +106,7 @@ int CLayerCell::GetDecoder(CLayerCell* cell, CLayerDecoderSlot** out, int kind, 
         return 0;
     }
     CLayerDecoderInput input;
+    input.layerData = layerData;
     if (!database->PrepareDecoderInput(kind, table->record->decoderCallbacks[kind], cell, &input)) {
         return 0;
     }

@@ -90,6 +90,7 @@ struct CCellHeaderRecord {
 struct CLayerDecoderInput {
     uintptr_t configuration = 0;
     CLayerCell* cell = nullptr;
+    CLayerData* layerData = nullptr;   // of the reader that asked for the decoder
 };
 
 class IMapDatabaseServices {

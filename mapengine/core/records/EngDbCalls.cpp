@@ -46,6 +46,11 @@ void EngSetDbCalls(IEngDbCalls* calls)
     g_calls.store(calls, std::memory_order_release);
 }
 
+bool EngHasDbCalls()
+{
+    return g_calls.load(std::memory_order_acquire) != nullptr;
+}
+
 IEngDbCalls& EngDbCalls()
 {
     IEngDbCalls* calls = g_calls.load(std::memory_order_acquire);

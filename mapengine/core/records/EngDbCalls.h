@@ -32,6 +32,11 @@ public:
     virtual int32_t Close(EngDbTask task) = 0;
     // A second task on the open databases of source.
     virtual int32_t Clone(EngDbTask* task, EngDbTask source) = 0;
+    // The same onto a task the caller opened (with its own work area).
+    virtual int32_t CloneOnto(EngDbTask /*task*/, EngDbTask /*source*/) { return kEngDbNoEngine; }
+    // The task's page cache size in database and index pages; engines without one have
+    // nothing to set.
+    virtual int32_t SetPages(int32_t /*pages*/, int32_t /*indexPages*/, EngDbTask /*task*/) { return 0; }
     // The database's number, or kEngDbUnknownName.
     virtual int32_t DbNum(const char* name, EngDbTask task) = 0;
     virtual int32_t SetDb(int32_t database, EngDbTask task) = 0;
@@ -78,6 +83,8 @@ public:
 
 // Null clears; the calls must outlive every user.
 void EngSetDbCalls(IEngDbCalls* calls);
+// Whether an engine's calls are installed.
+bool EngHasDbCalls();
 // The installed calls, or the ones that answer kEngDbNoEngine.
 IEngDbCalls& EngDbCalls();
 

@@ -2,6 +2,10 @@
 // the language the maps open with.
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
+#include "CMapEngine.h"
+#include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
+#include "CAuxTableFactory.h"
 #include "CRoutingMapServices.h"
 #include "CMapContainers.h"
 #include "CDecoderSet.h"
@@ -52,7 +56,8 @@ class MapsStartup : public cvnMapTesting::EngineStartupTest {
 protected:
     // A base map of two layers and an add-on of one, complete enough for the map
     // configuration's own start-up; baseGroups go into the base map's configuration.
-    void WriteFullMaps(const std::vector<IniSection>& baseGroups = {})
+    void WriteFullMaps(const std::vector<IniSection>& baseGroups = {},
+                       const std::vector<cvnMapTesting::ContainerFile>& baseFiles = {})
     {
         auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
@@ -74,6 +79,7 @@ protected:
         base.configuration = CIniTextWriter::Build(mapIni(2, "0 10 -5 5", baseGroups));
         base.layers = {Layer(1), Layer(2)};
         base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
+        base.files.insert(base.files.end(), baseFiles.begin(), baseFiles.end());
         MapSetMap addOn;
         addOn.container = "extra.poi";
         addOn.configName = "e1.ini";
@@ -472,6 +478,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetLayerDataServices(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
+    EngSetMapDatabaseServices(nullptr);
     EngSetMapServiceServices(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
@@ -479,6 +486,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
         << "the routing configuration loader's length conversions and summary";
     EXPECT_NE(dynamic_cast<CMapContainers*>(EngGetMapContainerServices()), nullptr)
         << "the layer cache reads cells through the decoders' index readers and blocks";
+    EXPECT_NE(dynamic_cast<CAuxTableFactory*>(EngGetMapDatabaseServices()), nullptr)
+        << "the layer cells' tables of the auxiliary pairs";
     EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
         << "the chart handlers' depth tests";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
@@ -515,6 +524,60 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
     EngSetMapServiceServices(nullptr);
+}
+
+// Over the real start-up the maps' routing records and "routing.cfg" become the current
+// routing configuration while the set is open, with the layers' frames; it goes when the
+// set closes. Maps without routing still open.
+TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
+{
+    // An approximated network: a detailed map also needs the junction-view image list, which
+    // the product's map services do not offer yet.
+    const IniSection routing{"ROUTING",
+                             {{"RTE_MAP_TYPE", "APPROXIMATED"}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "1 50"},
+                              {"RDB_LAYERS", "1"}, {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 1"},
+                              {"CONNECT_POINTS", "1"}}};
+    const IniContent cfg{{{"COS_LAT_TABLE_INFO", {{"STEP", "50"}, {"BITS_QTY", "4"}, {"ORIGIN_INDEX", "0"},
+                                                  {"TABLE_SIZE", "2"}}},
+                          {"COS_LAT_TABLE", {{"0", "4096"}, {"1", "3000"}}},
+                          {"ROUTING", {{"ROUTING_SETS", "1"}}},
+                          {"SPEED", {{"CATEGORIES_QTY", "2"}, {"V_CAT_0", "100"}, {"V_CAT_1", "50"}}}}};
+    for (const bool withRouting : {true, false}) {
+        SCOPED_TRACE(withRouting);
+        fake_.set = {};
+        paths_.clear();
+        if (withRouting) {
+            WriteFullMaps({routing}, {{"routing.cfg", CIniTextWriter::Build(cfg)}});
+        } else {
+            WriteFullMaps();
+        }
+        for (const std::string& container : fake_.set.containers) {
+            paths_.push_back(container.c_str());
+        }
+        EngSetStartupServices(nullptr);
+        EngSetLayerDataServices(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        EngSetMapContainerServices(nullptr);
+        EngSetMapServiceServices(nullptr);
+        ASSERT_EQ(Open(), 0);
+        EXPECT_EQ(CMapEngine::Instance()->MapData().routingResult, withRouting ? 1 : 0);
+        const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+        ASSERT_NE(config, nullptr) << "the loader made the configuration current";
+        EXPECT_EQ(config->valid, withRouting ? 1 : 0);
+        if (withRouting) {
+            EXPECT_EQ(config->settings.speeds[1], 50);
+            ASSERT_EQ(config->records.size(), 2u);
+            EXPECT_EQ(config->records[0].mapType, CMapRoutingRecord::kApproximated);
+            EXPECT_NE(config->coordScale.scale[0], 0.0) << "the frame of the routing layers' cache records";
+            EXPECT_EQ(CRoutingSummary::Get().levelCount, 1u) << "refreshed through the installed map services";
+        }
+        EXPECT_EQ(set_->Close(), 0);
+        EXPECT_EQ(CRoutingConfig::GetCurrent(), nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        EngSetMapContainerServices(nullptr);
+        EngSetMapServiceServices(nullptr);
+    }
+    CRoutingSummary::Refresh();
 }
 
 // Over the real start-up the set installs the address database's name groups, which the

@@ -3,6 +3,9 @@
 #include "CDecoderSet.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
+#include "CMapData.h"
+#include "CMapSet.h"
+#include "CRoutingAttrRecord.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -14,7 +17,8 @@ namespace {
 
 using namespace cvnLayerQueryTesting;
 
-constexpr uint16_t kPointLayer = 30;
+constexpr uint16_t kPointLayer = 30;   // engine layer 0
+constexpr uint16_t kLineLayer = 33;    // engine layer 1
 constexpr uint32_t kCell = 42;
 
 class FeatureCursorDecodeTest : public cvnLayerTesting::LayerTest {
@@ -29,14 +33,16 @@ protected:
         scale_.origin[0] = kWest;
         scale_.origin[1] = kSouth;
         walks_.coords = &coords_;
-        cvnLayerTesting::TestLayer layer = Layer(kPointLayer, 0, 11);
-        layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
-        layer.header.xScale = layer.header.yScale = kScale;
-        layer.header.xOffset = static_cast<float>(kWest);
-        layer.header.yOffset = static_cast<float>(kSouth);
-        layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
-                               static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
-        MakeMapSet({layer});
+        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kPointLayer, 0, 11), Layer(kLineLayer, 0, 13)};
+        for (auto& layer : layers) {
+            layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
+            layer.header.xScale = layer.header.yScale = kScale;
+            layer.header.xOffset = static_cast<float>(kWest);
+            layer.header.yOffset = static_cast<float>(kSouth);
+            layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
+                                   static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
+        }
+        MakeMapSet(layers);
         ASSERT_EQ(SetupAll(), 1);
         data_.buffers = CLayerDataBuffers::Create();
         data_.decoders = CDecoderSet::Create();
@@ -53,6 +59,7 @@ protected:
         cache_ = nullptr;
         EngSetCellWalkServices(nullptr);
         EngSetRecordDecoderKinds(nullptr);
+        SetRecordExtension(nullptr);
         LayerTest::TearDown();
     }
 
@@ -104,6 +111,99 @@ TEST_F(FeatureCursorDecodeTest, AMissingLayerLeavesTheCursorPositionedWithoutRec
     EXPECT_EQ(cursor.PositionState(), CFeatureCursor::kPositioned);
     EXPECT_NE(cursor.GetGeometry(), nullptr);
     EXPECT_EQ(cursor.GetAttributeRecord(), nullptr);
+}
+
+TEST_F(FeatureCursorDecodeTest, AMoveToASegmentStandsOnItsFeature)
+{
+    CFeatureCursor cursor(&data_, nullptr);
+    CFeatureId segment;
+    segment.recordNumber = kCell;
+    segment.elementIndex = 5;
+    cursor.MoveToSegment(0, segment);
+    EXPECT_EQ(cursor.PositionState(), CFeatureCursor::kPositioned);
+    CFeatureAttrRecord* attribute = cursor.GetAttributeRecord();
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->Position().recordIndex, 5u);
+    EXPECT_EQ(attribute->LayerId(), kPointLayer);
+    const int parses = PointKinds::parses;
+
+    cursor.MoveToSegment(0, segment);   // the same: kept
+    EXPECT_TRUE(attribute->IsValid());
+    EXPECT_EQ(PointKinds::parses, parses);
+
+    segment.elementIndex = 6;
+    cursor.MoveToSegment(0, segment);
+    EXPECT_FALSE(attribute->IsValid());
+    ASSERT_EQ(cursor.GetAttributeRecord(), attribute);
+    EXPECT_EQ(attribute->Position().recordIndex, 6u);
+
+    // The same cell and record in another layer is another feature.
+    cursor.MoveToSegment(1, segment);
+    ASSERT_NE(cursor.GetAttributeRecord(), nullptr);
+    EXPECT_EQ(cursor.GetAttributeRecord()->LayerId(), kLineLayer);
+}
+
+TEST(CreateFeatureCursorTest, ACursorOverTheMapSetsLayerDataAndTheEnginesTables)
+{
+    EXPECT_EQ(CreateFeatureCursor(nullptr), nullptr);
+    CMapSet set(nullptr, nullptr);
+    CFeatureCursor* cursor = CreateFeatureCursor(&set);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->MapData(), CAttributeTable::Current());
+    EXPECT_EQ(cursor->PositionState(), 0);
+    EXPECT_EQ(cursor->PeekGeometry(), nullptr);
+    delete cursor;
+}
+
+class LineExtension final : public IRecordExtension {
+public:
+    int FillMultiLink(CMultiLinkRecord&) override { return 1; }
+    int ConvertLinkLength(CLinkLengthRecord&) override { return 1; }
+    int ParseEntryRules(CEntryTableRecord&) override { return 1; }
+    int FillLineAttributes(CLineAttrRecord& record) override
+    {
+        ++fills;
+        return record.Cursor() != nullptr && record.Cursor()->DecodedFeature() != nullptr ? 1 : 0;
+    }
+    int FillLineSegments(CLineSegmentRecord& record) override { return record.Allocate(2, 16); }
+    int fills = 0;
+};
+
+TEST_F(FeatureCursorDecodeTest, TheRoutingRecordStandsOnLinesAndTheExtensionFillsItsLineParts)
+{
+    CFeatureCursor cursor(&data_, nullptr);
+    // A point feature has no routing facet.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kCell, 5});
+    EXPECT_EQ(cursor.GetRoutingRecord(), nullptr);
+    EXPECT_EQ(cursor.GetPanelRecord(), nullptr);
+
+    // Without an extension a line's routing record is valid, its line parts are not.
+    cursor.MoveTo(CFeaturePos{0, kLineLayer, kCell, 5});
+    CRoutingAttrRecord* routing = cursor.GetRoutingRecord();
+    ASSERT_NE(routing, nullptr);
+    EXPECT_EQ(routing->GetLineAttr(), nullptr);
+    EXPECT_EQ(routing->GetLineSegments(), nullptr);
+    EXPECT_EQ(routing->GetRoadLink(), nullptr);   // not of the line's kind
+    EXPECT_EQ(routing->GetWordList(), nullptr);
+
+    LineExtension extension;
+    SetRecordExtension(&extension);
+    CLineAttrRecord* attributes = routing->GetLineAttr();
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(routing->GetLineAttr(), attributes);
+    EXPECT_EQ(extension.fills, 1);   // loaded once while the cursor stays
+    CLineSegmentRecord* segments = routing->GetLineSegments();
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->count, 2);
+
+    // A move resets the facet and its kind records; they load again for the next line.
+    cursor.MoveTo(CFeaturePos{0, kLineLayer, kCell, 6});
+    EXPECT_FALSE(routing->IsValid());
+    EXPECT_FALSE(attributes->IsValid());
+    EXPECT_EQ(segments->count, 0);
+    ASSERT_EQ(cursor.GetRoutingRecord(), routing);
+    EXPECT_EQ(routing->GetLineAttr(), attributes);
+    EXPECT_EQ(extension.fills, 2);
 }
 
 }  // namespace

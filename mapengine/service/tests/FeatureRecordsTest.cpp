@@ -1,12 +1,19 @@
 // The cursor's records filled from decoder state: texts, byte growth, attribute blocks, icon
 // ids and text panels.
+#include "CCountingEnginePool.h"
+#include "CEngLayerRecord.h"
 #include "CFeatureRecords.h"
+#include "CMarineTypeMap.h"
+#include "CSemanticTypeTable.h"
 #include "DetailDecoders.h"
+#include "EngMemory.h"
+#include "IFeatureImages.h"
 #include "PackedCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -128,6 +135,142 @@ TEST(IconRefRecordTest, NeedsExactlyFourBytes)
     uint32_t expected = 0;
     std::memcpy(&expected, bytes, 4);
     EXPECT_EQ(id, expected);
+}
+
+class FakeImages final : public IFeatureImages {
+public:
+    bool CustomIconEntry(uint32_t layerIndex, uint8_t entry[2]) override
+    {
+        if (layerIndex >= 2) {
+            return false;
+        }
+        entry[0] = static_cast<uint8_t>(7 + layerIndex);
+        entry[1] = 0xEE;
+        return true;
+    }
+    CMediaEntry* FindImage(uint16_t imageRow, const char* text) override
+    {
+        row = imageRow;
+        reference = text;
+        return nullptr;
+    }
+    uint16_t row = 0;
+    std::string reference;
+};
+
+TEST(IconRefRecordTest, TheImageIsLookedUpByMapNumberAndIconId)
+{
+    FakeImages images;
+    CIconRefRecord::FindIcon(&images, 1, 30, 0x12345678u);
+    EXPECT_EQ(images.row, 30);
+    EXPECT_EQ(images.reference, "8:305419896");
+    // A layer beyond the custom-icon table has map number 255.
+    CIconRefRecord::FindIcon(&images, 5, 31, 4);
+    EXPECT_EQ(images.reference, "255:4");
+    EXPECT_EQ(CIconRefRecord::FindIcon(nullptr, 1, 30, 4), nullptr);
+    // Not loaded: no image.
+    CIconRefRecord record;
+    EXPECT_EQ(record.GetIcon(), nullptr);
+}
+
+struct MapDeleter {
+    void operator()(CMarineTypeMap* map) const { map->Destroy(); }
+};
+
+// A map bound to two layers: layer 0 soundings by its semantic type, layer 1 nothing.
+class MarineClassificationTest : public ::testing::Test {
+protected:
+    using Pool = cvnMapTesting::CCountingEnginePool;
+    void SetUp() override
+    {
+        Pool::live = 0;
+        Pool::allowance = -1;
+        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        types_.SetTable(points_, 1, 0);
+        layers_[0].semanticType = 7;
+        layers_[1].semanticType = CEngLayerRecord::kNoType;
+        map_.reset(new CMarineTypeMap);
+        ASSERT_NE(map_, nullptr);
+        map_->BindFeatureTypes(layers_, 2, classes_, 1, &types_);
+    }
+    void TearDown() override
+    {
+        map_.reset();
+        MarineSetDepthSettings(MarineDepthSettings{});
+        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(Pool::live, 0) << "engine pool blocks left over";
+    }
+
+    SemanticTypeEntry points_[1] = {{"msounding_point", {0, 0}, 7}};
+    CSemanticTypeTable types_;
+    CEngLayerRecord layers_[2] = {};
+    const int classes_[1] = {1};
+    std::unique_ptr<CMarineTypeMap, MapDeleter> map_;
+};
+
+TEST_F(MarineClassificationTest, ASoundingGivesItsTypeAndDepthText)
+{
+    CFeatureExtRecord record;
+    const CAttributeBlock block = Block({0x40, 0x7B}, CAttributeBlock::kPairNone);
+    ASSERT_EQ(record.Fill(block), 1);
+    record.Classify(*map_, CFeaturePos{0, 30, 4, 1}, 11, 0, 3, nullptr, block);
+    EXPECT_EQ(record.GetMarineType(), static_cast<uint32_t>(kMarineDepthSpot));
+    EXPECT_STREQ(record.MarineTypeName(), "DEPTH_SPT");
+    EXPECT_STREQ(record.MarineText(), "123");
+    EXPECT_EQ(record.Flags() & (CFeatureExtRecord::kMarineTypeFound | CFeatureExtRecord::kMarineTextFound),
+              CFeatureExtRecord::kMarineTypeFound | CFeatureExtRecord::kMarineTextFound);
+}
+
+TEST_F(MarineClassificationTest, HandlersThatRefuseAndLayersWithoutTypeGiveNone)
+{
+    struct Case {
+        std::vector<uint8_t> text;
+        int32_t layer;
+        uint32_t record;
+    };
+    const Case cases[] = {
+        {{0x40, 0x7B, 0x01}, 0, 2},   // a sounding's payload is two bytes
+        {{}, 0, 3},                   // no text: the layer's handler gets no payload
+        {{0x40, 0x7B}, 1, 4},         // a layer without a marine type
+        {{0x40, 0x7B}, -1, 5},        // no layer
+    };
+    for (const Case& c : cases) {
+        CAttributeBlock block{};
+        if (!c.text.empty()) {
+            std::memcpy(block.text, c.text.data(), c.text.size());
+        }
+        block.textLength = static_cast<uint8_t>(c.text.size());
+        block.textPresent = c.text.empty() ? 0 : 1;
+        CFeatureExtRecord record;
+        ASSERT_EQ(record.Fill(block), 1);
+        record.Classify(*map_, CFeaturePos{0, 30, 4, c.record}, 11, c.layer, 3, nullptr, block);
+        EXPECT_EQ(record.GetMarineType(), CFeatureExtRecord::kNoMarineType) << c.record;
+        EXPECT_STREQ(record.MarineTypeName(), "") << c.record;
+        EXPECT_EQ(record.Flags() & CFeatureExtRecord::kMarineTypeFound, 0) << c.record;
+    }
+}
+
+TEST_F(MarineClassificationTest, TheRecordClassifiedLastIsNotDecodedAgain)
+{
+    const CAttributeBlock block = Block({0x40, 0x7B}, CAttributeBlock::kPairNone);
+    CFeatureExtRecord first;
+    ASSERT_EQ(first.Fill(block), 1);
+    first.Classify(*map_, CFeaturePos{0, 30, 4, 1}, 11, 0, 3, nullptr, block);
+    ASSERT_EQ(first.GetMarineType(), static_cast<uint32_t>(kMarineDepthSpot));
+
+    // Soundings hidden now: a new decode would refuse, the remembered record still answers.
+    MarineDepthSettings hidden;
+    hidden.showDepthSpots = 0;
+    MarineSetDepthSettings(hidden);
+    CFeatureExtRecord again;
+    ASSERT_EQ(again.Fill(block), 1);
+    again.Classify(*map_, CFeaturePos{0, 30, 4, 1}, 11, 0, 3, nullptr, block);
+    EXPECT_EQ(again.GetMarineType(), static_cast<uint32_t>(kMarineDepthSpot));
+    // A record number that differs only past 16 bits is another record.
+    CFeatureExtRecord far;
+    ASSERT_EQ(far.Fill(block), 1);
+    far.Classify(*map_, CFeaturePos{0, 30, 4, 0x10001}, 11, 0, 3, nullptr, block);
+    EXPECT_EQ(far.GetMarineType(), CFeatureExtRecord::kNoMarineType);
 }
 
 TEST(TextPanelRecordTest, CopiesItemsAndBuildsTheirPatterns)

@@ -19,6 +19,7 @@
 #include "JunctionFixture.h"
 #include "MapDatabaseServices.h"
 #include "RoutingMapServices.h"
+#include "RoadNetworkTimeChecks.h"
 #include "RoutingSegmentCostHook.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +409,28 @@ TEST_F(RoadNetworkRecordsTest, RulesAtEndBGiveTimedAccessAndTheRestrictionRecord
     // An arc has no restriction record: the list is emptied.
     EXPECT_EQ(roads->GetRestrictionRecord(timed, list), 0);
     EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST_F(RoadNetworkRecordsTest, ATimeRestrictionHoldsWhereARuleOfTheArmMatches)
+{
+    JunctionFixture::RuleRecord r;
+    r.layer = kRuleLayer;
+    r.point = {100, 0};   // end B of arc 1, whose arm there is 2
+    r.timeRules = {TimeRule(2, 3, kAlways)};
+    fixture.AddRules(r);
+    CRoadNetwork* holder = roads.get();
+    const CDateTimePair pair{&kMonday7, &kMonday7};
+    CRoadSegment timed = Arc(1, false);
+    timed.attributes |= CRoadSegment::kTimeDay;
+    EXPECT_TRUE(HasTimeRestrictionAt(&holder, timed, &pair));
+    // Turned round its end B has no rules; without bit 19 nothing is read; no network.
+    CRoadSegment away = Arc(1, true);
+    away.attributes |= CRoadSegment::kTimeDay;
+    EXPECT_FALSE(HasTimeRestrictionAt(&holder, away, &pair));
+    EXPECT_FALSE(HasTimeRestrictionAt(&holder, Arc(1, false), &pair));
+    CRoadNetwork* none = nullptr;
+    EXPECT_FALSE(HasTimeRestrictionAt(&none, timed, &pair));
+    EXPECT_FALSE(HasTimeRestrictionAt(nullptr, timed, &pair));
 }
 
 TEST_F(RoadNetworkRecordsTest, TimeInfoIsTheHourOfTheCellForDayClassAndSense)

@@ -51,6 +51,7 @@ cvnDbTesting::DbLayout CLayerTableWriter::Build(const LayerTableContents& conten
     main.fields = {Field("NAME_ID", 'l', 4), Field("FEATURE", 'l', 4), Field("SUBVALUE", 's', 2), Field("GROUP", 'c', 1)};
     for (const LayerAttribute& attribute : contents.attributes) {
         main.fields.push_back(Field(attribute.name, attribute.type, attribute.length));
+        main.fields.back().flags = attribute.flags;
     }
     schema.records.push_back(main);
     schema.records.push_back(cvnDbTesting::DbRecordDef{

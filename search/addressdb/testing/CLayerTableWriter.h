@@ -34,6 +34,7 @@ struct LayerAttribute {
     std::string name{};
     char type = 'l';
     int16_t length = 4;
+    int16_t flags = 0;   // the dictionary's field flags (4: unsigned)
 };
 
 struct LayerRow {

@@ -10,9 +10,12 @@
 #include "CNameGroupTable.h"
 #include "CNameIndex.h"
 #include "CPlaceIndexTable.h"
+#include "CSortOrderFileWriter.h"
+#include "DbSortOrders.h"
 #include "DbStreetNames.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
+#include "EngFileStream.h"
 #include "EngMemory.h"
 #include "MainLayRecord.h"
 #include "rdmEngDbCalls.h"
@@ -723,6 +726,33 @@ TEST_F(NameSearchTest, LetterRangesComeFromTheFirstNameRecord)
     EXPECT_EQ(out[13].last, 4u);
     EXPECT_EQ(out[14].first, 0u);
     EXPECT_FALSE(reader.GetLetterRanges(nullptr, 0));
+}
+
+TEST_F(NameSearchTest, Utf8LayersTakeTheWholeTableForEveryLetter)
+{
+    // A UTF-8 order of a few letters; its layers' letter headers are not read.
+    Utf8SortOrder order;
+    order.flags = 0x8000 | 0x4000;
+    order.codes = {0x0000, 'A', 'a', 'B', 'b'};
+    order.primary = {0, 10, 10, 20, 20};
+    WriteHost("SDMMC/maps/utf8.srt", order.Pack());
+    EngSetFileHooks(&table_);
+    const uint16_t collation = LoadSortOrder("\\SDMMC\\maps\\utf8.srt");
+    EngSetFileHooks(nullptr);
+    ASSERT_NE(collation, kDbNoCollation);
+    ASSERT_TRUE(CDbCollation(collation).IsUtf8());
+    std::string header(kDbLetterPositions * 4, '\0');
+    const uint32_t first = 2;
+    std::memcpy(&header[12 * 4], &first, 4);
+    contents_.names.Add(header, false);
+    group_.sortOrder = collation;
+    MainLayRecord& reader = Names({"Apple", "Ash", "Birch"});
+    CDbLetterRange out[kDbLetterPositions];
+    ASSERT_TRUE(reader.GetLetterRanges(out, 0));
+    for (size_t k = 0; k < kDbLetterPositions; ++k) {
+        EXPECT_EQ(out[k].first, 1u) << k;
+        EXPECT_EQ(out[k].last, 3u) << k;
+    }
 }
 
 }  // namespace

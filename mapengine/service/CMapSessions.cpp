@@ -1,0 +1,173 @@
+#include "CMapSessions.h"
+
+#include "CFeatureCursor.h"
+#include "CMapEngine.h"
+#include "CTextRecord.h"
+
+#include <new>
+
+namespace {
+
+IMapSetParts* g_parts = nullptr;
+
+}  // namespace
+
+CDefaultSession::CDefaultSession(CMapListNode* map, IMapSetParts* parts) : m_set(map, parts) { node = map; }
+
+CDefaultSession::~CDefaultSession()
+{
+    CMapSessionBase* before = this;
+    while (before->next != this)
+        before = before->next;
+    before->next = next;
+    next = this;
+}
+
+CRoadNetwork* CDefaultSession::GetRoadNetwork()
+{
+    auto* part = static_cast<CRoadNetworkPart*>(m_set.GetRoadNetwork());
+    return part == nullptr ? nullptr : &part->Network();
+}
+
+CConnectionFinderHolder* CDefaultSession::GetConnectionFinder()
+{
+    GetConnectionFinderHolder(&m_finder, m_set);
+    return &m_finder;
+}
+
+ISegmentNameReader* CDefaultSession::GetConnectionState()
+{
+    return static_cast<CNameReaderPart*>(m_set.GetConnectionSession(this));
+}
+
+int CDefaultSession::GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord&, int)
+{
+    // The road network reads no name records of its own yet.
+    return 0;
+}
+
+int CDefaultSession::GetLayerCode(uint32_t, uint16_t&)
+{
+    // The map set's attribute table keeps no layer codes yet.
+    return 0;
+}
+
+int CDefaultSession::GetSegmentNameOffset(const CRoadSegment& segment, uint32_t levelLayer, int32_t& offset)
+{
+    CFeatureCursor* cursor = CreateFeatureCursor(&m_set);
+    if (cursor == nullptr)
+        return 0;
+    cursor->MoveToSegment(levelLayer, segment.featureId);
+    CTextRecord* text = cursor->GetTextRecord();
+    offset = text == nullptr ? -1 : text->GetNameOffset();
+    delete cursor;
+    return offset >= 0 ? 1 : 0;
+}
+
+int CDefaultSession::ReadAddressRecord(uint32_t, int32_t, CAddressRecord&)
+{
+    // No text table of the map set reads address records yet.
+    return 0;
+}
+
+IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t) { return nullptr; }
+
+bool CDefaultSession::IsMetroAreaName(const char*, const bvCDbStringComparator&) { return false; }
+
+void CMapSetSessions::SetPartsFactory(IMapSetParts* parts) { g_parts = parts; }
+
+CMapSetSessions* CMapSetSessions::Of(CMapListNode* map)
+{
+    if (map == nullptr)
+        return nullptr;
+    if (map->Sessions() == nullptr)
+        map->SetSessions(new (std::nothrow) CMapSetSessions(map));
+    // Only this class installs sessions on a lent map.
+    return static_cast<CMapSetSessions*>(map->Sessions());
+}
+
+CDefaultSession* CMapSetSessions::GetDefaultSession(CMapListNode* map)
+{
+    CMapSetSessions* sessions = Of(map);
+    if (sessions == nullptr)
+        return nullptr;
+    if (!sessions->IsRingEmpty(kDefaultRing))
+        return static_cast<CDefaultSession*>(sessions->FirstSession(kDefaultRing));
+    if (map->Context() == nullptr || (map->Engine() != nullptr && !map->Engine()->IsOpen()) || g_parts == nullptr)
+        return nullptr;
+    auto* session = new (std::nothrow) CDefaultSession(map, g_parts);
+    if (session == nullptr)
+        return nullptr;
+    sessions->AddSession(session, kDefaultRing);
+    return session;
+}
+
+CRoadNetwork* CMapSetSessions::GetDefaultRoadNetwork(CMapListNode* map)
+{
+    CDefaultSession* session = GetDefaultSession(map);
+    return session == nullptr ? nullptr : session->GetRoadNetwork();
+}
+
+CMapSetSessions::~CMapSetSessions()
+{
+    DestroySessions(true);
+    ReturnElevation();
+}
+
+void CMapSetSessions::AddSession(CMapSessionBase* session, uint32_t ring)
+{
+    if (session == nullptr)
+        return;
+    CMapSessionBase* first = FirstSession(ring);
+    CMapSessionBase* behind = first == RingEnd(ring) ? RingEnd(ring) : first;
+    session->next = behind->next;
+    behind->next = session;
+    session->node = m_map;
+}
+
+void CMapSetSessions::DeleteRing(uint32_t ring)
+{
+    // Each session unlinks itself as it goes.
+    while (!IsRingEmpty(ring))
+        delete FirstSession(ring);
+}
+
+void CMapSetSessions::DestroySessions(bool deleteViews)
+{
+    if (deleteViews)
+        DeleteRing(kViewRing);
+    else
+        ForEachSession(kViewRing, [](CMapSessionBase& s) { s.Release(); });
+    DeleteRing(kDefaultRing);
+}
+
+CElevationData* CMapSetSessions::GetElevation()
+{
+    if (!m_elevationTried) {
+        m_elevationTried = true;
+        CMapEngine* engine = m_map == nullptr ? nullptr : m_map->Engine();
+        m_elevation = engine == nullptr ? nullptr : engine->OpenElevation(0);
+        m_elevationHolder = m_elevation;
+    }
+    return m_elevation;
+}
+
+CElevationData** CMapSetSessions::GetElevationHolder()
+{
+    return GetElevation() == nullptr ? nullptr : &m_elevationHolder;
+}
+
+void CMapSetSessions::ReturnElevation()
+{
+    if (m_elevation != nullptr && m_map != nullptr && m_map->Engine() != nullptr)
+        m_map->Engine()->ReleaseElevation(m_elevation);
+    m_elevation = nullptr;
+    m_elevationHolder = nullptr;
+    m_elevationTried = false;
+}
+
+void CMapSetSessions::OnContextReleased()
+{
+    DestroySessions(false);
+    ReturnElevation();
+}

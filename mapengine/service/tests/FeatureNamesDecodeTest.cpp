@@ -1,0 +1,585 @@
+// The cursor's name facets over decoded features: text features (kind 16) give their label bytes,
+// texts and name references to the attribute and text records, box features (kind 15) their
+// label record. Cells hold records written here, decoded by the engine's own decoders.
+#include "CDecoderSet.h"
+#include "CEngLayerRecord.h"
+#include "CFeatureCursor.h"
+#include "CFeatureReader.h"
+#include "CMapData.h"
+#include "CMarineTypeMap.h"
+#include "CRecordDecoderKinds.h"
+#include "CSemanticTypeTable.h"
+#include "CTextRecord.h"
+#include "FakeNameSource.h"
+#include "IAttributeTableContent.h"
+#include "IDbCollation.h"
+#include "IFeatureImages.h"
+#include "LayerQueryDoubles.h"
+#include "LayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace cvnLayerQueryTesting;
+using namespace cvnNameTesting;
+
+constexpr uint16_t kTextLayer = 31;   // engine layer 0
+constexpr uint16_t kBoxLayer = 32;    // engine layer 1
+constexpr uint16_t kPointLayer = 34;  // engine layer 2
+constexpr uint32_t kTextCell = 42;
+constexpr uint32_t kBoxCell = 43;
+constexpr uint32_t kPointCell = 44;
+constexpr int32_t kPlainId = 77;
+constexpr uint32_t kReferenceId = 0xF8000005u;   // name index 6
+
+void Put16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    Put16(out, static_cast<uint16_t>(v));
+    Put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+// A record: size, two unread bytes, a box of 10 x 10 units at the cell origin, the body.
+std::vector<uint8_t> Record(const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out;
+    Put16(out, static_cast<uint16_t>(20 + body.size()));
+    Put16(out, 0);
+    for (int32_t v : {10, 10, 20, 20}) {
+        Put32(out, static_cast<uint32_t>(v));
+    }
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// A text feature's body: label layer, label priority, id, the text (parts split by tabs), the
+// name-index mark with its rotated word, the trailing mark with its value.
+std::vector<uint8_t> TextBody(uint8_t labelLayer, uint8_t priority, uint32_t id, const std::string& text)
+{
+    std::vector<uint8_t> body{labelLayer, priority};
+    Put32(body, id);
+    body.insert(body.end(), text.begin(), text.end());
+    body.push_back(0);
+    Put16(body, 0x0070);   // text total 7
+    body.push_back(1);
+    Put32(body, 0x12345678u);
+    return body;
+}
+
+// A box feature's body: type, id high word, value, id low word, level.
+std::vector<uint8_t> BoxBody(uint16_t high, uint16_t value, uint16_t low, uint16_t level)
+{
+    std::vector<uint8_t> body{1};
+    Put16(body, high);
+    Put16(body, value);
+    Put16(body, low);
+    Put16(body, level);
+    return body;
+}
+
+class ByteBlock final : public CCompressedBlock {
+public:
+    explicit ByteBlock(const std::vector<std::vector<uint8_t>>& records)
+    {
+        std::vector<size_t> offsets;
+        for (const auto& r : records) {
+            offsets.push_back(m_data.size());
+            m_data.insert(m_data.end(), r.begin(), r.end());
+        }
+        for (size_t offset : offsets) {
+            m_entries.push_back(m_data.data() + offset);
+        }
+        m_entries.push_back(nullptr);
+        m_table = CCellRecordTable{m_entries.data(), static_cast<uint16_t>(m_entries.size()), CCellRecordTable::kDense,
+                                   m_data.data(), static_cast<uint32_t>(m_data.size())};
+    }
+    void Release() override { delete this; }
+    const CCellRecordTable* RecordTable() const override { return &m_table; }
+
+private:
+    std::vector<uint8_t> m_data;
+    std::vector<const uint8_t*> m_entries;
+    CCellRecordTable m_table;
+};
+
+// The fixture's containers with the cells' records given here.
+struct ByteContainers final : IMapContainerServices {
+    CLayerCellReader* CreateCellReader(uint32_t a, uint32_t b, CEngineStream* s, CLayerCache* c, CLayerLockPool* p,
+                                       int x, int y) override
+    {
+        return base.CreateCellReader(a, b, s, c, p, x, y);
+    }
+    int BuildBlockTable(CLayerShared* r) override { return base.BuildBlockTable(r); }
+    void FreeBlockTable(CLayerShared* r) override { base.FreeBlockTable(r); }
+    void DeriveValues(uint32_t a, uint32_t b, uint16_t values[2]) override { base.DeriveValues(a, b, values); }
+    CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
+    {
+        return new ByteBlock(cells[block.size]);   // the doubles name a block by its cell
+    }
+    int DecodeCellHeader(uint32_t cell, CLayerShared* r, CLayerData* d, uint32_t values[4]) override
+    {
+        return base.DecodeCellHeader(cell, r, d, values);
+    }
+    int DecodeCellHeaderBox(uint32_t cell, const int32_t* box, uint32_t values[4]) override
+    {
+        return base.DecodeCellHeaderBox(cell, box, values);
+    }
+    Containers base;
+    std::map<uint32_t, std::vector<std::vector<uint8_t>>> cells;
+};
+
+class FeatureNamesDecodeTest : public cvnLayerTesting::LayerTest {
+protected:
+    void SetUp() override
+    {
+        LayerTest::SetUp();
+        containers_.cells[kTextCell] = {
+            Record(TextBody(2, 1, kPlainId, "Main\tSt\tN")),
+            Record(TextBody(9, 1, kReferenceId, "Lake")),
+        };
+        containers_.cells[kBoxCell] = {
+            Record(BoxBody(0, 7, 4, 3)),            // label id 4
+            Record(BoxBody(0xFFFF, 7, 0xFFFF, 3)),  // no label
+            Record(BoxBody(0, 8, 9, 3)),            // a label of another layer
+        };
+        // Point features with an attribute block of text only (marker 251).
+        containers_.cells[kPointCell] = {
+            Record({251, 0, 0x40, 0x7B}),
+            Record({251, 0, 0x40, 0x7B, 0x01}),
+            Record({251, 0, 0x78, 0x56, 0x34, 0x12}),
+        };
+        EngSetMapContainerServices(&containers_);
+        EngSetRecordDecoderKinds(&kinds_);
+        EngSetCellWalkServices(&walks_);
+        scale_.scale[0] = scale_.scale[1] = kScale;
+        scale_.origin[0] = kWest;
+        scale_.origin[1] = kSouth;
+        walks_.coords = &coords_;
+        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kTextLayer, 0, 16), Layer(kBoxLayer, 0, 15),
+                                                          Layer(kPointLayer, 0, 11)};
+        for (auto& layer : layers) {
+            layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
+            layer.header.xScale = layer.header.yScale = kScale;
+            layer.header.xOffset = static_cast<float>(kWest);
+            layer.header.yOffset = static_cast<float>(kSouth);
+            layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
+                                   static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
+        }
+        MakeMapSet(layers);
+        ASSERT_EQ(SetupAll(), 1);
+        data_.buffers = CLayerDataBuffers::Create();
+        data_.decoders = CDecoderSet::Create();
+        ASSERT_NE(data_.buffers, nullptr);
+        ASSERT_NE(data_.decoders, nullptr);
+
+        FakeRecordType street;
+        street.name = "STREET";
+        street.text = "Street";
+        street.fields = {{"NAME", "Street name", 1, 3}, {"SUFFIX", "", 1, 0}, {"PREFIX", "", 1, 0}};
+        street.priorityFields[1] = 0;
+        source_.types = {FakeRecordType{"CITY", "City", {}, {}}, street};
+        source_.recordTexts[kPlainId] = "Main Street";
+        source_.recordOfKey[6] = 60;
+        source_.namesByKey[6] = "Lake Shore";
+        source_.parts[90] = FakeNameParts{{"SUFFIX", "PREFIX"}, {"Street", "North"}};
+        source_.recordOfKey[90] = kPlainId;
+        source_.labels[5] = FakeLabel{"Elm Park", 70, 2, 1};
+        source_.labels[10] = FakeLabel{"Far", 71, 2, 0};
+        sources_.sources[0] = &source_;
+        sources_.sources[1] = &source_;
+        sources_.levels[70] = 12;
+    }
+    void TearDown() override
+    {
+        CLayerDataBuffers::Free(data_.buffers);
+        CDecoderSet::Destroy(data_.decoders);
+        data_.buffers = nullptr;
+        data_.decoders = nullptr;
+        CLayerCache::Delete(cache_);
+        cache_ = nullptr;
+        EngSetCellWalkServices(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        LayerTest::TearDown();
+    }
+
+    ByteContainers containers_;
+    CRecordDecoderKinds kinds_;
+    Walks walks_;
+    CCoordScale scale_;
+    CCoordSystem coords_{1.0, &scale_};
+    FakeNameSource source_;
+    FakeNameSources sources_;
+};
+
+TEST_F(FeatureNamesDecodeTest, ATextFeatureGivesItsLabelBytesAndTexts)
+{
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    const CFeatureAttrRecord* attr = cursor.GetAttributeRecord();
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->RecordKind(), 16);
+    EXPECT_EQ(attr->KindFlags(), CFeatureAttrRecord::kKind16Flag);
+    EXPECT_EQ(attr->LabelLayer(), 2);
+    EXPECT_EQ(attr->LabelPriority(), 1);
+    EXPECT_EQ(attr->GetTextTotal(), 7);
+    EXPECT_EQ(attr->GetTextValue(), 0x12345678u);
+    EXPECT_EQ(attr->NameReference(), kPlainId);
+    EXPECT_EQ(attr->IsNameIndexed(), 0);
+    EXPECT_EQ(attr->GetKind(), CFeatureAttrRecord::kNoKind);
+
+    CTextRecord* text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->HasName());
+    EXPECT_EQ(text->KindIndex(), 1);   // label layer 2
+    EXPECT_EQ(text->SubkindIndex(), 0);
+    EXPECT_STREQ(text->KindName(), "STREET");
+    EXPECT_STREQ(text->GetKindText(), "Street");
+    EXPECT_STREQ(text->GetName(), "NAME");
+    EXPECT_EQ(text->GetNameIndex(), kPlainId);
+    EXPECT_STREQ(text->GetFullName(), "Main Street");   // read by the name record
+    EXPECT_EQ(source_.typeTextReads, 1);
+
+    // The same feature again keeps the texts; another one loads its own.
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(cursor.GetTextRecord(), text);
+    EXPECT_STREQ(text->GetKindText(), "Street");
+    EXPECT_EQ(source_.typeTextReads, 1);
+
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    EXPECT_FALSE(text->IsValid());
+    ASSERT_EQ(cursor.GetTextRecord(), text);
+    EXPECT_EQ(text->KindIndex(), -1);   // label layer 9: beyond the record types
+    EXPECT_STREQ(text->GetName(), "");
+    // A reference id names the name by index: the key.
+    EXPECT_EQ(cursor.GetAttributeRecord()->IsNameIndexed(), 1);
+    EXPECT_EQ(text->GetNameOffset(), 6);
+    EXPECT_EQ(text->GetNameIndex(), 60);
+    EXPECT_STREQ(text->GetFullName(), "Lake Shore");
+}
+
+TEST_F(FeatureNamesDecodeTest, NamesKeptInTheFeaturesAndTheirPartsComeFromTheDecoder)
+{
+    source_.textsInFeatures = true;
+    source_.groupCount = 1;
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    CTextRecord* text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetFullName(), "Main");
+    ASSERT_EQ(text->GetPartCount(), 2);
+    // The first group's part is the feature's own, the rest the name record's.
+    EXPECT_STREQ(text->GetPart(0), "St");
+    EXPECT_EQ(source_.partReads, 0);
+    EXPECT_STREQ(text->GetPart(1), "North");
+    EXPECT_EQ(source_.partReads, 1);
+    EXPECT_EQ(text->GetPart(2), nullptr);
+}
+
+TEST_F(FeatureNamesDecodeTest, APlaceRecordsTextFeatureIsReadWhereverTheCursorStands)
+{
+    source_.textsInFeatures = true;
+    source_.groupCount = 2;
+    const CFeaturePos positions[] = {{0, kTextLayer, kTextCell, 1}};
+    CFeaturePlaceRecord place;
+    place.loaded = true;
+    place.positions = positions;
+    place.positionCount = 1;
+    place.nameIndex = 90;
+    place.labelLayer = 2;
+    place.labelPriority = 1;
+    place.source = &source_;
+    // The cursor stands on another text feature; the text record is the place record's.
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    CTextRecord text;
+    uint8_t state = CFeatureCursor::kPositioned;
+    text.Bind(&cursor, &state);
+    ASSERT_EQ(text.Load(place), 1);
+    EXPECT_STREQ(text.GetFullName(), "Main");
+    ASSERT_EQ(text.GetPartCount(), 2);
+    EXPECT_STREQ(text.GetPart(0), "St");
+    EXPECT_STREQ(text.GetPart(1), "N");
+    EXPECT_EQ(source_.partReads, 0);   // both parts are the feature's own
+}
+
+TEST_F(FeatureNamesDecodeTest, APositionOverrideStandsBeforeTheDecodedValuesUntilTheMove)
+{
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    CFeatureAttrRecord* attr = cursor.GetAttributeRecord();
+    ASSERT_NE(attr, nullptr);
+    attr->Override().Fill(99, true, 4, 40, 5, 6);
+    EXPECT_EQ(attr->NameReference(), 99);
+    EXPECT_EQ(attr->IsNameIndexed(), 1);
+    EXPECT_EQ(attr->TypeByte(), 4);
+    EXPECT_EQ(attr->LabelLayer(), 5);
+    EXPECT_EQ(attr->LabelPriority(), 6);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    attr = cursor.GetAttributeRecord();
+    ASSERT_NE(attr, nullptr);
+    EXPECT_FALSE(attr->Override().IsValid());
+    EXPECT_EQ(attr->NameReference(), 6);
+    EXPECT_EQ(attr->LabelLayer(), 9);
+}
+
+TEST_F(FeatureNamesDecodeTest, ABoxFeatureGivesItsLabelRecord)
+{
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    const CLabelRecord* label = cursor.GetLabelRecord();
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->Text(), "Elm Park");
+    EXPECT_EQ(label->BoxValue(), 7);
+    EXPECT_EQ(label->LayerIndex(), 1);
+    EXPECT_EQ(label->RecordValue(), 70);
+    EXPECT_EQ(label->LayerByte(), 2);
+    EXPECT_EQ(label->Level(), 12);   // from the layer's key table
+    EXPECT_EQ(label->ClassWord(), -1);   // no attribute tables
+    EXPECT_EQ(label->Box().minX, static_cast<int32_t>(kBoxCell % kGrid) * kCellSize + 10);
+    EXPECT_EQ(cursor.GetAttributeRecord()->GetSubKind(), 12);
+    // The full name of a box feature is its label's text.
+    CTextRecord* text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetFullName(), "Elm Park");
+
+    // No label id, and a label of another layer: no record, and an empty full name.
+    for (uint32_t record : {2u, 3u}) {
+        cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, record});
+        EXPECT_EQ(cursor.GetLabelRecord(), nullptr) << record;
+        EXPECT_EQ(cursor.GetAttributeRecord()->GetSubKind(), CFeatureAttrRecord::kNoSubKind);
+        ASSERT_NE(cursor.GetTextRecord(), nullptr);
+        EXPECT_STREQ(cursor.GetTextRecord()->GetFullName(), "") << record;
+    }
+}
+
+TEST_F(FeatureNamesDecodeTest, AMoveToAPlaceRecordPutsItsNamesBeforeTheFeatures)
+{
+    const CFeaturePos positions[] = {{0, kTextLayer, kTextCell, 1}};
+    CFeaturePlaceRecord place;
+    place.loaded = true;
+    place.positions = positions;
+    place.positionCount = 1;
+    place.nameIndex = 6;
+    place.nameOffset = 60;
+    place.namesByIndex = true;
+    place.labelLayer = 2;
+    place.labelPriority = 1;
+    place.source = &source_;
+
+    // A cursor that never stood on a feature moves too.
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveToPosition(place, 0);
+    EXPECT_EQ(cursor.PositionState(), CFeatureCursor::kPositioned | CFeatureCursor::kFromPlaceRecord);
+    const CFeatureAttrRecord* attr = cursor.GetAttributeRecord();
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->NameReference(), 6);   // the feature's own is 77
+    EXPECT_EQ(attr->IsNameIndexed(), 1);
+    EXPECT_EQ(attr->LabelLayer(), 2);
+    CTextRecord* text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetNameOffset(), 6);
+    EXPECT_EQ(text->GetNameIndex(), 60);
+    EXPECT_STREQ(text->GetFullName(), "Lake Shore");
+    EXPECT_STREQ(text->GetKindText(), "Street");
+
+    // Reset while on the place record, the text record reads the feature's own names rather
+    // than claiming the place record's it no longer holds.
+    cursor.ResetValidParts();
+    text = cursor.GetTextRecord();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetNameIndex(), kPlainId);
+    EXPECT_STREQ(text->GetFullName(), "Main Street");
+
+    // Without a table the override takes the type byte and its mapped type.
+    source_.hasTable = false;
+    const uint16_t mapped[] = {10, 11, 12, 13};
+    place.typeList = mapped;
+    place.typeCount = 4;
+    place.namesByIndex = false;
+    for (const auto& [type, expected] : {std::pair<uint8_t, int16_t>{3, 13}, {9, 9}}) {
+        place.typeByte = type;
+        CFeatureCursor other(&data_, nullptr, nullptr, &sources_);
+        other.MoveToPosition(place, 0);
+        const CFeatureAttrRecord* a = other.GetAttributeRecord();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Override().MappedType(), expected) << int(type);
+        EXPECT_EQ(a->TypeByte(), type);
+        EXPECT_EQ(a->NameReference(), 60);   // by offset
+        EXPECT_EQ(a->IsNameIndexed(), 0);
+        EXPECT_EQ(a->LabelLayer(), 255);
+    }
+
+    // An index equal to the position count leaves the cursor not positioned.
+    cursor.MoveToPosition(place, 1);
+    EXPECT_EQ(cursor.PositionState(), 0);
+    EXPECT_EQ(cursor.GetGeometry(), nullptr);
+    EXPECT_EQ(cursor.GetTextRecord(), nullptr);
+}
+
+TEST_F(FeatureNamesDecodeTest, TheShapeTextIsTheFeaturesOwnElseItsFullName)
+{
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_STREQ(cursor.GetFeatureText(), "Main");
+    EXPECT_STREQ(cursor.GetShapeText(), "Main");
+    EXPECT_EQ(cursor.PeekTextRecord(), nullptr);   // no text record needed
+
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    EXPECT_EQ(cursor.GetFeatureText(), nullptr);
+    EXPECT_STREQ(cursor.GetShapeText(), "Elm Park");
+
+    // Not positioned: nothing.
+    cursor.Invalidate();
+    EXPECT_EQ(cursor.GetShapeText(), nullptr);
+}
+
+struct MapDeleter {
+    void operator()(CMarineTypeMap* map) const { map->Destroy(); }
+};
+
+TEST_F(FeatureNamesDecodeTest, TheExtendedRecordClassifiesSoundingsThroughTheMarineTypes)
+{
+    // Engine layer 2 holds soundings.
+    SemanticTypeEntry points[1] = {{"msounding_point", {0, 0}, 7}};
+    CSemanticTypeTable types;
+    types.SetTable(points, 1, 0);
+    CEngLayerRecord layers[3] = {};
+    layers[0].semanticType = layers[1].semanticType = CEngLayerRecord::kNoType;
+    layers[2].semanticType = 7;
+    const int classes[1] = {1};
+    std::unique_ptr<CMarineTypeMap, MapDeleter> marine(new CMarineTypeMap);
+    ASSERT_NE(marine, nullptr);
+    marine->BindFeatureTypes(layers, 3, classes, 1, &types);
+
+    CFeatureCursor cursor(&data_, nullptr);
+    cursor.SetMarineTypes(marine.get());
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    const CFeatureExtRecord* ext = cursor.GetExtRecord();
+    ASSERT_NE(ext, nullptr);
+    EXPECT_STREQ(ext->HexText(), "407B");
+    EXPECT_EQ(ext->GetMarineType(), static_cast<uint32_t>(kMarineDepthSpot));
+    EXPECT_STREQ(ext->MarineTypeName(), "DEPTH_SPT");
+    EXPECT_STREQ(ext->MarineText(), "123");
+
+    // Three bytes are no sounding's: the block is kept, the type is none.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 2});
+    ext = cursor.GetExtRecord();
+    ASSERT_NE(ext, nullptr);
+    EXPECT_STREQ(ext->HexText(), "407B01");
+    EXPECT_EQ(ext->GetMarineType(), CFeatureExtRecord::kNoMarineType);
+    EXPECT_STREQ(ext->MarineText(), "");
+
+    // Without marine types nothing is classified.
+    CFeatureCursor plain(&data_, nullptr);
+    plain.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    ASSERT_NE(plain.GetExtRecord(), nullptr);
+    EXPECT_EQ(plain.GetExtRecord()->GetMarineType(), CFeatureExtRecord::kNoMarineType);
+}
+
+// Point features of type 251 on engine layer 2 are of the icon class.
+class IconClasses final : public IAttributeTableContent {
+public:
+    bool GetLayerInfo(uint16_t, CAttributeLayerInfo&) const override { return false; }
+    INameGroupTable* GetGroup(uint32_t) const override { return nullptr; }
+    CAttributeValue DecodeValue(int32_t* outType, int16_t* outUnit, uint16_t layer, uint32_t code, uint32_t,
+                                bool) const override
+    {
+        *outType = layer == 2 && code == 251 ? CIconRefRecord::kIconClass : 1;
+        if (outUnit != nullptr) {
+            *outUnit = -1;
+        }
+        return {true, 0};
+    }
+    const char* StateText(int32_t) const override { return ""; }
+};
+
+class FakeImages final : public IFeatureImages {
+public:
+    bool CustomIconEntry(uint32_t layerIndex, uint8_t entry[2]) override
+    {
+        entry[0] = 5;
+        entry[1] = 0;
+        return layerIndex == 2;
+    }
+    CMediaEntry* FindImage(uint16_t imageRow, const char* text) override
+    {
+        row = imageRow;
+        reference = text;
+        return nullptr;
+    }
+    uint16_t row = 0;
+    std::string reference;
+};
+
+TEST_F(FeatureNamesDecodeTest, AnIconFeatureGivesItsIdAndLooksItsImageUp)
+{
+    CAttributeTable table;
+    table.SetContent(new IconClasses);
+    FakeImages images;
+    CFeatureCursor cursor(&data_, nullptr, &table);
+    cursor.SetImages(&images);
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 3});
+    ASSERT_NE(cursor.GetAttributeRecord(), nullptr);
+    EXPECT_EQ(cursor.GetAttributeRecord()->ClassWord(), CIconRefRecord::kIconClass);
+    CIconRefRecord* icon = cursor.GetIconRecord();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->IconId(), 0x12345678u);
+    EXPECT_EQ(icon->GetIcon(), nullptr);   // the fake finds nothing, but was asked
+    EXPECT_EQ(images.row, kPointLayer);
+    EXPECT_EQ(images.reference, "5:305419896");
+
+    // Two text bytes are no icon id.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    EXPECT_EQ(cursor.GetIconRecord(), nullptr);
+    EXPECT_EQ(icon->GetIcon(), nullptr);
+}
+
+class StubCollation final : public IDbCollation {
+public:
+    uint16_t CodePage() const override { return kCollationCodePageUtf8; }
+    int Compare(const char*, const char*, int) const override { return 0; }
+    int CompareN(const char*, const char*, size_t, int) const override { return 0; }
+    void FoldText(const char*, size_t, char*, size_t, size_t*, int, int) const override {}
+    char FoldChar(char c, int, int) const override { return c; }
+    void DecodeText(const char*, size_t, char16_t*, size_t) const override {}
+    size_t DecodeString(const char*, char16_t*, size_t, uint32_t) const override { return 0; }
+    int EncodeString(const char16_t*, char*, size_t) const override { return 0; }
+    int EncodeText(const char16_t*, size_t, char*, size_t) const override { return 0; }
+    int ConvertBySecondTable(const char*, char*, size_t) const override { return 0; }
+};
+
+TEST_F(FeatureNamesDecodeTest, TheNameCollationIsTheLayersSourceOne)
+{
+    StubCollation collation;
+    FakeNameSource boxes;
+    source_.collation = &collation;
+    sources_.sources[1] = &boxes;   // the box layer's labels come from its own source
+    boxes.labels = source_.labels;
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(cursor.GetNameCollation(), &collation);
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    EXPECT_EQ(cursor.GetNameCollation(), nullptr);
+    boxes.collation = &collation;
+    EXPECT_EQ(cursor.GetNameCollation(), &collation);
+    // A box feature without a label has no layer to ask.
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 2});
+    EXPECT_EQ(cursor.GetNameCollation(), nullptr);
+
+    CFeatureCursor bare(&data_, nullptr);
+    bare.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(bare.GetNameCollation(), nullptr);   // no name sources
+}
+
+}  // namespace

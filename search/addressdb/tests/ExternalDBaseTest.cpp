@@ -1,0 +1,758 @@
+// The address database handle over databases the writers make and the engine opens: table
+// counts and layouts, global table indexes, the table groups, statistics, failures and their
+// log texts, simple address lists, clones (also of clones, and four searching at once).
+#include "CAddressTableRef.h"
+#include "CCountingEnginePool.h"
+#include "CEngLayerRecord.h"
+#include "CEngineState.h"
+#include "CFastCacheCursor.h"
+#include "CFastCacheWriter.h"
+#include "CLayerTableWriter.h"
+#include "CNameGroupTable.h"
+#include "CPoiTableWriter.h"
+#include "DbTestFixture.h"
+#include "EngAllocators.h"
+#include "EngHooks.h"
+#include "EngMemory.h"
+#include "EngServices.h"
+#include "ExternalDBase.h"
+#include "IFastCacheSource.h"
+#include "rdmEngDbCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace cvnAddressTesting;
+
+namespace {
+
+using Pool = cvnMapTesting::CCountingEnginePool;
+using cvnDbTesting::DbLayout;
+
+std::mutex g_logMutex;
+std::vector<std::string> g_log;
+
+void RecordLog(const char* text)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.emplace_back(text);
+}
+
+// The engine's calls with chosen ones failing.
+class FailingCalls final : public IEngDbCalls {
+public:
+    CRdmEngDbCalls real;
+    int openTaskFailsAt = -1;   // the n-th OpenTask (from 0) fails
+    int openTasks = 0;
+    bool setPagesFails = false;
+    bool cloneFails = false;
+    std::string unknownName;
+
+    int32_t OpenTask(EngDbTask* task, void* context) override
+    {
+        return openTasks++ == openTaskFailsAt ? -1 : real.OpenTask(task, context);
+    }
+    int32_t CloseTask(EngDbTask task) override { return real.CloseTask(task); }
+    int32_t Open(const char* names, const char* mode, EngDbTask task) override { return real.Open(names, mode, task); }
+    int32_t Close(EngDbTask task) override { return real.Close(task); }
+    int32_t Clone(EngDbTask* task, EngDbTask source) override { return real.Clone(task, source); }
+    int32_t CloneOnto(EngDbTask task, EngDbTask source) override
+    {
+        return cloneFails ? -1 : real.CloneOnto(task, source);
+    }
+    int32_t SetPages(int32_t pages, int32_t indexPages, EngDbTask task) override
+    {
+        return setPagesFails ? -1 : real.SetPages(pages, indexPages, task);
+    }
+    int32_t DbNum(const char* name, EngDbTask task) override
+    {
+        return name == unknownName ? kEngDbUnknownName : real.DbNum(name, task);
+    }
+    int32_t SetDb(int32_t database, EngDbTask task) override { return real.SetDb(database, task); }
+    int32_t Internals(EngDbTask task, int32_t topic, int32_t item, int32_t database, void* buffer,
+                      size_t size) override
+    {
+        return real.Internals(task, topic, item, database, buffer, size);
+    }
+    int32_t RecFirst(int32_t type, EngDbTask task, int32_t database) override
+    {
+        return real.RecFirst(type, task, database);
+    }
+    int32_t RecLast(int32_t type, EngDbTask task, int32_t database) override
+    {
+        return real.RecLast(type, task, database);
+    }
+    int32_t RecNext(EngDbTask task, int32_t database) override { return real.RecNext(task, database); }
+    int32_t RecRead(void* buffer, size_t size, EngDbTask task, int32_t database) override
+    {
+        return real.RecRead(buffer, size, task, database);
+    }
+    int32_t CrGet(uint32_t* address, EngDbTask task, int32_t database) override
+    {
+        return real.CrGet(address, task, database);
+    }
+    int32_t CrSet(uint32_t address, EngDbTask task, int32_t database) override
+    {
+        return real.CrSet(address, task, database);
+    }
+    int32_t SetOr(int32_t set, EngDbTask task, int32_t database) override { return real.SetOr(set, task, database); }
+    int32_t Members(int32_t set, int32_t* count, EngDbTask task, int32_t database) override
+    {
+        return real.Members(set, count, task, database);
+    }
+    int32_t FindFm(int32_t set, EngDbTask task, int32_t database) override { return real.FindFm(set, task, database); }
+    int32_t FindNm(int32_t set, EngDbTask task, int32_t database) override { return real.FindNm(set, task, database); }
+    int32_t ReadField(int32_t field, void* buffer, size_t size, EngDbTask task) override
+    {
+        return real.ReadField(field, buffer, size, task);
+    }
+    int32_t CrRead(int32_t field, void* buffer, size_t size, EngDbTask task, int32_t database) override
+    {
+        return real.CrRead(field, buffer, size, task, database);
+    }
+    int32_t RecSet(int32_t type, EngDbTask task, int32_t database) override { return real.RecSet(type, task, database); }
+    int32_t BeginRecordAt(int32_t database, uint32_t file, uint32_t slot, EngDbTask task) override
+    {
+        return real.BeginRecordAt(database, file, slot, task);
+    }
+    int32_t ReadRecord(void* buffer, size_t size, EngDbTask task) override { return real.ReadRecord(buffer, size, task); }
+    int32_t End(EngDbTask task) override { return real.End(task); }
+};
+
+// Records what the handle asks of the additional-fields tables.
+class AddFieldsTables final : public IAddFieldsTables {
+public:
+    struct Table final : ILayerAddFields {
+        int32_t types[kParts] = {};
+        void ClearItems() override {}
+        bool DecodeItems(uint32_t) override { return false; }
+        uint32_t ItemCount() const override { return 0; }
+        const char* ItemText(uint32_t) const override { return nullptr; }
+        const char* ItemLabel(uint32_t) const override { return nullptr; }
+        bool ReadAllFields(uint32_t) override { return false; }
+        uint32_t SlotCount() const override { return 0; }
+        const CAddressFieldSlot* Slot(uint32_t) const override { return nullptr; }
+    };
+    int live = 0;
+    bool complete = true;
+
+    ILayerAddFields* Create(uint16_t) override
+    {
+        ++live;
+        return new Table();
+    }
+    bool Init(ILayerAddFields& table, int32_t, const int32_t[kParts], const int32_t types[kParts]) override
+    {
+        std::memcpy(static_cast<Table&>(table).types, types, sizeof(int32_t) * kParts);
+        return complete;
+    }
+    ILayerAddFields* Clone(const ILayerAddFields& source) override
+    {
+        ++live;
+        return new Table(static_cast<const Table&>(source));
+    }
+    void Destroy(ILayerAddFields* table) override
+    {
+        --live;
+        delete static_cast<Table*>(table);
+    }
+};
+
+// One group of record types of a database: record types [first, first + count) of a writer's
+// layout (file i belongs to record type i in both writers).
+struct Piece {
+    DbLayout layout;
+    int first = 0;
+    int count = 0;
+};
+
+DbLayout Compose(const std::string& name, const std::vector<Piece>& pieces)
+{
+    cvnDbTesting::DbSchema schema;
+    schema.name = name;
+    cvnDbTesting::DbContent content;
+    for (const Piece& piece : pieces) {
+        const int records = static_cast<int>(schema.records.size()) - piece.first;
+        const int sets = static_cast<int>(schema.sets.size());
+        const auto inside = [&](int type) { return type >= piece.first && type < piece.first + piece.count; };
+        for (int r = piece.first; r < piece.first + piece.count; ++r) {
+            cvnDbTesting::DbFileDef file = piece.layout.schema.files[static_cast<size_t>(r)];
+            file.name = name + ".d" + std::to_string(schema.files.size());
+            schema.files.push_back(file);
+            cvnDbTesting::DbRecordDef record = piece.layout.schema.records[static_cast<size_t>(r)];
+            record.file = static_cast<int>(schema.files.size()) - 1;
+            schema.records.push_back(record);
+        }
+        std::map<size_t, size_t> rows;
+        for (size_t i = 0; i < piece.layout.content.rows.size(); ++i) {
+            cvnDbTesting::DbRow row = piece.layout.content.rows[i];
+            if (inside(row.type)) {
+                rows[i] = content.rows.size();
+                row.type += records;
+                content.rows.push_back(row);
+            }
+        }
+        std::map<int, int> setsTaken;
+        for (size_t s = 0; s < piece.layout.schema.sets.size(); ++s) {
+            cvnDbTesting::DbSetDef set = piece.layout.schema.sets[s];
+            bool all = inside(set.owner);
+            for (int member : set.members) {
+                all = all && inside(member);
+            }
+            if (!all) {
+                continue;
+            }
+            set.owner += records;
+            for (int& member : set.members) {
+                member += records;
+            }
+            setsTaken[static_cast<int>(s)] = static_cast<int>(schema.sets.size());
+            schema.sets.push_back(set);
+        }
+        for (const cvnDbTesting::DbLink& link : piece.layout.content.links) {
+            if (setsTaken.count(link.set) != 0 && rows.count(link.owner) != 0 && rows.count(link.member) != 0) {
+                content.links.push_back(cvnDbTesting::DbLink{setsTaken[link.set], rows[link.owner], rows[link.member]});
+            }
+        }
+        (void)sets;
+    }
+    return cvnDbTesting::CDbWriter::Layout(schema, content);
+}
+
+// A layer table of the names (one row each, feature value 10 + i) with an attribute field.
+LayerTableContents Streets(const std::vector<std::string>& names, std::vector<ZipRow> zips = {})
+{
+    LayerTableContents contents;
+    contents.attributes = {{"ZIP_REF", 'l', 4, CLayerFieldDesc::kUnsigned}, {"RANGE", 'l', 4, CLayerFieldDesc::kUnsigned}};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const uint32_t id = contents.names.Add(names[i]);
+        contents.rows.push_back(LayerRow{id, static_cast<int32_t>(10 + i), 1, 0,
+                                         {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(0)}});
+    }
+    contents.zips = std::move(zips);
+    if (!contents.zips.empty()) {
+        contents.zipNames.Add("Avon");
+    }
+    return contents;
+}
+
+Piece LayerGroup(const std::vector<std::string>& names)
+{
+    return Piece{CLayerTableWriter::Build(Streets(names)), 0, 3};
+}
+
+Piece ZipGroup()
+{
+    return Piece{CLayerTableWriter::Build(Streets({"x"}, {ZipRow{12345, 1, 0, 0}, ZipRow{23456, 1, 0, 0}})), 3, 2};
+}
+
+Piece PoiGroup()
+{
+    PoiTableContents contents;
+    const uint32_t id = CPoiTableWriter::RowNameId(contents.texts.Add("Cafe"));
+    contents.rows.push_back(PoiRow{id, 1, 7, 1, 0});
+    PoiField food{.name = "FOOD", .type = 1, .firstRow = 1, .lastRow = 1};
+    contents.fields = {food};
+    return Piece{CPoiTableWriter::Build(contents), 0, 5};
+}
+
+// What the map configuration would hand over for one database.
+struct Layout {
+    int16_t poi = -1;
+    int16_t help = -1;
+    int16_t zipGroup = -1;
+    int16_t addFieldsGroup = -1;
+    int places = 0;   // 1 a place index, 2 with its zip index, 3 with a pure zip index
+    std::vector<std::pair<uint16_t, uint16_t>> zipPairs{};
+    std::vector<std::pair<uint16_t, uint16_t>> rangePairs{};
+    std::string simple{};   // "count triples..."
+};
+
+class HandleTest : public cvnDbTesting::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RdmInstallEngDbCalls();
+        Pool::live = 0;
+        Pool::allowance = -1;
+        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        g_log.clear();
+        static const EngLogCallbacks log{&RecordLog, nullptr};
+        EngSetLogCallbacks(&log);
+        area_.resize(44376);
+        holderWord_ = area_.data();
+    }
+    void TearDown() override
+    {
+        handles_.clear();
+        refs_.clear();
+        simple_.clear();
+        EngClearLogCallbacks();
+        EngSetDbCalls(nullptr);
+        EngFreeAllocators();
+        EXPECT_EQ(Pool::live, 0);
+        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
+        DbTest::TearDown();
+    }
+
+    std::string Write(const std::string& name, const std::vector<Piece>& pieces)
+    {
+        return WriteDatabase(Compose(name, pieces), name);
+    }
+
+    // The handle over the paths with one layout each; groups_ and layers_ as set by the test.
+    ExternalDBase& Open(const std::vector<std::string>& paths, const std::vector<Layout>& layouts,
+                        CExternalDbServices services = {})
+    {
+        std::string names;
+        std::vector<CExternalDbLayout> made;
+        for (size_t d = 0; d < paths.size(); ++d) {
+            names += (d != 0 ? ";" : "") + paths[d];
+            const Layout& layout = layouts[d];
+            auto refs = std::make_unique<CAddressTableRef[]>(3);
+            const auto fill = [](CAddressTableRef& ref, int16_t table, const auto& pairs) {
+                std::string text = std::to_string(table) + " " + std::to_string(pairs.size());
+                for (const auto& [t, f] : pairs) {
+                    text += " " + std::to_string(t) + " " + std::to_string(f);
+                }
+                ref.Parse(text.c_str());
+            };
+            fill(refs[0], layout.zipGroup, layout.zipPairs);
+            refs[0].zipUsesPlaceIndex = layout.places >= 1 ? 1 : 0;
+            refs[0].placeUsesZipIndex = layout.places >= 2 ? 1 : 0;
+            refs[0].placeUsesPureZipIndex = layout.places >= 3 ? 1 : 0;
+            fill(refs[1], layout.addFieldsGroup, std::vector<std::pair<uint16_t, uint16_t>>{});
+            fill(refs[2], layout.rangePairs.empty() ? int16_t{-1} : int16_t{0}, layout.rangePairs);
+            auto simple = std::make_unique<CSimpleAddressInfo>();
+            if (!layout.simple.empty()) {
+                simple->Parse(layout.simple.c_str());
+            }
+            simple->firstGroup = static_cast<uint16_t>(d);
+            made.push_back(CExternalDbLayout{layout.poi, layout.help, refs.get(), simple.get()});
+            refs_.push_back(std::move(refs));
+            simple_.push_back(std::move(simple));
+        }
+        std::vector<CNameGroupTable*> groups;
+        for (CNameGroupTable& group : groups_) {
+            groups.push_back(&group);
+        }
+        handles_.push_back(std::make_unique<ExternalDBase>(
+            names.c_str(), layers_.empty() ? nullptr : layers_.data(), static_cast<uint16_t>(layers_.size()),
+            groups.data(), static_cast<uint16_t>(groups.size()), made.data(), &holderWord_, services));
+        return *handles_.back();
+    }
+
+    // A name group of database d naming its table t (name groups attach only with layers).
+    CNameGroupTable& Group(int16_t database, int16_t table)
+    {
+        if (layers_.empty()) {
+            CEngLayerRecord layer{};
+            layer.dbNumber = -1;
+            layer.dbReference = -1;
+            layers_.push_back(layer);
+        }
+        CNameGroupTable& group = groups_.emplace_back();
+        group.dbNumber = database;
+        group.tableIndex = table;
+        group.mapNumber = static_cast<uint16_t>(database);
+        group.sortOrder = kCollationNoCase;
+        return group;
+    }
+
+    static std::string NameAt(MainLayRecord& table, uint32_t slot)
+    {
+        char buffer[MainLayRecord::kRecordBufferSize] = {};
+        uint32_t id = 0;
+        return table.ReadNameAt(slot, buffer, 100, &id) ? buffer : "?";
+    }
+
+    std::vector<uint8_t> area_;
+    void* holderWord_ = nullptr;
+    std::vector<CEngLayerRecord> layers_;
+    std::deque<CNameGroupTable> groups_;
+    std::vector<std::unique_ptr<CAddressTableRef[]>> refs_;
+    std::vector<std::unique_ptr<CSimpleAddressInfo>> simple_;
+    std::vector<std::unique_ptr<ExternalDBase>> handles_;
+};
+
+TEST_F(HandleTest, TableCountsFollowTheLayoutOfEachDatabase)
+{
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        Layout layout;
+        bool valid;
+        uint16_t tables;
+    };
+    AddFieldsTables addFields;
+    const std::vector<Case> cases = {
+        {"layer groups only: R / 3", {LayerGroup({"Ash"}), LayerGroup({"Birch"})}, {}, true, 2},
+        {"two record types left over fall away", {LayerGroup({"Ash"}), Piece{ZipGroup().layout, 3, 2}}, {}, true, 1},
+        {"zip, POI, help and additional fields: 2 + (R - 15) / 3",
+         {PoiGroup(), PoiGroup(), LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Elm"}), LayerGroup({"Oak"})},
+         {.poi = 0, .help = 1, .zipGroup = 3, .addFieldsGroup = 5},
+         true, 4},
+        {"a POI table the record types cannot hold: negative count", {LayerGroup({"Ash"})}, {.poi = 0}, false, 0},
+        {"a pure zip group running past the record types",
+         {LayerGroup({"Ash"}), LayerGroup({"Elm"})},
+         {.zipGroup = 0, .places = 3},
+         false, 0},
+        {"a POI group without its sets", {LayerGroup({"Ash"}), LayerGroup({"Elm"}), LayerGroup({"Oak"})}, {.poi = 1},
+         false, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = Write("count" + std::to_string(n++), c.pieces);
+        ExternalDBase& handle = Open({path}, {c.layout}, {.addFields = &addFields});
+        EXPECT_EQ(handle.IsValidate(), c.valid) << c.what;
+        if (c.valid) {
+            EXPECT_EQ(handle.TableCount(), c.tables) << c.what;
+            EXPECT_EQ(handle.DatabaseCount(), 1u) << c.what;
+        }
+    }
+    EXPECT_TRUE(g_log.empty()) << g_log.front();
+    handles_.clear();
+    EXPECT_EQ(addFields.live, 0);
+}
+
+TEST_F(HandleTest, TableGroupsAreSetUpInWalkOrder)
+{
+    AddFieldsTables addFields;
+    // A zip group and an additional-fields group at one position, between layer groups.
+    const std::string path = Write("groups", {PoiGroup(), LayerGroup({"Ash", "Birch"}), ZipGroup(), LayerGroup({"x"}),
+                                              LayerGroup({"Cedar", "Dogwood", "Elm"}), PoiGroup()});
+    Layout layout{.poi = 0, .help = 3, .zipGroup = 2, .addFieldsGroup = 2, .zipPairs = {{1, 0}}};
+    ExternalDBase& handle = Open({path}, {layout}, {.addFields = &addFields});
+    ASSERT_TRUE(handle.IsValidate());
+    ASSERT_EQ(handle.TableCount(), 4u) << "2 + (21 - 15) / 3";
+    ASSERT_NE(handle.LayerTable(0)->Table(), nullptr) << "the POI table";
+    CDbTable& poiTable = *handle.LayerTable(0)->Table();
+    ASSERT_EQ(poiTable.EnsureLoaded(), 1);
+    const CDbFieldDesc* field = CDbTable::GetRecordType(&poiTable, 0);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->name, nullptr) << "the handle keeps the field names";
+    EXPECT_STREQ(field->name, "FOOD");
+    EXPECT_EQ(handle.LayerTable(1)->RecordCount(), 2u);
+    EXPECT_EQ(NameAt(*handle.LayerTable(1), 2), "Birch");
+    EXPECT_EQ(handle.ZipTable(0)->RecordCount(), 2u) << "record types 10008 and 10009";
+    const auto& table = static_cast<const AddFieldsTables::Table&>(*handle.AddFieldsTable(0));
+    EXPECT_EQ(std::vector<int32_t>(table.types, table.types + 3), (std::vector<int32_t>{10012, 10011, 10010}))
+        << "the additional-fields group follows the zip group at the same position";
+    EXPECT_EQ(handle.LayerTable(2)->RecordCount(), 3u) << "the layer group after both";
+    EXPECT_EQ(handle.LayerTable(2)->ZipTable(), nullptr);
+    EXPECT_TRUE(handle.LayerTable(3)->IsEmptyMode()) << "the help table";
+    EXPECT_EQ(handle.LayerTable(1)->ZipTable(), handle.ZipTable(0));
+    EXPECT_EQ(handle.LayerTable(1)->GetLogicalFieldCount(), 2u + 3u) << "the zip field's three texts";
+
+    addFields.complete = false;
+    EXPECT_FALSE(Open({path}, {layout}, {.addFields = &addFields}).IsValidate());
+
+    // The help index naming the POI table: the POI table it stays.
+    const std::string same = Write("same", {PoiGroup(), LayerGroup({"Ash"}), PoiGroup()});
+    ExternalDBase& poi = Open({same}, {Layout{.poi = 0, .help = 0}});
+    ASSERT_TRUE(poi.IsValidate());
+    EXPECT_NE(poi.LayerTable(0)->Table(), nullptr);
+    EXPECT_FALSE(poi.LayerTable(0)->IsEmptyMode());
+    handles_.clear();
+    EXPECT_EQ(addFields.live, 0);
+}
+
+TEST_F(HandleTest, TableIndexesBecomeGlobalAndStayInsideTheirDatabase)
+{
+    const std::string first = Write("first", {LayerGroup({"Ash"}), LayerGroup({"Birch"})});
+    const std::string second = Write("second", {LayerGroup({"Cedar"}), LayerGroup({"Dogwood", "Elm"}), ZipGroup()});
+    struct Entry {
+        int16_t database;
+        int16_t table;
+        int16_t global;
+    };
+    const Entry entries[] = {{0, 1, 1}, {1, 0, 2}, {1, 1, 3}, {1, 2, -1}, {-1, 4, 4}, {0, -1, -1}};
+    for (const Entry& e : entries) {
+        CEngLayerRecord layer{};
+        layer.dbNumber = e.database;
+        layer.dbReference = e.table;
+        layers_.push_back(layer);
+    }
+    for (const Entry& e : entries) {
+        Group(e.database, e.table);
+    }
+    ExternalDBase& handle = Open({first, second}, {Layout{}, Layout{.zipGroup = 2, .zipPairs = {{1, 0}, {2, 0}}}});
+    ASSERT_TRUE(handle.IsValidate());
+    ASSERT_EQ(handle.TableCount(), 4u);
+    EXPECT_EQ(handle.FirstTable(1), 2u);
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        EXPECT_EQ(layers_[i].dbReference, entries[i].global) << i;
+        EXPECT_EQ(groups_[i].tableIndex, entries[i].global) << i;
+    }
+    // The second database's zip pair of table 1 links its own table 1, the pair past its
+    // tables none.
+    EXPECT_EQ(handle.LayerTable(3)->ZipTable(), handle.ZipTable(1));
+    EXPECT_EQ(handle.LayerTable(1)->ZipTable(), nullptr);
+    EXPECT_EQ(NameAt(*handle.LayerTable(3), 2), "Elm");
+    EXPECT_EQ(handle.LayerTable(3)->NameGroup(), &groups_[2]);
+    EXPECT_EQ(handle.MapIndexOf(1), 1u);
+    EXPECT_EQ(handle.LayerTable(3)->MapIndex(), 1u);
+}
+
+TEST_F(HandleTest, FailuresLeaveTheHandleInvalidWithTheirTexts)
+{
+    const std::string path = Write("fail", {LayerGroup({"Ash"})});
+    FailingCalls calls;
+    EngSetDbCalls(&calls);
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+        int openTaskFailsAt;
+        bool setPagesFails;
+        std::string unknown;
+        bool valid;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"one database", {path}, -1, false, "", true, {}},
+        {"no task", {path}, 0, false, "", false, {"d_opentask() failed !"}},
+        {"pages refused", {path}, -1, true, "", true, {"d_setpages failed in ExternalDBase::ExternalDBase"}},
+        {"a database that cannot open", {path, Host("nowhere/none")}, -1, false, "", false, {"d_open() failed !"}},
+        {"a name d_dbnum does not find", {path}, -1, false, path, false, {}},
+    };
+    for (const Case& c : cases) {
+        calls.openTasks = 0;
+        calls.openTaskFailsAt = c.openTaskFailsAt;
+        calls.setPagesFails = c.setPagesFails;
+        calls.unknownName = c.unknown;
+        g_log.clear();
+        ExternalDBase& handle = Open(c.paths, std::vector<Layout>(c.paths.size()));
+        EXPECT_EQ(handle.IsValidate(), c.valid) << c.what;
+        EXPECT_EQ(handle.TableCount(), c.valid ? 1u : 0u) << c.what;
+        EXPECT_EQ(g_log, c.log) << c.what;
+        handles_.clear();
+    }
+    RdmInstallEngDbCalls();
+}
+
+TEST_F(HandleTest, ClonesHaveTheirOwnTablesAndReportEachFailure)
+{
+    const std::string path = Write("clone", {LayerGroup({"Ash", "Birch"}), ZipGroup()});
+    FailingCalls calls;
+    EngSetDbCalls(&calls);
+    Group(0, 0);
+    ExternalDBase& owner = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}}});
+    ASSERT_TRUE(owner.IsValidate());
+    EXPECT_EQ(ExternalDBase::DatabaseList(), path);
+
+    void* area = area_.data();
+    std::unique_ptr<ExternalDBase> clone(owner.Clone(&area));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(clone->IsValidate());
+    std::unique_ptr<ExternalDBase> second(clone->Clone(&area));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->IsValidate()) << "a clone of a clone";
+    for (ExternalDBase* handle : {clone.get(), second.get()}) {
+        EXPECT_FALSE(handle->IsOwner());
+        EXPECT_NE(handle->Task(), owner.Task());
+        ASSERT_EQ(handle->TableCount(), 1u);
+        MainLayRecord& table = *handle->LayerTable(0);
+        EXPECT_NE(&table, owner.LayerTable(0));
+        EXPECT_EQ(table.ZipTable(), handle->ZipTable(0)) << "its own zip table";
+        EXPECT_EQ(table.NameGroup(), &groups_[0]) << "the shared group";
+        EXPECT_EQ(table.RecordCount(), 2u);
+        EXPECT_EQ(NameAt(table, 2), "Birch");
+        EXPECT_EQ(handle->Parts().texts.size(), owner.Parts().texts.size());
+    }
+    second.reset();
+    clone.reset();
+    EXPECT_EQ(ExternalDBase::DatabaseList(), path) << "a clone leaves the list alone";
+
+    struct Case {
+        const char* what;
+        int openTaskFailsAt;
+        bool setPagesFails;
+        bool cloneFails;
+        bool valid;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no task", 0, false, false, false, "d_opentask() failed in ExternalDBase::Clone() !"},
+        {"pages refused", -1, true, false, true, "d_setpages failed in ExternalDBase::Clone()"},
+        {"no database task", -1, false, true, false, "d_clone() failed in ExternalDBase::Clone()"},
+    };
+    for (const Case& c : cases) {
+        calls.openTasks = 0;
+        calls.openTaskFailsAt = c.openTaskFailsAt;
+        calls.setPagesFails = c.setPagesFails;
+        calls.cloneFails = c.cloneFails;
+        g_log.clear();
+        std::unique_ptr<ExternalDBase> made(owner.Clone(&area));
+        ASSERT_NE(made, nullptr) << c.what;
+        EXPECT_EQ(made->IsValidate(), c.valid) << c.what;
+        EXPECT_EQ(g_log, std::vector<std::string>{c.text}) << c.what;
+    }
+    calls.openTaskFailsAt = -1;
+    calls.setPagesFails = false;
+    calls.cloneFails = false;
+
+    {
+        ExternalDBase invalid(path.c_str(), nullptr, 0, nullptr, 0, nullptr, &holderWord_);
+        g_log.clear();
+        EXPECT_EQ(invalid.Clone(&area), nullptr);
+        EXPECT_EQ(g_log, std::vector<std::string>{"ExternalDBase::Clone() failed due to IsValidate() failure."});
+    }
+    EXPECT_EQ(ExternalDBase::DatabaseList(), path) << "an invalid handle leaves the list alone";
+    handles_.clear();
+    EXPECT_EQ(ExternalDBase::DatabaseList(), "") << "the owner frees it";
+    RdmInstallEngDbCalls();
+}
+
+TEST_F(HandleTest, OnlyTheOpeningSetsTheAddressInformationFlag)
+{
+    const std::string path = Write("flags", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch"})});
+    CNameGroupTable& streets = Group(0, 0);
+    CNameGroupTable& plain = Group(0, 1);
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 1}, {1, 0}}};
+    ExternalDBase& owner = Open({path}, {layout});
+    ASSERT_TRUE(owner.IsValidate());
+    EXPECT_EQ(streets.addressInfo, 1) << "a range object and field";
+    EXPECT_EQ(plain.addressInfo, 0) << "the range field is the zip field";
+    EXPECT_NE(owner.LayerTable(0)->Range(), nullptr);
+
+    // Other threads read the flags while sessions clone: a clone writes none of them.
+    streets.addressInfo = 0;
+    void* area = area_.data();
+    std::unique_ptr<ExternalDBase> clone(owner.Clone(&area));
+    ASSERT_TRUE(clone->IsValidate());
+    EXPECT_NE(clone->LayerTable(0)->Range(), nullptr);
+    EXPECT_EQ(streets.addressInfo, 0);
+}
+
+TEST_F(HandleTest, SimpleAddressFieldsOnlyBelowTheLogicalFieldCount)
+{
+    const std::string path = Write("simple", {LayerGroup({"Ash"}), LayerGroup({"Birch"}), LayerGroup({"Cedar"})});
+    Group(0, 0);
+    Group(0, 1);
+    Group(0, 2);
+    // Triples: group 0 fields 0 and 1; group 1 field 1 and 2 (past its two fields); group 5
+    // does not exist.
+    ExternalDBase& handle = Open({path}, {Layout{.simple = "3 0 0 1 1 1 2 5 0 1"}});
+    ASSERT_TRUE(handle.IsValidate());
+    EXPECT_EQ(handle.LayerTable(0)->FromField(), 0u);
+    EXPECT_EQ(handle.LayerTable(0)->ToField(), 1u);
+    EXPECT_EQ(handle.LayerTable(1)->FromField(), 1u);
+    EXPECT_EQ(handle.LayerTable(1)->ToField(), MainLayRecord::kNoIndex);
+    EXPECT_EQ(handle.LayerTable(2)->FromField(), MainLayRecord::kNoIndex);
+}
+
+TEST_F(HandleTest, StatisticsAreTakenInWalkOrder)
+{
+    class OneMapSet final : public IFastCacheSource {
+    public:
+        std::string path;
+        bool GetFirstEntryPath(CRefStrStd* out) override
+        {
+            *out = path.c_str();
+            return true;
+        }
+        uint32_t GetMapCount() override { return 1; }
+        CIniFile* GetIniFile(uint32_t) override { return nullptr; }
+        bool GetMapPath(uint32_t, CRefStrStd* out) override { return GetFirstEntryPath(out); }
+    } set;
+    set.path = "\\SDMMC\\ext\\base.img";
+    const auto entry = [](uint32_t count) {
+        std::string bytes(CFastCacheCursor::kDatabaseRecordSize, '\0');
+        std::memcpy(bytes.data(), &count, sizeof count);
+        return bytes;
+    };
+    cvnMapTesting::CFastCacheWriter::Write(cvnMapTesting::CFastCacheWriter::DatabaseCache({entry(7), entry(9), entry(4)}),
+                                           Host("SDMMC/ext/fast_db.dta"));
+    const std::string path = Write("stats", {LayerGroup({"Ash", "Birch"}), ZipGroup(), LayerGroup({"Cedar"})});
+    Group(0, 0);
+    CEngineState state;
+    state.LoadCacheList(set);
+    const Layout layout{.zipGroup = 1};
+    ExternalDBase& counted = Open({path}, {layout}, {.startupState = &state});
+    ASSERT_TRUE(counted.IsValidate());
+    EXPECT_EQ(counted.LayerTable(0)->RecordCount(), 7u);
+    EXPECT_EQ(counted.ZipTable(0)->RecordCount(), 9u);
+    EXPECT_EQ(counted.LayerTable(1)->RecordCount(), 4u);
+    EXPECT_FALSE(state.IsCacheLoaded()) << "freed after the walk";
+
+    ExternalDBase& plain = Open({path}, {layout});
+    EXPECT_EQ(plain.LayerTable(0)->RecordCount(), 2u);
+    EXPECT_EQ(plain.ZipTable(0)->RecordCount(), 2u);
+    EXPECT_EQ(plain.LayerTable(1)->RecordCount(), 1u);
+}
+
+// Each clone searches on its own thread and reads its group's flags while further sessions
+// clone the owner (ThreadSanitizer reports a clone that writes the flags).
+TEST_F(HandleTest, FourClonesSearchAtOnce)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("Street " + std::to_string(1000 + i));
+    }
+    const std::string path = Write("threads", {LayerGroup(names), ZipGroup()});
+    Group(0, 0);
+    ExternalDBase& owner = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}, .rangePairs = {{0, 1}}}});
+    ASSERT_TRUE(owner.IsValidate());
+    ASSERT_EQ(groups_[0].addressInfo, 1);
+
+    std::vector<std::vector<uint8_t>> areas(4, std::vector<uint8_t>(44376));
+    std::vector<void*> words;
+    std::vector<std::unique_ptr<ExternalDBase>> clones;
+    for (auto& area : areas) {
+        words.push_back(area.data());
+    }
+    for (void*& word : words) {
+        clones.emplace_back(owner.Clone(&word));
+        ASSERT_TRUE(clones.back()->IsValidate());
+    }
+    std::vector<int> found(4, 0);
+    std::vector<int> flagged(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < clones.size(); ++t) {
+        threads.emplace_back([&, t] {
+            MainLayRecord& table = *clones[t]->LayerTable(0);
+            for (int round = 0; round < 3; ++round) {
+                for (size_t i = t; i < names.size(); i += 7) {
+                    int status = 0;
+                    uint32_t slot = 0;
+                    if (table.FindKey(names[i].c_str(), &status) && status == kDbFindExact &&
+                        table.GetPosition(&slot, nullptr) && NameAt(table, slot) == names[i]) {
+                        ++found[t];
+                    }
+                    flagged[t] += table.NameGroup()->addressInfo;
+                }
+            }
+        });
+    }
+    std::vector<uint8_t> sessionArea(44376);
+    void* sessionWord = sessionArea.data();
+    for (int session = 0; session < 8; ++session) {
+        std::unique_ptr<ExternalDBase> clone(owner.Clone(&sessionWord));
+        EXPECT_TRUE(clone != nullptr && clone->IsValidate());
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (size_t t = 0; t < clones.size(); ++t) {
+        int expected = 0;
+        for (size_t i = t; i < names.size(); i += 7) {
+            expected += 3;
+        }
+        EXPECT_EQ(found[t], expected) << t;
+        EXPECT_EQ(flagged[t], expected) << t;
+    }
+}
+
+}  // namespace
