@@ -352,7 +352,8 @@ bool AddFieldsDiversity::CloneFrom(const AddFieldsDiversity& other, EngDbTask ta
 {
     m_owner.task = task;
     if (other.m_a == nullptr || other.m_b == nullptr || other.m_table == nullptr) {
-        return false;
+        Reset();
+        return true;
     }
     return Init(other.m_database, other.m_parts[0], other.m_parts[1], other.m_parts[2], &other);
 }

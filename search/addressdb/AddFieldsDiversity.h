@@ -102,8 +102,8 @@ public:
     // IsComplete.
     bool Init(int32_t database, Part streamA, Part streamB, Part fieldTypes, const AddFieldsDiversity* other);
     bool IsComplete() const;
-    // The other's parts over this table's own task; false when a part of the clone is not
-    // ready (also when the other has no parts).
+    // The other's parts over the task; false when a part of the clone is not ready. A table
+    // that was never opened (its database has no additional fields) clones as such: true.
     bool CloneFrom(const AddFieldsDiversity& other, EngDbTask task);
 
     // IAddressFieldList: the list at position, at most 256 fields; true when every field

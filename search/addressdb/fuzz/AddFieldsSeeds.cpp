@@ -62,13 +62,13 @@ std::string Seed(const std::vector<std::string>& lists, bool crossBlock)
         const int type = layout.content.rows[row].type;
         const std::string record = layout.RecordData(row);
         if (type == 6) {
-            streamA += record.substr(0, kBlockBytes);
+            types += record.substr(0, kFieldTypeBytes);
+            ++typeCount;
         } else if (type == 7 && blockCount < kMaxStreamBBlocks) {
             blocksB += record.substr(0, kBlockBytes);
             ++blockCount;
         } else if (type == 8) {
-            types += record.substr(0, kFieldTypeBytes);
-            ++typeCount;
+            streamA += record.substr(0, kBlockBytes);
         }
     }
     return std::string(1, static_cast<char>(typeCount)) + types + std::string(1, static_cast<char>(blockCount)) +

@@ -110,16 +110,16 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
     }
 
     if (contents.streams) {
-        for (int f = kStreamAFile; f <= kFieldTypeFile; ++f) {
+        for (int f = kFieldTypeFile; f <= kStreamAFile; ++f) {
             schema.files.push_back(
                 cvnDbTesting::DbFileDef{.name = contents.name + ".d0" + std::to_string(f), .pageSize = 1024});
         }
         schema.records.push_back(cvnDbTesting::DbRecordDef{
-            .name = "STREAM_A", .file = kStreamAFile, .fields = {Field("BLOCK", 'c', kNameTextBytes, kNameTextBytes)}});
+            .name = "FIELD_TYPE", .file = kFieldTypeFile, .fields = {Field("ENTRY", 'c', 6, 6)}});
         schema.records.push_back(cvnDbTesting::DbRecordDef{
             .name = "STREAM_B", .file = kStreamBFile, .fields = {Field("BLOCK", 'c', kNameTextBytes, kNameTextBytes)}});
         schema.records.push_back(cvnDbTesting::DbRecordDef{
-            .name = "FIELD_TYPE", .file = kFieldTypeFile, .fields = {Field("ENTRY", 'c', 6, 6)}});
+            .name = "STREAM_A", .file = kStreamAFile, .fields = {Field("BLOCK", 'c', kNameTextBytes, kNameTextBytes)}});
     }
 
     cvnDbTesting::DbContent content;
@@ -169,18 +169,18 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
         row(5, record);
     }
     if (contents.streams) {
-        for (const std::string& block : contents.streamA.Records()) {
-            content.rows.push_back(cvnDbTesting::DbRow{.type = 6, .values = {block}});
-        }
-        for (const std::string& block : contents.streamB.Records()) {
-            content.rows.push_back(cvnDbTesting::DbRow{.type = 7, .values = {block}});
-        }
         // Position little-endian, then the type code's high and low byte.
         for (const auto& [position, code] : contents.fieldTypes) {
             std::string entry = Word(position);
             entry.push_back(static_cast<char>(code >> 8));
             entry.push_back(static_cast<char>(code & 0xFF));
-            content.rows.push_back(cvnDbTesting::DbRow{.type = 8, .values = {entry}});
+            content.rows.push_back(cvnDbTesting::DbRow{.type = 6, .values = {entry}});
+        }
+        for (const std::string& block : contents.streamB.Records()) {
+            content.rows.push_back(cvnDbTesting::DbRow{.type = 7, .values = {block}});
+        }
+        for (const std::string& block : contents.streamA.Records()) {
+            content.rows.push_back(cvnDbTesting::DbRow{.type = 8, .values = {block}});
         }
     }
     return cvnDbTesting::CDbWriter::Layout(schema, content);

@@ -3,6 +3,7 @@
 // that fail, the first field of a kind, counts from the start-up cache and a clone read on a
 // second thread.
 #include "AddFieldsDiversity.h"
+#include "AddFieldsTables.h"
 #include "CAddressDbWriter.h"
 #include "CCountingEnginePool.h"
 #include "CEngineState.h"
@@ -372,10 +373,40 @@ TEST_F(AddFieldsTest, IncompletePartsAreNotComplete)
     EXPECT_FALSE(table.IsComplete());
     EXPECT_FALSE(table.ReadAllFields(List(Index(kZip16) + Be16(1))));
     AddFieldsDiversity never(task_);
-    AddFieldsDiversity clone;
-    EXPECT_FALSE(clone.CloneFrom(never, task_)) << "nothing to clone";
     never.Reset();
     EXPECT_FALSE(never.IsComplete());
+}
+
+TEST_F(AddFieldsTest, TheHandlesMakerOpensClonesAndFreesTables)
+{
+    const uint32_t list = List(Index(kZip16) + Be16(4));
+    Open();
+    IAddFieldsTables& maker = CAddFieldsTables::Instance();
+    ILayerAddFields* table = maker.Create(0, task_);
+    ASSERT_NE(table, nullptr);
+    // The handle's order: stream A, stream B, the field-type records.
+    const int32_t files[IAddFieldsTables::kParts] = {kStreamAFile, kStreamBFile, kFieldTypeFile};
+    const int32_t types[IAddFieldsTables::kParts] = {kStreamARecordType, kStreamBRecordType, kFieldTypeRecordType};
+    ASSERT_TRUE(maker.Init(*table, 0, files, types));
+    ASSERT_TRUE(table->ReadAllFields(list));
+    EXPECT_EQ(table->Slot(0)->Unit(0), 4u);
+
+    EngDbTask second = nullptr;
+    ASSERT_EQ(EngDbCalls().Clone(&second, task_), 0);
+    engTasks_.push_back(second);
+    ILayerAddFields* clone = maker.Clone(*table, second);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->ReadAllFields(list));
+    // A database without additional fields has a table that is never opened: it clones too.
+    ILayerAddFields* unopened = maker.Create(1, task_);
+    ILayerAddFields* unopenedClone = maker.Clone(*unopened, second);
+    EXPECT_NE(unopenedClone, nullptr);
+    EXPECT_FALSE(unopenedClone->ReadAllFields(list));
+    const int32_t broken[IAddFieldsTables::kParts] = {kStreamARecordType, 9999, kFieldTypeRecordType};
+    EXPECT_FALSE(maker.Init(*unopened, 0, files, broken)) << "incomplete";
+    for (ILayerAddFields* t : {table, clone, unopened, unopenedClone}) {
+        maker.Destroy(t);
+    }
 }
 
 TEST_F(AddFieldsTest, StartUpCacheGivesCountsAndFieldTypes)

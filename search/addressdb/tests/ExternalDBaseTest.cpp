@@ -145,7 +145,7 @@ public:
     int live = 0;
     bool complete = true;
 
-    ILayerAddFields* Create(uint16_t) override
+    ILayerAddFields* Create(uint16_t, EngDbTask) override
     {
         ++live;
         return new Table();
@@ -155,7 +155,7 @@ public:
         std::memcpy(static_cast<Table&>(table).types, types, sizeof(int32_t) * kParts);
         return complete;
     }
-    ILayerAddFields* Clone(const ILayerAddFields& source) override
+    ILayerAddFields* Clone(const ILayerAddFields& source, EngDbTask) override
     {
         ++live;
         return new Table(static_cast<const Table&>(source));
