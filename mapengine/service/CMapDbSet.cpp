@@ -8,6 +8,7 @@
 #include "CMapContainers.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
+#include "CMapRoadNetwork.h"
 #include "CMapSetConfig.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
@@ -229,6 +230,7 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
                         IMapOpenChooser* chooser)
 {
     m_open = false;
+    m_roads.reset();
     delete m_list;
     m_list = nullptr;
     std::vector<EngMountRecord> mounts(count);
@@ -272,6 +274,7 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
             m_list->engine = m_engine;
             m_open = true;
             m_contextFlag = m_engine->Context().session != 0;
+            m_roads = CMapRoadNetwork::Create(m_engine->Context().layerData);
         }
     }
     return m_open ? 0 : kFailed;
@@ -302,9 +305,16 @@ bool CMapDbSet::ReleaseMap(CMapHandle* handle)
     return true;
 }
 
+CRoadNetwork* CMapDbSet::GetRoadNetwork()
+{
+    return m_roads != nullptr ? &m_roads->Roads() : nullptr;
+}
+
 int CMapDbSet::Close()
 {
     m_open = false;
+    // Its readers hold decoders over the engine's layer data.
+    m_roads.reset();
     // The list reads the engine's copy of the configuration.
     delete m_list;
     m_list = nullptr;

@@ -12,8 +12,10 @@
 #include <memory>
 
 class CMapList;
+class CMapRoadNetwork;
 class CNameGroupSet;
 class CMapSetConfig;
+class CRoadNetwork;
 
 class CMapDbSet final : public IMapDbSet {
 public:
@@ -65,6 +67,8 @@ public:
     uint16_t GetLoanCount() const { return m_loans; }
     static const char* GetEngineVersion() { return "83B"; }
     bool HasMapOfType(int32_t type) const;
+    // The road network of the open maps while they have a routing configuration, else null.
+    CRoadNetwork* GetRoadNetwork();
 
     // Sets each pair's hasTopo3d by whether the map file's container holds "topo3d.ini" (the
     // containers must be mounted, as they are once the engine exists); the number of paths.
@@ -94,6 +98,7 @@ private:
     CMapEngine* m_engine = nullptr;
     uint16_t m_loans = 0;
     std::unique_ptr<CNameGroupSet> m_groups;
+    std::unique_ptr<CMapRoadNetwork> m_roads;
 };
 
 // Bytes in use and the limit of one engine allocator.

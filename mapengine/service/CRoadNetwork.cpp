@@ -314,7 +314,8 @@ void CRoadNetwork::CollectSigns(const CRoadSegment& s, uint8_t fromKey, uint8_t 
             const CRoadSegment& last = entry.path[entry.path.GetCount() - 1];
             const GeoMapPoint at{CRoadSegment::Coordinate(last.endBx), CRoadSegment::Coordinate(last.endBy)};
             CRoadSegment next;
-            complete = m_junctions->FindArcLeaving(at, record->keys[k], level, next) && entry.path.Add(next);
+            complete = m_junctions->FindArcLeaving(at, s.LayerId(), record->keys[k], level, next) &&
+                       entry.path.Add(next);
         }
         const uint8_t byte = record->keyCount >= 2 ? m_junctions->GetTileByte(record->keys[1]) : 0;
         entry.value = byte != 0 ? byte : entry.path.GetCount() >= 2 ? GetSignNibble(entry.path[1]) : 0;
@@ -529,7 +530,7 @@ int CRoadNetwork::GetSegmentSigns(const CRoadSegment& segment, CSegmentSign* sig
         // The continuing arc names this segment's arc by the point of the segment's other block.
         const GeoMapPoint other = own.blocks[1 - r.block].point;
         CArcSignBlocks next;
-        if (!m_junctions->LoadSignArc(block.words[1], segment.LayerId(), segment.LevelSlot(), next))
+        if (!m_junctions->LoadSignArc(block, segment.LayerId(), segment.LevelSlot(), next))
             return 0;
         auto holds = [&](const CSignBlock& b) {
             return b.words[0] != 0 && b.point.x == other.x && b.point.y == other.y;

@@ -1,7 +1,6 @@
 // What the turn evaluation reads of the map database at a junction: the turn masks and key
-// bytes of the arc records and the restriction records between two segments. The map
-// database implements it over its arc and node decoders; until they are built, tests install
-// the fixture network's.
+// bytes of the arc records and the restriction records between two segments. CMapJunctionData
+// implements it over a map set's readers; tests may install the fixture network's.
 #pragma once
 
 #include "CRoadSegment.h"
@@ -30,7 +29,7 @@ struct CRestrictionFlags {
 // arc of the sign's path) and its texts with their group numbers.
 struct CSignRecordText {
     const char* text;
-    uint8_t group;
+    uint16_t group;
     int32_t values[3];
     uint16_t number;
 };
@@ -74,8 +73,8 @@ public:
     virtual uint32_t GetSignRecordCount() = 0;
     virtual const CSignRecord* GetSignRecord(uint32_t index) = 0;
     virtual uint8_t GetTileByte(uint32_t position) = 0;
-    // The arc leaving point with the key byte at the level, decoded to start there.
-    virtual int FindArcLeaving(GeoMapPoint point, uint8_t key, uint32_t level, CRoadSegment& out) = 0;
+    // The arc of the layer leaving point with the key byte at the level, decoded to start there.
+    virtual int FindArcLeaving(GeoMapPoint point, uint32_t layer, uint8_t key, uint32_t level, CRoadSegment& out) = 0;
     // The restriction key pairs (from key, to key) of a junction from the layer's tile: at
     // most room of them into pairs, their number into count; 0 when the tile cannot be read.
     virtual int GetKeyPairs(GeoMapPoint junction, uint32_t layer, uint8_t (*pairs)[2], uint32_t room,
@@ -86,10 +85,11 @@ public:
     virtual int NextArcAt(CRoadSegment& arc, uint8_t& key) = 0;
     // The sign blocks of the segment's arc record at its level slot; 0 when it is not found.
     virtual int GetSignBlocks(const CRoadSegment& segment, CArcSignBlocks& out) = 0;
-    // Loads the arc at an address of the layer and level slot with its sign blocks; then
-    // DecodeSignArc gives it as a segment (with the direction flag it ends at the arc's first
-    // point). 0 when it cannot be loaded.
-    virtual int LoadSignArc(uint32_t address, uint32_t layer, uint32_t levelSlot, CArcSignBlocks& out) = 0;
+    // Loads the arc a present block addresses (its second word, with the record in its third)
+    // in the layer and level slot, with its sign blocks; then DecodeSignArc gives it as a
+    // segment (with the direction flag it ends at the arc's first point). 0 when it cannot be
+    // loaded.
+    virtual int LoadSignArc(const CSignBlock& block, uint32_t layer, uint32_t levelSlot, CArcSignBlocks& out) = 0;
     virtual int DecodeSignArc(bool directionFlag, CRoadSegment& out) = 0;
     // The symbol byte of the segment's attribute record; 0 when it has none.
     virtual int GetSymbolByte(const CRoadSegment& segment, uint8_t& symbol) = 0;

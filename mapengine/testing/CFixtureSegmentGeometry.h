@@ -366,7 +366,7 @@ public:
         const auto it = m_tile->bytes.find(position);
         return it == m_tile->bytes.end() ? 0 : it->second;
     }
-    int FindArcLeaving(GeoMapPoint point, uint8_t key, uint32_t, CRoadSegment& out) override
+    int FindArcLeaving(GeoMapPoint point, uint32_t, uint8_t key, uint32_t, CRoadSegment& out) override
     {
         for (const auto& f : m_network.Features()) {
             for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
@@ -429,9 +429,9 @@ public:
         out = it->second;
         return 1;
     }
-    int LoadSignArc(uint32_t address, uint32_t, uint32_t, CArcSignBlocks& out) override
+    int LoadSignArc(const CSignBlock& block, uint32_t, uint32_t, CArcSignBlocks& out) override
     {
-        const auto it = signArcs.find(address);
+        const auto it = signArcs.find(block.words[1]);
         if (it == signArcs.end())
             return 0;
         out = it->second.first;

@@ -3,6 +3,7 @@
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
+#include "CRoadNetwork.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "CAuxTableFactory.h"
@@ -571,7 +572,22 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
             EXPECT_NE(config->coordScale.scale[0], 0.0) << "the frame of the routing layers' cache records";
             EXPECT_EQ(CRoutingSummary::Get().levelCount, 1u) << "refreshed through the installed map services";
         }
+        // The open maps' road network, over the engine's layer data, while they route.
+        CRoadNetwork* roads = set_->GetRoadNetwork();
+        EXPECT_EQ(roads != nullptr, withRouting);
+        if (roads != nullptr) {
+            // An arc of the approximated map: its junction words are looked for in vain.
+            CRoadSegment arc;
+            arc.featureId = {1, 0, 0};
+            arc.endWordB = 1;
+            arc.attributes = CRoadSegment::kFilled | CRoadSegment::kBothWays << 3 | CRoadSegment::kSourceArc << 5;
+            EXPECT_EQ(roads->EvaluateTurn(arc, arc.Reversed(), false, nullptr, nullptr, nullptr),
+                      CRoadNetwork::kTurnUnknown);
+            uint8_t key = 0;
+            EXPECT_EQ(roads->GetEndKeyByte(arc, false, key), 0);
+        }
         EXPECT_EQ(set_->Close(), 0);
+        EXPECT_EQ(set_->GetRoadNetwork(), nullptr);
         EXPECT_EQ(CRoutingConfig::GetCurrent(), nullptr);
         EngSetRecordDecoderKinds(nullptr);
         EngSetMapContainerServices(nullptr);

@@ -38,9 +38,9 @@ public:
     uint32_t GetSignRecordCount() override { return m_inner.GetSignRecordCount(); }
     const CSignRecord* GetSignRecord(uint32_t i) override { return m_inner.GetSignRecord(i); }
     uint8_t GetTileByte(uint32_t at) override { return m_inner.GetTileByte(at); }
-    int FindArcLeaving(GeoMapPoint p, uint8_t key, uint32_t level, CRoadSegment& out) override
+    int FindArcLeaving(GeoMapPoint p, uint32_t layer, uint8_t key, uint32_t level, CRoadSegment& out) override
     {
-        return m_inner.FindArcLeaving(p, key, level, out);
+        return m_inner.FindArcLeaving(p, layer, key, level, out);
     }
     int GetKeyPairs(GeoMapPoint j, uint32_t layer, uint8_t (*pairs)[2], uint32_t room, uint32_t& count) override
     {
@@ -52,9 +52,9 @@ public:
     }
     int NextArcAt(CRoadSegment& arc, uint8_t& key) override { return m_inner.NextArcAt(arc, key); }
     int GetSignBlocks(const CRoadSegment& s, CArcSignBlocks& out) override { return m_inner.GetSignBlocks(s, out); }
-    int LoadSignArc(uint32_t address, uint32_t layer, uint32_t slot, CArcSignBlocks& out) override
+    int LoadSignArc(const CSignBlock& block, uint32_t layer, uint32_t slot, CArcSignBlocks& out) override
     {
-        return m_inner.LoadSignArc(address, layer, slot, out);
+        return m_inner.LoadSignArc(block, layer, slot, out);
     }
     int DecodeSignArc(bool flag, CRoadSegment& out) override { return m_inner.DecodeSignArc(flag, out); }
     int GetSymbolByte(const CRoadSegment& s, uint8_t& symbol) override { return m_inner.GetSymbolByte(s, symbol); }
