@@ -84,9 +84,9 @@ CAttributeTables::CAttributeTables(const IEventCostScale& scale, uint16_t rows, 
 }
 
 CAttributeTables::CAttributeTables(std::unique_ptr<const IEventCostScale> scale, uint16_t rows, uint16_t columns,
-                                   const std::vector<uint8_t>& levelCounts, const IEventPartColumns* partColumns,
-                                   IEngAllocator* allocator)
-    : m_ownedScale(std::move(scale)), m_partColumns(partColumns),
+                                   const std::vector<uint8_t>& levelCounts,
+                                   std::unique_ptr<const IEventPartColumns> partColumns, IEngAllocator* allocator)
+    : m_ownedScale(std::move(scale)), m_partColumns(std::move(partColumns)),
       m_allocator(allocator != nullptr ? allocator : EngAllocatorSet(3)), m_events(&m_allocator),
       m_costs(&m_allocator, rows, columns, *m_ownedScale), m_spans(&m_allocator, levelCounts),
       m_lock(EngCreateRWLock())

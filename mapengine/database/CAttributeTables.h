@@ -78,10 +78,10 @@ public:
     // levels. allocator null binds the engine's allocator for these tables.
     CAttributeTables(const IEventCostScale& scale, uint16_t rows, uint16_t columns,
                      const std::vector<uint8_t>& levelCounts, IEngAllocator* allocator = nullptr);
-    // Keeps the scale (not null). partColumns (optional, outliving the tables) places parts of other records;
-    // without it they take no event cost.
+    // Keeps the scale (not null) and partColumns (optional), which places parts of other
+    // records; without it they take no event cost.
     CAttributeTables(std::unique_ptr<const IEventCostScale> scale, uint16_t rows, uint16_t columns,
-                     const std::vector<uint8_t>& levelCounts, const IEventPartColumns* partColumns,
+                     const std::vector<uint8_t>& levelCounts, std::unique_ptr<const IEventPartColumns> partColumns,
                      IEngAllocator* allocator = nullptr);
     ~CAttributeTables() override;
     CAttributeTables(const CAttributeTables&) = delete;
@@ -152,7 +152,7 @@ private:
     void RemoveAll(const CRoadEvent& event);
 
     std::unique_ptr<const IEventCostScale> m_ownedScale;   // before the cost tables that read it
-    const IEventPartColumns* m_partColumns = nullptr;
+    std::unique_ptr<const IEventPartColumns> m_partColumns;
     CAllocatorRef m_allocator;
     CRoadEventTree m_events;
     CSegmentCostTables m_costs;

@@ -2,6 +2,7 @@
 
 #include "CAttributeTables.h"
 #include "CRoutingConfig.h"
+#include "CRoutingPartColumns.h"
 #include "RoutingMapServices.h"
 
 #include <algorithm>
@@ -43,8 +44,14 @@ std::unique_ptr<ITimeRules> CRoutingDatabaseServices::CreateTimeRules(const CRou
     std::unique_ptr<const IEventCostScale> scale(new (std::nothrow) CConfigCostScale(config));
     if (!scale)
         return nullptr;
+    std::unique_ptr<const IEventPartColumns> partColumns;
+    if (m_layers != nullptr) {
+        partColumns.reset(new (std::nothrow) CRoutingPartColumns(config, *m_layers));
+        if (!partColumns)
+            return nullptr;
+    }
     std::unique_ptr<CAttributeTables> tables(new (std::nothrow) CAttributeTables(
-        std::move(scale), static_cast<uint16_t>(rows), columns, levels, m_partColumns));
+        std::move(scale), static_cast<uint16_t>(rows), columns, levels, std::move(partColumns)));
     if (!tables || !tables->IsValid())
         return nullptr;
     return tables;

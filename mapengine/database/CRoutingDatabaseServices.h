@@ -7,13 +7,14 @@
 
 #include <new>
 
-class IEventPartColumns;
+class IRoadRecordAccess;
 
 class CRoutingDatabaseServices final : public CMapDatabaseServices {
 public:
-    // partColumns (optional) places event parts in other records for the attribute tables
-    // made here; it must outlive them.
-    explicit CRoutingDatabaseServices(const IEventPartColumns* partColumns = nullptr) : m_partColumns(partColumns) {}
+    // layers (optional, outliving the attribute tables made here) tells the layer codes of the
+    // routing sets' road layers, so that event parts in other records find their routing set;
+    // without it those parts take no event cost.
+    explicit CRoutingDatabaseServices(IRoadRecordAccess* layers = nullptr) : m_layers(layers) {}
 
     // Nothing of the map database's own outlives a configuration yet.
     void ResetRoutingState() override {}
@@ -29,5 +30,5 @@ public:
     std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig& config) override;
 
 private:
-    const IEventPartColumns* m_partColumns;
+    IRoadRecordAccess* m_layers;
 };

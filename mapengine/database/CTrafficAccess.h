@@ -7,10 +7,15 @@
 #include "CAttributeTables.h"
 #include "CTrafficDbSet.h"
 #include "CTrafficRanges.h"
+#include "GeoTypes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class CMapSet;
+class ISegmentList;
+struct CDbRecordReader;
 
 // An event as the map service received it; the location decoder reads the rest.
 struct CTrafficEvent {
@@ -23,9 +28,11 @@ struct CTrafficEvent {
 class ITrafficEventSources {
 public:
     virtual ~ITrafficEventSources() = default;
-    // The event's two range lists and its location pair; 1 on success. Runs under the set's lock.
+    // The event's two range lists and its location pair, and its point (degrees) when one is
+    // asked for; 1 on success. Runs under the set's lock.
     virtual int DecodeLocations(EngDbTask task, const CTrafficEvent& event, std::vector<CLocationRange>& main,
-                                std::vector<CLocationRange>& secondary, CLocationRef (&locations)[2]) = 0;
+                                std::vector<CLocationRange>& secondary, CLocationRef (&locations)[2],
+                                GeoPoint* point) = 0;
     // Merged ranges as road segments, event items and their box; 1 on success.
     virtual int MapRanges(const std::vector<CLocationRange>& merged, std::vector<CRoadSegment>& segments,
                           std::vector<CEventItem>& items, CEventBox& box) = 0;
@@ -56,15 +63,38 @@ public:
     // The event's span copies; the caller holds the tables' shared lock.
     const CEngArray<CSpanItem>* FindEventSpans(uint32_t key) const;
 
-    // 1 when the event was stored. outBox and outSegments are optional.
-    int AddEvent(const CTrafficEvent& event, const CRoutingValue& value, CEventBox* outBox,
+    // The map set whose segment records the event point is moved onto, whose decoders give an
+    // event's segments and whose layers give the location texts' collation; without one (the
+    // default) those calls answer 0. It outlives the access.
+    void SetMapSet(CMapSet* set) { m_mapSet = set; }
+
+    // 1 when the event was stored. point (degrees: the event's point when the decoder gives
+    // one, moved onto its nearest range), outBox and outSegments are optional.
+    int AddEvent(const CTrafficEvent& event, const CRoutingValue& value, GeoPoint* point, CEventBox* outBox,
                  std::vector<CRoadSegment>* outSegments);
     // The old event goes first; the new one is added only when that removal succeeded.
-    int ReplaceEvent(const CTrafficEvent& event, const CRoutingValue& value, CEventBox* outBox,
+    int ReplaceEvent(const CTrafficEvent& event, const CRoutingValue& value, GeoPoint* point, CEventBox* outBox,
                      std::vector<CRoadSegment>* outSegments);
+
+    // The point (degrees) moved to its nearest foot point on the ranges' point spans, through
+    // the map set's segment records and the current routing configuration. 0 as soon as a
+    // record or its points are missing, the point then holding the best found before; 0 also
+    // without a map set, configuration or record reader.
+    int SnapToRanges(const std::vector<CLocationRange>& ranges, GeoPoint& point);
+
+    // Hands the visitor (its Add) the road segments of the event's items, through the map
+    // set's decoders: on the approximated map every entry of the node record at the item's
+    // position, on a detailed map the arc at its position for items of the top level only.
+    // 0 when no event has the key, a record of a position cannot be read or the visitor
+    // refuses a segment (the walk then stops).
+    int VisitEventSegments(uint32_t key, ISegmentList& visitor);
 
     // The texts of the event's two locations; 0 when no event has the key.
     int GetEventLocationTexts(uint32_t key, std::string (&texts)[2]);
+    // The same with the record reader whose key collation the texts follow: level 0 of the
+    // layer set the first location's database index names (the second's when the first has
+    // none). With collation asked for, 1 only when the event and that reader were found.
+    int GetEventLocationTexts(uint32_t key, std::string (&texts)[2], CDbRecordReader** collation);
     // Empty for code -1, without an open traffic database or before version 3.
     void GetLocationText(const CLocationRef& location, std::string& text);
 
@@ -75,10 +105,11 @@ public:
 private:
     int ResolveEvent(const CTrafficEvent& event, std::vector<CLocationRange>& ranges,
                      std::vector<CRoadSegment>& segments, std::vector<CEventItem>& items, CEventBox& box,
-                     CLocationRef (&locations)[2]);
+                     GeoPoint* point, CLocationRef (&locations)[2]);
 
     CAttributeTables& m_tables;
     CTrafficDbSet& m_set;
     uint16_t m_map;
     ITrafficEventSources& m_sources;
+    CMapSet* m_mapSet = nullptr;
 };

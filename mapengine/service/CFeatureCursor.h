@@ -95,6 +95,10 @@ public:
     void SetImages(IFeatureImages* images) { m_images = images; }
     IFeatureImages* Images() const { return m_images; }
     void SetMarineTypes(CMarineTypeMap* marine) { m_marine = marine; }
+    // The layer records the attribute record takes its display values from (may be null; not
+    // owned).
+    void SetLayerRecords(const CLayerRecordTable* records) { m_layerRecords = records; }
+    const CLayerRecordTable* LayerRecords() const { return m_layerRecords; }
     CMarineTypeMap* MarineTypes() const { return m_marine; }
     // The name source of an engine layer; null without sources.
     IFeatureNameSource* NameSource(uint32_t layerIndex) const;
@@ -120,6 +124,7 @@ private:
     IFeatureNameSources* m_names;
     IFeatureImages* m_images = nullptr;
     CMarineTypeMap* m_marine = nullptr;
+    const CLayerRecordTable* m_layerRecords = nullptr;
     uint8_t m_positionState = 0;
     int32_t m_geometryReady = 0;
     CFeatureAttrRecord* m_attribute = nullptr;

@@ -178,6 +178,9 @@ void CFeatureAttrRecord::Reset()
     m_secondWord = -1;
     m_layerId = 0xFFFF;
     m_layerIndex = -1;
+    m_layerNameIndex = 0xFFFF;
+    m_displayValueA = 0xFFFF;
+    m_displayValueB = 0xFFFF;
     m_nameReference = -1;
     m_nameIsOffset = 1;
     m_typeByte = 255;
@@ -199,6 +202,11 @@ int CFeatureAttrRecord::Load()
     }
     m_pos = m_reader->Position();
     m_layerId = m_pos.layerId;
+    if (const CLayerRecordTable* records = m_cursor->LayerRecords();
+        records != nullptr && records->records != nullptr && m_layerId < records->count) {
+        m_displayValueA = records->records[m_layerId][CLayerRecordTable::kDisplayValueA];
+        m_displayValueB = records->records[m_layerId][CLayerRecordTable::kDisplayValueB];
+    }
     m_kind = decoder->kind;
     m_kindFlags = m_kind == kTextKind ? kKind16Flag : 0;
     m_layerIndex = m_reader->LayerSlot();
@@ -218,6 +226,9 @@ int CFeatureAttrRecord::Load()
         priority = m_labelPriority;
     }
     if (m_mapData != nullptr && m_layerIndex >= 0) {
+        CAttributeLayerInfo info;
+        m_mapData->GetLayerInfo(static_cast<uint32_t>(m_layerIndex), info);
+        m_layerNameIndex = static_cast<uint16_t>(info.nameGroup);
         int32_t classWord = -1;
         int16_t second = -1;
         m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), code, priority, false);

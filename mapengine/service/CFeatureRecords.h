@@ -27,6 +27,17 @@ constexpr int kRecordTextLock = 11;
 constexpr size_t kRecordTextBytes = 400;
 char* RecordTextBuffer();
 
+// The map configuration's layer records, one per layer id, 256 16-bit words each, indexed by
+// layer id. The attribute record carries two of their words on without reading them.
+struct CLayerRecordTable {
+    static constexpr uint32_t kWords = 256;
+    static constexpr uint32_t kDisplayValueA = 54;   // the 55th word
+    static constexpr uint32_t kDisplayValueB = 56;   // the 57th word
+
+    const uint16_t (*records)[kWords] = nullptr;
+    uint32_t count = 0;
+};
+
 // A text that keeps its memory across resets: only a longer text reallocates.
 class CTextBuffer {
 public:
@@ -147,6 +158,12 @@ public:
     uint8_t KindFlags() const { return m_kindFlags; }
     uint16_t LayerId() const { return m_layerId; }
     int32_t LayerIndex() const { return m_layerIndex; }
+    // The name group of the layer's map-data entry; 0xFFFF (-1) when not loaded or none.
+    uint16_t LayerNameIndex() const { return m_layerNameIndex; }
+    // Two words of the layer id's layer record (the cursor's table); 0xFFFF (-1) when not
+    // loaded or the cursor has no record for the layer id.
+    uint16_t DisplayValueA() const { return m_displayValueA; }
+    uint16_t DisplayValueB() const { return m_displayValueB; }
     const CFeaturePos& Position() const { return m_pos; }
     // The class and second word from the attribute tables; -1 when they give none.
     int16_t ClassWord() const { return m_classWord; }
@@ -188,6 +205,9 @@ private:
     int16_t m_classWord = -1;
     int16_t m_secondWord = -1;
     uint16_t m_layerId = 0xFFFF;
+    uint16_t m_layerNameIndex = 0xFFFF;
+    uint16_t m_displayValueA = 0xFFFF;
+    uint16_t m_displayValueB = 0xFFFF;
 };
 
 // A feature's attribute block kept: its text bytes raw and as hex, and its byte pair.

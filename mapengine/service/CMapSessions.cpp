@@ -70,6 +70,12 @@ int CDefaultSession::ReadAddressRecord(uint32_t, int32_t, CAddressRecord&)
     return 0;
 }
 
+CLayerTableEntry* CDefaultSession::GetLayerTable() const
+{
+    CMapEngine* engine = node == nullptr ? nullptr : node->Engine();
+    return engine == nullptr || !engine->IsOpen() ? nullptr : engine->MapData().layerTable;
+}
+
 IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t) { return nullptr; }
 
 bool CDefaultSession::IsMetroAreaName(const char*, const bvCDbStringComparator&) { return false; }

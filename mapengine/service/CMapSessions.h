@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class CElevationData;
+struct CLayerTableEntry;
 
 // A ring element: the anchor of a ring or a session. An empty ring's anchor points to itself.
 class CMapSessionBase {
@@ -54,6 +55,12 @@ public:
     // The lent map's context, the one a feature cursor is built on; null once released.
     CMapContext* GetMapContext() const { return node == nullptr ? nullptr : node->Context(); }
     void SetRoutingParams(const uint32_t (&params)[CMapSet::kRoutingParamCount]) { m_set.SetRoutingParams(params); }
+    // The engine's layer table; null for a map without an open engine.
+    CLayerTableEntry* GetLayerTable() const;
+    // The map set's layer record list: its road layer files, open or not.
+    bool IsLayerRecordListLoaded() const { return m_set.IsRoadLayerListLoaded(); }
+    // Frees them and, with flag 1, opens them again.
+    void FreeLayerRecords(int flag) { m_set.ReloadRoadLayerFiles(flag); }
 
     CRoadNetwork* GetRoadNetwork() override;
     CConnectionFinderHolder* GetConnectionFinder() override;

@@ -1,5 +1,6 @@
 #include "CAddressDatabaseFactory.h"
 
+#include "AddFieldsTables.h"
 #include "CAttributeTableContent.h"
 #include "CEngLayerRecord.h"
 #include "CMapEngine.h"
@@ -37,6 +38,7 @@ IExternalDBase* CAddressDatabaseFactory::Create(const char* names, CMapData& dat
     CExternalDbServices services;
     services.startupState = engine != nullptr ? engine->StartupState() : nullptr;
     services.pages = static_cast<int32_t>(CMapEngine::DatabaseWord());
+    services.addFields = &CAddFieldsTables::Instance();
     void* holder = engine != nullptr ? engine->Context().GetDbHandle() : nullptr;
     auto* database = new (std::nothrow)
         ExternalDBase(names, data.layerRecords, static_cast<uint16_t>(layers), tables.data(),

@@ -432,7 +432,7 @@ bool ExternalDBase::CreateTables(const CExternalDbServices& services)
             return false;
         }
         if (services.addFields != nullptr) {
-            m_addFields[d] = services.addFields->Create(d);
+            m_addFields[d] = services.addFields->Create(d, m_parts.task);
         }
     }
     return true;
@@ -746,7 +746,7 @@ ExternalDBase* ExternalDBase::Clone(void* holder)
         if (m_addFields[i] == nullptr) {
             continue;
         }
-        clone->m_addFields[i] = m_addFieldsMaker != nullptr ? m_addFieldsMaker->Clone(*m_addFields[i]) : nullptr;
+        clone->m_addFields[i] = m_addFieldsMaker != nullptr ? m_addFieldsMaker->Clone(*m_addFields[i], task) : nullptr;
         if (clone->m_addFields[i] == nullptr) {
             EngLogPrint("ExternalDBase::Clone() failed due to AddFieldsDiversity::CloneFrom() failure.");
             return clone;

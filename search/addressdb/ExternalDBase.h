@@ -35,12 +35,13 @@ class IAddFieldsTables {
 public:
     static constexpr int kParts = 3;
     virtual ~IAddFieldsTables() = default;
-    virtual ILayerAddFields* Create(uint16_t databaseIndex) = 0;
+    // A table reading through the handle's task.
+    virtual ILayerAddFields* Create(uint16_t databaseIndex, EngDbTask task) = 0;
     // Over the group's record types (k + 2, k + 1, k); false when the table is not complete.
     virtual bool Init(ILayerAddFields& table, int32_t database, const int32_t files[kParts],
                       const int32_t types[kParts]) = 0;
-    // Null when the copy cannot be made.
-    virtual ILayerAddFields* Clone(const ILayerAddFields& source) = 0;
+    // A copy reading through the clone's task; null when it cannot be made.
+    virtual ILayerAddFields* Clone(const ILayerAddFields& source, EngDbTask task) = 0;
     virtual void Destroy(ILayerAddFields* table) = 0;
 };
 

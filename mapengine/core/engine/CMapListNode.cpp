@@ -5,7 +5,16 @@
 CMapListNode::~CMapListNode()
 {
     ReleaseContext();
+    SetTextTables(nullptr);
     delete m_sessions;
+}
+
+void CMapListNode::SetTextTables(IMapListNodeTexts* texts)
+{
+    if (texts != m_texts) {
+        delete m_texts;
+        m_texts = texts;
+    }
 }
 
 void CMapListNode::SetSessions(IMapListNodeSessions* sessions)
@@ -42,6 +51,7 @@ void CMapListNode::ReleaseContext()
         if (m_sessions != nullptr) {
             m_sessions->OnContextReleased();
         }
+        SetTextTables(nullptr);
         m_context->Release();
         delete m_context;
         m_context = nullptr;

@@ -13,6 +13,13 @@ public:
     virtual void OnContextReleased() = 0;
 };
 
+// The text tables of a lent map (the map database's). Owned by the map and deleted with its
+// context, since what they list belongs to that context.
+class IMapListNodeTexts {
+public:
+    virtual ~IMapListNodeTexts() = default;
+};
+
 class CMapListNode {
 public:
     CMapListNode() = default;
@@ -31,6 +38,9 @@ public:
     // Takes sessions (owned; the previous ones are deleted).
     void SetSessions(IMapListNodeSessions* sessions);
     IMapListNodeSessions* Sessions() const { return m_sessions; }
+    // Takes text tables (owned; the previous ones are deleted).
+    void SetTextTables(IMapListNodeTexts* texts);
+    IMapListNodeTexts* TextTables() const { return m_texts; }
     CMapEngine* Engine() const { return m_engine; }
     bool IsPlainClone() const { return m_plainClone; }
 
@@ -41,4 +51,5 @@ private:
     CMapEngine* m_engine = nullptr;
     bool m_plainClone = false;
     IMapListNodeSessions* m_sessions = nullptr;
+    IMapListNodeTexts* m_texts = nullptr;
 };

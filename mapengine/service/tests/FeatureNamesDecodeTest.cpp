@@ -545,6 +545,62 @@ TEST_F(FeatureNamesDecodeTest, AnIconFeatureGivesItsIdAndLooksItsImageUp)
     EXPECT_EQ(icon->GetIcon(), nullptr);
 }
 
+// Engine layer 2 is the entry of name group 7.
+class LayerNameGroups final : public IAttributeTableContent {
+public:
+    bool GetLayerInfo(uint16_t layer, CAttributeLayerInfo& out) const override
+    {
+        out.nameGroup = layer == 2 ? 7 : -1;
+        return layer == 2;
+    }
+    INameGroupTable* GetGroup(uint32_t) const override { return nullptr; }
+    CAttributeValue DecodeValue(int32_t* outType, int16_t*, uint16_t, uint32_t, uint32_t, bool) const override
+    {
+        *outType = 1;
+        return {true, 0};
+    }
+    const char* StateText(int32_t) const override { return ""; }
+};
+
+TEST_F(FeatureNamesDecodeTest, TheAttributeRecordCarriesItsLayersNameGroupAndDisplayValues)
+{
+    CAttributeTable table;
+    table.SetContent(new LayerNameGroups);
+    uint16_t records[kPointLayer + 1][CLayerRecordTable::kWords] = {};
+    records[kPointLayer][CLayerRecordTable::kDisplayValueA] = 0x1234;
+    records[kPointLayer][CLayerRecordTable::kDisplayValueA + 1] = 0x5555;   // between the two: not read
+    records[kPointLayer][CLayerRecordTable::kDisplayValueB] = 0x00AB;
+    CLayerRecordTable layerRecords{records, kPointLayer + 1};
+
+    CFeatureCursor cursor(&data_, nullptr, &table);
+    cursor.SetLayerRecords(&layerRecords);
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 3});
+    CFeatureAttrRecord* attribute = cursor.GetAttributeRecord();
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->LayerNameIndex(), 7);
+    EXPECT_EQ(attribute->DisplayValueA(), 0x1234);
+    EXPECT_EQ(attribute->DisplayValueB(), 0x00AB);
+
+    // A move resets them to -1 until the next load.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    EXPECT_EQ(attribute->DisplayValueA(), 0xFFFF);
+    EXPECT_EQ(attribute->LayerNameIndex(), 0xFFFF);
+
+    // A layer id past the table has no layer record: -1, the rest still loads.
+    layerRecords.count = kPointLayer;
+    ASSERT_NE(cursor.GetAttributeRecord(), nullptr);
+    EXPECT_EQ(attribute->DisplayValueA(), 0xFFFF);
+    EXPECT_EQ(attribute->DisplayValueB(), 0xFFFF);
+    EXPECT_EQ(attribute->LayerNameIndex(), 7);
+
+    // Without layer records or map data nothing is carried.
+    CFeatureCursor plain(&data_, nullptr);
+    plain.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 3});
+    ASSERT_NE(plain.GetAttributeRecord(), nullptr);
+    EXPECT_EQ(plain.GetAttributeRecord()->DisplayValueB(), 0xFFFF);
+    EXPECT_EQ(plain.GetAttributeRecord()->LayerNameIndex(), 0xFFFF);
+}
+
 class StubCollation final : public IDbCollation {
 public:
     uint16_t CodePage() const override { return kCollationCodePageUtf8; }

@@ -86,7 +86,8 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
     schema.records.push_back(cvnDbTesting::DbRecordDef{
         .name = "NAME_TEXT", .file = kNameTextFile, .fields = {Field("TEXT", 'c', kNameTextBytes, kNameTextBytes)}});
 
-    const bool withPlaces = contents.allTypes || !contents.places.empty() || !contents.zipIndex.empty() || !contents.index.empty() ||
+    const bool withPlaces = contents.allTypes || contents.streams || !contents.places.empty() ||
+                            !contents.zipIndex.empty() || !contents.index.empty() ||
                             !contents.pure.empty();
     const size_t zipIndexWords = contents.zipIndex.empty() ? 2 : contents.zipIndex.front().size();
     if (withPlaces) {
@@ -106,6 +107,19 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
             cvnDbTesting::DbRecordDef{.name = "ZIP_INDEX", .file = kZipIndexFile, .fields = words("ZIPIDX", zipIndexWords)});
         schema.records.push_back(cvnDbTesting::DbRecordDef{.name = "INDEX", .file = kIndexFile, .fields = words("INDEX", 2)});
         schema.records.push_back(cvnDbTesting::DbRecordDef{.name = "PURE", .file = kPureFile, .fields = words("PURE", 5)});
+    }
+
+    if (contents.streams) {
+        for (int f = kFieldTypeFile; f <= kStreamAFile; ++f) {
+            schema.files.push_back(
+                cvnDbTesting::DbFileDef{.name = contents.name + ".d0" + std::to_string(f), .pageSize = 1024});
+        }
+        schema.records.push_back(cvnDbTesting::DbRecordDef{
+            .name = "FIELD_TYPE", .file = kFieldTypeFile, .fields = {Field("ENTRY", 'c', 6, 6)}});
+        schema.records.push_back(cvnDbTesting::DbRecordDef{
+            .name = "STREAM_B", .file = kStreamBFile, .fields = {Field("BLOCK", 'c', kNameTextBytes, kNameTextBytes)}});
+        schema.records.push_back(cvnDbTesting::DbRecordDef{
+            .name = "STREAM_A", .file = kStreamAFile, .fields = {Field("BLOCK", 'c', kNameTextBytes, kNameTextBytes)}});
     }
 
     cvnDbTesting::DbContent content;
@@ -153,6 +167,21 @@ cvnDbTesting::DbLayout CAddressDbWriter::Build(const AddressDbContents& contents
             throw std::invalid_argument("a pure zip record has five words");
         }
         row(5, record);
+    }
+    if (contents.streams) {
+        // Position little-endian, then the type code's high and low byte.
+        for (const auto& [position, code] : contents.fieldTypes) {
+            std::string entry = Word(position);
+            entry.push_back(static_cast<char>(code >> 8));
+            entry.push_back(static_cast<char>(code & 0xFF));
+            content.rows.push_back(cvnDbTesting::DbRow{.type = 6, .values = {entry}});
+        }
+        for (const std::string& block : contents.streamB.Records()) {
+            content.rows.push_back(cvnDbTesting::DbRow{.type = 7, .values = {block}});
+        }
+        for (const std::string& block : contents.streamA.Records()) {
+            content.rows.push_back(cvnDbTesting::DbRow{.type = 8, .values = {block}});
+        }
     }
     return cvnDbTesting::CDbWriter::Layout(schema, content);
 }

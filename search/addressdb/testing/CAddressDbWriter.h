@@ -29,6 +29,12 @@ constexpr int32_t kPlaceFile = 2;
 constexpr int32_t kZipIndexFile = 3;
 constexpr int32_t kIndexFile = 4;
 constexpr int32_t kPureFile = 5;
+constexpr int32_t kFieldTypeRecordType = 10006;
+constexpr int32_t kStreamBRecordType = 10007;
+constexpr int32_t kStreamARecordType = 10008;
+constexpr int16_t kFieldTypeFile = 6;
+constexpr int16_t kStreamBFile = 7;
+constexpr int16_t kStreamAFile = 8;
 
 // Running name text cut into 248-byte records; ids name (1-based) record and offset.
 class CNameTextWriter {
@@ -85,6 +91,15 @@ struct AddressDbContents {
     std::vector<std::vector<uint32_t>> pure{};   // five words each
     // Give the later record types even when empty.
     bool allTypes = false;
+    // The additional-fields group in the order the handle finds it: the field-type records
+    // (description position in stream B, type code) in file 6 as 10006, then address streams
+    // B (descriptions, texts, schemes) in file 7 as 10007 and A (field lists) in file 8 as
+    // 10008, positions as the name ids give them. With streams set the place record types
+    // are written too, empty when not given.
+    bool streams = false;
+    CNameTextWriter streamA{};
+    CNameTextWriter streamB{};
+    std::vector<std::pair<uint32_t, uint16_t>> fieldTypes{};
 };
 
 class CAddressDbWriter {

@@ -1,7 +1,9 @@
 // The address database handle over databases the writers make and the engine opens: table
 // counts and layouts, global table indexes, the table groups, statistics, failures and their
 // log texts, simple address lists, clones (also of clones, and four searching at once).
+#include "AddFieldsTables.h"
 #include "CAddressDatabaseFactory.h"
+#include "CAddressDbWriter.h"
 #include "CAddressTableRef.h"
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
@@ -148,7 +150,7 @@ public:
     int live = 0;
     bool complete = true;
 
-    ILayerAddFields* Create(uint16_t) override
+    ILayerAddFields* Create(uint16_t, EngDbTask) override
     {
         ++live;
         return new Table();
@@ -158,7 +160,7 @@ public:
         std::memcpy(static_cast<Table&>(table).types, types, sizeof(int32_t) * kParts);
         return complete;
     }
-    ILayerAddFields* Clone(const ILayerAddFields& source) override
+    ILayerAddFields* Clone(const ILayerAddFields& source, EngDbTask) override
     {
         ++live;
         return new Table(static_cast<const Table&>(source));
@@ -756,6 +758,32 @@ TEST_F(HandleTest, FourClonesSearchAtOnce)
         EXPECT_EQ(found[t], expected) << t;
         EXPECT_EQ(flagged[t], expected) << t;
     }
+}
+
+TEST_F(HandleTest, TheAdditionalFieldsGroupOpensTablesThatDecodeAlsoInClones)
+{
+    // The group as the address-database writer lays it out: field types, stream B, stream A.
+    cvnAddressTesting::AddressDbContents fields;
+    fields.streams = true;
+    fields.fieldTypes.emplace_back(fields.streamB.Add("Zip"), 0xC200);
+    const uint32_t list = fields.streamA.Add(std::string("\x00\x00\x07\xFF", 4), false);
+    const Piece group{cvnAddressTesting::CAddressDbWriter::Build(fields), 6, 3};
+    const std::string path = Write("addfields", {LayerGroup({"Ash"}), ZipGroup(), group});
+    ExternalDBase& owner = Open({path}, {Layout{.zipGroup = 1, .addFieldsGroup = 1}},
+                                {.addFields = &CAddFieldsTables::Instance()});
+    ASSERT_TRUE(owner.IsValidate());
+    void* area = area_.data();
+    std::unique_ptr<ExternalDBase> clone(owner.Clone(&area));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(clone->IsValidate());
+    for (ExternalDBase* handle : {&owner, clone.get()}) {
+        ILayerAddFields* table = handle->AddFieldsTable(0);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->ReadAllFields(list));
+        ASSERT_EQ(table->SlotCount(), 1u);
+        EXPECT_EQ(table->Slot(0)->Unit(0), 7u);
+    }
+    EXPECT_NE(clone->AddFieldsTable(0), owner.AddFieldsTable(0));
 }
 
 }  // namespace
