@@ -84,30 +84,66 @@ void CAddressDatabaseFactory::FillAttributeTable(CMapData& data, IMapSearchGroup
 
 int CAddressDatabaseFactory::CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types)
 {
+    CMapEngine* engine = CMapEngine::Instance();
+    const auto* database = engine != nullptr ? dynamic_cast<const ExternalDBase*>(engine->Context().addressDb) : nullptr;
+    return CollectLayerTypes(data, layer, types, database);
+}
+
+int CAddressDatabaseFactory::CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types,
+                                               const ExternalDBase* database)
+{
     const IAttributeTableContent* content = data.Content();
     CAttributeLayerInfo info;
     if (content == nullptr || layer > 0xFFFF || !content->GetLayerInfo(static_cast<uint16_t>(layer), info)) {
         return 0;
     }
-    const auto* group = dynamic_cast<const CNameGroupTable*>(content->GetGroup(static_cast<uint16_t>(info.nameGroup)));
     std::vector<uint32_t> codes;
-    if (group != nullptr && !group->HasIndexMap()) {
-        const std::vector<CNameGroupItem>& items = group->Items();
-        for (uint32_t k = 0; k < items.size(); ++k) {
-            if (group->MemberLayer(items[k].member) == layer) {
-                codes.push_back(k);
+    bool raw = false;
+    const CNameGroupTable* tableGroup = AddressTableGroup(database, layer);
+    if (tableGroup != nullptr && tableGroup->HasIndexMap()) {
+        // A place layer's items are the categories its member holds; a category is its own
+        // value, never an index into the group's value items.
+        std::vector<uint16_t> categories;
+        if (tableGroup->GetLayerCategories(static_cast<uint16_t>(layer), categories)) {
+            codes.assign(categories.begin(), categories.end());
+        }
+        raw = true;
+    } else {
+        const auto* group =
+            dynamic_cast<const CNameGroupTable*>(content->GetGroup(static_cast<uint16_t>(info.nameGroup)));
+        if (group != nullptr && !group->HasIndexMap()) {
+            const std::vector<CNameGroupItem>& items = group->Items();
+            for (uint32_t k = 0; k < items.size(); ++k) {
+                if (group->MemberLayer(items[k].member) == layer) {
+                    codes.push_back(k);
+                }
             }
         }
-    }
-    if (info.kind == CAttributeLayer::kKindPlainValue) {
-        codes.push_back(0);
+        if (info.kind == CAttributeLayer::kKindPlainValue) {
+            codes.push_back(0);
+        }
     }
     for (const uint32_t code : codes) {
         const CAttributeValue decoded = content->DecodeValue(nullptr, nullptr, static_cast<uint16_t>(layer), code, 0,
-                                                             false);
+                                                             raw);
         if (!decoded.ok || !types.Append(static_cast<uint16_t>(decoded.value))) {
             return 0;
         }
     }
     return 1;
+}
+
+const CNameGroupTable* CAddressDatabaseFactory::AddressTableGroup(const ExternalDBase* database, uint32_t layer)
+{
+    if (database == nullptr || !database->IsValidate() || database->Layers() == nullptr ||
+        layer >= database->LayerCount()) {
+        return nullptr;
+    }
+    // The opening made the layer's table index global and attached each group to its table.
+    const CEngLayerRecord& record = database->Layers()[layer];
+    if (record.dbReference < 0) {
+        return nullptr;
+    }
+    const MainLayRecord* table = database->LayerTable(static_cast<uint16_t>(record.dbReference));
+    return table != nullptr ? table->NameGroup() : nullptr;
 }

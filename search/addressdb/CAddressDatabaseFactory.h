@@ -6,6 +6,9 @@
 
 #include "CMapConfigList.h"
 
+class CNameGroupTable;
+class ExternalDBase;
+
 class CAddressDatabaseFactory final : public IAddressDatabaseFactory {
 public:
     // The handle over the maps with a database, on the engine's map context and start-up
@@ -18,8 +21,16 @@ public:
     // Layers from the engine's layer records: kind, column, table, name group. The groups
     // are taken from a CNameGroupSet; another set leaves the table without groups.
     void FillAttributeTable(CMapData& data, IMapSearchGroups& groups, uint32_t groupTotal) override;
-    // The value items of the layer's member in its group (a kind-15 layer also code 0), each
-    // decoded through the attribute table. A group with a category distribution holds no
-    // value items.
+    // Each of the layer's items decoded through the attribute table, over the engine's address
+    // database handle.
     int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types) override;
+    // The items: for a layer of an address table whose group (as the handle attached it) has a
+    // category distribution, the categories its member holds, each its own value; otherwise
+    // the value items of the layer's member in its group (a kind-15 layer also code 0).
+    // Without a handle a distribution group's layers have no items.
+    static int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types, const ExternalDBase* database);
+
+private:
+    // The group attached to the layer's address table, or none.
+    static const CNameGroupTable* AddressTableGroup(const ExternalDBase* database, uint32_t layer);
 };

@@ -7,6 +7,9 @@
 #include "CNameGroupSet.h"
 #include "CNameGroupTable.h"
 #include "CEngLayerRecord.h"
+#include "CFeatureReader.h"
+#include "CFeatureText.h"
+#include "CMapSet.h"
 #include "CUShortArray.h"
 #include "EnginePoolTest.h"
 #include "MapLayersFixture.h"
@@ -321,3 +324,24 @@ TEST_F(StateListConfig, TheConfigurationStoresItsStateList)
 }
 
 }  // namespace
+
+// A map session's feature-text object: its own reader, not positioned, beside the table and data
+// record it was built with, and no kind until one is read.
+TEST_F(AttributeTable, FeatureTextOwnsACursorOverTheSessionAndTheTable)
+{
+    CMapSet session(nullptr, nullptr);
+    for (const CAttributeTable* table : {static_cast<const CAttributeTable*>(&table_),
+                                         static_cast<const CAttributeTable*>(nullptr)}) {
+        CFeatureText text(session, table, &decoder_);
+        ASSERT_TRUE(text.IsValid());
+        EXPECT_EQ(&text.Session(), &session);
+        EXPECT_EQ(text.Table(), table);
+        EXPECT_EQ(text.DataRecord(), &decoder_);
+        EXPECT_EQ(text.Kind(), CFeatureText::kNoKind);
+        EXPECT_EQ(text.Reader()->State(), CFeatureReader::kStateEmpty);
+        EXPECT_EQ(text.Reader()->LayerSlot(), -1);
+    }
+    CFeatureText first(session, &table_, nullptr);
+    CFeatureText second(session, &table_, nullptr);
+    EXPECT_NE(first.Reader(), second.Reader()) << "each object owns its reader";
+}

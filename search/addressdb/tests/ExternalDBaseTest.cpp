@@ -2,8 +2,10 @@
 // counts and layouts, global table indexes, the table groups, statistics, failures and their
 // log texts, simple address lists, clones (also of clones, and four searching at once).
 #include "AddFieldsTables.h"
+#include "CAddressDatabaseFactory.h"
 #include "CAddressDbWriter.h"
 #include "CAddressTableRef.h"
+#include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
@@ -12,6 +14,7 @@
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CPoiTableWriter.h"
+#include "CUShortArray.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
 #include "EngHooks.h"
@@ -784,3 +787,72 @@ TEST_F(HandleTest, TheAdditionalFieldsGroupOpensTablesThatDecodeAlsoInClones)
 }
 
 }  // namespace
+
+// The engine's layer type sets through the handle: a place layer of an address table whose
+// group has a category distribution gives the categories its member holds; other layers the
+// value items of their member. Without the handle the place layers give nothing.
+TEST_F(HandleTest, PlaceLayersGiveTheirCategoriesThroughTheHandle)
+{
+    const std::string path = Write("types", {LayerGroup({"Ash"}), LayerGroup({"Elm"})});
+    // Layer 0 the roads of table 1, layers 1 and 2 the places of table 0, layer 3 no table.
+    const int16_t tables[4] = {1, 0, 0, -1};
+    CNameGroupLayer groupLayers[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        CEngLayerRecord layer{};
+        layer.dbNumber = tables[i] >= 0 ? int16_t{0} : int16_t{-1};
+        layer.dbReference = tables[i];
+        layers_.push_back(layer);
+        groupLayers[i].tableIndex = tables[i];
+    }
+    uint8_t used[4] = {};
+    CNameGroupTable& places = groups_.emplace_back();
+    ASSERT_TRUE(places.ParseDefinition("PLACES 2 1 ( ) 2 ( 9 )", used, groupLayers, 4, 0, 0, true));
+    ASSERT_TRUE(places.ParseDistribution("3 0 ( 1 3 ) 1 ( 2 )"));
+    CNameGroupTable& roads = groups_.emplace_back();
+    ASSERT_TRUE(roads.ParseDefinition("ROADS 1 0 ( 40 41 )", used, groupLayers, 4, 1, 0, false));
+    for (CNameGroupTable& group : groups_) {
+        group.dbNumber = 0;
+    }
+    ExternalDBase& handle = Open({path}, {Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+    ASSERT_EQ(handle.LayerTable(0)->NameGroup(), &places);
+
+    CAttributeTable data;
+    ASSERT_TRUE(data.Allocate(4, 1));
+    CAttributeLayer layers[4];
+    layers[0].nameGroup = 1;
+    layers[1].nameGroup = 0;
+    layers[2].nameGroup = 0;
+    layers[3].kind = CAttributeLayer::kKindPlainValue;
+    CAttributeTableContent::Of(data).SetLayers(layers, 4);
+    CNameGroupTable* groups[2] = {&places, &roads};
+    CAttributeTableContent::Of(data).SetGroups(groups, 2);
+
+    struct Case {
+        uint32_t layer;
+        bool withHandle;
+        int result;
+        std::vector<uint16_t> types;
+    };
+    const Case cases[] = {
+        {0, true, 1, {40, 41}},   // no distribution: the member's value items
+        {1, true, 1, {1, 3}},     // the member's categories, ascending
+        {2, true, 1, {2}},        // its categories, not its value item
+        {3, true, 1, {0}},        // no table: a kind-15 layer's code 0
+        {4, true, 0, {}},         // beyond the layers
+        {1, false, 1, {}},
+        {0, false, 1, {40, 41}},
+    };
+    for (const Case& c : cases) {
+        CUShortArray types(10);
+        EXPECT_EQ(CAddressDatabaseFactory::CollectLayerTypes(data, c.layer, types, c.withHandle ? &handle : nullptr),
+                  c.result)
+            << c.layer << " " << c.withHandle;
+        std::vector<uint16_t> got;
+        for (uint32_t i = 0; i < types.Length(); ++i) {
+            got.push_back(types[i]);
+        }
+        EXPECT_EQ(got, c.types) << c.layer << " " << c.withHandle;
+    }
+    data.Clear();
+}
