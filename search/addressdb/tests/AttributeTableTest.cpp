@@ -327,7 +327,7 @@ TEST_F(StateListConfig, TheConfigurationStoresItsStateList)
 
 // A map session's feature-text object: its own reader, not positioned, beside the table and data
 // record it was built with, and no kind until one is read.
-TEST_F(AttributeTable, FeatureTextOwnsACursorOverTheSessionAndTheTable)
+TEST_F(AttributeTable, FeatureTextOwnsAReaderOverTheSessionAndTheTable)
 {
     CMapSet session(nullptr, nullptr);
     for (const CAttributeTable* table : {static_cast<const CAttributeTable*>(&table_),
