@@ -1,6 +1,6 @@
 // One layer's features walked in a box, near a point and along a corridor, compared with a
 // plain scan of the layer's records; corridor type pairs on a text layer, outlines crossing a
-// polyline on a line layer.
+// polyline on a line layer; the object-layer walker over the same layers.
 #include "CDecoderSet.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
@@ -34,6 +34,7 @@ struct TextKinds final : IRecordDecoderKinds {
         PointKinds::Parse(d);
         static uint8_t bytes[64][6];
         const uint32_t i = d->key.recordIndex % 64;
+        // The text names the record by its identifier (the name source's record).
         bytes[i][0] = static_cast<uint8_t>(i % 2 == 1 ? 5 : 6);
         bytes[i][1] = static_cast<uint8_t>(i % 4);
         for (int b = 0; b < 4; ++b) {
@@ -469,6 +470,188 @@ TEST(PointsBoxTest, OnePointIsADegenerateBoxAndNoPointsLeaveTheBox)
     EXPECT_EQ(box.maxX, 3);
     EXPECT_EQ(box.minY, -4);
     EXPECT_EQ(box.maxY, 9);
+}
+
+}  // namespace
+
+// ---- Object-layer walker ----
+
+#include "CLayerState.h"
+#include "CObjectLayerWalker.h"
+#include "CScaleList.h"
+#include "FakeNameSource.h"
+
+namespace {
+
+// Slots are the engine layers 0-2; the map's slot kinds make the point layer (0) and the text
+// layer (2) object or point slots. Text record i is named by key 100 + i.
+class FakeWalkerSession final : public IObjectWalkerSession {
+public:
+    FakeWalkerSession(CLayerData* context, uint8_t kind0, uint8_t kind2, uint32_t mapType) : m_context(context)
+    {
+        m_slots[0] = LayerSlotRecord{"points", 0, kind0, 0, 0, 0xFFFF, 0};
+        m_slots[1] = LayerSlotRecord{"lines", 0, 13, 0, 0, 0xFFFF, 0};
+        m_slots[2] = LayerSlotRecord{"objects", 0, kind2, 0, 0, 0xFFFF, 0};
+        m_map = LayerMapRecord{mapType, 0, 3, 0, {}};
+        m_data.slots = m_slots;
+        m_data.slotCount = 3;
+        m_data.maps = &m_map;
+        m_data.mapCount = 1;
+        state.Init(3);
+        for (int i = 0; i < 3; ++i) {
+            state.visible[i] = 1;
+        }
+        m_names.hasTable = false;
+        for (uint32_t i = 1; i <= 10; ++i) {
+            m_names.recordOfKey[static_cast<int32_t>(100 + i)] = static_cast<int32_t>(i);
+            // Record 3: leading zeros; record 4: two parts (skipped); record 5: no number.
+            std::vector<std::string> texts = {std::to_string(1000 + i)};
+            if (i == 3) {
+                texts = {"0042"};
+            } else if (i == 4) {
+                texts = {"12", "5"};
+            } else if (i == 5) {
+                texts = {"north"};
+            }
+            m_names.parts[static_cast<int32_t>(100 + i)] = cvnNameTesting::FakeNameParts{texts, texts};
+        }
+        m_sources.sources[2] = &m_names;
+    }
+    const LayerStateMapData* MapData() const override { return &m_data; }
+    CLayerState* LayerState() override { return &state; }
+    CLayerData* Context() override { return m_context; }
+    double CurrentScale() const override { return 5000.0; }
+    void SetGeoBoundsAll() override { ++boundsUpdates; }
+    CFeatureCursor* CreateFeatureCursor() override { return new CFeatureCursor(m_context, nullptr, nullptr, &m_sources); }
+    int ScreenRectToBox(const IntRect&, CGeoBox* box) override
+    {
+        *box = screenBox;
+        return 1;
+    }
+    const CScaleList* DetailScales(uint16_t, int level) const override { return level == detailLevel ? &m_any : nullptr; }
+
+    CLayerState state;
+    int boundsUpdates = 0;
+    int detailLevel = 2;
+    CGeoBox screenBox{8.40005, 8.50005, 45.40005, 45.50005};
+
+private:
+    CLayerData* m_context;
+    LayerSlotRecord m_slots[3];
+    LayerMapRecord m_map;
+    LayerStateMapData m_data{};
+    CScaleList m_any;   // no rows: every scale
+    cvnNameTesting::FakeNameSource m_names;
+    cvnNameTesting::FakeNameSources m_sources;
+};
+
+std::vector<CObjectRecord> WalkAll(CObjectLayerWalker& walker)
+{
+    std::vector<CObjectRecord> out;
+    CObjectRecord record;
+    while (walker.Next(&record) != 0) {
+        out.push_back(record);
+    }
+    return out;
+}
+
+TEST_F(LayerItemRefTest, TheWalkerHandsOutTheObjectsOfTheObjectSlotsInTheBox)
+{
+    FakeWalkerSession session(&data_, 11, 12, LayerMapRecord::kObjectMap);
+    CObjectLayerWalker walker(&session);
+    EXPECT_EQ(walker.PointLayers(), std::vector<uint16_t>{0});
+    EXPECT_EQ(walker.ObjectLayers(), std::vector<uint16_t>{2});
+    const CGeoBox box{8.40005, 8.50005, 45.40005, 45.50005};
+
+    // Object mode off: mode 0 has nothing to walk.
+    EXPECT_EQ(walker.Begin(box), 0);
+    EXPECT_EQ(walker.GetDetailLevel(2), CObjectLayerWalker::kNoDetail);
+
+    ASSERT_EQ(walker.SetObjectMode(1), 1);
+    EXPECT_EQ(session.state.visible[2], 0);   // drawn as objects, not as a layer
+    EXPECT_EQ(session.state.visible[0], 1);
+    EXPECT_TRUE(walker.IsObjectVisible(2));
+    EXPECT_FALSE(walker.IsObjectVisible(0));
+    EXPECT_EQ(walker.GetDetailLevel(2), 2);
+    EXPECT_EQ(walker.GetDetailLevel(0), CObjectLayerWalker::kNoDetail);
+
+    ASSERT_EQ(walker.Begin(box), 1);
+    EXPECT_EQ(session.boundsUpdates, 1);
+    EXPECT_EQ(walker.Begin(box), 0);   // already running
+    std::vector<std::pair<uint32_t, int32_t>> expected;
+    for (const TestRecord& r : Records()) {
+        const CGeoBox g = GeoOf(r.box);
+        if (!(g.maxX < box.minX || g.minX > box.maxX || g.maxY < box.minY || g.minY > box.maxY) && r.index != 4) {
+            // A text that is no number gives 0.
+            expected.emplace_back(r.index, r.index == 3 ? 42 : r.index == 5 ? 0 : static_cast<int32_t>(1000 + r.index));
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    const std::vector<CObjectRecord> found = WalkAll(walker);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].layerSlot, 2);
+        EXPECT_EQ(found[i].mapIndex, 0);
+        EXPECT_GE(found[i].longitude, box.minX - 0.01);
+        EXPECT_LE(found[i].longitude, box.maxX + 0.01);
+    }
+    std::multiset<int32_t> numbers, wanted;
+    for (const CObjectRecord& r : found) {
+        numbers.insert(r.objectNumber);
+    }
+    for (const auto& e : expected) {
+        wanted.insert(e.second);
+    }
+    EXPECT_EQ(numbers, wanted);
+    EXPECT_EQ(walker.Next(nullptr), 0);
+    EXPECT_EQ(walker.Stop(), 1);
+
+    // Off again: the saved flag comes back, even after a second switch-on.
+    session.state.visible[2] = 1;
+    ASSERT_EQ(walker.SetObjectMode(1), 1);
+    ASSERT_EQ(walker.SetObjectMode(1), 1);
+    ASSERT_EQ(walker.SetObjectMode(0), 1);
+    EXPECT_EQ(session.state.visible[2], 1);
+}
+
+TEST_F(LayerItemRefTest, PointSlotsSkipFeaturesWithoutANumberAndOtherMapsHaveNoSlots)
+{
+    {
+        // The text layer as a point slot, walked in mode 1 from a screen rectangle.
+        FakeWalkerSession session(&data_, 13, 11, LayerMapRecord::kObjectMap);
+        CObjectLayerWalker walker(&session);
+        EXPECT_EQ(walker.PointLayers(), std::vector<uint16_t>{2});
+        walker.SetMode(1);
+        ASSERT_EQ(walker.BeginScreenRect(IntRect{}), 1);
+        const std::vector<CObjectRecord> found = WalkAll(walker);
+        EXPECT_FALSE(found.empty());
+        for (const CObjectRecord& r : found) {
+            EXPECT_NE(r.objectNumber, -1);
+            EXPECT_NE(r.objectNumber, 12);   // two parts: skipped
+        }
+        // A switched-off point slot is not walked.
+        walker.Stop();
+        session.state.visible[2] = 0;
+        ASSERT_EQ(walker.Begin(session.screenBox), 1);
+        CObjectRecord record;
+        EXPECT_EQ(walker.Next(&record), 0);
+    }
+    {
+        FakeWalkerSession session(&data_, 11, 12, 1);
+        CObjectLayerWalker walker(&session);
+        EXPECT_TRUE(walker.PointLayers().empty());
+        EXPECT_TRUE(walker.ObjectLayers().empty());
+        walker.SetObjectMode(1);
+        ASSERT_EQ(walker.Begin(session.screenBox), 1);
+        CObjectRecord record;
+        EXPECT_EQ(walker.Next(&record), 0);
+        EXPECT_EQ(record.objectNumber, -1);
+    }
+    CObjectLayerWalker none(nullptr);
+    EXPECT_EQ(none.Begin(CGeoBox{}), 0);
+    EXPECT_EQ(none.SetObjectMode(1), 0);
+    EXPECT_EQ(none.Stop(), 0);
+    EXPECT_EQ(none.GetDetailLevel(2), CObjectLayerWalker::kNoDetail);
 }
 
 }  // namespace
