@@ -73,6 +73,8 @@ void CFeatureReader::Reset()
     m_layerSlot = -1;
     m_kind = 255;
     m_typeByte = 255;
+    m_labelLayer = 255;
+    m_labelPriority = 255;
     m_featureId = -1;
     m_externalId = -1;
     m_typeIndex = -1;
@@ -225,6 +227,9 @@ void CFeatureReader::CopyDecoded()
             const auto* t = static_cast<const CTextRecordDecoder*>(d);
             m_nameIndex = t->nameIndex;
             m_trailing = t->trailingValue;
+            // A text feature's two type bytes are its label layer and label priority.
+            m_labelLayer = t->typeBytes[0];
+            m_labelPriority = t->typeBytes[1];
         }
         break;
     }
@@ -401,6 +406,21 @@ int CFeatureReader::GetPoints(GeoPoint** out, uint16_t* count)
     *out = points;
     *count = m_pointCount;
     return 1;
+}
+
+int CFeatureReader::GetAreaOutline(GeoPoint** out, uint16_t* count)
+{
+    return GetPoints(out, count);
+}
+
+uint8_t CFeatureReader::GetLabelLayer()
+{
+    return m_kind == 16 && EnsureDecoded() ? m_labelLayer : 255;
+}
+
+uint8_t CFeatureReader::GetLabelPriority()
+{
+    return m_kind == 16 && EnsureDecoded() ? m_labelPriority : 255;
 }
 
 double CFeatureReader::DistanceTo(GeoPoint point)

@@ -66,6 +66,11 @@ public:
     int GetAnchorPoint(GeoPoint* centre, GeoPoint* anchor);
     // Kind 13: a new[] array of the line's points in degrees (the caller's to delete[]).
     int GetPoints(GeoPoint** out, uint16_t* count);
+    // The outline of a kind-13 feature, as GetPoints; 0 for every other kind.
+    int GetAreaOutline(GeoPoint** out, uint16_t* count);
+    // Kind 16: its label layer and label priority bytes; 255 for other kinds or when it cannot decode.
+    uint8_t GetLabelLayer();
+    uint8_t GetLabelPriority();
     double DistanceTo(GeoPoint point);
     int Visit(uintptr_t a, uintptr_t b, void* data, uintptr_t c);
     const char* GetName();
@@ -115,6 +120,8 @@ private:
     int m_plainId = 1;
     int32_t m_typeIndex = -1;
     uint8_t m_typeByte = 255;
+    uint8_t m_labelLayer = 255;
+    uint8_t m_labelPriority = 255;
     uint16_t m_nameIndex = 0;
     uint32_t m_trailing = 0;
     CKeyTable m_shields;

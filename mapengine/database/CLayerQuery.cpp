@@ -610,3 +610,20 @@ int32_t CLayerQuery::GetNearInnerRadius() const
 {
     return m_near != nullptr ? m_near->innerRadius : 0;
 }
+
+int CLayerQuery::Search(const int32_t[8], uint8_t, CFeaturePos*, int32_t*)
+{
+    EndQuery();
+    return 0;
+}
+
+int CLayerQuery::Match(int32_t, int32_t)
+{
+    EndQuery();
+    return 0;
+}
+
+int CLayerQuery::SelectSubItem(int32_t, int32_t)
+{
+    return 0;
+}

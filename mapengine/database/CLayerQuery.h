@@ -68,6 +68,19 @@ public:
     int32_t GetNearInnerRadius() const;
     int ReservedQuery() const { return 0; }
 
+    // The layers this database reads keep no keyed records, sub-items or attribute items, so
+    // the keyed search and the match test find nothing (and end the query), the cursor never
+    // enters its sub-item mode, a sub-item cannot be selected and the item values are 0.
+    static constexpr uint8_t kSubItemMode = 2;
+    int Search(const int32_t values[8], uint8_t flag, CFeaturePos* position, int32_t* out);
+    int Match(int32_t a, int32_t b);
+    uint8_t SubItemMode() const { return 0; }
+    bool DecoderOnSubItem() const { return false; }
+    int SelectSubItem(int32_t index, int32_t value);
+    int32_t GetItemValue72() const { return 0; }
+    int32_t GetItemValue64() const { return 0; }
+    int32_t GetItemType() const { return 0; }
+
     // The cell reference standing on the current record (for loading decoders of one's own).
     CCellRef* CurrentCell() { return &m_cellRef; }
     void SetCellFilter(CellFilter filter) { m_filter = filter; }
