@@ -247,6 +247,12 @@ TEST_F(MMSegTreeShapeTest, CreationFillsTheShapeTableAndTheTurnAngle)
     EXPECT_EQ(c->inheritedCount, 5);
     EXPECT_EQ(c->progress, 0);   // no projection
     EXPECT_EQ(tree.live, 2);
+
+    // A failed projection (x at the largest value) gives no progress.
+    nearby.projected = {INT32_MAX, 0};
+    SegTreeElement* f = cvnMMCreateElement(nullptr, nearby, params, tree, net.Client());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->progress, 0);
     cvnMMTreeFree(tree);
 }
 
