@@ -1,0 +1,143 @@
+// An in-memory road network for positioning tests: the test describes roads (points in map
+// units, one-way code, speed category, name) and gets a CMapDbClient over the map service's
+// own road-network code. Map units are 10^-5 degree, origin 0/0; a road of n points becomes
+// n - 1 segments. Owns the current routing configuration while it lives, so one per test.
+#pragma once
+
+#include "CFixtureRoadNetwork.h"
+#include "CFixtureSegmentGeometry.h"
+#include "CMapDbClient.h"
+#include "CRoadNetwork.h"
+#include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
+#include "IMapDbSession.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cvnPositioningTesting {
+
+class cvnRoadNetworkFixture final : public IMapDbSession {
+public:
+    struct Road {
+        std::vector<GeoMapPoint> points;
+        bool oneWayAgainst = false;   // drivable only against the drawing order
+        uint32_t speedCategory = 0;   // 0..7: 130, 115, 95, 80, 60, 20, 10, 5 km/h
+        std::string name;
+        // Address texts, six of the first side then six of the second (house numbers at the
+        // range ends, further address texts, area name); none without.
+        std::vector<std::string> addresses;
+    };
+
+    cvnRoadNetworkFixture()
+    {
+        m_ready = cvnMapTesting::CFixtureSegmentGeometry::MakeConfig(m_config);
+        // One road level whose layer carries the text (address) records.
+        m_config.records[0].groupCount = 1;
+        m_config.records[0].groupLayers[0] = 4;
+        CRoutingConfig::SetCurrent(&m_config);
+        CRoutingSummary::Refresh();
+    }
+    ~cvnRoadNetworkFixture() override
+    {
+        CRoutingConfig::SetCurrent(nullptr);
+        CRoutingSummary::Refresh();
+    }
+    cvnRoadNetworkFixture(const cvnRoadNetworkFixture&) = delete;
+    cvnRoadNetworkFixture& operator=(const cvnRoadNetworkFixture&) = delete;
+
+    bool Ready() const { return m_ready; }
+
+    // Adds a road (all before the first query); returns its index. The record number carries the one-way code and the
+    // speed category as the fixture geometry reads them (record % 7, record % 8).
+    uint32_t AddRoad(const Road& road)
+    {
+        uint32_t record = 1;
+        while (m_used.count(record) != 0 || (record % 7 == 0) != road.oneWayAgainst ||
+               record % 8 != road.speedCategory % 8)
+            ++record;
+        m_used.insert(record);
+        cvnMapTesting::CFixtureRoadNetwork::Feature f;
+        f.record = record;
+        f.points = road.points;
+        m_network.AddFeature(f);
+        if (!road.name.empty())
+            m_names[record] = road.name;
+        if (!road.addresses.empty()) {
+            m_addresses[record] = road.addresses;
+            m_addresses[record].resize(12);
+        }
+        m_records.push_back(record);
+        return static_cast<uint32_t>(m_records.size() - 1);
+    }
+    uint32_t AddRoad(std::vector<GeoMapPoint> points)
+    {
+        Road road;
+        road.points = std::move(points);
+        return AddRoad(road);
+    }
+    // Segment e (points e to e + 1) of road r in drawing order.
+    CRoadSegment Segment(uint32_t road, uint32_t e) const
+    {
+        for (const auto& f : m_network.Features()) {
+            if (f.record == m_records.at(road))
+                return cvnMapTesting::CFixtureSegmentGeometry::Segment(f, e);
+        }
+        return CRoadSegment::Empty();
+    }
+    CMapDbClient& Client() { return m_client; }
+    // Junction data (sign tiles, restrictions) that the test sets before its first query.
+    cvnMapTesting::CFixtureSegmentGeometry& Geometry() { return m_geometry; }
+
+    // ---- IMapDbSession
+    CRoadNetwork* GetRoadNetwork() override { return &m_roads; }
+    CConnectionFinderHolder* GetConnectionFinder() override { return nullptr; }
+    ISegmentNameReader* GetConnectionState() override { return nullptr; }
+    int GetSegmentNameRecord(const CRoadSegment& segment, CSegmentNameRecord& out, int) override
+    {
+        const auto it = m_names.find(segment.featureId.recordNumber);
+        if (it == m_names.end())
+            return 1;   // nothing to read: no name
+        std::snprintf(out.text, sizeof out.text, "%s", it->second.c_str());
+        out.nameId = static_cast<int32_t>(segment.featureId.recordNumber);
+        return 1;
+    }
+    int GetLayerCode(uint32_t, uint16_t&) override { return 0; }
+    int GetSegmentNameOffset(const CRoadSegment& segment, uint32_t, int32_t& offset) override
+    {
+        if (m_addresses.count(segment.featureId.recordNumber) == 0)
+            return 0;
+        offset = static_cast<int32_t>(segment.featureId.recordNumber);
+        return 1;
+    }
+    int ReadAddressRecord(uint32_t, int32_t offset, CAddressRecord& out) override
+    {
+        const auto it = m_addresses.find(static_cast<uint32_t>(offset));
+        if (it == m_addresses.end())
+            return 0;
+        out.flag = 1;
+        for (uint32_t i = 0; i < 12; ++i)
+            out.sides[i / 6].texts[i % 6] = it->second[i].c_str();
+        return 1;
+    }
+    IDbCollation* GetLayerCodePage(uint32_t) override { return nullptr; }
+    bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
+
+private:
+    CRoutingConfig m_config;
+    bool m_ready = false;
+    cvnMapTesting::CFixtureRoadNetwork m_network;
+    cvnMapTesting::CFixtureSegmentGeometry m_geometry{m_network};
+    CRoadNetwork m_roads{m_geometry, &m_geometry};
+    CMapDbClient m_client{this};
+    std::set<uint32_t> m_used;
+    std::vector<uint32_t> m_records;
+    std::map<uint32_t, std::string> m_names;
+    std::map<uint32_t, std::vector<std::string>> m_addresses;
+};
+
+}  // namespace cvnPositioningTesting
