@@ -1,0 +1,146 @@
+#include "AddressStreetText.h"
+
+#include "CDbCollationCodePage.h"
+#include "bvCDbStringComparator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Parts filled with one byte and no terminator: what the split must overwrite or the join must
+// not read past.
+void Fill(CStreetNameParts& parts, char c)
+{
+    for (char* part : {parts.prefix, parts.suffix, parts.type, parts.base}) {
+        std::memset(part, c, kDbNameBuffer);
+    }
+}
+
+struct SplitCase {
+    const char* label;
+    std::string name;
+    const char* base;
+    const char* type;
+    const char* prefix;
+    const char* suffix;
+    const char* display;
+};
+
+TEST(AddressStreetTextTest, StoredNamesSplitIntoTheirParts)
+{
+    const SplitCase cases[] = {
+        {"plain", "ELM", "ELM", "", "", "", "ELM"},
+        {"type and prefix", "MAIN\x09ST\x10N", "MAIN", "ST", "N", "", "MAIN"},
+        {"all three", "OAK\x09" "AVE\x10S\x11SW", "OAK", "AVE", "S", "SW", "OAK"},
+        {"lead text", "SMITH\x03MC", "MCSMITH", "", "", "", "SMITH MC"},
+        {"lead and type", "SMITH\x03MC\x09ST", "MCSMITH", "ST", "", "", "SMITH MC"},
+        {"later mark wins", "ELM\x09ST\x09" "AVE", "ELM", "AVE", "", "", "ELM"},
+        {"other control ends a part", "ELM\x01junk\x09ST\x02more", "ELM", "ST", "", "", "ELM"},
+        {"led by 0x0E", "\x0E" "ELM\x09ST", "", "", "", "", ""},
+        {"led by 0xA0", "\xA0" "ELM\x09ST", "", "", "", "", ""},
+        {"empty", "", "", "", "", "", ""},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        CStreetNameParts parts;
+        Fill(parts, 'x');
+        char display[kDbNameBuffer];
+        std::memset(display, 'x', sizeof display);
+        const std::string before = c.name;
+        SplitNameMarkup(c.name.c_str(), &parts, display);
+        EXPECT_STREQ(parts.base, c.base);
+        EXPECT_STREQ(parts.type, c.type);
+        EXPECT_STREQ(parts.prefix, c.prefix);
+        EXPECT_STREQ(parts.suffix, c.suffix);
+        EXPECT_STREQ(display, c.display);
+        EXPECT_EQ(c.name, before);
+    }
+    CStreetNameParts parts;
+    SplitNameMarkup(nullptr, &parts, nullptr);
+    EXPECT_STREQ(parts.base, "");
+}
+
+TEST(AddressStreetTextTest, CompositeNamesJoinBackByteForByte)
+{
+    for (const char* name : {"MAIN\x09ST\x10N", "OAK\x09" "AVE\x10S\x11SW", "ELM", "ELM\x11" "E", "\x10N"}) {
+        SCOPED_TRACE(name);
+        CStreetNameParts parts;
+        SplitNameMarkup(name, &parts, nullptr);
+        char joined[kDbNameBuffer];
+        JoinNameParts(parts, joined);
+        EXPECT_STREQ(joined, name);
+    }
+    // The lead text goes into the base and is never written back behind 0x03.
+    CStreetNameParts parts;
+    SplitNameMarkup("SMITH\x03MC\x09ST", &parts, nullptr);
+    char joined[kDbNameBuffer];
+    JoinNameParts(parts, joined);
+    EXPECT_STREQ(joined, "MCSMITH\x09ST");
+}
+
+TEST(AddressStreetTextTest, LongTextsAreCutAndTerminatedWithinTheirRoom)
+{
+    const std::string longPart(150, 'A');
+    CStreetNameParts parts;
+    char display[kDbNameBuffer];
+    // Lead and base together exceed the room: the base part is cut at 100.
+    const std::string name = std::string(90, 'B') + "\x03" + std::string(30, 'L') + "\x09" + longPart;
+    SplitNameMarkup(name.c_str(), &parts, display);
+    EXPECT_EQ(std::string(parts.base), std::string(30, 'L') + std::string(70, 'B'));
+    EXPECT_EQ(std::string(display), std::string(90, 'B') + " " + std::string(9, 'L'));
+    EXPECT_EQ(std::string(parts.type), std::string(100, 'A'));
+
+    // Joining stops at 100 characters; parts without a terminator are read only to their room.
+    Fill(parts, 'C');
+    char joined[kDbNameBuffer];
+    std::memset(joined, 'x', sizeof joined);
+    JoinNameParts(parts, joined);
+    EXPECT_EQ(std::string(joined), std::string(100, 'C'));
+    std::strcpy(parts.base, std::string(95, 'D').c_str());
+    std::strcpy(parts.type, "STREET");
+    parts.prefix[0] = parts.suffix[0] = '\0';
+    JoinNameParts(parts, joined);
+    EXPECT_EQ(std::string(joined), std::string(95, 'D') + "\x09STRE");
+}
+
+TEST(AddressStreetTextTest, MetroAreaSettlementsAndTheirNearMisses)
+{
+    CDbCollationCodePage codePage(kCollationCompositeKey);
+    const bvCDbStringComparator comparator(&codePage);
+    struct Case {
+        const char* name;
+        bool metro;
+    };
+    const Case cases[] = {
+        {"CHICAGOLAND", true},
+        {"Chicagoland", true},
+        {"chicagoland", true},
+        {"RIVER METRO AREA", true},
+        {"r metro area", true},
+        {"Dallas-Fort Worth Metroplex", true},
+        {"DETROIT METRO", true},
+        {"NEW YORK CITY METRO", true},
+        {"SAN FRANCISCO BAY AREA", true},
+        {"TWIN CITIES", true},
+        {"COMMUNAUTE METROPOLITAINE DE QUEBEC", true},
+        {"COMMUNAUTE METROPOLITAINE MONTREAL", true},
+        {" METRO AREA", false},
+        {"DETROIT", false},
+        {"CHICAGO", false},
+        {"CHICAGOLANDS", false},
+        {"RIVER METRO AREAS", false},
+        {"RIVERMETRO AREA", false},
+        {"TWIN CITIES METRO", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsMetroAreaName(c.name, comparator), c.metro);
+    }
+    EXPECT_FALSE(IsMetroAreaName(nullptr, comparator));
+}
+
+}  // namespace
