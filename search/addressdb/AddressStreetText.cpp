@@ -1,5 +1,7 @@
 #include "AddressStreetText.h"
 
+#include "CDbCollation.h"
+#include "EngUtf8Step.h"
 #include "bvCDbStringComparator.h"
 
 #include <cstdint>
@@ -165,4 +167,84 @@ bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator)
         }
     }
     return false;
+}
+
+int SplitTypedStreetName(CNamePartSet* set, const CDbCollation& collation, const char* text,
+                         CStreetNameParts* parts)
+{
+    if (parts == nullptr) {
+        return 0;
+    }
+    *parts = CStreetNameParts{};
+    if (text == nullptr || text[0] == '\0') {
+        return 1;
+    }
+    if (set == nullptr) {
+        Append(parts->base, text);
+        return 0;
+    }
+    char composite[kDbNameBuffer] = {};
+    set->SplitName(text, composite, nullptr, nullptr, nullptr, &collation, true);
+    SplitNameMarkup(composite, parts, nullptr);
+    return 1;
+}
+
+namespace {
+
+bool Equal(const CDbCollation& collation, const char* a, const char* b) { return collation.Compare(a, b, true) == 0; }
+
+// Whether stored begins with searched, over searched's characters.
+bool BeginsWith(const CDbCollation& collation, const char* stored, const char* searched)
+{
+    const size_t chars = collation.IsUtf8() ? EngUtf8Length(searched) : std::strlen(searched);
+    return collation.CompareN(stored, searched, chars, true) == 0;
+}
+
+}  // namespace
+
+bool MatchStreetNameParts(const char* name, const CStreetNameParts& searched, bool partsGiven, uint32_t flags,
+                          const CDbCollation& collation, int* exact)
+{
+    CStreetNameParts stored;
+    char display[kDbNameBuffer];
+    SplitNameMarkup(name, &stored, display);
+    if (!partsGiven) {
+        if (!Equal(collation, display, searched.base)) {
+            return false;
+        }
+        const char* const pairs[3][2] = {
+            {searched.type, stored.type}, {searched.prefix, stored.prefix}, {searched.suffix, stored.suffix}};
+        for (const auto& pair : pairs) {
+            if (pair[0][0] != '\0' && !Equal(collation, pair[0], pair[1])) {
+                return false;
+            }
+        }
+        if (exact != nullptr) {
+            *exact = 1;
+        }
+        return true;
+    }
+    struct Part {
+        const char* searched;
+        const char* stored;
+        uint32_t flag;
+    };
+    const Part order[] = {{searched.base, display, kStreetExactBase},
+                          {searched.type, stored.type, kStreetExactType},
+                          {searched.prefix, stored.prefix, kStreetExactPrefix},
+                          {searched.suffix, stored.suffix, kStreetExactSuffix}};
+    for (const Part& part : order) {
+        const bool given = part.searched[0] != '\0';
+        if ((flags & part.flag) != 0) {
+            if (given ? !Equal(collation, part.searched, part.stored) : part.stored[0] != '\0') {
+                return false;
+            }
+        } else if (given && !BeginsWith(collation, part.stored, part.searched)) {
+            return false;
+        }
+    }
+    if (exact != nullptr) {
+        *exact = (flags & kStreetExactBase) != 0 || Equal(collation, searched.base, display) ? 1 : 0;
+    }
+    return true;
 }

@@ -9,8 +9,10 @@
 #include "DbStreetNames.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class bvCDbStringComparator;
+class CDbCollation;
 
 // Text behind 0x03: a lead word stored behind the base that belongs in front of it (SMITH 0x03 MC).
 constexpr char kDbLeadSeparator = '\x03';
@@ -31,6 +33,27 @@ void SplitNameMarkup(const char* name, CStreetNameParts* parts, char* display);
 // The composite form of the parts (out: 101 bytes): base, then 0x09 type, 0x10 prefix, 0x11
 // suffix for the parts that are not empty, cut at 100 characters. No lead text is written.
 void JoinNameParts(const CStreetNameParts& parts, char* out);
+
+// The parts of a typed street text, through the map's name-part set under its collation. 1,
+// also for an empty or null text (empty parts); 0 without a set, the whole text then being the
+// base (cut at 100 characters).
+int SplitTypedStreetName(CNamePartSet* set, const CDbCollation& collation, const char* text,
+                         CStreetNameParts* parts);
+
+// Exactness flags of a search by parts, for base, type, prefix and suffix: a flagged part must
+// equal the stored one (or both be empty); an unflagged one that was given must begin it.
+constexpr uint32_t kStreetExactBase = 0x100;
+constexpr uint32_t kStreetExactType = 0x200;
+constexpr uint32_t kStreetExactPrefix = 0x400;
+constexpr uint32_t kStreetExactSuffix = 0x800;
+
+// Whether a stored name fits the searched parts. partsGiven false (a split typed text): the
+// stored display name must equal the searched base and every searched part that is not empty
+// its stored part; exact becomes 1. partsGiven true: by the exactness flags, the stored base
+// being its display name; exact is 1 under kStreetExactBase, else whether the bases are equal.
+// Compares are primary only. exact may be null; it is set only on a match.
+bool MatchStreetNameParts(const char* name, const CStreetNameParts& searched, bool partsGiven, uint32_t flags,
+                          const CDbCollation& collation, int* exact);
 
 // Whether a settlement names a metro area: a folded name ending in " METRO AREA" after at
 // least one character, or one of the known metro-area names.

@@ -1,5 +1,6 @@
 #include "AddressStreetText.h"
 
+#include "CDbCollation.h"
 #include "CDbCollationCodePage.h"
 #include "bvCDbStringComparator.h"
 
@@ -141,6 +142,93 @@ TEST(AddressStreetTextTest, MetroAreaSettlementsAndTheirNearMisses)
         EXPECT_EQ(IsMetroAreaName(c.name, comparator), c.metro);
     }
     EXPECT_FALSE(IsMetroAreaName(nullptr, comparator));
+}
+
+// A map's name-part set: prefixes N and NORTH, suffix SW, types ST and AVE.
+class TypedStreetTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetNameList(set_, kCollationNoCase, "2 N NORTH", nullptr, CNamePartSet::kPrefixes, nullptr, nullptr));
+        ASSERT_TRUE(SetNameList(set_, kCollationNoCase, "1 SW", nullptr, CNamePartSet::kSuffixes, nullptr, nullptr));
+        ASSERT_TRUE(SetNameList(set_, kCollationNoCase, "2 ST AVE", nullptr, CNamePartSet::kTypes, nullptr, nullptr));
+    }
+    void TearDown() override { delete set_; }
+
+    static CStreetNameParts Parts(const char* base, const char* type = "", const char* prefix = "",
+                                  const char* suffix = "")
+    {
+        CStreetNameParts parts;
+        std::strcpy(parts.base, base);
+        std::strcpy(parts.type, type);
+        std::strcpy(parts.prefix, prefix);
+        std::strcpy(parts.suffix, suffix);
+        return parts;
+    }
+
+    CNamePartSet* set_ = nullptr;
+    CDbCollation collation_{kCollationNoCase};
+};
+
+TEST_F(TypedStreetTextTest, TypedTextsSplitThroughTheMapsNameParts)
+{
+    CStreetNameParts parts;
+    EXPECT_EQ(SplitTypedStreetName(set_, collation_, "NORTH MAIN ST SW", &parts), 1);
+    EXPECT_STREQ(parts.base, "MAIN");
+    EXPECT_STREQ(parts.type, "ST");
+    EXPECT_STREQ(parts.prefix, "NORTH");
+    EXPECT_STREQ(parts.suffix, "SW");
+    EXPECT_EQ(SplitTypedStreetName(set_, collation_, "", &parts), 1);
+    EXPECT_STREQ(parts.base, "");
+    EXPECT_EQ(SplitTypedStreetName(set_, collation_, nullptr, &parts), 1);
+    // Without a set the whole text is the base, cut to its room.
+    EXPECT_EQ(SplitTypedStreetName(nullptr, collation_, "N MAIN ST", &parts), 0);
+    EXPECT_STREQ(parts.base, "N MAIN ST");
+    EXPECT_STREQ(parts.type, "");
+    const std::string longText(140, 'Q');
+    EXPECT_EQ(SplitTypedStreetName(nullptr, collation_, longText.c_str(), &parts), 0);
+    EXPECT_EQ(std::string(parts.base), std::string(100, 'Q'));
+}
+
+TEST_F(TypedStreetTextTest, StoredNamesAreMatchedAgainstTheSearchedParts)
+{
+    constexpr uint32_t kAllExact = kStreetExactBase | kStreetExactType | kStreetExactPrefix | kStreetExactSuffix;
+    struct Case {
+        const char* label;
+        const char* stored;
+        CStreetNameParts searched;
+        bool partsGiven;
+        uint32_t flags;
+        bool match;
+        int exact;
+    };
+    const Case cases[] = {
+        // A split typed text: the display name must equal the base, given parts their stored ones.
+        {"typed, same", "MAIN\x09ST\x10N", Parts("main", "st"), false, 0, true, 1},
+        {"typed, only the base", "MAIN\x09ST\x10N", Parts("MAIN"), false, 0, true, 1},
+        {"typed, other type", "MAIN\x09" "AVE", Parts("MAIN", "ST"), false, 0, false, 0},
+        {"typed, base is a prefix only", "MAINLINE", Parts("MAIN"), false, 0, false, 0},
+        {"typed, lead text in the display", "SMITH\x03MC", Parts("SMITH MC"), false, 0, true, 1},
+        // Given parts: unflagged ones begin the stored part.
+        {"given, beginnings", "MAINLINE\x09STREET", Parts("MAIN", "ST"), true, 0, true, 0},
+        {"given, equal base", "MAIN\x09ST", Parts("MAIN"), true, 0, true, 1},
+        {"given, no beginning", "ELM\x09ST", Parts("MAIN"), true, 0, false, 0},
+        // Flagged ones must be equal, and empty ones must be empty in the record.
+        {"exact base", "MAINLINE", Parts("MAIN"), true, kStreetExactBase, false, 0},
+        {"exact, all equal", "MAIN\x09ST\x10N", Parts("MAIN", "ST", "N"), true, kAllExact, true, 1},
+        {"exact, extra suffix", "MAIN\x09ST\x11SW", Parts("MAIN", "ST"), true, kAllExact, false, 0},
+        {"exact type only, base begins", "MAINLINE\x09ST", Parts("MAIN", "ST"), true, kStreetExactType, true, 0},
+        {"exact empty type", "MAIN\x09ST", Parts("MAIN"), true, kStreetExactType, false, 0},
+        {"unreadable lead byte", "\x0EMAIN", Parts("MAIN"), true, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        int exact = -1;
+        EXPECT_EQ(MatchStreetNameParts(c.stored, c.searched, c.partsGiven, c.flags, collation_, &exact), c.match);
+        if (c.match) {
+            EXPECT_EQ(exact, c.exact);
+        }
+    }
 }
 
 }  // namespace
