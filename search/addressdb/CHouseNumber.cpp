@@ -1,7 +1,11 @@
 #include "CHouseNumber.h"
 
+#include "CDbCollation.h"
+#include "EngUtf8Step.h"
+
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -182,4 +186,122 @@ int32_t CHouseRangeList::ChooseCandidate(const char* zip) const
         chosen = index;
     }
     return chosen;
+}
+
+namespace {
+
+// A run of digits: its bytes without leading zeros.
+struct DigitRun {
+    const char* begin = nullptr;
+    size_t length = 0;
+};
+
+DigitRun Trim(const char* begin, size_t length)
+{
+    while (length > 0 && *begin == '0') {
+        ++begin;
+        --length;
+    }
+    return {begin, length};
+}
+
+// Numeric order of two digit runs of any length, without converting them.
+int CompareRuns(DigitRun a, DigitRun b)
+{
+    if (a.length != b.length) {
+        return a.length < b.length ? -1 : 1;
+    }
+    const int result = a.length == 0 ? 0 : std::memcmp(a.begin, b.begin, a.length);
+    return (result > 0) - (result < 0);
+}
+
+size_t LeadingDigits(const char* text)
+{
+    size_t n = 0;
+    while (IsDigit(text[n])) {
+        ++n;
+    }
+    return n;
+}
+
+size_t CharCount(const CDbCollation& collation, const char* text, size_t bytes)
+{
+    if (!collation.IsUtf8()) {
+        return bytes;
+    }
+    std::string head(text, bytes);
+    return EngUtf8Length(head.c_str());
+}
+
+}  // namespace
+
+int CompareHouseNumberTexts(const CDbCollation& collation, const char* a, const char* b)
+{
+    a = a != nullptr ? a : "";
+    b = b != nullptr ? b : "";
+    const size_t lengthA = ::strnlen(a, kDbNameChars);
+    const size_t lengthB = ::strnlen(b, kDbNameChars);
+    const size_t leadA = LeadingDigits(a);
+    const size_t leadB = LeadingDigits(b);
+    if (lengthA > 0 && lengthB > 0 && leadA == lengthA && leadB == lengthB) {
+        return CompareRuns(Trim(a, lengthA), Trim(b, lengthB));
+    }
+    size_t headA = lengthA;
+    while (headA > 0 && IsDigit(a[headA - 1])) {
+        --headA;
+    }
+    size_t headB = lengthB;
+    while (headB > 0 && IsDigit(b[headB - 1])) {
+        --headB;
+    }
+    int result = 0;
+    if (leadA == 0 || leadB == 0) {
+        const std::string x(a, headA);
+        const std::string y(b, headB);
+        result = headA != headB ? collation.Compare(x.c_str(), y.c_str(), true)
+                                : collation.CompareN(x.c_str(), y.c_str(), CharCount(collation, a, headA), true);
+    } else {
+        result = CompareRuns(Trim(a, leadA), Trim(b, leadB));
+    }
+    if (result != 0) {
+        return (result > 0) - (result < 0);
+    }
+    return CompareRuns(Trim(a + headA, lengthA - headA), Trim(b + headB, lengthB - headB));
+}
+
+void CHouseNumberBounds::Offer(const char* text)
+{
+    if (text[0] == '\0' || std::strcmp(text, "0") == 0) {
+        return;
+    }
+    char bounded[kDbNameBuffer];
+    const size_t n = ::strnlen(text, kDbNameChars);
+    std::memcpy(bounded, text, n);
+    bounded[n] = '\0';
+    if (!m_any) {
+        std::memcpy(m_smallest, bounded, n + 1);
+        std::memcpy(m_largest, bounded, n + 1);
+        m_any = true;
+        return;
+    }
+    if (CompareHouseNumberTexts(m_collation, m_smallest, bounded) > 0) {
+        std::memcpy(m_smallest, bounded, n + 1);
+    }
+    if (CompareHouseNumberTexts(m_collation, m_largest, bounded) < 0) {
+        std::memcpy(m_largest, bounded, n + 1);
+    }
+}
+
+void CHouseNumberBounds::Add(const CSegmentAddress& address)
+{
+    for (const CSegmentAddress::Side& side : address.sides) {
+        Offer(side.to);
+        Offer(side.from);
+    }
+}
+
+void CHouseNumberBounds::Get(char* smallest, char* largest) const
+{
+    std::strcpy(smallest, m_any ? m_smallest : "0");
+    std::strcpy(largest, m_any ? m_largest : "0");
 }

@@ -5,6 +5,8 @@
 
 #include "DbStreetNames.h"
 
+class CDbCollation;
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +62,29 @@ struct CSegmentAddress {
     };
     uint32_t hasNumbers = 0;
     Side sides[2];
+};
+
+// Order of two house-number texts for display (101-byte texts at most): digit-only texts by
+// value; otherwise the texts before their trailing digits (under the collation, primary only,
+// unless both begin with a number, whose value then decides), then the trailing values.
+int CompareHouseNumberTexts(const CDbCollation& collation, const char* a, const char* b);
+
+// The smallest and the largest number text of a street's sides, from- and to-numbers alike;
+// empty texts and "0" do not count. Both are "0" when nothing was added.
+class CHouseNumberBounds {
+public:
+    explicit CHouseNumberBounds(const CDbCollation& collation) : m_collation(collation) {}
+    void Add(const CSegmentAddress& address);
+    // smallest and largest: 101 bytes each.
+    void Get(char* smallest, char* largest) const;
+
+private:
+    void Offer(const char* text);
+
+    const CDbCollation& m_collation;
+    bool m_any = false;
+    char m_smallest[kDbNameBuffer] = {};
+    char m_largest[kDbNameBuffer] = {};
 };
 
 // The numbered sides of a street's records and the sides a typed number lies on. The state of

@@ -1,5 +1,7 @@
 #include "CHouseNumber.h"
 
+#include "CDbCollation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -186,6 +188,47 @@ TEST_F(HouseRangeListTest, TheSameTextKeepsItsCandidates)
     list.MatchQuery(Number("32"), Locator());
     EXPECT_EQ(locateCalls, calls + 1);
     EXPECT_EQ(list.Candidates()[0], 1);
+}
+
+TEST(HouseNumberTextTest, TextsOrderForDisplay)
+{
+    const CDbCollation collation(kCollationNoCase);
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const std::string longA(60, '9');
+    const std::string longB = "1" + std::string(60, '0');
+    const Case cases[] = {
+        {"12B", "12A", 0},       {"Main 5", "Main 12", -1}, {"100", "99", 1},    {"007", "7", 0},
+        {"12", "12-14", -1},     {"B5", "A7", 1},           {"b5", "B5", 0},     {"10A", "9B", 1},
+        {"Mainz 1", "Main 9", 1}, {longA.c_str(), longB.c_str(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int result = CompareHouseNumberTexts(collation, c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+    }
+}
+
+TEST(HouseNumberTextTest, BoundsSpanEveryNumberedEndOfTheStreet)
+{
+    const CDbCollation collation(kCollationNoCase);
+    char smallest[kDbNameBuffer];
+    char largest[kDbNameBuffer];
+    CHouseNumberBounds none(collation);
+    none.Add(Address(kNone, {"", "0", "", 0}));
+    none.Get(smallest, largest);
+    EXPECT_STREQ(smallest, "0");
+    EXPECT_STREQ(largest, "0");
+
+    CHouseNumberBounds bounds(collation);
+    bounds.Add(Address({"120", "100", "A", 0}, {"0", "7", "A", 1}));
+    bounds.Add(Address({"9", "121", "A", 1}, kNone));
+    bounds.Get(smallest, largest);
+    EXPECT_STREQ(smallest, "7");
+    EXPECT_STREQ(largest, "121");
 }
 
 }  // namespace
