@@ -248,3 +248,25 @@ bool MatchStreetNameParts(const char* name, const CStreetNameParts& searched, bo
     }
     return true;
 }
+
+void BlankMetroAreaSettlements(CSegmentAddress& address, const bvCDbStringComparator& comparator)
+{
+    for (CSegmentAddress::Side& side : address.sides) {
+        side.settlement[kDbNameChars] = '\0';
+        if (IsMetroAreaName(side.settlement, comparator)) {
+            side.settlement[0] = '\0';
+        }
+    }
+}
+
+void CopyCodeText(const char* text, char* out)
+{
+    if (out == nullptr) {
+        return;
+    }
+    const size_t n = text == nullptr ? 0 : ::strnlen(text, kCodeTextRoom - 1);
+    if (n > 0) {
+        std::memcpy(out, text, n);
+    }
+    out[n] = '\0';
+}

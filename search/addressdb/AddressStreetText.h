@@ -6,6 +6,7 @@
 // always terminated. Texts are 8-bit in the map's encoding.
 #pragma once
 
+#include "CHouseNumber.h"
 #include "DbStreetNames.h"
 
 #include <cstddef>
@@ -58,3 +59,13 @@ bool MatchStreetNameParts(const char* name, const CStreetNameParts& searched, bo
 // Whether a settlement names a metro area: a folded name ending in " METRO AREA" after at
 // least one character, or one of the known metro-area names.
 bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator);
+
+// Blanks each side's settlement that names a metro area: an address shows real places only.
+void BlankMetroAreaSettlements(CSegmentAddress& address, const bvCDbStringComparator& comparator);
+
+// Room of a code-table text or an entry item's name, the terminator included.
+constexpr size_t kCodeTextRoom = 400;
+
+// Copies such a text into a 400-byte output: at most 399 bytes and always the terminator (400
+// bytes copied would leave the caller reading past the output). A null text gives "".
+void CopyCodeText(const char* text, char* out);

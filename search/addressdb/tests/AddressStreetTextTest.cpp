@@ -144,6 +144,40 @@ TEST(AddressStreetTextTest, MetroAreaSettlementsAndTheirNearMisses)
     EXPECT_FALSE(IsMetroAreaName(nullptr, comparator));
 }
 
+TEST(AddressStreetTextTest, SegmentAddressesShowNoMetroAreaSettlements)
+{
+    CDbCollationCodePage codePage(kCollationCompositeKey);
+    const bvCDbStringComparator comparator(&codePage);
+    CSegmentAddress address;
+    std::strcpy(address.sides[0].settlement, "Chicagoland");
+    std::strcpy(address.sides[1].settlement, "DETROIT");
+    BlankMetroAreaSettlements(address, comparator);
+    EXPECT_STREQ(address.sides[0].settlement, "");
+    EXPECT_STREQ(address.sides[1].settlement, "DETROIT");
+    std::strcpy(address.sides[0].settlement, " METRO AREA");
+    std::strcpy(address.sides[1].settlement, "OAK METRO AREA");
+    BlankMetroAreaSettlements(address, comparator);
+    EXPECT_STREQ(address.sides[0].settlement, " METRO AREA");
+    EXPECT_STREQ(address.sides[1].settlement, "");
+}
+
+TEST(AddressStreetTextTest, CodeTextsAreCutToLeaveTheirTerminator)
+{
+    for (size_t length : {0u, 1u, 398u, 399u, 400u, 1000u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'T');
+        char out[kCodeTextRoom + 1];
+        std::memset(out, 'x', sizeof out);
+        CopyCodeText(text.c_str(), out);
+        const size_t kept = length < kCodeTextRoom - 1 ? length : kCodeTextRoom - 1;
+        EXPECT_EQ(std::string(out), std::string(kept, 'T'));
+        EXPECT_EQ(out[kCodeTextRoom], 'x') << "nothing written past the output";
+    }
+    char out[kCodeTextRoom];
+    CopyCodeText(nullptr, out);
+    EXPECT_STREQ(out, "");
+}
+
 // A map's name-part set: prefixes N and NORTH, suffix SW, types ST and AVE.
 class TypedStreetTextTest : public ::testing::Test {
 protected:
