@@ -1,6 +1,7 @@
 #include "AddressStreetText.h"
 
 #include "CDbCollation.h"
+#include "EngResultCodes.h"
 #include "EngUtf8Step.h"
 #include "bvCDbStringComparator.h"
 
@@ -269,4 +270,17 @@ void CopyCodeText(const char* text, char* out)
         std::memcpy(out, text, n);
     }
     out[n] = '\0';
+}
+
+uint32_t DeliverFeatureRefs(const std::vector<CDbRowItem>& references, CDbRowItem* out, uint32_t room,
+                            uint32_t* count)
+{
+    const size_t fits = out == nullptr ? 0 : (references.size() < room ? references.size() : room);
+    for (size_t i = 0; i < fits; ++i) {
+        out[i] = references[i];
+    }
+    if (count != nullptr) {
+        *count = static_cast<uint32_t>(fits);
+    }
+    return references.size() > fits ? kEngOutputCut : kEngDone;
 }

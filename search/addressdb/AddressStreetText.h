@@ -6,11 +6,13 @@
 // always terminated. Texts are 8-bit in the map's encoding.
 #pragma once
 
+#include "CDbTable.h"
 #include "CHouseNumber.h"
 #include "DbStreetNames.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class bvCDbStringComparator;
 class CDbCollation;
@@ -69,3 +71,8 @@ constexpr size_t kCodeTextRoom = 400;
 // Copies such a text into a 400-byte output: at most 399 bytes and always the terminator (400
 // bytes copied would leave the caller reading past the output). A null text gives "".
 void CopyCodeText(const char* text, char* out);
+
+// Hands a street record's feature references to the caller's room: as many as fit, their
+// number in count. kEngDone, or kEngOutputCut when the record holds more than the room.
+uint32_t DeliverFeatureRefs(const std::vector<CDbRowItem>& references, CDbRowItem* out, uint32_t room,
+                            uint32_t* count);

@@ -2,6 +2,7 @@
 
 #include "CDbCollation.h"
 #include "CDbCollationCodePage.h"
+#include "EngResultCodes.h"
 #include "bvCDbStringComparator.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,34 @@ TEST(AddressStreetTextTest, CodeTextsAreCutToLeaveTheirTerminator)
     char out[kCodeTextRoom];
     CopyCodeText(nullptr, out);
     EXPECT_STREQ(out, "");
+}
+
+TEST(AddressStreetTextTest, FeatureReferencesAreCutToTheCallersRoom)
+{
+    std::vector<CDbRowItem> references(300);
+    for (size_t i = 0; i < references.size(); ++i) {
+        references[i] = CDbRowItem{7, 2, static_cast<int32_t>(1000 + i), static_cast<uint16_t>(i)};
+    }
+    struct Case {
+        size_t held;
+        uint32_t room;
+        uint32_t code;
+        uint32_t delivered;
+    };
+    const Case cases[] = {{300, 255, kEngOutputCut, 255}, {255, 255, kEngDone, 255}, {3, 255, kEngDone, 3},
+                          {0, 255, kEngDone, 0},          {3, 0, kEngOutputCut, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        const std::vector<CDbRowItem> held(references.begin(), references.begin() + c.held);
+        std::vector<CDbRowItem> out(c.room + 1, CDbRowItem{0, 0, -5, 0});
+        uint32_t count = 99;
+        EXPECT_EQ(DeliverFeatureRefs(held, out.data(), c.room, &count), c.code);
+        EXPECT_EQ(count, c.delivered);
+        if (c.delivered > 0) {
+            EXPECT_EQ(out[c.delivered - 1].value, static_cast<int32_t>(1000 + c.delivered - 1));
+        }
+        EXPECT_EQ(out[c.room].value, -5) << "nothing past the room";
+    }
 }
 
 // A map's name-part set: prefixes N and NORTH, suffix SW, types ST and AVE.
