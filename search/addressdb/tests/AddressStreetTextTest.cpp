@@ -212,7 +212,8 @@ class TypedStreetTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SetNameList(set_, kCollationNoCase, "2 N NORTH", nullptr, CNamePartSet::kPrefixes, nullptr, nullptr));
+        ASSERT_TRUE(
+            SetNameList(set_, kCollationNoCase, "2 N NORTH", nullptr, CNamePartSet::kPrefixes, nullptr, nullptr));
         ASSERT_TRUE(SetNameList(set_, kCollationNoCase, "1 SW", nullptr, CNamePartSet::kSuffixes, nullptr, nullptr));
         ASSERT_TRUE(SetNameList(set_, kCollationNoCase, "2 ST AVE", nullptr, CNamePartSet::kTypes, nullptr, nullptr));
     }
