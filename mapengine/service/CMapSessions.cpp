@@ -1,5 +1,6 @@
 #include "CMapSessions.h"
 
+#include "AddressStreetText.h"
 #include "CFeatureCursor.h"
 #include "CMapEngine.h"
 #include "CTextRecord.h"
@@ -78,7 +79,10 @@ CLayerTableEntry* CDefaultSession::GetLayerTable() const
 
 IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t) { return nullptr; }
 
-bool CDefaultSession::IsMetroAreaName(const char*, const bvCDbStringComparator&) { return false; }
+bool CDefaultSession::IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator)
+{
+    return ::IsMetroAreaName(name, comparator);
+}
 
 void CMapSetSessions::SetPartsFactory(IMapSetParts* parts) { g_parts = parts; }
 

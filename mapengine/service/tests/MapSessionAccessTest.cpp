@@ -1,7 +1,9 @@
 // What a default session reaches of its map set: the layer record list (the road layer files)
 // and the engine's layer table.
+#include "CDbCollationCodePage.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
+#include "bvCDbStringComparator.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,24 @@ TEST(MapSessionAccess, TheLayerRecordListIsFreedAndReopenedThroughTheSession)
 
     delete node;
     EXPECT_EQ(parts.live, 0);
+    CMapSetSessions::SetPartsFactory(nullptr);
+}
+
+// Place names leave out settlements that only name a metro area, as the address search does.
+TEST(MapSessionAccess, MetroAreaSettlementsAreToldApart)
+{
+    CRoadFilesParts parts;
+    CMapSetSessions::SetPartsFactory(&parts);
+    auto* node = new CMapListNode();
+    CMapListNode::Init(node, new CMapContext, nullptr, true);
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(node);
+    ASSERT_NE(session, nullptr);
+    CDbCollationCodePage codePage(kCollationCompositeKey);
+    const bvCDbStringComparator comparator(&codePage);
+    EXPECT_TRUE(session->IsMetroAreaName("Twin Cities", comparator));
+    EXPECT_TRUE(session->IsMetroAreaName("RIVER METRO AREA", comparator));
+    EXPECT_FALSE(session->IsMetroAreaName("DETROIT", comparator));
+    delete node;
     CMapSetSessions::SetPartsFactory(nullptr);
 }
 
