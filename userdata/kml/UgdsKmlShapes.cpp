@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -291,6 +292,210 @@ int KMAP_AddPolyline1(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, u
     if (!Register(engine, h, id, UGDS_Object_e::Polyline))
         return 0;
     return 1;
+}
+
+// Polygons.
+
+namespace {
+
+struct FlaggedPoint {
+    double x = 0, y = 0;  // store units
+    bool outline = true;  // the edge from this point to the next is the polygon's own
+};
+using Ring = std::vector<FlaggedPoint>;
+
+// Sutherland-Hodgman against one half-plane; a point on the cut belongs to the upper side.
+Ring ClipPolygon(const Ring& in, bool alongX, double cut, bool upper)
+{
+    Ring out;
+    const size_t n = in.size();
+    if (n == 0)
+        return out;
+    auto inside = [&](const FlaggedPoint& p) { return upper ? (alongX ? p.x : p.y) >= cut : (alongX ? p.x : p.y) < cut; };
+    auto cross = [&](const FlaggedPoint& a, const FlaggedPoint& b, bool flag) {
+        const double av = alongX ? a.x : a.y, bv = alongX ? b.x : b.y;
+        const double t = bv == av ? 0 : (cut - av) / (bv - av);
+        FlaggedPoint p;
+        p.x = alongX ? cut : a.x + t * (b.x - a.x);
+        p.y = alongX ? a.y + t * (b.y - a.y) : cut;
+        p.outline = flag;
+        return p;
+    };
+    for (size_t i = 0; i < n && out.size() < 4 * n; ++i) {
+        const FlaggedPoint& s = in[(i + n - 1) % n];
+        const FlaggedPoint& e = in[i];
+        const bool si = inside(s), ei = inside(e);
+        if (si && ei) {
+            out.push_back(e);
+        } else if (si) {
+            out.push_back(cross(s, e, false));  // the next edge runs along the cut
+        } else if (ei) {
+            out.push_back(cross(s, e, s.outline));
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+// Cuts the ring into parts of at most limit points; false when it would take more than
+// maxParts parts or cannot be cut further (all points on one spot).
+bool SplitPolygon(const Ring& ring, uint32_t limit, uint32_t maxParts, std::vector<Ring>& parts)
+{
+    std::vector<Ring> work{ring};
+    while (!work.empty()) {
+        Ring polygon = std::move(work.back());
+        work.pop_back();
+        if (polygon.size() <= limit) {
+            parts.push_back(std::move(polygon));
+            if (parts.size() > maxParts)
+                return false;
+            continue;
+        }
+        double minX = polygon[0].x, maxX = minX, minY = polygon[0].y, maxY = minY;
+        for (const FlaggedPoint& p : polygon) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        // Spans compared in degrees: a latitude unit is half a longitude unit.
+        const bool alongX = (maxX - minX) >= (maxY - minY) / 2;
+        const double cut = alongX ? std::floor((minX + maxX) / 2) : std::floor((minY + maxY) / 2);
+        if ((alongX ? maxX - minX : maxY - minY) < 2)
+            return false;
+        for (bool upper : {false, true}) {
+            Ring half = ClipPolygon(polygon, alongX, cut, upper);
+            if (half.size() >= 3)
+                work.push_back(std::move(half));
+        }
+    }
+    return true;
+}
+
+// Level pieces of a polygon's point list, before anything is written: one plain piece, or the
+// cut parts with their outline flags. False when they do not fit the room left.
+bool PolygonPieces(const uint32_t* points, uint32_t count, uint32_t perPiece, uint32_t room, std::vector<Ring>& parts,
+                   bool& cut)
+{
+    parts.clear();
+    cut = count > perPiece;
+    Ring ring(count);
+    for (uint32_t i = 0; i < count; ++i)
+        ring[i] = {static_cast<double>(points[2 * i]), static_cast<double>(points[2 * i + 1]), true};
+    if (!cut) {
+        parts.push_back(std::move(ring));
+        return room >= 1;
+    }
+    return SplitPolygon(ring, kCutPiece, room, parts) && parts.size() <= room;
+}
+
+bool WritePolygonLevel(UGDS& engine, uint8_t* header, uint32_t level, uint32_t first, uint32_t step,
+                       const std::vector<Ring>& parts, bool cut, Box& all)
+{
+    UgdsBlockFile& blocks = engine.Blocks();
+    uint8_t* entry = header + kLevelTable + 4 * level;
+    entry[0] = static_cast<uint8_t>(first);
+    entry[1] = 0;
+    entry[2] = static_cast<uint8_t>(step);
+    entry[3] = 0;
+    for (const Ring& part : parts) {
+        const uint32_t number = NewBlock(blocks);
+        uint8_t* block = number == 0 ? nullptr : blocks.BlockGet(number);
+        if (block == nullptr)
+            return false;
+        std::memset(block, 0, blocks.BlockSize());
+        Box box;
+        for (size_t i = 0; i < part.size(); ++i) {
+            const uint32_t p[2] = {static_cast<uint32_t>(std::llround(part[i].x)),
+                                   static_cast<uint32_t>(std::llround(part[i].y))};
+            std::memcpy(block + 8 * i, p, 8);
+            box.Extend(p);
+            all.Extend(p);
+            if (cut && part[i].outline)
+                block[kBitmapAt + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+        }
+        if (blocks.BlockPut(block, true) != 1)
+            return false;
+        PackPieceBox(box.v, number, static_cast<uint32_t>(part.size()));
+        std::memcpy(header + kPieceTable + kPieceBytes * (first + entry[1]), box.v, 16);
+        ++entry[1];
+    }
+    return true;
+}
+
+}  // namespace
+
+int UGDS_PolygonAdd(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, uint32_t count)
+{
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t perPiece = blocks.BlockSize() / 8;
+    const uint32_t room = MaxPieces(blocks.BlockSize());
+    // Level 0 is cut before anything is allocated: a polygon whose pieces or point count do
+    // not fit the header block is refused and the file goes on.
+    std::vector<Ring> parts;
+    bool cut = false;
+    const bool geometry = count > 2;
+    if (count > 0xFFFF || (geometry && !PolygonPieces(points, count, perPiece, room, parts, cut))) {
+        engine.SetError(UGDS_ERR_XML, 0);
+        return 0;
+    }
+    UgdsID_t id = 0;
+    uint32_t headerBlock = 0;
+    uint8_t* header = Begin(engine, UGDS_Object_e::Polygon, id, headerBlock, "UGDS::PolygonAdd: no entry");
+    if (header == nullptr)
+        return 0;
+    Box all;
+    uint32_t levels = 0, used = 0;
+    bool ok = true;
+    if (geometry) {
+        ok = WritePolygonLevel(engine, header, 0, 0, 0, parts, cut, all);
+        levels = 1;
+        used = static_cast<uint32_t>(parts.size());
+    }
+    std::vector<uint32_t> list;
+    if (ok && used > 1)
+        list.assign(points, points + 2 * static_cast<size_t>(count));
+    for (uint32_t t = 0; ok && t < 6 && levels > 0 && levels < kMaxLevels; ++t) {
+        const uint8_t* last = header + kLevelTable + 4 * (levels - 1);
+        if (last[1] <= 1)
+            break;
+        const uint32_t current = static_cast<uint32_t>(list.size() / 2);
+        const uint32_t largest = current <= 1512 ? perPiece : current / 2;
+        const uint32_t kept = Thin(list, kSteps[t], largest);
+        if (kept < 3)
+            break;
+        if (kept > largest)
+            continue;
+        Box ignored;
+        if (!PolygonPieces(list.data(), kept, perPiece, room - used, parts, cut))
+            break;  // the coarser levels stop where the header block is full
+        ok = WritePolygonLevel(engine, header, levels, last[0] + last[1], t, parts, cut, ignored);
+        used += static_cast<uint32_t>(parts.size());
+        ++levels;
+    }
+    if (!ok) {
+        blocks.BlockRelease(header);
+        return 0;
+    }
+    {
+        CSmart_IDT_Entry entry(engine, id);
+        if (!entry.Ok()) {
+            blocks.BlockRelease(header);
+            return 0;
+        }
+        if (levels > 0) {
+            for (int i = 0; i < 4; ++i)
+                entry.SetWord(static_cast<uint32_t>(i), all.v[i]);
+            entry.SetWord(5, h.textWord >> 20);
+            h.points = static_cast<uint16_t>(count);
+            h.levels = static_cast<uint8_t>(levels);
+        }
+        entry.MarkChanged();
+    }
+    std::memcpy(header, &h, sizeof h);
+    if (blocks.BlockPut(header, true) != 1)
+        return 0;
+    return Register(engine, h, id, UGDS_Object_e::Polygon) ? 1 : 0;
 }
 
 namespace {

@@ -453,3 +453,186 @@ TEST_F(KmlShapesTest, ObjectTextsAreEscapedAndLocaleFree)
     EXPECT_EQ(KMAP_GetXml(Engine(), h.category, false), nullptr);
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_WRONG_DATA);
 }
+
+namespace {
+
+// A wavy closed ring of n points around a centre, radius in degrees (not repeated at the end).
+std::vector<uint32_t> Ring(double lat, double lon, double radius, uint32_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> noise(-0.02, 0.02);
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        const double r = radius * (1 + 0.3 * std::sin(5 * a) + noise(rng));
+        UgdsStorePoint_t p;
+        out.push_back(UgdsApi::LonToStoreUnits(p, lon + r * std::cos(a)));
+        out.push_back(UgdsApi::LatToStoreUnits(p, lat + r * std::sin(a)));
+    }
+    return out;
+}
+
+struct Piece {
+    std::vector<uint32_t> points;
+    std::vector<bool> outline;
+};
+
+}  // namespace
+
+class KmlPolygonsTest : public KmlShapesTest {
+protected:
+    UgdsID_t AddPolygon(const std::vector<uint32_t>& points)
+    {
+        KmlShapeHeader h;
+        std::char_traits<char16_t>::copy(h.name, u"lake", 4);
+        h.textWord = file_ << 20 | 40;
+        h.symbol = 3;
+        UgdsTrackSession session(Engine());
+        EXPECT_TRUE(session.Ok());
+        const int ok = UGDS_PolygonAdd(Engine(), h, points.data(), static_cast<uint32_t>(points.size() / 2));
+        EXPECT_EQ(session.End(), 1);
+        if (ok != 1)
+            return 0;
+        uint32_t counter = 0, chain = 0, size = 0;
+        UGDS::KindTableOf(UGDS_Object_e::Polygon, counter, chain, size);
+        return UgdsIds::Make(UGDS_Object_e::Polygon, Engine().AddU32(counter));
+    }
+    std::vector<Piece> Level(const Shape& s, uint32_t level)
+    {
+        std::vector<Piece> out;
+        const uint8_t* e = s.block.data() + kLevelTable + 4 * level;
+        for (uint32_t i = e[0]; i < uint32_t(e[0]) + e[1]; ++i) {
+            uint32_t box[4], block = 0, count = 0;
+            std::memcpy(box, s.block.data() + kPieceTable + kPieceBytes * i, 16);
+            UnpackPieceBox(box, block, count);
+            const uint8_t* b = Blocks().BlockGet(block);
+            Piece piece;
+            piece.points.resize(2 * count);
+            std::memcpy(piece.points.data(), b, 8 * count);
+            for (uint32_t j = 0; j < count; ++j)
+                piece.outline.push_back(e[1] > 1 && (b[kBitmapAt + j / 8] >> (j % 8) & 1));
+            Blocks().BlockRelease(const_cast<uint8_t*>(b));
+            out.push_back(std::move(piece));
+        }
+        return out;
+    }
+};
+
+TEST_F(KmlPolygonsTest, TwoPointsAreRegisteredWithoutGeometry)
+{
+    SelectAll();
+    const UgdsID_t id = AddPolygon(Ring(0, 0, 1, 2, 1));
+    ASSERT_NE(id, 0u);
+    const Shape s = Read(id);
+    EXPECT_EQ(s.header.levels, 0);
+    EXPECT_EQ(s.entry[0] | s.entry[1] | s.entry[2] | s.entry[3] | s.entry[5], 0u);
+    EXPECT_EQ(UGDS_GetCount(Engine(), UGDS_Object_e::Polygon), 1);
+}
+
+// A cut polygon's marked edges rebuild its outline: they lie on it and add up to its length;
+// the unmarked ones run along the cuts.
+TEST_F(KmlPolygonsTest, CutPiecesCarryTheOutlineInTheirBits)
+{
+    for (uint32_t n : {600u, 4000u}) {
+        SCOPED_TRACE(n);
+        const std::vector<uint32_t> ring = Ring(46, 7, 0.5, n, n);
+        const UgdsID_t id = AddPolygon(ring);
+        ASSERT_NE(id, 0u);
+        const Shape s = Read(id);
+        EXPECT_EQ(s.header.points, n);
+        const std::vector<Piece> pieces = Level(s, 0);
+        ASSERT_GE(pieces.size(), 2u);
+        auto dist = [](double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); };
+        double perimeter = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            perimeter += dist(ring[2 * i], ring[2 * i + 1], ring[2 * ((i + 1) % n)], ring[2 * ((i + 1) % n) + 1]);
+        // Distance of a point from the original outline, in units.
+        auto offOutline = [&](double x, double y) {
+            double best = 1e18;
+            for (uint32_t i = 0; i < n; ++i) {
+                const double ax = ring[2 * i], ay = ring[2 * i + 1];
+                const double bx = ring[2 * ((i + 1) % n)], by = ring[2 * ((i + 1) % n) + 1];
+                const double l2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+                const double t = l2 == 0 ? 0 : std::clamp(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / l2, 0.0, 1.0);
+                best = std::min(best, dist(x, y, ax + t * (bx - ax), ay + t * (by - ay)));
+            }
+            return best;
+        };
+        double marked = 0;
+        for (const Piece& piece : pieces) {
+            const size_t m = piece.points.size() / 2;
+            ASSERT_LE(m, kCutPiece);
+            for (size_t j = 0; j < m; ++j) {
+                const double ax = piece.points[2 * j], ay = piece.points[2 * j + 1];
+                const double bx = piece.points[2 * ((j + 1) % m)], by = piece.points[2 * ((j + 1) % m) + 1];
+                if (piece.outline[j]) {
+                    marked += dist(ax, ay, bx, by);
+                    ASSERT_LT(offOutline((ax + bx) / 2, (ay + by) / 2), 2.0);
+                } else {
+                    ASSERT_TRUE(std::abs(ax - bx) < 1.5 || std::abs(ay - by) < 1.5) << "a cut runs along an axis";
+                }
+            }
+        }
+        EXPECT_NEAR(marked, perimeter, perimeter * 1e-6 + 4.0 * pieces.size());
+        // The thinned levels: at most 512 points while the list is short, half of it otherwise.
+        uint32_t previous = n;
+        for (uint32_t level = 1; level < s.header.levels; ++level) {
+            uint32_t total = 0;
+            for (const Piece& piece : Level(s, level))
+                total += static_cast<uint32_t>(piece.points.size() / 2);
+            EXPECT_LE(total, previous <= 1512 ? 512u + 8 * 4 : previous / 2 + 8 * 32) << level;
+            previous = total;
+        }
+    }
+}
+
+TEST_F(KmlPolygonsTest, PolygonsStayWithinTheirHeaderBlockOrAreRefused)
+{
+    const uint32_t room = MaxPieces(Blocks().BlockSize());
+    // 70 000 points overflow the 16-bit count, 65 000 the piece records after the cutting.
+    for (uint32_t n : {70000u, 65000u, 20000u}) {
+        SCOPED_TRACE(n);
+        const UgdsID_t id = AddPolygon(Ring(-10, 30, 5, n, n));
+        if (id == 0) {
+            EXPECT_EQ(Engine().LastError(), UGDS_ERR_XML);
+            EXPECT_GT(n, 20000u) << "a polygon that fits is stored";
+            continue;
+        }
+        const Shape s = Read(id);
+        uint32_t pieces = 0;
+        for (uint32_t level = 0; level < s.header.levels; ++level)
+            pieces += s.block[kLevelTable + 4 * level + 1];
+        EXPECT_LE(pieces, room);
+        for (size_t i = kPieceTable + kPieceBytes * pieces; i < s.block.size(); ++i)
+            ASSERT_EQ(s.block[i], 0) << i;
+    }
+}
+
+TEST_F(KmlPolygonsTest, SearchGivesOutlineBitsOnlyForCutLevels)
+{
+    SelectAll();
+    ASSERT_NE(AddPolygon(Ring(46, 7, 0.5, 600, 1)), 0u);
+    ASSERT_NE(AddPolygon(Ring(40, 7, 0.5, 100, 2)), 0u);
+    ASSERT_EQ(KMAP_BeginSearch(Engine(), UGDS_Object_e::Polygon, -180, 90, 179.99, -90, 0), 1);
+    uint32_t withBits = 0, without = 0;
+    for (;;) {
+        const uint32_t* points = nullptr;
+        const uint8_t* outline = nullptr;
+        uint16_t symbol = 0;
+        const uint64_t r = KMAP_GetNextBlock(Engine(), &points, &outline, &symbol);
+        if (static_cast<uint32_t>(r) == 0)
+            break;
+        EXPECT_EQ(symbol, 3);
+        const uint32_t levelPieces = static_cast<uint32_t>(r >> 32);
+        if (outline) {
+            EXPECT_GE(levelPieces, 2u);
+            ++withBits;
+        } else {
+            EXPECT_EQ(levelPieces, 1u);
+            ++without;
+        }
+    }
+    EXPECT_EQ(KMAP_EndSearch(Engine()), 1);
+    EXPECT_GE(withBits, 2u);
+    EXPECT_EQ(without, 1u);
+}
