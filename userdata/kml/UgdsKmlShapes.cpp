@@ -9,6 +9,7 @@
 #include "UgdsNumber.h"
 #include "UgdsPointKinds.h"
 #include "UgdsTrace.h"
+#include "XmlFileReader.h"
 #include "XmlText.h"
 #include "cvnHost.h"
 
@@ -888,4 +889,19 @@ const char* KMAP_GetXml(UGDS& engine, UgdsID_t id, bool leaveOutDescription)
     std::memcpy(out, text.data(), n);
     out[n] = 0;
     return out;
+}
+
+int KMAP_ReadKmlFile(UGDS& engine, const char16_t* path, int fileNumber, int storage)
+{
+    const UgdsInitParams_t& params = engine.Params();
+    if (params.kmlFile)
+        params.kmlFile(params.user, path, 1);
+    int result = -1;
+    if (std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderKml))
+        result = reader->ReadKmlFile(path, fileNumber, storage);
+    else
+        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+    if (params.kmlFile)
+        params.kmlFile(params.user, path, 0);
+    return result;
 }

@@ -68,3 +68,7 @@ int KMAP_GetNextShape(UGDS& engine, UGDS_Object_e kind, UgdsManager::UgdsID_t* i
 const char* KMAP_GetXml(UGDS& engine, UgdsManager::UgdsID_t id, bool leaveOutDescription);
 int UGDS_SetFileSelection(UGDS& engine, const char16_t* name);
 bool UGDS_FileSelected(UGDS& engine, uint32_t dataFile);
+
+// Reads a KML or KMZ data file's objects with the KML reader, between the calls of the
+// KML-file callback (1 before, 0 after). The reader's result, -1 without one (error 22).
+int KMAP_ReadKmlFile(UGDS& engine, const char16_t* path, int fileNumber, int storage);

@@ -636,3 +636,61 @@ TEST_F(KmlPolygonsTest, SearchGivesOutlineBitsOnlyForCutLevels)
     EXPECT_GE(withBits, 2u);
     EXPECT_EQ(without, 1u);
 }
+
+namespace {
+std::vector<std::pair<std::u16string, int>> kmlCalls;
+void RecordKmlFile(void* user, const char16_t* path, int before)
+{
+    EXPECT_EQ(user, &kmlCalls);
+    kmlCalls.emplace_back(path, before);
+}
+}  // namespace
+
+class KmlFacadeTest : public KmlShapesTest {
+protected:
+    void SetUp() override
+    {
+        params_.kmlFile = RecordKmlFile;
+        params_.user = &kmlCalls;
+        KmlShapesTest::SetUp();
+    }
+};
+
+// The facade's map search and listing, and the KML-file callback around a file's reading.
+TEST_F(KmlFacadeTest, SearchesListsAndReadsThroughTheFacade)
+{
+    const UgdsID_t line = AddLine(Line(47, 8, 700, 0.0004, 4));
+    ASSERT_NE(line, 0u);
+    ASSERT_EQ(api_.SetFileSelection(u"\\HDD\\USR\\POI\\walks.kml"), 1);
+    ASSERT_EQ(api_.KMAP_BeginSearchPolylines(7, 48, 9, 46, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(api_.KMAP_BeginSearchPolygons(7, 48, 9, 46, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_BUSY);
+    const uint32_t* points = nullptr;
+    uint16_t symbol = 0;
+    uint64_t r = api_.KMAP_GetNextBlockPolyline(&points, &symbol);
+    EXPECT_EQ(static_cast<uint32_t>(r), 512u);
+    EXPECT_EQ(r >> 32, 1u) << "the next piece's index";
+    r = api_.KMAP_GetNextBlockPolyline(&points, &symbol);
+    EXPECT_EQ(static_cast<uint32_t>(r), 700u - 511u);
+    EXPECT_EQ(static_cast<uint32_t>(api_.KMAP_GetNextBlockPolyline(&points, &symbol)), 0u);
+    api_.KMAP_EndSearch();
+
+    const double params[5] = {7, 48, 9, 46, 0};
+    uint32_t words[10];
+    std::memcpy(words, params, sizeof words);
+    ASSERT_EQ(api_.KMAP_SetSearchParams2(words), 1);
+    uint32_t id = 0;
+    ASSERT_EQ(api_.KMAP_GetNextPolyline(&id), 1);
+    EXPECT_EQ(id, line);
+    EXPECT_EQ(api_.KMAP_GetNextPolyline(&id), 0);
+    api_.KMAP_EndSearch();
+    const char* text = api_.KMAP_GetXml(line, 1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text).find("<type>polyline</type>"), std::string::npos);
+
+    kmlCalls.clear();
+    WriteHost("HDD/USR/POI/walks.kml", "<kml><Document></Document></kml>");
+    KMAP_ReadKmlFile(Engine(), u"\\HDD\\USR\\POI\\walks.kml", static_cast<int>(file_), 0);
+    EXPECT_EQ(kmlCalls, (std::vector<std::pair<std::u16string, int>>{{u"\\HDD\\USR\\POI\\walks.kml", 1},
+                                                                     {u"\\HDD\\USR\\POI\\walks.kml", 0}}));
+}
