@@ -263,7 +263,7 @@ int KMAP_AddPolyline1(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, u
             continue;
         const uint32_t pieces = PolylinePieces(kept, perPiece);
         if (used + pieces > room)
-            break;  // the coarser levels stop where the header block is full
+            continue;  // no room left for this level: a thinner step may still fit
         ok = WriteLevel(engine, header, levels, last[0] + last[1], k, list.data(), kept);
         used += pieces;
         ++levels;
@@ -469,7 +469,7 @@ int UGDS_PolygonAdd(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, uin
             continue;
         Box ignored;
         if (!PolygonPieces(list.data(), kept, perPiece, room - used, parts, cut))
-            break;  // the coarser levels stop where the header block is full
+            continue;  // no room left for this level: a thinner step may still fit
         ok = WritePolygonLevel(engine, header, levels, last[0] + last[1], t, parts, cut, ignored);
         used += static_cast<uint32_t>(parts.size());
         ++levels;
@@ -643,6 +643,8 @@ uint64_t KMAP_GetNextBlock(UGDS& engine, const uint32_t** points, const uint8_t*
             if (!Meets(s, box))
                 continue;
             UnpackPieceBox(box, number, count);
+            // The file is outside input: a damaged box must not make the caller read past the block.
+            count = std::min(count, blocks.BlockSize() / 8);
             s.block = blocks.BlockGet(number);
             if (s.block == nullptr) {
                 UGDS_Trace(polygons ? "KMAPI_GetNextBlockPolygon1: We can't be here anyway!"

@@ -694,3 +694,67 @@ TEST_F(KmlFacadeTest, SearchesListsAndReadsThroughTheFacade)
     EXPECT_EQ(kmlCalls, (std::vector<std::pair<std::u16string, int>>{{u"\\HDD\\USR\\POI\\walks.kml", 1},
                                                                      {u"\\HDD\\USR\\POI\\walks.kml", 0}}));
 }
+
+// The polygon search against the same brute-force walk, and a deleted polygon's blocks freed.
+TEST_F(KmlPolygonsTest, SearchEqualsABruteForceBoxTestAndDeletingFreesTheBlocks)
+{
+    SelectAll();
+    std::vector<UgdsID_t> ids;
+    ids.push_back(AddPolygon(Ring(46, 7, 0.5, 4000, 1)));
+    ids.push_back(AddPolygon(Ring(-20, 179.7, 0.5, 900, 2)));
+    ids.push_back(AddPolygon(Ring(10, 10, 0.01, 50, 3)));
+    const double windows[][4] = {{-180, 90, 179.99, -90}, {6.9, 46.2, 7.2, 45.9}, {179, -19, -179, -21}};
+    for (double scale : {0.0, 781.0, 19201.0, 780001.0}) {
+        const double threshold = static_cast<float>(0.025 * scale);
+        for (const auto& w : windows) {
+            UgdsStorePoint_t p;
+            const Window win{UgdsApi::LonToStoreUnits(p, w[0]), UgdsApi::LatToStoreUnits(p, w[1]),
+                             UgdsApi::LonToStoreUnits(p, w[2]), UgdsApi::LatToStoreUnits(p, w[3])};
+            std::multiset<std::vector<uint32_t>> expected;
+            for (UgdsID_t id : ids) {
+                const Shape s = Read(id);
+                if (!win.Meets(s.entry) ||
+                    double(s.entry[2] - s.entry[0]) + double(s.entry[3] - s.entry[1]) < threshold * 214.7311862051036)
+                    continue;
+                uint32_t level = 0;
+                for (uint32_t l = 1; l < s.header.levels && kSteps[s.block[kLevelTable + 4 * l + 2]] < threshold; ++l)
+                    level = l;
+                const uint8_t* e = s.block.data() + kLevelTable + 4 * level;
+                const std::vector<Piece> pieces = Level(s, level);
+                for (uint32_t i = 0; i < pieces.size(); ++i) {
+                    uint32_t box[4];
+                    std::memcpy(box, s.block.data() + kPieceTable + kPieceBytes * (e[0] + i), 16);
+                    if (win.Meets(box))
+                        expected.insert(pieces[i].points);
+                }
+            }
+            std::multiset<std::vector<uint32_t>> got;
+            ASSERT_EQ(KMAP_BeginSearch(Engine(), UGDS_Object_e::Polygon, w[0], w[1], w[2], w[3], scale), 1);
+            const uint32_t* points = nullptr;
+            const uint8_t* outline = nullptr;
+            while (const uint32_t n = static_cast<uint32_t>(KMAP_GetNextBlock(Engine(), &points, &outline, nullptr)))
+                got.insert(std::vector<uint32_t>(points, points + 2 * n));
+            ASSERT_EQ(KMAP_EndSearch(Engine()), 1);
+            EXPECT_TRUE(got == expected) << scale << " " << w[0] << ": " << got.size() << " / " << expected.size();
+        }
+    }
+    const Shape s = Read(ids[0]);
+    std::vector<uint32_t> blocks{s.entry[4]};
+    for (uint32_t level = 0; level < s.header.levels; ++level) {
+        const uint8_t* e = s.block.data() + kLevelTable + 4 * level;
+        for (uint32_t i = e[0]; i < uint32_t(e[0]) + e[1]; ++i) {
+            uint32_t box[4], block = 0, count = 0;
+            std::memcpy(box, s.block.data() + kPieceTable + kPieceBytes * i, 16);
+            UnpackPieceBox(box, block, count);
+            blocks.push_back(block);
+        }
+    }
+    {
+        UgdsTrackSession session(Engine());
+        ASSERT_EQ(KMAPI_DeletePolygon1(Engine(), ids[0]), 1);
+        ASSERT_EQ(session.End(), 1);
+    }
+    for (uint32_t block : blocks)
+        EXPECT_EQ(Blocks().BatEntry(block), UgdsFormat::kBatFree) << block;
+    EXPECT_EQ(UGDS_GetCount(Engine(), UGDS_Object_e::Polygon), 2);
+}

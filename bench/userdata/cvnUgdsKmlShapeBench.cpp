@@ -1,0 +1,146 @@
+// KML shapes: storing a 50 000-point polygon (cutting and coarser levels included) and one
+// redraw of a 50 000-point line and that polygon at a scale for each level of detail.
+#include "UGDS.h"
+#include "UgdsKmlShapes.h"
+#include "UgdsTrackStore.h"
+#include "cvnHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPoints = 50000;
+
+std::vector<uint32_t> Path(bool closed)
+{
+    std::vector<uint32_t> out;
+    double lat = 46.5, lon = 7.5, heading = 0.0;
+    uint32_t state = 12345;
+    for (uint32_t i = 0; i < kPoints; ++i) {
+        UgdsStorePoint_t p;
+        if (closed) {
+            const double a = 2 * M_PI * i / kPoints;
+            const double r = 0.5 * (1 + 0.2 * std::sin(7 * a) + ((state >> 16) % 100) / 5000.0);
+            out.push_back(UgdsApi::LonToStoreUnits(p, 7.5 + r * std::cos(a)));
+            out.push_back(UgdsApi::LatToStoreUnits(p, 46.5 + r * std::sin(a)));
+        } else {
+            out.push_back(UgdsApi::LonToStoreUnits(p, lon));
+            out.push_back(UgdsApi::LatToStoreUnits(p, lat));
+            heading += ((state >> 16) % 1000 - 500) / 1000.0 * 0.3;
+            lat += 6.0 * std::cos(heading) / 111120.0;
+            lon += 6.0 * std::sin(heading) / 76000.0;
+        }
+        state = state * 1664525u + 1013904223u;
+    }
+    return out;
+}
+
+struct Fixture {
+    Fixture()
+    {
+        root = (std::filesystem::temp_directory_path() / ("cvnUgdsKmlShapeBench." + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(root + "/HDD/USR/POI");
+        cvnHost::SetDeviceRoot(root);
+        cvnHost::SetDebugSink([](std::u16string_view) {});
+        UgdsSetWriteBackTiming({5, 3600 * 1000});
+        params.binFile = u"\\HDD\\USR\\UGDS.BIN";
+        params.mountedStorages = 1;
+        params.heapSize = 64u << 20;
+        params.cacheSlots = 256;
+        ok = api.Create() == 1 && api.Init(params) == 1;
+        UGDS& engine = *api.Engine();
+        ok = ok && engine.StartSession() == 1;
+        file = ok ? engine.Strips().XmlSlotAlloc() : 0;
+        if (file != 0) {
+            UgdsXmlSlotAccess access(engine, file, true);
+            const std::u16string path = u"\\HDD\\USR\\POI\\bench.kml";
+            std::memset(access.Data(), 0, UgdsXmlSlotAccess::kSlotBytes);
+            std::memcpy(access.Data() + UgdsXmlSlotAccess::kPathOffset, path.c_str(), 2 * path.size());
+            access.MarkChanged();
+        }
+        KmlShapeHeader h;
+        h.textWord = file << 20;
+        const std::vector<uint32_t> line = Path(false);
+        ok = ok && file != 0 && KMAP_AddPolyline1(engine, h, line.data(), kPoints) == 1;
+        ok = ok && engine.EndSession() == 1;
+        ok = ok && UGDS_SetFileSelection(engine, u"\\HDD\\USR\\POI\\bench.kml") == 1;
+        polygon = Path(true);
+    }
+    ~Fixture()
+    {
+        api.DeInit();
+        UgdsSetWriteBackTiming({});
+        cvnHost::SetDebugSink({});
+        cvnHost::SetDeviceRoot("");
+        std::filesystem::remove_all(root);
+    }
+    std::string root;
+    bool ok = false;
+    uint32_t file = 0;
+    bool polygonStored = false;
+    std::vector<uint32_t> polygon;
+    UgdsInitParams_t params;
+    UgdsApi api;
+};
+
+Fixture& Data()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_StorePolygon(benchmark::State& state)
+{
+    Fixture& data = Data();
+    UGDS& engine = *data.api.Engine();
+    for (auto _ : state) {
+        KmlShapeHeader h;
+        h.textWord = data.file << 20;
+        UgdsTrackSession session(engine);
+        const bool stored = data.ok && UGDS_PolygonAdd(engine, h, data.polygon.data(), kPoints) == 1;
+        if (session.End() != 1 || !stored) {
+            state.SkipWithError("the polygon was not stored");
+            break;
+        }
+        data.polygonStored = true;
+    }
+}
+BENCHMARK(BM_StorePolygon)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One redraw of the whole area at a scale whose threshold selects level k (0: all points).
+void BM_MapSearch(benchmark::State& state, UGDS_Object_e kind)
+{
+    Fixture& data = Data();
+    static const double scales[] = {0, 61, 781, 4601, 19201, 120001, 780001};
+    const double scale = scales[state.range(0)];
+    if (!data.ok || (kind == UGDS_Object_e::Polygon && !data.polygonStored)) {
+        state.SkipWithError("nothing stored");
+        return;
+    }
+    UGDS& engine = *data.api.Engine();
+    int64_t points = 0;
+    for (auto _ : state) {
+        KMAP_BeginSearch(engine, kind, 6.5, 48, 9, 45.5, scale);
+        const uint32_t* run = nullptr;
+        const uint8_t* outline = nullptr;
+        while (const uint32_t n = static_cast<uint32_t>(KMAP_GetNextBlock(engine, &run, &outline, nullptr))) {
+            points += n;
+            benchmark::DoNotOptimize(run);
+        }
+        KMAP_EndSearch(engine);
+    }
+    state.counters["points"] = benchmark::Counter(static_cast<double>(points) / std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK_CAPTURE(BM_MapSearch, polyline, UGDS_Object_e::Polyline)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MapSearch, polygon, UGDS_Object_e::Polygon)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
