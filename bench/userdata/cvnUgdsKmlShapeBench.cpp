@@ -45,7 +45,8 @@ std::vector<uint32_t> Path(bool closed)
 struct Fixture {
     Fixture()
     {
-        root = (std::filesystem::temp_directory_path() / ("cvnUgdsKmlShapeBench." + std::to_string(::getpid()))).string();
+        const std::string name = "cvnUgdsKmlShapeBench." + std::to_string(::getpid());
+        root = (std::filesystem::temp_directory_path() / name).string();
         std::filesystem::create_directories(root + "/HDD/USR/POI");
         cvnHost::SetDeviceRoot(root);
         cvnHost::SetDebugSink([](std::u16string_view) {});
@@ -136,7 +137,8 @@ void BM_MapSearch(benchmark::State& state, UGDS_Object_e kind)
         }
         KMAP_EndSearch(engine);
     }
-    state.counters["points"] = benchmark::Counter(static_cast<double>(points) / std::max<int64_t>(state.iterations(), 1));
+    const double perRedraw = static_cast<double>(points) / std::max<int64_t>(state.iterations(), 1);
+    state.counters["points"] = benchmark::Counter(perRedraw);
 }
 BENCHMARK_CAPTURE(BM_MapSearch, polyline, UGDS_Object_e::Polyline)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MapSearch, polygon, UGDS_Object_e::Polygon)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);

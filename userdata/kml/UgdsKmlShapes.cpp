@@ -237,7 +237,8 @@ int KMAP_AddPolyline1(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, u
     }
     UgdsID_t id = 0;
     uint32_t headerBlock = 0;
-    uint8_t* header = Begin(engine, UGDS_Object_e::Polyline, id, headerBlock, "KMAP_AddPolyline1: We can't be here anyway!");
+    uint8_t* header =
+        Begin(engine, UGDS_Object_e::Polyline, id, headerBlock, "KMAP_AddPolyline1: We can't be here anyway!");
     if (header == nullptr)
         return 0;
     Box all;
@@ -312,7 +313,10 @@ Ring ClipPolygon(const Ring& in, bool alongX, double cut, bool upper)
     const size_t n = in.size();
     if (n == 0)
         return out;
-    auto inside = [&](const FlaggedPoint& p) { return upper ? (alongX ? p.x : p.y) >= cut : (alongX ? p.x : p.y) < cut; };
+    auto inside = [&](const FlaggedPoint& p) {
+        const double v = alongX ? p.x : p.y;
+        return upper ? v >= cut : v < cut;
+    };
     auto cross = [&](const FlaggedPoint& a, const FlaggedPoint& b, bool flag) {
         const double av = alongX ? a.x : a.y, bv = alongX ? b.x : b.y;
         const double t = bv == av ? 0 : (cut - av) / (bv - av);
@@ -761,7 +765,8 @@ int UGDS_SetFileSelection(UGDS& engine, const char16_t* name)
     const std::u16string wanted(name);
     const uint16_t* table = LanguageSortTable::Default();
     UgdsStrips& strips = engine.Strips();
-    for (uint32_t slot = strips.XmlSlotNext(1); slot != 0 && slot <= s.selection.size(); slot = strips.XmlSlotNext(slot + 1)) {
+    for (uint32_t slot = strips.XmlSlotNext(1); slot != 0 && slot <= s.selection.size();
+         slot = strips.XmlSlotNext(slot + 1)) {
         UgdsXmlSlotAccess access(engine, slot, true);
         if (!access.Ok())
             continue;
