@@ -527,6 +527,11 @@ TEST_F(KmlPolygonsTest, TwoPointsAreRegisteredWithoutGeometry)
     EXPECT_EQ(s.header.levels, 0);
     EXPECT_EQ(s.entry[0] | s.entry[1] | s.entry[2] | s.entry[3] | s.entry[5], 0u);
     EXPECT_EQ(UGDS_GetCount(Engine(), UGDS_Object_e::Polygon), 1);
+    EXPECT_TRUE(Search(-180, 90, 179.99, -90, 0).empty());
+    const char* text = KMAP_GetXml(Engine(), id, true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text).find("<type>polygon</type>"), std::string::npos);
+    EXPECT_NE(std::string(text).find("<desc></desc>"), std::string::npos);
 }
 
 // A cut polygon's marked edges rebuild its outline: they lie on it and add up to its length;
