@@ -8,6 +8,7 @@
 #include "UgdsDataFiles.h"
 #include "UgdsNumber.h"
 #include "UgdsPointKinds.h"
+#include "UgdsSessionScope.h"
 #include "UgdsTrace.h"
 #include "XmlFileReader.h"
 #include "XmlText.h"
@@ -900,6 +901,10 @@ const char* KMAP_GetXml(UGDS& engine, UgdsID_t id, bool leaveOutDescription)
 
 int KMAP_ReadKmlFile(UGDS& engine, const char16_t* path, int fileNumber, int storage)
 {
+    if (!engine.Initialised()) {
+        engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return -1;
+    }
     const UgdsInitParams_t& params = engine.Params();
     if (params.kmlFile)
         params.kmlFile(params.user, path, 1);
@@ -911,4 +916,79 @@ int KMAP_ReadKmlFile(UGDS& engine, const char16_t* path, int fileNumber, int sto
     if (params.kmlFile)
         params.kmlFile(params.user, path, 0);
     return result;
+}
+
+int PTHI_SwallowCustomPoiFile(UGDS& engine, const char16_t* path, uint32_t storage)
+{
+    UgdsLock lock(engine.Lock());
+    if (!engine.Initialised() || path == nullptr)
+        return -1;
+    // The custom points of interest the file brings keep their categories' counts.
+    static UgdsCategoryCounts counts;
+    Point_SetDefaultCategoryCounts(&counts);
+    UgdsSessionScope session(engine);
+    if (!session.Ok())
+        return -1;
+    const uint32_t slot = engine.Strips().XmlSlotAlloc();
+    if (slot == 0)
+        return -1;
+    {
+        UgdsXmlSlotAccess access(engine, slot, true);
+        if (!access.Ok())
+            return -1;
+        std::memset(access.Data(), 0, UgdsXmlSlotAccess::kSlotBytes);
+        UgdsDataFileRecord record(access.Data());
+        record.SetPath(path);
+        record.RefreshInfo();
+        record.SetU32(UgdsDataFileRecord::kKind, 16);
+        record.SetU32(UgdsDataFileRecord::kStorage, storage);
+        access.MarkChanged();
+    }
+    // The file is only read: the index is rebuilt from it, so nothing here can damage it.
+    const int result = KMAP_ReadKmlFile(engine, path, static_cast<int>(slot), static_cast<int>(storage));
+    UgdsXmlSlotAccess access(engine, slot, true);
+    if (access.Ok()) {
+        UgdsDataFileRecord(access.Data()).SetU32(UgdsDataFileRecord::kLiveEntries, static_cast<uint32_t>(std::max(result, 0)));
+        access.MarkChanged();
+    }
+    return result;
+}
+
+int PTHI_DropCustomPoiFile(UGDS& engine, uint32_t slot)
+{
+    for (UGDS_Object_e kind : {UGDS_Object_e::CustomPoi, UGDS_Object_e::Polyline, UGDS_Object_e::Polygon}) {
+        uint32_t counter = 0, chain = 0, size = 0;
+        if (!UGDS::KindTableOf(kind, counter, chain, size))
+            continue;
+        const uint32_t last = engine.AddU32(counter);
+        for (uint32_t n = 1; n <= last; ++n) {
+            const UgdsID_t id = UgdsIds::Make(kind, n);
+            bool mine = false;
+            {
+                CSmart_IDT_Entry entry(engine, id, true);
+                if (!entry.Ok())
+                    continue;
+                if (kind == UGDS_Object_e::CustomPoi) {
+                    mine = entry.DataFileSlot() == slot && entry.CellReference() != 0;
+                } else if (entry.Word(4) != 0) {
+                    // Shapes without geometry keep their file only in the header's text word.
+                    KmlShapeHeader h;
+                    const uint8_t* block = engine.Blocks().BlockGet(entry.Word(4));
+                    if (block != nullptr) {
+                        std::memcpy(&h, block, sizeof h);
+                        engine.Blocks().BlockRelease(const_cast<uint8_t*>(block));
+                        mine = (h.textWord >> 20) == slot;
+                    }
+                }
+            }
+            if (!mine)
+                continue;
+            const int ok = kind == UGDS_Object_e::CustomPoi ? PointI_DeleteCustPOI(engine, id)
+                           : kind == UGDS_Object_e::Polyline ? KMAPI_DeletePolyline1(engine, id)
+                                                             : KMAPI_DeletePolygon1(engine, id);
+            if (ok != 1)
+                return 0;
+        }
+    }
+    return 1;
 }

@@ -72,3 +72,9 @@ bool UGDS_FileSelected(UGDS& engine, uint32_t dataFile);
 // Reads a KML or KMZ data file's objects with the KML reader, between the calls of the
 // KML-file callback (1 before, 0 after). The reader's result, -1 without one (error 22).
 int KMAP_ReadKmlFile(UGDS& engine, const char16_t* path, int fileNumber, int storage);
+
+// A KML or KMZ file of the custom-POI folder registered as a data file of kind 16: its
+// categories, points and shapes; the number made, -1 on failure.
+int PTHI_SwallowCustomPoiFile(UGDS& engine, const char16_t* path, uint32_t storage);
+// Every custom point of interest and shape of the data file removed; 1, or 0 on a failure.
+int PTHI_DropCustomPoiFile(UGDS& engine, uint32_t slot);
