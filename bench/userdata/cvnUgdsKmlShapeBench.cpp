@@ -1,15 +1,22 @@
-// KML shapes: storing a 50 000-point polygon (cutting and coarser levels included) and one
-// redraw of a 50 000-point line and that polygon at a scale for each level of detail.
+// KML shapes: registering a KML file of 10 000 placemarks and one 50 000-point polygon against
+// ogr2ogr reading the same file into CSV (process start included; ratio printed at the end),
+// storing the polygon alone (cutting and coarser levels included) and one redraw of a
+// 50 000-point line and that polygon at a scale for each level of detail. ogr2ogr comes with
+// gdal-bin (scripts/packages.txt).
 #include "UGDS.h"
 #include "UgdsKmlShapes.h"
 #include "UgdsTrackStore.h"
 #include "cvnHost.h"
 
+#include "cvnBenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +80,17 @@ struct Fixture {
         ok = ok && engine.EndSession() == 1;
         ok = ok && UGDS_SetFileSelection(engine, u"\\HDD\\USR\\POI\\bench.kml") == 1;
         polygon = Path(true);
+        std::ofstream kml(root + "/HDD/USR/POI/register.kml");
+        kml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+               "<Folder><name>Points</name>";
+        for (int i = 0; i < 10000; ++i)
+            kml << "<Placemark><name>p" << i << "</name><Point><coordinates>" << 7 + i * 1e-4 << "," << 46 + (i % 100) * 1e-3
+                << "</coordinates></Point></Placemark>";
+        kml << "</Folder><Folder><name>Areas</name><Placemark><name>area</name><Polygon><outerBoundaryIs><LinearRing>"
+               "<coordinates>";
+        for (uint32_t i = 0; i < kPoints; ++i)
+            kml << UgdsApi::StoreUnitsToLon(polygon[2 * i]) << "," << UgdsApi::StoreUnitsToLat(polygon[2 * i + 1]) << " ";
+        kml << "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark></Folder></Document></kml>";
     }
     ~Fixture()
     {
@@ -115,6 +133,42 @@ void BM_StorePolygon(benchmark::State& state)
 }
 BENCHMARK(BM_StorePolygon)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_RegisterKml(benchmark::State& state)
+{
+    Fixture& data = Data();
+    UGDS& engine = *data.api.Engine();
+    for (auto _ : state) {
+        const int made = data.ok ? PTHI_SwallowCustomPoiFile(engine, u"\\HDD\\USR\\POI\\register.kml", 0) : -1;
+        if (made < 10000) {
+            state.SkipWithError("the file was not registered");
+            break;
+        }
+        state.PauseTiming();
+        const uint32_t slot = engine.Strips().XmlSlotFind(u"\\HDD\\USR\\POI\\register.kml");
+        engine.StartSession();
+        PTHI_DropCustomPoiFile(engine, slot);
+        engine.Strips().XmlSlotFree(slot);
+        engine.EndSession();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RegisterKml)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Ogr2ogrReadsKml(benchmark::State& state)
+{
+    Fixture& data = Data();
+    const std::string command = "ogr2ogr -f CSV -lco GEOMETRY=AS_WKT '" + data.root + "/csv' '" + data.root +
+                                "/HDD/USR/POI/register.kml' >/dev/null 2>&1";
+    for (auto _ : state) {
+        std::filesystem::remove_all(data.root + "/csv");
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("ogr2ogr failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Ogr2ogrReadsKml)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // One redraw of the whole area at a scale whose threshold selects level k (0: all points).
 void BM_MapSearch(benchmark::State& state, UGDS_Object_e kind)
 {
@@ -145,4 +199,9 @@ BENCHMARK_CAPTURE(BM_MapSearch, polygon, UGDS_Object_e::Polygon)->DenseRange(0, 
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return cvnRunBenchmarksWithRatios(argc, argv, {
+        {"register KML / ogr2ogr reads it", "BM_RegisterKml", "BM_Ogr2ogrReadsKml"},
+    });
+}
