@@ -6,6 +6,7 @@
 #include "UgdsStoreWide.h"
 #include "UgdsPathText.h"
 #include "UgdsTestStore.h"
+#include "UgdsTrackStats.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,10 @@ std::vector<Feature> SecondReader(const std::string& hostPath)
 
 }  // namespace
 
+// GeographicLib's areas of the test's polygons, from area_reference.py.
+constexpr double kLakeArea = 534033496.1;
+constexpr double kPondArea = 842029.2;
+
 // GDAL's KML and LIBKML drivers read the same file and its KMZ: every folder is a category
 // holding the objects GDAL puts into its layer, every point and shape at the same place.
 TEST_F(KmlDataFileTest, ASecondReaderSeesTheSameObjects)
@@ -417,6 +422,19 @@ TEST_F(KmlDataFileTest, ASecondReaderSeesTheSameObjects)
                 Blocks().BlockRelease(const_cast<uint8_t*>(b));
             }
             Blocks().BlockRelease(const_cast<uint8_t*>(header));
+            if (f.type == "POLYGON") {
+                // The pieces tile the polygon: their areas add up to GeographicLib's.
+                double area = 0;
+                for (const auto& piece : pieces) {
+                    TrackStatistics stats;
+                    TRKI_StatReset(stats);
+                    for (size_t i = 0; i < piece.size() / 2; ++i)
+                        TRKI_StatAddPoint(stats, piece[2 * i], piece[2 * i + 1], true);
+                    area += TRKI_StatArea(stats);
+                }
+                const double expected = f.name == "lake" ? kLakeArea : kPondArea;
+                EXPECT_NEAR(area, expected, expected * 2e-3);
+            }
             if (pieces.size() == 1) {
                 ASSERT_EQ(pieces[0].size(), f.coords.size());
                 for (size_t i = 0; i < f.coords.size() / 2; ++i) {
