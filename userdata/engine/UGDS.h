@@ -141,6 +141,8 @@ public:
     std::shared_ptr<struct UgdsQueryState>& QueryState() { return queryState_; }
     // The category-name list, made on first use.
     std::shared_ptr<struct UgdsCategoryNames>& CategoryNames() { return categoryNames_; }
+    // The KML shapes' file selection and map search, made on first use.
+    std::shared_ptr<struct UgdsKmlState>& KmlState() { return kmlState_; }
 
 private:
     int OpenOrCreate(bool recreate);
@@ -177,4 +179,5 @@ private:
     std::shared_ptr<struct UgdsRouteSearchState> routeSearch_;
     std::shared_ptr<struct UgdsQueryState> queryState_;
     std::shared_ptr<struct UgdsCategoryNames> categoryNames_;
+    std::shared_ptr<struct UgdsKmlState> kmlState_;
 };

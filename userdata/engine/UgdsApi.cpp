@@ -5,6 +5,7 @@
 #include "UgdsActiveTrack.h"
 #include "UgdsAddressBook.h"
 #include "UgdsCategories.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsQueryExec.h"
 #include "UgdsStoreWide.h"
@@ -416,6 +417,65 @@ int UgdsApi::CAT_DeleteAll()
 {
     return engine_ ? ::CAT_DeleteAll(*engine_) : 0;
 }
+
+const char* UgdsApi::KMAP_GetXml(uint32_t id, int leaveOutDescription)
+{
+    if (!engine_)
+        return nullptr;
+    UgdsLock lock(engine_->Lock());
+    if (!engine_->Initialised()) {
+        engine_->SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return nullptr;
+    }
+    return ::KMAP_GetXml(*engine_, id, leaveOutDescription != 0);
+}
+
+int UgdsApi::KMAP_SetSearchParams(const uint32_t* words)
+{
+    return engine_ && words ? ::KMAP_SetSearchParams(*engine_, words) : 0;
+}
+
+int UgdsApi::KMAP_SetSearchParams2(const uint32_t* words) { return KMAP_SetSearchParams(words); }
+
+int UgdsApi::KMAP_BeginSearchPolylines(double west, double north, double east, double south, uint32_t, uint32_t,
+                                       uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, double scale)
+{
+    return engine_ ? ::KMAP_BeginSearch(*engine_, UGDS_Object_e::Polyline, west, north, east, south, scale) : 0;
+}
+
+int UgdsApi::KMAP_BeginSearchPolygons(double west, double north, double east, double south, uint32_t, uint32_t,
+                                      uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, double scale)
+{
+    return engine_ ? ::KMAP_BeginSearch(*engine_, UGDS_Object_e::Polygon, west, north, east, south, scale) : 0;
+}
+
+uint64_t UgdsApi::KMAP_GetNextBlockPolyline(const uint32_t** points, uint16_t* symbol)
+{
+    return engine_ ? ::KMAP_GetNextBlock(*engine_, points, nullptr, symbol) : 0;
+}
+
+uint64_t UgdsApi::KMAP_GetNextBlockPolygon(const uint32_t** points, const uint8_t** outline, uint16_t* symbol)
+{
+    return engine_ ? ::KMAP_GetNextBlock(*engine_, points, outline, symbol) : 0;
+}
+
+int UgdsApi::KMAP_GetNextPolyline(uint32_t* id)
+{
+    return engine_ && id ? ::KMAP_GetNextShape(*engine_, UGDS_Object_e::Polyline, id) : 0;
+}
+
+int UgdsApi::KMAP_GetNextPolygon(uint32_t* id)
+{
+    return engine_ && id ? ::KMAP_GetNextShape(*engine_, UGDS_Object_e::Polygon, id) : 0;
+}
+
+void UgdsApi::KMAP_EndSearch()
+{
+    if (engine_)
+        ::KMAP_EndSearch(*engine_);
+}
+
+int UgdsApi::SetFileSelection(const char16_t* path) { return engine_ ? ::UGDS_SetFileSelection(*engine_, path) : 0; }
 
 const char* UgdsApi::CAT_GetText(uint32_t id)
 {

@@ -205,6 +205,23 @@ public:
     int RTE_UpdateRouteInfo(uint32_t id, const void* text, size_t length);
     const char* RTE_GetRouteText(uint32_t id, int32_t index, size_t* length);
 
+    // KML polylines and polygons: the object text (flag: without the description), the map
+    // search (degrees; the eight words are not used) piece by piece or object by object with
+    // the stored window and scale (ten words: five doubles), and the per-file selection.
+    const char* KMAP_GetXml(uint32_t id, int leaveOutDescription);
+    int KMAP_SetSearchParams(const uint32_t* words);
+    int KMAP_SetSearchParams2(const uint32_t* words);
+    int KMAP_BeginSearchPolylines(double west, double north, double east, double south, uint32_t, uint32_t, uint32_t,
+                                  uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, double scale);
+    int KMAP_BeginSearchPolygons(double west, double north, double east, double south, uint32_t, uint32_t, uint32_t,
+                                 uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, double scale);
+    uint64_t KMAP_GetNextBlockPolyline(const uint32_t** points, uint16_t* symbol);
+    uint64_t KMAP_GetNextBlockPolygon(const uint32_t** points, const uint8_t** outline, uint16_t* symbol);
+    int KMAP_GetNextPolyline(uint32_t* id);
+    int KMAP_GetNextPolygon(uint32_t* id);
+    void KMAP_EndSearch();
+    int SetFileSelection(const char16_t* path);
+
     // Store-wide: counts (-1 for a kind not counted), a free default name into name120, every
     // object of some kinds deleted, every geocache favourite mark cleared (their number).
     int GetCount(UGDS_Object_e kind) const;

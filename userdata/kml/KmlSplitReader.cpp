@@ -1,6 +1,6 @@
 // The KML reader's element stack and its import split (mode 5): placemarks written as the
 // store's own GPX files, one for all waypoints, one for all geocaches, one a track or route.
-// Mode 3 (the custom-POI data file) only keeps the stack here.
+// Mode 3 (the custom-POI data file) is in KmlDataFileReader.cpp.
 #include "KmlDialect.h"
 #include "UGDS.h"
 #include "UgdsApi.h"
@@ -127,8 +127,9 @@ bool KmlFileReader::OnBegin()
 {
     stack_.Reset();
     split_.reset();
+    data_.reset();
     if (mode_ == XmlMode::kKmlFile)
-        return true;
+        return DataBegin();
     if (mode_ != XmlMode::kSplit)
         return false;
     split_ = std::make_shared<SplitState>();
@@ -139,6 +140,8 @@ bool KmlFileReader::OnBegin()
 
 void KmlFileReader::OnEnd()
 {
+    if (data_)
+        DataFinish();
     if (!split_)
         return;
     SplitState& s = *split_;
@@ -160,6 +163,8 @@ int KmlFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
         StopParse();
         return 0;
     }
+    if (data_)
+        return DataStart(attributes);
     if (!split_)
         return 0;
     SplitState& s = *split_;
@@ -234,6 +239,10 @@ void KmlFileReader::TakeTuples(bool final)
 
 int KmlFileReader::OnCharacterData(const char16_t* text, int length)
 {
+    if (data_) {
+        DataText(text, length);
+        return 0;
+    }
     if (!split_)
         return 0;
     SplitState& s = *split_;
@@ -418,6 +427,8 @@ bool KmlFileReader::WriteGxTrack()
 
 int KmlFileReader::OnEndElement(const char16_t*)
 {
+    if (data_)
+        DataEnd();
     if (split_ && !SplitEnd()) {
         split_->failed = true;
         StopParse();

@@ -79,6 +79,12 @@ bool RemoveCommon(UGDS& engine, UgdsID_t id, const Stored& stored)
 
 void Point_SetCategoryCounts(IUgdsCategoryCounts* counts) { categoryCounts.store(counts); }
 
+void Point_SetDefaultCategoryCounts(IUgdsCategoryCounts* counts)
+{
+    IUgdsCategoryCounts* none = nullptr;
+    categoryCounts.compare_exchange_strong(none, counts);
+}
+
 UgdsID_t PointI_AddCustPOI(UGDS& engine, PointRecord& record)
 {
     const uint32_t category = record.kind.customPoi.category;

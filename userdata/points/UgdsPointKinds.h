@@ -29,6 +29,8 @@ public:
     virtual int UpdateCounts(UGDS& engine, uint32_t category, int subCategories, int items) = 0;
 };
 void Point_SetCategoryCounts(IUgdsCategoryCounts* counts);
+// Installs the counts unless some are installed already.
+void Point_SetDefaultCategoryCounts(IUgdsCategoryCounts* counts);
 
 // The record's category is in kind.customPoi; the new id or 0.
 UgdsManager::UgdsID_t PointI_AddCustPOI(UGDS& engine, PointRecord& record);

@@ -6,6 +6,7 @@
 #include "UgdsApi.h"
 #include "UgdsBlockFile.h"
 #include "UgdsDataFiles.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsPaths.h"
 #include "UgdsPointFiles.h"
 #include "UgdsPointIndex.h"
@@ -204,6 +205,9 @@ bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
     // The address book reads its own files unless another owner is installed.
     if (read == nullptr && item.kind == kAddressBook)
         return AB_SwallowXmlFile(engine, item.path, item.storage) >= 0;
+    // So do the KML files of the custom-POI folder.
+    if (read == nullptr && item.kind == kCustomPois)
+        return PTHI_SwallowCustomPoiFile(engine, item.path, item.storage) >= 0;
     return read != nullptr && read(engine, item.path, item.storage) >= 0;
 }
 
@@ -266,6 +270,8 @@ int PTHI_DeleteFileObjects(UGDS& engine, uint32_t slot, uint32_t kind)
         auto drop = HooksOf(kind)->drop.load();
         if (drop == nullptr && kind == kAddressBook)
             ok = AB_DropFileEntries(engine, slot) == 1;
+        else if (drop == nullptr && kind == kCustomPois)
+            ok = PTHI_DropCustomPoiFile(engine, slot) == 1;
         else
             ok = drop == nullptr || drop(engine, slot) == 1;
         break;

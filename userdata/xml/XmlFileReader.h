@@ -342,6 +342,24 @@ public:
 private:
     // The import split's state (mode 5).
     struct SplitState;
+    // The custom-POI data file's state and handlers (mode 3, KmlDataFileReader.cpp).
+    struct DataState;
+    bool DataBegin();
+    int DataStart(const char16_t** attributes);
+    void DataText(const char16_t* text, int length);
+    void DataEnd();
+    void DataFinish();
+    uint16_t LookupSymbol(uint32_t kind, const std::u16string& text);
+    const void* FindStyle(const std::u16string& reference) const;
+    void ResolveIconReference();
+    uint32_t MakeCategory(const std::u16string& name, uint32_t parent, uint16_t symbol);
+    void CreatePendingFolder();
+    uint32_t EnsureLeafCategory();
+    void FlushBatch();
+    void AddPointObject();
+    void TakeShapeTuples(bool final);
+    void AddShapeObject(bool polygon);
+    std::shared_ptr<DataState> data_;
     bool SplitEnd();
     void TakeTuples(bool final);
     bool WriteWaypoint();
