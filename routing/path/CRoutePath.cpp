@@ -8,6 +8,7 @@
 #include "ISegmentGeometry.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <new>
@@ -409,4 +410,106 @@ int CRoutePath::IsConsistent() const
                    m_segments.back().Compare(m_destination.candidate.segment) == CRoadSegment::kReversed
                ? 1
                : 0;
+}
+
+const void* CRoutePath::GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const
+{
+    if (!m_hasList || i + 1 >= m_segments.size()) {
+        return nullptr;
+    }
+    uint16_t values[2] = {0, 0};
+    uint32_t length = 0;
+    uint32_t image = 0;
+    if (map.GetLinks(&m_segments[i], static_cast<uint32_t>(m_segments.size() - i), values, length, image) != 1) {
+        return nullptr;
+    }
+    const int32_t row = map.GetImageRowId(m_segments[i]);
+    if (row == -1) {
+        return nullptr;
+    }
+    info.values[0] = values[0];
+    info.values[1] = values[1];
+    info.length = length;
+    char key[24];
+    std::snprintf(key, sizeof key, "%u:%u", static_cast<uint32_t>(row), image);
+    return map.FindImage(m_segments[i], key);
+}
+
+int CRoutePath::FindTimeRule(IRoutePathMap& map, uint32_t ruleId, TimeRuleGroup* group, uint32_t* start) const
+{
+    if (!map.TimeRulesEnabled() || !m_hasList) {
+        return 0;
+    }
+    if (group != nullptr) {
+        group->ruleId = ruleId;
+        group->segments.clear();
+        group->value = 0;
+    }
+    std::vector<TimeRuleRef> refs;
+    bool found = false;
+    try {
+        for (uint32_t i = start != nullptr ? *start : 0; i < m_segments.size(); ++i) {
+            refs.clear();
+            if (map.GetTimeRuleRefs(m_segments[i], refs) != 1) {
+                continue;
+            }
+            bool here = false;
+            for (const TimeRuleRef& r : refs) {
+                if (r.ruleId != ruleId) {
+                    continue;
+                }
+                here = true;
+                if (group != nullptr) {
+                    group->value = r.value;
+                }
+            }
+            if (!here) {
+                continue;
+            }
+            found = true;
+            if (group == nullptr) {
+                if (start != nullptr) {
+                    *start = i;
+                }
+                return 1;
+            }
+            group->segments.push_back(i);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return found ? 1 : 0;
+}
+
+int CRoutePath::CollectTimeRules(IRoutePathMap& map, TimeRuleGroupList& groups, const uint32_t* start) const
+{
+    groups.clear();
+    if (!map.TimeRulesEnabled() || !m_hasList) {
+        return 0;
+    }
+    std::vector<TimeRuleRef> refs;
+    try {
+        for (uint32_t i = start != nullptr ? *start : 0; i < m_segments.size(); ++i) {
+            refs.clear();
+            if (map.GetTimeRuleRefs(m_segments[i], refs) != 1) {
+                continue;
+            }
+            for (const TimeRuleRef& r : refs) {
+                auto g = std::find_if(groups.begin(), groups.end(),
+                                      [&](const TimeRuleGroup& x) { return x.ruleId == r.ruleId; });
+                if (g == groups.end()) {
+                    groups.push_back(TimeRuleGroup{r.ruleId, {}, r.value});
+                    g = groups.end() - 1;
+                }
+                // A segment referencing one rule twice is listed once.
+                if (g->segments.empty() || g->segments.back() != i) {
+                    g->segments.push_back(i);
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        groups.clear();
+        return 0;
+    }
+    return groups.empty() ? 0 : 1;
 }

@@ -39,6 +39,24 @@ static_assert(sizeof(ViaMarker) == 56);
 static_assert(offsetof(ViaMarker, x) == 24);
 static_assert(offsetof(ViaMarker, nodeIndex) == 48);
 
+struct TimeRuleRef {
+    uint32_t ruleId = 0;
+    uint16_t value = 0;
+};
+
+// The path segments that reference one time rule.
+struct TimeRuleGroup {
+    uint32_t ruleId = 0;
+    std::vector<uint32_t> segments;
+    uint16_t value = 0;
+};
+using TimeRuleGroupList = std::vector<TimeRuleGroup>;
+
+struct JunctionImageInfo {
+    uint16_t values[2] = {0, 0};
+    uint32_t length = 0;   // segments the image covers
+};
+
 // What a path reads of the map set of a session. Any part may be missing (null): the
 // operations that need it then answer as for a failed read. Scales, distances and speeds come
 // from the current routing configuration, as for the rest of the map engine.
@@ -58,6 +76,17 @@ public:
     // Where a point (degrees) lies along the segment's stored geometry, 0.0 to 1.0; -1.0 when
     // it cannot be told.
     virtual double GetPointFraction(const CRoadSegment& segment, double x, double y) = 0;
+
+    // Time rules: whether the engine's switch is on, and the rules whose node range overlaps
+    // the segment's (appended); 0 when they cannot be read.
+    virtual bool TimeRulesEnabled() { return false; }
+    virtual int GetTimeRuleRefs(const CRoadSegment&, std::vector<TimeRuleRef>&) { return 0; }
+    // Junction images: the link-table entry matching a run of segments (two values, its length
+    // in segments and an image number), the image row id of the segment's layer (-1 none) and
+    // the image stored under a key in the layer's image list; 0 or null when there is none.
+    virtual int GetLinks(const CRoadSegment*, uint32_t, uint16_t (&)[2], uint32_t&, uint32_t&) { return 0; }
+    virtual int32_t GetImageRowId(const CRoadSegment&) { return -1; }
+    virtual const void* FindImage(const CRoadSegment&, const char*) { return nullptr; }
 };
 
 class CRoutePath {
@@ -121,6 +150,15 @@ public:
     int32_t FindNearestSegment(IRoutePathMap& map, GeoPoint point, GeoPoint& projected) const;
     // The segment's time code at the estimated time of passage; 1 when known.
     int GetSegmentTimeCode(IRoutePathMap& map, uint32_t i, uint8_t& code);
+    // The image of the junction that begins at segment i; null when there is none (never for
+    // the last segment).
+    const void* GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const;
+    // Whether a segment from start (0 when null) on references the rule. Without a group the
+    // search stops at the first and start receives its index; with one, the group collects
+    // every such segment and keeps the value of the last reference.
+    int FindTimeRule(IRoutePathMap& map, uint32_t ruleId, TimeRuleGroup* group, uint32_t* start) const;
+    // One group per rule referenced from start on, in order of first reference.
+    int CollectTimeRules(IRoutePathMap& map, TimeRuleGroupList& groups, const uint32_t* start) const;
     // Joints meet, the first segment is the start candidate's and the last the destination
     // candidate's reversed.
     int IsConsistent() const;

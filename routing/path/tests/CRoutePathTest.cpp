@@ -98,6 +98,36 @@ protected:
         return bx > ax ? (x - ax) / (bx - ax) : -1.0;
     }
 
+    bool TimeRulesEnabled() override { return timeRulesOn; }
+    int GetTimeRuleRefs(const CRoadSegment& s, std::vector<TimeRuleRef>& out) override
+    {
+        auto it = timeRules.find(s.featureId.recordNumber * 16 + s.PointIndexA());
+        if (it != timeRules.end()) {
+            out = it->second;
+        }
+        return 1;
+    }
+    // The link table knows one run: two or more segments starting on the first road's first edge.
+    int GetLinks(const CRoadSegment* first, uint32_t count, uint16_t (&values)[2], uint32_t& length,
+                 uint32_t& image) override
+    {
+        lastLinkCount = count;
+        if (count < 2 || first->featureId.recordNumber != 1 || first->PointIndexA() != 0) {
+            return 0;
+        }
+        values[0] = 3;
+        values[1] = 4;
+        length = 2;
+        image = 9;
+        return 1;
+    }
+    int32_t GetImageRowId(const CRoadSegment&) override { return imageRow; }
+    const void* FindImage(const CRoadSegment&, const char* key) override
+    {
+        lastKey = key;
+        return lastKey == "12:9" ? &imageRow : nullptr;
+    }
+
     static CRoadSegment OnLevel(CRoadSegment s, uint32_t level)
     {
         s.featureId.layerWord = static_cast<uint16_t>((s.featureId.layerWord & ~0x380u) | level << 7);
@@ -188,6 +218,11 @@ protected:
     CRoadNetwork network{geometry};
     FakeNames names;
     std::map<uint32_t, std::vector<CRoadSegment>> counterparts;   // by record x 16 + end A node
+    std::map<uint32_t, std::vector<TimeRuleRef>> timeRules;        // the same keys
+    bool timeRulesOn = true;
+    int32_t imageRow = 12;
+    uint32_t lastLinkCount = 0;
+    std::string lastKey;
 };
 
 TEST_F(RoutePathTest, NewPathIsEmptyWithEmptyRecords)
@@ -614,6 +649,69 @@ TEST_F(RoutePathTest, JoinNeedsAnOverlapWithinTheGivenSegments)
     EXPECT_EQ(path.JoinBeginning(*this, 4, back), 0);
     CRoutePath none;
     EXPECT_EQ(path.JoinBeginning(*this, 4, none), 0);
+}
+
+TEST_F(RoutePathTest, JunctionImageOfARunOfSegments)
+{
+    CRoutePath path;
+    ASSERT_TRUE(Fill(path, Route()));
+    JunctionImageInfo info;
+    EXPECT_EQ(path.GetJunctionImage(*this, 0, info), &imageRow);
+    EXPECT_EQ(lastLinkCount, 5u);
+    EXPECT_EQ(lastKey, "12:9");
+    EXPECT_EQ(info.values[0], 3);
+    EXPECT_EQ(info.values[1], 4);
+    EXPECT_EQ(info.length, 2u);
+    // No entry for the run; the last segment is never looked up; a layer without a row.
+    EXPECT_EQ(path.GetJunctionImage(*this, 1, info), nullptr);
+    lastLinkCount = 0;
+    EXPECT_EQ(path.GetJunctionImage(*this, 4, info), nullptr);
+    EXPECT_EQ(lastLinkCount, 0u);
+    imageRow = -1;
+    lastKey.clear();
+    EXPECT_EQ(path.GetJunctionImage(*this, 0, info), nullptr);
+    EXPECT_EQ(lastKey, "");
+}
+
+TEST_F(RoutePathTest, TimeRulesAlongThePath)
+{
+    // Segment 1 references rules 5 and 6, segment 3 rule 5 again with another value.
+    timeRules[1 * 16 + 1] = {{5, 100}, {6, 200}};
+    timeRules[2 * 16 + 0] = {{5, 300}};
+    CRoutePath path;
+    ASSERT_TRUE(Fill(path, Route()));
+
+    uint32_t start = 0;
+    EXPECT_EQ(path.FindTimeRule(*this, 5, nullptr, &start), 1);
+    EXPECT_EQ(start, 1u);
+    start = 2;
+    EXPECT_EQ(path.FindTimeRule(*this, 5, nullptr, &start), 1);
+    EXPECT_EQ(start, 3u);
+    TimeRuleGroup group;
+    ASSERT_EQ(path.FindTimeRule(*this, 5, &group, nullptr), 1);
+    EXPECT_EQ(group.ruleId, 5u);
+    EXPECT_EQ(group.segments, (std::vector<uint32_t>{1, 3}));
+    EXPECT_EQ(group.value, 300);
+    EXPECT_EQ(path.FindTimeRule(*this, 7, &group, nullptr), 0);
+    EXPECT_TRUE(group.segments.empty());
+
+    TimeRuleGroupList groups{TimeRuleGroup{99, {0}, 1}};
+    ASSERT_EQ(path.CollectTimeRules(*this, groups, nullptr), 1);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].ruleId, 5u);
+    EXPECT_EQ(groups[0].segments, (std::vector<uint32_t>{1, 3}));
+    EXPECT_EQ(groups[0].value, 100);   // the value of its first sight
+    EXPECT_EQ(groups[1].ruleId, 6u);
+    const uint32_t from = 2;
+    ASSERT_EQ(path.CollectTimeRules(*this, groups, &from), 1);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].segments, (std::vector<uint32_t>{3}));
+
+    // With the engine's switch off nothing is looked at.
+    timeRulesOn = false;
+    EXPECT_EQ(path.FindTimeRule(*this, 5, nullptr, nullptr), 0);
+    EXPECT_EQ(path.CollectTimeRules(*this, groups, nullptr), 0);
+    EXPECT_TRUE(groups.empty());
 }
 
 }  // namespace
