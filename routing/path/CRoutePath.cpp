@@ -2,6 +2,7 @@
 
 #include "CRoadNetwork.h"
 #include "CRoutingConfig.h"
+#include "CSegmentList.h"
 #include "EngHooks.h"
 #include "GeoManhattan.h"
 #include "IEngLock.h"
@@ -512,4 +513,46 @@ int CRoutePath::CollectTimeRules(IRoutePathMap& map, TimeRuleGroupList& groups, 
         return 0;
     }
     return groups.empty() ? 0 : 1;
+}
+
+int CRoutePath::EnumerateJunction(IRoutePathMap& map, uint32_t i, int direction, IJunctionVisitor& visitor) const
+{
+    const uint32_t levels = LevelCount();
+    if (!m_hasList || i + 1 >= m_segments.size() || levels == 0) {
+        return 0;
+    }
+    visitor.Begin();
+    const CRoadSegment& from = m_segments[i];
+    const CRoadSegment& to = m_segments[i + 1];
+    const uint32_t queryDirection = direction == 0 ? 2 : 0;
+    const auto run = [&](uint32_t level) {
+        CSegmentList list;
+        if (map.ListConnections(from, level, queryDirection, list) != 1) {
+            return false;
+        }
+        for (uint32_t k = 0; k < list.GetCount(); ++k) {
+            if (visitor.Visit(*list.GetAtConst(k)) == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool fromSecondary = OnSecondaryLayer(from);
+    const bool toSecondary = OnSecondaryLayer(to);
+    const uint32_t base = levels - 1;
+    if (!fromSecondary && !toSecondary) {
+        return run(base) ? 1 : 0;
+    }
+    if (!fromSecondary && toSecondary && to.Source() == CRoadSegment::kSourceChainPiece &&
+        (to.attributes & CRoadSegment::kEndBNoSign) == 0) {
+        // A chain piece that may not be entered from here leaves no junction to list.
+        if (to.DirectionCode() == CRoadSegment::kOneWayBToA || to.DirectionCode() == CRoadSegment::kClosed) {
+            return 0;
+        }
+        return run(base) && visitor.Visit(to) != 0 ? 1 : 0;
+    }
+    if (fromSecondary && toSecondary) {
+        return run(0) ? 1 : 0;
+    }
+    return run(base) && run(0) ? 1 : 0;
 }

@@ -87,6 +87,34 @@ public:
     virtual int GetLinks(const CRoadSegment*, uint32_t, uint16_t (&)[2], uint32_t&, uint32_t&) { return 0; }
     virtual int32_t GetImageRowId(const CRoadSegment&) { return -1; }
     virtual const void* FindImage(const CRoadSegment&, const char*) { return nullptr; }
+    // The segments connected at the junction a segment leads into, as the connection query
+    // lists them at a level (direction 2 or 0); 0 when the query fails.
+    virtual int ListConnections(const CRoadSegment&, uint32_t, uint32_t, ISegmentList&) { return 0; }
+};
+
+// What a path can be built from: per index the feature and node range of one segment.
+struct SegmentSourceRecord {
+    uint8_t layer = 0;         // 7 bits
+    uint8_t level = 0;         // 3 bits
+    uint32_t recordNumber = 0;
+    uint16_t value = 0;
+    uint16_t nodeA = 0;        // 13 bits each
+    uint16_t nodeB = 0;
+};
+class ISegmentSource {
+public:
+    virtual ~ISegmentSource() = default;
+    // 0 when the index has no record.
+    virtual int Get(uint32_t index, SegmentSourceRecord& record) = 0;
+};
+
+// Receives the segments met at a junction of the path.
+class IJunctionVisitor {
+public:
+    virtual ~IJunctionVisitor() = default;
+    virtual void Begin() = 0;
+    // 0 stops the enumeration.
+    virtual int Visit(const CRoadSegment& segment) = 0;
 };
 
 class CRoutePath {
@@ -159,6 +187,9 @@ public:
     int FindTimeRule(IRoutePathMap& map, uint32_t ruleId, TimeRuleGroup* group, uint32_t* start) const;
     // One group per rule referenced from start on, in order of first reference.
     int CollectTimeRules(IRoutePathMap& map, TimeRuleGroupList& groups, const uint32_t* start) const;
+    // The segments connected at the junction between segments i and i + 1, by the layer kinds
+    // of the two; 1 when the enumeration ran to its end.
+    int EnumerateJunction(IRoutePathMap& map, uint32_t i, int direction, IJunctionVisitor& visitor) const;
     // Joints meet, the first segment is the start candidate's and the last the destination
     // candidate's reversed.
     int IsConsistent() const;
@@ -189,6 +220,14 @@ public:
     // Segment i replaced by its base-level counterparts; 0 also when a marker lay on it (the
     // segment is expanded all the same).
     int ExpandSegment(IRoutePathMap& map, uint32_t i);
+    // n segments from the source, their ends from their shapes; the first must match a
+    // candidate of the start and the last one of the destination, whose records the path takes.
+    int SetFromSource(IRoutePathMap& map, const RouteEndpoint& start, const RouteEndpoint& destination,
+                      ISegmentSource& source, uint32_t n);
+    // The record of the endpoint's first candidate that an end segment of the path lies on
+    // (the destination's end segment is taken reversed); 0 when none does.
+    static int MatchEndpoint(IRoutePathMap& map, const CRoadSegment& end, bool isStart, const RouteEndpoint& endpoint,
+                             EndpointRecord& record);
     // Joins a newly calculated beginning onto this route at the first of its segments 0 to
     // last that the beginning's last segment overlaps.
     int JoinBeginning(IRoutePathMap& map, uint32_t last, const CRoutePath& beginning);

@@ -561,3 +561,70 @@ int CRoutePath::JoinBeginning(IRoutePathMap& map, uint32_t last, const CRoutePat
     m_start = b.m_start;
     return 1;
 }
+
+int CRoutePath::MatchEndpoint(IRoutePathMap& map, const CRoadSegment& end, bool isStart,
+                              const RouteEndpoint& endpoint, EndpointRecord& record)
+{
+    const CRoadSegment s = isStart ? end : end.Reversed();
+    const uint32_t lo = std::min(s.PointIndexA(), s.PointIndexB());
+    const uint32_t hi = std::max(s.PointIndexA(), s.PointIndexB());
+    for (uint32_t k = 0; k < endpoint.GetCandidateCount(); ++k) {
+        const cvnRCEndpointCandidate& c = *endpoint.GetCandidate(k);
+        const CRoadSegment& second = c.associated;
+        if (!s.SameId(second) || c.nodeIndex < lo || c.nodeIndex > hi ||
+            (s.PointIndexA() < s.PointIndexB()) != (second.PointIndexA() < second.PointIndexB())) {
+            continue;
+        }
+        uint32_t count = 0;
+        bool reversed = false;
+        if (GetSegmentShape(map, c.segment, count, reversed) == nullptr) {
+            return 0;
+        }
+        return endpoint.MakeRecord(record, k);
+    }
+    return 0;
+}
+
+int CRoutePath::SetFromSource(IRoutePathMap& map, const RouteEndpoint& start, const RouteEndpoint& destination,
+                              ISegmentSource& source, uint32_t n)
+{
+    if (n == 0 || Allocate(n) != 1) {
+        return 0;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        SegmentSourceRecord r;
+        if (source.Get(i, r) != 1) {
+            return 0;
+        }
+        CRoadSegment s;
+        s.featureId.layerWord = static_cast<uint16_t>((r.layer & 0x7Fu) | (r.level & 7u) << 7);
+        s.featureId.recordNumber = r.recordNumber;
+        s.featureId.elementIndex = r.value;
+        s.endWordA = static_cast<uint16_t>(r.nodeA & 0x1FFFu);
+        s.endWordB = static_cast<uint16_t>(r.nodeB & 0x1FFFu);
+        s.attributes = CRoadSegment::kFilled;
+        uint32_t count = 0;
+        bool reversed = false;
+        const GeoMapPoint* shape = GetSegmentShape(map, s, count, reversed);
+        if (shape == nullptr || count == 0) {
+            return 0;
+        }
+        const GeoMapPoint& a = reversed ? shape[count - 1] : shape[0];
+        const GeoMapPoint& b = reversed ? shape[0] : shape[count - 1];
+        // Stored doubled, the low bit set.
+        s.endAx = 2 * a.x + 1;
+        s.endAy = 2 * a.y + 1;
+        s.endBx = 2 * b.x + 1;
+        s.endBy = 2 * b.y + 1;
+        m_segments[i] = s;
+    }
+    EndpointRecord first;
+    EndpointRecord last;
+    if (MatchEndpoint(map, m_segments.front(), true, start, first) != 1 ||
+        MatchEndpoint(map, m_segments.back(), false, destination, last) != 1) {
+        return 0;
+    }
+    m_start = first;
+    m_destination = last;
+    return 1;
+}

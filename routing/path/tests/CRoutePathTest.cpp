@@ -128,6 +128,16 @@ protected:
         return lastKey == "12:9" ? &imageRow : nullptr;
     }
 
+    // One connected segment per query, its record number the query's level + 100.
+    int ListConnections(const CRoadSegment&, uint32_t level, uint32_t direction, ISegmentList& list) override
+    {
+        queries.push_back({level, direction});
+        CRoadSegment c = Seg(2, 1);
+        c.featureId.recordNumber = 100 + level;
+        list.Add(c);
+        return 1;
+    }
+
     static CRoadSegment OnLevel(CRoadSegment s, uint32_t level)
     {
         s.featureId.layerWord = static_cast<uint16_t>((s.featureId.layerWord & ~0x380u) | level << 7);
@@ -223,6 +233,20 @@ protected:
     int32_t imageRow = 12;
     uint32_t lastLinkCount = 0;
     std::string lastKey;
+    std::vector<std::pair<uint32_t, uint32_t>> queries;
+};
+
+class RecordingVisitor final : public IJunctionVisitor {
+public:
+    void Begin() override { ++begun; }
+    int Visit(const CRoadSegment& s) override
+    {
+        records.push_back(s.featureId.recordNumber);
+        return records.size() < limit ? 1 : 0;
+    }
+    int begun = 0;
+    size_t limit = 99;
+    std::vector<uint32_t> records;
 };
 
 TEST_F(RoutePathTest, NewPathIsEmptyWithEmptyRecords)
@@ -712,6 +736,115 @@ TEST_F(RoutePathTest, TimeRulesAlongThePath)
     EXPECT_EQ(path.FindTimeRule(*this, 5, nullptr, nullptr), 0);
     EXPECT_EQ(path.CollectTimeRules(*this, groups, nullptr), 0);
     EXPECT_TRUE(groups.empty());
+}
+
+TEST_F(RoutePathTest, JunctionEnumerationByTheLayerKindsOfBothSegments)
+{
+    config.settings.routingSetCount = 3;
+    // Layer 1 has no routing record: a secondary layer.
+    const auto secondary = [](CRoadSegment s, uint32_t attributes = 0) {
+        s.featureId.layerWord |= 1;
+        s.attributes = (s.attributes & ~0xF8u) | attributes;
+        return s;
+    };
+    const uint32_t chainPiece = CRoadSegment::kSourceChainPiece << 5;
+    struct Case {
+        const char* what;
+        bool firstSecondary;
+        bool secondSecondary;
+        uint32_t attributes;   // of the second, when secondary
+        int expected;
+        std::vector<uint32_t> visited;
+        std::vector<std::pair<uint32_t, uint32_t>> queries;
+    };
+    const Case cases[] = {
+        {"both routable", false, false, 0, 1, {102}, {{2, 2}}},
+        {"into a chain piece", false, true, chainPiece | CRoadSegment::kBothWays << 3, 1, {102, 1}, {{2, 2}}},
+        {"into a one-way chain piece", false, true, chainPiece | CRoadSegment::kOneWayBToA << 3, 0, {}, {}},
+        {"into a closed chain piece", false, true, chainPiece | CRoadSegment::kClosed << 3, 0, {}, {}},
+        {"into an arc", false, true, CRoadSegment::kSourceArc << 5, 1, {102, 100}, {{2, 2}, {0, 2}}},
+        {"both secondary", true, true, 0, 1, {100}, {{0, 2}}},
+        {"out of a secondary layer", true, false, 0, 1, {102, 100}, {{2, 2}, {0, 2}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CRoadSegment> route{Seg(1, 0), Seg(1, 1)};
+        if (c.firstSecondary) {
+            route[0] = secondary(route[0]);
+        }
+        if (c.secondSecondary) {
+            route[1] = secondary(route[1], c.attributes);
+        }
+        CRoutePath path;
+        ASSERT_TRUE(Fill(path, route)) << c.what;
+        RecordingVisitor visitor;
+        queries.clear();
+        EXPECT_EQ(path.EnumerateJunction(*this, 0, 0, visitor), c.expected) << c.what;
+        EXPECT_EQ(visitor.begun, 1) << c.what;
+        EXPECT_EQ(visitor.records, c.visited) << c.what;
+        EXPECT_EQ(queries, c.queries) << c.what;
+    }
+    // The other direction flag asks with direction 0; a visitor that stops ends it at 0.
+    CRoutePath path;
+    ASSERT_TRUE(Fill(path, {Seg(1, 0), secondary(Seg(1, 1), CRoadSegment::kSourceArc << 5)}));
+    RecordingVisitor stopping;
+    stopping.limit = 1;
+    queries.clear();
+    EXPECT_EQ(path.EnumerateJunction(*this, 0, 1, stopping), 0);
+    EXPECT_EQ(queries, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 0}}));
+    // No junction after the last segment.
+    RecordingVisitor last;
+    EXPECT_EQ(path.EnumerateJunction(*this, 1, 0, last), 0);
+}
+
+class TableSource final : public ISegmentSource {
+public:
+    std::vector<SegmentSourceRecord> records;
+    int Get(uint32_t index, SegmentSourceRecord& record) override
+    {
+        if (index >= records.size()) {
+            return 0;
+        }
+        record = records[index];
+        return 1;
+    }
+};
+
+TEST_F(RoutePathTest, SetFromSourceBuildsSegmentsAndMatchesTheEndpoints)
+{
+    const auto endpoint = [](const CRoadSegment& on, uint16_t node) {
+        RouteEndpoint e;
+        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
+        c.segment = on;
+        c.associated = on;
+        c.nodeIndex = node;
+        c.fraction = 0.5;
+        EXPECT_EQ(e.AddCandidate(c), 1);
+        return e;
+    };
+    // From the north road's far end back west: the first segment runs against its geometry.
+    TableSource source;
+    source.records = {{0, 0, 2, 0, 2, 1}, {0, 0, 2, 0, 1, 0}, {0, 0, 1, 0, 3, 2}};
+    const RouteEndpoint start = endpoint(Seg(2, 1).Reversed(), 2);
+    const RouteEndpoint destination = endpoint(Seg(1, 2), 2);
+    CRoutePath path;
+    ASSERT_EQ(path.SetFromSource(*this, start, destination, source, 3), 1);
+    ASSERT_EQ(path.GetSegmentCount(), 3u);
+    const CRoadSegment& first = *path.GetSegment(0);
+    EXPECT_EQ(first.featureId.recordNumber, 2u);
+    EXPECT_EQ(first.endAx, 2 * 300 + 1);
+    EXPECT_EQ(first.endAy, 2 * 200 + 1);
+    EXPECT_EQ(first.endBy, 2 * 100 + 1);
+    EXPECT_EQ(path.GetSegment(2)->endBx, 2 * 200 + 1);
+    EXPECT_EQ(path.GetStart().valid, 1u);
+    EXPECT_EQ(path.GetDestination().valid, 1u);
+    EXPECT_EQ(path.IsConsistent(), 1);
+
+    // A segment without shape, an end on no candidate, a short source.
+    TableSource broken;
+    broken.records = {{0, 0, 9, 0, 0, 1}};
+    EXPECT_EQ(path.SetFromSource(*this, start, destination, broken, 1), 0);
+    EXPECT_EQ(path.SetFromSource(*this, destination, destination, source, 3), 0);
+    EXPECT_EQ(path.SetFromSource(*this, start, destination, source, 4), 0);
 }
 
 }  // namespace
