@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <thread>
 
@@ -555,4 +556,33 @@ int CRoutePath::EnumerateJunction(IRoutePathMap& map, uint32_t i, int direction,
         return run(0) ? 1 : 0;
     }
     return run(base) && run(0) ? 1 : 0;
+}
+
+const void* CRoutePath::GetSegmentCodePage(IRoutePathMap& map, uint32_t i) const
+{
+    const CRoadSegment* s = GetSegmentChecked(i);
+    return s != nullptr ? map.GetCodePage(*s) : nullptr;
+}
+
+int CRoutePath::GetTimeRuleExtraCost(IRoutePathMap& map, const CRoadSegment& segment, uint32_t ruleId, float& extra)
+{
+    extra = 0.0f;
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    const IEventCostScale* scale = map.GetCostScale();
+    CRoutingValue value;
+    uint32_t cost = 0;
+    if (config == nullptr || scale == nullptr || map.GetTimeRuleValue(ruleId, value) != 1 ||
+        map.GetSegmentCost(segment, cost) != 1) {
+        return 0;
+    }
+    uint32_t changed = cost;
+    if (value.Get(cost, static_cast<uint8_t>(segment.SpeedCategory()), &changed, *scale) != 1) {
+        return 0;
+    }
+    if (changed == kEventCostImpassable) {
+        extra = std::numeric_limits<float>::max();
+    } else if (changed > cost) {
+        extra = static_cast<float>(config->LengthToDistance(changed - cost));
+    }
+    return 1;
 }

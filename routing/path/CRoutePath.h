@@ -7,6 +7,7 @@
 
 #include "CDateTime.h"
 #include "CRoadSegment.h"
+#include "CSegmentCosts.h"
 #include "GeoTypes.h"
 #include "RouteEndpoint.h"
 #include "RoutePathCaches.h"
@@ -90,6 +91,13 @@ public:
     // The segments connected at the junction a segment leads into, as the connection query
     // lists them at a level (direction 2 or 0); 0 when the query fails.
     virtual int ListConnections(const CRoadSegment&, uint32_t, uint32_t, ISegmentList&) { return 0; }
+    // The code page of the segment's layer; null when unknown.
+    virtual const void* GetCodePage(const CRoadSegment&) { return nullptr; }
+    // A time rule's routing value, read under the time-rule table's lock; the cost value the
+    // road network keeps for a segment; the scale that routing values are applied with.
+    virtual int GetTimeRuleValue(uint32_t, CRoutingValue&) { return 0; }
+    virtual int GetSegmentCost(const CRoadSegment&, uint32_t&) { return 0; }
+    virtual const IEventCostScale* GetCostScale() { return nullptr; }
 };
 
 // What a path can be built from: per index the feature and node range of one segment.
@@ -178,6 +186,12 @@ public:
     int32_t FindNearestSegment(IRoutePathMap& map, GeoPoint point, GeoPoint& projected) const;
     // The segment's time code at the estimated time of passage; 1 when known.
     int GetSegmentTimeCode(IRoutePathMap& map, uint32_t i, uint8_t& code);
+    // Null when i is out of range.
+    const void* GetSegmentCodePage(IRoutePathMap& map, uint32_t i) const;
+    // The extra cost (as a distance) that a time rule puts on a segment: 0 when the cost does
+    // not grow, the largest float when the rule forbids the segment; 0 (result) when the rule,
+    // the segment's cost or the scale cannot be had.
+    static int GetTimeRuleExtraCost(IRoutePathMap& map, const CRoadSegment& segment, uint32_t ruleId, float& extra);
     // The image of the junction that begins at segment i; null when there is none (never for
     // the last segment).
     const void* GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const;

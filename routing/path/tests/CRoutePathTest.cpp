@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -138,6 +139,22 @@ protected:
         return 1;
     }
 
+    int GetTimeRuleValue(uint32_t ruleId, CRoutingValue& value) override
+    {
+        auto it = ruleValues.find(ruleId);
+        if (it == ruleValues.end()) {
+            return 0;
+        }
+        value = it->second;
+        return 1;
+    }
+    int GetSegmentCost(const CRoadSegment&, uint32_t& cost) override
+    {
+        cost = 1000;
+        return 1;
+    }
+    const IEventCostScale* GetCostScale() override { return &costScale; }
+
     static CRoadSegment OnLevel(CRoadSegment s, uint32_t level)
     {
         s.featureId.layerWord = static_cast<uint16_t>((s.featureId.layerWord & ~0x380u) | level << 7);
@@ -234,6 +251,12 @@ protected:
     uint32_t lastLinkCount = 0;
     std::string lastKey;
     std::vector<std::pair<uint32_t, uint32_t>> queries;
+    std::map<uint32_t, CRoutingValue> ruleValues;
+    // Speed 100 for every class; distances (km) in metres.
+    struct Scale final : IEventCostScale {
+        uint16_t SpeedOfClass(uint8_t) const override { return 100; }
+        uint32_t DistanceToLength(double distance) const override { return static_cast<uint32_t>(distance * 1000.0); }
+    } costScale;
 };
 
 class RecordingVisitor final : public IJunctionVisitor {
@@ -845,6 +868,31 @@ TEST_F(RoutePathTest, SetFromSourceBuildsSegmentsAndMatchesTheEndpoints)
     EXPECT_EQ(path.SetFromSource(*this, start, destination, broken, 1), 0);
     EXPECT_EQ(path.SetFromSource(*this, destination, destination, source, 3), 0);
     EXPECT_EQ(path.SetFromSource(*this, start, destination, source, 4), 0);
+}
+
+TEST_F(RoutePathTest, ExtraCostOfATimeRule)
+{
+    ruleValues[1] = {CRoutingValue::kFactor, 1.5f};
+    ruleValues[2] = {CRoutingValue::kFactor, 0.5f};
+    ruleValues[3] = {CRoutingValue::kImpassable, 0.0f};
+    ruleValues[4] = {CRoutingValue::kSpeedLimit, 50.0f};
+    ruleValues[5] = {CRoutingValue::kDistance, 0.25f};
+    ruleValues[6] = {99, 0.0f};
+    struct Case {
+        uint32_t rule;
+        int result;
+        float extra;
+    };
+    // The segment's cost is 1000 metres.
+    const Case cases[] = {
+        {1, 1, 0.5f}, {2, 1, 0.0f}, {3, 1, std::numeric_limits<float>::max()}, {4, 1, 1.0f},
+        {5, 1, 0.25f}, {6, 0, 0.0f}, {7, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float extra = -1.0f;
+        EXPECT_EQ(CRoutePath::GetTimeRuleExtraCost(*this, Seg(1, 0), c.rule, extra), c.result) << c.rule;
+        EXPECT_FLOAT_EQ(extra, c.extra) << c.rule;
+    }
 }
 
 }  // namespace
