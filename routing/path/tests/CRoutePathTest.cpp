@@ -89,7 +89,17 @@ protected:
         return 1;
     }
 
-    int GetLinkedSegments(const CRoadSegment&, ISegmentList&) override { return 0; }
+    int GetLinkedSegments(const CRoadSegment& s, ISegmentList& list) override
+    {
+        auto it = links.find(s.featureId.recordNumber);
+        if (it == links.end()) {
+            return 0;
+        }
+        for (const CRoadSegment& c : it->second) {
+            list.Add(c);
+        }
+        return 1;
+    }
     int VisitLinks(const CRoadSegment&, ISegmentList&) override { return 0; }
     // Along x on the fixture's east road, in degrees.
     double GetPointFraction(const CRoadSegment& s, double x, double) override
@@ -252,6 +262,7 @@ protected:
     std::string lastKey;
     std::vector<std::pair<uint32_t, uint32_t>> queries;
     std::map<uint32_t, CRoutingValue> ruleValues;
+    std::map<uint32_t, std::vector<CRoadSegment>> links;   // secondary record -> routable segments
     // Speed 100 for every class; distances (km) in metres.
     struct Scale final : IEventCostScale {
         uint16_t SpeedOfClass(uint8_t) const override { return 100; }
@@ -678,6 +689,26 @@ TEST_F(RoutePathTest, JoinKeepsTheRouteFromTheSharedSegment)
     // last one moved down by one; the one before the join is gone with its segment.
     ASSERT_EQ(MarkerSegments(path), (std::vector<uint32_t>{0, 1, 3}));
     EXPECT_DOUBLE_EQ(path.GetMarker(1).fraction, 0.5);
+}
+
+TEST_F(RoutePathTest, JoinThroughTheRoutableLinkOfASecondaryLayerSegment)
+{
+    const std::vector<CRoadSegment> route = Route();
+    // The beginning ends on a segment of layer 1 (no routing record) drawn over segment 2.
+    CRoadSegment over = route[2];
+    over.featureId.layerWord |= 1;
+    over.featureId.recordNumber = 50;
+    CRoutePath path;
+    ASSERT_TRUE(Fill(path, route));
+    CRoutePath beginning;
+    ASSERT_TRUE(Fill(beginning, {route[1], over}));
+    // Without exactly one link there is no join position.
+    EXPECT_EQ(path.JoinBeginning(*this, 4, beginning), 0);
+    links[50] = {route[2], route[3]};
+    EXPECT_EQ(path.JoinBeginning(*this, 4, beginning), 0);
+    links[50] = {route[2]};
+    ASSERT_EQ(path.JoinBeginning(*this, 4, beginning), 1);
+    EXPECT_TRUE(Same(Segments(path), {route[1], route[2], route[3], route[4]}));
 }
 
 TEST_F(RoutePathTest, JoinNeedsAnOverlapWithinTheGivenSegments)
