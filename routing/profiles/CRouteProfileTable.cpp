@@ -2,7 +2,6 @@
 
 #include "CIniFile.h"
 #include "CRoutingConfig.h"
-#include "CStringPairArray.h"
 #include "CTokenizer.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -523,8 +522,8 @@ int CRouteProfileTable::LoadProfileFile(const char* directory)
     for (uint32_t i = 0; i < kRCProfileCount; ++i) {
         const char* s = kRCProfileNames[i];
         cvnRCProfile p = cvnRCProfile::Defaults(m_levels);
-        CStringPairArray entries;
-        p.available = ini.GetSectionEntries(s, &entries);
+        // Asked of the section table, so that the ".dat" form (which lists no entries) tells too.
+        p.available = ini.HasSection(s) ? 1 : 0;
         const int base = reader.BaseMode(s);
         if (base >= 0 && static_cast<uint32_t>(base) < i) {
             GetProfile(static_cast<uint32_t>(base), p);

@@ -208,3 +208,8 @@ int CBinaryIniReader::GetSectionEntries(const char*, CStringPairArray*)
 {
     return 0;
 }
+
+bool CBinaryIniReader::HasSection(const char* section)
+{
+    return FindSection(section) >= 0;
+}

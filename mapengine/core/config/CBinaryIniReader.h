@@ -49,6 +49,8 @@ public:
                       uint32_t size) override;
     // Not supported by this form: 0, the list unchanged.
     int GetSectionEntries(const char* section, CStringPairArray* list) override;
+    // The section table tells, though the entries are not listed.
+    bool HasSection(const char* section) override;
 
 private:
     struct Section {

@@ -106,6 +106,11 @@ int CIniFile::GetSectionEntries(const char* section, CStringPairArray* list)
     return m_reader != nullptr ? m_reader->GetSectionEntries(section, list) : 0;
 }
 
+bool CIniFile::HasSection(const char* section)
+{
+    return m_reader != nullptr && section != nullptr && m_reader->HasSection(section);
+}
+
 bool CIniFile::HasKey(const char* section, const char* key)
 {
     char value[2];

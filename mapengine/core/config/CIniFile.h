@@ -30,6 +30,8 @@ public:
     int GetString(const char* section, const char* key, const char* defaultValue, char* buffer, uint32_t size);
     int GetNextString(const char* section, const char* key, const char* defaultValue, char* buffer, uint32_t size);
     int GetSectionEntries(const char* section, CStringPairArray* list);
+    // Whether the chosen form has the section (the ".dat" form too, which lists no entries).
+    bool HasSection(const char* section);
     // True when the key is present with a value that is not empty.
     bool HasKey(const char* section, const char* key);
     // The key's file name resolved against the directory of this file: a name starting with

@@ -303,3 +303,9 @@ int CTextIniReader::GetSectionEntries(const char* section, CStringPairArray* lis
     }
     return 1;
 }
+
+bool CTextIniReader::HasSection(const char* section)
+{
+    Section* found = FindSection(section);
+    return found != nullptr && EnsureParsed(*found);
+}

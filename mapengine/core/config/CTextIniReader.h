@@ -35,6 +35,7 @@ public:
     int GetNextString(const char* section, const char* key, const char* defaultValue, char* buffer,
                       uint32_t size) override;
     int GetSectionEntries(const char* section, CStringPairArray* list) override;
+    bool HasSection(const char* section) override;
 
 private:
     struct Key {

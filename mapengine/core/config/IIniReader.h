@@ -22,4 +22,6 @@ public:
                               uint32_t size) = 0;
     // Appends every key and value of the section: 1, or 0.
     virtual int GetSectionEntries(const char* section, CStringPairArray* list) = 0;
+    // Whether the file has the section, also when it is empty.
+    virtual bool HasSection(const char* section) = 0;
 };

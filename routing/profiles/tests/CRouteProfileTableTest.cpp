@@ -37,9 +37,6 @@ protected:
         }
         return Device(folder);
     }
-    // The ".dat" reader cannot tell whether a section exists, so no profile of the profile
-    // file reads as available there.
-    bool Available(bool inText) const { return GetParam() == Form::Text && inText; }
 
     cvnRCProfile Profile(uint32_t index) const
     {
@@ -102,13 +99,15 @@ TEST_P(ProfileTable, SectionsMakeProfilesAvailableAndBaseModesCopyEarlierProfile
     EXPECT_FLOAT_EQ(shortest.entryPenalties[kRCGate], 9.0f);      // copied from the base
     EXPECT_EQ(Profile(kRCAvoidFreeway), [&] {   // an unknown base leaves the defaults
         cvnRCProfile p = cvnRCProfile::Defaults(kLevels);
-        p.available = Available(true) ? 1 : 0;
+        p.available = 1;
         return p;
     }());
     EXPECT_EQ(cvnRCProfile(Profile(kRCBike)), cvnRCProfile::Defaults(kLevels));
-    EXPECT_EQ(Profile(kRCPedestrian).available != 0, Available(true));
+    // A section makes its profile available in both forms: the ".dat" twin's section table
+    // tells, though it lists no entries.
+    EXPECT_EQ(Profile(kRCPedestrian).available, 1);
     EXPECT_EQ(Profile(kRCBike).available, 0);
-    EXPECT_EQ(Profile(kRCQuickest).available != 0, Available(true));
+    EXPECT_EQ(Profile(kRCQuickest).available, 1);
 }
 
 TEST_P(ProfileTable, ValueFormsOfTheProfileSection)

@@ -62,6 +62,11 @@ TEST_F(DatIni, NamesCompareExactly)
     CStringPairArray entries;
     EXPECT_EQ(reader_->GetSectionEntries("Main", &entries), 0);
     EXPECT_EQ(entries.GetCount(), 0u);
+    // The section table still tells which sections exist.
+    EXPECT_TRUE(reader_->HasSection("Main"));
+    EXPECT_TRUE(reader_->HasSection("NoKeys"));
+    EXPECT_FALSE(reader_->HasSection("MAIN"));
+    EXPECT_FALSE(reader_->HasSection(nullptr));
     EXPECT_TRUE(cvnConfigTesting::ReportedErrors().empty());
 }
 

@@ -104,6 +104,7 @@ TEST_F(IniFile, AFileWithoutReaderGivesDefaults)
     EXPECT_EQ(ini.GetInt("S", "k", 42), 42);
     CStringPairArray entries;
     EXPECT_EQ(ini.GetSectionEntries("S", &entries), 0);
+    EXPECT_FALSE(ini.HasSection("S"));
     EXPECT_FALSE(ini.HasKey("S", "k"));
 }
 

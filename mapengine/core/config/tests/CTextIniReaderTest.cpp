@@ -185,6 +185,9 @@ TEST_F(TextIni, SectionEntriesComeInFoldedKeyOrder)
     EXPECT_EQ(ini_.GetSectionEntries("Empty", &none), 1);
     EXPECT_EQ(none.GetCount(), 0u);
     EXPECT_EQ(ini_.GetSectionEntries("Missing", &none), 0);
+    EXPECT_TRUE(ini_.HasSection("Empty"));
+    EXPECT_TRUE(ini_.HasSection("Last"));
+    EXPECT_FALSE(ini_.HasSection("Missing"));
 }
 
 TEST_F(TextIni, UnreadableFilesFailToLoad)
