@@ -29,12 +29,7 @@ int ack = -1;
 
 bool Record(uint32_t type, uint32_t op, const std::string& name, const std::string& lat)
 {
-    KillRecord record{};
-    record.type = type;
-    record.op = op;
-    std::snprintf(record.name, sizeof record.name, "%s", name.c_str());
-    std::snprintf(record.lat, sizeof record.lat, "%s", lat.c_str());
-    return ::write(ack, &record, sizeof record) == sizeof record && ::fsync(ack) == 0;
+    return WriteKillRecord(ack, type, op, name, lat);
 }
 
 }  // namespace
