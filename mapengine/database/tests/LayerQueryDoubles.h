@@ -105,6 +105,26 @@ inline CGeoBox GeoOf(const int32_t r[4])
     return {kWest + r[0] * kScale, kWest + r[2] * kScale, kSouth + r[1] * kScale, kSouth + r[3] * kScale};
 }
 
+// The grid's scale and its south-west corner as the origin.
+inline void SetGridScale(CCoordScale& scale)
+{
+    scale.scale[0] = scale.scale[1] = kScale;
+    scale.origin[0] = kWest;
+    scale.origin[1] = kSouth;
+}
+
+// A layer header over the grid: its box, scale and origin, and bounds of one degree square.
+template <class Header>
+void PlaceOnGrid(Header& header)
+{
+    header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
+    header.xScale = header.yScale = kScale;
+    header.xOffset = static_cast<float>(kWest);
+    header.yOffset = static_cast<float>(kSouth);
+    header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0), static_cast<float>(kSouth),
+                     static_cast<float>(kSouth + 1.0)};
+}
+
 // ---- Doubles ---------------------------------------------------------------------------
 
 class CellBlock final : public CCompressedBlock {
