@@ -127,25 +127,17 @@ void PlaceOnGrid(Header& header)
 
 // ---- Doubles ---------------------------------------------------------------------------
 
-class CellBlock final : public CCompressedBlock {
+// A block of the given records, in order.
+class RecordBlock final : public CCompressedBlock {
 public:
-    explicit CellBlock(uint32_t cell)
+    explicit RecordBlock(const std::vector<std::vector<uint8_t>>& records)
     {
-        const CMapBox origin = CellBox(cell);
-        for (const TestRecord* record : CellRecords()[cell]) {
-            const TestRecord& r = *record;
-            std::vector<uint8_t> bytes(21, 0);
-            bytes[0] = 21;
-            for (int i = 0; i < 4; ++i) {
-                const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
-                for (int b = 0; b < 4; ++b) {
-                    bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
-                }
-            }
-            m_offsets.push_back(m_data.size());
-            m_data.insert(m_data.end(), bytes.begin(), bytes.end());
+        std::vector<size_t> offsets;
+        for (const auto& r : records) {
+            offsets.push_back(m_data.size());
+            m_data.insert(m_data.end(), r.begin(), r.end());
         }
-        for (size_t offset : m_offsets) {
+        for (size_t offset : offsets) {
             m_entries.push_back(m_data.data() + offset);
         }
         m_entries.push_back(nullptr);
@@ -157,10 +149,29 @@ public:
 
 private:
     std::vector<uint8_t> m_data;
-    std::vector<size_t> m_offsets;
     std::vector<const uint8_t*> m_entries;
     CCellRecordTable m_table;
 };
+
+// A cell's records: size 21, the box relative to the cell's origin from byte 4.
+inline std::vector<std::vector<uint8_t>> CellRecordBytes(uint32_t cell)
+{
+    std::vector<std::vector<uint8_t>> records;
+    const CMapBox origin = CellBox(cell);
+    for (const TestRecord* record : CellRecords()[cell]) {
+        const TestRecord& r = *record;
+        std::vector<uint8_t> bytes(21, 0);
+        bytes[0] = 21;
+        for (int i = 0; i < 4; ++i) {
+            const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
+            for (int b = 0; b < 4; ++b) {
+                bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
+            }
+        }
+        records.push_back(std::move(bytes));
+    }
+    return records;
+}
 
 class TableReader final : public CLayerCellReader {
 public:
@@ -197,7 +208,7 @@ struct Containers final : IMapContainerServices {
     void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
     CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
     {
-        return new CellBlock(block.size);
+        return new RecordBlock(CellRecordBytes(block.size));
     }
     int DecodeCellHeader(uint32_t cell, CLayerShared*, CLayerData*, uint32_t values[4]) override
     {
