@@ -2,6 +2,7 @@
 // over a written database of one layer table of 10^5 streets and a zip table, without and with
 // the start-up statistics that spare counting the records. A handle that does not open, or
 // counts other than the statistics', fail the run.
+#include "AddressDbBenchDevice.h"
 #include "CAddressTableRef.h"
 #include "CCountingEnginePool.h"
 #include "CEngineState.h"
@@ -131,19 +132,10 @@ BENCHMARK(BM_OpenWithStatistics)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cvnExternalDBaseBench.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    const std::string pattern = SetUpAddressDbBenchDevice("cvnExternalDBaseBench");
+    if (pattern.empty()) {
         return 1;
     }
-    ::setenv("CVN_BENCH_ROOT", pattern.c_str(), 1);
-    cvnHost::SetDeviceRoot(pattern);
-    EngPoolSetCallbacks(&cvnMapTesting::CCountingEnginePool::Alloc, &cvnMapTesting::CCountingEnginePool::Realloc,
-                        &cvnMapTesting::CCountingEnginePool::Free, &cvnMapTesting::CCountingEnginePool::Size);
-    static EngFileCallbacks table{};
-    EngSetFileProviderMaker(&CFileProvider::Create);
-    EngGetServices()->FileProvider()->GetCallbacks(&table);
-    EngSetDbPortState(&table);
-    RdmInstallEngDbCalls();
     const int result = cvnRunBenchmarksWithRatios(
         argc, argv, {{"opening without / with statistics", "BM_OpenWithoutStatistics", "BM_OpenWithStatistics"}});
     std::filesystem::remove_all(pattern);

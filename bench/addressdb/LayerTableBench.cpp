@@ -2,6 +2,7 @@
 // record and its name text per compare), against the key cursor over the same names in memory:
 // the ratio is what the database reads cost a search. Then random record reads with their
 // names. The reader's answers are checked against the names; a difference fails the run.
+#include "AddressDbBenchDevice.h"
 #include "CLayerTableWriter.h"
 #include "CCountingEnginePool.h"
 #include "CFileProvider.h"
@@ -189,20 +190,10 @@ BENCHMARK(BM_ReaderReadRecord);
 
 int main(int argc, char** argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cvnLayerTableBench.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    const std::string pattern = SetUpAddressDbBenchDevice("cvnLayerTableBench");
+    if (pattern.empty()) {
         return 1;
     }
-    ::setenv("CVN_BENCH_ROOT", pattern.c_str(), 1);
-    cvnHost::SetDeviceRoot(pattern);
-    // Key cursors live in the engine pool.
-    EngPoolSetCallbacks(&cvnMapTesting::CCountingEnginePool::Alloc, &cvnMapTesting::CCountingEnginePool::Realloc,
-                        &cvnMapTesting::CCountingEnginePool::Free, &cvnMapTesting::CCountingEnginePool::Size);
-    static EngFileCallbacks table{};
-    EngSetFileProviderMaker(&CFileProvider::Create);
-    EngGetServices()->FileProvider()->GetCallbacks(&table);
-    EngSetDbPortState(&table);
-    RdmInstallEngDbCalls();
     const int result =
         cvnRunBenchmarksWithRatios(argc, argv, {{"reader / memory FindKey", "BM_ReaderFindKey", "BM_MemoryFindKey"}});
     std::filesystem::remove_all(pattern);

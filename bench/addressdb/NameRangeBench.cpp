@@ -7,6 +7,7 @@
 // character raised (not for COMPOSITE_KEY: SQLite has no upper bound for the next primary
 // weight). Both sides use 1024-byte pages and 128 cache pages. The first and last record of
 // every probe must agree, else the run fails.
+#include "AddressDbBenchDevice.h"
 #include "CCountingEnginePool.h"
 #include "CDbCollation.h"
 #include "CFileProvider.h"
@@ -309,19 +310,10 @@ void Run(benchmark::State& state, int c, size_t count, int kind, size_t length, 
 
 int main(int argc, char** argv)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cvnNameRangeBench.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    const std::string pattern = SetUpAddressDbBenchDevice("cvnNameRangeBench");
+    if (pattern.empty()) {
         return 1;
     }
-    ::setenv("CVN_BENCH_ROOT", pattern.c_str(), 1);
-    cvnHost::SetDeviceRoot(pattern);
-    EngPoolSetCallbacks(&cvnMapTesting::CCountingEnginePool::Alloc, &cvnMapTesting::CCountingEnginePool::Realloc,
-                        &cvnMapTesting::CCountingEnginePool::Free, &cvnMapTesting::CCountingEnginePool::Size);
-    static EngFileCallbacks table{};
-    EngSetFileProviderMaker(&CFileProvider::Create);
-    EngGetServices()->FileProvider()->GetCallbacks(&table);
-    EngSetDbPortState(&table);
-    RdmInstallEngDbCalls();
 
     std::vector<size_t> sizes = {10000, 100000};
     if (const char* million = std::getenv("CVN_BENCH_MILLION"); million != nullptr && million[0] == '1') {

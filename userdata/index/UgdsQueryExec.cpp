@@ -9,6 +9,7 @@
 #include "UgdsQuery.h"
 #include "UgdsRouteStore.h"
 #include "UgdsSortedList.h"
+#include "UgdsStripWords.h"
 #include "UgdsTrackStore.h"
 #include "UgdsTrace.h"
 
@@ -159,23 +160,7 @@ private:
         s_.StripFree(data);
         return true;
     }
-    bool StripWords(int strip, std::vector<uint32_t>& out)
-    {
-        out.clear();
-        const int length = s_.StripGetLength(strip);
-        const int entry = s_.EntrySize(strip);
-        if (length < 0 || entry <= 0 || entry % 4 != 0)
-            return false;
-        if (length == 0)
-            return true;
-        const void* data = s_.StripGetConst(strip);
-        if (data == nullptr)
-            return false;
-        out.resize(static_cast<size_t>(length) * static_cast<size_t>(entry / 4));
-        std::memcpy(out.data(), data, 4 * out.size());
-        s_.StripFree(data);
-        return true;
-    }
+    bool StripWords(int strip, std::vector<uint32_t>& out) { return UgdsStripWords::Read(s_, strip, out); }
 
     // The union of the sections whose bits are set, of a table whose section ends are words.
     bool Sections(int endsStrip, int idStrip, uint32_t bits, std::vector<uint32_t>& out)
@@ -198,13 +183,7 @@ private:
         std::vector<uint32_t> pairs, ids;
         if (!StripWords(sectionStrip, pairs) || !StripIds(idStrip, ids))
             return false;
-        uint32_t from = 0;
-        for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
-            const uint32_t to = std::min<uint32_t>(pairs[k + 1], static_cast<uint32_t>(ids.size()));
-            if (pairs[k] == key && from < to)
-                out.insert(out.end(), ids.begin() + from, ids.begin() + to);
-            from = std::max(from, to);
-        }
+        UgdsStripWords::PickSection(pairs, ids, key, out);
         return true;
     }
     bool NameRange(int table, const std::u16string& value, std::vector<uint32_t>& out)

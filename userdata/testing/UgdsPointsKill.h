@@ -2,9 +2,15 @@
 // the waypoint texts the peer writes (the latitude tells the writing step).
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace UgdsTesting {
 
@@ -22,6 +28,64 @@ struct KillRecord {
     char lat[16];
 };
 static_assert(sizeof(KillRecord) == 48);
+
+// The peer's side: one record appended to the acknowledgement file and synced.
+inline bool WriteKillRecord(int fd, uint32_t type, uint32_t op, const std::string& name, const std::string& lat)
+{
+    KillRecord record{};
+    record.type = type;
+    record.op = op;
+    std::snprintf(record.name, sizeof record.name, "%s", name.c_str());
+    std::snprintf(record.lat, sizeof record.lat, "%s", lat.c_str());
+    return ::write(fd, &record, sizeof record) == sizeof record && ::fsync(fd) == 0;
+}
+
+// The loop's side: the records a killed peer left, texts cut to their fields.
+inline std::vector<KillRecord> ReadKillRecords(const std::string& path)
+{
+    std::vector<KillRecord> records;
+    std::ifstream in(path, std::ios::binary);
+    KillRecord record;
+    while (in.read(reinterpret_cast<char*>(&record), sizeof record)) {
+        record.name[sizeof record.name - 1] = 0;
+        record.lat[sizeof record.lat - 1] = 0;
+        records.push_back(record);
+    }
+    return records;
+}
+
+using KillModel = std::map<std::string, std::string>;  // name -> the text of its step
+
+inline void ApplyKillRecord(KillModel& model, const KillRecord& r)
+{
+    if (r.op == kKillDelete)
+        model.erase(r.name);
+    else
+        model[r.name] = r.lat;
+}
+
+// Folds the changes the peer saw returned into the model and counts them; inFlight is left
+// with the change the kill cut off, if any. False when a done record does not answer the intent
+// before it.
+inline bool ReplayKillRecords(const std::vector<KillRecord>& records, KillModel& model,
+                              std::optional<KillRecord>& inFlight, int& changes)
+{
+    inFlight.reset();
+    for (const KillRecord& r : records) {
+        if (r.type == kKillReady)
+            continue;
+        if (r.type == kKillIntent) {
+            inFlight = r;
+        } else {
+            if (!inFlight || inFlight->op != r.op || std::string(inFlight->name) != r.name)
+                return false;
+            ApplyKillRecord(model, r);
+            inFlight.reset();
+            ++changes;
+        }
+    }
+    return true;
+}
 
 // A latitude text unique to the step k of a round.
 inline std::string KillLatitude(unsigned round, unsigned k)

@@ -5,6 +5,7 @@
 //   cvnUgdsPointsKillPeer <device root> <seed> <round> <acknowledgement file (host path)>
 #include "UgdsCellGrid.h"
 #include "UgdsDataFiles.h"
+#include "UgdsKillPeerStart.h"
 #include "UgdsMapPointTexts.h"
 #include "UgdsPathText.h"
 #include "UgdsPointIndex.h"
@@ -29,33 +30,19 @@ int ack = -1;
 
 bool Record(uint32_t type, uint32_t op, const std::string& name, const std::string& lat)
 {
-    KillRecord record{};
-    record.type = type;
-    record.op = op;
-    std::snprintf(record.name, sizeof record.name, "%s", name.c_str());
-    std::snprintf(record.lat, sizeof record.lat, "%s", lat.c_str());
-    return ::write(ack, &record, sizeof record) == sizeof record && ::fsync(ack) == 0;
+    return WriteKillRecord(ack, type, op, name, lat);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
-        return 100;
-    if (!cvnHostTesting::BindPeerToParent())
-        return 101;
-    cvnHost::SetDeviceRoot(argv[1]);
-    std::mt19937 random(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
-    const unsigned round = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
-    ack = ::open(argv[4], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (ack < 0)
-        return 102;
-    // Slow writes make the changes long enough for the kills to land inside them often.
-    cvnHost::SetFileHook([](const cvnHost::FileOperation&) -> std::optional<cvnHost::FileFault> {
-        ::usleep(300);
-        return std::nullopt;
-    });
+    KillPeerStart start;
+    if (const int failed = StartKillPeer(argc, argv, start))
+        return failed;
+    std::mt19937 random(start.seed);
+    const unsigned round = start.round;
+    ack = start.ack;
     const std::u16string paths = BuildMutablePaths(StandardPathKeys(), false);
     UgdsInitParams_t params;
     params.binFile = kBinPath;

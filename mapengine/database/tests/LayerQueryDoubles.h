@@ -105,27 +105,39 @@ inline CGeoBox GeoOf(const int32_t r[4])
     return {kWest + r[0] * kScale, kWest + r[2] * kScale, kSouth + r[1] * kScale, kSouth + r[3] * kScale};
 }
 
+// The grid's scale and its south-west corner as the origin.
+inline void SetGridScale(CCoordScale& scale)
+{
+    scale.scale[0] = scale.scale[1] = kScale;
+    scale.origin[0] = kWest;
+    scale.origin[1] = kSouth;
+}
+
+// A layer header over the grid: its box, scale and origin, and bounds of one degree square.
+template <class Header>
+void PlaceOnGrid(Header& header)
+{
+    header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
+    header.xScale = header.yScale = kScale;
+    header.xOffset = static_cast<float>(kWest);
+    header.yOffset = static_cast<float>(kSouth);
+    header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0), static_cast<float>(kSouth),
+                     static_cast<float>(kSouth + 1.0)};
+}
+
 // ---- Doubles ---------------------------------------------------------------------------
 
-class CellBlock final : public CCompressedBlock {
+// A block of the given records, in order.
+class RecordBlock final : public CCompressedBlock {
 public:
-    explicit CellBlock(uint32_t cell)
+    explicit RecordBlock(const std::vector<std::vector<uint8_t>>& records)
     {
-        const CMapBox origin = CellBox(cell);
-        for (const TestRecord* record : CellRecords()[cell]) {
-            const TestRecord& r = *record;
-            std::vector<uint8_t> bytes(21, 0);
-            bytes[0] = 21;
-            for (int i = 0; i < 4; ++i) {
-                const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
-                for (int b = 0; b < 4; ++b) {
-                    bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
-                }
-            }
-            m_offsets.push_back(m_data.size());
-            m_data.insert(m_data.end(), bytes.begin(), bytes.end());
+        std::vector<size_t> offsets;
+        for (const auto& r : records) {
+            offsets.push_back(m_data.size());
+            m_data.insert(m_data.end(), r.begin(), r.end());
         }
-        for (size_t offset : m_offsets) {
+        for (size_t offset : offsets) {
             m_entries.push_back(m_data.data() + offset);
         }
         m_entries.push_back(nullptr);
@@ -137,10 +149,29 @@ public:
 
 private:
     std::vector<uint8_t> m_data;
-    std::vector<size_t> m_offsets;
     std::vector<const uint8_t*> m_entries;
     CCellRecordTable m_table;
 };
+
+// A cell's records: size 21, the box relative to the cell's origin from byte 4.
+inline std::vector<std::vector<uint8_t>> CellRecordBytes(uint32_t cell)
+{
+    std::vector<std::vector<uint8_t>> records;
+    const CMapBox origin = CellBox(cell);
+    for (const TestRecord* record : CellRecords()[cell]) {
+        const TestRecord& r = *record;
+        std::vector<uint8_t> bytes(21, 0);
+        bytes[0] = 21;
+        for (int i = 0; i < 4; ++i) {
+            const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
+            for (int b = 0; b < 4; ++b) {
+                bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
+            }
+        }
+        records.push_back(std::move(bytes));
+    }
+    return records;
+}
 
 class TableReader final : public CLayerCellReader {
 public:
@@ -177,7 +208,7 @@ struct Containers final : IMapContainerServices {
     void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
     CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
     {
-        return new CellBlock(block.size);
+        return new RecordBlock(CellRecordBytes(block.size));
     }
     int DecodeCellHeader(uint32_t cell, CLayerShared*, CLayerData*, uint32_t values[4]) override
     {

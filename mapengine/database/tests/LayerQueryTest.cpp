@@ -44,21 +44,14 @@ protected:
         EngSetMapContainerServices(&records_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
-        scale_.scale[0] = scale_.scale[1] = kScale;
-        scale_.origin[0] = kWest;
-        scale_.origin[1] = kSouth;
+        SetGridScale(scale_);
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers;
         // Grid and indexed point layers, and a grid line layer of the same records.
         uint16_t id = 30;   // the layers' numbers within the map
         for (auto [version, kind] : {std::pair<uint8_t, uint8_t>{0, 11}, {1, 11}, {0, 13}}) {
             cvnLayerTesting::TestLayer layer = Layer(id++, version, kind);
-            layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
-            layer.header.xScale = layer.header.yScale = kScale;
-            layer.header.xOffset = static_cast<float>(kWest);
-            layer.header.yOffset = static_cast<float>(kSouth);
-            layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
-                                   static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
+            PlaceOnGrid(layer.header);
             layers.push_back(layer);
         }
         MakeMapSet(layers);

@@ -9,6 +9,7 @@
 
 #include "CAuxPairWriter.h"
 #include "CFastCacheWriter.h"
+#include "CFirstEntrySource.h"
 #include "CItemBlockWriter.h"
 #include "ConfigTestFixture.h"
 
@@ -266,22 +267,6 @@ TEST_F(AuxTables, PairsOpenOnlyWithBothFiles)
     CloseFilePair(&pair);
 }
 
-class NoMaps final : public IFastCacheSource {
-public:
-    explicit NoMaps(std::string first) : m_first(std::move(first)) {}
-    bool GetFirstEntryPath(CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-    uint32_t GetMapCount() override { return 1; }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t, CRefStrStd*) override { return false; }
-
-private:
-    std::string m_first;
-};
-
 TEST_F(AuxTables, AStartupCacheReplaySkipsPairsMarkedAbsent)
 {
     for (const char* name : {"a", "b", "c"}) {
@@ -289,7 +274,7 @@ TEST_F(AuxTables, AStartupCacheReplaySkipsPairsMarkedAbsent)
         WriteDevice(std::string("SDMMC/set/") + name + ".car", "data");
     }
     WriteDevice("SDMMC/set/fast_cache.dta", cvnMapTesting::CFastCacheWriter::FileFlagCache({1, 0, 1}));
-    NoMaps set(Device("SDMMC/set/base.img"));
+    cvnMapTesting::CFirstEntrySource set(Device("SDMMC/set/base.img"));
     CEngineState state;
     state.LoadCacheList(set);
     state.Lock();

@@ -22,6 +22,7 @@
 #include "CCellIndexWriter.h"
 #include "CContainerImageWriter.h"
 #include "CFastCacheWriter.h"
+#include "CFirstEntrySource.h"
 #include "CIniTextWriter.h"
 #include "CItemBlockWriter.h"
 
@@ -276,22 +277,6 @@ TEST_F(AuxPairTest, TheKeyTableListOpensThePairsOfArcAndChainLayersAndRegistersT
     EXPECT_EQ(CAuxPairList::Current(CAuxTable::kKeyValues), &records_);
 }
 
-class OneMap final : public IFastCacheSource {
-public:
-    explicit OneMap(std::string first) : m_first(std::move(first)) {}
-    bool GetFirstEntryPath(CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-    uint32_t GetMapCount() override { return 1; }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t, CRefStrStd*) override { return false; }
-
-private:
-    std::string m_first;
-};
-
 TEST_F(AuxPairTest, TheStartupCacheMarksPairsAbsentInTheOrderOfTheArcAndChainLayers)
 {
     MakeLayers({kArc, kPoint, kChain, kArc});
@@ -300,7 +285,7 @@ TEST_F(AuxPairTest, TheStartupCacheMarksPairsAbsentInTheOrderOfTheArcAndChainLay
     }
     // One byte per arc or chain layer: layer 2's pair is marked absent.
     WriteHost("SDMMC/maps/fast_cache.dta", cvnMapTesting::CFastCacheWriter::FileFlagCache({1, 0, 1}));
-    OneMap map("\\SDMMC\\maps\\base.img");
+    cvnMapTesting::CFirstEntrySource map("\\SDMMC\\maps\\base.img");
     CEngineState state;
     state.LoadCacheList(map);
     ASSERT_TRUE(records_.Load(engine_.data(), 4, &data_, &state));

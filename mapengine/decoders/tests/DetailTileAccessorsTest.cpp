@@ -1,5 +1,6 @@
 // The accessors of the time-rule, lane and link tiles over written records, loaded through the
 // map database's tile loader with the process's record kinds.
+#include "CPointTileRecords.h"
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfig.h"
 #include "CTileAccessors.h"
@@ -19,46 +20,13 @@ using Writer = cvnMapTesting::CRecordPayloadWriter;
 constexpr uint32_t kTodLayer = 30, kLaneLayer = 31, kViewLayer = 32;
 constexpr cvnMapTesting::MapPoint kCellOrigin{1000, 2000};   // the fixture cell's
 
-// Written records of the layers at points; a damaged one fails to load.
-class CTileRecords final : public IRoadRecordAccess {
-public:
-    struct Tile {
-        uint32_t layer;
-        GeoMapPoint point;
-        std::string payload;
-    };
-    std::vector<Tile> tiles;
-    CLayerCell* cell = nullptr;
-
-    int FindAtPoint(uint32_t layer, GeoMapPoint p, std::vector<CFeaturePos>& out) override
-    {
-        out.clear();
-        for (uint32_t i = 0; i < tiles.size(); ++i) {
-            if (tiles[i].layer == layer && tiles[i].point.x == p.x && tiles[i].point.y == p.y)
-                out.push_back(CFeaturePos{0, static_cast<uint16_t>(layer), 7, i});
-        }
-        return 1;
-    }
-    int FindInGeoBox(uint32_t, const CGeoBox&, std::vector<CFeaturePos>&) override { return 0; }
-    void Load(CRecordDecoder* d, const CFeaturePos& pos) override
-    {
-        const Tile& t = tiles[pos.recordIndex];
-        m_record = Writer::Frame({t.point.x, t.point.y, t.point.x, t.point.y}, t.payload, kCellOrigin);
-        CRecordDecoder::LoadRecord(d, reinterpret_cast<const uint8_t*>(m_record.data()),
-                                   static_cast<uint32_t>(m_record.size()), pos, cell);
-    }
-    int GetLayerInfo(uint32_t, uint8_t*, uint16_t*, uint16_t*) override { return 0; }
-
-private:
-    std::string m_record;
-};
-
 class DetailTileAccessorsTest : public KindDecoderTest {
 protected:
     void SetUp() override
     {
         KindDecoderTest::SetUp();
         records.cell = cell_;
+        records.origin = kCellOrigin;
         config.records.resize(2);
         config.records[0].specialLayers[CMapRoutingRecord::kTodLayer] = kTodLayer;
         config.records[0].specialLayers[CMapRoutingRecord::kLaneTravLayer] = kLaneLayer;
@@ -74,7 +42,7 @@ protected:
     }
 
     CRecordDecoderKinds kinds;
-    CTileRecords records;
+    cvnMapTesting::CPointTileRecords records;  // a damaged one fails to load
     CRoutingConfig config;
 };
 

@@ -1,4 +1,5 @@
 #include "CFixtureSegmentGeometry.h"
+#include "ChainedFeatureFixture.h"
 #include "CNodeDecoder.h"
 #include "CRoadNetwork.h"
 #include "CSegmentAttributeReader.h"
@@ -38,27 +39,7 @@ protected:
         EngSetRecordDecoderKinds(&network);
         network.AddLayer(kSuperArcs, 18, 50, kApproxMap);
         network.AddLayer(kFeatures, 13, 60, kApproxMap);
-        CFixtureRoadNetwork::Chain chain;
-        chain.layer = kSuperArcs;
-        chain.cell = 3;
-        chain.record = 1;
-        chain.points = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
-        chain.entries = {CChainEntry{500, 1, kWord, 0, 2}, CChainEntry{500, 1, kWord, 2, 5},
-                         CChainEntry{500, 1, kWord, 5, 7}};
-        network.AddChain(chain);
-        CFixtureRoadNetwork::Feature f;
-        f.layer = kFeatures;
-        f.cell = 500;
-        f.record = 1;
-        for (int32_t i = 0; i < 8; ++i)
-            f.points.push_back({i * 4, 0});
-        f.block.presence = 1;
-        // The chain reference (cell 3, record 1, entry 1) in the last eight extra bytes.
-        const uint8_t extra[10] = {0xAA, 0xBB, 3, 0, 0, 0, 1, 0, 1, 0};
-        for (uint32_t i = 0; i < 10; ++i)
-            f.block.data[i] = extra[i];
-        f.block.data[CFeatureAttributeBlock::kLengthByte] = 10;
-        network.AddFeature(f);
+        AddChainedFeature500(network, kSuperArcs, kFeatures, kWord);
         nodes = std::make_unique<CNodeDecoder>(nullptr, network);
         attributes = std::make_unique<CSegmentAttributeReader>(nullptr, network);
         roads = std::make_unique<CRoadNetwork>(geometry, nullptr, nodes.get(), attributes.get());

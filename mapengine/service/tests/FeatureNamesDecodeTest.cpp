@@ -88,31 +88,6 @@ std::vector<uint8_t> BoxBody(uint16_t high, uint16_t value, uint16_t low, uint16
     return body;
 }
 
-class ByteBlock final : public CCompressedBlock {
-public:
-    explicit ByteBlock(const std::vector<std::vector<uint8_t>>& records)
-    {
-        std::vector<size_t> offsets;
-        for (const auto& r : records) {
-            offsets.push_back(m_data.size());
-            m_data.insert(m_data.end(), r.begin(), r.end());
-        }
-        for (size_t offset : offsets) {
-            m_entries.push_back(m_data.data() + offset);
-        }
-        m_entries.push_back(nullptr);
-        m_table = CCellRecordTable{m_entries.data(), static_cast<uint16_t>(m_entries.size()), CCellRecordTable::kDense,
-                                   m_data.data(), static_cast<uint32_t>(m_data.size())};
-    }
-    void Release() override { delete this; }
-    const CCellRecordTable* RecordTable() const override { return &m_table; }
-
-private:
-    std::vector<uint8_t> m_data;
-    std::vector<const uint8_t*> m_entries;
-    CCellRecordTable m_table;
-};
-
 // The fixture's containers with the cells' records given here.
 struct ByteContainers final : IMapContainerServices {
     CLayerCellReader* CreateCellReader(uint32_t a, uint32_t b, CEngineStream* s, CLayerCache* c, CLayerLockPool* p,
@@ -125,7 +100,7 @@ struct ByteContainers final : IMapContainerServices {
     void DeriveValues(uint32_t a, uint32_t b, uint16_t values[2]) override { base.DeriveValues(a, b, values); }
     CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
     {
-        return new ByteBlock(cells[block.size]);   // the doubles name a block by its cell
+        return new RecordBlock(cells[block.size]);   // the doubles name a block by its cell
     }
     int DecodeCellHeader(uint32_t cell, CLayerShared* r, CLayerData* d, uint32_t values[4]) override
     {
@@ -162,19 +137,12 @@ protected:
         EngSetMapContainerServices(&containers_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
-        scale_.scale[0] = scale_.scale[1] = kScale;
-        scale_.origin[0] = kWest;
-        scale_.origin[1] = kSouth;
+        SetGridScale(scale_);
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kTextLayer, 0, 16), Layer(kBoxLayer, 0, 15),
                                                           Layer(kPointLayer, 0, 11)};
         for (auto& layer : layers) {
-            layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
-            layer.header.xScale = layer.header.yScale = kScale;
-            layer.header.xOffset = static_cast<float>(kWest);
-            layer.header.yOffset = static_cast<float>(kSouth);
-            layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
-                                   static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
+            PlaceOnGrid(layer.header);
         }
         MakeMapSet(layers);
         ASSERT_EQ(SetupAll(), 1);

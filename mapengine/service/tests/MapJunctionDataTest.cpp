@@ -9,6 +9,7 @@
 #include "CJunctionRules.h"
 #include "CLayerCell.h"
 #include "CMapJunctionData.h"
+#include "CPointTileRecords.h"
 #include "CRecordDecoderKinds.h"
 #include "CRecordPayloadWriter.h"
 #include "CRestrictionLoader.h"
@@ -69,40 +70,6 @@ std::string U32(uint32_t v)
     Writer::PutU32(s, v);
     return s;
 }
-
-// Written tiles of the rule and sign layers at points.
-class CWrittenTiles final : public IRoadRecordAccess {
-public:
-    struct Tile {
-        uint32_t layer;
-        GeoMapPoint point;
-        std::string payload;
-    };
-    std::vector<Tile> tiles;
-    CLayerCell* cell = nullptr;
-
-    int FindAtPoint(uint32_t layer, GeoMapPoint p, std::vector<CFeaturePos>& out) override
-    {
-        out.clear();
-        for (uint32_t i = 0; i < tiles.size(); ++i) {
-            if (tiles[i].layer == layer && tiles[i].point.x == p.x && tiles[i].point.y == p.y)
-                out.push_back(CFeaturePos{0, static_cast<uint16_t>(layer), 7, i});
-        }
-        return 1;
-    }
-    int FindInGeoBox(uint32_t, const CGeoBox&, std::vector<CFeaturePos>&) override { return 0; }
-    void Load(CRecordDecoder* d, const CFeaturePos& pos) override
-    {
-        const Tile& t = tiles[pos.recordIndex];
-        m_record = Writer::Frame({t.point.x, t.point.y, t.point.x, t.point.y}, t.payload);
-        CRecordDecoder::LoadRecord(d, reinterpret_cast<const uint8_t*>(m_record.data()),
-                                   static_cast<uint32_t>(m_record.size()), pos, cell);
-    }
-    int GetLayerInfo(uint32_t, uint8_t*, uint16_t*, uint16_t*) override { return 0; }
-
-private:
-    std::string m_record;
-};
 
 // The product's decoders of kinds 20 and 22, the network fixture's for the road records.
 class CMixedKinds final : public IRecordDecoderKinds {
@@ -260,7 +227,7 @@ protected:
     static inline CFixtureRoadNetwork* s_grid = nullptr;
     CRoutingConfig config_;
     CLayerCell* cell_ = nullptr;
-    CWrittenTiles tiles_;
+    cvnMapTesting::CPointTileRecords tiles_;  // of the rule and sign layers
     CFixtureRoadNetwork map_;
     CMixedKinds kinds_{map_};
     CFixtureSegmentGeometry fixture_{*s_grid};

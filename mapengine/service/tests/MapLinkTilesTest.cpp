@@ -6,6 +6,7 @@
 #include "CFixtureRoadNetwork.h"
 #include "CLayerCell.h"
 #include "CMapLinkTiles.h"
+#include "CPointTileRecords.h"
 #include "CRecordDecoderKinds.h"
 #include "CRecordPayloadWriter.h"
 #include "CRoutingConfig.h"
@@ -28,39 +29,6 @@ constexpr uint32_t kLayerSet = 2;
 constexpr uint32_t kArcLayer = 50;
 constexpr uint32_t kViewLayer = 32;
 constexpr cvnMapTesting::MapPoint kCellOrigin{1000, 2000};
-
-// Written tiles of the junction-view layer at points.
-class CWrittenTiles final : public IRoadRecordAccess {
-public:
-    struct Tile {
-        GeoMapPoint point;
-        std::string payload;
-    };
-    std::vector<Tile> tiles;
-    CLayerCell* cell = nullptr;
-
-    int FindAtPoint(uint32_t layer, GeoMapPoint p, std::vector<CFeaturePos>& out) override
-    {
-        out.clear();
-        for (uint32_t i = 0; i < tiles.size(); ++i) {
-            if (layer == kViewLayer && tiles[i].point.x == p.x && tiles[i].point.y == p.y)
-                out.push_back(CFeaturePos{0, static_cast<uint16_t>(layer), 7, i});
-        }
-        return 1;
-    }
-    int FindInGeoBox(uint32_t, const CGeoBox&, std::vector<CFeaturePos>&) override { return 0; }
-    void Load(CRecordDecoder* d, const CFeaturePos& pos) override
-    {
-        const Tile& t = tiles[pos.recordIndex];
-        m_record = Writer::Frame({t.point.x, t.point.y, t.point.x, t.point.y}, t.payload, kCellOrigin);
-        CRecordDecoder::LoadRecord(d, reinterpret_cast<const uint8_t*>(m_record.data()),
-                                   static_cast<uint32_t>(m_record.size()), pos, cell);
-    }
-    int GetLayerInfo(uint32_t, uint8_t*, uint16_t*, uint16_t*) override { return 0; }
-
-private:
-    std::string m_record;
-};
 
 // The product's decoder of kind 24, the network fixture's arc decoders.
 class CMixedKinds final : public IRecordDecoderKinds {
@@ -99,6 +67,7 @@ protected:
         cell_->header[0] = static_cast<uint32_t>(kCellOrigin.x);
         cell_->header[1] = static_cast<uint32_t>(kCellOrigin.y);
         tiles_.cell = cell_;
+        tiles_.origin = kCellOrigin;
         config_.AllocMapRecords(3);
         CMapRoutingRecord& r = config_.records[kLayerSet];
         r.mapType = CMapRoutingRecord::kDetail;
@@ -143,14 +112,14 @@ protected:
     }
     void AddTile()
     {
-        tiles_.tiles.push_back({{300, 400},
+        tiles_.tiles.push_back({kViewLayer, {300, 400},
                                 Writer::NamedValues({{"\x05\x06", 100, 1, 10},
                                                      {"\x05\x07\x08", 200, 2, 20},
                                                      {"\x05\x07", 300, 3, 30}})});
     }
 
     CLayerCell* cell_ = nullptr;
-    CWrittenTiles tiles_;
+    cvnMapTesting::CPointTileRecords tiles_;  // of the junction-view layer
     CFixtureRoadNetwork network_;
     CMixedKinds kinds_{network_};
     CRoutingConfig config_;

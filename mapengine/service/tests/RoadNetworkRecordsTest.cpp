@@ -2,6 +2,7 @@
 // and costs of arcs and chain pieces, and the hand-over of costs to the record filter.
 #include "CArcDecoder.h"
 #include "CFixtureSegmentGeometry.h"
+#include "ChainedFeatureFixture.h"
 #include "CJunctionRules.h"
 #include "CLayerQuery.h"
 #include "CLayerRecordField.h"
@@ -187,29 +188,7 @@ protected:
     }
     // Feature 500 of the approximated map runs over chain record (3, 1) in stretches 0-2, 2-5
     // and 5-7; its attribute record points at the second.
-    void AddChainOfFeature500()
-    {
-        CFixtureRoadNetwork::Chain chain;
-        chain.layer = kSuperArcs;
-        chain.cell = 3;
-        chain.record = 1;
-        chain.points = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
-        chain.entries = {CChainEntry{500, 1, kChainWord, 0, 2}, CChainEntry{500, 1, kChainWord, 2, 5},
-                         CChainEntry{500, 1, kChainWord, 5, 7}};
-        fixture.net.AddChain(chain);
-        CFixtureRoadNetwork::Feature f;
-        f.layer = kChainFeatures;
-        f.cell = 500;
-        f.record = 1;
-        for (int32_t i = 0; i < 8; ++i)
-            f.points.push_back({i * 4, 0});
-        f.block.presence = 1;
-        const uint8_t extra[10] = {0xAA, 0xBB, 3, 0, 0, 0, 1, 0, 1, 0};
-        for (uint32_t i = 0; i < 10; ++i)
-            f.block.data[i] = extra[i];
-        f.block.data[CFeatureAttributeBlock::kLengthByte] = 10;
-        fixture.net.AddFeature(f);
-    }
+    void AddChainOfFeature500() { AddChainedFeature500(fixture.net, kSuperArcs, kChainFeatures, kChainWord); }
     // The readers keep the arc they loaded last: after a change of the arcs they start anew.
     void ReloadArcs()
     {

@@ -26,28 +26,7 @@ constexpr char kRoundsVariable[] = "CVN_UGDS_AB_KILL_MAX_ROUNDS";
 // Kills wanted in flight of each operation (add, update, delete), before and after it landed.
 constexpr int kWantedBefore = 3, kWantedAfter = 2;
 
-using Entries = std::map<std::string, std::string>;  // name -> version
-
-std::vector<KillRecord> ReadRecords(const std::string& path)
-{
-    std::vector<KillRecord> records;
-    std::ifstream in(path, std::ios::binary);
-    KillRecord record;
-    while (in.read(reinterpret_cast<char*>(&record), sizeof record)) {
-        record.name[sizeof record.name - 1] = 0;
-        record.lat[sizeof record.lat - 1] = 0;
-        records.push_back(record);
-    }
-    return records;
-}
-
-void Apply(Entries& entries, const KillRecord& r)
-{
-    if (r.op == kKillDelete)
-        entries.erase(r.name);
-    else
-        entries[r.name] = r.lat;
-}
+using Entries = KillModel;  // name -> version
 
 std::string Between(const std::string& text, size_t from, size_t to, const std::string& open, const std::string& close)
 {
@@ -106,7 +85,7 @@ TEST_F(AbKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheEntryInFlight)
                                              {root_, std::to_string(random()), std::to_string(rounds), ack});
             ASSERT_TRUE(peer.Started());
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (ReadRecords(ack).empty() && peer.Running() && std::chrono::steady_clock::now() < deadline)
+            while (ReadKillRecords(ack).empty() && peer.Running() && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
             ASSERT_TRUE(peer.Running()) << "the peer failed on its own (it reads the files back at its start)";
@@ -130,20 +109,8 @@ TEST_F(AbKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheEntryInFlight)
                 << file << " does not parse";
             ASSERT_TRUE(LiveEntries(text, found)) << file;
         }
-        const std::vector<KillRecord> records = ReadRecords(ack);
         std::optional<KillRecord> inFlight;
-        for (const KillRecord& r : records) {
-            if (r.type == kKillReady)
-                continue;
-            if (r.type == kKillIntent) {
-                inFlight = r;
-            } else {
-                ASSERT_TRUE(inFlight && inFlight->op == r.op && std::string(inFlight->name) == r.name);
-                Apply(model, r);
-                inFlight.reset();
-                ++changes;
-            }
-        }
+        ASSERT_TRUE(ReplayKillRecords(ReadKillRecords(ack), model, inFlight, changes));
         if (found == model) {
             if (inFlight)
                 ++before[inFlight->op];
@@ -151,7 +118,7 @@ TEST_F(AbKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheEntryInFlight)
         }
         ASSERT_TRUE(inFlight) << "an acknowledged change is missing";
         Entries next = model;
-        Apply(next, *inFlight);
+        ApplyKillRecord(next, *inFlight);
         ASSERT_EQ(found, next) << "the entry in flight is neither old nor new";
         model = next;
         ++after[inFlight->op];

@@ -25,28 +25,7 @@ namespace {
 constexpr int kDefaultRounds = 100;
 constexpr char kRoundsVariable[] = "CVN_UGDS_POINTS_KILL_ROUNDS";
 
-using Points = std::map<std::string, std::string>;  // name -> latitude text
-
-std::vector<KillRecord> ReadRecords(const std::string& path)
-{
-    std::vector<KillRecord> records;
-    std::ifstream in(path, std::ios::binary);
-    KillRecord record;
-    while (in.read(reinterpret_cast<char*>(&record), sizeof record)) {
-        record.name[sizeof record.name - 1] = 0;
-        record.lat[sizeof record.lat - 1] = 0;
-        records.push_back(record);
-    }
-    return records;
-}
-
-void Apply(Points& points, const KillRecord& r)
-{
-    if (r.op == kKillDelete)
-        points.erase(r.name);
-    else
-        points[r.name] = r.lat;
-}
+using Points = KillModel;  // name -> latitude text
 
 class PointsKillLoopTest : public StoreTest {};
 
@@ -72,7 +51,7 @@ TEST_F(PointsKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheChangeInFlight
             ASSERT_TRUE(peer.Started());
             // The kill lands among the changes, not in the start-up (slow under the sanitizers).
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (ReadRecords(ack).empty() && peer.Running() && std::chrono::steady_clock::now() < deadline)
+            while (ReadKillRecords(ack).empty() && peer.Running() && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
             ASSERT_TRUE(peer.Running()) << "the peer failed on its own";
@@ -85,20 +64,8 @@ TEST_F(PointsKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheChangeInFlight
         EXPECT_FALSE(ExistsHost(file + "_"));
         EXPECT_FALSE(ExistsHost(file + ".new~"));
 
-        const std::vector<KillRecord> records = ReadRecords(ack);
         std::optional<KillRecord> inFlight;
-        for (const KillRecord& r : records) {
-            if (r.type == kKillReady)
-                continue;
-            if (r.type == kKillIntent) {
-                inFlight = r;
-            } else {
-                ASSERT_TRUE(inFlight && inFlight->op == r.op && std::string(inFlight->name) == r.name);
-                Apply(model, r);
-                inFlight.reset();
-                ++changes;
-            }
-        }
+        ASSERT_TRUE(ReplayKillRecords(ReadKillRecords(ack), model, inFlight, changes));
         Points found;
         if (ExistsHost(file)) {
             const std::optional<std::vector<GpxPoint>> points = ParseGpxPoints(ReadHost(file));
@@ -118,7 +85,7 @@ TEST_F(PointsKillLoopTest, EveryKillLeavesEachFileBeforeOrAfterTheChangeInFlight
         }
         ASSERT_TRUE(inFlight) << "an acknowledged change is missing";
         Points after = model;
-        Apply(after, *inFlight);
+        ApplyKillRecord(after, *inFlight);
         ASSERT_EQ(found, after) << "the change in flight is neither old nor new";
         model = after;
         ++inFlightNew;

@@ -1,5 +1,5 @@
-// Copies of strips for the address book and the categories: a strip read whole as words, and
-// the identifiers of one section of a keyed sectioned table.
+// Copies of strips for the address book, the categories and the query executor: a strip read
+// whole as words, and the identifiers of one section of a keyed sectioned table.
 #pragma once
 
 #include "UgdsStrips.h"
@@ -30,13 +30,11 @@ inline bool Read(UgdsStrips& strips, int strip, std::vector<uint32_t>& out)
     return true;
 }
 
-// The identifiers filed under the key in a table of (key, end) sections and its identifiers.
-inline bool Section(UgdsStrips& strips, int sectionStrip, int idStrip, uint32_t key, std::vector<uint32_t>& out)
+// Appends the identifiers filed under the key, given the (key, end) pairs of a sectioned table
+// and its identifiers; ends past the identifiers or going back are cut.
+inline void PickSection(const std::vector<uint32_t>& pairs, const std::vector<uint32_t>& ids, uint32_t key,
+                        std::vector<uint32_t>& out)
 {
-    out.clear();
-    std::vector<uint32_t> pairs, ids;
-    if (!Read(strips, sectionStrip, pairs) || !Read(strips, idStrip, ids))
-        return false;
     uint32_t from = 0;
     for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
         const uint32_t to = std::min<uint32_t>(pairs[k + 1], static_cast<uint32_t>(ids.size()));
@@ -44,6 +42,16 @@ inline bool Section(UgdsStrips& strips, int sectionStrip, int idStrip, uint32_t 
             out.insert(out.end(), ids.begin() + from, ids.begin() + to);
         from = std::max(from, to);
     }
+}
+
+// The identifiers filed under the key in a table of (key, end) sections and its identifiers.
+inline bool Section(UgdsStrips& strips, int sectionStrip, int idStrip, uint32_t key, std::vector<uint32_t>& out)
+{
+    out.clear();
+    std::vector<uint32_t> pairs, ids;
+    if (!Read(strips, sectionStrip, pairs) || !Read(strips, idStrip, ids))
+        return false;
+    PickSection(pairs, ids, key, out);
     return true;
 }
 
