@@ -4,6 +4,7 @@
 #include "CDecoderSet.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
+#include "CMapData.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -172,6 +173,16 @@ TEST_F(LayerItemRefTest, WithoutContextOrLayerEveryAnswerIsNeutral)
     ASSERT_EQ(ref.Select(kPointIndex), 1);
     EXPECT_EQ(ref.GetKind(), 11);
     EXPECT_EQ(ref.GetLayer(), 30);
+    // The layer's class is its entry's kind in the engine's layer table, when it has one.
+    EXPECT_EQ(ref.GetLayerClass(), 0xFFFF);
+    const CLayerTableEntry table[2] = {{{0, 0}, 0, 0, 4}, {{0, 0}, 0, 0, 9}};
+    ref.SetLayerTable(table, 2);
+    EXPECT_EQ(ref.GetLayerClass(), 4);
+    ASSERT_EQ(ref.Select(kTextIndex), 1);
+    EXPECT_EQ(ref.GetLayerClass(), 0xFFFF);   // beyond the table
+    ASSERT_EQ(ref.Select(kLineIndex), 1);
+    EXPECT_EQ(ref.GetLayerClass(), 9);
+    ASSERT_EQ(ref.Select(kPointIndex), 1);
     const GeoPoint g = ref.ToGeo(1000, 2000);
     EXPECT_NEAR(g.x, kWest + 0.1, 1e-6);
     EXPECT_NEAR(g.y, kSouth + 0.2, 1e-6);
@@ -181,6 +192,7 @@ TEST_F(LayerItemRefTest, WithoutContextOrLayerEveryAnswerIsNeutral)
     // A layer that cannot be had leaves none selected.
     ASSERT_EQ(ref.Select(-1), 1);
     EXPECT_EQ(ref.GetKind(), 255);
+    EXPECT_EQ(ref.GetLayerClass(), 0xFFFF);
 }
 
 TEST_F(LayerItemRefTest, BoxWalksFindTheRecordsWhoseBoxesMeetTheBox)

@@ -1,0 +1,293 @@
+// Map sessions on a lent map: plain and per-session context copies in turn, the parts each
+// session owns, opening without memory, the map's context going, two sessions on two
+// threads at once, and the road-name classification.
+#include "CLayerItemRef.h"
+#include "CLayerState.h"
+#include "CMapContext.h"
+#include "CMapData.h"
+#include "CMapItemList.h"
+#include "CMapSession.h"
+#include "EnginePoolTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class StateView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 5000.0; }
+    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+    MapPoint Centre() const override { return {10.0, 50.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
+    void ZoomAboutCentre(double) override {}
+};
+
+class MapSessionTest : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        data_.slots = slots_;
+        data_.slotCount = 3;
+        data_.types = types_;
+        data_.typeCount = 1;
+        data_.maps = maps_;
+        data_.mapCount = 1;
+        data_.itemTypes = &itemTypes_;
+        data_.defaults = defaults_;
+        engineState_ = std::make_unique<CLayerState>();
+        ASSERT_EQ(engineState_->Init(3), 1);
+        engineState_->Bind(&data_, &engineView_, nullptr);
+        ASSERT_TRUE(engineState_->IsReady());
+        auto* context = new CMapContext;
+        context->session = 1;
+        CMapListNode::Init(node_, context, nullptr, true);
+        set_.map = node_;
+        set_.layerState = engineState_.get();
+        set_.mapData = &data_;
+        set_.layers = layers_;
+        set_.layerCount = 2;
+    }
+    void TearDown() override
+    {
+        delete node_;   // deletes the sessions still open
+        engineState_.reset();
+        EnginePoolTest::TearDown();
+    }
+    CMapSession* Open(const char* name = "Map") { return CMapSession::Open(set_, {}, name, false); }
+    size_t RingSize()
+    {
+        size_t n = 0;
+        CMapSetSessions::Of(node_)->ForEachSession(CMapSetSessions::kViewRing, [&](CMapSessionBase&) { ++n; });
+        return n;
+    }
+
+    LayerSlotRecord slots_[3] = {{"road", 1, 13, 0, 0, 0xFFFF, 0},
+                                 {"poi", 1, 11, 0, 0, 0xFFFF, 0},
+                                 {"area", 1, 12, 0, 0, 0xFFFF, 0}};
+    const uint16_t typeSlots_[3] = {0, 1, 2};
+    LayerTypeRecord types_[1] = {{"all", 1, 0, 0, typeSlots_, 3}};
+    LayerMapRecord maps_[1] = {{1, 0, 3, 0, {}}};
+    LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    uint8_t defaults_[3] = {1, 1, 0};
+    CLayerTableEntry layers_[2] = {{{0, 0}, 0, 0, 11}, {{0, 0}, 0, 0, 13}};
+    LayerStateMapData data_{};
+    StateView engineView_;
+    std::unique_ptr<CLayerState> engineState_;
+    CMapListNode* node_ = new CMapListNode;
+    MapSessionSet set_;
+};
+
+TEST_F(MapSessionTest, TheFirstSessionGetsAPlainCopyAndLaterOnesTheirOwn)
+{
+    CMapSession* first = Open("Map0");
+    CMapSession* second = Open("Geofencing");
+    CMapSession* third = Open("MapPS");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(first->HasOwnCopy());
+    EXPECT_TRUE(second->HasOwnCopy());
+    EXPECT_TRUE(third->HasOwnCopy());
+    EXPECT_NE(first->GetContext(), node_->Context());
+    EXPECT_STREQ(second->ClientName(), "Geofencing");
+    EXPECT_EQ(RingSize(), 3u);
+
+    // Each session switches its own layer state, marked for a full redraw when opened.
+    CLayerState* a = first->GetLayerState();
+    CLayerState* b = second->GetLayerState();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a->NeedsFullRedraw());
+    EXPECT_EQ(first->SetSlotVisibleByName("road", 0, 1), 1);
+    EXPECT_EQ(first->IsSlotVisibleByName("road", 1), 0);
+    EXPECT_EQ(second->IsSlotVisibleByName("road", 1), 1);
+    EXPECT_EQ(first->SetSlotDisplay(2, 1), 1);
+    EXPECT_EQ(a->overrides[2], CLayerState::kOverrideOn);
+    EXPECT_EQ(b->overrides[2], CLayerState::kOverrideRules);
+    EXPECT_EQ(first->SetSlotDisplay(3, 1), 0);
+    EXPECT_EQ(first->GetItemList()->LayerCount(), 2);
+    EXPECT_EQ(first->GetIncludeLayer0(), 1);
+
+    // Option 0 is engine-wide.
+    CMapSession::SetSearchFlag(1);
+    EXPECT_EQ(CMapSession::GetSearchFlag(), 1);
+    CMapSession::SetSearchFlag(0);
+
+    // With the plain copy's session gone, the next gets a plain copy again.
+    delete first;
+    EXPECT_EQ(RingSize(), 2u);
+    CMapSession* fourth = Open();
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_FALSE(fourth->HasOwnCopy());
+    CMapSession* fifth = Open();
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_TRUE(fifth->HasOwnCopy());
+    delete fifth;
+    delete second;
+}
+
+TEST_F(MapSessionTest, OpenRefusesWhatItCannotBuildAndLeaksNothing)
+{
+    EXPECT_EQ(CMapSession::Open({}, {}, "Map", false), nullptr);
+    MapSessionSet unready = set_;
+    CLayerState notBound;
+    ASSERT_EQ(notBound.Init(3), 1);
+    unready.layerState = &notBound;
+    EXPECT_EQ(CMapSession::Open(unready, {}, "Map", false), nullptr);
+    MapSessionSet noData = set_;
+    noData.mapData = nullptr;
+    EXPECT_EQ(CMapSession::Open(noData, {}, "Map", false), nullptr);
+
+    // Let the ring holder exist first, then run the pool out at every step of an open.
+    ASSERT_NE(CMapSetSessions::Of(node_), nullptr);
+    CMapSession* opened = nullptr;
+    for (int allowance = 0; allowance < 40 && opened == nullptr; ++allowance) {
+        SCOPED_TRACE(allowance);
+        const int before = Pool::live;
+        Pool::allowance = allowance;
+        opened = Open();
+        Pool::allowance = -1;
+        if (opened == nullptr) {
+            EXPECT_EQ(Pool::live, before);
+            EXPECT_EQ(RingSize(), 0u);
+        }
+    }
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->IsValid());
+    EXPECT_EQ(RingSize(), 1u);
+}
+
+TEST_F(MapSessionTest, ALostContextLeavesTheSessionNotValidAndAnsweringZero)
+{
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    node_->ReleaseContext();
+    EXPECT_FALSE(session->IsValid());
+    EXPECT_EQ(session->GetContext(), nullptr);
+    EXPECT_EQ(session->GetLayerState(), nullptr);
+    EXPECT_EQ(session->MapData(), nullptr);
+    EXPECT_EQ(session->SetSlotDisplay(0, 1), 0);
+    EXPECT_EQ(session->SetSlotVisibleByName("road", 1, 1), 0);
+    EXPECT_EQ(session->CreateFeatureCursor(), nullptr);
+    EXPECT_EQ(session->CreateLayerItemRef(), nullptr);
+    EXPECT_EQ(session->CurrentScale(), 0.0);
+    session->Refresh(1);   // nothing to refresh
+    session->ApplyViewRect({0, 0, 10, 10});
+    EXPECT_EQ(session->ViewRect().right, 0);
+
+    // A new context brings it back.
+    auto* context = new CMapContext;
+    context->session = 1;
+    ASSERT_EQ(session->Rebind(context), 1);
+    EXPECT_TRUE(session->IsValid());
+    ASSERT_NE(session->GetLayerState(), nullptr);
+    EXPECT_TRUE(session->GetLayerState()->NeedsFullRedraw());
+}
+
+TEST_F(MapSessionTest, TheViewRectangleMarksARedrawOnlyWhenItGrows)
+{
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    const ScreenPoint screen[3] = {{0, 0}, {240, 0}, {0, 320}};
+    const MapPoint map[3] = {{9.0, 51.0}, {11.0, 51.0}, {9.0, 49.0}};
+    ASSERT_NE(session->Projection().Setup(screen, map), 0);
+    session->ApplyViewRect({0, 0, 240, 320});
+    session->Refresh(0);
+    EXPECT_NEAR(session->GeoBox().minX, 9.0, 1e-9);
+    EXPECT_NEAR(session->GeoBox().maxY, 51.0, 1e-9);
+    EXPECT_NEAR(session->Centre().x, 10.0, 1e-9);
+    EXPECT_NEAR(session->Centre().y, 50.0, 1e-9);
+    CLayerState& state = *session->GetLayerState();
+    EXPECT_EQ(state.redrawA, 1);
+    EXPECT_EQ(state.redrawB, 0);
+    session->ApplyViewRect({10, 10, 200, 300});   // inside the old one
+    EXPECT_EQ(state.redrawA, 0);
+    EXPECT_EQ(state.redrawB, 0);
+    session->Refresh(1);
+    EXPECT_TRUE(state.NeedsFullRedraw());
+    session->GetItemList()->savedBox = {1, 2, 3, 4};
+    session->ApplyViewRect({10, 10, 200, 300});   // unchanged: the saved box stays
+    EXPECT_EQ(session->GetItemList()->savedBox.right, 3);
+    session->ApplyViewRect({0, 0, 200, 300});
+    EXPECT_TRUE(BoxIsEmpty(session->GetItemList()->savedBox));
+    EXPECT_EQ(state.redrawA, 1);
+}
+
+TEST_F(MapSessionTest, LayerReferencesOfASessionKnowTheEngineLayerTable)
+{
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    std::unique_ptr<CLayerItemRef> ref(session->CreateLayerItemRef());
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->GetLayerClass(), 0xFFFF);   // no layer selected
+}
+
+// Each thread works on its own session of the one map, with no lock: under ThreadSanitizer
+// any part they shared would show.
+TEST_F(MapSessionTest, TwoSessionsWorkOnTwoThreadsAtOnce)
+{
+    CMapSession* sessions[2] = {Open("Map0"), Open("Geofencing")};
+    ASSERT_NE(sessions[0], nullptr);
+    ASSERT_NE(sessions[1], nullptr);
+    int results[2] = {0, 0};
+    auto work = [&](int i) {
+        CMapSession& s = *sessions[i];
+        const ScreenPoint screen[3] = {{0, 0}, {240, 0}, {0, 320}};
+        const MapPoint map[3] = {{9.0 + i, 51.0}, {11.0 + i, 51.0}, {9.0 + i, 49.0}};
+        s.Projection().Setup(screen, map);
+        int ok = 1;
+        for (int round = 0; round < 200; ++round) {
+            s.ApplyViewRect({0, 0, 240 - round % 3, 320});
+            s.Refresh(round % 2);
+            s.SetSlotVisibleByName("road", round % 2, 1);
+            s.SetGeoBoundsAll();
+            ok &= s.IsSlotVisibleByName("road", 1) == round % 2 ? 1 : 0;
+            CObjectLayerWalker* walker = s.GetObjectWalker();
+            CGeoBox box{};
+            ok &= s.ScreenRectToBox(s.ViewRect(), &box);
+            ok &= box.minX >= 9.0 + i - 1e-9 && box.maxX <= 11.0 + i + 1e-9 ? 1 : 0;
+            walker->Begin(box);
+        }
+        results[i] = ok;
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], 1);
+}
+
+TEST(ClassifyRoadName, TheRulesInTheirOrder)
+{
+    const struct {
+        const char* text;
+        int kind;
+    } cases[] = {
+        {"I-95", 0},      {"S-14", 1},        {"US 1", 2},        {"HW-7", 4},   {"HW-X7", 5}, {"A1", 4},
+        {"12", 4},        {"Grand Canal", 5}, {"Canalside", 5},   {"Main Street", 5},          {"", 5},
+        {nullptr, 3},     {"AB7", 4},         {"A-7", 4},         {"AB-7", 4},   {"Ab7", 5},   {"1 Main", 5},
+        {"Canal 5", 5},   {"XCanal 5", 5},    {"4th Canalside 9", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+        EXPECT_EQ(ClassifyRoadName(c.text), c.kind);
+    }
+}
+
+TEST(MapSessionBoxes, EmptyEqualAndIntersection)
+{
+    EXPECT_TRUE(BoxIsEmpty({0, 0, 0, 0}));
+    EXPECT_FALSE(BoxIsEmpty({0, 0, 0, 1}));
+    EXPECT_TRUE(BoxEquals({1, 2, 3, 4}, {1, 2, 3, 4}));
+    EXPECT_FALSE(BoxEquals({1, 2, 3, 4}, {1, 2, 3, 5}));
+    const IntRect r = BoxIntersect({-10, 0, 20, 30}, {5, -5, 40, 10});
+    EXPECT_TRUE(BoxEquals(r, {5, 0, 20, 10}));
+}
+
+}  // namespace
