@@ -35,6 +35,18 @@ struct MapSessionSet {
     LayerStateMapData* mapData = nullptr;
     const CLayerTableEntry* layers = nullptr;  // the engine's layer table
     uint16_t layerCount = 0;
+    double minScale = 0.0;   // the map data's scale limits
+    double maxScale = 1e99;
+    MapBox extent{-180.0, 180.0, -90.0, 90.0};   // the map data's extent, west, east, south, north
+};
+
+// A view to set: its centre, scale and rotation in radians (kKeepRotation keeps the current one).
+struct SViewState {
+    static constexpr double kKeepRotation = 360.0;
+    double longitude;
+    double latitude;
+    double scale;
+    double rotation;
 };
 
 struct MapSessionViewParams {
@@ -116,9 +128,28 @@ public:
     int ScreenRectToBox(const IntRect& rect, CGeoBox* box) override;
     const CScaleList* DetailScales(uint16_t slot, int level) const override;
 
-    // The view rectangle (8.131's operations build on it): stored, the box and corners
-    // recomputed and the projection bounded to it.
+    // ---- View operations ----
+    // The view rectangle: stored, the box and corners recomputed and the projection bounded
+    // to it when it changed.
     void ApplyViewRect(const IntRect& rect);
+    // The scale as the projection measures it (map units a pixel); 0 while not valid.
+    double Scale() const;
+    // The projection set up so that rect shows the corner set, its scale held within the
+    // map's limits. 0 while not valid, for an empty rect or a degenerate corner set.
+    int FitCorners(const ViewFrame& corners, const IntRect& rect);
+    // Zooms by factor (above 1 in) within the map's scale limits, then centres on the point.
+    void ZoomBy(double factor, double longitude, double latitude);
+    void ZoomByAtCentre(double factor);
+    // One level of the default zoom table in or out; nothing at either end of the table.
+    void ZoomInStep(double longitude, double latitude);
+    void ZoomOutStep(double longitude, double latitude);
+    void SetView(const SViewState& view);
+    // The midpoint of the top-right and bottom-left corners; zeros while not valid.
+    MapPoint GetCentre() const;
+    // Drags the map by delta, held so that the view does not leave the map's extent further;
+    // *applied the delta used, *recentred 1 when the view was set anew about the new centre,
+    // *scrolledOut 1 when the new view does not overlap the old one.
+    void PanByPixels(ScreenPoint* applied, ScreenPoint delta, int* recentred, int* scrolledOut);
 
 private:
     CMapSession(const MapSessionSet& set, CMapContext* context, const char* clientName);

@@ -7,10 +7,12 @@
 #include "CMapData.h"
 #include "CMapItemList.h"
 #include "CMapSession.h"
+#include "CScaleTable.h"
 #include "EnginePoolTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -261,6 +263,173 @@ TEST_F(MapSessionTest, TwoSessionsWorkOnTwoThreadsAtOnce)
     other.join();
     EXPECT_EQ(results[0], 1);
     EXPECT_EQ(results[1], 1);
+}
+
+// A session showing 9..11 E, 49..51 N on a 240 x 320 view, its scale in metres a pixel.
+class MapSessionViewTest : public MapSessionTest {
+protected:
+    void SetUp() override
+    {
+        MapSessionTest::SetUp();
+        set_.extent = {8.0, 12.0, 48.0, 52.0};
+        session_ = Open();
+        ASSERT_NE(session_, nullptr);
+        CProjection& p = session_->Projection();
+        p.SetUnitFactors(1.0, 1.0, 111000.0);
+        const ScreenPoint screen[3] = {{0, 0}, {240, 0}, {0, 320}};
+        const MapPoint map[3] = {{9.0, 51.0}, {11.0, 51.0}, {9.0, 49.0}};
+        ASSERT_NE(p.Setup(screen, map), 0);
+        session_->ApplyViewRect({0, 0, 240, 320});
+        session_->Refresh(0);
+    }
+    void TearDown() override
+    {
+        CScaleTable::Destroy();
+        MapSessionTest::TearDown();
+    }
+    MapPoint Under(ScreenPoint s) { return session_->Projection().Unproject(s); }
+
+    CMapSession* session_ = nullptr;
+};
+
+TEST_F(MapSessionViewTest, ATinyCornerSetOrAnEmptyRectangleIsRefused)
+{
+    const MapPoint before = Under({100, 100});
+    const ViewFrame tinyLeft{{10.0, 50.0}, {10.5, 50.0}, {10.0 + 5e-7, 50.0 - 5e-7}};
+    const ViewFrame tinyTop{{10.0, 50.0}, {10.0 + 5e-7, 50.0}, {10.0, 49.5}};
+    EXPECT_EQ(session_->FitCorners(tinyLeft, session_->ViewRect()), 0);
+    EXPECT_EQ(session_->FitCorners(tinyTop, session_->ViewRect()), 0);
+    const ViewFrame good{{9.5, 50.5}, {10.5, 50.5}, {9.5, 49.5}};
+    EXPECT_EQ(session_->FitCorners(good, {0, 0, 0, 320}), 0);
+    EXPECT_EQ(Under({100, 100}).x, before.x);
+    EXPECT_EQ(Under({100, 100}).y, before.y);
+
+    ASSERT_EQ(session_->FitCorners(good, session_->ViewRect()), 1);
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, 50.0, 1e-9);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 1.0, 1e-9);
+}
+
+TEST_F(MapSessionViewTest, ZoomingStaysWithinTheMapsScaleLimitsAndCentresOnThePoint)
+{
+    const double start = session_->Scale();
+    ASSERT_GT(start, 0.0);
+    session_->ZoomBy(2.0, 10.2, 50.1);
+    EXPECT_NEAR(session_->Scale(), start / 2.0, start * 1e-9);
+    EXPECT_NEAR(session_->GetCentre().x, 10.2, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, 50.1, 1e-9);
+
+    session_->ZoomByAtCentre(0.5);
+    EXPECT_NEAR(session_->Scale(), start, start * 1e-9);
+    set_.minScale = start / 4.0;
+    set_.maxScale = start * 3.0;
+    CMapSession* limited = Open();
+    ASSERT_NE(limited, nullptr);
+    limited->Projection() = session_->Projection();
+    limited->ApplyViewRect({0, 0, 240, 320});
+    limited->Refresh(0);
+    limited->ZoomBy(100.0, 10.0, 50.0);
+    EXPECT_NEAR(limited->Scale(), start / 4.0, start * 1e-9);
+    limited->ZoomBy(2.0, 10.0, 50.0);   // already at the limit: only the centre may move
+    EXPECT_NEAR(limited->Scale(), start / 4.0, start * 1e-9);
+    limited->ZoomBy(0.001, 10.0, 50.0);
+    EXPECT_NEAR(limited->Scale(), start * 3.0, start * 1e-9);
+    EXPECT_NEAR(limited->GetCentre().x, 10.0, 1e-9);
+}
+
+TEST_F(MapSessionViewTest, ZoomStepsFollowTheTableAndStopAtItsEnds)
+{
+    const struct {
+        double scale;
+        bool in;
+        double expected;
+    } cases[] = {
+        {50.0, true, 50.0},                // level 1: no level below
+        {1000.0, true, 500.0},   {1000.0, false, 3000.0},
+        {6000000.0, false, 6000000.0},     // the last level
+        {4000000.0, false, 6000000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.in ? " in" : " out"));
+        ASSERT_NE(session_->Projection().SetScale(c.scale), 0);
+        session_->Refresh(0);
+        const MapPoint centre = session_->GetCentre();
+        if (c.in)
+            session_->ZoomInStep(centre.x, centre.y);
+        else
+            session_->ZoomOutStep(centre.x, centre.y);
+        EXPECT_NEAR(session_->Scale(), c.expected, c.expected * 1e-9);
+    }
+}
+
+TEST_F(MapSessionViewTest, SetViewKeepsTheRotationFor360AndIgnoresTinyTurns)
+{
+    const double scale = session_->Scale();
+    const double upright = session_->Projection().GetRotationDegrees();
+    EXPECT_NEAR(upright, 0.0, 1e-9);
+    session_->SetView({10.5, 50.5, scale / 2.0, SViewState::kKeepRotation});
+    EXPECT_NEAR(session_->Projection().GetRotationDegrees(), upright, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().x, 10.5, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, 50.5, 1e-9);
+    EXPECT_NEAR(session_->Scale(), scale / 2.0, scale * 1e-9);
+    session_->SetView({10.5, 50.5, scale / 2.0, 0.0005});
+    EXPECT_NEAR(session_->Projection().GetRotationDegrees(), upright, 1e-9);
+    session_->SetView({10.5, 50.5, scale / 2.0, 0.5});
+    const double turned = session_->Projection().GetRotationDegrees();
+    EXPECT_NEAR(std::fabs(turned), 0.5 / 0.017453292519943295, 1e-6);
+    session_->SetView({10.0, 50.0, scale, SViewState::kKeepRotation});
+    EXPECT_NEAR(session_->Projection().GetRotationDegrees(), turned, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+}
+
+TEST_F(MapSessionViewTest, PanningStopsAtTheMapExtent)
+{
+    session_->GetLayerState()->MarkRedraw(0);
+    ScreenPoint applied{};
+    int recentred = -1;
+    int scrolledOut = -1;
+    // Dragging the map right by 360 pixels would move the view 3 degrees west; the extent
+    // leaves one.
+    session_->PanByPixels(&applied, {360, 0}, &recentred, &scrolledOut);
+    EXPECT_NEAR(applied.x, 120, 1);
+    EXPECT_EQ(applied.y, 0);
+    EXPECT_EQ(recentred, 0);
+    EXPECT_EQ(scrolledOut, 0);
+    EXPECT_NEAR(session_->GeoBox().minX, 8.0, 0.01);
+    EXPECT_TRUE(session_->GetLayerState()->IsScrolled());
+    // At the edge nothing more goes west; north and south within the extent still go.
+    session_->PanByPixels(&applied, {50, -80}, &recentred, &scrolledOut);
+    EXPECT_EQ(applied.x, 0);
+    EXPECT_NEAR(applied.y, -80, 1);
+    EXPECT_NEAR(session_->GeoBox().minX, 8.0, 0.01);
+    // A whole view's width east scrolls the old view out.
+    session_->PanByPixels(&applied, {-240, 0}, &recentred, &scrolledOut);
+    EXPECT_NEAR(applied.x, -240, 1);
+    EXPECT_EQ(scrolledOut, 1);
+
+    // A view already out past the west edge gets no further west, and a view due for a full
+    // redraw is set anew about its new centre.
+    set_.extent.minX = 11.0;
+    CMapSession* outside = Open();
+    ASSERT_NE(outside, nullptr);
+    outside->Projection() = session_->Projection();
+    outside->ApplyViewRect({0, 0, 240, 320});
+    outside->Refresh(1);
+    const MapPoint centre = outside->GetCentre();
+    outside->PanByPixels(&applied, {30, 40}, &recentred, &scrolledOut);
+    EXPECT_EQ(applied.x, 0);
+    EXPECT_NEAR(applied.y, 40, 1);
+    EXPECT_EQ(recentred, 1);
+    EXPECT_NEAR(outside->GetCentre().x, centre.x, 1e-9);
+    EXPECT_GT(outside->GetCentre().y, centre.y);
+
+    // Not valid: all outputs zero.
+    node_->ReleaseContext();
+    outside->PanByPixels(&applied, {30, 40}, &recentred, &scrolledOut);
+    EXPECT_EQ(applied.x, 0);
+    EXPECT_EQ(applied.y, 0);
+    EXPECT_EQ(recentred, 0);
+    EXPECT_EQ(scrolledOut, 0);
 }
 
 TEST(ClassifyRoadName, TheRulesInTheirOrder)
