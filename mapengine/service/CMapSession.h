@@ -132,6 +132,19 @@ public:
     // The view rectangle: stored, the box and corners recomputed and the projection bounded
     // to it when it changed.
     void ApplyViewRect(const IntRect& rect);
+    // Applies the rectangle; 1 when the layer state's scale tests or elevation display
+    // change for it, which marks a full redraw.
+    int SetViewRect(const IntRect& rect);
+    void ShiftByPixels(int32_t dx, int32_t dy);
+    void ShiftByDegrees(double dLongitude, double dLatitude);
+    // A new rectangle showing the same centre.
+    void ResizeKeepingCentre(const IntRect& rect);
+    int FitCornersToViewRect(const ViewFrame& corners) { return FitCorners(corners, m_viewRect); }
+    // The box with a margin of 5% on each side fitted to the view; 0 while not valid, for an
+    // empty view or when the projection cannot show it.
+    int FitGeoBox(double west, double east, double south, double north);
+    // Centres the box; fits it when it does not lie within the view.
+    void ShowGeoBox(double west, double east, double south, double north);
     // The scale as the projection measures it (map units a pixel); 0 while not valid.
     double Scale() const;
     // The projection set up so that rect shows the corner set, its scale held within the

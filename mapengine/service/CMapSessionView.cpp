@@ -22,6 +22,81 @@ bool Close(const MapPoint& a, const MapPoint& b)
 
 }  // namespace
 
+int CMapSession::SetViewRect(const IntRect& rect)
+{
+    if (!m_valid)
+        return 0;
+    ApplyViewRect(rect);
+    const int changed = m_layerState->UpdateForBox(rect) || m_layerState->ElevationChanged() ? 1 : 0;
+    Refresh(0);
+    if (changed != 0)
+        m_layerState->MarkRedraw(1);
+    return changed;
+}
+
+void CMapSession::ShiftByPixels(int32_t dx, int32_t dy)
+{
+    if (!m_valid)
+        return;
+    m_projection.ShiftScreen(dx, dy);
+    Refresh(1);
+}
+
+void CMapSession::ShiftByDegrees(double dLongitude, double dLatitude)
+{
+    if (!m_valid)
+        return;
+    m_projection.Offset(dLongitude, dLatitude);
+    Refresh(1);
+}
+
+void CMapSession::ResizeKeepingCentre(const IntRect& rect)
+{
+    if (!m_valid || BoxEquals(rect, m_viewRect))
+        return;
+    const MapPoint before = Centre();
+    ViewFrame frame{};
+    m_projection.ViewBoxToGeoBox(rect, &frame);
+    const MapPoint after{(frame.topRight.x + frame.bottomLeft.x) * 0.5, (frame.topRight.y + frame.bottomLeft.y) * 0.5};
+    m_projection.Offset(before.x - after.x, before.y - after.y);
+    m_viewRect = rect;
+    Refresh(1);
+}
+
+int CMapSession::FitGeoBox(double west, double east, double south, double north)
+{
+    if (!m_valid || m_viewRect.right == m_viewRect.left || m_viewRect.bottom == m_viewRect.top)
+        return 0;
+    constexpr double kMargin = 0.05;
+    constexpr double kMarginsHigh = 22.0;
+    const double marginX = (east - west) * kMargin;
+    const double marginY = (north - south) * kMargin;
+    const MapBox widened{west - marginX, east + marginX, south - marginY, north + marginY};
+    ViewFrame frame{};
+    if (m_projection.FitBox(m_viewRect, widened, &frame) == 0) {
+        Refresh(1);
+        return 0;
+    }
+    const int fitted = FitCorners(frame, m_viewRect);
+    const double height = std::fabs(m_geoBox.minY - m_geoBox.maxY);
+    if (marginY != 0.0 && height < std::fabs(kMarginsHigh * marginY))
+        ZoomByAtCentre(height / std::fabs(marginY) / kMarginsHigh);
+    return fitted;
+}
+
+void CMapSession::ShowGeoBox(double west, double east, double south, double north)
+{
+    if (!m_valid || BoxIsEmpty(m_viewRect))
+        return;
+    const MapPoint centre = Centre();
+    m_projection.Offset((west + east) * 0.5 - centre.x, (south + north) * 0.5 - centre.y);
+    ComputeGeoBox();
+    if (west >= m_geoBox.minX && east <= m_geoBox.maxX && south >= m_geoBox.minY && north <= m_geoBox.maxY)
+        Refresh(1);
+    else
+        FitGeoBox(west, east, south, north);
+}
+
 double CMapSession::Scale() const { return m_valid ? m_projection.MeanScale() : 0.0; }
 
 MapPoint CMapSession::GetCentre() const { return m_valid ? Centre() : MapPoint{0.0, 0.0}; }

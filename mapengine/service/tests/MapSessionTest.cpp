@@ -219,6 +219,10 @@ TEST_F(MapSessionTest, TheViewRectangleMarksARedrawOnlyWhenItGrows)
     session->ApplyViewRect({0, 0, 200, 300});
     EXPECT_TRUE(BoxIsEmpty(session->GetItemList()->savedBox));
     EXPECT_EQ(state.redrawA, 1);
+    // Nothing of the layer state changes for a smaller rectangle: no full redraw.
+    EXPECT_EQ(session->SetViewRect({0, 0, 100, 300}), 0);
+    EXPECT_EQ(state.redrawA, 0);
+    EXPECT_FALSE(state.NeedsFullRedraw());
 }
 
 TEST_F(MapSessionTest, LayerReferencesOfASessionKnowTheEngineLayerTable)
@@ -430,6 +434,37 @@ TEST_F(MapSessionViewTest, PanningStopsAtTheMapExtent)
     EXPECT_EQ(applied.y, 0);
     EXPECT_EQ(recentred, 0);
     EXPECT_EQ(scrolledOut, 0);
+}
+
+TEST_F(MapSessionViewTest, ShiftsResizesAndBoxesKeepTheViewWhereAsked)
+{
+    session_->ShiftByDegrees(0.5, -0.25);
+    EXPECT_NEAR(session_->GetCentre().x, 10.5, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, 49.75, 1e-9);
+    session_->ShiftByPixels(60, 0);   // the map a quarter view to the right: the view goes west
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+    session_->ResizeKeepingCentre({0, 0, 120, 160});
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, 49.75, 1e-9);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 1.0, 1e-9);
+    session_->ResizeKeepingCentre({0, 0, 240, 320});
+
+    // A box inside the view is only centred; a larger one is fitted with its margin.
+    const double scale = session_->Scale();
+    session_->ShowGeoBox(9.8, 10.2, 49.9, 50.1);
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, 50.0, 1e-9);
+    EXPECT_NEAR(session_->Scale(), scale, scale * 1e-9);
+    session_->ShowGeoBox(8.0, 12.0, 49.0, 51.0);
+    const MapBox& shown = session_->GeoBox();
+    EXPECT_LE(shown.minX, 8.0 - 0.2 + 1e-6);
+    EXPECT_GE(shown.maxX, 12.0 + 0.2 - 1e-6);
+    EXPECT_LE(shown.minY, 49.0);
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+    EXPECT_EQ(session_->FitGeoBox(9.0, 11.0, 49.0, 51.0), 1);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 2.2, 1e-6);
+    session_->ApplyViewRect({0, 0, 0, 0});
+    EXPECT_EQ(session_->FitGeoBox(9.0, 11.0, 49.0, 51.0), 0);
 }
 
 TEST(ClassifyRoadName, TheRulesInTheirOrder)
