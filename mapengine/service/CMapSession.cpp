@@ -126,8 +126,14 @@ int CMapSession::Attach()
         delete state;
         return 0;
     }
+    m_snapshot = new (std::nothrow) CViewSnapshot(*this);
+    if (m_snapshot == nullptr) {
+        delete state;
+        return 0;
+    }
     m_itemList->CreateQueries(m_context);
     m_layerState = state;
+    m_snapshot->Capture();
     m_valid = true;
     return 1;
 }
@@ -151,6 +157,8 @@ void CMapSession::Release()
     m_corners = {};
     delete m_layerState;
     m_layerState = nullptr;
+    delete m_snapshot;
+    m_snapshot = nullptr;
     m_valid = false;
 }
 

@@ -54,6 +54,36 @@ struct MapSessionViewParams {
     double displayFactorY = 1.0;
 };
 
+class CMapSession;
+
+// A session's saved view. Each change it applies is computed on the live projection, read
+// back as a set-view record, rolled back and then applied through CMapSession::SetView, so
+// that every view change takes the one path.
+class CViewSnapshot {
+public:
+    explicit CViewSnapshot(CMapSession& session) : m_session(session) {}
+    virtual ~CViewSnapshot() = default;
+
+    void Capture();
+    void Restore();
+    int SetViewToGeoBox(double west, double east, double south, double north);
+    void ShowGeoBox(double west, double east, double south, double north);
+    // The point under the session's projection; (0, 0) while the session is not valid.
+    ScreenPoint ProjectToScreen(double longitude, double latitude) const;
+    MapBox GetGeoBox() const;
+    // The default zoom table's level of the current scale; -1 while not valid.
+    int GetScaleLevel() const;
+
+private:
+    SViewState ReadView() const;
+
+    CMapSession& m_session;
+    CProjection m_projection;
+    IntRect m_viewRect{0, 0, 0, 0};
+    MapBox m_geoBox{0, 0, 0, 0};
+    ViewFrame m_corners{};
+};
+
 class CMapSession final : public CMapSessionBase, public ILayerStateView, public IObjectWalkerSession {
 public:
     // Null without a map or its context, without a ready layer state, or when the session,
@@ -85,6 +115,7 @@ public:
     CMapContext* GetContext() const { return m_context; }
     CLayerState* GetLayerState() { return m_valid ? m_layerState : nullptr; }
     CMapItemList* GetItemList() const { return m_itemList; }
+    CViewSnapshot* GetSnapshot() { return m_valid ? m_snapshot : nullptr; }
     CObjectLayerWalker* GetObjectWalker() { return m_objectWalker; }
     CElevationData* GetElevation() const { return m_elevation; }
     const char* ClientName() const { return m_clientName; }
@@ -165,6 +196,7 @@ public:
     void PanByPixels(ScreenPoint* applied, ScreenPoint delta, int* recentred, int* scrolledOut);
 
 private:
+    friend class CViewSnapshot;
     CMapSession(const MapSessionSet& set, CMapContext* context, const char* clientName);
     int Attach();
     void ComputeGeoBox();
@@ -188,6 +220,7 @@ private:
     int32_t m_lastWord = 1;
     CMapItemList* m_itemList = nullptr;           // owned
     CObjectLayerWalker* m_objectWalker = nullptr;   // owned
+    CViewSnapshot* m_snapshot = nullptr;            // owned while valid
 };
 
 // The kind of road a name belongs to: 0 interstate ("I-"), 1 state ("S-"), 2 US route ("US"),

@@ -240,3 +240,64 @@ void CMapSession::PanByPixels(ScreenPoint* applied, ScreenPoint delta, int* rece
     if (scrolledOut != nullptr)
         *scrolledOut = outside;
 }
+
+void CViewSnapshot::Capture()
+{
+    m_projection = m_session.m_projection;
+    m_viewRect = m_session.m_viewRect;
+    m_geoBox = m_session.m_geoBox;
+    m_corners = m_session.m_corners;
+}
+
+void CViewSnapshot::Restore()
+{
+    m_session.m_projection = m_projection;
+    m_session.m_viewRect = m_viewRect;
+    m_session.m_geoBox = m_geoBox;
+    m_session.m_corners = m_corners;
+}
+
+SViewState CViewSnapshot::ReadView() const
+{
+    const MapPoint centre = m_session.Centre();
+    return {centre.x, centre.y, m_session.Scale(), m_session.m_projection.GetRotationDegrees() * kRadiansPerDegree};
+}
+
+int CViewSnapshot::SetViewToGeoBox(double west, double east, double south, double north)
+{
+    if (!m_session.IsValid())
+        return 0;
+    Capture();
+    const int fitted = m_session.FitGeoBox(west, east, south, north);
+    const SViewState view = ReadView();
+    Restore();
+    if (fitted != 0)
+        m_session.SetView(view);
+    return fitted;
+}
+
+void CViewSnapshot::ShowGeoBox(double west, double east, double south, double north)
+{
+    if (!m_session.IsValid())
+        return;
+    Capture();
+    m_session.ShowGeoBox(west, east, south, north);
+    const SViewState view = ReadView();
+    Restore();
+    m_session.SetView(view);
+}
+
+ScreenPoint CViewSnapshot::ProjectToScreen(double longitude, double latitude) const
+{
+    return m_session.IsValid() ? m_session.m_projection.ApplyAffine({longitude, latitude}) : ScreenPoint{0, 0};
+}
+
+MapBox CViewSnapshot::GetGeoBox() const { return m_session.m_geoBox; }
+
+int CViewSnapshot::GetScaleLevel() const
+{
+    const CScaleTable* table = CScaleTable::GetInstance();
+    if (!m_session.IsValid() || table == nullptr)
+        return -1;
+    return table->FindLevel(kDefaultZoomRow, m_session.Scale());
+}

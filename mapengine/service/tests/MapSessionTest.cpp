@@ -467,6 +467,40 @@ TEST_F(MapSessionViewTest, ShiftsResizesAndBoxesKeepTheViewWhereAsked)
     EXPECT_EQ(session_->FitGeoBox(9.0, 11.0, 49.0, 51.0), 0);
 }
 
+TEST_F(MapSessionViewTest, TheSnapshotAppliesBoxesThroughTheSetViewPath)
+{
+    CViewSnapshot* snapshot = session_->GetSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const ScreenPoint centre = snapshot->ProjectToScreen(10.0, 50.0);
+    EXPECT_NEAR(centre.x, 120, 1);
+    EXPECT_NEAR(centre.y, 160, 1);
+
+    // The same view as fitting the box directly.
+    CMapSession* direct = Open();
+    ASSERT_NE(direct, nullptr);
+    direct->Projection() = session_->Projection();
+    direct->ApplyViewRect(session_->ViewRect());
+    ASSERT_EQ(direct->FitGeoBox(9.5, 10.7, 49.6, 50.2), 1);
+    ASSERT_EQ(snapshot->SetViewToGeoBox(9.5, 10.7, 49.6, 50.2), 1);
+    EXPECT_NEAR(session_->GetCentre().x, direct->GetCentre().x, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, direct->GetCentre().y, 1e-9);
+    EXPECT_NEAR(session_->Scale(), direct->Scale(), direct->Scale() * 1e-9);
+    EXPECT_NEAR(snapshot->GetGeoBox().minX, session_->GeoBox().minX, 0.0);
+
+    // Captured and restored, the projection is the one captured.
+    snapshot->Capture();
+    const MapPoint before = Under({17, 23});
+    session_->ZoomByAtCentre(3.0);
+    snapshot->Restore();
+    EXPECT_EQ(Under({17, 23}).x, before.x);
+    EXPECT_EQ(Under({17, 23}).y, before.y);
+
+    ASSERT_NE(session_->Projection().SetScale(1000.0), 0);
+    EXPECT_EQ(snapshot->GetScaleLevel(), 5);
+    node_->ReleaseContext();
+    EXPECT_EQ(session_->GetSnapshot(), nullptr);
+}
+
 TEST(ClassifyRoadName, TheRulesInTheirOrder)
 {
     const struct {
