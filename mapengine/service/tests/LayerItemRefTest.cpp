@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -226,6 +227,53 @@ TEST_F(LayerItemRefTest, BoxWalksFindTheRecordsWhoseBoxesMeetTheBox)
         CFeatureCursor cursor(&data_, nullptr);
         EXPECT_EQ(Walk(*cursorIt, cursor), expected) << box.minX;
     }
+}
+
+// Two sessions each read the map through layer data of their own (their own buffers and
+// decoders over the shared map): two threads walk the same layer at once and find what one
+// walk finds. Under ThreadSanitizer any state they shared would show.
+TEST_F(LayerItemRefTest, TwoThreadsWalkTheLayerAtOnceOverTheirOwnLayerData)
+{
+    const CGeoBox box{8.12345, 8.31235, 45.40125, 45.55005};
+    std::set<Key> expected;
+    {
+        CLayerItemRef ref(&data_);
+        ASSERT_EQ(ref.Select(kPointIndex), 1);
+        CReaderFeatureIterator* it = ref.GetCellReader();
+        ASSERT_NE(it, nullptr);
+        ASSERT_EQ(it->StartBox(box, 3, nullptr), 1);
+        CFeatureReader reader(&data_, nullptr);
+        expected = Walk(*it, reader);
+    }
+    ASSERT_FALSE(expected.empty());
+    CLayerData own[2] = {data_, data_};
+    for (CLayerData& d : own) {
+        d.buffers = CLayerDataBuffers::Create();
+        d.decoders = CDecoderSet::Create();
+        ASSERT_NE(d.buffers, nullptr);
+        ASSERT_NE(d.decoders, nullptr);
+    }
+    std::set<Key> found[2];
+    auto walk = [&](int i) {
+        for (int round = 0; round < 20; ++round) {
+            CLayerItemRef ref(&own[i]);
+            ref.Select(kPointIndex);
+            CReaderFeatureIterator* it = ref.GetCellReader();
+            if (it == nullptr || it->StartBox(box, 3, nullptr) != 1)
+                return;
+            CFeatureReader reader(&own[i], nullptr);
+            found[i] = Walk(*it, reader);
+        }
+    };
+    std::thread other(walk, 1);
+    walk(0);
+    other.join();
+    for (CLayerData& d : own) {
+        CLayerDataBuffers::Free(d.buffers);
+        CDecoderSet::Destroy(d.decoders);
+    }
+    EXPECT_EQ(found[0], expected);
+    EXPECT_EQ(found[1], expected);
 }
 
 // The near walk is the layer cursor's: the iterator finds what the cursor finds, which is every
