@@ -2,6 +2,7 @@
 
 #include "CFeatureCursor.h"
 #include "CLayerCache.h"
+#include "CMapData.h"
 #include "CLayerShared.h"
 #include "EngGeoHelpers.h"
 #include "EngScaleToInt.h"
@@ -355,6 +356,13 @@ uint8_t CLayerItemRef::GetKind() const
 uint16_t CLayerItemRef::GetLayer() const
 {
     return m_layer != nullptr ? static_cast<uint16_t>(m_layer->cellNumber) : 0xFFFF;
+}
+
+uint16_t CLayerItemRef::GetLayerClass() const
+{
+    if (m_layer == nullptr || m_layer->layerIndex >= m_layerTableCount)
+        return 0xFFFF;
+    return m_layerTable[m_layer->layerIndex].kind;
 }
 
 GeoPoint CLayerItemRef::ToGeo(int32_t x, int32_t y) const

@@ -18,6 +18,7 @@
 class CFeatureCursor;
 class CLayerShared;
 struct CLayerData;
+struct CLayerTableEntry;
 
 // A polyline in degrees (longitude, latitude) with its width in metres, and the (type,
 // subtype) pairs that text features must match; subtype 255 matches any.
@@ -128,6 +129,14 @@ public:
     const CGeoBox* GetGeoBox() const { return m_layer != nullptr ? &m_box : nullptr; }
     uint8_t GetKind() const;
     uint16_t GetLayer() const;
+    // The engine's layer table (the map data's, not owned), which GetLayerClass reads.
+    void SetLayerTable(const CLayerTableEntry* table, uint16_t count)
+    {
+        m_layerTable = table;
+        m_layerTableCount = table != nullptr ? count : 0;
+    }
+    // The kind of the layer's entry in the engine's layer table; 0xFFFF without layer or entry.
+    uint16_t GetLayerClass() const;
     GeoPoint ToGeo(int32_t x, int32_t y) const;
 
     CReaderFeatureIterator* GetCellReader();
@@ -147,6 +156,8 @@ private:
     CGeoBox m_box{0, 0, 0, 0};
     CReaderFeatureIterator* m_readerIterator = nullptr;
     CCursorFeatureIterator* m_cursorIterator = nullptr;
+    const CLayerTableEntry* m_layerTable = nullptr;
+    uint16_t m_layerTableCount = 0;
 };
 
 // Feature readers over the map's layer cells, each made and deleted by the call that needs it.

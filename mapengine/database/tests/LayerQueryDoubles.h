@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -331,10 +332,17 @@ struct Walks final : ICellWalkServices {
             near->ForgetCell();
         }
     }
+    // Walks on several threads share the double: the map is locked, each walk's state is its
+    // own thread's (map nodes stay where they are).
+    State& StateOf(CCellWalk* walk)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return states[walk];
+    }
     int Start(CCellWalk* walk, State state)
     {
-        states[walk] = std::move(state);
-        State& s = states[walk];
+        State& s = StateOf(walk);
+        s = std::move(state);
         while (s.ring < s.rings.size() && s.rings[s.ring].empty()) {
             ++s.ring;
         }
@@ -345,7 +353,10 @@ struct Walks final : ICellWalkServices {
     }
     int Begin(CCellWalk* walk, const CMapBox& box, CLayerShared*, CLayerData*, uint8_t) override
     {
-        ++begun;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++begun;
+        }
         State s;
         s.rings.emplace_back();
         for (uint32_t cell = 0; cell < kGrid * kGrid; ++cell) {
@@ -359,7 +370,7 @@ struct Walks final : ICellWalkServices {
     }
     int NextCell(CCellWalk* walk) override
     {
-        State& s = states[walk];
+        State& s = StateOf(walk);
         if (++s.at < s.rings[s.ring].size()) {
             MoveTo(walk, s.rings[s.ring][s.at]);
             return 1;
@@ -373,7 +384,7 @@ struct Walks final : ICellWalkServices {
     }
     int ContinueNear(CNearCellWalk* walk) override
     {
-        State& s = states[walk];
+        State& s = StateOf(walk);
         while (++s.ring < s.rings.size()) {
             walk->ringCount++;
             walk->innerRadius = walk->outerRadius;
@@ -423,6 +434,7 @@ struct Walks final : ICellWalkServices {
     }
     static double RadiusSquared(int32_t radius) { return (radius * kScale) * (radius * kScale); }
 
+    std::mutex lock;
     std::map<CCellWalk*, State> states;
     CCoordSystem* coords = nullptr;
     int begun = 0;

@@ -4,6 +4,7 @@
 #include "CDecoderSet.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
+#include "CMapData.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,16 @@ TEST_F(LayerItemRefTest, WithoutContextOrLayerEveryAnswerIsNeutral)
     ASSERT_EQ(ref.Select(kPointIndex), 1);
     EXPECT_EQ(ref.GetKind(), 11);
     EXPECT_EQ(ref.GetLayer(), 30);
+    // The layer's class is its entry's kind in the engine's layer table, when it has one.
+    EXPECT_EQ(ref.GetLayerClass(), 0xFFFF);
+    const CLayerTableEntry table[2] = {{{0, 0}, 0, 0, 4}, {{0, 0}, 0, 0, 9}};
+    ref.SetLayerTable(table, 2);
+    EXPECT_EQ(ref.GetLayerClass(), 4);
+    ASSERT_EQ(ref.Select(kTextIndex), 1);
+    EXPECT_EQ(ref.GetLayerClass(), 0xFFFF);   // beyond the table
+    ASSERT_EQ(ref.Select(kLineIndex), 1);
+    EXPECT_EQ(ref.GetLayerClass(), 9);
+    ASSERT_EQ(ref.Select(kPointIndex), 1);
     const GeoPoint g = ref.ToGeo(1000, 2000);
     EXPECT_NEAR(g.x, kWest + 0.1, 1e-6);
     EXPECT_NEAR(g.y, kSouth + 0.2, 1e-6);
@@ -181,6 +193,7 @@ TEST_F(LayerItemRefTest, WithoutContextOrLayerEveryAnswerIsNeutral)
     // A layer that cannot be had leaves none selected.
     ASSERT_EQ(ref.Select(-1), 1);
     EXPECT_EQ(ref.GetKind(), 255);
+    EXPECT_EQ(ref.GetLayerClass(), 0xFFFF);
 }
 
 TEST_F(LayerItemRefTest, BoxWalksFindTheRecordsWhoseBoxesMeetTheBox)
@@ -214,6 +227,53 @@ TEST_F(LayerItemRefTest, BoxWalksFindTheRecordsWhoseBoxesMeetTheBox)
         CFeatureCursor cursor(&data_, nullptr);
         EXPECT_EQ(Walk(*cursorIt, cursor), expected) << box.minX;
     }
+}
+
+// Two sessions each read the map through layer data of their own (their own buffers and
+// decoders over the shared map): two threads walk the same layer at once and find what one
+// walk finds. Under ThreadSanitizer any state they shared would show.
+TEST_F(LayerItemRefTest, TwoThreadsWalkTheLayerAtOnceOverTheirOwnLayerData)
+{
+    const CGeoBox box{8.12345, 8.31235, 45.40125, 45.55005};
+    std::set<Key> expected;
+    {
+        CLayerItemRef ref(&data_);
+        ASSERT_EQ(ref.Select(kPointIndex), 1);
+        CReaderFeatureIterator* it = ref.GetCellReader();
+        ASSERT_NE(it, nullptr);
+        ASSERT_EQ(it->StartBox(box, 3, nullptr), 1);
+        CFeatureReader reader(&data_, nullptr);
+        expected = Walk(*it, reader);
+    }
+    ASSERT_FALSE(expected.empty());
+    CLayerData own[2] = {data_, data_};
+    for (CLayerData& d : own) {
+        d.buffers = CLayerDataBuffers::Create();
+        d.decoders = CDecoderSet::Create();
+        ASSERT_NE(d.buffers, nullptr);
+        ASSERT_NE(d.decoders, nullptr);
+    }
+    std::set<Key> found[2];
+    auto walk = [&](int i) {
+        for (int round = 0; round < 20; ++round) {
+            CLayerItemRef ref(&own[i]);
+            ref.Select(kPointIndex);
+            CReaderFeatureIterator* it = ref.GetCellReader();
+            if (it == nullptr || it->StartBox(box, 3, nullptr) != 1)
+                return;
+            CFeatureReader reader(&own[i], nullptr);
+            found[i] = Walk(*it, reader);
+        }
+    };
+    std::thread other(walk, 1);
+    walk(0);
+    other.join();
+    for (CLayerData& d : own) {
+        CLayerDataBuffers::Free(d.buffers);
+        CDecoderSet::Destroy(d.decoders);
+    }
+    EXPECT_EQ(found[0], expected);
+    EXPECT_EQ(found[1], expected);
 }
 
 // The near walk is the layer cursor's: the iterator finds what the cursor finds, which is every
