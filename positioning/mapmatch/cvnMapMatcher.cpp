@@ -565,3 +565,9 @@ int cvnMM_GetCounters(cvnMMHandle* handle, cvnMMCounters_t& out)
     out = cvnMMCounters_t{m->matchSteps, m->steps, m->state, m->tree.nearby.Count()};
     return 0;
 }
+
+const cvnMMParams_t* cvnMM_GetParams(cvnMMHandle* handle)
+{
+    const Matcher* m = Get(handle);
+    return m == nullptr ? nullptr : &m->params;
+}

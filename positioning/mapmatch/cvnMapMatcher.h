@@ -74,3 +74,5 @@ struct cvnMMCounters_t {
     uint32_t nearby;
 };
 int cvnMM_GetCounters(cvnMMHandle* handle, cvnMMCounters_t& out);
+// For tests: the tuning block as the matcher holds it; null for no matcher.
+const cvnMMParams_t* cvnMM_GetParams(cvnMMHandle* handle);

@@ -94,6 +94,34 @@ TEST_F(MapMatcherTest, LifecycleRunsOneStepPerStoredFix)
     EXPECT_EQ(list.capacity, 50);
 }
 
+TEST_F(MapMatcherTest, SetOptionCopiesTheModeRecord)
+{
+    ASSERT_EQ(cvnMM_Create(&handle, net.get(), nullptr), 0);
+    const cvnMMParams_t* p = cvnMM_GetParams(&handle);
+    ASSERT_NE(p, nullptr);
+    // Until the first option the scalar fields keep their own defaults.
+    EXPECT_EQ(p->DistBetweenSegSearch, 50);
+    EXPECT_EQ(p->SegSearchDist, 100);
+    EXPECT_EQ(p->MinSegmentFom, 2000);
+    EXPECT_EQ(p->HeadingDeviation, 15);
+    struct Case {
+        uint32_t mode;
+        uint16_t between, search, fom;
+        uint8_t deviation;
+    } const cases[] = {
+        {0, 0, 0, 0, 0},        {1, 50, 75, 120, 15},   {2, 12, 25, 5000, 45},
+        {3, 30, 30, 2000, 15},  {4, 40, 30, 2000, 15},  {5, 500, 30, 1000, 25},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(cvnMM_SetOption(&handle, c.mode), 0);
+        EXPECT_EQ(p->DistBetweenSegSearch, c.between) << c.mode;
+        EXPECT_EQ(p->SegSearchDist, c.search) << c.mode;
+        EXPECT_EQ(p->MinSegmentFom, c.fom) << c.mode;
+        EXPECT_EQ(p->HeadingDeviation, c.deviation) << c.mode;
+    }
+    EXPECT_EQ(cvnMM_SetOption(&handle, 6), -1);   // record 6 is never used
+}
+
 TEST_F(MapMatcherTest, ModesOffAndPointToPointGiveTheRawPosition)
 {
     net->AddRoad({{1000, 1000}, {3000, 1000}});
@@ -206,6 +234,68 @@ TEST_F(MapMatcherTest, OneWayRoadsAreMatchedOnlyInTheirDirection)
     Create();
     const cvnMMResult_t against = Drive(*this, 1014, 30);
     EXPECT_EQ(against.state, kMMStateSearching);
+}
+
+TEST_F(MapMatcherTest, TurningAtATJunctionFollowsTheNewRoad)
+{
+    net->AddRoad({{1000, 1000}, {1500, 1000}});                   // the stem, eastwards
+    const uint32_t north = net->AddRoad({{1500, 1000}, {1500, 0}});   // map y grows southwards
+    net->AddRoad({{1500, 1000}, {1500, 2000}});
+    Create();
+    cvnMMResult_t r;
+    float time = 100.0f;
+    int i = 0;
+    for (int32_t x = 1100; x <= 1500; x += 14, ++i)
+        r = Feed(Fix(Noisy({x, 1000}, i, 5.0), 90, 15.5f, time++));
+    ASSERT_EQ(r.state, kMMStateMatched);
+    int onNorth = 0;
+    for (int k = 1; k <= 25; ++k, ++i) {
+        r = Feed(Fix(Noisy({1500, 1000 - 14 * k}, i, 5.0), 0, 15.5f, time++));
+        if (k > 8) {
+            EXPECT_EQ(r.state, kMMStateMatched) << k;
+            onNorth += cvnIsSameSegment(r.segment, net->Segment(north, 0)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(onNorth, 17);
+}
+
+TEST_F(MapMatcherTest, ALostFixMovesToStateFourAndTheNextGoodFixSearchesAgain)
+{
+    net->AddRoad({{1000, 1000}, {3000, 1000}});
+    Create();
+    ASSERT_EQ(Drive(*this, 1000, 15).state, kMMStateMatched);
+    cvnMMPosition_t lost = Fix({1100 + 15 * 14, 1000}, 90, 15.5f, 115);
+    lost.fixKind = 5;
+    Feed(lost);
+    EXPECT_EQ(Counters().state, kMMStateLost);
+    Drive(*this, 1000, 15, 116.0f);
+    EXPECT_EQ(Counters().state, kMMStateMatched);
+}
+
+class RoadRoute final : public cvnIMMRoutePath {
+public:
+    explicit RoadRoute(const CRoadSegment& segment) : m_segment(segment) {}
+    bool ContainsSegment(const CRoadSegment& segment) const override { return cvnIsSameSegment(segment, m_segment); }
+
+private:
+    CRoadSegment m_segment;
+};
+
+TEST_F(MapMatcherTest, AtAForkTheRouteDecidesBetweenEqualBranches)
+{
+    net->AddRoad({{1000, 1000}, {2000, 1000}});
+    const uint32_t left = net->AddRoad({{2000, 1000}, {3000, 960}});
+    const uint32_t right = net->AddRoad({{2000, 1000}, {3000, 1040}});
+    for (const uint32_t branch : {left, right}) {
+        Create();
+        const RoadRoute route(net->Segment(branch, 0));
+        ASSERT_EQ(cvnMM_SetRoute(&handle, &route), 0);
+        // Straight on between the branches.
+        const cvnMMResult_t r = Drive(*this, 1000, 100);
+        ASSERT_EQ(r.state, kMMStateMatched) << branch;
+        EXPECT_TRUE(cvnIsSameSegment(r.segment, net->Segment(branch, 0))) << branch;
+        cvnMM_Destroy(&handle);
+    }
 }
 
 TEST_F(MapMatcherTest, AZeroLengthSegmentIsDrivenOverWithoutACrash)
