@@ -298,6 +298,28 @@ TEST_F(MapMatcherTest, AtAForkTheRouteDecidesBetweenEqualBranches)
     }
 }
 
+TEST_F(MapMatcherTest, DrivingPastADeadEndKeepsTheProgressFieldsOnTheSegment)
+{
+    const uint32_t road = net->AddRoad({{1000, 1000}, {1400, 1000}});
+    Create();
+    const int32_t length = static_cast<int32_t>(cvnGetSegmentLength(net->Segment(road, 0), net->Client()));
+    int matched = 0;
+    for (int i = 0; i < 30; ++i) {
+        const cvnMMResult_t r = Feed(Fix({1100 + i * 14, 1000}, 90, 15.5f, 100.0f + i));
+        if (r.state != kMMStateMatched)
+            continue;
+        ++matched;
+        // Past the end the candidate overshoots: the fields stay on the segment.
+        // (The element measures its shape leg by leg: a metre of rounding.)
+        const int32_t held = r.distanceFromStart + r.distanceToEnd;
+        EXPECT_GE(r.distanceToEnd, 0) << i;
+        EXPECT_GE(r.distanceFromStart, 0) << i;
+        EXPECT_NEAR(held, length, 1) << i;
+        EXPECT_EQ(r.fraction, r.distanceFromStart * 255 / held) << i;
+    }
+    EXPECT_GT(matched, 10);
+}
+
 TEST_F(MapMatcherTest, AZeroLengthSegmentIsDrivenOverWithoutACrash)
 {
     const uint32_t road = net->AddRoad({{1000, 1000}, {1200, 1000}, {1200, 1000}, {3000, 1000}});
