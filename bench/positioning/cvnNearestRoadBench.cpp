@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "CCountingEnginePool.h"
 #include "CSegmentList.h"
 #include "cvnRoadNetworkFixture.h"
 #include "cvnRoadQueries.h"
@@ -14,6 +15,8 @@ namespace {
 
 void BM_NearestRoadNothingWithin400Km(benchmark::State& state)
 {
+    // Segment lists come from the engine pool: without one every box query fails at once.
+    cvnMapTesting::CCountingEnginePool::Install();
     cvnPositioningTesting::cvnRoadNetworkFixture net;
     const int32_t side = static_cast<int32_t>(state.range(0));
     // Map units are about 1.1 m: the grid starts 450000 units east of the point.

@@ -377,6 +377,12 @@ int CMapDbClient::GetSegmentTurnRecords(const CRoadSegment& segment, CSignList& 
     return network != nullptr && network->GetSegmentSignLists(segment, list) == 1 ? 1 : 0;
 }
 
+int CMapDbClient::GetSegmentShapeList(const CRoadSegment& segment, CShapeEntryArray** holder) const
+{
+    CRoadNetwork* network = Network();
+    return network != nullptr && network->GetSegmentShapeEntries(segment, holder) == 1 ? 1 : 0;
+}
+
 double CMapDbClient::GetPositionOnSegment(const CRoadSegment& segment, const GeoPoint& point,
                                           uint32_t shapeIndex) const
 {

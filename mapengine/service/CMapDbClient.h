@@ -153,6 +153,9 @@ public:
     int MapSegmentToLevel(const CRoadSegment& segment, uint32_t level, ISegmentList** holder) const;
     int GetSignposts(const CRoadSegment& segment, const CRoadSegment& next, CSignList& list) const;
     int GetSegmentTurnRecords(const CRoadSegment& segment, CSignList& list) const;
+    // The segment's attribute ranges (a speed limit over its point range) into the holder's
+    // array, emptied first; 1 when an entry was found.
+    int GetSegmentShapeList(const CRoadSegment& segment, CShapeEntryArray** holder) const;
     // From end A, 0.0 to 1.0; -1.0 when nothing can be computed.
     double GetPositionOnSegment(const CRoadSegment& segment, const GeoPoint& point, uint32_t shapeIndex) const;
 

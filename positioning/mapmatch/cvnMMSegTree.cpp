@@ -58,8 +58,9 @@ int cvnMMTreeInit(cvnMMSegTree_t& tree, uint16_t poolSize)
     tree.sort.paths = new (std::nothrow) SegTreeElement*[n];
     tree.stacks[0] = new (std::nothrow) SegTreeElement*[n];
     tree.stacks[1] = new (std::nothrow) SegTreeElement*[n];
+    tree.scratch = new (std::nothrow) SegTreeElement*[n];
     if (tree.pool == nullptr || tree.sort.items == nullptr || tree.sort.paths == nullptr || tree.stacks[0] == nullptr ||
-        tree.stacks[1] == nullptr) {
+        tree.stacks[1] == nullptr || tree.scratch == nullptr) {
         cvnMMTreeFree(tree);
         return -1;
     }
@@ -82,6 +83,7 @@ void cvnMMTreeFree(cvnMMSegTree_t& tree)
     delete[] tree.sort.paths;
     delete[] tree.stacks[0];
     delete[] tree.stacks[1];
+    delete[] tree.scratch;
     cvnMMFreeNearbySegList(tree);
     const int16_t nextId = tree.nextId;
     tree = cvnMMSegTree_t{};

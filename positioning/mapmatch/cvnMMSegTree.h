@@ -108,6 +108,7 @@ struct cvnMMSegTree_t {
     cvnMMSortArray_t sort;
     cvnMMNearbySegList_t nearby;
     SegTreeElement** stacks[2] = {nullptr, nullptr};
+    SegTreeElement** scratch = nullptr;   // the live elements of one step, capacity slots
     int16_t tops[2] = {0, 0};
 };
 

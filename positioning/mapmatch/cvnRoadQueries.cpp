@@ -69,12 +69,6 @@ int32_t ParseNumber(const char* text)
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-bool IsNonRoutable(const CRoadSegment& segment, const CMapDbClient& client)
-{
-    CSegmentAttributes attributes;
-    return client.GetSegmentAttributes(segment, &attributes) == kEngDone && attributes.notRoutable != 0;
-}
-
 }  // namespace
 
 cvnMicroDegPoint cvnGeoToMapPoint(const GeoPoint& geo)
@@ -173,12 +167,48 @@ bool cvnIsSameSegment(const CRoadSegment& a, const CRoadSegment& b)
     return a.SameSegment(b) != CRoadSegment::kDifferent;
 }
 
+bool cvnIsNonRoutable(const CRoadSegment& segment, const CMapDbClient& client)
+{
+    CSegmentAttributes attributes;
+    return client.GetSegmentAttributes(segment, &attributes) == kEngDone && attributes.notRoutable != 0;
+}
+
 uint32_t cvnGetSegmentLength(const CRoadSegment& segment, const CMapDbClient& client)
 {
     uint32_t metres = 0;
     if (!segment.IsFilled() || client.GetSegmentLength(segment, metres) != kEngDone)
         return 0;
     return metres;
+}
+
+int cvnGetSegmentRangeValue(const cvnMMResult_t& current, const CMapDbClient& client, uint8_t& kind,
+                            uint32_t& value)
+{
+    CShapeEntryArray* ranges = nullptr;
+    if (*CShapeEntryArray::Create(&ranges) == nullptr)
+        return -1;
+    int result = -1;
+    GeoPoint nearest{};
+    uint16_t offset = 0;
+    const GeoPoint matched = cvnMicroDegToGeo({current.matchedLongitude, current.matchedLatitude});
+    if (client.GetSegmentShapeList(current.segment, &ranges) == 1 && CShapeEntryArray::GetCount(&ranges) != 0 &&
+        client.GetNearestPointOnSegment(current.segment, matched, nearest, &offset) == 1) {
+        const uint8_t count = CShapeEntryArray::GetCount(&ranges);
+        const CShapeEntry* entry = CShapeEntryArray::GetAt(&ranges, count - 1u);
+        for (uint8_t i = 0; i < count; ++i) {
+            if (CShapeEntryArray::GetAt(&ranges, i)->end > offset) {
+                entry = CShapeEntryArray::GetAt(&ranges, i);
+                break;
+            }
+        }
+        if (offset >= entry->start) {
+            kind = entry->code;
+            value = static_cast<uint32_t>(entry->value);
+            result = 0;
+        }
+    }
+    CShapeEntryArray::Delete(&ranges);
+    return result;
 }
 
 int cvnGetSegmentShape(const CRoadSegment& segment, cvnSegmentShape_t& out, const CMapDbClient& client)
@@ -452,7 +482,7 @@ namespace {
 
 bool NearestRoadAccept(const cvnNearestRoadSearch_t& search, const CRoadSegment& segment)
 {
-    if (IsNonRoutable(segment, *search.client))
+    if (cvnIsNonRoutable(segment, *search.client))
         return false;
     if (search.fastRoadFilter != 0 && ((segment.endWordA & 0x2000) != 0 || (segment.endWordB & 0x8000) != 0))
         return false;

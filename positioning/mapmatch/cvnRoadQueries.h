@@ -13,6 +13,7 @@
 #include "CSignList.h"
 #include "GeoTypes.h"
 #include "ISegmentList.h"
+#include "cvnMMResult.h"
 #include "cvnMicroDegPoint.h"
 
 #include <cstddef>
@@ -49,6 +50,8 @@ struct cvnSegmentShape_t {
 };
 
 bool cvnIsSameSegment(const CRoadSegment& a, const CRoadSegment& b);
+// A segment whose attributes cannot be read counts as routable.
+bool cvnIsNonRoutable(const CRoadSegment& segment, const CMapDbClient& client);
 // Metres; 0 when the query fails.
 uint32_t cvnGetSegmentLength(const CRoadSegment& segment, const CMapDbClient& client);
 int cvnGetSegmentShape(const CRoadSegment& segment, cvnSegmentShape_t& out, const CMapDbClient& client);
@@ -67,6 +70,12 @@ int cvnProjectOnSegmentShape(const CMapDbClient& client, const GeoMapPoint& poin
 // map units apart where the shape allows.
 int cvnGetSegmentEndVector(const CRoadSegment& segment, const CMapDbClient& client, bool atEnd, GeoMapPoint& first,
                            GeoMapPoint& second);
+
+// The value of the attribute range (kind 1: a speed limit in m/s) under the matched point of
+// the result's current segment. 0 with kind and value; -1 when the ranges or the point cannot
+// be had, or the point lies before the range.
+int cvnGetSegmentRangeValue(const cvnMMResult_t& current, const CMapDbClient& client, uint8_t& kind,
+                            uint32_t& value);
 
 // Names and addresses.
 int cvnGetRoadName(const CRoadSegment& segment, char16_t* buffer, size_t capacity, const CMapDbClient& client);

@@ -4,16 +4,19 @@
 // n - 1 segments. Owns the current routing configuration while it lives, so one per test.
 #pragma once
 
+#include "CArcDecoder.h"
 #include "CFixtureRoadNetwork.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CMapDbClient.h"
 #include "CRoadNetwork.h"
+#include "CRouteHelper.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "IMapDbSession.h"
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +47,12 @@ public:
     }
     ~cvnRoadNetworkFixture() override
     {
+        if (m_routeHelper) {
+            m_roads.SetRecordSources(CRoadRecordSources{});
+            m_routeHelper.reset();
+            m_arcs.reset();
+            EngSetRecordDecoderKinds(nullptr);
+        }
         CRoutingConfig::SetCurrent(nullptr);
         CRoutingSummary::Refresh();
     }
@@ -89,6 +98,48 @@ public:
         }
         return CRoadSegment::Empty();
     }
+    // A speed limit (speed byte, 0 none) over segment e of road r in either direction: the
+    // segment's arc record and the speed tiles at both its ends. The first call routes the map's
+    // record reads to the fixture and installs its record kinds for the process.
+    void AddSpeedLimit(uint32_t road, uint32_t e, uint8_t speed)
+    {
+        if (!m_routeHelper) {
+            m_network.AddLayer(kArcLayer, CArcRecordDecoder::kKind, 40, 0);
+            m_network.AddLayer(kSpeedLayer, CSpeedLimitRecordDecoder::kKind, 41, 0);
+            m_config.records[0].rdbLayers[0] = kArcLayer;
+            m_config.records[0].specialLayers[CMapRoutingRecord::kSpeedLimLayer] = kSpeedLayer;
+            EngSetRecordDecoderKinds(&m_network);
+            m_arcs = std::make_unique<CArcDecoder>(nullptr, m_network);
+            m_routeHelper = std::make_unique<CRouteHelper>(nullptr, *m_arcs, &m_network);
+            CRoadRecordSources sources;
+            sources.access = &m_network;
+            sources.arcs = m_arcs.get();
+            sources.routeHelper = m_routeHelper.get();
+            m_roads.SetRecordSources(sources);
+        }
+        const CRoadSegment s = Segment(road, e);
+        cvnMapTesting::CFixtureRoadNetwork::Arc arc;
+        arc.layer = kArcLayer;
+        arc.cell = ++m_cells;
+        CArcRecordValues& v = arc.values;
+        v.endA = {s.endAx >> 1, s.endAy >> 1};
+        v.endB = {s.endBx >> 1, s.endBy >> 1};
+        v.recordNumber = s.featureId.recordNumber;
+        v.value = s.featureId.elementIndex;
+        v.nodeA = static_cast<uint16_t>(e);
+        v.nodeB = static_cast<uint16_t>(e + 1);
+        v.endCodes[0] = 1;
+        v.endCodes[1] = 2;
+        m_network.AddArc(arc);
+        for (const GeoMapPoint at : {v.endA, v.endB}) {
+            cvnMapTesting::CFixtureRoadNetwork::SpeedTile tile;
+            tile.layer = kSpeedLayer;
+            tile.cell = ++m_cells;
+            tile.point = at;
+            tile.entries = {1, speed, 2, speed};
+            m_network.AddSpeedTile(tile);
+        }
+    }
     CMapDbClient& Client() { return m_client; }
     // Junction data (sign tiles, restrictions) that the test sets before its first query.
     cvnMapTesting::CFixtureSegmentGeometry& Geometry() { return m_geometry; }
@@ -128,12 +179,18 @@ public:
     bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
 
 private:
+    static constexpr uint32_t kArcLayer = 40;
+    static constexpr uint32_t kSpeedLayer = 41;
+
     CRoutingConfig m_config;
     bool m_ready = false;
     cvnMapTesting::CFixtureRoadNetwork m_network;
     cvnMapTesting::CFixtureSegmentGeometry m_geometry{m_network};
     CRoadNetwork m_roads{m_geometry, &m_geometry};
     CMapDbClient m_client{this};
+    std::unique_ptr<CArcDecoder> m_arcs;
+    std::unique_ptr<CRouteHelper> m_routeHelper;
+    uint32_t m_cells = 0;
     std::set<uint32_t> m_used;
     std::vector<uint32_t> m_records;
     std::map<uint32_t, std::string> m_names;

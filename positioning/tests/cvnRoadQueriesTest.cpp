@@ -1,6 +1,7 @@
 #include "cvnRoadNetworkFixture.h"
 #include "cvnRoadQueries.h"
 
+#include "CRouteHelper.h"
 #include "CSegmentList.h"
 #include "EnginePoolTest.h"
 #include "IDbCollation.h"
@@ -271,6 +272,48 @@ TEST_F(RoadQueryNetworkTest, NothingWithin400KmIs106)
     EXPECT_EQ(cvnFindNearestRoad(search, MicroDeg({0, 0}), found, &distance), kCvnNoRoadFound);
     EXPECT_EQ(distance, -1);
     EXPECT_TRUE(found.empty());
+}
+
+TEST_F(RoadQueryNetworkTest, RangeValueUnderTheMatchedPoint)
+{
+    // A limit of 14 m/s on the second leg of a road, an explicit "no limit" on a second road;
+    // the first leg has no range at all.
+    const uint32_t road = net->AddRoad({{0, 0}, {100, 0}, {200, 0}, {300, 40}});
+    const uint32_t other = net->AddRoad({{0, 500}, {200, 500}});
+    net->AddSpeedLimit(road, 1, 14);
+    net->AddSpeedLimit(other, 0, 0);
+    struct Case {
+        CRoadSegment segment;
+        GeoMapPoint matched;
+        int expected;
+        uint8_t kind;
+        uint32_t value;
+    } const cases[] = {
+        {net->Segment(road, 1), {150, 3}, 0, CRouteHelper::kLimit, 14},
+        {net->Segment(road, 1), {100, 0}, 0, CRouteHelper::kLimit, 14},
+        {net->Segment(other, 0), {20, 500}, 0, CRouteHelper::kNoLimit, 0},
+        {net->Segment(road, 0), {50, 0}, -1, 99, 99},
+        {net->Segment(road, 2), {250, 20}, -1, 99, 99},
+        {CRoadSegment::Empty(), {50, 0}, -1, 99, 99},
+    };
+    for (const Case& c : cases) {
+        cvnMMResult_t current;
+        current.segment = c.segment;
+        const cvnMicroDegPoint p = MicroDeg(c.matched);
+        current.matchedLongitude = p.x;
+        current.matchedLatitude = p.y;
+        uint8_t kind = 99;
+        uint32_t value = 99;
+        EXPECT_EQ(cvnGetSegmentRangeValue(current, net->Client(), kind, value), c.expected) << c.matched.x;
+        EXPECT_EQ(kind, c.kind) << c.matched.x;
+        EXPECT_EQ(value, c.value) << c.matched.x;
+    }
+    // An unbound client has no ranges.
+    cvnMMResult_t current;
+    current.segment = net->Segment(road, 1);
+    uint8_t kind = 0;
+    uint32_t value = 0;
+    EXPECT_EQ(cvnGetSegmentRangeValue(current, CMapDbClient{nullptr}, kind, value), -1);
 }
 
 TEST_F(RoadQueryNetworkTest, NearestRoadTies)
