@@ -7,6 +7,7 @@
 
 #include "CMapSessions.h"
 #include "CRoadSegment.h"
+#include "cvnRCBlockedSet.h"
 #include "cvnRCManeuver.h"
 #include "cvnRCProfile.h"
 
@@ -132,6 +133,7 @@ struct cvnRCRouterState {
     const cvnRCMoveList* forbiddenMoves = nullptr;
     cvnRCTraceSink* traceSink = nullptr;
     uint32_t requestWord = 0;
+    BlockedSet blocked;
     const cvnRCDistanceClass* distanceClass = nullptr;
     uint32_t penalties[kRCPenaltyCount] = {};
     cvnRCPenaltyView penaltyView;
