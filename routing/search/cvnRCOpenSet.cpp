@@ -3,7 +3,6 @@
 #include "cvnRCWorkSet.h"
 
 #include <new>
-#include <utility>
 
 OpenSet::OpenSet(IOpenSetObserver* observer) : m_observer(observer)
 {
@@ -30,39 +29,42 @@ void OpenSet::SetSlot(uint32_t slot)
     }
 }
 
-void OpenSet::Swap(uint32_t a, uint32_t b)
-{
-    std::swap(m_entries[a], m_entries[b]);
-    SetSlot(a);
-    SetSlot(b);
-}
-
+// Both sifts move a hole instead of swapping: the same final slots, half the writes.
 uint32_t OpenSet::SiftUp(uint32_t a)
 {
-    while (a > 1 && Key(a) < Key(a / 2)) {
-        Swap(a, a / 2);
+    const cvnRCOpenEntry moving = m_entries[a];
+    while (a > 1 && moving.key < Key(a / 2)) {
+        m_entries[a] = m_entries[a / 2];
+        SetSlot(a);
         a /= 2;
     }
+    m_entries[a] = moving;
+    SetSlot(a);
     return a;
 }
 
 uint32_t OpenSet::SiftDown(uint32_t a)
 {
+    const cvnRCOpenEntry moving = m_entries[a];
     for (;;) {
         const uint32_t left = 2 * a;
         if (left > m_size) {
-            return a;
+            break;
         }
         uint32_t child = left;
         if (left + 1 <= m_size && !(Key(left) < Key(left + 1))) {
             child = left + 1;   // equal keys take the right child
         }
-        if (!(Key(child) < Key(a))) {
-            return a;
+        if (!(Key(child) < moving.key)) {
+            break;
         }
-        Swap(a, child);
+        m_entries[a] = m_entries[child];
+        SetSlot(a);
         a = child;
     }
+    m_entries[a] = moving;
+    SetSlot(a);
+    return a;
 }
 
 uint32_t OpenSet::Resift(uint32_t slot)

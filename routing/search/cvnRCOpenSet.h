@@ -53,7 +53,6 @@ public:
 private:
     uint32_t Key(uint32_t slot) const { return m_entries[slot].key; }
     void SetSlot(uint32_t slot);
-    void Swap(uint32_t a, uint32_t b);
     uint32_t SiftUp(uint32_t a);
     uint32_t SiftDown(uint32_t a);
     uint32_t Resift(uint32_t slot);

@@ -2,6 +2,7 @@
 
 #include "cvnRCSearchMemory.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr uint32_t kBlockPageShift = 7;   // 128 records a page inside an own block
 constexpr uint32_t kHeapFirstPage = 300;
-constexpr uint32_t kMaxPageRecords = 1u << 20;
 
 int Three(uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -100,21 +100,20 @@ cvnRCNode* cvnRCNodeTable::At(uint32_t index) const
     if (m_shiftPages) {
         return static_cast<cvnRCNode*>(m_pages[index >> kBlockPageShift]->Item(index & ((1u << kBlockPageShift) - 1)));
     }
-    for (const auto& page : m_pages) {
-        if (index < page->Capacity()) {
-            return static_cast<cvnRCNode*>(page->Item(index));
-        }
-        index -= page->Capacity();
+    // Page p holds first x 2^p records and starts at first x (2^p - 1).
+    const uint32_t page = static_cast<uint32_t>(std::bit_width(index / m_firstPage + 1)) - 1;
+    if (page >= m_pages.size()) {
+        return nullptr;
     }
-    return nullptr;
+    const uint32_t start = m_firstPage * ((1u << page) - 1);
+    return static_cast<cvnRCNode*>(m_pages[page]->Item(index - start));
 }
 
 bool cvnRCNodeTable::AddPage()
 {
     uint32_t records = m_firstPage;
     if (!m_shiftPages && !m_pages.empty()) {
-        records = m_pages.back()->Capacity();
-        records = records >= kMaxPageRecords ? kMaxPageRecords : records * 2;
+        records = m_pages.back()->Capacity() * 2;
     }
     IEngAllocator& source = m_allocator.source != nullptr ? *m_allocator.source : m_heap;
     std::unique_ptr<CItemBuffer> page(new (std::nothrow) CItemBuffer(false, source));
