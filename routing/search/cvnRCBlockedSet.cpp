@@ -1,5 +1,7 @@
 #include "cvnRCBlockedSet.h"
 
+#include "EngScaleToInt.h"
+
 #include <algorithm>
 #include <new>
 
@@ -17,6 +19,31 @@ BlockedArea* BlockedSet::AddArea(const cvnRCCostRule& rule)
         return nullptr;
     }
     return m_areas.back().get();
+}
+
+int BlockedSet::AddAreas(const cvnRCAreaList* lists, uint32_t count, const CCoordScale& scale)
+{
+    if (count != 0 && (lists == nullptr || scale.scale[0] == 0.0 || scale.scale[1] == 0.0)) {
+        return 0;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        BlockedArea* area = AddArea(lists[i].rule);
+        if (area == nullptr || (lists[i].count != 0 && lists[i].rects == nullptr)) {
+            return 0;
+        }
+        for (uint32_t r = 0; r < lists[i].count; ++r) {
+            const cvnRCAreaRect& d = lists[i].rects[r];
+            try {
+                area->Boxes().Add({EngScaleToInt(scale.origin[0], scale.scale[0], d.x1),
+                                   EngScaleToInt(scale.origin[1], scale.scale[1], d.y1),
+                                   EngScaleToInt(scale.origin[0], scale.scale[0], d.x2),
+                                   EngScaleToInt(scale.origin[1], scale.scale[1], d.y2)});
+            } catch (const std::bad_alloc&) {
+                return 0;
+            }
+        }
+    }
+    return 1;
 }
 
 int BlockedSet::Lookup(const CRoadSegment& segment, uint32_t a, uint32_t b, uint32_t& cost) const

@@ -3,6 +3,7 @@
 // cost and each matching rule's result is kept; a forbidden cost ends the lookup.
 #pragma once
 
+#include "CCoordScale.h"
 #include "cvnRCBlockedIndex.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ private:
     cvnRCCostRule m_rule;
 };
 
+// A request's avoid area: rectangles in degrees with one rule.
+struct cvnRCAreaRect {
+    double x1, x2, y1, y2;
+};
+struct cvnRCAreaList {
+    const cvnRCAreaRect* rects = nullptr;
+    uint32_t count = 0;
+    cvnRCCostRule rule;
+};
+
 class BlockedSet {
 public:
     void Clear();
@@ -27,6 +38,9 @@ public:
     void SetTable(std::unique_ptr<BlockedTable> table) { m_table = std::move(table); }
     // Null on no memory.
     BlockedArea* AddArea(const cvnRCCostRule& rule);
+    // Each list becomes an area of boxes in map units. 0 on no memory or a scale that cannot
+    // convert (a zero step); the areas added before stay, the caller clears the set.
+    int AddAreas(const cvnRCAreaList* lists, uint32_t count, const CCoordScale& scale);
     // 1 when the cost came out forbidden.
     int Lookup(const CRoadSegment& segment, uint32_t a, uint32_t b, uint32_t& cost) const;
     bool Empty() const { return m_table == nullptr && m_areas.empty(); }

@@ -192,4 +192,28 @@ TEST(SegmentCost, PiecesAndTwoAreas)
     EXPECT_EQ(excluded, 1u);
 }
 
+TEST(BlockedSetAreas, DegreesBecomeBoxesInMapUnits)
+{
+    CCoordScale scale;
+    scale.scale[0] = 0.5;
+    scale.scale[1] = 0.25;
+    scale.origin[0] = 10.0;
+    const cvnRCAreaRect near[] = {{10.0, 15.0, 0.0, 2.5}};   // x 0..10, y 0..10 in map units
+    const cvnRCAreaRect far[] = {{100.0, 101.0, 50.0, 51.0}};
+    const cvnRCAreaList lists[] = {{near, 1, {0, 100}}, {far, 1, {2, 0}}};
+    BlockedSet blocked;
+    ASSERT_EQ(blocked.AddAreas(lists, 2, scale), 1);
+    CRoadSegment s = Seg(0, 1);
+    s.endBx = 10;   // (5, 5)
+    s.endBy = 10;
+    uint32_t cost = 7;
+    EXPECT_EQ(blocked.Lookup(s, 0, 0, cost), 0);
+    EXPECT_EQ(cost, 107u);
+    blocked.Clear();
+    EXPECT_TRUE(blocked.Empty());
+    scale.scale[1] = 0.0;
+    EXPECT_EQ(blocked.AddAreas(lists, 2, scale), 0);
+    EXPECT_EQ(blocked.AddAreas(nullptr, 0, scale), 1);
+}
+
 }  // namespace
