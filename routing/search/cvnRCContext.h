@@ -10,6 +10,7 @@
 #include "cvnRCBlockedSet.h"
 #include "cvnRCManeuver.h"
 #include "cvnRCProfile.h"
+#include "cvnRCSearchMemory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -140,6 +141,8 @@ struct cvnRCRouterState {
     cvnRCProfile profile;
     uint32_t borderCheck = 0;
     IManeuverPenaltyListener* penaltyListener = nullptr;
+    // One cache slot per search level; a map has at most ten.
+    cvnRCSearchMemory memory{kRoutingMaxSets};
     void* costAdjuster = nullptr;
 
     cvnRCRouterState() { penaltyView.penalties = penalties; }

@@ -35,6 +35,8 @@ TEST(RoutingContext, MadeOnceWithTheSessionAndItsDefaults)
     EXPECT_EQ(router->options.timeRadius, -1);
     EXPECT_EQ(router->options.fallbacks[13].distanceLimitKm, -1);
     EXPECT_EQ(router->penaltyView.penalties, router->penalties);
+    EXPECT_EQ(router->memory.Allocator(), nullptr);
+    EXPECT_EQ(router->memory.SetupAllocator(cvnRCMemoryRequest{}), 1);   // the engine pool
     // A departure the context owns goes with the session (the sanitizer sees a leak otherwise).
     context->departure = std::make_unique<cvnRCDateTime>(cvnRCDateTime{2026, 12, 19, 8, 0, 0});
     session.reset();
