@@ -11,9 +11,16 @@
 #include "IMapDbSession.h"
 
 #include <cstdint>
+#include <memory>
 
 class CElevationData;
 struct CLayerTableEntry;
+
+// What the route search keeps on a session (its context and router state); the session owns it.
+class CMapSessionRouting {
+public:
+    virtual ~CMapSessionRouting() = default;
+};
 
 // A ring element: the anchor of a ring or a session. An empty ring's anchor points to itself.
 class CMapSessionBase {
@@ -26,6 +33,7 @@ public:
 
     CMapSessionBase* next = this;
     CMapListNode* node = nullptr;
+    std::unique_ptr<CMapSessionRouting> routing;   // made by the route search on first use
 };
 
 // The road-network slot of a map set holds this.

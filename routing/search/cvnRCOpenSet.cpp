@@ -1,0 +1,166 @@
+#include "cvnRCOpenSet.h"
+
+#include "cvnRCWorkSet.h"
+
+#include <new>
+
+OpenSet::OpenSet(IOpenSetObserver* observer) : m_observer(observer)
+{
+    m_entries.reserve(kRCOpenSetInitialEntries);
+    m_entries.push_back(cvnRCOpenEntry{});
+}
+
+void OpenSet::Bind(cvnRCWorkSet* workSet)
+{
+    m_workSet = workSet;
+    if (m_observer != nullptr) {
+        m_observer->Reset(m_size);
+    }
+    m_size = 0;
+    m_entries.resize(1);
+}
+
+void OpenSet::SetSlot(uint32_t slot)
+{
+    if (m_workSet != nullptr) {
+        if (cvnRCNode* node = m_workSet->Node(m_entries[slot].node)) {
+            node->heapSlot = static_cast<uint16_t>(slot);
+        }
+    }
+}
+
+// Both sifts move a hole instead of swapping: the same final slots, half the writes.
+uint32_t OpenSet::SiftUp(uint32_t a)
+{
+    const cvnRCOpenEntry moving = m_entries[a];
+    while (a > 1 && moving.key < Key(a / 2)) {
+        m_entries[a] = m_entries[a / 2];
+        SetSlot(a);
+        a /= 2;
+    }
+    m_entries[a] = moving;
+    SetSlot(a);
+    return a;
+}
+
+uint32_t OpenSet::SiftDown(uint32_t a)
+{
+    const cvnRCOpenEntry moving = m_entries[a];
+    for (;;) {
+        const uint32_t left = 2 * a;
+        if (left > m_size) {
+            break;
+        }
+        uint32_t child = left;
+        if (left + 1 <= m_size && !(Key(left) < Key(left + 1))) {
+            child = left + 1;   // equal keys take the right child
+        }
+        if (!(Key(child) < moving.key)) {
+            break;
+        }
+        m_entries[a] = m_entries[child];
+        SetSlot(a);
+        a = child;
+    }
+    m_entries[a] = moving;
+    SetSlot(a);
+    return a;
+}
+
+uint32_t OpenSet::Resift(uint32_t slot)
+{
+    return slot < 2 || Key(slot / 2) < Key(slot) ? SiftDown(slot) : SiftUp(slot);
+}
+
+int OpenSet::Push(uint32_t node, uint32_t key, uint32_t cost, uint32_t reference)
+{
+    if (m_size >= kRCOpenSetMaxEntries) {
+        return kRCOpenSetNoMemory;
+    }
+    try {
+        m_entries.push_back({node, key, cost, reference});
+    } catch (const std::bad_alloc&) {
+        return kRCOpenSetNoMemory;
+    }
+    ++m_size;
+    SetSlot(m_size);
+    const uint32_t slot = SiftUp(m_size);
+    if (m_observer != nullptr) {
+        m_observer->Added(slot);
+    }
+    return 0;
+}
+
+int OpenSet::Pop(cvnRCOpenEntry& out)
+{
+    if (m_size == 0) {
+        return 0;
+    }
+    out = m_entries[1];
+    if (m_size > 1) {
+        m_entries[1] = m_entries[m_size];
+    }
+    SetSlot(1);
+    --m_size;
+    m_entries.pop_back();
+    const uint32_t slot = SiftDown(1);
+    if (m_observer != nullptr) {
+        m_observer->Removed(slot);
+    }
+    return 1;
+}
+
+int OpenSet::RemoveAt(uint32_t slot)
+{
+    if (slot == 0 || slot > m_size) {
+        return 0;
+    }
+    const bool last = slot == m_size;
+    if (!last) {
+        m_entries[slot] = m_entries[m_size];
+        SetSlot(slot);
+    }
+    --m_size;
+    m_entries.pop_back();
+    uint32_t final = slot;
+    if (!last && m_size > 0) {
+        final = Resift(slot);
+    }
+    if (m_observer != nullptr) {
+        m_observer->Removed(final);
+    }
+    return 1;
+}
+
+void OpenSet::Update(uint32_t slot, const cvnRCOpenEntry& entry)
+{
+    if (slot == 0 || slot > m_size) {
+        return;
+    }
+    m_entries[slot] = entry;
+    SetSlot(slot);
+    const uint32_t final = Resift(slot);
+    if (m_observer != nullptr) {
+        m_observer->Updated(final);
+    }
+}
+
+int OpenSetPair::Create(IOpenSetObserver* observer)
+{
+    Destroy();
+    for (auto& set : m_sets) {
+        try {
+            set.reset(new (std::nothrow) OpenSet(observer));
+        } catch (const std::bad_alloc&) {
+            return 0;   // the first entries could not be reserved
+        }
+    }
+    return 1;
+}
+
+void OpenSetPair::Destroy()
+{
+    for (auto& set : m_sets) {
+        set.reset();
+    }
+}

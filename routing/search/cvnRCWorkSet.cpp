@@ -1,0 +1,541 @@
+#include "cvnRCWorkSet.h"
+
+#include "cvnRCSearchMemory.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kBlockPageShift = 7;   // 128 records a page inside an own block
+constexpr uint32_t kHeapFirstPage = 300;
+
+int Three(uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// The node without the bit first (with inverted, the node with it).
+int Bit(uint32_t a, uint32_t b, uint32_t mask, bool inverted = false)
+{
+    const int r = Three((a & mask) != 0 ? 1 : 0, (b & mask) != 0 ? 1 : 0);
+    return inverted ? -r : r;
+}
+
+int Identity(const cvnRCNode& a, const cvnRCNode& b)
+{
+    const CRoadSegment& s = a.segment;
+    const CRoadSegment& t = b.segment;
+    if (int r = Three(s.LayerId(), t.LayerId())) return r;
+    if (int r = Three(s.Level(), t.Level())) return r;
+    if (int r = Three(s.featureId.recordNumber, t.featureId.recordNumber)) return r;
+    if (int r = Three(s.featureId.elementIndex, t.featureId.elementIndex)) return r;
+    if (int r = Three(s.PointIndexB(), t.PointIndexB())) return r;
+    // Ascending segments come after the others.
+    return Three(s.PointIndexA() < s.PointIndexB() ? 1 : 0, t.PointIndexA() < t.PointIndexB() ? 1 : 0);
+}
+
+int ExitKeys(const cvnRCNode& a, const cvnRCNode& b)
+{
+    if (int r = Three(a.exitKey, b.exitKey)) return r;
+    return a.exitKey == 255 ? Identity(a, b) : 0;
+}
+
+}  // namespace
+
+cvnRCNode cvnRCNode::Sentinel()
+{
+    cvnRCNode n;
+    n.segment = CRoadSegment::Empty();
+    n.distance = 0xFFFFFFFFu;
+    n.flags = 2;
+    return n;
+}
+
+int cvnRCNodeOrder::Compare(const cvnRCNode& a, const cvnRCNode& b) const
+{
+    if (a.X() != b.X()) return a.X() < b.X() ? -1 : 1;
+    if (a.Y() != b.Y()) return a.Y() < b.Y() ? -1 : 1;
+    const CRoadSegment& s = a.segment;
+    const CRoadSegment& t = b.segment;
+    switch (mode) {
+    case 2:
+        if (int r = Three(a.exitKey, b.exitKey)) return r;
+        if (int r = Bit(a.flags, b.flags, kRCUsedMarked)) return r;
+        return a.exitKey == 255 ? Identity(a, b) : 0;
+    case 1:
+    case 3: {
+        if (int r = Bit(s.featureId.layerWord, t.featureId.layerWord, 0x8000)) return r;
+        if (useAttributeBit != 0) {
+            if (int r = Bit(s.attributes, t.attributes, CRoadSegment::kPedestrian)) return r;
+        } else if (int r = Bit(s.endWordA, t.endWordA, 0x8000)) {
+            return r;
+        }
+        if (int r = Bit(a.flags, b.flags, kRCUsedMarked)) return r;
+        if (int r = Bit(s.endWordA, t.endWordA, 0x4000)) return r;
+        if (int r = Three(a.restrictions, b.restrictions)) return r;
+        if (int r = Bit(a.flags, b.flags, kRCTrafficStretch, true)) return r;
+        if (int r = Bit(a.flags, b.flags, kRCHistTraffic, true)) return r;
+        if (mode == 1) return 0;
+        const bool lowA = s.LevelSlot() < classThreshold;
+        const bool lowB = t.LevelSlot() < classThreshold;
+        if (lowA && lowB) return 0;
+        if (lowA != lowB) return lowA ? -1 : 1;
+        return ExitKeys(a, b);
+    }
+    default:
+        return 0;
+    }
+}
+
+cvnRCNodeTable::cvnRCNodeTable(const cvnRCNodeAllocator& allocator)
+    : m_allocator(allocator), m_firstPage(allocator.ownBlock ? 1u << kBlockPageShift : kHeapFirstPage),
+      m_shiftPages(allocator.ownBlock)
+{
+}
+
+cvnRCNode* cvnRCNodeTable::At(uint32_t index) const
+{
+    if (index >= m_records) {
+        return nullptr;
+    }
+    if (m_shiftPages) {
+        return static_cast<cvnRCNode*>(m_pages[index >> kBlockPageShift]->Item(index & ((1u << kBlockPageShift) - 1)));
+    }
+    // Page p holds first x 2^p records and starts at first x (2^p - 1).
+    const uint32_t page = static_cast<uint32_t>(std::bit_width(index / m_firstPage + 1)) - 1;
+    if (page >= m_pages.size()) {
+        return nullptr;
+    }
+    const uint32_t start = m_firstPage * ((1u << page) - 1);
+    return static_cast<cvnRCNode*>(m_pages[page]->Item(index - start));
+}
+
+bool cvnRCNodeTable::AddPage()
+{
+    uint32_t records = m_firstPage;
+    if (!m_shiftPages && !m_pages.empty()) {
+        records = m_pages.back()->Capacity() * 2;
+    }
+    IEngAllocator& source = m_allocator.source != nullptr ? *m_allocator.source : m_heap;
+    std::unique_ptr<CItemBuffer> page(new (std::nothrow) CItemBuffer(false, source));
+    if (page == nullptr) {
+        return false;
+    }
+    int opened = page->Open(sizeof(cvnRCNode), records * sizeof(cvnRCNode), sizeof(cvnRCNode), false);
+    // An own block gives its next page to the nodes when the current one is used up.
+    while (opened == 0 && m_allocator.memory != nullptr && m_allocator.memory->GrowNodeMemory() == 1) {
+        opened = page->Open(sizeof(cvnRCNode), records * sizeof(cvnRCNode), sizeof(cvnRCNode), false);
+    }
+    if (opened == 0 || page->Capacity() != records) {
+        return false;
+    }
+    try {
+        m_pages.push_back(std::move(page));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool cvnRCNodeTable::Append(const cvnRCNode& node)
+{
+    void* slot = m_pages.empty() ? nullptr : m_pages.back()->Append(1);
+    if (slot == nullptr) {
+        if (!AddPage() || (slot = m_pages.back()->Append(1)) == nullptr) {
+            return false;
+        }
+    }
+    std::memcpy(slot, &node, sizeof node);
+    ++m_records;
+    return true;
+}
+
+void cvnRCNodeTable::Clear()
+{
+    m_pages.clear();
+    m_records = 0;
+}
+
+void cvnRCBox::Widen(int32_t x, int32_t y)
+{
+    minX = x < minX ? x : minX;
+    minY = y < minY ? y : minY;
+    maxX = x > maxX ? x : maxX;
+    maxY = y > maxY ? y : maxY;
+}
+
+cvnRCWorkSet::cvnRCWorkSet(const cvnRCNodeOrder& order, const cvnRCNodeAllocator& allocator)
+    : m_order(order), m_table(allocator)
+{
+    m_table.Append(cvnRCNode::Sentinel());
+}
+
+void cvnRCWorkSet::Reset()
+{
+    m_size = 0;
+    m_root = 0;
+    m_table.Clear();
+    m_table.Append(cvnRCNode::Sentinel());
+    m_lastHit = -1;
+    m_cursor = -1;
+}
+
+void cvnRCWorkSet::RotateLeft(uint32_t x)
+{
+    cvnRCNode& nx = R(x);
+    const uint32_t y = nx.right;
+    cvnRCNode& ny = R(y);
+    nx.right = Left(ny);
+    if (Left(ny) != 0) {
+        R(Left(ny)).up = static_cast<int32_t>(x);
+    }
+    ny.up = nx.up;
+    if (nx.up < 0) {
+        m_root = y;
+    } else if (Left(R(static_cast<uint32_t>(nx.up))) == x) {
+        SetLeft(R(static_cast<uint32_t>(nx.up)), y);
+    } else {
+        R(static_cast<uint32_t>(nx.up)).right = y;
+    }
+    SetLeft(ny, x);
+    nx.up = static_cast<int32_t>(y);
+}
+
+void cvnRCWorkSet::RotateRight(uint32_t x)
+{
+    cvnRCNode& nx = R(x);
+    const uint32_t y = Left(nx);
+    cvnRCNode& ny = R(y);
+    SetLeft(nx, ny.right);
+    if (ny.right != 0) {
+        R(ny.right).up = static_cast<int32_t>(x);
+    }
+    ny.up = nx.up;
+    if (nx.up < 0) {
+        m_root = y;
+    } else if (R(static_cast<uint32_t>(nx.up)).right == x) {
+        R(static_cast<uint32_t>(nx.up)).right = y;
+    } else {
+        SetLeft(R(static_cast<uint32_t>(nx.up)), y);
+    }
+    ny.right = x;
+    nx.up = static_cast<int32_t>(y);
+}
+
+bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
+{
+    const bool append = slot < 0;
+    if (append ? m_table.Records() > kRCMaxNodes : static_cast<uint32_t>(slot) >= m_table.Records() || slot == 0) {
+        return false;
+    }
+    int32_t parent = -1;
+    bool less = false;
+    for (uint32_t i = m_root; i != 0;) {
+        parent = static_cast<int32_t>(i);
+        less = m_order.Compare(node, R(i)) < 0;
+        i = less ? Left(R(i)) : R(i).right;
+    }
+    cvnRCNode record;
+    std::memcpy(static_cast<void*>(&record), &node, kRCNodePayload);
+    record.left = 0x80000000u;
+    record.right = 0;
+    record.up = parent;
+    uint32_t z = 0;
+    if (append) {
+        z = m_table.Records();
+        if (!m_table.Append(record)) {
+            return false;
+        }
+    } else {
+        z = static_cast<uint32_t>(slot);
+        std::memcpy(static_cast<void*>(m_table.At(z)), &record, sizeof record);
+    }
+    if (parent < 0) {
+        m_root = z;
+    } else if (less) {
+        SetLeft(R(static_cast<uint32_t>(parent)), z);
+    } else {
+        R(static_cast<uint32_t>(parent)).right = z;
+    }
+    InsertFixup(z);
+    ++m_size;
+    return true;
+}
+
+void cvnRCWorkSet::InsertFixup(uint32_t z)
+{
+    while (z != m_root && Red(R(static_cast<uint32_t>(R(z).up)))) {
+        const uint32_t p = static_cast<uint32_t>(R(z).up);
+        const uint32_t g = static_cast<uint32_t>(R(p).up);
+        if (p == Left(R(g))) {
+            const uint32_t u = R(g).right;
+            if (u != 0 && Red(R(u))) {
+                SetRed(R(p), false);
+                SetRed(R(u), false);
+                SetRed(R(g), true);
+                z = g;
+                continue;
+            }
+            if (z == R(p).right) {
+                z = p;
+                RotateLeft(z);
+            }
+            const uint32_t p2 = static_cast<uint32_t>(R(z).up);
+            const uint32_t g2 = static_cast<uint32_t>(R(p2).up);
+            SetRed(R(p2), false);
+            SetRed(R(g2), true);
+            RotateRight(g2);
+        } else {
+            const uint32_t u = Left(R(g));
+            if (u != 0 && Red(R(u))) {
+                SetRed(R(p), false);
+                SetRed(R(u), false);
+                SetRed(R(g), true);
+                z = g;
+                continue;
+            }
+            if (z == Left(R(p))) {
+                z = p;
+                RotateRight(z);
+            }
+            const uint32_t p2 = static_cast<uint32_t>(R(z).up);
+            const uint32_t g2 = static_cast<uint32_t>(R(p2).up);
+            SetRed(R(p2), false);
+            SetRed(R(g2), true);
+            RotateLeft(g2);
+        }
+    }
+    SetRed(R(m_root), false);
+}
+
+int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
+{
+    for (uint32_t i = m_root; i != 0;) {
+        const int c = m_order.Compare(node, R(i));
+        if (c == 0) {
+            return static_cast<int32_t>(i) - 1;
+        }
+        i = c < 0 ? Left(R(i)) : R(i).right;
+    }
+    return -1;
+}
+
+bool cvnRCWorkSet::LowerBound(const cvnRCNode& node, const cvnRCNodeOrder* order)
+{
+    const cvnRCNodeOrder& o = order != nullptr ? *order : m_order;
+    m_cursor = -1;
+    if (m_lastHit > 0 && static_cast<uint32_t>(m_lastHit) < m_table.Records() &&
+        o.Compare(node, R(static_cast<uint32_t>(m_lastHit))) == 0) {
+        m_cursor = m_lastHit;
+    } else {
+        for (uint32_t i = m_root; i != 0;) {
+            const int c = o.Compare(node, R(i));
+            if (c <= 0) {
+                m_cursor = static_cast<int32_t>(i);
+                if (c == 0) {
+                    break;
+                }
+                i = Left(R(i));
+            } else {
+                i = R(i).right;
+            }
+        }
+    }
+    if (m_cursor > 0) {
+        for (int32_t p = Prev(m_cursor); p > 0 && o.Compare(node, R(static_cast<uint32_t>(p))) == 0; p = Prev(p)) {
+            m_cursor = p;
+        }
+    }
+    m_lastHit = m_cursor;
+    return m_cursor != -1;
+}
+
+int32_t cvnRCWorkSet::First(int32_t i) const
+{
+    if (i <= 0) {
+        return -1;
+    }
+    uint32_t n = static_cast<uint32_t>(i);
+    while (Left(R(n)) != 0) {
+        n = Left(R(n));
+    }
+    return static_cast<int32_t>(n);
+}
+
+int32_t cvnRCWorkSet::Next(int32_t i) const
+{
+    if (i <= 0) {
+        return -1;
+    }
+    uint32_t n = static_cast<uint32_t>(i);
+    if (R(n).right != 0) {
+        return First(static_cast<int32_t>(R(n).right));
+    }
+    while (R(n).up >= 0 && R(static_cast<uint32_t>(R(n).up)).right == n) {
+        n = static_cast<uint32_t>(R(n).up);
+    }
+    return R(n).up;
+}
+
+int32_t cvnRCWorkSet::Prev(int32_t i) const
+{
+    if (i <= 0) {
+        return -1;
+    }
+    uint32_t n = static_cast<uint32_t>(i);
+    if (Left(R(n)) != 0) {
+        n = Left(R(n));
+        while (R(n).right != 0) {
+            n = R(n).right;
+        }
+        return static_cast<int32_t>(n);
+    }
+    while (R(n).up >= 0 && Left(R(static_cast<uint32_t>(R(n).up))) == n) {
+        n = static_cast<uint32_t>(R(n).up);
+    }
+    return R(n).up;
+}
+
+bool cvnRCWorkSet::SetPayload(uint32_t k, const cvnRCNode& node)
+{
+    if (k >= m_size || k + 1 >= m_table.Records()) {
+        return false;
+    }
+    std::memcpy(static_cast<void*>(m_table.At(k + 1)), &node, kRCNodePayload);
+    return true;
+}
+
+void cvnRCWorkSet::Transplant(uint32_t u, uint32_t v)
+{
+    const int32_t up = R(u).up;
+    if (up < 0) {
+        m_root = v;
+    } else if (Left(R(static_cast<uint32_t>(up))) == u) {
+        SetLeft(R(static_cast<uint32_t>(up)), v);
+    } else {
+        R(static_cast<uint32_t>(up)).right = v;
+    }
+    R(v).up = up;   // the sentinel's too: the fix-up climbs from it
+}
+
+void cvnRCWorkSet::Remove(uint32_t z)
+{
+    if (z == 0 || z >= m_table.Records() || m_size == 0) {
+        return;
+    }
+    uint32_t y = z;
+    bool yRed = Red(R(y));
+    uint32_t x = 0;
+    if (Left(R(z)) == 0) {
+        x = R(z).right;
+        Transplant(z, x);
+    } else if (R(z).right == 0) {
+        x = Left(R(z));
+        Transplant(z, x);
+    } else {
+        y = static_cast<uint32_t>(First(static_cast<int32_t>(R(z).right)));
+        yRed = Red(R(y));
+        x = R(y).right;
+        if (static_cast<uint32_t>(R(y).up) == z) {
+            R(x).up = static_cast<int32_t>(y);
+        } else {
+            Transplant(y, x);
+            R(y).right = R(z).right;
+            R(R(y).right).up = static_cast<int32_t>(y);
+        }
+        Transplant(z, y);
+        SetLeft(R(y), Left(R(z)));
+        R(Left(R(y))).up = static_cast<int32_t>(y);
+        SetRed(R(y), Red(R(z)));
+    }
+    if (!yRed) {
+        RemoveFixup(x);
+    }
+    cvnRCNode& sentinel = R(0);
+    sentinel.left = 0;
+    sentinel.right = 0;
+    sentinel.up = -1;
+    if (m_root != 0) {
+        R(m_root).up = -1;
+    }
+    --m_size;
+    m_lastHit = -1;
+}
+
+void cvnRCWorkSet::RemoveFixup(uint32_t x)
+{
+    while (x != m_root && !Red(R(x))) {
+        const uint32_t p = static_cast<uint32_t>(R(x).up);
+        if (x == Left(R(p))) {
+            uint32_t w = R(p).right;
+            if (Red(R(w))) {
+                SetRed(R(w), false);
+                SetRed(R(p), true);
+                RotateLeft(p);
+                w = R(p).right;
+            }
+            if (!Red(R(Left(R(w)))) && !Red(R(R(w).right))) {
+                SetRed(R(w), true);
+                x = p;
+            } else {
+                if (!Red(R(R(w).right))) {
+                    SetRed(R(Left(R(w))), false);
+                    SetRed(R(w), true);
+                    RotateRight(w);
+                    w = R(p).right;
+                }
+                SetRed(R(w), Red(R(p)));
+                SetRed(R(p), false);
+                SetRed(R(R(w).right), false);
+                RotateLeft(p);
+                x = m_root;
+            }
+        } else {
+            uint32_t w = Left(R(p));
+            if (Red(R(w))) {
+                SetRed(R(w), false);
+                SetRed(R(p), true);
+                RotateRight(p);
+                w = Left(R(p));
+            }
+            if (!Red(R(R(w).right)) && !Red(R(Left(R(w))))) {
+                SetRed(R(w), true);
+                x = p;
+            } else {
+                if (!Red(R(Left(R(w))))) {
+                    SetRed(R(R(w).right), false);
+                    SetRed(R(w), true);
+                    RotateLeft(w);
+                    w = Left(R(p));
+                }
+                SetRed(R(w), Red(R(p)));
+                SetRed(R(p), false);
+                SetRed(R(Left(R(w))), false);
+                RotateRight(p);
+                x = m_root;
+            }
+        }
+    }
+    SetRed(R(x), false);
+}
+
+void cvnRCWorkSet::ComputeBox()
+{
+    // Every stored record: a removed node's point only widens the quick reject.
+    m_box = cvnRCBox{};
+    for (uint32_t i = 1; i < m_table.Records(); ++i) {
+        m_box.Widen(R(i).X(), R(i).Y());
+    }
+}
+
+int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
+{
+    if (!m_box.Contains(node.X(), node.Y())) {
+        return -1;
+    }
+    if (!LowerBound(node, &m_pointOrder) || m_pointOrder.Compare(node, R(static_cast<uint32_t>(m_cursor))) != 0) {
+        return -1;
+    }
+    const int32_t found = m_cursor;
+    m_cursor = Next(found);
+    return found - 1;
+}

@@ -1,0 +1,154 @@
+// A search front's work set: an append-only table of 64-byte node records in pages, with a
+// red-black tree threaded through the records. The tree orders nodes by their map point and,
+// at one point, by a node order. Nodes are named by index everywhere, never by address, so
+// pages are added without moving a record; an At() pointer is good until the next insertion.
+#pragma once
+
+#include "CRoadSegment.h"
+#include "CItemBuffer.h"
+#include "EngAllocators.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class cvnRCSearchMemory;
+
+constexpr uint32_t kRCNoParent = 0xFFFFFF;
+// Parent links hold 24 bits and 0xFFFFFF means none, so a set ends one node below that.
+constexpr uint32_t kRCMaxNodes = kRCNoParent;
+constexpr uint32_t kRCNodePayload = 52;
+
+// Flag bits.
+constexpr uint8_t kRCListMask = 0x03;      // 0 opened, 1 closed, 2 never listed
+constexpr uint8_t kRCUsedMarked = 0x04;
+constexpr uint8_t kRCHistTraffic = 0x08;
+constexpr uint8_t kRCTrafficStretch = 0x10;
+
+struct cvnRCNode {
+    CRoadSegment segment;
+    uint32_t distance = 0;
+    uint32_t length = 0;
+    uint32_t restrictions = 0;
+    uint16_t heapSlot = 0xFFFF;
+    uint16_t parent = 0xFFFF;
+    uint8_t parentHigh = 255;
+    uint8_t exitKey = 255;
+    uint8_t marks = 0;
+    uint8_t flags = 0;
+    uint32_t left = 0;    // bit 31: red
+    uint32_t right = 0;
+    int32_t up = -1;
+
+    uint32_t Parent() const { return static_cast<uint32_t>(parentHigh) << 16 | parent; }
+    void SetParent(uint32_t index)
+    {
+        parent = static_cast<uint16_t>(index);
+        parentHigh = static_cast<uint8_t>(index >> 16);
+    }
+    int32_t X() const { return CRoadSegment::Coordinate(segment.endBx); }
+    int32_t Y() const { return CRoadSegment::Coordinate(segment.endBy); }
+    static cvnRCNode Sentinel();
+};
+static_assert(sizeof(cvnRCNode) == 64, "a node record is 64 bytes");
+static_assert(offsetof(cvnRCNode, left) == kRCNodePayload, "the tree links follow the payload");
+
+struct cvnRCNodeOrder {
+    uint32_t mode = 0;            // 0 point only, 1 and 3 route criteria, 2 exit key
+    uint16_t classThreshold = 0;  // mode 3
+    uint32_t useAttributeBit = 0; // pedestrian: attribute bit 21 in place of node word bit 15
+
+    // Three-way: negative when a sorts before b.
+    int Compare(const cvnRCNode& a, const cvnRCNode& b) const;
+};
+
+// Where the pages come from: the search memory's allocator (pages of 128 records, taking more
+// of the block when one runs out) or the heap (300 records first, each further page twice the
+// one before).
+struct cvnRCNodeAllocator {
+    IEngAllocator* source = nullptr;
+    cvnRCSearchMemory* memory = nullptr;   // grows the own block; null otherwise
+    bool ownBlock = false;
+};
+
+class cvnRCNodeTable {
+public:
+    explicit cvnRCNodeTable(const cvnRCNodeAllocator& allocator);
+    cvnRCNode* At(uint32_t index) const;
+    bool Append(const cvnRCNode& node);
+    void Clear();
+    uint32_t Records() const { return m_records; }
+    uint32_t PageCount() const { return static_cast<uint32_t>(m_pages.size()); }
+
+private:
+    bool AddPage();
+
+    cvnRCNodeAllocator m_allocator;
+    CHeapAllocator m_heap;
+    std::vector<std::unique_ptr<CItemBuffer>> m_pages;
+    uint32_t m_records = 0;
+    uint32_t m_firstPage;
+    bool m_shiftPages;
+};
+
+struct cvnRCBox {
+    int32_t minX = 0x7FFFFFFF, minY = 0x7FFFFFFF;
+    int32_t maxX = INT32_MIN, maxY = INT32_MIN;
+    void Widen(int32_t x, int32_t y);
+    bool Contains(int32_t x, int32_t y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+};
+
+class cvnRCWorkSet {
+public:
+    cvnRCWorkSet(const cvnRCNodeOrder& order, const cvnRCNodeAllocator& allocator);
+    cvnRCWorkSet(const cvnRCWorkSet&) = delete;
+    cvnRCWorkSet& operator=(const cvnRCWorkSet&) = delete;
+
+    void Reset();
+    // The node's payload enters the tree; appended, or written into an existing table slot.
+    // false at kRCMaxNodes or when the table cannot grow.
+    bool Insert(const cvnRCNode& node, int32_t slot = -1);
+    int32_t Find(const cvnRCNode& node) const;
+    // The first record equal to the node (or, when none is, the first after it) in cursor;
+    // true when there is one.
+    bool LowerBound(const cvnRCNode& node, const cvnRCNodeOrder* order = nullptr);
+    int32_t Next(int32_t i) const;
+    int32_t Prev(int32_t i) const;
+    int32_t First(int32_t i) const;
+    bool SetPayload(uint32_t k, const cvnRCNode& node);
+    void Remove(uint32_t i);
+    void ComputeBox();
+    // Node index of the first node at the node's point (cursor at its successor), or -1.
+    int32_t FindAtPoint(const cvnRCNode& node);
+
+    cvnRCNode* Node(uint32_t k) const { return m_table.At(k + 1); }   // node index k
+    cvnRCNode* Record(uint32_t i) const { return m_table.At(i); }     // table index i
+    uint32_t Size() const { return m_size; }
+    uint32_t Root() const { return m_root; }
+    int32_t Cursor() const { return m_cursor; }
+    const cvnRCNodeOrder& Order() const { return m_order; }
+    cvnRCBox& Box() { return m_box; }
+    const cvnRCNodeTable& Table() const { return m_table; }
+
+private:
+    cvnRCNode& R(uint32_t i) const { return *m_table.At(i); }
+    static uint32_t Left(const cvnRCNode& n) { return n.left & 0x7FFFFFFFu; }
+    static bool Red(const cvnRCNode& n) { return (n.left & 0x80000000u) != 0; }
+    static void SetLeft(cvnRCNode& n, uint32_t i) { n.left = (n.left & 0x80000000u) | i; }
+    static void SetRed(cvnRCNode& n, bool red) { n.left = (n.left & 0x7FFFFFFFu) | (red ? 0x80000000u : 0); }
+    void RotateLeft(uint32_t x);
+    void RotateRight(uint32_t x);
+    void Transplant(uint32_t u, uint32_t v);
+    void InsertFixup(uint32_t z);
+    void RemoveFixup(uint32_t x);
+
+    uint32_t m_size = 0;
+    uint32_t m_root = 0;
+    cvnRCNodeOrder m_order;
+    cvnRCNodeTable m_table;
+    int32_t m_cursor = -1;
+    int32_t m_lastHit = -1;
+    cvnRCBox m_box;
+    cvnRCNodeOrder m_pointOrder;
+};

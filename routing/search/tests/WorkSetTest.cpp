@@ -1,0 +1,253 @@
+// Work sets against std::multiset under each node order, with the red-black invariants
+// checked after every change, and the cases of the order and the lookups.
+#include "cvnRCSearchMemory.h"
+#include "cvnRCWorkSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+cvnRCNode At(int32_t x, int32_t y, uint32_t record = 1, uint32_t a = 1, uint32_t b = 2)
+{
+    cvnRCNode n;
+    n.segment.featureId.recordNumber = record;
+    n.segment.featureId.elementIndex = 0;
+    n.segment.featureId.layerWord = 1;
+    n.segment.endWordA = static_cast<uint16_t>(a);
+    n.segment.endWordB = static_cast<uint16_t>(b);
+    n.segment.endBx = x * 2;
+    n.segment.endBy = y * 2;
+    n.segment.attributes = CRoadSegment::kFilled;
+    return n;
+}
+
+cvnRCNode Random(std::mt19937& rng)
+{
+    auto bits = [&](uint32_t n) { return static_cast<uint32_t>(rng()) & ((1u << n) - 1); };
+    cvnRCNode n = At(static_cast<int32_t>(bits(2)) - 1, static_cast<int32_t>(bits(1)), bits(2), bits(2), bits(2));
+    n.segment.featureId.layerWord = static_cast<uint16_t>(bits(1) | bits(1) << 15);
+    n.segment.endWordA = static_cast<uint16_t>(n.segment.endWordA | bits(2) << 14);
+    n.segment.attributes |= bits(2) | bits(1) << 21;
+    n.restrictions = bits(1);
+    n.flags = static_cast<uint8_t>(bits(3) << 2);
+    n.exitKey = bits(1) != 0 ? 255 : static_cast<uint8_t>(bits(2));
+    return n;
+}
+
+// Black root, no red node with a red child, one black height, consistent links and order.
+int BlackHeight(const cvnRCWorkSet& set, uint32_t i, uint32_t& count)
+{
+    if (i == 0) {
+        return 1;
+    }
+    ++count;
+    const cvnRCNode& n = *set.Record(i);
+    const uint32_t left = n.left & 0x7FFFFFFF;
+    const bool red = (n.left >> 31) != 0;
+    for (uint32_t child : {left, n.right}) {
+        if (child != 0) {
+            EXPECT_EQ(set.Record(child)->up, static_cast<int32_t>(i));
+            EXPECT_FALSE(red && (set.Record(child)->left >> 31) != 0) << "red under red at " << i;
+        }
+    }
+    if (left != 0) {
+        EXPECT_LE(set.Order().Compare(*set.Record(left), n), 0);
+    }
+    if (n.right != 0) {
+        EXPECT_GE(set.Order().Compare(*set.Record(n.right), n), 0);
+    }
+    const int hl = BlackHeight(set, left, count);
+    const int hr = BlackHeight(set, n.right, count);
+    EXPECT_EQ(hl, hr) << "black heights differ at " << i;
+    return hl + (red ? 0 : 1);
+}
+
+void CheckTree(const cvnRCWorkSet& set)
+{
+    if (set.Root() != 0) {
+        EXPECT_EQ(set.Record(set.Root())->left >> 31, 0u);
+        EXPECT_EQ(set.Record(set.Root())->up, -1);
+    }
+    uint32_t count = 0;
+    BlackHeight(set, set.Root(), count);
+    EXPECT_EQ(count, set.Size());
+}
+
+std::vector<uint32_t> InOrder(const cvnRCWorkSet& set)
+{
+    std::vector<uint32_t> out;
+    for (int32_t i = set.Root() == 0 ? -1 : set.First(static_cast<int32_t>(set.Root())); i > 0; i = set.Next(i)) {
+        out.push_back(static_cast<uint32_t>(i) - 1);
+    }
+    return out;
+}
+
+class WorkSetOrders : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(WorkSetOrders, AgreesWithAMultiset)
+{
+    cvnRCNodeOrder order{GetParam(), 2, GetParam() == 3 ? 1u : 0u};
+    cvnRCWorkSet set(order, {});
+    std::vector<cvnRCNode> nodes;
+    auto less = [&](uint32_t a, uint32_t b) { return order.Compare(nodes[a], nodes[b]) < 0; };
+    std::multiset<uint32_t, decltype(less)> model(less);
+    std::mt19937 rng(GetParam() + 11);
+    for (int step = 0; step < 1500; ++step) {
+        if (model.empty() || rng() % 3 != 0) {
+            nodes.push_back(Random(rng));
+            ASSERT_TRUE(set.Insert(nodes.back()));
+            model.insert(static_cast<uint32_t>(nodes.size() - 1));
+        } else {
+            auto it = model.begin();
+            std::advance(it, rng() % model.size());
+            const uint32_t k = *it;
+            model.erase(it);
+            set.Remove(k + 1);
+        }
+        if (step % 50 == 0 || step > 1400) {
+            CheckTree(set);
+            ASSERT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end())) << step;
+        }
+        // Lookups of a random node, present or not.
+        const cvnRCNode probe = Random(rng);
+        nodes.push_back(probe);
+        const uint32_t p = static_cast<uint32_t>(nodes.size() - 1);
+        const auto range = model.equal_range(p);
+        const int32_t found = set.Find(probe);
+        if (range.first == range.second) {
+            EXPECT_EQ(found, -1);
+        } else {
+            ASSERT_GE(found, 0);
+            EXPECT_EQ(order.Compare(nodes[static_cast<uint32_t>(found)], probe), 0);
+        }
+        const bool any = set.LowerBound(probe);
+        const auto lower = model.lower_bound(p);
+        EXPECT_EQ(any, lower != model.end());
+        if (lower != model.end()) {
+            EXPECT_EQ(static_cast<uint32_t>(set.Cursor()) - 1, *lower) << step;
+        }
+        nodes.pop_back();
+    }
+    EXPECT_EQ(set.Size(), model.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, WorkSetOrders, ::testing::Values(0u, 1u, 2u, 3u));
+
+TEST(WorkSet, EmptySetAndTheFirstNode)
+{
+    cvnRCWorkSet set({}, {});
+    EXPECT_EQ(set.Find(At(1, 1)), -1);
+    EXPECT_FALSE(set.LowerBound(At(1, 1)));
+    const cvnRCNode& sentinel = *set.Record(0);
+    EXPECT_EQ(sentinel.distance, 0xFFFFFFFFu);
+    EXPECT_EQ(sentinel.flags, 2);
+    EXPECT_EQ(sentinel.segment.attributes, CRoadSegment::kEmptyAttributes);
+    ASSERT_TRUE(set.Insert(At(1, 1)));
+    EXPECT_EQ(set.Root(), 1u);
+    EXPECT_EQ(set.Record(1)->left >> 31, 0u);
+    // Mode 0: a second node at the point is equal, goes right, and the first is the bound.
+    ASSERT_TRUE(set.Insert(At(1, 1, 9)));
+    EXPECT_EQ(set.Record(1)->right, 2u);
+    ASSERT_TRUE(set.LowerBound(At(1, 1, 5)));
+    EXPECT_EQ(set.Cursor(), 1);
+}
+
+TEST(WorkSet, OrderCases)
+{
+    // Mode 2 with exit key 255: segments differing only in direction are distinct, the
+    // ascending one after the other.
+    const cvnRCNodeOrder two{2, 0, 0};
+    const cvnRCNode ascending = At(0, 0, 1, 1, 2);
+    cvnRCNode descending = At(0, 0, 1, 3, 2);
+    EXPECT_GT(two.Compare(ascending, descending), 0);
+    descending.exitKey = 4;
+    cvnRCNode other = ascending;
+    other.exitKey = 4;
+    other.segment.featureId.recordNumber = 77;
+    EXPECT_EQ(two.Compare(other, descending), 0);   // a real key decides alone
+    other.flags = kRCUsedMarked;
+    EXPECT_GT(two.Compare(other, descending), 0);
+    // Mode 3, threshold 1: two class-0 nodes are equal whatever their exit keys.
+    const cvnRCNodeOrder three{3, 1, 0};
+    cvnRCNode a = At(0, 0, 1);
+    cvnRCNode b = At(0, 0, 2);
+    a.exitKey = 3;
+    b.exitKey = 200;
+    EXPECT_EQ(three.Compare(a, b), 0);
+    b.segment.attributes |= 1;   // class 1 is not low: the low one first
+    EXPECT_LT(three.Compare(a, b), 0);
+    // Mode 1: a traffic stretch comes first, a greater restriction mask later.
+    const cvnRCNodeOrder one{1, 0, 0};
+    cvnRCNode c = At(0, 0);
+    c.flags = kRCTrafficStretch;
+    EXPECT_LT(one.Compare(c, At(0, 0)), 0);
+    c.restrictions = 1;
+    EXPECT_GT(one.Compare(c, At(0, 0)), 0);
+    // Points first, x before y.
+    EXPECT_LT(one.Compare(At(-1, 5), At(0, 0)), 0);
+}
+
+TEST(WorkSet, SlotsPayloadAndPoints)
+{
+    cvnRCWorkSet set({}, {});
+    ASSERT_TRUE(set.Insert(At(1, 1)));
+    ASSERT_TRUE(set.Insert(At(2, 2)));
+    set.Remove(2);
+    const uint32_t records = set.Table().Records();
+    ASSERT_TRUE(set.Insert(At(3, 3), 2));
+    EXPECT_EQ(set.Table().Records(), records);
+    EXPECT_EQ(set.Find(At(3, 3)), 1);
+    EXPECT_FALSE(set.Insert(At(3, 3), 9));   // past the table
+    cvnRCNode payload = At(1, 1);
+    payload.distance = 42;
+    EXPECT_TRUE(set.SetPayload(0, payload));
+    EXPECT_EQ(set.Node(0)->distance, 42u);
+    EXPECT_EQ(set.Node(0)->up, -1);   // the links stay
+    EXPECT_FALSE(set.SetPayload(set.Size(), payload));
+    // Outside the box nothing is looked up; inside, all nodes at a point are walked.
+    ASSERT_TRUE(set.Insert(At(1, 1, 5)));
+    set.ComputeBox();
+    EXPECT_EQ(set.FindAtPoint(At(9, 9)), -1);
+    EXPECT_EQ(set.FindAtPoint(At(2, 2)), -1);   // inside, nobody there
+    EXPECT_EQ(set.FindAtPoint(At(1, 1)), 0);
+    EXPECT_EQ(set.Cursor(), 3);   // the second node at the point
+}
+
+TEST(WorkSet, PagesOfAnOwnBlockAndOfTheHeap)
+{
+    constexpr uint32_t kBlock = 8 * kRCSearchPageSize;
+    std::unique_ptr<uint64_t[]> block(new uint64_t[kBlock / 8]);
+    cvnRCSearchMemory memory(2);
+    cvnRCMemoryRequest request;
+    request.kind = cvnRCMemoryRequest::kOwnBlock;
+    request.blockStart = reinterpret_cast<uintptr_t>(block.get());
+    request.blockEnd = request.blockStart + kBlock;
+    ASSERT_EQ(memory.SetupAllocator(request), 1);
+    cvnRCWorkSet inBlock({}, {memory.Allocator(), &memory, true});
+    // Pages of 128 records, the block's pages taken as needed; seven pages hold 3584.
+    uint32_t n = 0;
+    while (inBlock.Insert(At(static_cast<int32_t>(n), 0))) {
+        ++n;
+    }
+    EXPECT_EQ(n + 1, 7u * kRCSearchPageSize / 64);
+    EXPECT_EQ(inBlock.Node(n - 1)->X(), static_cast<int32_t>(n - 1));
+    CheckTree(inBlock);
+
+    cvnRCWorkSet onHeap({}, {});
+    for (uint32_t i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(onHeap.Insert(At(static_cast<int32_t>(i % 37), static_cast<int32_t>(i))));
+    }
+    EXPECT_EQ(onHeap.Table().PageCount(), 3u);   // 300, 600, 1200
+    EXPECT_EQ(onHeap.Node(1999)->Y(), 1999);
+    onHeap.Reset();
+    EXPECT_EQ(onHeap.Size(), 0u);
+    EXPECT_EQ(onHeap.Table().Records(), 1u);
+}
+
+}  // namespace
