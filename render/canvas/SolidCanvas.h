@@ -1,0 +1,84 @@
+// The canvas that does all the geometry of the map: it writes colours straight into the RGB565
+// bitmap and blends only where an operation computes a coverage.
+#pragma once
+
+#include "CanvasSurface.h"
+
+class SolidCanvas : public CanvasSurface {
+public:
+    SolidCanvas(uint16_t* pixels, int32_t width, int32_t height);
+
+    void AdvancePatterns() override {}
+    void RetreatPatterns() override {}
+    void FillClipRect(uint32_t colour) override;
+    void DrawDot(int32_t, int32_t, int32_t, uint32_t) override {}
+    void DrawLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    void DrawLineSmooth(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    void DrawWideLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    void DrawWideLineFixed(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    void DrawPatternLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t) override {}
+    void DrawRailLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
+    void DrawDoubleLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
+    void DrawZigzagLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    void DrawDashedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t,
+                        uint8_t) override {}
+    // Nothing draws dotted lines.
+    void DrawDottedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
+    void FillPolygon(const int32_t*, int32_t, uint32_t) override {}
+    void FillPolygonPattern(const int32_t*, int32_t, const MapImage*, uint32_t, uint8_t) override {}
+    void FillPolygonGradient(const int32_t*, int32_t, uint32_t, uint32_t, uint8_t, int32_t,
+                             int32_t) override {}
+    void DrawGradientLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t, uint8_t, int32_t,
+                          int32_t) override {}
+    void DrawImage(int32_t, int32_t, const MapImage*) override {}
+    // Nothing draws images with a canvas-wide alpha.
+    void DrawImageAlpha(int32_t, int32_t, const MapImage*, int32_t) override {}
+    void SetAlpha(int32_t) override {}
+    // Text is the blend canvas's.
+    void DrawTextHorizontal(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, uint32_t,
+                            uint8_t, uint32_t) override {}
+    void DrawBitmapText(const char16_t*, const BitmapFont*, int32_t, int32_t, uint32_t,
+                        uint32_t) override {}
+    void DrawRotatedText(const char16_t*, const BitmapFont*, int32_t, int32_t, int32_t, int32_t,
+                         uint32_t, uint32_t) override {}
+    void DrawText(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                  uint32_t, uint8_t, uint32_t) override {}
+    // Nothing converts images.
+    MapImage* ConvertImageTo565(const MapImage*, uint8_t) override { return nullptr; }
+    void MovePatternOrigin(int32_t dx, int32_t dy) override;
+
+    virtual void SetPixel(int32_t x, int32_t y, uint32_t colour);
+
+
+    int32_t PatternOriginX() const { return patternOriginX_; }
+    int32_t PatternOriginY() const { return patternOriginY_; }
+
+    // Pixel primitives of the drawing operations. Each checks only what it says.
+    // Blends a spread colour (CanvasBlend::Spread) with weight 0..32 inside the clip rectangle.
+    void BlendPixel(int32_t x, int32_t y, uint32_t spreadColour, int32_t weight);
+    // floor((c + p) / 2) per channel, inside the clip rectangle.
+    void HalfBlendPixel(int32_t x, int32_t y, uint32_t colour);
+    // count pixels from pixel on; no clipping.
+    static void FillSpan(uint16_t* pixel, int32_t count, uint32_t colour);
+    static void HalfBlendSpan(uint16_t* pixel, int32_t count, uint32_t colour);
+    // n pixels of row y from x rightwards; a negative n means -n pixels ending at x. Clipped.
+    void DrawHSpan(int32_t x, int32_t y, int32_t n, uint32_t colour);
+    // The same for column x, downwards from y.
+    void DrawVSpan(int32_t x, int32_t y, int32_t n, uint32_t colour);
+    // The quarter blends of the dot kernels: about a quarter and three quarters of the colour.
+    static uint16_t QuarterBlend(uint32_t colour, uint16_t pixel);
+    static uint16_t ThreeQuarterBlend(uint32_t colour, uint16_t pixel);
+
+protected:
+    bool InClip(int32_t x, int32_t y) const
+    {
+        return x >= clipLeft_ && x < clipRight_ && y >= clipTop_ && y < clipBottom_;
+    }
+    uint16_t* PixelAt(int32_t x, int32_t y) const
+    {
+        return pixels_ + static_cast<int64_t>(y) * width_ + x;
+    }
+
+    int32_t patternOriginX_ = 0;
+    int32_t patternOriginY_ = 0;
+};
