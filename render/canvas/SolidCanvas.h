@@ -4,6 +4,8 @@
 
 #include "CanvasSurface.h"
 
+#include <climits>
+
 class SolidCanvas : public CanvasSurface {
 public:
     SolidCanvas(uint16_t* pixels, int32_t width, int32_t height);
@@ -24,10 +26,16 @@ public:
                         uint8_t) override {}
     // Nothing draws dotted lines.
     void DrawDottedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void FillPolygon(const int32_t*, int32_t, uint32_t) override {}
-    void FillPolygonPattern(const int32_t*, int32_t, const MapImage*, uint32_t, uint8_t) override {}
-    void FillPolygonGradient(const int32_t*, int32_t, uint32_t, uint32_t, uint8_t, int32_t,
-                             int32_t) override {}
+    // Even-odd fills; the polygon closes from its last point to its first.
+    // The top byte of the colour is a transparency level (0 opaque, 0xFF invisible).
+    void FillPolygon(const int32_t* points, int32_t count, uint32_t colour) override;
+    // Tiles the image from the pattern origin; a stencil image (flag 0x80) paints the colour.
+    void FillPolygonPattern(const int32_t* points, int32_t count, const MapImage* image,
+                            uint32_t colour, uint8_t unused) override;
+    // Vertical gradient from yTop to yBottom (kPolygonRow: the polygon's first or last row).
+    void FillPolygonGradient(const int32_t* points, int32_t count, uint32_t colourTop,
+                             uint32_t colourBottom, uint8_t dither, int32_t yTop,
+                             int32_t yBottom) override;
     void DrawGradientLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t, uint8_t, int32_t,
                           int32_t) override {}
     void DrawImage(int32_t, int32_t, const MapImage*) override {}
@@ -49,6 +57,17 @@ public:
 
     virtual void SetPixel(int32_t x, int32_t y, uint32_t colour);
 
+    // One record of the edge table: rows top .. bottom - 1, x rounded at both rows.
+    struct PolygonEdge {
+        int32_t top, bottom, xTop, xBottom;
+    };
+    // In gradient rows: the polygon's own first row (yTop) or last drawn row (yBottom).
+    static constexpr int32_t kPolygonRow = INT32_MIN;
+    // Edge records a polygon of count points may need: the edge and two pieces on the x limits.
+    static int64_t EdgeRoom(int32_t count) { return 3 * static_cast<int64_t>(count) + 1; }
+    // Clips the polygon's edges to the clip rows and to x within +-16384, stores them from
+    // edges[1] sorted by top, drops identical pairs, and returns their number.
+    int32_t BuildEdgeTable(const int32_t* points, PolygonEdge* edges, int32_t count) const;
 
     int32_t PatternOriginX() const { return patternOriginX_; }
     int32_t PatternOriginY() const { return patternOriginY_; }
@@ -70,6 +89,10 @@ public:
     static uint16_t ThreeQuarterBlend(uint32_t colour, uint16_t pixel);
 
 protected:
+    // Runs the active edge scan; span gets (y, xa, xb) with both ends in 16.16.
+    template <typename Begin, typename Span, typename RowDone>
+    void ScanPolygon(const int32_t* points, int32_t count, Begin begin, Span span, RowDone rowDone);
+
     bool InClip(int32_t x, int32_t y) const
     {
         return x >= clipLeft_ && x < clipRight_ && y >= clipTop_ && y < clipBottom_;
