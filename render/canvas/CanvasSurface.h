@@ -9,6 +9,9 @@ public:
     // The canvas does not own the pixels.
     CanvasSurface(uint16_t* pixels, int32_t width, int32_t height);
 
+    // Copies the image with its top-left pixel at (x, y): straight, keyed (flag 0x10) or, for
+    // 32-bit pixels (flag 0x80), blended with the weight in their top five bits.
+    void DrawImage(int32_t x, int32_t y, const MapImage* image) override;
     void GetClipRect(int32_t* left, int32_t* right, int32_t* top, int32_t* bottom) override;
     // Pulls the rectangle into the bitmap; callers keep left <= right and top <= bottom.
     int32_t SetClipRect(int32_t left, int32_t right, int32_t top, int32_t bottom) override;

@@ -38,7 +38,6 @@ public:
                              int32_t yBottom) override;
     void DrawGradientLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t, uint8_t, int32_t,
                           int32_t) override {}
-    void DrawImage(int32_t, int32_t, const MapImage*) override {}
     // Nothing draws images with a canvas-wide alpha.
     void DrawImageAlpha(int32_t, int32_t, const MapImage*, int32_t) override {}
     void SetAlpha(int32_t) override {}
