@@ -7,6 +7,7 @@
 #include "CAddressTableRef.h"
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
+#include "CDbSearchCursor.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
@@ -855,4 +856,52 @@ TEST_F(HandleTest, PlaceLayersGiveTheirCategoriesThroughTheHandle)
         EXPECT_EQ(got, c.types) << c.layer << " " << c.withHandle;
     }
     data.Clear();
+}
+
+// The search cursors of a map session: one per layer table in the handle's order, found by a
+// layer through its global table index.
+TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
+{
+    const std::string first = Write("first", {LayerGroup({"Ash"}), LayerGroup({"Birch"})});
+    const std::string second = Write("second", {LayerGroup({"Cedar"}), LayerGroup({"Dogwood", "Elm"})});
+    const std::pair<int16_t, int16_t> refs[] = {{0, 1}, {1, 1}, {-1, 9}, {0, -1}};
+    for (const auto& [database, table] : refs) {
+        CEngLayerRecord layer{};
+        layer.dbNumber = database;
+        layer.dbReference = table;
+        layers_.push_back(layer);
+    }
+    ExternalDBase& handle = Open({first, second}, {Layout{}, Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+    ASSERT_EQ(handle.TableCount(), 4u);
+
+    CDbSearchCursorSet set(&handle);
+    ASSERT_EQ(set.Count(), 4u);
+    for (uint32_t i = 0; i < set.Count(); ++i) {
+        EXPECT_EQ(set.Cursor(i)->Reader(), handle.LayerTable(i)) << i;
+        EXPECT_EQ(set.Cursor(i)->Set(), &set) << i;
+    }
+    struct Case {
+        uint32_t layer;
+        CDbSearchCursor* cursor;
+    };
+    const Case cases[] = {
+        {0, set.Cursor(1)}, {1, set.Cursor(3)},
+        {2, nullptr},   // a table index not below the cursor count
+        {3, nullptr},   // no table
+        {4, nullptr},   // beyond the layers
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.GetCursorByLayer(c.layer), c.cursor) << c.layer;
+    }
+    CDbSearchCursor* elm = set.GetCursorByLayer(1);
+    int match = 0;
+    ASSERT_TRUE(elm->FindString("Elm", &match, -1));
+    EXPECT_EQ(elm->CurrentKey().record, 2u);
+    EXPECT_FALSE(elm->Next());
+    EXPECT_EQ(elm->CurrentKey().record, 2u);
+
+    CDbSearchCursorSet none(nullptr);
+    EXPECT_EQ(none.Count(), 0u);
+    EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
 }
