@@ -1,8 +1,10 @@
 // Search cursors over layer tables the writer makes: several cursors on one reader keep their
-// own positions, failed moves keep them, record ids resolve through search sources, and the
-// feature references of a source expand only when there is one.
+// own positions, failed moves keep them, record ids resolve through search sources, the
+// feature references of a source expand only when there is one, a POI table's fields are
+// listed; key ranges are bounded by text against a scan, and range cursors narrow by type.
 #include "CCountingEnginePool.h"
 #include "CDbSearchCursor.h"
+#include "CKeyRangeSearch.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CPoiTableWriter.h"
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,11 +46,12 @@ protected:
         ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
         group_.SetSingleLayer(3, kGroupColumn, 0, "Roads");
         LayerTableContents contents;
-        const char* names[] = {"Apple", "Birch", "Cedar", "Elm", "Oak"};
-        const int32_t features[] = {11, 0, 30, 40, 50};
-        for (size_t i = 0; i < std::size(names); ++i) {
+        const std::vector<std::string> names = Names();
+        for (size_t i = 0; i < names.size(); ++i) {
+            const int32_t feature = i == 1 ? 0 : static_cast<int32_t>(i == 0 ? 11 : 10 * (i + 1));
             ids_.push_back(contents.names.Add(names[i]));
-            contents.rows.push_back(LayerRow{ids_.back(), features[i], static_cast<uint16_t>(features[i] != 0 ? 1 : 0), static_cast<uint8_t>(i + 1), {}});
+            contents.rows.push_back(
+                LayerRow{ids_.back(), feature, static_cast<uint16_t>(feature != 0 ? 1 : 0), static_cast<uint8_t>(i + 1), {}});
         }
         const std::string path = WriteDatabase(CLayerTableWriter::Build(contents), "db");
         ASSERT_EQ(EngDbCalls().OpenTask(&task_, nullptr), 0);
@@ -56,8 +61,9 @@ protected:
         reader_->Init(0, kLayerFile, kLayerRecordType, kNameIdField, kGroupField, kFeatureField, kSubValueField,
                       kMemberFile, kMemberRecordType, kLayerNameType, kLayerNameFile, nullptr);
         reader_->SetNameGroup(&group_);
-        ASSERT_EQ(reader_->RecordCount(), 5u);
+        ASSERT_EQ(reader_->RecordCount(), names.size());
     }
+    virtual std::vector<std::string> Names() const { return {"Apple", "Birch", "Cedar", "Elm", "Oak"}; }
     void TearDown() override
     {
         reader_.reset();
@@ -407,6 +413,216 @@ TEST_F(SearchCursorFieldsTest, AReaderWithoutATableHasNoFields)
     EXPECT_STREQ(text, "");
     std::vector<CSubFieldValue> values;
     EXPECT_FALSE(direct.CollectSubFieldValues(0, 0, values));
+}
+
+} // namespace
+
+namespace {
+
+// 300 sorted names over the letters a-d (many shared prefixes and repeats), searched by the
+// bound searches against a scan of the same records.
+class KeyRangeTest : public SearchCursorTest {
+protected:
+    std::vector<std::string> Names() const override
+    {
+        std::mt19937 random(86);
+        std::vector<std::string> names;
+        for (int i = 0; i < 300; ++i) {
+            std::string name;
+            const int length = 1 + static_cast<int>(random() % 4);
+            for (int c = 0; c < length; ++c) {
+                name += static_cast<char>('b' + random() % 4);
+            }
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Prefix order of record r against the key, as the comparator must see it.
+    int Scan(const std::vector<std::string>& names, int32_t r, const std::string& key) const
+    {
+        const std::string head = names[static_cast<size_t>(r - 1)].substr(0, key.size());
+        return head < key ? -1 : (head == key ? 0 : 1);
+    }
+};
+
+TEST_F(KeyRangeTest, BoundsAgreeWithAScanForKeysBeforeInsideAndAfter)
+{
+    const std::vector<std::string> names = Names();
+    CDbSearchCursor cursor;
+    cursor.Attach(reader_.get());
+    CFieldPrefixComparator prefix(cursor, cursor.GetKeyCollation(-1));
+    std::mt19937 random(7);
+    std::vector<std::string> keys = {"a", "aaa", "e", "f", "eee", "b", "bb", "bcd", "c", "dd", "ddd", "eb"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string& name = names[random() % names.size()];
+        keys.push_back(name.substr(0, 1 + random() % name.size()));
+    }
+    const int32_t count = static_cast<int32_t>(names.size());
+    int checked = 0;
+    for (int round = 0; round < 60; ++round) {
+        int32_t first = 1 + static_cast<int32_t>(random() % count);
+        int32_t last = 1 + static_cast<int32_t>(random() % count);
+        if (first > last) {
+            std::swap(first, last);
+        }
+        if (round == 0) {
+            first = 1;
+            last = count;
+        }
+        for (const std::string& key : keys) {
+            int32_t lower = -1;
+            int32_t upper = -1;
+            for (int32_t r = first; r <= last; ++r) {
+                const int order = Scan(names, r, key);
+                if (order >= 0 && lower < 0) {
+                    lower = r;
+                }
+                if (order <= 0) {
+                    upper = r;
+                }
+            }
+            int code = -1;
+            int32_t out = 0;
+            ASSERT_TRUE(LowerBound(key.c_str(), first, last, prefix, &code, &out)) << key;
+            if (lower < 0) {
+                EXPECT_EQ(code, kBoundPastEnd) << key << " " << first << "-" << last;
+                EXPECT_EQ(out, last + 1);
+            } else {
+                EXPECT_EQ(out, lower) << key << " " << first << "-" << last;
+                EXPECT_EQ(code, Scan(names, lower, key) == 0 ? kBoundExact : kBoundNearest) << key;
+            }
+            // The upper bound fails when every record orders before the key (the lower bound
+            // said past the end) or after it; a step back from the first record after the key
+            // is the nearest neighbour, not compared again.
+            const bool allBefore = Scan(names, last, key) < 0;
+            const bool upperFound = UpperBound(key.c_str(), first, last, prefix, &code, &out);
+            EXPECT_EQ(upperFound, upper >= 0 && !allBefore) << key << " " << first << "-" << last;
+            if (upperFound) {
+                EXPECT_EQ(out, upper) << key << " " << first << "-" << last;
+                EXPECT_EQ(code, upper == last ? kBoundExact : kBoundNearest) << key;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 3000);
+
+    int code = -1;
+    int32_t out = 0;
+    ASSERT_TRUE(LowerBound("", 5, 9, prefix, &code, &out));
+    EXPECT_EQ(code, kBoundNearest);
+    EXPECT_EQ(out, 5) << "an empty key keeps the range";
+    ASSERT_TRUE(UpperBound(nullptr, 5, 9, prefix, &code, &out));
+    EXPECT_EQ(out, 9);
+    ASSERT_TRUE(LowerBound("b", -1, 9, prefix, &code, &out));
+    EXPECT_EQ(out, 1) << "-1 is record 1";
+    EXPECT_FALSE(UpperBound("a", -1, count, prefix, &code, &out)) << "a key before the first record";
+    EXPECT_EQ(out, -1);
+    EXPECT_EQ(code, kBoundNothing);
+    EXPECT_FALSE(LowerBound("c", 1, count + 1, prefix, &code, &out)) << "an unreadable record fails";
+}
+
+TEST_F(KeyRangeTest, RangeCursorsNarrowByTypeAndSkipWhatTheyAlreadyHold)
+{
+    const std::vector<std::string> names = Names();
+    const int32_t count = static_cast<int32_t>(names.size());
+    CDbSearchCursor cursor;
+    cursor.Attach(reader_.get());
+    CKeyRangeCursor range(cursor);
+    EXPECT_FALSE(range.ContainsRecord(1));
+    EXPECT_FALSE(range.IsInRange(ids_[0]));
+
+    // Type 1, empty text: the given range, with all name ids.
+    ASSERT_TRUE(range.SetRange(10, 20, 1, ""));
+    EXPECT_EQ(range.First(), 10);
+    EXPECT_EQ(range.Last(), 20);
+    EXPECT_EQ(range.FirstNameId(), 0u);
+    EXPECT_EQ(range.LastNameId(), 0xFFFFFFFFu);
+    EXPECT_TRUE(range.ContainsRecord(20));
+    EXPECT_FALSE(range.ContainsRecord(21));
+
+    // Type 1 with a text: from the key found to the last record the text begins.
+    const auto firstWith = [&](const std::string& p) {
+        return static_cast<int32_t>(std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+                                        return n.compare(0, p.size(), p) == 0;
+                                    }) - names.begin()) + 1;
+    };
+    const auto lastWith = [&](const std::string& p) {
+        int32_t last = -1;
+        for (int32_t r = 1; r <= count; ++r) {
+            if (names[static_cast<size_t>(r - 1)].compare(0, p.size(), p) == 0) {
+                last = r;
+            }
+        }
+        return last;
+    };
+    ASSERT_TRUE(range.SetRange(1, -1, 1, "cd"));
+    EXPECT_EQ(range.First(), firstWith("cd"));
+    EXPECT_EQ(range.Last(), lastWith("cd"));
+    EXPECT_EQ(range.FirstNameId(), ids_[static_cast<size_t>(range.First() - 1)]);
+    EXPECT_EQ(range.LastNameId(), ids_[static_cast<size_t>(range.Last() - 1)]);
+    EXPECT_STREQ(range.Text(), "cd");
+
+    // Type 2: a prefix inside the range.
+    ASSERT_TRUE(range.SetRange(1, -1, 2, "db"));
+    EXPECT_EQ(range.First(), firstWith("db"));
+    EXPECT_EQ(range.Last(), lastWith("db"));
+
+    // Type 3: the records equal to the first; asked again it returns at once, whatever the last.
+    const int32_t start = firstWith("e");
+    ASSERT_TRUE(range.SetRange(start, -1, 3, nullptr));
+    int32_t equal = start;
+    while (equal < count && names[static_cast<size_t>(equal)] == names[static_cast<size_t>(start - 1)]) {
+        ++equal;
+    }
+    EXPECT_EQ(range.First(), start);
+    EXPECT_EQ(range.Last(), equal);
+    ASSERT_TRUE(range.SetRange(start, start, 3, nullptr));
+    EXPECT_EQ(range.Last(), equal) << "the range held is kept";
+    EXPECT_FALSE(range.SetRange(-1, -1, 4, "x"));
+    EXPECT_EQ(range.Type(), 3) << "a refused type stores nothing";
+
+    // A text that no record begins: empty, and the cursor is reset.
+    EXPECT_FALSE(range.SetRange(1, -1, 2, "bz"));
+    EXPECT_EQ(range.Type(), 0);
+    EXPECT_EQ(range.First(), -1);
+    EXPECT_FALSE(range.ContainsRecord(1));
+}
+
+// Name ids of a range as a type-1 search leaves them, set directly: the top byte counts only
+// between ids of equal low bits.
+class HeldIds final : public CKeyRangeCursor {
+public:
+    HeldIds(CDbSearchCursor& cursor, uint32_t first, uint32_t last) : CKeyRangeCursor(cursor)
+    {
+        m_first = 1;
+        m_last = 1;
+        m_firstId = first;
+        m_lastId = last;
+    }
+};
+
+TEST_F(KeyRangeTest, NameIdsOrderByTheirLowBitsFirst)
+{
+    CDbSearchCursor cursor;
+    cursor.Attach(reader_.get());
+    HeldIds range(cursor, 0x02000004u, 0x01000009u);
+    struct Case {
+        uint32_t id;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0x01000005u, true},   // low bits 5 come after 4 whatever the top byte
+        {0x02000004u, true},  {0x01000004u, false},   // equal low bits: the top byte decides
+        {0x01000009u, true},  {0x02000009u, false},
+        {0x00000003u, false}, {0xF800000Au, false},  {0x00000006u, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(range.IsInRange(c.id), c.inside) << std::hex << c.id;
+    }
+    range.Reset();
+    EXPECT_FALSE(range.IsInRange(0x01000005u)) << "no range";
 }
 
 } // namespace
