@@ -85,12 +85,15 @@ bool CNamePartComparator::Compare(uint32_t record, const char* key, int* out)
 
 // ---- Bound searches ----
 
-bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
-                int32_t* outFirst)
+namespace {
+
+// compare(record, out) and empty stand for the two operations of a comparator on one key.
+template <class Compare>
+bool LowerBoundOf(bool empty, int32_t first, int32_t last, Compare compare, int* code, int32_t* outFirst)
 {
     *outFirst = kNoRecord;
     *code = kBoundNothing;
-    if (comparator.IsEmptyKey(key)) {
+    if (empty) {
         *outFirst = first;
         *code = kBoundNearest;
         return true;
@@ -102,7 +105,7 @@ bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
         return false;
     }
     int result = 0;
-    if (!comparator.Compare(static_cast<uint32_t>(first), key, &result)) {
+    if (!compare(static_cast<uint32_t>(first), &result)) {
         return false;
     }
     if (result >= 0) {
@@ -110,7 +113,7 @@ bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
         *code = result == 0 ? kBoundExact : kBoundNearest;
         return true;
     }
-    if (!comparator.Compare(static_cast<uint32_t>(last), key, &result)) {
+    if (!compare(static_cast<uint32_t>(last), &result)) {
         return false;
     }
     if (result < 0) {
@@ -124,7 +127,7 @@ bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
     while (count > 0) {
         const int32_t half = count / 2;
         const int32_t middle = low + half;
-        if (!comparator.Compare(static_cast<uint32_t>(middle), key, &result)) {
+        if (!compare(static_cast<uint32_t>(middle), &result)) {
             return false;
         }
         if (result < 0) {
@@ -134,7 +137,7 @@ bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
             count = half;
         }
     }
-    if (!comparator.Compare(static_cast<uint32_t>(low), key, &result) || result < 0) {
+    if (!compare(static_cast<uint32_t>(low), &result) || result < 0) {
         return false;
     }
     *outFirst = low;
@@ -142,12 +145,12 @@ bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
     return true;
 }
 
-bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
-                int32_t* outLast)
+template <class Compare>
+bool UpperBoundOf(bool empty, int32_t first, int32_t last, Compare compare, int* code, int32_t* outLast)
 {
     *outLast = kNoRecord;
     *code = kBoundNothing;
-    if (comparator.IsEmptyKey(key)) {
+    if (empty) {
         *outLast = last;
         *code = kBoundNearest;
         return true;
@@ -164,7 +167,7 @@ bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
     while (count > 0) {
         const int32_t half = count / 2;
         const int32_t middle = low + half;
-        if (!comparator.Compare(static_cast<uint32_t>(middle), key, &result)) {
+        if (!compare(static_cast<uint32_t>(middle), &result)) {
             return false;
         }
         if (result <= 0) {
@@ -175,7 +178,7 @@ bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
         }
     }
     int32_t position = low > last ? last : low;
-    if (!comparator.Compare(static_cast<uint32_t>(position), key, &result) || result < 0) {
+    if (!compare(static_cast<uint32_t>(position), &result) || result < 0) {
         return false;
     }
     if (result > 0) {
@@ -188,6 +191,58 @@ bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
         *code = kBoundExact;
     }
     *outLast = position;
+    return true;
+}
+
+} // namespace
+
+bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
+                int32_t* outFirst)
+{
+    return LowerBoundOf(
+        comparator.IsEmptyKey(key), first, last,
+        [&](uint32_t record, int* out) { return comparator.Compare(record, key, out); }, code, outFirst);
+}
+
+bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
+                int32_t* outLast)
+{
+    return UpperBoundOf(
+        comparator.IsEmptyKey(key), first, last,
+        [&](uint32_t record, int* out) { return comparator.Compare(record, key, out); }, code, outLast);
+}
+
+bool LowerBound(const CLinkedValueKey& key, int32_t first, int32_t last, CLinkedValueComparator& comparator,
+                int* code, int32_t* outFirst)
+{
+    return LowerBoundOf(
+        CLinkedValueComparator::IsNullKey(key), first, last,
+        [&](uint32_t record, int* out) { return comparator.CompareLinkedValue(record, key, out); }, code, outFirst);
+}
+
+bool UpperBound(const CLinkedValueKey& key, int32_t first, int32_t last, CLinkedValueComparator& comparator,
+                int* code, int32_t* outLast)
+{
+    return UpperBoundOf(
+        CLinkedValueComparator::IsNullKey(key), first, last,
+        [&](uint32_t record, int* out) { return comparator.CompareLinkedValue(record, key, out); }, code, outLast);
+}
+
+bool CLinkedValueComparator::CompareLinkedValue(uint32_t record, const CLinkedValueKey& bounds, int* out)
+{
+    uint32_t value = 0;
+    uint32_t rangePlace = 0;
+    int flag = 0;
+    if (out == nullptr || !m_cursor.GetZipLinkValue(record, &value, &rangePlace, &flag)) {
+        return false;
+    }
+    if (bounds.low != 0xFFFFFFFFu && bounds.low > value) {
+        *out = -1;
+    } else if (bounds.high != 0xFFFFFFFFu && bounds.high < value) {
+        *out = 1;
+    } else {
+        *out = 0;
+    }
     return true;
 }
 

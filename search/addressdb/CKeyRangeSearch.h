@@ -80,10 +80,35 @@ private:
     CZipCityRecord m_zip;
 };
 
+// The zip/city reference values of records against bounds {low, high}; -1 leaves a side open.
+struct CLinkedValueKey {
+    uint32_t low = 0xFFFFFFFFu;
+    uint32_t high = 0xFFFFFFFFu;
+};
+
+class CLinkedValueComparator final {
+public:
+    explicit CLinkedValueComparator(CDbSearchCursor& cursor) : m_cursor(cursor) {}
+    // out: -1 below the low bound, 1 above the high bound, else 0; false when the value
+    // cannot be read.
+    bool CompareLinkedValue(uint32_t record, const CLinkedValueKey& bounds, int* out);
+    static bool IsNullKey(const CLinkedValueKey& bounds) { return bounds.low == 0xFFFFFFFFu && bounds.high == 0xFFFFFFFFu; }
+
+private:
+    CDbSearchCursor& m_cursor;
+};
+
+// The first record in [first, last] (-1: record 1) that does not order before the key.
 bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
                 int32_t* outFirst);
+// The last record in [first, last] that does not order after the key; fails when the range
+// orders wholly before or after it.
 bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
                 int32_t* outLast);
+bool LowerBound(const CLinkedValueKey& key, int32_t first, int32_t last, CLinkedValueComparator& comparator,
+                int* code, int32_t* outFirst);
+bool UpperBound(const CLinkedValueKey& key, int32_t first, int32_t last, CLinkedValueComparator& comparator,
+                int* code, int32_t* outLast);
 
 class CKeyRangeCursor {
 public:

@@ -8,6 +8,7 @@
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
 #include "CDbSearchCursor.h"
+#include "CKeyRangeSearch.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
@@ -904,4 +905,59 @@ TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
     CDbSearchCursorSet none(nullptr);
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
+}
+
+// Streets ordered by the zip/city reference they hold, narrowed to a band of references.
+TEST_F(HandleTest, LinkedValueBoundsNarrowStreetsToABandOfZipReferences)
+{
+    LayerTableContents contents = Streets({});
+    const uint32_t refs[] = {1, 1, 2, 2, 2, 4};
+    for (uint32_t ref : refs) {
+        const uint32_t id = contents.names.Add("Main " + std::to_string(ref));
+        contents.rows.push_back(LayerRow{id, 10, 1, 0, {CLayerTableWriter::Bytes32(ref), CLayerTableWriter::Bytes32(0)}});
+    }
+    const LayerTableContents zips =
+        Streets({"x"}, {ZipRow{10001, 1, 0, 0}, ZipRow{10002, 1, 0, 0}, ZipRow{10003, 1, 0, 0}, ZipRow{10004, 1, 0, 0}});
+    const std::string path =
+        Write("linked", {Piece{CLayerTableWriter::Build(contents), 0, 3}, Piece{CLayerTableWriter::Build(zips), 3, 2}});
+    ExternalDBase& handle = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}}});
+    ASSERT_TRUE(handle.IsValidate());
+    CDbSearchCursorSet set(&handle);
+    ASSERT_EQ(set.Count(), 1u);
+    CDbSearchCursor& cursor = *set.Cursor(0);
+    ASSERT_EQ(cursor.GetRecordCount(), 6u);
+    CLinkedValueComparator comparator(cursor);
+    int out = 9;
+    ASSERT_TRUE(comparator.CompareLinkedValue(3, CLinkedValueKey{2, 2}, &out));
+    EXPECT_EQ(out, 0);
+    EXPECT_FALSE(comparator.CompareLinkedValue(7, CLinkedValueKey{2, 2}, &out)) << "no record 7";
+    EXPECT_TRUE(CLinkedValueComparator::IsNullKey(CLinkedValueKey{}));
+    EXPECT_FALSE(CLinkedValueComparator::IsNullKey(CLinkedValueKey{0xFFFFFFFFu, 3}));
+
+    struct Case {
+        CLinkedValueKey key;
+        bool lowerOk;
+        int32_t first;
+        int lowerCode;
+        bool upperOk;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {{2, 2}, true, 3, kBoundExact, true, 5},
+        {{1, 2}, true, 1, kBoundExact, true, 5},
+        {{3, 3}, true, 6, kBoundNearest, true, 5},                // between: an empty range [6, 5]
+        {{5, 0xFFFFFFFFu}, true, 7, kBoundPastEnd, false, -1},    // above every reference
+        {{0xFFFFFFFFu, 1}, true, 1, kBoundExact, true, 2},        // open below
+        {{0xFFFFFFFFu, 0xFFFFFFFFu}, true, 1, kBoundNearest, true, 6},   // no bounds: the range
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        int32_t first = 0;
+        int32_t last = 0;
+        EXPECT_EQ(LowerBound(c.key, 1, 6, comparator, &code, &first), c.lowerOk) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(first, c.first) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(code, c.lowerCode) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(UpperBound(c.key, 1, 6, comparator, &code, &last), c.upperOk) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(last, c.last) << c.key.low << "-" << c.key.high;
+    }
 }
