@@ -22,8 +22,9 @@ bool CDbReaderCursor::IsValid() const
     if (m_reader == nullptr) {
         return false;
     }
-    if (m_reader->Table() != nullptr) {
-        return m_reader->Table()->FieldCount() != 0;
+    if (CDbTable* table = m_reader->Table(); table != nullptr) {
+        // The description loads on first use; before that the table has no fields.
+        return table->EnsureLoaded() != 0 && table->Description() != nullptr && !table->Description()->fields.empty();
     }
     return m_reader->PrimaryCursor() != nullptr;
 }
@@ -120,8 +121,9 @@ bool CDbPlaceTableCursor::IsValid() const
     if (m_reader == nullptr || Table() == nullptr) {
         return false;
     }
-    if (m_reader->Table() != nullptr) {
-        return m_reader->Table()->FieldCount() != 0;
+    if (CDbTable* table = m_reader->Table(); table != nullptr) {
+        // The description loads on first use; before that the table has no fields.
+        return table->EnsureLoaded() != 0 && table->Description() != nullptr && !table->Description()->fields.empty();
     }
     return m_reader->PrimaryCursor() != nullptr;
 }

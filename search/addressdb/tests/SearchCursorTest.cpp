@@ -381,6 +381,27 @@ TEST_F(SearchCursorFieldsTest, FieldsAndSubFieldsWithinTheDescriptionAndEmptyVal
     EXPECT_EQ(cursor_.GetTableState(), 1);
 }
 
+TEST_F(SearchCursorFieldsTest, ATableCursorFindsRowsByName)
+{
+    EXPECT_TRUE(cursor_.IsValid()) << "valid before any field was asked for";
+    // Each field of a POI table is a key of its own; FUEL sorts before FOOD by type.
+    int match = 0;
+    ASSERT_TRUE(cursor_.FindString("Deli", &match, 1));
+    EXPECT_EQ(match, 1);
+    EXPECT_EQ(cursor_.KeyIndex(), 1);
+    CSearchSource source;
+    ASSERT_TRUE(cursor_.ReadPositionRecord(cursor_.CurrentKey().record, &source));
+    EXPECT_TRUE(source.HasReaderTable());
+    char text[16] = {};
+    ASSERT_TRUE(cursor_.ReadFieldText(source.nameId, text, sizeof text, 0));
+    EXPECT_STREQ(text, "Deli");
+    EXPECT_FALSE(poiReader_->IsCursorActive());
+    ASSERT_TRUE(cursor_.Prev()) << "within its own key";
+    ASSERT_TRUE(cursor_.ReadPositionRecord(cursor_.CurrentKey().record, &source));
+    ASSERT_TRUE(cursor_.ReadFieldText(source.nameId, text, sizeof text, 0));
+    EXPECT_STREQ(text, "Cafe");
+}
+
 TEST_F(SearchCursorFieldsTest, SubFieldValuesSkipTheFirstEntry)
 {
     std::vector<CSubFieldValue> values{CSubFieldValue{}};
