@@ -7,6 +7,8 @@
 #include "CAddressTableRef.h"
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
+#include "CDbSearchCursor.h"
+#include "CKeyRangeSearch.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
@@ -855,4 +857,107 @@ TEST_F(HandleTest, PlaceLayersGiveTheirCategoriesThroughTheHandle)
         EXPECT_EQ(got, c.types) << c.layer << " " << c.withHandle;
     }
     data.Clear();
+}
+
+// The search cursors of a map session: one per layer table in the handle's order, found by a
+// layer through its global table index.
+TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
+{
+    const std::string first = Write("first", {LayerGroup({"Ash"}), LayerGroup({"Birch"})});
+    const std::string second = Write("second", {LayerGroup({"Cedar"}), LayerGroup({"Dogwood", "Elm"})});
+    const std::pair<int16_t, int16_t> refs[] = {{0, 1}, {1, 1}, {-1, 9}, {0, -1}};
+    for (const auto& [database, table] : refs) {
+        CEngLayerRecord layer{};
+        layer.dbNumber = database;
+        layer.dbReference = table;
+        layers_.push_back(layer);
+    }
+    ExternalDBase& handle = Open({first, second}, {Layout{}, Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+    ASSERT_EQ(handle.TableCount(), 4u);
+
+    CDbSearchCursorSet set(&handle);
+    ASSERT_EQ(set.Count(), 4u);
+    for (uint32_t i = 0; i < set.Count(); ++i) {
+        EXPECT_EQ(set.Cursor(i)->Reader(), handle.LayerTable(i)) << i;
+        EXPECT_EQ(set.Cursor(i)->Set(), &set) << i;
+    }
+    struct Case {
+        uint32_t layer;
+        CDbSearchCursor* cursor;
+    };
+    const Case cases[] = {
+        {0, set.Cursor(1)}, {1, set.Cursor(3)},
+        {2, nullptr},   // a table index not below the cursor count
+        {3, nullptr},   // no table
+        {4, nullptr},   // beyond the layers
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.GetCursorByLayer(c.layer), c.cursor) << c.layer;
+    }
+    CDbSearchCursor* elm = set.GetCursorByLayer(1);
+    int match = 0;
+    ASSERT_TRUE(elm->FindString("Elm", &match, -1));
+    EXPECT_EQ(elm->CurrentKey().record, 2u);
+    EXPECT_FALSE(elm->Next());
+    EXPECT_EQ(elm->CurrentKey().record, 2u);
+
+    CDbSearchCursorSet none(nullptr);
+    EXPECT_EQ(none.Count(), 0u);
+    EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
+}
+
+// Streets ordered by the zip/city reference they hold, narrowed to a band of references.
+TEST_F(HandleTest, LinkedValueBoundsNarrowStreetsToABandOfZipReferences)
+{
+    LayerTableContents contents = Streets({});
+    const uint32_t refs[] = {1, 1, 2, 2, 2, 4};
+    for (uint32_t ref : refs) {
+        const uint32_t id = contents.names.Add("Main " + std::to_string(ref));
+        contents.rows.push_back(LayerRow{id, 10, 1, 0, {CLayerTableWriter::Bytes32(ref), CLayerTableWriter::Bytes32(0)}});
+    }
+    const LayerTableContents zips =
+        Streets({"x"}, {ZipRow{10001, 1, 0, 0}, ZipRow{10002, 1, 0, 0}, ZipRow{10003, 1, 0, 0}, ZipRow{10004, 1, 0, 0}});
+    const std::string path =
+        Write("linked", {Piece{CLayerTableWriter::Build(contents), 0, 3}, Piece{CLayerTableWriter::Build(zips), 3, 2}});
+    ExternalDBase& handle = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}}});
+    ASSERT_TRUE(handle.IsValidate());
+    CDbSearchCursorSet set(&handle);
+    ASSERT_EQ(set.Count(), 1u);
+    CDbSearchCursor& cursor = *set.Cursor(0);
+    ASSERT_EQ(cursor.GetRecordCount(), 6u);
+    CLinkedValueComparator comparator(cursor);
+    int out = 9;
+    ASSERT_TRUE(comparator.CompareLinkedValue(3, CLinkedValueKey{2, 2}, &out));
+    EXPECT_EQ(out, 0);
+    EXPECT_FALSE(comparator.CompareLinkedValue(7, CLinkedValueKey{2, 2}, &out)) << "no record 7";
+    EXPECT_TRUE(CLinkedValueComparator::IsNullKey(CLinkedValueKey{}));
+    EXPECT_FALSE(CLinkedValueComparator::IsNullKey(CLinkedValueKey{0xFFFFFFFFu, 3}));
+
+    struct Case {
+        CLinkedValueKey key;
+        bool lowerOk;
+        int32_t first;
+        int lowerCode;
+        bool upperOk;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {{2, 2}, true, 3, kBoundExact, true, 5},
+        {{1, 2}, true, 1, kBoundExact, true, 5},
+        {{3, 3}, true, 6, kBoundNearest, true, 5},                // between: an empty range [6, 5]
+        {{5, 0xFFFFFFFFu}, true, 7, kBoundPastEnd, false, -1},    // above every reference
+        {{0xFFFFFFFFu, 1}, true, 1, kBoundExact, true, 2},        // open below
+        {{0xFFFFFFFFu, 0xFFFFFFFFu}, true, 1, kBoundNearest, true, 6},   // no bounds: the range
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        int32_t first = 0;
+        int32_t last = 0;
+        EXPECT_EQ(LowerBound(c.key, 1, 6, comparator, &code, &first), c.lowerOk) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(first, c.first) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(code, c.lowerCode) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(UpperBound(c.key, 1, 6, comparator, &code, &last), c.upperOk) << c.key.low << "-" << c.key.high;
+        EXPECT_EQ(last, c.last) << c.key.low << "-" << c.key.high;
+    }
 }

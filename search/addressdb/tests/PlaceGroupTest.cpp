@@ -4,6 +4,7 @@
 #include "CCountingEnginePool.h"
 #include "CIniTextWriter.h"
 #include "CPlaceGroupDatabase.h"
+#include "CPlaceGroupSet.h"
 #include "DbTestFixture.h"
 #include "EngFileStream.h"
 #include "EngHooks.h"
@@ -255,6 +256,82 @@ TEST_F(PlaceGroupTest, AClonedDatabaseReadsOnASecondThread)
     EXPECT_EQ(state, 17);
     clone.reset();
     EXPECT_EQ(db.FindStateNumber("Illinois"), 17) << "the source keeps the shared list";
+}
+
+
+// Map sets by the folder of their first map file; an empty folder stands for a set without one.
+struct FolderList final : IPlaceGroupMapList {
+    std::vector<std::string> folders;
+    uint16_t MapSetCount() const override { return static_cast<uint16_t>(folders.size()); }
+    bool FirstMapFile(uint16_t set, std::string* path, uint16_t* mapIndex) const override
+    {
+        if (set >= folders.size() || folders[set].empty()) {
+            return false;
+        }
+        *path = "\\SDMMC\\" + folders[set] + "\\base.img";
+        *mapIndex = static_cast<uint16_t>(10 * set);
+        return true;
+    }
+};
+
+TEST_F(PlaceGroupTest, EachMapSetWithAConfigurationGetsACursorAndClonesHaveTheirOwn)
+{
+    Write("withdb", false);
+    Config("withdb", {{"NAME", "addr"}});
+    Write("broken", false);
+    Config("broken", {{"NAME", "nothing"}});
+    FolderList list;
+    list.folders = {"withdb", "nogplaces", "", "broken"};
+    CPlaceGroupSet set(&list, nullptr);
+    ASSERT_EQ(set.Count(), 4u);
+    ASSERT_NE(set.Cursor(0), nullptr);
+    EXPECT_EQ(set.Cursor(1), nullptr) << "no gplaces.ini beside the map";
+    EXPECT_EQ(set.Cursor(2), nullptr) << "no first map file";
+    EXPECT_EQ(set.Cursor(3), nullptr) << "a database that does not open";
+    EXPECT_EQ(set.Cursor(4), nullptr);
+
+    const auto find = [](CDbZipCursor& cursor, const char* name) {
+        char text[16] = {};
+        int match = 0;
+        return cursor.UseNameCursor() && cursor.FindString(name, &match, -1) &&
+                       cursor.GetPlaceName(text, sizeof text, nullptr, nullptr, nullptr, CDbKeyPosition{})
+                   ? std::string(text)
+                   : std::string("(none)");
+    };
+    EXPECT_EQ(find(*set.Cursor(0), "Chicago"), "Chicago");
+
+    std::unique_ptr<CPlaceGroupSet> clone = set.Clone(nullptr);
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->Count(), 4u);
+    EXPECT_EQ(clone->MapList(), &list);
+    ASSERT_NE(clone->Cursor(0), nullptr);
+    EXPECT_NE(clone->Cursor(0)->Database(), set.Cursor(0)->Database()) << "its own database";
+    EXPECT_EQ(clone->Cursor(1), nullptr);
+    std::string found;
+    std::thread reader([&] { found = find(*clone->Cursor(0), "Boston"); });
+    reader.join();
+    EXPECT_EQ(found, "Boston");
+    EXPECT_EQ(find(*set.Cursor(0), "Boston"), "Boston");
+}
+
+TEST_F(PlaceGroupTest, MapListsWithoutPlaceGroupsGiveEmptyEntriesAndNoClone)
+{
+    FolderList none;
+    none.folders = {"a", "b", ""};
+    CPlaceGroupSet set(&none, nullptr);
+    ASSERT_EQ(set.Count(), 3u);
+    for (uint32_t i = 0; i < set.Count(); ++i) {
+        EXPECT_EQ(set.Cursor(i), nullptr) << i;
+    }
+    EXPECT_NE(set.Clone(nullptr), nullptr) << "the count and the list are kept";
+    EXPECT_EQ(set.Clone(nullptr)->Count(), 3u);
+
+    FolderList empty;
+    CPlaceGroupSet nothing(&empty, nullptr);
+    EXPECT_EQ(nothing.Count(), 0u);
+    EXPECT_EQ(nothing.Clone(nullptr), nullptr);
+    CPlaceGroupSet noList(nullptr, nullptr);
+    EXPECT_EQ(noList.Clone(nullptr), nullptr);
 }
 
 }  // namespace
