@@ -14,16 +14,22 @@ public:
     void RetreatPatterns() override {}
     void FillClipRect(uint32_t colour) override;
     void DrawDot(int32_t, int32_t, int32_t, uint32_t) override {}
-    void DrawLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
-    void DrawLineSmooth(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    // Antialiased one-pixel lines; rows and columns are plain runs, both ends included.
+    void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
+    // Each pixel blended twice with its weight: heavier antialiasing.
+    void DrawLineSmooth(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
     void DrawWideLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
     void DrawWideLineFixed(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
-    void DrawPatternLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t) override {}
+    // One pattern bit a pixel of length; runs on from and advances the dash phase.
+    void DrawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
+                         uint32_t pattern) override;
     void DrawRailLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
     void DrawDoubleLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
     void DrawZigzagLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
-    void DrawDashedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t,
-                        uint8_t) override {}
+    // Cuts the line into wide dashes, one pattern bit width pixels long (half of it with round
+    // caps, over 30 bits); runs on from and advances the dash phase.
+    void DrawDashedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                        uint32_t colour, uint32_t pattern, uint8_t roundCaps) override;
     // Nothing draws dotted lines.
     void DrawDottedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
     // Even-odd fills; the polygon closes from its last point to its first.
@@ -36,8 +42,10 @@ public:
     void FillPolygonGradient(const int32_t* points, int32_t count, uint32_t colourTop,
                              uint32_t colourBottom, uint8_t dither, int32_t yTop,
                              int32_t yBottom) override;
-    void DrawGradientLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t, uint8_t, int32_t,
-                          int32_t) override {}
+    // Each pixel takes the colour of its own row between yTop and yBottom; the flag is unused.
+    void DrawGradientLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colourTop,
+                          uint32_t colourBottom, uint8_t unused, int32_t yTop,
+                          int32_t yBottom) override;
     // Nothing draws images with a canvas-wide alpha.
     void DrawImageAlpha(int32_t, int32_t, const MapImage*, int32_t) override {}
     void SetAlpha(int32_t) override {}
@@ -88,6 +96,8 @@ public:
     static uint16_t ThreeQuarterBlend(uint32_t colour, uint16_t pixel);
 
 protected:
+    void DrawLineWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, bool smooth);
+
     // Runs the active edge scan; span gets (y, xa, xb) with both ends in 16.16.
     template <typename Begin, typename Span, typename RowDone>
     void ScanPolygon(const int32_t* points, int32_t count, Begin begin, Span span, RowDone rowDone);
