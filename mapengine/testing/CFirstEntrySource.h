@@ -1,5 +1,5 @@
-// A start-up cache source of one map that names only its first entry's path: what the caches
-// key their files on.
+// A start-up cache source of one map that names its first entry's path (what the caches key their
+// files on) and, when asked, gives that path as the map's own.
 #pragma once
 
 #include "CRefStrStd.h"
@@ -12,7 +12,10 @@ namespace cvnMapTesting {
 
 class CFirstEntrySource final : public IFastCacheSource {
 public:
-    explicit CFirstEntrySource(std::string first) : m_first(std::move(first)) {}
+    explicit CFirstEntrySource(std::string first, bool mapPathIsFirst = false)
+        : m_first(std::move(first)), m_mapPathIsFirst(mapPathIsFirst)
+    {
+    }
     bool GetFirstEntryPath(CRefStrStd* path) override
     {
         *path = m_first.c_str();
@@ -20,10 +23,18 @@ public:
     }
     uint32_t GetMapCount() override { return 1; }
     CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t, CRefStrStd*) override { return false; }
+    bool GetMapPath(uint32_t, CRefStrStd* path) override
+    {
+        if (!m_mapPathIsFirst) {
+            return false;
+        }
+        *path = m_first.c_str();
+        return true;
+    }
 
 private:
     std::string m_first;
+    bool m_mapPathIsFirst;
 };
 
 }  // namespace cvnMapTesting

@@ -50,9 +50,7 @@ class Marine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
     }
     void TearDown() override
     {

@@ -183,9 +183,7 @@ protected:
     using Pool = cvnMapTesting::CCountingEnginePool;
     void SetUp() override
     {
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
         types_.SetTable(points_, 1, 0);
         layers_[0].semanticType = 7;
         layers_[1].semanticType = CEngLayerRecord::kNoType;

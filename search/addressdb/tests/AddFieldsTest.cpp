@@ -2,6 +2,7 @@
 // into slots (also across a block end), house-number ranges read through the table, lists
 // that fail, the first field of a kind, counts from the start-up cache and a clone read on a
 // second thread.
+#include "CFirstEntrySource.h"
 #include "AddFieldsDiversity.h"
 #include "AddFieldsTables.h"
 #include "CAddressDbWriter.h"
@@ -57,26 +58,6 @@ enum : uint8_t {
     kRange, kWide, kZip16, kZip32, kFormat, kScheme, kCount, kNoLabel, kLongLabel, kNoBytes, kPhone, kSurface
 };
 
-class OneMapSet final : public IFastCacheSource {
-public:
-    explicit OneMapSet(std::string first) : m_first(std::move(first)) {}
-    bool GetFirstEntryPath(CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-    uint32_t GetMapCount() override { return 1; }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t, CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-
-private:
-    std::string m_first;
-};
-
 class AddFieldsTest : public cvnDbTesting::DbTest {
 protected:
     using Pool = cvnMapTesting::CCountingEnginePool;
@@ -88,9 +69,7 @@ protected:
         EngSetFileCallbacks(&table_);
         RdmInstallEngDbCalls();
         // The start-up cache's buffer comes from the engine pool.
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
         // Descriptions, texts and a scheme in stream B; its first block is left to the labels.
         auto describe = [this](const std::string& label, uint16_t code) {
             contents_.fieldTypes.emplace_back(contents_.streamB.Add(label), code);
@@ -432,7 +411,7 @@ TEST_F(AddFieldsTest, StartUpCacheGivesCountsAndFieldTypes)
     contents_.streamA.Add(std::string(300, '\0'), false);
     cvnMapTesting::CFastCacheWriter::Write(cvnMapTesting::CFastCacheWriter::DatabaseCache({entry}),
                                            Host("SDMMC/fields/fast_db.dta"));
-    OneMapSet set("\\SDMMC\\fields\\base.img");
+    cvnMapTesting::CFirstEntrySource set("\\SDMMC\\fields\\base.img", true);
     CEngineState state;
     state.LoadCacheList(set);
     state.SelectCache(0, kFastCacheDatabase);

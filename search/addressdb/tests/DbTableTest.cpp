@@ -1,6 +1,7 @@
 // The self-described POI table over databases the writer makes and the engine reads: the
 // dictionary with its fields, sub-fields and value lists, names across text records, multi-part
 // names, rows found by name and values, field cursors, and the field list of the start-up cache.
+#include "CFirstEntrySource.h"
 #include "CCountingEnginePool.h"
 #include "CDbTable.h"
 #include "CEngineState.h"
@@ -68,26 +69,6 @@ public:
     CDbTable* table = nullptr;
 };
 
-class OneMapSet final : public IFastCacheSource {
-public:
-    explicit OneMapSet(std::string first) : m_first(std::move(first)) {}
-    bool GetFirstEntryPath(CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-    uint32_t GetMapCount() override { return 1; }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t, CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-
-private:
-    std::string m_first;
-};
-
 constexpr int32_t kFiles[kDbTableParts] = {0, 1, 2, 3, 4};
 constexpr int32_t kTypes[kDbTableParts] = {10000, 10001, 10002, 10003, 10004};
 constexpr int32_t kSets[kDbTableSets] = {20000, 20001, 20002};
@@ -101,9 +82,7 @@ protected:
     {
         DbTest::SetUp();
         RdmInstallEngDbCalls();
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
         // Field names and values are pooled texts.
         const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
         ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
@@ -504,7 +483,7 @@ TEST_F(DbTableTest, StartupCacheGivesTheFieldListBeforeTheDictionary)
     cvnMapTesting::CFastCacheWriter::Write(
         cvnMapTesting::CFastCacheWriter::DatabaseCache({entry.substr(0, 164), entry.substr(164), empty}),
         Host("SDMMC/ext/fast_db.dta"));
-    OneMapSet set("\\SDMMC\\ext\\base.img");
+    cvnMapTesting::CFirstEntrySource set("\\SDMMC\\ext\\base.img", true);
     CEngineState state;
     state.LoadCacheList(set);
     state.SelectCache(0, kFastCacheDatabase);

@@ -43,9 +43,7 @@ protected:
     {
         DbTest::SetUp();
         RdmInstallEngDbCalls();
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
         const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
         ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
     }

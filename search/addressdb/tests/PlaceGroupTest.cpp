@@ -34,9 +34,7 @@ protected:
         EngSetFileHooks(&table_);
         EngSetFileCallbacks(&table_);
         RdmInstallEngDbCalls();
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
     }
     void TearDown() override
     {

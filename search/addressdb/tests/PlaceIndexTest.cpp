@@ -1,6 +1,7 @@
 // The place index table over written address databases: counts with a terminator, place
 // names of cities, alternates and settlements, finding and walking by name and by zip, the
 // pure zip index, and a clone read on a second thread.
+#include "CFirstEntrySource.h"
 #include "CAddressDbWriter.h"
 #include "CCountingEnginePool.h"
 #include "CEngineState.h"
@@ -26,27 +27,6 @@ namespace {
 
 constexpr uint32_t kSettlement = 0x80000000u;
 
-// A map set of one map whose start-up caches lie beside its first entry.
-class OneMapSet final : public IFastCacheSource {
-public:
-    explicit OneMapSet(std::string first) : m_first(std::move(first)) {}
-    bool GetFirstEntryPath(CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-    uint32_t GetMapCount() override { return 1; }
-    CIniFile* GetIniFile(uint32_t) override { return nullptr; }
-    bool GetMapPath(uint32_t, CRefStrStd* path) override
-    {
-        *path = m_first.c_str();
-        return true;
-    }
-
-private:
-    std::string m_first;
-};
-
 std::string Words(std::initializer_list<uint32_t> words)
 {
     std::string out;
@@ -67,9 +47,7 @@ protected:
         EngSetFileCallbacks(&(this->DbTest::table_));
         RdmInstallEngDbCalls();
         // Cursors live in the engine pool.
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
     }
     void TearDown() override
     {
@@ -229,7 +207,7 @@ TEST_F(PlaceIndexTest, StartUpStatisticsGiveTheCountsOneEntryPerTable)
     cvnMapTesting::CFastCacheWriter::Write(
         cvnMapTesting::CFastCacheWriter::DatabaseCache({Words({2}), Words({2, 4, 1, 1, 0xFFFFFFFFu, 3, 1})}),
         Host("SDMMC/ext/fast_db.dta"));
-    OneMapSet set("\\SDMMC\\ext\\base.img");
+    cvnMapTesting::CFirstEntrySource set("\\SDMMC\\ext\\base.img", true);
     CEngineState state;
     state.LoadCacheList(set);
     state.SelectCache(0, kFastCacheDatabase);

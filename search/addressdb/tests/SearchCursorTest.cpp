@@ -39,9 +39,7 @@ protected:
     {
         DbTest::SetUp();
         RdmInstallEngDbCalls();
-        Pool::live = 0;
-        Pool::allowance = -1;
-        EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+        Pool::Install();
         const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
         ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
         group_.SetSingleLayer(3, kGroupColumn, 0, "Roads");
