@@ -99,16 +99,21 @@ void BlockUntilReleased(uint32_t, uint32_t, uintptr_t user, uintptr_t, uintptr_t
 TEST(HostTimer, KillWaitsForTheRunningCallback)
 {
     Blocking state;
-    const uint32_t id = cvnHost::TimeSetEvent(10, 10, BlockUntilReleased, reinterpret_cast<uintptr_t>(&state), false);
+    // Periodic, so that the timer still exists when a killer thread that a loaded machine
+    // schedules late calls in after the callback was released.
+    const uint32_t id = cvnHost::TimeSetEvent(10, 10, BlockUntilReleased, reinterpret_cast<uintptr_t>(&state), true);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(Eventually([&] { return state.entered.load(); }));
+    std::atomic<bool> calling{false};
     std::atomic<bool> killed{false};
     bool finishedAtKill = false;
     std::thread killer([&] {
+        calling = true;
         EXPECT_EQ(cvnHost::TimeKillEvent(id), 0u);
         finishedAtKill = state.finished;
         killed = true;
     });
+    ASSERT_TRUE(Eventually([&] { return calling.load(); }));
     std::this_thread::sleep_for(30ms);
     EXPECT_FALSE(killed);
     state.release = true;
