@@ -121,7 +121,7 @@ TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
     {
         cvnDBManager manager;
         ASSERT_EQ(manager.Init(kHeap, kTraffic, kMaps.data(), 2, 2, "\\App\\res.bin"), 0);
-        EXPECT_EQ(Double::TakeCalls(), (Lines{"Load \\App\\res.bin", "Create", "RegisterRoutingConnections", "OpenMaps",
+        EXPECT_EQ(Double::TakeCalls(), (Lines{"Load \\App\\res.bin", "Create", "RegisterRoutingConfigReaders", "OpenMaps",
                                               "SetOpenCallback", "AcquireMap 1", "AcquireMap 2"}));
         EXPECT_EQ(log.TakeReports(), Lines{});
 
@@ -207,7 +207,7 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
         Lines calls;
         const char* report;
     };
-    const Lines opened = {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConnections", "OpenMaps",
+    const Lines opened = {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConfigReaders", "OpenMaps",
                           "SetOpenCallback"};
     auto then = [&](Lines tail) {
         Lines all = opened;
@@ -225,7 +225,7 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
         {"maps do not open", [](Double::Behaviour& b) { b.openResult = 2; }, kHeap, 0x1000, 2, 1, opened,
          "Failed to initialize zantro"},
         {"more maps than a 16-bit count", nullptr, kHeap, 0, 0x10000, 1,
-         {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConnections", "SetOpenCallback"},
+         {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConfigReaders", "SetOpenCallback"},
          "Failed to initialize zantro"},
         {"fewer handles than asked for", [](Double::Behaviour& b) { b.handleLimit = 2; }, kHeap, 0, 2, 3,
          then({"AcquireMap 1", "AcquireMap 2", "AcquireMap refused"}), "Failed to create DB Handle"},
