@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "CMapList.h"
 #include "DrawResourceTable.h"
+#include "RoutingReadersHook.h"
 #include "bvErrorLog.h"
 #include "cvnDBManager.h"
 #include "cvnLogCapture.h"
@@ -113,6 +115,18 @@ protected:
 
     cvnLogCapture log;
 };
+
+// Programs that install no routing readers still open their maps.
+TEST_F(DBManager, WithoutAReadersHookTheMapsOpenAllTheSame)
+{
+    InstallRoutingReadersHook(nullptr);
+    cvnDBManager manager;
+    ASSERT_EQ(manager.Init(kHeap, 0, kMaps.data(), 2, 2, nullptr), 0);
+    const Lines calls = Double::TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "RegisterRoutingConfigReaders"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenMaps"), 1);
+    Double::Install();
+}
 
 TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
 {
