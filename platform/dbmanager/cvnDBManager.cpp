@@ -4,13 +4,16 @@
 #include <new>
 
 #include "DrawResourceTable.h"
-#include "RegisterRoutingConnections.h"
+#include "RoutingReadersHook.h"
 #include "bvErrorLog.h"
 #include "cvnHost.h"
 
 namespace {
 
 constexpr const char* kSource = "cvnDBManager";
+
+// Installed at start-up, read on the initialisation thread.
+std::atomic<RoutingReadersHook> g_routingReaders{nullptr};
 
 constexpr uint32_t kNoOwner = 0xFFFFFFFF;
 constexpr uint32_t kStateOwned = 0;
@@ -174,7 +177,7 @@ int cvnDBManager::Init(uint32_t heapSize, uint32_t trafficHeapSize, const char* 
         Log(__LINE__, "Failed to create zantro instance");
         return -1;
     }
-    RegisterRoutingConnections();
+    CallRoutingReadersHook();
 
     // A count the 16-bit argument cannot carry would open some other number of maps.
     int opened = -1;
@@ -312,4 +315,16 @@ int cvnDBManager::Shutdown()
     delete m_lock;
     m_lock = nullptr;
     return 0;
+}
+
+void InstallRoutingReadersHook(RoutingReadersHook hook)
+{
+    g_routingReaders.store(hook);
+}
+
+void CallRoutingReadersHook()
+{
+    if (RoutingReadersHook hook = g_routingReaders.load()) {
+        hook();
+    }
 }

@@ -153,7 +153,7 @@ TEST_F(ZephraManager, StartUpOpensTheDatabaseThenStartsTheComponentsThenConfigur
     ASSERT_EQ(manager.Initialize(kIniPath), 0);
     EXPECT_EQ(Double::TakeCalls(),
               (Lines{"PreparePlatform", "GetListOfFilesToLoad", "GetWorldRegion", "Load \\App\\res.bin", "Create",
-                     "RegisterRoutingConnections", "OpenMaps", "SetOpenCallback", "AcquireMap 1", "AcquireMap 2",
+                     "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback", "AcquireMap 1", "AcquireMap 2",
                      "init component", "GetWorldRegion", "GetLanguageCode"}));
     // No component owns the sound prefix: the voice is not configured.
     EXPECT_EQ(Reports(), Lines{"cvnZephraManager: Error configuring sound for Guidance."});
@@ -311,7 +311,7 @@ TEST_F(ZephraManager, ChangingTheDatabaseRecreatesTheHandleManager)
     EXPECT_EQ(manager.ChangeZantroDB(), 0);
     EXPECT_EQ(Double::TakeCalls(),
               (Lines{"suspended component", "Close", "DeleteSet", "GetListOfFilesToLoad", "Load \\App\\res.bin",
-                     "Create", "RegisterRoutingConnections", "OpenMaps", "SetOpenCallback", "AcquireMap 3",
+                     "Create", "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback", "AcquireMap 3",
                      "AcquireMap 4"}));
     EXPECT_EQ(Double::Observe().openedFiles, manager.maps);
     EXPECT_EQ(Reports(), Lines{});

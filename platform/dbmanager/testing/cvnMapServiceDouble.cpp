@@ -7,7 +7,7 @@
 
 #include "CMapList.h"
 #include "DrawResourceTable.h"
-#include "RegisterRoutingConnections.h"
+#include "RoutingReadersHook.h"
 
 class CMapHandle {
 public:
@@ -249,13 +249,13 @@ void Install()
     maker.create = &CreateSet;
     maker.setOpenCallback = &SetOpenCallback;
     EngInstallMapDbSetMaker(&maker);
+    InstallRoutingReadersHook([] { Note("RegisterRoutingConfigReaders"); });
 }
 
 }  // namespace cvnMapServiceDouble
 
 using namespace cvnMapServiceDouble;
 
-void RegisterRoutingConnections() { Note("RegisterRoutingConnections"); }
 
 DrawResourceTable::~DrawResourceTable()
 {

@@ -25,7 +25,7 @@ struct Behaviour {
 constexpr uint32_t kDrawResCounts[CDrawResourceParams::kTableCount] = {11, 12, 13, 14, 15, 16};
 
 struct Observed {
-    // "Load <path>", "Create", "RegisterRoutingConnections", "OpenMaps", "SetOpenCallback",
+    // "Load <path>", "Create", "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback",
     // "AcquireMap <n>", "ReleaseMap <n>", "Close", "DeleteSet", and what tests Note.
     std::vector<std::string> calls;
     EngMemoryArea engineMemory;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "CMapList.h"
 #include "DrawResourceTable.h"
+#include "RoutingReadersHook.h"
 #include "bvErrorLog.h"
 #include "cvnDBManager.h"
 #include "cvnLogCapture.h"
@@ -114,6 +116,18 @@ protected:
     cvnLogCapture log;
 };
 
+// Programs that install no routing readers still open their maps.
+TEST_F(DBManager, WithoutAReadersHookTheMapsOpenAllTheSame)
+{
+    InstallRoutingReadersHook(nullptr);
+    cvnDBManager manager;
+    ASSERT_EQ(manager.Init(kHeap, 0, kMaps.data(), 2, 2, nullptr), 0);
+    const Lines calls = Double::TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "RegisterRoutingConfigReaders"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenMaps"), 1);
+    Double::Install();
+}
+
 TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
 {
     Double::Configure().drawResFiles = {"\\App\\res.bin"};
@@ -121,7 +135,7 @@ TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
     {
         cvnDBManager manager;
         ASSERT_EQ(manager.Init(kHeap, kTraffic, kMaps.data(), 2, 2, "\\App\\res.bin"), 0);
-        EXPECT_EQ(Double::TakeCalls(), (Lines{"Load \\App\\res.bin", "Create", "RegisterRoutingConnections", "OpenMaps",
+        EXPECT_EQ(Double::TakeCalls(), (Lines{"Load \\App\\res.bin", "Create", "RegisterRoutingConfigReaders", "OpenMaps",
                                               "SetOpenCallback", "AcquireMap 1", "AcquireMap 2"}));
         EXPECT_EQ(log.TakeReports(), Lines{});
 
@@ -207,7 +221,7 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
         Lines calls;
         const char* report;
     };
-    const Lines opened = {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConnections", "OpenMaps",
+    const Lines opened = {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConfigReaders", "OpenMaps",
                           "SetOpenCallback"};
     auto then = [&](Lines tail) {
         Lines all = opened;
@@ -225,7 +239,7 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
         {"maps do not open", [](Double::Behaviour& b) { b.openResult = 2; }, kHeap, 0x1000, 2, 1, opened,
          "Failed to initialize zantro"},
         {"more maps than a 16-bit count", nullptr, kHeap, 0, 0x10000, 1,
-         {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConnections", "SetOpenCallback"},
+         {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConfigReaders", "SetOpenCallback"},
          "Failed to initialize zantro"},
         {"fewer handles than asked for", [](Double::Behaviour& b) { b.handleLimit = 2; }, kHeap, 0, 2, 3,
          then({"AcquireMap 1", "AcquireMap 2", "AcquireMap refused"}), "Failed to create DB Handle"},
