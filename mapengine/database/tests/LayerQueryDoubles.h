@@ -6,6 +6,7 @@
 
 #include "CCellWalk.h"
 #include "CCoordSystem.h"
+#include "CDecoderSet.h"
 #include "CRecordDecoder.h"
 #include "CTextRecordDecoder.h"
 #include "MapContainerServices.h"
@@ -439,5 +440,24 @@ struct Walks final : ICellWalkServices {
     CCoordSystem* coords = nullptr;
     int begun = 0;
 };
+
+// The per-context walk buffers and decoder set a query reads through; false when either cannot
+// be had. Free them with FreeQueryParts.
+template <class LayerData>
+bool CreateQueryParts(LayerData& data)
+{
+    data.buffers = CLayerDataBuffers::Create();
+    data.decoders = CDecoderSet::Create();
+    return data.buffers != nullptr && data.decoders != nullptr;
+}
+
+template <class LayerData>
+void FreeQueryParts(LayerData& data)
+{
+    CLayerDataBuffers::Free(data.buffers);
+    CDecoderSet::Destroy(data.decoders);
+    data.buffers = nullptr;
+    data.decoders = nullptr;
+}
 
 }  // namespace cvnLayerQueryTesting

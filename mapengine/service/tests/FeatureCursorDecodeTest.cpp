@@ -37,17 +37,11 @@ protected:
         }
         MakeMapSet(layers);
         ASSERT_EQ(SetupAll(), 1);
-        data_.buffers = CLayerDataBuffers::Create();
-        data_.decoders = CDecoderSet::Create();
-        ASSERT_NE(data_.buffers, nullptr);
-        ASSERT_NE(data_.decoders, nullptr);
+        ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
     }
     void TearDown() override
     {
-        CLayerDataBuffers::Free(data_.buffers);
-        CDecoderSet::Destroy(data_.decoders);
-        data_.buffers = nullptr;
-        data_.decoders = nullptr;
+        cvnLayerQueryTesting::FreeQueryParts(data_);
         CLayerCache::Delete(cache_);
         cache_ = nullptr;
         EngSetCellWalkServices(nullptr);
