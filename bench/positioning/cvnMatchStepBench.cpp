@@ -2,6 +2,7 @@
 // of short streets around the fix, the matcher reset before each fix so that every step
 // searches the box, projects onto every segment and evaluates the new roots. The time per step
 // is printed as a share of the 1000 ms fix period, with the size of the unbounded nearby list.
+#include "EpochShare.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,25 +67,9 @@ void BM_MatchStepSearchBox(benchmark::State& state)
 }
 BENCHMARK(BM_MatchStepSearchBox)->Arg(6)->Arg(16)->Arg(50)->Unit(benchmark::kMillisecond);
 
-class CEpochShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double ms = run.GetAdjustedRealTime();   // milliseconds, the unit above
-            std::printf("%s: %.2f%% of the 1000 ms epoch\n", run.benchmark_name().c_str(), ms / 10.0);
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CEpochShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnBenchPositioning::RunWithEpochShare(argc, argv);
 }

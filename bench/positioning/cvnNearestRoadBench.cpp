@@ -1,6 +1,7 @@
 // The nearest-road search when no road lies within 400 km: 1600 radius steps of four strip
 // searches each, over an in-memory road network whose only roads (a street grid) lie about
 // 500 km away. The time per search is printed as a share of the 1000 ms fix period.
+#include "EpochShare.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,26 +46,9 @@ void BM_NearestRoadNothingWithin400Km(benchmark::State& state)
 }
 BENCHMARK(BM_NearestRoadNothingWithin400Km)->Arg(2)->Arg(23)->Arg(71)->Unit(benchmark::kMillisecond);
 
-// Share of the fix period, printed after the table.
-class CEpochShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double ms = run.GetAdjustedRealTime();   // milliseconds, the unit above
-            std::printf("%s: %.2f%% of the 1000 ms epoch\n", run.benchmark_name().c_str(), ms / 10.0);
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CEpochShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnBenchPositioning::RunWithEpochShare(argc, argv);
 }
