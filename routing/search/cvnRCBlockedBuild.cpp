@@ -250,9 +250,30 @@ int BlockedSet::BuildSegmentsAndTurns(IBlockedSetMap& map, const cvnRCAvoidList*
     return 1;
 }
 
-int cvnRCSessionBlockedMap::GetRestrictionEnds(const CRoadSegment&, CRoadSegment&, CRoadSegment&)
+// The network names a chain's far end for either running sense: its last piece for a segment
+// running with the chain, its first piece turned round for one running against it. Asking for
+// the segment and for it turned round gives both ends.
+int cvnRCSessionBlockedMap::GetRestrictionEnds(const CRoadSegment& segment, CRoadSegment& first, CRoadSegment& last)
 {
-    return 0;
+    CRoadNetwork* network = m_session.GetRoadNetwork();
+    if (network == nullptr) {
+        return 0;
+    }
+    CRoadSegment pieces[2];
+    int directions[2] = {-1, -1};
+    const CRoadSegment asked[2] = {segment, segment.Reversed()};
+    for (int i = 0; i < 2; ++i) {
+        if (network->GetAdjacentChainPiece(asked[i], pieces[i], directions[i]) == 0) {
+            return 0;
+        }
+    }
+    if (directions[0] == directions[1]) {
+        return 0;
+    }
+    const int lastAt = directions[0] == 1 ? 0 : 1;
+    last = pieces[lastAt];
+    first = pieces[1 - lastAt].Reversed();
+    return 1;
 }
 
 int cvnRCSessionBlockedMap::GetLinkedSegments(const CRoadSegment& secondary, ISegmentList& list)

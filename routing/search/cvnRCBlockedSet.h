@@ -63,7 +63,6 @@ public:
 class cvnRCSessionBlockedMap final : public IBlockedSetMap {
 public:
     explicit cvnRCSessionBlockedMap(IMapDbSession& session) : m_session(session) {}
-    // The road network lists no base segments of a composite: always 0.
     int GetRestrictionEnds(const CRoadSegment& segment, CRoadSegment& first, CRoadSegment& last) override;
     int GetLinkedSegments(const CRoadSegment& secondary, ISegmentList& list) override;
     int MapToLevel(const CRoadSegment& segment, uint32_t level, ISegmentList& list) override;

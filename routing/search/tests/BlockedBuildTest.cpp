@@ -3,8 +3,11 @@
 // the build.
 #include "CRoutingConfig.h"
 #include "EnginePoolTest.h"
+#include "CSegmentList.h"
+#include "IMapDbSession.h"
 #include "ISegmentList.h"
 #include "cvnRCBlockedSet.h"
+#include "cvnRCEndpointTimeCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +314,39 @@ TEST_F(BlockedBuild, TurnsAreEnteredWhereTheirCounterpartsMeet)
     m_map.levels.erase({KeyOf(b), 2});
     EXPECT_EQ(Rebuild({}, {a, b}), 0);
     EXPECT_TRUE(m_set.Empty());
+}
+
+// A map set that has neither road network nor connection finder.
+class BareSession final : public IMapDbSession {
+public:
+    CRoadNetwork* GetRoadNetwork() override { return nullptr; }
+    CConnectionFinderHolder* GetConnectionFinder() override { return nullptr; }
+    ISegmentNameReader* GetConnectionState() override { return nullptr; }
+    int GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord&, int) override { return 0; }
+    int GetLayerCode(uint32_t, uint16_t&) override { return 0; }
+    int GetSegmentNameOffset(const CRoadSegment&, uint32_t, int32_t&) override { return 0; }
+    int ReadAddressRecord(uint32_t, int32_t, CAddressRecord&) override { return 0; }
+    IDbCollation* GetLayerCodePage(uint32_t) override { return nullptr; }
+    bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
+};
+
+TEST(SessionMaps, AMapSetWithoutNetworkAnswersNothing)
+{
+    BareSession session;
+    cvnRCSessionBlockedMap map(session);
+    const CRoadSegment s = Seg(kRoutable, 0, 10);
+    CRoadSegment first, last;
+    uint32_t a = 0, b = 0;
+    CSegmentList list;
+    EXPECT_EQ(map.GetRestrictionEnds(s, first, last), 0);
+    EXPECT_EQ(map.GetSignWords(s, a, b), 0);
+    EXPECT_EQ(map.MapToLevel(s, 0, list), 0);
+    EXPECT_EQ(map.GetLinkedSegments(s, list), 0);
+    EXPECT_EQ(map.VisitLinks(s, list), 0);
+    cvnRCSessionTimeMap times(session);
+    uint32_t state = 7;
+    EXPECT_EQ(times.GetTimeRestriction(s, 0, CDateTime(2026, 1, 1), state), 0);
+    EXPECT_EQ(state, 7u);
 }
 
 }  // namespace
