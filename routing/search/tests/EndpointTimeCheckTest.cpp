@@ -162,6 +162,15 @@ TEST_F(EndpointTime, DestinationIsJudgedWhenTheRouteWouldReachIt)
     // The start is judged wherever it lies.
     m_times.states = {{1, 3}};
     EXPECT_EQ(Blocked(Endpoint({Candidate(1, 5.0)}), Endpoint({Candidate(3, 0.01)})), 1);
+
+    // Without the cosine table nothing is measured: the destination is not waved through as
+    // far away, but judged at the departure.
+    m_config.cosLat.ready = 0;
+    m_times.states = {{3, 3}};
+    m_times.calls.clear();
+    EXPECT_EQ(Blocked(Endpoint({Candidate(1, 0.0)}), Endpoint({Candidate(3, 5.0)})), 1);
+    ASSERT_EQ(m_times.calls.size(), 2u);
+    EXPECT_EQ(m_times.calls[1].time.Equals(m_departure), 1);
 }
 
 TEST(TimeEstimate, RadiusCacheAndUnmeasuredDistances)
