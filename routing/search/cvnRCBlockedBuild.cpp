@@ -19,11 +19,6 @@ bool HasLinkKind(const CRoadSegment& s)
     return s.Source() != CRoadSegment::kSourceNone;
 }
 
-bool IsComposite(const CRoadSegment& s)
-{
-    return s.Source() == CRoadSegment::kSourceChainPiece && (s.attributes & CRoadSegment::kEndANoSign) != 0;
-}
-
 // The layer's record when it has a threshold table, else null.
 const CMapRoutingRecord* ThresholdRecord(const CRoutingConfig& config, const CRoadSegment& s)
 {
@@ -50,7 +45,8 @@ public:
     // following them back would never end.
     int EnterSecondary(const CRoadSegment& s, uint16_t tag, bool followLinks)
     {
-        if (IsComposite(s)) {
+        // A composite stands for the run of base segments its restriction record lists.
+        if (s.HasRestrictionRecord()) {
             CRoadSegment first = CRoadSegment::Empty();
             CRoadSegment last = CRoadSegment::Empty();
             if (m_map.GetRestrictionEnds(s, first, last) == 0 || m_set.Add(first, tag, nullptr) == 0 ||
