@@ -8,6 +8,7 @@
 void BlockedSet::Clear()
 {
     m_table.reset();
+    m_rules.clear();
     m_areas.clear();
 }
 

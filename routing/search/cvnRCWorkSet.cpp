@@ -1,6 +1,7 @@
 #include "cvnRCWorkSet.h"
 
 #include "cvnRCSearchMemory.h"
+#include "cvnRCSearchStats.h"
 
 #include <bit>
 #include <cstring>
@@ -258,6 +259,9 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
     }
     InsertFixup(z);
     ++m_size;
+    if (m_stats != nullptr) {
+        m_stats->CountInsertion();
+    }
     return true;
 }
 
@@ -307,8 +311,16 @@ void cvnRCWorkSet::InsertFixup(uint32_t z)
     SetRed(R(m_root), false);
 }
 
+void cvnRCWorkSet::CountLookup() const
+{
+    if (m_stats != nullptr) {
+        m_stats->CountLookup();
+    }
+}
+
 int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
 {
+    CountLookup();
     for (uint32_t i = m_root; i != 0;) {
         const int c = m_order.Compare(node, R(i));
         if (c == 0) {
@@ -321,7 +333,12 @@ int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
 
 bool cvnRCWorkSet::LowerBound(const cvnRCNode& node, const cvnRCNodeOrder* order)
 {
-    const cvnRCNodeOrder& o = order != nullptr ? *order : m_order;
+    CountLookup();
+    return Seek(node, order != nullptr ? *order : m_order);
+}
+
+bool cvnRCWorkSet::Seek(const cvnRCNode& node, const cvnRCNodeOrder& o)
+{
     m_cursor = -1;
     if (m_lastHit > 0 && static_cast<uint32_t>(m_lastHit) < m_table.Records() &&
         o.Compare(node, R(static_cast<uint32_t>(m_lastHit))) == 0) {
@@ -532,7 +549,8 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
     if (!m_box.Contains(node.X(), node.Y())) {
         return -1;
     }
-    if (!LowerBound(node, &m_pointOrder) || m_pointOrder.Compare(node, R(static_cast<uint32_t>(m_cursor))) != 0) {
+    CountLookup();
+    if (!Seek(node, m_pointOrder) || m_pointOrder.Compare(node, R(static_cast<uint32_t>(m_cursor))) != 0) {
         return -1;
     }
     const int32_t found = m_cursor;

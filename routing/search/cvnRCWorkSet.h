@@ -14,6 +14,7 @@
 #include <vector>
 
 class cvnRCSearchMemory;
+class cvnRCSearchStats;
 
 constexpr uint32_t kRCNoParent = 0xFFFFFF;
 // Parent links hold 24 bits and 0xFFFFFF means none, so a set ends one node below that.
@@ -106,6 +107,9 @@ public:
     cvnRCWorkSet& operator=(const cvnRCWorkSet&) = delete;
 
     void Reset();
+    // The search's counters, told of every insertion and lookup (Find, LowerBound and a
+    // FindAtPoint inside the box); null counts nothing.
+    void SetStats(cvnRCSearchStats* stats) { m_stats = stats; }
     // The node's payload enters the tree; appended, or written into an existing table slot.
     // false at kRCMaxNodes or when the table cannot grow.
     bool Insert(const cvnRCNode& node, int32_t slot = -1);
@@ -142,6 +146,8 @@ private:
     void Transplant(uint32_t u, uint32_t v);
     void InsertFixup(uint32_t z);
     void RemoveFixup(uint32_t x);
+    bool Seek(const cvnRCNode& node, const cvnRCNodeOrder& order);
+    void CountLookup() const;
 
     uint32_t m_size = 0;
     uint32_t m_root = 0;
@@ -151,4 +157,5 @@ private:
     int32_t m_lastHit = -1;
     cvnRCBox m_box;
     cvnRCNodeOrder m_pointOrder;
+    cvnRCSearchStats* m_stats = nullptr;
 };

@@ -238,6 +238,8 @@ public:
     uint16_t lengthDivisor = 1;
     std::vector<CMapRoutingRecord> records;
     CUShortList excluded{10};   // maps set to no routing for a scale record of their own
+    // Nonzero: an avoided road of a secondary layer also blocks the routable roads linked to it.
+    uint32_t linkSwitch = 0;
 
     // Neighbours the loader hands in; the hooks reach them through the configuration.
     CMapDatabaseServices* database = nullptr;

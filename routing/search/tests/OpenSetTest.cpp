@@ -1,6 +1,7 @@
 // Open sets against a priority queue of keys, every node's heap slot checked after each step,
 // the tie rules, and the 16-bit slot limit.
 #include "cvnRCOpenSet.h"
+#include "cvnRCSearchStats.h"
 #include "cvnRCWorkSet.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,42 @@ TEST(OpenSetPairTest, TwoHeapsOneObserver)
     EXPECT_EQ(counter.added.size(), 2u);
     pair.Destroy();
     EXPECT_EQ(pair.Front(0), nullptr);
+}
+
+TEST(OpenSetPairTest, SearchCountersSeeBothHeaps)
+{
+    cvnRCWorkSet work{{}, {}};
+    for (uint32_t i = 0; i < 8; ++i) {
+        ASSERT_TRUE(work.Insert(cvnRCNode{}));
+    }
+    cvnRCSearchStats stats;
+    OpenSetPair pair;
+    ASSERT_EQ(pair.Create(&stats), 1);
+    OpenSet& a = *pair.Front(0);
+    OpenSet& b = *pair.Front(1);
+    a.Bind(&work);
+    b.Bind(&work);
+    for (uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(a.Push(i, 10 + i, 0, 0), 0);
+    }
+    ASSERT_EQ(b.Push(5, 1, 0, 0), 0);
+    ASSERT_EQ(b.Push(6, 2, 0, 0), 0);
+    cvnRCOpenEntry top;
+    ASSERT_EQ(a.Pop(top), 1);
+    cvnRCOpenEntry lower = a.At(1);
+    lower.key = 1;
+    a.Update(1, lower);
+    ASSERT_EQ(b.Push(7, 3, 0, 0), 0);   // 5 held again: the peak stays
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kOpenAdded), 6u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kOpenRemoved), 1u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kOpenUpdated), 1u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kOpenPeak), 5u);
+    EXPECT_EQ(stats.Held(), 5u);
+    a.Bind(&work);   // emptied for the next level: what they held is given back
+    EXPECT_EQ(stats.Held(), 3u);
+    b.Bind(&work);
+    EXPECT_EQ(stats.Held(), 0u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kOpenPeak), 5u);
 }
 
 }  // namespace

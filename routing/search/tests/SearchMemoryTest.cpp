@@ -135,7 +135,8 @@ TEST_F(SearchMemory, GiveToNewestAddsHalfItsPagesOnce)
 TEST(SearchMemoryKinds, PoolCallbacksAndBadBlocks)
 {
     cvnRCSearchMemory memory(2);
-    static int calls = 0;
+    static int calls;
+    calls = 0;   // a repeated run starts again
     cvnRCMemoryRequest callbacks;
     callbacks.kind = cvnRCMemoryRequest::kCallbacks;
     callbacks.allocate = [](uint32_t) -> void* {

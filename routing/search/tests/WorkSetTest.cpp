@@ -1,6 +1,7 @@
 // Work sets against std::multiset under each node order, with the red-black invariants
 // checked after every change, and the cases of the order and the lookups.
 #include "cvnRCSearchMemory.h"
+#include "cvnRCSearchStats.h"
 #include "cvnRCWorkSet.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,31 @@ TEST(WorkSet, SlotsPayloadAndPoints)
     EXPECT_EQ(set.FindAtPoint(At(2, 2)), -1);   // inside, nobody there
     EXPECT_EQ(set.FindAtPoint(At(1, 1)), 0);
     EXPECT_EQ(set.Cursor(), 3);   // the second node at the point
+}
+
+TEST(WorkSet, CountsInsertionsAndLookupsIntoTheSearchCounters)
+{
+    cvnRCWorkSet set({}, {});
+    ASSERT_TRUE(set.Insert(At(1, 1)));   // before the counters are bound: not counted
+    cvnRCSearchStats stats;
+    set.SetStats(&stats);
+    ASSERT_TRUE(set.Insert(At(2, 2)));
+    ASSERT_TRUE(set.Insert(At(3, 3), 1));   // into a slot: an insertion all the same
+    EXPECT_FALSE(set.Insert(At(3, 3), 9));  // refused: not counted
+    set.Find(At(2, 2));
+    set.Find(At(7, 7));
+    set.LowerBound(At(1, 1));
+    set.ComputeBox();
+    EXPECT_EQ(set.FindAtPoint(At(9, 9)), -1);   // outside the box: no lookup
+    EXPECT_EQ(set.FindAtPoint(At(2, 2)), 1);    // one lookup, though it walks the tree
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kInsertions), 2u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kInsertionsPeak), 2u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kLookups), 4u);
+    uint32_t out[kRCSearchCounterCount];
+    stats.GetStats(out);
+    EXPECT_EQ(out[cvnRCSearchStats::kLookups], 4u);
+    stats.Clear();
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kLookups), 0u);
 }
 
 TEST(WorkSet, PagesOfAnOwnBlockAndOfTheHeap)
