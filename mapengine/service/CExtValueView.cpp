@@ -2,6 +2,8 @@
 
 #include "CFeatureCursor.h"
 #include "CFeatureRecords.h"
+#include "CScale.h"
+#include "ILayerStateSources.h"
 #include "CTextRecord.h"
 
 #include <cstring>
@@ -50,6 +52,15 @@ ExtValueInput ExtValueInput::Of(const CFeatureExtRecord& record)
     in.hasText = (record.Flags() & CFeatureExtRecord::kMarineTextFound) != 0;
     in.text = record.MarineText();
     return in;
+}
+
+int CViewZoomLevels::CurrentZoomLevel(uint16_t /*mapIndex*/) const
+{
+    if (m_view == nullptr) {
+        return -1;
+    }
+    const uint8_t level = ScaleTableLevelOfScale(m_view->CurrentScale(), kDefaultZoomTable);
+    return level == 255 ? -1 : level;
 }
 
 namespace ExtValueDecode {

@@ -8,6 +8,7 @@
 
 class CFeatureCursor;
 class CFeatureExtRecord;
+class ILayerStateView;
 
 // What the decoding reads of an extended record.
 struct ExtValueInput {
@@ -58,6 +59,19 @@ class IExtValueZoom {
 public:
     virtual ~IExtValueZoom() = default;
     virtual int CurrentZoomLevel(uint16_t mapIndex) const = 0;
+};
+
+// The level of a view's current scale in the default zoom table, for the features of every
+// map; -1 without a view or beyond the table's top.
+class CViewZoomLevels final : public IExtValueZoom {
+public:
+    static constexpr uint16_t kDefaultZoomTable = 0xFFFF;
+
+    explicit CViewZoomLevels(const ILayerStateView* view) : m_view(view) {}
+    int CurrentZoomLevel(uint16_t mapIndex) const override;
+
+private:
+    const ILayerStateView* m_view;
 };
 
 // The value kinds; each decoder answers 0 and leaves out untouched for another kind, another

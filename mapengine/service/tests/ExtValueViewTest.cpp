@@ -2,6 +2,8 @@
 // by the view's zoom level.
 #include "CExtValueView.h"
 #include "CFeatureCursor.h"
+#include "CScaleTable.h"
+#include "ILayerStateSources.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,36 @@ TEST(ExtValueViewTest, AFeatureWithoutExtendedRecordAnswersKind5AndNothingElse)
     EXPECT_EQ(view.GetText(), nullptr);
     view.Clear();
     EXPECT_TRUE(view.IsEmpty());
+}
+
+class ScaleView final : public ILayerStateView {
+public:
+    explicit ScaleView(double scale) : m_scale(scale) {}
+    double CurrentScale() const override { return m_scale; }
+    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+    MapPoint Centre() const override { return {0.0, 0.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0, 0, 0, 0}; }
+    void ZoomAboutCentre(double) override {}
+
+private:
+    double m_scale;
+};
+
+TEST(ViewZoomLevelsTest, TheViewsScaleGivesItsLevelInTheDefaultTableAndTheTopNone)
+{
+    // The built-in table: 0, 50, 100, 200, 500, 1000, ...
+    const ScaleView at1000(1000.0);
+    EXPECT_EQ(CViewZoomLevels(&at1000).CurrentZoomLevel(3), 5);
+    const ScaleView beyond(1e300);
+    EXPECT_EQ(CViewZoomLevels(&beyond).CurrentZoomLevel(0), -1);
+    EXPECT_EQ(CViewZoomLevels(nullptr).CurrentZoomLevel(0), -1);
+    // That level picks its entry of a table of levels 4 to 7.
+    const Input table = LevelTable();
+    ExtLevelEntry entry;
+    ASSERT_EQ(ExtValueDecode::LevelEntry(table.in, CViewZoomLevels(&at1000).CurrentZoomLevel(0), "Light", &entry), 1);
+    Own(entry.text);
+    EXPECT_EQ(entry.mode, 3);   // level 5's entry
+    CScaleTable::Destroy();
 }
 
 TEST(PairUtilitiesTest, PairsSortByKeyThenValueAndArraysAreFreedOnce)
