@@ -1,6 +1,7 @@
 // The cursor's name facets over decoded features: text features (kind 16) give their label bytes,
 // texts and name references to the attribute and text records, box features (kind 15) their
-// label record. Cells hold records written here, decoded by the engine's own decoders.
+// label record; the feature record reads them as its clients do. Cells hold records written
+// here, decoded by the engine's own decoders.
 #include "CDecoderSet.h"
 #include "CEngLayerRecord.h"
 #include "CFeatureRecord.h"

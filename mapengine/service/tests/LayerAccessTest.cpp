@@ -1,7 +1,9 @@
 // A map view's layer access over a session: the attribute table of an object's layer types,
 // its fields and sub-fields, the switches of the session's attribute filter and the slots'
-// scale ranges in the current scale-list row.
+// scale ranges in the current scale-list row; the view's elevation access on a session
+// without elevation.
 #include "CAttrFilterTable.h"
+#include "CElevationAccess.h"
 #include "CLayerAccess.h"
 #include "CLayerScaleRanges.h"
 #include "CLayerState.h"
@@ -352,6 +354,25 @@ TEST_F(LayerAccessTest, ScaleRangesAreReadAndWrittenInTheCurrentRow)
     EngSetSetting(kEngSettingDetailIndex, &other);
     ASSERT_EQ(access.GetLayerInfo(1, &from, &to), 1);
     EXPECT_NE(to, 20000.0);
+}
+
+TEST_F(LayerAccessTest, AnElevationAccessOnASessionWithoutElevationAnswersNeutrally)
+{
+    ASSERT_EQ(session_->GetElevation(), nullptr);
+    CElevationAccess access(session_);
+    EXPECT_FALSE(access.IsValid());
+    EXPECT_FALSE(access.OwnsData());
+    EXPECT_EQ(access.GetLevelCount(), 0);
+    EXPECT_EQ(access.GetCurrentLevelIndex(), CElevationAccess::kNoIndex);
+    EXPECT_EQ(access.HasLevelForScale(session_->CurrentScale()), 0);
+    ElevationCacheSettings cache;
+    cache.windowWidth = 10;
+    EXPECT_EQ(access.GetCacheParams(&cache), 0);
+    EXPECT_EQ(cache.windowWidth, 0);
+    // The detail value goes to a layer state only when it shows elevation.
+    const int32_t before = session_->GetLayerState()->detail;
+    access.SetDetail(before + 3);
+    EXPECT_EQ(session_->GetLayerState()->detail, before);
 }
 
 }  // namespace
