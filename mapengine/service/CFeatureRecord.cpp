@@ -122,6 +122,16 @@ uint8_t CFeatureRecord::GetGeometryKind() const
     return m_cursor != nullptr ? m_cursor->CurrentKind() : 255;
 }
 
+const uint16_t* CFeatureRecord::GetLayerRecord() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    const CLayerRecordTable* table = m_cursor != nullptr ? m_cursor->LayerRecords() : nullptr;
+    if (attr == nullptr || table == nullptr || table->records == nullptr || attr->LayerId() >= table->count) {
+        return nullptr;
+    }
+    return table->records[attr->LayerId()];
+}
+
 CFeatureReader* CFeatureRecord::GetGeometryReader()
 {
     CFeatureGeometry* geometry = m_cursor != nullptr ? m_cursor->GetGeometry() : nullptr;

@@ -58,6 +58,9 @@ public:
     uint8_t GetNameFlags() const;
     // 11 point, 12 area, 13 line, 15 label, 16 label-layer point; 255 when unknown.
     uint8_t GetGeometryKind() const;
+    // The layer record (CLayerRecordTable::kWords words) of the feature's layer id in the
+    // cursor's layer records; null when it has none.
+    const uint16_t* GetLayerRecord() const;
     // The reader, its geometry built first; null when the feature does not read.
     CFeatureReader* GetGeometryReader();
     const char* GetFullName() const;

@@ -636,10 +636,20 @@ TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinels
     EXPECT_EQ(record.GetRoutingRecord(), nullptr);   // kind 16 has no routing facet
     EXPECT_EQ(record.GetMediaHandle(), nullptr);     // no image list
 
-    // A point without a class is code 35; its sounding is the extended value 123.
+    EXPECT_EQ(record.GetLayerRecord(), nullptr);   // no layer records
+
+    // A point without a class is code 35; its layer record is its layer id's.
+    uint16_t records[kPointLayer + 1][CLayerRecordTable::kWords] = {};
+    records[kPointLayer][0] = 0x0B0B;
+    CLayerRecordTable layerRecords{records, kPointLayer + 1};
+    cursor.SetLayerRecords(&layerRecords);
     cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
     EXPECT_FALSE(record.IsKind16());
     EXPECT_EQ(record.GetTypeCode(), 35);
+    ASSERT_NE(record.GetLayerRecord(), nullptr);
+    EXPECT_EQ(record.GetLayerRecord()[0], 0x0B0B);
+    layerRecords.count = kPointLayer;   // the layer id past the records
+    EXPECT_EQ(record.GetLayerRecord(), nullptr);
     const CExtValueView* values = record.GetExtValueView();
     ASSERT_NE(values, nullptr);
     EXPECT_FALSE(record.IsExtValueViewEmpty());
