@@ -185,6 +185,10 @@ TEST(ExtValueDecodeTest, LevelEntriesThatCannotBeHadGiveNothing)
     wide.in.first = 0;
     wide.in.second = 50;   // a span of 50 levels is refused
     EXPECT_EQ(ExtValueDecode::LevelEntry(wide.in, 50, "Light", &e), 0);
+    Input reversed = LevelTable();
+    reversed.in.first = 7;
+    reversed.in.second = 4;   // no level lies between them
+    EXPECT_EQ(ExtValueDecode::LevelEntry(reversed.in, 5, "Light", &e), 0);
 
     Input gapFirst(ExtValueDecode::kLevelKind, {0xFF, 0x80, 0, 0, 0, 0});
     gapFirst.in.first = 1;
