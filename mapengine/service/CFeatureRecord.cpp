@@ -5,6 +5,7 @@
 #include "CImageList.h"
 #include "CRoutingAttrRecord.h"
 #include "CTextRecord.h"
+#include "CTextRecordDecoder.h"
 
 #include <cstring>
 #include <new>
@@ -142,6 +143,30 @@ const char* CFeatureRecord::GetFullName() const
 {
     CTextRecord* text = GetTextRecord();
     return text != nullptr ? text->GetFullName() : nullptr;
+}
+
+namespace {
+
+const CTextRecordDecoder* TextDecoderOf(CFeatureCursor* cursor)
+{
+    if (cursor == nullptr || cursor->CurrentKind() != CTextRecordDecoder::kKind) {
+        return nullptr;
+    }
+    return dynamic_cast<const CTextRecordDecoder*>(cursor->DecodedFeature());
+}
+
+}  // namespace
+
+uint16_t CFeatureRecord::GetTextCount() const
+{
+    const CTextRecordDecoder* decoder = TextDecoderOf(m_cursor);
+    return decoder != nullptr ? static_cast<uint16_t>(decoder->PartCount()) : 0;
+}
+
+const char* CFeatureRecord::GetTextAt(uint16_t index) const
+{
+    const CTextRecordDecoder* decoder = TextDecoderOf(m_cursor);
+    return decoder != nullptr && index < decoder->PartCount() ? decoder->Part(index) : nullptr;
 }
 
 const CExtValueView* CFeatureRecord::GetExtValueView()

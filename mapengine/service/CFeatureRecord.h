@@ -64,6 +64,9 @@ public:
     // The reader, its geometry built first; null when the feature does not read.
     CFeatureReader* GetGeometryReader();
     const char* GetFullName() const;
+    // Kind 16: its texts and the index-th (null at or past the count); 0 and null for other kinds.
+    uint16_t GetTextCount() const;
+    const char* GetTextAt(uint16_t index) const;
     CTextRecord* GetTextRecord() const;
     // This record as its extended value view while the feature has an extended record.
     const CExtValueView* GetExtValueView();

@@ -635,6 +635,10 @@ TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinels
     EXPECT_EQ(id.geometryClass, 5);
     EXPECT_EQ(record.GetRoutingRecord(), nullptr);   // kind 16 has no routing facet
     EXPECT_EQ(record.GetMediaHandle(), nullptr);     // no image list
+    ASSERT_EQ(record.GetTextCount(), 3);
+    EXPECT_STREQ(record.GetTextAt(0), "Main");
+    EXPECT_STREQ(record.GetTextAt(2), "N");
+    EXPECT_EQ(record.GetTextAt(3), nullptr);   // the count itself
 
     EXPECT_EQ(record.GetLayerRecord(), nullptr);   // no layer records
 
@@ -646,6 +650,8 @@ TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinels
     cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
     EXPECT_FALSE(record.IsKind16());
     EXPECT_EQ(record.GetTypeCode(), 35);
+    EXPECT_EQ(record.GetTextCount(), 0);   // texts are kind 16's only
+    EXPECT_EQ(record.GetTextAt(0), nullptr);
     ASSERT_NE(record.GetLayerRecord(), nullptr);
     EXPECT_EQ(record.GetLayerRecord()[0], 0x0B0B);
     layerRecords.count = kPointLayer;   // the layer id past the records
