@@ -115,7 +115,11 @@ uint8_t CFeatureRecord::GetNameKind() const
 uint8_t CFeatureRecord::GetNameFlags() const
 {
     const CTextRecord* text = GetTextRecord();
-    return text != nullptr ? static_cast<uint8_t>(text->SubkindIndex()) : 255;
+    if (text == nullptr) {
+        return 255;
+    }
+    const int valid = text->IsValid() ? CAttrRecord::kValid : 0;
+    return static_cast<uint8_t>(valid | (text->HasName() ? CTextRecord::kHasName : 0));
 }
 
 uint8_t CFeatureRecord::GetGeometryKind() const

@@ -54,6 +54,7 @@ public:
     const char* GetNameRaw() const;
     // The text record's display name of that field; null when it has none.
     const char* GetName() const;
+    // The text record's name-kind index and its flags (valid, has a name) as bytes; 255 without.
     uint8_t GetNameKind() const;
     uint8_t GetNameFlags() const;
     // 11 point, 12 area, 13 line, 15 label, 16 label-layer point; 255 when unknown.

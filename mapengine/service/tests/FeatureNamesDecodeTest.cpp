@@ -624,6 +624,7 @@ TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinels
     EXPECT_STREQ(record.GetNameRaw(), "NAME");
     EXPECT_STREQ(record.GetName(), "Street name");
     EXPECT_EQ(record.GetNameKind(), 1);
+    EXPECT_EQ(record.GetNameFlags(), CAttrRecord::kValid | CTextRecord::kHasName);
     EXPECT_EQ(record.GetNameRef(), kPlainId);
     EXPECT_EQ(record.GetAttributeCount(), 7);
     EXPECT_EQ(record.GetAttributeValue(), 0x12345678);
@@ -678,6 +679,8 @@ TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinels
     EXPECT_STREQ(empty.GetNameRaw(), "");
     EXPECT_EQ(empty.GetFullName(), nullptr);
     EXPECT_EQ(empty.GetNameRef(), -1);
+    EXPECT_EQ(empty.GetNameKind(), 255);
+    EXPECT_EQ(empty.GetNameFlags(), 255);
     EXPECT_EQ(empty.GetAttributeCount(), 0);
     EXPECT_EQ(empty.GetExtValueView(), nullptr);
     EXPECT_TRUE(empty.IsExtValueViewEmpty());
