@@ -90,6 +90,7 @@ public:
     uint8_t CurrentKind();
     const CAttributeTable* MapData() const { return m_mapData; }
     CLayerData* LayerData() const { return m_layerData; }
+    IFeatureTables* Tables() const { return m_tables; }
     IFeatureNameSources* NameSources() const { return m_names; }
     // The map data's image tables and the session's marine types (either may be null).
     void SetImages(IFeatureImages* images) { m_images = images; }

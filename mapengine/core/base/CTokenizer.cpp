@@ -30,6 +30,15 @@ char* CTokenizer::FindSeparator(char* s) const
     return nullptr;
 }
 
+void CTokenizer::ReadChar(char& out)
+{
+    SkipBlanks();
+    out = *current;
+    if (out != '\0') {
+        ++current;
+    }
+}
+
 CTokenizer& CTokenizer::SkipBlanks()
 {
     while (*current != '\0' && IsSeparator(*current)) {

@@ -43,6 +43,10 @@ struct CTokenizer {
     // result >= size means the copy was cut.
     size_t ReadToken(char* buffer, size_t size);
 
+    // SkipBlanks, then stores the next character (0 at the end of the text) and moves past it
+    // unless at the end.
+    void ReadChar(char& out);
+
     // Copies characters up to the stop character or the end of the text, storing at most
     // size of them and no NUL. The field is always consumed up to the stop character, which
     // is passed; an over-long field loses its tail. Returns the characters stored.

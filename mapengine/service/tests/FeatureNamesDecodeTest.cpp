@@ -1,10 +1,17 @@
 // The cursor's name facets over decoded features: text features (kind 16) give their label bytes,
 // texts and name references to the attribute and text records, box features (kind 15) their
-// label record. Cells hold records written here, decoded by the engine's own decoders.
+// label record; the feature record reads them as its clients do. Cells hold records written
+// here, decoded by the engine's own decoders.
 #include "CDecoderSet.h"
 #include "CEngLayerRecord.h"
+#include "CFeatureRecord.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
+#include "CHostFileWriter.h"
+#include "CImageList.h"
+#include "CIniFile.h"
+#include "CIniTextWriter.h"
+#include "CMediaFileWriter.h"
 #include "CMapData.h"
 #include "CMarineTypeMap.h"
 #include "CRecordDecoderKinds.h"
@@ -598,6 +605,192 @@ TEST_F(FeatureNamesDecodeTest, TheNameCollationIsTheLayersSourceOne)
     CFeatureCursor bare(&data_, nullptr);
     bare.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
     EXPECT_EQ(bare.GetNameCollation(), nullptr);   // no name sources
+}
+
+TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinelsForTheRest)
+{
+    StubCollation collation;
+    source_.collation = &collation;
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    CFeatureRecord record;
+    ASSERT_EQ(record.Bind(&cursor), 1);
+    EXPECT_EQ(record.Cursor(), &cursor);   // borrowed
+    EXPECT_EQ(record.Comparator().GetCollation(), &collation);
+    EXPECT_TRUE(record.IsKind16());
+    EXPECT_EQ(record.GetGeometryKind(), 16);
+    EXPECT_EQ(record.GetTypeCode(), 1);   // kind 16 without a class
+    EXPECT_STREQ(record.GetFullName(), "Main Street");
+    EXPECT_STREQ(record.GetNameRaw(), "NAME");
+    EXPECT_STREQ(record.GetName(), "Street name");
+    EXPECT_EQ(record.GetNameKind(), 1);
+    EXPECT_EQ(record.GetNameFlags(), CAttrRecord::kValid | CTextRecord::kHasName);
+    EXPECT_EQ(record.GetNameRef(), kPlainId);
+    EXPECT_EQ(record.GetAttributeCount(), 7);
+    EXPECT_EQ(record.GetAttributeValue(), 0x12345678);
+    ASSERT_NE(record.GetGeometryReader(), nullptr);
+    EXPECT_EQ(record.GetGeometryReader()->Position().recordIndex, 1u);
+    FeatureIdRecord id;
+    record.GetId(&id);
+    EXPECT_EQ(id.recordNumber, 1);
+    EXPECT_EQ(id.geometryClass, 5);
+    EXPECT_EQ(record.GetRoutingRecord(), nullptr);   // kind 16 has no routing facet
+    EXPECT_EQ(record.GetMediaHandle(), nullptr);     // no image list
+    ASSERT_EQ(record.GetTextCount(), 3);
+    EXPECT_STREQ(record.GetTextAt(0), "Main");
+    EXPECT_STREQ(record.GetTextAt(2), "N");
+    EXPECT_EQ(record.GetTextAt(3), nullptr);   // the count itself
+
+    EXPECT_EQ(record.GetLayerRecord(), nullptr);   // no layer records
+
+    // A point without a class is code 35; its layer record is its layer id's.
+    uint16_t records[kPointLayer + 1][CLayerRecordTable::kWords] = {};
+    records[kPointLayer][0] = 0x0B0B;
+    CLayerRecordTable layerRecords{records, kPointLayer + 1};
+    cursor.SetLayerRecords(&layerRecords);
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+    EXPECT_FALSE(record.IsKind16());
+    EXPECT_EQ(record.GetTypeCode(), 35);
+    EXPECT_EQ(record.GetTextCount(), 0);   // texts are kind 16's only
+    EXPECT_EQ(record.GetTextAt(0), nullptr);
+    ASSERT_NE(record.GetLayerRecord(), nullptr);
+    EXPECT_EQ(record.GetLayerRecord()[0], 0x0B0B);
+    layerRecords.count = kPointLayer;   // the layer id past the records
+    EXPECT_EQ(record.GetLayerRecord(), nullptr);
+    const CExtValueView* values = record.GetExtValueView();
+    ASSERT_NE(values, nullptr);
+    EXPECT_FALSE(record.IsExtValueViewEmpty());
+    EXPECT_EQ(values->GetValueKind(), 6u);   // no marine types given: none
+    ExtValueText scaled;
+    EXPECT_EQ(values->GetScaledValue(&scaled), 0);
+
+    // No cursor at all: the sentinels.
+    CFeatureRecord empty;
+    EXPECT_EQ(empty.Bind(nullptr), 1);
+    FeatureIdRecord none;
+    none.recordNumber = 9;
+    empty.GetId(&none);
+    EXPECT_EQ(none.recordNumber, -1);
+    EXPECT_EQ(none.idValue, -1);
+    EXPECT_EQ(none.idWord, -1);
+    EXPECT_EQ(none.geometryClass, 5);
+    EXPECT_EQ(empty.GetTypeCode(), CFeatureRecord::kNoTypeCode);
+    EXPECT_EQ(empty.GetGeometryKind(), 255);
+    EXPECT_STREQ(empty.GetNameRaw(), "");
+    EXPECT_EQ(empty.GetFullName(), nullptr);
+    EXPECT_EQ(empty.GetNameRef(), -1);
+    EXPECT_EQ(empty.GetNameKind(), 255);
+    EXPECT_EQ(empty.GetNameFlags(), 255);
+    EXPECT_EQ(empty.GetAttributeCount(), 0);
+    EXPECT_EQ(empty.GetExtValueView(), nullptr);
+    EXPECT_TRUE(empty.IsExtValueViewEmpty());
+}
+
+TEST_F(FeatureNamesDecodeTest, TheExtendedValuesOfASoundingAreReadThroughItsRecord)
+{
+    SemanticTypeEntry points[1] = {{"msounding_point", {0, 0}, 7}};
+    CSemanticTypeTable types;
+    types.SetTable(points, 1, 0);
+    CEngLayerRecord layers[3] = {};
+    layers[0].semanticType = layers[1].semanticType = CEngLayerRecord::kNoType;
+    layers[2].semanticType = 7;
+    const int classes[1] = {1};
+    std::unique_ptr<CMarineTypeMap, MapDeleter> marine(new CMarineTypeMap);
+    ASSERT_NE(marine, nullptr);
+    marine->BindFeatureTypes(layers, 3, classes, 1, &types);
+    CFeatureCursor cursor(&data_, nullptr);
+    cursor.SetMarineTypes(marine.get());
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
+
+    CFeatureRecord record;
+    ASSERT_EQ(record.Bind(&cursor), 1);
+    const CExtValueView* values = record.GetExtValueView();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->GetValueKind(), ExtValueDecode::kScaledKind);
+    ExtValueText depth;
+    ASSERT_EQ(values->GetScaledValue(&depth), 1);   // 0x407B: 123 / 1.0
+    std::unique_ptr<char[]> text(depth.text);
+    EXPECT_DOUBLE_EQ(depth.value, 123.0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text.get(), "123");
+    EXPECT_TRUE(values->HasText());
+    ExtValueText tenths;
+    EXPECT_EQ(values->GetTenthsValue(&tenths), 0);   // another kind
+}
+
+TEST_F(FeatureNamesDecodeTest, AnOwningRecordMovesItsOwnCursorOntoTheFeatureAndRenewsItForOtherData)
+{
+    CFeatureCursor elsewhere(nullptr, nullptr);
+    elsewhere.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    CFeatureRecord record(1);
+    ASSERT_EQ(record.Bind(&elsewhere), 1);
+    ASSERT_NE(record.Cursor(), nullptr);
+    EXPECT_NE(record.Cursor(), &elsewhere);
+    EXPECT_EQ(record.Cursor()->LayerData(), nullptr);
+
+    // Another map set: a fresh cursor on it, standing on the same feature.
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    ASSERT_EQ(record.Bind(&cursor), 1);
+    CFeatureCursor* own = record.Cursor();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &cursor);
+    EXPECT_EQ(own->LayerData(), &data_);
+    EXPECT_EQ(own->NameSources(), &sources_);
+    EXPECT_STREQ(record.GetFullName(), "Main Street");
+
+    // The same map set: the cursor is kept and follows the given one.
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    ASSERT_EQ(record.Bind(&cursor), 1);
+    EXPECT_EQ(record.Cursor(), own);
+    EXPECT_STREQ(record.GetFullName(), "Lake Shore");
+}
+
+TEST_F(FeatureNamesDecodeTest, TheFirstMediaPartOfAFeatureNamesItsImage)
+{
+    // Both parts behind the name field are media parts; the first names "0:<offset of a>".
+    source_.types[1].fields = {{"NAME", "Street name", 1, 3}, {"MEDIA", "", 2, 0}, {"MEDIA", "", 2, 0}};
+    std::vector<uint32_t> offsets;
+    const std::string media = cvnMapTesting::CMediaFileWriter::BuildSimple(
+        {{7, {{"img ", "a", "data a"}}}, {7, {{"img ", "b", "data b"}}}}, &offsets);
+    ASSERT_TRUE(cvnMapTesting::CHostFileWriter::Write(media, Host("SDMMC/maps/a.mmf")));
+    cvnMapTesting::IniContent content;
+    content.sections.push_back({"MULTIMEDIA_DATA", {{"0", "a.mmf"}}});
+    ASSERT_TRUE(cvnMapTesting::CHostFileWriter::Write(cvnMapTesting::CIniTextWriter::Build(content),
+                                                      Host("SDMMC/maps/map.ini")));
+    CImageList images;
+    EngSetFileCallbacks(&table_);   // the ini reader's files (a copy is kept)
+    {
+        CIniFile ini;
+        ASSERT_EQ(ini.Open("\\SDMMC\\maps\\map.ini"), 1);
+        ASSERT_EQ(images.LoadFromIni(kTextLayer, ini, "MULTIMEDIA_DATA"), 0u);
+    }
+    const std::string first = "0:" + std::to_string(offsets[0]);
+    const std::string second = "0:" + std::to_string(offsets[1]);
+    source_.parts[90] = FakeNameParts{{"MEDIA", "MEDIA"}, {first, second}};
+
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    CFeatureRecord record;
+    ASSERT_EQ(record.Bind(&cursor), 1);
+    EXPECT_EQ(record.GetMediaHandle(), nullptr);   // no image list yet
+    record.SetImages(&images);
+    std::unique_ptr<CMediaEntryHandle> handle = record.GetMediaHandle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(handle->GetItemCount(), 1u);
+    EXPECT_STREQ(handle->GetItemText(0), "a");
+
+    // A first media part without text gives nothing, whatever the second names.
+    source_.parts[90] = FakeNameParts{{"MEDIA", "MEDIA"}, {"", second}};
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(record.GetMediaHandle(), nullptr);
+    // A feature whose name has no media part has none.
+    source_.types[1].fields = {{"NAME", "Street name", 1, 3}, {"SUFFIX", "", 1, 0}, {"PREFIX", "", 1, 0}};
+    source_.parts[90] = FakeNameParts{{"SUFFIX", "PREFIX"}, {first, second}};
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    EXPECT_EQ(record.GetMediaHandle(), nullptr);
 }
 
 }  // namespace

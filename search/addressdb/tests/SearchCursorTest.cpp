@@ -8,6 +8,7 @@
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CPoiTableWriter.h"
+#include "CSearchCursorAttrTable.h"
 #include "CStringPool.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
@@ -432,6 +433,58 @@ TEST_F(SearchCursorFieldsTest, AReaderWithoutATableHasNoFields)
     EXPECT_STREQ(text, "");
     std::vector<CSubFieldValue> values;
     EXPECT_FALSE(direct.CollectSubFieldValues(0, 0, values));
+}
+
+// A map view's layer reference reads the POI table's fields through the cursor.
+TEST_F(SearchCursorFieldsTest, ALayerReferenceReadsTheFieldsOfATableCursor)
+{
+    struct OneTable final : ILayerAttrTables {
+        uint32_t TableCount() override { return 2; }
+        ILayerAttrTable* Table(uint32_t index) override { return index == 0 ? bare : index == 1 ? poi : nullptr; }
+        int32_t TableOfType(uint32_t type) override { return type == 5 ? 0 : type == 6 ? 1 : -1; }
+        ILayerAttrTable* bare = nullptr;
+        ILayerAttrTable* poi = nullptr;
+    };
+    struct Types final : ILayerTypeProvider {
+        int GetLayerTypes(void*, LayerTypeList* out) override
+        {
+            out->count = 2;
+            out->types = types;
+            return 1;
+        }
+        const uint16_t types[2] = {5, 6};
+    };
+    CDbSearchCursor direct;
+    direct.Attach(reader_.get());   // no table: not usable
+    CSearchCursorAttrTable bare(&direct);
+    CSearchCursorAttrTable poi(&cursor_);
+    EXPECT_FALSE(bare.IsUsable());
+    EXPECT_TRUE(poi.IsUsable());
+    EXPECT_FALSE(CSearchCursorAttrTable(nullptr).IsUsable());
+    OneTable tables;
+    tables.bare = &bare;
+    tables.poi = &poi;
+    Types object;
+    CLayerRef ref(nullptr, &tables);
+    ref.Bind(&object, nullptr);
+    ASSERT_EQ(ref.TableIndex(), 1);
+    ASSERT_NE(ref.Codec().GetCollation(), nullptr);
+    EXPECT_EQ(ref.Codec().GetCodePage(), CDbCollationCodePage(cursor_.GetKeyCollation(-1)).CodePage());
+
+    EXPECT_EQ(ref.GetItemCount(), 2u);
+    EXPECT_EQ(ref.GetItemCountAt(0), 2u);
+    LayerFieldInfo info;
+    ASSERT_EQ(ref.GetItemName(0, &info), 1);
+    EXPECT_STREQ(info.name, "FOOD");
+    EXPECT_EQ(info.type, 7);
+    EXPECT_EQ(info.valueType, 0xFFFF);   // no diversity table
+    ASSERT_EQ(ref.GetItemNameAt(0, 1, &info), 1);
+    EXPECT_STREQ(info.name, "CAFE");
+    EXPECT_EQ(info.type, 9);
+    ASSERT_EQ(ref.GetItemName(4, &info), 1);
+    EXPECT_STREQ(info.name, "");
+    EXPECT_EQ(info.type, 255);
+    EXPECT_FALSE(ref.IsFieldEnabled(0));   // no session, no filter
 }
 
 } // namespace

@@ -117,6 +117,21 @@ TEST(CTokenizerTest, ReadTokenStopsOnSeparatorAndBoundsTheBuffer)
     EXPECT_STREQ(buffer, "next");
 }
 
+TEST(CTokenizerTest, ReadCharSkipsSeparatorsAndStaysAtTheEnd)
+{
+    std::string text = " ;x;y";
+    CTokenizer t(text.data(), " ;");
+    char c = '#';
+    t.ReadChar(c);
+    EXPECT_EQ(c, 'x');
+    t.ReadChar(c);
+    EXPECT_EQ(c, 'y');
+    const char* end = t.current;
+    t.ReadChar(c);
+    EXPECT_EQ(c, '\0');
+    EXPECT_EQ(t.current, end);   // never past the terminating NUL
+}
+
 TEST(CTokenizerTest, ReadUntilNamesBetweenMarks)
 {
     struct Case {
