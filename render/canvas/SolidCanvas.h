@@ -13,13 +13,18 @@ public:
     void AdvancePatterns() override {}
     void RetreatPatterns() override {}
     void FillClipRect(uint32_t colour) override;
-    void DrawDot(int32_t, int32_t, int32_t, uint32_t) override {}
+    // Round dot centred on pixel (x, y): fixed kernels up to 7 pixels, a soft edge from 8 on.
+    void DrawDot(int32_t x, int32_t y, int32_t diameter, uint32_t colour) override;
     // Antialiased one-pixel lines; rows and columns are plain runs, both ends included.
     void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
     // Each pixel blended twice with its weight: heavier antialiasing.
     void DrawLineSmooth(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
-    void DrawWideLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
-    void DrawWideLineFixed(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    // Both end pixels included; rows, columns and the shortest diagonal steps have their own
+    // hand-made pixels, everything else goes to the band rasteriser.
+    void DrawWideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                      uint32_t colour) override;
+    void DrawWideLineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                           uint32_t colour) override;
     // One pattern bit a pixel of length; runs on from and advances the dash phase.
     void DrawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
                          uint32_t pattern) override;
@@ -79,6 +84,20 @@ public:
     int32_t PatternOriginX() const { return patternOriginX_; }
     int32_t PatternOriginY() const { return patternOriginY_; }
 
+    // The band of a width (1/256 pixel, at least one pixel) centred on the segment between two
+    // points in 1/256 pixel, with square unsmoothed ends; both deltas non-zero, ends within
+    // +-16384 pixels.
+    void DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                         uint32_t colour);
+    // Axis-parallel bands of n pixels (negative n: ending at x or y); an even width gets two
+    // half-blended edge rows, so that the band's coverage equals the width.
+    void DrawWideHLine(int32_t x, int32_t y, int32_t n, int32_t width, uint32_t colour);
+    void DrawWideVLine(int32_t x, int32_t y, int32_t n, int32_t width, uint32_t colour);
+    // The rectangle [left, right) x [top, bottom) in 1/256 pixel, edge pixels blended by their
+    // covered part.
+    void FillRectCoverage(int64_t left, int64_t right, int64_t top, int64_t bottom,
+                          uint32_t colour);
+
     // Pixel primitives of the drawing operations. Each checks only what it says.
     // Blends a spread colour (CanvasBlend::Spread) with weight 0..32 inside the clip rectangle.
     void BlendPixel(int32_t x, int32_t y, uint32_t spreadColour, int32_t weight);
@@ -96,6 +115,9 @@ public:
     static uint16_t ThreeQuarterBlend(uint32_t colour, uint16_t pixel);
 
 protected:
+    static constexpr int32_t kCoordLimit = 16384;
+    // Halves both coordinates of a far point until it lies within +-limit; keeps the direction.
+    static void BringIntoRange(int32_t& x, int32_t& y, int32_t limit = kCoordLimit);
     void DrawLineWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, bool smooth);
 
     // Runs the active edge scan; span gets (y, xa, xb) with both ends in 16.16.
