@@ -24,18 +24,6 @@ SolidCanvas::SolidCanvas(uint16_t* pixels, int32_t width, int32_t height)
 {
 }
 
-void SolidCanvas::BringIntoRange(int32_t& x, int32_t& y, int32_t limit)
-{
-    while (x < -limit || x > limit) {
-        x >>= 1;
-        y >>= 1;
-    }
-    while (y < -limit || y > limit) {
-        x >>= 1;
-        y >>= 1;
-    }
-}
-
 void SolidCanvas::FillClipRect(uint32_t colour)
 {
     if (ClipIsEmpty())

@@ -28,9 +28,6 @@ public:
     // One pattern bit a pixel of length; runs on from and advances the dash phase.
     void DrawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
                          uint32_t pattern) override;
-    void DrawRailLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void DrawDoubleLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void DrawZigzagLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
     // Cuts the line into wide dashes, one pattern bit width pixels long (half of it with round
     // caps, over 30 bits); runs on from and advances the dash phase.
     void DrawDashedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
@@ -115,9 +112,6 @@ public:
     static uint16_t ThreeQuarterBlend(uint32_t colour, uint16_t pixel);
 
 protected:
-    static constexpr int32_t kCoordLimit = 16384;
-    // Halves both coordinates of a far point until it lies within +-limit; keeps the direction.
-    static void BringIntoRange(int32_t& x, int32_t& y, int32_t limit = kCoordLimit);
     void DrawLineWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, bool smooth);
 
     // Runs the active edge scan; span gets (y, xa, xb) with both ends in 16.16.

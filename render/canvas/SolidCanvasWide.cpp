@@ -363,6 +363,8 @@ void SolidCanvas::DrawWideLineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t 
 void SolidCanvas::DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
                                   uint32_t colour)
 {
+    BringIntoRange(x0, y0, kCoordLimit << 8);
+    BringIntoRange(x1, y1, kCoordLimit << 8);
     const int64_t dx = static_cast<int64_t>(x1) - x0, dy = static_cast<int64_t>(y1) - y0;
     if (dx == 0 || dy == 0 || width <= 0)
         return;
