@@ -54,12 +54,14 @@ public:
     // Text is the blend canvas's.
     void DrawTextHorizontal(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, uint32_t,
                             uint8_t, uint32_t) override {}
-    void DrawBitmapText(const char16_t*, const BitmapFont*, int32_t, int32_t, uint32_t,
-                        uint32_t) override {}
     void DrawRotatedText(const char16_t*, const BitmapFont*, int32_t, int32_t, int32_t, int32_t,
                          uint32_t, uint32_t) override {}
     void DrawText(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, int32_t, int32_t,
                   uint32_t, uint8_t, uint32_t) override {}
+    // Text in a bitmap strip font with its top-left corner at (x, y); two-bit fonts write their
+    // values 2 and 3 in the outline colour, four-bit fonts blend in sixteenths.
+    void DrawBitmapText(const char16_t* text, const BitmapFont* font, int32_t x, int32_t y,
+                        uint32_t colour, uint32_t outlineColour) override;
     // Nothing converts images.
     MapImage* ConvertImageTo565(const MapImage*, uint8_t) override { return nullptr; }
     void MovePatternOrigin(int32_t dx, int32_t dy) override;
