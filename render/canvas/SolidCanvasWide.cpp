@@ -222,7 +222,7 @@ void SolidCanvas::DrawWideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, i
         DrawWideVLine(x0, y0, dy >= 0 ? dy + 1 : dy - 1, width, colour);
         return;
     }
-    if (dx * dx + dy * dy <= 10) {
+    if (static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy <= 10) {
         if (const Stamp* stamp = FindStamp(std::abs(dx), std::abs(dy), width)) {
             const int32_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
             const uint32_t spread = CanvasBlend::Spread(colour & 0xFFFFu);

@@ -365,6 +365,7 @@ TEST(WideSegment, ExtremeInputStaysDefined)
 {
     Bitmap b(40, 30);
     b.canvas.DrawWideLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 3, kWhite);
+    b.canvas.DrawWideLine(-16384, -16384, 16384, 16384, 3, kWhite);  // the widest delta in range
     b.canvas.DrawWideLine(0, 0, 30, 20, INT32_MAX, kWhite);
     b.canvas.DrawWideLineFixed(INT32_MIN, 5, INT32_MAX, 7000, 2000, kWhite);
     b.canvas.DrawWideLineFixed(0, 0, 5000, 3000, INT32_MAX, kWhite);
