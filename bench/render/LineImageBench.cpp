@@ -67,7 +67,8 @@ const Icon& TheIcon()
             for (int x = 0; x < kIcon; ++x) {
                 const double d = std::hypot(x - 15.5, y - 15.5);
                 const bool in = d < 14;
-                const uint16_t c = static_cast<uint16_t>(((x * 31 / kIcon) << 11) | ((y * 63 / kIcon) << 5) | 12);
+                const uint16_t c =
+                    static_cast<uint16_t>(((x * 31 / kIcon) << 11) | ((y * 63 / kIcon) << 5) | 12);
                 i.keyed.push_back(in ? c : 0xF81F);
                 const uint32_t w = d >= 16 ? 0 : static_cast<uint32_t>(31 - d * 31 / 16);
                 i.alpha.push_back((w << 27) | c);
@@ -75,7 +76,8 @@ const Icon& TheIcon()
                 const uint32_t g = (((c >> 5) & 63) * 255 / 63) * w / 31;
                 const uint32_t b = ((c & 31) * 255 / 31) * w / 31;
                 i.argb.push_back((w * 255 / 31) << 24 | r << 16 | g << 8 | b);
-                const uint32_t full = ((c >> 11) * 255 / 31) << 16 | (((c >> 5) & 63) * 255 / 63) << 8 | ((c & 31) * 255 / 31);
+                const uint32_t full = ((c >> 11) * 255 / 31) << 16 |
+                                      (((c >> 5) & 63) * 255 / 63) << 8 | ((c & 31) * 255 / 31);
                 i.keyedArgb.push_back(in ? 0xFF000000u | full : 0);
             }
         return i;
@@ -177,8 +179,9 @@ void CairoImage(benchmark::State& state)
     CairoTarget t;
     const Icon& icon = TheIcon();
     std::vector<uint32_t> data = state.range(0) == 0 ? icon.keyedArgb : icon.argb;
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(data.data()), CAIRO_FORMAT_ARGB32, kIcon, kIcon, kIcon * 4);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data.data()),
+                                            CAIRO_FORMAT_ARGB32, kIcon, kIcon, kIcon * 4);
     const std::vector<QPoint> places = IconPlaces();
     for (auto _ : state) {
         for (const QPoint& p : places) {

@@ -142,8 +142,10 @@ void CanvasSurface::DrawZigzagLine(int32_t x0, int32_t y0, int32_t x1, int32_t y
     const int64_t sy = by0 - ((9 * wave(l) * dx) << 15) / length;
     const int64_t next = (l - (length % kZigzagPeriod) / 9) & 0xFFFF;
     zigzagPhase_ = static_cast<int32_t>(next);
-    const int64_t tx = (static_cast<int64_t>(x1) << 16) + ((9 * wave(next) * dy) << 15) / length + 0x8000;
-    const int64_t ty = (static_cast<int64_t>(y1) << 16) - ((9 * wave(next) * dx) << 15) / length + 0x8000;
+    const int64_t tx =
+        (static_cast<int64_t>(x1) << 16) + ((9 * wave(next) * dy) << 15) / length + 0x8000;
+    const int64_t ty =
+        (static_cast<int64_t>(y1) << 16) - ((9 * wave(next) * dx) << 15) / length + 0x8000;
     const int64_t left = length - 9 * (l & 0x7FFF);  // after the first corner
     if (left < 0) {
         DrawLine(Pixel(sx), Pixel(sy), Pixel(tx), Pixel(ty), colour);

@@ -66,7 +66,8 @@ void SolidCanvas::DrawBitmapText(const char16_t* text, const BitmapFont* font, i
         pen += glyphWidth;
         // Never read beyond the strip's row, whatever the offsets say.
         const int64_t stripPixels = static_cast<int64_t>(range->rowBytes) * 8 / bits;
-        const int64_t count = std::min(std::min<int64_t>(pen, clipRight_) - start, stripPixels - column);
+        const int64_t count =
+            std::min(std::min<int64_t>(pen, clipRight_) - start, stripPixels - column);
         if (count <= 0 || range->bitmap == nullptr)
             continue;
         const uint8_t* row = range->bitmap + skip * range->rowBytes;

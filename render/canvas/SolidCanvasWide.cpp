@@ -135,7 +135,8 @@ struct Run {
 
 Run ClipRun(int64_t first, int64_t last, int32_t lo, int32_t hiExclusive)
 {
-    return {std::max<int64_t>(first, lo), std::min<int64_t>(last, static_cast<int64_t>(hiExclusive) - 1)};
+    return {std::max<int64_t>(first, lo),
+            std::min<int64_t>(last, static_cast<int64_t>(hiExclusive) - 1)};
 }
 
 // The pixels that [lo, hi) (1/256 pixel) touches, with the covered part of the two outer ones
@@ -180,7 +181,9 @@ void SolidCanvas::DrawDot(int32_t x, int32_t y, int32_t diameter, uint32_t colou
                 switch (kernel[j][i]) {
                 case 'F': *p = c; break;
                 case 'T': *p = ThreeQuarterBlend(c, *p); break;
-                case 'H': HalfBlendPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), c); break;
+                case 'H':
+                    HalfBlendPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), c);
+                    break;
                 default: *p = QuarterBlend(c, *p); break;
                 }
             }
@@ -191,8 +194,10 @@ void SolidCanvas::DrawDot(int32_t x, int32_t y, int32_t diameter, uint32_t colou
     const int64_t r = ((static_cast<int64_t>(diameter) + 2) >> 1) - 1;
     const int64_t r2 = (static_cast<int64_t>(diameter) * diameter) >> 2;
     const uint32_t spread = CanvasBlend::Spread(c);
-    const Run rows = ClipRun(static_cast<int64_t>(y) - r, static_cast<int64_t>(y) + r, clipTop_, clipBottom_);
-    const Run cols = ClipRun(static_cast<int64_t>(x) - r, static_cast<int64_t>(x) + r, clipLeft_, clipRight_);
+    const Run rows =
+        ClipRun(static_cast<int64_t>(y) - r, static_cast<int64_t>(y) + r, clipTop_, clipBottom_);
+    const Run cols =
+        ClipRun(static_cast<int64_t>(x) - r, static_cast<int64_t>(x) + r, clipLeft_, clipRight_);
     for (int64_t py = rows.first; py <= rows.last; ++py) {
         const int64_t j = py - y;
         for (int64_t px = cols.first; px <= cols.last; ++px) {
@@ -239,8 +244,8 @@ void SolidCanvas::DrawWideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, i
             return;
         }
     }
-    DrawWideSegment(x0 * 256, y0 * 256, x1 * 256, y1 * 256, width > 0x7FFFFF ? 0x7FFFFFFF : width * 256,
-                    colour);
+    DrawWideSegment(x0 * 256, y0 * 256, x1 * 256, y1 * 256,
+                    width > 0x7FFFFF ? 0x7FFFFFFF : width * 256, colour);
 }
 
 void SolidCanvas::DrawWideHLine(int32_t x, int32_t y, int32_t n, int32_t width, uint32_t colour)
@@ -385,7 +390,8 @@ void SolidCanvas::DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1
     }
     const int64_t da = a1 - a0, dm = m1 - m0;
     const uint64_t square = static_cast<uint64_t>(da * da + dm * dm) << 16;
-    const int64_t len = IntSqrt64(static_cast<uint32_t>(square), static_cast<uint32_t>(square >> 32));
+    const int64_t len =
+        IntSqrt64(static_cast<uint32_t>(square), static_cast<uint32_t>(square >> 32));
     if (len <= 0)
         return;
     const int64_t w = width;
@@ -408,7 +414,8 @@ void SolidCanvas::DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1
     const int32_t minorHi = yMajor ? clipRight_ : clipBottom_;
     // Clip columns in the working orientation.
     const int64_t iLo = mirrored ? 1 - static_cast<int64_t>(majorHi) : majorLo;
-    const int64_t iHi = mirrored ? -static_cast<int64_t>(majorLo) : static_cast<int64_t>(majorHi) - 1;
+    const int64_t iHi =
+        mirrored ? -static_cast<int64_t>(majorLo) : static_cast<int64_t>(majorHi) - 1;
     const int64_t iFirst = std::max(CeilPixel(bu), iLo);
     const int64_t iLast = std::min(FloorPixel(cu), iHi);
 

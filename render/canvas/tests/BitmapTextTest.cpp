@@ -21,7 +21,8 @@ std::vector<uint8_t> Pack(const std::vector<std::string>& rows, int32_t bits, ui
     const size_t perByte = 8 / static_cast<size_t>(bits);
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t p = 0; p < rows[r].size(); ++p) {
-            const uint32_t v = rows[r][p] == '.' ? 0 : std::stoul(rows[r].substr(p, 1), nullptr, 16);
+            const uint32_t v =
+                rows[r][p] == '.' ? 0 : std::stoul(rows[r].substr(p, 1), nullptr, 16);
             strip[r * rowBytes + p / perByte] |=
                 static_cast<uint8_t>(v << ((perByte - 1 - p % perByte) * bits));
         }
@@ -68,7 +69,10 @@ struct Bitmap {
         for (int32_t r = y; r < y + h; ++r) {
             std::string row;
             for (int32_t c = x; c < x + w; ++c)
-                row += At(c, r) == kInk ? '1' : At(c, r) == kOutline ? '2' : At(c, r) == kBack ? '.' : '?';
+                row += At(c, r) == kInk       ? '1'
+                       : At(c, r) == kOutline ? '2'
+                       : At(c, r) == kBack    ? '.'
+                                              : '?';
             rows.push_back(row);
         }
         return rows;
@@ -111,7 +115,8 @@ TEST(BitmapText, ClippedTextIsTheUnclippedTextInsideTheClip)
     const int32_t clips[][4] = {{0, 32, 0, 16}, {3, 12, 4, 6}, {1, 2, 0, 16}, {10, 30, 2, 15}};
     for (const auto& at : positions) {
         Bitmap whole(32 + 2 * kMargin, 16 + 2 * kMargin);
-        whole.canvas.DrawBitmapText(u"ABxCyAB", &one.font, at[0] + kMargin, at[1] + kMargin, kInk, kOutline);
+        whole.canvas.DrawBitmapText(u"ABxCyAB", &one.font, at[0] + kMargin, at[1] + kMargin, kInk,
+                                    kOutline);
         for (const auto& k : clips) {
             Bitmap part(32, 16);
             part.canvas.SetClipRect(k[0], k[1], k[2], k[3]);

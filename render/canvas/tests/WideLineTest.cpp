@@ -251,11 +251,14 @@ TEST(WideLine, FixedAxisParallelBandsCoverTheirRectangle)
         }
         for (int32_t y = 0; y < 30; ++y)
             for (int32_t x = 0; x < 40; ++x) {
-                const double cx = std::max(0.0, std::min<double>(x + 1, right) - std::max<double>(x, left));
-                const double cy = std::max(0.0, std::min<double>(y + 1, bottom) - std::max<double>(y, top));
+                const double cx =
+                    std::max(0.0, std::min<double>(x + 1, right) - std::max<double>(x, left));
+                const double cy =
+                    std::max(0.0, std::min<double>(y + 1, bottom) - std::max<double>(y, top));
                 const int32_t cw = static_cast<int32_t>(cx * 256) >> 3;
                 const int32_t rw = static_cast<int32_t>(cy * 256) >> 3;
-                ASSERT_EQ(b.WeightAt(x, y), (cw * rw) >> 5) << c.x0 << "," << c.y0 << " at " << x << "," << y;
+                ASSERT_EQ(b.WeightAt(x, y), (cw * rw) >> 5)
+                    << c.x0 << "," << c.y0 << " at " << x << "," << y;
             }
     }
     Bitmap b(40, 30);
@@ -288,10 +291,11 @@ TEST(WideSegment, MiddleColumnsMatchCairoStrokeCoverage)
         const bool steep = std::abs(r.x1 - r.x0) < std::abs(r.y1 - r.y0);
         for (int32_t k = 0; k < r.count; ++k) {
             const Column c = ColumnOf(b, steep, r.first + k);
-            ASSERT_NEAR(c.sum, r.sums[k], 0.15) << r.x0 << "," << r.y0 << " " << r.x1 << ","
-                                                 << r.y1 << " width " << r.width << " at " << r.first + k;
-            ASSERT_NEAR(c.centre, r.centres[k], 0.1) << r.x0 << "," << r.y0 << " " << r.x1 << ","
-                                                      << r.y1 << " width " << r.width << " at " << r.first + k;
+            ASSERT_NEAR(c.sum, r.sums[k], 0.15) << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1
+                                                << " width " << r.width << " at " << r.first + k;
+            ASSERT_NEAR(c.centre, r.centres[k], 0.1)
+                << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1 << " width " << r.width
+                << " at " << r.first + k;
         }
     }
     // The 100 x 20 line of width 4: about 4 x 102 / 100 pixels a column.
