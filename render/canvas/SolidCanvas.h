@@ -85,8 +85,8 @@ public:
 
     // The band of a width (1/256 pixel, at least one pixel) centred on the segment between two
     // points in 1/256 pixel, with square unsmoothed ends; both deltas non-zero. Long sides are
-    // antialiased; the end faces' runs are shortened by a pixel below 5 pixels of width and by
-    // half a pixel below 12.
+    // antialiased; a run that ends on an end face takes every row the face touches, after the
+    // face is moved in by a pixel below 5 pixels of width and by half a pixel below 12.
     void DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
                          uint32_t colour);
     // Axis-parallel bands of n pixels (negative n: ending at x or y); an even width gets two

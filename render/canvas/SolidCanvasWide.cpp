@@ -435,7 +435,7 @@ void SolidCanvas::DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1
         const int64_t major = mirrored ? -i : i;
         const int64_t side = av + (((u - au) * slope) >> 16);
         // Top and bottom boundaries of the column: a long side, or an end face (not smoothed,
-        // pulled in by the bias).
+        // pulled in by the bias, which evens out the rows it touches but hardly covers).
         const bool topSide = u >= au;
         const bool bottomSide = u <= du;
         const int64_t top = topSide ? side : av + ((au - u) * da) / dm + bias;
@@ -447,13 +447,13 @@ void SolidCanvas::DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1
             blendAt(major, FloorPixel(top), static_cast<int32_t>((0x10000 - (top & 0xFFFF)) >> 11));
             firstFull = FloorPixel(top) + 1;
         } else {
-            firstFull = CeilPixel(top - 0x8000);  // rows whose centre lies inside
+            firstFull = FloorPixel(top);  // every row the face end touches
         }
         if (bottomSide) {
             blendAt(major, FloorPixel(bottom), static_cast<int32_t>((bottom & 0xFFFF) >> 11));
             lastFull = FloorPixel(bottom) - 1;
         } else {
-            lastFull = FloorPixel(bottom - 0x8000);
+            lastFull = CeilPixel(bottom) - 1;
         }
         const Run run = ClipRun(firstFull, lastFull, minorLo, minorHi);
         if (run.first > run.last)

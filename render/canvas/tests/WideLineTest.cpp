@@ -335,6 +335,31 @@ TEST(WideSegment, EndFacesAreNotSmoothed)
     }
 }
 
+TEST(WideSegment, AreaIsWidthTimesLength)
+{
+    // An end face takes every row it touches, moved in by the bias: thin bands lose about half a
+    // pixel of length at each end, bands from 5 pixels keep it, from 12 pixels they gain half.
+    // The two truncated edge weights of a column lose up to 1/32 pixel each.
+    struct Case {
+        int32_t x0, y0, x1, y1, width;
+    } const cases[] = {{10, 20, 90, 50, 3}, {20, 80, 60, 10, 8}, {100, 10, 20, 60, 14},
+                       {30, 30, 90, 40, 5}, {15, 70, 40, 20, 11}, {60, 85, 110, 75, 2},
+                       {10, 10, 100, 80, 1}, {10, 10, 100, 80, 20}};
+    for (const Case& c : cases) {
+        Bitmap b(128, 96);
+        b.canvas.DrawWideLine(c.x0, c.y0, c.x1, c.y1, c.width, kWhite);
+        double sum = 0;
+        for (int32_t y = 0; y < 96; ++y)
+            for (int32_t x = 0; x < 128; ++x)
+                sum += b.WeightAt(x, y) / 32.0;
+        const double gained = c.width < 5 ? -1 : c.width < 12 ? 0 : 1;
+        const double area = c.width * (std::hypot(c.x1 - c.x0, c.y1 - c.y0) + gained);
+        const double steps = std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0));
+        EXPECT_NEAR(sum, area, 0.6 * c.width + steps / 32)
+            << c.x0 << "," << c.y0 << " width " << c.width;
+    }
+}
+
 TEST(WideSegment, ClippingKeepsThePixelsInside)
 {
     // A clipped line draws exactly the unclipped line's pixels inside the clip, in every
