@@ -24,9 +24,6 @@ public:
     void DrawWideLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
     void DrawWideLineFixed(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
     void DrawPatternLine(int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t) override {}
-    void DrawRailLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void DrawDoubleLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void DrawZigzagLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
     void DrawDashedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, uint32_t,
                         uint8_t) override {}
     void DrawDottedLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}

@@ -12,6 +12,16 @@ public:
     // Copies the image with its top-left pixel at (x, y): straight, keyed (flag 0x10) or, for
     // 32-bit pixels (flag 0x80), blended with the weight in their top five bits.
     void DrawImage(int32_t x, int32_t y, const MapImage* image) override;
+    // Map line styles drawn with the canvas's own line operations; ticks, dashes and the zigzag
+    // run on from one segment to the next through the phases.
+    // A line with cross ticks every 12 pixels, or from width 3 on a wide line with white dashes.
+    void DrawRailLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
+                      int32_t width) override;
+    // Two dashed lines side by side, both from the same dash phase.
+    void DrawDoubleLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
+                        int32_t width) override;
+    // Strokes of 4.5 pixels with their corners 2.25 pixels either side of the line.
+    void DrawZigzagLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
     void GetClipRect(int32_t* left, int32_t* right, int32_t* top, int32_t* bottom) override;
     // Pulls the rectangle into the bitmap; callers keep left <= right and top <= bottom.
     int32_t SetClipRect(int32_t left, int32_t right, int32_t top, int32_t bottom) override;
@@ -27,6 +37,10 @@ public:
     int32_t TickPhase() const { return tickPhase_; }
 
 protected:
+    static constexpr int32_t kCoordLimit = 16384;
+    // Halves both coordinates of a far point until it lies within +-limit; keeps the direction.
+    static void BringIntoRange(int32_t& x, int32_t& y, int32_t limit = kCoordLimit);
+
     // A left beyond the right or a top beyond the bottom is an empty rectangle.
     bool ClipIsEmpty() const { return clipWidth_ <= 0 || clipBottom_ <= clipTop_; }
 

@@ -13,19 +13,21 @@ public:
     void AdvancePatterns() override {}
     void RetreatPatterns() override {}
     void FillClipRect(uint32_t colour) override;
-    void DrawDot(int32_t, int32_t, int32_t, uint32_t) override {}
+    // Round dot centred on pixel (x, y): fixed kernels up to 7 pixels, a soft edge from 8 on.
+    void DrawDot(int32_t x, int32_t y, int32_t diameter, uint32_t colour) override;
     // Antialiased one-pixel lines; rows and columns are plain runs, both ends included.
     void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
     // Each pixel blended twice with its weight: heavier antialiasing.
     void DrawLineSmooth(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override;
-    void DrawWideLine(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
-    void DrawWideLineFixed(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    // Both end pixels included; rows, columns and the shortest diagonal steps have their own
+    // hand-made pixels, everything else goes to the band rasteriser.
+    void DrawWideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                      uint32_t colour) override;
+    void DrawWideLineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                           uint32_t colour) override;
     // One pattern bit a pixel of length; runs on from and advances the dash phase.
     void DrawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
                          uint32_t pattern) override;
-    void DrawRailLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void DrawDoubleLine(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t) override {}
-    void DrawZigzagLine(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
     // Cuts the line into wide dashes, one pattern bit width pixels long (half of it with round
     // caps, over 30 bits); runs on from and advances the dash phase.
     void DrawDashedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
@@ -52,12 +54,14 @@ public:
     // Text is the blend canvas's.
     void DrawTextHorizontal(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, uint32_t,
                             uint8_t, uint32_t) override {}
-    void DrawBitmapText(const char16_t*, const BitmapFont*, int32_t, int32_t, uint32_t,
-                        uint32_t) override {}
     void DrawRotatedText(const char16_t*, const BitmapFont*, int32_t, int32_t, int32_t, int32_t,
                          uint32_t, uint32_t) override {}
     void DrawText(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, int32_t, int32_t,
                   uint32_t, uint8_t, uint32_t) override {}
+    // Text in a bitmap strip font with its top-left corner at (x, y); two-bit fonts write their
+    // values 2 and 3 in the outline colour, four-bit fonts blend in sixteenths.
+    void DrawBitmapText(const char16_t* text, const BitmapFont* font, int32_t x, int32_t y,
+                        uint32_t colour, uint32_t outlineColour) override;
     // Nothing converts images.
     MapImage* ConvertImageTo565(const MapImage*, uint8_t) override { return nullptr; }
     void MovePatternOrigin(int32_t dx, int32_t dy) override;
@@ -78,6 +82,21 @@ public:
 
     int32_t PatternOriginX() const { return patternOriginX_; }
     int32_t PatternOriginY() const { return patternOriginY_; }
+
+    // The band of a width (1/256 pixel, at least one pixel) centred on the segment between two
+    // points in 1/256 pixel, with square unsmoothed ends; both deltas non-zero. Long sides are
+    // antialiased; a run that ends on an end face takes every row the face touches, after the
+    // face is moved in by a pixel below 5 pixels of width and by half a pixel below 12.
+    void DrawWideSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width,
+                         uint32_t colour);
+    // Axis-parallel bands of n pixels (negative n: ending at x or y); an even width gets two
+    // half-blended edge rows, so that the band's coverage equals the width.
+    void DrawWideHLine(int32_t x, int32_t y, int32_t n, int32_t width, uint32_t colour);
+    void DrawWideVLine(int32_t x, int32_t y, int32_t n, int32_t width, uint32_t colour);
+    // The rectangle [left, right) x [top, bottom) in 1/256 pixel, edge pixels blended by their
+    // covered part.
+    void FillRectCoverage(int64_t left, int64_t right, int64_t top, int64_t bottom,
+                          uint32_t colour);
 
     // Pixel primitives of the drawing operations. Each checks only what it says.
     // Blends a spread colour (CanvasBlend::Spread) with weight 0..32 inside the clip rectangle.

@@ -9,21 +9,7 @@
 
 namespace {
 
-constexpr int32_t kCoordLimit = 16384;
 constexpr uint32_t kPhaseMask = 0x1FFFFF;
-
-// Far points are pulled in by halving, which keeps the line's direction.
-void BringIntoRange(int32_t& x, int32_t& y)
-{
-    while (x < -kCoordLimit || x > kCoordLimit) {
-        x >>= 1;
-        y >>= 1;
-    }
-    while (y < -kCoordLimit || y > kCoordLimit) {
-        x >>= 1;
-        y >>= 1;
-    }
-}
 
 struct ClipBox {
     int32_t left, right, top, bottom;

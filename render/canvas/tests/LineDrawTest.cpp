@@ -342,4 +342,18 @@ TEST(DashedLine, FullPatternDegenerateAndRoundCaps)
     EXPECT_EQ(canvas.DashPhase(), 20 << 16);  // 50 bits, modulo 30
 }
 
+TEST(DashedLine, DashesReachTheBitmap)
+{
+    // Dashes of 8 pixels, width 2: both end columns, a full middle row and two half rows.
+    std::vector<uint16_t> pixels(100 * 10, 0);
+    SolidCanvas canvas(pixels.data(), 100, 10);
+    canvas.DrawDashedLine(0, 5, 99, 5, 2, kWhite, 0x0000000F, 0);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 100; ++x) {
+            const bool dash = x <= 8 || (x >= 64 && x <= 72);
+            const uint16_t want = !dash ? 0 : y == 5 ? kWhite : (y == 4 || y == 6) ? 0x7BEF : 0;
+            ASSERT_EQ(pixels[y * 100 + x], want) << x << "," << y;
+        }
+}
+
 }  // namespace
