@@ -136,7 +136,7 @@ void CMapItemList::CreateQueries(CMapContext* context)
         DeleteQueries();
 }
 
-const CProjection* CMapItemList::Projection() const
+CProjection* CMapItemList::Projection() const
 {
     return m_session != nullptr ? m_session->ItemProjection() : nullptr;
 }

@@ -114,7 +114,7 @@ public:
     bool IsLabelType(uint16_t itemType) const;
     int ReleaseClipper() { return m_clipper.Release(); }
     CLineClipper& Clipper() { return m_clipper; }
-    const CProjection* Projection() const;
+    CProjection* Projection() const;
     const IMapItemData* Data() const;
     CLayerBoxCache* BoxCache();
     void SaveWalkPosition()

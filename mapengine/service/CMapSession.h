@@ -167,7 +167,7 @@ public:
     // ---- IMapItemSession ----
     bool ItemSessionUsable() const override;
     const IMapItemData* ItemData() const override { return m_set.itemData; }
-    const CProjection* ItemProjection() const override { return &m_projection; }
+    CProjection* ItemProjection() override { return &m_projection; }
     void PropagateView() override;
     void ItemWords(int32_t* mode, int32_t* layerWord, int32_t* lastWord) const override;
     double ItemScale() const override { return CurrentScale(); }

@@ -122,7 +122,7 @@ public:
     // Data session, projection, map data, layer state and caches are there.
     virtual bool ItemSessionUsable() const = 0;
     virtual const IMapItemData* ItemData() const = 0;
-    virtual const CProjection* ItemProjection() const = 0;
+    virtual CProjection* ItemProjection() = 0;
     // The view rectangle handed to the projection, the layer state and the elevation data.
     virtual void PropagateView() = 0;
     // The session's item mode, layer word and last word.

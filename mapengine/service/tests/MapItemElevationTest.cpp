@@ -1,5 +1,7 @@
 // The map-item list with elevation data: which layer yields the elevation item under the
-// layer state's switches, and the elevation query over loaded levels.
+// layer state's switches, and the elevation query over loaded levels, also through its
+// item handle.
+#include "CItemQueryResult.h"
 #include "CMapContext.h"
 #include "CMapData.h"
 #include "CMapItemList.h"
@@ -120,6 +122,40 @@ TEST_F(MapItemElevationTest, TheElevationQueryTracesTheCurrentLevelUnderTheSearc
     data_->Levels()->state = 2;
     EXPECT_EQ(query->Visit(visitor), 0);
     EXPECT_EQ(query->covered, 0);
+}
+
+class PointVisitor final : public CItemVisitor {
+public:
+    int32_t Visit(const ScreenPoint& first, const ScreenPoint& second, int32_t argument) override
+    {
+        seen.push_back({first, second});
+        return argument + 1;
+    }
+    std::vector<std::pair<ScreenPoint, ScreenPoint>> seen;
+};
+
+TEST_F(MapItemElevationTest, TheElevationHandleHandsTheContoursToTheClientsVisitor)
+{
+    CItemQueryResult result;
+    ASSERT_NE(result.Bind(list_->GetQueryFor({2, 0, 0})), nullptr);
+    CElevationItemHandle* handle = result.AsElevation();
+    ASSERT_NE(handle, nullptr);
+    PointVisitor visitor;
+    EXPECT_EQ(handle->Visit(visitor), 0);   // no elevation data
+    EXPECT_EQ(handle->GetCurrentLevelKind(), 0);
+
+    ASSERT_NE(LoadTwoLevels(), nullptr);
+    list_->SetElevation(data_);
+    session_.projection.SetupFromScale({120, 160}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    session_.scale = 1000.0;
+    ASSERT_EQ(list_->Begin(kView, 0, 0, kNoFilterRect), 1);
+    ASSERT_EQ(data_->SelectLevel(0), 1);
+    EXPECT_EQ(handle->GetCurrentLevelKind(), data_->GetCurrentKind());
+    ASSERT_EQ(handle->Visit(visitor), 1);
+    ASSERT_EQ(visitor.seen.size(), 1u);
+    EXPECT_EQ(visitor.seen[0].first.x, 1);
+    EXPECT_EQ(visitor.seen[0].second.y, 319);
+    EXPECT_EQ(session_.visited, 8);
 }
 
 }  // namespace

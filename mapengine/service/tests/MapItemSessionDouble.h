@@ -42,7 +42,7 @@ public:
 
     bool ItemSessionUsable() const override { return usable; }
     const IMapItemData* ItemData() const override { return this; }
-    const CProjection* ItemProjection() const override { return &projection; }
+    CProjection* ItemProjection() override { return &projection; }
     void PropagateView() override { ++propagated; }
     void ItemWords(int32_t* m, int32_t* l, int32_t* t) const override
     {
