@@ -96,6 +96,9 @@ CMapItemList::~CMapItemList()
 
 void CMapItemList::DeleteQueries()
 {
+    // A walk still running gives the saved box back first.
+    if (m_featureQuery != nullptr)
+        m_featureQuery->EndQuery();
     delete m_mapQuery;
     delete m_elevationQuery;
     delete m_areaQuery;
@@ -154,6 +157,10 @@ CLayerBoxCache* CMapItemList::BoxCache()
 
 int CMapItemList::Begin(const IntRect& box, int32_t dx, int32_t dy, const IntRect& filter)
 {
+    // A feature walk left running lent its own box as the saved one: it ends here, so that
+    // the new collection does not keep that box as its own.
+    if (m_featureQuery != nullptr)
+        m_featureQuery->EndQuery();
     layerIndex = -1;
     phase = -1;
     m_savedPhase = m_savedLayer = -1;

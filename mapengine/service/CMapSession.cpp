@@ -277,8 +277,7 @@ CLayerItemRef* CMapSession::CreateLayerItemRef() const
 
 bool CMapSession::ItemSessionUsable() const
 {
-    return m_valid && m_context != nullptr && m_context->layerData != nullptr && m_set.itemData != nullptr &&
-           m_projection.IsValid();
+    return m_valid && m_context != nullptr && m_set.itemData != nullptr && m_projection.IsValid();
 }
 
 void CMapSession::PropagateView()

@@ -119,7 +119,7 @@ public:
 class IMapItemSession {
 public:
     virtual ~IMapItemSession() = default;
-    // Data session, projection, map data, layer state and caches are there.
+    // The context copy, projection, map data and layer state are there.
     virtual bool ItemSessionUsable() const = 0;
     virtual const IMapItemData* ItemData() const = 0;
     virtual CProjection* ItemProjection() = 0;

@@ -172,6 +172,26 @@ TEST_F(MapItemListTest, TheFilterBoxIsCutFromTheGeographicSearchBox)
     EXPECT_DOUBLE_EQ(list_->geoSearchBox.maxY, 0.5);
 }
 
+TEST_F(MapItemListTest, AGeographicCollectionWalksTheProjectedBox)
+{
+    const MapBox view = session_.projection.ScreenRectToMapBox(kView);
+    ASSERT_EQ(list_->CollectInGeoBox(view, 0, 0, nullptr), 1);
+    const IntRect projected = session_.projection.ProjectBox(view);
+    EXPECT_EQ(list_->searchBox.left, projected.left);
+    EXPECT_EQ(list_->searchBox.bottom, projected.bottom);
+    EXPECT_EQ(list_->filterBox.left, CMapItemList::kNoFilter);
+    EXPECT_EQ(list_->ItemCount(), 7u);
+    const MapBox top{view.minX - 1.0, view.maxX + 1.0, (view.minY + view.maxY) / 2, view.maxY + 1.0};
+    // The northern half as the filter: a full width of the search box, cut off.
+    ASSERT_EQ(list_->BeginGeo(view, 0, 0, &top), 1);
+    const IntRect half = session_.projection.ProjectBox(top);
+    EXPECT_EQ(list_->filterBox.left, projected.left);
+    EXPECT_EQ(list_->filterBox.right, projected.right);
+    EXPECT_EQ(list_->filterBox.top, std::max(half.top, projected.top));
+    EXPECT_EQ(list_->filterBox.bottom, std::min(half.bottom, projected.bottom));
+    EXPECT_NEAR(list_->geoSearchBox.maxY, (view.minY + view.maxY) / 2, 0.01);
+}
+
 TEST_F(MapItemListTest, ItemModeOneWidensTheSearchBoxAheadOfTheMotion)
 {
     session_.mode = 1;
@@ -247,6 +267,8 @@ TEST_F(MapItemListTest, GetQueryAnswersEachKindWithItsQuery)
     }
     const CMapItemRef outside{3, 2, 0};   // past the layers
     EXPECT_EQ(list_->GetQuery(&query, &outside), 0);
+    const CMapItemRef noType{4, 3, 0};    // past the item types
+    EXPECT_EQ(list_->GetQuery(&query, &noType), 0);
 
     for (int32_t kind : {5, 11, 0, -1}) {
         const CMapItemRef item{kind, 1, 0};
@@ -359,6 +381,20 @@ TEST_F(MapItemListTest, TheItemTypeWalkHandsOutTheFeaturesThatPass)
     query->EndQuery();
     EXPECT_EQ(list_->savedBox.left, 1);
     EXPECT_EQ(query->NextFeature(), nullptr);
+
+    // A walk left running ends with the next collection: its box does not stay the saved one.
+    ASSERT_EQ(query->BeginQuery(&box, nullptr), 1);
+    ASSERT_NE(query->NextFeature(), nullptr);
+    ASSERT_NE(list_->savedBox.left, 1);
+    ASSERT_EQ(list_->Begin(kView, 0, 0, kNoFilterRect), 1);
+    EXPECT_EQ(list_->savedBox.left, 1);
+    EXPECT_EQ(list_->savedBox.bottom, 4);
+    EXPECT_EQ(query->NextFeature(), nullptr);
+    // So does one whose queries are made anew.
+    query = list_->GetQueryFor({4, 0, 0})->AsLayerFeatures();
+    ASSERT_EQ(query->BeginQuery(&box, nullptr), 1);
+    list_->CreateQueries(&context_);
+    EXPECT_EQ(list_->savedBox.left, 1);
 }
 
 TEST_F(MapItemListTest, AnEmptyBoxIsNotWalkedAgainWithinItself)
