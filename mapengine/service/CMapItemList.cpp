@@ -122,8 +122,13 @@ void CMapItemList::CreateQueries(CMapContext* context)
     ready = 0;
     m_itemCount = 0;
     m_context = context;
+    m_drawContext.Clear();
     if (context == nullptr)
         return;
+    m_drawContext.projection = Projection();
+    m_drawContext.clipper = &m_clipper;
+    m_drawContext.suppressSnap = &mode;
+    m_drawContext.clipBox = &savedBox;
     m_mapQuery = new (std::nothrow) CMapContentQuery(this);
     m_elevationQuery = new (std::nothrow) CElevationQuery(this);
     m_areaQuery = new (std::nothrow) CAreaLayerQuery(this, kArea);
@@ -151,6 +156,21 @@ CLayerBoxCache* CMapItemList::BoxCache()
     if (m_boxCache == nullptr && Data() != nullptr)
         m_boxCache = CLayerBoxCache::Create(Data()->ItemTypeCount());
     return m_boxCache;
+}
+
+CFeatureItem* CMapItemList::CreateFeatureItem(const CFeatureId& id)
+{
+    MapItemFeature feature{};
+    if (m_session == nullptr || m_context == nullptr || m_session->DescribeFeature(id, &feature) == 0)
+        return nullptr;
+    auto* item = new (std::nothrow) CFeatureItem(this);
+    if (item == nullptr)
+        return nullptr;
+    if (!item->HasShapeBuilder() || item->Refresh(&feature, feature.itemType) == 0) {
+        delete item;
+        return nullptr;
+    }
+    return item;
 }
 
 // ---- Collections ----

@@ -6,6 +6,7 @@
 // A list belongs to its session and to that session's thread.
 #pragma once
 
+#include "CFeatureShapes.h"
 #include "CLineClipper.h"
 #include "IMapItemSources.h"
 #include "IntRect.h"
@@ -22,6 +23,7 @@ class CLayerFrameQuery;
 class CSearchBoxQuery;
 class CLayerFeatureQuery;
 class CLayerBoxCache;
+class CFeatureItem;
 struct CLayerTableEntry;
 
 // One collected item: its kind, its layer (kinds 2, 3, 6, 7) or item type (kind 4), else
@@ -114,6 +116,12 @@ public:
     bool IsLabelType(uint16_t itemType) const;
     int ReleaseClipper() { return m_clipper.Release(); }
     CLineClipper& Clipper() { return m_clipper; }
+    // The view the feature items' shapes are built in: the projection, the clipper, the saved
+    // box as clip box and the item mode as snap switch.
+    CDrawContext& DrawContext() { return m_drawContext; }
+    // A feature item on the identified feature, its shape builder bound to it; the caller's.
+    // Null when the session does not know the feature or has no cursor for it.
+    CFeatureItem* CreateFeatureItem(const CFeatureId& id);
     CProjection* Projection() const;
     const IMapItemData* Data() const;
     CLayerBoxCache* BoxCache();
@@ -178,6 +186,7 @@ private:
     CMapContext* m_context = nullptr;
     CElevationData* m_elevation = nullptr;
     CLineClipper m_clipper;
+    CDrawContext m_drawContext;
     int32_t m_savedPhase = -1;
     int32_t m_savedLayer = -1;
     bool m_restore = false;

@@ -136,7 +136,28 @@ int32_t CSearchBoxQuery::GetIncludeLayer0() const { return m_list->includeLayer0
 
 // ---- Kind 5 ----
 
-CFeatureItem::CFeatureItem(CMapItemList* list) : CMapItemQuery(list, 5) {}
+CFeatureItem::CFeatureItem(CMapItemList* list) : CMapItemQuery(list, 5)
+{
+    IShapeFeatureSource* cursor = list->Session() != nullptr ? list->Session()->CreateShapeSource() : nullptr;
+    if (cursor == nullptr)
+        return;
+    m_builder = new (std::nothrow) CShapeBuilder(cursor, &list->DrawContext());
+    if (m_builder == nullptr)
+        delete cursor;
+}
+
+CFeatureItem::~CFeatureItem() { delete m_builder; }
+
+CShape* CFeatureItem::BuildShape(int mode, bool refreshView)
+{
+    return m_builder != nullptr && m_hasFeature ? m_builder->Build(mode, refreshView) : nullptr;
+}
+
+void CFeatureItem::Unbind()
+{
+    if (m_builder != nullptr)
+        m_builder->Unbind();
+}
 
 int CFeatureItem::Refresh(const MapItemFeature* feature, uint16_t itemType)
 {
@@ -144,6 +165,10 @@ int CFeatureItem::Refresh(const MapItemFeature* feature, uint16_t itemType)
         return 0;
     m_feature = *feature;
     m_hasFeature = true;
+    if (m_builder != nullptr && m_builder->Bind(feature->id, feature->cell) == 0) {
+        m_hasFeature = false;
+        return 0;
+    }
     visible = 1;
     kindValue = -1;
     const IMapItemSession* session = m_list->Session();
@@ -347,6 +372,8 @@ int CLayerFeatureQuery::BeginQuery(const MapBox* box, const MapBox* filter)
         m_list->savedBox = m_list->Projection()->ProjectBox(*box);
     }
     if (walk->Position(b, fp) != 0 && walk->Current() != nullptr) {
+        if (const CCellFrame* cell = walk->Current()->cell; cell != nullptr)
+            m_list->DrawContext().SetView(*cell, 3);
         m_active = 1;
         return 1;
     }
@@ -383,6 +410,8 @@ CFeatureItem* CLayerFeatureQuery::NextFeature()
             return m_item;
     }
     PutSavedBoxBack();
+    if (m_item != nullptr)
+        m_item->Unbind();
     m_active = 0;
     return nullptr;
 }
@@ -390,6 +419,8 @@ CFeatureItem* CLayerFeatureQuery::NextFeature()
 void CLayerFeatureQuery::EndQuery()
 {
     PutSavedBoxBack();
+    if (m_item != nullptr)
+        m_item->Unbind();
     m_active = 0;
 }
 

@@ -4,6 +4,7 @@
 // The queries belong to their list and live until it makes them anew.
 #pragma once
 
+#include "CFeatureShapes.h"
 #include "CLineClipper.h"
 #include "IMapItemSources.h"
 #include "IntRect.h"
@@ -112,10 +113,17 @@ public:
 class CFeatureItem final : public CMapItemQuery {
 public:
     static constexpr uint8_t kNoRecord = 24;
+    // With a shape builder over a cursor of the session, when it has one.
     explicit CFeatureItem(CMapItemList* list);
+    ~CFeatureItem() override;
     CFeatureItem* AsFeature() override { return this; }
-    // Takes the feature of an item type; 0 without one.
+    // Takes the feature of an item type, the shape builder bound to it; 0 without a feature
+    // or when the builder's cursor does not find it.
     int Refresh(const MapItemFeature* feature, uint16_t itemType);
+    bool HasShapeBuilder() const { return m_builder != nullptr; }
+    // The feature's screen shape; null without a builder or when it cannot be built.
+    CShape* BuildShape(int mode, bool refreshView);
+    void Unbind();
     int32_t GetScaleBand() const { return styleIndex != 0 ? scaleBand : 0; }
     uint16_t GetLabelKind() const { return labelKind; }
     // The feature last taken, copied; null before the first.
@@ -133,6 +141,7 @@ public:
     int32_t scaleBand = 0;
 
 private:
+    CShapeBuilder* m_builder = nullptr;   // owned
     MapItemFeature m_feature{};
     bool m_hasFeature = false;
 };

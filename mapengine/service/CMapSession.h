@@ -179,6 +179,8 @@ public:
     bool ObjectFilterOn() const override { return false; }
     bool ObjectFilterShowsExcluded() const override { return false; }
     IMapItemFeatureWalk* FeatureWalk() override { return nullptr; }
+    IShapeFeatureSource* CreateShapeSource() override { return nullptr; }
+    int DescribeFeature(const CFeatureId&, MapItemFeature*) override { return 0; }
     void TraceContours(const IntRect&, const MapItemVisitor&) override {}
 
     // ---- View operations ----

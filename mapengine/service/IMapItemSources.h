@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CClipShape.h"
+#include "IShapeFeatureSource.h"
 #include "IntRect.h"
 #include "MapBox.h"
 
@@ -67,7 +68,9 @@ struct MapItemFeature {
     static constexpr uint8_t kRecordClassed = 13;
     static constexpr uint8_t kRecordLabel = 15;
     static constexpr uint8_t kRecordLayerLabel = 16;
-    uint32_t id;
+    CFeatureId id;
+    const CCellFrame* cell;       // its layer cell; the feature item's shape is built in it
+    uint16_t itemType;
     uint8_t recordKind;
     uint8_t subKind;              // record kind 13
     uint16_t classWord;           // record kind 13: its type code
@@ -142,6 +145,11 @@ public:
     virtual bool ObjectFilterShowsExcluded() const = 0;
     // The walk over one item type's features; null when the session has none.
     virtual IMapItemFeatureWalk* FeatureWalk() = 0;
+    // A new cursor for a feature item's shapes (the item's from then on); null when the
+    // session has none.
+    virtual IShapeFeatureSource* CreateShapeSource() = 0;
+    // The feature of an identifier as a walk would hand it on; 0 when there is none.
+    virtual int DescribeFeature(const CFeatureId& id, MapItemFeature* out) = 0;
     // Traces the current elevation level's contours over the screen rectangle for the visitor.
     virtual void TraceContours(const IntRect& rect, const MapItemVisitor& visitor) = 0;
 };

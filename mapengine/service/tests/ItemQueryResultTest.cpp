@@ -161,13 +161,13 @@ TEST_F(ItemQueryResultTest, TheFeatureHandleIsOneAndFollowsTheWalk)
     ASSERT_EQ(features->Run(nullptr, nullptr), 1);
     CFeatureHandle* first = features->CreateFeatureHandle();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Item()->Feature()->id, 1u);
+    EXPECT_EQ(first->Item()->Feature()->id.recordNumber, 1u);
     EXPECT_FALSE(first->IsExcluded());
     EXPECT_FALSE(first->OwnsItem());
     EXPECT_EQ(first->GetLabelKind(), 7);
     CFeatureHandle* second = features->CreateFeatureHandle();
     EXPECT_EQ(second, first);
-    EXPECT_EQ(second->Item()->Feature()->id, 2u);
+    EXPECT_EQ(second->Item()->Feature()->id.recordNumber, 2u);
     EXPECT_TRUE(second->IsExcluded());
     EXPECT_EQ(features->CreateFeatureHandle(), nullptr);
     EXPECT_EQ(features->Reset(), 1);

@@ -353,13 +353,13 @@ TEST_F(MapItemListTest, TheItemTypeWalkHandsOutTheFeaturesThatPass)
     EXPECT_NE(list_->savedBox.left, 1);
     std::vector<uint32_t> ids;
     while (CFeatureItem* item = query->NextFeature()) {
-        ids.push_back(item->Feature()->id);
+        ids.push_back(item->Feature()->id.recordNumber);
         EXPECT_EQ(item->GetScaleBand(), 2);
-        if (item->Feature()->id == 1) {
+        if (item->Feature()->id.recordNumber == 1) {
             EXPECT_EQ(item->typeCode, 101);
             EXPECT_EQ(item->GetLabelKind(), 7);
         }
-        if (item->Feature()->id == 5) {
+        if (item->Feature()->id.recordNumber == 5) {
             EXPECT_EQ(item->kindValue, 9);
             EXPECT_EQ(item->GetLabelKind(), 5);
             EXPECT_EQ(item->typeCode, 0xFFFF);
@@ -376,7 +376,7 @@ TEST_F(MapItemListTest, TheItemTypeWalkHandsOutTheFeaturesThatPass)
     CFeatureItem* second = query->NextFeature();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first, second);   // one item, rebound
-    EXPECT_EQ(second->Feature()->id, 2u);
+    EXPECT_EQ(second->Feature()->id.recordNumber, 2u);
     EXPECT_EQ(second->excluded, 1);
     query->EndQuery();
     EXPECT_EQ(list_->savedBox.left, 1);
@@ -395,6 +395,54 @@ TEST_F(MapItemListTest, TheItemTypeWalkHandsOutTheFeaturesThatPass)
     ASSERT_EQ(query->BeginQuery(&box, nullptr), 1);
     list_->CreateQueries(&context_);
     EXPECT_EQ(list_->savedBox.left, 1);
+}
+
+TEST_F(MapItemListTest, AFeatureItemBuildsTheShapeOfItsFeature)
+{
+    // A point at the view's centre in a cell of micro-degree map units on layer 4.
+    const ScreenPoint point{10000000, 50000000};
+    CCellFrame cell;
+    cell.box = {9.0, 11.0, 49.0, 51.0};
+    cell.mapUnits = {1e-6, 1e-6, 0.0, 0.0};
+    cell.layer = 4;
+    session_.withShapes = true;
+    session_.shapeRecords = {{1, ShapeFeatureRecord{11, true, kShapeGeometryPoint, &point, 1, nullptr, nullptr}}};
+    MapItemFeature known = Feature(1);
+    known.cell = &cell;
+    MapItemFeature lost = Feature(2);   // described, but the cursor does not find it
+    lost.cell = &cell;
+    session_.described = {known, lost};
+    Make();
+
+    CFeatureId id;
+    id.recordNumber = 3;
+    EXPECT_EQ(list_->CreateFeatureItem(id), nullptr);
+    id.recordNumber = 2;
+    EXPECT_EQ(list_->CreateFeatureItem(id), nullptr);
+    id.recordNumber = 1;
+    CFeatureItem* item = list_->CreateFeatureItem(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(session_.shapeLog.layer, 4);
+    EXPECT_EQ(item->typeCode, 101);
+    CShape* shape = item->BuildShape(0, true);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->parts[kShapePoint], shape);
+    EXPECT_NEAR(static_cast<CPointShape*>(shape)->point.x, 120, 1);
+    EXPECT_NEAR(static_cast<CPointShape*>(shape)->point.y, 160, 1);
+    delete item;
+
+    // In a walk the item stands on each feature in turn and on none after the last.
+    session_.walk.features = {known};
+    ASSERT_EQ(list_->Begin(kView, 0, 0, kNoFilterRect), 1);
+    CLayerFeatureQuery* query = list_->GetQueryFor({4, 0, 0})->AsLayerFeatures();
+    ASSERT_EQ(query->BeginQuery(nullptr, nullptr), 1);
+    CFeatureItem* walked = query->NextFeature();
+    ASSERT_NE(walked, nullptr);
+    EXPECT_NE(walked->BuildShape(0, false), nullptr);
+    const int invalidated = session_.shapeLog.invalidated;
+    EXPECT_EQ(query->NextFeature(), nullptr);
+    EXPECT_GT(session_.shapeLog.invalidated, invalidated);
+    EXPECT_EQ(walked->BuildShape(0, false), nullptr);
 }
 
 TEST_F(MapItemListTest, AnEmptyBoxIsNotWalkedAgainWithinItself)

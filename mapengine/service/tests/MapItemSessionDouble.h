@@ -7,6 +7,7 @@
 #include "CProjection.h"
 #include "IMapItemSources.h"
 
+#include <utility>
 #include <vector>
 
 namespace cvnItemTesting {
@@ -36,6 +37,41 @@ public:
     uint8_t flag = 0;
 };
 
+// A cursor over records by record number; what it was told is kept for the test.
+class ShapeSourceDouble final : public IShapeFeatureSource {
+public:
+    struct Log {
+        int moves = 0;
+        int invalidated = 0;
+        uint16_t layer = 0xFFFF;
+    };
+    ShapeSourceDouble(const std::vector<std::pair<uint32_t, ShapeFeatureRecord>>* records, Log* log)
+        : m_records(records), m_log(log)
+    {
+    }
+    bool MoveToFeature(const CFeatureId& id, uint16_t layer) override
+    {
+        ++m_log->moves;
+        m_log->layer = layer;
+        m_current = nullptr;
+        for (const auto& r : *m_records)
+            if (r.first == id.recordNumber)
+                m_current = &r.second;
+        return m_current != nullptr;
+    }
+    void Invalidate() override
+    {
+        ++m_log->invalidated;
+        m_current = nullptr;
+    }
+    const ShapeFeatureRecord* Current() const override { return m_current; }
+
+private:
+    const std::vector<std::pair<uint32_t, ShapeFeatureRecord>>* m_records;
+    Log* m_log;
+    const ShapeFeatureRecord* m_current = nullptr;
+};
+
 class ItemSession final : public IMapItemSession, public IMapItemData {
 public:
     ItemSession() { projection.SetupFromScale({120, 160}, {10.0, 50.0}, 1000.0, CProjection::kPixelsPerUnit); }
@@ -59,6 +95,19 @@ public:
     bool ObjectFilterOn() const override { return filterOn; }
     bool ObjectFilterShowsExcluded() const override { return showExcluded; }
     IMapItemFeatureWalk* FeatureWalk() override { return &walk; }
+    IShapeFeatureSource* CreateShapeSource() override
+    {
+        return withShapes ? new ShapeSourceDouble(&shapeRecords, &shapeLog) : nullptr;
+    }
+    int DescribeFeature(const CFeatureId& id, MapItemFeature* out) override
+    {
+        for (const MapItemFeature& f : described)
+            if (f.id.recordNumber == id.recordNumber) {
+                *out = f;
+                return 1;
+            }
+        return 0;
+    }
     void TraceContours(const IntRect& rect, const MapItemVisitor& visitor) override
     {
         traced = rect;
@@ -107,6 +156,10 @@ public:
     std::vector<uint16_t> positions;
     std::vector<bool> shown;
     WalkDouble walk;
+    bool withShapes = false;
+    std::vector<std::pair<uint32_t, ShapeFeatureRecord>> shapeRecords;
+    ShapeSourceDouble::Log shapeLog;
+    std::vector<MapItemFeature> described;
 };
 
 inline MapItemLayer PlainLayer()
@@ -128,7 +181,7 @@ inline MapItemType Type(uint8_t itemKind, uint16_t layer, uint16_t ordering = 0)
 inline MapItemFeature Feature(uint32_t id, uint8_t recordKind = MapItemFeature::kRecordClassed)
 {
     MapItemFeature f{};
-    f.id = id;
+    f.id.recordNumber = id;
     f.recordKind = recordKind;
     f.classWord = static_cast<uint16_t>(100 + id);
     f.subKind = 7;
