@@ -245,9 +245,8 @@ void CMapItemList::ComputeGeoBoxes()
     if (noFilter) {
         // The search box itself.
     } else if (f.left == s.left && f.top == s.top && f.right == s.right && f.bottom == s.bottom) {
-        geoSearchBox = {0, 0, 0, 0};
-        geoSearchBox = {geoSearchBox.minX - margin, geoSearchBox.maxX + margin, geoSearchBox.minY - margin,
-                        geoSearchBox.maxY + margin};
+        // Nothing is left to search: an empty box, widened like any other.
+        geoSearchBox = {-margin, margin, -margin, margin};
         return;
     } else if (f.left <= s.left && f.right >= s.right && (f.top <= s.top || f.bottom >= s.bottom)) {
         // A full width at the top or bottom: what is left is a rectangle.

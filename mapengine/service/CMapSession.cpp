@@ -1,11 +1,11 @@
 #include "CMapSession.h"
 
+#include "CElevationData.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
 #include "CLayerState.h"
 #include "CMapContext.h"
 #include "CMapEngine.h"
-#include "CElevationData.h"
 #include "CMapItemList.h"
 #include "EngMemory.h"
 
@@ -315,8 +315,8 @@ bool CMapSession::ShowsItemType(uint16_t index) const
     return false;
 }
 
-// The layer state asks for no elevation on every layer; what it shows comes after the
-// first layer.
+// The layer state has no switch for elevation under every layer: the elevation it shows
+// comes with the first shown layer after layer 0.
 MapItemElevationSwitches CMapSession::ElevationSwitches() const
 {
     return {0, m_valid ? m_layerState->elevationShown : 0, 0};
