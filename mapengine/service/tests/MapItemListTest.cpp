@@ -103,6 +103,22 @@ TEST_F(MapItemListTest, TheWalkYieldsEachKindInItsPhaseAndEndsByItsLastKind)
     ASSERT_EQ(list_->CollectInBox(kView, 0, 0, kNoFilterRect), 1);
     EXPECT_EQ(Collected(), (Items{{1, kNone}, {3, 1}, {7, 1}, {6, 1}, {8, kNone}, {9, kNone}, {10, kNone}}));
 
+    // A late item type is left out once a label layer showed, unless it is of item kind 16.
+    session_.layers[1].phases[3] = {1, 1};
+    session_.types[1].flags = MapItemType::kFlagLate;
+    ASSERT_EQ(list_->CollectInBox(kView, 0, 0, kNoFilterRect), 1);
+    EXPECT_EQ(Collected(), (Items{{1, kNone}, {3, 1}, {7, 1}, {6, 1}, {4, 1}}));   // no label layer yet
+    session_.layers[1].labelWord = 1;
+    ASSERT_EQ(list_->CollectInBox(kView, 0, 0, kNoFilterRect), 1);
+    EXPECT_EQ(list_->anyLabelLayer, 1);
+    EXPECT_EQ(Collected(), (Items{{1, kNone}, {3, 1}, {7, 1}, {6, 1}}));
+    session_.types[1].itemKind = 16;
+    ASSERT_EQ(list_->CollectInBox(kView, 0, 0, kNoFilterRect), 1);
+    EXPECT_EQ(Collected(), (Items{{1, kNone}, {3, 1}, {7, 1}, {6, 1}, {4, 1}}));
+    session_.types[1] = Type(13, 1, 10);
+    session_.layers[1].labelWord = 0;
+    session_.layers[1].phases[3] = {0, 0};
+
     // A hidden item type, or one whose extent misses the search box, yields nothing.
     session_.shown[0] = false;
     session_.types[1].extent = {100.0, 110.0, 0.0, 1.0};
@@ -110,6 +126,33 @@ TEST_F(MapItemListTest, TheWalkYieldsEachKindInItsPhaseAndEndsByItsLastKind)
     list_->includeLayer0 = 1;
     ASSERT_EQ(list_->CollectInBox(kView, 0, 0, kNoFilterRect), 1);
     EXPECT_EQ(Collected(), (Items{{1, kNone}, {3, 1}, {7, 0}, {7, 1}, {6, 1}}));
+}
+
+TEST_F(MapItemListTest, LayerViewsFollowTheScaleAndBoxOfAnAreaLayer)
+{
+    EXPECT_EQ(list_->UpdateLayerViews(), 1);   // from none shown
+    EXPECT_EQ(list_->UpdateLayerViews(), 0);
+    const CMapItemList::LayerEntry* plain = list_->Layer(0);
+    const CMapItemList::LayerEntry* area = list_->Layer(1);
+    EXPECT_EQ((std::vector<int32_t>{plain->visible[0], plain->visible[1], plain->visible[2]}),
+              (std::vector<int32_t>{1, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{area->visible[0], area->visible[1], area->visible[2]}),
+              (std::vector<int32_t>{1, 1, 1}));
+    // Past its scale range only its area shows; a layer that is not there shows nothing.
+    session_.scale = 20000.0;
+    session_.present[0] = false;
+    EXPECT_EQ(list_->UpdateLayerViews(), 1);
+    EXPECT_EQ((std::vector<int32_t>{plain->visible[0], plain->visible[1], plain->visible[2]}),
+              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{area->visible[0], area->visible[1], area->visible[2]}),
+              (std::vector<int32_t>{0, 0, 1}));
+    // A view inside its box does not show its edge.
+    session_.scale = 5000.0;
+    session_.layers[1].box = {0.0, 20.0, 40.0, 60.0};
+    EXPECT_EQ(list_->UpdateLayerViews(), 1);
+    EXPECT_EQ((std::vector<int32_t>{area->visible[0], area->visible[1], area->visible[2]}),
+              (std::vector<int32_t>{1, 0, 1}));
+    EXPECT_EQ(list_->Layer(2), nullptr);
 }
 
 TEST_F(MapItemListTest, AListWithoutLayersOrUsableSessionCollectsNothing)
