@@ -3,6 +3,7 @@
 // the per-kind queries, the kind-4 walk over a feature double with its box cache, and running
 // out of memory.
 #include "CBlockArena.h"
+#include "CFeatureHandle.h"
 #include "CMapContext.h"
 #include "CMapData.h"
 #include "CMapItemList.h"
@@ -472,7 +473,14 @@ TEST_F(MapItemListTest, AFeatureItemBuildsTheShapeOfItsFeature)
     ASSERT_EQ(shape->parts[kShapePoint], shape);
     EXPECT_NEAR(static_cast<CPointShape*>(shape)->point.x, 120, 1);
     EXPECT_NEAR(static_cast<CPointShape*>(shape)->point.y, 160, 1);
-    delete item;
+    {
+        // A handle told to own the item deletes it (the pool sees a leak otherwise).
+        CFeatureHandle handle;
+        handle.Bind(item, true);
+        EXPECT_TRUE(handle.OwnsItem());
+        EXPECT_EQ(handle.GetLabelKind(), 7);
+        EXPECT_FALSE(handle.HasNoStyle());
+    }
 
     // In a walk the item stands on each feature in turn and on none after the last.
     session_.walk.features = {known};
