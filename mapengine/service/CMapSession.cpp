@@ -1,5 +1,6 @@
 #include "CMapSession.h"
 
+#include "CElevationData.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
 #include "CLayerState.h"
@@ -272,6 +273,53 @@ CLayerItemRef* CMapSession::CreateLayerItemRef() const
     if (ref != nullptr)
         ref->SetLayerTable(m_set.layers, m_set.layerCount);
     return ref;
+}
+
+bool CMapSession::ItemSessionUsable() const
+{
+    return m_valid && m_context != nullptr && m_set.itemData != nullptr && m_projection.IsValid();
+}
+
+void CMapSession::PropagateView()
+{
+    if (!m_valid)
+        return;
+    SetGeoBoundsAll();
+    if (m_elevation != nullptr) {
+        m_elevation->SetProjection(&m_projection);
+        m_elevation->PrepareForView(m_viewRect, m_currentScale, false);
+    }
+}
+
+void CMapSession::ItemWords(int32_t* mode, int32_t* layerWord, int32_t* lastWord) const
+{
+    *mode = m_itemMode;
+    *layerWord = m_layerWord;
+    *lastWord = m_lastWord;
+}
+
+void CMapSession::HideItemTypeRanges()
+{
+    if (m_valid)
+        m_layerState->HideItemTypeRanges();
+}
+
+bool CMapSession::ShowsItemType(uint16_t index) const
+{
+    const LayerStateMapData* data = m_set.mapData;
+    if (!m_valid || data == nullptr || data->slots == nullptr)
+        return false;
+    for (uint16_t slot = 0; slot < data->slotCount; ++slot)
+        if (data->slots[slot].itemType == index && m_layerState->IsSlotVisible(slot))
+            return true;
+    return false;
+}
+
+// The layer state has no switch for elevation under every layer: the elevation it shows
+// comes with the first shown layer after layer 0.
+MapItemElevationSwitches CMapSession::ElevationSwitches() const
+{
+    return {0, m_valid ? m_layerState->elevationShown : 0, 0};
 }
 
 double CMapSession::CurrentScale() const { return m_valid ? m_currentScale : 0.0; }

@@ -11,6 +11,7 @@
 #include "CMapSessions.h"
 #include "CProjection.h"
 #include "ILayerStateSources.h"
+#include "IMapItemSources.h"
 #include "IntRect.h"
 #include "MapBox.h"
 #include "ViewFrame.h"
@@ -38,6 +39,7 @@ struct MapSessionSet {
     double minScale = 0.0;   // the map data's scale limits
     double maxScale = 1e99;
     MapBox extent{-180.0, 180.0, -90.0, 90.0};   // the map data's extent, west, east, south, north
+    const IMapItemData* itemData = nullptr;       // what the item list walks; without it nothing is collected
 };
 
 // A view to set: its centre, scale and rotation in radians (kKeepRotation keeps the current one).
@@ -84,7 +86,10 @@ private:
     ViewFrame m_corners{};
 };
 
-class CMapSession final : public CMapSessionBase, public ILayerStateView, public IObjectWalkerSession {
+class CMapSession final : public CMapSessionBase,
+                          public ILayerStateView,
+                          public IObjectWalkerSession,
+                          public IMapItemSession {
 public:
     // Null without a map or its context, without a ready layer state, or when the session,
     // its context copy or its parts cannot be had.
@@ -158,6 +163,25 @@ public:
     CFeatureCursor* CreateFeatureCursor() override;
     int ScreenRectToBox(const IntRect& rect, CGeoBox* box) override;
     const CScaleList* DetailScales(uint16_t slot, int level) const override;
+
+    // ---- IMapItemSession ----
+    bool ItemSessionUsable() const override;
+    const IMapItemData* ItemData() const override { return m_set.itemData; }
+    CProjection* ItemProjection() override { return &m_projection; }
+    void PropagateView() override;
+    void ItemWords(int32_t* mode, int32_t* layerWord, int32_t* lastWord) const override;
+    double ItemScale() const override { return CurrentScale(); }
+    MapBox ItemGeoBox() const override { return m_geoBox; }
+    void HideItemTypeRanges() override;
+    bool ShowsItemType(uint16_t index) const override;
+    MapItemElevationSwitches ElevationSwitches() const override;
+    uint16_t ElevationOrdering() const override { return 0; }
+    bool ObjectFilterOn() const override { return false; }
+    bool ObjectFilterShowsExcluded() const override { return false; }
+    IMapItemFeatureWalk* FeatureWalk() override { return nullptr; }
+    IShapeFeatureSource* CreateShapeSource() override { return nullptr; }
+    int DescribeFeature(const CFeatureId&, MapItemFeature*) override { return 0; }
+    void TraceContours(const IntRect&, const MapItemVisitor&) override {}
 
     // ---- View operations ----
     // The view rectangle: stored, the box and corners recomputed and the projection bounded

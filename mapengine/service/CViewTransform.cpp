@@ -41,6 +41,15 @@ CViewTransform::~CViewTransform()
     }
 }
 
+void CViewTransform::Borrow(CProjection* projection)
+{
+    if (m_owned && projection != m_projection) {
+        delete m_projection;
+    }
+    m_projection = projection;
+    m_owned = false;
+}
+
 void CViewTransform::SetView(const MapBox& box, const IntRect& rect)
 {
     if (Usable()) {

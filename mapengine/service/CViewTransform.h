@@ -23,6 +23,8 @@ public:
     virtual ~CViewTransform();
 
     CProjection* Projection() const { return m_projection; }
+    // Borrows projection (null allowed) from here on; an owned one is deleted first.
+    void Borrow(CProjection* projection);
     bool IsOwned() const { return m_owned; }
 
     // Stores the map box and the rectangle that shows it (CProjection::SetView).

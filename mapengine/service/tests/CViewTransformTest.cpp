@@ -240,4 +240,19 @@ TEST(ViewTransform, AssignmentCopiesOrDropsTheProjection)
     EXPECT_EQ(target.GeoToView({10.0, 50.0}).x, 0);
 }
 
+TEST(ViewTransform, BorrowingDropsAnOwnedCopy)
+{
+    const std::unique_ptr<CProjection> a = MakeView(0.0);
+    const std::unique_ptr<CProjection> b = MakeView(90.0);
+    const CViewTransform borrowed(a.get());
+    CViewTransform target(borrowed);   // owns a copy of a
+    ASSERT_TRUE(target.IsOwned());
+    target.Borrow(b.get());   // the copy goes (the sanitizer sees a leak otherwise)
+    EXPECT_FALSE(target.IsOwned());
+    EXPECT_EQ(target.Projection(), b.get());
+    EXPECT_NEAR(target.GetRotation(), 90.0, 1e-9);
+    target.Borrow(nullptr);
+    EXPECT_EQ(target.GeoToView({10.0, 50.0}).x, 0);
+}
+
 }  // namespace

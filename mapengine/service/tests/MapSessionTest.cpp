@@ -9,6 +9,7 @@
 #include "CMapSession.h"
 #include "CScaleTable.h"
 #include "EnginePoolTest.h"
+#include "MapItemSessionDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,53 @@ TEST_F(MapSessionTest, TheViewRectangleMarksARedrawOnlyWhenItGrows)
     EXPECT_EQ(session->SetViewRect({0, 0, 100, 300}), 0);
     EXPECT_EQ(state.redrawA, 0);
     EXPECT_FALSE(state.NeedsFullRedraw());
+}
+
+TEST_F(MapSessionTest, TheItemListCollectsOverTheSessionsViewAndSwitches)
+{
+    const ScreenPoint screen[3] = {{0, 0}, {240, 0}, {0, 320}};
+    const MapPoint map[3] = {{9.0, 51.0}, {11.0, 51.0}, {9.0, 49.0}};
+    auto showView = [&](CMapSession* session) {
+        ASSERT_NE(session->Projection().Setup(screen, map), 0);
+        session->ApplyViewRect({0, 0, 240, 320});
+        session->Refresh(0);
+    };
+    // Without the map data's item records nothing is collected.
+    CMapSession* bare = Open();
+    ASSERT_NE(bare, nullptr);
+    showView(bare);
+    EXPECT_EQ(bare->GetItemList()->CollectInBox({0, 0, 240, 320}, 0, 0, {0, 0, 0, 0}), 0);
+
+    // Layer 0 lists item type 0, drawn by the road slot, in phase 1.
+    cvnItemTesting::ItemSession items;   // as the map data's records
+    items.layers = {cvnItemTesting::PlainLayer(), cvnItemTesting::PlainLayer()};
+    items.layers[0].phases[1] = {0, 1};
+    items.present = {true, true};
+    items.types = {cvnItemTesting::Type(11, 0)};
+    items.positions = {0};
+    slots_[0].itemType = 0;
+    set_.itemData = &items;
+    CMapSession* session = Open("Items");
+    ASSERT_NE(session, nullptr);
+    showView(session);
+    EXPECT_EQ(session->SetItemMode(1), 0);
+    CMapItemList* list = session->GetItemList();
+    ASSERT_EQ(list->CollectInBox({0, 0, 240, 320}, 0, 0, {0, 0, 0, 0}), 1);
+    EXPECT_EQ(list->mode, 1);
+    std::vector<int32_t> kinds;
+    for (uint32_t i = 0; i < list->ItemCount(); ++i)
+        kinds.push_back(list->Items()[i].kind);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{1, 4, 7, 7, 8, 9, 10}));
+    EXPECT_NEAR(list->geoSearchBox.minX, 9.0, 1e-6);
+    EXPECT_NEAR(list->geoSearchBox.maxY, 51.0, 1e-6);
+
+    // The road slot switched off hides its item type.
+    ASSERT_EQ(session->SetSlotVisibleByName("road", 0, 1), 1);
+    ASSERT_EQ(list->CollectInBox({0, 0, 240, 320}, 0, 0, {0, 0, 0, 0}), 1);
+    kinds.clear();
+    for (uint32_t i = 0; i < list->ItemCount(); ++i)
+        kinds.push_back(list->Items()[i].kind);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{1, 7, 7, 8, 9, 10}));
 }
 
 TEST_F(MapSessionTest, LayerReferencesOfASessionKnowTheEngineLayerTable)

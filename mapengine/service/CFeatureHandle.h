@@ -1,0 +1,36 @@
+// A client's handle on one feature item of the map-item list (a kind-5 item): what the item
+// itself tells of the feature. The handle owns its item only when asked to.
+#pragma once
+
+#include "CMapItemQueries.h"
+
+#include <cstdint>
+
+class CFeatureHandle {
+public:
+    CFeatureHandle() = default;
+    virtual ~CFeatureHandle() { Bind(nullptr, false); }
+    CFeatureHandle(const CFeatureHandle&) = delete;
+    CFeatureHandle& operator=(const CFeatureHandle&) = delete;
+
+    // Stands on item from here on; an owned previous item is deleted.
+    void Bind(CFeatureItem* item, bool owned)
+    {
+        if (m_owned && item != m_item)
+            delete m_item;
+        m_item = item;
+        m_owned = owned && item != nullptr;
+    }
+    CFeatureItem* Item() const { return m_item; }
+    bool OwnsItem() const { return m_owned; }
+
+    // 5 unless the item has a style.
+    uint16_t GetLabelKind() const { return m_item != nullptr && m_item->styleIndex != 0 ? m_item->labelKind : 5; }
+    int32_t GetScaleBand() const { return m_item != nullptr ? m_item->GetScaleBand() : 0; }
+    bool IsExcluded() const { return m_item != nullptr && m_item->excluded != 0; }
+    bool HasNoStyle() const { return m_item != nullptr && m_item->styleIndex == 0; }
+
+private:
+    CFeatureItem* m_item = nullptr;
+    bool m_owned = false;
+};
