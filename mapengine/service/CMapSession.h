@@ -38,6 +38,7 @@ struct MapSessionSet {
     double minScale = 0.0;   // the map data's scale limits
     double maxScale = 1e99;
     MapBox extent{-180.0, 180.0, -90.0, 90.0};   // the map data's extent, west, east, south, north
+    MapBox detailExtent{-180.0, 180.0, -90.0, 90.0};   // the extent of its detailed data
 };
 
 // A view to set: its centre, scale and rotation in radians (kKeepRotation keeps the current one).
@@ -65,8 +66,12 @@ public:
     virtual ~CViewSnapshot() = default;
 
     void Capture();
+    // Back to the captured view; when the spare projection cannot be had again the plain one
+    // is restored, out of the local projection.
     void Restore();
+    void SetViewToScreenRect(const IntRect& rect, int keepRotation);
     int SetViewToGeoBox(double west, double east, double south, double north);
+    void SetViewToGeoBoxScaled(double west, double east, double south, double north, double factor);
     void ShowGeoBox(double west, double east, double south, double north);
     // The point under the session's projection; (0, 0) while the session is not valid.
     ScreenPoint ProjectToScreen(double longitude, double latitude) const;
@@ -79,6 +84,10 @@ private:
 
     CMapSession& m_session;
     CProjection m_projection;
+    CProjection m_spareProjection;
+    bool m_hasSpare = false;
+    bool m_localActive = false;
+    double m_localReference = 1.0;
     IntRect m_viewRect{0, 0, 0, 0};
     MapBox m_geoBox{0, 0, 0, 0};
     ViewFrame m_corners{};
@@ -106,7 +115,9 @@ public:
     int Rebind(CMapContext* context);
     // Elevation: the given data (not owned), or with null the engine's own, opened and owned.
     CElevationData* AttachElevation(CElevationData* elevation);
-    // The geographic box and corners of the view rectangle; with redraw a full redraw is due.
+    // Enters the local projection when the scale has come down to the context's local scale,
+    // then recomputes the geographic box and corners of the view rectangle; with redraw a
+    // full redraw is due.
     void Refresh(int redraw);
 
     bool IsValid() const { return m_valid; }
@@ -124,6 +135,27 @@ public:
     const ViewFrame& Corners() const { return m_corners; }
     double DisplayFactorX() const { return m_displayFactorX; }
     double DisplayFactorY() const { return m_displayFactorY; }
+    // The plain projection kept while the local one is in use; null otherwise.
+    const CProjection* SpareProjection() const { return m_localActive ? m_spareProjection : nullptr; }
+
+    // ---- Local projection ----
+    // At large scales the view is drawn with the latitude aspect of its centre (the local
+    // form); the plain projection is kept aside and comes back whenever the view is set anew.
+    bool IsLocalActive() const { return m_localActive; }
+    double LocalReference() const { return m_localReference; }
+    void LeaveLocalProjection();
+    // While 0 the session never enters the local projection.
+    void EnableLocalProjection(int allowed);
+    int IsLocalProjectionEnabled() const { return m_localAllowed ? 1 : 0; }
+    // 1 when the local projection's value at point lies the re-centre distance or more from
+    // the one it was entered with.
+    int IsLocalProjectionStale(ScreenPoint point) const;
+    // The context's scale at or below which the local projection is used (below 0: never)
+    // and its re-centre distance; 0.0 without a context.
+    void SetLocalProjectionScale(double scale);
+    double GetLocalProjectionScale() const;
+    void SetRecentreDistance(double distance);
+    double GetRecentreDistance() const;
 
     // Stores the mode and returns the previous one.
     int32_t SetItemMode(int32_t mode);
@@ -188,22 +220,50 @@ public:
     void ZoomInStep(double longitude, double latitude);
     void ZoomOutStep(double longitude, double latitude);
     void SetView(const SViewState& view);
+    // Shows the screen rectangle's area in the view, about the rectangle's centre.
+    void ShowScreenRect(const IntRect& rect, int keepRotation);
+    // The box scaled about its centre by factor, fitted to the view.
+    void FitGeoBoxScaled(double west, double east, double south, double north, double factor);
+    // The point under the screen point becomes the centre, then zooms about it.
+    void ZoomByAtPoint(double factor, ScreenPoint point);
+    // Zooms about the centre to the zoom table's level the scale lies in (level 1 when none).
+    void SnapToScaleStep();
+    // rect becomes the view rectangle, showing the whole map extent (which 0) or the extent
+    // of the detailed data (which 1) about its centre.
+    void ShowMapExtent(const IntRect& rect, int which);
+    // The factors scale the projection's measures along with the context's ground factor.
+    void SetDisplayFactors(double factorX, double factorY);
     // The midpoint of the top-right and bottom-left corners; zeros while not valid.
     MapPoint GetCentre() const;
     // Drags the map by delta, held so that the view does not leave the map's extent further;
     // *applied the delta used, *recentred 1 when the view was set anew about the new centre,
     // *scrolledOut 1 when the new view does not overlap the old one.
     void PanByPixels(ScreenPoint* applied, ScreenPoint delta, int* recentred, int* scrolledOut);
+    // Pans so that the geographic point comes to the centre of the view, as PanByPixels.
+    void PanToGeoPoint(ScreenPoint* applied, MapPoint point, int* recentred, int* scrolledOut);
 
 private:
     friend class CViewSnapshot;
     CMapSession(const MapSessionSet& set, CMapContext* context, const char* clientName);
     int Attach();
     void ComputeGeoBox();
+    void EnterLocalProjection();
+    // The spare projection becomes a copy of from (dropped for null); 0 when it cannot be had.
+    int SetSpare(const CProjection* from);
+    void SetBoundsAll(const IntRect& rect);
+    void HandFactorsToProjection();
+    // Moves the projection, and the spare one while the local projection is in use.
+    void OffsetBoth(double dx, double dy);
+    // The screen bounding box of three points under the plain projection.
+    IntRect PlainScreenBox(const MapPoint points[3]) const;
 
     MapSessionSet m_set;
     CMapContext* m_context;   // owned
     CProjection m_projection;
+    CProjection* m_spareProjection = nullptr;   // owned, engine pool
+    bool m_localActive = false;
+    bool m_localAllowed = true;
+    double m_localReference = 1.0;
     IntRect m_viewRect{0, 0, 0, 0};
     MapBox m_geoBox{0, 0, 0, 0};
     ViewFrame m_corners{};
