@@ -120,7 +120,10 @@ CMapSession::~CMapSession()
     m_itemList = nullptr;
     delete m_objectWalker;
     m_objectWalker = nullptr;
+    delete m_mediaReader;
+    m_mediaReader = nullptr;
     Release();
+    SetVisibleLayers(nullptr, 0);
     CMapSessionBase* before = this;
     while (before->next != this)
         before = before->next;
@@ -187,6 +190,7 @@ void CMapSession::Release()
     m_layerState = nullptr;
     delete m_snapshot;
     m_snapshot = nullptr;
+    m_marked.Clear();
     m_valid = false;
 }
 

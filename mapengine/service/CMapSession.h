@@ -15,17 +15,36 @@
 #include "MapBox.h"
 #include "ViewFrame.h"
 
+#include "CImageList.h"
+#include "CMarkedFeatureList.h"
 #include "CObjectLayerWalker.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 class CElevationData;
+class CFeatureCursor;
+class CFeatureReader;
 class CLayerState;
 class CMapContext;
 class CMapItemList;
 struct CLayerTableEntry;
+
+// The map's POI categories: each shown as a layer type of its name, its features in the
+// listed engine layers.
+struct SessionPoiCategory {
+    const char* name;
+    uint16_t classNumber;
+    const uint16_t* layers;
+    uint16_t layerCount;
+};
+
+struct SessionPoiTable {
+    const SessionPoiCategory* categories = nullptr;
+    uint16_t count = 0;
+};
 
 // What a session is opened on: the lent map and the engine's records over it. The records
 // belong to the engine and outlive every session.
@@ -39,7 +58,58 @@ struct MapSessionSet {
     double maxScale = 1e99;
     MapBox extent{-180.0, 180.0, -90.0, 90.0};   // the map data's extent, west, east, south, north
     MapBox detailExtent{-180.0, 180.0, -90.0, 90.0};   // the extent of its detailed data
+    const CImageList* images = nullptr;           // the engine's image list, may be null
+    const ModelPackageTable* packages = nullptr;   // the objects' model packages, may be null
+    const SessionPoiTable* poiTable = nullptr;     // may be null: the map has no POI data
 };
+
+// What walks the features under a screen point (CMapSession::EnumerateFeatures) hands on.
+class IFeatureVisitor {
+public:
+    virtual ~IFeatureVisitor() = default;
+    // The cursor stands on the feature. 0 stops the walk.
+    virtual int Visit(const CFeaturePos& feature, CFeatureCursor& cursor) = 0;
+    // The walk's result.
+    virtual int Finish() = 0;
+    virtual void Begin() = 0;
+    // The cursor to position on each feature; null: the session uses one of its own.
+    virtual CFeatureCursor* GetCursor() { return nullptr; }
+};
+
+class CMapSession;
+
+// The map images a session reaches: object models and textures and the maps' own images,
+// looked up with the session's slot kinds, model packages and map records.
+class CMapMediaReader {
+public:
+    explicit CMapMediaReader(const CMapSession& session) : m_session(session) {}
+    std::unique_ptr<CMediaEntryHandle> GetObjectImage(const CObjectRecord& object, int texture) const;
+    std::unique_ptr<CMediaEntryHandle> GetMapImage(uint32_t mapIndex) const;
+    // Item 0 of the entry, as a stream; null without entry or item.
+    static std::unique_ptr<CMediaStreamHandle> OpenFirstItem(const CMediaEntryHandle* entry);
+
+private:
+    const CMapSession& m_session;
+};
+
+// The engine-wide font hook: asked for the font of a node's value.
+class IEngFontHook {
+public:
+    virtual ~IEngFontHook() = default;
+    virtual void* GetFont(uint32_t nodeValue, uintptr_t argument) = 0;
+};
+
+struct EngFontNode {
+    uint32_t value;
+};
+
+// Two engine-wide pointer slots; each setter returns the value it replaces. Slot A holds the
+// font hook (an IEngFontHook).
+void* EngSetHookA(void* value);
+void* EngSetHookB(void* value);
+void* EngGetHookB();
+// The font hook's answer for the node's value; null without hook or node.
+void* EngCallFontHook(const EngFontNode* node, uintptr_t argument);
 
 // A view to set: its centre, scale and rotation in radians (kKeepRotation keeps the current one).
 struct SViewState {
@@ -55,7 +125,6 @@ struct MapSessionViewParams {
     double displayFactorY = 1.0;
 };
 
-class CMapSession;
 
 // A session's saved view. Each change it applies is computed on the live projection, read
 // back as a set-view record, rolled back and then applied through CMapSession::SetView, so
@@ -137,6 +206,35 @@ public:
     double DisplayFactorY() const { return m_displayFactorY; }
     // The plain projection kept while the local one is in use; null otherwise.
     const CProjection* SpareProjection() const { return m_localActive ? m_spareProjection : nullptr; }
+
+    // ---- Features ----
+    // The features under the point (within 5 pixels) or in rect: the marked ones first, then
+    // those of the visible layers that the layer state shows; with checkPickable only those
+    // that can be picked. The visitor's Finish, or 0 while not valid or without visitor.
+    int EnumerateFeatures(ScreenPoint point, IFeatureVisitor* visitor, int checkPickable, const IntRect* rect);
+    static constexpr uint16_t kAllCategories = 0xFFFF;
+    // The named features of the POI categories shown (one category, or kAllCategories) under
+    // the point or in rect. The visitor's Finish; 0 while not valid, without visitor, without
+    // POI data or while the attribute filter does not display POIs.
+    int EnumeratePois(ScreenPoint point, IFeatureVisitor* visitor, uint16_t category, const IntRect* rect);
+    // The engine layers walked for features, in their order (the map view's drawing order).
+    // 0, the list emptied, when memory runs out.
+    int SetVisibleLayers(const uint16_t* layers, uint16_t count);
+    uint16_t VisibleLayerCount() const { return m_visibleCount; }
+
+    // ---- Marked features; 0 or null while not valid ----
+    uint32_t GetMarkedCount() const;
+    const CFeaturePos* GetMarkedFeature(uint32_t index) const;
+    int IsMarked(const CFeaturePos& feature) const;
+    // With no features or a count of 0 the list is cleared.
+    int SetMarked(const CFeaturePos* features, uint32_t count);
+    uint32_t GetMarkedBox(int32_t out[CMarkedFeatureList::kBoxWords]) const;
+    void SetMarkedBox(const int32_t box[4]);
+
+    // The session's media reader, made on first request; null while not valid or when memory
+    // runs out.
+    const CMapMediaReader* GetMultimediaReader();
+    const MapSessionSet& Set() const { return m_set; }
 
     // ---- Local projection ----
     // At large scales the view is drawn with the latitude aspect of its centre (the local
@@ -254,6 +352,16 @@ private:
     void HandFactorsToProjection();
     // Moves the projection, and the spare one while the local projection is in use.
     void OffsetBoth(double dx, double dy);
+    bool IsFeaturePickable(CFeatureReader& reader) const;
+    bool IsFeatureShown(CFeatureReader& reader, uint8_t kind, uint32_t layer);
+    // The search box of rect, or of the point +- 5 pixels.
+    CGeoBox SearchBox(ScreenPoint point, const IntRect* rect) const;
+    // 0 when the visitor stopped the walk.
+    int VisitPois(const SessionPoiCategory& category, const CGeoBox& box, IFeatureVisitor& visitor,
+                  CFeatureCursor& cursor);
+    // 0 when the visitor stopped the walk.
+    int VisitLayers(const CGeoBox& box, IFeatureVisitor& visitor, CFeatureCursor& cursor, int checkPickable,
+                    bool markedMet);
     // The screen bounding box of three points under the plain projection.
     IntRect PlainScreenBox(const MapPoint points[3]) const;
 
@@ -281,6 +389,10 @@ private:
     CMapItemList* m_itemList = nullptr;           // owned
     CObjectLayerWalker* m_objectWalker = nullptr;   // owned
     CViewSnapshot* m_snapshot = nullptr;            // owned while valid
+    CMarkedFeatureList m_marked;                    // cleared on release
+    uint16_t* m_visibleLayers = nullptr;            // engine pool
+    uint16_t m_visibleCount = 0;
+    CMapMediaReader* m_mediaReader = nullptr;       // owned
 };
 
 // The kind of road a name belongs to: 0 interstate ("I-"), 1 state ("S-"), 2 US route ("US"),

@@ -719,6 +719,24 @@ TEST_F(MapSessionViewTest, PanningToAPointAndDisplayFactors)
     EXPECT_EQ(scrolledOut, 0);
 }
 
+TEST_F(MapSessionTest, TheMediaReaderIsMadeOnceAndAnswersNothingWithoutImages)
+{
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    const CMapMediaReader* reader = session->GetMultimediaReader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(session->GetMultimediaReader(), reader);
+    CObjectRecord object;
+    object.objectNumber = 3;
+    object.mapIndex = 0;
+    object.layerSlot = 2;
+    EXPECT_EQ(reader->GetObjectImage(object, 0), nullptr);   // no image list
+    EXPECT_EQ(reader->GetMapImage(0), nullptr);
+    EXPECT_EQ(CMapMediaReader::OpenFirstItem(nullptr), nullptr);
+    node_->ReleaseContext();
+    EXPECT_EQ(session->GetMultimediaReader(), nullptr);
+}
+
 TEST(ClassifyRoadName, TheRulesInTheirOrder)
 {
     const struct {
