@@ -506,6 +506,8 @@ TEST_F(MapSessionViewTest, ALargeScaleEntersTheLocalProjectionAndEveryViewChange
     // The default local scale is below 0: never.
     session_->Refresh(0);
     EXPECT_FALSE(session_->IsLocalActive());
+    CViewSnapshot plain(*session_);
+    plain.Capture();
     EXPECT_EQ(session_->SpareProjection(), nullptr);
     EXPECT_EQ(session_->LocalReference(), 1.0);
 
@@ -569,6 +571,18 @@ TEST_F(MapSessionViewTest, ALargeScaleEntersTheLocalProjectionAndEveryViewChange
     EXPECT_EQ(session_->LocalReference(), reference);
     ASSERT_NE(session_->SpareProjection(), nullptr);
     session_->EnableLocalProjection(1);
+
+    // Restored without memory for the spare projection, the view comes back plain.
+    const MapPoint plainPoint = session_->SpareProjection()->Unproject({17, 23});
+    plain.Restore();
+    EXPECT_FALSE(session_->IsLocalActive());
+    Pool::allowance = 0;
+    snapshot->Restore();
+    Pool::allowance = -1;
+    EXPECT_FALSE(session_->IsLocalActive());
+    EXPECT_EQ(session_->SpareProjection(), nullptr);
+    EXPECT_EQ(Under({17, 23}).x, plainPoint.x);
+    EXPECT_EQ(Under({17, 23}).y, plainPoint.y);
 
     node_->ReleaseContext();
     EXPECT_FALSE(session_->IsLocalActive());
