@@ -234,7 +234,8 @@ public:
     // The session's media reader, made on first request; null while not valid or when memory
     // runs out.
     const CMapMediaReader* GetMultimediaReader();
-    const MapSessionSet& Set() const { return m_set; }
+    // What the session was opened on.
+    const MapSessionSet& SessionSet() const { return m_set; }
 
     // ---- Local projection ----
     // At large scales the view is drawn with the latitude aspect of its centre (the local

@@ -288,7 +288,7 @@ const CMapMediaReader* CMapSession::GetMultimediaReader()
 
 std::unique_ptr<CMediaEntryHandle> CMapMediaReader::GetObjectImage(const CObjectRecord& object, int texture) const
 {
-    const MapSessionSet& set = m_session.Set();
+    const MapSessionSet& set = m_session.SessionSet();
     const LayerStateMapData* data = m_session.MapData();
     if (set.images == nullptr || data == nullptr || object.layerSlot < 0 || object.layerSlot >= data->slotCount)
         return nullptr;
@@ -298,7 +298,7 @@ std::unique_ptr<CMediaEntryHandle> CMapMediaReader::GetObjectImage(const CObject
 
 std::unique_ptr<CMediaEntryHandle> CMapMediaReader::GetMapImage(uint32_t mapIndex) const
 {
-    const MapSessionSet& set = m_session.Set();
+    const MapSessionSet& set = m_session.SessionSet();
     const LayerStateMapData* data = m_session.MapData();
     if (set.images == nullptr || data == nullptr || mapIndex >= data->mapCount)
         return nullptr;
