@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -28,6 +29,27 @@ char* CopyName(const char* name)
         copy[length] = '\0';
     }
     return copy;
+}
+
+// The context's doubles: the scale at or below which the local projection is used, the
+// distance that makes it stale, and the ground factor of the scale measures.
+constexpr int kLocalScale = 0;
+constexpr int kRecentreDistance = 1;
+constexpr int kGroundFactor = 2;
+
+CProjection* NewProjection(const CProjection& from)
+{
+    void* block = EngPoolAlloc(sizeof(CProjection), 0);
+    return block != nullptr ? new (block) CProjection(from) : nullptr;
+}
+
+void DeleteProjection(CProjection*& projection)
+{
+    if (projection == nullptr)
+        return;
+    projection->~CProjection();
+    EngPoolFree(projection);
+    projection = nullptr;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -70,6 +92,8 @@ CMapSession* CMapSession::Open(const MapSessionSet& set, const MapSessionViewPar
         session->AttachElevation(plainInUse ? nullptr : sessions->GetElevation());
     session->m_displayFactorX = params.displayFactorX;
     session->m_displayFactorY = params.displayFactorY;
+    session->LeaveLocalProjection();
+    session->HandFactorsToProjection();
     session->Refresh(1);
     sessions->AddSession(session, CMapSetSessions::kViewRing);
     return session;
@@ -97,7 +121,10 @@ CMapSession::~CMapSession()
     m_itemList = nullptr;
     delete m_objectWalker;
     m_objectWalker = nullptr;
+    delete m_mediaReader;
+    m_mediaReader = nullptr;
     Release();
+    SetVisibleLayers(nullptr, 0);
     CMapSessionBase* before = this;
     while (before->next != this)
         before = before->next;
@@ -153,6 +180,10 @@ void CMapSession::Release()
         node->Engine()->ReleaseElevation(m_elevation);
     m_elevation = nullptr;
     m_ownsElevation = false;
+    DeleteProjection(m_spareProjection);
+    m_localActive = false;
+    m_localAllowed = true;
+    m_localReference = 1.0;
     m_viewRect = {0, 0, 0, 0};
     m_geoBox = {0, 0, 0, 0};
     m_corners = {};
@@ -160,6 +191,7 @@ void CMapSession::Release()
     m_layerState = nullptr;
     delete m_snapshot;
     m_snapshot = nullptr;
+    m_marked.Clear();
     m_valid = false;
 }
 
@@ -197,13 +229,101 @@ void CMapSession::ComputeGeoBox()
     m_geoBox = m_projection.ScreenRectToMapBox(m_viewRect);
 }
 
+void CMapSession::SetBoundsAll(const IntRect& rect)
+{
+    m_projection.SetBounds(rect);
+    if (m_spareProjection != nullptr)
+        m_spareProjection->SetBounds(rect);
+}
+
+// The local form is the latitude aspect of the view's centre; its reference value is the
+// cosine it was built with. Without a spare projection the session stays in the plain one.
+void CMapSession::EnterLocalProjection()
+{
+    if (!m_valid || m_localActive || !m_localAllowed || !m_projection.IsValid() ||
+        !(m_projection.MeanScale() <= m_context->values[kLocalScale]))
+        return;
+    if (SetSpare(&m_projection) == 0)
+        return;
+    double reference = 1.0;
+    m_localActive = m_projection.ApplyLatitudeAspect(m_viewRect, &reference) != 0;
+    if (m_localActive)
+        m_localReference = reference;
+    else
+        m_projection = *m_spareProjection;
+}
+
+int CMapSession::SetSpare(const CProjection* from)
+{
+    if (from == nullptr) {
+        DeleteProjection(m_spareProjection);
+        return 1;
+    }
+    if (m_spareProjection != nullptr)
+        *m_spareProjection = *from;
+    else
+        m_spareProjection = NewProjection(*from);
+    return m_spareProjection != nullptr ? 1 : 0;
+}
+
+void CMapSession::LeaveLocalProjection()
+{
+    if (!m_valid || !m_localActive)
+        return;
+    m_projection = *m_spareProjection;
+    m_localActive = false;
+}
+
+void CMapSession::EnableLocalProjection(int allowed)
+{
+    m_localAllowed = allowed != 0;
+    if (!m_localAllowed)
+        LeaveLocalProjection();
+}
+
+int CMapSession::IsLocalProjectionStale(ScreenPoint point) const
+{
+    double value = 0.0;
+    if (!m_valid || !m_localActive || m_projection.LatitudeCosAt(point, &value) == 0)
+        return 0;
+    return std::fabs(value - m_localReference) >= m_context->values[kRecentreDistance] ? 1 : 0;
+}
+
+void CMapSession::SetLocalProjectionScale(double scale)
+{
+    if (m_context != nullptr)
+        m_context->values[kLocalScale] = scale;
+}
+
+double CMapSession::GetLocalProjectionScale() const { return m_context != nullptr ? m_context->values[kLocalScale] : 0.0; }
+
+void CMapSession::SetRecentreDistance(double distance)
+{
+    if (m_context != nullptr)
+        m_context->values[kRecentreDistance] = distance;
+}
+
+double CMapSession::GetRecentreDistance() const
+{
+    return m_context != nullptr ? m_context->values[kRecentreDistance] : 0.0;
+}
+
+void CMapSession::HandFactorsToProjection()
+{
+    if (!m_valid)
+        return;
+    m_projection.SetUnitFactors(m_displayFactorX, m_displayFactorY, m_context->values[kGroundFactor]);
+    m_projection.UpdateScale();
+}
+
 void CMapSession::Refresh(int redraw)
 {
     if (!m_valid)
         return;
+    EnterLocalProjection();
     ComputeGeoBox();
     m_currentScale = m_projection.MeanScale();
-    m_projection.SetBounds(m_viewRect);
+    SetBoundsAll(m_viewRect);
     if (redraw != 0)
         m_layerState->MarkRedraw(1);
 }
@@ -216,9 +336,9 @@ void CMapSession::ApplyViewRect(const IntRect& rect)
     m_viewRect = rect;
     if (!BoxEquals(old, rect)) {
         ComputeGeoBox();
-        m_projection.SetBounds(rect);
+        SetBoundsAll(rect);
         const bool grew = rect.left < old.left || rect.top < old.top || rect.right > old.right || rect.bottom > old.bottom;
-        m_layerState->redrawA = grew ? 1 : 0;
+        m_layerState->redrawA = grew || m_localActive ? 1 : 0;
         m_itemList->ClearSavedBox();
     }
     m_layerState->redrawB = 0;
@@ -349,7 +469,7 @@ void CMapSession::SetGeoBoundsAll()
 {
     if (!m_valid)
         return;
-    m_projection.SetBounds(m_viewRect);
+    SetBoundsAll(m_viewRect);
     m_layerState->PrepareView(m_viewRect);
 }
 

@@ -16,17 +16,36 @@
 #include "MapBox.h"
 #include "ViewFrame.h"
 
+#include "CImageList.h"
+#include "CMarkedFeatureList.h"
 #include "CObjectLayerWalker.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 class CElevationData;
+class CFeatureCursor;
+class CFeatureReader;
 class CLayerState;
 class CMapContext;
 class CMapItemList;
 struct CLayerTableEntry;
+
+// The map's POI categories: each shown as a layer type of its name, its features in the
+// listed engine layers.
+struct SessionPoiCategory {
+    const char* name;
+    uint16_t classNumber;
+    const uint16_t* layers;
+    uint16_t layerCount;
+};
+
+struct SessionPoiTable {
+    const SessionPoiCategory* categories = nullptr;
+    uint16_t count = 0;
+};
 
 // What a session is opened on: the lent map and the engine's records over it. The records
 // belong to the engine and outlive every session.
@@ -40,7 +59,59 @@ struct MapSessionSet {
     double maxScale = 1e99;
     MapBox extent{-180.0, 180.0, -90.0, 90.0};   // the map data's extent, west, east, south, north
     const IMapItemData* itemData = nullptr;       // what the item list walks; without it nothing is collected
+    MapBox detailExtent{-180.0, 180.0, -90.0, 90.0};   // the extent of its detailed data
+    const CImageList* images = nullptr;           // the engine's image list, may be null
+    const ModelPackageTable* packages = nullptr;   // the objects' model packages, may be null
+    const SessionPoiTable* poiTable = nullptr;     // may be null: the map has no POI data
 };
+
+// What walks the features under a screen point (CMapSession::EnumerateFeatures) hands on.
+class IFeatureVisitor {
+public:
+    virtual ~IFeatureVisitor() = default;
+    // The cursor stands on the feature. 0 stops the walk.
+    virtual int Visit(const CFeaturePos& feature, CFeatureCursor& cursor) = 0;
+    // The walk's result.
+    virtual int Finish() = 0;
+    virtual void Begin() = 0;
+    // The cursor to position on each feature; null: the session uses one of its own.
+    virtual CFeatureCursor* GetCursor() { return nullptr; }
+};
+
+class CMapSession;
+
+// The map images a session reaches: object models and textures and the maps' own images,
+// looked up with the session's slot kinds, model packages and map records.
+class CMapMediaReader {
+public:
+    explicit CMapMediaReader(const CMapSession& session) : m_session(session) {}
+    std::unique_ptr<CMediaEntryHandle> GetObjectImage(const CObjectRecord& object, int texture) const;
+    std::unique_ptr<CMediaEntryHandle> GetMapImage(uint32_t mapIndex) const;
+    // Item 0 of the entry, as a stream; null without entry or item.
+    static std::unique_ptr<CMediaStreamHandle> OpenFirstItem(const CMediaEntryHandle* entry);
+
+private:
+    const CMapSession& m_session;
+};
+
+// The engine-wide font hook: asked for the font of a node's value.
+class IEngFontHook {
+public:
+    virtual ~IEngFontHook() = default;
+    virtual void* GetFont(uint32_t nodeValue, uintptr_t argument) = 0;
+};
+
+struct EngFontNode {
+    uint32_t value;
+};
+
+// Two engine-wide pointer slots; each setter returns the value it replaces. Slot A holds the
+// font hook (an IEngFontHook).
+void* EngSetHookA(void* value);
+void* EngSetHookB(void* value);
+void* EngGetHookB();
+// The font hook's answer for the node's value; null without hook or node.
+void* EngCallFontHook(const EngFontNode* node, uintptr_t argument);
 
 // A view to set: its centre, scale and rotation in radians (kKeepRotation keeps the current one).
 struct SViewState {
@@ -56,7 +127,6 @@ struct MapSessionViewParams {
     double displayFactorY = 1.0;
 };
 
-class CMapSession;
 
 // A session's saved view. Each change it applies is computed on the live projection, read
 // back as a set-view record, rolled back and then applied through CMapSession::SetView, so
@@ -67,8 +137,12 @@ public:
     virtual ~CViewSnapshot() = default;
 
     void Capture();
+    // Back to the captured view; when the spare projection cannot be had again the plain one
+    // is restored, out of the local projection.
     void Restore();
+    void SetViewToScreenRect(const IntRect& rect, int keepRotation);
     int SetViewToGeoBox(double west, double east, double south, double north);
+    void SetViewToGeoBoxScaled(double west, double east, double south, double north, double factor);
     void ShowGeoBox(double west, double east, double south, double north);
     // The point under the session's projection; (0, 0) while the session is not valid.
     ScreenPoint ProjectToScreen(double longitude, double latitude) const;
@@ -81,6 +155,10 @@ private:
 
     CMapSession& m_session;
     CProjection m_projection;
+    CProjection m_spareProjection;
+    bool m_hasSpare = false;
+    bool m_localActive = false;
+    double m_localReference = 1.0;
     IntRect m_viewRect{0, 0, 0, 0};
     MapBox m_geoBox{0, 0, 0, 0};
     ViewFrame m_corners{};
@@ -111,7 +189,9 @@ public:
     int Rebind(CMapContext* context);
     // Elevation: the given data (not owned), or with null the engine's own, opened and owned.
     CElevationData* AttachElevation(CElevationData* elevation);
-    // The geographic box and corners of the view rectangle; with redraw a full redraw is due.
+    // Enters the local projection when the scale has come down to the context's local scale,
+    // then recomputes the geographic box and corners of the view rectangle; with redraw a
+    // full redraw is due.
     void Refresh(int redraw);
 
     bool IsValid() const { return m_valid; }
@@ -129,6 +209,57 @@ public:
     const ViewFrame& Corners() const { return m_corners; }
     double DisplayFactorX() const { return m_displayFactorX; }
     double DisplayFactorY() const { return m_displayFactorY; }
+    // The plain projection kept while the local one is in use; null otherwise.
+    const CProjection* SpareProjection() const { return m_localActive ? m_spareProjection : nullptr; }
+
+    // ---- Features ----
+    // The features under the point (within 5 pixels) or in rect: the marked ones first, then
+    // those of the visible layers that the layer state shows; with checkPickable only those
+    // that can be picked. The visitor's Finish, or 0 while not valid or without visitor.
+    int EnumerateFeatures(ScreenPoint point, IFeatureVisitor* visitor, int checkPickable, const IntRect* rect);
+    static constexpr uint16_t kAllCategories = 0xFFFF;
+    // The named features of the POI categories shown (one category, or kAllCategories) under
+    // the point or in rect. The visitor's Finish; 0 while not valid, without visitor, without
+    // POI data or while the attribute filter does not display POIs.
+    int EnumeratePois(ScreenPoint point, IFeatureVisitor* visitor, uint16_t category, const IntRect* rect);
+    // The engine layers walked for features, in their order (the map view's drawing order).
+    // 0, the list emptied, when memory runs out.
+    int SetVisibleLayers(const uint16_t* layers, uint16_t count);
+    uint16_t VisibleLayerCount() const { return m_visibleCount; }
+
+    // ---- Marked features; 0 or null while not valid ----
+    uint32_t GetMarkedCount() const;
+    const CFeaturePos* GetMarkedFeature(uint32_t index) const;
+    int IsMarked(const CFeaturePos& feature) const;
+    // With no features or a count of 0 the list is cleared.
+    int SetMarked(const CFeaturePos* features, uint32_t count);
+    uint32_t GetMarkedBox(int32_t out[CMarkedFeatureList::kBoxWords]) const;
+    void SetMarkedBox(const int32_t box[4]);
+
+    // The session's media reader, made on first request; null while not valid or when memory
+    // runs out.
+    const CMapMediaReader* GetMultimediaReader();
+    // What the session was opened on.
+    const MapSessionSet& SessionSet() const { return m_set; }
+
+    // ---- Local projection ----
+    // At large scales the view is drawn with the latitude aspect of its centre (the local
+    // form); the plain projection is kept aside and comes back whenever the view is set anew.
+    bool IsLocalActive() const { return m_localActive; }
+    double LocalReference() const { return m_localReference; }
+    void LeaveLocalProjection();
+    // While 0 the session never enters the local projection.
+    void EnableLocalProjection(int allowed);
+    int IsLocalProjectionEnabled() const { return m_localAllowed ? 1 : 0; }
+    // 1 when the local projection's value at point lies the re-centre distance or more from
+    // the one it was entered with.
+    int IsLocalProjectionStale(ScreenPoint point) const;
+    // The context's scale at or below which the local projection is used (below 0: never)
+    // and its re-centre distance; 0.0 without a context.
+    void SetLocalProjectionScale(double scale);
+    double GetLocalProjectionScale() const;
+    void SetRecentreDistance(double distance);
+    double GetRecentreDistance() const;
 
     // Stores the mode and returns the previous one.
     int32_t SetItemMode(int32_t mode);
@@ -212,22 +343,60 @@ public:
     void ZoomInStep(double longitude, double latitude);
     void ZoomOutStep(double longitude, double latitude);
     void SetView(const SViewState& view);
+    // Shows the screen rectangle's area in the view, about the rectangle's centre.
+    void ShowScreenRect(const IntRect& rect, int keepRotation);
+    // The box scaled about its centre by factor, fitted to the view.
+    void FitGeoBoxScaled(double west, double east, double south, double north, double factor);
+    // The point under the screen point becomes the centre, then zooms about it.
+    void ZoomByAtPoint(double factor, ScreenPoint point);
+    // Zooms about the centre to the zoom table's level the scale lies in (level 1 when none).
+    void SnapToScaleStep();
+    // rect becomes the view rectangle, showing the whole map extent (which 0) or the extent
+    // of the detailed data (which 1) about its centre.
+    void ShowMapExtent(const IntRect& rect, int which);
+    // The factors scale the projection's measures along with the context's ground factor.
+    void SetDisplayFactors(double factorX, double factorY);
     // The midpoint of the top-right and bottom-left corners; zeros while not valid.
     MapPoint GetCentre() const;
     // Drags the map by delta, held so that the view does not leave the map's extent further;
     // *applied the delta used, *recentred 1 when the view was set anew about the new centre,
     // *scrolledOut 1 when the new view does not overlap the old one.
     void PanByPixels(ScreenPoint* applied, ScreenPoint delta, int* recentred, int* scrolledOut);
+    // Pans so that the geographic point comes to the centre of the view, as PanByPixels.
+    void PanToGeoPoint(ScreenPoint* applied, MapPoint point, int* recentred, int* scrolledOut);
 
 private:
     friend class CViewSnapshot;
     CMapSession(const MapSessionSet& set, CMapContext* context, const char* clientName);
     int Attach();
     void ComputeGeoBox();
+    void EnterLocalProjection();
+    // The spare projection becomes a copy of from (dropped for null); 0 when it cannot be had.
+    int SetSpare(const CProjection* from);
+    void SetBoundsAll(const IntRect& rect);
+    void HandFactorsToProjection();
+    // Moves the projection, and the spare one while the local projection is in use.
+    void OffsetBoth(double dx, double dy);
+    bool IsFeaturePickable(CFeatureReader& reader) const;
+    bool IsFeatureShown(CFeatureReader& reader, uint8_t kind, uint32_t layer);
+    // The search box of rect, or of the point +- 5 pixels.
+    CGeoBox SearchBox(ScreenPoint point, const IntRect* rect) const;
+    // 0 when the visitor stopped the walk.
+    int VisitPois(const SessionPoiCategory& category, const CGeoBox& box, IFeatureVisitor& visitor,
+                  CFeatureCursor& cursor);
+    // 0 when the visitor stopped the walk.
+    int VisitLayers(const CGeoBox& box, IFeatureVisitor& visitor, CFeatureCursor& cursor, int checkPickable,
+                    bool markedMet);
+    // The screen bounding box of three points under the plain projection.
+    IntRect PlainScreenBox(const MapPoint points[3]) const;
 
     MapSessionSet m_set;
     CMapContext* m_context;   // owned
     CProjection m_projection;
+    CProjection* m_spareProjection = nullptr;   // owned, engine pool
+    bool m_localActive = false;
+    bool m_localAllowed = true;
+    double m_localReference = 1.0;
     IntRect m_viewRect{0, 0, 0, 0};
     MapBox m_geoBox{0, 0, 0, 0};
     ViewFrame m_corners{};
@@ -245,6 +414,10 @@ private:
     CMapItemList* m_itemList = nullptr;           // owned
     CObjectLayerWalker* m_objectWalker = nullptr;   // owned
     CViewSnapshot* m_snapshot = nullptr;            // owned while valid
+    CMarkedFeatureList m_marked;                    // cleared on release
+    uint16_t* m_visibleLayers = nullptr;            // engine pool
+    uint16_t m_visibleCount = 0;
+    CMapMediaReader* m_mediaReader = nullptr;       // owned
 };
 
 // The kind of road a name belongs to: 0 interstate ("I-"), 1 state ("S-"), 2 US route ("US"),

@@ -1,7 +1,10 @@
 #include "CMapSetWriter.h"
 
+#include "CIniTextWriter.h"
+
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace cvnMapTesting {
 
@@ -44,11 +47,41 @@ std::string CMapSetWriter::VirtualPath(const std::string& container, const std::
     return "\\\\.\\" + container + "|" + file;
 }
 
+std::string CMapSetWriter::BuildConfiguration(const MapSetMap& map)
+{
+    if (map.images.empty() && map.externalImages.empty()) {
+        return map.configuration;
+    }
+    IniSection section{"MULTIMEDIA_DATA", {}};
+    for (size_t i = 0; i < map.images.size(); ++i) {
+        if (i > static_cast<size_t>(255 - '0')) {
+            throw std::invalid_argument("more images than the loader has keys");
+        }
+        section.keys.push_back({std::string(1, static_cast<char>('0' + i)), map.images[i].name});
+    }
+    if (!map.externalImages.empty()) {
+        std::string names;
+        for (const MapSetExternal& external : map.externalImages) {
+            names += (names.empty() ? "" : "  ") + external.container;
+        }
+        section.keys.push_back({"EXTERNAL_IMAGE", names});
+    }
+    std::string text = map.configuration;
+    if (!text.empty() && text.back() != '\n') {
+        text += "\r\n";
+    }
+    return text + CIniTextWriter::Build(IniContent{{section}});
+}
+
 ContainerImage CMapSetWriter::BuildMapImage(const MapSetMap& map)
 {
     ContainerImage image;
-    if (!map.configuration.empty()) {
-        image.files.push_back({map.configName, map.configuration});
+    const std::string configuration = BuildConfiguration(map);
+    if (!configuration.empty()) {
+        image.files.push_back({map.configName, configuration});
+    }
+    for (const MapSetImage& file : map.images) {
+        image.files.push_back({file.name, file.bytes});
     }
     for (size_t i = 0; i < map.layers.size(); ++i) {
         const MapSetLayer& layer = map.layers[i];
@@ -87,6 +120,13 @@ bool CMapSetWriter::Write(const MapSet& set, const std::string& hostRoot, Writte
             result.indexFiles.push_back(VirtualPath(container, IndexFileName(i)));
         }
         next += static_cast<uint32_t>(map.layers.size());
+        for (const MapSetExternal& external : map.externalImages) {
+            const std::string path = set.folder + "/" + external.container;
+            if (!WriteFile(std::filesystem::path(hostRoot) / path, CContainerImageWriter::Build(external.image))) {
+                return false;
+            }
+            result.externalContainers.push_back(DevicePath(path));
+        }
     }
     if (set.layerCache) {
         const std::string relative = set.folder + "/" + kLayerCacheName;

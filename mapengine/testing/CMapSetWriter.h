@@ -20,12 +20,26 @@ struct MapSetLayer {
     uint32_t cacheRecordCount = 10;   // the record count of the layer's start-up cache record
 };
 
+// A media file inside the map's container, listed under "MULTIMEDIA_DATA".
+struct MapSetImage {
+    std::string name;
+    std::string bytes;   // as CMediaFileWriter builds them
+};
+
+// A container written beside the map's, listed under "MULTIMEDIA_DATA" / "EXTERNAL_IMAGE".
+struct MapSetExternal {
+    std::string container;
+    ContainerImage image;
+};
+
 struct MapSetMap {
     std::string container = "map.img";   // file name of the map's container image
     std::string configName = "map.ini";
     std::string configuration;             // no configuration file when empty
     std::vector<MapSetLayer> layers;
     std::vector<ContainerFile> files;      // further files, such as the map-set lists
+    std::vector<MapSetImage> images;       // keys "0", "1", ... in the loader's character order
+    std::vector<MapSetExternal> externalImages;
 };
 
 struct MapSet {
@@ -41,6 +55,7 @@ struct WrittenMapSet {
     std::vector<std::string> indexFiles;
     std::vector<uint16_t> firstLayers;     // each map's first layer in the layer table
     std::string layerCache;                // device path of "fast_lay.dta", empty when none
+    std::vector<std::string> externalContainers;   // device paths, maps in order
 };
 
 class CMapSetWriter {
@@ -50,6 +65,10 @@ public:
     // File names of a map's layer n inside its container.
     static std::string LayerFileName(size_t layer);
     static std::string IndexFileName(size_t layer);
+    // The map's configuration with its "MULTIMEDIA_DATA" section when it has images or
+    // external containers: a key per image ("0" to "9", then ":" onwards) and "EXTERNAL_IMAGE"
+    // naming the containers two blanks apart.
+    static std::string BuildConfiguration(const MapSetMap& map);
     static ContainerImage BuildMapImage(const MapSetMap& map);
     // Every layer's start-up cache record, maps in order.
     static std::string BuildLayerCache(const MapSet& set);

@@ -3,9 +3,14 @@
 #include "CImageList.h"
 #include "CIniFile.h"
 #include "CIniTextWriter.h"
+#include "CLayerState.h"
+#include "CMapContext.h"
+#include "CMapSession.h"
+#include "CMapSetWriter.h"
 #include "CMediaFileWriter.h"
 #include "CObjectLayerWalker.h"
 #include "ConfigTestFixture.h"
+#include "ObjectMapRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +248,142 @@ TEST_F(ImageListTest, ExternalImagesLinkEachNamedContainerInsideTheDevice)
     OpenIni({{"OTHER", "x"}}, "none.ini");
     EXPECT_EQ(CMultimediaConfig::Load(ini_, mapPath.c_str(), &RecordLink), 1);
     EXPECT_TRUE(g_links.empty());
+}
+
+// A map written whole: its container holds its configuration and three media files (models,
+// the map's own image, textures), and two containers beside it are named for linking.
+class WrittenMapImagesTest : public ImageListTest {
+protected:
+    void SetUp() override
+    {
+        ImageListTest::SetUp();
+        cvnMapTesting::MapSetMap map;
+        map.configuration = "[MAP]\r\nNAME=fixture\r\n";
+        std::vector<uint32_t> offsets;
+        map.images.push_back({"model.mmf", CMediaFileWriter::BuildSimple({{1, {{"mdl ", "model", "M"}}}}, &offsets)});
+        objectList_ = offsets[0];
+        map.images.push_back({"map.mmf", CMediaFileWriter::BuildGrouped({cvnMapTesting::MediaBlock{
+                                             3, {cvnMapTesting::MediaGroup{
+                                                    "grp", 0, {cvnMapTesting::MediaItem{255, "map", "pic"}}}}}})});
+        map.images.push_back({"tex.mmf", CMediaFileWriter::BuildSimple({{1, {{"tex ", "texture", "T"}}}}, &offsets)});
+        EXPECT_EQ(offsets[0], objectList_);   // the same layout: one list at the same offset
+        map.externalImages.push_back({"ext1.img", {.files = {{"far.txt", "far"}}}});
+        map.externalImages.push_back({"ext2.img", {.files = {{"deep.txt", "deep"}}}});
+        cvnMapTesting::MapSet set;
+        set.maps.push_back(map);
+        ASSERT_TRUE(cvnMapTesting::CMapSetWriter::Write(set, Host(""), &written_));
+        ASSERT_EQ(written_.externalContainers.size(), 2u);
+        container_ = written_.containers[0];
+        ASSERT_GE(EngMountContainer(container_.c_str(), nullptr), 0);
+        ASSERT_EQ(ini_.Open(Virtual(container_, "map.ini").c_str()), 1);
+    }
+
+    cvnMapTesting::WrittenMapSet written_;
+    std::string container_;
+    uint32_t objectList_ = 0;
+};
+
+TEST_F(WrittenMapImagesTest, TheMapsImagesLoadAndItsExternalContainersAreLinked)
+{
+    ASSERT_EQ(images_.LoadFromIni(0, ini_, "MULTIMEDIA_DATA"), 0u);
+    EXPECT_EQ(images_.GetFileCount(0), 3u);
+    std::unique_ptr<CMediaEntryHandle> map = GetMapImage(images_, 0, 1);
+    ASSERT_NE(map, nullptr);
+    EXPECT_STREQ(map->GetItemText(0), "map");
+    const std::string reference = "2:" + std::to_string(objectList_);
+    std::unique_ptr<CMediaEntryHandle> texture = images_.FindImage(0, reference.c_str());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetItemText(0), "texture");
+
+    // Names the map's container lacks are then found in the linked ones.
+    std::vector<int> entries;
+    for (const std::string& external : written_.externalContainers)
+        entries.push_back(EngMountContainer(external.c_str(), nullptr));
+    ASSERT_GE(entries[0], 0);
+    ASSERT_GE(entries[1], 0);
+    CVFileSystem* vfs = CVFileSystem::Existing();
+    ASSERT_NE(vfs, nullptr);
+    const int mapEntry = vfs->FindImage(container_.c_str());
+    ASSERT_GE(mapEntry, 0);
+    EXPECT_FALSE(vfs->FindFile("far.txt", mapEntry));
+    EXPECT_EQ(CMultimediaConfig::Load(ini_, container_.c_str()), 1);
+    EXPECT_TRUE(vfs->FindFile("far.txt", mapEntry));
+    EXPECT_TRUE(vfs->FindFile("deep.txt", mapEntry));
+    EXPECT_EQ(vfs->GetFileId("deep.txt", mapEntry) >> 16, static_cast<uint32_t>(entries[1]));
+    images_.Clear();
+}
+
+class ObjectMapView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 5000.0; }
+    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+    MapPoint Centre() const override { return {10.0, 50.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
+    void ZoomAboutCentre(double) override {}
+};
+
+// A session on the object map reaches the written images through its media reader: an
+// object slot's model and texture by its package files, a point slot's model only.
+TEST_F(WrittenMapImagesTest, ASessionOnTheObjectMapReadsItsObjectsAndMapImages)
+{
+    ASSERT_EQ(images_.LoadFromIni(0, ini_, "MULTIMEDIA_DATA"), 0u);
+    cvnMapTesting::ObjectMapRecords records;
+    records.files[cvnMapTesting::ObjectMapRecords::kObjectSlot][1] = 2;   // textures in tex.mmf
+    ObjectMapView view;
+    auto state = std::make_unique<CLayerState>();
+    ASSERT_EQ(state->Init(records.data.slotCount), 1);
+    state->Bind(&records.data, &view, nullptr);
+    ASSERT_TRUE(state->IsReady());
+    auto* node = new CMapListNode;
+    auto* context = new CMapContext;
+    context->session = 1;
+    CMapListNode::Init(node, context, nullptr, true);
+    MapSessionSet set;
+    set.map = node;
+    set.layerState = state.get();
+    set.mapData = &records.data;
+    set.images = &images_;
+    set.packages = &records.packages;
+    CMapSession* session = CMapSession::Open(set, {}, "Map", false);
+    ASSERT_NE(session, nullptr);
+    const CMapMediaReader* reader = session->GetMultimediaReader();
+    ASSERT_NE(reader, nullptr);
+
+    CObjectRecord object;
+    object.objectNumber = static_cast<int32_t>(objectList_);
+    object.mapIndex = 0;
+    object.layerSlot = cvnMapTesting::ObjectMapRecords::kObjectSlot;
+    std::unique_ptr<CMediaEntryHandle> model = reader->GetObjectImage(object, 0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->GetItemText(0), "model");
+    std::unique_ptr<CMediaEntryHandle> texture = reader->GetObjectImage(object, 1);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetItemText(0), "texture");
+    std::unique_ptr<CMediaStreamHandle> stream = CMapMediaReader::OpenFirstItem(texture.get());
+    ASSERT_NE(stream, nullptr);
+    char byte = 0;
+    EXPECT_EQ(stream->Read(&byte, 1), 1);
+    EXPECT_EQ(byte, 'T');
+    object.layerSlot = cvnMapTesting::ObjectMapRecords::kPointSlot;
+    EXPECT_EQ(reader->GetObjectImage(object, 1), nullptr);   // no texture for a point slot
+    EXPECT_NE(reader->GetObjectImage(object, 0), nullptr);
+    object.layerSlot = 2;   // no such slot
+    EXPECT_EQ(reader->GetObjectImage(object, 0), nullptr);
+
+    std::unique_ptr<CMediaEntryHandle> map = reader->GetMapImage(0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_STREQ(map->GetItemText(0), "map");
+    EXPECT_EQ(reader->GetMapImage(1), nullptr);   // no such map
+    records.map.imageFlag = 0;
+    EXPECT_EQ(reader->GetMapImage(0), nullptr);
+
+    stream.reset();
+    texture.reset();
+    model.reset();
+    map.reset();
+    delete node;   // and the session with it
+    state.reset();
+    images_.Clear();
 }
 
 }  // namespace

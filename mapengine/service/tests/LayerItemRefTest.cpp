@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <thread>
 #include <utility>
@@ -706,6 +707,284 @@ TEST_F(LayerItemRefTest, PointSlotsSkipFeaturesWithoutANumberAndOtherMapsHaveNoS
     EXPECT_EQ(none.SetObjectMode(1), 0);
     EXPECT_EQ(none.Stop(), 0);
     EXPECT_EQ(none.GetDetailLevel(2), CObjectLayerWalker::kNoDetail);
+}
+
+}  // namespace
+
+// ---- A session's features under a point ----
+
+#include "CAttrFilterTable.h"
+#include "CMapContext.h"
+#include "CMapSession.h"
+
+namespace {
+
+class StateView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 5000.0; }
+    IntRect ViewRect() const override { return {0, 0, 200, 200}; }
+    MapPoint Centre() const override { return {8.5, 45.5}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {8.0, 9.0, 45.0, 46.0}; }
+    void ZoomAboutCentre(double) override {}
+};
+
+// Records the features in the order met; stops after `limit` of them.
+class CollectingVisitor final : public IFeatureVisitor {
+public:
+    int Visit(const CFeaturePos& feature, CFeatureCursor& cursor) override
+    {
+        met.push_back({feature.cellNumber, feature.recordIndex});
+        positions.push_back(feature);
+        onFeature &= cursor.GetGeometry() != nullptr ? 1 : 0;
+        return static_cast<int>(met.size()) < limit ? 1 : 0;
+    }
+    int Finish() override { return ++finished * 100 + static_cast<int>(met.size()); }
+    void Begin() override { ++begun; }
+
+    std::vector<Key> met;
+    std::vector<CFeaturePos> positions;
+    int limit = 1 << 30;
+    int begun = 0;
+    int finished = 0;
+    int onFeature = 1;
+};
+
+// One session on the fixture's layers, its 200 x 200 pixel view showing the layers' square
+// (8..9 E, 45..46 N).
+class SessionFeaturesTest : public LayerItemRefTest {
+protected:
+    void SetUp() override
+    {
+        LayerItemRefTest::SetUp();
+        mapData_.slots = slots_;
+        mapData_.slotCount = 3;
+        mapData_.types = types_;
+        mapData_.typeCount = 2;
+        mapData_.maps = maps_;
+        mapData_.mapCount = 1;
+        mapData_.itemTypes = &itemTypes_;
+        mapData_.defaults = defaults_;
+        engineState_ = std::make_unique<CLayerState>();
+        ASSERT_EQ(engineState_->Init(3), 1);
+        engineState_->Bind(&mapData_, &engineView_, nullptr);
+        ASSERT_TRUE(engineState_->IsReady());
+        auto* context = new CMapContext;
+        context->session = 1;
+        context->layerData = &data_;
+        CMapListNode::Init(node_, context, nullptr, true);
+        MapSessionSet set;
+        set.map = node_;
+        set.layerState = engineState_.get();
+        set.mapData = &mapData_;
+        set.poiTable = &poiTable_;
+        session_ = CMapSession::Open(set, {}, "Map", false);
+        ASSERT_NE(session_, nullptr);
+        const ScreenPoint screen[3] = {{0, 0}, {200, 0}, {0, 200}};
+        const MapPoint map[3] = {{8.0, 46.0}, {9.0, 46.0}, {8.0, 45.0}};
+        ASSERT_NE(session_->Projection().Setup(screen, map), 0);
+        session_->ApplyViewRect({0, 0, 200, 200});
+        session_->Refresh(0);
+    }
+    void TearDown() override
+    {
+        if (node_->Context() != nullptr)
+            node_->Context()->layerData = nullptr;   // the fixture's
+        delete node_;
+        engineState_.reset();   // its arrays are the test pool's
+        LayerItemRefTest::TearDown();
+    }
+    // The fixture's records whose boxes meet the box of rect.
+    std::set<Key> InBox(const IntRect& rect)
+    {
+        CGeoBox box{};
+        session_->ScreenRectToBox(rect, &box);
+        std::set<Key> out;
+        for (const TestRecord& r : Records()) {
+            const CGeoBox g = GeoOf(r.box);
+            if (!(g.maxX < box.minX || g.minX > box.maxX || g.maxY < box.minY || g.minY > box.maxY))
+                out.insert({r.cell, r.index});
+        }
+        return out;
+    }
+
+    LayerSlotRecord slots_[3] = {{"points", 1, 11, 0, 0, 0xFFFF, 0},
+                                 {"lines", 1, 13, 0, 0, 0xFFFF, 0},
+                                 {"texts", 1, 16, 0, 0, 0xFFFF, 0}};
+    const uint16_t typeSlots_[3] = {0, 1, 2};
+    LayerTypeRecord types_[2] = {{"all", 1, 0, 0, typeSlots_, 3}, {"shops", 1, 0, 0, typeSlots_ + 2, 1}};
+    LayerMapRecord maps_[1] = {{1, 0, 3, 0, {}}};
+    LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    uint8_t defaults_[3] = {1, 1, 1};
+    const uint16_t poiLayers_[1] = {kPointIndex};
+    const SessionPoiCategory categories_[2] = {{"shops", 1, poiLayers_, 1}, {"all", 1, nullptr, 0}};
+    SessionPoiTable poiTable_{categories_, 2};
+    LayerStateMapData mapData_{};
+    StateView engineView_;
+    std::unique_ptr<CLayerState> engineState_;
+    CMapListNode* node_ = new CMapListNode;
+    CMapSession* session_ = nullptr;
+};
+
+TEST_F(SessionFeaturesTest, TheVisibleLayersAreWalkedInTheBoxAndMarkedFeaturesComeFirst)
+{
+    const uint16_t layers[2] = {kLineIndex, kPointIndex};
+    ASSERT_EQ(session_->SetVisibleLayers(layers, 2), 1);
+    const IntRect rect{20, 80, 50, 110};
+    const std::set<Key> expected = InBox(rect);
+    ASSERT_GT(expected.size(), 2u);
+
+    CollectingVisitor all;
+    const int result = session_->EnumerateFeatures({0, 0}, &all, 0, &rect);
+    EXPECT_EQ(result, 100 + static_cast<int>(all.met.size()));
+    EXPECT_EQ(all.begun, 1);
+    EXPECT_EQ(all.onFeature, 1);
+    // The line layer's records stand in the same cells: each record once per layer.
+    std::multiset<Key> twice(expected.begin(), expected.end());
+    twice.insert(expected.begin(), expected.end());
+    EXPECT_EQ(std::multiset<Key>(all.met.begin(), all.met.end()), twice);
+
+    // Without a rectangle the point +- 5 pixels is searched.
+    ASSERT_EQ(session_->SetVisibleLayers(layers + 1, 1), 1);
+    CollectingVisitor near;
+    session_->EnumerateFeatures({35, 95}, &near, 0, nullptr);
+    EXPECT_EQ(std::set<Key>(near.met.begin(), near.met.end()), InBox({30, 90, 40, 100}));
+
+    // Marked features in the box come first, once; one outside the box is not met.
+    CollectingVisitor first;
+    session_->EnumerateFeatures({0, 0}, &first, 0, &rect);
+    ASSERT_GE(first.positions.size(), 3u);
+    CFeaturePos marked[3] = {first.positions[2], first.positions[0], first.positions[0]};
+    marked[2].recordIndex = 0;   // not a record of the layer
+    CollectingVisitor outside;
+    const IntRect far{150, 150, 160, 160};
+    session_->EnumerateFeatures({0, 0}, &outside, 0, &far);
+    ASSERT_FALSE(outside.positions.empty());
+    marked[2] = outside.positions[0];
+    ASSERT_EQ(session_->SetMarked(marked, 3), 1);
+    EXPECT_EQ(session_->GetMarkedCount(), 3u);
+    EXPECT_EQ(session_->IsMarked(first.positions[2]), 1);
+    CollectingVisitor withMarked;
+    session_->EnumerateFeatures({0, 0}, &withMarked, 0, &rect);
+    ASSERT_EQ(withMarked.met.size(), expected.size());
+    EXPECT_EQ(withMarked.met[0], first.met[2]);
+    EXPECT_EQ(withMarked.met[1], first.met[0]);
+    EXPECT_EQ(std::set<Key>(withMarked.met.begin(), withMarked.met.end()), expected);
+
+    // A visit answering 0 stops the whole walk.
+    CollectingVisitor stopping;
+    stopping.limit = 2;
+    EXPECT_EQ(session_->EnumerateFeatures({0, 0}, &stopping, 0, &rect), 102);
+
+    // No visitor, or a session that lost its context: 0, nothing begun.
+    EXPECT_EQ(session_->EnumerateFeatures({0, 0}, nullptr, 0, &rect), 0);
+    node_->Context()->layerData = nullptr;
+    node_->ReleaseContext();
+    CollectingVisitor none;
+    EXPECT_EQ(session_->EnumerateFeatures({0, 0}, &none, 0, &rect), 0);
+    EXPECT_EQ(none.begun, 0);
+    EXPECT_EQ(session_->GetMarkedCount(), 0u);
+}
+
+// The point layer's records are named through the visitor's cursor: the named ones of the
+// categories shown are met.
+TEST_F(SessionFeaturesTest, PoisAreTheNamedFeaturesOfTheCategoriesShown)
+{
+    cvnNameTesting::FakeNameSource names;
+    names.hasTable = false;
+    for (uint32_t i = 1; i <= 10; ++i) {
+        if (i == 7)
+            continue;   // no name
+        names.recordOfKey[static_cast<int32_t>(100 + i)] = static_cast<int32_t>(i);
+        const std::vector<std::string> texts = {"shop " + std::to_string(i)};
+        names.parts[static_cast<int32_t>(100 + i)] = cvnNameTesting::FakeNameParts{texts, texts};
+    }
+    cvnNameTesting::FakeNameSources sources;
+    sources.sources[kPointIndex] = &names;
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources);
+    struct NamingVisitor final : IFeatureVisitor {
+        explicit NamingVisitor(CFeatureCursor& c) : collect(), cursor(c) {}
+        int Visit(const CFeaturePos& f, CFeatureCursor& c) override { return collect.Visit(f, c); }
+        int Finish() override { return collect.Finish(); }
+        void Begin() override { collect.Begin(); }
+        CFeatureCursor* GetCursor() override { return &cursor; }
+        CollectingVisitor collect;
+        CFeatureCursor& cursor;
+    };
+    const IntRect rect{20, 80, 50, 110};
+    std::set<Key> expected;
+    // Record 7 has no name; record 3's identifier is a database reference, not a name key.
+    for (const Key& k : InBox(rect))
+        if (k.second != 7 && k.second != 3)
+            expected.insert(k);
+    ASSERT_FALSE(expected.empty());
+
+    for (uint16_t category : {CMapSession::kAllCategories, uint16_t{0}, uint16_t{9}}) {
+        SCOPED_TRACE(category);
+        NamingVisitor visitor(cursor);
+        session_->EnumeratePois({0, 0}, &visitor, category, &rect);
+        EXPECT_EQ(std::set<Key>(visitor.collect.met.begin(), visitor.collect.met.end()), expected);
+        EXPECT_EQ(visitor.collect.met.size(), expected.size());
+    }
+    // Only the category asked for, which has no layers.
+    NamingVisitor other(cursor);
+    EXPECT_EQ(session_->EnumeratePois({0, 0}, &other, 1, &rect), 100);
+    EXPECT_TRUE(other.collect.met.empty());
+    // A category switched off is not searched.
+    ASSERT_EQ(session_->SetGroupVisibleChecked("shops", 0, 1), 1);
+    NamingVisitor hidden(cursor);
+    EXPECT_EQ(session_->EnumeratePois({0, 0}, &hidden, CMapSession::kAllCategories, &rect), 100);
+    ASSERT_EQ(session_->SetGroupVisibleChecked("shops", 1, 1), 1);
+    // While the filter does not display POIs nothing is begun.
+    session_->GetLayerState()->filter->display = 0;
+    NamingVisitor off(cursor);
+    EXPECT_EQ(session_->EnumeratePois({0, 0}, &off, CMapSession::kAllCategories, &rect), 0);
+    EXPECT_EQ(off.collect.begun, 0);
+}
+
+TEST_F(SessionFeaturesTest, TheMarkedListKeepsItsBoxAndClearsWithoutFeatures)
+{
+    const CFeaturePos one{0, 30, 4, 2};
+    ASSERT_EQ(session_->SetMarked(&one, 1), 1);
+    const int32_t box[4] = {1, 2, 3, 4};
+    session_->SetMarkedBox(box);
+    int32_t out[CMarkedFeatureList::kBoxWords] = {};
+    EXPECT_EQ(session_->GetMarkedBox(out), 1u);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[3], 4);
+    EXPECT_EQ(out[4], 0);
+    ASSERT_NE(session_->GetMarkedFeature(0), nullptr);
+    EXPECT_EQ(session_->GetMarkedFeature(0)->recordIndex, 2u);
+    EXPECT_EQ(session_->GetMarkedFeature(1), nullptr);
+    EXPECT_EQ(session_->SetMarked(&one, 0), 1);
+    EXPECT_EQ(session_->GetMarkedCount(), 0u);
+    EXPECT_EQ(session_->GetMarkedBox(out), 0u);
+    EXPECT_EQ(out[0], 1);   // the box stays with its owner's words
+}
+
+// The engine-wide hooks: the font hook answers for a node's value, the other slot only holds.
+class FontHook final : public IEngFontHook {
+public:
+    void* GetFont(uint32_t value, uintptr_t argument) override
+    {
+        asked = value + argument;
+        return &asked;
+    }
+    uintptr_t asked = 0;
+};
+
+TEST(EngineHooks, TheFontHookAnswersWhileInstalled)
+{
+    const EngFontNode node{40};
+    EXPECT_EQ(EngCallFontHook(&node, 2), nullptr);
+    FontHook hook;
+    EXPECT_EQ(EngSetHookA(static_cast<IEngFontHook*>(&hook)), nullptr);
+    EXPECT_EQ(EngCallFontHook(&node, 2), &hook.asked);
+    EXPECT_EQ(hook.asked, 42u);
+    EXPECT_EQ(EngCallFontHook(nullptr, 2), nullptr);
+    EXPECT_EQ(EngSetHookA(nullptr), static_cast<IEngFontHook*>(&hook));
+    int value = 0;
+    EXPECT_EQ(EngSetHookB(&value), nullptr);
+    EXPECT_EQ(EngSetHookB(nullptr), &value);
 }
 
 }  // namespace

@@ -549,6 +549,256 @@ TEST_F(MapSessionViewTest, TheSnapshotAppliesBoxesThroughTheSetViewPath)
     EXPECT_EQ(session_->GetSnapshot(), nullptr);
 }
 
+TEST_F(MapSessionViewTest, ALargeScaleEntersTheLocalProjectionAndEveryViewChangeLeavesIt)
+{
+    // The default local scale is below 0: never.
+    session_->Refresh(0);
+    EXPECT_FALSE(session_->IsLocalActive());
+    CViewSnapshot plain(*session_);
+    plain.Capture();
+    EXPECT_EQ(session_->SpareProjection(), nullptr);
+    EXPECT_EQ(session_->LocalReference(), 1.0);
+
+    // Without memory for the spare projection the session stays in the plain one.
+    session_->SetLocalProjectionScale(session_->Scale() * 2.0);
+    Pool::allowance = 0;
+    session_->Refresh(0);
+    Pool::allowance = -1;
+    EXPECT_FALSE(session_->IsLocalActive());
+
+    session_->Refresh(0);
+    ASSERT_TRUE(session_->IsLocalActive());
+    ASSERT_NE(session_->SpareProjection(), nullptr);
+    // The local form is the plain projection's latitude aspect, its reference the cosine used.
+    CProjection local = *session_->SpareProjection();
+    double cosine = 0.0;
+    ASSERT_EQ(local.ApplyLatitudeAspect({0, 0, 240, 320}, &cosine), 1);
+    EXPECT_EQ(session_->LocalReference(), cosine);
+    EXPECT_EQ(session_->Projection().Unproject({17, 23}).x, local.Unproject({17, 23}).x);
+    const MapPoint plainCentre = session_->SpareProjection()->Unproject({120, 160});
+    EXPECT_NEAR(plainCentre.x, 10.0, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-6);   // the local form keeps the centre
+    EXPECT_NEAR(session_->GetCentre().y, 50.0, 1e-6);
+    EXPECT_NEAR(session_->GetSnapshot()->GetGeoBox().minX, 9.0, 1e-9);   // the plain view's box
+    EXPECT_LT(session_->GeoBox().minX, 9.0);   // the local view is wider in longitude
+    EXPECT_GT(session_->GeoBox().minY, 49.0);   // and lower in latitude
+    EXPECT_EQ(session_->GetLayerState()->redrawA, 1);
+
+    // A set view rectangle leaves it and reports no change of its own; the refresh enters
+    // it again about the same centre.
+    EXPECT_EQ(session_->SetViewRect({0, 0, 240, 320}), 0);
+    EXPECT_TRUE(session_->IsLocalActive());
+    session_->ShiftByDegrees(0.5, 0.0);
+    EXPECT_TRUE(session_->IsLocalActive());
+    EXPECT_NEAR(session_->SpareProjection()->Unproject({120, 160}).x, 10.5, 1e-6);
+
+    // Stale once the view's latitude is the re-centre distance from where it was entered.
+    session_->SetRecentreDistance(0.05);
+    EXPECT_EQ(session_->GetRecentreDistance(), 0.05);
+    EXPECT_EQ(session_->IsLocalProjectionStale({120, 160}), 0);
+    EXPECT_EQ(session_->IsLocalProjectionStale({120, 2000}), 1);
+    session_->SetRecentreDistance(0.0);
+    session_->GetLayerState()->MarkRedraw(0);
+    ScreenPoint applied{};
+    int recentred = 0;
+    int scrolledOut = 0;
+    session_->PanByPixels(&applied, {0, 20}, &recentred, &scrolledOut);
+    EXPECT_EQ(recentred, 1);
+    EXPECT_TRUE(session_->GetLayerState()->NeedsFullRedraw());
+
+    // The snapshot brings the local state back with its spare projection.
+    CViewSnapshot* snapshot = session_->GetSnapshot();
+    snapshot->Capture();
+    const double reference = session_->LocalReference();
+    session_->EnableLocalProjection(0);
+    EXPECT_FALSE(session_->IsLocalActive());
+    session_->ZoomByAtCentre(0.5);
+    EXPECT_FALSE(session_->IsLocalActive());
+    snapshot->Restore();
+    EXPECT_TRUE(session_->IsLocalActive());
+    EXPECT_EQ(session_->LocalReference(), reference);
+    ASSERT_NE(session_->SpareProjection(), nullptr);
+    session_->EnableLocalProjection(1);
+
+    // Restored without memory for the spare projection, the view comes back plain.
+    const MapPoint plainPoint = session_->SpareProjection()->Unproject({17, 23});
+    plain.Restore();
+    EXPECT_FALSE(session_->IsLocalActive());
+    Pool::allowance = 0;
+    snapshot->Restore();
+    Pool::allowance = -1;
+    EXPECT_FALSE(session_->IsLocalActive());
+    EXPECT_EQ(session_->SpareProjection(), nullptr);
+    EXPECT_EQ(Under({17, 23}).x, plainPoint.x);
+    EXPECT_EQ(Under({17, 23}).y, plainPoint.y);
+
+    node_->ReleaseContext();
+    EXPECT_FALSE(session_->IsLocalActive());
+    EXPECT_EQ(session_->GetLocalProjectionScale(), 0.0);
+    EXPECT_EQ(session_->IsLocalProjectionStale({120, 2000}), 0);
+}
+
+TEST_F(MapSessionViewTest, AScreenRectangleIsShownWholeAboutItsCentre)
+{
+    const double scale = session_->Scale();
+    // The middle quarter of the view, once keeping the rotation, once north up.
+    for (int keep : {1, 0}) {
+        SCOPED_TRACE(keep);
+        session_->SetView({10.0, 50.0, scale, 0.0});
+        session_->ShowScreenRect({60, 80, 180, 240}, keep);
+        EXPECT_NEAR(session_->Scale(), scale / 2.0, scale * 1e-6);
+        EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-6);
+        EXPECT_NEAR(session_->GetCentre().y, 50.0, 1e-6);
+    }
+    // A rectangle off the centre becomes the centre.
+    session_->SetView({10.0, 50.0, scale, 0.0});
+    session_->ShowScreenRect({0, 0, 120, 160}, 1);
+    EXPECT_NEAR(session_->GetCentre().x, 9.5, 1e-6);
+    EXPECT_NEAR(session_->GetCentre().y, 50.5, 1e-6);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 1.0, 1e-6);
+
+    // A turned view keeps its turn only when asked, and north up it shows the whole area.
+    const double turn = 30.0 * 0.017453292519943295;
+    session_->SetView({10.0, 50.0, scale, turn});
+    ViewFrame asked{};
+    session_->Projection().ViewBoxToGeoBox({60, 80, 180, 240}, &asked);
+    session_->ShowScreenRect({60, 80, 180, 240}, 1);
+    EXPECT_NEAR(session_->Projection().GetRotationDegrees(), 30.0, 1e-6);
+    session_->SetView({10.0, 50.0, scale, turn});
+    session_->ShowScreenRect({60, 80, 180, 240}, 0);
+    EXPECT_NEAR(session_->Projection().GetRotationDegrees(), 0.0, 1e-6);
+    const MapBox& shown = session_->GeoBox();
+    const MapPoint askedCorner4{asked.topRight.x + asked.bottomLeft.x - asked.topLeft.x,
+                                asked.topRight.y + asked.bottomLeft.y - asked.topLeft.y};
+    for (const MapPoint& p : {asked.topLeft, asked.topRight, asked.bottomLeft, askedCorner4}) {
+        EXPECT_GE(p.x, shown.minX - 1e-6);
+        EXPECT_LE(p.x, shown.maxX + 1e-6);
+        EXPECT_GE(p.y, shown.minY - 1e-6);
+        EXPECT_LE(p.y, shown.maxY + 1e-6);
+    }
+
+    // An empty rectangle changes nothing.
+    const MapPoint before = Under({10, 10});
+    session_->ShowScreenRect({60, 80, 60, 240}, 1);
+    EXPECT_EQ(Under({10, 10}).x, before.x);
+    EXPECT_EQ(Under({10, 10}).y, before.y);
+}
+
+TEST_F(MapSessionViewTest, ScaledBoxesPointZoomsAndTableSnaps)
+{
+    // The box doubled about its centre fills the view.
+    session_->FitGeoBoxScaled(9.75, 10.25, 49.75, 50.25, 2.0);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 1.0, 1e-6);
+    EXPECT_NEAR(session_->GeoBox().maxY - session_->GeoBox().minY, 1.0, 1e-6);
+    EXPECT_NEAR(session_->GetCentre().x, 10.0, 1e-9);
+    CViewSnapshot* snapshot = session_->GetSnapshot();
+    snapshot->SetViewToGeoBoxScaled(9.0, 11.0, 49.0, 51.0, 1.0);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 2.0, 1e-6);
+    snapshot->SetViewToScreenRect({60, 80, 180, 240}, 1);
+    EXPECT_NEAR(session_->GeoBox().maxX - session_->GeoBox().minX, 1.0, 1e-6);
+
+    // The point under the screen point becomes the centre.
+    session_->ShiftByDegrees(0.0, 0.0);
+    const double scale = session_->Scale();
+    const MapPoint under = Under({60, 80});
+    session_->ZoomByAtPoint(2.0, {60, 80});
+    EXPECT_NEAR(session_->GetCentre().x, under.x, 1e-9);
+    EXPECT_NEAR(session_->GetCentre().y, under.y, 1e-9);
+    EXPECT_NEAR(session_->Scale(), scale / 2.0, scale * 1e-9);
+
+    // To the table level the scale lies in; below level 1, level 1.
+    const struct {
+        double scale;
+        double snapped;
+    } cases[] = {{1200.0, 1000.0}, {1000.0, 1000.0}, {20.0, 50.0}, {1e12, 6000000.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ASSERT_NE(session_->Projection().SetScale(c.scale), 0);
+        session_->Refresh(0);
+        session_->SnapToScaleStep();
+        EXPECT_NEAR(session_->Scale(), c.snapped, c.snapped * 1e-9);
+    }
+}
+
+TEST_F(MapSessionViewTest, TheMapExtentIsShownWholeOnTheNewRectangle)
+{
+    set_.detailExtent = {9.5, 10.5, 49.0, 51.0};
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    session->Projection() = session_->Projection();
+    const struct {
+        int which;
+        MapBox shown;
+    } cases[] = {
+        {0, {8.0, 12.0, 50.0 - 8.0 / 3.0, 50.0 + 8.0 / 3.0}},   // as wide as the extent
+        {1, {9.25, 10.75, 49.0, 51.0}},                        // as high as the detailed one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.which);
+        session->ShowMapExtent({0, 0, 240, 320}, c.which);
+        EXPECT_TRUE(BoxEquals(session->ViewRect(), {0, 0, 240, 320}));
+        EXPECT_NEAR(session->GeoBox().minX, c.shown.minX, 1e-9);
+        EXPECT_NEAR(session->GeoBox().maxX, c.shown.maxX, 1e-9);
+        EXPECT_NEAR(session->GeoBox().minY, c.shown.minY, 1e-9);
+        EXPECT_NEAR(session->GeoBox().maxY, c.shown.maxY, 1e-9);
+    }
+    session->ShowMapExtent({0, 0, 0, 0}, 0);
+    EXPECT_TRUE(BoxEquals(session->ViewRect(), {0, 0, 240, 320}));
+}
+
+TEST_F(MapSessionViewTest, PanningToAPointAndDisplayFactors)
+{
+    session_->GetLayerState()->MarkRedraw(0);
+    ScreenPoint applied{};
+    int recentred = -1;
+    int scrolledOut = -1;
+    session_->PanToGeoPoint(&applied, {10.5, 49.5}, &recentred, &scrolledOut);
+    EXPECT_NEAR(applied.x, -60, 1);
+    EXPECT_NEAR(applied.y, -80, 1);
+    EXPECT_NEAR(session_->GetCentre().x, 10.5, 0.01);
+    EXPECT_NEAR(session_->GetCentre().y, 49.5, 0.01);
+    EXPECT_EQ(recentred, 0);
+    EXPECT_EQ(scrolledOut, 0);
+    // Beyond the extent's east edge it stops there.
+    session_->PanToGeoPoint(&applied, {20.0, 49.5}, &recentred, &scrolledOut);
+    EXPECT_NEAR(session_->GeoBox().maxX, 12.0, 0.01);
+
+    // The factors scale the measures with the context's ground factor.
+    session_->GetContext()->values[2] = 111000.0;
+    const double scale = session_->Scale();
+    session_->SetDisplayFactors(2.0, 2.0);
+    EXPECT_EQ(session_->DisplayFactorX(), 2.0);
+    EXPECT_NEAR(session_->Scale(), scale * 2.0, scale * 1e-9);
+    EXPECT_NEAR(session_->CurrentScale(), scale * 2.0, scale * 1e-9);
+
+    node_->ReleaseContext();
+    applied = {5, 5};
+    recentred = scrolledOut = 1;
+    session_->PanToGeoPoint(&applied, {10.0, 50.0}, &recentred, &scrolledOut);
+    EXPECT_EQ(applied.x, 0);
+    EXPECT_EQ(applied.y, 0);
+    EXPECT_EQ(recentred, 0);
+    EXPECT_EQ(scrolledOut, 0);
+}
+
+TEST_F(MapSessionTest, TheMediaReaderIsMadeOnceAndAnswersNothingWithoutImages)
+{
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    const CMapMediaReader* reader = session->GetMultimediaReader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(session->GetMultimediaReader(), reader);
+    CObjectRecord object;
+    object.objectNumber = 3;
+    object.mapIndex = 0;
+    object.layerSlot = 2;
+    EXPECT_EQ(reader->GetObjectImage(object, 0), nullptr);   // no image list
+    EXPECT_EQ(reader->GetMapImage(0), nullptr);
+    EXPECT_EQ(CMapMediaReader::OpenFirstItem(nullptr), nullptr);
+    node_->ReleaseContext();
+    EXPECT_EQ(session->GetMultimediaReader(), nullptr);
+}
+
 TEST(ClassifyRoadName, TheRulesInTheirOrder)
 {
     const struct {
