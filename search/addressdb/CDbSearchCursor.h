@@ -14,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDbSearchCursorSet;
+class CDbTextTableHandle;
 class CPlaceIndexTable;
 class CTextRecord;
 class ExternalDBase;
@@ -186,6 +188,44 @@ public:
     int loaded = 0;
 };
 
+// An owned copy of one side record of a street segment: its number, place and further texts
+// (null when the side record has none), its sub-ranges and parity code.
+class CAddressSideInfo {
+public:
+    enum Text : int { kFirst, kSecond, kCity, kZip, kState, kSettlement, kFurther, kTextCount };
+
+    // Frees what the record held, then copies the side; a sub-range list that cannot be
+    // allocated is left empty.
+    void Fill(const CLayerSide& side);
+    void Clear();
+    const char* Get(Text text) const { return m_present[text] ? m_texts[text].c_str() : nullptr; }
+    int32_t Parity() const { return m_parity; }
+    const std::vector<CHouseSubRange>& SubRanges() const { return m_subRanges; }
+
+private:
+    std::string m_texts[kTextCount];
+    bool m_present[kTextCount] = {};
+    int32_t m_parity = kParityUndefined;
+    std::vector<CHouseSubRange> m_subRanges;
+};
+
+// Both range sides of a record; force reads the record's place also without address information.
+struct CRecordDetail {
+    bool force = false;
+    CAddressSideInfo sides[2];
+    int hasSecondSide = 0;
+    bool hasNoNumbers = true;
+};
+
+// A house number to place on a record, and where it was found (kind 3 and fraction 0 without a
+// text).
+struct CHouseNumberRequest {
+    const char* text = nullptr;
+    int result = 0;
+    int kind = 3;
+    double fraction = 0.0;
+};
+
 // The field diversity table of a map, as the map engine keeps one per map (null: none).
 class IFieldDiversitySource {
 public:
@@ -237,6 +277,11 @@ public:
                   size_t room) const;
     int GetPlaceIndexFlag() const;
     int GetNameText(uint32_t id, char* buffer, size_t room) const;
+    // The record's two range sides and where the request's number lies on it; either output
+    // may be null (both null: true at once).
+    bool ReadRecordDetail(uint32_t record, CRecordDetail* detail, CHouseNumberRequest* request);
+    // The table of the set's table set that the reader's name group keys; null without one.
+    CDbTextTableHandle* GetTableSetTable() const;
 
     // ---- The table's fields: indexes 0-based, numbers 1-based; out of range gives the
     // empty value (0, 255, -1, 0xFFFF, an empty text or null) ----
@@ -282,6 +327,8 @@ public:
     uint16_t Count() const { return static_cast<uint16_t>(m_cursors.size()); }
     CDbSearchCursor* Cursor(uint32_t index) const { return index < m_cursors.size() ? m_cursors[index].get() : nullptr; }
     CDbSearchCursor* GetCursorByLayer(uint32_t layer) const;
+    // The first cursor whose reader belongs to the name group of that number; null when none.
+    CDbSearchCursor* FindCursorByNameGroup(uint16_t group) const;
     void SetTableSet(CDbTableSet* tables) { m_tables = tables; }
     void SetDiversitySource(IFieldDiversitySource* source) { m_diversity = source; }
     IFieldDiversitySource* DiversitySource() const { return m_diversity; }

@@ -8,6 +8,7 @@
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
 #include "CDbSearchCursor.h"
+#include "CDbTableSet.h"
 #include "CKeyRangeSearch.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
@@ -903,6 +904,50 @@ TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
     CDbSearchCursorSet none(nullptr);
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
+}
+
+// Name groups find their cursor and, through their number, their table in the session's
+// table set; a group made outside a set has no number.
+TEST_F(HandleTest, NameGroupsFindTheirCursorAndTheirTableSetTable)
+{
+    const std::string path = Write("groups", {LayerGroup({"Ash"}), LayerGroup({"Birch"}), LayerGroup({"Cedar"})});
+    CNameGroupTable& second = Group(0, 1);
+    second.groupNumber = 4;
+    CNameGroupTable& third = Group(0, 2);
+    third.groupNumber = 2;
+    Group(0, 0);   // made outside a set: no number
+    ExternalDBase& handle = Open({path}, {Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+    CDbSearchCursorSet set(&handle);
+    ASSERT_EQ(set.Count(), 3u);
+    struct Case {
+        uint16_t group;
+        CDbSearchCursor* cursor;
+    };
+    const Case cases[] = {
+        {4, set.Cursor(1)}, {2, set.Cursor(2)}, {0, nullptr}, {3, nullptr}, {CNameGroupTable::kNone, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.FindCursorByNameGroup(c.group), c.cursor) << c.group;
+    }
+
+    EXPECT_EQ(set.Cursor(1)->GetTableSetTable(), nullptr) << "no table set yet";
+    IKeyedTextTable* tables[3] = {};
+    CKeyRecord keys;
+    for (uint16_t position : {2, 2, 0, 1, 1}) {   // group key -> table position
+        ASSERT_NE(keys.entries.Append(CKeyRecordEntry{position, 0}), nullptr);
+    }
+    const CDbTableSetDescriptor descriptor{3, tables, 3, &keys};
+    const std::unique_ptr<CDbTableSet> tableSet(new CDbTableSet(&descriptor));
+    ASSERT_NE(tableSet->GetTable(4), nullptr);
+    set.SetTableSet(tableSet.get());
+    EXPECT_EQ(set.Cursor(1)->GetTableSetTable(), tableSet->GetTable(4));
+    EXPECT_EQ(set.Cursor(2)->GetTableSetTable(), tableSet->GetTable(2));
+    EXPECT_NE(set.Cursor(1)->GetTableSetTable(), set.Cursor(2)->GetTableSetTable());
+    EXPECT_EQ(set.Cursor(0)->GetTableSetTable(), nullptr) << "a group without a number";
+    second.groupNumber = 9;
+    EXPECT_EQ(set.Cursor(1)->GetTableSetTable(), nullptr) << "a key past the key record";
+    set.SetTableSet(nullptr);
 }
 
 // Streets ordered by the zip/city reference they hold, narrowed to a band of references.

@@ -4,6 +4,7 @@
 #include "CAddressRange.h"
 #include "CBitTable.h"
 #include "CCountingEnginePool.h"
+#include "CDbSearchCursor.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
 #include "CFastCacheWriter.h"
@@ -1018,6 +1019,68 @@ TEST_F(StreetTest, SideRecordsAndPlacesOfARecord)
     ASSERT_TRUE(reader.GetSideRecords(&one, &two, &second, true));
     EXPECT_EQ(second, 0);
     EXPECT_STREQ(one.city, "Shelbyville");
+}
+
+// A search cursor's record detail: owned copies of both sides that outlive the next read, and
+// the place of a requested number.
+TEST_F(StreetTest, RecordDetailsCopyBothSidesAndPlaceARequestedNumber)
+{
+    contents_.zips.push_back(
+        {54321, contents_.zipNames.Add("Shelbyville"), contents_.zipNames.Add("East"), contents_.zipNames.Add("OH")});
+    Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(0x80000002u), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Birch", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(20, 3, kParityOdd))});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+    CDbSearchCursor cursor;
+    cursor.Attach(&reader);
+
+    EXPECT_TRUE(cursor.ReadRecordDetail(99, nullptr, nullptr)) << "nothing asked: no read";
+    CRecordDetail detail;
+    EXPECT_FALSE(cursor.ReadRecordDetail(3, &detail, nullptr)) << "no record 3";
+    CHouseNumberRequest request;
+    request.text = "12";
+    ASSERT_TRUE(cursor.ReadRecordDetail(1, &detail, &request));
+    EXPECT_EQ(detail.hasSecondSide, 1);
+    EXPECT_FALSE(detail.hasNoNumbers);
+    EXPECT_EQ(request.result, 1);
+    EXPECT_EQ(request.kind, 0) << "on the first side";
+    EXPECT_GT(request.fraction, 0.0);
+    EXPECT_LT(request.fraction, 1.0);
+
+    // The reader's texts change with the next record; the copies do not.
+    CHouseNumberRequest none;
+    none.kind = -1;
+    none.fraction = 5.0;
+    CRecordDetail other;
+    ASSERT_TRUE(cursor.ReadRecordDetail(2, &other, &none));
+    EXPECT_EQ(none.kind, 3) << "no text: nothing located";
+    EXPECT_EQ(none.result, 0);
+    EXPECT_EQ(none.fraction, 0.0);
+    const CAddressSideInfo& one = detail.sides[0];
+    const CAddressSideInfo& two = detail.sides[1];
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kFirst), "10");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kSecond), "14");
+    EXPECT_STREQ(two.Get(CAddressSideInfo::kFirst), "11");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kZip), "54321");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kCity), "Shelbyville");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kSettlement), "East");
+    EXPECT_EQ(one.Parity(), kParityEven);
+    EXPECT_EQ(two.Parity(), kParityOdd);
+    EXPECT_EQ(one.SubRanges().size(), 1u);
+    EXPECT_STREQ(other.sides[0].Get(CAddressSideInfo::kFirst), "21") << "an odd side from 20";
+    EXPECT_STREQ(other.sides[0].Get(CAddressSideInfo::kCity), "Springfield");
+
+    // Without address information only a forced detail reads the place; a refill drops the
+    // old texts.
+    group_.addressInfo = 0;
+    EXPECT_FALSE(cursor.ReadRecordDetail(1, &other, nullptr));
+    other.force = true;
+    ASSERT_TRUE(cursor.ReadRecordDetail(1, &other, nullptr));
+    EXPECT_EQ(other.hasSecondSide, 0);
+    EXPECT_STREQ(other.sides[0].Get(CAddressSideInfo::kCity), "Shelbyville");
+    EXPECT_EQ(other.sides[0].Get(CAddressSideInfo::kFirst), nullptr);
+    other.sides[0].Clear();
+    EXPECT_EQ(other.sides[0].Get(CAddressSideInfo::kCity), nullptr);
+    EXPECT_TRUE(other.sides[0].SubRanges().empty());
 }
 
 TEST_F(StreetTest, AStreetThroughTwelveCitiesCountsEleven)
