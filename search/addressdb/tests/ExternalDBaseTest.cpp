@@ -1004,3 +1004,82 @@ TEST_F(HandleTest, LinkedValueBoundsNarrowStreetsToABandOfZipReferences)
         EXPECT_EQ(last, c.last) << c.key.low << "-" << c.key.high;
     }
 }
+
+// Streets of one name told apart by their place: the city, then settlement and state in the
+// zip/city table's order; a name that differs decides before any zip/city record is read.
+TEST_F(HandleTest, AddressNamesCompareByNameThenByPlace)
+{
+    LayerTableContents zips = Streets({"x"});
+    const uint32_t avon = zips.zipNames.Add("Avon");
+    const uint32_t bath = zips.zipNames.Add("Bath");
+    const uint32_t east = zips.zipNames.Add("East");
+    const uint32_t west = zips.zipNames.Add("West");
+    const uint32_t oh = zips.zipNames.Add("OH");
+    const uint32_t pa = zips.zipNames.Add("PA");
+    zips.zips = {ZipRow{10001, avon, east, oh}, ZipRow{10002, avon, west, oh}, ZipRow{10003, avon, east, pa},
+                 ZipRow{10004, bath, west, oh}};
+    LayerTableContents contents = Streets({});
+    // Sorted by name, then city, settlement, state; 9 names no zip/city record.
+    const std::pair<const char*, uint32_t> rows[] = {{"Elm", 9},  {"Main", 1}, {"Main", 3}, {"Main", 2},
+                                                     {"Main", 4}, {"Oak", 9},  {"Pine", 9}};
+    for (const auto& [name, ref] : rows) {
+        const uint32_t id = contents.names.Add(name);
+        contents.rows.push_back(LayerRow{id, 10, 1, 0, {CLayerTableWriter::Bytes32(ref), CLayerTableWriter::Bytes32(0)}});
+    }
+    const std::string path =
+        Write("places", {Piece{CLayerTableWriter::Build(contents), 0, 3}, Piece{CLayerTableWriter::Build(zips), 3, 2}});
+    ExternalDBase& handle = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}}});
+    ASSERT_TRUE(handle.IsValidate());
+    CDbSearchCursorSet set(&handle);
+    CDbSearchCursor& cursor = *set.Cursor(0);
+    ASSERT_EQ(cursor.GetRecordCount(), 7u);
+    const CDbCollation collation(kCollationNoCase);
+    CAddressNameComparator main(cursor, collation, nullptr, "Main");
+    EXPECT_STREQ(main.JoinedText(), "Main") << "without a name-part set the text is the base";
+
+    struct Case {
+        CAddressNameKey key;
+        int32_t first;
+        int lowerCode;
+        bool upperOk;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {{"Main", "Avon", "OH", "East"}, 2, kBoundExact, true, 2},
+        {{"main", "AVON", "pa", "east"}, 3, kBoundExact, true, 3},   // the collation folds case
+        {{"Main", "Avon", "OH", "West"}, 4, kBoundExact, true, 4},
+        {{"Main", "Bath", "OH", ""}, 5, kBoundExact, true, 5},       // no settlement: the state decides
+        {{"Main", "Avon", "OH", "North"}, 4, kBoundNearest, true, 3},   // between East and West
+        {{"Main", "Cork", "OH", ""}, 6, kBoundNearest, true, 5},     // past every Main: Oak follows
+        {{"Main", nullptr, "OH", ""}, 1, kBoundNearest, true, 7},    // no city: the whole range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key.city != nullptr ? c.key.city : "(none)") + " " + c.key.settlement);
+        int code = -1;
+        int32_t first = 0;
+        int32_t last = 0;
+        ASSERT_TRUE(LowerBound(c.key, 1, 7, main, &code, &first));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(code, c.lowerCode);
+        EXPECT_EQ(UpperBound(c.key, 1, 7, main, &code, &last), c.upperOk);
+        EXPECT_EQ(last, c.last);
+    }
+
+    // Under sort order 2 the state comes before the settlement.
+    const CAddressNameKey westOhio{"Main", "Avon", "OH", "West"};
+    int out = 0;
+    ASSERT_TRUE(main.Compare(3, westOhio, &out));
+    EXPECT_LT(out, 0) << "East before West";
+    ASSERT_NE(cursor.Reader()->ZipTable(), nullptr);
+    cursor.Reader()->ZipTable()->SetSortOrder(2);
+    ASSERT_TRUE(main.Compare(3, westOhio, &out));
+    EXPECT_GT(out, 0) << "PA after OH";
+    ASSERT_TRUE(main.Compare(4, CAddressNameKey{"Main", "Avon", "OH", ""}, &out));
+    EXPECT_EQ(out, 0) << "no settlement: the state alone";
+
+    ASSERT_TRUE(main.Compare(1, westOhio, &out)) << "Elm differs before its zip/city record is read";
+    EXPECT_LT(out, 0);
+    CAddressNameComparator pine(cursor, collation, nullptr, "Pine");
+    EXPECT_FALSE(pine.Compare(7, CAddressNameKey{"Pine", "Avon", "", ""}, &out)) << "no zip/city record 9";
+    EXPECT_FALSE(main.Compare(8, westOhio, &out)) << "no record 8";
+}
