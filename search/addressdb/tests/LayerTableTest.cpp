@@ -837,6 +837,69 @@ TEST_F(RecordTextsTest, AdditionalFieldsTakeThePlaceOfTheirField)
     EXPECT_EQ(plain.AddFieldsTable(), nullptr);
 }
 
+// The field names the text records show: the items' labels in the place of their field, and
+// behind them the group's names of the fields they stand for, not of the view position.
+TEST_F(RecordTextsTest, FieldNamesFollowTheSlotBehindTheItems)
+{
+    CNameList registry;
+    ASSERT_TRUE(group_.ParseAddFields("5 !Alpha! !Beta! !Gamma! !Delta! !Epsilon!", registry));
+    handle_.fieldNames = &registry;
+    AddFieldsDouble items;
+    std::vector<std::string> values;
+    for (uint32_t v : {1u, 2u, 99u, 4u, 5u}) {
+        values.push_back(CLayerTableWriter::Bytes32(v));
+    }
+    const uint32_t ash = Row(contents_, "Ash", 1, 1, 0, values);
+    const CLayerFieldDesc word{0, 'l', 0, 4, 0, kUnsigned};
+    MainLayRecord& reader = BuildWith({.fields = {word, word, word, word, word}, .addFields = &items, .addField = 2});
+    ASSERT_TRUE(Read(reader, 1));
+    ASSERT_EQ(reader.GetReaderFieldCount(), 7u) << "five fields, one of them three items";
+
+    struct Case {
+        uint32_t position;
+        bool item;
+        uint32_t mapped;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, false, 0, "Alpha"},    {1, false, 1, "Beta"},      {2, true, 0, "Label 0"}, {4, true, 2, "Label 2"},
+        {5, false, 3, "Delta"},    {6, false, 4, "Epsilon"},   {7, false, 5, nullptr},  // beyond the group's list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        uint32_t position = c.position;
+        EXPECT_EQ(reader.MapExtraFieldIndex(&position), c.item);
+        EXPECT_EQ(position, c.mapped);
+        const char* name = reader.GetReaderFieldName(c.position);
+        EXPECT_STREQ(name != nullptr ? name : "(null)", c.name != nullptr ? c.name : "(null)");
+    }
+
+    // The id field of the record at the group position.
+    reader.SetGroupPosition(1);
+    EXPECT_EQ(reader.ReadIdField(), ash);
+    EXPECT_TRUE(reader.MakeSlotCurrent(1));
+    for (uint32_t slot : {0u, 2u}) {
+        reader.SetGroupPosition(slot);
+        EXPECT_EQ(reader.ReadIdField(), 0u) << slot;
+        EXPECT_FALSE(reader.MakeSlotCurrent(slot)) << slot;
+    }
+    char text[8] = "abc";
+    EXPECT_FALSE(reader.ReadTableName(nullptr, 1, text, sizeof text));
+    EXPECT_STREQ(text, "");
+
+    // Without additional fields a position is its slot.
+    RecordTextsTest::Layout plain{.fields = {word, word}};
+    contents_.rows.clear();
+    contents_.names = CNameTextWriter();
+    Row(contents_, "Ash", 1, 1, 0, {values[0], values[1]});
+    MainLayRecord& simple = BuildWith(plain);
+    uint32_t position = 1;
+    EXPECT_FALSE(simple.MapExtraFieldIndex(&position));
+    EXPECT_EQ(position, 1u);
+    EXPECT_STREQ(simple.GetReaderFieldName(1), "Beta");
+    EXPECT_EQ(simple.GetReaderFieldCount(), 2u);
+}
+
 TEST_F(RecordTextsTest, EqualSidesAndPlacesShowOnceUnderTheirLabels)
 {
     Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(1, 8, kParityMixed))});

@@ -416,6 +416,23 @@ TEST_F(SearchCursorFieldsTest, SubFieldValuesSkipTheFirstEntry)
     EXPECT_TRUE(values.empty());
 }
 
+TEST_F(SearchCursorFieldsTest, AReaderInTableModeNamesTheTablesFields)
+{
+    ASSERT_EQ(poiReader_->GetReaderFieldCount(), 2u);
+    EXPECT_STREQ(poiReader_->GetReaderFieldName(0), "FOOD");
+    EXPECT_STREQ(poiReader_->GetReaderFieldName(1), "FUEL");
+    EXPECT_EQ(poiReader_->GetReaderFieldName(2), nullptr);
+    EXPECT_EQ(poiReader_->ReadIdField(), 0u) << "no id field in table mode";
+    char text[32] = {};
+    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), CDbTable::GetRecordType(poiReader_->Table(), 0)->displayNameId,
+                                          text, sizeof text));
+    EXPECT_STREQ(text, "Food and drink");
+    char cut[5] = {};
+    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), CDbTable::GetRecordType(poiReader_->Table(), 0)->displayNameId,
+                                          cut, sizeof cut));
+    EXPECT_STREQ(cut, "Food");
+}
+
 TEST_F(SearchCursorFieldsTest, AReaderWithoutATableHasNoFields)
 {
     CDbSearchCursor direct;
