@@ -707,6 +707,42 @@ bool CDbSearchCursor::ReadRecordDetail(uint32_t record, CRecordDetail* detail, C
     return true;
 }
 
+bool CDbSearchCursor::GetFeatureLocation(IFeaturePointSource& map, const CFeatureLocationRequest& request,
+                                         CFeatureLocation* out, char* text)
+{
+    if (text != nullptr) {
+        text[0] = '\0';
+    }
+    char buffer[MainLayRecord::kRecordBufferSize] = {};
+    std::vector<CDbRowItem> references;
+    if (out == nullptr || m_reader == nullptr || !m_reader->ReadRecord(request.record, buffer, &references, true) ||
+        references.empty()) {
+        return false;
+    }
+    out->reference = references[0];
+    if (request.wholeFeature) {
+        out->kind = 2;
+        return map.PointAtFraction(out->reference, 0.5, &out->point);
+    }
+    int match = 3;
+    double fraction = 0.0;
+    bool found = false;
+    if (request.text != nullptr) {
+        found = m_reader->LocateNumber(request.text, &match, &fraction, text, text != nullptr ? kDbNameBuffer : 0);
+    } else {
+        found = m_reader->HasNoNumbers();
+    }
+    out->located = found ? 1 : 0;
+    if (!found && text == nullptr) {
+        return false;
+    }
+    out->kind = match == 0 || match == 1 ? match : 2;
+    if (m_reader->HasNoNumbers()) {
+        fraction = 0.5;
+    }
+    return map.PointAtFraction(out->reference, fraction, &out->point) && found;
+}
+
 CDbTextTableHandle* CDbSearchCursor::GetTableSetTable() const
 {
     if (m_set == nullptr || m_set->TableSet() == nullptr || m_reader == nullptr || m_reader->NameGroup() == nullptr ||

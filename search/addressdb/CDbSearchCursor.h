@@ -9,6 +9,7 @@
 #include "CDbTable.h"
 #include "CFieldDiversityTable.h"
 #include "CPlaceGroupDatabase.h"
+#include "GeoTypes.h"
 #include "MainLayRecord.h"
 
 #include <cstddef>
@@ -226,6 +227,31 @@ struct CHouseNumberRequest {
     double fraction = 0.0;
 };
 
+// The map data's side of a record's location: a feature reader positioned on a feature
+// reference gives the point at a fraction of the feature's shape length.
+class IFeaturePointSource {
+public:
+    virtual ~IFeaturePointSource() = default;
+    virtual bool PointAtFraction(const CDbRowItem& reference, double fraction, GeoPoint* out) = 0;
+};
+
+// What to locate: a record, a house number on it (null: none), or with wholeFeature the middle
+// of the record's first feature.
+struct CFeatureLocationRequest {
+    const char* text = nullptr;
+    uint32_t record = 0;
+    bool wholeFeature = false;
+};
+
+// Where the record lies: its first feature reference, the kind of the place found (0 first
+// side, 1 second side, 2 elsewhere on the feature), the point and the reader's locate result.
+struct CFeatureLocation {
+    CDbRowItem reference{0xFFFF, 0, -1, 0xFFFF};
+    int kind = 2;
+    GeoPoint point{};
+    int located = 0;
+};
+
 // The field diversity table of a map, as the map engine keeps one per map (null: none).
 class IFieldDiversitySource {
 public:
@@ -253,6 +279,8 @@ public:
     CDbPlaceTableCursor* PlaceCursor() const { return m_places.get(); }
 
     bool HasTable() const { return m_table != nullptr; }
+    // The cursor stands on a record: a move has put it there since it was attached.
+    bool IsPositioned() const { return m_reader != nullptr && m_position.record != 0; }
     CDbCollation GetKeyCollation(int32_t key);
     bool ReadFieldText(uint32_t id, char* buffer, size_t room, int flags);
     uint32_t GetRecordCount() const;
@@ -277,6 +305,11 @@ public:
                   size_t room) const;
     int GetPlaceIndexFlag() const;
     int GetNameText(uint32_t id, char* buffer, size_t room) const;
+    // The position of a record on the map; text (101 bytes, may be null) takes the number as
+    // the range formats it, and with it the location is made also when the number is not found
+    // (the answer is false then).
+    bool GetFeatureLocation(IFeaturePointSource& map, const CFeatureLocationRequest& request, CFeatureLocation* out,
+                            char* text);
     // The record's two range sides and where the request's number lies on it; either output
     // may be null (both null: true at once).
     bool ReadRecordDetail(uint32_t record, CRecordDetail* detail, CHouseNumberRequest* request);

@@ -1146,6 +1146,70 @@ TEST_F(StreetTest, RecordDetailsCopyBothSidesAndPlaceARequestedNumber)
     EXPECT_TRUE(other.sides[0].SubRanges().empty());
 }
 
+// The map data's feature points: each call is kept, the point is {fraction, feature value}.
+struct FeaturePoints final : IFeaturePointSource {
+    bool PointAtFraction(const CDbRowItem& reference, double fraction, GeoPoint* out) override
+    {
+        calls.push_back({reference.value, fraction});
+        *out = GeoPoint{fraction, static_cast<double>(reference.value)};
+        return answer;
+    }
+    bool answer = true;
+    std::vector<std::pair<int32_t, double>> calls;
+};
+
+// A record's place on the map: the point at the number's fraction of its first feature, the
+// middle of the feature when asked for the whole or when the record has no numbers.
+TEST_F(StreetTest, FeatureLocationsLieAtTheNumbersFractionOfTheFirstFeature)
+{
+    Row(contents_, "Ash", 7, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Birch", 0, 0, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Cedar", 9, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(0)});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+    CDbSearchCursor cursor;
+    cursor.Attach(&reader);
+
+    struct Case {
+        const char* what;
+        CFeatureLocationRequest request;
+        bool withText;
+        bool result;
+        int kind;
+        int located;
+        std::vector<std::pair<int32_t, double>> calls;
+    };
+    const Case cases[] = {
+        {"first side", {"12", 1, false}, false, true, 0, 1, {{7, 0.5}}},
+        {"second side", {"15", 1, false}, false, true, 1, 1, {{7, 1.0}}},
+        {"not on the street", {"99", 1, false}, false, false, 2, 0, {}},
+        {"not found, with a text: the nearest end", {"99", 1, false}, true, false, 1, 0, {{7, 1.0}}},
+        {"no number for a numbered street", {nullptr, 1, false}, false, false, 2, 0, {}},
+        {"the whole feature", {"12", 1, true}, false, true, 2, 0, {{7, 0.5}}},
+        {"no feature", {"12", 2, false}, false, false, 2, 0, {}},
+        {"no record", {"12", 4, false}, false, false, 2, 0, {}},
+        {"a street without numbers", {nullptr, 3, false}, false, true, 2, 1, {{9, 0.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FeaturePoints map;
+        CFeatureLocation location;
+        char text[kDbNameBuffer] = "x";
+        EXPECT_EQ(cursor.GetFeatureLocation(map, c.request, &location, c.withText ? text : nullptr), c.result);
+        EXPECT_EQ(location.kind, c.kind);
+        EXPECT_EQ(location.located, c.located);
+        EXPECT_EQ(map.calls, c.calls);
+        if (!map.calls.empty()) {
+            EXPECT_EQ(location.reference.value, map.calls[0].first);
+            EXPECT_EQ(location.point.x, map.calls[0].second);
+        }
+    }
+    FeaturePoints failing;
+    failing.answer = false;
+    CFeatureLocation location;
+    EXPECT_FALSE(cursor.GetFeatureLocation(failing, {"12", 1, false}, &location, nullptr)) << "no point, no location";
+    EXPECT_FALSE(cursor.GetFeatureLocation(failing, {nullptr, 1, true}, &location, nullptr));
+}
+
 TEST_F(StreetTest, AStreetThroughTwelveCitiesCountsEleven)
 {
     contents_.zips.clear();

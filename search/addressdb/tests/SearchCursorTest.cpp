@@ -102,10 +102,13 @@ TEST_F(SearchCursorTest, EachCursorStepsFromItsOwnPositionOnASharedReader)
     b.Attach(reader_.get());
     ASSERT_TRUE(a.IsValid());
     EXPECT_EQ(a.CurrentKey(), (CDbKeyPosition{0, 0})) << "unpositioned after attaching";
+    EXPECT_FALSE(a.IsPositioned());
 
     int match = 0;
     ASSERT_TRUE(a.FindString("Bir", &match, -1));
     EXPECT_EQ(NameAt(a), "Birch");
+    EXPECT_TRUE(a.IsPositioned());
+    EXPECT_FALSE(b.IsPositioned()) << "another cursor's move";
     ASSERT_TRUE(b.FindString("Oak", &match, -1));
     EXPECT_EQ(match, 1);
     EXPECT_FALSE(reader_->IsCursorActive()) << "every move releases the reader";
@@ -133,6 +136,7 @@ TEST_F(SearchCursorTest, FailedMovesKeepTheKeyAndReleaseTheReader)
     EXPECT_FALSE(cursor.Next()) << "no key after the last";
     EXPECT_EQ(cursor.CurrentKey(), last);
     EXPECT_FALSE(reader_->IsCursorActive());
+    EXPECT_TRUE(cursor.IsPositioned()) << "still on the last key";
 
     ASSERT_TRUE(cursor.First(-1));
     const CDbKeyPosition first = cursor.CurrentKey();
@@ -149,6 +153,9 @@ TEST_F(SearchCursorTest, FailedMovesKeepTheKeyAndReleaseTheReader)
     EXPECT_FALSE(detached.FindString("A", &match, -1));
     EXPECT_FALSE(detached.Next());
     EXPECT_EQ(detached.GetRecordCount(), 0u);
+    EXPECT_FALSE(detached.IsPositioned());
+    cursor.Attach(reader_.get());
+    EXPECT_FALSE(cursor.IsPositioned()) << "attaching again resets it";
 }
 
 TEST_F(SearchCursorTest, RecordIdsResolveToTheNameIdsOfTheirSources)
