@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <new>
 
+class CDbSearchCursorSet;
 class CElevationData;
 class CLayerState;
 class CMapContext;
@@ -116,6 +117,9 @@ public:
     CLayerState* GetLayerState() { return m_valid ? m_layerState : nullptr; }
     CMapItemList* GetItemList() const { return m_itemList; }
     CViewSnapshot* GetSnapshot() { return m_valid ? m_snapshot : nullptr; }
+    // The search cursors over the context's address database (none without one); made anew
+    // whenever the session is bound to a context and gone when it is released.
+    CDbSearchCursorSet* GetSearchCursors() const { return m_valid ? m_cursors : nullptr; }
     CObjectLayerWalker* GetObjectWalker() { return m_objectWalker; }
     CElevationData* GetElevation() const { return m_elevation; }
     const char* ClientName() const { return m_clientName; }
@@ -221,6 +225,7 @@ private:
     CMapItemList* m_itemList = nullptr;           // owned
     CObjectLayerWalker* m_objectWalker = nullptr;   // owned
     CViewSnapshot* m_snapshot = nullptr;            // owned while valid
+    CDbSearchCursorSet* m_cursors = nullptr;        // owned while valid
 };
 
 // The kind of road a name belongs to: 0 interstate ("I-"), 1 state ("S-"), 2 US route ("US"),
