@@ -59,8 +59,8 @@ CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
 // the configured state list to the address database and the map sets to the place groups.
-CMapConfigStartup g_startup(&g_layerDataStartup,
-                            CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase, .placeSearch = &g_placeGroups});
+CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase,
+                                                                         .placeSearch = &g_placeGroups});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()

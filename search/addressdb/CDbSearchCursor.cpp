@@ -701,7 +701,8 @@ bool CDbSearchCursor::ReadRecordDetail(uint32_t record, CRecordDetail* detail, C
         request->kind = 3;
         request->fraction = 0.0;
         if (request->text != nullptr) {
-            request->result = m_reader->LocateNumber(request->text, &request->kind, &request->fraction, nullptr, 0) ? 1 : 0;
+            const bool found = m_reader->LocateNumber(request->text, &request->kind, &request->fraction, nullptr, 0);
+            request->result = found ? 1 : 0;
         }
     }
     return true;
@@ -773,6 +774,13 @@ CDbSearchCursor* CDbSearchCursorSet::GetCursorByLayer(uint32_t layer) const
     }
     const auto reader = static_cast<uint16_t>(m_database->Layers()[layer].dbReference);
     return Cursor(reader);
+}
+
+void CDbSearchCursorSet::SetFeatureNames(ILayerFeatureNames* names)
+{
+    if (m_database != nullptr) {
+        m_database->SetFeatureNames(names);
+    }
 }
 
 CDbSearchCursor* CDbSearchCursorSet::FindCursorByNameGroup(uint16_t group) const

@@ -363,6 +363,9 @@ public:
     // The first cursor whose reader belongs to the name group of that number; null when none.
     CDbSearchCursor* FindCursorByNameGroup(uint16_t group) const;
     void SetTableSet(CDbTableSet* tables) { m_tables = tables; }
+    // The map session whose feature names the readers read for layers named by their features
+    // (null: none); set when a session binds the database.
+    void SetFeatureNames(ILayerFeatureNames* names);
     void SetDiversitySource(IFieldDiversitySource* source) { m_diversity = source; }
     IFieldDiversitySource* DiversitySource() const { return m_diversity; }
     CDbTableSet* TableSet() const { return m_tables; }

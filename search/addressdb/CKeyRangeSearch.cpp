@@ -276,7 +276,8 @@ bool CAddressNameComparator::Compare(uint32_t record, const CAddressNameKey& key
     uint32_t rangePlace = 0;
     int flag = 0;
     m_zip.Clear();
-    if (!m_cursor.GetZipLinkValue(record, &zipSlot, &rangePlace, &flag) || !m_cursor.ReadZipCityRecord(zipSlot, m_zip)) {
+    if (!m_cursor.GetZipLinkValue(record, &zipSlot, &rangePlace, &flag) ||
+        !m_cursor.ReadZipCityRecord(zipSlot, m_zip)) {
         return false;
     }
     const CDbCollation places = m_cursor.GetZipCollation();

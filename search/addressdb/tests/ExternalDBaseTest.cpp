@@ -901,9 +901,18 @@ TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
     EXPECT_FALSE(elm->Next());
     EXPECT_EQ(elm->CurrentKey().record, 2u);
 
+    struct Names final : ILayerFeatureNames {
+        bool ReadFeatureName(uint32_t, int32_t, uint16_t, char*, size_t) override { return false; }
+    } names;
+    set.SetFeatureNames(&names);
+    EXPECT_EQ(handle.FeatureNames(), &names) << "the session for names binds through the set";
+    set.SetFeatureNames(nullptr);
+    EXPECT_EQ(handle.FeatureNames(), nullptr);
+
     CDbSearchCursorSet none(nullptr);
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
+    none.SetFeatureNames(&names);
 }
 
 // Name groups find their cursor and, through their number, their table in the session's

@@ -430,13 +430,12 @@ TEST_F(SearchCursorFieldsTest, AReaderInTableModeNamesTheTablesFields)
     EXPECT_STREQ(poiReader_->GetReaderFieldName(1), "FUEL");
     EXPECT_EQ(poiReader_->GetReaderFieldName(2), nullptr);
     EXPECT_EQ(poiReader_->ReadIdField(), 0u) << "no id field in table mode";
+    const uint32_t display = CDbTable::GetRecordType(poiReader_->Table(), 0)->displayNameId;
     char text[32] = {};
-    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), CDbTable::GetRecordType(poiReader_->Table(), 0)->displayNameId,
-                                          text, sizeof text));
+    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), display, text, sizeof text));
     EXPECT_STREQ(text, "Food and drink");
     char cut[5] = {};
-    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), CDbTable::GetRecordType(poiReader_->Table(), 0)->displayNameId,
-                                          cut, sizeof cut));
+    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), display, cut, sizeof cut));
     EXPECT_STREQ(cut, "Food");
 }
 
