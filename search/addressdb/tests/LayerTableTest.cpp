@@ -872,6 +872,9 @@ TEST_F(RecordTextsTest, FieldNamesFollowTheSlotBehindTheItems)
         EXPECT_EQ(position, c.mapped);
         const char* name = reader.GetReaderFieldName(c.position);
         EXPECT_STREQ(name != nullptr ? name : "(null)", c.name != nullptr ? c.name : "(null)");
+        const char* label = reader.GetFieldLabel(c.position);
+        EXPECT_STREQ(label != nullptr ? label : "(null)", c.name != nullptr ? c.name : "(null)")
+            << "the label of the text shown there";
     }
 
     // The id field of the record at the group position.
