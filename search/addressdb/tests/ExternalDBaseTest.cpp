@@ -10,6 +10,10 @@
 #include "CDbSearchCursor.h"
 #include "CDbTableSet.h"
 #include "CKeyRangeSearch.h"
+#include "CLayerState.h"
+#include "CMapContext.h"
+#include "CMapListNode.h"
+#include "CMapSession.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
@@ -913,6 +917,70 @@ TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
     none.SetFeatureNames(&names);
+}
+
+// A map session's search cursors stand on the readers of its context's database: one per
+// layer table, made with the session and gone when it loses its context.
+TEST_F(HandleTest, AMapSessionsCursorsStandOnItsContextsDatabase)
+{
+    const std::string path = Write("session", {LayerGroup({"Ash"}), LayerGroup({"Birch", "Cedar"})});
+    ExternalDBase& handle = Open({path}, {Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+
+    struct StateView final : ILayerStateView {
+        double CurrentScale() const override { return 5000.0; }
+        IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+        MapPoint Centre() const override { return {10.0, 50.0}; }
+        MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
+        void ZoomAboutCentre(double) override {}
+    } view;
+    LayerSlotRecord slots[1] = {{"road", 1, 13, 0, 0, 0xFFFF, 0}};
+    const uint16_t typeSlots[1] = {0};
+    LayerTypeRecord types[1] = {{"all", 1, 0, 0, typeSlots, 1}};
+    LayerMapRecord maps[1] = {{1, 0, 1, 0, {}}};
+    LayerItemTypeTable itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    uint8_t defaults[1] = {1};
+    LayerStateMapData data{};
+    data.slots = slots;
+    data.slotCount = 1;
+    data.types = types;
+    data.typeCount = 1;
+    data.maps = maps;
+    data.mapCount = 1;
+    data.itemTypes = &itemTypes;
+    data.defaults = defaults;
+    CLayerState state;
+    ASSERT_EQ(state.Init(1), 1);
+    state.Bind(&data, &view, nullptr);
+    ASSERT_TRUE(state.IsReady());
+    auto* context = new CMapContext;
+    context->addressDb = &handle;
+    context->ownsDatabases = 0;   // the fixture's handle
+    auto node = std::make_unique<CMapListNode>();
+    CMapListNode::Init(node.get(), context, nullptr, true);
+    CLayerTableEntry layers[1] = {{{0, 0}, 0, 0, 13}};
+    MapSessionSet set;
+    set.map = node.get();
+    set.layerState = &state;
+    set.mapData = &data;
+    set.layers = layers;
+    set.layerCount = 1;
+
+    CMapSession* session = CMapSession::Open(set, {}, "Map", false);
+    ASSERT_NE(session, nullptr);
+    CDbSearchCursorSet* cursors = session->GetSearchCursors();
+    ASSERT_NE(cursors, nullptr);
+    ASSERT_EQ(cursors->Count(), handle.TableCount());
+    for (uint32_t i = 0; i < cursors->Count(); ++i) {
+        EXPECT_EQ(cursors->Cursor(i)->Reader(), handle.LayerTable(i)) << i;
+    }
+    int match = 0;
+    ASSERT_TRUE(cursors->Cursor(1)->FindString("Cedar", &match, -1));
+    EXPECT_EQ(match, 1);
+    node->ReleaseContext();
+    EXPECT_EQ(session->GetSearchCursors(), nullptr);
+    node.reset();   // and the session with it
+    EXPECT_TRUE(handle.IsValidate()) << "the session's cursors leave the database alone";
 }
 
 // Name groups find their cursor and, through their number, their table in the session's
