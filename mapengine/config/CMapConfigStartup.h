@@ -3,9 +3,9 @@
 // maps' calling order and leave their results in the engine's map data and context.
 //
 // The address database, the elevation data and the place search have no owner here: their
-// calls answer "none". Readers that fill another subsystem's tables run only when that table
-// is handed in (CMapConfigStartupSeams); the map database's layer data comes from the
-// services given as mapDatabase.
+// calls answer "none", the place search unless a factory is handed in. Readers that fill
+// another subsystem's tables run only when that table is handed in (CMapConfigStartupSeams);
+// the map database's layer data comes from the services given as mapDatabase.
 #pragma once
 
 #include "CIniFile.h"
@@ -72,6 +72,14 @@ private:
     std::unique_ptr<CIniFileHolder> m_trafficFile;  // reused by each map's traffic file
 };
 
+// Makes the place search of a map-set configuration (the address database's place groups);
+// null when it cannot.
+class IPlaceSearchFactory {
+public:
+    virtual ~IPlaceSearchFactory() = default;
+    virtual IPlaceSearchConfig* Create(IMapSetConfig& config, void* dbHandle) = 0;
+};
+
 // Tables of other subsystems the readers fill; a reader whose table is absent is not run.
 struct CMapConfigStartupSeams {
     IMapSearchGroups* groups = nullptr;               // none: EngGetMapSearchGroups()
@@ -83,6 +91,7 @@ struct CMapConfigStartupSeams {
     IForbiddenLabelTypes* forbiddenLabelTypes = nullptr;
     CScaleOrderTable* inspectionOrder = nullptr;
     IMapMultimedia* multimedia = nullptr;
+    IPlaceSearchFactory* placeSearch = nullptr;       // none: no place search
 };
 
 class CMapConfigStartup final : public IEngineStartupServices {
@@ -125,7 +134,10 @@ public:
     // The elevation levels of the list's maps; null when none of them has any.
     CElevationData* LoadElevation(IMapConfigList& list) override;
     void CloseElevation(CElevationData* data) override;
-    CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
+    IPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig& config, void* dbHandle) override
+    {
+        return m_seams.placeSearch != nullptr ? m_seams.placeSearch->Create(config, dbHandle) : nullptr;
+    }
 
     // The search groups the last start made (LoadFeatureTypes).
     uint32_t GroupTotal() const { return m_groupTotal; }

@@ -92,7 +92,7 @@ public:
     bool HasAddressData(IExternalDBase&) override { return false; }
     CElevationData* LoadElevation(IMapConfigList&) override { return nullptr; }
     void CloseElevation(CElevationData*) override {}
-    CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
+    IPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
 };
 
 // The engine pool's purge callback of a root: the cache gives back up to amount bytes.

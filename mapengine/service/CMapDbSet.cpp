@@ -12,6 +12,7 @@
 #include "CMapSetConfig.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
+#include "CPlaceGroupSet.h"
 #include "CProviderFile.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
@@ -55,9 +56,11 @@ IMapDbSet* MakeSet(const EngMemoryArea* main, int startOption, const EngMemoryAr
 
 CLayerDataStartup g_layerDataStartup;
 CAddressDatabaseFactory g_addressDatabase;
-// The engine's start-up over the map configuration, which hands the layer data to the service
-// and the configured state list to the address database.
-CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase});
+CPlaceGroupFactory g_placeGroups;
+// The engine's start-up over the map configuration, which hands the layer data to the service,
+// the configured state list to the address database and the map sets to the place groups.
+CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase,
+                                                                         .placeSearch = &g_placeGroups});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()

@@ -1,6 +1,7 @@
 #include "CMapSession.h"
 
 #include "CElevationData.h"
+#include "CDbSearchCursor.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
 #include "CLayerState.h"
@@ -8,6 +9,7 @@
 #include "CMapEngine.h"
 #include "CMapItemList.h"
 #include "EngMemory.h"
+#include "ExternalDBase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -154,8 +156,16 @@ int CMapSession::Attach()
         delete state;
         return 0;
     }
+    // The cursors read the records of the context's own database handle.
+    m_cursors = new (std::nothrow) CDbSearchCursorSet(dynamic_cast<ExternalDBase*>(m_context->addressDb));
+    if (m_cursors == nullptr) {
+        delete state;
+        return 0;
+    }
     m_snapshot = new (std::nothrow) CViewSnapshot(*this);
     if (m_snapshot == nullptr) {
+        delete m_cursors;
+        m_cursors = nullptr;
         delete state;
         return 0;
     }
@@ -168,6 +178,9 @@ int CMapSession::Attach()
 
 void CMapSession::Release()
 {
+    // Before the context: the cursors stand on its database's readers.
+    delete m_cursors;
+    m_cursors = nullptr;
     if (m_itemList != nullptr) {
         m_itemList->CreateQueries(nullptr);
         m_itemList->SetElevation(nullptr);

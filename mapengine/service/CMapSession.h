@@ -25,6 +25,7 @@
 #include <memory>
 #include <new>
 
+class CDbSearchCursorSet;
 class CElevationData;
 class CFeatureCursor;
 class CFeatureReader;
@@ -201,6 +202,9 @@ public:
     CLayerState* GetLayerState() { return m_valid ? m_layerState : nullptr; }
     CMapItemList* GetItemList() const { return m_itemList; }
     CViewSnapshot* GetSnapshot() { return m_valid ? m_snapshot : nullptr; }
+    // The search cursors over the context's address database (none without one); made anew
+    // whenever the session is bound to a context and gone when it is released.
+    CDbSearchCursorSet* GetSearchCursors() const { return m_valid ? m_cursors : nullptr; }
     CObjectLayerWalker* GetObjectWalker() { return m_objectWalker; }
     CElevationData* GetElevation() const { return m_elevation; }
     const char* ClientName() const { return m_clientName; }
@@ -418,6 +422,7 @@ private:
     uint16_t* m_visibleLayers = nullptr;            // engine pool
     uint16_t m_visibleCount = 0;
     CMapMediaReader* m_mediaReader = nullptr;       // owned
+    CDbSearchCursorSet* m_cursors = nullptr;        // owned while valid
 };
 
 // The kind of road a name belongs to: 0 interstate ("I-"), 1 state ("S-"), 2 US route ("US"),

@@ -228,7 +228,7 @@ public:
         --liveElevations;
         delete reinterpret_cast<FakeElevationData*>(data);
     }
-    CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
+    IPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig&, void*) override { return nullptr; }
 
     // The layer data's views.
     CLayerData* Open(CLayerData* source, int, void*) override

@@ -1,5 +1,6 @@
 #include "CDbSearchCursor.h"
 
+#include "CDbTableSet.h"
 #include "CEngLayerRecord.h"
 #include "CNameGroupTable.h"
 #include "CPlaceGroupDatabase.h"
@@ -642,6 +643,116 @@ int CDbSearchCursor::GetNameText(uint32_t /*id*/, char* buffer, size_t room) con
     return 0;
 }
 
+// ---- Record detail ----
+
+void CAddressSideInfo::Clear()
+{
+    for (int i = 0; i < kTextCount; ++i) {
+        m_texts[i].clear();
+        m_present[i] = false;
+    }
+    m_subRanges.clear();
+}
+
+void CAddressSideInfo::Fill(const CLayerSide& side)
+{
+    Clear();
+    const char* const texts[kTextCount] = {side.first, side.second,     side.city,   side.zip,
+                                           side.state, side.settlement, side.further};
+    try {
+        for (int i = 0; i < kTextCount; ++i) {
+            if (texts[i] != nullptr) {
+                m_texts[i] = texts[i];
+                m_present[i] = true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        Clear();
+    }
+    try {
+        m_subRanges = side.stretches;
+    } catch (const std::bad_alloc&) {
+        m_subRanges.clear();
+    }
+    m_parity = side.parity;
+}
+
+bool CDbSearchCursor::ReadRecordDetail(uint32_t record, CRecordDetail* detail, CHouseNumberRequest* request)
+{
+    if (detail == nullptr && request == nullptr) {
+        return true;
+    }
+    char buffer[MainLayRecord::kRecordBufferSize] = {};
+    if (m_reader == nullptr || !m_reader->ReadRecord(record, buffer, nullptr, true)) {
+        return false;
+    }
+    if (detail != nullptr) {
+        // The side records point into the reader's text slots: copied before the next read.
+        CLayerSide sides[2];
+        if (!m_reader->GetSideRecords(&sides[0], &sides[1], &detail->hasSecondSide, detail->force)) {
+            return false;
+        }
+        detail->sides[0].Fill(sides[0]);
+        detail->sides[1].Fill(sides[1]);
+        detail->hasNoNumbers = m_reader->HasNoNumbers();
+    }
+    if (request != nullptr) {
+        request->result = 0;
+        request->kind = 3;
+        request->fraction = 0.0;
+        if (request->text != nullptr) {
+            const bool found = m_reader->LocateNumber(request->text, &request->kind, &request->fraction, nullptr, 0);
+            request->result = found ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+bool CDbSearchCursor::GetFeatureLocation(IFeaturePointSource& map, const CFeatureLocationRequest& request,
+                                         CFeatureLocation* out, char* text)
+{
+    if (text != nullptr) {
+        text[0] = '\0';
+    }
+    char buffer[MainLayRecord::kRecordBufferSize] = {};
+    std::vector<CDbRowItem> references;
+    if (out == nullptr || m_reader == nullptr || !m_reader->ReadRecord(request.record, buffer, &references, true) ||
+        references.empty()) {
+        return false;
+    }
+    out->reference = references[0];
+    if (request.wholeFeature) {
+        out->kind = 2;
+        return map.PointAtFraction(out->reference, 0.5, &out->point);
+    }
+    int match = 3;
+    double fraction = 0.0;
+    bool found = false;
+    if (request.text != nullptr) {
+        found = m_reader->LocateNumber(request.text, &match, &fraction, text, text != nullptr ? kDbNameBuffer : 0);
+    } else {
+        found = m_reader->HasNoNumbers();
+    }
+    out->located = found ? 1 : 0;
+    if (!found && text == nullptr) {
+        return false;
+    }
+    out->kind = match == 0 || match == 1 ? match : 2;
+    if (m_reader->HasNoNumbers()) {
+        fraction = 0.5;
+    }
+    return map.PointAtFraction(out->reference, fraction, &out->point) && found;
+}
+
+CDbTextTableHandle* CDbSearchCursor::GetTableSetTable() const
+{
+    if (m_set == nullptr || m_set->TableSet() == nullptr || m_reader == nullptr || m_reader->NameGroup() == nullptr ||
+        m_reader->NameGroup()->groupNumber == CNameGroupTable::kNone) {
+        return nullptr;
+    }
+    return m_set->TableSet()->GetTable(m_reader->NameGroup()->groupNumber);
+}
+
 // ---- Cursor set ----
 
 CDbSearchCursorSet::CDbSearchCursorSet(ExternalDBase* database) : m_database(database)
@@ -663,4 +774,25 @@ CDbSearchCursor* CDbSearchCursorSet::GetCursorByLayer(uint32_t layer) const
     }
     const auto reader = static_cast<uint16_t>(m_database->Layers()[layer].dbReference);
     return Cursor(reader);
+}
+
+void CDbSearchCursorSet::SetFeatureNames(ILayerFeatureNames* names)
+{
+    if (m_database != nullptr) {
+        m_database->SetFeatureNames(names);
+    }
+}
+
+CDbSearchCursor* CDbSearchCursorSet::FindCursorByNameGroup(uint16_t group) const
+{
+    if (group == CNameGroupTable::kNone) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<CDbSearchCursor>& cursor : m_cursors) {
+        const MainLayRecord* reader = cursor->Reader();
+        if (reader != nullptr && reader->NameGroup() != nullptr && reader->NameGroup()->groupNumber == group) {
+            return cursor.get();
+        }
+    }
+    return nullptr;
 }

@@ -9,14 +9,17 @@
 #include "CDbTable.h"
 #include "CFieldDiversityTable.h"
 #include "CPlaceGroupDatabase.h"
+#include "GeoTypes.h"
 #include "MainLayRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDbSearchCursorSet;
+class CDbTextTableHandle;
 class CPlaceIndexTable;
 class CTextRecord;
 class ExternalDBase;
@@ -186,6 +189,69 @@ public:
     int loaded = 0;
 };
 
+// An owned copy of one side record of a street segment: its number, place and further texts
+// (null when the side record has none), its sub-ranges and parity code.
+class CAddressSideInfo {
+public:
+    enum Text : int { kFirst, kSecond, kCity, kZip, kState, kSettlement, kFurther, kTextCount };
+
+    // Frees what the record held, then copies the side; a sub-range list that cannot be
+    // allocated is left empty.
+    void Fill(const CLayerSide& side);
+    void Clear();
+    const char* Get(Text text) const { return m_present[text] ? m_texts[text].c_str() : nullptr; }
+    int32_t Parity() const { return m_parity; }
+    const std::vector<CHouseSubRange>& SubRanges() const { return m_subRanges; }
+
+private:
+    std::string m_texts[kTextCount];
+    bool m_present[kTextCount] = {};
+    int32_t m_parity = kParityUndefined;
+    std::vector<CHouseSubRange> m_subRanges;
+};
+
+// Both range sides of a record; force reads the record's place also without address information.
+struct CRecordDetail {
+    bool force = false;
+    CAddressSideInfo sides[2];
+    int hasSecondSide = 0;
+    bool hasNoNumbers = true;
+};
+
+// A house number to place on a record, and where it was found (kind 3 and fraction 0 without a
+// text).
+struct CHouseNumberRequest {
+    const char* text = nullptr;
+    int result = 0;
+    int kind = 3;
+    double fraction = 0.0;
+};
+
+// The map data's side of a record's location: a feature reader positioned on a feature
+// reference gives the point at a fraction of the feature's shape length.
+class IFeaturePointSource {
+public:
+    virtual ~IFeaturePointSource() = default;
+    virtual bool PointAtFraction(const CDbRowItem& reference, double fraction, GeoPoint* out) = 0;
+};
+
+// What to locate: a record, a house number on it (null: none), or with wholeFeature the middle
+// of the record's first feature.
+struct CFeatureLocationRequest {
+    const char* text = nullptr;
+    uint32_t record = 0;
+    bool wholeFeature = false;
+};
+
+// Where the record lies: its first feature reference, the kind of the place found (0 first
+// side, 1 second side, 2 elsewhere on the feature), the point and the reader's locate result.
+struct CFeatureLocation {
+    CDbRowItem reference{0xFFFF, 0, -1, 0xFFFF};
+    int kind = 2;
+    GeoPoint point{};
+    int located = 0;
+};
+
 // The field diversity table of a map, as the map engine keeps one per map (null: none).
 class IFieldDiversitySource {
 public:
@@ -213,6 +279,8 @@ public:
     CDbPlaceTableCursor* PlaceCursor() const { return m_places.get(); }
 
     bool HasTable() const { return m_table != nullptr; }
+    // The cursor stands on a record: a move has put it there since it was attached.
+    bool IsPositioned() const { return m_reader != nullptr && m_position.record != 0; }
     CDbCollation GetKeyCollation(int32_t key);
     bool ReadFieldText(uint32_t id, char* buffer, size_t room, int flags);
     uint32_t GetRecordCount() const;
@@ -237,6 +305,16 @@ public:
                   size_t room) const;
     int GetPlaceIndexFlag() const;
     int GetNameText(uint32_t id, char* buffer, size_t room) const;
+    // The position of a record on the map; text (101 bytes, may be null) takes the number as
+    // the range formats it, and with it the location is made also when the number is not found
+    // (the answer is false then).
+    bool GetFeatureLocation(IFeaturePointSource& map, const CFeatureLocationRequest& request, CFeatureLocation* out,
+                            char* text);
+    // The record's two range sides and where the request's number lies on it; either output
+    // may be null (both null: true at once).
+    bool ReadRecordDetail(uint32_t record, CRecordDetail* detail, CHouseNumberRequest* request);
+    // The table of the set's table set that the reader's name group keys; null without one.
+    CDbTextTableHandle* GetTableSetTable() const;
 
     // ---- The table's fields: indexes 0-based, numbers 1-based; out of range gives the
     // empty value (0, 255, -1, 0xFFFF, an empty text or null) ----
@@ -282,7 +360,12 @@ public:
     uint16_t Count() const { return static_cast<uint16_t>(m_cursors.size()); }
     CDbSearchCursor* Cursor(uint32_t index) const { return index < m_cursors.size() ? m_cursors[index].get() : nullptr; }
     CDbSearchCursor* GetCursorByLayer(uint32_t layer) const;
+    // The first cursor whose reader belongs to the name group of that number; null when none.
+    CDbSearchCursor* FindCursorByNameGroup(uint16_t group) const;
     void SetTableSet(CDbTableSet* tables) { m_tables = tables; }
+    // The map session whose feature names the readers read for layers named by their features
+    // (null: none); set when a session binds the database.
+    void SetFeatureNames(ILayerFeatureNames* names);
     void SetDiversitySource(IFieldDiversitySource* source) { m_diversity = source; }
     IFieldDiversitySource* DiversitySource() const { return m_diversity; }
     CDbTableSet* TableSet() const { return m_tables; }

@@ -1,9 +1,12 @@
 // The table part of a search cursor: the layout of the table its reader reads, as the map
-// service and the name-list search ask for it. Every index is checked against the loaded
-// description; outside it the answer is the empty value.
+// service and the name-list search ask for it, and beside it the reader's own field naming.
+// Every index is checked against the loaded description or list; outside it the answer is the
+// empty value.
 #include "CDbSearchCursor.h"
 
 #include "CNameGroupTable.h"
+#include "CNameList.h"
+#include "EngDbCalls.h"
 
 #include <cstring>
 
@@ -178,4 +181,82 @@ bool CDbSearchCursor::CollectSubFieldValues(uint32_t field, uint32_t subField, s
                                      static_cast<uint32_t>(e - 1), collation});
     }
     return sub->values.size() >= 2;
+}
+
+// ---- The reader's field naming ----
+
+uint32_t MainLayRecord::GetReaderFieldCount() const
+{
+    if (m_table != nullptr) {
+        return m_table->EnsureLoaded() != 0 && m_table->Description() != nullptr
+                   ? static_cast<uint32_t>(m_table->Description()->fields.size())
+                   : 0;
+    }
+    return GetViewCount();
+}
+
+bool MainLayRecord::MapExtraFieldIndex(uint32_t* position) const
+{
+    if (position == nullptr || m_addFields == nullptr || m_addField == kNoIndex) {
+        return false;
+    }
+    const uint32_t a = GetTextsBeforeAddFields() + m_addField;
+    const uint32_t items = m_addFields->ItemCount();
+    if (*position < a) {
+        return false;
+    }
+    if (*position - a < items) {
+        *position -= a;
+        return true;
+    }
+    *position = *position - items + 1;
+    return false;
+}
+
+const char* MainLayRecord::GetReaderFieldName(uint32_t position) const
+{
+    if (m_table != nullptr) {
+        const CDbFieldDesc* field = CDbTable::GetRecordType(m_table.get(), position);
+        return field != nullptr ? field->name : nullptr;
+    }
+    uint32_t slot = position;
+    if (m_addFields != nullptr && MapExtraFieldIndex(&slot)) {
+        return m_addFields->ItemLabel(slot);
+    }
+    if (m_group == nullptr || m_handle == nullptr || m_handle->fieldNames == nullptr) {
+        return nullptr;
+    }
+    const std::vector<uint16_t>& codes = m_group->AdditionalFields();
+    return slot < codes.size() ? m_handle->fieldNames->At(codes[slot]) : nullptr;
+}
+
+bool MainLayRecord::ReadTableName(CDbTable* table, uint32_t nameId, char* out, uint32_t length) const
+{
+    if (out == nullptr || length == 0) {
+        return false;
+    }
+    out[0] = '\0';
+    return table != nullptr && table->ReadText(nameId, out, length, 0, 0, 1) != 0;
+}
+
+bool MainLayRecord::MakeSlotCurrent(uint32_t slot) const
+{
+    if (m_database < 0 || m_file < 0 || !SlotInRange(slot)) {
+        return false;
+    }
+    IEngDbCalls& db = EngDbCalls();
+    if (db.BeginRecordAt(m_database, static_cast<uint32_t>(m_file), slot, Task()) != 0) {
+        return false;
+    }
+    // The record stays current after the task is left.
+    return db.End(Task()) == 0;
+}
+
+uint32_t MainLayRecord::ReadIdField()
+{
+    uint32_t id = 0;
+    if (m_table != nullptr || m_count == 0 || !ReadNameIdAt(m_groupPosition, &id)) {
+        return 0;
+    }
+    return id;
 }

@@ -3,6 +3,7 @@
 #include "CDbCollation.h"
 #include "EngUtf8Step.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -96,6 +97,40 @@ bool IsInHouseRange(const CHouseRangeSide& side, const CHouseNumber& number)
         }
     }
     return CompareHouseNumbers(number, side.low) >= 0 && CompareHouseNumbers(number, side.high) <= 0;
+}
+
+namespace {
+
+// An end whose digits stand where the number's do, behind the same prefix.
+bool Comparable(const CHouseNumber& end, const CHouseNumber& number)
+{
+    if (number.position < 0 || end.position != number.position) {
+        return false;
+    }
+    for (int16_t i = 0; i < number.position; ++i) {
+        if (FoldAscii(end.text[i]) != FoldAscii(number.text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint32_t Difference(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+uint32_t HouseRangeDistance(const CHouseRangeSide& side, const CHouseNumber& number)
+{
+    if (IsInHouseRange(side, number)) {
+        return 0;
+    }
+    uint32_t best = 0xFFFFFFFFu;
+    for (const CHouseNumber* end : {&side.low, &side.high}) {
+        if (Comparable(*end, number)) {
+            best = std::min(best, Difference(end->value, number.value));
+        }
+    }
+    return best;
 }
 
 void CHouseRangeList::Clear()

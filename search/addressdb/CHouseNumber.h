@@ -47,6 +47,9 @@ struct CHouseRangeSide {
 // Valid side, a number with digits, of the side's parity unless the side is mixed, and between
 // its ends.
 bool IsInHouseRange(const CHouseRangeSide& side, const CHouseNumber& number);
+// 0 inside the side's range; else the smallest value difference to an end whose number stands
+// at the same position behind the same prefix (a-z folded); 0xFFFFFFFF when no end compares.
+uint32_t HouseRangeDistance(const CHouseRangeSide& side, const CHouseNumber& number);
 
 // The address of one street record, both sides: texts as the record reader gives them (101
 // bytes each) and the side's parity code (0 even, 1 odd, 2 mixed, 3 undefined).

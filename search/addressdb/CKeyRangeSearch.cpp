@@ -1,5 +1,6 @@
 #include "CKeyRangeSearch.h"
 
+#include "AddressStreetText.h"
 #include "CDbSearchCursor.h"
 
 #include <algorithm>
@@ -244,6 +245,81 @@ bool CLinkedValueComparator::CompareLinkedValue(uint32_t record, const CLinkedVa
         *out = 0;
     }
     return true;
+}
+
+// ---- Address names ----
+
+CAddressNameComparator::CAddressNameComparator(CDbSearchCursor& cursor, const CDbCollation& collation,
+                                               CNamePartSet* parts, const char* street)
+    : m_cursor(cursor), m_collation(collation)
+{
+    CStreetNameParts split;
+    SplitTypedStreetName(parts, collation, street, &split);
+    JoinNameParts(split, m_joined);
+}
+
+bool CAddressNameComparator::Compare(uint32_t record, const CAddressNameKey& key, int* out)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    char name[kNameRoom] = {};
+    CSearchSource source;
+    if (!m_cursor.RecordToFeature(record, &source) || !m_cursor.ReadFieldText(source.nameId, name, sizeof name, 0)) {
+        return false;
+    }
+    *out = m_collation.Compare(name, m_joined, false);
+    if (*out != 0) {
+        return true;
+    }
+    uint32_t zipSlot = 0;
+    uint32_t rangePlace = 0;
+    int flag = 0;
+    m_zip.Clear();
+    if (!m_cursor.GetZipLinkValue(record, &zipSlot, &rangePlace, &flag) ||
+        !m_cursor.ReadZipCityRecord(zipSlot, m_zip)) {
+        return false;
+    }
+    const CDbCollation places = m_cursor.GetZipCollation();
+    const auto compare = [&](const char* stored, const char* typed) {
+        return places.Compare(stored != nullptr ? stored : "", typed != nullptr ? typed : "", false);
+    };
+    const bool settlementGiven = key.settlement != nullptr && key.settlement[0] != '\0';
+    *out = compare(m_zip.GetCity(CZipCityRecord::kPrimary), key.city);
+    if (*out != 0) {
+        return true;
+    }
+    if (m_cursor.GetZipSortOrder() == 2) {
+        *out = compare(m_zip.GetState(), key.state);
+        if (*out == 0 && settlementGiven) {
+            *out = compare(m_zip.GetSettlement(CZipCityRecord::kPrimary), key.settlement);
+        }
+        return true;
+    }
+    if (settlementGiven) {
+        *out = compare(m_zip.GetSettlement(CZipCityRecord::kPrimary), key.settlement);
+        if (*out != 0) {
+            return true;
+        }
+    }
+    *out = compare(m_zip.GetState(), key.state);
+    return true;
+}
+
+bool LowerBound(const CAddressNameKey& key, int32_t first, int32_t last, CAddressNameComparator& comparator,
+                int* code, int32_t* outFirst)
+{
+    return LowerBoundOf(
+        CAddressNameComparator::IsEmptyKey(key), first, last,
+        [&](uint32_t record, int* out) { return comparator.Compare(record, key, out); }, code, outFirst);
+}
+
+bool UpperBound(const CAddressNameKey& key, int32_t first, int32_t last, CAddressNameComparator& comparator,
+                int* code, int32_t* outLast)
+{
+    return UpperBoundOf(
+        CAddressNameComparator::IsEmptyKey(key), first, last,
+        [&](uint32_t record, int* out) { return comparator.Compare(record, key, out); }, code, outLast);
 }
 
 // ---- Range cursor ----

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "CDbCollation.h"
+#include "DbStreetNames.h"
 #include "ZipCityTbl.h"
 
 #include <cstdint>
 
 class CDbSearchCursor;
+class CNamePartSet;
 
 constexpr int32_t kNoRecord = -1;
 
@@ -98,6 +100,35 @@ private:
     CDbSearchCursor& m_cursor;
 };
 
+// A street and its place: the street text, then the city, state and settlement texts.
+struct CAddressNameKey {
+    const char* street = nullptr;
+    const char* city = nullptr;
+    const char* state = nullptr;
+    const char* settlement = nullptr;
+};
+
+// Records by their whole name against a typed street, then by the place of their zip/city
+// record: city, then state and settlement in the order the zip/city table sorts them (state
+// first under sort order 2). The typed street is split into its name parts and joined back in
+// the stored form once, when the comparator is made.
+class CAddressNameComparator final {
+public:
+    // parts: the map's name-part set the searcher splits with (null: the text is the base).
+    CAddressNameComparator(CDbSearchCursor& cursor, const CDbCollation& collation, CNamePartSet* parts,
+                           const char* street);
+    // False when the record's name, or for a matching name its zip/city record, cannot be read.
+    bool Compare(uint32_t record, const CAddressNameKey& key, int* out);
+    static bool IsEmptyKey(const CAddressNameKey& key) { return key.street == nullptr || key.city == nullptr; }
+    const char* JoinedText() const { return m_joined; }
+
+private:
+    CDbSearchCursor& m_cursor;
+    CDbCollation m_collation;
+    char m_joined[kDbNameBuffer] = {};
+    CZipCityRecord m_zip;
+};
+
 // The first record in [first, last] (-1: record 1) that does not order before the key.
 bool LowerBound(const char* key, int32_t first, int32_t last, CKeyComparator& comparator, int* code,
                 int32_t* outFirst);
@@ -108,6 +139,10 @@ bool UpperBound(const char* key, int32_t first, int32_t last, CKeyComparator& co
 bool LowerBound(const CLinkedValueKey& key, int32_t first, int32_t last, CLinkedValueComparator& comparator,
                 int* code, int32_t* outFirst);
 bool UpperBound(const CLinkedValueKey& key, int32_t first, int32_t last, CLinkedValueComparator& comparator,
+                int* code, int32_t* outLast);
+bool LowerBound(const CAddressNameKey& key, int32_t first, int32_t last, CAddressNameComparator& comparator,
+                int* code, int32_t* outFirst);
+bool UpperBound(const CAddressNameKey& key, int32_t first, int32_t last, CAddressNameComparator& comparator,
                 int* code, int32_t* outLast);
 
 class CKeyRangeCursor {

@@ -38,6 +38,7 @@ CNameGroupTable* CNameGroupSet::Group(uint32_t group)
         // is null).
         context.groupCount = static_cast<uint32_t>(m_view.size());
         slot->SetContext(context);
+        slot->groupNumber = static_cast<uint16_t>(group);
         m_view[group] = slot.get();
         ++m_made;
     }

@@ -144,6 +144,9 @@ public:
     // number (-1 until the address database is created) and the sort order (the collation
     // index) are the interface's fields.
     int16_t tableIndex = -1;
+    // The group's number in its configuration's set, the search group its member layers carry
+    // (the key of its table in the map session's table set); kNone outside a set. Init keeps it.
+    uint16_t groupNumber = kNone;
 
 private:
     std::string SortKeyName(uint16_t brand) const;

@@ -1,12 +1,26 @@
 #include "CPlaceGroupSet.h"
 
 #include "CFileProvider.h"
+#include "CMapSetConfig.h"
 #include "CPlaceGroupDatabase.h"
 
+#include <algorithm>
 #include <new>
 
-CPlaceGroupSet::CPlaceGroupSet(const IPlaceGroupMapList* list, void* workArea) : m_list(list)
+CPlaceGroupSet::CPlaceGroupSet(const IPlaceGroupMapList* list, void* workArea)
+    : m_list(list, [](const IPlaceGroupMapList*) {})
 {
+    Build(workArea);
+}
+
+CPlaceGroupSet::CPlaceGroupSet(std::shared_ptr<const IPlaceGroupMapList> list, void* workArea) : m_list(std::move(list))
+{
+    Build(workArea);
+}
+
+void CPlaceGroupSet::Build(void* workArea)
+{
+    const IPlaceGroupMapList* list = m_list.get();
     const uint16_t count = list != nullptr ? list->MapSetCount() : 0;
     m_cursors.resize(count);
     for (uint16_t i = 0; i < count; ++i) {
@@ -69,4 +83,49 @@ std::unique_ptr<CPlaceGroupSet> CPlaceGroupSet::Clone(void* workArea) const
         }
     }
     return clone;
+}
+
+// ---- The start-up's place search ----
+
+std::shared_ptr<const CMapSetPlaceGroupList> CMapSetPlaceGroupList::Of(IMapSetConfig& config)
+{
+    auto* sets = dynamic_cast<CMapSetConfig*>(&config);
+    if (sets == nullptr) {
+        return nullptr;
+    }
+    sets->BuildEntries();
+    auto list = std::make_shared<CMapSetPlaceGroupList>();
+    const uint32_t count = std::min<uint32_t>(sets->GetRangeCount(), 0xFFFF);
+    list->m_sets.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* range = static_cast<const CMapRange*>(sets->GetRange(i));
+        const CMapFileEntry* first = range != nullptr ? range->GetEntry(0) : nullptr;
+        CRefStrStd path;
+        if (first != nullptr && sets->GetEntryPath(*first, path) != 0 && path.c_str() != nullptr) {
+            list->m_sets[i].path = path.c_str();
+            list->m_sets[i].mapIndex = first->number;
+        }
+    }
+    return list;
+}
+
+bool CMapSetPlaceGroupList::FirstMapFile(uint16_t set, std::string* path, uint16_t* mapIndex) const
+{
+    if (set >= m_sets.size() || m_sets[set].path.empty() || path == nullptr || mapIndex == nullptr) {
+        return false;
+    }
+    *path = m_sets[set].path;
+    *mapIndex = m_sets[set].mapIndex;
+    return true;
+}
+
+IPlaceSearchConfig* CPlaceGroupFactory::Create(IMapSetConfig& config, void* dbHandle)
+{
+    std::shared_ptr<const CMapSetPlaceGroupList> list;
+    try {
+        list = CMapSetPlaceGroupList::Of(config);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return list != nullptr ? new (std::nothrow) CPlaceGroupSet(std::move(list), dbHandle) : nullptr;
 }

@@ -338,6 +338,20 @@ public:
     // The text slot of a field: its index plus the extra texts of the expansions before it.
     uint32_t TextPosition(uint32_t field) const;
 
+    // ---- Field naming, as the text records of the map features label a record's fields ----
+    // The table's fields, else the positions of the logical view.
+    uint32_t GetReaderFieldCount() const;
+    // A view position within the additional-fields items becomes the item index (true); one
+    // behind them the text slot it shows (false); others stay (false).
+    bool MapExtraFieldIndex(uint32_t* position) const;
+    // The table's field name, an item's label, else the registry name of the slot's field code
+    // in the group's list; null outside the lists.
+    const char* GetReaderFieldName(uint32_t position) const;
+    bool ReadTableName(CDbTable* table, uint32_t nameId, char* out, uint32_t length) const;
+    bool MakeSlotCurrent(uint32_t slot) const;
+    // The id field of the record at the group position (direct mode); 0 on any failure.
+    uint32_t ReadIdField();
+
     // ---- Accessors ----
     EngDbTask Task() const { return m_handle != nullptr ? m_handle->task : nullptr; }
     uint32_t RecordCount() const { return m_count; }

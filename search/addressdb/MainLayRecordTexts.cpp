@@ -506,18 +506,8 @@ const char* MainLayRecord::GetFieldLabel(uint32_t position) const
             }
         }
     }
-    if (m_table != nullptr) {
-        const CDbFieldDesc* field = CDbTable::GetRecordType(m_table.get(), position);
-        return field != nullptr ? field->name : nullptr;
-    }
-    if (InItems(position, &item)) {
-        return m_addFields->ItemLabel(item);
-    }
-    if (m_group == nullptr || m_handle == nullptr || m_handle->fieldNames == nullptr) {
-        return nullptr;
-    }
-    const std::vector<uint16_t>& names = m_group->AdditionalFields();
-    return position < names.size() ? m_handle->fieldNames->At(names[position]) : nullptr;
+    // Behind the items the group's names go by the field shown, not by the view position.
+    return GetReaderFieldName(position);
 }
 
 // ---- Export to the field table ------------------------------------------------------------------

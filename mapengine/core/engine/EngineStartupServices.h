@@ -16,7 +16,7 @@ class IMapSetConfig;
 class CLayerPairTable;
 class CNamedList;
 class CElevationData;
-class CPlaceSearchConfig;
+class IPlaceSearchConfig;
 class CUShortArray;
 class IExternalDBase;
 struct CLayerData;
@@ -84,7 +84,7 @@ public:
     // Null when the maps hold no elevation data.
     virtual CElevationData* LoadElevation(IMapConfigList& list) = 0;
     virtual void CloseElevation(CElevationData* data) = 0;
-    virtual CPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig& config, void* dbHandle) = 0;
+    virtual IPlaceSearchConfig* CreatePlaceSearch(IMapSetConfig& config, void* dbHandle) = 0;
 };
 
 // Null clears; the services must outlive the engine.

@@ -3,12 +3,12 @@
 #include "CCoordinateSystem.h"
 #include "LayerDataServices.h"
 #include "CMarineTypeTable.h"
-#include "CPlaceSearchConfig.h"
 #include "CSearchTable.h"
 #include "CUnitObject.h"
 #include "EngMemory.h"
 #include "IExternalDBase.h"
 #include "IPhonemeSet.h"
+#include "IPlaceSearchConfig.h"
 
 #include <new>
 
@@ -131,7 +131,7 @@ CMapContext* CMapContext::CloneForSession(CMapContext& source, int layerMode, in
             clone->searchTable = source.searchTable->Clone(handle);
         }
         if (source.placeSearch != nullptr) {
-            clone->placeSearch = source.placeSearch->Clone(handle);
+            clone->placeSearch = source.placeSearch->CloneForSession(handle);
         }
         if (source.phonemeSet != nullptr) {
             clone->phonemeSet = source.phonemeSet->CloneForTask(handle);

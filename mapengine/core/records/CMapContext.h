@@ -18,7 +18,7 @@ class CSearchTable;
 class CMarineTypeTable;
 class CCoordinateSystem;
 class CUnitObject;
-class CPlaceSearchConfig;
+class IPlaceSearchConfig;
 class IPhonemeSet;
 
 // Two 32-bit scale values; allocated with EngAlloc, freed by the context that owns it.
@@ -65,7 +65,7 @@ public:
     CCoordinateSystem* coordSystem = nullptr;
     CUnitObject* unitObject = nullptr;
     uint32_t unitValue = 0;
-    CPlaceSearchConfig* placeSearch = nullptr;
+    IPlaceSearchConfig* placeSearch = nullptr;
     IPhonemeSet* phonemeSet = nullptr;   // with the databases: owned when ownsDatabases
     double values[3] = {-1.0, 0.1, 1.0};
     int ownsDatabases = 1;   // 1: Release destroys addressDb, searchTable, placeSearch and phonemeSet

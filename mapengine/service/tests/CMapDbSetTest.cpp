@@ -16,6 +16,7 @@
 #include "CMapSetConfig.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
+#include "CPlaceGroupSet.h"
 #include "CStringPool.h"
 #include "CTypeSetHolder.h"
 #include "CUShortSortedArray.h"
@@ -503,6 +504,11 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     ASSERT_NE(set_->GetMapList(), nullptr);
     EXPECT_EQ(set_->GetMapList()->GetCount(), 2u);
     EXPECT_EQ(CMapEngine::Instance()->MapData().layerCount, 3);
+    // The place groups of the two map sets: neither has a "gplaces.ini".
+    const auto* places = dynamic_cast<const CPlaceGroupSet*>(CMapEngine::Instance()->Context().placeSearch);
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->Count(), 2u);
+    EXPECT_EQ(places->Cursor(0), nullptr);
 
     CLayerData* root = CMapEngine::Instance()->Context().layerData;
     ASSERT_NE(root, nullptr);

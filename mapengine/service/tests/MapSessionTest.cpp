@@ -1,6 +1,7 @@
 // Map sessions on a lent map: plain and per-session context copies in turn, the parts each
 // session owns, opening without memory, the map's context going, two sessions on two
 // threads at once, and the road-name classification.
+#include "CDbSearchCursor.h"
 #include "CLayerItemRef.h"
 #include "CLayerState.h"
 #include "CMapContext.h"
@@ -191,6 +192,24 @@ TEST_F(MapSessionTest, ALostContextLeavesTheSessionNotValidAndAnsweringZero)
     EXPECT_TRUE(session->IsValid());
     ASSERT_NE(session->GetLayerState(), nullptr);
     EXPECT_TRUE(session->GetLayerState()->NeedsFullRedraw());
+}
+
+// The search cursors live with the binding: made when the session is bound to a context, gone
+// when it loses it, made anew over the next one.
+TEST_F(MapSessionTest, EachBindingMakesTheSessionsSearchCursorsAnew)
+{
+    CMapSession* session = Open();
+    ASSERT_NE(session, nullptr);
+    CDbSearchCursorSet* cursors = session->GetSearchCursors();
+    ASSERT_NE(cursors, nullptr);
+    EXPECT_EQ(cursors->Count(), 0u) << "no address database: no cursors";
+    EXPECT_EQ(cursors->GetCursorByLayer(0), nullptr);
+    node_->ReleaseContext();
+    EXPECT_EQ(session->GetSearchCursors(), nullptr);
+    auto* context = new CMapContext;
+    context->session = 1;
+    ASSERT_EQ(session->Rebind(context), 1);
+    EXPECT_NE(session->GetSearchCursors(), nullptr);
 }
 
 TEST_F(MapSessionTest, TheViewRectangleMarksARedrawOnlyWhenItGrows)

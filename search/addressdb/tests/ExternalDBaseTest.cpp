@@ -8,7 +8,12 @@
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
 #include "CDbSearchCursor.h"
+#include "CDbTableSet.h"
 #include "CKeyRangeSearch.h"
+#include "CLayerState.h"
+#include "CMapContext.h"
+#include "CMapListNode.h"
+#include "CMapSession.h"
 #include "CEngLayerRecord.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
@@ -900,9 +905,126 @@ TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
     EXPECT_FALSE(elm->Next());
     EXPECT_EQ(elm->CurrentKey().record, 2u);
 
+    struct Names final : ILayerFeatureNames {
+        bool ReadFeatureName(uint32_t, int32_t, uint16_t, char*, size_t) override { return false; }
+    } names;
+    set.SetFeatureNames(&names);
+    EXPECT_EQ(handle.FeatureNames(), &names) << "the session for names binds through the set";
+    set.SetFeatureNames(nullptr);
+    EXPECT_EQ(handle.FeatureNames(), nullptr);
+
     CDbSearchCursorSet none(nullptr);
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(none.GetCursorByLayer(0), nullptr);
+    none.SetFeatureNames(&names);
+}
+
+// A map session's search cursors stand on the readers of its context's database: one per
+// layer table, made with the session and gone when it loses its context.
+TEST_F(HandleTest, AMapSessionsCursorsStandOnItsContextsDatabase)
+{
+    const std::string path = Write("session", {LayerGroup({"Ash"}), LayerGroup({"Birch", "Cedar"})});
+    ExternalDBase& handle = Open({path}, {Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+
+    struct StateView final : ILayerStateView {
+        double CurrentScale() const override { return 5000.0; }
+        IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+        MapPoint Centre() const override { return {10.0, 50.0}; }
+        MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
+        void ZoomAboutCentre(double) override {}
+    } view;
+    LayerSlotRecord slots[1] = {{"road", 1, 13, 0, 0, 0xFFFF, 0}};
+    const uint16_t typeSlots[1] = {0};
+    LayerTypeRecord types[1] = {{"all", 1, 0, 0, typeSlots, 1}};
+    LayerMapRecord maps[1] = {{1, 0, 1, 0, {}}};
+    LayerItemTypeTable itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    uint8_t defaults[1] = {1};
+    LayerStateMapData data{};
+    data.slots = slots;
+    data.slotCount = 1;
+    data.types = types;
+    data.typeCount = 1;
+    data.maps = maps;
+    data.mapCount = 1;
+    data.itemTypes = &itemTypes;
+    data.defaults = defaults;
+    CLayerState state;
+    ASSERT_EQ(state.Init(1), 1);
+    state.Bind(&data, &view, nullptr);
+    ASSERT_TRUE(state.IsReady());
+    auto* context = new CMapContext;
+    context->addressDb = &handle;
+    context->ownsDatabases = 0;   // the fixture's handle
+    auto node = std::make_unique<CMapListNode>();
+    CMapListNode::Init(node.get(), context, nullptr, true);
+    CLayerTableEntry layers[1] = {{{0, 0}, 0, 0, 13}};
+    MapSessionSet set;
+    set.map = node.get();
+    set.layerState = &state;
+    set.mapData = &data;
+    set.layers = layers;
+    set.layerCount = 1;
+
+    CMapSession* session = CMapSession::Open(set, {}, "Map", false);
+    ASSERT_NE(session, nullptr);
+    CDbSearchCursorSet* cursors = session->GetSearchCursors();
+    ASSERT_NE(cursors, nullptr);
+    ASSERT_EQ(cursors->Count(), handle.TableCount());
+    for (uint32_t i = 0; i < cursors->Count(); ++i) {
+        EXPECT_EQ(cursors->Cursor(i)->Reader(), handle.LayerTable(i)) << i;
+    }
+    int match = 0;
+    ASSERT_TRUE(cursors->Cursor(1)->FindString("Cedar", &match, -1));
+    EXPECT_EQ(match, 1);
+    node->ReleaseContext();
+    EXPECT_EQ(session->GetSearchCursors(), nullptr);
+    node.reset();   // and the session with it
+    EXPECT_TRUE(handle.IsValidate()) << "the session's cursors leave the database alone";
+}
+
+// Name groups find their cursor and, through their number, their table in the session's
+// table set; a group made outside a set has no number.
+TEST_F(HandleTest, NameGroupsFindTheirCursorAndTheirTableSetTable)
+{
+    const std::string path = Write("groups", {LayerGroup({"Ash"}), LayerGroup({"Birch"}), LayerGroup({"Cedar"})});
+    CNameGroupTable& second = Group(0, 1);
+    second.groupNumber = 4;
+    CNameGroupTable& third = Group(0, 2);
+    third.groupNumber = 2;
+    Group(0, 0);   // made outside a set: no number
+    ExternalDBase& handle = Open({path}, {Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+    CDbSearchCursorSet set(&handle);
+    ASSERT_EQ(set.Count(), 3u);
+    struct Case {
+        uint16_t group;
+        CDbSearchCursor* cursor;
+    };
+    const Case cases[] = {
+        {4, set.Cursor(1)}, {2, set.Cursor(2)}, {0, nullptr}, {3, nullptr}, {CNameGroupTable::kNone, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.FindCursorByNameGroup(c.group), c.cursor) << c.group;
+    }
+
+    EXPECT_EQ(set.Cursor(1)->GetTableSetTable(), nullptr) << "no table set yet";
+    IKeyedTextTable* tables[3] = {};
+    CKeyRecord keys;
+    for (uint16_t position : {2, 2, 0, 1, 1}) {   // group key -> table position
+        ASSERT_NE(keys.entries.Append(CKeyRecordEntry{position, 0}), nullptr);
+    }
+    const CDbTableSetDescriptor descriptor{3, tables, 3, &keys};
+    const std::unique_ptr<CDbTableSet> tableSet(new CDbTableSet(&descriptor));
+    ASSERT_NE(tableSet->GetTable(4), nullptr);
+    set.SetTableSet(tableSet.get());
+    EXPECT_EQ(set.Cursor(1)->GetTableSetTable(), tableSet->GetTable(4));
+    EXPECT_EQ(set.Cursor(2)->GetTableSetTable(), tableSet->GetTable(2));
+    EXPECT_NE(set.Cursor(1)->GetTableSetTable(), set.Cursor(2)->GetTableSetTable());
+    EXPECT_EQ(set.Cursor(0)->GetTableSetTable(), nullptr) << "a group without a number";
+    second.groupNumber = 9;
+    EXPECT_EQ(set.Cursor(1)->GetTableSetTable(), nullptr) << "a key past the key record";
+    set.SetTableSet(nullptr);
 }
 
 // Streets ordered by the zip/city reference they hold, narrowed to a band of references.
@@ -958,4 +1080,83 @@ TEST_F(HandleTest, LinkedValueBoundsNarrowStreetsToABandOfZipReferences)
         EXPECT_EQ(UpperBound(c.key, 1, 6, comparator, &code, &last), c.upperOk) << c.key.low << "-" << c.key.high;
         EXPECT_EQ(last, c.last) << c.key.low << "-" << c.key.high;
     }
+}
+
+// Streets of one name told apart by their place: the city, then settlement and state in the
+// zip/city table's order; a name that differs decides before any zip/city record is read.
+TEST_F(HandleTest, AddressNamesCompareByNameThenByPlace)
+{
+    LayerTableContents zips = Streets({"x"});
+    const uint32_t avon = zips.zipNames.Add("Avon");
+    const uint32_t bath = zips.zipNames.Add("Bath");
+    const uint32_t east = zips.zipNames.Add("East");
+    const uint32_t west = zips.zipNames.Add("West");
+    const uint32_t oh = zips.zipNames.Add("OH");
+    const uint32_t pa = zips.zipNames.Add("PA");
+    zips.zips = {ZipRow{10001, avon, east, oh}, ZipRow{10002, avon, west, oh}, ZipRow{10003, avon, east, pa},
+                 ZipRow{10004, bath, west, oh}};
+    LayerTableContents contents = Streets({});
+    // Sorted by name, then city, settlement, state; 9 names no zip/city record.
+    const std::pair<const char*, uint32_t> rows[] = {{"Elm", 9},  {"Main", 1}, {"Main", 3}, {"Main", 2},
+                                                     {"Main", 4}, {"Oak", 9},  {"Pine", 9}};
+    for (const auto& [name, ref] : rows) {
+        const uint32_t id = contents.names.Add(name);
+        contents.rows.push_back(LayerRow{id, 10, 1, 0, {CLayerTableWriter::Bytes32(ref), CLayerTableWriter::Bytes32(0)}});
+    }
+    const std::string path =
+        Write("places", {Piece{CLayerTableWriter::Build(contents), 0, 3}, Piece{CLayerTableWriter::Build(zips), 3, 2}});
+    ExternalDBase& handle = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}}}});
+    ASSERT_TRUE(handle.IsValidate());
+    CDbSearchCursorSet set(&handle);
+    CDbSearchCursor& cursor = *set.Cursor(0);
+    ASSERT_EQ(cursor.GetRecordCount(), 7u);
+    const CDbCollation collation(kCollationNoCase);
+    CAddressNameComparator main(cursor, collation, nullptr, "Main");
+    EXPECT_STREQ(main.JoinedText(), "Main") << "without a name-part set the text is the base";
+
+    struct Case {
+        CAddressNameKey key;
+        int32_t first;
+        int lowerCode;
+        bool upperOk;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {{"Main", "Avon", "OH", "East"}, 2, kBoundExact, true, 2},
+        {{"main", "AVON", "pa", "east"}, 3, kBoundExact, true, 3},   // the collation folds case
+        {{"Main", "Avon", "OH", "West"}, 4, kBoundExact, true, 4},
+        {{"Main", "Bath", "OH", ""}, 5, kBoundExact, true, 5},       // no settlement: the state decides
+        {{"Main", "Avon", "OH", "North"}, 4, kBoundNearest, true, 3},   // between East and West
+        {{"Main", "Cork", "OH", ""}, 6, kBoundNearest, true, 5},     // past every Main: Oak follows
+        {{"Main", nullptr, "OH", ""}, 1, kBoundNearest, true, 7},    // no city: the whole range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key.city != nullptr ? c.key.city : "(none)") + " " + c.key.settlement);
+        int code = -1;
+        int32_t first = 0;
+        int32_t last = 0;
+        ASSERT_TRUE(LowerBound(c.key, 1, 7, main, &code, &first));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(code, c.lowerCode);
+        EXPECT_EQ(UpperBound(c.key, 1, 7, main, &code, &last), c.upperOk);
+        EXPECT_EQ(last, c.last);
+    }
+
+    // Under sort order 2 the state comes before the settlement.
+    const CAddressNameKey westOhio{"Main", "Avon", "OH", "West"};
+    int out = 0;
+    ASSERT_TRUE(main.Compare(3, westOhio, &out));
+    EXPECT_LT(out, 0) << "East before West";
+    ASSERT_NE(cursor.Reader()->ZipTable(), nullptr);
+    cursor.Reader()->ZipTable()->SetSortOrder(2);
+    ASSERT_TRUE(main.Compare(3, westOhio, &out));
+    EXPECT_GT(out, 0) << "PA after OH";
+    ASSERT_TRUE(main.Compare(4, CAddressNameKey{"Main", "Avon", "OH", ""}, &out));
+    EXPECT_EQ(out, 0) << "no settlement: the state alone";
+
+    ASSERT_TRUE(main.Compare(1, westOhio, &out)) << "Elm differs before its zip/city record is read";
+    EXPECT_LT(out, 0);
+    CAddressNameComparator pine(cursor, collation, nullptr, "Pine");
+    EXPECT_FALSE(pine.Compare(7, CAddressNameKey{"Pine", "Avon", "", ""}, &out)) << "no zip/city record 9";
+    EXPECT_FALSE(main.Compare(8, westOhio, &out)) << "no record 8";
 }

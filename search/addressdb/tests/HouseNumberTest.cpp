@@ -77,6 +77,39 @@ TEST(HouseNumberTest, SidesAcceptNumbersOfTheirParityBetweenTheirEnds)
     EXPECT_FALSE(IsInHouseRange(side, Number("13"))) << "not valid";
 }
 
+TEST(HouseNumberTest, DistanceToASideCountsOnlyEndsOfTheSameForm)
+{
+    struct Case {
+        const char* low;
+        const char* high;
+        uint32_t flags;
+        const char* number;
+        uint32_t distance;
+    };
+    constexpr uint32_t kOdd = kHouseSideValid | kHouseSideOdd;
+    constexpr uint32_t kNone = 0xFFFFFFFFu;
+    const Case cases[] = {
+        {"11", "49", kOdd, "13", 0},           // inside
+        {"11", "49", kOdd, "14", 3},           // wrong parity: the nearer end, 11
+        {"11", "49", kOdd, "60", 11},          // past the high end
+        {"11", "49", kOdd, "2", 9},            // before the low end
+        {"A11", "A49", kOdd, "a60", 11},       // the prefix folds
+        {"A11", "A49", kOdd, "B60", kNone},    // another prefix
+        {"A11", "49", kOdd, "A4", 7},          // only the low end has the number's form
+        {"11", "49", kOdd, "A4", kNone},       // no end has a prefix
+        {"11", "49", kOdd, "B", kNone},        // no digits
+        {"11", "49", kHouseSideOdd, "13", 2},  // a side not valid holds nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + "-" + c.high + " " + c.number);
+        CHouseRangeSide side;
+        side.low = Number(c.low);
+        side.high = Number(c.high);
+        side.flags = c.flags;
+        EXPECT_EQ(HouseRangeDistance(side, Number(c.number)), c.distance);
+    }
+}
+
 // A street's records: per record both sides as {from, to, zip, parity}.
 struct SideSpec {
     const char* from;

@@ -4,6 +4,7 @@
 #include "CAddressRange.h"
 #include "CBitTable.h"
 #include "CCountingEnginePool.h"
+#include "CDbSearchCursor.h"
 #include "CEngineState.h"
 #include "CFastCacheCursor.h"
 #include "CFastCacheWriter.h"
@@ -836,6 +837,72 @@ TEST_F(RecordTextsTest, AdditionalFieldsTakeThePlaceOfTheirField)
     EXPECT_EQ(plain.AddFieldsTable(), nullptr);
 }
 
+// The field names the text records show: the items' labels in the place of their field, and
+// behind them the group's names of the fields they stand for, not of the view position.
+TEST_F(RecordTextsTest, FieldNamesFollowTheSlotBehindTheItems)
+{
+    CNameList registry;
+    ASSERT_TRUE(group_.ParseAddFields("5 !Alpha! !Beta! !Gamma! !Delta! !Epsilon!", registry));
+    handle_.fieldNames = &registry;
+    AddFieldsDouble items;
+    std::vector<std::string> values;
+    for (uint32_t v : {1u, 2u, 99u, 4u, 5u}) {
+        values.push_back(CLayerTableWriter::Bytes32(v));
+    }
+    const uint32_t ash = Row(contents_, "Ash", 1, 1, 0, values);
+    const CLayerFieldDesc word{0, 'l', 0, 4, 0, kUnsigned};
+    MainLayRecord& reader = BuildWith({.fields = {word, word, word, word, word}, .addFields = &items, .addField = 2});
+    ASSERT_TRUE(Read(reader, 1));
+    ASSERT_EQ(reader.GetReaderFieldCount(), 7u) << "five fields, one of them three items";
+
+    struct Case {
+        uint32_t position;
+        bool item;
+        uint32_t mapped;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, false, 0, "Alpha"},    {1, false, 1, "Beta"},      {2, true, 0, "Label 0"}, {4, true, 2, "Label 2"},
+        {5, false, 3, "Delta"},    {6, false, 4, "Epsilon"},   {7, false, 5, nullptr},  // beyond the group's list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        uint32_t position = c.position;
+        EXPECT_EQ(reader.MapExtraFieldIndex(&position), c.item);
+        EXPECT_EQ(position, c.mapped);
+        const char* name = reader.GetReaderFieldName(c.position);
+        EXPECT_STREQ(name != nullptr ? name : "(null)", c.name != nullptr ? c.name : "(null)");
+        const char* label = reader.GetFieldLabel(c.position);
+        EXPECT_STREQ(label != nullptr ? label : "(null)", c.name != nullptr ? c.name : "(null)")
+            << "the label of the text shown there";
+    }
+
+    // The id field of the record at the group position.
+    reader.SetGroupPosition(1);
+    EXPECT_EQ(reader.ReadIdField(), ash);
+    EXPECT_TRUE(reader.MakeSlotCurrent(1));
+    for (uint32_t slot : {0u, 2u}) {
+        reader.SetGroupPosition(slot);
+        EXPECT_EQ(reader.ReadIdField(), 0u) << slot;
+        EXPECT_FALSE(reader.MakeSlotCurrent(slot)) << slot;
+    }
+    char text[8] = "abc";
+    EXPECT_FALSE(reader.ReadTableName(nullptr, 1, text, sizeof text));
+    EXPECT_STREQ(text, "");
+
+    // Without additional fields a position is its slot.
+    RecordTextsTest::Layout plain{.fields = {word, word}};
+    contents_.rows.clear();
+    contents_.names = CNameTextWriter();
+    Row(contents_, "Ash", 1, 1, 0, {values[0], values[1]});
+    MainLayRecord& simple = BuildWith(plain);
+    uint32_t position = 1;
+    EXPECT_FALSE(simple.MapExtraFieldIndex(&position));
+    EXPECT_EQ(position, 1u);
+    EXPECT_STREQ(simple.GetReaderFieldName(1), "Beta");
+    EXPECT_EQ(simple.GetReaderFieldCount(), 2u);
+}
+
 TEST_F(RecordTextsTest, EqualSidesAndPlacesShowOnceUnderTheirLabels)
 {
     Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(1, 8, kParityMixed))});
@@ -1018,6 +1085,132 @@ TEST_F(StreetTest, SideRecordsAndPlacesOfARecord)
     ASSERT_TRUE(reader.GetSideRecords(&one, &two, &second, true));
     EXPECT_EQ(second, 0);
     EXPECT_STREQ(one.city, "Shelbyville");
+}
+
+// A search cursor's record detail: owned copies of both sides that outlive the next read, and
+// the place of a requested number.
+TEST_F(StreetTest, RecordDetailsCopyBothSidesAndPlaceARequestedNumber)
+{
+    contents_.zips.push_back(
+        {54321, contents_.zipNames.Add("Shelbyville"), contents_.zipNames.Add("East"), contents_.zipNames.Add("OH")});
+    Row(contents_, "Ash", 1, 1, 0, {CLayerTableWriter::Bytes32(0x80000002u), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Birch", 1, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(20, 3, kParityOdd))});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+    CDbSearchCursor cursor;
+    cursor.Attach(&reader);
+
+    EXPECT_TRUE(cursor.ReadRecordDetail(99, nullptr, nullptr)) << "nothing asked: no read";
+    CRecordDetail detail;
+    EXPECT_FALSE(cursor.ReadRecordDetail(3, &detail, nullptr)) << "no record 3";
+    CHouseNumberRequest request;
+    request.text = "12";
+    ASSERT_TRUE(cursor.ReadRecordDetail(1, &detail, &request));
+    EXPECT_EQ(detail.hasSecondSide, 1);
+    EXPECT_FALSE(detail.hasNoNumbers);
+    EXPECT_EQ(request.result, 1);
+    EXPECT_EQ(request.kind, 0) << "on the first side";
+    EXPECT_GT(request.fraction, 0.0);
+    EXPECT_LT(request.fraction, 1.0);
+
+    // The reader's texts change with the next record; the copies do not.
+    CHouseNumberRequest none;
+    none.kind = -1;
+    none.fraction = 5.0;
+    CRecordDetail other;
+    ASSERT_TRUE(cursor.ReadRecordDetail(2, &other, &none));
+    EXPECT_EQ(none.kind, 3) << "no text: nothing located";
+    EXPECT_EQ(none.result, 0);
+    EXPECT_EQ(none.fraction, 0.0);
+    const CAddressSideInfo& one = detail.sides[0];
+    const CAddressSideInfo& two = detail.sides[1];
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kFirst), "10");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kSecond), "14");
+    EXPECT_STREQ(two.Get(CAddressSideInfo::kFirst), "11");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kZip), "54321");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kCity), "Shelbyville");
+    EXPECT_STREQ(one.Get(CAddressSideInfo::kSettlement), "East");
+    EXPECT_EQ(one.Parity(), kParityEven);
+    EXPECT_EQ(two.Parity(), kParityOdd);
+    EXPECT_EQ(one.SubRanges().size(), 1u);
+    EXPECT_STREQ(other.sides[0].Get(CAddressSideInfo::kFirst), "21") << "an odd side from 20";
+    EXPECT_STREQ(other.sides[0].Get(CAddressSideInfo::kCity), "Springfield");
+
+    // Without address information only a forced detail reads the place; a refill drops the
+    // old texts.
+    group_.addressInfo = 0;
+    EXPECT_FALSE(cursor.ReadRecordDetail(1, &other, nullptr));
+    other.force = true;
+    ASSERT_TRUE(cursor.ReadRecordDetail(1, &other, nullptr));
+    EXPECT_EQ(other.hasSecondSide, 0);
+    EXPECT_STREQ(other.sides[0].Get(CAddressSideInfo::kCity), "Shelbyville");
+    EXPECT_EQ(other.sides[0].Get(CAddressSideInfo::kFirst), nullptr);
+    other.sides[0].Clear();
+    EXPECT_EQ(other.sides[0].Get(CAddressSideInfo::kCity), nullptr);
+    EXPECT_TRUE(other.sides[0].SubRanges().empty());
+}
+
+// The map data's feature points: each call is kept, the point is {fraction, feature value}.
+struct FeaturePoints final : IFeaturePointSource {
+    bool PointAtFraction(const CDbRowItem& reference, double fraction, GeoPoint* out) override
+    {
+        calls.push_back({reference.value, fraction});
+        *out = GeoPoint{fraction, static_cast<double>(reference.value)};
+        return answer;
+    }
+    bool answer = true;
+    std::vector<std::pair<int32_t, double>> calls;
+};
+
+// A record's place on the map: the point at the number's fraction of its first feature, the
+// middle of the feature when asked for the whole or when the record has no numbers.
+TEST_F(StreetTest, FeatureLocationsLieAtTheNumbersFractionOfTheFirstFeature)
+{
+    Row(contents_, "Ash", 7, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Birch", 0, 0, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    Row(contents_, "Cedar", 9, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(0)});
+    MainLayRecord& reader = BuildWith({.fields = {word_, word_}, .zip = true, .zipField = 0, .rangeField = 1});
+    CDbSearchCursor cursor;
+    cursor.Attach(&reader);
+
+    struct Case {
+        const char* what;
+        CFeatureLocationRequest request;
+        bool withText;
+        bool result;
+        int kind;
+        int located;
+        std::vector<std::pair<int32_t, double>> calls;
+    };
+    const Case cases[] = {
+        {"first side", {"12", 1, false}, false, true, 0, 1, {{7, 0.5}}},
+        {"second side", {"15", 1, false}, false, true, 1, 1, {{7, 1.0}}},
+        {"not on the street", {"99", 1, false}, false, false, 2, 0, {}},
+        {"not found, with a text: the nearest end", {"99", 1, false}, true, false, 1, 0, {{7, 1.0}}},
+        {"no number for a numbered street", {nullptr, 1, false}, false, false, 2, 0, {}},
+        {"the whole feature", {"12", 1, true}, false, true, 2, 0, {{7, 0.5}}},
+        {"no feature", {"12", 2, false}, false, false, 2, 0, {}},
+        {"no record", {"12", 4, false}, false, false, 2, 0, {}},
+        {"a street without numbers", {nullptr, 3, false}, false, true, 2, 1, {{9, 0.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FeaturePoints map;
+        CFeatureLocation location;
+        char text[kDbNameBuffer] = "x";
+        EXPECT_EQ(cursor.GetFeatureLocation(map, c.request, &location, c.withText ? text : nullptr), c.result);
+        EXPECT_EQ(location.kind, c.kind);
+        EXPECT_EQ(location.located, c.located);
+        EXPECT_EQ(map.calls, c.calls);
+        if (!map.calls.empty()) {
+            EXPECT_EQ(location.reference.value, map.calls[0].first);
+            EXPECT_EQ(location.point.x, map.calls[0].second);
+        }
+    }
+    FeaturePoints failing;
+    failing.answer = false;
+    CFeatureLocation location;
+    EXPECT_FALSE(cursor.GetFeatureLocation(failing, {"12", 1, false}, &location, nullptr)) << "no point, no location";
+    EXPECT_FALSE(cursor.GetFeatureLocation(failing, {nullptr, 1, true}, &location, nullptr));
 }
 
 TEST_F(StreetTest, AStreetThroughTwelveCitiesCountsEleven)

@@ -113,6 +113,7 @@ TEST_F(NameGroupConfig, TheConfigurationBuildsItsGroups)
     ASSERT_EQ(streets.AdditionalFields().size(), 2u);
     EXPECT_STREQ(groups.FieldNames().At(streets.AdditionalFields()[1]), "WEB");
     EXPECT_EQ(data_.layerRecords[0].searchGroup, 2);
+    EXPECT_EQ(streets.groupNumber, 2) << "the search group its layers carry";
     ASSERT_NE(streets.nameParts, nullptr);
     EXPECT_TRUE(streets.HasWordList(CNamePartSet::kPrefixes));
     EXPECT_FALSE(streets.HasWordList(CNamePartSet::kSuffixes));

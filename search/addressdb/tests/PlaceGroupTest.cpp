@@ -2,7 +2,10 @@
 // index or pure zip link, and a clone read on a second thread.
 #include "CAddressDbWriter.h"
 #include "CCountingEnginePool.h"
+#include "CHostFileWriter.h"
 #include "CIniTextWriter.h"
+#include "CMapConfigStartup.h"
+#include "CMapSetConfig.h"
 #include "CPlaceGroupDatabase.h"
 #include "CPlaceGroupSet.h"
 #include "DbTestFixture.h"
@@ -310,6 +313,47 @@ TEST_F(PlaceGroupTest, EachMapSetWithAConfigurationGetsACursorAndClonesHaveTheir
     reader.join();
     EXPECT_EQ(found, "Boston");
     EXPECT_EQ(find(*set.Cursor(0), "Boston"), "Boston");
+}
+
+// The start-up's place search over a map-set configuration: one entry per map set, by the
+// folder of its first entry; a session copy has its own databases.
+TEST_F(PlaceGroupTest, TheStartupMakesThePlaceGroupsOfTheConfiguredMapSets)
+{
+    Write("withdb", false);
+    Config("withdb", {{"NAME", "addr"}});
+    CMapSetConfig config;
+    for (const char* folder : {"plain", "withdb"}) {
+        const std::string relative = std::string("SDMMC/") + folder + "/set.ini";
+        ASSERT_TRUE(cvnMapTesting::CHostFileWriter::Write("[MAP_INFO]\r\n", Host(relative)));
+        ASSERT_EQ(config.AddMapSet(("\\SDMMC\\" + std::string(folder) + "\\set.ini").c_str()), 1);
+    }
+
+    CPlaceGroupFactory factory;
+    CMapConfigStartupSeams seams;
+    seams.placeSearch = &factory;
+    CMapConfigStartup startup(nullptr, seams);
+    std::unique_ptr<IPlaceSearchConfig> made(startup.CreatePlaceSearch(config, nullptr));
+    auto* set = dynamic_cast<CPlaceGroupSet*>(made.get());
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->Count(), 2u);
+    EXPECT_EQ(set->Cursor(0), nullptr) << "no gplaces.ini beside the first set";
+    ASSERT_NE(set->Cursor(1), nullptr);
+    int match = 0;
+    EXPECT_TRUE(set->Cursor(1)->UseNameCursor() && set->Cursor(1)->FindString("Chicago", &match, -1));
+
+    std::unique_ptr<IPlaceSearchConfig> copy(made->CloneForSession(nullptr));
+    auto* clone = dynamic_cast<CPlaceGroupSet*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->MapList(), set->MapList()) << "the shared list";
+    ASSERT_NE(clone->Cursor(1), nullptr);
+    EXPECT_NE(clone->Cursor(1)->Database(), set->Cursor(1)->Database());
+    EXPECT_TRUE(clone->Cursor(1)->UseNameCursor() && clone->Cursor(1)->FindString("Boston", &match, -1));
+    // The databases of a copy read through the source's dictionary: the copy goes first.
+    copy.reset();
+    made.reset();
+
+    CMapConfigStartup without;
+    EXPECT_EQ(without.CreatePlaceSearch(config, nullptr), nullptr) << "no factory: no place search";
 }
 
 TEST_F(PlaceGroupTest, MapListsWithoutPlaceGroupsGiveEmptyEntriesAndNoClone)

@@ -103,10 +103,13 @@ TEST_F(SearchCursorTest, EachCursorStepsFromItsOwnPositionOnASharedReader)
     b.Attach(reader_.get());
     ASSERT_TRUE(a.IsValid());
     EXPECT_EQ(a.CurrentKey(), (CDbKeyPosition{0, 0})) << "unpositioned after attaching";
+    EXPECT_FALSE(a.IsPositioned());
 
     int match = 0;
     ASSERT_TRUE(a.FindString("Bir", &match, -1));
     EXPECT_EQ(NameAt(a), "Birch");
+    EXPECT_TRUE(a.IsPositioned());
+    EXPECT_FALSE(b.IsPositioned()) << "another cursor's move";
     ASSERT_TRUE(b.FindString("Oak", &match, -1));
     EXPECT_EQ(match, 1);
     EXPECT_FALSE(reader_->IsCursorActive()) << "every move releases the reader";
@@ -134,6 +137,7 @@ TEST_F(SearchCursorTest, FailedMovesKeepTheKeyAndReleaseTheReader)
     EXPECT_FALSE(cursor.Next()) << "no key after the last";
     EXPECT_EQ(cursor.CurrentKey(), last);
     EXPECT_FALSE(reader_->IsCursorActive());
+    EXPECT_TRUE(cursor.IsPositioned()) << "still on the last key";
 
     ASSERT_TRUE(cursor.First(-1));
     const CDbKeyPosition first = cursor.CurrentKey();
@@ -150,6 +154,9 @@ TEST_F(SearchCursorTest, FailedMovesKeepTheKeyAndReleaseTheReader)
     EXPECT_FALSE(detached.FindString("A", &match, -1));
     EXPECT_FALSE(detached.Next());
     EXPECT_EQ(detached.GetRecordCount(), 0u);
+    EXPECT_FALSE(detached.IsPositioned());
+    cursor.Attach(reader_.get());
+    EXPECT_FALSE(cursor.IsPositioned()) << "attaching again resets it";
 }
 
 TEST_F(SearchCursorTest, RecordIdsResolveToTheNameIdsOfTheirSources)
@@ -415,6 +422,22 @@ TEST_F(SearchCursorFieldsTest, SubFieldValuesSkipTheFirstEntry)
     values.emplace_back();
     EXPECT_FALSE(cursor_.CollectSubFieldValues(3, 0, values));
     EXPECT_TRUE(values.empty());
+}
+
+TEST_F(SearchCursorFieldsTest, AReaderInTableModeNamesTheTablesFields)
+{
+    ASSERT_EQ(poiReader_->GetReaderFieldCount(), 2u);
+    EXPECT_STREQ(poiReader_->GetReaderFieldName(0), "FOOD");
+    EXPECT_STREQ(poiReader_->GetReaderFieldName(1), "FUEL");
+    EXPECT_EQ(poiReader_->GetReaderFieldName(2), nullptr);
+    EXPECT_EQ(poiReader_->ReadIdField(), 0u) << "no id field in table mode";
+    const uint32_t display = CDbTable::GetRecordType(poiReader_->Table(), 0)->displayNameId;
+    char text[32] = {};
+    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), display, text, sizeof text));
+    EXPECT_STREQ(text, "Food and drink");
+    char cut[5] = {};
+    ASSERT_TRUE(poiReader_->ReadTableName(poiReader_->Table(), display, cut, sizeof cut));
+    EXPECT_STREQ(cut, "Food");
 }
 
 TEST_F(SearchCursorFieldsTest, AReaderWithoutATableHasNoFields)

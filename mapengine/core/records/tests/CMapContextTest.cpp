@@ -2,12 +2,12 @@
 
 #include "CCoordinateSystem.h"
 #include "CMarineTypeTable.h"
-#include "CPlaceSearchConfig.h"
 #include "CSearchTable.h"
 #include "CUnitObject.h"
 #include "EngMemory.h"
 #include "IExternalDBase.h"
 #include "IPhonemeSet.h"
+#include "IPlaceSearchConfig.h"
 #include "LayerDataServices.h"
 #include "MapDatabaseServices.h"
 
@@ -34,11 +34,11 @@ struct FakeSearch : CSearchTable {
     CSearchTable* Clone(void* h) override { return new FakeSearch(h); }
 };
 
-struct FakePlaces : CPlaceSearchConfig {
+struct FakePlaces : IPlaceSearchConfig {
     void* handle;
     explicit FakePlaces(void* h) : handle(h) { ++g_live; }
     ~FakePlaces() override { --g_live; }
-    CPlaceSearchConfig* Clone(void* h) override { return new FakePlaces(h); }
+    IPlaceSearchConfig* CloneForSession(void* h) const override { return new FakePlaces(h); }
 };
 
 struct FakePhonemes : IPhonemeSet {
