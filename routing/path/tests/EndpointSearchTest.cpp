@@ -1,0 +1,431 @@
+// The endpoint search over small fixture networks of straight roads (map units of about a
+// metre): the growing radii of the nearest-segment evaluation, the directions one-way codes and
+// the mode allow, skipped fractions, the candidates' values and heading penalty, the growing
+// tile-index search over a double of the index, and searches by segment and by object.
+#include "CFixtureSegmentGeometry.h"
+#include "EndpointSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+using cvnMapTesting::CFixtureRoadNetwork;
+using cvnMapTesting::CFixtureSegmentGeometry;
+
+constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
+
+GeoPoint At(double x, double y) { return {x * kDeg, y * kDeg}; }
+
+struct Road {
+    CRoadSegment segment;
+    uint32_t length = 1000;
+    uint32_t time = 100;
+    double fraction = -2.0;   // below -1: the projection's own
+};
+
+class FixtureMap final : public IEndpointSearchMap {
+public:
+    // A straight road of one edge from a to b, its one-way code and layer.
+    Road& Add(GeoMapPoint a, GeoMapPoint b, uint32_t code = CRoadSegment::kBothWays, uint32_t layer = 0)
+    {
+        CFixtureRoadNetwork::Feature f;
+        f.record = static_cast<uint32_t>(roads.size()) + 1;
+        f.points = {a, b};
+        Road r;
+        r.segment = CFixtureSegmentGeometry::Segment(f, 0);
+        r.segment.featureId = CFeatureId{f.record, 0, static_cast<uint16_t>(layer)};
+        r.segment.attributes = (r.segment.attributes & ~0x18u) | code << 3;
+        roads.push_back(r);
+        return roads.back();
+    }
+
+    static double Foot(const CRoadSegment& s, double px, double py, double& fx, double& fy)
+    {
+        const double ax = s.endAx >> 1, ay = s.endAy >> 1, bx = s.endBx >> 1, by = s.endBy >> 1;
+        const double dx = bx - ax, dy = by - ay;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0);
+        fx = ax + t * dx;
+        fy = ay + t * dy;
+        return std::hypot(px - fx, py - fy);
+    }
+
+    int FindNearestSegments(GeoPoint p, uint32_t radius, uint32_t level, uint32_t type,
+                            CNearSegmentResult& result) override
+    {
+        radii.push_back(radius);
+        levels.push_back(level);
+        types.push_back(type);
+        result = CNearSegmentResult{};
+        std::vector<std::pair<double, CNearSegmentEntry>> found;
+        for (const Road& r : roads) {
+            double fx = 0, fy = 0;
+            const double d = Foot(r.segment, p.x / kDeg, p.y / kDeg, fx, fy);
+            if (d <= radius) {
+                CNearSegmentEntry e;
+                e.segment = r.segment;
+                e.lon = fx * kDeg;
+                e.lat = fy * kDeg;
+                e.edge = 0;
+                found.emplace_back(d, e);
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [d, e] : found)
+            result.Append(e);
+        return result.count != 0;
+    }
+    int ProjectOnSegment(const CRoadSegment& s, GeoPoint p, CNearSegmentEntry& e) override
+    {
+        double fx = 0, fy = 0;
+        Foot(s, p.x / kDeg, p.y / kDeg, fx, fy);
+        e.segment = s;
+        e.lon = fx * kDeg;
+        e.lat = fy * kDeg;
+        e.edge = 0;
+        return 1;
+    }
+    double GetPointFraction(const CRoadSegment& s, GeoPoint p) override
+    {
+        const Road* r = Find(s);
+        if (r != nullptr && r->fraction >= -1.0)
+            return r->fraction;
+        const double ax = s.endAx >> 1, bx = s.endBx >> 1, ay = s.endAy >> 1, by = s.endBy >> 1;
+        const double len = std::hypot(bx - ax, by - ay);
+        return len == 0 ? -1.0 : std::hypot(p.x / kDeg - ax, p.y / kDeg - ay) / len;
+    }
+    int ReadFeature(const CRoadSegment& s, std::vector<GeoMapPoint>& shape) override
+    {
+        shape = {{s.endAx >> 1, s.endAy >> 1}, {s.endBx >> 1, s.endBy >> 1}};
+        return 1;
+    }
+    int GetSegmentValues(const CRoadSegment& s, uint32_t& length, uint32_t& time) override
+    {
+        const Road* r = Find(s);
+        if (r == nullptr)
+            return 0;
+        length = r->length;
+        time = r->time;
+        return 1;
+    }
+    int GetNodeSegments(const CRoadSegment&, std::vector<CRoadSegment>& out) override
+    {
+        ++nodeReads;
+        out.clear();
+        return 1;
+    }
+    int SearchTileIndex(GeoMapPoint, int32_t radius, std::vector<TileIndexResult>& results, uint32_t room) override
+    {
+        tileRadii.push_back(radius);
+        if (tileFails)
+            return 0;
+        for (uint32_t i = 0; i < room && i < tilePerSearch; ++i) {
+            TileIndexResult r;
+            r.segment = roads.at(0).segment;
+            r.entry = static_cast<uint32_t>(results.size());
+            results.push_back(r);
+        }
+        return 1;
+    }
+    int QueryTileIndex(const TileIndexResult& r, std::vector<CRoadSegment>& out) override
+    {
+        out = {r.segment};
+        return 1;
+    }
+    bool IsRoutableRoadLayer(uint32_t layer) override { return layer == 0; }
+    int GetObjectSegment(const RoadObjectRequest& object, CRoadSegment& segment) override
+    {
+        if (object.words[1] == 0 || object.words[1] > roads.size())
+            return 0;
+        segment = roads[object.words[1] - 1].segment;
+        return 1;
+    }
+
+    const Road* Find(const CRoadSegment& s) const
+    {
+        for (const Road& r : roads)
+            if (r.segment.SameSegment(s) != CRoadSegment::kDifferent)
+                return &r;
+        return nullptr;
+    }
+
+    std::vector<Road> roads;
+    std::vector<uint32_t> radii;
+    std::vector<uint32_t> levels;
+    std::vector<uint32_t> types;
+    std::vector<int32_t> tileRadii;
+    uint32_t tilePerSearch = 0;
+    bool tileFails = false;
+    int nodeReads = 0;
+};
+
+class EndpointSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
+        CRoutingConfig::SetCurrent(&config);
+    }
+    void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }
+
+    // Whether candidate i runs with the road (forward) or against it.
+    static bool Forward(const RouteEndpoint& e, uint32_t i, const Road& road)
+    {
+        return e.GetCandidate(i)->segment.SameSegment(road.segment) == CRoadSegment::kSameDirection;
+    }
+
+    CRoutingConfig config;
+    FixtureMap map;
+    EndpointSearcher searcher{map};
+    RouteEndpoint endpoint;
+};
+
+TEST_F(EndpointSearch, TheNearestSegmentIsLookedForAtThreeRadii)
+{
+    map.Add({0, 800}, {1000, 800});
+    ASSERT_EQ(searcher.FindByPosition(At(500, 0), endpoint, EndpointSearcher::kStart, EndpointSearcher::kNearestOnly,
+                                      nullptr),
+              EndpointSearcher::kFound);
+    EXPECT_EQ(map.radii, (std::vector<uint32_t>{500, 1000}));
+    EXPECT_EQ(map.levels.back(), CRoadNetwork::kAllLevels);
+    EXPECT_EQ(map.types.back(), 0u);
+    ASSERT_EQ(endpoint.GetCandidateCount(), 2u);
+    EXPECT_DOUBLE_EQ(endpoint.GetCandidate(0)->x, 500 * kDeg);
+    EXPECT_DOUBLE_EQ(endpoint.GetCandidate(0)->y, 800 * kDeg);
+    EXPECT_DOUBLE_EQ(endpoint.GetX(), 500 * kDeg);
+    EXPECT_EQ(endpoint.GetMapX(), 500);
+    EXPECT_EQ(endpoint.GetMapY(), 0);
+
+    // Nothing within 1500: status 3 and an empty endpoint.
+    map.radii.clear();
+    EXPECT_EQ(searcher.FindByPosition(At(500, -800), endpoint, EndpointSearcher::kStart,
+                                      EndpointSearcher::kNearestOnly, nullptr),
+              EndpointSearcher::kNoSegment);
+    EXPECT_EQ(map.radii, (std::vector<uint32_t>{500, 1000, 1500}));
+    EXPECT_EQ(endpoint.GetCandidateCount(), 0u);
+}
+
+// The candidates the one-way code and the mode allow, for a start and a destination.
+TEST_F(EndpointSearch, OneWayCodesAndTheModeChooseTheDirections)
+{
+    struct Case {
+        uint32_t code;
+        int kind;
+        int32_t mode;
+        int status;
+        std::vector<bool> forward;   // per candidate
+    };
+    const Case cases[] = {
+        {CRoadSegment::kOneWayAToB, EndpointSearcher::kDestination, 0, 0, {false}},
+        {CRoadSegment::kOneWayAToB, EndpointSearcher::kStart, 0, 0, {true}},
+        {CRoadSegment::kOneWayBToA, EndpointSearcher::kDestination, 0, 0, {true}},
+        {CRoadSegment::kOneWayBToA, EndpointSearcher::kStart, 0, 0, {false}},
+        {CRoadSegment::kBothWays, EndpointSearcher::kStart, 0, 0, {true, false}},
+        {CRoadSegment::kOneWayAToB, EndpointSearcher::kDestination, 1, 0, {true, false}},
+        {CRoadSegment::kClosed, EndpointSearcher::kStart, 0, EndpointSearcher::kClosed, {}},
+        {CRoadSegment::kClosed, EndpointSearcher::kDestination, 1, 0, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " kind " << c.kind << " mode " << c.mode);
+        FixtureMap m;
+        const Road& road = m.Add({0, 100}, {1000, 100}, c.code);
+        EndpointSearcher s(m);
+        s.SetMode(c.mode);
+        RouteEndpoint e;
+        ASSERT_EQ(s.FindByPosition(At(250, 0), e, c.kind, EndpointSearcher::kNearestOnly, nullptr), c.status);
+        ASSERT_EQ(e.GetCandidateCount(), c.forward.size());
+        for (uint32_t i = 0; i < c.forward.size(); ++i)
+            EXPECT_EQ(Forward(e, i, road), c.forward[i]) << i;
+        if (c.mode == 1) {
+            EXPECT_EQ(m.types.back(), c.kind == EndpointSearcher::kDestination ? 1u : 3u);
+        }
+    }
+}
+
+TEST_F(EndpointSearch, ASegmentWhoseFractionLiesOutsideItsGeometryIsSkipped)
+{
+    map.Add({0, 100}, {1000, 100}).fraction = 1.5;
+    map.Add({0, 200}, {1000, 200});
+    ASSERT_EQ(searcher.FindByPosition(At(250, 0), endpoint, EndpointSearcher::kStart, EndpointSearcher::kNearestOnly,
+                                      nullptr),
+              EndpointSearcher::kFound);
+    ASSERT_EQ(endpoint.GetCandidateCount(), 2u);
+    EXPECT_EQ(endpoint.GetCandidate(0)->segment.featureId.recordNumber, 2u);
+
+    map.roads[1].fraction = -0.25;
+    EXPECT_EQ(searcher.FindByPosition(At(250, 0), endpoint, EndpointSearcher::kStart, EndpointSearcher::kNearestOnly,
+                                      nullptr),
+              EndpointSearcher::kFailed);
+    EXPECT_EQ(endpoint.GetCandidateCount(), 0u);
+}
+
+// The forward candidate carries what is left of the road, the backward one what lies behind;
+// the heading penalty goes to the one running against the caller's heading.
+TEST_F(EndpointSearch, ValuesAreTheRemainingShareAndTheHeadingPenalisesTheOtherWay)
+{
+    Road& road = map.Add({0, 100}, {1000, 100});
+    road.length = 2000;
+    road.time = 300;
+    road.fraction = 0.25;
+    ASSERT_EQ(searcher.FindByPosition(At(250, 0), endpoint, EndpointSearcher::kStart, EndpointSearcher::kNearestOnly,
+                                      nullptr),
+              0);
+    ASSERT_EQ(endpoint.GetCandidateCount(), 2u);
+    ASSERT_TRUE(Forward(endpoint, 0, road));
+    EXPECT_DOUBLE_EQ(endpoint.GetCandidate(0)->fraction, 0.25);
+    EXPECT_EQ(endpoint.GetCandidate(0)->startDistance, 1500u);
+    EXPECT_EQ(endpoint.GetCandidate(0)->startDistanceCopy, 225u);
+    EXPECT_EQ(endpoint.GetCandidate(1)->startDistance, 500u);
+    EXPECT_EQ(endpoint.GetCandidate(1)->startDistanceCopy, 75u);
+    EXPECT_EQ(map.nodeReads, 2);
+
+    const HeadingRecord h{1, 0, 800};
+    const uint32_t penalty = config.DistanceToLength((7200.0 + 800.0) / 1000.0);
+    ASSERT_GT(penalty, 0u);
+    struct Case {
+        int32_t heading;   // compass degrees
+        uint32_t forwardExtra;
+        uint32_t backwardExtra;
+    };
+    // The road's piece has the bearing 90; the angle is the bearing less the heading.
+    for (const Case& c : {Case{90, penalty, 0}, Case{0, penalty, 0}, Case{180, penalty, 0}, Case{359, 0, penalty},
+                          Case{270, 0, penalty}, Case{181, 0, penalty}}) {
+        SCOPED_TRACE(c.heading);
+        HeadingRecord with = h;
+        with.heading = c.heading;
+        ASSERT_EQ(searcher.FindByPosition(At(250, 0), endpoint, EndpointSearcher::kStart,
+                                          EndpointSearcher::kNearestOnly, &with),
+                  0);
+        EXPECT_EQ(endpoint.GetCandidate(0)->startDistance, 1500u + c.forwardExtra);
+        EXPECT_EQ(endpoint.GetCandidate(1)->startDistance, 500u + c.backwardExtra);
+        EXPECT_EQ(endpoint.GetCandidate(1)->startDistanceCopy, 75u + c.backwardExtra);
+    }
+}
+
+TEST_F(EndpointSearch, TheGrowingSearchWidensItsRadiusUntilEnoughResultsAreCollected)
+{
+    map.Add({0, 100}, {1000, 100});
+    searcher.GetArea().area = SearchAreaValues{200, 100, 500, 5};
+    map.tilePerSearch = 2;
+    ASSERT_EQ(searcher.FindByPosition(At(0, 0), endpoint, EndpointSearcher::kDestination,
+                                      EndpointSearcher::kGrowingOnly, nullptr),
+              EndpointSearcher::kFound);
+    EXPECT_EQ(map.tileRadii, (std::vector<int32_t>{200, 300, 400}));
+    EXPECT_EQ(endpoint.GetCandidateCount(), 5u);
+
+    // Nothing found up to the largest radius, or an initial radius past it: status 3.
+    map.tileRadii.clear();
+    map.tilePerSearch = 0;
+    EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kGrowingOnly, nullptr),
+              EndpointSearcher::kNoSegment);
+    EXPECT_EQ(map.tileRadii, (std::vector<int32_t>{200, 300, 400, 500}));
+    map.tileRadii.clear();
+    searcher.GetArea().area.initialRadius = 501;
+    map.tilePerSearch = 2;
+    EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kGrowingOnly, nullptr),
+              EndpointSearcher::kNoSegment);
+    EXPECT_TRUE(map.tileRadii.empty());
+    EXPECT_EQ(endpoint.GetCandidateCount(), 0u);
+
+    // A failing first search is a failure, not "nothing near".
+    searcher.GetArea().area.initialRadius = 200;
+    map.tileFails = true;
+    EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kGrowingOnly, nullptr),
+              EndpointSearcher::kFailed);
+}
+
+TEST_F(EndpointSearch, StrategyTwoFallsBackToTheGrowingSearchUnlessTold)
+{
+    map.Add({0, 5000}, {1000, 5000});
+    map.tilePerSearch = 1;
+    searcher.GetArea().area = SearchAreaValues{200, 100, 300, 1};
+    EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kNearestThenGrowing, nullptr),
+              EndpointSearcher::kFound);
+    EXPECT_EQ(map.tileRadii.size(), 1u);
+    EXPECT_EQ(endpoint.GetCandidateCount(), 1u);
+
+    searcher.SetNoFallback(true);
+    EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kNearestThenGrowing, nullptr),
+              EndpointSearcher::kNoSegment);
+    EXPECT_EQ(map.tileRadii.size(), 1u);
+}
+
+TEST_F(EndpointSearch, SearchesBySegmentAndObjectRefuseWhatCannotBeUsed)
+{
+    const Road both = map.Add({0, 100}, {1000, 100});
+    const Road backwards = map.Add({0, 200}, {1000, 200}, CRoadSegment::kOneWayBToA);
+    const Road closed = map.Add({0, 300}, {1000, 300}, CRoadSegment::kClosed);
+    EXPECT_EQ(searcher.FindBySegment(both.segment, At(100, 0), 1, false, endpoint), 0);
+    EXPECT_EQ(endpoint.GetCandidateCount(), 2u);
+    EXPECT_EQ(searcher.FindBySegment(closed.segment, At(100, 0), 1, false, endpoint),
+              EndpointSearcher::kDirectionRefused);
+    EXPECT_EQ(endpoint.GetCandidateCount(), 0u);
+    EXPECT_EQ(searcher.FindBySegment(backwards.segment, At(100, 0), 1, true, endpoint),
+              EndpointSearcher::kDirectionRefused);
+    // On foot a destination needs the walkable bit.
+    searcher.SetMode(1);
+    EXPECT_EQ(searcher.FindBySegment(both.segment, At(100, 0), 0, false, endpoint),
+              EndpointSearcher::kDirectionRefused);
+    CRoadSegment walkable = both.segment;
+    walkable.attributes |= CRoadSegment::kPedestrian;
+    map.roads[0].segment = walkable;
+    EXPECT_EQ(searcher.FindBySegment(walkable, At(100, 0), 0, false, endpoint), 0);
+    searcher.SetMode(0);
+
+    RouteStop stop;
+    EXPECT_EQ(searcher.FindBothBySegment(walkable, At(100, 0), 42, stop), 0);
+    EXPECT_EQ(stop.kind, 2u);
+    EXPECT_EQ(stop.value, 42u);
+    EXPECT_EQ(stop.set, 1u);
+
+    RoadObjectRequest object;
+    object.words[0] = 3;   // not a road layer
+    object.words[1] = 1;
+    EXPECT_EQ(searcher.FindByObject(At(100, 0), object, 1, endpoint), EndpointSearcher::kNotRoadLayer);
+    object.words[0] = 0;
+    object.words[1] = 9;   // no such road
+    EXPECT_EQ(searcher.FindByObject(At(100, 0), object, 1, endpoint), EndpointSearcher::kObjectUnusable);
+    object.words[1] = 1;
+    GeoPoint nearest{0, 0};
+    ASSERT_EQ(searcher.FindNearestPoint(At(100, 40), object, 1, nearest), 1);
+    EXPECT_DOUBLE_EQ(nearest.x, 100 * kDeg);
+    EXPECT_DOUBLE_EQ(nearest.y, 100 * kDeg);
+}
+
+TEST_F(EndpointSearch, BothEndsOfAStopComeFromOneSearchEach)
+{
+    const Road road = map.Add({0, 100}, {1000, 100}, CRoadSegment::kOneWayAToB);
+    RouteStop stop;
+    ASSERT_EQ(searcher.FindBothByPosition(At(300, 0), 7, stop), 0);
+    ASSERT_EQ(stop.GetFirstEndpoint().GetCandidateCount(), 1u);
+    ASSERT_EQ(stop.GetSecondEndpoint().GetCandidateCount(), 1u);
+    EXPECT_TRUE(Forward(stop.GetFirstEndpoint(), 0, road));
+    EXPECT_FALSE(Forward(stop.GetSecondEndpoint(), 0, road));
+    EXPECT_EQ(stop.value, 7u);
+
+    RouteStop far;
+    EXPECT_EQ(searcher.FindBothByPosition(At(300, 5000), 7, far), EndpointSearcher::kNoSegment);
+    EXPECT_EQ(far.set, 0u);
+}
+
+TEST_F(EndpointSearch, EachMapHasOneSearcherWithTheSettingsOfItsCreation)
+{
+    const SearchAreaValues before = SearchAreaSettings::Instance().Get();
+    SearchAreaSettings::Instance().Set(SearchAreaValues{1, 2, 3, 4});
+    FixtureMap other;
+    EndpointSearcher* a = EndpointSearcher::GetForMapSet(other);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(EndpointSearcher::GetForMapSet(other), a);
+    SearchAreaSettings::Instance().Set(before);
+    uint32_t words[EndpointSearchArea::kWords];
+    a->GetArea().ToWords(words);
+    EXPECT_EQ(std::vector<uint32_t>(words, words + 7), (std::vector<uint32_t>{500, 2, 3, 1, 2, 3, 4}));
+    EndpointSearcher::ReleaseForMapSet(other);
+}
+
+}  // namespace
