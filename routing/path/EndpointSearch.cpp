@@ -437,6 +437,23 @@ int EndpointSearcher::FindByObject(GeoPoint position, const RoadObjectRequest& o
     return status == kFound ? kFound : kObjectUnusable;
 }
 
+int EndpointSearcher::FindByObject(const RoadObjectRequest& object, int kind, RouteEndpoint& endpoint)
+{
+    endpoint = RouteEndpoint{};
+    CRoadSegment segment;
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (!m_map.IsRoutableRoadLayer(object.Layer())) {
+        return kNotRoadLayer;
+    }
+    if (config == nullptr || !m_map.GetObjectSegment(object, segment)) {
+        return kObjectUnusable;
+    }
+    GeoPoint position{0.0, 0.0};
+    config->MapToGeoPoint(GeoMapPoint{CRoadSegment::Coordinate(segment.endAx), CRoadSegment::Coordinate(segment.endAy)},
+                          position);
+    return FindByObject(position, object, kind, endpoint);
+}
+
 int EndpointSearcher::FindBothByObject(GeoPoint position, const RoadObjectRequest& object, uint32_t value,
                                        RouteStop& stop)
 {

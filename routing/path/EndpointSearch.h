@@ -153,6 +153,8 @@ public:
                       RouteEndpoint& endpoint);
     int FindBothBySegment(const CRoadSegment& segment, GeoPoint position, uint32_t value, RouteStop& stop);
     int FindByObject(GeoPoint position, const RoadObjectRequest& object, int kind, RouteEndpoint& endpoint);
+    // Without a position the object's segment is taken at its end A.
+    int FindByObject(const RoadObjectRequest& object, int kind, RouteEndpoint& endpoint);
     int FindBothByObject(GeoPoint position, const RoadObjectRequest& object, uint32_t value, RouteStop& stop);
     // The projected point of the object's first candidate near the position; 0 on failure.
     int FindNearestPoint(GeoPoint position, const RoadObjectRequest& object, int kind, GeoPoint& out);

@@ -1,15 +1,19 @@
 // The endpoint search over small fixture networks of straight roads (map units of about a
 // metre): the growing radii of the nearest-segment evaluation, the directions one-way codes and
 // the mode allow, skipped fractions, the candidates' values and heading penalty, the growing
-// tile-index search over a double of the index, and searches by segment and by object.
+// tile-index search over a double of the index, searches by segment and by object; the handles
+// of endpoints, stops and stop lists and the search service over a map's searcher.
 #include "CFixtureSegmentGeometry.h"
+#include "EndpointHandles.h"
 #include "EndpointSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -332,6 +336,14 @@ TEST_F(EndpointSearch, TheGrowingSearchWidensItsRadiusUntilEnoughResultsAreColle
     EXPECT_TRUE(map.tileRadii.empty());
     EXPECT_EQ(endpoint.GetCandidateCount(), 0u);
 
+    // A step that does not grow the radius (a file may give -5) searches once instead of for ever.
+    map.tileRadii.clear();
+    map.tilePerSearch = 0;
+    searcher.GetArea().area = SearchAreaValues{200, -5, 500, 5};
+    EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kGrowingOnly, nullptr),
+              EndpointSearcher::kNoSegment);
+    EXPECT_EQ(map.tileRadii, (std::vector<int32_t>{200}));
+
     // A failing first search is a failure, not "nothing near".
     searcher.GetArea().area.initialRadius = 200;
     map.tileFails = true;
@@ -426,6 +438,124 @@ TEST_F(EndpointSearch, EachMapHasOneSearcherWithTheSettingsOfItsCreation)
     a->GetArea().ToWords(words);
     EXPECT_EQ(std::vector<uint32_t>(words, words + 7), (std::vector<uint32_t>{500, 2, 3, 1, 2, 3, 4}));
     EndpointSearcher::ReleaseForMapSet(other);
+}
+
+TEST(RouteStopHandles, KindsValuesAndLists)
+{
+    RouteStopHandle stop = RouteStopHandle::Create();
+    ASSERT_NE(stop.Get(), nullptr);
+    for (const auto& [kind, shown] : {std::pair{0u, 2u}, {1u, 1u}, {2u, 3u}, {7u, 3u}}) {
+        stop.Get()->kind = kind;
+        EXPECT_EQ(stop.GetKind(), shown) << kind;
+    }
+    stop.Get()->value = 11;
+    EXPECT_EQ(stop.GetValue(), 11u);
+    stop.SetName("Home");
+    EXPECT_STREQ(stop.Get()->GetName(), "Home");
+
+    OwnedStopList owned;
+    RouteStopListHandle list = owned.GetList();
+    ASSERT_NE(list.Get(), nullptr);
+    // A stop never filled in is refused.
+    EXPECT_EQ(list.Append(stop), kEndpointHandleFailed);
+    stop.Get()->set = 1;
+    EXPECT_EQ(list.Append(stop), 0);
+    EXPECT_EQ(list.GetCount(), 1u);
+
+    RouteStopHandle out = RouteStopHandle::Create();
+    out.Get()->value = 99;
+    EXPECT_EQ(list.GetAt(1, out), kEndpointHandleFailed);
+    EXPECT_EQ(out.GetValue(), 99u);
+    EXPECT_EQ(list.GetAt(0, out), 0);
+    EXPECT_EQ(out.GetValue(), 11u);
+    EXPECT_STREQ(out.Get()->GetName(), "Home");
+
+    OwnedStopList other;
+    RouteStopListHandle copy = other.GetList();
+    EXPECT_EQ(&copy.Assign(list), &copy);
+    EXPECT_EQ(copy.GetCount(), 1u);
+    EXPECT_EQ(copy.RemoveAt(1), kEndpointHandleFailed);
+    EXPECT_EQ(copy.RemoveAt(0), 0);
+    EXPECT_EQ(copy.GetCount(), 0u);
+    EXPECT_EQ(list.GetCount(), 1u);
+    out.Destroy();
+    stop.Destroy();
+    EXPECT_EQ(stop.Get(), nullptr);
+
+    PlainArrayHolder* holder = PlainArrayHolder::Create();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->growthStep, 10u);
+    EXPECT_EQ(holder->count, 0u);
+    PlainArrayHolder::Destroy(holder);
+}
+
+TEST_F(EndpointSearch, TheServiceForwardsWithTheFlagInvertedAndMapPointsConverted)
+{
+    EXPECT_EQ(CreateEndpointSearchService(nullptr), nullptr);
+    const Road road = map.Add({0, 100}, {1000, 100}, CRoadSegment::kOneWayAToB);
+    std::unique_ptr<IEndpointSearchService> service = CreateEndpointSearchService(&map);
+    ASSERT_NE(service, nullptr);
+
+    // Flag 1 asks for a destination: on a one-way road only the backward candidate.
+    RouteEndpoint byPosition;
+    ASSERT_EQ(service->FindByPosition(At(300, 0), 1, EndpointSearcher::kNearestOnly, byPosition, nullptr), 0);
+    ASSERT_EQ(byPosition.GetCandidateCount(), 1u);
+    EXPECT_FALSE(Forward(byPosition, 0, road));
+    RouteEndpoint start;
+    ASSERT_EQ(service->FindByPosition(At(300, 0), 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
+    EXPECT_TRUE(Forward(start, 0, road));
+
+    // A map point gives what its position in degrees gives with strategy 1.
+    RouteEndpoint byMapPoint;
+    ASSERT_EQ(service->FindByMapPoint(GeoMapPoint{300, 0}, 1, byMapPoint), 0);
+    ASSERT_EQ(byMapPoint.GetCandidateCount(), byPosition.GetCandidateCount());
+    EXPECT_EQ(std::memcmp(byMapPoint.GetCandidate(0), byPosition.GetCandidate(0), sizeof(cvnRCEndpointCandidate)), 0);
+    EXPECT_EQ(byMapPoint.GetX(), byPosition.GetX());
+
+    RouteEndpointHandle handle(&byPosition);
+    EXPECT_EQ(handle.GetCandidateCount(), 1);
+    EXPECT_FALSE(handle.IsSecondaryLayer());
+    EXPECT_DOUBLE_EQ(handle.GetRequestedPosition()[0], 300 * kDeg);
+    EXPECT_DOUBLE_EQ(handle.GetRequestedPosition()[1], 0.0);
+    EXPECT_DOUBLE_EQ(handle.GetCandidatePoint(0)[1], 100 * kDeg);
+    RouteEndpointHandle same(&byMapPoint);
+    EXPECT_TRUE(handle.MergeIfSame(same));
+    EXPECT_EQ(handle.GetCandidateCount(), 2);
+
+    // The segment search's value counts by its low 8 bits.
+    const Road backwards = map.Add({0, 200}, {1000, 200}, CRoadSegment::kOneWayBToA);
+    RouteEndpoint e;
+    EXPECT_EQ(service->FindBySegment(backwards.segment, At(100, 0), 0, 0x101, e), EndpointSearcher::kDirectionRefused);
+    EXPECT_EQ(service->FindBySegment(backwards.segment, At(100, 0), 0, 0x100, e), 0);
+
+    uint32_t words[EndpointSearchArea::kWords] = {600, 2, 4, 100, 50, 400, 3};
+    service->SetSettings(words);
+    uint32_t back[EndpointSearchArea::kWords] = {};
+    service->GetSettings(back);
+    EXPECT_EQ(std::vector<uint32_t>(back, back + 7), std::vector<uint32_t>(words, words + 7));
+    service->SetMode(1);
+    EXPECT_EQ(service->GetMode(), 1);
+
+    RouteStop stop;
+    EXPECT_EQ(service->FindStopByMapPoint(GeoMapPoint{300, 0}, 5, stop), 0);
+    EXPECT_EQ(stop.value, 5u);
+    EXPECT_EQ(stop.GetSecondEndpoint().GetCandidateCount(), 4u);   // both roads, on foot both ways
+    EndpointSearcher::ReleaseForMapSet(map);
+}
+
+TEST(EndpointSearchService, ObjectRecordsKeepTheirWordsAndMapTheKind)
+{
+    RoadObjectRecord record;
+    for (uint32_t i = 0; i < 10; ++i)
+        record[i] = 100 + i;
+    for (const auto& [kind, mapped] : {std::pair{1u, 1u}, {2u, 0u}, {0u, 2u}, {7u, 2u}}) {
+        record[9] = kind;
+        const RoadObjectRequest r = EndpointSearchService::Convert(record);
+        EXPECT_EQ(r.words[9], mapped) << kind;
+        EXPECT_EQ(r.words[3], 0u);
+        for (const uint32_t w : {0u, 1u, 2u, 4u, 5u, 6u, 7u, 8u})
+            EXPECT_EQ(r.words[w], 100 + w);
+    }
 }
 
 }  // namespace
