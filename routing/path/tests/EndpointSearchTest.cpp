@@ -6,6 +6,8 @@
 #include "CFixtureSegmentGeometry.h"
 #include "EndpointHandles.h"
 #include "EndpointSearch.h"
+#include "EnginePoolTest.h"
+#include "RoadNetworkEndpointMap.h"
 
 #include <gtest/gtest.h>
 
@@ -556,6 +558,75 @@ TEST(EndpointSearchService, ObjectRecordsKeepTheirWordsAndMapTheKind)
         for (const uint32_t w : {0u, 1u, 2u, 4u, 5u, 6u, 7u, 8u})
             EXPECT_EQ(r.words[w], 100 + w);
     }
+}
+
+// The same search over the map engine's road network of fixture features.
+class NetworkEndpointSearch : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
+        CRoutingConfig::SetCurrent(&config);
+    }
+    void TearDown() override
+    {
+        CRoutingConfig::SetCurrent(nullptr);
+        EnginePoolTest::TearDown();
+    }
+    void Road(uint32_t record, std::vector<GeoMapPoint> points)
+    {
+        CFixtureRoadNetwork::Feature f;
+        f.record = record;
+        f.points = std::move(points);
+        fixture.AddFeature(f);
+    }
+
+    CRoutingConfig config;
+    CFixtureRoadNetwork fixture;
+    CFixtureSegmentGeometry geometry{fixture};
+    CRoadNetwork network{geometry};
+    RoadNetworkEndpointMap map{network, geometry};
+    EndpointSearcher searcher{map};
+};
+
+TEST_F(NetworkEndpointSearch, ARoadEightHundredUnitsAwayIsFoundAtTheSecondRadius)
+{
+    Road(1, {{0, 800}, {1000, 800}});
+    RouteEndpoint endpoint;
+    ASSERT_EQ(searcher.FindByPosition(At(400, 0), endpoint, EndpointSearcher::kStart, EndpointSearcher::kNearestOnly,
+                                      nullptr),
+              EndpointSearcher::kFound);
+    ASSERT_EQ(endpoint.GetCandidateCount(), 2u);
+    const cvnRCEndpointCandidate& c = *endpoint.GetCandidate(0);
+    EXPECT_EQ(c.segment.featureId.recordNumber, 1u);
+    EXPECT_NEAR(c.x, 400 * kDeg, 1e-7);
+    EXPECT_NEAR(c.y, 800 * kDeg, 1e-7);
+    EXPECT_NEAR(c.fraction, 0.4, 1e-3);
+    EXPECT_GT(c.startDistance, endpoint.GetCandidate(1)->startDistance);   // 60 % ahead, 40 % behind
+
+    // Searching at 500 units only finds nothing there.
+    endpoint = RouteEndpoint{};
+    searcher.GetArea().factor2 = 1;
+    searcher.GetArea().factor3 = 1;
+    EXPECT_EQ(searcher.FindByPosition(At(400, 0), endpoint, 1, EndpointSearcher::kNearestOnly, nullptr),
+              EndpointSearcher::kNoSegment);
+    // Nor within 1500 units; and the maps have no tile index for the growing search.
+    searcher.GetArea().factor2 = 2;
+    searcher.GetArea().factor3 = 3;
+    EXPECT_EQ(searcher.FindByPosition(At(400, -800), endpoint, 1, EndpointSearcher::kNearestOnly, nullptr),
+              EndpointSearcher::kNoSegment);
+    EXPECT_EQ(searcher.FindByPosition(At(400, -800), endpoint, 1, EndpointSearcher::kNearestThenGrowing, nullptr),
+              EndpointSearcher::kFailed);
+
+    // A stored road object: layer, record and edge.
+    RoadObjectRequest object;
+    object.words[1] = 1;
+    ASSERT_EQ(searcher.FindByObject(At(250, 900), object, EndpointSearcher::kDestination, endpoint), 0);
+    EXPECT_NEAR(endpoint.GetCandidate(0)->x, 250 * kDeg, 1e-7);
+    object.words[1] = 5;
+    EXPECT_EQ(searcher.FindByObject(At(250, 900), object, EndpointSearcher::kDestination, endpoint),
+              EndpointSearcher::kObjectUnusable);
 }
 
 }  // namespace
