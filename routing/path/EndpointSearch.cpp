@@ -329,10 +329,11 @@ int EndpointSearcher::Growing(GeoPoint position, RouteEndpoint& endpoint, int ki
             return kFailed;
         }
         for (CRoadSegment s : segments) {
-            if (r.isNode == 0 && r.against != 0) {
+            // A node's segments leave it; a destination arrives along its segment, so it takes
+            // them turned round, into the node.
+            if ((r.isNode == 0 && r.against != 0) || (r.isNode != 0 && kind != kStart)) {
                 s.Reverse();
             }
-            // A destination arrives along its segment: the candidate runs into the node.
             const bool atEndA = kind == kStart;
             cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
             c.segment = s;

@@ -122,7 +122,7 @@ public:
     int GetNodeSegments(const CRoadSegment&, std::vector<CRoadSegment>& out) override
     {
         ++nodeReads;
-        out.clear();
+        out = nodeSegments;
         return 1;
     }
     int SearchTileIndex(GeoMapPoint, int32_t radius, std::vector<TileIndexResult>& results, uint32_t room) override
@@ -134,6 +134,7 @@ public:
             TileIndexResult r;
             r.segment = roads.at(0).segment;
             r.entry = static_cast<uint32_t>(results.size());
+            r.isNode = tileNodes ? 1 : 0;
             results.push_back(r);
         }
         return 1;
@@ -166,6 +167,8 @@ public:
     std::vector<uint32_t> types;
     std::vector<int32_t> tileRadii;
     uint32_t tilePerSearch = 0;
+    bool tileNodes = false;
+    std::vector<CRoadSegment> nodeSegments;   // leaving the node
     bool tileFails = false;
     int nodeReads = 0;
 };
@@ -351,6 +354,28 @@ TEST_F(EndpointSearch, TheGrowingSearchWidensItsRadiusUntilEnoughResultsAreColle
     map.tileFails = true;
     EXPECT_EQ(searcher.FindByPosition(At(0, 0), endpoint, 1, EndpointSearcher::kGrowingOnly, nullptr),
               EndpointSearcher::kFailed);
+}
+
+// A node result gives the segments at the node: leaving it for a start, into it for a
+// destination, the candidate at the node either way.
+TEST_F(EndpointSearch, TheGrowingSearchPlacesNodeCandidatesAtTheNode)
+{
+    map.Add({0, 100}, {1000, 100});   // the tile results' segment, ending at the node
+    const Road north = map.Add({1000, 100}, {1000, 500});
+    map.nodeSegments = {north.segment};
+    map.tileNodes = true;
+    map.tilePerSearch = 1;
+    searcher.GetArea().area = SearchAreaValues{200, 100, 300, 1};
+    for (const int kind : {EndpointSearcher::kStart, EndpointSearcher::kDestination}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(searcher.FindByPosition(At(1000, 90), endpoint, kind, EndpointSearcher::kGrowingOnly, nullptr), 0);
+        ASSERT_EQ(endpoint.GetCandidateCount(), 1u);
+        const cvnRCEndpointCandidate& c = *endpoint.GetCandidate(0);
+        EXPECT_EQ(c.segment.SameSegment(north.segment),
+                  kind == EndpointSearcher::kStart ? CRoadSegment::kSameDirection : CRoadSegment::kReversed);
+        EXPECT_DOUBLE_EQ(c.x, 1000 * kDeg);
+        EXPECT_DOUBLE_EQ(c.y, 100 * kDeg);
+    }
 }
 
 TEST_F(EndpointSearch, StrategyTwoFallsBackToTheGrowingSearchUnlessTold)
