@@ -143,7 +143,12 @@ public:
     EndpointSearchArea& GetArea() { return m_area; }
     void SetNoFallback(bool on) { m_noFallback = on; }
 
-    // Each search clears the endpoint first and answers a status.
+    // Each search clears the endpoint first and answers a status. A nearest-segment candidate
+    // carries the projected point, the fraction along the stored geometry, the shape index of
+    // its piece as node index, the cost and time values of the stretch ahead of it (start
+    // distance and its copy, the heading penalty included) and the number of segments at the
+    // node it runs into. A segment whose fraction lies outside 0..1 gives none and the search
+    // goes on with the next.
     int FindByPosition(GeoPoint position, RouteEndpoint& endpoint, int kind, int strategy,
                        const HeadingRecord* heading);
     // Start into the stop's first endpoint, destination into its second; the first failing
