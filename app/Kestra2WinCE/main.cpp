@@ -2,11 +2,15 @@
 #include "INavFieldsProvider.h"
 #include "Kestra2WinCE.h"
 #include "NavFieldsLinks.h"
+#include "RoutingConfigReaders.h"
+#include "RoutingReadersHook.h"
 
 int main(int argc, char** argv)
 {
     // The handle manager takes the map engine's set of map databases from here.
     CMapDbSet::InstallMaker();
+    // It registers the routing engine's parameter readers before it opens the maps.
+    InstallRoutingReadersHook(&RegisterRoutingConfigReaders);
     // The title bar and the dashboard fields take the navigation fields from the provider.
     NavFieldsLinks::SetProviderSource(&GetNavFieldsProvider);
     return RunKestra2WinCE(argc, argv);

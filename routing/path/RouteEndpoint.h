@@ -76,6 +76,8 @@ public:
     void SetMapPoint(int32_t x, int32_t y) { m_mapX = x; m_mapY = y; }
     double GetX() const { return m_x; }
     double GetY() const { return m_y; }
+    // The requested position as two adjacent doubles, x then y.
+    const double* GetPositionData() const { return &m_x; }
     int32_t GetMapX() const { return m_mapX; }
     int32_t GetMapY() const { return m_mapY; }
     uint32_t GetLayerId() const { return m_layer; }
