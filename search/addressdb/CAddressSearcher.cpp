@@ -81,6 +81,9 @@ void CAddressSearcher::Open(IAddressSearchMap& map)
     CDbPlaceTableCursor* places = m_table->PlaceCursor();
     m_cityOpen = places != nullptr && places->IsValid();
     m_cityStateOrder = m_table->GetZipSortOrder() == 2;
+    if (m_cityOpen) {
+        m_names.reset(new (std::nothrow) CAddressNameIterator(*this));
+    }
     if (MainLayRecord* reader = m_table->Reader(); reader != nullptr && reader->ZipTable() != nullptr) {
         m_zipPlaces.reset(new (std::nothrow) CZipPlaceIterator(*reader->ZipTable()));
     }
@@ -410,6 +413,30 @@ uint32_t CAddressSearcher::GetCodeTableLevel() const
 {
     return m_open && m_codeTable != nullptr && m_codeTable->table != nullptr ? m_codeTable->GetAttributeB()
                                                                              : kDefaultCodeLevel;
+}
+
+void CAddressSearcher::SetCurrentRecord(int32_t record)
+{
+    m_currentRecord = record;
+    m_current.SetRecord(record, CStreetRecordCache::kRecord);
+}
+
+void CAddressSearcher::SetPartsMode(const CStreetNameParts& parts, uint32_t flags)
+{
+    CStreetNameParts copy;
+    CopyName(copy.prefix, parts.prefix);
+    CopyName(copy.suffix, parts.suffix);
+    CopyName(copy.type, parts.type);
+    CopyName(copy.base, parts.base);
+    m_searched = copy;
+    m_partsGiven = true;
+    m_searchFlags = flags;
+}
+
+void CAddressSearcher::ClearPartsMode()
+{
+    m_partsGiven = false;
+    m_foundByBase = m_foundByFull = false;
 }
 
 bool CAddressSearcher::MatchNameParts(const char* name, int* exact)

@@ -13,18 +13,19 @@
 #include "AddressPlaceParts.h"
 #include "AddressStreetText.h"
 #include "CDbCollationCodePage.h"
+#include "CAddressNameIterator.h"
 #include "CHouseNumberState.h"
 #include "CRecordRangePlacer.h"
 #include "CKeyRangeSearch.h"
 #include "CStreetRecordCache.h"
 #include "CZipPlaceIterator.h"
+#include "CDbTableSet.h"
 #include "bvCDbStringComparator.h"
 
 #include <cstdint>
 #include <memory>
 
 class CDbSearchCursor;
-class CDbTextTableHandle;
 class CNamePartSet;
 
 // What the searcher takes of its map and the map session. The map service implements it; the
@@ -192,6 +193,16 @@ public:
     uint32_t GetRecordCenter(int32_t record, CHousePosition* position);
     int32_t GetRecordZipRef(int32_t record);
 
+    // ---- The name iterator's hooks ----
+    // Null unless the street table has an open city cursor.
+    CAddressNameIterator* GetNameIterator() { return m_open && m_cityOpen ? m_names.get() : nullptr; }
+    bool HasCodeTable() const { return m_open && m_codeTable != nullptr && m_codeTable->table != nullptr; }
+    void SetCurrentRecord(int32_t record);
+    void SetPartsMode(const CStreetNameParts& parts, uint32_t flags);
+    void ClearPartsMode();
+    bool InPartsMode() const { return m_partsGiven; }
+    uint32_t SearchFlags() const { return m_searchFlags; }
+
     // Whether a stored name (null: the current record's) fits the searched parts; exact may
     // be null. Used by the result iteration.
     bool MatchNameParts(const char* name, int* exact);
@@ -260,4 +271,5 @@ private:
     std::unique_ptr<CRecordRangePlacer> m_ownPlacer;
     IHouseNumberPlacer* m_placer = nullptr;
     CHouseNumberState m_houseNumbers{*this};
+    std::unique_ptr<CAddressNameIterator> m_names;
 };

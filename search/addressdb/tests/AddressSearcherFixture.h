@@ -10,6 +10,7 @@
 #include "CDbTableSet.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
+#include "CPlaceIndexTable.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
 #include "EngHooks.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,7 @@ protected:
         CAddressSearcher::Destroy(&searcher_);
         cursor_.reset();
         reader_.reset();
+        placeTable_.reset();
         if (task_ != nullptr) {
             EngDbCalls().Close(task_);
             EngDbCalls().CloseTask(task_);
@@ -186,7 +189,10 @@ protected:
                                               {CLayerTableWriter::Bytes32(row.zipSlot), CLayerTableWriter::Bytes32(row.range)}});
         }
         contents_.attributes = {{"Zip", 'l', 4}, {"Range", 'l', 4}};
-        const std::string path = WriteDatabase(CLayerTableWriter::Build(contents_), "db");
+        std::string path = WriteDatabase(CLayerTableWriter::Build(contents_), "db");
+        if (withPlaces_) {
+            path += ";" + WriteDatabase(CAddressDbWriter::Build(places_), "places");
+        }
         ASSERT_EQ(EngDbCalls().OpenTask(&task_, nullptr), 0);
         ASSERT_EQ(EngDbCalls().Open(path.c_str(), "s", task_), 0);
         handle_.task = task_;
@@ -195,7 +201,10 @@ protected:
                       kMemberFile, kMemberRecordType, kLayerNameType, kLayerNameFile, nullptr);
         zip_.Bind(task_, &zipCache_);
         zip_.Init(0, kLayerZipFile, kLayerZipType, kLayerZipNameFile, kLayerZipNameType, 1);
-        ASSERT_TRUE(reader_->SetZipLink(&zip_, nullptr, 0));
+        if (withPlaces_) {
+            OpenPlaces();
+        }
+        ASSERT_TRUE(reader_->SetZipLink(&zip_, placeTable_ ? &*placeTable_ : nullptr, 0));
         ASSERT_TRUE(reader_->SetRangeField(1));
         const CLayerFieldDesc fields[2] = {{kGroupField + 1, 'l', 0, 4, 0, CLayerFieldDesc::kUnsigned},
                                            {kGroupField + 2, 'l', 0, 4, 0, CLayerFieldDesc::kUnsigned}};
@@ -213,6 +222,28 @@ protected:
         CAddressSearcher::Create(&searcher_, map_);
         ASSERT_NE(searcher_, nullptr);
         ASSERT_TRUE(searcher_->IsOpen());
+    }
+
+    // The place index table of places_, in database 1.
+    void OpenPlaces()
+    {
+        placeZips_.Bind(task_, &placeZipCache_);
+        placeZips_.Init(1, kZipFile, kZipRecordType, kNameTextFile, kNameTextRecordType, 0);
+        CPlaceTableNumbers numbers;
+        numbers.database = 1;
+        numbers.indexFile = kIndexFile;
+        numbers.indexType = kIndexRecordType;
+        numbers.placeFile = kPlaceFile;
+        numbers.placeType = kPlaceRecordType;
+        numbers.nameFile = kNameTextFile;
+        numbers.nameType = kNameTextRecordType;
+        numbers.nameField = 2000;
+        numbers.value1Field = 2001;
+        numbers.value2Field = 2002;
+        placeTable_.emplace();
+        placeTable_->Init(numbers, task_, &placeNames_, &placeZips_, false, false);
+        placeTable_->SetCollation(kCollationNoCase);
+        ASSERT_TRUE(placeTable_->IsValid());
     }
 
     // The record number of the n-th row (0-based) of a name, -1 when none.
@@ -245,6 +276,12 @@ protected:
     std::vector<StreetRow> rows_;
     std::map<std::string, uint32_t> zipTexts_;
     std::map<std::string, uint32_t> nameIds_;
+    bool withPlaces_ = false;
+    AddressDbContents places_;
+    ZipCityTbl placeZips_;
+    CDbRecordCache placeZipCache_;
+    CDbRecordCache placeNames_;
+    std::optional<CPlaceIndexTable> placeTable_;
 };
 
 }  // namespace cvnSearcherTesting
