@@ -55,6 +55,7 @@ CAddressSearcher::~CAddressSearcher() = default;
 
 void CAddressSearcher::Open(IAddressSearchMap& map)
 {
+    m_map = &map;
     uint16_t firstIndex = IAddressSearchMap::kNoLayer;
     uint16_t offset = 0;
     if (!map.GetLayerDescriptor(&firstIndex, &offset) || firstIndex == IAddressSearchMap::kNoLayer) {
@@ -82,6 +83,9 @@ void CAddressSearcher::Open(IAddressSearchMap& map)
     m_cityOpen = places != nullptr && places->IsValid();
     m_cityStateOrder = m_table->GetZipSortOrder() == 2;
     if (m_cityOpen) {
+        MainLayRecord* reader = m_table->Reader();
+        m_cities.reset(new (std::nothrow)
+                           CCityNameIndex(*this, places, reader != nullptr ? reader->PlaceTable() : nullptr));
         m_names.reset(new (std::nothrow) CAddressNameIterator(*this));
     }
     if (MainLayRecord* reader = m_table->Reader(); reader != nullptr && reader->ZipTable() != nullptr) {

@@ -14,6 +14,7 @@
 #include "AddressStreetText.h"
 #include "CDbCollationCodePage.h"
 #include "CAddressNameIterator.h"
+#include "CCityNameIndex.h"
 #include "CHouseNumberState.h"
 #include "CRecordRangePlacer.h"
 #include "CKeyRangeSearch.h"
@@ -48,6 +49,8 @@ public:
     virtual CDbSearchCursor* GetTable(uint16_t index) = 0;
     // The map's code table (a keyed text table of the table set); null when it has none.
     virtual CDbTextTableHandle* GetCodeTable() = 0;
+    // The map object's 16-bit value of a city-name entry; false when it gives none.
+    virtual bool GetEntryValue(uint32_t /*packedId*/, uint16_t* /*value*/) { return false; }
 
 protected:
     ~IAddressSearchMap() = default;
@@ -196,6 +199,8 @@ public:
     // ---- The name iterator's hooks ----
     // Null unless the street table has an open city cursor.
     CAddressNameIterator* GetNameIterator() { return m_open && m_cityOpen ? m_names.get() : nullptr; }
+    CCityNameIndex* GetCityNameIndex() { return m_open && m_cityOpen ? m_cities.get() : nullptr; }
+    bool GetMapEntryValue(uint32_t packedId, uint16_t* value) { return m_map != nullptr && m_map->GetEntryValue(packedId, value); }
     bool HasCodeTable() const { return m_open && m_codeTable != nullptr && m_codeTable->table != nullptr; }
     void SetCurrentRecord(int32_t record);
     void SetPartsMode(const CStreetNameParts& parts, uint32_t flags);
@@ -272,4 +277,6 @@ private:
     IHouseNumberPlacer* m_placer = nullptr;
     CHouseNumberState m_houseNumbers{*this};
     std::unique_ptr<CAddressNameIterator> m_names;
+    std::unique_ptr<CCityNameIndex> m_cities;
+    IAddressSearchMap* m_map = nullptr;
 };

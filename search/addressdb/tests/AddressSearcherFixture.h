@@ -228,7 +228,8 @@ protected:
     void OpenPlaces()
     {
         placeZips_.Bind(task_, &placeZipCache_);
-        placeZips_.Init(1, kZipFile, kZipRecordType, kNameTextFile, kNameTextRecordType, 0);
+        placeZips_.Init(1, kZipFile, kZipRecordType, kNameTextFile, kNameTextRecordType, places_.extended ? 1 : 0);
+        placeZips_.SetPlainNumber(0);
         CPlaceTableNumbers numbers;
         numbers.database = 1;
         numbers.indexFile = kIndexFile;
@@ -240,6 +241,14 @@ protected:
         numbers.nameField = 2000;
         numbers.value1Field = 2001;
         numbers.value2Field = 2002;
+        if (places_.placeCoordinates) {
+            numbers.xField = 2003;
+            numbers.yField = 2004;
+        }
+        if (!places_.zipIndex.empty()) {
+            numbers.zipFile = kZipIndexFile;
+            numbers.zipType = kZipIndexRecordType;
+        }
         placeTable_.emplace();
         placeTable_->Init(numbers, task_, &placeNames_, &placeZips_, false, false);
         placeTable_->SetCollation(kCollationNoCase);
