@@ -1,9 +1,10 @@
 #include "CAddressSearcher.h"
 
-#include "CSearcherAddressComparator.h"
 #include "CAddressSearcherRanges.h"
 #include "CDbSearchCursor.h"
 #include "CDbTableSet.h"
+#include "CPlaceIndexTable.h"
+#include "CSearcherAddressComparator.h"
 #include "EngResultCodes.h"
 #include "MainLayRecord.h"
 
@@ -100,6 +101,12 @@ void CAddressSearcher::Open(IAddressSearchMap& map)
 int32_t CAddressSearcher::EndRecord() const
 {
     return m_table != nullptr ? static_cast<int32_t>(m_table->GetRecordCount()) : 0;
+}
+
+bool CAddressSearcher::HasPlaceTerminator() const
+{
+    MainLayRecord* reader = m_open ? m_table->Reader() : nullptr;
+    return reader != nullptr && reader->PlaceTable() != nullptr && reader->PlaceTable()->HasTerminator();
 }
 
 bool CAddressSearcher::SameText(const char* a, const char* b) const

@@ -98,7 +98,11 @@ public:
     bool UsesCityStateOrder() const { return m_open && m_cityStateOrder; }
     // Null while closed.
     const bvCDbStringComparator* GetComparator() const { return m_open ? &m_comparator : nullptr; }
+    // The comparator whether open or not.
+    const bvCDbStringComparator* Comparator() const { return &m_comparator; }
     const CDbCollation& Collation() const { return m_codePage.Collation(); }
+    // Open, and the place index table ends its places with a terminator record.
+    bool HasPlaceTerminator() const;
     CDbSearchCursor* Table() const { return m_table; }
     // The end number E of the street table: records run from 1 to E.
     int32_t EndRecord() const;

@@ -80,14 +80,24 @@ TEST_F(StreetSearchTest, AMapWithoutAnAddressLayerGivesAClosedSearcher)
         CAddressSearcher* closed = nullptr;
         CAddressSearcher::Create(&closed, map);
         ASSERT_NE(closed, nullptr);
+        CStreetRecordValues values;
+        char text[400] = "x";
         EXPECT_FALSE(closed->IsOpen());
         EXPECT_EQ(closed->GetComparator(), nullptr);
+        EXPECT_NE(closed->Comparator(), nullptr);
+        EXPECT_FALSE(closed->HasPlaceTerminator());
         EXPECT_FALSE(closed->HasCityIndex());
+        EXPECT_EQ(closed->GetNameIterator(), nullptr);
+        EXPECT_EQ(closed->GetCityNameIndex(), nullptr);
+        EXPECT_FALSE(closed->UsesCityStateOrder());
+        EXPECT_EQ(closed->SetupIteration(0, 1, 0, 0, nullptr, -1), kEngInvalidArgument);
+        EXPECT_EQ(closed->StepResult(CAddressSearcher::kStepNext, &values), kEngInvalidArgument);
+        EXPECT_EQ(closed->CountResults(10), 0u);
+        EXPECT_EQ(closed->GetRangeText(1, text, text), kEngInvalidArgument);
+        EXPECT_EQ(closed->LocateOnAnyRange(1, "5"), 0);
         EXPECT_EQ(closed->FindStreets("MAIN", 0), -1);
         EXPECT_EQ(closed->FindStreets("", 0), -1);
         EXPECT_EQ(closed->CountNameRange("", false), 0);
-        char text[400] = "x";
-        CStreetRecordValues values;
         CSegmentAddress address;
         uint32_t count = 7;
         EXPECT_EQ(closed->ReadStreetRecord(1, text, &values), kEngInvalidArgument);
@@ -112,6 +122,8 @@ TEST_F(StreetSearchTest, TextsSetTheNameRange)
 {
     OpenStreets();
     const int32_t end = static_cast<int32_t>(rows_.size());
+    EXPECT_EQ(searcher_->GetNameIterator(), nullptr) << "no place index table";
+    EXPECT_FALSE(searcher_->HasCityIndex());
     EXPECT_EQ(searcher_->FindStreets("", 0), 1) << "an empty text covers the table";
     EXPECT_EQ(searcher_->CountNameRange("", false), end);
     EXPECT_EQ(searcher_->FindStreets(nullptr, 0), 1);

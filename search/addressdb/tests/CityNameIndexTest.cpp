@@ -73,6 +73,7 @@ protected:
 TEST_F(CityNameIndexTest, EntriesByNameCarryTheirFlags)
 {
     EXPECT_TRUE(searcher_->HasCityIndex());
+    EXPECT_TRUE(searcher_->HasPlaceTerminator());
     EXPECT_EQ(cities_->IsSettlement(kEntryNone), 0) << "nothing loaded yet";
     uint32_t count = 0;
     EXPECT_EQ(Names("", &count), (std::vector<std::string>{"ABERDEEN", "BEANTOWN", "BOSTON", "CHICAGO", "DORCHESTER"}))
