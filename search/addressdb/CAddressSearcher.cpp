@@ -4,7 +4,6 @@
 #include "CDbSearchCursor.h"
 #include "CDbTableSet.h"
 #include "CPlaceIndexTable.h"
-#include "CSearcherAddressComparator.h"
 #include "EngResultCodes.h"
 #include "MainLayRecord.h"
 
@@ -69,10 +68,14 @@ void CAddressSearcher::Open(IAddressSearchMap& map)
     }
     m_table = map.GetTable(record.tableIndex);
     m_nameParts = record.nameParts;
-    m_codeTable = map.GetCodeTable();
     if (m_table == nullptr) {
         // An address layer whose table the session does not hold: nothing to search.
         return;
+    }
+    // The code table is the table-set table of the street table's name group.
+    m_codeTable = m_table->GetTableSetTable();
+    if (m_codeTable == nullptr) {
+        m_codeTable = map.GetCodeTable();
     }
     m_ranges.reset(new (std::nothrow) Ranges(*m_table));
     if (m_ranges == nullptr) {
@@ -254,12 +257,12 @@ uint32_t CAddressSearcher::FindStreetRecord(const char* street, const char* city
     if (!m_open) {
         return kEngInvalidArgument;
     }
-    CSearcherAddressComparator comparator(*m_table, Collation(), *this, street, city, state, settlement);
+    CAddressNameComparator comparator(*m_table, Collation(), m_nameParts, street);
+    const CAddressNameKey key{street, city, state, settlement};
     int code = kBoundNothing;
     int32_t found = kNone;
-    if (comparator.IsEmptyKey(nullptr) ||
-        !LowerBound(comparator.Key(), 1, EndRecord(), comparator, &code, &found) || found > EndRecord() ||
-        ReadStreetRecord(found, nullptr, out) != kEngDone) {
+    if (CAddressNameComparator::IsEmptyKey(key) || !LowerBound(key, 1, EndRecord(), comparator, &code, &found) ||
+        found > EndRecord() || ReadStreetRecord(found, nullptr, out) != kEngDone) {
         return kEngFailed;
     }
     if (code == kBoundExact) {

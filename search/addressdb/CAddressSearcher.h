@@ -47,7 +47,8 @@ public:
     virtual bool GetLayerRecord(uint16_t layer, LayerRecord* out) = 0;
     // The session's search cursor of that table index; null out of range.
     virtual CDbSearchCursor* GetTable(uint16_t index) = 0;
-    // The map's code table (a keyed text table of the table set); null when it has none.
+    // The map's code table (a keyed text table of the table set) when the street table's name
+    // group names none; null when the map has none either.
     virtual CDbTextTableHandle* GetCodeTable() = 0;
     // The map object's 16-bit value of a city-name entry; false when it gives none.
     virtual bool GetEntryValue(uint32_t /*packedId*/, uint16_t* /*value*/) { return false; }

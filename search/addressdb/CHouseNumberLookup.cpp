@@ -25,27 +25,6 @@ int QualityOfKind(int kind)
     return kind == 0 ? 2 : kind == 1 ? 1 : kind == 2 ? 3 : 0;
 }
 
-// The distance of a number to a side: 0 inside, else to the nearer end of the number's form
-// (digits at the same place and the same text before them); all ones when neither end is.
-uint32_t DistanceToSide(const CHouseRangeSide& side, const CHouseNumber& number)
-{
-    if (IsInHouseRange(side, number)) {
-        return 0;
-    }
-    uint32_t best = 0xFFFFFFFFu;
-    for (const CHouseNumber* end : {&side.low, &side.high}) {
-        if (end->position < 0 || end->position != number.position || number.position < 0) {
-            continue;
-        }
-        if (number.position > 0 && ::strncasecmp(end->text, number.text, static_cast<size_t>(number.position)) != 0) {
-            continue;
-        }
-        const uint32_t d = end->value > number.value ? end->value - number.value : number.value - end->value;
-        best = d < best ? d : best;
-    }
-    return best;
-}
-
 }  // namespace
 
 bool CAddressSearcher::LocateHouseNumber(int32_t record, const char* number, CHousePosition* position, int* quality,
@@ -194,7 +173,7 @@ uint32_t CAddressSearcher::FindHouseNumber(CHouseNumberState& state, const char*
         size_t nearest = 0;
         uint32_t best = 0xFFFFFFFFu;
         for (size_t i = 0; i < sides.size(); ++i) {
-            const uint32_t d = DistanceToSide(sides[i], number);
+            const uint32_t d = HouseRangeDistance(sides[i], number);
             if (d < best) {
                 best = d;
                 nearest = i;
