@@ -305,26 +305,24 @@ uint32_t CAddressSearcher::GetSegmentAddress(int32_t record, CSegmentAddress* ou
     if (!m_open) {
         return kEngInvalidArgument;
     }
-    MainLayRecord* reader = m_table->Reader();
-    char buffer[MainLayRecord::kRecordBufferSize] = {};
-    CLayerSide sides[2];
-    int both = 0;
-    if (out == nullptr || reader == nullptr || record < 1 || record > EndRecord() ||
-        !reader->ReadRecord(static_cast<uint32_t>(record), buffer, nullptr, true) ||
-        !reader->GetSideRecords(&sides[0], &sides[1], &both, true)) {
+    CRecordDetail detail;
+    detail.force = true;   // a record without numbers still has its places
+    if (out == nullptr || record < 1 || record > EndRecord() ||
+        !m_table->ReadRecordDetail(static_cast<uint32_t>(record), &detail, nullptr)) {
         return kEngNoMatch;
     }
     *out = CSegmentAddress{};
-    out->hasNumbers = both != 0 ? 1 : 0;
+    out->hasNumbers = detail.hasSecondSide != 0 ? 1 : 0;
     for (int s = 0; s < 2; ++s) {
+        const CAddressSideInfo& from = detail.sides[s];
         CSegmentAddress::Side& side = out->sides[s];
-        CopyName(side.from, sides[s].first);
-        CopyName(side.to, sides[s].second);
-        CopyName(side.city, sides[s].city);
-        CopyName(side.zip, sides[s].zip);
-        CopyName(side.state, sides[s].state);
-        CopyName(side.settlement, sides[s].settlement);
-        side.parity = sides[s].parity;
+        CopyName(side.from, from.Get(CAddressSideInfo::kFirst));
+        CopyName(side.to, from.Get(CAddressSideInfo::kSecond));
+        CopyName(side.city, from.Get(CAddressSideInfo::kCity));
+        CopyName(side.zip, from.Get(CAddressSideInfo::kZip));
+        CopyName(side.state, from.Get(CAddressSideInfo::kState));
+        CopyName(side.settlement, from.Get(CAddressSideInfo::kSettlement));
+        side.parity = from.Parity();
     }
     BlankMetroAreaSettlements(*out, m_comparator);
     return kEngDone;

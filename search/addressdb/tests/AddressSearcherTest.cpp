@@ -14,7 +14,7 @@ namespace {
 
 // Main St in three places (Shelbyville, two zips of Springfield), North Main St, Main Ave,
 // Elm, Oak in a metro-area settlement, Pine with 12 alternate city names and 300 references,
-// and Smith in Detroit.
+// Smith in Detroit, and Yew in a place of over-long names.
 class StreetSearchTest : public SearcherTest {
 protected:
     void SetUp() override
@@ -31,6 +31,7 @@ protected:
         z3_ = Zip(20001, "SHELBYVILLE", "RIVER METRO AREA");
         z1_ = Zip(10001, "SPRINGFIELD");
         z2_ = Zip(10002, "SPRINGFIELD");
+        z7_ = Zip(60001, std::string(150, 'Z'), std::string(120, 'Y'));
     }
 
     void OpenStreets()
@@ -44,10 +45,11 @@ protected:
               {"ELM", z1_},
               {"OAK", z4_},
               {"PINE", z5_, 0, 300},
-              {"SMITH", z6_}});
+              {"SMITH", z6_},
+              {"YEW", z7_}});
     }
 
-    uint32_t z1_ = 0, z2_ = 0, z3_ = 0, z4_ = 0, z5_ = 0, z6_ = 0;
+    uint32_t z1_ = 0, z2_ = 0, z3_ = 0, z4_ = 0, z5_ = 0, z6_ = 0, z7_ = 0;
 };
 
 TEST_F(StreetSearchTest, AMapWithoutAnAddressLayerGivesAClosedSearcher)
@@ -250,6 +252,14 @@ TEST_F(StreetSearchTest, SegmentAddressesBlankMetroAreaSettlements)
     EXPECT_STREQ(address.sides[1].from, "11");
     EXPECT_EQ(address.sides[1].parity, 1);
     EXPECT_STREQ(address.sides[0].zip, "10001");
+    // Texts longer than their room are cut at 100 characters.
+    ASSERT_EQ(searcher_->GetSegmentAddress(RecordOf("YEW"), &address), kEngDone);
+    EXPECT_EQ(std::string(address.sides[0].city), std::string(100, 'Z'));
+    EXPECT_EQ(std::string(address.sides[0].settlement), std::string(100, 'Y'));
+    char city[kDbNameBuffer] = {};
+    ASSERT_EQ(searcher_->GetAddressParts(static_cast<int32_t>(z7_), nullptr, city, nullptr, nullptr, nullptr, nullptr),
+              kEngDone);
+    EXPECT_EQ(std::string(city), std::string(100, 'Z'));
     EXPECT_EQ(searcher_->GetSegmentAddress(static_cast<int32_t>(rows_.size()) + 1, &address), kEngNoMatch);
     EXPECT_EQ(searcher_->GetSegmentAddress(1, nullptr), kEngNoMatch);
 }
