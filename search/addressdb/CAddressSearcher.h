@@ -50,6 +50,9 @@ public:
     // The map's code table (a keyed text table of the table set) when the street table's name
     // group names none; null when the map has none either.
     virtual CDbTextTableHandle* GetCodeTable() = 0;
+    // The map data's points on features, for placing house numbers; null: along the record's
+    // number range only.
+    virtual IFeaturePointSource* GetFeaturePoints() { return nullptr; }
     // The map object's 16-bit value of a city-name entry; false when it gives none.
     virtual bool GetEntryValue(uint32_t /*packedId*/, uint16_t* /*value*/) { return false; }
 
@@ -173,7 +176,8 @@ public:
     void TakeCurrentAsResult();
 
     // ---- House numbers of a street (the street's first record) ----
-    // Null: the searcher's own placer, along the record's number range.
+    // Null: the searcher's own placer, on the map's features when the map gives their points,
+    // else along the record's number range.
     void SetHouseNumberPlacer(IHouseNumberPlacer* placer) { m_placer = placer; }
     CHouseNumberState& HouseNumbers() { return m_houseNumbers; }
     uint32_t GetRangeText(int32_t street, char* smallest, char* largest);
@@ -278,7 +282,7 @@ private:
     std::unique_ptr<CZipPlaceIterator> m_zipPlaces;
     CZipCityRecord m_zipRecord;
 
-    std::unique_ptr<CRecordRangePlacer> m_ownPlacer;
+    std::unique_ptr<IHouseNumberPlacer> m_ownPlacer;
     IHouseNumberPlacer* m_placer = nullptr;
     CHouseNumberState m_houseNumbers{*this};
     std::unique_ptr<CAddressNameIterator> m_names;

@@ -38,7 +38,12 @@ bool CAddressSearcher::LocateHouseNumber(int32_t record, const char* number, CHo
     }
     if (m_placer == nullptr) {
         if (m_ownPlacer == nullptr) {
-            m_ownPlacer.reset(new (std::nothrow) CRecordRangePlacer(*m_table));
+            IFeaturePointSource* points = m_map != nullptr ? m_map->GetFeaturePoints() : nullptr;
+            if (points != nullptr) {
+                m_ownPlacer.reset(new (std::nothrow) CFeaturePointPlacer(*m_table, *points));
+            } else {
+                m_ownPlacer.reset(new (std::nothrow) CRecordRangePlacer(*m_table));
+            }
         }
         m_placer = m_ownPlacer.get();
     }

@@ -30,13 +30,11 @@ struct CHousePosition {
 // the number. text (room bytes, may be null) gets the number as the record formats it.
 class IHouseNumberPlacer {
 public:
+    virtual ~IHouseNumberPlacer() = default;
     virtual bool PlaceNumber(int32_t record, const char* number, bool middle, CHousePosition* position, int* kind,
                              char* text, size_t room) = 0;
     // The centre of the record's feature; false when the record has none.
     virtual bool RecordCenter(int32_t record, CHousePosition* position) = 0;
-
-protected:
-    ~IHouseNumberPlacer() = default;
 };
 
 // A number placed on a record: the record, its zip/city reference, the position and the

@@ -4,6 +4,7 @@
 #include "MainLayRecord.h"
 
 #include <cmath>
+#include <cstring>
 
 bool CRecordRangePlacer::PlaceNumber(int32_t record, const char* number, bool middle, CHousePosition* position,
                                      int* kind, char* text, size_t room)
@@ -35,5 +36,57 @@ bool CRecordRangePlacer::RecordCenter(int32_t record, CHousePosition* position)
         return false;
     }
     *position = CHousePosition{{record, 2, kFractionUnit / 2, 0}};
+    return true;
+}
+
+namespace {
+
+CHousePosition PositionOf(const GeoPoint& point)
+{
+    CHousePosition position;
+    static_assert(sizeof position.words == sizeof point);
+    std::memcpy(position.words, &point, sizeof point);
+    return position;
+}
+
+}  // namespace
+
+GeoPoint PointOf(const CHousePosition& position)
+{
+    GeoPoint point{};
+    std::memcpy(&point, position.words, sizeof point);
+    return point;
+}
+
+bool CFeaturePointPlacer::PlaceNumber(int32_t record, const char* number, bool middle, CHousePosition* position,
+                                      int* kind, char* text, size_t room)
+{
+    char formatted[kDbNameBuffer] = {};
+    CFeatureLocation location;
+    // The middle is the point halfway along the feature, whatever its numbers.
+    const CFeatureLocationRequest request{middle ? nullptr : number, record < 1 ? 0u : static_cast<uint32_t>(record),
+                                          middle};
+    const bool found = record >= 1 && m_table.GetFeatureLocation(m_points, request, &location, formatted);
+    if (text != nullptr && room != 0) {
+        const size_t n = ::strnlen(formatted, room - 1);
+        std::memcpy(text, formatted, n);
+        text[n] = '\0';
+    }
+    if (!found) {
+        return false;
+    }
+    *kind = location.kind;
+    *position = PositionOf(location.point);
+    return true;
+}
+
+bool CFeaturePointPlacer::RecordCenter(int32_t record, CHousePosition* position)
+{
+    CFeatureLocation location;
+    const CFeatureLocationRequest request{nullptr, record < 1 ? 0u : static_cast<uint32_t>(record), true};
+    if (record < 1 || !m_table.GetFeatureLocation(m_points, request, &location, nullptr)) {
+        return false;
+    }
+    *position = PositionOf(location.point);
     return true;
 }

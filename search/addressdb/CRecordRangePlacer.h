@@ -12,7 +12,6 @@ public:
     static constexpr int32_t kFractionUnit = 0x10000;
 
     explicit CRecordRangePlacer(CDbSearchCursor& table) : m_table(table) {}
-    virtual ~CRecordRangePlacer() = default;
 
     bool PlaceNumber(int32_t record, const char* number, bool middle, CHousePosition* position, int* kind, char* text,
                      size_t room) override;
@@ -21,4 +20,27 @@ public:
 
 private:
     CDbSearchCursor& m_table;
+};
+
+class IFeaturePointSource;
+struct GeoPoint;
+
+// The point a feature placer's position holds.
+GeoPoint PointOf(const CHousePosition& position);
+
+// The placer over the map's geometry: the search cursor locates the number on the record and
+// the map gives the point on the record's first feature. Position words: the point's two
+// doubles (longitude, latitude).
+class CFeaturePointPlacer final : public IHouseNumberPlacer {
+public:
+    CFeaturePointPlacer(CDbSearchCursor& table, IFeaturePointSource& points) : m_table(table), m_points(points) {}
+
+    bool PlaceNumber(int32_t record, const char* number, bool middle, CHousePosition* position, int* kind, char* text,
+                     size_t room) override;
+    // The point halfway along the record's first feature.
+    bool RecordCenter(int32_t record, CHousePosition* position) override;
+
+private:
+    CDbSearchCursor& m_table;
+    IFeaturePointSource& m_points;
 };

@@ -68,6 +68,7 @@ public:
     }
     CDbSearchCursor* GetTable(uint16_t index) override { return index == 0 ? table : nullptr; }
     CDbTextTableHandle* GetCodeTable() override { return codeTable; }
+    IFeaturePointSource* GetFeaturePoints() override { return points; }
 
     bool hasDescriptor = true;
     uint16_t first = 2;
@@ -75,6 +76,17 @@ public:
     LayerRecord record{true, 0, nullptr};
     CDbSearchCursor* table = nullptr;
     CDbTextTableHandle* codeTable = nullptr;
+    IFeaturePointSource* points = nullptr;
+};
+
+// Points on features: the fraction along the feature as x, the feature's value as y.
+class FakeFeaturePoints final : public IFeaturePointSource {
+public:
+    bool PointAtFraction(const CDbRowItem& reference, double fraction, GeoPoint* out) override
+    {
+        *out = GeoPoint{fraction, static_cast<double>(reference.value)};
+        return true;
+    }
 };
 
 // A keyed text table: key text -> text position; texts copied as the table gives them (cut to

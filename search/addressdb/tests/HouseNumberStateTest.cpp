@@ -196,6 +196,42 @@ TEST_F(HouseNumberStateTest, FindHouseNumberPlacesTheNumberOrNamesTheNearestRang
     }
 }
 
+TEST_F(HouseNumberStateTest, OnTheMapsFeaturesNumbersTakeTheirPoints)
+{
+    FakeFeaturePoints points;
+    map_.points = &points;
+    CAddressSearcher* searcher = nullptr;
+    CAddressSearcher::Create(&searcher, map_);
+    ASSERT_NE(searcher, nullptr);
+    struct Case {
+        int32_t street;
+        const char* number;
+        uint32_t code;
+        double fraction;
+    };
+    const Case cases[] = {
+        {oak_, "1", kEngDone, 0.0},   // the first number of the side
+        {oak_, "99", kEngDone, 1.0},
+        {ash_, "5", 2, 0.5},          // no ranges: halfway along the street's feature
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.street << " " << c.number);
+        CHousePosition position;
+        int32_t record = -1;
+        CHouseLookupResult result;
+        ASSERT_EQ(searcher->FindHouseNumber(c.street, c.number, &position, &record, &result), c.code);
+        EXPECT_DOUBLE_EQ(PointOf(position).x, c.fraction);
+        EXPECT_DOUBLE_EQ(PointOf(position).y, 10.0) << "on the record's feature";
+    }
+    CHouseLocation out[4];
+    uint32_t count = 0;
+    ASSERT_EQ(searcher->ListNumberRanges(elm_, 4, out, &count), kEngDone);
+    ASSERT_EQ(count, 3u);
+    EXPECT_DOUBLE_EQ(PointOf(out[0].position).x, 0.5);
+    EXPECT_EQ(out[0].quality, 3);
+    CAddressSearcher::Destroy(&searcher);
+}
+
 TEST_F(HouseNumberStateTest, ListsGiveOneLocationPerZipAndPerRecordPlace)
 {
     CHouseLocation out[4];
