@@ -1,4 +1,4 @@
-// One street record as the address searcher looks at it, read piece by piece: the iteration
+// One street record as the address searcher looks at it, read a part at a time: the iteration
 // over a name range compares names and places of only some records, so a cache reads what it
 // is asked for and keeps it until it is pointed at another record.
 #pragma once
