@@ -132,6 +132,9 @@ public:
     uint32_t PlaceCount() const { return m_np; }
     uint32_t ZipIndexCount() const { return m_nz; }
     bool HasTerminator() const { return m_terminator; }
+    bool InZipOrder() const { return m_zipMode; }
+    bool UsesPureIndex() const { return m_usePure; }
+    bool HasCoordinates() const { return m_coordinates; }
     bool CityCheck() const { return m_cityCheck; }
     bool IsPositioned() const { return m_positioned; }
     CDbKeyPosition Position() const { return m_position; }
