@@ -3,6 +3,7 @@
 // counts the client's queries and adds attached names to chosen roads.
 #pragma once
 
+#include "IDbCollation.h"
 #include "cvnRoadNetworkFixture.h"
 
 #include <map>
@@ -10,6 +11,28 @@
 #include <vector>
 
 namespace cvnManeuverTesting {
+
+// A Latin-1 text codec: each byte is its own character.
+class Latin1Codec final : public IDbCollation {
+public:
+    uint16_t CodePage() const override { return 28591; }
+    int Compare(const char*, const char*, int) const override { return 0; }
+    int CompareN(const char*, const char*, size_t, int) const override { return 0; }
+    void FoldText(const char*, size_t, char*, size_t, size_t*, int, int) const override {}
+    char FoldChar(char c, int, int) const override { return c; }
+    void DecodeText(const char* text, size_t n, char16_t* out, size_t outSize) const override
+    {
+        size_t i = 0;
+        for (; i < n && i + 1 < outSize && text[i] != '\0'; ++i)
+            out[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+        if (outSize != 0)
+            out[i] = u'\0';
+    }
+    size_t DecodeString(const char*, char16_t*, size_t, uint32_t) const override { return 0; }
+    int EncodeString(const char16_t*, char*, size_t) const override { return 0; }
+    int EncodeText(const char16_t*, size_t, char*, size_t) const override { return 0; }
+    int ConvertBySecondTable(const char*, char*, size_t) const override { return 0; }
+};
 
 class ManeuverFixture final : public IMapDbSession, private ISegmentNameReader {
 public:
@@ -20,6 +43,12 @@ public:
     static constexpr uint16_t kRamp = 0x8000;         // end-node word B
     static constexpr uint16_t kInterInter = 0x8000;   // layer word
     static uint16_t Level(uint32_t level) { return static_cast<uint16_t>(level << 7); }
+
+    // Names decode as Latin-1 while the fixture lives.
+    ManeuverFixture() : m_savedCodec(EngGetDefaultCollation()) { EngSetDefaultCollation(&m_codec); }
+    ~ManeuverFixture() override { EngSetDefaultCollation(m_savedCodec); }
+    ManeuverFixture(const ManeuverFixture&) = delete;
+    ManeuverFixture& operator=(const ManeuverFixture&) = delete;
 
     struct Attached {
         std::string name;
@@ -78,6 +107,11 @@ public:
         return net.IsMetroAreaName(name, c);
     }
 
+private:
+    Latin1Codec m_codec;
+    IDbCollation* m_savedCodec;
+
+public:
     cvnPositioningTesting::cvnRoadNetworkFixture net;
 
 private:
