@@ -38,19 +38,28 @@ cvnManeuverGenerator::~cvnManeuverGenerator()
 
 int cvnManeuverGenerator::SetDbSession(IMapDbSession* mapSet)
 {
+    // Without a map set the generator keeps the one it has: no client is left unset.
+    if (mapSet == nullptr)
+        return -1;
     if (m_names)
         m_names->ResetEntries();
     m_names.reset();
     m_client.reset();
+    // Segments of the old map mean nothing on the new one.
     m_joinedDirection = -1;
-    if (mapSet == nullptr)
-        return -1;
+    m_chainBuilt = false;
+    m_upToDate = false;
+    m_freewayPath.clear();
+    m_upcoming.reset();
     m_mapSet = mapSet;
     m_client.reset(new (std::nothrow) CMapDbClient(mapSet));
-    if (!m_client)
+    if (m_client)
+        m_names.reset(new (std::nothrow) cvnRoadNameCache(*m_client));
+    if (!m_client || !m_names) {
+        m_valid = false;
         return -1;
-    m_names.reset(new (std::nothrow) cvnRoadNameCache(*m_client));
-    return m_names ? 0 : -1;
+    }
+    return 0;
 }
 
 int cvnManeuverGenerator::RoadName(const CRoadSegment& segment, char16_t* out, size_t capacity) const

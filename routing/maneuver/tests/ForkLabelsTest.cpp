@@ -1,5 +1,5 @@
-#include "bvCDbStringComparator.h"
 #include "GeneratorSupport.h"
+#include "bvCDbStringComparator.h"
 #include "cvnConnectionPaths.h"
 #include "cvnForkLabels.h"
 #include "cvnRoadQueries.h"

@@ -143,10 +143,17 @@ TEST_F(GeneratorMoves, ResultsAreCheckedAndWorkedOnce)
     EXPECT_EQ(cvnMG_ProcessMatch(&holder, nullptr), -1);
     EXPECT_EQ(Forward().distance, f.distance);
 
+    // Rebinding without a map set is refused and the generator keeps working.
+    EXPECT_EQ(cvnMG_SetDbSession(&holder, nullptr), -1);
     char16_t text[80] = {u'x'};
     EXPECT_EQ(cvnMG_GetManeuverText(&holder, text), 0);
     EXPECT_EQ(Narrow(text), "Main St");
     EXPECT_EQ(cvnMG_IsOnFreeway(&holder), 0);
+    // Rebinding forgets the chain: the next result is built again.
+    ASSERT_EQ(cvnMG_SetDbSession(&holder, &fx), 0);
+    ASSERT_EQ(Feed(s, 300, 700), 0);
+    EXPECT_EQ(Narrow(Forward().Text()), "Elm St");
+    EXPECT_EQ(Forward().distance, 700u);
 
     // State 2: no name of the matched road.
     cvnMMResult_t unmatched = Matched(s, P(300, 0), 700, 300);
