@@ -1,4 +1,5 @@
 #include "GeneratorSupport.h"
+#include "cvnManeuverServices.h"
 #include "cvnRoadQueries.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,32 @@ TEST_F(GeneratorMoves, FreewayFlagAndHouseNumbers)
     const cvnMMResult_t onRamp = Matched(fx.Segment(ramp, 0), P(100, 200), 900, 100);
     ASSERT_EQ(cvnMG_ProcessMatch(&holder, &onRamp), 0);
     EXPECT_EQ(cvnMG_IsOnFreeway(&holder), 0);
+}
+
+// The location data processing's way in: the installed services make a generator that
+// answers like the handle functions.
+TEST(ManeuverServices, TheInstalledServicesMakeGenerators)
+{
+    cvnMG_InstallServices(nullptr);
+    cvnMG_InstallRoutingServices();
+    cvnIManeuverServices* services = cvnMG_GetServices();
+    ASSERT_NE(services, nullptr);
+    F fx;
+    const uint32_t road = fx.Add({P(0, 0), P(1000, 0)}, "Main St");
+    fx.Add({P(1000, 0), P(1000, 300)}, "Elm St");
+    cvnMGConfig_t config;
+    std::unique_ptr<cvnIManeuverGenerator> g(services->CreateGenerator(&fx, &config));
+    ASSERT_NE(g, nullptr);
+    const cvnMMResult_t r = Matched(fx.Segment(road, 0), P(100, 0), 900, 100);
+    ASSERT_EQ(g->ProcessMatch(&r), 0);
+    cvnManeuver m(80);
+    ASSERT_EQ(g->GetCurrentManeuver(m), 0);
+    EXPECT_EQ(Narrow(m.Text()), "Elm St");
+    EXPECT_EQ(m.distance, 900u);
+    uint32_t distance = 0;
+    EXPECT_EQ(g->GetUpcomingSegments(distance), nullptr);
+    EXPECT_EQ(g->IsOnFreeway(), 0);
+    cvnMG_InstallServices(nullptr);
 }
 
 }  // namespace
