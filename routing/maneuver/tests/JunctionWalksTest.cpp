@@ -149,6 +149,21 @@ TEST(JunctionWalks, TextsOfTheSituations)
              return fx.Segment(ferry, 0);
          },
          {"Quay St", "Harbour Rd", "Boat Ferry"}},
+        {"on a freeway with an exit ahead",
+         [](F& fx) {
+             const uint32_t i5 = fx.Add({P(0, 0), P(1000, 0), P(2000, 0), P(3000, 0)}, "I-5", F::kContrAcc);
+             fx.Add({P(2000, 0), P(2300, -200)}, "Exit 12B", 0, F::kRamp);
+             return fx.Segment(i5, 0);
+         },
+         {"Exit 12B", "I-5", "I-5"}},
+        {"on a turn-around connector between two roads",
+         [](F& fx) {
+             fx.Add({P(-1000, 0), P(0, 0)}, "Main St");
+             const uint32_t link = fx.Add({P(0, 0), P(20, 20)}, "", 0, F::kManeuver);
+             fx.Add({P(20, 20), P(20, 1000)}, "Elm St");
+             return fx.Segment(link, 0);
+         },
+         {"Elm St", "Main St", "Elm St"}},
         {"straight on wins over 45 degrees",
          [](F& fx) {
              const uint32_t m = Main(fx);
@@ -169,6 +184,30 @@ TEST(JunctionWalks, TextsOfTheSituations)
         EXPECT_EQ(o.backwardKind, c.expected.backwardKind);
         EXPECT_EQ(o.found, c.expected.found);
     }
+}
+
+// A text callback's words replace the built-in ones; freeway and circle words get a blank.
+TEST(JunctionWalks, CallbackWordsReplaceTheBuiltInOnes)
+{
+    F fx;
+    const uint32_t m = Main(fx);
+    fx.Add({P(1000, 0), P(1000, 500)}, "I-5", F::kContrAcc);
+    cvnMGConfig_t config;
+    config.textCallback = [](int32_t code, const char16_t* buffer) {
+        // The buffer is the generator's to fill; the callback type hands it over const.
+        char16_t* out = const_cast<char16_t*>(buffer);
+        const char16_t* word = code == kMGFreeway ? u"Autobahn" : u"?";
+        size_t i = 0;
+        for (; word[i] != u'\0'; ++i)
+            out[i] = word[i];
+        out[i] = u'\0';
+    };
+    cvnManeuverGenerator g(&fx, &config);
+    const cvnMMResult_t r = Matched(fx.Segment(m, 0), P(500, 0), 500, 500);
+    ASSERT_EQ(g.ProcessMatch(&r), 0);
+    cvnManeuver forward(80);
+    ASSERT_EQ(g.GetCurrentManeuver(forward), 0);
+    EXPECT_EQ(Narrow(forward.Text()), "Autobahn I-5");
 }
 
 TEST(JunctionWalks, TurnClassesFollowTheHeadings)
