@@ -94,9 +94,10 @@ public:
         cvnManeuverText::Copy(m_text.get(), capacity, other.Text());
     }
 
-    // A maneuver travels with its list's item but adds no bytes.
-    int Serialize(cvnCSerialBuffer&) const override { return 1; }
-    int DeSerialize(cvnCSerialBuffer&) override { return 1; }
+    // A maneuver travels with its list's item but adds no bytes (and succeeds, as every
+    // record's byte form answers 0).
+    int Serialize(cvnCSerialBuffer&) const override { return 0; }
+    int DeSerialize(cvnCSerialBuffer&) override { return 0; }
 
     const char16_t* Text() const { return m_text ? m_text.get() : u""; }
     char16_t* MutableText() { return m_text.get(); }

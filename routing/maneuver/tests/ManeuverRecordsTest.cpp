@@ -57,7 +57,7 @@ TEST(ManeuverRecords, ConstructionDefaults)
     EXPECT_FALSE(m.segment.IsFilled());
     EXPECT_EQ(m.Text()[0], u'\0');
     cvnCSerialBuffer out;
-    EXPECT_EQ(m.Serialize(out), 1);
+    EXPECT_EQ(m.Serialize(out), 0);
     EXPECT_EQ(out.GetLength(), 0u);
 }
 
