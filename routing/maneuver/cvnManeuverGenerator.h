@@ -91,7 +91,7 @@ public:
 private:
     friend class cvnManeuverGeneratorTestAccess;
 
-    // ---- 23.110
+    // ---- Updates and the chain.
     bool GetPosition(cvnMGPosition& out);
     enum class Move { Recompute, SameSegment, AlongChain, Ignore };
     Move ClassifyMove(const cvnMGPosition& p);
@@ -104,7 +104,7 @@ private:
     void ReadHouseNumbers(const CRoadSegment& segment);
     void AppendToChain(const CRoadSegment& segment, int direction);
 
-    // ---- 23.112
+    // ---- Junction walks and texts.
     struct FreewayStep {
         bool stop = false;
         bool go = false;
@@ -137,7 +137,7 @@ private:
     bool RunBackward() const { return m_mode == 1 || m_mode == 2; }
     bool RunForward() const { return m_mode == 0 || m_mode == 2; }
 
-    // ---- 23.114
+    // ---- Fork ahead.
     bool FollowFreeway(const CRoadSegment& matched, CRoadSegment joined[2]);
     void FreeUpcoming();
 
