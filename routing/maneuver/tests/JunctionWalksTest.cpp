@@ -75,6 +75,13 @@ TEST(JunctionWalks, TextsOfTheSituations)
              return fx.Segment(m, 0);
          },
          {"Elm St/Oak Ave", "DEAD END", "Main St"}},
+        {"names are cleaned: no leading no-break space, | and $ become / and a blank",
+         [](F& fx) {
+             const uint32_t m = Main(fx);
+             fx.Add({P(1000, 0), P(1000, 500)}, "\xA0" "Elm|Oak$Rd");
+             return fx.Segment(m, 0);
+         },
+         {"Elm/Oak Rd", "DEAD END", "Main St"}},
         {"a name met twice is written once",
          [](F& fx) {
              const uint32_t m = Main(fx);
@@ -208,6 +215,26 @@ TEST(JunctionWalks, CallbackWordsReplaceTheBuiltInOnes)
     cvnManeuver forward(80);
     ASSERT_EQ(g.GetCurrentManeuver(forward), 0);
     EXPECT_EQ(Narrow(forward.Text()), "Autobahn I-5");
+}
+
+// A freeway walk does not fail at its bound: the maneuver goes where the walk reached.
+TEST(JunctionWalks, FreewayWalkStopsAt48Km)
+{
+    F fx;
+    std::vector<GeoMapPoint> points;
+    for (int i = 0; i <= 60; ++i)
+        points.push_back(P(900 * i, 0));   // about 1 km each
+    const uint32_t i5 = fx.Add(points, "I-5", F::kContrAcc);
+    cvnManeuverGenerator g(&fx, nullptr);
+    const cvnMMResult_t r = Matched(fx.Segment(i5, 0), P(450, 0), 500, 500);
+    ASSERT_EQ(g.ProcessMatch(&r), 0);
+    cvnManeuver forward(80);
+    ASSERT_EQ(g.GetCurrentManeuver(forward), 0);
+    EXPECT_EQ(forward.found, 1);
+    EXPECT_EQ(Narrow(forward.Text()), "I-5");
+    EXPECT_GE(forward.distance, 48000u);
+    EXPECT_LT(forward.distance, 51000u);
+    EXPECT_TRUE(forward.segment.IsFilled());
 }
 
 TEST(JunctionWalks, TurnClassesFollowTheHeadings)
