@@ -87,6 +87,14 @@ public:
         uint8_t typeByte = 0;
         uint8_t attributeMask = 0;   // bit 2: the record has a class code
         uint8_t classByte = 0;
+        // Bits set on every segment of the feature: the layer word (level, INTERINTER), the
+        // top bits of the two end-node words and the attribute word; with headings the
+        // segments carry the heading codes of their edges (else "no headings").
+        uint16_t layerBits = 0;
+        uint16_t endBitsA = 0;
+        uint16_t endBitsB = 0;
+        uint32_t attributeBits = 0;
+        bool headings = false;
     };
     // A speed-limit tile at a point: pairs of end code and speed byte.
     struct SpeedTile {

@@ -128,7 +128,25 @@ public:
         s.endBy = 2 * f.points[e + 1].y;
         const uint32_t direction = f.record % 7 == 0 ? CRoadSegment::kOneWayBToA : CRoadSegment::kBothWays;
         s.attributes = CRoadSegment::kFilled | direction << 3 | CRoadSegment::kSourceArc << 5 | CRoadSegment::kNoHeadings;
+        s.featureId.layerWord |= f.layerBits;
+        s.endWordA |= f.endBitsA;
+        s.endWordB |= f.endBitsB;
+        s.attributes |= f.attributeBits;
+        if (f.headings) {
+            // Each end's code is the compass way from that end into the edge.
+            s.attributes &= ~(CRoadSegment::kNoHeadings | 0x3F000u);
+            s.attributes |= HeadingCode(f.points[e], f.points[e + 1]) << 12 |
+                            HeadingCode(f.points[e + 1], f.points[e]) << 15;
+        }
         return s;
+    }
+
+    // The heading code (degrees 90 - 45 x code) nearest to the way from a to b; y runs north.
+    static uint32_t HeadingCode(GeoMapPoint a, GeoMapPoint b)
+    {
+        const double degrees = std::atan2(double(b.x) - a.x, double(b.y) - a.y) * 180.0 / 3.14159265358979323846;
+        const int compass = (static_cast<int>(std::lround(degrees / 45.0)) * 45 + 360) % 360;
+        return static_cast<uint32_t>(((450 - compass) / 45) % 8);
     }
 
     uint32_t SegmentCount() const

@@ -34,6 +34,12 @@ public:
         // Address texts, six of the first side then six of the second (house numbers at the
         // range ends, further address texts, area name); none without.
         std::vector<std::string> addresses;
+        // Segment bits and headings, as the map-engine fixture's features take them.
+        uint16_t layerBits = 0;
+        uint16_t endBitsA = 0;
+        uint16_t endBitsB = 0;
+        uint32_t attributeBits = 0;
+        bool headings = false;
     };
 
     cvnRoadNetworkFixture()
@@ -73,6 +79,11 @@ public:
         cvnMapTesting::CFixtureRoadNetwork::Feature f;
         f.record = record;
         f.points = road.points;
+        f.layerBits = road.layerBits;
+        f.endBitsA = road.endBitsA;
+        f.endBitsB = road.endBitsB;
+        f.attributeBits = road.attributeBits;
+        f.headings = road.headings;
         m_network.AddFeature(f);
         if (!road.name.empty())
             m_names[record] = road.name;
