@@ -177,8 +177,8 @@ int cvnBCLDP::Init()
         if (cvnCManager::GetData(&heading) == 0) {
             m_lastHeading = static_cast<float>(heading.Record().GetDouble());
         }
-        m_propagation =
-            std::make_unique<cvnPositionPropagation>(m_worker->DbHandle(), static_cast<int32_t>(m_lastHeading + 0.5f));
+        // The worker's map session reaches it with the first route or match.
+        m_propagation = std::make_unique<cvnPositionPropagation>(nullptr, static_cast<int32_t>(m_lastHeading + 0.5f));
     }
     RestoreLastPosition();
     m_declared.clear();

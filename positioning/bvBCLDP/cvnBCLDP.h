@@ -19,6 +19,7 @@
 #include "cvnMMParams.h"
 #include "cvnMMResult.h"
 #include "cvnPVTData.h"
+#include "cvnPositionPropagation.h"
 #include "cvnPositionData.h"
 #include "cvnRecorder.h"
 #include "cvnSatelliteInfo.h"
