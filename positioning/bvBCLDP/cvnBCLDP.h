@@ -12,10 +12,13 @@
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnGPSTime.h"
+#include "cvnCDataSmartPtr.h"
 #include "cvnLDPFilters.h"
+#include "cvnLDPGuidance.h"
 #include "cvnLDPParts.h"
 #include "cvnLDPRecords.h"
 #include "cvnManeuverText.h"
+#include "cvnMapMatchingSimulator.h"
 #include "cvnMMParams.h"
 #include "cvnMMResult.h"
 #include "cvnPVTData.h"
@@ -47,6 +50,8 @@ public:
     static constexpr uint32_t kExtSimState = 0x02000011;
     static constexpr uint32_t kReceiverActivity = 0x02000014;
     static constexpr uint32_t kActiveRouteList = 0x03000015;
+    static constexpr uint32_t kManeuverConfig = 0x02007001;
+    static constexpr uint32_t kSpeedLimitSettings = 0x0D000034;
     // The last known position in the saved settings (SM_SETTING_LDP_*).
     static constexpr uint32_t kLongitudeSetting = 0x1B00020D;
     static constexpr uint32_t kLatitudeSetting = 0x1B00020E;
@@ -152,17 +157,38 @@ public:
     void SetMapMatchingMode(bool on) { m_mapMatching = on; }
     void SetSnapToRoad(bool on) { m_snapToRoad = on; }
 
-    // The track player and the route simulator, as the worker asks for them; they come with
-    // their parts. SimulatorReady: route simulation runs with a ready simulator.
-    // SimulationStep, once a second while either drives the position: 0, or -1 when it failed.
-    virtual bool PlayerRuns() const { return false; }
-    virtual bool SimulatorReady() const { return false; }
-    virtual int SimulationStep() { return 0; }
-    // After each match and on worker event 10: the maneuver items from the generator, which
-    // comes with routing; until then there is none to create and nothing is published.
-    virtual void GenerateManeuvers() {}
+    // Route, simulation and guidance outputs, on the worker under the LDP lock unless said.
+    // PlayerRuns: the track and route player drives the position. SimulatorReady: route
+    // simulation runs with a ready simulator.
+    virtual bool PlayerRuns() const { return m_playerRuns.load(std::memory_order_acquire); }
+    virtual bool SimulatorReady() const
+    {
+        return m_routeSimulation.load(std::memory_order_acquire) && m_simulator.Ready();
+    }
+    // Once a second while either drives the position: 0, or -1 when it failed.
+    virtual int SimulationStep();
+    // After each match and on worker event 10: the maneuver items from the generator.
+    virtual void GenerateManeuvers();
     // After each match and on worker event 11: the speed-limit item of the matched road.
     void UpdateSpeedLimit();
+    // The ACTIVE_ROUTELIST delivery, on the producer's thread.
+    static int OnRouteListData(cvnBCComponent* consumer, cvnBCComponent* producer, uint32_t dataId, cvnData* item);
+    void TakeRouteList();
+    void DropRoute();
+    void ReleaseRouteLists();
+    void ResetSimulator();
+    // The caller set the player flag and kept the object and start index.
+    void StartExternalSimulation(int32_t kind);
+    // The player stops: receiver input back to its value from before, the player's stop.
+    void StopPlayer();
+    // The worker's map session for the simulator and the map queries; none without a handle.
+    virtual IMapDbSession* WorkerSession();
+    cvnMapMatchingSimulator& Simulator() { return m_simulator; }
+    bool RouteSimulation() const { return m_routeSimulation.load(std::memory_order_acquire); }
+    const cvnILDPRouteList* CurrentRouteList() const { return m_currentRoute.Get(); }
+    const cvnILDPRouteList* PendingRouteList() const { return m_pendingRoute.Get(); }
+    cvnILDPManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
+    cvnCDataItem<cvnMGConfig_t>& ManeuverConfig() { return m_mgConfig; }
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
@@ -223,6 +249,20 @@ protected:
     bool m_headingPrimed = false;
     bool m_mapMatching = true;
     bool m_snapToRoad = false;
+    // Route handling, simulation and the player (Parts of route, simulation and guidance).
+    cvnCDataSmartPtr<cvnILDPRouteList> m_pendingRoute;
+    cvnCDataSmartPtr<cvnILDPRouteList> m_currentRoute;
+    cvnMapMatchingSimulator m_simulator{1.0f, 1.0f};
+    std::atomic<bool> m_routeSimulation{false};
+    std::atomic<bool> m_playerRuns{false};
+    bool m_inputBeforePlayer = true;
+    int32_t m_playerObject = 0;
+    int32_t m_playerStartIndex = 0;
+    bool m_propagationHold = false;   // the propagation flag: 1 no propagation
+    std::unique_ptr<cvnILDPManeuverGenerator> m_generator;
+    int32_t m_lastManeuverState = 0;
+    CRoadSegment m_lastLimitSegment;
+    bool m_extSimChanged = false;
     cvnLDPWindowFilter m_speedWindow;
     cvnLDPAdaptiveExpFilter m_speedAdaptive;
     cvnLDPMeanFilter m_meanLongitude;
@@ -254,4 +294,5 @@ protected:
     cvnCDataItem<cvnSpeedLimitData_t> m_speedLimit{kSpeedLimit, true};
     cvnCDataItem<cvnExtSimState_t> m_extSimState{kExtSimState, true};
     cvnCDataItem<cvnLDPByte_t> m_activity{kReceiverActivity, true};
+    cvnCDataItem<cvnMGConfig_t> m_mgConfig{kManeuverConfig, true};
 };
