@@ -113,6 +113,8 @@ public:
     int OnItemStop(uint32_t dataId) override;
     cvnData* GetDataObject(uint32_t dataId) override;
     cvnDataCallback GetCallback(uint32_t dataId) override;
+    // The command items, on the sender's thread.
+    void ProcessData(cvnData* item) override;
     int Init() override;
     virtual int Uninit();
     virtual int Shutdown();
@@ -129,6 +131,9 @@ public:
     virtual void RelaxDopMask() = 0;
     virtual void TightenDopMask() = 0;
     virtual void ResetDopMask() = 0;
+    // The controller's open and close operations (commands 0x02002002, 0x02002003).
+    virtual void OpenLink() {}
+    virtual void CloseLink() {}
 
     // Reader thread entry points.
     void SetReceiverInfo(const cvnLDPReceiverInfo_t& info);
@@ -147,6 +152,8 @@ public:
     // Publishes the item unless it went out in this epoch or nobody wants it; the PVT also
     // saves the last position.
     void PublishOnce(uint32_t dataId);
+    // A position given by command: published as a restored epoch.
+    void SetManualPosition(double longitude, double latitude, double altitude);
     // Writes the last position to the six saved settings.
     void SaveLastPosition();
     virtual bool AcceptNofixPosition() const { return false; }
@@ -263,6 +270,11 @@ protected:
     int32_t m_lastManeuverState = 0;
     CRoadSegment m_lastLimitSegment;
     bool m_extSimChanged = false;
+    // Commands.
+    int32_t m_lastTravelMode = -1;
+    bool m_staticNavigation = false;
+    void SetTravelMode(int32_t mode);
+    void StopRouteSimulationForReplay();
     cvnLDPWindowFilter m_speedWindow;
     cvnLDPAdaptiveExpFilter m_speedAdaptive;
     cvnLDPMeanFilter m_meanLongitude;

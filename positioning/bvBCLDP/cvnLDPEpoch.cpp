@@ -424,6 +424,7 @@ void cvnBCLDP::UpdatePropagation()
     cvnMMCandidateList_t candidates{};
     const bool simulated = RouteSimulation() && m_simulator.GetCandidateList(candidates) == 0;
     cvnCLockGuard caller(m_propagation->CallerLock());
+    m_propagation->SetDbSession(WorkerSession());
     m_propagation->Update(&m_match, simulated ? &candidates : nullptr, m_propagationHold ? 1 : 0);
 }
 

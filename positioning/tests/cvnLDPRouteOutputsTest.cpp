@@ -5,12 +5,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <cmath>
+#include <functional>
 
 #include "EnginePoolTest.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCLockGuard.h"
 #include "cvnFakeGuidance.h"
 #include "cvnFakeRoutePath.h"
+#include "cvnFakeTickClock.h"
+#include "cvnCommandParams.h"
+#include "cvnIntValue.h"
+#include "cvnGeodesy.h"
 #include "cvnHost.h"
 #include "cvnLDPWorker.h"
 #include "cvnPositioningTestSupport.h"
@@ -28,6 +34,7 @@ using cvnPositioningTesting::cvnFakeRouteList;
 using cvnPositioningTesting::cvnFakeRoutePath;
 using cvnPositioningTesting::cvnFakeTrackPlayer;
 using cvnPositioningTesting::cvnRoadNetworkFixture;
+using cvnPositioningTesting::cvnFakeTickClock;
 using cvntest::Eventually;
 
 constexpr int32_t kX0 = 1000000;
@@ -333,6 +340,193 @@ TEST_F(RouteOutputsTest, ThePlayersEndRestoresReceiverInputAndLiveStatus)
     EXPECT_EQ(player.stops, 1);
     EXPECT_EQ(component->Item<cvnLDPStatus_t>(cvnBCLDP::kStatus).mode, cvnLDPStatus_t::kLive);
     EXPECT_EQ(component->Item<cvnLDPStatus_t>(cvnBCLDP::kStatus).receiverInput, 1);
+}
+
+// Commands, sent one after the other to one component, each row with what it leaves.
+class CommandsTest : public RouteOutputsTest {
+protected:
+    template <class T>
+    void Send(uint32_t id, const T& value)
+    {
+        cvnCDataItem<T> item(id, true);
+        item.Record() = value;
+        component->ProcessData(&item);
+    }
+    cvnCommandParams_t Text(const std::u16string& path, int32_t mode = 0, uint8_t flag = 0)
+    {
+        cvnCommandParams_t t;
+        std::copy(path.begin(), path.end(), t.path);
+        t.mode = mode;
+        t.flag = flag;
+        return t;
+    }
+    // A binary recording of seven records 10 s apart, made on the fake clock.
+    void WriteRecording(const std::u16string& path)
+    {
+        cvnRecorder recorder;
+        ASSERT_TRUE(recorder.StartPvtRecordingNamed(path));
+        for (int i = 0; i <= 6; ++i) {
+            const std::string s = "$GPGGA,record " + std::to_string(i);
+            ASSERT_TRUE(recorder.WriteRecord(static_cast<uint32_t>(s.size()), s.c_str()));
+            clock.Advance(10000);
+        }
+        recorder.StopPvtRecording();
+    }
+
+    cvnFakeTickClock clock;
+};
+
+TEST_F(CommandsTest, EveryCommandBeforeInitIsIgnored)
+{
+    RouteComponent fresh(nullptr, 2);
+    cvnMGConfig_t config;
+    config.lastValue = 9;
+    cvnCDataItem<cvnMGConfig_t> item(cvnBCLDP::kManeuverConfig, true);
+    item.Record() = config;
+    fresh.ProcessData(&item);
+    EXPECT_EQ(fresh.ManeuverConfig().Record().lastValue, 2);
+    cvnCDataItem<cvnCommandParams_t> off(0x02001002, true);
+    fresh.ProcessData(&off);
+    EXPECT_TRUE(fresh.ReceiverInput());
+    cvnCDataItem<cvnCommandParams_t> record(0x02004001, true);
+    fresh.ProcessData(&record);
+    EXPECT_EQ(fresh.RecorderState().load(), cvnBCLDP::kRecorderIdle);
+}
+
+TEST_F(CommandsTest, TheCommandTable)
+{
+    WriteHost("rec.log", "$GPGGA,1*00\r\n$GPRMC,1*00\r\n");
+    WriteRecording(u"\\rec.bin");
+    route = std::make_unique<cvnFakeRoutePath>(net->Client(), Road({0, 300, 600}));
+    component->session = &*net;
+    cvnCDataSmartPtr<cvnILDPRouteList> list = List(1, route.get(), 3);
+    cvnBCLDP::OnRouteListData(component.get(), nullptr, cvnBCLDP::kActiveRouteList, list.Get());
+    ASSERT_TRUE(Eventually([&] { return component->CurrentRouteList() == list.Get(); }));
+    cvnFakeTrackPlayer player;
+    cvnLDP_SetTrackPlayer(&player);
+    component->OnItemStart(cvnBCLDP::kStatus);
+
+    cvnIntPairData_t none;
+    cvnSimulationParams_t factor;
+    factor.speedFactor = 2.5f;
+    cvnPlayerParams_t track;
+    track.values[0] = 12;
+    track.values[1] = 3;
+    cvnIntValue_t seven(7);
+    using Status = cvnLDPStatus_t;
+    struct Row {
+        const char* name;
+        std::function<void()> send;
+        int recorder;       // recorder state after
+        int32_t status;     // status mode after
+        bool input;         // receiver input after
+        int timer;          // -1 not looked at, else whether the worker's timer runs
+        std::function<bool()> also;   // further checks, may be empty
+    };
+    auto text = [this](uint32_t id, cvnCommandParams_t value) { return [this, id, value] { Send(id, value); }; };
+    const Row rows[] = {
+        {"receiver input off", text(0x02001002, {}), 0, Status::kLive, false, -1, {}},
+        {"receiver input on", text(0x02001001, {}), 0, Status::kLive, true, -1, {}},
+        {"unknown command", text(0x02001FFF, {}), 0, Status::kLive, true, -1, {}},
+        {"replay stop while idle", text(0x02004004, {}), 0, Status::kLive, true, -1, {}},
+        {"recording to a log", text(0x02004001, Text(u"\\out.log")), 5, Status::kLive, true, -1,
+         [&] { return component->Item<Status>(cvnBCLDP::kStatus).recording == 1; }},
+        {"recording stop", text(0x02004002, {}), 0, Status::kLive, true, -1, {}},
+        {"log replay, looping", text(0x02004003, Text(u"\\rec.log", 1)), 4, Status::kReplaying, true, -1, {}},
+        {"recording refused while replaying", text(0x02004001, Text(u"\\x.bin")), 4, Status::kReplaying, true, -1,
+         {}},
+        {"pause", text(0x02004009, {}), 4, Status::kReplayPaused, true, -1, [&] { return component->ReplayPaused(); }},
+        {"resume", text(0x0200400A, {}), 4, Status::kReplaying, true, -1, [&] { return !component->ReplayPaused(); }},
+        {"replay stop", text(0x02004004, {}), 0, Status::kLive, true, -1, {}},
+        {"binary replay", text(0x02004003, Text(u"\\rec.bin")), 1, Status::kReplaying, true, -1, {}},
+        {"to 10 s", text(0x02004008, Text(u"", 10)), 1, Status::kReplaying, true, -1,
+         [&] { return component->Recorder()->PvtReplaySeconds() == 10; }},
+        {"forward 30 s", text(0x02004006, {}), 1, Status::kReplaying, true, -1,
+         [&] { return component->Recorder()->PvtReplaySeconds() == 40; }},
+        {"to 20 s", text(0x02004008, Text(u"", 20)), 1, Status::kReplaying, true, -1, {}},
+        {"back 30 s stops at the start", text(0x02004007, {}), 1, Status::kReplaying, true, -1,
+         [&] { return component->Recorder()->PvtReplaySeconds() == 0; }},
+        {"missing replay file", text(0x02004003, Text(u"\\none.bin")), 1, Status::kReplaying, true, -1, {}},
+        {"route simulation stops the replay", text(0x02005001, {}), 0, Status::kSimulating, true, 1,
+         [&] { return component->RouteSimulation() && !component->Recorder()->IsPvtReplaying(); }},
+        {"speed factor", [&] { Send(0x02005004, factor); }, 0, Status::kSimulating, true, 1,
+         [&] { return component->Simulator().SpeedFactor() == 2.5f; }},
+        {"player ignored while simulating", [&] { Send(0x02005005, track); }, 0, Status::kSimulating, true, 1,
+         [&] { return !component->PlayerRuns() && player.started.empty(); }},
+        {"simulation stop", text(0x02005002, {}), 0, Status::kLive, true, 0,
+         [&] { return !component->RouteSimulation() && !component->Simulator().Ready(); }},
+        {"track player", [&] { Send(0x0200500A, track); }, 0, Status::kSimulating, true, 1,
+         [&] { return component->PlayerRuns() && player.started.back() == std::vector<int32_t>{12, 3, 1}; }},
+        {"player stop", text(0x02005002, {}), 0, Status::kLive, true, 0,
+         [&] { return !component->PlayerRuns() && player.stops == 1; }},
+        {"travel mode 7", [&] { Send(0x02003005, seven); }, 0, Status::kLive, true, -1, {}},
+        {"navigation and ephemeris modes of 0", [&] { Send(0x02002006, none); }, 0, Status::kLive, true, -1, {}},
+        {"snap to road", text(0x02003004, Text(u"", 0, 1)), 0, Status::kLive, true, -1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.send();
+        EXPECT_EQ(component->RecorderState().load(), row.recorder);
+        EXPECT_EQ(component->Item<Status>(cvnBCLDP::kStatus).mode, row.status);
+        EXPECT_EQ(component->ReceiverInput(), row.input);
+        if (row.timer >= 0) {
+            EXPECT_TRUE(Eventually([&] { return component->Worker()->TimerRuns() == (row.timer == 1); }, 5000));
+        }
+        if (row.also) {
+            EXPECT_TRUE(row.also());
+        }
+    }
+}
+
+TEST_F(CommandsTest, ThePlayerDuringAReplayTakesOverTheInputAndGivesItBack)
+{
+    WriteRecording(u"\\rec.bin");
+    cvnFakeTrackPlayer player;
+    cvnLDP_SetTrackPlayer(&player);
+    Send(0x02004003, Text(u"\\rec.bin"));
+    ASSERT_EQ(component->RecorderState().load(), cvnBCLDP::kReplayPvt);
+    cvnPlayerParams_t track;
+    Send(0x02005005, track);
+    EXPECT_TRUE(component->PlayerRuns());
+    EXPECT_FALSE(component->ReceiverInput());
+    EXPECT_EQ(component->RecorderState().load(), cvnBCLDP::kReplayPvt);   // the replay goes on
+    Send(0x02005002, Text(u""));
+    EXPECT_FALSE(component->PlayerRuns());
+    EXPECT_TRUE(component->ReceiverInput());
+    // A player that cannot start leaves the component paused.
+    player.startResult = -1;
+    Send(0x02005005, track);
+    EXPECT_FALSE(component->PlayerRuns());
+    EXPECT_TRUE(component->ReplayPaused());
+}
+
+TEST_F(CommandsTest, ThePropagatedPositionGoesToTheCallersRecord)
+{
+    component->OnItemStart(cvnBCLDP::kMMResult);
+    component->session = &*net;
+    route = std::make_unique<cvnFakeRoutePath>(net->Client(), Road({0, 300, 600}));
+    PPData_t record;
+    cvnPropagationRequest_t request;
+    request.target = &record;
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->Simulator().Start(&*net, route.get(), 1), 0);
+    }
+    Send(0x02005001, Text(u""));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->SimulationStep(), 0);
+    }
+    const cvnMMResult_t m = component->Item<cvnMMResult_t>(cvnBCLDP::kMMResult);
+    clock.Advance(500);
+    Send(0x02006001, request);
+    // Half a second at the result's 16 m/s beyond the simulated place, on the road (the element
+    // holds the progress in whole metres).
+    const cvnMicroDegPoint at{static_cast<int32_t>(std::lround(record.position.longitude * 1e6)),
+                              static_cast<int32_t>(std::lround(record.position.latitude * 1e6))};
+    EXPECT_NEAR(cvnGeoInverseMicroDeg({m.matchedLongitude, m.matchedLatitude}, at, nullptr, nullptr, 0), 8.0, 1.0);
+    EXPECT_EQ(at.y, m.matchedLatitude);
+    EXPECT_EQ(record.matchedLatitude, m.matchedLatitude);
 }
 
 }  // namespace
