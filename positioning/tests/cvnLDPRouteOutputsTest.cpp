@@ -413,6 +413,13 @@ TEST_F(CommandsTest, TheCommandTable)
     track.values[0] = 12;
     track.values[1] = 3;
     cvnIntValue_t seven(7);
+    cvnSimulationParams_t jump;
+    jump.first = 100;
+    jump.second = 0;
+    cvnCommandParams_t manual;
+    manual.longitude = 8.5;
+    manual.latitude = 47.125;
+    manual.altitude = 400.0;
     using Status = cvnLDPStatus_t;
     struct Row {
         const char* name;
@@ -451,6 +458,13 @@ TEST_F(CommandsTest, TheCommandTable)
          [&] { return component->RouteSimulation() && !component->Recorder()->IsPvtReplaying(); }},
         {"speed factor", [&] { Send(0x02005004, factor); }, 0, Status::kSimulating, true, 1,
          [&] { return component->Simulator().SpeedFactor() == 2.5f; }},
+        {"simulation values: a jump on the worker", [&] { Send(0x02005003, jump); }, 0, Status::kSimulating, true, 1,
+         [&] {
+             return Eventually([&] {
+                 cvnCLockGuard guard(component->LdpLock());
+                 return component->Simulator().Distance() == 100.0f;
+             });
+         }},
         {"player ignored while simulating", [&] { Send(0x02005005, track); }, 0, Status::kSimulating, true, 1,
          [&] { return !component->PlayerRuns() && player.started.empty(); }},
         {"simulation stop", text(0x02005002, {}), 0, Status::kLive, true, 0,
@@ -462,6 +476,12 @@ TEST_F(CommandsTest, TheCommandTable)
         {"travel mode 7", [&] { Send(0x02003005, seven); }, 0, Status::kLive, true, -1, {}},
         {"navigation and ephemeris modes of 0", [&] { Send(0x02002006, none); }, 0, Status::kLive, true, -1, {}},
         {"snap to road", text(0x02003004, Text(u"", 0, 1)), 0, Status::kLive, true, -1, {}},
+        {"a position by hand", text(0x02002001, manual), 0, Status::kLive, true, -1,
+         [&] {
+             const cvnPVTData_t v = component->Item<cvnPVTData_t>(cvnBCLDP::kPvt);
+             return component->Item<cvnPositionData_t>(cvnBCLDP::kPosition).latitude == 47.125 &&
+                    v.position.longitude == 8.5 && v.source == cvnPVTData_t::kSourceRestored;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
