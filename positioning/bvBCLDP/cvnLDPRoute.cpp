@@ -87,7 +87,14 @@ void cvnBCLDP::TakeRouteList()
 {
     IMapDbSession* session = WorkerSession();
     const cvnILDPRouteList* pending = m_pendingRoute.Get();
-    if (session != nullptr) {
+    if (session == nullptr) {
+        // Nothing may keep the path of the list that the current one replaces.
+        m_simulator.Stop();
+        if (m_propagation) {
+            cvnCLockGuard caller(m_propagation->CallerLock());
+            m_propagation->SetRoute(nullptr);
+        }
+    } else {
         const cvnIRoutePath* path = pending == nullptr ? nullptr : pending->Path();
         if (m_propagation) {
             cvnCLockGuard caller(m_propagation->CallerLock());
@@ -107,10 +114,9 @@ void cvnBCLDP::TakeRouteList()
 void cvnBCLDP::DropRoute()
 {
     m_currentRoute.Reset();
-    if (m_routeSimulation.load(std::memory_order_acquire)) {
-        m_simulator.DropShapePoints();
-        m_simulator.Stop();
-    }
+    // The simulator holds the released list's path: it lets go of it too, simulating or not.
+    m_simulator.DropShapePoints();
+    m_simulator.Stop();
     if (m_propagation) {
         cvnCLockGuard caller(m_propagation->CallerLock());
         m_propagation->SetRoute(nullptr);

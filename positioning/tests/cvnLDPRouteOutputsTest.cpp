@@ -175,6 +175,9 @@ TEST_F(RouteOutputsTest, RouteListsAreTakenWithAMapSessionAndDroppedWithoutAPath
         cvnCDataSmartPtr<cvnILDPRouteList> empty = List(state, state == 1 ? nullptr : route.get(), 8);
         cvnBCLDP::OnRouteListData(component.get(), nullptr, cvnBCLDP::kActiveRouteList, empty.Get());
         EXPECT_TRUE(Eventually([&] { return component->CurrentRouteList() == nullptr; }));
+        // Nothing keeps the dropped route's path.
+        cvnCLockGuard guard(component->LdpLock());
+        EXPECT_FALSE(component->Simulator().Ready());
     }
 }
 
