@@ -196,6 +196,8 @@ public:
     const cvnILDPRouteList* PendingRouteList() const { return m_pendingRoute.Get(); }
     cvnILDPManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
     cvnCDataItem<cvnMGConfig_t>& ManeuverConfig() { return m_mgConfig; }
+    // The propagation flag of the travel mode: no propagation while set.
+    bool PropagationHold() const { return m_propagationHold; }
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
