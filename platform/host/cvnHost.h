@@ -71,6 +71,10 @@ uint32_t ErrorFromErrno(int err);
 // ---- Clock and process ----------------------------------------------------------------
 // Milliseconds of the monotonic clock, wrapping at 2^32 like the device's tick count.
 uint32_t TickCount();
+// A clock in place of the monotonic one for every TickCount (tests step time by hand);
+// null gives the monotonic clock back.
+using TickSource = uint32_t (*)();
+void SetTickSource(TickSource source);
 // A value unique to this process among the running ones (its process id).
 uint32_t CurrentProcessId();
 

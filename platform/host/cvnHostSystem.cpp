@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -22,12 +23,21 @@ DebugState& Debug()
     return *state;
 }
 
+std::atomic<TickSource> g_tickSource{nullptr};
+
 }  // namespace
 
 uint32_t TickCount()
 {
+    if (const TickSource source = g_tickSource.load(std::memory_order_acquire))
+        return source();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void SetTickSource(TickSource source)
+{
+    g_tickSource.store(source, std::memory_order_release);
 }
 
 uint32_t CurrentProcessId()

@@ -148,7 +148,10 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
     }
 }
 
-cvnDataCallback cvnBCLDP::GetCallback(uint32_t) { return nullptr; }
+cvnDataCallback cvnBCLDP::GetCallback(uint32_t dataId)
+{
+    return dataId == kActiveRouteList ? &cvnBCLDP::OnRouteListData : nullptr;
+}
 
 bool cvnBCLDP::EnsureRecorder()
 {
@@ -177,8 +180,8 @@ int cvnBCLDP::Init()
         if (cvnCManager::GetData(&heading) == 0) {
             m_lastHeading = static_cast<float>(heading.Record().GetDouble());
         }
-        m_propagation =
-            std::make_unique<cvnPositionPropagation>(m_worker->DbHandle(), static_cast<int32_t>(m_lastHeading + 0.5f));
+        // The worker's map session reaches it with the first route or match.
+        m_propagation = std::make_unique<cvnPositionPropagation>(nullptr, static_cast<int32_t>(m_lastHeading + 0.5f));
     }
     RestoreLastPosition();
     m_declared.clear();
@@ -269,29 +272,6 @@ void cvnBCLDP::UpdateStatus(bool publish)
     if (publish && (WantedMask() & WantedBit(kStatus)) != 0) {
         Publish(kStatus);
     }
-}
-
-void cvnBCLDP::UpdateSpeedLimit()
-{
-    if ((WantedMask() & WantedBit(kSpeedLimit)) == 0 || m_worker == nullptr || m_worker->DbHandle() == nullptr) {
-        return;
-    }
-    if (m_mmResult.Lock() != 0) {
-        return;
-    }
-    const CRoadSegment segment = m_mmResult.Record().segment;
-    m_mmResult.Unlock();
-    if (segment.IsFilled()) {
-        // The limit query on the matched road comes with the road-network queries; until then
-        // the item keeps its last value, as it does without a maneuver generator.
-        return;
-    }
-    if (m_speedLimit.Lock() != 0) {
-        return;
-    }
-    m_speedLimit.Record() = cvnSpeedLimitData_t{};
-    m_speedLimit.Unlock();
-    Publish(kSpeedLimit);
 }
 
 namespace {

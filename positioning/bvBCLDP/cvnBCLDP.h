@@ -12,13 +12,17 @@
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnGPSTime.h"
+#include "cvnCDataSmartPtr.h"
 #include "cvnLDPFilters.h"
+#include "cvnLDPGuidance.h"
 #include "cvnLDPParts.h"
 #include "cvnLDPRecords.h"
 #include "cvnManeuverText.h"
+#include "cvnMapMatchingSimulator.h"
 #include "cvnMMParams.h"
 #include "cvnMMResult.h"
 #include "cvnPVTData.h"
+#include "cvnPositionPropagation.h"
 #include "cvnPositionData.h"
 #include "cvnRecorder.h"
 #include "cvnSatelliteInfo.h"
@@ -46,6 +50,8 @@ public:
     static constexpr uint32_t kExtSimState = 0x02000011;
     static constexpr uint32_t kReceiverActivity = 0x02000014;
     static constexpr uint32_t kActiveRouteList = 0x03000015;
+    static constexpr uint32_t kManeuverConfig = 0x02007001;
+    static constexpr uint32_t kSpeedLimitSettings = 0x0D000034;
     // The last known position in the saved settings (SM_SETTING_LDP_*).
     static constexpr uint32_t kLongitudeSetting = 0x1B00020D;
     static constexpr uint32_t kLatitudeSetting = 0x1B00020E;
@@ -107,6 +113,8 @@ public:
     int OnItemStop(uint32_t dataId) override;
     cvnData* GetDataObject(uint32_t dataId) override;
     cvnDataCallback GetCallback(uint32_t dataId) override;
+    // The command items, on the sender's thread.
+    void ProcessData(cvnData* item) override;
     int Init() override;
     virtual int Uninit();
     virtual int Shutdown();
@@ -123,6 +131,9 @@ public:
     virtual void RelaxDopMask() = 0;
     virtual void TightenDopMask() = 0;
     virtual void ResetDopMask() = 0;
+    // The controller's open and close operations (commands 0x02002002, 0x02002003).
+    virtual void OpenLink() {}
+    virtual void CloseLink() {}
 
     // Reader thread entry points.
     void SetReceiverInfo(const cvnLDPReceiverInfo_t& info);
@@ -141,6 +152,8 @@ public:
     // Publishes the item unless it went out in this epoch or nobody wants it; the PVT also
     // saves the last position.
     void PublishOnce(uint32_t dataId);
+    // A position given by command: published as a restored epoch.
+    void SetManualPosition(double longitude, double latitude, double altitude);
     // Writes the last position to the six saved settings.
     void SaveLastPosition();
     virtual bool AcceptNofixPosition() const { return false; }
@@ -151,17 +164,40 @@ public:
     void SetMapMatchingMode(bool on) { m_mapMatching = on; }
     void SetSnapToRoad(bool on) { m_snapToRoad = on; }
 
-    // The track player and the route simulator, as the worker asks for them; they come with
-    // their parts. SimulatorReady: route simulation runs with a ready simulator.
-    // SimulationStep, once a second while either drives the position: 0, or -1 when it failed.
-    virtual bool PlayerRuns() const { return false; }
-    virtual bool SimulatorReady() const { return false; }
-    virtual int SimulationStep() { return 0; }
-    // After each match and on worker event 10: the maneuver items from the generator, which
-    // comes with routing; until then there is none to create and nothing is published.
-    virtual void GenerateManeuvers() {}
+    // Route, simulation and guidance outputs, on the worker under the LDP lock unless said.
+    // PlayerRuns: the track and route player drives the position. SimulatorReady: route
+    // simulation runs with a ready simulator.
+    virtual bool PlayerRuns() const { return m_playerRuns.load(std::memory_order_acquire); }
+    virtual bool SimulatorReady() const
+    {
+        return m_routeSimulation.load(std::memory_order_acquire) && m_simulator.Ready();
+    }
+    // Once a second while either drives the position: 0, or -1 when it failed.
+    virtual int SimulationStep();
+    // After each match and on worker event 10: the maneuver items from the generator.
+    virtual void GenerateManeuvers();
     // After each match and on worker event 11: the speed-limit item of the matched road.
     void UpdateSpeedLimit();
+    // The ACTIVE_ROUTELIST delivery, on the producer's thread.
+    static int OnRouteListData(cvnBCComponent* consumer, cvnBCComponent* producer, uint32_t dataId, cvnData* item);
+    void TakeRouteList();
+    void DropRoute();
+    void ReleaseRouteLists();
+    void ResetSimulator();
+    // The caller set the player flag and kept the object and start index.
+    void StartExternalSimulation(int32_t kind);
+    // The player stops: receiver input back to its value from before, the player's stop.
+    void StopPlayer();
+    // The worker's map session for the simulator and the map queries; none without a handle.
+    virtual IMapDbSession* WorkerSession();
+    cvnMapMatchingSimulator& Simulator() { return m_simulator; }
+    bool RouteSimulation() const { return m_routeSimulation.load(std::memory_order_acquire); }
+    const cvnILDPRouteList* CurrentRouteList() const { return m_currentRoute.Get(); }
+    const cvnILDPRouteList* PendingRouteList() const { return m_pendingRoute.Get(); }
+    cvnILDPManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
+    cvnCDataItem<cvnMGConfig_t>& ManeuverConfig() { return m_mgConfig; }
+    // The propagation flag of the travel mode: no propagation while set.
+    bool PropagationHold() const { return m_propagationHold; }
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
@@ -222,6 +258,25 @@ protected:
     bool m_headingPrimed = false;
     bool m_mapMatching = true;
     bool m_snapToRoad = false;
+    // Route handling, simulation and the player (Parts of route, simulation and guidance).
+    cvnCDataSmartPtr<cvnILDPRouteList> m_pendingRoute;
+    cvnCDataSmartPtr<cvnILDPRouteList> m_currentRoute;
+    cvnMapMatchingSimulator m_simulator{1.0f, 1.0f};
+    std::atomic<bool> m_routeSimulation{false};
+    std::atomic<bool> m_playerRuns{false};
+    bool m_inputBeforePlayer = true;
+    int32_t m_playerObject = 0;
+    int32_t m_playerStartIndex = 0;
+    bool m_propagationHold = false;   // the propagation flag: 1 no propagation
+    std::unique_ptr<cvnILDPManeuverGenerator> m_generator;
+    int32_t m_lastManeuverState = 0;
+    CRoadSegment m_lastLimitSegment;
+    bool m_extSimChanged = false;
+    // Commands.
+    int32_t m_lastTravelMode = -1;
+    bool m_staticNavigation = false;
+    void SetTravelMode(int32_t mode);
+    void StopRouteSimulationForReplay();
     cvnLDPWindowFilter m_speedWindow;
     cvnLDPAdaptiveExpFilter m_speedAdaptive;
     cvnLDPMeanFilter m_meanLongitude;
@@ -253,4 +308,5 @@ protected:
     cvnCDataItem<cvnSpeedLimitData_t> m_speedLimit{kSpeedLimit, true};
     cvnCDataItem<cvnExtSimState_t> m_extSimState{kExtSimState, true};
     cvnCDataItem<cvnLDPByte_t> m_activity{kReceiverActivity, true};
+    cvnCDataItem<cvnMGConfig_t> m_mgConfig{kManeuverConfig, true};
 };

@@ -5,6 +5,7 @@
 
 #include "DegreesToMicrodegrees.h"
 #include "cvnBCLDP.h"
+#include "cvnCLockGuard.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnGpsWeek.h"
@@ -416,8 +417,15 @@ void cvnBCLDP::FinishEpoch(bool withTime)
 void cvnBCLDP::UpdatePropagation()
 {
     PublishOnce(kMMResult);
-    // The propagation takes the result and the receiver's raw fix once it is more than a
-    // holder.
+    if (!m_propagation) {
+        return;
+    }
+    // The simulator's one candidate carries the road's shape; receiver fixes come unmatched.
+    cvnMMCandidateList_t candidates{};
+    const bool simulated = RouteSimulation() && m_simulator.GetCandidateList(candidates) == 0;
+    cvnCLockGuard caller(m_propagation->CallerLock());
+    m_propagation->SetDbSession(WorkerSession());
+    m_propagation->Update(&m_match, simulated ? &candidates : nullptr, m_propagationHold ? 1 : 0);
 }
 
 void cvnBCLDP::SaveLastPosition()

@@ -61,6 +61,16 @@ bool cvnLDPWorker::ObtainHandle()
     return handle != nullptr;
 }
 
+cvnSimulationParams_t cvnLDPWorker::SimulationParamsValue()
+{
+    cvnSimulationParams_t value;
+    if (m_simulationParams.Lock() == 0) {
+        value = m_simulationParams.Record();
+        m_simulationParams.Unlock();
+    }
+    return value;
+}
+
 void cvnLDPWorker::Close()
 {
     m_timerId.store(0, std::memory_order_release);
@@ -76,10 +86,21 @@ void cvnLDPWorker::HandleEvent(int index)
     // Route lists, the route simulator, the track player, the matcher and the maneuver
     // generator come with their parts; each event already keeps the timer and the status.
     switch (index) {
+    case cvnBCLDP::kWorkerTakeRoute:
+        m_owner.TakeRouteList();
+        break;
     case cvnBCLDP::kWorkerDropRoute:
-    case cvnBCLDP::kWorkerStopPlayer:
+        // The matcher learns of routes once the component drives it.
+        m_owner.DropRoute();
         StopTimer();
         m_owner.UpdateStatus(true);
+        m_owner.ReleaseRouteLists();
+        break;
+    case cvnBCLDP::kWorkerStopPlayer:
+        m_owner.StopPlayer();
+        StopTimer();
+        m_owner.UpdateStatus(true);
+        m_owner.ReleaseRouteLists();
         break;
     case cvnBCLDP::kWorkerSentences:
         m_sentenceWakeups.fetch_add(1, std::memory_order_acq_rel);
@@ -109,11 +130,20 @@ void cvnLDPWorker::HandleEvent(int index)
     case cvnBCLDP::kWorkerSpeedLimit:
         m_owner.UpdateSpeedLimit();
         break;
-    case cvnBCLDP::kWorkerSimulationParams:
+    case cvnBCLDP::kWorkerSimulationParams: {
+        const cvnSimulationParams_t params = SimulationParamsValue();
+        if (m_owner.RouteSimulation()) {
+            m_owner.Simulator().Jump(params.first, params.second);
+        } else if (m_owner.PlayerRuns()) {
+            if (cvnILDPTrackPlayer* player = cvnLDP_TrackPlayer()) {
+                player->Seek(params.first, params.second);
+            }
+        }
         StartTimer();
         m_owner.SetReplayPaused(false);
         m_owner.UpdateStatus(true);
         break;
+    }
     default:
         break;
     }

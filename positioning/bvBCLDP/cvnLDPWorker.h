@@ -35,6 +35,7 @@ public:
     CMapHandle* DbHandle() const { return m_dbHandle.load(std::memory_order_acquire); }
     bool TimerRuns() const { return m_timerId.load(std::memory_order_acquire) != 0; }
     cvnCDataItem<cvnSimulationParams_t>& SimulationParams() { return m_simulationParams; }
+    cvnSimulationParams_t SimulationParamsValue();
     // Event-3 wake-ups taken (tests: one per committed sentence at most).
     uint32_t SentenceWakeups() const { return m_sentenceWakeups.load(std::memory_order_acquire); }
     // Timer events taken.

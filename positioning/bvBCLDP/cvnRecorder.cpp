@@ -308,6 +308,21 @@ void cvnRecorder::SeekPvtReplay(uint32_t seconds)
     SeekPvtReplayLocked(seconds);
 }
 
+uint32_t cvnRecorder::PvtReplaySeconds()
+{
+    cvnCLockGuard guard(&m_pvtReplay.lock);
+    return m_replayPositionMs <= 0 ? 0u : static_cast<uint32_t>(m_replayPositionMs / 1000);
+}
+
+void cvnRecorder::RebaseReplayClock()
+{
+    cvnCLockGuard guard(&m_pvtReplay.lock);
+    if (m_replayStarted) {
+        m_replayStartTick = m_hooks.tick();
+        m_clockBase = m_lastTimestamp;
+    }
+}
+
 void cvnRecorder::SeekPvtReplayLocked(uint32_t seconds)
 {
     if (!m_pvtReplay.IsOpen()) {

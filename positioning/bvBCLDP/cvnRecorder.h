@@ -64,6 +64,10 @@ public:
     void SeekPvtReplay(uint32_t seconds);
     void ClosePvtReplay();
     bool IsPvtReplaying();
+    // Seconds of recording time at the replay's current record (0 before the first).
+    uint32_t PvtReplaySeconds();
+    // After a pause: the replay clock goes on from the last record played, now.
+    void RebaseReplayClock();
 
     // Text log.
     bool StartLogRecording(const std::u16string& path);

@@ -390,3 +390,17 @@ void cvnCLDP_COM::SetReceiverOption207(int on) { Signal(on != 0 ? 12 : 13); }
 void cvnCLDP_COM::RelaxDopMask() { Signal(5); }
 void cvnCLDP_COM::TightenDopMask() { Signal(6); }
 void cvnCLDP_COM::ResetDopMask() { Signal(7); }
+
+void cvnCLDP_COM::OpenLink()
+{
+    if (m_controller) {
+        m_controller->Open();
+    }
+}
+
+void cvnCLDP_COM::CloseLink()
+{
+    if (m_controller) {
+        m_controller->Close();
+    }
+}

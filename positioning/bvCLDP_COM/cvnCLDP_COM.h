@@ -47,6 +47,8 @@ public:
     void RelaxDopMask() override;
     void TightenDopMask() override;
     void ResetDopMask() override;
+    void OpenLink() override;
+    void CloseLink() override;
 
     void ReadConfiguration(const char16_t* iniPath);
 

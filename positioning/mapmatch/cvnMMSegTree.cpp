@@ -115,6 +115,35 @@ SegTreeElement* cvnMMAllocElement(SegTreeElement* parent, const cvnMMParams_t& /
     return nullptr;
 }
 
+void cvnMMFillShapeTable(SegTreeElement& e, const GeoMapPoint* points, uint16_t n, const CMapDbClient& client)
+{
+    e.shapeCount = n;
+    float sum = 0.0f;
+    for (uint16_t i = 0; i < n; ++i) {
+        cvnMMShapeEntry_t& s = e.shape[i];
+        s.point = points[i];
+        if (i > 0) {
+            const int32_t d = cvnMapDistance(client, e.shape[i - 1].point, s.point);
+            sum += static_cast<float>(d > 0 ? d : 0);
+        }
+        s.cumulative = i == 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(sum + 0.5f));
+    }
+    for (uint16_t i = 0; i < n; ++i) {
+        cvnMMShapeEntry_t& s = e.shape[i];
+        s.bearing = i + 1 < n ? cvnMapBearing(client, s.point, e.shape[i + 1].point)
+                              : (i > 0 ? e.shape[i - 1].bearing : int16_t(0));
+    }
+    e.length = n == 0 ? 0 : e.shape[n - 1].cumulative;
+    for (uint16_t i = 0; i < n; ++i) {
+        cvnMMShapeEntry_t& s = e.shape[i];
+        s.toEnd = e.length - s.cumulative;
+        int reverse = (i == 0 ? s.bearing : e.shape[i - 1].bearing) + 180;
+        if (reverse > 359)
+            reverse -= 360;
+        s.reverseBearing = static_cast<int16_t>(reverse);
+    }
+}
+
 SegTreeElement* cvnMMCreateElement(SegTreeElement* parent, const cvnMMNearbyRecord_t& nearby,
                                    const cvnMMParams_t& params, cvnMMSegTree_t& tree, const CMapDbClient& client)
 {
@@ -145,31 +174,7 @@ SegTreeElement* cvnMMCreateElement(SegTreeElement* parent, const cvnMMNearbyReco
             cvnMMRemoveElement(e, &tree.root);
             return nullptr;
         }
-        e->shapeCount = n;
-        float sum = 0.0f;
-        for (uint16_t i = 0; i < n; ++i) {
-            cvnMMShapeEntry_t& s = e->shape[i];
-            s.point = nearby.shape.shape.points[i];
-            if (i > 0) {
-                const int32_t d = cvnMapDistance(client, e->shape[i - 1].point, s.point);
-                sum += static_cast<float>(d > 0 ? d : 0);
-            }
-            s.cumulative = i == 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(sum + 0.5f));
-        }
-        for (uint16_t i = 0; i < n; ++i) {
-            cvnMMShapeEntry_t& s = e->shape[i];
-            s.bearing = i + 1 < n ? cvnMapBearing(client, s.point, e->shape[i + 1].point)
-                                  : (i > 0 ? e->shape[i - 1].bearing : int16_t(0));
-        }
-        e->length = e->shape[n - 1].cumulative;
-        for (uint16_t i = 0; i < n; ++i) {
-            cvnMMShapeEntry_t& s = e->shape[i];
-            s.toEnd = e->length - s.cumulative;
-            int reverse = (i == 0 ? s.bearing : e->shape[i - 1].bearing) + 180;
-            if (reverse > 359)
-                reverse -= 360;
-            s.reverseBearing = static_cast<int16_t>(reverse);
-        }
+        cvnMMFillShapeTable(*e, nearby.shape.shape.points, n, client);
         const int32_t leg = nearby.shape.index;
         e->legIndex = static_cast<int16_t>(leg >= 0 && leg < n ? leg : 0);
         if (nearby.projected.x != 0 && nearby.projected.x != INT32_MAX) {

@@ -122,6 +122,10 @@ void cvnMMFreeNearbySegList(cvnMMSegTree_t& tree);
 SegTreeElement* cvnMMAllocElement(SegTreeElement* parent, const cvnMMParams_t& params, cvnMMSegTree_t& tree);
 SegTreeElement* cvnMMCreateElement(SegTreeElement* parent, const cvnMMNearbyRecord_t& nearby,
                                    const cvnMMParams_t& params, cvnMMSegTree_t& tree, const CMapDbClient& client);
+// Fills the element's allocated table of n entries from the shape points: cumulative metres
+// (rounded running sums), leg bearings, distances to the end, reverse bearings; the length is
+// the last cumulative distance.
+void cvnMMFillShapeTable(SegTreeElement& e, const GeoMapPoint* points, uint16_t n, const CMapDbClient& client);
 void cvnMMPruneTree(cvnMMSegTree_t& tree, bool all);
 // Unlinks and frees one element; the caller lowers the live count.
 void cvnMMRemoveElement(SegTreeElement* element, SegTreeElement** root);

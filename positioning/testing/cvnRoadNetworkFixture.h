@@ -152,6 +152,8 @@ public:
         }
     }
     CMapDbClient& Client() { return m_client; }
+    // The km/h of a speed category in the routing configuration (below 0: outside the table).
+    void SetCategorySpeed(uint32_t category, int16_t kmh) { m_config.settings.speeds[category] = kmh; }
     // Junction data (sign tiles, restrictions) that the test sets before its first query.
     cvnMapTesting::CFixtureSegmentGeometry& Geometry() { return m_geometry; }
 
