@@ -362,6 +362,12 @@ public:
     void ShowMapExtent(const IntRect& rect, int which);
     // The factors scale the projection's measures along with the context's ground factor.
     void SetDisplayFactors(double factorX, double factorY);
+    // The projection's grid-point transform: non-zero selects its fixed-point path, on the
+    // plain projection kept aside too, so that leaving the local projection keeps the choice.
+    void SetTransformMode(int32_t mode);
+    // The map box and screen rectangle the projections store as shown (CProjection::SetView),
+    // on both while the local projection is in use.
+    void SetProjectionBounds(const MapBox& box, const IntRect& screen);
     // The midpoint of the top-right and bottom-left corners; zeros while not valid.
     MapPoint GetCentre() const;
     // Drags the map by delta, held so that the view does not leave the map's extent further;
