@@ -209,6 +209,23 @@ TEST_F(MapSessionItemsTest, EachItemTypeWalksTheFeaturesOfItsLayerInTheSearchBox
         EXPECT_EQ(walked, inBox);
     }
 
+    // A filter box inside the search box: what lies wholly within it is left out.
+    ASSERT_EQ(list->CollectInBox({40, 60, 130, 150}, 0, 0, {70, 90, 100, 120}), 1);
+    const MapBox& f = list->geoFilterBox;
+    ASSERT_LT(f.minX, f.maxX);
+    std::set<Key> outside = InBox(list->geoSearchBox);
+    for (const Key& k : InBox(f)) {
+        const TestRecord* r = RecordOf(CFeatureId{k.first, static_cast<uint16_t>(k.second), 0});
+        const CGeoBox g = GeoOf(r->box);
+        if (g.minX >= f.minX && g.maxX <= f.maxX && g.minY >= f.minY && g.maxY <= f.maxY)
+            outside.erase(k);
+    }
+    ASSERT_LT(outside.size(), InBox(list->geoSearchBox).size());
+    std::set<Key> walked;
+    for (const MapItemFeature& feature : Walk(*list, 0))
+        walked.insert({feature.id.recordNumber, feature.id.elementIndex});
+    EXPECT_EQ(walked, outside);
+
     // A filter box over the whole search box leaves nothing to walk.
     ASSERT_EQ(list->CollectInBox({40, 60, 130, 150}, 0, 0, {40, 60, 130, 150}), 1);
     EXPECT_TRUE(Walk(*list, 0).empty());
