@@ -314,7 +314,7 @@ public:
     uint16_t ElevationOrdering() const override { return 0; }
     bool ObjectFilterOn() const override { return false; }
     bool ObjectFilterShowsExcluded() const override { return false; }
-    // Over the context's layer data (CMapSessionItems.h); none while not valid.
+    // Over the context's layer data (CMapSessionItems.h); none without a context.
     IMapItemFeatureWalk* FeatureWalk() override;
     IShapeFeatureSource* CreateShapeSource() override;
     int DescribeFeature(const CFeatureId& id, MapItemFeature* out) override;

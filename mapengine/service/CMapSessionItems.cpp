@@ -245,7 +245,7 @@ void CSessionShapeSource::Invalidate()
 
 IMapItemFeatureWalk* CMapSession::FeatureWalk()
 {
-    if (!m_valid)
+    if (!m_valid || m_context == nullptr)
         return nullptr;
     if (m_featureWalk == nullptr)
         m_featureWalk = new (std::nothrow) CSessionFeatureWalk(*this, m_context->layerData);
