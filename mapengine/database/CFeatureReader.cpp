@@ -423,6 +423,16 @@ uint8_t CFeatureReader::GetLabelPriority()
     return m_kind == 16 && EnsureDecoded() ? m_labelPriority : 255;
 }
 
+uint8_t CFeatureReader::GetTypeByte()
+{
+    return EnsureDecoded() ? m_typeByte : 255;
+}
+
+int32_t CFeatureReader::GetRecordNumber()
+{
+    return EnsureDecoded() ? static_cast<int32_t>(m_pos.recordIndex) : -1;
+}
+
 double CFeatureReader::DistanceTo(GeoPoint point)
 {
     return EnsureDecoded() ? CRecordDecoder::Distance(m_decoder, point) : 0.0;

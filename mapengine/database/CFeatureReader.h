@@ -71,6 +71,10 @@ public:
     // Kind 16: its label layer and label priority bytes; 255 for other kinds or when it cannot decode.
     uint8_t GetLabelLayer();
     uint8_t GetLabelPriority();
+    // Decoded first, as the feature records read them: the type byte (255) and the record
+    // number in its cell (-1) of a feature that decodes.
+    uint8_t GetTypeByte();
+    int32_t GetRecordNumber();
     double DistanceTo(GeoPoint point);
     int Visit(uintptr_t a, uintptr_t b, void* data, uintptr_t c);
     const char* GetName();

@@ -442,6 +442,22 @@ int CElevationData::ReadGridForBox(const IntRect& box, int32_t size[2], const in
     return 1;
 }
 
+int CElevationData::TraceContours(const IntRect& box, const ContourSink& sink)
+{
+    CElevationLevel* level = m_loaded && m_valid && !IsSuspended() ? m_levels->GetCurrent() : nullptr;
+    if (level == nullptr || level->projection == nullptr || m_projection == nullptr || sink.segment == nullptr) {
+        return 0;
+    }
+    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    level->projection->Attach(&m_viewTransform);
+    CellParallelogram area;
+    level->projection->BoxToCells(box.left, box.top, box.right, box.bottom, &area);
+    if (!level->Covers(area)) {
+        return 0;
+    }
+    return m_contour->DrawContours(area, false, sink, m_access) != 0 ? 1 : 0;
+}
+
 int CElevationData::HasLevelForScale(const IntRect& box, double scale) const
 {
     if (!m_loaded || m_projection == nullptr) {

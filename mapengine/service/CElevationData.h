@@ -132,6 +132,9 @@ public:
     // The current level's grid of heights over the pixel box at the view's mesh: its columns
     // and rows, the contour builder's heights (20.12) and the cells it covers. 1 or 0.
     int ReadGridForBox(const IntRect& box, int32_t size[2], const int32_t** heights, CellParallelogram* cells);
+    // The current level's contours over the pixel box, each segment handed to the sink in
+    // screen pixels with its contour number. 1 when the level covers the box and drew.
+    int TraceContours(const IntRect& box, const ContourSink& sink);
     // The heights of the pixel box on the relief level the chooser (or ChooseLevelForView)
     // picks; the current level and its step are put back afterwards, also on failure. 1 or 0.
     int RequestGrid(const IntRect& box, int type, CElevationGridRequest* out, IElevationLevelChooser* chooser);

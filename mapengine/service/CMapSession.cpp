@@ -185,6 +185,7 @@ void CMapSession::Release()
         m_itemList->CreateQueries(nullptr);
         m_itemList->SetElevation(nullptr);
     }
+    DropFeatureWalk();
     delete m_context;
     m_context = nullptr;
     if (!m_valid)

@@ -32,6 +32,7 @@ class CFeatureReader;
 class CLayerState;
 class CMapContext;
 class CMapItemList;
+class CSessionFeatureWalk;
 struct CLayerTableEntry;
 
 // The map's POI categories: each shown as a layer type of its name, its features in the
@@ -313,10 +314,11 @@ public:
     uint16_t ElevationOrdering() const override { return 0; }
     bool ObjectFilterOn() const override { return false; }
     bool ObjectFilterShowsExcluded() const override { return false; }
-    IMapItemFeatureWalk* FeatureWalk() override { return nullptr; }
-    IShapeFeatureSource* CreateShapeSource() override { return nullptr; }
-    int DescribeFeature(const CFeatureId&, MapItemFeature*) override { return 0; }
-    void TraceContours(const IntRect&, const MapItemVisitor&) override {}
+    // Over the context's layer data (CMapSessionItems.h); none without a context.
+    IMapItemFeatureWalk* FeatureWalk() override;
+    IShapeFeatureSource* CreateShapeSource() override;
+    int DescribeFeature(const CFeatureId& id, MapItemFeature* out) override;
+    void TraceContours(const IntRect& rect, const MapItemVisitor& visitor) override;
 
     // ---- View operations ----
     // The view rectangle: stored, the box and corners recomputed and the projection bounded
@@ -360,6 +362,12 @@ public:
     void ShowMapExtent(const IntRect& rect, int which);
     // The factors scale the projection's measures along with the context's ground factor.
     void SetDisplayFactors(double factorX, double factorY);
+    // The projection's grid-point transform: non-zero selects its fixed-point path, on the
+    // plain projection kept aside too, so that leaving the local projection keeps the choice.
+    void SetTransformMode(int32_t mode);
+    // The map box and screen rectangle the projections store as shown (CProjection::SetView),
+    // on both while the local projection is in use.
+    void SetProjectionBounds(const MapBox& box, const IntRect& screen);
     // The midpoint of the top-right and bottom-left corners; zeros while not valid.
     MapPoint GetCentre() const;
     // Drags the map by delta, held so that the view does not leave the map's extent further;
@@ -379,6 +387,8 @@ private:
     int SetSpare(const CProjection* from);
     void SetBoundsAll(const IntRect& rect);
     void HandFactorsToProjection();
+    // The feature walk stands on the context's layer data: it goes before the context.
+    void DropFeatureWalk();
     // Moves the projection, and the spare one while the local projection is in use.
     void OffsetBoth(double dx, double dy);
     bool IsFeaturePickable(CFeatureReader& reader) const;
@@ -423,6 +433,7 @@ private:
     uint16_t m_visibleCount = 0;
     CMapMediaReader* m_mediaReader = nullptr;       // owned
     CDbSearchCursorSet* m_cursors = nullptr;        // owned while valid
+    CSessionFeatureWalk* m_featureWalk = nullptr;   // owned while valid, made on first use
 };
 
 // The kind of road a name belongs to: 0 interstate ("I-"), 1 state ("S-"), 2 US route ("US"),

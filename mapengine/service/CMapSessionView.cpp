@@ -416,6 +416,20 @@ void CMapSession::SetDisplayFactors(double factorX, double factorY)
     Refresh(1);
 }
 
+void CMapSession::SetTransformMode(int32_t mode)
+{
+    m_projection.SetFastPathEnabled(mode);
+    if (m_spareProjection != nullptr)
+        m_spareProjection->SetFastPathEnabled(mode);
+}
+
+void CMapSession::SetProjectionBounds(const MapBox& box, const IntRect& screen)
+{
+    m_projection.SetView(box, screen);
+    if (m_spareProjection != nullptr)
+        m_spareProjection->SetView(box, screen);
+}
+
 void CViewSnapshot::Capture()
 {
     m_projection = m_session.m_projection;

@@ -542,6 +542,9 @@ TEST_F(LayerQueryTest, FeatureReadersDecodeOnDemandAndAnswerFromTheRecord)
     for (const Case& c : {Case{3, static_cast<int32_t>(0xF8000006u), 6, 0}, Case{5, 5, 5, 1}}) {
         ASSERT_EQ(reader.Seek(CFeaturePos{0, kPoints, 42, c.record}, nullptr), 1);
         EXPECT_EQ(reader.State(), CFeatureReader::kStatePositioned);
+        EXPECT_EQ(reader.GetTypeByte(), c.record);
+        EXPECT_EQ(reader.GetRecordNumber(), static_cast<int32_t>(c.record));
+        ASSERT_EQ(reader.Seek(CFeaturePos{0, kPoints, 42, c.record}, nullptr), 1);
         CGeoBox extent{};
         reader.GetExtent(&extent);
         const TestRecord& r = Records()[42 * kRecordsPerCell + c.record - 1];
@@ -579,6 +582,8 @@ TEST_F(LayerQueryTest, FeatureReadersDecodeOnDemandAndAnswerFromTheRecord)
     reader.GetExtent(&none);
     EXPECT_EQ(none.minX, 360.0);
     EXPECT_EQ(none.maxX, -360.0);
+    EXPECT_EQ(reader.GetTypeByte(), 255);
+    EXPECT_EQ(reader.GetRecordNumber(), -1);
     GeoPoint centre{1, 1};
     reader.GetCenter(&centre);
     EXPECT_EQ(centre.x, 0.0);

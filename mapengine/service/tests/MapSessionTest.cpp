@@ -657,6 +657,34 @@ TEST_F(MapSessionViewTest, ALargeScaleEntersTheLocalProjectionAndEveryViewChange
     EXPECT_EQ(session_->IsLocalProjectionStale({120, 2000}), 0);
 }
 
+// The transform mode and stored bounds reach the plain projection kept aside while the local
+// one is in use, so that leaving it keeps them.
+TEST_F(MapSessionViewTest, TransformModeAndBoundsHoldForBothProjections)
+{
+    session_->SetTransformMode(1);
+    EXPECT_EQ(session_->Projection().IsFastPathEnabled(), 1);
+    session_->SetLocalProjectionScale(session_->Scale() * 2.0);
+    session_->Refresh(0);
+    ASSERT_TRUE(session_->IsLocalActive());
+    EXPECT_EQ(session_->SpareProjection()->IsFastPathEnabled(), 1);
+
+    session_->SetTransformMode(0);
+    const MapBox box{9.5, 10.5, 49.5, 50.5};
+    const IntRect screen{10, 20, 110, 220};
+    session_->SetProjectionBounds(box, screen);
+    const CProjection* plain = &session_->Projection();
+    for (const CProjection* p : {plain, session_->SpareProjection()}) {
+        EXPECT_EQ(p->IsFastPathEnabled(), 0);
+        EXPECT_EQ(p->VisibleBox().minX, box.minX);
+        EXPECT_EQ(p->VisibleBox().maxY, box.maxY);
+        EXPECT_EQ(p->ScreenRect().left, screen.left);
+        EXPECT_EQ(p->ScreenRect().bottom, screen.bottom);
+    }
+    session_->LeaveLocalProjection();
+    EXPECT_EQ(session_->Projection().IsFastPathEnabled(), 0);
+    EXPECT_EQ(session_->Projection().ScreenRect().right, screen.right);
+}
+
 TEST_F(MapSessionViewTest, AScreenRectangleIsShownWholeAboutItsCentre)
 {
     const double scale = session_->Scale();
