@@ -31,6 +31,18 @@ int32_t SaturateDouble(double v)
 
 int32_t Saturate(int64_t v) { return Saturate(static_cast<__int128>(v)); }
 
+// n / d truncated toward zero; the 64-bit divide whenever the numerator fits, which is every
+// point of a screen of ordinary size (the 128-bit divide is a library call).
+__int128 Divide(__int128 n, int64_t d)
+{
+    if (n >= std::numeric_limits<int64_t>::min() && n <= std::numeric_limits<int64_t>::max()) {
+        const int64_t n64 = static_cast<int64_t>(n);
+        if (!(n64 == std::numeric_limits<int64_t>::min() && d == -1))
+            return n64 / d;
+    }
+    return n / d;
+}
+
 }  // namespace
 
 // Products run in 128 bits so that extreme inputs stay defined; wherever the 64-bit products
@@ -45,8 +57,8 @@ void PerspectiveProjection::Project(int32_t x, int32_t y, int32_t* outX, int32_t
         return;
     }
     const __int128 focal = __int128{m_focal} * kOne;
-    *outX = Saturate(m_centreX + focal * (int64_t{x} - m_centreX) / d);
-    *outY = Saturate(m_referenceRow - __int128{dy} * m_cs * m_focal / d);
+    *outX = Saturate(m_centreX + Divide(focal * (int64_t{x} - m_centreX), d));
+    *outY = Saturate(m_referenceRow - Divide(__int128{dy} * m_cs * m_focal, d));
 }
 
 void PerspectiveProjection::Unproject(int32_t x, int32_t y, int32_t* outX, int32_t* outY) const
@@ -62,7 +74,7 @@ void PerspectiveProjection::Unproject(int32_t x, int32_t y, int32_t* outX, int32
         *outY = y;
         return;
     }
-    __int128 l = __int128{dys} * m_distance * kOne / d;
+    __int128 l = Divide(__int128{dys} * m_distance * kOne, d);
     // Past int64 the row saturates anyway; the bound keeps the column's product in 128 bits.
     constexpr __int128 kLimit = std::numeric_limits<int64_t>::max();
     if (l > kLimit)
@@ -70,7 +82,8 @@ void PerspectiveProjection::Unproject(int32_t x, int32_t y, int32_t* outX, int32
     else if (l < -kLimit)
         l = -kLimit;
     *outY = Saturate(m_referenceRow + l);
-    *outX = Saturate(m_centreX + (int64_t{x} - m_centreX) * (__int128{m_distance} * kOne - l * m_sn) / focal);
+    const __int128 depth = __int128{m_distance} * kOne - l * m_sn;
+    *outX = Saturate(m_centreX + Divide((int64_t{x} - m_centreX) * depth, focal));
 }
 
 void PerspectiveProjection::GetGroundBounds(int32_t* left, int32_t* right, int32_t* top, int32_t* bottom) const
