@@ -1,7 +1,10 @@
-// The map drawing engine's view state and its view geometry: the zoom table and the free scale,
-// the three centre records, following a moving position with a heading, the perspective display
-// mode, panning by pointer and by keys, and the conversion between positions and bitmap pixels.
-// It runs on the drawing thread alone.
+// The map drawing engine: one map view drawn into an RGB565 bitmap. It owns the view, the bitmap
+// and its canvas, the drawer and the symbol set; it divides the caller's drawing memory, draws
+// full, scrolling and redrawing frames (in two passes across the 180th meridian), and keeps the
+// view state: the zoom table and the free scale, the three centre records, following a moving
+// position with a heading, the perspective display mode, panning by pointer and by keys, and the
+// conversion between positions and bitmap pixels. It runs on the drawing thread alone; operations
+// answer small integers and never throw.
 #pragma once
 
 #include "MapViewPort.h"
@@ -27,15 +30,37 @@ struct EnginePoint {
     int32_t x = 0, y = 0;
 };
 
-// Everything the view state is created from.
+// The header of the engine's frame bitmap; the pixels follow it in the same memory or lie in
+// their own allocation.
+struct Bitmap16 {
+    uint8_t kind = 0;
+    uint8_t bitsPerPixel = 16;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t reserved[4] = {0, 0, 0, 0};
+    uint16_t* pixels = nullptr;
+};
+
+struct MemoryBlock {
+    void* memory = nullptr;
+    int32_t size = 0;
+};
+
+// The provider's creation arguments.
 struct MapDrawEngineSetup {
+    int32_t canvasKind = 0;
     EngineRect screenRect;
     EngineRect drawRect;
+    void* mapSession = nullptr;   // the map-database handle, handed on to the view opener's side
+    IMapItemList* mapList = nullptr;
     PositionRecord position;
     int32_t zoomLevel = 0;
     uint8_t rotationMode = 0;
+    uint32_t drawOptions = 0;     // three option bytes for the map service's drawing parameters
     double viewParams[3] = {0.0, 0.0, 0.0};
 };
+
+class DualCanvas;
 
 class MapDrawEngine {
 public:
@@ -47,8 +72,44 @@ public:
     // Levels below it are never selected (process-wide, 4 at start).
     static int32_t minZoomLevel;
 
-    // Opens the engine's first map view ("Map<n>" with the process-wide counter) and centres it.
-    MapDrawEngine(const MapDrawEngineSetup& setup, IMapViewOpener& opener, IViewDrawer& drawer);
+    static constexpr int32_t kViewOptions = 7;
+    static constexpr double kNoElevation = -999999.9;
+
+    // Opens the engine's first map view ("Map<n>" with the process-wide counter), creates the
+    // drawer, the symbol set and an empty bitmap, and centres the view.
+    MapDrawEngine(const MapDrawEngineSetup& setup, const MapDrawParts& parts);
+    ~MapDrawEngine();
+    MapDrawEngine(const MapDrawEngine&) = delete;
+    MapDrawEngine& operator=(const MapDrawEngine&) = delete;
+
+    void SetViewRect(int32_t mode, const EngineRect* screen, const EngineRect* draw);
+    // With needed given it receives the recommended size; an empty block is then a size query.
+    bool SetDrawMemory(MemoryBlock block, int32_t* needed);
+    bool ResizeBitmap(int32_t width, int32_t height);
+    // The bitmap, with the screen window's offset in it; none without window.
+    Bitmap16* Draw(EnginePoint* window, int32_t incremental);
+    void Invalidate(int32_t value);
+    int32_t PickObjectAt(int32_t x, int32_t y, int32_t tolerance);
+    double GetElevationAt(int32_t x, int32_t y);
+    void ShowLayerItems(const int32_t* ids, int32_t count, uint8_t exclusive);
+    void ShowObjectItems(const int32_t* ids, int32_t count, void* layerObject, uint8_t exclusive);
+    // Indexes outside the seven switches are refused.
+    void SetViewOption(int32_t index, uint8_t value);
+    // North, west, south, east of the whole bitmap.
+    void GetViewBounds(double out[4]);
+    void SetRotationMode(int32_t on);
+    void StopTracking() { m_tracking = 0; }
+    void SetDrawFlags(int32_t value) { m_drawFlags = value; }
+    uint8_t IsDrawComplete() const { return m_drawComplete; }
+    Bitmap16* GetBitmap() const { return m_bitmap; }
+    EnginePoint GetAnchor() const { return {m_anchorX, m_anchorY}; }
+    IMapViewDrawer& Drawer() { return *m_drawer; }
+    IMapSymbolSet* SymbolSet() { return m_symbolSet.get(); }
+    DualCanvas* Canvas() { return m_canvas.get(); }
+    IMapDrawServices& Services() { return *m_services; }
+    const MemoryBlock& WorkMemory() const { return m_workMemory; }
+    const MemoryBlock& BitmapMemory() const { return m_bitmapMemory; }
+    uint8_t ViewOption(int32_t index) const { return m_viewOptions[static_cast<size_t>(index)]; }
 
     EnginePoint GeoToScreen(double longitude, double latitude) const;
     void ScreenToGeo(int32_t x, int32_t y, double* longitude, double* latitude) const;
@@ -87,7 +148,7 @@ public:
     float TiltFactor(int32_t level) const { return m_tiltFactors[static_cast<size_t>(level)]; }
     void SetAnchor(int32_t x, int32_t y);
     void SetDrawnMinimal(bool minimal) { m_drawnMinimal = minimal ? 1 : 0; }
-    IMapViewPort& View() { return *m_mapView; }
+    IMapViewPort* View() { return m_mapView.get(); }
 
 private:
     int32_t SetRequested(double latitude, double longitude, int16_t heading);
@@ -98,10 +159,14 @@ private:
     EnginePoint FlatPoint(int32_t x, int32_t y) const;
     bool WindowInsideBitmap() const;
     void SelectZoomLevel(int32_t index);
+    void FreeBitmap();
+    void CopySwitches(bool minimal, bool backgroundOff);
+    void RecentreAt(double x, double y, double scale, double rotation);
+    bool CrossesMeridian();
 
     IMapViewOpener& m_opener;
-    IViewDrawer& m_drawer;
-    std::unique_ptr<IMapViewPort> m_mapView;
+    IMapDrawServices* m_services;
+    ILayerItems* m_layerItems;
 
     int32_t m_keyPanRepeat = 0;
     int32_t m_drawWidth = 0, m_drawHeight = 0;
@@ -124,6 +189,21 @@ private:
     int32_t m_anchorX = 0, m_anchorY = 0;
     int32_t m_unitSystem = 3;
     int32_t m_elevationUnits = 2;
+    std::array<uint8_t, kViewOptions> m_viewOptions{};
+    int32_t m_drawFlags = 0;
+    int32_t m_canvasKind = 0;
     std::array<float, kZoomLevels> m_tiltFactors{};
     double m_viewParams[3] = {0.0, 0.0, 0.0};
+    uint8_t m_drawComplete = 0;
+    void* m_mapSession = nullptr;
+    IMapItemList* m_mapList = nullptr;
+    Bitmap16* m_bitmap = nullptr;
+    bool m_ownsPixels = false;   // the heap bitmap's pixel array
+    MemoryBlock m_drawMemory, m_workMemory, m_bitmapMemory, m_backgroundMemory;
+
+    // Destroyed in reverse: the drawer first, then the map view, the symbol set and the canvas.
+    std::unique_ptr<DualCanvas> m_canvas;
+    std::unique_ptr<IMapSymbolSet> m_symbolSet;
+    std::unique_ptr<IMapViewPort> m_mapView;
+    std::unique_ptr<IMapViewDrawer> m_drawer;
 };

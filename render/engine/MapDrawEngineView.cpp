@@ -1,5 +1,6 @@
 #include "MapDrawEngine.h"
 
+#include "DualCanvas.h"
 #include "PerspectiveProjection.h"
 
 #include <algorithm>
@@ -12,10 +13,7 @@ constexpr double kLargestScale = 3174796.8;   // level 27
 constexpr int32_t kSlowRotationLevel = 21;    // from here on the map is drawn north-up
 constexpr int32_t kHeadingHoldLimit = 45;     // headingHold x degrees that turns the map
 constexpr int32_t kHeadingJitter = 3;         // degrees that do not count as a turn
-constexpr double kScreenSize = 60000.0;
-
-// The view-name counter: every engine's first view is "Map<n>".
-int32_t s_viewNameCounter = 0;
+constexpr double kScreenSize = 60000.0;   // the view control's screen-size value
 
 // Difference of two headings folded into 0..180 degrees.
 int32_t HeadingDifference(int32_t a, int32_t b)
@@ -44,39 +42,6 @@ const std::array<int16_t, 10> MapDrawEngine::kPanSteps = {3, 3, 6, 6, 9, 9, 12, 
 
 int32_t MapDrawEngine::minZoomLevel = 4;
 
-MapDrawEngine::MapDrawEngine(const MapDrawEngineSetup& setup, IMapViewOpener& opener, IViewDrawer& drawer)
-    : m_opener(opener), m_drawer(drawer)
-{
-    m_rotationMode = setup.rotationMode;
-    m_viewCentre = m_requestedCentre = m_homePosition = setup.position;
-    std::copy(std::begin(setup.viewParams), std::end(setup.viewParams), m_viewParams);
-
-    m_zoomLevel = std::clamp(setup.zoomLevel, minZoomLevel, kMaxZoomLevel);
-    m_scale = kZoomScales[static_cast<size_t>(m_zoomLevel)];
-
-    m_screenRect = setup.screenRect;
-    m_drawRect = setup.drawRect;
-    m_anchorX = (m_screenRect.left + m_screenRect.right) / 2;
-    m_anchorY = (m_screenRect.top + m_screenRect.bottom) / 2;
-    m_tiltFactors = kDefaultTiltFactors;
-
-    char name[16];
-    std::snprintf(name, sizeof name, "Map%d", static_cast<int>(s_viewNameCounter));
-    m_mapView = m_opener.Open(m_viewParams[0], m_viewParams[1], name, 1);
-
-    m_drawWidth = m_drawRect.right - m_drawRect.left;
-    m_drawHeight = m_drawRect.bottom - m_drawRect.top;
-    SetUnits(m_unitSystem, m_elevationUnits);
-    ++s_viewNameCounter;
-    if (m_mapView) {
-        m_mapView->SetScreenSize(kScreenSize);
-        m_mapView->SetViewRect(0, 0, m_drawWidth, m_drawHeight);
-        m_mapView->SetDataFlag(1);
-        m_mapView->SetCenter(m_requestedCentre.longitude, -m_requestedCentre.latitude, m_zoomLevel, 0.0);
-    }
-    CentreWindow();
-}
-
 void MapDrawEngine::SetUnits(int32_t unitSystem, int32_t elevationUnits)
 {
     m_unitSystem = unitSystem;
@@ -104,7 +69,7 @@ EnginePoint MapDrawEngine::FlatPoint(int32_t x, int32_t y) const
 {
     EnginePoint p{x, y};
     if (m_displayMode == 1)
-        m_drawer.Projection().Unproject(x, y, &p.x, &p.y);
+        m_drawer->Projection().Unproject(x, y, &p.x, &p.y);
     return p;
 }
 
@@ -115,7 +80,7 @@ EnginePoint MapDrawEngine::GeoToScreen(double longitude, double latitude) const
         return p;
     m_mapView->GeoToView(longitude, -latitude, &p.x, &p.y);
     if (m_displayMode == 1)
-        m_drawer.Projection().Project(p.x, p.y, &p.x, &p.y);
+        m_drawer->Projection().Project(p.x, p.y, &p.x, &p.y);
     return p;
 }
 
@@ -361,7 +326,7 @@ void MapDrawEngine::SetDisplayMode(int32_t mode)
         double cx = 0.0, cy = 0.0;
         if (m_mapView)
             m_mapView->GetCenter(&cx, &cy);
-        const int32_t level = std::clamp(m_drawer.SymbolLevel(), 0, kMaxZoomLevel);
+        const int32_t level = std::clamp(m_drawer->SymbolLevel(), 0, kMaxZoomLevel);
         const double x = mode == 1 ? m_viewParams[2] : 0.0;
         m_mapView.reset();
         m_mapView = m_opener.Open(m_viewParams[0] + x, x + m_viewParams[1], "Map", 1);
@@ -371,11 +336,11 @@ void MapDrawEngine::SetDisplayMode(int32_t mode)
             m_mapView->SetViewRect(0, 0, m_drawWidth, m_drawHeight);
             m_mapView->SetDataFlag(1);
             m_mapView->SetCenterAndRotation(cx, cy, kZoomScales[static_cast<size_t>(level)], -m_viewCentre.heading);
-            m_drawer.AttachTarget(*m_mapView);
+            m_drawer->AttachTarget(m_canvas.get(), m_mapView.get(), m_symbolSet.get());
         }
     }
     m_displayMode = static_cast<uint8_t>(mode);
-    m_drawer.ApplyTilt(mode == 1 ? m_tiltFactors[static_cast<size_t>(m_zoomLevel)] : 0.0f);
+    m_drawer->ApplyTilt(mode == 1 ? m_tiltFactors[static_cast<size_t>(m_zoomLevel)] : 0.0f);
     m_redraw = 1;
 }
 

@@ -1,8 +1,7 @@
 // The engine's view geometry over a recording map view: zoom table and free scale, fitting,
 // following with the heading hysteresis, the 180th meridian, key and pointer panning, the
 // perspective display and the conversions.
-#include "MapDrawEngine.h"
-#include "PerspectiveProjection.h"
+#include "EngineDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,131 +12,7 @@
 
 namespace {
 
-// A north-up view: degrees per pixel are the scale / 100000, the view control's centre sits at
-// the middle of the view rectangle.
-class FakeViewPort : public IMapViewPort {
-public:
-    double cx = 0.0, cy = 0.0, scale = 1000.0, rotation = 0.0;
-    int32_t width = 0, height = 0;
-    int32_t centreCalls = 0;
-    double fitScale = 0.0;
-    bool partialPan = false;
-    int32_t lastPanX = 0, lastPanY = 0;
-    int32_t unitType = -1;
-    int32_t elevationSecond = -1;
-
-    double Step() const { return scale / 100000.0; }
-
-    void SetCenter(double x, double y, int32_t level, double rotationDegrees) override
-    {
-        cx = x;
-        cy = y;
-        scale = MapDrawEngine::kZoomScales[static_cast<size_t>(level)];
-        rotation = rotationDegrees;
-    }
-    void SetCenterAndRotation(double x, double y, double s, double rotationDegrees) override
-    {
-        cx = x;
-        cy = y;
-        scale = s;
-        rotation = rotationDegrees;
-        ++centreCalls;
-    }
-    void PanBy(int32_t dx, int32_t dy, int32_t* ax, int32_t* ay) override
-    {
-        lastPanX = dx;
-        lastPanY = dy;
-        *ax = partialPan ? dx / 2 : dx;
-        *ay = partialPan ? dy / 2 : dy;
-        cx -= *ax * Step();
-        cy -= *ay * Step();
-    }
-    void SetScreenOffset(double) override {}
-    void SetScreenSize(double) override {}
-    void SetDataFlag(int32_t) override {}
-    void SetProjectionBox(double x1, double x2, double y1, double y2) override
-    {
-        cx = (x1 + x2) / 2;
-        cy = (y1 + y2) / 2;
-        scale = fitScale;
-    }
-    void GetCenter(double* x, double* y) const override
-    {
-        *x = cx;
-        *y = cy;
-    }
-    void GeoToView(double x, double y, int32_t* sx, int32_t* sy) const override
-    {
-        *sx = static_cast<int32_t>(std::lround((x - cx) / Step())) + width / 2;
-        *sy = static_cast<int32_t>(std::lround((y - cy) / Step())) + height / 2;
-    }
-    void ScreenToPlane(int32_t sx, int32_t sy, double* x, double* y) const override
-    {
-        *x = cx + (sx - width / 2) * Step();
-        *y = cy + (sy - height / 2) * Step();
-    }
-    double GetScale() const override { return scale; }
-    void SetViewRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override
-    {
-        width = right - left;
-        height = bottom - top;
-    }
-    void SetUnitType(int32_t unit) override { unitType = unit; }
-    void SetElevationUnits(bool second) override { elevationSecond = second ? 1 : 0; }
-};
-
-struct FakeOpener : IMapViewOpener {
-    std::vector<std::string> names;
-    std::vector<std::pair<double, double>> extents;
-    FakeViewPort* last = nullptr;
-    std::unique_ptr<IMapViewPort> Open(double e1, double e2, const char* name, int32_t) override
-    {
-        names.emplace_back(name);
-        extents.emplace_back(e1, e2);
-        auto view = std::make_unique<FakeViewPort>();
-        last = view.get();
-        return view;
-    }
-};
-
-struct FakeDrawer : IViewDrawer {
-    PerspectiveProjection projection;
-    float tilt = -1.0f;
-    int32_t level = 10;
-    int32_t attached = 0;
-    int32_t width = 240, height = 320;
-    void ApplyTilt(float t) override
-    {
-        tilt = t;
-        const int32_t d = static_cast<int32_t>(static_cast<float>(height) * 2.4144082f);
-        projection.Setup(0, 0, width, height, t, d, d, 0);
-    }
-    const PerspectiveProjection& Projection() const override { return projection; }
-    int32_t SymbolLevel() const override { return level; }
-    void AttachTarget(IMapViewPort&) override { ++attached; }
-};
-
-struct Engine {
-    FakeOpener opener;
-    FakeDrawer drawer;
-    std::unique_ptr<MapDrawEngine> engine;
-    explicit Engine(int32_t zoom = 10, uint8_t rotation = 0, EngineRect draw = {0, 0, 240, 320})
-    {
-        MapDrawEngineSetup s;
-        s.screenRect = {0, 0, 240, 320};
-        s.drawRect = draw;
-        s.position = {47.0, 8.0, 0, 0x1234};
-        s.zoomLevel = zoom;
-        s.rotationMode = rotation;
-        s.viewParams[0] = 1.0;
-        s.viewParams[1] = 2.0;
-        s.viewParams[2] = 5.0;
-        drawer.ApplyTilt(0.0f);
-        engine = std::make_unique<MapDrawEngine>(s, opener, drawer);
-    }
-    MapDrawEngine* operator->() { return engine.get(); }
-    FakeViewPort& view() { return *opener.last; }
-};
+using namespace engine_doubles;
 
 TEST(ViewGeometry, ZoomLevelsAndScales)
 {
@@ -366,12 +241,14 @@ TEST(ViewGeometry, PerspectiveDisplayReopensTheViewAndTilts)
     EXPECT_EQ(e.opener.names[0].rfind("Map", 0), 0u);
     EXPECT_NE(e.opener.names[0], "Map");
 
+    const int32_t attached = e.drawer.attached;
     e->SetDisplayMode(1);
     ASSERT_EQ(e.opener.names.size(), 2u);
     EXPECT_EQ(e.opener.names[1], "Map");
     EXPECT_EQ(e.opener.extents[1].first, 6.0);   // P1 + P3
     EXPECT_EQ(e.opener.extents[1].second, 7.0);  // P3 + P2
-    EXPECT_EQ(e.drawer.attached, 1);
+    EXPECT_EQ(e.drawer.attached, attached + 1);
+    EXPECT_EQ(e.drawer.view, e->View());
     EXPECT_FLOAT_EQ(e.drawer.tilt, 0.55f);
     EXPECT_EQ(e.view().unitType, 3);
 
