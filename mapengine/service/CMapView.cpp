@@ -2,6 +2,7 @@
 
 #include "CElevationSource.h"
 #include "CLayerState.h"
+#include "EngUnits.h"
 #include "IElevationSource.h"
 
 #include <new>
@@ -32,10 +33,12 @@ CMapView::CMapView(CMapSession* session, const MapViewSources& sources)
     : m_session(session),
       m_transform(&session->Projection()),
       m_features(session->GetItemList(), sources.places),
+      m_objects(session),
       m_picker(session),
       m_control(session),
       m_layers(session, sources.attrTables, sources.scaleRanges),
-      m_elevation(session)
+      m_elevation(session),
+      m_layerWalks(session)
 {
 }
 
@@ -53,3 +56,5 @@ void CMapView::SetViewRect(const IntRect& rect)
     if (CLayerState* state = m_session->GetLayerState())
         state->MarkRedraw(1);
 }
+
+void CMapView::SetUnitSystem(int32_t system) { EngSetUnitSystem(system); }

@@ -7,6 +7,7 @@
 #include "CFeatureAccess.h"
 #include "CLayerAccess.h"
 #include "CMapSession.h"
+#include "CMapViewHandles.h"
 #include "CPicker.h"
 #include "CViewControl.h"
 #include "CViewTransform.h"
@@ -39,9 +40,13 @@ public:
     CLayerAccess& GetLayerAccess() { return m_layers; }
     CElevationAccess& GetElevationAccess() { return m_elevation; }
     CViewTransform& GetTransform() { return m_transform; }
+    CLayerWalkAccess& GetLayerWalkAccess() { return m_layerWalks; }
+    CObjectWalkerHandle& GetObjectWalkerHandle() { return m_objects; }
     // Null when the map set has no elevation data.
     IElevationSource* GetElevationSource() const { return m_elevationSource; }
 
+    // The engine-wide unit system.
+    static void SetUnitSystem(int32_t system);
     // The session's view rectangle, then a full redraw.
     void SetViewRect(const IntRect& rect);
     IntRect GetViewBox() const { return m_session->ViewRect(); }
@@ -53,9 +58,11 @@ private:
     CMapSession* m_session;   // owned
     CViewTransform m_transform;
     CFeatureAccess m_features;
+    CObjectWalkerHandle m_objects;
     CPicker m_picker;
     CViewControl m_control;
     CLayerAccess m_layers;
     CElevationAccess m_elevation;
+    CLayerWalkAccess m_layerWalks;
     IElevationSource* m_elevationSource = nullptr;   // owned
 };

@@ -13,6 +13,7 @@
 #include "CMapContext.h"
 #include "CMapData.h"
 #include "CMapSession.h"
+#include "CPicker.h"
 #include "CScaleTable.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
