@@ -1,5 +1,6 @@
 #include "CFeatureAccess.h"
 
+#include "CMapDbSet.h"
 #include "CMapItemList.h"
 #include "CMapSession.h"
 #include "EngMemory.h"
@@ -48,6 +49,49 @@ CItemQueryResult* CFeatureAccess::OpenItemQuery(const CMapItemRef& item)
 {
     CMapItemQuery* query = m_list != nullptr ? m_list->GetQueryFor(item) : nullptr;
     return query != nullptr ? m_result.Bind(query) : nullptr;
+}
+
+const CMapList* CFeatureAccess::MapList() const
+{
+    if (m_mapList != nullptr)
+        return m_mapList;
+    CMapDbSet* set = CMapDbSet::GetInstance();
+    return set != nullptr ? set->GetMapList() : nullptr;
+}
+
+MapItemTypeInfo CFeatureAccess::GetItemTypeInfo(uint16_t itemType) const
+{
+    MapItemTypeInfo info;
+    const CMapList* list = MapList();
+    if (list == nullptr)
+        return info;
+    list->GetLayerInfo(info.layer, itemType);
+    if (info.layer.layer < 0)
+        return info;
+    info.itemClass = info.layer.geometryClass;
+    for (uint16_t m = 0; m < list->GetMapCount(); ++m) {
+        CMapSummary map;
+        list->GetMapInfo(map, m);
+        if (itemType >= map.firstLayer && itemType - map.firstLayer < map.layerCount) {
+            info.mapIndex = static_cast<int16_t>(m);
+            break;
+        }
+    }
+    return info;
+}
+
+CMapSummary CFeatureAccess::GetMapInfo(uint16_t mapIndex) const
+{
+    CMapSummary summary;
+    if (const CMapList* list = MapList())
+        list->GetMapInfo(summary, mapIndex);
+    return summary;
+}
+
+uint16_t CFeatureAccess::GetItemTypeCount() const
+{
+    const CMapList* list = MapList();
+    return list != nullptr ? static_cast<uint16_t>(list->GetTotalLayerCount()) : 0;
 }
 
 int CFeatureAccess::GetPlaceFieldText(const PlaceFieldRef& ref, char* out, size_t size, int convert)

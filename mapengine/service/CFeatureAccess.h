@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CItemQueryResult.h"
+#include "CMapList.h"
 #include "IntRect.h"
 
 #include <cstddef>
@@ -12,6 +13,15 @@ class CMapItemList;
 class IPlaceTables;
 class bvCDbStringComparator;
 struct CMapItemRef;
+
+// What the providers read of an item type: its class (0 point, 1 area, 2 line, 3 text feature,
+// 4 label, 5 anything else or not found), the index of its map (-1 when not found) and the
+// map list's description of its layer.
+struct MapItemTypeInfo {
+    int32_t itemClass = CMapLayerInfo::kNoClass;
+    int16_t mapIndex = -1;
+    CMapLayerInfo layer;
+};
 
 struct PlaceFieldRef {
     uint32_t record;
@@ -25,8 +35,12 @@ public:
     // up to this.
     static constexpr uint32_t kMaxWideChars = 21844;
 
-    // Neither is owned; places may be null (no place database).
-    CFeatureAccess(CMapItemList* list, IPlaceTables* places) : m_list(list), m_places(places) {}
+    // None is owned; places may be null (no place database), mapList null for the process's
+    // open map set's.
+    CFeatureAccess(CMapItemList* list, IPlaceTables* places, const CMapList* mapList = nullptr)
+        : m_list(list), m_places(places), m_mapList(mapList)
+    {
+    }
     virtual ~CFeatureAccess();
     CFeatureAccess(const CFeatureAccess&) = delete;
     CFeatureAccess& operator=(const CFeatureAccess&) = delete;
@@ -43,6 +57,12 @@ public:
     // The query container bound to the item's query; null when the list has none for it.
     CItemQueryResult* OpenItemQuery(const CMapItemRef& item);
 
+    // From the map list; the cleared records when there is none or it has no such entry.
+    MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const;
+    CMapSummary GetMapInfo(uint16_t mapIndex) const;
+    uint16_t GetItemTypeCount() const;
+    const CMapList* MapList() const;
+
     // The 8-bit field text; 0 and an empty out when it does not read or starts with 0 or 14.
     int GetPlaceFieldText(const PlaceFieldRef& ref, char* out, size_t size, int convert);
     // At most n - 1 characters as UTF-16; 0 and an empty out on failure or for n above
@@ -55,6 +75,7 @@ public:
 private:
     CMapItemList* m_list;
     IPlaceTables* m_places;
+    const CMapList* m_mapList;
     CItemQueryResult m_result;
     char* m_work = nullptr;   // engine pool
     uint16_t m_workSize = 0;

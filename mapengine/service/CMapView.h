@@ -22,6 +22,7 @@ struct MapViewSources {
     ILayerAttrTables* attrTables = nullptr;
     CLayerScaleRanges* scaleRanges = nullptr;
     IPlaceTables* places = nullptr;
+    const CMapList* mapList = nullptr;   // null: the open map set's
 };
 
 class CMapView {

@@ -221,6 +221,61 @@ TEST_F(MapViewTest, WidePlaceTextsFitTheirCountAndRefuseCountsPastTheSixteenBitB
     EXPECT_EQ(std::u16string(big.c_str()), u"Abcdefghijklmnop");
 }
 
+// Two maps of layers 0-2 and 3-4; layer 4 is an area.
+class FakeMapList final : public CMapList {
+public:
+    CMapEntry* GetBaseMap() const override { return nullptr; }
+    uint32_t GetTotalLayerCount() const override { return 5; }
+    CMapEntry* FindByName(const char*) const override { return nullptr; }
+    int32_t GetReserved() const override { return 0; }
+    uint16_t GetCount() const override { return 2; }
+    CMapEntry* GetAt(uint16_t) const override { return nullptr; }
+    CMapInfoEntry* FindMapByIndex(uint32_t) const override { return nullptr; }
+    CMapInfoEntry* FindMap(const uint16_t*) const override { return nullptr; }
+    int32_t GetLanguage() const override { return 0; }
+    uint16_t GetMapCount() const override { return 2; }
+    void GetLayerInfo(CMapLayerInfo& out, uint16_t layer) const override
+    {
+        out = CMapLayerInfo{};
+        if (layer < 5) {
+            out.layer = static_cast<int16_t>(layer);
+            out.geometryClass = layer == 4 ? 1 : 0;
+        }
+    }
+    void GetMapInfo(CMapSummary& out, uint16_t number) const override
+    {
+        out = CMapSummary{};
+        if (number == 0)
+            out = {"base", 0, 0, 0, 0, 1, 10, 0, 3};
+        else if (number == 1)
+            out = {"topo", 0, 0, 0, 0, 6, 11, 3, 2};
+    }
+    void Install() override {}
+};
+
+TEST_F(MapViewTest, ItemTypesAndMapsAreDescribedByTheMapList)
+{
+    FakeMapList maps;
+    sources_.mapList = &maps;
+    std::unique_ptr<CMapView> view = Open();
+    ASSERT_NE(view, nullptr);
+    const CFeatureAccess& access = view->GetFeatureAccess();
+    EXPECT_EQ(access.GetItemTypeCount(), 5);
+    struct Case {
+        uint16_t itemType;
+        int32_t itemClass;
+        int16_t mapIndex;
+    } cases[] = {{0, 0, 0}, {2, 0, 0}, {3, 0, 1}, {4, 1, 1}, {5, 5, -1}, {0xFFFF, 5, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemType);
+        const MapItemTypeInfo info = access.GetItemTypeInfo(c.itemType);
+        EXPECT_EQ(info.itemClass, c.itemClass);
+        EXPECT_EQ(info.mapIndex, c.mapIndex);
+    }
+    EXPECT_EQ(access.GetMapInfo(1).mapType, 6);
+    EXPECT_EQ(access.GetMapInfo(2).mapNumber, -1);
+}
+
 // An entry that tells when it goes.
 class CountedEntry final : public CMediaList {
 public:
