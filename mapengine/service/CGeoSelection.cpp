@@ -112,10 +112,10 @@ void CGeoSelection::HitTestArea(CHitResult* out, GeoPoint reference, const HitAr
             break;
         for (uint32_t i = first; i + 1 < end; ++i)
             consider(i, i + 1);
-        // A ring stored closed repeats its first point; its closing edge is the last one above.
-        const uint32_t lastDistinct = SamePoint(area.points[end - 1], area.points[first]) ? end - 2 : end - 1;
-        if (lastDistinct != first && !SamePoint(area.points[end - 1], area.points[first]))
-            consider(lastDistinct, first);
+        // A ring stored closed repeats its first point, so its closing edge is the last one
+        // above; an open ring closes from its last point.
+        if (end - first > 2 && !SamePoint(area.points[end - 1], area.points[first]))
+            consider(end - 1, first);
     }
     if (!found)
         return;

@@ -96,6 +96,13 @@ TEST(GeoSelection, AreasCountOnlyTheirDrawnEdges)
     EXPECT_EQ(hit.inside, 0);
     EXPECT_NEAR(hit.nearest.x, 8.01, 1e-9);
 
+    // The same ring stored open: it still closes from its last point to its first.
+    const uint16_t openStarts[2] = {0, 4};
+    const uint8_t drawn[4] = {1, 1, 1, 1};
+    selection.HitTestArea(&hit, inside, {points, drawn, 4, openStarts, 1}, kParams);
+    EXPECT_NEAR(hit.nearest.x, 8.0, 1e-9);
+    EXPECT_NEAR(hit.distance, Km2ToSegment(inside, points[3], points[0]), 1e-9);
+
     // No drawn edge at all: only the inside flag.
     for (uint8_t& f : flags)
         f = 0;
