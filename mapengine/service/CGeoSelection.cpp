@@ -207,7 +207,9 @@ IntRect PlaceNorthUp(const CFeatureLabelRecord& label, int32_t w, int32_t h, con
             left = L;
         else if (left + w > R)
             left = R - w;
-        return (code & 7) == 1 ? IntRect{left, T + my, left + w, T + my + h} : IntRect{left, B - my - h, left + w, B - my};
+        if ((code & 7) == 1)
+            return {left, T + my, left + w, T + my + h};
+        return {left, B - my - h, left + w, B - my};
     }
     default: {   // 3 and 4
         const int32_t anchor = T + k1 * (B - T) / 17;

@@ -199,7 +199,8 @@ int CPickList::Append(CFeatureRecord* record)
 {
     const uint32_t count = static_cast<uint32_t>(m_lastIndex + 1);
     if (m_items == nullptr || count == m_capacity) {
-        const uint32_t capacity = m_items == nullptr ? m_capacity : m_capacity + (m_growStep != 0 ? m_growStep : kDefaultGrowStep);
+        const uint32_t step = m_growStep != 0 ? m_growStep : kDefaultGrowStep;
+        const uint32_t capacity = m_items == nullptr ? m_capacity : m_capacity + step;
         auto* grown = static_cast<CFeatureRecord**>(EngPoolAlloc(capacity * sizeof(CFeatureRecord*), 0));
         if (grown == nullptr)
             return 0;

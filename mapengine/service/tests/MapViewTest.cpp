@@ -98,7 +98,10 @@ protected:
         engineState_.reset();
         EnginePoolTest::TearDown();
     }
-    std::unique_ptr<CMapView> Open() { return std::unique_ptr<CMapView>(CMapView::Open(set_, {}, "Map", false, sources_)); }
+    std::unique_ptr<CMapView> Open()
+    {
+        return std::unique_ptr<CMapView>(CMapView::Open(set_, {}, "Map", false, sources_));
+    }
 
     LayerSlotRecord slots_[1] = {{"road", 1, 13, 0, 0, 0xFFFF, 0}};
     const uint16_t typeSlots_[1] = {0};
