@@ -69,22 +69,27 @@ bool SameGroup(const CFeatureRecord& earlier, int32_t group, uint16_t layerId)
     return reader != nullptr && reader->Position().layerId == layerId && GroupOf(earlier.Cursor()) == group;
 }
 
+// What a new hit is compared by under the rule for layers that do not merge.
+struct LabelKey {
+    uint16_t layerId;
+    CGeoBox extent;
+    uint16_t textCount;
+    const char* description;
+};
+
 // Same layer, same extent to the bit, same description and the same texts.
-bool SameLabel(const CFeatureRecord& earlier, const CFeatureRecord& newer, CFeatureReader& newReader)
+bool SameLabel(const CFeatureRecord& earlier, const CFeatureRecord& newer, const LabelKey& key)
 {
     CFeatureReader* reader = DecodedReader(earlier.Cursor());
-    if (reader == nullptr || reader->Position().layerId != newReader.Position().layerId)
+    if (reader == nullptr || reader->Position().layerId != key.layerId)
         return false;
     CGeoBox before{};
     CRecordDecoder::GetBoundsGeo(reader->Decoder(), &before);
-    CGeoBox extent{};
-    newReader.GetExtent(&extent);
-    if (std::memcmp(&before, &extent, sizeof before) != 0)
+    if (std::memcmp(&before, &key.extent, sizeof before) != 0)
         return false;
-    const uint16_t count = newer.GetTextCount();
-    if (earlier.GetTextCount() != count || !SameText(earlier.GetFullName(), newer.Cursor()->GetShapeText()))
+    if (earlier.GetTextCount() != key.textCount || !SameText(earlier.GetFullName(), key.description))
         return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < key.textCount; ++i) {
         if (!SameText(earlier.GetTextAt(i), newer.GetTextAt(i)))
             return false;
     }
@@ -143,8 +148,10 @@ private:
         CFeatureReader* reader = DecodedReader(cursor);
         if (reader == nullptr || record.GetTextCount() == 0)
             return false;
+        LabelKey key{reader->Position().layerId, {}, record.GetTextCount(), cursor->GetShapeText()};
+        reader->GetExtent(&key.extent);
         for (uint32_t i = m_list.Count(); i-- > 0;) {
-            if (SameLabel(*m_list.At(i), record, *reader))
+            if (SameLabel(*m_list.At(i), record, key))
                 return true;
         }
         return false;
