@@ -1,5 +1,6 @@
 #include "CFeatureAccess.h"
 
+#include "CFeatureHandle.h"
 #include "CMapDbSet.h"
 #include "CMapItemList.h"
 #include "CMapSession.h"
@@ -9,6 +10,7 @@
 #include "bvCDbStringComparator.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -49,6 +51,14 @@ CItemQueryResult* CFeatureAccess::OpenItemQuery(const CMapItemRef& item)
 {
     CMapItemQuery* query = m_list != nullptr ? m_list->GetQueryFor(item) : nullptr;
     return query != nullptr ? m_result.Bind(query) : nullptr;
+}
+
+CFeatureHandle* CFeatureAccess::CreateFeatureHandle(const CFeatureId& id)
+{
+    auto* handle = new (std::nothrow) CFeatureHandle;
+    if (handle != nullptr && m_list != nullptr)
+        handle->Bind(m_list->CreateFeatureItem(id), true);
+    return handle;
 }
 
 const CMapList* CFeatureAccess::MapList() const

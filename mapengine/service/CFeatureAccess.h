@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class CFeatureHandle;
 class CMapItemList;
+struct CFeatureId;
 class IPlaceTables;
 class bvCDbStringComparator;
 struct CMapItemRef;
@@ -56,6 +58,9 @@ public:
     int ReleaseClipper();
     // The query container bound to the item's query; null when the list has none for it.
     CItemQueryResult* OpenItemQuery(const CMapItemRef& item);
+    // A new handle owning the item of the feature, the caller's; without such an item the
+    // handle stands on nothing. Null on no memory.
+    CFeatureHandle* CreateFeatureHandle(const CFeatureId& id);
 
     // From the map list; the cleared records when there is none or it has no such entry.
     MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const;
