@@ -2,6 +2,7 @@
 // itself tells of the feature. The handle owns its item only when asked to.
 #pragma once
 
+#include "CFeatureShapes.h"
 #include "CMapItemQueries.h"
 
 #include <cstdint>
@@ -29,8 +30,21 @@ public:
     int32_t GetScaleBand() const { return m_item != nullptr ? m_item->GetScaleBand() : 0; }
     bool IsExcluded() const { return m_item != nullptr && m_item->excluded != 0; }
     bool HasNoStyle() const { return m_item != nullptr && m_item->styleIndex == 0; }
+    // The item's screen shape in the handle's shape set; null when it cannot be built. Without
+    // an item, the empty set.
+    const CShapeSet* GetShapeSet(int mode, bool refreshView)
+    {
+        if (m_item == nullptr)
+            return &m_shapes;
+        const CShape* shape = m_item->BuildShape(mode, refreshView);
+        if (shape == nullptr)
+            return nullptr;
+        m_shapes.Attach(shape);
+        return &m_shapes;
+    }
 
 private:
     CFeatureItem* m_item = nullptr;
     bool m_owned = false;
+    CShapeSet m_shapes;
 };

@@ -246,6 +246,10 @@ public:
     const CMapMediaReader* GetMultimediaReader();
     // What the session was opened on.
     const MapSessionSet& SessionSet() const { return m_set; }
+    // The map data's scale limits; setting them sets them in every session on the same map.
+    double MapMinScale() const { return m_set.minScale; }
+    double MapMaxScale() const { return m_set.maxScale; }
+    void SetMapScaleLimits(double minScale, double maxScale);
 
     // ---- Local projection ----
     // At large scales the view is drawn with the latitude aspect of its centre (the local

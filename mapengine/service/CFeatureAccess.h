@@ -1,0 +1,87 @@
+// A map view's way to the features of its screen: the session's map-item list, the query of
+// one item, and the text fields of the place database.
+#pragma once
+
+#include "CItemQueryResult.h"
+#include "CMapList.h"
+#include "IntRect.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CFeatureHandle;
+class CMapItemList;
+struct CFeatureId;
+class IPlaceTables;
+class bvCDbStringComparator;
+struct CMapItemRef;
+
+// What the providers read of an item type: its class (0 point, 1 area, 2 line, 3 text feature,
+// 4 label, 5 anything else or not found), the index of its map (-1 when not found) and the
+// map list's description of its layer.
+struct MapItemTypeInfo {
+    int32_t itemClass = CMapLayerInfo::kNoClass;
+    int16_t mapIndex = -1;
+    CMapLayerInfo layer;
+};
+
+struct PlaceFieldRef {
+    uint32_t record;
+    uint16_t table;
+    int32_t conversionKind;
+};
+
+class CFeatureAccess {
+public:
+    // The wide place text's work buffer is sized by a 16-bit count: 3 n + 1 bytes fit for n
+    // up to this.
+    static constexpr uint32_t kMaxWideChars = 21844;
+
+    // None is owned; places may be null (no place database), mapList null for the process's
+    // open map set's.
+    CFeatureAccess(CMapItemList* list, IPlaceTables* places, const CMapList* mapList = nullptr)
+        : m_list(list), m_places(places), m_mapList(mapList)
+    {
+    }
+    virtual ~CFeatureAccess();
+    CFeatureAccess(const CFeatureAccess&) = delete;
+    CFeatureAccess& operator=(const CFeatureAccess&) = delete;
+
+    // The engine-wide search flag set, then the items of the rectangle collected; 1 when the
+    // collection ran.
+    int CollectItemsInBox(const IntRect& rect, uint8_t searchFlag, const IntRect* filter);
+    uint16_t GetItemCount() const;
+    // Null while there are none.
+    const CMapItemRef* GetItems() const;
+    // rect becomes the list's clip box; the one it replaces into out.
+    void SwapPickRect(IntRect* out, const IntRect& rect);
+    int ReleaseClipper();
+    // The query container bound to the item's query; null when the list has none for it.
+    CItemQueryResult* OpenItemQuery(const CMapItemRef& item);
+    // A new handle owning the item of the feature, the caller's; without such an item the
+    // handle stands on nothing. Null on no memory.
+    CFeatureHandle* CreateFeatureHandle(const CFeatureId& id);
+
+    // From the map list; the cleared records when there is none or it has no such entry.
+    MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const;
+    CMapSummary GetMapInfo(uint16_t mapIndex) const;
+    uint16_t GetItemTypeCount() const;
+    const CMapList* MapList() const;
+
+    // The 8-bit field text; 0 and an empty out when it does not read or starts with 0 or 14.
+    int GetPlaceFieldText(const PlaceFieldRef& ref, char* out, size_t size, int convert);
+    // At most n - 1 characters as UTF-16; 0 and an empty out on failure or for n above
+    // kMaxWideChars.
+    int GetPlaceFieldWideText(const PlaceFieldRef& ref, char16_t* out, uint32_t n, int convert);
+    // The comparator on the default code page, then on the table's when it exists.
+    void GetPlaceFieldCodec(bvCDbStringComparator& comparator, uint16_t table);
+    uint16_t WorkBufferSize() const { return m_workSize; }
+
+private:
+    CMapItemList* m_list;
+    IPlaceTables* m_places;
+    const CMapList* m_mapList;
+    CItemQueryResult m_result;
+    char* m_work = nullptr;   // engine pool
+    uint16_t m_workSize = 0;
+};
