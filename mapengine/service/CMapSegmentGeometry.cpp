@@ -157,7 +157,7 @@ int CMapSegmentGeometry::FindCandidates(double lon, double lat, double radius, u
             if (vertex.x == nearest.x && vertex.y == nearest.y)
                 --edge;
         }
-        CSegmentCandidate& c = table.slots[table.count++];
+        CSegmentCandidate& c = table.entries[table.count++];
         c.feature.recordNumber = key.recordNumber;
         c.feature.elementIndex = key.value;
         c.feature.layerWord = static_cast<uint16_t>((key.mapIndex & 0x7F) | (key.level & 7) << 7);

@@ -167,7 +167,7 @@ int CRoadNetwork::FindNearestSegments(double lon, double lat, double radius, uin
     result.distance = table.best * 1000.0;
     const uint32_t count = table.count < CCandidateTable::kSlots ? table.count : CCandidateTable::kSlots;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!AppendCandidate(table.slots[i], fromApproximated ? approxLevel : searchLevel, result))
+        if (!AppendCandidate(table.entries[i], fromApproximated ? approxLevel : searchLevel, result))
             return 0;
     }
     return 1;

@@ -21,7 +21,7 @@ struct CSegmentCandidate {
 
 struct CCandidateTable {
     static constexpr uint32_t kSlots = 20;
-    CSegmentCandidate slots[kSlots];
+    CSegmentCandidate entries[kSlots];
     uint32_t count = 0;
     double best = 1.7976931348623157e308;   // kilometres; the largest finite double while empty
 };

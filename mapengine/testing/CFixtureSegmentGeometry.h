@@ -257,7 +257,7 @@ public:
         for (const Found& f : found) {
             if (table.count == CCandidateTable::kSlots)
                 break;
-            table.slots[table.count++] = f.candidate;
+            table.entries[table.count++] = f.candidate;
             table.best = std::min(table.best, f.distance);
         }
         return 1;

@@ -163,12 +163,12 @@ TEST_F(MapSegmentGeometryTest, CandidatesAreTheFixturesNearestFirstNotOnlyTheTie
             EXPECT_NEAR(found.best, expected.best, 1e-5 * expected.best) << i;   // the latitude factor
         }
         for (uint32_t c = 0; c < found.count; ++c) {
-            EXPECT_EQ(found.slots[c].feature.recordNumber, expected.slots[c].feature.recordNumber) << i << " " << c;
-            EXPECT_EQ(found.slots[c].edge, expected.slots[c].edge) << i << " " << c;
-            EXPECT_NEAR(found.slots[c].lon, expected.slots[c].lon, 1e-9);
-            EXPECT_NEAR(found.slots[c].lat, expected.slots[c].lat, 1e-9);
-            EXPECT_EQ(found.slots[c].layer, 0);
-            EXPECT_EQ(found.slots[c].level, 0);
+            EXPECT_EQ(found.entries[c].feature.recordNumber, expected.entries[c].feature.recordNumber) << i << " " << c;
+            EXPECT_EQ(found.entries[c].edge, expected.entries[c].edge) << i << " " << c;
+            EXPECT_NEAR(found.entries[c].lon, expected.entries[c].lon, 1e-9);
+            EXPECT_NEAR(found.entries[c].lat, expected.entries[c].lat, 1e-9);
+            EXPECT_EQ(found.entries[c].layer, 0);
+            EXPECT_EQ(found.entries[c].level, 0);
         }
     }
     EXPECT_GE(capped, 5u);
@@ -186,19 +186,19 @@ TEST_F(MapSegmentGeometryTest, CandidatesAreTheFixturesNearestFirstNotOnlyTheTie
     CCandidateTable table;
     ASSERT_EQ(adapter_->FindCandidates(p.x, p.y, 0.2, 0, false, table), 1);
     ASSERT_GE(table.count, 3u);
-    EXPECT_EQ(table.slots[0].feature.recordNumber, 11u);   // row 10, 30 units off
-    EXPECT_EQ(table.slots[1].feature.recordNumber, kSide + 11);   // column 10, 40 units off
-    EXPECT_EQ(table.slots[2].feature.recordNumber, kSide + 12);   // column 11, 60 units off
-    EXPECT_EQ(table.slots[3].feature.recordNumber, 12u);          // row 11, 70 units off
+    EXPECT_EQ(table.entries[0].feature.recordNumber, 11u);   // row 10, 30 units off
+    EXPECT_EQ(table.entries[1].feature.recordNumber, kSide + 11);   // column 10, 40 units off
+    EXPECT_EQ(table.entries[2].feature.recordNumber, kSide + 12);   // column 11, 60 units off
+    EXPECT_EQ(table.entries[3].feature.recordNumber, 12u);          // row 11, 70 units off
     EXPECT_NEAR(table.best, 30.0 * CFixtureSegmentGeometry::kKilometresPerUnit, 1e-5 * table.best);
 
     // Above a crossing the row's nearest point is the crossing: the edge that ends there.
     ASSERT_EQ(adapter_->FindCandidates(1000.0 * kDeg, 1020.0 * kDeg, 0.05, 0, false, table), 1);
     ASSERT_EQ(table.count, 2u);
-    EXPECT_EQ(table.slots[0].feature.recordNumber, kSide + 11);
-    EXPECT_EQ(table.slots[0].edge, 10);
-    EXPECT_EQ(table.slots[1].feature.recordNumber, 11u);
-    EXPECT_EQ(table.slots[1].edge, 9);
+    EXPECT_EQ(table.entries[0].feature.recordNumber, kSide + 11);
+    EXPECT_EQ(table.entries[0].edge, 10);
+    EXPECT_EQ(table.entries[1].feature.recordNumber, 11u);
+    EXPECT_EQ(table.entries[1].edge, 9);
 }
 
 TEST_F(MapSegmentGeometryTest, CandidateSearchesThatCannotRun)
@@ -217,7 +217,7 @@ TEST_F(MapSegmentGeometryTest, CandidateSearchesThatCannotRun)
     adapter_->SetRoadFilter([](CRecordDecoder& d, uint32_t, uint32_t) { return d.key.cellNumber == 11 ? 1 : 0; }, 0);
     ASSERT_EQ(adapter_->FindCandidates(1050.0 * kDeg, 1030.0 * kDeg, 0.2, 0, false, table), 1);
     ASSERT_NE(table.count, 0u);
-    EXPECT_EQ(table.slots[0].feature.recordNumber, kSide + 11);
+    EXPECT_EQ(table.entries[0].feature.recordNumber, kSide + 11);
     CRoutingConfig::SetCurrent(nullptr);
     EXPECT_EQ(adapter_->FindCandidates(0.01, 0.01, 0.1, 0, false, table), 0);
     CRoutingConfig::SetCurrent(&config_);

@@ -97,8 +97,8 @@ TEST_F(RoadNetworkTest, FixtureSearchesAgreeWithAScanOfEveryEdge)
         ASSERT_EQ(geometry.FindCandidates(px * kDeg, py * kDeg, radius, 0, false, table), 1);
         ASSERT_EQ(table.count, std::min<size_t>(scan.size(), CCandidateTable::kSlots)) << i;
         for (uint32_t c = 0; c < table.count; ++c) {
-            EXPECT_EQ(table.slots[c].feature.recordNumber, scan[c].second.first) << i << " " << c;
-            EXPECT_EQ(table.slots[c].edge, scan[c].second.second) << i << " " << c;
+            EXPECT_EQ(table.entries[c].feature.recordNumber, scan[c].second.first) << i << " " << c;
+            EXPECT_EQ(table.entries[c].edge, scan[c].second.second) << i << " " << c;
         }
 
         const int32_t x = static_cast<int32_t>(px), y = static_cast<int32_t>(py);
