@@ -265,6 +265,17 @@ TEST_F(SessionRoutePath, TheHandleReadsAndWalksTheSegmentsTheSearchFound)
     EXPECT_TRUE(corner);
     FreePointArray(points);
 
+    // A via stop on the north road: both its ends from the session's network.
+    std::unique_ptr<IEndpointSearchService> service = CreateEndpointSearchService(map->GetEndpointSearchMap());
+    ASSERT_NE(service, nullptr);
+    RouteStop stop;
+    ASSERT_EQ(service->FindStop(At(280, 50), 0, stop), 0);
+    for (const RouteEndpoint* e : {&stop.GetFirstEndpoint(), &stop.GetSecondEndpoint()}) {
+        ASSERT_NE(e->GetCandidateCount(), 0u);
+        EXPECT_EQ(e->GetCandidate(0)->segment.featureId.recordNumber, 2u);
+        EXPECT_NEAR(e->GetCandidate(0)->y, 50 * kDeg, 1e-9);
+    }
+
     // The junction at the corner lists the north road leaving it.
     JunctionRecorder junction;
     ASSERT_EQ(handle.GetPath()->EnumerateJunction(*map, 1, 0, junction), 1);
