@@ -121,6 +121,8 @@ public:
                             CNearSegmentResult& result);
     int CollectSegmentsInBox(const CMapBox& box, uint32_t level, uint32_t type, uint32_t value,
                              ISegmentList** holder);
+    // The segment geometry the network reads through.
+    ISegmentGeometry& Geometry() const { return m_geometry; }
     int BeginConnectedQuery(const CRoadSegment& segment, int end) { return m_geometry.BeginConnected(segment, end); }
     int NextConnected(CRoadSegment& segment) { return m_geometry.NextConnected(segment); }
 

@@ -40,6 +40,8 @@ public:
     // The event record, null when there is none: valid while the caller holds Lock.
     const CRoadEvent* GetRuleData(uint32_t key) const;
     int Lock() { return m_tables.LockShared(); }
+    // The scale the rules' routing values are applied with.
+    const IEventCostScale& CostScale() const { return m_tables.CostTables().Scale(); }
     void Unlock() { m_tables.UnlockShared(); }
     // The list is emptied, then receives the rules meeting the segment's end-node span; 1
     // when there is one.

@@ -38,12 +38,17 @@ int RoadNetworkEndpointMap::ProjectOnSegment(const CRoadSegment& segment, GeoPoi
 
 double RoadNetworkEndpointMap::GetPointFraction(const CRoadSegment& segment, GeoPoint point)
 {
+    return PointFraction(m_network, segment, point);
+}
+
+double RoadNetworkEndpointMap::PointFraction(CRoadNetwork& network, const CRoadSegment& segment, GeoPoint point)
+{
     GeoPoint nearest{0.0, 0.0};
     uint32_t index = 0;
-    if (!m_network.GetNearestPointOnSegment(segment, point, nearest, index)) {
+    if (!network.GetNearestPointOnSegment(segment, point, nearest, index)) {
         return -1.0;
     }
-    return m_network.GetPositionOnSegment(segment, point, index);
+    return network.GetPositionOnSegment(segment, point, index);
 }
 
 int RoadNetworkEndpointMap::ReadFeature(const CRoadSegment& segment, std::vector<GeoMapPoint>& shape)

@@ -21,6 +21,8 @@ public:
                             CNearSegmentResult& result) override;
     int ProjectOnSegment(const CRoadSegment& segment, GeoPoint point, CNearSegmentEntry& entry) override;
     double GetPointFraction(const CRoadSegment& segment, GeoPoint point) override;
+    // The same over any road network: the route path asks it too.
+    static double PointFraction(CRoadNetwork& network, const CRoadSegment& segment, GeoPoint point);
     int ReadFeature(const CRoadSegment& segment, std::vector<GeoMapPoint>& shape) override;
     // The stored length and the map's cost value.
     int GetSegmentValues(const CRoadSegment& segment, uint32_t& length, uint32_t& time) override;
