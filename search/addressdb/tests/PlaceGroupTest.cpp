@@ -197,10 +197,9 @@ protected:
         AddressDbContents contents;
         const auto add = [&](const char* text) { return contents.names.Add(text); };
         const uint32_t ma = add("MA");
-        const uint32_t none = add("");
         contents.zips = {{2108, add("Boston"), add("Back Bay"), ma},
-                         {60601, add("Chicago"), none, add("IL")},
-                         {2139, add("Cambridge"), none, ma}};
+                         {60601, add("Chicago"), 0, add("IL")},
+                         {2139, add("Cambridge"), 0, ma}};
         contents.placeGroupLayout = true;
         contents.placeCoordinates = true;
         contents.places = {{0x80000001u, 0, 0, 10, 1}, {1, 0, 0, 20, 2}, {3, 0, 0, 30, 3}, {2, 0, 0, 40, 4}};
