@@ -1,5 +1,6 @@
 // The city search's list of place names (cities and settlements, primary and alternate names)
-// from the place index table of the searcher's street table, by name or by zip text. Entries
+// from the place index table of the searcher's street table, or from a map set's place-group
+// database for the address index handle, by name or by zip text. Entries
 // are handed out as packed ids: the entry index in bits 0-28 (all ones: none), bit 29 for the
 // zip order of a pure zip index, bit 30 for the zip order.
 #pragma once
