@@ -96,7 +96,7 @@ Table& TheTable(size_t records)
         return collation.Compare(a.c_str(), b.c_str(), false) < 0;
     });
     LayerTableContents contents;
-    contents.zips = {{44011, contents.zipNames.Add("AVON"), contents.zipNames.Add(""), contents.zipNames.Add("OH")}};
+    contents.zips = {{44011, contents.zipNames.Add("AVON"), 0, contents.zipNames.Add("OH")}};
     contents.attributes = {{"Zip", 'l', 4}, {"Range", 'l', 4}};
     std::map<std::string, uint32_t> ids;
     int segment = 0;

@@ -109,6 +109,9 @@ public:
     bool ReadIndexRecord(uint32_t n, uint32_t* zipRow, uint32_t* placeRow) override;
     ZipCityTbl& Zips() { return m_zips; }
     bool PlacesHaveCoordinates() const { return m_coordinates; }
+    // The order in use, and whether the zip order is a pure zip link (its keys are records).
+    bool InZipOrder() const { return m_zipMode; }
+    bool UsesPureZipLink() const { return m_link.IsValid(); }
     uint32_t PlaceCount() const { return m_placeCount; }
 
 private:

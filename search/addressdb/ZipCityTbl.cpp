@@ -223,7 +223,9 @@ bool ZipCityTbl::ReadRecord(uint32_t slot, CZipCityRecord& out)
     out.zipNumber = isText != 0 ? 0 : static_cast<uint32_t>(fields.zip);
     out.zip = m_text;
     if (m_extended != 0) {
-        if (!ReadTextInto(fields.settlement, out.settlement) || !ReadTextInto(fields.state, out.state)) {
+        // Name id 0 stands for no settlement or state: an empty text, not an unreadable record.
+        if ((fields.settlement != 0 && !ReadTextInto(fields.settlement, out.settlement)) ||
+            (fields.state != 0 && !ReadTextInto(fields.state, out.state))) {
             return false;
         }
     }

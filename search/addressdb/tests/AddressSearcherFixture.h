@@ -161,12 +161,15 @@ protected:
         DbTest::TearDown();
     }
 
-    // A zip/city record; its record number. Every text is stored once, an empty one too: a
-    // record whose name id is 0 cannot be read as texts.
+    // A zip/city record; its record number. Every text is stored once; an empty settlement or
+    // state is name id 0.
     uint32_t Zip(int32_t zip, const std::string& city, const std::string& settlement = "",
                  const std::string& state = "IL")
     {
-        const auto add = [&](const std::string& text) {
+        const auto add = [&](const std::string& text) -> uint32_t {
+            if (text.empty()) {
+                return 0;
+            }
             const auto found = zipTexts_.find(text);
             return found != zipTexts_.end() ? found->second : zipTexts_[text] = contents_.zipNames.Add(text);
         };

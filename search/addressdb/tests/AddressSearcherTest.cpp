@@ -281,6 +281,12 @@ TEST_F(StreetSearchTest, AddressPartsKeepTenOfTwelveAlternates)
     EXPECT_STREQ(cities[0].text, "ALT1");
     EXPECT_STREQ(cities[9].text, "ALT10");
     EXPECT_TRUE(settlements.empty());
+    // Springfield's record has no settlement (name id 0): an empty text, not a failure.
+    char settlement[kDbNameBuffer] = "x";
+    ASSERT_EQ(searcher_->GetAddressParts(static_cast<int32_t>(z1_), state, city, settlement, zip, nullptr, nullptr),
+              kEngDone);
+    EXPECT_STREQ(city, "SPRINGFIELD");
+    EXPECT_STREQ(settlement, "");
     EXPECT_EQ(searcher_->GetAddressParts(99, state, city, nullptr, zip, nullptr, nullptr), kEngNoMatch);
     EXPECT_EQ(searcher_->GetAddressParts(0, state, city, nullptr, zip, nullptr, nullptr), kEngNoMatch);
 }

@@ -4,6 +4,7 @@
 #include "AddFieldsTables.h"
 #include "CAddressDatabaseFactory.h"
 #include "CAddressDbWriter.h"
+#include "CAddressSearcher.h"
 #include "CAddressTableRef.h"
 #include "CAttributeTableContent.h"
 #include "CCountingEnginePool.h"
@@ -21,11 +22,13 @@
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
 #include "CPoiTableWriter.h"
+#include "CSessionAddressMap.h"
 #include "CUShortArray.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
 #include "EngHooks.h"
 #include "EngMemory.h"
+#include "EngResultCodes.h"
 #include "EngServices.h"
 #include "ExternalDBase.h"
 #include "IFastCacheSource.h"
@@ -919,21 +922,45 @@ TEST_F(HandleTest, TheCursorSetHoldsOneCursorPerTableFoundByLayer)
     none.SetFeatureNames(&names);
 }
 
-// A map session's search cursors stand on the readers of its context's database: one per
-// layer table, made with the session and gone when it loses its context.
-TEST_F(HandleTest, AMapSessionsCursorsStandOnItsContextsDatabase)
-{
-    const std::string path = Write("session", {LayerGroup({"Ash"}), LayerGroup({"Birch", "Cedar"})});
-    ExternalDBase& handle = Open({path}, {Layout{}});
-    ASSERT_TRUE(handle.IsValidate());
-
+// A map session over one map whose context holds the handle, with a one-layer state.
+struct SessionOverHandle {
     struct StateView final : ILayerStateView {
         double CurrentScale() const override { return 5000.0; }
         IntRect ViewRect() const override { return {0, 0, 240, 320}; }
         MapPoint Centre() const override { return {10.0, 50.0}; }
         MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
         void ZoomAboutCentre(double) override {}
-    } view;
+    };
+
+    explicit SessionOverHandle(ExternalDBase& handle)
+    {
+        data.slots = slots;
+        data.slotCount = 1;
+        data.types = types;
+        data.typeCount = 1;
+        data.maps = maps;
+        data.mapCount = 1;
+        data.itemTypes = &itemTypes;
+        data.defaults = defaults;
+        if (state.Init(1) != 1) {
+            return;
+        }
+        state.Bind(&data, &view, nullptr);
+        auto* context = new CMapContext;
+        context->addressDb = &handle;
+        context->ownsDatabases = 0;   // the fixture's handle
+        node = std::make_unique<CMapListNode>();
+        CMapListNode::Init(node.get(), context, nullptr, true);
+        MapSessionSet set;
+        set.map = node.get();
+        set.layerState = &state;
+        set.mapData = &data;
+        set.layers = layers;
+        set.layerCount = 1;
+        session = CMapSession::Open(set, {}, "Map", false);
+    }
+
+    StateView view;
     LayerSlotRecord slots[1] = {{"road", 1, 13, 0, 0, 0xFFFF, 0}};
     const uint16_t typeSlots[1] = {0};
     LayerTypeRecord types[1] = {{"all", 1, 0, 0, typeSlots, 1}};
@@ -941,32 +968,23 @@ TEST_F(HandleTest, AMapSessionsCursorsStandOnItsContextsDatabase)
     LayerItemTypeTable itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
     uint8_t defaults[1] = {1};
     LayerStateMapData data{};
-    data.slots = slots;
-    data.slotCount = 1;
-    data.types = types;
-    data.typeCount = 1;
-    data.maps = maps;
-    data.mapCount = 1;
-    data.itemTypes = &itemTypes;
-    data.defaults = defaults;
     CLayerState state;
-    ASSERT_EQ(state.Init(1), 1);
-    state.Bind(&data, &view, nullptr);
-    ASSERT_TRUE(state.IsReady());
-    auto* context = new CMapContext;
-    context->addressDb = &handle;
-    context->ownsDatabases = 0;   // the fixture's handle
-    auto node = std::make_unique<CMapListNode>();
-    CMapListNode::Init(node.get(), context, nullptr, true);
     CLayerTableEntry layers[1] = {{{0, 0}, 0, 0, 13}};
-    MapSessionSet set;
-    set.map = node.get();
-    set.layerState = &state;
-    set.mapData = &data;
-    set.layers = layers;
-    set.layerCount = 1;
+    std::unique_ptr<CMapListNode> node;
+    CMapSession* session = nullptr;   // owned by the node
+};
 
-    CMapSession* session = CMapSession::Open(set, {}, "Map", false);
+// A map session's search cursors stand on the readers of its context's database: one per
+// layer table, made with the session and gone when it loses its context.
+TEST_F(HandleTest, AMapSessionsCursorsStandOnItsContextsDatabase)
+{
+    const std::string path = Write("session", {LayerGroup({"Ash"}), LayerGroup({"Birch", "Cedar"})});
+    ExternalDBase& handle = Open({path}, {Layout{}});
+    ASSERT_TRUE(handle.IsValidate());
+    SessionOverHandle over(handle);
+    ASSERT_TRUE(over.state.IsReady());
+    CMapSession* session = over.session;
+    std::unique_ptr<CMapListNode>& node = over.node;
     ASSERT_NE(session, nullptr);
     CDbSearchCursorSet* cursors = session->GetSearchCursors();
     ASSERT_NE(cursors, nullptr);
@@ -981,6 +999,60 @@ TEST_F(HandleTest, AMapSessionsCursorsStandOnItsContextsDatabase)
     EXPECT_EQ(session->GetSearchCursors(), nullptr);
     node.reset();   // and the session with it
     EXPECT_TRUE(handle.IsValidate()) << "the session's cursors leave the database alone";
+}
+
+// An address searcher over a real map session: the session's first table with address
+// information is the map's address layer; without its context the searcher is closed.
+TEST_F(HandleTest, AnAddressSearcherOpensOverAMapSessionsAddressTable)
+{
+    // The second table's range field is its own: it carries address information.
+    const std::string path = Write("searched", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch", "Cedar"})});
+    Group(0, 0);
+    Group(0, 1);
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 0}, {1, 1}}};
+    ExternalDBase& handle = Open({path}, {layout});
+    ASSERT_TRUE(handle.IsValidate());
+    SessionOverHandle over(handle);
+    ASSERT_NE(over.session, nullptr);
+    CDbSearchCursorSet* cursors = over.session->GetSearchCursors();
+    ASSERT_NE(cursors, nullptr);
+
+    CSessionAddressMap map(*over.session);
+    uint16_t first = 0xFFFF;
+    uint16_t offset = 0;
+    ASSERT_TRUE(map.GetLayerDescriptor(&first, &offset));
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(offset, 1u) << "the table of the name group";
+    IAddressSearchMap::LayerRecord record;
+    ASSERT_TRUE(map.GetLayerRecord(0, &record));
+    EXPECT_FALSE(record.hasAddressData) << "its range field is its zip field";
+    ASSERT_TRUE(map.GetLayerRecord(1, &record));
+    EXPECT_TRUE(record.hasAddressData);
+    EXPECT_EQ(record.tableIndex, 1u);
+    EXPECT_EQ(record.nameParts, handle.LayerTable(1)->NameGroup()->nameParts);
+    EXPECT_FALSE(map.GetLayerRecord(2, &record));
+    EXPECT_EQ(map.GetTable(1), cursors->Cursor(1));
+    EXPECT_EQ(map.GetTable(2), nullptr);
+
+    CAddressSearcher* searcher = nullptr;
+    CAddressSearcher::Create(&searcher, map);
+    ASSERT_NE(searcher, nullptr);
+    EXPECT_TRUE(searcher->IsOpen());
+    EXPECT_EQ(searcher->Table(), cursors->Cursor(1));
+    EXPECT_FALSE(searcher->HasCityIndex()) << "the database has no place index";
+    EXPECT_EQ(searcher->FindStreets("CED", 0), 2);
+    char name[kDbNameBuffer] = {};
+    ASSERT_EQ(searcher->ReadStreetRecord(1, name, nullptr), kEngDone);
+    EXPECT_STREQ(name, "Birch");
+    CAddressSearcher::Destroy(&searcher);
+
+    over.node->ReleaseContext();
+    EXPECT_FALSE(map.GetLayerDescriptor(&first, &offset));
+    EXPECT_EQ(map.GetTable(1), nullptr);
+    CAddressSearcher::Create(&searcher, map);
+    ASSERT_NE(searcher, nullptr);
+    EXPECT_FALSE(searcher->IsOpen()) << "a session without its context has no address layer";
+    CAddressSearcher::Destroy(&searcher);
 }
 
 // Name groups find their cursor and, through their number, their table in the session's

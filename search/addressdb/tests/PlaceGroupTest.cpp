@@ -6,12 +6,14 @@
 #include "CIniTextWriter.h"
 #include "CMapConfigStartup.h"
 #include "CMapSetConfig.h"
+#include "CCityNameIndex.h"
 #include "CPlaceGroupDatabase.h"
 #include "CPlaceGroupSet.h"
 #include "DbTestFixture.h"
 #include "EngFileStream.h"
 #include "EngHooks.h"
 #include "EngMemory.h"
+#include "EngResultCodes.h"
 #include "rdmEngDbCalls.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,122 @@ TEST_F(PlaceGroupTest, APureZipLinkGoesToItsRecords)
     double y = 0;
     ASSERT_TRUE(db.GetPosition(db.Position(), &x, &y));
     EXPECT_DOUBLE_EQ(y, 60.0);
+}
+
+// Four places in name order: Back Bay (the settlement of zip row 1), Boston (1), Cambridge
+// (3), Chicago (2), at x = 10 * row; in the zip order 02108, 02139, 60601.
+class PlaceGroupWindowTest : public PlaceGroupTest {
+protected:
+    CDbZipCursor* Open(const std::string& folder, bool pureLink)
+    {
+        AddressDbContents contents;
+        const auto add = [&](const char* text) { return contents.names.Add(text); };
+        const uint32_t ma = add("MA");
+        contents.zips = {{2108, add("Boston"), add("Back Bay"), ma},
+                         {60601, add("Chicago"), 0, add("IL")},
+                         {2139, add("Cambridge"), 0, ma}};
+        contents.placeGroupLayout = true;
+        contents.placeCoordinates = true;
+        contents.places = {{0x80000001u, 0, 0, 10, 1}, {1, 0, 0, 20, 2}, {3, 0, 0, 30, 3}, {2, 0, 0, 40, 4}};
+        if (pureLink) {
+            contents.zipIndex = {{1, 20, 2}, {3, 30, 3}, {2, 40, 4}};
+        } else {
+            contents.zipIndex = {{1, 2}, {3, 3}, {2, 4}};
+        }
+        WriteDatabase(CAddressDbWriter::Build(contents), folder);
+        auto* db = new CPlaceGroupDatabase(
+            Config(folder, {{"NAME", "addr"}, {"ZIPSTR_RULE", "USA"},
+                            {pureLink ? "PLACE_TABLE_USE_PURE_ZIP_INDEX" : "PLACE_TABLE_USE_ZIP_INDEX", "1"}})
+                .c_str(),
+            0);
+        EXPECT_TRUE(db->Open(nullptr));
+        cursor_ = std::make_unique<CDbZipCursor>(db);
+        return cursor_.get();
+    }
+    void TearDown() override
+    {
+        cursor_.reset();
+        PlaceGroupTest::TearDown();
+    }
+
+    std::unique_ptr<CDbZipCursor> cursor_;
+};
+
+TEST_F(PlaceGroupWindowTest, TheNameOrderWalksCitiesAndSettlementsOfEveryMap)
+{
+    CPlaceGroupWindow window(Open("names", false));
+    uint32_t count = 0;
+    ASSERT_EQ(window.FindByText("", &count), kEngDone);
+    EXPECT_EQ(count, 4u) << "an empty text matches every entry";
+    ASSERT_EQ(window.FindByText("c", &count), kEngDone);
+    EXPECT_EQ(count, 2u);
+    uint32_t row = 0;
+    uint32_t id = 0;
+    ASSERT_EQ(window.Step(CAddressListWindow::kMoveNext, &row, &id, 1), kEngDone);
+    EXPECT_EQ(id, 3u);
+    EXPECT_EQ(row, 3u);
+    EXPECT_STREQ(window.GetEntryName(kEntryNone), "Cambridge");
+    ASSERT_EQ(window.Step(CAddressListWindow::kMoveNext, &row, &id, 1), kEngDone);
+    EXPECT_STREQ(window.GetEntryName(id), "Chicago");
+    EXPECT_EQ(window.Step(CAddressListWindow::kMoveNext, &row, &id, 1), kEngEndOfSequence);
+
+    EXPECT_EQ(window.IsSettlement(1), 1) << "Back Bay";
+    EXPECT_EQ(window.IsSettlement(2), 0);
+    EXPECT_STREQ(window.GetEntryName(1), "Back Bay");
+    EXPECT_EQ(window.ToNameOrderId(2), 2u);
+    double x = 0;
+    double y = 0;
+    ASSERT_EQ(window.GetEntryPosition(4, &x, &y), kEngDone);
+    EXPECT_DOUBLE_EQ(x, 40.0);
+    EXPECT_EQ(window.GetEntryPosition(kEntryNone, &x, &y), kEngNoMatch);
+    EXPECT_TRUE(window.HasZipIndex());
+    EXPECT_TRUE(window.HasPositions());
+}
+
+TEST_F(PlaceGroupWindowTest, TheZipOrderGivesZipTextsAndLeadsBackToTheNameOrder)
+{
+    CPlaceGroupWindow window(Open("zips", false));
+    EXPECT_EQ(window.SetZipOrder(1), 0);
+    uint32_t count = 0;
+    ASSERT_EQ(window.FindByText("021", &count), kEngDone);
+    EXPECT_EQ(count, 2u);
+    uint32_t row = 0;
+    uint32_t id = 0;
+    ASSERT_EQ(window.Step(CAddressListWindow::kMoveNext, &row, &id, 1), kEngDone);
+    EXPECT_EQ(id, kEntryZipOrder | 1u);
+    EXPECT_EQ(row, 1u);
+    EXPECT_STREQ(window.GetEntryName(id), "02108") << "the zip text, not the place name";
+    EXPECT_EQ(window.ToNameOrderId(kEntryZipOrder | 2u), 3u) << "02139 is Cambridge";
+    EXPECT_EQ(window.IsSettlement(kEntryZipOrder | 3u), 0);
+    double x = 0;
+    double y = 0;
+    ASSERT_EQ(window.GetEntryPosition(kEntryZipOrder | 3u, &x, &y), kEngDone);
+    EXPECT_DOUBLE_EQ(y, 4.0) << "60601 is Chicago";
+    EXPECT_EQ(window.Wanted(), 1) << "the order asked for stays";
+    EXPECT_STREQ(window.GetEntryName(2), "Boston") << "a name-order id switches back";
+}
+
+TEST_F(PlaceGroupWindowTest, APureZipLinkMarksItsIdsAndAMissingDatabaseFindsNothing)
+{
+    CPlaceGroupWindow window(Open("pure", true));
+    window.SetZipOrder(1);
+    uint32_t count = 0;
+    ASSERT_EQ(window.FindByText("6", &count), kEngDone);
+    EXPECT_EQ(count, 1u);
+    uint32_t id = 0;
+    ASSERT_EQ(window.Step(CAddressListWindow::kMoveNext, nullptr, &id, 1), kEngDone);
+    EXPECT_EQ(id, kEntryZipOrder | kEntryPureZip | 3u);
+    EXPECT_EQ(window.ToNameOrderId(id), id) << "unchanged with bit 29";
+
+    CPlaceGroupWindow none(nullptr);
+    EXPECT_EQ(none.FindByText("", &count), kEngInvalidArgument);
+    EXPECT_EQ(none.GetEntryName(kEntryNone), nullptr);
+    EXPECT_EQ(none.IsSettlement(5), 0);
+    EXPECT_FALSE(none.HasZipIndex());
+    CDbZipCursor empty(nullptr);
+    CPlaceGroupWindow invalid(&empty);
+    EXPECT_EQ(invalid.FindByText("", &count), kEngInvalidArgument);
+    EXPECT_EQ(invalid.ToNameOrderId(kEntryZipOrder | 1u), kEntryNone);
 }
 
 TEST_F(PlaceGroupTest, StateFilesGiveNumbersInNameOrder)

@@ -253,6 +253,26 @@ TEST_F(ZipCityTest, RecordsGiveTheirTextsAndAlternates)
     }
 }
 
+TEST_F(ZipCityTest, NameIdZeroIsAnEmptySettlementOrStateAndOtherIdsStayBounded)
+{
+    const uint32_t city = Name("Springfield");
+    const uint32_t state = Name("Ohio");
+    contents_.zips = {{45501, city, 0, state}, {45502, city, 0, 0}, {45503, 0, 0, state},
+                      {45504, city, 0x00FFFFFFu, state}};
+    Open(true);
+    ASSERT_EQ(table_.RecordCount(), 4u);
+    CZipCityRecord record;
+    ASSERT_TRUE(table_.ReadRecord(1, record)) << "a record without settlement";
+    EXPECT_EQ(record.city, "Springfield");
+    EXPECT_EQ(record.settlement, "");
+    EXPECT_STREQ(record.GetSettlement(CZipCityRecord::kPrimary), "");
+    EXPECT_STREQ(record.GetState(), "Ohio");
+    ASSERT_TRUE(table_.ReadRecord(2, record)) << "nor state";
+    EXPECT_STREQ(record.GetState(), "");
+    EXPECT_FALSE(table_.ReadRecord(3, record)) << "a city is always named";
+    EXPECT_FALSE(table_.ReadRecord(4, record)) << "an id outside the name texts";
+}
+
 TEST_F(ZipCityTest, NameTextsPickAlternatesByIndex)
 {
     const uint32_t city = Name("One\x04Two\x04Three");

@@ -1,0 +1,25 @@
+// The map session as an address searcher sees it: the session's table list (its search cursors
+// over the context's address database) and, as the map's address layer, the first table whose
+// reader carries address information (a name group gave it one). The session owns everything
+// handed out; the adapter must not outlive it, and a searcher made over it must not either.
+#pragma once
+
+#include "CAddressSearcher.h"
+
+class CMapSession;
+
+class CSessionAddressMap final : public IAddressSearchMap {
+public:
+    explicit CSessionAddressMap(CMapSession& session) : m_session(session) {}
+
+    // First index 0 and the offset to the address layer; false without one.
+    bool GetLayerDescriptor(uint16_t* firstIndex, uint16_t* offset) override;
+    bool GetLayerRecord(uint16_t layer, LayerRecord* out) override;
+    CDbSearchCursor* GetTable(uint16_t index) override;
+    // The street table's name group names the map's code table through the session's table
+    // set; there is no other.
+    CDbTextTableHandle* GetCodeTable() override { return nullptr; }
+
+private:
+    CMapSession& m_session;
+};
