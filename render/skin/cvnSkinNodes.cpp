@@ -164,11 +164,10 @@ int32_t cvnSkinSymbolNode::GetLevelStyle(int level) const
 
 cvnSkinCategoryNode cvnSkinHeaderNode::GetCategory(int table) const
 {
-    static constexpr uint32_t kRootChild[kTableCount] = {2, 1, 5, 6, 3, 4, 7};
     if (table < 0 || table >= kTableCount) {
         return cvnSkinCategoryNode();
     }
-    return cvnSkinCategoryNode(GetChild(kRootChild[table]));
+    return cvnSkinCategoryNode(GetChild(kCategoryChild[table]));
 }
 
 cvnSkinDocument::~cvnSkinDocument()

@@ -184,6 +184,8 @@ class cvnSkinHeaderNode : public cvnSkinNode {
 public:
     static constexpr uint32_t kMaxLength = 20;
     static constexpr int kTableCount = 7;
+    // The root child holding each symbol table's category.
+    static constexpr uint32_t kCategoryChild[kTableCount] = {2, 1, 5, 6, 3, 4, 7};
 
     cvnSkinHeaderNode() = default;
     explicit cvnSkinHeaderNode(const cvnSkinNode& node) : cvnSkinNode(node) {}

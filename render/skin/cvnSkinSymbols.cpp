@@ -1,5 +1,6 @@
 #include "cvnSkinSymbols.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -26,6 +27,18 @@ void PutWord(uint8_t* dest, uint64_t at, uint64_t value)
 {
     const auto word = static_cast<uint32_t>(value);
     std::memcpy(dest + at, &word, 4);
+}
+
+// The first count children of a node, each subtree walked once; views without record for
+// children the node does not have.
+template <size_t count>
+std::array<cvnSkinNode, count> FirstChildren(const cvnSkinNode& node)
+{
+    std::array<cvnSkinNode, count> children;
+    cvnSkinChildCursor cursor(node);
+    for (size_t i = 0; i < count && cursor.Next(children[i]); ++i) {
+    }
+    return children;
 }
 
 uint32_t WordAt(const uint8_t* at)
@@ -86,7 +99,9 @@ uint32_t cvnSkinSymbols::Walk(uint8_t* dest, const cvnSkinHeaderNode& root, bool
                               const StyleFonts& fonts)
 {
     uint64_t pos = 0;
-    const cvnSkinColorList colours = root.GetColorList();
+    // Children are found by walking the subtrees before them: take each list once, in order.
+    const auto rootChildren = FirstChildren<8>(root);
+    const cvnSkinColorList colours(rootChildren[0]);
     const uint32_t colorCount = colours.GetCount();
     {
         cvnSkinChildCursor cursor(colours);
@@ -107,9 +122,13 @@ uint32_t cvnSkinSymbols::Walk(uint8_t* dest, const cvnSkinHeaderNode& root, bool
     for (int t = 0; t < kTableCount; ++t) {
         pos = Align8(pos);
         const uint64_t block = pos;
-        const cvnSkinCategoryNode category = root.GetCategory(t);
-        const cvnSkinImageList imageList = category.GetImageList();
-        const cvnSkinSymbolList symbols = category.GetSymbolList();
+        const cvnSkinNode& category = rootChildren[cvnSkinHeaderNode::kCategoryChild[t]];
+        if (!category.HasRecord()) {
+            throw cvnSkinBinaryError(false);  // as reading the missing category's lists would
+        }
+        const auto lists = FirstChildren<2>(category);
+        const cvnSkinImageList imageList(lists[0]);
+        const cvnSkinSymbolList symbols(lists[1]);
         const uint32_t symbolCount = symbols.GetCount();
         const uint32_t imageCount = imageList.GetCount();
 
@@ -157,9 +176,10 @@ uint32_t cvnSkinSymbols::Walk(uint8_t* dest, const cvnSkinHeaderNode& root, bool
             pos = Align8(pos);
             const uint64_t start = pos;
             const uint32_t levelCount = LevelCount(symbol, levels);
-            const cvnSkinColorList palette = symbol.GetPalette();
-            const cvnSkinStyleList styles = symbol.GetStyleList();
-            const cvnSkinImageRefList refs = symbol.GetImageRefs();
+            const auto parts = FirstChildren<3>(symbol);
+            const cvnSkinColorList palette(parts[0]);
+            const cvnSkinStyleList styles(parts[1]);
+            const cvnSkinImageRefList refs(parts[2]);
             const uint32_t styleCount = styles.GetCount();
             const uint32_t refCount = refs.GetCount();
             const int32_t number = symbol.GetNumber();

@@ -225,6 +225,7 @@ TEST_F(SkinFileSymbols, DamagedSkinsFailAndLeaveTheObjectEmpty)
         {"colour outside the palette", W::Bytes(badColour)},
         {"symbol without levels", W::Bytes(noLevels)},
         {"header without children", W::Bytes(W::Header(11))},
+        {"header with colours only", W::Bytes(W::Header(11).Add(W::List({W::Colour(1)})))},
     };
     for (const auto& [what, damaged] : cases) {
         WriteHost("APP/Skins/usr_attributes.msd", bytes);
