@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -108,7 +109,7 @@ protected:
         bvErrorLog_ResetForTest();
         ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
         Double::Reset();
-        Double::Configure().drawResFiles = {"\\App\\res.bin"};
+        WriteHost("App/res.bin", Double::DrawResourceBytes());
         ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
     }
     void TearDown() override
@@ -152,7 +153,7 @@ TEST_F(ZephraManager, StartUpOpensTheDatabaseThenStartsTheComponentsThenConfigur
     AddComponent();
     ASSERT_EQ(manager.Initialize(kIniPath), 0);
     EXPECT_EQ(Double::TakeCalls(),
-              (Lines{"PreparePlatform", "GetListOfFilesToLoad", "GetWorldRegion", "Load \\App\\res.bin", "Create",
+              (Lines{"PreparePlatform", "GetListOfFilesToLoad", "GetWorldRegion", "Create",
                      "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback", "AcquireMap 1", "AcquireMap 2",
                      "init component", "GetWorldRegion", "GetLanguageCode"}));
     // No component owns the sound prefix: the voice is not configured.
@@ -237,7 +238,6 @@ TEST_F(ZephraManager, AFailingPlatformStepEndsTheStartUpWithItsReports)
     };
     for (const Case& c : cases) {
         Double::Reset();
-        Double::Configure().drawResFiles = {"\\App\\res.bin"};
         manager.listResult = 0;
         if (c.arrange) {
             c.arrange(Double::Configure(), manager);
@@ -287,12 +287,18 @@ TEST_F(ZephraManager, IniValuesReachTheHandleManagerInTheirPlaces)
         std::string ini = "[SYSTEM_CONFIG]\nERROR_LOG=\\Log\n[SETTINGMANAGER]\nFile=\\App\\Settings\\settings.xml\n"
                           "[ZANTRO]\n" + std::string(c.zantro) + "[COMMON]\n" + (c.handles ? c.handles : "") + "\n";
         WriteHost("App/system.ini", ini);
+        // Only the file the manager should read exists.
+        std::filesystem::remove_all(Host("App/res.bin"));
+        std::filesystem::remove_all(Host("HDD"));
+        std::string drawRes = c.drawRes + 1;
+        std::replace(drawRes.begin(), drawRes.end(), '\\', '/');
+        WriteHost(drawRes, Double::DrawResourceBytes());
         ASSERT_EQ(manager.Initialize(kIniPath), 0) << c.what;
         const Double::Observed seen = Double::Observe();
         EXPECT_EQ(seen.engineMemory.size, c.heap) << c.what;
         EXPECT_EQ(seen.trafficGiven, c.traffic) << c.what;
         EXPECT_EQ(seen.traffic.size, c.trafficSize) << c.what;
-        EXPECT_EQ(seen.calls.at(3), std::string("Load ") + c.drawRes) << c.what;
+        EXPECT_EQ(seen.params.counts[0], Double::kDrawResCounts[0]) << c.what;
         EXPECT_EQ(seen.handlesOut, c.acquired) << c.what;
         manager.Shutdown();
         ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
@@ -310,7 +316,7 @@ TEST_F(ZephraManager, ChangingTheDatabaseRecreatesTheHandleManager)
     manager.maps = {"\\SDMMC\\Maps\\other.img"};
     EXPECT_EQ(manager.ChangeZantroDB(), 0);
     EXPECT_EQ(Double::TakeCalls(),
-              (Lines{"suspended component", "Close", "DeleteSet", "GetListOfFilesToLoad", "Load \\App\\res.bin",
+              (Lines{"suspended component", "Close", "DeleteSet", "GetListOfFilesToLoad",
                      "Create", "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback", "AcquireMap 3",
                      "AcquireMap 4"}));
     EXPECT_EQ(Double::Observe().openedFiles, manager.maps);

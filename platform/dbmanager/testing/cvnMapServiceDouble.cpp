@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "CMapList.h"
-#include "DrawResourceTable.h"
 #include "RoutingReadersHook.h"
+#include "cvnDrawResourceWriter.h"
 
 class CMapHandle {
 public:
@@ -254,36 +254,11 @@ void Install()
 
 }  // namespace cvnMapServiceDouble
 
-using namespace cvnMapServiceDouble;
+namespace cvnMapServiceDouble {
 
-
-DrawResourceTable::~DrawResourceTable()
+std::string DrawResourceBytes()
 {
-    for (uint8_t*& table : m_tables) {
-        delete[] table;
-        table = nullptr;
-    }
+    return cvnDrawResourceWriter::Bytes(cvnDrawResourceWriter::LayCounts(kDrawResCounts));
 }
 
-bool DrawResourceTable::Load(const char* path)
-{
-    std::lock_guard<std::mutex> hold(S().lock);
-    S().observed.calls.push_back(std::string("Load ") + path);
-    for (int i = 0; i < kTableCount; ++i) {
-        delete[] m_tables[i];
-        m_tables[i] = nullptr;
-        m_counts[i] = 0;
-    }
-    if (S().behaviour.drawResFiles.count(path) == 0) {
-        return false;
-    }
-    for (int i = 0; i < kTableCount; ++i) {
-        m_counts[i] = kDrawResCounts[i];
-        m_maxima[i] = kDrawResCounts[i];
-        m_tables[i] = new uint8_t[kDrawResCounts[i] * kRecordBytes]();
-    }
-    m_blob = nullptr;
-    m_blobSize = 0;
-    m_dataOffset = 0;
-    return true;
-}
+}  // namespace cvnMapServiceDouble

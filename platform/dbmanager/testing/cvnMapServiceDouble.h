@@ -1,9 +1,7 @@
-// A stand-in for the map service, the renderer's drawing-resource loader and the routing
-// connections, for tests of the handle manager and of the platform start-up: it does what
+// A stand-in for the map service and the routing connections, for tests of the handle manager and of the platform start-up: it does what
 // it is told and records what it was asked, in order.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,14 +16,15 @@ struct Behaviour {
     bool mapsOpen = true;  // what IsOpen says once OpenMaps succeeded
     int handleLimit = IMapDbSet::kMaxHandles;
     bool refuseRelease = false;
-    // Paths whose drawing resources load; their tables hold kDrawResCounts records.
-    std::set<std::string> drawResFiles;
 };
 
+// The table sizes of the drawing-resource files tests write (WriteDrawResources).
 constexpr uint32_t kDrawResCounts[CDrawResourceParams::kTableCount] = {11, 12, 13, 14, 15, 16};
+// The bytes of such a file.
+std::string DrawResourceBytes();
 
 struct Observed {
-    // "Load <path>", "Create", "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback",
+    // "Create", "RegisterRoutingConfigReaders", "OpenMaps", "SetOpenCallback",
     // "AcquireMap <n>", "ReleaseMap <n>", "Close", "DeleteSet", and what tests Note.
     std::vector<std::string> calls;
     EngMemoryArea engineMemory;

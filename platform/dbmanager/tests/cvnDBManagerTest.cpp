@@ -95,7 +95,7 @@ protected:
         bvErrorLog_ResetForTest();
         ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
         Double::Reset();
-        Double::Configure().drawResFiles = {cvnDBManager::kDefaultDrawResPath};
+        WriteHost("HDD/APP/draw_res.bin", Double::DrawResourceBytes());
     }
     void TearDown() override
     {
@@ -130,12 +130,12 @@ TEST_F(DBManager, WithoutAReadersHookTheMapsOpenAllTheSame)
 
 TEST_F(DBManager, InitOpensTheMapsOverTheRegionAndShutdownClosesThem)
 {
-    Double::Configure().drawResFiles = {"\\App\\res.bin"};
+    WriteHost("App/res.bin", Double::DrawResourceBytes());
     constexpr uint32_t kTraffic = 0x8000;
     {
         cvnDBManager manager;
         ASSERT_EQ(manager.Init(kHeap, kTraffic, kMaps.data(), 2, 2, "\\App\\res.bin"), 0);
-        EXPECT_EQ(Double::TakeCalls(), (Lines{"Load \\App\\res.bin", "Create", "RegisterRoutingConfigReaders", "OpenMaps",
+        EXPECT_EQ(Double::TakeCalls(), (Lines{"Create", "RegisterRoutingConfigReaders", "OpenMaps",
                                               "SetOpenCallback", "AcquireMap 1", "AcquireMap 2"}));
         EXPECT_EQ(log.TakeReports(), Lines{});
 
@@ -180,21 +180,17 @@ TEST_F(DBManager, DrawingResourcesAndTrafficAreaFollowTheArguments)
     struct Case {
         const char* drawRes;
         uint32_t traffic;
-        const char* loads;  // the path asked for
-        bool loaded;
+        bool loaded;  // only the default file exists
     };
     const Case cases[] = {
-        {nullptr, 0, "\\HDD\\APP\\draw_res.bin", true},
-        {"", 0x4000, "\\HDD\\APP\\draw_res.bin", true},
-        {"\\App\\missing.bin", 0, "\\App\\missing.bin", false},
+        {nullptr, 0, true},
+        {"", 0x4000, true},
+        {"\\App\\missing.bin", 0, false},
     };
     for (const Case& c : cases) {
         const std::string what = c.drawRes != nullptr ? std::string("path '") + c.drawRes + "'" : "null path";
         cvnDBManager manager;
         ASSERT_EQ(manager.Init(kHeap, c.traffic, kMaps.data(), 2, 0, c.drawRes), 0) << what;
-        const Lines calls = Double::TakeCalls();
-        ASSERT_FALSE(calls.empty()) << what;
-        EXPECT_EQ(calls.front(), std::string("Load ") + c.loads) << what;
         EXPECT_EQ(log.TakeReports(), c.loaded ? Lines{} : Lines{"cvnDBManager: Failed to init Mnemonic arrays!"})
             << what;
 
@@ -221,7 +217,7 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
         Lines calls;
         const char* report;
     };
-    const Lines opened = {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConfigReaders", "OpenMaps",
+    const Lines opened = {"Create", "RegisterRoutingConfigReaders", "OpenMaps",
                           "SetOpenCallback"};
     auto then = [&](Lines tail) {
         Lines all = opened;
@@ -233,20 +229,19 @@ TEST_F(DBManager, AFailedInitIsLoggedAndLeavesWhatItBuiltToShutdown)
         {"region past 32 bits", nullptr, 0xFFFFFFFF - cvnDBManager::kSpareBytes, 1, 2, 1, {},
          "Failed to allocate memory for zantro heap"},
         {"no map set", [](Double::Behaviour& b) { b.createFails = true; }, kHeap, 0, 2, 1,
-         {"Load \\HDD\\APP\\draw_res.bin", "Create"}, "Failed to create zantro instance"},
+         {"Create"}, "Failed to create zantro instance"},
         {"no maker installed", [](Double::Behaviour&) { EngInstallMapDbSetMaker(nullptr); }, kHeap, 0, 2, 1,
-         {"Load \\HDD\\APP\\draw_res.bin"}, "Failed to create zantro instance"},
+         {}, "Failed to create zantro instance"},
         {"maps do not open", [](Double::Behaviour& b) { b.openResult = 2; }, kHeap, 0x1000, 2, 1, opened,
          "Failed to initialize zantro"},
         {"more maps than a 16-bit count", nullptr, kHeap, 0, 0x10000, 1,
-         {"Load \\HDD\\APP\\draw_res.bin", "Create", "RegisterRoutingConfigReaders", "SetOpenCallback"},
+         {"Create", "RegisterRoutingConfigReaders", "SetOpenCallback"},
          "Failed to initialize zantro"},
         {"fewer handles than asked for", [](Double::Behaviour& b) { b.handleLimit = 2; }, kHeap, 0, 2, 3,
          then({"AcquireMap 1", "AcquireMap 2", "AcquireMap refused"}), "Failed to create DB Handle"},
     };
     for (const Case& c : cases) {
         Double::Reset();
-        Double::Configure().drawResFiles = {cvnDBManager::kDefaultDrawResPath};
         if (c.behave) {
             c.behave(Double::Configure());
         }
