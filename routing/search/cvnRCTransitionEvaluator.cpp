@@ -95,7 +95,7 @@ void cvnRCTransitionEvaluator::SetThroughTrafficRule(bool ruleOn, bool startInMa
 void cvnRCTransitionEvaluator::Trace(const char* text)
 {
     if (m_trace != nullptr) {
-        m_trace->Write(text);
+        m_trace->Text(text);
     }
 }
 
@@ -212,14 +212,8 @@ int cvnRCTransitionEvaluator::EvaluateConnection(const cvnRCNode& node, const cv
 {
     if (m_throughTrafficRule && !cvnRC_CanConnect(node, other, m_pedestrian)) {
         if (m_trace != nullptr) {
-            m_trace->Write("Connection forbidden because of ar_traff restrictions!!!");
-            m_trace->Write("\n");
-            m_trace->Write(" Node: (");
-            m_trace->WriteNumber(node.X());
-            m_trace->Write(", ");
-            m_trace->WriteNumber(node.Y());
-            m_trace->Write(")");
-            m_trace->Write("\n");
+            m_trace->Text("Connection forbidden because of ar_traff restrictions!!!").Text("\n");
+            m_trace->Text(" Node: (").Signed(node.X()).Text(", ").Signed(node.Y()).Text(")").Text("\n");
         }
         return 0;
     }

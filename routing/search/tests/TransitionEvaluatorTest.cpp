@@ -2,9 +2,9 @@
 // rules within the time radius, marked areas, restriction masks, exclusions) and which
 // penalties a move collects, with sums that saturate instead of wrapping.
 #include "CRoutingConfig.h"
+#include "TraceRecorder.h"
 #include "cvnRCContext.h"
 #include "cvnRCSegmentCost.h"
-#include "cvnRCTraceSink.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +73,6 @@ public:
     uint8_t speed = 40;
 };
 
-class Text final : public cvnRCTraceSink {
-public:
-    void Write(const char* t) override { text += t; }
-    void WriteNumber(int64_t v) override { text += std::to_string(v); }
-    std::string text;
-};
 
 class Skips final : public IRCTimeSkipListener {
 public:
@@ -182,7 +176,7 @@ protected:
     cvnRCPenaltyView m_view;
     cvnRCEvaluatorParams m_params;
     Map m_map;
-    Text m_trace;
+    TraceRecorder m_trace;
     std::unique_ptr<cvnRCSegmentCost> m_cost;
 };
 
