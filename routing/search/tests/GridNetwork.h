@@ -30,11 +30,12 @@ public:
         uint32_t a, b;   // junctions; the stored orientation runs a -> b
         uint32_t cost;
         uint32_t code;   // 0 one-way a -> b, 1 one-way b -> a, 2 both
-        bool ferry, toll, access;
+        bool ferry, toll, access, traffic;
         uint32_t speed;
     };
 
-    GridNetwork(uint32_t width, uint32_t height, uint32_t seed)
+    // trafficEvery: one road in that many is a traffic stretch (0 none).
+    GridNetwork(uint32_t width, uint32_t height, uint32_t seed, uint32_t trafficEvery = 0) : m_trafficEvery(trafficEvery)
     {
         std::mt19937 random(seed);
         m_points.resize(width * height);
@@ -101,7 +102,7 @@ public:
         cvnRCSuccessor s;
         s.toSegment = Away(r, j);
         s.nodeSegment = s.toSegment;
-        s.lengthWord = m_roads[r].cost;
+        s.lengthWord = m_roads[r].cost | (m_roads[r].traffic ? cvnRCSuccessor::kTrafficStretch : 0u);
         s.costWord = m_roads[r].cost;
         s.entryKey = Key(r, j);
         s.exitKey = Key(r, Far(r, j));
@@ -162,11 +163,13 @@ private:
         road.ferry = random() % 40 == 0;
         road.toll = random() % 25 == 0;
         road.access = random() % 25 == 0;
+        road.traffic = m_trafficEvery != 0 && random() % m_trafficEvery == 0;
         m_incident[a].push_back(static_cast<uint32_t>(m_roads.size()));
         m_incident[b].push_back(static_cast<uint32_t>(m_roads.size()));
         m_roads.push_back(road);
     }
 
+    uint32_t m_trafficEvery;
     std::vector<GeoMapPoint> m_points;
     std::vector<Road> m_roads;
     std::vector<std::vector<uint32_t>> m_incident;

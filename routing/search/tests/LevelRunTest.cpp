@@ -92,10 +92,11 @@ TEST_F(LevelRun, WeightedRunsStayWithinTheirBound)
 
 TEST_F(LevelRun, ConnectionKindsAndThePercentageRule)
 {
-    GridNetwork net(40, 40, 21);
+    GridNetwork net(40, 40, 21, 8);
     GridDijkstra reference(net);
     std::mt19937 random(3);
     uint32_t ferries = 0;
+    uint32_t chains = 0;
     for (uint32_t pair = 0; pair < 40; ++pair) {
         const GridEndpoint start = Pick(net, random);
         const GridEndpoint destination = Pick(net, random);
@@ -105,15 +106,18 @@ TEST_F(LevelRun, ConnectionKindsAndThePercentageRule)
         if (search.Run(cost) != cvnRCLevelRun::kConnected) {
             continue;
         }
-        // A ferry connection adds its 1000 once, however often it is found again; counted in
-        // 32 bits, the allowance does not wrap the limit.
-        EXPECT_TRUE(search.Limit() == 65535u || search.Limit() == 65535u + 1000u) << search.Limit();
-        ferries += search.Limit() == 65535u + 1000u ? 1 : 0;
+        // A traffic-chain connection adds 250 and a ferry connection 1000, each once however often
+        // found again; counted in 32 bits, the allowances do not wrap the limit.
+        const uint32_t extra = search.Limit() - 65535u;
+        EXPECT_TRUE(extra == 0 || extra == 250 || extra == 1000 || extra == 1250) << search.Limit();
+        ferries += extra >= 1000 ? 1 : 0;
+        chains += extra == 250 || extra == 1250 ? 1 : 0;
         EXPECT_EQ(cost, reference.Query(start, destination));
     }
     EXPECT_GT(ferries, 0u);
+    EXPECT_GT(chains, 0u);
 
-    // The percentage rule: at least the minimum after the first connection.
+    // The percentage rule: the minimum after the first connection, then the allowances.
     for (uint32_t pair = 0; pair < 10; ++pair) {
         const GridEndpoint start = Pick(net, random);
         const GridEndpoint destination = Pick(net, random);
@@ -122,7 +126,7 @@ TEST_F(LevelRun, ConnectionKindsAndThePercentageRule)
         search.Params().percentageAfter = 0.0f;
         uint32_t cost = kRCExcludedCost;
         if (search.Run(cost) == cvnRCLevelRun::kConnected) {
-            EXPECT_EQ(search.Limit(), 5u);
+            EXPECT_TRUE(search.Limit() == 5u || search.Limit() == 5u + 250u) << search.Limit();   // and a chain's 250
         }
     }
 }
