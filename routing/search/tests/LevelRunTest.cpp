@@ -18,8 +18,8 @@ class LevelRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A constant cosine: the Manhattan measure is a metric, 2 |dx| + |dy| (Part of the
-        // fixture, not of the search).
+        // A constant cosine makes the Manhattan measure a metric: with road costs never below
+        // it, the estimates are admissible on this fixture.
         m_config.metricLength = 1;
         m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
         m_config.cosLat.ready = 1;
