@@ -1,4 +1,5 @@
 #include "cvnRCSearchMemory.h"
+#include "cvnRCSuccessorCache.h"
 
 #include "EngAllocators.h"
 
@@ -90,7 +91,7 @@ cvnRCCacheRegion* SearchRegionManager::GetRegion(uint32_t slot, bool create)
     if (2u * m_pages.pageSize >= m_pages.top - m_pages.cursor) {
         return nullptr;
     }
-    auto* region = new (std::nothrow) cvnRCCacheRegion(*this);
+    auto* region = new (std::nothrow) cvnRCSuccessorCache(*this);
     if (region == nullptr) {
         return nullptr;
     }

@@ -1,0 +1,154 @@
+// The one-level route search on a grid of 10^5 junctions: 1000 fixed pairs in bands of
+// straight-line distance, each against Boost Graph Library's Dijkstra over the edge-expanded
+// network stopped at the target; with and without the successor cache. Reports the median and
+// 95th percentile per query, their ratio to Dijkstra, and the bound estimate's work.
+#include "CRoutingConfig.h"
+#include "GridSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSide = 316;   // ~10^5 junctions
+constexpr uint32_t kPairs = 1000;
+
+struct Fixture {
+    CRoutingConfig config;
+    std::unique_ptr<GridNetwork> net;
+    std::vector<std::pair<GridEndpoint, GridEndpoint>> pairs;
+
+    Fixture()
+    {
+        config.metricLength = 1;
+        config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
+        config.cosLat.ready = 1;
+        config.cosLat.rows = {3};
+        config.cosLat.originRow = 0;
+        config.cosLat.unitsPerRow = 1;
+        CRoutingConfig::SetCurrent(&config);
+        net = std::make_unique<GridNetwork>(kSide, kSide, 42);
+        std::mt19937 random(17);
+        // Ten bands of straight distance, a tenth of the pairs each; CVN_BENCH_PAIRS takes fewer.
+        const char* env = std::getenv("CVN_BENCH_PAIRS");
+        const uint32_t count = env != nullptr && std::atoi(env) > 0 ? static_cast<uint32_t>(std::atoi(env)) : kPairs;
+        for (uint32_t band = 0; band < 10; ++band) {
+            const uint32_t reach = (band + 1) * kSide / 12;
+            for (uint32_t i = 0; i < count / 10; ++i) {
+                const uint32_t x = random() % (kSide - reach);
+                const uint32_t y = random() % (kSide - reach);
+                const uint32_t a = y * kSide + x;
+                const uint32_t b = (y + reach * (random() % 2)) * kSide + x + reach;
+                if (net->Incident(a).empty() || net->Incident(b).empty()) {
+                    continue;
+                }
+                const uint32_t ra = net->Incident(a)[0];
+                const uint32_t rb = net->Incident(b)[0];
+                pairs.push_back({{ra, a, net->RoadAt(ra).cost / 2}, {rb, b, net->RoadAt(rb).cost / 2}});
+            }
+        }
+    }
+};
+
+Fixture& Shared()
+{
+    static Fixture f;
+    return f;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// Dijkstra over the edge-expanded network, stopped when the last road into the destination
+// junction is settled.
+struct StopAtTarget : boost::default_dijkstra_visitor {
+    std::vector<uint32_t>* targets = nullptr;
+    template <class V, class G>
+    void examine_vertex(V v, const G&)
+    {
+        auto it = std::find(targets->begin(), targets->end(), static_cast<uint32_t>(v));
+        if (it != targets->end()) {
+            targets->erase(it);
+            if (targets->empty()) {
+                throw this;
+            }
+        }
+    }
+};
+
+double ReferenceSeconds(GridDijkstra& reference, const GridNetwork& net, const GridEndpoint& start,
+                        const GridEndpoint& destination)
+{
+    std::vector<uint32_t> targets;
+    for (const uint32_t r : net.Incident(destination.junction)) {
+        targets.push_back(reference.Vertex(r, net.Far(r, destination.junction)));
+    }
+    const uint32_t s = reference.Vertex(start.road, net.Far(start.road, start.junction));
+    std::vector<uint64_t> distance(boost::num_vertices(reference.G()));
+    StopAtTarget visitor;
+    visitor.targets = &targets;
+    const auto begin = std::chrono::steady_clock::now();
+    try {
+        boost::dijkstra_shortest_paths(reference.G(), s,
+                                       boost::distance_map(distance.data())
+                                           .distance_inf(UINT64_MAX)
+                                           .distance_zero(0)
+                                           .distance_compare(std::less<>())
+                                           .visitor(visitor));
+    } catch (StopAtTarget*) {
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BM_LevelRun(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const bool cache = state.range(0) != 0;
+    static GridDijkstra reference(*f.net);
+    std::vector<double> search;
+    std::vector<double> referenceTimes;
+    uint64_t calls = 0;
+    uint64_t scans = 0;
+    for (auto _ : state) {
+        search.clear();
+        referenceTimes.clear();
+        calls = scans = 0;
+        for (const auto& [start, destination] : f.pairs) {
+            GridSearch s(*f.net, start, destination, {1, 1}, nullptr, 0, cache);
+            uint32_t cost = kRCExcludedCost;
+            const auto begin = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(s.Run(cost));
+            search.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            calls += s.BoundCalls();
+            scans += s.BoundScans();
+            referenceTimes.push_back(ReferenceSeconds(reference, *f.net, start, destination));
+        }
+    }
+    const double medianSearch = Percentile(search, 0.5);
+    const double p95Search = Percentile(search, 0.95);
+    const double medianReference = Percentile(referenceTimes, 0.5);
+    const double p95Reference = Percentile(referenceTimes, 0.95);
+    state.counters["median_us"] = medianSearch * 1e6;
+    state.counters["p95_us"] = p95Search * 1e6;
+    state.counters["bgl_median_us"] = medianReference * 1e6;
+    state.counters["bgl_p95_us"] = p95Reference * 1e6;
+    state.counters["median_ratio"] = medianReference > 0 ? medianSearch / medianReference : 0;
+    state.counters["p95_ratio"] = p95Reference > 0 ? p95Search / p95Reference : 0;
+    state.counters["bound_calls"] = static_cast<double>(calls);
+    state.counters["bound_entries"] = static_cast<double>(scans);
+    state.counters["pairs"] = static_cast<double>(f.pairs.size());
+}
+BENCHMARK(BM_LevelRun)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+#include "cvnRCMeeting.h"
+
+#include "CRoutingConfig.h"
+#include "GeoManhattan.h"
+#include "cvnRCOpenSet.h"
+#include "cvnRCSegmentCost.h"
+#include "cvnRCTransitionEvaluator.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kClosedState = 1;
+constexpr uint8_t kPassThrough = 0x40;
+constexpr uint8_t kFlaggedChain = 0x10;
+constexpr uint8_t kFlaggedRoot = 0x20;
+constexpr uint16_t kInterLevel = 0x8000;
+constexpr uint32_t kMaxAncestors = 11;
+
+uint32_t Saturate(uint64_t v)
+{
+    return v > kRCMaxCost ? kRCMaxCost : static_cast<uint32_t>(v);
+}
+
+bool HasParent(const cvnRCNode& n)
+{
+    return n.Parent() != kRCNoParent;
+}
+
+bool InterLevel(const cvnRCNode& n)
+{
+    return (n.segment.featureId.layerWord & kInterLevel) != 0;
+}
+
+GeoMapPoint PointOf(const cvnRCNode& n)
+{
+    return {n.X(), n.Y()};
+}
+
+}  // namespace
+
+void cvnRCMeeting::Bind(cvnRCTransitionEvaluator& e, cvnRCWorkSet& otherSet, uint32_t ownDirection)
+{
+    evaluator = &e;
+    other = &otherSet;
+    direction = ownDirection;
+    bestNode = -1;
+    otherSet.ComputeBox();
+    ready = true;
+}
+
+namespace {
+
+uint32_t Straight(const CManhattanTable& table, GeoMapPoint a, GeoMapPoint b)
+{
+    const uint32_t d = GeoManhattanDistance(table, a, b);
+    return d == 0xFFFFFFFFu ? 0 : d;
+}
+
+}  // namespace
+
+uint32_t cvnRC_StraightEstimate(GeoMapPoint a, GeoMapPoint b)
+{
+    return Straight(CManhattanTable::FromRoutingConfig(), a, b);
+}
+
+void cvnRC_NodesAtPoint(cvnRCWorkSet& set, const cvnRCNode& at, std::vector<uint32_t>& out)
+{
+    out.clear();
+    const int32_t first = set.FindAtPoint(at);
+    if (first < 0) {
+        return;
+    }
+    // Table index = node index + 1; equal points are neighbours in the tree's order.
+    for (int32_t t = first + 1; t > 0; t = set.Next(t)) {
+        const cvnRCNode& r = *set.Record(static_cast<uint32_t>(t));
+        if (r.X() != at.X() || r.Y() != at.Y()) {
+            break;
+        }
+        out.push_back(static_cast<uint32_t>(t - 1));
+    }
+}
+
+int cvnRC_FindMeeting(cvnRCMeeting& meeting, const cvnRCNode& node, uint32_t& cost, uint32_t& otherNode,
+                      uint32_t& chainFlag, uint32_t* ferryFlag, std::vector<CRoadSegment>* skipList)
+{
+    if (!meeting.ready || meeting.other == nullptr || meeting.evaluator == nullptr) {
+        return 0;
+    }
+    cost = kRCExcludedCost;
+    if (ferryFlag != nullptr) {
+        *ferryFlag = 0;
+    }
+    std::vector<uint32_t> at;
+    cvnRC_NodesAtPoint(*meeting.other, node, at);
+    for (const uint32_t m : at) {
+        const cvnRCNode& other = *meeting.other->Node(m);
+        cvnRCStepCost step;
+        if (meeting.evaluator->EvaluateConnection(node, other, meeting.direction, step) == 0) {
+            continue;
+        }
+        const bool eligible = (other.flags & kRCListMask) == kClosedState || (other.flags & kPassThrough) != 0 ||
+                              (node.flags & kPassThrough) != 0 || (meeting.acceptUnparented && !HasParent(other));
+        if (!eligible) {
+            continue;
+        }
+        if (skipList != nullptr) {
+            skipList->push_back(other.segment.Reversed());
+        }
+        // Only the move's penalty: the other node's cost already holds its segment.
+        const uint32_t total = Saturate(static_cast<uint64_t>(other.distance) + step.penalty);
+        if (total < cost) {
+            otherNode = m;
+            cost = total;
+            chainFlag = static_cast<uint32_t>(cvnRC_ChainReachesFlagged(m, *meeting.other));
+            if (ferryFlag != nullptr) {
+                *ferryFlag = static_cast<uint32_t>(cvnRC_ChainHasFerry(m, *meeting.other));
+            }
+        }
+    }
+    return cost != kRCExcludedCost ? 1 : 0;
+}
+
+int cvnRC_ChainsLoop(uint32_t a, const cvnRCWorkSet& own, uint32_t b, const cvnRCWorkSet& other)
+{
+    const cvnRCNode& a0 = *own.Node(a);
+    const cvnRCNode& b0 = *other.Node(b);
+    if (!InterLevel(a0) || !HasParent(a0) || !InterLevel(b0) || a0.Parent() >= own.Size()) {
+        return 0;
+    }
+    const cvnRCNode& a1 = *own.Node(a0.Parent());
+    const cvnRCNode* n = &b0;
+    for (uint32_t step = 0; step < kMaxAncestors && InterLevel(*n) && HasParent(*n); ++step) {
+        if (n->Parent() >= other.Size()) {
+            return 0;
+        }
+        n = other.Node(n->Parent());
+        // Compared without the lowest stored bit.
+        if (CRoadSegment::Coordinate(n->segment.endBx) == CRoadSegment::Coordinate(a1.segment.endBx) &&
+            CRoadSegment::Coordinate(n->segment.endBy) == CRoadSegment::Coordinate(a1.segment.endBy)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int cvnRC_ChainReachesFlagged(uint32_t node, const cvnRCWorkSet& set)
+{
+    // Bounded by the set's size: a damaged parent link cannot loop for ever.
+    for (uint32_t steps = 0; node < set.Size() && steps <= set.Size(); ++steps) {
+        const cvnRCNode& n = *set.Node(node);
+        if ((n.flags & kFlaggedChain) != 0) {
+            return 1;
+        }
+        if (!HasParent(n)) {
+            return (n.flags & kFlaggedRoot) != 0 ? 1 : 0;
+        }
+        node = n.Parent();
+    }
+    return 0;
+}
+
+int cvnRC_ChainHasFerry(uint32_t node, const cvnRCWorkSet& set)
+{
+    for (uint32_t steps = 0; node < set.Size() && steps <= set.Size(); ++steps) {
+        const cvnRCNode& n = *set.Node(node);
+        if ((n.segment.attributes & CRoadSegment::kFerry) != 0) {
+            return 1;
+        }
+        if (!HasParent(n)) {
+            return 0;
+        }
+        node = n.Parent();
+    }
+    return 0;
+}
+
+uint32_t cvnRC_WeightedEstimate(const cvnRCTarget& target, const cvnRCNode& node)
+{
+    const uint64_t e = cvnRC_StraightEstimate(PointOf(node), target.point);
+    const uint32_t num = target.weight != nullptr ? target.weight->numerator : 1;
+    const uint32_t den = target.weight != nullptr && target.weight->denominator != 0 ? target.weight->denominator : 1;
+    return Saturate(e * num / den + node.distance);
+}
+
+uint32_t cvnRC_BoundEstimate(cvnRCWorkSet* otherSet, OpenSet* otherOpen, const cvnRCTarget& target,
+                             const cvnRCNode& node, uint64_t* scanned)
+{
+    if (otherSet != nullptr && otherOpen != nullptr) {
+        uint32_t r = kRCExcludedCost;
+        std::vector<uint32_t> at;
+        cvnRC_NodesAtPoint(*otherSet, node, at);
+        for (const uint32_t k : at) {
+            r = std::min(r, otherSet->Node(k)->distance);
+        }
+        const GeoMapPoint p = PointOf(node);
+        const CManhattanTable table = CManhattanTable::FromRoutingConfig();   // once, not per entry
+        for (uint32_t slot = 1; slot <= otherOpen->Size(); ++slot) {
+            const cvnRCNode& o = *otherSet->Node(otherOpen->At(slot).node);
+            uint64_t b = Straight(table, p, PointOf(o));
+            if (o.segment.SpeedCategory() <= 1) {
+                b = b * 20 / 23;   // fast roads: the straight measure may overstate their cost
+            }
+            r = std::min(r, Saturate(b + o.distance));
+        }
+        if (scanned != nullptr) {
+            *scanned += otherOpen->Size() + at.size();
+        }
+        if (r != kRCExcludedCost) {
+            return r;
+        }
+    }
+    return cvnRC_StraightEstimate(target.point, PointOf(node));
+}

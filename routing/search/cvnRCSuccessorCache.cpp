@@ -1,0 +1,191 @@
+#include "cvnRCSuccessorCache.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t ReadSize(uintptr_t at)
+{
+    uint32_t size = 0;
+    std::memcpy(&size, reinterpret_cast<const void*>(at), sizeof size);
+    return size;
+}
+
+void WriteSize(uintptr_t at, uint32_t size)
+{
+    std::memcpy(reinterpret_cast<void*>(at), &size, sizeof size);
+}
+
+}  // namespace
+
+cvnRCSuccessorCache::cvnRCSuccessorCache(SearchRegionManager& manager) : cvnRCCacheRegion(manager) {}
+
+cvnRCSuccessorCache::cvnRCSuccessorCache(SearchRegionManager& manager, uintptr_t low, uintptr_t high)
+    : cvnRCCacheRegion(manager), m_fixed(true), m_low(low), m_high(high), m_cursor(high)
+{
+}
+
+cvnRCSuccessorCache::cvnRCSuccessorCache(SearchRegionManager& manager, IEngAllocator& allocator)
+    : cvnRCCacheRegion(manager), m_allocator(&allocator)
+{
+}
+
+cvnRCSuccessorCache::~cvnRCSuccessorCache()
+{
+    if (m_allocator == nullptr) {
+        return;   // ring memory belongs to the search memory
+    }
+    for (Entries& entries : m_entries) {
+        for (auto& [key, header] : entries) {
+            m_allocator->Free(header);
+        }
+    }
+}
+
+const cvnRCSuccessor* cvnRCSuccessorCache::Find(const CRoadSegment& nodeSegment, uint32_t direction, uint32_t& count)
+{
+    const Key key{CRoadSegment::Coordinate(nodeSegment.endBx), CRoadSegment::Coordinate(nodeSegment.endBy)};
+    const Entries& entries = m_entries[direction & 1];
+    const auto it = entries.lower_bound(key);
+    if (it == entries.end() || it->first != key) {
+        return nullptr;
+    }
+    count = it->second->countWord >> 1;
+    return reinterpret_cast<const cvnRCSuccessor*>(reinterpret_cast<const uint8_t*>(it->second) + kHeaderSize);
+}
+
+bool cvnRCSuccessorCache::Store(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point)
+{
+    if (count > kMaxCount || (count != 0 && records == nullptr)) {
+        return false;
+    }
+    const uint32_t size = kHeaderSize + count * static_cast<uint32_t>(sizeof(cvnRCSuccessor));
+    uint8_t* at = Allocate(size);
+    if (at == nullptr) {
+        return false;
+    }
+    Header header{};
+    header.x = point.x;
+    header.y = point.y;
+    header.countWord = static_cast<uint16_t>(count * 2 + (direction & 1));
+    std::memcpy(at, &header, sizeof header);
+    if (count != 0) {
+        std::memcpy(at + kHeaderSize, records, count * sizeof(cvnRCSuccessor));
+    }
+    // An equal key goes behind the ones there: Find keeps answering the first.
+    m_entries[direction & 1].emplace(Key{point.x, point.y}, reinterpret_cast<Header*>(at));
+    return true;
+}
+
+bool cvnRCSuccessorCache::StoreEvicting(const cvnRCSuccessor* records, uint32_t count, uint32_t direction,
+                                        GeoMapPoint point)
+{
+    while (!Store(records, count, direction, point)) {
+        if (m_allocator != nullptr || !EvictOldest()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint8_t* cvnRCSuccessorCache::Allocate(uint32_t size)
+{
+    if (m_allocator != nullptr) {
+        return static_cast<uint8_t*>(m_allocator->Alloc(size));
+    }
+    uint8_t* at = RingAllocate(size);
+    while (at == nullptr && !m_full && !m_fixed) {
+        if (!Grow()) {
+            m_full = true;
+            return nullptr;
+        }
+        at = RingAllocate(size);
+    }
+    return at;
+}
+
+bool cvnRCSuccessorCache::Grow()
+{
+    if (!TakePage()) {
+        return false;
+    }
+    if (m_high == 0) {
+        m_high = End();
+        m_cursor = m_high;
+    }
+    m_low = Start();
+    return true;
+}
+
+uint8_t* cvnRCSuccessorCache::RingAllocate(uint32_t size)
+{
+    const uintptr_t b = static_cast<uintptr_t>(size) + 4;
+    bool wrap = false;
+    if (m_endMark != 0) {
+        if (m_cursor == m_endMark) {
+            return nullptr;
+        }
+        if (m_cursor < m_endMark && m_cursor - m_low < b) {
+            // No room below: start again under the top, above the end mark.
+            if (m_high - m_endMark < b) {
+                return nullptr;
+            }
+            wrap = true;
+        } else if (m_cursor > m_endMark && m_cursor - m_endMark < b) {
+            return nullptr;
+        }
+    } else {
+        if (m_high - m_low < b) {
+            return nullptr;
+        }
+        m_cursor = m_high;
+        m_endMark = m_high;
+    }
+    if (wrap) {
+        m_wrapped = true;
+        m_wrapMark = m_cursor;
+        m_cursor = m_high;
+    }
+    WriteSize(m_cursor - 4, static_cast<uint32_t>(b));
+    m_cursor -= b;
+    return reinterpret_cast<uint8_t*>(m_cursor);
+}
+
+bool cvnRCSuccessorCache::EvictOldest()
+{
+    if (m_endMark == 0) {
+        return false;
+    }
+    const uint32_t size = ReadSize(m_endMark - 4);
+    const uintptr_t entry = m_endMark - size;
+    auto* header = reinterpret_cast<Header*>(entry);
+    Entries& entries = m_entries[header->countWord & 1];
+    for (auto [it, end] = entries.equal_range(Key{header->x, header->y}); it != end; ++it) {
+        if (it->second == header) {
+            entries.erase(it);
+            break;
+        }
+    }
+    m_endMark = entry;
+    if (m_wrapped && m_wrapMark >= m_endMark) {
+        // The entries before the wrap are gone: the oldest now sit under the top.
+        m_wrapped = false;
+        m_endMark = m_high;
+    }
+    if (m_endMark == m_cursor) {
+        m_endMark = 0;
+        m_cursor = m_high;
+    }
+    return true;
+}
+
+uint32_t cvnRCSuccessorCache::UsedBytes() const
+{
+    if (m_endMark == 0) {
+        return 0;
+    }
+    if (m_cursor < m_endMark) {
+        return static_cast<uint32_t>(m_endMark - m_cursor);
+    }
+    return static_cast<uint32_t>(m_endMark + m_high - m_cursor - m_wrapMark);
+}

@@ -1,0 +1,66 @@
+// Successor lists by junction point and front direction, kept in a ring in the search
+// memory's cache pages (or, for a seeding phase, in an allocator's blocks). When the ring is
+// full the oldest lists go first; a list larger than the whole ring is never kept.
+#pragma once
+
+#include "GeoTypes.h"
+#include "IEngAllocator.h"
+#include "cvnRCSearchMemory.h"
+#include "cvnRCSuccessor.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+class cvnRCSuccessorCache final : public cvnRCCacheRegion {
+public:
+    static constexpr uint32_t kHeaderSize = 32;
+    static constexpr uint32_t kMaxCount = 0x7FFF;   // the count word keeps count x 2 + direction
+
+    // Over the region manager's pages, taking a page whenever the ring runs out.
+    explicit cvnRCSuccessorCache(SearchRegionManager& manager);
+    // Over a fixed ring [low, high) that grows no further (tests, fixed buffers).
+    cvnRCSuccessorCache(SearchRegionManager& manager, uintptr_t low, uintptr_t high);
+    // Over an allocator: nothing is evicted; every entry is released at teardown.
+    cvnRCSuccessorCache(SearchRegionManager& manager, IEngAllocator& allocator);
+    ~cvnRCSuccessorCache() override;
+    cvnRCSuccessorCache(const cvnRCSuccessorCache&) = delete;
+    cvnRCSuccessorCache& operator=(const cvnRCSuccessorCache&) = delete;
+
+    // The list stored at the node segment's far end for the direction (0 forward, 1 backward).
+    const cvnRCSuccessor* Find(const CRoadSegment& nodeSegment, uint32_t direction, uint32_t& count);
+    bool Store(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point);
+    bool StoreEvicting(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point);
+    uint32_t Count(uint32_t direction) const { return static_cast<uint32_t>(m_entries[direction & 1].size()); }
+    // Bytes of live lists in the ring; the region still counts all its pages as used.
+    uint32_t UsedBytes() const;
+    bool Full() const { return m_full; }
+
+private:
+    struct Header {
+        int32_t x;
+        int32_t y;
+        uint16_t countWord;
+        uint8_t reserved[kHeaderSize - 10];
+    };
+    static_assert(sizeof(Header) == kHeaderSize, "the entry header is 32 bytes");
+    using Key = std::pair<int32_t, int32_t>;
+    using Entries = std::multimap<Key, Header*>;
+
+    uint8_t* Allocate(uint32_t size);
+    uint8_t* RingAllocate(uint32_t size);
+    bool EvictOldest();
+    bool Grow();
+
+    IEngAllocator* m_allocator = nullptr;
+    bool m_fixed = false;
+    bool m_full = false;
+    Entries m_entries[2];
+    // The ring: entries go downwards, each followed by its size word (entry size + 4).
+    uintptr_t m_low = 0;
+    uintptr_t m_high = 0;
+    uintptr_t m_cursor = 0;
+    uintptr_t m_endMark = 0;    // end of the oldest live entry; 0 when empty
+    bool m_wrapped = false;
+    uintptr_t m_wrapMark = 0;
+};

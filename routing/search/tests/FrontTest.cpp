@@ -1,0 +1,292 @@
+// Front expansion and the meeting of the fronts on hand-made junctions: when a successor
+// improves a node, the bound and the path-type pruning, connections against MinPathLength,
+// and the bound estimate over the other front.
+#include "CRoutingConfig.h"
+#include "TraceRecorder.h"
+#include "cvnRCContext.h"
+#include "cvnRCSearchFront.h"
+#include "cvnRCSearchStats.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class OpenMap final : public IRCTransitionMap {
+public:
+    uint32_t GetTurnRestrictionKind(const CRoadSegment&, const CRoadSegment&, uint32_t, uint8_t&, uint8_t&) override
+    {
+        return 0;
+    }
+    bool IsRoutableRoadLayer(uint32_t) override { return true; }
+    bool LayerHasLevelZero(uint32_t) override { return true; }
+    IRCTimeRules* TimeRulesFor(const CRoadSegment&) override { return nullptr; }
+    bool TrafficRecordOf(const CRoadSegment&, uint32_t&) override { return false; }
+};
+
+class Listed final : public ISuccessorSource {
+public:
+    int EnumerateSuccessors(const CRoadSegment&, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
+    {
+        out = list;
+        return 1;
+    }
+    std::vector<cvnRCSuccessor> list;
+};
+
+// From (x0, 0) to (x1, y1), record r, both ways.
+CRoadSegment Seg(int32_t x0, int32_t x1, uint32_t r, int32_t y1 = 0)
+{
+    CRoadSegment s;
+    s.featureId.recordNumber = r;
+    s.endWordA = static_cast<uint16_t>(r);
+    s.endWordB = static_cast<uint16_t>(r + 1);
+    s.endAx = x0 * 2;
+    s.endBx = x1 * 2;
+    s.endBy = y1 * 2;
+    s.attributes = CRoadSegment::kFilled | CRoadSegment::kBothWays << 3 | CRoadSegment::kNoHeadings;
+    return s;
+}
+
+cvnRCSuccessor Next(const CRoadSegment& s, uint32_t cost, uint8_t exitKey = 1)
+{
+    cvnRCSuccessor r;
+    r.toSegment = s;
+    r.nodeSegment = s;
+    r.lengthWord = cost;
+    r.costWord = cost;
+    r.exitKey = exitKey;
+    return r;
+}
+
+class Front : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_config.metricLength = 1;
+        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
+        m_config.cosLat.ready = 1;
+        m_config.cosLat.rows = {3};
+        m_config.cosLat.originRow = 0;
+        m_config.cosLat.unitsPerRow = 1;
+        CRoutingConfig::SetCurrent(&m_config);
+        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
+        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(m_map, *m_cost, m_view, m_params, nullptr, nullptr);
+        m_evaluator->SetThroughTrafficRule(false, false);
+        cvnRCNodeOrder order;
+        order.mode = 2;
+        for (uint32_t i = 0; i < 2; ++i) {
+            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
+            m_open[i] = std::make_unique<OpenSet>(&m_stats);
+            m_open[i]->Bind(m_sets[i].get());
+        }
+        m_params_.own = m_sets[0].get();
+        m_params_.other = m_sets[1].get();
+        m_params_.ownOpen = m_open[0].get();
+        m_params_.otherOpen = m_open[1].get();
+        m_params_.bestCost = &m_best;
+        m_params_.trace = &m_trace;
+        m_params_.evaluator = m_evaluator.get();
+        m_params_.source = &m_source;
+        m_params_.stats = &m_stats;
+        m_params_.target.point = {100000, 0};
+    }
+    void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }
+
+    // A node of front f on segment s at cost d; state 0 open (pushed), 1 closed.
+    uint32_t Add(uint32_t f, const CRoadSegment& s, uint32_t d, uint8_t state, uint8_t exitKey = 1)
+    {
+        cvnRCNode n;
+        n.segment = s;
+        n.distance = d;
+        n.exitKey = exitKey;
+        n.flags = state;
+        EXPECT_TRUE(m_sets[f]->Insert(n));
+        const uint32_t k = m_sets[f]->Size() - 1;
+        m_sets[f]->Box().Widen(n.X(), n.Y());
+        if (state == 0) {
+            EXPECT_EQ(m_open[f]->Push(k, d, 0, 0), 0);
+        }
+        return k;
+    }
+    int Expand(cvnRCSearchFront& front, uint32_t node)
+    {
+        cvnRCExtracted e;
+        e.node = node;
+        return front.ProcessNode(e, nullptr, nullptr);
+    }
+
+    CRoutingConfig m_config;
+    cvnRCProfile m_profile;
+    cvnRCPenaltyView m_view;
+    cvnRCEvaluatorParams m_params;
+    OpenMap m_map;
+    Listed m_source;
+    std::unique_ptr<cvnRCSegmentCost> m_cost;
+    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    std::unique_ptr<cvnRCWorkSet> m_sets[2];
+    std::unique_ptr<OpenSet> m_open[2];
+    cvnRCSearchStats m_stats;
+    TraceRecorder m_trace;
+    uint32_t m_best = kRCExcludedCost;
+    cvnRCFrontParams m_params_;
+};
+
+TEST_F(Front, AnEqualCostDoesNotImproveALowerOneDoes)
+{
+    const uint32_t from = Add(0, Seg(0, 10, 1), 100, 1);
+    const uint32_t held = Add(0, Seg(10, 20, 2), 150, 1);
+    m_source.list = {Next(Seg(10, 20, 2), 50)};
+    cvnRCSearchFront front(m_params_);
+    EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded);
+    EXPECT_NE(m_trace.text.find("Successor doesn't improved \n\n"), std::string::npos);
+    EXPECT_EQ(m_sets[0]->Node(held)->distance, 150u);
+
+    m_trace.text.clear();
+    m_source.list = {Next(Seg(10, 20, 2), 49)};
+    cvnRCSearchFront again(m_params_);
+    // The list is cached per junction: a fresh region-less generator asks again.
+    EXPECT_EQ(Expand(again, from), cvnRCSearchFront::kExpanded);
+    EXPECT_EQ(again.LastAdmission(), cvnRCSearchFront::kImproved);
+    EXPECT_EQ(m_sets[0]->Node(held)->distance, 149u);
+    EXPECT_EQ(m_sets[0]->Node(held)->Parent(), from);
+    EXPECT_NE(m_trace.text.find("Moving sucessor from ClosedSet to the OpenedSet\n\n"), std::string::npos);
+    EXPECT_EQ(m_open[0]->Size(), 1u);
+}
+
+TEST_F(Front, BoundEqualityAndTheCostLimitDropASuccessor)
+{
+    const uint32_t from = Add(0, Seg(0, 10, 1), 100, 1);
+    m_source.list = {Next(Seg(10, 20, 2), 50)};
+    // No other front: the bound is the straight estimate to the target.
+    m_params_.other = nullptr;
+    m_params_.otherOpen = nullptr;
+    const uint32_t h = cvnRC_StraightEstimate({20, 0}, {100000, 0});
+    m_best = 150 + h;
+    {
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded);
+        EXPECT_NE(m_trace.text.find("Skipping this successor because dist+h < MinPathLen\n\n"), std::string::npos);
+        EXPECT_EQ(m_sets[0]->Size(), 1u);
+    }
+    m_best = 151 + h;
+    m_params_.costLimit = 150;
+    {
+        cvnRCSearchFront front(m_params_);
+        Expand(front, from);
+        EXPECT_EQ(m_sets[0]->Size(), 1u);   // at the limit: dropped
+    }
+    m_params_.costLimit = 0;   // no limit
+    {
+        cvnRCSearchFront front(m_params_);
+        Expand(front, from);
+        EXPECT_EQ(front.LastAdmission(), cvnRCSearchFront::kAdded);
+        EXPECT_EQ(m_sets[0]->Size(), 2u);
+    }
+}
+
+TEST_F(Front, PathTypePruning)
+{
+    // Successor types: 0 marked segment, 1 after leaving marked ones, 2 neither.
+    struct Case {
+        uint32_t type, otherType2, otherType0;
+        bool pruned;
+    } const cases[] = {
+        {1, 0, 0, true}, {1, 0, 5, true}, {1, 3, 0, false}, {0, 0, 0, true},
+        {0, 0, 2, false}, {0, 1, 0, false}, {2, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        m_trace.text.clear();
+        cvnRCNode fromNode;
+        fromNode.segment = Seg(0, 10, 1);
+        fromNode.distance = 10;
+        fromNode.flags = static_cast<uint8_t>(1 | (c.type == 1 ? kRCUsedMarked : 0));
+        ASSERT_TRUE(m_sets[0]->Insert(fromNode));
+        CRoadSegment to = Seg(10, 20, 2);
+        if (c.type == 0) {
+            to.endWordA |= 0x8000;
+        }
+        m_source.list = {Next(to, 5)};
+        cvnRCPathCounts counts;
+        counts.counts[1][0] = c.otherType2;
+        counts.counts[1][1] = c.otherType0;
+        m_params_.counts = &counts;
+        cvnRCSearchFront front(m_params_);
+        Expand(front, 0);
+        EXPECT_EQ(m_sets[0]->Size() == 1, c.pruned) << c.type << " " << c.otherType2 << " " << c.otherType0;
+        EXPECT_EQ(m_trace.text.find("Segment skipped because of number of paths") != std::string::npos, c.pruned);
+        TearDown();
+    }
+    // Counts never go below zero.
+    cvnRCPathCounts counts;
+    cvnRCNode plain;
+    plain.segment = Seg(0, 1, 1);
+    cvnRC_CountPathType(counts, plain, false, -1);
+    EXPECT_EQ(counts.counts[0][0], 0u);
+    cvnRC_CountPathType(counts, plain, false, +1);
+    EXPECT_EQ(counts.counts[0][0], 1u);
+}
+
+TEST_F(Front, ConnectionsAgainstMinPathLength)
+{
+    cvnRCMeeting meeting;
+    uint16_t rejected = 0;
+    m_params_.meeting = &meeting;
+    m_params_.rejected = &rejected;
+    // The other front holds a closed node at (10, 0): a connection costs 100 + 0 + 70.
+    Add(1, Seg(20, 10, 7), 70, 1);
+    meeting.Bind(*m_evaluator, *m_sets[1], 0);
+    const uint32_t from = Add(0, Seg(0, 10, 1), 100, 1);
+    m_source.list = {};
+    m_best = 170;
+    {
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded);
+        EXPECT_EQ(rejected, 1u);
+        EXPECT_NE(m_trace.text.find("Connection skipped because of big cost!! (10, 0)\nCost of this connection = "
+                                    "170\nMinPathLength = 170\n\n"),
+                  std::string::npos);
+    }
+    m_best = 171;
+    {
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kPlain);
+        EXPECT_EQ(m_best, 170u);
+        EXPECT_EQ(rejected, 0u);
+        EXPECT_EQ(meeting.bestNode, 0);
+    }
+    // An open node of the other front is not a meeting.
+    m_sets[1]->Node(0)->flags = 0;
+    m_best = kRCExcludedCost;
+    {
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded);
+        EXPECT_EQ(m_best, kRCExcludedCost);
+    }
+}
+
+TEST_F(Front, BoundEstimateOverTheOtherFront)
+{
+    cvnRCTarget target{{100000, 0}, nullptr};
+    cvnRCNode at;
+    at.segment = Seg(0, 0, 1);
+    // Another open node 1000 units east at cost 500: on a class-2 road the full estimate,
+    // on class 0 and 1 its 20/23.
+    CRoadSegment road = Seg(2000, 1000, 3);
+    road.featureId.layerWord = static_cast<uint16_t>(2u << 10);
+    Add(1, road, 500, 0);
+    const uint32_t straight = cvnRC_StraightEstimate({0, 0}, {1000, 0});
+    EXPECT_EQ(cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, at), straight + 500);
+    m_sets[1]->Node(0)->segment.featureId.layerWord = static_cast<uint16_t>(1u << 10);
+    EXPECT_EQ(cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, at), straight * 20 / 23 + 500);
+    // Without the other front: the straight estimate to the target.
+    EXPECT_EQ(cvnRC_BoundEstimate(nullptr, nullptr, target, at), cvnRC_StraightEstimate({100000, 0}, {0, 0}));
+    // Weighted estimates saturate instead of wrapping.
+    cvnRCWeight heavy{0xFFFFFFFFu, 1};
+    at.distance = 10;
+    EXPECT_EQ(cvnRC_WeightedEstimate({{100000, 0}, &heavy}, at), kRCMaxCost);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// A road network for search tests: a grid of junctions with perturbed points, one-way roads,
+// speed categories, ferries, tolls and controlled access, served as the connected-segment
+// query; and the same network as an edge-expanded graph (a vertex per directed segment, an
+// edge per allowed move) for Boost Graph Library's Dijkstra as the reference.
+#pragma once
+
+#include "CRoutingConfig.h"
+#include "cvnRCMeeting.h"
+#include "cvnRCSegmentCost.h"
+#include "cvnRCSuccessor.h"
+#include "cvnRCTransitionEvaluator.h"
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+class GridNetwork final : public ISuccessorSource, public IRCTransitionMap {
+public:
+    static constexpr uint32_t kFerryPenalty = 300;
+    static constexpr uint32_t kTollPenalty = 400;
+    static constexpr uint32_t kAccessPenalty = 500;
+
+    struct Road {
+        uint32_t a, b;   // junctions; the stored orientation runs a -> b
+        uint32_t cost;
+        uint32_t code;   // 0 one-way a -> b, 1 one-way b -> a, 2 both
+        bool ferry, toll, access, traffic;
+        uint32_t speed;
+    };
+
+    // trafficEvery: one road in that many is a traffic stretch (0 none).
+    GridNetwork(uint32_t width, uint32_t height, uint32_t seed, uint32_t trafficEvery = 0) : m_trafficEvery(trafficEvery)
+    {
+        std::mt19937 random(seed);
+        m_points.resize(width * height);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                m_points[y * width + x] = {static_cast<int32_t>(x * 1000 + random() % 400),
+                                           static_cast<int32_t>(y * 1000 + random() % 400)};
+            }
+        }
+        m_incident.resize(m_points.size());
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t j = y * width + x;
+                if (x + 1 < width && random() % 20 != 0) {
+                    AddRoad(j, j + 1, random);
+                }
+                if (y + 1 < height && random() % 20 != 0) {
+                    AddRoad(j, j + width, random);
+                }
+            }
+        }
+        for (uint32_t j = 0; j < m_points.size(); ++j) {
+            m_byPoint[{m_points[j].x, m_points[j].y}] = j;
+        }
+    }
+
+    uint32_t JunctionCount() const { return static_cast<uint32_t>(m_points.size()); }
+    uint32_t RoadCount() const { return static_cast<uint32_t>(m_roads.size()); }
+    GeoMapPoint Point(uint32_t j) const { return m_points[j]; }
+    const std::vector<uint32_t>& Incident(uint32_t j) const { return m_incident[j]; }
+    const Road& RoadAt(uint32_t r) const { return m_roads[r]; }
+
+    // Road r as a segment leaving junction j.
+    CRoadSegment Away(uint32_t r, uint32_t j) const
+    {
+        const Road& road = m_roads[r];
+        CRoadSegment s;
+        s.featureId.recordNumber = r;
+        s.featureId.layerWord = static_cast<uint16_t>(road.speed << 10);
+        s.endWordA = static_cast<uint16_t>((road.a & 0x1FFF) | (road.access ? 0x2000 : 0));
+        s.endWordB = static_cast<uint16_t>((road.b & 0x1FFF) | (road.toll ? 0x4000 : 0));
+        s.endAx = m_points[road.a].x * 2;
+        s.endAy = m_points[road.a].y * 2;
+        s.endBx = m_points[road.b].x * 2;
+        s.endBy = m_points[road.b].y * 2;
+        s.attributes = CRoadSegment::kFilled | road.code << 3 | CRoadSegment::kNoHeadings |
+                       (road.ferry ? CRoadSegment::kFerry : 0u);
+        return road.a == j ? s : s.Reversed();
+    }
+    uint32_t Far(uint32_t r, uint32_t j) const { return m_roads[r].a == j ? m_roads[r].b : m_roads[r].a; }
+    // The road's key at the junction: its place among the junction's roads.
+    uint8_t Key(uint32_t r, uint32_t j) const
+    {
+        const auto& list = m_incident[j];
+        for (uint8_t k = 0; k < list.size(); ++k) {
+            if (list[k] == r) {
+                return k;
+            }
+        }
+        return 255;
+    }
+    cvnRCSuccessor Successor(uint32_t r, uint32_t j) const
+    {
+        cvnRCSuccessor s;
+        s.toSegment = Away(r, j);
+        s.nodeSegment = s.toSegment;
+        s.lengthWord = m_roads[r].cost | (m_roads[r].traffic ? cvnRCSuccessor::kTrafficStretch : 0u);
+        s.costWord = m_roads[r].cost;
+        s.entryKey = Key(r, j);
+        s.exitKey = Key(r, Far(r, j));
+        return s;
+    }
+
+    int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
+    {
+        ++queries;
+        const auto it = m_byPoint.find({CRoadSegment::Coordinate(node.endBx), CRoadSegment::Coordinate(node.endBy)});
+        if (it == m_byPoint.end()) {
+            return 0;
+        }
+        for (const uint32_t r : m_incident[it->second]) {
+            out.push_back(Successor(r, it->second));
+        }
+        return 1;
+    }
+    uint32_t GetTurnRestrictionKind(const CRoadSegment&, const CRoadSegment&, uint32_t, uint8_t&, uint8_t&) override
+    {
+        return 0;
+    }
+    bool IsRoutableRoadLayer(uint32_t) override { return true; }
+    bool LayerHasLevelZero(uint32_t) override { return true; }
+    IRCTimeRules* TimeRulesFor(const CRoadSegment&) override { return nullptr; }
+    bool TrafficRecordOf(const CRoadSegment&, uint32_t&) override { return false; }
+
+    // The penalty of a move as the evaluator sets it on this network.
+    static uint32_t Penalty(const CRoadSegment& from, const CRoadSegment& to)
+    {
+        if (((from.attributes ^ to.attributes) & CRoadSegment::kFerry) != 0) {
+            return kFerryPenalty;
+        }
+        uint32_t p = 0;
+        if (((from.endWordB ^ to.endWordB) & 0x4000) != 0) {
+            p += kTollPenalty;
+        }
+        if (((from.endWordA ^ to.endWordA) & 0x2000) != 0) {
+            p += kAccessPenalty;
+        }
+        return p;
+    }
+
+    uint64_t queries = 0;
+
+private:
+    void AddRoad(uint32_t a, uint32_t b, std::mt19937& random)
+    {
+        Road road{};
+        road.a = a;
+        road.b = b;
+        road.speed = random() % 8;
+        // Never below the straight measure, so the estimates stay admissible.
+        const uint32_t straight = cvnRC_StraightEstimate(m_points[a], m_points[b]);
+        road.cost = straight + straight * (random() % 3) / 2 + 1;
+        const uint32_t kind = random() % 100;
+        road.code = kind < 6 ? 0 : kind < 12 ? 1 : 2;
+        road.ferry = random() % 40 == 0;
+        road.toll = random() % 25 == 0;
+        road.access = random() % 25 == 0;
+        road.traffic = m_trafficEvery != 0 && random() % m_trafficEvery == 0;
+        m_incident[a].push_back(static_cast<uint32_t>(m_roads.size()));
+        m_incident[b].push_back(static_cast<uint32_t>(m_roads.size()));
+        m_roads.push_back(road);
+    }
+
+    uint32_t m_trafficEvery;
+    std::vector<GeoMapPoint> m_points;
+    std::vector<Road> m_roads;
+    std::vector<std::vector<uint32_t>> m_incident;
+    std::map<std::pair<int32_t, int32_t>, uint32_t> m_byPoint;
+};
+
+// Where a route starts or ends: road r, seen from the junction the front first stands at.
+struct GridEndpoint {
+    uint32_t road;
+    uint32_t junction;   // the start candidate's node ends here
+    uint32_t cost;       // the partial cost of the road
+};
+
+// The optimum by Dijkstra over the edge-expanded graph (built once per network): a vertex per
+// road and direction of travel, an edge per allowed move weighted by the next road's cost and
+// the move's penalty. The start road's partial cost is added at the source, the destination
+// road is joined by the move's penalty and its partial cost.
+class GridDijkstra {
+public:
+    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, uint64_t>>;
+
+    explicit GridDijkstra(const GridNetwork& net) : m_net(net), m_graph(2 * net.RoadCount())
+    {
+        for (uint32_t r = 0; r < net.RoadCount(); ++r) {
+            for (const uint32_t from : {net.RoadAt(r).a, net.RoadAt(r).b}) {
+                const CRoadSegment x = net.Away(r, from);
+                const uint32_t j = net.Far(r, from);
+                for (const uint32_t next : net.Incident(j)) {
+                    const CRoadSegment y = net.Away(next, j);
+                    const uint32_t code = y.DirectionCode();
+                    if (code != CRoadSegment::kClosed && code != CRoadSegment::kOneWayBToA) {
+                        boost::add_edge(Vertex(r, from), Vertex(next, j),
+                                        static_cast<uint64_t>(net.RoadAt(next).cost) + GridNetwork::Penalty(x, y),
+                                        m_graph);
+                    }
+                }
+            }
+        }
+    }
+
+    // Road r travelled away from junction from.
+    uint32_t Vertex(uint32_t r, uint32_t from) const { return 2 * r + (m_net.RoadAt(r).a == from ? 0u : 1u); }
+    const Graph& G() const { return m_graph; }
+
+    // kRCExcludedCost when unreachable.
+    uint64_t Query(const GridEndpoint& start, const GridEndpoint& destination)
+    {
+        m_distance.assign(boost::num_vertices(m_graph), 0);
+        const uint32_t source = Vertex(start.road, m_net.Far(start.road, start.junction));
+        boost::dijkstra_shortest_paths(m_graph, source,
+                                       boost::distance_map(m_distance.data())
+                                           .distance_inf(UINT64_MAX)
+                                           .distance_zero(0)
+                                           .distance_compare(std::less<>()));
+        const CRoadSegment last = m_net.Away(destination.road, destination.junction);
+        uint64_t best = UINT64_MAX;
+        for (const uint32_t r : m_net.Incident(destination.junction)) {
+            const uint32_t from = m_net.Far(r, destination.junction);
+            const uint64_t d = m_distance[Vertex(r, from)];
+            if (d != UINT64_MAX) {
+                best = std::min(best, start.cost + d + GridNetwork::Penalty(m_net.Away(r, from), last) +
+                                          destination.cost);
+            }
+        }
+        return best == UINT64_MAX ? kRCExcludedCost : best;
+    }
+
+private:
+    const GridNetwork& m_net;
+    Graph m_graph;
+    std::vector<uint64_t> m_distance;
+};

@@ -1,0 +1,110 @@
+// A one-level search over a grid network: the evaluator, work sets and open sets of both
+// fronts, the successor caches in a block of search memory, and the fronts seeded from the
+// endpoints' roads as the level preparation will seed them.
+#pragma once
+
+#include "GridNetwork.h"
+#include "cvnRCContext.h"
+#include "cvnRCLevelRun.h"
+#include "cvnRCSearchStats.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class GridSearch {
+public:
+    GridSearch(GridNetwork& net, const GridEndpoint& start, const GridEndpoint& destination, cvnRCWeight weight = {1, 1},
+           cvnRCTraceSink* trace = nullptr, uint32_t kind = 0,
+               bool cache = true)
+        : m_net(net), m_weight(weight)
+    {
+        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
+        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
+        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
+        m_view.penalties = m_penalties;
+        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
+        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, trace, nullptr);
+        m_evaluator->SetThroughTrafficRule(false, false);
+        cvnRCNodeOrder order;
+        order.mode = 2;   // one node per junction and arriving road
+        for (uint32_t i = 0; i < 2; ++i) {
+            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
+            m_open[i] = std::make_unique<OpenSet>(&m_stats);
+            m_open[i]->Bind(m_sets[i].get());
+        }
+        m_regionBlock.assign(64 * kRCSearchPageSize / 8, 0);
+        const auto block = reinterpret_cast<uintptr_t>(m_regionBlock.data());
+        m_regions.SetBlock(block, block + 64 * kRCSearchPageSize);
+        m_regions.ResetForSearch(2, 0, 0, 0);
+
+        m_p.kind = kind;
+        m_p.sets[0] = m_sets[0].get();
+        m_p.sets[1] = m_sets[1].get();
+        m_p.open[0] = m_open[0].get();
+        m_p.open[1] = m_open[1].get();
+        m_p.endpoints[0] = net.Point(start.junction);
+        m_p.endpoints[1] = net.Point(destination.junction);
+        m_p.stats = &m_stats;
+        m_p.afterConnection = 65535;
+        m_p.weight = &m_weight;
+        m_p.cancel = &m_cancel;
+        m_p.front.trace = trace;
+        m_p.front.evaluator = m_evaluator.get();
+        m_p.front.source = &net;
+        m_p.front.regions = cache ? &m_regions : nullptr;
+        Seed(0, start);
+        Seed(1, destination);
+    }
+
+    int Run(uint32_t& cost)
+    {
+        cvnRCLevelRun run(m_p);
+        const int r = run.Run(cost);
+        m_limit = run.Limit();
+        m_boundCalls = run.BoundCalls();
+        m_boundScans = run.BoundScans();
+        return r;
+    }
+
+    cvnRCLevelRunParams& Params() { return m_p; }
+    cvnRCSearchStats& Stats() { return m_stats; }
+    std::atomic<uint32_t>& Cancel() { return m_cancel; }
+    uint32_t Limit() const { return m_limit; }
+    uint64_t BoundCalls() const { return m_boundCalls; }
+    uint64_t BoundScans() const { return m_boundScans; }
+    OpenSet& Open(uint32_t i) { return *m_open[i]; }
+
+private:
+    void Seed(uint32_t front, const GridEndpoint& e)
+    {
+        cvnRCNode n;
+        n.segment = m_net.Away(e.road, m_net.Far(e.road, e.junction));
+        n.distance = e.cost;
+        n.exitKey = m_net.Key(e.road, e.junction);
+        n.flags = 0;
+        m_sets[front]->Insert(n);
+        m_sets[front]->Box().Widen(n.X(), n.Y());
+        const cvnRCTarget target{front == 0 ? m_p.endpoints[1] : m_p.endpoints[0], &m_weight};
+        m_open[front]->Push(m_sets[front]->Size() - 1, cvnRC_WeightedEstimate(target, n), 0xFFFFFFFFu, 0xFFFFFFFFu);
+    }
+
+    GridNetwork& m_net;
+    cvnRCWeight m_weight;
+    cvnRCProfile m_profile;
+    uint32_t m_penalties[kRCPenaltyCount] = {};
+    cvnRCPenaltyView m_view;
+    cvnRCEvaluatorParams m_params;
+    std::unique_ptr<cvnRCSegmentCost> m_cost;
+    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    std::unique_ptr<cvnRCWorkSet> m_sets[2];
+    std::unique_ptr<OpenSet> m_open[2];
+    cvnRCSearchStats m_stats;
+    std::vector<uint64_t> m_regionBlock;
+    SearchRegionManager m_regions{2};
+    std::atomic<uint32_t> m_cancel{0};
+    cvnRCLevelRunParams m_p;
+    uint32_t m_limit = 0;
+    uint64_t m_boundCalls = 0;
+    uint64_t m_boundScans = 0;
+};

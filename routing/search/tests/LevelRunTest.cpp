@@ -1,0 +1,223 @@
+// The level run on one search level: fronts seeded from the endpoints' roads, cached
+// successors, every move checked and priced, meetings, and the stop rules. Exact runs must
+// equal Dijkstra over the edge-expanded network; weighted runs stay within their weight.
+#include "GridNetwork.h"
+#include "GridSearch.h"
+#include "TraceRecorder.h"
+#include "cvnRCContext.h"
+#include "cvnRCLevelRun.h"
+#include "cvnRCSearchStats.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class LevelRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A constant cosine makes the Manhattan measure a metric: with road costs never below
+        // it, the estimates are admissible on this fixture.
+        m_config.metricLength = 1;
+        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
+        m_config.cosLat.ready = 1;
+        m_config.cosLat.rows = {3};
+        m_config.cosLat.originRow = 0;
+        m_config.cosLat.unitsPerRow = 1;
+        CRoutingConfig::SetCurrent(&m_config);
+    }
+    void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }
+
+    // An endpoint on a random road of the network.
+    static GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
+    {
+        const uint32_t r = random() % net.RoadCount();
+        const GridNetwork::Road& road = net.RoadAt(r);
+        return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
+    }
+
+    CRoutingConfig m_config;
+};
+
+TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
+{
+    GridNetwork net(100, 100, 11);
+    GridDijkstra reference(net);
+    std::mt19937 random(5);
+    uint32_t unreachable = 0;
+    for (uint32_t pair = 0; pair < 200; ++pair) {
+        const GridEndpoint start = Pick(net, random);
+        const GridEndpoint destination = Pick(net, random);
+        const uint64_t optimum = reference.Query(start, destination);
+        GridSearch search(net, start, destination);
+        uint32_t cost = kRCExcludedCost;
+        const int r = search.Run(cost);
+        if (optimum == kRCExcludedCost) {
+            ++unreachable;
+            EXPECT_EQ(r, cvnRCLevelRun::kNoConnection) << pair;
+            continue;
+        }
+        ASSERT_EQ(r, cvnRCLevelRun::kConnected) << pair;
+        EXPECT_EQ(cost, optimum) << pair;
+        EXPECT_EQ(search.Limit(), 65535u) << pair;   // ended by the key rule, not a limit
+    }
+    EXPECT_LT(unreachable, 200u);
+}
+
+TEST_F(LevelRun, WeightedRunsStayWithinTheirBound)
+{
+    GridNetwork net(100, 100, 12);
+    GridDijkstra reference(net);
+    std::mt19937 random(6);
+    for (const cvnRCWeight w : {cvnRCWeight{4, 3}, cvnRCWeight{8, 3}}) {
+        for (uint32_t pair = 0; pair < 30; ++pair) {
+            const GridEndpoint start = Pick(net, random);
+            const GridEndpoint destination = Pick(net, random);
+            const uint64_t optimum = reference.Query(start, destination);
+            GridSearch search(net, start, destination, w);
+            uint32_t cost = kRCExcludedCost;
+            const int r = search.Run(cost);
+            if (optimum == kRCExcludedCost) {
+                EXPECT_EQ(r, cvnRCLevelRun::kNoConnection);
+                continue;
+            }
+            ASSERT_EQ(r, cvnRCLevelRun::kConnected);
+            EXPECT_GE(cost, optimum);
+            EXPECT_LE(static_cast<uint64_t>(cost) * w.denominator, optimum * w.numerator);
+        }
+    }
+}
+
+TEST_F(LevelRun, ConnectionKindsAndThePercentageRule)
+{
+    GridNetwork net(40, 40, 21, 8);
+    GridDijkstra reference(net);
+    std::mt19937 random(3);
+    uint32_t ferries = 0;
+    uint32_t chains = 0;
+    for (uint32_t pair = 0; pair < 40; ++pair) {
+        const GridEndpoint start = Pick(net, random);
+        const GridEndpoint destination = Pick(net, random);
+        GridSearch search(net, start, destination);
+        search.Params().front.ferryCheck = true;
+        uint32_t cost = kRCExcludedCost;
+        if (search.Run(cost) != cvnRCLevelRun::kConnected) {
+            continue;
+        }
+        // A traffic-chain connection adds 250 and a ferry connection 1000, each once however often
+        // found again; counted in 32 bits, the allowances do not wrap the limit.
+        const uint32_t extra = search.Limit() - 65535u;
+        EXPECT_TRUE(extra == 0 || extra == 250 || extra == 1000 || extra == 1250) << search.Limit();
+        ferries += extra >= 1000 ? 1 : 0;
+        chains += extra == 250 || extra == 1250 ? 1 : 0;
+        EXPECT_EQ(cost, reference.Query(start, destination));
+    }
+    EXPECT_GT(ferries, 0u);
+    EXPECT_GT(chains, 0u);
+
+    // The percentage rule: the minimum after the first connection, then the allowances.
+    for (uint32_t pair = 0; pair < 10; ++pair) {
+        const GridEndpoint start = Pick(net, random);
+        const GridEndpoint destination = Pick(net, random);
+        GridSearch search(net, start, destination);
+        search.Params().minimumAfter = 5;
+        search.Params().percentageAfter = 0.0f;
+        uint32_t cost = kRCExcludedCost;
+        if (search.Run(cost) == cvnRCLevelRun::kConnected) {
+            EXPECT_TRUE(search.Limit() == 5u || search.Limit() == 5u + 250u) << search.Limit();   // and a chain's 250
+        }
+    }
+}
+
+TEST_F(LevelRun, TraceDoesNotChangeTheResult)
+{
+    GridNetwork net(12, 12, 3);
+    std::mt19937 random(9);
+    for (uint32_t pair = 0; pair < 10; ++pair) {
+        const GridEndpoint start = Pick(net, random);
+        const GridEndpoint destination = Pick(net, random);
+        uint32_t plain = kRCExcludedCost;
+        uint32_t traced = kRCExcludedCost;
+        TraceRecorder sink;
+        GridSearch a(net, start, destination);
+        GridSearch b(net, start, destination, {1, 1}, &sink);
+        EXPECT_EQ(a.Run(plain), b.Run(traced));
+        EXPECT_EQ(plain, traced);
+        EXPECT_NE(sink.text.find(" extracted !!!"), std::string::npos);
+    }
+}
+
+TEST_F(LevelRun, OneFrontRunsAndStops)
+{
+    GridNetwork net(6, 6, 4);
+    std::mt19937 random(1);
+    const GridEndpoint start = Pick(net, random);
+    const GridEndpoint destination = Pick(net, random);
+    {
+        // One front alone finds no connection: it runs dry and answers 1.
+        GridSearch search(net, start, destination, {1, 1}, nullptr, 3);
+        uint32_t cost = kRCExcludedCost;
+        EXPECT_EQ(search.Run(cost), cvnRCLevelRun::kNoConnection);
+        EXPECT_EQ(search.Open(0).Size(), 0u);
+    }
+    {
+        GridSearch search(net, start, destination, {1, 1}, nullptr, 4);
+        cvnRCExitCounter exits;
+        exits.Reset(0, 0, 300, 0);
+        m_config.records.resize(1);
+        m_config.records[0].routingSets[0] = 8;   // every road is an exit
+        search.Params().exits[1] = &exits;
+        uint32_t cost = kRCExcludedCost;
+        EXPECT_EQ(search.Run(cost), cvnRCLevelRun::kGoUp);
+        EXPECT_GT(exits.Exits(), 0u);
+    }
+    {
+        GridSearch search(net, start, destination, {1, 1}, nullptr, 0);
+        search.Params().beforeConnection = 1;
+        uint32_t cost = kRCExcludedCost;
+        EXPECT_EQ(search.Run(cost), cvnRCLevelRun::kLimitBeforeConnection);
+    }
+    {
+        GridSearch search(net, start, destination);
+        search.Cancel() = 1;
+        uint32_t cost = kRCExcludedCost;
+        EXPECT_EQ(search.Run(cost), cvnRCLevelRun::kCancelled);
+    }
+}
+
+TEST_F(LevelRun, FrontChoice)
+{
+    GridNetwork net(20, 20, 8);
+    std::mt19937 random(2);
+    const GridEndpoint start = Pick(net, random);
+    const GridEndpoint destination = Pick(net, random);
+    for (const bool alternate : {true, false}) {
+        GridSearch search(net, start, destination);
+        std::vector<uint32_t> chosen;
+        uint32_t active = 9;
+        search.Params().activeFrontOut = &active;
+        search.Params().alternate = alternate;
+        search.Params().beforeConnection = 0;
+        // A progress observer records each extraction's front and the open-set sizes before it.
+        struct Steps final : IRCProgressObserver {
+            void ReportStep(GeoMapPoint, uint32_t, uint32_t direction) override { fronts.push_back(direction); }
+            void ReportConnection(GeoMapPoint, uint32_t, bool) override {}
+            std::vector<uint32_t> fronts;
+        } steps;
+        search.Params().front.progress = &steps;
+        uint32_t cost = kRCExcludedCost;
+        search.Run(cost);
+        ASSERT_GT(steps.fronts.size(), 4u);
+        if (alternate) {
+            for (size_t i = 0; i < steps.fronts.size(); ++i) {
+                EXPECT_EQ(steps.fronts[i], i % 2) << i;
+            }
+        } else {
+            EXPECT_EQ(steps.fronts[0], 0u);   // equal open sets: front 0
+        }
+    }
+}
+
+}  // namespace

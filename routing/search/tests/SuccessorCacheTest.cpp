@@ -1,0 +1,237 @@
+// The successor cache's ring (lists by junction and front, oldest evicted first, nothing
+// overwritten) and the generator that asks the road network only on a cache miss.
+#include "cvnRCSearchStats.h"
+#include "cvnRCSuccessorCache.h"
+#include "cvnRCSuccessorGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A node segment whose far end is the junction (x, y); id tells segments apart.
+CRoadSegment Ending(int32_t x, int32_t y, uint32_t id = 1)
+{
+    CRoadSegment s;
+    s.featureId.recordNumber = id;
+    s.attributes = CRoadSegment::kFilled;
+    s.endBx = x * 2;
+    s.endBy = y * 2;
+    return s;
+}
+
+std::vector<cvnRCSuccessor> Records(uint32_t tag, uint32_t count)
+{
+    std::vector<cvnRCSuccessor> out(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        out[i].lengthWord = tag;
+        out[i].costWord = i;
+        out[i].toSegment.featureId.recordNumber = tag * 100 + i;
+    }
+    return out;
+}
+
+// count by reference: it is read after the call that fills it.
+bool Holds(const cvnRCSuccessor* records, const uint32_t& count, uint32_t tag, uint32_t expected)
+{
+    if (records == nullptr || count != expected) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (records[i].lengthWord != tag || records[i].costWord != i ||
+            records[i].toSegment.featureId.recordNumber != tag * 100 + i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class Ring : public ::testing::Test {
+protected:
+    // A fixed ring of `bytes`.
+    cvnRCSuccessorCache& MakeRing(uint32_t bytes)
+    {
+        m_buffer.assign(bytes / 8, 0);
+        const auto low = reinterpret_cast<uintptr_t>(m_buffer.data());
+        m_cache = std::make_unique<cvnRCSuccessorCache>(m_manager, low, low + bytes);
+        return *m_cache;
+    }
+
+    SearchRegionManager m_manager{1};
+    std::vector<uint64_t> m_buffer;
+    std::unique_ptr<cvnRCSuccessorCache> m_cache;
+};
+
+TEST_F(Ring, ListsAreKeyedByJunctionAndFront)
+{
+    cvnRCSuccessorCache& cache = MakeRing(4096);
+    const auto forward = Records(1, 3);
+    const auto backward = Records(2, 2);
+    ASSERT_TRUE(cache.Store(forward.data(), 3, 0, {10, 20}));
+    uint32_t count = 0;
+    EXPECT_EQ(cache.Find(Ending(10, 20), 1, count), nullptr);   // never the other front's list
+    ASSERT_TRUE(cache.Store(backward.data(), 2, 1, {10, 20}));
+    // Two segments ending at one junction share its list.
+    EXPECT_TRUE(Holds(cache.Find(Ending(10, 20, 1), 0, count), count, 1, 3));
+    EXPECT_TRUE(Holds(cache.Find(Ending(10, 20, 2), 0, count), count, 1, 3));
+    EXPECT_TRUE(Holds(cache.Find(Ending(10, 20, 3), 1, count), count, 2, 2));
+    EXPECT_EQ(cache.Find(Ending(10, 21), 0, count), nullptr);
+    EXPECT_EQ(cache.Find(Ending(11, 20), 0, count), nullptr);
+    EXPECT_EQ(cache.Count(0), 1u);
+    EXPECT_EQ(cache.Count(1), 1u);
+    // A dead end is a list too.
+    ASSERT_TRUE(cache.Store(nullptr, 0, 0, {5, 5}));
+    count = 9;
+    EXPECT_NE(cache.Find(Ending(5, 5), 0, count), nullptr);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(Ring, EvictsOldestFirstAndNeverOverwritesALiveList)
+{
+    // Random list sizes through a small ring, wrapping many times: every list found is intact,
+    // and the lists found are always the newest ones, the last stored among them.
+    constexpr uint32_t kBytes = 4096;
+    cvnRCSuccessorCache& cache = MakeRing(kBytes);
+    std::mt19937 random(7);
+    std::deque<uint32_t> stored;   // tags in order of storing
+    for (uint32_t tag = 1; tag <= 600; ++tag) {
+        const uint32_t count = random() % 12;
+        const auto records = Records(tag, count);
+        ASSERT_TRUE(cache.StoreEvicting(records.data(), count, tag & 1, {static_cast<int32_t>(tag), 0}));
+        stored.push_back(tag);
+        std::map<uint32_t, uint32_t> sizes;
+        bool missingSeen = false;
+        for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+            uint32_t found = 0;
+            const cvnRCSuccessor* list = cache.Find(Ending(static_cast<int32_t>(*it), 0), *it & 1, found);
+            if (list == nullptr) {
+                missingSeen = true;
+                continue;
+            }
+            ASSERT_FALSE(missingSeen) << "list " << *it << " outlived a newer one";
+            if (found != 0) {
+                ASSERT_EQ(list[0].lengthWord, *it);
+                ASSERT_EQ(list[found - 1].costWord, found - 1);
+                ASSERT_EQ(list[found - 1].toSegment.featureId.recordNumber, *it * 100 + found - 1);
+            }
+        }
+        ASSERT_LE(cache.UsedBytes(), kBytes);
+        while (!stored.empty()) {
+            uint32_t found = 0;
+            if (cache.Find(Ending(static_cast<int32_t>(stored.front()), 0), stored.front() & 1, found) != nullptr) {
+                break;
+            }
+            stored.pop_front();
+        }
+        ASSERT_EQ(cache.Count(0) + cache.Count(1), stored.size());
+    }
+    EXPECT_LT(stored.size(), 600u);   // evictions did happen
+}
+
+TEST_F(Ring, AListLargerThanTheRingEmptiesItAndFails)
+{
+    cvnRCSuccessorCache& cache = MakeRing(2048);
+    const auto small = Records(1, 4);
+    ASSERT_TRUE(cache.Store(small.data(), 4, 0, {1, 1}));
+    const auto huge = Records(2, 30);   // 32 + 30 x 84 bytes
+    EXPECT_FALSE(cache.StoreEvicting(huge.data(), 30, 0, {2, 2}));
+    EXPECT_EQ(cache.Count(0), 0u);
+    EXPECT_EQ(cache.UsedBytes(), 0u);
+    EXPECT_TRUE(cache.StoreEvicting(small.data(), 4, 1, {1, 1}));   // still usable
+}
+
+class CountingSource final : public ISuccessorSource {
+public:
+    int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&query)[9],
+                            std::vector<cvnRCSuccessor>& out) override
+    {
+        ++queries;
+        lastQuery.assign(query, query + 9);
+        if (fail) {
+            return 0;
+        }
+        const uint32_t tag = static_cast<uint32_t>(CRoadSegment::Coordinate(node.endBx));
+        const auto records = Records(tag, tag % 5 == 0 ? 0 : count);
+        out.insert(out.end(), records.begin(), records.end());
+        return 1;
+    }
+    uint32_t queries = 0;
+    uint32_t count = 3;
+    bool fail = false;
+    std::vector<uint32_t> lastQuery;
+};
+
+class Generator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_block.assign(8 * kRCSearchPageSize / 8, 0);
+        const auto start = reinterpret_cast<uintptr_t>(m_block.data());
+        m_regions.SetBlock(start, start + 8 * kRCSearchPageSize);
+        m_regions.ResetForSearch(2, 0, 0, 0);
+    }
+
+    std::vector<uint64_t> m_block;
+    SearchRegionManager m_regions{2};
+    CountingSource m_source;
+    cvnRCSearchStats m_stats;
+};
+
+TEST_F(Generator, AsksTheNetworkOncePerJunctionAndFront)
+{
+    cvnRCSuccessorGenerator generator(m_source, &m_regions, 1, true, 0, true, 2, &m_stats);
+    uint32_t count = 0;
+    EXPECT_TRUE(Holds(generator.GetSuccessors(Ending(7, 3), 0, count, 42), count, 7, 3));
+    EXPECT_EQ(m_source.lastQuery, (std::vector<uint32_t>{1, 0, 1, 1, 3, 2, 1, 0, 42}));
+    EXPECT_TRUE(Holds(generator.GetSuccessors(Ending(7, 3, 9), 0, count, 42), count, 7, 3));
+    EXPECT_EQ(m_source.queries, 1u);
+    EXPECT_TRUE(Holds(generator.GetSuccessors(Ending(7, 3), 1, count, 5), count, 7, 3));
+    EXPECT_EQ(m_source.queries, 2u);
+    EXPECT_EQ(m_source.lastQuery[cvnRCSuccessorGenerator::kDirection], 0u);
+    // A dead end: an empty list, cached.
+    EXPECT_NE(generator.GetSuccessors(Ending(10, 0), 0, count, 0), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_NE(generator.GetSuccessors(Ending(10, 0), 0, count, 0), nullptr);
+    EXPECT_EQ(m_source.queries, 3u);
+    EXPECT_EQ(m_stats.Get(cvnRCSearchStats::kSuccessorQueries), 3u);
+    ASSERT_NE(generator.Cache(), nullptr);
+    EXPECT_EQ(generator.Cache()->Count(0), 2u);
+
+    // Many junctions: the ring takes more pages, then evicts, and answers stay right.
+    for (int32_t x = 11; x < 3000; ++x) {
+        ASSERT_TRUE(Holds(generator.GetSuccessors(Ending(x, 0), 0, count, 0), count, static_cast<uint32_t>(x),
+                          x % 5 == 0 ? 0 : 3));
+    }
+    EXPECT_GT(generator.Cache()->PageCount(), 1u);
+    EXPECT_TRUE(generator.Cache()->Full());
+}
+
+TEST_F(Generator, FailuresAndTheDistanceProfiles)
+{
+    cvnRCSuccessorGenerator generator(m_source, &m_regions, 0, true, 0, true, 8, nullptr);
+    uint32_t count = 7;
+    m_source.fail = true;
+    EXPECT_EQ(generator.GetSuccessors(Ending(1, 1), 0, count, 0), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(m_source.lastQuery[cvnRCSuccessorGenerator::kTimeMode], 0u);   // pedestrian: distance
+    m_source.fail = false;
+    // A list larger than the whole ring: not kept, and no answer.
+    std::vector<uint64_t> small(256);
+    const auto low = reinterpret_cast<uintptr_t>(small.data());
+    cvnRCSuccessorCache tiny(m_regions, low, low + 2048);
+    cvnRCSuccessorGenerator seeding(m_source, &tiny, 0, 2, nullptr);
+    m_source.count = 30;
+    EXPECT_EQ(seeding.GetSuccessors(Ending(1, 1), 0, count, 0), nullptr);
+    EXPECT_EQ(m_source.lastQuery[cvnRCSuccessorGenerator::kMode], 1u);
+    // Without a cache the list is the generator's own.
+    cvnRCSuccessorGenerator uncached(m_source, nullptr, 0, false, 0, true, 2, nullptr);
+    EXPECT_TRUE(Holds(uncached.GetSuccessors(Ending(1, 1), 0, count, 0), count, 1, 30));
+    const cvnRCSuccessor* copy = uncached.CopySuccessors(uncached.GetSuccessors(Ending(2, 1), 0, count, 0), count);
+    EXPECT_TRUE(Holds(copy, count, 2, 30));
+}
+
+}  // namespace
