@@ -8,6 +8,7 @@
 #include "cvnCLockGuard.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
+#include "cvnLDPRoutePath.h"
 #include "cvnLDPWorker.h"
 #include "DegreesToMicrodegrees.h"
 
@@ -49,6 +50,7 @@ cvnBCLDP::~cvnBCLDP()
         UnregisterThread(m_worker);
         m_worker = nullptr;
     }
+    DestroyMatcher();
     if (m_lockReady) {
         cvnOS_DeleteCS(&m_ldpLock);
         m_lockReady = false;
@@ -153,6 +155,54 @@ cvnDataCallback cvnBCLDP::GetCallback(uint32_t dataId)
     return dataId == kActiveRouteList ? &cvnBCLDP::OnRouteListData : nullptr;
 }
 
+bool cvnBCLDP::EnsureMatcher()
+{
+    if (m_matcher != nullptr) {
+        return true;
+    }
+    IMapDbSession* session = WorkerSession();
+    if (session == nullptr || !m_propagation) {
+        return false;
+    }
+    // The tuning block carries the configured receiver delay.
+    if (cvnMM_Create(&m_matcher, session, &m_mmParams) != 0) {
+        m_matcher = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void cvnBCLDP::ResetMatcher()
+{
+    if (m_matcher != nullptr) {
+        cvnMM_Reset(&m_matcher);
+    }
+}
+
+void cvnBCLDP::RebindSession()
+{
+    if (m_generator && m_worker != nullptr) {
+        m_generator->SetDbSession(m_worker->DbHandle());
+    }
+    if (m_matcher == nullptr) {
+        return;
+    }
+    cvnMM_SetDbSession(&m_matcher, WorkerSession());
+    // Binding restarts the matcher: the current route goes to it again.
+    const cvnILDPRouteList* current = m_currentRoute.Get();
+    if (current != nullptr && current->Path() != nullptr) {
+        cvnMM_SetRoute(&m_matcher, current->Path());
+    }
+}
+
+void cvnBCLDP::DestroyMatcher()
+{
+    if (m_matcher != nullptr) {
+        cvnMM_Destroy(&m_matcher);
+        m_matcher = nullptr;
+    }
+}
+
 bool cvnBCLDP::EnsureRecorder()
 {
     if (!m_recorder) {
@@ -219,9 +269,15 @@ int cvnBCLDP::Shutdown()
         m_worker = nullptr;
     }
     if (m_lockReady) {
+        {
+            // The worker is gone; a command or the reader may still be inside.
+            cvnCLockGuard guard(&m_ldpLock);
+            DestroyMatcher();
+        }
         cvnOS_DeleteCS(&m_ldpLock);
         m_lockReady = false;
     }
+    DestroyMatcher();
     return 0;
 }
 

@@ -198,6 +198,14 @@ public:
     cvnCDataItem<cvnMGConfig_t>& ManeuverConfig() { return m_mgConfig; }
     // The propagation flag of the travel mode: no propagation while set.
     bool PropagationHold() const { return m_propagationHold; }
+    // The map matcher, made on first need from the worker's session; none before. Callers
+    // hold the LDP lock around every matcher call.
+    bool EnsureMatcher();
+    cvnMMHandle Matcher() const { return m_matcher; }
+    void ResetMatcher();
+    // After the worker obtained a new session: the generator and the matcher are bound to it,
+    // the matcher given the route again.
+    void RebindSession();
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
@@ -229,6 +237,8 @@ protected:
     void SmoothFix();
     void PublishEpoch();
     bool MatchFix();
+    cvnMMPosition_t BuildMatchInput() const;
+    void DestroyMatcher();
     void FinishEpoch(bool withTime);
     void UpdatePropagation();
     void ClearEpoch();
@@ -286,6 +296,7 @@ protected:
 
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
+    cvnMMHandle m_matcher = nullptr;
     // Set from another thread than the worker that parses (tests plug theirs in while it runs).
     std::atomic<cvnILDPSentenceParser*> m_parser{nullptr};
     cvnLDPWorker* m_worker = nullptr;

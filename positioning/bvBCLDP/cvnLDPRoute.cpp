@@ -95,7 +95,17 @@ void cvnBCLDP::TakeRouteList()
             m_propagation->SetRoute(nullptr);
         }
     } else {
+        if (m_matcher == nullptr && m_mapMatching && !EnsureMatcher()) {
+            return;
+        }
         const cvnIRoutePath* path = pending == nullptr ? nullptr : pending->Path();
+        if (m_matcher != nullptr && pending != nullptr) {
+            if (path != nullptr) {
+                cvnMM_SetRoute(&m_matcher, path);
+            } else {
+                cvnMM_ClearRoute(&m_matcher);
+            }
+        }
         if (m_propagation) {
             cvnCLockGuard caller(m_propagation->CallerLock());
             m_propagation->SetDbSession(session);
@@ -114,6 +124,12 @@ void cvnBCLDP::TakeRouteList()
 void cvnBCLDP::DropRoute()
 {
     m_currentRoute.Reset();
+    if (m_matcher != nullptr && m_lockReady) {
+        cvnMM_ClearRoute(&m_matcher);
+        if (RouteSimulation()) {
+            cvnMM_Reset(&m_matcher);
+        }
+    }
     // The simulator holds the released list's path: it lets go of it too, simulating or not.
     m_simulator.DropShapePoints();
     m_simulator.Stop();
