@@ -140,6 +140,7 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
     case kReceiverInfo: return &m_receiverInfo;
     case kStatus: return &m_status;
     case kMMResult2: return &m_mmResult2;
+    case kManeuvers: return &m_maneuvers;
     case kManeuverText: return &m_maneuverText;
     case kOnFlaggedRoad: return &m_onFlaggedRoad;
     case kUpcomingSegments: return &m_upcoming;
@@ -181,8 +182,8 @@ void cvnBCLDP::ResetMatcher()
 
 void cvnBCLDP::RebindSession()
 {
-    if (m_generator && m_worker != nullptr) {
-        m_generator->SetDbSession(m_worker->DbHandle());
+    if (m_generator) {
+        m_generator->SetDbSession(WorkerSession());
     }
     if (m_matcher == nullptr) {
         return;

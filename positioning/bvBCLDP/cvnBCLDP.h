@@ -194,7 +194,7 @@ public:
     bool RouteSimulation() const { return m_routeSimulation.load(std::memory_order_acquire); }
     const cvnILDPRouteList* CurrentRouteList() const { return m_currentRoute.Get(); }
     const cvnILDPRouteList* PendingRouteList() const { return m_pendingRoute.Get(); }
-    cvnILDPManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
+    cvnIManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
     cvnCDataItem<cvnMGConfig_t>& ManeuverConfig() { return m_mgConfig; }
     // The propagation flag of the travel mode: no propagation while set.
     bool PropagationHold() const { return m_propagationHold; }
@@ -278,8 +278,9 @@ protected:
     int32_t m_playerObject = 0;
     int32_t m_playerStartIndex = 0;
     bool m_propagationHold = false;   // the propagation flag: 1 no propagation
-    std::unique_ptr<cvnILDPManeuverGenerator> m_generator;
+    std::unique_ptr<cvnIManeuverGenerator> m_generator;
     int32_t m_lastManeuverState = 0;
+    uint16_t m_textCapacity = 80;
     CRoadSegment m_lastLimitSegment;
     bool m_extSimChanged = false;
     // Commands.
@@ -313,6 +314,7 @@ protected:
     cvnCDataItem<cvnLDPReceiverInfo_t> m_receiverInfo{kReceiverInfo, true};
     cvnCDataItem<cvnLDPStatus_t> m_status{kStatus, true};
     cvnCDataItem<cvnMMResult_t> m_mmResult2{kMMResult2, true};
+    cvnCDataItem<cvnManeuverItem_t> m_maneuvers{kManeuvers, true};
     cvnCDataItem<cvnManeuverText_t> m_maneuverText{kManeuverText, true};
     cvnCDataItem<cvnLDPByte_t> m_onFlaggedRoad{kOnFlaggedRoad, true};
     cvnCDataItem<cvnSegmentListData_t> m_upcoming{kUpcomingSegments, true};

@@ -106,7 +106,7 @@ protected:
     {
         component.reset();
         cvnLDP_SetTrackPlayer(nullptr);
-        cvnLDP_SetManeuverGeneratorFactory(nullptr);
+        cvnMG_InstallServices(nullptr);
         cvnFakeManeuverGenerator::Script() = nullptr;
         route.reset();
         net.reset();
@@ -234,7 +234,7 @@ TEST_F(RouteOutputsTest, SpeedLimitStatesAndOnePublicationPerSegment)
     component->session = &*net;
     cvnFakeManeuverScript script;
     cvnFakeManeuverGenerator::Script() = &script;
-    cvnLDP_SetManeuverGeneratorFactory(&cvnFakeManeuverGenerator::Create);
+    cvnMG_InstallServices(cvnFakeManeuverGenerator::Services());
     cvnCLockGuard guard(component->LdpLock());
     component->OnItemStart(cvnBCLDP::kOnFlaggedRoad);
     component->GenerateManeuvers();   // creates the generator
@@ -279,7 +279,7 @@ TEST_F(RouteOutputsTest, ManeuverItemsGoOutOnlyWhileWanted)
 {
     cvnFakeManeuverScript script;
     cvnFakeManeuverGenerator::Script() = &script;
-    cvnLDP_SetManeuverGeneratorFactory(&cvnFakeManeuverGenerator::Create);
+    cvnMG_InstallServices(cvnFakeManeuverGenerator::Services());
     cvnCLockGuard guard(component->LdpLock());
     cvnMMResult_t m;
     m.state = cvnMMResult_t::kMatched;
