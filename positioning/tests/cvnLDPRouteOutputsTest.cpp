@@ -104,6 +104,9 @@ protected:
     }
     void TearDown() override
     {
+        // The worker stops while the test's component is whole: a late event (11 after the
+        // speed-limit item was wanted) still reaches its Publish.
+        component->Shutdown();
         component.reset();
         cvnLDP_SetTrackPlayer(nullptr);
         cvnMG_InstallServices(nullptr);
