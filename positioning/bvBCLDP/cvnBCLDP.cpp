@@ -97,7 +97,10 @@ int cvnBCLDP::OnItemStop(uint32_t dataId)
 {
     m_wanted.fetch_and(~WantedBit(dataId), std::memory_order_acq_rel);
     if (dataId == kMMResult) {
-        m_propagation.reset();
+        // The worker or a command may be inside the object, and the bus may hold its
+        // publication lock here while the worker waits for it under the LDP lock: the
+        // object goes at the next event or command instead.
+        m_propagationGivenUp.store(true, std::memory_order_release);
     } else if (dataId == kOnFlaggedRoad) {
         if (m_onFlaggedRoad.Lock() == 0) {
             m_onFlaggedRoad.Record().value = 0;
@@ -171,6 +174,13 @@ bool cvnBCLDP::EnsureMatcher()
         return false;
     }
     return true;
+}
+
+void cvnBCLDP::ReleaseGivenUpPropagation()
+{
+    if (m_propagationGivenUp.exchange(false, std::memory_order_acq_rel)) {
+        m_propagation.reset();
+    }
 }
 
 void cvnBCLDP::ResetMatcher()

@@ -239,6 +239,12 @@ protected:
     bool MatchFix();
     cvnMMPosition_t BuildMatchInput() const;
     void DestroyMatcher();
+public:
+    // Under the LDP lock, before a worker event or a command: a propagation object whose
+    // item was given up goes now, when no call of it can be under way.
+    void ReleaseGivenUpPropagation();
+
+protected:
     void FinishEpoch(bool withTime);
     void UpdatePropagation();
     void ClearEpoch();
@@ -298,6 +304,8 @@ protected:
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
     cvnMMHandle m_matcher = nullptr;
+    // Set by the stop of 0x02000007 on the bus's thread, which may not take the LDP lock.
+    std::atomic<bool> m_propagationGivenUp{false};
     // Set from another thread than the worker that parses (tests plug theirs in while it runs).
     std::atomic<cvnILDPSentenceParser*> m_parser{nullptr};
     cvnLDPWorker* m_worker = nullptr;

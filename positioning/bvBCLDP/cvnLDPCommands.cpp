@@ -124,6 +124,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
         return;
     }
     cvnCLockGuard guard(&m_ldpLock);
+    ReleaseGivenUpPropagation();
     const int state = m_recorderState.load(std::memory_order_acquire);
     const bool replaying = state >= kReplayPvt && state <= kReplayLogLoop;
     const bool logReplay = state == kReplayLog || state == kReplayLogLoop;

@@ -166,6 +166,7 @@ void cvnLDPWorker::Run()
         if (waited != 0) {
             continue;
         }
+        m_owner.ReleaseGivenUpPropagation();
         if (m_rebind.exchange(false, std::memory_order_acq_rel)) {
             ReleaseHandle();
             ObtainHandle();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -711,6 +712,40 @@ TEST_F(MatchingTest, TravelModesSetTheMatcherOptionAndStaticNavigation)
         EXPECT_EQ(component->PropagationHold(), s.hold);
         EXPECT_EQ(component->staticCalls, s.calls);
     }
+}
+
+// The result item's last subscriber goes while another thread asks for propagated positions:
+// the object is released between commands, never under a caller.
+TEST_F(CommandsTest, GivingUpTheResultItemReleasesThePropagationBetweenCalls)
+{
+    component->OnItemStart(cvnBCLDP::kMMResult);
+    ASSERT_NE(component->Propagation(), nullptr);
+    std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
+    std::thread asker([&] {
+        PPData_t record;
+        cvnPropagationRequest_t request;
+        request.target = &record;
+        while (!stop.load()) {
+            Send(0x02006001, request);
+            ++asked;
+        }
+    });
+    ASSERT_TRUE(Eventually([&] { return asked.load() > 10; }));
+    {
+        // The bus may stop the item while the LDP lock is held elsewhere: no wait, no release.
+        cvnCLockGuard guard(component->LdpLock());
+        component->OnItemStop(cvnBCLDP::kMMResult);
+        EXPECT_NE(component->Propagation(), nullptr);
+    }
+    EXPECT_TRUE(Eventually([&] {
+        cvnCLockGuard guard(component->LdpLock());
+        return component->Propagation() == nullptr;
+    }));
+    const int before = asked.load();
+    EXPECT_TRUE(Eventually([&] { return asked.load() > before + 10; }));   // requests go on, answered by nothing
+    stop = true;
+    asker.join();
 }
 
 }  // namespace
