@@ -185,6 +185,7 @@ void cvnBCLDP::ReleaseGivenUpPropagation()
 
 void cvnBCLDP::ResetMatcher()
 {
+    m_matcherMatched = false;
     if (m_matcher != nullptr) {
         cvnMM_Reset(&m_matcher);
     }
@@ -198,6 +199,7 @@ void cvnBCLDP::RebindSession()
     if (m_matcher == nullptr) {
         return;
     }
+    m_matcherMatched = false;
     cvnMM_SetDbSession(&m_matcher, WorkerSession());
     // Binding restarts the matcher: the current route goes to it again.
     const cvnILDPRouteList* current = m_currentRoute.Get();
@@ -208,6 +210,7 @@ void cvnBCLDP::RebindSession()
 
 void cvnBCLDP::DestroyMatcher()
 {
+    m_matcherMatched = false;
     if (m_matcher != nullptr) {
         cvnMM_Destroy(&m_matcher);
         m_matcher = nullptr;

@@ -238,6 +238,7 @@ protected:
     void PublishEpoch();
     bool MatchFix();
     cvnMMPosition_t BuildMatchInput() const;
+    void SnapToRoad();
     void DestroyMatcher();
 public:
     // Under the LDP lock, before a worker event or a command: a propagation object whose
@@ -270,6 +271,7 @@ protected:
     cvnMMResult_t m_match;
     uint32_t m_publishedOnce = 0;  // the items' wanted bits, once per epoch
     bool m_matchDone = false;
+    bool m_matcherMatched = false;   // the last MatchFix made a match
     bool m_restored = false;
     bool m_headingPrimed = false;
     bool m_mapMatching = true;

@@ -182,6 +182,9 @@ bool cvnBCLDP::OnEpochComplete()
     if (complete) {
         // The propagation learns of the fix once it is more than a holder.
         SmoothFix();
+        if (m_snapToRoad) {
+            SnapToRoad();
+        }
         PublishEpoch();
         MatchFix();
         FinishEpoch(true);
@@ -395,9 +398,11 @@ bool cvnBCLDP::MatchFix()
         // The step lock keeps a propagation request off the record while the match changes.
         cvnCLockGuard step(m_propagation->StepLock());
         cvnMMResult_t result;
+        m_matcherMatched = false;
         if (cvnMM_SetPosition(&m_matcher, input) != 0 || cvnMM_GetResult(&m_matcher, result) != 0) {
             return false;
         }
+        m_matcherMatched = true;
         m_match = result;
         ExchangeLastKnown(m_match);
         Store(m_mmResult, m_match);
@@ -407,6 +412,31 @@ bool cvnBCLDP::MatchFix()
     GenerateManeuvers();
     UpdateSpeedLimit();
     return true;
+}
+
+// The fix takes the place of the last match on the road.
+void cvnBCLDP::SnapToRoad()
+{
+    if (!m_matcherMatched || m_matcher == nullptr || !m_propagation) {
+        return;
+    }
+    cvnMMResult_t r;
+    {
+        cvnCLockGuard step(m_propagation->StepLock());
+        if (cvnMM_GetResult(&m_matcher, r) != 0) {
+            return;
+        }
+    }
+    ExchangeLastKnown(r);
+    cvnPositionData_t& p = m_epoch.position;
+    cvnPVTData_t& v = m_epoch.pvt;
+    p.latitude = r.matchedLatitude * 1e-6;
+    p.longitude = r.matchedLongitude * 1e-6;
+    p.altitude = r.inputAltitude;
+    v.course = r.heading;
+    if (v.speed <= 1.2f) {
+        v.speed = 0.0f;
+    }
 }
 
 cvnMMPosition_t cvnBCLDP::BuildMatchInput() const

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "DegreesToMicrodegrees.h"
 #include "EnginePoolTest.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCLockGuard.h"
@@ -649,6 +650,20 @@ TEST_F(MatchingTest, AFixBesideARoadGoesOutMatchedOnTheRoad)
     EXPECT_NEAR(m.matchedLatitude, MicroDeg({kX0, kY0}).y, 2);
     EXPECT_NE(m.rawLatitude, m.matchedLatitude);
     EXPECT_EQ(component->published[cvnBCLDP::kMMResult], second);
+}
+
+TEST_F(MatchingTest, SnappingPutsTheNextFixOnTheLastMatch)
+{
+    int second = 0;
+    ASSERT_GT(DriveUntilMatched(second), 0);
+    const int32_t road = MicroDeg({kX0, kY0}).y;
+    Drive(second++);
+    EXPECT_NE(DegreesToMicrodegrees(component->Item<cvnPositionData_t>(cvnBCLDP::kPosition).latitude), road);
+    Send(0x02003004, Text(u"", 0, 1));
+    const cvnMMResult_t last = Drive(second++);
+    const cvnPositionData_t snapped = component->Item<cvnPositionData_t>(cvnBCLDP::kPosition);
+    EXPECT_NEAR(DegreesToMicrodegrees(snapped.latitude), road, 2);
+    EXPECT_EQ(last.state, kMMStateMatched);
 }
 
 TEST_F(MatchingTest, WithoutASessionOrWithMatchingOffTheFixGoesOutUnmatched)
