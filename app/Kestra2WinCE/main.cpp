@@ -4,6 +4,7 @@
 #include "NavFieldsLinks.h"
 #include "RoutingConfigReaders.h"
 #include "RoutingReadersHook.h"
+#include "cvnManeuverServices.h"
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     CMapDbSet::InstallMaker();
     // It registers the routing engine's parameter readers before it opens the maps.
     InstallRoutingReadersHook(&RegisterRoutingConfigReaders);
+    // Positioning makes its maneuver generator through the routing library's services.
+    cvnMG_InstallRoutingServices();
     // The title bar and the dashboard fields take the navigation fields from the provider.
     NavFieldsLinks::SetProviderSource(&GetNavFieldsProvider);
     return RunKestra2WinCE(argc, argv);

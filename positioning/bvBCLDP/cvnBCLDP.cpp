@@ -8,6 +8,7 @@
 #include "cvnCLockGuard.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
+#include "cvnLDPRoutePath.h"
 #include "cvnLDPWorker.h"
 #include "DegreesToMicrodegrees.h"
 
@@ -49,6 +50,7 @@ cvnBCLDP::~cvnBCLDP()
         UnregisterThread(m_worker);
         m_worker = nullptr;
     }
+    DestroyMatcher();
     if (m_lockReady) {
         cvnOS_DeleteCS(&m_ldpLock);
         m_lockReady = false;
@@ -95,7 +97,10 @@ int cvnBCLDP::OnItemStop(uint32_t dataId)
 {
     m_wanted.fetch_and(~WantedBit(dataId), std::memory_order_acq_rel);
     if (dataId == kMMResult) {
-        m_propagation.reset();
+        // The worker or a command may be inside the object, and the bus may hold its
+        // publication lock here while the worker waits for it under the LDP lock: the
+        // object goes at the next event or command instead.
+        m_propagationGivenUp.store(true, std::memory_order_release);
     } else if (dataId == kOnFlaggedRoad) {
         if (m_onFlaggedRoad.Lock() == 0) {
             m_onFlaggedRoad.Record().value = 0;
@@ -138,6 +143,7 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
     case kReceiverInfo: return &m_receiverInfo;
     case kStatus: return &m_status;
     case kMMResult2: return &m_mmResult2;
+    case kManeuvers: return &m_maneuvers;
     case kManeuverText: return &m_maneuverText;
     case kOnFlaggedRoad: return &m_onFlaggedRoad;
     case kUpcomingSegments: return &m_upcoming;
@@ -151,6 +157,64 @@ cvnData* cvnBCLDP::GetDataObject(uint32_t dataId)
 cvnDataCallback cvnBCLDP::GetCallback(uint32_t dataId)
 {
     return dataId == kActiveRouteList ? &cvnBCLDP::OnRouteListData : nullptr;
+}
+
+bool cvnBCLDP::EnsureMatcher()
+{
+    if (m_matcher != nullptr) {
+        return true;
+    }
+    IMapDbSession* session = WorkerSession();
+    if (session == nullptr || !m_propagation) {
+        return false;
+    }
+    // The tuning block carries the configured receiver delay.
+    if (cvnMM_Create(&m_matcher, session, &m_mmParams) != 0) {
+        m_matcher = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void cvnBCLDP::ReleaseGivenUpPropagation()
+{
+    if (m_propagationGivenUp.exchange(false, std::memory_order_acq_rel)) {
+        m_propagation.reset();
+    }
+}
+
+void cvnBCLDP::ResetMatcher()
+{
+    m_matcherMatched = false;
+    if (m_matcher != nullptr) {
+        cvnMM_Reset(&m_matcher);
+    }
+}
+
+void cvnBCLDP::RebindSession()
+{
+    if (m_generator) {
+        m_generator->SetDbSession(WorkerSession());
+    }
+    if (m_matcher == nullptr) {
+        return;
+    }
+    m_matcherMatched = false;
+    cvnMM_SetDbSession(&m_matcher, WorkerSession());
+    // Binding restarts the matcher: the current route goes to it again.
+    const cvnILDPRouteList* current = m_currentRoute.Get();
+    if (current != nullptr && current->Path() != nullptr) {
+        cvnMM_SetRoute(&m_matcher, current->Path());
+    }
+}
+
+void cvnBCLDP::DestroyMatcher()
+{
+    m_matcherMatched = false;
+    if (m_matcher != nullptr) {
+        cvnMM_Destroy(&m_matcher);
+        m_matcher = nullptr;
+    }
 }
 
 bool cvnBCLDP::EnsureRecorder()
@@ -219,9 +283,15 @@ int cvnBCLDP::Shutdown()
         m_worker = nullptr;
     }
     if (m_lockReady) {
+        {
+            // The worker is gone; a command or the reader may still be inside.
+            cvnCLockGuard guard(&m_ldpLock);
+            DestroyMatcher();
+        }
         cvnOS_DeleteCS(&m_ldpLock);
         m_lockReady = false;
     }
+    DestroyMatcher();
     return 0;
 }
 

@@ -194,10 +194,18 @@ public:
     bool RouteSimulation() const { return m_routeSimulation.load(std::memory_order_acquire); }
     const cvnILDPRouteList* CurrentRouteList() const { return m_currentRoute.Get(); }
     const cvnILDPRouteList* PendingRouteList() const { return m_pendingRoute.Get(); }
-    cvnILDPManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
+    cvnIManeuverGenerator* ManeuverGenerator() const { return m_generator.get(); }
     cvnCDataItem<cvnMGConfig_t>& ManeuverConfig() { return m_mgConfig; }
     // The propagation flag of the travel mode: no propagation while set.
     bool PropagationHold() const { return m_propagationHold; }
+    // The map matcher, made on first need from the worker's session; none before. Callers
+    // hold the LDP lock around every matcher call.
+    bool EnsureMatcher();
+    cvnMMHandle Matcher() const { return m_matcher; }
+    void ResetMatcher();
+    // After the worker obtained a new session: the generator and the matcher are bound to it,
+    // the matcher given the route again.
+    void RebindSession();
 
     // Fills the per-mode table of the tuning block from the MM_* sections.
     void ReadMatchingSections(const cvnCIniFile& ini);
@@ -229,6 +237,15 @@ protected:
     void SmoothFix();
     void PublishEpoch();
     bool MatchFix();
+    cvnMMPosition_t BuildMatchInput() const;
+    void SnapToRoad();
+    void DestroyMatcher();
+public:
+    // Under the LDP lock, before a worker event or a command: a propagation object whose
+    // item was given up goes now, when no call of it can be under way.
+    void ReleaseGivenUpPropagation();
+
+protected:
     void FinishEpoch(bool withTime);
     void UpdatePropagation();
     void ClearEpoch();
@@ -254,6 +271,7 @@ protected:
     cvnMMResult_t m_match;
     uint32_t m_publishedOnce = 0;  // the items' wanted bits, once per epoch
     bool m_matchDone = false;
+    bool m_matcherMatched = false;   // the last MatchFix made a match
     bool m_restored = false;
     bool m_headingPrimed = false;
     bool m_mapMatching = true;
@@ -268,8 +286,9 @@ protected:
     int32_t m_playerObject = 0;
     int32_t m_playerStartIndex = 0;
     bool m_propagationHold = false;   // the propagation flag: 1 no propagation
-    std::unique_ptr<cvnILDPManeuverGenerator> m_generator;
+    std::unique_ptr<cvnIManeuverGenerator> m_generator;
     int32_t m_lastManeuverState = 0;
+    uint16_t m_textCapacity = 80;
     CRoadSegment m_lastLimitSegment;
     bool m_extSimChanged = false;
     // Commands.
@@ -286,6 +305,9 @@ protected:
 
     std::unique_ptr<cvnRecorder> m_recorder;
     std::unique_ptr<cvnPositionPropagation> m_propagation;
+    cvnMMHandle m_matcher = nullptr;
+    // Set by the stop of 0x02000007 on the bus's thread, which may not take the LDP lock.
+    std::atomic<bool> m_propagationGivenUp{false};
     // Set from another thread than the worker that parses (tests plug theirs in while it runs).
     std::atomic<cvnILDPSentenceParser*> m_parser{nullptr};
     cvnLDPWorker* m_worker = nullptr;
@@ -302,6 +324,7 @@ protected:
     cvnCDataItem<cvnLDPReceiverInfo_t> m_receiverInfo{kReceiverInfo, true};
     cvnCDataItem<cvnLDPStatus_t> m_status{kStatus, true};
     cvnCDataItem<cvnMMResult_t> m_mmResult2{kMMResult2, true};
+    cvnCDataItem<cvnManeuverItem_t> m_maneuvers{kManeuvers, true};
     cvnCDataItem<cvnManeuverText_t> m_maneuverText{kManeuverText, true};
     cvnCDataItem<cvnLDPByte_t> m_onFlaggedRoad{kOnFlaggedRoad, true};
     cvnCDataItem<cvnSegmentListData_t> m_upcoming{kUpcomingSegments, true};

@@ -50,6 +50,7 @@ bool IsLogPath(const std::u16string& path)
 void cvnBCLDP::SetManualPosition(double longitude, double latitude, double altitude)
 {
     m_publishedOnce = 0;
+    m_matchDone = false;
     cvnPositionData_t& p = m_epoch.position;
     cvnPVTData_t& v = m_epoch.pvt;
     if (m_position.Lock() == 0) {
@@ -79,8 +80,22 @@ void cvnBCLDP::SetTravelMode(int32_t mode)
 {
     // No propagation on foot, by bicycle, point to point or without matching.
     m_propagationHold = mode == 0 || mode == 2 || mode == 3 || mode == 5;
-    // The rest (the matcher's option and static navigation) needs a matcher, which the
-    // component does not drive yet: there is none, so it stops here.
+    if ((m_matcher == nullptr && m_mapMatching && !EnsureMatcher()) || m_matcher == nullptr || mode < 0 || mode > 5) {
+        return;
+    }
+    bool stationary = false;
+    if (mode != m_lastTravelMode) {
+        cvnMM_SetOption(&m_matcher, static_cast<uint32_t>(mode));
+        stationary = mode == 1 || mode == 4;
+        if (m_lastTravelMode == -1) {
+            m_staticNavigation = !stationary;
+        }
+        m_lastTravelMode = mode;
+    }
+    if (stationary != m_staticNavigation) {
+        m_staticNavigation = stationary;
+        SetStaticNavigation(stationary ? 1 : 0);
+    }
 }
 
 void cvnBCLDP::StopRouteSimulationForReplay()
@@ -91,6 +106,7 @@ void cvnBCLDP::StopRouteSimulationForReplay()
         m_worker->Signal(kWorkerStopTimer);
     }
     DropRoute();
+    ResetMatcher();
 }
 
 void cvnBCLDP::ProcessData(cvnData* item)
@@ -108,6 +124,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
         return;
     }
     cvnCLockGuard guard(&m_ldpLock);
+    ReleaseGivenUpPropagation();
     const int state = m_recorderState.load(std::memory_order_acquire);
     const bool replaying = state >= kReplayPvt && state <= kReplayLogLoop;
     const bool logReplay = state == kReplayLog || state == kReplayLogLoop;
@@ -218,6 +235,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
             }
             m_recorderState.store(kRecorderIdle, std::memory_order_release);
             m_recorder->StopPvtRecording();
+            ResetMatcher();
             const std::u16string path = PathOf(text);
             int next = kRecorderIdle;
             if (IsLogPath(path)) {
@@ -238,6 +256,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
             m_recorderState.store(kRecorderIdle, std::memory_order_release);
             m_recorder->ClosePvtReplay();
             m_recorder->CloseLogReplay();
+            ResetMatcher();
             UpdateStatus(true);
         }
         break;
@@ -257,6 +276,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
             }
             SetReplayPaused(false);
             UpdateStatus(true);
+            ResetMatcher();
         }
         break;
     case 0x02004006:
@@ -269,6 +289,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
                 const int64_t target = static_cast<int64_t>(m_recorder->PvtReplaySeconds()) + seconds;
                 m_recorder->SeekPvtReplay(static_cast<uint32_t>(std::max<int64_t>(target, 0)));
             }
+            ResetMatcher();
         }
         break;
     case 0x02004008:
@@ -278,6 +299,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
             } else {
                 m_recorder->SeekPvtReplay(static_cast<uint32_t>(std::max(text.mode, 0)));
             }
+            ResetMatcher();
         }
         break;
     case 0x02004009:
@@ -300,6 +322,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
             if (replaying) {
                 m_recorderState.store(kRecorderIdle, std::memory_order_release);
                 m_recorder->ClosePvtReplay();
+                ResetMatcher();
             }
             ResetSimulator();
             signal(kWorkerStartTimer);
@@ -320,6 +343,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
             }
             m_routeSimulation.store(false, std::memory_order_release);
             m_simulator.Halt();
+            ResetMatcher();
             UpdateStatus(true);
         }
         break;

@@ -182,7 +182,9 @@ bool cvnBCLDP::OnEpochComplete()
     if (complete) {
         // The propagation learns of the fix once it is more than a holder.
         SmoothFix();
-        // Snapping needs a match; the matcher comes with its part.
+        if (m_snapToRoad) {
+            SnapToRoad();
+        }
         PublishEpoch();
         MatchFix();
         FinishEpoch(true);
@@ -382,13 +384,86 @@ bool cvnBCLDP::MatchFix()
         FinishEpoch(true);
         return true;
     }
-    // The matcher comes with its part: creating one fails, the fix goes out unmatched.
-    return false;
+    // Without a propagation object (nobody wants the result) the fix goes out unmatched.
+    if (!m_propagation || !EnsureMatcher()) {
+        return false;
+    }
+    cvnPositionData_t& p = m_epoch.position;
+    cvnPVTData_t& v = m_epoch.pvt;
+    ExchangeLastKnown(p, nullptr);
+    v.position = p;
+    m_epoch.detailed.pvt = v;
+    const cvnMMPosition_t input = BuildMatchInput();
+    {
+        // The step lock keeps a propagation request off the record while the match changes.
+        cvnCLockGuard step(m_propagation->StepLock());
+        cvnMMResult_t result;
+        m_matcherMatched = false;
+        if (cvnMM_SetPosition(&m_matcher, input) != 0 || cvnMM_GetResult(&m_matcher, result) != 0) {
+            return false;
+        }
+        m_matcherMatched = true;
+        m_match = result;
+        ExchangeLastKnown(m_match);
+        Store(m_mmResult, m_match);
+        UpdatePropagation();
+    }
+    m_matchDone = true;
+    GenerateManeuvers();
+    UpdateSpeedLimit();
+    return true;
+}
+
+// The fix takes the place of the last match on the road.
+void cvnBCLDP::SnapToRoad()
+{
+    if (!m_matcherMatched || m_matcher == nullptr || !m_propagation) {
+        return;
+    }
+    cvnMMResult_t r;
+    {
+        cvnCLockGuard step(m_propagation->StepLock());
+        if (cvnMM_GetResult(&m_matcher, r) != 0) {
+            return;
+        }
+    }
+    ExchangeLastKnown(r);
+    cvnPositionData_t& p = m_epoch.position;
+    cvnPVTData_t& v = m_epoch.pvt;
+    p.latitude = r.matchedLatitude * 1e-6;
+    p.longitude = r.matchedLongitude * 1e-6;
+    p.altitude = r.inputAltitude;
+    v.course = r.heading;
+    if (v.speed <= 1.2f) {
+        v.speed = 0.0f;
+    }
+}
+
+cvnMMPosition_t cvnBCLDP::BuildMatchInput() const
+{
+    const cvnDetailedPVTData_t& d = m_epoch.detailed;
+    const cvnGPSTime_t& time = m_gpsTime.Record();
+    cvnMMPosition_t in{};
+    in.satellites = d.satellitesUsed;
+    in.fixKind = static_cast<uint32_t>(d.fixType);
+    in.time = static_cast<float>(time.secondsOfWeek);
+    in.timeWord = time.gpsWeek;
+    in.latitude = static_cast<float>(m_epoch.position.latitude);
+    in.longitude = static_cast<float>(m_epoch.position.longitude);
+    in.altitude = static_cast<float>(m_epoch.position.altitude);
+    in.heading = d.pvt.course;
+    in.speed = d.pvt.speed;
+    in.dilution2 = 0.0f;
+    in.horizontalError = d.horizontalError > 0.0f ? static_cast<uint32_t>(d.horizontalError) : 0u;
+    in.vdop = d.vdop > 0.0f ? static_cast<uint32_t>(d.vdop) : 0u;
+    in.hdop = d.hdop;
+    return in;
 }
 
 void cvnBCLDP::FinishEpoch(bool withTime)
 {
-    if ((m_publishedOnce & WantedBit(kMMResult)) != 0) {
+    // A match made in this epoch is not written over by the unmatched result, published or not.
+    if ((m_publishedOnce & WantedBit(kMMResult)) != 0 || m_matchDone) {
         return;
     }
     cvnPositionData_t& p = m_epoch.position;
@@ -420,12 +495,14 @@ void cvnBCLDP::UpdatePropagation()
     if (!m_propagation) {
         return;
     }
-    // The simulator's one candidate carries the road's shape; receiver fixes come unmatched.
+    // The simulator's one candidate carries the road's shape while it drives; otherwise the
+    // matcher's candidates do.
     cvnMMCandidateList_t candidates{};
-    const bool simulated = RouteSimulation() && m_simulator.GetCandidateList(candidates) == 0;
+    const bool found = RouteSimulation() ? m_simulator.GetCandidateList(candidates) == 0
+                                         : m_matcher != nullptr && cvnMM_GetCandidateList(&m_matcher, candidates) == 0;
     cvnCLockGuard caller(m_propagation->CallerLock());
     m_propagation->SetDbSession(WorkerSession());
-    m_propagation->Update(&m_match, simulated ? &candidates : nullptr, m_propagationHold ? 1 : 0);
+    m_propagation->Update(&m_match, found ? &candidates : nullptr, m_propagationHold ? 1 : 0);
 }
 
 void cvnBCLDP::SaveLastPosition()

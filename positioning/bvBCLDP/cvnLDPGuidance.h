@@ -1,7 +1,8 @@
 // What the location data processing uses of its neighbours on the guidance side, reached
 // through interfaces so that positioning runs before their owners exist: the active route
 // list (item 0x03000015, shared by reference), the maneuver generator and the process-wide
-// track and route player. Tests and, later, the owners install theirs.
+// track and route player. The maneuver generator is routing's (cvnIManeuverGenerator.h). Tests
+// and the owners install theirs.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "CRoadSegment.h"
 #include "cvnCRefCountedData.h"
 #include "cvnLDPRecords.h"
+#include "cvnIManeuverGenerator.h"
 #include "cvnMMResult.h"
 #include "cvnPVTData.h"
 
@@ -29,25 +31,6 @@ public:
 protected:
     using cvnCRefCountedData::cvnCRefCountedData;
 };
-
-// The maneuver generator driven with each match.
-class cvnILDPManeuverGenerator {
-public:
-    virtual ~cvnILDPManeuverGenerator() = default;
-    virtual void SetDbSession(CMapHandle* handle) = 0;
-    // 0 when the result is taken; -1 when the generator is not active or the result has no
-    // segment.
-    virtual int ProcessMatch(const cvnMMResult_t& match) = 0;
-    // 0 when a text was built for the current maneuver.
-    virtual int GetManeuverText(char16_t* text, size_t capacity) = 0;
-    virtual void GetUpcomingSegments(std::vector<CRoadSegment>& segments, int32_t& value) = 0;
-    virtual bool IsOnFlaggedRoad() = 0;
-};
-// Creates a generator on the worker's handle with the configuration; none on failure.
-using cvnLDPManeuverGeneratorFactory = std::unique_ptr<cvnILDPManeuverGenerator> (*)(CMapHandle* handle,
-                                                                                      const cvnMGConfig_t& config);
-void cvnLDP_SetManeuverGeneratorFactory(cvnLDPManeuverGeneratorFactory factory);
-cvnLDPManeuverGeneratorFactory cvnLDP_ManeuverGeneratorFactory();
 
 // The track and route player.
 class cvnILDPTrackPlayer {

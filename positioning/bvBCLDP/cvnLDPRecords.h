@@ -10,6 +10,8 @@
 #include "CRoadSegment.h"
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
+#include "cvnMGUpcomingList.h"
+#include "cvnManeuver.h"
 #include "cvnSatelliteInfo.h"
 #include "cvnSerialFields.h"
 #include "cvnSerialObject.h"
@@ -83,6 +85,18 @@ public:
     uint8_t value = 0;
 };
 
+// The value of item 0x0200000C: the generator's road description with the maneuver ahead and
+// the one after it, at the generator's text capacity.
+class cvnManeuverItem_t : public cvnSerialObject {
+public:
+    int Serialize(cvnCSerialBuffer& buffer) const override { return list.Serialize(buffer); }
+    int DeSerialize(cvnCSerialBuffer& buffer) override { return list.DeSerialize(buffer); }
+
+    cvnManeuverList list;
+    cvnManeuver current;
+    cvnManeuver next;
+};
+
 // The road segments ahead as the maneuver generator lists them (item 0x0200000F). No byte
 // form: the list stays in the process. Copies are deep, so a subscriber's copy outlives the
 // generator's next list.
@@ -94,10 +108,14 @@ public:
     {
         segments.clear();
         value = -1;
+        upcoming = cvnMGUpcomingList{};
+        distance = 0xFFFFFFFFu;
     }
 
-    std::vector<CRoadSegment> segments;
+    std::vector<CRoadSegment> segments;  // every path's segments in order
     int32_t value = -1;  // the generator's value beside the list; -1 when empty
+    cvnMGUpcomingList upcoming;          // the paths with their labels and exit names
+    uint32_t distance = 0xFFFFFFFFu;     // metres to the fork
 };
 
 // Speed limit of the matched road. Byte form 12 bytes.

@@ -1,6 +1,7 @@
 // Route, simulation and guidance outputs: the active route taken over from the bus, route
 // simulation and the track player stepping the position once a second, the maneuver items and
 // the speed-limit item.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* kSource = "bvBCLDP\\Private\\cvnBCLDP";
 constexpr double kMilesToKm = 1.609344;
 
-std::atomic<cvnLDPManeuverGeneratorFactory> g_generatorFactory{nullptr};
 std::atomic<cvnILDPTrackPlayer*> g_player{nullptr};
 
 template <class T>
@@ -43,8 +43,6 @@ T Load(cvnCDataItem<T>& item)
 
 }  // namespace
 
-void cvnLDP_SetManeuverGeneratorFactory(cvnLDPManeuverGeneratorFactory factory) { g_generatorFactory.store(factory); }
-cvnLDPManeuverGeneratorFactory cvnLDP_ManeuverGeneratorFactory() { return g_generatorFactory.load(); }
 void cvnLDP_SetTrackPlayer(cvnILDPTrackPlayer* player) { g_player.store(player); }
 cvnILDPTrackPlayer* cvnLDP_TrackPlayer() { return g_player.load(); }
 
@@ -95,7 +93,17 @@ void cvnBCLDP::TakeRouteList()
             m_propagation->SetRoute(nullptr);
         }
     } else {
+        if (m_matcher == nullptr && m_mapMatching && !EnsureMatcher()) {
+            return;
+        }
         const cvnIRoutePath* path = pending == nullptr ? nullptr : pending->Path();
+        if (m_matcher != nullptr && pending != nullptr) {
+            if (path != nullptr) {
+                cvnMM_SetRoute(&m_matcher, path);
+            } else {
+                cvnMM_ClearRoute(&m_matcher);
+            }
+        }
         if (m_propagation) {
             cvnCLockGuard caller(m_propagation->CallerLock());
             m_propagation->SetDbSession(session);
@@ -114,6 +122,12 @@ void cvnBCLDP::TakeRouteList()
 void cvnBCLDP::DropRoute()
 {
     m_currentRoute.Reset();
+    if (m_matcher != nullptr && m_lockReady) {
+        cvnMM_ClearRoute(&m_matcher);
+        if (RouteSimulation()) {
+            cvnMM_Reset(&m_matcher);
+        }
+    }
     // The simulator holds the released list's path: it lets go of it too, simulating or not.
     m_simulator.DropShapePoints();
     m_simulator.Stop();
@@ -275,21 +289,39 @@ void cvnBCLDP::GenerateManeuvers()
         return;
     }
     if (!m_generator) {
-        const cvnLDPManeuverGeneratorFactory factory = cvnLDP_ManeuverGeneratorFactory();
-        if (factory == nullptr || !(m_generator = factory(m_worker->DbHandle(), Load(m_mgConfig)))) {
+        cvnIManeuverServices* services = cvnMG_GetServices();
+        const cvnMGConfig_t config = Load(m_mgConfig);
+        if (services == nullptr) {
             return;
         }
+        m_generator.reset(services->CreateGenerator(WorkerSession(), &config));
+        if (!m_generator) {
+            return;
+        }
+        m_textCapacity = std::max<uint16_t>(config.textCapacity, 1);
     }
-    if (m_generator->ProcessMatch(m_match) != 0) {
+    if (m_generator->ProcessMatch(&m_match) != 0) {
         return;
     }
-    // The maneuver list (0x0200000C) is routing's record: it comes with its owner.
+    if ((wanted & WantedBit(kManeuvers)) != 0) {
+        cvnManeuverItem_t value;
+        value.list = cvnManeuverList(m_textCapacity);
+        value.current = cvnManeuver(m_textCapacity);
+        value.next = cvnManeuver(m_textCapacity);
+        m_generator->GetManeuverList(value.list);
+        m_generator->GetCurrentManeuver(value.current);
+        m_generator->GetNextManeuver(value.next);
+        Store(m_maneuvers, value);
+        Publish(kManeuvers);
+    }
     if ((wanted & WantedBit(kManeuverText)) != 0) {
-        char16_t text[cvnManeuverText_t::kMaxChars + 1] = {};
-        const bool built = m_generator->GetManeuverText(text, cvnManeuverText_t::kMaxChars) == 0;
+        // The generator writes up to its configured capacity.
+        std::u16string text(std::max<size_t>(m_textCapacity, cvnManeuverText_t::kMaxChars + 1), u'\0');
+        const bool built = m_generator->GetManeuverText(text.data()) == 0;
+        text.back() = u'\0';
         if (built || m_match.state != m_lastManeuverState) {
             if (m_maneuverText.Lock() == 0) {
-                m_maneuverText.Record().Assign(std::u16string_view(text));
+                m_maneuverText.Record().Assign(std::u16string_view(text.c_str()));
                 m_maneuverText.Unlock();
             }
             Publish(kManeuverText);
@@ -297,16 +329,25 @@ void cvnBCLDP::GenerateManeuvers()
         }
     }
     if ((wanted & WantedBit(kUpcomingSegments)) != 0) {
+        uint32_t distance = 0;
+        const cvnMGUpcomingList* upcoming = m_generator->GetUpcomingSegments(distance);
         if (m_upcoming.Lock() == 0) {
             cvnSegmentListData_t& list = m_upcoming.Record();
-            list.value = -1;
-            m_generator->GetUpcomingSegments(list.segments, list.value);
+            list.Clear();
+            if (upcoming != nullptr) {
+                for (const cvnMGUpcomingPath& path : upcoming->paths) {
+                    list.segments.insert(list.segments.end(), path.segments.begin(), path.segments.end());
+                }
+                list.value = upcoming->value;
+                list.upcoming = *upcoming;
+                list.distance = distance;
+            }
             m_upcoming.Unlock();
         }
         Publish(kUpcomingSegments);
     }
     if ((wanted & WantedBit(kOnFlaggedRoad)) != 0) {
-        const uint8_t flagged = m_generator->IsOnFlaggedRoad() ? 1 : 0;
+        const uint8_t flagged = m_generator->IsOnFreeway() > 0 ? 1 : 0;
         if (m_onFlaggedRoad.Lock() == 0) {
             const bool changed = m_onFlaggedRoad.Record().value != flagged;
             m_onFlaggedRoad.Record().value = flagged;
@@ -353,7 +394,7 @@ void cvnBCLDP::UpdateSpeedLimit()
             if (!m_generator) {
                 return;
             }
-            const double tolerance = m_generator->IsOnFlaggedRoad() ? tolerances[0] : tolerances[1];
+            const double tolerance = m_generator->IsOnFreeway() > 0 ? tolerances[0] : tolerances[1];
             const bool over = value.speed > tolerance * kMilesToKm + value.limit;
             value.state = over ? 1 : cvnSpeedLimitData_t::kUnknown;
             if (value.limit != previous) {

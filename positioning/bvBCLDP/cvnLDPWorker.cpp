@@ -83,14 +83,12 @@ void cvnLDPWorker::Close()
 
 void cvnLDPWorker::HandleEvent(int index)
 {
-    // Route lists, the route simulator, the track player, the matcher and the maneuver
-    // generator come with their parts; each event already keeps the timer and the status.
     switch (index) {
     case cvnBCLDP::kWorkerTakeRoute:
         m_owner.TakeRouteList();
         break;
     case cvnBCLDP::kWorkerDropRoute:
-        // The matcher learns of routes once the component drives it.
+        // Dropped with or without a matcher: a withdrawn route must not stay current.
         m_owner.DropRoute();
         StopTimer();
         m_owner.UpdateStatus(true);
@@ -132,6 +130,7 @@ void cvnLDPWorker::HandleEvent(int index)
         break;
     case cvnBCLDP::kWorkerSimulationParams: {
         const cvnSimulationParams_t params = SimulationParamsValue();
+        m_owner.ResetMatcher();
         if (m_owner.RouteSimulation()) {
             m_owner.Simulator().Jump(params.first, params.second);
         } else if (m_owner.PlayerRuns()) {
@@ -167,9 +166,11 @@ void cvnLDPWorker::Run()
         if (waited != 0) {
             continue;
         }
+        m_owner.ReleaseGivenUpPropagation();
         if (m_rebind.exchange(false, std::memory_order_acq_rel)) {
             ReleaseHandle();
             ObtainHandle();
+            m_owner.RebindSession();
         }
         if (index == cvnBCLDP::kWorkerStop) {
             Close();

@@ -140,8 +140,9 @@ void cvnLDPUartThread::EndReplay()
         recorder->CloseLogReplay();
     }
     {
-        // Resetting the map matcher comes with the matcher; the lock is the one it needs.
+        // The matcher takes no lock of its own.
         cvnCLockGuard guard(m_owner.LdpLock());
+        m_owner.ResetMatcher();
     }
     m_owner.UpdateStatus(true);
 }

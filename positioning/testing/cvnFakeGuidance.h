@@ -3,6 +3,7 @@
 // script of positions.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -41,45 +42,61 @@ struct cvnFakeManeuverScript {
     int processed = 0;
 };
 
-class cvnFakeManeuverGenerator final : public cvnILDPManeuverGenerator {
+class cvnFakeManeuverGenerator final : public cvnIManeuverGenerator {
 public:
     explicit cvnFakeManeuverGenerator(cvnFakeManeuverScript& script) : m_script(script) {}
-    void SetDbSession(CMapHandle*) override {}
-    int ProcessMatch(const cvnMMResult_t&) override
+    int SetDbSession(IMapDbSession*) override { return 0; }
+    int ProcessMatch(const cvnMMResult_t*) override
     {
         ++m_script.processed;
         return m_script.processResult;
     }
-    int GetManeuverText(char16_t* text, size_t capacity) override
+    int GetManeuverList(cvnManeuverList&) override { return 0; }
+    int GetCurrentManeuver(cvnManeuver&) override { return 0; }
+    int GetNextManeuver(cvnManeuver&) override { return 0; }
+    // out holds the configured capacity (80).
+    int GetManeuverText(char16_t* out) override
     {
-        const size_t n = std::min(capacity, m_script.text.size());
-        std::memcpy(text, m_script.text.data(), n * sizeof(char16_t));
-        text[n] = u'\0';
+        const size_t n = std::min<size_t>(79, m_script.text.size());
+        std::memcpy(out, m_script.text.data(), n * sizeof(char16_t));
+        out[n] = u'\0';
         return m_script.textResult;
     }
-    void GetUpcomingSegments(std::vector<CRoadSegment>& segments, int32_t& value) override
+    int IsOnFreeway() override { return m_script.flagged ? 1 : 0; }
+    const cvnMGUpcomingList* GetUpcomingSegments(uint32_t& distance) override
     {
-        segments = m_script.upcoming;
-        value = static_cast<int32_t>(segments.size());
+        m_upcoming = cvnMGUpcomingList{};
+        m_upcoming.paths.resize(1);
+        m_upcoming.paths[0].segments = m_script.upcoming;
+        m_upcoming.value = static_cast<int16_t>(m_script.upcoming.size());
+        distance = 1500;
+        return &m_upcoming;
     }
-    bool IsOnFlaggedRoad() override { return m_script.flagged; }
 
-    // The factory serves the script installed last.
+    // The services serve the script installed last.
     static cvnFakeManeuverScript*& Script()
     {
         static cvnFakeManeuverScript* script = nullptr;
         return script;
     }
-    static std::unique_ptr<cvnILDPManeuverGenerator> Create(CMapHandle*, const cvnMGConfig_t&)
+    static cvnIManeuverServices* Services()
     {
-        if (Script() == nullptr)
-            return nullptr;
-        ++Script()->created;
-        return std::make_unique<cvnFakeManeuverGenerator>(*Script());
+        struct Fake final : cvnIManeuverServices {
+            cvnIManeuverGenerator* CreateGenerator(IMapDbSession*, const cvnMGConfig_t*) override
+            {
+                if (Script() == nullptr)
+                    return nullptr;
+                ++Script()->created;
+                return new cvnFakeManeuverGenerator(*Script());
+            }
+        };
+        static Fake services;
+        return &services;
     }
 
 private:
     cvnFakeManeuverScript& m_script;
+    cvnMGUpcomingList m_upcoming;
 };
 
 // Plays its positions one per NextPosition, then reports the end.

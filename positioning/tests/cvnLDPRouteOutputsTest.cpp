@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <cmath>
 #include <functional>
 
+#include "DegreesToMicrodegrees.h"
 #include "EnginePoolTest.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCLockGuard.h"
@@ -74,6 +76,12 @@ public:
     void SetRouteSimulation(bool on) { m_routeSimulation = on; }
     void SetInput(bool on) { m_receiverInput = on; }
     void SetMatch(const cvnMMResult_t& m) { m_match = m; }
+    void SetStaticNavigation(int on) override
+    {
+        staticCalls.push_back(on);
+        cvnCLDP_COM::SetStaticNavigation(on);
+    }
+    std::vector<int> staticCalls;
     std::atomic<IMapDbSession*> session{nullptr};
     std::map<uint32_t, int> published;
 };
@@ -98,9 +106,12 @@ protected:
     }
     void TearDown() override
     {
+        // The worker stops while the test's component is whole: a late event (11 after the
+        // speed-limit item was wanted) still reaches its Publish.
+        component->Shutdown();
         component.reset();
         cvnLDP_SetTrackPlayer(nullptr);
-        cvnLDP_SetManeuverGeneratorFactory(nullptr);
+        cvnMG_InstallServices(nullptr);
         cvnFakeManeuverGenerator::Script() = nullptr;
         route.reset();
         net.reset();
@@ -228,7 +239,7 @@ TEST_F(RouteOutputsTest, SpeedLimitStatesAndOnePublicationPerSegment)
     component->session = &*net;
     cvnFakeManeuverScript script;
     cvnFakeManeuverGenerator::Script() = &script;
-    cvnLDP_SetManeuverGeneratorFactory(&cvnFakeManeuverGenerator::Create);
+    cvnMG_InstallServices(cvnFakeManeuverGenerator::Services());
     cvnCLockGuard guard(component->LdpLock());
     component->OnItemStart(cvnBCLDP::kOnFlaggedRoad);
     component->GenerateManeuvers();   // creates the generator
@@ -273,7 +284,7 @@ TEST_F(RouteOutputsTest, ManeuverItemsGoOutOnlyWhileWanted)
 {
     cvnFakeManeuverScript script;
     cvnFakeManeuverGenerator::Script() = &script;
-    cvnLDP_SetManeuverGeneratorFactory(&cvnFakeManeuverGenerator::Create);
+    cvnMG_InstallServices(cvnFakeManeuverGenerator::Services());
     cvnCLockGuard guard(component->LdpLock());
     cvnMMResult_t m;
     m.state = cvnMMResult_t::kMatched;
@@ -553,6 +564,203 @@ TEST_F(CommandsTest, ThePropagatedPositionGoesToTheCallersRecord)
     EXPECT_NEAR(cvnGeoInverseMicroDeg({m.matchedLongitude, m.matchedLatitude}, at, nullptr, nullptr, 0), 8.0, 1.0);
     EXPECT_EQ(at.y, m.matchedLatitude);
     EXPECT_EQ(record.matchedLatitude, m.matchedLatitude);
+}
+
+// A route path that counts the matcher's questions.
+class CountingRoutePath final : public cvnIRoutePath {
+public:
+    explicit CountingRoutePath(const cvnFakeRoutePath& inner) : m_inner(inner) {}
+    bool ContainsSegment(const CRoadSegment& segment) const override
+    {
+        ++queries;
+        return m_inner.ContainsSegment(segment);
+    }
+    uint32_t GetSegmentCount() const override { return m_inner.GetSegmentCount(); }
+    CRoadSegment GetSegment(uint32_t index) const override { return m_inner.GetSegment(index); }
+    int32_t GetRemainingDistance(uint32_t index) const override { return m_inner.GetRemainingDistance(index); }
+    uint32_t GetTotalLength() const override { return m_inner.GetTotalLength(); }
+    int32_t GetKind() const override { return m_inner.GetKind(); }
+    mutable std::atomic<int> queries{0};
+
+private:
+    const cvnFakeRoutePath& m_inner;
+};
+
+// Receiver fixes along a road, matched by the component's own matcher.
+class MatchingTest : public CommandsTest {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        road = Road({0, 400, 800});
+        component->session = &*net;
+        component->OnItemStart(cvnBCLDP::kMMResult);
+    }
+    // One complete epoch: 10 m/s east, six map units north of the road.
+    cvnMMResult_t Drive(int second)
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        component->SetGpsTime(120000.0 + second, 201226);
+        cvnBCLDP::Epoch& e = component->WorkingEpoch();
+        const cvnMicroDegPoint p = MicroDeg({kX0 + 20 + 9 * second, kY0 + 6});
+        e.position.latitude = p.y / 1e6;
+        e.position.longitude = p.x / 1e6;
+        e.position.altitude = 400.0;
+        e.position.status = 1;
+        e.pvt.course = 90.0f;
+        e.pvt.speed = 10.0f;
+        e.pvt.fixType = 0;
+        e.detailed.satellitesUsed = 8;
+        e.detailed.fixQuality = 90;
+        e.detailed.horizontalError = 5.0f;
+        e.detailed.hdop = 1.0f;
+        e.gga = e.rmc = e.gsa = true;
+        EXPECT_TRUE(component->OnEpochComplete());
+        return component->Item<cvnMMResult_t>(cvnBCLDP::kMMResult);
+    }
+    // Fixes until the result is matched; the number of fixes it took, or -1.
+    int DriveUntilMatched(int& second)
+    {
+        for (int n = 1; n <= 15; ++n) {
+            if (Drive(second++).state == kMMStateMatched)
+                return n;
+        }
+        return -1;
+    }
+    cvnMMCounters_t Counters()
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        cvnMMHandle handle = component->Matcher();
+        cvnMMCounters_t c{};
+        EXPECT_EQ(cvnMM_GetCounters(&handle, c), 0);
+        return c;
+    }
+    std::vector<CRoadSegment> road;
+};
+
+TEST_F(MatchingTest, AFixBesideARoadGoesOutMatchedOnTheRoad)
+{
+    int second = 0;
+    ASSERT_GT(DriveUntilMatched(second), 0);
+    ASSERT_NE(component->Matcher(), nullptr);
+    const cvnMMResult_t m = component->Item<cvnMMResult_t>(cvnBCLDP::kMMResult);
+    EXPECT_TRUE(m.segment.IsFilled());
+    EXPECT_NE(m.segment.Compare(road[0]) + m.segment.Compare(road[1]), 0);
+    // Snapped onto the road, six map units south of the fix.
+    EXPECT_NEAR(m.matchedLatitude, MicroDeg({kX0, kY0}).y, 2);
+    EXPECT_NE(m.rawLatitude, m.matchedLatitude);
+    EXPECT_EQ(component->published[cvnBCLDP::kMMResult], second);
+}
+
+TEST_F(MatchingTest, SnappingPutsTheNextFixOnTheLastMatch)
+{
+    int second = 0;
+    ASSERT_GT(DriveUntilMatched(second), 0);
+    const int32_t road = MicroDeg({kX0, kY0}).y;
+    Drive(second++);
+    EXPECT_NE(DegreesToMicrodegrees(component->Item<cvnPositionData_t>(cvnBCLDP::kPosition).latitude), road);
+    Send(0x02003004, Text(u"", 0, 1));
+    const cvnMMResult_t last = Drive(second++);
+    const cvnPositionData_t snapped = component->Item<cvnPositionData_t>(cvnBCLDP::kPosition);
+    EXPECT_NEAR(DegreesToMicrodegrees(snapped.latitude), road, 2);
+    EXPECT_EQ(last.state, kMMStateMatched);
+}
+
+TEST_F(MatchingTest, WithoutASessionOrWithMatchingOffTheFixGoesOutUnmatched)
+{
+    component->session = nullptr;
+    EXPECT_FALSE(Drive(0).segment.IsFilled());
+    EXPECT_EQ(component->Matcher(), nullptr);
+    component->session = &*net;
+    Send(0x02003002, Text(u""));   // matching off
+    int second = 1;
+    EXPECT_EQ(DriveUntilMatched(second), -1);
+    EXPECT_EQ(component->Matcher(), nullptr);
+}
+
+TEST_F(MatchingTest, CommandsResetTheMatcherAndGiveAndTakeItsRoute)
+{
+    int second = 0;
+    ASSERT_GT(DriveUntilMatched(second), 0);
+    // Stopping a simulation resets the matcher: it searches again.
+    Send(0x02005002, Text(u""));
+    EXPECT_EQ(Counters().state, kMMStateSearching);
+    ASSERT_GT(DriveUntilMatched(second), 0);
+
+    const cvnFakeRoutePath inner(net->Client(), road);
+    CountingRoutePath path(inner);
+    cvnCDataSmartPtr<cvnILDPRouteList> list = List(1, &path, 1);
+    cvnBCLDP::OnRouteListData(component.get(), nullptr, cvnBCLDP::kActiveRouteList, list.Get());
+    ASSERT_TRUE(Eventually([&] { return component->CurrentRouteList() == list.Get(); }));
+    Drive(second++);
+    Drive(second++);
+    EXPECT_GT(path.queries.load(), 0) << "the matcher scores against the route";
+    // Dropping the route (event 1) clears it from the matcher.
+    Send(0x02003003, Text(u""));
+    ASSERT_TRUE(Eventually([&] { return component->CurrentRouteList() == nullptr; }));
+    const int before = path.queries.load();
+    Drive(second++);
+    Drive(second++);
+    EXPECT_EQ(path.queries.load(), before);
+}
+
+TEST_F(MatchingTest, TravelModesSetTheMatcherOptionAndStaticNavigation)
+{
+    struct Step {
+        int32_t mode;
+        uint16_t searchBetween;    // the matcher's option record after
+        bool hold;                 // the propagation flag after
+        std::vector<int> calls;    // static-navigation calls so far
+    } const steps[] = {
+        {4, 40, false, {1}},      // the first mode: static on
+        {2, 12, true, {1, 0}},    // on foot: static off
+        {2, 12, true, {1, 0}},    // the same mode again: nothing
+        {7, 12, false, {1, 0}},   // above 5: only the propagation flag
+        {1, 50, false, {1, 0, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.mode);
+        Send(0x02003005, cvnIntValue_t(s.mode));
+        ASSERT_NE(component->Matcher(), nullptr);   // made by the first travel mode
+        cvnMMHandle handle = component->Matcher();
+        EXPECT_EQ(cvnMM_GetParams(&handle)->DistBetweenSegSearch, s.searchBetween);
+        EXPECT_EQ(component->PropagationHold(), s.hold);
+        EXPECT_EQ(component->staticCalls, s.calls);
+    }
+}
+
+// The result item's last subscriber goes while another thread asks for propagated positions:
+// the object is released between commands, never under a caller.
+TEST_F(CommandsTest, GivingUpTheResultItemReleasesThePropagationBetweenCalls)
+{
+    component->OnItemStart(cvnBCLDP::kMMResult);
+    ASSERT_NE(component->Propagation(), nullptr);
+    std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
+    std::thread asker([&] {
+        PPData_t record;
+        cvnPropagationRequest_t request;
+        request.target = &record;
+        while (!stop.load()) {
+            Send(0x02006001, request);
+            ++asked;
+        }
+    });
+    ASSERT_TRUE(Eventually([&] { return asked.load() > 10; }));
+    {
+        // The bus may stop the item while the LDP lock is held elsewhere: no wait, no release.
+        cvnCLockGuard guard(component->LdpLock());
+        component->OnItemStop(cvnBCLDP::kMMResult);
+        EXPECT_NE(component->Propagation(), nullptr);
+    }
+    EXPECT_TRUE(Eventually([&] {
+        cvnCLockGuard guard(component->LdpLock());
+        return component->Propagation() == nullptr;
+    }));
+    const int before = asked.load();
+    EXPECT_TRUE(Eventually([&] { return asked.load() > before + 10; }));   // requests go on, answered by nothing
+    stop = true;
+    asker.join();
 }
 
 }  // namespace
