@@ -1,9 +1,11 @@
 // A 256 x 256 JPEG tile decoded to RGB565 by DecodeJpegImage, against a bare libjpeg loop with
 // the same settings that only reads the RGB rows; and the raster frames of a 240 x 320 view: a
-// tilted one resampled from 12 cached tiles and a rotated copy of the off-screen image.
+// tilted one resampled from 12 cached tiles and a rotated copy of the off-screen image; the
+// elevation tint and hill shading of a 64 x 80 sample grid in cells of 4 pixels.
 #include "cvnBenchRatios.h"
 
 #include "DualCanvas.h"
+#include "ElevationLayer.h"
 #include "JpegDecoder.h"
 #include "PerspectiveProjection.h"
 #include "RasterResampling.h"
@@ -118,10 +120,48 @@ void RotatedFrame(benchmark::State& state)
     }
 }
 
+void ElevationFrame(benchmark::State& state, bool shade)
+{
+    const ElevationRampPoint ramp[] = {{0.0f, 0, 80, 0, 0}, {50.0f, 200, 180, 60, 0}, {100.0f, 255, 255, 255, 0}};
+    ElevationLayer layer;
+    layer.BuildPalette(ramp, 3);
+    std::vector<int32_t> elevations(64 * 80);
+    std::vector<uint8_t> shades(64 * 80);
+    for (size_t i = 0; i < elevations.size(); ++i) {
+        elevations[i] = static_cast<int32_t>((i * 37) % 3000) * 16;
+        shades[i] = static_cast<uint8_t>(i * 13);
+    }
+    ElevationTile tile;
+    tile.columns = 64;
+    tile.rows = 80;
+    tile.exponent = 2;
+    tile.scale = 16;
+    tile.elevations = elevations.data();
+    tile.elevationCount = elevations.size();
+    tile.shades = shades.data();
+    tile.shadeCount = shades.size();
+    layer.Load(tile);
+    std::vector<uint16_t> pixels(kViewW * kViewH, 0xFFDF);
+    ElevationTarget target;
+    target.pixels = pixels.data();
+    target.width = kViewW;
+    target.height = kViewH;
+    target.box = {0, 0, kViewW, kViewH};
+    for (auto _ : state) {
+        if (shade)
+            layer.DrawShade(target);
+        else
+            layer.DrawTint(target);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 BENCHMARK(OursDecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareLibjpeg)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TiltedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(RotatedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ElevationFrame, Tint, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ElevationFrame, Shade, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
