@@ -3,6 +3,7 @@
 #include "PerspectiveProjection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,6 +15,48 @@ int32_t ClampInt(int64_t v, int64_t lo, int64_t hi)
 }
 
 }  // namespace
+
+namespace {
+
+bool ChooseOnce(double factor, int32_t start, int32_t top, double r,
+                const ElevationCandidate* candidates, size_t count, ElevationChoice& out)
+{
+    double u = std::ldexp(1.0, start) * r;
+    for (size_t i = 0; i < count; ++i) {
+        if (!(candidates[i].resolution * factor > u))
+            continue;
+        int32_t level = start;
+        while (u < candidates[i].resolution * 4.0 / 7.0 && level <= top) {
+            u *= 2.0;
+            ++level;
+        }
+        out = {candidates[i].id, level};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ChooseElevationLevel(int32_t kind, double degreesPerPixel, bool perspective,
+                          const ElevationCandidate* candidates, size_t count, ElevationChoice& out)
+{
+    static constexpr double kFactor[4] = {1.0, 1.5, 1.75, 1.75};
+    static constexpr int32_t kStart[4] = {3, 2, 1, 0};
+    out = ElevationChoice{};
+    if (kind < 0 || kind > 3 || candidates == nullptr || !(degreesPerPixel > 0))
+        return false;
+    const int32_t start = kStart[kind] + (perspective ? 1 : 0);
+    const int32_t top = perspective ? 6 : 5;
+    if (ChooseOnce(kFactor[kind], start, top, degreesPerPixel, candidates, count, out))
+        return true;
+    if (kind == 0 && ChooseOnce(1.75, 1, 5, degreesPerPixel, candidates, count, out)) {
+        out.level += 2;
+        return true;
+    }
+    out = ElevationChoice{};
+    return false;
+}
 
 bool ElevationLayer::BuildPalette(const ElevationRampPoint* points, size_t count)
 {

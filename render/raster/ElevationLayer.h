@@ -41,6 +41,22 @@ struct ElevationTarget {
     const PerspectiveProjection* projection = nullptr;  // the tilted view, or none
 };
 
+// One elevation tile level the map service offers for the area.
+struct ElevationCandidate {
+    uint16_t id = 0;
+    double resolution = 0.0;
+};
+
+struct ElevationChoice {
+    int32_t id = -1;
+    int32_t level = -1;
+};
+
+// The tile and sub-sampling level for a layer of kind 0 .. 3 at r degrees per view pixel: false
+// and (-1, -1) when no candidate is fine enough.
+bool ChooseElevationLevel(int32_t kind, double degreesPerPixel, bool perspective,
+                          const ElevationCandidate* candidates, size_t count, ElevationChoice& out);
+
 class ElevationLayer {
 public:
     static constexpr int32_t kPaletteSize = 380;

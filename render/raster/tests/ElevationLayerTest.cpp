@@ -2,6 +2,8 @@
 // factors, damaged tiles, one value per pixel at exponent 0, and frames that reuse their grids.
 #include "ElevationLayer.h"
 
+#include "PerspectiveProjection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -173,6 +175,70 @@ TEST_F(Elevation, FramesReuseTheirGrids)
         ASSERT_TRUE(layer.DrawShade(target));
     }
     EXPECT_EQ(layer.ShadeCapacity(), capacity);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ElevationLevel, FirstFineEnoughCandidateAndItsLevel)
+{
+    const ElevationCandidate candidates[] = {{7, 1.0}, {8, 10.0}, {9, 100.0}};
+    ElevationChoice choice;
+    // Kind 1 at r = 1: u = 4; 1.0 x 1.5 is not above 4, 10 x 1.5 is: candidate 8. Then u
+    // doubles while below 10 x 4 / 7 = 5.71: once, level 3.
+    ASSERT_TRUE(ChooseElevationLevel(1, 1.0, false, candidates, 3, choice));
+    EXPECT_EQ(choice.id, 8);
+    EXPECT_EQ(choice.level, 3);
+    // Perspective: start level 3, u = 8, already above 5.71.
+    ASSERT_TRUE(ChooseElevationLevel(1, 1.0, true, candidates, 3, choice));
+    EXPECT_EQ(choice.id, 8);
+    EXPECT_EQ(choice.level, 3);
+    // The doubling stops past the top level.
+    const ElevationCandidate coarse[] = {{3, 1e9}};
+    ASSERT_TRUE(ChooseElevationLevel(3, 1.0, false, coarse, 1, choice));
+    EXPECT_EQ(choice.level, 6);
+    // None fine enough; kind 0 tries again with factor 1.75 from level 1 and adds 2.
+    const ElevationCandidate fine[] = {{4, 5.0}};
+    EXPECT_FALSE(ChooseElevationLevel(1, 4.0, false, fine, 1, choice));
+    EXPECT_EQ(choice.id, -1);
+    EXPECT_EQ(choice.level, -1);
+    ASSERT_TRUE(ChooseElevationLevel(0, 2.0, false, fine, 1, choice));  // u = 16, then 4 < 8.75
+    EXPECT_EQ(choice.id, 4);
+    EXPECT_EQ(choice.level, 3);
+    EXPECT_FALSE(ChooseElevationLevel(5, 1.0, false, candidates, 3, choice));
+}
+
+TEST(ElevationWalk, AnUntiltedProjectionDrawsAsTheFlatView)
+{
+    const ElevationRampPoint ramp[] = {{0.0f, 0, 0, 0, 0}, {100.0f, 255, 255, 255, 0}};
+    ElevationLayer layer;
+    layer.BuildPalette(ramp, 2);
+    std::vector<int32_t> elevations(9 * 11);
+    for (size_t i = 0; i < elevations.size(); ++i)
+        elevations[i] = static_cast<int32_t>(i * 97 % 4000);
+    std::vector<uint8_t> shades(elevations.size(), 30);
+    ElevationTile tile{9, 11, 3, 16, elevations.data(), elevations.size(), shades.data(), shades.size()};
+    ASSERT_TRUE(layer.Load(tile));
+    std::vector<uint16_t> flat(kW * kH, 0xFFFF), tilted(kW * kH, 0xFFFF);
+    ElevationTarget target;
+    target.width = kW;
+    target.height = kH;
+    target.box = {0, 0, kW, kH};
+    target.pixels = flat.data();
+    layer.DrawTint(target);
+    layer.DrawShade(target);
+    PerspectiveProjection projection;
+    projection.Setup(0, 0, kW, kH, 0.0f, 0, 0, 0);
+    target.projection = &projection;
+    target.pixels = tilted.data();
+    layer.DrawTint(target);
+    layer.DrawShade(target);
+    EXPECT_EQ(flat, tilted);
+    // A real tilt keeps every write inside the canvas (ASan).
+    projection.Setup(0, 0, kW, kH, 1.0f, 0, 0, 0);
+    layer.DrawTint(target);
+    layer.DrawShade(target);
 }
 
 }  // namespace
