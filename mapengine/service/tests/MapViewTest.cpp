@@ -225,6 +225,49 @@ TEST_F(MapViewTest, WidePlaceTextsFitTheirCountAndRefuseCountsPastTheSixteenBitB
 }
 
 // Two maps of layers 0-2 and 3-4; layer 4 is an area.
+// The renderer's call: the values as magnitudes, the mode and switch words, the flag bytes.
+TEST(MapViewDrawParams, AFreshRecordBecomesTheEngineWideOne)
+{
+    CMapView::SetDrawParams(-1.5, 30.0, -2.0, 40.0, 2, 1, 0x00ABCDEFu);
+    EngDrawParams record = EngGetDrawParams();
+    EXPECT_EQ(record.modeTwo, 1);
+    EXPECT_EQ(record.modeZero, 0);
+    EXPECT_EQ(record.switchOn, 1);
+    EXPECT_EQ(record.first, 1.5);
+    EXPECT_EQ(record.second, 30.0);
+    EXPECT_EQ(record.third, 2.0);
+    EXPECT_EQ(record.fourth, 40.0);
+    // Each call starts afresh, so the kept values are always the record's first ones.
+    EXPECT_EQ(record.keptSecond, 20.0);
+    EXPECT_EQ(record.keptFourth, 10.0);
+    const int32_t flags[6] = {0xEF, 1, 0xCD, 0xAB, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(record.flags[i], flags[i]) << i;
+
+    CMapView::SetDrawParams(0.0, 20.0, 30.0, 10.0, 0, 0, 0xFF000000u);
+    record = EngGetDrawParams();
+    EXPECT_EQ(record.modeTwo, 0);
+    EXPECT_EQ(record.modeZero, 1);
+    EXPECT_EQ(record.switchOn, 0);
+    EXPECT_EQ(record.second, 20.0);
+    EXPECT_EQ(record.keptSecond, 20.0);
+    EXPECT_EQ(record.flags[0], 0);   // the high byte is not one of the three
+    EXPECT_EQ(record.flags[3], 0);
+}
+
+TEST_F(MapViewTest, AnExtraElevationAccessOwnsWhatItOpened)
+{
+    std::unique_ptr<CMapView> view = Open();
+    ASSERT_NE(view, nullptr);
+    // This map set has no engine to open elevation data: an owning access on nothing, which
+    // answers as a session without elevation does.
+    std::unique_ptr<CElevationAccess> access(view->CreateElevationAccess());
+    ASSERT_NE(access, nullptr);
+    EXPECT_TRUE(access->OwnsData());
+    EXPECT_FALSE(access->IsValid());
+    EXPECT_FALSE(view->GetElevationAccess().OwnsData());
+}
+
 class FakeMapList final : public CMapList {
 public:
     CMapEntry* GetBaseMap() const override { return nullptr; }
