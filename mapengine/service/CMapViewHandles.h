@@ -31,6 +31,10 @@ public:
     int NextRecord(CFeatureRecord& record);
     bool HasCurrent() const;
     void Reset();
+    // The layer's keyed search (CLayerItemRef::FindFeature's values) on the handle's cursor;
+    // when found, record is bound to the cursor on the feature and *found says whether the
+    // search's own answer is non-zero. 0 when nothing is found.
+    int FindFeature(CFeatureRecord& record, const int32_t values[8], uint8_t flag, int* found);
     int CrossesPolyline(const GeoPoint* points, uint16_t count);
     const CCoordScale* GetTransform() const;
     const CGeoBox* GetGeoBox() const;
