@@ -63,10 +63,14 @@ public:
     CFeatureHandle* CreateFeatureHandle(const CFeatureId& id);
 
     // From the map list; the cleared records when there is none or it has no such entry.
-    MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const;
-    CMapSummary GetMapInfo(uint16_t mapIndex) const;
+    MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const { return ItemTypeInfoIn(MapList(), itemType); }
+    CMapSummary GetMapInfo(uint16_t mapIndex) const { return MapInfoIn(MapList(), mapIndex); }
     uint16_t GetItemTypeCount() const;
-    const CMapList* MapList() const;
+    const CMapList* MapList() const { return MapListOr(m_mapList); }
+    // The same without a view: list null for the process's open map set's.
+    static MapItemTypeInfo ItemTypeInfoIn(const CMapList* list, uint16_t itemType);
+    static CMapSummary MapInfoIn(const CMapList* list, uint16_t mapIndex);
+    static const CMapList* MapListOr(const CMapList* list);
 
     // The 8-bit field text; 0 and an empty out when it does not read or starts with 0 or 14.
     int GetPlaceFieldText(const PlaceFieldRef& ref, char* out, size_t size, int convert);

@@ -175,3 +175,9 @@ std::unique_ptr<CMediaStreamHandle> CObjectWalkerHandle::OpenMapImageStream(uint
     const CMapMediaReader* reader = m_session != nullptr ? m_session->GetMultimediaReader() : nullptr;
     return reader != nullptr ? CMapMediaReader::OpenFirstItem(reader->GetMapImage(mapIndex).get()) : nullptr;
 }
+
+uint16_t CLayerWalkAccess::GetItemTypeCount()
+{
+    const CMapList* list = CFeatureAccess::MapListOr(nullptr);
+    return list != nullptr ? static_cast<uint16_t>(list->GetTotalLayerCount()) : 0;
+}

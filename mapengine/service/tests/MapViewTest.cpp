@@ -317,9 +317,18 @@ TEST_F(MapViewTest, ItemTypesAndMapsAreDescribedByTheMapList)
         const MapItemTypeInfo info = access.GetItemTypeInfo(c.itemType);
         EXPECT_EQ(info.itemClass, c.itemClass);
         EXPECT_EQ(info.mapIndex, c.mapIndex);
+        const MapItemTypeInfo direct = CFeatureAccess::ItemTypeInfoIn(&maps, c.itemType);
+        EXPECT_EQ(direct.itemClass, c.itemClass);
+        EXPECT_EQ(direct.mapIndex, c.mapIndex);
+        // Without a view and no map set open: nothing found.
+        EXPECT_EQ(CLayerWalkAccess::GetItemTypeInfo(c.itemType).itemClass, CMapLayerInfo::kNoClass);
+        EXPECT_EQ(CLayerWalkAccess::GetItemTypeInfo(c.itemType).mapIndex, -1);
     }
     EXPECT_EQ(access.GetMapInfo(1).mapType, 6);
+    EXPECT_EQ(CFeatureAccess::MapInfoIn(&maps, 1).mapType, 6);
     EXPECT_EQ(access.GetMapInfo(2).mapNumber, -1);
+    EXPECT_EQ(CLayerWalkAccess::GetMapInfo(1).mapNumber, -1);
+    EXPECT_EQ(CLayerWalkAccess::GetItemTypeCount(), 0);
 }
 
 // An entry that tells when it goes.
