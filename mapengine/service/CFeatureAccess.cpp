@@ -98,6 +98,17 @@ CMapSummary CFeatureAccess::MapInfoIn(const CMapList* list, uint16_t mapIndex)
     return summary;
 }
 
+const uint16_t* CFeatureAccess::GetLayerCodes(uint16_t layer, uint16_t* count) const
+{
+    uint16_t n = 0;
+    const uint16_t* codes = m_layerCodes != nullptr ? m_layerCodes->GetLayerCodes(layer, &n) : nullptr;
+    if (codes == nullptr)
+        n = 0;
+    if (count != nullptr)
+        *count = n;
+    return n != 0 ? codes : nullptr;
+}
+
 uint16_t CFeatureAccess::GetItemTypeCount() const
 {
     const CMapList* list = MapList();

@@ -23,6 +23,7 @@ struct MapViewSources {
     CLayerScaleRanges* scaleRanges = nullptr;
     IPlaceTables* places = nullptr;
     const CMapList* mapList = nullptr;   // null: the open map set's
+    const IMapLayerCodes* layerCodes = nullptr;
 };
 
 class CMapView {

@@ -331,6 +331,40 @@ TEST_F(MapViewTest, ItemTypesAndMapsAreDescribedByTheMapList)
     EXPECT_EQ(CLayerWalkAccess::GetItemTypeCount(), 0);
 }
 
+// Layer 1 has three codes, layer 0 none.
+class FakeLayerCodes final : public IMapLayerCodes {
+public:
+    const uint16_t* GetLayerCodes(uint16_t layer, uint16_t* count) const override
+    {
+        *count = layer == 1 ? 3 : 0;
+        return layer == 1 ? codes : nullptr;
+    }
+    const uint16_t codes[3] = {3, 5, 7};
+};
+
+TEST_F(MapViewTest, LayerCodesComeFromTheMapConfiguration)
+{
+    std::unique_ptr<CMapView> view = Open();
+    ASSERT_NE(view, nullptr);
+    uint16_t count = 9;
+    EXPECT_EQ(view->GetFeatureAccess().GetLayerCodes(1, &count), nullptr);   // no configuration
+    EXPECT_EQ(count, 0);
+    view.reset();
+
+    FakeLayerCodes codes;
+    sources_.layerCodes = &codes;
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    const uint16_t* got = view->GetFeatureAccess().GetLayerCodes(1, &count);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(got[2], 7);
+    count = 9;
+    EXPECT_EQ(view->GetFeatureAccess().GetLayerCodes(0, &count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(view->GetFeatureAccess().GetLayerCodes(200, nullptr), nullptr);
+}
+
 // An entry that tells when it goes.
 class CountedEntry final : public CMediaList {
 public:
