@@ -1,9 +1,11 @@
 // A map session collecting the items of a 240 x 320 view over a layer of 10,000 point
-// features written with the layer-file writer (100 cells of 100): the item list alone, and a
-// frame's work of collecting, walking every item type's features and building their shapes;
-// milliseconds per frame. No peer does this work, so there is no ratio.
+// features written with the layer-file writer (100 cells of 100): the item list alone, a
+// frame's work of collecting, walking every item type's features and building their shapes,
+// and a touch's: the view's items collected through a map view's feature access, then a pick
+// at the view's centre; milliseconds per frame. No peer does this work, so there is no ratio.
 #include "CBlockArena.h"
 #include "CDecoderSet.h"
+#include "CFeatureAccess.h"
 #include "CFileProvider.h"
 #include "CLayerCache.h"
 #include "CLayerFileWriter.h"
@@ -14,6 +16,7 @@
 #include "CMapItemList.h"
 #include "CMapItemQueries.h"
 #include "CMapSession.h"
+#include "CPicker.h"
 #include "EngFileStream.h"
 #include "EngMemory.h"
 #include "EngServices.h"
@@ -152,7 +155,8 @@ bool OpenSession()
         return false;
     g_session->ApplyViewRect(kView);
     g_session->Refresh(0);
-    return true;
+    const uint16_t layer = 0;   // the picker walks the visible layers
+    return g_session->SetVisibleLayers(&layer, 1) == 1;
 }
 
 void CloseSession()
@@ -197,6 +201,26 @@ void CollectWalkAndShape(benchmark::State& state)
     state.counters["features"] = benchmark::Counter(static_cast<double>(shaped), benchmark::Counter::kAvgIterations);
 }
 
+// A touch: the items through the feature access, as the renderer collects them, and a pick in
+// the 11 x 11 square about the centre.
+void CollectAndPick(benchmark::State& state)
+{
+    CFeatureAccess access(g_session->GetItemList(), nullptr);
+    CPicker picker(g_session);
+    size_t items = 0;
+    size_t picked = 0;
+    for (auto _ : state) {
+        access.CollectItemsInBox(kView, 0, nullptr);
+        items += access.GetItemCount();
+        picked += picker.PickAt({120, 160}, 5, 0, 0);
+    }
+    picker.Release();
+    if (items == 0)
+        state.SkipWithError("nothing collected");
+    state.counters["items"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kAvgIterations);
+    state.counters["picked"] = benchmark::Counter(static_cast<double>(picked), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -219,6 +243,7 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("MapItems/collect/240x320", &CollectItems)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MapItems/frame/240x320", &CollectWalkAndShape)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MapItems/collect-and-pick/240x320", &CollectAndPick)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

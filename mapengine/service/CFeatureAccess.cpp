@@ -61,18 +61,18 @@ CFeatureHandle* CFeatureAccess::CreateFeatureHandle(const CFeatureId& id)
     return handle;
 }
 
-const CMapList* CFeatureAccess::MapList() const
+const CMapList* CFeatureAccess::MapListOr(const CMapList* list)
 {
-    if (m_mapList != nullptr)
-        return m_mapList;
+    if (list != nullptr)
+        return list;
     CMapDbSet* set = CMapDbSet::GetInstance();
     return set != nullptr ? set->GetMapList() : nullptr;
 }
 
-MapItemTypeInfo CFeatureAccess::GetItemTypeInfo(uint16_t itemType) const
+MapItemTypeInfo CFeatureAccess::ItemTypeInfoIn(const CMapList* list, uint16_t itemType)
 {
     MapItemTypeInfo info;
-    const CMapList* list = MapList();
+    list = MapListOr(list);
     if (list == nullptr)
         return info;
     list->GetLayerInfo(info.layer, itemType);
@@ -90,12 +90,23 @@ MapItemTypeInfo CFeatureAccess::GetItemTypeInfo(uint16_t itemType) const
     return info;
 }
 
-CMapSummary CFeatureAccess::GetMapInfo(uint16_t mapIndex) const
+CMapSummary CFeatureAccess::MapInfoIn(const CMapList* list, uint16_t mapIndex)
 {
     CMapSummary summary;
-    if (const CMapList* list = MapList())
+    if ((list = MapListOr(list)) != nullptr)
         list->GetMapInfo(summary, mapIndex);
     return summary;
+}
+
+const uint16_t* CFeatureAccess::GetLayerCodes(uint16_t layer, uint16_t* count) const
+{
+    uint16_t n = 0;
+    const uint16_t* codes = m_layerCodes != nullptr ? m_layerCodes->GetLayerCodes(layer, &n) : nullptr;
+    if (codes == nullptr)
+        n = 0;
+    if (count != nullptr)
+        *count = n;
+    return n != 0 ? codes : nullptr;
 }
 
 uint16_t CFeatureAccess::GetItemTypeCount() const

@@ -4,6 +4,7 @@
 
 #include "CItemQueryResult.h"
 #include "CMapList.h"
+#include "IMapLayerCodes.h"
 #include "IntRect.h"
 
 #include <cstddef>
@@ -39,8 +40,9 @@ public:
 
     // None is owned; places may be null (no place database), mapList null for the process's
     // open map set's.
-    CFeatureAccess(CMapItemList* list, IPlaceTables* places, const CMapList* mapList = nullptr)
-        : m_list(list), m_places(places), m_mapList(mapList)
+    CFeatureAccess(CMapItemList* list, IPlaceTables* places, const CMapList* mapList = nullptr,
+                   const IMapLayerCodes* layerCodes = nullptr)
+        : m_list(list), m_places(places), m_mapList(mapList), m_layerCodes(layerCodes)
     {
     }
     virtual ~CFeatureAccess();
@@ -63,10 +65,17 @@ public:
     CFeatureHandle* CreateFeatureHandle(const CFeatureId& id);
 
     // From the map list; the cleared records when there is none or it has no such entry.
-    MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const;
-    CMapSummary GetMapInfo(uint16_t mapIndex) const;
+    MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) const { return ItemTypeInfoIn(MapList(), itemType); }
+    CMapSummary GetMapInfo(uint16_t mapIndex) const { return MapInfoIn(MapList(), mapIndex); }
     uint16_t GetItemTypeCount() const;
-    const CMapList* MapList() const;
+    // The layer's codes in the map configuration, their number in count; null and 0 without
+    // a configuration, out of range or when the layer has none.
+    const uint16_t* GetLayerCodes(uint16_t layer, uint16_t* count) const;
+    const CMapList* MapList() const { return MapListOr(m_mapList); }
+    // The same without a view: list null for the process's open map set's.
+    static MapItemTypeInfo ItemTypeInfoIn(const CMapList* list, uint16_t itemType);
+    static CMapSummary MapInfoIn(const CMapList* list, uint16_t mapIndex);
+    static const CMapList* MapListOr(const CMapList* list);
 
     // The 8-bit field text; 0 and an empty out when it does not read or starts with 0 or 14.
     int GetPlaceFieldText(const PlaceFieldRef& ref, char* out, size_t size, int convert);
@@ -81,6 +90,7 @@ private:
     CMapItemList* m_list;
     IPlaceTables* m_places;
     const CMapList* m_mapList;
+    const IMapLayerCodes* m_layerCodes;
     CItemQueryResult m_result;
     char* m_work = nullptr;   // engine pool
     uint16_t m_workSize = 0;

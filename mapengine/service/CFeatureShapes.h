@@ -94,6 +94,7 @@ public:
 
     CShape* Current() const { return m_shape; }
     uint8_t Kind() const { return m_kind; }
+    IShapeFeatureSource* Source() const { return m_cursor; }
 
 private:
     ScreenPoint ToView(ScreenPoint map) const;

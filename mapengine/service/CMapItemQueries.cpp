@@ -1,6 +1,8 @@
 #include "CMapItemQueries.h"
 
 #include "CElevationData.h"
+#include "CFeatureCursor.h"
+#include "CFeatureHandle.h"
 #include "CMapItemList.h"
 #include "CProjection.h"
 #include "EngMemory.h"
@@ -147,6 +149,11 @@ CFeatureItem::CFeatureItem(CMapItemList* list) : CMapItemQuery(list, 5)
 }
 
 CFeatureItem::~CFeatureItem() { delete m_builder; }
+
+CFeatureCursor* CFeatureItem::Cursor() const
+{
+    return m_builder != nullptr && m_builder->Source() != nullptr ? m_builder->Source()->FeatureCursor() : nullptr;
+}
 
 CShape* CFeatureItem::BuildShape(int mode, bool refreshView)
 {
@@ -438,4 +445,34 @@ int32_t CLayerFeatureQuery::GetLayerClass() const
     default:
         return 0;
     }
+}
+
+// ---- Feature handles ----
+
+namespace {
+
+const CFeatureAttrRecord* AttributesOf(CFeatureHandle& handle)
+{
+    CFeatureCursor* cursor = handle.Item() != nullptr ? handle.GetRecord()->Cursor() : nullptr;
+    return cursor != nullptr ? cursor->GetAttributeRecord() : nullptr;
+}
+
+}  // namespace
+
+int32_t CFeatureHandle::GetClass()
+{
+    const CFeatureAttrRecord* attr = AttributesOf(*this);
+    const uint16_t word = attr != nullptr ? static_cast<uint16_t>(attr->ClassWord()) : 0xFFFF;
+    return word == 0xFFFF ? kNoClass : word;
+}
+
+// A missing word (0xFFFF) names no symbol, though it is not below 256.
+int32_t CFeatureHandle::GetSymbolRef()
+{
+    const CFeatureAttrRecord* attr = AttributesOf(*this);
+    const uint16_t word = attr != nullptr ? static_cast<uint16_t>(attr->ClassWord()) : 0xFFFF;
+    if (word < 256 || word == 0xFFFF)
+        return -1;
+    const uint32_t layer = static_cast<uint32_t>(attr->LayerIndex()) & 0xFFFFu;
+    return static_cast<int32_t>((layer << 16) | (word - 256u));
 }

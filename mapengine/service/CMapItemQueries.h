@@ -21,6 +21,7 @@ class CLayerFrameQuery;
 class CSearchBoxQuery;
 class CLayerFeatureQuery;
 class CFeatureItem;
+class CFeatureCursor;
 
 class CMapItemQuery {
 public:
@@ -121,6 +122,8 @@ public:
     // or when the builder's cursor does not find it.
     int Refresh(const MapItemFeature* feature, uint16_t itemType);
     bool HasShapeBuilder() const { return m_builder != nullptr; }
+    // The feature cursor of the shape builder, standing on the feature taken; null without one.
+    CFeatureCursor* Cursor() const;
     // The feature's screen shape; null without a builder or when it cannot be built.
     CShape* BuildShape(int mode, bool refreshView);
     void Unbind();

@@ -115,6 +115,28 @@ void* EngGetHookB();
 // The font hook's answer for the node's value; null without hook or node.
 void* EngCallFontHook(const EngFontNode* node, uintptr_t argument);
 
+// The engine-wide drawing parameters: one record, copied whole. The four values are kept as
+// magnitudes; the second and the fourth keep the value they replaced.
+struct EngDrawParams {
+    int32_t modeTwo = 0;
+    int32_t modeZero = 0;
+    double first = 0.0;
+    int32_t switchOn = 0;
+    double second = 20.0;
+    double third = 0.0;
+    double fourth = 10.0;
+    double keptSecond = 20.0;
+    double keptFourth = 10.0;
+    uint16_t reserved = 0;
+    int32_t flags[6] = {0, 0, 0, 0, 0, 0};
+};
+void DrawParamSetFirst(EngDrawParams& record, double value);
+void DrawParamSetSecond(EngDrawParams& record, double value);
+void DrawParamSetThird(EngDrawParams& record, double value);
+void DrawParamSetFourth(EngDrawParams& record, double value);
+// A copy of the engine-wide record.
+EngDrawParams EngGetDrawParams();
+
 // A view to set: its centre, scale and rotation in radians (kKeepRotation keeps the current one).
 struct SViewState {
     static constexpr double kKeepRotation = 360.0;
@@ -274,6 +296,8 @@ public:
     int32_t SetItemMode(int32_t mode);
     // The engine-wide option 0 that every session's item list reads.
     static void SetSearchFlag(uint8_t flag);
+    // Copies the record over the engine-wide drawing parameters.
+    static void SetDrawParams(const EngDrawParams& record);
     static uint8_t GetSearchFlag();
 
     // Layer rules passed to the layer state; 0 while not valid.

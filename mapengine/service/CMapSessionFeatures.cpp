@@ -11,7 +11,9 @@
 #include "EngMemory.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -61,6 +63,42 @@ bool HasName(CTextRecord* text)
 }
 
 }  // namespace
+
+namespace {
+
+// Sessions on several threads may set the parameters while another reads them.
+std::mutex g_drawParamsLock;
+EngDrawParams g_drawParams;
+
+}  // namespace
+
+void DrawParamSetFirst(EngDrawParams& record, double value) { record.first = std::fabs(value); }
+
+void DrawParamSetSecond(EngDrawParams& record, double value)
+{
+    record.keptSecond = record.second;
+    record.second = std::fabs(value);
+}
+
+void DrawParamSetThird(EngDrawParams& record, double value) { record.third = std::fabs(value); }
+
+void DrawParamSetFourth(EngDrawParams& record, double value)
+{
+    record.keptFourth = record.fourth;
+    record.fourth = std::fabs(value);
+}
+
+EngDrawParams EngGetDrawParams()
+{
+    std::lock_guard<std::mutex> hold(g_drawParamsLock);
+    return g_drawParams;
+}
+
+void CMapSession::SetDrawParams(const EngDrawParams& record)
+{
+    std::lock_guard<std::mutex> hold(g_drawParamsLock);
+    g_drawParams = record;
+}
 
 void* EngSetHookA(void* value) { return g_hookA.exchange(value); }
 

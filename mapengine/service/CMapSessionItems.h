@@ -80,6 +80,7 @@ public:
     bool MoveToFeature(const CFeatureId& id, uint16_t layer) override;
     void Invalidate() override;
     const ShapeFeatureRecord* Current() const override { return m_hasCurrent ? &m_record : nullptr; }
+    CFeatureCursor* FeatureCursor() override { return &m_cursor; }
 
 private:
     CFeatureCursor m_cursor;

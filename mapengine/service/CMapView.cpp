@@ -2,6 +2,8 @@
 
 #include "CElevationSource.h"
 #include "CLayerState.h"
+#include "CMapEngine.h"
+#include "CMapListNode.h"
 #include "EngUnits.h"
 #include "IElevationSource.h"
 
@@ -32,7 +34,7 @@ CMapView* CMapView::Open(const MapSessionSet& set, const MapSessionViewParams& p
 CMapView::CMapView(CMapSession* session, const MapViewSources& sources)
     : m_session(session),
       m_transform(&session->Projection()),
-      m_features(session->GetItemList(), sources.places, sources.mapList),
+      m_features(session->GetItemList(), sources.places, sources.mapList, sources.layerCodes),
       m_objects(session),
       m_picker(session),
       m_control(session),
@@ -58,3 +60,32 @@ void CMapView::SetViewRect(const IntRect& rect)
 }
 
 void CMapView::SetUnitSystem(int32_t system) { EngSetUnitSystem(system); }
+
+void CMapView::SetDrawParams(double first, double second, double third, double fourth, int32_t mode,
+                             int32_t switchValue, uint32_t flags)
+{
+    EngDrawParams record;
+    record.modeTwo = mode == 2 ? 1 : 0;
+    record.modeZero = mode == 0 ? 1 : 0;
+    DrawParamSetFirst(record, first);
+    record.switchOn = switchValue == 1 ? 1 : 0;
+    DrawParamSetSecond(record, second);
+    DrawParamSetThird(record, third);
+    DrawParamSetFourth(record, fourth);
+    record.flags[0] = static_cast<int32_t>(flags & 0xFFu);
+    record.flags[1] = 1;
+    record.flags[2] = static_cast<int32_t>((flags >> 8) & 0xFFu);
+    record.flags[3] = static_cast<int32_t>((flags >> 16) & 0xFFu);
+    CMapSession::SetDrawParams(record);
+}
+
+CElevationAccess* CMapView::CreateElevationAccess()
+{
+    CMapEngine* engine = m_session->node != nullptr ? m_session->node->Engine() : nullptr;
+    // Forced: a load of its own, never the engine's shared data.
+    CElevationData* data = engine != nullptr ? engine->OpenElevation(1) : nullptr;
+    auto* access = new (std::nothrow) CElevationAccess(m_session, data);
+    if (access == nullptr)
+        CElevationData::Close(data);
+    return access;
+}

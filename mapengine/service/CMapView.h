@@ -23,6 +23,7 @@ struct MapViewSources {
     CLayerScaleRanges* scaleRanges = nullptr;
     IPlaceTables* places = nullptr;
     const CMapList* mapList = nullptr;   // null: the open map set's
+    const IMapLayerCodes* layerCodes = nullptr;
 };
 
 class CMapView {
@@ -48,6 +49,14 @@ public:
 
     // The engine-wide unit system.
     static void SetUnitSystem(int32_t system);
+    // A fresh drawing-parameter record of the values (kept as magnitudes), mode (2 and 0 each
+    // set a word), switch (1 sets its word) and the three low bytes of the flags, made the
+    // engine-wide one.
+    static void SetDrawParams(double first, double second, double third, double fourth, int32_t mode,
+                              int32_t switchValue, uint32_t flags);
+    // A new access on elevation data opened anew for it and closed with it, the caller's; on no
+    // data when the map engine has none. Null on no memory.
+    CElevationAccess* CreateElevationAccess();
     // The session's view rectangle, then a full redraw.
     void SetViewRect(const IntRect& rect);
     IntRect GetViewBox() const { return m_session->ViewRect(); }

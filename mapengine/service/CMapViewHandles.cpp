@@ -30,6 +30,23 @@ int CLayerWalkHandle::NextRecord(CFeatureRecord& record)
     return 1;
 }
 
+int CLayerWalkHandle::FindFeature(CFeatureRecord& record, const int32_t values[8], uint8_t flag, int* found)
+{
+    CFeatureGeometry* geometry = m_cursor->GetGeometry();
+    CFeatureReader* reader = geometry != nullptr ? geometry->Reader() : nullptr;
+    if (reader == nullptr || values == nullptr)
+        return 0;
+    int32_t answer = 0;
+    if (m_layer->FindFeature(*reader, values, flag, &answer) == 0)
+        return 0;
+    // The reader already stands there: the move only marks the cursor positioned.
+    m_cursor->MoveTo(reader->Position());
+    record.Bind(m_cursor);
+    if (found != nullptr)
+        *found = answer != 0 ? 1 : 0;
+    return 1;
+}
+
 bool CLayerWalkHandle::HasCurrent() const
 {
     CCursorFeatureIterator* walk = m_layer->GetCursorIterator();
@@ -157,4 +174,10 @@ std::unique_ptr<CMediaStreamHandle> CObjectWalkerHandle::OpenMapImageStream(uint
 {
     const CMapMediaReader* reader = m_session != nullptr ? m_session->GetMultimediaReader() : nullptr;
     return reader != nullptr ? CMapMediaReader::OpenFirstItem(reader->GetMapImage(mapIndex).get()) : nullptr;
+}
+
+uint16_t CLayerWalkAccess::GetItemTypeCount()
+{
+    const CMapList* list = CFeatureAccess::MapListOr(nullptr);
+    return list != nullptr ? static_cast<uint16_t>(list->GetTotalLayerCount()) : 0;
 }

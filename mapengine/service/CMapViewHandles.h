@@ -2,6 +2,7 @@
 // the object-layer walker of its session, with the streams of objects and map images.
 #pragma once
 
+#include "CFeatureAccess.h"
 #include "CImageList.h"
 #include "CObjectLayerWalker.h"
 #include "GeoTypes.h"
@@ -31,6 +32,10 @@ public:
     int NextRecord(CFeatureRecord& record);
     bool HasCurrent() const;
     void Reset();
+    // The layer's keyed search (CLayerItemRef::FindFeature's values) on the handle's cursor;
+    // when found, record is bound to the cursor on the feature and *found says whether the
+    // search's own answer is non-zero. 0 when nothing is found.
+    int FindFeature(CFeatureRecord& record, const int32_t values[8], uint8_t flag, int* found);
     int CrossesPolyline(const GeoPoint* points, uint16_t count);
     const CCoordScale* GetTransform() const;
     const CGeoBox* GetGeoBox() const;
@@ -48,6 +53,10 @@ public:
     virtual ~CLayerWalkAccess() = default;
     // A walk over the engine layer; null while the session is not valid or on no memory.
     CLayerWalkHandle* CreateWalkHandle(uint16_t layerIndex) const;
+    // The process's open map set's item types and maps, as a view's feature access reads them.
+    static uint16_t GetItemTypeCount();
+    static MapItemTypeInfo GetItemTypeInfo(uint16_t itemType) { return CFeatureAccess::ItemTypeInfoIn(nullptr, itemType); }
+    static CMapSummary GetMapInfo(uint16_t mapIndex) { return CFeatureAccess::MapInfoIn(nullptr, mapIndex); }
 
 private:
     CMapSession* m_session;

@@ -79,6 +79,17 @@ void CViewControl::EnableLocalProjection(int allowed) { m_session->EnableLocalPr
 
 int CViewControl::IsLocalProjectionEnabled() const { return m_session->IsLocalProjectionEnabled(); }
 
+void CViewControl::SetTransformMode(int mode)
+{
+    if (m_session->IsValid())
+        m_session->SetTransformMode(mode);
+}
+
+int CViewControl::GetTransformMode() const
+{
+    return m_session->IsValid() ? m_session->Projection().IsFastPathEnabled() : 0;
+}
+
 void CViewControl::SetLocalProjectionScale(double scale) { m_session->SetLocalProjectionScale(scale); }
 
 double CViewControl::GetLocalProjectionScale() const { return m_session->GetLocalProjectionScale(); }

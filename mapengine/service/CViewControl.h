@@ -43,6 +43,10 @@ public:
     void SetMaxScale(double scale);
     // The layer state's elevation request.
     void SetDetail(int value);
+    // The projection's alternate (fixed-point) screen-point transform, kept on the local
+    // projection too; 0 while the session is not open.
+    void SetTransformMode(int mode);
+    int GetTransformMode() const;
 
 private:
     CMapSession* m_session;

@@ -9,6 +9,8 @@
 #include "MapBox.h"
 #include "ScreenPoint.h"
 
+class CFeatureCursor;
+
 // Geometry types of a feature record.
 constexpr uint8_t kShapeGeometryPoint = 1;
 constexpr uint8_t kShapeGeometryLine = 2;
@@ -34,6 +36,8 @@ public:
     virtual void Invalidate() = 0;
     // Null when the cursor stands on nothing.
     virtual const ShapeFeatureRecord* Current() const = 0;
+    // The feature cursor behind the source, for the feature's records; null when it has none.
+    virtual CFeatureCursor* FeatureCursor() { return nullptr; }
 };
 
 // The frame of a layer cell: its box, the integer grid of its features and its screen extent

@@ -3,7 +3,11 @@
 // records, their shapes on screen, feature items made for an identifier, and the walk going
 // with the context.
 #include "CBlockArena.h"
+#include "CFeatureAccess.h"
 #include "CFeatureCursor.h"
+#include "CFeatureHandle.h"
+#include "CFeatureReader.h"
+#include "CFeatureRecord.h"
 #include "CLayerState.h"
 #include "CMapContext.h"
 #include "CMapData.h"
@@ -298,6 +302,52 @@ TEST_F(MapSessionItemsTest, AFeatureItemIsMadeForAWalkedIdentifierOnly)
     EXPECT_EQ(list->CreateFeatureItem(unlisted), nullptr);
     items_.types[1].layer = 7;   // listed now, but no such layer
     EXPECT_EQ(list->CreateFeatureItem(unlisted), nullptr);
+}
+
+// A feature handle reads its feature's records through its item's cursor, and a handle bound
+// to another item reads that one's, never the cursor of an item it has let go.
+TEST_F(MapSessionItemsTest, AFeatureHandlesRecordStandsOnItsItemsFeature)
+{
+    CMapItemList* list = session_->GetItemList();
+    ASSERT_EQ(list->CollectInBox(kView, 0, 0, kNoFilter), 1);
+    const std::vector<MapItemFeature> lines = Walk(*list, 1);
+    const std::vector<MapItemFeature> points = Walk(*list, 0);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(points.empty());
+
+    CFeatureAccess access(list, nullptr);
+    std::unique_ptr<CFeatureHandle> handle(access.CreateFeatureHandle(lines.front().id));
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(handle->Item(), nullptr);
+    CFeatureRecord* record = handle->GetRecord();
+    ASSERT_NE(record->Cursor(), nullptr);
+    EXPECT_EQ(record->Cursor(), handle->Item()->Cursor());
+    EXPECT_EQ(record->GetGeometryKind(), 13);
+    const CFeatureReader* reader = record->GetGeometryReader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->Position().cellNumber, lines.front().id.recordNumber);
+    EXPECT_EQ(reader->Position().recordIndex, lines.front().id.elementIndex);
+    // The session's cursors decode no class words: no class, no symbol, the kind's type code.
+    EXPECT_EQ(handle->GetClass(), CFeatureHandle::kNoClass);
+    EXPECT_EQ(handle->GetSymbolRef(), -1);
+    EXPECT_EQ(handle->GetTypeCode(), FeatureTypeCode(13, 0xFFFF));
+
+    // Bound to the point's item (the line's deleted with it), the record follows.
+    CFeatureItem* point = list->CreateFeatureItem(points.front().id);
+    ASSERT_NE(point, nullptr);
+    handle->Bind(point, true);
+    record = handle->GetRecord();
+    EXPECT_EQ(record->Cursor(), point->Cursor());
+    EXPECT_EQ(record->GetGeometryKind(), 11);
+    ASSERT_NE(record->GetGeometryReader(), nullptr);
+    EXPECT_EQ(record->GetGeometryReader()->Position().cellNumber, points.front().id.recordNumber);
+
+    // On nothing: an unbound record and the neutral answers.
+    handle->Bind(nullptr, false);
+    EXPECT_EQ(handle->GetRecord()->Cursor(), nullptr);
+    EXPECT_EQ(handle->GetTypeCode(), CFeatureRecord::kNoTypeCode);
+    EXPECT_EQ(handle->GetClass(), CFeatureHandle::kNoClass);
+    EXPECT_EQ(handle->GetSymbolRef(), -1);
 }
 
 TEST_F(MapSessionItemsTest, TheWalkGoesWithTheContextAndComesBackWithTheNext)

@@ -49,6 +49,15 @@ TEST_F(MapViewHandlesTest, ALayerWalkHandsOutTheFeaturesOfTheBox)
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->GetLayerClass(), 2);
     EXPECT_EQ(CLayerWalkAccess(nullptr).CreateWalkHandle(kTextIndex), nullptr);
+
+    // The layer data keeps no keyed index, so a keyed search finds nothing and binds nothing.
+    const int32_t values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    CFeatureRecord searched;
+    int found = -1;
+    EXPECT_EQ(walk->FindFeature(searched, values, 0, &found), 0);
+    EXPECT_EQ(searched.Cursor(), nullptr);
+    EXPECT_EQ(found, -1);
+    EXPECT_EQ(walk->FindFeature(searched, nullptr, 0, &found), 0);
 }
 
 TEST_F(MapViewHandlesTest, TheObjectWalkerHandleGivesTheEmptyRecordWhenThereIsNone)

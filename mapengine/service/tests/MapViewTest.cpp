@@ -225,6 +225,49 @@ TEST_F(MapViewTest, WidePlaceTextsFitTheirCountAndRefuseCountsPastTheSixteenBitB
 }
 
 // Two maps of layers 0-2 and 3-4; layer 4 is an area.
+// The renderer's call: the values as magnitudes, the mode and switch words, the flag bytes.
+TEST(MapViewDrawParams, AFreshRecordBecomesTheEngineWideOne)
+{
+    CMapView::SetDrawParams(-1.5, 30.0, -2.0, 40.0, 2, 1, 0x00ABCDEFu);
+    EngDrawParams record = EngGetDrawParams();
+    EXPECT_EQ(record.modeTwo, 1);
+    EXPECT_EQ(record.modeZero, 0);
+    EXPECT_EQ(record.switchOn, 1);
+    EXPECT_EQ(record.first, 1.5);
+    EXPECT_EQ(record.second, 30.0);
+    EXPECT_EQ(record.third, 2.0);
+    EXPECT_EQ(record.fourth, 40.0);
+    // Each call starts afresh, so the kept values are always the record's first ones.
+    EXPECT_EQ(record.keptSecond, 20.0);
+    EXPECT_EQ(record.keptFourth, 10.0);
+    const int32_t flags[6] = {0xEF, 1, 0xCD, 0xAB, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(record.flags[i], flags[i]) << i;
+
+    CMapView::SetDrawParams(0.0, 20.0, 30.0, 10.0, 0, 0, 0xFF000000u);
+    record = EngGetDrawParams();
+    EXPECT_EQ(record.modeTwo, 0);
+    EXPECT_EQ(record.modeZero, 1);
+    EXPECT_EQ(record.switchOn, 0);
+    EXPECT_EQ(record.second, 20.0);
+    EXPECT_EQ(record.keptSecond, 20.0);
+    EXPECT_EQ(record.flags[0], 0);   // the high byte is not one of the three
+    EXPECT_EQ(record.flags[3], 0);
+}
+
+TEST_F(MapViewTest, AnExtraElevationAccessOwnsWhatItOpened)
+{
+    std::unique_ptr<CMapView> view = Open();
+    ASSERT_NE(view, nullptr);
+    // This map set has no engine to open elevation data: an owning access on nothing, which
+    // answers as a session without elevation does.
+    std::unique_ptr<CElevationAccess> access(view->CreateElevationAccess());
+    ASSERT_NE(access, nullptr);
+    EXPECT_TRUE(access->OwnsData());
+    EXPECT_FALSE(access->IsValid());
+    EXPECT_FALSE(view->GetElevationAccess().OwnsData());
+}
+
 class FakeMapList final : public CMapList {
 public:
     CMapEntry* GetBaseMap() const override { return nullptr; }
@@ -274,9 +317,52 @@ TEST_F(MapViewTest, ItemTypesAndMapsAreDescribedByTheMapList)
         const MapItemTypeInfo info = access.GetItemTypeInfo(c.itemType);
         EXPECT_EQ(info.itemClass, c.itemClass);
         EXPECT_EQ(info.mapIndex, c.mapIndex);
+        const MapItemTypeInfo direct = CFeatureAccess::ItemTypeInfoIn(&maps, c.itemType);
+        EXPECT_EQ(direct.itemClass, c.itemClass);
+        EXPECT_EQ(direct.mapIndex, c.mapIndex);
+        // Without a view and no map set open: nothing found.
+        EXPECT_EQ(CLayerWalkAccess::GetItemTypeInfo(c.itemType).itemClass, CMapLayerInfo::kNoClass);
+        EXPECT_EQ(CLayerWalkAccess::GetItemTypeInfo(c.itemType).mapIndex, -1);
     }
     EXPECT_EQ(access.GetMapInfo(1).mapType, 6);
+    EXPECT_EQ(CFeatureAccess::MapInfoIn(&maps, 1).mapType, 6);
     EXPECT_EQ(access.GetMapInfo(2).mapNumber, -1);
+    EXPECT_EQ(CLayerWalkAccess::GetMapInfo(1).mapNumber, -1);
+    EXPECT_EQ(CLayerWalkAccess::GetItemTypeCount(), 0);
+}
+
+// Layer 1 has three codes, layer 0 none.
+class FakeLayerCodes final : public IMapLayerCodes {
+public:
+    const uint16_t* GetLayerCodes(uint16_t layer, uint16_t* count) const override
+    {
+        *count = layer == 1 ? 3 : 0;
+        return layer == 1 ? codes : nullptr;
+    }
+    const uint16_t codes[3] = {3, 5, 7};
+};
+
+TEST_F(MapViewTest, LayerCodesComeFromTheMapConfiguration)
+{
+    std::unique_ptr<CMapView> view = Open();
+    ASSERT_NE(view, nullptr);
+    uint16_t count = 9;
+    EXPECT_EQ(view->GetFeatureAccess().GetLayerCodes(1, &count), nullptr);   // no configuration
+    EXPECT_EQ(count, 0);
+    view.reset();
+
+    FakeLayerCodes codes;
+    sources_.layerCodes = &codes;
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    const uint16_t* got = view->GetFeatureAccess().GetLayerCodes(1, &count);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(got[2], 7);
+    count = 9;
+    EXPECT_EQ(view->GetFeatureAccess().GetLayerCodes(0, &count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(view->GetFeatureAccess().GetLayerCodes(200, nullptr), nullptr);
 }
 
 // An entry that tells when it goes.

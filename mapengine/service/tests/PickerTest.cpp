@@ -158,4 +158,29 @@ TEST_F(PickerTest, TheViewControlCentresKeepsOrSetsTheScaleAndSharesTheMapsLimit
     EXPECT_EQ(session_->MapMinScale(), before / 2);
 }
 
+TEST_F(PickerTest, TheTransformModeHoldsOnBothProjectionsAndAcrossTheLocalOne)
+{
+    CViewControl control(session_);
+    EXPECT_EQ(control.GetTransformMode(), 0);
+    control.SetTransformMode(1);
+    EXPECT_EQ(control.GetTransformMode(), 1);
+    // Entering the local projection keeps the choice, and so does leaving it.
+    control.EnableLocalProjection(1);
+    control.SetLocalProjectionScale(session_->Scale() * 2);
+    session_->Refresh(0);
+    ASSERT_NE(session_->SpareProjection(), nullptr);
+    EXPECT_EQ(session_->SpareProjection()->IsFastPathEnabled(), 1);
+    EXPECT_EQ(control.GetTransformMode(), 1);
+    control.SetTransformMode(0);
+    EXPECT_EQ(session_->SpareProjection()->IsFastPathEnabled(), 0);
+    control.SetTransformMode(1);
+    control.Zoom(0.5);   // every view change leaves the local projection first
+    EXPECT_EQ(control.GetTransformMode(), 1);
+
+    // A session that is not open keeps nothing.
+    session_->Release();
+    control.SetTransformMode(0);
+    EXPECT_EQ(control.GetTransformMode(), 0);
+}
+
 }  // namespace
