@@ -4,6 +4,7 @@
 #include "EngSettings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -81,6 +82,44 @@ bool MapServiceViewPort::DescribeAt(double x, double y, double halfSize, int32_t
 {
     CFeatureRecord record;
     return m_view->GetPicker().DescribeAt(x, y, &record, halfSize, mode, static_cast<uint32_t>(flags)) != nullptr;
+}
+
+bool MapServiceLayerItems::Bind(void* layerObject)
+{
+    m_ref = nullptr;
+    IMapViewPort* port = m_engine != nullptr ? m_engine->View() : nullptr;
+    if (port == nullptr || layerObject == nullptr)
+        return false;
+    CLayerRef& ref = static_cast<MapServiceViewPort*>(port)->View().GetLayerAccess().GetLayerRef();
+    ref.Bind(static_cast<ILayerTypeProvider*>(layerObject), nullptr);
+    if (!ref.IsBound())
+        return false;
+    m_ref = &ref;
+    return true;
+}
+
+int32_t MapServiceLayerItems::GetItemCount()
+{
+    return m_ref != nullptr ? static_cast<int32_t>(std::min<uint32_t>(m_ref->GetItemCount(), INT32_MAX)) : 0;
+}
+
+int32_t MapServiceLayerItems::GetItemCountAt(int32_t item)
+{
+    if (m_ref == nullptr || item < 0)
+        return 0;
+    return static_cast<int32_t>(std::min<uint32_t>(m_ref->GetItemCountAt(static_cast<uint32_t>(item)), INT32_MAX));
+}
+
+void MapServiceLayerItems::SetItemVisible(int32_t item, bool visible)
+{
+    if (m_ref != nullptr && item >= 0)
+        m_ref->SetFieldEnabled(static_cast<uint32_t>(item), visible ? 1 : 0);
+}
+
+void MapServiceLayerItems::SetSubItemVisible(int32_t item, int32_t subItem, bool visible)
+{
+    if (m_ref != nullptr && item >= 0 && subItem >= 0)
+        m_ref->SetValueEnabled(static_cast<uint32_t>(item), static_cast<uint32_t>(subItem), visible ? 1 : 0);
 }
 
 std::unique_ptr<IMapViewPort> MapServiceOpener::Open(double extent1, double extent2, const char* name, int32_t flags)

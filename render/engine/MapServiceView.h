@@ -5,6 +5,7 @@
 
 #include "CMapView.h"
 #include "CViewControlValues.h"
+#include "MapDrawEngine.h"
 #include "MapViewPort.h"
 
 #include <memory>
@@ -40,6 +41,29 @@ public:
 private:
     std::unique_ptr<CMapView> m_view;
     CViewControlValues m_values;
+};
+
+// The layer items of the engine's current view: a layer object is a layer type list that the
+// view's layer reference binds to its attribute table; items are the table's fields and
+// sub-items their values, shown and hidden in the view session's attribute filter. An item's
+// id is its index + 1, a sub-item's likewise. The engine must have been opened through a
+// MapServiceOpener.
+class MapServiceLayerItems final : public ILayerItems {
+public:
+    // Not owned; none binds nothing.
+    void SetEngine(MapDrawEngine* engine) { m_engine = engine; }
+
+    bool Bind(void* layerObject) override;
+    int32_t GetItemCount() override;
+    int32_t GetItemCountAt(int32_t item) override;
+    uint16_t GetItemId(int32_t item) override { return static_cast<uint16_t>(item + 1); }
+    uint16_t GetSubItemId(int32_t, int32_t subItem) override { return static_cast<uint16_t>(subItem + 1); }
+    void SetItemVisible(int32_t item, bool visible) override;
+    void SetSubItemVisible(int32_t item, int32_t subItem, bool visible) override;
+
+private:
+    MapDrawEngine* m_engine = nullptr;
+    CLayerRef* m_ref = nullptr;   // the view's, while bound
 };
 
 // Opens the engine's views on one map's session set; the set and the sources outlive it. The

@@ -1,6 +1,7 @@
 // The drawing facade over a real map view: a session on the object map of the test records,
 // opened by the engine through the map service opener, with the drawer, symbol set and layer
 // items still recording doubles.
+#include "CAttrFilterTable.h"
 #include "CLayerState.h"
 #include "CMapContext.h"
 #include "CMapListNode.h"
@@ -34,6 +35,48 @@ public:
     void ZoomAboutCentre(double) override {}
 };
 
+// An attribute table whose fields have the given numbers of values.
+class CountTable final : public ILayerAttrTable {
+public:
+    explicit CountTable(std::vector<uint32_t> counts) : m_counts(std::move(counts)) {}
+    bool IsUsable() override { return true; }
+    IDbCollation* KeyCollation() override { return nullptr; }
+    uint32_t GetFieldCount() override { return static_cast<uint32_t>(m_counts.size()); }
+    uint32_t GetSubFieldCount(uint32_t field) override { return field < m_counts.size() ? m_counts[field] : 0; }
+    void GetFieldName(char* out, size_t, uint32_t, int32_t) override { out[0] = '\0'; }
+    uint8_t GetFieldType(uint32_t) override { return 0; }
+    uint8_t GetSubFieldType(uint32_t, uint32_t) override { return 0; }
+    uint16_t GetFieldValueType(uint32_t, int32_t) override { return 0; }
+
+private:
+    std::vector<uint32_t> m_counts;
+};
+
+// Table 1 for every layer type.
+class OneTable final : public ILayerAttrTables {
+public:
+    explicit OneTable(ILayerAttrTable* table) : m_table(table) {}
+    uint32_t TableCount() override { return 2; }
+    ILayerAttrTable* Table(uint32_t index) override { return index == 1 ? m_table : nullptr; }
+    int32_t TableOfType(uint32_t) override { return 1; }
+
+private:
+    ILayerAttrTable* m_table;
+};
+
+class TypeList final : public ILayerTypeProvider {
+public:
+    int GetLayerTypes(void*, LayerTypeList* out) override
+    {
+        out->count = 1;
+        out->types = &m_type;
+        return 1;
+    }
+
+private:
+    uint16_t m_type = 12;
+};
+
 class MapServiceViewTest : public cvnMapTesting::EnginePoolTest {
 protected:
     void SetUp() override
@@ -62,12 +105,12 @@ protected:
     }
 
     // A facade at (47 N, 8 E) on a 240 x 320 bitmap with its memory handed over.
-    MapDrawInterface& Create(int32_t zoom = 10, EngineRect screen = {0, 0, 240, 320})
+    MapDrawInterface& Create(int32_t zoom = 10, EngineRect screen = {0, 0, 240, 320}, ILayerItems* items = nullptr)
     {
         const PositionRecord position{47.0, 8.0, 0, 0x1234};
         facade_ = std::make_unique<MapDrawInterface>(0, screen, screen, nullptr, nullptr, &position, zoom, 0,
                                                      0x030201u, 1.0, 1.0, 0.5,
-                                                     MapDrawParts{opener_.get(), &services_, &layerItems_});
+                                                     MapDrawParts{opener_.get(), &services_, items != nullptr ? items : &layerItems_});
         EXPECT_TRUE(facade_->HasEngine());
         int32_t needed = 0;
         EXPECT_FALSE(facade_->SetDrawMemory({nullptr, 0}, &needed));
@@ -188,7 +231,7 @@ TEST_F(MapServiceViewTest, FitBoxShowsTheBoxAtTheFirstLevelAboveItsScale)
     Frame();
     const int32_t level = facade_->GetZoomLevel();
     ASSERT_GT(level, MapDrawEngine::minZoomLevel);
-    // The level's scale shows the box; the one below would not.
+    // The level's scale shows the box; the one below is no coarser than the fit (5% margins).
     for (const auto& corner : {std::pair{8.0, 47.2}, std::pair{8.4, 47.5}}) {
         const EnginePoint p = ToScreen(corner.first, corner.second);
         EXPECT_GE(p.x, 0);
@@ -288,6 +331,9 @@ TEST_F(MapServiceViewTest, PositionsConvertBothWaysFlatAndTilted)
 TEST_F(MapServiceViewTest, ElevationUnitsFollowTheUnitSystem)
 {
     Create(10);
+    int32_t before = 0;
+    EngGetSetting(kEngSettingElevationUnit, &before);
+    // The engine's 1 (metres, even unit systems) is the map engine's 2; its 2 (feet) the 1.
     struct Case {
         int32_t system;
         int32_t given;
@@ -300,9 +346,51 @@ TEST_F(MapServiceViewTest, ElevationUnitsFollowTheUnitSystem)
         EngGetSetting(kEngSettingElevationUnit, &setting);
         EXPECT_EQ(setting, c.setting);
     }
+    EngSetSetting(kEngSettingElevationUnit, &before);
     // No elevation data: nothing under any point.
     EXPECT_EQ(facade_->GetElevationAt(120, 160), MapDrawEngine::kNoElevation);
     EXPECT_EQ(facade_->PickObjectAt(120, 160, 5), 0);
+}
+
+// Layer items are the view's attribute fields and their values, switched in the view
+// session's attribute filter: with ids, one item and one of its sub-items; without, all.
+TEST_F(MapServiceViewTest, LayerItemsSwitchTheViewSessionsAttributeFilter)
+{
+    const uint16_t counts[3] = {2, 0, 4};
+    const AttrRecordTable records{counts, 3};
+    const AttrRecordTable* tables[2] = {nullptr, &records};
+    const AttrLayerTable layers{tables, 2};
+    ASSERT_EQ(CAttrFilterTable::Build(*state_->filter, &layers), 1);
+    CountTable table({2, 0, 4});
+    OneTable attrTables(&table);
+    MapViewSources sources;
+    sources.attrTables = &attrTables;
+    opener_ = std::make_unique<MapServiceOpener>(set_, sources);
+    MapServiceLayerItems items;
+    Create(10, {0, 0, 240, 320}, &items);
+    items.SetEngine(facade_->Engine());
+    TypeList object;
+    CLayerRef& ref = Port().View().GetLayerAccess().GetLayerRef();
+
+    const int32_t ids[1] = {3 | (2 << 16)};   // item 3, its sub-item 2
+    facade_->ShowObjectItems(ids, 1, &object, 0);
+    ASSERT_TRUE(ref.IsBound());
+    EXPECT_FALSE(ref.IsFieldEnabled(0));
+    EXPECT_FALSE(ref.IsValueEnabled(0, 1));
+    EXPECT_TRUE(ref.IsFieldEnabled(2));
+    EXPECT_TRUE(ref.IsValueEnabled(2, 1));
+    EXPECT_FALSE(ref.IsValueEnabled(2, 0));
+    EXPECT_FALSE(ref.IsValueEnabled(2, 3));
+
+    facade_->ShowObjectItems(nullptr, 0, &object, 0);
+    for (uint32_t field = 0; field < 3; ++field) {
+        EXPECT_TRUE(ref.IsFieldEnabled(field)) << field;
+        for (uint32_t value = 0; value < counts[field]; ++value)
+            EXPECT_TRUE(ref.IsValueEnabled(field, value)) << field << "." << value;
+    }
+    // No object binds nothing and switches nothing.
+    facade_->ShowObjectItems(ids, 1, nullptr, 0);
+    EXPECT_TRUE(ref.IsFieldEnabled(0));
 }
 
 }  // namespace
