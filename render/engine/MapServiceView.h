@@ -75,7 +75,7 @@ public:
     std::unique_ptr<IMapViewPort> Open(double extent1, double extent2, const char* name, int32_t flags) override;
     void SetDrawParams(double a, double b, double c, double d, int32_t e, int32_t f, uint32_t options) override
     {
-        SetMapDrawParams(a, b, c, d, e, f, options);
+        CMapView::SetDrawParams(a, b, c, d, e, f, options);
     }
 
 private:

@@ -159,10 +159,10 @@ TEST_F(MapServiceViewTest, CreatedOnTheSessionItDividesTheMemoryAndCentresTheVie
     EXPECT_EQ(port.Values().userPosition, 3.0);
     EXPECT_EQ(port.Values().screenSize, 60000.0);
     EXPECT_EQ(port.Values().dataFlag, 1);
-    const MapDrawParams& params = GetMapDrawParams();
-    EXPECT_EQ(params.values[1], 20.0);
-    EXPECT_EQ(params.options[0], 1);
-    EXPECT_EQ(params.options[2], 3);
+    const EngDrawParams params = EngGetDrawParams();
+    EXPECT_EQ(params.second, 20.0);
+    EXPECT_EQ(params.flags[0], 1);
+    EXPECT_EQ(params.flags[3], 3);
 
     EXPECT_EQ(memory_.size(), size_t{4} * 240 * 320 + 1048576);
     Bitmap16* bitmap = facade.GetBitmap();
