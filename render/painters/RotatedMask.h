@@ -12,7 +12,8 @@ struct MaskSize {
     uint16_t width, height;
 };
 
-// Scratch bytes the rotation by the direction (a, b) needs; writes the rotated mask's size. The
+// The rotation maps the mask's x axis onto (a, -b) on the screen: counter-clockwise by
+// atan2(b, a) as seen. Scratch bytes the rotation by the direction (a, b) needs; writes the rotated mask's size. The
 // mask's pixel pointer holds width x height coverage bytes. A direction (0, 0) is taken as (1, 0).
 // A rotated side beyond 65535 answers 0 with the size 0 x 0: such a mask is not drawn.
 uint32_t RotatedMaskSize(const BlendCanvas& canvas, const MapImage& source, MaskSize* out,
