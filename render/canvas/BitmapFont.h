@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct MapImage;
+
 struct BitmapFont {
     // Pixel formats in bits 2-0 of format.
     static constexpr uint8_t kOneBit = 1;
@@ -34,3 +36,9 @@ struct BitmapFont {
         return nullptr;
     }
 };
+
+// Writes the text's glyph pixels into an 8-bit coverage mask with its top-left corner at (x, y),
+// which may lie outside: a set one-bit pixel and a two-bit 1 write ink, a two-bit 2 or 3 writes
+// second, a four-bit v writes v x 17. The first range's format and height count for the font.
+void RenderTextIntoMask(MapImage& mask, const char16_t* text, const BitmapFont* font, int64_t x,
+                        int64_t y, uint8_t ink, uint8_t second);

@@ -35,15 +35,19 @@ public:
                           int32_t) override {}
     void DrawImageAlpha(int32_t, int32_t, const MapImage*, int32_t) override {}
     void SetAlpha(int32_t) override {}
-    // The text operations come with the font engine.
-    void DrawTextHorizontal(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, uint32_t,
-                            uint8_t, uint32_t) override {}
+    // Scalable text goes to the font engine with the whole bitmap (the clip is not looked at).
+    void DrawTextHorizontal(const char16_t* text, cvnCFontEngine* fonts, int32_t fontSlot,
+                            int32_t x, int32_t y, uint32_t colour, uint8_t halo,
+                            uint32_t haloColour) override;
     void DrawBitmapText(const char16_t*, const BitmapFont*, int32_t, int32_t, uint32_t,
                         uint32_t) override {}
-    void DrawRotatedText(const char16_t*, const BitmapFont*, int32_t, int32_t, int32_t, int32_t,
-                         uint32_t, uint32_t) override {}
-    void DrawText(const char16_t*, cvnCFontEngine*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                  uint32_t, uint8_t, uint32_t) override {}
+    // Bitmap-font text centred on (x, y) along (dx, dy), on a one-pixel halo. A text whose
+    // buffers cannot be had is skipped.
+    void DrawRotatedText(const char16_t* text, const BitmapFont* font, int32_t x, int32_t y,
+                         int32_t dx, int32_t dy, uint32_t colour, uint32_t haloColour) override;
+    void DrawText(const char16_t* text, cvnCFontEngine* fonts, int32_t fontSlot, int32_t x,
+                  int32_t y, int32_t dx, int32_t dy, uint32_t colour, uint8_t flag,
+                  uint32_t haloColour) override;
     MapImage* ConvertImageTo565(const MapImage*, uint8_t) override { return nullptr; }
     void MovePatternOrigin(int32_t, int32_t) override {}
 
@@ -52,6 +56,9 @@ public:
     const MapImage& GlyphMask() const { return glyphMask_; }
 
 private:
+    void CompositeGlyphMask(int32_t x, int32_t y, uint32_t colour, uint32_t haloColour);
+    void FreeGlyphMask();
+
     int32_t sineTable_[kSineEntries];
     // Coverage bytes of the rotated text being drawn; no buffer between texts.
     MapImage glyphMask_;
