@@ -41,8 +41,11 @@ public:
     SymbolPainter* SymbolPainterOf(int32_t type) const;
     LabelDrawer* LabelDrawerOf(int32_t kind) const;
     DeferredDrawQueue* Queue() const { return queue; }
+    bool HighQuality() const { return highQuality && *highQuality; }
 
     MapCanvas* canvas = nullptr;
+    // The view canvas's full-quality byte; none reads as a quick frame.
+    const uint8_t* highQuality = nullptr;
     PerspectiveProjection* projection = nullptr;
     LabelDrawer* labelDrawers[kLabelDrawers] = {};
     Painter* linePainters[kLinePainters] = {};
