@@ -52,6 +52,8 @@ public:
     Painter* areaPainters[kAreaPainters] = {};
     SymbolPainter* symbolPainters[kSymbolPainters] = {};
     uint8_t perspective = 0;
+    // How deep composite styles have handed a feature on; styles naming each other stop here.
+    int32_t nesting = 0;
 
 private:
     DeferredDrawQueue* queue = nullptr;

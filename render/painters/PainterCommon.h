@@ -50,3 +50,26 @@ inline const int32_t* Coordinates(const PainterPoint* points) {
 }
 
 }  // namespace painters
+
+namespace painters {
+
+// Holds one level of composite nesting while in scope; Entered() is false past the limit.
+class NestingGuard {
+public:
+    static constexpr int32_t kLimit = 16;
+    explicit NestingGuard(PainterSet& set) : m_set(set), m_entered(set.nesting < kLimit) {
+        if (m_entered) ++m_set.nesting;
+    }
+    ~NestingGuard() {
+        if (m_entered) --m_set.nesting;
+    }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    PainterSet& m_set;
+    bool m_entered;
+};
+
+}  // namespace painters
