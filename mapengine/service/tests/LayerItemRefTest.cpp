@@ -105,19 +105,11 @@ protected:
         EngSetMapContainerServices(&records_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
-        scale_.scale[0] = scale_.scale[1] = kScale;
-        scale_.origin[0] = kWest;
-        scale_.origin[1] = kSouth;
+        SetGridScale(scale_);
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13), Layer(36, 0, 16)};
-        for (auto& layer : layers) {
-            layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
-            layer.header.xScale = layer.header.yScale = kScale;
-            layer.header.xOffset = static_cast<float>(kWest);
-            layer.header.yOffset = static_cast<float>(kSouth);
-            layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
-                                   static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
-        }
+        for (auto& layer : layers)
+            PlaceOnGrid(layer.header);
         MakeMapSet(layers);
         ASSERT_EQ(SetupAll(), 1);
         ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));

@@ -99,9 +99,7 @@ protected:
         EngSetMapContainerServices(&records_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
-        scale_.scale[0] = scale_.scale[1] = kScale;
-        scale_.origin[0] = kWest;
-        scale_.origin[1] = kSouth;
+        SetGridScale(scale_);
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13)};
         for (auto& layer : layers)
