@@ -14,6 +14,7 @@
 #include "cvnSavedSettingsComponent.h"
 #include "testing/cvnHostTestRoot.h"
 #include "cvnPositioningTestSupport.h"
+#include "cvnItemRecord.h"
 
 namespace {
 
@@ -94,11 +95,7 @@ public:
     template <class T>
     T Item(uint32_t dataId)
     {
-        auto* item = static_cast<cvnCDataItem<T>*>(GetDataObject(dataId));
-        item->Lock();
-        T value = item->Record();
-        item->Unlock();
-        return value;
+        return cvntest::LockedRecord<T>(GetDataObject(dataId));
     }
     cvnPositionData_t Position() { return Item<cvnPositionData_t>(kPosition); }
     cvnPVTData_t Pvt() { return Item<cvnPVTData_t>(kPvt); }

@@ -25,6 +25,7 @@
 #include "bvErrorLog.h"
 #include "cvnRoadNetworkFixture.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnItemRecord.h"
 
 #include <filesystem>
 
@@ -54,11 +55,7 @@ public:
     template <class T>
     T Item(uint32_t dataId)
     {
-        auto* item = static_cast<cvnCDataItem<T>*>(GetDataObject(dataId));
-        item->Lock();
-        T value = item->Record();
-        item->Unlock();
-        return value;
+        return cvntest::LockedRecord<T>(GetDataObject(dataId));
     }
     template <class T>
     void SetItem(uint32_t dataId, const T& value)

@@ -11,6 +11,7 @@
 #include "cvnNMEAParser.h"
 #include "testing/cvnHostTestRoot.h"
 #include "cvnPositioningTestSupport.h"
+#include "cvnItemRecord.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ public:
     template <class T>
     T Item(uint32_t dataId)
     {
-        auto* item = static_cast<cvnCDataItem<T>*>(GetDataObject(dataId));
-        item->Lock();
-        T value = item->Record();
-        item->Unlock();
-        return value;
+        return cvntest::LockedRecord<T>(GetDataObject(dataId));
     }
     cvnPositionData_t Position() { return Item<cvnPositionData_t>(kPosition); }
     cvnPVTData_t Pvt() { return Item<cvnPVTData_t>(kPvt); }

@@ -417,22 +417,28 @@ struct MapDeleter {
     void operator()(CMarineTypeMap* map) const { map->Destroy(); }
 };
 
-TEST_F(FeatureNamesDecodeTest, TheExtendedRecordClassifiesSoundingsThroughTheMarineTypes)
-{
-    // Engine layer 2 holds soundings.
+// Marine types over three engine layers, layer 2 holding soundings; the map keeps pointers into
+// the tables, so they live as long as it does.
+struct SoundingTypes {
+    SoundingTypes()
+    {
+        types.SetTable(points, 1, 0);
+        layers[0].semanticType = layers[1].semanticType = CEngLayerRecord::kNoType;
+        layers[2].semanticType = 7;
+        marine->BindFeatureTypes(layers, 3, classes, 1, &types);
+    }
     SemanticTypeEntry points[1] = {{"msounding_point", {0, 0}, 7}};
     CSemanticTypeTable types;
-    types.SetTable(points, 1, 0);
     CEngLayerRecord layers[3] = {};
-    layers[0].semanticType = layers[1].semanticType = CEngLayerRecord::kNoType;
-    layers[2].semanticType = 7;
     const int classes[1] = {1};
-    std::unique_ptr<CMarineTypeMap, MapDeleter> marine(new CMarineTypeMap);
-    ASSERT_NE(marine, nullptr);
-    marine->BindFeatureTypes(layers, 3, classes, 1, &types);
+    std::unique_ptr<CMarineTypeMap, MapDeleter> marine{new CMarineTypeMap};
+};
 
+TEST_F(FeatureNamesDecodeTest, TheExtendedRecordClassifiesSoundingsThroughTheMarineTypes)
+{
+    SoundingTypes sounding;
     CFeatureCursor cursor(&data_, nullptr);
-    cursor.SetMarineTypes(marine.get());
+    cursor.SetMarineTypes(sounding.marine.get());
     cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
     const CFeatureExtRecord* ext = cursor.GetExtRecord();
     ASSERT_NE(ext, nullptr);
@@ -688,18 +694,9 @@ TEST_F(FeatureNamesDecodeTest, AFeatureRecordReadsItsCursorsFeatureWithSentinels
 
 TEST_F(FeatureNamesDecodeTest, TheExtendedValuesOfASoundingAreReadThroughItsRecord)
 {
-    SemanticTypeEntry points[1] = {{"msounding_point", {0, 0}, 7}};
-    CSemanticTypeTable types;
-    types.SetTable(points, 1, 0);
-    CEngLayerRecord layers[3] = {};
-    layers[0].semanticType = layers[1].semanticType = CEngLayerRecord::kNoType;
-    layers[2].semanticType = 7;
-    const int classes[1] = {1};
-    std::unique_ptr<CMarineTypeMap, MapDeleter> marine(new CMarineTypeMap);
-    ASSERT_NE(marine, nullptr);
-    marine->BindFeatureTypes(layers, 3, classes, 1, &types);
+    SoundingTypes sounding;
     CFeatureCursor cursor(&data_, nullptr);
-    cursor.SetMarineTypes(marine.get());
+    cursor.SetMarineTypes(sounding.marine.get());
     cursor.MoveTo(CFeaturePos{0, kPointLayer, kPointCell, 1});
 
     CFeatureRecord record;

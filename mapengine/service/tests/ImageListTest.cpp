@@ -11,6 +11,7 @@
 #include "CObjectLayerWalker.h"
 #include "ConfigTestFixture.h"
 #include "ObjectMapRecords.h"
+#include "SessionSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -313,15 +314,6 @@ TEST_F(WrittenMapImagesTest, TheMapsImagesLoadAndItsExternalContainersAreLinked)
     images_.Clear();
 }
 
-class ObjectMapView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {10.0, 50.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // A session on the object map reaches the written images through its media reader: an
 // object slot's model and texture by its package files, a point slot's model only.
 TEST_F(WrittenMapImagesTest, ASessionOnTheObjectMapReadsItsObjectsAndMapImages)
@@ -329,19 +321,11 @@ TEST_F(WrittenMapImagesTest, ASessionOnTheObjectMapReadsItsObjectsAndMapImages)
     ASSERT_EQ(images_.LoadFromIni(0, ini_, "MULTIMEDIA_DATA"), 0u);
     cvnMapTesting::ObjectMapRecords records;
     records.files[cvnMapTesting::ObjectMapRecords::kObjectSlot][1] = 2;   // textures in tex.mmf
-    ObjectMapView view;
-    auto state = std::make_unique<CLayerState>();
-    ASSERT_EQ(state->Init(records.data.slotCount), 1);
-    state->Bind(&records.data, &view, nullptr);
-    ASSERT_TRUE(state->IsReady());
+    cvnSessionTesting::WideStateView view;
+    std::unique_ptr<CLayerState> state = cvnSessionTesting::ReadyLayerState(records.data, view);
+    ASSERT_NE(state, nullptr);
     auto* node = new CMapListNode;
-    auto* context = new CMapContext;
-    context->session = 1;
-    CMapListNode::Init(node, context, nullptr, true);
-    MapSessionSet set;
-    set.map = node;
-    set.layerState = state.get();
-    set.mapData = &records.data;
+    MapSessionSet set = cvnSessionTesting::SessionSetOn(node, *state, records.data);
     set.images = &images_;
     set.packages = &records.packages;
     CMapSession* session = CMapSession::Open(set, {}, "Map", false);

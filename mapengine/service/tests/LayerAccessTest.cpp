@@ -13,6 +13,7 @@
 #include "EngSettings.h"
 #include "EnginePoolTest.h"
 #include "IDbCollation.h"
+#include "SessionSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@
 #include <vector>
 
 namespace {
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {10.0, 50.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 class StubCollation final : public IDbCollation {
 public:
@@ -140,26 +132,12 @@ protected:
     {
         EnginePoolTest::SetUp();
         EngGetSetting(kEngSettingDetailIndex, &savedRow_);
-        data_.slots = slots_;
-        data_.slotCount = 2;
-        data_.types = types_;
-        data_.typeCount = 1;
-        data_.maps = maps_;
-        data_.mapCount = 1;
-        data_.itemTypes = &itemTypes_;
-        data_.defaults = defaults_;
-        engineState_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(engineState_->Init(2), 1);
-        engineState_->Bind(&data_, &engineView_, nullptr);
-        ASSERT_TRUE(engineState_->IsReady());
+        cvnSessionTesting::PointAtTables(data_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(data_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
         // Attribute tables 0 (none) and 1: three record types of 2, 0 and 4 fields.
         ASSERT_EQ(CAttrFilterTable::Build(*engineState_->filter, &attrLayers_), 1);
-        auto* context = new CMapContext;
-        context->session = 1;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = engineState_.get();
-        set_.mapData = &data_;
+        set_ = cvnSessionTesting::SessionSetOn(node_, *engineState_, data_);
         set_.layers = layers_;
         set_.layerCount = 2;
         session_ = CMapSession::Open(set_, {}, "Map", false);
@@ -200,7 +178,7 @@ protected:
     const AttrRecordTable* attrTables_[2] = {nullptr, &attrTable1_};
     const AttrLayerTable attrLayers_{attrTables_, 2};
     LayerStateMapData data_{};
-    StateView engineView_;
+    cvnSessionTesting::WideStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
     MapSessionSet set_;

@@ -105,19 +105,11 @@ protected:
         EngSetMapContainerServices(&records_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
-        scale_.scale[0] = scale_.scale[1] = kScale;
-        scale_.origin[0] = kWest;
-        scale_.origin[1] = kSouth;
+        SetGridScale(scale_);
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13), Layer(36, 0, 16)};
-        for (auto& layer : layers) {
-            layer.header.box = {0, 0, kGrid * kCellSize, kGrid * kCellSize};
-            layer.header.xScale = layer.header.yScale = kScale;
-            layer.header.xOffset = static_cast<float>(kWest);
-            layer.header.yOffset = static_cast<float>(kSouth);
-            layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + 1.0),
-                                   static_cast<float>(kSouth), static_cast<float>(kSouth + 1.0)};
-        }
+        for (auto& layer : layers)
+            PlaceOnGrid(layer.header);
         MakeMapSet(layers);
         ASSERT_EQ(SetupAll(), 1);
         ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
@@ -716,17 +708,9 @@ TEST_F(LayerItemRefTest, PointSlotsSkipFeaturesWithoutANumberAndOtherMapsHaveNoS
 #include "CAttrFilterTable.h"
 #include "CMapContext.h"
 #include "CMapSession.h"
+#include "SessionSetup.h"
 
 namespace {
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 200, 200}; }
-    MapPoint Centre() const override { return {8.5, 45.5}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {8.0, 9.0, 45.0, 46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 // Records the features in the order met; stops after `limit` of them.
 class CollectingVisitor final : public IFeatureVisitor {
@@ -756,34 +740,14 @@ protected:
     void SetUp() override
     {
         LayerItemRefTest::SetUp();
-        mapData_.slots = slots_;
-        mapData_.slotCount = 3;
-        mapData_.types = types_;
-        mapData_.typeCount = 2;
-        mapData_.maps = maps_;
-        mapData_.mapCount = 1;
-        mapData_.itemTypes = &itemTypes_;
-        mapData_.defaults = defaults_;
-        engineState_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(engineState_->Init(3), 1);
-        engineState_->Bind(&mapData_, &engineView_, nullptr);
-        ASSERT_TRUE(engineState_->IsReady());
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->layerData = &data_;
-        CMapListNode::Init(node_, context, nullptr, true);
-        MapSessionSet set;
-        set.map = node_;
-        set.layerState = engineState_.get();
-        set.mapData = &mapData_;
+        cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
+        MapSessionSet set = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_, &data_);
         set.poiTable = &poiTable_;
         session_ = CMapSession::Open(set, {}, "Map", false);
         ASSERT_NE(session_, nullptr);
-        const ScreenPoint screen[3] = {{0, 0}, {200, 0}, {0, 200}};
-        const MapPoint map[3] = {{8.0, 46.0}, {9.0, 46.0}, {8.0, 45.0}};
-        ASSERT_NE(session_->Projection().Setup(screen, map), 0);
-        session_->ApplyViewRect({0, 0, 200, 200});
-        session_->Refresh(0);
+        ASSERT_TRUE(cvnSessionTesting::ShowSquare(*session_, {0, 0, 200, 200}));
     }
     void TearDown() override
     {
@@ -819,7 +783,7 @@ protected:
     const SessionPoiCategory categories_[2] = {{"shops", 1, poiLayers_, 1}, {"all", 1, nullptr, 0}};
     SessionPoiTable poiTable_{categories_, 2};
     LayerStateMapData mapData_{};
-    StateView engineView_;
+    cvnSessionTesting::SquareStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
     CMapSession* session_ = nullptr;

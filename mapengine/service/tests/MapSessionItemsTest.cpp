@@ -18,6 +18,7 @@
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 #include "MapItemSessionDouble.h"
+#include "SessionSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,6 @@ constexpr uint16_t kPointLayer = 0;
 constexpr uint16_t kLineLayer = 1;
 constexpr IntRect kView{0, 0, 200, 200};
 constexpr IntRect kNoFilter{0, 0, 0, 0};
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return kView; }
-    MapPoint Centre() const override { return {8.5, 45.5}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {8.0, 9.0, 45.0, 46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 // A point layer and a line layer over the records' grid (8..9 E, 45..46 N); item type 0 lists
 // the points, item type 1 the lines, each in phase 1 of its layer. One session shows the square
@@ -77,26 +69,10 @@ protected:
         items_.types = {cvnItemTesting::Type(11, kPointLayer), cvnItemTesting::Type(13, kLineLayer)};
         items_.positions = {0, 1};
 
-        mapData_.slots = slots_;
-        mapData_.slotCount = 2;
-        mapData_.types = types_;
-        mapData_.typeCount = 1;
-        mapData_.maps = maps_;
-        mapData_.mapCount = 1;
-        mapData_.itemTypes = &itemTypes_;
-        mapData_.defaults = defaults_;
-        engineState_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(engineState_->Init(2), 1);
-        engineState_->Bind(&mapData_, &engineView_, nullptr);
-        ASSERT_TRUE(engineState_->IsReady());
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->layerData = &data_;
-        CMapListNode::Init(node_, context, nullptr, true);
-        MapSessionSet set;
-        set.map = node_;
-        set.layerState = engineState_.get();
-        set.mapData = &mapData_;
+        cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
+        MapSessionSet set = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_, &data_);
         set.layers = layerTable_;
         set.layerCount = 2;
         set.itemData = &items_;
@@ -118,14 +94,7 @@ protected:
         EngSetRecordDecoderKinds(nullptr);
         LayerTest::TearDown();
     }
-    void ShowSquare()
-    {
-        const ScreenPoint screen[3] = {{0, 0}, {200, 0}, {0, 200}};
-        const MapPoint map[3] = {{8.0, 46.0}, {9.0, 46.0}, {8.0, 45.0}};
-        ASSERT_NE(session_->Projection().Setup(screen, map), 0);
-        session_->ApplyViewRect(kView);
-        session_->Refresh(0);
-    }
+    void ShowSquare() { ASSERT_TRUE(cvnSessionTesting::ShowSquare(*session_, kView)); }
     // The records whose boxes meet the box, as the walk is asked for it (micro-degrees).
     static std::set<Key> InBox(const MapBox& geo)
     {
@@ -178,7 +147,7 @@ protected:
     uint8_t defaults_[2] = {1, 1};
     CLayerTableEntry layerTable_[2] = {{{0, 0}, 0, 0, 11}, {{0, 0}, 0, 0, 13}};
     LayerStateMapData mapData_{};
-    StateView engineView_;
+    cvnSessionTesting::SquareStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
     CMapSession* session_ = nullptr;
@@ -380,25 +349,10 @@ protected:
     void SetUp() override
     {
         ElevationDataTest::SetUp();
-        mapData_.slots = slots_;
-        mapData_.slotCount = 1;
-        mapData_.types = types_;
-        mapData_.typeCount = 1;
-        mapData_.maps = maps_;
-        mapData_.mapCount = 1;
-        mapData_.itemTypes = &itemTypes_;
-        mapData_.defaults = defaults_;
-        engineState_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(engineState_->Init(1), 1);
-        engineState_->Bind(&mapData_, &engineView_, nullptr);
-        ASSERT_TRUE(engineState_->IsReady());
-        auto* context = new CMapContext;
-        context->session = 1;
-        CMapListNode::Init(node_, context, nullptr, true);
-        MapSessionSet set;
-        set.map = node_;
-        set.layerState = engineState_.get();
-        set.mapData = &mapData_;
+        cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
+        MapSessionSet set = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_);
         session_ = CMapSession::Open(set, {}, "Map", false);
         ASSERT_NE(session_, nullptr);
         session_->Projection().SetupFromScale({100, 50}, {1.6, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
@@ -435,7 +389,7 @@ protected:
     LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
     uint8_t defaults_[1] = {1};
     LayerStateMapData mapData_{};
-    StateView engineView_;
+    cvnSessionTesting::SquareStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
     CMapSession* session_ = nullptr;

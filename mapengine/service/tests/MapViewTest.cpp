@@ -9,6 +9,7 @@
 #include "CMapView.h"
 #include "EnginePoolTest.h"
 #include "IPlaceTables.h"
+#include "SessionSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {10.0, 50.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 // One table of texts by record; it writes what fits into the size it is given, as a table's
 // field read does, and remembers that size.
@@ -72,24 +64,10 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        data_.slots = slots_;
-        data_.slotCount = 1;
-        data_.types = types_;
-        data_.typeCount = 1;
-        data_.maps = maps_;
-        data_.mapCount = 1;
-        data_.itemTypes = &itemTypes_;
-        data_.defaults = defaults_;
-        engineState_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(engineState_->Init(1), 1);
-        engineState_->Bind(&data_, &engineView_, nullptr);
-        ASSERT_TRUE(engineState_->IsReady());
-        auto* context = new CMapContext;
-        context->session = 1;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = engineState_.get();
-        set_.mapData = &data_;
+        cvnSessionTesting::PointAtTables(data_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(data_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
+        set_ = cvnSessionTesting::SessionSetOn(node_, *engineState_, data_);
         sources_.places = &places_;
     }
     void TearDown() override
@@ -110,7 +88,7 @@ protected:
     LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
     uint8_t defaults_[1] = {1};
     LayerStateMapData data_{};
-    StateView engineView_;
+    cvnSessionTesting::WideStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
     MapSessionSet set_;

@@ -17,6 +17,7 @@
 #include "CScaleTable.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
+#include "SessionSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -68,15 +69,6 @@ struct TextKinds final : IRecordDecoderKinds {
     PointKinds points;
 };
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 200, 200}; }
-    MapPoint Centre() const override { return {8.5, 45.5}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {8.0, 9.0, 45.0, 46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // Every feature met, in order.
 class CollectingVisitor final : public IFeatureVisitor {
 public:
@@ -107,9 +99,7 @@ protected:
         EngSetMapContainerServices(&records_);
         EngSetRecordDecoderKinds(&kinds_);
         EngSetCellWalkServices(&walks_);
-        scale_.scale[0] = scale_.scale[1] = kScale;
-        scale_.origin[0] = kWest;
-        scale_.origin[1] = kSouth;
+        SetGridScale(scale_);
         walks_.coords = &coords_;
         std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13)};
         for (auto& layer : layers)
@@ -118,25 +108,10 @@ protected:
         ASSERT_EQ(SetupAll(), 1);
         ASSERT_TRUE(CreateQueryParts(data_));
 
-        mapData_.slots = slots_;
-        mapData_.slotCount = 2;
-        mapData_.types = types_;
-        mapData_.typeCount = 2;
-        mapData_.maps = maps_;
-        mapData_.mapCount = 1;
-        mapData_.itemTypes = &itemTypes_;
-        mapData_.defaults = defaults_;
-        engineState_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(engineState_->Init(2), 1);
-        engineState_->Bind(&mapData_, &engineView_, nullptr);
-        ASSERT_TRUE(engineState_->IsReady());
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->layerData = &data_;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = engineState_.get();
-        set_.mapData = &mapData_;
+        cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
+        set_ = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_, &data_);
         session_ = Open();
         ASSERT_NE(session_, nullptr);
     }
@@ -159,12 +134,8 @@ protected:
         CMapSession* session = CMapSession::Open(set_, {}, "Map", false);
         if (session == nullptr)
             return nullptr;
-        const ScreenPoint screen[3] = {{0, 0}, {viewWidth_, 0}, {0, viewHeight_}};
-        const MapPoint map[3] = {{8.0, 46.0}, {9.0, 46.0}, {8.0, 45.0}};
-        if (session->Projection().Setup(screen, map) == 0)
+        if (!cvnSessionTesting::ShowSquare(*session, {0, 0, viewWidth_, viewHeight_}))
             return nullptr;
-        session->ApplyViewRect({0, 0, viewWidth_, viewHeight_});
-        session->Refresh(0);
         return session;
     }
     void Show(uint16_t layer) { ASSERT_EQ(session_->SetVisibleLayers(&layer, 1), 1); }
@@ -197,7 +168,7 @@ protected:
     LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
     uint8_t defaults_[2] = {1, 1};
     LayerStateMapData mapData_{};
-    StateView engineView_;
+    cvnSessionTesting::SquareStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
     MapSessionSet set_;

@@ -4,6 +4,7 @@
 #include "cvnCLDP_COM.h"
 #include "cvnCLockGuard.h"
 #include "cvnManeuverServices.h"
+#include "cvnItemRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ public:
     template <class T>
     T Item(uint32_t dataId)
     {
-        auto* item = static_cast<cvnCDataItem<T>*>(GetDataObject(dataId));
-        item->Lock();
-        T value = item->Record();
-        item->Unlock();
-        return value;
+        return cvntest::LockedRecord<T>(GetDataObject(dataId));
     }
     std::atomic<IMapDbSession*> session{nullptr};
     std::map<uint32_t, int> published;

@@ -6,6 +6,7 @@
 #include "CRoutingLayers.h"
 #include "CSegmentList.h"
 #include "EnginePoolTest.h"
+#include "TwoRoadRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,7 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        CFixtureRoadNetwork::Feature east;
-        east.record = 1;
-        east.points = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};
-        CFixtureRoadNetwork::Feature north;
-        north.record = 2;
-        north.points = {{300, 0}, {300, 100}, {300, 200}};
-        fixture.AddFeature(east);
-        fixture.AddFeature(north);
-        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
-        CRoutingConfig::SetCurrent(&config);
+        ASSERT_TRUE(cvnRoutePathTesting::InstallTwoRoads(fixture, config, {{300, 0}, {300, 100}, {300, 200}}));
         CRoutingSummary::Refresh();
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "CSegmentList.h"
 #include "EnginePoolTest.h"
 #include "RoutePathHandles.h"
+#include "TwoRoadRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,10 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        CFixtureRoadNetwork::Feature east;
-        east.record = 1;
-        east.points = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};
-        CFixtureRoadNetwork::Feature north;
-        north.record = 2;
-        north.points = {{300, 300}, {300, 200}, {300, 100}, {300, 0}};
-        fixture.AddFeature(east);
-        fixture.AddFeature(north);
-        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
-        CRoutingConfig::SetCurrent(&config);
-        first = Whole(fixture.Features()[0]);
-        second = Whole(fixture.Features()[1]).Reversed();
+        ASSERT_TRUE(
+            cvnRoutePathTesting::InstallTwoRoads(fixture, config, {{300, 300}, {300, 200}, {300, 100}, {300, 0}}));
+        first = cvnRoutePathTesting::WholeSegment(fixture.Features()[0]);
+        second = cvnRoutePathTesting::WholeSegment(fixture.Features()[1]).Reversed();
         ASSERT_TRUE(handle.HoldsPath());
         Fill(handle, {first, second});
     }
@@ -54,15 +47,6 @@ protected:
     int VisitLinks(const CRoadSegment&, ISegmentList&) override { return 0; }
     double GetPointFraction(const CRoadSegment&, double, double) override { return 0.5; }
 
-    static CRoadSegment Whole(const CFixtureRoadNetwork::Feature& f)
-    {
-        CRoadSegment s = CFixtureSegmentGeometry::Segment(f, 0);
-        const uint32_t last = static_cast<uint32_t>(f.points.size() - 1);
-        s.endWordB = static_cast<uint16_t>(last);
-        s.endBx = 2 * f.points[last].x;
-        s.endBy = 2 * f.points[last].y;
-        return s;
-    }
     static EndpointRecord Record(const CRoadSegment& segment, uint16_t shapeIndex, double x, double y)
     {
         RouteEndpoint e;

@@ -7,6 +7,7 @@
 #include "CSegmentList.h"
 #include "EnginePoolTest.h"
 #include "RouteWalk.h"
+#include "TwoRoadRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,11 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        CFixtureRoadNetwork::Feature east;
-        east.record = 1;
-        east.points = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};
-        CFixtureRoadNetwork::Feature north;
-        north.record = 2;
-        north.points = {{300, 300}, {300, 200}, {300, 100}, {300, 0}};
-        fixture.AddFeature(east);
-        fixture.AddFeature(north);
-        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
-        CRoutingConfig::SetCurrent(&config);
+        ASSERT_TRUE(
+            cvnRoutePathTesting::InstallTwoRoads(fixture, config, {{300, 300}, {300, 200}, {300, 100}, {300, 0}}));
 
-        first = Whole(fixture.Features()[0]);
-        second = Whole(fixture.Features()[1]).Reversed();
+        first = cvnRoutePathTesting::WholeSegment(fixture.Features()[0]);
+        second = cvnRoutePathTesting::WholeSegment(fixture.Features()[1]).Reversed();
         // Starts at (50, 0) on edge 0, ends at (300, 250) on the north road's edge 0.
         CSegmentList list;
         list.Add(first);
@@ -75,16 +68,6 @@ protected:
     int VisitLinks(const CRoadSegment&, ISegmentList&) override { return 0; }
     double GetPointFraction(const CRoadSegment&, double, double) override { return -1.0; }
 
-    // One segment over every edge of a feature, in drawing order.
-    static CRoadSegment Whole(const CFixtureRoadNetwork::Feature& f)
-    {
-        CRoadSegment s = CFixtureSegmentGeometry::Segment(f, 0);
-        const uint32_t last = static_cast<uint32_t>(f.points.size() - 1);
-        s.endWordB = static_cast<uint16_t>(last);
-        s.endBx = 2 * f.points[last].x;
-        s.endBy = 2 * f.points[last].y;
-        return s;
-    }
     static EndpointRecord Record(const CRoadSegment& segment, uint16_t shapeIndex, double x, double y)
     {
         RouteEndpoint e;

@@ -17,6 +17,7 @@
 #include "EngMemory.h"
 #include "MainLayRecord.h"
 #include "rdmEngDbCalls.h"
+#include "PooledDbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -125,17 +126,13 @@ public:
     std::string duplicate;
 };
 
-class SearcherTest : public cvnDbTesting::DbTest {
+class SearcherTest : public cvnAddressTesting::PooledDbTest {
 protected:
     using Pool = cvnMapTesting::CCountingEnginePool;
 
     void SetUp() override
     {
-        DbTest::SetUp();
-        RdmInstallEngDbCalls();
-        Pool::Install();
-        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
-        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        ASSERT_NO_FATAL_FAILURE(PooledDbTest::SetUp());
         group_.SetSingleLayer(3, 42, 0, "Roads");
         ASSERT_TRUE(SetNameList(group_.nameParts, kCollationNoCase, "2 N NORTH", nullptr, CNamePartSet::kPrefixes,
                                 nullptr, nullptr));
@@ -150,15 +147,7 @@ protected:
         cursor_.reset();
         reader_.reset();
         placeTable_.reset();
-        if (task_ != nullptr) {
-            EngDbCalls().Close(task_);
-            EngDbCalls().CloseTask(task_);
-        }
-        EngSetDbCalls(nullptr);
-        EngFreeAllocators();
-        EXPECT_EQ(Pool::live, 0);
-        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-        DbTest::TearDown();
+        PooledDbTest::TearDown();
     }
 
     // A zip/city record; its record number. Every text is stored once; an empty settlement or
@@ -290,7 +279,6 @@ protected:
     CNameGroupTable group_;
     CLayerHandleParts handle_;
     LayerTableContents contents_;
-    EngDbTask task_ = nullptr;
     ZipCityTbl zip_;
     CDbRecordCache zipCache_;
     std::unique_ptr<MainLayRecord> reader_;

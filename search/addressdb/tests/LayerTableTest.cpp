@@ -21,6 +21,7 @@
 #include "IFastCacheSource.h"
 #include "MainLayRecord.h"
 #include "rdmEngDbCalls.h"
+#include "PooledDbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,11 @@ using cvnDbTesting::DbLayout;
 constexpr uint16_t kGroupColumn = 42;
 constexpr uint32_t kState = uint32_t{kGroupColumn} << 16;
 
-class LayerTableTest : public cvnDbTesting::DbTest {
+class LayerTableTest : public cvnAddressTesting::PooledDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RdmInstallEngDbCalls();
-        Pool::Install();
-        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
-        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        ASSERT_NO_FATAL_FAILURE(PooledDbTest::SetUp());
         group_.SetSingleLayer(3, kGroupColumn, 0, "Roads");
         group_.mapNumber = 7;
     }
@@ -62,11 +59,7 @@ protected:
             EngDbCalls().CloseTask(task);
         }
         engTasks_.clear();
-        EngSetDbCalls(nullptr);
-        EngFreeAllocators();
-        EXPECT_EQ(Pool::live, 0);
-        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-        DbTest::TearDown();
+        PooledDbTest::TearDown();
     }
 
     EngDbTask Open(const DbLayout& layout, const std::string& folder)

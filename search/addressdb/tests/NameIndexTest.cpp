@@ -19,6 +19,7 @@
 #include "EngMemory.h"
 #include "MainLayRecord.h"
 #include "rdmEngDbCalls.h"
+#include "PooledDbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -37,29 +38,17 @@ namespace {
 
 using Pool = cvnMapTesting::CCountingEnginePool;
 
-class NameIndexTest : public cvnDbTesting::DbTest {
+class NameIndexTest : public cvnAddressTesting::PooledDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RdmInstallEngDbCalls();
-        Pool::Install();
-        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
-        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        ASSERT_NO_FATAL_FAILURE(PooledDbTest::SetUp());
     }
     void TearDown() override
     {
         reader_.reset();
         group_.Clear();
-        if (task_ != nullptr) {
-            EngDbCalls().Close(task_);
-            EngDbCalls().CloseTask(task_);
-        }
-        EngSetDbCalls(nullptr);
-        EngFreeAllocators();
-        EXPECT_EQ(Pool::live, 0);
-        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-        DbTest::TearDown();
+        PooledDbTest::TearDown();
     }
 
     uint32_t Zip(int32_t zip, const std::string& city, const std::string& settlement = "",
@@ -150,7 +139,6 @@ protected:
     std::map<std::string, uint32_t> zipIds_;
     uint32_t street_ = 0;
     CLayerHandleParts handle_;
-    EngDbTask task_ = nullptr;
     std::unique_ptr<MainLayRecord> reader_;
     ZipCityTbl zip_;
     CDbRecordCache zipCache_;

@@ -16,6 +16,7 @@
 #include "EngMemory.h"
 #include "MainLayRecord.h"
 #include "rdmEngDbCalls.h"
+#include "PooledDbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,11 @@ using Pool = cvnMapTesting::CCountingEnginePool;
 constexpr uint16_t kGroupColumn = 42;
 
 // Apple (feature 11), Birch (no feature), Cedar, Elm, Oak over a layer table of their own.
-class SearchCursorTest : public cvnDbTesting::DbTest {
+class SearchCursorTest : public cvnAddressTesting::PooledDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RdmInstallEngDbCalls();
-        Pool::Install();
-        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
-        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        ASSERT_NO_FATAL_FAILURE(PooledDbTest::SetUp());
         group_.SetSingleLayer(3, kGroupColumn, 0, "Roads");
         LayerTableContents contents;
         const std::vector<std::string> names = Names();
@@ -66,15 +63,7 @@ protected:
     void TearDown() override
     {
         reader_.reset();
-        if (task_ != nullptr) {
-            EngDbCalls().Close(task_);
-            EngDbCalls().CloseTask(task_);
-        }
-        EngSetDbCalls(nullptr);
-        EngFreeAllocators();
-        EXPECT_EQ(Pool::live, 0);
-        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-        DbTest::TearDown();
+        PooledDbTest::TearDown();
     }
 
     std::string NameAt(CDbSearchCursor& cursor)
@@ -90,7 +79,6 @@ protected:
 
     CNameGroupTable group_;
     CLayerHandleParts handle_;
-    EngDbTask task_ = nullptr;
     std::unique_ptr<MainLayRecord> reader_;
     std::vector<uint32_t> ids_;
 };
