@@ -1,0 +1,155 @@
+#include "cvnRCLift.h"
+
+#include "cvnRCSuccessorGenerator.h"
+#include "cvnRCTransitionEvaluator.h"
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+constexpr uint8_t kCostDiffers = 0x80;
+constexpr uint32_t kFinalBit = 0x80;   // attribute bit of an upper-level road that ends a lift
+constexpr uint32_t kSaturated = 0xFFFFFFFEu;
+
+uint16_t NodeA(const CRoadSegment& s) { return static_cast<uint16_t>(s.endWordA & 0x1FFF); }
+uint16_t NodeB(const CRoadSegment& s) { return static_cast<uint16_t>(s.endWordB & 0x1FFF); }
+
+// The road the node came along, seen the other way: a chain never turns back on it.
+bool IsTurnBack(const CRoadSegment& to, const CRoadSegment& own)
+{
+    return to.SameId(own) && NodeA(to) == NodeB(own) &&
+           (NodeA(to) < NodeB(to)) != (NodeA(own) < NodeB(own));
+}
+
+}   // namespace
+
+cvnRCMeetingKey cvnRCMeetingKey::Of(const CRoadSegment& segment)
+{
+    cvnRCMeetingKey k;
+    k.record = segment.featureId.recordNumber;
+    k.value = segment.featureId.elementIndex;
+    k.layer = static_cast<uint8_t>(segment.LayerId());
+    k.level = static_cast<uint8_t>(segment.Level());
+    k.endNode = NodeB(segment);
+    k.ascending = NodeA(segment) < NodeB(segment) ? 1 : 0;
+    return k;
+}
+
+bool cvnRCMeetingKey::operator<(const cvnRCMeetingKey& o) const
+{
+    return std::tie(layer, level, record, value, endNode, ascending) <
+           std::tie(o.layer, o.level, o.record, o.value, o.endNode, o.ascending);
+}
+
+const std::vector<cvnRCMeetingRecord>* cvnRCMeetingTable::Find(const cvnRCMeetingKey& key) const
+{
+    const auto it = m_map.find(key);
+    return it == m_map.end() ? nullptr : &it->second;
+}
+
+bool cvnRCChainFollower::IsFinal(const cvnRCNode& node, const CRoadSegment* identity, bool& member)
+{
+    member = false;
+    uint32_t count = 0;
+    const cvnRCSuccessor* list = m_l.upper->GetSuccessors(node.segment, Direction(), count, 0);
+    if (list == nullptr) {
+        return false;
+    }
+    const CRoadSegment& own = identity != nullptr ? *identity : node.segment;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].toSegment.SameId(own)) {
+            member = true;
+            return (list[i].toSegment.attributes & kFinalBit) != 0;
+        }
+    }
+    return false;
+}
+
+bool cvnRCChainFollower::Extend(cvnRCNode& n, const cvnRCSuccessor& c, const cvnRCStepCost& step,
+                                uint32_t trafficValue)
+{
+    const uint64_t d = static_cast<uint64_t>(n.distance) + step.segmentCost + step.penalty + step.polylineDetail;
+    n.distance = d > kSaturated ? kSaturated : static_cast<uint32_t>(d);
+    n.restrictions = c.restrictionMask;
+    n.exitKey = c.exitKey;
+    n.segment = c.nodeSegment;
+    const uint64_t length = static_cast<uint64_t>(n.length) + c.Length();
+    n.length = length > kSaturated ? kSaturated : static_cast<uint32_t>(length);
+    if ((c.lengthWord & cvnRCSuccessor::kTrafficStretch) != 0) {
+        n.flags |= kRCTrafficStretch;
+    }
+    if (trafficValue != 0) {
+        n.flags |= kRCHistTraffic;
+    }
+    if (c.costWord != c.Length()) {
+        n.flags |= kCostDiffers;
+    }
+    return d <= kSaturated;
+}
+
+cvnRCChainResult cvnRCChainFollower::FollowChain(cvnRCNode& n, uint32_t& trafficReference, int32_t& polylineValue)
+{
+    // Map data may lead the first usable move round a loop without a final node: a junction
+    // passed twice on the same road, or too many steps, ends the chain.
+    std::set<std::tuple<uint32_t, uint16_t, uint16_t, uint16_t, uint16_t>> passed;
+    const auto pass = [&passed](const CRoadSegment& s) {
+        return passed
+            .emplace(s.featureId.recordNumber, s.featureId.elementIndex,
+                     static_cast<uint16_t>(s.featureId.layerWord & 0x3FF), NodeA(s), NodeB(s))
+            .second;
+    };
+    pass(n.segment);
+    bool detour = false;
+    uint32_t steps = 0;
+    for (;;) {
+        bool member = false;
+        if (IsFinal(n, nullptr, member)) {
+            return cvnRCChainResult::kReached;
+        }
+        uint32_t count = 0;
+        const cvnRCSuccessor* list = !member || detour
+                                         ? m_l.lower->GetSuccessors(n.segment, Direction(), count, trafficReference)
+                                         : m_l.upper->GetSuccessors(n.segment, Direction(), count, 0);
+        if (list == nullptr) {
+            return cvnRCChainResult::kFailed;
+        }
+        const cvnRCSuccessor* taken = nullptr;
+        cvnRCStepCost step;
+        uint32_t trafficValue = 0;
+        for (uint32_t i = 0; i < count && taken == nullptr; ++i) {
+            const cvnRCSuccessor& c = list[i];
+            if (IsTurnBack(c.toSegment, n.segment) || m_l.levels->LevelIndex(c.toSegment) > m_l.upperLevel) {
+                continue;
+            }
+            step = cvnRCStepCost();
+            step.polylineValue = polylineValue;
+            trafficValue = 0;
+            if (m_l.evaluator->EvaluateSuccessor(n, c, Direction(), step, &trafficValue, member) != 0) {
+                taken = &c;
+            }
+        }
+        if (taken == nullptr) {
+            return cvnRCChainResult::kSkipped;
+        }
+        const bool oneSegment = taken->toSegment.SameSegment(taken->nodeSegment) == CRoadSegment::kSameDirection;
+        const bool plain = (taken->lengthWord & cvnRCSuccessor::kTrafficStretch) == 0 && trafficValue == 0;
+        if (!member || detour || oneSegment || plain) {
+            const uint32_t reference = taken->trafficReference;
+            if (!Extend(n, *taken, step, trafficValue)) {
+                return cvnRCChainResult::kFailed;
+            }
+            trafficReference = reference;
+            polylineValue = step.polylineValue;
+            if (++steps >= m_l.stepLimit || !pass(n.segment)) {
+                return cvnRCChainResult::kSkipped;
+            }
+        } else {
+            // A longer traffic connection of the upper level: walk it on the lower level instead.
+            detour = true;
+        }
+        if (member && !detour) {
+            return cvnRCChainResult::kReached;
+        }
+    }
+}
