@@ -1,13 +1,18 @@
-// Following a lifted node along the lower level until the upper level takes it, and the meeting
-// table, on small hand-drawn networks.
+// Lifting a front into the next level on small hand-drawn networks: following a node along the
+// lower level until the upper level takes it, the meeting table, and seeding the level.
+#include "CRoutingConfig.h"
+#include "cvnRCLevelSeeding.h"
 #include "cvnRCLift.h"
+#include "cvnRCOpenSet.h"
 #include "cvnRCProfile.h"
+#include "cvnRCSearchStats.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCSuccessorGenerator.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -347,6 +352,128 @@ TEST(MeetingTable, KeysSeparateRoadsAndDirections)
     EXPECT_EQ(table.Find(cvnRCMeetingKey::Of(net.Away(r0, 0))), nullptr);
     EXPECT_EQ(cvnRC_LiftDirection(cvnRCSide::kStart), cvnRCDirection::kForward);
     EXPECT_EQ(cvnRC_LiftDirection(cvnRCSide::kDestination), cvnRCDirection::kBackward);
+}
+
+cvnRCFrontLevel MakeLevel()
+{
+    cvnRCNodeOrder order;
+    order.mode = 2;
+    cvnRCFrontLevel level;
+    level.workSet = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
+    return level;
+}
+
+TEST_F(LiftFixture, AddToWorkSetKeepsTheCheaperNodeAndItsOrigin)
+{
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({2, 1, 100});
+    cvnRCFrontLevel level = MakeLevel();
+    cvnRCSearchStats stats;
+    cvnRCNode a = NodeOn(r0, 0, 100);
+    a.flags = 0x01 | kRCUsedMarked | 0x40;   // closed below, bit 6 never carried up
+    a.marks = 0x40 | 0x01;
+    a.SetParent(3);
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, a, {5, {}, false, 2}, true, &stats, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, NodeOn(r1, 2, 70), {6, {}, false, 3}, false, &stats, nullptr));
+    a.distance = 150;
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, a, {7, {}, false, 4}, false, &stats, nullptr));
+    ASSERT_EQ(level.workSet->Size(), 2u);
+    const cvnRCNode& stored = *level.workSet->Node(0);
+    EXPECT_EQ(stored.distance, 100u);
+    EXPECT_EQ(stored.flags, kRCUsedMarked | kRCLiftedTraffic);   // list state 0: open
+    EXPECT_EQ(stored.marks, 0x01);
+    EXPECT_EQ(stored.Parent(), kRCNoParent);
+    EXPECT_EQ(level.origins.at(0).origin, 5u);
+
+    a.distance = 60;
+    cvnRCNodeOrigin mapped{9, net.Away(r1, 2), true, 8};
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, a, mapped, false, &stats, nullptr));
+    EXPECT_EQ(level.workSet->Size(), 2u);
+    EXPECT_EQ(level.workSet->Node(0)->distance, 60u);
+    EXPECT_EQ(level.origins.at(0).origin, 9u);
+    EXPECT_TRUE(level.origins.at(0).mapped);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kLookups), 4u);
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kInsertions), 2u);
+
+    // A node whose origin entry went missing cannot be lowered.
+    level.origins.erase(1);
+    EXPECT_FALSE(cvnRC_AddToWorkSet(level, NodeOn(r1, 2, 10), {6, {}, false, 3}, false, &stats, nullptr));
+}
+
+TEST_F(LiftFixture, SeededKeysSaturateAndFollowTheWeight)
+{
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({2, 3, 100});
+    cvnRCFrontLevel level = MakeLevel();
+    cvnRCSearchStats stats;
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, NodeOn(r0, 0, 0xFFFFFF00u), {0, {}, false, 11}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, NodeOn(r1, 2, 500), {1, {}, false, 12}, false, nullptr, nullptr));
+    // The first node's key passes 32 bits: in 32 bits it would wrap to a small key and be taken
+    // first.
+    CRoutingConfig config;   // a measure of twice dx plus dy
+    config.metricLength = 1;
+    config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
+    config.cosLat.ready = 1;
+    config.cosLat.rows = {3};
+    config.cosLat.originRow = 0;
+    config.cosLat.unitsPerRow = 1;
+    CRoutingConfig::SetCurrent(&config);
+    struct Restore {
+        ~Restore() { CRoutingConfig::SetCurrent(nullptr); }
+    } restore;
+    cvnRCWeight weight{8, 3};
+    const cvnRCTarget target{{100000, 100000}, &weight};
+    ASSERT_GT(cvnRC_StraightEstimate({1000, 500}, target.point), 200u);
+    OpenSet open(&stats);
+    ASSERT_TRUE(cvnRC_SeedOpenSet(level, open, target));
+    ASSERT_EQ(open.Size(), 2u);
+    const cvnRCNode& far = *level.workSet->Node(0);
+    const cvnRCNode& near = *level.workSet->Node(1);
+    EXPECT_EQ(open.At(far.heapSlot).key, 0xFFFFFFFEu);
+    EXPECT_EQ(open.At(far.heapSlot).reference, 11u);
+    const uint64_t straight = cvnRC_StraightEstimate({3000, 500}, target.point);
+    const uint64_t weighted = 500 + straight * 8 / 3;
+    EXPECT_EQ(open.At(near.heapSlot).key, weighted > 0xFFFFFFFEu ? 0xFFFFFFFEu : weighted);
+
+    weight = {1, 1};
+    cvnRC_Reestimate(level, open, target);
+    EXPECT_EQ(open.At(near.heapSlot).key, std::min<uint64_t>(500 + straight, 0xFFFFFFFEu));
+    cvnRCOpenEntry top;
+    ASSERT_EQ(open.Pop(top), 1);
+    EXPECT_EQ(top.node, 1u);
+
+    level.origins.erase(0);
+    EXPECT_FALSE(cvnRC_SeedOpenSet(level, open, target));
+}
+
+TEST_F(LiftFixture, ConnectInLevelTakesTheCheapestPairAtAPoint)
+{
+    // All arrive at junction 1; the destination side's nodes at 1 are tried in turn.
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({2, 1, 100});
+    const uint32_t r2 = net.Add({3, 1, 100});
+    const uint32_t r3 = net.Add({4, 5, 100});
+    cvnRCFrontLevel start = MakeLevel();
+    cvnRCFrontLevel dest = MakeLevel();
+    ASSERT_TRUE(cvnRC_AddToWorkSet(start, NodeOn(r3, 4, 1), {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(start, NodeOn(r0, 0, 100), {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(dest, NodeOn(r1, 2, 50), {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(dest, NodeOn(r2, 3, 30), {0, {}, false, -1}, false, nullptr, nullptr));
+    Build();
+    cvnRCTransitionEvaluator& evaluator = *levels.evaluator;
+    cvnRCLevelConnection c = cvnRC_ConnectInLevel(*start.workSet, *dest.workSet, evaluator, 0xFFFFFFFFu, nullptr);
+    ASSERT_TRUE(c.found);
+    EXPECT_EQ(c.cost, 130u);
+    EXPECT_EQ(c.start, 1u);
+    EXPECT_EQ(c.destination, 1u);
+    // The bound is strict.
+    EXPECT_FALSE(cvnRC_ConnectInLevel(*start.workSet, *dest.workSet, evaluator, 130, nullptr).found);
+    // An equal cost keeps the pair found first.
+    dest.workSet->Node(0)->distance = 30;
+    c = cvnRC_ConnectInLevel(*start.workSet, *dest.workSet, evaluator, 0xFFFFFFFFu, nullptr);
+    ASSERT_TRUE(c.found);
+    EXPECT_EQ(c.cost, 130u);
+    EXPECT_EQ(c.destination, 0u);   // the lower road number sorts first at the point
 }
 
 }   // namespace
