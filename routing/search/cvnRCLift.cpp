@@ -1,6 +1,9 @@
 #include "cvnRCLift.h"
 
+#include "cvnRCLevelSeeding.h"
+#include "cvnRCPathType.h"
 #include "cvnRCSuccessorGenerator.h"
+#include "cvnRCTraceSink.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <set>
@@ -152,4 +155,91 @@ cvnRCChainResult cvnRCChainFollower::FollowChain(cvnRCNode& n, uint32_t& traffic
             return cvnRCChainResult::kReached;
         }
     }
+}
+
+bool cvnRCChainFollower::LiftThroughConnections(const cvnRCNode& v, const CRoadSegment* identity, bool liftedTraffic,
+                                                uint32_t origin, int32_t polylineValue, cvnRCFrontLevel& upperSet,
+                                                cvnRCMeetingTable& table, IRCMeetingSink* meetings,
+                                                cvnRCSearchStats* stats, cvnRCTraceSink* trace)
+{
+    uint32_t count = 0;
+    const cvnRCSuccessor* list = m_l.lower->GetSuccessors(v.segment, Direction(), count, 0);
+    if (list == nullptr) {
+        return false;
+    }
+    // Following the chains asks the same generator again: keep the moves apart.
+    std::vector<cvnRCSuccessor> moves;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_l.levels->LevelIndex(list[i].toSegment) <= m_l.upperLevel) {
+            moves.push_back(list[i]);
+        }
+    }
+    for (const cvnRCSuccessor& c : moves) {
+        cvnRCStepCost step;
+        step.polylineValue = polylineValue;
+        uint32_t trafficValue = 0;
+        if (m_l.evaluator->EvaluateSuccessor(v, c, Direction(), step, &trafficValue, false) == 0) {
+            continue;
+        }
+        cvnRCNode n;
+        n.distance = v.distance;
+        n.exitKey = 255;
+        n.flags = (v.flags & kRCUsedMarked) != 0 ? 6 : 2;
+        if (!Extend(n, c, step, trafficValue)) {
+            return false;
+        }
+        uint32_t reference = c.trafficReference;
+        int32_t chainPolyline = step.polylineValue;
+        const cvnRCChainResult r = FollowChain(n, reference, chainPolyline);
+        if (r == cvnRCChainResult::kFailed) {
+            return false;
+        }
+        if (r == cvnRCChainResult::kSkipped) {
+            continue;
+        }
+        if (cvnRC_IsMarked(n.segment, m_l.evaluator->Pedestrian())) {
+            n.flags |= kRCUsedMarked;
+        }
+        if (trace != nullptr) {
+            trace->Text("(").Signed(n.X()).Text(", ").Signed(n.Y()).Text("). Restrictions = ");
+            trace->Unsigned(n.restrictions).Text("\n").Text("Distance = ");
+            trace->Unsigned(n.distance).Text("\n");
+        }
+        const cvnRCNodeOrigin from{origin, identity != nullptr ? *identity : CRoadSegment(), identity != nullptr,
+                                   chainPolyline};
+        if (!cvnRC_AddToWorkSet(upperSet, n, from, liftedTraffic || (n.flags & kRCTrafficStretch) != 0, stats,
+                                trace)) {
+            return false;
+        }
+        cvnRCMeetingRecord record{origin, n.length, c.toSegment};
+        if (m_l.side == cvnRCSide::kStart) {
+            table.Add(cvnRCMeetingKey::Of(n.segment), record);
+            continue;
+        }
+        uint32_t upperCount = 0;
+        const cvnRCSuccessor* upper = m_l.upper->GetSuccessors(n.segment, Direction(), upperCount, reference);
+        if (upper == nullptr) {
+            return false;
+        }
+        const cvnRCSuccessor* own = nullptr;
+        for (uint32_t i = 0; i < upperCount && own == nullptr; ++i) {
+            if (upper[i].toSegment.SameId(n.segment)) {
+                own = &upper[i];
+            }
+        }
+        if (own == nullptr) {
+            continue;
+        }
+        record.length = own->Length() > n.length ? own->Length() - n.length : 0;
+        const std::vector<cvnRCMeetingRecord>* starts = table.Find(cvnRCMeetingKey::Of(own->nodeSegment));
+        if (starts == nullptr || meetings == nullptr) {
+            continue;
+        }
+        for (const cvnRCMeetingRecord& s : *starts) {
+            if (!meetings->TryMeeting(s, record, s.length >= record.length)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

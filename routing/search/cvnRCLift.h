@@ -64,6 +64,19 @@ private:
     std::map<cvnRCMeetingKey, std::vector<cvnRCMeetingRecord>> m_map;
 };
 
+struct cvnRCFrontLevel;
+class cvnRCSearchStats;
+class cvnRCTraceSink;
+
+// Where the destination side's lift hands each pair of connections that end at one key.
+class IRCMeetingSink {
+public:
+    virtual ~IRCMeetingSink() = default;
+    // False stops the lift.
+    virtual bool TryMeeting(const cvnRCMeetingRecord& start, const cvnRCMeetingRecord& destination,
+                            bool allowWalk) = 0;
+};
+
 enum class cvnRCChainResult : uint32_t { kFailed = 0, kSkipped = 1, kReached = 2 };
 
 // One lift from level lower (B) into level upper (L) for one side.
@@ -91,6 +104,14 @@ public:
     // level is reached (kReached); kSkipped when the chain ends, comes back to a junction it
     // passed or runs past the step limit; kFailed on a failed query or an overflowing cost.
     cvnRCChainResult FollowChain(cvnRCNode& n, uint32_t& trafficReference, int32_t& polylineValue);
+
+    // Carries frontier node v (origin o in the level below) along each of its lower-level moves
+    // that stay on upper-level roads into the upper work set; the start side notes each lifted
+    // connection in the table, the destination side meets those noted there. False when a query,
+    // a cost or an insertion fails.
+    bool LiftThroughConnections(const cvnRCNode& v, const CRoadSegment* identity, bool liftedTraffic, uint32_t origin,
+                                int32_t polylineValue, cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table,
+                                IRCMeetingSink* meetings, cvnRCSearchStats* stats, cvnRCTraceSink* trace);
 
     // n taken over the move c at the evaluated step cost.
     static bool Extend(cvnRCNode& n, const cvnRCSuccessor& c, const cvnRCStepCost& step, uint32_t trafficValue);

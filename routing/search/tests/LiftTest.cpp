@@ -476,4 +476,62 @@ TEST_F(LiftFixture, ConnectInLevelTakesTheCheapestPairAtAPoint)
     EXPECT_EQ(c.destination, 0u);   // the lower road number sorts first at the point
 }
 
+struct MeetingLog final : IRCMeetingSink {
+    bool TryMeeting(const cvnRCMeetingRecord& start, const cvnRCMeetingRecord& destination, bool allowWalk) override
+    {
+        calls.push_back({start.origin, destination.origin, destination.length, allowWalk ? 1u : 0u});
+        return true;
+    }
+    std::vector<std::vector<uint32_t>> calls;
+};
+
+TEST_F(LiftFixture, LiftNotesTheStartSideAndMeetsItFromTheDestination)
+{
+    // Frontier node on 0 -> 1; at 1 a minor road (not lifted) and the upper road on to 3.
+    const uint32_t r0 = net.Add({0, 1, 100});
+    net.Add({1, 6, 5, true});
+    const uint32_t r1 = net.Add({1, 2, 200});
+    const uint32_t r2 = net.Add({2, 3, 300});
+    net.upperJunctions = {3};
+    net.finalJunctions = {3};
+    Build();
+    cvnRCFrontLevel upperSet = MakeLevel();
+    cvnRCMeetingTable table;
+    cvnRCSearchStats stats;
+    cvnRCChainFollower start(levels);
+    const cvnRCNode v = NodeOn(r0, 0, 40);
+    ASSERT_TRUE(start.LiftThroughConnections(v, nullptr, false, 7, -1, upperSet, table, nullptr, &stats, nullptr));
+    ASSERT_EQ(upperSet.workSet->Size(), 1u);
+    const cvnRCNode& lifted = *upperSet.workSet->Node(0);
+    EXPECT_EQ(lifted.distance, 40u + 200 + 300);
+    EXPECT_EQ(lifted.length, 500u);
+    EXPECT_EQ(upperSet.origins.at(0).origin, 7u);
+    EXPECT_FALSE(upperSet.origins.at(0).mapped);
+    const auto* noted = table.Find(cvnRCMeetingKey::Of(net.Away(r2, 2)));
+    ASSERT_NE(noted, nullptr);
+    ASSERT_EQ(noted->size(), 1u);
+    EXPECT_EQ((*noted)[0].origin, 7u);
+    EXPECT_EQ((*noted)[0].length, 500u);
+    EXPECT_EQ((*noted)[0].entry.SameSegment(net.Away(r1, 1)), CRoadSegment::kSameDirection);
+
+    // The destination side looks its connection up under the upper road's node segment: an
+    // unknown key meets nothing, a noted one is tried with each start record.
+    levels.side = cvnRCSide::kDestination;
+    Build(cvnRCSide::kDestination);
+    cvnRCChainFollower dest(levels);
+    cvnRCFrontLevel destSet = MakeLevel();
+    MeetingLog log;
+    cvnRCMeetingTable empty;
+    ASSERT_TRUE(dest.LiftThroughConnections(v, nullptr, false, 3, -1, destSet, empty, &log, &stats, nullptr));
+    EXPECT_TRUE(log.calls.empty());
+    // The upper road at 3 is 300 long, the lifted chain 500: nothing is left over to count.
+    table.Add(cvnRCMeetingKey::Of(net.Away(r2, 3)), {7, 500, net.Away(r1, 1)});
+    table.Add(cvnRCMeetingKey::Of(net.Away(r2, 3)), {8, 0, net.Away(r1, 1)});
+    cvnRCFrontLevel destSet2 = MakeLevel();
+    ASSERT_TRUE(dest.LiftThroughConnections(v, nullptr, false, 3, -1, destSet2, table, &log, &stats, nullptr));
+    ASSERT_EQ(log.calls.size(), 2u);
+    EXPECT_EQ(log.calls[0], (std::vector<uint32_t>{7, 3, 0, 1}));
+    EXPECT_EQ(log.calls[1], (std::vector<uint32_t>{8, 3, 0, 1}));
+}
+
 }   // namespace
