@@ -1,6 +1,7 @@
 #include "cvnRCLift.h"
 
 #include "cvnRCLevelSeeding.h"
+#include "cvnRCOpenSet.h"
 #include "cvnRCPathType.h"
 #include "cvnRCSuccessorGenerator.h"
 #include "cvnRCTraceSink.h"
@@ -239,6 +240,50 @@ bool cvnRCChainFollower::LiftThroughConnections(const cvnRCNode& v, const CRoadS
             if (!meetings->TryMeeting(s, record, s.length >= record.length)) {
                 return false;
             }
+        }
+    }
+    return true;
+}
+
+bool cvnRC_ChainTouchesTraffic(const cvnRCWorkSet& set, uint32_t node)
+{
+    // Bounded by the set's size: a damaged parent link cannot loop.
+    for (uint32_t k = node, steps = 0; k < set.Size() && steps <= set.Size(); ++steps) {
+        const cvnRCNode& n = *set.Node(k);
+        if ((n.flags & kRCTrafficStretch) != 0) {
+            return true;
+        }
+        if (n.Parent() == kRCNoParent) {
+            return (n.flags & kRCLiftedTraffic) != 0;
+        }
+        k = n.Parent();
+    }
+    return false;
+}
+
+bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet& lowerSet, uint32_t lowerLevel,
+                                        cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table,
+                                        IRCMeetingSink* meetings, cvnRCSearchStats* stats, cvnRCTraceSink* trace)
+{
+    for (uint32_t slot = 1; slot <= open.Size(); ++slot) {
+        const cvnRCOpenEntry& entry = open.At(slot);
+        const cvnRCNode* v = lowerSet.Node(entry.node);
+        if (v == nullptr || entry.node >= lowerSet.Size()) {
+            return false;
+        }
+        if (m_l.levels->LevelIndex(v->segment) >= lowerLevel) {
+            continue;
+        }
+        const bool traffic = cvnRC_ChainTouchesTraffic(lowerSet, entry.node);
+        const int32_t polyline = static_cast<int32_t>(entry.reference);
+        bool member = false;
+        const bool ok = IsFinal(*v, &v->segment, member)
+                            ? cvnRC_AddToWorkSet(upperSet, *v, {entry.node, CRoadSegment(), false, polyline}, traffic,
+                                                 stats, trace)
+                            : LiftThroughConnections(*v, &v->segment, traffic, entry.node, polyline, upperSet, table,
+                                                     meetings, stats, trace);
+        if (!ok) {
+            return false;
         }
     }
     return true;

@@ -65,8 +65,13 @@ private:
 };
 
 struct cvnRCFrontLevel;
+class OpenSet;
 class cvnRCSearchStats;
 class cvnRCTraceSink;
+
+// Whether a lifted node carries flag bit 5: its parent chain in its work set reaches a traffic
+// stretch or ends at a node that carries the bit already.
+bool cvnRC_ChainTouchesTraffic(const cvnRCWorkSet& set, uint32_t node);
 
 // Where the destination side's lift hands each pair of connections that end at one key.
 class IRCMeetingSink {
@@ -112,6 +117,13 @@ public:
     bool LiftThroughConnections(const cvnRCNode& v, const CRoadSegment* identity, bool liftedTraffic, uint32_t origin,
                                 int32_t polylineValue, cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table,
                                 IRCMeetingSink* meetings, cvnRCSearchStats* stats, cvnRCTraceSink* trace);
+
+    // Lifts the frontier (the open set's nodes over the lower work set, in heap order) into the
+    // upper work set: nodes on roads below the lower level's own move up unchanged when final in
+    // the upper level, the others along their connections. Stops at the first failure.
+    bool LiftCandidates(const OpenSet& open, const cvnRCWorkSet& lowerSet, uint32_t lowerLevel,
+                        cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table, IRCMeetingSink* meetings,
+                        cvnRCSearchStats* stats, cvnRCTraceSink* trace);
 
     // n taken over the move c at the evaluated step cost.
     static bool Extend(cvnRCNode& n, const cvnRCSuccessor& c, const cvnRCStepCost& step, uint32_t trafficValue);

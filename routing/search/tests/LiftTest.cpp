@@ -534,4 +534,64 @@ TEST_F(LiftFixture, LiftNotesTheStartSideAndMeetsItFromTheDestination)
     EXPECT_EQ(log.calls[1], (std::vector<uint32_t>{8, 3, 0, 1}));
 }
 
+TEST_F(LiftFixture, LiftCandidatesMovesTheFrontierUp)
+{
+    net.Add({0, 1, 100});
+    net.Add({1, 2, 200});
+    net.Add({2, 3, 300});
+    const uint32_t minor = net.Add({4, 5, 7, true});
+    const uint32_t r4 = net.Add({6, 3, 50});
+    net.upperJunctions = {3};
+    net.finalJunctions = {3};
+    Build();
+    cvnRCFrontLevel lower = MakeLevel();
+    cvnRCSearchStats stats;
+    cvnRCNode onTraffic = NodeOn(0, 0, 40);
+    onTraffic.flags |= kRCTrafficStretch;
+    ASSERT_TRUE(cvnRC_AddToWorkSet(lower, NodeOn(r4, 6, 10), {0, {}, false, 4}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(lower, NodeOn(minor, 4, 5), {0, {}, false, 5}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(lower, onTraffic, {0, {}, false, 6}, false, nullptr, nullptr));
+    OpenSet open(&stats);
+    open.Bind(lower.workSet.get());
+    for (uint32_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(open.Push(k, k, 0xFFFFFFFFu, 20 + k), 0);
+    }
+    cvnRCFrontLevel upperSet = MakeLevel();
+    cvnRCMeetingTable table;
+    cvnRCChainFollower f(levels);
+    ASSERT_TRUE(f.LiftCandidates(open, *lower.workSet, 1, upperSet, table, nullptr, &stats, nullptr));
+    // The node already final upstairs moves as it is; the minor road's stays; the third climbs.
+    ASSERT_EQ(upperSet.workSet->Size(), 2u);
+    EXPECT_EQ(upperSet.workSet->Node(0)->distance, 10u);
+    EXPECT_EQ(upperSet.origins.at(0).origin, 0u);
+    EXPECT_FALSE(upperSet.origins.at(0).mapped);
+    EXPECT_EQ(upperSet.origins.at(0).polylineValue, 20);
+    EXPECT_EQ(upperSet.workSet->Node(0)->flags & kRCLiftedTraffic, 0);
+    EXPECT_EQ(upperSet.workSet->Node(1)->distance, 540u);
+    EXPECT_EQ(upperSet.origins.at(1).origin, 2u);
+    EXPECT_TRUE(upperSet.origins.at(1).mapped);
+    EXPECT_NE(upperSet.workSet->Node(1)->flags & kRCLiftedTraffic, 0);
+    EXPECT_EQ(table.KeyCount(), 1u);
+}
+
+TEST_F(LiftFixture, TrafficChainRuleFollowsParentsAndSurvivesALoop)
+{
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({1, 2, 100});
+    cvnRCFrontLevel level = MakeLevel();
+    cvnRCNode a = NodeOn(r0, 0);
+    cvnRCNode b = NodeOn(r1, 1);
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, a, {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(level, b, {0, {}, false, -1}, true, nullptr, nullptr));
+    cvnRCWorkSet& set = *level.workSet;
+    set.Node(0)->SetParent(1);
+    EXPECT_TRUE(cvnRC_ChainTouchesTraffic(set, 0));   // ends at a node that has bit 5
+    set.Node(1)->flags = 2;
+    EXPECT_FALSE(cvnRC_ChainTouchesTraffic(set, 0));
+    set.Node(1)->SetParent(0);   // damaged links: a loop
+    EXPECT_FALSE(cvnRC_ChainTouchesTraffic(set, 0));
+    set.Node(0)->flags |= kRCTrafficStretch;
+    EXPECT_TRUE(cvnRC_ChainTouchesTraffic(set, 1));
+}
+
 }   // namespace
