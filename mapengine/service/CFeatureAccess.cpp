@@ -47,6 +47,13 @@ void CFeatureAccess::SwapPickRect(IntRect* out, const IntRect& rect)
 
 int CFeatureAccess::ReleaseClipper() { return m_list != nullptr && m_list->ReleaseClipper() != 0 ? 1 : 0; }
 
+CFeatureAccess::CFeatureAccess(CMapItemList* list, IPlaceTables* places, const CMapList* mapList,
+                               const IMapLayerCodes* layerCodes, const IMapLegend* legend)
+    : m_list(list), m_places(places), m_mapList(mapList), m_layerCodes(layerCodes), m_legend(legend)
+{
+    m_result.LayerFeatures().Feature().SetSources(layerCodes, legend);
+}
+
 CItemQueryResult* CFeatureAccess::OpenItemQuery(const CMapItemRef& item)
 {
     CMapItemQuery* query = m_list != nullptr ? m_list->GetQueryFor(item) : nullptr;
@@ -56,6 +63,8 @@ CItemQueryResult* CFeatureAccess::OpenItemQuery(const CMapItemRef& item)
 CFeatureHandle* CFeatureAccess::CreateFeatureHandle(const CFeatureId& id)
 {
     auto* handle = new (std::nothrow) CFeatureHandle;
+    if (handle != nullptr)
+        handle->SetSources(m_layerCodes, m_legend);
     if (handle != nullptr && m_list != nullptr)
         handle->Bind(m_list->CreateFeatureItem(id), true);
     return handle;

@@ -13,6 +13,7 @@
 class CFeatureHandle;
 class CMapItemList;
 struct CFeatureId;
+class IMapLegend;
 class IPlaceTables;
 class bvCDbStringComparator;
 struct CMapItemRef;
@@ -39,12 +40,10 @@ public:
     static constexpr uint32_t kMaxWideChars = 21844;
 
     // None is owned; places may be null (no place database), mapList null for the process's
-    // open map set's.
+    // open map set's. The feature handles read layer values and legend entries from
+    // layerCodes and legend.
     CFeatureAccess(CMapItemList* list, IPlaceTables* places, const CMapList* mapList = nullptr,
-                   const IMapLayerCodes* layerCodes = nullptr)
-        : m_list(list), m_places(places), m_mapList(mapList), m_layerCodes(layerCodes)
-    {
-    }
+                   const IMapLayerCodes* layerCodes = nullptr, const IMapLegend* legend = nullptr);
     virtual ~CFeatureAccess();
     CFeatureAccess(const CFeatureAccess&) = delete;
     CFeatureAccess& operator=(const CFeatureAccess&) = delete;
@@ -91,6 +90,7 @@ private:
     IPlaceTables* m_places;
     const CMapList* m_mapList;
     const IMapLayerCodes* m_layerCodes;
+    const IMapLegend* m_legend;
     CItemQueryResult m_result;
     char* m_work = nullptr;   // engine pool
     uint16_t m_workSize = 0;

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <optional>
 
+class IMapLayerCodes;
+class IMapLegend;
+struct MapLegendEntry;
+
 class CFeatureHandle {
 public:
     static constexpr int32_t kNoClass = 7;
@@ -49,6 +53,22 @@ public:
     // in the high 16 bits.
     int32_t GetSymbolRef();
 
+    // Where the layer values and legend entries come from; neither owned, either may be null.
+    void SetSources(const IMapLayerCodes* layerCodes, const IMapLegend* legend)
+    {
+        m_layerCodes = layerCodes;
+        m_legend = legend;
+    }
+    // For a class word of 256 to 263, the entry class - 256 of the record's layer's codes;
+    // -1 for any other class, or past the layer's codes.
+    int32_t GetLayerValue();
+    // The legend's entry of symbol class - 256 in the record's layer into out, answering
+    // GetSymbolRef; -1 (out untouched) when there is none.
+    int32_t GetLegendEntry(MapLegendEntry* out);
+    // The same two from the words themselves.
+    static int32_t LayerValueOf(const IMapLayerCodes* codes, int32_t classWord, int32_t layer);
+    static int LegendEntryOf(const IMapLegend* legend, int32_t classWord, int32_t layer, MapLegendEntry* out);
+
     // 5 unless the item has a style.
     uint16_t GetLabelKind() const { return m_item != nullptr && m_item->styleIndex != 0 ? m_item->labelKind : 5; }
     int32_t GetScaleBand() const { return m_item != nullptr ? m_item->GetScaleBand() : 0; }
@@ -71,5 +91,7 @@ private:
     CFeatureItem* m_item = nullptr;
     std::optional<CFeatureRecord> m_record;   // borrowing the item's cursor
     CShapeSet m_shapes;
+    const IMapLayerCodes* m_layerCodes = nullptr;
+    const IMapLegend* m_legend = nullptr;
     bool m_owned = false;
 };

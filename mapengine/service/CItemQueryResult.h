@@ -84,6 +84,8 @@ public:
     // object's and is rebound by the next call.
     CFeatureHandle* CreateFeatureHandle();
     const CViewTransform& Transform() const { return m_transform; }
+    // The handle that CreateFeatureHandle rebinds, whatever the query.
+    CFeatureHandle& Feature() { return m_feature; }
 
 private:
     CLayerFeatureQuery* m_query = nullptr;
@@ -108,6 +110,8 @@ public:
     CSearchBoxItemHandle* AsSearchBox();
     CSearchBoxBItemHandle* AsSearchBoxB();
     CLayerFeatureHandle* AsLayerFeatures();
+    // The kind-4 handle whatever the bound query, for setting it up.
+    CLayerFeatureHandle& LayerFeatures() { return m_features; }
 
 private:
     CMapItemQuery* m_query = nullptr;

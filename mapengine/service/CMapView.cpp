@@ -34,7 +34,7 @@ CMapView* CMapView::Open(const MapSessionSet& set, const MapSessionViewParams& p
 CMapView::CMapView(CMapSession* session, const MapViewSources& sources)
     : m_session(session),
       m_transform(&session->Projection()),
-      m_features(session->GetItemList(), sources.places, sources.mapList, sources.layerCodes),
+      m_features(session->GetItemList(), sources.places, sources.mapList, sources.layerCodes, sources.legend),
       m_objects(session),
       m_picker(session),
       m_control(session),

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class IElevationSource;
+class IMapLegend;
 class IPlaceTables;
 
 // What a view's parts read beside the session; none is owned and each may be null.
@@ -24,6 +25,7 @@ struct MapViewSources {
     IPlaceTables* places = nullptr;
     const CMapList* mapList = nullptr;   // null: the open map set's
     const IMapLayerCodes* layerCodes = nullptr;
+    const IMapLegend* legend = nullptr;
 };
 
 class CMapView {
