@@ -131,6 +131,11 @@ public:
     IMapCustomIcons** GetCustomIconsRef() override { return &m_customIcons; }
     bool HasZLevels() const override { return m_record != nullptr && m_record->zLevelInfo != 0; }
     uint16_t GetNumber() const override { return m_entry->number; }
+    uint16_t GetFirstLayer() const override
+    {
+        return m_record != nullptr && m_record->layerTable.first >= 0 ? static_cast<uint16_t>(m_record->layerTable.first)
+                                                                       : 0xFFFF;
+    }
 
     const CMapRecord* Record() const { return m_record; }
 
@@ -361,6 +366,26 @@ void EngSetMapLayerDescriptions(IMapLayerDescriptions* descriptions)
 IMapLayerDescriptions* EngGetMapLayerDescriptions()
 {
     return g_layerDescriptions.load(std::memory_order_acquire);
+}
+
+uint16_t CMapEntry::GetObjectLayer(uint32_t index) const
+{
+    for (uint16_t i = 0; i < GetMapCount(); ++i) {
+        const CMapInfoEntry* map = GetMapAt(i);
+        const uint16_t count = map != nullptr ? map->GetLayerCount() : 0;
+        if (index < count) {
+            const uint32_t layer = static_cast<uint32_t>(map->GetFirstLayer()) + index;
+            return map->GetFirstLayer() != 0xFFFF && layer < 0xFFFF ? static_cast<uint16_t>(layer) : 0xFFFF;
+        }
+        index -= count;
+    }
+    return 0xFFFF;
+}
+
+uint16_t CMapList::GetItemCount() const
+{
+    const uint32_t count = GetTotalLayerCount();
+    return static_cast<uint16_t>(count < 0xFFFF ? count : 0xFFFF);
 }
 
 CMapList* CMapList::Build(CMapSetConfig& config, const CMapData& data)

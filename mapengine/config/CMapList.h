@@ -61,6 +61,8 @@ public:
     virtual IMapCustomIcons** GetCustomIconsRef() = 0;
     virtual bool HasZLevels() const = 0;
     virtual uint16_t GetNumber() const = 0;
+    // The engine layer of the map's first layer; 0xFFFF when the record has no layer table.
+    virtual uint16_t GetFirstLayer() const = 0;
 };
 
 class CMapEntry {
@@ -92,6 +94,12 @@ public:
     virtual const int32_t* GetLanguages() const = 0;
     // The entry's own holder field; the holder carries the entry's use.
     virtual CMapSetDescriptorRef** GetDescriptorRef() = 0;
+
+    // The renderer's layer objects: one per layer of the entry's maps, in map order.
+    uint32_t GetObjectCount() const { return GetLayerCount(); }
+    // The engine layer of layer object index; 0xFFFF beyond the maps' layers or for a map
+    // without a layer table.
+    uint16_t GetObjectLayer(uint32_t index) const;
 };
 
 class CMapList {
@@ -105,6 +113,9 @@ public:
     // The first entry whose map type is 1; null when none.
     virtual CMapEntry* GetBaseMap() const = 0;
     virtual uint32_t GetTotalLayerCount() const = 0;
+    // The map items (feature classes) of the map context: the engine layers, as a 16-bit
+    // count that stops short of the 0xFFFF no-layer mark.
+    uint16_t GetItemCount() const;
     // With a folder in name, the entry of that full name; else the entry whose name's file part
     // is name. Null when none.
     virtual CMapEntry* FindByName(const char* name) const = 0;

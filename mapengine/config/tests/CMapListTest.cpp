@@ -151,6 +151,25 @@ TEST_F(MapList, EntriesAndMapsFollowTheConfiguration)
     EXPECT_EQ(empty.GetLanguages()[0], 40);
 }
 
+// The renderer's items and layer objects: the engine layers, each entry's in its maps' order.
+TEST_F(MapList, LayerObjectsAreTheEntryMapsEngineLayers)
+{
+    EXPECT_EQ(list_->GetItemCount(), 6);
+    const std::vector<std::vector<uint16_t>> layers{{0, 1}, {2, 3, 4, 5}, {}};
+    for (uint16_t e = 0; e < 3; ++e) {
+        const CMapEntry& entry = *list_->GetAt(e);
+        ASSERT_EQ(entry.GetObjectCount(), layers[e].size()) << e;
+        for (uint32_t o = 0; o < entry.GetObjectCount(); ++o)
+            EXPECT_EQ(entry.GetObjectLayer(o), layers[e][o]) << e << "." << o;
+        EXPECT_EQ(entry.GetObjectLayer(entry.GetObjectCount()), 0xFFFF) << "beyond the layers";
+    }
+    // A map record without a layer table has no engine layers to give.
+    data_.mapRecords[2].layerTable.first = -1;
+    EXPECT_EQ(list_->GetAt(1)->GetMapAt(1)->GetFirstLayer(), 0xFFFF);
+    EXPECT_EQ(list_->GetAt(1)->GetObjectLayer(3), 0xFFFF);
+    EXPECT_EQ(list_->GetAt(1)->GetObjectLayer(2), 4);
+}
+
 TEST_F(MapList, LookupsByNameAndNumber)
 {
     EXPECT_EQ(list_->FindByName("topo.tpo"), list_->GetAt(1)) << "a bare name matches the file part";
