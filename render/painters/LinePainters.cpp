@@ -475,6 +475,7 @@ Painter* CreateLinePainter(int32_t type, PainterSet* set) {
         case 6: return new (std::nothrow) ZigzagLinePainter(set);
         case 7: return new (std::nothrow) DoubleLinePainter(set);
         case 8: return new (std::nothrow) BandLinePainter(set);
+        case 9: return new (std::nothrow) DirectionArrowLinePainter(set);
         case 10: return new (std::nothrow) OffsetLinePainter(set);
         case 11: return new (std::nothrow) DashLinePainter(set);
         case 12: return new (std::nothrow) ArrowLinePainter(set);

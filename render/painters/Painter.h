@@ -57,3 +57,12 @@ protected:
 Painter* CreateLinePainter(int32_t type, PainterSet* set);
 Painter* CreateAreaPainter(int32_t type, PainterSet* set);
 SymbolPainter* CreateSymbolPainter(int32_t type, PainterSet* set);
+
+// Line type 9: direction arrows along the line. The painter set's perspective byte, not the
+// operation called, decides whether the arrows are projected.
+class DirectionArrowLinePainter : public Painter {
+public:
+    using Painter::Painter;
+    int32_t Draw(const FeatureGeometry& geometry, const cvnSkin::StyleRecord* style) override;
+    int32_t DrawProjected(const FeatureGeometry& geometry, const cvnSkin::StyleRecord* style) override;
+};
