@@ -1,6 +1,7 @@
 // Front expansion and the meeting of the fronts on hand-made junctions: when a successor
 // improves a node, the bound and the path-type pruning, connections against MinPathLength,
 // and the bound estimate over the other front.
+#include "OpenTransitionMap.h"
 #include "CRoutingConfig.h"
 #include "TraceRecorder.h"
 #include "cvnRCContext.h"
@@ -13,17 +14,7 @@
 
 namespace {
 
-class OpenMap final : public IRCTransitionMap {
-public:
-    uint32_t GetTurnRestrictionKind(const CRoadSegment&, const CRoadSegment&, uint32_t, uint8_t&, uint8_t&) override
-    {
-        return 0;
-    }
-    bool IsRoutableRoadLayer(uint32_t) override { return true; }
-    bool LayerHasLevelZero(uint32_t) override { return true; }
-    IRCTimeRules* TimeRulesFor(const CRoadSegment&) override { return nullptr; }
-    bool TrafficRecordOf(const CRoadSegment&, uint32_t&) override { return false; }
-};
+using OpenMap = OpenTransitionMap;
 
 class Listed final : public ISuccessorSource {
 public:

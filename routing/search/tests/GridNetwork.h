@@ -8,6 +8,7 @@
 #include "cvnRCMeeting.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCSuccessor.h"
+#include "OpenTransitionMap.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <boost/graph/adjacency_list.hpp>
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-class GridNetwork final : public ISuccessorSource, public IRCTransitionMap {
+class GridNetwork final : public ISuccessorSource, public OpenTransitionMap {
 public:
     static constexpr uint32_t kFerryPenalty = 300;
     static constexpr uint32_t kTollPenalty = 400;
@@ -121,14 +122,6 @@ public:
         }
         return 1;
     }
-    uint32_t GetTurnRestrictionKind(const CRoadSegment&, const CRoadSegment&, uint32_t, uint8_t&, uint8_t&) override
-    {
-        return 0;
-    }
-    bool IsRoutableRoadLayer(uint32_t) override { return true; }
-    bool LayerHasLevelZero(uint32_t) override { return true; }
-    IRCTimeRules* TimeRulesFor(const CRoadSegment&) override { return nullptr; }
-    bool TrafficRecordOf(const CRoadSegment&, uint32_t&) override { return false; }
 
     // The penalty of a move as the evaluator sets it on this network.
     static uint32_t Penalty(const CRoadSegment& from, const CRoadSegment& to)

@@ -8,6 +8,7 @@
 #include "cvnRCSearchStats.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCSuccessorGenerator.h"
+#include "OpenTransitionMap.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ constexpr uint32_t kFinal = 0x80;
 // Junctions on a line of points, roads between them. Every road is of the upper class unless
 // listed as minor; the upper level holds the roads at its own junctions only, marked final where
 // a lift ends. The lower level lists a junction's minor roads first.
-class LiftNetwork final : public IRCSegmentLevels, public IRCTransitionMap {
+class LiftNetwork final : public IRCSegmentLevels, public OpenTransitionMap {
 public:
     struct Road {
         uint32_t a, b, cost;
@@ -142,14 +143,6 @@ public:
 
     uint32_t LevelIndex(const CRoadSegment& s) override { return m_roads[s.featureId.recordNumber].minor ? 1 : 0; }
 
-    uint32_t GetTurnRestrictionKind(const CRoadSegment&, const CRoadSegment&, uint32_t, uint8_t&, uint8_t&) override
-    {
-        return 0;
-    }
-    bool IsRoutableRoadLayer(uint32_t) override { return true; }
-    bool LayerHasLevelZero(uint32_t) override { return true; }
-    IRCTimeRules* TimeRulesFor(const CRoadSegment&) override { return nullptr; }
-    bool TrafficRecordOf(const CRoadSegment&, uint32_t&) override { return false; }
 
     std::set<uint32_t> upperJunctions;
     std::set<uint32_t> finalJunctions;

@@ -4,23 +4,14 @@
 #include "cvnRCProfile.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCStartCandidates.h"
+#include "OpenTransitionMap.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class NoMap final : public IRCTransitionMap {
-public:
-    uint32_t GetTurnRestrictionKind(const CRoadSegment&, const CRoadSegment&, uint32_t, uint8_t&, uint8_t&) override
-    {
-        return 0;
-    }
-    bool IsRoutableRoadLayer(uint32_t) override { return true; }
-    bool LayerHasLevelZero(uint32_t) override { return true; }
-    IRCTimeRules* TimeRulesFor(const CRoadSegment&) override { return nullptr; }
-    bool TrafficRecordOf(const CRoadSegment&, uint32_t&) override { return false; }
-};
+using NoMap = OpenTransitionMap;
 
 class NodeValues final : public IRCNodeValueSource {
 public:
