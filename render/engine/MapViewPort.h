@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "SymbolVariants.h"
+
 class PerspectiveProjection;
 
 class IMapViewPort {
@@ -57,10 +59,12 @@ class DualCanvas;
 class IMapItemList;
 class DrawStepHook;
 class MapOverlayItem;
-struct ElevationRamp;
-struct MapSymbol;
 struct PickResults;
 struct PositionRecord;
+
+// A symbol as the symbol set keeps it; the elevation ramp is one too, an entry per level.
+using MapSymbol = SymbolVariants;
+using ElevationRamp = SymbolVariants;
 
 // The symbol set: symbol arrays, colours and class overrides.
 class IMapSymbolSet {

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "MapDrawInterface.h"
 #include "MapImage.h"
 #include "cvnHeap.h"
 
@@ -354,6 +355,22 @@ const MapImage* cvnSkinSymbols::FindBestImage(int table, int32_t number, int32_t
         }
     }
     return best;
+}
+
+bool cvnSkinSymbols::HandOver(MapDrawInterface& target) const
+{
+    const uint16_t* colours = GetColorTable();
+    for (uint32_t i = 0; i < m_colorCount; ++i) {
+        target.SetMapColor(static_cast<int32_t>(i), colours[i]);
+    }
+    for (int t = 0; t < kTableCount; ++t) {
+        target.AllocSymbolTable(t, static_cast<int32_t>(m_tableSize[t]));
+        for (uint32_t i = 0; i < m_symbolCount[t]; ++i) {
+            const SkinSymbolRecord* record = GetSymbol(t, i);
+            target.SetSymbol(t, record->number, &record->variants);
+        }
+    }
+    return true;
 }
 
 }  // namespace cvnSkin

@@ -12,6 +12,7 @@
 #include "cvnSkinStyles.h"
 
 struct MapImage;
+class MapDrawInterface;
 
 namespace cvnSkin {
 
@@ -50,6 +51,9 @@ public:
     const MapImage* FindBestImage(int table, int32_t number, int32_t width, int32_t height) const;
     const uint16_t* GetColorTable() const { return reinterpret_cast<const uint16_t*>(m_buffer); }
     uint32_t GetColorCount() const { return m_colorCount; }
+    // Gives the engine the colours and every table's symbols. The engine keeps pointers into
+    // this object's buffer: hand over again after each compile.
+    bool HandOver(MapDrawInterface& target) const;
 
     uint32_t GetSize() const { return m_size; }
     uint32_t GetSymbolCount(int table) const { return m_symbolCount[table]; }
