@@ -264,7 +264,11 @@ public:
     {
         const int before = utility->ParameterCalls();
         settings().Set(cvnP2PComponent::kOffRoadThreshold, Setting(++m_sync));
-        ASSERT_TRUE(Eventually([&] { return utility->ParameterCalls() > before; }));
+        // Settings changed just before arrive as calls of their own: wait for the one that
+        // carries this marker, so that every earlier change has been applied.
+        ASSERT_TRUE(Eventually([&] {
+            return utility->ParameterCalls() > before && utility->Parameter(0) == static_cast<uint32_t>(m_sync);
+        }));
     }
     template <class TRecord>
     void Send(uint32_t id, const TRecord& record)
