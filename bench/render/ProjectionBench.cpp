@@ -2,7 +2,7 @@
 // QTransform::map with the same homography (doubles, the point converted in and out).
 #include "cvnBenchRatios.h"
 
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <QPoint>
 #include <QPolygonF>

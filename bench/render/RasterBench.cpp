@@ -7,7 +7,7 @@
 #include "DualCanvas.h"
 #include "ElevationLayer.h"
 #include "JpegDecoder.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 #include "RasterResampling.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "MapDrawEngine.h"
 
 #include "DualCanvas.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <algorithm>
 #include <cmath>

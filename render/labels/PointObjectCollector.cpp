@@ -1,6 +1,6 @@
 #include "PointObjectCollector.h"
 
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 PointObjectCollector::PointObjectCollector(const void* symbolTables, SymbolClusterIndex* index)
     : index_(index), symbolTables_(symbolTables)

@@ -5,7 +5,7 @@
 #include "MapCanvas.h"
 #include "Painter.h"
 #include "PainterSet.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 #include "SegmentGeometry.h"
 
 #include <cstddef>

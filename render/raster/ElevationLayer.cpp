@@ -1,6 +1,6 @@
 #include "ElevationLayer.h"
 
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <algorithm>
 #include <cmath>

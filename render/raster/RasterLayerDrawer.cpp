@@ -2,7 +2,7 @@
 
 #include "JpegDecoder.h"
 #include "MapCanvas.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "RasterResampling.h"
 
 #include "MapCanvas.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "MapCanvas.h"
 #include "MapImage.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "DualCanvas.h"
 #include "MapDrawEngine.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <cmath>
 #include <memory>

@@ -1,5 +1,5 @@
 // The point-object collector over a real cluster index.
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 #include "PointObjectCollector.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DeferredDrawQueue.h"
 #include "PainterSet.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 #include "RecordingCanvas.h"
 #include "cvnSkinStyles.h"
 

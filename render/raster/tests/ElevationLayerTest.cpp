@@ -2,7 +2,7 @@
 // factors, damaged tiles, one value per pixel at exponent 0, and frames that reuse their grids.
 #include "ElevationLayer.h"
 
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "DualCanvas.h"
 #include "JpegDecoder.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <gtest/gtest.h>
 

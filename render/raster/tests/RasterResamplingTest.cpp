@@ -2,7 +2,7 @@
 #include "RasterResampling.h"
 
 #include "DualCanvas.h"
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <cmath>
 #include <limits>

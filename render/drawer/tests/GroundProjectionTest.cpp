@@ -1,6 +1,6 @@
 // The perspective ground projection: identity, the eye plane, the ground rectangle, and Project as
 // a plane homography checked against QTransform::quadToQuad.
-#include "PerspectiveProjection.h"
+#include "GroundProjection.h"
 
 #include <QPolygonF>
 #include <QTransform>
