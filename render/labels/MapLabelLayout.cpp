@@ -12,7 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <new>
-#include <vector>
 
 int32_t MapLabelLayout::LabelKindFor(int32_t group, int32_t typeCode, int32_t labelValue)
 {
@@ -601,7 +600,6 @@ void MapLabelLayout::ResolveLabels(LabelMapView& view)
 {
     LabelMap& labels = CurrentFrame().labels;
     LabelMap result;
-    std::vector<LabelMap::iterator> losers;
     while (!labels.empty()) {
         // Moved node by node, so nothing here allocates a map entry.
         auto node = labels.extract(labels.begin());
@@ -635,7 +633,7 @@ void MapLabelLayout::ResolveLabels(LabelMapView& view)
                     const int32_t sx = Clamp32(grow * (int64_t(label.box[0]) - label.box[2]) / (2 * o));
                     const int32_t sy = Clamp32(grow * (int64_t(label.box[1]) - label.box[3]) / (2 * o));
                     for (size_t i = 0; i < 4; ++i) {
-                        const int32_t k = i < 2 ? 1 : -1;
+                        const int64_t k = i < 2 ? 1 : -1;
                         label.quad[i].x = Clamp32(int64_t(label.quad[i].x) + k * sx);
                         label.quad[i].y = Clamp32(int64_t(label.quad[i].y) + k * sy);
                     }
@@ -646,22 +644,18 @@ void MapLabelLayout::ResolveLabels(LabelMapView& view)
                 }
             }
         }
-        losers.clear();
+        // Every overlapping label must yield for this one to stay; then they all go.
         bool lost = false;
         for (auto it = result.begin(); it != result.end() && !lost; ++it) {
             const MapLabel& other = *it->second;
-            if (!QuadsOverlap(label.quad, other.quad))
-                continue;
-            if (other.priority < label.priority ||
-                (other.priority == label.priority && other.position.state > label.position.state))
-                lost = true;
-            else
-                losers.push_back(it);
+            lost = QuadsOverlap(label.quad, other.quad) &&
+                   (other.priority < label.priority ||
+                    (other.priority == label.priority && other.position.state > label.position.state));
         }
         if (lost)
             continue;
-        for (const auto& it : losers)
-            result.erase(it);
+        for (auto it = result.begin(); it != result.end();)
+            it = QuadsOverlap(label.quad, it->second->quad) ? result.erase(it) : std::next(it);
         result.insert(std::move(node));
     }
     labels.swap(result);
