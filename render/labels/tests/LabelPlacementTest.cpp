@@ -31,6 +31,24 @@ TEST_F(LabelLayoutTest, OnlyAResolvedFrameBecomesThePreviousOne)
     EXPECT_EQ(layout->Previous().count(MapLabelKey{7, 1, 0}), 1u);
 }
 
+TEST_F(LabelLayoutTest, ViewRectFromTheGivenCanvasOrThePainterSets)
+{
+    std::vector<uint16_t> small(100 * 50);
+    SolidCanvas other(small.data(), 100, 50);
+    layout->BeginFrame();
+    layout->UpdateViewRect(&other);
+    EXPECT_EQ(layout->ViewRect(), (std::array<int32_t, 4>{0, 0, 100, 50}));
+    EXPECT_EQ(layout->ClipRect(), layout->ViewRect());
+
+    // Without any canvas nothing is computed, and nothing fits.
+    painters.canvas = nullptr;
+    layout->BeginFrame();
+    layout->UpdateViewRect(nullptr);
+    EXPECT_EQ(layout->ViewRect(), (std::array<int32_t, 4>{}));
+    layout->ReserveSymbol(50, 100, {7, 1, 0}, 7, 0);
+    EXPECT_TRUE(layout->Current().empty());
+}
+
 TEST_F(LabelLayoutTest, CellSizeFollowsTheZoomLevelAtEveryFrame)
 {
     EXPECT_DOUBLE_EQ(layout->CellSize(), MapDrawEngine::kZoomScales[8] * 9.000000009e-06);
