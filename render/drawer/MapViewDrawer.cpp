@@ -1,13 +1,18 @@
 #include "MapViewDrawer.h"
 
 #include "CViewTransform.h"
+#include "DualCanvas.h"
 #include "ContourDrawer.h"
 #include "MapCanvas.h"
 #include "MapLabelLayout.h"
 #include "MapSymbolSet.h"
 #include "PointObjectCollector.h"
+#include "RasterTileCache.h"
 #include "SymbolClusterIndex.h"
 
+#include <algorithm>
+#include <climits>
+#include <new>
 
 namespace {
 
@@ -118,6 +123,173 @@ int32_t MapViewDrawer::DrawFrame(int32_t full, uint8_t labels, int32_t drawFlags
     panOffset = {0, 0};
     return result;
 }
+
+void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet* symbols)
+{
+    canvas = target;
+    mapView = view;
+    symbolSet = symbols;
+    painters.canvas = target;
+    painters.projection = &projection;
+    auto* dual = dynamic_cast<DualCanvas*>(target);
+    painters.highQuality = dual != nullptr ? &dual->highQuality : nullptr;
+
+    // Released: made anew, so no tile or palette of the old target stays.
+    elevation[0] = std::make_unique<ElevationLayer>();
+    elevation[1] = std::make_unique<ElevationLayer>();
+
+    EnsureSavedBackground();
+    rasterSource.SetView(ViewTransform());
+
+    painters.perspective = 0;
+    projection.Setup(0, 0, CanvasWidth(), CanvasHeight(), 0.0f, 0, 0, 0);
+
+    pointCollector.reset();
+    clusterIndex.reset();
+    labelLayout.reset();
+    contourDrawer.reset();
+    clusterIndex.reset(new (std::nothrow) SymbolClusterIndex);
+    if (clusterIndex != nullptr)
+        pointCollector.reset(new (std::nothrow) PointObjectCollector(symbolSet, clusterIndex.get()));
+    // The label layout and the contour drawer with its own label layout are made here once
+    // label placement and contour drawing exist; until then the view has neither.
+}
+
+void MapViewDrawer::SetBackgroundBuffer(void* memory, int32_t size)
+{
+    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
+    if (memory != backgroundMemory || bytes != backgroundSize) {
+        DropSavedBackground();
+        backgroundMemory = memory;
+        backgroundSize = bytes;
+    }
+    EnsureSavedBackground();
+}
+
+int32_t MapViewDrawer::EnsureSavedBackground()
+{
+    const int32_t width = CanvasWidth();
+    const int32_t height = CanvasHeight();
+    if (savedBackground != nullptr && savedBackground->pixels != nullptr && savedBackground->width == width &&
+        savedBackground->height == height)
+        return 1;
+    DropSavedBackground();
+    // The image record holds 16-bit sizes.
+    if (width <= 0 || height <= 0 || width > UINT16_MAX || height > UINT16_MAX)
+        return 0;
+    const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 2;
+
+    MapImage* image = nullptr;
+    if (backgroundMemory != nullptr) {
+        // The record needs its alignment; the engine's memory normally starts on 16 bytes.
+        const size_t skip = (16 - reinterpret_cast<uintptr_t>(backgroundMemory) % 16) % 16;
+        if (backgroundSize >= skip && backgroundSize - skip >= kImageRecordBytes &&
+            backgroundSize - skip - kImageRecordBytes >= pixelBytes) {
+            uint8_t* start = static_cast<uint8_t*>(backgroundMemory) + skip;
+            image = new (start) MapImage;
+            image->pixels = reinterpret_cast<uint16_t*>(start + kImageRecordBytes);
+        }
+    }
+    if (image == nullptr) {
+        std::unique_ptr<OwnedBackground> own(new (std::nothrow) OwnedBackground);
+        if (own == nullptr)
+            return 0;
+        own->pixels.reset(new (std::nothrow) uint16_t[pixelBytes / 2]);
+        if (own->pixels == nullptr)
+            return 0;
+        own->image.pixels = own->pixels.get();
+        ownBackground = std::move(own);
+        image = &ownBackground->image;
+    }
+    image->flags = 0;
+    image->bitsPerPixel = 16;
+    image->width = static_cast<uint16_t>(width);
+    image->height = static_cast<uint16_t>(height);
+    savedBackground = image;
+    return 1;
+}
+
+void MapViewDrawer::DropSavedBackground()
+{
+    // One in the engine's memory is only forgotten.
+    savedBackground = nullptr;
+    ownBackground.reset();
+}
+
+bool MapViewDrawer::SavedBackgroundInEngineMemory() const
+{
+    return savedBackground != nullptr && ownBackground == nullptr;
+}
+
+void MapViewDrawer::SelectZoomLevel(int32_t level)
+{
+    if (symbolSet == nullptr)
+        return;
+    if (level != symbolSet->GetLevel())
+        ResetClusterLayer();
+    symbolSet->SetLevel(level);
+}
+
+void MapViewDrawer::ApplyTilt(float tilt)
+{
+    if (symbolSet != nullptr)
+        symbolSet->SetLevel(symbolSet->GetLevel());
+    // Compared as a float: 0.1f widened to a double lies above 0.1 and would turn it on.
+    painters.perspective = tilt > static_cast<float>(kPerspectiveTilt) ? 1 : 0;
+    const int32_t width = CanvasWidth();
+    const int32_t height = CanvasHeight();
+    const float eye = static_cast<float>(height) * kEyeDistancePerRow;
+    const int32_t distance = eye < 2147483520.0f ? static_cast<int32_t>(eye) : INT32_MAX;
+    const float before = projection.Tilt();
+    projection.Setup(0, 0, width, height, tilt, distance, distance, 0);
+    if (projection.Tilt() != before)
+        ResetClusterLayer();
+}
+
+FrameRect MapViewDrawer::GetFrameRect() const
+{
+    FrameRect rect{0, 0, CanvasWidth(), CanvasHeight()};
+    if (painters.perspective)
+        projection.GetGroundBounds(&rect.left, &rect.right, &rect.top, &rect.bottom);
+    return rect;
+}
+
+RasterViewArea MapViewDrawer::GetVisibleBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+{
+    RasterViewArea area{-90.0, 180.0, 90.0, -180.0};
+    const CViewTransform* transform = ViewTransform();
+    if (transform == nullptr)
+        return area;
+    // View-plane y is minus the latitude.
+    if (transform->GetRotation() != 0.0) {
+        const MapBox box = transform->ViewRectToGeo(IntRect{left, top, right, bottom});
+        return RasterViewArea{-box.minY, box.minX, -box.maxY, box.maxX};
+    }
+    const ScreenPoint corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (const ScreenPoint& corner : corners) {
+        const MapPoint p = transform->ViewToGeo(corner);
+        area.north = std::max(area.north, -p.y);
+        area.south = std::min(area.south, -p.y);
+        area.west = std::min(area.west, p.x);
+        area.east = std::max(area.east, p.x);
+    }
+    return area;
+}
+
+void MapViewDrawer::ResetClusterLayer()
+{
+    if (pointCollector != nullptr)
+        pointCollector->Reset();
+}
+
+int32_t MapViewDrawer::SetTileCacheMemory(void* block, int32_t size)
+{
+    return RasterTileCache::Instance().Init(block, size > 0 ? static_cast<size_t>(size) : 0);
+}
+
+int32_t MapViewDrawer::CanvasWidth() const { return canvas != nullptr ? canvas->GetWidth() : 0; }
+
+int32_t MapViewDrawer::CanvasHeight() const { return canvas != nullptr ? canvas->GetHeight() : 0; }
 
 int32_t MapViewDrawer::DrawCategory(int32_t category, CFeatureHandle& feature, const CViewTransform& transform)
 {

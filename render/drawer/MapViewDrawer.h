@@ -95,6 +95,28 @@ public:
     // list is empty and the pan offset (0, 0) afterwards, whatever the result.
     int32_t DrawFrame(int32_t full, uint8_t labels, int32_t drawFlags, int32_t panDx, int32_t panDy);
 
+    // Canvas, map view and symbol set (none owned); every per-target object is made anew.
+    void AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet* symbols);
+    // The engine's memory for the saved background (not owned); a new pair drops the
+    // background it held.
+    void SetBackgroundBuffer(void* memory, int32_t size);
+    // 1 when a saved background of the canvas size exists afterwards; 0 without a canvas or
+    // memory for it. It lies in the engine's memory when that holds record and pixels.
+    int32_t EnsureSavedBackground();
+    // A new level drops the cluster layer's symbol groups.
+    void SelectZoomLevel(int32_t level);
+    // Radians; negative is none. The view is drawn in perspective above kPerspectiveTilt, and
+    // a changed tilt drops the cluster layer's symbol groups.
+    void ApplyTilt(float tilt);
+    float GetTilt() const { return projection.Tilt(); }
+    // The canvas, or the ground the tilted view shows.
+    FrameRect GetFrameRect() const;
+    // North, west, south, east of a screen rectangle; the empty box without a view.
+    RasterViewArea GetVisibleBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    void ResetClusterLayer();
+    // Hands the block (not owned) to the process-wide raster tile cache; 0 when it holds no page.
+    static int32_t SetTileCacheMemory(void* block, int32_t size);
+
     // The routine of the feature's category; a category the map service never gives draws
     // nothing (result 1, as for a category without a drawing of its own).
     int32_t DrawCategory(int32_t category, CFeatureHandle& feature, const CViewTransform& transform);
@@ -117,6 +139,7 @@ public:
     const std::array<int32_t, 2>& PanOffset() const { return panOffset; }
     const RasterViewArea& VisibleArea() const { return visibleArea; }
     const MapImage* SavedBackground() const { return savedBackground; }
+    bool SavedBackgroundInEngineMemory() const;
 
     int32_t queryMode = 1;
     uint8_t labelsFlag = 1;
@@ -145,6 +168,10 @@ private:
     // of their own: their GeoPoint and the cluster index's cannot meet in one unit.
     CViewTransform* ViewTransform() const;
     void ReleaseViewClipper() const;
+
+    void DropSavedBackground();
+    int32_t CanvasWidth() const;
+    int32_t CanvasHeight() const;
 
     // The frame's steps; the display list and the highlights are not drawn yet.
     int32_t BuildDisplayList(int32_t full, int32_t drawFlags);
