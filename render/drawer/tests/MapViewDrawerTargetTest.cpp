@@ -196,6 +196,27 @@ TEST_F(MapViewDrawerTarget, TheSavedBackgroundLiesInEngineMemoryOnlyWhenRecordAn
     }
 }
 
+TEST_F(MapViewDrawerTarget, EngineMemoryOffTheRecordsAlignmentIsUsedFromItsNextBoundary)
+{
+    constexpr size_t kExact = kPixelBytes + MapViewDrawer::kImageRecordBytes;
+    struct Case {
+        size_t size;
+        bool inEngineMemory;
+    } cases[] = {{kExact + 8, true}, {kExact + 7, false}, {kExact, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EngineMemory memory(c.size + 8);
+        uint8_t* start = memory.data() + 8;
+        drawer().SetBackgroundBuffer(start, static_cast<int32_t>(c.size));
+        ASSERT_NE(drawer().SavedBackground(), nullptr);
+        EXPECT_EQ(drawer().SavedBackgroundInEngineMemory(), c.inEngineMemory);
+        if (c.inEngineMemory) {
+            EXPECT_EQ(static_cast<const void*>(drawer().SavedBackground()), start + 8);
+        }
+        drawer().SetBackgroundBuffer(nullptr, 0);
+    }
+}
+
 TEST_F(MapViewDrawerTarget, TheSavedBackgroundFollowsTheCanvasSize)
 {
     EngineMemory memory(kPixelBytes + MapViewDrawer::kImageRecordBytes);
