@@ -151,8 +151,9 @@ void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet
     clusterIndex.reset(new (std::nothrow) SymbolClusterIndex);
     if (clusterIndex != nullptr)
         pointCollector.reset(new (std::nothrow) PointObjectCollector(symbolSet, clusterIndex.get()));
-    // The label layout and the contour drawer with its own label layout are made here once
-    // label placement and contour drawing exist; until then the view has neither.
+    labelLayout.reset(new (std::nothrow) MapLabelLayout(&painters, symbolSet));
+    // The contour drawer with a label layout of its own is made here once contour drawing
+    // exists; until then the view has none.
 }
 
 void MapViewDrawer::SetBackgroundBuffer(void* memory, int32_t size)

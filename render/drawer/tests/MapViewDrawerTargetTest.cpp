@@ -139,8 +139,8 @@ TEST_F(MapViewDrawerTarget, AttachingSetsUpThePainterSetAndTheClusterLayer)
     ASSERT_NE(drawer().ClusterIndex(), nullptr);
     ASSERT_NE(drawer().Collector(), nullptr);
     EXPECT_EQ(ClusterMaxRefs(drawer().ClusterIndex()), 4);
-    // Label placement and contour drawing do not exist yet.
-    EXPECT_EQ(drawer().LabelLayout(), nullptr);
+    EXPECT_NE(drawer().LabelLayout(), nullptr);
+    // Contour drawing does not exist yet.
     EXPECT_EQ(drawer().Contours(), nullptr);
 
     // Attaching again after a tilt: flat again, and a fresh cluster layer.
