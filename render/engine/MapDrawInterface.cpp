@@ -111,6 +111,8 @@ bool MapDrawInterface::SetTiltFactor(int32_t level, float factor) { return m_eng
 
 void MapDrawInterface::AllocSymbolTable(int32_t table, int32_t count)
 {
+    // Symbol groups kept from frame to frame point into the skin whose tables go now.
+    m_engine->Drawer().ResetClusterLayer();
     if (IMapSymbolSet* symbols = m_engine->SymbolSet())
         symbols->AllocSymbolTable(table, count);
 }

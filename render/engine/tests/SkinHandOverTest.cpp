@@ -78,7 +78,11 @@ TEST(SkinHandOver, RealEngineAnswersTheSkinsSymbolsAndColours)
     ASSERT_NE(services.real, nullptr);
     MapSymbolSet::SetMapColor(3, 0xABCD);
 
+    // The cluster layer's groups point into the skin's symbols: every hand-over drops them.
+    ASSERT_NE(services.drawer, nullptr);
+    const int32_t resets = services.drawer->clusterResets;
     EXPECT_TRUE(skin.HandOver(facade));
+    EXPECT_GT(services.drawer->clusterResets, resets);
 
     const MapSymbolSet& symbols = services.real->Symbols();
     EXPECT_EQ(MapSymbolSet::GetMapColor(0), 0xF800);
@@ -108,8 +112,10 @@ TEST(SkinHandOver, RealEngineAnswersTheSkinsSymbolsAndColours)
     EXPECT_EQ(LineColour(symbols.GetPointSymbol(0)), 0x4321u);
 
     // A second hand-over after a new compile replaces the tables.
+    const int32_t resetsBefore = services.drawer->clusterResets;
     skin.Release();
     ASSERT_TRUE(skin.Compile(document, {}));
     EXPECT_TRUE(skin.HandOver(facade));
+    EXPECT_GT(services.drawer->clusterResets, resetsBefore);
     EXPECT_EQ(symbols.GetLineSymbol(2), skin.FindSymbol(1, 2)->ForLevel(services.real->GetLevel()));
 }

@@ -1,0 +1,223 @@
+// Draws the frames of one map view. The drawer owns everything a frame needs: the part records
+// of the overlay items, the painter set with its deferred queue, the tilted-view projection,
+// the cluster index and point collector, the display list, the raster and elevation layers,
+// the overlay lists and the saved background. Canvas, map view and symbol set are the engine's
+// and are attached again whenever the bitmap changes; every per-target object is then rebuilt.
+#pragma once
+
+#include "ElevationLayer.h"
+#include "GroundProjection.h"
+#include "MapDrawItem.h"
+#include "MapImage.h"
+#include "PainterSet.h"
+#include "RasterImageSource.h"
+#include "RasterLayerDrawer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+class CFeatureHandle;
+class CMapList;
+class CMapView;
+class CViewTransform;
+class ClusterProjection;
+class ContourDrawer;
+class DrawStepHook;
+class MapCanvas;
+class MapLabelLayout;
+class MapSymbolSet;
+class PointObjectCollector;
+class SymbolClusterIndex;
+struct CMapItemRef;
+
+// One step of the frame's display list.
+struct DisplayStep {
+    int32_t type = 0;
+    const CMapItemRef* item = nullptr;  // the map item the step was made from; none for own steps
+    int32_t reserved = 0;
+    int32_t bucket = 0;                 // deferred-queue level of the step's geometry
+};
+
+// A highlighted feature: record, layer and kind.
+struct MarkedFeature {
+    int32_t record = 0;
+    int32_t layer = 0;
+    int32_t kind = 0;
+};
+static_assert(sizeof(MarkedFeature) == 12);
+
+// (left, top, right, bottom) in pixels.
+struct FrameRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class MapViewDrawer {
+public:
+    // Feature categories the map service gives: 0 to 23 have a routine, 24 and 25 never occur.
+    static constexpr int32_t kCategories = 26;
+    static constexpr int32_t kAssignedCategories = 24;
+    static constexpr int32_t kItemKinds = 4;
+    static constexpr int32_t kCoordinateFormats = 3;
+    static constexpr int32_t kFirstOverlayList = 12;
+    static constexpr int32_t kOverlayLists = 5;
+    static constexpr int32_t kDisplayCategories = 6;
+    static constexpr int32_t kSmallFeatureSize = 5;  // pixels
+    static constexpr int32_t kHorizonFactor = 140;   // pixels
+    static constexpr int32_t kFrameComplete = 2;
+    static constexpr int32_t kFrameIncomplete = 3;
+    // Above this tilt (radians) the view is drawn in perspective.
+    static constexpr double kPerspectiveTilt = 0.1;
+    // Eye distance of the tilted view per canvas row.
+    static constexpr float kEyeDistancePerRow = 2.4144082f;
+    // In the engine's background memory the image record comes first, padded so that the
+    // pixels after it never overlap it.
+    static constexpr size_t kImageRecordBytes = (sizeof(MapImage) + 15) / 16 * 16;
+
+    // Draws one feature of a category; nonzero on success.
+    using CategoryRoutine = int32_t (MapViewDrawer::*)(CFeatureHandle& feature, const CViewTransform& transform);
+
+    // Where the drawer reads an overlay item of one kind: the kind's part record.
+    struct ItemKindProtocol {
+        OverlayPart* part = nullptr;
+    };
+
+    // The map list of the open map set; not owned, may be none.
+    explicit MapViewDrawer(const CMapList* mapList);
+    ~MapViewDrawer();
+    MapViewDrawer(const MapViewDrawer&) = delete;
+    MapViewDrawer& operator=(const MapViewDrawer&) = delete;
+
+    // full and labels are flags; 2 when the frame is complete, 3 when it is not. The display
+    // list is empty and the pan offset (0, 0) afterwards, whatever the result.
+    int32_t DrawFrame(int32_t full, uint8_t labels, int32_t drawFlags, int32_t panDx, int32_t panDy);
+
+    // Canvas, map view and symbol set (none owned); every per-target object is made anew.
+    void AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet* symbols);
+    // The engine's memory for the saved background (not owned); a new pair drops the
+    // background it held.
+    void SetBackgroundBuffer(void* memory, int32_t size);
+    // 1 when a saved background of the canvas size exists afterwards; 0 without a canvas or
+    // memory for it. It lies in the engine's memory when that holds record and pixels.
+    int32_t EnsureSavedBackground();
+    // A new level drops the cluster layer's symbol groups.
+    void SelectZoomLevel(int32_t level);
+    // Radians; negative is none. The view is drawn in perspective above kPerspectiveTilt, and
+    // a changed tilt drops the cluster layer's symbol groups.
+    void ApplyTilt(float tilt);
+    float GetTilt() const { return projection.Tilt(); }
+    // The canvas, or the ground the tilted view shows.
+    FrameRect GetFrameRect() const;
+    // North, west, south, east of a screen rectangle; the empty box without a view.
+    RasterViewArea GetVisibleBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    void ResetClusterLayer();
+    // Hands the block (not owned) to the process-wide raster tile cache; 0 when it holds no page.
+    static int32_t SetTileCacheMemory(void* block, int32_t size);
+
+    // The routine of the feature's category; a category the map service never gives draws
+    // nothing (result 1, as for a category without a drawing of its own).
+    int32_t DrawCategory(int32_t category, CFeatureHandle& feature, const CViewTransform& transform);
+
+    PainterSet& Painters() { return painters; }
+    const PerspectiveProjection& Projection() const { return projection; }
+    const CMapList* MapList() const { return mapList; }
+    MapCanvas* Canvas() const { return canvas; }
+    CMapView* View() const { return mapView; }
+    MapSymbolSet* Symbols() const { return symbolSet; }
+    OverlayPart& PartReader(int32_t kind);
+    const ItemKindProtocol& ItemProtocol(int32_t kind) const;
+    SymbolClusterIndex* ClusterIndex() const { return clusterIndex.get(); }
+    PointObjectCollector* Collector() const { return pointCollector.get(); }
+    MapLabelLayout* LabelLayout() const { return labelLayout.get(); }
+    ContourDrawer* Contours() const { return contourDrawer.get(); }
+    RasterLayerDrawer* Raster() const { return raster.get(); }
+    ElevationLayer* Elevation(int32_t index) const;
+    size_t DisplayStepCount() const { return displayList.size(); }
+    const std::array<int32_t, 2>& PanOffset() const { return panOffset; }
+    const RasterViewArea& VisibleArea() const { return visibleArea; }
+    const MapImage* SavedBackground() const { return savedBackground; }
+    bool SavedBackgroundInEngineMemory() const;
+
+    int32_t queryMode = 1;
+    uint8_t labelsFlag = 1;
+    std::array<uint8_t, kDisplayCategories> displayFlags{1, 1, 1, 1, 1, 1};
+    uint8_t backgroundFlag = 1;
+    uint8_t rasterMode = 0;
+    uint8_t fullRedraw = 0;
+    DrawStepHook* hook = nullptr;
+    int32_t currentBucket = 0;
+    uint8_t lineOption = 0;
+    uint8_t topographyAfterBase = 0;
+    uint8_t smallFeature = 0;
+    int32_t smallFeatureSize = kSmallFeatureSize;
+    int32_t horizonFactor = kHorizonFactor;
+    std::array<int32_t, 2> layerOptions{};
+
+private:
+
+    // A saved background the engine's memory could not hold.
+    struct OwnedBackground {
+        MapImage image;
+        std::unique_ptr<uint16_t[]> pixels;
+    };
+
+    // What the drawer reads of the map view. The map service's headers stay in a source file
+    // of their own: their GeoPoint and the cluster index's cannot meet in one unit.
+    CViewTransform* ViewTransform() const;
+    void ReleaseViewClipper() const;
+
+    void DropSavedBackground();
+    int32_t CanvasWidth() const;
+    int32_t CanvasHeight() const;
+
+    // The frame's steps; the display list and the highlights are not drawn yet.
+    int32_t BuildDisplayList(int32_t full, int32_t drawFlags);
+    int32_t RunDisplayList();
+    void DrawHighlights();
+
+    // Category routines; the feature drawings themselves are not built yet.
+    int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t DrawPointFeature(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t DrawAreaFeature(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t DrawLineFeature(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t DrawTextFeature(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t DrawSpotFeature(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t SkipFeature17(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t SkipFeature18(CFeatureHandle& feature, const CViewTransform& transform);
+    int32_t SkipFeature19(CFeatureHandle& feature, const CViewTransform& transform);
+
+    // Members in the order of their construction.
+    OverlayPartC polylineReader;  // kind 0
+    OverlayPartD areaReader;      // kind 1
+    OverlayPartA pointReader;     // kind 2
+    OverlayPartB symbolReader;    // kind 3
+    std::array<ItemKindProtocol, kItemKinds> itemProtocol{};
+    PainterSet painters;
+    MapCanvas* canvas = nullptr;
+    MapSymbolSet* symbolSet = nullptr;
+    PerspectiveProjection projection;
+    std::unique_ptr<MapLabelLayout> labelLayout;
+    std::unique_ptr<ContourDrawer> contourDrawer;
+    const CMapList* mapList = nullptr;
+    CMapView* mapView = nullptr;
+    std::unique_ptr<PointObjectCollector> pointCollector;
+    std::vector<std::unique_ptr<SymbolClusterIndex>> hitRecords;
+    std::unique_ptr<SymbolClusterIndex> clusterIndex;
+    std::unique_ptr<ClusterProjection> clusterTransform;
+    std::array<CategoryRoutine, kCategories> categoryTable{};
+    std::list<DisplayStep> displayList;
+    RmpRasterImageSource rasterSource;
+    std::unique_ptr<RasterLayerDrawer> raster;
+    std::array<std::unique_ptr<ElevationLayer>, 2> elevation;  // kinds 2 and 0
+    std::array<std::vector<MapDrawItem*>, kOverlayLists> overlayLists;
+    void* backgroundMemory = nullptr;
+    size_t backgroundSize = 0;
+    MapImage* savedBackground = nullptr;  // in the engine's memory or ownBackground's
+    std::unique_ptr<OwnedBackground> ownBackground;
+    RasterViewArea visibleArea;
+    std::array<int32_t, 2> panOffset{};
+    std::vector<MarkedFeature> markers;
+};
