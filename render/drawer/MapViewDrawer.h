@@ -164,8 +164,7 @@ private:
         std::unique_ptr<uint16_t[]> pixels;
     };
 
-    // What the drawer reads of the map view. The map service's headers stay in a source file
-    // of their own: their GeoPoint and the cluster index's cannot meet in one unit.
+    // What the drawer reads of the map view.
     CViewTransform* ViewTransform() const;
     void ReleaseViewClipper() const;
 

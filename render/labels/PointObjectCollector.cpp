@@ -10,7 +10,7 @@ PointObjectCollector::PointObjectCollector(const void* symbolTables, SymbolClust
 }
 
 int32_t PointObjectCollector::AddAtScreen(int32_t x, int32_t y, const ClusterSymbol* symbol,
-                                          const GeoPoint& geo, const GeoBox& viewBox)
+                                          const ClusterGeoPoint& geo, const GeoBox& viewBox)
 {
     if (index_ == nullptr)
         return 0;

@@ -26,7 +26,7 @@ public:
     PointObjectCollector& operator=(const PointObjectCollector&) = delete;
 
     virtual int32_t AddAtScreen(int32_t x, int32_t y, const ClusterSymbol* symbol,
-                                const GeoPoint& geo, const GeoBox& viewBox);
+                                const ClusterGeoPoint& geo, const GeoBox& viewBox);
     // While the view is tilted: a point projecting at or above the horizon row is dropped.
     virtual int32_t AddAtMap(const PerspectiveProjection& projection, int32_t x, int32_t y,
                              const ClusterSymbol* symbol);

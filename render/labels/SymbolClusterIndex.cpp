@@ -44,7 +44,7 @@ SymbolClusterIndex::SymbolClusterIndex()
 }
 
 int32_t SymbolClusterIndex::AddSymbolAt(int32_t x, int32_t y, const ClusterSymbol* symbol,
-                                        bool byGeo, const GeoPoint* geo, const GeoBox* box)
+                                        bool byGeo, const ClusterGeoPoint* geo, const GeoBox* box)
 {
     if (byGeo && box != nullptr) {
         currentBox_ = *box;
@@ -59,7 +59,7 @@ int32_t SymbolClusterIndex::AddSymbolAt(int32_t x, int32_t y, const ClusterSymbo
 }
 
 int32_t SymbolClusterIndex::AddSymbol(int32_t x, int32_t y, const ClusterSymbol* symbol,
-                                      bool byGeo, const GeoPoint* geo)
+                                      bool byGeo, const ClusterGeoPoint* geo)
 {
     ++addCount_;
     if (symbol != nullptr && symbol->Importance() > kNeverGrouped) {
@@ -110,7 +110,7 @@ bool SymbolClusterIndex::Merge(int32_t x, int32_t y, int32_t r, const ClusterSym
 }
 
 void SymbolClusterIndex::Insert(int32_t x, int32_t y, const ClusterSymbol* symbol, bool byGeo,
-                                const GeoPoint* geo)
+                                const ClusterGeoPoint* geo)
 {
     SymbolClusterItem item;
     item.radius = maxHalfSize_;

@@ -22,7 +22,7 @@ public:
     virtual void GeoToView(double lon, double lat, int32_t* x, int32_t* y) const = 0;
 };
 
-struct GeoPoint {
+struct ClusterGeoPoint {
     double lon, lat;
 };
 
@@ -54,9 +54,9 @@ public:
     void SetProjection(const ClusterProjection* transform) { transform_ = transform; }
 
     int32_t AddSymbolAt(int32_t x, int32_t y, const ClusterSymbol* symbol, bool byGeo,
-                        const GeoPoint* geo, const GeoBox* box);
+                        const ClusterGeoPoint* geo, const GeoBox* box);
     int32_t AddSymbol(int32_t x, int32_t y, const ClusterSymbol* symbol, bool byGeo,
-                      const GeoPoint* geo);
+                      const ClusterGeoPoint* geo);
     // Closes the frame: culls and re-projects, sorts by y, counts and rebuilds the buckets.
     void Finish();
     bool Query(int32_t px, int32_t py, int32_t r, Callback callback, void* context);
@@ -76,7 +76,7 @@ private:
     };
 
     bool Merge(int32_t x, int32_t y, int32_t r, const ClusterSymbol* symbol);
-    void Insert(int32_t x, int32_t y, const ClusterSymbol* symbol, bool byGeo, const GeoPoint* geo);
+    void Insert(int32_t x, int32_t y, const ClusterSymbol* symbol, bool byGeo, const ClusterGeoPoint* geo);
     void ResetBuckets();
     // -1 before the first bucket, kBuckets after the last.
     int32_t BucketOf(int32_t y) const;

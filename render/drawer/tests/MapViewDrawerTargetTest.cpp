@@ -4,7 +4,6 @@
 #include "CMapContext.h"
 #include "CMapListNode.h"
 #include "CScaleTable.h"
-#include "ClusterSupport.h"
 #include "DeferredDrawQueue.h"
 #include "DualCanvas.h"
 #include "EnginePoolTest.h"
@@ -12,6 +11,7 @@
 #include "MapSymbolSet.h"
 #include "ObjectMapRecords.h"
 #include "RasterTileCache.h"
+#include "SymbolClusterIndex.h"
 #include "cvnSkinStyles.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,23 @@
 #include <vector>
 
 namespace {
+
+class LoneSymbol final : public ClusterSymbol {
+public:
+    uint32_t Importance() const override { return SymbolClusterIndex::kNeverGrouped + 1; }
+    void GetSize(int32_t* width, int32_t* height) const override { *width = *height = 8; }
+};
+
+const LoneSymbol kLoneSymbol;
+
+// Adds one symbol that is never grouped at (x, y).
+void AddClusterSymbol(SymbolClusterIndex* index, int32_t x, int32_t y)
+{
+    index->AddSymbolAt(x, y, &kLoneSymbol, false, nullptr, nullptr);
+}
+
+int32_t ClusterAddCount(const SymbolClusterIndex* index) { return index->AddCount(); }
+int32_t ClusterMaxRefs(const SymbolClusterIndex* index) { return index->MaxRefs(); }
 
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;

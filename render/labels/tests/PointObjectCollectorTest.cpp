@@ -52,8 +52,8 @@ TEST(PointObjectCollector, FramesAndDrawing)
 
     Symbol s;
     const GeoBox box{-10, 0, -20, 10};
-    collector.AddAtScreen(10, 10, &s, GeoPoint{5, 15}, box);
-    collector.AddAtScreen(200, 200, &s, GeoPoint{8, 12}, box);
+    collector.AddAtScreen(10, 10, &s, ClusterGeoPoint{5, 15}, box);
+    collector.AddAtScreen(200, 200, &s, ClusterGeoPoint{8, 12}, box);
     collector.Finish();  // both lie in the box: kept for the next frame
     collector.DrawCollected(drawer, &target);
     EXPECT_EQ(drawer.calls, 1);

@@ -119,7 +119,7 @@ TEST(SymbolCluster, ItemsByPositionSurviveTheFrame)
     index.SetProjection(&projection);
     const GeoBox box{-10, 0, -20, 10};  // lon 0..10, lat 10..20
     Symbol poi(5), screen(5);
-    const GeoPoint inside{5, 15}, outside{30, 15};
+    const ClusterGeoPoint inside{5, 15}, outside{30, 15};
     index.AddSymbolAt(0, 0, &poi, true, &inside, &box);
     index.AddSymbolAt(0, 0, &poi, true, &outside, &box);
     index.AddSymbol(300, 10, &screen, false, nullptr);
@@ -137,11 +137,11 @@ TEST(SymbolCluster, ItemsByPositionSurviveTheFrame)
     EXPECT_EQ(index.AddCount(), 1);
 
     // Inside the previous box, the border included: skipped, its item was kept.
-    const GeoPoint border{10, 20};
+    const ClusterGeoPoint border{10, 20};
     index.AddSymbolAt(0, 0, &poi, true, &border, &box);
     index.AddSymbolAt(0, 0, &poi, true, &inside, &box);
     EXPECT_EQ(index.GetItems().size(), 1u);
-    const GeoPoint beyond{10.5, 20};
+    const ClusterGeoPoint beyond{10.5, 20};
     index.AddSymbolAt(0, 0, &poi, true, &beyond, &box);
     EXPECT_EQ(index.GetItems().size(), 2u);
 
