@@ -348,6 +348,21 @@ TEST_F(GeofencingSettings, WithoutDrawingResourcesOrAStartedDatabaseNothingIsOff
     QSignalSpy spy(&settings, &GeofencingSettingsImpl::Update);
     settings.DeleteAllGeofences();
     EXPECT_EQ(Kinds(spy), std::vector<int>({0x10})) << "the scan stops before its signal";
+
+    // A started database whose view cannot be opened shows no layers.
+    WriteAreas(kAreas);
+    SetGeofencingDbHandleSource([](CMapHandle*& handle) {
+        handle = reinterpret_cast<CMapHandle*>(&kHandleMark);
+        return 0;
+    });
+    GeofencingSettingsImpl scanned;
+    ASSERT_EQ(scanned.GetFreeAreaCount(), 2);   // Forest has its stored geofence
+    SetGeofencingMapViewOpener([](CMapHandle*, const GeofencingViewParams&) { return nullptr; });
+    QSignalSpy scans(&scanned, &GeofencingSettingsImpl::Update);
+    scanned.DeleteAllGeofences();
+    EXPECT_EQ(Kinds(scans), std::vector<int>({0x10, 0x01}));
+    EXPECT_EQ(scanned.GetFreeAreaCount(), 0);
+    EXPECT_EQ(scanned.MapAreas()[0].count, 0);
 }
 
 TEST_F(GeofencingSettings, CommitAndDeleteMoveAreasBetweenTheLists)
