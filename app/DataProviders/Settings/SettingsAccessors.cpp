@@ -5,6 +5,7 @@
 #include "CSystemSettingsImp.h"
 #include "CUserDatumSettingsImp.h"
 #include "CUserGridSettingsImp.h"
+#include "GeofencingSettingsImpl.h"
 
 #include <new>
 
@@ -17,6 +18,7 @@ struct Objects {
     QPointer<CSystemSettingsImp> system;
     QPointer<CUserGridSettingsImp> userGrids[2];    // primary, secondary
     QPointer<CUserDatumSettingsImp> userDatums[2];
+    QPointer<GeofencingSettingsImpl> geofencing;
 };
 
 Objects& Held()
@@ -53,6 +55,7 @@ void ReleaseSettingsRef()
             Retire(held.userGrids[i]);
             Retire(held.userDatums[i]);
         }
+        Retire(held.geofencing);
     }
 }
 
@@ -121,4 +124,12 @@ IUserDatumSettings* GetPrimaryUserDatumSettings()
 IUserDatumSettings* GetSecondaryUserDatumSettings()
 {
     return MadeOnce(Held().userDatums[1], false);
+}
+
+IGeofencingSettings* GetGeofencingSettings()
+{
+    Objects& held = Held();
+    if (!held.geofencing)
+        held.geofencing = new (std::nothrow) GeofencingSettingsImpl;
+    return held.geofencing.data();
 }

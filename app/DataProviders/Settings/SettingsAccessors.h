@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class ICommonSettings;
+class IGeofencingSettings;
 class IProfileSettings;
 class ISystemSettings;
 class IUserDatumSettings;
@@ -31,6 +32,8 @@ IUserGridSettings* GetPrimaryUserGridSettings();
 IUserGridSettings* GetSecondaryUserGridSettings();
 IUserDatumSettings* GetPrimaryUserDatumSettings();
 IUserDatumSettings* GetSecondaryUserDatumSettings();
+// One object until the last release; it scans the loaded maps when it is made.
+IGeofencingSettings* GetGeofencingSettings();
 
 template <class Interface>
 QPointer<QObject> KeepSettingsObject(Interface* settings)
