@@ -1,0 +1,143 @@
+// Every drawer draws nothing when any of what it needs is missing, and the base drawer draws
+// nothing at all; checked against the same label drawn whole.
+#include "LabelDrawerFixture.h"
+#include "cvnSkinStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+using labeltest::BlockFont;
+using labeltest::LabelScene;
+
+constexpr uint16_t kInk = 0xF800;
+
+// A style of a kind that draws, the same style lacking each of the fonts its kind needs, and
+// whether the kind reads the label's box.
+struct KindCase {
+    int32_t kind;
+    const cvnSkin::StyleRecord* style;
+    std::vector<const cvnSkin::StyleRecord*> lacking;
+    bool readsBox;
+};
+
+struct Styles {
+    Styles()
+    {
+        three.font = &font.font;
+        three.colour = kInk;
+        three.useStyleColour = 1;
+        four.font = four.p1 = four.p2 = &font.font;
+        four.colour = kInk;
+        five.font = five.p1 = five.p2 = &font.font;
+        five.colour = kInk;
+        lack3.colour = kInk;
+        for (int32_t i = 0; i < 3; ++i) {
+            lack4[i] = four;
+            lack5[i] = five;
+        }
+        lack4[0].font = lack5[0].font = nullptr;
+        lack4[1].p1 = lack5[1].p1 = nullptr;
+        lack4[2].p2 = lack5[2].p2 = nullptr;
+    }
+    std::vector<KindCase> Cases() const
+    {
+        return {
+            {3, &three, {&lack3}, true},
+            {4, &four, {&lack4[0], &lack4[1], &lack4[2]}, true},
+            {5, &five, {&lack5[0], &lack5[1], &lack5[2]}, true},
+        };
+    }
+    BlockFont font{5};
+    cvnSkin::TextStyle3 three, lack3;
+    cvnSkin::TextStyle4 four, lack4[3];
+    cvnSkin::TextStyle5 five, lack5[3];
+};
+
+struct Fault {
+    const char* what;
+    std::function<void(LabelItem*&, const cvnSkin::StyleRecord*&, PainterSet&)> spoil;
+    bool onlyWhereTheBoxIsRead = false;
+};
+
+TEST(LabelDrawerFailure, NothingIsDrawnWithoutWhatTheKindNeeds)
+{
+    Styles styles;
+    cvnSkin::LineStyle3 line;
+    cvnSkin::TextStyle8 otherKind;
+    const Fault faults[] = {
+        {"no canvas", [](LabelItem*&, const cvnSkin::StyleRecord*&, PainterSet& s) { s.canvas = nullptr; }},
+        {"no label", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l = nullptr; }},
+        {"no text", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->text = nullptr; }},
+        {"an empty text", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->text[0] = 0; }},
+        {"no anchor", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->anchor = nullptr; }},
+        {"no box", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->box = nullptr; }, true},
+        {"no style", [](LabelItem*&, const cvnSkin::StyleRecord*& s, PainterSet&) { s = nullptr; }},
+        {"a line style", [&](LabelItem*&, const cvnSkin::StyleRecord*& s, PainterSet&) { s = &line; }},
+        {"another kind's text style",
+         [&](LabelItem*&, const cvnSkin::StyleRecord*& s, PainterSet&) { s = &otherKind; }},
+    };
+    for (const KindCase& k : styles.Cases()) {
+        auto draw = [&](const Fault* fault, const cvnSkin::StyleRecord* style) {
+            LabelScene scene(96, 64);
+            std::u16string text = u"Ab 12";
+            const int32_t anchor[2] = {48, 32};
+            const int32_t box[4] = {30, 28, 66, 36};
+            LabelItem item{anchor, text.data(), box, kInk};
+            LabelItem* label = &item;
+            if (fault)
+                fault->spoil(label, style, scene.set);
+            scene.Drawer(k.kind).Draw(label, style);
+            return scene.Touched();
+        };
+        ASSERT_GT(draw(nullptr, k.style), 0) << "kind " << k.kind << " draws when whole";
+        for (const Fault& f : faults) {
+            if (f.onlyWhereTheBoxIsRead && !k.readsBox)
+                continue;
+            EXPECT_EQ(draw(&f, k.style), 0) << "kind " << k.kind << ": " << f.what;
+        }
+        for (size_t i = 0; i < k.lacking.size(); ++i)
+            EXPECT_EQ(draw(nullptr, k.lacking[i]), 0) << "kind " << k.kind << " without font " << i + 1;
+    }
+}
+
+TEST(LabelDrawerFailure, FarAnchorsAndBoxesDrawNothingOnTheBitmap)
+{
+    // Sums of far positions and sizes would overflow 32 bits; they are drawn off the bitmap.
+    Styles styles;
+    constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    const int32_t anchors[][2] = {{kMax, kMax}, {kMin, kMin}, {kMax, kMin}, {kMin, 20}};
+    const int32_t boxes[][4] = {{kMin, kMin, kMax, kMax}, {kMax, kMax, kMin, kMin}};
+    for (const KindCase& k : styles.Cases())
+        for (const auto& anchor : anchors)
+            for (const auto& box : boxes) {
+                LabelScene scene(64, 48);
+                std::u16string text = u"Ab 12";
+                LabelItem item{anchor, text.data(), box, kInk};
+                scene.Drawer(k.kind).Draw(&item, k.style);
+                EXPECT_EQ(scene.Touched(), 0) << "kind " << k.kind << " at " << anchor[0] << ", " << anchor[1];
+            }
+}
+
+TEST(LabelDrawerFailure, KindZeroAndUnknownKindsDrawNothing)
+{
+    Styles styles;
+    LabelScene scene(96, 64);
+    for (int32_t kind : {0, 11, -1, 1000}) {
+        std::unique_ptr<LabelDrawer> drawer(CreateLabelDrawer(kind, &scene.set));
+        ASSERT_NE(drawer, nullptr);
+        for (const KindCase& k : styles.Cases()) {
+            std::u16string text = u"Ab";
+            const int32_t anchor[2] = {48, 32};
+            const int32_t box[4] = {30, 28, 66, 36};
+            LabelItem item{anchor, text.data(), box, kInk};
+            drawer->Draw(&item, k.style);
+        }
+    }
+    EXPECT_EQ(scene.Touched(), 0);
+}
+
+}  // namespace
