@@ -20,6 +20,12 @@ LabelDrawer* CreateLabelDrawer(int32_t kind, PainterSet* set)
         return new (std::nothrow) OutlinedBitmapLabel(set);
     case 5:
         return new (std::nothrow) HaloLabel(set);
+    case 6:
+        return new (std::nothrow) ScaledHaloLabel(set);
+    case 7:
+        return new (std::nothrow) MarkedFontLabel(set);
+    case 8:
+        return new (std::nothrow) FontLabel(set);
     default:
         return new (std::nothrow) LabelDrawer(set);
     }

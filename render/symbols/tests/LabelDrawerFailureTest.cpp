@@ -1,11 +1,14 @@
 // Every drawer draws nothing when any of what it needs is missing, and the base drawer draws
 // nothing at all; checked against the same label drawn whole.
 #include "LabelDrawerFixture.h"
+#include "cvnCFontEngine.h"
 #include "cvnSkinStyles.h"
+#include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -14,6 +17,21 @@ using labeltest::BlockFont;
 using labeltest::LabelScene;
 
 constexpr uint16_t kInk = 0xF800;
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// A text renderer that is not the FreeType one: the canvas cannot draw with it.
+class OtherEngine : public cvnBCFontEngine {
+public:
+    int LoadFont(const char*, const int*, int) override { return 1; }
+    int SetFontSizes(const int*, const int*, int) override { return 1; }
+    bool IsFontReady(int) override { return true; }
+    void DrawText(uint16_t*, int, int, int, int, const char16_t*, int, int, int, int, uint32_t, int,
+                  uint32_t) override {}
+    void DrawTextHorizontal(uint16_t*, int, int, int, int, const char16_t*, int, int, uint32_t, bool,
+                            uint32_t) override {}
+    uint16_t GetTextWidth(int, const char16_t*) override { return 20; }
+    uint16_t GetTextHeight(int) override { return 12; }
+};
 
 // A style of a kind that draws, the same style lacking each of the fonts its kind needs, and
 // whether the kind reads the label's box.
@@ -25,8 +43,17 @@ struct KindCase {
 };
 
 struct Styles {
-    Styles()
+    explicit Styles(cvnCFontEngine* engine)
     {
+        const void* renderer = static_cast<cvnBCFontEngine*>(engine);
+        const void* other = static_cast<cvnBCFontEngine*>(&otherEngine);
+        six.font = seven.font = eight.font = renderer;
+        six.colour = seven.colour = eight.colour = kInk;
+        lack6[0] = lack6[1] = six;
+        lack7[0] = lack7[1] = seven;
+        lack8[0] = lack8[1] = eight;
+        lack6[0].font = lack7[0].font = lack8[0].font = nullptr;
+        lack6[1].font = lack7[1].font = lack8[1].font = other;
         three.font = &font.font;
         three.colour = kInk;
         three.useStyleColour = 1;
@@ -49,12 +76,32 @@ struct Styles {
             {3, &three, {&lack3}, true},
             {4, &four, {&lack4[0], &lack4[1], &lack4[2]}, true},
             {5, &five, {&lack5[0], &lack5[1], &lack5[2]}, true},
+            {6, &six, {&lack6[0], &lack6[1]}, true},
+            {7, &seven, {&lack7[0], &lack7[1]}, false},
+            {8, &eight, {&lack8[0], &lack8[1]}, false},
         };
     }
     BlockFont font{5};
     cvnSkin::TextStyle3 three, lack3;
     cvnSkin::TextStyle4 four, lack4[3];
     cvnSkin::TextStyle5 five, lack5[3];
+    OtherEngine otherEngine;
+    cvnSkin::TextStyle6 six, lack6[2];
+    cvnSkin::TextStyle7 seven, lack7[2];
+    cvnSkin::TextStyle8 eight, lack8[2];
+};
+
+class LabelDrawerFailure : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        std::filesystem::create_directories(Host("HDD/APP"));
+        std::filesystem::copy_file(kDejaVuBold, Host("HDD/APP/BT_Bold.ttf"));
+        engine = std::make_unique<cvnCFontEngine>();
+        ASSERT_TRUE(engine->IsFontReady(0));
+    }
+    std::unique_ptr<cvnCFontEngine> engine;
 };
 
 struct Fault {
@@ -63,18 +110,18 @@ struct Fault {
     bool onlyWhereTheBoxIsRead = false;
 };
 
-TEST(LabelDrawerFailure, NothingIsDrawnWithoutWhatTheKindNeeds)
+TEST_F(LabelDrawerFailure, NothingIsDrawnWithoutWhatTheKindNeeds)
 {
-    Styles styles;
+    Styles styles(engine.get());
     cvnSkin::LineStyle3 line;
-    cvnSkin::TextStyle8 otherKind;
+    cvnSkin::TextStyle2 otherKind;
     const Fault faults[] = {
         {"no canvas", [](LabelItem*&, const cvnSkin::StyleRecord*&, PainterSet& s) { s.canvas = nullptr; }},
         {"no label", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l = nullptr; }},
         {"no text", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->text = nullptr; }},
         {"an empty text", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->text[0] = 0; }},
         {"no anchor", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->anchor = nullptr; }},
-        {"no box", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->box = nullptr; }, true},
+        {"box", [](LabelItem*& l, const cvnSkin::StyleRecord*&, PainterSet&) { l->box = nullptr; }, true},
         {"no style", [](LabelItem*&, const cvnSkin::StyleRecord*& s, PainterSet&) { s = nullptr; }},
         {"a line style", [&](LabelItem*&, const cvnSkin::StyleRecord*& s, PainterSet&) { s = &line; }},
         {"another kind's text style",
@@ -95,19 +142,21 @@ TEST(LabelDrawerFailure, NothingIsDrawnWithoutWhatTheKindNeeds)
         };
         ASSERT_GT(draw(nullptr, k.style), 0) << "kind " << k.kind << " draws when whole";
         for (const Fault& f : faults) {
-            if (f.onlyWhereTheBoxIsRead && !k.readsBox)
+            if (f.onlyWhereTheBoxIsRead && !k.readsBox) {
+                EXPECT_GT(draw(&f, k.style), 0) << "kind " << k.kind << " needs no " << f.what;
                 continue;
+            }
             EXPECT_EQ(draw(&f, k.style), 0) << "kind " << k.kind << ": " << f.what;
         }
         for (size_t i = 0; i < k.lacking.size(); ++i)
-            EXPECT_EQ(draw(nullptr, k.lacking[i]), 0) << "kind " << k.kind << " without font " << i + 1;
+            EXPECT_EQ(draw(nullptr, k.lacking[i]), 0) << "kind " << k.kind << " without font " << i + 1 << " it can draw with";
     }
 }
 
-TEST(LabelDrawerFailure, FarAnchorsAndBoxesDrawNothingOnTheBitmap)
+TEST_F(LabelDrawerFailure, FarAnchorsAndBoxesDrawNothingOnTheBitmap)
 {
     // Sums of far positions and sizes would overflow 32 bits; they are drawn off the bitmap.
-    Styles styles;
+    Styles styles(engine.get());
     constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
     const int32_t anchors[][2] = {{kMax, kMax}, {kMin, kMin}, {kMax, kMin}, {kMin, 20}};
     const int32_t boxes[][4] = {{kMin, kMin, kMax, kMax}, {kMax, kMax, kMin, kMin}};
@@ -122,9 +171,9 @@ TEST(LabelDrawerFailure, FarAnchorsAndBoxesDrawNothingOnTheBitmap)
             }
 }
 
-TEST(LabelDrawerFailure, KindZeroAndUnknownKindsDrawNothing)
+TEST_F(LabelDrawerFailure, KindZeroAndUnknownKindsDrawNothing)
 {
-    Styles styles;
+    Styles styles(engine.get());
     LabelScene scene(96, 64);
     for (int32_t kind : {0, 11, -1, 1000}) {
         std::unique_ptr<LabelDrawer> drawer(CreateLabelDrawer(kind, &scene.set));
