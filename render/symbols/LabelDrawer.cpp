@@ -14,6 +14,10 @@ int32_t LabelDrawer::Draw(LabelItem*, const cvnSkin::StyleRecord*) { return 0; }
 LabelDrawer* CreateLabelDrawer(int32_t kind, PainterSet* set)
 {
     switch (kind) {
+    case 1:
+        return new (std::nothrow) BitmapShieldLabel(set);
+    case 2:
+        return new (std::nothrow) BitmapBoxLabel(set);
     case 3:
         return new (std::nothrow) BitmapLabel(set);
     case 4:
@@ -26,6 +30,10 @@ LabelDrawer* CreateLabelDrawer(int32_t kind, PainterSet* set)
         return new (std::nothrow) MarkedFontLabel(set);
     case 8:
         return new (std::nothrow) FontLabel(set);
+    case 9:
+        return new (std::nothrow) FontBoxLabel(set);
+    case 10:
+        return new (std::nothrow) FontShieldLabel(set);
     default:
         return new (std::nothrow) LabelDrawer(set);
     }

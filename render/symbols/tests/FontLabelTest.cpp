@@ -3,11 +3,9 @@
 #include "LabelDrawerFixture.h"
 #include "cvnCFontEngine.h"
 #include "cvnSkinStyles.h"
-#include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -15,23 +13,14 @@ namespace {
 using labeltest::kBack;
 using labeltest::LabelScene;
 
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr uint16_t kInk = 0xF800;
 constexpr uint16_t kHalo = 0x001F;
 constexpr uint16_t kCross = 0x07E0;
 constexpr int32_t kWidth = 120;
 constexpr int32_t kHeight = 320;
 
-class FontLabel : public cvnHostTesting::DeviceRootTest {
+class FontLabel : public labeltest::WithFontEngine {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        std::filesystem::create_directories(Host("HDD/APP"));
-        std::filesystem::copy_file(kDejaVuBold, Host("HDD/APP/BT_Bold.ttf"));
-        engine = std::make_unique<cvnCFontEngine>();  // slots 0 to 2: 18, 16 and 12 pixels
-        ASSERT_TRUE(engine->IsFontReady(2));
-    }
     // The engine's own drawing on a fresh bitmap.
     std::vector<uint16_t> Horizontal(int32_t slot, const char16_t* text, int32_t x, int32_t y,
                                      bool halo, uint32_t haloColour) const
@@ -48,13 +37,12 @@ protected:
         engine->DrawText(pixels.data(), 16, kWidth, kHeight, slot, text, x, y, dx, dy, kInk, 1, kHalo);
         return pixels;
     }
-    std::unique_ptr<cvnCFontEngine> engine;
 };
 
 TEST_F(FontLabel, PlainTextStartsBesideTheAnchorWithoutHalo)
 {
     cvnSkin::TextStyle8 style;
-    style.font = static_cast<cvnBCFontEngine*>(engine.get());
+    style.font = Renderer();
     style.colour = kInk;
     style.p1 = 1;
     LabelScene scene(kWidth, kHeight);
@@ -74,7 +62,7 @@ TEST_F(FontLabel, PlainTextStartsBesideTheAnchorWithoutHalo)
 TEST_F(FontLabel, MarkedTextCrossesTheAnchorAndStandsOnAHalo)
 {
     cvnSkin::TextStyle7 style;
-    style.font = static_cast<cvnBCFontEngine*>(engine.get());
+    style.font = Renderer();
     style.colour = kInk;
     style.p1 = 2;
     style.p4 = kHalo;
@@ -97,7 +85,7 @@ TEST_F(FontLabel, PerspectiveChoosesTheSizeSlot)
 {
     cvnSkin::TextStyle6 turned;
     cvnSkin::TextStyle7 marked;
-    turned.font = marked.font = static_cast<cvnBCFontEngine*>(engine.get());
+    turned.font = marked.font = Renderer();
     turned.colour = marked.colour = kInk;
     turned.p4 = marked.p4 = kHalo;
     turned.p1 = marked.p1 = 0x10000;  // only the low 16 bits name the slot: 0

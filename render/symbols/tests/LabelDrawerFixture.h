@@ -6,10 +6,13 @@
 #include "DualCanvas.h"
 #include "LabelDrawer.h"
 #include "PainterSet.h"
+#include "cvnCFontEngine.h"
+#include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +172,26 @@ public:
     std::u16string buffer;
     int32_t anchor[2] = {};
     int32_t labelBox[4] = {};
+};
+
+// A device root holding the text renderer's font, and the renderer over it: slots 0 to 2 of 18,
+// 16 and 12 pixels.
+class WithFontEngine : public cvnHostTesting::DeviceRootTest {
+protected:
+    static constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        std::filesystem::create_directories(Host("HDD/APP"));
+        std::filesystem::copy_file(kDejaVuBold, Host("HDD/APP/BT_Bold.ttf"));
+        engine = std::make_unique<cvnCFontEngine>();
+        ASSERT_TRUE(engine->IsFontReady(2));
+    }
+    // What the style records hold.
+    const void* Renderer() const { return static_cast<cvnBCFontEngine*>(engine.get()); }
+
+    std::unique_ptr<cvnCFontEngine> engine;
 };
 
 }  // namespace labeltest
