@@ -47,6 +47,7 @@ TEST(BitmapShieldLabel, PictureStretchesOnlyWhenTheTextDoesNotFitItsBox)
         {"a text that fits", &plain.image, &low, u"AB", 1, 0, 0, {45, 36, 54, 43}, {46, 38, 51, 40}},
         {"twice as wide, as high, mode 1", &plain.image, &high, u"ABCD", 1, 0, 0, {40, 32, 59, 47}, {43, 37, 54, 40}},
         {"twice as wide, as high, mode 2", &plain.image, &high, u"ABCD", 2, 0, 0, {40, 36, 59, 43}, {43, 37, 54, 40}},
+        {"wider but lower, mode 2: each side its own factor", &plain.image, &low, u"ABCD", 2, 0, 0, {40, 37, 59, 42}, {43, 38, 54, 40}},
         {"a keyed picture stretches too", &keyed.image, &high, u"ABCD", 1, 0, 0, {40, 32, 59, 47}, {43, 37, 54, 40}},
         {"another picture kind never stretches", &other.image, &high, u"ABCD", 1, 0, 0, {45, 36, 54, 43}, {43, 37, 54, 40}},
         {"stretch mode 0 never stretches", &plain.image, &high, u"ABCD", 0, 0, 0, {45, 36, 54, 43}, {43, 37, 54, 40}},
