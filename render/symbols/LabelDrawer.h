@@ -21,8 +21,6 @@ struct LabelItem {
 
 class LabelDrawer {
 public:
-    static constexpr int32_t kKinds = 11;
-
     explicit LabelDrawer(PainterSet* set) : m_set(set) {}
     virtual ~LabelDrawer() = default;
     LabelDrawer(const LabelDrawer&) = delete;
