@@ -1,9 +1,9 @@
-// Base of the label and shield drawers: draws nothing, and serves every kind until the kinds'
-// own drawers exist.
+// Label and shield drawers: one per label kind 0 to 10, made once by the painter set and called
+// by the label layout with a placed label and its text style. Kind 0 and unknown kinds get the
+// base drawer, which draws nothing.
 #pragma once
 
 #include <cstdint>
-#include <new>
 
 class PainterSet;
 
@@ -26,18 +26,15 @@ public:
     LabelDrawer(const LabelDrawer&) = delete;
     LabelDrawer& operator=(const LabelDrawer&) = delete;
 
-    // The result carries no meaning.
-    virtual int32_t Draw(LabelItem* label, const cvnSkin::StyleRecord* style)
-    {
-        (void)label;
-        (void)style;
-        return 0;
-    }
+    // Draws the label in the style; nothing without a painter set or its canvas, a label, its
+    // text or anchor, or a style of the drawer's own kind with the fonts that kind needs. The
+    // result carries no meaning.
+    virtual int32_t Draw(LabelItem* label, const cvnSkin::StyleRecord* style);
 
 protected:
     PainterSet* m_set;
 };
 
-inline LabelDrawer* CreateLabelDrawer(int32_t, PainterSet* set) {
-    return new (std::nothrow) LabelDrawer(set);
-}
+// The drawer of a kind (the base drawer for kind 0 and any kind outside 1 to 10); none when it
+// cannot be allocated.
+LabelDrawer* CreateLabelDrawer(int32_t kind, PainterSet* set);
