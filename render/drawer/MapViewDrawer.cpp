@@ -52,6 +52,7 @@ MapViewDrawer::MapViewDrawer(const CMapList* list) : mapList(list)
     itemProtocol[MapDrawKindItem::kArea].part = &areaReader;
     itemProtocol[MapDrawKindItem::kPoint].part = &pointReader;
     itemProtocol[MapDrawKindItem::kSymbol].part = &symbolReader;
+    InitItemProtocol();
 
     raster = std::make_unique<RasterLayerDrawer>(rasterSource);
     elevation[0] = std::make_unique<ElevationLayer>();

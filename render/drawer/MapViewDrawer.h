@@ -6,12 +6,16 @@
 #pragma once
 
 #include "ElevationLayer.h"
+#include "GridPoint.h"
 #include "GroundProjection.h"
 #include "MapDrawItem.h"
 #include "MapImage.h"
+#include "MapPoint.h"
 #include "PainterSet.h"
+#include "PointObjectCollector.h"
 #include "RasterImageSource.h"
 #include "RasterLayerDrawer.h"
+#include "ScreenPoint.h"
 
 #include <array>
 #include <cstddef>
@@ -80,10 +84,27 @@ public:
     // Draws one feature of a category; nonzero on success.
     using CategoryRoutine = int32_t (MapViewDrawer::*)(CFeatureHandle& feature, const CViewTransform& transform);
 
-    // Where the drawer reads an overlay item of one kind: the kind's part record.
+    // How the drawer reads and draws an overlay item of one kind: the kind's part record, where
+    // a record's points are, and the kind's routines (prepare only for kind 2).
+    struct OverlayRecordPoints {
+        const void* points = nullptr;
+        int32_t count = 0;
+    };
+    using ItemPrepareRoutine = int32_t (MapViewDrawer::*)(MapDrawKindItem& item);
+    using ItemFetchRoutine = int32_t (MapViewDrawer::*)(MapDrawKindItem& item, OverlayPart& part);
+    using ItemDrawRoutine = void (MapViewDrawer::*)(MapDrawKindItem& item, const ScreenPoint* points,
+                                                    int32_t count, const CViewTransform& transform);
+    using RecordPointsRoutine = OverlayRecordPoints (*)(const OverlayPart& part, uint8_t format);
     struct ItemKindProtocol {
         OverlayPart* part = nullptr;
+        RecordPointsRoutine points = nullptr;
+        ItemPrepareRoutine prepare = nullptr;
+        ItemFetchRoutine fetch = nullptr;
+        ItemDrawRoutine draw = nullptr;
     };
+    // Turns count points of a format into screen points; nonzero on success.
+    using PointConvertRoutine = int32_t (MapViewDrawer::*)(const CViewTransform& transform, const void* points,
+                                                           int32_t count, ScreenPoint* out);
 
     // The map list of the open map set; not owned, may be none.
     explicit MapViewDrawer(const CMapList* mapList);
@@ -156,7 +177,78 @@ public:
     int32_t horizonFactor = kHorizonFactor;
     std::array<int32_t, 2> layerOptions{};
 
+    // ---- User overlay items and their hit test ----------------------------------------
+    static constexpr int32_t kLastOverlayList = kFirstOverlayList + kOverlayLists - 1;
+    // Lists 12 to 16; other numbers are ignored. An item may stand in a list more than once,
+    // and removing takes every occurrence. The items stay the client's.
+    void AddOverlayItem(MapDrawItem* item, int32_t list);
+    void RemoveOverlayItem(MapDrawItem* item, int32_t list);
+    const std::vector<MapDrawItem*>& OverlayList(int32_t list) const;
+    // The display list's step for types 12 to 16: every item of that list over a copy of the
+    // view transform, each item's geometry drawn at once; 1.
+    int32_t DrawOverlayList(int32_t list);
+    // 1 when drawn; 0 for a kind or format out of range or when Prepare declined. altered (may
+    // be none) is set when the item re-mapped the transform copy.
+    int32_t DrawOverlayItem(MapDrawItem* item, CViewTransform& transform, bool* altered = nullptr);
+    // Appends the ids of a kind 2 item's records whose point lies in the square of half-width
+    // tolerance around the screen point; nonzero when it found one. Other kinds find nothing.
+    int32_t HitTestOverlayItem(MapDrawItem* item, int32_t x, int32_t y, int32_t tolerance,
+                               std::vector<int32_t>* ids);
+    // Every symbol group of the index (or item list) at its place; up to four symbols share one.
+    void DrawPointGroups(SymbolClusterIndex& index);
+    void DrawPointGroups(SymbolClusterIndex::Items& items);
+    // The same drawing for the point-object collector's cluster step.
+    SymbolGroupDrawer& PointGroupDrawer() { return groupDrawer; }
+    // A vector symbol's point at a height (pixels) through the tilted-view projection.
+    static void ProjectAtHeight(const PerspectiveProjection& projection, int32_t x, int32_t y, int32_t z,
+                                int32_t* outX, int32_t* outY);
+    // The cluster indexes of the kind 2 items drawn in this frame, one per item.
+    const std::vector<std::unique_ptr<SymbolClusterIndex>>& HitRecords() const { return hitRecords; }
+    // The engine's home position record as six 32-bit words, copied in before each frame and
+    // handed to every overlay item's Prepare.
+    std::array<int32_t, 6> homePosition{};
+
 private:
+    class OverlayGroupDrawer final : public SymbolGroupDrawer {
+    public:
+        explicit OverlayGroupDrawer(MapViewDrawer& drawer) : m_drawer(drawer) {}
+        void DrawGroups(SymbolClusterIndex::Items& items, void*) override { m_drawer.DrawPointGroups(items); }
+
+    private:
+        MapViewDrawer& m_drawer;
+    };
+
+    void InitItemProtocol();
+    // Prepare with the area (west, north, east, south), then the item's box re-mapping.
+    int32_t PrepareItem(MapDrawKindItem& item, const double area[4], CViewTransform& transform, bool* altered);
+    int32_t PreparePointItem(MapDrawKindItem& item);
+    int32_t FetchRecord(MapDrawKindItem& item, OverlayPart& part);
+    int32_t FetchPointRecord(MapDrawKindItem& item, OverlayPart& part);
+    void DrawStyledRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                          const CViewTransform& transform);
+    void DrawAreaRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                        const CViewTransform& transform);
+    void DrawPointRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                         const CViewTransform& transform);
+    void DrawSymbolRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                          const CViewTransform& transform);
+    int32_t ConvertGeographic(const CViewTransform& transform, const void* points, int32_t count, ScreenPoint* out);
+    int32_t ConvertMapUnits(const CViewTransform& transform, const void* points, int32_t count, ScreenPoint* out);
+    int32_t ConvertProjected(const CViewTransform& transform, const void* points, int32_t count, ScreenPoint* out);
+    int32_t ZoomLevel() const;
+
+    std::array<PointConvertRoutine, kCoordinateFormats> pointConverters{};
+    OverlayGroupDrawer groupDrawer{*this};
+    // Working buffers of the overlay drawing, kept so that a frame does not allocate per record.
+    std::vector<ScreenPoint> overlayScreen;
+    std::vector<MapPoint> overlayPlane;
+    std::vector<GridPoint> overlayGrid;
+    std::vector<PainterPoint> overlayPainter;
+    std::vector<int32_t> overlayShape;
+    // The map rotation of the kind 3 item being drawn, read at its first record.
+    bool symbolRotationRead = false;
+    int32_t symbolRotation = 0;
+
 
     // A saved background the engine's memory could not hold.
     struct OwnedBackground {
