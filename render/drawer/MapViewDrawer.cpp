@@ -305,8 +305,6 @@ int32_t MapViewDrawer::BuildDisplayList(int32_t, int32_t) { return kFrameComplet
 
 int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
 
-void MapViewDrawer::DrawHighlights() {}
-
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::DrawPointFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::DrawAreaFeature(CFeatureHandle&, const CViewTransform&) { return 1; }

@@ -31,10 +31,12 @@ class CViewTransform;
 class ClusterProjection;
 class ContourDrawer;
 class DrawStepHook;
+class FeaturePicker;
 class MapCanvas;
 class MapLabelLayout;
 class MapSymbolSet;
 class PointObjectCollector;
+struct PickedFeature;
 class SymbolClusterIndex;
 struct CMapItemRef;
 
@@ -208,6 +210,39 @@ public:
     // handed to every overlay item's Prepare.
     std::array<int32_t, 6> homePosition{};
 
+    // ---- Highlighted features and feature picking ------------------------------------------
+    static constexpr int32_t kHighlightColour = 297;     // colour table index
+    static constexpr int32_t kHighlightDot = 10;         // pixels, where a point has no symbol
+    static constexpr int32_t kHighlightAreaSymbol = 11;
+    static constexpr int32_t kHighlightLineSymbol = 19;
+    // A highlighted feature as the highlight pass draws it: its category and codes and its
+    // flat screen shape (one point for points and spots; lines by parts).
+    struct HighlightedFeature {
+        int32_t category = 0;
+        uint16_t typeCode = 0;
+        int32_t brandNumber = -1;  // none
+        const ScreenPoint* points = nullptr;
+        int32_t count = 0;
+        const uint16_t* partStarts = nullptr;  // lines: parts + 1 entries; none: one part
+        int32_t parts = 0;
+        const uint8_t* edgeFlags = nullptr;  // areas
+    };
+    // The highlight set, as the engine fills it.
+    void AddHighlight(int32_t record, int32_t layer, int32_t kind) { markers.push_back({record, layer, kind}); }
+    void ClearHighlights() { markers.clear(); }
+    size_t HighlightCount() const { return markers.size(); }
+    // One feature of the highlight set in the highlight colour over everything else.
+    void DrawHighlightedFeature(const HighlightedFeature& feature);
+    static constexpr int32_t kPickRadius = 15;     // pixels, doubled in the tilted view
+    static constexpr int32_t kPoiPickRadius = 50;  // pixels, for points of interest only
+    static constexpr int32_t kSpotCategory = 16;
+    // Appends one record per feature near the screen point that the results do not hold yet
+    // (by object number); with poisOnly only spot features. 1 when the results hold a record
+    // afterwards, those of earlier calls included.
+    int32_t PickFeatures(ScreenPoint point, std::vector<std::unique_ptr<PickedFeature>>* results, bool poisOnly);
+    // The picker PickFeatures asks (not owned); none: the map view's own.
+    FeaturePicker* pickSource = nullptr;
+
 private:
     class OverlayGroupDrawer final : public SymbolGroupDrawer {
     public:
@@ -267,7 +302,9 @@ private:
     // The frame's steps; the display list and the highlights are not drawn yet.
     int32_t BuildDisplayList(int32_t full, int32_t drawFlags);
     int32_t RunDisplayList();
+    // The features of the highlight set that still resolve.
     void DrawHighlights();
+    void DrawHighlightPoint(int32_t x, int32_t y, const cvnSkin::StyleRecord* symbol, uint32_t colour);
 
     // Category routines; the feature drawings themselves are not built yet.
     int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
