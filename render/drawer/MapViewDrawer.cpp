@@ -282,6 +282,8 @@ void MapViewDrawer::ResetClusterLayer()
 {
     if (pointCollector != nullptr)
         pointCollector->Reset();
+    // The overlay items' records hold symbols of the same skin.
+    hitRecords.clear();
 }
 
 int32_t MapViewDrawer::SetTileCacheMemory(void* block, int32_t size)

@@ -427,6 +427,47 @@ TEST_F(MapViewDrawerOverlays, PointRecordsGoToTheItemsOwnIndexAndAreDrawnAtItsEn
     }
 }
 
+TEST_F(MapViewDrawerOverlays, TheClusterStepDrawsTheCollectedGroupsAndAResetDropsTheItemRecords)
+{
+    TestSymbol symbol(5);
+    drawer().ClusterIndex()->AddSymbolAt(40, 50, &symbol.style, false, nullptr, nullptr);
+    drawer().Collector()->DrawCollected(drawer().PointGroupDrawer(), &drawer().Painters());
+    ASSERT_EQ(canvas_.images.size(), 1u);
+    EXPECT_EQ(canvas_.images[0].x, 36);
+    EXPECT_EQ(canvas_.images[0].y, 46);
+
+    // A skin handed over frees the symbols the items' records point to.
+    const cvnSkin::StyleRecord* levels[1] = {&symbol.style};
+    PointItem item(MapDrawKindItem::kProjected, 4);
+    const MapPoint at = PlaneAt(10, 10);
+    item.records.push_back([&](OverlayPartA& part) {
+        part.point[0] = at.x;
+        part.point[1] = at.y;
+        part.styles = SymbolVariants{levels, 1};
+    });
+    EXPECT_EQ(Draw(item), 1);
+    ASSERT_FALSE(drawer().HitRecords().empty());
+    drawer().ResetClusterLayer();
+    EXPECT_TRUE(drawer().HitRecords().empty());
+}
+
+TEST_F(MapViewDrawerOverlays, TheTiltedHitTestTakesThePointBackToTheGround)
+{
+    drawer().ApplyTilt(0.72f);
+    int32_t x = 0, y = 0;
+    drawer().Projection().Project(100, 250, &x, &y);
+    PointItem item(MapDrawKindItem::kProjected, 4);
+    const MapPoint at = PlaneAt(100, 250);
+    item.records.push_back([at](OverlayPartA& part) {
+        part.point[0] = at.x;
+        part.point[1] = at.y;
+        part.id = 42;
+    });
+    std::vector<int32_t> ids;
+    EXPECT_EQ(drawer().HitTestOverlayItem(&item, x, y, 2, &ids), 1);
+    EXPECT_EQ(ids, std::vector<int32_t>{42});
+}
+
 TEST_F(MapViewDrawerOverlays, TheHitTestFindsPointRecordsInsideTheSquareBoundsIncluded)
 {
     struct Record {
