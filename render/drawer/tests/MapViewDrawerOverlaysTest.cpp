@@ -1,6 +1,7 @@
 // User overlay items drawn and hit-tested by the map view drawer over a real map view.
 #include "DrawerViewTest.h"
 
+#include "MapLabelLayout.h"
 #include "SymbolClusterIndex.h"
 #include "cvnSkinStyles.h"
 
@@ -466,6 +467,57 @@ TEST_F(MapViewDrawerOverlays, TheTiltedHitTestTakesThePointBackToTheGround)
     std::vector<int32_t> ids;
     EXPECT_EQ(drawer().HitTestOverlayItem(&item, x, y, 2, &ids), 1);
     EXPECT_EQ(ids, std::vector<int32_t>{42});
+}
+
+// A label symbol of a fixed size.
+struct FixedText final : cvnSkin::TextStyle {
+    FixedText() { kind = 3; }
+    uint16_t GetTextWidth(const char16_t*) const override { return 30; }
+    uint16_t GetTextHeight() const override { return 10; }
+};
+
+TEST_F(MapViewDrawerOverlays, LabelledRecordsPlaceTheirLabelsAlongTheLineOrBesideThePoint)
+{
+    FixedText text;
+    const cvnSkin::StyleRecord* textLevels[1] = {&text};
+    const SymbolVariants label{textLevels, 1};
+    symbols_.AllocSymbolTable(MapSymbolSet::kLabel, 16);
+    symbols_.SetSymbol(MapSymbolSet::kLabel, 9, &label);
+    symbols_.SetSymbol(MapSymbolSet::kLabel, 15, &label);
+    symbols_.SetLevel(2);
+    cvnSkin::LineStyle1 line;
+    line.painterType = 1;
+    TestSymbol symbol(5);
+    const cvnSkin::StyleRecord* lineLevels[1] = {&line};
+    const cvnSkin::StyleRecord* pointLevels[1] = {&symbol.style};
+    const MapPoint a = PlaneAt(10, 20);
+    const MapPoint b = PlaneAt(100, 200);
+    const double points[4] = {a.x, a.y, b.x, b.y};
+    const MapPoint hut = PlaneAt(150, 60);
+
+    LineItem road(MapDrawKindItem::kProjected);
+    road.records.push_back([&](OverlayPartC& part) {
+        part.points = points;
+        part.count = 2;
+        part.styles = SymbolVariants{lineLevels, 1};
+        part.label = u"Main";
+    });
+    PointItem waypoint(MapDrawKindItem::kProjected, 4);
+    waypoint.records.push_back([&](OverlayPartA& part) {
+        part.point[0] = hut.x;
+        part.point[1] = hut.y;
+        part.styles = SymbolVariants{pointLevels, 1};
+        part.label = u"Hut";
+    });
+    EXPECT_EQ(Draw(road), 1);
+    EXPECT_EQ(Draw(waypoint), 1);
+
+    std::vector<std::tuple<std::u16string, int32_t, int32_t, int32_t>> placed;
+    for (const auto& [key, l] : drawer().LabelLayout()->Current())
+        placed.emplace_back(l->text, l->priority, l->anchor[0], l->anchor[1]);
+    std::sort(placed.begin(), placed.end());
+    using Placed = std::tuple<std::u16string, int32_t, int32_t, int32_t>;
+    EXPECT_EQ(placed, (std::vector<Placed>{Placed{u"Hut", 15, 150, 60}, Placed{u"Main", 9, 55, 110}}));
 }
 
 TEST_F(MapViewDrawerOverlays, TheHitTestFindsPointRecordsInsideTheSquareBoundsIncluded)
