@@ -99,7 +99,7 @@ double ReferenceSeconds(GridDijkstra& reference, const GridNetwork& net, const G
     const auto begin = std::chrono::steady_clock::now();
     try {
         boost::dijkstra_shortest_paths(reference.G(), s,
-                                       boost::distance_map(distance.data())
+                                       boost::distance_map(GridDistanceMap(distance))
                                            .distance_inf(UINT64_MAX)
                                            .distance_zero(0)
                                            .distance_compare(std::less<>())

@@ -8,6 +8,7 @@
 #include "cvnRCLevelRun.h"
 #include "cvnRCMeeting.h"
 
+#include <boost/graph/adjacency_list.hpp>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -67,11 +68,16 @@ public:
     }
 
 private:
-    static void Run(const GridDijkstra::Graph& g, uint32_t source, std::vector<uint64_t>& out)
+    // Reversed, with a super-target that is rejoined per destination.
+    using Reversed = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                           boost::property<boost::edge_weight_t, uint64_t>>;
+
+    template <class Graph>
+    static void Run(const Graph& g, uint32_t source, std::vector<uint64_t>& out)
     {
         out.assign(boost::num_vertices(g), 0);
         boost::dijkstra_shortest_paths(g, source,
-                                       boost::distance_map(out.data())
+                                       boost::distance_map(GridDistanceMap(out))
                                            .distance_inf(UINT64_MAX)
                                            .distance_zero(0)
                                            .distance_compare(std::less<>()));
@@ -79,7 +85,7 @@ private:
 
     const GridNetwork& m_net;
     const GridDijkstra& m_forward;
-    GridDijkstra::Graph m_reversed;
+    Reversed m_reversed;
     std::vector<uint64_t> m_from;
     std::vector<uint64_t> m_to;
 };
