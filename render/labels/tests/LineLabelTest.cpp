@@ -649,6 +649,26 @@ TEST_F(LineLabelTest, ANewLabelNeedsSixPixelsMoreRoom)
     EXPECT_EQ(Find(7, 1)->position.state, 3);
 }
 
+// Weaker labels under the chord give way; the first one's record carries the line label.
+TEST_F(LineLabelTest, ALineLabelDisplacesWeakerOnes)
+{
+    layout->BeginFrame();
+    layout->StoreLabel(BoxLabel(50, 1, 14, 3, {90, 90, 110, 110}, u"a"));
+    layout->StoreLabel(BoxLabel(51, 1, 14, 3, {130, 95, 150, 99}, u"b"));
+    layout->StoreLabel(BoxLabel(52, 1, 14, 3, {130, 150, 150, 160}, u"c"));
+    const MapLabel* first = Find(50, 1);
+    Place({{20, 100}, {220, 100}}, 7);
+    EXPECT_EQ(Find(7, 1), first);
+    EXPECT_EQ(StoredKeys(), (KeyList{{7, 1}, {52, 1}}));
+    EXPECT_EQ(Text(*Find(7, 1)), u"");
+
+    // Nor may it displace what is stronger.
+    layout->BeginFrame();
+    layout->StoreLabel(BoxLabel(50, 1, 8, 3, {90, 90, 110, 110}, u"a"));
+    Place({{20, 100}, {220, 100}}, 7);
+    EXPECT_EQ(StoredKeys(), (KeyList{{50, 1}}));
+}
+
 TEST_F(LineLabelTest, OnePartOfAFeaturePlacedKeepsTheOthersOut)
 {
     layout->BeginFrame();
