@@ -18,7 +18,8 @@ namespace {
 int64_t FloorLength(int64_t dx, int64_t dy)
 {
     if (std::llabs(dx) >= (int64_t{1} << 31) || std::llabs(dy) >= (int64_t{1} << 31))
-        return static_cast<int64_t>(std::floor(std::hypot(static_cast<double>(dx), static_cast<double>(dy))));
+        return static_cast<int64_t>(
+            std::floor(std::hypot(static_cast<double>(dx), static_cast<double>(dy))));
     return IntSqrtFloor64(static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
 }
 
@@ -26,7 +27,8 @@ int64_t FloorLength(int64_t dx, int64_t dy)
 
 int32_t LabelLineLength(int64_t dx, int64_t dy)
 {
-    return static_cast<int32_t>(std::min<int64_t>(FloorLength(dx, dy), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::min<int64_t>(FloorLength(dx, dy), std::numeric_limits<int32_t>::max()));
 }
 
 namespace LineLabels {
@@ -143,7 +145,8 @@ LabelPoint PointAt(const Pos& p, const RunSegments& segments, bool forward)
         return {};
     const LabelSegment& first = segments.first[0];
     const LabelSegment& last = segments.first[segments.count - 1];
-    return p.segment < first.segment ? LabelPoint{first.x0, first.y0} : LabelPoint{last.x1, last.y1};
+    return p.segment < first.segment ? LabelPoint{first.x0, first.y0}
+                                     : LabelPoint{last.x1, last.y1};
 }
 
 int32_t SegmentLength(const RunSegments& segments, int32_t segment)
@@ -200,8 +203,8 @@ void BuildRuns(const LabelPoint* points, int32_t count, const std::array<int32_t
                 open = false;
             }
         };
-        if (std::max(a.x, b.x) < vr[0] || std::min(a.x, b.x) > vr[2] || std::max(a.y, b.y) < vr[1] ||
-            std::min(a.y, b.y) > vr[3]) {
+        if (std::max(a.x, b.x) < vr[0] || std::min(a.x, b.x) > vr[2] ||
+            std::max(a.y, b.y) < vr[1] || std::min(a.y, b.y) > vr[3]) {
             skip();
             continue;
         }
@@ -259,7 +262,8 @@ void BuildRuns(const LabelPoint* points, int32_t count, const std::array<int32_t
         }
 
         LabelSegment& seg = out.segments[size_t(out.segmentCount++)];
-        seg = {k, ss.x, ss.y, se.x, se.y, LabelLineLength(int64_t(se.x) - ss.x, int64_t(se.y) - ss.y)};
+        seg = {k, ss.x, ss.y, se.x, se.y,
+               LabelLineLength(int64_t(se.x) - ss.x, int64_t(se.y) - ss.y)};
         run->length = Saturate(int64_t(run->length) + seg.length);
 
         // Per-mille values count from the whole segment's ends: extend a clipped one back.
@@ -537,12 +541,14 @@ void MapLabelLayout::PlaceLabelAlongLine(MapCanvas* canvas, const LabelPoint* po
     Chord chord{};
     if (same) {
         LabelPosition old = prev->position;
-        const bool reversed = Pos{old.endSegment, old.endPermille} < Pos{old.startSegment, old.startPermille};
+        const bool reversed =
+            Pos{old.endSegment, old.endPermille} < Pos{old.startSegment, old.startPermille};
         if (reversed) {
             std::swap(old.startSegment, old.endSegment);
             std::swap(old.startPermille, old.endPermille);
         }
-        const FoundRun found = FindRun(runs, old, m.length / 2 + 1, m.length / 2 + 1 + kReplaceMargin);
+        const FoundRun found =
+            FindRun(runs, old, m.length / 2 + 1, m.length / 2 + 1 + kReplaceMargin);
         if (found.runCase != kNoRun) {
             const LabelRun& r = runs.runs[size_t(found.run)];
             const RunSegments segments = SegmentsOf(runs, found.run);

@@ -70,7 +70,12 @@ RunSegments SegmentsOf(const LineRuns& runs, int32_t run);
 
 // Where a kept label goes on this frame's runs: inside the run that holds its old centre, 20
 // pixels before the end of a run that reaches further, or 20 past the start of one behind it.
-enum RunCase : int32_t { kRunHoldsCentre = 0, kRunAfterCentre = 1, kRunBeforeCentre = 2, kNoRun = 3 };
+enum RunCase : int32_t {
+    kRunHoldsCentre = 0,
+    kRunAfterCentre = 1,
+    kRunBeforeCentre = 2,
+    kNoRun = 3,
+};
 struct FoundRun {
     int32_t runCase = kNoRun;
     int32_t run = -1;
