@@ -410,6 +410,26 @@ TEST_F(PathPieces, SegmentListsComeTurnedAndReversedOnTheBackwardSide)
     EXPECT_EQ(net.linkQueries, 1u);
     ASSERT_EQ(piece.Count(), 3u);
     EXPECT_TRUE(Same(piece.segments[1], net.Away(roads[2], 2)));   // the link's routable road
+
+    // A list that begins on a link road: its routable road's base counterparts up to the
+    // list's own start point, as the finder gives them.
+    PieceNetwork::Road upper(1, 3, 500);
+    upper.counterparts = {roads[0], roads[1], roads[2]};   // 0 -> 1 -> 2 -> 3
+    upper.counterpartStart = 0;
+    const uint32_t high = net.Add(upper);
+    PieceNetwork::Road begins(1, 3, 500);
+    begins.base = {roads[1], roads[2]};
+    begins.linked = static_cast<int32_t>(high);
+    const uint32_t first = net.Add(begins);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward);
+        piece.Clear();
+        ASSERT_TRUE(linked.AppendSegmentList({net.Away(first, 1)}, 500, forward, piece));
+        ASSERT_EQ(piece.Count(), 2u);
+        EXPECT_TRUE(Same(piece.segments[0], forward ? net.Away(roads[2], 2) : net.Away(roads[2], 3)));
+        EXPECT_TRUE(Same(piece.segments[1], forward ? net.Away(roads[1], 1) : net.Away(roads[1], 2)));
+        EXPECT_DOUBLE_EQ(piece.length, 0.5);
+    }
 }
 
 class MeetingWalk : public PathPieces {

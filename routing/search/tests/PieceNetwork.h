@@ -33,6 +33,8 @@ public:
         uint32_t speed = 0;
         std::vector<uint32_t> base;   // a composite: the base roads from a to b
         int32_t linked = -1;          // the one routable road the connection finder links
+        std::vector<uint32_t> counterparts;   // its base-level roads, from counterpartStart on
+        uint32_t counterpartStart = 0;
     };
 
     explicit PieceNetwork(uint32_t junctions)
@@ -123,21 +125,7 @@ public:
         if (unreadable.count(composite.featureId.recordNumber) != 0) {
             return 0;
         }
-        // In the composite's running sense.
-        std::vector<CRoadSegment> list;
-        uint32_t j = road.a;
-        for (const uint32_t b : road.base) {
-            list.push_back(Away(b, j));
-            j = Far(b, j);
-        }
-        if (composite.PointIndexA() != road.a) {
-            std::vector<CRoadSegment> reversed;
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                reversed.push_back(it->Reversed());
-            }
-            list.swap(reversed);
-        }
-        out.insert(out.end(), list.begin(), list.end());
+        Chain(road.base, road.a, composite.PointIndexA() != road.a, out);
         return 1;
     }
     int GetLinkedSegments(const CRoadSegment& segment, std::vector<CRoadSegment>& out) override
@@ -152,11 +140,13 @@ public:
     }
     int MapToLevel(const CRoadSegment& segment, uint32_t, std::vector<CRoadSegment>& out) override
     {
-        // A composite's base roads in its running sense; a plain road is itself.
-        if (!m_roads[segment.featureId.recordNumber].base.empty()) {
-            return GetBaseSegments(segment, 0, out);
+        // Its base-level roads in its running sense; a road without any is itself.
+        const Road& road = m_roads[segment.featureId.recordNumber];
+        if (road.counterparts.empty()) {
+            out.push_back(segment);
+        } else {
+            Chain(road.counterparts, road.counterpartStart, segment.PointIndexA() != road.a, out);
         }
-        out.push_back(segment);
         return 1;
     }
     int GetSuperArcs(const CRoadSegment& from, uint32_t, uint8_t, std::vector<cvnRCSuperArc>& out) override
@@ -185,6 +175,23 @@ public:
     std::vector<cvnRCSuperArc> superArcs;
 
 private:
+    // The roads one after the other from junction j, or the whole run turned the other way.
+    void Chain(const std::vector<uint32_t>& roads, uint32_t j, bool reversed, std::vector<CRoadSegment>& out) const
+    {
+        std::vector<CRoadSegment> list;
+        for (const uint32_t r : roads) {
+            list.push_back(Away(r, j));
+            j = Far(r, j);
+        }
+        if (reversed) {
+            for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                out.push_back(it->Reversed());
+            }
+        } else {
+            out.insert(out.end(), list.begin(), list.end());
+        }
+    }
+
     std::vector<GeoMapPoint> m_points;
     std::vector<Road> m_roads;
 };
