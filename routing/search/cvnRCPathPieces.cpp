@@ -141,6 +141,7 @@ uint32_t cvnRCPathPieces::BuildLevelPiece(const cvnRCSearchResult& result, uint3
         return kRCPieceFailed;
     }
     const bool start = side == cvnRCSide::kStart;
+    piece.segments.reserve(static_cast<size_t>(below.Count()) + (extra != nullptr ? extra->Count() : 0) + count);
     if (extra != nullptr && !extra->segments.empty()) {
         cvnRC_AppendPiece(piece, *extra, start);
     }

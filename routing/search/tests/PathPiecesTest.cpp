@@ -487,6 +487,22 @@ TEST_F(MeetingWalk, FailsWhereOnlyTheWayBackRemainsOrAMoveIsRefused)
     EXPECT_FALSE(Walk(net, r0, d, d, piece, added));      // f does not leave S's point
 }
 
+TEST_F(MeetingWalk, CostPastThirtyTwoBitsFailsRatherThanWraps)
+{
+    // Three roads of almost 2^31 each: in 32 bits the sum would wrap to a cheap walk.
+    PieceNetwork net(8);
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({1, 2, 0x7FFFFFF0});
+    net.Add({2, 3, 0x7FFFFFF0});
+    net.Add({3, 4, 0x7FFFFFF0});
+    const uint32_t d = net.Add({4, 5, 50});
+    cvnRCPathPiece piece;
+    uint32_t added = 0;
+    EXPECT_FALSE(Walk(net, r0, r1, d, piece, added));
+    EXPECT_EQ(added, 0u);
+    EXPECT_EQ(piece.Count(), 0u);
+}
+
 TEST_F(MeetingWalk, RingWithoutDsPointEndsTheWalk)
 {
     // From 2 the first usable move runs round 2 -> 3 -> 5 -> 2 for ever: D's point 4 is not on
