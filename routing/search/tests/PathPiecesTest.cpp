@@ -199,6 +199,123 @@ TEST_F(PathPieces, OneLevelRunsReSumToTheOptimum)
     EXPECT_GT(routes, 150u);
 }
 
+// The node indices of the chain that ends at node k, root first.
+std::vector<uint32_t> ChainOf(cvnRCWorkSet& set, uint32_t k)
+{
+    std::vector<uint32_t> chain{k};
+    while (set.Node(chain.back())->Parent() != kRCNoParent && chain.size() <= set.Size()) {
+        chain.push_back(set.Node(chain.back())->Parent());
+    }
+    return {chain.rbegin(), chain.rend()};
+}
+
+// Spreads a one-level chain over three levels (2 the base, then 1, then 0) as lifts leave it:
+// each upper level starts with the next node lifted along its road (mapped) or with the last
+// node below taken over as it is, its origin the last node below. The meeting node's index at
+// level 0.
+uint32_t SpreadChain(cvnRCWorkSet& set, const std::vector<uint32_t>& chain, cvnRCSide side, std::mt19937& random,
+                     std::vector<cvnRCFrontLevel>& fronts)
+{
+    const uint32_t k = static_cast<uint32_t>(chain.size() - 1);
+    uint32_t end = static_cast<uint32_t>(random() % (k + 1));   // the base level holds chain[0..end]
+    cvnRCWorkSet& base = *fronts[4 + static_cast<uint32_t>(side)].workSet;
+    for (uint32_t i = 0; i <= end; ++i) {
+        cvnRCNode n = *set.Node(chain[i]);
+        n.SetParent(i == 0 ? kRCNoParent : i - 1);
+        EXPECT_TRUE(base.Insert(n));
+    }
+    uint32_t lastBelow = end;
+    for (uint32_t level = 2; level-- > 0;) {
+        cvnRCFrontLevel& front = fronts[2 * level + static_cast<uint32_t>(side)];
+        const bool mapped = end < k && random() % 2 == 0;
+        const uint32_t first = mapped ? end + 1 : end;
+        const uint32_t last = level == 0 ? k : first + static_cast<uint32_t>(random() % (k - first + 1));
+        for (uint32_t i = first; i <= last; ++i) {
+            cvnRCNode n = *set.Node(chain[i]);
+            n.SetParent(i == first ? kRCNoParent : i - first - 1);
+            EXPECT_TRUE(front.workSet->Insert(n));
+        }
+        front.origins[0] = {lastBelow, mapped ? set.Node(chain[end])->segment : CRoadSegment(), mapped, -1};
+        lastBelow = last - first;
+        end = last;
+    }
+    return lastBelow;
+}
+
+TEST_F(PathPieces, ChainsSpreadOverThreeLevelsFeedTheSameRoute)
+{
+    GridNetwork net(40, 40, 29);
+    GridPathMap map;
+    std::mt19937 random(31);
+    uint32_t spread = 0;
+    for (uint32_t pair = 0; pair < 80; ++pair) {
+        const auto pick = [&] {
+            const uint32_t r = random() % net.RoadCount();
+            const GridNetwork::Road& road = net.RoadAt(r);
+            return GridEndpoint{r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
+        };
+        const GridEndpoint start = pick();
+        const GridEndpoint destination = pick();
+        GridSearch search(net, start, destination);
+        uint32_t cost = kRCExcludedCost;
+        if (search.Run(cost) != cvnRCLevelRun::kConnected) {
+            continue;
+        }
+        std::vector<cvnRCFrontLevel> flat;
+        flat.push_back(MakeLevel());
+        flat.push_back(MakeLevel());
+        CopyNodes(search.Set(1), flat[0]);
+        CopyNodes(search.Set(0), flat[1]);
+        cvnRCSearchResult one;
+        one.levels = 1;
+        one.levelMap = levelMap.data();
+        one.meetStart = static_cast<uint32_t>(search.Connection(0));
+        one.meetDest = static_cast<uint32_t>(search.Connection(1));
+        one.fronts = flat.data();
+        one.frontCount = 2;
+        cvnRCPathPieces onePieces(Services(net, map));
+        const uint32_t count = onePieces.CollectPieces(one);
+        ASSERT_NE(count, kRCPieceFailed);
+        if (count == 0) {
+            continue;
+        }
+        Sink expected;
+        cvnRCRouteTotals oneTotals;
+        ASSERT_EQ(onePieces.FeedRoute(one, expected, oneTotals), 1);
+
+        std::array<uint8_t, 10> map3{};
+        map3.fill(255);
+        map3[2] = 1;
+        map3[1] = 0;
+        std::vector<cvnRCFrontLevel> fronts;
+        for (uint32_t i = 0; i < 6; ++i) {
+            fronts.push_back(MakeLevel());
+        }
+        cvnRCSearchResult three;
+        three.levels = 3;
+        three.levelMap = map3.data();
+        three.meetStart = SpreadChain(search.Set(0), ChainOf(search.Set(0), one.meetStart), cvnRCSide::kStart,
+                                      random, fronts);
+        three.meetDest = SpreadChain(search.Set(1), ChainOf(search.Set(1), one.meetDest), cvnRCSide::kDestination,
+                                     random, fronts);
+        three.fronts = fronts.data();
+        three.frontCount = 6;
+        cvnRCPathPieces pieces(Services(net, map));
+        ASSERT_EQ(pieces.CollectPieces(three), count) << pair;
+        Sink fed;
+        cvnRCRouteTotals totals;
+        ASSERT_EQ(pieces.FeedRoute(three, fed, totals), 1);
+        ASSERT_EQ(fed.segments.size(), expected.segments.size());
+        for (size_t i = 0; i < fed.segments.size(); ++i) {
+            EXPECT_TRUE(Same(fed.segments[i], expected.segments[i])) << pair << " " << i;
+        }
+        EXPECT_NEAR(totals.length, oneTotals.length, 1e-9);
+        EXPECT_NEAR(totals.time, oneTotals.time, 1e-6);
+        ++spread;
+    }
+    EXPECT_GT(spread, 50u);
+}
+
 // Start side: root on 0 -> 1, node on 1 -> 2 at the base level (1); lifted along 2 -> 3 -> 4
 // into level 0 as the node on 3 -> 4, which goes on along 4 -> 5. Destination side: root on
 // 9 -> 8, node on 8 -> 7 at the base level; lifted along 7 -> 6 -> 5 as the node on 6 -> 5. The
