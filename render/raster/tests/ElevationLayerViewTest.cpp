@@ -217,9 +217,11 @@ TEST_F(ElevationOnView, FramesKeepTheirAccessAndMemoryAndAnotherViewGetsItsOwn)
     FixtureLayer layer(2);
     layer.data = ReliefData();
     ASSERT_TRUE(layer.BuildPalette(ramp_.data(), ramp_.size()));
-    for (int frame = 0; frame < 5; ++frame) {
+    // A hundred frames on one access and one block of tile memory (LeakSanitizer sees the rest).
+    for (int frame = 0; frame < 100; ++frame) {
         ASSERT_TRUE(Prepare(layer)) << frame;
         ASSERT_TRUE(layer.DrawTint(View()));
+        ASSERT_TRUE(layer.DrawShade(View()));
     }
     EXPECT_EQ(layer.accessesMade, 1);
 
