@@ -54,8 +54,8 @@ MapViewDrawer::MapViewDrawer(const CMapList* list) : mapList(list)
     itemProtocol[MapDrawKindItem::kSymbol].part = &symbolReader;
 
     raster = std::make_unique<RasterLayerDrawer>(rasterSource);
-    elevation[0] = std::make_unique<ElevationLayer>();
-    elevation[1] = std::make_unique<ElevationLayer>();
+    elevation[0] = std::make_unique<ElevationLayer>(2);
+    elevation[1] = std::make_unique<ElevationLayer>(0);
 }
 
 MapViewDrawer::~MapViewDrawer()
@@ -134,9 +134,8 @@ void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet
     auto* dual = dynamic_cast<DualCanvas*>(target);
     painters.highQuality = dual != nullptr ? &dual->highQuality : nullptr;
 
-    // Released: made anew, so no tile or palette of the old target stays.
-    elevation[0] = std::make_unique<ElevationLayer>();
-    elevation[1] = std::make_unique<ElevationLayer>();
+    elevation[0]->Release();
+    elevation[1]->Release();
 
     EnsureSavedBackground();
     rasterSource.SetView(ViewTransform());

@@ -46,6 +46,8 @@ TEST(MapViewDrawerCreation, StartsWithEveryFlagSetAndNoTarget)
     EXPECT_NE(drawer.Elevation(0), nullptr);
     EXPECT_NE(drawer.Elevation(1), nullptr);
     EXPECT_NE(drawer.Elevation(0), drawer.Elevation(1));
+    EXPECT_EQ(drawer.Elevation(0)->Kind(), 2);
+    EXPECT_EQ(drawer.Elevation(1)->Kind(), 0);
 
     // One part record per item kind, of that kind's layout, and the protocol reads each kind's.
     EXPECT_NE(dynamic_cast<OverlayPartC*>(&drawer.PartReader(MapDrawKindItem::kStyled)), nullptr);
