@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ElevationLayer.h"
+#include "FeatureFacts.h"
 #include "GroundProjection.h"
 #include "MapDrawItem.h"
 #include "MapImage.h"
@@ -53,6 +54,15 @@ static_assert(sizeof(MarkedFeature) == 12);
 // (left, top, right, bottom) in pixels.
 struct FrameRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The annotation of a point feature, read for drawing it.
+struct PointAnnotation {
+    static constexpr int32_t kUnusable = 6;
+    int32_t kind = kUnusable;
+    char16_t text[MapLabelLayout::kTextUnits] = {};  // kinds 0 and 3, UTF-16
+    AnchoredTextRecord anchored;                    // kind 3
+    LightSectorRecord light;                        // kind 4
 };
 
 class MapViewDrawer {
@@ -141,6 +151,28 @@ public:
     const MapImage* SavedBackground() const { return savedBackground; }
     bool SavedBackgroundInEngineMemory() const;
 
+    // ---- Feature drawing ----
+    // A decoded map-embedded icon of the process-wide cache.
+    struct IconEntry {
+        int32_t number = -1;
+        MapImage image;
+        std::unique_ptr<uint16_t[]> pixels;
+        int16_t hotspotX = 0;
+        int16_t hotspotY = 0;
+    };
+    // Where features are read; none is the map service's own reader. Not owned.
+    void SetFeatureFacts(FeatureFacts* facts) { featureFacts = facts; }
+    FeatureFacts& Facts() const;
+    // The cache's entry of a type 35 feature's icon, decoded on first use; none without an icon
+    // or when it cannot be decoded.
+    IconEntry* GetCachedIcon(MapCanvas* target, CFeatureHandle& feature);
+    static size_t CachedIconCount();
+    // Kind 6 when the feature has no usable annotation.
+    PointAnnotation ReadAnnotation(CFeatureHandle& feature) const;
+    static void DrawAnnotation(const PointAnnotation& annotation, MapCanvas* target, const MapSymbolSet* symbols,
+                               MapLabelLayout* layout, const PerspectiveProjection* tilted, int32_t x, int32_t y,
+                               double rotation);
+
     int32_t queryMode = 1;
     uint8_t labelsFlag = 1;
     std::array<uint8_t, kDisplayCategories> displayFlags{1, 1, 1, 1, 1, 1};
@@ -177,7 +209,7 @@ private:
     int32_t RunDisplayList();
     void DrawHighlights();
 
-    // Category routines; the feature drawings themselves are not built yet.
+    // Category routines: 11, 12 and 13 draw (MapViewDrawerFeatures.cpp); 15 and 16 not yet.
     int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawPointFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawAreaFeature(CFeatureHandle& feature, const CViewTransform& transform);
@@ -219,4 +251,8 @@ private:
     RasterViewArea visibleArea;
     std::array<int32_t, 2> panOffset{};
     std::vector<MarkedFeature> markers;
+
+    // Feature drawing: the colour of a line or area from its colour number.
+    uint32_t FeatureColour(CFeatureHandle& feature, int32_t featureClass) const;
+    FeatureFacts* featureFacts = nullptr;
 };

@@ -1,0 +1,108 @@
+#include "FeatureFacts.h"
+
+#include "CFeatureCursor.h"
+#include "CFeatureHandle.h"
+#include "CFeatureReader.h"
+#include "CFeatureRecords.h"
+
+#include <memory>
+
+namespace {
+
+const CFeatureAttrRecord* AttributesOf(CFeatureHandle& feature)
+{
+    CFeatureCursor* cursor = feature.Item() != nullptr ? feature.GetRecord()->Cursor() : nullptr;
+    return cursor != nullptr ? cursor->GetAttributeRecord() : nullptr;
+}
+
+CFeatureReader* ReaderOf(CFeatureHandle& feature)
+{
+    return feature.Item() != nullptr ? feature.GetRecord()->GetGeometryReader() : nullptr;
+}
+
+}  // namespace
+
+MapServiceFeatureFacts& MapServiceFeatureFacts::Instance()
+{
+    static MapServiceFeatureFacts facts;
+    return facts;
+}
+
+uint16_t MapServiceFeatureFacts::TypeCode(CFeatureHandle& feature) { return feature.GetTypeCode(); }
+
+int32_t MapServiceFeatureFacts::ColourNumber(CFeatureHandle& feature) { return feature.GetClass(); }
+
+// The layer's codes of class words 256 to 263 are the map's own colours.
+int32_t MapServiceFeatureFacts::MapColour(CFeatureHandle& feature) { return feature.GetLayerValue(); }
+
+// The symbol set's classes are the map list's engine layers.
+int32_t MapServiceFeatureFacts::FeatureClass(CFeatureHandle& feature)
+{
+    const CFeatureAttrRecord* attributes = AttributesOf(feature);
+    return attributes != nullptr ? attributes->LayerIndex() : -1;
+}
+
+int32_t MapServiceFeatureFacts::LabelType(CFeatureHandle& feature)
+{
+    CFeatureReader* reader = ReaderOf(feature);
+    return reader != nullptr && reader->HasLabelFlag() != 0 ? feature.GetLabelKind() : 0;
+}
+
+MapLabelKey MapServiceFeatureFacts::LabelKey(CFeatureHandle& feature)
+{
+    FeatureIdRecord id;
+    feature.GetRecord()->GetId(&id);
+    const CFeatureAttrRecord* attributes = AttributesOf(feature);
+    MapLabelKey key;
+    key.id = id.idValue;
+    key.subKey = attributes != nullptr ? static_cast<uint16_t>(attributes->LayerIndex()) : 0;
+    key.extra = id.idWord;
+    return key;
+}
+
+const CShapeSet* MapServiceFeatureFacts::Shapes(CFeatureHandle& feature, int32_t level)
+{
+    return feature.GetShapeSet(level, false);
+}
+
+bool MapServiceFeatureFacts::GeometryEnds(CFeatureHandle& feature, MapPoint* first, MapPoint* last)
+{
+    CFeatureReader* reader = ReaderOf(feature);
+    GeoPoint* points = nullptr;
+    uint16_t count = 0;
+    if (reader == nullptr || reader->GetPoints(&points, &count) == 0)
+        return false;
+    const std::unique_ptr<GeoPoint[]> owned(points);
+    if (count == 0)
+        return false;
+    *first = MapPoint{points[0].x, -points[0].y};
+    *last = MapPoint{points[count - 1].x, -points[count - 1].y};
+    return true;
+}
+
+bool MapServiceFeatureFacts::Bounds(CFeatureHandle& feature, MapBox* out)
+{
+    CFeatureReader* reader = ReaderOf(feature);
+    if (reader == nullptr)
+        return false;
+    CGeoBox box{};
+    reader->GetExtent(&box);
+    if (!(box.minX <= box.maxX && box.minY <= box.maxY))
+        return false;
+    out->minX = box.minX;
+    out->maxX = box.maxX;
+    out->minY = -box.maxY;
+    out->maxY = -box.minY;
+    return true;
+}
+
+int32_t MapServiceFeatureFacts::IconNumber(CFeatureHandle& feature) { return feature.GetSymbolRef(); }
+
+void MapServiceFeatureFacts::Decode(CFeatureHandle& feature, const char* text, char16_t* out, size_t units)
+{
+    if (out == nullptr || units == 0)
+        return;
+    out[0] = 0;
+    if (text != nullptr)
+        feature.GetRecord()->Comparator().DecodeString(text, out, units, 0);
+}
