@@ -77,9 +77,9 @@ public:
 
     // The screen shapes at a level of detail (0 full, 3 reduced); none when they cannot be built.
     virtual const CShapeSet* Shapes(CFeatureHandle& feature, int32_t level) = 0;
-    // The first and the last point of the full geometry, view-plane (longitude, minus latitude).
+    // The first and the last point of the full geometry, as the view transform takes them.
     virtual bool GeometryEnds(CFeatureHandle& feature, MapPoint* first, MapPoint* last) = 0;
-    // The bounding box, view-plane.
+    // The bounding box, as the view transform takes it.
     virtual bool Bounds(CFeatureHandle& feature, MapBox* out) = 0;
 
     // Icon code - 256 in the low 16 bits, the map index in the high 16 bits; -1 without an icon.

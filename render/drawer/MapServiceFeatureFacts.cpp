@@ -75,8 +75,9 @@ bool MapServiceFeatureFacts::GeometryEnds(CFeatureHandle& feature, MapPoint* fir
     const std::unique_ptr<GeoPoint[]> owned(points);
     if (count == 0)
         return false;
-    *first = MapPoint{points[0].x, -points[0].y};
-    *last = MapPoint{points[count - 1].x, -points[count - 1].y};
+    // The session's projection takes the degrees as they are, as its shape builder does.
+    *first = MapPoint{points[0].x, points[0].y};
+    *last = MapPoint{points[count - 1].x, points[count - 1].y};
     return true;
 }
 
@@ -89,10 +90,7 @@ bool MapServiceFeatureFacts::Bounds(CFeatureHandle& feature, MapBox* out)
     reader->GetExtent(&box);
     if (!(box.minX <= box.maxX && box.minY <= box.maxY))
         return false;
-    out->minX = box.minX;
-    out->maxX = box.maxX;
-    out->minY = -box.maxY;
-    out->maxY = -box.minY;
+    *out = MapBox{box.minX, box.maxX, box.minY, box.maxY};
     return true;
 }
 
