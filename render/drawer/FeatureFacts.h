@@ -4,6 +4,7 @@
 // MapServiceFeatureFacts, which answers "none" for what this engine's map data does not hold.
 #pragma once
 
+#include "CFeatureLabelRecord.h"
 #include "CViewTransform.h"
 #include "MapLabelLayout.h"
 
@@ -43,6 +44,14 @@ struct FeatureIconData {
     std::vector<uint8_t> maskPlane;
     int16_t hotspotX = 0;
     int16_t hotspotY = 0;
+};
+
+// A free text of the map: its text kind, its 8-bit text and where the view places it (the box in
+// map units and the anchor code; the name is not used).
+struct FeatureTextLabel {
+    int32_t kind = 0;
+    std::string text;
+    CFeatureLabelRecord placement;
 };
 
 class FeatureFacts {
@@ -86,6 +95,9 @@ public:
     virtual int32_t IconNumber(CFeatureHandle& feature) = 0;
     virtual bool IconData(CFeatureHandle& feature, FeatureIconData* out) = 0;
 
+    // The text of a text feature; false when it has none.
+    virtual bool TextLabel(CFeatureHandle& feature, FeatureTextLabel* out) = 0;
+
     // An 8-bit text of the feature's map in UTF-16, zero-terminated within units.
     virtual void Decode(CFeatureHandle& feature, const char* text, char16_t* out, size_t units) = 0;
 };
@@ -113,5 +125,6 @@ public:
     bool Bounds(CFeatureHandle& feature, MapBox* out) override;
     int32_t IconNumber(CFeatureHandle& feature) override;
     bool IconData(CFeatureHandle&, FeatureIconData*) override { return false; }
+    bool TextLabel(CFeatureHandle& feature, FeatureTextLabel* out) override;
     void Decode(CFeatureHandle& feature, const char* text, char16_t* out, size_t units) override;
 };

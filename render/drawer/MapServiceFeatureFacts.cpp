@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uint8_t kCentredText = 0x10;
+
 const CFeatureAttrRecord* AttributesOf(CFeatureHandle& feature)
 {
     CFeatureCursor* cursor = feature.Item() != nullptr ? feature.GetRecord()->Cursor() : nullptr;
@@ -95,6 +97,28 @@ bool MapServiceFeatureFacts::Bounds(CFeatureHandle& feature, MapBox* out)
 }
 
 int32_t MapServiceFeatureFacts::IconNumber(CFeatureHandle& feature) { return feature.GetSymbolRef(); }
+
+// The map gives a text's name and its box; it is centred there, the map having no anchor codes.
+bool MapServiceFeatureFacts::TextLabel(CFeatureHandle& feature, FeatureTextLabel* out)
+{
+    CFeatureReader* reader = ReaderOf(feature);
+    const char* name = reader != nullptr ? feature.GetRecord()->GetName() : nullptr;
+    if (name == nullptr || name[0] == 0)
+        return false;
+    CMapBox box{};
+    reader->GetBoundsRaw(&box);
+    if (box.minX > box.maxX || box.minY > box.maxY)
+        return false;
+    out->kind = feature.GetLabelKind();
+    out->text = name;
+    out->placement = CFeatureLabelRecord{};
+    out->placement.box[0] = box.minX;
+    out->placement.box[1] = box.minY;
+    out->placement.box[2] = box.maxX;
+    out->placement.box[3] = box.maxY;
+    out->placement.anchorCode = kCentredText;
+    return true;
+}
 
 void MapServiceFeatureFacts::Decode(CFeatureHandle& feature, const char* text, char16_t* out, size_t units)
 {

@@ -306,7 +306,6 @@ int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
 void MapViewDrawer::DrawHighlights() {}
 
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawTextFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::DrawSpotFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature17(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature18(CFeatureHandle&, const CViewTransform&) { return 1; }

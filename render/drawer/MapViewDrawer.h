@@ -209,7 +209,7 @@ private:
     int32_t RunDisplayList();
     void DrawHighlights();
 
-    // Category routines: 11, 12 and 13 draw (MapViewDrawerFeatures.cpp); 15 and 16 not yet.
+    // Category routines: 11, 12, 13 and 15 draw (MapViewDrawerFeatures.cpp); 16 not yet.
     int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawPointFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawAreaFeature(CFeatureHandle& feature, const CViewTransform& transform);

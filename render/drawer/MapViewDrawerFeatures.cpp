@@ -1,9 +1,10 @@
 // The drawings of single map features: lines, points with their annotations and embedded icons,
-// and areas.
+// areas and the map's free texts.
 #include "MapViewDrawer.h"
 
 #include "CFeatureHandle.h"
 #include "CFeatureShapes.h"
+#include "CGeoSelection.h"
 #include "CViewTransform.h"
 #include "FeatureFacts.h"
 #include "MapCanvas.h"
@@ -413,5 +414,33 @@ int32_t MapViewDrawer::DrawAreaFeature(CFeatureHandle& feature, const CViewTrans
     const uint8_t* flags = area->flags.size() >= points.size() ? area->flags.data() : nullptr;
     painters.DrawFeature(style, points.data(), static_cast<uint32_t>(points.size()), colour, flags, nullptr,
                          static_cast<uint32_t>(currentBucket));
+    return 1;
+}
+
+int32_t MapViewDrawer::DrawTextFeature(CFeatureHandle& feature, const CViewTransform& transform)
+{
+    if (displayFlags[4] == 0 || labelLayout == nullptr || symbolSet == nullptr)
+        return 1;
+    FeatureFacts& facts = Facts();
+    FeatureTextLabel label;
+    if (!facts.TextLabel(feature, &label) || label.text.empty())
+        return 1;
+    // At most 255 characters and the terminating zero.
+    char16_t text[MapLabelLayout::kTextUnits] = {};
+    facts.Decode(feature, label.text.c_str(), text, MapLabelLayout::kTextUnits);
+    const int32_t kind = MapLabelLayout::LabelKindFor(MapLabelLayout::kGroupText, facts.TypeCode(feature), label.kind);
+    const bool shield = kind == MapLabelLayout::kKindShield;
+    const auto* style = dynamic_cast<const cvnSkin::TextStyle*>(shield ? symbolSet->GetShieldSymbol(label.kind)
+                                                                        : symbolSet->GetLabelSymbol(kind));
+    if (style == nullptr)
+        return 0;
+    const IntRect box = PlaceIcon(label.placement, style->GetTextWidth(text), style->GetTextHeight(), transform);
+    if (shield) {
+        const int32_t x = static_cast<int32_t>((int64_t{box.left} + box.right) / 2);
+        const int32_t y = static_cast<int32_t>((int64_t{box.top} + box.bottom) / 2);
+        labelLayout->PlacePointLabel(x, y, text, kind, label.kind);
+    } else {
+        labelLayout->PlacePointLabel(box.left, box.bottom, text, kind, kPlainLabelSymbol);
+    }
     return 1;
 }

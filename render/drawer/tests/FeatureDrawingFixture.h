@@ -47,6 +47,8 @@ struct FakeFeature {
     int32_t iconNumber = -1;
     bool hasIcon = false;
     FeatureIconData icon;
+    bool hasText = false;
+    FeatureTextLabel text;
 
     // What the drawing asked for.
     std::vector<int32_t> levelsAsked;
@@ -126,6 +128,11 @@ public:
         *out = feature.icon;
         return feature.hasIcon;
     }
+    bool TextLabel(CFeatureHandle& f, FeatureTextLabel* out) override
+    {
+        *out = Of(f).text;
+        return Of(f).hasText;
+    }
     void Decode(CFeatureHandle&, const char* text, char16_t* out, size_t units) override
     {
         size_t i = 0;
@@ -193,6 +200,7 @@ protected:
     {
         projection_.SetupFromScale({120, 160}, {10.0, 50.0}, 3000.0, CProjection::kPixelsPerUnit);
         projection_.SetBounds({0, 0, kWidth, kHeight});
+        projection_.SetGrid({1e-5, 1e-5, 0.0, 0.0}, {9.5, 10.5, 49.5, 50.5});
         drawer_.AttachTarget(&canvas_, nullptr, &symbols_);
         drawer_.SetFeatureFacts(&facts_);
 
