@@ -95,6 +95,9 @@ public:
     virtual int32_t IconNumber(CFeatureHandle& feature) = 0;
     virtual bool IconData(CFeatureHandle& feature, FeatureIconData* out) = 0;
 
+    // The brand of a point of interest; -1 without one.
+    virtual int32_t BrandNumber(CFeatureHandle& feature) = 0;
+
     // The text of a text feature; false when it has none.
     virtual bool TextLabel(CFeatureHandle& feature, FeatureTextLabel* out) = 0;
 
@@ -103,7 +106,7 @@ public:
 };
 
 // The reader over the map service's feature handles. This engine's map data carries no
-// annotation parts, depth records or embedded icon planes: those read as none.
+// annotation parts, depth records, brands or embedded icon planes: those read as none.
 class MapServiceFeatureFacts final : public FeatureFacts {
 public:
     static MapServiceFeatureFacts& Instance();
@@ -126,5 +129,6 @@ public:
     int32_t IconNumber(CFeatureHandle& feature) override;
     bool IconData(CFeatureHandle&, FeatureIconData*) override { return false; }
     bool TextLabel(CFeatureHandle& feature, FeatureTextLabel* out) override;
+    int32_t BrandNumber(CFeatureHandle&) override { return -1; }
     void Decode(CFeatureHandle& feature, const char* text, char16_t* out, size_t units) override;
 };

@@ -13,15 +13,20 @@
 #include "PainterSet.h"
 #include "RasterImageSource.h"
 #include "RasterLayerDrawer.h"
+#include "SymbolClusterIndex.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CFeatureHandle;
+namespace cvnSkin {
+class SymbolStyle;
+}
 class CMapList;
 class CMapView;
 class CViewTransform;
@@ -32,7 +37,6 @@ class MapCanvas;
 class MapLabelLayout;
 class MapSymbolSet;
 class PointObjectCollector;
-class SymbolClusterIndex;
 struct CMapItemRef;
 
 // One step of the frame's display list.
@@ -160,6 +164,18 @@ public:
         int16_t hotspotX = 0;
         int16_t hotspotY = 0;
     };
+    // A point-of-interest symbol as the cluster index groups it: its importance is the style's
+    // value word.
+    class SpotSymbol final : public ClusterSymbol {
+    public:
+        explicit SpotSymbol(const cvnSkin::SymbolStyle* style) : m_style(style) {}
+        uint32_t Importance() const override;
+        void GetSize(int32_t* width, int32_t* height) const override;
+        const cvnSkin::SymbolStyle* Style() const { return m_style; }
+
+    private:
+        const cvnSkin::SymbolStyle* m_style;
+    };
     // Where features are read; none is the map service's own reader. Not owned.
     void SetFeatureFacts(FeatureFacts* facts) { featureFacts = facts; }
     FeatureFacts& Facts() const;
@@ -209,7 +225,7 @@ private:
     int32_t RunDisplayList();
     void DrawHighlights();
 
-    // Category routines: 11, 12, 13 and 15 draw (MapViewDrawerFeatures.cpp); 16 not yet.
+    // Category routines; 11, 12, 13, 15 and 16 in MapViewDrawerFeatures.cpp.
     int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawPointFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawAreaFeature(CFeatureHandle& feature, const CViewTransform& transform);
@@ -255,4 +271,9 @@ private:
     // Feature drawing: the colour of a line or area from its colour number.
     uint32_t FeatureColour(CFeatureHandle& feature, int32_t featureClass) const;
     FeatureFacts* featureFacts = nullptr;
+    // The cluster index's symbols of the styles met so far; they go with its groups.
+    const SpotSymbol* SpotSymbolOf(const cvnSkin::SymbolStyle* style);
+    std::unordered_map<const cvnSkin::SymbolStyle*, std::unique_ptr<SpotSymbol>> spotSymbols;
+    // The frame's geographic box as the cluster groups keep it.
+    GeoBox spotViewBox{};
 };

@@ -1,5 +1,5 @@
 // The drawings of single map features: lines, points with their annotations and embedded icons,
-// areas and the map's free texts.
+// areas, the map's free texts and points of interest.
 #include "MapViewDrawer.h"
 
 #include "CFeatureHandle.h"
@@ -10,6 +10,7 @@
 #include "MapCanvas.h"
 #include "MapLabelLayout.h"
 #include "MapSymbolSet.h"
+#include "PointObjectCollector.h"
 #include "cvnSkinStyles.h"
 
 #include <cmath>
@@ -442,5 +443,53 @@ int32_t MapViewDrawer::DrawTextFeature(CFeatureHandle& feature, const CViewTrans
     } else {
         labelLayout->PlacePointLabel(box.left, box.bottom, text, kind, kPlainLabelSymbol);
     }
+    return 1;
+}
+
+uint32_t MapViewDrawer::SpotSymbol::Importance() const { return static_cast<uint32_t>(m_style->value); }
+
+void MapViewDrawer::SpotSymbol::GetSize(int32_t* width, int32_t* height) const { m_style->GetSize(*width, *height); }
+
+const MapViewDrawer::SpotSymbol* MapViewDrawer::SpotSymbolOf(const cvnSkin::SymbolStyle* style)
+{
+    auto found = spotSymbols.find(style);
+    if (found != spotSymbols.end())
+        return found->second.get();
+    std::unique_ptr<SpotSymbol> symbol(new (std::nothrow) SpotSymbol(style));
+    if (symbol == nullptr)
+        return nullptr;
+    try {
+        return spotSymbols.emplace(style, std::move(symbol)).first->second.get();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int32_t MapViewDrawer::DrawSpotFeature(CFeatureHandle& feature, const CViewTransform&)
+{
+    FeatureFacts& facts = Facts();
+    const CShapeSet* shapes = facts.Shapes(feature, kReducedDetail);
+    const CShapeRef* ref = shapes != nullptr ? shapes->GetPointRef() : nullptr;
+    const CPointShape* point = ref != nullptr ? ref->GetPoints() : nullptr;
+    if (point == nullptr || symbolSet == nullptr || pointCollector == nullptr)
+        return 1;
+    const cvnSkin::StyleRecord* style = symbolSet->GetBrandSymbol(facts.BrandNumber(feature));
+    if (style == nullptr)
+        style = symbolSet->GetPoiSymbol(facts.TypeCode(feature));
+    const auto* symbolStyle = dynamic_cast<const cvnSkin::SymbolStyle*>(style);
+    const SpotSymbol* symbol = symbolStyle != nullptr ? SpotSymbolOf(symbolStyle) : nullptr;
+    if (symbol == nullptr)
+        return 1;
+    // Drawn later, with the groups of the cluster step.
+    if (painters.perspective != 0) {
+        pointCollector->AddAtMap(projection, point->point.x, point->point.y, symbol);
+        return 1;
+    }
+    MapBox box{};
+    if (!facts.Bounds(feature, &box))
+        return 1;
+    const ClusterGeoPoint position{(box.minX + box.maxX) * 0.5, (box.minY + box.maxY) * 0.5};
+    spotViewBox = {visibleArea.north, visibleArea.west, visibleArea.south, visibleArea.east};
+    pointCollector->AddAtScreen(point->point.x, point->point.y, symbol, position, spotViewBox);
     return 1;
 }

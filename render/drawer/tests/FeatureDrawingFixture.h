@@ -49,6 +49,7 @@ struct FakeFeature {
     FeatureIconData icon;
     bool hasText = false;
     FeatureTextLabel text;
+    int32_t brand = -1;
 
     // What the drawing asked for.
     std::vector<int32_t> levelsAsked;
@@ -128,6 +129,7 @@ public:
         *out = feature.icon;
         return feature.hasIcon;
     }
+    int32_t BrandNumber(CFeatureHandle& f) override { return Of(f).brand; }
     bool TextLabel(CFeatureHandle& f, FeatureTextLabel* out) override
     {
         *out = Of(f).text;
