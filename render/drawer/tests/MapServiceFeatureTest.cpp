@@ -1,4 +1,4 @@
-// Line features of a real map session over layer files written by the fixture writers, read
+// Point and line features of a real map session over layer files written by the fixture writers, read
 // through the map service's own feature reader and drawn by the drawer's line routine.
 #include "CBlockArena.h"
 #include "CFeatureAccess.h"
@@ -17,6 +17,7 @@
 #include "MapItemSessionDouble.h"
 #include "MapSymbolSet.h"
 #include "MapViewDrawer.h"
+#include "SymbolClusterIndex.h"
 #include "SessionSetup.h"
 #include "cvnSkinStyles.h"
 
@@ -31,7 +32,8 @@ namespace {
 
 using namespace cvnLayerQueryTesting;
 
-constexpr uint16_t kLineLayer = 0;
+constexpr uint16_t kPointLayer = 0;
+constexpr uint16_t kLineLayer = 1;
 constexpr IntRect kView{0, 0, 200, 200};
 constexpr IntRect kNoFilter{0, 0, 0, 0};
 
@@ -48,9 +50,20 @@ public:
     std::vector<uint32_t> colours;
 };
 
-// One line layer over the records' grid (8..9 E, 45..46 N), item type 0, shown on a 200 x 200
-// view; the drawer draws on a canvas of that size.
-class MapServiceLineFeature : public cvnLayerTesting::LayerTest {
+class RecordingSymbolPainter final : public SymbolPainter {
+public:
+    using SymbolPainter::SymbolPainter;
+    int32_t Draw(const PainterPoint& point, const cvnSkin::StyleRecord*) override
+    {
+        at.push_back(point);
+        return 1;
+    }
+    std::vector<PainterPoint> at;
+};
+
+// A point layer (item type 0) and a line layer (item type 1) over the records' grid (8..9 E,
+// 45..46 N), shown on a 200 x 200 view; the drawer draws on a canvas of that size.
+class MapServiceFeature : public cvnLayerTesting::LayerTest {
 protected:
     void SetUp() override
     {
@@ -61,25 +74,26 @@ protected:
         EngSetCellWalkServices(&walks_);
         SetGridScale(scale_);
         walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(33, 0, 13)};
+        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13)};
         for (auto& layer : layers)
             PlaceOnGrid(layer.header);
         MakeMapSet(layers);
         ASSERT_EQ(SetupAll(), 1);
         ASSERT_TRUE(CreateQueryParts(data_));
 
-        items_.layers = {cvnItemTesting::PlainLayer()};
-        items_.layers[kLineLayer].phases[1] = {0, 1};
-        items_.present = {true};
-        items_.types = {cvnItemTesting::Type(13, kLineLayer)};
-        items_.positions = {0};
+        items_.layers = {cvnItemTesting::PlainLayer(), cvnItemTesting::PlainLayer()};
+        items_.layers[kPointLayer].phases[1] = {0, 1};
+        items_.layers[kLineLayer].phases[1] = {1, 1};
+        items_.present = {true, true};
+        items_.types = {cvnItemTesting::Type(11, kPointLayer), cvnItemTesting::Type(13, kLineLayer)};
+        items_.positions = {0, 1};
 
         cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
         engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
         ASSERT_NE(engineState_, nullptr);
         MapSessionSet set = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_, &data_);
         set.layers = layerTable_;
-        set.layerCount = 1;
+        set.layerCount = 2;
         set.itemData = &items_;
         session_ = CMapSession::Open(set, {}, "Map", false);
         ASSERT_NE(session_, nullptr);
@@ -95,6 +109,17 @@ protected:
         painter_ = new RecordingPainter(&drawer_->Painters());
         delete drawer_->Painters().linePainters[1];
         drawer_->Painters().linePainters[1] = painter_;
+        symbolPainter_ = new RecordingSymbolPainter(&drawer_->Painters());
+        delete drawer_->Painters().symbolPainters[1];
+        drawer_->Painters().symbolPainters[1] = symbolPainter_;
+        pointStyle_.kind = 2;
+        pointStyle_.painterType = 1;
+        symbols_.AllocSymbolTable(MapSymbolSet::kPoint, 64);
+        symbols_.AllocSymbolTable(MapSymbolSet::kPoi, 64);
+        for (int32_t i = 0; i < 64; ++i) {
+            symbols_.SetSymbol(MapSymbolSet::kPoint, i, &pointVariants_);
+            symbols_.SetSymbol(MapSymbolSet::kPoi, i, &pointVariants_);
+        }
     }
     void TearDown() override
     {
@@ -111,12 +136,12 @@ protected:
         EngSetRecordDecoderKinds(nullptr);
         LayerTest::TearDown();
     }
-    // Handles on the walked line features.
-    std::vector<std::unique_ptr<CFeatureHandle>> Handles(CFeatureAccess& access)
+    // Handles on the walked features of an item type.
+    std::vector<std::unique_ptr<CFeatureHandle>> Handles(CFeatureAccess& access, uint16_t itemType)
     {
         std::vector<std::unique_ptr<CFeatureHandle>> out;
         CMapItemList* list = session_->GetItemList();
-        CMapItemQuery* query = list->GetQueryFor({CMapItemList::kItemType, 0, 0});
+        CMapItemQuery* query = list->GetQueryFor({CMapItemList::kItemType, itemType, 0});
         CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
         if (features == nullptr || features->BeginQuery(nullptr, nullptr) == 0)
             return out;
@@ -135,13 +160,13 @@ protected:
     CCoordScale scale_;
     CCoordSystem coords_{1.0, &scale_};
     cvnItemTesting::ItemSession items_;
-    LayerSlotRecord slots_[1] = {{"lines", 1, 13, 0, 0, 0, 0}};
-    const uint16_t typeSlots_[1] = {0};
-    LayerTypeRecord types_[1] = {{"all", 1, 0, 0, typeSlots_, 1}};
-    LayerMapRecord maps_[1] = {{1, 0, 1, 0, {}}};
+    LayerSlotRecord slots_[2] = {{"points", 1, 11, 0, 0, 0, 0}, {"lines", 1, 13, 0, 0, 1, 0}};
+    const uint16_t typeSlots_[2] = {0, 1};
+    LayerTypeRecord types_[1] = {{"all", 1, 0, 0, typeSlots_, 2}};
+    LayerMapRecord maps_[1] = {{1, 0, 2, 0, {}}};
     LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
-    uint8_t defaults_[1] = {1};
-    CLayerTableEntry layerTable_[1] = {{{0, 0}, 0, 0, 13}};
+    uint8_t defaults_[2] = {1, 1};
+    CLayerTableEntry layerTable_[2] = {{{0, 0}, 0, 0, 11}, {{0, 0}, 0, 0, 13}};
     LayerStateMapData mapData_{};
     cvnSessionTesting::SquareStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
@@ -154,16 +179,20 @@ protected:
     cvnSkin::LineStyle1 lineStyle_;
     const cvnSkin::StyleRecord* levels_[1] = {&lineStyle_};
     SymbolVariants variants_{levels_, 1};
+    cvnSkin::SymbolStyle1 pointStyle_;
+    const cvnSkin::StyleRecord* pointLevels_[1] = {&pointStyle_};
+    SymbolVariants pointVariants_{pointLevels_, 1};
     std::unique_ptr<MapViewDrawer> drawer_;
     RecordingPainter* painter_ = nullptr;
+    RecordingSymbolPainter* symbolPainter_ = nullptr;
 };
 
-TEST_F(MapServiceLineFeature, WalkedLinesAreDrawnAsTheirShapesAndSmallOnesAsOneSegment)
+TEST_F(MapServiceFeature, WalkedLinesAreDrawnAsTheirShapesAndSmallOnesAsOneSegment)
 {
     CMapItemList* list = session_->GetItemList();
     ASSERT_EQ(list->CollectInBox(kView, 0, 0, kNoFilter), 1);
     CFeatureAccess access(list, nullptr);
-    const std::vector<std::unique_ptr<CFeatureHandle>> handles = Handles(access);
+    const std::vector<std::unique_ptr<CFeatureHandle>> handles = Handles(access, 1);
     ASSERT_GT(handles.size(), 5u);
     const CViewTransform transform(&session_->Projection());
     MapServiceFeatureFacts& facts = MapServiceFeatureFacts::Instance();
@@ -207,6 +236,44 @@ TEST_F(MapServiceLineFeature, WalkedLinesAreDrawnAsTheirShapesAndSmallOnesAsOneS
         EXPECT_LE(std::abs(painter_->drawn[0][1].x - full.back().x), 1);
         EXPECT_LE(std::abs(painter_->drawn[0][1].y - full.back().y), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapServiceFeature, WalkedPointsWithoutIconDrawNothingAndAreCollectedAsSpotsAtTheirPoint)
+{
+    CMapItemList* list = session_->GetItemList();
+    ASSERT_EQ(list->CollectInBox(kView, 0, 0, kNoFilter), 1);
+    CFeatureAccess access(list, nullptr);
+    const std::vector<std::unique_ptr<CFeatureHandle>> handles = Handles(access, 0);
+    ASSERT_GT(handles.size(), 5u);
+    const CViewTransform transform(&session_->Projection());
+    MapServiceFeatureFacts& facts = MapServiceFeatureFacts::Instance();
+    const size_t icons = MapViewDrawer::CachedIconCount();
+    for (const auto& handle : handles) {
+        const CShapeSet* shapes = facts.Shapes(*handle, 3);
+        ASSERT_NE(shapes, nullptr);
+        ASSERT_NE(shapes->GetPointRef(), nullptr);
+        const ScreenPoint at = shapes->GetPointRef()->GetPoints()->point;
+
+        // Without a class word a point is of the icon type, and these name no icon.
+        EXPECT_EQ(facts.TypeCode(*handle), 35);
+        EXPECT_EQ(facts.IconNumber(*handle), -1);
+        ASSERT_EQ(drawer_->DrawCategory(11, *handle, transform), 1);
+        EXPECT_TRUE(symbolPainter_->at.empty());
+
+        // As a point of interest: collected at its point for the cluster step, not drawn.
+        drawer_->ResetClusterLayer();
+        ASSERT_EQ(drawer_->DrawCategory(16, *handle, transform), 1);
+        const auto& items = drawer_->ClusterIndex()->GetItems();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items.front().x, at.x);
+        EXPECT_EQ(items.front().y, at.y);
+        EXPECT_TRUE(symbolPainter_->at.empty());
+    }
+    EXPECT_EQ(MapViewDrawer::CachedIconCount(), icons);
 }
 
 }  // namespace
