@@ -8,6 +8,7 @@
 #include "CViewTransform.h"
 #include "MapLabelLayout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,8 @@ public:
     virtual const CShapeSet* Shapes(CFeatureHandle& feature, int32_t level) = 0;
     // The first and the last point of the full geometry, as the view transform takes them.
     virtual bool GeometryEnds(CFeatureHandle& feature, MapPoint* first, MapPoint* last) = 0;
+    // What identifies the geometry a label lies on, compared field by field across frames.
+    virtual std::array<int32_t, 3> GeometryExtent(CFeatureHandle& feature) = 0;
     // The bounding box, as the view transform takes it.
     virtual bool Bounds(CFeatureHandle& feature, MapBox* out) = 0;
 
@@ -126,6 +129,7 @@ public:
     const CShapeSet* Shapes(CFeatureHandle& feature, int32_t level) override;
     bool GeometryEnds(CFeatureHandle& feature, MapPoint* first, MapPoint* last) override;
     bool Bounds(CFeatureHandle& feature, MapBox* out) override;
+    std::array<int32_t, 3> GeometryExtent(CFeatureHandle& feature) override;
     int32_t IconNumber(CFeatureHandle& feature) override;
     bool IconData(CFeatureHandle&, FeatureIconData*) override { return false; }
     bool TextLabel(CFeatureHandle& feature, FeatureTextLabel* out) override;

@@ -96,6 +96,17 @@ bool MapServiceFeatureFacts::Bounds(CFeatureHandle& feature, MapBox* out)
     return true;
 }
 
+// The feature's place in its map: map and layer, cell, record.
+std::array<int32_t, 3> MapServiceFeatureFacts::GeometryExtent(CFeatureHandle& feature)
+{
+    CFeatureReader* reader = ReaderOf(feature);
+    if (reader == nullptr)
+        return {-1, -1, -1};
+    const CFeaturePos& pos = reader->Position();
+    return {static_cast<int32_t>((uint32_t{pos.mapIndex} << 16) | pos.layerId), static_cast<int32_t>(pos.cellNumber),
+            static_cast<int32_t>(pos.recordIndex)};
+}
+
 int32_t MapServiceFeatureFacts::IconNumber(CFeatureHandle& feature) { return feature.GetSymbolRef(); }
 
 // The map gives a text's name and its box; it is centred there, the map having no anchor codes.

@@ -13,6 +13,7 @@
 #include "PointObjectCollector.h"
 #include "cvnSkinStyles.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -33,6 +34,8 @@ constexpr int32_t kFirstOwnColour = 256;
 constexpr int32_t kLastOwnColour = 261;
 constexpr int32_t kAnnotationKind = 10;
 constexpr int32_t kContourValueKind = 13;
+// Names of this label type follow the line even without the line-label option.
+constexpr int32_t kAlongLineLabelType = 2;
 constexpr int32_t kPointTextKind = 15;
 constexpr int32_t kAnchoredTextKind = 0;
 constexpr int32_t kPlainLabelSymbol = 5;
@@ -171,6 +174,14 @@ int32_t MapViewDrawer::DrawLineFeature(CFeatureHandle& feature, const CViewTrans
         }
     }
 
+    // Without an annotation the feature's name (or shield) is placed along each part.
+    const int32_t labelType = labels && !annotated ? facts.LabelType(feature) : 0;
+    const int32_t nameKind =
+        labelType != 0 ? MapLabelLayout::LabelKindFor(MapLabelLayout::kGroupLine, type, labelType) : 0;
+    const MapLabelKey key = labelType != 0 ? facts.LabelKey(feature) : MapLabelKey{};
+    const std::array<int32_t, 3> extent = labelType != 0 ? facts.GeometryExtent(feature) : std::array<int32_t, 3>{};
+    const bool alongLine = lineOption != 0 || labelType == kAlongLineLabelType;
+
     const size_t parts = starts.empty() ? 0 : starts.size() - 1;
     std::vector<LabelPoint> labelPoints;
     for (size_t i = 0; i < parts; ++i) {
@@ -180,13 +191,20 @@ int32_t MapViewDrawer::DrawLineFeature(CFeatureHandle& feature, const CViewTrans
         if (end > points.size() || first >= end || end - first < 2)
             continue;
         const uint32_t n = static_cast<uint32_t>(end - first);
-        if (textKind != 0 && text[0] != 0) {
+        if ((textKind != 0 && text[0] != 0) || labelType != 0) {
             labelPoints.assign(n, LabelPoint{});
             for (uint32_t k = 0; k < n; ++k)
                 labelPoints[k] = {points[first + k].x, points[first + k].y};
-            labelLayout->PlaceRepeatedLabels(labelPoints.data(), static_cast<int32_t>(n), text, textKind);
         }
-        // Names and shields along the line are placed by the along-line placement, not here yet.
+        if (textKind != 0 && text[0] != 0) {
+            labelLayout->PlaceRepeatedLabels(labelPoints.data(), static_cast<int32_t>(n), text, textKind);
+        } else if (labelType != 0 && nameKind == MapLabelLayout::kKindShield) {
+            labelLayout->PlaceShieldAlongLine(canvas, labelPoints.data(), static_cast<int32_t>(n), key, extent,
+                                              labelType);
+        } else if (labelType != 0) {
+            labelLayout->PlaceLabelAlongLine(canvas, labelPoints.data(), static_cast<int32_t>(n), key, extent,
+                                             nameKind, labelType, alongLine);
+        }
         painters.DrawFeature(symbol, points.data() + first, n, colour, nullptr, nullptr,
                              static_cast<uint32_t>(currentBucket));
     }

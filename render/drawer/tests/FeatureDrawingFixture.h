@@ -50,6 +50,7 @@ struct FakeFeature {
     bool hasText = false;
     FeatureTextLabel text;
     int32_t brand = -1;
+    std::array<int32_t, 3> extent{1, 2, 3};
 
     // What the drawing asked for.
     std::vector<int32_t> levelsAsked;
@@ -130,6 +131,7 @@ public:
         return feature.hasIcon;
     }
     int32_t BrandNumber(CFeatureHandle& f) override { return Of(f).brand; }
+    std::array<int32_t, 3> GeometryExtent(CFeatureHandle& f) override { return Of(f).extent; }
     bool TextLabel(CFeatureHandle& f, FeatureTextLabel* out) override
     {
         *out = Of(f).text;

@@ -219,6 +219,62 @@ TEST_F(LineFeature, AnnotationsAreLabelledAlongTheLine)
     drawer_.displayFlags[4] = 1;
 }
 
+TEST_F(LineFeature, NamesAndShieldsArePlacedAlongEachPart)
+{
+    struct Case {
+        const char* what;
+        uint16_t type;
+        int32_t labelType;
+        uint8_t lineOption;
+        int32_t kind;
+        uint8_t alongLine;
+    } cases[] = {
+        {"major road name", 2, 5, 0, 6, 0},
+        {"name with the line-label option", 2, 6, 1, 6, 1},
+        {"street name", 16, 5, 1, 10, 1},
+        {"other line", 30, 5, 0, 14, 0},
+        {"shield", 2, 3, 0, 5, 1},
+        {"label type 2 is a shield", 2, 2, 0, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawer_.LabelLayout()->BeginFrame();
+        drawer_.lineOption = c.lineOption;
+        CFeatureHandle handle;
+        FakeFeature& f = facts_.Add(handle);
+        f.type = c.type;
+        f.labelType = c.labelType;
+        f.key = {700, 4, 0};
+        f.extent = {11, 12, 13};
+        f.shape = Line({{20, 150}, {120, 150}, {220, 150}}, {0, 3});
+        EXPECT_EQ(Draw(13, handle), 1);
+        const auto labels = Labels();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->key.id, 700);
+        EXPECT_EQ(labels[0]->key.subKey, 4);
+        EXPECT_EQ(labels[0]->priority, c.kind);
+        EXPECT_EQ(labels[0]->symbolId, c.labelType);
+        EXPECT_EQ(labels[0]->alongLine, c.alongLine);
+        EXPECT_EQ(labels[0]->position.extent, f.extent);
+    }
+    drawer_.lineOption = 0;
+
+    // No name without a label type, while labels are off, or on an annotated line.
+    for (int32_t variant = 0; variant < 3; ++variant) {
+        drawer_.LabelLayout()->BeginFrame();
+        CFeatureHandle handle;
+        FakeFeature& f = facts_.Add(handle);
+        f.type = 2;
+        f.labelType = variant == 0 ? 0 : 5;
+        f.annotated = variant == 2;
+        f.shape = Line({{20, 150}, {120, 150}, {220, 150}}, {0, 3});
+        drawer_.displayFlags[4] = variant == 1 ? 0 : 1;
+        EXPECT_EQ(Draw(13, handle), 1);
+        EXPECT_TRUE(Labels().empty()) << variant;
+    }
+    drawer_.displayFlags[4] = 1;
+}
+
 TEST_F(LineFeature, AMissingLineSymbolDrawsAndLabelsNothing)
 {
     for (int32_t symbol : {kLineSymbols, 1000, -2}) {
