@@ -15,7 +15,7 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -48,8 +48,6 @@ constexpr uint32_t kIconKeyColour = 1;
 constexpr uint32_t kLastLightColour = 13;
 
 bool IsContour(uint16_t type) { return type == kContourType || type == kContourIndexType; }
-
-bool HasViewRotation(double rotation) { return std::isfinite(rotation); }
 
 int32_t Truncated(double degrees)
 {
@@ -337,7 +335,7 @@ void MapViewDrawer::DrawAnnotation(const PointAnnotation& annotation, MapCanvas*
             break;
         const LightSectorRecord& light = annotation.light;
         const uint32_t colour = MapSymbolSet::LightColour(target, static_cast<int32_t>(light.colour));
-        const double turn = HasViewRotation(rotation) ? rotation : 0.0;
+        const double turn = std::isfinite(rotation) ? rotation : 0.0;
         const int32_t style = light.colour >= 1 && light.colour <= kLastLightColour ? 2 : 1;
         MapSymbolSet::DrawLightSector(target, tilted, x, y, Truncated(light.start + turn), Truncated(light.end + turn),
                                       colour, style);
