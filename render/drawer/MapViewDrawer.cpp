@@ -280,6 +280,8 @@ void MapViewDrawer::ResetClusterLayer()
 {
     if (pointCollector != nullptr)
         pointCollector->Reset();
+    // No group refers to them any more; the styles they stand for may be going.
+    spotSymbols.clear();
 }
 
 int32_t MapViewDrawer::SetTileCacheMemory(void* block, int32_t size)
@@ -306,11 +308,6 @@ int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
 void MapViewDrawer::DrawHighlights() {}
 
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawPointFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawAreaFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawLineFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawTextFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawSpotFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature17(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature18(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature19(CFeatureHandle&, const CViewTransform&) { return 1; }

@@ -83,8 +83,10 @@ TEST(MapViewDrawerCreation, CategoriesTheMapServiceNeverGivesDrawNothing)
     MapViewDrawer drawer(nullptr);
     CFeatureHandle feature;
     CViewTransform transform;
-    for (int32_t category : {0, 11, 12, 13, 15, 16, 17, 19, 23})
+    for (int32_t category : {0, 11, 12, 15, 16, 17, 19, 23})
         EXPECT_EQ(drawer.DrawCategory(category, feature, transform), 1) << category;
+    // A line without geometry is refused.
+    EXPECT_EQ(drawer.DrawCategory(13, feature, transform), 0);
     // Entries 24 and 25 are empty and there are no others: nothing is called through them.
     for (int32_t category : {24, 25, 26, -1, INT_MIN, INT_MAX})
         EXPECT_EQ(drawer.DrawCategory(category, feature, transform), 1) << category;
