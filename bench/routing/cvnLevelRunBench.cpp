@@ -2,7 +2,7 @@
 // straight-line distance, each against Boost Graph Library's Dijkstra over the edge-expanded
 // network stopped at the target; with and without the successor cache. Reports the median and
 // 95th percentile per query, their ratio to Dijkstra, and the bound estimate's work.
-#include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "GridSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -20,19 +20,12 @@ constexpr uint32_t kSide = 316;   // ~10^5 junctions
 constexpr uint32_t kPairs = 1000;
 
 struct Fixture {
-    CRoutingConfig config;
+    GridConfig config;
     std::unique_ptr<GridNetwork> net;
     std::vector<std::pair<GridEndpoint, GridEndpoint>> pairs;
 
     Fixture()
     {
-        config.metricLength = 1;
-        config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        config.cosLat.ready = 1;
-        config.cosLat.rows = {3};
-        config.cosLat.originRow = 0;
-        config.cosLat.unitsPerRow = 1;
-        CRoutingConfig::SetCurrent(&config);
         net = std::make_unique<GridNetwork>(kSide, kSide, 42);
         std::mt19937 random(17);
         // Ten bands of straight distance, a tenth of the pairs each; CVN_BENCH_PAIRS takes fewer.
@@ -99,7 +92,7 @@ double ReferenceSeconds(GridDijkstra& reference, const GridNetwork& net, const G
     const auto begin = std::chrono::steady_clock::now();
     try {
         boost::dijkstra_shortest_paths(reference.G(), s,
-                                       boost::distance_map(distance.data())
+                                       boost::distance_map(GridDistanceMap(distance))
                                            .distance_inf(UINT64_MAX)
                                            .distance_zero(0)
                                            .distance_compare(std::less<>())

@@ -7,6 +7,15 @@
 
 #include <vector>
 
+CElevationAccess::CElevationAccess(CMapSession* session, CElevationData* owned)
+    : m_session(session), m_data(owned), m_owns(1)
+{
+    // Without a projection the data answers no grid for a screen box.
+    if (owned != nullptr && session != nullptr) {
+        owned->SetProjection(&session->Projection());
+    }
+}
+
 CElevationAccess::~CElevationAccess()
 {
     if (m_owns != 0) {

@@ -73,8 +73,9 @@ public:
 
     // On the session's own elevation data, as the session has it at each call (not owned).
     explicit CElevationAccess(CMapSession* session) : m_session(session) {}
-    // On elevation data of its own, closed with the access.
-    CElevationAccess(CMapSession* session, CElevationData* owned) : m_session(session), m_data(owned), m_owns(1) {}
+    // On elevation data of its own, closed with the access; the data works in the session's
+    // projection, as the session's own data does.
+    CElevationAccess(CMapSession* session, CElevationData* owned);
     virtual ~CElevationAccess();
     CElevationAccess(const CElevationAccess&) = delete;
     CElevationAccess& operator=(const CElevationAccess&) = delete;

@@ -69,6 +69,17 @@ uint32_t IntSqrt64(uint32_t low, uint32_t high)
     return static_cast<uint32_t>(r + 1);
 }
 
+uint32_t IntSqrtFloor64(uint64_t value)
+{
+    uint64_t r = 0;
+    for (uint64_t bit = 0x80000000ull; bit != 0; bit >>= 1) {
+        const uint64_t t = r | bit;
+        if (t * t <= value)
+            r = t;
+    }
+    return static_cast<uint32_t>(r);
+}
+
 int32_t BitmapTextWidth(const char16_t* text, const BitmapFont* font)
 {
     if (text == nullptr || font == nullptr)

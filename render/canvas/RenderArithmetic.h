@@ -1,5 +1,5 @@
 // Small arithmetic and drawing routines that several parts of the renderer share: rounded integer
-// square roots, the width of a bitmap-font text, the dithering generator, the keyed scaled copy
+// square roots (nearest and rounded down), the width of a bitmap-font text, the dithering generator, the keyed scaled copy
 // of a part of an image, and the ordering of point pairs.
 #pragma once
 
@@ -14,6 +14,8 @@ class MapCanvas;
 int32_t IntSqrt32(uint32_t value);
 // The same for the 64-bit value high:low; above (2^32 - 1)^2 + 2^32 - 1 it saturates.
 uint32_t IntSqrt64(uint32_t low, uint32_t high);
+// The square root rounded down, exact over the whole 64-bit range.
+uint32_t IntSqrtFloor64(uint64_t value);
 
 // Width in pixels of a zero-terminated text in a bitmap strip font; characters in no range add 0.
 int32_t BitmapTextWidth(const char16_t* text, const BitmapFont* font);

@@ -55,8 +55,8 @@ MapViewDrawer::MapViewDrawer(const CMapList* list) : mapList(list)
     InitItemProtocol();
 
     raster = std::make_unique<RasterLayerDrawer>(rasterSource);
-    elevation[0] = std::make_unique<ElevationLayer>();
-    elevation[1] = std::make_unique<ElevationLayer>();
+    elevation[0] = std::make_unique<ElevationLayer>(2);
+    elevation[1] = std::make_unique<ElevationLayer>(0);
 }
 
 MapViewDrawer::~MapViewDrawer()
@@ -135,9 +135,8 @@ void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet
     auto* dual = dynamic_cast<DualCanvas*>(target);
     painters.highQuality = dual != nullptr ? &dual->highQuality : nullptr;
 
-    // Released: made anew, so no tile or palette of the old target stays.
-    elevation[0] = std::make_unique<ElevationLayer>();
-    elevation[1] = std::make_unique<ElevationLayer>();
+    elevation[0]->Release();
+    elevation[1]->Release();
 
     EnsureSavedBackground();
     rasterSource.SetView(ViewTransform());
@@ -282,6 +281,8 @@ void MapViewDrawer::ResetClusterLayer()
 {
     if (pointCollector != nullptr)
         pointCollector->Reset();
+    // No group refers to them any more; the styles they stand for may be going.
+    spotSymbols.clear();
     // The overlay items' records hold symbols of the same skin.
     hitRecords.clear();
 }
@@ -308,11 +309,6 @@ int32_t MapViewDrawer::BuildDisplayList(int32_t, int32_t) { return kFrameComplet
 int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
 
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawPointFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawAreaFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawLineFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawTextFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
-int32_t MapViewDrawer::DrawSpotFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature17(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature18(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature19(CFeatureHandle&, const CViewTransform&) { return 1; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ElevationLayer.h"
+#include "FeatureFacts.h"
 #include "GridPoint.h"
 #include "GroundProjection.h"
 #include "MapDrawItem.h"
@@ -16,15 +17,20 @@
 #include "RasterImageSource.h"
 #include "RasterLayerDrawer.h"
 #include "ScreenPoint.h"
+#include "SymbolClusterIndex.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CFeatureHandle;
+namespace cvnSkin {
+class SymbolStyle;
+}
 class CMapList;
 class CMapView;
 class CViewTransform;
@@ -37,7 +43,6 @@ class MapLabelLayout;
 class MapSymbolSet;
 class PointObjectCollector;
 struct PickedFeature;
-class SymbolClusterIndex;
 struct CMapItemRef;
 
 // One step of the frame's display list.
@@ -59,6 +64,15 @@ static_assert(sizeof(MarkedFeature) == 12);
 // (left, top, right, bottom) in pixels.
 struct FrameRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The annotation of a point feature, read for drawing it.
+struct PointAnnotation {
+    static constexpr int32_t kUnusable = 6;
+    int32_t kind = kUnusable;
+    char16_t text[MapLabelLayout::kTextUnits] = {};  // kinds 0 and 3, UTF-16
+    AnchoredTextRecord anchored;                    // kind 3
+    LightSectorRecord light;                        // kind 4
 };
 
 class MapViewDrawer {
@@ -163,6 +177,40 @@ public:
     const RasterViewArea& VisibleArea() const { return visibleArea; }
     const MapImage* SavedBackground() const { return savedBackground; }
     bool SavedBackgroundInEngineMemory() const;
+
+    // ---- Feature drawing ----
+    // A decoded map-embedded icon of the process-wide cache.
+    struct IconEntry {
+        int32_t number = -1;
+        MapImage image;
+        std::unique_ptr<uint16_t[]> pixels;
+        int16_t hotspotX = 0;
+        int16_t hotspotY = 0;
+    };
+    // A point-of-interest symbol as the cluster index groups it: its importance is the style's
+    // value word.
+    class SpotSymbol final : public ClusterSymbol {
+    public:
+        explicit SpotSymbol(const cvnSkin::SymbolStyle* style) : m_style(style) {}
+        uint32_t Importance() const override;
+        void GetSize(int32_t* width, int32_t* height) const override;
+        const cvnSkin::SymbolStyle* Style() const { return m_style; }
+
+    private:
+        const cvnSkin::SymbolStyle* m_style;
+    };
+    // Where features are read; none is the map service's own reader. Not owned.
+    void SetFeatureFacts(FeatureFacts* facts) { featureFacts = facts; }
+    FeatureFacts& Facts() const;
+    // The cache's entry of a type 35 feature's icon, decoded on first use; none without an icon
+    // or when it cannot be decoded.
+    IconEntry* GetCachedIcon(MapCanvas* target, CFeatureHandle& feature);
+    static size_t CachedIconCount();
+    // Kind 6 when the feature has no usable annotation.
+    PointAnnotation ReadAnnotation(CFeatureHandle& feature) const;
+    static void DrawAnnotation(const PointAnnotation& annotation, MapCanvas* target, const MapSymbolSet* symbols,
+                               MapLabelLayout* layout, const PerspectiveProjection* tilted, int32_t x, int32_t y,
+                               double rotation);
 
     int32_t queryMode = 1;
     uint8_t labelsFlag = 1;
@@ -306,7 +354,7 @@ private:
     void DrawHighlights();
     void DrawHighlightPoint(int32_t x, int32_t y, const cvnSkin::StyleRecord* symbol, uint32_t colour);
 
-    // Category routines; the feature drawings themselves are not built yet.
+    // Category routines; 11, 12, 13, 15 and 16 in MapViewDrawerFeatures.cpp.
     int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawPointFeature(CFeatureHandle& feature, const CViewTransform& transform);
     int32_t DrawAreaFeature(CFeatureHandle& feature, const CViewTransform& transform);
@@ -348,4 +396,13 @@ private:
     RasterViewArea visibleArea;
     std::array<int32_t, 2> panOffset{};
     std::vector<MarkedFeature> markers;
+
+    // Feature drawing: the colour of a line or area from its colour number.
+    uint32_t FeatureColour(CFeatureHandle& feature, int32_t featureClass) const;
+    FeatureFacts* featureFacts = nullptr;
+    // The cluster index's symbols of the styles met so far; they go with its groups.
+    const SpotSymbol* SpotSymbolOf(const cvnSkin::SymbolStyle* style);
+    std::unordered_map<const cvnSkin::SymbolStyle*, std::unique_ptr<SpotSymbol>> spotSymbols;
+    // The frame's geographic box as the cluster groups keep it.
+    GeoBox spotViewBox{};
 };

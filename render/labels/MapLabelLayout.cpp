@@ -2,6 +2,7 @@
 
 #include "GroundProjection.h"
 #include "LabelDrawer.h"
+#include "LineLabels.h"
 #include "MapCanvas.h"
 #include "MapDrawEngine.h"
 #include "MapSymbolSet.h"
@@ -188,22 +189,11 @@ int32_t CellOf(double v)
     return static_cast<int32_t>(v);
 }
 
-int32_t FloorSqrt(uint64_t v)
-{
-    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
-    while (r > 0 && r * r > v)
-        --r;
-    while ((r + 1) * (r + 1) <= v)
-        ++r;
-    return r > uint64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                            : static_cast<int32_t>(r);
-}
-
 int32_t ChordLength(const std::array<int32_t, 4>& c)
 {
     const int64_t dx = int64_t(c[2]) - c[0];
     const int64_t dy = int64_t(c[3]) - c[1];
-    return FloorSqrt(static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy));
+    return LabelLineLength(dx, dy);
 }
 
 bool SameExtent(const std::array<int32_t, 3>& a, const std::array<int32_t, 3>& b)

@@ -155,6 +155,20 @@ public:
     void PlaceRepeatedLabels(const LabelPoint* points, int32_t count, const char16_t* text,
                              int32_t kind);
 
+    // One label for one polyline part of a feature (points in unprojected view pixels): back at
+    // its previous place along the line when that still fits, else at the middle of the longest
+    // visible run. The text follows the line when alongLine is set, else stands straight at it.
+    // extent is the feature's geometry extent record; kind 5 is a shield.
+    void PlaceLabelAlongLine(MapCanvas* canvas, const LabelPoint* points, int32_t count,
+                             const MapLabelKey& key, const std::array<int32_t, 3>& extent,
+                             int32_t kind, int32_t symbolId, bool alongLine);
+    void PlaceShieldAlongLine(MapCanvas* canvas, const LabelPoint* points, int32_t count,
+                              const MapLabelKey& key, const std::array<int32_t, 3>& extent,
+                              int32_t symbolId)
+    {
+        PlaceLabelAlongLine(canvas, points, count, key, extent, kKindShield, symbolId, true);
+    }
+
     // Loads the texts, measures again and settles the overlaps; once per frame.
     void ResolveLabels(LabelMapView& view);
     // Resolves when needed, then hands every label to its symbol's drawer.
@@ -217,6 +231,12 @@ private:
     // The symbol by kind (a shield's by id), the view rectangle, the projection and the horizon.
     const cvnSkin::TextStyle* PointSymbol(int32_t kind, int32_t symbolId, int32_t& x, int32_t& y);
     static std::unique_ptr<MapLabel> Record(std::unique_ptr<MapLabel> reuse);
+    // Reserves the box of a chord and stores the label with its place on the line; none when
+    // blocked.
+    const MapLabel* PlaceLineLabel(const char16_t* text, int32_t w, int32_t h, bool alongLine,
+                                   const std::array<int32_t, 4>& chord, const MapLabelKey& key,
+                                   int32_t kind, int32_t symbolId, int32_t state,
+                                   const LabelPosition& position);
 
     PainterSet* m_painters;
     const MapSymbolSet* m_symbols;

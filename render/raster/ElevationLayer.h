@@ -8,8 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CElevationAccess;
+class CMapView;
+class PainterSet;
 class PerspectiveProjection;
 
 // One point of the colour ramp: position in per cent of the range -6080 .. 6080.
@@ -63,6 +67,32 @@ public:
     // Larger tiles are refused; the service's tiles are a few hundred cells a side.
     static constexpr int64_t kMaxCells = int64_t{4096} * 4096;
     static constexpr int32_t kNoElevation = -4096000;
+    // The map service plans its tile memory for the view; a plan past this is refused.
+    static constexpr int64_t kMaxTileBufferBytes = int64_t{32} << 20;
+
+    // Kind 0 .. 3 selects how fine a tile the layer asks for (see TileLevelChooser).
+    explicit ElevationLayer(int32_t kind = 0);
+    virtual ~ElevationLayer();
+    ElevationLayer(const ElevationLayer&) = delete;
+    ElevationLayer& operator=(const ElevationLayer&) = delete;
+
+    // The link to the map service. Prepare remembers the painter set (canvas, tilted view),
+    // takes the area to draw (the tilted view's ground, else the clip box) and loads. Load
+    // opens the layer's elevation access on the view at first use (again for another view),
+    // hands it tile memory once, asks for the grid of the area and converts it. The view must
+    // outlive the layer or its next Release. False, and nothing drawn, without elevation
+    // data, ramp, memory or a tile.
+    bool Prepare(CMapView& view, const RasterRect& clipBox, PainterSet* painters);
+    bool Load(CMapView& view);
+    // Onto the painter set's canvas, the grid origin placed through the view's transform.
+    bool DrawTint(CMapView& view) const;
+    bool DrawShade(CMapView& view) const;
+    // Drops the elevation access and its tile memory.
+    void Release();
+
+    int32_t Kind() const { return m_kind; }
+    const RasterRect& TargetBox() const { return m_targetBox; }
+    bool HasTileBuffer() const { return m_tileBuffer != nullptr; }
 
     // Palette entry k for the elevation 32 k - 6080; false and no palette without points.
     bool BuildPalette(const ElevationRampPoint* points, size_t count);
@@ -74,11 +104,20 @@ public:
     bool DrawShade(const ElevationTarget& target) const;
 
     bool Loaded() const { return m_loaded; }
+    int32_t Columns() const { return m_columns; }
+    int32_t Rows() const { return m_rows; }
+    int32_t Exponent() const { return m_exponent; }
     uint16_t PaletteEntry(int32_t k) const { return m_palette[static_cast<size_t>(k)]; }
     // The shade grid's capacity, so a test can see that frames reuse it.
     size_t ShadeCapacity() const { return m_shade.capacity(); }
 
+protected:
+    // The view's own second elevation access; a test hands one over fixture data instead.
+    virtual CElevationAccess* CreateAccess(CMapView& view);
+
 private:
+    bool TargetOn(CMapView& view, ElevationTarget& target) const;
+
     template <typename Pixel>
     void Walk(const ElevationTarget& target, const std::vector<int32_t>& grid, bool skipThin,
               Pixel pixel) const;
@@ -91,4 +130,14 @@ private:
     bool m_loaded = false;
     bool m_rampReady = false;
     uint16_t m_palette[kPaletteSize] = {};
+
+    int32_t m_kind = 0;
+    PainterSet* m_painters = nullptr;
+    RasterRect m_targetBox;
+    double m_originX = 0.0;  // map units of the grid's first sample
+    double m_originY = 0.0;
+    // The access's elevation data takes its caches from the buffer: the access goes first.
+    std::unique_ptr<uint8_t[]> m_tileBuffer;
+    std::unique_ptr<CElevationAccess> m_access;
+    const CMapView* m_accessView = nullptr;
 };

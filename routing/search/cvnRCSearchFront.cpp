@@ -1,16 +1,21 @@
 #include "cvnRCSearchFront.h"
 
 #include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
 #include "cvnRCPathType.h"
 #include "cvnRCSearchMemory.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCTraceSink.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kPassThrough = 0x40;
 constexpr uint8_t kExitMark = 0x40;
+constexpr uint8_t kJunctionMarksDone = 0x80;
+constexpr uint32_t kJunctionMarkLevels = 6;   // bits 0-5; bit 6 is the exit mark
 constexpr uint8_t kTrafficDiffers = 0x80;
 constexpr uint16_t kInterLevel = 0x8000;
 constexpr uint16_t kRoundaboutBit = 0x4000;
@@ -101,6 +106,9 @@ int cvnRCSearchFront::ProcessNode(const cvnRCExtracted& extracted, cvnRCMeeting*
             m_roundabout = true;
         }
     }
+    if (m_p.profileFlags != 0 && (node.marks & kJunctionMarksDone) == 0) {
+        ComputeJunctionMarks(node);
+    }
     if (m_p.passThrough && count == 2) {
         node.flags |= kPassThrough;
     }
@@ -110,6 +118,25 @@ int cvnRCSearchFront::ProcessNode(const cvnRCExtracted& extracted, cvnRCMeeting*
     PrepareSwitches(node);
     m_entry.reference = extracted.polylineValue;
     return ExpandNode(n, touched);
+}
+
+// Bit k: more than two of the roads at the node's end belong to level k or a more important
+// one, so that the maneuver penalties can tell a real junction of that level from a bend.
+void cvnRCSearchFront::ComputeJunctionMarks(cvnRCNode& n) const
+{
+    uint8_t marks = static_cast<uint8_t>(n.marks & kExitMark);
+    const uint32_t levels = std::min<uint32_t>(m_p.level + 1u, kJunctionMarkLevels);
+    for (uint32_t k = 0; k < levels; ++k) {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < m_successorCount; ++i) {
+            const CRoadSegment& s = m_successors[i].toSegment;
+            count += s.Level() < CRoutingLayers::GetLevelValue(s.LayerId(), k) ? 1 : 0;
+        }
+        if (count > 2) {
+            marks = static_cast<uint8_t>(marks | 1u << k);
+        }
+    }
+    n.marks = static_cast<uint8_t>(marks | kJunctionMarksDone);
 }
 
 void cvnRCSearchFront::PrepareSwitches(const cvnRCNode& n)

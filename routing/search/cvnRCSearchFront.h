@@ -73,6 +73,7 @@ struct cvnRCFrontParams {
     IRCSegmentVisitor* visitor = nullptr;
     bool ferryCheck = false;
     uint32_t costLimit = 0;                // 0: none
+    int32_t profileFlags = 0;              // the active profile's flag word: set, extracted nodes get junction marks
 };
 
 struct cvnRCExtracted {
@@ -107,6 +108,7 @@ public:
 private:
     int CheckConnection(uint32_t a, bool addToSkip, uint32_t& chain, uint32_t* ferry);
     void PrepareSwitches(const cvnRCNode& n);
+    void ComputeJunctionMarks(cvnRCNode& n) const;
     int ExpandNode(uint32_t n, std::vector<uint32_t>* touched);
     bool IsSkipped(const cvnRCSuccessor& s, const cvnRCNode& from);
     bool VisitSuccessor(const cvnRCSuccessor& s);

@@ -45,6 +45,11 @@ TEST(IntSqrt, EdgeCases)
     EXPECT_EQ(Sqrt64((1ull << 40) + (1ull << 20)), 1u << 20);
     EXPECT_EQ(Sqrt64((1ull << 40) + (1ull << 20) + 1), (1u << 20) + 1);
     EXPECT_EQ(Sqrt64(~0ull), 0xFFFFFFFFu);  // the nearest root, 2^32, does not fit
+    const std::pair<uint64_t, uint32_t> floors[] = {
+        {0, 0}, {1, 1}, {3, 1}, {4, 2}, {8, 2}, {0xFFFFFFFE00000001ull, 0xFFFFFFFFu},
+        {0xFFFFFFFE00000000ull, 0xFFFFFFFEu}, {~0ull, 0xFFFFFFFFu}};
+    for (auto [v, r] : floors)
+        EXPECT_EQ(IntSqrtFloor64(v), r) << v;
 }
 
 TEST(IntSqrt, ExhaustiveBelow2To24)
@@ -69,10 +74,14 @@ TEST(IntSqrt, RandomOverTheWholeRanges)
         ASSERT_EQ(Sqrt64(v62), RoundedSqrt(v62)) << v62;
         const uint64_t v64 = random() >> 1;
         ASSERT_EQ(Sqrt64(v64), RoundedSqrt(v64)) << v64;
+        const uint64_t vAll = random();
+        ASSERT_EQ(IntSqrtFloor64(vAll), FloorSqrt(vAll)) << vAll;
         // Around exact squares, where rounding decides.
         const uint64_t r = random() >> 33;
-        for (uint64_t v : {r * r + r, r * r + r + 1, r * r, r * r - 1})
+        for (uint64_t v : {r * r + r, r * r + r + 1, r * r, r * r - 1}) {
             ASSERT_EQ(Sqrt64(v), RoundedSqrt(v)) << v;
+            ASSERT_EQ(IntSqrtFloor64(v), FloorSqrt(v)) << v;
+        }
     }
 }
 

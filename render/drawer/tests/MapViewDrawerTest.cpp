@@ -46,6 +46,8 @@ TEST(MapViewDrawerCreation, StartsWithEveryFlagSetAndNoTarget)
     EXPECT_NE(drawer.Elevation(0), nullptr);
     EXPECT_NE(drawer.Elevation(1), nullptr);
     EXPECT_NE(drawer.Elevation(0), drawer.Elevation(1));
+    EXPECT_EQ(drawer.Elevation(0)->Kind(), 2);
+    EXPECT_EQ(drawer.Elevation(1)->Kind(), 0);
 
     // One part record per item kind, of that kind's layout, and the protocol reads each kind's.
     EXPECT_NE(dynamic_cast<OverlayPartC*>(&drawer.PartReader(MapDrawKindItem::kStyled)), nullptr);
@@ -81,8 +83,10 @@ TEST(MapViewDrawerCreation, CategoriesTheMapServiceNeverGivesDrawNothing)
     MapViewDrawer drawer(nullptr);
     CFeatureHandle feature;
     CViewTransform transform;
-    for (int32_t category : {0, 11, 12, 13, 15, 16, 17, 19, 23})
+    for (int32_t category : {0, 11, 12, 15, 16, 17, 19, 23})
         EXPECT_EQ(drawer.DrawCategory(category, feature, transform), 1) << category;
+    // A line without geometry is refused.
+    EXPECT_EQ(drawer.DrawCategory(13, feature, transform), 0);
     // Entries 24 and 25 are empty and there are no others: nothing is called through them.
     for (int32_t category : {24, 25, 26, -1, INT_MIN, INT_MAX})
         EXPECT_EQ(drawer.DrawCategory(category, feature, transform), 1) << category;

@@ -281,3 +281,45 @@ TEST_F(Front, BoundEstimateOverTheOtherFront)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Front, JunctionMarksCountTheRoadsOfEachLevel)
+{
+    // Level k takes the road levels below routingSets[k]: 0-1, then 0-3, then all.
+    m_config.records.resize(1);
+    const uint16_t sets[] = {2, 4, 8, 8, 8, 8, 8, 8};
+    std::copy(std::begin(sets), std::end(sets), m_config.records[0].routingSets);
+    const auto at = [](uint32_t level, uint32_t r) {
+        CRoadSegment s = Seg(10, 20, r);
+        s.featureId.layerWord = static_cast<uint16_t>(level << 7);
+        return s;
+    };
+    // One road of level 1 and three of level 3 at the node's end.
+    m_source.list = {Next(at(1, 2), 10), Next(at(3, 3), 10), Next(at(3, 4), 10), Next(at(3, 5), 10)};
+    struct Case {
+        int32_t profileFlags;
+        uint8_t level;
+        uint8_t before;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {0, 2, 0x41, 0x41},   // profile flag clear: nothing computed
+        {1, 2, 0x41, 0xC6},   // exit mark kept, the stale bit 0 dropped, levels 1 and 2 count four
+        {1, 0, 0x00, 0x80},   // level 0 only, where one road counts
+        {1, 2, 0x81, 0x81},   // computed before: kept
+        {1, 7, 0x00, 0xBE},   // levels 1-5; level 6 would be the exit mark
+    };
+    uint32_t record = 100;
+    for (const Case& c : cases) {
+        const uint32_t from = Add(0, Seg(0, 10, record++), 100, 1);
+        m_sets[0]->Node(from)->marks = c.before;
+        m_params_.profileFlags = c.profileFlags;
+        m_params_.level = c.level;
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded) << int(c.level);
+        EXPECT_EQ(m_sets[0]->Node(from)->marks, c.after) << c.profileFlags << " level " << int(c.level);
+    }
+}
+
+}  // namespace

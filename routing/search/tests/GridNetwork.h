@@ -11,8 +11,9 @@
 #include "OpenTransitionMap.h"
 #include "cvnRCTransitionEvaluator.h"
 
-#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <boost/property_map/property_map.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -176,48 +177,53 @@ struct GridEndpoint {
     uint32_t cost;       // the partial cost of the road
 };
 
+// A Dijkstra distance map over a vector. A plain pointer does not serve: the compressed graph's
+// own get hides the pointer form inside the algorithms.
+inline auto GridDistanceMap(std::vector<uint64_t>& distance)
+{
+    return boost::make_iterator_property_map(distance.begin(), boost::identity_property_map());
+}
+
 // The optimum by Dijkstra over the edge-expanded graph (built once per network): a vertex per
 // road and direction of travel, an edge per allowed move weighted by the next road's cost and
 // the move's penalty. The start road's partial cost is added at the source, the destination
-// road is joined by the move's penalty and its partial cost.
+// road is joined by the move's penalty and its partial cost. The graph is held compressed, in a
+// few large blocks: a list per vertex and a block per edge would not fit the test programs'
+// pool for the grid of 10^5 junctions.
 class GridDijkstra {
 public:
-    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                        boost::property<boost::edge_weight_t, uint64_t>>;
+    using Graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property,
+                                                     boost::property<boost::edge_weight_t, uint64_t>>;
 
-    explicit GridDijkstra(const GridNetwork& net) : m_net(net), m_graph(2 * net.RoadCount())
-    {
-        for (uint32_t r = 0; r < net.RoadCount(); ++r) {
-            for (const uint32_t from : {net.RoadAt(r).a, net.RoadAt(r).b}) {
-                const CRoadSegment x = net.Away(r, from);
-                const uint32_t j = net.Far(r, from);
-                for (const uint32_t next : net.Incident(j)) {
-                    const CRoadSegment y = net.Away(next, j);
-                    const uint32_t code = y.DirectionCode();
-                    if (code != CRoadSegment::kClosed && code != CRoadSegment::kOneWayBToA) {
-                        boost::add_edge(Vertex(r, from), Vertex(next, j),
-                                        static_cast<uint64_t>(net.RoadAt(next).cost) + GridNetwork::Penalty(x, y),
-                                        m_graph);
-                    }
-                }
-            }
-        }
-    }
+    explicit GridDijkstra(const GridNetwork& net) : m_net(net), m_graph(Build(net)) {}
 
     // Road r travelled away from junction from.
-    uint32_t Vertex(uint32_t r, uint32_t from) const { return 2 * r + (m_net.RoadAt(r).a == from ? 0u : 1u); }
+    uint32_t Vertex(uint32_t r, uint32_t from) const { return Vertex(m_net, r, from); }
+    static uint32_t Vertex(const GridNetwork& net, uint32_t r, uint32_t from)
+    {
+        return 2 * r + (net.RoadAt(r).a == from ? 0u : 1u);
+    }
     const Graph& G() const { return m_graph; }
 
     // kRCExcludedCost when unreachable.
+    // The run stops once every road into the destination's junction is settled.
     uint64_t Query(const GridEndpoint& start, const GridEndpoint& destination)
     {
         m_distance.assign(boost::num_vertices(m_graph), 0);
         const uint32_t source = Vertex(start.road, m_net.Far(start.road, start.junction));
-        boost::dijkstra_shortest_paths(m_graph, source,
-                                       boost::distance_map(m_distance.data())
-                                           .distance_inf(UINT64_MAX)
-                                           .distance_zero(0)
-                                           .distance_compare(std::less<>()));
+        SettleTargets visitor;
+        for (const uint32_t r : m_net.Incident(destination.junction)) {
+            visitor.targets.push_back(Vertex(r, m_net.Far(r, destination.junction)));
+        }
+        try {
+            boost::dijkstra_shortest_paths(m_graph, source,
+                                           boost::distance_map(GridDistanceMap(m_distance))
+                                               .distance_inf(UINT64_MAX)
+                                               .distance_zero(0)
+                                               .distance_compare(std::less<>())
+                                               .visitor(visitor));
+        } catch (const SettleTargets::Settled&) {
+        }
         const CRoadSegment last = m_net.Away(destination.road, destination.junction);
         uint64_t best = UINT64_MAX;
         for (const uint32_t r : m_net.Incident(destination.junction)) {
@@ -232,6 +238,44 @@ public:
     }
 
 private:
+    struct SettleTargets : boost::default_dijkstra_visitor {
+        struct Settled {};
+        std::vector<uint32_t> targets;
+        template <class V, class G>
+        void finish_vertex(V v, const G&)
+        {
+            const auto it = std::find(targets.begin(), targets.end(), static_cast<uint32_t>(v));
+            if (it != targets.end()) {
+                targets.erase(it);
+                if (targets.empty()) {
+                    throw Settled{};
+                }
+            }
+        }
+    };
+
+    static Graph Build(const GridNetwork& net)
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> edges;
+        std::vector<uint64_t> weights;
+        for (uint32_t r = 0; r < net.RoadCount(); ++r) {
+            for (const uint32_t from : {net.RoadAt(r).a, net.RoadAt(r).b}) {
+                const CRoadSegment x = net.Away(r, from);
+                const uint32_t j = net.Far(r, from);
+                for (const uint32_t next : net.Incident(j)) {
+                    const CRoadSegment y = net.Away(next, j);
+                    const uint32_t code = y.DirectionCode();
+                    if (code != CRoadSegment::kClosed && code != CRoadSegment::kOneWayBToA) {
+                        edges.emplace_back(Vertex(net, r, from), Vertex(net, next, j));
+                        weights.push_back(static_cast<uint64_t>(net.RoadAt(next).cost) + GridNetwork::Penalty(x, y));
+                    }
+                }
+            }
+        }
+        return Graph(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(), weights.begin(),
+                     2 * net.RoadCount());
+    }
+
     const GridNetwork& m_net;
     Graph m_graph;
     std::vector<uint64_t> m_distance;

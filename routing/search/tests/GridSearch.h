@@ -64,6 +64,8 @@ public:
         m_limit = run.Limit();
         m_boundCalls = run.BoundCalls();
         m_boundScans = run.BoundScans();
+        m_connection[0] = run.ConnectionNode(0);
+        m_connection[1] = run.ConnectionNode(1);
         return r;
     }
 
@@ -74,6 +76,10 @@ public:
     uint64_t BoundCalls() const { return m_boundCalls; }
     uint64_t BoundScans() const { return m_boundScans; }
     OpenSet& Open(uint32_t i) { return *m_open[i]; }
+    // Front 0 grows from the start, front 1 from the destination.
+    cvnRCWorkSet& Set(uint32_t i) { return *m_sets[i]; }
+    // The meeting nodes of the last run's connection, -1 without one.
+    int32_t Connection(uint32_t i) const { return m_connection[i]; }
 
 private:
     void Seed(uint32_t front, const GridEndpoint& e)
@@ -107,4 +113,5 @@ private:
     uint32_t m_limit = 0;
     uint64_t m_boundCalls = 0;
     uint64_t m_boundScans = 0;
+    int32_t m_connection[2] = {-1, -1};
 };

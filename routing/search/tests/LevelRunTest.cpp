@@ -1,6 +1,7 @@
 // The level run on one search level: fronts seeded from the endpoints' roads, cached
 // successors, every move checked and priced, meetings, and the stop rules. Exact runs must
 // equal Dijkstra over the edge-expanded network; weighted runs stay within their weight.
+#include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
 #include "TraceRecorder.h"
@@ -16,20 +17,6 @@ namespace {
 
 class LevelRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // A constant cosine makes the Manhattan measure a metric: with road costs never below
-        // it, the estimates are admissible on this fixture.
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
-        CRoutingConfig::SetCurrent(&m_config);
-    }
-    void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }
-
     // An endpoint on a random road of the network.
     static GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
     {
@@ -38,7 +25,8 @@ protected:
         return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
     }
 
-    CRoutingConfig m_config;
+    GridConfig m_grid;
+    CRoutingConfig& m_config = m_grid.config;
 };
 
 TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
@@ -47,7 +35,8 @@ TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
     GridDijkstra reference(net);
     std::mt19937 random(5);
     uint32_t unreachable = 0;
-    for (uint32_t pair = 0; pair < 200; ++pair) {
+    const uint32_t pairs = GridPairs(200);
+    for (uint32_t pair = 0; pair < pairs; ++pair) {
         const GridEndpoint start = Pick(net, random);
         const GridEndpoint destination = Pick(net, random);
         const uint64_t optimum = reference.Query(start, destination);
@@ -63,7 +52,44 @@ TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
         EXPECT_EQ(cost, optimum) << pair;
         EXPECT_EQ(search.Limit(), 65535u) << pair;   // ended by the key rule, not a limit
     }
-    EXPECT_LT(unreachable, 200u);
+    EXPECT_LT(unreachable, pairs);
+}
+
+TEST_F(LevelRun, DeadEndsAreUnreachableBothWays)
+{
+    // Random pairs on the grid are all connected: a junction whose roads all leave it one-way
+    // cannot be reached, one whose roads all arrive cannot be left.
+    GridNetwork net(100, 100, 13);
+    GridDijkstra reference(net);
+    std::mt19937 random(4);
+    uint32_t found[2] = {};
+    for (uint32_t j = 0; j < net.JunctionCount(); ++j) {
+        uint32_t ways[2] = {};
+        for (const uint32_t r : net.Incident(j)) {
+            const uint32_t code = net.Away(r, j).DirectionCode();
+            ways[0] += code == CRoadSegment::kOneWayBToA ? 1 : 0;
+            ways[1] += code == CRoadSegment::kOneWayAToB ? 1 : 0;
+        }
+        const size_t roads = net.Incident(j).size();
+        if (roads == 0 || (ways[0] != roads && ways[1] != roads)) {
+            continue;
+        }
+        const bool leaves = ways[1] == roads;
+        const uint32_t r = net.Incident(j)[0];
+        const GridEndpoint dead{r, j, net.RoadAt(r).cost / 2};
+        const uint32_t other = random() % net.RoadCount();
+        const GridEndpoint elsewhere{other, net.RoadAt(other).a, net.RoadAt(other).cost / 2};
+        const GridEndpoint& start = leaves ? elsewhere : dead;
+        const GridEndpoint& destination = leaves ? dead : elsewhere;
+        ASSERT_EQ(reference.Query(start, destination), kRCExcludedCost) << j;
+        GridSearch search(net, start, destination);
+        uint32_t cost = kRCExcludedCost;
+        EXPECT_EQ(search.Run(cost), cvnRCLevelRun::kNoConnection) << j;
+        EXPECT_EQ(cost, kRCExcludedCost) << j;
+        ++found[leaves ? 1 : 0];
+    }
+    EXPECT_GT(found[0], 0u);
+    EXPECT_GT(found[1], 0u);
 }
 
 TEST_F(LevelRun, WeightedRunsStayWithinTheirBound)
@@ -72,7 +98,7 @@ TEST_F(LevelRun, WeightedRunsStayWithinTheirBound)
     GridDijkstra reference(net);
     std::mt19937 random(6);
     for (const cvnRCWeight w : {cvnRCWeight{4, 3}, cvnRCWeight{8, 3}}) {
-        for (uint32_t pair = 0; pair < 30; ++pair) {
+        for (uint32_t pair = 0; pair < GridPairs(30); ++pair) {
             const GridEndpoint start = Pick(net, random);
             const GridEndpoint destination = Pick(net, random);
             const uint64_t optimum = reference.Query(start, destination);

@@ -1,0 +1,39 @@
+// The routing configuration grid searches run under, current while the object lives, and how
+// many of its pairs a test on the larger grids takes.
+#pragma once
+
+#include "CRoutingConfig.h"
+
+#include <cstdint>
+
+// A run on the grid of 10^4 junctions costs about ten times as much under AddressSanitizer:
+// there a test takes the first fifth of its pairs, the default build all of them.
+constexpr uint32_t GridPairs(uint32_t pairs)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return pairs / 5 > 0 ? pairs / 5 : 1;
+#else
+    return pairs;
+#endif
+}
+
+class GridConfig {
+public:
+    GridConfig()
+    {
+        // A constant cosine makes the Manhattan measure a metric: with road costs never below
+        // it, the estimates are admissible on the grid.
+        config.metricLength = 1;
+        config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
+        config.cosLat.ready = 1;
+        config.cosLat.rows = {3};
+        config.cosLat.originRow = 0;
+        config.cosLat.unitsPerRow = 1;
+        CRoutingConfig::SetCurrent(&config);
+    }
+    ~GridConfig() { CRoutingConfig::SetCurrent(nullptr); }
+    GridConfig(const GridConfig&) = delete;
+    GridConfig& operator=(const GridConfig&) = delete;
+
+    CRoutingConfig config;
+};
