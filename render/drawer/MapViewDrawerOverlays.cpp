@@ -267,9 +267,11 @@ void MapViewDrawer::DrawAreaRecord(MapDrawKindItem&, const ScreenPoint* points, 
 void MapViewDrawer::DrawPointRecord(MapDrawKindItem&, const ScreenPoint* points, int32_t, const CViewTransform&)
 {
     const cvnSkin::StyleRecord* style = pointReader.styles.ForLevel(ZoomLevel());
-    const auto* symbol = style != nullptr && style->kind == kPointSymbol
-                             ? dynamic_cast<const cvnSkin::SymbolStyle*>(style)
-                             : nullptr;
+    const auto* symbolStyle = style != nullptr && style->kind == kPointSymbol
+                                  ? dynamic_cast<const cvnSkin::SymbolStyle*>(style)
+                                  : nullptr;
+    // Grouped as the points of interest are, by the style's importance.
+    const SpotSymbol* symbol = symbolStyle != nullptr ? SpotSymbolOf(symbolStyle) : nullptr;
     if (symbol == nullptr || hitRecords.empty())
         return;
     int32_t x = points[0].x;
@@ -382,7 +384,8 @@ void MapViewDrawer::DrawPointGroups(SymbolClusterIndex::Items& items)
             }
         }
         for (size_t i = 0; i < n; ++i) {
-            const auto* style = dynamic_cast<const cvnSkin::SymbolStyle*>(refs[i]);
+            const auto* symbol = dynamic_cast<const SpotSymbol*>(refs[i]);
+            const cvnSkin::SymbolStyle* style = symbol != nullptr ? symbol->Style() : nullptr;
             SymbolPainter* painter = style != nullptr ? painters.SymbolPainterOf(style->painterType) : nullptr;
             if (painter != nullptr)
                 painter->Draw(at[i], style);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "SymbolClusterIndex.h"
 #include "cvnSkinNodes.h"
 
 struct BitmapFont;
@@ -72,23 +71,18 @@ struct AreaStyle6 : AreaStyle {};
 struct AreaStyle7 : AreaStyle {};
 struct AreaStyle8 : AreaStyle { const StyleRecord* p1 = nullptr; int32_t p2 = 0; const StyleRecord* p3 = nullptr; };
 
-// A point symbol is also what the symbol cluster index groups: its value is the importance
-// the grouping weighs (no painter reads it).
-class SymbolStyle : public StyleRecord, public ClusterSymbol {
+class SymbolStyle : public StyleRecord {
 public:
     int32_t painterType = 0;
-    int32_t value = 0;
+    int32_t value = 0;  // copied for whoever reads it; no painter does
     const MapImage* image = nullptr;
     // The room the symbol takes; 0 x 0 without image.
     virtual void GetSize(int32_t& width, int32_t& height) const;
-    uint32_t Importance() const override { return static_cast<uint32_t>(value); }
-    void GetSize(int32_t* width, int32_t* height) const override { GetSize(*width, *height); }
 };
 struct SymbolStyle1 : SymbolStyle {};
 struct SymbolStyle2 : SymbolStyle {
     int32_t xOffset = 0;
     int32_t yOffset = 0;
-    using SymbolStyle::GetSize;
     void GetSize(int32_t& width, int32_t& height) const override;
 };
 

@@ -84,6 +84,8 @@ struct TestSymbol {
     std::vector<uint16_t> pixels = std::vector<uint16_t>(64 * 64);
     MapImage image;
     cvnSkin::SymbolStyle1 style;
+    // As the cluster index holds it.
+    MapViewDrawer::SpotSymbol grouped{&style};
 };
 
 // The line and area painters of types 1 and 5 write down what reaches them.
@@ -375,7 +377,7 @@ TEST_F(MapViewDrawerOverlays, SymbolGroupsPlaceUpToFourSymbolsByImportance)
         group.x = group.y = 100;
         group.byGeo = 1;
         for (size_t i = 0; i < c.refs.size(); ++i)
-            group.refs[i] = &c.refs[i]->style;
+            group.refs[i] = &c.refs[i]->grouped;
         index.GetItems().push_back(group);
         SymbolClusterItem empty;  // no symbol: nothing to draw
         index.GetItems().push_back(empty);
@@ -431,7 +433,7 @@ TEST_F(MapViewDrawerOverlays, PointRecordsGoToTheItemsOwnIndexAndAreDrawnAtItsEn
 TEST_F(MapViewDrawerOverlays, TheClusterStepDrawsTheCollectedGroupsAndAResetDropsTheItemRecords)
 {
     TestSymbol symbol(5);
-    drawer().ClusterIndex()->AddSymbolAt(40, 50, &symbol.style, false, nullptr, nullptr);
+    drawer().ClusterIndex()->AddSymbolAt(40, 50, &symbol.grouped, false, nullptr, nullptr);
     drawer().Collector()->DrawCollected(drawer().PointGroupDrawer(), &drawer().Painters());
     ASSERT_EQ(canvas_.images.size(), 1u);
     EXPECT_EQ(canvas_.images[0].x, 36);
