@@ -299,10 +299,6 @@ int32_t MapViewDrawer::DrawCategory(int32_t category, CFeatureHandle& feature, c
     return routine != nullptr ? (this->*routine)(feature, transform) : 1;
 }
 
-int32_t MapViewDrawer::BuildDisplayList(int32_t, int32_t) { return kFrameComplete; }
-
-int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
-
 void MapViewDrawer::DrawHighlights() {}
 
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
