@@ -151,8 +151,7 @@ void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet
     if (clusterIndex != nullptr)
         pointCollector.reset(new (std::nothrow) PointObjectCollector(symbolSet, clusterIndex.get()));
     labelLayout.reset(new (std::nothrow) MapLabelLayout(&painters, symbolSet));
-    // The contour drawer with a label layout of its own is made here once contour drawing
-    // exists; until then the view has none.
+    contourDrawer.reset(new (std::nothrow) ViewContourDrawer(symbolSet, &painters, mapView));
 }
 
 void MapViewDrawer::SetBackgroundBuffer(void* memory, int32_t size)

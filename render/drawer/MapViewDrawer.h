@@ -264,7 +264,15 @@ private:
     void DrawOverlayStep(int32_t list);
     void DrawClusterStep();
     void DrawLabelStep();
+    ElevationLayer* ElevationInUse() const;
+    int32_t DrawSessionShape(const CMapItemRef& item, IFrameItemSource::PointList list,
+                             const cvnSkin::StyleRecord* style, uint32_t colour);
 
     IFrameItemSource* frameItems = nullptr;
     SymbolGroupDrawer* groupDrawer = nullptr;
+    // The frame rectangle of the frame being drawn.
+    FrameRect frameRect;
+    // Where the relief step's elevation layer draws; its shade follows in the topography step.
+    ElevationTarget reliefTarget;
+    bool reliefReady = false;
 };

@@ -111,6 +111,8 @@ int32_t MapViewDrawer::BuildDisplayList(int32_t full, int32_t drawFlags)
     FrameRect moved;
     bool hasMoved = false;
     const FrameRect frame = QueryFrame(&moved, &hasMoved);
+    frameRect = frame;
+    reliefReady = false;
     const FrameRect ground = GetFrameRect();
     visibleArea = GetVisibleBox(ground.left, ground.top, ground.right, ground.bottom);
 

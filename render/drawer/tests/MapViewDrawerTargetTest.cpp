@@ -157,8 +157,7 @@ TEST_F(MapViewDrawerTarget, AttachingSetsUpThePainterSetAndTheClusterLayer)
     ASSERT_NE(drawer().Collector(), nullptr);
     EXPECT_EQ(ClusterMaxRefs(drawer().ClusterIndex()), 4);
     EXPECT_NE(drawer().LabelLayout(), nullptr);
-    // Contour drawing does not exist yet.
-    EXPECT_EQ(drawer().Contours(), nullptr);
+    EXPECT_NE(drawer().Contours(), nullptr);
 
     // Attaching again after a tilt: flat again, and a fresh cluster layer.
     drawer().ApplyTilt(0.5f);
