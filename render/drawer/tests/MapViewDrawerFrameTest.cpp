@@ -210,6 +210,40 @@ TEST_F(MapViewDrawerFrame, EqualBackgroundColoursFillPlainlyDifferentOnesWithThe
     }
 }
 
+TEST_F(MapViewDrawerFrame, TheBackgroundMarkerSavesTheViewWithTheOldBackgroundMovedByThePan)
+{
+    items_.Add(kLayer, 1, 300, 3);
+    items_.Add(kMarker10, 0xFFFF, 3000);
+    MapSymbolSet::SetMapColor(262, 0x1111);
+    MapSymbolSet::SetMapColor(263, 0x1111);
+    Frame();
+    // The pan's new strip shows the new fill; the rest is the old view moved along.
+    MapSymbolSet::SetMapColor(262, 0x2222);
+    MapSymbolSet::SetMapColor(263, 0x2222);
+    Frame(1, 12, 0);
+    const MapImage* saved = drawer_.SavedBackground();
+    ASSERT_NE(saved, nullptr);
+    for (int32_t x : {0, 11, 12, 239})
+        EXPECT_EQ(saved->pixels[static_cast<size_t>(kWidth) * 100 + static_cast<size_t>(x)], x < 12 ? 0x2222 : 0x1111)
+            << x;
+    EXPECT_EQ(pixels_[12], 0x1111);
+}
+
+TEST_F(MapViewDrawerFrame, TheTiltedViewQueriesTheGroundItShows)
+{
+    items_.Add(kMarker10, 0xFFFF, 3000);
+    drawer_.ApplyTilt(0.72f);
+    ASSERT_EQ(drawer_.Painters().perspective, 1);
+    Frame(1, 12, 0);  // a pan changes nothing: the ground is drawn whole
+    const FrameRect ground = drawer_.GetFrameRect();
+    EXPECT_LT(ground.top, 0);
+    EXPECT_EQ(items_.frame.left, ground.left);
+    EXPECT_EQ(items_.frame.top, ground.top);
+    EXPECT_EQ(items_.frame.right, ground.right);
+    EXPECT_EQ(items_.frame.bottom, ground.bottom);
+    EXPECT_FALSE(items_.hasMoved);
+}
+
 TEST_F(MapViewDrawerFrame, APanQueriesOnlyTheUncoveredStrip)
 {
     struct Case {
