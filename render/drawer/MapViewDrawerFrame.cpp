@@ -162,9 +162,9 @@ int32_t MapViewDrawer::BuildDisplayList(int32_t full, int32_t drawFlags)
 
         bool vector = true;
         if ((panOffset[0] == 0 && panOffset[1] == 0) || rasterMode == 0) {
+            const RasterRect pixels{ground.left, ground.top, ground.right, ground.bottom};
             const bool covered = canvas != nullptr && transform != nullptr &&
-                                 raster->HasRasterCoverage(drawFlags, visibleArea,
-                                                           RasterRect{ground.left, ground.top, ground.right, ground.bottom});
+                                 raster->HasRasterCoverage(drawFlags, visibleArea, pixels);
             if (!covered)
                 rasterMode = 0;
             else if (drawFlags != 0)

@@ -137,7 +137,8 @@ int32_t MapViewDrawer::DrawTopographyStep(const CMapItemRef& item)
             frameItems->TraceContours(item, *contours);
 
             // The contour values take a small haloed font of their own while they are drawn.
-            const auto* found = dynamic_cast<const cvnSkin::TextStyle6*>(symbolSet->GetLabelSymbol(kContourLabelSymbol));
+            const cvnSkin::StyleRecord* labelStyle = symbolSet->GetLabelSymbol(kContourLabelSymbol);
+            const auto* found = dynamic_cast<const cvnSkin::TextStyle6*>(labelStyle);
             if (found != nullptr && found->kind == kContourLabelKind) {
                 auto* style = const_cast<cvnSkin::TextStyle6*>(found);
                 const cvnSkin::TextStyle6 saved = *style;
@@ -234,7 +235,8 @@ void MapViewDrawer::DrawRasterBoundaries(const std::vector<MapBox>& boxes)
     const cvnSkin::StyleRecord* style = symbolSet->GetAreaSymbol(kSessionOutline);
     static constexpr uint8_t kEdges[5] = {1, 1, 1, 1, 1};
     for (const MapBox& box : boxes) {
-        const MapPoint corners[4] = {{box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
+        const MapPoint corners[4] = {
+            {box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
         PainterPoint ring[5];
         for (size_t i = 0; i < 4; ++i) {
             const ScreenPoint p = transform->GeoToView(corners[i]);

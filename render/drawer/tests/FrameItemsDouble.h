@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMapItemList.h"
+#include "ContourDrawer.h"
 #include "DrawStepHook.h"
 #include "ElevationLayer.h"
 #include "FrameItemSource.h"
@@ -118,7 +119,12 @@ public:
     }
     int32_t GetTopographyKind(const CMapItemRef&) override { return topographyKind; }
     void SetContourBox(const FrameRect& rect) override { contourBox = rect; }
-    void TraceContours(const CMapItemRef&, ContourDrawer&) override { ++traces; }
+    void TraceContours(const CMapItemRef&, ContourDrawer& drawer) override
+    {
+        ++traces;
+        for (const Segment& s : segments)
+            drawer.DrawSegment(ScreenPoint{s.x0, s.y0}, ScreenPoint{s.x1, s.y1}, s.index);
+    }
     bool GetContourValue(int32_t index, int32_t* value) override
     {
         *value = index;
@@ -156,6 +162,10 @@ public:
     int32_t topographyKind = -1;
     FrameRect contourBox;
     int32_t traces = 0;
+    struct Segment {
+        int32_t x0, y0, x1, y1, index;
+    };
+    std::vector<Segment> segments;
     FramePointList sessionPoints;
     int32_t sessionClass = 1;
     int32_t sessionObjects = 1;

@@ -6,6 +6,7 @@
 #include "CScaleTable.h"
 #include "ContourDrawer.h"
 #include "DualCanvas.h"
+#include "LabelDrawer.h"
 #include "EnginePoolTest.h"
 #include "MapLabelLayout.h"
 #include "MapServiceView.h"
@@ -391,6 +392,64 @@ TEST_F(MapViewDrawerOnView, ContoursAreLabelledEveryFifthIndexBelowLevelTen)
     contours->Configure(0, nullptr, nullptr, items_.get());
     contours->DrawSegment(ScreenPoint{100, 150}, ScreenPoint{112, 150}, 10);
     EXPECT_TRUE(contours->Labels()->Current().empty());
+}
+
+// Notes the style of every label it is handed, as it stands at that moment.
+class StyleRecorder final : public LabelDrawer {
+public:
+    using LabelDrawer::LabelDrawer;
+    int32_t Draw(LabelItem* label, const cvnSkin::StyleRecord* style) override
+    {
+        const auto* s = dynamic_cast<const cvnSkin::TextStyle6*>(style);
+        if (s != nullptr)
+            seen.push_back({s->p1, s->p2, s->p3, s->p5, s->colour, std::u16string(label->text)});
+        return 0;
+    }
+    struct Seen {
+        int32_t p1, p2, p3, p5;
+        uint32_t colour;
+        std::u16string text;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+};
+
+TEST_F(MapViewDrawerOnView, ContourValuesAreDrawnInTheirOwnSmallStyleWhichIsRestoredAfterwards)
+{
+    cvnSkin::TextStyle6 style;
+    style.kind = 6;
+    style.painterType = 6;
+    style.p1 = 7;
+    style.p2 = 8;
+    style.p3 = 9;
+    style.p5 = 5;
+    style.colour = 0x1234;
+    const cvnSkin::StyleRecord* levels[1] = {&style};
+    const SymbolVariants symbol{levels, 1};
+    symbols_.AllocSymbolTable(MapSymbolSet::kLabel, 30);
+    symbols_.SetSymbol(MapSymbolSet::kLabel, 21, &symbol);
+    symbols_.SetLevel(9);
+    PainterSet& painters = drawer_->Painters();
+    auto* recorder = new StyleRecorder(&painters);
+    delete painters.labelDrawers[6];
+    painters.labelDrawers[6] = recorder;
+
+    items_->Add(2, 0, 50);
+    items_->topographyKind = 1;
+    items_->segments = {{100, 150, 112, 150, 10}, {100, 200, 112, 200, 11}};
+    for (uint8_t labels : {1, 0}) {
+        SCOPED_TRACE(labels);
+        drawer_->displayFlags[4] = labels;
+        recorder->seen.clear();
+        EXPECT_EQ(drawer_->DrawTopographyStep(items_->items[0]), 1);
+        const std::vector<StyleRecorder::Seen> expected = {
+            {2, 2, 9, 2, MapSymbolSet::GetMapColor(272), u"10"}};
+        EXPECT_EQ(recorder->seen, labels != 0 ? expected : std::vector<StyleRecorder::Seen>{});
+        EXPECT_EQ(style.p1, 7);
+        EXPECT_EQ(style.p2, 8);
+        EXPECT_EQ(style.p5, 5);
+        EXPECT_EQ(style.colour, 0x1234u);
+    }
 }
 
 TEST_F(MapViewDrawerOnView, TheTopographyStepTracesOnlyContourKindsWithTheSwitchOn)
