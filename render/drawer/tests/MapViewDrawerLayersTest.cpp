@@ -452,6 +452,27 @@ TEST_F(MapViewDrawerOnView, ContourValuesAreDrawnInTheirOwnSmallStyleWhichIsRest
     }
 }
 
+TEST_F(MapViewDrawerOnView, RasterMapsAreOutlinedAsClosedRings)
+{
+    PainterSet& painters = drawer_->Painters();
+    auto* painter = new CountingPainter(&painters);
+    delete painters.areaPainters[5];
+    painters.areaPainters[5] = painter;
+    cvnSkin::AreaStyle5 area;
+    area.kind = 1;
+    area.painterType = 5;
+    const cvnSkin::StyleRecord* levels[1] = {&area};
+    const SymbolVariants symbol{levels, 1};
+    symbols_.AllocSymbolTable(MapSymbolSet::kArea, 10);
+    symbols_.SetSymbol(MapSymbolSet::kArea, 8, &symbol);
+
+    drawer_->DrawRasterBoundaries({MapBox{7.99, 8.01, -47.01, -46.99}, MapBox{7.9, 8.0, -47.0, -46.9}});
+    EXPECT_EQ(painter->counts, (std::vector<uint32_t>{5, 5}));
+    EXPECT_EQ(painter->colours, (std::vector<uint32_t>(2, MapSymbolSet::GetMapColor(295))));
+    drawer_->DrawRasterBoundaries({});
+    EXPECT_EQ(painter->counts.size(), 2u);
+}
+
 TEST_F(MapViewDrawerOnView, TheTopographyStepTracesOnlyContourKindsWithTheSwitchOn)
 {
     items_->Add(2, 0, 50);
