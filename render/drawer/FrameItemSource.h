@@ -1,7 +1,6 @@
 // What a frame reads of the map service: the map items of the frame in display order, their
-// layer descriptions, the feature queries of layer items, contour tracing, the point lists of
-// session items and the elevation tiles of the relief. The calls keep the map service's names;
-// the drawer reaches the service only through this.
+// layer descriptions, the feature queries of layer items, contour tracing and the point lists
+// of session items. The calls keep the map service's names.
 #pragma once
 
 #include "Painter.h"
@@ -11,9 +10,7 @@
 
 class CFeatureHandle;
 class ContourDrawer;
-class ElevationLayer;
 struct CMapItemRef;
-struct ElevationTarget;
 struct FrameRect;
 struct RasterViewArea;
 
@@ -91,7 +88,4 @@ public:
     virtual int32_t GetSessionItemClass(const CMapItemRef& item) = 0;
     // The count of the object the map database gives for the description's map.
     virtual int32_t GetSessionObjectCount(const CMapItemRef& item) = 0;
-    // Loads the elevation tile of the clip rectangle into the layer and fills where it draws;
-    // false when there is nothing to draw.
-    virtual bool PrepareElevation(ElevationLayer& layer, const FrameRect& clip, ElevationTarget* target) = 0;
 };

@@ -184,6 +184,8 @@ public:
     void DrawRasterBoundaries(const std::vector<MapBox>& boxes);
     // 0 none, 1 tint, 2 hill shade, 3 both.
     int32_t elevationMode = 0;
+    // Replaces the elevation layers of kinds 2 and 0 (a test's on fixture data); none keeps one.
+    void SetElevationLayers(std::unique_ptr<ElevationLayer> kind2, std::unique_ptr<ElevationLayer> kind0);
 
 private:
 
@@ -272,7 +274,4 @@ private:
     SymbolGroupDrawer* groupDrawer = nullptr;
     // The frame rectangle of the frame being drawn.
     FrameRect frameRect;
-    // Where the relief step's elevation layer draws; its shade follows in the topography step.
-    ElevationTarget reliefTarget;
-    bool reliefReady = false;
 };

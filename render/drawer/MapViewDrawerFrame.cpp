@@ -112,7 +112,6 @@ int32_t MapViewDrawer::BuildDisplayList(int32_t full, int32_t drawFlags)
     bool hasMoved = false;
     const FrameRect frame = QueryFrame(&moved, &hasMoved);
     frameRect = frame;
-    reliefReady = false;
     const FrameRect ground = GetFrameRect();
     visibleArea = GetVisibleBox(ground.left, ground.top, ground.right, ground.bottom);
 

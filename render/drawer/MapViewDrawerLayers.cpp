@@ -155,10 +155,10 @@ int32_t MapViewDrawer::DrawTopographyStep(const CMapItemRef& item)
             }
         }
     }
-    if (elevationMode == 2 || elevationMode == 3) {
+    if ((elevationMode == 2 || elevationMode == 3) && mapView != nullptr) {
         const ElevationLayer* layer = ElevationInUse();
-        if (layer != nullptr && reliefReady)
-            layer->DrawShade(reliefTarget);
+        if (layer != nullptr)
+            layer->DrawShade(*mapView);
     }
     return 1;
 }
@@ -205,6 +205,14 @@ int32_t MapViewDrawer::DrawSessionShape7(const CMapItemRef& item)
                             MapSymbolSet::GetMapColor(kCurrentColour));
 }
 
+void MapViewDrawer::SetElevationLayers(std::unique_ptr<ElevationLayer> kind2, std::unique_ptr<ElevationLayer> kind0)
+{
+    if (kind2 != nullptr)
+        elevation[0] = std::move(kind2);
+    if (kind0 != nullptr)
+        elevation[1] = std::move(kind0);
+}
+
 ElevationLayer* MapViewDrawer::ElevationInUse() const
 {
     return elevation[painters.HighQuality() ? 0 : 1].get();
@@ -216,11 +224,12 @@ int32_t MapViewDrawer::DrawReliefStep()
     if (canvas != nullptr)
         canvas->GetClipRect(&clip.left, &clip.right, &clip.top, &clip.bottom);
     ElevationLayer* layer = ElevationInUse();
-    if (elevationMode == 0 || elevation[0] == nullptr || elevation[1] == nullptr || frameItems == nullptr)
+    if (elevationMode == 0 || elevation[0] == nullptr || elevation[1] == nullptr || mapView == nullptr)
         return 1;
-    reliefReady = frameItems->PrepareElevation(*layer, clip, &reliefTarget);
-    if (reliefReady && elevationMode != 2)
-        layer->DrawTint(reliefTarget);
+    // Mode 2 shades only, and that after the contours.
+    if (layer->Prepare(*mapView, RasterRect{clip.left, clip.top, clip.right, clip.bottom}, &painters) &&
+        elevationMode != 2)
+        layer->DrawTint(*mapView);
     return 1;
 }
 

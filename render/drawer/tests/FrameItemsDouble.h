@@ -5,7 +5,6 @@
 #include "CMapItemList.h"
 #include "ContourDrawer.h"
 #include "DrawStepHook.h"
-#include "ElevationLayer.h"
 #include "FrameItemSource.h"
 #include "MapViewDrawer.h"
 
@@ -139,15 +138,6 @@ public:
     }
     int32_t GetSessionItemClass(const CMapItemRef&) override { return sessionClass; }
     int32_t GetSessionObjectCount(const CMapItemRef&) override { return sessionObjects; }
-    bool PrepareElevation(ElevationLayer& layer, const FrameRect& clip, ElevationTarget* target) override
-    {
-        ++prepares;
-        preparedLayer = &layer;
-        preparedClip = clip;
-        *target = elevationTarget;
-        return elevationReady;
-    }
-
     std::vector<CMapItemRef> items;
     std::map<uint16_t, Layer> layers;
     int32_t detail = -1;
@@ -169,11 +159,6 @@ public:
     FramePointList sessionPoints;
     int32_t sessionClass = 1;
     int32_t sessionObjects = 1;
-    int32_t prepares = 0;
-    const ElevationLayer* preparedLayer = nullptr;
-    FrameRect preparedClip;
-    ElevationTarget elevationTarget;
-    bool elevationReady = false;
 
 private:
     MapViewDrawer& m_drawer;

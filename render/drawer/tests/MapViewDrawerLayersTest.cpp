@@ -5,7 +5,11 @@
 #include "CMapListNode.h"
 #include "CScaleTable.h"
 #include "ContourDrawer.h"
+#include "CElevationAccess.h"
+#include "CElevationData.h"
+#include "CElevationFileWriter.h"
 #include "DualCanvas.h"
+#include "ElevationDataFixture.h"
 #include "LabelDrawer.h"
 #include "EnginePoolTest.h"
 #include "MapLabelLayout.h"
@@ -190,58 +194,6 @@ TEST_F(MapViewDrawerLayers, GroupedRoadLayersDrawIntoTheirLevel)
     EXPECT_EQ(items_.drawn, (std::vector<Drawn>{{kLayer, 3, 2}, {kLayer, 1, 4}, {kLayer, 2, 0}}));
 }
 
-TEST_F(MapViewDrawerLayers, ReliefAndShadeFollowTheElevationMode)
-{
-    static const ElevationRampPoint kRamp[] = {{0.0f, 0, 0, 0, 0}, {100.0f, 255, 255, 255, 0}};
-    std::vector<int32_t> elevations(99, 0);
-    std::vector<uint8_t> shades(99, 100);
-    ElevationTile tile;
-    tile.columns = 9;
-    tile.rows = 11;
-    tile.exponent = 3;
-    tile.scale = 16;
-    tile.elevations = elevations.data();
-    tile.elevationCount = elevations.size();
-    tile.shades = shades.data();
-    tile.shadeCount = shades.size();
-    for (int32_t k : {0, 1}) {
-        ASSERT_TRUE(drawer_.Elevation(k)->BuildPalette(kRamp, 2));
-        ASSERT_TRUE(drawer_.Elevation(k)->Load(tile));
-    }
-    items_.elevationReady = true;
-    items_.elevationTarget.pixels = pixels_.data();
-    items_.elevationTarget.width = kWidth;
-    items_.elevationTarget.height = kHeight;
-    items_.elevationTarget.box = {0, 0, 64, 80};
-    items_.Add(2, 0, 50);
-    drawer_.displayFlags[5] = 0;  // no contours: the shade is still drawn
-    canvas_.highQuality = 0;
-
-    struct Case {
-        int32_t mode;
-        int32_t prepares;
-        bool tint, shade;
-    } cases[] = {{0, 0, false, false}, {1, 1, true, false}, {2, 1, false, true}, {3, 1, true, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        drawer_.elevationMode = c.mode;
-        items_.prepares = 0;
-        std::fill(pixels_.begin(), pixels_.end(), uint16_t{0xFFFF});
-        EXPECT_EQ(drawer_.DrawReliefStep(), 1);
-        EXPECT_EQ(items_.prepares, c.prepares);
-        const uint16_t tinted = pixels_[0];
-        EXPECT_EQ(tinted != 0xFFFF, c.tint);
-        EXPECT_EQ(drawer_.DrawTopographyStep(items_.items[0]), 1);
-        EXPECT_EQ(pixels_[0] != tinted, c.shade);
-        if (c.prepares != 0) {
-            // The quick frame's layer; the clip is the canvas.
-            EXPECT_EQ(items_.preparedLayer, drawer_.Elevation(1));
-            EXPECT_EQ(items_.preparedClip.right, kWidth);
-            EXPECT_EQ(items_.preparedClip.bottom, kHeight);
-        }
-    }
-}
-
 TEST_F(MapViewDrawerLayers, OnlyNamedRoadLayersHaveAFarLimitOfTheirOwn)
 {
     const CMapItemRef item{kLayer, 1, 300};
@@ -269,6 +221,129 @@ TEST_F(MapViewDrawerLayers, OnlyNamedRoadLayersHaveAFarLimitOfTheirOwn)
     layer.name = "Streets";
     layer.category = 2;
     EXPECT_EQ(drawer_.LayerFarLimit(item, layer), 2000000.0);
+}
+
+// Its elevation access stands on the fixture's data rather than on a second load by the map
+// engine, which these tests do not start.
+class FixtureLayer final : public ElevationLayer {
+public:
+    using ElevationLayer::ElevationLayer;
+    ~FixtureLayer() override { CElevationData::Close(data); }
+    CElevationData* data = nullptr;  // handed to the first access made, which closes it
+
+protected:
+    CElevationAccess* CreateAccess(CMapView& view) override
+    {
+        CElevationData* handed = data;
+        data = nullptr;
+        return new CElevationAccess(&view.Session(), handed);
+    }
+};
+
+class ReliefStateView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 1000.0; }
+    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
+    MapPoint Centre() const override { return {1.0, 46.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
+    void ZoomAboutCentre(double) override {}
+};
+
+// The drawer over a map view on written shaded-relief data at (46 N, 1 E).
+class MapViewDrawerRelief : public cvnElevationTesting::ElevationDataTest {
+protected:
+    void SetUp() override
+    {
+        ElevationDataTest::SetUp();
+        state_ = std::make_unique<CLayerState>();
+        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
+        state_->Bind(&records_.data, &stateView_, nullptr);
+        auto* context = new CMapContext;
+        context->session = 1;
+        context->values[2] = 100000.0;
+        CMapListNode::Init(node_, context, nullptr, true);
+        set_.map = node_;
+        set_.layerState = state_.get();
+        set_.mapData = &records_.data;
+        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
+        auto port = opener_->Open(1.0, 1.0, "Map", 0);
+        ASSERT_NE(port, nullptr);
+        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
+        port_->SetViewRect(0, 0, kWidth, kHeight);
+        CProjection& projection = port_->View().Session().Projection();
+        projection.SetupFromScale({kWidth / 2, kHeight / 2}, {1.0, 46.0}, 1600.0, CProjection::kPixelsPerUnit);
+        projection.SetBounds({0, 0, kWidth, kHeight});
+
+        drawer_ = std::make_unique<MapViewDrawer>(nullptr);
+        drawer_->AttachTarget(&canvas_, &port_->View(), &symbols_);
+        items_ = std::make_unique<frametest::Items>(*drawer_);
+        drawer_->SetFrameItems(items_.get());
+
+        auto layer = std::make_unique<FixtureLayer>(2);
+        cvnMapTesting::ElevationFileDesc relief;
+        relief.x0 = 0.875;
+        relief.y0 = 45.875;
+        relief.dx = relief.dy = 1.0 / 64;
+        relief.tileColumns = relief.tileRows = 2;
+        relief.sample = [](int32_t c, int32_t r) { return static_cast<int16_t>(120 * (c + r)); };
+        const std::string c = Container("relief.cvi", {cvnElevationTesting::Level("r.blx", "SHADED_RELIEF")},
+                                        {{"r.blx", cvnMapTesting::CElevationFileWriter::Build(relief)}});
+        layer->data = Load(c);
+        data_ = nullptr;  // the layer's access closes it
+        ASSERT_NE(layer->data, nullptr);
+        static const ElevationRampPoint kRamp[] = {{0.0f, 0, 0, 0, 0}, {100.0f, 255, 255, 255, 0}};
+        ASSERT_TRUE(layer->BuildPalette(kRamp, 2));
+        drawer_->SetElevationLayers(std::move(layer), nullptr);
+        canvas_.highQuality = 1;  // the full frame's layer, of kind 2
+    }
+    void TearDown() override
+    {
+        items_.reset();
+        drawer_.reset();
+        port_.reset();
+        opener_.reset();
+        delete node_;
+        state_.reset();
+        ElevationDataTest::TearDown();
+    }
+
+    cvnMapTesting::ObjectMapRecords records_;
+    ReliefStateView stateView_;
+    std::unique_ptr<CLayerState> state_;
+    CMapListNode* node_ = new CMapListNode;
+    MapSessionSet set_;
+    std::unique_ptr<MapServiceOpener> opener_;
+    std::unique_ptr<MapServiceViewPort> port_;
+    std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
+    DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
+    MapSymbolSet symbols_{4};
+    std::unique_ptr<MapViewDrawer> drawer_;
+    std::unique_ptr<frametest::Items> items_;
+};
+
+TEST_F(MapViewDrawerRelief, TintAndShadeFollowTheElevationModeAndTheShadeNeedsNoContours)
+{
+    items_->Add(2, 0, 50);
+    drawer_->displayFlags[5] = 0;
+    constexpr uint16_t kBlank = 0xFFDF;
+    auto touched = [this] {
+        return std::count_if(pixels_.begin(), pixels_.end(), [](uint16_t p) { return p != kBlank; });
+    };
+    struct Case {
+        int32_t mode;
+        bool tint, shade;
+    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}, {0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        drawer_->elevationMode = c.mode;
+        std::fill(pixels_.begin(), pixels_.end(), kBlank);
+        EXPECT_EQ(drawer_->DrawReliefStep(), 1);
+        EXPECT_EQ(touched() > 0, c.tint);
+        std::fill(pixels_.begin(), pixels_.end(), kBlank);
+        EXPECT_EQ(drawer_->DrawTopographyStep(items_->items[0]), 1);
+        EXPECT_EQ(touched() > 0, c.shade);
+    }
+    EXPECT_EQ(items_->traces, 0);
 }
 
 class StateView final : public ILayerStateView {
