@@ -151,8 +151,7 @@ void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet
     if (clusterIndex != nullptr)
         pointCollector.reset(new (std::nothrow) PointObjectCollector(symbolSet, clusterIndex.get()));
     labelLayout.reset(new (std::nothrow) MapLabelLayout(&painters, symbolSet));
-    // The contour drawer with a label layout of its own is made here once contour drawing
-    // exists; until then the view has none.
+    contourDrawer.reset(new (std::nothrow) ViewContourDrawer(symbolSet, &painters, mapView));
 }
 
 void MapViewDrawer::SetBackgroundBuffer(void* memory, int32_t size)
@@ -300,10 +299,6 @@ int32_t MapViewDrawer::DrawCategory(int32_t category, CFeatureHandle& feature, c
     const CategoryRoutine routine = categoryTable[static_cast<size_t>(category)];
     return routine != nullptr ? (this->*routine)(feature, transform) : 1;
 }
-
-int32_t MapViewDrawer::BuildDisplayList(int32_t, int32_t) { return kFrameComplete; }
-
-int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
 
 void MapViewDrawer::DrawHighlights() {}
 
