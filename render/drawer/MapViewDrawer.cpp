@@ -152,8 +152,7 @@ void MapViewDrawer::AttachTarget(MapCanvas* target, CMapView* view, MapSymbolSet
     if (clusterIndex != nullptr)
         pointCollector.reset(new (std::nothrow) PointObjectCollector(symbolSet, clusterIndex.get()));
     labelLayout.reset(new (std::nothrow) MapLabelLayout(&painters, symbolSet));
-    // The contour drawer with a label layout of its own is made here once contour drawing
-    // exists; until then the view has none.
+    contourDrawer.reset(new (std::nothrow) ViewContourDrawer(symbolSet, &painters, mapView));
 }
 
 void MapViewDrawer::SetBackgroundBuffer(void* memory, int32_t size)
@@ -304,9 +303,6 @@ int32_t MapViewDrawer::DrawCategory(int32_t category, CFeatureHandle& feature, c
     return routine != nullptr ? (this->*routine)(feature, transform) : 1;
 }
 
-int32_t MapViewDrawer::BuildDisplayList(int32_t, int32_t) { return kFrameComplete; }
-
-int32_t MapViewDrawer::RunDisplayList() { return kFrameComplete; }
 
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature17(CFeatureHandle&, const CViewTransform&) { return 1; }

@@ -7,6 +7,7 @@
 
 #include "ElevationLayer.h"
 #include "FeatureFacts.h"
+#include "FrameItemSource.h"
 #include "GridPoint.h"
 #include "GroundProjection.h"
 #include "MapDrawItem.h"
@@ -43,7 +44,10 @@ class MapLabelLayout;
 class MapSymbolSet;
 class PointObjectCollector;
 struct PickedFeature;
+class SymbolGroupDrawer;
+class SymbolClusterIndex;
 struct CMapItemRef;
+struct MapBox;
 
 // One step of the frame's display list.
 struct DisplayStep {
@@ -248,7 +252,7 @@ public:
     void DrawPointGroups(SymbolClusterIndex& index);
     void DrawPointGroups(SymbolClusterIndex::Items& items);
     // The same drawing for the point-object collector's cluster step.
-    SymbolGroupDrawer& PointGroupDrawer() { return groupDrawer; }
+    SymbolGroupDrawer& PointGroupDrawer() { return ownGroupDrawer; }
     // A vector symbol's point at a height (pixels) through the tilted-view projection.
     static void ProjectAtHeight(const PerspectiveProjection& projection, int32_t x, int32_t y, int32_t z,
                                 int32_t* outX, int32_t* outY);
@@ -291,6 +295,34 @@ public:
     // The picker PickFeatures asks (not owned); none: the map view's own.
     FeaturePicker* pickSource = nullptr;
 
+    // ---- The frame's display list and its layer steps ----
+    // Display orders the list compares an item's with.
+    static constexpr uint16_t kBaseOrder = 200;
+    static constexpr uint16_t kTopographyOrder = 700;
+    static constexpr uint16_t kRasterOrder = 2000;
+    // The far limit of every layer but the streets in the tilted view.
+    static constexpr double kNoFarLimit = 2000000.0;
+    // The map service as the frame reads it (not owned); without one only the renderer's own
+    // steps are drawn.
+    void SetFrameItems(IFrameItemSource* source) { frameItems = source; }
+    // Draws the collected point groups (not owned); without one the cluster step draws nothing.
+    void SetGroupDrawer(SymbolGroupDrawer* drawer) { groupDrawer = drawer; }
+    // 2 when nothing was drawn or all went well, 3 when the layer's category is switched off or
+    // a feature failed, 0 when the hook stopped the layer.
+    int32_t DrawLayerStep(const CMapItemRef& item);
+    double LayerFarLimit(const CMapItemRef& item, const FrameLayerInfo& layer);
+    int32_t DrawTopographyStep(const CMapItemRef& item);
+    // 1 when a shape was drawn.
+    int32_t DrawSessionShape3(const CMapItemRef& item);
+    int32_t DrawSessionShape6(const CMapItemRef& item);
+    int32_t DrawSessionShape7(const CMapItemRef& item);
+    int32_t DrawReliefStep();
+    void DrawRasterBoundaries(const std::vector<MapBox>& boxes);
+    // 0 none, 1 tint, 2 hill shade, 3 both.
+    int32_t elevationMode = 0;
+    // Replaces the elevation layers of kinds 2 and 0 (a test's on fixture data); none keeps one.
+    void SetElevationLayers(std::unique_ptr<ElevationLayer> kind2, std::unique_ptr<ElevationLayer> kind0);
+
 private:
     class OverlayGroupDrawer final : public SymbolGroupDrawer {
     public:
@@ -321,7 +353,7 @@ private:
     int32_t ZoomLevel() const;
 
     std::array<PointConvertRoutine, kCoordinateFormats> pointConverters{};
-    OverlayGroupDrawer groupDrawer{*this};
+    OverlayGroupDrawer ownGroupDrawer{*this};
     // Working buffers of the overlay drawing, kept so that a frame does not allocate per record.
     std::vector<ScreenPoint> overlayScreen;
     std::vector<MapPoint> overlayPlane;
@@ -405,4 +437,27 @@ private:
     std::unordered_map<const cvnSkin::SymbolStyle*, std::unique_ptr<SpotSymbol>> spotSymbols;
     // The frame's geographic box as the cluster groups keep it.
     GeoBox spotViewBox{};
+    // ---- The frame's display list and its layer steps ----
+    using StepIterator = std::list<DisplayStep>::iterator;
+    // The frame rectangle, and the second query rectangle of a diagonal pan.
+    FrameRect QueryFrame(FrameRect* moved, bool* hasMoved) const;
+    bool LayerOf(const CMapItemRef* item, FrameLayerInfo* out) const;
+    void FillBackground();
+    void BuildVectorSteps(const CMapItemRef* items, uint16_t count, int32_t topographyIndex, bool baseLayer);
+    void InsertOverlaySteps(int32_t partial);
+    StepIterator InsertAfter(StepIterator at, const DisplayStep& step);
+    void RunBackgroundMarker();
+    void RunRasterStep();
+    // Draws one overlay list (12 to 16).
+    void DrawOverlayStep(int32_t list);
+    void DrawClusterStep();
+    void DrawLabelStep();
+    ElevationLayer* ElevationInUse() const;
+    int32_t DrawSessionShape(const CMapItemRef& item, IFrameItemSource::PointList list,
+                             const cvnSkin::StyleRecord* style, uint32_t colour);
+
+    IFrameItemSource* frameItems = nullptr;
+    SymbolGroupDrawer* groupDrawer = nullptr;
+    // The frame rectangle of the frame being drawn.
+    FrameRect frameRect;
 };

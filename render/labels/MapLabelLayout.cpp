@@ -608,7 +608,11 @@ void MapLabelLayout::ResolveLabels(LabelMapView& view)
             continue;
         }
         if (!(label.priority == kKindShield && label.alongLine == 0)) {
-            const int64_t l = int64_t(symbol->GetTextWidth(label.text)) + 1;
+            // A shield at a line stands upright in the box placement gave it, which is no chord:
+            // only its run is checked; stretching the box along its diagonal would shear it off
+            // the shield.
+            const bool shield = label.priority == kKindShield;
+            const int64_t l = shield ? 0 : int64_t(symbol->GetTextWidth(label.text)) + 1;
             const int64_t o = label.alongLine != 0 ? ChordLength(label.box)
                                                    : int64_t(label.box[2]) - label.box[0];
             const int64_t n = label.priority == kKindShield ? kShieldLength
@@ -617,7 +621,7 @@ void MapLabelLayout::ResolveLabels(LabelMapView& view)
             const int64_t run = label.position.runLength;
             if (o == 0 || (run > 0 && label.position.state == 1 && run < n + kRunMargin))
                 continue;
-            if (std::abs(l - o) > kResizeSlack) {
+            if (!shield && std::abs(l - o) > kResizeSlack) {
                 if (label.alongLine != 0) {
                     const int64_t grow = l - o;
                     const int32_t sx = Clamp32(grow * (int64_t(label.box[0]) - label.box[2]) / (2 * o));

@@ -157,8 +157,7 @@ TEST_F(MapViewDrawerTarget, AttachingSetsUpThePainterSetAndTheClusterLayer)
     ASSERT_NE(drawer().Collector(), nullptr);
     EXPECT_EQ(ClusterMaxRefs(drawer().ClusterIndex()), 4);
     EXPECT_NE(drawer().LabelLayout(), nullptr);
-    // Contour drawing does not exist yet.
-    EXPECT_EQ(drawer().Contours(), nullptr);
+    EXPECT_NE(drawer().Contours(), nullptr);
 
     // Attaching again after a tilt: flat again, and a fresh cluster layer.
     drawer().ApplyTilt(0.5f);
@@ -392,7 +391,10 @@ TEST_F(MapViewDrawerTarget, TheVisibleBoxHoldsTheRectanglesCorners)
 TEST_F(MapViewDrawerTarget, AFrameClearsTheRedrawRequestAndEndsWithoutPanOffset)
 {
     symbols_.SetRedrawRequest(1);
-    AddClusterSymbol(drawer().ClusterIndex(), 5, 5);
+    // A symbol anchored inside its view box survives the close of the cluster frame.
+    const ClusterGeoPoint geo{8.0, -47.0};
+    const GeoBox box{48.0, 7.0, 46.0, 9.0};
+    drawer().ClusterIndex()->AddSymbolAt(5, 5, &kLoneSymbol, true, &geo, &box);
     EXPECT_EQ(drawer().DrawFrame(1, 1, 0, 12, 0), MapViewDrawer::kFrameComplete);
     EXPECT_EQ(symbols_.GetRedrawRequest(), 0);
     EXPECT_EQ(drawer().PanOffset()[0], 0);

@@ -527,6 +527,37 @@ TEST_F(LineLabelTest, ShieldsAndStraightLabelsStandUprightAtTheLine)
     EXPECT_EQ(straight->box, (std::array<int32_t, 4>{120, 181, 168, 200}));
 }
 
+// The shield's box is no chord: measured as one, its diagonal would shear the quad off the box,
+// so a name on the shield's top corner stayed and one beside it went.
+TEST_F(LineLabelTest, AShieldAlongALineCollidesWithItsUprightBoxInTheResolve)
+{
+    view.names[{7, 1}] = "A1";
+    layout->BeginFrame();
+    layout->PlaceShieldAlongLine(nullptr, Points{{20, 100}, {220, 100}}.data(), 2, {7, 1, 0}, kExtent, 3);
+    ASSERT_NE(Find(7, 1), nullptr);
+    const LabelQuad placed = Find(7, 1)->quad;
+    // Weaker names whose boxes fit their texts (13 pixels), resolved before the shield.
+    layout->StoreLabel(BoxLabel(1, 1, 9, 3, {121, 62, 134, 70}, u"ab"));  // on the box's top left
+    layout->StoreLabel(BoxLabel(2, 1, 9, 3, {152, 77, 165, 83}, u"ab"));  // right of the box
+    layout->ResolveLabels(view);
+    EXPECT_EQ(StoredKeys(), (KeyList{{2, 1}, {7, 1}}));
+    const MapLabel* shield = Find(7, 1);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(Text(*shield), u"A1");
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shield->quad[i].x, placed[i].x) << i;
+        EXPECT_EQ(shield->quad[i].y, placed[i].y) << i;
+    }
+    EXPECT_EQ(shield->box, (std::array<int32_t, 4>{120, 61, 150, 100}));
+
+    // A new one on a run too short for its 30 pixels and 20 more still goes.
+    layout->BeginFrame();
+    layout->PlaceShieldAlongLine(nullptr, Points{{20, 200}, {68, 200}}.data(), 2, {8, 1, 0}, kExtent, 3);
+    ASSERT_NE(Find(8, 1), nullptr);
+    layout->ResolveLabels(view);
+    EXPECT_EQ(Find(8, 1), nullptr);
+}
+
 TEST_F(LineLabelTest, TextReadsLeftToRightAndTheNextFrameKeepsIt)
 {
     view.names[{7, 1}] = "Elm Road";
