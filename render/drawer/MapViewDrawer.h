@@ -305,8 +305,8 @@ public:
     // The map service as the frame reads it (not owned); without one only the renderer's own
     // steps are drawn.
     void SetFrameItems(IFrameItemSource* source) { frameItems = source; }
-    // Draws the collected point groups (not owned); without one the cluster step draws nothing.
-    void SetGroupDrawer(SymbolGroupDrawer* drawer) { groupDrawer = drawer; }
+    // Draws the collected point groups (not owned); none: the drawer's own group drawing.
+    void SetGroupDrawer(SymbolGroupDrawer* drawer) { groupDrawer = drawer != nullptr ? drawer : &ownGroupDrawer; }
     // 2 when nothing was drawn or all went well, 3 when the layer's category is switched off or
     // a feature failed, 0 when the hook stopped the layer.
     int32_t DrawLayerStep(const CMapItemRef& item);
@@ -457,7 +457,7 @@ private:
                              const cvnSkin::StyleRecord* style, uint32_t colour);
 
     IFrameItemSource* frameItems = nullptr;
-    SymbolGroupDrawer* groupDrawer = nullptr;
+    SymbolGroupDrawer* groupDrawer = &ownGroupDrawer;
     // The frame rectangle of the frame being drawn.
     FrameRect frameRect;
 };

@@ -522,6 +522,29 @@ TEST_F(MapViewDrawerOverlays, LabelledRecordsPlaceTheirLabelsAlongTheLineOrBesid
     EXPECT_EQ(placed, (std::vector<Placed>{Placed{u"Hut", 15, 150, 60}, Placed{u"Main", 9, 55, 110}}));
 }
 
+TEST_F(MapViewDrawerOverlays, AFrameDrawsTheOverlayListsItsStepsName)
+{
+    // Without map items the list holds no base marker: no step for list 12.
+    std::vector<std::unique_ptr<LineItem>> items;
+    for (int32_t list = 12; list <= 16; ++list) {
+        items.push_back(std::make_unique<LineItem>(MapDrawKindItem::kProjected));
+        drawer().AddOverlayItem(items.back().get(), list);
+    }
+    EXPECT_EQ(drawer().DrawFrame(1, 1, 0, 0, 0), MapViewDrawer::kFrameComplete);
+    std::vector<size_t> prepared;
+    for (const auto& item : items)
+        prepared.push_back(item->prepared.size());
+    EXPECT_EQ(prepared, (std::vector<size_t>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(items[2]->finished, 1);
+
+    // A redraw from the saved background draws lists 14 to 16 only.
+    EXPECT_EQ(drawer().DrawFrame(0, 1, 0, 0, 0), MapViewDrawer::kFrameComplete);
+    prepared.clear();
+    for (const auto& item : items)
+        prepared.push_back(item->prepared.size());
+    EXPECT_EQ(prepared, (std::vector<size_t>{0, 1, 2, 2, 2}));
+}
+
 TEST_F(MapViewDrawerOverlays, TheHitTestFindsPointRecordsInsideTheSquareBoundsIncluded)
 {
     struct Record {
