@@ -303,7 +303,6 @@ int32_t MapViewDrawer::DrawCategory(int32_t category, CFeatureHandle& feature, c
     return routine != nullptr ? (this->*routine)(feature, transform) : 1;
 }
 
-
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature17(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature18(CFeatureHandle&, const CViewTransform&) { return 1; }

@@ -379,7 +379,7 @@ private:
     int32_t CanvasWidth() const;
     int32_t CanvasHeight() const;
 
-    // The frame's steps; the display list and the highlights are not drawn yet.
+    // The frame's steps: the display list built and run, then the highlighted features.
     int32_t BuildDisplayList(int32_t full, int32_t drawFlags);
     int32_t RunDisplayList();
     // The features of the highlight set that still resolve.
