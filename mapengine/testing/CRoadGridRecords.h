@@ -1,22 +1,30 @@
 // A seeded grid road network as the road records of a detailed map hold it: one road feature
-// (kind 13, two shape points) and one arc (kind 17) per road, the arc carrying only what the
-// arc record stores: its ends, the feature's cell and record, node numbers, one-way code, the
-// level and the route bytes (speed category, controlled access, toll way, ferry). Lengths,
-// costs, turn masks, end words and junction arm numbers are not in the record and stay at the
-// values the arc decoder leaves them (0, arms 255). Served to the road-record holders through
-// IRoadRecordAccess with a point index, so that grids of 10^5 junctions answer quickly.
+// (kind 13, two shape points) and one arc per road, written as a kind-17 road-link record
+// (link word with the ends' corner code, header with node numbers and one-way code, the
+// feature's cell and record as its link values, short tail, extra byte with the level, route
+// bytes with speed category, controlled access, toll way and ferry) and read back by the map
+// database's own link decoder. Lengths, costs, turn masks, end words and junction arm numbers
+// have no place in that record: they come out as the decoder leaves them (0, arms 255).
+// Served to the road-record holders through IRoadRecordAccess with a point index, so that
+// grids of 10^5 junctions answer quickly. The link decoder reads its ends relative to a cell:
+// a test gives one (origin 0, 0) for as long as records are loaded.
 #pragma once
 
+#include "BoxLinkDecoders.h"
 #include "CFixtureRoadNetwork.h"
+#include "CLayerCell.h"
 #include "CLayerRecordField.h"
 #include "CRoadRecordDecoders.h"
 #include "CRoutingConfig.h"
+#include "CRecordPayloadWriter.h"
 #include "IRoadRecordAccess.h"
 #include "RouteAttributes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -85,9 +93,10 @@ public:
         // The standard layout has no ferry bit: the map's layout places it in route byte 2.
         RouteLayoutSetField(r, kRouteLayoutRouteBytes, 2, Attribute("FERRY"), 1, 0);
     }
-    // Route bytes are laid out by the map record: call once the configuration is current.
-    void WriteRouteBytes(const CMapRoutingRecord& record)
+    // Writes the arc records; route bytes are laid out by the map record.
+    void WriteArcRecords(const CMapRoutingRecord& record)
     {
+        m_records.assign(m_roads.size(), std::string());
         for (uint32_t r = 0; r < m_roads.size(); ++r) {
             const Road& road = m_roads[r];
             CLayerRecordField field;
@@ -96,11 +105,26 @@ public:
             field.SetValue(Attribute("CONTRACC"), road.access ? 1 : 0);
             field.SetValue(Attribute("TOLLWAY"), road.toll ? 1 : 0);
             field.SetValue(Attribute("FERRY"), road.ferry ? 1 : 0);
-            CArcRecordValues& v = m_arcs[r];
-            std::memcpy(v.routeBytes, field.RouteBytes(), sizeof v.routeBytes);
-            v.routePresence = 0x1F;
+            const GeoMapPoint a = m_points[road.a];
+            const GeoMapPoint b = m_points[road.b];
+            using Writer = CRecordPayloadWriter;
+            Writer::LinkHeader header;
+            header.firstNode = 0;
+            header.secondNode = 1;
+            header.linkValue = road.oneWay;
+            header.bit31 = true;   // the extra byte follows the tail
+            header.longValue = CellOf(r);
+            header.shortValue = 1;
+            std::string payload = Writer::LinkWord(r + 1, (a.x > b.x ? 1 : 0) + (a.y > b.y ? 2 : 0)) +
+                                  Writer::LinkHeaderBytes(header) + Writer::ShortTail({});
+            payload += '\0';   // extra byte: level 0
+            payload.append(reinterpret_cast<const char*>(field.RouteBytes()), kRouteByteCount);
+            const RecordBox box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+            m_records[r] = Writer::Frame(box, payload, MapPoint{0, 0});
         }
     }
+    // The cell the link decoder reads relative to (origin 0, 0); null stops arc loads.
+    void SetCell(const CLayerCell* cell) { m_cell = cell; }
 
     // ---- IRoadRecordAccess
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint p, std::vector<CFeaturePos>& out) override
@@ -132,9 +156,14 @@ public:
             return;
         }
         const uint32_t r = pos.cellNumber - 1;
-        if (auto* arc = dynamic_cast<CArcRecordDecoder*>(decoder); arc != nullptr && pos.layerId == kArcLayerId) {
-            static_cast<CArcRecordValues&>(*arc) = m_arcs[r];
-            CFixtureRoadNetwork::Loaded(decoder);
+        if (auto* arc = dynamic_cast<CLinkRecordDecoder*>(decoder); arc != nullptr && pos.layerId == kArcLayerId) {
+            if (m_cell != nullptr && r < m_records.size()) {
+                const std::string& bytes = m_records[r];
+                decoder->layerFlags[0] = 0;
+                decoder->layerFlags[1] = 0;   // no link detail
+                CRecordDecoder::LoadRecord(decoder, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           static_cast<uint32_t>(bytes.size()), pos, m_cell);
+            }
         } else if (auto* f = dynamic_cast<CRoadFeatureRecordDecoder*>(decoder); f != nullptr && pos.layerId == kFeatureLayerId) {
             f->points = m_shapes[r].data();
             f->pointCount = 2;
@@ -164,7 +193,7 @@ public:
     CRecordDecoder* Create(int kind) override
     {
         if (kind == CArcRecordDecoder::kKind) {
-            return CFixtureRoadNetwork::Made(NewPooledDecoder<CArcRecordDecoder>(), kind);
+            return CreateLinkDecoder();
         }
         if (kind == CRoadFeatureRecordDecoder::kKind) {
             return CFixtureRoadNetwork::Made(NewPooledDecoder<CRoadFeatureRecordDecoder>(), kind);
@@ -208,19 +237,6 @@ private:
         const auto r = static_cast<uint32_t>(m_roads.size());
         m_roads.push_back(road);
         m_shapes.push_back({m_points[a], m_points[b]});
-        CArcRecordValues v{};
-        v.endA = m_points[a];
-        v.endB = m_points[b];
-        v.recordNumber = CellOf(r);   // the feature's cell and record
-        v.value = 1;
-        v.nodeA = 0;
-        v.nodeB = 1;
-        v.oneWay = road.oneWay;
-        // The record's extra byte: level 0. Without it the route bytes are not read.
-        v.flagPresent = 1;
-        v.flagByte = 0;
-        v.armA = v.armB = CArcRecordDecoder::kNoArm;
-        m_arcs.push_back(v);
         m_byPoint[Key(m_points[a])].push_back(r);
         m_byPoint[Key(m_points[b])].push_back(r);
     }
@@ -228,7 +244,8 @@ private:
     std::vector<GeoMapPoint> m_points;
     std::vector<Road> m_roads;
     std::vector<std::vector<GeoMapPoint>> m_shapes;
-    std::vector<CArcRecordValues> m_arcs;
+    std::vector<std::string> m_records;   // framed kind-17 records, one per road
+    const CLayerCell* m_cell = nullptr;
     std::unordered_map<uint64_t, std::vector<uint32_t>> m_byPoint;
 };
 

@@ -4,6 +4,7 @@
 // exported through that enumeration.
 #include "CArcDecoder.h"
 #include "CFixtureSegmentGeometry.h"
+#include "CLayerCell.h"
 #include "CMapSegmentGeometry.h"
 #include "CRoadGridRecords.h"
 #include "CRoadNetwork.h"
@@ -171,7 +172,10 @@ protected:
         config_.cosLat.rows = {1};
         CRoutingConfig::SetCurrent(&config_);
         CRoutingSummary::Refresh();
-        s_grid->WriteRouteBytes(config_.records[0]);
+        s_grid->WriteArcRecords(config_.records[0]);
+        cell_ = CLayerCell::Make(1);
+        ASSERT_NE(cell_, nullptr);
+        s_grid->SetCell(cell_);
         EngSetRecordDecoderKinds(s_grid);
         features_ = std::make_unique<CSegmentAttributeReader>(nullptr, *s_grid);
         geometry_ = std::make_unique<CSegmentGeometry>(nullptr, *s_grid, *features_, nullptr, nullptr);
@@ -195,6 +199,8 @@ protected:
         geometry_.reset();
         features_.reset();
         EngSetRecordDecoderKinds(nullptr);
+        s_grid->SetCell(nullptr);
+        CLayerCell::Destroy(cell_);
         CRoutingConfig::SetCurrent(nullptr);
         CRoutingSummary::Refresh();
         EngFreeAllocators();
@@ -219,6 +225,7 @@ protected:
 
     static inline CRoadGridRecords* s_grid = nullptr;
     CRoutingConfig config_;
+    CLayerCell* cell_ = nullptr;
     std::unique_ptr<CSegmentAttributeReader> features_;
     std::unique_ptr<CSegmentGeometry> geometry_;
     std::unique_ptr<CMapSegmentGeometry> adapter_;
@@ -226,6 +233,28 @@ protected:
     std::unique_ptr<CRoadNetwork> network_;
     std::unique_ptr<cvnRCNetworkSuccessors> source_;
 };
+
+// The arc as the map database's link decoder reads the written record: ends, feature, nodes
+// and one-way code from the record; no length, cost, turn masks, end words or arm numbers.
+TEST_F(NetworkSuccessorsTest, TheLinkRecordCarriesNoLengthsCostsMasksOrArms)
+{
+    for (const uint32_t r : {0u, 3u, 17u, 1000u}) {
+        const CRoadGridRecords::Road& road = s_grid->RoadAt(r);
+        ASSERT_EQ(arcs_->LoadByAddress(0, 0, CRoadGridRecords::CellOf(r), 1), 1) << r;
+        const CArcRecordDecoder& a = *arcs_->Decoder();
+        EXPECT_EQ(a.endA.x, s_grid->Point(road.a).x) << r;
+        EXPECT_EQ(a.endA.y, s_grid->Point(road.a).y) << r;
+        EXPECT_EQ(a.endB.x, s_grid->Point(road.b).x) << r;
+        EXPECT_EQ(a.endB.y, s_grid->Point(road.b).y) << r;
+        EXPECT_EQ(a.recordNumber, CRoadGridRecords::CellOf(r));
+        EXPECT_EQ(a.nodeB, 1u);
+        EXPECT_EQ(a.oneWay, road.oneWay);
+        EXPECT_EQ(a.length + a.cost + a.flagWord + a.endWordA + a.endWordB + a.endMask, 0u);
+        EXPECT_EQ(a.turnMasks[0] | a.turnMasks[1] | a.turnMasks[2] | a.turnMasks[3], 0u);
+        EXPECT_EQ(a.armA, CArcRecordDecoder::kNoArm);
+        EXPECT_EQ(a.armB, CArcRecordDecoder::kNoArm);
+    }
+}
 
 TEST_F(NetworkSuccessorsTest, MovesCarryTheRecordsAttributesAndNothingElse)
 {
