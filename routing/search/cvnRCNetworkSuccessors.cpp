@@ -45,15 +45,12 @@ bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move
         return false;
     }
     uint32_t cost = static_cast<uint32_t>(length);
-    if (GeoTravelTime(segment.SpeedCategory(), cost) == kGeoNoTravel) {
-        return true;
-    }
     move = cvnRCSuccessor{};
     move.lengthWord = static_cast<uint32_t>(length) & cvnRCSuccessor::kLengthMask;
     move.toSegment = segment;
-    move.costWord = cost;
+    move.costWord = GeoTravelTime(segment.SpeedCategory(), cost);
     move.nodeSegment = segment;
-    travelled = true;
+    travelled = move.costWord != kGeoNoTravel;
     return true;
 }
 

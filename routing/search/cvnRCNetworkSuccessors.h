@@ -24,7 +24,8 @@ public:
     int EnumerateSuccessors(const CRoadSegment& nodeSegment, const uint32_t (&query)[9],
                             std::vector<cvnRCSuccessor>& out) override;
 
-    // One segment as a move: its bits filled, length and cost; false as above.
+    // One segment as a move: its bits filled, length and cost (0xFFFFFFFF and travelled false
+    // without a speed); false when it cannot be measured.
     bool MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled);
 
     uint64_t queries = 0;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <random>
@@ -296,6 +297,36 @@ TEST_F(NetworkSuccessorsTest, MovesCarryTheRecordsAttributesAndNothingElse)
             EXPECT_TRUE(CRoadSegment::SameGeometry(m.nodeSegment, m.toSegment));
         }
     }
+}
+
+// A category without a speed cannot be travelled: its roads are no moves. A segment that is
+// not filled has no junction to read.
+TEST_F(NetworkSuccessorsTest, ASpeedlessCategoryIsLeftOutAndAnUnfilledSegmentFails)
+{
+    config_.settings.speeds[7] = 0;
+    const uint32_t query[9] = {};
+    uint32_t left = 0, kept = 0;
+    for (uint32_t r = 0; r < 300; ++r) {
+        const CRoadGridRecords::Road& road = s_grid->RoadAt(r);
+        std::vector<cvnRCSuccessor> out;
+        ASSERT_EQ(source_->EnumerateSuccessors(Towards(r, road.b), query, out), 1) << r;
+        for (uint32_t q = 0; q < s_grid->RoadCount(); ++q) {
+            const CRoadGridRecords::Road& o = s_grid->RoadAt(q);
+            if (q == r || (o.a != road.b && o.b != road.b)) {
+                continue;
+            }
+            const bool listed = std::any_of(out.begin(), out.end(), [q](const cvnRCSuccessor& m) {
+                return m.toSegment.featureId.recordNumber == CRoadGridRecords::CellOf(q);
+            });
+            EXPECT_EQ(listed, o.speedCategory != 7) << q;
+            (listed ? kept : left) += 1;
+        }
+    }
+    EXPECT_GT(left, 0u);
+    EXPECT_GT(kept, 0u);
+    std::vector<cvnRCSuccessor> out;
+    EXPECT_EQ(source_->EnumerateSuccessors(CRoadSegment::Empty(), query, out), 0);
+    EXPECT_TRUE(out.empty());
 }
 
 // The network exported through the enumeration as an edge-expanded graph (a vertex per road
