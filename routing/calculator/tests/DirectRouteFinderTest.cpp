@@ -191,6 +191,12 @@ TEST_F(DirectRoute, BorderNodeCostsBothDistancesLessTheNodesOwn)
         EXPECT_EQ(finder.Try(EndpointOf({c.start}), EndpointOf({c.destination}), nullptr, nullptr, nullptr), 0)
             << c.name;
     }
+    // A node value above both distances costs nothing rather than wrapping round.
+    nodes.own = 1000;
+    ASSERT_EQ(finder.Try(EndpointOf({AtNode(s, 0.2, 300, 1, 0)}), EndpointOf({AtNode(s.Reversed(), 0.7, 400, 1, 0)}),
+                         nullptr, nullptr, nullptr),
+              1);
+    EXPECT_EQ(finder.GetBestCost(), 0u);
     nodes.loads = 0;
     EXPECT_EQ(finder.Try(EndpointOf({AtNode(s, 0.2, 300, 1, 0)}), EndpointOf({AtNode(s.Reversed(), 0.7, 400, 1, 0)}),
                          nullptr, nullptr, nullptr),
