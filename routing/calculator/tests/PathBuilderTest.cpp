@@ -245,6 +245,15 @@ TEST_F(SecondaryEndpoints, LinkChainsAfterTheCandidateJoinTheRoute)
     PathBuilder misplaced(found, net);
     EXPECT_EQ(misplaced.Build(start, destination, path), 0);
     EXPECT_EQ(path.GetSegmentCount(), CRoutePath::kNoList);
+    // Under the restriction option a candidate on a secondary road is looked for as the one
+    // routable road linked to it.
+    PieceNetwork::Road x(0, 1);
+    x.linked = static_cast<int32_t>(roads[0]);
+    start.candidate.segment = net.Away(net.Add(x), 0);
+    EXPECT_EQ(PathBuilder(found, net).Build(start, destination, path), 0);
+    PathBuilder linked(found, net, 1);
+    ASSERT_EQ(linked.Build(start, destination, path), 1);
+    EXPECT_EQ(path.GetSegmentCount(), 8u);
     // Nor one whose link's record cannot be read.
     start.candidate.segment = net.Away(roads[0], 0);
     net.unreadable.insert(linkC);
