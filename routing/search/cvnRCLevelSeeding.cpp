@@ -1,6 +1,7 @@
 #include "cvnRCLevelSeeding.h"
 
 #include "cvnRCOpenSet.h"
+#include "cvnRCSearchMemory.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCTraceSink.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -13,7 +14,7 @@ constexpr uint8_t kExitMark = 0x40;
 }   // namespace
 
 bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCNodeOrigin& origin, bool liftedTraffic,
-                        cvnRCSearchStats* stats, cvnRCTraceSink* trace)
+                        cvnRCSearchStats* stats, cvnRCTraceSink* trace, cvnRCSearchMemory* memory)
 {
     cvnRCWorkSet& set = *level.workSet;
     cvnRCNode copy;
@@ -33,7 +34,7 @@ bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCN
     bool ok = true;
     if (k < 0) {
         const uint32_t index = set.Size();
-        if (!set.Insert(copy)) {
+        if (!set.Insert(copy) && (memory == nullptr || memory->GrowNodeMemory() == 0 || !set.Insert(copy))) {
             cvnRCTrace::Message(trace, "\n");
             return false;
         }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class OpenSet;
+class cvnRCSearchMemory;
 class cvnRCSearchStats;
 class cvnRCTraceSink;
 class cvnRCTransitionEvaluator;
@@ -33,9 +34,10 @@ struct cvnRCFrontLevel {
 };
 
 // Puts n into the level's work set, or lowers the node already there; a node that is not cheaper
-// leaves the set as it was. False when the set refuses the node.
+// leaves the set as it was. A refused insertion is tried once more after the search memory gave
+// the nodes another page. False when the set refuses the node.
 bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCNodeOrigin& origin, bool liftedTraffic,
-                        cvnRCSearchStats* stats, cvnRCTraceSink* trace);
+                        cvnRCSearchStats* stats, cvnRCTraceSink* trace, cvnRCSearchMemory* memory = nullptr);
 
 // Binds and empties the open set, then pushes every node of the work set with its distance plus
 // the weighted estimate to the target. False when a node has no origin or the open set is full.
