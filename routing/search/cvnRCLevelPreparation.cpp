@@ -268,7 +268,8 @@ bool cvnRCLevelPreparation::PrepareLevel(uint32_t level)
     if (!m_c.nonRoutable[0] || !m_c.nonRoutable[1]) {
         const cvnRCLevelConnection c =
             cvnRC_ConnectInLevel(*Front(level, cvnRCSide::kStart).workSet, *Front(level, cvnRCSide::kDestination).workSet,
-                                 *m_c.evaluator, m_c.best != nullptr ? m_c.best->cost : kRCExcludedCost, m_c.stats);
+                                 *m_c.evaluator, m_c.best != nullptr ? m_c.best->cost : kRCExcludedCost, m_c.stats,
+                                 m_c.progress);
         if (c.found && m_c.best != nullptr) {
             *m_c.best = {cvnRCBestConnection::kConnected, c.cost, static_cast<uint8_t>(level), c.start, c.destination};
             if (m_c.walk != nullptr) {

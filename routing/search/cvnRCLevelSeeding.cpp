@@ -1,6 +1,7 @@
 #include "cvnRCLevelSeeding.h"
 
 #include "cvnRCOpenSet.h"
+#include "cvnRCSearchFront.h"
 #include "cvnRCSearchMemory.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCTraceSink.h"
@@ -98,7 +99,7 @@ void cvnRC_Reestimate(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget& 
 
 cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& destSet,
                                           cvnRCTransitionEvaluator& evaluator, uint32_t bound,
-                                          cvnRCSearchStats* stats)
+                                          cvnRCSearchStats* stats, IRCProgressObserver* progress)
 {
     cvnRCLevelConnection best;
     const cvnRCNodeOrder pointOnly;
@@ -119,9 +120,13 @@ cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& 
             }
             const uint64_t sum = static_cast<uint64_t>(s.distance) + d.distance + step.penalty;
             const uint32_t cost = sum > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<uint32_t>(sum);
-            if (cost < bound) {
+            const bool lower = cost < bound;
+            if (lower) {
                 bound = cost;
                 best = {true, cost, a, static_cast<uint32_t>(i - 1)};
+            }
+            if (progress != nullptr) {
+                progress->ReportConnection({s.X(), s.Y()}, cost, !lower);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+class IRCProgressObserver;
 class OpenSet;
 class cvnRCSearchMemory;
 class cvnRCSearchStats;
@@ -47,7 +48,8 @@ bool cvnRC_SeedOpenSet(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget&
 void cvnRC_Reestimate(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget& target);
 
 // The cheapest pair of a start-side and a destination-side node at one point below bound; an
-// equal cost keeps the pair found first.
+// equal cost keeps the pair found first. Each accepted pair is reported, as rejected when it
+// does not lower the bound.
 struct cvnRCLevelConnection {
     bool found = false;
     uint32_t cost = 0;
@@ -56,4 +58,4 @@ struct cvnRCLevelConnection {
 };
 cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& destSet,
                                           cvnRCTransitionEvaluator& evaluator, uint32_t bound,
-                                          cvnRCSearchStats* stats);
+                                          cvnRCSearchStats* stats, IRCProgressObserver* progress = nullptr);

@@ -938,6 +938,7 @@ TEST_F(PreparationFixture, BaseLevelTakesTheCandidatesConnectsAtAPointAndExpands
     EXPECT_EQ(best.start, 0u);
     EXPECT_EQ(best.destination, 1u);
     EXPECT_EQ(walk.piece, "empty");
+    EXPECT_EQ(progress.calls, (std::vector<std::vector<uint32_t>>{{1000, 150, 0}}));
 
     // Every seeded node was expanded once and closed; what the expansion reached is open.
     for (const auto* set : {start.workSet.get(), dest.workSet.get()}) {
@@ -953,7 +954,6 @@ TEST_F(PreparationFixture, BaseLevelTakesTheCandidatesConnectsAtAPointAndExpands
     }
     EXPECT_EQ(stats.Get(cvnRCSearchStats::kExpansions), 3u);
     EXPECT_EQ(phases.calls, (std::vector<std::vector<uint32_t>>{{0, 1}, {1, 1}, {0, 1}, {1, 1}}));
-    EXPECT_TRUE(progress.calls.empty());   // steps are reported above the base level only
     // The destination side was counted last; its open nodes are all of path type 2.
     EXPECT_EQ(counts.active, 1u);
     EXPECT_EQ(counts.counts[1][0], destOpen.Size());

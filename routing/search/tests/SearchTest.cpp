@@ -368,6 +368,21 @@ TEST_F(Search, FirstLevelsWeightsAndEndings)
     const cvnRCProfile profile = ExactProfile(2);
     GridHierarchy search(net, grid, 2, profile);
     {
+        // Endpoints on two roads of one junction connect while the base level is prepared; the
+        // level run finds nothing cheaper and the connection stands.
+        const uint32_t j = net.RoadAt(start.road).a;
+        ASSERT_GE(net.Incident(j).size(), 2u);
+        const uint32_t other = net.Incident(j)[0] == start.road ? net.Incident(j)[1] : net.Incident(j)[0];
+        const GridEndpoint here{start.road, j, 10};
+        const GridEndpoint there{other, j, 20};
+        const uint64_t best = reference.Query(here, there);
+        const SearchOutcome out = search.Run(here, there);
+        ASSERT_TRUE(out.ok);
+        ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected);
+        EXPECT_EQ(out.result.cost, best);
+        EXPECT_EQ(out.weights.size(), 1u);
+    }
+    {
         // An endpoint without candidates is not a failure.
         const SearchOutcome out = search.Run(start, destination, nullptr, nullptr, false);
         EXPECT_TRUE(out.ok);
