@@ -1,6 +1,7 @@
 #include "cvnRCLevelPreparation.h"
 
 #include "cvnRCOpenSet.h"
+#include "cvnRCPathPieces.h"
 #include "cvnRCPathType.h"
 #include "cvnRCProfile.h"
 #include "cvnRCSearchMemory.h"
@@ -40,12 +41,7 @@ uint32_t cvnRCLevelPreparation::FirstLevel(cvnRCSide side) const
 
 uint8_t cvnRCLevelPreparation::SourceLevel(uint32_t level) const
 {
-    for (uint32_t b = m_c.levels; b-- > level + 1;) {
-        if (m_c.levelMap[b] == level) {
-            return static_cast<uint8_t>(b);
-        }
-    }
-    return kRCNoLevel;
+    return static_cast<uint8_t>(cvnRC_LevelBelow(m_c.levelMap, m_c.levels, level));
 }
 
 bool cvnRCLevelPreparation::CreateWorkSets(uint32_t level)

@@ -375,9 +375,9 @@ bool cvnRCSearch::FindCandidate(cvnRCSide side, uint32_t& candidate) const
     return false;
 }
 
-bool cvnRCSearch::Run(cvnRCSearchResult& result)
+bool cvnRCSearch::Run(cvnRCSearchOutcome& result)
 {
-    result = cvnRCSearchResult();
+    result = cvnRCSearchOutcome();
     cvnRCPreparationContext& c = m_s.context;
     m_best = cvnRCBestConnection();
     m_runWeights.clear();
@@ -412,8 +412,17 @@ bool cvnRCSearch::Run(cvnRCSearchResult& result)
         return true;
     }
     result.cost = m_best.cost;
-    result.pieces = m_s.pieces != nullptr ? m_s.pieces->CollectPieces() : 0;
+    m_view = cvnRCSearchResult();
+    m_view.levels = c.levels;
+    m_view.levelMap = m_levelMap.data();
+    m_view.meetLevel = m_best.level;
+    m_view.meetStart = m_best.start;
+    m_view.meetDest = m_best.destination;
+    m_view.fronts = m_fronts.data();
+    m_view.frontCount = static_cast<uint32_t>(m_fronts.size());
+    result.pieces = m_s.pieces != nullptr ? m_s.pieces->CollectPieces(m_view) : 0;
     result.empty = result.pieces == 0;
+    m_view.resultEmpty = result.empty;
     return FindCandidate(cvnRCSide::kStart, result.startCandidate) &&
            FindCandidate(cvnRCSide::kDestination, result.destCandidate);
 }

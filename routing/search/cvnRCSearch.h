@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cvnRCLevelPreparation.h"
+#include "cvnRCPathPieces.h"
 
 #include <array>
 #include <atomic>
@@ -23,15 +24,42 @@ using cvnRCLevelMap = std::array<uint8_t, kRCMaxSearchLevels>;
 cvnRCLevelMap cvnRC_BuildLevelMap(uint32_t levels, uint32_t lowest, double distance,
                                   const std::vector<cvnRCSearchSetUse>& use);
 
-// Turns the connection into the route's pieces for the caller; the piece count, or 0xFFFF when
-// that fails.
+// Turns the connection into the route's pieces for the caller; the piece count, or
+// kRCPieceFailed.
 class IRCPieceCollector {
 public:
     virtual ~IRCPieceCollector() = default;
-    virtual uint32_t CollectPieces() = 0;
+    virtual uint32_t CollectPieces(cvnRCSearchResult& result) = 0;
 };
 
-struct cvnRCSearchResult {
+// The meeting's base walk and the result's pieces over the path pieces: the walk of the best
+// meeting between two points is kept as the connection's own piece.
+class cvnRCSearchPieces final : public IRCBaseWalk, public IRCPieceCollector {
+public:
+    explicit cvnRCSearchPieces(cvnRCPathPieces& pieces) : m_pieces(pieces) {}
+
+    bool Walk(const cvnRCNode& start, const cvnRCNode& destination, const CRoadSegment& first, uint32_t level,
+              uint32_t& addedCost) override
+    {
+        m_last.Clear();
+        return m_pieces.WalkBetween(start, destination, first, level, m_last, addedCost);
+    }
+    void AdoptLastWalk() override { m_best = m_last; }
+    void ClearBestPiece() override { m_best.Clear(); }
+    uint32_t CollectPieces(cvnRCSearchResult& result) override
+    {
+        result.bestPiece = m_best.Count() != 0 ? &m_best : nullptr;
+        return m_pieces.CollectPieces(result);
+    }
+    const cvnRCPathPiece& BestPiece() const { return m_best; }
+
+private:
+    cvnRCPathPieces& m_pieces;
+    cvnRCPathPiece m_last;
+    cvnRCPathPiece m_best;
+};
+
+struct cvnRCSearchOutcome {
     uint32_t type = 0;     // the final state: 4 a route; 1, 2, 5 (cancelled), 7 (no candidates); 0 failed
     uint32_t cost = 0;
     uint32_t pieces = 0;
@@ -61,9 +89,11 @@ public:
     explicit cvnRCSearch(const cvnRCSearchSetup& setup);
 
     // The whole search; false when a step failed (type 0) or the result could not be handed over.
-    bool Run(cvnRCSearchResult& result);
+    bool Run(cvnRCSearchOutcome& result);
 
     const cvnRCLevelMap& LevelMap() const { return m_levelMap; }
+    // What the path pieces read of the finished search.
+    const cvnRCSearchResult& PieceView() const { return m_view; }
     const cvnRCBestConnection& Best() const { return m_best; }
     bool SmallPath() const { return m_smallPath; }
     uint32_t Level(cvnRCSide side) const { return m_level[static_cast<uint32_t>(side)]; }
@@ -95,4 +125,5 @@ private:
     uint32_t m_level[2] = {};   // by side
     bool m_smallPath = false;
     std::vector<cvnRCWeight> m_runWeights;
+    cvnRCSearchResult m_view;
 };

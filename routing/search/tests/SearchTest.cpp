@@ -2,8 +2,10 @@
 // each upper level lists the same roads as the base level, so costs add up across levels and
 // Dijkstra over the edge-expanded base network is the reference.
 #include "GridNetwork.h"
+#include "ISegmentList.h"
 #include "cvnRCContext.h"
 #include "cvnRCOpenSet.h"
+#include "cvnRCPathPieces.h"
 #include "cvnRCProfile.h"
 #include "cvnRCSearch.h"
 #include "cvnRCSearchStats.h"
@@ -88,9 +90,39 @@ private:
     std::vector<cvnRCSuccessor> m_list;
 };
 
+// Every layer of the grid is a routable road layer; nothing is composite or linked.
+class GridPathMap final : public IRCPathMap {
+public:
+    bool IsRoutableRoadLayer(uint32_t) override { return true; }
+    int GetBaseSegments(const CRoadSegment&, uint32_t, std::vector<CRoadSegment>&) override { return 0; }
+    int GetLinkedSegments(const CRoadSegment&, std::vector<CRoadSegment>&) override { return 1; }
+    int MapToLevel(const CRoadSegment&, uint32_t, std::vector<CRoadSegment>&) override { return 0; }
+    int GetSuperArcs(const CRoadSegment&, uint32_t, uint8_t, std::vector<cvnRCSuperArc>&) override { return 0; }
+    bool LayerHasNodeSegments(uint32_t) override { return false; }
+    uint32_t CountedLevels(const CRoadSegment&) override { return 1; }
+};
+
+class Sink final : public ISegmentList {
+public:
+    void Clear() override { segments.clear(); }
+    uint32_t GetCount() const override { return static_cast<uint32_t>(segments.size()); }
+    int Add(const CRoadSegment& s) override
+    {
+        segments.push_back(s);
+        return 1;
+    }
+    const CRoadSegment* GetAtConst(uint32_t i) const override { return &segments[i]; }
+    CRoadSegment* GetAt(uint32_t i) override { return &segments[i]; }
+    CRoadSegment* GetData() override { return segments.data(); }
+
+    std::vector<CRoadSegment> segments;
+};
+
 struct SearchOutcome {
     bool ok = false;
-    cvnRCSearchResult result;
+    bool fed = false;             // the route was fed in order, each segment where the last one ended
+    uint64_t fedCost = 0;         // the fed route's roads and moves, with the endpoints' parts
+    cvnRCSearchOutcome result;
     uint32_t startLevel = 0;
     std::vector<cvnRCWeight> weights;
     bool basePrepared = false;
@@ -141,6 +173,21 @@ public:
         c.evaluator = m_evaluator.get();
         c.stats = &stats;
         c.profileIndex = kRCQuickest;
+        GridPathMap map;
+        std::atomic<uint32_t> noCancel{0};
+        cvnRCPathPieceServices services;
+        services.unpack.network = &m_grid;
+        services.unpack.map = &map;
+        services.unpack.cancel = &noCancel;
+        services.evaluator = m_evaluator.get();
+        services.segmentLevels = &m_grid;
+        services.stats = &stats;
+        services.configuredLevels = m_levels;
+        services.profileIndex = kRCQuickest;
+        cvnRCPathPieces paths(services);
+        cvnRCSearchPieces pieces(paths);
+        c.walk = &pieces;
+        s.pieces = &pieces;
         s.profile = &m_profile;
         s.distance = 1e9;
         s.cancel = cancel;
@@ -150,6 +197,23 @@ public:
         out.startLevel = search.Level(cvnRCSide::kStart);
         out.weights = search.RunWeights();
         out.basePrepared = search.Front(m_levels - 1, cvnRCSide::kStart).workSet != nullptr;
+        if (out.ok && out.result.type == cvnRCBestConnection::kConnected && out.result.pieces != kRCPieceFailed) {
+            Sink sink;
+            cvnRCRouteTotals totals;
+            const int fed = paths.FeedRoute(search.PieceView(), sink, totals);
+            std::vector<CRoadSegment> route{m_net.Away(start.road, m_net.Far(start.road, start.junction))};
+            route.insert(route.end(), sink.segments.begin(), sink.segments.end());
+            route.push_back(m_net.Away(destination.road, destination.junction));
+            out.fed = fed == (out.result.empty ? 0 : 1) && sink.segments.size() == out.result.pieces;
+            out.fedCost = static_cast<uint64_t>(start.cost) + destination.cost;
+            for (size_t i = 1; i < route.size(); ++i) {
+                out.fed = out.fed && route[i - 1].endBx == route[i].endAx && route[i - 1].endBy == route[i].endAy;
+                out.fedCost += GridNetwork::Penalty(route[i - 1], route[i]);
+                if (i + 1 < route.size()) {
+                    out.fedCost += m_net.RoadAt(route[i].featureId.recordNumber).cost;
+                }
+            }
+        }
         return out;
     }
 
@@ -242,6 +306,8 @@ TEST_F(Search, OneLevelFindsTheOptimum)
         }
         ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected) << pair;
         EXPECT_EQ(out.result.cost, optimum) << pair;
+        EXPECT_TRUE(out.fed) << pair;
+        EXPECT_EQ(out.fedCost, out.result.cost) << pair;
         EXPECT_EQ(out.result.startCandidate, 0u);
         EXPECT_EQ(out.result.destCandidate, 0u);
     }
@@ -270,6 +336,9 @@ TEST_F(Search, UpperLevelsNeverBeatTheOptimum)
             if (out.result.type == cvnRCBestConnection::kConnected) {
                 ++found;
                 EXPECT_GE(out.result.cost, optimum) << pair;
+                // The route as fed runs on where it left off and costs what the search said.
+                EXPECT_TRUE(out.fed) << pair;
+                EXPECT_EQ(out.fedCost, out.result.cost) << pair;
                 EXPECT_NE(optimum, kRCExcludedCost) << pair;
             } else {
                 // Nothing else ends a search that climbed: the top level holds no connection.
