@@ -356,6 +356,80 @@ TEST_F(Search, UpperLevelsNeverBeatTheOptimum)
     }
 }
 
+TEST_F(Search, RetriesWithTheNextWeightAndTheExtraRun)
+{
+    GridNetwork net(30, 30, 19);
+    LeveledGrid grid(net, 30, 2, 4);
+    GridDijkstra reference(net);
+    std::mt19937 random(9);
+    GridEndpoint start = Pick(net, random);
+    GridEndpoint destination = Pick(net, random);
+    while (reference.Query(start, destination) == kRCExcludedCost ||
+           cvnRC_StraightEstimate(net.Point(start.junction), net.Point(destination.junction)) < 8000) {
+        start = Pick(net, random);
+        destination = Pick(net, random);
+    }
+    const uint64_t optimum = reference.Query(start, destination);
+    {
+        // A run stopped before its first connection is run again with the next weight; without a
+        // next weight the search fails.
+        cvnRCProfile profile = ExactProfile(1);
+        cvnRCIteration& it = profile.classes[0].iterations[0];
+        it.weights = {cvnRCFraction::Of(1, 1), cvnRCFraction::Of(3, 2)};
+        it.extrasBeforeFirst = {2, 0};
+        LeveledGrid flat(net, 30, 1, 4);
+        GridHierarchy search(net, flat, 1, profile);
+        SearchOutcome out = search.Run(start, destination);
+        ASSERT_TRUE(out.ok);
+        ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected);
+        EXPECT_GE(out.result.cost, optimum);
+        ASSERT_EQ(out.weights.size(), 2u);
+        EXPECT_EQ(out.weights[1].numerator, 3u);
+        it.weights.resize(1);
+        GridHierarchy stuck(net, flat, 1, profile);
+        out = stuck.Run(start, destination);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.result.type, cvnRCSearch::kStateFailed);
+    }
+    {
+        // Fronts that climb from the base level while close to each other get one more run there
+        // when the level counts as extreme; the extra run never makes a route dearer.
+        cvnRCProfile profile = ExactProfile(2);
+        // Exits at the base level are complete after the first few: the fronts climb early.
+        profile.classes[0].iterations[1].initialContainerSize = 20;
+        profile.classes[0].iterations[1].extraQuantityAfterFirst = 0;
+        GridHierarchy plain(net, grid, 2, profile);
+        cvnRCProfile extremeProfile = profile;
+        extremeProfile.exceptionalSituationLevels = 2;
+        GridHierarchy extreme(net, grid, 2, extremeProfile);
+        uint32_t extraRuns = 0;
+        for (uint32_t pair = 0; pair < 60; ++pair) {
+            const GridEndpoint a = Pick(net, random);
+            const GridEndpoint b = Pick(net, random);
+            const uint64_t best = reference.Query(a, b);
+            const SearchOutcome once = plain.Run(a, b);
+            const SearchOutcome twice = extreme.Run(a, b);
+            ASSERT_TRUE(once.ok && twice.ok) << pair;
+            if (once.startLevel == 1) {
+                // Met at the base level: nothing to add.
+                EXPECT_EQ(twice.weights.size(), once.weights.size()) << pair;
+                EXPECT_EQ(twice.startLevel, 1u) << pair;
+            } else if (twice.startLevel == 1) {
+                // The extra run at the base level met where the plain search climbed.
+                ++extraRuns;
+                EXPECT_EQ(twice.weights.size(), 2u) << pair;
+            }
+            if (twice.result.type == cvnRCBestConnection::kConnected) {
+                EXPECT_GE(twice.result.cost, best) << pair;
+                if (once.result.type == cvnRCBestConnection::kConnected) {
+                    EXPECT_LE(twice.result.cost, once.result.cost) << pair;
+                }
+            }
+        }
+        EXPECT_GT(extraRuns, 0u);
+    }
+}
+
 TEST(SearchLevelMap, AdmittedLevelsByDistanceAndLayerGroup)
 {
     const std::vector<cvnRCSearchSetUse> use = {{5000.0, 1}, {2000.0, 1}, {0.0, 0}, {100.0, 1}, {0.0, 1}};
