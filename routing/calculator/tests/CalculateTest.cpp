@@ -5,12 +5,15 @@
 #include "CRouteProfileTable.h"
 #include "ConfigTestFixture.h"
 #include "EngTimeRestrictionSwitch.h"
+#include "IRouteCalculator.h"
 #include "cvnRCCalculate.h"
 #include "cvnRCCalculation.h"
 #include "cvnRCTraceSink.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
 #include <vector>
 
 using cvnMapTesting::CIniTextWriter;
@@ -96,6 +99,9 @@ public:
     cvnRCLegResult CalculateLeg(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path,
                                 uint32_t, const void* guide) override
     {
+        if (onLeg) {
+            onLeg();
+        }
         Seen s;
         s.profile = m_router.options.profileIndex;
         s.ferry = m_router.profile.attributeFactors[6].values[0];
@@ -107,6 +113,9 @@ public:
         const uint32_t i = static_cast<uint32_t>(seen.size()) - 1;
         cvnRCLegResult r;
         r.status = i < statuses.size() ? statuses[i] : 0;
+        if (m_router.cancel.load() != 0) {
+            r.status = 6;   // as the search reads the flag once per extraction
+        }
         if (r.status != 0) {
             return r;
         }
@@ -132,6 +141,7 @@ public:
     };
     std::vector<Seen> seen;
     std::vector<int32_t> statuses;
+    std::function<void()> onLeg;
 
 private:
     cvnRCContext& m_context;
@@ -430,6 +440,83 @@ TEST_F(CalculateTest, SimpleCalculationStatuses)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.length, -1.0);
     EXPECT_EQ(router.setUp, 0u);
+}
+
+TEST_F(CalculateTest, CalculatorInterfaceCopiesTheResultAndKeepsTheOptions)
+{
+    cvnRCCalculator calculator(context, router, table, map, legs);
+    const RouteEndpoint near = Endpoint({On(Road(kRoutableLayer, 1, 0, 1))}, 0);
+    const RouteEndpoint km7 = Endpoint({On(Road(kRoutableLayer, 2, 0, 1))}, 7000);
+
+    cvnRCRouteOptions options;
+    options.profileIndex = kRCPedestrian;
+    options.fallbacks[kRCPedestrian] = {5, kRCQuickest};
+    options.expandToBaseLevel = 1;
+    calculator.SetOptions(options);
+    calculator.SetAttributeAction(6, 0);
+    calculator.SetAttributeAction(7, 0);   // no such attribute
+    calculator.SetAttributeAction(5, 5);   // no such action
+    EXPECT_EQ(calculator.GetAttributeAction(6), 0u);
+    EXPECT_EQ(calculator.GetAttributeAction(5), kRCNoAction);
+    EXPECT_EQ(calculator.GetAttributeAction(7), kRCNoAction);
+
+    const cvnRCRouteRequest bare;   // no departure, listener or adjuster
+    cvnRCCalcResult result;
+    calculator.Calculate(result, near, km7, path, &bare, nullptr, 0x100, nullptr);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_DOUBLE_EQ(result.length, 10.0);
+    EXPECT_DOUBLE_EQ(result.time, 1.0);
+    EXPECT_DOUBLE_EQ(result.cost, 100.0);
+    EXPECT_TRUE(map.tiles.empty());   // only the time flag's low byte counts
+    ASSERT_EQ(legs.seen.size(), 1u);
+    EXPECT_EQ(legs.seen[0].profile, kRCQuickest);
+    EXPECT_EQ(legs.seen[0].ferry, cvnRCFraction::Of(2, 1));
+    EXPECT_EQ(legs.seen[0].departureSecond, -1);
+    EXPECT_EQ(calculator.Request().departure, nullptr);
+    EXPECT_EQ(calculator.Request().progressObserver, nullptr);
+    EXPECT_EQ(calculator.Request().costAdjuster, nullptr);
+    cvnRCRouteOptions after;
+    calculator.GetOptions(after);
+    EXPECT_EQ(after.profileIndex, kRCPedestrian);
+    EXPECT_EQ(after.expandToBaseLevel, 1);
+
+    // An unavailable profile: 10 with three zeros, the options as they were.
+    options.profileIndex = kRCBike;
+    calculator.SetOptions(options);
+    calculator.Calculate(result, near, km7, path, &bare, nullptr, 0, nullptr);
+    EXPECT_EQ(result.status, 10);
+    EXPECT_EQ(result.length, 0.0);
+    EXPECT_EQ(result.time, 0.0);
+    EXPECT_EQ(result.cost, 0.0);
+    calculator.GetOptions(after);
+    EXPECT_EQ(after.profileIndex, kRCBike);
+
+    path.Clear();
+    calculator.CalculateSimple(result, near, km7, path, nullptr, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_DOUBLE_EQ(result.cost, 200.0);
+
+    uint32_t counters[kRCStatisticsWords] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    context.AddStatistics(counters);
+    uint32_t stats[9] = {};
+    calculator.GetStatistics(stats);
+    EXPECT_EQ(stats[0], 1u);
+    EXPECT_EQ(stats[8], 9u);
+}
+
+TEST_F(CalculateTest, CancelFromAnotherThreadEndsTheCalculationWithSix)
+{
+    cvnRCCalculator calculator(context, router, table, map, legs);
+    legs.onLeg = [&calculator] {
+        std::thread other([&calculator] { calculator.GetCancelHandle().Cancel(); });
+        other.join();
+    };
+    const RouteEndpoint a = Endpoint({On(Road(kRoutableLayer, 1, 0, 1))});
+    const RouteEndpoint b = Endpoint({On(Road(kRoutableLayer, 2, 0, 1))});
+    cvnRCCalcResult result;
+    calculator.Calculate(result, a, b, path, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(result.status, 6);
+    EXPECT_EQ(router.cancel.load(), 1u);
 }
 
 }  // namespace
