@@ -74,6 +74,8 @@ int cvnRCCalculation::SetUp(const cvnRCRequest* request)
     m_router.profile = m_base;
     // The actions change this calculation's copy, never the table's profile.
     cvnRC_ApplyAttributeActions(m_base, m_context.attributeActions, m_profiles, m_router.profile);
+    // A failed allocator leaves the search to the engine pool; it is not the request's fault.
+    m_router.memory.SetupAllocator(m_map.MemorySettings());
 
     m_router.costAdjuster = nullptr;
     m_router.traceSink = nullptr;
@@ -211,6 +213,7 @@ cvnRCLegResult cvnRCCalculation::Legs(const RouteEndpoint& start, const RouteEnd
     if (n != 0) {
         legPath = std::make_unique<CRoutePath>();
     }
+    // Every way out of the legs gives the sums so far with its status.
     cvnRCLegResult total = Status(kRCRouteFound, 0.0);
     const uint8_t* guide = guideLines;
     for (uint32_t i = 0; i <= n; ++i) {
@@ -223,7 +226,8 @@ cvnRCLegResult cvnRCCalculation::Legs(const RouteEndpoint& start, const RouteEnd
             RouteEndpoint from;
             if (!cvnRC_LegStartFromStop(stop.GetFirstEndpoint(), path, stop.value == 1,
                                         m_router.penalties[kRCRealUTurn], from)) {
-                return Status(kRCFailed, -1.0);
+                total.status = kRCFailed;
+                return total;
             }
             ViaMarker marker;
             marker.requestedX = stop.GetFirstEndpoint().GetX();
@@ -234,7 +238,8 @@ cvnRCLegResult cvnRCCalculation::Legs(const RouteEndpoint& start, const RouteEnd
                           sizeof(ViaMarker) - offsetof(ViaMarker, x));
             std::memcpy(&marker.x, &path.GetDestination().candidate.x, sizeof(ViaMarker) - offsetof(ViaMarker, x));
             if (path.AddMarker(marker) != 1) {
-                return Status(kRCFailed, -1.0);
+                total.status = kRCFailed;
+                return total;
             }
             legPath->Clear();
             leg = m_leg.CalculateLeg(from, to, *legPath, timeFlag, guide);
@@ -247,7 +252,8 @@ cvnRCLegResult cvnRCCalculation::Legs(const RouteEndpoint& start, const RouteEnd
             return total;
         }
         if (i > 0 && path.Append(*legPath, 0) != 1) {
-            return Status(kRCFailed, -1.0);
+            total.status = kRCFailed;
+            return total;
         }
         if (n != 0 && m_context.departure != nullptr) {
             CDateTime next = ToDateTime(*m_context.departure);

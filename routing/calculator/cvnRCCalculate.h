@@ -10,6 +10,7 @@
 #include "cvnRCBlockedSet.h"
 #include "cvnRCContext.h"
 #include "cvnRCEndpointTimeCheck.h"
+#include "cvnRCSearchMemory.h"
 #include "GeoTypes.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     // time check passes.
     virtual IBlockedSetMap* BlockedMap() = 0;
     virtual IEndpointTimeMap* TimeMap() = 0;
+    // Where the search's memory comes from, by the session's settings.
+    virtual cvnRCMemoryRequest MemorySettings() = 0;
     // The engine's error callback.
     virtual void ReportError(int code) = 0;
 };

@@ -73,6 +73,12 @@ public:
     IBlockedSetMap* BlockedMap() override { return nullptr; }
     IEndpointTimeMap* TimeMap() override { return timeMap; }
     void ReportError(int code) override { errors.push_back(code); }
+    cvnRCMemoryRequest MemorySettings() override
+    {
+        ++memorySetUps;
+        return {};
+    }
+    int memorySetUps = 0;
 
     std::vector<int> tiles;
     std::vector<int> errors;
@@ -253,7 +259,9 @@ TEST_F(CalculateTest, LegStatusesPassThroughAndASecondLegThatCannotStartFails)
     stop.GetFirstEndpoint() = Endpoint({On(Road(kRoutableLayer, 5, 0, 1))});   // not where leg 0 arrives
     stop.GetSecondEndpoint() = Endpoint({On(Road(kRoutableLayer, 6, 0, 1))});   // where it arrives
     ASSERT_EQ(stops.Append(stop), 1);
-    EXPECT_EQ(Run(a, b, nullptr, &stops).status, 2);
+    const cvnRCLegResult r = Run(a, b, nullptr, &stops);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_DOUBLE_EQ(r.length, 10.0);   // the first leg's, summed before the stop
     EXPECT_EQ(legs.seen.size(), 1u);
 
     for (int32_t status : {1, 3, 4, 6, 9}) {
@@ -410,6 +418,7 @@ TEST_F(CalculateTest, CleanUpLetsGoOfTheRequestOnEveryWayOut)
         EXPECT_EQ(map.keyLength, 0u);
     }
     EXPECT_EQ(trace.begun, 3);
+    EXPECT_EQ(map.memorySetUps, 3);
 }
 
 TEST_F(CalculateTest, SimpleCalculationStatuses)
