@@ -8,6 +8,9 @@
 #include "MapServiceClasses.h"
 #include "MapServiceView.h"
 
+#include "PickResults.h"
+
+#include <cstring>
 #include <new>
 
 MapServiceDrawer::MapServiceDrawer(const CMapList* list)
@@ -69,6 +72,25 @@ void MapServiceDrawer::GetVisibleArea(double out[4]) const
     out[1] = area.west;
     out[2] = area.south;
     out[3] = area.east;
+}
+
+void MapServiceDrawer::SetHomePosition(const PositionRecord& position)
+{
+    m_home = position;
+    // Latitude, longitude, the heading in the low half of the fifth word, the carried value;
+    // the record's padding reaches the items as 0.
+    uint8_t words[sizeof m_drawer.homePosition] = {};
+    static_assert(sizeof words == 24);
+    std::memcpy(words, &position.latitude, 8);
+    std::memcpy(words + 8, &position.longitude, 8);
+    std::memcpy(words + 16, &position.heading, 2);
+    std::memcpy(words + 20, &position.carried, 4);
+    std::memcpy(m_drawer.homePosition.data(), words, sizeof words);
+}
+
+int32_t MapServiceDrawer::PickFeatures(int32_t x, int32_t y, PickResults* results, int32_t pointsOnly)
+{
+    return m_drawer.PickFeatures(ScreenPoint{x, y}, results != nullptr ? &results->records : nullptr, pointsOnly != 0);
 }
 
 void MapServiceDrawer::SetElevationMode(int32_t mode)

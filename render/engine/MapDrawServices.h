@@ -46,7 +46,8 @@ public:
     bool IsPerspective() const override;
     int32_t DrawFrame(int32_t full, int32_t labels, int32_t flags, int32_t dx, int32_t dy) override;
     void SelectZoomLevel(int32_t level) override { m_drawer.SelectZoomLevel(level); }
-    void SetHomePosition(const PositionRecord& position) override { m_home = position; }
+    // Kept here and copied into the drawer's six words that overlay items are prepared with.
+    void SetHomePosition(const PositionRecord& position) override;
     void SetDisplaySwitches(const uint8_t switches[7]) override;
     void SetBackgroundBuffer(void* memory, int32_t size) override { m_drawer.SetBackgroundBuffer(memory, size); }
     void SetQueueArena(void* memory, int32_t size) override;
@@ -55,19 +56,20 @@ public:
     bool HasDrawHook() const override { return m_drawer.hook != nullptr; }
     int32_t CallFrameHook(int32_t panX, int32_t panY, const uint8_t status[4], const int32_t pan[2]) override;
     void GetVisibleArea(double out[4]) const override;
-    // The drawer keeps no overlay lists yet: nothing is listed, nothing is hit.
-    void AddOverlayItem(MapOverlayItem*, int32_t) override {}
-    void RemoveOverlayItem(MapOverlayItem*, int32_t) override {}
-    int32_t HitTestOverlayItem(MapOverlayItem*, int32_t, int32_t, int32_t, void*) override { return 0; }
+    void AddOverlayItem(MapOverlayItem* item, int32_t list) override { m_drawer.AddOverlayItem(item, list); }
+    void RemoveOverlayItem(MapOverlayItem* item, int32_t list) override { m_drawer.RemoveOverlayItem(item, list); }
+    int32_t HitTestOverlayItem(MapOverlayItem* item, int32_t x, int32_t y, int32_t tolerance,
+                               std::vector<int32_t>* ids) override
+    {
+        return m_drawer.HitTestOverlayItem(item, x, y, tolerance, ids);
+    }
     void SetQueryMode(int32_t value) override { m_drawer.queryMode = value; }
-    // Nothing is picked yet.
-    int32_t PickFeatures(int32_t, int32_t, PickResults*, int32_t) override { return 0; }
+    int32_t PickFeatures(int32_t x, int32_t y, PickResults* results, int32_t pointsOnly) override;
     void SetElevationMode(int32_t mode) override;
     // The layers build no palette from a ramp yet; they keep drawing without one.
     void RebuildElevationPalettes() override {}
-    // No highlight is drawn yet.
-    void ClearHighlights() override {}
-    void AddHighlight(int32_t, int32_t, int32_t) override {}
+    void ClearHighlights() override { m_drawer.ClearHighlights(); }
+    void AddHighlight(int32_t record, int32_t layer, int32_t kind) override { m_drawer.AddHighlight(record, layer, kind); }
 
 private:
     MapViewDrawer m_drawer;

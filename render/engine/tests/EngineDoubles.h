@@ -232,7 +232,7 @@ struct RecordingDrawer : IMapViewDrawer {
     }
     void AddOverlayItem(MapOverlayItem*, int32_t) override {}
     void RemoveOverlayItem(MapOverlayItem*, int32_t) override {}
-    int32_t HitTestOverlayItem(MapOverlayItem*, int32_t, int32_t, int32_t, void*) override { return 0; }
+    int32_t HitTestOverlayItem(MapOverlayItem*, int32_t, int32_t, int32_t, std::vector<int32_t>*) override { return 0; }
     void SetQueryMode(int32_t) override {}
     int32_t PickFeatures(int32_t, int32_t, PickResults*, int32_t) override { return 0; }
     void SetElevationMode(int32_t) override {}

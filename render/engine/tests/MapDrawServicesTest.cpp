@@ -11,6 +11,7 @@
 #include "MapDrawServices.h"
 #include "MapServiceView.h"
 #include "ObjectMapRecords.h"
+#include "PickResults.h"
 #include "RasterTileCache.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,38 @@ public:
     int32_t GroupRoadLayers() override { return 0; }
     int32_t frames = 0;
     int32_t checks = 0;
+};
+
+// A point item of one record at a view-plane point, recording what it was prepared with.
+class OnePointItem final : public MapDrawPointItem {
+public:
+    OnePointItem(double x, double y, int32_t id) : MapDrawPointItem(kProjected, 0), m_x(x), m_y(y), m_id(id) {}
+    int32_t Prepare(const double[4], int32_t, const int32_t home[6]) override
+    {
+        ++prepared;
+        homeWords.assign(home, home + 6);
+        m_done = false;
+        return 1;
+    }
+    void Finish() override {}
+    int32_t Next(OverlayPart* part) override
+    {
+        if (m_done)
+            return 0;
+        auto& record = static_cast<OverlayPartA&>(*part);
+        record.point[0] = m_x;
+        record.point[1] = m_y;
+        record.id = m_id;
+        m_done = true;
+        return 1;
+    }
+    int32_t prepared = 0;
+    std::vector<int32_t> homeWords;
+
+private:
+    double m_x, m_y;
+    int32_t m_id;
+    bool m_done = false;
 };
 
 // RGB565 to an 8-bit RGB PNG, stored uncompressed-filtered through zlib.
@@ -278,6 +312,48 @@ TEST_F(MapDrawServicesTest, FacadeSettingsReachTheDrawer)
     EXPECT_EQ(drawer.elevationMode, 0);
     EXPECT_EQ(drawer.hook, nullptr);
     EXPECT_EQ(hook.frames, 1);
+}
+
+TEST_F(MapDrawServicesTest, OverlayItemsHighlightsAndPicksReachTheDrawer)
+{
+    double lonLat[2];
+    facade_->ScreenToGeo(lonLat, 120, 160);
+    OnePointItem item(lonLat[0], -lonLat[1], 42);
+    facade_->AddOverlayItem(&item, 14);
+    facade_->AddOverlayItem(&item, 11);  // not an overlay list
+    ASSERT_EQ(Drawer().OverlayList(14).size(), 1u);
+    EXPECT_EQ(Drawer().OverlayList(14)[0], &item);
+
+    // The frame prepares the item with the engine's home position as six words.
+    Frame();
+    EXPECT_GE(item.prepared, 1);
+    ASSERT_EQ(item.homeWords.size(), 6u);
+    double latitude = 0.0;
+    double longitude = 0.0;
+    std::memcpy(&latitude, item.homeWords.data(), 8);
+    std::memcpy(&longitude, item.homeWords.data() + 2, 8);
+    EXPECT_EQ(latitude, 47.0);
+    EXPECT_EQ(longitude, 8.0);
+
+    std::vector<int32_t> ids;
+    EXPECT_EQ(facade_->HitTestItem(&item, 122, 158, 5, &ids), 1);
+    EXPECT_EQ(ids, std::vector<int32_t>{42});
+    ids.clear();
+    EXPECT_EQ(facade_->HitTestItem(&item, 140, 160, 5, &ids), 0);
+    EXPECT_TRUE(ids.empty());
+    facade_->RemoveOverlayItem(&item, 14);
+    EXPECT_TRUE(Drawer().OverlayList(14).empty());
+
+    facade_->AddHighlight(3, 4, 5);
+    EXPECT_EQ(Drawer().HighlightCount(), 1u);
+    facade_->ClearHighlights();
+    EXPECT_EQ(Drawer().HighlightCount(), 0u);
+
+    // The map view's own picker: this map has nothing under the point.
+    PickResults results;
+    EXPECT_EQ(facade_->PickFeatures({120, 160}, &results, 0), 0);
+    EXPECT_TRUE(results.records.empty());
+    EXPECT_EQ(facade_->PickFeatures({120, 160}, nullptr, 1), 0);
 }
 
 TEST_F(MapDrawServicesTest, TheTileCacheTakesWholePagesOfTheBlock)
