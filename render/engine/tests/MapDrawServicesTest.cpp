@@ -13,6 +13,7 @@
 #include "ObjectMapRecords.h"
 #include "PickResults.h"
 #include "RasterTileCache.h"
+#include "cvnSkinStyles.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -89,6 +90,37 @@ public:
 private:
     double m_x, m_y;
     int32_t m_id;
+    bool m_done = false;
+};
+
+// An area item of one record: a closed ring of view-plane points in one area style.
+class OneAreaItem final : public MapDrawAreaItem {
+public:
+    OneAreaItem(std::vector<double> ring, const cvnSkin::StyleRecord* style)
+        : MapDrawAreaItem(kProjected), m_ring(std::move(ring)), m_style(style)
+    {
+    }
+    int32_t Prepare(const double[4], int32_t, const int32_t[6]) override
+    {
+        m_done = false;
+        return 1;
+    }
+    void Finish() override {}
+    int32_t Next(OverlayPart* part) override
+    {
+        if (m_done)
+            return 0;
+        auto& record = static_cast<OverlayPartD&>(*part);
+        record.points = m_ring.data();
+        record.count = static_cast<int32_t>(m_ring.size() / 2);
+        record.styles = SymbolVariants{&m_style, 1};
+        m_done = true;
+        return 1;
+    }
+
+private:
+    std::vector<double> m_ring;
+    const cvnSkin::StyleRecord* m_style;
     bool m_done = false;
 };
 
@@ -268,8 +300,33 @@ TEST_F(MapDrawServicesTest, TheBackgroundGradientRunsDownTheFrameAndItsSwitchTur
         lastBlue = blue;
         lastGreen = green;
     }
+
+    // A user area over the middle of the frame is filled over the background, and only there.
+    std::vector<double> ring;
+    for (const auto& [x, y] : {std::pair{60, 80}, {180, 80}, {180, 240}, {60, 240}, {60, 80}}) {
+        double lonLat[2];
+        facade_->ScreenToGeo(lonLat, x, y);
+        ring.push_back(lonLat[0]);
+        ring.push_back(-lonLat[1]);
+    }
+    cvnSkin::AreaStyle5 style;  // a plain fill
+    style.kind = 1;
+    style.painterType = 5;
+    style.useStyleColour = 1;
+    style.colour = 0xF800;
+    OneAreaItem area(ring, &style);
+    facade_->AddOverlayItem(&area, 14);
+    facade_->Invalidate(1);
+    const Bitmap16& framed = Frame();
     const std::string path = std::string(CVN_TEST_OUTPUT_DIR) + "/engine_frame.png";
-    EXPECT_TRUE(WritePng(path, bitmap.pixels, bitmap.width, bitmap.height)) << path;
+    EXPECT_TRUE(WritePng(path, framed.pixels, framed.width, framed.height)) << path;
+    EXPECT_EQ(Pixel(framed, 120, 160), 0xF800);
+    EXPECT_EQ(Pixel(framed, 62, 82), 0xF800);
+    EXPECT_EQ(Pixel(framed, 0, 0), top);
+    EXPECT_NE(Pixel(framed, 40, 160), 0xF800);
+    EXPECT_NE(Pixel(framed, 120, 260), 0xF800);
+    EXPECT_EQ(CountOf(framed, 0xF800), 120 * 160);
+    facade_->RemoveOverlayItem(&area, 14);
 
     // The seventh view switch is the drawer's background flag: off, the frame leaves the
     // bitmap as it was.
