@@ -14,6 +14,8 @@
 #include "PickResults.h"
 #include "RasterTileCache.h"
 #include "cvnSkinStyles.h"
+#include "cvnSkinSymbols.h"
+#include "cvnSkinWriter.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -65,6 +67,8 @@ public:
 class OnePointItem final : public MapDrawPointItem {
 public:
     OnePointItem(double x, double y, int32_t id) : MapDrawPointItem(kProjected, 0), m_x(x), m_y(y), m_id(id) {}
+    // The symbol the record is drawn with; none draws nothing.
+    const SymbolVariants* symbol = nullptr;
     int32_t Prepare(const double[4], int32_t, const int32_t home[6]) override
     {
         ++prepared;
@@ -81,6 +85,8 @@ public:
         record.point[0] = m_x;
         record.point[1] = m_y;
         record.id = m_id;
+        if (symbol != nullptr)
+            record.styles = *symbol;
         m_done = true;
         return 1;
     }
@@ -411,6 +417,51 @@ TEST_F(MapDrawServicesTest, OverlayItemsHighlightsAndPicksReachTheDrawer)
     EXPECT_EQ(facade_->PickFeatures({120, 160}, &results, 0), 0);
     EXPECT_TRUE(results.records.empty());
     EXPECT_EQ(facade_->PickFeatures({120, 160}, nullptr, 1), 0);
+}
+
+// The overlay point's symbol groups hold the skin's symbols; a skin compiled again and handed
+// over frees the old ones, and the next frames must not reach them.
+TEST_F(MapDrawServicesTest, ASkinHandedOverTwiceBetweenFramesWithGroupedPoints)
+{
+    namespace W = cvnSkinWriter;
+    std::array<W::Node, 7> categories;
+    for (W::Node& category : categories)
+        category = W::EmptyCategory();
+    W::Node style = W::Style(1, 2);  // a centred point symbol
+    style.Int32(5).Int32(0);         // its value and its image
+    categories[4] = W::Category(4, W::List({W::Image(0, 8, 8, 0, 16, std::string(128, 'p'))}),
+                                W::List({W::Symbol(0, {0}, W::List({W::Colour(1)}), W::List({style}),
+                                                   W::List({W::ImageRef(0)}))}));
+    const std::string bytes = W::Bytes(W::Skin(12, 1, W::List({W::Colour(0xF800)}), categories));
+    std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    cvnSkin::cvnSkinDocument document;
+    ASSERT_TRUE(document.Attach(data.data(), data.size()));
+    cvnSkin::cvnSkinSymbols skin;
+    ASSERT_TRUE(skin.Compile(document, {}));
+    ASSERT_TRUE(skin.HandOver(*facade_));
+
+    double lonLat[2];
+    facade_->ScreenToGeo(lonLat, 120, 160);
+    OnePointItem points(lonLat[0], -lonLat[1], 9);
+    points.symbol = skin.FindSymbol(4, 0);
+    ASSERT_NE(points.symbol, nullptr);
+    facade_->AddOverlayItem(&points, 14);
+    const uint16_t symbolPixel = 0x7070;
+    const int32_t before = CountOf(Frame(), symbolPixel);
+    EXPECT_EQ(before, 64) << "the symbol's 8 x 8 pixels";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        skin.Release();
+        ASSERT_TRUE(skin.Compile(document, {}));
+        ASSERT_TRUE(skin.HandOver(*facade_));
+        points.symbol = skin.FindSymbol(4, 0);
+        std::vector<int32_t> ids;
+        EXPECT_EQ(facade_->HitTestItem(&points, 120, 160, 4, &ids), 1);
+        facade_->Invalidate(1);
+        EXPECT_EQ(CountOf(Frame(), symbolPixel), before);
+    }
+    facade_->RemoveOverlayItem(&points, 14);
 }
 
 TEST_F(MapDrawServicesTest, TheTileCacheTakesWholePagesOfTheBlock)
