@@ -143,7 +143,8 @@ void AppendChunk(std::string* out, const char type[4], const std::string& data)
     be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
-bool WritePng(const std::string& path, const uint16_t* pixels, int32_t width, int32_t height)
+// The rows as the PNG holds them: each a filter byte 0, then red, green, blue.
+std::string PngRows(const uint16_t* pixels, int32_t width, int32_t height)
 {
     std::string raw;
     for (int32_t y = 0; y < height; ++y) {
@@ -155,6 +156,51 @@ bool WritePng(const std::string& path, const uint16_t* pixels, int32_t width, in
             raw.push_back(static_cast<char>((p & 0x1F) * 255 / 31));
         }
     }
+    return raw;
+}
+
+// The rows of a PNG that WritePng wrote; empty when it is not one of its size.
+std::string ReadPngRows(const std::string& path, int32_t width, int32_t height)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return {};
+    std::string png;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        png.append(buffer, n);
+    std::fclose(file);
+    const auto be32 = [&png](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = v << 8 | static_cast<uint8_t>(png[at + i]);
+        return v;
+    };
+    std::string packed;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = be32(at);
+        if (length > png.size() - at - 12)
+            return {};
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IHDR" && (length < 8 || be32(at + 8) != static_cast<uint32_t>(width) ||
+                               be32(at + 12) != static_cast<uint32_t>(height)))
+            return {};
+        if (type == "IDAT")
+            packed += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    std::string raw(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)), '\0');
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        rawSize != raw.size())
+        return {};
+    return raw;
+}
+
+bool WritePng(const std::string& path, const uint16_t* pixels, int32_t width, int32_t height)
+{
+    const std::string raw = PngRows(pixels, width, height);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
     if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
@@ -326,6 +372,10 @@ TEST_F(MapDrawServicesTest, TheBackgroundGradientRunsDownTheFrameAndItsSwitchTur
     const Bitmap16& framed = Frame();
     const std::string path = std::string(CVN_TEST_OUTPUT_DIR) + "/engine_frame.png";
     EXPECT_TRUE(WritePng(path, framed.pixels, framed.width, framed.height)) << path;
+    // The whole frame as the stored picture has it.
+    const std::string stored = std::string(CVN_TEST_DATA_DIR) + "/engine_frame.png";
+    EXPECT_TRUE(ReadPngRows(stored, kWidth, kHeight) == PngRows(framed.pixels, kWidth, kHeight))
+        << "the frame differs from " << stored << "; this run's is " << path;
     EXPECT_EQ(Pixel(framed, 120, 160), 0xF800);
     EXPECT_EQ(Pixel(framed, 62, 82), 0xF800);
     EXPECT_EQ(Pixel(framed, 0, 0), top);
