@@ -9,6 +9,7 @@
 #include "CMapView.h"
 #include "DualCanvas.h"
 #include "FrameItemsDouble.h"
+#include "IMapLayerCodes.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 #include "MapItemSessionDouble.h"
@@ -85,6 +86,17 @@ enum Step : int32_t {
     kBase = 1, kLayer = 4, kBackgroundMarker = 10, kQueueLevel = 11, kOverlay12 = 12, kOverlay13 = 13,
     kOverlay14 = 14, kOverlay15 = 15, kOverlay16 = 16, kMarker17 = 17, kClusters = 18, kLabels = 19,
     kEnd = 23, kRasterBounds = 24, kRelief = 25
+};
+
+// The map configuration's codes of the line layer; the others have none.
+class LayerCodes final : public IMapLayerCodes {
+public:
+    const uint16_t* GetLayerCodes(uint16_t layer, uint16_t* count) const override
+    {
+        *count = layer == kLineType ? 2 : 0;
+        return layer == kLineType ? codes : nullptr;
+    }
+    const uint16_t codes[2] = {2, 12};
 };
 
 // A point, a line and an area layer (item types 0, 1, 2), each with a feature at every record of
@@ -168,7 +180,9 @@ protected:
         set.layers = layerTable_;
         set.layerCount = 3;
         set.itemData = &items_;
-        view_.reset(CMapView::Open(set, {}, "Map", false, {}));
+        MapViewSources sources;
+        sources.layerCodes = &codes_;
+        view_.reset(CMapView::Open(set, {}, "Map", false, sources));
         ASSERT_NE(view_, nullptr);
         // 0.2 degrees square: four cells of the grid, a record's box up to 10 pixels.
         const ScreenPoint screen[3] = {{0, 0}, {kSize, 0}, {0, kSize}};
@@ -217,6 +231,7 @@ protected:
     cvnSessionTesting::SquareStateView engineView_;
     std::unique_ptr<CLayerState> engineState_;
     CMapListNode* node_ = new CMapListNode;
+    LayerCodes codes_;
     std::unique_ptr<CMapView> view_;
     std::unique_ptr<MapServiceFrameItems> source_;
 
@@ -355,7 +370,8 @@ TEST_F(MapServiceFrame, ADiagonalPanQueriesOnlyTheUncoveredPart)
 }
 
 // What the map data does not hold reads as none: layers have no display category (so no layer
-// is switched off, a road or a base layer) and session items no class.
+// is switched off, a road or a base layer) and session items no class. The class codes are the
+// map configuration's.
 TEST_F(MapServiceFrame, WhatTheDataDoesNotHoldReadsAsNone)
 {
     Open(300, 100, 50);
@@ -379,16 +395,26 @@ TEST_F(MapServiceFrame, WhatTheDataDoesNotHoldReadsAsNone)
         ++layers;
         EXPECT_EQ(info.category, MapServiceFrameItems::kNoCategory);
         EXPECT_STREQ(info.name, "");
-        EXPECT_EQ(info.classCodes, nullptr);
-        EXPECT_EQ(info.classCodeCount, 0);
+        if (item.value == kLineType) {
+            ASSERT_EQ(info.classCodeCount, 2);
+            EXPECT_EQ(info.classCodes[0], 2);
+            EXPECT_EQ(info.classCodes[1], 12);
+        } else {
+            EXPECT_EQ(info.classCodes, nullptr);
+            EXPECT_EQ(info.classCodeCount, 0);
+        }
     }
     EXPECT_EQ(layers, 3);
 
-    // Switching every category off leaves the layers drawn.
+    // Switching every category off leaves the layers drawn, and grouping draws no road level.
+    hook_.group = 1;
     drawer_->displayFlags.fill(0);
     hook_.features.clear();
+    hook_.steps.clear();
     ASSERT_EQ(drawer_->DrawFrame(1, 1, 0, 0, 0), MapViewDrawer::kFrameComplete);
     EXPECT_EQ(hook_.features.size(), 3 * kShownRecords);
+    EXPECT_EQ(std::count(hook_.steps.begin(), hook_.steps.end(), kLayer), 3);
+    EXPECT_EQ(std::count(hook_.steps.begin(), hook_.steps.end(), kQueueLevel), 1);
 }
 
 }  // namespace
