@@ -417,4 +417,41 @@ TEST_F(MapServiceFrame, WhatTheDataDoesNotHoldReadsAsNone)
     EXPECT_EQ(std::count(hook_.steps.begin(), hook_.steps.end(), kQueueLevel), 1);
 }
 
+// A layer's frame is the current point list of its kind 7 item: a closed ring at the frame's
+// corners, drawn over the layers (its step comes after them).
+TEST_F(MapServiceFrame, ALayerFrameIsDrawnAsItsClosedRing)
+{
+    // 8.05 to 8.15 E, 45.05 to 45.15 N, in micro-degrees: pixels 50 to 150 of the view.
+    const int32_t frame[8] = {8050000, 45050000, 8150000, 45050000, 8150000, 45150000, 8050000, 45150000};
+    std::copy(frame, frame + 8, items_.layers[kAreaType].frame);
+    Open(300, 100, 50);
+    ASSERT_EQ(drawer_->DrawFrame(1, 1, 0, 0, 0), MapViewDrawer::kFrameComplete);
+
+    const CMapItemRef* items = source_->GetItems();
+    int32_t frames = 0;
+    for (uint16_t i = 0; i < source_->GetItemCount(); ++i) {
+        if (items[i].kind != CMapItemList::kFrame)
+            continue;
+        FramePointList points;
+        const bool has = source_->GetSessionPoints(items[i], IFrameItemSource::kCurrent, &points);
+        EXPECT_EQ(has, items[i].value == kAreaType) << items[i].value;
+        if (!has)
+            continue;
+        ++frames;
+        ASSERT_EQ(points.points.size(), 5u);
+        ASSERT_EQ(points.edgeFlags.size(), 5u);
+        EXPECT_EQ(points.points.front().x, points.points.back().x);
+        EXPECT_EQ(points.points.front().y, points.points.back().y);
+        for (const PainterPoint& p : points.points) {
+            EXPECT_TRUE(std::abs(p.x - 50) <= 1 || std::abs(p.x - 150) <= 1) << p.x;
+            EXPECT_TRUE(std::abs(p.y - 50) <= 1 || std::abs(p.y - 150) <= 1) << p.y;
+        }
+    }
+    EXPECT_EQ(frames, 1);
+    // The frame's area symbol fills it over the features.
+    for (int32_t y = 53; y < 147; ++y)
+        for (int32_t x = 53; x < 147; ++x)
+            ASSERT_EQ(Pixel(x, y), kAreaColour) << x << ", " << y;
+}
+
 }  // namespace
