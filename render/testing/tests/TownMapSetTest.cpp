@@ -1,11 +1,14 @@
 // The "town" scene's map set: the written layers open through the layer cache over the real
 // container services, and their cells hold every feature of the scene once, in the cell of its
-// box, with that box; the whole set writes as one container.
+// box, with that box; the written container opens as a map set of one base map.
 #include "TownMapSet.h"
 
 #include "CEngLayerRecord.h"
 #include "CItemBlock.h"
 #include "CMapContainers.h"
+#include "CMapSetConfig.h"
+#include "ConfigTestFixture.h"
+#include "EngPathFunctions.h"
 #include "LayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,13 +141,31 @@ TEST_F(TownMapSetTest, CellsCoverTheViewAndClampWhatLiesOutside)
     EXPECT_EQ(town::ToMap({24, 0}).x, 240);
 }
 
-TEST_F(TownMapSetTest, TheSetWritesAsOneContainerWithItsListAndConfiguration)
+// The written container opens as a map set of one base map in language 40, its layer files
+// and configuration readable at their virtual paths.
+class TownMapSetConfigTest : public cvnConfigTesting::ConfigTest {};
+
+TEST_F(TownMapSetConfigTest, TheWrittenContainerOpensAsOneBaseMap)
 {
     cvnMapTesting::WrittenMapSet written;
-    ASSERT_TRUE(cvnMapTesting::CMapSetWriter::Write(town::BuildMapSet(scene_), Host(""), &written));
+    ASSERT_TRUE(cvnMapTesting::CMapSetWriter::Write(town::BuildMapSet(town::MakeScene(kSeed)), Host(""), &written));
     ASSERT_EQ(written.containers.size(), 1u);
-    EXPECT_EQ(written.layerFiles.size(), static_cast<size_t>(town::kStages));
+    ASSERT_EQ(written.layerFiles.size(), static_cast<size_t>(town::kStages));
     EXPECT_FALSE(written.layerCache.empty());
+    const std::string& container = written.containers[0];
+    ASSERT_GE(EngMountContainer(container.c_str(), nullptr), 0);
+    for (const std::string& layer : written.layerFiles)
+        EXPECT_EQ(EngPathExists(layer.c_str()), 1) << layer;
+
+    CMapSetConfig config;
+    ASSERT_EQ(config.AddMapSet(container.c_str()), 1);
+    EXPECT_EQ(config.CheckLanguages(), 1);
+    EXPECT_EQ(config.GetLanguage(), 40);
+    ASSERT_EQ(config.GetEntryCount(), 1u);
+    CRefStrStd path;
+    ASSERT_TRUE(config.GetEntryPath(*config.GetEntry(0), path));
+    EXPECT_EQ(std::string(path.c_str()), Virtual(container, "lay_info.ini"));
+    config.Close();
 }
 
 }  // namespace
