@@ -874,8 +874,11 @@ int CSegmentGeometry::CollectArcsAt(uint32_t layerSet)
         if (!atFirst && !(own.endB.x == p.x && own.endB.y == p.y)) {
             continue;   // its box holds the point, not its ends
         }
-        const uint8_t arm = atFirst ? own.armA : own.armB;
-        // Arm numbers come from the record: one past the table is not stored.
+        // Arm numbers come from the record. An arc record without them (the map's arc records
+        // store none) takes the next place: at 255 every arc of the junction would share one
+        // slot past the table and the expansion would fail.
+        const uint8_t stored = atFirst ? own.armA : own.armB;
+        const uint32_t arm = stored != CArcRecordDecoder::kNoArm ? stored : arms;
         CExpansionEntry* e = Slot(m_entryBase + arm);
         if (e == nullptr) {
             return 0;
@@ -887,7 +890,14 @@ int CSegmentGeometry::CollectArcsAt(uint32_t layerSet)
         if (m_request.followLinks) {
             FollowLink(own, pos, atFirst, layerSet, mode, *e);
         }
-        if (!Passable(own.oneWay & 3, atFirst) || Blocked(arm, layerSet)) {
+        // Nor do they store a length, and a length of 0 marks a blocked entry: the distance of
+        // the ends stands in.
+        if (own.length == 0) {
+            const uint32_t metres = c->MapDistance(own.endA, own.endB, nullptr);
+            const uint32_t length = metres == 0xFFFFFFFFu ? 1u : std::max(1u, c->DistanceToLength(metres * 0.001));
+            e->info.lengthAndFlag = (e->info.lengthAndFlag & CArcInfo::kFlagBit) | (length & kLengthMask);
+        }
+        if (!Passable(own.oneWay & 3, atFirst) || Blocked(static_cast<uint8_t>(arm), layerSet)) {
             e->info.lengthAndFlag &= CArcInfo::kFlagBit;
             e->info.cost = 0;
         }

@@ -1,6 +1,7 @@
 #include "CViewTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 CViewTransform::CViewTransform(const CViewTransform& other)
@@ -55,6 +56,35 @@ void CViewTransform::SetView(const MapBox& box, const IntRect& rect)
     if (Usable()) {
         m_projection->SetView(box, rect);
     }
+}
+
+int CViewTransform::ProjectPoint(const MapBox& source, const MapBox& target)
+{
+    const double width = source.maxX - source.minX;
+    const double height = source.maxY - source.minY;
+    if (!Usable() || !(std::fabs(width) > 0.0) || !(std::fabs(height) > 0.0)) {
+        return 0;
+    }
+    const double kx = (target.maxX - target.minX) / width;
+    const double ky = (target.maxY - target.minY) / height;
+    if (!std::isfinite(kx) || !std::isfinite(ky)) {
+        return 0;
+    }
+    if (!m_owned) {
+        auto* own = new (std::nothrow) CProjection(*m_projection);
+        if (own == nullptr) {
+            return 0;
+        }
+        m_projection = own;
+        m_owned = true;
+    }
+    // The forward matrix after the box step x' = tx + (x - sx) kx, y' = ty + (y - sy) ky.
+    const AffineMatrix& m = m_projection->Forward();
+    const double ex = target.minX - source.minX * kx;
+    const double ey = target.minY - source.minY * ky;
+    const AffineMatrix remapped{m.a * kx, m.b * ky, m.a * ex + m.b * ey + m.e,
+                                m.c * kx, m.d * ky, m.c * ex + m.d * ey + m.f};
+    return m_projection->SetMatrix(remapped, CProjection::kForward);
 }
 
 MapPoint CViewTransform::ViewToGeo(ScreenPoint view) const

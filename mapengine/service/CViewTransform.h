@@ -46,6 +46,12 @@ public:
     // The enclosing pixel rectangle of a map-unit box's four corners.
     IntRect MapBoxToView(const IntRect& mapBox) const;
 
+    // Re-maps the transform so that points given in the source box land where the target box
+    // lies: from here on a point p is taken as target.min + (p - source.min) x (target size /
+    // source size). A borrowed projection is copied first, so the session's stays as it was.
+    // 0, changing nothing, for an empty source box or a transform that is not set up.
+    int ProjectPoint(const MapBox& source, const MapBox& target);
+
     IntRect GetPixelRect() const;
     MapBox GetGeoBox() const;
     // Map units per pixel; 0.0 without a projection.

@@ -52,6 +52,7 @@ MapViewDrawer::MapViewDrawer(const CMapList* list) : mapList(list)
     itemProtocol[MapDrawKindItem::kArea].part = &areaReader;
     itemProtocol[MapDrawKindItem::kPoint].part = &pointReader;
     itemProtocol[MapDrawKindItem::kSymbol].part = &symbolReader;
+    InitItemProtocol();
 
     raster = std::make_unique<RasterLayerDrawer>(rasterSource);
     elevation[0] = std::make_unique<ElevationLayer>(2);
@@ -281,6 +282,8 @@ void MapViewDrawer::ResetClusterLayer()
         pointCollector->Reset();
     // No group refers to them any more; the styles they stand for may be going.
     spotSymbols.clear();
+    // The overlay items' records hold symbols of the same skin.
+    hitRecords.clear();
 }
 
 int32_t MapViewDrawer::SetTileCacheMemory(void* block, int32_t size)
@@ -299,8 +302,6 @@ int32_t MapViewDrawer::DrawCategory(int32_t category, CFeatureHandle& feature, c
     const CategoryRoutine routine = categoryTable[static_cast<size_t>(category)];
     return routine != nullptr ? (this->*routine)(feature, transform) : 1;
 }
-
-void MapViewDrawer::DrawHighlights() {}
 
 int32_t MapViewDrawer::DrawDefaultFeature(CFeatureHandle&, const CViewTransform&) { return 1; }
 int32_t MapViewDrawer::SkipFeature17(CFeatureHandle&, const CViewTransform&) { return 1; }

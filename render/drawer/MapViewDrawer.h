@@ -8,12 +8,16 @@
 #include "ElevationLayer.h"
 #include "FeatureFacts.h"
 #include "FrameItemSource.h"
+#include "GridPoint.h"
 #include "GroundProjection.h"
 #include "MapDrawItem.h"
 #include "MapImage.h"
+#include "MapPoint.h"
 #include "PainterSet.h"
+#include "PointObjectCollector.h"
 #include "RasterImageSource.h"
 #include "RasterLayerDrawer.h"
+#include "ScreenPoint.h"
 #include "SymbolClusterIndex.h"
 
 #include <array>
@@ -34,10 +38,12 @@ class CViewTransform;
 class ClusterProjection;
 class ContourDrawer;
 class DrawStepHook;
+class FeaturePicker;
 class MapCanvas;
 class MapLabelLayout;
 class MapSymbolSet;
 class PointObjectCollector;
+struct PickedFeature;
 class SymbolGroupDrawer;
 class SymbolClusterIndex;
 struct CMapItemRef;
@@ -98,10 +104,27 @@ public:
     // Draws one feature of a category; nonzero on success.
     using CategoryRoutine = int32_t (MapViewDrawer::*)(CFeatureHandle& feature, const CViewTransform& transform);
 
-    // Where the drawer reads an overlay item of one kind: the kind's part record.
+    // How the drawer reads and draws an overlay item of one kind: the kind's part record, where
+    // a record's points are, and the kind's routines (prepare only for kind 2).
+    struct OverlayRecordPoints {
+        const void* points = nullptr;
+        int32_t count = 0;
+    };
+    using ItemPrepareRoutine = int32_t (MapViewDrawer::*)(MapDrawKindItem& item);
+    using ItemFetchRoutine = int32_t (MapViewDrawer::*)(MapDrawKindItem& item, OverlayPart& part);
+    using ItemDrawRoutine = void (MapViewDrawer::*)(MapDrawKindItem& item, const ScreenPoint* points,
+                                                    int32_t count, const CViewTransform& transform);
+    using RecordPointsRoutine = OverlayRecordPoints (*)(const OverlayPart& part, uint8_t format);
     struct ItemKindProtocol {
         OverlayPart* part = nullptr;
+        RecordPointsRoutine points = nullptr;
+        ItemPrepareRoutine prepare = nullptr;
+        ItemFetchRoutine fetch = nullptr;
+        ItemDrawRoutine draw = nullptr;
     };
+    // Turns count points of a format into screen points; nonzero on success.
+    using PointConvertRoutine = int32_t (MapViewDrawer::*)(const CViewTransform& transform, const void* points,
+                                                           int32_t count, ScreenPoint* out);
 
     // The map list of the open map set; not owned, may be none.
     explicit MapViewDrawer(const CMapList* mapList);
@@ -208,6 +231,70 @@ public:
     int32_t horizonFactor = kHorizonFactor;
     std::array<int32_t, 2> layerOptions{};
 
+    // ---- User overlay items and their hit test ----------------------------------------
+    static constexpr int32_t kLastOverlayList = kFirstOverlayList + kOverlayLists - 1;
+    // Lists 12 to 16; other numbers are ignored. An item may stand in a list more than once,
+    // and removing takes every occurrence. The items stay the client's.
+    void AddOverlayItem(MapDrawItem* item, int32_t list);
+    void RemoveOverlayItem(MapDrawItem* item, int32_t list);
+    const std::vector<MapDrawItem*>& OverlayList(int32_t list) const;
+    // The display list's step for types 12 to 16: every item of that list over a copy of the
+    // view transform, each item's geometry drawn at once; 1.
+    int32_t DrawOverlayList(int32_t list);
+    // 1 when drawn; 0 for a kind or format out of range or when Prepare declined. altered (may
+    // be none) is set when the item re-mapped the transform copy.
+    int32_t DrawOverlayItem(MapDrawItem* item, CViewTransform& transform, bool* altered = nullptr);
+    // Appends the ids of a kind 2 item's records whose point lies in the square of half-width
+    // tolerance around the screen point; nonzero when it found one. Other kinds find nothing.
+    int32_t HitTestOverlayItem(MapDrawItem* item, int32_t x, int32_t y, int32_t tolerance,
+                               std::vector<int32_t>* ids);
+    // Every symbol group of the index (or item list) at its place; up to four symbols share one.
+    void DrawPointGroups(SymbolClusterIndex& index);
+    void DrawPointGroups(SymbolClusterIndex::Items& items);
+    // The same drawing for the point-object collector's cluster step.
+    SymbolGroupDrawer& PointGroupDrawer() { return ownGroupDrawer; }
+    // A vector symbol's point at a height (pixels) through the tilted-view projection.
+    static void ProjectAtHeight(const PerspectiveProjection& projection, int32_t x, int32_t y, int32_t z,
+                                int32_t* outX, int32_t* outY);
+    // The cluster indexes of the kind 2 items drawn in this frame, one per item.
+    const std::vector<std::unique_ptr<SymbolClusterIndex>>& HitRecords() const { return hitRecords; }
+    // The engine's home position record as six 32-bit words, copied in before each frame and
+    // handed to every overlay item's Prepare.
+    std::array<int32_t, 6> homePosition{};
+
+    // ---- Highlighted features and feature picking ------------------------------------------
+    static constexpr int32_t kHighlightColour = 297;     // colour table index
+    static constexpr int32_t kHighlightDot = 10;         // pixels, where a point has no symbol
+    static constexpr int32_t kHighlightAreaSymbol = 11;
+    static constexpr int32_t kHighlightLineSymbol = 19;
+    // A highlighted feature as the highlight pass draws it: its category and codes and its
+    // flat screen shape (one point for points and spots; lines by parts).
+    struct HighlightedFeature {
+        int32_t category = 0;
+        uint16_t typeCode = 0;
+        int32_t brandNumber = -1;  // none
+        const ScreenPoint* points = nullptr;
+        int32_t count = 0;
+        const uint16_t* partStarts = nullptr;  // lines: parts + 1 entries; none: one part
+        int32_t parts = 0;
+        const uint8_t* edgeFlags = nullptr;  // areas
+    };
+    // The highlight set, as the engine fills it.
+    void AddHighlight(int32_t record, int32_t layer, int32_t kind) { markers.push_back({record, layer, kind}); }
+    void ClearHighlights() { markers.clear(); }
+    size_t HighlightCount() const { return markers.size(); }
+    // One feature of the highlight set in the highlight colour over everything else.
+    void DrawHighlightedFeature(const HighlightedFeature& feature);
+    static constexpr int32_t kPickRadius = 15;     // pixels, doubled in the tilted view
+    static constexpr int32_t kPoiPickRadius = 50;  // pixels, for points of interest only
+    static constexpr int32_t kSpotCategory = 16;
+    // Appends one record per feature near the screen point that the results do not hold yet
+    // (by object number); with poisOnly only spot features. 1 when the results hold a record
+    // afterwards, those of earlier calls included.
+    int32_t PickFeatures(ScreenPoint point, std::vector<std::unique_ptr<PickedFeature>>* results, bool poisOnly);
+    // The picker PickFeatures asks (not owned); none: the map view's own.
+    FeaturePicker* pickSource = nullptr;
+
     // ---- The frame's display list and its layer steps ----
     // Display orders the list compares an item's with.
     static constexpr uint16_t kBaseOrder = 200;
@@ -218,8 +305,8 @@ public:
     // The map service as the frame reads it (not owned); without one only the renderer's own
     // steps are drawn.
     void SetFrameItems(IFrameItemSource* source) { frameItems = source; }
-    // Draws the collected point groups (not owned); without one the cluster step draws nothing.
-    void SetGroupDrawer(SymbolGroupDrawer* drawer) { groupDrawer = drawer; }
+    // Draws the collected point groups (not owned); none: the drawer's own group drawing.
+    void SetGroupDrawer(SymbolGroupDrawer* drawer) { groupDrawer = drawer != nullptr ? drawer : &ownGroupDrawer; }
     // 2 when nothing was drawn or all went well, 3 when the layer's category is switched off or
     // a feature failed, 0 when the hook stopped the layer.
     int32_t DrawLayerStep(const CMapItemRef& item);
@@ -237,6 +324,46 @@ public:
     void SetElevationLayers(std::unique_ptr<ElevationLayer> kind2, std::unique_ptr<ElevationLayer> kind0);
 
 private:
+    class OverlayGroupDrawer final : public SymbolGroupDrawer {
+    public:
+        explicit OverlayGroupDrawer(MapViewDrawer& drawer) : m_drawer(drawer) {}
+        void DrawGroups(SymbolClusterIndex::Items& items, void*) override { m_drawer.DrawPointGroups(items); }
+
+    private:
+        MapViewDrawer& m_drawer;
+    };
+
+    void InitItemProtocol();
+    // Prepare with the area (west, north, east, south), then the item's box re-mapping.
+    int32_t PrepareItem(MapDrawKindItem& item, const double area[4], CViewTransform& transform, bool* altered);
+    int32_t PreparePointItem(MapDrawKindItem& item);
+    int32_t FetchRecord(MapDrawKindItem& item, OverlayPart& part);
+    int32_t FetchPointRecord(MapDrawKindItem& item, OverlayPart& part);
+    void DrawStyledRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                          const CViewTransform& transform);
+    void DrawAreaRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                        const CViewTransform& transform);
+    void DrawPointRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                         const CViewTransform& transform);
+    void DrawSymbolRecord(MapDrawKindItem& item, const ScreenPoint* points, int32_t count,
+                          const CViewTransform& transform);
+    int32_t ConvertGeographic(const CViewTransform& transform, const void* points, int32_t count, ScreenPoint* out);
+    int32_t ConvertMapUnits(const CViewTransform& transform, const void* points, int32_t count, ScreenPoint* out);
+    int32_t ConvertProjected(const CViewTransform& transform, const void* points, int32_t count, ScreenPoint* out);
+    int32_t ZoomLevel() const;
+
+    std::array<PointConvertRoutine, kCoordinateFormats> pointConverters{};
+    OverlayGroupDrawer ownGroupDrawer{*this};
+    // Working buffers of the overlay drawing, kept so that a frame does not allocate per record.
+    std::vector<ScreenPoint> overlayScreen;
+    std::vector<MapPoint> overlayPlane;
+    std::vector<GridPoint> overlayGrid;
+    std::vector<PainterPoint> overlayPainter;
+    std::vector<int32_t> overlayShape;
+    // The map rotation of the kind 3 item being drawn, read at its first record.
+    bool symbolRotationRead = false;
+    int32_t symbolRotation = 0;
+
 
     // A saved background the engine's memory could not hold.
     struct OwnedBackground {
@@ -252,10 +379,12 @@ private:
     int32_t CanvasWidth() const;
     int32_t CanvasHeight() const;
 
-    // The frame's steps; the display list and the highlights are not drawn yet.
+    // The frame's steps: the display list built and run, then the highlighted features.
     int32_t BuildDisplayList(int32_t full, int32_t drawFlags);
     int32_t RunDisplayList();
+    // The features of the highlight set that still resolve.
     void DrawHighlights();
+    void DrawHighlightPoint(int32_t x, int32_t y, const cvnSkin::StyleRecord* symbol, uint32_t colour);
 
     // Category routines; 11, 12, 13, 15 and 16 in MapViewDrawerFeatures.cpp.
     int32_t DrawDefaultFeature(CFeatureHandle& feature, const CViewTransform& transform);
@@ -328,7 +457,7 @@ private:
                              const cvnSkin::StyleRecord* style, uint32_t colour);
 
     IFrameItemSource* frameItems = nullptr;
-    SymbolGroupDrawer* groupDrawer = nullptr;
+    SymbolGroupDrawer* groupDrawer = &ownGroupDrawer;
     // The frame rectangle of the frame being drawn.
     FrameRect frameRect;
 };

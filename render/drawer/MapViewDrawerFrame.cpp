@@ -454,10 +454,7 @@ void MapViewDrawer::RunRasterStep()
                             painters.perspective ? &projection : nullptr);
 }
 
-void MapViewDrawer::DrawOverlayStep(int32_t)
-{
-    // The overlay lists are drawn once the item protocol can draw their items.
-}
+void MapViewDrawer::DrawOverlayStep(int32_t list) { DrawOverlayList(list); }
 
 void MapViewDrawer::DrawClusterStep()
 {

@@ -1,7 +1,5 @@
 #include "MapDrawItem.h"
 
-#include <cstring>
-
 void OverlayPart::Reset(bool freeData) {
     if (freeData) {
         delete[] blob.data;
@@ -21,24 +19,33 @@ void OverlayPart::Clear(bool keepData) {
 void OverlayPartA::ClearOwn() {
     mapPoint[0] = mapPoint[1] = 0;
     point[0] = point[1] = 0.0;
-    std::memset(extra, 0, sizeof extra);
+    styles = SymbolVariants{};
+    label = nullptr;
 }
 
 void OverlayPartB::ClearOwn() {
     mapPoint[0] = mapPoint[1] = 0;
-    std::memset(first, 0, sizeof first);
-    std::memset(second, 0, sizeof second);
-    word = 0;
+    point[0] = point[1] = 0.0;
+    heading = 0;
+    shape = nullptr;
+    shapeCount = 0;
+    colour = 0;
+    fill = 0;
+    lineWidth = 0;
 }
 
 void OverlayPartC::ClearOwn() {
-    first[0] = first[1] = 0;
-    second[0] = second[1] = 0;
+    points = nullptr;
+    count = 0;
+    styles = SymbolVariants{};
+    label = nullptr;
 }
 
 void OverlayPartD::ClearOwn() {
-    first[0] = first[1] = 0;
-    second[0] = second[1] = second[2] = 0;
+    points = nullptr;
+    count = 0;
+    styles = SymbolVariants{};
+    edgeFlags = nullptr;
 }
 
 int32_t MapDrawItem::GetBox(double*) const { return 0; }

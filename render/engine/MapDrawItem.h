@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AttributeBlob.h"
+#include "SymbolVariants.h"
 
 #include <cstdint>
 
@@ -23,44 +24,61 @@ protected:
     virtual void ClearOwn() = 0;
 };
 
-// Kind 2 (point symbols).
+// A record's style list: one style per zoom level (SymbolVariants::ForLevel picks it).
+// Points are int32 pairs for map units (format 1), else double pairs, as the item's format says.
+
+// Kind 2 (point symbols): one point, its symbol per zoom level and a label.
 class OverlayPartA : public OverlayPart {
 public:
     int32_t mapPoint[2] = {};
     double point[2] = {};
-    uint8_t extra[4] = {};
+    SymbolVariants styles;
+    const char16_t* label = nullptr;  // none or empty: no label
 
 protected:
     void ClearOwn() override;
 };
 
-// Kind 3 (vector symbol).
+// A vector symbol's shape point, in pixels about the record's point; z is a height.
+struct OverlayShapePoint {
+    int32_t x = 0, y = 0, z = 0;
+};
+
+// Kind 3 (vector symbol): one point and the shape drawn there, turned to the heading.
 class OverlayPartB : public OverlayPart {
 public:
     int32_t mapPoint[2] = {};
-    uint8_t first[18] = {};
-    uint8_t second[13] = {};
-    int32_t word = 0;
+    double point[2] = {};
+    int32_t heading = 0;  // degrees
+    const OverlayShapePoint* shape = nullptr;
+    int32_t shapeCount = 0;
+    uint16_t colour = 0;  // RGB565
+    uint8_t fill = 0;
+    int32_t lineWidth = 0;
 
 protected:
     void ClearOwn() override;
 };
 
-// Kind 0 (polyline).
+// Kind 0 (polyline): points, the line style per zoom level and a label along the line.
 class OverlayPartC : public OverlayPart {
 public:
-    int32_t first[2] = {};
-    int32_t second[2] = {};
+    const void* points = nullptr;
+    int32_t count = 0;
+    SymbolVariants styles;
+    const char16_t* label = nullptr;
 
 protected:
     void ClearOwn() override;
 };
 
-// Kind 1 (area).
+// Kind 1 (area): points, the area style per zoom level and the edge flags (none: every edge).
 class OverlayPartD : public OverlayPart {
 public:
-    int32_t first[2] = {};
-    int32_t second[3] = {};
+    const void* points = nullptr;
+    int32_t count = 0;
+    SymbolVariants styles;
+    const uint8_t* edgeFlags = nullptr;
 
 protected:
     void ClearOwn() override;

@@ -76,7 +76,8 @@ cvnRCLevelRun::cvnRCLevelRun(const cvnRCLevelRunParams& params)
 {
     for (uint32_t i = 0; i < 2; ++i) {
         const uint32_t other = i ^ 1;
-        if (m_p.sets[other] != nullptr && m_p.front.evaluator != nullptr && m_two) {
+        // A front alone meets the other front's work set as it stands.
+        if (m_p.sets[other] != nullptr && m_p.front.evaluator != nullptr && (m_two || i == m_fixed)) {
             m_meetings[i].Bind(*m_p.front.evaluator, *m_p.sets[other], i);
         }
         m_targets[i].point = m_p.endpoints[other];
@@ -94,7 +95,7 @@ cvnRCLevelRun::cvnRCLevelRun(const cvnRCLevelRunParams& params)
         f.ownOpen = m_p.open[i];
         f.otherOpen = m_two ? m_p.open[other] : nullptr;
         f.exits = m_p.exits[i];
-        f.meeting = m_two ? &m_meetings[i] : nullptr;
+        f.meeting = &m_meetings[i];
         f.target = m_targets[i];
         f.stats = m_p.stats;
         f.bestCost = &m_best;

@@ -1,6 +1,8 @@
 #include "cvnRCLevelSeeding.h"
 
 #include "cvnRCOpenSet.h"
+#include "cvnRCSearchFront.h"
+#include "cvnRCSearchMemory.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCTraceSink.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -13,7 +15,7 @@ constexpr uint8_t kExitMark = 0x40;
 }   // namespace
 
 bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCNodeOrigin& origin, bool liftedTraffic,
-                        cvnRCSearchStats* stats, cvnRCTraceSink* trace)
+                        cvnRCSearchStats* stats, cvnRCTraceSink* trace, cvnRCSearchMemory* memory)
 {
     cvnRCWorkSet& set = *level.workSet;
     cvnRCNode copy;
@@ -33,7 +35,7 @@ bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCN
     bool ok = true;
     if (k < 0) {
         const uint32_t index = set.Size();
-        if (!set.Insert(copy)) {
+        if (!set.Insert(copy) && (memory == nullptr || memory->GrowNodeMemory() == 0 || !set.Insert(copy))) {
             cvnRCTrace::Message(trace, "\n");
             return false;
         }
@@ -97,7 +99,7 @@ void cvnRC_Reestimate(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget& 
 
 cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& destSet,
                                           cvnRCTransitionEvaluator& evaluator, uint32_t bound,
-                                          cvnRCSearchStats* stats)
+                                          cvnRCSearchStats* stats, IRCProgressObserver* progress)
 {
     cvnRCLevelConnection best;
     const cvnRCNodeOrder pointOnly;
@@ -118,9 +120,13 @@ cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& 
             }
             const uint64_t sum = static_cast<uint64_t>(s.distance) + d.distance + step.penalty;
             const uint32_t cost = sum > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<uint32_t>(sum);
-            if (cost < bound) {
+            const bool lower = cost < bound;
+            if (lower) {
                 bound = cost;
                 best = {true, cost, a, static_cast<uint32_t>(i - 1)};
+            }
+            if (progress != nullptr) {
+                progress->ReportConnection({s.X(), s.Y()}, cost, !lower);
             }
         }
     }

@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 
+class IRCProgressObserver;
 class OpenSet;
+class cvnRCSearchMemory;
 class cvnRCSearchStats;
 class cvnRCTraceSink;
 class cvnRCTransitionEvaluator;
@@ -33,9 +35,10 @@ struct cvnRCFrontLevel {
 };
 
 // Puts n into the level's work set, or lowers the node already there; a node that is not cheaper
-// leaves the set as it was. False when the set refuses the node.
+// leaves the set as it was. A refused insertion is tried once more after the search memory gave
+// the nodes another page. False when the set refuses the node.
 bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCNodeOrigin& origin, bool liftedTraffic,
-                        cvnRCSearchStats* stats, cvnRCTraceSink* trace);
+                        cvnRCSearchStats* stats, cvnRCTraceSink* trace, cvnRCSearchMemory* memory = nullptr);
 
 // Binds and empties the open set, then pushes every node of the work set with its distance plus
 // the weighted estimate to the target. False when a node has no origin or the open set is full.
@@ -45,7 +48,8 @@ bool cvnRC_SeedOpenSet(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget&
 void cvnRC_Reestimate(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget& target);
 
 // The cheapest pair of a start-side and a destination-side node at one point below bound; an
-// equal cost keeps the pair found first.
+// equal cost keeps the pair found first. Each accepted pair is reported, as rejected when it
+// does not lower the bound.
 struct cvnRCLevelConnection {
     bool found = false;
     uint32_t cost = 0;
@@ -54,4 +58,4 @@ struct cvnRCLevelConnection {
 };
 cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& destSet,
                                           cvnRCTransitionEvaluator& evaluator, uint32_t bound,
-                                          cvnRCSearchStats* stats);
+                                          cvnRCSearchStats* stats, IRCProgressObserver* progress = nullptr);

@@ -3,6 +3,8 @@
 #include "cvnRCLevelSeeding.h"
 #include "cvnRCOpenSet.h"
 #include "cvnRCPathType.h"
+#include "cvnRCSearchFront.h"
+#include "cvnRCSegmentCost.h"
 #include "cvnRCSuccessorGenerator.h"
 #include "cvnRCTraceSink.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -209,7 +211,7 @@ bool cvnRCChainFollower::LiftThroughConnections(const cvnRCNode& v, const CRoadS
         const cvnRCNodeOrigin from{origin, identity != nullptr ? *identity : CRoadSegment(), identity != nullptr,
                                    chainPolyline};
         if (!cvnRC_AddToWorkSet(upperSet, n, from, liftedTraffic || (n.flags & kRCTrafficStretch) != 0, stats,
-                                trace)) {
+                                trace, m_l.memory)) {
             return false;
         }
         cvnRCMeetingRecord record{origin, n.length, c.toSegment};
@@ -240,6 +242,96 @@ bool cvnRCChainFollower::LiftThroughConnections(const cvnRCNode& v, const CRoadS
             if (!meetings->TryMeeting(s, record, s.length >= record.length)) {
                 return false;
             }
+        }
+    }
+    return true;
+}
+
+bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, const std::vector<cvnRCMappedNode>& list,
+                                         bool liftedTraffic, const CRoadSegment* identity, int32_t polylineValue,
+                                         cvnRCFrontLevel& upperSet, cvnRCSearchStats* stats, cvnRCTraceSink* trace)
+{
+    cvnRCTrace::MappedCount(trace, static_cast<uint16_t>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) {
+        const cvnRCMappedNode& arc = list[i];
+        cvnRCTrace::MappedNode(trace, static_cast<uint16_t>(i));
+        if (arc.chain.empty()) {
+            continue;
+        }
+        if (m_l.segmentCheck != nullptr && arc.topFlag) {
+            for (const CRoadSegment& s : arc.chain) {
+                if (m_l.segmentCheck->Check(s, s.attributes) == 0) {
+                    return false;
+                }
+            }
+        }
+        cvnRCSuccessor c;
+        c.lengthWord = (arc.length & cvnRCSuccessor::kLengthMask) | (arc.topFlag ? cvnRCSuccessor::kTrafficStretch : 0u);
+        c.costWord = arc.cost;
+        c.trafficReference = arc.trafficReference;
+        c.trafficKey = arc.trafficKey;
+        c.toSegment = arc.chain.front();
+        c.nodeSegment = arc.chain.back();
+        c.restrictionMask = arc.restrictionMask;
+        c.exitKey = arc.exitKey;
+        cvnRCStepCost step;
+        step.polylineValue = polylineValue;
+        uint32_t trafficValue = 0;
+        if (m_l.evaluator->EvaluateSuccessor(v, c, Direction(), step, &trafficValue, false) == 0) {
+            continue;
+        }
+        // The arc's inner moves: a forbidden one passes the whole arc over.
+        bool forbidden = false;
+        uint32_t chainCost = arc.cost;
+        uint32_t excluded = 0;
+        if (m_l.cost != nullptr) {
+            const CRoadSegment* from = &v.segment;
+            for (const CRoadSegment& s : arc.chain) {
+                uint32_t border = 0;
+                if (m_l.cost->IsMoveForbidden(*from, s, Direction(), border) != 0) {
+                    forbidden = true;
+                    break;
+                }
+                from = &s;
+            }
+            if (forbidden) {
+                continue;
+            }
+            m_l.cost->GetPiecesCost(arc.chain.data(), static_cast<uint32_t>(arc.chain.size()), Direction(),
+                                    arc.length, chainCost, excluded);
+        }
+        if (excluded != 0 || chainCost == kRCExcludedCost) {
+            cvnRCTrace::MappedNodeExcluded(trace);
+            continue;
+        }
+        cvnRCNode n;
+        n.segment = arc.chain.back();
+        n.restrictions = arc.restrictionMask;
+        n.exitKey = arc.exitKey;
+        n.length = arc.length & cvnRCSuccessor::kLengthMask;
+        n.flags = 2;
+        if (cvnRC_IsMarked(n.segment, m_l.evaluator->Pedestrian()) || (v.flags & kRCUsedMarked) != 0) {
+            n.flags |= kRCUsedMarked;
+        }
+        if (arc.topFlag) {
+            n.flags |= kRCTrafficStretch;
+        }
+        if (trafficValue != 0) {
+            n.flags |= kRCHistTraffic;
+        }
+        if (arc.cost != n.length) {
+            n.flags |= kCostDiffers;
+        }
+        const uint64_t d = static_cast<uint64_t>(chainCost) + v.distance + step.polylineDetail + step.penalty;
+        if (d > kSaturated) {
+            return false;
+        }
+        n.distance = static_cast<uint32_t>(d);
+        cvnRCTrace::LiftedNode(trace, n);
+        const cvnRCNodeOrigin from{origin, identity != nullptr ? *identity : CRoadSegment(), identity != nullptr,
+                                   step.polylineValue};
+        if (!cvnRC_AddToWorkSet(upperSet, n, from, arc.topFlag || liftedTraffic, stats, trace, m_l.memory)) {
+            return false;
         }
     }
     return true;
@@ -279,10 +371,21 @@ bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet&
         bool member = false;
         const bool ok = IsFinal(*v, &v->segment, member)
                             ? cvnRC_AddToWorkSet(upperSet, *v, {entry.node, CRoadSegment(), false, polyline}, traffic,
-                                                 stats, trace)
+                                                 stats, trace, m_l.memory)
                             : LiftThroughConnections(*v, &v->segment, traffic, entry.node, polyline, upperSet, table,
                                                      meetings, stats, trace);
         if (!ok) {
+            return false;
+        }
+        if (m_l.mapped == nullptr) {
+            continue;
+        }
+        std::vector<cvnRCMappedNode> arcs;
+        if (!m_l.mapped->MappedNodes(v->segment, v->restrictions, v->exitKey, arcs)) {
+            return false;
+        }
+        if (!arcs.empty() &&
+            !LiftMappedNodes(*v, entry.node, arcs, traffic, &v->segment, polyline, upperSet, stats, trace)) {
             return false;
         }
     }

@@ -11,6 +11,9 @@
 #include <map>
 #include <vector>
 
+class IRCSegmentVisitor;
+class cvnRCSearchMemory;
+class cvnRCSegmentCost;
 class cvnRCSuccessorGenerator;
 class cvnRCTransitionEvaluator;
 struct cvnRCStepCost;
@@ -82,6 +85,27 @@ public:
                             bool allowWalk) = 0;
 };
 
+// A super arc from a connect point: a chain of segments the upper level takes as one move.
+struct cvnRCMappedNode {
+    std::vector<CRoadSegment> chain;   // first to last
+    uint32_t length = 0;
+    uint32_t cost = 0;
+    uint32_t trafficReference = 0;
+    uint16_t trafficKey = 0;
+    uint32_t restrictionMask = 0;      // at the chain's far end
+    uint8_t exitKey = cvnRCSuccessor::kNoKey;
+    bool topFlag = false;              // a traffic stretch
+};
+
+// The road network's super arcs that start at a connect point at the segment's far end.
+class IRCMappedNodeSource {
+public:
+    virtual ~IRCMappedNodeSource() = default;
+    // Appends; false when the query fails.
+    virtual bool MappedNodes(const CRoadSegment& at, uint32_t restrictionMask, uint8_t exitKey,
+                             std::vector<cvnRCMappedNode>& out) = 0;
+};
+
 enum class cvnRCChainResult : uint32_t { kFailed = 0, kSkipped = 1, kReached = 2 };
 
 // One lift from level lower (B) into level upper (L) for one side.
@@ -94,6 +118,12 @@ struct cvnRCLiftLevels {
     cvnRCSide side = cvnRCSide::kStart;
     // A chain that runs this many steps without reaching the upper level is given up.
     uint32_t stepLimit = 1u << 16;
+    // Super arcs are taken only when a source is given (level 0 of a map with super-arc layers);
+    // their chains are priced with cost, and the request's check sees those on traffic stretches.
+    IRCMappedNodeSource* mapped = nullptr;
+    const cvnRCSegmentCost* cost = nullptr;
+    IRCSegmentVisitor* segmentCheck = nullptr;
+    cvnRCSearchMemory* memory = nullptr;   // gives the upper work set another page once
 };
 
 class cvnRCChainFollower {
@@ -118,9 +148,17 @@ public:
                                 int32_t polylineValue, cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table,
                                 IRCMeetingSink* meetings, cvnRCSearchStats* stats, cvnRCTraceSink* trace);
 
+    // Carries frontier node v along each of its super arcs into the upper work set. An arc whose
+    // moves the caller forbids, or whose chain is excluded, is passed over; false when the
+    // request's check refuses a segment of a traffic arc, a cost overflows or an insertion fails.
+    bool LiftMappedNodes(const cvnRCNode& v, uint32_t origin, const std::vector<cvnRCMappedNode>& list,
+                         bool liftedTraffic, const CRoadSegment* identity, int32_t polylineValue,
+                         cvnRCFrontLevel& upperSet, cvnRCSearchStats* stats, cvnRCTraceSink* trace);
+
     // Lifts the frontier (the open set's nodes over the lower work set, in heap order) into the
     // upper work set: nodes on roads below the lower level's own move up unchanged when final in
-    // the upper level, the others along their connections. Stops at the first failure.
+    // the upper level, the others along their connections; then, with a super-arc source, along
+    // their super arcs. Stops at the first failure.
     bool LiftCandidates(const OpenSet& open, const cvnRCWorkSet& lowerSet, uint32_t lowerLevel,
                         cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table, IRCMeetingSink* meetings,
                         cvnRCSearchStats* stats, cvnRCTraceSink* trace);

@@ -3,6 +3,7 @@
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "cvnRCPathType.h"
+#include "cvnRCPathUnpack.h"
 #include "cvnRCSearchMemory.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCSegmentCost.h"
@@ -285,7 +286,17 @@ bool cvnRCSearchFront::VisitSuccessor(const cvnRCSuccessor& s)
     if (m_p.visitor == nullptr || (s.lengthWord & cvnRCSuccessor::kTrafficStretch) == 0) {
         return true;
     }
-    return m_p.visitor->Check(s.toSegment, s.toSegment.attributes) != 0;
+    if (!s.toSegment.HasRestrictionRecord()) {
+        return m_p.visitor->Check(s.toSegment, s.toSegment.attributes) != 0;
+    }
+    // A composite stands for its base segments: the visitor sees those. An unreadable or empty
+    // record would let the move pass unchecked, so it is refused.
+    m_baseSegments.clear();
+    if (m_p.pathMap == nullptr || m_p.pathMap->GetBaseSegments(s.toSegment, m_p.recordSwitch, m_baseSegments) == 0 ||
+        m_baseSegments.empty()) {
+        return false;
+    }
+    return m_p.visitor->VisitAll(m_baseSegments) != 0;
 }
 
 int cvnRCSearchFront::AdmitSuccessor(uint32_t d, const cvnRCSuccessor& s, const cvnRCStepCost& step, uint32_t v,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class IRCPathMap;
 class cvnRCSearchMemory;
 class cvnRCSearchStats;
 class cvnRCTraceSink;
@@ -38,6 +39,16 @@ class IRCSegmentVisitor {
 public:
     virtual ~IRCSegmentVisitor() = default;
     virtual int Check(const CRoadSegment& segment, uint32_t attributes) = 0;
+    // Every segment of the list in order; 0 at the first one refused.
+    int VisitAll(const std::vector<CRoadSegment>& segments)
+    {
+        for (const CRoadSegment& s : segments) {
+            if (Check(s, s.attributes) == 0) {
+                return 0;
+            }
+        }
+        return 1;
+    }
 };
 
 // Open paths of each kind per front: counts[front][0] type 2 ("NNNNN"), [1] type 0 ("NNNYY").
@@ -71,6 +82,10 @@ struct cvnRCFrontParams {
     cvnRCSearchMemory* memory = nullptr;   // grows the node pages when an insertion fails
     uint32_t profileIndex = 0;
     IRCSegmentVisitor* visitor = nullptr;
+    // Reads a composite successor's base segments for the visitor; without it such a move cannot
+    // be checked and is refused.
+    IRCPathMap* pathMap = nullptr;
+    uint32_t recordSwitch = 0;             // the router options' restriction option
     bool ferryCheck = false;
     uint32_t costLimit = 0;                // 0: none
     int32_t profileFlags = 0;              // the active profile's flag word: set, extracted nodes get junction marks
@@ -137,6 +152,7 @@ private:
     uint32_t m_snapshot = kRCExcludedCost;
     const cvnRCMeeting* m_otherMeeting = nullptr;
     std::vector<CRoadSegment> m_skip;
+    std::vector<CRoadSegment> m_baseSegments;   // a composite successor's, for the visitor
     const cvnRCSuccessor* m_successors = nullptr;
     cvnRCNode m_candidate;
     cvnRCOpenEntry m_entry;

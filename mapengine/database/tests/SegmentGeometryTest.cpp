@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <tuple>
+#include <set>
 #include <vector>
 
 namespace {
@@ -654,11 +655,35 @@ TEST_F(ExpansionTest, AnArmBeyondTheFiftyEntriesIsNotStoredAndFailsTheExpansion)
     ASSERT_EQ(geo_->ExpandFromSegment(last, request, nullptr, nullptr), 1);
     EXPECT_EQ(geo_->EntryCount(), 50u);
     EXPECT_EQ(Handed(), (std::vector<uint8_t>{0, 49}));
-    for (uint8_t arm : {50, 253, 255}) {
+    for (uint8_t arm : {50, 253}) {
         const CRoadSegment beyond = Junction({0, arm}, 0, {71000 + 1000 * arm, 60000});
         EXPECT_EQ(geo_->ExpandFromSegment(beyond, request, nullptr, nullptr), 0) << int(arm);
         EXPECT_LE(geo_->EntryCount(), 50u);
     }
+}
+
+// The map's arc records store neither arm numbers nor lengths: the arcs of such a junction
+// take the places in turn, with their ends' distance as their length, rather than all falling
+// on one place past the table (which failed every expansion) or being taken for blocked ones.
+TEST_F(ExpansionTest, ArcsWithoutArmNumbersOrLengthsTakeThePlacesInTurn)
+{
+    const CRoadSegment arriving = Junction({255, 255, 255, 255}, 0, {90000, 60000});
+    for (CFixtureRoadNetwork::Arc& a : net_.Arcs()) {
+        if (a.values.armA == CArcRecordDecoder::kNoArm) {
+            a.values.length = 0;
+        }
+    }
+    CSegmentGeometry::Request request;
+    uint32_t candidates = 0;
+    ASSERT_EQ(geo_->ExpandFromSegment(arriving, request, nullptr, &candidates), 1);
+    EXPECT_EQ(candidates, 4u);
+    std::set<uint32_t> records;
+    CExpansionEntry e;
+    while (geo_->NextEntry(&e)) {
+        records.insert(e.info.segment.featureId.recordNumber * 100000u + e.info.segment.featureId.elementIndex);
+        EXPECT_GT(e.info.lengthAndFlag & 0x7FFFFFFFu, 0u);
+    }
+    EXPECT_EQ(records.size(), 4u) << "each arc once";
 }
 
 TEST_F(ExpansionTest, HigherLevelFeaturesThroughTheStartAreAppendedAfterTheArmsWhileTheTableHasRoom)

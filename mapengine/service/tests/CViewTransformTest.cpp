@@ -256,3 +256,34 @@ TEST(ViewTransform, BorrowingDropsAnOwnedCopy)
 }
 
 }  // namespace
+
+TEST(ViewTransformProjectPoint, ReMapsAPrivateCopyFromTheSourceBoxToTheTarget)
+{
+    for (double degrees : {0.0, 30.0}) {
+        SCOPED_TRACE(degrees);
+        auto projection = MakeView(degrees);
+        CViewTransform session(projection.get());
+        CViewTransform copy(session);
+        // A unit square whose corners land on the corners of a box around the centre.
+        const MapBox target{9.99, 10.01, 49.99, 50.01};
+        ASSERT_EQ(copy.ProjectPoint({0.0, 1.0, 0.0, 1.0}, target), 1);
+        const ScreenPoint low = copy.GeoToView({0.0, 0.0});
+        const ScreenPoint high = copy.GeoToView({1.0, 1.0});
+        EXPECT_EQ(low.x, session.GeoToView({9.99, 49.99}).x);
+        EXPECT_EQ(low.y, session.GeoToView({9.99, 49.99}).y);
+        EXPECT_EQ(high.x, session.GeoToView({10.01, 50.01}).x);
+        EXPECT_EQ(high.y, session.GeoToView({10.01, 50.01}).y);
+
+        // A borrowed projection is copied before it changes: the session keeps its view.
+        const ScreenPoint before = session.GeoToView({10.0, 50.0});
+        CViewTransform borrowed(projection.get());
+        ASSERT_EQ(borrowed.ProjectPoint({0.0, 2.0, 0.0, 2.0}, target), 1);
+        EXPECT_TRUE(borrowed.IsOwned());
+        EXPECT_EQ(session.GeoToView({10.0, 50.0}).x, before.x);
+        EXPECT_EQ(session.GeoToView({10.0, 50.0}).y, before.y);
+
+        // An empty source box changes nothing.
+        EXPECT_EQ(copy.ProjectPoint({1.0, 1.0, 0.0, 1.0}, target), 0);
+        EXPECT_EQ(copy.GeoToView({1.0, 1.0}).x, high.x);
+    }
+}

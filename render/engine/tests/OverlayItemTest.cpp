@@ -117,8 +117,8 @@ TEST(OverlayPart, ResetAndClear) {
         part.id = 11;
         part.value = 12;
         part.mapPoint[1] = 5;
-        part.second[12] = 9;
-        part.word = 7;
+        part.shapeCount = 9;
+        part.lineWidth = 7;
     };
     fill();
     part.Reset(false);
@@ -127,21 +127,21 @@ TEST(OverlayPart, ResetAndClear) {
     EXPECT_EQ(part.blob.kind, 0);
     EXPECT_EQ(part.id, 0);
     EXPECT_EQ(part.value, 0);
-    EXPECT_EQ(part.word, 7);
+    EXPECT_EQ(part.lineWidth, 7);
 
     fill();
     part.Clear(true);
     EXPECT_EQ(part.blob.data, nullptr);
     EXPECT_EQ(part.id, 0);
     EXPECT_EQ(part.mapPoint[1], 0);
-    EXPECT_EQ(part.second[12], 0);
-    EXPECT_EQ(part.word, 0);
+    EXPECT_EQ(part.shapeCount, 0);
+    EXPECT_EQ(part.lineWidth, 0);
 
     fill();
     part.Clear(false);
     EXPECT_NE(part.blob.data, nullptr);
     EXPECT_EQ(part.id, 11) << "common fields stay without keepData";
-    EXPECT_EQ(part.word, 0);
+    EXPECT_EQ(part.lineWidth, 0);
 }
 
 struct PointItem : MapDrawPointItem {

@@ -1,19 +1,27 @@
 // Lifting a front into the next level on small hand-drawn networks: following a node along the
 // lower level until the upper level takes it, the meeting table, and seeding the level.
 #include "CRoutingConfig.h"
+#include "cvnRCContext.h"
 #include "cvnRCLevelSeeding.h"
+#include "cvnRCLevelPreparation.h"
 #include "cvnRCLift.h"
+#include "cvnRCMeetingTrial.h"
 #include "cvnRCOpenSet.h"
 #include "cvnRCProfile.h"
+#include "cvnRCSearchFront.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCSegmentCost.h"
+#include "cvnRCStartCandidates.h"
 #include "cvnRCSuccessorGenerator.h"
 #include "OpenTransitionMap.h"
+#include "TraceRecorder.h"
 #include "cvnRCTransitionEvaluator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <memory>
 #include <set>
 #include <vector>
@@ -158,7 +166,7 @@ class LiftFixture : public ::testing::Test {
 protected:
     void Build(cvnRCSide side = cvnRCSide::kStart)
     {
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
+        m_cost = std::make_unique<cvnRCSegmentCost>(&moves, nullptr, profile, kRCQuickest, 0);
         m_view.penalties = m_penalties;
         m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
         m_evaluator->SetThroughTrafficRule(false, false);
@@ -167,6 +175,7 @@ protected:
         levels.lower = m_lowerGen.get();
         levels.upper = m_upperGen.get();
         levels.evaluator = m_evaluator.get();
+        levels.cost = m_cost.get();
         levels.levels = &net;
         levels.upperLevel = 0;
         levels.side = side;
@@ -192,9 +201,10 @@ protected:
     LiftNetwork::Lower lower{net};
     LiftNetwork::Upper upper{net};
     cvnRCLiftLevels levels;
+    cvnRCProfile profile;
+    cvnRCMoveList moves;
 
 private:
-    cvnRCProfile m_profile;
     uint32_t m_penalties[kRCPenaltyCount] = {};
     cvnRCPenaltyView m_view;
     cvnRCEvaluatorParams m_params;
@@ -585,6 +595,439 @@ TEST_F(LiftFixture, TrafficChainRuleFollowsParentsAndSurvivesALoop)
     EXPECT_FALSE(cvnRC_ChainTouchesTraffic(set, 0));
     set.Node(0)->flags |= kRCTrafficStretch;
     EXPECT_TRUE(cvnRC_ChainTouchesTraffic(set, 1));
+}
+
+// Super arcs by the junction they start at.
+struct ArcSource final : IRCMappedNodeSource {
+    bool MappedNodes(const CRoadSegment& at, uint32_t, uint8_t, std::vector<cvnRCMappedNode>& out) override
+    {
+        ++queries;
+        const auto it = arcs.find(net->JunctionAt(at));
+        if (it != arcs.end()) {
+            out.insert(out.end(), it->second.begin(), it->second.end());
+        }
+        return !fail;
+    }
+    LiftNetwork* net = nullptr;
+    std::map<uint32_t, std::vector<cvnRCMappedNode>> arcs;
+    bool fail = false;
+    uint32_t queries = 0;
+};
+
+struct RefuseAll final : IRCSegmentVisitor {
+    int Check(const CRoadSegment&, uint32_t) override { return 0; }
+};
+
+cvnRCMappedNode Arc(const LiftNetwork& net, std::initializer_list<std::pair<uint32_t, uint32_t>> roads,
+                    uint32_t length, uint32_t cost, bool traffic = false)
+{
+    cvnRCMappedNode a;
+    for (const auto& [road, from] : roads) {
+        a.chain.push_back(net.Away(road, from));
+    }
+    a.length = length;
+    a.cost = cost;
+    a.topFlag = traffic;
+    a.restrictionMask = 0x4;
+    a.exitKey = 9;
+    return a;
+}
+
+TEST_F(LiftFixture, SuperArcsCarryTheFrontierAlongTheirChains)
+{
+    // Frontier node on 0 -> 1; nothing of the upper level is reached by road, but four super
+    // arcs leave 1: a plain one to 3, one ending on a ferry the profile excludes, one whose inner
+    // move the request forbids, and a traffic one to 5.
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({1, 2, 200});
+    const uint32_t r2 = net.Add({2, 3, 300});
+    const uint32_t r3 = net.Add({2, 4, 300});
+    const uint32_t r4 = net.Add({3, 5, 100});
+    const uint32_t ferry = net.Add({3, 6, 50});
+    ArcSource source;
+    source.net = &net;
+    cvnRCMappedNode plain = Arc(net, {{r1, 1}, {r2, 2}}, 500, 450);
+    cvnRCMappedNode excluded = Arc(net, {{r1, 1}, {r2, 2}, {ferry, 3}}, 550, 550);
+    excluded.chain.back().attributes |= CRoadSegment::kFerry;
+    cvnRCMappedNode forbidden = Arc(net, {{r1, 1}, {r3, 2}}, 500, 500);
+    cvnRCMappedNode traffic = Arc(net, {{r1, 1}, {r2, 2}, {r4, 3}}, 600, 600, true);
+    source.arcs[1] = {plain, excluded, forbidden, traffic};
+    profile.attributeFactors[6].values[1] = {1, 0, 1};   // a ferry's cost is excluded
+    ASSERT_EQ(moves.AddUnique(net.Away(r1, 1), net.Away(r3, 2)), cvnRCMoveList::kAdded);
+    levels.mapped = &source;
+    Build();
+
+    cvnRCFrontLevel lower = MakeLevel();
+    cvnRCSearchStats stats;
+    ASSERT_TRUE(cvnRC_AddToWorkSet(lower, NodeOn(r0, 0, 40), {0, {}, false, -1}, false, nullptr, nullptr));
+    OpenSet open(&stats);
+    open.Bind(lower.workSet.get());
+    ASSERT_EQ(open.Push(0, 0, 0xFFFFFFFFu, 7), 0);
+    cvnRCFrontLevel upperSet = MakeLevel();
+    cvnRCMeetingTable table;
+    TraceRecorder trace;
+    cvnRCChainFollower f(levels);
+    ASSERT_TRUE(f.LiftCandidates(open, *lower.workSet, 1, upperSet, table, nullptr, &stats, &trace));
+    EXPECT_EQ(source.queries, 1u);
+    ASSERT_EQ(upperSet.workSet->Size(), 2u);
+    const cvnRCNode& a = *upperSet.workSet->Node(0);
+    EXPECT_EQ(a.distance, 40u + 450);
+    EXPECT_EQ(a.length, 500u);
+    EXPECT_EQ(a.restrictions, 0x4u);
+    EXPECT_EQ(a.exitKey, 9);
+    EXPECT_TRUE(a.segment.SameSegment(net.Away(r2, 2)) == CRoadSegment::kSameDirection);
+    EXPECT_EQ(a.flags & 0x80, 0x80);   // cost differs from length
+    EXPECT_EQ(a.flags & (kRCTrafficStretch | kRCLiftedTraffic), 0);
+    EXPECT_EQ(upperSet.origins.at(0).origin, 0u);
+    EXPECT_TRUE(upperSet.origins.at(0).mapped);
+    EXPECT_TRUE(upperSet.origins.at(0).identity.SameId(net.Away(r0, 0)));
+    const cvnRCNode& b = *upperSet.workSet->Node(1);
+    EXPECT_EQ(b.distance, 40u + 600);
+    EXPECT_EQ(b.flags & (kRCTrafficStretch | kRCLiftedTraffic), kRCTrafficStretch | kRCLiftedTraffic);
+    EXPECT_EQ(b.flags & 0x80, 0);
+    EXPECT_NE(trace.text.find("Mapped nodes qty =4\n\n0th node:\n"), std::string::npos);
+    EXPECT_NE(trace.text.find("1th node:\nNode is skipped because of segment exclusion\n2th node:\n3th node:"),
+              std::string::npos);
+
+    // The request's check refuses a traffic arc: the lift fails; the plain arc alone passes it.
+    RefuseAll refuse;
+    levels.segmentCheck = &refuse;
+    cvnRCChainFollower checked(levels);
+    cvnRCFrontLevel refused = MakeLevel();
+    EXPECT_FALSE(checked.LiftMappedNodes(*lower.workSet->Node(0), 0, source.arcs[1], false, nullptr, -1, refused,
+                                         &stats, nullptr));
+    EXPECT_TRUE(checked.LiftMappedNodes(*lower.workSet->Node(0), 0, {plain}, false, nullptr, -1, refused, &stats,
+                                        nullptr));
+    EXPECT_FALSE(refused.origins.at(0).mapped);
+
+    // A cost past 32 bits fails; so does a failed super-arc query.
+    cvnRCNode far = *lower.workSet->Node(0);
+    far.distance = 0xFFFFFF00u;
+    cvnRCFrontLevel overflow = MakeLevel();
+    EXPECT_FALSE(checked.LiftMappedNodes(far, 0, {plain}, false, nullptr, -1, overflow, &stats, nullptr));
+    EXPECT_EQ(overflow.workSet->Size(), 0u);
+    source.fail = true;
+    cvnRCFrontLevel failed = MakeLevel();
+    EXPECT_FALSE(f.LiftCandidates(open, *lower.workSet, 1, failed, table, nullptr, &stats, nullptr));
+}
+
+struct WalkLog final : IRCBaseWalk {
+    bool Walk(const cvnRCNode& s, const cvnRCNode& d, const CRoadSegment& first, uint32_t level,
+              uint32_t& addedCost) override
+    {
+        walks.push_back({s.distance, d.distance, first.featureId.recordNumber, level});
+        addedCost = added;
+        return succeed;
+    }
+    void AdoptLastWalk() override { piece = "walked"; }
+    void ClearBestPiece() override { piece = "empty"; }
+    std::vector<std::vector<uint32_t>> walks;
+    uint32_t added = 0;
+    bool succeed = true;
+    std::string piece = "none";
+};
+
+struct ConnectionLog final : IRCProgressObserver {
+    void ReportStep(GeoMapPoint, uint32_t, uint32_t) override {}
+    void ReportConnection(GeoMapPoint p, uint32_t total, bool rejected) override
+    {
+        calls.push_back({static_cast<uint32_t>(p.x), total, rejected ? 1u : 0u});
+    }
+    std::vector<std::vector<uint32_t>> calls;
+};
+
+TEST_F(LiftFixture, MeetingThroughTheTableJoinsTheFrontierNodes)
+{
+    // Lower level: the start side holds nodes at 1 (index 0) and 2 (index 1), the destination
+    // side at 1 (index 0) and 3 (index 1).
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({1, 2, 100});
+    const uint32_t r2 = net.Add({2, 3, 100});
+    const uint32_t r3 = net.Add({4, 3, 100});
+    Build();
+    cvnRCFrontLevel start = MakeLevel();
+    cvnRCFrontLevel dest = MakeLevel();
+    ASSERT_TRUE(cvnRC_AddToWorkSet(start, NodeOn(r0, 0, 100), {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(start, NodeOn(r1, 1, 150), {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(dest, NodeOn(r1, 2, 70), {0, {}, false, -1}, false, nullptr, nullptr));
+    ASSERT_TRUE(cvnRC_AddToWorkSet(dest, NodeOn(r3, 4, 60), {0, {}, false, -1}, false, nullptr, nullptr));
+    // The destination side's node at 1 arrives there backwards along r1: same point as start 0.
+    dest.workSet->Node(0)->segment = net.Away(r1, 2);
+    ASSERT_EQ(dest.workSet->Node(0)->X(), start.workSet->Node(0)->X());
+
+    struct Case {
+        const char* what;
+        uint32_t startOrigin, destOrigin;
+        bool allowWalk;
+        uint32_t bestBefore;
+        bool walkSucceeds;
+        uint32_t expectBest;       // cost afterwards
+        size_t expectWalks;
+        std::string expectPiece;
+        std::vector<std::vector<uint32_t>> expectReports;
+    };
+    const int32_t x1 = start.workSet->Node(0)->X();
+    const int32_t x3 = dest.workSet->Node(1)->X();
+    const Case cases[] = {
+        {"one point joins without a walk", 0, 0, true, kRCExcludedCost, true, 170, 0, "empty",
+         {{static_cast<uint32_t>(x1), 170, 0}}},
+        {"a total reaching the best is dropped first", 1, 1, true, 210, true, 210, 0, "none", {}},
+        {"different points need the walk allowed", 1, 1, false, kRCExcludedCost, true, kRCExcludedCost, 0, "none",
+         {}},
+        {"a walk joins and its piece is kept", 1, 1, true, kRCExcludedCost, true, 250, 1, "walked",
+         {{static_cast<uint32_t>(x3), 250, 0}}},
+        {"a failed walk joins nothing", 1, 1, true, kRCExcludedCost, false, kRCExcludedCost, 1, "none", {}},
+        {"a walk dearer than the best is reported rejected", 1, 1, true, 240, true, 240, 1, "none",
+         {{static_cast<uint32_t>(x3), 250, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WalkLog walk;
+        walk.added = 40;
+        walk.succeed = c.walkSucceeds;
+        ConnectionLog progress;
+        cvnRCBestConnection best;
+        best.cost = c.bestBefore;
+        cvnRCMeetingTrial trial(cvnRCMeetingTrialParams{start.workSet.get(), dest.workSet.get(), 1, levels.evaluator,
+                                                        &walk, &progress, &best});
+        ASSERT_TRUE(trial.TryMeeting({c.startOrigin, 0, net.Away(r2, 2)}, {c.destOrigin, 0, {}}, c.allowWalk));
+        EXPECT_EQ(best.cost, c.expectBest);
+        EXPECT_EQ(walk.walks.size(), c.expectWalks);
+        EXPECT_EQ(walk.piece, c.expectPiece);
+        EXPECT_EQ(progress.calls, c.expectReports);
+        if (c.expectBest != c.bestBefore) {
+            EXPECT_EQ(best.state, cvnRCBestConnection::kConnected);
+            EXPECT_EQ(best.level, 1);
+            EXPECT_EQ(best.start, c.startOrigin);
+            EXPECT_EQ(best.destination, c.destOrigin);
+        } else {
+            EXPECT_EQ(best.state, cvnRCBestConnection::kSearching);
+        }
+        if (c.expectWalks != 0) {
+            EXPECT_EQ(walk.walks[0], (std::vector<uint32_t>{150, 60, r2, 1}));
+        }
+    }
+    // A record naming a node its set does not hold fails the lift.
+    cvnRCBestConnection best;
+    cvnRCMeetingTrial trial(
+        cvnRCMeetingTrialParams{start.workSet.get(), dest.workSet.get(), 1, levels.evaluator, nullptr, nullptr, &best});
+    EXPECT_FALSE(trial.TryMeeting({5, 0, {}}, {0, 0, {}}, true));
+    (void)r3;
+}
+
+// One road network for both levels, as the map gives it: the query's level slot picks the level.
+struct TwoLevelSource final : ISuccessorSource {
+    int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&query)[9],
+                            std::vector<cvnRCSuccessor>& out) override
+    {
+        ++queries[query[cvnRCSuccessorGenerator::kLevelSlot] & 1];
+        return byLevel[query[cvnRCSuccessorGenerator::kLevelSlot] & 1]->EnumerateSuccessors(node, query, out);
+    }
+    ISuccessorSource* byLevel[2] = {};
+    uint32_t queries[2] = {};
+};
+
+struct PhaseLog final : IRCPhaseListener {
+    void SetPhase(cvnRCSearchPhase phase, uint32_t level) override
+    {
+        calls.push_back({static_cast<uint32_t>(phase), level});
+    }
+    std::vector<std::vector<uint32_t>> calls;
+};
+
+cvnRCStartCandidate Candidate(const cvnRCNode& n, uint16_t index)
+{
+    cvnRCStartCandidate c;
+    c.node = n;
+    c.candidateIndex = index;
+    return c;
+}
+
+// Two levels over the line network: both fronts prepared at the base level from their
+// candidates, then lifted into level 0.
+class PreparationFixture : public LiftFixture {
+protected:
+    void SetUp() override
+    {
+        r0 = net.Add({0, 1, 100});
+        r1 = net.Add({1, 2, 200});
+        r2 = net.Add({2, 3, 300});
+        r3 = net.Add({3, 4, 100});
+        r4 = net.Add({4, 5, 100});
+        r5 = net.Add({6, 1, 50, true});
+        net.upperJunctions = {2, 3};
+        net.finalJunctions = {2, 3};
+        source.byLevel[0] = &upper;
+        source.byLevel[1] = &lower;
+        Build();
+        fronts.resize(4);
+        c.levels = 2;
+        c.levelMap = levelMap;
+        c.frontLevels = &fronts;
+        c.open[0] = &destOpen;
+        c.open[1] = &startOpen;
+        c.candidates[0] = &destCandidates;
+        c.candidates[1] = &startCandidates;
+        c.exits[0] = &destExits;
+        c.exits[1] = &startExits;
+        distanceClass = cvnRCDistanceClass::Default(2);
+        c.distanceClass = &distanceClass;
+        c.endpoints[0] = {5000, 500};
+        c.endpoints[1] = {0, 0};
+        c.weight = &weight;
+        c.order.mode = 2;
+        c.source = &source;
+        c.segmentLevels = &net;
+        c.cost = levels.cost;
+        c.evaluator = levels.evaluator;
+        c.walk = &walk;
+        c.progress = &progress;
+        c.phases = &phases;
+        c.stats = &stats;
+        c.meeting = &table;
+        c.best = &best;
+        c.frontCounts = &counts;
+        c.guidePoints = 5;
+    }
+
+    uint32_t r0 = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0;
+    TwoLevelSource source;
+    uint8_t levelMap[2] = {kRCNoLevel, 0};
+    std::vector<cvnRCFrontLevel> fronts;
+    cvnRCSearchStats stats;
+    OpenSet startOpen{&stats};
+    OpenSet destOpen{&stats};
+    cvnRCStartCandidates startCandidates;
+    cvnRCStartCandidates destCandidates;
+    cvnRCExitCounter startExits;
+    cvnRCExitCounter destExits;
+    cvnRCDistanceClass distanceClass;
+    cvnRCWeight weight;
+    WalkLog walk;
+    ConnectionLog progress;
+    PhaseLog phases;
+    cvnRCMeetingTable table;
+    cvnRCBestConnection best;
+    cvnRCPathCounts counts;
+    cvnRCPreparationContext c;
+};
+
+TEST_F(PreparationFixture, BaseLevelTakesTheCandidatesConnectsAtAPointAndExpandsOnce)
+{
+    // Start at 1 (arriving from 0); the destination side has candidates at 4 and at 1.
+    ASSERT_TRUE(startCandidates.AppendCandidate(Candidate(NodeOn(r0, 0, 100), 3), 3));
+    ASSERT_TRUE(destCandidates.AppendCandidate(Candidate(NodeOn(r4, 5, 100), 0), 0));
+    ASSERT_TRUE(destCandidates.AppendCandidate(Candidate(NodeOn(r5, 6, 50), 1), 1));
+    table.Add(cvnRCMeetingKey::Of(net.Away(r0, 0)), {0, 0, {}});
+    cvnRCLevelPreparation prep(c);
+    ASSERT_TRUE(prep.PrepareLevel(1));
+    EXPECT_EQ(table.KeyCount(), 0u);   // emptied for the level
+
+    const cvnRCFrontLevel& start = prep.Front(1, cvnRCSide::kStart);
+    const cvnRCFrontLevel& dest = prep.Front(1, cvnRCSide::kDestination);
+    ASSERT_GE(start.workSet->Size(), 2u);
+    ASSERT_GE(dest.workSet->Size(), 3u);
+    EXPECT_EQ(start.origins.at(0).origin, 0u);   // the candidate's place in its list
+    EXPECT_EQ(start.origins.at(0).polylineValue, 0);
+    EXPECT_EQ(dest.origins.at(1).origin, 1u);
+    EXPECT_EQ(dest.origins.at(1).polylineValue, 4);   // the guide line's last point
+    // The candidates at 1 connect before any level run.
+    EXPECT_EQ(best.state, cvnRCBestConnection::kConnected);
+    EXPECT_EQ(best.cost, 150u);
+    EXPECT_EQ(best.level, 1);
+    EXPECT_EQ(best.start, 0u);
+    EXPECT_EQ(best.destination, 1u);
+    EXPECT_EQ(walk.piece, "empty");
+    EXPECT_EQ(progress.calls, (std::vector<std::vector<uint32_t>>{{1000, 150, 0}}));
+
+    // Every seeded node was expanded once and closed; what the expansion reached is open.
+    for (const auto* set : {start.workSet.get(), dest.workSet.get()}) {
+        const uint32_t seeded = set == start.workSet.get() ? 1 : 2;
+        for (uint32_t k = 0; k < set->Size(); ++k) {
+            EXPECT_EQ(set->Node(k)->flags & kRCListMask, k < seeded ? 1 : 0) << k;
+        }
+    }
+    EXPECT_EQ(startOpen.Size(), start.workSet->Size() - 1);
+    EXPECT_EQ(destOpen.Size(), dest.workSet->Size() - 2);
+    for (uint32_t slot = 1; slot <= startOpen.Size(); ++slot) {
+        EXPECT_NE(startOpen.At(slot).node, 0u);
+    }
+    EXPECT_EQ(stats.Get(cvnRCSearchStats::kExpansions), 3u);
+    EXPECT_EQ(phases.calls, (std::vector<std::vector<uint32_t>>{{0, 1}, {1, 1}, {0, 1}, {1, 1}}));
+    // The destination side was counted last; its open nodes are all of path type 2.
+    EXPECT_EQ(counts.active, 1u);
+    EXPECT_EQ(counts.counts[1][0], destOpen.Size());
+    EXPECT_EQ(counts.counts[0][0], startOpen.Size());
+}
+
+TEST_F(PreparationFixture, UpperLevelLiftsBothFrontiers)
+{
+    ASSERT_TRUE(startCandidates.AppendCandidate(Candidate(NodeOn(r0, 0, 100), 0), 0));
+    ASSERT_TRUE(destCandidates.AppendCandidate(Candidate(NodeOn(r4, 5, 100), 0), 0));
+    cvnRCLevelPreparation prep(c);
+    ASSERT_TRUE(prep.PrepareLevel(1));
+    EXPECT_EQ(best.state, cvnRCBestConnection::kSearching);
+    EXPECT_EQ(prep.SourceLevel(0), 1);
+    EXPECT_EQ(prep.SourceLevel(1), kRCNoLevel);
+    const cvnRCWorkSet& lowerStart = *prep.Front(1, cvnRCSide::kStart).workSet;
+
+    ASSERT_TRUE(prep.PrepareLevel(0));
+    // The start side's frontier node at 2 is of level 0 and moves up as it is; the one on the
+    // minor road stays below.
+    const cvnRCFrontLevel& start = prep.Front(0, cvnRCSide::kStart);
+    ASSERT_GE(start.workSet->Size(), 1u);
+    const cvnRCNode& up = *start.workSet->Node(0);
+    EXPECT_EQ(up.X(), 2000);
+    EXPECT_EQ(up.distance, 300u);
+    const uint32_t origin = start.origins.at(0).origin;
+    ASSERT_LT(origin, lowerStart.Size());
+    EXPECT_EQ(lowerStart.Node(origin)->X(), 2000);
+    for (uint32_t k = 0; k < start.workSet->Size(); ++k) {
+        EXPECT_NE(start.workSet->Node(k)->X(), 6000);
+    }
+    const cvnRCFrontLevel& dest = prep.Front(0, cvnRCSide::kDestination);
+    ASSERT_GE(dest.workSet->Size(), 1u);
+    EXPECT_EQ(dest.workSet->Node(0)->X(), 3000);
+    EXPECT_EQ(dest.workSet->Node(0)->distance, 200u);
+    // Both fronts now search level 0 from there, towards each other's endpoint.
+    EXPECT_EQ(startOpen.WorkSet(), start.workSet.get());
+    EXPECT_EQ(destOpen.WorkSet(), dest.workSet.get());
+    EXPECT_GT(source.queries[0], 0u);
+}
+
+TEST_F(PreparationFixture, FrontsOnNonRoutableLayersStartAtLevelZeroAndDoNotConnectThere)
+{
+    // Both endpoints on a layer that is not a routable road: the first level is 0, the nodes at
+    // one point are left to the level run, and the base level gets no nodes.
+    ASSERT_TRUE(startCandidates.AppendCandidate(Candidate(NodeOn(r1, 1, 100), 0), 0));
+    ASSERT_TRUE(destCandidates.AppendCandidate(Candidate(NodeOn(r1, 1, 50), 0), 0));
+    c.nonRoutable[0] = c.nonRoutable[1] = true;
+    cvnRCLevelPreparation prep(c);
+    EXPECT_EQ(prep.FirstLevel(cvnRCSide::kStart), 0u);
+    ASSERT_TRUE(prep.PrepareLevel(1));
+    EXPECT_EQ(prep.Front(1, cvnRCSide::kStart).workSet->Size(), 0u);
+    EXPECT_EQ(counts.counts[0][0], 1u);   // an empty front counts one of each
+    EXPECT_EQ(counts.counts[0][1], 1u);
+    ASSERT_TRUE(prep.PrepareLevel(0));
+    EXPECT_GE(prep.Front(0, cvnRCSide::kStart).workSet->Size(), 2u);   // the candidate and its successors
+    EXPECT_EQ(best.state, cvnRCBestConnection::kSearching);
+
+    // One routable front: its frontier is lifted (the expanded candidate is not: 1 -> 2 comes
+    // back at 300 + 200) and meets the other's candidate at 2.
+    c.nonRoutable[1] = false;
+    levelMap[1] = 0;
+    cvnRCLevelPreparation mixed(c);
+    ASSERT_TRUE(mixed.PrepareLevel(1));
+    ASSERT_TRUE(mixed.PrepareLevel(0));
+    EXPECT_EQ(best.state, cvnRCBestConnection::kConnected);
+    EXPECT_EQ(best.cost, 550u);
+    EXPECT_EQ(best.level, 0);
+
+    // Without a level below that climbs to it, a lift fails the preparation.
+    levelMap[1] = kRCNoLevel;
+    cvnRCLevelPreparation orphan(c);
+    ASSERT_TRUE(orphan.PrepareLevel(1));
+    EXPECT_FALSE(orphan.PrepareLevel(0));
 }
 
 }   // namespace

@@ -1,0 +1,59 @@
+#include "FeaturePicker.h"
+
+#include "CFeatureReader.h"
+#include "CFeatureRecord.h"
+#include "CPicker.h"
+#include "GeoTypes.h"
+#include "bvCDbStringComparator.h"
+
+#include <vector>
+
+namespace {
+
+// The map service's picking filter of the map's information pop-ups.
+constexpr int kPickFilter = 1;
+// Characters of a decoded text, the terminating zero included.
+constexpr size_t kMaxTextChars = 256;
+
+}  // namespace
+
+int32_t MapServiceFeaturePicker::PickAt(ScreenPoint point, int32_t radius)
+{
+    return m_picker.PickAt(point, radius, kPickFilter, 0);
+}
+
+bool MapServiceFeaturePicker::GetAt(int32_t index, PickCandidate* out)
+{
+    CFeatureRecord* record = index >= 0 ? m_picker.GetAt(static_cast<uint32_t>(index)) : nullptr;
+    if (record == nullptr || out == nullptr)
+        return false;
+    *out = PickCandidate{};
+    out->category = record->GetGeometryKind();
+    FeatureIdRecord id;
+    record->GetId(&id);
+    out->extent = {id.recordNumber, id.idValue, id.idWord};
+    out->objectNumber = id.recordNumber;
+    out->typeCode = record->GetTypeCode();
+    out->nameKind = record->GetNameKind();
+    out->nameFlags = record->GetNameFlags();
+    const char* name = record->GetFullName();
+    out->description = name != nullptr && name[0] != 0 ? name : record->GetName();
+    if (CFeatureReader* reader = record->GetGeometryReader()) {
+        CGeoBox box{};
+        reader->GetExtent(&box);
+        out->box = {box.minX, box.minY, box.maxX, box.maxY};
+    }
+    return true;
+}
+
+std::u16string MapServiceFeaturePicker::Decode(int32_t index, const char* text)
+{
+    CFeatureRecord* record = index >= 0 ? m_picker.GetAt(static_cast<uint32_t>(index)) : nullptr;
+    if (record == nullptr || text == nullptr)
+        return {};
+    std::vector<char16_t> wide(kMaxTextChars);
+    const size_t length = record->Comparator().DecodeString(text, wide.data(), wide.size(), 0);
+    return std::u16string(wide.data(), length < wide.size() ? length : wide.size() - 1);
+}
+
+void MapServiceFeaturePicker::Clear() { m_picker.Clear(); }

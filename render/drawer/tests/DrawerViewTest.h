@@ -1,0 +1,153 @@
+// A map view drawer on a recording 240 x 320 canvas over a real map view at (47 N, 8 E).
+#pragma once
+
+#include "MapViewDrawer.h"
+
+#include "CLayerState.h"
+#include "CMapContext.h"
+#include "CMapListNode.h"
+#include "CScaleTable.h"
+#include "CViewTransform.h"
+#include "EnginePoolTest.h"
+#include "MapImage.h"
+#include "MapServiceView.h"
+#include "MapSymbolSet.h"
+#include "ObjectMapRecords.h"
+#include "SolidCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drawertest {
+
+constexpr int32_t kWidth = 240;
+constexpr int32_t kHeight = 320;
+
+class StateView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 5000.0; }
+    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
+    MapPoint Centre() const override { return {8.0, -47.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
+    void ZoomAboutCentre(double) override {}
+};
+
+struct CanvasPixels {
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t{kWidth} * kHeight);
+};
+
+// The canvas operations the overlay drawing uses, written down.
+class RecordingCanvas final : private CanvasPixels, public SolidCanvas {
+public:
+    RecordingCanvas() : SolidCanvas(pixels.data(), kWidth, kHeight) {}
+    void FillPolygon(const int32_t* p, int32_t n, uint32_t c) override { Log("fill", {p, p + 2 * n}, c); }
+    void DrawWideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t w, uint32_t c) override
+    {
+        Log("wide", {x0, y0, x1, y1, w}, c);
+    }
+    void DrawDot(int32_t x, int32_t y, int32_t d, uint32_t c) override { Log("dot", {x, y, d}, c); }
+    void DrawImage(int32_t x, int32_t y, const MapImage* image) override
+    {
+        images.push_back({image, x, y});
+    }
+
+    struct Image {
+        const MapImage* image;
+        int32_t x, y;
+    };
+    std::vector<std::string> calls;
+    std::vector<Image> images;
+    std::vector<std::vector<int32_t>> fills;
+
+private:
+    void Log(const char* op, std::vector<int32_t> values, uint32_t colour)
+    {
+        if (std::string(op) == "fill")
+            fills.push_back(values);
+        std::string s = op;
+        for (size_t i = 0; i < values.size(); ++i)
+            s += (i ? "," : " ") + std::to_string(values[i]);
+        calls.push_back(s + " #" + std::to_string(colour));
+    }
+};
+
+// Takes the place of a line or area painter and keeps what reached it.
+class GeometryLog final : public Painter {
+public:
+    using Painter::Painter;
+    struct Call {
+        const cvnSkin::StyleRecord* style;
+        std::vector<PainterPoint> points;
+        const uint8_t* edgeFlags;
+        const AttributeBlob* blob;
+        uint32_t colour;
+    };
+    int32_t Draw(const FeatureGeometry& g, const cvnSkin::StyleRecord* s) override { return Keep(g, s); }
+    int32_t DrawProjected(const FeatureGeometry& g, const cvnSkin::StyleRecord* s) override { return Keep(g, s); }
+    std::vector<Call> calls;
+
+private:
+    int32_t Keep(const FeatureGeometry& g, const cvnSkin::StyleRecord* s)
+    {
+        calls.push_back({s, {g.points, g.points + g.count}, g.edgeFlags, g.blob, g.colour});
+        return 1;
+    }
+};
+
+// A drawer on the recording canvas over the map view.
+class DrawerViewTest : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        state_ = std::make_unique<CLayerState>();
+        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
+        state_->Bind(&records_.data, &stateView_, nullptr);
+        auto* context = new CMapContext;
+        context->session = 1;
+        context->values[2] = 100000.0;
+        CMapListNode::Init(node_, context, nullptr, true);
+        set_.map = node_;
+        set_.layerState = state_.get();
+        set_.mapData = &records_.data;
+        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
+        auto port = opener_->Open(1.0, 1.0, "Map", 0);
+        ASSERT_NE(port, nullptr);
+        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
+        port_->SetViewRect(0, 0, kWidth, kHeight);
+        port_->SetCenterAndRotation(8.0, -47.0, 5000.0, 0.0);
+        drawer_ = std::make_unique<MapViewDrawer>(nullptr);
+        drawer_->AttachTarget(&canvas_, &port_->View(), &symbols_);
+    }
+    void TearDown() override
+    {
+        drawer_.reset();
+        port_.reset();
+        opener_.reset();
+        delete node_;
+        state_.reset();
+        CScaleTable::Destroy();
+        EnginePoolTest::TearDown();
+    }
+
+    MapViewDrawer& drawer() { return *drawer_; }
+    CViewTransform& view() { return port_->View().GetTransform(); }
+    // The view-plane point that shows at a screen pixel.
+    MapPoint PlaneAt(int32_t x, int32_t y) { return view().ViewToGeo(ScreenPoint{x, y}); }
+
+    cvnMapTesting::ObjectMapRecords records_;
+    StateView stateView_;
+    std::unique_ptr<CLayerState> state_;
+    CMapListNode* node_ = new CMapListNode;
+    MapSessionSet set_;
+    std::unique_ptr<MapServiceOpener> opener_;
+    std::unique_ptr<MapServiceViewPort> port_;
+    RecordingCanvas canvas_;
+    MapSymbolSet symbols_{4};
+    std::unique_ptr<MapViewDrawer> drawer_;
+};
+
+}  // namespace drawertest

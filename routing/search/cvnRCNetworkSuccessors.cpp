@@ -1,0 +1,81 @@
+#include "cvnRCNetworkSuccessors.h"
+
+#include "CArcDecoder.h"
+#include "CLayerRecordField.h"
+#include "CRoadNetwork.h"
+#include "CRoutingConfig.h"
+#include "CSegmentRef.h"
+#include "GeoFixedMetric.h"
+
+namespace {
+
+const CMapRoutingRecord* RecordOf(const CRoadSegment& s)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    const uint32_t map = s.featureId.layerWord & 0x7Fu;
+    return config != nullptr && map < config->records.size() ? &config->records[map] : nullptr;
+}
+
+}  // namespace
+
+bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled)
+{
+    travelled = false;
+    // The arc decoder sets every flag bit of the node and layer words; the route bytes say
+    // which hold (speed category, controlled access, toll way, ferry and the rest).
+    CLayerRecordField field;
+    field.Init(RecordOf(segment));
+    CArcDecoder* arcs = m_network.RecordSources().arcs;
+    if (segment.Source() == CRoadSegment::kSourceArc && arcs != nullptr &&
+        arcs->FindSegment(segment, CArcDecoder::kMatchBoth, segment.LevelSlot())) {
+        const CArcRecordDecoder& a = *arcs->Decoder();
+        uint8_t bytes[kRouteByteCount] = {};
+        uint32_t presence[kRouteByteCount] = {};
+        for (uint32_t b = 0; b < kRouteByteCount; ++b) {
+            bytes[b] = a.routeBytes[b];
+            presence[b] = (a.routePresence >> b) & 1u;
+        }
+        field.Bind(RecordOf(segment), bytes, presence, a.flagPresent, a.flagByte);
+    }
+    FillSegmentBits(field, segment);
+
+    int32_t length = -1;
+    int32_t stored = -1;
+    if (!m_network.GetSegmentMeasure(segment, length, stored) || length < 0) {
+        return false;
+    }
+    uint32_t cost = static_cast<uint32_t>(length);
+    move = cvnRCSuccessor{};
+    move.lengthWord = static_cast<uint32_t>(length) & cvnRCSuccessor::kLengthMask;
+    move.toSegment = segment;
+    move.costWord = GeoTravelTime(segment.SpeedCategory(), cost);
+    move.nodeSegment = segment;
+    travelled = move.costWord != kGeoNoTravel;
+    return true;
+}
+
+int cvnRCNetworkSuccessors::EnumerateSuccessors(const CRoadSegment& nodeSegment, const uint32_t (&)[9],
+                                                std::vector<cvnRCSuccessor>& out)
+{
+    ++queries;
+    if (!m_network.BeginConnectedQuery(nodeSegment, 1)) {
+        return 0;
+    }
+    // The query's list is the geometry's: read it whole before the arcs are loaded again.
+    std::vector<CRoadSegment> connected;
+    CRoadSegment s;
+    while (m_network.NextConnected(s)) {
+        connected.push_back(s);
+    }
+    for (const CRoadSegment& c : connected) {
+        cvnRCSuccessor move;
+        bool travelled = false;
+        if (!MakeMove(c, move, travelled)) {
+            return 0;
+        }
+        if (travelled) {
+            out.push_back(move);
+        }
+    }
+    return 1;
+}

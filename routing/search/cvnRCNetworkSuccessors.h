@@ -1,0 +1,35 @@
+// The connected-segment enumeration over a map set's road network: every segment leaving the
+// node segment's far junction, with its attribute bits filled from its arc's route bytes, its
+// length measured along its shape and its cost the travel time at its speed category.
+//
+// The arc record stores no junction keys, turn masks or traffic references: the moves keep
+// their "none" values (keys 255, masks 0, no traffic stretch), so no turn rule is read and
+// no traffic is looked up for them.
+#pragma once
+
+#include "cvnRCSuccessor.h"
+
+#include <cstdint>
+#include <vector>
+
+class CRoadNetwork;
+
+class cvnRCNetworkSuccessors final : public ISuccessorSource {
+public:
+    // The network must outlive the source; its routing configuration must be current.
+    explicit cvnRCNetworkSuccessors(CRoadNetwork& network) : m_network(network) {}
+
+    // 0 when the junction cannot be read or a segment there cannot be measured. A segment
+    // whose speed category has no speed is left out: it cannot be travelled.
+    int EnumerateSuccessors(const CRoadSegment& nodeSegment, const uint32_t (&query)[9],
+                            std::vector<cvnRCSuccessor>& out) override;
+
+    // One segment as a move: its bits filled, length and cost (0xFFFFFFFF and travelled false
+    // without a speed); false when it cannot be measured.
+    bool MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled);
+
+    uint64_t queries = 0;
+
+private:
+    CRoadNetwork& m_network;
+};

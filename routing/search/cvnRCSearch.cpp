@@ -1,0 +1,428 @@
+#include "cvnRCSearch.h"
+
+#include "cvnRCOpenSet.h"
+#include "cvnRCProfile.h"
+#include "cvnRCStartCandidates.h"
+#include "cvnRCTraceSink.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kStart = static_cast<uint32_t>(cvnRCSide::kStart);
+constexpr uint32_t kDest = static_cast<uint32_t>(cvnRCSide::kDestination);
+constexpr uint32_t kKindBoth = 0;
+constexpr uint32_t kKindForward = 3;
+constexpr uint32_t kKindBackward = 4;
+
+}   // namespace
+
+cvnRCLevelMap cvnRC_BuildLevelMap(uint32_t levels, uint32_t lowest, double distance,
+                                  const std::vector<cvnRCSearchSetUse>& use)
+{
+    cvnRCLevelMap map;
+    map.fill(kRCNoLevel);
+    for (uint32_t level = std::min(levels, kRCMaxSearchLevels); level-- > 1;) {
+        for (uint32_t i = level; i-- > lowest;) {
+            if (i < use.size() && use[i].used != 0 && use[i].minimumDistance <= distance) {
+                map[level] = static_cast<uint8_t>(i);
+                break;
+            }
+        }
+    }
+    return map;
+}
+
+cvnRCSearch::cvnRCSearch(const cvnRCSearchSetup& setup) : m_s(setup), m_prep(setup.context)
+{
+    m_s.context.levels = std::clamp<uint32_t>(m_s.context.levels, 1, kRCMaxSearchLevels);
+    m_fronts.resize(2 * m_s.context.levels);
+    m_s.context.levelMap = m_levelMap.data();
+    m_s.context.frontLevels = &m_fronts;
+    m_s.context.meeting = &m_meeting;
+    m_s.context.best = &m_best;
+    m_s.context.frontCounts = &m_counts;
+    m_s.context.weight = &m_weight;
+    m_prep = cvnRCLevelPreparation(m_s.context);
+}
+
+const cvnRCIteration* cvnRCSearch::Iteration(uint32_t level) const
+{
+    const cvnRCDistanceClass* c = m_s.context.distanceClass;
+    return c != nullptr && level < c->iterations.size() ? &c->iterations[level] : nullptr;
+}
+
+cvnRCWeight cvnRCSearch::WeightAt(uint32_t level, uint32_t index) const
+{
+    const cvnRCIteration* it = Iteration(level);
+    if (it == nullptr || index >= it->weights.size()) {
+        return {1, 1};
+    }
+    const cvnRCFraction& f = it->weights[index];
+    return {static_cast<uint16_t>(f.numerator), static_cast<uint16_t>(f.denominator)};
+}
+
+uint16_t cvnRCSearch::ExtractionsAt(uint32_t level, uint32_t index) const
+{
+    const cvnRCIteration* it = Iteration(level);
+    return it != nullptr && index < it->extrasBeforeFirst.size() ? it->extrasBeforeFirst[index] : 0;
+}
+
+cvnRCLevelRunParams cvnRCSearch::RunParams(uint32_t level, uint32_t kind, uint32_t value, bool extreme)
+{
+    const cvnRCPreparationContext& c = m_s.context;
+    const cvnRCProfile& profile = *m_s.profile;
+    cvnRCLevelRunParams p;
+    p.kind = kind;
+    // The level run counts its fronts start side first.
+    p.sets[0] = Front(level, cvnRCSide::kStart).workSet.get();
+    p.sets[1] = Front(level, cvnRCSide::kDestination).workSet.get();
+    p.open[0] = c.open[kStart];
+    p.open[1] = c.open[kDest];
+    p.endpoints[0] = c.endpoints[kStart];
+    p.endpoints[1] = c.endpoints[kDest];
+    if (!extreme && m_best.state != cvnRCBestConnection::kConnected && m_levelMap[level] != kRCNoLevel) {
+        p.exits[0] = c.exits[kStart];
+        p.exits[1] = c.exits[kDest];
+    }
+    p.stats = c.stats;
+    p.level = static_cast<uint8_t>(level);
+    p.alternate = profile.changeDirectionOften != 0;
+    p.afterConnection = kind == kKindForward || kind == kKindBackward ? profile.oneDirectionExtraAfterConnection
+                                                                       : profile.bidirectionalExtraAfterConnection;
+    p.beforeConnection = value;
+    p.minimumAfter = profile.minimumExtraAfterConnection == 0xFFFF ? -1 : profile.minimumExtraAfterConnection;
+    p.percentageAfter = profile.extraAfterConnectionPercentage;
+    p.weight = &m_weight;
+    p.cancel = m_s.cancel;
+    p.passThrough = profile.nodeReplaceMode != 0 && !m_s.superArcLayers;
+    p.front.progress = c.progress;
+    p.front.trace = c.trace;
+    p.front.evaluator = c.evaluator;
+    p.front.counts = &m_counts;
+    p.front.source = c.source;
+    p.front.regions = c.regions;
+    p.front.memory = c.memory;
+    p.front.profileIndex = c.profileIndex;
+    p.front.visitor = c.segmentCheck;
+    p.front.costLimit = cvnRCSearchFront::CostLimit(profile.maxFrontSearchRadius);
+    return p;
+}
+
+void cvnRCSearch::Reestimate(uint32_t level, cvnRCSide side)
+{
+    const uint32_t s = static_cast<uint32_t>(side);
+    cvnRCFrontLevel& f = Front(level, side);
+    if (f.workSet != nullptr && m_s.context.open[s] != nullptr) {
+        cvnRC_Reestimate(f, *m_s.context.open[s], {m_s.context.endpoints[s ^ 1], &m_weight});
+    }
+}
+
+bool cvnRCSearch::FrontsNear(const cvnRCWeight& first)
+{
+    const cvnRCPreparationContext& c = m_s.context;
+    uint64_t reach[2] = {};
+    for (const uint32_t s : {kStart, kDest}) {
+        const OpenSet& open = *c.open[s];
+        const cvnRCWorkSet* set = open.WorkSet();
+        if (set == nullptr || open.Size() == 0) {
+            return false;
+        }
+        uint32_t nearest = kRCExcludedCost;
+        const cvnRCNode* best = nullptr;
+        for (uint32_t slot = 1; slot <= open.Size(); ++slot) {
+            const cvnRCNode* n = set->Node(open.At(slot).node);
+            if (n == nullptr) {
+                continue;
+            }
+            const uint32_t d = cvnRC_StraightEstimate({n->X(), n->Y()}, c.endpoints[s ^ 1]);
+            if (best == nullptr || d < nearest) {
+                nearest = d;
+                best = n;
+            }
+        }
+        if (best == nullptr) {
+            return false;
+        }
+        reach[s] = cvnRC_StraightEstimate({best->X(), best->Y()}, c.endpoints[s]);
+    }
+    const uint64_t ce = reach[kStart] + reach[kDest];
+    const uint64_t e = cvnRC_StraightEstimate(c.endpoints[kStart], c.endpoints[kDest]);
+    return 2 * ce >= e && (first.numerator < first.denominator || 3 * ce >= 2 * e);
+}
+
+void cvnRCSearch::TakeConnection(uint32_t level, uint32_t bound, const cvnRCLevelRun& run)
+{
+    m_best = {cvnRCBestConnection::kConnected, bound, static_cast<uint8_t>(level),
+              static_cast<uint32_t>(run.ConnectionNode(0)), static_cast<uint32_t>(run.ConnectionNode(1))};
+    if (m_s.context.walk != nullptr) {
+        m_s.context.walk->ClearBestPiece();
+    }
+}
+
+bool cvnRCSearch::BidirectionalPhase()
+{
+    const uint32_t level = m_level[kStart];
+    cvnRCTraceSink* trace = m_s.context.trace;
+    const cvnRCWeight first = WeightAt(level, 0);
+    m_weight = first;
+    if (!m_prep.PrepareLevel(level)) {
+        return false;
+    }
+    cvnRCExitCounter* const* exits = m_s.context.exits;
+    const bool exhausted = exits[kStart] != nullptr && exits[kDest] != nullptr && exits[kStart]->Complete() &&
+                           exits[kDest]->Complete();
+    int result = 0;
+    uint32_t bound = m_best.cost;
+    std::unique_ptr<cvnRCLevelRun> run;
+    if (!exhausted) {
+        if (m_s.context.phases != nullptr) {
+            m_s.context.phases->SetPhase(cvnRCSearchPhase::kLevelRun, level);
+        }
+        cvnRCTrace::DumpWorkSet(trace, *Front(level, cvnRCSide::kStart).workSet, cvnRCTraceSink::kDumpBeforeBidirectional,
+                                level, kStart);
+        cvnRCTrace::DumpWorkSet(trace, *Front(level, cvnRCSide::kDestination).workSet,
+                                cvnRCTraceSink::kDumpBeforeBidirectional, level, kDest);
+        if (trace != nullptr) {
+            trace->BeginPhase(cvnRCTraceSink::kBidirectionalRun, level, kStart);
+        }
+        for (uint32_t i = 0;; ++i) {
+            m_runWeights.push_back(m_weight);
+            run = std::make_unique<cvnRCLevelRun>(RunParams(level, kKindBoth, ExtractionsAt(level, i), false));
+            result = run->Run(bound);
+            if (result == cvnRCLevelRun::kFailure) {
+                return false;
+            }
+            if (result != cvnRCLevelRun::kLimitBeforeConnection) {
+                break;
+            }
+            const cvnRCIteration* it = Iteration(level);
+            if (it == nullptr || i + 1 >= it->weights.size()) {
+                return false;
+            }
+            run.reset();
+            m_weight = WeightAt(level, i + 1);
+            Reestimate(level, cvnRCSide::kStart);
+            Reestimate(level, cvnRCSide::kDestination);
+        }
+    }
+    // The extreme situation: fronts that climb here while they overlap or are close get one
+    // more run without limits or exits.
+    if ((result == cvnRCLevelRun::kGoUp || exhausted) && level < m_s.profile->exceptionalSituationLevels) {
+        const cvnRCBox& a = Front(level, cvnRCSide::kStart).workSet->Box();
+        const cvnRCBox& b = Front(level, cvnRCSide::kDestination).workSet->Box();
+        const bool overlap = a.maxX >= b.minX && b.maxX >= a.minX && a.maxY >= b.minY && b.maxY >= a.minY;
+        if (overlap || FrontsNear(first)) {
+            if (first.numerator < first.denominator) {
+                m_weight = {1, 1};
+                Reestimate(level, cvnRCSide::kStart);
+                Reestimate(level, cvnRCSide::kDestination);
+            }
+            run.reset();
+            m_runWeights.push_back(m_weight);
+            run = std::make_unique<cvnRCLevelRun>(RunParams(level, kKindBoth, 0, true));
+            if (m_s.context.phases != nullptr) {
+                m_s.context.phases->SetPhase(cvnRCSearchPhase::kExtraRun, level);
+            }
+            cvnRCTrace::DumpWorkSet(trace, *Front(level, cvnRCSide::kStart).workSet, cvnRCTraceSink::kDumpBeforeExtreme,
+                                    level, kStart);
+            cvnRCTrace::DumpWorkSet(trace, *Front(level, cvnRCSide::kDestination).workSet,
+                                    cvnRCTraceSink::kDumpBeforeExtreme, level, kDest);
+            if (trace != nullptr) {
+                trace->BeginPhase(cvnRCTraceSink::kExtremeRun, level, kStart);
+            }
+            result = run->Run(bound);
+            if (trace != nullptr) {
+                trace->EndPhase();
+            }
+        }
+    }
+    if (m_best.state == cvnRCBestConnection::kConnected &&
+        (result == cvnRCLevelRun::kNoConnection || result == cvnRCLevelRun::kGoUp ||
+         result == cvnRCLevelRun::kLimitBeforeConnection)) {
+        return true;
+    }
+    if (exhausted || result == cvnRCLevelRun::kGoUp) {
+        m_best.state = cvnRCBestConnection::kSearching;
+        m_level[kStart] = m_levelMap[m_level[kStart]];
+        m_level[kDest] = m_levelMap[m_level[kDest]];
+    } else if (result == cvnRCLevelRun::kConnected && bound < m_best.cost && run != nullptr) {
+        TakeConnection(level, bound, *run);
+    } else if (m_best.state == cvnRCBestConnection::kSearching) {
+        m_best.state = static_cast<uint32_t>(result);
+    }
+    return true;
+}
+
+bool cvnRCSearch::UnidirectionalPhase()
+{
+    const bool forward = m_level[kStart] >= m_level[kDest];
+    const uint32_t level = std::max(m_level[kStart], m_level[kDest]);
+    const cvnRCSide side = forward ? cvnRCSide::kStart : cvnRCSide::kDestination;
+    const uint32_t s = static_cast<uint32_t>(side);
+    cvnRCTraceSink* trace = m_s.context.trace;
+    const cvnRCIteration* it = Iteration(level);
+    uint32_t i = 0;
+    if (level == m_s.context.levels - 1 && m_smallPath && it != nullptr && !it->weights.empty()) {
+        i = static_cast<uint32_t>(it->weights.size() - 1);
+    }
+    m_weight = WeightAt(level, i);
+    const bool* nonRoutable = m_s.context.nonRoutable;
+    const bool prepare = (level == 0 && forward) ||
+                         (level > 0 && ((forward && !nonRoutable[kStart]) ||
+                                        (!forward && nonRoutable[kStart] && !nonRoutable[kDest])));
+    bool exhausted = false;
+    if (prepare) {
+        if (!m_prep.PrepareLevel(level)) {
+            m_best.state = kStateFailed;
+            return false;
+        }
+        exhausted = m_s.context.exits[s] != nullptr && m_s.context.exits[s]->Complete();
+    }
+    int result = 0;
+    uint32_t bound = m_best.cost;
+    std::unique_ptr<cvnRCLevelRun> run;
+    if (!exhausted) {
+        if (Front(level, side).workSet == nullptr) {
+            m_best.state = kStateFailed;
+            return false;
+        }
+        if (m_s.context.phases != nullptr) {
+            m_s.context.phases->SetPhase(cvnRCSearchPhase::kLevelRun, level);
+        }
+        cvnRCTrace::DumpWorkSet(trace, *Front(level, side).workSet, cvnRCTraceSink::kDumpBeforeUnidirectional, level, s);
+        if (trace != nullptr) {
+            trace->BeginPhase(cvnRCTraceSink::kUnidirectionalRun, level, s);
+        }
+        for (;; ++i) {
+            m_runWeights.push_back(m_weight);
+            run = std::make_unique<cvnRCLevelRun>(
+                RunParams(level, forward ? kKindForward : kKindBackward, ExtractionsAt(level, i), false));
+            result = run->Run(bound);
+            if (result == cvnRCLevelRun::kFailure) {
+                break;
+            }
+            if (result != cvnRCLevelRun::kLimitBeforeConnection) {
+                break;
+            }
+            if (it == nullptr || i + 1 >= it->weights.size()) {
+                result = cvnRCLevelRun::kFailure;
+                break;
+            }
+            run.reset();
+            m_weight = WeightAt(level, i + 1);
+            Reestimate(level, side);
+        }
+        if (trace != nullptr) {
+            trace->EndPhase();
+        }
+        if (result == cvnRCLevelRun::kFailure) {
+            m_best.state = kStateFailed;
+            return false;
+        }
+    }
+    if (result == cvnRCLevelRun::kConnected) {
+        if (bound < m_best.cost && run != nullptr) {
+            TakeConnection(level, bound, *run);
+        }
+    } else if (m_best.state != cvnRCBestConnection::kConnected) {
+        if (exhausted || result == cvnRCLevelRun::kGoUp) {
+            m_best.state = cvnRCBestConnection::kSearching;
+            m_level[s] = m_levelMap[m_level[s]];
+        } else {
+            m_best.state = static_cast<uint32_t>(result);
+        }
+    }
+    return true;
+}
+
+bool cvnRCSearch::FindCandidate(cvnRCSide side, uint32_t& candidate) const
+{
+    const uint32_t first = m_prep.FirstLevel(side);
+    uint32_t level = m_best.level;
+    uint32_t node = side == cvnRCSide::kStart ? m_best.start : m_best.destination;
+    for (uint32_t hops = 0; hops <= kRCMaxSearchLevels; ++hops) {
+        const cvnRCFrontLevel& f = m_prep.Front(level, side);
+        if (f.workSet == nullptr || node >= f.workSet->Size()) {
+            return false;
+        }
+        // The chain's first node in this level; bounded, as parent links are not to be trusted.
+        for (uint32_t steps = 0; steps <= f.workSet->Size(); ++steps) {
+            const uint32_t parent = f.workSet->Node(node)->Parent();
+            if (parent == kRCNoParent) {
+                break;
+            }
+            if (parent >= f.workSet->Size()) {
+                return false;
+            }
+            node = parent;
+        }
+        const auto it = f.origins.find(node);
+        if (it == f.origins.end()) {
+            return false;
+        }
+        if (level == first) {
+            candidate = it->second.origin;
+            return true;
+        }
+        const uint8_t below = m_prep.SourceLevel(level);
+        if (below == kRCNoLevel) {
+            return false;
+        }
+        level = below;
+        node = it->second.origin;
+    }
+    return false;
+}
+
+bool cvnRCSearch::Run(cvnRCSearchOutcome& result)
+{
+    result = cvnRCSearchOutcome();
+    cvnRCPreparationContext& c = m_s.context;
+    m_best = cvnRCBestConnection();
+    m_runWeights.clear();
+    if (m_s.profile == nullptr || c.candidates[kStart] == nullptr || c.candidates[kDest] == nullptr) {
+        return false;
+    }
+    if (c.candidates[kStart]->Count() == 0 || c.candidates[kDest]->Count() == 0) {
+        result.type = kStateNoCandidates;
+        return true;
+    }
+    m_level[kStart] = c.nonRoutable[kStart] ? 0 : c.levels - 1;
+    m_level[kDest] = c.nonRoutable[kDest] ? 0 : c.levels - 1;
+    m_levelMap = cvnRC_BuildLevelMap(c.levels, m_s.lowestLevel, m_s.distance, m_s.profile->levelUse);
+    m_smallPath = m_s.profile->smallPathLengthGiven != 0 && m_s.distance < m_s.profile->smallPathLength;
+    bool ok = true;
+    // Each phase either ends the search or moves a front up; the levels bound the loop.
+    for (uint32_t phases = 0; ok && m_best.state == cvnRCBestConnection::kSearching; ++phases) {
+        if (phases > 4 * kRCMaxSearchLevels || m_level[kStart] == kRCNoLevel || m_level[kDest] == kRCNoLevel) {
+            ok = false;
+            break;
+        }
+        const cvnRCIteration* it = Iteration(m_level[kStart]);
+        ok = m_level[kStart] == m_level[kDest] && it != nullptr && it->solveType == 1 ? BidirectionalPhase()
+                                                                                      : UnidirectionalPhase();
+    }
+    if (!ok) {
+        result.type = kStateFailed;
+        return false;
+    }
+    result.type = m_best.state;
+    if (m_best.state != cvnRCBestConnection::kConnected) {
+        return true;
+    }
+    result.cost = m_best.cost;
+    m_view = cvnRCSearchResult();
+    m_view.levels = c.levels;
+    m_view.levelMap = m_levelMap.data();
+    m_view.meetLevel = m_best.level;
+    m_view.meetStart = m_best.start;
+    m_view.meetDest = m_best.destination;
+    m_view.fronts = m_fronts.data();
+    m_view.frontCount = static_cast<uint32_t>(m_fronts.size());
+    result.pieces = m_s.pieces != nullptr ? m_s.pieces->CollectPieces(m_view) : 0;
+    result.empty = result.pieces == 0;
+    m_view.resultEmpty = result.empty;
+    return FindCandidate(cvnRCSide::kStart, result.startCandidate) &&
+           FindCandidate(cvnRCSide::kDestination, result.destCandidate);
+}

@@ -1,0 +1,129 @@
+// The route search over the levels of the road network: both fronts start at their first level
+// and climb to the next admitted level each time their exits are counted, working each level in
+// one run of both fronts or of one front alone, until a connection is known or a level ends the
+// search. The cheapest connection seen, in a level or through the meeting table, is the result.
+#pragma once
+
+#include "cvnRCLevelPreparation.h"
+#include "cvnRCPathPieces.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+struct cvnRCIteration;
+struct cvnRCProfile;
+struct cvnRCSearchSetUse;
+
+constexpr uint32_t kRCMaxSearchLevels = 10;
+using cvnRCLevelMap = std::array<uint8_t, kRCMaxSearchLevels>;
+
+// For each level the next admitted level up: the highest level at or above lowest and below it
+// whose search set is used at the distance. Level 0 never climbs.
+cvnRCLevelMap cvnRC_BuildLevelMap(uint32_t levels, uint32_t lowest, double distance,
+                                  const std::vector<cvnRCSearchSetUse>& use);
+
+// Turns the connection into the route's pieces for the caller; the piece count, or
+// kRCPieceFailed.
+class IRCPieceCollector {
+public:
+    virtual ~IRCPieceCollector() = default;
+    virtual uint32_t CollectPieces(cvnRCSearchResult& result) = 0;
+};
+
+// The meeting's base walk and the result's pieces over the path pieces: the walk of the best
+// meeting between two points is kept as the connection's own piece.
+class cvnRCSearchPieces final : public IRCBaseWalk, public IRCPieceCollector {
+public:
+    explicit cvnRCSearchPieces(cvnRCPathPieces& pieces) : m_pieces(pieces) {}
+
+    bool Walk(const cvnRCNode& start, const cvnRCNode& destination, const CRoadSegment& first, uint32_t level,
+              uint32_t& addedCost) override
+    {
+        m_last.Clear();
+        return m_pieces.WalkBetween(start, destination, first, level, m_last, addedCost);
+    }
+    void AdoptLastWalk() override { m_best = m_last; }
+    void ClearBestPiece() override { m_best.Clear(); }
+    uint32_t CollectPieces(cvnRCSearchResult& result) override
+    {
+        result.bestPiece = m_best.Count() != 0 ? &m_best : nullptr;
+        return m_pieces.CollectPieces(result);
+    }
+    const cvnRCPathPiece& BestPiece() const { return m_best; }
+
+private:
+    cvnRCPathPieces& m_pieces;
+    cvnRCPathPiece m_last;
+    cvnRCPathPiece m_best;
+};
+
+struct cvnRCSearchOutcome {
+    uint32_t type = 0;     // the final state: 4 a route; 1, 2, 5 (cancelled), 7 (no candidates); 0 failed
+    uint32_t cost = 0;
+    uint32_t pieces = 0;
+    bool empty = false;
+    uint32_t startCandidate = 0;   // place in its candidate list where the route begins
+    uint32_t destCandidate = 0;
+};
+
+// What the search is given; context holds what the level preparation shares with it (the
+// search fills the level map, the work sets, the weight, the meeting table and the best
+// connection itself).
+struct cvnRCSearchSetup {
+    cvnRCPreparationContext context;
+    const cvnRCProfile* profile = nullptr;
+    double distance = 0.0;             // straight line between the endpoints
+    uint32_t lowestLevel = 0;          // the highest top level of the endpoints' layer group, or 0
+    const std::atomic<uint32_t>* cancel = nullptr;
+    bool superArcLayers = false;       // the routing configuration defines super-arc layers
+    IRCPieceCollector* pieces = nullptr;
+};
+
+class cvnRCSearch {
+public:
+    static constexpr uint32_t kStateFailed = 0;
+    static constexpr uint32_t kStateNoCandidates = 7;
+
+    explicit cvnRCSearch(const cvnRCSearchSetup& setup);
+
+    // The whole search; false when a step failed (type 0) or the result could not be handed over.
+    bool Run(cvnRCSearchOutcome& result);
+
+    const cvnRCLevelMap& LevelMap() const { return m_levelMap; }
+    // What the path pieces read of the finished search.
+    const cvnRCSearchResult& PieceView() const { return m_view; }
+    const cvnRCBestConnection& Best() const { return m_best; }
+    bool SmallPath() const { return m_smallPath; }
+    uint32_t Level(cvnRCSide side) const { return m_level[static_cast<uint32_t>(side)]; }
+    // The first weight of each run, in the order the runs were made (for tests).
+    const std::vector<cvnRCWeight>& RunWeights() const { return m_runWeights; }
+    cvnRCLevelPreparation& Preparation() { return m_prep; }
+    cvnRCFrontLevel& Front(uint32_t level, cvnRCSide side) { return m_prep.Front(level, side); }
+
+private:
+    const cvnRCIteration* Iteration(uint32_t level) const;
+    cvnRCWeight WeightAt(uint32_t level, uint32_t index) const;
+    uint16_t ExtractionsAt(uint32_t level, uint32_t index) const;
+    cvnRCLevelRunParams RunParams(uint32_t level, uint32_t kind, uint32_t value, bool extreme);
+    void Reestimate(uint32_t level, cvnRCSide side);
+    bool FrontsNear(const cvnRCWeight& first);
+    bool BidirectionalPhase();
+    bool UnidirectionalPhase();
+    void TakeConnection(uint32_t level, uint32_t bound, const cvnRCLevelRun& run);
+    bool FindCandidate(cvnRCSide side, uint32_t& candidate) const;
+
+    cvnRCSearchSetup m_s;
+    cvnRCLevelMap m_levelMap{};
+    std::vector<cvnRCFrontLevel> m_fronts;
+    cvnRCMeetingTable m_meeting;
+    cvnRCBestConnection m_best;
+    cvnRCPathCounts m_counts;
+    cvnRCWeight m_weight;
+    cvnRCLevelPreparation m_prep;
+    uint32_t m_level[2] = {};   // by side
+    bool m_smallPath = false;
+    std::vector<cvnRCWeight> m_runWeights;
+    cvnRCSearchResult m_view;
+};

@@ -1,0 +1,420 @@
+// Searches over a map's road records: the grid of 10^4 junctions as arc and road feature
+// records, read through the map database's segment geometry and the road network, its moves
+// from the connected-segment enumeration. Level runs equal Dijkstra over the same network
+// exported through that enumeration.
+#include "CArcDecoder.h"
+#include "CFixtureSegmentGeometry.h"
+#include "CLayerCell.h"
+#include "CMapSegmentGeometry.h"
+#include "CRoadGridRecords.h"
+#include "CRoadNetwork.h"
+#include "CRoutingLayers.h"
+#include "CSegmentAttributeReader.h"
+#include "CSegmentGeometry.h"
+#include "EngAllocators.h"
+#include "GeoFixedMetric.h"
+#include "EnginePoolTest.h"
+#include "GridConfig.h"
+#include "GridNetwork.h"
+#include "cvnRCContext.h"
+#include "cvnRCLevelRun.h"
+#include "cvnRCNetworkSuccessors.h"
+#include "cvnRCSearchStats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using cvnMapTesting::CFixtureSegmentGeometry;
+using cvnMapTesting::CRoadGridRecords;
+using cvnMapTesting::IniContent;
+
+// Speeds of 100 km/h and below: the travel time in the map's length units then never falls
+// below the straight measure of a flat cosine table, and the estimates stay admissible.
+IniContent RoutingCfg()
+{
+    return IniContent{{{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "0"}, {"ORIGIN_INDEX", "0"},
+                                               {"TABLE_SIZE", "1"}}},
+                       {"COS_LAT_TABLE", {{"0", "4096"}}},
+                       {"ROUTING", {{"ROUTING_SETS", "1 1"}}},
+                       {"SPEED", {{"CATEGORIES_QTY", "8"}, {"V_CAT_0", "100"}, {"V_CAT_1", "90"}, {"V_CAT_2", "80"},
+                                  {"V_CAT_3", "70"}, {"V_CAT_4", "60"}, {"V_CAT_5", "40"}, {"V_CAT_6", "20"},
+                                  {"V_CAT_7", "10"}}}}};
+}
+
+// Where a route starts or ends: road r reaching junction j, and the partial cost of the road.
+struct Endpoint {
+    uint32_t road;
+    uint32_t junction;
+    uint32_t cost;
+};
+
+// A one-level search over a successor source, set up as the grid tests' harness sets it up:
+// the fronts seeded from the endpoints' roads, the grid's penalties, the successor caches in a
+// block of search memory.
+class SourceSearch {
+public:
+    SourceSearch(ISuccessorSource& source, const CRoadSegment& start, uint32_t startCost, const CRoadSegment& destination,
+                 uint32_t destinationCost)
+    {
+        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
+        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
+        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
+        m_view.penalties = m_penalties;
+        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
+        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(m_map, *m_cost, m_view, m_params, nullptr, nullptr);
+        m_evaluator->SetThroughTrafficRule(false, false);
+        cvnRCNodeOrder order;
+        order.mode = 2;
+        for (uint32_t i = 0; i < 2; ++i) {
+            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
+            m_open[i] = std::make_unique<OpenSet>(&m_stats);
+            m_open[i]->Bind(m_sets[i].get());
+        }
+        m_regionBlock.assign(64 * kRCSearchPageSize / 8, 0);
+        const auto block = reinterpret_cast<uintptr_t>(m_regionBlock.data());
+        m_regions.SetBlock(block, block + 64 * kRCSearchPageSize);
+        m_regions.ResetForSearch(2, 0, 0, 0);
+        m_p.kind = 0;
+        m_p.sets[0] = m_sets[0].get();
+        m_p.sets[1] = m_sets[1].get();
+        m_p.open[0] = m_open[0].get();
+        m_p.open[1] = m_open[1].get();
+        m_p.endpoints[0] = EndB(start);
+        m_p.endpoints[1] = EndB(destination);
+        m_p.stats = &m_stats;
+        m_p.afterConnection = 65535;
+        m_p.weight = &m_weight;
+        m_p.cancel = &m_cancel;
+        m_p.front.evaluator = m_evaluator.get();
+        m_p.front.source = &source;
+        m_p.front.regions = &m_regions;
+        Seed(0, start, startCost);
+        Seed(1, destination, destinationCost);
+    }
+
+    int Run(uint32_t& cost)
+    {
+        cvnRCLevelRun run(m_p);
+        const int r = run.Run(cost);
+        m_limit = run.Limit();
+        return r;
+    }
+    uint32_t Limit() const { return m_limit; }
+
+private:
+    static GeoMapPoint EndB(const CRoadSegment& s)
+    {
+        return {CRoadSegment::Coordinate(s.endBx), CRoadSegment::Coordinate(s.endBy)};
+    }
+    void Seed(uint32_t front, const CRoadSegment& segment, uint32_t cost)
+    {
+        cvnRCNode n;
+        n.segment = segment;
+        n.distance = cost;
+        n.exitKey = cvnRCSuccessor::kNoKey;
+        n.flags = 0;
+        m_sets[front]->Insert(n);
+        m_sets[front]->Box().Widen(n.X(), n.Y());
+        const cvnRCTarget target{front == 0 ? m_p.endpoints[1] : m_p.endpoints[0], &m_weight};
+        m_open[front]->Push(m_sets[front]->Size() - 1, cvnRC_WeightedEstimate(target, n), 0xFFFFFFFFu, 0xFFFFFFFFu);
+    }
+
+    OpenTransitionMap m_map;
+    cvnRCWeight m_weight{1, 1};
+    cvnRCProfile m_profile;
+    uint32_t m_penalties[kRCPenaltyCount] = {};
+    cvnRCPenaltyView m_view;
+    cvnRCEvaluatorParams m_params;
+    std::unique_ptr<cvnRCSegmentCost> m_cost;
+    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    std::unique_ptr<cvnRCWorkSet> m_sets[2];
+    std::unique_ptr<OpenSet> m_open[2];
+    cvnRCSearchStats m_stats;
+    std::vector<uint64_t> m_regionBlock;
+    SearchRegionManager m_regions{2};
+    std::atomic<uint32_t> m_cancel{0};
+    cvnRCLevelRunParams m_p;
+    uint32_t m_limit = 0;
+};
+
+class NetworkSuccessorsTest : public cvnMapTesting::EnginePoolTest {
+protected:
+    static constexpr uint32_t kSide = 100;
+
+    static void SetUpTestSuite() { s_grid = new CRoadGridRecords(kSide, kSide, 42); }
+    static void TearDownTestSuite()
+    {
+        delete s_grid;
+        s_grid = nullptr;
+    }
+
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        CFixtureSegmentGeometry::CIniContentFile file(RoutingCfg());
+        ASSERT_TRUE(config_.settings.Load(file));
+        config_.AllocMapRecords(1);
+        CRoadGridRecords::ConfigureRecord(config_.records[0]);
+        ASSERT_NE(config_.SetCoordScale(CCoordScale{{CFixtureSegmentGeometry::kDegreesPerUnit,
+                                                     CFixtureSegmentGeometry::kDegreesPerUnit},
+                                                    {0.0, 0.0}}),
+                  0);
+        config_.metricLength = 1;
+        // A flat cosine of one: the straight measure counts map units, below the travel times.
+        config_.cosLat.rows = {1};
+        CRoutingConfig::SetCurrent(&config_);
+        CRoutingSummary::Refresh();
+        s_grid->WriteArcRecords(config_.records[0]);
+        cell_ = CLayerCell::Make(1);
+        ASSERT_NE(cell_, nullptr);
+        s_grid->SetCell(cell_);
+        EngSetRecordDecoderKinds(s_grid);
+        features_ = std::make_unique<CSegmentAttributeReader>(nullptr, *s_grid);
+        geometry_ = std::make_unique<CSegmentGeometry>(nullptr, *s_grid, *features_, nullptr, nullptr);
+        geometry_->Init();
+        adapter_ = std::make_unique<CMapSegmentGeometry>(*geometry_, *features_, *s_grid);
+        arcs_ = std::make_unique<CArcDecoder>(nullptr, *s_grid);
+        network_ = std::make_unique<CRoadNetwork>(*adapter_);
+        CRoadRecordSources sources;
+        sources.access = s_grid;
+        sources.arcs = arcs_.get();
+        sources.segments = geometry_.get();
+        network_->SetRecordSources(sources);
+        source_ = std::make_unique<cvnRCNetworkSuccessors>(*network_);
+    }
+    void TearDown() override
+    {
+        source_.reset();
+        network_.reset();
+        arcs_.reset();
+        adapter_.reset();
+        geometry_.reset();
+        features_.reset();
+        EngSetRecordDecoderKinds(nullptr);
+        s_grid->SetCell(nullptr);
+        CLayerCell::Destroy(cell_);
+        CRoutingConfig::SetCurrent(nullptr);
+        CRoutingSummary::Refresh();
+        EngFreeAllocators();
+        EnginePoolTest::TearDown();
+    }
+
+    // Road r travelled towards junction j, as the map's arc decodes it and the source fills it.
+    CRoadSegment Towards(uint32_t r, uint32_t j)
+    {
+        CRoadSegment s;
+        EXPECT_TRUE(arcs_->LoadByAddress(0, 0, CRoadGridRecords::CellOf(r), 1));
+        arcs_->DecodeSegment(0, s_grid->RoadAt(r).b == j ? 0 : 1, &s);
+        cvnRCSuccessor move;
+        bool travelled = false;
+        EXPECT_TRUE(source_->MakeMove(s, move, travelled));
+        return move.toSegment;
+    }
+    static uint32_t Vertex(const CRoadSegment& s)
+    {
+        return 2 * (s.featureId.recordNumber - 1) + (s.PointIndexA() < s.PointIndexB() ? 0u : 1u);
+    }
+
+    static inline CRoadGridRecords* s_grid = nullptr;
+    CRoutingConfig config_;
+    CLayerCell* cell_ = nullptr;
+    std::unique_ptr<CSegmentAttributeReader> features_;
+    std::unique_ptr<CSegmentGeometry> geometry_;
+    std::unique_ptr<CMapSegmentGeometry> adapter_;
+    std::unique_ptr<CArcDecoder> arcs_;
+    std::unique_ptr<CRoadNetwork> network_;
+    std::unique_ptr<cvnRCNetworkSuccessors> source_;
+};
+
+// The arc as the map database's link decoder reads the written record: ends, feature, nodes
+// and one-way code from the record; no length, cost, turn masks, end words or arm numbers.
+TEST_F(NetworkSuccessorsTest, TheLinkRecordCarriesNoLengthsCostsMasksOrArms)
+{
+    for (const uint32_t r : {0u, 3u, 17u, 1000u}) {
+        const CRoadGridRecords::Road& road = s_grid->RoadAt(r);
+        ASSERT_EQ(arcs_->LoadByAddress(0, 0, CRoadGridRecords::CellOf(r), 1), 1) << r;
+        const CArcRecordDecoder& a = *arcs_->Decoder();
+        EXPECT_EQ(a.endA.x, s_grid->Point(road.a).x) << r;
+        EXPECT_EQ(a.endA.y, s_grid->Point(road.a).y) << r;
+        EXPECT_EQ(a.endB.x, s_grid->Point(road.b).x) << r;
+        EXPECT_EQ(a.endB.y, s_grid->Point(road.b).y) << r;
+        EXPECT_EQ(a.recordNumber, CRoadGridRecords::CellOf(r));
+        EXPECT_EQ(a.nodeB, 1u);
+        EXPECT_EQ(a.oneWay, road.oneWay);
+        EXPECT_EQ(a.length + a.cost + a.flagWord + a.endWordA + a.endWordB + a.endMask, 0u);
+        EXPECT_EQ(a.turnMasks[0] | a.turnMasks[1] | a.turnMasks[2] | a.turnMasks[3], 0u);
+        EXPECT_EQ(a.armA, CArcRecordDecoder::kNoArm);
+        EXPECT_EQ(a.armB, CArcRecordDecoder::kNoArm);
+    }
+}
+
+TEST_F(NetworkSuccessorsTest, MovesCarryTheRecordsAttributesAndNothingElse)
+{
+    // Every road leaving a junction once, its attributes from the route bytes.
+    uint32_t checked = 0;
+    for (uint32_t r = 0; r < s_grid->RoadCount() && checked < 400; r += 7, ++checked) {
+        const CRoadGridRecords::Road& road = s_grid->RoadAt(r);
+        const CRoadSegment in = Towards(r, road.b);
+        std::vector<cvnRCSuccessor> out;
+        const uint32_t query[9] = {};
+        ASSERT_EQ(source_->EnumerateSuccessors(in, query, out), 1) << r;
+        uint32_t expected = 0;
+        for (uint32_t q = 0; q < s_grid->RoadCount(); ++q) {
+            const CRoadGridRecords::Road& o = s_grid->RoadAt(q);
+            expected += q != r && (o.a == road.b || o.b == road.b) ? 1 : 0;
+        }
+        ASSERT_EQ(out.size(), expected) << r;
+        for (const cvnRCSuccessor& m : out) {
+            const uint32_t q = m.toSegment.featureId.recordNumber - 1;
+            const CRoadGridRecords::Road& o = s_grid->RoadAt(q);
+            EXPECT_EQ(CRoadSegment::Coordinate(m.toSegment.endAx), s_grid->Point(road.b).x);
+            EXPECT_EQ(CRoadSegment::Coordinate(m.toSegment.endAy), s_grid->Point(road.b).y);
+            EXPECT_EQ(m.toSegment.SpeedCategory(), o.speedCategory);
+            EXPECT_EQ((m.toSegment.attributes & CRoadSegment::kFerry) != 0, o.ferry);
+            EXPECT_EQ((m.toSegment.endWordB & 0x4000) != 0, o.toll);
+            EXPECT_EQ((m.toSegment.endWordA & 0x2000) != 0, o.access);
+            const bool forward = o.a == road.b;
+            const uint32_t code = o.oneWay == 2 ? 2u : (o.oneWay == 0) == forward ? 0u : 1u;
+            EXPECT_EQ(m.toSegment.DirectionCode(), code) << q;
+            EXPECT_GT(m.Length(), 0u);
+            uint32_t time = m.Length();
+            GeoTravelTime(o.speedCategory, time);
+            EXPECT_EQ(m.costWord, time);
+            EXPECT_EQ(m.entryKey, cvnRCSuccessor::kNoKey);
+            EXPECT_EQ(m.exitKey, cvnRCSuccessor::kNoKey);
+            EXPECT_EQ(m.restrictionMask, 0u);
+            EXPECT_EQ(m.trafficReference, 0u);
+            EXPECT_EQ(m.lengthWord & cvnRCSuccessor::kTrafficStretch, 0u);
+            EXPECT_TRUE(CRoadSegment::SameGeometry(m.nodeSegment, m.toSegment));
+        }
+    }
+}
+
+// A category without a speed cannot be travelled: its roads are no moves. A segment that is
+// not filled has no junction to read.
+TEST_F(NetworkSuccessorsTest, ASpeedlessCategoryIsLeftOutAndAnUnfilledSegmentFails)
+{
+    config_.settings.speeds[7] = 0;
+    const uint32_t query[9] = {};
+    uint32_t left = 0, kept = 0;
+    for (uint32_t r = 0; r < 300; ++r) {
+        const CRoadGridRecords::Road& road = s_grid->RoadAt(r);
+        std::vector<cvnRCSuccessor> out;
+        ASSERT_EQ(source_->EnumerateSuccessors(Towards(r, road.b), query, out), 1) << r;
+        for (uint32_t q = 0; q < s_grid->RoadCount(); ++q) {
+            const CRoadGridRecords::Road& o = s_grid->RoadAt(q);
+            if (q == r || (o.a != road.b && o.b != road.b)) {
+                continue;
+            }
+            const bool listed = std::any_of(out.begin(), out.end(), [q](const cvnRCSuccessor& m) {
+                return m.toSegment.featureId.recordNumber == CRoadGridRecords::CellOf(q);
+            });
+            EXPECT_EQ(listed, o.speedCategory != 7) << q;
+            (listed ? kept : left) += 1;
+        }
+    }
+    EXPECT_GT(left, 0u);
+    EXPECT_GT(kept, 0u);
+    std::vector<cvnRCSuccessor> out;
+    EXPECT_EQ(source_->EnumerateSuccessors(CRoadSegment::Empty(), query, out), 0);
+    EXPECT_TRUE(out.empty());
+}
+
+// The network exported through the enumeration as an edge-expanded graph (a vertex per road
+// and direction, an edge per allowed move weighted by the next road's cost and the move's
+// penalty); level runs between 20 fixed pairs equal its Dijkstra optimum and end by the key
+// rule, unreachable pairs end unconnected on both sides.
+TEST_F(NetworkSuccessorsTest, LevelRunsEqualDijkstraOverTheExportedNetwork)
+{
+    using Graph = GridDijkstra::Graph;
+    const uint32_t roads = s_grid->RoadCount();
+    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    std::vector<uint64_t> weights;
+    std::vector<std::vector<uint32_t>> incident(s_grid->JunctionCount());
+    const uint32_t query[9] = {};
+    for (uint32_t r = 0; r < roads; ++r) {
+        incident[s_grid->RoadAt(r).a].push_back(r);
+        incident[s_grid->RoadAt(r).b].push_back(r);
+        for (const uint32_t j : {s_grid->RoadAt(r).a, s_grid->RoadAt(r).b}) {
+            const CRoadSegment from = Towards(r, j);
+            std::vector<cvnRCSuccessor> out;
+            ASSERT_EQ(source_->EnumerateSuccessors(from, query, out), 1) << r;
+            for (const cvnRCSuccessor& m : out) {
+                const uint32_t code = m.toSegment.DirectionCode();
+                // Admissible: no move costs less than the straight measure over it.
+                const GeoMapPoint a{CRoadSegment::Coordinate(m.toSegment.endAx), CRoadSegment::Coordinate(m.toSegment.endAy)};
+                const GeoMapPoint b{CRoadSegment::Coordinate(m.toSegment.endBx), CRoadSegment::Coordinate(m.toSegment.endBy)};
+                ASSERT_GE(m.costWord, cvnRC_StraightEstimate(a, b)) << r;
+                if (code != CRoadSegment::kClosed && code != CRoadSegment::kOneWayBToA) {
+                    edges.emplace_back(Vertex(from), Vertex(m.toSegment));
+                    weights.push_back(uint64_t{m.costWord} + GridNetwork::Penalty(from, m.toSegment));
+                }
+            }
+        }
+    }
+    const Graph graph(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(), weights.begin(), 2 * roads);
+    std::vector<uint64_t> distance(2 * roads);
+
+    std::mt19937 random(7);
+    uint32_t connected = 0;
+    for (uint32_t pair = 0; pair < GridPairs(20); ++pair) {
+        uint32_t a = 0, b = 0;
+        do {
+            a = random() % s_grid->JunctionCount();
+            b = random() % s_grid->JunctionCount();
+        } while (a == b || incident[a].empty() || incident[b].empty());
+        const uint32_t ra = incident[a][random() % incident[a].size()];
+        const uint32_t rb = incident[b][random() % incident[b].size()];
+        const CRoadSegment start = Towards(ra, a);
+        const CRoadSegment destination = Towards(rb, b);
+        cvnRCSuccessor move;
+        bool travelled = false;
+        ASSERT_TRUE(source_->MakeMove(start, move, travelled));
+        const uint32_t startCost = move.costWord / 2;
+        ASSERT_TRUE(source_->MakeMove(destination, move, travelled));
+        const uint32_t destinationCost = move.costWord / 2;
+
+        boost::dijkstra_shortest_paths(graph, Vertex(start),
+                                       boost::distance_map(GridDistanceMap(distance))
+                                           .distance_inf(UINT64_MAX)
+                                           .distance_zero(0)
+                                           .distance_compare(std::less<>()));
+        // The destination road leaving b, joined from every other road arriving at b: the
+        // enumeration offers no turn back onto the road a move arrives by.
+        const CRoadSegment last = destination.Reversed();
+        uint64_t best = UINT64_MAX;
+        for (const uint32_t r : incident[b]) {
+            if (r == rb) {
+                continue;
+            }
+            const CRoadSegment arriving = Towards(r, b);
+            const uint64_t d = distance[Vertex(arriving)];
+            if (d != UINT64_MAX) {
+                best = std::min(best, startCost + d + GridNetwork::Penalty(arriving, last) + destinationCost);
+            }
+        }
+        SourceSearch search(*source_, start, startCost, destination, destinationCost);
+        uint32_t cost = kRCExcludedCost;
+        const int result = search.Run(cost);
+        if (best == UINT64_MAX) {
+            EXPECT_EQ(result, cvnRCLevelRun::kNoConnection) << pair;
+            continue;
+        }
+        ++connected;
+        ASSERT_EQ(result, cvnRCLevelRun::kConnected) << pair;
+        EXPECT_EQ(cost, best) << pair;
+        EXPECT_EQ(search.Limit(), 65535u) << pair;
+    }
+    EXPECT_GT(connected, GridPairs(20) / 2);
+}
+
+}  // namespace
