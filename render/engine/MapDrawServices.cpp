@@ -31,6 +31,12 @@ void MapServiceDrawer::AttachTarget(DualCanvas* canvas, IMapViewPort* view, IMap
     auto* engineSymbols = dynamic_cast<EngineSymbolSet*>(symbols);
     CMapView* mapView = port != nullptr ? &port->View() : nullptr;
     m_link->view = mapView;
+    if (mapView != m_frameItemsView) {
+        m_drawer.SetFrameItems(nullptr);
+        m_frameItems = mapView != nullptr ? std::make_unique<MapServiceFrameItems>(*mapView) : nullptr;
+        m_frameItemsView = mapView;
+        m_drawer.SetFrameItems(m_frameItems.get());
+    }
     m_drawer.AttachTarget(canvas, mapView, engineSymbols != nullptr ? &engineSymbols->Symbols() : nullptr);
 }
 

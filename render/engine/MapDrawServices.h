@@ -5,6 +5,7 @@
 
 #include "EngineSymbolSet.h"
 #include "MapDrawEngine.h"
+#include "MapServiceFrameItems.h"
 #include "MapViewDrawer.h"
 #include "MapViewPort.h"
 
@@ -75,6 +76,9 @@ private:
     MapViewDrawer m_drawer;
     std::shared_ptr<DrawerLink> m_link;
     PositionRecord m_home;
+    // The frame's items, read from the attached view; made anew for another view.
+    std::unique_ptr<MapServiceFrameItems> m_frameItems;
+    const CMapView* m_frameItemsView = nullptr;
 };
 
 // The symbol set the engine makes after its drawer: classification reads the map list's
