@@ -5,9 +5,11 @@
 // median and 95th percentile, the time of every display step per frame ("step<type>") and
 // outside them, heap allocations per frame and the process's peak resident size.
 //
-// The drawer reads the map through its frame item source over a map view; until that source
-// reads the written set, a frame runs the renderer's own steps only (background, raster,
-// relief, overlays), and the rotated view, which turns the map view, is skipped.
+// The drawer reads the map through its frame item source over a map view, and a map view
+// finds a layer's cells through the cell walk services, which nothing in the product provides
+// yet. Until then the set is written but not read: a frame runs the renderer's own steps only
+// (display list, background, queue levels, overlays, markers), and the rotated view, which
+// turns the map view, is skipped.
 #include "TownMapSet.h"
 #include "cvnBenchAllocations.h"
 
@@ -120,7 +122,7 @@ void Frame(benchmark::State& state)
     const View& view = kViews[state.range(0)];
     benchmark::DoNotOptimize(&TheMapSet());
     if (view.rotation != 0) {
-        state.SkipWithError("the rotation turns the map view, which the frame source does not give yet");
+        state.SkipWithError("the rotation turns the map view, which cannot read the written set yet");
         return;
     }
     std::vector<uint16_t> pixels(size_t{town::kWidth} * town::kHeight);
