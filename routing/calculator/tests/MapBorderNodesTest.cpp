@@ -5,6 +5,7 @@
 
 #include "CCountingEnginePool.h"
 #include "CFixtureRoadNetwork.h"
+#include "CMapSet.h"
 #include "CNodeDecoder.h"
 #include "CRoutingConfig.h"
 #include "EngMemory.h"
@@ -162,6 +163,44 @@ TEST_F(MapBorderNodesTest, AStartThatEntersNoChainListsNothing)
     config_.approximated.superArcLayer = -1;
     EXPECT_EQ(border_->ListLevelSegments(single, 0, 0, out), 0);
     EXPECT_TRUE(out.empty());
+}
+
+// A map set whose only part is a chain decoder over the fixture, or one without any part.
+class ChainParts final : public IMapSetParts {
+public:
+    ChainParts(CFixtureRoadNetwork& net, bool withChains) : m_net(net), m_withChains(withChains) {}
+    CMapSetPart* Create(CMapSet&, MapSetPart kind, void*) override
+    {
+        return kind == MapSetPart::kNodeDecoder && m_withChains ? new CNodeDecoder(nullptr, m_net) : nullptr;
+    }
+    int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
+    uint32_t RoutingLayerMappings() const override { return 0; }
+    bool IsLoaded(const CMapSetPart&) const override { return false; }
+    CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }
+
+private:
+    CFixtureRoadNetwork& m_net;
+    bool m_withChains;
+};
+
+TEST_F(MapBorderNodesTest, TheMapSetsChainDecoderServesTheNodes)
+{
+    ChainParts parts(net_, true);
+    CMapSet set(nullptr, &parts);
+    CNodeDecoder* nodes = nullptr;
+    CConnectionFinderImpl* finder = nullptr;
+    ASSERT_TRUE(MapBorderNodes::PartsOf(set, nodes, finder));
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(finder, nullptr);   // the set cannot make a finder without its other parts
+    MapBorderNodes border(*nodes, finder);
+    uint32_t own = 0;
+    EXPECT_EQ(border.LoadBorderNode(3, 1, own), 1);
+    EXPECT_EQ(own, 400u);
+
+    ChainParts none(net_, false);
+    CMapSet empty(nullptr, &none);
+    EXPECT_FALSE(MapBorderNodes::PartsOf(empty, nodes, finder));
+    EXPECT_EQ(nodes, nullptr);
 }
 
 }  // namespace
