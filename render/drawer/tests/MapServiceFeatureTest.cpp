@@ -11,6 +11,7 @@
 #include "CMapItemQueries.h"
 #include "CMapSession.h"
 #include "DualCanvas.h"
+#include "FeatureDrawingFixture.h"
 #include "FeatureFacts.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using namespace cvnLayerQueryTesting;
+using featuretest::RecordingSymbolPainter;
 
 constexpr uint16_t kPointLayer = 0;
 constexpr uint16_t kLineLayer = 1;
@@ -49,17 +51,6 @@ public:
     }
     std::vector<std::vector<PainterPoint>> drawn;
     std::vector<uint32_t> colours;
-};
-
-class RecordingSymbolPainter final : public SymbolPainter {
-public:
-    using SymbolPainter::SymbolPainter;
-    int32_t Draw(const PainterPoint& point, const cvnSkin::StyleRecord*) override
-    {
-        at.push_back(point);
-        return 1;
-    }
-    std::vector<PainterPoint> at;
 };
 
 // A point layer (item type 0) and a line layer (item type 1) over the records' grid (8..9 E,
