@@ -15,6 +15,26 @@
 
 namespace cvnRenderTesting {
 
+// What the layer state reads of a 240 x 320 view at 1:5,000 about (47 N, 8 E).
+class StateView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 5000.0; }
+    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+    MapPoint Centre() const override { return {8.0, -47.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
+    void ZoomAboutCentre(double) override {}
+};
+
+// The same of a 240 x 320 view at 1:1,000 about (1 E, 46 N), over the written elevation data.
+class ReliefStateView final : public ILayerStateView {
+public:
+    double CurrentScale() const override { return 1000.0; }
+    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
+    MapPoint Centre() const override { return {1.0, 46.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
+    void ZoomAboutCentre(double) override {}
+};
+
 class RecordsMapView {
 protected:
     // The layer state over the records and the session's map list node, ready for the opener.

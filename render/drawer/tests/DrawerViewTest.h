@@ -23,15 +23,6 @@ namespace drawertest {
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 struct CanvasPixels {
     std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t{kWidth} * kHeight);
 };
@@ -156,7 +147,7 @@ protected:
     // The view-plane point that shows at a screen pixel.
     MapPoint PlaneAt(int32_t x, int32_t y) { return view().ViewToGeo(ScreenPoint{x, y}); }
 
-    StateView stateView_;
+    cvnRenderTesting::StateView stateView_;
     RecordingCanvas canvas_;
     MapSymbolSet symbols_{4};
     std::unique_ptr<MapViewDrawer> drawer_;

@@ -236,15 +236,6 @@ protected:
     }
 };
 
-class ReliefStateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 1000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {1.0, 46.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // The drawer over a map view on written shaded-relief data at (46 N, 1 E).
 class MapViewDrawerRelief : public cvnElevationTesting::ElevationDataTest, protected cvnRenderTesting::RecordsMapView {
 protected:
@@ -286,7 +277,7 @@ protected:
         ElevationDataTest::TearDown();
     }
 
-    ReliefStateView stateView_;
+    cvnRenderTesting::ReliefStateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     MapSymbolSet symbols_{4};
@@ -319,15 +310,6 @@ TEST_F(MapViewDrawerRelief, TintAndShadeFollowTheElevationModeAndTheShadeNeedsNo
     EXPECT_EQ(items_->traces, 0);
 }
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // The drawer over a real map view at (47 N, 8 E), for what needs the view's transform.
 class MapViewDrawerOnView : public cvnMapTesting::EnginePoolTest, protected cvnRenderTesting::RecordsMapView {
 protected:
@@ -349,7 +331,7 @@ protected:
         EnginePoolTest::TearDown();
     }
 
-    StateView stateView_;
+    cvnRenderTesting::StateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     MapSymbolSet symbols_{4};

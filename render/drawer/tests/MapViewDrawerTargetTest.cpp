@@ -41,15 +41,6 @@ constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 constexpr size_t kPixelBytes = size_t{kWidth} * kHeight * 2;
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // Counts what reaches it and whether it came through the tilted path.
 class CountingPainter final : public Painter {
 public:
@@ -109,7 +100,7 @@ protected:
 
     MapViewDrawer& drawer() { return *drawer_; }
 
-    StateView stateView_;
+    cvnRenderTesting::StateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     std::vector<uint16_t> otherPixels_ = std::vector<uint16_t>(size_t{kHeight} * kWidth);

@@ -22,15 +22,6 @@ namespace {
 
 constexpr double kGroundFactor = 100000.0;   // scale units per degree: a pixel is scale / 1e5 degrees
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // An attribute table whose fields have the given numbers of values.
 class CountTable final : public ILayerAttrTable {
 public:
@@ -124,7 +115,7 @@ protected:
     }
     double DegreesPerPixel() const { return facade_->Engine()->Scale() / kGroundFactor; }
 
-    StateView stateView_;
+    cvnRenderTesting::StateView stateView_;
     FakeServices services_;
     FakeLayerItems layerItems_;
     std::vector<uint8_t> memory_;

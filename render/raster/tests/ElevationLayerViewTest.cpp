@@ -42,15 +42,6 @@ std::vector<ElevationRampPoint> SawtoothRamp()
     return ramp;
 }
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 1000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {1.0, 46.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // Its elevation access stands on the fixture's data rather than on a second load by the map
 // engine, which these tests do not start.
 class FixtureLayer final : public ElevationLayer {
@@ -116,7 +107,7 @@ protected:
         return std::all_of(pixels_.begin(), pixels_.end(), [](uint16_t p) { return p == kKey; });
     }
 
-    StateView stateView_;
+    cvnRenderTesting::ReliefStateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight, kKey);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     PainterSet painters_;
