@@ -101,7 +101,7 @@ bool MapDrawEngine::ResizeBitmap(int32_t width, int32_t height)
         if (m_symbolSet)
             m_symbolSet->SetRedrawRequest(0);
     }
-    m_canvas.reset();
+    ReleaseCanvas();
     FreeBitmap();
     if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
         return false;
@@ -137,6 +137,15 @@ bool MapDrawEngine::ResizeBitmap(int32_t width, int32_t height)
     return m_canvas != nullptr;
 }
 
+void MapDrawEngine::ReleaseCanvas()
+{
+    // The drawer lets go of the canvas first: its next call (a new background buffer, a frame)
+    // would otherwise read the canvas after it is gone.
+    if (m_canvas && m_drawer)
+        m_drawer->AttachTarget(nullptr, m_mapView.get(), m_symbolSet.get());
+    m_canvas.reset();
+}
+
 // The frame bitmap and the drawer's saved background each take their header and 2 x W x H bytes,
 // on 16-byte boundaries; the deferred-draw arena takes the rest.
 bool MapDrawEngine::SetDrawMemory(MemoryBlock block, int32_t* needed)
@@ -148,7 +157,7 @@ bool MapDrawEngine::SetDrawMemory(MemoryBlock block, int32_t* needed)
         if (empty)
             return false;
     }
-    m_canvas.reset();
+    ReleaseCanvas();
     FreeBitmap();
     m_drawer->SetQueueArena(nullptr, 0);
 

@@ -160,6 +160,8 @@ private:
     bool WindowInsideBitmap() const;
     void SelectZoomLevel(int32_t index);
     void FreeBitmap();
+    // Destroys the canvas once the drawer no longer holds it.
+    void ReleaseCanvas();
     void CopySwitches(bool minimal, bool backgroundOff);
     void RecentreAt(double x, double y, double scale, double rotation);
     bool CrossesMeridian();

@@ -146,9 +146,10 @@ void MapDrawInterface::RemoveOverlayItem(MapOverlayItem* item, int32_t list)
 {
     m_engine->Drawer().RemoveOverlayItem(item, list);
 }
-int32_t MapDrawInterface::HitTestItem(MapOverlayItem* item, int32_t x, int32_t y, int32_t tolerance, void* output)
+int32_t MapDrawInterface::HitTestItem(MapOverlayItem* item, int32_t x, int32_t y, int32_t tolerance,
+                                      std::vector<int32_t>* ids)
 {
-    return m_engine->Drawer().HitTestOverlayItem(item, x, y, tolerance, output);
+    return m_engine->Drawer().HitTestOverlayItem(item, x, y, tolerance, ids);
 }
 int32_t MapDrawInterface::PickObjectAt(int32_t x, int32_t y, int32_t tolerance)
 {

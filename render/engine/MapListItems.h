@@ -17,6 +17,9 @@ public:
     // here once, so a list changed later is not followed. Null: no maps.
     explicit MapListItems(const CMapList* list);
 
+    // The map service's list behind this one; may be none.
+    const CMapList* List() const { return m_list; }
+
     uint16_t GetItemCount() override;
     int32_t GetCount() override;
     int32_t GetObjectCount(int32_t map) override;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "SymbolVariants.h"
 
@@ -58,7 +59,9 @@ public:
 class DualCanvas;
 class IMapItemList;
 class DrawStepHook;
-class MapOverlayItem;
+// The overlay items are the item bases'; pick results are the drawer's records (PickResults.h).
+class MapDrawItem;
+using MapOverlayItem = MapDrawItem;
 struct PickResults;
 struct PositionRecord;
 
@@ -116,8 +119,9 @@ public:
     virtual void GetVisibleArea(double out[4]) const = 0;
     virtual void AddOverlayItem(MapOverlayItem* item, int32_t list) = 0;
     virtual void RemoveOverlayItem(MapOverlayItem* item, int32_t list) = 0;
+    // Appends the ids of the item's records near the screen point; nonzero when it found one.
     virtual int32_t HitTestOverlayItem(MapOverlayItem* item, int32_t x, int32_t y, int32_t tolerance,
-                                       void* output) = 0;
+                                       std::vector<int32_t>* ids) = 0;
     virtual void SetQueryMode(int32_t value) = 0;
     virtual int32_t PickFeatures(int32_t x, int32_t y, PickResults* results, int32_t pointsOnly) = 0;
     virtual void SetElevationMode(int32_t mode) = 0;

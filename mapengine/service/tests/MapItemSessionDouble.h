@@ -191,4 +191,16 @@ inline MapItemFeature Feature(uint32_t id, uint8_t recordKind = MapItemFeature::
     return f;
 }
 
+// Item type 0 lists the point layer's features (kind 11), item type 1 the line layer's (kind 13),
+// each in phase 1 of its layer.
+inline void ListPointsAndLines(ItemSession& items, uint16_t pointLayer, uint16_t lineLayer)
+{
+    items.layers = {PlainLayer(), PlainLayer()};
+    items.layers[pointLayer].phases[1] = {0, 1};
+    items.layers[lineLayer].phases[1] = {1, 1};
+    items.present = {true, true};
+    items.types = {Type(11, pointLayer), Type(13, lineLayer)};
+    items.positions = {0, 1};
+}
+
 }  // namespace cvnItemTesting

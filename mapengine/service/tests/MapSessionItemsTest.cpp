@@ -18,6 +18,7 @@
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 #include "MapItemSessionDouble.h"
+#include "PointLineLayers.h"
 #include "SessionSetup.h"
 
 #include <gtest/gtest.h>
@@ -43,31 +44,16 @@ constexpr IntRect kNoFilter{0, 0, 0, 0};
 // A point layer and a line layer over the records' grid (8..9 E, 45..46 N); item type 0 lists
 // the points, item type 1 the lines, each in phase 1 of its layer. One session shows the square
 // on a 200 x 200 pixel view.
-class MapSessionItemsTest : public cvnLayerTesting::LayerTest {
+class MapSessionItemsTest : public cvnSessionTesting::PointLineLayersTest<PointKinds> {
 protected:
     void SetUp() override
     {
         LayerTest::SetUp();
         // The clipper's shared work areas come from the engine's arena.
         CBlockArena::SetupEngineArea();
-        EngSetMapContainerServices(&records_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13)};
-        for (auto& layer : layers)
-            PlaceOnGrid(layer.header);
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(CreateQueryParts(data_));
+        ASSERT_NO_FATAL_FAILURE(WriteLayers());
 
-        items_.layers = {cvnItemTesting::PlainLayer(), cvnItemTesting::PlainLayer()};
-        items_.layers[kPointLayer].phases[1] = {0, 1};
-        items_.layers[kLineLayer].phases[1] = {1, 1};
-        items_.present = {true, true};
-        items_.types = {cvnItemTesting::Type(11, kPointLayer), cvnItemTesting::Type(13, kLineLayer)};
-        items_.positions = {0, 1};
+        cvnItemTesting::ListPointsAndLines(items_, kPointLayer, kLineLayer);
 
         cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
         engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
@@ -87,11 +73,7 @@ protected:
         delete node_;
         engineState_.reset();
         CLineClipper::FreeSharedWorkAreas();
-        FreeQueryParts(data_);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
+        ReleaseLayers();
         LayerTest::TearDown();
     }
     void ShowSquare() { ASSERT_TRUE(cvnSessionTesting::ShowSquare(*session_, kView)); }
@@ -133,11 +115,6 @@ protected:
         return out;
     }
 
-    Containers records_;
-    PointKinds kinds_;
-    Walks walks_;
-    CCoordScale scale_;
-    CCoordSystem coords_{1.0, &scale_};
     cvnItemTesting::ItemSession items_;   // as the map data's item records
     LayerSlotRecord slots_[2] = {{"points", 1, 11, 0, 0, 0, 0}, {"lines", 1, 13, 0, 0, 1, 0}};
     const uint16_t typeSlots_[2] = {0, 1};

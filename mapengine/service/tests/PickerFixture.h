@@ -17,6 +17,7 @@
 #include "CScaleTable.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
+#include "PointLineLayers.h"
 #include "SessionSetup.h"
 
 #include <gtest/gtest.h>
@@ -91,22 +92,12 @@ inline Key KeyOf(const CFeatureRecord* record)
 
 // One session on the layers, its view (200 x 200 pixels unless set otherwise) showing their
 // square (8..9 E, 45..46 N): a cell of the grid is then 20 pixels wide.
-class PickerFixture : public cvnLayerTesting::LayerTest {
+class PickerFixture : public cvnSessionTesting::PointLineLayersTest<TextKinds> {
 protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        EngSetMapContainerServices(&records_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13)};
-        for (auto& layer : layers)
-            PlaceOnGrid(layer.header);
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(CreateQueryParts(data_));
+        ASSERT_NO_FATAL_FAILURE(WriteLayers());
 
         cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
         engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
@@ -122,11 +113,7 @@ protected:
         delete node_;
         engineState_.reset();
         CScaleTable::Destroy();
-        FreeQueryParts(data_);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
+        ReleaseLayers();
         LayerTest::TearDown();
     }
     CMapSession* Open()
@@ -155,11 +142,6 @@ protected:
 
     int32_t viewWidth_ = 200;   // set before SetUp
     int32_t viewHeight_ = 200;
-    Containers records_;
-    TextKinds kinds_;
-    Walks walks_;
-    CCoordScale scale_;
-    CCoordSystem coords_{1.0, &scale_};
     LayerSlotRecord slots_[2] = {{"labels", 1, 11, 0, 0, 0xFFFF, 0}, {"lines", 1, 13, 0, 0, 0xFFFF, 0}};
     const uint16_t typeSlots_[2] = {0, 1};
     // Type 1 merges the hits of one group; the slots name type 0 until a test says otherwise.

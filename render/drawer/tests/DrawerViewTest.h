@@ -3,37 +3,25 @@
 
 #include "MapViewDrawer.h"
 
-#include "CLayerState.h"
-#include "CMapContext.h"
-#include "CMapListNode.h"
 #include "CScaleTable.h"
 #include "CViewTransform.h"
 #include "EnginePoolTest.h"
 #include "MapImage.h"
-#include "MapServiceView.h"
 #include "MapSymbolSet.h"
-#include "ObjectMapRecords.h"
+#include "RecordsMapView.h"
 #include "SolidCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drawertest {
 
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 struct CanvasPixels {
     std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t{kWidth} * kHeight);
@@ -97,27 +85,51 @@ private:
     }
 };
 
+// Geometry logs in place of the line painter of type 1 and the area painter of type 5; the
+// drawer's own go back before the drawer is destroyed.
+class GeometryLogs {
+public:
+    GeometryLogs() = default;
+    GeometryLogs(const GeometryLogs&) = delete;
+    GeometryLogs& operator=(const GeometryLogs&) = delete;
+    ~GeometryLogs()
+    {
+        delete lines_;
+        delete areas_;
+    }
+    void SwapIn(PainterSet& set)
+    {
+        Swap(set);
+        swapped_ = true;
+    }
+    // False when they were never put in.
+    bool GiveBack(PainterSet& set)
+    {
+        if (!swapped_)
+            return false;
+        Swap(set);
+        swapped_ = false;
+        return true;
+    }
+
+private:
+    void Swap(PainterSet& set)
+    {
+        std::swap(set.linePainters[1], lines_);
+        std::swap(set.areaPainters[5], areas_);
+    }
+    Painter* lines_ = new GeometryLog(nullptr);
+    Painter* areas_ = new GeometryLog(nullptr);
+    bool swapped_ = false;
+};
+
 // A drawer on the recording canvas over the map view.
-class DrawerViewTest : public cvnMapTesting::EnginePoolTest {
+class DrawerViewTest : public cvnMapTesting::EnginePoolTest, protected cvnRenderTesting::RecordsMapView {
 protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        state_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
-        state_->Bind(&records_.data, &stateView_, nullptr);
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->values[2] = 100000.0;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = state_.get();
-        set_.mapData = &records_.data;
-        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
-        auto port = opener_->Open(1.0, 1.0, "Map", 0);
-        ASSERT_NE(port, nullptr);
-        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
-        port_->SetViewRect(0, 0, kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenView(&stateView_, kWidth, kHeight));
         port_->SetCenterAndRotation(8.0, -47.0, 5000.0, 0.0);
         drawer_ = std::make_unique<MapViewDrawer>(nullptr);
         drawer_->AttachTarget(&canvas_, &port_->View(), &symbols_);
@@ -125,10 +137,7 @@ protected:
     void TearDown() override
     {
         drawer_.reset();
-        port_.reset();
-        opener_.reset();
-        delete node_;
-        state_.reset();
+        CloseView();
         CScaleTable::Destroy();
         EnginePoolTest::TearDown();
     }
@@ -138,13 +147,7 @@ protected:
     // The view-plane point that shows at a screen pixel.
     MapPoint PlaneAt(int32_t x, int32_t y) { return view().ViewToGeo(ScreenPoint{x, y}); }
 
-    cvnMapTesting::ObjectMapRecords records_;
-    StateView stateView_;
-    std::unique_ptr<CLayerState> state_;
-    CMapListNode* node_ = new CMapListNode;
-    MapSessionSet set_;
-    std::unique_ptr<MapServiceOpener> opener_;
-    std::unique_ptr<MapServiceViewPort> port_;
+    cvnRenderTesting::StateView stateView_;
     RecordingCanvas canvas_;
     MapSymbolSet symbols_{4};
     std::unique_ptr<MapViewDrawer> drawer_;

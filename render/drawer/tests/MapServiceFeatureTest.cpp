@@ -11,6 +11,7 @@
 #include "CMapItemQueries.h"
 #include "CMapSession.h"
 #include "DualCanvas.h"
+#include "FeatureDrawingFixture.h"
 #include "FeatureFacts.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
@@ -18,6 +19,7 @@
 #include "MapSymbolSet.h"
 #include "MapViewDrawer.h"
 #include "SymbolClusterIndex.h"
+#include "PointLineLayers.h"
 #include "SessionSetup.h"
 #include "cvnSkinStyles.h"
 
@@ -31,6 +33,7 @@
 namespace {
 
 using namespace cvnLayerQueryTesting;
+using featuretest::RecordingSymbolPainter;
 
 constexpr uint16_t kPointLayer = 0;
 constexpr uint16_t kLineLayer = 1;
@@ -50,43 +53,17 @@ public:
     std::vector<uint32_t> colours;
 };
 
-class RecordingSymbolPainter final : public SymbolPainter {
-public:
-    using SymbolPainter::SymbolPainter;
-    int32_t Draw(const PainterPoint& point, const cvnSkin::StyleRecord*) override
-    {
-        at.push_back(point);
-        return 1;
-    }
-    std::vector<PainterPoint> at;
-};
-
 // A point layer (item type 0) and a line layer (item type 1) over the records' grid (8..9 E,
 // 45..46 N), shown on a 200 x 200 view; the drawer draws on a canvas of that size.
-class MapServiceFeature : public cvnLayerTesting::LayerTest {
+class MapServiceFeature : public cvnSessionTesting::PointLineLayersTest<PointKinds> {
 protected:
     void SetUp() override
     {
         LayerTest::SetUp();
         CBlockArena::SetupEngineArea();
-        EngSetMapContainerServices(&records_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13)};
-        for (auto& layer : layers)
-            PlaceOnGrid(layer.header);
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(CreateQueryParts(data_));
+        ASSERT_NO_FATAL_FAILURE(WriteLayers());
 
-        items_.layers = {cvnItemTesting::PlainLayer(), cvnItemTesting::PlainLayer()};
-        items_.layers[kPointLayer].phases[1] = {0, 1};
-        items_.layers[kLineLayer].phases[1] = {1, 1};
-        items_.present = {true, true};
-        items_.types = {cvnItemTesting::Type(11, kPointLayer), cvnItemTesting::Type(13, kLineLayer)};
-        items_.positions = {0, 1};
+        cvnItemTesting::ListPointsAndLines(items_, kPointLayer, kLineLayer);
 
         cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
         engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
@@ -129,11 +106,7 @@ protected:
         delete node_;
         engineState_.reset();
         CLineClipper::FreeSharedWorkAreas();
-        FreeQueryParts(data_);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
+        ReleaseLayers();
         LayerTest::TearDown();
     }
     // Handles on the walked features of an item type.
@@ -154,11 +127,6 @@ protected:
         return out;
     }
 
-    Containers records_;
-    PointKinds kinds_;
-    Walks walks_;
-    CCoordScale scale_;
-    CCoordSystem coords_{1.0, &scale_};
     cvnItemTesting::ItemSession items_;
     LayerSlotRecord slots_[2] = {{"points", 1, 11, 0, 0, 0, 0}, {"lines", 1, 13, 0, 0, 1, 0}};
     const uint16_t typeSlots_[2] = {0, 1};

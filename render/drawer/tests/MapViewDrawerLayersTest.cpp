@@ -1,8 +1,5 @@
 #include "FrameItemsDouble.h"
 
-#include "CLayerState.h"
-#include "CMapContext.h"
-#include "CMapListNode.h"
 #include "CScaleTable.h"
 #include "ContourDrawer.h"
 #include "CElevationAccess.h"
@@ -13,9 +10,8 @@
 #include "LabelDrawer.h"
 #include "EnginePoolTest.h"
 #include "MapLabelLayout.h"
-#include "MapServiceView.h"
 #include "MapSymbolSet.h"
-#include "ObjectMapRecords.h"
+#include "RecordsMapView.h"
 #include "cvnSkinStyles.h"
 
 #include <gtest/gtest.h>
@@ -240,36 +236,13 @@ protected:
     }
 };
 
-class ReliefStateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 1000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {1.0, 46.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // The drawer over a map view on written shaded-relief data at (46 N, 1 E).
-class MapViewDrawerRelief : public cvnElevationTesting::ElevationDataTest {
+class MapViewDrawerRelief : public cvnElevationTesting::ElevationDataTest, protected cvnRenderTesting::RecordsMapView {
 protected:
     void SetUp() override
     {
         ElevationDataTest::SetUp();
-        state_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
-        state_->Bind(&records_.data, &stateView_, nullptr);
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->values[2] = 100000.0;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = state_.get();
-        set_.mapData = &records_.data;
-        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
-        auto port = opener_->Open(1.0, 1.0, "Map", 0);
-        ASSERT_NE(port, nullptr);
-        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
-        port_->SetViewRect(0, 0, kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenView(&stateView_, kWidth, kHeight));
         CProjection& projection = port_->View().Session().Projection();
         projection.SetupFromScale({kWidth / 2, kHeight / 2}, {1.0, 46.0}, 1600.0, CProjection::kPixelsPerUnit);
         projection.SetBounds({0, 0, kWidth, kHeight});
@@ -300,20 +273,11 @@ protected:
     {
         items_.reset();
         drawer_.reset();
-        port_.reset();
-        opener_.reset();
-        delete node_;
-        state_.reset();
+        CloseView();
         ElevationDataTest::TearDown();
     }
 
-    cvnMapTesting::ObjectMapRecords records_;
-    ReliefStateView stateView_;
-    std::unique_ptr<CLayerState> state_;
-    CMapListNode* node_ = new CMapListNode;
-    MapSessionSet set_;
-    std::unique_ptr<MapServiceOpener> opener_;
-    std::unique_ptr<MapServiceViewPort> port_;
+    cvnRenderTesting::ReliefStateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     MapSymbolSet symbols_{4};
@@ -346,36 +310,13 @@ TEST_F(MapViewDrawerRelief, TintAndShadeFollowTheElevationModeAndTheShadeNeedsNo
     EXPECT_EQ(items_->traces, 0);
 }
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // The drawer over a real map view at (47 N, 8 E), for what needs the view's transform.
-class MapViewDrawerOnView : public cvnMapTesting::EnginePoolTest {
+class MapViewDrawerOnView : public cvnMapTesting::EnginePoolTest, protected cvnRenderTesting::RecordsMapView {
 protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        state_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
-        state_->Bind(&records_.data, &stateView_, nullptr);
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->values[2] = 100000.0;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = state_.get();
-        set_.mapData = &records_.data;
-        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
-        auto port = opener_->Open(1.0, 1.0, "Map", 0);
-        ASSERT_NE(port, nullptr);
-        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
-        port_->SetViewRect(0, 0, kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenView(&stateView_, kWidth, kHeight));
         port_->SetCenterAndRotation(8.0, -47.0, 5000.0, 0.0);
         drawer_ = std::make_unique<MapViewDrawer>(nullptr);
         drawer_->AttachTarget(&canvas_, &port_->View(), &symbols_);
@@ -385,21 +326,12 @@ protected:
     void TearDown() override
     {
         drawer_.reset();
-        port_.reset();
-        opener_.reset();
-        delete node_;
-        state_.reset();
+        CloseView();
         CScaleTable::Destroy();
         EnginePoolTest::TearDown();
     }
 
-    cvnMapTesting::ObjectMapRecords records_;
-    StateView stateView_;
-    std::unique_ptr<CLayerState> state_;
-    CMapListNode* node_ = new CMapListNode;
-    MapSessionSet set_;
-    std::unique_ptr<MapServiceOpener> opener_;
-    std::unique_ptr<MapServiceViewPort> port_;
+    cvnRenderTesting::StateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     MapSymbolSet symbols_{4};

@@ -96,20 +96,12 @@ protected:
         DrawerViewTest::SetUp();
         if (drawer_ == nullptr)
             return;
-        PainterSet& set = drawer_->Painters();
-        std::swap(set.linePainters[1], lines_);
-        std::swap(set.areaPainters[5], areas_);
-        swapped_ = true;
+        logs_.SwapIn(drawer_->Painters());
     }
     void TearDown() override
     {
-        if (swapped_) {
-            PainterSet& set = drawer_->Painters();
-            std::swap(set.linePainters[1], lines_);
-            std::swap(set.areaPainters[5], areas_);
-        }
-        delete lines_;
-        delete areas_;
+        if (drawer_ != nullptr)
+            logs_.GiveBack(drawer_->Painters());
         DrawerViewTest::TearDown();
     }
 
@@ -121,9 +113,7 @@ protected:
         return drawer().DrawOverlayItem(&item, copy);
     }
 
-    Painter* lines_ = new GeometryLog(nullptr);
-    Painter* areas_ = new GeometryLog(nullptr);
-    bool swapped_ = false;
+    GeometryLogs logs_;
 };
 
 TEST_F(MapViewDrawerOverlays, ListsTakeOnlyTheirNumbersAndRemoveEveryOccurrence)

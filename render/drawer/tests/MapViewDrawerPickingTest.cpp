@@ -198,21 +198,12 @@ protected:
         Add(MapSymbolSet::kPoint, 0x40, 0x2C, pointLevels_, &point_);
         Add(MapSymbolSet::kPoi, 0x40, 0x30, poiLevels_, &poi_);
         Add(MapSymbolSet::kBrand, 3, 2, brandLevels_, &brand_);
-        PainterSet& set = drawer_->Painters();
-        std::swap(set.linePainters[1], lines_);
-        std::swap(set.areaPainters[5], areas_);
-        swapped_ = true;
+        logs_.SwapIn(drawer_->Painters());
     }
     void TearDown() override
     {
-        if (swapped_) {
-            PainterSet& set = drawer_->Painters();
-            std::swap(set.linePainters[1], lines_);
-            std::swap(set.areaPainters[5], areas_);
+        if (drawer_ != nullptr && logs_.GiveBack(drawer_->Painters()))
             MapSymbolSet::SetMapColor(MapViewDrawer::kHighlightColour, saved_);
-        }
-        delete lines_;
-        delete areas_;
         DrawerViewTest::TearDown();
     }
     void Add(int32_t table, int32_t count, int32_t index, SymbolVariants& variants, const cvnSkin::StyleRecord* style)
@@ -233,9 +224,7 @@ protected:
     cvnSkin::SymbolStyle1 point_, poi_, brand_;
     std::deque<const cvnSkin::StyleRecord*> levels_;
     SymbolVariants areaLevels_, lineLevels_, pointLevels_, poiLevels_, brandLevels_;
-    Painter* lines_ = new GeometryLog(nullptr);
-    Painter* areas_ = new GeometryLog(nullptr);
-    bool swapped_ = false;
+    GeometryLogs logs_;
 };
 
 TEST_F(MapViewDrawerHighlights, PointsShowTheirSymbolOrATenPixelDotInTheHighlightColour)

@@ -1,15 +1,11 @@
 #include "MapViewDrawer.h"
 
-#include "CLayerState.h"
-#include "CMapContext.h"
-#include "CMapListNode.h"
 #include "CScaleTable.h"
 #include "DeferredDrawQueue.h"
 #include "DualCanvas.h"
 #include "EnginePoolTest.h"
-#include "MapServiceView.h"
 #include "MapSymbolSet.h"
-#include "ObjectMapRecords.h"
+#include "RecordsMapView.h"
 #include "RasterTileCache.h"
 #include "SymbolClusterIndex.h"
 #include "cvnSkinStyles.h"
@@ -44,15 +40,6 @@ int32_t ClusterMaxRefs(const SymbolClusterIndex* index) { return index->MaxRefs(
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 constexpr size_t kPixelBytes = size_t{kWidth} * kHeight * 2;
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 // Counts what reaches it and whether it came through the tilted path.
 class CountingPainter final : public Painter {
@@ -93,26 +80,12 @@ private:
 };
 
 // A drawer attached to a 240 x 320 canvas and a real map view at (47 N, 8 E).
-class MapViewDrawerTarget : public cvnMapTesting::EnginePoolTest {
+class MapViewDrawerTarget : public cvnMapTesting::EnginePoolTest, protected cvnRenderTesting::RecordsMapView {
 protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        state_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
-        state_->Bind(&records_.data, &stateView_, nullptr);
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->values[2] = 100000.0;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = state_.get();
-        set_.mapData = &records_.data;
-        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
-        auto port = opener_->Open(1.0, 1.0, "Map", 0);
-        ASSERT_NE(port, nullptr);
-        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
-        port_->SetViewRect(0, 0, kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenView(&stateView_, kWidth, kHeight));
         port_->SetCenterAndRotation(8.0, -47.0, 5000.0, 0.0);
         drawer_ = std::make_unique<MapViewDrawer>(nullptr);
         drawer_->AttachTarget(&canvas_, &port_->View(), &symbols_);
@@ -120,23 +93,14 @@ protected:
     void TearDown() override
     {
         drawer_.reset();
-        port_.reset();
-        opener_.reset();
-        delete node_;
-        state_.reset();
+        CloseView();
         CScaleTable::Destroy();
         EnginePoolTest::TearDown();
     }
 
     MapViewDrawer& drawer() { return *drawer_; }
 
-    cvnMapTesting::ObjectMapRecords records_;
-    StateView stateView_;
-    std::unique_ptr<CLayerState> state_;
-    CMapListNode* node_ = new CMapListNode;
-    MapSessionSet set_;
-    std::unique_ptr<MapServiceOpener> opener_;
-    std::unique_ptr<MapServiceViewPort> port_;
+    cvnRenderTesting::StateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     std::vector<uint16_t> otherPixels_ = std::vector<uint16_t>(size_t{kHeight} * kWidth);

@@ -7,6 +7,7 @@
 #include "GroundProjection.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -175,6 +176,9 @@ struct RecordingDrawer : IMapViewDrawer {
     uint8_t lastStatus[4] = {};
     int32_t selectedLevel = -1;
     PositionRecord home;
+    // The engine's current canvas, to tell whether the drawer was handed a canvas that is gone.
+    std::function<DualCanvas*()> liveCanvas = [] { return nullptr; };
+    bool canvasLiveAtBackground = true;
 
     void ApplyTilt(float t) override
     {
@@ -209,6 +213,7 @@ struct RecordingDrawer : IMapViewDrawer {
     void SetDisplaySwitches(const uint8_t s[7]) override { std::copy(s, s + 7, switches); }
     void SetBackgroundBuffer(void* m, int32_t size) override
     {
+        canvasLiveAtBackground = canvasLiveAtBackground && (canvas == nullptr || canvas == liveCanvas());
         background = m;
         backgroundSize = size;
     }
@@ -232,7 +237,7 @@ struct RecordingDrawer : IMapViewDrawer {
     }
     void AddOverlayItem(MapOverlayItem*, int32_t) override {}
     void RemoveOverlayItem(MapOverlayItem*, int32_t) override {}
-    int32_t HitTestOverlayItem(MapOverlayItem*, int32_t, int32_t, int32_t, void*) override { return 0; }
+    int32_t HitTestOverlayItem(MapOverlayItem*, int32_t, int32_t, int32_t, std::vector<int32_t>*) override { return 0; }
     void SetQueryMode(int32_t) override {}
     int32_t PickFeatures(int32_t, int32_t, PickResults*, int32_t) override { return 0; }
     void SetElevationMode(int32_t) override {}
@@ -301,6 +306,7 @@ struct Engine {
                     EngineRect screen = {0, 0, 240, 320})
         : engine(Make(zoom, rotation, draw, screen)), drawer(*services.drawer)
     {
+        drawer.liveCanvas = [this] { return engine->Canvas(); };
     }
     std::unique_ptr<MapDrawEngine> Make(int32_t zoom, uint8_t rotation, EngineRect draw, EngineRect screen)
     {

@@ -134,9 +134,17 @@ TEST(MapDrawEngine, FailedBitmapLeavesNoCanvasAndDrawsNothing)
     Engine e(10);
     EXPECT_FALSE(e->ResizeBitmap(70000, 10));   // more than the header's 16 bits
     EXPECT_EQ(e->Canvas(), nullptr);
+    // The drawer let go of the canvas before it went, and holds none afterwards.
+    EXPECT_EQ(e.drawer.canvas, nullptr);
     EnginePoint window;
     EXPECT_EQ(e->Draw(&window, 1), nullptr);
     EXPECT_TRUE(e.drawer.frames.empty());
+    // New memory is handed to the drawer while it holds no canvas that is gone.
+    std::vector<uint8_t> block(size_t{1} << 20);
+    e->SetDrawMemory({block.data(), static_cast<int32_t>(block.size())}, nullptr);
+    EXPECT_TRUE(e.drawer.canvasLiveAtBackground);
+    e->SetDrawMemory({nullptr, 0}, nullptr);  // let go of the block before it goes
+    EXPECT_TRUE(e.drawer.canvasLiveAtBackground);
 }
 
 struct Drawn : Engine {

@@ -5,11 +5,11 @@
 #include "CMapList.h"
 #include "CMapRecord.h"
 #include "CMapSetConfig.h"
-#include "CMapSetListWriter.h"
 #include "ConfigTestFixture.h"
 #include "EngineDoubles.h"
 #include "MapDrawEngine.h"
 #include "MapListItems.h"
+#include "WrittenMapSets.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,11 @@
 #include <vector>
 
 using namespace engine_doubles;
-using cvnMapTesting::CMapSetListWriter;
-using cvnMapTesting::ContainerFile;
 using cvnMapTesting::ContainerImage;
 
 namespace {
 
-ContainerFile File(const std::string& name)
-{
-    return {name, "[MAP_INFO]\r\n"};
-}
+using mapsettest::File;
 
 // A usable table for every type, recording the types asked for.
 class RecordingTables final : public ILayerAttrTables, public ILayerAttrTable {
@@ -69,14 +64,8 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        const std::string base = MountContainer(
-            "SDMMC/maps/base.cvi",
-            ContainerImage{{File("lay_info.ini"), CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
-                                                                                  {{"40", "lay_info.ini"}})}});
-        const std::string topo = MountContainer(
-            "SDMMC/maps/topo.tpo",
-            ContainerImage{{File("a1.ini"), File("a2.ini"),
-                            CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"a1.ini", "a2.ini"}))}});
+        const std::string base = MountContainer("SDMMC/maps/base.cvi", mapsettest::BaseMapSet());
+        const std::string topo = MountContainer("SDMMC/maps/topo.tpo", mapsettest::TopoMapSet());
         const std::string empty = MountContainer("SDMMC/maps/empty.poi", ContainerImage{{File("unlisted.ini")}});
         for (const std::string& path : {base, topo, empty})
             ASSERT_EQ(config_.AddMapSet(path.c_str()), 1) << path;

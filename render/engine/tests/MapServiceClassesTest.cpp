@@ -5,10 +5,10 @@
 #include "CMapList.h"
 #include "CMapRecord.h"
 #include "CMapSetConfig.h"
-#include "CMapSetListWriter.h"
 #include "ElevationDataFixture.h"
 #include "EngineSymbolSet.h"
 #include "MapServiceClasses.h"
+#include "WrittenMapSets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,8 @@
 #include <memory>
 #include <string>
 
-using cvnMapTesting::CMapSetListWriter;
-using cvnMapTesting::ContainerFile;
-using cvnMapTesting::ContainerImage;
 
 namespace {
-
-ContainerFile File(const std::string& name)
-{
-    return {name, "[MAP_INFO]\r\n"};
-}
 
 constexpr uint8_t kPointRecord = 11;
 constexpr uint8_t kAreaRecord = 12;
@@ -58,14 +50,8 @@ protected:
     void SetUp() override
     {
         ElevationDataTest::SetUp();
-        const std::string base = MountContainer(
-            "SDMMC/maps/base.cvi",
-            ContainerImage{{File("lay_info.ini"), CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
-                                                                                  {{"40", "lay_info.ini"}})}});
-        const std::string topo = MountContainer(
-            "SDMMC/maps/topo.tpo",
-            ContainerImage{{File("a1.ini"), File("a2.ini"),
-                            CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"a1.ini", "a2.ini"}))}});
+        const std::string base = MountContainer("SDMMC/maps/base.cvi", mapsettest::BaseMapSet());
+        const std::string topo = MountContainer("SDMMC/maps/topo.tpo", mapsettest::TopoMapSet());
         for (const std::string& path : {base, topo})
             ASSERT_EQ(config_.AddMapSet(path.c_str()), 1) << path;
         ASSERT_TRUE(mapData_.Allocate(kLayerCount, 3));

@@ -2,16 +2,12 @@
 // opened by the engine through the map service opener, with the drawer, symbol set and layer
 // items still recording doubles.
 #include "CAttrFilterTable.h"
-#include "CLayerState.h"
-#include "CMapContext.h"
-#include "CMapListNode.h"
 #include "CScaleTable.h"
 #include "EnginePoolTest.h"
 #include "EngineDoubles.h"
 #include "EngSettings.h"
 #include "MapDrawInterface.h"
-#include "MapServiceView.h"
-#include "ObjectMapRecords.h"
+#include "RecordsMapView.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +21,6 @@ using namespace engine_doubles;
 namespace {
 
 constexpr double kGroundFactor = 100000.0;   // scale units per degree: a pixel is scale / 1e5 degrees
-
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 5000.0; }
-    IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {8.0, -47.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {7.0, 9.0, -48.0, -46.0}; }
-    void ZoomAboutCentre(double) override {}
-};
 
 // An attribute table whose fields have the given numbers of values.
 class CountTable final : public ILayerAttrTable {
@@ -77,29 +64,18 @@ private:
     uint16_t m_type = 12;
 };
 
-class MapServiceViewTest : public cvnMapTesting::EnginePoolTest {
+class MapServiceViewTest : public cvnMapTesting::EnginePoolTest, protected cvnRenderTesting::RecordsMapView {
 protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        state_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
-        state_->Bind(&records_.data, &stateView_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(BindRecords(&stateView_, kGroundFactor));
         ASSERT_TRUE(state_->IsReady());
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->values[2] = kGroundFactor;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = state_.get();
-        set_.mapData = &records_.data;
-        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
     }
     void TearDown() override
     {
         facade_.reset();
-        delete node_;
-        state_.reset();
+        CloseView();
         CScaleTable::Destroy();
         EnginePoolTest::TearDown();
     }
@@ -139,12 +115,7 @@ protected:
     }
     double DegreesPerPixel() const { return facade_->Engine()->Scale() / kGroundFactor; }
 
-    cvnMapTesting::ObjectMapRecords records_;
-    StateView stateView_;
-    std::unique_ptr<CLayerState> state_;
-    CMapListNode* node_ = new CMapListNode;
-    MapSessionSet set_;
-    std::unique_ptr<MapServiceOpener> opener_;
+    cvnRenderTesting::StateView stateView_;
     FakeServices services_;
     FakeLayerItems layerItems_;
     std::vector<uint8_t> memory_;

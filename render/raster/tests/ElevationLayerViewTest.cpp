@@ -3,16 +3,12 @@
 // level chooser's inputs (resolution from the transform, kind, tilted view, the kind-0 retry).
 #include "ElevationLayer.h"
 
-#include "CLayerState.h"
-#include "CMapContext.h"
-#include "CMapListNode.h"
 #include "CMapView.h"
 #include "DualCanvas.h"
 #include "ElevationDataFixture.h"
 #include "ElevationLayerChooser.h"
 #include "GroundProjection.h"
-#include "MapServiceView.h"
-#include "ObjectMapRecords.h"
+#include "RecordsMapView.h"
 #include "PainterSet.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +42,6 @@ std::vector<ElevationRampPoint> SawtoothRamp()
     return ramp;
 }
 
-class StateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 1000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override { return {1.0, 46.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
-    void ZoomAboutCentre(double) override {}
-};
-
 // Its elevation access stands on the fixture's data rather than on a second load by the map
 // engine, which these tests do not start.
 class FixtureLayer final : public ElevationLayer {
@@ -75,35 +62,18 @@ protected:
     }
 };
 
-class ElevationOnView : public cvnElevationTesting::ElevationDataTest {
+class ElevationOnView : public cvnElevationTesting::ElevationDataTest, protected cvnRenderTesting::RecordsMapView {
 protected:
     void SetUp() override
     {
         ElevationDataTest::SetUp();
-        state_ = std::make_unique<CLayerState>();
-        ASSERT_EQ(state_->Init(records_.data.slotCount), 1);
-        state_->Bind(&records_.data, &stateView_, nullptr);
-        auto* context = new CMapContext;
-        context->session = 1;
-        context->values[2] = 100000.0;
-        CMapListNode::Init(node_, context, nullptr, true);
-        set_.map = node_;
-        set_.layerState = state_.get();
-        set_.mapData = &records_.data;
-        opener_ = std::make_unique<MapServiceOpener>(set_, MapViewSources{});
-        auto port = opener_->Open(1.0, 1.0, "Map", 0);
-        ASSERT_NE(port, nullptr);
-        port_.reset(static_cast<MapServiceViewPort*>(port.release()));
-        port_->SetViewRect(0, 0, kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenView(&stateView_, kWidth, kHeight));
         CenterOn(1.0, 46.0);
         painters_.canvas = &canvas_;
     }
     void TearDown() override
     {
-        port_.reset();
-        opener_.reset();
-        delete node_;
-        state_.reset();
+        CloseView();
         ElevationDataTest::TearDown();
     }
 
@@ -137,13 +107,7 @@ protected:
         return std::all_of(pixels_.begin(), pixels_.end(), [](uint16_t p) { return p == kKey; });
     }
 
-    cvnMapTesting::ObjectMapRecords records_;
-    StateView stateView_;
-    std::unique_ptr<CLayerState> state_;
-    CMapListNode* node_ = new CMapListNode;
-    MapSessionSet set_;
-    std::unique_ptr<MapServiceOpener> opener_;
-    std::unique_ptr<MapServiceViewPort> port_;
+    cvnRenderTesting::ReliefStateView stateView_;
     std::vector<uint16_t> pixels_ = std::vector<uint16_t>(size_t{kWidth} * kHeight, kKey);
     DualCanvas canvas_{0, pixels_.data(), kWidth, kHeight};
     PainterSet painters_;
