@@ -23,11 +23,12 @@ struct cvnRCDistanceClass;
 constexpr uint32_t kRCStatisticsWords = 10;
 constexpr uint32_t kRCNoAttributeAction = kRCNoAction;
 
-// The request's traffic source: taking it takes a reference.
+// The request's traffic source: taking it takes a reference, the clean-up lets it go.
 class IRCTrafficSource {
 public:
     virtual ~IRCTrafficSource() = default;
     virtual void AddRef() = 0;
+    virtual void Release() = 0;
 };
 
 // A forbidden move: from one segment onto another.
