@@ -146,6 +146,9 @@ public:
     int32_t EnsureSavedBackground();
     // A new level drops the cluster layer's symbol groups.
     void SelectZoomLevel(int32_t level);
+    // Both elevation layers' palettes from the symbol set's ramp entry for its level; without
+    // a ramp entry (or with a record that is no ramp) they are not ready and draw no tint.
+    void RebuildElevationPalettes();
     // Radians; negative is none. The view is drawn in perspective above kPerspectiveTilt, and
     // a changed tilt drops the cluster layer's symbol groups.
     void ApplyTilt(float tilt);

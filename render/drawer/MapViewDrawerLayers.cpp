@@ -6,6 +6,7 @@
 #include "CViewTransform.h"
 #include "ContourDrawer.h"
 #include "DrawStepHook.h"
+#include "ElevationRampStyle.h"
 #include "MapCanvas.h"
 #include "MapSymbolSet.h"
 #include "cvnSkinStyles.h"
@@ -211,6 +212,19 @@ void MapViewDrawer::SetElevationLayers(std::unique_ptr<ElevationLayer> kind2, st
         elevation[0] = std::move(kind2);
     if (kind0 != nullptr)
         elevation[1] = std::move(kind0);
+}
+
+void MapViewDrawer::RebuildElevationPalettes()
+{
+    const SymbolVariants* ramp = symbolSet != nullptr ? symbolSet->GetElevationRamp() : nullptr;
+    const auto* entry = ramp != nullptr
+                            ? dynamic_cast<const cvnSkin::ElevationRampStyle*>(ramp->ForLevel(symbolSet->GetLevel()))
+                            : nullptr;
+    const ElevationRampPoint* points = entry != nullptr ? entry->points.data() : nullptr;
+    const size_t count = entry != nullptr ? entry->points.size() : 0;
+    for (const std::unique_ptr<ElevationLayer>& layer : elevation)
+        if (layer != nullptr)
+            layer->BuildPalette(points, count);
 }
 
 ElevationLayer* MapViewDrawer::ElevationInUse() const

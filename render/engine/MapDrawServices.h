@@ -67,8 +67,7 @@ public:
     void SetQueryMode(int32_t value) override { m_drawer.queryMode = value; }
     int32_t PickFeatures(int32_t x, int32_t y, PickResults* results, int32_t pointsOnly) override;
     void SetElevationMode(int32_t mode) override;
-    // The layers build no palette from a ramp yet; they keep drawing without one.
-    void RebuildElevationPalettes() override {}
+    void RebuildElevationPalettes() override { m_drawer.RebuildElevationPalettes(); }
     void ClearHighlights() override { m_drawer.ClearHighlights(); }
     void AddHighlight(int32_t record, int32_t layer, int32_t kind) override { m_drawer.AddHighlight(record, layer, kind); }
 

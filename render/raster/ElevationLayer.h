@@ -104,6 +104,7 @@ public:
     bool DrawShade(const ElevationTarget& target) const;
 
     bool Loaded() const { return m_loaded; }
+    bool RampReady() const { return m_rampReady; }
     int32_t Columns() const { return m_columns; }
     int32_t Rows() const { return m_rows; }
     int32_t Exponent() const { return m_exponent; }

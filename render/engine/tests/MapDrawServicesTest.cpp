@@ -6,6 +6,8 @@
 #include "CScaleTable.h"
 #include "DrawStepHook.h"
 #include "DualCanvas.h"
+#include "ElevationLayer.h"
+#include "ElevationRampStyle.h"
 #include "EnginePoolTest.h"
 #include "MapDrawInterface.h"
 #include "MapDrawServices.h"
@@ -512,6 +514,119 @@ TEST_F(MapDrawServicesTest, ASkinHandedOverTwiceBetweenFramesWithGroupedPoints)
         EXPECT_EQ(CountOf(Frame(), symbolPixel), before);
     }
     facade_->RemoveOverlayItem(&points, 14);
+}
+
+// The colour of pixel (0, 0) that a layer tints from a flat tile at elevation 0 (palette entry
+// 190), or kUntouched when the layer loads or draws nothing.
+constexpr uint16_t kUntouched = 0x1234;
+uint16_t TintOfElevationZero(ElevationLayer& layer)
+{
+    const int32_t elevations[4] = {0, 0, 0, 0};
+    const uint8_t shades[4] = {};
+    ElevationTile tile;
+    tile.columns = 2;
+    tile.rows = 2;
+    tile.scale = 1;
+    tile.elevations = elevations;
+    tile.elevationCount = 4;
+    tile.shades = shades;
+    tile.shadeCount = 4;
+    std::array<uint16_t, 4> pixels;
+    pixels.fill(kUntouched);
+    ElevationTarget target;
+    target.pixels = pixels.data();
+    target.width = 2;
+    target.height = 2;
+    target.box = RasterRect{0, 0, 2, 2};
+    if (!layer.Load(tile) || !layer.DrawTint(target))
+        return kUntouched;
+    return pixels[0];
+}
+
+constexpr uint16_t kMidGrey = (127 >> 3) << 11 | (127 >> 2) << 5 | (127 >> 3);
+
+// The ramp set through the facade reaches both elevation layers as a palette of its entry for
+// the symbol level.
+TEST_F(MapDrawServicesTest, AnElevationRampSetThroughTheFacadeBuildsBothLayersPalettes)
+{
+    const cvnSkin::ElevationRampStyle blackToWhite({{0.0f, 0, 0, 0}, {100.0f, 255, 255, 255}});
+    const cvnSkin::StyleRecord* entries[] = {&blackToWhite};
+    const ElevationRamp ramp{entries, 1};
+    Drawer().SelectZoomLevel(5);
+    EXPECT_EQ(facade_->SetElevationRamp(&ramp), nullptr);
+    for (int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        ElevationLayer& layer = *Drawer().Elevation(index);
+        ASSERT_TRUE(layer.RampReady());
+        EXPECT_EQ(layer.PaletteEntry(190), kMidGrey);
+        EXPECT_EQ(layer.PaletteEntry(0), 0);
+        EXPECT_EQ(TintOfElevationZero(layer), kMidGrey);
+    }
+    EXPECT_EQ(facade_->SetElevationRamp(nullptr), &ramp);
+}
+
+// Whatever leaves the level without a ramp's points takes the palette back: the layers then
+// load and tint nothing rather than draw the last ramp's colours.
+TEST_F(MapDrawServicesTest, WithoutARampEntryTheElevationLayersAreNotReadyAndTintNothing)
+{
+    const cvnSkin::ElevationRampStyle blackToWhite({{0.0f, 0, 0, 0}, {100.0f, 255, 255, 255}});
+    const cvnSkin::StyleRecord* good[] = {&blackToWhite};
+    const ElevationRamp goodRamp{good, 1};
+    cvnSkin::LineStyle1 line;
+    const cvnSkin::StyleRecord* lineEntry[] = {&line};
+    const cvnSkin::ElevationRampStyle noPoints;
+    const cvnSkin::StyleRecord* emptyEntry[] = {&noPoints};
+    const cvnSkin::StyleRecord* noneEntry[] = {nullptr};
+    const ElevationRamp lineRamp{lineEntry, 1};
+    const ElevationRamp emptyRamp{emptyEntry, 1};
+    const ElevationRamp noEntryRamp{noneEntry, 1};
+    const ElevationRamp noLevels{nullptr, 0};
+    const struct {
+        const char* name;
+        const ElevationRamp* ramp;
+    } cases[] = {
+        {"no ramp", nullptr},
+        {"a line style in the ramp", &lineRamp},
+        {"a ramp of no points", &emptyRamp},
+        {"no record for the level", &noEntryRamp},
+        {"no levels", &noLevels},
+    };
+    Drawer().SelectZoomLevel(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        facade_->SetElevationRamp(&goodRamp);
+        ASSERT_TRUE(Drawer().Elevation(0)->RampReady());
+        facade_->SetElevationRamp(c.ramp);
+        for (int32_t index : {0, 1}) {
+            ElevationLayer& layer = *Drawer().Elevation(index);
+            EXPECT_FALSE(layer.RampReady()) << index;
+            EXPECT_EQ(TintOfElevationZero(layer), kUntouched) << index;
+        }
+    }
+    facade_->SetElevationRamp(nullptr);
+}
+
+// The entry is the one for the symbol level when the ramp is set: level 1 takes the first,
+// level 3 the last of two.
+TEST_F(MapDrawServicesTest, TheElevationPaletteComesFromTheRampEntryOfTheSymbolLevel)
+{
+    const cvnSkin::ElevationRampStyle grey({{0.0f, 0, 0, 0}, {100.0f, 255, 255, 255}});
+    const cvnSkin::ElevationRampStyle red({{0.0f, 255, 0, 0}, {100.0f, 255, 0, 0}});
+    const cvnSkin::StyleRecord* entries[] = {&grey, &red};
+    const ElevationRamp ramp{entries, 2};
+    const struct {
+        int32_t level;
+        uint16_t colour;
+    } cases[] = {{1, kMidGrey}, {3, 0xF800}, {1, kMidGrey}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Drawer().SelectZoomLevel(c.level);
+        ASSERT_EQ(Drawer().Symbols()->GetLevel(), c.level);
+        facade_->SetElevationRamp(&ramp);
+        EXPECT_EQ(Drawer().Elevation(0)->PaletteEntry(190), c.colour);
+        EXPECT_EQ(Drawer().Elevation(1)->PaletteEntry(190), c.colour);
+    }
+    facade_->SetElevationRamp(nullptr);
 }
 
 TEST_F(MapDrawServicesTest, TheTileCacheTakesWholePagesOfTheBlock)
