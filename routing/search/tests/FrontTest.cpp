@@ -3,6 +3,7 @@
 // and the bound estimate over the other front.
 #include "OpenTransitionMap.h"
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "TraceRecorder.h"
 #include "cvnRCContext.h"
 #include "cvnRCSearchFront.h"
@@ -55,12 +56,7 @@ class Front : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
         m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
         m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(m_map, *m_cost, m_view, m_params, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // contiguous and re-sum to the optimum, a hand-drawn two-level network lifted on both sides,
 // segment lists, the meeting's walk between two points and the feed into a sink.
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
 #include "PieceNetwork.h"
@@ -82,13 +83,7 @@ class PathPieces : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A constant cosine makes the Manhattan measure a metric, as in the level-run tests.
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
         levelMap.fill(255);
     }
