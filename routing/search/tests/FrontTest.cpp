@@ -4,6 +4,7 @@
 #include "OpenTransitionMap.h"
 #include "CRoutingConfig.h"
 #include "GridConfig.h"
+#include "ListedSource.h"
 #include "TraceRecorder.h"
 #include "cvnRCContext.h"
 #include "cvnRCSearchFront.h"
@@ -16,16 +17,6 @@
 namespace {
 
 using OpenMap = OpenTransitionMap;
-
-class Listed final : public ISuccessorSource {
-public:
-    int EnumerateSuccessors(const CRoadSegment&, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
-    {
-        out = list;
-        return 1;
-    }
-    std::vector<cvnRCSuccessor> list;
-};
 
 // From (x0, 0) to (x1, y1), record r, both ways.
 CRoadSegment Seg(int32_t x0, int32_t x1, uint32_t r, int32_t y1 = 0)

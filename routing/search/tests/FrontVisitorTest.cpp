@@ -4,6 +4,7 @@
 #include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
+#include "ListedSource.h"
 #include "OpenTransitionMap.h"
 #include "TraceRecorder.h"
 #include "cvnRCPathUnpack.h"
@@ -18,16 +19,6 @@
 #include <set>
 
 namespace {
-
-class Listed final : public ISuccessorSource {
-public:
-    int EnumerateSuccessors(const CRoadSegment&, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
-    {
-        out = list;
-        return 1;
-    }
-    std::vector<cvnRCSuccessor> list;
-};
 
 // Composite segments by record number; a record listed as unreadable fails to read.
 class CompositeMap final : public IRCPathMap {
