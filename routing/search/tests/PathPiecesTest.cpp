@@ -109,6 +109,25 @@ protected:
         return *m_evaluator;
     }
 
+    // A connected one-level run as the search result: its work sets copied into fronts,
+    // the destination side first.
+    cvnRCSearchResult OneLevel(GridSearch& search, std::vector<cvnRCFrontLevel>& fronts)
+    {
+        fronts.clear();
+        fronts.push_back(MakeLevel());
+        fronts.push_back(MakeLevel());
+        CopyNodes(search.Set(1), fronts[0]);
+        CopyNodes(search.Set(0), fronts[1]);
+        cvnRCSearchResult result;
+        result.levels = 1;
+        result.levelMap = levelMap.data();
+        result.meetStart = static_cast<uint32_t>(search.Connection(0));
+        result.meetDest = static_cast<uint32_t>(search.Connection(1));
+        result.fronts = fronts.data();
+        result.frontCount = 2;
+        return result;
+    }
+
     std::array<uint8_t, 10> levelMap{};
     std::atomic<uint32_t> cancel{0};
     cvnRCSearchStats stats;
@@ -149,17 +168,7 @@ TEST_F(PathPieces, OneLevelRunsReSumToTheOptimum)
         ASSERT_GE(search.Connection(0), 0);
         ASSERT_GE(search.Connection(1), 0);
         std::vector<cvnRCFrontLevel> fronts;
-        fronts.push_back(MakeLevel());
-        fronts.push_back(MakeLevel());
-        CopyNodes(search.Set(1), fronts[0]);
-        CopyNodes(search.Set(0), fronts[1]);
-        cvnRCSearchResult result;
-        result.levels = 1;
-        result.levelMap = levelMap.data();
-        result.meetStart = static_cast<uint32_t>(search.Connection(0));
-        result.meetDest = static_cast<uint32_t>(search.Connection(1));
-        result.fronts = fronts.data();
-        result.frontCount = 2;
+        cvnRCSearchResult result = OneLevel(search, fronts);
         cvnRCPathPieces pieces(Services(net, map));
         const uint32_t count = pieces.CollectPieces(result);
         ASSERT_NE(count, kRCPieceFailed) << pair;
@@ -257,17 +266,7 @@ TEST_F(PathPieces, ChainsSpreadOverThreeLevelsFeedTheSameRoute)
             continue;
         }
         std::vector<cvnRCFrontLevel> flat;
-        flat.push_back(MakeLevel());
-        flat.push_back(MakeLevel());
-        CopyNodes(search.Set(1), flat[0]);
-        CopyNodes(search.Set(0), flat[1]);
-        cvnRCSearchResult one;
-        one.levels = 1;
-        one.levelMap = levelMap.data();
-        one.meetStart = static_cast<uint32_t>(search.Connection(0));
-        one.meetDest = static_cast<uint32_t>(search.Connection(1));
-        one.fronts = flat.data();
-        one.frontCount = 2;
+        const cvnRCSearchResult one = OneLevel(search, flat);
         cvnRCPathPieces onePieces(Services(net, map));
         const uint32_t count = onePieces.CollectPieces(one);
         ASSERT_NE(count, kRCPieceFailed);
