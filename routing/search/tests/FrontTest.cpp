@@ -4,6 +4,7 @@
 #include "OpenTransitionMap.h"
 #include "CRoutingConfig.h"
 #include "GridConfig.h"
+#include "GridSearch.h"
 #include "ListedSource.h"
 #include "TraceRecorder.h"
 #include "cvnRCContext.h"
@@ -52,13 +53,7 @@ protected:
         m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
         m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(m_map, *m_cost, m_view, m_params, nullptr, nullptr);
         m_evaluator->SetThroughTrafficRule(false, false);
-        cvnRCNodeOrder order;
-        order.mode = 2;
-        for (uint32_t i = 0; i < 2; ++i) {
-            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
-            m_open[i] = std::make_unique<OpenSet>(&m_stats);
-            m_open[i]->Bind(m_sets[i].get());
-        }
+        MakeFronts(m_sets, m_open, m_stats);
         m_params_.own = m_sets[0].get();
         m_params_.other = m_sets[1].get();
         m_params_.ownOpen = m_open[0].get();
