@@ -233,14 +233,6 @@ TEST_F(FrontVisitor, ARefusalOrAnUncheckableCompositeStopsTheExpansion)
     EXPECT_EQ(m_visitor.seen, (std::vector<uint32_t>{21, 22}));
 }
 
-// An endpoint on a random road of the network.
-GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
-{
-    const uint32_t r = random() % net.RoadCount();
-    const GridNetwork::Road& road = net.RoadAt(r);
-    return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-}
-
 TEST(FrontVisitorRun, TheLevelRunHandsTheVisitorToBothFronts)
 {
     GridConfig grid;
@@ -249,8 +241,8 @@ TEST(FrontVisitorRun, TheLevelRunHandsTheVisitorToBothFronts)
     uint32_t asked = 0;
     uint32_t failed = 0;
     for (uint32_t pair = 0; pair < 20; ++pair) {
-        const GridEndpoint start = Pick(net, random);
-        const GridEndpoint destination = Pick(net, random);
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         uint32_t plain = kRCExcludedCost;
         const int expected = GridSearch(net, start, destination).Run(plain);
 

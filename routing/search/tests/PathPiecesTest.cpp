@@ -150,13 +150,8 @@ TEST_F(PathPieces, OneLevelRunsReSumToTheOptimum)
     std::mt19937 random(23);
     uint32_t routes = 0;
     for (uint32_t pair = 0; pair < 200; ++pair) {
-        const auto pick = [&] {
-            const uint32_t r = random() % net.RoadCount();
-            const GridNetwork::Road& road = net.RoadAt(r);
-            return GridEndpoint{r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-        };
-        const GridEndpoint start = pick();
-        const GridEndpoint destination = pick();
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         const uint64_t optimum = reference.Query(start, destination);
         GridSearch search(net, start, destination);
         uint32_t cost = kRCExcludedCost;
@@ -253,13 +248,8 @@ TEST_F(PathPieces, ChainsSpreadOverThreeLevelsFeedTheSameRoute)
     std::mt19937 random(31);
     uint32_t spread = 0;
     for (uint32_t pair = 0; pair < 80; ++pair) {
-        const auto pick = [&] {
-            const uint32_t r = random() % net.RoadCount();
-            const GridNetwork::Road& road = net.RoadAt(r);
-            return GridEndpoint{r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-        };
-        const GridEndpoint start = pick();
-        const GridEndpoint destination = pick();
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         GridSearch search(net, start, destination);
         uint32_t cost = kRCExcludedCost;
         if (search.Run(cost) != cvnRCLevelRun::kConnected) {
