@@ -19,20 +19,6 @@ namespace {
 
 using OpenMap = OpenTransitionMap;
 
-// From (x0, 0) to (x1, y1), record r, both ways.
-CRoadSegment Seg(int32_t x0, int32_t x1, uint32_t r, int32_t y1 = 0)
-{
-    CRoadSegment s;
-    s.featureId.recordNumber = r;
-    s.endWordA = static_cast<uint16_t>(r);
-    s.endWordB = static_cast<uint16_t>(r + 1);
-    s.endAx = x0 * 2;
-    s.endBx = x1 * 2;
-    s.endBy = y1 * 2;
-    s.attributes = CRoadSegment::kFilled | CRoadSegment::kBothWays << 3 | CRoadSegment::kNoHeadings;
-    return s;
-}
-
 cvnRCSuccessor Next(const CRoadSegment& s, uint32_t cost, uint8_t exitKey = 1)
 {
     cvnRCSuccessor r;

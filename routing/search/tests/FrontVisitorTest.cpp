@@ -61,19 +61,6 @@ public:
     uint32_t refuse = UINT32_MAX;
 };
 
-// From (x0, 0) to (x1, 0), record r, both ways.
-CRoadSegment Seg(int32_t x0, int32_t x1, uint32_t r)
-{
-    CRoadSegment s;
-    s.featureId.recordNumber = r;
-    s.endWordA = static_cast<uint16_t>(r);
-    s.endWordB = static_cast<uint16_t>(r + 1);
-    s.endAx = x0 * 2;
-    s.endBx = x1 * 2;
-    s.attributes = CRoadSegment::kFilled | CRoadSegment::kBothWays << 3 | CRoadSegment::kNoHeadings;
-    return s;
-}
-
 CRoadSegment Composite(int32_t x0, int32_t x1, uint32_t r)
 {
     CRoadSegment s = Seg(x0, x1, r);
