@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ class LegConfig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
     }
     void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }

@@ -2,6 +2,7 @@
 // time, and how the restriction states and the reach limit decide.
 #include "CRoutingConfig.h"
 #include "EngTimeRestrictionSwitch.h"
+#include "GridConfig.h"
 #include "cvnRCContext.h"
 #include "cvnRCEndpointTimeCheck.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -68,12 +69,7 @@ protected:
     void SetUp() override
     {
         // One map unit is 1e-5 degrees; the Manhattan measure is twice dx + dy.
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
         EngTimeRestrictionSwitch = 1;
     }

@@ -3,6 +3,9 @@
 // and the bound estimate over the other front.
 #include "OpenTransitionMap.h"
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
+#include "GridSearch.h"
+#include "ListedSource.h"
 #include "TraceRecorder.h"
 #include "cvnRCContext.h"
 #include "cvnRCSearchFront.h"
@@ -15,30 +18,6 @@
 namespace {
 
 using OpenMap = OpenTransitionMap;
-
-class Listed final : public ISuccessorSource {
-public:
-    int EnumerateSuccessors(const CRoadSegment&, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
-    {
-        out = list;
-        return 1;
-    }
-    std::vector<cvnRCSuccessor> list;
-};
-
-// From (x0, 0) to (x1, y1), record r, both ways.
-CRoadSegment Seg(int32_t x0, int32_t x1, uint32_t r, int32_t y1 = 0)
-{
-    CRoadSegment s;
-    s.featureId.recordNumber = r;
-    s.endWordA = static_cast<uint16_t>(r);
-    s.endWordB = static_cast<uint16_t>(r + 1);
-    s.endAx = x0 * 2;
-    s.endBx = x1 * 2;
-    s.endBy = y1 * 2;
-    s.attributes = CRoadSegment::kFilled | CRoadSegment::kBothWays << 3 | CRoadSegment::kNoHeadings;
-    return s;
-}
 
 cvnRCSuccessor Next(const CRoadSegment& s, uint32_t cost, uint8_t exitKey = 1)
 {
@@ -55,23 +34,12 @@ class Front : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
         m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
         m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(m_map, *m_cost, m_view, m_params, nullptr, nullptr);
         m_evaluator->SetThroughTrafficRule(false, false);
-        cvnRCNodeOrder order;
-        order.mode = 2;
-        for (uint32_t i = 0; i < 2; ++i) {
-            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
-            m_open[i] = std::make_unique<OpenSet>(&m_stats);
-            m_open[i]->Bind(m_sets[i].get());
-        }
+        MakeFronts(m_sets, m_open, m_stats);
         m_params_.own = m_sets[0].get();
         m_params_.other = m_sets[1].get();
         m_params_.ownOpen = m_open[0].get();

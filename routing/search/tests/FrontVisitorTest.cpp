@@ -4,6 +4,7 @@
 #include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
+#include "ListedSource.h"
 #include "OpenTransitionMap.h"
 #include "TraceRecorder.h"
 #include "cvnRCPathUnpack.h"
@@ -18,16 +19,6 @@
 #include <set>
 
 namespace {
-
-class Listed final : public ISuccessorSource {
-public:
-    int EnumerateSuccessors(const CRoadSegment&, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
-    {
-        out = list;
-        return 1;
-    }
-    std::vector<cvnRCSuccessor> list;
-};
 
 // Composite segments by record number; a record listed as unreadable fails to read.
 class CompositeMap final : public IRCPathMap {
@@ -69,19 +60,6 @@ public:
     std::vector<uint32_t> attributeWords;
     uint32_t refuse = UINT32_MAX;
 };
-
-// From (x0, 0) to (x1, 0), record r, both ways.
-CRoadSegment Seg(int32_t x0, int32_t x1, uint32_t r)
-{
-    CRoadSegment s;
-    s.featureId.recordNumber = r;
-    s.endWordA = static_cast<uint16_t>(r);
-    s.endWordB = static_cast<uint16_t>(r + 1);
-    s.endAx = x0 * 2;
-    s.endBx = x1 * 2;
-    s.attributes = CRoadSegment::kFilled | CRoadSegment::kBothWays << 3 | CRoadSegment::kNoHeadings;
-    return s;
-}
 
 CRoadSegment Composite(int32_t x0, int32_t x1, uint32_t r)
 {
@@ -242,14 +220,6 @@ TEST_F(FrontVisitor, ARefusalOrAnUncheckableCompositeStopsTheExpansion)
     EXPECT_EQ(m_visitor.seen, (std::vector<uint32_t>{21, 22}));
 }
 
-// An endpoint on a random road of the network.
-GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
-{
-    const uint32_t r = random() % net.RoadCount();
-    const GridNetwork::Road& road = net.RoadAt(r);
-    return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-}
-
 TEST(FrontVisitorRun, TheLevelRunHandsTheVisitorToBothFronts)
 {
     GridConfig grid;
@@ -258,8 +228,8 @@ TEST(FrontVisitorRun, TheLevelRunHandsTheVisitorToBothFronts)
     uint32_t asked = 0;
     uint32_t failed = 0;
     for (uint32_t pair = 0; pair < 20; ++pair) {
-        const GridEndpoint start = Pick(net, random);
-        const GridEndpoint destination = Pick(net, random);
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         uint32_t plain = kRCExcludedCost;
         const int expected = GridSearch(net, start, destination).Run(plain);
 

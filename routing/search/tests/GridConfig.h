@@ -17,18 +17,24 @@ constexpr uint32_t GridPairs(uint32_t pairs)
 #endif
 }
 
+// Metre lengths, one map unit to 1e-5 degrees and a constant cosine: the Manhattan measure is
+// then twice dx plus dy, a metric, and with road costs never below it the estimates are
+// admissible on the grid.
+inline void SetGridMeasure(CRoutingConfig& config)
+{
+    config.metricLength = 1;
+    config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
+    config.cosLat.ready = 1;
+    config.cosLat.rows = {3};
+    config.cosLat.originRow = 0;
+    config.cosLat.unitsPerRow = 1;
+}
+
 class GridConfig {
 public:
     GridConfig()
     {
-        // A constant cosine makes the Manhattan measure a metric: with road costs never below
-        // it, the estimates are admissible on the grid.
-        config.metricLength = 1;
-        config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        config.cosLat.ready = 1;
-        config.cosLat.rows = {3};
-        config.cosLat.originRow = 0;
-        config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(config);
         CRoutingConfig::SetCurrent(&config);
     }
     ~GridConfig() { CRoutingConfig::SetCurrent(nullptr); }

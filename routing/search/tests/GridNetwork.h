@@ -177,6 +177,14 @@ struct GridEndpoint {
     uint32_t cost;       // the partial cost of the road
 };
 
+// An endpoint on a random road of the network, at either of its junctions.
+inline GridEndpoint RandomEndpoint(const GridNetwork& net, std::mt19937& random)
+{
+    const uint32_t r = random() % net.RoadCount();
+    const GridNetwork::Road& road = net.RoadAt(r);
+    return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
+}
+
 // A Dijkstra distance map over a vector. A plain pointer does not serve: the compressed graph's
 // own get hides the pointer form inside the algorithms.
 inline auto GridDistanceMap(std::vector<uint64_t>& distance)

@@ -12,27 +12,36 @@
 #include <memory>
 #include <vector>
 
-class GridSearch {
+// Both fronts' work sets, one node per junction and arriving road, each bound to its open set.
+inline void MakeFronts(std::unique_ptr<cvnRCWorkSet> (&sets)[2], std::unique_ptr<OpenSet> (&open)[2],
+                       cvnRCSearchStats& stats)
+{
+    cvnRCNodeOrder order;
+    order.mode = 2;
+    for (uint32_t i = 0; i < 2; ++i) {
+        sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
+        open[i] = std::make_unique<OpenSet>(&stats);
+        open[i]->Bind(sets[i].get());
+    }
+}
+
+// The evaluator, work sets and open sets of both fronts, the grid's penalties and the successor
+// caches in a block of search memory, for a one-level run between two points; a derived harness
+// seeds the fronts through Push.
+class LevelRunHarness {
 public:
-    GridSearch(GridNetwork& net, const GridEndpoint& start, const GridEndpoint& destination, cvnRCWeight weight = {1, 1},
-           cvnRCTraceSink* trace = nullptr, uint32_t kind = 0,
-               bool cache = true)
-        : m_net(net), m_weight(weight)
+    LevelRunHarness(IRCTransitionMap& map, ISuccessorSource& source, GeoMapPoint start, GeoMapPoint destination,
+                    cvnRCWeight weight, cvnRCTraceSink* trace, uint32_t kind, bool cache)
+        : m_weight(weight)
     {
         m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
         m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
         m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
         m_view.penalties = m_penalties;
         m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, trace, nullptr);
+        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(map, *m_cost, m_view, m_params, trace, nullptr);
         m_evaluator->SetThroughTrafficRule(false, false);
-        cvnRCNodeOrder order;
-        order.mode = 2;   // one node per junction and arriving road
-        for (uint32_t i = 0; i < 2; ++i) {
-            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
-            m_open[i] = std::make_unique<OpenSet>(&m_stats);
-            m_open[i]->Bind(m_sets[i].get());
-        }
+        MakeFronts(m_sets, m_open, m_stats);
         m_regionBlock.assign(64 * kRCSearchPageSize / 8, 0);
         const auto block = reinterpret_cast<uintptr_t>(m_regionBlock.data());
         m_regions.SetBlock(block, block + 64 * kRCSearchPageSize);
@@ -43,19 +52,19 @@ public:
         m_p.sets[1] = m_sets[1].get();
         m_p.open[0] = m_open[0].get();
         m_p.open[1] = m_open[1].get();
-        m_p.endpoints[0] = net.Point(start.junction);
-        m_p.endpoints[1] = net.Point(destination.junction);
+        m_p.endpoints[0] = start;
+        m_p.endpoints[1] = destination;
         m_p.stats = &m_stats;
         m_p.afterConnection = 65535;
         m_p.weight = &m_weight;
         m_p.cancel = &m_cancel;
         m_p.front.trace = trace;
         m_p.front.evaluator = m_evaluator.get();
-        m_p.front.source = &net;
+        m_p.front.source = &source;
         m_p.front.regions = cache ? &m_regions : nullptr;
-        Seed(0, start);
-        Seed(1, destination);
     }
+    LevelRunHarness(const LevelRunHarness&) = delete;
+    LevelRunHarness& operator=(const LevelRunHarness&) = delete;
 
     int Run(uint32_t& cost)
     {
@@ -81,21 +90,17 @@ public:
     // The meeting nodes of the last run's connection, -1 without one.
     int32_t Connection(uint32_t i) const { return m_connection[i]; }
 
-private:
-    void Seed(uint32_t front, const GridEndpoint& e)
+protected:
+    // A seed node into the front's work set and open set, keyed towards the other endpoint.
+    void Push(uint32_t front, const cvnRCNode& n)
     {
-        cvnRCNode n;
-        n.segment = m_net.Away(e.road, m_net.Far(e.road, e.junction));
-        n.distance = e.cost;
-        n.exitKey = m_net.Key(e.road, e.junction);
-        n.flags = 0;
         m_sets[front]->Insert(n);
         m_sets[front]->Box().Widen(n.X(), n.Y());
         const cvnRCTarget target{front == 0 ? m_p.endpoints[1] : m_p.endpoints[0], &m_weight};
         m_open[front]->Push(m_sets[front]->Size() - 1, cvnRC_WeightedEstimate(target, n), 0xFFFFFFFFu, 0xFFFFFFFFu);
     }
 
-    GridNetwork& m_net;
+private:
     cvnRCWeight m_weight;
     cvnRCProfile m_profile;
     uint32_t m_penalties[kRCPenaltyCount] = {};
@@ -114,4 +119,30 @@ private:
     uint64_t m_boundCalls = 0;
     uint64_t m_boundScans = 0;
     int32_t m_connection[2] = {-1, -1};
+};
+
+class GridSearch : public LevelRunHarness {
+public:
+    GridSearch(GridNetwork& net, const GridEndpoint& start, const GridEndpoint& destination, cvnRCWeight weight = {1, 1},
+               cvnRCTraceSink* trace = nullptr, uint32_t kind = 0, bool cache = true)
+        : LevelRunHarness(net, net, net.Point(start.junction), net.Point(destination.junction), weight, trace, kind,
+                          cache),
+          m_net(net)
+    {
+        Seed(0, start);
+        Seed(1, destination);
+    }
+
+private:
+    void Seed(uint32_t front, const GridEndpoint& e)
+    {
+        cvnRCNode n;
+        n.segment = m_net.Away(e.road, m_net.Far(e.road, e.junction));
+        n.distance = e.cost;
+        n.exitKey = m_net.Key(e.road, e.junction);
+        n.flags = 0;
+        Push(front, n);
+    }
+
+    GridNetwork& m_net;
 };

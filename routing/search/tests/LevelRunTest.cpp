@@ -17,14 +17,6 @@ namespace {
 
 class LevelRun : public ::testing::Test {
 protected:
-    // An endpoint on a random road of the network.
-    static GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
-    {
-        const uint32_t r = random() % net.RoadCount();
-        const GridNetwork::Road& road = net.RoadAt(r);
-        return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-    }
-
     GridConfig m_grid;
     CRoutingConfig& m_config = m_grid.config;
 };
@@ -37,8 +29,8 @@ TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
     uint32_t unreachable = 0;
     const uint32_t pairs = GridPairs(200);
     for (uint32_t pair = 0; pair < pairs; ++pair) {
-        const GridEndpoint start = Pick(net, random);
-        const GridEndpoint destination = Pick(net, random);
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         const uint64_t optimum = reference.Query(start, destination);
         GridSearch search(net, start, destination);
         uint32_t cost = kRCExcludedCost;
@@ -99,8 +91,8 @@ TEST_F(LevelRun, WeightedRunsStayWithinTheirBound)
     std::mt19937 random(6);
     for (const cvnRCWeight w : {cvnRCWeight{4, 3}, cvnRCWeight{8, 3}}) {
         for (uint32_t pair = 0; pair < GridPairs(30); ++pair) {
-            const GridEndpoint start = Pick(net, random);
-            const GridEndpoint destination = Pick(net, random);
+            const GridEndpoint start = RandomEndpoint(net, random);
+            const GridEndpoint destination = RandomEndpoint(net, random);
             const uint64_t optimum = reference.Query(start, destination);
             GridSearch search(net, start, destination, w);
             uint32_t cost = kRCExcludedCost;
@@ -124,8 +116,8 @@ TEST_F(LevelRun, ConnectionKindsAndThePercentageRule)
     uint32_t ferries = 0;
     uint32_t chains = 0;
     for (uint32_t pair = 0; pair < 40; ++pair) {
-        const GridEndpoint start = Pick(net, random);
-        const GridEndpoint destination = Pick(net, random);
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         GridSearch search(net, start, destination);
         search.Params().front.ferryCheck = true;
         uint32_t cost = kRCExcludedCost;
@@ -145,8 +137,8 @@ TEST_F(LevelRun, ConnectionKindsAndThePercentageRule)
 
     // The percentage rule: the minimum after the first connection, then the allowances.
     for (uint32_t pair = 0; pair < 10; ++pair) {
-        const GridEndpoint start = Pick(net, random);
-        const GridEndpoint destination = Pick(net, random);
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         GridSearch search(net, start, destination);
         search.Params().minimumAfter = 5;
         search.Params().percentageAfter = 0.0f;
@@ -162,8 +154,8 @@ TEST_F(LevelRun, TraceDoesNotChangeTheResult)
     GridNetwork net(12, 12, 3);
     std::mt19937 random(9);
     for (uint32_t pair = 0; pair < 10; ++pair) {
-        const GridEndpoint start = Pick(net, random);
-        const GridEndpoint destination = Pick(net, random);
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         uint32_t plain = kRCExcludedCost;
         uint32_t traced = kRCExcludedCost;
         TraceRecorder sink;
@@ -179,8 +171,8 @@ TEST_F(LevelRun, OneFrontRunsAndStops)
 {
     GridNetwork net(6, 6, 4);
     std::mt19937 random(1);
-    const GridEndpoint start = Pick(net, random);
-    const GridEndpoint destination = Pick(net, random);
+    const GridEndpoint start = RandomEndpoint(net, random);
+    const GridEndpoint destination = RandomEndpoint(net, random);
     {
         // One front alone finds no connection: it runs dry and answers 1.
         GridSearch search(net, start, destination, {1, 1}, nullptr, 3);
@@ -217,8 +209,8 @@ TEST_F(LevelRun, FrontChoice)
 {
     GridNetwork net(20, 20, 8);
     std::mt19937 random(2);
-    const GridEndpoint start = Pick(net, random);
-    const GridEndpoint destination = Pick(net, random);
+    const GridEndpoint start = RandomEndpoint(net, random);
+    const GridEndpoint destination = RandomEndpoint(net, random);
     for (const bool alternate : {true, false}) {
         GridSearch search(net, start, destination);
         std::vector<uint32_t> chosen;

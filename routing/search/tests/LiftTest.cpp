@@ -1,6 +1,7 @@
 // Lifting a front into the next level on small hand-drawn networks: following a node along the
 // lower level until the upper level takes it, the meeting table, and seeding the level.
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "cvnRCContext.h"
 #include "cvnRCLevelSeeding.h"
 #include "cvnRCLevelPreparation.h"
@@ -413,17 +414,7 @@ TEST_F(LiftFixture, SeededKeysSaturateAndFollowTheWeight)
     ASSERT_TRUE(cvnRC_AddToWorkSet(level, NodeOn(r1, 2, 500), {1, {}, false, 12}, false, nullptr, nullptr));
     // The first node's key passes 32 bits: in 32 bits it would wrap to a small key and be taken
     // first.
-    CRoutingConfig config;   // a measure of twice dx plus dy
-    config.metricLength = 1;
-    config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-    config.cosLat.ready = 1;
-    config.cosLat.rows = {3};
-    config.cosLat.originRow = 0;
-    config.cosLat.unitsPerRow = 1;
-    CRoutingConfig::SetCurrent(&config);
-    struct Restore {
-        ~Restore() { CRoutingConfig::SetCurrent(nullptr); }
-    } restore;
+    GridConfig grid;   // a measure of twice dx plus dy
     cvnRCWeight weight{8, 3};
     const cvnRCTarget target{{100000, 100000}, &weight};
     ASSERT_GT(cvnRC_StraightEstimate({1000, 500}, target.point), 200u);

@@ -16,6 +16,7 @@
 #include "EnginePoolTest.h"
 #include "GridConfig.h"
 #include "GridNetwork.h"
+#include "GridSearch.h"
 #include "cvnRCContext.h"
 #include "cvnRCLevelRun.h"
 #include "cvnRCNetworkSuccessors.h"
@@ -55,58 +56,24 @@ struct Endpoint {
     uint32_t cost;
 };
 
+// The open map comes first among the bases, so that it stands before the harness's evaluator.
+class OpenMapHolder {
+protected:
+    OpenTransitionMap m_map;
+};
+
 // A one-level search over a successor source, set up as the grid tests' harness sets it up:
-// the fronts seeded from the endpoints' roads, the grid's penalties, the successor caches in a
+// the fronts seeded from the given segments, the grid's penalties, the successor caches in a
 // block of search memory.
-class SourceSearch {
+class SourceSearch : private OpenMapHolder, public LevelRunHarness {
 public:
     SourceSearch(ISuccessorSource& source, const CRoadSegment& start, uint32_t startCost, const CRoadSegment& destination,
                  uint32_t destinationCost)
+        : LevelRunHarness(m_map, source, EndB(start), EndB(destination), {1, 1}, nullptr, 0, true)
     {
-        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
-        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
-        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
-        m_view.penalties = m_penalties;
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(m_map, *m_cost, m_view, m_params, nullptr, nullptr);
-        m_evaluator->SetThroughTrafficRule(false, false);
-        cvnRCNodeOrder order;
-        order.mode = 2;
-        for (uint32_t i = 0; i < 2; ++i) {
-            m_sets[i] = std::make_unique<cvnRCWorkSet>(order, cvnRCNodeAllocator{});
-            m_open[i] = std::make_unique<OpenSet>(&m_stats);
-            m_open[i]->Bind(m_sets[i].get());
-        }
-        m_regionBlock.assign(64 * kRCSearchPageSize / 8, 0);
-        const auto block = reinterpret_cast<uintptr_t>(m_regionBlock.data());
-        m_regions.SetBlock(block, block + 64 * kRCSearchPageSize);
-        m_regions.ResetForSearch(2, 0, 0, 0);
-        m_p.kind = 0;
-        m_p.sets[0] = m_sets[0].get();
-        m_p.sets[1] = m_sets[1].get();
-        m_p.open[0] = m_open[0].get();
-        m_p.open[1] = m_open[1].get();
-        m_p.endpoints[0] = EndB(start);
-        m_p.endpoints[1] = EndB(destination);
-        m_p.stats = &m_stats;
-        m_p.afterConnection = 65535;
-        m_p.weight = &m_weight;
-        m_p.cancel = &m_cancel;
-        m_p.front.evaluator = m_evaluator.get();
-        m_p.front.source = &source;
-        m_p.front.regions = &m_regions;
         Seed(0, start, startCost);
         Seed(1, destination, destinationCost);
     }
-
-    int Run(uint32_t& cost)
-    {
-        cvnRCLevelRun run(m_p);
-        const int r = run.Run(cost);
-        m_limit = run.Limit();
-        return r;
-    }
-    uint32_t Limit() const { return m_limit; }
 
 private:
     static GeoMapPoint EndB(const CRoadSegment& s)
@@ -120,28 +87,8 @@ private:
         n.distance = cost;
         n.exitKey = cvnRCSuccessor::kNoKey;
         n.flags = 0;
-        m_sets[front]->Insert(n);
-        m_sets[front]->Box().Widen(n.X(), n.Y());
-        const cvnRCTarget target{front == 0 ? m_p.endpoints[1] : m_p.endpoints[0], &m_weight};
-        m_open[front]->Push(m_sets[front]->Size() - 1, cvnRC_WeightedEstimate(target, n), 0xFFFFFFFFu, 0xFFFFFFFFu);
+        Push(front, n);
     }
-
-    OpenTransitionMap m_map;
-    cvnRCWeight m_weight{1, 1};
-    cvnRCProfile m_profile;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
-    std::unique_ptr<cvnRCWorkSet> m_sets[2];
-    std::unique_ptr<OpenSet> m_open[2];
-    cvnRCSearchStats m_stats;
-    std::vector<uint64_t> m_regionBlock;
-    SearchRegionManager m_regions{2};
-    std::atomic<uint32_t> m_cancel{0};
-    cvnRCLevelRunParams m_p;
-    uint32_t m_limit = 0;
 };
 
 class NetworkSuccessorsTest : public cvnMapTesting::EnginePoolTest {

@@ -2,6 +2,7 @@
 // contiguous and re-sum to the optimum, a hand-drawn two-level network lifted on both sides,
 // segment lists, the meeting's walk between two points and the feed into a sink.
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
 #include "PieceNetwork.h"
@@ -82,13 +83,7 @@ class PathPieces : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A constant cosine makes the Manhattan measure a metric, as in the level-run tests.
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
         levelMap.fill(255);
     }
@@ -114,6 +109,25 @@ protected:
         return *m_evaluator;
     }
 
+    // A connected one-level run as the search result: its work sets copied into fronts,
+    // the destination side first.
+    cvnRCSearchResult OneLevel(GridSearch& search, std::vector<cvnRCFrontLevel>& fronts)
+    {
+        fronts.clear();
+        fronts.push_back(MakeLevel());
+        fronts.push_back(MakeLevel());
+        CopyNodes(search.Set(1), fronts[0]);
+        CopyNodes(search.Set(0), fronts[1]);
+        cvnRCSearchResult result;
+        result.levels = 1;
+        result.levelMap = levelMap.data();
+        result.meetStart = static_cast<uint32_t>(search.Connection(0));
+        result.meetDest = static_cast<uint32_t>(search.Connection(1));
+        result.fronts = fronts.data();
+        result.frontCount = 2;
+        return result;
+    }
+
     std::array<uint8_t, 10> levelMap{};
     std::atomic<uint32_t> cancel{0};
     cvnRCSearchStats stats;
@@ -136,13 +150,8 @@ TEST_F(PathPieces, OneLevelRunsReSumToTheOptimum)
     std::mt19937 random(23);
     uint32_t routes = 0;
     for (uint32_t pair = 0; pair < 200; ++pair) {
-        const auto pick = [&] {
-            const uint32_t r = random() % net.RoadCount();
-            const GridNetwork::Road& road = net.RoadAt(r);
-            return GridEndpoint{r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-        };
-        const GridEndpoint start = pick();
-        const GridEndpoint destination = pick();
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         const uint64_t optimum = reference.Query(start, destination);
         GridSearch search(net, start, destination);
         uint32_t cost = kRCExcludedCost;
@@ -154,17 +163,7 @@ TEST_F(PathPieces, OneLevelRunsReSumToTheOptimum)
         ASSERT_GE(search.Connection(0), 0);
         ASSERT_GE(search.Connection(1), 0);
         std::vector<cvnRCFrontLevel> fronts;
-        fronts.push_back(MakeLevel());
-        fronts.push_back(MakeLevel());
-        CopyNodes(search.Set(1), fronts[0]);
-        CopyNodes(search.Set(0), fronts[1]);
-        cvnRCSearchResult result;
-        result.levels = 1;
-        result.levelMap = levelMap.data();
-        result.meetStart = static_cast<uint32_t>(search.Connection(0));
-        result.meetDest = static_cast<uint32_t>(search.Connection(1));
-        result.fronts = fronts.data();
-        result.frontCount = 2;
+        cvnRCSearchResult result = OneLevel(search, fronts);
         cvnRCPathPieces pieces(Services(net, map));
         const uint32_t count = pieces.CollectPieces(result);
         ASSERT_NE(count, kRCPieceFailed) << pair;
@@ -249,30 +248,15 @@ TEST_F(PathPieces, ChainsSpreadOverThreeLevelsFeedTheSameRoute)
     std::mt19937 random(31);
     uint32_t spread = 0;
     for (uint32_t pair = 0; pair < 80; ++pair) {
-        const auto pick = [&] {
-            const uint32_t r = random() % net.RoadCount();
-            const GridNetwork::Road& road = net.RoadAt(r);
-            return GridEndpoint{r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
-        };
-        const GridEndpoint start = pick();
-        const GridEndpoint destination = pick();
+        const GridEndpoint start = RandomEndpoint(net, random);
+        const GridEndpoint destination = RandomEndpoint(net, random);
         GridSearch search(net, start, destination);
         uint32_t cost = kRCExcludedCost;
         if (search.Run(cost) != cvnRCLevelRun::kConnected) {
             continue;
         }
         std::vector<cvnRCFrontLevel> flat;
-        flat.push_back(MakeLevel());
-        flat.push_back(MakeLevel());
-        CopyNodes(search.Set(1), flat[0]);
-        CopyNodes(search.Set(0), flat[1]);
-        cvnRCSearchResult one;
-        one.levels = 1;
-        one.levelMap = levelMap.data();
-        one.meetStart = static_cast<uint32_t>(search.Connection(0));
-        one.meetDest = static_cast<uint32_t>(search.Connection(1));
-        one.fronts = flat.data();
-        one.frontCount = 2;
+        const cvnRCSearchResult one = OneLevel(search, flat);
         cvnRCPathPieces onePieces(Services(net, map));
         const uint32_t count = onePieces.CollectPieces(one);
         ASSERT_NE(count, kRCPieceFailed);

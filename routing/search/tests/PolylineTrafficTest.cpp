@@ -1,5 +1,6 @@
 // The reference polyline's step charge and the hourly traffic scaling of a segment's cost.
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "cvnRCReferencePolyline.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCTrafficLookup.h"
@@ -27,12 +28,7 @@ protected:
     void SetUp() override
     {
         // One map unit is 1e-5 degrees.
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
     }
     void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }

@@ -1,6 +1,7 @@
 // The search over the levels of a grid network whose arterial sub-grids form the upper levels:
 // each upper level lists the same roads as the base level, so costs add up across levels and
 // Dijkstra over the edge-expanded base network is the reference.
+#include "GridConfig.h"
 #include "GridNetwork.h"
 #include "ISegmentList.h"
 #include "cvnRCContext.h"
@@ -261,12 +262,7 @@ class Search : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         // Exits towards level s: roads whose level bits are below s + 1.
         m_config.records.resize(1);
         for (uint32_t s = 0; s < 4; ++s) {

@@ -2,6 +2,7 @@
 // rules within the time radius, marked areas, restriction masks, exclusions) and which
 // penalties a move collects, with sums that saturate instead of wrapping.
 #include "CRoutingConfig.h"
+#include "GridConfig.h"
 #include "TraceRecorder.h"
 #include "cvnRCContext.h"
 #include "cvnRCSegmentCost.h"
@@ -117,12 +118,7 @@ class Evaluator : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_config.metricLength = 1;
-        m_config.coordScale = {{1e-5, 1e-5}, {0.0, 0.0}};
-        m_config.cosLat.ready = 1;
-        m_config.cosLat.rows = {3};
-        m_config.cosLat.originRow = 0;
-        m_config.cosLat.unitsPerRow = 1;
+        SetGridMeasure(m_config);
         m_config.settings.routingSetCount = 3;
         m_config.records.resize(3);
         for (CMapRoutingRecord& r : m_config.records) {
