@@ -357,6 +357,7 @@ bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet&
                                         cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table,
                                         IRCMeetingSink* meetings, cvnRCSearchStats* stats, cvnRCTraceSink* trace)
 {
+    uint16_t candidate = 0;
     for (uint32_t slot = 1; slot <= open.Size(); ++slot) {
         const cvnRCOpenEntry& entry = open.At(slot);
         const cvnRCNode* v = lowerSet.Node(entry.node);
@@ -366,6 +367,7 @@ bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet&
         if (m_l.levels->LevelIndex(v->segment) >= lowerLevel) {
             continue;
         }
+        cvnRCTrace::LiftCandidate(trace, candidate++, *v);
         const bool traffic = cvnRC_ChainTouchesTraffic(lowerSet, entry.node);
         const int32_t polyline = static_cast<int32_t>(entry.reference);
         bool member = false;

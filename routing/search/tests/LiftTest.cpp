@@ -562,7 +562,18 @@ TEST_F(LiftFixture, LiftCandidatesMovesTheFrontierUp)
     cvnRCFrontLevel upperSet = MakeLevel();
     cvnRCMeetingTable table;
     cvnRCChainFollower f(levels);
-    ASSERT_TRUE(f.LiftCandidates(open, *lower.workSet, 1, upperSet, table, nullptr, &stats, nullptr));
+    TraceRecorder trace;
+    ASSERT_TRUE(f.LiftCandidates(open, *lower.workSet, 1, upperSet, table, nullptr, &stats, &trace));
+    // Each candidate's block, numbered in heap order; the minor road's node is no candidate.
+    const size_t first = trace.text.find("Process 0th candidat\n");
+    const size_t second = trace.text.find("Process 1th candidat\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(trace.text.find("Process 2th candidat"), std::string::npos);
+    EXPECT_NE(trace.text.find("Distance = 10\n", first), std::string::npos);
+    EXPECT_NE(trace.text.find("Distance = 40\n", second), std::string::npos);
+    EXPECT_EQ(trace.text.find("Distance = 5\n"), std::string::npos);
     // The node already final upstairs moves as it is; the minor road's stays; the third climbs.
     ASSERT_EQ(upperSet.workSet->Size(), 2u);
     EXPECT_EQ(upperSet.workSet->Node(0)->distance, 10u);
