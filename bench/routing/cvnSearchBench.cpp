@@ -174,13 +174,14 @@ void BM_Search(benchmark::State& state)
     const cvnRCProfile profile = ShippedLikeProfile();
     GridHierarchy search(*f.net, *f.grid, kLevels, profile);
     std::vector<double> times, referenceTimes, ratios, memory;
-    uint64_t expansions = 0, insertions = 0, settled = 0, found = 0, reachable = 0, bad = 0;
+    uint64_t expansions = 0, insertions = 0, settled = 0, found = 0, reachable = 0;
+    uint64_t broken = 0, mismatched = 0, cheaper = 0;
     for (auto _ : state) {
         times.clear();
         referenceTimes.clear();
         ratios.clear();
         memory.clear();
-        expansions = insertions = settled = found = reachable = bad = 0;
+        expansions = insertions = settled = found = reachable = broken = mismatched = cheaper = 0;
         for (const auto& [start, destination] : f.pairs[band]) {
             const uint64_t optimum = f.reference->Query(start, destination);
             const auto begin = std::chrono::steady_clock::now();
@@ -198,7 +199,9 @@ void BM_Search(benchmark::State& state)
             if (out.ok && out.result.type == cvnRCBestConnection::kConnected) {
                 ++found;
                 ratios.push_back(static_cast<double>(out.result.cost) / static_cast<double>(optimum));
-                bad += out.fed && out.fedCost == out.result.cost && out.result.cost >= optimum ? 0 : 1;
+                broken += out.fed ? 0 : 1;
+                mismatched += out.fed && out.fedCost != out.result.cost ? 1 : 0;
+                cheaper += out.result.cost < optimum ? 1 : 0;
             }
         }
     }
@@ -216,7 +219,10 @@ void BM_Search(benchmark::State& state)
     state.counters["r_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["found"] = static_cast<double>(found);
     state.counters["reachable"] = static_cast<double>(reachable);
-    state.counters["unsound"] = static_cast<double>(bad);   // fed chain broken or cheaper than optimal
+    // Faults: a fed chain with a gap, one whose roads do not add up to the cost, a cost below the optimum.
+    state.counters["chain_broken"] = static_cast<double>(broken);
+    state.counters["cost_mismatch"] = static_cast<double>(mismatched);
+    state.counters["below_optimum"] = static_cast<double>(cheaper);
     state.counters["expansions"] = static_cast<double>(expansions);
     state.counters["insertions"] = static_cast<double>(insertions);
     state.counters["bgl_settled"] = static_cast<double>(settled);
