@@ -144,9 +144,9 @@ uint32_t MapPathReads::LevelIndex(const CRoadSegment& segment)
     return kNoLevel;
 }
 
-bool MapSuperArcs::MappedNodes(const CRoadSegment& at, uint32_t, uint8_t, std::vector<cvnRCMappedNode>& out)
+bool MapSuperArcs::MappedNodes(const CRoadSegment& at, uint32_t, uint8_t, std::vector<cvnRCSuperArc>& out)
 {
-    std::vector<cvnRCMappedNode> arcs;
+    std::vector<cvnRCSuperArc> arcs;
     const bool backward = m_direction == cvnRCDirection::kBackward;
     const auto take = [&](const CChainRecordDecoder& c, std::vector<CRoadSegment>& chain, bool atFirst) {
         // As the segment geometry expands a chain: a one-way code forbids one end for each
@@ -156,8 +156,8 @@ bool MapSuperArcs::MappedNodes(const CRoadSegment& at, uint32_t, uint8_t, std::v
         if (code == 3 || code == forbidding || c.cost == 0xFFFFFFFFu) {
             return;
         }
-        cvnRCMappedNode node;
-        node.chain = std::move(chain);
+        cvnRCSuperArc node;
+        node.segments = std::move(chain);
         node.length = c.length;
         node.cost = c.cost;
         arcs.push_back(std::move(node));

@@ -70,7 +70,7 @@ public:
     // False for an unfilled segment or a record that cannot be read; true with none without a
     // super-arc layer.
     bool MappedNodes(const CRoadSegment& at, uint32_t restrictionMask, uint8_t exitKey,
-                     std::vector<cvnRCMappedNode>& out) override;
+                     std::vector<cvnRCSuperArc>& out) override;
 
 private:
     CNodeDecoder& m_chains;

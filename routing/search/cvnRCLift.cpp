@@ -247,19 +247,19 @@ bool cvnRCChainFollower::LiftThroughConnections(const cvnRCNode& v, const CRoadS
     return true;
 }
 
-bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, const std::vector<cvnRCMappedNode>& list,
+bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, const std::vector<cvnRCSuperArc>& list,
                                          bool liftedTraffic, const CRoadSegment* identity, int32_t polylineValue,
                                          cvnRCFrontLevel& upperSet, cvnRCSearchStats* stats, cvnRCTraceSink* trace)
 {
     cvnRCTrace::MappedCount(trace, static_cast<uint16_t>(list.size()));
     for (size_t i = 0; i < list.size(); ++i) {
-        const cvnRCMappedNode& arc = list[i];
+        const cvnRCSuperArc& arc = list[i];
         cvnRCTrace::MappedNode(trace, static_cast<uint16_t>(i));
-        if (arc.chain.empty()) {
+        if (arc.segments.empty()) {
             continue;
         }
         if (m_l.segmentCheck != nullptr && arc.topFlag) {
-            for (const CRoadSegment& s : arc.chain) {
+            for (const CRoadSegment& s : arc.segments) {
                 if (m_l.segmentCheck->Check(s, s.attributes) == 0) {
                     return false;
                 }
@@ -270,8 +270,8 @@ bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, co
         c.costWord = arc.cost;
         c.trafficReference = arc.trafficReference;
         c.trafficKey = arc.trafficKey;
-        c.toSegment = arc.chain.front();
-        c.nodeSegment = arc.chain.back();
+        c.toSegment = arc.segments.front();
+        c.nodeSegment = arc.segments.back();
         c.restrictionMask = arc.restrictionMask;
         c.exitKey = arc.exitKey;
         cvnRCStepCost step;
@@ -286,7 +286,7 @@ bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, co
         uint32_t excluded = 0;
         if (m_l.cost != nullptr) {
             const CRoadSegment* from = &v.segment;
-            for (const CRoadSegment& s : arc.chain) {
+            for (const CRoadSegment& s : arc.segments) {
                 uint32_t border = 0;
                 if (m_l.cost->IsMoveForbidden(*from, s, Direction(), border) != 0) {
                     forbidden = true;
@@ -297,7 +297,7 @@ bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, co
             if (forbidden) {
                 continue;
             }
-            m_l.cost->GetPiecesCost(arc.chain.data(), static_cast<uint32_t>(arc.chain.size()), Direction(),
+            m_l.cost->GetPiecesCost(arc.segments.data(), static_cast<uint32_t>(arc.segments.size()), Direction(),
                                     arc.length, chainCost, excluded);
         }
         if (excluded != 0 || chainCost == kRCExcludedCost) {
@@ -305,7 +305,7 @@ bool cvnRCChainFollower::LiftMappedNodes(const cvnRCNode& v, uint32_t origin, co
             continue;
         }
         cvnRCNode n;
-        n.segment = arc.chain.back();
+        n.segment = arc.segments.back();
         n.restrictions = arc.restrictionMask;
         n.exitKey = arc.exitKey;
         n.length = arc.length & cvnRCSuccessor::kLengthMask;
@@ -357,6 +357,7 @@ bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet&
                                         cvnRCFrontLevel& upperSet, cvnRCMeetingTable& table,
                                         IRCMeetingSink* meetings, cvnRCSearchStats* stats, cvnRCTraceSink* trace)
 {
+    uint16_t candidate = 0;
     for (uint32_t slot = 1; slot <= open.Size(); ++slot) {
         const cvnRCOpenEntry& entry = open.At(slot);
         const cvnRCNode* v = lowerSet.Node(entry.node);
@@ -366,6 +367,7 @@ bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet&
         if (m_l.levels->LevelIndex(v->segment) >= lowerLevel) {
             continue;
         }
+        cvnRCTrace::LiftCandidate(trace, candidate++, *v);
         const bool traffic = cvnRC_ChainTouchesTraffic(lowerSet, entry.node);
         const int32_t polyline = static_cast<int32_t>(entry.reference);
         bool member = false;
@@ -380,7 +382,7 @@ bool cvnRCChainFollower::LiftCandidates(const OpenSet& open, const cvnRCWorkSet&
         if (m_l.mapped == nullptr) {
             continue;
         }
-        std::vector<cvnRCMappedNode> arcs;
+        std::vector<cvnRCSuperArc> arcs;
         if (!m_l.mapped->MappedNodes(v->segment, v->restrictions, v->exitKey, arcs)) {
             return false;
         }

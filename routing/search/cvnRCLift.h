@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cvnRCSuccessor.h"
+#include "cvnRCSuperArc.h"
 #include "cvnRCWorkSet.h"
 
 #include <cstdint>
@@ -85,25 +86,13 @@ public:
                             bool allowWalk) = 0;
 };
 
-// A super arc from a connect point: a chain of segments the upper level takes as one move.
-struct cvnRCMappedNode {
-    std::vector<CRoadSegment> chain;   // first to last
-    uint32_t length = 0;
-    uint32_t cost = 0;
-    uint32_t trafficReference = 0;
-    uint16_t trafficKey = 0;
-    uint32_t restrictionMask = 0;      // at the chain's far end
-    uint8_t exitKey = cvnRCSuccessor::kNoKey;
-    bool topFlag = false;              // a traffic stretch
-};
-
 // The road network's super arcs that start at a connect point at the segment's far end.
 class IRCMappedNodeSource {
 public:
     virtual ~IRCMappedNodeSource() = default;
     // Appends; false when the query fails.
     virtual bool MappedNodes(const CRoadSegment& at, uint32_t restrictionMask, uint8_t exitKey,
-                             std::vector<cvnRCMappedNode>& out) = 0;
+                             std::vector<cvnRCSuperArc>& out) = 0;
 };
 
 enum class cvnRCChainResult : uint32_t { kFailed = 0, kSkipped = 1, kReached = 2 };
@@ -151,7 +140,7 @@ public:
     // Carries frontier node v along each of its super arcs into the upper work set. An arc whose
     // moves the caller forbids, or whose chain is excluded, is passed over; false when the
     // request's check refuses a segment of a traffic arc, a cost overflows or an insertion fails.
-    bool LiftMappedNodes(const cvnRCNode& v, uint32_t origin, const std::vector<cvnRCMappedNode>& list,
+    bool LiftMappedNodes(const cvnRCNode& v, uint32_t origin, const std::vector<cvnRCSuperArc>& list,
                          bool liftedTraffic, const CRoadSegment* identity, int32_t polylineValue,
                          cvnRCFrontLevel& upperSet, cvnRCSearchStats* stats, cvnRCTraceSink* trace);
 

@@ -6,6 +6,7 @@
 
 #include "CRoadSegment.h"
 #include "cvnRCSuccessor.h"
+#include "cvnRCSuperArc.h"
 #include "cvnRCWorkSet.h"
 
 #include <atomic>
@@ -25,12 +26,6 @@ struct cvnRCPathPiece {
         length = 0.0;
         time = 0.0;
     }
-};
-
-// A super arc of the road network: a chain of segments from a connect point.
-struct cvnRCSuperArc {
-    std::vector<CRoadSegment> segments;
-    uint32_t length = 0;
 };
 
 // What the unpacking reads of the map set besides the connected-segment query. Lists are

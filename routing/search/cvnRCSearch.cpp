@@ -1,7 +1,11 @@
 #include "cvnRCSearch.h"
 
+#include "RouteEndpoint.h"
+#include "cvnRCContext.h"
 #include "cvnRCOpenSet.h"
 #include "cvnRCProfile.h"
+#include "cvnRCSearchMemory.h"
+#include "cvnRCSearchStats.h"
 #include "cvnRCStartCandidates.h"
 #include "cvnRCTraceSink.h"
 
@@ -14,6 +18,7 @@ constexpr uint32_t kDest = static_cast<uint32_t>(cvnRCSide::kDestination);
 constexpr uint32_t kKindBoth = 0;
 constexpr uint32_t kKindForward = 3;
 constexpr uint32_t kKindBackward = 4;
+constexpr uint32_t kMarkedSegment = 1u << 21;
 
 }   // namespace
 
@@ -375,6 +380,133 @@ bool cvnRCSearch::FindCandidate(cvnRCSide side, uint32_t& candidate) const
     return false;
 }
 
+uint32_t cvnRCSearch::LowestAdmissibleLevel() const
+{
+    const cvnRCPreparationContext& c = m_s.context;
+    if (m_s.init.layers == nullptr || c.nonRoutable[kStart] || c.nonRoutable[kDest]) {
+        return 0;
+    }
+    int32_t group = -1;
+    uint32_t top = 0;
+    for (const cvnRCStartCandidates* list : c.candidates) {
+        if (list == nullptr || list->Count() == 0) {
+            return 0;
+        }
+        for (uint32_t i = 0; i < list->Count(); ++i) {
+            int32_t g = -1;
+            uint8_t t = 0;
+            if (!m_s.init.layers->LayerGroup(list->At(i).node.segment, g, t) || g == -1 ||
+                (group != -1 && g != group)) {
+                return 0;
+            }
+            group = g;
+            top = std::max<uint32_t>(top, t);
+        }
+    }
+    return top;
+}
+
+bool cvnRCSearch::Init(const RouteEndpoint& start, const RouteEndpoint& destination, bool timeFlag)
+{
+    (void)timeFlag;   // time rules come to the candidates through the evaluator
+    cvnRCPreparationContext& c = m_s.context;
+    cvnRCRouterState* router = m_s.init.router;
+    m_initialised = false;
+    m_best = cvnRCBestConnection();
+    m_runWeights.clear();
+    if (m_s.profile == nullptr || c.cost == nullptr || c.evaluator == nullptr) {
+        return false;
+    }
+    const bool pedestrian = c.profileIndex == cvnRCTransitionEvaluator::kPedestrianProfile;
+    const uint32_t mode = router != nullptr ? router->options.searchMode : 1;
+    c.order = cvnRCNodeOrder();
+    c.order.mode = mode == 0 ? 1 : mode == 1 ? 2 : 3;
+    if (c.order.mode == 3) {
+        c.order.classThreshold = static_cast<uint16_t>(m_s.profile->mixedModeLevels);
+    }
+    c.order.useAttributeBit = pedestrian ? 1 : 0;
+    const GeoMapPoint from{start.GetMapX(), start.GetMapY()};
+    const GeoMapPoint to{destination.GetMapX(), destination.GetMapY()};
+    c.evaluator->SetOrigin(from);
+    if (m_candidates[kStart].Build(*c.cost, *c.evaluator, start, 0, m_s.init.traffic, m_s.init.nodeValues) == 0 ||
+        m_candidates[kDest].Build(*c.cost, *c.evaluator, destination, 1, m_s.init.traffic, m_s.init.nodeValues) ==
+            0) {
+        return false;
+    }
+    c.candidates[kStart] = &m_candidates[kStart];
+    c.candidates[kDest] = &m_candidates[kDest];
+    c.endpoints[kStart] = from;
+    c.endpoints[kDest] = to;
+    m_prep = cvnRCLevelPreparation(c);
+    m_initialised = true;
+    if (m_candidates[kStart].Count() == 0 || m_candidates[kDest].Count() == 0) {
+        m_best.state = kStateNoCandidates;
+        return true;
+    }
+    if (router != nullptr) {
+        router->cancel.store(0);
+    }
+    if (c.stats != nullptr) {
+        c.stats->Clear();
+    }
+    c.nonRoutable[kStart] = m_candidates[kStart].Secondary();
+    c.nonRoutable[kDest] = m_candidates[kDest].Secondary();
+    m_level[kStart] = c.nonRoutable[kStart] ? 0 : c.levels - 1;
+    m_level[kDest] = c.nonRoutable[kDest] ? 0 : c.levels - 1;
+    m_best.state = kStateSearching;
+    bool marked = false;
+    for (uint32_t i = 0; i < m_candidates[kStart].Count(); ++i) {
+        marked = marked || (m_candidates[kStart].At(i).node.segment.attributes & kMarkedSegment) != 0;
+    }
+    if (pedestrian) {
+        c.evaluator->SetThroughTrafficRule(!marked, marked);
+    } else {
+        c.evaluator->SetThroughTrafficRule(true, false);
+    }
+    if (m_s.init.straightLine != nullptr) {
+        m_s.distance = m_s.init.straightLine->Distance(from, to);
+    }
+    // The last class's limit is the largest double, so a profile with classes always gives one.
+    const std::vector<cvnRCDistanceClass>& classes = m_s.profile->classes;
+    const auto chosen = std::find_if(classes.begin(), classes.end(),
+                                     [&](const cvnRCDistanceClass& k) { return m_s.distance <= k.upperLimit; });
+    if (chosen != classes.end()) {
+        c.distanceClass = &*chosen;
+        if (router != nullptr) {
+            router->distanceClass = c.distanceClass;
+        }
+    }
+    if (m_s.init.layers != nullptr) {
+        m_s.lowestLevel = LowestAdmissibleLevel();
+    }
+    m_levelMap = cvnRC_BuildLevelMap(c.levels, m_s.lowestLevel, m_s.distance, m_s.profile->levelUse);
+    m_smallPath = m_s.profile->smallPathLengthGiven != 0 && m_s.distance < m_s.profile->smallPathLength;
+    for (const uint32_t s : {kStart, kDest}) {
+        if (c.open[s] == nullptr) {
+            m_ownOpen[s] = std::make_unique<OpenSet>(c.stats);
+            c.open[s] = m_ownOpen[s].get();
+        }
+    }
+    if (c.regions != nullptr) {
+        const auto admitted = static_cast<uint32_t>(
+            std::count_if(m_levelMap.begin(), m_levelMap.end(), [](uint8_t l) { return l != kRCNoLevel; }));
+        c.regions->ResetForSearch(1 + admitted, m_candidates[kDest].Count(), 0, 0);
+    }
+    m_prep = cvnRCLevelPreparation(c);
+    return true;
+}
+
+bool cvnRCSearch::Run(const RouteEndpoint& start, const RouteEndpoint& destination, bool timeFlag,
+                      cvnRCSearchOutcome& result)
+{
+    result = cvnRCSearchOutcome();
+    if (!Init(start, destination, timeFlag)) {
+        result.type = kStateFailed;
+        return false;
+    }
+    return Search(result);
+}
+
 bool cvnRCSearch::Run(cvnRCSearchOutcome& result)
 {
     result = cvnRCSearchOutcome();
@@ -392,6 +524,16 @@ bool cvnRCSearch::Run(cvnRCSearchOutcome& result)
     m_level[kDest] = c.nonRoutable[kDest] ? 0 : c.levels - 1;
     m_levelMap = cvnRC_BuildLevelMap(c.levels, m_s.lowestLevel, m_s.distance, m_s.profile->levelUse);
     m_smallPath = m_s.profile->smallPathLengthGiven != 0 && m_s.distance < m_s.profile->smallPathLength;
+    return Search(result);
+}
+
+bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
+{
+    cvnRCPreparationContext& c = m_s.context;
+    if (m_best.state == kStateNoCandidates) {
+        result.type = kStateNoCandidates;
+        return true;
+    }
     bool ok = true;
     // Each phase either ends the search or moves a front up; the levels bound the loop.
     for (uint32_t phases = 0; ok && m_best.state == cvnRCBestConnection::kSearching; ++phases) {

@@ -6,14 +6,18 @@
 
 #include "cvnRCLevelPreparation.h"
 #include "cvnRCPathPieces.h"
+#include "cvnRCStartCandidates.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+class OpenSet;
+class RouteEndpoint;
 struct cvnRCIteration;
 struct cvnRCProfile;
+struct cvnRCRouterState;
 struct cvnRCSearchSetUse;
 
 constexpr uint32_t kRCMaxSearchLevels = 10;
@@ -59,6 +63,30 @@ private:
     cvnRCPathPiece m_best;
 };
 
+// The layer group of a candidate's layer: its group word (-1 for none) and top-level byte; false
+// when the layer is unknown.
+class IRCLayerGroups {
+public:
+    virtual ~IRCLayerGroups() = default;
+    virtual bool LayerGroup(const CRoadSegment& segment, int32_t& group, uint8_t& topLevel) = 0;
+};
+
+// The scaled straight-line distance between two map points, in the profile's distance unit.
+class IRCStraightLine {
+public:
+    virtual ~IRCStraightLine() = default;
+    virtual double Distance(GeoMapPoint a, GeoMapPoint b) = 0;
+};
+
+// What Init needs beyond the level preparation's context to set a search up from two endpoints.
+struct cvnRCSearchInitServices {
+    cvnRCRouterState* router = nullptr;      // mode word, cancel flag, the chosen distance class
+    IRCNodeValueSource* nodeValues = nullptr;
+    IRCLayerGroups* layers = nullptr;        // none: the lowest level is 0
+    IRCStraightLine* straightLine = nullptr; // none: the distance stays as set up
+    bool traffic = false;                    // the candidates take the traffic node values
+};
+
 struct cvnRCSearchOutcome {
     uint32_t type = 0;     // the final state: 4 a route; 1, 2, 5 (cancelled), 7 (no candidates); 0 failed
     uint32_t cost = 0;
@@ -79,14 +107,32 @@ struct cvnRCSearchSetup {
     const std::atomic<uint32_t>* cancel = nullptr;
     bool superArcLayers = false;       // the routing configuration defines super-arc layers
     IRCPieceCollector* pieces = nullptr;
+    cvnRCSearchInitServices init;
 };
 
 class cvnRCSearch {
 public:
     static constexpr uint32_t kStateFailed = 0;
+    static constexpr uint32_t kStateSearching = 6;
     static constexpr uint32_t kStateNoCandidates = 7;
 
     explicit cvnRCSearch(const cvnRCSearchSetup& setup);
+
+    // Sets the search up from the two endpoints: node order, candidates, distance and its class,
+    // the level map, the open sets and the memory regions. False when a step failed; an endpoint
+    // without candidates is no failure (State() gives 7).
+    bool Init(const RouteEndpoint& start, const RouteEndpoint& destination, bool timeFlag);
+    // Init, then the search; an Init that fails gives type 0.
+    bool Run(const RouteEndpoint& start, const RouteEndpoint& destination, bool timeFlag,
+             cvnRCSearchOutcome& result);
+    uint32_t State() const { return m_best.state; }
+    double Distance() const { return m_s.distance; }
+    uint32_t LowestLevel() const { return m_s.lowestLevel; }
+    const cvnRCNodeOrder& Order() const { return m_s.context.order; }
+    const cvnRCStartCandidates& Candidates(cvnRCSide side) const
+    {
+        return m_candidates[static_cast<uint32_t>(side)];
+    }
 
     // The whole search; false when a step failed (type 0) or the result could not be handed over.
     bool Run(cvnRCSearchOutcome& result);
@@ -113,6 +159,8 @@ private:
     bool UnidirectionalPhase();
     void TakeConnection(uint32_t level, uint32_t bound, const cvnRCLevelRun& run);
     bool FindCandidate(cvnRCSide side, uint32_t& candidate) const;
+    uint32_t LowestAdmissibleLevel() const;
+    bool Search(cvnRCSearchOutcome& result);
 
     cvnRCSearchSetup m_s;
     cvnRCLevelMap m_levelMap{};
@@ -126,4 +174,7 @@ private:
     bool m_smallPath = false;
     std::vector<cvnRCWeight> m_runWeights;
     cvnRCSearchResult m_view;
+    cvnRCStartCandidates m_candidates[2];   // by side, built by Init
+    std::unique_ptr<OpenSet> m_ownOpen[2];
+    bool m_initialised = false;
 };

@@ -317,14 +317,14 @@ TEST_F(MapPathReadsTest, TheLiftTakesTheSuperArcsItsDirectionMayLeave)
         MapSuperArcs source(*nodes_, fixture_, k.direction);
         for (uint32_t code = 0; code <= 4; ++code) {
             const int32_t y = 1000 + 100 * static_cast<int32_t>(code);
-            std::vector<cvnRCMappedNode> out;
+            std::vector<cvnRCSuperArc> out;
             ASSERT_TRUE(source.MappedNodes(EndingAt({k.atFirst ? 0 : 200, y}), 0, 0, out));
             ASSERT_EQ(out.size(), k.listed[code] ? 1u : 0u) << code << " " << k.atFirst;
             if (out.empty()) {
                 continue;
             }
-            const cvnRCMappedNode& n = out.front();
-            std::vector<CRoadSegment> chain = n.chain;
+            const cvnRCSuperArc& n = out.front();
+            std::vector<CRoadSegment> chain = n.segments;
             EXPECT_EQ(EndsOf(chain), k.atFirst ? (Ends{{0, 100}, {100, 200}}) : (Ends{{200, 100}, {100, 0}}));
             EXPECT_EQ(n.length, 700 + code);
             EXPECT_EQ(n.cost, 50 + code);
@@ -336,7 +336,7 @@ TEST_F(MapPathReadsTest, TheLiftTakesTheSuperArcsItsDirectionMayLeave)
     }
     // An unfilled segment, a damaged record at the point, and a map without a super-arc layer.
     MapSuperArcs source(*nodes_, fixture_, cvnRCDirection::kForward);
-    std::vector<cvnRCMappedNode> out;
+    std::vector<cvnRCSuperArc> out;
     EXPECT_FALSE(source.MappedNodes(CRoadSegment{}, 0, 0, out));
     CFixtureRoadNetwork::Chain broken;
     broken.layer = kChains;

@@ -553,7 +553,18 @@ TEST_F(LiftFixture, LiftCandidatesMovesTheFrontierUp)
     cvnRCFrontLevel upperSet = MakeLevel();
     cvnRCMeetingTable table;
     cvnRCChainFollower f(levels);
-    ASSERT_TRUE(f.LiftCandidates(open, *lower.workSet, 1, upperSet, table, nullptr, &stats, nullptr));
+    TraceRecorder trace;
+    ASSERT_TRUE(f.LiftCandidates(open, *lower.workSet, 1, upperSet, table, nullptr, &stats, &trace));
+    // Each candidate's block, numbered in heap order; the minor road's node is no candidate.
+    const size_t first = trace.text.find("Process 0th candidat\n");
+    const size_t second = trace.text.find("Process 1th candidat\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(trace.text.find("Process 2th candidat"), std::string::npos);
+    EXPECT_NE(trace.text.find("Distance = 10\n", first), std::string::npos);
+    EXPECT_NE(trace.text.find("Distance = 40\n", second), std::string::npos);
+    EXPECT_EQ(trace.text.find("Distance = 5\n"), std::string::npos);
     // The node already final upstairs moves as it is; the minor road's stays; the third climbs.
     ASSERT_EQ(upperSet.workSet->Size(), 2u);
     EXPECT_EQ(upperSet.workSet->Node(0)->distance, 10u);
@@ -590,7 +601,7 @@ TEST_F(LiftFixture, TrafficChainRuleFollowsParentsAndSurvivesALoop)
 
 // Super arcs by the junction they start at.
 struct ArcSource final : IRCMappedNodeSource {
-    bool MappedNodes(const CRoadSegment& at, uint32_t, uint8_t, std::vector<cvnRCMappedNode>& out) override
+    bool MappedNodes(const CRoadSegment& at, uint32_t, uint8_t, std::vector<cvnRCSuperArc>& out) override
     {
         ++queries;
         const auto it = arcs.find(net->JunctionAt(at));
@@ -600,7 +611,7 @@ struct ArcSource final : IRCMappedNodeSource {
         return !fail;
     }
     LiftNetwork* net = nullptr;
-    std::map<uint32_t, std::vector<cvnRCMappedNode>> arcs;
+    std::map<uint32_t, std::vector<cvnRCSuperArc>> arcs;
     bool fail = false;
     uint32_t queries = 0;
 };
@@ -609,12 +620,12 @@ struct RefuseAll final : IRCSegmentVisitor {
     int Check(const CRoadSegment&, uint32_t) override { return 0; }
 };
 
-cvnRCMappedNode Arc(const LiftNetwork& net, std::initializer_list<std::pair<uint32_t, uint32_t>> roads,
+cvnRCSuperArc Arc(const LiftNetwork& net, std::initializer_list<std::pair<uint32_t, uint32_t>> roads,
                     uint32_t length, uint32_t cost, bool traffic = false)
 {
-    cvnRCMappedNode a;
+    cvnRCSuperArc a;
     for (const auto& [road, from] : roads) {
-        a.chain.push_back(net.Away(road, from));
+        a.segments.push_back(net.Away(road, from));
     }
     a.length = length;
     a.cost = cost;
@@ -637,11 +648,11 @@ TEST_F(LiftFixture, SuperArcsCarryTheFrontierAlongTheirChains)
     const uint32_t ferry = net.Add({3, 6, 50});
     ArcSource source;
     source.net = &net;
-    cvnRCMappedNode plain = Arc(net, {{r1, 1}, {r2, 2}}, 500, 450);
-    cvnRCMappedNode excluded = Arc(net, {{r1, 1}, {r2, 2}, {ferry, 3}}, 550, 550);
-    excluded.chain.back().attributes |= CRoadSegment::kFerry;
-    cvnRCMappedNode forbidden = Arc(net, {{r1, 1}, {r3, 2}}, 500, 500);
-    cvnRCMappedNode traffic = Arc(net, {{r1, 1}, {r2, 2}, {r4, 3}}, 600, 600, true);
+    cvnRCSuperArc plain = Arc(net, {{r1, 1}, {r2, 2}}, 500, 450);
+    cvnRCSuperArc excluded = Arc(net, {{r1, 1}, {r2, 2}, {ferry, 3}}, 550, 550);
+    excluded.segments.back().attributes |= CRoadSegment::kFerry;
+    cvnRCSuperArc forbidden = Arc(net, {{r1, 1}, {r3, 2}}, 500, 500);
+    cvnRCSuperArc traffic = Arc(net, {{r1, 1}, {r2, 2}, {r4, 3}}, 600, 600, true);
     source.arcs[1] = {plain, excluded, forbidden, traffic};
     profile.attributeFactors[6].values[1] = {1, 0, 1};   // a ferry's cost is excluded
     ASSERT_EQ(moves.AddUnique(net.Away(r1, 1), net.Away(r3, 2)), cvnRCMoveList::kAdded);

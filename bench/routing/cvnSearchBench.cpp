@@ -1,0 +1,237 @@
+// The route search over three levels of a grid of 10^5 junctions (arterial lines every 4th and
+// every 16th road) with a profile shaped like a shipped one: weights 4/3 and 8/3 at the base
+// level with its extraction limits, the limits after a connection. Fixed pairs in four bands of
+// straight-line distance, each against Boost Graph Library's Dijkstra over the edge-expanded
+// network stopped at the target. Reports time per query and its ratio to Dijkstra, the cost
+// ratio r = cost / optimum, the search's counters against the vertices Dijkstra settled and the
+// memory the search held at its end.
+#include "GridConfig.h"
+#include "GridHierarchy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace grid_hierarchy;
+
+constexpr uint32_t kSide = 316;   // ~10^5 junctions, about 1.1 km apart
+constexpr uint32_t kLevels = 3;
+constexpr uint32_t kPairs = 1000;
+constexpr double kKmPerUnit = 1e-5 * 111.32;   // 1e-5 degrees a map unit
+constexpr double kBands[] = {0.0, 2.0, 10.0, 50.0, 1e9};
+
+cvnRCIteration Iteration(int16_t container, int16_t extra, uint32_t solve, std::vector<cvnRCFraction> weights,
+                         std::vector<uint16_t> extras)
+{
+    cvnRCIteration it;
+    it.initialContainerSize = container;
+    it.extraQuantityAfterFirst = extra;
+    it.solveType = solve;
+    it.weights = std::move(weights);
+    it.extrasBeforeFirst = std::move(extras);
+    return it;
+}
+
+// The freeway-preferring profile's short class on three levels: exact at the top, 4/3 in the
+// middle, the base level worked by one front with 4/3 then 8/3.
+cvnRCProfile ShippedLikeProfile()
+{
+    cvnRCProfile p;
+    cvnRCDistanceClass c;
+    c.iterations = {
+        Iteration(0, 0, 1, {cvnRCFraction::Of(1, 1)}, {0}),
+        Iteration(200, 500, 1, {cvnRCFraction::Of(4, 3)}, {0}),
+        Iteration(50, 400, 0, {cvnRCFraction::Of(4, 3), cvnRCFraction::Of(8, 3)}, {200, 0}),
+    };
+    p.classes = {c};
+    p.levelUse.assign(kLevels, cvnRCSearchSetUse{});
+    p.minimumExtraAfterConnection = 350;
+    p.extraAfterConnectionPercentage = 0.1f;
+    return p;
+}
+
+struct Fixture {
+    GridConfig settings;
+    std::unique_ptr<GridNetwork> net;
+    std::unique_ptr<LeveledGrid> grid;
+    std::unique_ptr<GridDijkstra> reference;
+    std::vector<std::pair<GridEndpoint, GridEndpoint>> pairs[4];
+
+    Fixture()
+    {
+        // Exits towards level s: roads whose level bits are below s + 1.
+        settings.config.records.resize(1);
+        for (uint32_t s = 0; s < 4; ++s) {
+            settings.config.records[0].routingSets[s] = static_cast<uint16_t>(s + 1);
+        }
+        net = std::make_unique<GridNetwork>(kSide, kSide, 42);
+        grid = std::make_unique<LeveledGrid>(*net, kSide, kLevels, 4);
+        reference = std::make_unique<GridDijkstra>(*net);
+        // A quarter of the pairs in each band; CVN_BENCH_PAIRS takes fewer.
+        const char* env = std::getenv("CVN_BENCH_PAIRS");
+        const uint32_t count = env != nullptr && std::atoi(env) > 0 ? static_cast<uint32_t>(std::atoi(env)) : kPairs;
+        std::mt19937 random(23);
+        for (uint32_t band = 0; band < 4; ++band) {
+            while (pairs[band].size() < count / 4) {
+                const uint32_t r = random() % net->RoadCount();
+                const GridNetwork::Road& a = net->RoadAt(r);
+                const uint32_t ja = random() % 2 == 0 ? a.a : a.b;
+                const GeoMapPoint pa = net->Point(ja);
+                // A destination at a distance drawn inside the band, in a random direction.
+                const double low = kBands[band] / kKmPerUnit;
+                const double high = std::min(kBands[band + 1] / kKmPerUnit, 1000.0 * kSide);
+                const double d = low + (high - low) * (random() % 1000) / 1000.0;
+                const double angle = (random() % 3600) * 3.14159265 / 1800.0;
+                const int32_t x = pa.x + static_cast<int32_t>(d * std::cos(angle));
+                const int32_t y = pa.y + static_cast<int32_t>(d * std::sin(angle));
+                if (x < 0 || y < 0 || x >= static_cast<int32_t>(1000 * kSide) || y >= static_cast<int32_t>(1000 * kSide)) {
+                    continue;
+                }
+                const uint32_t jb = static_cast<uint32_t>((y + 500) / 1000) * kSide + static_cast<uint32_t>((x + 500) / 1000);
+                if (jb >= net->JunctionCount() || net->Incident(jb).empty()) {
+                    continue;
+                }
+                const GeoMapPoint pb = net->Point(jb);
+                const double km = std::hypot(pb.x - pa.x, pb.y - pa.y) * kKmPerUnit;
+                if (km < kBands[band] || km >= kBands[band + 1] || jb == ja) {
+                    continue;
+                }
+                const uint32_t rb = net->Incident(jb)[0];
+                pairs[band].push_back({{r, ja, a.cost / 2}, {rb, jb, net->RoadAt(rb).cost / 2}});
+            }
+        }
+    }
+};
+
+Fixture& Shared()
+{
+    static Fixture f;
+    return f;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// Dijkstra stopped when the last road into the destination junction is settled; counts the
+// vertices it settled.
+struct StopAtTarget : boost::default_dijkstra_visitor {
+    std::vector<uint32_t>* targets = nullptr;
+    uint64_t* settled = nullptr;
+    template <class V, class G>
+    void examine_vertex(V v, const G&)
+    {
+        ++*settled;
+        auto it = std::find(targets->begin(), targets->end(), static_cast<uint32_t>(v));
+        if (it != targets->end()) {
+            targets->erase(it);
+            if (targets->empty()) {
+                throw this;
+            }
+        }
+    }
+};
+
+double ReferenceSeconds(const GridDijkstra& reference, const GridNetwork& net, const GridEndpoint& start,
+                        const GridEndpoint& destination, uint64_t& settled)
+{
+    std::vector<uint32_t> targets;
+    for (const uint32_t r : net.Incident(destination.junction)) {
+        targets.push_back(reference.Vertex(r, net.Far(r, destination.junction)));
+    }
+    const uint32_t s = reference.Vertex(start.road, net.Far(start.road, start.junction));
+    std::vector<uint64_t> distance(boost::num_vertices(reference.G()));
+    StopAtTarget visitor;
+    visitor.targets = &targets;
+    visitor.settled = &settled;
+    const auto begin = std::chrono::steady_clock::now();
+    try {
+        boost::dijkstra_shortest_paths(reference.G(), s,
+                                       boost::distance_map(GridDistanceMap(distance))
+                                           .distance_inf(UINT64_MAX)
+                                           .distance_zero(0)
+                                           .distance_compare(std::less<>())
+                                           .visitor(visitor));
+    } catch (StopAtTarget*) {
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BM_Search(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const auto band = static_cast<uint32_t>(state.range(0));
+    const cvnRCProfile profile = ShippedLikeProfile();
+    GridHierarchy search(*f.net, *f.grid, kLevels, profile);
+    std::vector<double> times, referenceTimes, ratios, memory;
+    uint64_t expansions = 0, insertions = 0, settled = 0, found = 0, reachable = 0;
+    uint64_t broken = 0, mismatched = 0, cheaper = 0;
+    for (auto _ : state) {
+        times.clear();
+        referenceTimes.clear();
+        ratios.clear();
+        memory.clear();
+        expansions = insertions = settled = found = reachable = broken = mismatched = cheaper = 0;
+        for (const auto& [start, destination] : f.pairs[band]) {
+            const uint64_t optimum = f.reference->Query(start, destination);
+            const auto begin = std::chrono::steady_clock::now();
+            const SearchOutcome out = search.Run(start, destination);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            referenceTimes.push_back(ReferenceSeconds(*f.reference, *f.net, start, destination, settled));
+            expansions += out.counters[cvnRCSearchStats::kExpansions];
+            insertions += out.counters[cvnRCSearchStats::kInsertions];
+            memory.push_back(static_cast<double>(out.nodesHeld * sizeof(cvnRCNode) +
+                                                 out.counters[cvnRCSearchStats::kOpenPeak] * sizeof(cvnRCOpenEntry)));
+            if (optimum == kRCExcludedCost) {
+                continue;
+            }
+            ++reachable;
+            if (out.ok && out.result.type == cvnRCBestConnection::kConnected) {
+                ++found;
+                ratios.push_back(static_cast<double>(out.result.cost) / static_cast<double>(optimum));
+                broken += out.fed ? 0 : 1;
+                mismatched += out.fed && out.fedCost != out.result.cost ? 1 : 0;
+                cheaper += out.result.cost < optimum ? 1 : 0;
+            }
+        }
+    }
+    const double median = Percentile(times, 0.5), p95 = Percentile(times, 0.95);
+    const double refMedian = Percentile(referenceTimes, 0.5), refP95 = Percentile(referenceTimes, 0.95);
+    state.counters["pairs"] = static_cast<double>(f.pairs[band].size());
+    state.counters["median_us"] = median * 1e6;
+    state.counters["p95_us"] = p95 * 1e6;
+    state.counters["bgl_median_us"] = refMedian * 1e6;
+    state.counters["bgl_p95_us"] = refP95 * 1e6;
+    state.counters["median_ratio"] = refMedian > 0 ? median / refMedian : 0;
+    state.counters["p95_ratio"] = refP95 > 0 ? p95 / refP95 : 0;
+    state.counters["r_p50"] = Percentile(ratios, 0.5);
+    state.counters["r_p95"] = Percentile(ratios, 0.95);
+    state.counters["r_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["reachable"] = static_cast<double>(reachable);
+    // Faults: a fed chain with a gap, one whose roads do not add up to the cost, a cost below the optimum.
+    state.counters["chain_broken"] = static_cast<double>(broken);
+    state.counters["cost_mismatch"] = static_cast<double>(mismatched);
+    state.counters["below_optimum"] = static_cast<double>(cheaper);
+    state.counters["expansions"] = static_cast<double>(expansions);
+    state.counters["insertions"] = static_cast<double>(insertions);
+    state.counters["bgl_settled"] = static_cast<double>(settled);
+    state.counters["mem_p50_kB"] = Percentile(memory, 0.5) / 1024;
+    state.counters["mem_max_kB"] = memory.empty() ? 0 : *std::max_element(memory.begin(), memory.end()) / 1024;
+}
+// Bands 0-2, 2-10, 10-50 and over 50 km.
+BENCHMARK(BM_Search)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

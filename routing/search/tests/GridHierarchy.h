@@ -1,0 +1,266 @@
+// A grid network whose arterial sub-grids form the upper search levels, and one search over it
+// set up as a calculation sets it up: each upper level lists the same roads as the base level,
+// so costs add up across levels and Dijkstra over the edge-expanded base network is the
+// reference. Shared by the search tests and the search benchmark.
+#pragma once
+
+#include "GridNetwork.h"
+#include "ISegmentList.h"
+#include "cvnRCContext.h"
+#include "cvnRCOpenSet.h"
+#include "cvnRCPathPieces.h"
+#include "cvnRCProfile.h"
+#include "cvnRCSearch.h"
+#include "cvnRCSearchStats.h"
+#include "cvnRCStartCandidates.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace grid_hierarchy {
+constexpr uint32_t kFinal = 0x80;
+
+// Level bits of a road: 0 on every spacing^(levels-1)-th line of the grid, 1 on every
+// spacing^(levels-2)-th, and so on down to levels - 1 for the rest. Level L lists, at a
+// junction, the roads of levels up to L, each final there.
+class LeveledGrid final : public ISuccessorSource, public IRCSegmentLevels {
+public:
+    LeveledGrid(GridNetwork& net, uint32_t width, uint32_t levels, uint32_t spacing)
+        : m_net(net), m_width(width), m_levels(levels), m_spacing(spacing)
+    {
+    }
+
+    uint32_t RoadLevel(uint32_t r) const
+    {
+        const GridNetwork::Road& road = m_net.RoadAt(r);
+        const uint32_t ax = road.a % m_width, ay = road.a / m_width;
+        const uint32_t bx = road.b % m_width, by = road.b / m_width;
+        const uint32_t line = ay == by ? ay : ax;
+        (void)bx;
+        uint32_t step = 1;
+        for (uint32_t i = 1; i < m_levels; ++i) {
+            step *= m_spacing;
+        }
+        for (uint32_t level = 0; level + 1 < m_levels; ++level) {
+            if (line % step == 0) {
+                return level;
+            }
+            step /= m_spacing;
+        }
+        return m_levels - 1;
+    }
+    CRoadSegment Mark(CRoadSegment s) const
+    {
+        s.featureId.layerWord = static_cast<uint16_t>((s.featureId.layerWord & ~0x380u) |
+                                                      RoadLevel(s.featureId.recordNumber) << 7);
+        return s;
+    }
+    int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&query)[9],
+                            std::vector<cvnRCSuccessor>& out) override
+    {
+        const uint32_t level = query[cvnRCSuccessorGenerator::kLevelSlot];
+        m_list.clear();
+        if (m_net.EnumerateSuccessors(node, query, m_list) == 0) {
+            return 0;
+        }
+        for (cvnRCSuccessor s : m_list) {
+            if (RoadLevel(s.toSegment.featureId.recordNumber) > level) {
+                continue;
+            }
+            s.toSegment = Mark(s.toSegment);
+            s.nodeSegment = Mark(s.nodeSegment);
+            if (level + 1 < m_levels) {
+                s.toSegment.attributes |= kFinal;
+            }
+            out.push_back(s);
+        }
+        return 1;
+    }
+    uint32_t LevelIndex(const CRoadSegment& s) override { return RoadLevel(s.featureId.recordNumber); }
+
+private:
+    GridNetwork& m_net;
+    uint32_t m_width;
+    uint32_t m_levels;
+    uint32_t m_spacing;
+    std::vector<cvnRCSuccessor> m_list;
+};
+
+// Every layer of the grid is a routable road layer; nothing is composite or linked.
+class GridPathMap final : public IRCPathMap {
+public:
+    bool IsRoutableRoadLayer(uint32_t) override { return true; }
+    int GetBaseSegments(const CRoadSegment&, uint32_t, std::vector<CRoadSegment>&) override { return 0; }
+    int GetLinkedSegments(const CRoadSegment&, std::vector<CRoadSegment>&) override { return 1; }
+    int MapToLevel(const CRoadSegment&, uint32_t, std::vector<CRoadSegment>&) override { return 0; }
+    int GetSuperArcs(const CRoadSegment&, uint32_t, uint8_t, std::vector<cvnRCSuperArc>&) override { return 0; }
+    bool LayerHasNodeSegments(uint32_t) override { return false; }
+    uint32_t CountedLevels(const CRoadSegment&) override { return 1; }
+};
+
+class Sink final : public ISegmentList {
+public:
+    void Clear() override { segments.clear(); }
+    uint32_t GetCount() const override { return static_cast<uint32_t>(segments.size()); }
+    int Add(const CRoadSegment& s) override
+    {
+        segments.push_back(s);
+        return 1;
+    }
+    const CRoadSegment* GetAtConst(uint32_t i) const override { return &segments[i]; }
+    CRoadSegment* GetAt(uint32_t i) override { return &segments[i]; }
+    CRoadSegment* GetData() override { return segments.data(); }
+
+    std::vector<CRoadSegment> segments;
+};
+
+struct SearchOutcome {
+    bool ok = false;
+    bool fed = false;             // the route was fed in order, each segment where the last one ended
+    uint64_t fedCost = 0;         // the fed route's roads and moves, with the endpoints' parts
+    cvnRCSearchOutcome result;
+    uint32_t startLevel = 0;
+    std::vector<cvnRCWeight> weights;
+    bool basePrepared = false;
+    uint32_t counters[kRCSearchCounterCount] = {};
+    uint64_t nodesHeld = 0;       // nodes of every work set of the search at its end
+};
+
+// One search between two grid endpoints, set up as a calculation sets it up.
+class GridHierarchy {
+public:
+    GridHierarchy(GridNetwork& net, LeveledGrid& grid, uint32_t levels, const cvnRCProfile& profile)
+        : m_net(net), m_grid(grid), m_levels(levels), m_profile(profile)
+    {
+        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
+        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
+        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
+        m_view.penalties = m_penalties;
+        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
+        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
+        m_evaluator->SetThroughTrafficRule(false, false);
+    }
+
+    SearchOutcome Run(const GridEndpoint& start, const GridEndpoint& destination, bool nonRoutable[2] = nullptr,
+                      const std::atomic<uint32_t>* cancel = nullptr, bool withDestination = true)
+    {
+        cvnRCStartCandidates candidates[2];
+        candidates[1].AppendCandidate({Node(start), 0}, 0);
+        if (withDestination) {
+            candidates[0].AppendCandidate({Node(destination), 0}, 0);
+        }
+        cvnRCSearchStats stats;
+        OpenSet open[2] = {OpenSet(&stats), OpenSet(&stats)};
+        cvnRCExitCounter exits[2];
+        cvnRCSearchSetup s;
+        cvnRCPreparationContext& c = s.context;
+        c.levels = m_levels;
+        for (uint32_t i = 0; i < 2; ++i) {
+            c.open[i] = &open[i];
+            c.candidates[i] = &candidates[i];
+            c.exits[i] = &exits[i];
+            c.nonRoutable[i] = nonRoutable != nullptr && nonRoutable[i];
+        }
+        c.distanceClass = &m_profile.classes[0];
+        c.endpoints[0] = m_net.Point(destination.junction);
+        c.endpoints[1] = m_net.Point(start.junction);
+        c.order.mode = 2;
+        c.source = &m_grid;
+        c.segmentLevels = &m_grid;
+        c.cost = m_cost.get();
+        c.evaluator = m_evaluator.get();
+        c.stats = &stats;
+        c.profileIndex = kRCQuickest;
+        GridPathMap map;
+        std::atomic<uint32_t> noCancel{0};
+        cvnRCPathPieceServices services;
+        services.unpack.network = &m_grid;
+        services.unpack.map = &map;
+        services.unpack.cancel = &noCancel;
+        services.evaluator = m_evaluator.get();
+        services.segmentLevels = &m_grid;
+        services.stats = &stats;
+        services.configuredLevels = m_levels;
+        services.profileIndex = kRCQuickest;
+        cvnRCPathPieces paths(services);
+        cvnRCSearchPieces pieces(paths);
+        c.walk = &pieces;
+        s.pieces = &pieces;
+        s.profile = &m_profile;
+        s.distance = 1e9;
+        s.cancel = cancel;
+        cvnRCSearch search(s);
+        SearchOutcome out;
+        out.ok = search.Run(out.result);
+        out.startLevel = search.Level(cvnRCSide::kStart);
+        out.weights = search.RunWeights();
+        out.basePrepared = search.Front(m_levels - 1, cvnRCSide::kStart).workSet != nullptr;
+        stats.GetStats(out.counters);
+        for (uint32_t level = 0; level < m_levels; ++level) {
+            for (const cvnRCSide side : {cvnRCSide::kStart, cvnRCSide::kDestination}) {
+                const cvnRCFrontLevel& f = search.Front(level, side);
+                out.nodesHeld += f.workSet != nullptr ? f.workSet->Size() : 0;
+            }
+        }
+        if (out.ok && out.result.type == cvnRCBestConnection::kConnected && out.result.pieces != kRCPieceFailed) {
+            Sink sink;
+            cvnRCRouteTotals totals;
+            const int fed = paths.FeedRoute(search.PieceView(), sink, totals);
+            std::vector<CRoadSegment> route{m_net.Away(start.road, m_net.Far(start.road, start.junction))};
+            route.insert(route.end(), sink.segments.begin(), sink.segments.end());
+            route.push_back(m_net.Away(destination.road, destination.junction));
+            out.fed = fed == (out.result.empty ? 0 : 1) && sink.segments.size() == out.result.pieces;
+            out.fedCost = static_cast<uint64_t>(start.cost) + destination.cost;
+            for (size_t i = 1; i < route.size(); ++i) {
+                out.fed = out.fed && route[i - 1].endBx == route[i].endAx && route[i - 1].endBy == route[i].endAy;
+                out.fedCost += GridNetwork::Penalty(route[i - 1], route[i]);
+                if (i + 1 < route.size()) {
+                    out.fedCost += m_net.RoadAt(route[i].featureId.recordNumber).cost;
+                }
+            }
+        }
+        return out;
+    }
+
+private:
+    cvnRCNode Node(const GridEndpoint& e) const
+    {
+        cvnRCNode n;
+        n.segment = m_grid.Mark(m_net.Away(e.road, m_net.Far(e.road, e.junction)));
+        n.distance = e.cost;
+        n.exitKey = m_net.Key(e.road, e.junction);
+        n.flags = 0;
+        return n;
+    }
+
+    GridNetwork& m_net;
+    LeveledGrid& m_grid;
+    uint32_t m_levels;
+    const cvnRCProfile& m_profile;
+    uint32_t m_penalties[kRCPenaltyCount] = {};
+    cvnRCPenaltyView m_view;
+    cvnRCEvaluatorParams m_params;
+    std::unique_ptr<cvnRCSegmentCost> m_cost;
+    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+};
+
+// Exact settings: weight 1/1, every level worked by both fronts, no limits after a connection.
+inline cvnRCProfile ExactProfile(uint32_t levels)
+{
+    cvnRCProfile p;
+    p.classes = {cvnRCDistanceClass::Default(levels)};
+    for (cvnRCIteration& it : p.classes[0].iterations) {
+        it.solveType = 1;
+        it.weights = {cvnRCFraction::Of(1, 1)};
+        it.extrasBeforeFirst = {0};
+    }
+    p.levelUse.assign(levels, cvnRCSearchSetUse{});
+    p.changeDirectionOften = 0;
+    p.bidirectionalExtraAfterConnection = 65535;
+    p.oneDirectionExtraAfterConnection = 65535;
+    p.minimumExtraAfterConnection = 0xFFFF;
+    return p;
+}
+
+}   // namespace grid_hierarchy
