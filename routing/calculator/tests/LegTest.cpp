@@ -1,0 +1,202 @@
+// The real leg over the search tests' grid: the search's route between two endpoints becomes a
+// path that costs Dijkstra's optimum between the same candidates, runs on without a gap from
+// the start candidate's segment to the destination's turned around, and re-sums to that cost;
+// a failed search gives its status and no path.
+#include "GridConfig.h"
+#include "GridHierarchy.h"
+#include "GridNetwork.h"
+#include "cvnRCLeg.h"
+#include "cvnRCSearchStats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace grid_hierarchy;
+
+// The leg's parts over one grid, wired as a session's set-up wires them over the map.
+class GridLeg {
+public:
+    GridLeg(GridNetwork& net, LeveledGrid& grid, const cvnRCProfile& profile)
+        : m_net(net), m_grid(grid), m_profile(profile)
+    {
+        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
+        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
+        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
+        m_view.penalties = m_penalties;
+        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
+        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
+        m_services.unpack.network = &m_grid;
+        m_services.unpack.map = &m_map;
+        m_services.unpack.cancel = &m_router.cancel;
+        m_services.evaluator = m_evaluator.get();
+        m_services.segmentLevels = &m_grid;
+        m_services.stats = &m_stats;
+        m_services.configuredLevels = 1;
+        m_services.profileIndex = kRCQuickest;
+        m_paths = std::make_unique<cvnRCPathPieces>(m_services);
+        m_pieces = std::make_unique<cvnRCSearchPieces>(*m_paths);
+
+        cvnRCPreparationContext& c = m_parts.search.context;
+        c.levels = 1;
+        for (uint32_t i = 0; i < 2; ++i) {
+            c.exits[i] = &m_exits[i];
+        }
+        c.source = &m_grid;
+        c.segmentLevels = &m_grid;
+        c.cost = m_cost.get();
+        c.evaluator = m_evaluator.get();
+        c.stats = &m_stats;
+        c.profileIndex = kRCQuickest;
+        c.walk = m_pieces.get();
+        m_parts.search.pieces = m_pieces.get();
+        m_parts.search.profile = &m_profile;
+        m_parts.search.distance = 1e9;
+        m_parts.pieces = m_paths.get();
+        m_parts.pathMap = &m_map;
+        m_leg = std::make_unique<cvnRCLeg>(m_context, m_router, m_parts);
+    }
+
+    // The grid endpoint as the endpoint search leaves it: one candidate whose segment runs to
+    // the junction the front first stands at.
+    RouteEndpoint Endpoint(const GridEndpoint& e) const
+    {
+        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
+        c.segment = m_grid.Mark(m_net.Away(e.road, m_net.Far(e.road, e.junction)));
+        c.associated = c.segment;
+        c.startDistance = e.cost;
+        c.startDistanceCopy = e.cost;
+        c.byte = m_net.Key(e.road, e.junction);
+        RouteEndpoint endpoint;
+        endpoint.AddCandidate(c);
+        const GeoMapPoint p = m_net.Point(e.junction);
+        endpoint.SetMapPoint(p.x, p.y);
+        return endpoint;
+    }
+
+    cvnRCLegResult Leg(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path)
+    {
+        return m_leg->CalculateLeg(start, destination, path, 0, nullptr);
+    }
+    cvnRCContext& Context() { return m_context; }
+
+private:
+    GridNetwork& m_net;
+    LeveledGrid& m_grid;
+    const cvnRCProfile& m_profile;
+    cvnRCContext m_context;
+    cvnRCRouterState m_router;
+    uint32_t m_penalties[kRCPenaltyCount] = {};
+    cvnRCPenaltyView m_view;
+    cvnRCEvaluatorParams m_params;
+    cvnRCSearchStats m_stats;
+    cvnRCExitCounter m_exits[2];
+    GridPathMap m_map;
+    cvnRCPathPieceServices m_services;
+    std::unique_ptr<cvnRCSegmentCost> m_cost;
+    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    std::unique_ptr<cvnRCPathPieces> m_paths;
+    std::unique_ptr<cvnRCSearchPieces> m_pieces;
+    cvnRCLegParts m_parts;
+    std::unique_ptr<cvnRCLeg> m_leg;
+};
+
+class Leg : public ::testing::Test {
+protected:
+    static constexpr uint32_t kSide = 100;
+
+    static GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
+    {
+        const uint32_t r = random() % net.RoadCount();
+        const GridNetwork::Road& road = net.RoadAt(r);
+        return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
+    }
+
+    // The path's roads and moves with the endpoints' parts, as the reference counts them.
+    uint64_t Resum(const CRoutePath& path, const GridEndpoint& start, const GridEndpoint& destination) const
+    {
+        uint64_t sum = static_cast<uint64_t>(start.cost) + destination.cost;
+        const uint32_t n = path.GetSegmentCount();
+        for (uint32_t i = 1; i < n; ++i) {
+            sum += GridNetwork::Penalty(*path.GetSegment(i - 1), *path.GetSegment(i));
+            if (i + 1 < n) {
+                sum += m_net.RoadAt(path.GetSegment(i)->featureId.recordNumber).cost;
+            }
+        }
+        return sum;
+    }
+
+    GridConfig m_config;
+    GridNetwork m_net{kSide, kSide, 31};
+    LeveledGrid m_grid{m_net, kSide, 1, 4};
+    cvnRCProfile m_profile = ExactProfile(1);
+};
+
+TEST_F(Leg, FoundRoutesCostTheOptimumAndRunWithoutAGap)
+{
+    GridDijkstra reference(m_net);
+    GridLeg leg(m_net, m_grid, m_profile);
+    std::mt19937 random(9);
+    uint32_t routes = 0;
+    for (uint32_t pair = 0; pair < GridPairs(10); ++pair) {
+        GridEndpoint a = Pick(m_net, random);
+        GridEndpoint b = Pick(m_net, random);
+        if (a.road == b.road) {
+            continue;   // the direct route's case
+        }
+        const uint64_t optimum = reference.Query(a, b);
+        const RouteEndpoint start = leg.Endpoint(a);
+        const RouteEndpoint destination = leg.Endpoint(b);
+        CRoutePath path;
+        const cvnRCLegResult r = leg.Leg(start, destination, path);
+        if (optimum == kRCExcludedCost) {
+            EXPECT_EQ(r.status, 1) << pair;   // no connection
+            EXPECT_EQ(path.GetSegmentCount(), 0u) << pair;
+            continue;
+        }
+        ++routes;
+        ASSERT_EQ(r.status, 0) << pair;
+        EXPECT_DOUBLE_EQ(r.cost, m_config.config.LengthToDistance(static_cast<uint32_t>(optimum))) << pair;
+        const uint32_t n = path.GetSegmentCount();
+        ASSERT_GE(n, 2u) << pair;
+        EXPECT_EQ(path.GetSegment(0)->SameSegment(start.GetCandidate(0)->segment), 1) << pair;
+        EXPECT_EQ(path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(0)->segment), 2) << pair;
+        for (uint32_t i = 1; i < n; ++i) {
+            const CRoadSegment& p = *path.GetSegment(i - 1);
+            const CRoadSegment& s = *path.GetSegment(i);
+            ASSERT_TRUE(p.endBx == s.endAx && p.endBy == s.endAy) << pair << " at " << i;
+        }
+        EXPECT_EQ(Resum(path, a, b), optimum) << pair;
+        EXPECT_GT(r.length, 0.0) << pair;
+    }
+    EXPECT_GT(routes, 0u);
+    uint32_t statistics[kRCStatisticsWords] = {};
+    EXPECT_NE(std::memcmp(leg.Context().statistics, statistics, sizeof statistics), 0);
+}
+
+TEST_F(Leg, EndpointsWithoutCandidatesOrLayerGiveTwo)
+{
+    GridLeg leg(m_net, m_grid, m_profile);
+    const RouteEndpoint some = leg.Endpoint({0, m_net.RoadAt(0).a, 1});
+    const RouteEndpoint none;
+    CRoutePath path;
+    EXPECT_EQ(leg.Leg(none, some, path).status, 2);
+    EXPECT_EQ(leg.Leg(some, none, path).status, 2);
+}
+
+TEST(LegStatus, NoRouteGivesTheStatusOfTheSearchsState)
+{
+    const struct {
+        uint32_t type;
+        int32_t status;
+    } rows[] = {{1, 1}, {2, 4}, {3, 4}, {5, 6}, {7, 9}, {0, 2}, {6, 2}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(cvnRCLeg::StatusOf(row.type), row.status) << row.type;
+    }
+}
+
+}   // namespace
