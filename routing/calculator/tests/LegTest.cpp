@@ -2,9 +2,13 @@
 // path that costs Dijkstra's optimum between the same candidates, runs on without a gap from
 // the start candidate's segment to the destination's turned around, and re-sums to that cost;
 // a failed search gives its status and no path.
+#include "CIniTextWriter.h"
+#include "CRouteProfileTable.h"
+#include "ConfigTestFixture.h"
 #include "GridConfig.h"
 #include "GridHierarchy.h"
 #include "GridNetwork.h"
+#include "cvnRCCalculation.h"
 #include "cvnRCLeg.h"
 #include "cvnRCSearchStats.h"
 
@@ -83,6 +87,8 @@ public:
         return m_leg->CalculateLeg(start, destination, path, 0, nullptr);
     }
     cvnRCContext& Context() { return m_context; }
+    cvnRCRouterState& Router() { return m_router; }
+    cvnRCLeg& Calculator() { return *m_leg; }
 
 private:
     GridNetwork& m_net;
@@ -106,7 +112,7 @@ private:
 };
 
 class Leg : public ::testing::Test {
-protected:
+public:
     static constexpr uint32_t kSide = 100;
 
     static GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
@@ -130,6 +136,7 @@ protected:
         return sum;
     }
 
+protected:
     GridConfig m_config;
     GridNetwork m_net{kSide, kSide, 31};
     LeveledGrid m_grid{m_net, kSide, 1, 4};
@@ -197,6 +204,112 @@ TEST(LegStatus, NoRouteGivesTheStatusOfTheSearchsState)
     for (const auto& row : rows) {
         EXPECT_EQ(cvnRCLeg::StatusOf(row.type), row.status) << row.type;
     }
+}
+
+// The map as a calculation reads it over the grid: every layer routable, no blocked set, no
+// time rules.
+class GridCalculationMap final : public IRCCalculationMap {
+public:
+    bool IsLayerRoutable(uint32_t) override { return true; }
+    double StraightKm(GeoMapPoint a, GeoMapPoint b) override { return (std::abs(b.x - a.x) + std::abs(b.y - a.y)) * 0.001; }
+    void SetTileInfo(int) override {}
+    void SetSearchKey(const void*, uint32_t) override {}
+    int16_t BaseSpeed() override { return 100; }
+    uint32_t DistanceToLength(double distance) override { return static_cast<uint32_t>(distance * 1000.0 + 0.5); }
+    IBlockedSetMap* BlockedMap() override { return nullptr; }
+    IEndpointTimeMap* TimeMap() override { return nullptr; }
+    void ReportError(int) override {}
+    cvnRCMemoryRequest MemorySettings() override { return {}; }
+};
+
+// Whole calculations over the grid with the real leg: with a stop, the legs' routes joined.
+class GridCalculation : public cvnConfigTesting::ConfigTest {
+protected:
+    static constexpr uint32_t kSide = 100;
+
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        const std::string folder = "SDMMC/gridcalc/";
+        ASSERT_TRUE(cvnMapTesting::CIniTextWriter::Write(
+            cvnMapTesting::IniContent{{{"QUICKEST", {{"REAL_UTURN", "2"}}}}}, Host(folder + "r_modes.cfg")));
+        ASSERT_TRUE(cvnMapTesting::CIniTextWriter::Write(
+            cvnMapTesting::IniContent{{{"FERRY", {{"AVOID", "2/1 2/1 2/1 2/1 2/1 2/1 2/1 2/1*"}}}}},
+            Host(folder + "avoid.cfg")));
+        ASSERT_EQ(m_table.Load(Device(folder).c_str(), "", 3), 1);
+    }
+
+    // A stop where the route arrives on road r at junction j and leaves on along it.
+    static GridEndpoint Leaving(const GridNetwork& net, const GridEndpoint& arrival)
+    {
+        return {arrival.road, net.Far(arrival.road, arrival.junction), arrival.cost};
+    }
+
+    // Current before the grid is drawn: its road costs follow the measure.
+    GridConfig m_gridConfig;
+    CRoutingConfig& m_config = m_gridConfig.config;
+    CRouteProfileTable m_table;
+    GridNetwork m_net{kSide, kSide, 31};
+    LeveledGrid m_grid{m_net, kSide, 1, 4};
+    cvnRCProfile m_profile = ExactProfile(1);
+    GridCalculationMap m_map;
+};
+
+TEST_F(GridCalculation, AStopJoinsTwoOptimalLegsWithItsMarkerWhereTheFirstEnds)
+{
+    GridDijkstra reference(m_net);
+    GridLeg leg(m_net, m_grid, m_profile);
+    std::mt19937 random(17);
+    uint32_t routes = 0;
+    for (uint32_t trial = 0; trial < GridPairs(10); ++trial) {
+        const GridEndpoint a = Leg::Pick(m_net, random);
+        const GridEndpoint s = Leg::Pick(m_net, random);
+        const GridEndpoint b = Leg::Pick(m_net, random);
+        const GridEndpoint sOut = Leaving(m_net, s);
+        if (a.road == s.road || s.road == b.road) {
+            continue;
+        }
+        const uint64_t first = reference.Query(a, s);
+        const uint64_t second = reference.Query(sOut, b);
+        if (first == kRCExcludedCost || second == kRCExcludedCost) {
+            continue;
+        }
+        ++routes;
+        const RouteEndpoint start = leg.Endpoint(a);
+        const RouteEndpoint destination = leg.Endpoint(b);
+        RouteStopList stops;
+        RouteStop stop;
+        stop.set = 1;
+        stop.value = 0;
+        stop.GetSecondEndpoint() = leg.Endpoint(s);
+        stop.GetFirstEndpoint() = leg.Endpoint(sOut);
+        ASSERT_EQ(stops.Append(stop), 1);
+
+        // The first leg alone, for where the marker belongs.
+        CRoutePath alone;
+        ASSERT_EQ(leg.Leg(start, stops.GetAt(0).GetSecondEndpoint(), alone).status, 0) << trial;
+        const uint32_t firstCount = alone.GetSegmentCount();
+
+        CRoutePath path;
+        cvnRCCalculation calc(leg.Context(), leg.Router(), m_table, m_map, leg.Calculator());
+        const cvnRCLegResult r = calc.Calculate(start, destination, path, nullptr, &stops, 0, nullptr);
+        ASSERT_EQ(r.status, 0) << trial;
+        EXPECT_NEAR(r.cost, m_config.LengthToDistance(static_cast<uint32_t>(first)) +
+                                m_config.LengthToDistance(static_cast<uint32_t>(second)), 1e-9) << trial;
+        const uint32_t n = path.GetSegmentCount();
+        ASSERT_GT(n, firstCount) << trial;
+        for (uint32_t i = 1; i < n; ++i) {
+            const CRoadSegment& p = *path.GetSegment(i - 1);
+            const CRoadSegment& q = *path.GetSegment(i);
+            ASSERT_TRUE(p.endBx == q.endAx && p.endBy == q.endAy) << trial << " at " << i;
+        }
+        EXPECT_EQ(path.GetSegment(0)->SameSegment(start.GetCandidate(0)->segment), 1) << trial;
+        EXPECT_EQ(path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(0)->segment), 2) << trial;
+        ASSERT_EQ(path.GetMarkerCount(), 1u) << trial;
+        EXPECT_EQ(path.GetMarker(0).segmentIndex, firstCount - 1) << trial;
+        EXPECT_EQ(path.GetSegment(firstCount - 1)->featureId.recordNumber, s.road) << trial;
+    }
+    EXPECT_GT(routes, 0u);
 }
 
 }   // namespace
