@@ -195,6 +195,47 @@ TEST_F(Leg, EndpointsWithoutCandidatesOrLayerGiveTwo)
     EXPECT_EQ(leg.Leg(some, none, path).status, 2);
 }
 
+// Two candidates on one road: ahead of the start the road itself is the leg and no search runs;
+// behind it the search finds the way round.
+TEST_F(Leg, OneRoadAheadIsTheDirectRouteAndBehindItTheSearchRuns)
+{
+    GridDijkstra reference(m_net);
+    GridLeg leg(m_net, m_grid, m_profile);
+    uint32_t r = 0;
+    while (m_net.RoadAt(r).code != 2) {
+        ++r;   // a road both ways, so the way round exists either way
+    }
+    const GridNetwork::Road& road = m_net.RoadAt(r);
+    const CRoadSegment along = m_grid.Mark(m_net.Away(r, road.a));
+    const auto on = [&](const CRoadSegment& s, double f) {
+        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
+        c.segment = s;
+        c.associated = s;
+        c.fraction = f;
+        c.startDistance = static_cast<uint32_t>(f * road.cost + 0.5);
+        c.startDistanceCopy = c.startDistance;
+        RouteEndpoint e;
+        EXPECT_EQ(e.AddCandidate(c), 1);
+        return e;
+    };
+    {
+        CRoutePath path;
+        const cvnRCLegResult d = leg.Leg(on(along, 0.2), on(along.Reversed(), 0.7), path);
+        ASSERT_EQ(d.status, 0);
+        ASSERT_EQ(path.GetSegmentCount(), 1u);
+        EXPECT_EQ(path.GetSegment(0)->SameSegment(along), 1);
+        EXPECT_DOUBLE_EQ(d.cost, d.length);
+        const uint32_t none[kRCStatisticsWords] = {};
+        EXPECT_EQ(std::memcmp(leg.Context().statistics, none, sizeof none), 0);
+    }
+    CRoutePath path;
+    const cvnRCLegResult back = leg.Leg(on(along, 0.7), on(along.Reversed(), 0.2), path);
+    ASSERT_EQ(back.status, 0);
+    EXPECT_GT(path.GetSegmentCount(), 2u);   // off the road and back onto it
+    uint32_t none[kRCStatisticsWords] = {};
+    EXPECT_NE(std::memcmp(leg.Context().statistics, none, sizeof none), 0);
+}
+
 TEST(LegStatus, NoRouteGivesTheStatusOfTheSearchsState)
 {
     const struct {
