@@ -8,6 +8,7 @@
 #include "GridConfig.h"
 #include "GridHierarchy.h"
 #include "GridNetwork.h"
+#include "PathBuilder.h"
 #include "cvnRCCalculation.h"
 #include "cvnRCLeg.h"
 #include "cvnRCSearchStats.h"
@@ -178,7 +179,19 @@ TEST_F(Leg, FoundRoutesCostTheOptimumAndRunWithoutAGap)
             ASSERT_TRUE(p.endBx == s.endAx && p.endBy == s.endAy) << pair << " at " << i;
         }
         EXPECT_EQ(Resum(path, a, b), optimum) << pair;
+        // Length and time: the endpoints' parts and each road between, by the time rule.
+        double length = 0.0;
+        double time = 0.0;
+        cvnRC_AddByTimeRule(*path.GetSegment(0), a.cost, length, time);
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            const CRoadSegment& s = *path.GetSegment(i);
+            cvnRC_AddByTimeRule(s, m_net.RoadAt(s.featureId.recordNumber).cost, length, time);
+        }
+        cvnRC_AddByTimeRule(destination.GetCandidate(0)->segment, b.cost, length, time);
         EXPECT_GT(r.length, 0.0) << pair;
+        EXPECT_NEAR(r.length, length, 1e-9 * length) << pair;
+        EXPECT_NEAR(r.time, time, 1e-9 * time) << pair;
+        EXPECT_GT(r.time, 0.0) << pair;
     }
     EXPECT_GT(routes, 0u);
     uint32_t statistics[kRCStatisticsWords] = {};
