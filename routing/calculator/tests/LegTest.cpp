@@ -15,13 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
 using namespace grid_hierarchy;
+
+bool NoSegments(const CRoutePath& path)
+{
+    const uint32_t n = path.GetSegmentCount();
+    return n == 0 || n == CRoutePath::kNoList;
+}
 
 // The leg's parts over one grid, wired as a session's set-up wires them over the map.
 class GridLeg {
@@ -163,7 +171,7 @@ TEST_F(Leg, FoundRoutesCostTheOptimumAndRunWithoutAGap)
         const cvnRCLegResult r = leg.Leg(start, destination, path);
         if (optimum == kRCExcludedCost) {
             EXPECT_EQ(r.status, 1) << pair;   // no connection
-            EXPECT_EQ(path.GetSegmentCount(), 0u) << pair;
+            EXPECT_TRUE(NoSegments(path)) << pair;
             continue;
         }
         ++routes;
@@ -247,6 +255,40 @@ TEST_F(Leg, OneRoadAheadIsTheDirectRouteAndBehindItTheSearchRuns)
     EXPECT_GT(path.GetSegmentCount(), 2u);   // off the road and back onto it
     uint32_t none[kRCStatisticsWords] = {};
     EXPECT_NE(std::memcmp(leg.Context().statistics, none, sizeof none), 0);
+}
+
+// The cancel flag is the one value another thread may write: set while the search of a long leg
+// runs, it ends the leg with 6 and no path. The writer repeats until the leg is back, as the
+// search clears the flag when it starts.
+TEST(LegCancel, ACancelFromAnotherThreadEndsALongSearchWithSix)
+{
+    GridConfig config;
+    constexpr uint32_t kSide = 316;
+    GridNetwork net(kSide, kSide, 42);
+    LeveledGrid grid(net, kSide, 1, 4);
+    const cvnRCProfile profile = ExactProfile(1);
+    GridLeg leg(net, grid, profile);
+    const uint32_t a = net.Incident(0).empty() ? net.RoadAt(0).a : 0;
+    const uint32_t b = kSide * kSide - 1;
+    ASSERT_FALSE(net.Incident(a).empty());
+    ASSERT_FALSE(net.Incident(b).empty());
+    const uint32_t ra = net.Incident(a)[0];
+    const uint32_t rb = net.Incident(b)[0];
+    const RouteEndpoint start = leg.Endpoint({ra, a, net.RoadAt(ra).cost / 2});
+    const RouteEndpoint destination = leg.Endpoint({rb, b, net.RoadAt(rb).cost / 2});
+    std::atomic<bool> back{false};
+    std::thread canceller([&] {
+        while (!back.load()) {
+            leg.Router().cancel.store(1);
+            std::this_thread::yield();
+        }
+    });
+    CRoutePath path;
+    const cvnRCLegResult r = leg.Leg(start, destination, path);
+    back.store(true);
+    canceller.join();
+    EXPECT_EQ(r.status, 6);
+    EXPECT_TRUE(NoSegments(path));
 }
 
 TEST(LegStatus, NoRouteGivesTheStatusOfTheSearchsState)
