@@ -133,7 +133,12 @@ bool cvnRCLeg::Build(const cvnRCSearch& search, const cvnRCSearchOutcome& outcom
     found.resultKind = outcome.type;
     found.direct = outcome.empty ? 1 : 0;
     PathBuilder builder(found, *m_parts.pathMap, m_router.options.restrictionOption);
-    if (builder.Build(from, to, path) == 0 || path.GetSegmentCount() == 0) {
+    const uint32_t n = builder.Build(from, to, path) == 0 ? 0 : path.GetSegmentCount();
+    if (n == 0 || n == CRoutePath::kNoList) {
+        return false;
+    }
+    if (m_router.options.expandToBaseLevel != 0 &&
+        (m_parts.expandMap == nullptr || path.ExpandAllSegments(*m_parts.expandMap) != 1)) {
         return false;
     }
     builder.GetTotals(result.length, result.time);

@@ -11,6 +11,7 @@
 
 class IRCBorderNodes;
 class IRCPathMap;
+class IRoutePathMap;
 class cvnRCPathPieces;
 class cvnRCSearchStats;
 
@@ -21,6 +22,9 @@ struct cvnRCLegParts {
     cvnRCPathPieces* pieces = nullptr;       // what the search's piece collector fills
     IRCBorderNodes* borderNodes = nullptr;   // none: no direct route over secondary layers
     IRCPathMap* pathMap = nullptr;
+    // What the path's segments are expanded to the base level over when the router options ask
+    // for it; none then fails the leg.
+    IRoutePathMap* expandMap = nullptr;
     // The map set has tiles: the path then carries the departure (time-based profiles only).
     bool hasTiles = false;
 };

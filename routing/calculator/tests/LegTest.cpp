@@ -206,6 +206,26 @@ TEST_F(Leg, FoundRoutesCostTheOptimumAndRunWithoutAGap)
     EXPECT_NE(std::memcmp(leg.Context().statistics, statistics, sizeof statistics), 0);
 }
 
+// A found route the path cannot take whole: asked to expand to the base level with nothing to
+// expand over, the leg gives 3 and leaves no path.
+TEST_F(Leg, AnExpansionThatCannotBeMadeGivesThree)
+{
+    GridLeg leg(m_net, m_grid, m_profile);
+    std::mt19937 random(9);
+    GridEndpoint a = Pick(m_net, random);
+    GridEndpoint b = Pick(m_net, random);
+    GridDijkstra reference(m_net);
+    while (a.road == b.road || reference.Query(a, b) == kRCExcludedCost) {
+        b = Pick(m_net, random);
+    }
+    leg.Router().options.expandToBaseLevel = 1;
+    CRoutePath path;
+    const cvnRCLegResult r = leg.Leg(leg.Endpoint(a), leg.Endpoint(b), path);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.cost, -1.0);
+    EXPECT_TRUE(NoSegments(path));
+}
+
 TEST_F(Leg, EndpointsWithoutCandidatesOrLayerGiveTwo)
 {
     GridLeg leg(m_net, m_grid, m_profile);
