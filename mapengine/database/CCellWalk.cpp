@@ -100,8 +100,18 @@ int CCellWalk::NextCell()
     return services != nullptr ? services->NextCell(this) : 0;
 }
 
+CCellWalk::~CCellWalk()
+{
+    if (ICellWalkServices* services = EngGetCellWalkServices()) {
+        services->Forget(this);
+    }
+}
+
 void CCellWalk::Clear()
 {
+    if (ICellWalkServices* services = EngGetCellWalkServices()) {
+        services->Forget(this);
+    }
     flags = 0;
     cellNumber = -1;
     layer = nullptr;

@@ -35,6 +35,8 @@ public:
                           uint8_t stepwise) = 0;
     // Opens a suspended near walk's next ring; 1 when the walk stands on a cell of it.
     virtual int ContinueNear(CNearCellWalk* walk) = 0;
+    // The walk is cleared or destroyed: whatever the services keep for it goes.
+    virtual void Forget(CCellWalk*) {}
 };
 
 // Null clears; the services must outlive every walk.
@@ -52,7 +54,7 @@ public:
 
     // Slots in the order the queries know them.
     virtual void Prepare() = 0;
-    virtual ~CCellWalk() = default;
+    virtual ~CCellWalk();
     virtual void Finish() {}
     virtual int Fourth() { return 0; }
     virtual int IsCellInside(int32_t a, int32_t b) { return IsCellInsideBox(a, b); }

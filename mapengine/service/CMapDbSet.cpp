@@ -2,6 +2,7 @@
 
 #include "CAddressDatabaseFactory.h"
 #include "CAuxTableFactory.h"
+#include "CCellWalkServices.h"
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
@@ -96,6 +97,9 @@ void InstallEngineParts()
     }
     if (EngGetMapDatabaseServices() == nullptr) {
         CAuxTableFactory::Install();
+    }
+    if (EngGetCellWalkServices() == nullptr) {
+        CCellWalkServices::Install();
     }
 }
 

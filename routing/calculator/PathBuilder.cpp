@@ -1,7 +1,7 @@
 #include "PathBuilder.h"
 
 #include "CRoutingConfig.h"
-#include "cvnRCPathPieces.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCPathUnpack.h"
 
 namespace {

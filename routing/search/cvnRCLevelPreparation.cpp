@@ -1,7 +1,7 @@
 #include "cvnRCLevelPreparation.h"
 
 #include "cvnRCOpenSet.h"
-#include "cvnRCPathPieces.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCPathType.h"
 #include "cvnRCProfile.h"
 #include "cvnRCSearchMemory.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cvnRCLevelPreparation.h"
-#include "cvnRCPathPieces.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCStartCandidates.h"
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "CAuxTableFactory.h"
+#include "CCellWalkServices.h"
 #include "CRoutingMapServices.h"
 #include "CMapContainers.h"
 #include "CDecoderSet.h"
@@ -482,6 +483,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetMapContainerServices(nullptr);
     EngSetMapDatabaseServices(nullptr);
     EngSetMapServiceServices(nullptr);
+    EngSetCellWalkServices(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
     EXPECT_NE(dynamic_cast<CRoutingMapServices*>(EngGetMapServiceServices()), nullptr)
@@ -490,6 +492,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
         << "the layer cache reads cells through the decoders' index readers and blocks";
     EXPECT_NE(dynamic_cast<CAuxTableFactory*>(EngGetMapDatabaseServices()), nullptr)
         << "the layer cells' tables of the auxiliary pairs";
+    EXPECT_NE(dynamic_cast<CCellWalkServices*>(EngGetCellWalkServices()), nullptr)
+        << "the layer queries walk a layer's cells through the decoders' iterators";
     EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
         << "the chart handlers' depth tests";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));

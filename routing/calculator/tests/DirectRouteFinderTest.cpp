@@ -2,7 +2,7 @@
 // layers, make the whole leg without a search.
 #include "DirectRouteFinder.h"
 #include "LegConfig.h"
-#include "PieceNetwork.h"
+#include "TwoLevelNetwork.h"
 #include "cvnRCProfile.h"
 #include "cvnRCSegmentCost.h"
 
@@ -61,13 +61,13 @@ protected:
     {
         LegConfig::SetUp();
         for (uint32_t j = 0; j < 3; ++j) {
-            PieceNetwork::Road r(j, j + 1, 1000);
+            TwoLevelNetwork::Road r(j, j + 1, 1000);
             r.speed = 2;
             roads.push_back(net.Add(r));
         }
     }
 
-    PieceNetwork net{4};
+    TwoLevelNetwork net{4};
     std::vector<uint32_t> roads;
     cvnRCProfile profile;
     cvnRCSegmentCost cost{nullptr, nullptr, profile, kRCQuickest, 0};

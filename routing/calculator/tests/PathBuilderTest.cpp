@@ -3,8 +3,8 @@
 // at one junction.
 #include "LegConfig.h"
 #include "PathBuilder.h"
-#include "PieceNetwork.h"
-#include "cvnRCPathPieces.h"
+#include "TwoLevelNetwork.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCSearchStats.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
     {
         LegConfig::SetUp();
         for (uint32_t j = 0; j < kRoads; ++j) {
-            PieceNetwork::Road r(j, j + 1, 100 + 10 * j);
+            TwoLevelNetwork::Road r(j, j + 1, 100 + 10 * j);
             r.speed = j % 4;
             roads.push_back(net.Add(r));
         }
@@ -97,7 +97,7 @@ protected:
         return out;
     }
 
-    PieceNetwork net{kRoads + 1};
+    TwoLevelNetwork net{kRoads + 1};
     std::vector<uint32_t> roads;
     std::array<uint8_t, 10> levelMap{};
     std::vector<cvnRCFrontLevel> fronts;
@@ -197,11 +197,11 @@ protected:
     void SetUp() override
     {
         PathFromResult::SetUp();
-        PieceNetwork::Road c(0, 2);
+        TwoLevelNetwork::Road c(0, 2);
         c.base = {roads[0], roads[1]};
         linkC = net.Add(c);
         // Stored from the destination's side: its record lies at the end that the route leaves.
-        PieceNetwork::Road d(8, 6);
+        TwoLevelNetwork::Road d(8, 6);
         d.base = {roads[7], roads[6]};
         linkD = net.Add(d);
         MakeResult(1, 4, 6);
@@ -247,7 +247,7 @@ TEST_F(SecondaryEndpoints, LinkChainsAfterTheCandidateJoinTheRoute)
     EXPECT_EQ(path.GetSegmentCount(), CRoutePath::kNoList);
     // Under the restriction option a candidate on a secondary road is looked for as the one
     // routable road linked to it.
-    PieceNetwork::Road x(0, 1);
+    TwoLevelNetwork::Road x(0, 1);
     x.linked = static_cast<int32_t>(roads[0]);
     start.candidate.segment = net.Away(net.Add(x), 0);
     EXPECT_EQ(PathBuilder(found, net).Build(start, destination, path), 0);

@@ -8,7 +8,7 @@
 #include "ISegmentList.h"
 #include "cvnRCContext.h"
 #include "cvnRCOpenSet.h"
-#include "cvnRCPathPieces.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCProfile.h"
 #include "cvnRCSearch.h"
 #include "cvnRCSearchStats.h"

@@ -2,7 +2,7 @@
 // contiguous chains, composite segments, gaps walked through unique continuations, and the
 // totals that only node lengths enter.
 #include "CRoutingConfig.h"
-#include "PieceNetwork.h"
+#include "TwoLevelNetwork.h"
 #include "cvnRCPathUnpack.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ protected:
         return route;
     }
 
-    PieceNetwork net{10};
+    TwoLevelNetwork net{10};
     cvnRCUnpackContext context;
     std::atomic<uint32_t> cancel{0};
     std::unique_ptr<cvnRCWorkSet> set;
@@ -117,7 +117,7 @@ TEST_F(PathUnpack, CompositeSegmentsExpandAndCountTheirNodeLengthOnce)
     const uint32_t r0 = net.Add({0, 1, 100});
     const uint32_t b1 = net.Add({1, 2, 400});
     const uint32_t b2 = net.Add({3, 2, 300});   // stored against the composite's sense
-    PieceNetwork::Road link{1, 3, 700};
+    TwoLevelNetwork::Road link{1, 3, 700};
     link.base = {b1, b2};
     const uint32_t composite = net.Add(link);
     const uint32_t r3 = net.Add({3, 4, 200});
@@ -246,7 +246,7 @@ TEST_F(PathUnpack, RecordSwitchTakesTheOneLinkedSegment)
 {
     const uint32_t r0 = net.Add({0, 1, 100});
     const uint32_t parallel = net.Add({1, 2, 250});
-    PieceNetwork::Road r{1, 2, 200};
+    TwoLevelNetwork::Road r{1, 2, 200};
     r.linked = static_cast<int32_t>(parallel);
     const uint32_t r1 = net.Add(r);
     const uint32_t root = Node(r0, 0);

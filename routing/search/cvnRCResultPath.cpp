@@ -1,4 +1,4 @@
-#include "cvnRCPathPieces.h"
+#include "cvnRCResultPath.h"
 
 #include "ISegmentList.h"
 #include "cvnRCPathType.h"

@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-class PieceNetwork final : public ISuccessorSource, public IRCPathMap, public IRCSegmentLevels,
+class TwoLevelNetwork final : public ISuccessorSource, public IRCPathMap, public IRCSegmentLevels,
                            public OpenTransitionMap {
 public:
     static constexpr uint32_t kLinkLayer = 5;   // not routable
@@ -37,7 +37,7 @@ public:
         uint32_t counterpartStart = 0;
     };
 
-    explicit PieceNetwork(uint32_t junctions)
+    explicit TwoLevelNetwork(uint32_t junctions)
     {
         for (uint32_t j = 0; j < junctions; ++j) {
             m_points.push_back({static_cast<int32_t>(j * 1000), static_cast<int32_t>(j % 3 * 700)});

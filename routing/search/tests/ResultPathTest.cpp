@@ -5,8 +5,8 @@
 #include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
-#include "PieceNetwork.h"
-#include "cvnRCPathPieces.h"
+#include "TwoLevelNetwork.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCProfile.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCSegmentCost.h"
@@ -359,7 +359,7 @@ protected:
         return sink.segments;
     }
 
-    PieceNetwork net{10};
+    TwoLevelNetwork net{10};
     std::vector<uint32_t> roads;
     std::vector<cvnRCFrontLevel> fronts;
     cvnRCSearchResult result;
@@ -455,7 +455,7 @@ TEST_F(TwoLevels, SuperArcEndTakesTheArcThatEndsOnItsRoad)
 {
     // The upper start root stands on a link-layer road 2 -> 4 reached by a super arc from the
     // base node's end at 2.
-    PieceNetwork::Road link(2, 4, 230);
+    TwoLevelNetwork::Road link(2, 4, 230);
     link.base = {roads[2], roads[3]};
     const uint32_t arcRoad = net.Add(link);
     cvnRCNode root = net.NodeOn(arcRoad, 2);
@@ -480,12 +480,12 @@ TEST_F(TwoLevels, SuperArcEndTakesTheArcThatEndsOnItsRoad)
 
 TEST_F(PathPieces, SegmentListsComeTurnedAndReversedOnTheBackwardSide)
 {
-    PieceNetwork net(6);
+    TwoLevelNetwork net(6);
     std::vector<uint32_t> roads;
     for (uint32_t j = 0; j < 3; ++j) {
         roads.push_back(net.Add({j, j + 1, 100}));
     }
-    PieceNetwork::Road linkRoad(3, 4, 100);
+    TwoLevelNetwork::Road linkRoad(3, 4, 100);
     linkRoad.base = {roads[0]};
     linkRoad.linked = static_cast<int32_t>(roads[2]);
     const uint32_t link = net.Add(linkRoad);
@@ -514,11 +514,11 @@ TEST_F(PathPieces, SegmentListsComeTurnedAndReversedOnTheBackwardSide)
 
     // A list that begins on a link road: its routable road's base counterparts up to the
     // list's own start point, as the finder gives them.
-    PieceNetwork::Road upper(1, 3, 500);
+    TwoLevelNetwork::Road upper(1, 3, 500);
     upper.counterparts = {roads[0], roads[1], roads[2]};   // 0 -> 1 -> 2 -> 3
     upper.counterpartStart = 0;
     const uint32_t high = net.Add(upper);
-    PieceNetwork::Road begins(1, 3, 500);
+    TwoLevelNetwork::Road begins(1, 3, 500);
     begins.base = {roads[1], roads[2]};
     begins.linked = static_cast<int32_t>(high);
     const uint32_t first = net.Add(begins);
@@ -536,7 +536,7 @@ TEST_F(PathPieces, SegmentListsComeTurnedAndReversedOnTheBackwardSide)
 class MeetingWalk : public PathPieces {
 protected:
     // S arrives at 1 on 0 -> 1; D arrives at 4 from 5 (the destination side's orientation).
-    bool Walk(PieceNetwork& net, uint32_t s, uint32_t f, uint32_t d, cvnRCPathPiece& piece, uint32_t& added,
+    bool Walk(TwoLevelNetwork& net, uint32_t s, uint32_t f, uint32_t d, cvnRCPathPiece& piece, uint32_t& added,
               uint32_t level = 0)
     {
         cvnRCPathPieceServices services = Services(net, net);
@@ -549,10 +549,10 @@ protected:
 
 TEST_F(MeetingWalk, TakesTheFirstSegmentThenTheFirstUsableMoveToDsPoint)
 {
-    PieceNetwork net(8);
+    TwoLevelNetwork net(8);
     const uint32_t r0 = net.Add({0, 1, 100});
     net.Add({1, 6, 50});                                                 // listed first at 1
-    net.Add(PieceNetwork::Road(2, 7, 10, CRoadSegment::kBothWays, true));   // minor: above the level
+    net.Add(TwoLevelNetwork::Road(2, 7, 10, CRoadSegment::kBothWays, true));   // minor: above the level
     const uint32_t r1 = net.Add({1, 2, 200});
     const uint32_t r2 = net.Add({2, 3, 300});
     const uint32_t r3 = net.Add({3, 4, 400});
@@ -575,7 +575,7 @@ TEST_F(MeetingWalk, TakesTheFirstSegmentThenTheFirstUsableMoveToDsPoint)
 
 TEST_F(MeetingWalk, FailsWhereOnlyTheWayBackRemainsOrAMoveIsRefused)
 {
-    PieceNetwork net(8);
+    TwoLevelNetwork net(8);
     const uint32_t r0 = net.Add({0, 1, 100});
     const uint32_t r1 = net.Add({1, 2, 200});
     const uint32_t d = net.Add({4, 5, 50});
@@ -591,7 +591,7 @@ TEST_F(MeetingWalk, FailsWhereOnlyTheWayBackRemainsOrAMoveIsRefused)
 TEST_F(MeetingWalk, CostPastThirtyTwoBitsFailsRatherThanWraps)
 {
     // Three roads of almost 2^31 each: in 32 bits the sum would wrap to a cheap walk.
-    PieceNetwork net(8);
+    TwoLevelNetwork net(8);
     const uint32_t r0 = net.Add({0, 1, 100});
     const uint32_t r1 = net.Add({1, 2, 0x7FFFFFF0});
     net.Add({2, 3, 0x7FFFFFF0});
@@ -608,7 +608,7 @@ TEST_F(MeetingWalk, RingWithoutDsPointEndsTheWalk)
 {
     // From 2 the first usable move runs round 2 -> 3 -> 5 -> 2 for ever: D's point 4 is not on
     // it.
-    PieceNetwork net(8);
+    TwoLevelNetwork net(8);
     net.Add({2, 3, 10});
     net.Add({3, 5, 10});
     net.Add({5, 2, 10});

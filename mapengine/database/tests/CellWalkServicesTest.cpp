@@ -1,0 +1,267 @@
+// The layer cursor's queries through the production cell walks: a grid layer written to a file
+// whose cells lie on levels 2 and 3 of the real cell numbering, each cell's records inside the
+// cell's rectangle. Box queries must find what a scan finds; near queries the records within
+// the radius, ring by ring when asked stepwise.
+#include "CCellWalkServices.h"
+#include "CLayerQuery.h"
+#include "CellGrid.h"
+#include "EngScaleToInt.h"
+#include "GeoMetric.h"
+#include "LayerQueryDoubles.h"
+#include "LayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using cvnLayerTesting::LayerTest;
+using namespace cvnLayerQueryTesting;
+
+constexpr int32_t kSide = 8000;   // the extent; level 3 cells of 1000
+const CMapBox kExtent{0, 0, kSide, kSide};
+constexpr uint32_t kFirstCell = 15;    // level 2, aligned
+constexpr uint32_t kShiftedL3 = 120;   // level 3, shifted: the near walks' grid
+constexpr uint32_t kLastCell = 200;
+
+struct Rec {
+    uint32_t cell;
+    uint32_t index;
+    int32_t box[4];
+};
+
+CMapBox Bounds(uint32_t cell)
+{
+    CMapBox b{};
+    CellBounds(cell, kExtent, &b);
+    return b;
+}
+
+const std::vector<Rec>& AllRecords()
+{
+    static const std::vector<Rec> records = [] {
+        std::vector<Rec> out;
+        uint32_t seed = 3;
+        for (uint32_t cell = kFirstCell; cell <= kLastCell; ++cell) {
+            const CMapBox b = Bounds(cell);
+            const int32_t w = b.maxX - b.minX, h = b.maxY - b.minY;
+            for (uint32_t i = 1; i <= 3; ++i) {
+                Rec r{cell, i, {}};
+                const int32_t x = b.minX + static_cast<int32_t>(Rand(seed) % static_cast<uint32_t>(w));
+                const int32_t y = b.minY + static_cast<int32_t>(Rand(seed) % static_cast<uint32_t>(h));
+                r.box[0] = x;
+                r.box[1] = y;
+                r.box[2] = std::min(b.maxX, x + static_cast<int32_t>(Rand(seed) % 50));
+                r.box[3] = std::min(b.maxY, y + static_cast<int32_t>(Rand(seed) % 50));
+                out.push_back(r);
+            }
+        }
+        return out;
+    }();
+    return records;
+}
+
+// Cell blocks of the records above, each box relative to its cell's origin.
+struct GridContainers final : IMapContainerServices {
+    GridContainers()
+    {
+        for (uint32_t cell = kFirstCell; cell <= kLastCell; ++cell) {
+            blocks[cell] = CLayerBlock{88, 200, cell};
+        }
+    }
+    CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
+                                       int) override
+    {
+        return new TableReader(&blocks);
+    }
+    int BuildBlockTable(CLayerShared*) override { return 2; }
+    void FreeBlockTable(CLayerShared*) override {}
+    void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
+    CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
+    {
+        const CMapBox origin = Bounds(block.size);
+        std::vector<std::vector<uint8_t>> records;
+        for (const Rec& r : AllRecords()) {
+            if (r.cell != block.size) {
+                continue;
+            }
+            std::vector<uint8_t> bytes(21, 0);
+            bytes[0] = 21;
+            for (int i = 0; i < 4; ++i) {
+                const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
+                for (int b = 0; b < 4; ++b) {
+                    bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
+                }
+            }
+            records.push_back(std::move(bytes));
+        }
+        return new RecordBlock(records);
+    }
+    int DecodeCellHeader(uint32_t cell, CLayerShared*, CLayerData*, uint32_t values[4]) override
+    {
+        return DecodeCellHeaderBox(cell, nullptr, values);
+    }
+    int DecodeCellHeaderBox(uint32_t cell, const int32_t*, uint32_t values[4]) override
+    {
+        const CMapBox box = Bounds(cell);
+        values[0] = static_cast<uint32_t>(box.minX);
+        values[1] = static_cast<uint32_t>(box.minY);
+        return 1;
+    }
+    std::map<uint32_t, CLayerBlock> blocks;
+};
+
+using Found = std::vector<std::pair<uint32_t, uint32_t>>;
+
+class CellWalkServicesTest : public LayerTest {
+protected:
+    void SetUp() override
+    {
+        LayerTest::SetUp();
+        EngSetMapContainerServices(&containers_);
+        EngSetRecordDecoderKinds(&kinds_);
+        EngSetCellWalkServices(&walks_);
+        SetGridScale(scale_);
+        std::vector<cvnLayerTesting::TestLayer> layers;
+        // Every cell of levels 2 and 3, and the near walks' grid alone.
+        for (uint32_t first : {kFirstCell, kShiftedL3}) {
+            cvnLayerTesting::TestLayer layer = Layer(static_cast<uint16_t>(40 + layers.size()), 0, 11);
+            PlaceOnGrid(layer.header);
+            layer.header.box = {0, 0, kSide, kSide};
+            layer.header.firstParameter = first;
+            layer.header.secondParameter = kLastCell;
+            layers.push_back(layer);
+        }
+        MakeMapSet(layers);
+        ASSERT_EQ(SetupAll(), 1);
+        ASSERT_TRUE(CreateQueryParts(data_));
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(data_.buffers->LentGridWalks(), 0);
+        FreeQueryParts(data_);
+        // Every walk's iterator went with its walk.
+        EXPECT_EQ(walks_.HeldWalks(), 0u);
+        CLayerCache::Delete(cache_);
+        cache_ = nullptr;
+        EngSetCellWalkServices(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        LayerTest::TearDown();
+    }
+
+    static Found Collect(CLayerQuery& q)
+    {
+        Found found;
+        for (bool more = q.HasPosition() != 0; more; more = q.Next() != 0) {
+            found.emplace_back(q.GetPosition().cellNumber, q.GetPosition().recordIndex);
+        }
+        return found;
+    }
+    template <class Pred>
+    static Found Scan(Pred pred, uint32_t firstCell = kFirstCell)
+    {
+        Found found;
+        for (const Rec& r : AllRecords()) {
+            if (r.cell >= firstCell && pred(r)) {
+                found.emplace_back(r.cell, r.index);
+            }
+        }
+        return found;
+    }
+
+    GridContainers containers_;
+    PointKinds kinds_;
+    CCellWalkServices walks_;
+    CCoordScale scale_;
+};
+
+TEST_F(CellWalkServicesTest, BoxQueriesFindEveryRecordThatMeetsTheBoxOnEveryLevel)
+{
+    const CMapBox boxes[] = {{-500, -500, 9000, 9000}, {0, 0, 0, 0},         {4000, 4000, 4000, 4000},
+                             {2999, 1000, 3001, 7999}, {7999, 7999, 9000, 9000}, {1234, 2345, 3456, 4567},
+                             {-300, 3000, 200, 3100},  {8001, 0, 9000, 8000}};
+    CLayerQuery q;
+    ASSERT_EQ(q.Open(0, &data_), 1);
+    for (const CMapBox& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "box " << box.minX << "," << box.minY << " " << box.maxX << ","
+                                        << box.maxY);
+        ASSERT_EQ(q.FindInBox(box), 1);
+        Found found = Collect(q);
+        EXPECT_EQ(std::set(found.begin(), found.end()).size(), found.size());   // each once
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, Scan([&](const Rec& r) { return Meets(r.box, box); }));
+    }
+    ASSERT_EQ(q.FindInBox(kExtent), 1);
+    EXPECT_EQ(Collect(q).size(), AllRecords().size());
+}
+
+TEST_F(CellWalkServicesTest, NearQueriesFindTheRecordsWithinTheRadiusRingByRing)
+{
+    struct Case {
+        int32_t x, y;
+        int32_t radius;   // metres
+        uint8_t stepwise;
+    };
+    const Case cases[] = {{4000, 4000, 15000, 0}, {4000, 4000, 15000, 1}, {500, 7600, 30000, 1},
+                          {7999, 10, 20000, 0},   {2500, 2500, -1, 1},     {-2000, 4000, 25000, 0}};
+    CLayerQuery q;
+    ASSERT_EQ(q.Open(1, &data_), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "near " << c.x << "," << c.y << " r " << c.radius << " step "
+                                        << int(c.stepwise));
+        const GeoMapPoint p{c.x, c.y};
+        const double gx = kWest + c.x * kScale, gy = kSouth + c.y * kScale;
+        ASSERT_EQ(q.FindNear(gx, gy, c.radius, 0, c.stepwise, 0), 1);
+        Found found = Collect(q);
+        int continues = 0;
+        std::vector<int> rings = {q.GetNearRingCount()};
+        while (q.IsActive() && q.Continue() == 1) {
+            rings.push_back(q.GetNearRingCount());
+            const Found ring = Collect(q);
+            found.insert(found.end(), ring.begin(), ring.end());
+            ASSERT_LT(++continues, 100);
+        }
+        EXPECT_TRUE(std::is_sorted(rings.begin(), rings.end()));
+        EXPECT_EQ(continues > 0, c.stepwise != 0);
+        std::sort(found.begin(), found.end());
+        CCoordSystem cs(1.0, &scale_);
+        const double r2 = c.radius < 0 ? 1e30 : GeoSquareScaled(static_cast<uint32_t>(c.radius));
+        const Found expected = Scan(
+            [&](const Rec& r) { return GeoDistanceSquared(cs, p, GeoMapPoint{r.box[0], r.box[1]}) <= r2; },
+            kShiftedL3);
+        EXPECT_EQ(found, expected);
+        EXPECT_FALSE(found.empty());
+    }
+}
+
+TEST_F(CellWalkServicesTest, LayersWithoutCellsAndIndexedWalksAreRefusedOrEmpty)
+{
+    CCellWalkHeader header;
+    CLayerShared none;
+    none.firstParameter = 0;
+    none.secondParameter = kNoCell;
+    EXPECT_FALSE(CCellWalkServices::HeaderOf(&none, &header));
+    none.firstParameter = 30;
+    none.secondParameter = 20;
+    EXPECT_FALSE(CCellWalkServices::HeaderOf(&none, &header));
+    none.secondParameter = 200;
+    ASSERT_TRUE(CCellWalkServices::HeaderOf(&none, &header));
+    EXPECT_EQ(header.finestLevel, 3);
+    EXPECT_EQ(header.lowestCode, 4);
+    EXPECT_EQ(header.highestCode, 7);
+
+    // An indexed walk is not one of the grid's: refused, so its query fails.
+    CIndexCellWalk indexed;
+    EXPECT_EQ(walks_.Begin(&indexed, kExtent, &none, &data_, 0), 0);
+    CGridCellWalk grid;
+    none.secondParameter = kNoCell;
+    EXPECT_EQ(grid.Begin(kExtent, &none, &data_, 0), 1);
+    EXPECT_FALSE(grid.flags & CCellWalk::kOnCell);
+    EXPECT_EQ(grid.NextCell(), 0);
+}
+
+}  // namespace
