@@ -1,0 +1,55 @@
+// One leg of a calculation: the direct route when the two endpoints share a segment or a
+// border node, else the route search and the path built from what it found. The parts the
+// search and the builder read (network, costs, pieces, map reads) are wired by whoever owns the
+// map: the map adapters for a session, doubles in tests.
+#pragma once
+
+#include "cvnRCCalculate.h"
+#include "cvnRCSearch.h"
+
+#include <cstdint>
+
+class IRCBorderNodes;
+class IRCPathMap;
+class IRoutePathMap;
+class cvnRCPathPieces;
+class cvnRCSearchStats;
+
+struct cvnRCLegParts {
+    // Copied for each leg's search; its context's cost, evaluator, stats and walk are the leg's.
+    // Without a profile the search takes the calculation's copy (attribute actions applied).
+    cvnRCSearchSetup search;
+    cvnRCPathPieces* pieces = nullptr;       // what the search's piece collector fills
+    IRCBorderNodes* borderNodes = nullptr;   // none: no direct route over secondary layers
+    IRCPathMap* pathMap = nullptr;
+    // What the path's segments are expanded to the base level over when the router options ask
+    // for it; none then fails the leg.
+    IRoutePathMap* expandMap = nullptr;
+    // The map set has tiles: the path then carries the departure (time-based profiles only).
+    bool hasTiles = false;
+};
+
+class cvnRCLeg final : public IRCLegCalculator {
+public:
+    cvnRCLeg(cvnRCContext& context, cvnRCRouterState& router, const cvnRCLegParts& parts)
+        : m_context(context), m_router(router), m_parts(parts)
+    {
+    }
+
+    // Status 0 a route; 2 bad endpoints or a failed search; 3 the path could not be built; else
+    // by the search's final state (1, 4, 6, 9).
+    cvnRCLegResult CalculateLeg(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path,
+                                uint32_t timeFlag, const void* guideLine) override;
+
+    // By the search's final state when no route was found.
+    static int32_t StatusOf(uint32_t searchType);
+
+private:
+    void CopyDeparture(CRoutePath& path) const;
+    bool Build(const cvnRCSearch& search, const cvnRCSearchOutcome& outcome, const RouteEndpoint& start,
+               const RouteEndpoint& destination, CRoutePath& path, cvnRCLegResult& result);
+
+    cvnRCContext& m_context;
+    cvnRCRouterState& m_router;
+    cvnRCLegParts m_parts;
+};
