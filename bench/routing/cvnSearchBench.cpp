@@ -28,36 +28,6 @@ constexpr uint32_t kPairs = 1000;
 constexpr double kKmPerUnit = 1e-5 * 111.32;   // 1e-5 degrees a map unit
 constexpr double kBands[] = {0.0, 2.0, 10.0, 50.0, 1e9};
 
-cvnRCIteration Iteration(int16_t container, int16_t extra, uint32_t solve, std::vector<cvnRCFraction> weights,
-                         std::vector<uint16_t> extras)
-{
-    cvnRCIteration it;
-    it.initialContainerSize = container;
-    it.extraQuantityAfterFirst = extra;
-    it.solveType = solve;
-    it.weights = std::move(weights);
-    it.extrasBeforeFirst = std::move(extras);
-    return it;
-}
-
-// The freeway-preferring profile's short class on three levels: exact at the top, 4/3 in the
-// middle, the base level worked by one front with 4/3 then 8/3.
-cvnRCProfile ShippedLikeProfile()
-{
-    cvnRCProfile p;
-    cvnRCDistanceClass c;
-    c.iterations = {
-        Iteration(0, 0, 1, {cvnRCFraction::Of(1, 1)}, {0}),
-        Iteration(200, 500, 1, {cvnRCFraction::Of(4, 3)}, {0}),
-        Iteration(50, 400, 0, {cvnRCFraction::Of(4, 3), cvnRCFraction::Of(8, 3)}, {200, 0}),
-    };
-    p.classes = {c};
-    p.levelUse.assign(kLevels, cvnRCSearchSetUse{});
-    p.minimumExtraAfterConnection = 350;
-    p.extraAfterConnectionPercentage = 0.1f;
-    return p;
-}
-
 struct Fixture {
     GridConfig settings;
     std::unique_ptr<GridNetwork> net;

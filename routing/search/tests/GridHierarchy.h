@@ -263,4 +263,29 @@ inline cvnRCProfile ExactProfile(uint32_t levels)
     return p;
 }
 
+// The freeway-preferring profile's short class on three levels: exact at the top, 4/3 in the
+// middle, the base level worked by one front with 4/3 then 8/3.
+inline cvnRCProfile ShippedLikeProfile()
+{
+    cvnRCProfile p;
+    cvnRCDistanceClass c = cvnRCDistanceClass::Default(3);
+    const int16_t containers[3] = {0, 200, 50};
+    const int16_t extras[3] = {0, 500, 400};
+    for (uint32_t level = 0; level < 3; ++level) {
+        cvnRCIteration& it = c.iterations[level];
+        it.initialContainerSize = containers[level];
+        it.extraQuantityAfterFirst = extras[level];
+        it.solveType = level < 2 ? 1 : 0;
+        it.weights = {level == 0 ? cvnRCFraction::Of(1, 1) : cvnRCFraction::Of(4, 3)};
+        it.extrasBeforeFirst = {0};
+    }
+    c.iterations[2].weights.push_back(cvnRCFraction::Of(8, 3));
+    c.iterations[2].extrasBeforeFirst = {200, 0};
+    p.classes = {c};
+    p.levelUse.assign(3, cvnRCSearchSetUse{});
+    p.minimumExtraAfterConnection = 350;
+    p.extraAfterConnectionPercentage = 0.1f;
+    return p;
+}
+
 }   // namespace grid_hierarchy

@@ -306,4 +306,31 @@ TEST_F(Search, FirstLevelsWeightsAndEndings)
     }
 }
 
+// With the shipped-like profile the base level is worked by one front with weight 4/3, so a node
+// can be reached again more cheaply after its successors were expanded: their costs stay as they
+// were while their parent chains now run the cheaper way. A connection made through such a chain
+// reports more than the route handed on costs.
+// Disabled until the connection's cost follows the chain it hands on; these pairs of the
+// benchmark's generator on a small grid show it.
+TEST_F(Search, DISABLED_CostIsTheCostOfTheRouteHandedOn)
+{
+    GridNetwork net(48, 48, 1);
+    LeveledGrid grid(net, 48, 3, 4);
+    const cvnRCProfile profile = ShippedLikeProfile();
+    GridHierarchy search(net, grid, 3, profile);
+    const struct {
+        uint32_t startRoad, startJunction, destinationRoad, destinationJunction;
+    } pairs[] = {{1597, 839, 3428, 1860}, {2842, 1505, 3546, 1874}, {2650, 1406, 4294, 2282}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.startRoad);
+        const GridEndpoint start{p.startRoad, p.startJunction, net.RoadAt(p.startRoad).cost / 2};
+        const GridEndpoint destination{p.destinationRoad, p.destinationJunction, net.RoadAt(p.destinationRoad).cost / 2};
+        const SearchOutcome out = search.Run(start, destination);
+        ASSERT_TRUE(out.ok);
+        ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected);
+        EXPECT_TRUE(out.fed);
+        EXPECT_EQ(out.fedCost, out.result.cost);
+    }
+}
+
 }   // namespace
