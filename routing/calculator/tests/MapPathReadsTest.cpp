@@ -10,6 +10,7 @@
 #include "CNodeDecoder.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
+#include "ChainLayerFixture.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using arc_fixture::AddArc;
 using arc_fixture::LoadArc;
+using chain_layer_fixture::AddFeature900Chain;
 using cvnMapTesting::CCountingEnginePool;
 using cvnMapTesting::CFixtureRoadNetwork;
 using junction_fixture::JunctionFixture;
@@ -75,28 +77,8 @@ protected:
         AddArc(fixture_.net, kFine, 3, kC, kD, 7001, 5, 9);
         AddArc(fixture_.net, kCoarse, 11, kP0, kP1, 8002, 0, 1, {7, 3});
         AddArc(fixture_.net, kCoarse, 13, kP1, kP2, 8004, 0, 1, {4, 8});
-        CFixtureRoadNetwork::Chain chain;
-        chain.layer = kChains;
-        chain.cell = 2;
-        chain.record = 1;
-        chain.points = {kP0, kP1, kP2};
-        chain.entries = {CChainEntry{900, 1, 1, 0, 1}, CChainEntry{900, 1, 1, 1, 2}};
-        net.AddChain(chain);
-        fixture_.chainExtras[{2, 1}].endCodes = {7, 8};
+        AddFeature900Chain(fixture_, kChains, kApproxFeatures, kP0, kP1, kP2);
         fixture_.chainExtras[{2, 1}].length = 1234;
-        // Feature 900 of the approximated map, its chain reference to entry 0 of chain (2, 1).
-        CFixtureRoadNetwork::Feature f;
-        f.layer = kApproxFeatures;
-        f.cell = 900;
-        f.record = 1;
-        f.points = {kP0, kP1, kP2};
-        const uint8_t ref[8] = {2, 0, 0, 0, 1, 0, 0, 0};
-        for (int i = 0; i < 8; ++i) {
-            f.block.data[i] = ref[i];
-        }
-        f.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
-        f.block.presence = 1;
-        net.AddFeature(f);
         arcs_ = std::make_unique<CArcDecoder>(nullptr, fixture_);
         nodes_ = std::make_unique<CNodeDecoder>(nullptr, fixture_);
         attributes_ = std::make_unique<CSegmentAttributeReader>(nullptr, fixture_);
