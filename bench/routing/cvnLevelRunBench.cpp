@@ -3,6 +3,7 @@
 // network stopped at the target; with and without the successor cache. Reports the median and
 // 95th percentile per query, their ratio to Dijkstra, and the bound estimate's work.
 #include "GridConfig.h"
+#include "GridReferenceRun.h"
 #include "GridSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+using grid_reference::Percentile;
+using grid_reference::ReferenceSeconds;
 
 constexpr uint32_t kSide = 316;   // ~10^5 junctions
 constexpr uint32_t kPairs = 1000;
@@ -53,53 +57,6 @@ Fixture& Shared()
 {
     static Fixture f;
     return f;
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-// Dijkstra over the edge-expanded network, stopped when the last road into the destination
-// junction is settled.
-struct StopAtTarget : boost::default_dijkstra_visitor {
-    std::vector<uint32_t>* targets = nullptr;
-    template <class V, class G>
-    void examine_vertex(V v, const G&)
-    {
-        auto it = std::find(targets->begin(), targets->end(), static_cast<uint32_t>(v));
-        if (it != targets->end()) {
-            targets->erase(it);
-            if (targets->empty()) {
-                throw this;
-            }
-        }
-    }
-};
-
-double ReferenceSeconds(GridDijkstra& reference, const GridNetwork& net, const GridEndpoint& start,
-                        const GridEndpoint& destination)
-{
-    std::vector<uint32_t> targets;
-    for (const uint32_t r : net.Incident(destination.junction)) {
-        targets.push_back(reference.Vertex(r, net.Far(r, destination.junction)));
-    }
-    const uint32_t s = reference.Vertex(start.road, net.Far(start.road, start.junction));
-    std::vector<uint64_t> distance(boost::num_vertices(reference.G()));
-    StopAtTarget visitor;
-    visitor.targets = &targets;
-    const auto begin = std::chrono::steady_clock::now();
-    try {
-        boost::dijkstra_shortest_paths(reference.G(), s,
-                                       boost::distance_map(GridDistanceMap(distance))
-                                           .distance_inf(UINT64_MAX)
-                                           .distance_zero(0)
-                                           .distance_compare(std::less<>())
-                                           .visitor(visitor));
-    } catch (StopAtTarget*) {
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void BM_LevelRun(benchmark::State& state)

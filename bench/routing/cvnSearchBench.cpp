@@ -7,6 +7,7 @@
 // memory the search held at its end.
 #include "GridConfig.h"
 #include "GridHierarchy.h"
+#include "GridReferenceRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+using grid_reference::Percentile;
+using grid_reference::ReferenceSeconds;
 
 using namespace grid_hierarchy;
 
@@ -87,56 +91,6 @@ Fixture& Shared()
     return f;
 }
 
-double Percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-// Dijkstra stopped when the last road into the destination junction is settled; counts the
-// vertices it settled.
-struct StopAtTarget : boost::default_dijkstra_visitor {
-    std::vector<uint32_t>* targets = nullptr;
-    uint64_t* settled = nullptr;
-    template <class V, class G>
-    void examine_vertex(V v, const G&)
-    {
-        ++*settled;
-        auto it = std::find(targets->begin(), targets->end(), static_cast<uint32_t>(v));
-        if (it != targets->end()) {
-            targets->erase(it);
-            if (targets->empty()) {
-                throw this;
-            }
-        }
-    }
-};
-
-double ReferenceSeconds(const GridDijkstra& reference, const GridNetwork& net, const GridEndpoint& start,
-                        const GridEndpoint& destination, uint64_t& settled)
-{
-    std::vector<uint32_t> targets;
-    for (const uint32_t r : net.Incident(destination.junction)) {
-        targets.push_back(reference.Vertex(r, net.Far(r, destination.junction)));
-    }
-    const uint32_t s = reference.Vertex(start.road, net.Far(start.road, start.junction));
-    std::vector<uint64_t> distance(boost::num_vertices(reference.G()));
-    StopAtTarget visitor;
-    visitor.targets = &targets;
-    visitor.settled = &settled;
-    const auto begin = std::chrono::steady_clock::now();
-    try {
-        boost::dijkstra_shortest_paths(reference.G(), s,
-                                       boost::distance_map(GridDistanceMap(distance))
-                                           .distance_inf(UINT64_MAX)
-                                           .distance_zero(0)
-                                           .distance_compare(std::less<>())
-                                           .visitor(visitor));
-    } catch (StopAtTarget*) {
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 void BM_Search(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -157,7 +111,7 @@ void BM_Search(benchmark::State& state)
             const auto begin = std::chrono::steady_clock::now();
             const SearchOutcome out = search.Run(start, destination);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-            referenceTimes.push_back(ReferenceSeconds(*f.reference, *f.net, start, destination, settled));
+            referenceTimes.push_back(ReferenceSeconds(*f.reference, *f.net, start, destination, &settled));
             expansions += out.counters[cvnRCSearchStats::kExpansions];
             insertions += out.counters[cvnRCSearchStats::kInsertions];
             memory.push_back(static_cast<double>(out.nodesHeld * sizeof(cvnRCNode) +

@@ -66,53 +66,20 @@ const std::vector<Rec>& AllRecords()
 }
 
 // Cell blocks of the records above, each box relative to its cell's origin.
-struct GridContainers final : IMapContainerServices {
-    GridContainers()
+struct GridContainers final : CellTableContainers {
+    GridContainers() : CellTableContainers(kFirstCell, kLastCell) {}
+    CMapBox CellBlockRect(uint32_t cell) const override { return Bounds(cell); }
+    std::vector<std::vector<uint8_t>> CellBytes(uint32_t cell) const override
     {
-        for (uint32_t cell = kFirstCell; cell <= kLastCell; ++cell) {
-            blocks[cell] = CLayerBlock{88, 200, cell};
-        }
-    }
-    CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
-                                       int) override
-    {
-        return new TableReader(&blocks);
-    }
-    int BuildBlockTable(CLayerShared*) override { return 2; }
-    void FreeBlockTable(CLayerShared*) override {}
-    void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
-    CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
-    {
-        const CMapBox origin = Bounds(block.size);
+        const CMapBox origin = Bounds(cell);
         std::vector<std::vector<uint8_t>> records;
         for (const Rec& r : AllRecords()) {
-            if (r.cell != block.size) {
-                continue;
+            if (r.cell == cell) {
+                records.push_back(RecordBytes(r.box, origin));
             }
-            std::vector<uint8_t> bytes(21, 0);
-            bytes[0] = 21;
-            for (int i = 0; i < 4; ++i) {
-                const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
-                for (int b = 0; b < 4; ++b) {
-                    bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
-                }
-            }
-            records.push_back(std::move(bytes));
         }
-        return new RecordBlock(records);
+        return records;
     }
-    int DecodeCellHeader(uint32_t cell, CLayerShared*, CLayerData*, uint32_t values[4]) override
-    {
-        return DecodeCellHeaderBox(cell, nullptr, values);
-    }
-    int DecodeCellHeaderBox(uint32_t cell, const int32_t*, uint32_t values[4]) override
-    {
-        const CMapBox box = Bounds(cell);
-        values[0] = static_cast<uint32_t>(box.minX);
-        values[1] = static_cast<uint32_t>(box.minY);
-        return 1;
-    }
-    std::map<uint32_t, CLayerBlock> blocks;
 };
 
 using Found = std::vector<std::pair<uint32_t, uint32_t>>;

@@ -6,6 +6,7 @@
 #include "CLimitedSegmentList.h"
 #include "CRoutingConfig.h"
 #include "CSegmentList.h"
+#include "ChainLayerFixture.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 using cvnMapTesting::CCountingEnginePool;
 using cvnMapTesting::CFixtureRoadNetwork;
+using chain_layer_fixture::Feature500Chain;
+using chain_layer_fixture::UseApproximatedChains;
 using junction_fixture::JunctionFixture;
 
 constexpr uint32_t kChains = 20;
@@ -28,23 +31,10 @@ protected:
     void SetUp() override
     {
         CCountingEnginePool::Install();
-        config_.records.resize(2);
-        config_.records[1].mapType = CMapRoutingRecord::kApproximated;
-        config_.approximated.set = 1;
-        config_.approximated.mapIndex = 1;
-        config_.approximated.superArcLayer = kChains;
-        CRoutingConfig::SetCurrent(&config_);
+        UseApproximatedChains(config_, kChains);
         EngSetRecordDecoderKinds(&fixture_);
         fixture_.net.AddLayer(kChains, 18, 50, 1);
-        // (0,0) - (10,0) - (20,0) - (30,0): entries of feature 500 over nodes 0-2, 2-5, 5-7.
-        CFixtureRoadNetwork::Chain c;
-        c.layer = kChains;
-        c.cell = 3;
-        c.record = 1;
-        c.points = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
-        c.entries = {CChainEntry{500, 1, kWord, 0, 2}, CChainEntry{500, 1, kWord, 2, 5},
-                     CChainEntry{500, 1, kWord, 5, 7}};
-        c.oneWay = 2;
+        CFixtureRoadNetwork::Chain c = Feature500Chain(kChains, kWord);
         fixture_.net.AddChain(c);
         JunctionFixture::ChainExtra& extra = fixture_.chainExtras[{3, 1}];
         extra.armFirst = 3;

@@ -1,6 +1,7 @@
 // Segments between the levels of a detailed map and the detailed arcs of chain entries.
 #include "CConnectionFinderImpl.h"
 
+#include "ArcFixture.h"
 #include "CCountingEnginePool.h"
 #include "CLevelQuery.h"
 #include "CRoutingConfig.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using arc_fixture::AddArc;
+using arc_fixture::LoadArc;
 using cvnMapTesting::CCountingEnginePool;
 using cvnMapTesting::CFixtureRoadNetwork;
 using junction_fixture::JunctionFixture;
@@ -99,16 +102,16 @@ protected:
         net.AddLayer(kCoarse, 17, 40, 0);
         net.AddLayer(kFine, 17, 41, 0);
         net.AddLayer(kChains, 18, 50, 1);
-        AddArc(kCoarse, 1, kA, kD, kFeature, 0, 9);
-        AddArc(kFine, 1, kA, kB, kFeature, 0, 2);
-        AddArc(kFine, 2, kB, kC, kFeature, 2, 5);
-        AddArc(kFine, 3, kC, kD, kFeature, 5, 9);
+        AddArc(fixture_.net, kCoarse, 1, kA, kD, kFeature, 0, 9);
+        AddArc(fixture_.net, kFine, 1, kA, kB, kFeature, 0, 2);
+        AddArc(fixture_.net, kFine, 2, kB, kC, kFeature, 2, 5);
+        AddArc(fixture_.net, kFine, 3, kC, kD, kFeature, 5, 9);
         // Arcs at the chains: X and Y run along P0-P1, Z against it, W along P1-P2, V along Q0-Q1.
-        AddArc(kCoarse, 10, kP0, kP1, 8001, 0, 1, {1, 2});   // X: end codes not the chain's
-        AddArc(kCoarse, 11, kP0, kP1, 8002, 0, 1, {7, 3});   // Y: its first end code is the chain's
-        AddArc(kCoarse, 12, kP1, kP0, 8003, 0, 1, {0, 9});   // Z: opposite, not matching
-        AddArc(kCoarse, 13, kP1, kP2, 8004, 0, 1, {4, 8});   // W: ends at the chain's last end
-        AddArc(kCoarse, 14, kQ0, kQ1, 8005, 0, 1, {5, 6});   // V
+        AddArc(fixture_.net, kCoarse, 10, kP0, kP1, 8001, 0, 1, {1, 2});   // X: end codes not the chain's
+        AddArc(fixture_.net, kCoarse, 11, kP0, kP1, 8002, 0, 1, {7, 3});   // Y: its first end code is the chain's
+        AddArc(fixture_.net, kCoarse, 12, kP1, kP0, 8003, 0, 1, {0, 9});   // Z: opposite, not matching
+        AddArc(fixture_.net, kCoarse, 13, kP1, kP2, 8004, 0, 1, {4, 8});   // W: ends at the chain's last end
+        AddArc(fixture_.net, kCoarse, 14, kQ0, kQ1, 8005, 0, 1, {5, 6});   // V
         CFixtureRoadNetwork::Chain chain;
         chain.layer = kChains;
         chain.cell = 2;
@@ -140,36 +143,6 @@ protected:
         CRoutingConfig::SetCurrent(nullptr);
         EXPECT_EQ(CCountingEnginePool::live, 0);
         EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-    }
-    void AddArc(uint32_t layer, uint32_t record, GeoMapPoint a, GeoMapPoint b, uint32_t feature, uint16_t nodeA,
-                uint16_t nodeB, std::pair<uint8_t, uint8_t> codes = {0, 0})
-    {
-        CFixtureRoadNetwork::Arc arc;
-        arc.layer = layer;
-        arc.cell = 1;
-        arc.record = record;
-        CArcRecordValues& v = arc.values;
-        v.endA = a;
-        v.endB = b;
-        v.recordNumber = feature;
-        v.value = 1;
-        v.nodeA = nodeA;
-        v.nodeB = nodeB;
-        v.oneWay = 2;
-        v.endWordA = 1;
-        v.endWordB = 1;
-        v.armA = 255;
-        v.armB = 255;
-        v.endCodes[0] = codes.first;
-        v.endCodes[1] = codes.second;
-        fixture_.net.AddArc(arc);
-    }
-    CRoadSegment Arc(uint32_t level, uint32_t record, int reversed)
-    {
-        EXPECT_EQ(arcs_->LoadByAddress(0, level, 1, record), 1);
-        CRoadSegment s;
-        arcs_->DecodeSegment(level, reversed, &s);
-        return s;
     }
     static std::vector<std::pair<int32_t, int32_t>> EndsOf(const ISegmentList& list)
     {
@@ -208,16 +181,16 @@ TEST_F(ConnectionFinderTest, SegmentsMoveBetweenLevels)
     };
     for (const auto& c : cases) {
         CSegmentList list;
-        ASSERT_EQ(finder_->MapToLevel(Arc(c.level, c.record, c.reversed), c.toLevel, list), 1) << c.what;
+        ASSERT_EQ(finder_->MapToLevel(LoadArc(*arcs_, c.level, c.record, c.reversed), c.toLevel, list), 1) << c.what;
         EXPECT_EQ(EndsOf(list), c.expected) << c.what;
     }
     // Beyond the routing sets, a feature level not below the set's value, an approximated map.
     CSegmentList list;
-    EXPECT_EQ(finder_->MapToLevel(Arc(0, 1, 0), 2, list), 0);
-    CRoadSegment high = Arc(0, 1, 0);
+    EXPECT_EQ(finder_->MapToLevel(LoadArc(*arcs_, 0, 1, 0), 2, list), 0);
+    CRoadSegment high = LoadArc(*arcs_, 0, 1, 0);
     high.featureId.layerWord = static_cast<uint16_t>((high.featureId.layerWord & ~0x380) | 1 << 7);
     EXPECT_EQ(finder_->MapToLevel(high, 1, list), 0);
-    CRoadSegment approx = Arc(0, 1, 0);
+    CRoadSegment approx = LoadArc(*arcs_, 0, 1, 0);
     approx.featureId.layerWord = static_cast<uint16_t>((approx.featureId.layerWord & ~0x7F) | 1);
     EXPECT_EQ(finder_->MapToLevel(approx, 0, list), 0);
     EXPECT_EQ(list.GetCount(), 0u);
@@ -312,8 +285,8 @@ TEST_F(ConnectionFinderTest, LinkedSegmentsOfAChainSegment)
 
     // A segment of a detailed map: nothing, the list untouched.
     list.Clear();
-    list.Add(Arc(0, 1, 0));
-    EXPECT_EQ(finder.GetLinkedSegments(Arc(0, 1, 0), 0, list), 0);
+    list.Add(LoadArc(*arcs_, 0, 1, 0));
+    EXPECT_EQ(finder.GetLinkedSegments(LoadArc(*arcs_, 0, 1, 0), 0, list), 0);
     EXPECT_EQ(list.GetCount(), 1u);
 }
 
@@ -333,9 +306,9 @@ TEST_F(ConnectionFinderTest, LinksOfADetailedSegmentToTheChainEntriesItRunsAlong
     index.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
     index.block.presence = 1;
     CSegmentList visitor;
-    EXPECT_EQ(finder_->VisitLinks(Arc(0, 11, 0), visitor), 0);   // no segment index
+    EXPECT_EQ(finder_->VisitLinks(LoadArc(*arcs_, 0, 11, 0), visitor), 0);   // no segment index
     finder_->SetSegmentIndex(&index);
-    ASSERT_EQ(finder_->VisitLinks(Arc(0, 11, 0), visitor), 1);
+    ASSERT_EQ(finder_->VisitLinks(LoadArc(*arcs_, 0, 11, 0), visitor), 1);
     ASSERT_EQ(visitor.GetCount(), 1u);
     const CRoadSegment& entry = *visitor.GetAtConst(0);
     EXPECT_EQ(entry.featureId.recordNumber, 900u);
@@ -344,11 +317,11 @@ TEST_F(ConnectionFinderTest, LinksOfADetailedSegmentToTheChainEntriesItRunsAlong
     EXPECT_EQ(index.begun, index.closed);
     // Along the entry the other way round: the entry turned to start where the segment does.
     visitor.Clear();
-    ASSERT_EQ(finder_->VisitLinks(Arc(0, 11, 1), visitor), 1);
+    ASSERT_EQ(finder_->VisitLinks(LoadArc(*arcs_, 0, 11, 1), visitor), 1);
     EXPECT_EQ(visitor.GetAtConst(0)->endAx >> 1, kP1.x);
     // A segment whose end the feature does not hold links nothing.
     visitor.Clear();
-    EXPECT_EQ(finder_->VisitLinks(Arc(0, 1, 0), visitor), 0);
+    EXPECT_EQ(finder_->VisitLinks(LoadArc(*arcs_, 0, 1, 0), visitor), 0);
     EXPECT_EQ(visitor.GetCount(), 0u);
 }
 

@@ -155,22 +155,26 @@ private:
     CCellRecordTable m_table;
 };
 
-// A cell's records: size 21, the box relative to the cell's origin from byte 4.
+// One record: size 21, the box relative to its cell's origin from byte 4.
+inline std::vector<uint8_t> RecordBytes(const int32_t box[4], const CMapBox& origin)
+{
+    std::vector<uint8_t> bytes(21, 0);
+    bytes[0] = 21;
+    for (int i = 0; i < 4; ++i) {
+        const auto v = static_cast<uint32_t>(box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
+        for (int b = 0; b < 4; ++b) {
+            bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
+        }
+    }
+    return bytes;
+}
+
 inline std::vector<std::vector<uint8_t>> CellRecordBytes(uint32_t cell)
 {
     std::vector<std::vector<uint8_t>> records;
     const CMapBox origin = CellBox(cell);
     for (const TestRecord* record : CellRecords()[cell]) {
-        const TestRecord& r = *record;
-        std::vector<uint8_t> bytes(21, 0);
-        bytes[0] = 21;
-        for (int i = 0; i < 4; ++i) {
-            const auto v = static_cast<uint32_t>(r.box[i] - (i % 2 == 0 ? origin.minX : origin.minY));
-            for (int b = 0; b < 4; ++b) {
-                bytes[4 + 4 * i + b] = static_cast<uint8_t>(v >> (8 * b));
-            }
-        }
-        records.push_back(std::move(bytes));
+        records.push_back(RecordBytes(record->box, origin));
     }
     return records;
 }
@@ -193,13 +197,18 @@ private:
     const std::map<uint32_t, CLayerBlock>* m_blocks;
 };
 
-struct Containers final : IMapContainerServices {
-    Containers()
+// Container services over cells first..last, each one block; a derived layer gives each cell's
+// rectangle and record bytes.
+struct CellTableContainers : IMapContainerServices {
+    CellTableContainers(uint32_t first, uint32_t last)
     {
-        for (uint32_t cell = 0; cell < kGrid * kGrid; ++cell) {
+        for (uint32_t cell = first; cell <= last; ++cell) {
             blocks[cell] = CLayerBlock{88, 200, cell};
         }
     }
+    virtual CMapBox CellBlockRect(uint32_t cell) const = 0;
+    virtual std::vector<std::vector<uint8_t>> CellBytes(uint32_t cell) const = 0;
+
     CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
                                        int) override
     {
@@ -210,7 +219,7 @@ struct Containers final : IMapContainerServices {
     void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
     CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
     {
-        return new RecordBlock(CellRecordBytes(block.size));
+        return new RecordBlock(CellBytes(block.size));
     }
     int DecodeCellHeader(uint32_t cell, CLayerShared*, CLayerData*, uint32_t values[4]) override
     {
@@ -218,12 +227,18 @@ struct Containers final : IMapContainerServices {
     }
     int DecodeCellHeaderBox(uint32_t cell, const int32_t*, uint32_t values[4]) override
     {
-        const CMapBox box = CellBox(cell);
+        const CMapBox box = CellBlockRect(cell);
         values[0] = static_cast<uint32_t>(box.minX);
         values[1] = static_cast<uint32_t>(box.minY);
         return 1;
     }
     std::map<uint32_t, CLayerBlock> blocks;
+};
+
+struct Containers final : CellTableContainers {
+    Containers() : CellTableContainers(0, kGrid * kGrid - 1) {}
+    CMapBox CellBlockRect(uint32_t cell) const override { return CellBox(cell); }
+    std::vector<std::vector<uint8_t>> CellBytes(uint32_t cell) const override { return CellRecordBytes(cell); }
 };
 
 // Point decoders over the records' boxes: box intersection answers overlap and flags a record

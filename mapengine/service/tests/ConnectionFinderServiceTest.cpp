@@ -7,6 +7,7 @@
 #include "CCountingEnginePool.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
+#include "ChainLayerFixture.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using chain_layer_fixture::AddFeature900Chain;
 using cvnMapTesting::CCountingEnginePool;
 using cvnMapTesting::CFixtureRoadNetwork;
 using junction_fixture::JunctionFixture;
@@ -72,27 +74,7 @@ protected:
         v.endCodes[0] = 7;
         v.endCodes[1] = 3;
         net.AddArc(arc);
-        CFixtureRoadNetwork::Chain chain;
-        chain.layer = kChains;
-        chain.cell = 2;
-        chain.record = 1;
-        chain.points = {kP0, kP1, kP2};
-        chain.entries = {CChainEntry{900, 1, 1, 0, 1}, CChainEntry{900, 1, 1, 1, 2}};
-        net.AddChain(chain);
-        fixture_.chainExtras[{2, 1}].endCodes = {7, 8};
-        // Feature 900 of the approximated map refers to entry 0 of that chain.
-        CFixtureRoadNetwork::Feature f;
-        f.layer = kApproxFeatures;
-        f.cell = 900;
-        f.record = 1;
-        f.points = {kP0, kP1, kP2};
-        const uint8_t ref[8] = {2, 0, 0, 0, 1, 0, 0, 0};
-        for (int i = 0; i < 8; ++i) {
-            f.block.data[i] = ref[i];
-        }
-        f.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
-        f.block.presence = 1;
-        net.AddFeature(f);
+        AddFeature900Chain(fixture_, kChains, kApproxFeatures, kP0, kP1, kP2);
         arcs_ = std::make_unique<CArcDecoder>(nullptr, fixture_);
         nodes_ = std::make_unique<CNodeDecoder>(nullptr, fixture_);
         attributes_ = std::make_unique<CSegmentAttributeReader>(nullptr, fixture_);

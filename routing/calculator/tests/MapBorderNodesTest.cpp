@@ -8,6 +8,7 @@
 #include "CMapSet.h"
 #include "CNodeDecoder.h"
 #include "CRoutingConfig.h"
+#include "ChainLayerFixture.h"
 #include "EngMemory.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 namespace {
 
 using cvnMapTesting::CCountingEnginePool;
+using chain_layer_fixture::Feature500Chain;
+using chain_layer_fixture::UseApproximatedChains;
 using cvnMapTesting::CFixtureRoadNetwork;
 
 constexpr uint32_t kChains = 20;
@@ -28,23 +31,10 @@ protected:
     void SetUp() override
     {
         CCountingEnginePool::Install();
-        config_.records.resize(2);
-        config_.records[1].mapType = CMapRoutingRecord::kApproximated;
-        config_.approximated.set = 1;
-        config_.approximated.mapIndex = 1;
-        config_.approximated.superArcLayer = kChains;
-        CRoutingConfig::SetCurrent(&config_);
+        UseApproximatedChains(config_, kChains);
         EngSetRecordDecoderKinds(&net_);
         net_.AddLayer(kChains, 18, 50, 1);
-        // (0,0) - (10,0) - (20,0) - (30,0): three entries of feature 500.
-        CFixtureRoadNetwork::Chain c;
-        c.layer = kChains;
-        c.cell = 3;
-        c.record = 1;
-        c.points = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
-        c.entries = {CChainEntry{500, 1, kWord, 0, 2}, CChainEntry{500, 1, kWord, 2, 5},
-                     CChainEntry{500, 1, kWord, 5, 7}};
-        c.oneWay = 2;
+        CFixtureRoadNetwork::Chain c = Feature500Chain(kChains, kWord);
         c.cost = 400;
         net_.AddChain(c);
         // A chain of one entry with the largest cost, and one that fails to load.

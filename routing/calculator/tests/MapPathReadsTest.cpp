@@ -3,12 +3,14 @@
 // a point, the levels that count a segment, and the reads the records cannot answer.
 #include "MapPathReads.h"
 
+#include "ArcFixture.h"
 #include "CArcDecoder.h"
 #include "CConnectionFinderImpl.h"
 #include "CCountingEnginePool.h"
 #include "CNodeDecoder.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
+#include "ChainLayerFixture.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -20,6 +22,9 @@
 
 namespace {
 
+using arc_fixture::AddArc;
+using arc_fixture::LoadArc;
+using chain_layer_fixture::AddFeature900Chain;
 using cvnMapTesting::CCountingEnginePool;
 using cvnMapTesting::CFixtureRoadNetwork;
 using junction_fixture::JunctionFixture;
@@ -66,34 +71,14 @@ protected:
         net.AddLayer(kFine, 17, 41, 0);
         net.AddLayer(kChains, 18, 50, 1);
         net.AddLayer(kApproxFeatures, 13, 52, 1);
-        AddArc(kCoarse, 1, kA, kD, 7001, 0, 9);
-        AddArc(kFine, 1, kA, kB, 7001, 0, 2);
-        AddArc(kFine, 2, kB, kC, 7001, 2, 5);
-        AddArc(kFine, 3, kC, kD, 7001, 5, 9);
-        AddArc(kCoarse, 11, kP0, kP1, 8002, 0, 1, {7, 3});
-        AddArc(kCoarse, 13, kP1, kP2, 8004, 0, 1, {4, 8});
-        CFixtureRoadNetwork::Chain chain;
-        chain.layer = kChains;
-        chain.cell = 2;
-        chain.record = 1;
-        chain.points = {kP0, kP1, kP2};
-        chain.entries = {CChainEntry{900, 1, 1, 0, 1}, CChainEntry{900, 1, 1, 1, 2}};
-        net.AddChain(chain);
-        fixture_.chainExtras[{2, 1}].endCodes = {7, 8};
+        AddArc(fixture_.net, kCoarse, 1, kA, kD, 7001, 0, 9);
+        AddArc(fixture_.net, kFine, 1, kA, kB, 7001, 0, 2);
+        AddArc(fixture_.net, kFine, 2, kB, kC, 7001, 2, 5);
+        AddArc(fixture_.net, kFine, 3, kC, kD, 7001, 5, 9);
+        AddArc(fixture_.net, kCoarse, 11, kP0, kP1, 8002, 0, 1, {7, 3});
+        AddArc(fixture_.net, kCoarse, 13, kP1, kP2, 8004, 0, 1, {4, 8});
+        AddFeature900Chain(fixture_, kChains, kApproxFeatures, kP0, kP1, kP2);
         fixture_.chainExtras[{2, 1}].length = 1234;
-        // Feature 900 of the approximated map, its chain reference to entry 0 of chain (2, 1).
-        CFixtureRoadNetwork::Feature f;
-        f.layer = kApproxFeatures;
-        f.cell = 900;
-        f.record = 1;
-        f.points = {kP0, kP1, kP2};
-        const uint8_t ref[8] = {2, 0, 0, 0, 1, 0, 0, 0};
-        for (int i = 0; i < 8; ++i) {
-            f.block.data[i] = ref[i];
-        }
-        f.block.data[CFeatureAttributeBlock::kLengthByte] = 8;
-        f.block.presence = 1;
-        net.AddFeature(f);
         arcs_ = std::make_unique<CArcDecoder>(nullptr, fixture_);
         nodes_ = std::make_unique<CNodeDecoder>(nullptr, fixture_);
         attributes_ = std::make_unique<CSegmentAttributeReader>(nullptr, fixture_);
@@ -111,36 +96,6 @@ protected:
         CRoutingConfig::SetCurrent(nullptr);
         EXPECT_EQ(CCountingEnginePool::live, 0);
         EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-    }
-    void AddArc(uint32_t layer, uint32_t record, GeoMapPoint a, GeoMapPoint b, uint32_t feature, uint16_t nodeA,
-                uint16_t nodeB, std::pair<uint8_t, uint8_t> codes = {0, 0})
-    {
-        CFixtureRoadNetwork::Arc arc;
-        arc.layer = layer;
-        arc.cell = 1;
-        arc.record = record;
-        CArcRecordValues& v = arc.values;
-        v.endA = a;
-        v.endB = b;
-        v.recordNumber = feature;
-        v.value = 1;
-        v.nodeA = nodeA;
-        v.nodeB = nodeB;
-        v.oneWay = 2;
-        v.endWordA = 1;
-        v.endWordB = 1;
-        v.armA = 255;
-        v.armB = 255;
-        v.endCodes[0] = codes.first;
-        v.endCodes[1] = codes.second;
-        fixture_.net.AddArc(arc);
-    }
-    CRoadSegment Arc(uint32_t level, uint32_t record, int reversed)
-    {
-        EXPECT_EQ(arcs_->LoadByAddress(0, level, 1, record), 1);
-        CRoadSegment s;
-        arcs_->DecodeSegment(level, reversed, &s);
-        return s;
     }
     // Entry 0 of feature 900's chain as a segment of the approximated map.
     static CRoadSegment ChainSegment()
@@ -211,14 +166,15 @@ TEST_F(MapPathReadsTest, SegmentsMovedBetweenLevelsAreAppended)
     };
     for (const Case& c : cases) {
         std::vector<CRoadSegment> out{CRoadSegment{}};
-        EXPECT_EQ(reads_->MapToLevel(Arc(c.level, c.record, c.reversed), c.toLevel, out), c.result) << c.toLevel;
+        const CRoadSegment arc = LoadArc(*arcs_, c.level, c.record, c.reversed);
+        EXPECT_EQ(reads_->MapToLevel(arc, c.toLevel, out), c.result) << c.toLevel;
         ASSERT_FALSE(out.empty());
         out.erase(out.begin());
         EXPECT_EQ(EndsOf(out), c.ends) << c.level << "/" << c.record << " to " << c.toLevel;
     }
     MapPathReads noFinder(nullptr, *nodes_, fixture_);
     std::vector<CRoadSegment> out;
-    EXPECT_EQ(noFinder.MapToLevel(Arc(0, 1, 0), 0, out), 0);
+    EXPECT_EQ(noFinder.MapToLevel(LoadArc(*arcs_, 0, 1, 0), 0, out), 0);
     EXPECT_EQ(noFinder.GetLinkedSegments(ChainSegment(), out), 0);
     EXPECT_TRUE(out.empty());
 }
@@ -235,7 +191,7 @@ TEST_F(MapPathReadsTest, AChainSegmentIsLinkedToItsDetailedArc)
     EXPECT_EQ(EndsOf(out), (Ends{{100, 0}}));
     // A detailed segment, and a chain segment whose feature record is damaged.
     out.clear();
-    EXPECT_EQ(reads_->GetLinkedSegments(Arc(0, 1, 0), out), 0);
+    EXPECT_EQ(reads_->GetLinkedSegments(LoadArc(*arcs_, 0, 1, 0), out), 0);
     CRoadSegment lost = ChainSegment();
     lost.featureId.recordNumber = 901;
     EXPECT_EQ(reads_->GetLinkedSegments(lost, out), 0);
@@ -366,7 +322,7 @@ TEST_F(MapPathReadsTest, LevelsCountASegmentBelowTheirThreshold)
         {5, 0, 0x0, MapPathReads::kNoLevel},   // no such map
     };
     for (const Case& c : cases) {
-        CRoadSegment s = Arc(0, 1, 0);
+        CRoadSegment s = LoadArc(*arcs_, 0, 1, 0);
         s.featureId.layerWord = static_cast<uint16_t>(c.map | c.levelBits << 7);
         EXPECT_EQ(reads_->CountedLevels(s), c.counted) << c.map << "/" << c.levelBits;
         EXPECT_EQ(reads_->LevelIndex(s), c.index) << c.map << "/" << c.levelBits;
