@@ -5,6 +5,7 @@
 #include "CItemBlockWriter.h"
 #include "CMapSetListWriter.h"
 #include "CellGrid.h"
+#include "KindDecoder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,20 +43,24 @@ std::vector<MapPoint> ToMap(const std::vector<Point>& points)
 }
 
 // The record's payload by its kind; the style index is the class byte, or for a point its
-// one type byte.
+// one type byte. Steps too long for a byte escape to 16-bit or absolute form, which the
+// layers allow (kCoordEscapes); a record whose box is a point has no escapes.
 std::string Payload(uint8_t kind, const Feature& feature, const std::vector<MapPoint>& points, const RecordBox& box)
 {
     if (kind == kPointRecord)
         return std::string(1, static_cast<char>(feature.style));
+    const bool escapes = box[0] != box[2] || box[1] != box[3];
     if (kind == kAreaRecord) {
         Writer::Area area;
         area.classByte = static_cast<uint8_t>(feature.style);
         area.rings = {Writer::Ring{points, 0, {}}};
+        area.escapes = escapes;
         return Writer::AreaPayload(area, box);
     }
     Writer::Line line;
     line.classByte = static_cast<uint8_t>(feature.style);
     line.points = points;
+    line.escapes = escapes;
     return Writer::LinePayload(line, box);
 }
 
@@ -152,6 +157,7 @@ cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
     cvnMapTesting::MapSetLayer layer;
     layer.header.cellNumber = static_cast<uint16_t>(stage + 1);
     layer.header.recordKind = kind;
+    layer.header.unused = kCoordEscapes;   // the coordinate flags: delta runs may escape
     // The walks take the grid's levels from the first and last cell present.
     layer.header.firstParameter = cells.empty() ? 1 : cells.begin()->first;
     layer.header.secondParameter = cells.empty() ? 1 : cells.rbegin()->first;

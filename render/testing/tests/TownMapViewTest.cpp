@@ -2,14 +2,19 @@
 // and cell walks: each layer's item type finds, in a box, the scene's features whose boxes meet
 // it, each once (a feature found twice or missed changes the count), with no walk left behind.
 #include "CMapItemList.h"
+#include "CFeatureShapes.h"
 #include "CMapItemQueries.h"
 #include "TownMapView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -66,6 +71,36 @@ protected:
         }
         return n;
     }
+    using Outline = std::vector<std::pair<int32_t, int32_t>>;
+    // The screen outlines of what the item type of a stage finds in the view, as the drawer
+    // builds them: a line's points, an area's ring without its closing point.
+    std::multiset<Outline> Shapes(town::Stage stage)
+    {
+        std::multiset<Outline> shapes;
+        CMapItemList* list = view_->View().Session().GetItemList();
+        CMapItemQuery* query = list->GetQueryFor({CMapItemList::kItemType, static_cast<uint16_t>(stage), 0});
+        CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
+        const MapBox view = Degrees({0, 0, town::kWidth * town::kUnitsPerPixel, town::kHeight * town::kUnitsPerPixel});
+        if (features == nullptr || features->BeginQuery(&view, nullptr) == 0)
+            return shapes;
+        while (CFeatureItem* item = features->NextFeature()) {
+            CShapeSet set;
+            set.Attach(item->BuildShape(0, false));
+            Outline outline;
+            if (const CShapeRef* line = set.GetLineRef(); line != nullptr && line->GetLines() != nullptr) {
+                for (const ScreenPoint& p : line->GetLines()->points)
+                    outline.emplace_back(p.x, p.y);
+            } else if (const CShapeRef* area = set.GetAreaRef(); area != nullptr && area->GetAreas() != nullptr) {
+                for (const ScreenPoint& p : area->GetAreas()->points)
+                    outline.emplace_back(p.x, p.y);
+                if (!outline.empty())
+                    outline.pop_back();
+            }
+            shapes.insert(outline);
+        }
+        features->EndQuery();
+        return shapes;
+    }
     static MapBox Degrees(const cvnMapTesting::RecordBox& box)
     {
         return {town::kWest + box[0] * town::kDegreesPerUnit, town::kWest + box[2] * town::kDegreesPerUnit,
@@ -104,6 +139,47 @@ TEST_F(TownMapViewTest, EachLayerFindsTheFeaturesThatMeetTheBoxEachOnce)
             }
         }
     }
+}
+
+// The view shows the scene's pixels one to one: a line or area wholly inside it comes back
+// with the scene's own points, and one the view cuts with its points inside the view, long
+// steps included (they are written in the escaped 16-bit or absolute forms); the sea, whose
+// corners lie 30000 pixels out, still reaches the bottom row.
+TEST_F(TownMapViewTest, LinesAndAreasComeBackWithTheScenesPoints)
+{
+    ASSERT_TRUE(town::TownMapView::ShowScene(view_->View()));
+    for (const town::Stage stage : {town::kAreas, town::kRoads, town::kLines, town::kTrack, town::kRoute}) {
+        SCOPED_TRACE(town::LayerOf(stage).name);
+        const std::multiset<Outline> shapes = Shapes(stage);
+        std::set<std::pair<int32_t, int32_t>> drawn;
+        for (const Outline& outline : shapes)
+            drawn.insert(outline.begin(), outline.end());
+        size_t whole = 0, cut = 0;
+        for (const town::Feature& f : scene_.stages[stage]) {
+            Outline expected, within;
+            for (const town::Point& p : f.points) {
+                expected.emplace_back(p.x, p.y);
+                if (p.x > 0 && p.x < town::kWidth && p.y > 0 && p.y < town::kHeight)
+                    within.emplace_back(p.x, p.y);
+            }
+            if (within.size() == expected.size()) {
+                ++whole;
+                EXPECT_EQ(shapes.count(expected), 1u) << "a feature of " << f.points.size() << " points from ("
+                                                       << f.points[0].x << ", " << f.points[0].y << ")";
+                continue;
+            }
+            // One the view cuts keeps its points inside the view.
+            cut += within.empty() ? 0 : 1;
+            for (const auto& p : within)
+                EXPECT_EQ(drawn.count(p), 1u) << "point " << p.first << ", " << p.second << " of a cut feature";
+        }
+        EXPECT_GT(whole + cut, 0u);
+    }
+    int32_t seaBottom = -1;
+    for (const Outline& outline : Shapes(town::kAreas))
+        for (const auto& [x, y] : outline)
+            seaBottom = std::max(seaBottom, y);
+    EXPECT_GE(seaBottom, town::kHeight - 1) << "no area reaches the view's bottom row";
 }
 
 }  // namespace
