@@ -136,7 +136,9 @@ std::unique_ptr<Town>& TheTown()
 // The scene's styles in the symbol tables. The set's records carry no class word (the map's
 // attribute records would), so the service gives every feature its kind's "no class" type
 // code, and each kind draws in one symbol: the style most of the scene's features of that
-// kind have.
+// kind have. Its deferred part (a road's cores, a layered area's second style) goes to queue
+// level 1, which a frame draws after its layers; levels 2 to 4 are the road groups of a
+// dragging frame, cleared unpainted otherwise.
 class TownSymbols {
 public:
     TownSymbols(MapSymbolSet& symbols, const town::Scene& scene)
@@ -153,7 +155,7 @@ public:
             const auto most = std::max_element(styles.begin(), styles.end(),
                                                [](const auto& a, const auto& b) { return a.second < b.second; });
             const auto stage = static_cast<town::Stage>(most->first.first);
-            m_levels[table] = m_styles.Of(stage, most->first.second);
+            m_levels[table] = OnLevelOne(m_styles.Of(stage, most->first.second));
             m_variants[table] = SymbolVariants{&m_levels[table], 1};
             const uint16_t type = FeatureTypeCode(town::LayerOf(stage).recordKind, CFeatureRecord::kNoClass);
             symbols.SetSymbol(table, type, &m_variants[table]);
@@ -161,11 +163,27 @@ public:
     }
 
 private:
+    const cvnSkin::StyleRecord* OnLevelOne(const cvnSkin::StyleRecord* style)
+    {
+        if (const auto* cased = dynamic_cast<const cvnSkin::LineStyle13*>(style)) {
+            m_cased = *cased;
+            m_cased.p2 = 1;
+            return &m_cased;
+        }
+        if (const auto* layered = dynamic_cast<const cvnSkin::AreaStyle8*>(style)) {
+            m_layered = *layered;
+            m_layered.p2 = 1;
+            return &m_layered;
+        }
+        return style;
+    }
     static int32_t TableOf(town::Stage stage)
     {
         return stage == town::kAreas ? MapSymbolSet::kArea : stage == town::kIcons ? MapSymbolSet::kPoint : MapSymbolSet::kLine;
     }
     const town::styles::Styles m_styles;
+    cvnSkin::LineStyle13 m_cased;
+    cvnSkin::AreaStyle8 m_layered;
     const cvnSkin::StyleRecord* m_levels[MapSymbolSet::kTables]{};
     SymbolVariants m_variants[MapSymbolSet::kTables]{};
 };
