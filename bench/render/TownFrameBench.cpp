@@ -10,9 +10,11 @@
 // that differ from the background, and the process's peak resident size. One frame of each
 // view is written as a PNG into the build tree.
 //
-// Raster and elevation are switched on (tint and shade), but the set has neither raster tiles
-// nor elevation data: those steps run and find nothing to draw. Each kind of feature draws
-// in one style (see TownSymbols).
+// Raster and elevation are switched on (tint and shade) and the tile cache has 12 pages, but
+// the set has neither raster tiles nor elevation data: those steps run and find nothing to
+// draw. Each kind of feature draws in one style (see TownSymbols); icons, which the set's
+// point records give no class, take the service's icon type and, having no icon of their own,
+// draw nothing.
 #include "TownMapView.h"
 #include "TownStyles.h"
 #include "cvnBenchAllocations.h"
@@ -25,6 +27,7 @@
 #include "MapServiceView.h"
 #include "MapSymbolSet.h"
 #include "MapViewDrawer.h"
+#include "RasterTileCache.h"
 
 #include <QImage>
 #include <QString>
@@ -52,6 +55,7 @@ constexpr int32_t kWarmUps = 20;
 constexpr int32_t kFrames = 200;
 constexpr uint8_t kTintAndShade = 3;
 constexpr uint16_t kBackground = 0xEF7D;  // both background colours: a plain pale grey
+constexpr int32_t kTiles = 12;            // pages of the raster tile cache
 
 // Times each display step: a step runs from its AcceptStep to the next one's, the last to the
 // frame's end. Features (type 4 with their category) only pass, and are counted.
@@ -229,6 +233,8 @@ void Frame(benchmark::State& state)
     facade.SetDrawMemory({nullptr, 0}, &needed);
     std::vector<uint8_t> memory(static_cast<size_t>(needed));
     facade.SetDrawMemory({memory.data(), needed}, nullptr);
+    std::vector<uint8_t> tiles(size_t{kTiles} * RasterTileCache::kPageBytes);
+    facade.SetTileCacheMemory({tiles.data(), static_cast<int32_t>(tiles.size())});
     MapDrawEngine& engine = *facade.Engine();
     auto& adapter = dynamic_cast<MapServiceDrawer&>(engine.Drawer());
     auto& port = dynamic_cast<MapServiceViewPort&>(*engine.View());
@@ -311,6 +317,7 @@ void Frame(benchmark::State& state)
     state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
     state.SetLabel(view.name);
     facade.SetDrawCallback(nullptr);
+    facade.SetTileCacheMemory({nullptr, 0});
 }
 
 void Views(benchmark::internal::Benchmark* b)
