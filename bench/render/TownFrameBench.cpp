@@ -15,16 +15,12 @@
 // draw. Each kind of feature draws in one style (see TownSymbols); icons, which the set's
 // point records give no class, take the service's icon type and, having no icon of their own,
 // draw nothing.
-#include "TownMapView.h"
+#include "TownDrawing.h"
 #include "TownStyles.h"
 #include "cvnBenchAllocations.h"
 
 #include "CFeatureRecord.h"
 #include "DrawStepHook.h"
-#include "DualCanvas.h"
-#include "MapDrawInterface.h"
-#include "MapDrawServices.h"
-#include "MapServiceView.h"
 #include "MapSymbolSet.h"
 #include "MapViewDrawer.h"
 #include "RasterTileCache.h"
@@ -121,12 +117,15 @@ struct Town {
     }
     ~Town()
     {
+        RasterTileCache::Instance().Init(nullptr, 0);
         map.reset();
         std::filesystem::remove_all(root);
     }
     const town::Scene scene = town::MakeScene(kSeed);
     std::string root;
     std::unique_ptr<town::TownMapView> map;
+    // The raster tile cache's pages, the process-wide cache's for the run.
+    std::vector<uint8_t> tiles = std::vector<uint8_t>(size_t{kTiles} * RasterTileCache::kPageBytes);
 };
 
 std::unique_ptr<Town>& TheTown()
@@ -216,29 +215,15 @@ void Frame(benchmark::State& state)
     }
 
     // The facade opens its own view on the town's session, as the product opens the map's.
-    MapServiceOpener opener(town.map->SessionSet(), MapViewSources{});
-    MapDrawServices services;
-    const double west = town::kWest, south = town::kSouth;
-    const double east = west + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit;
-    const double north = south + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit;
-    const PositionRecord position{(south + north) / 2, (west + east) / 2, 0, 0};
-    const EngineRect screen{0, 0, town::kWidth, town::kHeight};
-    MapDrawInterface facade(0, screen, screen, nullptr, nullptr, &position, 10, 0, 0u, 1.0, 1.0, 0.5,
-                            MapDrawParts{&opener, &services, nullptr});
-    if (!facade.HasEngine()) {
+    town::TownDrawing drawing(*town.map);
+    if (!drawing.IsReady()) {
         state.SkipWithError("no drawing engine");
         return;
     }
-    int32_t needed = 0;
-    facade.SetDrawMemory({nullptr, 0}, &needed);
-    std::vector<uint8_t> memory(static_cast<size_t>(needed));
-    facade.SetDrawMemory({memory.data(), needed}, nullptr);
-    std::vector<uint8_t> tiles(size_t{kTiles} * RasterTileCache::kPageBytes);
-    facade.SetTileCacheMemory({tiles.data(), static_cast<int32_t>(tiles.size())});
-    MapDrawEngine& engine = *facade.Engine();
-    auto& adapter = dynamic_cast<MapServiceDrawer&>(engine.Drawer());
-    auto& port = dynamic_cast<MapServiceViewPort&>(*engine.View());
-    TownSymbols symbols(dynamic_cast<EngineSymbolSet&>(*engine.SymbolSet()).Symbols(), town.scene);
+    MapDrawInterface& facade = drawing.Facade();
+    MapServiceDrawer& adapter = drawing.Adapter();
+    facade.SetTileCacheMemory({town.tiles.data(), static_cast<int32_t>(town.tiles.size())});
+    TownSymbols symbols(drawing.Symbols(), town.scene);
     facade.SetMapColor(262, kBackground);
     facade.SetMapColor(263, kBackground);
     facade.SetElevationMode(kTintAndShade);
@@ -246,25 +231,16 @@ void Frame(benchmark::State& state)
     clock.grouping = view.quick ? 1 : 0;
     facade.SetDrawCallback(&clock);
 
-    // The engine frames the town at its zoom level, then the view is put exactly on the scene's
-    // 240 x 320 window, turned as the view asks.
-    facade.FitBox(west, east, south, north);
-    EnginePoint window;
-    facade.Draw(&window, 1);
-    if (!town::TownMapView::ShowScene(port.View())) {
+    // The engine frames the town, then the view is put exactly on the scene's window.
+    if (!drawing.Show(view.rotation)) {
         state.SkipWithError("the view cannot show the scene");
         return;
-    }
-    if (view.rotation != 0) {
-        double cx = 0, cy = 0;
-        port.GetCenter(&cx, &cy);
-        port.SetCenterAndRotation(cx, cy, port.GetScale(), view.rotation);
     }
     MapViewDrawer& drawer = adapter.Drawer();
     drawer.rasterMode = 1;
     if (view.tilt >= 0)
         drawer.ApplyTilt(view.tilt);
-    DualCanvas& canvas = *engine.Canvas();
+    DualCanvas& canvas = drawing.Canvas();
     canvas.highQuality = view.quick ? 0 : 1;
     const int32_t labels = view.quick ? 0 : 1;
 

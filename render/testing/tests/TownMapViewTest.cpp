@@ -1,10 +1,17 @@
 // The town map set opened as a map view over the engine's container services, record decoders
 // and cell walks: each layer's item type finds, in a box, the scene's features whose boxes meet
-// it, each once (a feature found twice or missed changes the count), with no walk left behind.
-#include "CMapItemList.h"
+// it, each once (a feature found twice or missed changes the count), with no walk left behind,
+// and with the scene's own points; drawn through the drawing facade, its frame takes every
+// feature of the view.
+#include "CFeatureRecord.h"
 #include "CFeatureShapes.h"
+#include "CMapItemList.h"
 #include "CMapItemQueries.h"
+#include "DrawStepHook.h"
+#include "MapViewDrawer.h"
+#include "TownDrawing.h"
 #include "TownMapView.h"
+#include "cvnSkinStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace {
 
@@ -23,14 +30,16 @@ constexpr uint32_t kSeed = 35;
 
 class TownMapViewTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(true)); }
+    // The set written below a fresh folder and opened, with a view of its own or without.
+    void Open(bool withView)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "cvnTownView.XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         char real[PATH_MAX];
         ASSERT_NE(::realpath(pattern.c_str(), real), nullptr);
         root_ = real;
-        view_ = std::make_unique<town::TownMapView>(scene_, root_);
+        view_ = std::make_unique<town::TownMapView>(scene_, root_, withView);
         ASSERT_TRUE(view_->IsOpen()) << view_->Failure();
     }
     void TearDown() override
@@ -180,6 +189,94 @@ TEST_F(TownMapViewTest, LinesAndAreasComeBackWithTheScenesPoints)
         for (const auto& [x, y] : outline)
             seaBottom = std::max(seaBottom, y);
     EXPECT_GE(seaBottom, town::kHeight - 1) << "no area reaches the view's bottom row";
+}
+
+// The same set drawn as the product draws a map: the facade's own view over the set's
+// session, the frame's items read by the drawer adapter. Every feature the view shows comes
+// to the frame once, and lines and areas stand on the canvas (the sea along the bottom).
+class TownDrawingTest : public TownMapViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(false));
+        drawing_ = std::make_unique<town::TownDrawing>(*view_);
+        ASSERT_TRUE(drawing_->IsReady());
+    }
+    void TearDown() override
+    {
+        drawing_.reset();
+        TownMapViewTest::TearDown();
+    }
+
+    class Hook final : public DrawStepHook {
+    public:
+        int32_t AcceptStep(int32_t, int32_t value) override
+        {
+            features += value != kStepValue ? 1 : 0;
+            return 1;
+        }
+        int32_t OnFrame(int32_t, int32_t, const uint8_t*, const int32_t*) override { return 0; }
+        int32_t CheckFrame(const FrameRect&) override { return 0; }
+        int32_t GroupRoadLayers() override { return 0; }
+        int32_t features = 0;
+    };
+
+    std::unique_ptr<town::TownDrawing> drawing_;
+};
+
+TEST_F(TownDrawingTest, EveryFeatureInTheViewComesToTheFrameAndStandsOnTheCanvas)
+{
+    constexpr uint16_t kBackground = 0xFFFF, kLine = 0xF800, kArea = 0x07E0;
+    cvnSkin::LineStyle3 line;
+    line.painterType = 3;
+    line.colour = kLine;
+    line.useStyleColour = 1;
+    cvnSkin::AreaStyle5 area;
+    area.kind = 1;
+    area.painterType = 5;
+    area.colour = kArea;
+    area.useStyleColour = 1;
+    const cvnSkin::StyleRecord* lineLevels[1] = {&line};
+    const cvnSkin::StyleRecord* areaLevels[1] = {&area};
+    const SymbolVariants lineSymbol{lineLevels, 1}, areaSymbol{areaLevels, 1};
+    // The set's records have no class word: each kind has the service's type code for none.
+    MapSymbolSet& symbols = drawing_->Symbols();
+    symbols.AllocSymbolTable(MapSymbolSet::kLine, 64);
+    symbols.AllocSymbolTable(MapSymbolSet::kArea, 64);
+    symbols.SetSymbol(MapSymbolSet::kLine, FeatureTypeCode(town::kLineRecord, CFeatureRecord::kNoClass), &lineSymbol);
+    symbols.SetSymbol(MapSymbolSet::kArea, FeatureTypeCode(town::kAreaRecord, CFeatureRecord::kNoClass), &areaSymbol);
+    drawing_->Facade().SetMapColor(262, kBackground);
+    drawing_->Facade().SetMapColor(263, kBackground);
+    Hook hook;
+    drawing_->Facade().SetDrawCallback(&hook);
+
+    for (const double rotation : {0.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << "rotated " << rotation);
+        ASSERT_TRUE(drawing_->Show(rotation));
+        hook.features = 0;
+        drawing_->Adapter().DrawFrame(1, 1, 0, 0, 0);
+        const uint16_t* pixels = drawing_->Canvas().GetPixels();
+        // Hair lines blend into what lies under them: a line pixel is neither area nor background.
+        int32_t lines = 0, areas = 0, background = 0, seaRow = 0;
+        for (int32_t i = 0; i < town::kWidth * town::kHeight; ++i) {
+            areas += pixels[i] == kArea ? 1 : 0;
+            background += pixels[i] == kBackground ? 1 : 0;
+            lines += pixels[i] != kArea && pixels[i] != kBackground ? 1 : 0;
+        }
+        for (int32_t x = 0; x < town::kWidth; ++x)
+            seaRow += pixels[(town::kHeight - 1) * town::kWidth + x] != kBackground ? 1 : 0;
+        EXPECT_GT(lines, 3000);
+        EXPECT_GT(areas, 5000);
+        EXPECT_GT(background, 5000);
+        if (rotation == 0) {
+            // 40 areas, 225 roads, 128 lines, 104 icons, the track and the route.
+            EXPECT_EQ(hook.features, 499);
+            EXPECT_EQ(seaRow, town::kWidth) << "the sea covers the bottom row";
+        } else {
+            EXPECT_GT(hook.features, 499) << "the turned view shows more of the scene";
+        }
+    }
+    drawing_->Facade().SetDrawCallback(nullptr);
 }
 
 }  // namespace
