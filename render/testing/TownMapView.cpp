@@ -39,8 +39,10 @@ uint32_t PoolSize(void*)
     return 0;
 }
 
-// Version 0 cells carry no header of their own: a cell's origin is the lower left corner of
-// its grid rectangle in the layer's box, as the writer placed its records.
+// What the container services take from the implementation handed to them: cell headers
+// above all, which they do not decode themselves (without this every cell load fails). A
+// version 0 cell's origin is the lower left corner of its grid rectangle in the layer's box,
+// where the writer placed its records. Readers and blocks are the services' own.
 class GridCellHeaders final : public IMapContainerServices {
 public:
     CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
