@@ -2,6 +2,7 @@
 
 #include "cvnRCLevelSeeding.h"
 #include "cvnRCPathType.h"
+#include "cvnRCSuccessorGenerator.h"
 #include "cvnRCTransitionEvaluator.h"
 
 namespace {

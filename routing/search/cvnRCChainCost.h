@@ -7,7 +7,6 @@
 
 #include "cvnRCLift.h"
 #include "cvnRCResultPath.h"
-#include "cvnRCSuccessorGenerator.h"
 
 #include <cstdint>
 #include <vector>
