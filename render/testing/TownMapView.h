@@ -2,7 +2,7 @@
 // layer files read through the engine's container services, record decoders and cell walks,
 // a map session over the six layers with an item type each, and a map view on the session
 // showing the scene's 240 x 320 view. What the fixture writers do not write (the map's layer
-// state tables, its item records and the cell headers of a version 0 layer) is made here.
+// state tables and its item records) is made here.
 //
 // Installs process-wide engine services while open: one at a time, on one thread.
 #pragma once
@@ -59,7 +59,6 @@ private:
 
     std::string m_failure;
     EngFileCallbacks m_files{};
-    std::unique_ptr<IMapContainerServices> m_headers;
     std::unique_ptr<CMapContainers> m_containers;
     CCellWalkServices m_walks;
     std::vector<CEngineStream> m_streams;
