@@ -11,17 +11,15 @@
 #include "CRoutingLayers.h"
 #include "EndpointHandles.h"
 #include "EnginePoolTest.h"
-#include "MapDatabaseServices.h"
 #include "GridHierarchy.h"
+#include "MapDatabaseServices.h"
 #include "SessionCalculationMap.h"
-#include "SessionRouteLeg.h"
 #include "SessionRoutePathMap.h"
 #include "cvnRCCreateCalculator.h"
 #include "cvnRCNetworkSuccessors.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,7 +57,7 @@ public:
             return part;
         }
         case MapSetPart::kNodeDecoder:
-            return new CNodeDecoder(nullptr, m_fixture);
+            return chains ? new CNodeDecoder(nullptr, m_fixture) : nullptr;
         case MapSetPart::kRoadLayerFiles:
         case MapSetPart::kSegmentGeometry:
         case MapSetPart::kArcDecoder:
@@ -73,6 +71,8 @@ public:
     uint32_t RoutingLayerMappings() const override { return 0; }
     bool IsLoaded(const CMapSetPart&) const override { return true; }
     CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }
+
+    bool chains = true;
 
 private:
     CFixtureRoadNetwork& m_fixture;
@@ -411,6 +411,8 @@ TEST_F(CreateCalculator, ATimedCalculationHoldsTheAttributeRowOnlyForItsLegs)
     // A session that goes while it holds the row gives it back.
     ASSERT_EQ(session->GetTileInfo(1), 1);
     calculator.reset();
+    search.reset();
+    endpoints.reset();
     delete node;
     node = nullptr;
     EXPECT_EQ(rules.locks, 0);
@@ -496,6 +498,52 @@ TEST_F(CreateCalculator, AMapSetWithoutADefaultSessionGivesNone)
     EXPECT_EQ(cvnRC_CreateCalculator(other, {1, 2}, table), nullptr);
     CMapSetSessions::SetPartsFactory(&parts);
     delete other;
+}
+
+// Without chain records the search has nothing to read its levels from: the calculator is made,
+// and its legs fail.
+TEST_F(CreateCalculator, AMapSetWithoutChainRecordsGivesLegsThatFail)
+{
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    CMapListNode* other = new CMapListNode;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
+    CMapListNode::Init(other, context, nullptr, true);
+    parts.chains = false;
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(other, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    CRoutePath path;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(result.status, 2);
+    calculator.reset();
+    delete other;
+}
+
+// The routing context and router state hang off the session: a calculator made later on the
+// same map set sees the options an earlier one set.
+TEST_F(CreateCalculator, TheRoutingContextStaysWithTheSession)
+{
+    cvnRCRouteOptions options;
+    options.searchMode = 0;
+    options.arrivalTolerancePercent = 12;
+    {
+        std::unique_ptr<IRouteCalculator> first = cvnRC_CreateCalculator(node, {0, 0}, table);
+        ASSERT_NE(first, nullptr);
+        first->SetOptions(options);
+        first->SetAttributeAction(6, 0);
+    }
+    ASSERT_NE(cvnRC_GetRouterState(session), nullptr);
+    EXPECT_EQ(cvnRC_GetRouterState(session)->options.searchMode, 0u);
+    std::unique_ptr<IRouteCalculator> second = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(second, nullptr);
+    cvnRCRouteOptions seen;
+    second->GetOptions(seen);
+    EXPECT_EQ(seen.searchMode, 0u);
+    EXPECT_EQ(seen.arrivalTolerancePercent, 12);
+    EXPECT_EQ(second->GetAttributeAction(6), 0u);
 }
 
 }  // namespace
