@@ -15,6 +15,7 @@
 #include "MapDatabaseServices.h"
 #include "SessionCalculationMap.h"
 #include "SessionRoutePathMap.h"
+#include "cvnRCCalculation.h"
 #include "cvnRCCreateCalculator.h"
 #include "cvnRCNetworkSuccessors.h"
 
@@ -544,6 +545,49 @@ TEST_F(CreateCalculator, TheRoutingContextStaysWithTheSession)
     EXPECT_EQ(seen.searchMode, 0u);
     EXPECT_EQ(seen.arrivalTolerancePercent, 12);
     EXPECT_EQ(second->GetAttributeAction(6), 0u);
+}
+
+// With a stop found by the endpoint search: the first leg ends at the stop, the second starts
+// on the segment where the first arrived, the path carries one via marker where the first leg
+// ends, and the route costs what the two legs cost calculated one by one.
+TEST_F(CreateCalculator, AStopJoinsTwoLegsCalculatedOverTheMap)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    RouteStop stop;
+    ASSERT_EQ(search->FindStop(At(9900, 1500), 0, stop), 0);
+    RouteStopList stops;
+    ASSERT_EQ(stops.Append(stop), 1);
+    const cvnRCStopListHolder holder{0, &stops};
+
+    CRoutePath first;
+    cvnRCCalcResult one;
+    calculator->Calculate(one, start, stop.GetSecondEndpoint(), first, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(one.status, 0);
+    RouteEndpoint from;
+    ASSERT_TRUE(cvnRC_LegStartFromStop(stop.GetFirstEndpoint(), first, false, 0, from));
+    CRoutePath second;
+    cvnRCCalcResult two;
+    calculator->Calculate(two, from, destination, second, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(two.status, 0);
+
+    CRoutePath path;
+    cvnRCCalcResult both;
+    calculator->Calculate(both, start, destination, path, nullptr, &holder, 0, nullptr);
+    ASSERT_EQ(both.status, 0);
+    EXPECT_DOUBLE_EQ(both.cost, one.cost + two.cost);
+    EXPECT_DOUBLE_EQ(both.length, one.length + two.length);
+    ASSERT_EQ(path.GetMarkerCount(), 1u);
+    EXPECT_EQ(path.GetMarker(0).segmentIndex, first.GetSegmentCount() - 1);
+    const uint32_t n = path.GetSegmentCount();
+    ASSERT_EQ(n, first.GetSegmentCount() + second.GetSegmentCount() - 1);
+    for (uint32_t i = 1; i < n; ++i) {
+        const CRoadSegment& a = *path.GetSegment(i - 1);
+        const CRoadSegment& b = *path.GetSegment(i);
+        ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
+    }
 }
 
 }  // namespace
