@@ -59,6 +59,8 @@ private:
         }
         p.profileIndex = router.options.profileIndex;
         p.mapHasTiles = hasTiles;
+        // The calculator's request holds its adaptor as the search's adjuster interface.
+        p.costAdjuster = static_cast<IRCCostAdjuster*>(router.costAdjuster);
         p.tolerance = router.options.arrivalTolerancePercent;
         const CRoutingConfig* config = CRoutingConfig::GetCurrent();
         if (router.options.timeRadius >= 0 && config != nullptr) {

@@ -144,9 +144,13 @@ void DrawMap(CFixtureRoadNetwork& fixture)
 // direction its travel code allows, weighted by the move the road network makes of it.
 class MapDijkstra {
 public:
-    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves)
+    // Without the roads of the left-out record.
+    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves, uint32_t leftOut = 0)
     {
         for (const CFixtureRoadNetwork::Feature& f : fixture.Features()) {
+            if (f.record == leftOut) {
+                continue;
+            }
             for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
                 const CRoadSegment s = CFixtureSegmentGeometry::Segment(f, e);
                 for (const CRoadSegment& way : {s, s.Reversed()}) {
@@ -275,6 +279,37 @@ protected:
     std::unique_ptr<SessionRoutePathMap> endpoints;
     std::unique_ptr<IEndpointSearchService> search;
 };
+
+// A client's adjuster that closes one record's roads and sees when it is asked.
+class ClosingAdjuster final : public IRouteCostAdjuster {
+public:
+    explicit ClosingAdjuster(uint32_t record) : m_record(record) {}
+    uint32_t SegmentCost(const CRoadSegment& segment, uint32_t value, const CDateTime& time) override
+    {
+        ++asked;
+        year = time.year;
+        return segment.featureId.recordNumber == m_record ? kRCExcludedCost : value;
+    }
+    uint32_t MovePenalty(const CRoadSegment&, const CRoadSegment&, uint32_t value, const CDateTime&) override
+    {
+        return value;
+    }
+    uint32_t asked = 0;
+    uint32_t year = 0;
+
+private:
+    uint32_t m_record;
+};
+
+bool UsesRecord(const CRoutePath& path, uint32_t record)
+{
+    for (uint32_t i = 0; i < path.GetSegmentCount(); ++i) {
+        if (path.GetSegment(i)->featureId.recordNumber == record) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Between endpoints the endpoint search found: status 0, a path that runs without a gap from a
 // start candidate's segment to a destination candidate's turned around, re-sums to its cost,
@@ -588,6 +623,55 @@ TEST_F(CreateCalculator, AStopJoinsTwoLegsCalculatedOverTheMap)
         const CRoadSegment& b = *path.GetSegment(i);
         ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
     }
+}
+
+// With a departure the client's cost adjuster prices every move of the search: closing the
+// diagonal sends the route round the avenues, at what Dijkstra without the diagonal gives.
+// Without a departure it is not asked, as no time-dependent rule applies.
+TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
+{
+    constexpr uint32_t kDiagonal = 61;
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    ClosingAdjuster closing(kDiagonal);
+    cvnRCRouteRequest request;
+    request.costAdjuster = &closing;
+
+    CRoutePath plain;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, plain, &request, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(UsesRecord(plain, kDiagonal));
+    EXPECT_EQ(closing.asked, 0u);
+
+    const cvnRCDateTime when{2026, 12, 20, 8, 0, 0};
+    const cvnRCDepartureHolder departure{&when};
+    request.departure = &departure;
+    CRoutePath around;
+    calculator->Calculate(result, start, destination, around, &request, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_FALSE(UsesRecord(around, kDiagonal));
+    EXPECT_GT(closing.asked, 0u);
+    EXPECT_EQ(closing.year, 2026u);
+
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const MapDijkstra reference(fixture, moves, kDiagonal);
+    uint64_t optimum = UINT64_MAX;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+            const cvnRCEndpointCandidate& s = *start.GetCandidate(i);
+            const cvnRCEndpointCandidate& d = *destination.GetCandidate(j);
+            const uint64_t between =
+                reference.Query(MapDijkstra::Node(s.segment, true), MapDijkstra::Node(d.segment, true));
+            if (between != UINT64_MAX) {
+                optimum = std::min(optimum, s.startDistanceCopy + between + d.startDistanceCopy);
+            }
+        }
+    }
+    ASSERT_NE(optimum, UINT64_MAX);
+    EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
 }
 
 }  // namespace
