@@ -4,10 +4,15 @@
 // straight-line distance, each against Boost Graph Library's Dijkstra over the edge-expanded
 // network stopped at the target. Reports time per query and its ratio to Dijkstra, the cost
 // ratio r = cost / optimum, the search's counters against the vertices Dijkstra settled and the
-// memory the search held at its end.
+// memory the search held at its end. The second case runs the same pairs as whole calculations:
+// the endpoints' records, the real leg (direct route tried first, the search, the path built
+// from its result) and the clean-up, all timed.
+#include "CRouteProfileTable.h"
 #include "GridConfig.h"
 #include "GridHierarchy.h"
+#include "GridLeg.h"
 #include "GridReferenceRun.h"
+#include "cvnRCCalculation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -155,6 +160,73 @@ void BM_Search(benchmark::State& state)
 }
 // Bands 0-2, 2-10, 10-50 and over 50 km.
 BENCHMARK(BM_Search)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Calculate(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const auto band = static_cast<uint32_t>(state.range(0));
+    cvnRCProfile profile = ShippedLikeProfile();
+    profile.available = 1;
+    CRouteProfileTable table;
+    if (table.StoreProfile(kRCQuickest, profile) != 1) {
+        state.SkipWithError("the profile was not stored");
+        return;
+    }
+    GridLeg leg(*f.net, *f.grid, profile, kLevels);
+    GridCalculationMap map;
+    cvnRCCalculation calculation(leg.Context(), leg.Router(), table, map, leg.Calculator());
+    std::vector<double> times, referenceTimes, ratios, segments;
+    uint64_t found = 0, reachable = 0, cheaper = 0, failed = 0;
+    for (auto _ : state) {
+        times.clear();
+        referenceTimes.clear();
+        ratios.clear();
+        segments.clear();
+        found = reachable = cheaper = failed = 0;
+        for (const auto& [start, destination] : f.pairs[band]) {
+            const uint64_t optimum = f.reference->Query(start, destination);
+            CRoutePath path;
+            const auto begin = std::chrono::steady_clock::now();
+            const RouteEndpoint from = leg.Endpoint(start);
+            const RouteEndpoint to = leg.Endpoint(destination);
+            const cvnRCLegResult r = calculation.Calculate(from, to, path, nullptr, nullptr, 0, nullptr);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            referenceTimes.push_back(ReferenceSeconds(*f.reference, *f.net, start, destination));
+            if (optimum == kRCExcludedCost) {
+                continue;
+            }
+            ++reachable;
+            if (r.status != 0) {
+                ++failed;
+                continue;
+            }
+            ++found;
+            const double best = f.settings.config.LengthToDistance(static_cast<uint32_t>(optimum));
+            ratios.push_back(best > 0 ? r.cost / best : 1.0);
+            cheaper += r.cost < best - 1e-9 ? 1 : 0;
+            segments.push_back(static_cast<double>(path.GetSegmentCount()));
+        }
+    }
+    const double median = Percentile(times, 0.5), p95 = Percentile(times, 0.95);
+    const double refMedian = Percentile(referenceTimes, 0.5), refP95 = Percentile(referenceTimes, 0.95);
+    state.counters["pairs"] = static_cast<double>(f.pairs[band].size());
+    state.counters["median_us"] = median * 1e6;
+    state.counters["p95_us"] = p95 * 1e6;
+    state.counters["bgl_median_us"] = refMedian * 1e6;
+    state.counters["bgl_p95_us"] = refP95 * 1e6;
+    state.counters["median_ratio"] = refMedian > 0 ? median / refMedian : 0;
+    state.counters["p95_ratio"] = refP95 > 0 ? p95 / refP95 : 0;
+    state.counters["r_p50"] = Percentile(ratios, 0.5);
+    state.counters["r_p95"] = Percentile(ratios, 0.95);
+    state.counters["r_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["reachable"] = static_cast<double>(reachable);
+    // Faults: a reachable pair without a route, a cost below the optimum.
+    state.counters["not_found"] = static_cast<double>(failed);
+    state.counters["below_optimum"] = static_cast<double>(cheaper);
+    state.counters["segments_p50"] = Percentile(segments, 0.5);
+}
+BENCHMARK(BM_Calculate)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

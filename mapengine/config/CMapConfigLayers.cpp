@@ -23,7 +23,7 @@ namespace {
 constexpr char kLayersSection[] = "LAYERS";
 constexpr char kLayExtension[] = ".lay";
 constexpr char kCellExtension[] = ".clt";
-constexpr char kRoutingExtension[] = ".rt";
+constexpr char kTreeExtension[] = ".rt";
 // Tokens of a styled line between the data-base reference and the colour: scale levels.
 constexpr int kStyledLevelTokens = 30;
 // 4-bit colours of the device's own palette; any other keeps the layers from using it.
@@ -305,7 +305,7 @@ int CMapConfigPlain::LoadLayers(CMapData& data)
             !OpenLayerFile(stem, stemLength, kCellExtension, data.LayerFile(layer, CMapData::kCellFile))) {
             return 0;
         }
-        OpenLayerFile(stem, stemLength, kRoutingExtension, data.LayerFile(layer, CMapData::kRoutingFile));
+        OpenLayerFile(stem, stemLength, kTreeExtension, data.LayerFile(layer, CMapData::kTreeFile));
         record.semanticType = CEngLayerRecord::kNoType;
         record.typeCode = CEngLayerRecord::kNoType;
         record.mapNumber = mapNumber;
@@ -393,7 +393,7 @@ int CMapConfigStyled::LoadLayers(CMapData& data)
             !OpenLayerFile(stem, baseLength, kCellExtension, data.LayerFile(layer, CMapData::kCellFile))) {
             return 0;
         }
-        OpenLayerFile(stem, baseLength, kRoutingExtension, data.LayerFile(layer, CMapData::kRoutingFile));
+        OpenLayerFile(stem, baseLength, kTreeExtension, data.LayerFile(layer, CMapData::kTreeFile));
         ApplyLayerStyle(record, i, colourName, typeName, tables.colours, tables.marine, data);
     }
     LoadDrawOrder(data);
@@ -446,7 +446,7 @@ int CMapConfigCommon::LoadLayers(CMapData& data)
         const size_t stemLength = std::strlen(stem);
         if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile)) ||
             !OpenLayerFile(stem, stemLength, kCellExtension, data.LayerFile(layer, CMapData::kCellFile)) ||
-            !OpenLayerFile(stem, stemLength, kRoutingExtension, data.LayerFile(layer, CMapData::kRoutingFile))) {
+            !OpenLayerFile(stem, stemLength, kTreeExtension, data.LayerFile(layer, CMapData::kTreeFile))) {
             return 0;
         }
     }

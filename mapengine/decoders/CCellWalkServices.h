@@ -1,9 +1,11 @@
 // The cell containers' walks lent to the layer queries: a grid layer's box walk is the box
-// iterator over its header, its near walk the nearest iterator, ring by ring. Each walk's
-// iterator lives here, keyed by the walk, until the walk is cleared or destroyed.
+// iterator over its header, its near walk the nearest iterator, ring by ring; a tree-indexed
+// layer's walks are the box and nearest walks of its cell R-tree. Each walk's iterator (with
+// the tree pages it holds) lives here, keyed by the walk, until the walk is cleared or
+// destroyed.
 //
-// Indexed layers are not walked yet: their Begin and BeginNear answer 0, so their queries fail
-// rather than report an empty layer.
+// A tree-indexed layer loaded without a tree (container services that keep none) is refused:
+// Begin and BeginNear answer 0, so its queries fail rather than report an empty layer.
 #pragma once
 
 #include "CCellWalk.h"
@@ -43,7 +45,9 @@ private:
     struct State;
     State* Find(CCellWalk* walk);
     State* Make(CCellWalk* walk);
+    int BeginTree(CIndexCellWalk* walk, const CMapBox& box, CLayerShared* layer);
     int NearStep(CNearCellWalk* walk, State& state);
+    static void OpenNearCell(CNearCellWalk* walk, State& state);
 
     std::mutex m_lock;
     std::map<CCellWalk*, std::unique_ptr<State>> m_states;

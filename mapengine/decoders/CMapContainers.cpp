@@ -2,8 +2,10 @@
 
 #include "CEngLayerRecord.h"
 #include "CItemBlock.h"
+#include "CLayerShared.h"
 #include "CMapEngine.h"
 #include "CellIndexReaders.h"
+#include "CellTree.h"
 #include "EngFileStream.h"
 #include "MapDatabaseServices.h"
 
@@ -76,4 +78,24 @@ int CMapContainers::DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, 
 int CMapContainers::DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4])
 {
     return m_rest != nullptr ? m_rest->DecodeCellHeaderBox(cellNumber, box, values) : 0;
+}
+
+int CMapContainers::OpenCellTree(CLayerShared* record, CEngineStream* treeFile, CLayerCache* cache,
+                                 CLayerLockPool* lockPool, int cacheLockSlot, CTreePages** out)
+{
+    *out = nullptr;
+    CTreePages* tree = CTreePages::Create(record, treeFile, cache, lockPool, cacheLockSlot);
+    CTreeHeader header;
+    // A damaged or cut tree would drop cells from every query without a word: refused here.
+    if (tree == nullptr || !TreeHeaderOf(record, tree, &header) || !CheckTree(tree, header)) {
+        CTreePages::Destroy(tree);
+        return 0;
+    }
+    *out = tree;
+    return 1;
+}
+
+void CMapContainers::CloseCellTree(CTreePages* tree)
+{
+    CTreePages::Destroy(tree);
 }

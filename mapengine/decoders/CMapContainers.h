@@ -1,7 +1,7 @@
 // The map data containers' services to the layer cache: a layer's cell index reader of the
 // type its header selects and the block of a cell, read from the layer's cell file, inflated
 // (version 1 layers) or phrase-decoded with the layer's unpack table (version 0 layers),
-// expanded and indexed. Block tables, packing values and cell headers come from the
+// expanded and indexed, and the cell R-tree of a tree-indexed layer, checked whole when it opens. Block tables, packing values and cell headers come from the
 // implementation handed in; without one they fail.
 #pragma once
 
@@ -31,6 +31,9 @@ public:
     void DeriveValues(uint32_t firstParameter, uint32_t secondParameter, uint16_t values[2]) override;
     int DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData* layerData, uint32_t values[4]) override;
     int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) override;
+    int OpenCellTree(CLayerShared* record, CEngineStream* treeFile, CLayerCache* cache, CLayerLockPool* lockPool,
+                     int cacheLockSlot, CTreePages** out) override;
+    void CloseCellTree(CTreePages* tree) override;
 
     // The services the engine uses unless a test installed its own.
     static void Install();

@@ -437,6 +437,85 @@ bool FindCellBox(CTreePages* tree, uint32_t cellNumber, const CTreeHeader& heade
     return false;
 }
 
+bool TreeHeaderOf(const CLayerShared* layer, const CTreePages* tree, CTreeHeader* out)
+{
+    if (layer == nullptr || tree == nullptr || out == nullptr || !layer->HasCells() || tree->PageCount() == 0) {
+        return false;
+    }
+    *out = CTreeHeader{};
+    out->extent = CMapBox{layer->box[0], layer->box[1], layer->box[2], layer->box[3]};
+    out->levels = CTreeHeader::kMaxLevels;
+    out->rootOffset = tree->Page(0)->offset;
+    out->firstCell = layer->firstParameter;
+    out->lastCell = layer->secondParameter;
+    return true;
+}
+
+namespace {
+
+struct TreeCheck {
+    CTreePages* tree;
+    uint32_t levels;
+    uint64_t budget;   // nodes still to be read
+
+    // The node at offset covers [base, end).
+    bool Node(uint32_t offset, uint32_t base, uint32_t end, uint32_t depth)
+    {
+        if (depth >= levels || budget == 0 || base >= end) {
+            return false;
+        }
+        --budget;
+        CTreePage* page = tree->Acquire(offset);
+        if (page == nullptr) {
+            return false;
+        }
+        const bool ok = Entries(page, offset, base, end, depth);
+        CTreePages::Drop(page);
+        return ok;
+    }
+
+    bool Entries(const CTreePage* page, uint32_t offset, uint32_t base, uint32_t end, uint32_t depth)
+    {
+        const uint32_t at = (offset - page->offset) / 4;
+        if (page->data == nullptr || at >= page->words) {
+            return false;
+        }
+        const uint32_t word = page->data[at];
+        const uint32_t count = word & ~kLeafBit;
+        const uint32_t room = page->words - at - 1;
+        if ((word & kLeafBit) != 0) {
+            return count <= room / kLeafWords && count == end - base;
+        }
+        if (count == 0 || count > room / kInnerWords) {
+            return false;
+        }
+        uint32_t next = base;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t* entry = page->data + at + 1 + i * kInnerWords;
+            if (entry[5] != next || entry[6] > end || !Node(entry[4], entry[5], entry[6], depth + 1)) {
+                return false;
+            }
+            next = entry[6];
+        }
+        return next == end;
+    }
+};
+
+}  // namespace
+
+bool CheckTree(CTreePages* tree, const CTreeHeader& header)
+{
+    if (tree == nullptr || header.lastCell == 0xFFFFFFFFu || header.lastCell < header.firstCell) {
+        return false;
+    }
+    uint64_t words = 0;
+    for (uint32_t i = 0; i < tree->PageCount(); ++i) {
+        words += tree->Page(i)->words;
+    }
+    TreeCheck check{tree, header.levels, words};
+    return check.Node(header.rootOffset, header.firstCell, header.lastCell + 1, 0);
+}
+
 // ---- Iterators ------------------------------------------------------------------------
 
 bool CTreeBoxIterator::Take(bool found)

@@ -18,6 +18,7 @@ struct CEngineStream;
 class CCoordSystem;
 class CLayerCache;
 class CLayerLockPool;
+class CLayerShared;
 
 // What a page loads from: the tree stream and the lock that keeps its reads one at a time.
 struct CTreePageSource {
@@ -75,12 +76,27 @@ private:
 
 // What the layer header says of its tree.
 struct CTreeHeader {
+    // The deepest tree a layer's header allows: enough for any tree over 32-bit cell numbers
+    // whose nodes hold two entries or more.
+    static constexpr uint32_t kMaxLevels = 32;
+
     CMapBox extent{};
     uint32_t levels = 0;   // the deepest a traversal may go
     uint32_t rootOffset = 0;
     uint32_t firstCell = 0;
     uint32_t lastCell = 0;   // the root covers first .. last inclusive
 };
+
+// The tree header of a tree-indexed layer: its box as the extent, its first and last cell,
+// kMaxLevels, and the root at the start of the tree's first page (the page every other page
+// hangs under in the cache). False when the layer has no cells or the tree no pages.
+bool TreeHeaderOf(const CLayerShared* layer, const CTreePages* tree, CTreeHeader* out);
+
+// Reads every node once: each must lie inside its page, its children's cell ranges must follow
+// one another without gaps across its own, and each leaf must hold one box per cell of its
+// range, so that every cell of the header has exactly one box. The nodes read are bounded by
+// the words of the file and the depth by the header's levels. False at the first fault.
+bool CheckTree(CTreePages* tree, const CTreeHeader& header);
 
 struct CTreeStackItem {
     CTreePage* page = nullptr;

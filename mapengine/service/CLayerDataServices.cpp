@@ -125,7 +125,7 @@ CLayerData* CLayerDataServices::Create(uint32_t layerCount, CEngineStream* strea
 // The map data keeps a layer's files in the layer data's slots.
 static_assert(CMapData::kFilesPerLayer == kLayerFilesPerLayer);
 static_assert(CMapData::kLayerFile == kLayerFileCells && CMapData::kCellFile == kLayerFileIndex &&
-              CMapData::kRoutingFile == kLayerFileExtra);
+              CMapData::kTreeFile == kLayerFileTree);
 
 CLayerData* CLayerDataServices::CreateForLayers(uint32_t layerCount, void* workBuffer)
 {

@@ -1,6 +1,7 @@
 #include "CCellTreeWriter.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace cvnMapTesting {
 
@@ -40,7 +41,7 @@ uint32_t CCellTreeWriter::Word(const std::string& bytes, uint32_t offset)
 }
 
 CellTreeFile CCellTreeWriter::Build(const std::vector<CMapBox>& boxes, uint32_t firstCell, uint32_t fanout,
-                                    uint32_t pageBytes)
+                                    uint32_t pageBytes, bool rootFirst)
 {
     fanout = std::max(fanout, 2u);
     std::vector<Node> nodes;
@@ -82,7 +83,13 @@ CellTreeFile CCellTreeWriter::Build(const std::vector<CMapBox>& boxes, uint32_t 
     uint32_t at = 0;
     uint32_t pageStart = 0;
     pageFirst.push_back(0);
-    for (Node& node : nodes) {
+    std::vector<size_t> order(nodes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (rootFirst) {
+        std::reverse(order.begin(), order.end());
+    }
+    for (size_t index : order) {
+        Node& node = nodes[index];
         if (at > pageStart && at + node.Bytes() > pageStart + pageBytes) {
             pageStart = at;
             pageFirst.push_back(at);

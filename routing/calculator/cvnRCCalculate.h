@@ -10,6 +10,7 @@
 #include "cvnRCBlockedSet.h"
 #include "cvnRCContext.h"
 #include "cvnRCEndpointTimeCheck.h"
+#include "cvnRCReferencePolyline.h"
 #include "cvnRCSearchMemory.h"
 #include "GeoTypes.h"
 
@@ -50,7 +51,8 @@ public:
 class cvnRCCalculation {
 public:
     static constexpr int kBlockedSetErrorCode = 4;
-    static constexpr uint32_t kGuideLineBytes = 8;
+    // One guide-line record per leg (cvnRCGuideLine: 8 bytes where pointers are 4).
+    static constexpr uint32_t kGuideLineBytes = sizeof(cvnRCGuideLine);
 
     cvnRCCalculation(cvnRCContext& context, cvnRCRouterState& router, const CRouteProfileTable& profiles,
                      IRCCalculationMap& map, IRCLegCalculator& leg)
@@ -64,7 +66,7 @@ public:
     // Everything a request brought is let go; runs after every calculation.
     void Reset();
 
-    // With stops (null: none); guide lines null or one 8-byte record per leg.
+    // With stops (null: none); guide lines null or one record per leg (kGuideLineBytes apart).
     cvnRCLegResult Calculate(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path,
                              const cvnRCRequest* request, const RouteStopList* stops, uint32_t timeFlag,
                              const uint8_t* guideLines);

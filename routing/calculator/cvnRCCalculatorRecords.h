@@ -8,6 +8,7 @@
 #include "CRoadSegment.h"
 #include "GeoTypes.h"
 #include "cvnRCContext.h"
+#include "cvnRCLevelPreparation.h"
 #include "cvnRCSearchFront.h"
 #include "cvnRCTransitionEvaluator.h"
 
@@ -108,8 +109,9 @@ private:
 };
 
 // The search's progress observer: every interval-th step it moves the front's closest point
-// towards the other front and reports the percent of the way covered, then passes the step on.
-class cvnRCProgress final : public IRCProgressObserver {
+// towards the other front and reports the percent of the way covered, then passes the step on
+// with the search's phase and level as its two values.
+class cvnRCProgress final : public IRCProgressObserver, public IRCPhaseListener {
 public:
     static constexpr uint32_t kStepInterval = 100;
 
@@ -123,6 +125,10 @@ public:
         m_values[1] = second;
     }
     float LastPercent() const { return m_lastPercent; }
+    GeoMapPoint Closest(uint32_t side) const { return m_closest[side & 1u]; }
+    uint32_t Total() const { return m_total; }
+
+    void SetPhase(cvnRCSearchPhase phase, uint32_t level) override { SetValues(static_cast<uint32_t>(phase), level); }
 
     void ReportStep(GeoMapPoint point, uint32_t distance, uint32_t direction) override;
     void ReportConnection(GeoMapPoint point, uint32_t total, bool rejected) override;

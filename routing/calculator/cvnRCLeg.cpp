@@ -4,7 +4,10 @@
 #include "CRoutingConfig.h"
 #include "DirectRouteFinder.h"
 #include "PathBuilder.h"
+#include "cvnRCCalculatorRecords.h"
 #include "cvnRCSearchStats.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -52,10 +55,20 @@ void cvnRCLeg::CopyDeparture(CRoutePath& path) const
     path.SetDepartureTime(&departure);
 }
 
+uint32_t cvnRCLeg::SearchLevels(const RouteEndpoint& start, const RouteEndpoint& destination) const
+{
+    const uint32_t configured = m_parts.search.context.levels;
+    if (m_parts.map == nullptr) {
+        return configured;
+    }
+    const uint32_t from = m_parts.map->LayerFlags(start.GetLayerId());
+    const uint32_t to = m_parts.map->LayerFlags(destination.GetLayerId());
+    return std::min(from > to ? from : to, configured);
+}
+
 cvnRCLegResult cvnRCLeg::CalculateLeg(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path,
                                       uint32_t timeFlag, const void* guideLine)
 {
-    (void)guideLine;   // the search takes no guide line yet
     cvnRCLegResult result;
     result.status = 1;
     if (!Usable(start) || !Usable(destination)) {
@@ -66,6 +79,12 @@ cvnRCLegResult cvnRCLeg::CalculateLeg(const RouteEndpoint& start, const RouteEnd
     if (c.cost == nullptr || c.stats == nullptr || m_parts.pathMap == nullptr) {
         result.status = 2;
         return result;
+    }
+
+    const uint32_t levels = SearchLevels(start, destination);
+    cvnRCProgress* progress = m_context.progressObserver;
+    if (progress != nullptr) {
+        progress->Begin({start.GetMapX(), start.GetMapY()}, {destination.GetMapX(), destination.GetMapY()});
     }
 
     DirectRouteFinder direct(*c.cost, m_parts.borderNodes);
@@ -84,11 +103,33 @@ cvnRCLegResult cvnRCLeg::CalculateLeg(const RouteEndpoint& start, const RouteEnd
     if (setup.profile == nullptr) {
         setup.profile = &m_router.profile;
     }
+    setup.context.levels = levels;
+    if (progress != nullptr) {
+        setup.context.progress = progress;
+        setup.context.phases = progress;
+    }
+    if (guideLine != nullptr) {
+        setup.guideLine = *static_cast<const cvnRCGuideLine*>(guideLine);
+    }
     setup.cancel = &m_router.cancel;
     setup.init.router = &m_router;
     setup.init.traffic = m_context.trafficWanted != 0 && m_context.trafficSource != nullptr;
     // The statistics are of this leg's search alone.
     c.stats->Clear();
+    IRCLegMap* map = m_parts.map;
+    if (map != nullptr && map->LayerGroup(start.GetLayerId()) == map->LayerGroup(destination.GetLayerId())) {
+        map->ResetGeometry();
+    }
+    // The geometry reader's mark goes on every way out of the search.
+    struct ClearMark {
+        IRCLegMap* map;
+        ~ClearMark()
+        {
+            if (map != nullptr) {
+                map->ClearGeometryMark();
+            }
+        }
+    } clearMark{map};
     cvnRCSearch search(setup);
     cvnRCSearchOutcome outcome;
     const bool ran = search.Run(start, destination, (timeFlag & 0xFFu) != 0, outcome);

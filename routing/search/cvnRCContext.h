@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class cvnRCProgress;
 class cvnRCTraceSink;
 struct cvnRCDistanceClass;
 
@@ -68,7 +69,7 @@ struct cvnRCDateTime {
 // The calculator's internal request.
 struct cvnRCRequest {
     const cvnRCMoveList* forbiddenMoves = nullptr;
-    void* progressObserver = nullptr;
+    cvnRCProgress* progressObserver = nullptr;
     uint32_t reserved = 0;
     const cvnRCDateTime* departure = nullptr;
     uint32_t trafficWanted = 0;
@@ -95,7 +96,7 @@ struct cvnRCLegResult {
 
 struct cvnRCContext {
     CMapSessionBase* session = nullptr;
-    void* progressObserver = nullptr;
+    cvnRCProgress* progressObserver = nullptr;
     std::unique_ptr<cvnRCDateTime> departure;
     void* timeSkipListener = nullptr;
     uint32_t statistics[kRCStatisticsWords] = {};

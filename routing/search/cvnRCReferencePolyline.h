@@ -9,6 +9,13 @@
 #include <cstdint>
 #include <vector>
 
+// A request's guide line as a leg hands it to the search: its points (degrees) and their count;
+// none when either is missing.
+struct cvnRCGuideLine {
+    const GeoPoint* points = nullptr;
+    uint32_t count = 0;
+};
+
 class cvnRCReferencePolyline {
 public:
     static constexpr int32_t kNoIndex = -1;

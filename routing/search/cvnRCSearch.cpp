@@ -8,6 +8,7 @@
 #include "cvnRCSearchStats.h"
 #include "cvnRCStartCandidates.h"
 #include "cvnRCTraceSink.h"
+#include "cvnRCTransitionEvaluator.h"
 
 #include <algorithm>
 
@@ -48,7 +49,24 @@ cvnRCSearch::cvnRCSearch(const cvnRCSearchSetup& setup) : m_s(setup), m_prep(set
     m_s.context.best = &m_best;
     m_s.context.frontCounts = &m_counts;
     m_s.context.weight = &m_weight;
+    const cvnRCGuideLine& line = m_s.guideLine;
+    if (line.points != nullptr && line.count != 0) {
+        m_guide = std::make_unique<cvnRCReferencePolyline>(line.points, line.count);
+        m_s.context.guidePoints = line.count;
+        if (m_s.context.evaluator != nullptr) {
+            m_evaluatorLine = m_s.context.evaluator->Polyline();
+            m_s.context.evaluator->SetPolyline(m_guide.get());
+        }
+    }
     m_prep = cvnRCLevelPreparation(m_s.context);
+}
+
+cvnRCSearch::~cvnRCSearch()
+{
+    // The evaluator outlives the search; the line it followed goes with the search.
+    if (m_guide != nullptr && m_s.context.evaluator != nullptr) {
+        m_s.context.evaluator->SetPolyline(m_evaluatorLine);
+    }
 }
 
 const cvnRCIteration* cvnRCSearch::Iteration(uint32_t level) const

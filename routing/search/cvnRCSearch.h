@@ -5,12 +5,14 @@
 #pragma once
 
 #include "cvnRCLevelPreparation.h"
+#include "cvnRCReferencePolyline.h"
 #include "cvnRCResultPath.h"
 #include "cvnRCStartCandidates.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class OpenSet;
@@ -108,6 +110,9 @@ struct cvnRCSearchSetup {
     bool superArcLayers = false;       // the routing configuration defines super-arc layers
     IRCPieceCollector* pieces = nullptr;
     cvnRCSearchInitServices init;
+    // Followed when it has points: the search builds its distance table and hands it to the
+    // evaluator for its lifetime.
+    cvnRCGuideLine guideLine;
 };
 
 class cvnRCSearch {
@@ -117,6 +122,9 @@ public:
     static constexpr uint32_t kStateNoCandidates = 7;
 
     explicit cvnRCSearch(const cvnRCSearchSetup& setup);
+    ~cvnRCSearch();
+    cvnRCSearch(const cvnRCSearch&) = delete;
+    cvnRCSearch& operator=(const cvnRCSearch&) = delete;
 
     // Sets the search up from the two endpoints: node order, candidates, distance and its class,
     // the level map, the open sets and the memory regions. False when a step failed; an endpoint
@@ -176,5 +184,7 @@ private:
     cvnRCSearchResult m_view;
     cvnRCStartCandidates m_candidates[2];   // by side, built by Init
     std::unique_ptr<OpenSet> m_ownOpen[2];
+    std::unique_ptr<cvnRCReferencePolyline> m_guide;
+    const cvnRCReferencePolyline* m_evaluatorLine = nullptr;   // the evaluator's before this search
     bool m_initialised = false;
 };

@@ -160,6 +160,9 @@ public:
 
     void SetOrigin(GeoMapPoint origin);
     void SetThroughTrafficRule(bool ruleOn, bool startInMarkedArea);
+    // The line a search follows while it runs; the search puts the previous one back at its end.
+    void SetPolyline(const cvnRCReferencePolyline* polyline) { m_polyline = polyline; }
+    const cvnRCReferencePolyline* Polyline() const { return m_polyline; }
 
     int EvaluateSuccessor(const cvnRCNode& from, const cvnRCSuccessor& successor, uint32_t direction,
                           cvnRCStepCost& step, uint32_t* trafficValue, bool takeHigher);

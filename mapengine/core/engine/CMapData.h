@@ -41,7 +41,7 @@ public:
     // Slots of a layer's files in layerFiles.
     static constexpr uint32_t kLayerFile = 0;      // ".lay"
     static constexpr uint32_t kCellFile = 1;       // ".clt"
-    static constexpr uint32_t kRoutingFile = 2;    // ".rt"
+    static constexpr uint32_t kTreeFile = 2;       // ".rt": the cell R-tree of a tree-indexed layer
 
     // Allocates the per-layer and per-map tables (zeroed; the files closed, the draw order the
     // layers in their numbering order, no 3D packages); false when memory runs out (what was
@@ -53,7 +53,7 @@ public:
     // are.
     void Clear();
 
-    // The file of a layer in slot kLayerFile, kCellFile or kRoutingFile; null outside the tables.
+    // The file of a layer in slot kLayerFile, kCellFile or kTreeFile; null outside the tables.
     CEngineStream* LayerFile(uint32_t layer, uint32_t slot) const;
 
     static CAttributeTable* Current();

@@ -93,11 +93,22 @@ CLayerShared::~CLayerShared()
 {
     delete m_reader;
     m_reader = nullptr;
+    CloseTree();
     if (blockCount >= 0) {
         if (IMapContainerServices* services = EngGetMapContainerServices()) {
             services->FreeBlockTable(this);
         }
         blockCount = -1;
+    }
+}
+
+void CLayerShared::CloseTree()
+{
+    if (m_tree != nullptr) {
+        if (IMapContainerServices* services = EngGetMapContainerServices()) {
+            services->CloseCellTree(m_tree);
+        }
+        m_tree = nullptr;
     }
 }
 
@@ -316,15 +327,26 @@ int CLayerShared::Load(CLayerData* layerData)
             return 0;
         }
     }
+    if (TreeIndexed() && HasCells() && m_tree == nullptr) {
+        // The tree outlives the context that loads the layer: it reads the root's stream.
+        CLayerData* root = layerData->root != nullptr ? layerData->root : layerData;
+        if (!services->OpenCellTree(this, LayerFile(root, layerIndex, kLayerFileTree), m_owner, m_poolB, m_cacheLock,
+                                    &m_tree)) {
+            m_tree = nullptr;
+            return 0;
+        }
+    }
     const int mode = Version() == 1 ? 2 : (Flags() & kFlagWideIndex) ? 1 : 0;
     CLayerCellReader* reader =
         services->CreateCellReader(firstParameter, secondParameter, second, m_owner, m_poolB, m_cacheLock, mode);
     if (reader == nullptr) {
+        CloseTree();
         return 0;
     }
     if (reader->failed != 0 ||
         !CLayerCellTable::Setup(&m_cellTable, layerIndex, reader, m_owner, value, m_cacheLock, m_poolA, this)) {
         delete reader;
+        CloseTree();
         return 0;
     }
     reader->owner = this;
@@ -351,6 +373,7 @@ void CLayerShared::Release()
     m_cellTable.reader = nullptr;
     delete m_reader;
     m_reader = nullptr;
+    CloseTree();
     m_loaded = false;
 }
 

@@ -15,6 +15,7 @@ struct CLayerData;
 class CLayerCache;
 class CLayerCellReader;
 class CLayerLockPool;
+class CTreePages;
 
 class CLayerShared : public CLayerCacheEntry {
 public:
@@ -62,6 +63,8 @@ public:
     bool IsLoaded() const { return m_loaded.load(std::memory_order_acquire); }
     CLayerCellTable* CellTable() { return &m_cellTable; }
     CLayerCellReader* BlockReader() const { return m_reader; }
+    // The R-tree over the cells' boxes of a loaded tree-indexed layer; null otherwise.
+    CTreePages* CellTree() const { return m_tree; }
 
     // Set up from the arguments of Setup.
     uint32_t mapIndex = 0xFFFF;
@@ -98,17 +101,24 @@ public:
     uint8_t Revision() const { return common[5]; }
     uint8_t Version() const { return common[6]; }
     uint8_t Flags() const { return common[7]; }
+    // Version 1 layers number their cells densely (a type 2 index) and find them through the
+    // R-tree of their third file.
+    bool TreeIndexed() const { return Version() == 1; }
+    // False for a layer whose header gives no cells.
+    bool HasCells() const { return secondParameter != 0xFFFFFFFFu && firstParameter <= secondParameter; }
 
 private:
     friend class CLayerCache;
     friend struct CLayerData;
 
     void ClearHeader();
+    void CloseTree();
 
     bool m_setUp = false;
     std::atomic<bool> m_loaded{false};   // read under the cache lock, set under the layer's key
     int m_cacheLock = -1;
     CLayerCellReader* m_reader = nullptr;
+    CTreePages* m_tree = nullptr;
     CLayerCellTable m_cellTable;
     CLayerLockPool* m_poolA = nullptr;
     CLayerLockPool* m_poolB = nullptr;

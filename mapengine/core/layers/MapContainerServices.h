@@ -14,6 +14,7 @@ class CLayerCache;
 class CLayerCacheEntry;
 class CLayerLockPool;
 class CLayerShared;
+class CTreePages;
 struct CLayerDecoderInput;
 
 // Where a cell's compressed block lies in the layer's first file.
@@ -129,6 +130,16 @@ public:
     virtual int DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData* layerData,
                                  uint32_t values[4]) = 0;
     virtual int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) = 0;
+    // The cell R-tree of a tree-indexed layer with cells, over its tree file; its pages go into
+    // the cache under the record. 0 when the file is missing or refused. Services that keep no
+    // trees accept the layer without one (*out null), and its box and near walks then fail.
+    virtual int OpenCellTree(CLayerShared* /*record*/, CEngineStream* /*treeFile*/, CLayerCache* /*cache*/,
+                             CLayerLockPool* /*lockPool*/, int /*cacheLockSlot*/, CTreePages** out)
+    {
+        *out = nullptr;
+        return 1;
+    }
+    virtual void CloseCellTree(CTreePages* /*tree*/) {}
 };
 
 // Null clears; the services must outlive every use.

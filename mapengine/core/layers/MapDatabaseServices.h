@@ -16,7 +16,7 @@ struct CSegmentCostRecord;
 constexpr uint32_t kLayerFilesPerLayer = 3;
 constexpr uint32_t kLayerFileCells = 0;    // header and cell blocks
 constexpr uint32_t kLayerFileIndex = 1;    // record index
-constexpr uint32_t kLayerFileExtra = 2;
+constexpr uint32_t kLayerFileTree = 2;     // cell R-tree of a tree-indexed layer
 
 // Per-kind callback slots of the layer data that give a loaded cell its two values.
 constexpr uint32_t kLayerKindCallbackSlots = 6;

@@ -8,6 +8,7 @@
 #include "LayerTestSupport.h"
 
 #include "CCellIndexWriter.h"
+#include "CCellTreeWriter.h"
 #include "CItemBlockWriter.h"
 #include "CUnpackTableWriter.h"
 
@@ -112,6 +113,10 @@ protected:
         second.header.secondParameter = 12;
         second.cells = v1.cells;
         second.index = CCellIndexWriter::Slots({6}, 12, slots);
+        // A version 1 layer finds its cells through the R-tree of its third file.
+        second.tree = cvnMapTesting::CCellTreeWriter::Build(std::vector<CMapBox>(12, CMapBox{0, 0, 100, 100}), 1, 4,
+                                                            4096, true)
+                          .bytes;
         MakeMapSet({first, second});
         ASSERT_EQ(SetupAll(), 1);
     }

@@ -1,22 +1,27 @@
 // The real leg over the search tests' grid: the search's route between two endpoints becomes a
 // path that costs Dijkstra's optimum between the same candidates, runs on without a gap from
 // the start candidate's segment to the destination's turned around, and re-sums to that cost;
-// a failed search gives its status and no path.
+// a failed search gives its status and no path. The search gets its levels from the layers' flag
+// words, the calculation's progress observer and the leg's guide line.
 #include "CIniTextWriter.h"
 #include "CRouteProfileTable.h"
 #include "ConfigTestFixture.h"
 #include "GridConfig.h"
 #include "GridHierarchy.h"
+#include "GridLeg.h"
 #include "GridNetwork.h"
 #include "PathBuilder.h"
 #include "cvnRCCalculation.h"
-#include "cvnRCLeg.h"
-#include "cvnRCSearchStats.h"
+#include "cvnRCCalculatorRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -31,93 +36,33 @@ bool NoSegments(const CRoutePath& path)
     return n == 0 || n == CRoutePath::kNoList;
 }
 
-// The leg's parts over one grid, wired as a session's set-up wires them over the map.
-class GridLeg {
+// The grid's moves, noting the deepest level a search asked for.
+class LevelNotingSource final : public ISuccessorSource {
 public:
-    GridLeg(GridNetwork& net, LeveledGrid& grid, const cvnRCProfile& profile)
-        : m_net(net), m_grid(grid), m_profile(profile)
+    explicit LevelNotingSource(ISuccessorSource& source) : m_source(source) {}
+    int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&query)[9],
+                            std::vector<cvnRCSuccessor>& out) override
     {
-        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
-        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
-        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
-        m_view.penalties = m_penalties;
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
-        m_services.unpack.network = &m_grid;
-        m_services.unpack.map = &m_map;
-        m_services.unpack.cancel = &m_router.cancel;
-        m_services.evaluator = m_evaluator.get();
-        m_services.segmentLevels = &m_grid;
-        m_services.stats = &m_stats;
-        m_services.configuredLevels = 1;
-        m_services.profileIndex = kRCQuickest;
-        m_paths = std::make_unique<cvnRCPathPieces>(m_services);
-        m_pieces = std::make_unique<cvnRCSearchPieces>(*m_paths);
-
-        cvnRCPreparationContext& c = m_parts.search.context;
-        c.levels = 1;
-        for (uint32_t i = 0; i < 2; ++i) {
-            c.exits[i] = &m_exits[i];
-        }
-        c.source = &m_grid;
-        c.segmentLevels = &m_grid;
-        c.cost = m_cost.get();
-        c.evaluator = m_evaluator.get();
-        c.stats = &m_stats;
-        c.profileIndex = kRCQuickest;
-        c.walk = m_pieces.get();
-        m_parts.search.pieces = m_pieces.get();
-        m_parts.search.profile = &m_profile;
-        m_parts.search.distance = 1e9;
-        m_parts.pieces = m_paths.get();
-        m_parts.pathMap = &m_map;
-        m_leg = std::make_unique<cvnRCLeg>(m_context, m_router, m_parts);
+        levelsAsked = std::max(levelsAsked, query[cvnRCSuccessorGenerator::kLevelSlot] + 1);
+        return m_source.EnumerateSuccessors(node, query, out);
     }
-
-    // The grid endpoint as the endpoint search leaves it: one candidate whose segment runs to
-    // the junction the front first stands at.
-    RouteEndpoint Endpoint(const GridEndpoint& e) const
-    {
-        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
-        c.segment = m_grid.Mark(m_net.Away(e.road, m_net.Far(e.road, e.junction)));
-        c.associated = c.segment;
-        c.startDistance = e.cost;
-        c.startDistanceCopy = e.cost;
-        c.byte = m_net.Key(e.road, e.junction);
-        RouteEndpoint endpoint;
-        endpoint.AddCandidate(c);
-        const GeoMapPoint p = m_net.Point(e.junction);
-        endpoint.SetMapPoint(p.x, p.y);
-        return endpoint;
-    }
-
-    cvnRCLegResult Leg(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path)
-    {
-        return m_leg->CalculateLeg(start, destination, path, 0, nullptr);
-    }
-    cvnRCContext& Context() { return m_context; }
-    cvnRCRouterState& Router() { return m_router; }
-    cvnRCLeg& Calculator() { return *m_leg; }
+    uint32_t levelsAsked = 0;
 
 private:
-    GridNetwork& m_net;
-    LeveledGrid& m_grid;
-    const cvnRCProfile& m_profile;
-    cvnRCContext m_context;
-    cvnRCRouterState m_router;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
-    cvnRCSearchStats m_stats;
-    cvnRCExitCounter m_exits[2];
-    GridPathMap m_map;
-    cvnRCPathPieceServices m_services;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
-    std::unique_ptr<cvnRCPathPieces> m_paths;
-    std::unique_ptr<cvnRCSearchPieces> m_pieces;
-    cvnRCLegParts m_parts;
-    std::unique_ptr<cvnRCLeg> m_leg;
+    ISuccessorSource& m_source;
+};
+
+// The layers' flag and group words by layer id; what the leg does with the geometry reader.
+struct LayerMap final : IRCLegMap {
+    uint32_t LayerFlags(uint32_t layer) override { return flags.count(layer) != 0 ? flags[layer] : 1; }
+    int32_t LayerGroup(uint32_t layer) override { return groups.count(layer) != 0 ? groups[layer] : -1; }
+    void ResetGeometry() override { ++resets; }
+    void ClearGeometryMark() override { ++cleared; }
+
+    std::map<uint32_t, uint32_t> flags;
+    std::map<uint32_t, int32_t> groups;
+    uint32_t resets = 0;
+    uint32_t cleared = 0;
 };
 
 class Leg : public ::testing::Test {
@@ -236,6 +181,175 @@ TEST_F(Leg, EndpointsWithoutCandidatesOrLayerGiveTwo)
     EXPECT_EQ(leg.Leg(some, none, path).status, 2);
 }
 
+// The search works as many levels as the greater flag word of the two endpoints' layers, never
+// more than are set up; the geometry reader is reset only between layers of one group word, and
+// its mark cleared after every search.
+TEST_F(Leg, SearchLevelsFollowTheGreaterLayerFlagWordAndTheGeometryReaderIsKept)
+{
+    constexpr uint32_t kLevels = 3;
+    LeveledGrid grid(m_net, kSide, kLevels, 4);
+    const cvnRCProfile profile = ExactProfile(kLevels);
+    const struct {
+        uint32_t startFlags, destFlags;
+        int32_t startGroup, destGroup;
+        uint32_t levels;
+        uint32_t resets;
+    } rows[] = {
+        {3, 3, 1, 1, 3, 1},     // one group
+        {2, 3, 1, 2, 3, 0},     // the destination's is greater
+        {3, 2, -1, -1, 3, 1},   // neither has a group: the words are equal
+        {1, 2, 4, 5, 2, 0},
+        {2, 1, 4, 4, 2, 1},     // the start's is greater
+        {1, 1, 0, 1, 1, 0},
+        {7, 5, 0, 0, 3, 1},     // no more than the levels set up
+    };
+    std::mt19937 random(5);
+    const GridEndpoint a = Pick(m_net, random);
+    GridEndpoint b = Pick(m_net, random);
+    while (b.road == a.road) {
+        b = Pick(m_net, random);
+    }
+    for (const auto& row : rows) {
+        LayerMap layers;
+        layers.flags = {{1, row.startFlags}, {2, row.destFlags}};
+        layers.groups = {{1, row.startGroup}, {2, row.destGroup}};
+        LevelNotingSource source(grid);
+        GridLeg leg(m_net, grid, profile, kLevels, &layers, &source);
+        CRoutePath path;
+        leg.Leg(leg.Endpoint(a, 1), leg.Endpoint(b, 2), path);
+        EXPECT_EQ(source.levelsAsked, row.levels) << row.startFlags << " " << row.destFlags;
+        EXPECT_EQ(layers.resets, row.resets) << row.startGroup << " " << row.destGroup;
+        EXPECT_EQ(layers.cleared, 1u) << row.startFlags << " " << row.destFlags;
+    }
+}
+
+// What the client's listener hears: each report with the search's phase and level.
+struct HeardReports final : IRouteProgressListener {
+    void Report(float, uint32_t) override { ++reports; }
+    void Step(int32_t, int32_t, uint32_t, uint32_t phase, uint32_t, uint32_t level) override
+    {
+        levelRunSteps += phase == static_cast<uint32_t>(cvnRCSearchPhase::kLevelRun) && level == 0 ? 1 : 0;
+    }
+    void Connection(int32_t, int32_t, uint32_t, bool) override {}
+    uint32_t reports = 0;
+    uint32_t levelRunSteps = 0;
+};
+
+// The observer hears a search's steps with its phase and level; before every leg, a direct
+// route's too, its fronts' closest points are the endpoints' map points again and nothing of
+// the way is covered yet.
+TEST_F(Leg, TheProgressObserverStartsEachLegAtTheEndpointsAndHearsTheSearch)
+{
+    LayerMap layers;
+    layers.groups = {{0, 3}};
+    GridLeg leg(m_net, m_grid, m_profile, 1, &layers);
+    HeardReports heard;
+    cvnRCProgress progress;
+    progress.SetListener(&heard);
+    leg.Context().progressObserver = &progress;
+    const uint32_t a = kSide + 1;
+    const uint32_t b = kSide * kSide - kSide - 2;
+    ASSERT_FALSE(m_net.Incident(a).empty());
+    ASSERT_FALSE(m_net.Incident(b).empty());
+    const uint32_t ra = m_net.Incident(a)[0];
+    const uint32_t rb = m_net.Incident(b)[0];
+    CRoutePath path;
+    ASSERT_EQ(leg.Leg(leg.Endpoint({ra, a, 1}), leg.Endpoint({rb, b, 1}), path).status, 0);
+    EXPECT_GT(heard.reports, 0u);
+    EXPECT_EQ(heard.levelRunSteps, heard.reports);
+    EXPECT_GT(progress.LastPercent(), 0.0f);
+    EXPECT_EQ(layers.cleared, 1u);
+
+    // One road, the destination ahead: the direct route, no search.
+    const GridNetwork::Road& road = m_net.RoadAt(ra);
+    const CRoadSegment along = m_grid.Mark(m_net.Away(ra, road.a));
+    const auto on = [&](const CRoadSegment& s, double f, GeoMapPoint p) {
+        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
+        c.segment = s;
+        c.associated = s;
+        c.fraction = f;
+        c.startDistance = static_cast<uint32_t>(f * road.cost + 0.5);
+        c.startDistanceCopy = c.startDistance;
+        RouteEndpoint e;
+        EXPECT_EQ(e.AddCandidate(c), 1);
+        e.SetMapPoint(p.x, p.y);
+        return e;
+    };
+    const GeoMapPoint from{1200, 700};
+    const GeoMapPoint to{900, 1500};
+    const uint32_t reports = heard.reports;
+    CRoutePath direct;
+    ASSERT_EQ(leg.Leg(on(along, 0.2, from), on(along.Reversed(), 0.7, to), direct).status, 0);
+    EXPECT_EQ(direct.GetSegmentCount(), 1u);
+    EXPECT_EQ(progress.Closest(0).x, from.x);
+    EXPECT_EQ(progress.Closest(0).y, from.y);
+    EXPECT_EQ(progress.Closest(1).x, to.x);
+    EXPECT_EQ(progress.Closest(1).y, to.y);
+    EXPECT_EQ(progress.Total(), 300u + 800u);
+    EXPECT_EQ(progress.LastPercent(), 0.0f);
+    EXPECT_EQ(heard.reports, reports);
+    EXPECT_EQ(layers.resets, 1u);   // only before the search
+    EXPECT_EQ(layers.cleared, 1u);
+}
+
+// The nearest the path's junctions come to a point, Manhattan in map units.
+int64_t NearestApproach(const CRoutePath& path, GeoMapPoint p)
+{
+    int64_t nearest = INT64_MAX;
+    for (uint32_t i = 0; i < path.GetSegmentCount(); ++i) {
+        const CRoadSegment& s = *path.GetSegment(i);
+        const int64_t d = std::llabs(CRoadSegment::Coordinate(s.endBx) - static_cast<int64_t>(p.x)) +
+                          std::llabs(CRoadSegment::Coordinate(s.endBy) - static_cast<int64_t>(p.y));
+        nearest = std::min(nearest, d);
+    }
+    return nearest;
+}
+
+// A guide line through a far corner draws the route towards it at a cost above the optimum; the
+// evaluator follows no line after that leg, so the next unguided leg costs the optimum again.
+TEST_F(Leg, AGuideLineDrawsTheSearchTowardsItForThatLegOnly)
+{
+    GridDijkstra reference(m_net);
+    GridLeg leg(m_net, m_grid, m_profile);
+    const uint32_t a = kSide + 1;
+    const uint32_t b = 2 * kSide - 2;   // the same row: the optimum runs along it
+    const uint32_t corner = kSide * (kSide - 2) + kSide / 2;
+    const uint32_t ra = m_net.Incident(a)[0];
+    const uint32_t rb = m_net.Incident(b)[0];
+    const GridEndpoint ea{ra, a, m_net.RoadAt(ra).cost / 2};
+    const GridEndpoint eb{rb, b, m_net.RoadAt(rb).cost / 2};
+    const uint64_t optimum = reference.Query(ea, eb);
+    ASSERT_NE(optimum, kRCExcludedCost);
+    const auto degrees = [&](uint32_t j) {
+        const GeoMapPoint p = m_net.Point(j);
+        return GeoPoint{p.x * 1e-5, p.y * 1e-5};
+    };
+    const GeoPoint line[] = {degrees(a), degrees(corner), degrees(b)};
+    const RouteEndpoint start = leg.Endpoint(ea);
+    const RouteEndpoint destination = leg.Endpoint(eb);
+    const double best = m_config.config.LengthToDistance(static_cast<uint32_t>(optimum));
+
+    CRoutePath plain;
+    ASSERT_EQ(leg.Leg(start, destination, plain).status, 0);
+    EXPECT_DOUBLE_EQ(leg.Leg(start, destination, plain).cost, best);
+
+    const cvnRCGuideLine guide{line, 3};
+    CRoutePath guided;
+    const cvnRCLegResult r = leg.Leg(start, destination, guided, &guide);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_GT(r.cost, best);
+    const GeoMapPoint far = m_net.Point(corner);
+    EXPECT_LT(NearestApproach(guided, far), NearestApproach(plain, far) / 2);
+
+    // Without points or without a count the line is none.
+    for (const cvnRCGuideLine none : {cvnRCGuideLine{nullptr, 3}, cvnRCGuideLine{line, 0}}) {
+        CRoutePath again;
+        EXPECT_DOUBLE_EQ(leg.Leg(start, destination, again, &none).cost, best);
+    }
+    CRoutePath after;
+    EXPECT_DOUBLE_EQ(leg.Leg(start, destination, after).cost, best);
+}
+
 // Two candidates on one road: ahead of the start the road itself is the leg and no search runs;
 // behind it the search finds the way round.
 TEST_F(Leg, OneRoadAheadIsTheDirectRouteAndBehindItTheSearchRuns)
@@ -321,22 +435,6 @@ TEST(LegStatus, NoRouteGivesTheStatusOfTheSearchsState)
         EXPECT_EQ(cvnRCLeg::StatusOf(row.type), row.status) << row.type;
     }
 }
-
-// The map as a calculation reads it over the grid: every layer routable, no blocked set, no
-// time rules.
-class GridCalculationMap final : public IRCCalculationMap {
-public:
-    bool IsLayerRoutable(uint32_t) override { return true; }
-    double StraightKm(GeoMapPoint a, GeoMapPoint b) override { return (std::abs(b.x - a.x) + std::abs(b.y - a.y)) * 0.001; }
-    void SetTileInfo(int) override {}
-    void SetSearchKey(const void*, uint32_t) override {}
-    int16_t BaseSpeed() override { return 100; }
-    uint32_t DistanceToLength(double distance) override { return static_cast<uint32_t>(distance * 1000.0 + 0.5); }
-    IBlockedSetMap* BlockedMap() override { return nullptr; }
-    IEndpointTimeMap* TimeMap() override { return nullptr; }
-    void ReportError(int) override {}
-    cvnRCMemoryRequest MemorySettings() override { return {}; }
-};
 
 // Whole calculations over the grid with the real leg: with a stop, the legs' routes joined.
 class GridCalculation : public cvnConfigTesting::ConfigTest {
@@ -426,6 +524,51 @@ TEST_F(GridCalculation, AStopJoinsTwoOptimalLegsWithItsMarkerWhereTheFirstEnds)
         EXPECT_EQ(path.GetSegment(firstCount - 1)->featureId.recordNumber, s.road) << trial;
     }
     EXPECT_GT(routes, 0u);
+}
+
+// The calculation hands each leg its own guide-line record: the first leg of a route with a stop
+// follows its line, the second, without points, costs its optimum.
+TEST_F(GridCalculation, EachLegsSearchGetsItsOwnGuideLineRecord)
+{
+    GridDijkstra reference(m_net);
+    GridLeg leg(m_net, m_grid, m_profile);
+    const auto at = [&](uint32_t j) {
+        const uint32_t r = m_net.Incident(j)[0];
+        return GridEndpoint{r, j, m_net.RoadAt(r).cost / 2};
+    };
+    const auto degrees = [&](uint32_t j) {
+        const GeoMapPoint p = m_net.Point(j);
+        return GeoPoint{p.x * 1e-5, p.y * 1e-5};
+    };
+    const GridEndpoint a = at(kSide + 1);
+    const GridEndpoint s = at(2 * kSide - 2);
+    const GridEndpoint sOut = Leaving(m_net, s);
+    const GridEndpoint b = at(kSide * (kSide - 2) + kSide - 2);
+    const uint64_t first = reference.Query(a, s);
+    const uint64_t second = reference.Query(sOut, b);
+    ASSERT_NE(first, kRCExcludedCost);
+    ASSERT_NE(second, kRCExcludedCost);
+    const GeoPoint line[] = {degrees(kSide + 1), degrees(kSide * (kSide - 2) + kSide / 2), degrees(2 * kSide - 2)};
+    const cvnRCGuideLine guides[2] = {{line, 3}, {}};
+    RouteStopList stops;
+    RouteStop stop;
+    stop.set = 1;
+    stop.GetSecondEndpoint() = leg.Endpoint(s);
+    stop.GetFirstEndpoint() = leg.Endpoint(sOut);
+    ASSERT_EQ(stops.Append(stop), 1);
+
+    CRoutePath alone;
+    const cvnRCGuideLine& guided = guides[0];
+    const cvnRCLegResult firstLeg = leg.Leg(leg.Endpoint(a), stops.GetAt(0).GetSecondEndpoint(), alone, &guided);
+    ASSERT_EQ(firstLeg.status, 0);
+    ASSERT_GT(firstLeg.cost, m_config.LengthToDistance(static_cast<uint32_t>(first)));
+
+    CRoutePath path;
+    cvnRCCalculation calc(leg.Context(), leg.Router(), m_table, m_map, leg.Calculator());
+    const cvnRCLegResult r = calc.Calculate(leg.Endpoint(a), leg.Endpoint(b), path, nullptr, &stops, 0,
+                                            reinterpret_cast<const uint8_t*>(guides));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NEAR(r.cost, firstLeg.cost + m_config.LengthToDistance(static_cast<uint32_t>(second)), 1e-9);
 }
 
 }   // namespace

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,8 @@ struct TestLayer {
     cvnMapTesting::LayerHeader header;
     std::string cells = std::string(400, 'c');
     std::string index = cvnMapTesting::CLayerFileWriter::BuildIndexV0(10, false);
+    // The third file, the cell R-tree; not written when absent.
+    std::optional<std::string> tree;
 };
 
 class LayerTest : public cvnHostTesting::DeviceRootTest {
@@ -229,6 +232,10 @@ protected:
             const std::string device = "\\SDMMC\\maps\\L" + std::to_string(i);
             ASSERT_EQ(EngFileOpen((device + ".lay").c_str(), &streams_[i * 3]), 1);
             ASSERT_EQ(EngFileOpen((device + ".idx").c_str(), &streams_[i * 3 + 1]), 1);
+            if (layers[i].tree.has_value()) {
+                WriteHost(name + ".rt", *layers[i].tree);
+                ASSERT_EQ(EngFileOpen((device + ".rt").c_str(), &streams_[i * 3 + 2]), 1);
+            }
         }
         data_.streams = streams_.data();
         data_.layerCount = static_cast<uint32_t>(layers.size());
