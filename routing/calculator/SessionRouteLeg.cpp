@@ -115,6 +115,12 @@ bool SessionTransitionMap::LayerHasLevelZero(uint32_t layerId)
     return CRoutingLayers::GetLevelCount(layerId) != 0;
 }
 
+uint32_t ConfigLegMap::LayerFlags(uint32_t layerId)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    return config != nullptr ? config->GetLayerFlags(layerId) : 0;
+}
+
 double ConfigStraightLine::Distance(GeoMapPoint a, GeoMapPoint b)
 {
     const CRoutingConfig* config = CRoutingConfig::GetCurrent();
@@ -186,6 +192,7 @@ cvnRCLegResult SessionRouteLeg::CalculateLeg(const RouteEndpoint& start, const R
     parts.pathMap = m_reads.get();
     parts.expandMap = m_expand.get();
     parts.hasTiles = m_hasTiles;
+    parts.map = &m_layers;
     cvnRCLeg leg(m_context, m_router, parts);
     return leg.CalculateLeg(start, destination, path, timeFlag, guideLine);
 }

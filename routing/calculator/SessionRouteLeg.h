@@ -11,6 +11,7 @@
 #pragma once
 
 #include "cvnRCCalculate.h"
+#include "cvnRCLeg.h"
 #include "cvnRCLevelRun.h"
 #include "cvnRCSearch.h"
 #include "cvnRCSearchStats.h"
@@ -48,6 +49,19 @@ private:
     CRoadNetwork* m_network;
 };
 
+// What a leg reads of the layers through the current routing configuration: the level count of
+// each layer record as its flag word. The configuration keeps no group word per layer (every
+// layer answers none), and the map set's segment-geometry reader keeps no search state to
+// reset or mark.
+class ConfigLegMap final : public IRCLegMap {
+public:
+    // 0 without a configuration or for a layer past its table.
+    uint32_t LayerFlags(uint32_t layerId) override;
+    int32_t LayerGroup(uint32_t) override { return -1; }
+    void ResetGeometry() override {}
+    void ClearGeometryMark() override {}
+};
+
 // The straight line between two map points in kilometres, through the current routing
 // configuration's coordinate scale; 0 without one.
 class ConfigStraightLine final : public IRCStraightLine {
@@ -81,6 +95,7 @@ private:
     std::unique_ptr<SessionRoutePathMap> m_expand;
     SessionTransitionMap m_transitions;
     ConfigStraightLine m_straight;
+    ConfigLegMap m_layers;
     cvnRCSearchStats m_stats;
     cvnRCExitCounter m_exits[2];
     bool m_hasTiles;

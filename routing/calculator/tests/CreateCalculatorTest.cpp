@@ -14,6 +14,7 @@
 #include "GridHierarchy.h"
 #include "MapDatabaseServices.h"
 #include "SessionCalculationMap.h"
+#include "SessionRouteLeg.h"
 #include "SessionRoutePathMap.h"
 #include "cvnRCCalculation.h"
 #include "cvnRCCreateCalculator.h"
@@ -469,9 +470,11 @@ TEST_F(CreateCalculator, TheSessionAnswersTheCalculationsMapQuestions)
         bool routable;
         uint32_t flags;
     } layers[] = {{0, true, 1}, {1, true, 3}, {2, false, 0}, {3, false, 0}};
+    ConfigLegMap legLayers;
     for (const Layer& l : layers) {
         EXPECT_EQ(map.IsLayerRoutable(l.layer), l.routable) << l.layer;
         EXPECT_EQ(config.GetLayerFlags(l.layer), l.flags) << l.layer;
+        EXPECT_EQ(legLayers.LayerFlags(l.layer), l.flags) << l.layer;
     }
 
     // 0.01 degrees along the equator.
