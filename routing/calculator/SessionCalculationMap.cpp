@@ -19,7 +19,7 @@ bool SessionCalculationMap::IsLayerRoutable(uint32_t layerId)
     return config != nullptr && config->IsLayerRoutable(layerId);
 }
 
-double SessionCalculationMap::StraightKm(GeoMapPoint a, GeoMapPoint b)
+double cvnRC_StraightKm(GeoMapPoint a, GeoMapPoint b)
 {
     const CRoutingConfig* config = CRoutingConfig::GetCurrent();
     if (config == nullptr) {

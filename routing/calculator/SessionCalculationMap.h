@@ -13,15 +13,17 @@
 
 class CDefaultSession;
 
+// Kilometres between two map points: both to degrees through the current routing
+// configuration's coordinate scale, then the distance on the sphere; 0 without a configuration.
+double cvnRC_StraightKm(GeoMapPoint a, GeoMapPoint b);
+
 class SessionCalculationMap final : public IRCCalculationMap {
 public:
     explicit SessionCalculationMap(CDefaultSession& session);
 
     // False without a routing configuration.
     bool IsLayerRoutable(uint32_t layerId) override;
-    // Both points to degrees through the coordinate scale, then the distance on the sphere; 0
-    // without a routing configuration.
-    double StraightKm(GeoMapPoint a, GeoMapPoint b) override;
+    double StraightKm(GeoMapPoint a, GeoMapPoint b) override { return cvnRC_StraightKm(a, b); }
     void SetTileInfo(int on) override;
     // The data is read as whole 32-bit keys, length counting bytes (a trailing part of a key
     // is dropped).

@@ -6,9 +6,9 @@
 #include "CRoadNetwork.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
-#include "GeoMetric.h"
 #include "MapBorderNodes.h"
 #include "MapPathReads.h"
+#include "SessionCalculationMap.h"
 #include "SessionRoutePathMap.h"
 #include "cvnRCLeg.h"
 #include "cvnRCNetworkSuccessors.h"
@@ -123,15 +123,7 @@ uint32_t ConfigLegMap::LayerFlags(uint32_t layerId)
 
 double ConfigStraightLine::Distance(GeoMapPoint a, GeoMapPoint b)
 {
-    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
-    if (config == nullptr) {
-        return 0.0;
-    }
-    GeoPoint ga{};
-    GeoPoint gb{};
-    config->MapToGeoPoint(a, ga);
-    config->MapToGeoPoint(b, gb);
-    return GeoDistanceMetersDeg(ga, gb) * 0.001;
+    return cvnRC_StraightKm(a, b);
 }
 
 SessionRouteLeg::SessionRouteLeg(CDefaultSession& session, cvnRCContext& context, cvnRCRouterState& router)
@@ -142,20 +134,27 @@ SessionRouteLeg::SessionRouteLeg(CDefaultSession& session, cvnRCContext& context
     CConnectionFinderImpl* finder = nullptr;
     const bool haveChains = MapBorderNodes::PartsOf(session.MapSet(), chains, finder);
     IRoadRecordAccess* access = m_network != nullptr ? m_network->RecordSources().access : nullptr;
+    // Every part the map set allows is made, or the leg is short of memory.
+    const auto made = [this](bool ok) { m_complete = m_complete && ok; };
     if (m_network != nullptr) {
         m_successors.reset(new (std::nothrow) cvnRCNetworkSuccessors(*m_network));
+        made(m_successors != nullptr);
     }
     if (haveChains) {
         m_border.reset(new (std::nothrow) MapBorderNodes(*chains, finder));
+        made(m_border != nullptr);
         if (access != nullptr) {
             m_reads.reset(new (std::nothrow) MapPathReads(finder, *chains, *access));
+            made(m_reads != nullptr);
             const CRoutingConfig* config = CRoutingConfig::GetCurrent();
             if (config != nullptr && config->approximated.superArcLayer >= 0) {
                 m_superArcs.reset(new (std::nothrow) MapSuperArcs(*chains, *access, cvnRCDirection::kForward));
+                made(m_superArcs != nullptr);
             }
         }
     }
     m_expand.reset(new (std::nothrow) SessionRoutePathMap(session));
+    made(m_expand != nullptr);
 }
 
 SessionRouteLeg::~SessionRouteLeg() = default;

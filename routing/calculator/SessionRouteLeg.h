@@ -62,8 +62,7 @@ public:
     void ClearGeometryMark() override {}
 };
 
-// The straight line between two map points in kilometres, through the current routing
-// configuration's coordinate scale; 0 without one.
+// The straight line between two map points in kilometres (cvnRC_StraightKm).
 class ConfigStraightLine final : public IRCStraightLine {
 public:
     double Distance(GeoMapPoint a, GeoMapPoint b) override;
@@ -83,6 +82,8 @@ public:
     bool CanSearch() const { return m_successors != nullptr && m_reads != nullptr; }
     bool HasBorderNodes() const { return m_border != nullptr; }
     bool HasTiles() const { return m_hasTiles; }
+    // False when memory ran out for a part the map set allows.
+    bool IsComplete() const { return m_complete; }
 
 private:
     cvnRCContext& m_context;
@@ -99,4 +100,5 @@ private:
     cvnRCSearchStats m_stats;
     cvnRCExitCounter m_exits[2];
     bool m_hasTiles;
+    bool m_complete = true;
 };

@@ -42,6 +42,8 @@ public:
         m_calculator.SetAttributeAction(attribute, action);
     }
 
+    bool IsComplete() const { return m_leg.IsComplete(); }
+
 private:
     SessionCalculationMap m_map;
     SessionRouteLeg m_leg;
@@ -69,6 +71,10 @@ std::unique_ptr<IRouteCalculator> cvnRC_CreateCalculator(CMapListNode* map, cons
     if (context == nullptr || router == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<IRouteCalculator>(new (std::nothrow)
-                                                 SessionRouteCalculator(*session, *context, *router, profiles));
+    std::unique_ptr<SessionRouteCalculator> calculator(new (std::nothrow)
+                                                          SessionRouteCalculator(*session, *context, *router, profiles));
+    if (calculator == nullptr || !calculator->IsComplete()) {
+        return nullptr;
+    }
+    return calculator;
 }
