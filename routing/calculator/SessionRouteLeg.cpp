@@ -149,7 +149,9 @@ SessionRouteLeg::SessionRouteLeg(CDefaultSession& session, cvnRCContext& context
             const CRoutingConfig* config = CRoutingConfig::GetCurrent();
             if (config != nullptr && config->approximated.superArcLayer >= 0) {
                 m_superArcs.reset(new (std::nothrow) MapSuperArcs(*chains, *access, cvnRCDirection::kForward));
-                made(m_superArcs != nullptr);
+                m_superArcsBackward.reset(new (std::nothrow)
+                                              MapSuperArcs(*chains, *access, cvnRCDirection::kBackward));
+                made(m_superArcs != nullptr && m_superArcsBackward != nullptr);
             }
         }
     }
@@ -177,6 +179,7 @@ cvnRCLegResult SessionRouteLeg::CalculateLeg(const RouteEndpoint& start, const R
     c.source = m_successors.get();
     c.segmentLevels = m_reads.get();
     c.superArcs = m_superArcs.get();
+    c.superArcsBackward = m_superArcsBackward.get();
     c.cost = &run.Cost();
     c.evaluator = &run.Evaluator();
     c.stats = &m_stats;

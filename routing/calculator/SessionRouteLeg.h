@@ -91,7 +91,8 @@ private:
     CRoadNetwork* m_network;
     std::unique_ptr<cvnRCNetworkSuccessors> m_successors;
     std::unique_ptr<MapPathReads> m_reads;
-    std::unique_ptr<MapSuperArcs> m_superArcs;
+    std::unique_ptr<MapSuperArcs> m_superArcs;           // the start side's
+    std::unique_ptr<MapSuperArcs> m_superArcsBackward;   // the destination side's
     std::unique_ptr<MapBorderNodes> m_border;
     std::unique_ptr<SessionRoutePathMap> m_expand;
     SessionTransitionMap m_transitions;
