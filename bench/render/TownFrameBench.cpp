@@ -1,33 +1,45 @@
-// The "town" scene as a map set (the fixture writers' layers, list and configuration) drawn
-// whole through MapViewDrawer::DrawFrame on a 240 x 320 canvas, in the views a user sees:
-// north-up, rotated 30 degrees, tilted 0.72, a quick frame while dragging, and scrolled by
-// (12, 0). Each view draws 20 frames unmeasured, then 200 measured ones; it reports their
-// median and 95th percentile, the time of every display step per frame ("step<type>") and
-// outside them, heap allocations per frame and the process's peak resident size.
+// The "town" scene as a map set (the fixture writers' layers, list and configuration) opened
+// as a map view and drawn whole through the drawer's DrawFrame on the engine's 240 x 320
+// canvas, in the views a user sees: north-up, rotated 30 degrees, tilted 0.72, a quick frame
+// while dragging, and scrolled by (12, 0). The view is attached the way the product attaches
+// it: the drawing facade opens it through the map service opener with the production drawing
+// services, whose drawer adapter reads the frame's items from it; the frames are then drawn
+// through that adapter's DrawFrame. Each view draws 20 frames unmeasured, then 200 measured
+// ones; it reports their median and 95th percentile, the time of every display step per
+// frame ("step<type>") and outside them, features and heap allocations per frame, the pixels
+// that differ from the background, and the process's peak resident size. One frame of each
+// view is written as a PNG into the build tree.
 //
-// The drawer reads the map through its frame item source over a map view, and a map view
-// finds a layer's cells through the cell walk services, which nothing in the product provides
-// yet. Until then the set is written but not read: a frame runs the renderer's own steps only
-// (display list, background, queue levels, overlays, markers), and the rotated view, which
-// turns the map view, is skipped.
-#include "TownMapSet.h"
+// Raster and elevation are switched on (tint and shade) and the tile cache has 12 pages, but
+// the set has neither raster tiles nor elevation data: those steps run and find nothing to
+// draw. Each kind of feature draws in one style (see TownSymbols); icons, which the set's
+// point records give no class, take the service's icon type and, having no icon of their own,
+// draw nothing.
+#include "TownDrawing.h"
+#include "TownStyles.h"
 #include "cvnBenchAllocations.h"
 
+#include "CFeatureRecord.h"
 #include "DrawStepHook.h"
-#include "DualCanvas.h"
 #include "MapSymbolSet.h"
 #include "MapViewDrawer.h"
+#include "RasterTileCache.h"
+
+#include <QImage>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,15 +50,19 @@ constexpr uint32_t kSeed = 35;  // the painter benchmark's scene
 constexpr int32_t kWarmUps = 20;
 constexpr int32_t kFrames = 200;
 constexpr uint8_t kTintAndShade = 3;
+constexpr uint16_t kBackground = 0xEF7D;  // both background colours: a plain pale grey
+constexpr int32_t kTiles = 12;            // pages of the raster tile cache
 
 // Times each display step: a step runs from its AcceptStep to the next one's, the last to the
-// frame's end. Features (type 4 with their category) only pass.
+// frame's end. Features (type 4 with their category) only pass, and are counted.
 class StepClock final : public DrawStepHook {
 public:
     int32_t AcceptStep(int32_t type, int32_t value) override
     {
-        if (value != kStepValue)
+        if (value != kStepValue) {
+            ++features;
             return 1;
+        }
         const Clock::time_point now = Clock::now();
         Close(now);
         m_current = type;
@@ -62,6 +78,7 @@ public:
     std::map<int32_t, double> totals;
     bool measuring = false;
     int32_t grouping = 0;
+    int64_t features = 0;
 
 private:
     void Close(Clock::time_point now)
@@ -76,7 +93,7 @@ private:
 
 struct View {
     const char* name;
-    double rotation;  // degrees; needs the map view
+    double rotation;  // degrees
     float tilt;       // radians, negative for none
     bool quick;       // low quality, no labels, roads grouped as while dragging
     int32_t panX, panY;
@@ -87,21 +104,92 @@ const View kViews[] = {
     {"quick", 0, -1, true, 0, 0},      {"scrolled_12_0", 0, -1, false, 12, 0},
 };
 
-// The written set, below a folder of this run; the set is the fixture's, the same file for
-// every view.
-const cvnMapTesting::WrittenMapSet& TheMapSet()
-{
-    static const cvnMapTesting::WrittenMapSet written = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "cvn_town_frame_bench";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        cvnMapTesting::WrittenMapSet out;
-        if (!cvnMapTesting::CMapSetWriter::Write(town::BuildMapSet(town::MakeScene(kSeed)), root.string(), &out))
+// The set written and opened once for the run, below a folder of its own.
+struct Town {
+    Town()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cvn_town_frame.XXXXXX").string();
+        char real[PATH_MAX];
+        if (::mkdtemp(pattern.data()) == nullptr || ::realpath(pattern.c_str(), real) == nullptr)
             std::abort();
-        return out;
-    }();
-    return written;
+        root = real;
+        map = std::make_unique<town::TownMapView>(scene, root, false);
+    }
+    ~Town()
+    {
+        RasterTileCache::Instance().Init(nullptr, 0);
+        map.reset();
+        std::filesystem::remove_all(root);
+    }
+    const town::Scene scene = town::MakeScene(kSeed);
+    std::string root;
+    std::unique_ptr<town::TownMapView> map;
+    // The raster tile cache's pages, the process-wide cache's for the run.
+    std::vector<uint8_t> tiles = std::vector<uint8_t>(size_t{kTiles} * RasterTileCache::kPageBytes);
+};
+
+std::unique_ptr<Town>& TheTown()
+{
+    static std::unique_ptr<Town> town;
+    if (town == nullptr)
+        town = std::make_unique<Town>();
+    return town;
 }
+
+// The scene's styles in the symbol tables. The set's records carry no class word (the map's
+// attribute records would), so the service gives every feature its kind's "no class" type
+// code, and each kind draws in one symbol: the style most of the scene's features of that
+// kind have. Its deferred part (a road's cores, a layered area's second style) goes to queue
+// level 1, which a frame draws after its layers; levels 2 to 4 are the road groups of a
+// dragging frame, cleared unpainted otherwise.
+class TownSymbols {
+public:
+    TownSymbols(MapSymbolSet& symbols, const town::Scene& scene)
+    {
+        symbols.AllocSymbolTable(MapSymbolSet::kArea, 64);
+        symbols.AllocSymbolTable(MapSymbolSet::kLine, 64);
+        symbols.AllocSymbolTable(MapSymbolSet::kPoint, 64);
+        // Features by table and style, and the style of the most.
+        std::map<int32_t, std::map<std::pair<int32_t, int32_t>, int32_t>> counts;
+        for (int32_t s = 0; s < town::kStages; ++s)
+            for (const town::Feature& f : scene.stages[s])
+                ++counts[TableOf(static_cast<town::Stage>(s))][{s, f.style}];
+        for (const auto& [table, styles] : counts) {
+            const auto most = std::max_element(styles.begin(), styles.end(),
+                                               [](const auto& a, const auto& b) { return a.second < b.second; });
+            const auto stage = static_cast<town::Stage>(most->first.first);
+            m_levels[table] = OnLevelOne(m_styles.Of(stage, most->first.second));
+            m_variants[table] = SymbolVariants{&m_levels[table], 1};
+            const uint16_t type = FeatureTypeCode(town::LayerOf(stage).recordKind, CFeatureRecord::kNoClass);
+            symbols.SetSymbol(table, type, &m_variants[table]);
+        }
+    }
+
+private:
+    const cvnSkin::StyleRecord* OnLevelOne(const cvnSkin::StyleRecord* style)
+    {
+        if (const auto* cased = dynamic_cast<const cvnSkin::LineStyle13*>(style)) {
+            m_cased = *cased;
+            m_cased.p2 = 1;
+            return &m_cased;
+        }
+        if (const auto* layered = dynamic_cast<const cvnSkin::AreaStyle8*>(style)) {
+            m_layered = *layered;
+            m_layered.p2 = 1;
+            return &m_layered;
+        }
+        return style;
+    }
+    static int32_t TableOf(town::Stage stage)
+    {
+        return stage == town::kAreas ? MapSymbolSet::kArea : stage == town::kIcons ? MapSymbolSet::kPoint : MapSymbolSet::kLine;
+    }
+    const town::styles::Styles m_styles;
+    cvnSkin::LineStyle13 m_cased;
+    cvnSkin::AreaStyle8 m_layered;
+    const cvnSkin::StyleRecord* m_levels[MapSymbolSet::kTables]{};
+    SymbolVariants m_variants[MapSymbolSet::kTables]{};
+};
 
 long PeakResidentKb()
 {
@@ -120,33 +208,61 @@ double Percentile(std::vector<double> values, double p)
 void Frame(benchmark::State& state)
 {
     const View& view = kViews[state.range(0)];
-    benchmark::DoNotOptimize(&TheMapSet());
-    if (view.rotation != 0) {
-        state.SkipWithError("the rotation turns the map view, which cannot read the written set yet");
+    Town& town = *TheTown();
+    if (!town.map->IsOpen()) {
+        state.SkipWithError(("the town set does not open: " + town.map->Failure()).c_str());
         return;
     }
-    std::vector<uint16_t> pixels(size_t{town::kWidth} * town::kHeight);
-    DualCanvas canvas(0, pixels.data(), town::kWidth, town::kHeight);
-    MapSymbolSet symbols(MapViewDrawer::kAssignedCategories);
-    MapViewDrawer drawer(nullptr);
-    drawer.AttachTarget(&canvas, nullptr, &symbols);
+
+    // The facade opens its own view on the town's session, as the product opens the map's.
+    town::TownDrawing drawing(*town.map);
+    if (!drawing.IsReady()) {
+        state.SkipWithError("no drawing engine");
+        return;
+    }
+    MapDrawInterface& facade = drawing.Facade();
+    MapServiceDrawer& adapter = drawing.Adapter();
+    facade.SetTileCacheMemory({town.tiles.data(), static_cast<int32_t>(town.tiles.size())});
+    TownSymbols symbols(drawing.Symbols(), town.scene);
+    facade.SetMapColor(262, kBackground);
+    facade.SetMapColor(263, kBackground);
+    facade.SetElevationMode(kTintAndShade);
     StepClock clock;
     clock.grouping = view.quick ? 1 : 0;
-    drawer.hook = &clock;
+    facade.SetDrawCallback(&clock);
+
+    // The engine frames the town, then the view is put exactly on the scene's window.
+    if (!drawing.Show(view.rotation)) {
+        state.SkipWithError("the view cannot show the scene");
+        return;
+    }
+    MapViewDrawer& drawer = adapter.Drawer();
     drawer.rasterMode = 1;
-    drawer.elevationMode = kTintAndShade;
     if (view.tilt >= 0)
         drawer.ApplyTilt(view.tilt);
+    DualCanvas& canvas = drawing.Canvas();
     canvas.highQuality = view.quick ? 0 : 1;
-    const uint8_t labels = view.quick ? 0 : 1;
+    const int32_t labels = view.quick ? 0 : 1;
 
     auto draw = [&] {
-        drawer.DrawFrame(1, labels, 0, view.panX, view.panY);
+        adapter.DrawFrame(1, labels, 0, view.panX, view.panY);
         clock.EndFrame();
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(canvas.GetPixels());
     };
     for (int32_t i = 0; i < kWarmUps; ++i)
         draw();
+    // What one frame drew: its features, the pixels off the background, and its picture.
+    clock.features = 0;
+    draw();
+    const double features = static_cast<double>(clock.features);
+    const uint16_t* pixels = canvas.GetPixels();
+    int64_t changed = 0;
+    for (int32_t i = 0; i < town::kWidth * town::kHeight; ++i)
+        changed += pixels[i] != kBackground ? 1 : 0;
+    QImage(reinterpret_cast<const uchar*>(pixels), town::kWidth, town::kHeight, town::kWidth * 2, QImage::Format_RGB16)
+        .save(QString::fromUtf8(TOWN_FRAME_PICTURE_DIR) + QString::fromUtf8("/town_frame_") +
+              QString::fromUtf8(view.name) + QString::fromUtf8(".png"));
+
     clock.measuring = true;
     std::vector<double> times;
     times.reserve(kFrames);
@@ -160,6 +276,8 @@ void Frame(benchmark::State& state)
     }
     const auto frames = static_cast<double>(times.size());
     state.counters["allocs/frame"] = static_cast<double>(cvnBenchAllocations() - allocations) / frames;
+    state.counters["features/frame"] = features;
+    state.counters["changed_px"] = static_cast<double>(changed);
     state.counters["median_us"] = Percentile(times, 0.5) / 1e3;
     state.counters["p95_us"] = Percentile(times, 0.95) / 1e3;
     double inSteps = 0;
@@ -174,6 +292,8 @@ void Frame(benchmark::State& state)
     state.counters["outside_steps_us"] = (all - inSteps) / frames / 1e3;
     state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
     state.SetLabel(view.name);
+    facade.SetDrawCallback(nullptr);
+    facade.SetTileCacheMemory({nullptr, 0});
 }
 
 void Views(benchmark::internal::Benchmark* b)
@@ -188,4 +308,14 @@ BENCHMARK(Frame)->Apply(Views);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The set's engine services go before the process's statics.
+    TheTown().reset();
+    return 0;
+}

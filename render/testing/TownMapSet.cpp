@@ -4,6 +4,8 @@
 #include "CIniTextWriter.h"
 #include "CItemBlockWriter.h"
 #include "CMapSetListWriter.h"
+#include "CellGrid.h"
+#include "KindDecoder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,20 +43,24 @@ std::vector<MapPoint> ToMap(const std::vector<Point>& points)
 }
 
 // The record's payload by its kind; the style index is the class byte, or for a point its
-// one type byte.
+// one type byte. Steps too long for a byte escape to 16-bit or absolute form, which the
+// layers allow (kCoordEscapes); a record whose box is a point has no escapes.
 std::string Payload(uint8_t kind, const Feature& feature, const std::vector<MapPoint>& points, const RecordBox& box)
 {
     if (kind == kPointRecord)
         return std::string(1, static_cast<char>(feature.style));
+    const bool escapes = box[0] != box[2] || box[1] != box[3];
     if (kind == kAreaRecord) {
         Writer::Area area;
         area.classByte = static_cast<uint8_t>(feature.style);
         area.rings = {Writer::Ring{points, 0, {}}};
+        area.escapes = escapes;
         return Writer::AreaPayload(area, box);
     }
     Writer::Line line;
     line.classByte = static_cast<uint8_t>(feature.style);
     line.points = points;
+    line.escapes = escapes;
     return Writer::LinePayload(line, box);
 }
 
@@ -77,56 +83,93 @@ MapPoint ToMap(Point p)
     return {p.x * kUnitsPerPixel, (kHeight - p.y) * kUnitsPerPixel};
 }
 
-uint32_t CellOf(const RecordBox& box)
+RecordBox BoxOf(const Feature& feature)
 {
-    const int32_t cell = kCellPixels * kUnitsPerPixel;
-    // Halves first: the sea's box spans far more than an int32 sum allows.
-    const int32_t cx = box[0] / 2 + box[2] / 2, cy = box[1] / 2 + box[3] / 2;
-    const int32_t column = std::clamp(cx / cell, 0, kCellColumns - 1);
-    const int32_t row = std::clamp(cy / cell, 0, kCellRows - 1);
-    return kFirstCell + static_cast<uint32_t>(row * kCellColumns + column);
+    return Writer::BoundingBox(ToMap(feature.points));
 }
 
-MapPoint CellOrigin(uint32_t cell)
+RecordBox Extent(const Scene& scene, Stage stage)
 {
-    const int32_t n = static_cast<int32_t>(cell - kFirstCell);
-    const int32_t size = kCellPixels * kUnitsPerPixel;
-    return {n % kCellColumns * size, n / kCellColumns * size};
+    RecordBox all{0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel};
+    for (const Feature& feature : scene.stages[stage]) {
+        const RecordBox box = BoxOf(feature);
+        all = {std::min(all[0], box[0]), std::min(all[1], box[1]), std::max(all[2], box[2]), std::max(all[3], box[3])};
+    }
+    return all;
+}
+
+int FinestLevel(const RecordBox& extent)
+{
+    const int64_t sizeX = int64_t{extent[2]} - extent[0], sizeY = int64_t{extent[3]} - extent[1];
+    const int64_t least = int64_t{kCellPixels} * kUnitsPerPixel;
+    int level = 0;
+    while (level + 1 < kCellLevels && (sizeX >> (level + 1)) >= least && (sizeY >> (level + 1)) >= least)
+        ++level;
+    return level;
+}
+
+uint32_t CellOf(const RecordBox& box, const RecordBox& extent)
+{
+    const CMapBox e{extent[0], extent[1], extent[2], extent[3]};
+    for (int level = FinestLevel(extent); level >= 1; --level) {
+        // The aligned grid first, then the shifted one, each cell's rectangle edges included.
+        for (int code : {2 * level, 2 * level + 1}) {
+            const int64_t w = (int64_t{e.maxX} - e.minX) >> level, t = (int64_t{e.maxY} - e.minY) >> level;
+            const int64_t dx = (code & 1) != 0 ? w / 2 : 0, dy = (code & 1) != 0 ? t / 2 : 0;
+            const int64_t column = (int64_t{box[0]} - e.minX + dx) / w, row = (int64_t{box[1]} - e.minY + dy) / t;
+            const uint32_t cell = CellNumber(column, row, code);
+            CMapBox r{};
+            if (cell == kNoCell || !CellBounds(cell, e, &r))
+                continue;
+            if (box[0] >= r.minX && box[1] >= r.minY && box[2] <= r.maxX && box[3] <= r.maxY)
+                return cell;
+        }
+    }
+    return 1;
+}
+
+RecordBox CellRectOf(uint32_t cell, const RecordBox& extent)
+{
+    CMapBox r{};
+    if (!CellBounds(cell, CMapBox{extent[0], extent[1], extent[2], extent[3]}, &r))
+        throw std::invalid_argument("no such cell");
+    return {r.minX, r.minY, r.maxX, r.maxY};
 }
 
 cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
 {
     const uint8_t kind = kLayers[stage].recordKind;
+    const RecordBox extent = Extent(scene, stage);
     std::map<uint32_t, BlockContent> cells;
-    RecordBox all{0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel};
     for (const Feature& feature : scene.stages[stage]) {
         const std::vector<MapPoint> points = ToMap(feature.points);
         const RecordBox box = Writer::BoundingBox(points);
-        const uint32_t cell = CellOf(box);
-        const MapPoint o = CellOrigin(cell);
+        const uint32_t cell = CellOf(box, extent);
+        const RecordBox o = CellRectOf(cell, extent);
         BlockContent& content = cells[cell];
         if (content.items.size() >= 0xFFFF)
             throw std::invalid_argument("more features in a cell than a block numbers");
         content.items.push_back(
-            BlockItem{{box[0] - o.x, box[1] - o.y, box[2] - o.x, box[3] - o.y}, Payload(kind, feature, points, box), -1});
+            BlockItem{{box[0] - o[0], box[1] - o[1], box[2] - o[0], box[3] - o[1]}, Payload(kind, feature, points, box), -1});
         content.itemCount = static_cast<uint16_t>(content.items.size());
-        all = {std::min(all[0], box[0]), std::min(all[1], box[1]), std::max(all[2], box[2]), std::max(all[3], box[3])};
     }
 
     cvnMapTesting::MapSetLayer layer;
     layer.header.cellNumber = static_cast<uint16_t>(stage + 1);
     layer.header.recordKind = kind;
-    layer.header.firstParameter = kFirstCell;
-    layer.header.secondParameter = kLastCell;
+    layer.header.unused = kCoordEscapes;   // the coordinate flags: delta runs may escape
+    // The walks take the grid's levels from the first and last cell present.
+    layer.header.firstParameter = cells.empty() ? 1 : cells.begin()->first;
+    layer.header.secondParameter = cells.empty() ? 1 : cells.rbegin()->first;
     layer.header.workSize = 1u << 16;
-    layer.header.box = {all[0], all[1], all[2], all[3]};
+    layer.header.box = extent;
     layer.header.xScale = layer.header.yScale = kDegreesPerUnit;
     layer.header.xOffset = static_cast<float>(kWest);
     layer.header.yOffset = static_cast<float>(kSouth);
-    layer.header.bounds = {static_cast<float>(kWest + all[0] * kDegreesPerUnit),
-                           static_cast<float>(kWest + all[2] * kDegreesPerUnit),
-                           static_cast<float>(kSouth + all[1] * kDegreesPerUnit),
-                           static_cast<float>(kSouth + all[3] * kDegreesPerUnit)};
+    layer.header.bounds = {static_cast<float>(kWest + extent[0] * kDegreesPerUnit),
+                           static_cast<float>(kWest + extent[2] * kDegreesPerUnit),
+                           static_cast<float>(kSouth + extent[1] * kDegreesPerUnit),
+                           static_cast<float>(kSouth + extent[3] * kDegreesPerUnit)};
     layer.cells.clear();
     std::vector<CellIndexEntry> entries;
     for (const auto& [cell, content] : cells) {

@@ -16,13 +16,11 @@ namespace town {
 // Map units: the scene's 240 x 320 pixels at ten units a pixel, y northwards, the view's
 // lower left corner at (0, 0).
 constexpr int32_t kUnitsPerPixel = 10;
-// Cells of 80 x 80 pixels, three across and four down the view, numbered 1 to 12 from the
-// lower left row by row; a feature lies in the cell of its box centre, clamped to the grid.
+// Cells lie on the map database's grid of each layer's box: level h splits the box into
+// 2^h x 2^h cells, with a second grid shifted by half a cell. A feature goes to the finest
+// cell of either grid that holds its whole box, so that a box query finds it in a cell that
+// meets the box; no level finer than the one whose cells still span 80 pixels is used.
 constexpr int32_t kCellPixels = 80;
-constexpr int32_t kCellColumns = kWidth / kCellPixels;
-constexpr int32_t kCellRows = kHeight / kCellPixels;
-constexpr uint32_t kFirstCell = 1;
-constexpr uint32_t kLastCell = kCellColumns * kCellRows;
 // Degrees a map unit, and the south-west corner of the view.
 constexpr double kDegreesPerUnit = 1e-5;
 constexpr double kWest = 8.0;
@@ -40,13 +38,22 @@ struct MapLayerFacts {
 const MapLayerFacts& LayerOf(Stage stage);
 
 cvnMapTesting::MapPoint ToMap(Point p);
-// The cell a record box lies in, kFirstCell to kLastCell.
-uint32_t CellOf(const cvnMapTesting::RecordBox& box);
-// Lower left corner of a cell in map units.
-cvnMapTesting::MapPoint CellOrigin(uint32_t cell);
+// A feature's box in map units.
+cvnMapTesting::RecordBox BoxOf(const Feature& feature);
+// The layer's box (its grid's extent): the view and every feature of the stage.
+cvnMapTesting::RecordBox Extent(const Scene& scene, Stage stage);
+// The finest level of an extent's grid: its cells no smaller than kCellPixels on either side.
+int FinestLevel(const cvnMapTesting::RecordBox& extent);
+// The finest cell of the extent's grid holding the whole box; cell 1, the whole extent, when
+// no finer one does.
+uint32_t CellOf(const cvnMapTesting::RecordBox& box, const cvnMapTesting::RecordBox& extent);
+// A cell's rectangle clipped to the extent, as the layer queries take it; its lower left
+// corner is the origin of the cell's record boxes.
+cvnMapTesting::RecordBox CellRectOf(uint32_t cell, const cvnMapTesting::RecordBox& extent);
 
-// One stage's layer: header over the scene's box, stored item blocks one after the other
-// behind the header, a version 0 index of the cells that hold features.
+// One stage's layer: header over the stage's extent with its first and last cell, stored item
+// blocks one after the other behind the header, a version 0 index of the cells that hold
+// features.
 cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage);
 // The whole set: "town.cvi" with the base map's "lay_info.ini" and its language list.
 cvnMapTesting::MapSet BuildMapSet(const Scene& scene);

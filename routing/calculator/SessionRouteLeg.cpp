@@ -121,6 +121,12 @@ uint32_t ConfigLegMap::LayerFlags(uint32_t layerId)
     return config != nullptr ? config->GetLayerFlags(layerId) : 0;
 }
 
+int32_t ConfigLegMap::LayerRegion(uint32_t layerId)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    return config != nullptr && layerId < config->records.size() ? config->records[layerId].countryCode : -1;
+}
+
 double ConfigStraightLine::Distance(GeoMapPoint a, GeoMapPoint b)
 {
     return cvnRC_StraightKm(a, b);

@@ -50,14 +50,16 @@ private:
 };
 
 // What a leg reads of the layers through the current routing configuration: the level count of
-// each layer record as its flag word. The configuration keeps no group word per layer (every
-// layer answers none), and the map set's segment-geometry reader keeps no search state to
-// reset or mark.
+// each layer record as its flag word, its country code as its region. The configuration keeps
+// no group word per layer (every layer answers none), and the map set's segment-geometry reader
+// keeps no search state to reset or mark.
 class ConfigLegMap final : public IRCLegMap {
 public:
     // 0 without a configuration or for a layer past its table.
     uint32_t LayerFlags(uint32_t layerId) override;
     int32_t LayerGroup(uint32_t) override { return -1; }
+    // -1 without a configuration or for a layer past its table.
+    int32_t LayerRegion(uint32_t layerId) override;
     void ResetGeometry() override {}
     void ClearGeometryMark() override {}
 };

@@ -66,6 +66,19 @@ uint32_t cvnRCLeg::SearchLevels(const RouteEndpoint& start, const RouteEndpoint&
     return std::min(from > to ? from : to, configured);
 }
 
+uint32_t cvnRCLeg::BorderCheck(const RouteEndpoint& start, const RouteEndpoint& destination) const
+{
+    if (start.GetLayerId() == destination.GetLayerId()) {
+        return 1;
+    }
+    if (m_parts.map == nullptr) {
+        return 0;
+    }
+    const int32_t from = m_parts.map->LayerRegion(start.GetLayerId());
+    const int32_t to = m_parts.map->LayerRegion(destination.GetLayerId());
+    return from != -1 && to != -1 && from == to ? 1 : 0;
+}
+
 cvnRCLegResult cvnRCLeg::CalculateLeg(const RouteEndpoint& start, const RouteEndpoint& destination, CRoutePath& path,
                                       uint32_t timeFlag, const void* guideLine)
 {
@@ -82,6 +95,7 @@ cvnRCLegResult cvnRCLeg::CalculateLeg(const RouteEndpoint& start, const RouteEnd
     }
 
     const uint32_t levels = SearchLevels(start, destination);
+    m_router.borderCheck = BorderCheck(start, destination);
     cvnRCProgress* progress = m_context.progressObserver;
     if (progress != nullptr) {
         progress->Begin({start.GetMapX(), start.GetMapY()}, {destination.GetMapX(), destination.GetMapY()});

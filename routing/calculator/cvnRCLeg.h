@@ -23,6 +23,8 @@ public:
     virtual uint32_t LayerFlags(uint32_t layerId) = 0;
     // The layer's group word, -1 for none.
     virtual int32_t LayerGroup(uint32_t layerId) = 0;
+    // The region code of the layer's record, -1 for none.
+    virtual int32_t LayerRegion(uint32_t layerId) = 0;
     // Before a search between two layers of one group word.
     virtual void ResetGeometry() = 0;
     // After every search.
@@ -64,6 +66,9 @@ private:
     // The levels a search between the two layers works: the greater flag word of the two, at
     // most the configured levels.
     uint32_t SearchLevels(const RouteEndpoint& start, const RouteEndpoint& destination) const;
+    // 1 when the two endpoints lie in one layer or in layers of one region: the search then
+    // checks the borders its moves cross.
+    uint32_t BorderCheck(const RouteEndpoint& start, const RouteEndpoint& destination) const;
     void CopyDeparture(CRoutePath& path) const;
     bool Build(const cvnRCSearch& search, const cvnRCSearchOutcome& outcome, const RouteEndpoint& start,
                const RouteEndpoint& destination, CRoutePath& path, cvnRCLegResult& result);

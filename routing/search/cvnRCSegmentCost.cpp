@@ -39,6 +39,7 @@ cvnRCSegmentCost::cvnRCSegmentCost(const cvnRCRouterState& router, uint32_t surc
     : cvnRCSegmentCost(router.forbiddenMoves, &router.blocked, router.profile, router.options.profileIndex,
                        router.borderCheck, surchargeOff)
 {
+    m_router = &router;
 }
 
 cvnRCSegmentCost::cvnRCSegmentCost(const cvnRCMoveList* moves, const BlockedSet* blocked,
@@ -49,6 +50,21 @@ cvnRCSegmentCost::cvnRCSegmentCost(const cvnRCMoveList* moves, const BlockedSet*
 {
 }
 
+const cvnRCMoveList* cvnRCSegmentCost::Moves() const
+{
+    return m_router != nullptr ? m_router->forbiddenMoves : m_moves;
+}
+
+uint32_t cvnRCSegmentCost::ProfileIndex() const
+{
+    return m_router != nullptr ? m_router->options.profileIndex : m_profileIndex;
+}
+
+uint32_t cvnRCSegmentCost::BorderCheck() const
+{
+    return m_router != nullptr ? m_router->borderCheck : m_borderCheck;
+}
+
 uint32_t cvnRCSegmentCost::Scale(uint32_t cost, uint32_t n, uint32_t d)
 {
     const uint64_t q = static_cast<uint64_t>(cost) * n / d;
@@ -57,7 +73,7 @@ uint32_t cvnRCSegmentCost::Scale(uint32_t cost, uint32_t n, uint32_t d)
 
 void cvnRCSegmentCost::ApplyProfileFactors(const CRoadSegment& segment, uint32_t& cost) const
 {
-    if (DistanceBased(m_profileIndex)) {
+    if (DistanceBased(ProfileIndex())) {
         const uint32_t speed = segment.SpeedCategory();
         cost = Scale(cost, kSpeedNumerator[speed], kSpeedDenominator[speed]);
         const CMapRoutingRecord* layer = Layer(segment.LayerId());
@@ -116,8 +132,8 @@ int cvnRCSegmentCost::GetPiecesCost(const CRoadSegment* pieces, uint32_t count, 
 
 int cvnRCSegmentCost::CheckBorder(const CRoadSegment& from, const CRoadSegment& to, uint32_t& borderCrossed) const
 {
-    borderCrossed = m_borderCheck;
-    if (m_borderCheck == 0) {
+    borderCrossed = BorderCheck();
+    if (borderCrossed == 0) {
         return 0;
     }
     borderCrossed = 0;
@@ -139,5 +155,6 @@ int cvnRCSegmentCost::IsMoveForbidden(const CRoadSegment& from, const CRoadSegme
     if (int border = CheckBorder(from, to, borderCrossed)) {
         return border;
     }
-    return m_moves != nullptr && m_moves->Contains(from, to, direction == 1) ? 1 : 0;
+    const cvnRCMoveList* moves = Moves();
+    return moves != nullptr && moves->Contains(from, to, direction == 1) ? 1 : 0;
 }

@@ -18,7 +18,9 @@ constexpr uint32_t kRCMaxCost = 0xFFFFFFFEu;
 
 class cvnRCSegmentCost {
 public:
-    // surchargeOff: the routing configuration's level-surcharge switch.
+    // surchargeOff: the routing configuration's level-surcharge switch. The router state's
+    // forbidden moves, profile index and border-check switch are read at each call: a request
+    // and each leg set them after the evaluator is made.
     explicit cvnRCSegmentCost(const cvnRCRouterState& router, uint32_t surchargeOff = 0);
     // The profile is referred to, not copied: it must outlive the evaluator.
     cvnRCSegmentCost(const cvnRCMoveList* moves, const BlockedSet* blocked, const cvnRCProfile& profile,
@@ -40,6 +42,11 @@ public:
 
 private:
     void ApplyProfileFactors(const CRoadSegment& segment, uint32_t& cost) const;
+    const cvnRCMoveList* Moves() const;
+    uint32_t ProfileIndex() const;
+    uint32_t BorderCheck() const;
+
+    const cvnRCRouterState* m_router = nullptr;
 
     const cvnRCMoveList* m_moves;
     const BlockedSet* m_blocked;

@@ -21,7 +21,6 @@
 
 namespace {
 
-using cvnMapTesting::CRecordPayloadWriter;
 using cvnMapTesting::RecordBox;
 
 constexpr uint32_t kSeed = 35;
@@ -74,69 +73,84 @@ TEST_F(TownMapSetTest, EveryFeatureLiesInItsCellWithItsBox)
         ASSERT_EQ(scene_.Count(static_cast<town::Stage>(s)), expected[s]);
         EXPECT_EQ(layers[s].header.recordKind, town::LayerOf(static_cast<town::Stage>(s)).recordKind);
         // The boxes each cell should hold, in scene order.
+        const RecordBox extent = town::Extent(scene_, static_cast<town::Stage>(s));
+        EXPECT_EQ(layers[s].header.box, extent);
         std::map<uint32_t, std::vector<RecordBox>> boxes;
-        for (const town::Feature& f : scene_.stages[s]) {
-            std::vector<cvnMapTesting::MapPoint> points;
-            for (const town::Point& p : f.points)
-                points.push_back(town::ToMap(p));
-            const RecordBox box = CRecordPayloadWriter::BoundingBox(points);
-            boxes[town::CellOf(box)].push_back(box);
-        }
+        for (const town::Feature& f : scene_.stages[s])
+            boxes[town::CellOf(town::BoxOf(f), extent)].push_back(town::BoxOf(f));
+        EXPECT_EQ(layers[s].header.firstParameter, boxes.begin()->first);
+        EXPECT_EQ(layers[s].header.secondParameter, boxes.rbegin()->first);
         size_t read = 0;
-        for (uint32_t cell = town::kFirstCell; cell <= town::kLastCell; ++cell) {
+        for (const auto& [cell, want] : boxes) {
             CLayerCursor cursor;
             ASSERT_EQ(CLayerCursor::Open(s, &cursor, &data_), 1);
             const int loaded = CLayerCache::LoadCell(cache_->Layer(static_cast<uint32_t>(s))->CellTable(), cell,
                                                      &cursor, &data_);
-            const std::vector<RecordBox>& want = boxes[cell];
-            if (want.empty()) {
-                EXPECT_EQ(loaded, 0) << "cell " << cell << " holds nothing and is not in the index";
-                CLayerCursor::Close(&cursor);
-                continue;
-            }
             ASSERT_EQ(loaded, 1) << "cell " << cell;
             const CCellRecordTable* table = cursor.cell->block->RecordTable();
             ASSERT_NE(table, nullptr);
             ASSERT_EQ(table->count, want.size() + 1) << "cell " << cell << ": its records and the end";
-            const cvnMapTesting::MapPoint origin = town::CellOrigin(cell);
+            const RecordBox rect = town::CellRectOf(cell, extent);
             for (size_t i = 0; i < want.size(); ++i) {
                 const uint8_t* record = table->entries[i];
                 ASSERT_NE(record, nullptr) << "cell " << cell << " record " << i;
-                const RecordBox box{Word(record + 4) + origin.x, Word(record + 8) + origin.y,
-                                    Word(record + 12) + origin.x, Word(record + 16) + origin.y};
+                const RecordBox box{Word(record + 4) + rect[0], Word(record + 8) + rect[1],
+                                    Word(record + 12) + rect[0], Word(record + 16) + rect[1]};
                 EXPECT_EQ(box, want[i]) << "cell " << cell << " record " << i;
+                EXPECT_TRUE(box[0] >= rect[0] && box[1] >= rect[1] && box[2] <= rect[2] && box[3] <= rect[3])
+                    << "cell " << cell << " record " << i << " reaches out of its cell";
             }
             read += want.size();
             CLayerCursor::Close(&cursor);
+        }
+        // A cell of the range that holds nothing is not in the index.
+        for (uint32_t cell = layers[s].header.firstParameter; cell <= layers[s].header.secondParameter; ++cell) {
+            if (boxes.count(cell) != 0)
+                continue;
+            CLayerCursor cursor;
+            ASSERT_EQ(CLayerCursor::Open(s, &cursor, &data_), 1);
+            EXPECT_EQ(CLayerCache::LoadCell(cache_->Layer(static_cast<uint32_t>(s))->CellTable(), cell, &cursor, &data_), 0)
+                << "cell " << cell;
+            CLayerCursor::Close(&cursor);
+            break;
         }
         EXPECT_EQ(read, expected[s]);
     }
 }
 
-// Cells are the grid's: the view's corners fall in the first and last cell, and the sea,
-// whose box reaches far past the view on every side, in a cell of the grid all the same.
-TEST_F(TownMapSetTest, CellsCoverTheViewAndClampWhatLiesOutside)
+// Cells are the map database's grid cells of the layer's box: the finest of the aligned and
+// the shifted grid that holds the whole box, cell 1 (the whole box) when none does; no level
+// finer than the one whose cells span 80 pixels.
+TEST_F(TownMapSetTest, AFeatureLiesInTheFinestGridCellThatHoldsItsBox)
 {
-    const int32_t w = town::kWidth * town::kUnitsPerPixel, h = town::kHeight * town::kUnitsPerPixel;
+    const RecordBox view{0, 0, town::kWidth * town::kUnitsPerPixel, town::kHeight * town::kUnitsPerPixel};
+    const RecordBox wide{0, 0, 4 * view[2], 4 * view[3]};   // level 3: cells of 1200 x 1600
+    EXPECT_EQ(town::FinestLevel(view), 1);
+    EXPECT_EQ(town::FinestLevel(wide), 3);
     struct Case {
         RecordBox box;
+        RecordBox extent;
         uint32_t cell;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, town::kFirstCell},
-        {{w - 1, h - 1, w - 1, h - 1}, town::kLastCell},
-        {{-300000, -296800, 300000, 2500}, town::kFirstCell},   // centre below the view: clamped
-        {{w + 50, 100, w + 90, 200}, 3},
-        {{100, h + 5, 200, h + 9}, town::kLastCell - 2},
+        {{0, 0, 10, 10}, view, 2},                 // level 1, aligned: cells 2 to 5
+        {{1200, 0, 1200, 0}, view, 3},             // on an edge: the cell to its right
+        {{1190, 0, 1210, 10}, view, 7},            // across the aligned edge: shifted, cells 6 to 14
+        {{1190, 1590, 1210, 1610}, view, 10},      // the shifted grid's middle cell
+        {{500, 100, 1900, 200}, view, 1},          // wider than any cell but the whole box
+        {{-300000, -296800, 300000, 2500}, {-300000, -296800, 300000, 300000}, 1},
+        {{10, 10, 20, 20}, wide, 56},              // level 3, aligned, its first cell
+        {{9590, 12790, 9600, 12800}, wide, 119},   // and its last
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(town::CellOf(c.box), c.cell) << c.box[0] << " " << c.box[1];
-    // Origins row by row from the lower left, 800 units a cell.
-    const std::pair<uint32_t, cvnMapTesting::MapPoint> origins[] = {{1, {0, 0}}, {2, {800, 0}}, {4, {0, 800}}, {12, {1600, 2400}}};
-    for (const auto& [cell, origin] : origins) {
-        EXPECT_EQ(town::CellOrigin(cell).x, origin.x) << cell;
-        EXPECT_EQ(town::CellOrigin(cell).y, origin.y) << cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box[0] << " " << c.box[1] << " " << c.box[2] << " " << c.box[3]);
+        EXPECT_EQ(town::CellOf(c.box, c.extent), c.cell);
+        const RecordBox rect = town::CellRectOf(c.cell, c.extent);
+        EXPECT_TRUE(c.box[0] >= rect[0] && c.box[1] >= rect[1] && c.box[2] <= rect[2] && c.box[3] <= rect[3]);
     }
+    // Shifted cells reach half a cell past the box and are clipped to it.
+    EXPECT_EQ(town::CellRectOf(7, view), (RecordBox{600, 0, 1800, 800}));
+    EXPECT_EQ(town::CellRectOf(1, view), view);
     EXPECT_EQ(town::ToMap({0, town::kHeight}).y, 0) << "the view's lower edge is the map's y 0";
     EXPECT_EQ(town::ToMap({24, 0}).x, 240);
 }

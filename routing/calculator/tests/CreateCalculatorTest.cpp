@@ -465,16 +465,19 @@ TEST_F(CreateCalculator, TheSessionAnswersTheCalculationsMapQuestions)
     config.records.resize(3);
     config.records[1].mapType = CMapRoutingRecord::kApproximated;
     config.records[1].routingSetCount = 3;
+    config.records[1].countryCode = 0x4544;
     const struct Layer {
         uint32_t layer;
         bool routable;
         uint32_t flags;
-    } layers[] = {{0, true, 1}, {1, true, 3}, {2, false, 0}, {3, false, 0}};
+        int32_t region;
+    } layers[] = {{0, true, 1, -1}, {1, true, 3, 0x4544}, {2, false, 0, -1}, {3, false, 0, -1}};
     ConfigLegMap legLayers;
     for (const Layer& l : layers) {
         EXPECT_EQ(map.IsLayerRoutable(l.layer), l.routable) << l.layer;
         EXPECT_EQ(config.GetLayerFlags(l.layer), l.flags) << l.layer;
         EXPECT_EQ(legLayers.LayerFlags(l.layer), l.flags) << l.layer;
+        EXPECT_EQ(legLayers.LayerRegion(l.layer), l.region) << l.layer;
     }
 
     // 0.01 degrees along the equator.

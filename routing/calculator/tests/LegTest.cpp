@@ -56,11 +56,13 @@ private:
 struct LayerMap final : IRCLegMap {
     uint32_t LayerFlags(uint32_t layer) override { return flags.count(layer) != 0 ? flags[layer] : 1; }
     int32_t LayerGroup(uint32_t layer) override { return groups.count(layer) != 0 ? groups[layer] : -1; }
+    int32_t LayerRegion(uint32_t layer) override { return regions.count(layer) != 0 ? regions[layer] : -1; }
     void ResetGeometry() override { ++resets; }
     void ClearGeometryMark() override { ++cleared; }
 
     std::map<uint32_t, uint32_t> flags;
     std::map<uint32_t, int32_t> groups;
+    std::map<uint32_t, int32_t> regions;
     uint32_t resets = 0;
     uint32_t cleared = 0;
 };
@@ -220,6 +222,41 @@ TEST_F(Leg, SearchLevelsFollowTheGreaterLayerFlagWordAndTheGeometryReaderIsKept)
         EXPECT_EQ(source.levelsAsked, row.levels) << row.startFlags << " " << row.destFlags;
         EXPECT_EQ(layers.resets, row.resets) << row.startGroup << " " << row.destGroup;
         EXPECT_EQ(layers.cleared, 1u) << row.startFlags << " " << row.destFlags;
+    }
+}
+
+// The search checks borders only for a leg within one layer or within layers of one region.
+TEST_F(Leg, BordersAreCheckedWithinOneLayerOrOneRegion)
+{
+    const struct {
+        uint16_t startLayer, destLayer;
+        int32_t startRegion, destRegion;
+        bool withMap;
+        uint32_t check;
+    } rows[] = {
+        {1, 1, -1, -1, true, 1},   // one layer
+        {1, 1, 3, 4, false, 1},    // one layer, no map to ask
+        {1, 2, 3, 3, true, 1},     // one region
+        {1, 2, 3, 4, true, 0},
+        {1, 2, -1, -1, true, 0},   // no regions
+        {1, 2, 3, -1, true, 0},
+        {1, 2, 3, 3, false, 0},
+    };
+    std::mt19937 random(11);
+    const GridEndpoint a = Pick(m_net, random);
+    GridEndpoint b = Pick(m_net, random);
+    while (b.road == a.road) {
+        b = Pick(m_net, random);
+    }
+    for (const auto& row : rows) {
+        LayerMap layers;
+        layers.regions = {{row.startLayer, row.startRegion}, {row.destLayer, row.destRegion}};
+        GridLeg leg(m_net, m_grid, m_profile, 1, row.withMap ? &layers : nullptr);
+        leg.Router().borderCheck = 7;
+        CRoutePath path;
+        leg.Leg(leg.Endpoint(a, row.startLayer), leg.Endpoint(b, row.destLayer), path);
+        EXPECT_EQ(leg.Router().borderCheck, row.check)
+            << row.startLayer << " " << row.destLayer << " " << row.startRegion << " " << row.destRegion;
     }
 }
 

@@ -162,6 +162,45 @@ TEST(SegmentCost, BordersAndForbiddenMoves)
     EXPECT_EQ(evaluator.IsMoveForbidden(to.Reversed(), from.Reversed(), 1, crossed), 1);
 }
 
+// An evaluator made over the router state before a request or a leg sets the forbidden moves,
+// the profile index and the border-check switch answers by what they are at the call.
+TEST(SegmentCost, OverTheRouterStateItReadsWhatTheRequestAndLegSetLater)
+{
+    CRoutingConfig config;
+    config.records.resize(2);
+    config.records[0].countryCode = 1;
+    config.records[1].countryCode = 2;
+    CRoutingConfig::SetCurrent(&config);
+    cvnRCRouterState router;
+    router.profile.forbidCountryBorder = 1;
+    router.options.profileIndex = kRCQuickest;
+    const cvnRCSegmentCost evaluator(router);
+    uint32_t crossed = 9;
+    EXPECT_EQ(evaluator.IsMoveForbidden(Seg(0, 1), Seg(1, 2), 0, crossed), 0);
+    EXPECT_EQ(crossed, 0u);
+    router.borderCheck = 1;
+    EXPECT_EQ(evaluator.IsMoveForbidden(Seg(0, 1), Seg(1, 2), 0, crossed), 1);
+    EXPECT_EQ(crossed, 1u);
+    CRoutingConfig::SetCurrent(nullptr);
+
+    CRoadSegment from = Seg(0, 1);
+    CRoadSegment to = Seg(0, 2);
+    to.endWordA = 2;
+    to.endWordB = 3;
+    EXPECT_EQ(evaluator.IsMoveForbidden(from, to, 0, crossed), 0);
+    cvnRCMoveList moves;
+    moves.AddUnique(from, to);
+    router.forbiddenMoves = &moves;
+    EXPECT_EQ(evaluator.IsMoveForbidden(from, to, 0, crossed), 1);
+    router.forbiddenMoves = nullptr;
+
+    // Speed class 7 divides only under a distance profile.
+    const uint32_t quick = Price(evaluator, Seg(0, 3, 7), 100).cost;
+    router.options.profileIndex = kRCShortest;
+    EXPECT_EQ(quick, 100u);
+    EXPECT_EQ(Price(evaluator, Seg(0, 3, 7), 100).cost, 10u);
+}
+
 TEST(SegmentCost, PiecesAndTwoAreas)
 {
     cvnRCProfile profile;

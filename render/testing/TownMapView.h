@@ -1,0 +1,86 @@
+// The town map set written below a folder and opened as the map service opens a map: its
+// layer files read through the engine's container services, record decoders and cell walks,
+// a map session over the six layers with an item type each, and a map view on the session
+// showing the scene's 240 x 320 view. What the fixture writers do not write (the map's layer
+// state tables, its item records and the cell headers of a version 0 layer) is made here.
+//
+// Installs process-wide engine services while open: one at a time, on one thread.
+#pragma once
+
+#include "CCellWalkServices.h"
+#include "CDecoderSet.h"
+#include "CLayerCache.h"
+#include "CLayerState.h"
+#include "CMapData.h"
+#include "CMapContainers.h"
+#include "CMapListNode.h"
+#include "CMapSession.h"
+#include "CMapView.h"
+#include "EngFileStream.h"
+#include "EngHooks.h"
+#include "IMapItemSources.h"
+#include "TownMapSet.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace town {
+
+// The layers' item types in stage order, with display orders rising by stage.
+uint16_t DisplayOrderOf(Stage stage);
+
+class TownMapView {
+public:
+    // Writes the scene's set below hostRoot, which becomes the device root, and opens it, with
+    // a view of its own unless the set is left to another opener: a second session on the map
+    // would work on a copy of its layer data, which only the engine's layer data services make.
+    TownMapView(const Scene& scene, const std::string& hostRoot, bool withView = true);
+    ~TownMapView();
+    TownMapView(const TownMapView&) = delete;
+    TownMapView& operator=(const TownMapView&) = delete;
+
+    // False, with the step that failed, when the set could not be opened.
+    bool IsOpen() const { return m_open; }
+    const std::string& Failure() const { return m_failure; }
+
+    // The session set the view was opened on, for another opener of the same map.
+    const MapSessionSet& SessionSet() const { return m_set; }
+    // Only with a view of its own.
+    CMapView& View() { return *m_view; }
+    // Projects the scene's view onto a view's 240 x 320 rectangle and refreshes its session.
+    static bool ShowScene(CMapView& view);
+    // Walks held by the cell walks: none once every query is done.
+    size_t HeldWalks() { return m_walks.HeldWalks(); }
+
+private:
+    bool Open(const Scene& scene, const std::string& hostRoot, bool withView);
+    void Close();
+
+    std::string m_failure;
+    EngFileCallbacks m_files{};
+    std::unique_ptr<IMapContainerServices> m_headers;
+    std::unique_ptr<CMapContainers> m_containers;
+    CCellWalkServices m_walks;
+    std::vector<CEngineStream> m_streams;
+    CLayerData m_data;
+    CLayerCache* m_cache = nullptr;
+    std::unique_ptr<IMapItemData> m_items;
+    std::unique_ptr<ILayerStateView> m_stateView;
+    std::vector<LayerSlotRecord> m_slots;
+    std::vector<uint16_t> m_typeSlots;
+    std::vector<LayerTypeRecord> m_types;
+    std::vector<LayerMapRecord> m_maps;
+    LayerItemTypeTable m_itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    std::vector<uint8_t> m_defaults;
+    std::vector<CLayerTableEntry> m_layerTable;
+    LayerStateMapData m_mapData{};
+    std::unique_ptr<CLayerState> m_state;
+    CMapListNode* m_node = nullptr;
+    MapSessionSet m_set;
+    std::unique_ptr<CMapView> m_view;
+    bool m_mounted = false;
+    bool m_open = false;
+};
+
+}  // namespace town

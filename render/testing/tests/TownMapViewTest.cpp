@@ -1,0 +1,282 @@
+// The town map set opened as a map view over the engine's container services, record decoders
+// and cell walks: each layer's item type finds, in a box, the scene's features whose boxes meet
+// it, each once (a feature found twice or missed changes the count), with no walk left behind,
+// and with the scene's own points; drawn through the drawing facade, its frame takes every
+// feature of the view.
+#include "CFeatureRecord.h"
+#include "CFeatureShapes.h"
+#include "CMapItemList.h"
+#include "CMapItemQueries.h"
+#include "DrawStepHook.h"
+#include "MapViewDrawer.h"
+#include "TownDrawing.h"
+#include "TownMapView.h"
+#include "cvnSkinStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSeed = 35;
+
+class TownMapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(true)); }
+    // The set written below a fresh folder and opened, with a view of its own or without.
+    void Open(bool withView)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cvnTownView.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        char real[PATH_MAX];
+        ASSERT_NE(::realpath(pattern.c_str(), real), nullptr);
+        root_ = real;
+        view_ = std::make_unique<town::TownMapView>(scene_, root_, withView);
+        ASSERT_TRUE(view_->IsOpen()) << view_->Failure();
+    }
+    void TearDown() override
+    {
+        if (view_ != nullptr && view_->IsOpen()) {
+            EXPECT_EQ(view_->HeldWalks(), 0u);
+        }
+        view_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    // How many features the item type of a stage finds in a box (degrees).
+    size_t Found(town::Stage stage, const MapBox& box)
+    {
+        CMapItemList* list = view_->View().Session().GetItemList();
+        CMapItemQuery* query = list != nullptr ? list->GetQueryFor({CMapItemList::kItemType, static_cast<uint16_t>(stage), 0})
+                                               : nullptr;
+        CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
+        if (features == nullptr) {
+            ADD_FAILURE() << "no feature query for stage " << stage;
+            return 0;
+        }
+        size_t found = 0;
+        if (features->BeginQuery(&box, nullptr) != 0) {
+            while (features->NextFeature() != nullptr)
+                ++found;
+        }
+        features->EndQuery();
+        return found;
+    }
+    // The scene's features of a stage whose boxes meet a box of map units.
+    size_t Meeting(town::Stage stage, const cvnMapTesting::RecordBox& box) const
+    {
+        size_t n = 0;
+        for (const town::Feature& f : scene_.stages[stage]) {
+            const cvnMapTesting::RecordBox b = town::BoxOf(f);
+            n += b[2] >= box[0] && b[0] <= box[2] && b[3] >= box[1] && b[1] <= box[3] ? 1 : 0;
+        }
+        return n;
+    }
+    using Outline = std::vector<std::pair<int32_t, int32_t>>;
+    // The screen outlines of what the item type of a stage finds in the view, as the drawer
+    // builds them: a line's points, an area's ring without its closing point.
+    std::multiset<Outline> Shapes(town::Stage stage)
+    {
+        std::multiset<Outline> shapes;
+        CMapItemList* list = view_->View().Session().GetItemList();
+        CMapItemQuery* query = list->GetQueryFor({CMapItemList::kItemType, static_cast<uint16_t>(stage), 0});
+        CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
+        const MapBox view = Degrees({0, 0, town::kWidth * town::kUnitsPerPixel, town::kHeight * town::kUnitsPerPixel});
+        if (features == nullptr || features->BeginQuery(&view, nullptr) == 0)
+            return shapes;
+        while (CFeatureItem* item = features->NextFeature()) {
+            CShapeSet set;
+            set.Attach(item->BuildShape(0, false));
+            Outline outline;
+            if (const CShapeRef* line = set.GetLineRef(); line != nullptr && line->GetLines() != nullptr) {
+                for (const ScreenPoint& p : line->GetLines()->points)
+                    outline.emplace_back(p.x, p.y);
+            } else if (const CShapeRef* area = set.GetAreaRef(); area != nullptr && area->GetAreas() != nullptr) {
+                for (const ScreenPoint& p : area->GetAreas()->points)
+                    outline.emplace_back(p.x, p.y);
+                if (!outline.empty())
+                    outline.pop_back();
+            }
+            shapes.insert(outline);
+        }
+        features->EndQuery();
+        return shapes;
+    }
+    static MapBox Degrees(const cvnMapTesting::RecordBox& box)
+    {
+        return {town::kWest + box[0] * town::kDegreesPerUnit, town::kWest + box[2] * town::kDegreesPerUnit,
+                town::kSouth + box[1] * town::kDegreesPerUnit, town::kSouth + box[3] * town::kDegreesPerUnit};
+    }
+
+    const town::Scene scene_ = town::MakeScene(kSeed);
+    std::string root_;
+    std::unique_ptr<town::TownMapView> view_;
+};
+
+TEST_F(TownMapViewTest, EachLayerFindsTheFeaturesThatMeetTheBoxEachOnce)
+{
+    const int32_t w = town::kWidth * town::kUnitsPerPixel, h = town::kHeight * town::kUnitsPerPixel;
+    struct Case {
+        const char* name;
+        cvnMapTesting::RecordBox box;
+    };
+    const Case cases[] = {
+        {"the view", {0, 0, w, h}},
+        {"its lower left quarter", {0, 0, w / 2, h / 2}},
+        {"a strip across the middle", {0, h / 2 - 100, w, h / 2 + 100}},
+        {"a corner cell's worth", {w - 800, h - 800, w, h}},
+    };
+    // What of the scene (41, 300, 150, 120, 1, 1 features) meets the view itself.
+    const size_t inView[town::kStages] = {40, 225, 128, 104, 1, 1};
+    for (const Case& c : cases) {
+        for (int32_t s = 0; s < town::kStages; ++s) {
+            const auto stage = static_cast<town::Stage>(s);
+            SCOPED_TRACE(testing::Message() << c.name << ", " << town::LayerOf(stage).name);
+            // A feature found twice or missed changes the count.
+            const size_t found = Found(stage, Degrees(c.box));
+            EXPECT_EQ(found, Meeting(stage, c.box));
+            if (c.box == cases[0].box) {
+                EXPECT_EQ(found, inView[s]);
+            }
+        }
+    }
+}
+
+// The view shows the scene's pixels one to one: a line or area wholly inside it comes back
+// with the scene's own points, and one the view cuts with its points inside the view, long
+// steps included (they are written in the escaped 16-bit or absolute forms); the sea, whose
+// corners lie 30000 pixels out, still reaches the bottom row.
+TEST_F(TownMapViewTest, LinesAndAreasComeBackWithTheScenesPoints)
+{
+    ASSERT_TRUE(town::TownMapView::ShowScene(view_->View()));
+    for (const town::Stage stage : {town::kAreas, town::kRoads, town::kLines, town::kTrack, town::kRoute}) {
+        SCOPED_TRACE(town::LayerOf(stage).name);
+        const std::multiset<Outline> shapes = Shapes(stage);
+        std::set<std::pair<int32_t, int32_t>> drawn;
+        for (const Outline& outline : shapes)
+            drawn.insert(outline.begin(), outline.end());
+        size_t whole = 0, cut = 0;
+        for (const town::Feature& f : scene_.stages[stage]) {
+            Outline expected, within;
+            for (const town::Point& p : f.points) {
+                expected.emplace_back(p.x, p.y);
+                if (p.x > 0 && p.x < town::kWidth && p.y > 0 && p.y < town::kHeight)
+                    within.emplace_back(p.x, p.y);
+            }
+            if (within.size() == expected.size()) {
+                ++whole;
+                EXPECT_EQ(shapes.count(expected), 1u) << "a feature of " << f.points.size() << " points from ("
+                                                       << f.points[0].x << ", " << f.points[0].y << ")";
+                continue;
+            }
+            // One the view cuts keeps its points inside the view.
+            cut += within.empty() ? 0 : 1;
+            for (const auto& p : within)
+                EXPECT_EQ(drawn.count(p), 1u) << "point " << p.first << ", " << p.second << " of a cut feature";
+        }
+        EXPECT_GT(whole + cut, 0u);
+    }
+    int32_t seaBottom = -1;
+    for (const Outline& outline : Shapes(town::kAreas))
+        for (const auto& [x, y] : outline)
+            seaBottom = std::max(seaBottom, y);
+    EXPECT_GE(seaBottom, town::kHeight - 1) << "no area reaches the view's bottom row";
+}
+
+// The same set drawn as the product draws a map: the facade's own view over the set's
+// session, the frame's items read by the drawer adapter. Every feature the view shows comes
+// to the frame once, and lines and areas stand on the canvas (the sea along the bottom).
+class TownDrawingTest : public TownMapViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(false));
+        drawing_ = std::make_unique<town::TownDrawing>(*view_);
+        ASSERT_TRUE(drawing_->IsReady());
+    }
+    void TearDown() override
+    {
+        drawing_.reset();
+        TownMapViewTest::TearDown();
+    }
+
+    class Hook final : public DrawStepHook {
+    public:
+        int32_t AcceptStep(int32_t, int32_t value) override
+        {
+            features += value != kStepValue ? 1 : 0;
+            return 1;
+        }
+        int32_t OnFrame(int32_t, int32_t, const uint8_t*, const int32_t*) override { return 0; }
+        int32_t CheckFrame(const FrameRect&) override { return 0; }
+        int32_t GroupRoadLayers() override { return 0; }
+        int32_t features = 0;
+    };
+
+    std::unique_ptr<town::TownDrawing> drawing_;
+};
+
+TEST_F(TownDrawingTest, EveryFeatureInTheViewComesToTheFrameAndStandsOnTheCanvas)
+{
+    constexpr uint16_t kBackground = 0xFFFF, kLine = 0xF800, kArea = 0x07E0;
+    cvnSkin::LineStyle3 line;
+    line.painterType = 3;
+    line.colour = kLine;
+    line.useStyleColour = 1;
+    cvnSkin::AreaStyle5 area;
+    area.kind = 1;
+    area.painterType = 5;
+    area.colour = kArea;
+    area.useStyleColour = 1;
+    const cvnSkin::StyleRecord* lineLevels[1] = {&line};
+    const cvnSkin::StyleRecord* areaLevels[1] = {&area};
+    const SymbolVariants lineSymbol{lineLevels, 1}, areaSymbol{areaLevels, 1};
+    // The set's records have no class word: each kind has the service's type code for none.
+    MapSymbolSet& symbols = drawing_->Symbols();
+    symbols.AllocSymbolTable(MapSymbolSet::kLine, 64);
+    symbols.AllocSymbolTable(MapSymbolSet::kArea, 64);
+    symbols.SetSymbol(MapSymbolSet::kLine, FeatureTypeCode(town::kLineRecord, CFeatureRecord::kNoClass), &lineSymbol);
+    symbols.SetSymbol(MapSymbolSet::kArea, FeatureTypeCode(town::kAreaRecord, CFeatureRecord::kNoClass), &areaSymbol);
+    drawing_->Facade().SetMapColor(262, kBackground);
+    drawing_->Facade().SetMapColor(263, kBackground);
+    Hook hook;
+    drawing_->Facade().SetDrawCallback(&hook);
+
+    for (const double rotation : {0.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << "rotated " << rotation);
+        ASSERT_TRUE(drawing_->Show(rotation));
+        hook.features = 0;
+        drawing_->Adapter().DrawFrame(1, 1, 0, 0, 0);
+        const uint16_t* pixels = drawing_->Canvas().GetPixels();
+        // Hair lines blend into what lies under them: a line pixel is neither area nor background.
+        int32_t lines = 0, areas = 0, background = 0, seaRow = 0;
+        for (int32_t i = 0; i < town::kWidth * town::kHeight; ++i) {
+            areas += pixels[i] == kArea ? 1 : 0;
+            background += pixels[i] == kBackground ? 1 : 0;
+            lines += pixels[i] != kArea && pixels[i] != kBackground ? 1 : 0;
+        }
+        for (int32_t x = 0; x < town::kWidth; ++x)
+            seaRow += pixels[(town::kHeight - 1) * town::kWidth + x] != kBackground ? 1 : 0;
+        EXPECT_GT(lines, 3000);
+        EXPECT_GT(areas, 5000);
+        EXPECT_GT(background, 5000);
+        if (rotation == 0) {
+            // 40 areas, 225 roads, 128 lines, 104 icons, the track and the route.
+            EXPECT_EQ(hook.features, 499);
+            EXPECT_EQ(seaRow, town::kWidth) << "the sea covers the bottom row";
+        } else {
+            EXPECT_GT(hook.features, 499) << "the turned view shows more of the scene";
+        }
+    }
+    drawing_->Facade().SetDrawCallback(nullptr);
+}
+
+}  // namespace
