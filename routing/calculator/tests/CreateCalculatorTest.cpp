@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -302,6 +303,27 @@ private:
     uint32_t m_record;
 };
 
+// An adjuster that sees how often the attribute tables are locked while the search asks it.
+class LockWatcher final : public IRouteCostAdjuster {
+public:
+    explicit LockWatcher(const CountedRules& rules) : m_rules(rules) {}
+    uint32_t SegmentCost(const CRoadSegment&, uint32_t value, const CDateTime&) override
+    {
+        ++asked;
+        fewestLocks = std::min(fewestLocks, m_rules.locks);
+        return value;
+    }
+    uint32_t MovePenalty(const CRoadSegment&, const CRoadSegment&, uint32_t value, const CDateTime&) override
+    {
+        return value;
+    }
+    uint32_t asked = 0;
+    int fewestLocks = 1 << 30;
+
+private:
+    const CountedRules& m_rules;
+};
+
 bool UsesRecord(const CRoutePath& path, uint32_t record)
 {
     for (uint32_t i = 0; i < path.GetSegmentCount(); ++i) {
@@ -411,8 +433,8 @@ TEST_F(CreateCalculator, CalculatesTheCheapestRouteBetweenFoundEndpoints)
     }
 }
 
-// A timed calculation holds row 1 of the keyed attribute tables for its legs and gives it back
-// on its way out, a failed one too; the row is never locked twice nor given back unheld.
+// A timed calculation holds row 1 of the keyed attribute tables while its search runs and gives
+// it back on its way out, a failed one too; the row is never locked twice nor given back unheld.
 TEST_F(CreateCalculator, ATimedCalculationHoldsTheAttributeRowOnlyForItsLegs)
 {
     EXPECT_EQ(session->GetTileInfo(1), 0);   // no tables
@@ -437,14 +459,23 @@ TEST_F(CreateCalculator, ATimedCalculationHoldsTheAttributeRowOnlyForItsLegs)
     const RouteEndpoint start = Find(At(1200, 200), 0);
     const RouteEndpoint destination = Find(At(8500, 6800), 1);
     const RouteEndpoint nowhere;
+    // The search's moves are priced while the row is held.
+    LockWatcher watcher(rules);
+    const cvnRCDateTime when{2026, 12, 20, 8, 0, 0};
+    const cvnRCDepartureHolder departure{&when};
+    cvnRCRouteRequest request;
+    request.departure = &departure;
+    request.costAdjuster = &watcher;
     for (const RouteEndpoint* to : {&destination, &nowhere}) {
         CRoutePath path;
         cvnRCCalcResult result;
-        calculator->Calculate(result, start, *to, path, nullptr, nullptr, 1, nullptr);
+        calculator->Calculate(result, start, *to, path, &request, nullptr, 1, nullptr);
         EXPECT_EQ(result.status, to == &destination ? 0 : 2);
         EXPECT_EQ(rules.locks, 0);
         EXPECT_FALSE(session->HoldsTileInfo());
     }
+    ASSERT_GT(watcher.asked, 0u);
+    EXPECT_EQ(watcher.fewestLocks, 1);
     // A session that goes while it holds the row gives it back.
     ASSERT_EQ(session->GetTileInfo(1), 1);
     calculator.reset();
