@@ -504,12 +504,30 @@ TEST_F(CreateCalculator, TheSessionAnswersTheCalculationsMapQuestions)
         int32_t region;
     } layers[] = {{0, true, 1, -1}, {1, true, 3, 0x4544}, {2, false, 0, -1}, {3, false, 0, -1}};
     ConfigLegMap legLayers;
+    SessionTransitionMap transitions(session->GetRoadNetwork());
     for (const Layer& l : layers) {
+        // Only a detailed map's roads are routable roads; every layer with levels has level 0.
+        EXPECT_EQ(transitions.IsRoutableRoadLayer(l.layer), l.layer == 0) << l.layer;
+        EXPECT_EQ(transitions.LayerHasLevelZero(l.layer), l.flags != 0) << l.layer;
         EXPECT_EQ(map.IsLayerRoutable(l.layer), l.routable) << l.layer;
         EXPECT_EQ(config.GetLayerFlags(l.layer), l.flags) << l.layer;
         EXPECT_EQ(legLayers.LayerFlags(l.layer), l.flags) << l.layer;
         EXPECT_EQ(legLayers.LayerRegion(l.layer), l.region) << l.layer;
     }
+
+    // The map has no time-of-day layer: no turn is restricted either way.
+    const CRoadSegment east = CFixtureSegmentGeometry::Segment(fixture.Features()[0], 0);
+    const CRoadSegment north = CFixtureSegmentGeometry::Segment(fixture.Features()[4], 0);
+    uint8_t exitKey = 7;
+    uint8_t entryKey = 9;
+    for (const uint32_t direction : {0u, 1u}) {
+        EXPECT_EQ(transitions.GetTurnRestrictionKind(east, north, direction, exitKey, entryKey), 0u);
+    }
+    EXPECT_EQ(exitKey, 7);
+    EXPECT_EQ(entryKey, 9);
+    EXPECT_EQ(transitions.TimeRulesFor(east), nullptr);
+    uint32_t record = 0;
+    EXPECT_FALSE(transitions.TrafficRecordOf(east, record));
 
     // 0.01 degrees along the equator.
     EXPECT_NEAR(map.StraightKm({0, 0}, {1000, 0}), 1.112, 0.005);
