@@ -11,6 +11,7 @@
 #include "CMapList.h"
 #include "CMapRoadNetwork.h"
 #include "CMapSetConfig.h"
+#include "CMapSetPartsFactory.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
@@ -101,6 +102,8 @@ void InstallEngineParts()
     if (EngGetCellWalkServices() == nullptr) {
         CCellWalkServices::Install();
     }
+    // The lent maps' default sessions build their road network and decoders through it.
+    CMapSetPartsFactory::Install();
 }
 
 uint8_t* End(const EngMemoryArea& area)
@@ -329,6 +332,7 @@ int CMapDbSet::Close()
         m_engine->Shutdown(1);
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
+        CMapSetPartsFactory::Uninstall();
     }
     RemoveNameGroups();
     m_loans = 0;
