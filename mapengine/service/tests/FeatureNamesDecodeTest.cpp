@@ -470,11 +470,11 @@ public:
     CAttributeValue DecodeValue(int32_t* outType, int16_t* outUnit, uint16_t layer, uint32_t code, uint32_t,
                                 bool) const override
     {
-        *outType = layer == 2 && code == 251 ? CIconRefRecord::kIconClass : 1;
+        *outType = 1;
         if (outUnit != nullptr) {
             *outUnit = -1;
         }
-        return {true, 0};
+        return {true, layer == 2 && code == 251 ? CIconRefRecord::kIconClass : 1u};
     }
     const char* StateText(int32_t) const override { return ""; }
 };
