@@ -4,6 +4,7 @@
 #include "CItemBlock.h"
 #include "CLayerShared.h"
 #include "CMapEngine.h"
+#include "CellGrid.h"
 #include "CellIndexReaders.h"
 #include "CellTree.h"
 #include "EngFileStream.h"
@@ -69,15 +70,41 @@ void CMapContainers::DeriveValues(uint32_t firstParameter, uint32_t secondParame
     }
 }
 
-int CMapContainers::DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData* layerData,
-                                     uint32_t values[4])
+namespace {
+
+void PutFrame(const CMapBox& rect, uint32_t values[4])
 {
-    return m_rest != nullptr ? m_rest->DecodeCellHeader(cellNumber, record, layerData, values) : 0;
+    values[0] = static_cast<uint32_t>(rect.minX);
+    values[1] = static_cast<uint32_t>(rect.minY);
+    values[2] = static_cast<uint32_t>(rect.maxX);
+    values[3] = static_cast<uint32_t>(rect.maxY);
+}
+
+}  // namespace
+
+int CMapContainers::DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData*, uint32_t values[4])
+{
+    CTreeHeader header;
+    CMapBox rect{};
+    if (record == nullptr || values == nullptr || !TreeHeaderOf(record, record->CellTree(), &header) ||
+        !FindCellBox(record->CellTree(), cellNumber, header, &rect)) {
+        return 0;
+    }
+    PutFrame(rect, values);
+    return 1;
 }
 
 int CMapContainers::DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4])
 {
-    return m_rest != nullptr ? m_rest->DecodeCellHeaderBox(cellNumber, box, values) : 0;
+    if (box == nullptr || values == nullptr || box[2] < box[0] || box[3] < box[1]) {
+        return 0;
+    }
+    CMapBox rect{};
+    if (!CellBounds(cellNumber, CMapBox{box[0], box[1], box[2], box[3]}, &rect)) {
+        return 0;
+    }
+    PutFrame(rect, values);
+    return 1;
 }
 
 int CMapContainers::OpenCellTree(CLayerShared* record, CEngineStream* treeFile, CLayerCache* cache,

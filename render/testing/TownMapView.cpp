@@ -9,7 +9,6 @@
 #include "CRecordDecoderKinds.h"
 #include "CTextRecordDecoder.h"
 #include "CVFileSystem.h"
-#include "CellGrid.h"
 #include "EngContainers.h"
 #include "EngMemory.h"
 #include "EngServices.h"
@@ -40,34 +39,6 @@ uint32_t PoolSize(void*)
 {
     return 0;
 }
-
-// What the container services take from the implementation handed to them: cell headers
-// above all, which they do not decode themselves (without this every cell load fails). A
-// version 0 cell's origin is the lower left corner of its grid rectangle in the layer's box,
-// where the writer placed its records. Readers and blocks are the services' own.
-class GridCellHeaders final : public IMapContainerServices {
-public:
-    CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
-                                       int) override
-    {
-        return nullptr;
-    }
-    CCompressedBlock* ReadCompressedBlock(const CLayerBlock&, int, uint32_t, CLayerData*) override { return nullptr; }
-    int BuildBlockTable(CLayerShared*) override { return 0; }
-    void FreeBlockTable(CLayerShared*) override {}
-    void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
-    int DecodeCellHeader(uint32_t, CLayerShared*, CLayerData*, uint32_t[4]) override { return 0; }
-    int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) override
-    {
-        CMapBox rect{};
-        if (box == nullptr || !CellBounds(cellNumber, CMapBox{box[0], box[1], box[2], box[3]}, &rect))
-            return 0;
-        values[0] = static_cast<uint32_t>(rect.minX);
-        values[1] = static_cast<uint32_t>(rect.minY);
-        values[2] = values[3] = 0;
-        return 1;
-    }
-};
 
 // The map's item records: one plain layer a stage listing its item type in phase 1.
 class TownItemData final : public IMapItemData {
@@ -159,8 +130,7 @@ bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool wit
     }
     EngSetFileHooks(&m_files);
     EngSetFileCallbacks(&m_files);
-    m_headers = std::make_unique<GridCellHeaders>();
-    m_containers = std::make_unique<CMapContainers>(m_headers.get());
+    m_containers = std::make_unique<CMapContainers>();
     EngSetMapContainerServices(m_containers.get());
     EngInstallRecordDecoderKinds();
     EngSetCellWalkServices(&m_walks);
@@ -299,7 +269,6 @@ void TownMapView::Close()
         cvnHost::SetDeviceRoot("");
     }
     m_containers.reset();
-    m_headers.reset();
 }
 
 }  // namespace town

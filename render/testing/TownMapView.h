@@ -3,9 +3,8 @@
 // its root layer data made by the engine's layer data services with the map database's parts,
 // a map session over the six layers with an item type each, and a map view on the session
 // showing the scene's 240 x 320 view. What the set's files do not hold (the map's layer state
-// tables, its item records) and what the container services do not decode yet (the cell
-// headers of a version 0 layer) is made here. Without an engine its features have no
-// attribute table, so each gets its kind's type code for no class.
+// tables and its item records) is made here. Without an engine its features have no attribute
+// table, so each gets its kind's type code for no class.
 //
 // Installs process-wide engine services while open: one at a time, on one thread.
 #pragma once
@@ -64,7 +63,6 @@ private:
 
     std::string m_failure;
     EngFileCallbacks m_files{};
-    std::unique_ptr<IMapContainerServices> m_headers;
     std::unique_ptr<CMapContainers> m_containers;
     CCellWalkServices m_walks;
     CMapDatabaseParts m_parts;

@@ -108,7 +108,8 @@ void cvnRC_BuildRequest(const cvnRCRouteRequest* client, cvnRCProgress& progress
     }
     if (client->costAdjuster != nullptr) {
         adjuster.SetClient(client->costAdjuster);
-        out.costAdjuster = &adjuster;
+        // Held as the search's adjuster interface, the form the leg hands to the search.
+        out.costAdjuster = static_cast<IRCCostAdjuster*>(&adjuster);
     }
     out.forbiddenMoves = client->forbiddenMoves != nullptr ? client->forbiddenMoves->list : nullptr;
     out.avoidedSegments = client->avoidedSegments;

@@ -276,6 +276,9 @@ int EndpointSearcher::AddCandidate(const CRoadSegment& segment, const CNearSegme
     const double share = backward ? fraction : 1.0 - fraction;
     cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
     c.segment = backward ? segment.Reversed() : segment;
+    // The route search starts from the associated segment and the route path matches its ends
+    // against it: on a road layer it is the candidate's own segment.
+    c.associated = c.segment;
     std::vector<CRoadSegment> atNode;
     if (!m_map.GetNodeSegments(c.segment, atNode)) {
         return 0;

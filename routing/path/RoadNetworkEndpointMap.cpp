@@ -2,6 +2,7 @@
 
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
+#include "GeoFixedMetric.h"
 
 namespace {
 
@@ -70,7 +71,10 @@ int RoadNetworkEndpointMap::GetSegmentValues(const CRoadSegment& segment, uint32
         return 0;
     }
     length = static_cast<uint32_t>(stored);
-    time = value < 0 ? 0 : static_cast<uint32_t>(value);
+    // A map that keeps no cost for the segment is costed as the route search costs a whole
+    // segment, by its travel time; read as 0 the candidate's share of it would come free.
+    uint32_t travel = length;
+    time = value >= 0 ? static_cast<uint32_t>(value) : GeoTravelTime(segment.SpeedCategory(), travel);
     return 1;
 }
 

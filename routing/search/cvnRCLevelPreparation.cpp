@@ -104,7 +104,10 @@ bool cvnRCLevelPreparation::Lift(uint32_t level, cvnRCSide side, cvnRCSuccessorG
     levels.levels = m_c.segmentLevels;
     levels.upperLevel = level;
     levels.side = side;
-    levels.mapped = level == 0 ? m_c.superArcs : nullptr;
+    IRCMappedNodeSource* arcs = cvnRC_LiftDirection(side) == cvnRCDirection::kBackward && m_c.superArcsBackward != nullptr
+                                    ? m_c.superArcsBackward
+                                    : m_c.superArcs;
+    levels.mapped = level == 0 ? arcs : nullptr;
     levels.cost = m_c.cost;
     levels.segmentCheck = m_c.segmentCheck;
     levels.memory = m_c.memory;

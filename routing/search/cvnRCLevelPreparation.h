@@ -48,6 +48,9 @@ struct cvnRCPreparationContext {
     SearchRegionManager* regions = nullptr;
     IRCSegmentLevels* segmentLevels = nullptr;
     IRCMappedNodeSource* superArcs = nullptr;     // null when the map has no super-arc layers
+    // The side whose moves run backwards (the destination's) takes this one; null: superArcs
+    // serves both sides.
+    IRCMappedNodeSource* superArcsBackward = nullptr;
     const cvnRCSegmentCost* cost = nullptr;
     IRCSegmentVisitor* segmentCheck = nullptr;
     cvnRCTransitionEvaluator* evaluator = nullptr;

@@ -1,6 +1,7 @@
 #include "cvnRCSearch.h"
 
 #include "RouteEndpoint.h"
+#include "cvnRCChainCost.h"
 #include "cvnRCContext.h"
 #include "cvnRCOpenSet.h"
 #include "cvnRCProfile.h"
@@ -20,6 +21,35 @@ constexpr uint32_t kKindBoth = 0;
 constexpr uint32_t kKindForward = 3;
 constexpr uint32_t kKindBackward = 4;
 constexpr uint32_t kMarkedSegment = 1u << 21;
+
+// The connection's cost over the chains it hands on: its own part (the meeting's move or walk,
+// what the total holds beyond the two meeting nodes' stored costs) and both chains priced
+// again. A chain that cannot be priced again, or prices above its stored cost, leaves the cost
+// as it was.
+uint32_t ChainsCost(cvnRCChainCost& chains, const cvnRCSearchResult& view, const cvnRCLevelPreparation& prep,
+                    uint32_t cost)
+{
+    if (view.meetLevel >= view.levels) {
+        return cost;
+    }
+    uint64_t stored = 0;
+    uint64_t priced = 0;
+    for (const cvnRCSide side : {cvnRCSide::kStart, cvnRCSide::kDestination}) {
+        const uint32_t node = side == cvnRCSide::kStart ? view.meetStart : view.meetDest;
+        const cvnRCFrontLevel& f = prep.Front(view.meetLevel, side);
+        uint64_t chain = 0;
+        if (f.workSet == nullptr || node >= f.workSet->Size() ||
+            !chains.NodeCost(view, prep.FirstLevel(side), view.meetLevel, side, node, chain)) {
+            return cost;
+        }
+        stored += f.workSet->Node(node)->distance;
+        priced += chain;
+    }
+    if (stored > cost || priced >= stored) {
+        return cost;
+    }
+    return static_cast<uint32_t>(cost - (stored - priced));
+}
 
 }   // namespace
 
@@ -571,7 +601,6 @@ bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
     if (m_best.state != cvnRCBestConnection::kConnected) {
         return true;
     }
-    result.cost = m_best.cost;
     m_view = cvnRCSearchResult();
     m_view.levels = c.levels;
     m_view.levelMap = m_levelMap.data();
@@ -580,6 +609,11 @@ bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
     m_view.meetDest = m_best.destination;
     m_view.fronts = m_fronts.data();
     m_view.frontCount = static_cast<uint32_t>(m_fronts.size());
+    if (c.source != nullptr && c.evaluator != nullptr) {
+        cvnRCChainCost chains(*c.source, *c.evaluator, c.profileIndex);
+        m_best.cost = ChainsCost(chains, m_view, m_prep, m_best.cost);
+    }
+    result.cost = m_best.cost;
     result.pieces = m_s.pieces != nullptr ? m_s.pieces->CollectPieces(m_view) : 0;
     result.empty = result.pieces == 0;
     m_view.resultEmpty = result.empty;

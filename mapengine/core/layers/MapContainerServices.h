@@ -126,7 +126,9 @@ public:
     // Null on failure.
     virtual CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int versionFlag, uint32_t layerValue,
                                                   CLayerData* layerData) = 0;
-    // Four header values of a cell; 0 on failure.
+    // A cell's header: its frame, four values (x min, y min, x max, y max in map units) whose
+    // lower left corner is the origin of its records' boxes; 0 on failure. The first serves
+    // version 1 layers, the second version 0 layers with the layer's integer box.
     virtual int DecodeCellHeader(uint32_t cellNumber, CLayerShared* record, CLayerData* layerData,
                                  uint32_t values[4]) = 0;
     virtual int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) = 0;

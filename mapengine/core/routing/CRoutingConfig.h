@@ -223,6 +223,14 @@ public:
     {
         return record >= records.size() || records[record].mapType != CMapRoutingRecord::kDetail ? 1 : 0;
     }
+    // The layer's record carries routing fields (a detailed or approximated map); false for a
+    // layer past the table.
+    bool IsLayerRoutable(uint32_t layer) const
+    {
+        return layer < records.size() && records[layer].mapType != CMapRoutingRecord::kNoRouting;
+    }
+    // The layer record's level count (its routing sets); 0 for a layer past the table.
+    uint32_t GetLayerFlags(uint32_t layer) const { return layer < records.size() ? records[layer].routingSetCount : 0; }
 
     // For a DETAIL record the position of value among its RDB layers, for an APPROXIMATED
     // record 0; kRoutingNoValue otherwise or when not found.

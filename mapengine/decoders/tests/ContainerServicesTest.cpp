@@ -1,11 +1,19 @@
 // The containers' services under the layer cache: cells of written layers found through their
-// index files and read as phrase-coded, zlib and stored blocks, damaged blocks not loaded.
+// index files and read as phrase-coded, zlib and stored blocks, damaged blocks not loaded; the
+// cells' headers (their frames) decoded from the layer's grid or its tree, so that a layer
+// query over the services finds what a scan of the written records finds.
 #include "CEngLayerRecord.h"
 #include "CItemBlock.h"
 #include "CMapContainers.h"
 #include "CUnpackTable.h"
 #include "CellIndexReaders.h"
 #include "LayerTestSupport.h"
+
+#include "CCellWalkServices.h"
+#include "CLayerQuery.h"
+#include "CellGrid.h"
+#include "CellTree.h"
+#include "LayerQueryDoubles.h"
 
 #include "CCellIndexWriter.h"
 #include "CCellTreeWriter.h"
@@ -14,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,6 +203,290 @@ TEST_F(ContainerServicesTest, CellsWithoutBlocksAndDamagedBlocksAreNotLoaded)
     EXPECT_EQ(CLayerCache::LoadCell(cache_->Layer(0)->CellTable(), 5, &cursor, &data_), 0);
     EXPECT_EQ(g_errors, std::vector<int>{kEngErrorDecompress});
     CLayerCursor::Close(&cursor);
+}
+
+// ---- Cell headers over written layers ------------------------------------------------------
+
+// A record of a written layer: its cell, its number in the cell and its box (absolute).
+struct WrittenRecord {
+    uint32_t cell;
+    uint32_t index;
+    std::array<int32_t, 4> box;
+};
+
+using Found = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// An extent away from the origin, wider than high: level 3 cells of 2000 x 1500, the shifted
+// grid's edge cells cut to half of that.
+const CMapBox kGridExtent{-3000, 5000, 13000, 17000};
+constexpr uint32_t kGridFirst = 2;     // level 1, aligned
+constexpr uint32_t kGridLast = 200;    // level 3, shifted: the last cell
+constexpr uint32_t kTreeLast = 60;     // tree cells 1 .. 60
+
+// Cells without records (not in the index): every seventh.
+bool Written(uint32_t cell)
+{
+    return cell % 7 != 0;
+}
+
+CMapBox GridRect(uint32_t cell)
+{
+    CMapBox r{};
+    CellBounds(cell, kGridExtent, &r);
+    return r;
+}
+
+// Overlapping boxes of any size inside the extent, cell 1 the whole of it.
+const std::vector<CMapBox>& TreeCellBoxes()
+{
+    static const std::vector<CMapBox> boxes = [] {
+        std::vector<CMapBox> out{kGridExtent};
+        uint32_t seed = 17;
+        while (out.size() < kTreeLast) {
+            const int32_t x = kGridExtent.minX + static_cast<int32_t>(cvnLayerQueryTesting::Rand(seed) % 16000);
+            const int32_t y = kGridExtent.minY + static_cast<int32_t>(cvnLayerQueryTesting::Rand(seed) % 12000);
+            const int32_t w = static_cast<int32_t>(cvnLayerQueryTesting::Rand(seed) % 4000);
+            const int32_t h = static_cast<int32_t>(cvnLayerQueryTesting::Rand(seed) % 4000);
+            out.push_back({x, y, std::min(kGridExtent.maxX, x + w), std::min(kGridExtent.maxY, y + h)});
+        }
+        return out;
+    }();
+    return boxes;
+}
+
+CMapBox TreeRect(uint32_t cell)
+{
+    return TreeCellBoxes()[cell - 1];
+}
+
+// Three records in each written cell, each inside its cell's rectangle.
+std::vector<WrittenRecord> MakeRecords(uint32_t first, uint32_t last, CMapBox (*rect)(uint32_t), uint32_t seed)
+{
+    std::vector<WrittenRecord> out;
+    for (uint32_t cell = first; cell <= last; ++cell) {
+        if (!Written(cell)) {
+            continue;
+        }
+        const CMapBox r = rect(cell);
+        const auto w = static_cast<uint32_t>(r.maxX - r.minX) + 1, h = static_cast<uint32_t>(r.maxY - r.minY) + 1;
+        for (uint32_t i = 1; i <= 3; ++i) {
+            const int32_t x = r.minX + static_cast<int32_t>(cvnLayerQueryTesting::Rand(seed) % w);
+            const int32_t y = r.minY + static_cast<int32_t>(cvnLayerQueryTesting::Rand(seed) % h);
+            out.push_back({cell, i, {x, y, std::min(r.maxX, x + 40), std::min(r.maxY, y + 30)}});
+        }
+    }
+    return out;
+}
+
+// Each written cell a stored block of its records, the boxes relative to the rectangle's
+// lower left corner as the writer of a map puts them.
+CellFile WriteCells(const std::vector<WrittenRecord>& records, CMapBox (*rect)(uint32_t))
+{
+    std::map<uint32_t, BlockContent> cells;
+    for (const WrittenRecord& r : records) {
+        const CMapBox o = rect(r.cell);
+        BlockContent& content = cells[r.cell];
+        content.items.push_back(
+            BlockItem{{r.box[0] - o.minX, r.box[1] - o.minY, r.box[2] - o.minX, r.box[3] - o.minY}, "rec", -1});
+        content.itemCount = static_cast<uint16_t>(content.items.size());
+    }
+    CellFile file;
+    for (const auto& [cell, content] : cells) {
+        file.Add(cell, CItemBlockWriter::Content(content), false);
+    }
+    return file;
+}
+
+// Layer 0: a version 0 grid layer with a type 0 index; layer 1: a version 1 layer with a type 2
+// index and the R-tree of its cells' boxes. Both read through the production services; the
+// version 1 layer's block table alone comes from the double, as the services build none.
+class WrittenLayerQueryTest : public LayerTest {
+protected:
+    void SetUp() override
+    {
+        LayerTest::SetUp();
+        gridRecords_ = MakeRecords(kGridFirst, kGridLast, &GridRect, 3);
+        treeRecords_ = MakeRecords(1, kTreeLast, &TreeRect, 5);
+        services_.SetLayerRecords(records_, 2);
+        EngSetMapContainerServices(&services_);
+        EngSetRecordDecoderKinds(&kinds_);
+        EngSetCellWalkServices(&walks_);
+
+        const CellFile grid = WriteCells(gridRecords_, &GridRect);
+        TestLayer first = Layer(21, 0, 11);
+        Place(first.header);
+        first.header.firstParameter = kGridFirst;
+        first.header.secondParameter = kGridLast;
+        first.cells = grid.cells;
+        first.index = CCellIndexWriter::Entries(grid.entries, false);
+
+        const CellFile tree = WriteCells(treeRecords_, &TreeRect);
+        std::map<uint32_t, CellIndexEntry> slots;
+        for (const CellIndexEntry& e : tree.entries) {
+            slots[e.cell] = e;
+        }
+        TestLayer second = Layer(22, 1, 11);
+        Place(second.header);
+        second.header.firstParameter = 1;
+        second.header.secondParameter = kTreeLast;
+        second.cells = tree.cells;
+        second.index = CCellIndexWriter::Slots({30}, kTreeLast, slots);
+        second.tree = cvnMapTesting::CCellTreeWriter::Build(TreeCellBoxes(), 1, 4, 160, true).bytes;
+
+        MakeMapSet({first, second});
+        ASSERT_EQ(SetupAll(), 1);
+        ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(data_.buffers != nullptr ? data_.buffers->LentGridWalks() + data_.buffers->LentIndexWalks() : 0, 0);
+        cvnLayerQueryTesting::FreeQueryParts(data_);
+        EXPECT_EQ(walks_.HeldWalks(), 0u);
+        CLayerCache::Delete(cache_);
+        cache_ = nullptr;
+        EngSetCellWalkServices(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        LayerTest::TearDown();
+    }
+
+    static void Place(cvnMapTesting::LayerHeader& header)
+    {
+        cvnLayerQueryTesting::PlaceOnGrid(header);
+        header.box = {kGridExtent.minX, kGridExtent.minY, kGridExtent.maxX, kGridExtent.maxY};
+    }
+    // The header a loaded cell carries.
+    std::array<uint32_t, 4> HeaderOf(uint32_t layer, uint32_t cell, int* loaded)
+    {
+        std::array<uint32_t, 4> values{};
+        CLayerCursor cursor;
+        *loaded = CLayerCursor::Open(static_cast<int>(layer), &cursor, &data_);
+        if (*loaded == 1) {
+            *loaded = CLayerCache::LoadCell(cache_->Layer(layer)->CellTable(), cell, &cursor, &data_);
+        }
+        if (*loaded == 1) {
+            std::copy(cursor.cell->header, cursor.cell->header + 4, values.begin());
+        }
+        CLayerCursor::Close(&cursor);
+        return values;
+    }
+    static std::array<uint32_t, 4> Frame(const CMapBox& r)
+    {
+        return {static_cast<uint32_t>(r.minX), static_cast<uint32_t>(r.minY), static_cast<uint32_t>(r.maxX),
+                static_cast<uint32_t>(r.maxY)};
+    }
+    static Found Collect(CLayerQuery& q)
+    {
+        Found found;
+        for (bool more = q.HasPosition() != 0; more; more = q.Next() != 0) {
+            found.emplace_back(q.GetPosition().cellNumber, q.GetPosition().recordIndex);
+        }
+        return found;
+    }
+    static Found Scan(const std::vector<WrittenRecord>& records, const CMapBox& box)
+    {
+        Found found;
+        for (const WrittenRecord& r : records) {
+            if (cvnLayerQueryTesting::Meets(r.box.data(), box)) {
+                found.emplace_back(r.cell, r.index);
+            }
+        }
+        return found;
+    }
+
+    std::vector<WrittenRecord> gridRecords_;
+    std::vector<WrittenRecord> treeRecords_;
+    CEngLayerRecord records_[2]{};
+    CMapContainers services_{&containers_};
+    cvnLayerQueryTesting::PointKinds kinds_;
+    CCellWalkServices walks_;
+};
+
+TEST_F(WrittenLayerQueryTest, EveryCellCarriesItsRectangleAsItsHeader)
+{
+    for (uint32_t cell = kGridFirst; cell <= kGridLast; ++cell) {
+        SCOPED_TRACE("grid cell " + std::to_string(cell));
+        int loaded = 0;
+        const std::array<uint32_t, 4> header = HeaderOf(0, cell, &loaded);
+        EXPECT_EQ(loaded, Written(cell) ? 1 : 0);
+        if (loaded == 1) {
+            EXPECT_EQ(header, Frame(GridRect(cell)));
+        }
+    }
+    // Shifted cells on the extent's lower left corner: their rectangles cut to the extent.
+    int loaded = 0;
+    EXPECT_EQ(HeaderOf(0, 6, &loaded), Frame(CMapBox{-3000, 5000, 1000, 8000}));
+    EXPECT_EQ(HeaderOf(0, 120, &loaded), Frame(CMapBox{-3000, 5000, -2000, 5750}));
+    EXPECT_EQ(HeaderOf(0, 10, &loaded), Frame(CMapBox{1000, 8000, 9000, 14000})) << "the middle cell of level 1";
+    for (uint32_t cell = 1; cell <= kTreeLast; ++cell) {
+        SCOPED_TRACE("tree cell " + std::to_string(cell));
+        const std::array<uint32_t, 4> header = HeaderOf(1, cell, &loaded);
+        EXPECT_EQ(loaded, Written(cell) ? 1 : 0);
+        if (loaded == 1) {
+            EXPECT_EQ(header, Frame(TreeRect(cell)));
+        }
+    }
+}
+
+TEST_F(WrittenLayerQueryTest, BoxQueriesFindWhatAScanOfTheWrittenRecordsFinds)
+{
+    const CMapBox boxes[] = {{-9000, 0, 20000, 30000}, {-3000, 5000, -3000, 5000}, {5000, 11000, 5000, 11000},
+                             {4990, 5000, 5010, 17000},  {12000, 16000, 13000, 17000}, {-2500, 6000, 400, 9999},
+                             {0, 10000, 8000, 10500},    {13001, 5000, 14000, 17000}};
+    for (uint32_t layer : {0u, 1u}) {
+        const std::vector<WrittenRecord>& records = layer == 0 ? gridRecords_ : treeRecords_;
+        CLayerQuery q;
+        ASSERT_EQ(q.Open(static_cast<int>(layer), &data_), 1);
+        for (const CMapBox& box : boxes) {
+            SCOPED_TRACE(testing::Message() << "layer " << layer << " box " << box.minX << "," << box.minY << " "
+                                            << box.maxX << "," << box.maxY);
+            ASSERT_EQ(q.FindInBox(box), 1);
+            Found found = Collect(q);
+            EXPECT_EQ(std::set(found.begin(), found.end()).size(), found.size());   // each once
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, Scan(records, box));
+        }
+        ASSERT_EQ(q.FindInBox(kGridExtent), 1);
+        EXPECT_EQ(Collect(q).size(), records.size());
+        q.Close();
+    }
+}
+
+TEST_F(WrittenLayerQueryTest, CellsWithoutAFrameAreRefused)
+{
+    const int32_t box[4] = {kGridExtent.minX, kGridExtent.minY, kGridExtent.maxX, kGridExtent.maxY};
+    const int32_t inverted[4] = {kGridExtent.maxX, kGridExtent.minY, kGridExtent.minX, kGridExtent.maxY};
+    const int32_t point[4] = {7, 8, 7, 8};
+    uint32_t values[4] = {};
+    struct Case {
+        const char* what;
+        uint32_t cell;
+        const int32_t* box;
+        int result;
+    };
+    const Case cases[] = {{"no cell", kNoCell, box, 0},
+                          {"past the last level", 0xFFFFFFF0u, box, 0},
+                          {"no box", 5, nullptr, 0},
+                          {"a box turned inside out", 5, inverted, 0},
+                          {"a box of one point: cells of no size", 5, point, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(services_.DecodeCellHeaderBox(c.cell, c.box, values), c.result) << c.what;
+    }
+    EXPECT_EQ((std::array<uint32_t, 4>{values[0], values[1], values[2], values[3]}), (std::array<uint32_t, 4>{7, 8, 7, 8}));
+
+    // A version 1 cell's frame is its box in the tree: none without a tree or outside it.
+    CLayerShared unloaded;
+    unloaded.firstParameter = 1;
+    unloaded.secondParameter = kTreeLast;
+    EXPECT_EQ(services_.DecodeCellHeader(3, &unloaded, &data_, values), 0) << "no tree";
+    int loaded = 0;
+    HeaderOf(1, 1, &loaded);
+    ASSERT_EQ(loaded, 1);
+    CLayerShared* layer = cache_->Layer(1);
+    ASSERT_NE(layer->CellTree(), nullptr);
+    EXPECT_EQ(services_.DecodeCellHeader(0, layer, &data_, values), 0);
+    EXPECT_EQ(services_.DecodeCellHeader(kTreeLast + 1, layer, &data_, values), 0);
+    ASSERT_EQ(services_.DecodeCellHeader(kTreeLast, layer, &data_, values), 1);
+    EXPECT_EQ((std::array<uint32_t, 4>{values[0], values[1], values[2], values[3]}), Frame(TreeRect(kTreeLast)));
 }
 
 }  // namespace

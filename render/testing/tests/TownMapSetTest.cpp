@@ -62,7 +62,7 @@ TEST_F(TownMapSetTest, EveryFeatureLiesInItsCellWithItsBox)
     ASSERT_EQ(layers.size(), static_cast<size_t>(town::kStages));
     std::vector<cvnLayerTesting::TestLayer> written;
     for (const auto& layer : layers)
-        written.push_back({layer.header, layer.cells, layer.index});
+        written.push_back({layer.header, layer.cells, layer.index, {}});
     MakeMapSet(written);
     ASSERT_EQ(SetupAll(), 1);
 

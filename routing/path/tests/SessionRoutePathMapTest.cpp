@@ -16,6 +16,7 @@
 #include "EngServices.h"
 #include "EngTimeRestrictionSwitch.h"
 #include "EnginePoolTest.h"
+#include "GeoFixedMetric.h"
 #include "RoutePathHandles.h"
 #include "SessionRoutePathMap.h"
 #include "TwoRoadRoute.h"
@@ -276,6 +277,38 @@ TEST_F(SessionRoutePath, TheHandleReadsAndWalksTheSegmentsTheSearchFound)
         north = north || s.Compare(Seg(2, 0)) == CRoadSegment::kSameDirection;
     }
     EXPECT_TRUE(north);
+}
+
+// A found candidate names its own segment as the one the route search starts from, and costs
+// its share of the segment's travel time: the fixture keeps no stored costs, and a share of
+// none would make the road to the first junction free.
+TEST_F(SessionRoutePath, FoundCandidatesStartOnTheirSegmentAndCostTheirShareOfIt)
+{
+    std::unique_ptr<IEndpointSearchService> service = CreateEndpointSearchService(map->GetEndpointSearchMap());
+    ASSERT_NE(service, nullptr);
+    RouteEndpoint start;
+    ASSERT_EQ(service->FindByPosition(At(150, 40), 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
+    int32_t stored = 0;
+    int32_t value = 0;
+    ASSERT_EQ(map->GetRoadNetwork()->GetSegmentMeasure(Seg(1, 1), stored, value), 1);
+    uint32_t whole = static_cast<uint32_t>(stored);
+    GeoTravelTime(Seg(1, 1).SpeedCategory(), whole);
+    ASSERT_GT(whole, 0u);
+    uint32_t onIt = 0;
+    uint32_t shares = 0;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        const cvnRCEndpointCandidate& c = *start.GetCandidate(i);
+        EXPECT_EQ(c.associated.SameSegment(c.segment), CRoadSegment::kSameDirection) << i;
+        if (c.segment.SameSegment(Seg(1, 1)) == CRoadSegment::kDifferent) {
+            continue;
+        }
+        // Halfway along: half of the travel time each way.
+        EXPECT_NEAR(c.startDistanceCopy, whole / 2.0, 1.0) << i;
+        shares += c.startDistanceCopy;
+        ++onIt;
+    }
+    EXPECT_EQ(onIt, 2u);
+    EXPECT_NEAR(shares, whole, 1.0);
 }
 
 TEST_F(SessionRoutePath, NamesComeFromTheSessionsNameRecords)

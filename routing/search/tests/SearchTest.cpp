@@ -308,29 +308,57 @@ TEST_F(Search, FirstLevelsWeightsAndEndings)
 
 // With the shipped-like profile the base level is worked by one front with weight 4/3, so a node
 // can be reached again more cheaply after its successors were expanded: their costs stay as they
-// were while their parent chains now run the cheaper way. A connection made through such a chain
-// reports more than the route handed on costs.
-// Disabled until the connection's cost follows the chain it hands on; these pairs of the
-// benchmark's generator on a small grid show it.
-TEST_F(Search, DISABLED_CostIsTheCostOfTheRouteHandedOn)
+// were while their parent chains now run the cheaper way, and a connection through such a chain
+// totals more than the route handed on costs. The hand-over reports the chains' own cost: the
+// fixed pairs are four whose totals were dearer (the last meets above the base level, so the
+// costs left behind lie in the base level's chains under the lifted roots), the spread pairs
+// find more on a larger grid.
+TEST_F(Search, CostIsTheCostOfTheRouteHandedOn)
 {
-    GridNetwork net(48, 48, 1);
-    LeveledGrid grid(net, 48, 3, 4);
     const cvnRCProfile profile = ShippedLikeProfile();
-    GridHierarchy search(net, grid, 3, profile);
-    const struct {
-        uint32_t startRoad, startJunction, destinationRoad, destinationJunction;
-    } pairs[] = {{1597, 839, 3428, 1860}, {2842, 1505, 3546, 1874}, {2650, 1406, 4294, 2282}};
-    for (const auto& p : pairs) {
-        SCOPED_TRACE(p.startRoad);
-        const GridEndpoint start{p.startRoad, p.startJunction, net.RoadAt(p.startRoad).cost / 2};
-        const GridEndpoint destination{p.destinationRoad, p.destinationJunction, net.RoadAt(p.destinationRoad).cost / 2};
-        const SearchOutcome out = search.Run(start, destination);
-        ASSERT_TRUE(out.ok);
-        ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected);
-        EXPECT_TRUE(out.fed);
-        EXPECT_EQ(out.fedCost, out.result.cost);
+    {
+        GridNetwork net(48, 48, 1);
+        LeveledGrid grid(net, 48, 3, 4);
+        GridDijkstra reference(net);
+        GridHierarchy search(net, grid, 3, profile);
+        const struct {
+            uint32_t startRoad, startJunction, destinationRoad, destinationJunction;
+        } pairs[] = {{1597, 839, 3428, 1860}, {2842, 1505, 3546, 1874}, {2650, 1406, 4294, 2282},
+                     {360, 187, 4109, 2219}};
+        for (const auto& p : pairs) {
+            SCOPED_TRACE(p.startRoad);
+            const GridEndpoint start{p.startRoad, p.startJunction, net.RoadAt(p.startRoad).cost / 2};
+            const GridEndpoint destination{p.destinationRoad, p.destinationJunction,
+                                           net.RoadAt(p.destinationRoad).cost / 2};
+            const SearchOutcome out = search.Run(start, destination);
+            ASSERT_TRUE(out.ok);
+            ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected);
+            EXPECT_TRUE(out.fed);
+            EXPECT_EQ(out.fedCost, out.result.cost);
+            EXPECT_GE(out.result.cost, reference.Query(start, destination));
+        }
     }
+    GridNetwork net(64, 64, 1);
+    LeveledGrid grid(net, 64, 3, 4);
+    GridDijkstra reference(net);
+    GridHierarchy search(net, grid, 3, profile);
+    std::mt19937 random(64);
+    uint32_t found = 0;
+    for (uint32_t pair = 0; pair < 400; ++pair) {
+        const GridEndpoint start = Pick(net, random);
+        const GridEndpoint destination = Pick(net, random);
+        const SearchOutcome out = search.Run(start, destination);
+        ASSERT_TRUE(out.ok) << pair;
+        if (out.result.type != cvnRCBestConnection::kConnected) {
+            continue;
+        }
+        ++found;
+        EXPECT_TRUE(out.fed) << pair;
+        EXPECT_EQ(out.fedCost, out.result.cost) << pair;
+        // Priced again, a chain never comes out cheaper than the cheapest route.
+        EXPECT_GE(out.result.cost, reference.Query(start, destination)) << pair;
+    }
+    EXPECT_GE(found, 390u);
 }
 
 }   // namespace

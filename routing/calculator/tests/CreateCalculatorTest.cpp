@@ -1,0 +1,732 @@
+// The route calculator made by its factory over a map's real default session: a small road map
+// of fixture roads (three streets, four avenues, one of them one-way, and a diagonal), its
+// endpoints found by the endpoint search, the route calculated through the session's road
+// network and compared with Dijkstra over the same written segments; and the session and
+// configuration reads the calculation makes of that map.
+#include "CFixtureSegmentGeometry.h"
+#include "CMapContext.h"
+#include "CMapSessions.h"
+#include "CNodeDecoder.h"
+#include "CRouteProfileTable.h"
+#include "CRoutingLayers.h"
+#include "EndpointHandles.h"
+#include "EnginePoolTest.h"
+#include "GridHierarchy.h"
+#include "MapDatabaseServices.h"
+#include "SessionCalculationMap.h"
+#include "SessionRouteLeg.h"
+#include "SessionRoutePathMap.h"
+#include "cvnRCCalculation.h"
+#include "cvnRCCreateCalculator.h"
+#include "cvnRCNetworkSuccessors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using cvnMapTesting::CFixtureRoadNetwork;
+using cvnMapTesting::CFixtureSegmentGeometry;
+
+constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
+
+GeoPoint At(double x, double y) { return {x * kDeg, y * kDeg}; }
+
+class CPlainPart final : public CMapSetPart {};
+
+// The road network over the fixture geometry, its records read from the fixture, and a chain
+// decoder over them; no connection finder and no time rules.
+class MapParts final : public IMapSetParts {
+public:
+    MapParts(CFixtureRoadNetwork& fixture, CFixtureSegmentGeometry& geometry) : m_fixture(fixture), m_geometry(geometry)
+    {
+    }
+    CMapSetPart* Create(CMapSet&, MapSetPart kind, void*) override
+    {
+        switch (kind) {
+        case MapSetPart::kRoadNetwork: {
+            auto* part = new CRoadNetworkPart(m_geometry);
+            CRoadRecordSources sources;
+            sources.access = &m_fixture;
+            part->Network().SetRecordSources(sources);
+            return part;
+        }
+        case MapSetPart::kNodeDecoder:
+            return chains ? new CNodeDecoder(nullptr, m_fixture) : nullptr;
+        case MapSetPart::kRoadLayerFiles:
+        case MapSetPart::kSegmentGeometry:
+        case MapSetPart::kArcDecoder:
+        case MapSetPart::kSegmentAttributes:
+            return new CPlainPart;
+        default:
+            return nullptr;
+        }
+    }
+    int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
+    uint32_t RoutingLayerMappings() const override { return 0; }
+    bool IsLoaded(const CMapSetPart&) const override { return true; }
+    CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }
+
+    bool chains = true;
+
+private:
+    CFixtureRoadNetwork& m_fixture;
+    CFixtureSegmentGeometry& m_geometry;
+};
+
+// Time-rule tables that count their lock.
+struct CountedRules final : ITimeRules {
+    int locks = 0;
+    int Lock() override { return ++locks; }
+    int Unlock() override
+    {
+        --locks;
+        return 1;
+    }
+    bool HasRow(uint32_t) const override { return true; }
+    bool HasRules(uint32_t, uint32_t) const override { return false; }
+    const void* FindRoadRule(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    const void* FindLayerRule(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    int EvaluateRoad(CRuleFeature*, const void*, void*) override { return 0; }
+    int EvaluateFeature(CRuleFeature*, const void*, void*) override { return 0; }
+};
+
+struct RulesDatabase final : CMapDatabaseServices {
+    CountedRules* rules = nullptr;
+    void ResetRoutingState() override {}
+    std::unique_ptr<CCostTables> CreateCostTables() override { return nullptr; }
+    std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig&) override
+    {
+        return std::unique_ptr<ITimeRules>(rules = new CountedRules);
+    }
+};
+
+// Streets at y 0, 4000 and 7000, avenues at x 0, 2500, 7000 and 10000 (the last one-way
+// southwards), and a diagonal from (2500, 0) to (7000, 7000). The fixture draws a segment's
+// speed category from its record number (modulo 8) and makes every seventh record one-way;
+// the records here all give category 5, the one the network's moves read from the map's
+// default route bytes, and only 21 is one-way.
+void DrawMap(CFixtureRoadNetwork& fixture)
+{
+    const int32_t xs[] = {0, 2500, 7000, 10000};
+    const int32_t ys[] = {0, 4000, 7000};
+    const uint32_t streets[] = {5, 13, 29};
+    const uint32_t avenues[] = {37, 45, 53, 21};
+    for (uint32_t i = 0; i < 3; ++i) {
+        CFixtureRoadNetwork::Feature f;
+        f.record = streets[i];
+        for (const int32_t x : xs) {
+            f.points.push_back({x, ys[i]});
+        }
+        fixture.AddFeature(f);
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        CFixtureRoadNetwork::Feature f;
+        f.record = avenues[i];
+        for (const int32_t y : ys) {
+            f.points.push_back({xs[i], y});
+        }
+        fixture.AddFeature(f);
+    }
+    CFixtureRoadNetwork::Feature diagonal;
+    diagonal.record = 61;
+    diagonal.points = {{2500, 0}, {4750, 3500}, {7000, 7000}};
+    fixture.AddFeature(diagonal);
+}
+
+// Dijkstra over the written segments: a junction per shape point, an edge per segment in each
+// direction its travel code allows, weighted by the move the road network makes of it.
+class MapDijkstra {
+public:
+    // Without the roads of the left-out record.
+    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves, uint32_t leftOut = 0)
+    {
+        for (const CFixtureRoadNetwork::Feature& f : fixture.Features()) {
+            if (f.record == leftOut) {
+                continue;
+            }
+            for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+                const CRoadSegment s = CFixtureSegmentGeometry::Segment(f, e);
+                for (const CRoadSegment& way : {s, s.Reversed()}) {
+                    const uint32_t code = way.DirectionCode();
+                    if (code != CRoadSegment::kBothWays && code != CRoadSegment::kOneWayAToB) {
+                        continue;
+                    }
+                    cvnRCSuccessor move;
+                    bool travelled = false;
+                    if (moves.MakeMove(way, move, travelled) && travelled) {
+                        m_edges[Node(way, false)].push_back({Node(way, true), move.costWord});
+                        m_costs[Key(way)] = move.costWord;
+                    }
+                }
+            }
+        }
+    }
+
+    // The cheapest cost from junction a to junction b; UINT64_MAX when b cannot be reached.
+    uint64_t Query(uint64_t a, uint64_t b) const
+    {
+        std::map<uint64_t, uint64_t> best;
+        using Item = std::pair<uint64_t, uint64_t>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+        best[a] = 0;
+        open.push({0, a});
+        while (!open.empty()) {
+            const auto [d, n] = open.top();
+            open.pop();
+            if (d != best[n]) {
+                continue;
+            }
+            if (n == b) {
+                return d;
+            }
+            const auto it = m_edges.find(n);
+            if (it == m_edges.end()) {
+                continue;
+            }
+            for (const auto& [to, w] : it->second) {
+                const auto known = best.find(to);
+                if (known == best.end() || d + w < known->second) {
+                    best[to] = d + w;
+                    open.push({d + w, to});
+                }
+            }
+        }
+        return UINT64_MAX;
+    }
+    // The junction at a segment's end B (or end A).
+    static uint64_t Node(const CRoadSegment& s, bool endB)
+    {
+        const int32_t x = CRoadSegment::Coordinate(endB ? s.endBx : s.endAx);
+        const int32_t y = CRoadSegment::Coordinate(endB ? s.endBy : s.endAy);
+        return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
+    }
+    // What the whole segment costs in its running sense; UINT64_MAX when it cannot be taken.
+    uint64_t Cost(const CRoadSegment& s) const
+    {
+        const auto it = m_costs.find(Key(s));
+        return it == m_costs.end() ? UINT64_MAX : it->second;
+    }
+
+private:
+    static std::pair<uint64_t, uint64_t> Key(const CRoadSegment& s) { return {Node(s, false), Node(s, true)}; }
+
+    std::map<uint64_t, std::vector<std::pair<uint64_t, uint64_t>>> m_edges;
+    std::map<std::pair<uint64_t, uint64_t>, uint64_t> m_costs;
+};
+
+class CreateCalculator : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        DrawMap(fixture);
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
+        CRoutingConfig::SetCurrent(&config);
+        CRoutingSummary::Refresh();
+        auto* context = new CMapContext;
+        context->session = 0;
+        context->layerData = &layerData;
+        context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
+        CMapListNode::Init(node, context, nullptr, true);
+        CMapSetSessions::SetPartsFactory(&parts);
+        session = CMapSetSessions::GetDefaultSession(node);
+        ASSERT_NE(session, nullptr);
+        // Every level worked by both fronts with weight 1 and no maneuver penalties: the search
+        // finds the cheapest route.
+        table.Load("/nonexistent/", "", 1);
+        cvnRCProfile exact = grid_hierarchy::ExactProfile(1);
+        exact.available = 1;
+        ASSERT_EQ(table.StoreProfile(kRCQuickest, exact), 1);
+        endpoints = SessionRoutePathMap::ForMap(node);
+        ASSERT_NE(endpoints, nullptr);
+        search = CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
+        ASSERT_NE(search, nullptr);
+    }
+    void TearDown() override
+    {
+        search.reset();
+        endpoints.reset();
+        delete node;
+        config.database = nullptr;
+        CMapSetSessions::SetPartsFactory(nullptr);
+        CRoutingConfig::SetCurrent(nullptr);
+        CRoutingSummary::Refresh();
+        EnginePoolTest::TearDown();
+    }
+
+    RouteEndpoint Find(GeoPoint position, int destination)
+    {
+        RouteEndpoint e;
+        EXPECT_EQ(search->FindByPosition(position, destination, EndpointSearcher::kNearestOnly, e, nullptr), 0);
+        return e;
+    }
+
+    CFixtureRoadNetwork fixture;
+    CFixtureSegmentGeometry geometry{fixture};
+    CRoutingConfig config;
+    CLayerData layerData;
+    MapParts parts{fixture, geometry};
+    CMapListNode* node = new CMapListNode;
+    CDefaultSession* session = nullptr;
+    CRouteProfileTable table;
+    std::unique_ptr<SessionRoutePathMap> endpoints;
+    std::unique_ptr<IEndpointSearchService> search;
+};
+
+// A client's adjuster that closes one record's roads and sees when it is asked.
+class ClosingAdjuster final : public IRouteCostAdjuster {
+public:
+    explicit ClosingAdjuster(uint32_t record) : m_record(record) {}
+    uint32_t SegmentCost(const CRoadSegment& segment, uint32_t value, const CDateTime& time) override
+    {
+        ++asked;
+        year = time.year;
+        return segment.featureId.recordNumber == m_record ? kRCExcludedCost : value;
+    }
+    uint32_t MovePenalty(const CRoadSegment&, const CRoadSegment&, uint32_t value, const CDateTime&) override
+    {
+        return value;
+    }
+    uint32_t asked = 0;
+    uint32_t year = 0;
+
+private:
+    uint32_t m_record;
+};
+
+// An adjuster that sees how often the attribute tables are locked while the search asks it.
+class LockWatcher final : public IRouteCostAdjuster {
+public:
+    explicit LockWatcher(const CountedRules& rules) : m_rules(rules) {}
+    uint32_t SegmentCost(const CRoadSegment&, uint32_t value, const CDateTime&) override
+    {
+        ++asked;
+        fewestLocks = std::min(fewestLocks, m_rules.locks);
+        return value;
+    }
+    uint32_t MovePenalty(const CRoadSegment&, const CRoadSegment&, uint32_t value, const CDateTime&) override
+    {
+        return value;
+    }
+    uint32_t asked = 0;
+    int fewestLocks = 1 << 30;
+
+private:
+    const CountedRules& m_rules;
+};
+
+bool UsesRecord(const CRoutePath& path, uint32_t record)
+{
+    for (uint32_t i = 0; i < path.GetSegmentCount(); ++i) {
+        if (path.GetSegment(i)->featureId.recordNumber == record) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Between endpoints the endpoint search found: status 0, a path that runs without a gap from a
+// start candidate's segment to a destination candidate's turned around, re-sums to its cost,
+// and costs what Dijkstra over the written segments gives between the same candidates.
+TEST_F(CreateCalculator, CalculatesTheCheapestRouteBetweenFoundEndpoints)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {3, 4}, table);
+    ASSERT_NE(calculator, nullptr);
+    const uint32_t* params = session->MapSet().RoutingParams();
+    EXPECT_EQ(std::vector<uint32_t>(params, params + CMapSet::kRoutingParamCount),
+              (std::vector<uint32_t>{0, 3, 7, 0, 0, 0, 0}));
+
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const MapDijkstra reference(fixture, moves);
+    const struct Pair {
+        const char* name;
+        GeoPoint start;
+        GeoPoint destination;
+    } pairs[] = {
+        {"across the map", At(1200, 200), At(8500, 6800)},
+        {"onto the one-way avenue", At(6000, 3900), At(9900, 1500)},
+        {"against the one-way avenue", At(9900, 1500), At(9900, 6000)},
+        {"along the diagonal", At(3100, 1000), At(6400, 6000)},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        const RouteEndpoint start = Find(p.start, 0);
+        const RouteEndpoint destination = Find(p.destination, 1);
+        ASSERT_GT(start.GetCandidateCount(), 0u);
+        ASSERT_GT(destination.GetCandidateCount(), 0u);
+        // The search starts from each candidate's associated segment, its own. A segment's two
+        // candidates share its travel time between them.
+        for (const RouteEndpoint* e : {&start, &destination}) {
+            for (uint32_t i = 0; i < e->GetCandidateCount(); ++i) {
+                const cvnRCEndpointCandidate& c = *e->GetCandidate(i);
+                EXPECT_EQ(c.associated.SameSegment(c.segment), CRoadSegment::kSameDirection) << i;
+                EXPECT_GT(c.startDistanceCopy, 0u) << i;
+                for (uint32_t j = i + 1; j < e->GetCandidateCount(); ++j) {
+                    const cvnRCEndpointCandidate& other = *e->GetCandidate(j);
+                    if (other.segment.SameSegment(c.segment) == CRoadSegment::kReversed) {
+                        const uint64_t whole = std::min(reference.Cost(c.segment), reference.Cost(other.segment));
+                        EXPECT_NEAR(double(c.startDistanceCopy) + other.startDistanceCopy, double(whole), 1.0) << i;
+                    }
+                }
+            }
+        }
+        uint64_t optimum = UINT64_MAX;
+        for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+            for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+                const cvnRCEndpointCandidate& s = *start.GetCandidate(i);
+                const cvnRCEndpointCandidate& d = *destination.GetCandidate(j);
+                const uint64_t between = reference.Query(MapDijkstra::Node(s.segment, true),
+                                                         MapDijkstra::Node(d.segment, true));
+                if (between != UINT64_MAX) {
+                    optimum = std::min(optimum, s.startDistanceCopy + between + d.startDistanceCopy);
+                }
+            }
+        }
+        ASSERT_NE(optimum, UINT64_MAX);
+
+        CRoutePath path;
+        cvnRCCalcResult result;
+        calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+        const uint32_t n = path.GetSegmentCount();
+        ASSERT_GE(n, 2u);
+        ASSERT_NE(n, CRoutePath::kNoList);
+        bool fromStart = false;
+        bool toDestination = false;
+        uint64_t resum = 0;
+        for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+            if (path.GetSegment(0)->SameSegment(start.GetCandidate(i)->segment) == CRoadSegment::kSameDirection) {
+                fromStart = true;
+                resum += start.GetCandidate(i)->startDistanceCopy;
+            }
+        }
+        for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+            if (path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(j)->segment) == CRoadSegment::kReversed) {
+                toDestination = true;
+                resum += destination.GetCandidate(j)->startDistanceCopy;
+            }
+        }
+        EXPECT_TRUE(fromStart);
+        EXPECT_TRUE(toDestination);
+        for (uint32_t i = 1; i < n; ++i) {
+            const CRoadSegment& a = *path.GetSegment(i - 1);
+            const CRoadSegment& b = *path.GetSegment(i);
+            ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
+            if (i + 1 < n) {
+                ASSERT_NE(reference.Cost(b), UINT64_MAX) << i;
+                resum += reference.Cost(b);
+            }
+        }
+        EXPECT_EQ(resum, optimum);
+        EXPECT_GT(result.length, 0.0);
+        EXPECT_GT(result.time, 0.0);
+    }
+}
+
+// A timed calculation holds row 1 of the keyed attribute tables while its search runs and gives
+// it back on its way out, a failed one too; the row is never locked twice nor given back unheld.
+TEST_F(CreateCalculator, ATimedCalculationHoldsTheAttributeRowOnlyForItsLegs)
+{
+    EXPECT_EQ(session->GetTileInfo(1), 0);   // no tables
+    EXPECT_FALSE(session->HoldsTileInfo());
+    RulesDatabase database;
+    config.database = &database;
+    ASSERT_NE(config.GetAttributeTables(), nullptr);
+    CountedRules& rules = *database.rules;
+
+    EXPECT_EQ(session->GetTileInfo(1), 1);
+    EXPECT_EQ(rules.locks, 1);
+    EXPECT_EQ(session->GetTileInfo(1), 0);
+    EXPECT_EQ(rules.locks, 1);
+    EXPECT_EQ(session->GetTileInfo(0), 1);
+    EXPECT_EQ(rules.locks, 0);
+    EXPECT_EQ(session->GetTileInfo(0), 0);
+    EXPECT_EQ(rules.locks, 0);
+    EXPECT_EQ(session->GetTileCount(), 0u);
+
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    const RouteEndpoint nowhere;
+    // The search's moves are priced while the row is held.
+    LockWatcher watcher(rules);
+    const cvnRCDateTime when{2026, 12, 20, 8, 0, 0};
+    const cvnRCDepartureHolder departure{&when};
+    cvnRCRouteRequest request;
+    request.departure = &departure;
+    request.costAdjuster = &watcher;
+    for (const RouteEndpoint* to : {&destination, &nowhere}) {
+        CRoutePath path;
+        cvnRCCalcResult result;
+        calculator->Calculate(result, start, *to, path, &request, nullptr, 1, nullptr);
+        EXPECT_EQ(result.status, to == &destination ? 0 : 2);
+        EXPECT_EQ(rules.locks, 0);
+        EXPECT_FALSE(session->HoldsTileInfo());
+    }
+    ASSERT_GT(watcher.asked, 0u);
+    EXPECT_EQ(watcher.fewestLocks, 1);
+    // A session that goes while it holds the row gives it back.
+    ASSERT_EQ(session->GetTileInfo(1), 1);
+    calculator.reset();
+    search.reset();
+    endpoints.reset();
+    delete node;
+    node = nullptr;
+    EXPECT_EQ(rules.locks, 0);
+    config.database = nullptr;
+}
+
+// What the calculation reads of the map through the session, on the written map.
+TEST_F(CreateCalculator, TheSessionAnswersTheCalculationsMapQuestions)
+{
+    SessionCalculationMap map(*session);
+    config.AllocMapRecords(3);
+    ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
+    config.records.resize(3);
+    config.records[1].mapType = CMapRoutingRecord::kApproximated;
+    config.records[1].routingSetCount = 3;
+    config.records[1].countryCode = 0x4544;
+    const struct Layer {
+        uint32_t layer;
+        bool routable;
+        uint32_t flags;
+        int32_t region;
+    } layers[] = {{0, true, 1, -1}, {1, true, 3, 0x4544}, {2, false, 0, -1}, {3, false, 0, -1}};
+    ConfigLegMap legLayers;
+    SessionTransitionMap transitions(session->GetRoadNetwork());
+    for (const Layer& l : layers) {
+        // Only a detailed map's roads are routable roads; every layer with levels has level 0.
+        EXPECT_EQ(transitions.IsRoutableRoadLayer(l.layer), l.layer == 0) << l.layer;
+        EXPECT_EQ(transitions.LayerHasLevelZero(l.layer), l.flags != 0) << l.layer;
+        EXPECT_EQ(map.IsLayerRoutable(l.layer), l.routable) << l.layer;
+        EXPECT_EQ(config.GetLayerFlags(l.layer), l.flags) << l.layer;
+        EXPECT_EQ(legLayers.LayerFlags(l.layer), l.flags) << l.layer;
+        EXPECT_EQ(legLayers.LayerRegion(l.layer), l.region) << l.layer;
+    }
+
+    // The map has no time-of-day layer: no turn is restricted either way.
+    const CRoadSegment east = CFixtureSegmentGeometry::Segment(fixture.Features()[0], 0);
+    const CRoadSegment north = CFixtureSegmentGeometry::Segment(fixture.Features()[4], 0);
+    uint8_t exitKey = 7;
+    uint8_t entryKey = 9;
+    for (const uint32_t direction : {0u, 1u}) {
+        EXPECT_EQ(transitions.GetTurnRestrictionKind(east, north, direction, exitKey, entryKey), 0u);
+    }
+    EXPECT_EQ(exitKey, 7);
+    EXPECT_EQ(entryKey, 9);
+    EXPECT_EQ(transitions.TimeRulesFor(east), nullptr);
+    uint32_t record = 0;
+    EXPECT_FALSE(transitions.TrafficRecordOf(east, record));
+
+    // 0.01 degrees along the equator.
+    EXPECT_NEAR(map.StraightKm({0, 0}, {1000, 0}), 1.112, 0.005);
+    EXPECT_EQ(map.StraightKm({500, 500}, {500, 500}), 0.0);
+    EXPECT_EQ(map.BaseSpeed(), 130);
+    EXPECT_EQ(map.DistanceToLength(1.5), config.DistanceToLength(1.5));
+
+    // Keys are whole 32-bit values; a trailing part of one is dropped.
+    const int32_t keys[] = {5, -1, 3};
+    map.SetSearchKey(keys, sizeof keys);
+    EXPECT_EQ(session->MapSet().SearchKeys(), (std::vector<int32_t>{-1, 3, 5}));
+    map.SetSearchKey(keys, 7);
+    EXPECT_EQ(session->MapSet().SearchKeys(), (std::vector<int32_t>{5}));
+    map.SetSearchKey(keys, 3);
+    EXPECT_TRUE(session->MapSet().SearchKeys().empty());
+    map.SetSearchKey(keys, sizeof keys);
+    map.SetSearchKey(nullptr, 12);
+    EXPECT_TRUE(session->MapSet().SearchKeys().empty());
+    EXPECT_NE(map.BlockedMap(), nullptr);
+    EXPECT_NE(map.TimeMap(), nullptr);
+
+    CRoutingConfig::SetCurrent(nullptr);
+    EXPECT_FALSE(map.IsLayerRoutable(0));
+    EXPECT_EQ(map.StraightKm({0, 0}, {1000, 0}), 0.0);
+    CRoutingConfig::SetCurrent(&config);
+}
+
+// A request's search key is the map set's during the calculation only.
+TEST_F(CreateCalculator, TheRequestsSearchKeyIsClearedAfterTheCalculation)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const int32_t keys[] = {9, 4};
+    cvnRCRouteRequest request;
+    request.searchKey = keys;
+    request.searchKeyLength = sizeof keys;
+    session->MapSet().SetSearchKey(keys, 2);
+    CRoutePath path;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, Find(At(1200, 200), 0), Find(At(8500, 6800), 1), path, &request, nullptr, 0,
+                          nullptr);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(session->MapSet().SearchKeys().empty());
+}
+
+TEST_F(CreateCalculator, AMapSetWithoutADefaultSessionGivesNone)
+{
+    EXPECT_EQ(cvnRC_CreateCalculator(nullptr, {1, 2}, table), nullptr);
+    // A map without a context, and one whose sessions have no parts to be made with.
+    CMapListNode* bare = new CMapListNode;
+    EXPECT_EQ(cvnRC_CreateCalculator(bare, {1, 2}, table), nullptr);
+    delete bare;
+    CMapListNode* other = new CMapListNode;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
+    CMapListNode::Init(other, context, nullptr, true);
+    CMapSetSessions::SetPartsFactory(nullptr);
+    EXPECT_EQ(cvnRC_CreateCalculator(other, {1, 2}, table), nullptr);
+    CMapSetSessions::SetPartsFactory(&parts);
+    delete other;
+}
+
+// Without chain records the search has nothing to read its levels from: the calculator is made,
+// and its legs fail.
+TEST_F(CreateCalculator, AMapSetWithoutChainRecordsGivesLegsThatFail)
+{
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    CMapListNode* other = new CMapListNode;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
+    CMapListNode::Init(other, context, nullptr, true);
+    parts.chains = false;
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(other, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    CRoutePath path;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(result.status, 2);
+    calculator.reset();
+    delete other;
+}
+
+// The routing context and router state hang off the session: a calculator made later on the
+// same map set sees the options an earlier one set.
+TEST_F(CreateCalculator, TheRoutingContextStaysWithTheSession)
+{
+    cvnRCRouteOptions options;
+    options.searchMode = 0;
+    options.arrivalTolerancePercent = 12;
+    {
+        std::unique_ptr<IRouteCalculator> first = cvnRC_CreateCalculator(node, {0, 0}, table);
+        ASSERT_NE(first, nullptr);
+        first->SetOptions(options);
+        first->SetAttributeAction(6, 0);
+    }
+    ASSERT_NE(cvnRC_GetRouterState(session), nullptr);
+    EXPECT_EQ(cvnRC_GetRouterState(session)->options.searchMode, 0u);
+    std::unique_ptr<IRouteCalculator> second = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(second, nullptr);
+    cvnRCRouteOptions seen;
+    second->GetOptions(seen);
+    EXPECT_EQ(seen.searchMode, 0u);
+    EXPECT_EQ(seen.arrivalTolerancePercent, 12);
+    EXPECT_EQ(second->GetAttributeAction(6), 0u);
+}
+
+// With a stop found by the endpoint search: the first leg ends at the stop, the second starts
+// on the segment where the first arrived, the path carries one via marker where the first leg
+// ends, and the route costs what the two legs cost calculated one by one.
+TEST_F(CreateCalculator, AStopJoinsTwoLegsCalculatedOverTheMap)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    RouteStop stop;
+    ASSERT_EQ(search->FindStop(At(9900, 1500), 0, stop), 0);
+    RouteStopList stops;
+    ASSERT_EQ(stops.Append(stop), 1);
+    const cvnRCStopListHolder holder{0, &stops};
+
+    CRoutePath first;
+    cvnRCCalcResult one;
+    calculator->Calculate(one, start, stop.GetSecondEndpoint(), first, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(one.status, 0);
+    RouteEndpoint from;
+    ASSERT_TRUE(cvnRC_LegStartFromStop(stop.GetFirstEndpoint(), first, false, 0, from));
+    CRoutePath second;
+    cvnRCCalcResult two;
+    calculator->Calculate(two, from, destination, second, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(two.status, 0);
+
+    CRoutePath path;
+    cvnRCCalcResult both;
+    calculator->Calculate(both, start, destination, path, nullptr, &holder, 0, nullptr);
+    ASSERT_EQ(both.status, 0);
+    EXPECT_DOUBLE_EQ(both.cost, one.cost + two.cost);
+    EXPECT_DOUBLE_EQ(both.length, one.length + two.length);
+    ASSERT_EQ(path.GetMarkerCount(), 1u);
+    EXPECT_EQ(path.GetMarker(0).segmentIndex, first.GetSegmentCount() - 1);
+    const uint32_t n = path.GetSegmentCount();
+    ASSERT_EQ(n, first.GetSegmentCount() + second.GetSegmentCount() - 1);
+    for (uint32_t i = 1; i < n; ++i) {
+        const CRoadSegment& a = *path.GetSegment(i - 1);
+        const CRoadSegment& b = *path.GetSegment(i);
+        ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
+    }
+}
+
+// With a departure the client's cost adjuster prices every move of the search: closing the
+// diagonal sends the route round the avenues, at what Dijkstra without the diagonal gives.
+// Without a departure it is not asked, as no time-dependent rule applies.
+TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
+{
+    constexpr uint32_t kDiagonal = 61;
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    ClosingAdjuster closing(kDiagonal);
+    cvnRCRouteRequest request;
+    request.costAdjuster = &closing;
+
+    CRoutePath plain;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, plain, &request, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(UsesRecord(plain, kDiagonal));
+    EXPECT_EQ(closing.asked, 0u);
+
+    const cvnRCDateTime when{2026, 12, 20, 8, 0, 0};
+    const cvnRCDepartureHolder departure{&when};
+    request.departure = &departure;
+    CRoutePath around;
+    calculator->Calculate(result, start, destination, around, &request, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_FALSE(UsesRecord(around, kDiagonal));
+    EXPECT_GT(closing.asked, 0u);
+    EXPECT_EQ(closing.year, 2026u);
+
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const MapDijkstra reference(fixture, moves, kDiagonal);
+    uint64_t optimum = UINT64_MAX;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+            const cvnRCEndpointCandidate& s = *start.GetCandidate(i);
+            const cvnRCEndpointCandidate& d = *destination.GetCandidate(j);
+            const uint64_t between =
+                reference.Query(MapDijkstra::Node(s.segment, true), MapDijkstra::Node(d.segment, true));
+            if (between != UINT64_MAX) {
+                optimum = std::min(optimum, s.startDistanceCopy + between + d.startDistanceCopy);
+            }
+        }
+    }
+    ASSERT_NE(optimum, UINT64_MAX);
+    EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+}
+
+}  // namespace
