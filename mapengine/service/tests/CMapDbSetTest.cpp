@@ -23,7 +23,6 @@
 #include "CCellIndexWriter.h"
 #include "CItemBlockWriter.h"
 #include "CRecordPayloadWriter.h"
-#include "CellGrid.h"
 #include "KindDecoder.h"
 #include "SessionSetup.h"
 #include "CLayerItemRef.h"
@@ -692,41 +691,12 @@ TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
 }
 
 // A written map of one line layer whose name group gives type bytes 0 and 1 the classes 4
-// and 7, opened over the real start-up and read through sessions on the lent map. The set-up
-// supplies the container services' cell headers (origin: the cell's lower left corner), which
-// the production services do not decode yet.
+// and 7, opened over the real start-up and read through sessions on the lent map.
 class MapDbSetSessions : public MapDbSet {
 protected:
     static constexpr uint16_t kLayerId = 1;
     static constexpr uint32_t kCell = 1;   // the whole layer box
     static constexpr int32_t kSize = 1000;
-
-    class GridCellHeaders final : public IMapContainerServices {
-    public:
-        CLayerCellReader* CreateCellReader(uint32_t, uint32_t, CEngineStream*, CLayerCache*, CLayerLockPool*, int,
-                                           int) override
-        {
-            return nullptr;
-        }
-        CCompressedBlock* ReadCompressedBlock(const CLayerBlock&, int, uint32_t, CLayerData*) override
-        {
-            return nullptr;
-        }
-        int BuildBlockTable(CLayerShared*) override { return 0; }
-        void FreeBlockTable(CLayerShared*) override {}
-        void DeriveValues(uint32_t, uint32_t, uint16_t values[2]) override { values[0] = values[1] = 0; }
-        int DecodeCellHeader(uint32_t, CLayerShared*, CLayerData*, uint32_t[4]) override { return 0; }
-        int DecodeCellHeaderBox(uint32_t cellNumber, const int32_t box[4], uint32_t values[4]) override
-        {
-            CMapBox rect{};
-            if (box == nullptr || !CellBounds(cellNumber, CMapBox{box[0], box[1], box[2], box[3]}, &rect))
-                return 0;
-            values[0] = static_cast<uint32_t>(rect.minX);
-            values[1] = static_cast<uint32_t>(rect.minY);
-            values[2] = values[3] = 0;
-            return 1;
-        }
-    };
 
     struct Road {
         uint8_t typeByte;
@@ -791,14 +761,13 @@ protected:
         for (const std::string& container : fake_.set.containers) {
             paths_.push_back(container.c_str());
         }
-        // Production's own parts but the cell headers.
+        // Production's own parts throughout.
         EngSetStartupServices(nullptr);
         EngSetLayerDataServices(nullptr);
         EngSetRecordDecoderKinds(nullptr);
         EngSetMapServiceServices(nullptr);
         EngSetCellWalkServices(nullptr);
-        containers_ = std::make_unique<CMapContainers>(&headers_);
-        EngSetMapContainerServices(containers_.get());
+        EngSetMapContainerServices(nullptr);
         EngSetLayerDataParts(nullptr);
         ASSERT_EQ(Open(), 0);
         ASSERT_NE(dynamic_cast<CMapDatabaseParts*>(EngGetLayerDataParts()), nullptr)
@@ -828,8 +797,6 @@ protected:
         MapDbSet::TearDown();
     }
 
-    GridCellHeaders headers_;
-    std::unique_ptr<CMapContainers> containers_;
     LayerSlotRecord slots_[1] = {{"ROADS", 1, 13, 0, 0, 0, 0}};
     const uint16_t typeSlots_[1] = {0};
     LayerTypeRecord types_[1] = {{"all", 1, 0, 0, typeSlots_, 1}};
