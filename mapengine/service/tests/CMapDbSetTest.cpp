@@ -78,7 +78,7 @@ protected:
         auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
             for (uint32_t i = 0; i < layers; ++i) {
-                lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
+                lines.keys.push_back({std::to_string(i), 'N' + std::to_string(i) + " L" + std::to_string(i)});
             }
             IniContent content{{lines,
                                 {"MAP_INFO", {{"BND_BOX", box}}},
