@@ -329,7 +329,7 @@ int main(int argc, char** argv)
                 }
                 for (size_t length = kind < 0 ? 0 : 1; length <= (kind < 0 ? 0u : 6u); ++length) {
                     const std::string what = std::string(kCollations[c].name) + "/" + std::to_string(count) + "/" +
-                                             (kind < 0 ? "key" : "k" + std::to_string(kind) + "/L" +
+                                             (kind < 0 ? "key" : 'k' + std::to_string(kind) + "/L" +
                                                                      std::to_string(length));
                     const std::string& reader = names.emplace_back("Reader/" + what);
                     const std::string& sqlite = names.emplace_back("Sqlite/" + what);

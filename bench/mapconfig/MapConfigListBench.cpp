@@ -198,7 +198,7 @@ IniContent EngineMapIni(uint32_t layers, uint32_t map)
     IniContent ini = MapIni(layers, map);
     IniSection& lines = ini.sections[0];
     for (uint32_t i = 0; i < layers; ++i) {
-        lines.keys[2 + i].value = "N" + std::to_string(i) + " L" + std::to_string(i);
+        lines.keys[2 + i].value = 'N' + std::to_string(i) + " L" + std::to_string(i);
     }
     for (IniSection& section : ini.sections) {
         if (section.name == "ACLV_INFO") {
@@ -238,7 +238,7 @@ struct EngineFixture {
                 layer.header.box = {0, -5, 10, 5};
                 layer.header.workSize = 4096;
                 map.layers.push_back(layer);
-                map.files.push_back({"L" + std::to_string(i) + ".clt", "cells"});
+                map.files.push_back({'L' + std::to_string(i) + ".clt", "cells"});
             }
             if (!base) {
                 map.files.push_back(CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"add.ini"})));

@@ -167,7 +167,7 @@ TEST_F(DbDictionary, UnsoundGeometryIsRefused)
         DbLayout towns = TownsFixture::Build(c.compacted);
         DbdImage dictionary = towns.dictionary;
         c.change(dictionary);
-        const std::string path = WriteWithDictionary(towns, dictionary.Build(), "g" + std::to_string(folder++));
+        const std::string path = WriteWithDictionary(towns, dictionary.Build(), 'g' + std::to_string(folder++));
         EXPECT_EQ(d_open(path.c_str(), "s", task), kRdmIncompatible) << c.what;
         EXPECT_EQ(OpenCount(task), 0) << c.what;
     }
@@ -231,7 +231,7 @@ TEST_F(DbDictionary, KeyCheckValuesKeepTheDictionaryClosed)
     for (const auto& c : cases) {
         DbLayout small = Small("V3.00");
         small.dictionary.tail = c.tail;
-        EXPECT_EQ(d_open(WriteDatabase(small, "k" + std::to_string(folder++)).c_str(), "s", task), c.status)
+        EXPECT_EQ(d_open(WriteDatabase(small, 'k' + std::to_string(folder++)).c_str(), "s", task), c.status)
             << c.tail.size();
     }
 }

@@ -229,10 +229,13 @@ int CFeatureAttrRecord::Load()
         CAttributeLayerInfo info;
         m_mapData->GetLayerInfo(static_cast<uint32_t>(m_layerIndex), info);
         m_layerNameIndex = static_cast<uint16_t>(info.nameGroup);
-        int32_t classWord = -1;
+        // The decoded value is the feature's class (its layer's name group maps the code to
+        // it); the type out is the layer's attribute type, one for all of its features.
+        int32_t type = -1;
         int16_t second = -1;
-        m_mapData->DecodeValue(&classWord, &second, static_cast<uint16_t>(m_layerIndex), code, priority, false);
-        m_classWord = static_cast<int16_t>(classWord);
+        const CAttributeValue decoded =
+            m_mapData->DecodeValue(&type, &second, static_cast<uint16_t>(m_layerIndex), code, priority, false);
+        m_classWord = decoded.ok ? static_cast<int16_t>(decoded.value) : int16_t{-1};
         m_secondWord = second;
     }
     SetValid();
@@ -507,10 +510,10 @@ int CLabelRecord::Load()
     }
     m_level = sources->LabelLevel(layer, m_recordValue, box->level);
     if (const CAttributeTable* mapData = m_cursor->MapData(); mapData != nullptr) {
-        int32_t classWord = -1;
-        mapData->DecodeValue(&classWord, nullptr, static_cast<uint16_t>(layer), m_recordValue,
-                             CFeatureAttrRecord::kNoLabelPriority, true);
-        m_classWord = static_cast<int16_t>(classWord);
+        int32_t type = -1;
+        const CAttributeValue decoded = mapData->DecodeValue(&type, nullptr, static_cast<uint16_t>(layer),
+                                                             m_recordValue, CFeatureAttrRecord::kNoLabelPriority, true);
+        m_classWord = decoded.ok ? static_cast<int16_t>(decoded.value) : int16_t{-1};
     }
     SetValid();
     return 1;

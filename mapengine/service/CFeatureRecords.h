@@ -165,7 +165,8 @@ public:
     uint16_t DisplayValueA() const { return m_displayValueA; }
     uint16_t DisplayValueB() const { return m_displayValueB; }
     const CFeaturePos& Position() const { return m_pos; }
-    // The class and second word from the attribute tables; -1 when they give none.
+    // The feature's class (the attribute table's decoded value of its code) and the unit word
+    // beside it; -1 when the table gives none.
     int16_t ClassWord() const { return m_classWord; }
     int16_t SecondWord() const { return m_secondWord; }
 

@@ -99,6 +99,11 @@ void EngSetLayerDataParts(ILayerDataParts* parts)
     g_parts.store(parts, std::memory_order_release);
 }
 
+ILayerDataParts* EngGetLayerDataParts()
+{
+    return g_parts.load(std::memory_order_acquire);
+}
+
 CLayerData* CLayerDataServices::Create(uint32_t layerCount, CEngineStream* streams, void* userData)
 {
     CLayerData* data = NewRecord();

@@ -30,6 +30,7 @@ public:
 
 // Null clears; the parts must outlive every layer data made with them.
 void EngSetLayerDataParts(ILayerDataParts* parts);
+ILayerDataParts* EngGetLayerDataParts();
 
 class CLayerDataServices final : public ILayerDataServices {
 public:

@@ -7,6 +7,7 @@
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
 #include "CMapContainers.h"
+#include "CMapDatabaseParts.h"
 #include "CMapConfigStartup.h"
 #include "CMapList.h"
 #include "CMapRoadNetwork.h"
@@ -57,6 +58,7 @@ IMapDbSet* MakeSet(const EngMemoryArea* main, int startOption, const EngMemoryAr
 }
 
 CLayerDataStartup g_layerDataStartup;
+CMapDatabaseParts g_databaseParts;
 CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
@@ -72,6 +74,10 @@ void InstallEngineParts()
     }
     if (EngGetLayerDataServices() == nullptr) {
         CLayerDataServices::Install();
+    }
+    // Without them layer data holds no walk buffers, and every box walk finds nothing.
+    if (EngGetLayerDataParts() == nullptr) {
+        EngSetLayerDataParts(&g_databaseParts);
     }
     if (EngGetStartupServices() == nullptr) {
         EngSetStartupServices(&g_startup);

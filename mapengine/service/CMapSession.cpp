@@ -5,6 +5,7 @@
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
 #include "CLayerState.h"
+#include "CMapData.h"
 #include "CMapContext.h"
 #include "CMapEngine.h"
 #include "CMapItemList.h"
@@ -491,7 +492,12 @@ CFeatureCursor* CMapSession::CreateFeatureCursor()
 {
     if (!m_valid)
         return nullptr;
-    return new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr);
+    return new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr, AttributeTable());
+}
+
+const CAttributeTable* CMapSession::AttributeTable()
+{
+    return CAttributeTable::Current();
 }
 
 int CMapSession::ScreenRectToBox(const IntRect& rect, CGeoBox* box)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <new>
 
+class CAttributeTable;
 class CDbSearchCursorSet;
 class CElevationData;
 class CFeatureCursor;
@@ -324,7 +325,11 @@ public:
     CLayerState* LayerState() override { return GetLayerState(); }
     CLayerData* Context() override;
     void SetGeoBoundsAll() override;
+    // Over the context's layer data and the map set's map data, through whose attribute table
+    // the features' class words decode.
     CFeatureCursor* CreateFeatureCursor() override;
+    // The map set's map data: the open engine's attribute table; null while none is open.
+    static const CAttributeTable* AttributeTable();
     int ScreenRectToBox(const IntRect& rect, CGeoBox* box) override;
     const CScaleList* DetailScales(uint16_t slot, int level) const override;
 

@@ -74,7 +74,8 @@ const CCellFrame* CSessionCellFrames::Of(const CLayerItemRef& ref, uint16_t laye
 
 CSessionFeatureWalk::CSessionFeatureWalk(CMapSession& session, CLayerData* layerData)
     : m_session(session), m_layerData(layerData), m_ref(layerData), m_describeRef(layerData),
-      m_cursor(layerData, nullptr), m_describeCursor(layerData, nullptr)
+      m_cursor(layerData, nullptr, CMapSession::AttributeTable()),
+      m_describeCursor(layerData, nullptr, CMapSession::AttributeTable())
 {
 }
 
@@ -255,7 +256,7 @@ IMapItemFeatureWalk* CMapSession::FeatureWalk()
 // Asked while the session attaches too (its item list makes its queries then).
 IShapeFeatureSource* CMapSession::CreateShapeSource()
 {
-    return m_context != nullptr ? new (std::nothrow) CSessionShapeSource(m_context->layerData) : nullptr;
+    return m_context != nullptr ? new (std::nothrow) CSessionShapeSource(m_context->layerData, AttributeTable()) : nullptr;
 }
 
 int CMapSession::DescribeFeature(const CFeatureId& id, MapItemFeature* out)

@@ -76,7 +76,11 @@ private:
 // map units of its layer.
 class CSessionShapeSource final : public IShapeFeatureSource {
 public:
-    explicit CSessionShapeSource(CLayerData* layerData) : m_cursor(layerData, nullptr) {}
+    // attributes (may be null) decode the features' class words.
+    CSessionShapeSource(CLayerData* layerData, const CAttributeTable* attributes)
+        : m_cursor(layerData, nullptr, attributes)
+    {
+    }
     bool MoveToFeature(const CFeatureId& id, uint16_t layer) override;
     void Invalidate() override;
     const ShapeFeatureRecord* Current() const override { return m_hasCurrent ? &m_record : nullptr; }

@@ -34,12 +34,12 @@ bool WriteFile(const std::filesystem::path& path, const std::string& content)
 
 std::string CMapSetWriter::LayerFileName(size_t layer)
 {
-    return "L" + std::to_string(layer) + ".lay";
+    return 'L' + std::to_string(layer) + ".lay";
 }
 
 std::string CMapSetWriter::IndexFileName(size_t layer)
 {
-    return "L" + std::to_string(layer) + ".idx";
+    return 'L' + std::to_string(layer) + ".idx";
 }
 
 std::string CMapSetWriter::VirtualPath(const std::string& container, const std::string& file)

@@ -1,8 +1,7 @@
 // The town map drawn as the product draws a map: the drawing facade with the production
 // drawing services opens its view through the map service opener on the town set's session,
-// and the services' drawer adapter reads each frame's items from that view. The set must be
-// open without a view of its own (a second session would need the engine's layer data
-// services).
+// and the services' drawer adapter reads each frame's items from that view. Beside a view of
+// the set's own, the facade's session works on its own copy of the layer data.
 #pragma once
 
 #include "DualCanvas.h"

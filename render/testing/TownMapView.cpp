@@ -13,9 +13,11 @@
 #include "EngMemory.h"
 #include "EngServices.h"
 #include "ILayerStateSources.h"
+#include "LayerDataServices.h"
 #include "cvnHost.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace town {
 
@@ -146,33 +148,40 @@ bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool wit
         return false;
     }
     m_mounted = true;
-    m_streams.assign(size_t{kStages} * kLayerFilesPerLayer, CEngineStream{});
+    // The root takes the streams over, closed, and opens them below.
+    const size_t streamCount = size_t{kStages} * kLayerFilesPerLayer;
+    auto* streams = static_cast<CEngineStream*>(EngPoolAlloc(sizeof(CEngineStream) * streamCount, 1));
+    if (streams == nullptr) {
+        m_failure = "no streams";
+        return false;
+    }
+    for (size_t i = 0; i < streamCount; ++i)
+        new (&streams[i]) CEngineStream();
+    CLayerDataServices::Install();
+    EngSetLayerDataParts(&m_parts);
+    m_root = CLayerDataServices::Create(kStages, streams, nullptr);
+    if (m_root == nullptr) {
+        m_failure = "no layer data";
+        return false;
+    }
     for (size_t i = 0; i < static_cast<size_t>(kStages); ++i) {
-        if (EngFileOpen(written.layerFiles[i].c_str(), &m_streams[i * kLayerFilesPerLayer]) != 1 ||
-            EngFileOpen(written.indexFiles[i].c_str(), &m_streams[i * kLayerFilesPerLayer + 1]) != 1) {
+        if (EngFileOpen(written.layerFiles[i].c_str(), &m_root->streams[i * kLayerFilesPerLayer]) != 1 ||
+            EngFileOpen(written.indexFiles[i].c_str(), &m_root->streams[i * kLayerFilesPerLayer + 1]) != 1) {
             m_failure = "layer " + std::to_string(i) + " does not open";
             return false;
         }
     }
-    m_data.streams = m_streams.data();
-    m_data.layerCount = kStages;
-    m_cache = CLayerCache::Create(kStages);
+    CLayerCache* cache = m_root->cache;
     const CLayerCellIndex::Range range{0, static_cast<uint16_t>(kStages - 1)};
-    if (m_cache == nullptr || m_cache->CellIndex()->SetRanges(&range, 1, kStages) != 1) {
+    if (cache->CellIndex()->SetRanges(&range, 1, kStages) != 1) {
         m_failure = "no layer cache";
         return false;
     }
     for (uint32_t i = 0; i < static_cast<uint32_t>(kStages); ++i) {
-        if (m_cache->SetupLayer(&m_data, i, 0) != 1) {
+        if (cache->SetupLayer(m_root, i, 0) != 1) {
             m_failure = "layer " + std::to_string(i) + " does not set up";
             return false;
         }
-    }
-    m_data.buffers = CLayerDataBuffers::Create();
-    m_data.decoders = CDecoderSet::Create();
-    if (m_data.buffers == nullptr || m_data.decoders == nullptr) {
-        m_failure = "no query parts";
-        return false;
     }
 
     // The layer state: a slot a layer, all of one layer type, shown by default.
@@ -209,7 +218,7 @@ bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool wit
     m_node = new CMapListNode;
     auto* context = new CMapContext;
     context->session = 1;
-    context->layerData = &m_data;
+    context->layerData = m_root;
     CMapListNode::Init(m_node, context, nullptr, true);
     m_set.map = m_node;
     m_set.layerState = m_state.get();
@@ -240,19 +249,15 @@ void TownMapView::Close()
     }
     m_state.reset();
     CLineClipper::FreeSharedWorkAreas();
-    CLayerDataBuffers::Free(m_data.buffers);
-    CDecoderSet::Destroy(m_data.decoders);
-    m_data.buffers = nullptr;
-    m_data.decoders = nullptr;
-    CLayerCache::Delete(m_cache);
-    m_cache = nullptr;
-    for (CEngineStream& stream : m_streams)
-        EngFileClose(&stream);
-    m_streams.clear();
+    // Every session's copy is closed by now: the root closes with its streams and cache.
+    CLayerDataServices::CloseData(m_root);
+    m_root = nullptr;
     if (m_mounted)
         CVFileSystem::DestroyInstance();
     m_mounted = false;
     if (m_containers != nullptr) {
+        EngSetLayerDataParts(nullptr);
+        EngSetLayerDataServices(nullptr);
         EngSetCellWalkServices(nullptr);
         EngSetRecordDecoderKinds(nullptr);
         EngSetMapContainerServices(nullptr);

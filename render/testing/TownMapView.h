@@ -1,8 +1,10 @@
 // The town map set written below a folder and opened as the map service opens a map: its
 // layer files read through the engine's container services, record decoders and cell walks,
+// its root layer data made by the engine's layer data services with the map database's parts,
 // a map session over the six layers with an item type each, and a map view on the session
-// showing the scene's 240 x 320 view. What the fixture writers do not write (the map's layer
-// state tables and its item records) is made here.
+// showing the scene's 240 x 320 view. What the set's files do not hold (the map's layer state
+// tables and its item records) is made here. Without an engine its features have no attribute
+// table, so each gets its kind's type code for no class.
 //
 // Installs process-wide engine services while open: one at a time, on one thread.
 #pragma once
@@ -10,9 +12,11 @@
 #include "CCellWalkServices.h"
 #include "CDecoderSet.h"
 #include "CLayerCache.h"
+#include "CLayerDataServices.h"
 #include "CLayerState.h"
 #include "CMapData.h"
 #include "CMapContainers.h"
+#include "CMapDatabaseParts.h"
 #include "CMapListNode.h"
 #include "CMapSession.h"
 #include "CMapView.h"
@@ -33,8 +37,8 @@ uint16_t DisplayOrderOf(Stage stage);
 class TownMapView {
 public:
     // Writes the scene's set below hostRoot, which becomes the device root, and opens it, with
-    // a view of its own unless the set is left to another opener: a second session on the map
-    // would work on a copy of its layer data, which only the engine's layer data services make.
+    // a view of its own unless the set is left to another opener alone. A session opened beside
+    // the view works on its own copy of the layer data.
     TownMapView(const Scene& scene, const std::string& hostRoot, bool withView = true);
     ~TownMapView();
     TownMapView(const TownMapView&) = delete;
@@ -61,9 +65,8 @@ private:
     EngFileCallbacks m_files{};
     std::unique_ptr<CMapContainers> m_containers;
     CCellWalkServices m_walks;
-    std::vector<CEngineStream> m_streams;
-    CLayerData m_data;
-    CLayerCache* m_cache = nullptr;
+    CMapDatabaseParts m_parts;
+    CLayerData* m_root = nullptr;   // owns the layers' streams and cache
     std::unique_ptr<IMapItemData> m_items;
     std::unique_ptr<ILayerStateView> m_stateView;
     std::vector<LayerSlotRecord> m_slots;

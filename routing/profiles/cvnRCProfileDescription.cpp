@@ -161,13 +161,13 @@ int TuneWeights()
 cvnRCIteration Iteration(int16_t container, int16_t extra, uint32_t solve, std::vector<cvnRCFraction> weights,
                          std::vector<uint16_t> extras)
 {
-    cvnRCIteration it;
-    it.initialContainerSize = container;
-    it.extraQuantityAfterFirst = extra;
-    it.solveType = solve;
-    it.weights = std::move(weights);
-    it.extrasBeforeFirst = std::move(extras);
-    return it;
+    // Built whole, not defaulted and then assigned: GCC 12 at -O3 takes the defaults' list
+    // initializers it would throw away for uninitialized reads.
+    return cvnRCIteration{.initialContainerSize = container,
+                          .extraQuantityAfterFirst = extra,
+                          .weights = std::move(weights),
+                          .extrasBeforeFirst = std::move(extras),
+                          .solveType = solve};
 }
 
 int TuneShortClass()

@@ -1,6 +1,5 @@
 #include "CLetterRangeCache.h"
 
-#include <algorithm>
 
 void CLetterRangeCache::Clear()
 {
@@ -17,8 +16,14 @@ const CDbLetterRange* CLetterRangeCache::GetLetterIndex(const void* key)
 
 const CDbLetterRange* CLetterRangeCache::Get(uint32_t key)
 {
+    // A plain shift rather than std::rotate: at -O3 GCC 12 loses the bound of the unrolled
+    // rotate and warns of a write past m_order.
     auto moveToFront = [this](size_t at) {
-        std::rotate(m_order.begin(), m_order.begin() + at, m_order.begin() + at + 1);
+        const uint8_t index = m_order[at];
+        for (size_t i = at; i > 0; --i) {
+            m_order[i] = m_order[i - 1];
+        }
+        m_order[0] = index;
     };
     for (size_t at = 0; at < kEntries; ++at) {
         Entry& entry = m_entries[m_order[at]];

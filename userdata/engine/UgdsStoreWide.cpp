@@ -328,7 +328,7 @@ int UGDS_ClearFavoriteInFile(UGDS& engine, uint32_t slot, uint32_t offset, uint3
         if (!FavouriteMarkAt(text, at, step, valueAt, units))
             continue;
         // "true" keeps its length as "0   ".
-        const std::string value = "0" + std::string(units - 1, ' ');
+        const std::string value = '0' + std::string(units - 1, ' ');
         ok = TXT_WriteAt(file, value.c_str(), wide, static_cast<int64_t>(offset + valueAt)) == 0 &&
              cvnOS_FlushFile(file) == 1;
         break;

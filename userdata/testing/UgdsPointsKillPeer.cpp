@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         const std::string lat = KillLatitude(round, k);
         const unsigned choice = random() % 10;
         if (live.empty() || choice < 4) {
-            const std::string name = "R" + std::to_string(round) + "N" + std::to_string(k);
+            const std::string name = 'R' + std::to_string(round) + 'N' + std::to_string(k);
             if (!Record(kKillIntent, kKillAdd, name, lat))
                 return 106;
             const UgdsManager::UgdsID_t id = CP_Update(store, 0, KillWaypointText(name, lat).c_str());

@@ -56,7 +56,7 @@ bool Near(const QColor& shown, const QColor& want, int tolerance = 12)
 
 std::string Describe(const QColor& c)
 {
-    return "(" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) + ")";
+    return '(' + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) + ")";
 }
 
 const QColor kWhite(255, 255, 255);

@@ -158,7 +158,9 @@ TEST(BusSerialBuffer, ATextWithoutItsTerminatorIsStillBounded)
 {
     std::vector<uint8_t> bytes;
     PutWord(bytes, 3);
-    bytes.insert(bytes.end(), {'a', 'b', 'c'});
+    for (const char c : {'a', 'b', 'c'}) {
+        bytes.push_back(static_cast<uint8_t>(c));
+    }
     for (int form = 0; form < 2; ++form) {
         cvnCSerialBuffer reader;
         reader.Attach(bytes.data(), static_cast<uint32_t>(bytes.size()), 0);

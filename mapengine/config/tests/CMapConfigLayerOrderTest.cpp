@@ -191,7 +191,7 @@ TEST_F(LayerOrder, PartitionSplitsTheDrawOrderIntoRegularMarkedAndKind15Groups)
         // The draw order puts the last layer first.
         std::string order = std::to_string(c.kinds.size() - 1);
         for (size_t i = 0; i + 1 < c.kinds.size(); ++i) {
-            order += " " + std::to_string(i);
+            order += ' ' + std::to_string(i);
         }
         keys.push_back({"ORDERDRAW", order});
         CMapConfig* config = MakeMap(static_cast<int>(c.kinds.size()), keys);

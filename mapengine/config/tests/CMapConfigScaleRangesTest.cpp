@@ -39,7 +39,7 @@ std::string ZoomTable()
 {
     std::string text = std::to_string(kZoomLevels);
     for (int i = 1; i < kZoomLevels; ++i) {
-        text += " " + std::to_string(100 * i);
+        text += ' ' + std::to_string(100 * i);
     }
     return text;
 }

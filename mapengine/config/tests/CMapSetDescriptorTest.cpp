@@ -121,7 +121,7 @@ TEST_F(MapSetDescriptor, EveryTextAndCounterKeyHasItsField)
     }
     const Descriptor d(WriteSet("all.img", text).c_str());
     for (int i = 0; i < Descriptor::kTextCount; ++i) {
-        EXPECT_EQ(d.GetText(static_cast<Descriptor::Text>(i)), "t" + std::to_string(i)) << texts[i];
+        EXPECT_EQ(d.GetText(static_cast<Descriptor::Text>(i)), 't' + std::to_string(i)) << texts[i];
     }
     for (int i = 0; i < Descriptor::kCounterCount; ++i) {
         EXPECT_EQ(d.GetCounter(static_cast<Descriptor::Counter>(i)), 100 + i) << counters[i];

@@ -45,7 +45,7 @@ inline std::string StyledLine(const std::string& head, const std::string& tail, 
     levels.resize(30, 0);
     std::string line = head;
     for (const int level : levels) {
-        line += " " + std::to_string(level);
+        line += ' ' + std::to_string(level);
     }
     return line + " " + tail;
 }

@@ -38,7 +38,7 @@ TEST(CNameList, IndexOfGivesTheFirstExactMatchAndGrowthKeepsTheNames)
     EXPECT_STREQ(list.At(2), "CITY");
     EXPECT_EQ(list.IndexOf("ZIP"), 4);
     for (uint16_t i = 5; i < 12; ++i) {
-        EXPECT_EQ(list.Add(("N" + std::to_string(i)).c_str()), i);
+        EXPECT_EQ(list.Add(('N' + std::to_string(i)).c_str()), i);
     }
     EXPECT_EQ(list.IndexOf("N11"), 11);
     EXPECT_EQ(list.At(12), nullptr);

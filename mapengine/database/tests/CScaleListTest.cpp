@@ -89,7 +89,7 @@ TEST_F(ScaleList, FindNearestAgreesWithTheStepRuleOnRandomRows)
         for (int i = 1; i < count; ++i) {
             scale += 1 + random() % 50;
             const int level = static_cast<int>(random() % 4);
-            text += " " + std::to_string(static_cast<int>(scale)) + " " + std::to_string(level);
+            text += ' ' + std::to_string(static_cast<int>(scale)) + ' ' + std::to_string(level);
         }
         Parsed(text.c_str());
         const ScaleStep* s = list_.Steps(0);

@@ -281,7 +281,7 @@ TEST_F(FieldInterpreters, TextReferencesBitFieldsAndCharacterCodes)
         {0x1400, std::string("\0\0\0\x04", 4), true, 1, "harbour"},
         {0x1400, std::string("\0\0\0\x04", 4), false, 0, ""},
         {0x1400, std::string("\0\0\0\x40", 4), true, 0, ""},    // beyond the store
-        {0x9500, std::string("\x01\0\0\0\x80", 5), false, 1, "1" + std::string(38, '0') + "1"},
+        {0x9500, std::string("\x01\0\0\0\x80", 5), false, 1, '1' + std::string(38, '0') + '1'},
         {0x9500, std::string("\x06\0\0\0\0", 5), false, 1, "0110" + std::string(36, '0')},
         {0xA400, "ABCD", false, 1, "DCBA"},
         {0xA800, "ABCDEFGH", false, 1, "DCBA"},          // kind 10: size 8 reads four

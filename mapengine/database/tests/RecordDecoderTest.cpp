@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -111,8 +112,10 @@ struct FakeKinds final : IRecordDecoderKinds {
 // A record: size, 16 unread bits, the box relative to the cell, the body.
 std::vector<uint8_t> Record(const std::vector<uint8_t>& body, std::array<int32_t, 4> box = {1, 2, 3, 4})
 {
-    std::vector<uint8_t> r(20, 0);
-    const size_t size = r.size() + body.size();
+    constexpr size_t kHead = 20;
+    // Sized whole at once: appending the body to the head made GCC 12 at -O3 see a copy past it.
+    std::vector<uint8_t> r(kHead + body.size(), 0);
+    const size_t size = r.size();
     r[0] = static_cast<uint8_t>(size);
     r[1] = static_cast<uint8_t>(size >> 8);
     for (int i = 0; i < 4; ++i) {
@@ -120,7 +123,7 @@ std::vector<uint8_t> Record(const std::vector<uint8_t>& body, std::array<int32_t
             r[4 + 4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(box[i]) >> (8 * b));
         }
     }
-    r.insert(r.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), r.begin() + kHead);
     return r;
 }
 

@@ -136,7 +136,7 @@ std::string Spans(const CRangeTable& table, uint16_t key, bool first, uint16_t f
     EXPECT_EQ(found, !spans.empty());
     std::string out;
     for (const auto& s : spans) {
-        out += "(" + std::to_string(s.kind) + "," + std::to_string(s.start) + "," + std::to_string(s.end) + "," +
+        out += '(' + std::to_string(s.kind) + "," + std::to_string(s.start) + "," + std::to_string(s.end) + "," +
                std::to_string(s.value) + ")";
     }
     return out;

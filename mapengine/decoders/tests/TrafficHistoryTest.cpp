@@ -36,7 +36,10 @@ std::string Groups(const CTrafficRules& rules)
     for (uint32_t g = 0; g < rules.GroupCount(); ++g) {
         out += "[";
         for (uint32_t hour : rules.Group(g)) {
-            out += (out.back() == '[' ? "" : " ") + std::to_string(hour);
+            if (out.back() != '[') {
+                out += ' ';
+            }
+            out += std::to_string(hour);
         }
         out += "]";
     }

@@ -18,6 +18,18 @@
 #include "CMapSetConfig.h"
 #include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
+#include "CMapSession.h"
+#include "CFeatureCursor.h"
+#include "CFeatureReader.h"
+#include "CFeatureRecord.h"
+#include "CFeatureRecords.h"
+#include "CCellIndexWriter.h"
+#include "CItemBlockWriter.h"
+#include "CRecordPayloadWriter.h"
+#include "KindDecoder.h"
+#include "SessionSetup.h"
+#include "CLayerItemRef.h"
+#include "CMapDatabaseParts.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
@@ -41,6 +53,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,7 +81,7 @@ protected:
         auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
             for (uint32_t i = 0; i < layers; ++i) {
-                lines.keys.push_back({std::to_string(i), "N" + std::to_string(i) + " L" + std::to_string(i)});
+                lines.keys.push_back({std::to_string(i), 'N' + std::to_string(i) + " L" + std::to_string(i)});
             }
             IniContent content{{lines,
                                 {"MAP_INFO", {{"BND_BOX", box}}},
@@ -690,6 +703,194 @@ TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
     EngSetMapSearchGroups(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
+}
+
+// A written map of one line layer whose name group gives type bytes 0 and 1 the classes 4
+// and 7, opened over the real start-up and read through sessions on the lent map.
+class MapDbSetSessions : public MapDbSet {
+protected:
+    static constexpr uint16_t kLayerId = 1;
+    static constexpr uint32_t kCell = 1;   // the whole layer box
+    static constexpr int32_t kSize = 1000;
+
+    struct Road {
+        uint8_t typeByte;
+        std::vector<cvnMapTesting::MapPoint> points;
+    };
+    // Type byte 2 lies beyond the group's items: its class is the byte itself.
+    const std::vector<Road> roads_ = {{0, {{100, 100}, {400, 300}}},
+                                      {1, {{500, 100}, {600, 700}, {900, 800}}},
+                                      {2, {{50, 900}, {300, 950}}}};
+
+    void SetUp() override
+    {
+        MapDbSet::SetUp();
+        using Writer = cvnMapTesting::CRecordPayloadWriter;
+        cvnMapTesting::BlockContent block;
+        for (const Road& road : roads_) {
+            Writer::Line line;
+            line.classByte = road.typeByte;
+            line.points = road.points;
+            line.escapes = true;   // steps longer than a byte
+            const cvnMapTesting::RecordBox box = Writer::BoundingBox(road.points);
+            block.items.push_back({box, Writer::LinePayload(line, box), -1});
+        }
+        block.itemCount = static_cast<uint16_t>(block.items.size());
+        cvnMapTesting::MapSetLayer layer;
+        layer.header.cellNumber = kLayerId;
+        layer.header.recordKind = 13;
+        layer.header.unused = kCoordEscapes;
+        layer.header.firstParameter = layer.header.secondParameter = kCell;
+        layer.header.workSize = 1u << 16;
+        layer.header.box = {0, 0, kSize, kSize};
+        layer.header.xScale = layer.header.yScale = 1e-5;
+        layer.header.xOffset = 8.0f;
+        layer.header.yOffset = 47.0f;
+        layer.header.bounds = {8.0f, 8.01f, 47.0f, 47.01f};
+        layer.cells = cvnMapTesting::CItemBlockWriter::Content(block);
+        layer.index = cvnMapTesting::CCellIndexWriter::Entries(
+            {{kCell, static_cast<uint32_t>(cvnMapTesting::CLayerFileWriter::kHeaderSize),
+              static_cast<uint32_t>(layer.cells.size()), 0}},
+            false);
+        layer.cacheRecordCount = static_cast<uint32_t>(roads_.size());
+
+        const std::string box = "8.0 8.01 47.0 47.01";
+        const IniContent ini{{{"LAYERS", {{"NUMBER", "1"}, {"0", "ROADS L0"}}},
+                              {"MAP_INFO", {{"BND_BOX", box}}},
+                              {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                              {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                              {"COPYRIGHT", {{"1", "c"}}},
+                              {"GROUPS", {{"NUMBER", "1"}, {"0", "ROADS 1 0 ( 4 7 )"}}}}};
+        MapSet set;
+        MapSetMap map;
+        map.container = "roads.cvi";
+        map.configName = CMapSetListWriter::kBaseMapInfo;
+        map.configuration = CIniTextWriter::Build(ini);
+        map.layers = {layer};
+        // The start-up opens the layer's cell index as its ".clt".
+        map.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
+                                                     {{"40", CMapSetListWriter::kBaseMapInfo}}),
+                     {"L0.clt", layer.index}};
+        set.maps = {map};
+        ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &fake_.set));
+        for (const std::string& container : fake_.set.containers) {
+            paths_.push_back(container.c_str());
+        }
+        // Production's own parts throughout.
+        EngSetStartupServices(nullptr);
+        EngSetLayerDataServices(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        EngSetMapServiceServices(nullptr);
+        EngSetCellWalkServices(nullptr);
+        EngSetMapContainerServices(nullptr);
+        EngSetLayerDataParts(nullptr);
+        ASSERT_EQ(Open(), 0);
+        ASSERT_NE(dynamic_cast<CMapDatabaseParts*>(EngGetLayerDataParts()), nullptr)
+            << "the layer data's decoders, work area and walk pools";
+
+        cvnSessionTesting::PointAtTables(stateData_, slots_, types_, maps_, itemTypes_, defaults_);
+        state_ = cvnSessionTesting::ReadyLayerState(stateData_, stateView_);
+        ASSERT_NE(state_, nullptr);
+        map_ = set_->AcquireMap(3);
+        ASSERT_NE(map_, nullptr);
+        sessionSet_.map = reinterpret_cast<CMapListNode*>(map_);
+        sessionSet_.layerState = state_.get();
+        sessionSet_.mapData = &stateData_;
+    }
+    void TearDown() override
+    {
+        state_.reset();
+        if (map_ != nullptr) {
+            set_->ReleaseMap(map_);
+        }
+        EXPECT_EQ(set_->Close(), 0);
+        EngSetRecordDecoderKinds(nullptr);
+        EngSetMapContainerServices(nullptr);
+        EngSetMapServiceServices(nullptr);
+        EngSetCellWalkServices(nullptr);
+        EngSetLayerDataParts(nullptr);
+        MapDbSet::TearDown();
+    }
+
+    LayerSlotRecord slots_[1] = {{"ROADS", 1, 13, 0, 0, 0, 0}};
+    const uint16_t typeSlots_[1] = {0};
+    LayerTypeRecord types_[1] = {{"all", 1, 0, 0, typeSlots_, 1}};
+    LayerMapRecord maps_[1] = {{1, 0, 1, 0, {}}};
+    const LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    const uint8_t defaults_[1] = {1};
+    LayerStateMapData stateData_{};
+    cvnSessionTesting::SquareStateView stateView_;
+    std::unique_ptr<CLayerState> state_;
+    CMapHandle* map_ = nullptr;
+    MapSessionSet sessionSet_;
+};
+
+// Each session's cursors decode the features' classes through the engine's attribute table: a
+// road gets its group's class as its type code, one beyond the group's items its type byte. A
+// box walk meets every road (the start-up gave the layer data its walk pools), and a second
+// session, on its own copy of the map's layer data, reads the same roads as the first.
+TEST_F(MapDbSetSessions, EverySessionReadsTheRoadsWithTheirClasses)
+{
+    const uint16_t expected[] = {4, 7, 2};
+    CMapSession* first = CMapSession::Open(sessionSet_, {}, "Map", false);
+    ASSERT_NE(first, nullptr);
+    CMapSession* second = CMapSession::Open(sessionSet_, {}, "MapPS", false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(first->HasOwnCopy());
+    EXPECT_TRUE(second->HasOwnCopy());
+    EXPECT_NE(second->GetContext()->layerData, first->GetContext()->layerData);
+    for (CMapSession* session : {first, second}) {
+        SCOPED_TRACE(session->ClientName());
+        std::unique_ptr<CFeatureCursor> cursor(session->CreateFeatureCursor());
+        ASSERT_NE(cursor, nullptr);
+        for (uint32_t i = 0; i < roads_.size(); ++i) {
+            SCOPED_TRACE(i);
+            cursor->MoveTo(CFeaturePos{0, kLayerId, kCell, i + 1});
+            CFeatureGeometry* geometry = cursor->GetGeometry();
+            ASSERT_NE(geometry, nullptr);
+            GeoPoint* points = nullptr;
+            uint16_t count = 0;
+            ASSERT_EQ(geometry->Reader()->GetPoints(&points, &count), 1);
+            const std::unique_ptr<GeoPoint[]> owned(points);
+            ASSERT_EQ(count, roads_[i].points.size());
+            for (uint16_t k = 0; k < count; ++k) {
+                EXPECT_NEAR(points[k].x, 8.0 + roads_[i].points[k].x * 1e-5, 1e-9);
+                EXPECT_NEAR(points[k].y, 47.0 + roads_[i].points[k].y * 1e-5, 1e-9);
+            }
+            CFeatureAttrRecord* attributes = cursor->GetAttributeRecord();
+            ASSERT_NE(attributes, nullptr);
+            EXPECT_EQ(attributes->ClassWord(), expected[i]);
+            EXPECT_EQ(FeatureTypeCode(attributes->RecordKind(), static_cast<uint16_t>(attributes->ClassWord())),
+                      expected[i]);
+        }
+        // A box walk over the layer, as the map view's item queries walk it, meets every road.
+        std::unique_ptr<CLayerItemRef> layer(session->CreateLayerItemRef());
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->Select(0), 1);
+        CCursorFeatureIterator* walk = layer->GetCursorIterator();
+        ASSERT_NE(walk, nullptr);
+        ASSERT_EQ(walk->StartBox(CGeoBox{8.0, 8.01, 47.0, 47.01}, 3, nullptr), 1);
+        std::set<uint32_t> met;
+        while (walk->Next(*cursor) != 0) {
+            met.insert(cursor->GetGeometry()->Reader()->Position().recordIndex);
+        }
+        EXPECT_EQ(met, (std::set<uint32_t>{1, 2, 3}));
+        // The feature items' cursor, whose type codes the drawing reads.
+        std::unique_ptr<IShapeFeatureSource> source(session->CreateShapeSource());
+        ASSERT_NE(source, nullptr);
+        for (uint32_t i = 0; i < roads_.size(); ++i) {
+            CFeatureId id;
+            id.recordNumber = kCell;
+            id.elementIndex = static_cast<uint16_t>(i + 1);
+            id.layerWord = 0;
+            ASSERT_TRUE(source->MoveToFeature(id, 0)) << i;
+            CFeatureAttrRecord* attributes = source->FeatureCursor()->GetAttributeRecord();
+            ASSERT_NE(attributes, nullptr);
+            EXPECT_EQ(attributes->ClassWord(), expected[i]) << i;
+        }
+    }
+    delete second;
+    delete first;
 }
 
 // The platform's handle manager over the set its maker gives, on the real start-up: it opens

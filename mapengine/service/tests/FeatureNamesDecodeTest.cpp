@@ -462,6 +462,32 @@ TEST_F(FeatureNamesDecodeTest, TheExtendedRecordClassifiesSoundingsThroughTheMar
     EXPECT_EQ(plain.GetExtRecord()->GetMarineType(), CFeatureExtRecord::kNoMarineType);
 }
 
+// Record value 70 decodes to class 31; the layers' attribute type is 3.
+class LabelClasses final : public IAttributeTableContent {
+public:
+    bool GetLayerInfo(uint16_t, CAttributeLayerInfo&) const override { return false; }
+    INameGroupTable* GetGroup(uint32_t) const override { return nullptr; }
+    CAttributeValue DecodeValue(int32_t* outType, int16_t*, uint16_t, uint32_t code, uint32_t, bool) const override
+    {
+        *outType = 3;
+        return {true, code == 70 ? 31u : 0u};
+    }
+    const char* StateText(int32_t) const override { return ""; }
+};
+
+// A label's class is the value its record value decodes to, not its layer's attribute type.
+TEST_F(FeatureNamesDecodeTest, ALabelTakesTheClassItsRecordValueDecodesTo)
+{
+    CAttributeTable table;
+    table.SetContent(new LabelClasses);
+    CFeatureCursor cursor(&data_, nullptr, &table, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    const CLabelRecord* label = cursor.GetLabelRecord();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->RecordValue(), 70);
+    EXPECT_EQ(label->ClassWord(), 31);
+}
+
 // Point features of type 251 on engine layer 2 are of the icon class.
 class IconClasses final : public IAttributeTableContent {
 public:
@@ -470,11 +496,11 @@ public:
     CAttributeValue DecodeValue(int32_t* outType, int16_t* outUnit, uint16_t layer, uint32_t code, uint32_t,
                                 bool) const override
     {
-        *outType = layer == 2 && code == 251 ? CIconRefRecord::kIconClass : 1;
+        *outType = 1;
         if (outUnit != nullptr) {
             *outUnit = -1;
         }
-        return {true, 0};
+        return {true, layer == 2 && code == 251 ? CIconRefRecord::kIconClass : 1u};
     }
     const char* StateText(int32_t) const override { return ""; }
 };

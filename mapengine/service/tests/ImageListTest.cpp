@@ -55,8 +55,9 @@ TEST_F(ImageListTest, KeysRunFromZeroInCharacterOrderUntilOneIsMissing)
     std::vector<IniKey> keys;
     for (char c = '0'; c <= ':'; ++c) {
         const std::string tag(1, c);
-        MediaFile("f" + std::to_string(c - '0') + ".mmf", tag);
-        keys.push_back({tag, "f" + std::to_string(c - '0') + ".mmf"});
+        const std::string file = 'f' + std::to_string(c - '0') + ".mmf";
+        MediaFile(file, tag);
+        keys.push_back({tag, file});
     }
     keys.push_back({"<", "f0.mmf"});   // after the missing ";"
     OpenIni(keys);

@@ -39,7 +39,7 @@ std::string Image(double west, const std::string& fill = "0123456789")
     const auto c0 = static_cast<int32_t>(std::floor((west + 180.0) / 0.5));
     for (int32_t c = c0; c < c0 + 2; ++c) {
         for (int32_t r = 200; r < 202; ++r) {
-            image.tiles.push_back({c, r, "c" + std::to_string(c) + "r" + std::to_string(r) + ":" + fill});
+            image.tiles.push_back({c, r, 'c' + std::to_string(c) + 'r' + std::to_string(r) + ":" + fill});
         }
     }
     return CRasterImageWriter::Build(image);

@@ -51,7 +51,7 @@ Layout LayCounts(const uint32_t (&counts)[6])
     std::vector<Entry> tables[6];
     for (int t = 0; t < 6; ++t) {
         for (uint32_t r = 0; r < counts[t]; ++r) {
-            const std::string name = "T" + std::to_string(t) + "R" + std::to_string(r);
+            const std::string name = 'T' + std::to_string(t) + 'R' + std::to_string(r);
             tables[t].push_back({name, "data of " + name, "", static_cast<uint16_t>(r + 1)});
         }
     }

@@ -57,7 +57,7 @@ private:
             fills.push_back(values);
         std::string s = op;
         for (size_t i = 0; i < values.size(); ++i)
-            s += (i ? "," : " ") + std::to_string(values[i]);
+            s += (i ? ',' : ' ') + std::to_string(values[i]);
         calls.push_back(s + " #" + std::to_string(colour));
     }
 };

@@ -104,7 +104,10 @@ TEST_F(AreaPainterTest, FilledOutlineAndProjectedFills) {
     for (size_t i = 0; i < triangle.size(); ++i) {
         int32_t x, y;
         projection.Project(triangle[i].x, triangle[i].y, &x, &y);
-        expected += (i ? "," : "") + std::to_string(x) + "," + std::to_string(y);
+        if (i) {
+            expected += ',';
+        }
+        expected += std::to_string(x) + ',' + std::to_string(y);
     }
     cvnSkin::AreaStyle5 fill = Area<cvnSkin::AreaStyle5>(5);
     EXPECT_EQ(Draw(fill, triangle), (Calls{expected + " #10"}));

@@ -30,7 +30,7 @@ struct RecordingCanvas : CanvasPixels, SolidCanvas {
 
     void Log(const char* op, std::vector<int32_t> values, uint32_t colour) {
         std::string s = op;
-        for (size_t i = 0; i < values.size(); ++i) s += (i ? "," : " ") + std::to_string(values[i]);
+        for (size_t i = 0; i < values.size(); ++i) s += (i ? ',' : ' ') + std::to_string(values[i]);
         if (colour) {
             char hex[16];
             std::snprintf(hex, sizeof hex, " #%X", colour);

@@ -196,9 +196,10 @@ TEST_F(TownMapViewTest, LinesAndAreasComeBackWithTheScenesPoints)
 // to the frame once, and lines and areas stand on the canvas (the sea along the bottom).
 class TownDrawingTest : public TownMapViewTest {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenDrawing(false)); }
+    void OpenDrawing(bool besideAView)
     {
-        ASSERT_NO_FATAL_FAILURE(Open(false));
+        ASSERT_NO_FATAL_FAILURE(Open(besideAView));
         drawing_ = std::make_unique<town::TownDrawing>(*view_);
         ASSERT_TRUE(drawing_->IsReady());
     }
@@ -222,9 +223,30 @@ protected:
     };
 
     std::unique_ptr<town::TownDrawing> drawing_;
+
+    void ExpectEveryFeatureDrawn();
+};
+
+// The facade's session opened while the set's own view lives works on its own copy of the
+// layer data, and reads what the first would.
+class TownDrawingBesideAViewTest : public TownDrawingTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenDrawing(true)); }
 };
 
 TEST_F(TownDrawingTest, EveryFeatureInTheViewComesToTheFrameAndStandsOnTheCanvas)
+{
+    ExpectEveryFeatureDrawn();
+}
+
+TEST_F(TownDrawingBesideAViewTest, ASecondSessionDrawsTheSameFrame)
+{
+    EXPECT_FALSE(view_->View().Session().HasOwnCopy());
+    EXPECT_TRUE(drawing_->Port().View().Session().HasOwnCopy());
+    ExpectEveryFeatureDrawn();
+}
+
+void TownDrawingTest::ExpectEveryFeatureDrawn()
 {
     constexpr uint16_t kBackground = 0xFFFF, kLine = 0xF800, kArea = 0x07E0;
     cvnSkin::LineStyle3 line;

@@ -197,13 +197,13 @@ public:
         auto* self = static_cast<Listener*>(consumer);
         std::string line;
         if (auto* state = dynamic_cast<cvnCDataItem<cvnIntValue_t>*>(item); state && dataId == cvnP2PComponent::kState) {
-            line = "S" + std::to_string(state->Record().m_value);
+            line = 'S' + std::to_string(state->Record().m_value);
         } else if (auto* leg = dynamic_cast<cvnCDataItem<cvnP2PLegData_t>*>(item)) {
-            line = "L" + std::to_string(leg->Record().legIndex);
+            line = 'L' + std::to_string(leg->Record().legIndex);
         } else if (auto* guidance = dynamic_cast<cvnCDataItem<cvnOffRoadGuidanceData_t>*>(item)) {
             cvnOffRoadGuidanceData_t copy;
             guidance->GetRecord(copy);
-            line = "G" + std::to_string(copy.valid) + " t" + std::to_string(copy.targetIndex) + " d" +
+            line = 'G' + std::to_string(copy.valid) + " t" + std::to_string(copy.targetIndex) + " d" +
                    std::to_string(copy.distanceToTarget);
             if (copy.originLatitude != 0 || copy.originLongitude != 0) {
                 line += " origin!";

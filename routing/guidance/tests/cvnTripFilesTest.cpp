@@ -108,7 +108,7 @@ TEST(TripImage, FieldsSitAtTheirOffsets)
 
 TEST(TripPaths, CumulativePathReplacesTheFileNamesExtension)
 {
-    const std::u16string long254 = u"\\" + std::u16string(249, u'a') + u".dat";  // 254 characters
+    const std::u16string long254 = u'\\' + std::u16string(249, u'a') + u".dat";  // 254 characters
     const struct {
         std::u16string active;
         std::u16string cumulative;

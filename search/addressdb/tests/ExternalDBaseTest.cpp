@@ -338,7 +338,7 @@ protected:
             const auto fill = [](CAddressTableRef& ref, int16_t table, const auto& pairs) {
                 std::string text = std::to_string(table) + " " + std::to_string(pairs.size());
                 for (const auto& [t, f] : pairs) {
-                    text += " " + std::to_string(t) + " " + std::to_string(f);
+                    text += ' ' + std::to_string(t) + ' ' + std::to_string(f);
                 }
                 ref.Parse(text.c_str());
             };

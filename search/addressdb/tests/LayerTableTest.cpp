@@ -623,7 +623,7 @@ protected:
         std::vector<CLayerFieldDesc> fields = layout.fields;
         for (size_t i = 0; i < fields.size(); ++i) {
             fields[i].number = kGroupField + 1 + static_cast<int32_t>(i);
-            contents_.attributes.push_back({"F" + std::to_string(i), fields[i].type, static_cast<int16_t>(fields[i].length)});
+            contents_.attributes.push_back({'F' + std::to_string(i), fields[i].type, static_cast<int16_t>(fields[i].length)});
         }
         MainLayRecord& reader = Build(contents_);
         zip_.Bind(handle_.task, &zipCache_);

@@ -127,7 +127,7 @@ TEST_F(NameGroupTest, AtMost255ItemsAndTheNextIsRefusedUnwritten)
     auto values = [](uint32_t n) {
         std::string list;
         for (uint32_t i = 0; i < n; ++i) {
-            list += " " + std::to_string(i);
+            list += ' ' + std::to_string(i);
         }
         return list;
     };

@@ -339,9 +339,9 @@ TEST_F(NameIndexTest, EveryLevelOfARandomStreetGroupsItsRecords)
     std::mt19937 random(85);
     std::vector<ZipRow> places;
     for (int z = 0; z < 12; ++z) {
-        const std::string city = "C" + std::to_string(z % 3);
+        const std::string city = 'C' + std::to_string(z % 3);
         const std::string settlement = z % 4 == 0 ? "" : "S" + std::to_string(z % 2);
-        const std::string state = "T" + std::to_string(z % 5 / 2);
+        const std::string state = 'T' + std::to_string(z % 5 / 2);
         Zip(100 + z % 7, city, settlement, state);
         places.push_back(contents_.zips.back());
     }

@@ -260,7 +260,7 @@ TEST_F(AddressBookTest, NameRecords)
     for (int i = 3; i < 16; ++i) {
         if (i == 5)
             continue;
-        EXPECT_EQ(api_.AB_SetNameRecord(-1, (u"D" + std::u16string(1, char16_t(u'a' + i))).c_str()), i);
+        EXPECT_EQ(api_.AB_SetNameRecord(-1, (u'D' + std::u16string(1, char16_t(u'a' + i))).c_str()), i);
     }
     EXPECT_EQ(api_.AB_SetNameRecord(-1, u"One more"), -1) << "all 16 taken";
 }

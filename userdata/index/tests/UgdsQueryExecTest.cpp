@@ -636,7 +636,7 @@ TEST_F(QueryExecTest, PlacementCallbackEndsTheWalkWithWhatIsPlaced)
     ASSERT_TRUE(Open());
     std::vector<PointRecord> records;
     for (int i = 0; i < 600; ++i)
-        records.push_back(Point(UGDS_Object_e::Waypoint, u"P" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)),
+        records.push_back(Point(UGDS_Object_e::Waypoint, u'P' + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)),
                                 -80 + 0.27 * i, -170 + 0.57 * i));
     Register(records);
     ASSERT_GT(UgdsGrid::CellCount(Engine()), 2u);

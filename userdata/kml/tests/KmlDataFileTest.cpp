@@ -99,7 +99,9 @@ protected:
         while (category != 0) {
             const std::string text = CAT_GetText(Engine(), category);
             const size_t a = text.find("<name>") + 6, b = text.find("</name>");
-            out += (out.empty() ? "" : "<") + text.substr(a, b - a);
+            if (!out.empty())
+                out += '<';
+            out += text.substr(a, b - a);
             const size_t p = text.find("<parent_category_id>") + 20;
             category = static_cast<uint32_t>(std::stoul(text.substr(p)));
             if (category == kUgdsRootCategory)

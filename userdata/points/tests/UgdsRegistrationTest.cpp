@@ -122,7 +122,7 @@ TEST_F(RegistrationTest, ABatchStopsAtTheLimit)
     Begin();
     std::vector<PointRecord> batch;
     for (int i = 0; i < 12; ++i)
-        batch.push_back(Point(UGDS_Object_e::Waypoint, u"W" + std::u16string(1, static_cast<char16_t>(u'a' + i))));
+        batch.push_back(Point(UGDS_Object_e::Waypoint, u'W' + std::u16string(1, static_cast<char16_t>(u'a' + i))));
     EXPECT_EQ(Point_IndexCPEverywhere(Engine(), batch.data(), 12), 9);
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_NO_ID);
     EXPECT_EQ(Count(UgdsPointWords::kWaypointCount), 9u);

@@ -75,7 +75,7 @@ protected:
         std::vector<RoutePoint> out;
         for (int i = 0; i < n; ++i) {
             out.push_back(RoutePointAt(lat + i * 0.01, 7.25 + i * 0.02, 500 + i));
-            SetName(out.back(), u"P" + cvnHost::ToUtf16(std::to_string(i)) + (i == 1 ? u" & <b>" : u""));
+            SetName(out.back(), u'P' + cvnHost::ToUtf16(std::to_string(i)) + (i == 1 ? u" & <b>" : u""));
             out.back().type = static_cast<uint16_t>(i % 16);
         }
         return out;

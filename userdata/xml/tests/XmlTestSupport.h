@@ -46,7 +46,7 @@ public:
     {
         std::string event = "<" + Narrow(name);
         for (int i = 0; attributes[i]; i += 2)
-            event += " " + Narrow(attributes[i]) + "=" + Narrow(attributes[i + 1]);
+            event += ' ' + Narrow(attributes[i]) + '=' + Narrow(attributes[i + 1]);
         events.push_back(event);
         starts.push_back(ByteIndex());
         if (!stack_.Push(1)) {

@@ -287,7 +287,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (int s = from; s <= to; ++s)
-            lines.push_back("t" + std::to_string(s) + " " + what);
+            lines.push_back('t' + std::to_string(s) + ' ' + what);
         return lines;
     }
 };

@@ -50,7 +50,7 @@ void BuildGrid(QWidget* root)
     const int ys[] = {10, 60, 110};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
-            const std::string name = "b" + std::to_string(r) + std::to_string(c);
+            const std::string name = 'b' + std::to_string(r) + std::to_string(c);
             Button(root, name.c_str(), xs[c], ys[r]);
         }
     }
@@ -95,7 +95,7 @@ void BuildScroll(QWidget* root)
     content->setObjectName(QStringLiteral("content"));
     content->resize(180, 400);
     for (int i = 0; i < 5; ++i) {
-        const std::string name = "s" + std::to_string(i);
+        const std::string name = 's' + std::to_string(i);
         Button(content, name.c_str(), 10, i * 80, 100);
     }
     area->setWidget(content);

@@ -143,7 +143,7 @@ TEST(BitTable, ConfigurationFailures)
     for (const Case& c : cases) {
         FakeIni ini;
         if (c.entry != nullptr) {
-            ini.values[{"FLDS_INTERPRETATORS", "NUMBER"}] = "1";
+            ini.values.insert({{"FLDS_INTERPRETATORS", "NUMBER"}, "1"});
             ini.values[{"FLDS_INTERPRETATORS", "0"}] = c.entry;
         }
         ini.values[{"UNVISIBLE_FIELDS", "FIELDS"}] = c.hidden;
