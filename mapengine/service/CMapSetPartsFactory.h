@@ -1,8 +1,8 @@
 // The map service's maker of a map set's sub-objects: the map database's readers over the
 // node's layer data (road layer files, segment attributes, both road-record decoders, segment
-// geometry, route helper, sign tiles, position finder) and the road network over them. Kinds
-// without a reader over layer data yet are not made (null). Any session's thread: the only
-// shared state, one record access per layer data, is locked.
+// index and geometry, connection finder, route helper, sign tiles, position finder) and the
+// road network over them. Kinds without a reader over layer data yet are not made (null). Any
+// session's thread: the only shared state, one record access per layer data, is locked.
 #pragma once
 
 #include "CMapSet.h"
