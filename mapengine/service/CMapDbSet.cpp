@@ -12,6 +12,7 @@
 #include "CMapList.h"
 #include "CMapRoadNetwork.h"
 #include "CMapSetConfig.h"
+#include "CMapSetPartsFactory.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
@@ -107,6 +108,8 @@ void InstallEngineParts()
     if (EngGetCellWalkServices() == nullptr) {
         CCellWalkServices::Install();
     }
+    // The lent maps' default sessions build their road network and decoders through it.
+    CMapSetPartsFactory::Install();
 }
 
 uint8_t* End(const EngMemoryArea& area)
@@ -335,6 +338,7 @@ int CMapDbSet::Close()
         m_engine->Shutdown(1);
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
+        CMapSetPartsFactory::Uninstall();
     }
     RemoveNameGroups();
     m_loans = 0;

@@ -111,6 +111,8 @@ bool CDefaultSession::IsMetroAreaName(const char* name, const bvCDbStringCompara
 
 void CMapSetSessions::SetPartsFactory(IMapSetParts* parts) { g_parts = parts; }
 
+IMapSetParts* CMapSetSessions::GetPartsFactory() { return g_parts; }
+
 CMapSetSessions* CMapSetSessions::Of(CMapListNode* map)
 {
     if (map == nullptr)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class CElevationData;
 struct CLayerTableEntry;
@@ -40,13 +41,26 @@ public:
 // The road-network slot of a map set holds this.
 class CRoadNetworkPart final : public CMapSetPart {
 public:
+    // What the network is built over besides the map set's own parts; it goes after the network.
+    class Seams {
+    public:
+        virtual ~Seams() = default;
+    };
+
     explicit CRoadNetworkPart(ISegmentGeometry& geometry, IJunctionData* junctions = nullptr)
         : m_network(geometry, junctions)
+    {
+    }
+    // seams holds geometry and junctions.
+    CRoadNetworkPart(std::unique_ptr<Seams> seams, ISegmentGeometry& geometry, IJunctionData* junctions,
+                     CNodeDecoder* nodes, CSegmentAttributeReader* attributes)
+        : m_seams(std::move(seams)), m_network(geometry, junctions, nodes, attributes)
     {
     }
     CRoadNetwork& Network() { return m_network; }
 
 private:
+    std::unique_ptr<Seams> m_seams;
     CRoadNetwork m_network;
 };
 
@@ -124,6 +138,7 @@ public:
     // The parts factory the default sessions' map sets are made with (the map service's; tests
     // install their own). Null: default sessions cannot be made.
     static void SetPartsFactory(IMapSetParts* parts);
+    static IMapSetParts* GetPartsFactory();
 
     // The map's sessions, made on first request; null for no map or no memory.
     static CMapSetSessions* Of(CMapListNode* map);

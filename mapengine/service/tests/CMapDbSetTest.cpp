@@ -14,7 +14,10 @@
 #include "CTextRecordDecoder.h"
 #include "CLayerCache.h"
 #include "CMapList.h"
+#include "CMapSessions.h"
 #include "CMapSetConfig.h"
+#include "CMapSetPartsFactory.h"
+#include "CNodeDecoder.h"
 #include "CMapSession.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
@@ -609,7 +612,19 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
             uint8_t key = 0;
             EXPECT_EQ(roads->GetEndKeyByte(arc, false, key), 0);
         }
+        // A lent map's default session makes its road network and decoders through the
+        // service's parts, installed while the set is open.
+        EXPECT_EQ(CMapSetSessions::GetPartsFactory(), &CMapSetPartsFactory::Service());
+        auto* lent = reinterpret_cast<CMapListNode*>(set_->AcquireMap(3));
+        ASSERT_NE(lent, nullptr);
+        CDefaultSession* session = CMapSetSessions::GetDefaultSession(lent);
+        ASSERT_NE(session, nullptr);
+        EXPECT_NE(session->GetRoadNetwork(), nullptr);
+        EXPECT_NE(dynamic_cast<CNodeDecoder*>(session->MapSet().Peek(MapSetPart::kNodeDecoder)), nullptr);
+        EXPECT_TRUE(session->IsLayerRecordListLoaded()) << "the road layer files of the engine's layers";
+        set_->ReleaseMap(reinterpret_cast<CMapHandle*>(lent));
         EXPECT_EQ(set_->Close(), 0);
+        EXPECT_EQ(CMapSetSessions::GetPartsFactory(), nullptr);
         EXPECT_EQ(set_->GetRoadNetwork(), nullptr);
         EXPECT_EQ(CRoutingConfig::GetCurrent(), nullptr);
         EngSetRecordDecoderKinds(nullptr);

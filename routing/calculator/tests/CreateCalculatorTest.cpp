@@ -6,10 +6,12 @@
 #include "CFixtureSegmentGeometry.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
+#include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
 #include "CRouteProfileTable.h"
 #include "CRoutingLayers.h"
 #include "EndpointHandles.h"
+#include "EngServices.h"
 #include "EnginePoolTest.h"
 #include "GridHierarchy.h"
 #include "MapDatabaseServices.h"
@@ -146,15 +148,22 @@ void DrawMap(CFixtureRoadNetwork& fixture)
 // direction its travel code allows, weighted by the move the road network makes of it.
 class MapDijkstra {
 public:
+    // The segment of a feature that starts at its shape point e; unfilled for none.
+    using SegmentAt = std::function<CRoadSegment(const CFixtureRoadNetwork::Feature&, uint32_t)>;
+
     // Without the roads of the left-out record.
-    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves, uint32_t leftOut = 0)
+    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves, uint32_t leftOut = 0,
+                const SegmentAt& segmentAt = &CFixtureSegmentGeometry::Segment)
     {
         for (const CFixtureRoadNetwork::Feature& f : fixture.Features()) {
             if (f.record == leftOut) {
                 continue;
             }
             for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
-                const CRoadSegment s = CFixtureSegmentGeometry::Segment(f, e);
+                const CRoadSegment s = segmentAt(f, e);
+                if (!s.IsFilled() || std::min(s.PointIndexA(), s.PointIndexB()) != e) {
+                    continue;   // an edge inside a segment that starts further back
+                }
                 for (const CRoadSegment& way : {s, s.Reversed()}) {
                     const uint32_t code = way.DirectionCode();
                     if (code != CRoadSegment::kBothWays && code != CRoadSegment::kOneWayAToB) {
@@ -727,6 +736,147 @@ TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
     }
     ASSERT_NE(optimum, UINT64_MAX);
     EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+}
+
+// The map service's own parts over the same roads read as records of a road-feature layer:
+// the default session's road network, decoders and geometry are the map database's readers,
+// and the calculator finds the route Dijkstra over the written segments finds.
+class ProductionPartsRoute : public cvnMapTesting::EnginePoolTest {
+protected:
+    static constexpr uint32_t kFeatureLayer = 40;
+
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
+        CMapRoutingRecord& r = config.records[0];
+        r.ResetDirections();
+        r.groupCount = 1;
+        r.groupLayers[0] = kFeatureLayer;
+        r.rdbLayers[0] = kRoutingNoValue;   // no arcs: segments run from shape point to shape point
+        r.primLsQty = 0;
+        CRoutingConfig::SetCurrent(&config);
+        CRoutingSummary::Refresh();
+        CFixtureRoadNetwork drawn;
+        DrawMap(drawn);
+        records.scale = &config.coordScale;
+        records.AddLayer(kFeatureLayer, 13, 60, 0);
+        for (CFixtureRoadNetwork::Feature f : drawn.Features()) {
+            f.layer = kFeatureLayer;
+            f.cell = f.record;
+            f.block.presence = 1;
+            records.AddFeature(f);
+        }
+        EngSetRecordDecoderKinds(&records);
+        auto* context = new CMapContext;
+        context->layerData = &layerData;
+        context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
+        CMapListNode::Init(node, context, nullptr, true);
+        CMapSetSessions::SetPartsFactory(&parts);
+        session = CMapSetSessions::GetDefaultSession(node);
+        ASSERT_NE(session, nullptr);
+        table.Load("/nonexistent/", "", 1);
+        cvnRCProfile exact = grid_hierarchy::ExactProfile(1);
+        exact.available = 1;
+        ASSERT_EQ(table.StoreProfile(kRCQuickest, exact), 1);
+    }
+    void TearDown() override
+    {
+        delete node;
+        CMapSetSessions::SetPartsFactory(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        CRoutingConfig::SetCurrent(nullptr);
+        CRoutingSummary::Refresh();
+        EngFreeAllocators();
+        EnginePoolTest::TearDown();
+    }
+
+    CFixtureRoadNetwork records;
+    CRoutingConfig config;
+    CLayerData layerData;
+    CMapSetPartsFactory parts{&records};
+    CMapListNode* node = new CMapListNode;
+    CDefaultSession* session = nullptr;
+    CRouteProfileTable table;
+};
+
+TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsCalculatedOnIt)
+{
+    CMapSet& set = session->MapSet();
+    ASSERT_NE(session->GetRoadNetwork(), nullptr);
+    EXPECT_NE(dynamic_cast<CSegmentGeometry*>(set.Peek(MapSetPart::kSegmentGeometry)), nullptr);
+    EXPECT_NE(dynamic_cast<CSegmentAttributeReader*>(set.Peek(MapSetPart::kSegmentAttributes)), nullptr);
+    EXPECT_NE(dynamic_cast<CArcDecoder*>(set.Peek(MapSetPart::kArcDecoder)), nullptr);
+    EXPECT_NE(dynamic_cast<CNodeDecoder*>(set.Peek(MapSetPart::kNodeDecoder)), nullptr);
+    EXPECT_EQ(session->GetRoadNetwork()->RecordSources().access, &records);
+
+    std::unique_ptr<SessionRoutePathMap> endpoints = SessionRoutePathMap::ForMap(node);
+    ASSERT_NE(endpoints, nullptr);
+    std::unique_ptr<IEndpointSearchService> search = CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
+    ASSERT_NE(search, nullptr);
+    RouteEndpoint start;
+    RouteEndpoint destination;
+    ASSERT_EQ(search->FindByPosition(At(1200, 200), 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
+    ASSERT_EQ(search->FindByPosition(At(8500, 6800), 1, EndpointSearcher::kNearestOnly, destination, nullptr), 0);
+    ASSERT_GT(start.GetCandidateCount(), 0u);
+    ASSERT_GT(destination.GetCandidateCount(), 0u);
+
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    CRoutePath path;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    const uint32_t n = path.GetSegmentCount();
+    ASSERT_GE(n, 2u);
+    ASSERT_NE(n, CRoutePath::kNoList);
+    for (uint32_t i = 1; i < n; ++i) {
+        const CRoadSegment& a = *path.GetSegment(i - 1);
+        const CRoadSegment& b = *path.GetSegment(i);
+        ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
+    }
+
+    // The segments as the map database cuts the features: from junction to junction.
+    auto* geometry = dynamic_cast<CSegmentGeometry*>(set.Peek(MapSetPart::kSegmentGeometry));
+    ASSERT_NE(geometry, nullptr);
+    const auto segmentAt = [geometry](const CFixtureRoadNetwork::Feature& f, uint32_t e) {
+        CFeatureKey key;
+        key.recordNumber = f.cell;
+        key.value = static_cast<uint16_t>(f.record);
+        key.mapIndex = 0;
+        key.level = 0;
+        CRoadSegment s;
+        if (!geometry->SegmentAtPoint(key, e, 0, &s)) {
+            return CRoadSegment{};
+        }
+        return s;
+    };
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const MapDijkstra reference(records, moves, 0, segmentAt);
+    // It leaves on a start candidate's segment and arrives on a destination candidate's turned
+    // round, and between them it is the cheapest way through the written segments.
+    bool fromStart = false;
+    bool toDestination = false;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        fromStart |= path.GetSegment(0)->SameSegment(start.GetCandidate(i)->segment) == CRoadSegment::kSameDirection;
+    }
+    for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+        toDestination |=
+            path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(j)->segment) == CRoadSegment::kReversed;
+    }
+    EXPECT_TRUE(fromStart);
+    EXPECT_TRUE(toDestination);
+    uint64_t between = 0;
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+        ASSERT_NE(reference.Cost(*path.GetSegment(i)), UINT64_MAX) << i;
+        between += reference.Cost(*path.GetSegment(i));
+    }
+    EXPECT_EQ(between, reference.Query(MapDijkstra::Node(*path.GetSegment(0), true),
+                                       MapDijkstra::Node(path.GetSegment(n - 1)->Reversed(), true)));
+    EXPECT_GT(result.length, 0.0);
+    EXPECT_GT(result.time, 0.0);
 }
 
 }  // namespace

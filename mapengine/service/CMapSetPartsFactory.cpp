@@ -1,0 +1,197 @@
+#include "CMapSetPartsFactory.h"
+
+#include "CArcDecoder.h"
+#include "CAuxPairLists.h"
+#include "CConnectionFinderImpl.h"
+#include "CJunctionRules.h"
+#include "CMapEngine.h"
+#include "CMapJunctionData.h"
+#include "CMapListNode.h"
+#include "CMapSegmentGeometry.h"
+#include "CMapSegmentIndex.h"
+#include "CMapSessions.h"
+#include "CNodeDecoder.h"
+#include "CRestrictionLoader.h"
+#include "CRoadPositionFinder.h"
+#include "CRouteHelper.h"
+#include "CSegmentAttributeReader.h"
+#include "CSegmentGeometry.h"
+
+#include <new>
+
+namespace {
+
+CMapSetPartsFactory g_service;
+
+// What the road network reads through besides the map set's segment geometry and attributes.
+class CNetworkSeams final : public CRoadNetworkPart::Seams {
+public:
+    CNetworkSeams(CLayerData* layerData, IRoadRecordAccess& access, CSegmentGeometry& geometry,
+                  CSegmentAttributeReader& features)
+        : rules(layerData, &access),
+          signs(layerData, &access),
+          segments(geometry, features, access),
+          junctions(geometry, rules, signs, features, access)
+    {
+    }
+
+    CJunctionRules rules;
+    CRestrictionLoader signs;
+    CMapSegmentGeometry segments;
+    CMapJunctionData junctions;
+};
+
+// A decoder holder without its decoder (no decoder of the kind, or no memory) is no part.
+template <typename Part>
+CMapSetPart* WithDecoder(Part* part)
+{
+    if (part != nullptr && part->Decoder() == nullptr) {
+        delete part;
+        return nullptr;
+    }
+    return part;
+}
+
+}  // namespace
+
+void CMapSetPartsFactory::Install()
+{
+    if (CMapSetSessions::GetPartsFactory() == nullptr) {
+        CMapSetSessions::SetPartsFactory(&g_service);
+    }
+}
+
+void CMapSetPartsFactory::Uninstall()
+{
+    if (CMapSetSessions::GetPartsFactory() == &g_service) {
+        CMapSetSessions::SetPartsFactory(nullptr);
+    }
+}
+
+CMapSetPartsFactory& CMapSetPartsFactory::Service() { return g_service; }
+
+IRoadRecordAccess& CMapSetPartsFactory::AccessOf(CMapSet& set)
+{
+    if (m_records != nullptr) {
+        return *m_records;
+    }
+    CLayerData* layerData = set.GetLayerData();
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const LayerAccess& known : m_accesses) {
+        if (known.layerData == layerData) {
+            return *known.access;
+        }
+    }
+    m_accesses.push_back({layerData, std::make_unique<CLayerRecordAccess>(layerData)});
+    return *m_accesses.back().access;
+}
+
+CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
+{
+    if (kind == MapSetPart::kRoadLayerFiles) {
+        return CreateRoadLayerFiles(set);
+    }
+    CLayerData* layerData = set.GetLayerData();
+    if (layerData == nullptr && m_records == nullptr) {
+        return nullptr;
+    }
+    try {
+        IRoadRecordAccess& access = AccessOf(set);
+        switch (kind) {
+        case MapSetPart::kSegmentAttributes:
+            return new CSegmentAttributeReader(layerData, access);
+        case MapSetPart::kArcDecoder:
+            return WithDecoder(new CArcDecoder(layerData, access));
+        case MapSetPart::kNodeDecoder:
+            return WithDecoder(new CNodeDecoder(layerData, access));
+        case MapSetPart::kSegmentGeometry: {
+            auto* features = dynamic_cast<CSegmentAttributeReader*>(set.GetSegmentAttributeReader());
+            if (features == nullptr) {
+                return nullptr;
+            }
+            // Without an index the roads are followed along arcs only.
+            auto* index = dynamic_cast<CMapSegmentIndex*>(set.GetSegmentIndexReader());
+            auto* geometry = new CSegmentGeometry(layerData, access, *features, index, nullptr);
+            geometry->Init();
+            return geometry;
+        }
+        case MapSetPart::kSegmentIndexReader: {
+            auto* index = new CMapSegmentIndex(access);
+            if (!index->Ready()) {
+                delete index;
+                return nullptr;
+            }
+            return index;
+        }
+        case MapSetPart::kConnectionFinderImpl: {
+            auto* arcs = dynamic_cast<CArcDecoder*>(set.GetArcDecoder());
+            auto* nodes = dynamic_cast<CNodeDecoder*>(set.GetNodeDecoder());
+            auto* attributes = dynamic_cast<CSegmentAttributeReader*>(set.GetSegmentAttributeReader());
+            return arcs == nullptr || nodes == nullptr ? nullptr
+                                                       : new CConnectionFinderImpl(*arcs, *nodes, attributes, access);
+        }
+        case MapSetPart::kRoadNetwork:
+            return CreateRoadNetwork(set, access);
+        case MapSetPart::kRouteHelper: {
+            auto* arcs = dynamic_cast<CArcDecoder*>(set.GetArcDecoder());
+            return arcs == nullptr ? nullptr : new CRouteHelper(layerData, *arcs, &access);
+        }
+        case MapSetPart::kRestrictionLoader:
+            return new CRestrictionLoader(layerData, &access);
+        case MapSetPart::kPositionFinder:
+            return new CRoadPositionFinder(layerData, access);
+        default:
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAccess& access)
+{
+    auto* geometry = dynamic_cast<CSegmentGeometry*>(set.GetSegmentGeometry());
+    auto* features = dynamic_cast<CSegmentAttributeReader*>(set.GetSegmentAttributeReader());
+    auto* nodes = dynamic_cast<CNodeDecoder*>(set.GetNodeDecoder());
+    if (geometry == nullptr || features == nullptr || nodes == nullptr) {
+        return nullptr;
+    }
+    CLayerData* layerData = set.GetLayerData();
+    auto seams = std::make_unique<CNetworkSeams>(layerData, access, *geometry, *features);
+    CNetworkSeams& own = *seams;
+    auto* part = new CRoadNetworkPart(std::move(seams), own.segments, &own.junctions, nodes, features);
+    CRoadRecordSources sources;
+    sources.access = &access;
+    sources.arcs = &geometry->Arcs();
+    sources.segments = geometry;
+    sources.rules = &own.rules;
+    sources.layerData = layerData;
+    part->Network().SetRecordSources(sources);
+    return part;
+}
+
+CMapSetPart* CMapSetPartsFactory::CreateRoadLayerFiles(CMapSet& set)
+{
+    const CMapListNode* node = set.GetNode();
+    CMapEngine* engine = node != nullptr ? node->Engine() : nullptr;
+    CLayerData* layerData = set.GetLayerData();
+    if (engine == nullptr || !engine->IsOpen() || layerData == nullptr) {
+        return nullptr;
+    }
+    const CMapData& data = engine->MapData();
+    auto* files = new (std::nothrow) CLayerRecordList;
+    if (files == nullptr) {
+        return nullptr;
+    }
+    if (!files->Load(data.layerRecords, data.layerRecordCount, layerData, engine->StartupState())) {
+        delete files;
+        return nullptr;
+    }
+    return files;
+}
+
+bool CMapSetPartsFactory::IsLoaded(const CMapSetPart& roadLayerFiles) const
+{
+    const auto* files = dynamic_cast<const CLayerRecordList*>(&roadLayerFiles);
+    return files != nullptr && files->IsLoaded();
+}
