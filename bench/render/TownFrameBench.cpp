@@ -12,14 +12,13 @@
 //
 // Raster and elevation are switched on (tint and shade) and the tile cache has 12 pages, but
 // the set has neither raster tiles nor elevation data: those steps run and find nothing to
-// draw. Each kind of feature draws in one style (see TownSymbols); icons, which the set's
-// point records give no class, take the service's icon type and, having no icon of their own,
-// draw nothing.
+// draw. The set's layers give their features classes through their name groups, read through
+// the engine's attribute table, and each class draws in its style of the painter benchmark
+// (see TownSymbols), icons with the style's own image.
 #include "TownDrawing.h"
 #include "TownStyles.h"
 #include "cvnBenchAllocations.h"
 
-#include "CFeatureRecord.h"
 #include "DrawStepHook.h"
 #include "MapSymbolSet.h"
 #include "MapViewDrawer.h"
@@ -136,36 +135,33 @@ std::unique_ptr<Town>& TheTown()
     return town;
 }
 
-// The scene's styles in the symbol tables. The set's records carry no class word (the map's
-// attribute records would), so the service gives every feature its kind's "no class" type
-// code, and each kind draws in one symbol: the style most of the scene's features of that
-// kind have. Its deferred part (a road's cores, a layered area's second style) goes to queue
-// level 1, which a frame draws after its layers; levels 2 to 4 are the road groups of a
-// dragging frame, cleared unpainted otherwise.
+// The scene's styles in the symbol tables, each at its class's type code in its kind's table.
+// A style's deferred part (a road's cores, a layered area's second style) goes to queue level
+// 1, which a frame draws after its layers; levels 2 to 4 are the road groups of a dragging
+// frame, cleared unpainted otherwise.
 class TownSymbols {
 public:
-    TownSymbols(MapSymbolSet& symbols, const town::Scene& scene)
+    explicit TownSymbols(MapSymbolSet& symbols)
     {
         symbols.AllocSymbolTable(MapSymbolSet::kArea, 64);
         symbols.AllocSymbolTable(MapSymbolSet::kLine, 64);
         symbols.AllocSymbolTable(MapSymbolSet::kPoint, 64);
-        // Features by table and style, and the style of the most.
-        std::map<int32_t, std::map<std::pair<int32_t, int32_t>, int32_t>> counts;
-        for (int32_t s = 0; s < town::kStages; ++s)
-            for (const town::Feature& f : scene.stages[s])
-                ++counts[TableOf(static_cast<town::Stage>(s))][{s, f.style}];
-        for (const auto& [table, styles] : counts) {
-            const auto most = std::max_element(styles.begin(), styles.end(),
-                                               [](const auto& a, const auto& b) { return a.second < b.second; });
-            const auto stage = static_cast<town::Stage>(most->first.first);
-            m_levels[table] = OnLevelOne(m_styles.Of(stage, most->first.second));
-            m_variants[table] = SymbolVariants{&m_levels[table], 1};
-            const uint16_t type = FeatureTypeCode(town::LayerOf(stage).recordKind, CFeatureRecord::kNoClass);
-            symbols.SetSymbol(table, type, &m_variants[table]);
+        const int32_t styleCounts[town::kStages] = {town::kAreaStyles, town::kRoadStyles, town::kLineStyles,
+                                                    town::kIconStyles, 1, 1};
+        size_t n = 0;
+        for (int32_t s = 0; s < town::kStages; ++s) {
+            const auto stage = static_cast<town::Stage>(s);
+            for (int32_t style = 0; style < styleCounts[s]; ++style, ++n) {
+                m_levels[n] = OnLevelOne(m_styles.Of(stage, style));
+                m_variants[n] = SymbolVariants{&m_levels[n], 1};
+                symbols.SetSymbol(TableOf(stage), town::ClassOf(stage, style), &m_variants[n]);
+            }
         }
     }
 
 private:
+    static constexpr size_t kStyles = size_t{town::kAreaStyles} + town::kRoadStyles + town::kLineStyles + town::kIconStyles + 2;
+
     const cvnSkin::StyleRecord* OnLevelOne(const cvnSkin::StyleRecord* style)
     {
         if (const auto* cased = dynamic_cast<const cvnSkin::LineStyle13*>(style)) {
@@ -187,8 +183,8 @@ private:
     const town::styles::Styles m_styles;
     cvnSkin::LineStyle13 m_cased;
     cvnSkin::AreaStyle8 m_layered;
-    const cvnSkin::StyleRecord* m_levels[MapSymbolSet::kTables]{};
-    SymbolVariants m_variants[MapSymbolSet::kTables]{};
+    const cvnSkin::StyleRecord* m_levels[kStyles]{};
+    SymbolVariants m_variants[kStyles]{};
 };
 
 long PeakResidentKb()
@@ -223,7 +219,7 @@ void Frame(benchmark::State& state)
     MapDrawInterface& facade = drawing.Facade();
     MapServiceDrawer& adapter = drawing.Adapter();
     facade.SetTileCacheMemory({town.tiles.data(), static_cast<int32_t>(town.tiles.size())});
-    TownSymbols symbols(drawing.Symbols(), town.scene);
+    TownSymbols symbols(drawing.Symbols());
     facade.SetMapColor(262, kBackground);
     facade.SetMapColor(263, kBackground);
     facade.SetElevationMode(kTintAndShade);

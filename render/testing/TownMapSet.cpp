@@ -33,6 +33,11 @@ const MapLayerFacts kLayers[kStages] = {
     {"Town_Icons", kPointRecord}, {"Town_Track", kLineRecord}, {"Town_Route", kLineRecord},
 };
 
+// Classes by stage and style index, in the order of the style indexes.
+const std::vector<uint16_t> kClasses[kStages] = {
+    {1, 2, 3}, {20, 21, 22}, {23, 24, 25, 26, 27, 28, 29}, {36, 37}, {30}, {31},
+};
+
 std::vector<MapPoint> ToMap(const std::vector<Point>& points)
 {
     std::vector<MapPoint> out;
@@ -42,13 +47,15 @@ std::vector<MapPoint> ToMap(const std::vector<Point>& points)
     return out;
 }
 
-// The record's payload by its kind; the style index is the class byte, or for a point its
-// one type byte. Steps too long for a byte escape to 16-bit or absolute form, which the
-// layers allow (kCoordEscapes); a record whose box is a point has no escapes.
+// The record's payload by its kind; the style index is the type byte the layer's name group
+// maps to the class. A point's record is its two type bytes, the style index and 0, with no
+// feature code after them (the point decoder reads no type byte from a shorter one). Steps
+// too long for a byte escape to 16-bit or absolute form, which the layers allow
+// (kCoordEscapes); a record whose box is a point has no escapes.
 std::string Payload(uint8_t kind, const Feature& feature, const std::vector<MapPoint>& points, const RecordBox& box)
 {
     if (kind == kPointRecord)
-        return std::string(1, static_cast<char>(feature.style));
+        return std::string{static_cast<char>(feature.style), '\0'};
     const bool escapes = box[0] != box[2] || box[1] != box[3];
     if (kind == kAreaRecord) {
         Writer::Area area;
@@ -76,6 +83,11 @@ std::string Degrees(double v)
 const MapLayerFacts& LayerOf(Stage stage)
 {
     return kLayers[stage];
+}
+
+uint16_t ClassOf(Stage stage, int32_t style)
+{
+    return kClasses[stage].at(static_cast<size_t>(style));
 }
 
 MapPoint ToMap(Point p)
@@ -188,13 +200,22 @@ cvnMapTesting::MapSet BuildMapSet(const Scene& scene)
     cvnMapTesting::IniSection layers{"LAYERS", {{"NUMBER", std::to_string(kStages)}}};
     for (int32_t s = 0; s < kStages; ++s)
         layers.keys.push_back({std::to_string(s), std::string(kLayers[s].name) + " L" + std::to_string(s)});
+    // A group a layer: "<name> 1 <layer> ( <class of type byte 0> <of 1> ... )".
+    cvnMapTesting::IniSection groups{"GROUPS", {{"NUMBER", std::to_string(kStages)}}};
+    for (int32_t s = 0; s < kStages; ++s) {
+        std::string text = std::string(kLayers[s].name) + " 1 " + std::to_string(s) + " (";
+        for (const uint16_t c : kClasses[s])
+            text += " " + std::to_string(c);
+        groups.keys.push_back({std::to_string(s), text + " )"});
+    }
     const std::string box = Degrees(kWest) + " " + Degrees(kWest + kWidth * kUnitsPerPixel * kDegreesPerUnit) + " " +
                             Degrees(kSouth) + " " + Degrees(kSouth + kHeight * kUnitsPerPixel * kDegreesPerUnit);
     const cvnMapTesting::IniContent ini{{layers,
                                          {"MAP_INFO", {{"BND_BOX", box}}},
                                          {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
                                          {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                                         {"COPYRIGHT", {{"1", "town"}}}}};
+                                         {"COPYRIGHT", {{"1", "town"}}},
+                                         groups}};
     cvnMapTesting::MapSetMap map;
     map.container = "town.cvi";
     map.configName = CMapSetListWriter::kBaseMapInfo;
@@ -202,6 +223,8 @@ cvnMapTesting::MapSet BuildMapSet(const Scene& scene)
     for (int32_t s = 0; s < kStages; ++s)
         map.layers.push_back(BuildLayer(scene, static_cast<Stage>(s)));
     map.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList, {{"40", CMapSetListWriter::kBaseMapInfo}})};
+    for (size_t s = 0; s < map.layers.size(); ++s)
+        map.files.push_back({"L" + std::to_string(s) + ".clt", map.layers[s].index});
     cvnMapTesting::MapSet set;
     set.maps = {map};
     set.layerCache = true;

@@ -36,6 +36,10 @@ struct MapLayerFacts {
 };
 // The layer of each stage, in stage order.
 const MapLayerFacts& LayerOf(Stage stage);
+// A feature's class. Its record's type byte is its style index, which the layer's name group
+// in the configuration ("GROUPS") maps to the class; the classes of the line layers differ,
+// since lines of every layer share one symbol table.
+uint16_t ClassOf(Stage stage, int32_t style);
 
 cvnMapTesting::MapPoint ToMap(Point p);
 // A feature's box in map units.
@@ -55,7 +59,8 @@ cvnMapTesting::RecordBox CellRectOf(uint32_t cell, const cvnMapTesting::RecordBo
 // blocks one after the other behind the header, a version 0 index of the cells that hold
 // features.
 cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage);
-// The whole set: "town.cvi" with the base map's "lay_info.ini" and its language list.
+// The whole set: "town.cvi" with the base map's "lay_info.ini" (its layers' name groups
+// included), its language list and each layer's cell index as its ".clt".
 cvnMapTesting::MapSet BuildMapSet(const Scene& scene);
 // The scene of the seed, made as the benchmark makes it (written and read back).
 Scene MakeScene(uint32_t seed);

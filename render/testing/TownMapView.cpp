@@ -1,44 +1,24 @@
 #include "TownMapView.h"
 
-#include "CBlockArena.h"
-#include "CFileProvider.h"
-#include "CLayerCellIndex.h"
-#include "CLayerShared.h"
+#include "CCellWalk.h"
+#include "CLayerDataServices.h"
 #include "CLineClipper.h"
-#include "CMapContext.h"
-#include "CRecordDecoderKinds.h"
+#include "CMapEngine.h"
 #include "CTextRecordDecoder.h"
-#include "CVFileSystem.h"
-#include "EngContainers.h"
-#include "EngMemory.h"
-#include "EngServices.h"
+#include "EngineStartupServices.h"
 #include "ILayerStateSources.h"
 #include "LayerDataServices.h"
+#include "MapContainerServices.h"
+#include "RoutingMapServices.h"
 #include "cvnHost.h"
 
-#include <cstdlib>
-#include <new>
+#include <memory>
 
 namespace town {
 
 namespace {
 
-void* PoolAlloc(uint32_t size)
-{
-    return std::malloc(size);
-}
-void* PoolRealloc(void* block, uint32_t size)
-{
-    return std::realloc(block, size);
-}
-void PoolFree(void* block)
-{
-    std::free(block);
-}
-uint32_t PoolSize(void*)
-{
-    return 0;
-}
+constexpr uint32_t kMainBytes = 32u << 20;
 
 // The map's item records: one plain layer a stage listing its item type in phase 1.
 class TownItemData final : public IMapItemData {
@@ -121,67 +101,34 @@ bool TownMapView::ShowScene(CMapView& view)
 bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool withView)
 {
     cvnHost::SetDeviceRoot(hostRoot);
-    EngPoolSetCallbacks(&PoolAlloc, &PoolRealloc, &PoolFree, &PoolSize);
-    EngSetFileProviderMaker(&CFileProvider::Create);
-    IEngFileProvider* provider = EngGetServices()->FileProvider();
-    if (provider == nullptr || provider->GetCallbacks(&m_files) != 1) {
-        m_failure = "no file provider";
-        return false;
-    }
-    EngSetFileHooks(&m_files);
-    EngSetFileCallbacks(&m_files);
-    m_containers = std::make_unique<CMapContainers>();
-    EngSetMapContainerServices(m_containers.get());
-    EngInstallRecordDecoderKinds();
-    EngSetCellWalkServices(&m_walks);
-    CLayerShared::SetStartupFlag(true);
-    CBlockArena::SetupEngineArea();
-
     cvnMapTesting::WrittenMapSet written;
     if (!cvnMapTesting::CMapSetWriter::Write(BuildMapSet(scene), hostRoot, &written) || written.containers.size() != 1 ||
         written.layerFiles.size() != static_cast<size_t>(kStages)) {
         m_failure = "the set was not written";
         return false;
     }
-    if (EngMountContainer(written.containers[0].c_str(), nullptr) < 0) {
-        m_failure = "the container does not mount";
+    // Production's own parts throughout; the cell walks are production's kind, ours so that
+    // the walks left held can be counted.
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetLayerDataParts(nullptr);
+    EngSetCellWalkServices(&m_walks);
+    m_memory = std::make_unique<uint8_t[]>(kMainBytes);
+    const EngMemoryArea area{m_memory.get(), kMainBytes};
+    m_dbSet = CMapDbSet::Create(&area, 1, nullptr, nullptr);
+    if (m_dbSet == nullptr) {
+        m_failure = "no map database set";
         return false;
     }
-    m_mounted = true;
-    // The root takes the streams over, closed, and opens them below.
-    const size_t streamCount = size_t{kStages} * kLayerFilesPerLayer;
-    auto* streams = static_cast<CEngineStream*>(EngPoolAlloc(sizeof(CEngineStream) * streamCount, 1));
-    if (streams == nullptr) {
-        m_failure = "no streams";
+    const char* paths[1] = {written.containers[0].c_str()};
+    if (m_dbSet->OpenMaps(paths, 1, &m_resources, 0) != 0) {
+        m_failure = "the maps do not open";
         return false;
     }
-    for (size_t i = 0; i < streamCount; ++i)
-        new (&streams[i]) CEngineStream();
-    CLayerDataServices::Install();
-    EngSetLayerDataParts(&m_parts);
-    m_root = CLayerDataServices::Create(kStages, streams, nullptr);
-    if (m_root == nullptr) {
-        m_failure = "no layer data";
+    m_handle = m_dbSet->AcquireMap(3);
+    if (m_handle == nullptr || CAttributeTable::Current() == nullptr) {
+        m_failure = "no map lent";
         return false;
-    }
-    for (size_t i = 0; i < static_cast<size_t>(kStages); ++i) {
-        if (EngFileOpen(written.layerFiles[i].c_str(), &m_root->streams[i * kLayerFilesPerLayer]) != 1 ||
-            EngFileOpen(written.indexFiles[i].c_str(), &m_root->streams[i * kLayerFilesPerLayer + 1]) != 1) {
-            m_failure = "layer " + std::to_string(i) + " does not open";
-            return false;
-        }
-    }
-    CLayerCache* cache = m_root->cache;
-    const CLayerCellIndex::Range range{0, static_cast<uint16_t>(kStages - 1)};
-    if (cache->CellIndex()->SetRanges(&range, 1, kStages) != 1) {
-        m_failure = "no layer cache";
-        return false;
-    }
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kStages); ++i) {
-        if (cache->SetupLayer(m_root, i, 0) != 1) {
-            m_failure = "layer " + std::to_string(i) + " does not set up";
-            return false;
-        }
     }
 
     // The layer state: a slot a layer, all of one layer type, shown by default.
@@ -189,7 +136,6 @@ bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool wit
         const MapLayerFacts& layer = LayerOf(static_cast<Stage>(s));
         m_slots.push_back({layer.name, 1, layer.recordKind, 0, 0, static_cast<uint16_t>(s), 0});
         m_typeSlots.push_back(static_cast<uint16_t>(s));
-        m_layerTable.push_back({{0, 0}, 0, 0, layer.recordKind});
     }
     m_types.push_back({"all", 1, 0, 0, m_typeSlots.data(), static_cast<uint16_t>(m_typeSlots.size())});
     m_maps.push_back({1, 0, static_cast<uint16_t>(kStages), 0, {}});
@@ -215,16 +161,12 @@ bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool wit
     }
 
     m_items = std::make_unique<TownItemData>();
-    m_node = new CMapListNode;
-    auto* context = new CMapContext;
-    context->session = 1;
-    context->layerData = m_root;
-    CMapListNode::Init(m_node, context, nullptr, true);
-    m_set.map = m_node;
+    const CAttributeTable& engineData = *CAttributeTable::Current();
+    m_set.map = reinterpret_cast<CMapListNode*>(m_handle);
     m_set.layerState = m_state.get();
     m_set.mapData = &m_mapData;
-    m_set.layers = m_layerTable.data();
-    m_set.layerCount = static_cast<uint16_t>(m_layerTable.size());
+    m_set.layers = engineData.layerTable;
+    m_set.layerCount = engineData.layerCount;
     m_set.itemData = m_items.get();
     if (!withView)
         return true;
@@ -241,34 +183,26 @@ void TownMapView::Close()
 {
     m_open = false;
     m_view.reset();
-    if (m_node != nullptr) {
-        if (m_node->Context() != nullptr)
-            m_node->Context()->layerData = nullptr;  // ours
-        delete m_node;
-        m_node = nullptr;
-    }
     m_state.reset();
-    CLineClipper::FreeSharedWorkAreas();
-    // Every session's copy is closed by now: the root closes with its streams and cache.
-    CLayerDataServices::CloseData(m_root);
-    m_root = nullptr;
-    if (m_mounted)
-        CVFileSystem::DestroyInstance();
-    m_mounted = false;
-    if (m_containers != nullptr) {
-        EngSetLayerDataParts(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapContainerServices(nullptr);
-        CLayerShared::SetStartupFlag(false);
-        EngSetFileHooks(nullptr);
-        EngSetFileCallbacks(nullptr);
-        EngFreeServices();
-        EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
-        cvnHost::SetDeviceRoot("");
+    if (m_dbSet != nullptr) {
+        if (m_handle != nullptr)
+            m_dbSet->ReleaseMap(m_handle);
+        m_handle = nullptr;
+        m_dbSet->Close();
+        delete m_dbSet;
+        m_dbSet = nullptr;
     }
-    m_containers.reset();
+    CLineClipper::FreeSharedWorkAreas();
+    m_memory.reset();
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    EngSetMapServiceServices(nullptr);
+    EngSetCellWalkServices(nullptr);
+    EngSetLayerDataParts(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetStartupServices(nullptr);
+    EngSetStartupFlag(0);
+    cvnHost::SetDeviceRoot("");
 }
 
 }  // namespace town

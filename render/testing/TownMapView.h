@@ -1,27 +1,20 @@
-// The town map set written below a folder and opened as the map service opens a map: its
-// layer files read through the engine's container services, record decoders and cell walks,
-// its root layer data made by the engine's layer data services with the map database's parts,
-// a map session over the six layers with an item type each, and a map view on the session
-// showing the scene's 240 x 320 view. What the set's files do not hold (the map's layer state
-// tables and its item records) is made here. Without an engine its features have no attribute
-// table, so each gets its kind's type code for no class.
+// The town map set written below a folder and opened as the map service opens a map: the map
+// database set opens it over the production start-up (its containers, record decoders, layer
+// data and the engine whose map data is the attribute table the sessions read classes from),
+// lends its map, and a map session over the six layers with an item type each, with a map
+// view on the session, shows the scene's 240 x 320 view. What the set's files do not hold (the
+// map's layer state tables and its item records) is made here.
 //
 // Installs process-wide engine services while open: one at a time, on one thread.
 #pragma once
 
 #include "CCellWalkServices.h"
-#include "CDecoderSet.h"
-#include "CLayerCache.h"
-#include "CLayerDataServices.h"
 #include "CLayerState.h"
 #include "CMapData.h"
-#include "CMapContainers.h"
-#include "CMapDatabaseParts.h"
+#include "CMapDbSet.h"
 #include "CMapListNode.h"
 #include "CMapSession.h"
 #include "CMapView.h"
-#include "EngFileStream.h"
-#include "EngHooks.h"
 #include "IMapItemSources.h"
 #include "TownMapSet.h"
 
@@ -62,11 +55,11 @@ private:
     void Close();
 
     std::string m_failure;
-    EngFileCallbacks m_files{};
-    std::unique_ptr<CMapContainers> m_containers;
     CCellWalkServices m_walks;
-    CMapDatabaseParts m_parts;
-    CLayerData* m_root = nullptr;   // owns the layers' streams and cache
+    std::unique_ptr<uint8_t[]> m_memory;   // the map database set's main area
+    CMapDbSet* m_dbSet = nullptr;
+    CDrawResourceParams m_resources;
+    CMapHandle* m_handle = nullptr;        // the map the set lent
     std::unique_ptr<IMapItemData> m_items;
     std::unique_ptr<ILayerStateView> m_stateView;
     std::vector<LayerSlotRecord> m_slots;
@@ -75,13 +68,10 @@ private:
     std::vector<LayerMapRecord> m_maps;
     LayerItemTypeTable m_itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
     std::vector<uint8_t> m_defaults;
-    std::vector<CLayerTableEntry> m_layerTable;
     LayerStateMapData m_mapData{};
     std::unique_ptr<CLayerState> m_state;
-    CMapListNode* m_node = nullptr;
     MapSessionSet m_set;
     std::unique_ptr<CMapView> m_view;
-    bool m_mounted = false;
     bool m_open = false;
 };
 

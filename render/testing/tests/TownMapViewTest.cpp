@@ -1,9 +1,11 @@
-// The town map set opened as a map view over the engine's container services, record decoders
-// and cell walks: each layer's item type finds, in a box, the scene's features whose boxes meet
-// it, each once (a feature found twice or missed changes the count), with no walk left behind,
-// and with the scene's own points; drawn through the drawing facade, its frame takes every
-// feature of the view.
+// The town map set opened through the map database set over the production start-up: each
+// layer's item type finds, in a box, the scene's features whose boxes meet it, each once (a
+// feature found twice or missed changes the count), with the classes the layer's name group
+// gives them, with no walk left behind, and with the scene's own points; drawn through the
+// drawing facade, its frame takes every feature of the view and draws its icons.
+#include "CFeatureCursor.h"
 #include "CFeatureRecord.h"
+#include "CFeatureRecords.h"
 #include "CFeatureShapes.h"
 #include "CMapItemList.h"
 #include "CMapItemQueries.h"
@@ -51,8 +53,9 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    // How many features the item type of a stage finds in a box (degrees).
-    size_t Found(town::Stage stage, const MapBox& box)
+    // How many features the item type of a stage finds in a box (degrees), and the type codes
+    // the drawing reads of them.
+    size_t Found(town::Stage stage, const MapBox& box, std::multiset<uint16_t>* types = nullptr)
     {
         CMapItemList* list = view_->View().Session().GetItemList();
         CMapItemQuery* query = list != nullptr ? list->GetQueryFor({CMapItemList::kItemType, static_cast<uint16_t>(stage), 0})
@@ -64,19 +67,30 @@ protected:
         }
         size_t found = 0;
         if (features->BeginQuery(&box, nullptr) != 0) {
-            while (features->NextFeature() != nullptr)
+            while (CFeatureItem* item = features->NextFeature()) {
                 ++found;
+                CFeatureCursor* cursor = types != nullptr ? item->Cursor() : nullptr;
+                CFeatureAttrRecord* attributes = cursor != nullptr ? cursor->GetAttributeRecord() : nullptr;
+                if (types != nullptr)
+                    types->insert(attributes != nullptr ? FeatureTypeCode(attributes->RecordKind(),
+                                                                          static_cast<uint16_t>(attributes->ClassWord()))
+                                                        : CFeatureRecord::kNoTypeCode);
+            }
         }
         features->EndQuery();
         return found;
     }
-    // The scene's features of a stage whose boxes meet a box of map units.
-    size_t Meeting(town::Stage stage, const cvnMapTesting::RecordBox& box) const
+    // The scene's features of a stage whose boxes meet a box of map units, and their classes.
+    size_t Meeting(town::Stage stage, const cvnMapTesting::RecordBox& box, std::multiset<uint16_t>* classes = nullptr) const
     {
         size_t n = 0;
         for (const town::Feature& f : scene_.stages[stage]) {
             const cvnMapTesting::RecordBox b = town::BoxOf(f);
-            n += b[2] >= box[0] && b[0] <= box[2] && b[3] >= box[1] && b[1] <= box[3] ? 1 : 0;
+            if (b[2] >= box[0] && b[0] <= box[2] && b[3] >= box[1] && b[1] <= box[3]) {
+                ++n;
+                if (classes != nullptr)
+                    classes->insert(town::ClassOf(stage, f.style));
+            }
         }
         return n;
     }
@@ -140,9 +154,12 @@ TEST_F(TownMapViewTest, EachLayerFindsTheFeaturesThatMeetTheBoxEachOnce)
         for (int32_t s = 0; s < town::kStages; ++s) {
             const auto stage = static_cast<town::Stage>(s);
             SCOPED_TRACE(testing::Message() << c.name << ", " << town::LayerOf(stage).name);
-            // A feature found twice or missed changes the count.
-            const size_t found = Found(stage, Degrees(c.box));
-            EXPECT_EQ(found, Meeting(stage, c.box));
+            // A feature found twice or missed changes the count; a class read wrongly (or none,
+            // the kind's type code for no class) changes the codes.
+            std::multiset<uint16_t> types, classes;
+            const size_t found = Found(stage, Degrees(c.box), &types);
+            EXPECT_EQ(found, Meeting(stage, c.box, &classes));
+            EXPECT_EQ(types, classes);
             if (c.box == cases[0].box) {
                 EXPECT_EQ(found, inView[s]);
             }
@@ -248,7 +265,7 @@ TEST_F(TownDrawingBesideAViewTest, ASecondSessionDrawsTheSameFrame)
 
 void TownDrawingTest::ExpectEveryFeatureDrawn()
 {
-    constexpr uint16_t kBackground = 0xFFFF, kLine = 0xF800, kArea = 0x07E0;
+    constexpr uint16_t kBackground = 0xFFFF, kLine = 0xF800, kArea = 0x07E0, kIcon = 0x001F;
     cvnSkin::LineStyle3 line;
     line.painterType = 3;
     line.colour = kLine;
@@ -258,15 +275,35 @@ void TownDrawingTest::ExpectEveryFeatureDrawn()
     area.painterType = 5;
     area.colour = kArea;
     area.useStyleColour = 1;
+    // A plain 4 x 4 icon, drawn centred.
+    std::vector<uint16_t> iconPixels(16, kIcon);
+    MapImage image;
+    image.width = image.height = 4;
+    image.pixels = iconPixels.data();
+    cvnSkin::SymbolStyle1 icon;
+    icon.painterType = 1;
+    icon.image = &image;
     const cvnSkin::StyleRecord* lineLevels[1] = {&line};
     const cvnSkin::StyleRecord* areaLevels[1] = {&area};
-    const SymbolVariants lineSymbol{lineLevels, 1}, areaSymbol{areaLevels, 1};
-    // The set's records have no class word: each kind has the service's type code for none.
+    const cvnSkin::StyleRecord* iconLevels[1] = {&icon};
+    const SymbolVariants lineSymbol{lineLevels, 1}, areaSymbol{areaLevels, 1}, iconSymbol{iconLevels, 1};
+    // Every class of the set, by its kind's table; nothing at the kinds' codes for no class.
     MapSymbolSet& symbols = drawing_->Symbols();
     symbols.AllocSymbolTable(MapSymbolSet::kLine, 64);
     symbols.AllocSymbolTable(MapSymbolSet::kArea, 64);
-    symbols.SetSymbol(MapSymbolSet::kLine, FeatureTypeCode(town::kLineRecord, CFeatureRecord::kNoClass), &lineSymbol);
-    symbols.SetSymbol(MapSymbolSet::kArea, FeatureTypeCode(town::kAreaRecord, CFeatureRecord::kNoClass), &areaSymbol);
+    symbols.AllocSymbolTable(MapSymbolSet::kPoint, 64);
+    for (int32_t s = 0; s < town::kStages; ++s) {
+        const auto stage = static_cast<town::Stage>(s);
+        const uint8_t kind = town::LayerOf(stage).recordKind;
+        const int32_t table = kind == town::kAreaRecord    ? MapSymbolSet::kArea
+                              : kind == town::kPointRecord ? MapSymbolSet::kPoint
+                                                           : MapSymbolSet::kLine;
+        const SymbolVariants* symbol = table == MapSymbolSet::kArea    ? &areaSymbol
+                                       : table == MapSymbolSet::kPoint ? &iconSymbol
+                                                                       : &lineSymbol;
+        for (const town::Feature& f : scene_.stages[s])
+            symbols.SetSymbol(table, town::ClassOf(stage, f.style), symbol);
+    }
     drawing_->Facade().SetMapColor(262, kBackground);
     drawing_->Facade().SetMapColor(263, kBackground);
     Hook hook;
@@ -279,17 +316,20 @@ void TownDrawingTest::ExpectEveryFeatureDrawn()
         drawing_->Adapter().DrawFrame(1, 1, 0, 0, 0);
         const uint16_t* pixels = drawing_->Canvas().GetPixels();
         // Hair lines blend into what lies under them: a line pixel is neither area nor background.
-        int32_t lines = 0, areas = 0, background = 0, seaRow = 0;
+        int32_t lines = 0, areas = 0, icons = 0, background = 0, seaRow = 0;
         for (int32_t i = 0; i < town::kWidth * town::kHeight; ++i) {
             areas += pixels[i] == kArea ? 1 : 0;
+            icons += pixels[i] == kIcon ? 1 : 0;
             background += pixels[i] == kBackground ? 1 : 0;
-            lines += pixels[i] != kArea && pixels[i] != kBackground ? 1 : 0;
+            lines += pixels[i] != kArea && pixels[i] != kBackground && pixels[i] != kIcon ? 1 : 0;
         }
         for (int32_t x = 0; x < town::kWidth; ++x)
             seaRow += pixels[(town::kHeight - 1) * town::kWidth + x] != kBackground ? 1 : 0;
         EXPECT_GT(lines, 3000);
         EXPECT_GT(areas, 5000);
         EXPECT_GT(background, 5000);
+        // 104 icons of 16 pixels in the view, some under the track and route drawn after them.
+        EXPECT_GT(icons, 800);
         if (rotation == 0) {
             // 40 areas, 225 roads, 128 lines, 104 icons, the track and the route.
             EXPECT_EQ(hook.features, 499);
