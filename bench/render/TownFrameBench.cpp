@@ -51,6 +51,7 @@ constexpr int32_t kFrames = 200;
 constexpr uint8_t kTintAndShade = 3;
 constexpr uint16_t kBackground = 0xEF7D;  // both background colours: a plain pale grey
 constexpr int32_t kTiles = 12;            // pages of the raster tile cache
+constexpr int32_t kLastStepType = 24;     // the highest display step type a frame can run
 
 // Times each display step: a step runs from its AcceptStep to the next one's, the last to the
 // frame's end. Features (type 4 with their category) only pass, and are counted.
@@ -277,7 +278,10 @@ void Frame(benchmark::State& state)
     state.counters["median_us"] = Percentile(times, 0.5) / 1e3;
     state.counters["p95_us"] = Percentile(times, 0.95) / 1e3;
     double inSteps = 0;
-    for (const auto& [type, ns] : clock.totals) {
+    // Every view reports every step type, so the tabular reporters see one set of columns.
+    for (int32_t type = 0; type <= kLastStepType; ++type) {
+        const auto it = clock.totals.find(type);
+        const double ns = it != clock.totals.end() ? it->second : 0.0;
         state.counters["step" + std::to_string(type) + "_us"] = ns / frames / 1e3;
         inSteps += ns;
     }
