@@ -13,6 +13,7 @@
 #include "EndpointHandles.h"
 #include "EngServices.h"
 #include "EnginePoolTest.h"
+#include "GeoFixedMetric.h"
 #include "GridHierarchy.h"
 #include "MapDatabaseServices.h"
 #include "SessionCalculationMap.h"
@@ -851,6 +852,8 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     cvnRCCalcResult result;
     calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
     ASSERT_EQ(result.status, 0);
+    const uint32_t n = path.GetSegmentCount();
+    ASSERT_NE(n, CRoutePath::kNoList);
 
     // The segments as the map database cuts the features: from junction to junction.
     auto* geometry = dynamic_cast<CSegmentGeometry*>(set.Peek(MapSetPart::kSegmentGeometry));
@@ -869,6 +872,21 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     };
     cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
     const MapDijkstra reference(records, moves, 0, segmentAt);
+    // A move costs what the map database keeps for its segment (a shape's cost distance at its
+    // speed), not the travel time of its measured length.
+    for (uint32_t i = 0; i < n; ++i) {
+        cvnRCSuccessor move;
+        bool travelled = false;
+        ASSERT_TRUE(moves.MakeMove(*path.GetSegment(i), move, travelled)) << i;
+        int32_t length = -1;
+        int32_t kept = -1;
+        ASSERT_EQ(session->GetRoadNetwork()->GetSegmentMeasure(move.toSegment, length, kept), 1) << i;
+        ASSERT_GT(kept, 0) << i;
+        uint32_t travel = static_cast<uint32_t>(length);
+        GeoTravelTime(move.toSegment.SpeedCategory(), travel);
+        EXPECT_EQ(move.costWord, static_cast<uint32_t>(kept)) << i;
+        EXPECT_NE(move.costWord, travel) << i;
+    }
     // The stretches to the first junction and from the last are priced on the scale of the moves
     // between them: the whole route costs the optimum over the candidates and the segments.
     ExpectSharesOfTheirSegments(reference, start);
