@@ -2,7 +2,7 @@
 
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
-#include "GeoFixedMetric.h"
+#include "cvnRCNetworkSuccessors.h"
 
 namespace {
 
@@ -64,17 +64,15 @@ int RoadNetworkEndpointMap::ReadFeature(const CRoadSegment& segment, std::vector
 
 int RoadNetworkEndpointMap::GetSegmentValues(const CRoadSegment& segment, uint32_t& length, uint32_t& time)
 {
-    int32_t stored = -1;
-    int32_t value = -1;
-    m_network.GetSegmentMeasure(segment, stored, value);
-    if (stored < 0) {
+    // The candidates share what the search's move over the whole segment costs: the same
+    // filled bits and the same kept cost or travel time, never a scale of their own.
+    cvnRCSuccessor move;
+    bool travelled = false;
+    if (!cvnRCNetworkSuccessors(m_network).MakeMove(segment, move, travelled)) {
         return 0;
     }
-    length = static_cast<uint32_t>(stored);
-    // A map that keeps no cost for the segment is costed as the route search costs a whole
-    // segment, by its travel time; read as 0 the candidate's share of it would come free.
-    uint32_t travel = length;
-    time = value >= 0 ? static_cast<uint32_t>(value) : GeoTravelTime(segment.SpeedCategory(), travel);
+    length = move.lengthWord & cvnRCSuccessor::kLengthMask;
+    time = move.costWord;
     return 1;
 }
 

@@ -24,8 +24,7 @@ public:
     // The same over any road network: the route path asks it too.
     static double PointFraction(CRoadNetwork& network, const CRoadSegment& segment, GeoPoint point);
     int ReadFeature(const CRoadSegment& segment, std::vector<GeoMapPoint>& shape) override;
-    // The stored length and the map's cost value; without one, the length's travel time at the
-    // segment's speed category.
+    // The length and cost of the route search's move over the whole segment.
     int GetSegmentValues(const CRoadSegment& segment, uint32_t& length, uint32_t& time) override;
     int GetNodeSegments(const CRoadSegment& segment, std::vector<CRoadSegment>& out) override;
     int SearchTileIndex(GeoMapPoint, int32_t, std::vector<TileIndexResult>&, uint32_t) override { return 0; }

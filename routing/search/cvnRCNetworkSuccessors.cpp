@@ -16,6 +16,16 @@ const CMapRoutingRecord* RecordOf(const CRoadSegment& s)
     return config != nullptr && map < config->records.size() ? &config->records[map] : nullptr;
 }
 
+// The kept cost, else the length's travel time; kGeoNoTravel when the category has no speed.
+uint32_t MoveCost(const CRoadSegment& segment, uint32_t length, int32_t kept)
+{
+    uint32_t travel = length;
+    if (GeoTravelTime(segment.SpeedCategory(), travel) == kGeoNoTravel) {
+        return kGeoNoTravel;
+    }
+    return kept > 0 ? static_cast<uint32_t>(kept) : travel;
+}
+
 }  // namespace
 
 bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled)
@@ -44,11 +54,10 @@ bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move
     if (!m_network.GetSegmentMeasure(segment, length, stored) || length < 0) {
         return false;
     }
-    uint32_t cost = static_cast<uint32_t>(length);
     move = cvnRCSuccessor{};
     move.lengthWord = static_cast<uint32_t>(length) & cvnRCSuccessor::kLengthMask;
     move.toSegment = segment;
-    move.costWord = GeoTravelTime(segment.SpeedCategory(), cost);
+    move.costWord = MoveCost(segment, static_cast<uint32_t>(length), stored);
     move.nodeSegment = segment;
     travelled = move.costWord != kGeoNoTravel;
     return true;

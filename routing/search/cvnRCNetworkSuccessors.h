@@ -1,6 +1,7 @@
 // The connected-segment enumeration over a map set's road network: every segment leaving the
 // node segment's far junction, with its attribute bits filled from its arc's route bytes, its
-// length measured along its shape and its cost the travel time at its speed category.
+// length measured along its shape and its cost the one the map keeps for the segment (the
+// travel time at its speed category where the map keeps none).
 //
 // The arc record stores no junction keys, turn masks or traffic references: the moves keep
 // their "none" values (keys 255, masks 0, no traffic stretch), so no turn rule is read and
@@ -25,7 +26,10 @@ public:
                             std::vector<cvnRCSuccessor>& out) override;
 
     // One segment as a move: its bits filled, length and cost (0xFFFFFFFF and travelled false
-    // without a speed); false when it cannot be measured.
+    // without a speed); false when it cannot be measured. The kept cost is read for the segment
+    // with its bits filled, as its speed category scales it; a kept cost of 0 (an arc record that
+    // carries none) counts as none. The endpoint search shares a segment out of this same move,
+    // so the stretch to the first junction is priced on the scale of the moves after it.
     bool MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled);
 
     uint64_t queries = 0;

@@ -13,6 +13,7 @@
 #include "EndpointHandles.h"
 #include "EngServices.h"
 #include "EnginePoolTest.h"
+#include "GeoFixedMetric.h"
 #include "GridHierarchy.h"
 #include "MapDatabaseServices.h"
 #include "SessionCalculationMap.h"
@@ -232,6 +233,82 @@ private:
     std::map<std::pair<uint64_t, uint64_t>, uint64_t> m_costs;
 };
 
+// The search starts from each candidate's associated segment, its own. A segment's two
+// candidates share between them what a move over the whole segment costs.
+void ExpectSharesOfTheirSegments(const MapDijkstra& reference, const RouteEndpoint& e)
+{
+    for (uint32_t i = 0; i < e.GetCandidateCount(); ++i) {
+        const cvnRCEndpointCandidate& c = *e.GetCandidate(i);
+        EXPECT_EQ(c.associated.SameSegment(c.segment), CRoadSegment::kSameDirection) << i;
+        EXPECT_GT(c.startDistanceCopy, 0u) << i;
+        for (uint32_t j = i + 1; j < e.GetCandidateCount(); ++j) {
+            const cvnRCEndpointCandidate& other = *e.GetCandidate(j);
+            if (other.segment.SameSegment(c.segment) == CRoadSegment::kReversed) {
+                const uint64_t whole = std::min(reference.Cost(c.segment), reference.Cost(other.segment));
+                ASSERT_NE(whole, UINT64_MAX) << i;
+                EXPECT_NEAR(double(c.startDistanceCopy) + other.startDistanceCopy, double(whole), 1.0) << i;
+            }
+        }
+    }
+}
+
+// The cheapest start stretch, way between the junctions and destination stretch over every pair
+// of candidates; UINT64_MAX when no pair is joined.
+uint64_t Optimum(const MapDijkstra& reference, const RouteEndpoint& start, const RouteEndpoint& destination)
+{
+    uint64_t optimum = UINT64_MAX;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+            const cvnRCEndpointCandidate& s = *start.GetCandidate(i);
+            const cvnRCEndpointCandidate& d = *destination.GetCandidate(j);
+            const uint64_t between =
+                reference.Query(MapDijkstra::Node(s.segment, true), MapDijkstra::Node(d.segment, true));
+            if (between != UINT64_MAX) {
+                optimum = std::min(optimum, s.startDistanceCopy + between + d.startDistanceCopy);
+            }
+        }
+    }
+    return optimum;
+}
+
+// The path runs without a gap from a start candidate's segment to a destination candidate's
+// turned round, and its two candidates' shares and the whole segments between them re-sum to
+// the optimum.
+void ExpectPathCosts(const MapDijkstra& reference, const RouteEndpoint& start, const RouteEndpoint& destination,
+                     const CRoutePath& path, uint64_t optimum)
+{
+    const uint32_t n = path.GetSegmentCount();
+    ASSERT_GE(n, 2u);
+    ASSERT_NE(n, CRoutePath::kNoList);
+    bool fromStart = false;
+    bool toDestination = false;
+    uint64_t resum = 0;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        if (path.GetSegment(0)->SameSegment(start.GetCandidate(i)->segment) == CRoadSegment::kSameDirection) {
+            fromStart = true;
+            resum += start.GetCandidate(i)->startDistanceCopy;
+        }
+    }
+    for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+        if (path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(j)->segment) == CRoadSegment::kReversed) {
+            toDestination = true;
+            resum += destination.GetCandidate(j)->startDistanceCopy;
+        }
+    }
+    EXPECT_TRUE(fromStart);
+    EXPECT_TRUE(toDestination);
+    for (uint32_t i = 1; i < n; ++i) {
+        const CRoadSegment& a = *path.GetSegment(i - 1);
+        const CRoadSegment& b = *path.GetSegment(i);
+        ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
+        if (i + 1 < n) {
+            ASSERT_NE(reference.Cost(b), UINT64_MAX) << i;
+            resum += reference.Cost(b);
+        }
+    }
+    EXPECT_EQ(resum, optimum);
+}
+
 class CreateCalculator : public cvnMapTesting::EnginePoolTest {
 protected:
     void SetUp() override
@@ -372,34 +449,9 @@ TEST_F(CreateCalculator, CalculatesTheCheapestRouteBetweenFoundEndpoints)
         const RouteEndpoint destination = Find(p.destination, 1);
         ASSERT_GT(start.GetCandidateCount(), 0u);
         ASSERT_GT(destination.GetCandidateCount(), 0u);
-        // The search starts from each candidate's associated segment, its own. A segment's two
-        // candidates share its travel time between them.
-        for (const RouteEndpoint* e : {&start, &destination}) {
-            for (uint32_t i = 0; i < e->GetCandidateCount(); ++i) {
-                const cvnRCEndpointCandidate& c = *e->GetCandidate(i);
-                EXPECT_EQ(c.associated.SameSegment(c.segment), CRoadSegment::kSameDirection) << i;
-                EXPECT_GT(c.startDistanceCopy, 0u) << i;
-                for (uint32_t j = i + 1; j < e->GetCandidateCount(); ++j) {
-                    const cvnRCEndpointCandidate& other = *e->GetCandidate(j);
-                    if (other.segment.SameSegment(c.segment) == CRoadSegment::kReversed) {
-                        const uint64_t whole = std::min(reference.Cost(c.segment), reference.Cost(other.segment));
-                        EXPECT_NEAR(double(c.startDistanceCopy) + other.startDistanceCopy, double(whole), 1.0) << i;
-                    }
-                }
-            }
-        }
-        uint64_t optimum = UINT64_MAX;
-        for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
-            for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
-                const cvnRCEndpointCandidate& s = *start.GetCandidate(i);
-                const cvnRCEndpointCandidate& d = *destination.GetCandidate(j);
-                const uint64_t between = reference.Query(MapDijkstra::Node(s.segment, true),
-                                                         MapDijkstra::Node(d.segment, true));
-                if (between != UINT64_MAX) {
-                    optimum = std::min(optimum, s.startDistanceCopy + between + d.startDistanceCopy);
-                }
-            }
-        }
+        ExpectSharesOfTheirSegments(reference, start);
+        ExpectSharesOfTheirSegments(reference, destination);
+        const uint64_t optimum = Optimum(reference, start, destination);
         ASSERT_NE(optimum, UINT64_MAX);
 
         CRoutePath path;
@@ -407,36 +459,7 @@ TEST_F(CreateCalculator, CalculatesTheCheapestRouteBetweenFoundEndpoints)
         calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
         ASSERT_EQ(result.status, 0);
         EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
-        const uint32_t n = path.GetSegmentCount();
-        ASSERT_GE(n, 2u);
-        ASSERT_NE(n, CRoutePath::kNoList);
-        bool fromStart = false;
-        bool toDestination = false;
-        uint64_t resum = 0;
-        for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
-            if (path.GetSegment(0)->SameSegment(start.GetCandidate(i)->segment) == CRoadSegment::kSameDirection) {
-                fromStart = true;
-                resum += start.GetCandidate(i)->startDistanceCopy;
-            }
-        }
-        for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
-            if (path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(j)->segment) == CRoadSegment::kReversed) {
-                toDestination = true;
-                resum += destination.GetCandidate(j)->startDistanceCopy;
-            }
-        }
-        EXPECT_TRUE(fromStart);
-        EXPECT_TRUE(toDestination);
-        for (uint32_t i = 1; i < n; ++i) {
-            const CRoadSegment& a = *path.GetSegment(i - 1);
-            const CRoadSegment& b = *path.GetSegment(i);
-            ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
-            if (i + 1 < n) {
-                ASSERT_NE(reference.Cost(b), UINT64_MAX) << i;
-                resum += reference.Cost(b);
-            }
-        }
-        EXPECT_EQ(resum, optimum);
+        ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
         EXPECT_GT(result.length, 0.0);
         EXPECT_GT(result.time, 0.0);
     }
@@ -830,13 +853,7 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
     ASSERT_EQ(result.status, 0);
     const uint32_t n = path.GetSegmentCount();
-    ASSERT_GE(n, 2u);
     ASSERT_NE(n, CRoutePath::kNoList);
-    for (uint32_t i = 1; i < n; ++i) {
-        const CRoadSegment& a = *path.GetSegment(i - 1);
-        const CRoadSegment& b = *path.GetSegment(i);
-        ASSERT_TRUE(a.endBx >> 1 == b.endAx >> 1 && a.endBy >> 1 == b.endAy >> 1) << "gap before " << i;
-    }
 
     // The segments as the map database cuts the features: from junction to junction.
     auto* geometry = dynamic_cast<CSegmentGeometry*>(set.Peek(MapSetPart::kSegmentGeometry));
@@ -855,26 +872,29 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     };
     cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
     const MapDijkstra reference(records, moves, 0, segmentAt);
-    // It leaves on a start candidate's segment and arrives on a destination candidate's turned
-    // round, and between them it is the cheapest way through the written segments.
-    bool fromStart = false;
-    bool toDestination = false;
-    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
-        fromStart |= path.GetSegment(0)->SameSegment(start.GetCandidate(i)->segment) == CRoadSegment::kSameDirection;
+    // A move costs what the map database keeps for its segment (a shape's cost distance at its
+    // speed), not the travel time of its measured length.
+    for (uint32_t i = 0; i < n; ++i) {
+        cvnRCSuccessor move;
+        bool travelled = false;
+        ASSERT_TRUE(moves.MakeMove(*path.GetSegment(i), move, travelled)) << i;
+        int32_t length = -1;
+        int32_t kept = -1;
+        ASSERT_EQ(session->GetRoadNetwork()->GetSegmentMeasure(move.toSegment, length, kept), 1) << i;
+        ASSERT_GT(kept, 0) << i;
+        uint32_t travel = static_cast<uint32_t>(length);
+        GeoTravelTime(move.toSegment.SpeedCategory(), travel);
+        EXPECT_EQ(move.costWord, static_cast<uint32_t>(kept)) << i;
+        EXPECT_NE(move.costWord, travel) << i;
     }
-    for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
-        toDestination |=
-            path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(j)->segment) == CRoadSegment::kReversed;
-    }
-    EXPECT_TRUE(fromStart);
-    EXPECT_TRUE(toDestination);
-    uint64_t between = 0;
-    for (uint32_t i = 1; i + 1 < n; ++i) {
-        ASSERT_NE(reference.Cost(*path.GetSegment(i)), UINT64_MAX) << i;
-        between += reference.Cost(*path.GetSegment(i));
-    }
-    EXPECT_EQ(between, reference.Query(MapDijkstra::Node(*path.GetSegment(0), true),
-                                       MapDijkstra::Node(path.GetSegment(n - 1)->Reversed(), true)));
+    // The stretches to the first junction and from the last are priced on the scale of the moves
+    // between them: the whole route costs the optimum over the candidates and the segments.
+    ExpectSharesOfTheirSegments(reference, start);
+    ExpectSharesOfTheirSegments(reference, destination);
+    const uint64_t optimum = Optimum(reference, start, destination);
+    ASSERT_NE(optimum, UINT64_MAX);
+    EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+    ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
     EXPECT_GT(result.length, 0.0);
     EXPECT_GT(result.time, 0.0);
 }

@@ -20,6 +20,7 @@
 #include "RoutePathHandles.h"
 #include "SessionRoutePathMap.h"
 #include "TwoRoadRoute.h"
+#include "cvnRCNetworkSuccessors.h"
 
 #include <gtest/gtest.h>
 
@@ -280,8 +281,9 @@ TEST_F(SessionRoutePath, TheHandleReadsAndWalksTheSegmentsTheSearchFound)
 }
 
 // A found candidate names its own segment as the one the route search starts from, and costs
-// its share of the segment's travel time: the fixture keeps no stored costs, and a share of
-// none would make the road to the first junction free.
+// its share of what the search's move over the segment costs: the fixture keeps no stored costs,
+// so that is its travel time at the category the move fills in, and a share of none would make
+// the road to the first junction free.
 TEST_F(SessionRoutePath, FoundCandidatesStartOnTheirSegmentAndCostTheirShareOfIt)
 {
     std::unique_ptr<IEndpointSearchService> service = CreateEndpointSearchService(map->GetEndpointSearchMap());
@@ -291,8 +293,14 @@ TEST_F(SessionRoutePath, FoundCandidatesStartOnTheirSegmentAndCostTheirShareOfIt
     int32_t stored = 0;
     int32_t value = 0;
     ASSERT_EQ(map->GetRoadNetwork()->GetSegmentMeasure(Seg(1, 1), stored, value), 1);
+    EXPECT_LT(value, 0);
+    cvnRCSuccessor move;
+    bool travelled = false;
+    ASSERT_TRUE(cvnRCNetworkSuccessors(*map->GetRoadNetwork()).MakeMove(Seg(1, 1), move, travelled));
+    ASSERT_TRUE(travelled);
     uint32_t whole = static_cast<uint32_t>(stored);
-    GeoTravelTime(Seg(1, 1).SpeedCategory(), whole);
+    GeoTravelTime(move.toSegment.SpeedCategory(), whole);
+    EXPECT_EQ(move.costWord, whole);
     ASSERT_GT(whole, 0u);
     uint32_t onIt = 0;
     uint32_t shares = 0;
