@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,16 @@ public:
         const uint32_t r = random() % net.RoadCount();
         const GridNetwork::Road& road = net.RoadAt(r);
         return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
+    }
+    // Two endpoints on different roads: no direct route between them.
+    static std::pair<GridEndpoint, GridEndpoint> PickApart(const GridNetwork& net, std::mt19937& random)
+    {
+        const GridEndpoint a = Pick(net, random);
+        GridEndpoint b = Pick(net, random);
+        while (b.road == a.road) {
+            b = Pick(net, random);
+        }
+        return {a, b};
     }
 
     // The path's roads and moves with the endpoints' parts, as the reference counts them.
@@ -206,11 +217,7 @@ TEST_F(Leg, SearchLevelsFollowTheGreaterLayerFlagWordAndTheGeometryReaderIsKept)
         {7, 5, 0, 0, 3, 1},     // no more than the levels set up
     };
     std::mt19937 random(5);
-    const GridEndpoint a = Pick(m_net, random);
-    GridEndpoint b = Pick(m_net, random);
-    while (b.road == a.road) {
-        b = Pick(m_net, random);
-    }
+    const auto [a, b] = PickApart(m_net, random);
     for (const auto& row : rows) {
         LayerMap layers;
         layers.flags = {{1, row.startFlags}, {2, row.destFlags}};
@@ -243,11 +250,7 @@ TEST_F(Leg, BordersAreCheckedWithinOneLayerOrOneRegion)
         {1, 2, 3, 3, false, 0},
     };
     std::mt19937 random(11);
-    const GridEndpoint a = Pick(m_net, random);
-    GridEndpoint b = Pick(m_net, random);
-    while (b.road == a.road) {
-        b = Pick(m_net, random);
-    }
+    const auto [a, b] = PickApart(m_net, random);
     for (const auto& row : rows) {
         LayerMap layers;
         layers.regions = {{row.startLayer, row.startRegion}, {row.destLayer, row.destRegion}};
