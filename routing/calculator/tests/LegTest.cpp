@@ -89,6 +89,20 @@ public:
         return {a, b};
     }
 
+    // An endpoint of one candidate at fraction f along s, a road of the given cost.
+    static RouteEndpoint Along(const CRoadSegment& s, uint32_t roadCost, double f)
+    {
+        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
+        c.segment = s;
+        c.associated = s;
+        c.fraction = f;
+        c.startDistance = static_cast<uint32_t>(f * roadCost + 0.5);
+        c.startDistanceCopy = c.startDistance;
+        RouteEndpoint e;
+        EXPECT_EQ(e.AddCandidate(c), 1);
+        return e;
+    }
+
     // The path's roads and moves with the endpoints' parts, as the reference counts them.
     uint64_t Resum(const CRoutePath& path, const GridEndpoint& start, const GridEndpoint& destination) const
     {
@@ -304,14 +318,7 @@ TEST_F(Leg, TheProgressObserverStartsEachLegAtTheEndpointsAndHearsTheSearch)
     const GridNetwork::Road& road = m_net.RoadAt(ra);
     const CRoadSegment along = m_grid.Mark(m_net.Away(ra, road.a));
     const auto on = [&](const CRoadSegment& s, double f, GeoMapPoint p) {
-        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
-        c.segment = s;
-        c.associated = s;
-        c.fraction = f;
-        c.startDistance = static_cast<uint32_t>(f * road.cost + 0.5);
-        c.startDistanceCopy = c.startDistance;
-        RouteEndpoint e;
-        EXPECT_EQ(e.AddCandidate(c), 1);
+        RouteEndpoint e = Along(s, road.cost, f);
         e.SetMapPoint(p.x, p.y);
         return e;
     };
@@ -402,17 +409,7 @@ TEST_F(Leg, OneRoadAheadIsTheDirectRouteAndBehindItTheSearchRuns)
     }
     const GridNetwork::Road& road = m_net.RoadAt(r);
     const CRoadSegment along = m_grid.Mark(m_net.Away(r, road.a));
-    const auto on = [&](const CRoadSegment& s, double f) {
-        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
-        c.segment = s;
-        c.associated = s;
-        c.fraction = f;
-        c.startDistance = static_cast<uint32_t>(f * road.cost + 0.5);
-        c.startDistanceCopy = c.startDistance;
-        RouteEndpoint e;
-        EXPECT_EQ(e.AddCandidate(c), 1);
-        return e;
-    };
+    const auto on = [&](const CRoadSegment& s, double f) { return Along(s, road.cost, f); };
     {
         CRoutePath path;
         const cvnRCLegResult d = leg.Leg(on(along, 0.2), on(along.Reversed(), 0.7), path);
