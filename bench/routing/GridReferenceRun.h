@@ -5,6 +5,8 @@
 
 #include "GridNetwork.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -62,6 +64,20 @@ inline double ReferenceSeconds(const GridDijkstra& reference, const GridNetwork&
     } catch (StopAtTarget*) {
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Median and 95th percentile per query of the search and of the baseline, and their ratios.
+inline void ReportTimes(benchmark::State& state, const std::vector<double>& times,
+                        const std::vector<double>& referenceTimes)
+{
+    const double median = Percentile(times, 0.5), p95 = Percentile(times, 0.95);
+    const double refMedian = Percentile(referenceTimes, 0.5), refP95 = Percentile(referenceTimes, 0.95);
+    state.counters["median_us"] = median * 1e6;
+    state.counters["p95_us"] = p95 * 1e6;
+    state.counters["bgl_median_us"] = refMedian * 1e6;
+    state.counters["bgl_p95_us"] = refP95 * 1e6;
+    state.counters["median_ratio"] = refMedian > 0 ? median / refMedian : 0;
+    state.counters["p95_ratio"] = refP95 > 0 ? p95 / refP95 : 0;
 }
 
 }   // namespace grid_reference

@@ -17,7 +17,6 @@
 
 namespace {
 
-using grid_reference::Percentile;
 using grid_reference::ReferenceSeconds;
 
 constexpr uint32_t kSide = 316;   // ~10^5 junctions
@@ -83,16 +82,7 @@ void BM_LevelRun(benchmark::State& state)
             referenceTimes.push_back(ReferenceSeconds(reference, *f.net, start, destination));
         }
     }
-    const double medianSearch = Percentile(search, 0.5);
-    const double p95Search = Percentile(search, 0.95);
-    const double medianReference = Percentile(referenceTimes, 0.5);
-    const double p95Reference = Percentile(referenceTimes, 0.95);
-    state.counters["median_us"] = medianSearch * 1e6;
-    state.counters["p95_us"] = p95Search * 1e6;
-    state.counters["bgl_median_us"] = medianReference * 1e6;
-    state.counters["bgl_p95_us"] = p95Reference * 1e6;
-    state.counters["median_ratio"] = medianReference > 0 ? medianSearch / medianReference : 0;
-    state.counters["p95_ratio"] = p95Reference > 0 ? p95Search / p95Reference : 0;
+    grid_reference::ReportTimes(state, search, referenceTimes);
     state.counters["bound_calls"] = static_cast<double>(calls);
     state.counters["bound_entries"] = static_cast<double>(scans);
     state.counters["pairs"] = static_cast<double>(f.pairs.size());

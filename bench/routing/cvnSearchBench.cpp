@@ -28,6 +28,7 @@ namespace {
 
 using grid_reference::Percentile;
 using grid_reference::ReferenceSeconds;
+using grid_reference::ReportTimes;
 
 using namespace grid_hierarchy;
 
@@ -96,6 +97,21 @@ Fixture& Shared()
     return f;
 }
 
+// What both cases report of a band: its times against the baseline's, the cost ratios of the
+// pairs found and how many of the reachable ones that was.
+void ReportPairs(benchmark::State& state, size_t pairs, const std::vector<double>& times,
+                 const std::vector<double>& referenceTimes, const std::vector<double>& ratios, uint64_t found,
+                 uint64_t reachable)
+{
+    state.counters["pairs"] = static_cast<double>(pairs);
+    ReportTimes(state, times, referenceTimes);
+    state.counters["r_p50"] = Percentile(ratios, 0.5);
+    state.counters["r_p95"] = Percentile(ratios, 0.95);
+    state.counters["r_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["reachable"] = static_cast<double>(reachable);
+}
+
 void BM_Search(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -134,20 +150,7 @@ void BM_Search(benchmark::State& state)
             }
         }
     }
-    const double median = Percentile(times, 0.5), p95 = Percentile(times, 0.95);
-    const double refMedian = Percentile(referenceTimes, 0.5), refP95 = Percentile(referenceTimes, 0.95);
-    state.counters["pairs"] = static_cast<double>(f.pairs[band].size());
-    state.counters["median_us"] = median * 1e6;
-    state.counters["p95_us"] = p95 * 1e6;
-    state.counters["bgl_median_us"] = refMedian * 1e6;
-    state.counters["bgl_p95_us"] = refP95 * 1e6;
-    state.counters["median_ratio"] = refMedian > 0 ? median / refMedian : 0;
-    state.counters["p95_ratio"] = refP95 > 0 ? p95 / refP95 : 0;
-    state.counters["r_p50"] = Percentile(ratios, 0.5);
-    state.counters["r_p95"] = Percentile(ratios, 0.95);
-    state.counters["r_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
-    state.counters["found"] = static_cast<double>(found);
-    state.counters["reachable"] = static_cast<double>(reachable);
+    ReportPairs(state, f.pairs[band].size(), times, referenceTimes, ratios, found, reachable);
     // Faults: a fed chain with a gap, one whose roads do not add up to the cost, a cost below the optimum.
     state.counters["chain_broken"] = static_cast<double>(broken);
     state.counters["cost_mismatch"] = static_cast<double>(mismatched);
@@ -207,20 +210,7 @@ void BM_Calculate(benchmark::State& state)
             segments.push_back(static_cast<double>(path.GetSegmentCount()));
         }
     }
-    const double median = Percentile(times, 0.5), p95 = Percentile(times, 0.95);
-    const double refMedian = Percentile(referenceTimes, 0.5), refP95 = Percentile(referenceTimes, 0.95);
-    state.counters["pairs"] = static_cast<double>(f.pairs[band].size());
-    state.counters["median_us"] = median * 1e6;
-    state.counters["p95_us"] = p95 * 1e6;
-    state.counters["bgl_median_us"] = refMedian * 1e6;
-    state.counters["bgl_p95_us"] = refP95 * 1e6;
-    state.counters["median_ratio"] = refMedian > 0 ? median / refMedian : 0;
-    state.counters["p95_ratio"] = refP95 > 0 ? p95 / refP95 : 0;
-    state.counters["r_p50"] = Percentile(ratios, 0.5);
-    state.counters["r_p95"] = Percentile(ratios, 0.95);
-    state.counters["r_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
-    state.counters["found"] = static_cast<double>(found);
-    state.counters["reachable"] = static_cast<double>(reachable);
+    ReportPairs(state, f.pairs[band].size(), times, referenceTimes, ratios, found, reachable);
     // Faults: a reachable pair without a route, a cost below the optimum.
     state.counters["not_found"] = static_cast<double>(failed);
     state.counters["below_optimum"] = static_cast<double>(cheaper);

@@ -13,6 +13,7 @@
 #include "EngScaleToInt.h"
 #include "GeoMetric.h"
 #include "LayerQueryDoubles.h"
+#include "LayerQueryRuns.h"
 #include "LayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@
 
 namespace {
 
-using cvnLayerTesting::LayerTest;
+using cvnLayerTesting::TestLayer;
 using namespace cvnLayerQueryTesting;
 
 constexpr int32_t kSide = 8000;   // the extent; level 3 cells of 1000
@@ -90,68 +91,68 @@ struct GridContainers final : CellTableContainers {
     }
 };
 
-using Found = std::vector<std::pair<uint32_t, uint32_t>>;
+// The records of cells from firstCell on that pred takes, in order.
+template <class Pred>
+Found Scan(const std::vector<Rec>& records, Pred pred, uint32_t firstCell = 0)
+{
+    Found found;
+    for (const Rec& r : records) {
+        if (r.cell >= firstCell && pred(r)) {
+            found.emplace_back(r.cell, r.index);
+        }
+    }
+    return found;
+}
 
-class CellWalkServicesTest : public LayerTest {
+// A near query at a point of map units, the radius in metres (-1: no limit).
+struct NearCase {
+    int32_t x, y;
+    int32_t radius;
+    uint8_t stepwise;
+};
+
+// Layers over the whole extent, one point layer a range of cells.
+class ExtentWalkTest : public WalkQueryTest {
+protected:
+    void SetUpExtent(IMapContainerServices* containers)
+    {
+        LayerTest::SetUp();
+        InstallWalks(containers);
+        SetGridScale(scale_);
+    }
+    static TestLayer ExtentLayer(uint16_t id, uint8_t version, uint32_t first, uint32_t last)
+    {
+        TestLayer layer = Layer(id, version, 11);
+        PlaceOnGrid(layer.header);
+        layer.header.box = {0, 0, kSide, kSide};
+        layer.header.firstParameter = first;
+        layer.header.secondParameter = last;
+        return layer;
+    }
+    // The records whose first corner lies within the case's radius.
+    Found WithinRadius(const std::vector<Rec>& records, const NearCase& c, uint32_t firstCell = 0) const
+    {
+        CCoordSystem cs(1.0, &scale_);
+        const double r2 = c.radius < 0 ? 1e30 : GeoSquareScaled(static_cast<uint32_t>(c.radius));
+        const GeoMapPoint p{c.x, c.y};
+        return Scan(
+            records, [&](const Rec& r) { return GeoDistanceSquared(cs, p, GeoMapPoint{r.box[0], r.box[1]}) <= r2; },
+            firstCell);
+    }
+
+    CCoordScale scale_;
+};
+
+class CellWalkServicesTest : public ExtentWalkTest {
 protected:
     void SetUp() override
     {
-        LayerTest::SetUp();
-        EngSetMapContainerServices(&containers_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        std::vector<cvnLayerTesting::TestLayer> layers;
+        SetUpExtent(&containers_);
         // Every cell of levels 2 and 3, and the near walks' grid alone.
-        for (uint32_t first : {kFirstCell, kShiftedL3}) {
-            cvnLayerTesting::TestLayer layer = Layer(static_cast<uint16_t>(40 + layers.size()), 0, 11);
-            PlaceOnGrid(layer.header);
-            layer.header.box = {0, 0, kSide, kSide};
-            layer.header.firstParameter = first;
-            layer.header.secondParameter = kLastCell;
-            layers.push_back(layer);
-        }
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(CreateQueryParts(data_));
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(data_.buffers->LentGridWalks(), 0);
-        FreeQueryParts(data_);
-        // Every walk's iterator went with its walk.
-        EXPECT_EQ(walks_.HeldWalks(), 0u);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        LayerTest::TearDown();
-    }
-
-    static Found Collect(CLayerQuery& q)
-    {
-        Found found;
-        for (bool more = q.HasPosition() != 0; more; more = q.Next() != 0) {
-            found.emplace_back(q.GetPosition().cellNumber, q.GetPosition().recordIndex);
-        }
-        return found;
-    }
-    template <class Pred>
-    static Found Scan(Pred pred, uint32_t firstCell = kFirstCell)
-    {
-        Found found;
-        for (const Rec& r : AllRecords()) {
-            if (r.cell >= firstCell && pred(r)) {
-                found.emplace_back(r.cell, r.index);
-            }
-        }
-        return found;
+        OpenLayers({ExtentLayer(40, 0, kFirstCell, kLastCell), ExtentLayer(41, 0, kShiftedL3, kLastCell)});
     }
 
     GridContainers containers_;
-    PointKinds kinds_;
-    CCellWalkServices walks_;
-    CCoordScale scale_;
 };
 
 TEST_F(CellWalkServicesTest, BoxQueriesFindEveryRecordThatMeetsTheBoxOnEveryLevel)
@@ -161,55 +162,28 @@ TEST_F(CellWalkServicesTest, BoxQueriesFindEveryRecordThatMeetsTheBoxOnEveryLeve
                              {-300, 3000, 200, 3100},  {8001, 0, 9000, 8000}};
     CLayerQuery q;
     ASSERT_EQ(q.Open(0, &data_), 1);
-    for (const CMapBox& box : boxes) {
-        SCOPED_TRACE(testing::Message() << "box " << box.minX << "," << box.minY << " " << box.maxX << ","
-                                        << box.maxY);
-        ASSERT_EQ(q.FindInBox(box), 1);
-        Found found = Collect(q);
-        EXPECT_EQ(std::set(found.begin(), found.end()).size(), found.size());   // each once
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, Scan([&](const Rec& r) { return Meets(r.box, box); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBoxQueries(
+        q, boxes, [](const CMapBox& box) { return Scan(AllRecords(), [&](const Rec& r) { return Meets(r.box, box); }); }));
     ASSERT_EQ(q.FindInBox(kExtent), 1);
     EXPECT_EQ(Collect(q).size(), AllRecords().size());
 }
 
 TEST_F(CellWalkServicesTest, NearQueriesFindTheRecordsWithinTheRadiusRingByRing)
 {
-    struct Case {
-        int32_t x, y;
-        int32_t radius;   // metres
-        uint8_t stepwise;
-    };
-    const Case cases[] = {{4000, 4000, 15000, 0}, {4000, 4000, 15000, 1}, {500, 7600, 30000, 1},
-                          {7999, 10, 20000, 0},   {2500, 2500, -1, 1},     {-2000, 4000, 25000, 0}};
+    const NearCase cases[] = {{4000, 4000, 15000, 0}, {4000, 4000, 15000, 1}, {500, 7600, 30000, 1},
+                              {7999, 10, 20000, 0},   {2500, 2500, -1, 1},     {-2000, 4000, 25000, 0}};
     CLayerQuery q;
     ASSERT_EQ(q.Open(1, &data_), 1);
-    for (const Case& c : cases) {
+    for (const NearCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "near " << c.x << "," << c.y << " r " << c.radius << " step "
                                         << int(c.stepwise));
-        const GeoMapPoint p{c.x, c.y};
-        const double gx = kWest + c.x * kScale, gy = kSouth + c.y * kScale;
-        ASSERT_EQ(q.FindNear(gx, gy, c.radius, 0, c.stepwise, 0), 1);
-        Found found = Collect(q);
-        int continues = 0;
-        std::vector<int> rings = {q.GetNearRingCount()};
-        while (q.IsActive() && q.Continue() == 1) {
-            rings.push_back(q.GetNearRingCount());
-            const Found ring = Collect(q);
-            found.insert(found.end(), ring.begin(), ring.end());
-            ASSERT_LT(++continues, 100);
-        }
-        EXPECT_TRUE(std::is_sorted(rings.begin(), rings.end()));
-        EXPECT_EQ(continues > 0, c.stepwise != 0);
-        std::sort(found.begin(), found.end());
-        CCoordSystem cs(1.0, &scale_);
-        const double r2 = c.radius < 0 ? 1e30 : GeoSquareScaled(static_cast<uint32_t>(c.radius));
-        const Found expected = Scan(
-            [&](const Rec& r) { return GeoDistanceSquared(cs, p, GeoMapPoint{r.box[0], r.box[1]}) <= r2; },
-            kShiftedL3);
-        EXPECT_EQ(found, expected);
-        EXPECT_FALSE(found.empty());
+        NearRun run;
+        ASSERT_NO_FATAL_FAILURE(RunNear(q, GeoMapPoint{c.x, c.y}, c.radius, c.stepwise, 100, &run));
+        EXPECT_TRUE(std::is_sorted(run.rings.begin(), run.rings.end()));
+        EXPECT_EQ(run.continues > 0, c.stepwise != 0);
+        std::sort(run.found.begin(), run.found.end());
+        EXPECT_EQ(run.found, WithinRadius(AllRecords(), c, kShiftedL3));
+        EXPECT_FALSE(run.found.empty());
     }
 }
 
@@ -320,40 +294,18 @@ CellTreeFile TreeFile(bool rootFirst = true, size_t cells = kTreeCells)
     return CCellTreeWriter::Build(boxes, 1, 4, 160, rootFirst);
 }
 
-class TreeCellWalkTest : public LayerTest {
+class TreeCellWalkTest : public ExtentWalkTest {
 protected:
     // Layer 0 is sound; the others' tree files are damaged or missing (TreeLayers).
     void SetUp() override
     {
-        LayerTest::SetUp();
-        EngSetMapContainerServices(&containers_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        std::vector<cvnLayerTesting::TestLayer> layers;
+        SetUpExtent(&containers_);
+        std::vector<TestLayer> layers;
         for (const auto& tree : TreeLayers()) {
-            cvnLayerTesting::TestLayer layer = Layer(static_cast<uint16_t>(60 + layers.size()), 1, 11);
-            PlaceOnGrid(layer.header);
-            layer.header.box = {0, 0, kSide, kSide};
-            layer.header.firstParameter = 1;
-            layer.header.secondParameter = kTreeCells;
-            layer.tree = tree.second;
-            layers.push_back(layer);
+            layers.push_back(ExtentLayer(static_cast<uint16_t>(60 + layers.size()), 1, 1, kTreeCells));
+            layers.back().tree = tree.second;
         }
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(CreateQueryParts(data_));
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(data_.buffers->LentIndexWalks(), 0);
-        FreeQueryParts(data_);
-        EXPECT_EQ(walks_.HeldWalks(), 0u);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        LayerTest::TearDown();
+        OpenLayers(layers);
     }
 
     static std::vector<std::pair<std::string, std::optional<std::string>>> TreeLayers()
@@ -377,30 +329,8 @@ protected:
                 {"root last, not at the first page", TreeFile(false).bytes},
                 {"a tree over fewer cells", TreeFile(true, kTreeCells - 1).bytes}};
     }
-    static Found Collect(CLayerQuery& q)
-    {
-        Found found;
-        for (bool more = q.HasPosition() != 0; more; more = q.Next() != 0) {
-            found.emplace_back(q.GetPosition().cellNumber, q.GetPosition().recordIndex);
-        }
-        return found;
-    }
-    template <class Pred>
-    static Found Scan(Pred pred)
-    {
-        Found found;
-        for (const Rec& r : TreeRecords()) {
-            if (pred(r)) {
-                found.emplace_back(r.cell, r.index);
-            }
-        }
-        return found;
-    }
 
     TreeContainers containers_;
-    PointKinds kinds_;
-    CCellWalkServices walks_;
-    CCoordScale scale_;
 };
 
 TEST_F(TreeCellWalkTest, BoxQueriesFindEveryRecordOfTheCellsWhoseTreeBoxesMeetTheBox)
@@ -410,58 +340,31 @@ TEST_F(TreeCellWalkTest, BoxQueriesFindEveryRecordOfTheCellsWhoseTreeBoxesMeetTh
                              {-300, 3000, 200, 3100},  {1000, 6000, 1000, 6000}, {8001, 0, 9000, 8000}};
     CLayerQuery q;
     ASSERT_EQ(q.Open(0, &data_), 1);
-    for (const CMapBox& box : boxes) {
-        SCOPED_TRACE(testing::Message() << "box " << box.minX << "," << box.minY << " " << box.maxX << ","
-                                        << box.maxY);
-        ASSERT_EQ(q.FindInBox(box), 1);
-        Found found = Collect(q);
-        EXPECT_EQ(std::set(found.begin(), found.end()).size(), found.size());   // each once
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, Scan([&](const Rec& r) { return Meets(r.box, box); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBoxQueries(
+        q, boxes, [](const CMapBox& box) { return Scan(TreeRecords(), [&](const Rec& r) { return Meets(r.box, box); }); }));
     ASSERT_EQ(q.FindInBox(kExtent), 1);
     EXPECT_EQ(Collect(q).size(), TreeRecords().size());
 }
 
 TEST_F(TreeCellWalkTest, NearQueriesFindTheRecordsWithinTheRadiusInRingsThatNeverShrink)
 {
-    struct Case {
-        int32_t x, y;
-        int32_t radius;   // metres
-        uint8_t stepwise;
-    };
-    const Case cases[] = {{4000, 4000, 15000, 0}, {4000, 4000, 15000, 1}, {500, 7600, 30000, 1},
-                          {7999, 10, 20000, 0},   {2500, 2500, -1, 1},     {-2000, 4000, 25000, 1},
-                          {4000, 4000, 0, 1}};
+    const NearCase cases[] = {{4000, 4000, 15000, 0}, {4000, 4000, 15000, 1}, {500, 7600, 30000, 1},
+                              {7999, 10, 20000, 0},   {2500, 2500, -1, 1},     {-2000, 4000, 25000, 1},
+                              {4000, 4000, 0, 1}};
     CLayerQuery q;
     ASSERT_EQ(q.Open(0, &data_), 1);
-    for (const Case& c : cases) {
+    for (const NearCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "near " << c.x << "," << c.y << " r " << c.radius << " step "
                                         << int(c.stepwise));
-        const GeoMapPoint p{c.x, c.y};
-        const double gx = kWest + c.x * kScale, gy = kSouth + c.y * kScale;
-        ASSERT_EQ(q.FindNear(gx, gy, c.radius, 0, c.stepwise, 0), 1);
-        Found found = Collect(q);
-        int continues = 0;
-        std::vector<int> rings = {q.GetNearRingCount()};
-        std::vector<int> outer = {q.GetNearOuterRadius()};
-        while (q.IsActive() && q.Continue() == 1) {
-            rings.push_back(q.GetNearRingCount());
-            outer.push_back(q.GetNearOuterRadius());
-            const Found ring = Collect(q);
-            found.insert(found.end(), ring.begin(), ring.end());
-            ASSERT_LT(++continues, 200);
-        }
-        EXPECT_TRUE(std::is_sorted(rings.begin(), rings.end()));
-        EXPECT_TRUE(std::is_sorted(outer.begin(), outer.end()));
+        NearRun run;
+        ASSERT_NO_FATAL_FAILURE(RunNear(q, GeoMapPoint{c.x, c.y}, c.radius, c.stepwise, 200, &run));
+        EXPECT_TRUE(std::is_sorted(run.rings.begin(), run.rings.end()));
+        EXPECT_TRUE(std::is_sorted(run.outer.begin(), run.outer.end()));
+        Found& found = run.found;
         EXPECT_EQ(std::set(found.begin(), found.end()).size(), found.size());   // each once
         std::sort(found.begin(), found.end());
-        CCoordSystem cs(1.0, &scale_);
-        const double r2 = c.radius < 0 ? 1e30 : GeoSquareScaled(static_cast<uint32_t>(c.radius));
-        const Found expected =
-            Scan([&](const Rec& r) { return GeoDistanceSquared(cs, p, GeoMapPoint{r.box[0], r.box[1]}) <= r2; });
-        EXPECT_EQ(found, expected);
-        EXPECT_EQ(continues > 0, c.stepwise != 0 && c.radius != 0);
+        EXPECT_EQ(found, WithinRadius(TreeRecords(), c));
+        EXPECT_EQ(run.continues > 0, c.stepwise != 0 && c.radius != 0);
     }
 }
 

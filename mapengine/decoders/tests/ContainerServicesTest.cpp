@@ -14,6 +14,7 @@
 #include "CellGrid.h"
 #include "CellTree.h"
 #include "LayerQueryDoubles.h"
+#include "LayerQueryRuns.h"
 
 #include "CCellIndexWriter.h"
 #include "CCellTreeWriter.h"
@@ -26,7 +27,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,7 +214,7 @@ struct WrittenRecord {
     std::array<int32_t, 4> box;
 };
 
-using Found = std::vector<std::pair<uint32_t, uint32_t>>;
+using cvnLayerQueryTesting::Found;
 
 // An extent away from the origin, wider than high: level 3 cells of 2000 x 1500, the shifted
 // grid's edge cells cut to half of that.
@@ -300,7 +300,7 @@ CellFile WriteCells(const std::vector<WrittenRecord>& records, CMapBox (*rect)(u
 // Layer 0: a version 0 grid layer with a type 0 index; layer 1: a version 1 layer with a type 2
 // index and the R-tree of its cells' boxes. Both read through the production services; the
 // version 1 layer's block table alone comes from the double, as the services build none.
-class WrittenLayerQueryTest : public LayerTest {
+class WrittenLayerQueryTest : public cvnLayerQueryTesting::WalkQueryTest {
 protected:
     void SetUp() override
     {
@@ -308,9 +308,7 @@ protected:
         gridRecords_ = MakeRecords(kGridFirst, kGridLast, &GridRect, 3);
         treeRecords_ = MakeRecords(1, kTreeLast, &TreeRect, 5);
         services_.SetLayerRecords(records_, 2);
-        EngSetMapContainerServices(&services_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
+        InstallWalks(&services_);
 
         const CellFile grid = WriteCells(gridRecords_, &GridRect);
         TestLayer first = Layer(21, 0, 11);
@@ -333,20 +331,7 @@ protected:
         second.index = CCellIndexWriter::Slots({30}, kTreeLast, slots);
         second.tree = cvnMapTesting::CCellTreeWriter::Build(TreeCellBoxes(), 1, 4, 160, true).bytes;
 
-        MakeMapSet({first, second});
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(data_.buffers != nullptr ? data_.buffers->LentGridWalks() + data_.buffers->LentIndexWalks() : 0, 0);
-        cvnLayerQueryTesting::FreeQueryParts(data_);
-        EXPECT_EQ(walks_.HeldWalks(), 0u);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        LayerTest::TearDown();
+        OpenLayers({first, second});
     }
 
     static void Place(cvnMapTesting::LayerHeader& header)
@@ -374,14 +359,6 @@ protected:
         return {static_cast<uint32_t>(r.minX), static_cast<uint32_t>(r.minY), static_cast<uint32_t>(r.maxX),
                 static_cast<uint32_t>(r.maxY)};
     }
-    static Found Collect(CLayerQuery& q)
-    {
-        Found found;
-        for (bool more = q.HasPosition() != 0; more; more = q.Next() != 0) {
-            found.emplace_back(q.GetPosition().cellNumber, q.GetPosition().recordIndex);
-        }
-        return found;
-    }
     static Found Scan(const std::vector<WrittenRecord>& records, const CMapBox& box)
     {
         Found found;
@@ -397,8 +374,6 @@ protected:
     std::vector<WrittenRecord> treeRecords_;
     CEngLayerRecord records_[2]{};
     CMapContainers services_{&containers_};
-    cvnLayerQueryTesting::PointKinds kinds_;
-    CCellWalkServices walks_;
 };
 
 TEST_F(WrittenLayerQueryTest, EveryCellCarriesItsRectangleAsItsHeader)
@@ -434,19 +409,13 @@ TEST_F(WrittenLayerQueryTest, BoxQueriesFindWhatAScanOfTheWrittenRecordsFinds)
                              {0, 10000, 8000, 10500},    {13001, 5000, 14000, 17000}};
     for (uint32_t layer : {0u, 1u}) {
         const std::vector<WrittenRecord>& records = layer == 0 ? gridRecords_ : treeRecords_;
+        SCOPED_TRACE("layer " + std::to_string(layer));
         CLayerQuery q;
         ASSERT_EQ(q.Open(static_cast<int>(layer), &data_), 1);
-        for (const CMapBox& box : boxes) {
-            SCOPED_TRACE(testing::Message() << "layer " << layer << " box " << box.minX << "," << box.minY << " "
-                                            << box.maxX << "," << box.maxY);
-            ASSERT_EQ(q.FindInBox(box), 1);
-            Found found = Collect(q);
-            EXPECT_EQ(std::set(found.begin(), found.end()).size(), found.size());   // each once
-            std::sort(found.begin(), found.end());
-            EXPECT_EQ(found, Scan(records, box));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            cvnLayerQueryTesting::ExpectBoxQueries(q, boxes, [&](const CMapBox& box) { return Scan(records, box); }));
         ASSERT_EQ(q.FindInBox(kGridExtent), 1);
-        EXPECT_EQ(Collect(q).size(), records.size());
+        EXPECT_EQ(cvnLayerQueryTesting::Collect(q).size(), records.size());
         q.Close();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "GridHierarchy.h"
 #include "GridNetwork.h"
+#include "TestEvaluator.h"
 #include "cvnRCCalculate.h"
 #include "cvnRCLeg.h"
 #include "cvnRCSearchStats.h"
@@ -20,18 +21,14 @@ public:
     // The grid's moves unless another source is given; no layer map unless one is given.
     GridLeg(GridNetwork& net, LeveledGrid& grid, const cvnRCProfile& profile, uint32_t levels = 1,
             IRCLegMap* map = nullptr, ISuccessorSource* source = nullptr)
-        : m_net(net), m_grid(grid), m_profile(profile)
+        : m_net(net), m_grid(grid), m_profile(profile), m_eval(profile)
     {
-        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
-        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
-        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
-        m_view.penalties = m_penalties;
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
+        m_eval.SetPenalties(GridNetwork::kFerryPenalty, GridNetwork::kTollPenalty, GridNetwork::kAccessPenalty);
+        m_eval.Over(net, nullptr, true);
         m_services.unpack.network = &m_grid;
         m_services.unpack.map = &m_map;
         m_services.unpack.cancel = &m_router.cancel;
-        m_services.evaluator = m_evaluator.get();
+        m_services.evaluator = &m_eval.Get();
         m_services.segmentLevels = &m_grid;
         m_services.stats = &m_stats;
         m_services.configuredLevels = levels;
@@ -46,8 +43,8 @@ public:
         }
         c.source = source != nullptr ? source : &m_grid;
         c.segmentLevels = &m_grid;
-        c.cost = m_cost.get();
-        c.evaluator = m_evaluator.get();
+        c.cost = &m_eval.Cost();
+        c.evaluator = &m_eval.Get();
         c.stats = &m_stats;
         c.profileIndex = kRCQuickest;
         c.walk = m_pieces.get();
@@ -93,15 +90,11 @@ private:
     const cvnRCProfile& m_profile;
     cvnRCContext m_context;
     cvnRCRouterState m_router;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
+    TestEvaluator m_eval;
     cvnRCSearchStats m_stats;
     cvnRCExitCounter m_exits[2];
     GridPathMap m_map;
     cvnRCPathPieceServices m_services;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
     std::unique_ptr<cvnRCPathPieces> m_paths;
     std::unique_ptr<cvnRCSearchPieces> m_pieces;
     cvnRCLegParts m_parts;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,30 @@ public:
         const uint32_t r = random() % net.RoadCount();
         const GridNetwork::Road& road = net.RoadAt(r);
         return {r, random() % 2 == 0 ? road.a : road.b, road.cost / 2};
+    }
+    // Two endpoints on different roads: no direct route between them.
+    static std::pair<GridEndpoint, GridEndpoint> PickApart(const GridNetwork& net, std::mt19937& random)
+    {
+        const GridEndpoint a = Pick(net, random);
+        GridEndpoint b = Pick(net, random);
+        while (b.road == a.road) {
+            b = Pick(net, random);
+        }
+        return {a, b};
+    }
+
+    // An endpoint of one candidate at fraction f along s, a road of the given cost.
+    static RouteEndpoint Along(const CRoadSegment& s, uint32_t roadCost, double f)
+    {
+        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
+        c.segment = s;
+        c.associated = s;
+        c.fraction = f;
+        c.startDistance = static_cast<uint32_t>(f * roadCost + 0.5);
+        c.startDistanceCopy = c.startDistance;
+        RouteEndpoint e;
+        EXPECT_EQ(e.AddCandidate(c), 1);
+        return e;
     }
 
     // The path's roads and moves with the endpoints' parts, as the reference counts them.
@@ -206,11 +231,7 @@ TEST_F(Leg, SearchLevelsFollowTheGreaterLayerFlagWordAndTheGeometryReaderIsKept)
         {7, 5, 0, 0, 3, 1},     // no more than the levels set up
     };
     std::mt19937 random(5);
-    const GridEndpoint a = Pick(m_net, random);
-    GridEndpoint b = Pick(m_net, random);
-    while (b.road == a.road) {
-        b = Pick(m_net, random);
-    }
+    const auto [a, b] = PickApart(m_net, random);
     for (const auto& row : rows) {
         LayerMap layers;
         layers.flags = {{1, row.startFlags}, {2, row.destFlags}};
@@ -243,11 +264,7 @@ TEST_F(Leg, BordersAreCheckedWithinOneLayerOrOneRegion)
         {1, 2, 3, 3, false, 0},
     };
     std::mt19937 random(11);
-    const GridEndpoint a = Pick(m_net, random);
-    GridEndpoint b = Pick(m_net, random);
-    while (b.road == a.road) {
-        b = Pick(m_net, random);
-    }
+    const auto [a, b] = PickApart(m_net, random);
     for (const auto& row : rows) {
         LayerMap layers;
         layers.regions = {{row.startLayer, row.startRegion}, {row.destLayer, row.destRegion}};
@@ -301,14 +318,7 @@ TEST_F(Leg, TheProgressObserverStartsEachLegAtTheEndpointsAndHearsTheSearch)
     const GridNetwork::Road& road = m_net.RoadAt(ra);
     const CRoadSegment along = m_grid.Mark(m_net.Away(ra, road.a));
     const auto on = [&](const CRoadSegment& s, double f, GeoMapPoint p) {
-        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
-        c.segment = s;
-        c.associated = s;
-        c.fraction = f;
-        c.startDistance = static_cast<uint32_t>(f * road.cost + 0.5);
-        c.startDistanceCopy = c.startDistance;
-        RouteEndpoint e;
-        EXPECT_EQ(e.AddCandidate(c), 1);
+        RouteEndpoint e = Along(s, road.cost, f);
         e.SetMapPoint(p.x, p.y);
         return e;
     };
@@ -399,17 +409,7 @@ TEST_F(Leg, OneRoadAheadIsTheDirectRouteAndBehindItTheSearchRuns)
     }
     const GridNetwork::Road& road = m_net.RoadAt(r);
     const CRoadSegment along = m_grid.Mark(m_net.Away(r, road.a));
-    const auto on = [&](const CRoadSegment& s, double f) {
-        cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
-        c.segment = s;
-        c.associated = s;
-        c.fraction = f;
-        c.startDistance = static_cast<uint32_t>(f * road.cost + 0.5);
-        c.startDistanceCopy = c.startDistance;
-        RouteEndpoint e;
-        EXPECT_EQ(e.AddCandidate(c), 1);
-        return e;
-    };
+    const auto on = [&](const CRoadSegment& s, double f) { return Along(s, road.cost, f); };
     {
         CRoutePath path;
         const cvnRCLegResult d = leg.Leg(on(along, 0.2), on(along.Reversed(), 0.7), path);

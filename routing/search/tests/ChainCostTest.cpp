@@ -3,11 +3,9 @@
 // runs along roads without junctions, lifted roots over the level below, and damaged chains.
 #include "CRoutingConfig.h"
 #include "GridConfig.h"
+#include "TestEvaluator.h"
 #include "TwoLevelNetwork.h"
 #include "cvnRCChainCost.h"
-#include "cvnRCProfile.h"
-#include "cvnRCSegmentCost.h"
-#include "cvnRCTransitionEvaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +23,7 @@ protected:
     {
         SetGridMeasure(m_config);
         CRoutingConfig::SetCurrent(&m_config);
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_view.penalties = m_penalties;
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
-        m_evaluator->SetThroughTrafficRule(false, false);
+        m_evaluator.Over(net);
         levelMap.fill(255);
         for (auto& f : fronts) {
             cvnRCNodeOrder order;
@@ -69,7 +64,7 @@ protected:
     }
     bool Cost(uint32_t levels, uint32_t level, uint32_t node, uint64_t& cost)
     {
-        cvnRCChainCost chains(net, *m_evaluator, kRCQuickest);
+        cvnRCChainCost chains(net, m_evaluator.Get(), kRCQuickest);
         return chains.NodeCost(Result(levels), levels - 1, level, cvnRCSide::kStart, node, cost);
     }
 
@@ -80,12 +75,7 @@ protected:
 
 private:
     CRoutingConfig m_config;
-    cvnRCProfile m_profile;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    TestEvaluator m_evaluator;
 };
 
 TEST_F(ChainCost, ChildrenOfAReopenedNodeCostTheirChainNotWhatTheyStored)

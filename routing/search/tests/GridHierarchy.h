@@ -6,6 +6,7 @@
 
 #include "GridNetwork.h"
 #include "ISegmentList.h"
+#include "TestEvaluator.h"
 #include "cvnRCContext.h"
 #include "cvnRCOpenSet.h"
 #include "cvnRCResultPath.h"
@@ -131,15 +132,10 @@ struct SearchOutcome {
 class GridHierarchy {
 public:
     GridHierarchy(GridNetwork& net, LeveledGrid& grid, uint32_t levels, const cvnRCProfile& profile)
-        : m_net(net), m_grid(grid), m_levels(levels), m_profile(profile)
+        : m_net(net), m_grid(grid), m_levels(levels), m_profile(profile), m_eval(profile)
     {
-        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
-        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
-        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
-        m_view.penalties = m_penalties;
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(net, *m_cost, m_view, m_params, nullptr, nullptr);
-        m_evaluator->SetThroughTrafficRule(false, false);
+        m_eval.SetPenalties(GridNetwork::kFerryPenalty, GridNetwork::kTollPenalty, GridNetwork::kAccessPenalty);
+        m_eval.Over(net);
     }
 
     SearchOutcome Run(const GridEndpoint& start, const GridEndpoint& destination, bool nonRoutable[2] = nullptr,
@@ -168,8 +164,8 @@ public:
         c.order.mode = 2;
         c.source = &m_grid;
         c.segmentLevels = &m_grid;
-        c.cost = m_cost.get();
-        c.evaluator = m_evaluator.get();
+        c.cost = &m_eval.Cost();
+        c.evaluator = &m_eval.Get();
         c.stats = &stats;
         c.profileIndex = kRCQuickest;
         GridPathMap map;
@@ -178,7 +174,7 @@ public:
         services.unpack.network = &m_grid;
         services.unpack.map = &map;
         services.unpack.cancel = &noCancel;
-        services.evaluator = m_evaluator.get();
+        services.evaluator = &m_eval.Get();
         services.segmentLevels = &m_grid;
         services.stats = &stats;
         services.configuredLevels = m_levels;
@@ -238,11 +234,7 @@ private:
     LeveledGrid& m_grid;
     uint32_t m_levels;
     const cvnRCProfile& m_profile;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    TestEvaluator m_eval;
 };
 
 // Exact settings: weight 1/1, every level worked by both fronts, no limits after a connection.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GridNetwork.h"
+#include "TestEvaluator.h"
 #include "cvnRCContext.h"
 #include "cvnRCLevelRun.h"
 #include "cvnRCSearchStats.h"
@@ -34,13 +35,8 @@ public:
                     cvnRCWeight weight, cvnRCTraceSink* trace, uint32_t kind, bool cache)
         : m_weight(weight)
     {
-        m_penalties[kRCPenaltyFerry] = GridNetwork::kFerryPenalty;
-        m_penalties[kRCPenaltyToll] = GridNetwork::kTollPenalty;
-        m_penalties[kRCPenaltyControlledAccess] = GridNetwork::kAccessPenalty;
-        m_view.penalties = m_penalties;
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(map, *m_cost, m_view, m_params, trace, nullptr);
-        m_evaluator->SetThroughTrafficRule(false, false);
+        m_eval.SetPenalties(GridNetwork::kFerryPenalty, GridNetwork::kTollPenalty, GridNetwork::kAccessPenalty);
+        m_eval.Over(map, trace);
         MakeFronts(m_sets, m_open, m_stats);
         m_regionBlock.assign(64 * kRCSearchPageSize / 8, 0);
         const auto block = reinterpret_cast<uintptr_t>(m_regionBlock.data());
@@ -59,7 +55,7 @@ public:
         m_p.weight = &m_weight;
         m_p.cancel = &m_cancel;
         m_p.front.trace = trace;
-        m_p.front.evaluator = m_evaluator.get();
+        m_p.front.evaluator = &m_eval.Get();
         m_p.front.source = &source;
         m_p.front.regions = cache ? &m_regions : nullptr;
     }
@@ -102,12 +98,7 @@ protected:
 
 private:
     cvnRCWeight m_weight;
-    cvnRCProfile m_profile;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    TestEvaluator m_eval;
     std::unique_ptr<cvnRCWorkSet> m_sets[2];
     std::unique_ptr<OpenSet> m_open[2];
     cvnRCSearchStats m_stats;

@@ -5,11 +5,10 @@
 #include "GridConfig.h"
 #include "GridNetwork.h"
 #include "GridSearch.h"
+#include "TestEvaluator.h"
 #include "TwoLevelNetwork.h"
 #include "cvnRCResultPath.h"
-#include "cvnRCProfile.h"
 #include "cvnRCSearchStats.h"
-#include "cvnRCSegmentCost.h"
 #include "ISegmentList.h"
 
 #include <gtest/gtest.h>
@@ -100,14 +99,7 @@ protected:
         return s;
     }
     // An evaluator over an open map with the quickest profile and no penalties.
-    cvnRCTransitionEvaluator& Evaluator(IRCTransitionMap& map)
-    {
-        m_cost = std::make_unique<cvnRCSegmentCost>(nullptr, nullptr, m_profile, kRCQuickest, 0);
-        m_view.penalties = m_penalties;
-        m_evaluator = std::make_unique<cvnRCTransitionEvaluator>(map, *m_cost, m_view, m_params, nullptr, nullptr);
-        m_evaluator->SetThroughTrafficRule(false, false);
-        return *m_evaluator;
-    }
+    cvnRCTransitionEvaluator& Evaluator(IRCTransitionMap& map) { return m_evaluator.Over(map); }
 
     // A connected one-level run as the search result: its work sets copied into fronts,
     // the destination side first.
@@ -134,12 +126,7 @@ protected:
 
 private:
     CRoutingConfig m_config;
-    cvnRCProfile m_profile;
-    uint32_t m_penalties[kRCPenaltyCount] = {};
-    cvnRCPenaltyView m_view;
-    cvnRCEvaluatorParams m_params;
-    std::unique_ptr<cvnRCSegmentCost> m_cost;
-    std::unique_ptr<cvnRCTransitionEvaluator> m_evaluator;
+    TestEvaluator m_evaluator;
 };
 
 TEST_F(PathPieces, OneLevelRunsReSumToTheOptimum)
