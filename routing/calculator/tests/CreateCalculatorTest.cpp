@@ -3,6 +3,7 @@
 // endpoints found by the endpoint search, the route calculated through the session's road
 // network and compared with Dijkstra over the same written segments; and the session and
 // configuration reads the calculation makes of that map.
+#include "CFixtureMapParts.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
@@ -36,54 +37,13 @@
 
 namespace {
 
+using cvnMapTesting::CFixtureMapParts;
 using cvnMapTesting::CFixtureRoadNetwork;
 using cvnMapTesting::CFixtureSegmentGeometry;
 
 constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
 
 GeoPoint At(double x, double y) { return {x * kDeg, y * kDeg}; }
-
-class CPlainPart final : public CMapSetPart {};
-
-// The road network over the fixture geometry, its records read from the fixture, and a chain
-// decoder over them; no connection finder and no time rules.
-class MapParts final : public IMapSetParts {
-public:
-    MapParts(CFixtureRoadNetwork& fixture, CFixtureSegmentGeometry& geometry) : m_fixture(fixture), m_geometry(geometry)
-    {
-    }
-    CMapSetPart* Create(CMapSet&, MapSetPart kind, void*) override
-    {
-        switch (kind) {
-        case MapSetPart::kRoadNetwork: {
-            auto* part = new CRoadNetworkPart(m_geometry);
-            CRoadRecordSources sources;
-            sources.access = &m_fixture;
-            part->Network().SetRecordSources(sources);
-            return part;
-        }
-        case MapSetPart::kNodeDecoder:
-            return chains ? new CNodeDecoder(nullptr, m_fixture) : nullptr;
-        case MapSetPart::kRoadLayerFiles:
-        case MapSetPart::kSegmentGeometry:
-        case MapSetPart::kArcDecoder:
-        case MapSetPart::kSegmentAttributes:
-            return new CPlainPart;
-        default:
-            return nullptr;
-        }
-    }
-    int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
-    uint32_t RoutingLayerMappings() const override { return 0; }
-    bool IsLoaded(const CMapSetPart&) const override { return true; }
-    CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }
-
-    bool chains = true;
-
-private:
-    CFixtureRoadNetwork& m_fixture;
-    CFixtureSegmentGeometry& m_geometry;
-};
 
 // Time-rule tables that count their lock.
 struct CountedRules final : ITimeRules {
@@ -360,7 +320,7 @@ protected:
     CFixtureSegmentGeometry geometry{fixture};
     CRoutingConfig config;
     CLayerData layerData;
-    MapParts parts{fixture, geometry};
+    CFixtureMapParts parts{geometry, &fixture};
     CMapListNode* node = new CMapListNode;
     CDefaultSession* session = nullptr;
     CRouteProfileTable table;

@@ -3,6 +3,7 @@
 // (300, 200)), found by the endpoint search, walked and read through the handle.
 #include "CAttributeTables.h"
 #include "CEngSyncProvider.h"
+#include "CFixtureMapParts.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
@@ -33,43 +34,13 @@
 
 namespace {
 
+using cvnMapTesting::CFixtureMapParts;
 using cvnMapTesting::CFixtureRoadNetwork;
 using cvnMapTesting::CFixtureSegmentGeometry;
 
 constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
 
 GeoPoint At(double x, double y) { return {x * kDeg, y * kDeg}; }
-
-class CPlainPart final : public CMapSetPart {};
-
-// The road network over the fixture geometry and what it asks for; no connection finder and no
-// time rules.
-class FixtureParts final : public IMapSetParts {
-public:
-    explicit FixtureParts(CFixtureSegmentGeometry& geometry) : m_geometry(geometry) {}
-    CMapSetPart* Create(CMapSet&, MapSetPart kind, void*) override
-    {
-        switch (kind) {
-        case MapSetPart::kRoadNetwork:
-            return new CRoadNetworkPart(m_geometry);
-        case MapSetPart::kRoadLayerFiles:
-        case MapSetPart::kSegmentGeometry:
-        case MapSetPart::kArcDecoder:
-        case MapSetPart::kNodeDecoder:
-        case MapSetPart::kSegmentAttributes:
-            return new CPlainPart;
-        default:
-            return nullptr;
-        }
-    }
-    int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
-    uint32_t RoutingLayerMappings() const override { return 0; }
-    bool IsLoaded(const CMapSetPart&) const override { return true; }
-    CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }
-
-private:
-    CFixtureSegmentGeometry& m_geometry;
-};
 
 // The default session with name records by record number, as a map set that reads them gives.
 class NamedSession final : public IMapDbSession {
@@ -203,7 +174,7 @@ protected:
     CFixtureSegmentGeometry geometry{fixture};
     CRoutingConfig config;
     CLayerData layerData;
-    FixtureParts parts{geometry};
+    CFixtureMapParts parts{geometry};
     CMapListNode* node = new CMapListNode;
     std::unique_ptr<SessionRoutePathMap> map;
 };

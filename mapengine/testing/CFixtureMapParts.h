@@ -1,0 +1,60 @@
+// A map set's parts over the fixture geometry, for tests that open a default session on it: the
+// road network, with the fixture's records and a chain decoder over them when records are given;
+// the other parts the network asks for are plain. No connection finder and no time rules.
+#pragma once
+
+#include "CFixtureRoadNetwork.h"
+#include "CFixtureSegmentGeometry.h"
+#include "CMapSessions.h"
+#include "CNodeDecoder.h"
+
+namespace cvnMapTesting {
+
+class CFixtureMapParts final : public IMapSetParts {
+public:
+    explicit CFixtureMapParts(CFixtureSegmentGeometry& geometry, CFixtureRoadNetwork* records = nullptr)
+        : m_geometry(geometry), m_records(records)
+    {
+    }
+    CMapSetPart* Create(CMapSet&, MapSetPart kind, void*) override
+    {
+        switch (kind) {
+        case MapSetPart::kRoadNetwork: {
+            auto* part = new CRoadNetworkPart(m_geometry);
+            if (m_records != nullptr) {
+                CRoadRecordSources sources;
+                sources.access = m_records;
+                part->Network().SetRecordSources(sources);
+            }
+            return part;
+        }
+        case MapSetPart::kNodeDecoder:
+            if (m_records == nullptr) {
+                return new Plain;
+            }
+            return chains ? new CNodeDecoder(nullptr, *m_records) : nullptr;
+        case MapSetPart::kRoadLayerFiles:
+        case MapSetPart::kSegmentGeometry:
+        case MapSetPart::kArcDecoder:
+        case MapSetPart::kSegmentAttributes:
+            return new Plain;
+        default:
+            return nullptr;
+        }
+    }
+    int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
+    uint32_t RoutingLayerMappings() const override { return 0; }
+    bool IsLoaded(const CMapSetPart&) const override { return true; }
+    CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }
+
+    // Off: a map set with records but no chain decoder.
+    bool chains = true;
+
+private:
+    class Plain final : public CMapSetPart {};
+
+    CFixtureSegmentGeometry& m_geometry;
+    CFixtureRoadNetwork* m_records;
+};
+
+}  // namespace cvnMapTesting
