@@ -4,23 +4,26 @@
 
 #include <new>
 
-std::unique_ptr<CMapRoadNetwork> CMapRoadNetwork::Create(CLayerData* layerData)
+std::unique_ptr<CMapRoadNetwork> CMapRoadNetwork::Create(CLayerData* layerData, IRoadRecordAccess* records)
 {
     const CRoutingConfig* config = CRoutingConfig::GetCurrent();
     if (layerData == nullptr || config == nullptr || config->valid == 0)
         return nullptr;
-    std::unique_ptr<CMapRoadNetwork> network(new (std::nothrow) CMapRoadNetwork(layerData));
+    std::unique_ptr<CMapRoadNetwork> network(new (std::nothrow) CMapRoadNetwork(layerData, records));
     if (network == nullptr || network->m_geometry.Arcs().Decoder() == nullptr)
         return nullptr;
     return network;
 }
 
-// No segment index (no level connections) and no routing-layer view (no timed values): the
-// map database has no readers of them over layer data yet.
-CMapRoadNetwork::CMapRoadNetwork(CLayerData* layerData)
-    : m_access(layerData),
+// Without the segment index the geometry follows roads along arcs only, so a map without arcs
+// would have no connections. No routing-layer view (no timed values): the map database has no
+// reader of it over layer data yet.
+CMapRoadNetwork::CMapRoadNetwork(CLayerData* layerData, IRoadRecordAccess* records)
+    : m_layerAccess(layerData),
+      m_access(records != nullptr ? *records : m_layerAccess),
       m_features(layerData, m_access),
-      m_geometry(layerData, m_access, m_features, nullptr, nullptr),
+      m_index(m_access),
+      m_geometry(layerData, m_access, m_features, m_index.Ready() ? &m_index : nullptr, nullptr),
       m_rules(layerData, &m_access),
       m_signs(layerData, &m_access),
       m_segments(m_geometry, m_features, m_access),
