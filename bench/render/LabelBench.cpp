@@ -8,6 +8,7 @@
 // texts measured by a fixed width and drawn by no one, to show the walk alone. Glyph copies
 // and transforms are counted by standing in front of FreeType's FT_Glyph_Copy and
 // FT_Glyph_Transform, heap allocations by bench/common's counter.
+#include "BenchFontRoot.h"
 #include "cvnBenchAllocations.h"
 #include "cvnBenchRatios.h"
 
@@ -79,7 +80,6 @@ FT_Error FT_Glyph_Transform(FT_Glyph glyph, const FT_Matrix* matrix, const FT_Ve
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 constexpr uint32_t kSeed = 37;
@@ -94,19 +94,6 @@ constexpr int32_t kPanRange = 24;
 constexpr int32_t kWarmFrames = 3;
 constexpr int kFrames = 300;
 
-// The device's font under a device root of its own.
-struct FontRoot {
-    FontRoot()
-    {
-        root = std::filesystem::temp_directory_path() / ("cvnLabelBench." + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "HDD/APP");
-        std::filesystem::copy_file(kFontFile, root / "HDD/APP/BT_Bold.ttf",
-                                   std::filesystem::copy_options::overwrite_existing);
-        cvnHost::SetDeviceRoot(root.string());
-    }
-    ~FontRoot() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
-};
 
 const char* const kPlaceNames[] = {
     "Hamburg",      "Altona",          "Rathaus",         "Hauptbahnhof",   "St. Georg",
@@ -509,7 +496,7 @@ void RunFrames(benchmark::State& state, const MapSymbolSet& symbols)
 // The real drawers with the font engine.
 void LabelFrame(benchmark::State& state)
 {
-    static FontRoot root;
+    static BenchFontRoot root("cvnLabelBench");
     cvnCFontEngine engine;
     if (!engine.IsFontReady(2)) {
         state.SkipWithError("no font");

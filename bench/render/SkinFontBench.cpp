@@ -1,6 +1,7 @@
 // Compiling synthetic skins of 7 x 400 and 7 x 800 symbols of 4 styles (the cost should grow
 // with the skin), and halo text on a 240 x 320 RGB565 bitmap against Cairo drawing the same
 // text on the same face (stroked outline under the filled text).
+#include "BenchFontRoot.h"
 #include "cvnBenchRatios.h"
 
 #include "cvnCFontEngine.h"
@@ -22,7 +23,6 @@
 namespace {
 
 namespace W = cvnSkinWriter;
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kWidth = 240;
 constexpr int kHeight = 320;
 const char16_t* const kTexts[] = {u"Hamburg Hauptbahnhof", u"Rue de la Paix", u"A7", u"Stra\u00dfe 12"};
@@ -60,23 +60,10 @@ void Compile(benchmark::State& state)
     }
 }
 
-// The device's font in place under a device root of its own.
-struct FontRoot {
-    FontRoot()
-    {
-        root = std::filesystem::temp_directory_path() / ("cvnFontBench." + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "HDD/APP");
-        std::filesystem::copy_file(kFontFile, root / "HDD/APP/BT_Bold.ttf",
-                                   std::filesystem::copy_options::overwrite_existing);
-        cvnHost::SetDeviceRoot(root.string());
-    }
-    ~FontRoot() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
-};
 
 void OursHaloText(benchmark::State& state)
 {
-    static FontRoot root;
+    static BenchFontRoot root("cvnFontBench");
     const int slots[] = {0};
     const int sizes[] = {12};
     cvnCFontEngine engine(nullptr, slots, sizes, 1);
@@ -95,7 +82,7 @@ void CairoHaloText(benchmark::State& state)
     FT_Library library = nullptr;
     FT_Init_FreeType(&library);
     FT_Face face = nullptr;
-    FT_New_Face(library, kFontFile, 0, &face);
+    FT_New_Face(library, kBenchFontFile, 0, &face);
     cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);

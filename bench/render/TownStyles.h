@@ -48,10 +48,11 @@ inline std::vector<uint16_t> IconPixels() {
     return p;
 }
 
+// kind 0 a line style, 1 an area style.
 template <class Style>
-Style LineOf(int32_t type, Colour colour) {
+Style StyleOf(uint32_t kind, int32_t type, Colour colour) {
     Style s;
-    s.kind = 0;
+    s.kind = kind;
     s.painterType = type;
     s.colour = colour.rgb565;
     s.useStyleColour = 1;
@@ -59,14 +60,10 @@ Style LineOf(int32_t type, Colour colour) {
 }
 
 template <class Style>
-Style AreaOf(int32_t type, Colour colour) {
-    Style s;
-    s.kind = 1;
-    s.painterType = type;
-    s.colour = colour.rgb565;
-    s.useStyleColour = 1;
-    return s;
-}
+Style LineOf(int32_t type, Colour colour) { return StyleOf<Style>(0, type, colour); }
+
+template <class Style>
+Style AreaOf(int32_t type, Colour colour) { return StyleOf<Style>(1, type, colour); }
 
 // The scene's styles for the feature painters, by stage and style index.
 struct Styles {
