@@ -146,6 +146,24 @@ QString CanonicalPath(const QString& path)
     return result;
 }
 
+QString CanonicalPathOnDisk(const QString& path)
+{
+    const QString canonical = CanonicalPath(path);
+    if (canonical.isEmpty())
+        return canonical;
+    const std::optional<std::string> root = cvnHost::ResolvePath(u"\\");
+    const std::optional<std::string> host = cvnHost::ResolvePath(View(canonical));
+    if (!root || !host || host->compare(0, root->size(), *root) != 0)
+        return QString();
+    QString result = QString::fromStdString(host->substr(root->size()));
+    result.replace(QLatin1Char('/'), kSeparator);
+    if (!result.startsWith(kSeparator))
+        result.prepend(kSeparator);
+    if (canonical.endsWith(kSeparator) && !result.endsWith(kSeparator))
+        result.append(kSeparator);
+    return result;
+}
+
 void SetHddRootSource(std::function<QString()> source)
 {
     std::lock_guard<std::mutex> hold(Root().lock);

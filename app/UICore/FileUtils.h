@@ -31,6 +31,10 @@ QString LastPathComponent(const QString& path);
 // trailing "\" stays. Null when ".." would leave the root, when the result passes the
 // device's 260 characters, or when the path leads outside the device root (links).
 QString CanonicalPath(const QString& path);
+// CanonicalPath with every component that exists spelt as on the disk ("\hdd\maps\x.CVI"
+// gives "\HDD\Maps\x.cvi" when those are there); components that do not exist keep their case.
+// Null where CanonicalPath is.
+QString CanonicalPathOnDisk(const QString& path);
 // True when the canonical form lies in the internal storage root, compared without case.
 // False while the root is unknown (empty).
 bool IsUnderHddRoot(const QString& path);

@@ -309,10 +309,24 @@ QString ResourceManager::MapSkinBase() const
     return QStringLiteral("%1%2").arg(ini("DefaultSkinPath"), name);
 }
 
+void ResourceManager::SetMapSkinPaths(const QString& day, const QString& night)
+{
+    m_dayMapSkin = day;
+    m_nightMapSkin = night;
+}
+
+bool ResourceManager::ReloadMapSkins()
+{
+    return LoadMapSkinForMode(false);
+}
+
 bool ResourceManager::LoadMapSkinForMode(bool force)
 {
-    const QString base = MapSkinBase();
-    const bool skin = LoadMapSkin(base + QStringLiteral(".msd"), force);
+    // A map's own skin brings its colour table beside it, under the same base name.
+    const QString handed = m_day ? m_dayMapSkin : m_nightMapSkin;
+    const int dot = handed.lastIndexOf(QLatin1Char('.'));
+    const QString base = handed.isEmpty() ? MapSkinBase() : (dot > handed.lastIndexOf(QLatin1Char('\\')) ? handed.left(dot) : handed);
+    const bool skin = LoadMapSkin(handed.isEmpty() ? base + QStringLiteral(".msd") : handed, force);
     const bool colours = LoadColourTable(base + QStringLiteral(".clr"));
     emit MapSkinLoaded();
     return skin && colours;

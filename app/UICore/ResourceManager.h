@@ -79,6 +79,10 @@ public:
     bool LoadStoreSkin();
     bool LoadUserDataSkin();
     bool LoadMapSkinForMode(bool force);
+    // The map skins the selected maps ask for (empty: the [SKIN] defaults); applied by
+    // ReloadMapSkins, which loads the current mode's skin when it is another file.
+    void SetMapSkinPaths(const QString& day, const QString& night);
+    bool ReloadMapSkins();
     const ColourTable* GetColourTable() const { return m_colourTable.get(); }
 
     const ISkinCache* MapSkin() const { return m_mapSkin.get(); }
@@ -146,6 +150,8 @@ private:
 
     ResourceServices m_services;
     QString m_mapSkinFile;
+    QString m_dayMapSkin;
+    QString m_nightMapSkin;
     std::unique_ptr<ISkinCache> m_mapSkin;
     QString m_userDataSkinFile;
     std::unique_ptr<ISkinCache> m_userDataSkin;

@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "FileUtils.h"
 #include "LanguageSortTable.h"
+#include "MapManager.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
 #include "SettingsAccess.h"
@@ -277,6 +278,19 @@ SystemManager::SystemManager(const StartupServices* services)
       m_timeSetter(std::make_unique<SystemTimeSetter>()),
       m_nmea(std::make_unique<NmeaRelay>())
 {
+    // The map manager searches the media root and the cards this object announces, and hands
+    // the map skins of the selected maps to the resource manager.
+    ns_MapManager::MapManager* maps = m_tesca->GetMapManager();
+    ns_MapManager::MapManagerServices mapServices = maps->Services();
+    mapServices.mediaRoot = [this] { return GetMediaRoot(); };
+    mapServices.cardSignals = this;
+    ResourceManager* resources = m_resources.get();
+    mapServices.setMapSkins = [resources](const QString& day, const QString& night, bool reload) {
+        resources->SetMapSkinPaths(day, night);
+        if (reload)
+            resources->ReloadMapSkins();
+    };
+    maps->SetServices(std::move(mapServices));
 }
 
 SystemManager::~SystemManager()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ISettingsServices {
 public:
     virtual ~ISettingsServices() = default;
@@ -21,6 +23,10 @@ public:
     // Device path of the folder of the translation files, ending in "\".
     virtual QString GetLanguageFolder() = 0;
 };
+
+// Where the defaults take the map display state from (the application manager installs the
+// open map set's); an empty function gives 0.
+void SetMapDisplayStateSource(std::function<int()> source);
 
 // Not owned; null brings back the defaults.
 void SetSettingsServices(ISettingsServices* services);

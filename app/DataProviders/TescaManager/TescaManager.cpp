@@ -3,11 +3,19 @@
 #include "AppEnvironment.h"
 #include "GuidanceConfig.h"
 #include "LdpCommandsManager.h"
+#include "MapManager.h"
+#include "MapServiceLinks.h"
 #include "SettingsAccess.h"
 #include "SettingsSchema.h"
 #include "UnitFormatter.h"
 #include "bvErrorLog.h"
+#include "CElevationSource.h"
+#include "CMapDbSet.h"
+#include "CMapSessions.h"
+#include "CRasterSetList.h"
+#include "SettingsServices.h"
 #include "cvnCDataItem.h"
+#include "cvnFileList_t.h"
 #include "cvnCSettingValue.h"
 #include "cvnHostDevice.h"
 #include "cvnHostFile.h"
@@ -73,17 +81,52 @@ void SendCommand(uint32_t id)
     cvnCManager::SendData(&item);
 }
 
+// The elevation source of the open maps, over this thread's map handle.
+std::unique_ptr<IElevationSource> MakeElevationSource()
+{
+    CMapHandle* handle = nullptr;
+    if (cvnZephraManager::ObtainDbHandle(handle) != 0 || handle == nullptr)
+        return nullptr;
+    CMapSetSessions* sessions = CMapSetSessions::Of(reinterpret_cast<CMapListNode*>(handle));
+    CElevationData* data = sessions != nullptr ? sessions->GetElevation() : nullptr;
+    return data != nullptr ? std::unique_ptr<IElevationSource>(CreateElevationSource(data)) : nullptr;
+}
+
+// The flag the open map database set took from its first map; 0 without a set.
+int MapDisplayState()
+{
+    CMapDbSet* set = CMapDbSet::GetInstance();
+    return set != nullptr && set->IsOpen() != 0 && set->GetContextFlag() ? 1 : 0;
+}
+
 }  // namespace
 
 TescaManager::TescaManager(StartupServices services)
     : m_services(std::move(services)),
       m_ldpCommands(std::make_unique<LdpCommandsManager>()),
-      m_unitFormatter(std::make_unique<UnitFormatter>())
+      m_unitFormatter(std::make_unique<UnitFormatter>()),
+      m_mapManager(std::make_unique<ns_MapManager::MapManager>())
 {
+    ns_MapManager::MapManagerServices mapServices;
+    mapServices.restartPlatform = [this] {
+        ShutdownPlatform();
+        return ReinitPlatform();
+    };
+    m_mapManager->SetServices(std::move(mapServices));
+    SetMapManagerObject(m_mapManager.get());
+    SetElevationSourceMaker(&MakeElevationSource);
+    SetMapDisplayStateSource(&MapDisplayState);
 }
 
 TescaManager::~TescaManager()
 {
+    if (GetMapManagerObject() == m_mapManager.get()) {
+        SetMapManagerObject(nullptr);
+        SetElevationSourceMaker(nullptr);
+        SetMapDisplayStateSource(nullptr);
+    }
+    // Off the settings component while it still exists.
+    m_mapManager.reset();
     Shutdown();
     if (::GetUnitFormatter() == m_unitFormatter.get())
         ::SetUnitFormatter(nullptr);
@@ -227,8 +270,15 @@ int TescaManager::InitPlatform(const char16_t* iniPath)
     Log(QStringLiteral("Initializing MapManager..."));
     if (m_services.initializeMapManager)
         m_services.initializeMapManager();
-    // The map database; without a map manager it has no file list and stays closed.
+    else
+        m_mapManager->Init(m_log);
+    // The map database over list 0, then the raster sets of list 1.
     cvnZephraManager::InitPlatform(iniPath);
+    RmpSetsCloseAll();
+    for (const QString& path : m_mapManager->GetRasterMaps()) {
+        const QByteArray local = path.toLocal8Bit();
+        RmpSetsAdd(local.constData());
+    }
     return 0;
 }
 
@@ -241,10 +291,29 @@ int TescaManager::Configure()
     return 0;
 }
 
-int TescaManager::GetListOfFilesToLoad(cvnFileList_t&, uint32_t& count)
+int TescaManager::GetListOfFilesToLoad(cvnFileList_t& files, uint32_t& count)
 {
     count = 0;
-    return -1;  // no map manager yet
+    if (!m_mapManager)
+        return -1;
+    // A path the 8-bit list cannot hold is left out rather than cut into another path.
+    std::vector<QByteArray> names;
+    for (const QString& path : m_mapManager->GetVectorMaps()) {
+        if (path.isEmpty())
+            continue;  // no empty map configured
+        QByteArray local = path.toLocal8Bit();
+        if (static_cast<uint32_t>(local.size()) >= cvnFileList_t::kNameBytes) {
+            bvErrorLog_Write(kSource, __LINE__, "A map path does not fit the list of files to load.");
+            continue;
+        }
+        names.push_back(std::move(local));
+    }
+    if (files.Resize(static_cast<uint32_t>(names.size())) != 0)
+        return -1;
+    for (uint32_t i = 0; i < names.size(); ++i)
+        files.SetName(i, names[i].constData());
+    count = static_cast<uint32_t>(names.size());
+    return 0;
 }
 
 void TescaManager::StartRouteManager()

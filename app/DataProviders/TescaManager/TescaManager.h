@@ -24,6 +24,9 @@
 
 class IMessageBox;
 class LdpCommandsManager;
+namespace ns_MapManager {
+class MapManager;
+}
 class UnitFormatter;
 
 // The optional start-up log: one wide line at a time.
@@ -57,6 +60,7 @@ struct StartupServices {
     std::function<bool()> ensureShellLink;
     std::function<void()> waitForShell;
     std::function<bool()> loadDrawResources;
+    // Empty: the manager's own map manager.
     std::function<void()> initializeMapManager;
     // Inside Configure: the resource manager loads the user attribute file.
     std::function<void()> loadUserAttributes;
@@ -108,6 +112,8 @@ public:
     void InitLDP();
     static bool IsTrackRecordingActive();
     LdpCommandsManager* GetLdpCommandsManager() const { return m_ldpCommands.get(); }
+    // The map manager: made with the manager, initialised by the platform step.
+    ns_MapManager::MapManager* GetMapManager() const { return m_mapManager.get(); }
     // The program's unit formatter: made with the manager, initialised by the start-up.
     UnitFormatter* GetUnitFormatter() const { return m_unitFormatter.get(); }
 
@@ -140,6 +146,7 @@ private:
     IMessageBox* m_messageBox = nullptr;
     std::unique_ptr<LdpCommandsManager> m_ldpCommands;
     std::unique_ptr<UnitFormatter> m_unitFormatter;
+    std::unique_ptr<ns_MapManager::MapManager> m_mapManager;
     std::function<void(QObject*)> m_routeStartHook;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_stopRequested{false};

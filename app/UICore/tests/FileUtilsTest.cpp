@@ -79,6 +79,32 @@ TEST_F(FileUtils, CanonicalPathsStayInsideTheRoot)
     EXPECT_TRUE(CanonicalPath(QStringLiteral("\\") + QString(300, u'a')).isNull());
 }
 
+TEST_F(FileUtils, OnDiskCanonicalPathsSpellExistingNamesAsTheDiskDoes)
+{
+    WriteHost("HDD/Maps/Town.CVI", "a");
+    std::filesystem::create_symlink("/tmp", Host("HDD/out"));
+    struct Case {
+        const char* path;
+        const char* canonical;  // null: no canonical form
+    } cases[] = {
+        {"\\hdd\\maps\\town.cvi", "\\HDD\\Maps\\Town.CVI"},
+        {"/hdd/MAPS/./x/../Town.cvi", "\\HDD\\Maps\\Town.CVI"},
+        {"\\hdd\\maps\\", "\\HDD\\Maps\\"},
+        {"\\hdd\\maps\\new\\Later.imi", "\\HDD\\Maps\\new\\Later.imi"},
+        {"\\", "\\"},
+        {"\\HDD\\out\\x", nullptr},
+        {"\\HDD\\..\\..\\etc", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString canonical = CanonicalPathOnDisk(QString::fromUtf8(c.path));
+        if (c.canonical == nullptr)
+            EXPECT_TRUE(canonical.isNull()) << c.path << " gave " << canonical.toStdString();
+        else
+            EXPECT_EQ(canonical, QString::fromUtf8(c.canonical)) << c.path;
+    }
+}
+
 TEST_F(FileUtils, UnderTheInternalStorageRootIgnoringCaseAndWholeNamesOnly)
 {
     SetHddRootSource([] { return QStringLiteral("\\HDD\\"); });
