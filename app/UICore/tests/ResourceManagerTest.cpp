@@ -290,6 +290,30 @@ TEST_F(Resources, MapSkinPerModeWithFontsAndColourTable)
     EXPECT_EQ(loaded.count(), 3);
 }
 
+TEST_F(Resources, MapSkinsOfTheSelectedMapsTakeOverAtTheReload)
+{
+    WriteHost("Maps/Skins/Topo Day.msd", "skin");
+    WriteHost("Maps/Skins/Topo Day.clr", "Topo 1 2\n0 10 20 30\n");
+    WriteHost("Maps/Skins/TopoNight.msd", "skin");
+    Deliver(ResourceManager::kNightMode, 0);
+    ASSERT_EQ(Manager().MapSkinFile(), QStringLiteral("\\Skins\\Alpine.msd"));
+
+    // Handed over, they wait for the reload; the day skin brings its colour table.
+    Manager().SetMapSkinPaths(QStringLiteral("\\Maps\\Skins\\Topo Day.msd"), QStringLiteral("\\Maps\\Skins\\TopoNight.msd"));
+    EXPECT_EQ(Manager().MapSkinFile(), QStringLiteral("\\Skins\\Alpine.msd"));
+    EXPECT_TRUE(Manager().ReloadMapSkins());
+    EXPECT_EQ(Manager().MapSkinFile(), QStringLiteral("\\Maps\\Skins\\Topo Day.msd"));
+    ASSERT_NE(Manager().GetColourTable(), nullptr);
+    EXPECT_FALSE(Manager().ReloadMapSkins()) << "the same file is not loaded again";
+    Deliver(ResourceManager::kNightMode, 1);
+    EXPECT_EQ(Manager().MapSkinFile(), QStringLiteral("\\Maps\\Skins\\TopoNight.msd"));
+
+    // None handed over: the ini's skins again.
+    Manager().SetMapSkinPaths(QString(), QString());
+    Manager().ReloadMapSkins();
+    EXPECT_EQ(Manager().MapSkinFile(), QStringLiteral("\\Skins\\TescaNight.msd"));
+}
+
 TEST_F(Resources, ColourFilesAreReadInBoundedWords)
 {
     const struct {
