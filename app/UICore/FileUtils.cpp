@@ -4,10 +4,13 @@
 #include "cvnHostFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cctype>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -44,7 +47,41 @@ HddRoot& Root()
     return root;
 }
 
-bool FindInto(const QString& folder, const QStringList& filters, QStringList& out, int depth, bool namesOnly)
+// The filters compiled once per search: "*.ext" (the common case) as a suffix test, any other
+// wildcard as QDir::match reads it (whole name, without case).
+class NameFilters {
+public:
+    explicit NameFilters(const QStringList& filters)
+    {
+        for (const QString& filter : filters) {
+            const QStringView rest = QStringView(filter).mid(1);
+            if (filter.startsWith(QLatin1Char('*')) && !rest.contains(QLatin1Char('*')) &&
+                !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('[')))
+                m_suffixes.append(rest.toString());
+            else
+                m_patterns.append(QRegularExpression::fromWildcard(filter, Qt::CaseInsensitive));
+        }
+    }
+    bool Empty() const { return m_suffixes.isEmpty() && m_patterns.isEmpty(); }
+    bool Match(const QString& name) const
+    {
+        for (const QString& suffix : m_suffixes) {
+            if (name.endsWith(suffix, Qt::CaseInsensitive))
+                return true;
+        }
+        for (const QRegularExpression& pattern : m_patterns) {
+            if (pattern.match(name).hasMatch())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QStringList m_suffixes;
+    QList<QRegularExpression> m_patterns;
+};
+
+bool FindInto(const QString& folder, const NameFilters& filters, QStringList& out, int depth, bool namesOnly)
 {
     const QString base = WithTrailingBackslash(folder);
     cvnHost::FindEntry entry;
@@ -57,7 +94,7 @@ bool FindInto(const QString& folder, const QStringList& filters, QStringList& ou
         if (entry.stat.directory) {
             if (depth != 0 && name != QLatin1String(".") && name != QLatin1String(".."))
                 found = FindInto(base + name, filters, out, depth - 1, namesOnly) || found;
-        } else if (filters.isEmpty() || QDir::match(filters, name)) {
+        } else if (filters.Empty() || filters.Match(name)) {
             out.append(namesOnly ? name : base + name);
             found = true;
         }
@@ -118,18 +155,22 @@ QString LastPathComponent(const QString& path)
     return cut < 0 ? stripped : stripped.mid(cut + 1);
 }
 
-QString CanonicalPath(const QString& path)
+namespace {
+
+// The path from the root with "." and ".." resolved, and where it lives on the host; nullopt
+// where CanonicalPath gives null.
+std::optional<std::pair<QString, std::string>> Canonicalize(const QString& path)
 {
     const QString native = ToDeviceSeparators(path);
     if (native.isEmpty())
-        return QString();
+        return std::nullopt;
     QStringList parts;
     for (const QString& part : native.split(kSeparator, Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
             if (parts.isEmpty())
-                return QString();
+                return std::nullopt;
             parts.removeLast();
             continue;
         }
@@ -139,27 +180,33 @@ QString CanonicalPath(const QString& path)
     if (native.endsWith(kSeparator) && !parts.isEmpty())
         result.append(kSeparator);
     if (result.size() >= kMaxPath)
-        return QString();
+        return std::nullopt;
     // Through the device root: a link that leads out of it has no canonical form here.
-    if (!cvnHost::ResolvePath(View(result)))
-        return QString();
-    return result;
+    std::optional<std::string> host = cvnHost::ResolvePath(View(result));
+    if (!host)
+        return std::nullopt;
+    return std::make_pair(std::move(result), std::move(*host));
+}
+
+}  // namespace
+
+QString CanonicalPath(const QString& path)
+{
+    const auto canonical = Canonicalize(path);
+    return canonical ? canonical->first : QString();
 }
 
 QString CanonicalPathOnDisk(const QString& path)
 {
-    const QString canonical = CanonicalPath(path);
-    if (canonical.isEmpty())
-        return canonical;
+    const auto canonical = Canonicalize(path);
     const std::optional<std::string> root = cvnHost::ResolvePath(u"\\");
-    const std::optional<std::string> host = cvnHost::ResolvePath(View(canonical));
-    if (!root || !host || host->compare(0, root->size(), *root) != 0)
+    if (!canonical || !root || canonical->second.compare(0, root->size(), *root) != 0)
         return QString();
-    QString result = QString::fromStdString(host->substr(root->size()));
+    QString result = QString::fromStdString(canonical->second.substr(root->size()));
     result.replace(QLatin1Char('/'), kSeparator);
     if (!result.startsWith(kSeparator))
         result.prepend(kSeparator);
-    if (canonical.endsWith(kSeparator) && !result.endsWith(kSeparator))
+    if (canonical->first.endsWith(kSeparator) && !result.endsWith(kSeparator))
         result.append(kSeparator);
     return result;
 }
@@ -231,7 +278,7 @@ bool FindFilesRecursive(const QString& folder, const QStringList& filters, QStri
         out.clear();
     if (folder.isEmpty())
         return false;
-    return FindInto(folder, filters, out, depth, namesOnly);
+    return FindInto(folder, NameFilters(filters), out, depth, namesOnly);
 }
 
 QString HostPathOf(const QString& path)

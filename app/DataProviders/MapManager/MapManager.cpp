@@ -422,9 +422,9 @@ void MapManager::ScanRoot(const MapRoot& root)
     // A folder named without its closing separator still means the folder.
     if (!poiFolder.isEmpty() && !poiFolder.endsWith(QLatin1Char('/')))
         poiFolder.append(QLatin1Char('/'));
-    for (const QString& hit : found) {
-        const QString file = CanonicalOf(hit);
-        if (file.isEmpty() || file.compare(emptyMap, Qt::CaseInsensitive) == 0)
+    // The root is canonical and the search gives the names as on the disk: the hits are too.
+    for (const QString& file : found) {
+        if (file.compare(emptyMap, Qt::CaseInsensitive) == 0)
             continue;
         if (EndsWithNoCase(file, ".kml") || EndsWithNoCase(file, ".kmz")) {
             if (poiFolder.isEmpty())

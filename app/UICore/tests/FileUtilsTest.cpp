@@ -206,6 +206,14 @@ TEST_F(FileUtils, FindFilesRecursiveByFilterAndDepth)
     ASSERT_TRUE(FindFilesRecursive(QStringLiteral("\\App\\Lang"), {}, out, 0, false, true));
     EXPECT_EQ(out.size(), 3);
 
+    // Other wildcards match the whole name without case, as QDir::match does.
+    const QStringList others{QStringLiteral("tesca_??.qm"), QStringLiteral("READ*"), QStringLiteral("*_de_*")};
+    ASSERT_TRUE(FindFilesRecursive(QStringLiteral("\\App\\Lang"), others, out, 0, false, true));
+    out.sort();
+    EXPECT_EQ(out, (QStringList{QStringLiteral("Tesca_de_DE.qm"), QStringLiteral("Tesca_xx.QM"), QStringLiteral("readme.txt")}));
+    ASSERT_FALSE(FindFilesRecursive(QStringLiteral("\\App\\Lang"), {QStringLiteral("*.q"), QStringLiteral("Tesca")}, out, 0,
+                                    false, true));
+
     EXPECT_FALSE(FindFilesRecursive(QStringLiteral("\\App\\Empty"), qm, out, -1, false, true));
     EXPECT_TRUE(out.isEmpty());
     out = QStringList{QStringLiteral("x")};
