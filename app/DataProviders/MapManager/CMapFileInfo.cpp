@@ -8,6 +8,7 @@
 #include "cvnHostFile.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -345,6 +346,7 @@ void CMapFileInfo::ClassifyProducts(QList<CMapFileInfo>& files)
         bool anyNewSdk = false;
     };
     std::vector<Product> products;
+    QHash<QString, size_t> slotOfKey;
     std::vector<int> productOf(static_cast<size_t>(files.size()), -1);
 
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -357,11 +359,12 @@ void CMapFileInfo::ClassifyProducts(QList<CMapFileInfo>& files)
         if (KeepsItsType(file.m_type))
             continue;
         const QString key = file.GetProductKey();
-        size_t slot = 0;
-        while (slot < products.size() && products[slot].key != key)
-            ++slot;
-        if (slot == products.size())
+        auto entry = slotOfKey.constFind(key);
+        if (entry == slotOfKey.constEnd()) {
+            entry = slotOfKey.insert(key, products.size());
             products.push_back(Product{key});
+        }
+        const size_t slot = entry.value();
         Product& product = products[slot];
         product.hasDetailed = product.hasDetailed || file.m_type == kTypeDetailed;
         product.anyT = product.anyT || file.m_featureT;
