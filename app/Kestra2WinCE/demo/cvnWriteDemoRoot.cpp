@@ -1,11 +1,18 @@
 // Writes a device root on which Kestra2WinCE shows its main frame: the 240x320 layout set
-// naming the fixture layout library, that library in the layouts folder, and the system's
-// fonts linked (or copied) into the fonts folder under the device's file names.
+// naming the fixture layout library, that library in the layouts folder, the system's fonts
+// linked (or copied) into the fonts folder under the device's file names, then the map sets,
+// the ini file and the default settings.
 //   cvnWriteDemoRoot <device root> <layout library> [<device font name>=<system font file>...]
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
+
+#ifdef CVN_DEMO_MAPS
+#include "DemoRoot.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -27,7 +34,16 @@ int main(int argc, char** argv)
     }
     std::ofstream(layouts / "240x320.ini") << library.filename().string() << " : Images\n";
 
-    const std::filesystem::path fonts = root / "HDD" / "APP" / "Fonts";
+    // Earlier roots had the fonts in "HDD/APP", where the program's "\HDD\APP\..." paths look
+    // first: beside "HDD/App" it would hide the ini file and the layouts.
+    const std::filesystem::path app = layouts.parent_path();
+    const std::filesystem::path stale = root / "HDD" / "APP";
+    if (std::filesystem::exists(stale, error) && !std::filesystem::equivalent(stale, app, error) && !error &&
+        std::filesystem::remove_all(stale, error) == static_cast<std::uintmax_t>(-1)) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], stale.string().c_str(), error.message().c_str());
+        return 1;
+    }
+    const std::filesystem::path fonts = app / "Fonts";
     std::filesystem::create_directories(fonts, error);
     for (int i = 3; i < argc && !error; ++i) {
         const std::string pair = argv[i];
@@ -47,5 +63,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", argv[0], error.message().c_str());
         return 1;
     }
+
+#ifdef CVN_DEMO_MAPS
+    std::string failure;
+    if (!cvnDemoRoot::WriteDemoMaps(root, failure) || !cvnDemoRoot::WriteDemoIni(root, failure) ||
+        !cvnDemoRoot::WriteDemoSettings(root, failure)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], failure.c_str());
+        return 1;
+    }
+#endif
     return 0;
 }

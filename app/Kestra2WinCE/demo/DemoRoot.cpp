@@ -1,0 +1,174 @@
+#include "DemoRoot.h"
+
+#include "CMapSetDescriptorWriter.h"
+#include "CMapSetWriter.h"
+#include "SettingsSchema.h"
+#include "TownMapSet.h"
+#include "cvnCSettingValue.h"
+#include "cvnHost.h"
+#include "cvnSettingsDocument.h"
+
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace cvnDemoRoot {
+
+static_assert(kMapFilesSetting == SettingsSchema::CurrentSettingId(SettingsSchema::Key::MM_MAP_FILES));
+
+namespace {
+
+// What the map manager shows of a set; MAP_TYPE by name, as the descriptor reader takes it.
+cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers)
+{
+    cvnMapTesting::MapSetDescriptorText text;
+    text.lines = {"MAP_TYPE=BVDB_BASE_MAP", "IMG_NAME=" + name, "IMG_VERSION=1.0", "IMG_DATE=2024-01-01",
+                  std::string("PRODUCT=") + product, "PROVIDER=Kestra demo", "MAP_COUNT=1",
+                  "LAYER_COUNT=" + std::to_string(layers)};
+    return cvnMapTesting::CMapSetDescriptorWriter::File(text);
+}
+
+bool WriteSet(const std::filesystem::path& root, const cvnMapTesting::MapSet& set, std::string& error)
+{
+    try {
+        if (cvnMapTesting::CMapSetWriter::Write(set, root.string(), nullptr))
+            return true;
+        error = "cannot write the map set in " + (root / set.folder).string();
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    return false;
+}
+
+// The scene as the container in folder. Without the set's layer start-up cache: the engine
+// takes the cache beside the first map it opens for every map of the list, so a cache of one
+// set would lend its layer headers to another set opened from the same folder.
+cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folder, const char* container,
+                              const char* product)
+{
+    cvnMapTesting::MapSet set = town::BuildMapSet(scene);
+    set.folder = folder;
+    set.layerCache = false;
+    cvnMapTesting::MapSetMap& map = set.maps.front();
+    map.container = container;
+    const std::string name = std::filesystem::path(container).stem().string();
+    map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size())));
+    return set;
+}
+
+// Points the host layer at the root while device paths are written, then back.
+class DeviceRootScope {
+public:
+    explicit DeviceRootScope(const std::filesystem::path& root) : m_previous(cvnHost::DeviceRoot())
+    {
+        cvnHost::SetDeviceRoot(std::filesystem::absolute(root).string());
+    }
+    ~DeviceRootScope() { cvnHost::SetDeviceRoot(m_previous); }
+    DeviceRootScope(const DeviceRootScope&) = delete;
+    DeviceRootScope& operator=(const DeviceRootScope&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+bool MakeFolder(const std::filesystem::path& folder, std::string& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure)
+        error = folder.string() + ": " + failure.message();
+    return !failure;
+}
+
+}  // namespace
+
+bool WriteDemoMaps(const std::filesystem::path& root, std::string& error)
+{
+    // The placeholder is the town's layers without features: the engine opens no map without
+    // layers.
+    return WriteSet(root, TownSet(town::MakeScene(kTownSeed), kMapFolder, "town.cvi", kTownProduct), error) &&
+           WriteSet(root, TownSet(town::Scene{}, kMapFolder, "empty.cvi", kEmptyProduct), error);
+}
+
+bool WriteSecondDemoMap(const std::filesystem::path& root, const std::string& folder, std::string& error)
+{
+    return WriteSet(root, TownSet(town::MakeScene(kSecondSeed), folder, kSecondMapName, kSecondProduct), error);
+}
+
+std::string SecondDemoMapPath(const std::string& folder)
+{
+    std::string path = "\\" + folder + "\\" + kSecondMapName;
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return path;
+}
+
+bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
+{
+    // HeapSize: the engine's region for the town with room to spare (32 MiB, hexadecimal as
+    // the platform reads it). No traffic area: the demo has no traffic images.
+    std::string text = "[PATH]\r\n"
+                       "HddRoot=\\HDD\\\r\n"
+                       "MapData=\\HDD\\Maps\\\r\n"
+                       "MediaRoot=\\HDD\\Media\\\r\n"
+                       "\r\n"
+                       "[ZANTRO]\r\n"
+                       "HeapSize=0x2000000\r\n"
+                       "TrafficHeapSize=0x0\r\n"
+                       "\r\n"
+                       "[COMMON]\r\n"
+                       "INITIONAL_DB_HANDLS_NUMBER=2\r\n"
+                       "\r\n"
+                       "[ZANTRO_IMAGES]\r\n";
+    text += std::string("DefaultMap=") + kTownMapPath + "\r\n";
+    text += std::string("EmptyMapName=") + kEmptyMapPath + "\r\n";
+    text += "\r\n"
+            "[SKIN]\r\n"
+            "DefaultSkinPath=\\HDD\\App\\Skins\\\r\n"
+            "CustomSkinPath=\\HDD\\Maps\\Skins\\\r\n"
+            "\r\n"
+            "[SETTINGMANAGER]\r\n";
+    text += std::string("File=") + kSettingsPath + "\r\n";
+    text += std::string("DefaultFile=") + kDefaultSettingsPath + "\r\n";
+
+    for (const char* folder : {"HDD/Media", "HDD/App/Skins", "HDD/Maps/Skins"}) {
+        if (!MakeFolder(root / folder, error))
+            return false;
+    }
+    const std::filesystem::path path = root / kAppFolder / "Tesca.ini";
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
+{
+    if (!MakeFolder(root / kAppFolder, error))
+        return false;
+    const DeviceRootScope scope(root);
+    // Identifiers past the built-in groups are named by the schema only.
+    cvnSettingsDocument_SetNameResolver(&SettingsSchema::ResolveSettingName);
+    const std::optional<std::string> host = cvnHost::ResolvePath(cvnHost::ToUtf16(kDefaultSettingsPath));
+    std::error_code ignored;
+    if (host)
+        std::filesystem::remove(*host, ignored);
+
+    cvnSettingsDocument document;
+    if (cvnSettingsDocument_Load(&document, kDefaultSettingsPath, 1) != 0 ||
+        cvnSettingsDocument_SetValue(&document, kMapFilesSetting, cvnCSettingValue(kMapFilesDefault)) != 0 ||
+        cvnSettingsDocument_Write(&document) != 0) {
+        error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cvnDemoRoot

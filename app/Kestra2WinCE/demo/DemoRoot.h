@@ -1,0 +1,56 @@
+// The demo device's files below a host folder that stands for its device root: the town map
+// set with its descriptor and a placeholder base map, the application's ini file and the
+// default settings. The demo root writer and the tests that start on a demo device write them.
+//
+// The device matches names without case, the host does not: every folder is written in one
+// spelling ("HDD/App", never "HDD/APP" beside it), so that no lookup meets two of them.
+// Each function returns false with a one-line reason in error when a file cannot be written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace cvnDemoRoot {
+
+// Host folders below the root, "/"-separated.
+constexpr const char* kMapFolder = "HDD/Maps";
+constexpr const char* kAppFolder = "HDD/App";
+
+// Device paths.
+constexpr const char* kIniPath = "\\HDD\\App\\Tesca.ini";
+constexpr const char* kTownMapPath = "\\HDD\\Maps\\town.cvi";
+constexpr const char* kEmptyMapPath = "\\HDD\\Maps\\empty.cvi";
+constexpr const char* kSecondMapName = "town2.cvi";
+// The second set's path when it is written in kMapFolder.
+constexpr const char* kSecondMapPath = "\\HDD\\Maps\\town2.cvi";
+constexpr const char* kSettingsPath = "\\HDD\\App\\Settings.xml";
+constexpr const char* kDefaultSettingsPath = "\\HDD\\App\\DefaultSettings.xml";
+
+// PRODUCT of each set's descriptor.
+constexpr const char* kTownProduct = "Demo Town";
+constexpr const char* kSecondProduct = "Demo Town 2";
+constexpr const char* kEmptyProduct = "Empty Base Map";
+// Scenes of the two sets: the town is the benchmarks' scene.
+constexpr uint32_t kTownSeed = 35;
+constexpr uint32_t kSecondSeed = 36;
+
+// The map manager's map-file selection (MM_MAP_FILES) and its default.
+constexpr uint32_t kMapFilesSetting = 0x1B001173;
+constexpr const char16_t* kMapFilesDefault = u"Default";
+
+// The town set ("town.cvi") and the placeholder base map ("empty.cvi": the town's layers
+// without features) in kMapFolder, each with its descriptor.
+bool WriteDemoMaps(const std::filesystem::path& root, std::string& error);
+// A second town of its own scene, "town2.cvi" in folder ("/"-separated below the root, such
+// as kMapFolder or a card's "SD Card/Maps"); its device path is SecondDemoMapPath(folder).
+bool WriteSecondDemoMap(const std::filesystem::path& root, const std::string& folder, std::string& error);
+std::string SecondDemoMapPath(const std::string& folder);
+// kIniPath, and the folders it names that hold nothing yet (media, skins).
+bool WriteDemoIni(const std::filesystem::path& root, std::string& error);
+// The default settings file, replaced whole. The current one (kSettingsPath) is left as it is:
+// without it the program starts an empty one and takes every value from the defaults. Installs
+// the settings schema's names in the settings documents (process-wide), as the program does.
+bool WriteDemoSettings(const std::filesystem::path& root, std::string& error);
+
+}  // namespace cvnDemoRoot
