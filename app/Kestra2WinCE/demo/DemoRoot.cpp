@@ -171,4 +171,9 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
     return true;
 }
 
+bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
+{
+    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoSettings(root, error);
+}
+
 }  // namespace cvnDemoRoot

@@ -53,4 +53,7 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error);
 // the settings schema's names in the settings documents (process-wide), as the program does.
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error);
 
+// All three: the maps, the ini file and the default settings.
+bool WriteDemoDevice(const std::filesystem::path& root, std::string& error);
+
 }  // namespace cvnDemoRoot

@@ -66,8 +66,7 @@ int main(int argc, char** argv)
 
 #ifdef CVN_DEMO_MAPS
     std::string failure;
-    if (!cvnDemoRoot::WriteDemoMaps(root, failure) || !cvnDemoRoot::WriteDemoIni(root, failure) ||
-        !cvnDemoRoot::WriteDemoSettings(root, failure)) {
+    if (!cvnDemoRoot::WriteDemoDevice(root, failure)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.c_str());
         return 1;
     }

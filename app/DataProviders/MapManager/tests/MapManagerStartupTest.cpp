@@ -28,9 +28,7 @@ protected:
     {
         DeviceRootTest::SetUp();
         std::string error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoMaps(root_, error)) << error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoIni(root_, error)) << error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error)) << error;
+        ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
         CMapDbSet::InstallMaker();
         ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
     }

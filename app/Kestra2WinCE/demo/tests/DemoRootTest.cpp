@@ -67,9 +67,7 @@ protected:
     {
         DeviceRootTest::SetUp();
         std::string error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoMaps(root_, error)) << error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoIni(root_, error)) << error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error)) << error;
+        ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
         EXPECT_EQ(cvnHost::DeviceRoot(), root_) << "the writers leave the device root as they found it";
         CMapDbSet::InstallMaker();
     }
