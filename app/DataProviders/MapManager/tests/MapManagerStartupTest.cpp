@@ -3,6 +3,7 @@
 // with both open.
 #include "CMapDbSet.h"
 #include "CMapList.h"
+#include "IElevationSource.h"
 #include "DemoRoot.h"
 #include "MapManager.h"
 #include "MapServiceLinks.h"
@@ -65,6 +66,9 @@ TEST_F(DemoStartup, ThePlatformStepOpensTheTownAndASecondSetPublishedReloadsWith
     EXPECT_EQ(cvnZephraManager::GetDbEngine()->GetCount(), 1);
     EXPECT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
     EXPECT_EQ(maps->GetMapRoots(), (QStringList{QStringLiteral("\\HDD\\Maps\\"), QStringLiteral("\\HDD\\Media\\")}));
+    // The elevation source comes over this thread's map handle; the town has no elevation data.
+    ASSERT_TRUE(GetElevationSourceMaker());
+    EXPECT_EQ(GetElevationSourceMaker()(), nullptr);
     // The settings see the open set from now on.
     EXPECT_EQ(GetSettingsServices().GetMapDisplayState(), CMapDbSet::GetInstance()->GetContextFlag() ? 1 : 0);
 
@@ -96,6 +100,7 @@ TEST_F(DemoStartup, ThePlatformStepOpensTheTownAndASecondSetPublishedReloadsWith
 
     system.reset();
     EXPECT_EQ(GetMapManagerObject(), nullptr);
+    EXPECT_FALSE(GetElevationSourceMaker());
     EXPECT_EQ(cvnZephraManager::GetDbEngine(), nullptr);
 }
 
