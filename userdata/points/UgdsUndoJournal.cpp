@@ -8,10 +8,13 @@
 
 namespace {
 
-// Layout: magic, total bytes (u32), old length (u32), range count (u32), per range offset (u32),
-// length (u32) and the bytes, then the check word (u32) over everything before it.
-constexpr char kMagic[8] = {'C', 'V', 'N', 'U', 'N', 'D', 'O', '1'};
-constexpr uint32_t kHeadBytes = 20;
+// Layout: magic, total bytes (u32), old length (u32), range count (u32), the file's write time
+// in seconds (i64), per range offset (u32), length (u32) and the bytes, then the check word (u32)
+// over everything before it. Journals of the first form have no write time.
+constexpr char kMagic[8] = {'C', 'V', 'N', 'U', 'N', 'D', 'O', '2'};
+constexpr char kFirstMagic[8] = {'C', 'V', 'N', 'U', 'N', 'D', 'O', '1'};
+constexpr uint32_t kHeadBytes = 28;
+constexpr uint32_t kFirstHeadBytes = 20;
 constexpr uint32_t kMaxRanges = 16;
 // A journal holds the bytes of one entry or one file tail; anything larger is not ours.
 constexpr uint32_t kMaxJournalBytes = 64u << 20;
@@ -79,6 +82,12 @@ bool UgdsUndoJournal::Begin(cvnHANDLE file, std::initializer_list<Range> ranges)
     PutU32(image, 0);  // total, set below
     PutU32(image, size);
     PutU32(image, 0);  // ranges, set below
+    // The file's write time goes back with its bytes: the store tells changed files by it, and a
+    // file restored at the next start is the one its index was made from.
+    cvnOSFileInfo_t info{};
+    const int64_t written = cvnOS_GetFileInfo(target_.c_str(), &info) == 1 ? cvnOS_TimeSeconds(info.lastWriteTime) : 0;
+    PutU32(image, static_cast<uint32_t>(static_cast<uint64_t>(written)));
+    PutU32(image, static_cast<uint32_t>(static_cast<uint64_t>(written) >> 32));
     for (const Range& r : ranges) {
         if (r.offset >= size || r.length == 0)
             continue;  // appended only: the cut to the old length undoes it
@@ -176,14 +185,20 @@ int UgdsUndoJournal::Recover(const std::u16string& journalPath)
     }
     // Bounded parse: every length is checked against what is left.
     std::vector<Saved> saved;
-    bool complete = image.size() >= kHeadBytes + 4 && std::memcmp(image.data(), kMagic, sizeof(kMagic)) == 0 &&
+    const bool first = image.size() >= sizeof(kFirstMagic) && std::memcmp(image.data(), kFirstMagic, sizeof(kFirstMagic)) == 0;
+    const uint32_t head = first ? kFirstHeadBytes : kHeadBytes;
+    bool complete = image.size() >= head + 4 &&
+                    (first || std::memcmp(image.data(), kMagic, sizeof(kMagic)) == 0) &&
                     GetU32(image.data() + 8) == image.size() &&
                     Check(image.data(), image.size() - 4) == GetU32(image.data() + image.size() - 4);
     uint32_t length = 0;
+    int64_t written = 0;
     if (complete) {
         length = GetU32(image.data() + 12);
         const uint32_t count = GetU32(image.data() + 16);
-        size_t at = kHeadBytes;
+        if (!first)
+            written = static_cast<int64_t>(GetU32(image.data() + 20) | static_cast<uint64_t>(GetU32(image.data() + 24)) << 32);
+        size_t at = head;
         const size_t end = image.size() - 4;
         for (uint32_t i = 0; complete && i < count; ++i) {
             if (count > kMaxRanges || end - at < 8) {
@@ -214,6 +229,9 @@ int UgdsUndoJournal::Recover(const std::u16string& journalPath)
         if (!Valid(file.file) || !Restore(file.file, length, saved))
             return -1;
     }
+    // Without its write time the restored file would read as changed and be indexed anew.
+    if (written != 0)
+        cvnOS_SetFileTime(target.c_str(), written);
     return cvnOS_DeleteFile(journalPath.c_str()) == 1 && cvnHost::FlushFolderOf(journalPath) ? 1 : -1;
 }
 

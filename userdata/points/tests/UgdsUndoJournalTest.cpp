@@ -67,6 +67,49 @@ TEST_F(UndoJournalTest, ACrashAnywhereInTheChangeIsUndoneAtTheNextStart)
     }
 }
 
+TEST_F(UndoJournalTest, TheRestoredFileGetsItsWriteTimeBackAndOldJournalsStillRecover)
+{
+    // The store tells changed files by their write time: a file restored as it was is unchanged.
+    constexpr int64_t kBefore = 1262304000;  // 2010-01-01
+    WriteHost(kHost, original_);
+    ASSERT_EQ(cvnOS_SetFileTime(kPath, kBefore), 1);
+    std::string image;
+    {
+        cvnHANDLE file = Open();
+        UgdsUndoJournal journal(kPath);
+        ASSERT_TRUE(journal.Begin(file, {{19, 14}}));
+        image = ReadHost(kJournal);
+        Write(file, 19, "<!--cvnDel-->_");
+        ASSERT_TRUE(journal.Commit());
+        cvnOS_CloseFile(file);
+    }
+    int64_t written = 0;
+    ASSERT_EQ(cvnOS_GetFileTime(kPath, &written), 1);
+    ASSERT_NE(written, kBefore);
+    WriteHost(kJournal, image);
+    EXPECT_EQ(UgdsUndoJournal::Recover(u"\\HDD\\d.gpx.undo~"), 1);
+    EXPECT_EQ(ReadHost(kHost), original_);
+    ASSERT_EQ(cvnOS_GetFileTime(kPath, &written), 1);
+    EXPECT_EQ(written, kBefore);
+
+    // A journal of the first form (no write time) restores the bytes alone.
+    std::string first = image.substr(0, 20) + image.substr(28, image.size() - 32);
+    first[7] = '1';
+    const uint32_t total = static_cast<uint32_t>(first.size() + 4);
+    first.replace(8, 4, reinterpret_cast<const char*>(&total), 4);
+    uint32_t h = 2166136261u;
+    for (unsigned char c : first)
+        h = (h ^ c) * 16777619u;
+    first.append(reinterpret_cast<const char*>(&h), 4);
+    std::string half = original_;
+    half.replace(19, 14, "<!--cvnDel-->_");
+    WriteHost(kHost, half);
+    WriteHost(kJournal, first);
+    EXPECT_EQ(UgdsUndoJournal::Recover(u"\\HDD\\d.gpx.undo~"), 1);
+    EXPECT_EQ(ReadHost(kHost), original_);
+    EXPECT_FALSE(ExistsHost(kJournal));
+}
+
 TEST_F(UndoJournalTest, AnIncompleteJournalIsOnlyRemoved)
 {
     WriteHost(kHost, original_);
