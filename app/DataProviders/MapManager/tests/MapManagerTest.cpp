@@ -371,6 +371,18 @@ TEST_F(MapManagerTest, CardsReloadOnlyWhenTheirMapsAreInUse)
     manager.onSdCardRemove(Q("\\SD Card"));
     EXPECT_EQ(log.names, (QStringList{Q("reloading"), Q("reloaded"), Q("changed")}));
     EXPECT_EQ(manager.GetVectorMaps(), QStringList{Q("\\HDD\\Maps\\Town.cvi")});
+
+    // Both cards in, the first goes: the second's files and root stay ("\SD Card2" is not below
+    // "\SD Card").
+    manager.onSdCardInsert(Q("\\SD Card2"));
+    manager.onSdCardInsert(Q("\\SD Card"));
+    EXPECT_EQ(manager.GetMapFiles().size(), 3);
+    manager.onSdCardRemove(Q("\\SD Card"));
+    installed.clear();
+    for (const CMapFileInfo& info : manager.GetMapFiles())
+        installed.append(info.Path());
+    EXPECT_EQ(Sorted(installed), Sorted({Q("\\HDD\\Maps\\Town.cvi"), Q("\\SD Card2\\Maps\\Other.imi")}));
+    EXPECT_EQ(manager.GetMapRoots(), (QStringList{Q("\\HDD\\Maps\\"), Q("\\HDD\\Media\\"), Q("\\SD Card2")}));
 }
 
 TEST_F(MapManagerTest, ASelectedMapIsDeletedOnlyAfterTheReload)
