@@ -18,6 +18,7 @@
 #include "EngMemory.h"
 #include "EngServices.h"
 #include "MapManager.h"
+#include "MapSelectionTree.h"
 #include "cvnBenchAllocations.h"
 #include "cvnBenchRatios.h"
 #include "cvnCManager.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -455,12 +457,102 @@ void BM_ReadRecords500(benchmark::State& state)
     CountAllocations(state, allocations);
 }
 
+// The selection tree as the model builds it: a node a classified record, then the empty groups
+// pruned and the flags refreshed; then each record's file node found again from the map types
+// down by its keys. The peer sorts the records' keys once and finds each by binary search.
+class BenchOwner final : public ns_MapManager::IMapSelectionTreeOwner {
+public:
+    ns_MapManager::CPresentationList& GetTypes() override { return types; }
+    QStringList& ChangedKeys() override { return keys; }
+    void NotifyDataStateChanged() override {}
+    const QStringList& DefaultMapFiles() const override { return defaults; }
+    void DeleteMaps(const QStringList&) override {}
+
+    ns_MapManager::CPresentationList types;
+    QStringList keys;
+    QStringList defaults;
+};
+
+ns_MapManager::IPresentation* ChildWithKey(ns_MapManager::CPresentationList* list, const QString& key)
+{
+    for (int i = 0; list != nullptr && i < list->Count(); ++i) {
+        if (list->At(i)->GetKey() == key)
+            return list->At(i);
+    }
+    return nullptr;
+}
+
+std::vector<CMapFileInfo> ClassifiedRecords()
+{
+    QList<CMapFileInfo> records = Shared().records;
+    CMapFileInfo::ClassifyProducts(records);
+    return std::vector<CMapFileInfo>(records.begin(), records.end());
+}
+
+void BM_BuildSelectionTreeAndFind500(benchmark::State& state)
+{
+    std::vector<CMapFileInfo> records = ClassifiedRecords();
+    int64_t allocations = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const int64_t before = cvnBenchAllocations();
+        BenchOwner owner;
+        for (CMapFileInfo& record : records) {
+            auto* file = new ns_MapManager::CFilePresentation(record);
+            ns_MapManager::AddFileToTree(owner, file);
+        }
+        for (int i = owner.types.Count() - 1; i >= 0; --i) {
+            ns_MapManager::IPresentation* type = owner.types.At(i);
+            type->Prune(true);
+            if (type->GetChildren()->Count() == 0)
+                owner.types.RemoveAt(i);
+            else
+                type->RefreshFlags();
+        }
+        for (CMapFileInfo& record : records) {
+            ns_MapManager::CFilePresentation probe(record);
+            ns_MapManager::IPresentation* node = ChildWithKey(&owner.types, probe.GetTypeKey());
+            node = node != nullptr ? ChildWithKey(node->GetChildren(), probe.GetProductNodeKey()) : nullptr;
+            node = node != nullptr ? ChildWithKey(node->GetChildren(), probe.GetGroupKey()) : nullptr;
+            found += node != nullptr && ChildWithKey(node->GetChildren(), probe.GetKey()) != nullptr ? 1 : 0;
+        }
+        allocations += cvnBenchAllocations() - before;
+    }
+    state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    CountAllocations(state, allocations);
+}
+
+void BM_SortKeysOnceAndFind500(benchmark::State& state)
+{
+    std::vector<CMapFileInfo> records = ClassifiedRecords();
+    int64_t allocations = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const int64_t before = cvnBenchAllocations();
+        std::vector<QString> keys;
+        keys.reserve(records.size());
+        for (CMapFileInfo& record : records) {
+            ns_MapManager::CFilePresentation probe(record);
+            keys.push_back(probe.GetTypeKey() + probe.GetProductNodeKey() + probe.GetGroupKey() + probe.GetKey());
+        }
+        std::vector<QString> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        for (const QString& key : keys)
+            found += std::binary_search(sorted.begin(), sorted.end(), key) ? 1 : 0;
+        allocations += cvnBenchAllocations() - before;
+    }
+    state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    CountAllocations(state, allocations);
+}
+
 // Real time: find's work is done in its own process. A few scans at least, not one.
 BENCHMARK(BM_MapManagerScan10kFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_FindScan10kFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassifyProducts500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupWithStdMap500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadRecords500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildSelectionTreeAndFind500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortKeysOnceAndFind500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -471,5 +563,7 @@ int main(int argc, char** argv)
         argc, argv,
         {{"scan of 10k files, map manager / find", "BM_MapManagerScan10kFiles", "BM_FindScan10kFiles"},
          {"classification of 500 records, ClassifyProducts / std::map grouping", "BM_ClassifyProducts500",
-          "BM_GroupWithStdMap500"}});
+          "BM_GroupWithStdMap500"},
+         {"selection tree of 500 records built and searched / keys sorted once and searched",
+          "BM_BuildSelectionTreeAndFind500", "BM_SortKeysOnceAndFind500"}});
 }
