@@ -191,15 +191,15 @@ protected:
     }
     // "name.ext": the file; "^name.ext": its product file group; else a group's path key with
     // "|" for the separator. Null when the tree holds no such node.
-    IPresentation* Node(const std::string& spec)
+    IPresentation* Node(const std::string& name)
     {
-        if (spec[0] == '^') {
-            CFilePresentation* file = File(QString::fromStdString(spec.substr(1)));
+        if (name[0] == '^') {
+            CFilePresentation* file = File(QString::fromStdString(name.substr(1)));
             return file != nullptr ? file->GetParent() : nullptr;
         }
-        if (spec.find('|') == std::string::npos && spec.find('.') != std::string::npos)
-            return File(QString::fromStdString(spec));
-        return FindGroup(&owner.types, Key(spec.c_str()));
+        if (name.find('|') == std::string::npos && name.find('.') != std::string::npos)
+            return File(QString::fromStdString(name));
+        return FindGroup(&owner.types, Key(name.c_str()));
     }
 
     QList<CMapFileInfo> records;  // never appended to while nodes point into it
