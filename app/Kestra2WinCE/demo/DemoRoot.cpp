@@ -20,10 +20,10 @@ static_assert(kMapFilesSetting == SettingsSchema::CurrentSettingId(SettingsSchem
 namespace {
 
 // What the map manager shows of a set; MAP_TYPE by name, as the descriptor reader takes it.
-cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers)
+cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers, const char* type)
 {
     cvnMapTesting::MapSetDescriptorText text;
-    text.lines = {"MAP_TYPE=BVDB_BASE_MAP", "IMG_NAME=" + name, "IMG_VERSION=1.0", "IMG_DATE=2024-01-01",
+    text.lines = {std::string("MAP_TYPE=") + type, "IMG_NAME=" + name, "IMG_VERSION=1.0", "IMG_DATE=2024-01-01",
                   std::string("PRODUCT=") + product, "PROVIDER=Kestra demo", "MAP_COUNT=1",
                   "LAYER_COUNT=" + std::to_string(layers)};
     return cvnMapTesting::CMapSetDescriptorWriter::File(text);
@@ -45,7 +45,7 @@ bool WriteSet(const std::filesystem::path& root, const cvnMapTesting::MapSet& se
 // takes the cache beside the first map it opens for every map of the list, so a cache of one
 // set would lend its layer headers to another set opened from the same folder.
 cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folder, const char* container,
-                              const char* product)
+                              const char* product, const char* type = "BVDB_BASE_MAP")
 {
     cvnMapTesting::MapSet set = town::BuildMapSet(scene);
     set.folder = folder;
@@ -53,7 +53,7 @@ cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folde
     cvnMapTesting::MapSetMap& map = set.maps.front();
     map.container = container;
     const std::string name = std::filesystem::path(container).stem().string();
-    map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size())));
+    map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size()), type));
     return set;
 }
 
@@ -94,6 +94,13 @@ bool WriteDemoMaps(const std::filesystem::path& root, std::string& error)
 bool WriteSecondDemoMap(const std::filesystem::path& root, const std::string& folder, std::string& error)
 {
     return WriteSet(root, TownSet(town::MakeScene(kSecondSeed), folder, kSecondMapName, kSecondProduct), error);
+}
+
+bool WriteDetailedDemoMap(const std::filesystem::path& root, std::string& error)
+{
+    return WriteSet(root, TownSet(town::MakeScene(kSecondSeed), kMapFolder, kDetailedMapName, kDetailedProduct,
+                                  "BVDB_DETAILED_MAP"),
+                    error);
 }
 
 std::string SecondDemoMapPath(const std::string& folder)

@@ -27,10 +27,15 @@ constexpr const char* kSecondMapPath = "\\HDD\\Maps\\town2.cvi";
 constexpr const char* kSettingsPath = "\\HDD\\App\\Settings.xml";
 constexpr const char* kDefaultSettingsPath = "\\HDD\\App\\DefaultSettings.xml";
 
+// A detailed map beside the town (MAP_TYPE detailed): it loads together with a world map.
+constexpr const char* kDetailedMapName = "detail.imi";
+constexpr const char* kDetailedMapPath = "\\HDD\\Maps\\detail.imi";
+
 // PRODUCT of each set's descriptor.
 constexpr const char* kTownProduct = "Demo Town";
 constexpr const char* kSecondProduct = "Demo Town 2";
 constexpr const char* kEmptyProduct = "Empty Base Map";
+constexpr const char* kDetailedProduct = "Demo Detail";
 // Scenes of the two sets: the town is the benchmarks' scene.
 constexpr uint32_t kTownSeed = 35;
 constexpr uint32_t kSecondSeed = 36;
@@ -46,6 +51,8 @@ bool WriteDemoMaps(const std::filesystem::path& root, std::string& error);
 // as kMapFolder or a card's "SD Card/Maps"); its device path is SecondDemoMapPath(folder).
 bool WriteSecondDemoMap(const std::filesystem::path& root, const std::string& folder, std::string& error);
 std::string SecondDemoMapPath(const std::string& folder);
+// kDetailedMapName in kMapFolder: the second town's scene as a detailed map.
+bool WriteDetailedDemoMap(const std::filesystem::path& root, std::string& error);
 // kIniPath, and the folders it names that hold nothing yet (media, skins).
 bool WriteDemoIni(const std::filesystem::path& root, std::string& error);
 // The default settings file, replaced whole. The current one (kSettingsPath) is left as it is:

@@ -525,6 +525,37 @@ TEST_F(MapSelectionModelDemo, ASelectionSavedThroughTheModelIsOpenedAndANodeDele
     }
 }
 
+TEST_F(MapSelectionModelDemo, AWorldMapAndADetailedMapCheckedThroughTheModelAreBothOpened)
+{
+    SystemManager* system = SystemManager::Instance();
+    MapManager* maps = system->GetTescaManager()->GetMapManager();
+    QSignalSpy complete(system, &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDetailedDemoMap(root_, error)) << error;
+
+    std::shared_ptr<IMapSelectionModel> model = ns_MapManager::CreateMapSelectionModel();
+    const char* town = cvnDemoRoot::kTownMapPath;
+    const char* detail = cvnDemoRoot::kDetailedMapPath;
+    IPresentation* file = Node(*model, {"Type_2", "SubType_2", cvnDemoRoot::kDetailedProduct, detail});
+    ASSERT_NE(file, nullptr) << Dump(&model->GetTypes()).toStdString();
+    EXPECT_EQ(file->GetState(), 1) << "an available file starts checked";
+    EXPECT_EQ(StateOf(*model, {"Type_2"}), 0) << "nothing of it is loaded";
+    QSignalSpy reloaded(maps, &MapManager::MapsReloaded);
+    Node(*model, {"Type_2", "SubType_2", cvnDemoRoot::kDetailedProduct})->SetChecked(true);
+    EXPECT_EQ(StateOf(*model, {"Type_1", "Type_1", town}), 1) << "world and detailed maps go together";
+    model->Save();
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return reloaded.count() == 1; }));
+    EXPECT_EQ(maps->GetVectorMaps(), (QStringList{Q(town), Q(detail)}));
+    ASSERT_NE(cvnZephraManager::GetDbEngine(), nullptr);
+    EXPECT_EQ(cvnZephraManager::GetDbEngine()->GetCount(), 2);
+    EXPECT_TRUE(IsOpen(town));
+    EXPECT_TRUE(IsOpen(detail));
+}
+
 }  // namespace
 
 #include "MapSelectionModelTest.moc"
