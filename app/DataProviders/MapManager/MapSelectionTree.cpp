@@ -119,6 +119,22 @@ void PropagateUp(IPresentation* node, bool checked, int flags)
         parent->SetState(false, flags);
 }
 
+void FinishStateChange(IPresentation* node, bool checked, int flags);
+
+// A state change once the node let it in: its own state, the exclusion, the parent, then the
+// changed-key list and the notice.
+void ChangeState(IPresentation* node, bool checked, int flags)
+{
+    if (checked == (node->GetState() == kChecked) && (flags & (kExclusion | kPropagate)) == 0)
+        return;
+    node->SetOwnState(checked);
+    if ((flags & kExclusion) != 0)
+        node->ApplyExclusion(checked, flags & ~(kExclusion | kPropagate));
+    if ((flags & kPropagate) != 0)
+        node->PropagateToParent(checked, flags);
+    FinishStateChange(node, checked, flags);
+}
+
 // The last two steps of a state change: the changed-key list and the notice.
 void FinishStateChange(IPresentation* node, bool checked, int flags)
 {
@@ -401,16 +417,8 @@ void CFilePresentation::SetState(bool checked, int flags)
 {
     // A file whose state was never asked for reads it now, so that no change is lost; a
     // chart whose details are not read yet stays out of reach.
-    if (!IsStateChangeable())
-        return;
-    if (checked == (GetState() == kChecked) && (flags & (kExclusion | kPropagate)) == 0)
-        return;
-    SetOwnState(checked);
-    if ((flags & kExclusion) != 0)
-        ApplyExclusion(checked, flags & ~(kExclusion | kPropagate));
-    if ((flags & kPropagate) != 0)
-        PropagateToParent(checked, flags);
-    FinishStateChange(this, checked, flags);
+    if (IsStateChangeable())
+        ChangeState(this, checked, flags);
 }
 
 void CFilePresentation::ApplyExclusion(bool, int) {}
@@ -674,16 +682,8 @@ QStringList CGroupPresentation::CollectChangedKeys()
 
 void CGroupPresentation::SetState(bool checked, int flags)
 {
-    if (GetState() >= kNotLoadable)
-        return;
-    if (checked == (GetState() == kChecked) && (flags & (kExclusion | kPropagate)) == 0)
-        return;
-    SetOwnState(checked);
-    if ((flags & kExclusion) != 0)
-        ApplyExclusion(checked, flags & ~(kExclusion | kPropagate));
-    if ((flags & kPropagate) != 0)
-        PropagateToParent(checked, flags);
-    FinishStateChange(this, checked, flags);
+    if (GetState() < kNotLoadable)
+        ChangeState(this, checked, flags);
 }
 
 void CGroupPresentation::ApplyExclusion(bool, int) {}

@@ -4,6 +4,7 @@
 #include "CMapDbSet.h"
 #include "CMapList.h"
 #include "IElevationSource.h"
+#include "DemoDeviceTest.h"
 #include "DemoRoot.h"
 #include "MapManager.h"
 #include "MapServiceLinks.h"
@@ -23,29 +24,7 @@ namespace {
 
 using ns_MapManager::MapManager;
 
-class DemoStartup : public cvnHostTesting::DeviceRootTest {
-protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
-        CMapDbSet::InstallMaker();
-        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
-    }
-    void TearDown() override
-    {
-        cvnSavedSettingsComponent::DestroyInstance();
-        cvnSavedSettingsComponent::SetNameResolver(nullptr);
-        ShellManager::singleton_t::ResetForTest();
-        DeviceRootTest::TearDown();
-    }
-    static bool IsOpen(const char* path)
-    {
-        CMapList* list = cvnZephraManager::GetDbEngine();
-        return list != nullptr && list->FindByName(path) != nullptr;
-    }
-};
+using DemoStartup = DemoDeviceTest;
 
 TEST_F(DemoStartup, ThePlatformStepOpensTheTownAndASecondSetPublishedReloadsWithBoth)
 {

@@ -6,6 +6,7 @@
 
 #include "CMapDbSet.h"
 #include "CMapList.h"
+#include "DemoDeviceTest.h"
 #include "DemoRoot.h"
 #include "FileUtils.h"
 #include "MapManager.h"
@@ -455,30 +456,7 @@ TEST(MapSelectionModelWithoutManager, IsEmptyAndSavesNothing)
 
 // ---- The program over the demo device ------------------------------------------------------
 
-class MapSelectionModelDemo : public cvnHostTesting::DeviceRootTest {
-protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
-        CMapDbSet::InstallMaker();
-        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
-    }
-    void TearDown() override
-    {
-        SystemManager::Destroy();
-        cvnSavedSettingsComponent::DestroyInstance();
-        cvnSavedSettingsComponent::SetNameResolver(nullptr);
-        ShellManager::singleton_t::ResetForTest();
-        DeviceRootTest::TearDown();
-    }
-    static bool IsOpen(const char* path)
-    {
-        CMapList* list = cvnZephraManager::GetDbEngine();
-        return list != nullptr && list->FindByName(path) != nullptr;
-    }
-};
+using MapSelectionModelDemo = DemoDeviceTest;
 
 TEST_F(MapSelectionModelDemo, ASelectionSavedThroughTheModelIsOpenedAndANodeDeletesItsMap)
 {

@@ -1,0 +1,41 @@
+// Tests that start the program's system manager over the demo device: its maps, ini file and
+// default settings below a fresh device root, the map engine's set maker and the settings store.
+#pragma once
+
+#include "CMapDbSet.h"
+#include "CMapList.h"
+#include "DemoRoot.h"
+#include "ShellManager.h"
+#include "SystemManager.h"
+#include "cvnSavedSettingsComponent.h"
+#include "cvnZephraManager.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <string>
+
+class DemoDeviceTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
+        CMapDbSet::InstallMaker();
+        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    }
+    void TearDown() override
+    {
+        // The program's instance, when a test made one.
+        SystemManager::Destroy();
+        cvnSavedSettingsComponent::DestroyInstance();
+        cvnSavedSettingsComponent::SetNameResolver(nullptr);
+        ShellManager::singleton_t::ResetForTest();
+        DeviceRootTest::TearDown();
+    }
+    // Open in the map database now.
+    static bool IsOpen(const char* path)
+    {
+        CMapList* list = cvnZephraManager::GetDbEngine();
+        return list != nullptr && list->FindByName(path) != nullptr;
+    }
+};
