@@ -3,6 +3,7 @@
 // deleting maps after the reload, a failed restart, charts chosen with a provider.
 #include "MapManager.h"
 
+#include "MapManagerTestIni.h"
 #include "MapProviders.h"
 #include "SettingsStoreFixture.h"
 #include "FileUtils.h"
@@ -22,15 +23,7 @@ using ns_MapManager::MapManager;
 using ns_MapManager::MapManagerServices;
 using settingstest::Text;
 
-constexpr const char* kIni =
-    "[PATH]\r\n"
-    "MapData=\\HDD\\Maps\\\r\n"
-    "MediaRoot=\\HDD\\Media\\\r\n"
-    "[ZANTRO_IMAGES]\r\n"
-    "DefaultMap=\\HDD\\Maps\\Town.cvi\r\n"
-    "EmptyMapName=\\HDD\\Maps\\empty.cvi\r\n"
-    "[UGDS]\r\n"
-    "CustomPOIsFolder=\\HDD\\Media\\POI\r\n";
+constexpr const char* kIni = kMapManagerTestIni;
 
 const QString kEmptyMap = QStringLiteral("\\HDD\\Maps\\empty.cvi");
 

@@ -10,6 +10,7 @@
 #include "DemoRoot.h"
 #include "FileUtils.h"
 #include "MapManager.h"
+#include "MapManagerTestIni.h"
 #include "MapProviders.h"
 #include "SettingsStoreFixture.h"
 #include "ShellManager.h"
@@ -35,15 +36,7 @@ using ns_MapManager::MapManager;
 using ns_MapManager::MapManagerServices;
 using settingstest::Text;
 
-constexpr const char* kIni =
-    "[PATH]\r\n"
-    "MapData=\\HDD\\Maps\\\r\n"
-    "MediaRoot=\\HDD\\Media\\\r\n"
-    "[ZANTRO_IMAGES]\r\n"
-    "DefaultMap=\\HDD\\Maps\\Town.cvi\r\n"
-    "EmptyMapName=\\HDD\\Maps\\empty.cvi\r\n"
-    "[UGDS]\r\n"
-    "CustomPOIsFolder=\\HDD\\Media\\POI\r\n";
+constexpr const char* kIni = kMapManagerTestIni;
 
 constexpr uint32_t kTypes = CMapSel_SignalHandling::kMapTypesSetting;
 constexpr uint32_t kProducts = CMapSel_SignalHandling::kMapProductsSetting;
