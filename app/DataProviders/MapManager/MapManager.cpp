@@ -458,15 +458,14 @@ bool MapManager::AutoSelectCharts(const QString& folder)
     // drop the user's other maps from the stored choice.
     if (GetChartProvider() == nullptr || folder.isEmpty())
         return false;
-    const QByteArray current = m_services.currentSdSerial
-                                   ? m_services.currentSdSerial()
-                                   : (ShellManager::singleton_t::Exists() ? ShellManager::singleton_t::Instance()->CurrentSdSerial()
-                                                                         : QByteArray());
-    const QByteArray remembered = m_services.rememberedSdSerial
-                                      ? m_services.rememberedSdSerial()
-                                      : (ShellManager::singleton_t::Exists() ? ShellManager::singleton_t::Instance()->LastSdSerial()
-                                                                            : QByteArray());
-    if (current == remembered)
+    // A serial from the service, else from the shell manager when it exists.
+    const auto serial = [](const std::function<QByteArray()>& service, QByteArray (ShellManager::*read)()) {
+        if (service)
+            return service();
+        return ShellManager::singleton_t::Exists() ? (ShellManager::singleton_t::Instance()->*read)() : QByteArray();
+    };
+    if (serial(m_services.currentSdSerial, &ShellManager::CurrentSdSerial) ==
+        serial(m_services.rememberedSdSerial, &ShellManager::LastSdSerial))
         return false;
     m_lists[kCharts].clear();
     QStringList found;

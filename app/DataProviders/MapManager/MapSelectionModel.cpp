@@ -1,6 +1,5 @@
 #include "MapSelectionModel.h"
 
-#include "LanguageSortTable.h"
 #include "MapManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -52,12 +51,6 @@ QString Unescape(QString text)
     return text;
 }
 
-bool SameByLanguage(const QString& a, const QString& b)
-{
-    return LanguageSortTable::Compare(LanguageSortTable::Default(), reinterpret_cast<const char16_t*>(a.utf16()),
-                                      reinterpret_cast<const char16_t*>(b.utf16())) == 0;
-}
-
 QString ReadText(uint32_t id)
 {
     cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance();
@@ -81,14 +74,7 @@ bool WriteText(uint32_t id, const QString& text)
 // The child with that key (exact); null when none.
 IPresentation* FindByKey(CPresentationList* list, const QString& key)
 {
-    if (list == nullptr)
-        return nullptr;
-    for (int i = 0; i < list->Count(); ++i) {
-        IPresentation* node = list->At(i);
-        if (node != nullptr && node->GetKey() == key)
-            return node;
-    }
-    return nullptr;
+    return list != nullptr ? list->Find(key) : nullptr;
 }
 
 // Text before the first separator; the whole text without one.

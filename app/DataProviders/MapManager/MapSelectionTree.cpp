@@ -92,10 +92,6 @@ const char16_t* Units(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
-int CompareByLanguage(const QString& a, const QString& b)
-{
-    return LanguageSortTable::Compare(LanguageSortTable::Default(), Units(a), Units(b));
-}
 
 bool BeginsByLanguage(const QString& text, const QString& prefix)
 {
@@ -235,6 +231,15 @@ IPresentation* CPresentationList::At(int index) const
     return index >= 0 && index < Count() ? m_nodes[index] : nullptr;
 }
 
+IPresentation* CPresentationList::Find(const QString& key) const
+{
+    for (IPresentation* node : m_nodes) {
+        if (node != nullptr && node->GetKey() == key)
+            return node;
+    }
+    return nullptr;
+}
+
 void CPresentationList::RemoveAt(int index)
 {
     if (index < 0 || index >= Count())
@@ -298,7 +303,7 @@ QString CFilePresentation::GetInfoText()
             text += QStringLiteral("%1<br>").arg(Tr(kSdkText));
     }
     const QString description = GetDescription();
-    if (CompareByLanguage(description, kNoDescription) != 0)
+    if (!SameByLanguage(description, kNoDescription))
         text += QStringLiteral("<br>%1<br>").arg(description);
     if (!m_record->Contact().isEmpty())
         text += QStringLiteral("<br><b>%1</b>: %2<br>").arg(Tr(kContactsLabel), m_record->Contact());
@@ -836,11 +841,7 @@ void CProductPresentation::AddFile(CFilePresentation*& file)
         m_displayName = file->GetProductDisplayName();
     m_order = ProductOrderOfLine(file->GetProductLine(), m_order);
     const QString key = file->GetGroupKey();
-    CProdFilePresentation* group = nullptr;
-    for (int i = 0; i < m_groups.Count() && group == nullptr; ++i) {
-        if (m_groups.At(i)->GetKey() == key)
-            group = static_cast<CProdFilePresentation*>(m_groups.At(i));
-    }
+    auto* group = static_cast<CProdFilePresentation*>(m_groups.Find(key));
     if (group == nullptr) {
         group = new CProdFilePresentation(key, this);
         m_groups.Append(group);
@@ -874,11 +875,7 @@ void CTypePresentation::AddFile(CFilePresentation*& file)
             m_compatibleTypes = kAllButCharts;
     }
     const QString key = file->GetProductNodeKey();
-    CProductPresentation* product = nullptr;
-    for (int i = 0; i < m_products.Count() && product == nullptr; ++i) {
-        if (m_products.At(i)->GetKey() == key)
-            product = static_cast<CProductPresentation*>(m_products.At(i));
-    }
+    auto* product = static_cast<CProductPresentation*>(m_products.Find(key));
     if (product == nullptr) {
         product = new CProductPresentation(key, this);
         m_products.Append(product);
@@ -911,6 +908,11 @@ CPresentationList* CSingleProductTypePresentation::GetDisplayChildren()
     return first != nullptr ? first->GetDisplayChildren() : GetChildren();
 }
 
+bool SameByLanguage(const QString& a, const QString& b)
+{
+    return LanguageSortTable::Compare(LanguageSortTable::Default(), Units(a), Units(b)) == 0;
+}
+
 void AddFileToTree(IMapSelectionTreeOwner& owner, CFilePresentation*& file)
 {
     if (file == nullptr)
@@ -918,11 +920,9 @@ void AddFileToTree(IMapSelectionTreeOwner& owner, CFilePresentation*& file)
     const int type = file->GetType();
     const QString key = file->GetTypeKey();
     CPresentationList& types = owner.GetTypes();
-    for (int i = 0; i < types.Count(); ++i) {
-        if (IPresentation* node = types.At(i); node != nullptr && node->GetKey() == key) {
-            static_cast<CTypePresentation*>(node)->AddFile(file);
-            return;
-        }
+    if (IPresentation* node = types.Find(key)) {
+        static_cast<CTypePresentation*>(node)->AddFile(file);
+        return;
     }
     CTypePresentation* node = nullptr;
     if (type == CMapFileInfo::kTypeBase || type == CMapFileInfo::kTypeChart || type == CMapFileInfo::kTypeOsm ||

@@ -103,6 +103,8 @@ public:
 
     int Count() const { return static_cast<int>(m_nodes.size()); }
     IPresentation* At(int index) const;   // null outside the list
+    // The first node with the key (exact); null when none.
+    IPresentation* Find(const QString& key) const;
     void RemoveAt(int index);
     // Takes ownership.
     void Append(IPresentation* node);
@@ -307,6 +309,9 @@ public:
     using CTypePresentation::CTypePresentation;
     CPresentationList* GetDisplayChildren() override;
 };
+
+// Texts equal by the language sorting table's weights (so without regard to letter case).
+bool SameByLanguage(const QString& a, const QString& b);
 
 // Adds a file node to the owner's tree (creating its map type when needed); takes ownership.
 void AddFileToTree(IMapSelectionTreeOwner& owner, CFilePresentation*& file);

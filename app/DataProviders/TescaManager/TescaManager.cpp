@@ -268,10 +268,7 @@ int TescaManager::InitPlatform(const char16_t* iniPath)
     if (m_services.loadDrawResources)
         m_services.loadDrawResources();
     Log(QStringLiteral("Initializing MapManager..."));
-    if (m_services.initializeMapManager)
-        m_services.initializeMapManager();
-    else
-        m_mapManager->Init(m_log);
+    m_mapManager->Init(m_log);
     // The map database over list 0, then the raster sets of list 1.
     cvnZephraManager::InitPlatform(iniPath);
     RmpSetsCloseAll();

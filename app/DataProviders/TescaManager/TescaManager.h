@@ -2,7 +2,7 @@
 // component manager calls while it starts the engine components and runs the fixed start-up
 // sequence on the initialisation thread; it owns the non-interface helpers of the engine side.
 //
-// Services whose subsystems are not in the program yet (map manager, store manager, route
+// Services whose subsystems are not in the program yet (store manager, route
 // manager, communications manager, unit formatter, the tools' utilities, the resource
 // manager, the shell link) are reached through StartupServices: each member left empty is a
 // step that does nothing and succeeds, as the stand-in of that service.
@@ -60,8 +60,6 @@ struct StartupServices {
     std::function<bool()> ensureShellLink;
     std::function<void()> waitForShell;
     std::function<bool()> loadDrawResources;
-    // Empty: the manager's own map manager.
-    std::function<void()> initializeMapManager;
     // Inside Configure: the resource manager loads the user attribute file.
     std::function<void()> loadUserAttributes;
     std::function<void()> loadLanguageData;
