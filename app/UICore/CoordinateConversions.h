@@ -6,7 +6,11 @@
 #include "DegreesToMicrodegrees.h"
 #include "UgdsObjects.h"
 
-// 90 - raw latitude x 8.381903172319932e-08.
+// Degrees per raw unit of the store's latitude and longitude words.
+constexpr double kDegreesPerRawLatitude = 8.381903172319932e-08;
+constexpr double kDegreesPerRawLongitude = 1.6763806344639864e-07;
+
+// 90 - raw latitude x kDegreesPerRawLatitude.
 double RawLatitudeToDegrees(const UgdsStorePoint_t& raw);
-// Raw longitude x 1.6763806344639864e-07 - 180.
+// Raw longitude x kDegreesPerRawLongitude - 180.
 double RawLongitudeToDegrees(const UgdsStorePoint_t& raw);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct SymbolVariants;
+
 // One image of a skin, as a skin cache finds it.
 struct SkinImageRecord {
     static constexpr uint8_t kAlphaInTopByte = 0x80;   // 32-bit pixels carry alpha in bits 24-31
@@ -48,6 +50,14 @@ public:
     // The variant of exactly that size, else the nearest by the skin's rule; null when the
     // group has no such image.
     virtual const SkinImageRecord* FindImage(int group, int identifier, int width, int height) const = 0;
+    // The drawing styles of symbol (category, identifier), one per zoom level; null when the
+    // skin has no such symbol (and in a cache that keeps images only).
+    virtual const SymbolVariants* FindStyles(int category, int identifier) const
+    {
+        (void)category;
+        (void)identifier;
+        return nullptr;
+    }
 };
 
 struct ColourRampEntry {

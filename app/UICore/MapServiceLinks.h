@@ -16,13 +16,21 @@
 class IElevationSource;
 class QObject;
 
-// Until installed: deleting fails (0) and symbols have no picture.
+// Until installed: deleting fails (0), symbols have no picture and no name is found.
 class IUserDataStoreLink {
 public:
     virtual ~IUserDataStoreLink() = default;
     // kind: the store's object kind bits; 1 on success, 0 on failure.
     virtual int DeleteObjects(uint32_t kind, const uint32_t* ids, uint32_t count) = 0;
     virtual QPixmap GetSymbolPixmap(uint32_t kind, int set, int width, int height) = 0;
+    // The identifier of a named symbol in the user symbol table (0 to 5); 0 for an empty
+    // name, another table or a name the table lacks. Names compare without regard to case.
+    virtual uint16_t FindSymbolByName(int table, const QByteArray& name)
+    {
+        (void)table;
+        (void)name;
+        return 0;
+    }
 };
 
 // Until installed: no route is active (stopping answers 1).

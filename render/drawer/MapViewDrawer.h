@@ -360,7 +360,6 @@ private:
     // Working buffers of the overlay drawing, kept so that a frame does not allocate per record.
     std::vector<ScreenPoint> overlayScreen;
     std::vector<MapPoint> overlayPlane;
-    std::vector<GridPoint> overlayGrid;
     std::vector<PainterPoint> overlayPainter;
     std::vector<int32_t> overlayShape;
     // The map rotation of the kind 3 item being drawn, read at its first record.

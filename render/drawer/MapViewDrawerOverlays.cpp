@@ -216,12 +216,20 @@ int32_t MapViewDrawer::ConvertGeographic(const CViewTransform& transform, const 
     return transform.GeoToViewPoints(overlayPlane.data(), overlayPlane.size(), out);
 }
 
+// Map-unit words are unsigned (the user store's southernmost latitudes and easternmost
+// longitudes reach 2^31): they go onto the plane as they are, and the item's box carries them
+// where they belong.
 int32_t MapViewDrawer::ConvertMapUnits(const CViewTransform& transform, const void* points, int32_t count,
                                        ScreenPoint* out)
 {
-    overlayGrid.resize(static_cast<size_t>(count));
-    std::memcpy(overlayGrid.data(), points, overlayGrid.size() * sizeof(GridPoint));
-    return transform.MapToViewPoints(overlayGrid.data(), overlayGrid.size(), out);
+    overlayPlane.resize(static_cast<size_t>(count));
+    const auto* bytes = static_cast<const uint8_t*>(points);
+    for (size_t i = 0; i < overlayPlane.size(); ++i) {
+        uint32_t words[2];
+        std::memcpy(words, bytes + i * sizeof words, sizeof words);
+        overlayPlane[i] = MapPoint{static_cast<double>(words[0]), static_cast<double>(words[1])};
+    }
+    return transform.GeoToViewPoints(overlayPlane.data(), overlayPlane.size(), out);
 }
 
 int32_t MapViewDrawer::ConvertProjected(const CViewTransform& transform, const void* points, int32_t count,

@@ -25,7 +25,9 @@ protected:
 };
 
 // A record's style list: one style per zoom level (SymbolVariants::ForLevel picks it).
-// Points are int32 pairs for map units (format 1), else double pairs, as the item's format says.
+// Points are pairs of unsigned 32-bit words for map units (format 1), else double pairs, as the
+// item's format says. Map-unit words reach the plane through the item's box (GetBox onto
+// GetReferenceBox, the world when it has none), as the user store's units do.
 
 // Kind 2 (point symbols): one point, its symbol per zoom level and a label.
 class OverlayPartA : public OverlayPart {
@@ -91,7 +93,8 @@ public:
     MapDrawItem(const MapDrawItem&) = delete;
     MapDrawItem& operator=(const MapDrawItem&) = delete;
 
-    // The item's own coordinate box (west, north, east, south); 0 when it has none.
+    // The item's own coordinate box (west, north, east, south), which the renderer maps onto
+    // the reference box; 0 when it has none.
     virtual int32_t GetBox(double box[4]) const;
     virtual int32_t GetReferenceBox(double box[4]) const;
     // Before the records are walked: the visible area, the zoom level index and the engine's
