@@ -1,0 +1,1 @@
+// The tool objects' tests are in their folders; this program gathers them.
