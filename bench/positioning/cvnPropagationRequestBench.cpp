@@ -16,6 +16,7 @@
 #include "cvnCLockGuard.h"
 #include "cvnFakeRoutePath.h"
 #include "cvnRoadNetworkFixture.h"
+#include "cvnSerialRef.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void BM_PropagationRequest(benchmark::State& state)
     cvnMapTesting::CCountingEnginePool::Install();
     Setup setup(static_cast<int>(state.range(0)));
     PPData_t record;
-    cvnCDataItem<cvnPropagationRequest_t> request(0x02006001, true);
+    cvnCDataItem<cvnSerialRef_t> request(0x02006001, true);
     request.Record().target = &record;
     int64_t unchanged = 0;
     int64_t calls = 0;

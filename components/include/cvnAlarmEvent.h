@@ -45,7 +45,7 @@ public:
     char16_t name[kNameLength] = {};
     int32_t distance = 0;  // metres
     int32_t count = 1;
-    int32_t inside = 0;
+    uint8_t inside = 0;  // 1: the position is inside the area
 
 private:
     void CopyFields(const cvnAlarmEvent_t& other)

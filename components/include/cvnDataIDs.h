@@ -22,6 +22,7 @@ constexpr uint32_t CVN_ID_GPS_OFF_NOTICE = 0x1F000005;
 constexpr uint32_t CVN_ID_GPS_ON_NOTICE = 0x1F000006;
 constexpr uint32_t CVN_ID_STARTUP_ACTIVATION = 0x1F000008;
 constexpr uint32_t CVN_ID_GUIDANCE_CONFIG = 0x05000020;
+constexpr uint32_t CVN_ID_CURRENT_MANEUVER = 0x03000009;  // nothing publishes it: subscribers keep the empty record
 constexpr uint32_t CVN_ID_SOUND_PLAY = 0x06000002;  // key clicks of model kind 0
 constexpr uint32_t CVN_ID_GUIDANCE_SOUND_CONFIG = 0x06000013;
 constexpr uint32_t CVN_ID_GUIDANCE_SOUND_RESET = 0x06000014;

@@ -63,3 +63,6 @@ public:
     uint8_t confidence = 0;           // 0..100, 101 simulated, 255 none
     int32_t qualityClass = 0;         // 0..8
 };
+
+// The record of item 0x02000007: the result itself, with its byte form.
+using cvnMMResultHolder_t = cvnMMResult_t;

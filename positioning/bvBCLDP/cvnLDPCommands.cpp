@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "bvErrorLog.h"
 #include "cvnBCLDP.h"
 #include "cvnCLockGuard.h"
 #include "cvnCommandParams.h"
 #include "cvnIntValue.h"
 #include "cvnLDPWorker.h"
+#include "cvnPPData.h"
+#include "cvnSerialRef.h"
 
 namespace {
 
@@ -147,7 +150,7 @@ void cvnBCLDP::ProcessData(cvnData* item)
     cvnIntValue_t one;
     cvnSimulationParams_t simulation;
     cvnPlayerParams_t values;
-    cvnPropagationRequest_t request;
+    cvnSerialRef_t request;
 
     switch (id) {
     case 0x02001001:
@@ -416,8 +419,14 @@ void cvnBCLDP::ProcessData(cvnData* item)
         break;
     case 0x02006001:
         if (m_propagation && ReadValue(item, request)) {
+            // A record of another type is never written: the request goes on as one without
+            // a record.
+            auto* record = dynamic_cast<PPData_t*>(request.target);
+            if (record == nullptr && request.target != nullptr) {
+                bvErrorLog_Write("cvnLDPCommands", __LINE__, "Propagation request for a record that is not PPData_t");
+            }
             cvnCLockGuard caller(m_propagation->CallerLock());
-            m_propagation->Propagate(request.target);
+            m_propagation->Propagate(record);
         }
         break;
     default:

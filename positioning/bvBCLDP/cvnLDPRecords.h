@@ -174,16 +174,6 @@ public:
     int32_t second = 0;
 };
 
-// Command 0x02006001: where the caller's record is. A pointer, never a 32-bit number, so that
-// no address is cut on 64-bit. Process-local, no byte form.
-class PPData_t;
-class cvnPropagationRequest_t : public cvnSerialObject {
-public:
-    int Serialize(cvnCSerialBuffer&) const override { return 0; }
-    int DeSerialize(cvnCSerialBuffer&) override { return 0; }
-    PPData_t* target = nullptr;
-};
-
 // The player commands' five integers: object, start index, first option, second option,
 // interval. Byte form 20 bytes.
 class cvnPlayerParams_t : public cvnSerialObject {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <cmath>
 #include <functional>
 
@@ -21,6 +22,8 @@
 #include "cvnGeodesy.h"
 #include "cvnHost.h"
 #include "cvnLDPWorker.h"
+#include "cvnCSerialBuffer.h"
+#include "cvnSerialRef.h"
 #include "cvnPositioningTestSupport.h"
 #include "bvErrorLog.h"
 #include "cvnRoadNetworkFixture.h"
@@ -540,7 +543,7 @@ TEST_F(CommandsTest, ThePropagatedPositionGoesToTheCallersRecord)
     component->session = &*net;
     route = std::make_unique<cvnFakeRoutePath>(net->Client(), Road({0, 300, 600}));
     PPData_t record;
-    cvnPropagationRequest_t request;
+    cvnSerialRef_t request;
     request.target = &record;
     {
         cvnCLockGuard guard(component->LdpLock());
@@ -560,6 +563,45 @@ TEST_F(CommandsTest, ThePropagatedPositionGoesToTheCallersRecord)
                               static_cast<int32_t>(std::lround(record.position.latitude * 1e6))};
     EXPECT_NEAR(cvnGeoInverseMicroDeg({m.matchedLongitude, m.matchedLatitude}, at, nullptr, nullptr, 0), 8.0, 1.0);
     EXPECT_EQ(at.y, m.matchedLatitude);
+    EXPECT_EQ(record.matchedLatitude, m.matchedLatitude);
+}
+
+// The command's record must be a PPData_t: a record of another type is never written, and the
+// next request with the right type is answered as usual.
+TEST_F(CommandsTest, APropagationRequestForAnotherRecordTypeWritesNothing)
+{
+    component->OnItemStart(cvnBCLDP::kMMResult);
+    component->session = &*net;
+    route = std::make_unique<cvnFakeRoutePath>(net->Client(), Road({0, 300, 600}));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->Simulator().Start(&*net, route.get(), 1), 0);
+    }
+    Send(0x02005001, Text(u""));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->SimulationStep(), 0);
+    }
+    const cvnMMResult_t m = component->Item<cvnMMResult_t>(cvnBCLDP::kMMResult);
+    auto form = [](const cvnSerialObject& record) {
+        cvnCSerialBuffer buffer;
+        EXPECT_EQ(record.Serialize(buffer), 0);
+        return std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+    };
+    cvnMMResult_t other;
+    other.matchedLatitude = 11;
+    other.state = cvnMMResult_t::kUnmatched;
+    other.confidence = 42;
+    const std::vector<uint8_t> before = form(other);
+    cvnSerialRef_t request;
+    request.target = &other;
+    clock.Advance(500);
+    Send(0x02006001, request);
+    EXPECT_EQ(form(other), before);
+
+    PPData_t record;
+    request.target = &record;
+    Send(0x02006001, request);
     EXPECT_EQ(record.matchedLatitude, m.matchedLatitude);
 }
 
@@ -736,7 +778,7 @@ TEST_F(CommandsTest, GivingUpTheResultItemReleasesThePropagationBetweenCalls)
     std::atomic<int> asked{0};
     std::thread asker([&] {
         PPData_t record;
-        cvnPropagationRequest_t request;
+        cvnSerialRef_t request;
         request.target = &record;
         while (!stop.load()) {
             Send(0x02006001, request);

@@ -125,7 +125,7 @@ QList<cvnData*> ProviderItems()
                           kTimeFormatId, kTimeZoneAndDstId, kTimeZoneShiftAId, kTimeZoneShiftMId, kDaylightSavingId,
                           kDaylightSavingAId, kDateFormatId});
     items << new cvnCDataItem<cvnAltimeterData_t>(CNavFieldsProvider::kAltimeterId, true)
-          << new cvnCDataItem<ManeuverData>(CNavFieldsProvider::kManeuverId, true)
+          << new cvnCDataItem<cvnCurrentManeuver_t>(CNavFieldsProvider::kManeuverId, true)
           << new cvnCDataItem<NavInfoTripData>(CNavFieldsProvider::kTripId, true)
           << new cvnCDataItem<NavInfoTripData>(CNavFieldsProvider::kOdometerId, true)
           << new cvnCDataItem<cvnDetailedPVTData_t>(CNavFieldsProvider::kDetailedFixId, true)
@@ -224,6 +224,9 @@ CNavFieldsProvider::CNavFieldsProvider() : CvnDataConsumer(ProviderItems())
 {
     m_altimeterRecord.altitude = DBL_MAX;
     m_altimeterRecord.reading = DBL_MAX;
+    // Until a maneuver arrives its times show as none, not as 0 s.
+    m_maneuver.time = -1;
+    m_maneuver.value3 = -1;
     INavFieldsServices& services = GetNavFieldsServices();
     if (QObject* calculation = services.RouteCalculationManager())
         connect(calculation, SIGNAL(ActiveTripStatus(int)), this, SLOT(OnActiveTripStatus(int)));

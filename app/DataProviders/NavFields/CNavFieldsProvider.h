@@ -7,9 +7,10 @@
 
 #include "CvnDataConsumer.h"
 #include "INavFieldsProvider.h"
-#include "ManeuverData.h"
 #include "NavInfoTripData.h"
 #include "cvnAltimeterData.h"
+#include "cvnCurrentManeuver.h"
+#include "cvnDataIDs.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnOffRoadGuidanceData.h"
 
@@ -33,7 +34,7 @@ public:
     static constexpr uint32_t kOdometerId = 0x04000002;
     static constexpr uint32_t kTripId = 0x04000001;
     static constexpr uint32_t kAltimeterId = 0x04000003;
-    static constexpr uint32_t kManeuverId = ManeuverData::kDataId;
+    static constexpr uint32_t kManeuverId = CVN_ID_CURRENT_MANEUVER;
     static constexpr int kFixGraceMs = 120000;
     static constexpr int kTickMs = 1000;
     static constexpr float kDeclinationYear = 2009.0f;
@@ -161,6 +162,10 @@ private:
     void ApplyVehicleMode();
     double Declination();
 
+    // The guidance values of the next point or the end: from the maneuver in vehicle mode,
+    // else from the off-road guidance. Times -1 for none.
+    int32_t GuidanceTime(bool next) const;
+    uint32_t GuidanceDistance(bool next) const;
     QString TimeRule(bool next);
     QString CoordinatesText(bool primary);
     QString RoutePointText(bool destination);
@@ -179,7 +184,7 @@ private:
     NavInfoTripData m_odometerRecord;
     NavInfoTripData m_tripRecord;
     cvnAltimeterData_t m_altimeterRecord;
-    ManeuverData m_maneuver;
+    cvnCurrentManeuver_t m_maneuver;
     int32_t m_powerSource = 0;
     uint8_t m_batteryPercent = 255;
     double m_course = 0.0;

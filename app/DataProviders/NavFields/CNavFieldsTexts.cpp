@@ -108,6 +108,23 @@ QString CNavFieldsProvider::RoutePointText(bool destination)
     return QStringLiteral("(%1) %2%3\n%4%5").arg(zone, second, tr("E"), first, tr("N"));
 }
 
+int32_t CNavFieldsProvider::GuidanceTime(bool next) const
+{
+    if (m_vehicleMode)
+        return next ? m_maneuver.time : m_maneuver.value3;
+    return next ? m_guidance.timeToTarget : m_guidance.timeToDestination;
+}
+
+uint32_t CNavFieldsProvider::GuidanceDistance(bool next) const
+{
+    if (m_vehicleMode) {
+        // The maneuver's distances are signed; a negative one is no distance, not 4 billion metres.
+        const int32_t metres = next ? m_maneuver.distance : m_maneuver.remainingDistance;
+        return metres > 0 ? static_cast<uint32_t>(metres) : 0u;
+    }
+    return next ? m_guidance.distanceToTarget : m_guidance.distanceToDestination;
+}
+
 QString CNavFieldsProvider::TimeRule(bool next)
 {
     const bool route = GetNavFieldsServices().HasActiveRoute();
@@ -115,20 +132,18 @@ QString CNavFieldsProvider::TimeRule(bool next)
         return kInvalid;
     IUnitFormatter* formatter = GetUnitFormatter();
     if (m_displayedValid) {
-        const int32_t seconds = m_vehicleMode ? (next ? m_maneuver.timeToNext : m_maneuver.timeToEnd)
-                                              : (next ? m_guidance.timeToTarget : m_guidance.timeToDestination);
+        const int32_t seconds = GuidanceTime(next);
         return seconds == -1 ? kInvalid : formatter->FormatDuration(static_cast<unsigned>(seconds));
     }
     if (m_tripRecord.averageSpeed == 0.0)
         return kInvalid;
-    const uint32_t distance = m_vehicleMode ? (next ? m_maneuver.distanceToNext : m_maneuver.distanceToEnd)
-                                            : (next ? m_guidance.distanceToTarget : m_guidance.distanceToDestination);
+    const uint32_t distance = GuidanceDistance(next);
     return formatter->FormatDuration(static_cast<unsigned>(distance / m_tripRecord.averageSpeed));
 }
 
 QString CNavFieldsProvider::EtaText()
 {
-    const int32_t toEnd = m_vehicleMode ? m_maneuver.timeToEnd : m_guidance.timeToDestination;
+    const int32_t toEnd = GuidanceTime(false);
     if (!m_displayedValid || !GetNavFieldsServices().HasActiveRoute() || toEnd == -1)
         return kInvalid;
     IUnitFormatter* formatter = GetUnitFormatter();
@@ -181,8 +196,8 @@ CNavFieldsProvider::FieldValue CNavFieldsProvider::ComputeField(int kind)
     }
     const bool route = GetNavFieldsServices().HasActiveRoute();
     const cvnPVTData_t& fix = m_lastFix.pvt;
-    const uint32_t toNext = m_vehicleMode ? m_maneuver.distanceToNext : m_guidance.distanceToTarget;
-    const uint32_t toEnd = m_vehicleMode ? m_maneuver.distanceToEnd : m_guidance.distanceToDestination;
+    const uint32_t toNext = GuidanceDistance(true);
+    const uint32_t toEnd = GuidanceDistance(false);
     switch (kind) {
     case 0: {
         const float heading = static_cast<float>(ApplyNorthReference(m_course, 1));

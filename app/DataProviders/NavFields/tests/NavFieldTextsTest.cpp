@@ -164,6 +164,21 @@ TEST_F(NavFieldsTest, GuidanceKindsFormTheirTexts)
     full.crossTrackError = 12;
     full.distanceMadeGood = 250;
     full.elapsedTime = 3600;
+    // A route with a valid fix in vehicle mode, then the maneuver (when fill is given) delivered.
+    const auto vehicle = [&](std::function<void(cvnCurrentManeuver_t&)> fill, bool withRoute = true) {
+        return [=](NavFieldsTest& t) {
+            if (withRoute)
+                route(full, true)(t);
+            t.Setting(Key::ROUTING_METHOD, 1);
+            t.provider->OnActiveTripStatus(3);
+            ASSERT_TRUE(t.provider->IsVehicleMode());
+            if (fill) {
+                cvnCurrentManeuver_t maneuver;
+                fill(maneuver);
+                t.Deliver(Provider::kManeuverId, maneuver);
+            }
+        };
+    };
     RunTable(*this, {
         {"ETA 31 s: one minute later", 15, route(Guidance(31, 100, 1.0f), true), QStringLiteral("10:01"), true},
         {"ETA 30 s: now", 15, route(Guidance(30, 100, 1.0f), true), QStringLiteral("10:00"), true},
@@ -194,23 +209,26 @@ TEST_F(NavFieldsTest, GuidanceKindsFormTheirTexts)
              t.formatter.primaryCoordinates = {QStringLiteral("N 46"), QStringLiteral("E 7"), QString()};
              route(full, true)(t);
          }, QStringLiteral("N 46\nE 7"), true},
-        {"distance next in vehicle mode, from the maneuver, compact", 10, [&](NavFieldsTest& t) {
-             route(full, true)(t);
-             t.Setting(Key::ROUTING_METHOD, 1);
-             t.provider->OnActiveTripStatus(3);
-             ManeuverData maneuver;
-             maneuver.distanceToNext = 800;
-             maneuver.timeToEnd = 95;
-             t.Deliver(Provider::kManeuverId, maneuver);
-         }, QStringLiteral("800 mc"), true},
-        {"ETA in vehicle mode, from the maneuver", 15, [&](NavFieldsTest& t) {
-             route(full, true)(t);
-             t.Setting(Key::ROUTING_METHOD, 1);
-             t.provider->OnActiveTripStatus(3);
-             ManeuverData maneuver;
-             maneuver.timeToEnd = 95;
-             t.Deliver(Provider::kManeuverId, maneuver);
-         }, QStringLiteral("10:02"), true},
+        {"distance next in vehicle mode, from the maneuver, compact", 10, vehicle([](cvnCurrentManeuver_t& m) {
+             m.distance = 800;
+             m.value3 = 95;
+         }), QStringLiteral("800 mc"), true},
+        {"ETA in vehicle mode, from the maneuver", 15, vehicle([](cvnCurrentManeuver_t& m) { m.value3 = 95; }),
+         QStringLiteral("10:02"), true},
+        {"time to next in vehicle mode, from the maneuver", 11, vehicle([](cvnCurrentManeuver_t& m) { m.time = 42; }),
+         QStringLiteral("42s"), true},
+        {"distance left in vehicle mode, from the remaining distance", 12,
+         vehicle([](cvnCurrentManeuver_t& m) { m.remainingDistance = 2500; }), QStringLiteral("2500 mc"), true},
+        {"a negative maneuver distance shows as 0", 12,
+         vehicle([](cvnCurrentManeuver_t& m) { m.remainingDistance = -5; }), QStringLiteral("0 mc"), true},
+        {"a negative maneuver distance takes 0 s by the average", 11, withAverage(2.0, [&](NavFieldsTest& t) {
+             route(full, false)(t);
+             vehicle([](cvnCurrentManeuver_t& m) { m.distance = -1000; }, false)(t);
+         }), QStringLiteral("0s"), false},
+        // Nothing publishes the maneuver: until one arrives its times are none.
+        {"time to next in vehicle mode before any maneuver", 11, vehicle(nullptr), QStringLiteral("-----"), true},
+        {"ETA in vehicle mode before any maneuver", 15, vehicle(nullptr), QStringLiteral("-----"), true},
+        {"distance next in vehicle mode before any maneuver", 10, vehicle(nullptr), QStringLiteral("0 mc"), true},
         {"destination beyond the points", 9, [&](NavFieldsTest& t) {
              t.services.destinationIndex = 5;
              route(full, true)(t);
