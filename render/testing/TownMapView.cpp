@@ -6,7 +6,6 @@
 #include "CMapEngine.h"
 #include "CTextRecordDecoder.h"
 #include "EngineStartupServices.h"
-#include "ILayerStateSources.h"
 #include "LayerDataServices.h"
 #include "MapContainerServices.h"
 #include "RoutingMapServices.h"
@@ -20,58 +19,7 @@ namespace {
 
 constexpr uint32_t kMainBytes = 32u << 20;
 
-// The map's item records: one plain layer a stage listing its item type in phase 1.
-class TownItemData final : public IMapItemData {
-public:
-    TownItemData()
-    {
-        for (int32_t s = 0; s < kStages; ++s) {
-            MapItemLayer layer{1, 0, 0, 0.0, 0.0, {0, 0, 0, 0}, {}, nullptr, {}};
-            layer.phases[1] = {static_cast<uint16_t>(s), 1};
-            m_layers[s] = layer;
-            m_types[s] = {0, LayerOf(static_cast<Stage>(s)).recordKind, MapItemType::kNoCode, static_cast<uint16_t>(s),
-                          DisplayOrderOf(static_cast<Stage>(s)), 1, {-180.0, 180.0, -90.0, 90.0}};
-        }
-    }
-    const MapItemLayer* ItemLayer(uint16_t layer) const override { return layer < kStages ? &m_layers[layer] : nullptr; }
-    uint16_t ItemTypeCount() const override { return kStages; }
-    const MapItemType* ItemType(uint16_t index) const override { return index < kStages ? &m_types[index] : nullptr; }
-    uint16_t ItemTypeAt(uint16_t position) const override { return position < kStages ? position : 0xFFFF; }
-    bool OrderingFlag() const override { return true; }
-    void ItemTypeScaleRanges(uint16_t, double ranges[4]) const override
-    {
-        ranges[0] = ranges[2] = 0.0;
-        ranges[1] = ranges[3] = 1e9;
-    }
-
-private:
-    MapItemLayer m_layers[kStages];
-    MapItemType m_types[kStages];
-};
-
-// What the layer state reads of the scene's view.
-class TownStateView final : public ILayerStateView {
-public:
-    double CurrentScale() const override { return 1000.0; }
-    IntRect ViewRect() const override { return {0, 0, kWidth, kHeight}; }
-    MapPoint Centre() const override
-    {
-        return {kWest + kWidth * kUnitsPerPixel * kDegreesPerUnit / 2, kSouth + kHeight * kUnitsPerPixel * kDegreesPerUnit / 2};
-    }
-    MapBox ViewRectToGeoBox(const IntRect&) const override
-    {
-        return {kWest, kWest + kWidth * kUnitsPerPixel * kDegreesPerUnit, kSouth,
-                kSouth + kHeight * kUnitsPerPixel * kDegreesPerUnit};
-    }
-    void ZoomAboutCentre(double) override {}
-};
-
 }  // namespace
-
-uint16_t DisplayOrderOf(Stage stage)
-{
-    return static_cast<uint16_t>(100 + 100 * stage);
-}
 
 TownMapView::TownMapView(const Scene& scene, const std::string& hostRoot, bool withView)
 {
@@ -83,6 +31,12 @@ TownMapView::TownMapView(const Scene& scene, const std::string& hostRoot, bool w
 TownMapView::~TownMapView()
 {
     Close();
+}
+
+const MapSessionSet& TownMapView::SessionSet() const
+{
+    static const MapSessionSet none;
+    return m_set != nullptr ? m_set->SessionSet() : none;
 }
 
 bool TownMapView::ShowScene(CMapView& view)
@@ -131,46 +85,14 @@ bool TownMapView::Open(const Scene& scene, const std::string& hostRoot, bool wit
         return false;
     }
 
-    // The layer state: a slot a layer, all of one layer type, shown by default.
-    for (int32_t s = 0; s < kStages; ++s) {
-        const MapLayerFacts& layer = LayerOf(static_cast<Stage>(s));
-        m_slots.push_back({layer.name, 1, layer.recordKind, 0, 0, static_cast<uint16_t>(s), 0});
-        m_typeSlots.push_back(static_cast<uint16_t>(s));
-    }
-    m_types.push_back({"all", 1, 0, 0, m_typeSlots.data(), static_cast<uint16_t>(m_typeSlots.size())});
-    m_maps.push_back({1, 0, static_cast<uint16_t>(kStages), 0, {}});
-    m_defaults.assign(kStages, 1);
-    m_mapData.slots = m_slots.data();
-    m_mapData.slotCount = static_cast<uint16_t>(m_slots.size());
-    m_mapData.types = m_types.data();
-    m_mapData.typeCount = static_cast<uint16_t>(m_types.size());
-    m_mapData.maps = m_maps.data();
-    m_mapData.mapCount = static_cast<uint16_t>(m_maps.size());
-    m_mapData.itemTypes = &m_itemTypes;
-    m_mapData.defaults = m_defaults.data();
-    m_stateView = std::make_unique<TownStateView>();
-    m_state = std::make_unique<CLayerState>();
-    if (m_state->Init(m_mapData.slotCount) != 1) {
-        m_failure = "no layer state";
+    m_set = std::make_unique<CLentMapSessionSet>(m_handle);
+    if (!m_set->IsReady()) {
+        m_failure = "no session set";
         return false;
     }
-    m_state->Bind(&m_mapData, m_stateView.get(), nullptr);
-    if (!m_state->IsReady()) {
-        m_failure = "the layer state is not ready";
-        return false;
-    }
-
-    m_items = std::make_unique<TownItemData>();
-    const CAttributeTable& engineData = *CAttributeTable::Current();
-    m_set.map = reinterpret_cast<CMapListNode*>(m_handle);
-    m_set.layerState = m_state.get();
-    m_set.mapData = &m_mapData;
-    m_set.layers = engineData.layerTable;
-    m_set.layerCount = engineData.layerCount;
-    m_set.itemData = m_items.get();
     if (!withView)
         return true;
-    m_view.reset(CMapView::Open(m_set, {}, "Map", false, {}));
+    m_view.reset(CMapView::Open(m_set->SessionSet(), {}, "Map", false, {}));
     if (m_view == nullptr || !ShowScene(*m_view)) {
         m_view.reset();
         m_failure = "the map view does not open";
@@ -183,7 +105,7 @@ void TownMapView::Close()
 {
     m_open = false;
     m_view.reset();
-    m_state.reset();
+    m_set.reset();
     if (m_dbSet != nullptr) {
         if (m_handle != nullptr)
             m_dbSet->ReleaseMap(m_handle);

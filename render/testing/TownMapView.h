@@ -1,31 +1,23 @@
 // The town map set written below a folder and opened as the map service opens a map: the map
 // database set opens it over the production start-up (its containers, record decoders, layer
 // data and the engine whose map data is the attribute table the sessions read classes from),
-// lends its map, and a map session over the six layers with an item type each, with a map
-// view on the session, shows the scene's 240 x 320 view. What the set's files do not hold (the
-// map's layer state tables and its item records) is made here.
+// lends its map, and a map session on the lent map's session set (a slot and an item type for
+// each of the six layers, made from the engine's tables), with a map view on the session,
+// shows the scene's 240 x 320 view.
 //
 // Installs process-wide engine services while open: one at a time, on one thread.
 #pragma once
 
 #include "CCellWalkServices.h"
-#include "CLayerState.h"
-#include "CMapData.h"
+#include "CLentMapSessionSet.h"
 #include "CMapDbSet.h"
-#include "CMapListNode.h"
-#include "CMapSession.h"
 #include "CMapView.h"
-#include "IMapItemSources.h"
 #include "TownMapSet.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace town {
-
-// The layers' item types in stage order, with display orders rising by stage.
-uint16_t DisplayOrderOf(Stage stage);
 
 class TownMapView {
 public:
@@ -41,8 +33,9 @@ public:
     bool IsOpen() const { return m_open; }
     const std::string& Failure() const { return m_failure; }
 
-    // The session set the view was opened on, for another opener of the same map.
-    const MapSessionSet& SessionSet() const { return m_set; }
+    // The session set the view was opened on, for another opener of the same map; an empty
+    // one, on which nothing opens, while the set is not open.
+    const MapSessionSet& SessionSet() const;
     // Only with a view of its own.
     CMapView& View() { return *m_view; }
     // Projects the scene's view onto a view's 240 x 320 rectangle and refreshes its session.
@@ -60,17 +53,7 @@ private:
     CMapDbSet* m_dbSet = nullptr;
     CDrawResourceParams m_resources;
     CMapHandle* m_handle = nullptr;        // the map the set lent
-    std::unique_ptr<IMapItemData> m_items;
-    std::unique_ptr<ILayerStateView> m_stateView;
-    std::vector<LayerSlotRecord> m_slots;
-    std::vector<uint16_t> m_typeSlots;
-    std::vector<LayerTypeRecord> m_types;
-    std::vector<LayerMapRecord> m_maps;
-    LayerItemTypeTable m_itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
-    std::vector<uint8_t> m_defaults;
-    LayerStateMapData m_mapData{};
-    std::unique_ptr<CLayerState> m_state;
-    MapSessionSet m_set;
+    std::unique_ptr<CLentMapSessionSet> m_set;
     std::unique_ptr<CMapView> m_view;
     bool m_open = false;
 };

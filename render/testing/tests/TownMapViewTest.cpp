@@ -1,5 +1,6 @@
-// The town map set opened through the map database set over the production start-up: each
-// layer's item type finds, in a box, the scene's features whose boxes meet it, each once (a
+// The town map set opened through the map database set over the production start-up, its
+// session set made from the engine's tables as the town's own ones were: each layer's item
+// type finds, in a box, the scene's features whose boxes meet it, each once (a
 // feature found twice or missed changes the count), with the classes the layer's name group
 // gives them, with no walk left behind, and with the scene's own points; drawn through the
 // drawing facade, its frame takes every feature of the view and draws its icons.
@@ -7,6 +8,7 @@
 #include "CFeatureRecord.h"
 #include "CFeatureRecords.h"
 #include "CFeatureShapes.h"
+#include "CLayerState.h"
 #include "CMapItemList.h"
 #include "CMapItemQueries.h"
 #include "DrawStepHook.h"
@@ -164,6 +166,35 @@ TEST_F(TownMapViewTest, EachLayerFindsTheFeaturesThatMeetTheBoxEachOnce)
                 EXPECT_EQ(found, inView[s]);
             }
         }
+    }
+}
+
+// The lent map's session set gives each stage what the town's hand-made tables gave it: a
+// shown slot of its layer's name and record kind, and an item type of that kind on its layer,
+// the display orders rising by stage from 100 (the set has no draw order of its own).
+TEST_F(TownMapViewTest, EachStageHasTheSlotAndItemTypeTheTownsOwnTablesGaveIt)
+{
+    const MapSessionSet& set = view_->SessionSet();
+    ASSERT_NE(set.mapData, nullptr);
+    ASSERT_NE(set.itemData, nullptr);
+    ASSERT_EQ(set.layerCount, town::kStages);
+    ASSERT_EQ(set.mapData->slotCount, town::kStages);
+    ASSERT_EQ(set.itemData->ItemTypeCount(), town::kStages);
+    CLayerState* state = view_->View().Session().GetLayerState();
+    ASSERT_NE(state, nullptr);
+    for (int32_t s = 0; s < town::kStages; ++s) {
+        const town::MapLayerFacts& facts = town::LayerOf(static_cast<town::Stage>(s));
+        SCOPED_TRACE(facts.name);
+        const auto index = static_cast<uint16_t>(s);
+        EXPECT_STREQ(set.mapData->slots[s].name, facts.name);
+        EXPECT_EQ(set.mapData->slots[s].kind, facts.recordKind);
+        EXPECT_EQ(set.mapData->slots[s].itemType, index);
+        EXPECT_TRUE(state->IsSlotVisible(index));
+        const MapItemType* type = set.itemData->ItemType(index);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->itemKind, facts.recordKind);
+        EXPECT_EQ(type->layer, index);
+        EXPECT_EQ(type->ordering, 100 + 100 * s);
     }
 }
 

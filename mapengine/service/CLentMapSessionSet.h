@@ -1,0 +1,60 @@
+// The session set of a lent map, made from what the engine holds. The map data has no
+// layer-state tables and no item records, so they are made here: one layer-state slot and one
+// item type per layer of the engine's layer table, slot, item type and layer sharing their
+// number, every layer shown. The item types take their display order from the configuration's
+// draw order; the slots' visibility lists and the item types' two scale ranges are the
+// configuration's layer scale ranges.
+//
+// Made once per lent map, after the loan; the sessions opened on it must go before it, and it
+// goes before the map is given back: it points into the engine's tables, which live as long as
+// the engine stays open. A set that is not ready opens no session.
+#pragma once
+
+#include "CMapSession.h"
+#include "ILayerStateSources.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CAttributeTable;
+class CLayerState;
+class CMapHandle;
+class CMapListNode;
+
+class CLentMapSessionSet {
+public:
+    // Display orders a hundred apart, as a display configuration numbers its layers, so that
+    // the drawer's fixed thresholds between layers fall between them; closer when the layers
+    // would not fit in 16 bits so.
+    static constexpr uint16_t kDisplayOrderStep = 100;
+
+    // Over the tables of the engine that lent the map; not ready while that engine is closed.
+    explicit CLentMapSessionSet(CMapHandle* handle);
+    // Over the given map data's tables, which must outlive the set.
+    CLentMapSessionSet(CMapListNode* map, const CAttributeTable& data);
+    ~CLentMapSessionSet();
+    CLentMapSessionSet(const CLentMapSessionSet&) = delete;
+    CLentMapSessionSet& operator=(const CLentMapSessionSet&) = delete;
+
+    // False without a map, its context or a layer, or when the layer state cannot be had.
+    bool IsReady() const { return m_set.layerState != nullptr; }
+    const MapSessionSet& SessionSet() const { return m_set; }
+
+private:
+    class ItemData;
+    class PatternView;
+
+    void Build(CMapListNode* map, const CAttributeTable& data);
+
+    std::vector<LayerSlotRecord> m_slots;
+    std::vector<LayerMapRecord> m_maps;
+    std::vector<const CScaleList*> m_visibility;
+    std::vector<uint8_t> m_defaults;
+    LayerItemTypeTable m_itemTypes{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    LayerStateMapData m_mapData{};
+    std::unique_ptr<ItemData> m_items;
+    std::unique_ptr<PatternView> m_view;
+    std::unique_ptr<CLayerState> m_state;
+    MapSessionSet m_set;
+};

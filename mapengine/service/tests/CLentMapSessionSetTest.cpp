@@ -1,0 +1,416 @@
+// The session set of a lent map over a written map set (a base map of an area, a road and an
+// icon layer, an add-on of one road layer) opened by the map database set over the production
+// start-up: a slot and an item type for each engine layer, in the configuration's draw order,
+// with its scale ranges, all shown; a map view on it finds every layer's features in that
+// order; without a map, context or layers nothing opens.
+#include "CLentMapSessionSet.h"
+
+#include "CCellIndexWriter.h"
+#include "CCellWalk.h"
+#include "CIniTextWriter.h"
+#include "CItemBlockWriter.h"
+#include "CLayerDataServices.h"
+#include "CLayerScaleRanges.h"
+#include "CLayerState.h"
+#include "CLineClipper.h"
+#include "CMapContext.h"
+#include "CMapData.h"
+#include "CMapDbSet.h"
+#include "CMapEngine.h"
+#include "CMapItemList.h"
+#include "CMapItemQueries.h"
+#include "CMapListNode.h"
+#include "CMapSetListWriter.h"
+#include "CMapSetWriter.h"
+#include "CMapView.h"
+#include "CRecordPayloadWriter.h"
+#include "CTextRecordDecoder.h"
+#include "EngineStartupServices.h"
+#include "KindDecoder.h"
+#include "LayerDataServices.h"
+#include "MapContainerServices.h"
+#include "RoutingMapServices.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cvnMapTesting::CIniTextWriter;
+using cvnMapTesting::CMapSetListWriter;
+using cvnMapTesting::IniContent;
+using cvnMapTesting::IniSection;
+using cvnMapTesting::RecordBox;
+using Writer = cvnMapTesting::CRecordPayloadWriter;
+
+constexpr uint32_t kMainBytes = 32u << 20;
+constexpr int32_t kSize = 1000;   // every layer's box, map units from (8 E, 47 N)
+constexpr double kDegreesPerUnit = 1e-5;
+constexpr uint32_t kCell = 1;     // the whole box
+constexpr IntRect kView{0, 0, 200, 200};
+
+struct LayerFacts {
+    const char* name;
+    uint8_t kind;
+    std::vector<std::vector<cvnMapTesting::MapPoint>> features;
+};
+
+// Engine layers 0 to 2 are the base map's, 3 the add-on's.
+const LayerFacts kLayers[] = {
+    {"Areas", 12, {{{100, 100}, {400, 100}, {400, 400}, {100, 400}}, {{600, 600}, {900, 600}, {900, 900}}}},
+    {"Roads", 13, {{{50, 50}, {950, 500}}, {{100, 900}, {800, 200}, {900, 900}}, {{500, 0}, {500, 1000}}}},
+    {"Icons", 11, {{{200, 200}}, {{300, 700}}, {{700, 300}}, {{800, 800}}}},
+    {"Extra", 13, {{{0, 500}, {1000, 520}}}},
+};
+constexpr uint16_t kLayerCount = 4;
+
+std::string Payload(uint8_t kind, const std::vector<cvnMapTesting::MapPoint>& points, const RecordBox& box)
+{
+    if (kind == 11)
+        return std::string{'\0', '\0'};   // type byte 0, no feature code
+    if (kind == 12) {
+        Writer::Area area;
+        area.rings = {Writer::Ring{points, 0, {}}};
+        area.escapes = true;
+        return Writer::AreaPayload(area, box);
+    }
+    Writer::Line line;
+    line.points = points;
+    line.escapes = true;
+    return Writer::LinePayload(line, box);
+}
+
+// One cell over the whole box holding the layer's features.
+cvnMapTesting::MapSetLayer BuildLayer(const LayerFacts& facts, uint16_t layerId)
+{
+    cvnMapTesting::BlockContent block;
+    for (const std::vector<cvnMapTesting::MapPoint>& points : facts.features) {
+        const RecordBox box = Writer::BoundingBox(points);
+        block.items.push_back({box, Payload(facts.kind, points, box), -1});
+    }
+    block.itemCount = static_cast<uint16_t>(block.items.size());
+    cvnMapTesting::MapSetLayer layer;
+    layer.header.cellNumber = layerId;
+    layer.header.recordKind = facts.kind;
+    layer.header.unused = kCoordEscapes;
+    layer.header.firstParameter = layer.header.secondParameter = kCell;
+    layer.header.workSize = 1u << 16;
+    layer.header.box = {0, 0, kSize, kSize};
+    layer.header.xScale = layer.header.yScale = kDegreesPerUnit;
+    layer.header.xOffset = 8.0f;
+    layer.header.yOffset = 47.0f;
+    layer.header.bounds = {8.0f, 8.01f, 47.0f, 47.01f};
+    layer.cells = cvnMapTesting::CItemBlockWriter::Content(block);
+    layer.index = cvnMapTesting::CCellIndexWriter::Entries(
+        {{kCell, static_cast<uint32_t>(cvnMapTesting::CLayerFileWriter::kHeaderSize),
+          static_cast<uint32_t>(layer.cells.size()), 0}},
+        false);
+    layer.cacheRecordCount = static_cast<uint32_t>(facts.features.size());
+    return layer;
+}
+
+class LentMapSessionSetTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        // Production's own parts throughout.
+        EngSetStartupServices(nullptr);
+        EngSetLayerDataServices(nullptr);
+        EngSetRecordDecoderKinds(nullptr);
+        EngSetMapServiceServices(nullptr);
+        EngSetCellWalkServices(nullptr);
+        EngSetMapContainerServices(nullptr);
+        EngSetLayerDataParts(nullptr);
+        main_ = std::make_unique<uint8_t[]>(kMainBytes);
+        const EngMemoryArea area{main_.get(), kMainBytes};
+        dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
+        ASSERT_NE(dbSet_, nullptr);
+    }
+    void TearDown() override
+    {
+        Close();
+        delete dbSet_;
+        CLineClipper::FreeSharedWorkAreas();
+        EngSetRecordDecoderKinds(nullptr);
+        EngSetMapContainerServices(nullptr);
+        EngSetMapServiceServices(nullptr);
+        EngSetCellWalkServices(nullptr);
+        EngSetLayerDataParts(nullptr);
+        EngSetLayerDataServices(nullptr);
+        EngSetStartupServices(nullptr);
+        EngSetStartupFlag(0);
+        DeviceRootTest::TearDown();
+    }
+
+    // Writes the set with the base map's ORDERDRAW (none when empty) into a folder of its own,
+    // opens it and borrows its map.
+    void Open(const std::string& orderDraw)
+    {
+        Close();
+        IniSection layers{"LAYERS", {{"NUMBER", "3"}}};
+        for (uint16_t l = 0; l < 3; ++l)
+            layers.keys.push_back({std::to_string(l), std::string(kLayers[l].name) + " L" + std::to_string(l)});
+        if (!orderDraw.empty())
+            layers.keys.push_back({"ORDERDRAW", orderDraw});
+        const std::string box = "8.0 8.01 47.0 47.01";
+        const std::vector<IniSection> common{{"MAP_INFO", {{"BND_BOX", box}}},
+                                             {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                                             {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                                             {"COPYRIGHT", {{"1", "c"}}}};
+        IniContent baseIni{{layers,
+                            // Roads below 1:10^9, icons only above; their labels in two ranges.
+                            {"ACLV_INFO", {{"Roads", "1 1 1000000000 0"}, {"Icons", "1 0 1000000000 1"}}},
+                            {"DYNA_LBLS_ACLV_INFO", {{"Roads", "3 0 1000 1 50000 2 90000 0"}}}}};
+        baseIni.sections.insert(baseIni.sections.end(), common.begin(), common.end());
+        IniContent extraIni{{{"LAYERS", {{"NUMBER", "1"}, {"0", "Extra L0"}}}}};
+        extraIni.sections.insert(extraIni.sections.end(), common.begin(), common.end());
+
+        cvnMapTesting::MapSetMap base;
+        base.container = "base.cvi";
+        base.configName = CMapSetListWriter::kBaseMapInfo;
+        base.configuration = CIniTextWriter::Build(baseIni);
+        base.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
+                                                      {{"40", CMapSetListWriter::kBaseMapInfo}})};
+        for (uint16_t l = 0; l < 3; ++l) {
+            base.layers.push_back(BuildLayer(kLayers[l], static_cast<uint16_t>(l + 1)));
+            base.files.push_back({"L" + std::to_string(l) + ".clt", base.layers.back().index});
+        }
+        cvnMapTesting::MapSetMap extra;
+        extra.container = "extra.poi";
+        extra.configName = "e1.ini";
+        extra.configuration = CIniTextWriter::Build(extraIni);
+        extra.layers = {BuildLayer(kLayers[3], 4)};
+        extra.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})),
+                       {"L0.clt", extra.layers[0].index}};
+        cvnMapTesting::MapSet set;
+        set.folder = "SDMMC/maps" + std::to_string(++opened_);
+        set.maps = {base, extra};
+        cvnMapTesting::WrittenMapSet written;
+        ASSERT_TRUE(cvnMapTesting::CMapSetWriter::Write(set, Host(""), &written));
+        std::vector<const char*> paths;
+        for (const std::string& container : written.containers)
+            paths.push_back(container.c_str());
+        ASSERT_EQ(dbSet_->OpenMaps(paths.data(), static_cast<uint16_t>(paths.size()), &resources_, 0), 0);
+        ASSERT_EQ(CMapEngine::Instance()->MapData().layerCount, kLayerCount);
+        handle_ = dbSet_->AcquireMap(3);
+        ASSERT_NE(handle_, nullptr);
+    }
+    void Close()
+    {
+        if (handle_ != nullptr)
+            dbSet_->ReleaseMap(handle_);
+        handle_ = nullptr;
+        if (dbSet_ != nullptr)
+            dbSet_->Close();
+    }
+    static CAttributeTable& Data() { return CMapEngine::Instance()->MapData(); }
+
+    // A view on the set, as the map service opener opens one, showing the layers' box.
+    static std::unique_ptr<CMapView> ShowBox(const CLentMapSessionSet& set)
+    {
+        std::unique_ptr<CMapView> view(CMapView::Open(set.SessionSet(), {}, "Map", false, {}));
+        if (view == nullptr)
+            return nullptr;
+        const ScreenPoint screen[3] = {{0, 0}, {kView.right, 0}, {0, kView.bottom}};
+        const MapPoint map[3] = {{8.0, 47.01}, {8.01, 47.01}, {8.0, 47.0}};
+        if (view->Session().Projection().Setup(screen, map) == 0)
+            return nullptr;
+        view->Session().ApplyViewRect(kView);
+        view->Session().Refresh(0);
+        return view;
+    }
+
+    std::unique_ptr<uint8_t[]> main_;
+    CMapDbSet* dbSet_ = nullptr;
+    CDrawResourceParams resources_;
+    CMapHandle* handle_ = nullptr;
+    int opened_ = 0;
+};
+
+// Slot, item type and engine layer share their number; the display orders follow the draw
+// order, map by map, a layer it leaves out (a short ORDERDRAW reads layer 0 for the rest) after
+// the others of its map; a map record per map; every slot is switched on.
+TEST_F(LentMapSessionSetTest, EachLayerHasASlotAndAnItemTypeInDrawOrder)
+{
+    struct Case {
+        const char* orderDraw;
+        uint16_t displayOrders[kLayerCount];
+    };
+    const Case cases[] = {
+        {"", {100, 200, 300, 400}},
+        {"1 2 0", {300, 100, 200, 400}},
+        {"2", {200, 300, 100, 400}},   // 2, 0, 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ORDERDRAW \"" << c.orderDraw << "\"");
+        ASSERT_NO_FATAL_FAILURE(Open(c.orderDraw));
+        const CLentMapSessionSet lent(handle_);
+        ASSERT_TRUE(lent.IsReady());
+        const MapSessionSet& set = lent.SessionSet();
+        EXPECT_EQ(set.map, reinterpret_cast<CMapListNode*>(handle_));
+        EXPECT_EQ(set.layers, Data().layerTable);
+        ASSERT_EQ(set.layerCount, kLayerCount);
+        ASSERT_NE(set.mapData, nullptr);
+        ASSERT_EQ(set.mapData->slotCount, kLayerCount);
+        ASSERT_NE(set.itemData, nullptr);
+        ASSERT_EQ(set.itemData->ItemTypeCount(), kLayerCount);
+        EXPECT_TRUE(set.itemData->OrderingFlag());
+        for (uint16_t l = 0; l < kLayerCount; ++l) {
+            SCOPED_TRACE(kLayers[l].name);
+            const LayerSlotRecord& slot = set.mapData->slots[l];
+            EXPECT_STREQ(slot.name, kLayers[l].name);
+            EXPECT_EQ(slot.kind, kLayers[l].kind);
+            EXPECT_EQ(slot.itemType, l);
+            EXPECT_EQ(set.mapData->defaults[l], 1);
+            const MapItemType* type = set.itemData->ItemType(l);
+            ASSERT_NE(type, nullptr);
+            EXPECT_EQ(type->layer, l);
+            EXPECT_EQ(type->itemKind, kLayers[l].kind);
+            EXPECT_EQ(type->ordering, c.displayOrders[l]);
+            // The layer lists its item type for the walk.
+            const MapItemLayer* layer = set.itemData->ItemLayer(l);
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(layer->phases[1].start, l);
+            EXPECT_EQ(layer->phases[1].count, 1);
+            EXPECT_EQ(set.itemData->ItemTypeAt(layer->phases[1].start), l);
+        }
+        EXPECT_EQ(set.itemData->ItemType(kLayerCount), nullptr);
+        EXPECT_EQ(set.itemData->ItemLayer(kLayerCount), nullptr);
+        // A map record per map over its own layers.
+        ASSERT_EQ(set.mapData->mapCount, 2);
+        EXPECT_EQ(set.mapData->maps[0].firstSlot, 0);
+        EXPECT_EQ(set.mapData->maps[0].slotCount, 3);
+        EXPECT_EQ(set.mapData->maps[1].firstSlot, 3);
+        EXPECT_EQ(set.mapData->maps[1].slotCount, 1);
+        // Every slot of a session's state is shown.
+        CMapSession* session = CMapSession::Open(set, {}, "Map", false);
+        ASSERT_NE(session, nullptr);
+        for (uint16_t l = 0; l < kLayerCount; ++l)
+            EXPECT_TRUE(session->GetLayerState()->IsSlotVisible(l)) << kLayers[l].name;
+        delete session;
+    }
+}
+
+// The slots' visibility lists are the configuration's layer lists: at the view's scale the
+// roads lie in their range and the icons outside theirs, a layer without a list everywhere;
+// the item types' two scale ranges are the layer's label ranges.
+TEST_F(LentMapSessionSetTest, SlotsAndItemTypesCarryTheConfiguredScaleRanges)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const CLentMapSessionSet lent(handle_);
+    ASSERT_TRUE(lent.IsReady());
+    const MapSessionSet& set = lent.SessionSet();
+    CLayerScaleRanges* ranges = Data().configLists.scaleRanges;
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_NE(set.mapData->visibility, nullptr);
+    for (uint16_t l = 0; l < kLayerCount; ++l)
+        EXPECT_EQ(set.mapData->visibility[l], ranges->LayerList(l)) << kLayers[l].name;
+
+    std::unique_ptr<CMapView> view = ShowBox(lent);
+    ASSERT_NE(view, nullptr);
+    const double scale = view->Session().CurrentScale();
+    ASSERT_GT(scale, 0.0);
+    ASSERT_LT(scale, 1e9);
+    CLayerState* state = view->Session().GetLayerState();
+    ASSERT_NE(state, nullptr);
+    state->UpdateScaleEnabling();
+    const uint8_t enabled[kLayerCount] = {1, 1, 0, 1};
+    for (uint16_t l = 0; l < kLayerCount; ++l)
+        EXPECT_EQ(state->enabled[l], enabled[l]) << kLayers[l].name;
+
+    struct Case {
+        uint16_t itemType;
+        double ranges[4];
+    };
+    const Case cases[] = {
+        {1, {1000, 50000, 50000, 90000}},
+        {0, {0, 0, 0, 0}},
+        {kLayerCount, {0, 0, 0, 0}},   // past the layers
+    };
+    for (const Case& c : cases) {
+        double got[4] = {-1, -1, -1, -1};
+        set.itemData->ItemTypeScaleRanges(c.itemType, got);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(got[i], c.ranges[i]) << "item type " << c.itemType << ", value " << i;
+    }
+}
+
+// A view opened on the set collects an item for each layer, in draw order with its display
+// order, and each finds its layer's features, on the first session's plain copy and on a
+// second one's own copy alike.
+TEST_F(LentMapSessionSetTest, AViewOnTheSetFindsEveryLayersFeaturesInDrawOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("1 2 0"));
+    const CLentMapSessionSet lent(handle_);
+    ASSERT_TRUE(lent.IsReady());
+    std::unique_ptr<CMapView> first = ShowBox(lent);
+    ASSERT_NE(first, nullptr);
+    std::unique_ptr<CMapView> second = ShowBox(lent);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Session().HasOwnCopy());
+    const uint16_t drawn[kLayerCount] = {1, 2, 0, 3};
+    for (CMapView* view : {first.get(), second.get()}) {
+        SCOPED_TRACE(view->Session().HasOwnCopy() ? "own copy" : "plain copy");
+        ASSERT_EQ(view->GetFeatureAccess().CollectItemsInBox(kView, 0, nullptr), 1);
+        CMapItemList* list = view->Session().GetItemList();
+        ASSERT_NE(list, nullptr);
+        std::vector<CMapItemRef> layers;
+        for (uint32_t i = 0; i < list->ItemCount(); ++i)
+            if (list->Items()[i].kind == CMapItemList::kItemType)
+                layers.push_back(list->Items()[i]);
+        ASSERT_EQ(layers.size(), kLayerCount);
+        for (uint16_t k = 0; k < kLayerCount; ++k) {
+            const uint16_t l = drawn[k];
+            SCOPED_TRACE(kLayers[l].name);
+            EXPECT_EQ(layers[k].value, l);
+            EXPECT_EQ(static_cast<uint16_t>(layers[k].distance), (k + 1) * CLentMapSessionSet::kDisplayOrderStep);
+            CMapItemQuery* query = list->GetQueryFor(layers[k]);
+            CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
+            ASSERT_NE(features, nullptr);
+            const MapBox box{8.0, 8.01, 47.0, 47.01};
+            size_t found = 0;
+            if (features->BeginQuery(&box, nullptr) != 0)
+                while (features->NextFeature() != nullptr)
+                    ++found;
+            features->EndQuery();
+            EXPECT_EQ(found, kLayers[l].features.size());
+        }
+    }
+}
+
+// Without a lent map, its context or a layer there is no set: no session or view opens on it.
+TEST_F(LentMapSessionSetTest, WithoutMapContextOrLayersNothingOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    CAttributeTable noLayers;
+    auto* bare = new CMapListNode;
+    auto* withContext = new CMapListNode;
+    CMapListNode::Init(withContext, new CMapContext, nullptr, true);
+    struct Case {
+        const char* name;
+        std::unique_ptr<CLentMapSessionSet> set;
+    };
+    Case cases[4];
+    cases[0] = {"no handle", std::make_unique<CLentMapSessionSet>(static_cast<CMapHandle*>(nullptr))};
+    cases[1] = {"no context", std::make_unique<CLentMapSessionSet>(bare, Data())};
+    cases[2] = {"no layers", std::make_unique<CLentMapSessionSet>(withContext, noLayers)};
+    // The same map data with its layers: the lent map alone makes the difference.
+    cases[3] = {"no map", std::make_unique<CLentMapSessionSet>(nullptr, Data())};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.set->IsReady());
+        EXPECT_EQ(CMapSession::Open(c.set->SessionSet(), {}, "Map", false), nullptr);
+        EXPECT_EQ(CMapView::Open(c.set->SessionSet(), {}, "Map", false, {}), nullptr);
+    }
+    // The engine's layers over a context do make one.
+    EXPECT_TRUE(CLentMapSessionSet(withContext, Data()).IsReady());
+    delete withContext;
+    delete bare;
+}
+
+}  // namespace
