@@ -6,6 +6,10 @@
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
 #include "EngineComponentTable.h"
+#include "IMapRenderer.h"
+#include "MapIconResources.h"
+#include "MapRendererResources.h"
+#include "MapServiceLinks.h"
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -35,11 +39,40 @@ std::u16string InstanceMutexName()
     return u"Kestra2WinCE.instance." + QString::number(static_cast<qulonglong>(device), 16).toStdU16String();
 }
 
+// The map renderer behind the resource manager and the icon link over the drawing resources
+// and the map skin: installed before the system manager makes the resource manager, which
+// loads the skins, and taken back before the system manager goes (on every way out).
+class MapResourcesInstallation {
+public:
+    MapResourcesInstallation()
+        : m_icons(&MapIconResources::SystemResources, &MapIconResources::IniDrawResourcePath)
+    {
+        InstallMapRenderer(&m_renderer);
+        SetIconResourcesLink(&m_icons);
+    }
+    ~MapResourcesInstallation() { Uninstall(); }
+    MapResourcesInstallation(const MapResourcesInstallation&) = delete;
+    MapResourcesInstallation& operator=(const MapResourcesInstallation&) = delete;
+
+    void Uninstall()
+    {
+        if (GetIconResourcesLink() == &m_icons)
+            SetIconResourcesLink(nullptr);
+        if (&MapRenderer() == &m_renderer)
+            InstallMapRenderer(nullptr);
+    }
+
+private:
+    MapRendererResources m_renderer;
+    MapIconResources m_icons;
+};
+
 }  // namespace
 
 int RunKestra2WinCE(int argc, char** argv)
 {
     StartApplicationCore();
+    MapResourcesInstallation mapResources;
     // The engine components before the application object; this makes the system manager.
     FillEngineComponentTable();
     RegisterSignatureArgumentTypes();
@@ -94,6 +127,7 @@ int RunKestra2WinCE(int argc, char** argv)
     const int result = application->exec();
     TimingMark("executed");
 
+    mapResources.Uninstall();
     SystemManager::Destroy();
     TimingMark("SystemManager::Destroy()");
     ShellManager::singleton_t::Destroy();

@@ -1,7 +1,8 @@
 // What the resource manager uses of the map renderer: skin caches, skin documents, the font
-// engine of map texts and the colour ramp of a skin's colour file. The renderer is not in the
-// program yet: it installs its implementation here at start-up when it comes; until then a
-// stand-in whose skins hold no images serves (MapRenderer()).
+// engine of map texts and the colour ramp of a skin's colour file. The program installs the
+// renderer's implementation (MapRendererResources, in the data providers) at start-up; until
+// one is installed, and in tests that install none, a stand-in whose skins hold no images
+// serves (MapRenderer()).
 #pragma once
 
 #include <cstdint>
