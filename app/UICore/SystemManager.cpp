@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "FileUtils.h"
 #include "LanguageSortTable.h"
+#include "LumoUtilities.h"
 #include "MapManager.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
@@ -254,10 +255,14 @@ ResourceServices ResourceServicesOf(SystemManager* owner)
 
 // The application manager's configuration loads the user attribute skin and subscribes the
 // resource manager; its language-data step loads the search folding table, its store step the
-// store's skin.
+// store's skin. Its utilities step creates the program's tool objects.
 StartupServices WithResourceSteps(const StartupServices* given, ResourceManager* resources)
 {
     StartupServices services = given != nullptr ? *given : StartupServices {};
+    if (!services.createLumoUtilities) {
+        services.createLumoUtilities = &CreateLumoUtilities;
+        services.releaseLumoUtilities = &ReleaseLumoUtilities;
+    }
     if (!services.loadUserAttributes)
         services.loadUserAttributes = [resources] { resources->Configure(); };
     if (!services.loadLanguageData)

@@ -2,7 +2,7 @@
 // the last 24 hours, kept in "barhistory.sav" beside the active trip file.
 //
 // The history is created by the utilities' start-up, which installs it here. Until then
-// GetBarometerHistory gives null.
+// GetBarometerHistoryInterface gives null.
 #pragma once
 
 #include <atomic>
@@ -22,16 +22,16 @@ public:
 
     BarometerHistoryRecord()
     {
-        for (int32_t& slot : slots) {
+        for (int32_t& slot : samples) {
             slot = kEmptySlot;
         }
     }
 
     int Serialize(cvnCSerialBuffer& buffer) const override
     {
-        return cvnWriteFields(buffer, lastUpdate, currentSlot, slots);
+        return cvnWriteFields(buffer, lastUpdate, currentSlot, samples);
     }
-    int DeSerialize(cvnCSerialBuffer& buffer) override { return cvnReadFields(buffer, lastUpdate, currentSlot, slots); }
+    int DeSerialize(cvnCSerialBuffer& buffer) override { return cvnReadFields(buffer, lastUpdate, currentSlot, samples); }
 
     // Whether currentSlot names one of the slots.
     bool HasCurrentSlot() const { return currentSlot >= 0 && currentSlot < kSlots; }
@@ -39,25 +39,36 @@ public:
     int16_t format = 1;
     int32_t lastUpdate = kNever;  // seconds since 1970
     int16_t currentSlot = 0;      // 0..95 when valid
-    int32_t slots[kSlots];
+    int32_t samples[kSlots];  // not "slots": Qt names a macro so
 };
 
-class BarometerHistory {
+// The history's operations: 0 success, -1 failure.
+class IBarometerHistory {
 public:
-    // Reads the history file: 0, or -1 when it cannot be read (the record is cleared first).
+    // Reads the history file: 0, or -1 when it cannot be read (the record then holds no
+    // sample, no last time and slot 0).
     virtual int Load() = 0;
+    // Empties every slot; the last time and the current slot stay. 0.
+    virtual int Clear() = 0;
+    // Moves the current slot to the quarter hour of the clock's universal time, emptying the
+    // slots skipped since the last one. -1, nothing changed, when flag is 0, the clock is not
+    // set or the last move is less than 15 minutes ago; else 0.
+    virtual int Advance(int flag) = 0;
+    // Writes the sample into the current slot and saves the file: 0; -1 when the current slot
+    // is none of the slots or the file cannot be written.
+    virtual int Store(int32_t sample) = 0;
     virtual const BarometerHistoryRecord& GetRecord() const = 0;
 
 protected:
-    virtual ~BarometerHistory() = default;
+    virtual ~IBarometerHistory() = default;
 };
 
-inline std::atomic<BarometerHistory*>& BarometerHistorySlot()
+inline std::atomic<IBarometerHistory*>& BarometerHistorySlot()
 {
-    static std::atomic<BarometerHistory*> history{nullptr};
+    static std::atomic<IBarometerHistory*> history{nullptr};
     return history;
 }
 // The history, or null when it was not created.
-inline BarometerHistory* GetBarometerHistory() { return BarometerHistorySlot().load(); }
+inline IBarometerHistory* GetBarometerHistoryInterface() { return BarometerHistorySlot().load(); }
 // Installed by its creator (and by tests); null removes it.
-inline void SetBarometerHistory(BarometerHistory* history) { BarometerHistorySlot().store(history); }
+inline void SetBarometerHistoryInterface(IBarometerHistory* history) { BarometerHistorySlot().store(history); }

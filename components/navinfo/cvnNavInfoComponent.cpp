@@ -281,7 +281,7 @@ void cvnNavInfoComponent::PublishBarometerHistory(const BarometerHistoryRecord& 
     record.lastUpdate = history.lastUpdate;
     record.currentSlot = history.currentSlot;
     for (int i = 0; i < BarometerHistoryRecord::kSlots; ++i) {
-        record.slots[i] = history.slots[i];
+        record.samples[i] = history.samples[i];
     }
     m_barometerHistory.Unlock();
     Publish(kBarometerHistory);

@@ -63,7 +63,7 @@ int cvnNavInfoThread::OnStart()
 
 void cvnNavInfoThread::RestoreBarometer()
 {
-    BarometerHistory* history = GetBarometerHistory();
+    IBarometerHistory* history = GetBarometerHistoryInterface();
     if (history == nullptr || m_component == nullptr) {
         return;
     }
@@ -71,7 +71,7 @@ void cvnNavInfoThread::RestoreBarometer()
     const BarometerHistoryRecord& record = history->GetRecord();
     m_component->PublishBarometerHistory(record);
     if (record.HasCurrentSlot()) {
-        m_component->PublishBarometerReading(static_cast<double>(record.slots[record.currentSlot]));
+        m_component->PublishBarometerReading(static_cast<double>(record.samples[record.currentSlot]));
     }
 }
 

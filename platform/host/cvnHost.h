@@ -75,6 +75,11 @@ uint32_t TickCount();
 // null gives the monotonic clock back.
 using TickSource = uint32_t (*)();
 void SetTickSource(TickSource source);
+// A clock in place of the real one for every GetSystemTime (cvnHostDevice.h), so that tests
+// set the universal time by hand; null gives the real clock back.
+struct SystemTime;
+using SystemTimeSource = SystemTime (*)();
+void SetSystemTimeSource(SystemTimeSource source);
 // A value unique to this process among the running ones (its process id).
 uint32_t CurrentProcessId();
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -20,6 +21,8 @@ struct DeviceState {
     std::u16string sdCardFolder;
     std::function<std::optional<uint64_t>(const std::string&)> freeSpaceHook;
 };
+
+std::atomic<SystemTimeSource> g_systemTimeSource{nullptr};
 
 DeviceState& State()
 {
@@ -47,6 +50,8 @@ bool Record(const DeviceRequest& request)
 
 SystemTime GetSystemTime()
 {
+    if (const SystemTimeSource source = g_systemTimeSource.load(std::memory_order_acquire))
+        return source();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm utc{};
@@ -61,6 +66,11 @@ SystemTime GetSystemTime()
     time.second = static_cast<uint16_t>(utc.tm_sec);
     time.milliseconds = static_cast<uint16_t>(now.tv_nsec / 1000000);
     return time;
+}
+
+void SetSystemTimeSource(SystemTimeSource source)
+{
+    g_systemTimeSource.store(source, std::memory_order_release);
 }
 
 bool SetSystemTime(const SystemTime& time)

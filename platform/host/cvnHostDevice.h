@@ -51,6 +51,7 @@ struct DeviceRequest {
 
 // The clock's universal time now, to the millisecond, with its day of the week (0 Sunday). A
 // recorded SetSystemTime does not move it: the desktop's clock is not the program's to set.
+// A source given to SetSystemTimeSource (cvnHost.h) answers in place of the clock.
 SystemTime GetSystemTime();
 
 // Each records the request and hands it to the sink; true (the desktop accepts it).

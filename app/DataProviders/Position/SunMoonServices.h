@@ -1,9 +1,11 @@
-// What the sun and moon provider asks of owners that come later: the sun and moon calculator
+// What the sun and moon provider asks of the services around it: the sun and moon calculator
 // and the clock. The calculator works in radians (longitude first) and in UT day fractions
-// (0.0 is 00:00 UT of the date); a fraction outside 0..1 is an event outside the date. Until
-// the calculator lands the default one answers every event at 00:00 UT and every azimuth 0.
+// (0.0 is 00:00 UT of the date); a fraction outside 0..1 is an event outside the date. The
+// default services give the real calculator (CSunMoonCalculator) and the system clock; tests
+// install their own.
 #pragma once
 
+#include "CalendarDays.h"
 #include "cvnGPSTime.h"
 #include "cvnHostDevice.h"
 
@@ -45,8 +47,3 @@ public:
 // Not owned; null brings back the defaults.
 void SetSunMoonServices(ISunMoonServices* services);
 ISunMoonServices& GetSunMoonServices();
-
-// Adds days x 86400 seconds, cut toward zero to whole seconds, on the 100-nanosecond count of
-// the time; the day of the week follows. A count that is not finite or beyond 100 years is
-// not added (the time stays as it is).
-void AddDaysToSystemTime(cvnHost::SystemTime& time, double days);

@@ -1,5 +1,6 @@
 #include "DateTimeServices.h"
 
+#include "CTimeZoneReader.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnPVTData.h"
@@ -10,8 +11,12 @@ constexpr uint32_t kCurrentPositionId = 0x02000003;
 
 class DefaultDateTimeServices : public IDateTimeServices {
 public:
-    QString GetTimeZoneFileName() override { return QString(); }
-    std::unique_ptr<ITimeZoneReader> CreateTimeZoneReader() override { return nullptr; }
+    QString GetTimeZoneFileName() override
+    {
+        const char* name = cvnCManager::GetIniValue("TIME_ZONE_DATA", "GeoDatTZ");
+        return name != nullptr ? QString::fromLocal8Bit(name) : QString();
+    }
+    std::unique_ptr<ITimeZoneReader> CreateTimeZoneReader() override { return std::make_unique<CTimeZoneReader>(); }
     bool ReadCurrentPosition(cvnPositionData_t& position) override
     {
         cvnCDataItem<cvnPVTData_t> item(kCurrentPositionId, true);

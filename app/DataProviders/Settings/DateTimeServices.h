@@ -1,6 +1,7 @@
-// What the time-zone lookup asks of owners that come later: the time-zone data reader, the
-// data file's name from the application ini file, and the current position. Until they land
-// the defaults find no file, so every lookup answers "no zone".
+// What the time-zone lookup asks of its surroundings: the time-zone data reader, the data
+// file's name from the application ini file, and the current position. The defaults are the
+// program's: the ini file's name, the polygon file's reader (CTimeZoneReader) and the bus's
+// position item; tests put their own in place.
 #pragma once
 
 #include "cvnHostDevice.h"

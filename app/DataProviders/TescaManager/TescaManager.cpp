@@ -128,6 +128,9 @@ TescaManager::~TescaManager()
     // Off the settings component while it still exists.
     m_mapManager.reset();
     Shutdown();
+    // Only what this start-up created, and while the ini file still names the history's folder.
+    if (m_utilitiesCreated.load() && m_services.releaseLumoUtilities)
+        m_services.releaseLumoUtilities();
     if (::GetUnitFormatter() == m_unitFormatter.get())
         ::SetUnitFormatter(nullptr);
 }
@@ -167,8 +170,10 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
              zone.bias = 0;
              zone.daylightBias = 0;
              cvnHost::SetTimeZoneBias(zone);
-             if (m_services.createLumoUtilities)
+             if (m_services.createLumoUtilities) {
                  m_services.createLumoUtilities();
+                 m_utilitiesCreated.store(true);
+             }
              return true;
          }},
         {"InitializeComponents", true,

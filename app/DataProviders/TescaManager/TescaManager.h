@@ -45,7 +45,10 @@ public:
 
 struct StartupServices {
     std::function<void()> registerSettingsSchema;  // empty: the settings schema of the program
+    // The tool objects: created by the utilities step, released by the destructor once the
+    // engine components that use them are shut down.
     std::function<void()> createLumoUtilities;
+    std::function<void()> releaseLumoUtilities;
     std::function<bool()> initializeComManager;
     // The store manager: its initialisation, and its last error code when that failed.
     std::function<bool()> initializeStore;
@@ -148,6 +151,7 @@ private:
     std::function<void(QObject*)> m_routeStartHook;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_utilitiesCreated{false};
 
     mutable std::mutex m_localeLock;
     QLocale m_locale;

@@ -18,6 +18,7 @@
 
 #include "ActiveTrackRecorder.h"
 #include "BarometerHistory.h"
+#include "CBarometerHistory.h"
 #include "NavInfoTripData.h"
 #include "NavInfoTripReset.h"
 #include "bvErrorLog.h"
@@ -187,13 +188,16 @@ private:
     std::deque<int> addResults;
 };
 
-class FakeBarometer : public BarometerHistory {
+class FakeBarometer : public IBarometerHistory {
 public:
     int Load() override
     {
         ++loads;
         return 0;
     }
+    int Clear() override { return -1; }
+    int Advance(int) override { return -1; }
+    int Store(int32_t) override { return -1; }
     const BarometerHistoryRecord& GetRecord() const override { return record; }
 
     BarometerHistoryRecord record;
@@ -303,7 +307,7 @@ protected:
         g_trip = &script;
         cvnTrip_SetFactory(&CreateTrip);
         SetActiveTrackRecorder(&recorder);
-        SetBarometerHistory(&barometer);
+        SetBarometerHistoryInterface(&barometer);
 
         positioning = new Producer;
         positioning->Add<cvnDetailedPVTData_t>(cvnNavInfoComponent::kDetailedPosition);
@@ -322,7 +326,7 @@ protected:
             delete settings;
         }
         SetActiveTrackRecorder(nullptr);
-        SetBarometerHistory(nullptr);
+        SetBarometerHistoryInterface(nullptr);
         cvnTrip_SetFactory(nullptr);
         g_trip = nullptr;
         cvnHost::SetDebugSink(nullptr);
@@ -700,8 +704,8 @@ TEST_F(NavInfo, BarometerHistoryIsPublishedAtStart)
         ASSERT_EQ(early.Subscribe(component.get(), cvnNavInfoComponent::kBarometerReading, CVN_DEFAULT_PRIORITY), 0);
         barometer.record.lastUpdate = 777;
         barometer.record.currentSlot = c.slot;
-        barometer.record.slots[5] = 1013;
-        barometer.record.slots[6] = 1001;
+        barometer.record.samples[5] = 1013;
+        barometer.record.samples[6] = 1001;
         if (!settingsRegistered) {
             RegisterSettings();
         }
@@ -714,7 +718,7 @@ TEST_F(NavInfo, BarometerHistoryIsPublishedAtStart)
         EXPECT_EQ(histories[0].lastUpdate, BarometerHistoryRecord::kNever);
         EXPECT_EQ(histories[1].lastUpdate, 777);
         EXPECT_EQ(histories[1].currentSlot, c.slot);
-        EXPECT_EQ(histories[1].slots[6], 1001);
+        EXPECT_EQ(histories[1].samples[6], 1001);
         const std::vector<cvnAltimeterData_t> readings = early.Get(early.readings);
         ASSERT_EQ(readings.size(), c.reading ? 2u : 1u);
         EXPECT_EQ(readings.back().altitude, DBL_MAX);
@@ -722,6 +726,65 @@ TEST_F(NavInfo, BarometerHistoryIsPublishedAtStart)
         component.reset();
     }
     EXPECT_EQ(barometer.loads, 3);
+}
+
+// The real history reads its file (no ini: "barhistory.sav" below the root) when the
+// component starts; the component publishes what it read.
+TEST_F(NavInfo, TheHistorysFileIsPublishedAtStart)
+{
+    const auto image = [](int16_t slot) {
+        std::string bytes(CBarometerHistory::kFileBytes, '\0');
+        const auto put = [&](size_t at, uint32_t value) {
+            for (size_t i = 0; i < 4; ++i) {
+                bytes[at + i] = static_cast<char>(value >> (8 * i));
+            }
+        };
+        put(4, 1);
+        put(8, 777);
+        bytes[12] = static_cast<char>(slot);
+        for (size_t i = 0; i < BarometerHistoryRecord::kSlots; ++i) {
+            put(16 + 4 * i, i == 5 ? 1013u : static_cast<uint32_t>(-1));
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string file;  // empty: none
+        int32_t lastUpdate;
+        int16_t slot;
+        double reading;  // DBL_MAX: none published
+    };
+    const Case cases[] = {
+        {"slot 5", image(5), 777, 5, 1013.0},
+        {"a slot outside the ring", image(96), 777, 96, DBL_MAX},
+        // No sample, not a zero pressure.
+        {"no file", "", BarometerHistoryRecord::kNever, 0, -1.0},
+    };
+    RegisterSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Host("barhistory.sav"));
+        if (!c.file.empty()) {
+            WriteHost("barhistory.sav", c.file);
+        }
+        CBarometerHistory history;
+        SetBarometerHistoryInterface(&history);
+        component = std::make_unique<cvnNavInfoComponent>();
+        Listener early;
+        ASSERT_EQ(early.Subscribe(component.get(), cvnNavInfoComponent::kBarometerHistory, CVN_DEFAULT_PRIORITY), 0);
+        ASSERT_EQ(early.Subscribe(component.get(), cvnNavInfoComponent::kBarometerReading, CVN_DEFAULT_PRIORITY), 0);
+        ASSERT_EQ(component->Init(), 0);
+
+        const std::vector<BarometerHistoryRecord> histories = early.Get(early.histories);
+        ASSERT_EQ(histories.size(), 2u);
+        EXPECT_EQ(histories[1].lastUpdate, c.lastUpdate);
+        EXPECT_EQ(histories[1].currentSlot, c.slot);
+        EXPECT_EQ(histories[1].samples[5], c.file.empty() ? -1 : 1013);
+        EXPECT_EQ(histories[1].samples[6], -1);
+        EXPECT_EQ(early.Get(early.readings).back().reading, c.reading);
+        component.reset();
+        SetBarometerHistoryInterface(nullptr);
+    }
 }
 
 TEST_F(NavInfo, AFullQueueLogsAndLosesTheCommand)

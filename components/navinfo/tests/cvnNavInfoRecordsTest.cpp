@@ -177,8 +177,8 @@ TEST(NavInfoRecords, SmallByteForms)
     BarometerHistoryRecord history;
     history.lastUpdate = 1234;
     history.currentSlot = 95;
-    history.slots[0] = 1013;
-    history.slots[95] = 998;
+    history.samples[0] = 1013;
+    history.samples[95] = 998;
     const Bytes bytes = ToBytes(history);
     ASSERT_EQ(bytes.size(), BarometerHistoryRecord::kByteFormSize);
     EXPECT_EQ(At<int32_t>(bytes, 0), 1234);

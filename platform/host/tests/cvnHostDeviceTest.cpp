@@ -82,6 +82,29 @@ TEST_F(HostDevice, SystemTimeIsTheClocksUniversalTimeAndASetDoesNotMoveIt)
     EXPECT_LT(now.milliseconds, 1000);
 }
 
+// Tests set the universal time through a source; without one the real clock answers again.
+TEST_F(HostDevice, ASystemTimeSourceAnswersInPlaceOfTheClockUntilRemoved)
+{
+    cvnHost::SetSystemTimeSource([] {
+        cvnHost::SystemTime set;
+        set.year = 2011;
+        set.month = 7;
+        set.day = 14;
+        set.hour = 23;
+        set.minute = 59;
+        return set;
+    });
+    const cvnHost::SystemTime set = cvnHost::GetSystemTime();
+    cvnHost::SetSystemTimeSource(nullptr);
+    EXPECT_EQ(set.year, 2011);
+    EXPECT_EQ(set.day, 14);
+    EXPECT_EQ(set.minute, 59);
+    const std::time_t before = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&before, &utc);
+    EXPECT_GE(cvnHost::GetSystemTime().year, utc.tm_year + 1900);
+}
+
 // A sound names its file under the device root, found without regard to case; a missing file
 // or a folder plays nothing.
 TEST_F(HostDevice, SoundsAreRecordedWithTheFileTheyPlay)

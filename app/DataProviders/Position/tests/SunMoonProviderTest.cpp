@@ -1,7 +1,7 @@
 // The sun and moon provider over a scripted calculator, a scripted time-zone reader and the
 // formatter double: rise and set texts with the moon's day correction, the daylight-saving
 // shift the formatter holds for one call, the fishing periods, the azimuth receivers and their
-// 20-minute timer on a hand-stepped clock.
+// 20-minute timer on a hand-stepped clock; then over the real calculator of the default services.
 #include "CSunMoonProvider.h"
 
 #include "DateTimeServices.h"
@@ -9,10 +9,12 @@
 #include "ManualUiClock.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
+#include "cvnHost.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -419,35 +421,54 @@ TEST_F(SunMoonProvider, AnUnreadablePositionGivesTheAzimuthsAtZeroZero)
     ASSERT_EQ(receiver.received.size(), 1u);
 }
 
-TEST(AddDaysToSystemTime, AddsWholeSecondsAcrossMonthsAndYears)
+SystemTime TestNow()
 {
-    struct Case {
-        SystemTime from;
-        double days;
-        SystemTime to;
-        int dayOfWeek;
-    };
-    const Case cases[] = {
-        {Time(2026, 2, 28, 18), 0.5, Time(2026, 3, 1, 6), 0},            // a Sunday
-        {Time(2028, 2, 28, 18), 0.5, Time(2028, 2, 29, 6), 2},           // leap year
-        {Time(2027, 1, 1, 3), -0.25, Time(2026, 12, 31, 21), 4},
-        {Time(2026, 6, 10, 12), 1.5 / 86400.0, Time(2026, 6, 10, 12, 0, 1), 3},   // cut to whole seconds
-        {Time(2026, 6, 10, 12), -1.5 / 86400.0, Time(2026, 6, 10, 11, 59, 59), 3}, // toward zero
-        {Time(2026, 6, 10, 12), std::nan(""), Time(2026, 6, 10, 12), -1},
-        {Time(2026, 6, 10, 12), 1e9, Time(2026, 6, 10, 12), -1},
-    };
-    for (const Case& c : cases) {
-        SystemTime t = c.from;
-        t.milliseconds = 250;
-        AddDaysToSystemTime(t, c.days);
-        EXPECT_EQ(std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds),
-                  std::make_tuple(c.to.year, c.to.month, c.to.day, c.to.hour, c.to.minute, c.to.second,
-                                  static_cast<uint16_t>(250)))
-            << c.days;
-        if (c.dayOfWeek >= 0) {
-            EXPECT_EQ(t.dayOfWeek, c.dayOfWeek);
+    return Time(2026, 6, 10, 14, 35, 30);
+}
+
+int MinutesOfDay(const QString& text)
+{
+    return text.left(2).toInt() * 60 + text.mid(3, 2).toInt();
+}
+
+// The services the program runs with: the real calculator, and the clock (set here by hand).
+// PyEphem at 8.25 E 47.5 N on 10 June 2026: sunrise 03:29:53 and sunset 19:23:18 UT, moonrise
+// 00:14:48 and moonset 13:49:28 UT; at 14:35:30 UT the sun's azimuth 253.8 and the moon's 292.8.
+TEST_F(SunMoonProvider, TheDefaultServicesGiveRealTimesAndAzimuths)
+{
+    SetSunMoonServices(nullptr);
+    cvnHost::SetSystemTimeSource(&TestNow);
+    {
+        CSunMoonProvider provider;
+        SystemTime date;
+        provider.GetDate(&date);
+        EXPECT_EQ(std::make_tuple(date.year, date.month, date.day, date.hour), std::make_tuple(2026, 6, 10, 14));
+        QString sunrise, sunset, moonrise, moonset;
+        provider.GetSunMoonTimes(&sunrise, &sunset, &moonrise, &moonset, false);
+        EXPECT_NEAR(MinutesOfDay(sunrise), 3 * 60 + 29.9, 1.5) << sunrise.toStdString();
+        EXPECT_NEAR(MinutesOfDay(sunset), 19 * 60 + 23.3, 1.5) << sunset.toStdString();
+        EXPECT_NEAR(MinutesOfDay(moonrise), 14.8, 3.5) << moonrise.toStdString();
+        EXPECT_NEAR(MinutesOfDay(moonset), 13 * 60 + 49.5, 3.5) << moonset.toStdString();
+
+        AzimuthReceiver receiver;
+        provider.ConnectSunMoonPos(&receiver, SLOT(onSunMoonPos(cvnSunMoonAzEl_t)));
+        ASSERT_EQ(receiver.received.size(), 1u);
+        EXPECT_NEAR(receiver.received[0].sunAz, 253.8, 1.0);
+        EXPECT_NEAR(receiver.received[0].moonAz, 292.8, 1.0);
+
+        // Periods two hours long, apart from a whole-minute rounding of the texts.
+        QString best, good;
+        provider.GetFishHuntTimes(&best, &good);
+        const QStringList lines = best.split(QLatin1Char('\n')) + good.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 4);
+        for (const QString& line : lines) {
+            const QStringList ends = line.split(QStringLiteral(" to "));
+            ASSERT_EQ(ends.size(), 2) << line.toStdString();
+            const int length = (MinutesOfDay(ends[1]) - MinutesOfDay(ends[0]) + 1440) % 1440;
+            EXPECT_NEAR(length, 120, 1) << line.toStdString();
         }
     }
+    cvnHost::SetSystemTimeSource(nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The date and time settings on the real store, and the time-zone lookup through a scripted
-// reader: zone texts, the automatic zone and the position it may come from.
+// reader: zone texts, the automatic zone and the position it may come from. Last, the
+// program's own services: the ini file's name and the real reader on a fixture file.
 #include "CDateTimeSettingsImp.h"
 #include "SettingsStoreFixture.h"
 
 #include "AppEnvironment.h"
+#include "CTimeZoneFileWriter.h"
+#include "cvnCManager.h"
 
 #include <QSignalSpy>
 
@@ -298,6 +301,73 @@ TEST_F(DateTimeSettings, LookupAnswersByTheReadersQueryAndNeverConvertsAnOutOfRa
     int dstMinutes = 5;
     EXPECT_EQ(LookupTimeZoneAt(48.5, 11.25, offsetMinutes, dstMinutes, nullptr), 0);
     EXPECT_EQ(dstMinutes, 0);
+}
+
+// No fake services: the lookup takes the file named in the ini file and reads it.
+class ProgramTimeZoneLookup : public cvnHostTesting::DeviceRootTest {
+protected:
+    void TearDown() override
+    {
+        // A file that does not load leaves no ini file behind for the next test.
+        cvnCManager::InitialIniFileHandle(u"\\HDD\\App\\missing.ini");
+        DeviceRootTest::TearDown();
+    }
+};
+
+TEST_F(ProgramTimeZoneLookup, TheIniFilesZoneFileGivesRealOffsets)
+{
+    using cvnProviderTesting::CTimeZoneFileWriter;
+    using cvnProviderTesting::TimeZoneRecord;
+    TimeZoneRecord berlin;
+    berlin.offsetHours = 1.0;
+    berlin.startRule = CTimeZoneFileWriter::EuStart();
+    berlin.endRule = CTimeZoneFileWriter::EuEnd();
+    berlin.ring = CTimeZoneFileWriter::Square(52.5f, 13.4f, 1.0f);
+    TimeZoneRecord sydney;
+    sydney.offsetHours = 10.0;
+    sydney.startRule = CTimeZoneFileWriter::SydneyStart();
+    sydney.endRule = CTimeZoneFileWriter::SydneyEnd();
+    sydney.ring = CTimeZoneFileWriter::Square(-33.9f, 151.2f, 1.0f);
+    TimeZoneRecord india;
+    india.offsetHours = 5.5;
+    india.ring = CTimeZoneFileWriter::Square(28.6f, 77.2f, 1.0f);
+    WriteHost("HDD/APP/zones.dat", CTimeZoneFileWriter::Build({berlin, sydney, india}));
+    WriteHost("HDD/App/Tesca.ini", "[TIME_ZONE_DATA]\r\nGeoDatTZ=zones.dat\r\n");
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\HDD\\App\\Tesca.ini"), 0);
+
+    struct Case {
+        const char* what;
+        double latitude, longitude;
+        int month;
+        int offsetMinutes, dstMinutes;
+    };
+    const Case cases[] = {
+        {"Berlin in summer", 52.5, 13.4, 7, 120, 60},   {"Berlin in winter", 52.5, 13.4, 1, 60, 0},
+        {"Sydney in January", -33.9, 151.2, 1, 660, 60}, {"Delhi", 28.6, 77.2, 7, 330, 0},
+        {"no zone: the longitude", 0.0, 100.5, 7, 360, 0},
+    };
+    for (const Case& c : cases) {
+        SYSTEMTIME date;
+        date.year = 2010;
+        date.month = static_cast<uint16_t>(c.month);
+        date.day = 15;
+        date.hour = 12;
+        int offsetMinutes = -1;
+        int dstMinutes = -1;
+        EXPECT_EQ(LookupTimeZoneAt(c.latitude, c.longitude, offsetMinutes, dstMinutes, &date), 1) << c.what;
+        EXPECT_EQ(offsetMinutes, c.offsetMinutes) << c.what;
+        EXPECT_EQ(dstMinutes, c.dstMinutes) << c.what;
+    }
+
+    // A file that is not there, and an ini file that names none.
+    WriteHost("HDD/App/Tesca.ini", "[TIME_ZONE_DATA]\r\nGeoDatTZ=other.dat\r\n");
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\HDD\\App\\Tesca.ini"), 0);
+    int offsetMinutes = -1;
+    int dstMinutes = -1;
+    EXPECT_EQ(LookupTimeZoneAt(52.5, 13.4, offsetMinutes, dstMinutes, nullptr), 0);
+    WriteHost("HDD/App/Tesca.ini", "[PATH]\r\nHddRoot=\\HDD\\\r\n");
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\HDD\\App\\Tesca.ini"), 0);
+    EXPECT_EQ(LookupTimeZoneAt(52.5, 13.4, offsetMinutes, dstMinutes, nullptr), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -193,6 +194,33 @@ TEST_F(SystemManagerTest, DestroyingDuringStartUpStopsTheSequenceAndWaitsForIt)
     manager.reset();  // waits for the step under way, runs no further one
     releaser.join();
     EXPECT_FALSE(formatterRan);
+}
+
+// The start-up creates the barometer history; destroying the manager saves it beside the
+// active trip file, which the ini file still names then. (Its header cannot be included here:
+// its record has a field that Qt's "slots" keyword breaks.)
+TEST_F(SystemManagerTest, TheToolObjectsLiveFromTheStartUpToTheManagersEnd)
+{
+    WriteHost("HDD/APP/Tesca.ini",
+              "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n[ACTIVETRIP]\nFile=\\HDD\\APP\\Trip\\active.trp\n");
+    std::filesystem::create_directories(Host("HDD/APP/Trip"));
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    {
+        StartupServices services;
+        services.initializeStore = [] { return true; };
+        SystemManager manager(&services);
+        QSignalSpy complete(&manager, &SystemManager::InitializationComplete);
+        ASSERT_TRUE(manager.StartInitialization(QCoreApplication::instance()));
+        ASSERT_TRUE(complete.wait(30000));
+        int state = -1;
+        ASSERT_TRUE(manager.CompleteInitialization(state));
+        EXPECT_FALSE(ExistsHost("HDD/APP/Trip/barhistory.sav")) << "only read so far";
+    }
+    // The history at creation: no sample, no time, slot 0.
+    std::string created(4, '\0');
+    created += std::string("\x01\0\0\0\xff\xff\xff\xff\0\0\0\0", 12);
+    created += std::string(4 * 96, '\xff');
+    EXPECT_EQ(ReadHost("HDD/APP/Trip/barhistory.sav"), created);
 }
 
 TEST_F(SystemManagerTest, TheClockIsSetOnceFromTheSecondLiveFix)

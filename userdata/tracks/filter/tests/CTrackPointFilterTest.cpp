@@ -75,6 +75,17 @@ TEST(TrackPointFilter, DropsPointsCloserThanTheMinimumAndAcceptsOneExactlyAtIt)
     EXPECT_TRUE(exact.Filter(pastMinimumNorth, &index));
     EXPECT_EQ(index, 1) << "the corner is the east point";
 
+    // A step of exactly the minimum is accepted: 10 m is 536 units (536² = 100 × 2872.96).
+    CTrackPointFilter atMinimum;
+    atMinimum.Init(5, 10.0f);
+    atMinimum.Start(At(0, 0), 0);
+    CTrackPointFilter::Point shorter{At(0, 0).x, At(0, 0).y - 2 * 535};
+    EXPECT_FALSE(atMinimum.Filter(shorter));
+    EXPECT_EQ(atMinimum.State(), 1) << "a dropped point changes nothing";
+    CTrackPointFilter::Point exactlyAt{At(0, 0).x, At(0, 0).y - 2 * 536};
+    EXPECT_FALSE(atMinimum.Filter(exactlyAt));
+    EXPECT_EQ(atMinimum.State(), 2) << "accepted: it set the reference";
+
     // With no minimum a repeated point is accepted (only strictly closer points are dropped):
     // it moves the filter to the running state.
     CTrackPointFilter zero;
@@ -101,6 +112,7 @@ TEST(TrackPointFilter, TurnAngleThresholdAndMaximumDistance)
         // Angle 180 or more: no turn is large enough; only the maximum distance keeps.
         {180, 0, {At(0, 0), At(100, 0), At(200, 0), At(100, 0), At(0, 0)}, {}},
         {180, 150, {At(0, 0), At(100, 0), At(200, 0), At(400, 0), At(500, 0)}, {2}},
+        {250, 0, {At(0, 0), At(100, 0), At(200, 0), At(100, 0), At(100, 100)}, {}},
         // A straight line with no maximum keeps nothing however long it runs.
         {5, 0, {At(0, 0), At(1000, 0), At(2000, 0), At(50000, 0), At(90000, 0)}, {}},
         {5, 1500, {At(0, 0), At(1000, 0), At(2000, 0), At(5000, 0), At(6000, 0)}, {2}},
@@ -216,7 +228,11 @@ TEST(TrackPointFilter, SineAndCosineOfWholeDegrees)
         double cosine;
     } cases[] = {{0, 0, 1}, {30.4, 0.5, 0.8660254}, {44.6, 0.7071068, 0.7071068}, {90, 1, 0},
                  {135, 0.7071068, -0.7071068}, {180, 0, -1}, {200, -0.3420201, -0.9396926}, {270, -1, 0},
-                 {300, -0.8660254, 0.5}, {-30, -0.5, 0.8660254}, {390, 0.5, 0.8660254}};
+                 {300, -0.8660254, 0.5}, {-30, -0.5, 0.8660254}, {390, 0.5, 0.8660254},
+                 // Halves round away from zero, also where the degrees come out a hair below
+                 // (7.5 and 29.5 give 7.499999999999999 and 29.499999999999996).
+                 {0.5, 0.0174524, 0.9998477}, {-0.5, -0.0174524, 0.9998477}, {7.5, 0.1391731, 0.9902681},
+                 {29.5, 0.5, 0.8660254}, {359.5, 0, 1}};
     for (const auto& c : cases) {
         double s = 9, co = 9;
         SinCosWholeDegree(c.degrees * M_PI / 180.0, &s, &co);

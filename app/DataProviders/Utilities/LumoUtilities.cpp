@@ -1,0 +1,7 @@
+#include "LumoUtilities.h"
+
+#include "CBarometerHistory.h"
+
+void CreateLumoUtilities() { GetBarometerHistory(); }
+
+void ReleaseLumoUtilities() { DestroyBarometerHistory(); }
