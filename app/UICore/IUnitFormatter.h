@@ -45,6 +45,7 @@ public:
     virtual QString FormatHeading(double degrees) = 0;
     virtual QString FormatSpeed(double metresPerSecond) = 0;
     virtual QString FormatArea(double squareMetres) = 0;
+    virtual QString FormatPressure(double pascals) = 0;
     virtual QString FormatDuration(unsigned seconds) = 0;
     // A WGS-84 position in the primary or secondary system: latitude or northing, longitude or
     // easting, and the zone (empty for systems without zones).

@@ -94,7 +94,7 @@ public:
     QString FormatHeading(double degrees) override;
     QString FormatSpeed(double metresPerSecond) override;
     QString FormatSpeedIn(double metresPerSecond, int speedSetting);
-    QString FormatPressure(double pascals);
+    QString FormatPressure(double pascals) override;
     QString FormatArea(double squareMetres) override;
     void FormatAreaCost(double squareMetres, QString& cost, QString& unitPrice);
     double ParseDistance(const QString& text, int factorIndex);

@@ -112,6 +112,10 @@ public:
     {
         return Invalid(squareMetres) ? QStringLiteral(" ----- ") : QStringLiteral("%1 sq m").arg(squareMetres);
     }
+    QString FormatPressure(double pascals) override
+    {
+        return Invalid(pascals) ? QStringLiteral(" ----- ") : QStringLiteral("%1 Pa").arg(pascals);
+    }
     QString FormatDuration(unsigned seconds) override { return QStringLiteral("%1s").arg(seconds); }
     void FormatCoordinatesParts(double latitude, double longitude, QString& northing, QString& easting, QString& zone,
                                 bool primary) override
