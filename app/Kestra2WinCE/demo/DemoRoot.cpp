@@ -2,8 +2,10 @@
 
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
+#include "DemoSkin.h"
 #include "SettingsSchema.h"
 #include "TownMapSet.h"
+#include "cvnBCLDP.h"
 #include "cvnCSettingValue.h"
 #include "cvnHost.h"
 #include "cvnSettingsDocument.h"
@@ -18,6 +20,10 @@ namespace cvnDemoRoot {
 static_assert(kMapFilesSetting == SettingsSchema::CurrentSettingId(SettingsSchema::Key::MM_MAP_FILES));
 
 namespace {
+
+// The middle of the town's view, in degrees: the position the device saved last.
+constexpr double kCentreLatitude = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+constexpr double kCentreLongitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
 
 // What the map manager shows of a set; MAP_TYPE by name, as the descriptor reader takes it.
 cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers, const char* type)
@@ -79,6 +85,18 @@ bool MakeFolder(const std::filesystem::path& folder, std::string& error)
     if (failure)
         error = folder.string() + ": " + failure.message();
     return !failure;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -145,15 +163,13 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
         if (!MakeFolder(root / folder, error))
             return false;
     }
-    const std::filesystem::path path = root / kAppFolder / "Tesca.ini";
-    std::ofstream out(path, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return WriteFile(root / kAppFolder / "Tesca.ini", text, error);
+}
+
+bool WriteDemoSkin(const std::filesystem::path& root, std::string& error)
+{
+    const std::filesystem::path folder = root / kAppFolder / "Skins";
+    return MakeFolder(folder, error) && WriteFile(folder / "TescaDay.msd", DaySkin(), error);
 }
 
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
@@ -171,6 +187,8 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
     cvnSettingsDocument document;
     if (cvnSettingsDocument_Load(&document, kDefaultSettingsPath, 1) != 0 ||
         cvnSettingsDocument_SetValue(&document, kMapFilesSetting, cvnCSettingValue(kMapFilesDefault)) != 0 ||
+        cvnSettingsDocument_SetValue(&document, cvnBCLDP::kLatitudeSetting, cvnCSettingValue(kCentreLatitude)) != 0 ||
+        cvnSettingsDocument_SetValue(&document, cvnBCLDP::kLongitudeSetting, cvnCSettingValue(kCentreLongitude)) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {
         error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
         return false;
@@ -180,7 +198,8 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
 
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
-    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoSettings(root, error);
+    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoSkin(root, error) &&
+           WriteDemoSettings(root, error);
 }
 
 }  // namespace cvnDemoRoot

@@ -1,6 +1,7 @@
 // The demo device's files below a host folder that stands for its device root: the town map
-// set with its descriptor and a placeholder base map, the application's ini file and the
-// default settings. The demo root writer and the tests that start on a demo device write them.
+// set with its descriptor and a placeholder base map, the application's ini file, the day map
+// skin and the default settings with the last position. The demo root writer and the tests
+// that start on a demo device write them.
 //
 // The device matches names without case, the host does not: every folder is written in one
 // spelling ("HDD/App", never "HDD/APP" beside it), so that no lookup meets two of them.
@@ -26,6 +27,8 @@ constexpr const char* kSecondMapName = "town2.cvi";
 constexpr const char* kSecondMapPath = "\\HDD\\Maps\\town2.cvi";
 constexpr const char* kSettingsPath = "\\HDD\\App\\Settings.xml";
 constexpr const char* kDefaultSettingsPath = "\\HDD\\App\\DefaultSettings.xml";
+// The day map skin, where the resource manager looks for it by the ini file's [SKIN] keys.
+constexpr const char* kDaySkinPath = "\\HDD\\App\\Skins\\TescaDay.msd";
 
 // A detailed map beside the town (MAP_TYPE detailed): it loads together with a world map.
 constexpr const char* kDetailedMapName = "detail.imi";
@@ -53,14 +56,18 @@ bool WriteSecondDemoMap(const std::filesystem::path& root, const std::string& fo
 std::string SecondDemoMapPath(const std::string& folder);
 // kDetailedMapName in kMapFolder: the second town's scene as a detailed map.
 bool WriteDetailedDemoMap(const std::filesystem::path& root, std::string& error);
-// kIniPath, and the folders it names that hold nothing yet (media, skins).
+// kIniPath, and the folders it names that hold nothing yet (media, the maps' skins).
 bool WriteDemoIni(const std::filesystem::path& root, std::string& error);
-// The default settings file, replaced whole. The current one (kSettingsPath) is left as it is:
-// without it the program starts an empty one and takes every value from the defaults. Installs
-// the settings schema's names in the settings documents (process-wide), as the program does.
+// kDaySkinPath: a day map styling every class of the town.
+bool WriteDemoSkin(const std::filesystem::path& root, std::string& error);
+// The default settings file, replaced whole, with the last position at the town's centre, so
+// that positioning starts there without a receiver. The current one (kSettingsPath) is left as
+// it is: without it the program starts an empty one and takes every value from the defaults.
+// Installs the settings schema's names in the settings documents (process-wide), as the
+// program does.
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error);
 
-// All three: the maps, the ini file and the default settings.
+// All four: the maps, the ini file, the day skin and the default settings.
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error);
 
 }  // namespace cvnDemoRoot

@@ -8,6 +8,7 @@
 #include "CLayerPairTable.h"
 #include "CLayerShared.h"
 #include "CMapListNode.h"
+#include "CRegionIndex.h"
 #include "CRoutingCacheLayers.h"
 #include "CRoutingConfigLoader.h"
 #include "CScaleTable.h"
@@ -251,6 +252,9 @@ void CMapEngine::Delete(CMapEngine* engine)
     EngDbLocksDone();
     EngLocksDestroyAll();
     EngClearTimeCallbacks();
+    // The raster region index lives in the general pool: it goes before the pool does, or the
+    // next engine's close of its raster sets would free it again.
+    CRegionIndex::DestroyInstance();
     EngMemoryShutdown();
     CVFileSystem::DestroyInstance();
     // The hooks must not keep a provider that is about to go.

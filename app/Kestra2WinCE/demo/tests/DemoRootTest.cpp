@@ -1,23 +1,47 @@
 // The demo device as the program starts on it: the ini file in the program's folder and what
 // it names, the platform's start-up opening the default map and giving the settings store its
-// files, the sets' descriptors, and the map list changed to the placeholder and a second set.
+// files, the sets' descriptors, the map list changed to the placeholder and a second set, the
+// day skin the resource manager loads and the town drawn in it, and the saved last position
+// that positioning publishes after the program's start-up.
+// The map engine's headers name members "slots": before Qt's keywords.
 #include "CMapDbSet.h"
 #include "CMapList.h"
 #include "CMapSetDescriptor.h"
 #include "CMapSetDescriptorRef.h"
+#include "CRasterSetList.h"
 #include "DemoRoot.h"
 #include "LookupMapSetDescriptor.h"
+#include "MapImage.h"
+#include "MapRendererResources.h"
+#include "MapSymbolSet.h"
 #include "SettingsSchema.h"
+#include "TownDrawing.h"
+#include "TownMapView.h"
+#include "cvnCDataItem.h"
+#include "cvnCLDP_COM.h"
 #include "cvnFileList_t.h"
 #include "cvnHost.h"
+#include "cvnPVTData.h"
 #include "cvnSavedSettingsComponent.h"
+#include "cvnSkinStyles.h"
 #include "cvnZephraManager.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include "DemoDeviceTest.h"
+#include "ProductConfig.h"
+#include "ResourceManager.h"
+
+#include <QImage>
+#include <QPixmapCache>
+#include <QSignalSpy>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +240,219 @@ TEST_F(DemoRootTest, TheMapListChangesToThePlaceholderAndToASecondSet)
         for (const std::string& path : c.maps)
             EXPECT_EQ(Describe(path), std::make_pair(CMapSetDescriptor::kTypeBase, products.at(path))) << path;
     }
+}
+
+// The town's centre in degrees, as its scene lies; the settings keep six decimals.
+constexpr double kTownCentreLatitude = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+constexpr double kTownCentreLongitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+constexpr double kSettingsDegrees = 1e-6;
+constexpr int32_t kStyleCounts[town::kStages] = {town::kAreaStyles, town::kRoadStyles, town::kLineStyles,
+                                                 town::kIconStyles, 1, 1};
+
+// The symbol table of a stage's classes, by its layer's record kind.
+int TableOf(town::Stage stage)
+{
+    const uint8_t kind = town::LayerOf(stage).recordKind;
+    return kind == town::kAreaRecord    ? MapSymbolSet::kArea
+           : kind == town::kPointRecord ? MapSymbolSet::kPoint
+                                        : MapSymbolSet::kLine;
+}
+
+// The program's resource manager on the demo device: the renderer's resources installed, the
+// [SKIN] keys read from the device's ini file, the day mode's skin loaded.
+class DemoSkinTest : public DemoRootTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoRootTest::SetUp());
+        for (int32_t i = 0; i < MapSymbolSet::kColours; ++i)
+            savedColours_[static_cast<size_t>(i)] = MapSymbolSet::GetMapColor(i);
+        ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+        ProductConfig::ResetForTest();
+        InstallMapRenderer(&renderer_);
+        ASSERT_EQ(cvnCManager::InitialIniFileHandle(kProgramIni), 0);
+        ResourceServices services;
+        services.iniString = [](const char* section, const char* key) {
+            return QString::fromLocal8Bit(cvnCManager::GetIniValue(section, key));
+        };
+        resources_ = std::make_unique<ResourceManager>(std::move(services));
+        // The town has no elevation data, so the demo has no colour file beside the skin.
+        resources_->LoadMapSkinForMode(true);
+        ASSERT_EQ(resources_->MapSkinFile(), QString::fromLatin1(cvnDemoRoot::kDaySkinPath));
+        skin_ = resources_->MapSkin();
+        ASSERT_NE(skin_, nullptr);
+    }
+    void TearDown() override
+    {
+        resources_.reset();
+        InstallMapRenderer(nullptr);
+        QPixmapCache::clear();
+        ProductConfig::ResetForTest();
+        ProductConfig::SetAddHeapCallForTest(nullptr);
+        for (int32_t i = 0; i < MapSymbolSet::kColours; ++i)
+            MapSymbolSet::SetMapColor(i, savedColours_[static_cast<size_t>(i)]);
+        DemoRootTest::TearDown();
+    }
+    const SymbolVariants* SymbolOf(town::Stage stage, int32_t style) const
+    {
+        return skin_->FindStyles(TableOf(stage), town::ClassOf(stage, style));
+    }
+    const cvnSkin::StyleRecord* StyleOf(town::Stage stage, int32_t style) const
+    {
+        const SymbolVariants* symbol = SymbolOf(stage, style);
+        return symbol != nullptr ? symbol->ForLevel(1) : nullptr;
+    }
+
+    MapRendererResources renderer_;
+    std::unique_ptr<ResourceManager> resources_;
+    const ISkinCache* skin_ = nullptr;
+    std::array<uint16_t, MapSymbolSet::kColours> savedColours_{};
+};
+
+TEST_F(DemoSkinTest, TheDaySkinStylesEveryClassOfTheTown)
+{
+    std::set<int32_t> roadWidths;
+    for (int32_t s = 0; s < town::kStages; ++s) {
+        const auto stage = static_cast<town::Stage>(s);
+        // Areas fill, icons are pictures, the rest are lines.
+        const uint32_t kind = stage == town::kAreas ? 1 : stage == town::kIcons ? 2 : 0;
+        for (int32_t style = 0; style < kStyleCounts[s]; ++style) {
+            SCOPED_TRACE(testing::Message() << "class " << town::ClassOf(stage, style));
+            const cvnSkin::StyleRecord* record = StyleOf(stage, style);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->kind, kind);
+            EXPECT_EQ(SymbolOf(stage, style)->ForLevel(30), record) << "the same style at every zoom level";
+            if (const auto* icon = dynamic_cast<const cvnSkin::SymbolStyle*>(record)) {
+                ASSERT_NE(icon->image, nullptr);
+                EXPECT_NE(icon->image->pixels, nullptr);
+                EXPECT_NE(icon->image->flags & MapImage::kFlagColourKey, 0) << "clear round the icon";
+            }
+            if (const auto* road = dynamic_cast<const cvnSkin::LineStyle13*>(record)) {
+                const auto* casing = dynamic_cast<const cvnSkin::LineStyle5*>(road->p1);
+                const auto* core = dynamic_cast<const cvnSkin::LineStyle5*>(road->p3);
+                ASSERT_NE(casing, nullptr);
+                ASSERT_NE(core, nullptr);
+                EXPECT_GT(casing->p1, core->p1);
+                roadWidths.insert(core->p1);
+            }
+        }
+    }
+    EXPECT_EQ(roadWidths.size(), 3u) << "each road class its own width";
+}
+
+// The town drawn as the product draws a map, in the skin the resource manager loaded: each
+// kind of feature shows in its colour on the skin's background. The frame is written into the
+// build tree as "demo_skin.png", to be looked at.
+TEST_F(DemoSkinTest, TheTownDrawnInTheDaySkinShowsEachKindOfFeature)
+{
+    const auto areaColour = [this](int32_t style) {
+        const auto* area = dynamic_cast<const cvnSkin::AreaStyle*>(StyleOf(town::kAreas, style));
+        return area != nullptr ? area->colour : 0u;
+    };
+    const auto* building = dynamic_cast<const cvnSkin::AreaStyle8*>(StyleOf(town::kAreas, town::kLayeredArea));
+    ASSERT_NE(building, nullptr);
+    const auto* buildingFill = dynamic_cast<const cvnSkin::AreaStyle*>(building->p1);
+    ASSERT_NE(buildingFill, nullptr);
+    const auto coreColour = [this](int32_t style) {
+        const auto* road = dynamic_cast<const cvnSkin::LineStyle13*>(StyleOf(town::kRoads, style));
+        const auto* core = road != nullptr ? dynamic_cast<const cvnSkin::LineStyle*>(road->p3) : nullptr;
+        return core != nullptr ? core->colour : 0u;
+    };
+    const auto* route = dynamic_cast<const cvnSkin::LineStyle*>(StyleOf(town::kRoute, 0));
+    ASSERT_NE(route, nullptr);
+
+    std::vector<uint16_t> frame;
+    uint16_t background = 0;
+    {
+        const std::string folder = Host("town");
+        std::filesystem::create_directories(folder);
+        town::TownMapView map(town::MakeScene(cvnDemoRoot::kTownSeed), folder, false);
+        ASSERT_TRUE(map.IsOpen()) << map.Failure();
+        town::TownDrawing drawing(map);
+        ASSERT_TRUE(drawing.IsReady());
+        ASSERT_TRUE(HandOverSkin(skin_, drawing.Facade()));
+        background = MapSymbolSet::GetMapColor(262);
+        ASSERT_TRUE(drawing.Show(0));
+        drawing.Adapter().DrawFrame(1, 1, 0, 0, 0);
+        const uint16_t* pixels = drawing.Canvas().GetPixels();
+        frame.assign(pixels, pixels + town::kWidth * town::kHeight);
+        // The frame's raster step made the raster region index in the engine's memory: the
+        // engine's end takes it along, so a later start-up in this process finds none.
+    }
+    // The town's view made the set's folder the device root.
+    cvnHost::SetDeviceRoot(root_);
+    QImage(reinterpret_cast<const uchar*>(frame.data()), town::kWidth, town::kHeight, town::kWidth * 2,
+           QImage::Format_RGB16)
+        .save(QStringLiteral(DEMO_PICTURE_DIR "/demo_skin.png"));
+
+    std::map<uint16_t, int32_t> counts;
+    for (uint16_t pixel : frame)
+        ++counts[pixel];
+    const struct {
+        const char* what;
+        uint32_t colour;
+    } cases[] = {
+        {"background", background},
+        {"water", areaColour(town::kSea)},
+        {"park", areaColour(town::kPatternArea)},
+        {"building", buildingFill->colour},
+        {"major road", coreColour(town::kCasedRoad)},
+        {"secondary road", coreColour(town::kWideRoad)},
+        {"minor road", coreColour(town::kDashedRoad)},
+        {"route", route->colour},
+    };
+    std::set<uint32_t> distinct;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(distinct.insert(c.colour).second) << "a colour of its own";
+        const auto found = counts.find(static_cast<uint16_t>(c.colour));
+        EXPECT_GT(found != counts.end() ? found->second : 0, 200) << std::hex << c.colour;
+    }
+}
+
+// The program's start-up over the demo device with positioning entered in the component table as
+// the program enters it, and no receiver connected: positioning starts from the saved position.
+using DemoStartup = DemoDeviceTest;
+
+TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
+{
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    auto system = std::make_unique<SystemManager>();
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+
+    // A consumer subscribing now gets the position the component holds at once.
+    struct Reader : cvnBCComponent {
+        static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t, cvnData* item)
+        {
+            auto* reader = static_cast<Reader*>(self);
+            const std::lock_guard<std::mutex> hold(reader->lock);
+            reader->pvt = static_cast<cvnCDataItem<cvnPVTData_t>*>(item)->Record();
+            ++reader->deliveries;
+            return 0;
+        }
+        cvnDataCallback GetCallback(uint32_t) override { return &Reader::OnData; }
+        std::mutex lock;
+        cvnPVTData_t pvt;
+        int deliveries = 0;
+    } reader;
+    cvnBCComponent* positioning = cvnCManager::GetComponent(cvnBCLDP::kPvt);
+    ASSERT_NE(positioning, nullptr);
+    ASSERT_EQ(reader.Subscribe(positioning, cvnBCLDP::kPvt, CVN_DEFAULT_PRIORITY), 0);
+    {
+        const std::lock_guard<std::mutex> hold(reader.lock);
+        ASSERT_GE(reader.deliveries, 1);
+        EXPECT_NEAR(reader.pvt.position.latitude, kTownCentreLatitude, kSettingsDegrees);
+        EXPECT_NEAR(reader.pvt.position.longitude, kTownCentreLongitude, kSettingsDegrees);
+        EXPECT_EQ(reader.pvt.source, cvnPVTData_t::kSourceRestored);
+        EXPECT_EQ(reader.pvt.fixType, cvnPVTData_t::kNoFix) << "no receiver, no fix";
+    }
+    reader.Unsubscribe(positioning, cvnBCLDP::kPvt);
+    system.reset();
 }
 
 }  // namespace
