@@ -1,6 +1,7 @@
 #include "SystemManager.h"
 
 #include "AppEnvironment.h"
+#include "CvnMapViewProvider.h"
 #include "FileUtils.h"
 #include "LanguageSortTable.h"
 #include "LumoUtilities.h"
@@ -250,6 +251,11 @@ ResourceServices ResourceServicesOf(SystemManager* owner)
     services.getVolume = [setting] { return setting(SettingsSchema::Key::VOLUME).GetInt(); };
     services.loadSortTable = [](const uint16_t* values) { LanguageSortTable::Load(values); };
     services.resetSortTable = [] { LanguageSortTable::Reset(); };
+    services.retranslateMapView = [owner] {
+        if (TescaManager* tesca = owner->GetTescaManager())
+            if (CvnMapViewProvider* provider = tesca->ExistingMapViewProvider())
+                provider->OnLanguageChanged();
+    };
     return services;
 }
 

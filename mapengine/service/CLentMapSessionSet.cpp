@@ -4,18 +4,23 @@
 #include "CLayerScaleRanges.h"
 #include "CLayerShared.h"
 #include "CLayerState.h"
+#include "CMapContext.h"
 #include "CMapData.h"
 #include "CMapEngine.h"
 #include "CMapListNode.h"
 #include "CMapRecord.h"
 #include "EngHooks.h"
 #include "EngSettings.h"
+#include "GeoMetric.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 namespace {
+
+// The context value the session hands its projection as metres per map unit.
+constexpr int kGroundFactor = 2;
 
 constexpr uint32_t kUnplaced = std::numeric_limits<uint32_t>::max();
 // The phase in which a plain layer lists its features.
@@ -123,6 +128,12 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     const uint16_t count = data.layerTable != nullptr ? data.layerCount : 0;
     if (map == nullptr || map->Context() == nullptr || count == 0)
         return;
+    // The map database's units are degrees: a loan whose context kept the neutral ground
+    // factor gets the engine's metres per degree, so that a view's scale in metres shows
+    // what it says. The loan's context is its own copy.
+    CMapContext& context = *map->Context();
+    if (context.values[kGroundFactor] == 1.0)
+        context.values[kGroundFactor] = kGeoMetresPerDegree;
 
     const CLayerCache* cache = CLayerCache::Instance();
     CLayerScaleRanges* ranges = data.configLists.scaleRanges;

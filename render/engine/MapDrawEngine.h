@@ -100,6 +100,7 @@ public:
     void SetRotationMode(int32_t on);
     void StopTracking() { m_tracking = 0; }
     void SetDrawFlags(int32_t value) { m_drawFlags = value; }
+    int32_t DrawFlags() const { return m_drawFlags; }
     uint8_t IsDrawComplete() const { return m_drawComplete; }
     Bitmap16* GetBitmap() const { return m_bitmap; }
     EnginePoint GetAnchor() const { return {m_anchorX, m_anchorY}; }

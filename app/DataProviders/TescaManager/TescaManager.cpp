@@ -1,6 +1,8 @@
 #include "TescaManager.h"
 
 #include "AppEnvironment.h"
+#include "AppScreen.h"
+#include "CvnMapViewProvider.h"
 #include "GuidanceConfig.h"
 #include "LdpCommandsManager.h"
 #include "MapManager.h"
@@ -120,6 +122,8 @@ TescaManager::TescaManager(StartupServices services)
 
 TescaManager::~TescaManager()
 {
+    // The provider saves its zoom level while the settings component still exists.
+    m_mapViewProvider.reset();
     if (GetMapManagerObject() == m_mapManager.get()) {
         SetMapManagerObject(nullptr);
         SetElevationSourceMaker(nullptr);
@@ -478,3 +482,21 @@ void TescaManager::ReportError(int subsystem, int code)
 }
 
 IErrorReporter* TescaManager::ActiveErrorReporter() { return g_errorReporter.load(); }
+
+CvnMapViewProvider* TescaManager::GetMapViewProvider()
+{
+    if (m_mapViewProvider != nullptr)
+        return m_mapViewProvider.get();
+    const AppLayout* host = AppLayout::Existing();
+    const QSize size = host != nullptr && !host->size().isEmpty() ? host->size() : QSize(240, 320);
+    m_mapViewProvider = std::make_unique<CvnMapViewProvider>(QRect(QPoint(0, 0), size));
+    // The route calculation's PreviewRouteCalculated and ActiveRouteCalculated join when the
+    // route manager comes.
+    if (m_mapManager != nullptr) {
+        connect(m_mapManager.get(), SIGNAL(MapsReloading()), m_mapViewProvider.get(), SLOT(OnMapsReloading()),
+                Qt::DirectConnection);
+        connect(m_mapManager.get(), SIGNAL(MapsReloaded()), m_mapViewProvider.get(), SLOT(OnMapsReloaded()),
+                Qt::DirectConnection);
+    }
+    return m_mapViewProvider.get();
+}

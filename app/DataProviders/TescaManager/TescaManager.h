@@ -22,6 +22,7 @@
 #include "cvnDataIDs.h"
 #include "cvnZephraManager.h"
 
+class CvnMapViewProvider;
 class IMessageBox;
 class LdpCommandsManager;
 namespace ns_MapManager {
@@ -117,6 +118,11 @@ public:
     ns_MapManager::MapManager* GetMapManager() const { return m_mapManager.get(); }
     // The program's unit formatter: made with the manager, initialised by the start-up.
     UnitFormatter* GetUnitFormatter() const { return m_unitFormatter.get(); }
+    // The map view provider, made on the first call over the whole screen and connected to
+    // the map manager's reloads; the same one afterwards.
+    CvnMapViewProvider* GetMapViewProvider();
+    // The provider when one was made; never makes one.
+    CvnMapViewProvider* ExistingMapViewProvider() const { return m_mapViewProvider.get(); }
 
     // The ini file's value; null without an ini file or for a null or empty section or key.
     static const char* GetIniString(const char* section, const char* key);
@@ -148,6 +154,7 @@ private:
     std::unique_ptr<LdpCommandsManager> m_ldpCommands;
     std::unique_ptr<UnitFormatter> m_unitFormatter;
     std::unique_ptr<ns_MapManager::MapManager> m_mapManager;
+    std::unique_ptr<CvnMapViewProvider> m_mapViewProvider;
     std::function<void(QObject*)> m_routeStartHook;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_stopRequested{false};

@@ -3,7 +3,9 @@
 #include "TescaManager.h"
 
 #include "AppEnvironment.h"
+#include "CvnMapViewProvider.h"
 #include "LdpCommandsManager.h"
+#include "MapManager.h"
 #include "SettingsSchema.h"
 #include "SettingsStoreFixture.h"
 #include "UnitFormatter.h"
@@ -12,6 +14,7 @@
 #include "cvnRecordingComponent.h"
 
 #include <QStringList>
+#include <string>
 
 #include <algorithm>
 #include <memory>
@@ -263,3 +266,23 @@ TEST_F(LocationDataStartup, SettingsDecideReplayRecordingAndTrackRecording)
 }
 
 }  // namespace
+
+TEST(TescaManagerMapView, OneProviderConnectedOnceToTheMapManagersReloads)
+{
+    TescaManager manager;
+    CvnMapViewProvider* provider = manager.GetMapViewProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(manager.GetMapViewProvider(), provider);
+    EXPECT_EQ(manager.ExistingMapViewProvider(), provider);
+    // Without open maps the provider has no renderer, and stays inert.
+    EXPECT_EQ(provider->MapDraw(), nullptr);
+    QObject* maps = manager.GetMapManager();
+    ASSERT_NE(maps, nullptr);
+    for (const char* pair : {"reloading", "reloaded"}) {
+        const bool reloading = std::string(pair) == "reloading";
+        const char* signal = reloading ? SIGNAL(MapsReloading()) : SIGNAL(MapsReloaded());
+        const char* slot = reloading ? SLOT(OnMapsReloading()) : SLOT(OnMapsReloaded());
+        EXPECT_TRUE(QObject::disconnect(maps, signal, provider, slot)) << pair;
+        EXPECT_FALSE(QObject::disconnect(maps, signal, provider, slot)) << pair << ": connected once";
+    }
+}

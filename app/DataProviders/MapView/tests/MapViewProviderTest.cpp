@@ -1,0 +1,248 @@
+// The map view provider over the town map: the settings it turns into renderer options, the
+// signals it connects by text, when Render draws, what it does without a renderer and across a
+// reload of the maps.
+#include "MapViewProviderFixture.h"
+
+#include "MapDrawServices.h"
+#include "MapViewDrawer.h"
+#include "ProductConfig.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using namespace mapviewtest;
+using Key = int;
+namespace K = SettingsSchema::Key;
+
+MapViewDrawer& DrawerOf(MapDrawEngine& engine)
+{
+    return dynamic_cast<MapServiceDrawer&>(engine.Drawer()).Drawer();
+}
+
+// Receives the provider's signals by slot text.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    int northUp = 0, northReference = 0, scale = 0, clicked = 0, area = 0;
+    bool lastMagnetic = false;
+public slots:
+    void OnNorthUp(int, int, int) { ++northUp; }
+    void OnNorthReference(bool magnetic)
+    {
+        ++northReference;
+        lastMagnetic = magnetic;
+    }
+    void OnScale(const QString&) { ++scale; }
+    void OnClicked(const QPoint&) { ++clicked; }
+    void OnArea(QString, QString) { ++area; }
+};
+
+class Emitter : public QObject {
+    Q_OBJECT
+signals:
+    void done();
+};
+
+TEST_F(MapViewProviderTest, SettingsBecomeRendererOptions)
+{
+    Make();
+    ASSERT_NE(provider().MapDraw(), nullptr);
+    struct Case {
+        const char* what;
+        Key key;
+        int32_t value;
+        std::function<int32_t()> read;
+        int32_t expected;
+    };
+    auto query = [this] { return DrawerOf(engine()).queryMode; };
+    auto relief = [this] { return DrawerOf(engine()).elevationMode; };
+    auto drawMode = [this] { return engine().DrawFlags(); };
+    auto poi = [this] { return static_cast<int32_t>(engine().ViewOption(3)); };
+    auto topo = [this] { return static_cast<int32_t>(engine().ViewOption(5)); };
+    auto perspective = [this] { return static_cast<int32_t>(engine().DisplayMode()); };
+    const Case cases[] = {
+        {"detail 0", K::MAP_DETAIL, 0, query, 4},
+        {"detail 1", K::MAP_DETAIL, 1, query, 2},
+        {"detail 2", K::MAP_DETAIL, 2, query, 0},
+        {"detail 3", K::MAP_DETAIL, 3, query, 2},
+        {"relief -1", K::SHADED_RELIEF, -1, relief, 0},
+        {"relief 2", K::SHADED_RELIEF, 2, relief, 2},
+        {"relief 7", K::SHADED_RELIEF, 7, relief, 3},
+        {"draw mode 1", K::MAP_DRAW_MODE, 1, drawMode, 2},
+        {"draw mode 2", K::MAP_DRAW_MODE, 2, drawMode, 0},
+        {"draw mode 0", K::MAP_DRAW_MODE, 0, drawMode, 0},
+        {"no points of interest", K::SHOW_POI, 0, poi, 0},
+        {"points of interest", K::SHOW_POI, 1, poi, 1},
+        {"chosen points of interest", K::SHOW_POI, 2, poi, 1},
+        {"topographic lines", K::TOPO_LINES, 1, topo, 1},
+        {"no topographic lines", K::TOPO_LINES, 0, topo, 0},
+        {"perspective view", K::MAP_VIEW_MODE, 1, perspective, 1},
+        {"flat view", K::MAP_VIEW_MODE, 0, perspective, 0},
+    };
+    for (const Case& c : cases) {
+        Setting(c.key, c.value);
+        EXPECT_EQ(c.read(), c.expected) << c.what;
+    }
+}
+
+TEST_F(MapViewProviderTest, TheSavedZoomLevelIsRaisedToTheLowestAndUnitsReachTheRenderer)
+{
+    MapDrawEngine::minZoomLevel = 4;
+    Make();
+    Setting(K::MAP_SCALE, 2);
+    Setting(K::DISTANCE_UNITS, 3);  // nautical miles with metres
+    Setting(K::ELEVATION_UNITS, 1);  // feet
+    provider().OnMapsReloading();
+    EXPECT_EQ(provider().MapDraw(), nullptr);
+    provider().OnMapsReloaded();
+    ASSERT_FALSE(setups.empty());
+    EXPECT_EQ(setups.back().zoomLevel, 4) << "MAP_SCALE 2 below the lowest level 4";
+    ASSERT_NE(provider().MapDraw(), nullptr);
+}
+
+TEST_F(MapViewProviderTest, SignalsConnectByTextAndSomeOnlyOnce)
+{
+    Make();
+    Receiver receiver;
+    provider().ConnectNorthUpChanged(&receiver, "1OnNorthUp(int,int,int)");
+    provider().ConnectNorthUpChanged(&receiver, "1OnNorthUp(int, int, int)");
+    EXPECT_EQ(receiver.northUp, 1 + 2) << "each connect sends the values once more";
+    provider().ConnectNorthReferenceChanged(&receiver, "1OnNorthReference(bool)");
+    EXPECT_EQ(receiver.northReference, 1);
+    EXPECT_TRUE(receiver.lastMagnetic) << "a new receiver is sent true";
+    provider().ConnectScaleChanged(&receiver, "1OnScale(QString)");
+    provider().ConnectScaleChanged(&receiver, "1OnScale(const QString&)");
+    EXPECT_EQ(receiver.scale, 1 + 2);
+    for (int i = 0; i < 3; ++i) {
+        provider().ConnectMapClicked(&receiver, "1OnClicked(QPoint)");
+        provider().ConnectActiveTrackAreaPerimeterChanged(&receiver, "1OnArea(QString,QString)");
+    }
+    emit provider().MapClicked(QPoint(1, 2));
+    emit provider().ActiveTrackAreaPerimeterChanged(QString(), QString());
+    EXPECT_EQ(receiver.clicked, 1);
+    EXPECT_EQ(receiver.area, 1);
+
+    // North reference 0 is magnetic north: both signals, with the flag.
+    receiver.northUp = receiver.northReference = 0;
+    Setting(K::NORTH_REFERENCE, 0);
+    EXPECT_EQ(receiver.northUp, 2);
+    EXPECT_EQ(receiver.northReference, 1);
+    EXPECT_TRUE(receiver.lastMagnetic);
+    Setting(K::NORTH_REFERENCE, 1);
+    EXPECT_FALSE(receiver.lastMagnetic);
+
+    // The pan mode's end, connected once however often.
+    Emitter button;
+    for (int i = 0; i < 3; ++i)
+        provider().ConnectEndPanMode(&button, "2done()");
+    QSignalSpy ended(&provider(), &CvnMapViewProvider::PanModeEnded);
+    provider().CenterOn(kLongitude + 0.01, kLatitude, 12.0);
+    provider().update();
+    ASSERT_TRUE(provider().IsPanMode());
+    emit button.done();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(provider().IsPanMode());
+    provider().DisconnectEndPanMode(&button, "2done()");
+    provider().CenterOn(kLongitude, kLatitude, 12.0);
+    provider().update();
+    emit button.done();
+    EXPECT_TRUE(provider().IsPanMode()) << "disconnected";
+}
+
+TEST_F(MapViewProviderTest, RenderDrawsUnlessTheRequestIsEightPixelsOffTheView)
+{
+    Make();
+    Fix(kLongitude, kLatitude);
+    QSignalSpy updated(&provider(), &CvnMapViewProvider::BitmapUpdated);
+    // The very first request draws whatever its size.
+    QPixmap first = provider().Render(QRect(0, 0, 240, 200));
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(engine().Redraw());
+    struct Case {
+        const char* what;
+        QRect area;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"the view's size", QRect(0, 0, 240, 320), true},
+        {"7 pixels lower", QRect(0, 0, 240, 313), true},
+        {"8 pixels lower", QRect(0, 0, 240, 312), false},
+        {"8 pixels narrower", QRect(0, 0, 232, 320), false},
+        {"7 pixels narrower", QRect(0, 0, 233, 320), true},
+    };
+    for (const Case& c : cases) {
+        provider().UpdateScreen();
+        ASSERT_TRUE(engine().Redraw());
+        const QPixmap picture = provider().Render(c.area);
+        EXPECT_FALSE(picture.isNull()) << c.what;
+        EXPECT_EQ(engine().Redraw(), !c.draws) << c.what;
+    }
+    EXPECT_EQ(updated.count(), 1 + 5);
+}
+
+TEST_F(MapViewProviderTest, WithoutMapsEverythingIsInertAndValuesWaitForTheRenderer)
+{
+    mapsOpen = false;
+    Make();
+    EXPECT_EQ(provider().MapDraw(), nullptr);
+    EXPECT_TRUE(provider().Render(QRect(0, 0, 240, 320)).isNull());
+    EXPECT_TRUE(provider().GetScaleText().isEmpty());
+    EXPECT_EQ(provider().GetNorthArrowAngle(), 0);
+    QPoint cursor;
+    EXPECT_FALSE(provider().GetKeypadCursor(&cursor));
+    EXPECT_FALSE(provider().IsPanned());
+    provider().SetViewRect(QRect(0, 0, 100, 100));
+    provider().CenterOn(1.0, 2.0, 5.0);
+    EXPECT_EQ(provider().GetUserLayer(25), nullptr);
+    EXPECT_EQ(provider().GetUserLayer(26), nullptr);
+    Setting(K::MAP_DETAIL, 0);
+    Setting(K::SHADED_RELIEF, 2);
+
+    mapsOpen = true;
+    provider().OnMapsReloaded();
+    ASSERT_NE(provider().MapDraw(), nullptr);
+    EXPECT_EQ(DrawerOf(engine()).queryMode, 4) << "the detail level set while there was no renderer";
+    EXPECT_EQ(DrawerOf(engine()).elevationMode, 2);
+}
+
+TEST_F(MapViewProviderTest, AReloadSavesTheZoomAndStartsTheNewRendererAtTheLastPosition)
+{
+    Make();
+    Fix(kLongitude, kLatitude, 30.0f);
+    Fix(0.0, 0.0);  // dropped
+    EXPECT_EQ(provider().LastPosition().position.longitude, kLongitude);
+    draw().SetZoomLevel(9);
+    provider().OnMapsReloading();
+    ASSERT_EQ(savedZoomLevels.size(), 1u);
+    EXPECT_EQ(savedZoomLevels.back(), 9);
+    EXPECT_EQ(provider().MapDraw(), nullptr);
+    provider().OnMapsReloading();
+    EXPECT_EQ(savedZoomLevels.size(), 1u) << "nothing saved without a renderer";
+    provider().OnMapsReloaded();
+    ASSERT_NE(provider().MapDraw(), nullptr);
+    const MapViewRendererSetup& setup = setups.back();
+    EXPECT_EQ(setup.latitude, kLatitude);
+    EXPECT_EQ(setup.longitude, kLongitude);
+    EXPECT_EQ(setup.heading, 30);
+    EXPECT_FALSE(provider().Render(QRect(0, 0, 240, 320)).isNull());
+}
+
+TEST_F(MapViewProviderTest, TheViewRectLiesOnMultiplesOfFourAndTheAnchorFollowsTheOrientation)
+{
+    Make();
+    Setting(K::MAP_ORIENTATION, 1);  // north up: the map does not turn
+    provider().SetViewRect(QRect(QPoint(0, 0), QPoint(237, 301)));
+    EXPECT_EQ(provider().GetCursorPoint(), QPoint(120, 152));
+    Setting(K::MAP_ORIENTATION, 0);  // track up
+    const QPoint anchor = provider().GetCursorPoint();
+    EXPECT_EQ(anchor.x(), 120);
+    EXPECT_EQ(anchor.y(), ProductConfig::GetModelKind() == 1 ? 3 * 304 / 5 : 2 * 304 / 3);
+    const EnginePoint engineAnchor = engine().GetAnchor();
+    EXPECT_EQ(engineAnchor.x, anchor.x());
+    EXPECT_EQ(engineAnchor.y, anchor.y());
+}
+
+}  // namespace
+
+#include "MapViewProviderTest.moc"
