@@ -92,43 +92,25 @@ QList<cvnData*> ProviderItems()
             setting(kPoiVisibility)};
 }
 
-template <class TRecord>
-bool ReadRecord(cvnData* item, TRecord& record)
-{
-    auto* typed = dynamic_cast<cvnCDataItem<TRecord>*>(item);
-    if (typed == nullptr || typed->Lock() != 0)
-        return false;
-    typed->GetRecord(record);
-    typed->Unlock();
-    return true;
-}
-
 // Right and bottom up to the next multiple of 4.
 int RoundUp4(int v) { return (v + 3) / 4 * 4; }
 
 EngineRect EngineRectOf(const QRect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
 
-// The text of a signal or slot as the connect operations take it: the code character, then
-// the signature as Qt spells it.
-QByteArray Normalized(const char* member)
-{
-    if (member == nullptr || member[0] == 0)
-        return QByteArray();
-    return QByteArray(1, member[0]) + QMetaObject::normalizedSignature(member + 1);
-}
-
 bool ConnectTexts(const QObject* sender, const char* signal, const QObject* receiver, const char* member)
 {
     if (sender == nullptr || receiver == nullptr)
         return false;
-    return QObject::connect(sender, Normalized(signal).constData(), receiver, Normalized(member).constData());
+    return QObject::connect(sender, NormalizedMember(signal).constData(), receiver,
+                            NormalizedMember(member).constData());
 }
 
 bool DisconnectTexts(const QObject* sender, const char* signal, const QObject* receiver, const char* member)
 {
     if (sender == nullptr || receiver == nullptr)
         return false;
-    return QObject::disconnect(sender, Normalized(signal).constData(), receiver, Normalized(member).constData());
+    return QObject::disconnect(sender, NormalizedMember(signal).constData(), receiver,
+                               NormalizedMember(member).constData());
 }
 
 int IniNumber(const char* key)
@@ -398,7 +380,7 @@ void CvnMapViewProvider::OnDataArrived(int dataId, int index)
     switch (id) {
     case kPvtId: {
         cvnPVTData_t pvt;
-        if (!ReadRecord(item, pvt))
+        if (!ReadItemRecord(item, pvt))
             return;
         // A fix at exactly 0, 0 is no position.
         if (pvt.position.latitude != 0.0 || pvt.position.longitude != 0.0)
@@ -407,7 +389,7 @@ void CvnMapViewProvider::OnDataArrived(int dataId, int index)
         return;
     }
     case kGuidanceId:
-        if (!ReadRecord(item, m_guidance))
+        if (!ReadItemRecord(item, m_guidance))
             return;
         m_guidanceArrived = true;
         UpdateArrivalHighlight();

@@ -110,14 +110,6 @@ constexpr GroupKinds Kinds(const int (&kinds)[N])
 const GroupKinds kGroups[] = {Kinds(kGuidanceKinds), Kinds(kPositionKinds), Kinds(kOdometerKinds),
                               Kinds(kTripKinds),     Kinds(kTimeKinds),     Kinds(kBatteryKinds)};
 
-QByteArray Normalized(const char* member)
-{
-    // The code character stays in front; the rest as Qt spells it.
-    if (member == nullptr || member[0] == 0)
-        return QByteArray();
-    return QByteArray(1, member[0]) + QMetaObject::normalizedSignature(member + 1);
-}
-
 QList<cvnData*> ProviderItems()
 {
     QList<cvnData*> items =
@@ -131,17 +123,6 @@ QList<cvnData*> ProviderItems()
           << new cvnCDataItem<cvnDetailedPVTData_t>(CNavFieldsProvider::kDetailedFixId, true)
           << new cvnCDataItem<cvnOffRoadGuidanceData_t>(CNavFieldsProvider::kGuidanceId, true);
     return items;
-}
-
-template <class TRecord>
-bool ReadRecord(cvnData* item, TRecord& record)
-{
-    auto* typed = dynamic_cast<cvnCDataItem<TRecord>*>(item);
-    if (typed == nullptr || typed->Lock() != 0)
-        return false;
-    typed->GetRecord(record);
-    typed->Unlock();
-    return true;
 }
 
 // The users of the four on-demand items, by item.
@@ -323,7 +304,7 @@ void CNavFieldsProvider::Connect(int kind, QObject* receiver, const char* slot, 
     ++(number ? m_valueConnections : m_textConnections)[kind];
     const char* signal = number ? row.numberSignal : row.textSignal;
     if (signal != nullptr && receiver != nullptr && slot != nullptr)
-        QObject::connect(this, Normalized(signal).constData(), receiver, Normalized(slot).constData());
+        QObject::connect(this, NormalizedMember(signal).constData(), receiver, NormalizedMember(slot).constData());
 
     if (kind == kMapEngineKind) {
         GetNavFieldsServices().ConnectMapEngineField(receiver, slot, number, true);
@@ -374,7 +355,7 @@ void CNavFieldsProvider::Disconnect(int kind, QObject* receiver, const char* slo
     --count;
     const char* signal = number ? row.numberSignal : row.textSignal;
     if (signal != nullptr && receiver != nullptr && slot != nullptr)
-        QObject::disconnect(this, Normalized(signal).constData(), receiver, Normalized(slot).constData());
+        QObject::disconnect(this, NormalizedMember(signal).constData(), receiver, NormalizedMember(slot).constData());
 
     if (kind == kMapEngineKind) {
         GetNavFieldsServices().ConnectMapEngineField(receiver, slot, number, false);
@@ -445,7 +426,7 @@ void CNavFieldsProvider::OnDataArrived(int dataId, int index)
         return;
     switch (id) {
     case kDetailedFixId: {
-        if (!ReadRecord(item, m_lastFix))
+        if (!ReadItemRecord(item, m_lastFix))
             return;
         const bool valid = m_lastFix.pvt.position.status == 1;
         if (valid != m_fixValid) {
@@ -463,27 +444,27 @@ void CNavFieldsProvider::OnDataArrived(int dataId, int index)
         return;
     }
     case kManeuverId:
-        if (ReadRecord(item, m_maneuver))
+        if (ReadItemRecord(item, m_maneuver))
             Recompute(kGuidanceGroup);
         return;
     case kTripId:
-        if (ReadRecord(item, m_tripRecord))
+        if (ReadItemRecord(item, m_tripRecord))
             Recompute(kTripGroup);
         return;
     case kOdometerId:
-        if (ReadRecord(item, m_odometerRecord))
+        if (ReadItemRecord(item, m_odometerRecord))
             Recompute(kOdometerGroup);
         return;
     case kAltimeterId: {
         cvnAltimeterData_t record;
-        if (ReadRecord(item, record)) {
+        if (ReadItemRecord(item, record)) {
             m_altimeterRecord.altitude = record.altitude;
             m_altimeterRecord.reading = record.reading;
         }
         return;
     }
     case kGuidanceId:
-        if (ReadRecord(item, m_guidance))
+        if (ReadItemRecord(item, m_guidance))
             Recompute(kGuidanceGroup);
         return;
     default:

@@ -32,18 +32,6 @@ QList<cvnData*> ProviderItems()
     return items;
 }
 
-template <class TRecord>
-bool ReadRecord(cvnData* item, TRecord& record)
-{
-    auto* typed = dynamic_cast<cvnCDataItem<TRecord>*>(item);
-    if (typed == nullptr || typed->Lock() != 0) {
-        return false;
-    }
-    typed->GetRecord(record);
-    typed->Unlock();
-    return true;
-}
-
 bool Missing(double coordinate) { return coordinate < kMissingBelow; }
 
 }  // namespace
@@ -100,11 +88,11 @@ void CCurrentPositionProvider::OnDataArrived(int dataId, int index)
         return;
     }
     if (id == kDetailedFixId) {
-        if (ReadRecord(item, m_lastFix)) {
+        if (ReadItemRecord(item, m_lastFix)) {
             OnFix();
         }
     } else if (id == kAltimeterId) {
-        ReadRecord(item, m_altimeterRecord);
+        ReadItemRecord(item, m_altimeterRecord);
     } else if (id == kNorthReferenceId || id == kAltimeterSourceId) {
         cvnCSettingValue value;
         if (!ReadSettingItem(item, value)) {

@@ -1,5 +1,7 @@
 #include "SettingsItems.h"
 
+#include <QMetaObject>
+
 #include "CvnDataConsumer.h"
 #include "SettingsSchema.h"
 
@@ -60,4 +62,11 @@ bool ConnectOnce(const QObject* sender, const char* signal, const QObject* recei
         return false;
     QObject::disconnect(sender, signal, receiver, member);
     return static_cast<bool>(QObject::connect(sender, signal, receiver, member, Qt::AutoConnection));
+}
+
+QByteArray NormalizedMember(const char* member)
+{
+    if (member == nullptr || member[0] == 0)
+        return QByteArray();
+    return QByteArray(1, member[0]) + QMetaObject::normalizedSignature(member + 1);
 }

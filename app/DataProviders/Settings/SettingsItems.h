@@ -3,6 +3,7 @@
 // never connect twice.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,23 @@ bool ReadSectionArrival(const CvnDataConsumer& consumer, int section, int keyCou
 bool ReadSettingItem(cvnData* item, cvnCSettingValue& value);
 // A text value as a QString; empty for a value without text.
 QString SettingText(const cvnCSettingValue& value);
+
+// Any item's record, copied under its lock; false when the item carries another record or the
+// lock fails.
+template <class TRecord>
+bool ReadItemRecord(cvnData* item, TRecord& record)
+{
+    auto* typed = dynamic_cast<cvnCDataItem<TRecord>*>(item);
+    if (typed == nullptr || typed->Lock() != 0)
+        return false;
+    typed->GetRecord(record);
+    typed->Unlock();
+    return true;
+}
+
+// A signal or slot text as the connect operations take it: the code character stays in front,
+// the rest as Qt spells the signature. Empty for none.
+QByteArray NormalizedMember(const char* member);
 
 // Disconnects the signal from the member, then connects it (automatic connection): calling
 // it twice connects once. False when Qt refuses the connection.
