@@ -1,6 +1,7 @@
 #include "UiHelpers.h"
 
 #include "CvnVirtualList.h"
+#include "IMapView.h"
 #include "TescaWindowMessages.h"
 #include "cvnHostWindows.h"
 
@@ -49,6 +50,7 @@ void RegisterSignatureArgumentTypes()
     qRegisterMetaType<cvnSunMoonAzEl_t>("cvnSunMoonAzEl_t");
     qRegisterMetaType<SMessageBoxData>("SMessageBoxData");
     qRegisterMetaType<ContextMenuItem*>("ContextMenuItem*");
+    qRegisterMetaType<IMapView*>("IMapView*");
 }
 
 ClickForwarder::ClickForwarder(QObject* owner, const char* releaseSlot, const char* pressSlot, bool consume)

@@ -4,6 +4,7 @@
 #include "ScrollButtonsWidget.h"
 #include "CvnDashboardDataField.h"
 #include "CvnDashboardDataFieldsBar.h"
+#include "CvnMapControl.h"
 #include "CvnVirtualList.h"
 #include "HeaderItems.h"
 #include "cvnCompass.h"
@@ -113,6 +114,7 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
         {&TrackHeaderProvider::staticMetaObject, "2NameChangeClicked()"},
         {&TrackHeaderProvider::staticMetaObject, "2ColorChangeClicked()"},
         {&CvnDashboardDataFieldsBar::staticMetaObject, "2dataFieldTypeChanged(int,CvnDataFieldUtility::TDataType)"},
+        {&CvnMapControl::staticMetaObject, "1SetMapViewInterface(IMapView*)"},
     };
     for (const auto& [meta, signature] : signatures) {
         const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);
@@ -124,7 +126,7 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
     EXPECT_GE(CvnDashboardDataField::staticMetaObject.indexOfMethod(fieldSlot.constData()), 0) << fieldSlot.constData();
     CvnDataFieldUtility::RegisterMetaType();
     for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*", "cvnSunMoonAzEl_t", "SMessageBoxData",
-                             "ContextMenuItem*", "CvnDataFieldUtility::TDataType"})
+                             "ContextMenuItem*", "CvnDataFieldUtility::TDataType", "IMapView*"})
         EXPECT_TRUE(QMetaType::fromName(type).isValid()) << type;
 }
 

@@ -7,6 +7,7 @@
 #include "MapViewDrawer.h"
 #include "ProductConfig.h"
 
+#include <QMetaMethod>
 #include <QSignalSpy>
 
 namespace {
@@ -148,6 +149,23 @@ TEST_F(MapViewProviderTest, SignalsConnectByTextAndSomeOnlyOnce)
     provider().update();
     emit button.done();
     EXPECT_TRUE(provider().IsPanMode()) << "disconnected";
+}
+
+// The texts the provider connects by, and the members others reach it by, as Qt finds them.
+TEST(MapViewProviderTexts, EverySignalAndSlotTextResolves)
+{
+    const char* texts[] = {"2NorthUpChanged(int, int, int)", "2NorthReferenceChanged(bool )",
+                           "2ScaleChanged(const QString&)", "2ActiveTrackAreaPerimeterChanged(QString, QString)",
+                           "2MapClicked(const QPoint &)", "1StartZoomIn()", "1StopZoomIn()", "1StartZoomOut()",
+                           "1StopZoomOut()", "1EndPanMode()", "1OnMapsReloading()", "1OnMapsReloaded()",
+                           "1OnLanguageChanged()", "1OnDataArrived(int,int)"};
+    for (const char* text : texts) {
+        const QByteArray normalised = QMetaObject::normalizedSignature(text + 1);
+        const int index = CvnMapViewProvider::staticMetaObject.indexOfMethod(normalised.constData());
+        ASSERT_GE(index, 0) << text;
+        const QMetaMethod::MethodType expected = text[0] == '2' ? QMetaMethod::Signal : QMetaMethod::Slot;
+        EXPECT_EQ(CvnMapViewProvider::staticMetaObject.method(index).methodType(), expected) << text;
+    }
 }
 
 TEST_F(MapViewProviderTest, RenderDrawsUnlessTheRequestIsEightPixelsOffTheView)
