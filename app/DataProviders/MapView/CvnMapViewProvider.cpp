@@ -807,8 +807,7 @@ void CvnMapViewProvider::CenterOn(double longitude, double latitude, double zoom
     MapDrawInterface* draw = MapDraw();
     if (draw == nullptr)
         return;
-    draw->StopTracking();
-    draw->SetCenter(latitude, longitude, draw->GetRotation());
+    draw->ShowPosition(latitude, longitude);
     draw->SetZoomLevel(static_cast<int32_t>(zoom));
 }
 
