@@ -2,7 +2,9 @@
 // on the last position, the zoom steps, the draw callback, the picture made for the control)
 // against the renderer's Draw of the same frame alone, and a million of the draw callback's
 // answers to the renderer against that frame. Prints the ratios: Render / Draw less 1 is the
-// provider's share of a frame.
+// provider's share of a frame. While the drawing's plane and the map service's feature walks
+// disagree on the sign of the latitude, the frame holds the background only, so the share is
+// that of the lightest frame.
 // The map engine's headers name members "slots": before any Qt header defines the word.
 #include "TownMapView.h"
 
