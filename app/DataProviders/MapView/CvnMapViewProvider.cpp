@@ -173,6 +173,7 @@ CvnMapViewProvider::CvnMapViewProvider(const QRect& screen, MapViewProviderServi
         connect(resources, &ResourceManager::MapSkinLoaded, this, &CvnMapViewProvider::SetAttributes);
         connect(resources, &ResourceManager::MapSkinCleaned, this, &CvnMapViewProvider::CleanAttributes);
     }
+    FillScaleLabels();
     ApplyViewRect(screen);
     // Also without maps: the values wait for the first renderer.
     SubscribeAll();
@@ -238,9 +239,10 @@ void CvnMapViewProvider::ConfigureRenderer(bool reload)
     SetAttributes();
     draw->Invalidate(1);
     ApplyUnits();
+    ApplyLevelTilt();
     if (!reload)
         emit GeofencingSettingsUpdated();
-    // The user layers and the scale labels come with their own items; the tilt per level too.
+    // The user layers come with their own items.
 }
 
 void CvnMapViewProvider::SetViewRect(QRect rect)
@@ -392,6 +394,8 @@ void CvnMapViewProvider::OnDataArrived(int dataId, int index)
         if (!ReadItemRecord(item, m_guidance))
             return;
         m_guidanceArrived = true;
+        if (m_services.hasActiveRoute())
+            AutoZoomOnRoute();
         UpdateArrivalHighlight();
         return;
     case kManeuverId: {
@@ -401,6 +405,8 @@ void CvnMapViewProvider::OnDataArrived(int dataId, int index)
         m_maneuver.Assign(typed->Record());
         typed->Unlock();
         m_maneuverArrived = true;
+        if (m_services.hasActiveRoute())
+            AutoZoomOnRoute();
         UpdateArrivalHighlight();
         return;
     }
@@ -435,6 +441,7 @@ void CvnMapViewProvider::ApplySetting(uint32_t id, int value, const QString& tex
         ApplyPerspective();
         if (draw != nullptr)
             UpdateScreen();
+        ApplyLevelTilt();
         break;
     case kOrientation:
         m_orientation = value;
@@ -570,11 +577,6 @@ void CvnMapViewProvider::SetAttributes()
 void CvnMapViewProvider::OnGeofencingSettingsUpdated()
 {
     // The geofence areas come with their own display.
-}
-
-void CvnMapViewProvider::OnLanguageChanged()
-{
-    // The scale labels come with their own table.
 }
 
 void CvnMapViewProvider::OnMapsReloading()

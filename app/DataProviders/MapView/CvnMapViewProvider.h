@@ -150,6 +150,14 @@ public:
     // Cursor mode on with keypad navigation; the view leaves the position.
     virtual void OnCursorMoved();
 
+    // The renderer's tilt of the current level: 90 degrees less the angle.
+    void SetTilt(double angle);
+    // The tilt the current level takes in the perspective view.
+    void ApplyLevelTilt();
+    // A level for the distance to the next maneuver or guidance point, animated to.
+    void AutoZoomOnRoute();
+    int32_t ReturnZoomLevel() const { return m_returnZoomLevel; }
+
     // For the timers of the zoom and the position.
     bool PositionTick();
     int SkippedFrames() const { return m_skippedFrames; }
@@ -217,6 +225,7 @@ private:
     void ApplySetting(uint32_t dataId, int value, const QString& text);
     void ApplyFollowingRule();
     void TourTick();
+    void FillScaleLabels();
     void StartTour();
     void EndTour();
     void LabelFromLevel(int level);

@@ -332,7 +332,7 @@ void CvnMapViewProvider::ApplyFollowingRule()
         MapDrawInterface* draw = MapDraw();
         if (draw != nullptr && draw->GetZoomLevel() < kLowestLevelOnRoute) {
             draw->SetScale(ScaleOf(kLowestLevelOnRoute));
-            // The tilt of the level comes with the perspective's own table.
+            ApplyLevelTilt();
         }
         StopFollowingPosition();
     } else {

@@ -205,6 +205,7 @@ int CvnMapViewProvider::StepKeyZoom()
         remaining = 0;
         draw->SetZoomLevel(zoom.target);
         LabelFromLevel(zoom.target);
+        ApplyLevelTilt();
         if (m_returnZoomLevel != 0)
             m_returnZoomLevel = draw->GetZoomLevel();
     }
@@ -238,7 +239,7 @@ void CvnMapViewProvider::StepLevelZoom()
     level = LevelZoomState{};
     draw->SetZoomLevel(animator.m_targetLevel);
     LabelFromLevel(animator.m_targetLevel);
-    // The tilt of the new level comes with the perspective's own table.
+    ApplyLevelTilt();
 }
 
 void CvnMapViewProvider::SetScale(double scale)
