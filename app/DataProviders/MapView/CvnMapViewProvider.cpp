@@ -212,7 +212,6 @@ bool CvnMapViewProvider::BuildRenderer()
     setup.rotating = m_rotating;
     setup.perspective = m_perspective;
     m_renderer = m_services.makeRenderer(setup);
-    m_hasHandle = m_renderer != nullptr;
     return m_renderer != nullptr;
 }
 
@@ -257,7 +256,6 @@ void CvnMapViewProvider::SetViewRect(QRect rect)
     // The renderer rebuilds its projection for the new size.
     MapDraw()->SetDisplayMode(0);
     MapDraw()->SetDisplayMode(m_perspective ? 1 : 0);
-    m_viewChanged = true;
 }
 
 void CvnMapViewProvider::ApplyViewRect(const QRect& rect)
@@ -353,7 +351,6 @@ QPixmap CvnMapViewProvider::Render(const QRect& area)
         m_renderOffset[0] = static_cast<int16_t>(offset.x);
         m_renderOffset[1] = static_cast<int16_t>(offset.y);
         m_callback.AppendDrawTime();
-        m_viewChanged = false;
         const bool unfinished = m_callback.FrameIncomplete() && draw->IsDrawComplete() == 0;
         m_callback.ClearInput();
         m_hasBitmap = bitmap != nullptr;
@@ -583,7 +580,6 @@ void CvnMapViewProvider::OnMapsReloading()
 {
     SaveZoomLevel();
     m_renderer.reset();
-    m_hasHandle = false;
     m_hasBitmap = false;
 }
 

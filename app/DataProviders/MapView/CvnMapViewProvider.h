@@ -139,7 +139,6 @@ public:
     int StepKeyZoom();
     void StepLevelZoom();
     void SetScale(double scale);
-    void UpdateScaleLabel();
     void ZoomToRect(double west, double east, double north, double south, bool includePosition, bool shrink);
     void ZoomToRectIfShown(double west, double east, double north, double south);
     void SetCursorAnchor(int x, int y, double longitude, double latitude);
@@ -228,7 +227,8 @@ private:
     void FillScaleLabels();
     void StartTour();
     void EndTour();
-    void LabelFromLevel(int level);
+    // ScaleChanged with the label of the level now shown.
+    void LabelFromLevel();
     void KeepCursorPoint();
     // The frame routines.
     void CenterOnPosition();
@@ -247,7 +247,6 @@ private:
     std::vector<uint8_t> m_drawHeap;
     std::vector<uint8_t> m_tileCache;
     std::unique_ptr<MapViewRenderer> m_renderer;
-    bool m_hasHandle = false;
 
     QRect m_viewRect;     // right and bottom inclusive, as the renderer takes them
     QRect m_surfaceRect;
@@ -284,8 +283,6 @@ private:
     bool m_hasBitmap = false;
     std::array<MapDrawItem*, kUserLayerCount> m_userLayers{};
     std::array<std::array<QString, kScaleLevelCount>, kScaleLabelKinds> m_scaleLabels;
-    std::array<double, kScaleLevelCount> m_scaleLabelValues{};
-    QString m_scaleText;
     cvnOffRoadGuidanceData_t m_guidance;
     cvnCurrentManeuver_t m_maneuver;
 
@@ -309,10 +306,7 @@ private:
     bool m_cursorMode = false;
     bool m_showHiddenRoute = false;
     ReplayPositionSource m_replaySource;
-    bool m_viewChanged = false;
-    bool m_zoomChanged = false;
     int32_t m_returnZoomLevel = 0;
     QPoint m_arrivalPoint;
-    QSet<uint32_t> m_highlighted;
     QString m_poiVisibility;
 };

@@ -4,6 +4,7 @@
 #include "CvnMapViewProvider.h"
 
 #include "MapDrawEngine.h"
+#include "MapUserLayerItems.h"
 #include "MapViewZoom.h"
 #include "Qt4Values.h"
 #include "cvnPPData.h"
@@ -55,11 +56,6 @@ std::optional<KeyMove> DirectionOf(int key)
     case Qt::Key_9: return KeyMove{1, -1, 9};
     default: return std::nullopt;
     }
-}
-
-double ScaleOf(int32_t level)
-{
-    return MapDrawEngine::kZoomScales[static_cast<size_t>(std::clamp(level, 0, MapDrawEngine::kMaxZoomLevel))];
 }
 
 // The dead-reckoned heading in whole degrees; a value that is no angle gives 0.
@@ -331,7 +327,7 @@ void CvnMapViewProvider::ApplyFollowingRule()
         MapDrawEngine::minZoomLevel = kLowestLevelOnRoute;
         MapDrawInterface* draw = MapDraw();
         if (draw != nullptr && draw->GetZoomLevel() < kLowestLevelOnRoute) {
-            draw->SetScale(ScaleOf(kLowestLevelOnRoute));
+            draw->SetScale(ZoomLevelScale(kLowestLevelOnRoute));
             ApplyLevelTilt();
         }
         StopFollowingPosition();
@@ -385,8 +381,8 @@ void CvnMapViewProvider::TourTick()
     m_lastPosition.position.longitude = at.longitude;
     m_lastPosition.position.latitude = at.latitude;
     m_lastPosition.position.altitude = at.third;
-    const double low = ScaleOf(m_tourZoom);
-    const double high = ScaleOf(m_tourZoom + 1);
+    const double low = ZoomLevelScale(m_tourZoom);
+    const double high = ZoomLevelScale(m_tourZoom + 1);
     SetScale(low + (high - low) * m_tourFrames * 0.1);
     if (m_tourFrames-- == 1) {
         m_tourFrames = kTourFrames;

@@ -5,6 +5,7 @@
 #include "CvnMapViewProvider.h"
 #include "GeoBoundingBox.h"
 #include "MapDrawEngine.h"
+#include "MapUserLayerItems.h"
 #include "cvnHost.h"
 
 #include <QTimerEvent>
@@ -21,7 +22,6 @@ constexpr int64_t kKeyZoomBudgetMs = 700;
 // A slow frame may skip at most one further frame.
 constexpr int32_t kMaxFramesPerTick = 2;
 // The label entry of a level outside the reachable ones.
-constexpr ScaleLevelPos kFallbackLabel{30.48, 4, 4};
 // Boxes of less than this (degrees) on each side are points.
 constexpr double kPointSize = 0.00001;
 constexpr double kPointMargin = 0.001;
@@ -46,11 +46,6 @@ struct LevelZoomState {
 };
 KeyZoomState g_keyZoom;
 LevelZoomState g_levelZoom;
-
-double ScaleOf(int32_t level)
-{
-    return MapDrawEngine::kZoomScales[static_cast<size_t>(std::clamp(level, 0, kWidest))];
-}
 
 // Tick counts wrap; a time lies before another when the signed difference says so.
 bool Before(uint32_t time, uint32_t other) { return static_cast<int32_t>(time - other) < 0; }
@@ -172,10 +167,10 @@ int CvnMapViewProvider::StepKeyZoom()
         zoom.target = candidate;
     }
     if (zoom.scale < 1.0)
-        zoom.scale = ScaleOf(current);
+        zoom.scale = ZoomLevelScale(current);
     const uint32_t now = cvnHost::TickCount();
     if (newTarget) {
-        zoom.increment = (ScaleOf(zoom.target) - zoom.scale) / CMapZoomAnimator::kFrames;
+        zoom.increment = (ZoomLevelScale(zoom.target) - zoom.scale) / CMapZoomAnimator::kFrames;
         zoom.lastTick = now;
         zoom.hasLastTick = true;
         zoom.budgetMs = kKeyZoomBudgetMs;
@@ -204,14 +199,13 @@ int CvnMapViewProvider::StepKeyZoom()
         zoom.framesPerTick = 1;
         remaining = 0;
         draw->SetZoomLevel(zoom.target);
-        LabelFromLevel(zoom.target);
+        LabelFromLevel();
         ApplyLevelTilt();
         if (m_returnZoomLevel != 0)
             m_returnZoomLevel = draw->GetZoomLevel();
     }
     if (draw->IsPanned() && m_cursorMode)
         KeepCursorPoint();
-    m_zoomChanged = true;
     pending = 0;
     return 1;
 }
@@ -225,9 +219,9 @@ void CvnMapViewProvider::StepLevelZoom()
     LevelZoomState& level = g_levelZoom;
     if (animator.m_starting) {
         animator.m_starting = false;
-        const double from = ScaleOf(draw->GetZoomLevel());
+        const double from = ZoomLevelScale(draw->GetZoomLevel());
         level.scale = from;
-        level.increment = (ScaleOf(animator.m_targetLevel) - from) / CMapZoomAnimator::kFrames;
+        level.increment = (ZoomLevelScale(animator.m_targetLevel) - from) / CMapZoomAnimator::kFrames;
     }
     if (animator.m_frames > 1) {
         level.scale += level.increment;
@@ -238,7 +232,7 @@ void CvnMapViewProvider::StepLevelZoom()
     animator.m_frames = 0;
     level = LevelZoomState{};
     draw->SetZoomLevel(animator.m_targetLevel);
-    LabelFromLevel(animator.m_targetLevel);
+    LabelFromLevel();
     ApplyLevelTilt();
 }
 
@@ -248,30 +242,14 @@ void CvnMapViewProvider::SetScale(double scale)
     if (draw == nullptr)
         return;
     draw->SetScale(scale);
-    ScaleLevelPos position = kFallbackLabel;
-    LocateScaleLevel(position, scale);
-    // The labels' own table will read the value between its levels.
-    [[maybe_unused]] const double value = InterpolateAtScaleLevel(position, m_scaleLabelValues);
-    m_scaleText = GetScaleText();
+    // The label is that of the level the renderer took.
     emit ScaleChanged(GetScaleText());
 }
 
-void CvnMapViewProvider::LabelFromLevel(int level)
-{
-    if (MapDraw() == nullptr)
-        return;
-    const bool reachable = level >= LowestZoomLevel() && level <= kWidest;
-    const ScaleLevelPos position = reachable ? ScaleLevelPos{ScaleOf(level), level, level} : kFallbackLabel;
-    // The labels' own table will read the value between its levels.
-    [[maybe_unused]] const double value = InterpolateAtScaleLevel(position, m_scaleLabelValues);
-    m_scaleText = GetScaleText();
-    emit ScaleChanged(GetScaleText());
-}
-
-void CvnMapViewProvider::UpdateScaleLabel()
+void CvnMapViewProvider::LabelFromLevel()
 {
     if (MapDraw() != nullptr)
-        m_scaleText = GetScaleText();
+        emit ScaleChanged(GetScaleText());
 }
 
 void CvnMapViewProvider::KeepCursorPoint()
@@ -330,8 +308,7 @@ void CvnMapViewProvider::ZoomToRect(double west, double east, double north, doub
         }
     }
     draw->FitBox(west, east, north, south);
-    UpdateScaleLabel();
-    emit ScaleChanged(GetScaleText());
+    LabelFromLevel();
 }
 
 void CvnMapViewProvider::ZoomToRectIfShown(double west, double east, double north, double south)
