@@ -32,6 +32,8 @@ MapDrawInterface::MapDrawInterface(int32_t canvasKind, const EngineRect& screenR
         delete m_engine;   // no drawer, or not even an empty bitmap
         m_engine = nullptr;
     }
+    if (m_engine != nullptr)
+        m_engine->Drawer().AddOverlayItem(&m_areas, MapAreaTable::kOverlayList);
 }
 
 MapDrawInterface::~MapDrawInterface() { delete m_engine; }
@@ -200,3 +202,7 @@ EnginePoint* MapDrawInterface::GetAnchor(EnginePoint* out)
 }
 void MapDrawInterface::ClearHighlights() { m_engine->Drawer().ClearHighlights(); }
 void MapDrawInterface::AddHighlight(int32_t a, int32_t b, int32_t c) { m_engine->Drawer().AddHighlight(a, b, c); }
+MapAreaList* MapDrawInterface::SwapAreaList(int32_t row, int32_t column, MapAreaList* list)
+{
+    return m_areas.Swap(row, column, list);
+}

@@ -3,6 +3,7 @@
 // a facade whose engine could not be created holds none and is not used.
 #pragma once
 
+#include "MapAreaLists.h"
 #include "MapDrawEngine.h"
 
 class MapDrawInterface {
@@ -69,7 +70,12 @@ public:
     EnginePoint* GetAnchor(EnginePoint* out);
     void ClearHighlights();
     void AddHighlight(int32_t a, int32_t b, int32_t c);
+    // The area table's list at (row, column) replaced by list (none empties the place); the
+    // list that was there, none outside the table. Lists stay their owners'.
+    MapAreaList* SwapAreaList(int32_t row, int32_t column, MapAreaList* list);
 
 private:
     MapDrawEngine* m_engine = nullptr;   // owned
+    // Drawn by the engine's frames; it goes after the engine.
+    MapAreaTable m_areas;
 };

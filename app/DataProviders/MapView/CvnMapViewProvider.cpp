@@ -1,6 +1,7 @@
 #include "CvnMapViewProvider.h"
 
 #include "CvnMapControl.h"
+#include "MapGeofenceAreas.h"
 #include "MapRendererResources.h"
 #include "MapViewZoom.h"
 #include "ProductConfig.h"
@@ -9,7 +10,6 @@
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "SystemManager.h"
-#include "cvnAlarmEvent.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnHost.h"
@@ -35,7 +35,6 @@ using namespace SettingsSchema;
 
 constexpr uint32_t kPvtId = 0x02000003;
 constexpr uint32_t kGuidanceId = 0x1C000024;
-constexpr uint32_t kGeofenceEventId = 0x07000005;
 constexpr uint32_t kArrivalDistanceId = 0x1B00052B;
 constexpr uint32_t kManeuverId = 0x03000009;
 constexpr uint32_t kDeadReckoningId = 0x02006001;
@@ -78,7 +77,6 @@ QList<cvnData*> ProviderItems()
             setting(kRoutingMethod),
             setting(kDistanceUnits),
             setting(kGeofenceShow),
-            new cvnCDataItem<cvnAlarmEvent_t>(kGeofenceEventId, true),
             setting(kTopoLines),
             setting(kShadedRelief),
             setting(kArrivalDistanceId),
@@ -137,8 +135,6 @@ MapViewProviderServices WithDefaults(MapViewProviderServices s)
         s.mapDrawKey = &IniNumber;
     if (!s.tripStatus)
         s.tripStatus = [] { return 0; };
-    if (!s.hasActiveRoute)
-        s.hasActiveRoute = [] { return false; };
     if (!s.activeRoutePoint)
         s.activeRoutePoint = [](double&, double&) { return false; };
     if (!s.compassHeading)
@@ -158,6 +154,8 @@ MapViewProviderServices WithDefaults(MapViewProviderServices s)
             return cvnCManager::SendData(&command) == 0;
         };
     }
+    if (!s.userLayers)
+        s.userLayers = MakeProgramUserLayerFactory();
     return s;
 }
 
@@ -169,20 +167,30 @@ CvnMapViewProvider::CvnMapViewProvider(const QRect& screen, MapViewProviderServi
       m_stepTicker(std::make_unique<CMapStepTicker>(this)),
       m_zoomAnimator(std::make_unique<CMapZoomAnimator>(this))
 {
+    // Without the route manager's answer: the route the view was given.
+    if (!m_services.hasActiveRoute)
+        m_services.hasActiveRoute = [this] { return m_activeRoute != nullptr; };
     if (ResourceManager* resources = m_services.resources()) {
         connect(resources, &ResourceManager::MapSkinLoaded, this, &CvnMapViewProvider::SetAttributes);
         connect(resources, &ResourceManager::MapSkinCleaned, this, &CvnMapViewProvider::CleanAttributes);
     }
+    // Alarms are taken through the geofences' own bus callback: every event of a burst counts.
+    m_geofences = std::make_unique<MapGeofenceAreas>();
+    connect(m_geofences.get(), &MapGeofenceAreas::GeofencingSettingsUpdated, this,
+            &CvnMapViewProvider::GeofencingSettingsUpdated);
     FillScaleLabels();
     ApplyViewRect(screen);
     // Also without maps: the values wait for the first renderer.
     SubscribeAll();
+    m_geofences->SubscribeAlarms();
     m_startLatitude = m_lastPosition.position.latitude;
     m_startLongitude = m_lastPosition.position.longitude;
     m_startHeading = static_cast<int16_t>(m_lastPosition.course);
 
     const int heap = m_services.mapDrawKey("HeapSize");
     m_drawHeap.resize(static_cast<size_t>(heap > 0 ? heap : kDefaultHeapSize));
+    // Also without maps: a later renderer gets them attached.
+    InitUserLayers();
     if (!BuildRenderer())
         return;
     const int tiles = m_services.mapDrawKey("NumTilesInCache");
@@ -197,6 +205,9 @@ CvnMapViewProvider::~CvnMapViewProvider()
     // Every control still attached forgets the provider, by name as the controls declare it.
     for (QWidget* control : m_attachedControls)
         QMetaObject::invokeMethod(control, "SetMapViewInterface", Q_ARG(IMapView*, nullptr));
+    RemoveUserLayers(false);
+    DropAllUserLayers();
+    m_geofences.reset();
     m_renderer.reset();
 }
 
@@ -212,6 +223,7 @@ bool CvnMapViewProvider::BuildRenderer()
     setup.rotating = m_rotating;
     setup.perspective = m_perspective;
     m_renderer = m_services.makeRenderer(setup);
+    m_geofences->SetRenderer(MapDraw());
     return m_renderer != nullptr;
 }
 
@@ -236,12 +248,13 @@ void CvnMapViewProvider::ConfigureRenderer(bool reload)
         draw->SetOverlayFlag(i, 0);
     CleanAttributes();
     SetAttributes();
+    ApplyRouteLayerSwitches();
+    AddUserLayers(true);
     draw->Invalidate(1);
     ApplyUnits();
     ApplyLevelTilt();
     if (!reload)
         emit GeofencingSettingsUpdated();
-    // The user layers come with their own items.
 }
 
 void CvnMapViewProvider::SetViewRect(QRect rect)
@@ -407,9 +420,6 @@ void CvnMapViewProvider::OnDataArrived(int dataId, int index)
         UpdateArrivalHighlight();
         return;
     }
-    case kGeofenceEventId:
-        // The geofence areas come with their own display.
-        return;
     default:
         break;
     }
@@ -491,9 +501,12 @@ void CvnMapViewProvider::ApplySetting(uint32_t id, int value, const QString& tex
         break;
     case kRoutingMethod:
         m_routingMethod = value;
-        if (!m_replaySource)
+        if (!m_replaySource) {
             ApplyFollowingRule();
-        // The user layers follow the routing method when they come.
+            RemoveUserLayers(false);
+            ApplyRouteLayerSwitches();
+            AddUserLayers(true);
+        }
         break;
     case kNorthReference:
         m_magneticNorth = value == 0;
@@ -506,7 +519,7 @@ void CvnMapViewProvider::ApplySetting(uint32_t id, int value, const QString& tex
         m_savedZoomLevel = std::max(value, LowestZoomLevel());
         break;
     case kGeofenceShow:
-        // The geofence areas come with their own display.
+        m_geofences->ApplyShowSettings(text);
         break;
     case kShowHiddenRoute:
         m_showHiddenRoute = value != 0;
@@ -557,7 +570,7 @@ void CvnMapViewProvider::ApplyPoiDisplay(int mode, const QString& text)
 
 void CvnMapViewProvider::CleanAttributes()
 {
-    // The geofence areas' lists come back with their own display.
+    m_geofences->RestoreGeofenceAreas();
     ApplyPoiDisplay(-1, QString());
 }
 
@@ -568,17 +581,17 @@ void CvnMapViewProvider::SetAttributes()
         return;
     if (ResourceManager* resources = m_services.resources())
         HandOverSkin(resources->MapSkin(), *draw);
+    m_geofences->SetAreaStyle(MapGeofenceAreas::FindAreaStyle());
     OnGeofencingSettingsUpdated();
 }
 
-void CvnMapViewProvider::OnGeofencingSettingsUpdated()
-{
-    // The geofence areas come with their own display.
-}
+void CvnMapViewProvider::OnGeofencingSettingsUpdated() { m_geofences->OnGeofencingSettingsUpdated(); }
 
 void CvnMapViewProvider::OnMapsReloading()
 {
     SaveZoomLevel();
+    RemoveUserLayers(false);
+    m_geofences->SetRenderer(nullptr);
     m_renderer.reset();
     m_hasBitmap = false;
 }
@@ -791,7 +804,7 @@ int CvnMapViewProvider::IsHeadingFromGps()
 
 MapDrawItem* CvnMapViewProvider::GetUserLayer(unsigned index)
 {
-    return index < kUserLayerCount ? m_userLayers[index] : nullptr;
+    return index < kUserLayerCount ? m_userLayers[index].item.get() : nullptr;
 }
 
 bool CvnMapViewProvider::IsPanned()
@@ -807,20 +820,6 @@ void CvnMapViewProvider::CenterOn(double longitude, double latitude, double zoom
         return;
     draw->ShowPosition(latitude, longitude);
     draw->SetZoomLevel(static_cast<int32_t>(zoom));
-}
-
-void CvnMapViewProvider::StartTrackReplay(uint32_t, ReplayPositionSource source)
-{
-    m_replaySource = std::move(source);
-    // The replay marker layer comes with the user layers.
-    if (m_routingMethod == 0)
-        StopFollowingPosition();
-}
-
-void CvnMapViewProvider::StopTrackReplay()
-{
-    m_replaySource = nullptr;
-    ApplyFollowingRule();
 }
 
 int32_t CvnMapViewProvider::LowestZoomLevel() const { return MapDrawEngine::minZoomLevel; }

@@ -35,10 +35,100 @@
 #include <vector>
 
 class CMapStepTicker;
+class MapGeofenceAreas;
 class CMapZoomAnimator;
 class CvnMapControl;
 class QWidget;
 class ResourceManager;
+
+// A route as the route manager hands it out, held by shared references: the map view reads
+// what it draws of it from here.
+class IMapViewRoute {
+public:
+    struct StorePoint {
+        uint32_t x = 0;
+        uint32_t y = 0;
+    };
+    virtual ~IMapViewRoute() = default;
+    // 0 a go-to; 1 and 2 a route through route points.
+    virtual int Kind() const = 0;
+    // The store id of the track the route follows; false when it follows none.
+    virtual bool FollowedTrack(uint32_t& trackId) const = 0;
+    // The route's points in store units, in list order.
+    virtual std::vector<StorePoint> PointList() const = 0;
+};
+using MapViewRouteRef = std::shared_ptr<IMapViewRoute>;
+
+// Makes the items the map view draws over the map and tells them what the view decides. The
+// provider owns every item it is given and deletes it only after the renderer let go of it; an
+// item is never handed to the factory after that. A maker that answers null leaves its entry
+// empty; the tell operations are only called with an item the same factory made.
+class IMapUserLayerFactory {
+public:
+    using Item = std::unique_ptr<MapDrawItem>;
+    // The store id of the active track.
+    static constexpr uint32_t kActiveTrackId = 23;
+
+    virtual ~IMapUserLayerFactory() = default;
+
+    // Made with the provider.
+    virtual Item MakePositionArrow() { return nullptr; }
+    // mode 1: the recorded part of the active track; 2: its newest points.
+    virtual Item MakeActiveTrack(int mode) { (void)mode; return nullptr; }
+    virtual Item MakeKmlPolylines() { return nullptr; }
+    virtual Item MakeKmlPolygons() { return nullptr; }
+    virtual Item MakeSavedTracks() { return nullptr; }
+    virtual Item MakeSavedRoutes() { return nullptr; }
+    // A QObject item with a signal UpdateRequested() gets it connected to the screen update.
+    virtual Item MakeWaypoints() { return nullptr; }
+    virtual Item MakeOneTouchPoints() { return nullptr; }
+
+    // Made while a route is active.
+    virtual Item MakeRouteHighlight() { return nullptr; }
+    virtual Item MakeTrackHighlight(uint32_t trackId) { (void)trackId; return nullptr; }
+    virtual Item MakePositionToDestination() { return nullptr; }
+    virtual Item MakeOriginToDestination() { return nullptr; }
+    // endsOnly: only the start and the finish are marked (the route follows a track).
+    virtual Item MakeRoutePoints(const MapViewRouteRef& route, bool endsOnly) { (void)route; (void)endsOnly; return nullptr; }
+    virtual Item MakeRoadRoute() { return nullptr; }
+
+    // Made while a route is previewed.
+    virtual Item MakeRoutePreview(const MapViewRouteRef& route) { (void)route; return nullptr; }
+    virtual Item MakeTrackRoutePreview(uint32_t trackId) { (void)trackId; return nullptr; }
+    virtual Item MakeRoadRoutePreview() { return nullptr; }
+
+    // Made while a route is edited on the map.
+    virtual Item MakeEditedRouteLine(const MapViewRouteRef& route) { (void)route; return nullptr; }
+    virtual Item MakeEditedRoutePoints(const MapViewRouteRef& route) { (void)route; return nullptr; }
+
+    // Made while an area is previewed: a route's, or a track's outline (mode 0 a saved track;
+    // for the active track 1 its line, 2 its outline).
+    virtual Item MakeAreaPreview(const MapViewRouteRef& route) { (void)route; return nullptr; }
+    virtual Item MakeTrackArea(uint32_t trackId, int mode) { (void)trackId; (void)mode; return nullptr; }
+
+    // Made while a track is replayed.
+    virtual Item MakeReplayMarker() { return nullptr; }
+
+    // Whether a road route drawing (active or preview) holds a calculated road path.
+    virtual bool HoldsRoadPath(MapDrawItem* roadRoute) { (void)roadRoute; return false; }
+    // The saved tracks' replayed track; 0 for none.
+    virtual void SetReplayedTrack(MapDrawItem* savedTracks, uint32_t trackId) { (void)savedTracks; (void)trackId; }
+    // After a point was added to the edited route.
+    virtual void RefreshRouteLine(MapDrawItem* line) { (void)line; }
+    virtual void ReloadRoutePoints(MapDrawItem* points) { (void)points; }
+    virtual void MoveReplayMarker(MapDrawItem* marker, double longitude, double latitude)
+    {
+        (void)marker;
+        (void)longitude;
+        (void)latitude;
+    }
+    virtual void SetArrowRouteActive(MapDrawItem* arrow, bool active) { (void)arrow; (void)active; }
+    // Whole degrees.
+    virtual void SetArrowHeading(MapDrawItem* arrow, int heading) { (void)arrow; (void)heading; }
+};
+
+// The program's items.
+std::shared_ptr<IMapUserLayerFactory> MakeProgramUserLayerFactory();
 
 // What the provider asks of its surroundings; each defaults to the program's own.
 struct MapViewProviderServices {
@@ -50,7 +140,8 @@ struct MapViewProviderServices {
     std::function<int(const char* key)> mapDrawKey;
     // The route calculation's active-trip status word (bit 0 started, bit 4 a further flag).
     std::function<int()> tripStatus;
-    // Whether a route is active (the route manager's), for the view's rotation and the arrival.
+    // Whether a route is active (the route manager's), for the view's rotation and the arrival;
+    // by default whether the view was given an active route.
     std::function<bool()> hasActiveRoute;
     // The active route's point that the arrival highlight marks (its point at the index its
     // count query gives); false without one.
@@ -63,6 +154,8 @@ struct MapViewProviderServices {
     // The positioning component's dead-reckoned position (command 0x02006001); false when
     // it cannot be had.
     std::function<bool(PPData_t& record)> readDeadReckoning;
+    // What the view draws over the map.
+    std::shared_ptr<IMapUserLayerFactory> userLayers;
 };
 
 class CvnMapViewProvider : public CvnDataConsumer, public IMapViewProvider, public Kinetic {
@@ -135,6 +228,25 @@ public:
     void StartTrackReplay(uint32_t trackId, ReplayPositionSource source);
     void StopTrackReplay();
 
+    // The routes and areas shown over the map. A null active route only drops the reference
+    // and the arrival flags; a null preview ends the preview.
+    void SetActiveRoute(const MapViewRouteRef& route);
+    void ClearActiveRoute();
+    void SetRoutePreview(const MapViewRouteRef& route);
+    void ClearRoutePreview();
+    void ShowEditedRoute(const MapViewRouteRef& route);
+    // A point was added to the edited route.
+    void RefreshEditedRoute();
+    void HideEditedRoute();
+    void ShowAreaPreview(const MapViewRouteRef& route);
+    void ShowTrackArea(bool activeTrack, uint32_t trackId);
+    void HideAreaPreview();
+    void HideAreaPreviewOnly();
+    // Set by a drag while the active track's area is shown; the map flow then keeps the view.
+    bool IsAreaViewMoved() const { return m_areaViewMoved; }
+    const MapViewRouteRef& ActiveRoute() const { return m_activeRoute; }
+    const MapViewRouteRef& RoutePreview() const { return m_routePreview; }
+
     // Zooming (the step ticker and the zoom animator drive the first two).
     int StepKeyZoom();
     void StepLevelZoom();
@@ -201,6 +313,9 @@ public slots:
     void UpdateScreen();
     void OnLanguageChanged();
     void OnGeofencingSettingsUpdated();
+    // A road path was calculated or dropped.
+    void OnUpdateVNRoutePreviewData(bool);
+    void OnUpdateVNActiveRouteData(bool);
 
 protected:
     QPoint KineticCurrentPosition() const override;
@@ -237,6 +352,22 @@ private:
     // The keypad's cursor and the geographic point under it.
     void CursorToAnchor();
     void CursorPointFromScreen();
+    // The user layer table. Every change detaches the table, changes it and attaches it again,
+    // so an item always leaves the renderer before it is deleted.
+    void InitUserLayers();
+    void AddUserLayers(bool redraw);
+    void RemoveUserLayers(bool redraw);
+    void ApplyRouteLayerSwitches();
+    void SetUserLayer(size_t entry, IMapUserLayerFactory::Item item);
+    void DropUserLayer(size_t entry);
+    void DropAllUserLayers();
+    // For the frame and the input routines: the arrow's heading; the replay marker's position
+    // (false without a marker); a drag while the active track's area is shown.
+    void TellArrowHeading(int heading);
+    bool MoveReplayMarker(double longitude, double latitude);
+    void NoteAreaViewMove();
+    // The view on the last position after the active route changed.
+    void RecentreForRoute();
 
     MapViewProviderServices m_services;
     cvnMapDrawCallback m_callback;
@@ -247,6 +378,8 @@ private:
     std::vector<uint8_t> m_drawHeap;
     std::vector<uint8_t> m_tileCache;
     std::unique_ptr<MapViewRenderer> m_renderer;
+    // Before the renderer goes, it gives the renderer's area lists back.
+    std::unique_ptr<MapGeofenceAreas> m_geofences;
 
     QRect m_viewRect;     // right and bottom inclusive, as the renderer takes them
     QRect m_surfaceRect;
@@ -281,7 +414,16 @@ private:
     cvnPVTData_t m_lastPosition;
     int16_t m_renderOffset[2] = {0, 0};
     bool m_hasBitmap = false;
-    std::array<MapDrawItem*, kUserLayerCount> m_userLayers{};
+    struct UserLayer {
+        std::unique_ptr<MapDrawItem> item;
+        int32_t level = 13;
+        bool enabled = false;
+    };
+    std::array<UserLayer, kUserLayerCount> m_userLayers;
+    MapViewRouteRef m_activeRoute;
+    MapViewRouteRef m_routePreview;
+    bool m_savedActiveTrackShown = true;
+    bool m_areaViewMoved = false;
     std::array<std::array<QString, kScaleLevelCount>, kScaleLabelKinds> m_scaleLabels;
     cvnOffRoadGuidanceData_t m_guidance;
     cvnCurrentManeuver_t m_maneuver;

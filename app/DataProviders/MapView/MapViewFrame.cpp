@@ -21,7 +21,7 @@ void CvnMapViewProvider::CenterOnPosition()
                                             static_cast<int16_t>(rotation));
     if (changed != 0)
         emit NorthUpChanged(GetNorthArrowAngle(), GetHeading(), IsHeadingFromGps());
-    // The position arrow takes the heading as its course when it comes.
+    TellArrowHeading(GetHeading());
 }
 
 void CvnMapViewProvider::UpdateArrivalHighlight()

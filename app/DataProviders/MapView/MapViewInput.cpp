@@ -163,7 +163,8 @@ void CvnMapViewProvider::MouseMove(QMouseEvent* event)
 {
     if (MapDraw() == nullptr || event == nullptr)
         return;
-    // The active track's area layer notes here that its view moved, once the layer exists.
+    // An area preview the user moved away from is not fitted again.
+    NoteAreaViewMove();
     OnMouseMoved(event);
 }
 
@@ -294,20 +295,21 @@ bool CvnMapViewProvider::PositionTick()
         TourTick();
         return true;
     }
+    // The replay marker takes the replay's position; the tick then counts as changed.
+    bool replayMoved = false;
     if (m_replaySource) {
         double longitude = 0.0;
         double latitude = 0.0;
-        // The replay marker takes the position once the user layers exist; the tick then
-        // counts as changed.
-        m_replaySource(longitude, latitude);
+        if (m_replaySource(longitude, latitude))
+            replayMoved = MoveReplayMarker(longitude, latitude);
     }
     PPData_t record;
     if (!m_services.readDeadReckoning || !m_services.readDeadReckoning(record))
-        return false;
+        return replayMoved;
     const cvnPositionData_t& from = record.position;
     // Before the first match the record holds no position; 0, 0 is dropped as a fix there is.
     if (from.latitude == 0.0 && from.longitude == 0.0)
-        return false;
+        return replayMoved;
     cvnPositionData_t& to = m_lastPosition.position;
     const float course = WholeDegrees(record.heading);
     const bool changed =
@@ -318,7 +320,7 @@ bool CvnMapViewProvider::PositionTick()
     to.status = from.status;
     m_lastPosition.fixType = record.fixType;
     m_lastPosition.course = course;
-    return changed;
+    return changed || replayMoved;
 }
 
 void CvnMapViewProvider::ApplyFollowingRule()

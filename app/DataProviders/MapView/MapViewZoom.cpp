@@ -314,7 +314,7 @@ void CvnMapViewProvider::ZoomToRect(double west, double east, double north, doub
 void CvnMapViewProvider::ZoomToRectIfShown(double west, double east, double north, double south)
 {
     // Entry 3 holds the active track's area outline while it shows.
-    if (MapDraw() != nullptr && m_userLayers[3] != nullptr)
+    if (MapDraw() != nullptr && GetUserLayer(3) != nullptr)
         ZoomToRect(west, east, north, south, true, false);
 }
 
