@@ -6,6 +6,7 @@
 #include "EngSettings.h"
 #include "EngVirtualPath.h"
 #include "RoutingMapConfigServices.h"
+#include "SessionPlane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,17 +293,29 @@ void CElevationData::SetProjection(const CProjection* projection)
 
 namespace {
 
+// The projections are the sessions', whose plane has the latitude negated; the levels keep it.
 ElevationGeoBox GeoBoxOf(const CProjection& projection, const IntRect& box)
 {
-    const MapBox map = projection.ScreenRectToMapBox(box);
+    const MapBox map = FlipLatitudes(projection.ScreenRectToMapBox(box));
     return {map.minX, map.maxX, map.minY, map.maxY};
+}
+
+ElevationViewTransform ViewOf(const CProjection& projection)
+{
+    ElevationViewTransform view = ElevationViewTransform::FromProjection(projection);
+    view.b = -view.b;
+    view.d = -view.d;
+    view.r = -view.r;
+    view.s = -view.s;
+    view.lat0 = -view.lat0;
+    return view;
 }
 
 }  // namespace
 
 void CElevationData::SetUpLevel(CElevationLevel& level, const IntRect& box)
 {
-    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    m_viewTransform = ViewOf(*m_projection);
     level.projection->Attach(&m_viewTransform);
     m_viewWidth = box.right - box.left;
     m_viewHeight = box.bottom - box.top;
@@ -394,10 +407,11 @@ int CElevationData::RequestGrid(const IntRect& box, int type, CElevationGridRequ
             *out = {};
             out->columns = grid.nx;
             out->rows = grid.ny;
+            // The corners in the session's plane.
             out->originX = geo[0];
             out->farX = geo[0] + geo[2] + geo[4];
-            out->originY = geo[1];
-            out->farY = geo[1] + geo[3] + geo[5];
+            out->originY = -geo[1];
+            out->farY = -(geo[1] + geo[3] + geo[5]);
             out->heights = grid.heights;
             out->shades = grid.shades;
             out->step = step;
@@ -425,7 +439,7 @@ int CElevationData::ReadGridForBox(const IntRect& box, int32_t size[2], const in
         m_projection == nullptr) {
         return 0;
     }
-    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    m_viewTransform = ViewOf(*m_projection);
     level->projection->Attach(&m_viewTransform);
     CellParallelogram area;
     level->projection->BoxToCells(box.left, box.top, box.right, box.bottom, &area);
@@ -448,7 +462,7 @@ int CElevationData::TraceContours(const IntRect& box, const ContourSink& sink)
     if (level == nullptr || level->projection == nullptr || m_projection == nullptr || sink.segment == nullptr) {
         return 0;
     }
-    m_viewTransform = ElevationViewTransform::FromProjection(*m_projection);
+    m_viewTransform = ViewOf(*m_projection);
     level->projection->Attach(&m_viewTransform);
     CellParallelogram area;
     level->projection->BoxToCells(box.left, box.top, box.right, box.bottom, &area);

@@ -358,8 +358,9 @@ int CLayerState::ReloadNameKeys()
     nameKeyCount = 0;
     if (!m_ready || nameKeys == nullptr || nameKeyEntries == nullptr)
         return 0;
+    // The keys are the map data's, by latitude.
     const MapPoint centre = m_view->Centre();
-    const uint16_t key = nameKeys->Find(centre.x, centre.y);
+    const uint16_t key = nameKeys->Find(centre.x, -centre.y);
     uint16_t count = 0;
     const int result = nameKeys->Read(key, visible, enabled, nameKeyEntries, slotCount, &count);
     nameKeyCount = std::min(count, slotCount);

@@ -5,6 +5,7 @@
 #include "CScaleList.h"
 #include "EngMemory.h"
 #include "ScaleListArrays.h"
+#include "SessionPlane.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,7 +158,8 @@ bool CLayerState::UpdateForBox(const IntRect& rect)
         return false;
     bool changed = false;
     if (labelCache != nullptr && labelCache->HasData()) {
-        const MapBox box = m_view->ViewRectToGeoBox(rect);
+        // The cache is the map data's, by latitude.
+        const MapBox box = FlipLatitudes(m_view->ViewRectToGeoBox(rect));
         double newScale = 0.0;
         changed = labelCache->ViewChanged(box, m_view->CurrentScale(), &newScale);
         if (changed && newScale != 0.0)

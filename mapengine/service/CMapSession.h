@@ -60,9 +60,10 @@ struct MapSessionSet {
     uint16_t layerCount = 0;
     double minScale = 0.0;   // the map data's scale limits
     double maxScale = 1e99;
-    MapBox extent{-180.0, 180.0, -90.0, 90.0};   // the map data's extent, west, east, south, north
+    // The map data's extents in the session's plane (x the longitude, y minus the latitude).
+    MapBox extent{-180.0, 180.0, -90.0, 90.0};
     const IMapItemData* itemData = nullptr;       // what the item list walks; without it nothing is collected
-    MapBox detailExtent{-180.0, 180.0, -90.0, 90.0};   // the extent of its detailed data
+    MapBox detailExtent{-180.0, 180.0, -90.0, 90.0};   // that of its detailed data
     const CImageList* images = nullptr;           // the engine's image list, may be null
     const ModelPackageTable* packages = nullptr;   // the objects' model packages, may be null
     const SessionPoiTable* poiTable = nullptr;     // may be null: the map has no POI data

@@ -9,6 +9,7 @@
 #include "CMapSession.h"
 #include "CTextRecord.h"
 #include "EngMemory.h"
+#include "SessionPlane.h"
 
 #include <atomic>
 #include <cmath>
@@ -230,7 +231,8 @@ CGeoBox CMapSession::SearchBox(ScreenPoint point, const IntRect* rect) const
     const IntRect search = rect != nullptr ? *rect
                                            : IntRect{point.x - kPickRadius, point.y - kPickRadius,
                                                      point.x + kPickRadius, point.y + kPickRadius};
-    const MapBox b = m_projection.ScreenRectToMapBox(search);
+    // The walks below run over the layers' data, which keeps latitudes.
+    const MapBox b = FlipLatitudes(m_projection.ScreenRectToMapBox(search));
     return {b.minX, b.maxX, b.minY, b.maxY};
 }
 

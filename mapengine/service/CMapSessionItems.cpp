@@ -10,6 +10,7 @@
 #include "CMapSession.h"
 #include "CTextRecordDecoder.h"
 #include "EngMemory.h"
+#include "SessionPlane.h"
 
 #include <new>
 
@@ -61,9 +62,11 @@ const CCellFrame* CSessionCellFrames::Of(const CLayerItemRef& ref, uint16_t laye
     if (node == nullptr)
         return nullptr;
     node->frame = CCellFrame{};
-    node->frame.box = {box->minX, box->maxX, box->minY, box->maxY};
-    // The layer's map units are steps from its origin (CCoordSystem::ToDegrees).
-    node->frame.mapUnits = {scale->scale[0], scale->scale[1], scale->origin[0], scale->origin[1]};
+    const CGeoBox plane = FlipLatitudes(*box);
+    node->frame.box = {plane.minX, plane.maxX, plane.minY, plane.maxY};
+    // The layer's map units are steps from its origin (CCoordSystem::ToDegrees); the session's
+    // have y the other way round, as its plane has the latitude (the shape source flips them).
+    node->frame.mapUnits = {scale->scale[0], scale->scale[1], scale->origin[0], -scale->origin[1]};
     node->frame.layer = layer;
     node->next = m_first;
     m_first = node;
@@ -106,8 +109,9 @@ int CSessionFeatureWalk::Position(const int32_t box[4], const int32_t* filter)
     m_hasCurrent = false;
     if (m_iterator == nullptr || box == nullptr)
         return 0;
-    const CGeoBox geo = GeoBoxOfMicro(box);
-    const CGeoBox exclusion = filter != nullptr ? GeoBoxOfMicro(filter) : CGeoBox{};
+    // The boxes are the session's, in its plane.
+    const CGeoBox geo = FlipLatitudes(GeoBoxOfMicro(box));
+    const CGeoBox exclusion = filter != nullptr ? FlipLatitudes(GeoBoxOfMicro(filter)) : CGeoBox{};
     if (m_iterator->StartBox(geo, kBoxTestMode, filter != nullptr ? &exclusion : nullptr) == 0)
         return 0;
     Step();
@@ -211,7 +215,8 @@ bool CSessionShapeSource::MoveToFeature(const CFeatureId& id, uint16_t layer)
     m_record.geometryType = reader->ShapeKind();
     m_record.attributes = &decoder->attributes;
     m_record.decoder = decoder;
-    // The decoder keeps the geometry in the layer's map units; copied, as the shapes read it.
+    // The decoder keeps the geometry in the layer's map units; copied with y flipped into the
+    // session's, as the shapes read them.
     const GeoMapPoint* points = nullptr;
     uint16_t count = 0;
     switch (reader->ShapeKind()) {
@@ -229,7 +234,7 @@ bool CSessionShapeSource::MoveToFeature(const CFeatureId& id, uint16_t layer)
     }
     m_points.resize(count);
     for (uint16_t i = 0; i < count; ++i)
-        m_points[i] = {points[i].x, points[i].y};
+        m_points[i] = {points[i].x, FlipMapUnitY(points[i].y)};
     m_record.points = m_points.data();
     m_record.pointCount = count;
     m_hasCurrent = true;

@@ -400,7 +400,8 @@ void CMapSession::ShowMapExtent(const IntRect& rect, int which)
         halfHeight = extentHalfHeight;
     }
     const ScreenPoint screen[3] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom}};
-    const MapPoint map[3] = {{x - halfWidth, y + halfHeight}, {x + halfWidth, y + halfHeight}, {x - halfWidth, y - halfHeight}};
+    // North up: the plane's y is minus the latitude, so its smaller values are the top.
+    const MapPoint map[3] = {{x - halfWidth, y - halfHeight}, {x + halfWidth, y - halfHeight}, {x - halfWidth, y + halfHeight}};
     m_projection.Setup(screen, map);
     Refresh(1);
 }

@@ -6,6 +6,7 @@
 #include "CTextRecord.h"
 #include "EngSettings.h"
 #include "ILayerStateSources.h"
+#include "SessionPlane.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -177,7 +178,8 @@ int CObjectLayerWalker::BeginScreenRect(const IntRect& rect)
     if (m_session == nullptr || m_session->ScreenRectToBox(rect, &box) != 1) {
         return 0;
     }
-    return Begin(box);
+    // The session's plane has the latitudes negated; the layers keep them.
+    return Begin(FlipLatitudes(box));
 }
 
 bool CObjectLayerWalker::Fill(CObjectRecord* out)

@@ -133,7 +133,8 @@ struct LayerStateMapData {
     bool hasAttributeStore;
 };
 
-// The session's view as its layer state sees it.
+// The session's view as its layer state sees it: points and boxes in the session's plane, whose
+// y is minus the latitude.
 class ILayerStateView {
 public:
     virtual ~ILayerStateView() = default;

@@ -4,6 +4,7 @@
 #include "CFeatureHandle.h"
 #include "CFeatureReader.h"
 #include "CFeatureRecords.h"
+#include "SessionPlane.h"
 
 #include <memory>
 
@@ -77,9 +78,9 @@ bool MapServiceFeatureFacts::GeometryEnds(CFeatureHandle& feature, MapPoint* fir
     const std::unique_ptr<GeoPoint[]> owned(points);
     if (count == 0)
         return false;
-    // The session's projection takes the degrees as they are, as its shape builder does.
-    *first = MapPoint{points[0].x, points[0].y};
-    *last = MapPoint{points[count - 1].x, points[count - 1].y};
+    // The reader gives latitudes; the session's plane has them negated.
+    *first = MapPoint{points[0].x, -points[0].y};
+    *last = MapPoint{points[count - 1].x, -points[count - 1].y};
     return true;
 }
 
@@ -92,7 +93,7 @@ bool MapServiceFeatureFacts::Bounds(CFeatureHandle& feature, MapBox* out)
     reader->GetExtent(&box);
     if (!(box.minX <= box.maxX && box.minY <= box.maxY))
         return false;
-    *out = MapBox{box.minX, box.maxX, box.minY, box.maxY};
+    *out = FlipLatitudes(MapBox{box.minX, box.maxX, box.minY, box.maxY});
     return true;
 }
 
@@ -123,10 +124,11 @@ bool MapServiceFeatureFacts::TextLabel(CFeatureHandle& feature, FeatureTextLabel
     out->kind = feature.GetLabelKind();
     out->text = name;
     out->placement = CFeatureLabelRecord{};
+    // In the session's map units, whose y runs the other way.
     out->placement.box[0] = box.minX;
-    out->placement.box[1] = box.minY;
+    out->placement.box[1] = FlipMapUnitY(box.maxY);
     out->placement.box[2] = box.maxX;
-    out->placement.box[3] = box.maxY;
+    out->placement.box[3] = FlipMapUnitY(box.minY);
     out->placement.anchorCode = kCentredText;
     return true;
 }

@@ -41,7 +41,8 @@ bool MapServiceFeaturePicker::GetAt(int32_t index, PickCandidate* out)
     if (CFeatureReader* reader = record->GetGeometryReader()) {
         CGeoBox box{};
         reader->GetExtent(&box);
-        out->box = {box.minX, box.minY, box.maxX, box.maxY};
+        // The reader gives latitudes; the box is the view plane's.
+        out->box = {box.minX, -box.maxY, box.maxX, -box.minY};
     }
     return true;
 }

@@ -30,8 +30,9 @@ class ReliefStateView final : public ILayerStateView {
 public:
     double CurrentScale() const override { return 1000.0; }
     IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {1.0, 46.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, 45.9, 46.1}; }
+    // In the session's plane: y is minus the latitude.
+    MapPoint Centre() const override { return {1.0, -46.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {0.9, 1.1, -46.1, -45.9}; }
     void ZoomAboutCentre(double) override {}
 };
 

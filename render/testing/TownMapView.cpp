@@ -44,7 +44,8 @@ bool TownMapView::ShowScene(CMapView& view)
     const double east = kWest + kWidth * kUnitsPerPixel * kDegreesPerUnit;
     const double north = kSouth + kHeight * kUnitsPerPixel * kDegreesPerUnit;
     const ScreenPoint screen[3] = {{0, 0}, {kWidth, 0}, {0, kHeight}};
-    const MapPoint map[3] = {{kWest, north}, {east, north}, {kWest, kSouth}};
+    // The session's plane has the latitude negated: north is the top.
+    const MapPoint map[3] = {{kWest, -north}, {east, -north}, {kWest, -kSouth}};
     if (view.Session().Projection().Setup(screen, map) == 0)
         return false;
     view.Session().ApplyViewRect({0, 0, kWidth, kHeight});

@@ -329,9 +329,10 @@ TEST_F(ElevationDataTest, LevelInfoIsCheckedBeforeItChangesTheLevel)
 TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
 {
     ASSERT_NE(LoadTwoLevels(), nullptr);
-    // 1600 pixels a degree: a 200 x 100 box around (1.5, 45.5), inside level 0.
+    // 1600 pixels a degree: a 200 x 100 box around (1.5, 45.5), inside level 0, north up (the
+    // session's plane has the latitude negated).
     CProjection projection;
-    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetupFromScale({100, 50}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     const IntRect box{0, 0, 200, 100};
     EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);   // no projection yet
     EXPECT_EQ(data_->CurrentStep(), -1);                       // nothing serves the view yet
@@ -376,7 +377,7 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     EXPECT_EQ(data_->IsReady(), 0);
     EXPECT_EQ(data_->CurrentStep(), -1);
     EXPECT_EQ(data_->ReadGridForBox({0, 0, 100, 100}, size, &heights, &area), 0);
-    projection.SetupFromScale({100, 50}, {0.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetupFromScale({100, 50}, {0.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     EXPECT_EQ(data_->PrepareForView(box, 1000.0, false), 1);
     ASSERT_EQ(data_->PrepareForView(box, 1000.0, true), 0);
     EXPECT_EQ(data_->GetCurrentLevelIndex(), 1);
@@ -420,7 +421,7 @@ TEST_F(ElevationDataTest, ContourSettingsKindAndShadingOfTheView)
 
     // The kind follows the level that serves the view: level 0 heights, level 1 shaded relief.
     CProjection projection;
-    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetupFromScale({100, 50}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     data_->SetProjection(&projection);
     const IntRect box{0, 0, 200, 100};
     EXPECT_EQ(data_->ContourKind(), 0);   // no view prepared yet
@@ -428,7 +429,7 @@ TEST_F(ElevationDataTest, ContourSettingsKindAndShadingOfTheView)
     EXPECT_EQ(data_->ContourKind(), 0);   // current, but serving no view
     ASSERT_EQ(data_->PrepareForView(box, 1000.0, false), 0);
     EXPECT_EQ(data_->ContourKind(), 1);
-    projection.SetupFromScale({100, 50}, {0.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetupFromScale({100, 50}, {0.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     ASSERT_EQ(data_->PrepareForView(box, 1000.0, true), 0);
     EXPECT_EQ(data_->ContourKind(), 2);
     EXPECT_EQ(data_->PrepareForView(box, 5000.0, true), 1);
@@ -445,7 +446,7 @@ TEST_F(ElevationDataTest, GridsUseTheCallersWorkAreaWhileTheyFitIt)
 {
     ASSERT_NE(LoadTwoLevels(), nullptr);
     CProjection projection;
-    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetupFromScale({100, 50}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     data_->SetProjection(&projection);
     ASSERT_EQ(data_->PrepareForView({0, 0, 200, 100}, 1000.0, false), 0);
     const IntRect box{0, 0, 100, 100};
@@ -497,7 +498,7 @@ TEST_F(ElevationDataTest, GridOfABoxOnTheChosenReliefLevelPutsTheViewBack)
                                     {{"a.blx", Blx(1.0)}, {"b.blx", Blx(0.0, 1.0 / 8, 2)}});
     ASSERT_NE(Load(c), nullptr);
     CProjection projection;
-    projection.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    projection.SetupFromScale({100, 50}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     projection.SetBounds({0, 0, 200, 100});
     data_->SetProjection(&projection);
     const IntRect view{0, 0, 200, 100};
@@ -528,6 +529,10 @@ TEST_F(ElevationDataTest, GridOfABoxOnTheChosenReliefLevelPutsTheViewBack)
         EXPECT_LE(grid.originX, 1.4375 + 1e-6) << k.level;
         EXPECT_GE(grid.originX, 1.4375 - meshStep - 1e-3) << k.level;
         EXPECT_GE(grid.farX, 1.5 - 1e-6) << k.level;
+        // And its rows in the session's plane, the origin at the northern edge: -45.53125 to -45.46875.
+        EXPECT_LE(grid.originY, -45.53125 + 1e-6) << k.level;
+        EXPECT_GE(grid.originY, -45.53125 - meshStep - 1e-3) << k.level;
+        EXPECT_GE(grid.farY, -45.46875 - 1e-6) << k.level;
         // The level and its mesh spacing are the view's again.
         EXPECT_EQ(data_->GetCurrentLevelIndex(), 0);
         EXPECT_EQ(data_->Levels()->Level(k.level)->meshSpacing, 10);

@@ -217,7 +217,8 @@ protected:
         if (view == nullptr)
             return nullptr;
         const ScreenPoint screen[3] = {{0, 0}, {kView.right, 0}, {0, kView.bottom}};
-        const MapPoint map[3] = {{8.0, 47.01}, {8.01, 47.01}, {8.0, 47.0}};
+        // The session's plane has the latitude negated: north at the top.
+        const MapPoint map[3] = {{8.0, -47.01}, {8.01, -47.01}, {8.0, -47.0}};
         if (view->Session().Projection().Setup(screen, map) == 0)
             return nullptr;
         view->Session().ApplyViewRect(kView);
@@ -372,7 +373,8 @@ TEST_F(LentMapSessionSetTest, AViewOnTheSetFindsEveryLayersFeaturesInDrawOrder)
             CMapItemQuery* query = list->GetQueryFor(layers[k]);
             CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
             ASSERT_NE(features, nullptr);
-            const MapBox box{8.0, 8.01, 47.0, 47.01};
+            // In the session's plane, as the view's: the latitudes negated.
+            const MapBox box{8.0, 8.01, -47.01, -47.0};
             size_t found = 0;
             if (features->BeginQuery(&box, nullptr) != 0)
                 while (features->NextFeature() != nullptr)

@@ -43,10 +43,11 @@ protected:
         raw_ = data;
         return data != nullptr ? std::make_unique<CElevationAccess>(nullptr, data) : nullptr;
     }
-    // The view 200 x 100 pixels at 1600 pixels a degree around (1.5, 45.5), on level 0.
+    // The view 200 x 100 pixels at 1600 pixels a degree around (1.5, 45.5), on level 0, north
+    // up (the session's plane has the latitude negated).
     void PrepareView()
     {
-        projection_.SetupFromScale({100, 50}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+        projection_.SetupFromScale({100, 50}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
         raw_->SetProjection(&projection_);
         ASSERT_EQ(raw_->PrepareForView({0, 0, 200, 100}, 1000.0, false), 0);
     }

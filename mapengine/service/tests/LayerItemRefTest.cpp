@@ -580,7 +580,10 @@ public:
     CLayerState state;
     int boundsUpdates = 0;
     int detailLevel = 2;
-    CGeoBox screenBox{8.40005, 8.50005, 45.40005, 45.50005};
+    // The box a walk begins with keeps latitudes; the session answers a screen rectangle with
+    // the same box in its plane, where they are negated.
+    CGeoBox layerBox{8.40005, 8.50005, 45.40005, 45.50005};
+    CGeoBox screenBox{8.40005, 8.50005, -45.50005, -45.40005};
 
 private:
     CLayerData* m_context;
@@ -679,7 +682,7 @@ TEST_F(LayerItemRefTest, PointSlotsSkipFeaturesWithoutANumberAndOtherMapsHaveNoS
         // A switched-off point slot is not walked.
         walker.Stop();
         session.state.visible[2] = 0;
-        ASSERT_EQ(walker.Begin(session.screenBox), 1);
+        ASSERT_EQ(walker.Begin(session.layerBox), 1);
         CObjectRecord record;
         EXPECT_EQ(walker.Next(&record), 0);
     }
@@ -689,7 +692,7 @@ TEST_F(LayerItemRefTest, PointSlotsSkipFeaturesWithoutANumberAndOtherMapsHaveNoS
         EXPECT_TRUE(walker.PointLayers().empty());
         EXPECT_TRUE(walker.ObjectLayers().empty());
         walker.SetObjectMode(1);
-        ASSERT_EQ(walker.Begin(session.screenBox), 1);
+        ASSERT_EQ(walker.Begin(session.layerBox), 1);
         CObjectRecord record;
         EXPECT_EQ(walker.Next(&record), 0);
         EXPECT_EQ(record.objectNumber, -1);
@@ -760,8 +763,10 @@ protected:
     // The fixture's records whose boxes meet the box of rect.
     std::set<Key> InBox(const IntRect& rect)
     {
-        CGeoBox box{};
-        session_->ScreenRectToBox(rect, &box);
+        CGeoBox plane{};
+        session_->ScreenRectToBox(rect, &plane);
+        // The session's plane has the latitudes negated; the records keep them.
+        const CGeoBox box{plane.minX, plane.maxX, -plane.maxY, -plane.minY};
         std::set<Key> out;
         for (const TestRecord& r : Records()) {
             const CGeoBox g = GeoOf(r.box);

@@ -20,8 +20,9 @@ class FakeView : public ILayerStateView {
 public:
     double CurrentScale() const override { return scale; }
     IntRect ViewRect() const override { return {0, 0, 240, 320}; }
-    MapPoint Centre() const override { return {10.0, 50.0}; }
-    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, 49.0, 51.0}; }
+    // The session's plane: y is minus the latitude.
+    MapPoint Centre() const override { return {10.0, -50.0}; }
+    MapBox ViewRectToGeoBox(const IntRect&) const override { return {9.0, 11.0, -51.0, -49.0}; }
     void ZoomAboutCentre(double factor) override { scale /= factor; }
     double scale = 5000.0;
 };
@@ -41,8 +42,9 @@ class FakeLabelCache : public ILayerLabelCache {
 public:
     ILayerLabelCache* Clone() const override { return new FakeLabelCache(*this); }
     bool HasData() const override { return true; }
-    bool ViewChanged(const MapBox&, double, double* newScale) override
+    bool ViewChanged(const MapBox& box, double, double* newScale) override
     {
+        seen = box;
         *newScale = askScale;
         return changed;
     }
@@ -50,11 +52,16 @@ public:
     bool changed = false;
     double askScale = 0.0;
     std::vector<uint8_t> taken;
+    MapBox seen{0.0, 0.0, 0.0, 0.0};
 };
 
 class FakeNameKeys : public ILayerNameKeys {
 public:
-    uint16_t Find(double, double) override { return 3; }
+    uint16_t Find(double longitude, double latitude) override
+    {
+        asked = {longitude, latitude};
+        return 3;
+    }
     int Read(uint16_t key, const uint8_t*, const uint8_t*, uint16_t* out, uint16_t capacity, uint16_t* count) override
     {
         ++reads;
@@ -63,6 +70,7 @@ public:
         return 1;
     }
     int reads = 0;
+    MapPoint asked{0.0, 0.0};
 };
 
 class LayerState : public cvnMapTesting::EnginePoolTest {
@@ -338,6 +346,11 @@ TEST_F(LayerState, PrepareViewRunsTheUpdatesAndLeavesEveryOverrideAtOne)
     s.MarkRedraw(1);
     s.PrepareView({0, 0, 240, 320});
     EXPECT_EQ(keys->reads, 1);
+    // The map data's keys and labels are by latitude, the view's plane by minus the latitude.
+    EXPECT_EQ(keys->asked.x, 10.0);
+    EXPECT_EQ(keys->asked.y, 50.0);
+    EXPECT_EQ(cache->seen.minY, 49.0);
+    EXPECT_EQ(cache->seen.maxY, 51.0);
     EXPECT_EQ(s.nameKeyCount, 5);
     EXPECT_EQ(s.nameKeyEntries[0], 3);
     EXPECT_EQ(s.enabled[1], 0);

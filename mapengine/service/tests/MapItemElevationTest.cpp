@@ -104,7 +104,8 @@ TEST_F(MapItemElevationTest, TheElevationQueryTracesTheCurrentLevelUnderTheSearc
 
     ASSERT_NE(LoadTwoLevels(), nullptr);
     list_->SetElevation(data_);
-    session_.projection.SetupFromScale({120, 160}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    // Around (1.5, 45.5), north up: the session's plane has the latitude negated.
+    session_.projection.SetupFromScale({120, 160}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     session_.scale = 1000.0;
     ASSERT_EQ(list_->Begin(kView, 0, 0, kNoFilterRect), 1);
     ASSERT_EQ(data_->SelectLevel(0), 1);
@@ -146,7 +147,7 @@ TEST_F(MapItemElevationTest, TheElevationHandleHandsTheContoursToTheClientsVisit
 
     ASSERT_NE(LoadTwoLevels(), nullptr);
     list_->SetElevation(data_);
-    session_.projection.SetupFromScale({120, 160}, {1.5, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    session_.projection.SetupFromScale({120, 160}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
     session_.scale = 1000.0;
     ASSERT_EQ(list_->Begin(kView, 0, 0, kNoFilterRect), 1);
     ASSERT_EQ(data_->SelectLevel(0), 1);

@@ -77,10 +77,13 @@ protected:
         LayerTest::TearDown();
     }
     void ShowSquare() { ASSERT_TRUE(cvnSessionTesting::ShowSquare(*session_, kView)); }
-    // The records whose boxes meet the box, as the walk is asked for it (micro-degrees).
-    static std::set<Key> InBox(const MapBox& geo)
+    // The session's plane box as the layers' records keep it: the latitudes back.
+    static MapBox LayerBoxOf(const MapBox& plane) { return {plane.minX, plane.maxX, -plane.maxY, -plane.minY}; }
+    // The records whose boxes meet the plane box, as the walk is asked for it (micro-degrees).
+    static std::set<Key> InBox(const MapBox& plane)
     {
         auto micro = [](double v) { return std::round(v * 1e6) * 1e-6; };
+        const MapBox geo = LayerBoxOf(plane);
         const CGeoBox box{micro(geo.minX), micro(geo.maxX), micro(geo.minY), micro(geo.maxY)};
         std::set<Key> out;
         for (const TestRecord& r : Records()) {
@@ -97,9 +100,10 @@ protected:
                 return &r;
         return nullptr;
     }
+    // Where a record's point lies on screen; the plane's y is minus the latitude.
     ScreenPoint OnScreen(int32_t x, int32_t y)
     {
-        return session_->Projection().ApplyAffine({kWest + x * kScale, kSouth + y * kScale});
+        return session_->Projection().ApplyAffine({kWest + x * kScale, -(kSouth + y * kScale)});
     }
     // The features the kind-4 query of the item type walks in the list's boxes.
     std::vector<MapItemFeature> Walk(CMapItemList& list, uint16_t itemType)
@@ -161,10 +165,10 @@ TEST_F(MapSessionItemsTest, EachItemTypeWalksTheFeaturesOfItsLayerInTheSearchBox
 
     // A filter box inside the search box: what lies wholly within it is left out.
     ASSERT_EQ(list->CollectInBox({40, 60, 130, 150}, 0, 0, {70, 90, 100, 120}), 1);
-    const MapBox& f = list->geoFilterBox;
+    const MapBox f = LayerBoxOf(list->geoFilterBox);
     ASSERT_LT(f.minX, f.maxX);
     std::set<Key> outside = InBox(list->geoSearchBox);
-    for (const Key& k : InBox(f)) {
+    for (const Key& k : InBox(list->geoFilterBox)) {
         const TestRecord* r = RecordOf(CFeatureId{k.first, static_cast<uint16_t>(k.second), 0});
         const CGeoBox g = GeoOf(r->box);
         if (g.minX >= f.minX && g.maxX <= f.maxX && g.minY >= f.minY && g.maxY <= f.maxY)
@@ -321,6 +325,7 @@ TEST_F(MapSessionItemsTest, TheWalkGoesWithTheContextAndComesBackWithTheNext)
 // A session on a map without layer data, its elevation the fixture's two levels; the view
 // shows 200 x 100 pixels about (1.6 E, 45.5 N) at 1,600 pixels a degree, on level 0, whose
 // heights rise 10 m a column eastwards: 86 m to 114 m, the 100 m contour about the middle.
+// North is up: the session's plane has the latitude negated.
 class MapSessionContoursTest : public cvnElevationTesting::ElevationDataTest {
 protected:
     void SetUp() override
@@ -332,7 +337,7 @@ protected:
         MapSessionSet set = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_);
         session_ = CMapSession::Open(set, {}, "Map", false);
         ASSERT_NE(session_, nullptr);
-        session_->Projection().SetupFromScale({100, 50}, {1.6, 45.5}, 1600.0, CProjection::kPixelsPerUnit);
+        session_->Projection().SetupFromScale({100, 50}, {1.6, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
         session_->ApplyViewRect(kBox);
         session_->Refresh(0);
     }

@@ -766,6 +766,8 @@ TEST_F(MapSessionViewTest, TheMapExtentIsShownWholeOnTheNewRectangle)
         EXPECT_NEAR(session->GeoBox().maxX, c.shown.maxX, 1e-9);
         EXPECT_NEAR(session->GeoBox().minY, c.shown.minY, 1e-9);
         EXPECT_NEAR(session->GeoBox().maxY, c.shown.maxY, 1e-9);
+        // North up: the plane's y is minus the latitude, its smaller values at the top.
+        EXPECT_LT(session->Projection().Unproject({0, 0}).y, session->Projection().Unproject({0, 320}).y);
     }
     session->ShowMapExtent({0, 0, 0, 0}, 0);
     EXPECT_TRUE(BoxEquals(session->ViewRect(), {0, 0, 240, 320}));

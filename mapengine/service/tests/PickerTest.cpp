@@ -94,13 +94,14 @@ TEST_F(PickerTest, PicksAboutAGeographicPointCoverTheRadius)
 {
     Show(kTextIndex);
     CPicker picker(session_);
-    // 6 km about 8.5 E 45.5 N: the projected box of the radius on either axis.
+    // 6 km about 8.5 E 45.5 N: the projected box of the radius on either axis, in the session's
+    // plane (y minus the latitude).
     const double dx = std::fabs(GeoDistanceApprox(6000.0, 45.5));
     const double dy = std::fabs(GeoMetersPerDegree(6000.0));
-    const IntRect rect = session_->Projection().ProjectBox({8.5 - dx, 8.5 + dx, 45.5 - dy, 45.5 + dy});
+    const IntRect rect = session_->Projection().ProjectBox({8.5 - dx, 8.5 + dx, -45.5 - dy, -45.5 + dy});
     const std::vector<CFeaturePos> met = Met(rect);
     ASSERT_GT(met.size(), 1u);
-    ASSERT_EQ(picker.PickAtGeo(8.5, 45.5, 6000.0, 0x100, 1), met.size() - 1);
+    ASSERT_EQ(picker.PickAtGeo(8.5, -45.5, 6000.0, 0x100, 1), met.size() - 1);
     EXPECT_EQ(KeyOf(picker.GetAt(0)), KeyOf(met[1]));
 }
 
@@ -110,18 +111,19 @@ TEST_F(PickerTest, DescribingBindsTheRecordToTheNthFeatureOrLeavesItAlone)
     CPicker picker(session_);
     const double dx = std::fabs(GeoDistanceApprox(6000.0, 45.5));
     const double dy = std::fabs(GeoMetersPerDegree(6000.0));
+    // About 8.5 E 45.5 N in the session's plane.
     const std::vector<CFeaturePos> met =
-        Met(session_->Projection().ProjectBox({8.5 - dx, 8.5 + dx, 45.5 - dy, 45.5 + dy}));
+        Met(session_->Projection().ProjectBox({8.5 - dx, 8.5 + dx, -45.5 - dy, -45.5 + dy}));
     ASSERT_GT(met.size(), 2u);
     for (uint32_t index : {0u, 2u}) {
         CFeatureRecord record;
-        const char* text = picker.DescribeAt(8.5, 45.5, &record, 6000.0, 0, index);
+        const char* text = picker.DescribeAt(8.5, -45.5, &record, 6000.0, 0, index);
         ASSERT_NE(record.Cursor(), nullptr);
         EXPECT_EQ(KeyOf(&record), KeyOf(met[index]));
         EXPECT_EQ(text, record.GetFullName());   // no extended record here
     }
     CFeatureRecord untouched;
-    EXPECT_EQ(picker.DescribeAt(8.5, 45.5, &untouched, 6000.0, 0, static_cast<uint32_t>(met.size())), nullptr);
+    EXPECT_EQ(picker.DescribeAt(8.5, -45.5, &untouched, 6000.0, 0, static_cast<uint32_t>(met.size())), nullptr);
     EXPECT_EQ(untouched.Cursor(), nullptr);
 }
 
@@ -130,16 +132,17 @@ TEST_F(PickerTest, TheViewControlCentresKeepsOrSetsTheScaleAndSharesTheMapsLimit
     CViewControl control(session_);
     const double scale = session_->Scale();
     ASSERT_GT(scale, 0.0);
-    control.SetCenter(8.6, 45.4, 0, 0.0);
+    // Centres in the plane, whose y is minus the latitude: over the square.
+    control.SetCenter(8.6, -45.4, 0, 0.0);
     EXPECT_NEAR(control.GetCenter().x, 8.6, 1e-9);
-    EXPECT_NEAR(control.GetCenter().y, 45.4, 1e-9);
+    EXPECT_NEAR(control.GetCenter().y, -45.4, 1e-9);
     EXPECT_NEAR(session_->Scale(), scale, scale * 1e-9);
-    control.SetCenterAndRotation(8.5, 45.5, 0.0, 0.0);
+    control.SetCenterAndRotation(8.5, -45.5, 0.0, 0.0);
     EXPECT_NEAR(session_->Scale(), scale, scale * 1e-9);
-    control.SetCenterAndRotation(8.5, 45.5, scale / 2, 0.0);
+    control.SetCenterAndRotation(8.5, -45.5, scale / 2, 0.0);
     EXPECT_NEAR(session_->Scale(), scale / 2, scale * 1e-9);
     const double level = CScaleTable::GetInstance()->GetScale(0xFFFF, 3);
-    control.SetCenter(8.5, 45.5, 3, 0.0);
+    control.SetCenter(8.5, -45.5, 3, 0.0);
     EXPECT_NEAR(session_->Scale(), level, level * 1e-9);
     MapBox box{};
     control.GetViewBox(&box);

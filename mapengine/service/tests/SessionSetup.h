@@ -77,12 +77,13 @@ inline MapSessionSet SessionSetOn(CMapListNode* node, const CLayerState& state, 
     return set;
 }
 
-// Projects the square 8..9 E, 45..46 N onto the view rectangle from (0, 0) and refreshes the
-// session; false when the projection cannot be made.
+// Projects the square 8..9 E, 45..46 N onto the view rectangle from (0, 0), north at the top, and
+// refreshes the session; false when the projection cannot be made. The session's plane has the
+// latitude negated.
 inline bool ShowSquare(CMapSession& session, const IntRect& view)
 {
     const ScreenPoint screen[3] = {{0, 0}, {view.right, 0}, {0, view.bottom}};
-    const MapPoint map[3] = {{8.0, 46.0}, {9.0, 46.0}, {8.0, 45.0}};
+    const MapPoint map[3] = {{8.0, -46.0}, {9.0, -46.0}, {8.0, -45.0}};
     if (session.Projection().Setup(screen, map) == 0)
         return false;
     session.ApplyViewRect(view);

@@ -186,7 +186,8 @@ protected:
         ASSERT_NE(view_, nullptr);
         // 0.2 degrees square: four cells of the grid, a record's box up to 10 pixels.
         const ScreenPoint screen[3] = {{0, 0}, {kSize, 0}, {0, kSize}};
-        const MapPoint map[3] = {{kWest, kSouth + kSpan}, {kWest + kSpan, kSouth + kSpan}, {kWest, kSouth}};
+        // The session's plane has the latitude negated: north at the top.
+        const MapPoint map[3] = {{kWest, -(kSouth + kSpan)}, {kWest + kSpan, -(kSouth + kSpan)}, {kWest, -kSouth}};
         ASSERT_NE(view_->Session().Projection().Setup(screen, map), 0);
         view_->Session().ApplyViewRect(kView);
         view_->Session().Refresh(0);
@@ -201,7 +202,8 @@ protected:
     // The screen point of a record's corner (i = 0 its first, 2 its second).
     ScreenPoint Corner(const TestRecord& r, int i) const
     {
-        return view_->GetTransform().GeoToView({kWest + r.box[i] * kScale, kSouth + r.box[i + 1] * kScale});
+        // The plane's y is minus the latitude.
+        return view_->GetTransform().GeoToView({kWest + r.box[i] * kScale, -(kSouth + r.box[i + 1] * kScale)});
     }
     uint16_t Pixel(int32_t x, int32_t y) const { return pixels_[static_cast<size_t>(y) * kSize + x]; }
     uint16_t BackgroundPixel() const
@@ -421,8 +423,9 @@ TEST_F(MapServiceFrame, WhatTheDataDoesNotHoldReadsAsNone)
 // corners, drawn over the layers (its step comes after them).
 TEST_F(MapServiceFrame, ALayerFrameIsDrawnAsItsClosedRing)
 {
-    // 8.05 to 8.15 E, 45.05 to 45.15 N, in micro-degrees: pixels 50 to 150 of the view.
-    const int32_t frame[8] = {8050000, 45050000, 8150000, 45050000, 8150000, 45150000, 8050000, 45150000};
+    // 8.05 to 8.15 E, 45.05 to 45.15 N, in micro-degrees of the session's plane (y minus the
+    // latitude): pixels 50 to 150 of the view.
+    const int32_t frame[8] = {8050000, -45050000, 8150000, -45050000, 8150000, -45150000, 8050000, -45150000};
     std::copy(frame, frame + 8, items_.layers[kAreaType].frame);
     Open(300, 100, 50);
     ASSERT_EQ(drawer_->DrawFrame(1, 1, 0, 0, 0), MapViewDrawer::kFrameComplete);

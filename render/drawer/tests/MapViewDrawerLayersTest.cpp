@@ -243,8 +243,9 @@ protected:
     {
         ElevationDataTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenView(&stateView_, kWidth, kHeight));
+        // North up: the session's plane has the latitude negated.
         CProjection& projection = port_->View().Session().Projection();
-        projection.SetupFromScale({kWidth / 2, kHeight / 2}, {1.0, 46.0}, 1600.0, CProjection::kPixelsPerUnit);
+        projection.SetupFromScale({kWidth / 2, kHeight / 2}, {1.0, -46.0}, 1600.0, CProjection::kPixelsPerUnit);
         projection.SetBounds({0, 0, kWidth, kHeight});
 
         drawer_ = std::make_unique<MapViewDrawer>(nullptr);

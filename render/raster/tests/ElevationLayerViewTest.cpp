@@ -77,10 +77,13 @@ protected:
         ElevationDataTest::TearDown();
     }
 
-    void CenterOn(double x, double y)
+    // The view's centre at a longitude and latitude, north up: the session's plane has the
+    // latitude negated.
+    void CenterOn(double x, double latitude)
     {
         CProjection& projection = View().Session().Projection();
-        projection.SetupFromScale({kWidth / 2, kHeight / 2}, {x, y}, kPixelsPerDegree, CProjection::kPixelsPerUnit);
+        projection.SetupFromScale({kWidth / 2, kHeight / 2}, {x, -latitude}, kPixelsPerDegree,
+                                  CProjection::kPixelsPerUnit);
         projection.SetBounds({0, 0, kWidth, kHeight});
     }
     CMapView& View() { return port_->View(); }
@@ -135,8 +138,8 @@ TEST_F(ElevationOnView, AViewOverElevationDataLoadsAGridAndTintsAndShades)
     int32_t checked = 0;
     for (int32_t y = 5; y < kHeight; y += 37) {
         for (int32_t x = 3; x < kWidth; x += 29) {
-            const MapPoint at = View().GetTransform().ViewToGeo({x, y});
-            const double height = data->HeightAtPoint({at.x, at.y}, 0);
+            const MapPoint at = View().GetTransform().ViewToGeo({x, y});   // the plane: y is minus the latitude
+            const double height = data->HeightAtPoint({at.x, -at.y}, 0);
             ASSERT_GT(height, CElevationData::kNoHeight);
             const int32_t k = static_cast<int32_t>(std::floor((6080.0 + height) / 32.0));
             const uint16_t p = pixels_[static_cast<size_t>(y) * kWidth + x];

@@ -55,7 +55,7 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    // How many features the item type of a stage finds in a box (degrees), and the type codes
+    // How many features the item type of a stage finds in a box (of the plane), and the type codes
     // the drawing reads of them.
     size_t Found(town::Stage stage, const MapBox& box, std::multiset<uint16_t>* types = nullptr)
     {
@@ -126,10 +126,11 @@ protected:
         features->EndQuery();
         return shapes;
     }
+    // A box of map units in the session's plane, whose y is minus the latitude.
     static MapBox Degrees(const cvnMapTesting::RecordBox& box)
     {
         return {town::kWest + box[0] * town::kDegreesPerUnit, town::kWest + box[2] * town::kDegreesPerUnit,
-                town::kSouth + box[1] * town::kDegreesPerUnit, town::kSouth + box[3] * town::kDegreesPerUnit};
+                -(town::kSouth + box[3] * town::kDegreesPerUnit), -(town::kSouth + box[1] * town::kDegreesPerUnit)};
     }
 
     const town::Scene scene_ = town::MakeScene(kSeed);

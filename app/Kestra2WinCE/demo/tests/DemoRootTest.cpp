@@ -27,10 +27,16 @@
 #include "cvnZephraManager.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include "CvnMapControl.h"
+#include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
+#include "IMapRenderer.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
+#include "SettingsItems.h"
+#include "TescaManager.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmapCache>
 #include <QSignalSpy>
@@ -453,6 +459,85 @@ TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
     }
     reader.Unsubscribe(positioning, cvnBCLDP::kPvt);
     system.reset();
+}
+
+// The town as the map view shows it after the program's start-up: the renderer over the open
+// maps in the day skin, on the position at the town's centre, north up and turned by a course
+// of 30 degrees. Both are written into the build tree ("demo_map.png", "demo_map_turned.png")
+// and compared with the stored pictures; fonts may round a few pixels of the labels otherwise.
+TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
+{
+    MapRendererResources renderer;
+    InstallMapRenderer(&renderer);
+    struct Uninstall {
+        ~Uninstall() { InstallMapRenderer(nullptr); }
+    } uninstall;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    // The program's instance, which the map view asks for its skin.
+    SystemManager* system = SystemManager::Instance();
+    QSignalSpy complete(system, &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+    // The start-up flow loads the day skin before the first map screen (the demo device has no
+    // colour table beside it, which the answer counts too).
+    system->GetResourceManager()->LoadMapSkinForMode(true);
+
+    CvnMapViewProvider* provider = system->GetTescaManager()->GetMapViewProvider();
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->MapDraw(), nullptr) << "a renderer over the open maps";
+    QCoreApplication::processEvents();
+    const auto deliver = [provider](uint32_t id, const auto& record) {
+        using Record = std::decay_t<decltype(record)>;
+        auto* item = dynamic_cast<cvnCDataItem<Record>*>(provider->FindData(id, 0));
+        ASSERT_NE(item, nullptr) << std::hex << id;
+        ASSERT_EQ(item->Lock(), 0);
+        item->SetRecord(record);
+        item->Unlock();
+        provider->OnDataArrived(static_cast<int>(id), 0);
+    };
+    const auto position = [&](float course) {
+        cvnPVTData_t pvt;
+        pvt.position.latitude = kTownCentreLatitude;
+        pvt.position.longitude = kTownCentreLongitude;
+        pvt.course = course;
+        pvt.fixType = 0;
+        deliver(0x02000003u, pvt);   // the position item
+    };
+
+    CvnMapControl control;
+    control.resize(240, 320);
+    control.SetMapViewInterface(provider);
+    control.show();
+    const auto look = [&](const char* name) {
+        QCoreApplication::processEvents();
+        const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown.save(QStringLiteral(DEMO_PICTURE_DIR "/") + QLatin1String(name));
+        const QImage stored = QImage(QStringLiteral(DEMO_REFERENCE_DIR "/") + QLatin1String(name))
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(stored.size(), shown.size()) << name << " is stored in the test data";
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != stored.pixel(x, y) ? 1 : 0;
+        EXPECT_LT(differing, shown.width() * shown.height() / 200) << name;
+        // The map itself, not its background alone.
+        std::set<QRgb> colours;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                colours.insert(shown.pixel(x, y));
+        EXPECT_GT(colours.size(), 4u) << name;
+    };
+
+    deliver(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), cvnCSettingValue(1));
+    position(30.0f);
+    ASSERT_NO_FATAL_FAILURE(look("demo_map.png"));
+    deliver(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), cvnCSettingValue(0));
+    position(30.0f);
+    ASSERT_NO_FATAL_FAILURE(look("demo_map_turned.png"));
+    control.SetMapViewInterface(nullptr);
 }
 
 }  // namespace
