@@ -139,6 +139,10 @@ public:
     // What the drawer hands to the item's cluster record.
     int32_t GetReference() const { return m_reference; }
 
+protected:
+    // For an item whose detail follows the zoom level; kept as the constructor keeps it.
+    void SetReference(int32_t reference) { m_reference = reference < kMaxReference ? reference : kMaxReference; }
+
 private:
     int32_t m_reference;
 };

@@ -5,6 +5,7 @@
 #include "UgdsActiveTrack.h"
 #include "UgdsAddressBook.h"
 #include "UgdsCategories.h"
+#include "UgdsCellGrid.h"
 #include "UgdsKmlShapes.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsQueryExec.h"
@@ -210,6 +211,26 @@ void UgdsApi::TRK_EndSearchPassive()
 {
     if (engine_)
         ::TRK_EndSearchPassive(*engine_);
+}
+
+int UgdsApi::CP_BeginSearch(double west, double north, double east, double south, double scale, uint32_t mask)
+{
+    if (!engine_)
+        return 0;
+    // The engine answers the number of points in the cells it will read, 0 also for none.
+    const int points = ::CP_BeginSearch(*engine_, west, north, east, south, 0, 0, 0, 0, scale, mask);
+    return points > 0 || engine_->LastError() == UGDS_OK ? 1 : 0;
+}
+
+const UgdsCellPoint* UgdsApi::CP_GetNext()
+{
+    return engine_ ? ::CP_GetNext(*engine_) : nullptr;
+}
+
+void UgdsApi::CP_EndSearch()
+{
+    if (engine_)
+        ::CP_EndSearch(*engine_);
 }
 
 int UgdsApi::TRK_BeginSearchActive(double lon1, double lat1, double lon2, double lat2, double, double, double, double,

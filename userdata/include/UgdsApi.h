@@ -14,6 +14,7 @@ struct UgdsMediaTag;
 struct TrackPoint;
 struct RoutePoint;
 struct UgdsQueryResult;
+struct UgdsCellPoint;
 
 // Callbacks of the user-data manager; each gets the user value first.
 using UgdsSymbolLookupCallback = uint16_t (*)(void* user, uint32_t kind, const char16_t* name, uint16_t* symbol);
@@ -185,6 +186,15 @@ public:
     int TRK_GetNextBlockActive(const uint32_t** run, int32_t* flags);
     int TRK_SetSearchParams(double lon1, double lat1, double lon2, double lat2, double scale, int32_t clip);
     int TRK_GetNextTrack(uint32_t* id);
+
+    // Map points: those of the kinds in the visibility mask (0: the store's current mask) in
+    // the rectangle (degrees, west, north, east, south), a dense cell answered by one cluster
+    // record at the scale. 1 when begun, 0 and the last error when not. The search holds the
+    // store for this thread until CP_EndSearch; a record stays valid until the next CP_GetNext
+    // or CP_EndSearch; null at the end.
+    int CP_BeginSearch(double west, double north, double east, double south, double scale, uint32_t mask);
+    const UgdsCellPoint* CP_GetNext();
+    void CP_EndSearch();
 
     // Routes: user routes, each with its GPX file, and the fixed route 0x18 that holds a route
     // made from a track for the map. Texts: flag 0 the summary, else the GPX text without

@@ -86,8 +86,8 @@ public:
     // Made while a route is active.
     virtual Item MakeRouteHighlight() { return nullptr; }
     virtual Item MakeTrackHighlight(uint32_t trackId) { (void)trackId; return nullptr; }
-    virtual Item MakePositionToDestination() { return nullptr; }
-    virtual Item MakeOriginToDestination() { return nullptr; }
+    virtual Item MakePositionToDestination(const MapViewRouteRef& route) { (void)route; return nullptr; }
+    virtual Item MakeOriginToDestination(const MapViewRouteRef& route) { (void)route; return nullptr; }
     // endsOnly: only the start and the finish are marked (the route follows a track).
     virtual Item MakeRoutePoints(const MapViewRouteRef& route, bool endsOnly) { (void)route; (void)endsOnly; return nullptr; }
     virtual Item MakeRoadRoute() { return nullptr; }
@@ -363,6 +363,7 @@ private:
     void DropAllUserLayers();
     // For the frame and the input routines: the arrow's heading; the replay marker's position
     // (false without a marker); a drag while the active track's area is shown.
+    void ConnectUpdateRequests(size_t entry);
     void TellArrowHeading(int heading);
     bool MoveReplayMarker(double longitude, double latitude);
     void NoteAreaViewMove();

@@ -1,9 +1,7 @@
 #include "MapOneTouchPoints.h"
 
 #include "MapServiceLinks.h"
-#include "ResourceManager.h"
 #include "SettingsItems.h"
-#include "SystemManager.h"
 
 #include <cmath>
 
@@ -17,15 +15,6 @@ QList<cvnData*> OneTouchItems()
     for (int place = 0; place < OneTouchUserData::kPlaceCount; ++place)
         ids << OneTouchUserData::LongitudeId(place) << OneTouchUserData::LatitudeId(place);
     return MakeSettingItems(ids);
-}
-
-// The program's user-data skin, without making the system manager for it.
-const ISkinCache* InstalledUserDataSkin()
-{
-    if (!SystemManager::Exists())
-        return nullptr;
-    const ResourceManager* resources = SystemManager::Instance()->GetResourceManager();
-    return resources != nullptr ? resources->UserDataSkin() : nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ResourceManager.h"
 #include "SystemManager.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -45,10 +46,30 @@ const SymbolVariants* FindUserLayerStyle(IUserDataStoreLink* store, const ISkinC
 
 const SymbolVariants* FindUserLayerStyle(int table, int category, const QByteArray& name)
 {
-    const ResourceManager* resources = SystemManager::Instance()->GetResourceManager();
-    return FindUserLayerStyle(GetUserDataStoreLink(), resources != nullptr ? resources->UserDataSkin() : nullptr, table,
-                              category, name);
+    return FindUserLayerStyle(GetUserDataStoreLink(), InstalledUserDataSkin(), table, category, name);
 }
+
+namespace {
+
+std::atomic<UgdsApi*> g_userLayerStore{nullptr};
+
+const ISkinCache* InstalledSkin(const ISkinCache* (ResourceManager::*which)() const)
+{
+    if (!SystemManager::Exists())
+        return nullptr;
+    const ResourceManager* resources = SystemManager::Instance()->GetResourceManager();
+    return resources != nullptr ? (resources->*which)() : nullptr;
+}
+
+}  // namespace
+
+const ISkinCache* InstalledUserDataSkin() { return InstalledSkin(&ResourceManager::UserDataSkin); }
+
+const ISkinCache* InstalledStoreSkin() { return InstalledSkin(&ResourceManager::StoreSkin); }
+
+void SetUserLayerStore(UgdsApi* store) { g_userLayerStore.store(store); }
+
+UgdsApi* UserLayerStore() { return g_userLayerStore.load(); }
 
 int32_t StoreUnitBox(const cvnMdStoreTransform& t, const double extent[4], double box[4])
 {

@@ -19,6 +19,7 @@
 
 class ISkinCache;
 class IUserDataStoreLink;
+class UgdsApi;
 struct SymbolVariants;
 
 // A raw vertex word v becomes v x scale + offset on the renderer's map plane, whose y grows
@@ -57,6 +58,16 @@ const SymbolVariants* FindUserLayerStyle(IUserDataStoreLink* store, const ISkinC
                                          const QByteArray& name);
 // The same over the installed user-data store and the resource manager's user-data skin.
 const SymbolVariants* FindUserLayerStyle(int table, int category, const QByteArray& name);
+
+// The resource manager's user-data and store skins; null while the program has no system
+// manager (none is made for them) or the skin is not loaded.
+const ISkinCache* InstalledUserDataSkin();
+const ISkinCache* InstalledStoreSkin();
+
+// The user store the items read, once the user-data manager opened and installed it; null
+// until then, and the store's items draw nothing.
+void SetUserLayerStore(UgdsApi* store);
+UgdsApi* UserLayerStore();
 
 // The shared part of the three kinds. Store-unit items (format 1) give the renderer the box
 // of words whose image under their transform is their extent (GetReferenceBox, the whole

@@ -3,8 +3,12 @@
 // replay that create and delete their items.
 #include "CvnMapViewProvider.h"
 
+#include "MapDestinationLines.h"
 #include "MapOneTouchPoints.h"
 #include "MapPositionArrow.h"
+#include "MapRouteLayers.h"
+#include "MapTrackLayers.h"
+#include "MapWaypointLayer.h"
 
 namespace {
 
@@ -58,6 +62,56 @@ class ProgramUserLayers final : public IMapUserLayerFactory {
 public:
     Item MakePositionArrow() override { return std::make_unique<PositionArrowUserData>(); }
     Item MakeOneTouchPoints() override { return std::make_unique<OneTouchUserData>(); }
+    Item MakeWaypoints() override { return std::make_unique<cvnMdWayPointUserData>(); }
+    Item MakeActiveTrack(int mode) override
+    {
+        return std::make_unique<ActiveTrackUserData>(mode, InstalledTrackLayerServices());
+    }
+    Item MakeSavedTracks() override { return std::make_unique<SavedTracksUserData>(InstalledTrackLayerServices()); }
+    Item MakeTrackRoutePreview(uint32_t trackId) override
+    {
+        return std::make_unique<TrackRoutePreviewUserData>(trackId, InstalledTrackLayerServices());
+    }
+    Item MakeSavedRoutes() override { return std::make_unique<SavedRoutesUserData>(); }
+    Item MakePositionToDestination(const MapViewRouteRef& route) override
+    {
+        return std::make_unique<PositionToDestUserData>(route);
+    }
+    Item MakeOriginToDestination(const MapViewRouteRef& route) override
+    {
+        return std::make_unique<OriginToDestUserData>(route);
+    }
+    Item MakeRoutePoints(const MapViewRouteRef& route, bool endsOnly) override
+    {
+        return std::make_unique<RoutePointsUserData>(route, endsOnly);
+    }
+    Item MakeRoutePreview(const MapViewRouteRef& route) override { return std::make_unique<RoutePreviewUserData>(route); }
+    Item MakeEditedRouteLine(const MapViewRouteRef& route) override { return std::make_unique<RouteLineUserData>(route); }
+    Item MakeEditedRoutePoints(const MapViewRouteRef& route) override
+    {
+        return std::make_unique<RoutePointListUserData>(route);
+    }
+    void RefreshRouteLine(MapDrawItem* line) override
+    {
+        if (auto* ours = dynamic_cast<RouteLineUserData*>(line))
+            ours->Refresh();
+    }
+    void ReloadRoutePoints(MapDrawItem* points) override
+    {
+        if (auto* ours = dynamic_cast<RoutePointListUserData*>(points))
+            ours->Reload();
+    }
+    Item MakeReplayMarker() override { return std::make_unique<PlayTrackMarkerUserData>(); }
+    void SetReplayedTrack(MapDrawItem* savedTracks, uint32_t trackId) override
+    {
+        if (auto* ours = dynamic_cast<SavedTracksUserData*>(savedTracks))
+            ours->SetReplayTrackId(trackId);
+    }
+    void MoveReplayMarker(MapDrawItem* marker, double longitude, double latitude) override
+    {
+        if (auto* ours = dynamic_cast<PlayTrackMarkerUserData*>(marker))
+            ours->MoveTo(longitude, latitude);
+    }
     void SetArrowRouteActive(MapDrawItem* arrow, bool active) override
     {
         if (auto* ours = dynamic_cast<PositionArrowUserData*>(arrow))
@@ -88,10 +142,7 @@ void CvnMapViewProvider::InitUserLayers()
     SetUserLayer(kSavedTracks, make.MakeSavedTracks());
     SetUserLayer(kSavedRoutes, make.MakeSavedRoutes());
     SetUserLayer(kWaypoints, make.MakeWaypoints());
-    if (auto* waypoints = dynamic_cast<QObject*>(m_userLayers[kWaypoints].item.get())) {
-        if (waypoints->metaObject()->indexOfSignal("UpdateRequested()") >= 0)
-            connect(waypoints, SIGNAL(UpdateRequested()), this, SLOT(UpdateScreen()));
-    }
+    ConnectUpdateRequests(kWaypoints);
     SetUserLayer(kOneTouchPoints, make.MakeOneTouchPoints());
     SetUserLayer(kActiveTrackRecorded, make.MakeActiveTrack(kRecordedPart));
     m_savedActiveTrackShown = m_userLayers[kActiveTrackNewest].enabled;
@@ -150,6 +201,15 @@ void CvnMapViewProvider::ApplyRouteLayerSwitches()
 
     m_userLayers[kActiveRoutePoints].enabled = true;
     m_userLayers[kPreviewRoutePoints].enabled = true;
+}
+
+// An item that asks for redraws of its own (a QObject with UpdateRequested()) gets them.
+void CvnMapViewProvider::ConnectUpdateRequests(size_t entry)
+{
+    if (auto* item = dynamic_cast<QObject*>(m_userLayers[entry].item.get())) {
+        if (item->metaObject()->indexOfSignal("UpdateRequested()") >= 0)
+            connect(item, SIGNAL(UpdateRequested()), this, SLOT(UpdateScreen()));
+    }
 }
 
 void CvnMapViewProvider::SetUserLayer(size_t entry, IMapUserLayerFactory::Item item)
@@ -230,8 +290,9 @@ void CvnMapViewProvider::SetActiveRoute(const MapViewRouteRef& route)
     else
         SetUserLayer(kRouteHighlight, make.MakeTrackHighlight(trackId));
     SetUserLayer(kActiveRoutePoints, make.MakeRoutePoints(route, followsTrack));
-    SetUserLayer(kPositionToDestination, make.MakePositionToDestination());
-    SetUserLayer(kOriginToDestination, make.MakeOriginToDestination());
+    SetUserLayer(kPositionToDestination, make.MakePositionToDestination(m_activeRoute));
+    SetUserLayer(kOriginToDestination, make.MakeOriginToDestination(m_activeRoute));
+    ConnectUpdateRequests(kOriginToDestination);
     SetUserLayer(kRoadRoute, make.MakeRoadRoute());
     ApplyRouteLayerSwitches();
     if (MapDrawItem* arrow = m_userLayers[kPositionArrow].item.get())

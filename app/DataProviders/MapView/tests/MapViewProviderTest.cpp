@@ -212,7 +212,8 @@ TEST_F(MapViewProviderTest, WithoutMapsEverythingIsInertAndValuesWaitForTheRende
     EXPECT_FALSE(provider().IsPanned());
     provider().SetViewRect(QRect(0, 0, 100, 100));
     provider().CenterOn(1.0, 2.0, 5.0);
-    EXPECT_EQ(provider().GetUserLayer(25), nullptr);
+    // The items made with the provider are there also without maps.
+    EXPECT_NE(provider().GetUserLayer(25), nullptr);
     EXPECT_EQ(provider().GetUserLayer(26), nullptr);
     Setting(K::MAP_DETAIL, 0);
     Setting(K::SHADED_RELIEF, 2);

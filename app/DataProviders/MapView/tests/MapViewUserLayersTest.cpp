@@ -86,8 +86,8 @@ public:
     Item MakeOneTouchPoints() override { return Make("oneTouch"); }
     Item MakeRouteHighlight() override { return Make("highlight"); }
     Item MakeTrackHighlight(uint32_t trackId) override { return Make("highlight/track" + std::to_string(trackId)); }
-    Item MakePositionToDestination() override { return Make("positionLine"); }
-    Item MakeOriginToDestination() override { return Make("originLine"); }
+    Item MakePositionToDestination(const MapViewRouteRef&) override { return Make("positionLine"); }
+    Item MakeOriginToDestination(const MapViewRouteRef&) override { return Make("originLine"); }
     Item MakeRoutePoints(const MapViewRouteRef&, bool endsOnly) override
     {
         return Make(endsOnly ? "points/ends" : "points");
