@@ -2,13 +2,16 @@
 // on the last position, the zoom steps, the draw callback, the picture made for the control)
 // against the renderer's Draw of the same frame alone, and a million of the draw callback's
 // answers to the renderer against that frame. Prints the ratios: Render / Draw less 1 is the
-// provider's share of a frame. While the drawing's plane and the map service's feature walks
-// disagree on the sign of the latitude, the frame holds the background only, so the share is
-// that of the lightest frame.
+// provider's share of a frame. The frame is the whole town in the demo device's day skin, as
+// the program draws it: areas, roads, lines and icons over the skin's background, the skin
+// loaded by the resource manager and handed over by the provider itself.
 // The map engine's headers name members "slots": before any Qt header defines the word.
 #include "TownMapView.h"
 
 #include "CvnMapViewProvider.h"
+#include "DemoRoot.h"
+#include "MapRendererResources.h"
+#include "ResourceManager.h"
 #include "cvnBenchRatios.h"
 #include "cvnCDataItem.h"
 
@@ -21,13 +24,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr double kLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
 constexpr double kLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
 
-// The town written once below a temporary folder, a provider over it at the town's centre.
+// The town written once below a temporary folder with the demo day skin beside it, a provider
+// over it at the town's centre.
 class Town {
 public:
     Town()
@@ -42,8 +47,26 @@ public:
         m_map = std::make_unique<town::TownMapView>(m_scene, m_root, false);
         if (!m_map->IsOpen())
             return;
+        // The town's view made the folder the device root: the skin goes where the demo
+        // device's [SKIN] keys name it, and is loaded before the provider hands it over.
+        std::string error;
+        if (!cvnDemoRoot::WriteDemoSkin(m_root, error))
+            return;
+        InstallMapRenderer(&m_renderer);
+        ResourceServices resourceServices;
+        resourceServices.iniString = [](const char* section, const char* key) {
+            return std::string_view(section) == "SKIN" && std::string_view(key) == "DefaultSkinPath"
+                       ? QStringLiteral("\\HDD\\App\\Skins\\")
+                       : QString();
+        };
+        m_resources = std::make_unique<ResourceManager>(std::move(resourceServices));
+        // Without elevation data the town has no colour table beside the skin.
+        m_resources->LoadMapSkinForMode(true);
+        if (m_resources->MapSkin() == nullptr ||
+            m_resources->MapSkinFile() != QString::fromLatin1(cvnDemoRoot::kDaySkinPath))
+            return;
         MapViewProviderServices services;
-        services.resources = [] { return nullptr; };
+        services.resources = [this] { return m_resources.get(); };
         services.mapDrawKey = [](const char*) { return 0; };
         services.saveZoomLevel = [](int) {};
         services.makeRenderer = [this](const MapViewRendererSetup& setup) -> std::unique_ptr<MapViewRenderer> {
@@ -68,6 +91,8 @@ public:
     ~Town()
     {
         m_provider.reset();
+        m_resources.reset();
+        InstallMapRenderer(nullptr);
         m_map.reset();
         if (!m_root.empty())
             std::filesystem::remove_all(m_root);
@@ -78,6 +103,8 @@ private:
     std::string m_root;
     town::Scene m_scene = town::MakeScene(35);
     std::unique_ptr<town::TownMapView> m_map;
+    MapRendererResources m_renderer;
+    std::unique_ptr<ResourceManager> m_resources;
     std::unique_ptr<CvnMapViewProvider> m_provider;
 };
 
@@ -91,7 +118,7 @@ void BM_ProviderRender(benchmark::State& state)
 {
     CvnMapViewProvider* provider = TheTown().Provider();
     if (provider == nullptr) {
-        state.SkipWithError("the town did not open");
+        state.SkipWithError("the town or its skin did not load");
         return;
     }
     const QRect area(0, 0, 240, 320);
@@ -105,7 +132,7 @@ void BM_RendererDraw(benchmark::State& state)
 {
     CvnMapViewProvider* provider = TheTown().Provider();
     if (provider == nullptr) {
-        state.SkipWithError("the town did not open");
+        state.SkipWithError("the town or its skin did not load");
         return;
     }
     MapDrawInterface& draw = *provider->MapDraw();

@@ -766,9 +766,11 @@ QString CvnMapViewProvider::GetScaleText()
     MapDrawInterface* draw = MapDraw();
     if (draw == nullptr)
         return QString();
+    // The unit comes from the settings file: one the tables do not have has no label.
+    if (m_distanceUnits < 0 || m_distanceUnits >= kScaleLabelKinds)
+        return QString();
     const int level = std::clamp(draw->GetZoomLevel(), 0, static_cast<int>(kScaleLevelCount) - 1);
-    const int kind = std::clamp(m_distanceUnits, 0, kScaleLabelKinds - 1);
-    return m_scaleLabels[static_cast<size_t>(kind)][static_cast<size_t>(level)];
+    return m_scaleLabels[static_cast<size_t>(m_distanceUnits)][static_cast<size_t>(level)];
 }
 
 int CvnMapViewProvider::GetNorthArrowAngle()

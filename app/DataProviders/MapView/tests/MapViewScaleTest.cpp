@@ -43,6 +43,12 @@ TEST_F(MapViewProviderTest, TheScaleLabelFollowsTheUnitAndTheLevelAndItsTranslat
         draw().SetZoomLevel(c.level);
         EXPECT_EQ(provider().GetScaleText(), QString::fromLatin1(c.label)) << c.units << " " << c.level;
     }
+    // A unit outside the six tables (a damaged settings file) has no label at any level.
+    for (int units : {6, -1, 1000}) {
+        Setting(K::DISTANCE_UNITS, units);
+        draw().SetZoomLevel(12);
+        EXPECT_TRUE(provider().GetScaleText().isEmpty()) << "units " << units;
+    }
     draw().SetZoomLevel(0);
     ASSERT_EQ(draw().GetZoomLevel(), 0);
     for (int units = 0; units < CvnMapViewProvider::kScaleLabelKinds; ++units) {

@@ -534,6 +534,8 @@ TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
     deliver(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), cvnCSettingValue(1));
     position(30.0f);
     ASSERT_NO_FATAL_FAILURE(look("demo_map.png"));
+    // The map screens show the scale label beside the map: the saved level in the default units.
+    EXPECT_EQ(provider->GetScaleText(), QStringLiteral("1.2 km"));
     deliver(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), cvnCSettingValue(0));
     position(30.0f);
     ASSERT_NO_FATAL_FAILURE(look("demo_map_turned.png"));
