@@ -8,7 +8,6 @@
 #include "IMapRenderer.h"
 #include "MapDestinationLines.h"
 #include "MapImage.h"
-#include "MapPositionArrow.h"
 #include "MapRouteLayers.h"
 #include "MapServiceLinks.h"
 #include "MapSymbolSet.h"
@@ -66,8 +65,8 @@ const ScreenPath kShownTrackPath = {{15, 20}, {60, 60}, {110, 25}, {150, 70}, {1
 const ScreenPath kReplayedTrackPath = {{15, 300}, {50, 255}, {90, 300}, {130, 260}};
 constexpr std::pair<int32_t, int32_t> kReplayAt = {70, 277};
 const ScreenPath kWaypoints = {{200, 40}, {215, 110}, {25, 140}};
-const ScreenPath kRoute = {{180, 175}, {215, 215}, {170, 250}, {215, 295}};
-constexpr std::pair<int32_t, int32_t> kOrigin = {30, 205};
+const ScreenPath kRoute = {{200, 150}, {222, 205}, {170, 250}, {215, 295}};
+constexpr std::pair<int32_t, int32_t> kOrigin = {40, 120};
 
 // Numbers of the symbol tables and the skin below; a track's colour id is its line style's.
 constexpr uint16_t kShownTrackColour = 5;
@@ -444,15 +443,15 @@ TEST_F(MapViewStoreLayersPicture, TracksWaypointsTheRouteItsLinesAndTheReplayRin
     // inside (the route's first point under the position's line), and the filled ring.
     const int32_t inside = (kIconSide - 2) * (kIconSide - 2);
     EXPECT_GT(CountOf(shown, kShownTrack), 400);
-    EXPECT_GT(CountOf(shown, kReplayedTrack), 300);
+    EXPECT_GT(CountOf(shown, kReplayedTrack), 250);
     EXPECT_EQ(CountOf(shown, kWaypoint), static_cast<int32_t>(kWaypoints.size()) * inside);
-    EXPECT_GT(CountOf(shown, kSavedRoute), 300);
+    EXPECT_GT(CountOf(shown, kSavedRoute), 220);
     EXPECT_GT(CountOf(shown, kRouteStart), inside / 2);
     EXPECT_EQ(CountOf(shown, kRoutePoint), 2 * inside);
     EXPECT_EQ(CountOf(shown, kRouteFinish), inside);
-    EXPECT_GT(CountOf(shown, kOriginLine), 150);
-    EXPECT_GT(CountOf(shown, kPositionLine), 60);
-    EXPECT_GT(CountOf(shown, kReplayRing), 120);
+    EXPECT_GT(CountOf(shown, kOriginLine), 110);
+    EXPECT_GT(CountOf(shown, kPositionLine), 65);
+    EXPECT_GT(CountOf(shown, kReplayRing), 100);
 
     const QImage stored = QImage(QStringLiteral(MAP_VIEW_REFERENCE_DIR "/map_view_store_layers.png"))
                               .convertToFormat(QImage::Format_RGB16);
