@@ -90,6 +90,8 @@ uint8_t* AttributeBlob::BuildMultiPart(int32_t count, const int32_t* kinds, cons
         std::memcpy(at, &kinds[i], 4);
         std::memcpy(at + 4, &lengths[i], 4);
         std::memcpy(at + 8, datas[i], static_cast<size_t>(lengths[i]));
+        // The padding is part of the blob that readers compare and copy: never left unset.
+        std::memset(at + 8 + lengths[i], 0, static_cast<size_t>(Padded(lengths[i]) - lengths[i]));
         at += 8 + Padded(lengths[i]);
     }
     return data;

@@ -42,6 +42,8 @@ TEST(AttributeBlob, BuildsAndFindsParts) {
     EXPECT_EQ(Bytes(found, length), Bytes(four, 4));
     found = blob.Find(3, &length);
     EXPECT_EQ(Bytes(found, length), Bytes(five, 5));
+    // The padding after the five bytes is zero, not whatever the buffer held.
+    EXPECT_EQ(Bytes(found + 5, 3), Bytes(skipped, 3));
     for (int32_t absent : {2, 5, 6, 7, 0}) {
         EXPECT_EQ(blob.Find(absent, &length), nullptr) << absent;
         EXPECT_EQ(length, 0);
