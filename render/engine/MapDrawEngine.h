@@ -146,6 +146,7 @@ public:
     const PositionRecord& RequestedCentre() const { return m_requestedCentre; }
     const PositionRecord& HomePosition() const { return m_homePosition; }
     uint8_t DisplayMode() const { return m_displayMode; }
+    uint8_t RotationMode() const { return m_rotationMode; }
     float TiltFactor(int32_t level) const { return m_tiltFactors[static_cast<size_t>(level)]; }
     void SetAnchor(int32_t x, int32_t y);
     void SetDrawnMinimal(bool minimal) { m_drawnMinimal = minimal ? 1 : 0; }

@@ -398,6 +398,8 @@ void CvnMapViewProvider::OnDataArrived(int dataId, int index)
         if (pvt.position.latitude != 0.0 || pvt.position.longitude != 0.0)
             m_lastPosition = pvt;
         update();
+        if (m_areaDisplay)
+            UpdateActiveTrackArea();
         return;
     }
     case kGuidanceId:

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CMapStepTicker;
@@ -84,7 +85,7 @@ public:
     virtual Item MakeOneTouchPoints() { return nullptr; }
 
     // Made while a route is active.
-    virtual Item MakeRouteHighlight() { return nullptr; }
+    virtual Item MakeRouteHighlight(const MapViewRouteRef& route) { (void)route; return nullptr; }
     virtual Item MakeTrackHighlight(uint32_t trackId) { (void)trackId; return nullptr; }
     virtual Item MakePositionToDestination(const MapViewRouteRef& route) { (void)route; return nullptr; }
     virtual Item MakeOriginToDestination(const MapViewRouteRef& route) { (void)route; return nullptr; }
@@ -227,6 +228,26 @@ public:
     using ReplayPositionSource = std::function<bool(double& longitude, double& latitude)>;
     void StartTrackReplay(uint32_t trackId, ReplayPositionSource source);
     void StopTrackReplay();
+
+    // The user objects the map flow highlights, by store id.
+    void AddHighlightedObject(uint32_t id);
+    void ClearHighlightedObjects();
+    // Appends each highlighted object whose screen position lies less than radius pixels from
+    // the point on both axes; an object the store cannot read is left out.
+    void FindObjectsNear(int x, int y, int radius, std::vector<uint32_t>& out);
+    // The renderer's pick among the records of one user layer entry: the ids of those within
+    // radius pixels of the point appended; nonzero when it found one, 0 for an entry outside the
+    // table, an empty entry or without a renderer.
+    int PickUserLayer(int entry, int x, int y, int radius, std::vector<uint32_t>& out);
+    // The active track's box (west, north, east, south in degrees); 0 when the track cannot be
+    // read or holds no point, and out is left alone.
+    int GetActiveTrackBounds(double out[4]);
+    // ActiveTrackAreaPerimeterChanged with the active track's area and perimeter, its last leg
+    // closed at the last position; " ----- " for both when the track cannot be read.
+    void UpdateActiveTrackArea();
+    // While the area is shown every fix updates it.
+    void SetAreaDisplay(bool on) { m_areaDisplay = on; }
+    bool IsAreaDisplay() const { return m_areaDisplay; }
 
     // The routes and areas shown over the map. A null active route only drops the reference
     // and the arrival flags; a null preview ends the preview.
@@ -451,5 +472,7 @@ private:
     ReplayPositionSource m_replaySource;
     int32_t m_returnZoomLevel = 0;
     QPoint m_arrivalPoint;
+    std::set<uint32_t> m_highlighted;
+    bool m_areaDisplay = false;
     QString m_poiVisibility;
 };

@@ -1,7 +1,6 @@
 #include "MapRouteLayers.h"
 
 #include "CoordinateConversions.h"
-#include "MapServiceLinks.h"
 #include "SettingsItems.h"
 #include "UgdsApi.h"
 #include "cvnCManager.h"
@@ -57,15 +56,32 @@ void LoadSavedData(const IMapViewRoute& route, const IMapRouteLayerSource* sourc
         routeId = storeId;
 }
 
-int32_t BeginRouteSearch(UgdsApi* store, const double area[4], int32_t zoomLevel, uint8_t everyRoute,
-                         uint32_t routeId)
+// What the items that show one route read of it, once: its kind (kNoKind without a route), and
+// a go-to's two ends or the saved data of a route through route points.
+int ReadRoute(const MapViewRouteRef& route, uint32_t& routeId, std::vector<IMapViewRoute::StorePoint>& vertices)
+{
+    if (!route)
+        return kNoKind;
+    const int kind = KnownKind(route->Kind());
+    const IMapRouteLayerSource* source = RouteLayerSourceOf(route);
+    if (kind == 0)
+        vertices = GoToEnds(source);
+    else if (kind != kNoKind)
+        LoadSavedData(*route, source, routeId, vertices);
+    return kind;
+}
+
+bool BeginRouteSearch(UgdsApi* store, const double area[4], int32_t zoomLevel, uint8_t everyRoute, uint32_t routeId,
+                      bool closed)
 {
     if (store == nullptr || area == nullptr)
-        return 0;
+        return false;
+    // Asked for one route it does not have (an id kept from earlier), the store's search gives
+    // every route.
+    if (routeId != 0 && store->RTE_ReadRoutePoints(routeId, 0, 0, 0, nullptr, 0) <= 0)
+        return false;
     return store->RTE_BeginSearch(area[0], area[1], area[2], area[3], 0, 0, 0, 0, 0, 0, 0, 0,
-                                  ZoomLevelScale(zoomLevel), everyRoute, routeId, 0) == 1
-               ? 1
-               : 0;
+                                  ZoomLevelScale(zoomLevel), everyRoute, routeId, closed ? 1 : 0) == 1;
 }
 
 }  // namespace
@@ -75,10 +91,7 @@ const IMapRouteLayerSource* RouteLayerSourceOf(const MapViewRouteRef& route)
     return dynamic_cast<const IMapRouteLayerSource*>(route.get());
 }
 
-RouteLayerContext ProgramRouteLayerContext()
-{
-    return {UserLayerStore(), GetUserDataStoreLink(), InstalledUserDataSkin()};
-}
+RouteLayerContext ProgramRouteLayerContext() { return InstalledUserLayerServices(); }
 
 bool ReadStoredRoutePoint(UgdsApi* store, uint32_t routeId, int32_t index, uint32_t& x, uint32_t& y)
 {
@@ -111,12 +124,47 @@ void DegreesOfStorePoint(uint32_t x, uint32_t y, double& longitude, double& lati
 }
 
 // ---------------------------------------------------------------------------------------------
+// A line over the route search.
+
+RouteSearchLineUserData::RouteSearchLineUserData(UgdsApi* store, const SymbolVariants* style)
+    : cvnMdLineUserData(kStoreUnits), m_store(store), m_style(style)
+{
+}
+
+bool RouteSearchLineUserData::BeginSearch(const double area[4], int32_t zoomLevel, uint8_t everyRoute,
+                                          uint32_t routeId, bool closed)
+{
+    m_searching = BeginRouteSearch(m_store, area, zoomLevel, everyRoute, routeId, closed);
+    return m_searching;
+}
+
+int32_t RouteSearchLineUserData::Next(OverlayPart* part)
+{
+    if (part == nullptr || !m_searching)
+        return 0;
+    const uint32_t* run = nullptr;
+    uint32_t colour = 0;
+    const int count = m_store->RTE_GetNextRoute(&run, &colour);
+    if (count <= 0 || run == nullptr)
+        return 0;
+    FillRecord(part, run, count, m_style);
+    return 1;
+}
+
+void RouteSearchLineUserData::Finish()
+{
+    if (m_searching)
+        m_store->RTE_EndSearch();
+    m_searching = false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Saved routes.
 
 SavedRoutesUserData::SavedRoutesUserData() : SavedRoutesUserData(ProgramRouteLayerContext()) {}
 
 SavedRoutesUserData::SavedRoutesUserData(const RouteLayerContext& context)
-    : cvnMdLineUserData(kStoreUnits), m_store(context.store), m_style(LineStyle(context, "SAVED ROUTE"))
+    : RouteSearchLineUserData(context.store, LineStyle(context, "SAVED ROUTE"))
 {
     if (cvnBCComponent* producer = cvnCManager::GetComponent(kShowRoutesId))
         Subscribe(producer, kShowRoutesId, CVN_DEFAULT_PRIORITY);
@@ -141,35 +189,14 @@ int SavedRoutesUserData::OnData(cvnBCComponent* consumer, cvnBCComponent*, uint3
 
 int32_t SavedRoutesUserData::Prepare(const double area[4], int32_t zoomLevel, const int32_t[6])
 {
-    m_searching = false;
+    ResetSearch();
     const int32_t show = m_showRoutes.load();
     if (show == 0 || area == nullptr)
         return 0;
     std::copy(area, area + 4, m_area);
     m_zoomLevel = zoomLevel;
     // Without the flag the store gives only the routes marked to be shown.
-    m_searching = BeginRouteSearch(m_store, m_area, m_zoomLevel, show == 1 ? kEveryRoute : 0, 0) != 0;
-    return m_searching ? 1 : 0;
-}
-
-int32_t SavedRoutesUserData::Next(OverlayPart* part)
-{
-    if (part == nullptr || !m_searching)
-        return 0;
-    const uint32_t* run = nullptr;
-    uint32_t colour = 0;
-    const int count = m_store->RTE_GetNextRoute(&run, &colour);
-    if (count <= 0 || run == nullptr)
-        return 0;
-    FillRecord(part, run, count, m_style);
-    return 1;
-}
-
-void SavedRoutesUserData::Finish()
-{
-    if (m_searching)
-        m_store->RTE_EndSearch();
-    m_searching = false;
+    return BeginSearch(m_area, m_zoomLevel, show == 1 ? kEveryRoute : 0, 0) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,23 +208,15 @@ RoutePreviewUserData::RoutePreviewUserData(const MapViewRouteRef& route)
 }
 
 RoutePreviewUserData::RoutePreviewUserData(const MapViewRouteRef& route, const RouteLayerContext& context)
-    : cvnMdLineUserData(kStoreUnits), m_route(route), m_store(context.store),
-      m_style(LineStyle(context, "ROUTE PREVIEW"))
+    : RouteSearchLineUserData(context.store, LineStyle(context, "ROUTE PREVIEW")), m_route(route)
 {
-    if (!m_route)
-        return;
-    m_kind = KnownKind(m_route->Kind());
-    const IMapRouteLayerSource* source = RouteLayerSourceOf(m_route);
-    if (m_kind == 0)
-        m_vertices = GoToEnds(source);
-    else if (m_kind != kNoKind)
-        LoadSavedData(*m_route, source, m_routeId, m_vertices);
+    m_kind = ReadRoute(m_route, m_routeId, m_vertices);
 }
 
 int32_t RoutePreviewUserData::Prepare(const double area[4], int32_t zoomLevel, const int32_t home[6])
 {
     m_pending = false;
-    m_searching = false;
+    ResetSearch();
     if (m_kind == kNoKind)
         return 0;
     if (m_kind == 0) {
@@ -208,7 +227,7 @@ int32_t RoutePreviewUserData::Prepare(const double area[4], int32_t zoomLevel, c
         m_vertices[0] = StorePointOf(position.longitude, position.latitude);
     } else if (m_routeId != 0) {
         // A search the store refuses shows at the first record.
-        m_searching = BeginRouteSearch(m_store, area, zoomLevel, kEveryRoute, m_routeId) != 0;
+        BeginSearch(area, zoomLevel, kEveryRoute, m_routeId);
     } else if (m_vertices.empty()) {
         return 0;
     }
@@ -220,26 +239,17 @@ int32_t RoutePreviewUserData::Next(OverlayPart* part)
 {
     if (part == nullptr || !m_pending)
         return 0;
-    if (m_routeId != 0) {
-        const uint32_t* run = nullptr;
-        uint32_t colour = 0;
-        const int count = m_searching ? m_store->RTE_GetNextRoute(&run, &colour) : 0;
-        if (count < 1 || run == nullptr)
-            return 0;
-        FillRecord(part, run, count, m_style);
-        return 1;
-    }
+    if (m_routeId != 0)
+        return RouteSearchLineUserData::Next(part);
     // The vertices held, whatever the route's count is now.
-    FillRecord(part, m_vertices.data(), static_cast<int32_t>(m_vertices.size()), m_style);
+    FillRecord(part, m_vertices.data(), static_cast<int32_t>(m_vertices.size()), Style());
     m_pending = false;
     return 1;
 }
 
 void RoutePreviewUserData::Finish()
 {
-    if (m_searching)
-        m_store->RTE_EndSearch();
-    m_searching = false;
+    RouteSearchLineUserData::Finish();
     m_pending = false;
 }
 
@@ -257,14 +267,7 @@ RoutePointsUserData::RoutePointsUserData(const MapViewRouteRef& route, bool ends
 {
     for (int symbol = kStart; symbol <= kFinish; ++symbol)
         m_symbols[symbol] = RoutePointStyle(context, kPointSymbolNames[symbol]);
-    if (!m_route)
-        return;
-    m_kind = KnownKind(m_route->Kind());
-    const IMapRouteLayerSource* source = RouteLayerSourceOf(m_route);
-    if (m_kind == 0)
-        m_vertices = GoToEnds(source);
-    else if (m_kind != kNoKind)
-        LoadSavedData(*m_route, source, m_routeId, m_vertices);
+    m_kind = ReadRoute(m_route, m_routeId, m_vertices);
 }
 
 int32_t RoutePointsUserData::Prepare(const double area[4], int32_t zoomLevel, const int32_t[6])
@@ -276,7 +279,7 @@ int32_t RoutePointsUserData::Prepare(const double area[4], int32_t zoomLevel, co
     if (m_routeId != 0) {
         // The finish is the stored route's last point: the store's count, not the route's.
         m_remaining = m_store != nullptr ? m_store->RTE_ReadRoutePoints(m_routeId, 0, 0, 0, nullptr, 0) : 0;
-        m_searching = BeginRouteSearch(m_store, area, zoomLevel, kEveryRoute, m_routeId) != 0;
+        m_searching = BeginRouteSearch(m_store, area, zoomLevel, kEveryRoute, m_routeId, false);
         return m_searching ? 1 : 0;
     }
     // The walk is bounded by the points held here.
@@ -344,8 +347,7 @@ RouteLineUserData::RouteLineUserData(const MapViewRouteRef& route)
 }
 
 RouteLineUserData::RouteLineUserData(const MapViewRouteRef& route, const RouteLayerContext& context)
-    : cvnMdLineUserData(kStoreUnits), m_route(route), m_store(context.store),
-      m_style(LineStyle(context, "ROUTE PREVIEW"))
+    : RouteSearchLineUserData(context.store, LineStyle(context, "ROUTE PREVIEW")), m_route(route)
 {
     Refresh();
 }
@@ -363,28 +365,12 @@ void RouteLineUserData::Refresh()
 
 int32_t RouteLineUserData::Prepare(const double area[4], int32_t zoomLevel, const int32_t[6])
 {
-    m_searching = m_routeId != 0 && BeginRouteSearch(m_store, area, zoomLevel, kEveryRoute, m_routeId) != 0;
-    return m_searching ? 1 : 0;
-}
-
-int32_t RouteLineUserData::Next(OverlayPart* part)
-{
-    if (part == nullptr || !m_searching)
+    // Nothing until the data is stored: a search without an id gives every route.
+    if (m_routeId == 0) {
+        ResetSearch();
         return 0;
-    const uint32_t* run = nullptr;
-    uint32_t colour = 0;
-    const int count = m_store->RTE_GetNextRoute(&run, &colour);
-    if (count <= 0 || run == nullptr)
-        return 0;
-    FillRecord(part, run, count, m_style);
-    return 1;
-}
-
-void RouteLineUserData::Finish()
-{
-    if (m_searching)
-        m_store->RTE_EndSearch();
-    m_searching = false;
+    }
+    return BeginSearch(area, zoomLevel, kEveryRoute, m_routeId) ? 1 : 0;
 }
 
 RoutePointListUserData::RoutePointListUserData(const MapViewRouteRef& route)

@@ -42,14 +42,8 @@ public:
 // Null when the route gives no such answers.
 const IMapRouteLayerSource* RouteLayerSourceOf(const MapViewRouteRef& route);
 
-// Where the items look things up: the store they search and read, and the symbol tables and
-// user-data skin their styles come from. Any may be null: no routes from the store, no styles.
-struct RouteLayerContext {
-    UgdsApi* store = nullptr;
-    IUserDataStoreLink* symbols = nullptr;
-    const ISkinCache* skin = nullptr;
-};
-// The program's: the installed store and symbol tables, the resource manager's user-data skin.
+// The route items read the store, the symbol tables and the user-data skin.
+using RouteLayerContext = UserLayerServices;
 RouteLayerContext ProgramRouteLayerContext();
 
 // Room for one route point record as the store reads it (it begins with its x and y words).
@@ -60,9 +54,34 @@ bool ReadStoredRoutePoint(UgdsApi* store, uint32_t routeId, int32_t index, uint3
 IMapViewRoute::StorePoint StorePointOf(double longitude, double latitude);
 void DegreesOfStorePoint(uint32_t x, uint32_t y, double& longitude, double& latitude);
 
+// A line over the store's route search: one record per run in view, in the item's style. The
+// search is stepped and ended only when this item began it.
+class RouteSearchLineUserData : public cvnMdLineUserData {
+public:
+    int32_t Next(OverlayPart* part) override;
+    void Finish() override;
+
+    const SymbolVariants* Style() const { return m_style; }
+
+protected:
+    RouteSearchLineUserData(UgdsApi* store, const SymbolVariants* style);
+    // The routes in view (everyRoute unset: only those marked to be shown), or with routeId the
+    // one route alone, which the store must have. closed goes to the store's search unchanged
+    // (set: the run comes back to its start). True when the store began the search.
+    bool BeginSearch(const double area[4], int32_t zoomLevel, uint8_t everyRoute, uint32_t routeId,
+                     bool closed = false);
+    // Forgets a search without ending it, before a pass that begins none.
+    void ResetSearch() { m_searching = false; }
+
+private:
+    UgdsApi* m_store;
+    const SymbolVariants* m_style;
+    bool m_searching = false;
+};
+
 // The routes of the store in view: every one (SHOW_ROUTES 1), none (0), or those marked to be
 // shown (2 and any other value, also before the setting's first publication).
-class SavedRoutesUserData final : public cvnMdLineUserData, public cvnBCComponent {
+class SavedRoutesUserData final : public RouteSearchLineUserData, public cvnBCComponent {
 public:
     static constexpr uint32_t kShowRoutesId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::SHOW_ROUTES);
 
@@ -73,30 +92,24 @@ public:
 
     // One record per route run in view.
     int32_t Prepare(const double area[4], int32_t zoomLevel, const int32_t home[6]) override;
-    int32_t Next(OverlayPart* part) override;
-    void Finish() override;
 
     cvnDataCallback GetCallback(uint32_t dataId) override;
     // What the callback keeps; safe on any thread.
     void ApplyShowRoutes(int32_t value) { m_showRoutes.store(value); }
     int32_t ShowRoutes() const { return m_showRoutes.load(); }
-    const SymbolVariants* Style() const { return m_style; }
     int32_t ZoomLevel() const { return m_zoomLevel; }
 
 private:
     static int OnData(cvnBCComponent* consumer, cvnBCComponent* producer, uint32_t dataId, cvnData* item);
 
-    UgdsApi* m_store = nullptr;
-    const SymbolVariants* m_style = nullptr;
     std::atomic<int32_t> m_showRoutes{2};
     double m_area[4] = {0.0, 0.0, 0.0, 0.0};
     int32_t m_zoomLevel = 0;
-    bool m_searching = false;
 };
 
 // One route as a line: a go-to from the current position to its destination, a route in the
 // store from the store, a route held in memory from its points.
-class RoutePreviewUserData final : public cvnMdLineUserData {
+class RoutePreviewUserData final : public RouteSearchLineUserData {
 public:
     explicit RoutePreviewUserData(const MapViewRouteRef& route);
     RoutePreviewUserData(const MapViewRouteRef& route, const RouteLayerContext& context);
@@ -108,17 +121,13 @@ public:
     int RouteKind() const { return m_kind; }
     uint32_t RouteId() const { return m_routeId; }
     const std::vector<IMapViewRoute::StorePoint>& Vertices() const { return m_vertices; }
-    const SymbolVariants* Style() const { return m_style; }
 
 private:
     MapViewRouteRef m_route;
-    UgdsApi* m_store = nullptr;
-    const SymbolVariants* m_style = nullptr;
     int m_kind = 255;
     uint32_t m_routeId = 0;
     std::vector<IMapViewRoute::StorePoint> m_vertices;
     bool m_pending = false;
-    bool m_searching = false;
 };
 
 // A route's points: the start, the route points and the finish, each with its symbol; with
@@ -159,7 +168,7 @@ private:
 };
 
 // The line of a route being built: drawn from the store once its data is stored.
-class RouteLineUserData final : public cvnMdLineUserData {
+class RouteLineUserData final : public RouteSearchLineUserData {
 public:
     explicit RouteLineUserData(const MapViewRouteRef& route);
     RouteLineUserData(const MapViewRouteRef& route, const RouteLayerContext& context);
@@ -169,17 +178,12 @@ public:
     void Refresh();
 
     int32_t Prepare(const double area[4], int32_t zoomLevel, const int32_t home[6]) override;
-    int32_t Next(OverlayPart* part) override;
-    void Finish() override;
 
     uint32_t RouteId() const { return m_routeId; }
 
 private:
     MapViewRouteRef m_route;
-    UgdsApi* m_store = nullptr;
-    const SymbolVariants* m_style = nullptr;
     uint32_t m_routeId = 0;
-    bool m_searching = false;
 };
 
 // The points of a route being built, each with the route point symbol, the last first.

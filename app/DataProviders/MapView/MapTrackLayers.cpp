@@ -1,7 +1,6 @@
 #include "MapTrackLayers.h"
 
 #include "IMapRenderer.h"
-#include "MapServiceLinks.h"
 #include "SettingsItems.h"
 #include "UgdsApi.h"
 #include "cvnCManager.h"
@@ -48,10 +47,7 @@ const uint32_t* WithPosition(std::vector<uint32_t>& vertices, const uint32_t* ru
 
 }  // namespace
 
-TrackLayerServices InstalledTrackLayerServices()
-{
-    return {UserLayerStore(), GetUserDataStoreLink(), InstalledUserDataSkin()};
-}
+TrackLayerServices InstalledTrackLayerServices() { return InstalledUserLayerServices(); }
 
 // ---- Active track ---------------------------------------------------------------------
 

@@ -25,14 +25,8 @@ class ISkinCache;
 class IUserDataStoreLink;
 class UgdsApi;
 
-// Where the track items read: the user store (null: nothing is drawn), the user symbol tables
-// and the user-data skin (either null: no styles).
-struct TrackLayerServices {
-    UgdsApi* store = nullptr;
-    IUserDataStoreLink* symbols = nullptr;
-    const ISkinCache* skin = nullptr;
-};
-// The installed store and symbol tables and the resource manager's user-data skin.
+// The track items read the store, the symbol tables and the user-data skin.
+using TrackLayerServices = UserLayerServices;
 TrackLayerServices InstalledTrackLayerServices();
 
 // The active track. Mode 1 reads the recorded part, generalised for the scale, and leaves the

@@ -67,6 +67,11 @@ const ISkinCache* InstalledUserDataSkin() { return InstalledSkin(&ResourceManage
 
 const ISkinCache* InstalledStoreSkin() { return InstalledSkin(&ResourceManager::StoreSkin); }
 
+UserLayerServices InstalledUserLayerServices()
+{
+    return {UserLayerStore(), GetUserDataStoreLink(), InstalledUserDataSkin(), &InstalledStoreSkin};
+}
+
 void SetUserLayerStore(UgdsApi* store) { g_userLayerStore.store(store); }
 
 UgdsApi* UserLayerStore() { return g_userLayerStore.load(); }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class ISkinCache;
 class IUserDataStoreLink;
@@ -68,6 +69,19 @@ const ISkinCache* InstalledStoreSkin();
 // until then, and the store's items draw nothing.
 void SetUserLayerStore(UgdsApi* store);
 UgdsApi* UserLayerStore();
+
+// Where the store-backed items read: the user store (null: nothing is drawn), the user symbol
+// tables and the user-data skin their named styles come from (either null: no style), and the
+// store's own skin, asked once per pass by the items that take their styles from it (unset or
+// null then: those items draw nothing).
+struct UserLayerServices {
+    UgdsApi* store = nullptr;
+    IUserDataStoreLink* symbols = nullptr;
+    const ISkinCache* skin = nullptr;
+    std::function<const ISkinCache*()> storeSkin = nullptr;
+};
+// The installed store and symbol tables, the resource manager's user-data and store skins.
+UserLayerServices InstalledUserLayerServices();
 
 // The shared part of the three kinds. Store-unit items (format 1) give the renderer the box
 // of words whose image under their transform is their extent (GetReferenceBox, the whole

@@ -4,8 +4,10 @@
 #include "CvnMapViewProvider.h"
 
 #include "MapDestinationLines.h"
+#include "MapHighlightLayers.h"
 #include "MapOneTouchPoints.h"
 #include "MapPositionArrow.h"
+#include "MapRoadRouteLines.h"
 #include "MapRouteLayers.h"
 #include "MapTrackLayers.h"
 #include "MapWaypointLayer.h"
@@ -90,6 +92,38 @@ public:
     Item MakeEditedRoutePoints(const MapViewRouteRef& route) override
     {
         return std::make_unique<RoutePointListUserData>(route);
+    }
+    Item MakeKmlPolylines() override { return std::make_unique<KmlPolylinesUserData>(InstalledHighlightLayerServices()); }
+    Item MakeKmlPolygons() override { return std::make_unique<KmlPolygonsUserData>(InstalledHighlightLayerServices()); }
+    Item MakeRouteHighlight(const MapViewRouteRef& route) override
+    {
+        return std::make_unique<RouteHighlightUserData>(route, InstalledHighlightLayerServices());
+    }
+    Item MakeTrackHighlight(uint32_t trackId) override
+    {
+        return std::make_unique<TrackHighlightUserData>(trackId, InstalledHighlightLayerServices());
+    }
+    Item MakeAreaPreview(const MapViewRouteRef& route) override
+    {
+        return std::make_unique<RouteAreaPreviewUserData>(route, InstalledHighlightLayerServices());
+    }
+    Item MakeTrackArea(uint32_t trackId, int mode) override
+    {
+        return std::make_unique<TrackAreaPreviewUserData>(trackId, mode, InstalledHighlightLayerServices());
+    }
+    Item MakeRoadRoute() override { return std::make_unique<ActiveRoadRouteUserData>(); }
+    Item MakeRoadRoutePreview() override
+    {
+        return std::make_unique<RoadRoutePreviewUserData>(RoadRoutePreviewUserData::kMostAlternatives,
+                                                          InstalledRoadRouteAlternatives());
+    }
+    bool HoldsRoadPath(MapDrawItem* roadRoute) override
+    {
+        if (auto* active = dynamic_cast<ActiveRoadRouteUserData*>(roadRoute))
+            return active->HasPath();
+        if (auto* preview = dynamic_cast<RoadRoutePreviewUserData*>(roadRoute))
+            return preview->HasPath();
+        return false;
     }
     void RefreshRouteLine(MapDrawItem* line) override
     {
@@ -286,7 +320,7 @@ void CvnMapViewProvider::SetActiveRoute(const MapViewRouteRef& route)
     uint32_t trackId = 0;
     const bool followsTrack = route->FollowedTrack(trackId);
     if (m_showHiddenRoute || !followsTrack)
-        SetUserLayer(kRouteHighlight, make.MakeRouteHighlight());
+        SetUserLayer(kRouteHighlight, make.MakeRouteHighlight(route));
     else
         SetUserLayer(kRouteHighlight, make.MakeTrackHighlight(trackId));
     SetUserLayer(kActiveRoutePoints, make.MakeRoutePoints(route, followsTrack));

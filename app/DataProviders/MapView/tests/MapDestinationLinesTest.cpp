@@ -8,6 +8,7 @@
 #include "UgdsRouteStore.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackStore.h"
+#include "UserLayerTestSupport.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnGeodesy.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -30,42 +30,15 @@
 
 namespace {
 
-// A route as the route manager would hand it out.
-class TestRoute final : public IMapViewRoute, public IMapRouteLayerSource {
-public:
-    int Kind() const override { return kind; }
-    bool FollowedTrack(uint32_t&) const override { return false; }
-    std::vector<StorePoint> PointList() const override { return points; }
-    bool StartPosition(double& longitude, double& latitude) const override
-    {
-        longitude = startLon;
-        latitude = startLat;
-        return hasStart;
-    }
-    bool Destination(double& longitude, double& latitude) const override
-    {
-        longitude = destLon;
-        latitude = destLat;
-        return kind == 0;
-    }
-    bool SavedData(uint32_t& id, bool& inMemory) const override
-    {
-        id = storeId;
-        inMemory = false;
-        return storeId != 0;
-    }
+using namespace userlayertest;
 
-    int kind = 0;
-    bool hasStart = true;
-    double startLon = 0.0, startLat = 0.0;
-    double destLon = 0.0, destLat = 0.0;
-    uint32_t storeId = 0;
-    std::vector<StorePoint> points;
-};
-
+// A go-to, not stored.
 std::shared_ptr<TestRoute> GoTo(double fromLon, double fromLat, double toLon, double toLat)
 {
     auto route = std::make_shared<TestRoute>();
+    route->kind = 0;
+    route->hasDestination = true;
+    route->hasData = false;
     route->startLon = fromLon;
     route->startLat = fromLat;
     route->destLon = toLon;
@@ -75,16 +48,6 @@ std::shared_ptr<TestRoute> GoTo(double fromLon, double fromLat, double toLon, do
 
 struct Vertex {
     double longitude, latitude;
-};
-
-// The renderer's position words: latitude, then longitude.
-struct Home {
-    Home(double longitude, double latitude)
-    {
-        const double record[3] = {latitude, longitude, 0.0};
-        std::memcpy(words, record, sizeof record);
-    }
-    int32_t words[6] = {};
 };
 
 // A view of 20 degrees about a centre longitude.
@@ -319,18 +282,6 @@ TEST(PositionLine, ItIsMadeAgainOnlyWhenTheSecondVertexTurnsMoreThanTwoDegreesAw
     EXPECT_EQ(line.Builds(), 1);
 }
 
-// A setting or a target index as the consumer base hands it over: into the item, then the slot.
-template <class TRecord>
-void Deliver(OriginToDestUserData& item, uint32_t id, const TRecord& record)
-{
-    auto* typed = dynamic_cast<cvnCDataItem<TRecord>*>(item.FindData(id, -1));
-    ASSERT_NE(typed, nullptr) << std::hex << id;
-    ASSERT_EQ(typed->Lock(), 0);
-    typed->SetRecord(record);
-    typed->Unlock();
-    item.OnDataArrived(static_cast<int>(id), 0);
-}
-
 cvnP2PLegData_t Leg(int32_t index)
 {
     cvnP2PLegData_t leg;
@@ -350,16 +301,16 @@ TEST(OriginLine, TheSettingSwitchesItAndAskForAnUpdateAndAGoToIgnoresTargetIndex
     const std::vector<Vertex> shown = Pass(origin, view);
     ASSERT_EQ(shown.size(), 2u);
 
-    Deliver(origin, OriginToDestUserData::kSettingId, cvnCSettingValue(0));
+    DeliverTo(origin, OriginToDestUserData::kSettingId, cvnCSettingValue(0));
     EXPECT_FALSE(origin.IsVisible());
     EXPECT_TRUE(Pass(origin, view).empty()) << "off: no record";
     EXPECT_EQ(updates.count(), 1);
-    Deliver(origin, OriginToDestUserData::kSettingId, cvnCSettingValue(3));
+    DeliverTo(origin, OriginToDestUserData::kSettingId, cvnCSettingValue(3));
     EXPECT_TRUE(origin.IsVisible());
     EXPECT_EQ(updates.count(), 2) << "back on: the map is drawn again at once";
     EXPECT_EQ(Pass(origin, view).size(), 2u);
 
-    Deliver(origin, OriginToDestUserData::kTargetIndexId, Leg(3));
+    DeliverTo(origin, OriginToDestUserData::kTargetIndexId, Leg(3));
     EXPECT_EQ(origin.TargetIndex(), 3);
     const std::vector<Vertex> after = Pass(origin, view);
     ASSERT_EQ(after.size(), 2u);
@@ -377,34 +328,6 @@ TEST(OriginLine, TheSettingSwitchesItAndAskForAnUpdateAndAGoToIgnoresTargetIndex
     EXPECT_TRUE(Pass(otherPosition, view, Home(8.0, 47.0)).empty());
 }
 
-// The bus: a settings store and the point-to-point component, each holding one value.
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-template <class TRecord>
-class OneItemProducer : public cvnBCComponent {
-public:
-    OneItemProducer(uint32_t id, const TRecord& record) : item(id, true)
-    {
-        item.Record() = record;
-        SetDataObject(id, &item);
-    }
-    cvnData* GetDataObject(uint32_t id) override { return id == item.GetDataID() ? &item : nullptr; }
-    void Change(const TRecord& record)
-    {
-        item.Lock();
-        item.Record() = record;
-        item.Unlock();
-        Publish(item.GetDataID());
-    }
-    cvnCDataItem<TRecord> item;
-};
-
 // A stored route of three points in a fresh store.
 class DestinationLinesStore : public UgdsTesting::StoreTest {
 protected:
@@ -413,23 +336,15 @@ protected:
         StoreTest::SetUp();
         params_.mountedStorages = 1;
         ASSERT_TRUE(Open());
-        UgdsTrackSession session(Engine());
-        ASSERT_TRUE(session.Ok());
-        routeId_ = RTEI_NewRouteID(Engine());
-        ASSERT_NE(routeId_, 0u);
-        std::vector<RoutePoint> points;
+        std::vector<IMapViewRoute::StorePoint> points;
         for (const Vertex& v : kPoints) {
             UgdsStorePoint_t p;
-            RoutePoint r;
-            r.lon = UgdsApi::LonToStoreUnits(p, v.longitude);
-            r.lat = UgdsApi::LatToStoreUnits(p, v.latitude);
-            points.push_back(r);
+            IMapViewRoute::StorePoint point;
+            point.x = UgdsApi::LonToStoreUnits(p, v.longitude);
+            point.y = UgdsApi::LatToStoreUnits(p, v.latitude);
+            points.push_back(point);
         }
-        RouteHeader header;
-        header.flags = RouteHeaderFlags::kShown;
-        ASSERT_EQ(RTEI_BuildHeader(Engine(), header, points.data(), static_cast<uint32_t>(points.size())), 1);
-        ASSERT_EQ(RTEI_WriteHeader(Engine(), routeId_, header), 1);
-        ASSERT_EQ(session.End(), 1);
+        ASSERT_NO_FATAL_FAILURE(WriteRoute(Engine(), points, true, routeId_));
 
         route_ = std::make_shared<TestRoute>();
         route_->kind = 1;
@@ -466,7 +381,7 @@ TEST_F(DestinationLinesStore, TheOriginLineHeadsForTheStoredPointTheTargetIndexN
     for (const Step& s : steps) {
         SCOPED_TRACE(s.index);
         if (s.index != 0)
-            Deliver(origin, OriginToDestUserData::kTargetIndexId, Leg(s.index));
+            DeliverTo(origin, OriginToDestUserData::kTargetIndexId, Leg(s.index));
         EXPECT_EQ(origin.TargetIndex(), s.index);
         const std::vector<Vertex> got = Pass(origin, view);
         ASSERT_FALSE(got.empty());
@@ -485,10 +400,8 @@ TEST_F(DestinationLinesStore, TheOriginLineHeadsForTheStoredPointTheTargetIndexN
 
 TEST_F(DestinationLinesStore, ThePositionLineTakesTheSettingAndTheTargetIndexFromTheBus)
 {
-    struct Bus {
-        TestManager manager;
-        ~Bus() { manager.Shutdown(); }
-    } bus;
+    // A settings store and the point-to-point component, each holding one value.
+    Bus bus;
     auto* settings = new OneItemProducer<cvnCSettingValue>(PositionToDestUserData::kSettingId, cvnCSettingValue(1));
     auto* guidance = new OneItemProducer<cvnP2PLegData_t>(PositionToDestUserData::kTargetIndexId, Leg(1));
     ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settings), 0);

@@ -10,6 +10,7 @@
 #include "MapGeofenceAreas.h"
 #include "MapServiceLinks.h"
 #include "MapViewDrawer.h"
+#include "UserLayerTestSupport.h"
 #include "cvnAlarmEvent.h"
 #include "cvnAlarmsComponent.h"
 #include "cvnCManager.h"
@@ -25,33 +26,15 @@
 namespace {
 
 using namespace mapviewtest;
+using namespace userlayertest;
 
 constexpr uint16_t kMagenta = 0xF81F;
 constexpr uint16_t kBlue = 0x001F;
 
-// A plain fill in one colour.
-struct FillStyle {
-    explicit FillStyle(uint16_t colour, uint32_t kind = 1)
-    {
-        record.kind = kind;
-        record.painterType = 5;
-        record.useStyleColour = 1;
-        record.colour = colour;
-    }
-    cvnSkin::AreaStyle5 record;
-    const cvnSkin::StyleRecord* levels[1] = {&record};
-    SymbolVariants variants{levels, 1};
+// A plain fill in one colour; kind 1 is an area's style.
+struct FillStyle : OneLevel<cvnSkin::AreaStyle5> {
+    explicit FillStyle(uint16_t colour, uint32_t kind = 1) { FillArea(*this, colour, kind); }
 };
-
-cvnAlarmEvent_t Alarm(int32_t type, int32_t a, int32_t b, int32_t c)
-{
-    cvnAlarmEvent_t event;
-    event.type = type;
-    event.featureId[0] = a;
-    event.featureId[1] = b;
-    event.featureId[2] = c;
-    return event;
-}
 
 class MapGeofenceAreasTest : public MapViewProviderTest {
 protected:
@@ -83,17 +66,6 @@ protected:
         const Bitmap16* bitmap = draw().Draw(&window, 1);
         EXPECT_NE(bitmap, nullptr);
         return *bitmap;
-    }
-    std::vector<double> Ring(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    {
-        std::vector<double> ring;
-        for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}) {
-            double lonLat[2];
-            draw().ScreenToGeo(lonLat, x, y);
-            ring.push_back(lonLat[0]);
-            ring.push_back(lonLat[1]);
-        }
-        return ring;
     }
     static uint16_t Pixel(const Bitmap16& bitmap, int32_t x, int32_t y) { return bitmap.pixels[y * bitmap.width + x]; }
     static int32_t CountOf(const Bitmap16& bitmap, uint16_t colour)
@@ -148,8 +120,8 @@ TEST_F(MapGeofenceAreasTest, ShownGeofencesAreDrawnInTheGeofenceStyleAndGivenBac
     ASSERT_EQ(CountOf(plain, kBlue), 0);
     FillStyle own(kBlue);
     FillStyle geofence(kMagenta);
-    MapAreaOutline first(Ring(40, 40, 120, 120), &own.variants);
-    MapAreaOutline second(Ring(140, 180, 220, 280), &own.variants);
+    MapAreaOutline first(ScreenRing(draw(), 40, 40, 120, 120), &own.variants);
+    MapAreaOutline second(ScreenRing(draw(), 140, 180, 220, 280), &own.variants);
     std::array<MapAreaEntry*, 1> entries12{&first};
     std::array<MapAreaEntry*, 1> entries13{&second};
     MapAreaList list12{entries12.data(), 1};
@@ -204,23 +176,9 @@ TEST_F(MapGeofenceAreasTest, ShownGeofencesAreDrawnInTheGeofenceStyleAndGivenBac
     draw().SwapAreaList(0, 13, nullptr);
 }
 
-// The symbol table and skin seen by the style lookup.
-class Symbols final : public IUserDataStoreLink {
+// The skin seen by the style lookup.
+class Skin final : public SkinStub {
 public:
-    int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-    QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    uint16_t FindSymbolByName(int table, const QByteArray& name) override
-    {
-        return table == 2 && name == "GEOFENCE" ? id : 0;
-    }
-    uint16_t id = 77;
-};
-class Skin final : public ISkinCache {
-public:
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
     const SymbolVariants* FindStyles(int category, int identifier) const override
     {
         return category == 0 && identifier == 77 ? styles : nullptr;
@@ -230,7 +188,9 @@ public:
 
 TEST_F(MapGeofenceAreasTest, TheGeofenceStyleIsTheSymbolsAreaEntryAndOnlyAnAreaStyle)
 {
-    Symbols symbols;
+    // The symbol table seen by the style lookup.
+    SymbolTables symbols;
+    symbols.ids[{2, "GEOFENCE"}] = 77;
     Skin skin;
     FillStyle area(kMagenta);
     FillStyle line(kMagenta, 0);
@@ -242,7 +202,7 @@ TEST_F(MapGeofenceAreasTest, TheGeofenceStyleIsTheSymbolsAreaEntryAndOnlyAnAreaS
     skin.styles = &none;
     EXPECT_EQ(MapGeofenceAreas::FindAreaStyle(&symbols, &skin), nullptr);
     skin.styles = &area.variants;
-    symbols.id = 0;
+    symbols.ids[{2, "GEOFENCE"}] = 0;
     EXPECT_EQ(MapGeofenceAreas::FindAreaStyle(&symbols, &skin), nullptr);
     EXPECT_EQ(MapGeofenceAreas::FindAreaStyle(nullptr, &skin), nullptr);
     EXPECT_EQ(MapGeofenceAreas::FindAreaStyle(&symbols, nullptr), nullptr);
@@ -288,17 +248,9 @@ TEST_F(MapGeofenceAreasTest, TwoAlarmsASecondApartFlashFifteenTimesEachOnOneTime
     EXPECT_TRUE(areas_.BlinkingAreas().empty());
 }
 
-class AlarmBus : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
 TEST_F(MapGeofenceAreasTest, EveryEventOfABurstOnTheBusFlashesItsArea)
 {
-    AlarmBus bus;
+    TestManager bus;
     auto* alarms = new cvnAlarmsComponent;
     ASSERT_EQ(cvnCManager::RegisterComponent(CVN_ID_ALARMS, alarms), 0);
     {

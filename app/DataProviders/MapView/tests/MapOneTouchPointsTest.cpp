@@ -6,80 +6,23 @@
 #include "MapOneTouchPoints.h"
 #include "MapServiceLinks.h"
 #include "SettingsItems.h"
+#include "UserLayerTestSupport.h"
 #include "cvnCManager.h"
-#include "cvnSkinSymbols.h"
-#include "cvnSkinWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace drawertest;
-namespace W = cvnSkinWriter;
+using namespace userlayertest;
 
 constexpr int kHome = OneTouchUserData::kHome;
 constexpr int kCamp = OneTouchUserData::kCamp;
 constexpr int kCar = OneTouchUserData::kCar;
-
-// The user symbol tables as the user-data store answers them.
-class SymbolTables final : public IUserDataStoreLink {
-public:
-    int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-    QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    uint16_t FindSymbolByName(int table, const QByteArray& name) override
-    {
-        const auto found = ids.find({table, name});
-        return found != ids.end() ? found->second : 0;
-    }
-    std::map<std::pair<int, QByteArray>, uint16_t> ids;
-};
-
-// A user-data skin with a point symbol per place, compiled from a written file.
-class PlaceSkin final : public ISkinCache {
-public:
-    PlaceSkin() : bytes_(W::Bytes(Root())), data_(bytes_.begin(), bytes_.end())
-    {
-        compiled = document_.Attach(data_.data(), data_.size()) && symbols_.Compile(document_, {});
-    }
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
-    const SymbolVariants* FindStyles(int category, int identifier) const override
-    {
-        return symbols_.FindSymbol(category, identifier);
-    }
-    bool compiled = false;
-
-private:
-    static W::Node Symbol(int32_t number)
-    {
-        W::Node style = W::Style(1, 0);
-        style.Int32(0).Int32(0).Int32(0).Int32(0).Int32(0);
-        return W::Symbol(number, {0}, W::List({W::Colour(number)}), W::List({style}), W::List({}));
-    }
-    static W::Node Root()
-    {
-        std::array<W::Node, 7> categories;
-        for (W::Node& category : categories)
-            category = W::EmptyCategory();
-        categories[kPointSymbolCategory] =
-            W::Category(kPointSymbolCategory, W::List({}), W::List({Symbol(11), Symbol(12), Symbol(13)}));
-        return W::Skin(12, 1, W::List({W::Colour(1)}), categories);
-    }
-    std::string bytes_;
-    std::vector<uint8_t> data_;
-    cvnSkin::cvnSkinDocument document_;
-    cvnSkin::cvnSkinSymbols symbols_;
-};
 
 // One record as the drawer read it: the point it converts and the style it draws with.
 struct Pulled {
@@ -98,41 +41,26 @@ protected:
         ASSERT_TRUE(skin_.compiled);
     }
 
-    // A setting as the consumer base hands it over: into the item, then the slot.
-    static void Deliver(OneTouchUserData& item, uint32_t id, const cvnCSettingValue& value, int index = 0)
-    {
-        auto* setting = dynamic_cast<SettingItem*>(item.FindData(id, -1));
-        ASSERT_NE(setting, nullptr) << std::hex << id;
-        ASSERT_EQ(setting->Lock(), 0);
-        setting->SetRecord(value);
-        setting->Unlock();
-        item.OnDataArrived(static_cast<int>(id), index);
-    }
+    // A place's location as the settings store hands it over.
     static void Place(OneTouchUserData& item, int place, double longitude, double latitude)
     {
-        Deliver(item, OneTouchUserData::LongitudeId(place), cvnCSettingValue(longitude));
-        Deliver(item, OneTouchUserData::LatitudeId(place), cvnCSettingValue(latitude));
+        DeliverTo(item, OneTouchUserData::LongitudeId(place), cvnCSettingValue(longitude));
+        DeliverTo(item, OneTouchUserData::LatitudeId(place), cvnCSettingValue(latitude));
     }
 
     // One pass through the drawer's reader and point routine of the item's kind.
     std::vector<Pulled> Pull(OneTouchUserData& item)
     {
-        const MapViewDrawer::ItemKindProtocol& protocol = drawer().ItemProtocol(item.GetItemKind());
-        OverlayPart& part = *protocol.part;
         const double area[4] = {7.0, 48.0, 9.0, 46.0};
         std::vector<Pulled> records;
-        if (item.Prepare(area, symbols_.GetLevel(), drawer().homePosition.data()) == 0)
-            return records;
-        part.Reset(false);
-        part.Clear(false);
-        while (item.Next(&part) != 0) {
+        const auto read = [&](const MapViewDrawer::ItemKindProtocol& protocol, OverlayPart& part) {
             const MapViewDrawer::OverlayRecordPoints points = protocol.points(part, item.GetItemFormat());
             EXPECT_EQ(points.count, 1);
             const auto* degrees = static_cast<const double*>(points.points);
             records.push_back({degrees[0], degrees[1],
                                static_cast<OverlayPartA&>(part).styles.ForLevel(symbols_.GetLevel())});
-        }
-        item.Finish();
+        };
+        PullThroughDrawer(drawer(), item, area, symbols_.GetLevel(), read);
         return records;
     }
     const cvnSkin::StyleRecord* StyleOf(int number) const
@@ -141,7 +69,8 @@ protected:
     }
 
     SymbolTables tables_;
-    PlaceSkin skin_;
+    // A point symbol per place.
+    CompiledSkin skin_{PointSkinRoot({11, 12, 13})};
 };
 
 TEST_F(OneTouchPointsTest, APassYieldsCarCampAndHomeEachWithItsSymbolAndSkipsAPlaceAtZeroZero)
@@ -203,7 +132,7 @@ TEST_F(OneTouchPointsTest, LocationsAreTheSettingsNumbers)
     };
     for (const Case& c : cases) {
         if (places.FindData(c.id, -1) != nullptr)
-            Deliver(places, c.id, c.value, c.index);
+            DeliverTo(places, c.id, c.value, c.index);
         else
             places.OnDataArrived(static_cast<int>(c.id), c.index);
         EXPECT_EQ(places.Longitude(c.place), c.longitude) << c.what;
@@ -213,41 +142,9 @@ TEST_F(OneTouchPointsTest, LocationsAreTheSettingsNumbers)
     EXPECT_EQ(places.Latitude(kCamp), 0.0);
 }
 
-// The settings store holding the home location.
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-class SettingsStore : public cvnBCComponent {
-public:
-    void Hold(uint32_t id, const cvnCSettingValue& value)
-    {
-        auto& item = items[id];
-        if (item == nullptr)
-            item = std::make_unique<SettingItem>(id, true);
-        item->Lock();
-        item->SetRecord(value);
-        item->Unlock();
-        SetDataObject(id, item.get());
-    }
-    cvnData* GetDataObject(uint32_t id) override
-    {
-        const auto found = items.find(id);
-        return found != items.end() ? found->second.get() : nullptr;
-    }
-    std::map<uint32_t, std::unique_ptr<SettingItem>> items;
-};
-
 TEST(OneTouchPointsBus, MadeWithTheSixLocationSettingsAndTheValuesTheStoreHolds)
 {
-    struct Bus {
-        TestManager manager;
-        ~Bus() { manager.Shutdown(); }
-    } bus;
+    Bus bus;
     auto* store = new SettingsStore;
     store->Hold(OneTouchUserData::LongitudeId(kHome), cvnCSettingValue(8.5));
     store->Hold(OneTouchUserData::LatitudeId(kHome), cvnCSettingValue(47.25));

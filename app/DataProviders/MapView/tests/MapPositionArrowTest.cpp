@@ -5,6 +5,7 @@
 
 #include "MapPositionArrow.h"
 #include "SettingsItems.h"
+#include "UserLayerTestSupport.h"
 #include "cvnCManager.h"
 #include "cvnOffRoadGuidanceData.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace drawertest;
+using namespace userlayertest;
 
 constexpr int32_t kArrowList = 16;
 
@@ -265,34 +267,6 @@ TEST_F(PositionArrowTest, ColoursFollowTheRouteAndHowFarTheHeadingIsOffTheTarget
     EXPECT_EQ(FillColours()[2], Rgb565(0x7F, 0x7F, 0xFF)) << "the colours of each pass are those of its moment";
 }
 
-// The bus: a guidance producer and a settings store, each holding one value.
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-template <class TRecord>
-class OneItemProducer : public cvnBCComponent {
-public:
-    OneItemProducer(uint32_t id, const TRecord& record) : item(id, true)
-    {
-        item.Record() = record;
-        SetDataObject(id, &item);
-    }
-    cvnData* GetDataObject(uint32_t id) override { return id == item.GetDataID() ? &item : nullptr; }
-    void Change(const TRecord& record)
-    {
-        item.Lock();
-        item.Record() = record;
-        item.Unlock();
-        Publish(item.GetDataID());
-    }
-    cvnCDataItem<TRecord> item;
-};
-
 TEST(PositionArrowBus, TheArrowKeepsTheGuidanceBearingAndTheIconFromTheProducersThreads)
 {
     {
@@ -300,11 +274,8 @@ TEST(PositionArrowBus, TheArrowKeepsTheGuidanceBearingAndTheIconFromTheProducers
         EXPECT_EQ(alone.SizeFactor(), 1.0f) << "no producers: nothing subscribed, the defaults";
         EXPECT_FALSE(alone.IsColoured());
     }
-    // The table owns the producers and lets them go at the end, whatever happens here.
-    struct Bus {
-        TestManager manager;
-        ~Bus() { manager.Shutdown(); }
-    } bus;
+    // A guidance producer and a settings store, each holding one value.
+    Bus bus;
     cvnOffRoadGuidanceData_t guidance;
     guidance.bearingToTarget = 123;
     auto* guide = new OneItemProducer<cvnOffRoadGuidanceData_t>(PositionArrowUserData::kGuidanceId, guidance);

@@ -9,139 +9,39 @@
 #include "UgdsRouteStore.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackStore.h"
-#include "cvnCDataItem.h"
+#include "UserLayerTestSupport.h"
 #include "cvnCManager.h"
-#include "cvnSkinSymbols.h"
 #include "cvnSkinWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using namespace userlayertest;
 namespace W = cvnSkinWriter;
 using StorePoint = IMapViewRoute::StorePoint;
 
 static_assert(sizeof(RoutePoint) <= kRoutePointRecordRoom, "a route point record fits the room the items give it");
 
-// A route as the route manager would hand it out.
-class TestRoute final : public IMapViewRoute, public IMapRouteLayerSource {
-public:
-    int Kind() const override { return kind; }
-    bool FollowedTrack(uint32_t&) const override { return false; }
-    std::vector<StorePoint> PointList() const override { return points; }
-    bool StartPosition(double& longitude, double& latitude) const override
-    {
-        longitude = startLon;
-        latitude = startLat;
-        return true;
-    }
-    bool Destination(double& longitude, double& latitude) const override
-    {
-        longitude = destLon;
-        latitude = destLat;
-        return hasDestination;
-    }
-    bool SavedData(uint32_t& id, bool& memoryOnly) const override
-    {
-        id = storeId;
-        memoryOnly = inMemory;
-        return hasData;
-    }
-
-    int kind = 1;
-    double startLon = 8.0, startLat = 47.0;
-    bool hasDestination = false;
-    double destLon = 0.0, destLat = 0.0;
-    bool hasData = true;
-    uint32_t storeId = 0;
-    bool inMemory = false;
-    std::vector<StorePoint> points;
-};
-
-// The user symbol tables as the user-data store answers them.
-class SymbolTables final : public IUserDataStoreLink {
-public:
-    int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-    QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    uint16_t FindSymbolByName(int table, const QByteArray& name) override
-    {
-        const auto found = ids.find({table, name});
-        return found != ids.end() ? found->second : 0;
-    }
-    std::map<std::pair<int, QByteArray>, uint16_t> ids = {
-        {{kLineStyleTable, "SAVED ROUTE"}, 21},   {{kLineStyleTable, "ROUTE PREVIEW"}, 22},
-        {{kRoutePointSymbolTable, "ROUTE_START"}, 31}, {{kRoutePointSymbolTable, "ROUTE_POINT"}, 32},
-        {{kRoutePointSymbolTable, "ROUTE_FINISH"}, 33},
-    };
-};
+// A line symbol of one style of painter type 3 in its number as colour.
+W::Node RouteLine(int32_t number)
+{
+    W::Node style = W::Style(3, 0);
+    style.Int32(0).Int32(0);
+    return W::Symbol(number, {0}, W::List({W::Colour(number)}), W::List({style}), W::List({}));
+}
 
 // A user-data skin with the two route lines and the three route point symbols.
-class RouteSkin final : public ISkinCache {
-public:
-    RouteSkin() : bytes_(W::Bytes(Root())), data_(bytes_.begin(), bytes_.end())
-    {
-        compiled = document_.Attach(data_.data(), data_.size()) && symbols_.Compile(document_, {});
-    }
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
-    const SymbolVariants* FindStyles(int category, int identifier) const override
-    {
-        return symbols_.FindSymbol(category, identifier);
-    }
-    const cvnSkin::StyleRecord* const* Levels(int category, int identifier) const
-    {
-        const SymbolVariants* styles = FindStyles(category, identifier);
-        return styles != nullptr ? styles->levels : nullptr;
-    }
-    bool compiled = false;
-
-private:
-    static W::Node Line(int32_t number)
-    {
-        W::Node style = W::Style(3, 0);
-        style.Int32(0).Int32(0);
-        return W::Symbol(number, {0}, W::List({W::Colour(number)}), W::List({style}), W::List({}));
-    }
-    static W::Node Point(int32_t number)
-    {
-        W::Node style = W::Style(1, 0);
-        style.Int32(0).Int32(0).Int32(0).Int32(0).Int32(0);
-        return W::Symbol(number, {0}, W::List({W::Colour(number)}), W::List({style}), W::List({}));
-    }
-    static W::Node Root()
-    {
-        std::array<W::Node, 7> categories;
-        for (W::Node& category : categories)
-            category = W::EmptyCategory();
-        categories[kLineStyleCategory] = W::Category(kLineStyleCategory, W::List({}), W::List({Line(21), Line(22)}));
-        categories[kRoutePointCategory] =
-            W::Category(kRoutePointCategory, W::List({}), W::List({Point(31), Point(32), Point(33)}));
-        return W::Skin(12, 1, W::List({W::Colour(1)}), categories);
-    }
-    std::string bytes_;
-    std::vector<uint8_t> data_;
-    cvnSkin::cvnSkinDocument document_;
-    cvnSkin::cvnSkinSymbols symbols_;
-};
-
-struct Home {
-    Home(double longitude, double latitude)
-    {
-        const double record[3] = {latitude, longitude, 0.0};
-        std::memcpy(words, record, sizeof record);
-    }
-    int32_t words[6] = {};
-};
+W::Node RouteSkin()
+{
+    return SkinRoot({{kLineStyleCategory, {RouteLine(21), RouteLine(22)}},
+                     {kRoutePointCategory, {PlainSymbol(31, 31), PlainSymbol(32, 32), PlainSymbol(33, 33)}}});
+}
 
 // A record's words (x, y); a line record holds several.
 using Words2 = std::pair<uint32_t, uint32_t>;
@@ -205,6 +105,11 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
+        tables_.ids = {
+            {{kLineStyleTable, "SAVED ROUTE"}, 21},        {{kLineStyleTable, "ROUTE PREVIEW"}, 22},
+            {{kRoutePointSymbolTable, "ROUTE_START"}, 31}, {{kRoutePointSymbolTable, "ROUTE_POINT"}, 32},
+            {{kRoutePointSymbolTable, "ROUTE_FINISH"}, 33},
+        };
         params_.mountedStorages = 1;
         ASSERT_TRUE(Open());
         ASSERT_TRUE(skin_.compiled);
@@ -212,23 +117,8 @@ protected:
     // A user route of the points (degrees: longitude, latitude), its store id.
     uint32_t Store(const std::vector<std::pair<double, double>>& degrees, bool shown = true)
     {
-        UgdsTrackSession session(Engine());
-        EXPECT_TRUE(session.Ok());
-        const uint32_t id = RTEI_NewRouteID(Engine());
-        EXPECT_NE(id, 0u);
-        std::vector<RoutePoint> points;
-        for (const auto& [longitude, latitude] : degrees) {
-            const StorePoint p = StorePointOf(longitude, latitude);
-            RoutePoint r;
-            r.lon = p.x;
-            r.lat = p.y;
-            points.push_back(r);
-        }
-        RouteHeader header;
-        header.flags = shown ? RouteHeaderFlags::kShown : 0;
-        EXPECT_EQ(RTEI_BuildHeader(Engine(), header, points.data(), static_cast<uint32_t>(points.size())), 1);
-        EXPECT_EQ(RTEI_WriteHeader(Engine(), id, header), 1);
-        EXPECT_EQ(session.End(), 1);
+        uint32_t id = 0;
+        WriteRoute(Engine(), Points(degrees), shown, id);
         return id;
     }
     static Line Words(const std::vector<std::pair<double, double>>& degrees)
@@ -250,34 +140,7 @@ protected:
 
     const std::vector<std::pair<double, double>> kFive = {{8.0, 47.0}, {8.5, 47.2}, {9.0, 46.8}, {9.5, 47.1}, {10.0, 46.5}};
     SymbolTables tables_;
-    RouteSkin skin_;
-};
-
-// The settings store holding SHOW_ROUTES.
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-class SettingProducer : public cvnBCComponent {
-public:
-    SettingProducer(uint32_t id, int32_t value) : item(id, true)
-    {
-        item.Record() = cvnCSettingValue(value);
-        SetDataObject(id, &item);
-    }
-    cvnData* GetDataObject(uint32_t id) override { return id == item.GetDataID() ? &item : nullptr; }
-    void Change(int32_t value)
-    {
-        item.Lock();
-        item.Record() = cvnCSettingValue(value);
-        item.Unlock();
-        Publish(item.GetDataID());
-    }
-    SettingItem item;
+    CompiledSkin skin_{RouteSkin()};
 };
 
 TEST_F(RouteLayersStore, SavedRoutesAreNoneEveryOneOrTheMarkedOnesAsShowRoutesSays)
@@ -298,11 +161,9 @@ TEST_F(RouteLayersStore, SavedRoutesAreNoneEveryOneOrTheMarkedOnesAsShowRoutesSa
         EXPECT_EQ(alone.ZoomLevel(), 11);
     }
 
-    struct Bus {
-        TestManager manager;
-        ~Bus() { manager.Shutdown(); }
-    } bus;
-    auto* settings = new SettingProducer(SavedRoutesUserData::kShowRoutesId, 1);
+    // The settings store holding SHOW_ROUTES.
+    Bus bus;
+    auto* settings = new OneItemProducer<cvnCSettingValue>(SavedRoutesUserData::kShowRoutesId, cvnCSettingValue(1));
     ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settings), 0);
     SavedRoutesUserData routes(Context());
     EXPECT_EQ(routes.ShowRoutes(), 1) << "the held value arrives with the subscription";
@@ -317,7 +178,7 @@ TEST_F(RouteLayersStore, SavedRoutesAreNoneEveryOneOrTheMarkedOnesAsShowRoutesSa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        settings->Change(c.value);
+        settings->Change(cvnCSettingValue(c.value));
         EXPECT_EQ(Lines(routes), c.lines);
     }
     // Each pass ended its search: another may begin.

@@ -9,14 +9,13 @@
 #include "UgdsTestStore.h"
 #include "UgdsTrackFormat.h"
 #include "UgdsTrackStore.h"
-#include "cvnCDataItem.h"
+#include "UserLayerTestSupport.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <map>
 #include <thread>
 #include <utility>
@@ -24,32 +23,17 @@
 
 namespace {
 
+using namespace userlayertest;
+
 constexpr char16_t kActiveFile[] = u"\\HDD\\Tracks\\Corvana_ActiveTrack.dat";
 constexpr double kEverywhere[4] = {-180.0, 90.0, 180.0, -90.0};
 constexpr int32_t kZoom = 3;
 
 using Vertex = std::pair<uint32_t, uint32_t>;
 
-// The user symbol tables as the user-data store answers them.
-class SymbolTables final : public IUserDataStoreLink {
-public:
-    int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-    QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    uint16_t FindSymbolByName(int table, const QByteArray& name) override
-    {
-        const auto found = ids.find({table, name});
-        return found != ids.end() ? found->second : 0;
-    }
-    std::map<std::pair<int, QByteArray>, uint16_t> ids;
-};
-
 // A user-data skin of line styles that counts how often each is asked for.
-class CountingSkin final : public ISkinCache {
+class CountingSkin final : public SkinStub {
 public:
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
     const SymbolVariants* FindStyles(int category, int identifier) const override
     {
         ++lookups[{category, identifier}];
@@ -71,17 +55,6 @@ struct Pass {
     bool prepared = false;
     std::vector<Record> records;
 };
-
-// The renderer's home record: latitude, longitude, a third value.
-std::array<int32_t, 6> Home(double latitude, double longitude)
-{
-    std::array<int32_t, 6> home{};
-    const double third = 0.0;
-    std::memcpy(&home[0], &latitude, sizeof latitude);
-    std::memcpy(&home[2], &longitude, sizeof longitude);
-    std::memcpy(&home[4], &third, sizeof third);
-    return home;
-}
 
 Vertex StoreVertex(double latitude, double longitude)
 {
@@ -108,10 +81,10 @@ std::vector<TrackPoint> Walk(size_t n, double latitude, double longitude, int32_
     return points;
 }
 
-Pass Pull(cvnMdLineUserData& item, const std::array<int32_t, 6>& home = Home(0, 0))
+Pass Pull(cvnMdLineUserData& item, const Home& home = Home(0.0, 0.0))
 {
     Pass pass;
-    pass.prepared = item.Prepare(kEverywhere, kZoom, home.data()) != 0;
+    pass.prepared = item.Prepare(kEverywhere, kZoom, home.words) != 0;
     if (!pass.prepared)
         return pass;
     OverlayPartC part;
@@ -213,7 +186,7 @@ TEST_F(TrackLayersTest, TheActiveTrackReachesThePositionUnlessItsLastBlockEndsAS
         AddActive(points);
 
         ActiveTrackUserData newest(ActiveTrackUserData::kNewestPoints, Services());
-        const Pass pass = Pull(newest, Home(45.01, 9.02));
+        const Pass pass = Pull(newest, Home(9.02, 45.01));
         ASSERT_TRUE(pass.prepared);
         ASSERT_EQ(pass.records.size(), 1u);
         const Record& line = pass.records.front();
@@ -230,7 +203,7 @@ TEST_F(TrackLayersTest, TheRecordedPartEndsAtTheMarkAndTheNewestPointsGoOnFromIt
     AddActive(points);
     ActiveTrackUserData recorded(ActiveTrackUserData::kRecordedPart, Services());
     ActiveTrackUserData newest(ActiveTrackUserData::kNewestPoints, Services());
-    const auto home = Home(46.0, 10.0);
+    const Home home(10.0, 46.0);
     const Pass older = Pull(recorded, home);
     const Pass newer = Pull(newest, home);
     ASSERT_FALSE(older.records.empty()) << "the stored blocks";
@@ -325,45 +298,18 @@ TEST_F(TrackLayersTest, EachColourIsLookedUpInTheSkinOnceAndAMissingOneFallsBack
 
 TEST(SavedTracksBus, ShowTracksArrivesFromTheSavedSettingsThread)
 {
-    class TestManager : public cvnCManager {
-    public:
-        int InitPlatform(const char16_t*) override { return 0; }
-        int OnSetSavedSettingsPath(int) override { return 0; }
-        int ShutdownPlatform() override { return 0; }
-        int Configure() override { return 0; }
-    };
-    class Store : public cvnBCComponent {
-    public:
-        explicit Store(int32_t value) : item(SavedTracksUserData::kShowTracksId, true)
-        {
-            item.Record() = cvnCSettingValue(value);
-            SetDataObject(item.GetDataID(), &item);
-        }
-        cvnData* GetDataObject(uint32_t id) override { return id == item.GetDataID() ? &item : nullptr; }
-        void Change(int32_t value)
-        {
-            item.Lock();
-            item.Record() = cvnCSettingValue(value);
-            item.Unlock();
-            Publish(item.GetDataID());
-        }
-        cvnCDataItem<cvnCSettingValue> item;
-    };
-    struct Bus {
-        TestManager manager;
-        ~Bus() { manager.Shutdown(); }
-    } bus;
-    auto* store = new Store(1);
+    Bus bus;
+    auto* store = new OneItemProducer<cvnCSettingValue>(SavedTracksUserData::kShowTracksId, cvnCSettingValue(1));
     ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, store), 0);
     {
         SavedTracksUserData saved(TrackLayerServices{});
         EXPECT_EQ(saved.ShowTracks(), 1) << "the held value arrives with the subscription";
-        std::thread producer([&] { store->Change(0); });
+        std::thread producer([&] { store->Change(cvnCSettingValue(0)); });
         producer.join();
         EXPECT_EQ(saved.ShowTracks(), 0);
-        EXPECT_EQ(saved.Prepare(kEverywhere, kZoom, Home(0, 0).data()), 0) << "no store, no replay: nothing";
+        EXPECT_EQ(saved.Prepare(kEverywhere, kZoom, Home(0.0, 0.0).words), 0) << "no store, no replay: nothing";
     }
-    store->Change(2);
+    store->Change(cvnCSettingValue(2));
 }
 
 TEST_F(TrackLayersTest, AnAreaPreviewClosesItsOutlineFromTheFirstPointToTheLast)
@@ -434,7 +380,7 @@ TEST(PlayTrackMarker, ARingOfThirteenVerticesAtTheReplayPositionOncePerPass)
     marker.MoveTo(8.5, 47.25);
     OverlayPartB part;
     EXPECT_EQ(marker.Next(&part), 0) << "nothing before a pass";
-    ASSERT_EQ(marker.Prepare(kEverywhere, kZoom, Home(0, 0).data()), 1);
+    ASSERT_EQ(marker.Prepare(kEverywhere, kZoom, Home(0.0, 0.0).words), 1);
     ASSERT_EQ(marker.Next(&part), 1);
     EXPECT_EQ(part.point[0], 8.5);
     EXPECT_EQ(part.point[1], 47.25);

@@ -6,19 +6,18 @@
 #include "IMapRenderer.h"
 #include "MapServiceLinks.h"
 #include "MapUserLayerItems.h"
-#include "cvnSkinSymbols.h"
+#include "UserLayerTestSupport.h"
 #include "cvnSkinWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <utility>
 
 namespace {
 
 using namespace drawertest;
+using namespace userlayertest;
 namespace W = cvnSkinWriter;
 
 uint32_t StoreX(double longitude) { return static_cast<uint32_t>(std::llround((longitude + 180.0) / kDegreesPerRawLongitude)); }
@@ -117,60 +116,10 @@ private:
     }
 };
 
-// The user symbol tables as the user-data store answers them.
-class SymbolTables final : public IUserDataStoreLink {
-public:
-    int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-    QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    uint16_t FindSymbolByName(int table, const QByteArray& name) override
-    {
-        const auto found = ids.find({table, name});
-        return found != ids.end() ? found->second : 0;
-    }
-    std::map<std::pair<int, QByteArray>, uint16_t> ids;
-};
-
-// A user-data skin compiled from a written file, looked up by (category, symbol).
-class CompiledSkin final : public ISkinCache {
-public:
-    explicit CompiledSkin(const W::Node& root) : bytes_(W::Bytes(root)), data_(bytes_.begin(), bytes_.end())
-    {
-        compiled = document_.Attach(data_.data(), data_.size()) && symbols_.Compile(document_, {});
-    }
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
-    const SymbolVariants* FindStyles(int category, int identifier) const override
-    {
-        return symbols_.FindSymbol(category, identifier);
-    }
-    bool compiled = false;
-
-private:
-    std::string bytes_;
-    std::vector<uint8_t> data_;
-    cvnSkin::cvnSkinDocument document_;
-    cvnSkin::cvnSkinSymbols symbols_;
-};
-
-// A symbol of one line style that the drawer's line painter 1 draws at every level.
-W::Node LineSymbol(int32_t number, int32_t colour)
-{
-    W::Node style = W::Style(1, 0);
-    style.Int32(0).Int32(0).Int32(0).Int32(0).Int32(0);
-    return W::Symbol(number, {0}, W::List({W::Colour(colour)}), W::List({style}), W::List({}));
-}
-
+// A user-data skin of a line style and a route point symbol.
 W::Node UserDataSkin()
 {
-    std::array<W::Node, 7> categories;
-    for (W::Node& category : categories)
-        category = W::EmptyCategory();
-    categories[kLineStyleCategory] = W::Category(kLineStyleCategory, W::List({}), W::List({LineSymbol(7, 0x1234)}));
-    categories[kRoutePointCategory] =
-        W::Category(kRoutePointCategory, W::List({}), W::List({LineSymbol(9, 0x0042)}));
-    return W::Skin(12, 1, W::List({W::Colour(1)}), categories);
+    return SkinRoot({{kLineStyleCategory, {PlainSymbol(7, 0x1234)}}, {kRoutePointCategory, {PlainSymbol(9, 0x0042)}}});
 }
 
 class UserLayerItemsTest : public DrawerViewTest {
@@ -368,11 +317,7 @@ TEST(UserLayerStyles, FoundByNameInTheSymbolTableThenByIdentifierInTheSkin)
         EXPECT_EQ(FindUserLayerStyle(c.store, c.skin, c.table, c.category, c.name), c.expected) << c.what;
 
     // A store that does not name symbols yet finds none.
-    class NamelessStore final : public IUserDataStoreLink {
-    public:
-        int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-        QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    } nameless;
+    StoreLinkStub nameless;
     EXPECT_EQ(FindUserLayerStyle(&nameless, &skin, kLineStyleTable, kLineStyleCategory, "TRACK_RED"), nullptr);
 }
 

@@ -5,14 +5,20 @@
 
 #include "CorvanaControls.h"
 #include "MapViewZoom.h"
+#include "cvnCLDP_COM.h"
 #include "cvnCManager.h"
+#include "cvnFakeReceiver.h"
+#include "cvnHostSerial.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnPVTData.h"
+#include "cvnPositioningTestSupport.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -436,6 +442,134 @@ TEST_F(PositionFollowing, DuringAReplayTheRoutingMethodWaitsForTheReplaysEnd)
     EXPECT_FALSE(provider().IsFollowingByTimer());
     EXPECT_TRUE(FollowsFixes());
     EXPECT_EQ(MapDrawEngine::minZoomLevel, 1);
+}
+
+// The real positioning component over a receiver on a pseudo-terminal: the provider is made
+// without a dead-reckoning reader of its own, so that the timer's reads are the program's
+// requests to the component.
+class DeadReckoningFromTheReceiver : public MapViewInput {
+protected:
+    // Counts the component's completed epochs: each one publishes the position once.
+    struct EpochCounter : cvnBCComponent {
+        cvnDataCallback GetCallback(uint32_t) override { return &EpochCounter::Count; }
+        static int Count(cvnBCComponent* consumer, cvnBCComponent*, uint32_t, cvnData*)
+        {
+            ++static_cast<EpochCounter*>(consumer)->epochs;
+            return 0;
+        }
+        std::atomic<int> epochs{0};
+    };
+
+    void SetUp() override
+    {
+        MapViewInput::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(receiver_.Ready());
+        cvnHost::SetSerialDevice(u"COM1:", receiver_.DevicePath());
+        // The town's view made the test's folder the device root.
+        std::filesystem::create_directories(root_ + "/App");
+        std::ofstream(root_ + "/App/Tesca.ini") << "[LDP]\nGpsNoActivityTimeout=2000\n";
+        positioning_ = std::make_unique<cvnCLDP_COM>(u"\\App\\Tesca.ini", 2);
+        ASSERT_EQ(cvnCManager::RegisterComponent(cvnCLDP_COM::kComponentId, positioning_.get(),
+                                                 &cvntest::KeepComponent),
+                  0);
+        ASSERT_EQ(positioning_->Init(), 0);
+        started_ = true;
+        ASSERT_EQ(counter_.Subscribe(positioning_.get(), 0x02000002, CVN_DEFAULT_PRIORITY), 0);
+        subscribed_ = true;
+    }
+    void TearDown() override
+    {
+        // The provider's requests and subscriptions end before the component does.
+        provider_.reset();
+        if (subscribed_)
+            counter_.Unsubscribe(positioning_.get(), 0x02000002);
+        if (started_)
+            positioning_->Uninit();
+        manager_.Shutdown();
+        positioning_.reset();
+        cvnHost::SetSerialDevice(u"COM1:", "");
+        MapViewInput::TearDown();
+    }
+
+    // Plays the epochs and waits, processing events, until the component has taken them all.
+    bool PlayEpochs(const std::vector<std::string>& epochs)
+    {
+        const int wanted = counter_.epochs.load() + static_cast<int>(epochs.size());
+        for (const std::string& epoch : epochs)
+            receiver_.Play(epoch, ++seed_, 40);
+        return QTest::qWaitFor([&] { return counter_.epochs.load() >= wanted; }, 20000);
+    }
+    static std::string Epoch(const std::string& time, bool fix)
+    {
+        const auto line = [](const std::string& body) { return cvntest::Sentence(body) + "\r\n"; };
+        if (!fix)
+            return line("GPGGA," + time + ",,,,,0,00,99.9,,M,,M,,") + line("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9") +
+                   line("GPRMC," + time + ",V,,,,,,,291226,,") + line("GPVTG,,T,,M,,N,,K");
+        return line("GPGGA," + time + ",4701.0320,N,00800.7860,E,1,07,1.0,430.0,M,47.0,M,,") +
+               line("GPGSA,A,3,02,05,09,12,15,17,21,,,,,,1.7,1.0,1.3") +
+               line("GPRMC," + time + ",A,4701.0320,N,00800.7860,E,0.00,90.00,291226,,") +
+               line("GPVTG,90.00,T,,M,0.00,N,0.00,K");
+    }
+
+    // Where the log's fixes are: 47 deg 01.0320 min N, 8 deg 00.7860 min E, in the town.
+    static constexpr double kLogLatitude = 47.0172;
+    static constexpr double kLogLongitude = 8.0131;
+    // The sentences' four minute decimals, and the component's micro-degrees.
+    static constexpr double kPrecision = 0.0001 / 60.0 + 1e-6;
+
+    TestManager manager_;
+    cvntest::FakeReceiver receiver_;
+    std::unique_ptr<cvnCLDP_COM> positioning_;
+    EpochCounter counter_;
+    bool started_ = false;
+    bool subscribed_ = false;
+    uint32_t seed_ = 0;
+};
+
+TEST_F(DeadReckoningFromTheReceiver, TheTimerFollowsTheComponentsPositionOnceTheReceiverHasAFix)
+{
+    MapViewProviderServices services = Services();
+    services.readDeadReckoning = nullptr;
+    Make(services);
+    ASSERT_NE(provider().MapDraw(), nullptr);
+    // The view starts on a fix of its own, away from the log's position.
+    Fix(kLongitude, kLatitude);
+    Setting(SettingsSchema::Key::ROUTING_METHOD, 1);
+    ASSERT_TRUE(provider().IsFollowingByTimer());
+    ASSERT_FALSE(provider().Render(screen).isNull());
+    const cvnPVTData_t start = provider().LastPosition();
+    const PositionRecord startCentre = engine().ViewCentre();
+    ASSERT_EQ(start.position.longitude, kLongitude);
+    ASSERT_NEAR(startCentre.longitude, kLongitude, 1e-9);
+
+    // No fix yet: the component's answer holds no position; the view stays where it was and
+    // every tick is a frame skipped.
+    ASSERT_TRUE(PlayEpochs({Epoch("120000.000", false), Epoch("120001.000", false), Epoch("120002.000", false)}));
+    const int skipped = provider().SkippedFrames();
+    for (int i = 0; i < 3; ++i)
+        provider().StepTicker().Tick();
+    EXPECT_EQ(provider().SkippedFrames(), skipped + 3);
+    EXPECT_EQ(provider().LastPosition().position.longitude, start.position.longitude);
+    EXPECT_EQ(provider().LastPosition().position.latitude, start.position.latitude);
+    ASSERT_FALSE(provider().Render(screen).isNull());
+    EXPECT_EQ(engine().ViewCentre().longitude, startCentre.longitude);
+    EXPECT_EQ(engine().ViewCentre().latitude, startCentre.latitude);
+
+    // The fix: the next tick takes the log's position and the frame centres the view on it.
+    ASSERT_TRUE(PlayEpochs({Epoch("120003.000", true), Epoch("120004.000", true)}));
+    provider().StepTicker().Tick();
+    EXPECT_EQ(provider().SkippedFrames(), skipped + 3);
+    EXPECT_NEAR(provider().LastPosition().position.longitude, kLogLongitude, kPrecision);
+    EXPECT_NEAR(provider().LastPosition().position.latitude, kLogLatitude, kPrecision);
+    ASSERT_FALSE(provider().Render(screen).isNull());
+    EXPECT_NEAR(engine().ViewCentre().longitude, kLogLongitude, kPrecision);
+    EXPECT_NEAR(engine().ViewCentre().latitude, kLogLatitude, kPrecision);
+
+    // A standing receiver: the same position again is no new frame.
+    provider().StepTicker().Tick();
+    EXPECT_EQ(provider().SkippedFrames(), skipped + 4);
 }
 
 }  // namespace

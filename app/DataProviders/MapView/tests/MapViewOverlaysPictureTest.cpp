@@ -13,6 +13,7 @@
 #include "MapServiceLinks.h"
 #include "MapSymbolSet.h"
 #include "SettingsItems.h"
+#include "UserLayerTestSupport.h"
 #include "cvnAlarmEvent.h"
 #include "cvnSkinStyles.h"
 
@@ -20,7 +21,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -29,6 +29,7 @@
 namespace {
 
 using namespace mapviewtest;
+using namespace userlayertest;
 
 // The town in muted colours, so that every overlay stands out of it.
 constexpr uint16_t kTownArea = 0xDEFB;
@@ -52,23 +53,8 @@ constexpr std::array<int32_t, 3> kSeaFeature = {1, 0, 1};
 // The highlight pass's colour and area symbol.
 constexpr int32_t kHighlightColour = 297;
 constexpr int32_t kHighlightArea = 11;
-
-// A style of one record, as a symbol of one level.
-template <class TStyle>
-struct OneLevel {
-    OneLevel() { variants = SymbolVariants{levels, 1}; }
-    TStyle style;
-    const cvnSkin::StyleRecord* levels[1] = {&style};
-    SymbolVariants variants;
-};
-
-void Fill(OneLevel<cvnSkin::AreaStyle5>& area, uint16_t colour)
-{
-    area.style.kind = 1;
-    area.style.painterType = 5;
-    area.style.colour = colour;
-    area.style.useStyleColour = 1;
-}
+// The one-touch symbols' numbers in the skin below: home's, then camp's and car's.
+constexpr uint16_t kFirstPlaceSymbol = 21;
 
 // A square icon of one colour in a black frame, drawn centred.
 struct Icon {
@@ -89,35 +75,12 @@ struct Icon {
     OneLevel<cvnSkin::SymbolStyle1> symbol;
 };
 
-// The user symbol tables: the one-touch symbols' names under the numbers of the skin below.
-class SymbolTables final : public IUserDataStoreLink {
-public:
-    int DeleteObjects(uint32_t, const uint32_t*, uint32_t) override { return 0; }
-    QPixmap GetSymbolPixmap(uint32_t, int, int, int) override { return {}; }
-    uint16_t FindSymbolByName(int table, const QByteArray& name) override
-    {
-        if (table != kPointSymbolTable)
-            return 0;
-        const QByteArray names[] = {"ONETOUCH_HOME", "ONETOUCH_CAMP", "ONETOUCH_CAR"};
-        for (uint16_t place = 0; place < OneTouchUserData::kPlaceCount; ++place) {
-            if (name == names[place])
-                return static_cast<uint16_t>(kFirstSymbol + place);
-        }
-        return 0;
-    }
-    static constexpr uint16_t kFirstSymbol = 21;
-};
-
 // The user-data skin: a point symbol for each place.
-class PlaceSkin final : public ISkinCache {
+class PlaceSkin final : public SkinStub {
 public:
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
     const SymbolVariants* FindStyles(int category, int identifier) const override
     {
-        const int place = identifier - SymbolTables::kFirstSymbol;
+        const int place = identifier - kFirstPlaceSymbol;
         if (category != kPointSymbolCategory || place < 0 || place >= OneTouchUserData::kPlaceCount)
             return nullptr;
         return &icons[static_cast<size_t>(place)]->symbol.variants;
@@ -151,19 +114,15 @@ private:
     const ISkinCache* m_skin;
 };
 
-cvnAlarmEvent_t EnteredAlarm(const std::array<int32_t, 3>& feature)
-{
-    cvnAlarmEvent_t event;
-    event.type = MapGeofenceAreas::kEnteredAlarm;
-    std::copy(feature.begin(), feature.end(), event.featureId);
-    return event;
-}
-
 class MapViewOverlaysPicture : public MapViewProviderTest {
 protected:
     void SetUp() override
     {
         MapViewProviderTest::SetUp();
+        // The user symbol tables: the one-touch symbols' names under the numbers of the skin.
+        const QByteArray names[] = {"ONETOUCH_HOME", "ONETOUCH_CAMP", "ONETOUCH_CAR"};
+        for (uint16_t place = 0; place < OneTouchUserData::kPlaceCount; ++place)
+            tables_.ids[{kPointSymbolTable, names[place]}] = static_cast<uint16_t>(kFirstPlaceSymbol + place);
         savedHighlight_ = MapSymbolSet::GetMapColor(kHighlightColour);
         layers_ = std::make_shared<OverlayLayers>(&tables_, &skin_);
         MapViewProviderServices services = Services();
@@ -182,9 +141,9 @@ protected:
     // Every class of the town a symbol of its kind, and the highlight pass its colour and fill.
     void DressTown()
     {
-        Fill(area_, kTownArea);
-        Fill(sea_, kTownSea);
-        Fill(highlight_, kFlash);
+        FillArea(area_, kTownArea);
+        FillArea(sea_, kTownSea);
+        FillArea(highlight_, kFlash);
         line_.style.painterType = 3;
         line_.style.colour = kTownLine;
         line_.style.useStyleColour = 1;
@@ -213,26 +172,8 @@ protected:
     {
         OneTouchUserData& places = *layers_->made;
         for (const auto& [id, value] :
-             {std::pair{OneTouchUserData::LongitudeId(place), longitude}, {OneTouchUserData::LatitudeId(place), latitude}}) {
-            auto* setting = dynamic_cast<SettingItem*>(places.FindData(id, -1));
-            ASSERT_NE(setting, nullptr) << std::hex << id;
-            ASSERT_EQ(setting->Lock(), 0);
-            setting->SetRecord(cvnCSettingValue(value));
-            setting->Unlock();
-            places.OnDataArrived(static_cast<int>(id), 0);
-        }
-    }
-    std::vector<double> Ring(const std::array<int32_t, 4>& box)
-    {
-        const auto [left, top, right, bottom] = box;
-        std::vector<double> ring;
-        for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}) {
-            double lonLat[2];
-            draw().ScreenToGeo(lonLat, x, y);
-            ring.push_back(lonLat[0]);
-            ring.push_back(lonLat[1]);
-        }
-        return ring;
+             {std::pair{OneTouchUserData::LongitudeId(place), longitude}, {OneTouchUserData::LatitudeId(place), latitude}})
+            ASSERT_NO_FATAL_FAILURE(DeliverTo(places, id, cvnCSettingValue(value)));
     }
     QImage Frame()
     {
@@ -275,18 +216,19 @@ TEST_F(MapViewOverlaysPicture, TheArrowThePlacesAndAFlashingGeofenceStandOverThe
     }
 
     // The geofence shown in its style over its own list, and an alarm of entering the sea.
-    MapAreaOutline outline(Ring(kGeofenceBox), nullptr);
+    const auto [left, top, right, bottom] = kGeofenceBox;
+    MapAreaOutline outline(ScreenRing(draw(), left, top, right, bottom), nullptr);
     std::array<MapAreaEntry*, 1> entries{&outline};
     MapAreaList own{entries.data(), 1};
     draw().SwapAreaList(MapGeofenceAreas::kAreaRow, kGeofenceId, &own);
-    Fill(geofence_, kGeofence);
+    FillArea(geofence_, kGeofence);
     {
         MapGeofenceAreas geofences;
         geofences.SetRenderer(provider().MapDraw());
         geofences.SetAreaStyle(&geofence_.variants);
         geofences.ApplyShowSettings(QStringLiteral("1|1,%1,1").arg(kGeofenceId));
         ASSERT_EQ(geofences.ReplacedIds(), std::vector<int32_t>{kGeofenceId});
-        geofences.OnAlarmEvent(EnteredAlarm(kSeaFeature));
+        geofences.OnAlarmEvent(Alarm(MapGeofenceAreas::kEnteredAlarm, kSeaFeature[0], kSeaFeature[1], kSeaFeature[2]));
         ASSERT_EQ(geofences.BlinkingAreas().size(), 1u);
         geofences.OnBlinkingAreasTimer();
         ASSERT_TRUE(geofences.BlinkPhase());

@@ -84,7 +84,7 @@ public:
     Item MakeSavedRoutes() override { return Make("savedRoutes"); }
     Item MakeWaypoints() override { return std::make_unique<WaypointLayer>(m_log, "waypoints"); }
     Item MakeOneTouchPoints() override { return Make("oneTouch"); }
-    Item MakeRouteHighlight() override { return Make("highlight"); }
+    Item MakeRouteHighlight(const MapViewRouteRef&) override { return Make("highlight"); }
     Item MakeTrackHighlight(uint32_t trackId) override { return Make("highlight/track" + std::to_string(trackId)); }
     Item MakePositionToDestination(const MapViewRouteRef&) override { return Make("positionLine"); }
     Item MakeOriginToDestination(const MapViewRouteRef&) override { return Make("originLine"); }

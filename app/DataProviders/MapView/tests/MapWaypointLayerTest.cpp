@@ -13,19 +13,16 @@
 #include "UgdsBlockFile.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"
+#include "UserLayerTestSupport.h"
 #include "cvnCManager.h"
 #include "cvnHost.h"
-#include "cvnSkinSymbols.h"
-#include "cvnSkinWriter.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +31,7 @@
 namespace {
 
 using namespace drawertest;
-namespace W = cvnSkinWriter;
+using namespace userlayertest;
 using Layer = cvnMdWayPointUserData;
 
 // Point symbol indexes of the symbol tables and skins below.
@@ -59,52 +56,6 @@ uint32_t StoreY(double latitude)
     UgdsStorePoint_t point;
     return UgdsApi::LatToStoreUnits(point, latitude);
 }
-
-// A skin of point symbols compiled from a written file; counts its lookups.
-class PointSkin final : public ISkinCache {
-public:
-    explicit PointSkin(const std::vector<int32_t>& numbers)
-        : bytes_(W::Bytes(Root(numbers))), data_(bytes_.begin(), bytes_.end())
-    {
-        compiled = document_.Attach(data_.data(), data_.size()) && symbols_.Compile(document_, {});
-    }
-    void Clear() override {}
-    bool Fill(ISkinDocument&, IFontEngine*) override { return false; }
-    bool Fill(const std::u16string&, IFontEngine*) override { return false; }
-    const SkinImageRecord* FindImage(int, int, int, int) const override { return nullptr; }
-    const SymbolVariants* FindStyles(int category, int identifier) const override
-    {
-        ++lookups[{category, identifier}];
-        return symbols_.FindSymbol(category, identifier);
-    }
-    const SymbolVariants* Style(int identifier) const { return symbols_.FindSymbol(kPointSymbolCategory, identifier); }
-
-    bool compiled = false;
-    mutable std::map<std::pair<int, int>, int> lookups;
-
-private:
-    static W::Node Symbol(int32_t number)
-    {
-        W::Node style = W::Style(1, 0);
-        style.Int32(0).Int32(0).Int32(0).Int32(0).Int32(0);
-        return W::Symbol(number, {0}, W::List({W::Colour(number)}), W::List({style}), W::List({}));
-    }
-    static W::Node Root(const std::vector<int32_t>& numbers)
-    {
-        std::array<W::Node, 7> categories;
-        for (W::Node& category : categories)
-            category = W::EmptyCategory();
-        std::vector<W::Node> symbols;
-        for (const int32_t number : numbers)
-            symbols.push_back(Symbol(number));
-        categories[kPointSymbolCategory] = W::Category(kPointSymbolCategory, W::List({}), W::List(symbols));
-        return W::Skin(12, 1, W::List({W::Colour(1)}), categories);
-    }
-    std::string bytes_;
-    std::vector<uint8_t> data_;
-    cvnSkin::cvnSkinDocument document_;
-    cvnSkin::cvnSkinSymbols symbols_;
-};
 
 // One record as the drawer's point reader holds it.
 struct Pulled {
@@ -200,22 +151,16 @@ protected:
     std::vector<Pulled> Pull(Layer& layer, int32_t zoomLevel, const double* area = nullptr)
     {
         static const double kArea[4] = {7.0, 48.0, 9.0, 46.0};
-        const MapViewDrawer::ItemKindProtocol& protocol = drawer().ItemProtocol(layer.GetItemKind());
-        OverlayPart& part = *protocol.part;
         std::vector<Pulled> records;
-        if (layer.Prepare(area != nullptr ? area : kArea, zoomLevel, drawer().homePosition.data()) == 0)
-            return records;
-        part.Reset(false);
-        part.Clear(false);
-        while (layer.Next(&part) != 0) {
+        const auto read = [&](const MapViewDrawer::ItemKindProtocol&, OverlayPart& part) {
             const auto& point = static_cast<const OverlayPartA&>(part);
             Pulled pulled{static_cast<uint32_t>(point.id), static_cast<uint32_t>(point.mapPoint[0]),
                           static_cast<uint32_t>(point.mapPoint[1]), std::nullopt, point.styles.levels};
             if (point.label != nullptr)
                 pulled.label = std::u16string(point.label);
             records.push_back(pulled);
-        }
-        layer.Finish();
+        };
+        PullThroughDrawer(drawer(), layer, area != nullptr ? area : kArea, zoomLevel, read);
         return records;
     }
     static const Pulled* Find(const std::vector<Pulled>& records, uint32_t id)
@@ -225,17 +170,19 @@ protected:
                 return &record;
         return nullptr;
     }
-    const cvnSkin::StyleRecord* const* UserStyle(int number) const { return userSkin_.Style(number)->levels; }
+    const cvnSkin::StyleRecord* const* UserStyle(int number) const
+    {
+        return userSkin_.Symbol(kPointSymbolCategory, number)->levels;
+    }
+    const cvnSkin::StyleRecord* const* StoreStyle(int number) const
+    {
+        return storeSkin_.Symbol(kPointSymbolCategory, number)->levels;
+    }
 
-    // A setting as the consumer base hands it over: into the item, then the slot.
+    // A setting as the settings store hands it over.
     static void Deliver(Layer& layer, uint32_t id, int value)
     {
-        auto* setting = dynamic_cast<SettingItem*>(layer.FindData(id, -1));
-        ASSERT_NE(setting, nullptr) << std::hex << id;
-        ASSERT_EQ(setting->Lock(), 0);
-        setting->SetRecord(cvnCSettingValue(int32_t{value}));
-        setting->Unlock();
-        layer.OnDataArrived(static_cast<int>(id), 0);
+        DeliverTo(layer, id, cvnCSettingValue(int32_t{value}));
     }
     static void ShowNames(Layer& layer)
     {
@@ -246,9 +193,10 @@ protected:
     std::string root_;
     UgdsApi store_;
     std::vector<cvnMdPointSymbol> table_;
-    PointSkin userSkin_{{kWaypointSymbol, kGeocacheSymbol, kMediaSymbol, kTrapSymbol, kFoundSymbol, kNotFoundSymbol,
-                         kMaintenanceSymbol}};
-    PointSkin storeSkin_{{kPoiSymbol}};
+    // The point symbols, and the store's skin of custom points of interest.
+    CompiledSkin userSkin_{PointSkinRoot({kWaypointSymbol, kGeocacheSymbol, kMediaSymbol, kTrapSymbol, kFoundSymbol,
+                                          kNotFoundSymbol, kMaintenanceSymbol})};
+    CompiledSkin storeSkin_{PointSkinRoot({kPoiSymbol})};
     bool storeSkinShown_ = true;
     int codes_ = 0;
 };
@@ -308,7 +256,7 @@ TEST_F(WaypointLayerTest, NamesAndStateSymbolsBelowLevel14ByTheSettings)
     const uint32_t cache = Add(UGDS_Object_e::Geocache, 8.4, 47.0, u"Cache", kGeocacheSymbol, Layer::kStateNotFound);
     const uint32_t media = Add(UGDS_Object_e::MediaPoint, 8.5, 47.0, u"Lake", kMediaSymbol);
     Layer layer(Sources());
-    const auto poiStyle = storeSkin_.Style(kPoiSymbol)->levels;
+    const auto poiStyle = StoreStyle(kPoiSymbol);
 
     struct Case {
         const char* what;
@@ -413,8 +361,8 @@ TEST_F(WaypointLayerTest, ACustomPointIsDrawnOnlyWithAStyleOfTheStoresSkinLooked
         EXPECT_EQ(Find(records, bare), nullptr) << "a symbol the store's skin lacks: not drawn";
         ASSERT_NE(Find(records, hut), nullptr);
         ASSERT_NE(Find(records, hut2), nullptr);
-        EXPECT_EQ(Find(records, hut)->style, storeSkin_.Style(kPoiSymbol)->levels);
-        EXPECT_EQ(Find(records, hut2)->style, storeSkin_.Style(kPoiSymbol)->levels);
+        EXPECT_EQ(Find(records, hut)->style, StoreStyle(kPoiSymbol));
+        EXPECT_EQ(Find(records, hut2)->style, StoreStyle(kPoiSymbol));
     }
     EXPECT_EQ(layer.CachedCustomPoiStyles(), 2u);
     EXPECT_EQ((storeSkin_.lookups[{kPointSymbolCategory, kPoiSymbol}]), 1);
@@ -442,7 +390,7 @@ TEST_F(WaypointLayerTest, SymbolsComeFromTheTablesAndTheUserDataSkin)
     }
     {
         // The table's last index: 65536 symbols, counted without wrapping to none.
-        PointSkin wide({kWaypointSymbol, 0xFFFF});
+        CompiledSkin wide(PointSkinRoot({kWaypointSymbol, 0xFFFF}));
         ASSERT_TRUE(wide.compiled);
         const std::vector<cvnMdPointSymbol> table = {{"WAYPOINT", kWaypointSymbol}, {"LAST", 0xFFFF}};
         cvnMdWayPointSources sources = Sources();
@@ -451,8 +399,8 @@ TEST_F(WaypointLayerTest, SymbolsComeFromTheTablesAndTheUserDataSkin)
         Layer layer(sources);
         EXPECT_EQ(layer.SymbolCount(), 65536u);
         const std::vector<Pulled> records = Pull(layer, 10);
-        EXPECT_EQ(Find(records, last)->style, wide.Style(0xFFFF)->levels);
-        EXPECT_EQ(Find(records, plain)->style, wide.Style(kWaypointSymbol)->levels);
+        EXPECT_EQ(Find(records, last)->style, wide.Symbol(kPointSymbolCategory, 0xFFFF)->levels);
+        EXPECT_EQ(Find(records, plain)->style, wide.Symbol(kPointSymbolCategory, kWaypointSymbol)->levels);
     }
     {
         // Tables not loaded: every point with the renderer's default but custom points.
@@ -463,7 +411,7 @@ TEST_F(WaypointLayerTest, SymbolsComeFromTheTablesAndTheUserDataSkin)
         const std::vector<Pulled> records = Pull(layer, 10);
         ASSERT_EQ(records.size(), 5u);
         for (const Pulled& record : records)
-            EXPECT_EQ(record.style, record.id == poi ? storeSkin_.Style(kPoiSymbol)->levels : nullptr);
+            EXPECT_EQ(record.style, record.id == poi ? StoreStyle(kPoiSymbol) : nullptr);
     }
     {
         // Tables without the user-data skin: no styles and no state symbols.
@@ -616,45 +564,14 @@ TEST_F(WaypointLayerTest, TheProgramsLayerTakesTheStoreAndTablesTheUserDataManag
     EXPECT_EQ(records[0].style, nullptr) << "no resource manager: no user-data skin";
 }
 
-// The settings store holding the name settings.
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-class SettingsStore : public cvnBCComponent {
-public:
-    void Hold(uint32_t id, int value)
-    {
-        auto& item = items[id];
-        if (item == nullptr)
-            item = std::make_unique<SettingItem>(id, true);
-        item->Lock();
-        item->SetRecord(cvnCSettingValue(int32_t{value}));
-        item->Unlock();
-        SetDataObject(id, item.get());
-    }
-    cvnData* GetDataObject(uint32_t id) override
-    {
-        const auto found = items.find(id);
-        return found != items.end() ? found->second.get() : nullptr;
-    }
-    std::map<uint32_t, std::unique_ptr<SettingItem>> items;
-};
-
 TEST(WaypointLayerBus, MadeWithTheFourSettingsAndTheValuesTheStoreHolds)
 {
-    struct Bus {
-        TestManager manager;
-        ~Bus() { manager.Shutdown(); }
-    } bus;
+    // The settings store holding the name settings.
+    Bus bus;
     auto* store = new SettingsStore;
-    store->Hold(Layer::kShowWaypointsId, 2);
-    store->Hold(Layer::kShowGeocachesId, 1);
-    store->Hold(Layer::kShowMediaPointsId, 1);
+    store->Hold(Layer::kShowWaypointsId, cvnCSettingValue(int32_t{2}));
+    store->Hold(Layer::kShowGeocachesId, cvnCSettingValue(int32_t{1}));
+    store->Hold(Layer::kShowMediaPointsId, cvnCSettingValue(int32_t{1}));
     ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, store), 0);
 
     // No link installed: no store, no tables, no skins; nothing to draw.
@@ -677,10 +594,10 @@ TEST(WaypointLayerBus, MadeWithTheFourSettingsAndTheValuesTheStoreHolds)
     EXPECT_GE(layer->metaObject()->indexOfSignal("UpdateRequested()"), 0) << "what the view connects";
 
     QSignalSpy redraws(layer.get(), &Layer::UpdateRequested);
-    store->Hold(Layer::kShowGeocachesFilterId, 3);
+    store->Hold(Layer::kShowGeocachesFilterId, cvnCSettingValue(int32_t{3}));
     store->Publish(Layer::kShowGeocachesFilterId);
     EXPECT_EQ(redraws.count(), 1);
-    store->Hold(Layer::kShowGeocachesId, 2);
+    store->Hold(Layer::kShowGeocachesId, cvnCSettingValue(int32_t{2}));
     store->Publish(Layer::kShowGeocachesId);
     EXPECT_TRUE(layer->ShowsGeocacheNames());
     EXPECT_EQ(redraws.count(), 2);
