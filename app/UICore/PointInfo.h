@@ -20,4 +20,8 @@ struct PointInfo {
     QString secondText;
     ObjectIconRef icon;
     int32_t kind = 1;
+    // What the point stands for, as a route's destination: 0 a waypoint and 1 a geocache (with
+    // the store id), 2 a plain position.
+    int32_t objectType = 2;
+    uint32_t objectId = 0;
 };

@@ -717,6 +717,28 @@ QPoint cvnMapQuickInfo::GetScreenPoint()
     return view.GeoToScreen(longitude, m_objectLatitude);
 }
 
+std::shared_ptr<IMapViewRoute> cvnMapQuickInfo::CreateRoute()
+{
+    if (kind == kTrack)
+        return m_services.createTrackRoute ? m_services.createTrackRoute(m_objectId, 0) : nullptr;
+    if (!m_services.createGotoRoute)
+        return nullptr;
+    PointInfo destination;
+    destination.latitude = m_objectLatitude;
+    destination.longitude = m_objectLongitude;
+    destination.name = m_name;
+    if (kind == kWaypoint || kind == kChildWaypoint) {
+        destination.objectType = 0;
+        destination.objectId = m_objectId;
+    } else if (kind == kGeocache) {
+        destination.objectType = 1;
+        destination.objectId = m_objectId;
+    } else {
+        destination.objectType = 2;
+    }
+    return m_services.createGotoRoute(destination);
+}
+
 void cvnMapQuickInfo::GetPositionPair(double& latitude, double& longitude)
 {
     latitude = m_objectLatitude;

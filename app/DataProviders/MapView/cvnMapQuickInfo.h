@@ -13,6 +13,7 @@
 #include "CvnDataConsumer.h"
 #include "IMapQuickInfo.h"
 #include "INearestObjectsProvider.h"
+#include "PointInfo.h"
 #include "SettingsSchema.h"
 #include "UgdsPointRecord.h"
 
@@ -157,6 +158,10 @@ struct cvnMapQuickInfoServices {
     std::function<double(double)> northReference;
     // SHOW_TRACKS, read at each pick; empty: from the settings on the bus.
     std::function<int()> showTracks;
+    // The route manager's: the route along a track (its id, from its first point), and the go-to
+    // route to a point; empty: no route is made.
+    std::function<std::shared_ptr<IMapViewRoute>(uint32_t trackId, int firstPoint)> createTrackRoute;
+    std::function<std::shared_ptr<IMapViewRoute>(const PointInfo& destination)> createGotoRoute;
 };
 
 class cvnMapQuickInfo : public CvnDataConsumer, public IMapQuickInfo, public INearestObjectsProvider {
@@ -236,6 +241,7 @@ public:
     int HasTravelBug() override { return m_travelBug; }
     int HasMedia() override { return m_media; }
     uint32_t GetObjectId() override { return m_objectId; }
+    std::shared_ptr<IMapViewRoute> CreateRoute() override;
     ns_PlaceSearch::ISearchableMapObject_Ptr GetObjectPointer() override { return m_object; }
     int GetQuickInfoMode() override { return m_quickInfoMode; }
     int GetQuickInfoStyle() override { return m_quickInfoStyle; }

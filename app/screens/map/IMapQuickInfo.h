@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+class IMapViewRoute;
+
 namespace ns_PlaceSearch {
 class ISearchableMapObject;
 using ISearchableMapObject_Ptr = std::shared_ptr<ISearchableMapObject>;
@@ -74,6 +76,9 @@ public:
     virtual uint32_t GetObjectId() { return 0; }
     virtual ns_PlaceSearch::ISearchableMapObject_Ptr GetObjectPointer() { return {}; }
     // The last QUICK_INFO and QUICK_INFO_STYLE values.
+    // A route to the object: from a track, the route along it; else a go-to. Null when no
+    // route can be made.
+    virtual std::shared_ptr<IMapViewRoute> CreateRoute() { return nullptr; }
     virtual int GetQuickInfoMode() { return 0; }
     virtual int GetQuickInfoStyle() { return 0; }
 };

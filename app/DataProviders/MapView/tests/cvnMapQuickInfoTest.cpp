@@ -431,6 +431,72 @@ TEST_F(QuickInfoTest, ASavedTrackTakesItsTextsFromItsRecord)
     }
 }
 
+// A route to the object: along a track from its first point, else a go-to whose destination
+// names the stored waypoint or geocache, or a plain position; none without the route manager.
+TEST_F(QuickInfoTest, ARouteGoesAlongATrackOrToTheObjectAsItsDestination)
+{
+    const uint32_t waypoint = Add(UGDS_Object_e::Waypoint, 47.0, 8.0, u"Hut", 5);
+    const uint32_t geocache = Add(UGDS_Object_e::Geocache, 47.0, 8.0, u"Cache", 5);
+    const uint32_t track = StoreTrack(LineEast(47.0, 7.99, 200));
+    cvnMapQuickInfo& info = Info();
+    info.PickAt(At(47.0, 8.0));
+    EXPECT_EQ(info.CreateRoute(), nullptr) << "no route manager";
+
+    std::vector<PointInfo> destinations;
+    std::vector<std::pair<uint32_t, int>> tracks;
+    info_.reset();
+    cvnMapQuickInfoServices services;
+    services.view = &view_;
+    services.store = &store_;
+    services.formatter = &formatter_;
+    services.showTracks = [this] { return showTracks_; };
+    services.createGotoRoute = [&](const PointInfo& point) {
+        destinations.push_back(point);
+        return std::make_shared<userlayertest::TestRoute>();
+    };
+    services.createTrackRoute = [&](uint32_t id, int first) {
+        tracks.emplace_back(id, first);
+        return std::make_shared<userlayertest::TestRoute>();
+    };
+    info_ = std::make_unique<cvnMapQuickInfo>(services);
+    struct Case {
+        uint32_t id;
+        int kind, objectType;
+        uint32_t objectId;
+    };
+    for (const Case& c : {Case{waypoint, cvnMapQuickInfo::kWaypoint, 0, waypoint},
+                          Case{geocache, cvnMapQuickInfo::kGeocache, 1, geocache}}) {
+        info_->PickAt(At(47.0, 8.0));
+        info_->SetStoreObject(c.id);
+        ASSERT_EQ(info_->kind, c.kind);
+        destinations.clear();
+        EXPECT_NE(info_->CreateRoute(), nullptr);
+        ASSERT_EQ(destinations.size(), 1u);
+        EXPECT_EQ(destinations[0].objectType, c.objectType);
+        EXPECT_EQ(destinations[0].objectId, c.objectId);
+        EXPECT_EQ(destinations[0].name, info_->GetName());
+        EXPECT_NEAR(destinations[0].latitude, 47.0, 1e-5);
+        EXPECT_NEAR(destinations[0].longitude, 8.0, 1e-5);
+    }
+    // Away from every object: the plain position.
+    info_->PickAt(At(46.9, 7.9));
+    ASSERT_EQ(info_->kind, cvnMapQuickInfo::kMapPoint);
+    destinations.clear();
+    info_->CreateRoute();
+    ASSERT_EQ(destinations.size(), 1u);
+    EXPECT_EQ(destinations[0].objectType, 2);
+    EXPECT_EQ(destinations[0].objectId, 0u);
+    // A saved track: the route along it from its first point; no go-to.
+    info_->PickAt(At(47.0, 8.0));
+    info_->SetStoreObject(track);
+    ASSERT_EQ(info_->kind, cvnMapQuickInfo::kTrack);
+    destinations.clear();
+    EXPECT_NE(info_->CreateRoute(), nullptr);
+    EXPECT_TRUE(destinations.empty());
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0], std::make_pair(track, 0));
+}
+
 TEST_F(QuickInfoTest, TheModeAndStyleArriveFromTheSettingsAndShowTracksIsReadAtEachPick)
 {
     userlayertest::Bus bus;
