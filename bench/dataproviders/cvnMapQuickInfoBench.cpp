@@ -8,37 +8,24 @@
 // provider's adapter over the whole town at 240 x 320; the store is written once with its own
 // writers in the benchmark's device root, the waypoints scattered within the pick tolerance of
 // the tap. The formatter is the unit formatter at its defaults; no setting comes off the bus.
-// The map engine's headers name members "slots": before any Qt header defines the word.
-#include "TownMapView.h"
+#include "cvnMapViewBenchTown.h"
 
-#include "CvnMapViewProvider.h"
-#include "DemoRoot.h"
 #include "IMapRenderer.h"
 #include "MapDrawInterface.h"
-#include "MapRendererResources.h"
 #include "MapUserLayerItems.h"
-#include "ResourceManager.h"
-#include "UGDS.h"
-#include "UgdsApi.h"
-#include "UgdsPointIndex.h"
 #include "UnitFormatter.h"
 #include "cvnBenchRatios.h"
-#include "cvnCDataItem.h"
-#include "cvnHost.h"
 #include "cvnMapQuickInfo.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <climits>
+#include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,11 +40,6 @@ constexpr int kSpread = cvnMapQuickInfo::kPickTolerance - 2;
 constexpr int kListFilter = INearestObjectsProvider::kWaypoints | INearestObjectsProvider::kGeocaches |
                             INearestObjectsProvider::kTracks | INearestObjectsProvider::kRoutes;
 
-constexpr double kEast = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kNorth = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-
 // The town below a temporary folder with the demo day skin beside it, a provider over the whole
 // town, the user store in the same device root with the waypoints around the tap, every one
 // highlighted, and the quick information over the two.
@@ -65,20 +47,14 @@ class Tap {
 public:
     Tap()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapQuickInfoBench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        m_provider = m_town.Provider();
+        if (m_provider == nullptr || !WriteStore())
             return;
-        char real[PATH_MAX];
-        if (::realpath(pattern.c_str(), real) == nullptr)
-            return;
-        m_root = real;
-        if (!OpenTown() || !WriteStore())
-            return;
-        SetUserLayerStore(&m_store);
+        SetUserLayerStore(&m_town.Store());
         for (const uint32_t id : m_ids)
             m_provider->AddHighlightedObject(id);
         m_view = std::make_unique<ProviderQuickInfoView>(*m_provider);
-        m_quickStore = std::make_unique<UgdsQuickInfoStore>(&m_store);
+        m_quickStore = std::make_unique<UgdsQuickInfoStore>(&m_town.Store());
         cvnMapQuickInfoServices services;
         services.view = m_view.get();
         services.store = m_quickStore.get();
@@ -108,16 +84,6 @@ public:
         m_quickStore.reset();
         m_view.reset();
         SetUserLayerStore(nullptr);
-        if (m_storeOpen)
-            m_store.DeInit();
-        UgdsSetWriteBackTiming({});
-        cvnHost::SetDebugSink({});
-        m_provider.reset();
-        m_resources.reset();
-        InstallMapRenderer(nullptr);
-        m_map.reset();
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root);
     }
 
     bool Ready() const { return m_ready; }
@@ -131,105 +97,23 @@ public:
     }
 
 private:
-    bool OpenTown()
-    {
-        m_map = std::make_unique<town::TownMapView>(m_scene, m_root, false);
-        if (!m_map->IsOpen())
-            return false;
-        // The town's view made the folder the device root: the skin goes where the demo
-        // device's [SKIN] keys name it, and is loaded before the provider hands it over.
-        std::string error;
-        if (!cvnDemoRoot::WriteDemoSkin(m_root, error))
-            return false;
-        InstallMapRenderer(&m_renderer);
-        ResourceServices resourceServices;
-        resourceServices.iniString = [](const char* section, const char* key) {
-            return std::string_view(section) == "SKIN" && std::string_view(key) == "DefaultSkinPath"
-                       ? QStringLiteral("\\HDD\\App\\Skins\\")
-                       : QString();
-        };
-        m_resources = std::make_unique<ResourceManager>(std::move(resourceServices));
-        m_resources->LoadMapSkinForMode(true);
-        if (m_resources->MapSkin() == nullptr)
-            return false;
-        MapViewProviderServices services;
-        services.resources = [this] { return m_resources.get(); };
-        services.mapDrawKey = [](const char*) { return 0; };
-        services.saveZoomLevel = [](int) {};
-        services.makeRenderer = [this](const MapViewRendererSetup& setup) -> std::unique_ptr<MapViewRenderer> {
-            auto renderer = std::make_unique<SessionSetRenderer>(m_map->SessionSet(), setup);
-            if (!renderer->IsReady())
-                return nullptr;
-            return renderer;
-        };
-        m_provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), services);
-        auto* fix = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(m_provider->FindData(0x02000003, 0));
-        if (fix == nullptr || fix->Lock() != 0)
-            return false;
-        fix->Record().position.longitude = kLongitude;
-        fix->Record().position.latitude = kLatitude;
-        fix->Unlock();
-        m_provider->OnDataArrived(0x02000003, 0);
-        m_provider->ZoomToRect(town::kWest, kEast, kNorth, town::kSouth, false, false);
-        return m_provider->MapDraw() != nullptr;
-    }
-
     // The waypoints at random screen points within kSpread of the tap, taken back to degrees
     // through the frame's own projection.
     bool WriteStore()
     {
         MapDrawInterface* draw = m_provider->MapDraw();
-        std::filesystem::create_directories(m_root + "/HDD/USR");
-        std::filesystem::create_directories(m_root + "/HDD/Tracks");
-        cvnHost::SetDeviceRoot(m_root);
-        // The store's start-up trace is not the benchmark's.
-        cvnHost::SetDebugSink([](std::u16string_view) {});
-        UgdsSetWriteBackTiming({5, 3600 * 1000});
-        UgdsInitParams_t params;
-        params.binFile = u"\\HDD\\USR\\UGDS.BIN";
-        params.activeTrackFile = u"\\HDD\\Tracks\\Corvana_ActiveTrack.dat";
-        params.maxWaypoints = 2 * kWaypoints;
-        params.trackSlots = 10;
-        params.mountedStorages = 1;
-        if (m_store.Create() != 1 || m_store.Init(params) != 1)
+        if (!m_town.OpenStore(2 * kWaypoints, 10))
             return false;
-        m_storeOpen = true;
-        UGDS& engine = *m_store.Engine();
         std::mt19937 random(5);
         std::uniform_int_distribution<int> dx(-kSpread, kSpread), dy(-kSpread, kSpread);
-        std::vector<PointRecord> records(kWaypoints);
-        UgdsStorePoint_t p;
-        for (int i = 0; i < kWaypoints; ++i) {
-            double at[2] = {};
-            draw->ScreenToGeo(at, kTapX + dx(random), kTapY + dy(random));
-            PointRecord& r = records[static_cast<size_t>(i)];
-            r.cp.lon = UgdsApi::LonToStoreUnits(p, at[0]);
-            r.cp.lat = UgdsApi::LatToStoreUnits(p, at[1]);
-            r.cp.id = UGDS_MakeId(0, UGDS_Object_e::Waypoint);
-            r.cp.symbol = kWaypointSymbol;
-            const std::string name = "W" + std::to_string(i);
-            for (size_t k = 0; k < name.size(); ++k)
-                r.cp.name[k] = static_cast<char16_t>(name[k]);
-        }
-        engine.StartSession();
-        const int indexed = Point_IndexCPEverywhere(engine, records.data(), kWaypoints);
-        engine.EndSession();
-        if (indexed != kWaypoints)
-            return false;
-        // The index wrote each new id into its record.
-        for (const PointRecord& r : records)
-            m_ids.push_back(r.cp.id);
-        return true;
+        std::vector<std::array<double, 2>> at(kWaypoints);
+        for (auto& a : at)
+            draw->ScreenToGeo(a.data(), kTapX + dx(random), kTapY + dy(random));
+        return m_town.IndexWaypoints(at, kWaypointSymbol, &m_ids);
     }
 
-    std::string m_root;
-    town::Scene m_scene = town::MakeScene(35);
-    std::unique_ptr<town::TownMapView> m_map;
-    MapRendererResources m_renderer;
-    std::unique_ptr<ResourceManager> m_resources;
-    std::unique_ptr<CvnMapViewProvider> m_provider;
-    UgdsApi m_store;
-    bool m_storeOpen = false;
+    cvnBenchTown::Town m_town{"cvnMapQuickInfoBench"};
+    CvnMapViewProvider* m_provider = nullptr;
     std::vector<uint32_t> m_ids;
     UnitFormatter m_formatter;
     std::unique_ptr<ProviderQuickInfoView> m_view;

@@ -10,24 +10,15 @@
 // every waypoint and every stored track point in a record, the layers' cost of what the store
 // does not thin. The store is written once with its own writers in the benchmark's device root,
 // beside the town; names are off, as before the settings arrive.
-// The map engine's headers name members "slots": before any Qt header defines the word.
-#include "TownMapView.h"
+#include "cvnMapViewBenchTown.h"
 
-#include "CvnMapViewProvider.h"
-#include "DemoRoot.h"
 #include "IMapRenderer.h"
 #include "MapImage.h"
-#include "MapRendererResources.h"
 #include "MapTrackLayers.h"
 #include "MapWaypointLayer.h"
-#include "ResourceManager.h"
-#include "UGDS.h"
 #include "UgdsApi.h"
-#include "UgdsPointIndex.h"
 #include "UgdsTrackStore.h"
 #include "cvnBenchRatios.h"
-#include "cvnCDataItem.h"
-#include "cvnHost.h"
 #include "cvnSkinStyles.h"
 
 #include <QApplication>
@@ -35,15 +26,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -59,10 +47,8 @@ constexpr uint16_t kClusterSymbol = 1;
 constexpr uint16_t kFirstTrackColour = 5;
 constexpr int kTrackColours = 4;
 
-constexpr double kEast = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kNorth = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
+using cvnBenchTown::kEast;
+using cvnBenchTown::kNorth;
 
 // A style of one record, as a symbol of one level.
 template <class TStyle>
@@ -155,17 +141,10 @@ class Frame {
 public:
     Frame()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapStoreLayersBench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        char real[PATH_MAX];
-        if (::realpath(pattern.c_str(), real) == nullptr)
-            return;
-        m_root = real;
-        if (!OpenTown() || !ProbeFrame() || !WriteStore())
+        if (m_town.Provider() == nullptr || !ProbeFrame() || !WriteStore())
             return;
         m_waypoints = std::make_unique<cvnMdWayPointUserData>(WaypointSources());
-        m_tracks = std::make_unique<SavedTracksUserData>(TrackLayerServices{&m_store, nullptr, &m_skin});
+        m_tracks = std::make_unique<SavedTracksUserData>(TrackLayerServices{&m_town.Store(), nullptr, &m_skin});
         // Warm: the track colours' styles cached, the store's blocks read once.
         int64_t vertices = 0;
         const int64_t waypoints = Pull(*m_waypoints, m_pointPart, nullptr);
@@ -186,20 +165,10 @@ public:
     {
         m_waypoints.reset();
         m_tracks.reset();
-        if (m_storeOpen)
-            m_store.DeInit();
-        UgdsSetWriteBackTiming({});
-        cvnHost::SetDebugSink({});
-        m_provider.reset();
-        m_resources.reset();
-        InstallMapRenderer(nullptr);
-        m_map.reset();
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root);
     }
 
     bool Ready() const { return m_ready; }
-    MapDrawInterface& Draw() { return *m_provider->MapDraw(); }
+    MapDrawInterface& Draw() { return *m_town.Provider()->MapDraw(); }
     cvnMdWayPointUserData& Waypoints() { return *m_waypoints; }
     SavedTracksUserData& Tracks() { return *m_tracks; }
     OverlayPartA& PointPart() { return m_pointPart; }
@@ -240,49 +209,6 @@ public:
     }
 
 private:
-    bool OpenTown()
-    {
-        m_map = std::make_unique<town::TownMapView>(m_scene, m_root, false);
-        if (!m_map->IsOpen())
-            return false;
-        // The town's view made the folder the device root: the skin goes where the demo
-        // device's [SKIN] keys name it, and is loaded before the provider hands it over.
-        std::string error;
-        if (!cvnDemoRoot::WriteDemoSkin(m_root, error))
-            return false;
-        InstallMapRenderer(&m_renderer);
-        ResourceServices resourceServices;
-        resourceServices.iniString = [](const char* section, const char* key) {
-            return std::string_view(section) == "SKIN" && std::string_view(key) == "DefaultSkinPath"
-                       ? QStringLiteral("\\HDD\\App\\Skins\\")
-                       : QString();
-        };
-        m_resources = std::make_unique<ResourceManager>(std::move(resourceServices));
-        m_resources->LoadMapSkinForMode(true);
-        if (m_resources->MapSkin() == nullptr)
-            return false;
-        MapViewProviderServices services;
-        services.resources = [this] { return m_resources.get(); };
-        services.mapDrawKey = [](const char*) { return 0; };
-        services.saveZoomLevel = [](int) {};
-        services.makeRenderer = [this](const MapViewRendererSetup& setup) -> std::unique_ptr<MapViewRenderer> {
-            auto renderer = std::make_unique<SessionSetRenderer>(m_map->SessionSet(), setup);
-            if (!renderer->IsReady())
-                return nullptr;
-            return renderer;
-        };
-        m_provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), services);
-        auto* fix = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(m_provider->FindData(0x02000003, 0));
-        if (fix == nullptr || fix->Lock() != 0)
-            return false;
-        fix->Record().position.longitude = kLongitude;
-        fix->Record().position.latitude = kLatitude;
-        fix->Unlock();
-        m_provider->OnDataArrived(0x02000003, 0);
-        m_provider->ZoomToRect(town::kWest, kEast, kNorth, town::kSouth, false, false);
-        return m_provider->MapDraw() != nullptr;
-    }
-
     // The frame's pixels with item attached (none: the town alone).
     std::vector<uint16_t> FramePixels(MapDrawItem* item)
     {
@@ -324,41 +250,19 @@ private:
     // north, all marked to be shown, in four colours.
     bool WriteStore()
     {
-        std::filesystem::create_directories(m_root + "/HDD/USR");
-        std::filesystem::create_directories(m_root + "/HDD/Tracks");
-        cvnHost::SetDeviceRoot(m_root);
-        // The store's start-up trace is not the benchmark's.
-        cvnHost::SetDebugSink([](std::u16string_view) {});
-        UgdsSetWriteBackTiming({5, 3600 * 1000});
-        UgdsInitParams_t params;
-        params.binFile = u"\\HDD\\USR\\UGDS.BIN";
-        params.activeTrackFile = u"\\HDD\\Tracks\\Corvana_ActiveTrack.dat";
-        params.maxWaypoints = 2 * kWaypoints;
-        params.trackSlots = kTracks + 10;
-        params.mountedStorages = 1;
-        if (m_store.Create() != 1 || m_store.Init(params) != 1)
+        if (!m_town.OpenStore(2 * kWaypoints, kTracks + 10))
             return false;
-        m_storeOpen = true;
-        UGDS& engine = *m_store.Engine();
+        UGDS& engine = *m_town.Store().Engine();
         std::mt19937 random(5);
         std::uniform_real_distribution<double> lat(town::kSouth, kNorth), lon(town::kWest, kEast);
-        std::vector<PointRecord> records(kWaypoints);
-        UgdsStorePoint_t p;
-        for (int i = 0; i < kWaypoints; ++i) {
-            PointRecord& r = records[static_cast<size_t>(i)];
-            r.cp.lon = UgdsApi::LonToStoreUnits(p, lon(random));
-            r.cp.lat = UgdsApi::LatToStoreUnits(p, lat(random));
-            r.cp.id = UGDS_MakeId(0, UGDS_Object_e::Waypoint);
-            r.cp.symbol = kWaypointSymbol;
-            const std::string name = "W" + std::to_string(i);
-            for (size_t k = 0; k < name.size(); ++k)
-                r.cp.name[k] = static_cast<char16_t>(name[k]);
+        std::vector<std::array<double, 2>> at(kWaypoints);
+        for (auto& a : at) {
+            a[0] = lon(random);
+            a[1] = lat(random);
         }
-        engine.StartSession();
-        const int indexed = Point_IndexCPEverywhere(engine, records.data(), kWaypoints);
-        engine.EndSession();
-        if (indexed != kWaypoints)
+        if (!m_town.IndexWaypoints(at, kWaypointSymbol))
             return false;
+        UgdsStorePoint_t p;
         std::vector<TrackPoint> points(kTrackPoints);
         const double width = kEast - town::kWest;
         const double height = kNorth - town::kSouth;
@@ -388,22 +292,15 @@ private:
     cvnMdWayPointSources WaypointSources()
     {
         cvnMdWayPointSources sources;
-        sources.store = &m_store;
+        sources.store = &m_town.Store();
         sources.pointSymbols = &m_pointSymbols;
         sources.userDataSkin = &m_skin;
         sources.storeSkin = [] { return nullptr; };
         return sources;
     }
 
-    std::string m_root;
-    town::Scene m_scene = town::MakeScene(35);
-    std::unique_ptr<town::TownMapView> m_map;
-    MapRendererResources m_renderer;
-    std::unique_ptr<ResourceManager> m_resources;
-    std::unique_ptr<CvnMapViewProvider> m_provider;
+    cvnBenchTown::Town m_town{"cvnMapStoreLayersBench"};
     FrameProbe m_probe;
-    UgdsApi m_store;
-    bool m_storeOpen = false;
     StoreLayerSkin m_skin;
     std::vector<cvnMdPointSymbol> m_pointSymbols = {{"CLUSTER", kClusterSymbol}, {"WAYPOINT", kWaypointSymbol}};
     std::unique_ptr<cvnMdWayPointUserData> m_waypoints;

@@ -16,6 +16,7 @@
 #include "UgdsTestStore.h"
 #include "UgdsTrackFormat.h"
 #include "UgdsTrackStore.h"
+#include "UserLayerTestSupport.h"
 #include "cvnSkinStyles.h"
 
 #include <QImage>
@@ -35,13 +36,13 @@
 namespace {
 
 using namespace mapviewtest;
+using userlayertest::ComparedWithStored;
+using userlayertest::CountOf;
+using userlayertest::FillArea;
+using userlayertest::MutedTown;
+using userlayertest::OneLevel;
 using ScreenPath = std::vector<std::pair<int32_t, int32_t>>;
 
-// The town in muted colours, so that every layer stands out of it.
-constexpr uint16_t kTownArea = 0xDEFB;
-constexpr uint16_t kTownSea = 0xAEDF;
-constexpr uint16_t kTownLine = 0x8410;
-constexpr uint16_t kTownIcon = 0x4208;
 // The layers' own colours.
 constexpr uint16_t kHighlightLine = 0xF800;
 constexpr uint16_t kAreaOutline = 0x07E0;
@@ -63,23 +64,6 @@ constexpr uint16_t kAreaStyle = 42;
 constexpr uint16_t kPolygonStyle = 7;
 constexpr char16_t kKmlFile[] = u"\\HDD\\USR\\POI\\walks.kml";
 
-// A style of one record, as a symbol of one level.
-template <class TStyle>
-struct OneLevel {
-    OneLevel() { variants = SymbolVariants{levels, 1}; }
-    TStyle style;
-    const cvnSkin::StyleRecord* levels[1] = {&style};
-    SymbolVariants variants;
-};
-
-void Fill(OneLevel<cvnSkin::AreaStyle5>& area, uint16_t colour)
-{
-    area.style.kind = 1;
-    area.style.painterType = 5;
-    area.style.colour = colour;
-    area.style.useStyleColour = 1;
-}
-
 // A solid line of a width.
 struct WideLine : OneLevel<cvnSkin::LineStyle5> {
     WideLine(uint16_t colour, int32_t width)
@@ -89,21 +73,6 @@ struct WideLine : OneLevel<cvnSkin::LineStyle5> {
         style.useStyleColour = 1;
         style.p1 = width;
     }
-};
-
-// A square icon of one colour, drawn centred: the town's points.
-struct Icon {
-    Icon(uint16_t colour, int32_t side) : pixels(static_cast<size_t>(side * side), colour)
-    {
-        image.width = image.height = static_cast<uint16_t>(side);
-        image.pixels = pixels.data();
-        symbol.style.kind = 2;
-        symbol.style.painterType = 1;
-        symbol.style.image = &image;
-    }
-    std::vector<uint16_t> pixels;
-    MapImage image;
-    OneLevel<cvnSkin::SymbolStyle1> symbol;
 };
 
 // The user symbol tables: the layers' style names under the numbers of the skin below.
@@ -201,7 +170,7 @@ protected:
         outline_ = std::make_unique<WideLine>(kAreaOutline, kLineWidth);
         userDataSkin_.styles[{kLineStyleCategory, kHighlightStyle}] = &highlight_->variants;
         userDataSkin_.styles[{kLineStyleCategory, kAreaStyle}] = &outline_->variants;
-        Fill(polygon_, kKmlPolygon);
+        FillArea(polygon_, kKmlPolygon);
         storeSkin_.styles[{KmlPolygonsUserData::kStyleCategory, kPolygonStyle}] = &polygon_.variants;
 
         MapViewProviderServices services = Services();
@@ -222,31 +191,7 @@ protected:
         MapViewProviderTest::TearDown();
     }
 
-    // Every class of the town a symbol of its kind.
-    void DressTown()
-    {
-        Fill(area_, kTownArea);
-        Fill(sea_, kTownSea);
-        line_.style.painterType = 3;
-        line_.style.colour = kTownLine;
-        line_.style.useStyleColour = 1;
-        draw().AllocSymbolTable(MapSymbolSet::kLine, 64);
-        draw().AllocSymbolTable(MapSymbolSet::kArea, 64);
-        draw().AllocSymbolTable(MapSymbolSet::kPoint, 64);
-        for (int32_t s = 0; s < town::kStages; ++s) {
-            const auto stage = static_cast<town::Stage>(s);
-            const uint8_t kind = town::LayerOf(stage).recordKind;
-            for (const town::Feature& f : scene_.stages[s]) {
-                const uint16_t cls = town::ClassOf(stage, f.style);
-                if (kind == town::kAreaRecord)
-                    draw().SetSymbol(MapSymbolSet::kArea, cls, f.style == town::kSea ? &sea_.variants : &area_.variants);
-                else if (kind == town::kPointRecord)
-                    draw().SetSymbol(MapSymbolSet::kPoint, cls, &townIcon_.symbol.variants);
-                else
-                    draw().SetSymbol(MapSymbolSet::kLine, cls, &line_.variants);
-            }
-        }
-    }
+    void DressTown() { muted_.Dress(draw(), scene_); }
 
     IMapViewRoute::StorePoint At(double x, double y)
     {
@@ -330,21 +275,7 @@ protected:
         EXPECT_EQ(session.End(), 1);
     }
 
-    QImage Frame()
-    {
-        provider().UpdateScreen();
-        return provider().Render(QRect(0, 0, 240, 320)).toImage().convertToFormat(QImage::Format_RGB16);
-    }
-    static int32_t CountOf(const QImage& image, uint16_t colour)
-    {
-        int32_t count = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                count += row[x] == colour ? 1 : 0;
-        }
-        return count;
-    }
+    QImage Frame() { return userlayertest::Frame(provider()); }
 
     UgdsApi store_;
     bool storeOpen_ = false;
@@ -354,9 +285,7 @@ protected:
     StyleSkin storeSkin_;
     std::unique_ptr<WideLine> highlight_, outline_;
     OneLevel<cvnSkin::AreaStyle5> polygon_;
-    OneLevel<cvnSkin::AreaStyle5> area_, sea_;
-    OneLevel<cvnSkin::LineStyle3> line_;
-    Icon townIcon_{kTownIcon, 4};
+    MutedTown muted_{false};
 };
 
 TEST_F(MapViewHighlightPicture, TheRoutesHighlightATracksAreaAndAKmlPolygonStandOverTheTown)
@@ -378,7 +307,6 @@ TEST_F(MapViewHighlightPicture, TheRoutesHighlightATracksAreaAndAKmlPolygonStand
 
     const QImage shown = Frame();
     ASSERT_FALSE(shown.isNull());
-    shown.save(QStringLiteral(MAP_VIEW_PICTURE_DIR "/map_view_highlight.png"));
 
     // Each kind by its colour: the lines at least two pixels across along their long axis, the
     // track's outline closed by its edge from the last point back to the first (alone on the
@@ -399,14 +327,7 @@ TEST_F(MapViewHighlightPicture, TheRoutesHighlightATracksAreaAndAKmlPolygonStand
     const double disc = 3.141592653589793 * kPolygonRadius * kPolygonRadius;
     EXPECT_NEAR(polygonCount, disc, disc / 20);
 
-    const QImage stored =
-        QImage(QStringLiteral(MAP_VIEW_REFERENCE_DIR "/map_view_highlight.png")).convertToFormat(QImage::Format_RGB16);
-    ASSERT_EQ(stored.size(), shown.size()) << "map_view_highlight.png is stored in the test data";
-    int32_t differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            differing += shown.pixel(x, y) != stored.pixel(x, y) ? 1 : 0;
-    EXPECT_LT(differing, shown.width() * shown.height() / 200);
+    ComparedWithStored(shown, "map_view_highlight.png");
 
     // The area's end and the route's take their lines away; the polygon stays.
     provider().HideAreaPreview();

@@ -31,15 +31,9 @@ namespace {
 using namespace mapviewtest;
 using namespace userlayertest;
 
-// The town in muted colours, so that every overlay stands out of it.
-constexpr uint16_t kTownArea = 0xDEFB;
-constexpr uint16_t kTownSea = 0xAEDF;
-constexpr uint16_t kTownLine = 0x8410;
-constexpr uint16_t kTownIcon = 0x4208;
 // The overlays' own colours.
 constexpr uint16_t kGeofence = 0xF81F;
 constexpr uint16_t kFlash = 0xFD20;
-constexpr uint16_t kFrame = 0x0000;
 constexpr std::array<uint16_t, OneTouchUserData::kPlaceCount> kPlaceColours = {0xFFE0, 0x07E0, 0xF800};
 constexpr int32_t kIconSide = 12;
 // Where the places stand, in screen pixels: home, camp, car.
@@ -55,25 +49,6 @@ constexpr int32_t kHighlightColour = 297;
 constexpr int32_t kHighlightArea = 11;
 // The one-touch symbols' numbers in the skin below: home's, then camp's and car's.
 constexpr uint16_t kFirstPlaceSymbol = 21;
-
-// A square icon of one colour in a black frame, drawn centred.
-struct Icon {
-    Icon(uint16_t colour, int32_t side) : pixels(static_cast<size_t>(side * side), colour)
-    {
-        for (int32_t i = 0; i < side; ++i) {
-            pixels[static_cast<size_t>(i)] = pixels[static_cast<size_t>((side - 1) * side + i)] = kFrame;
-            pixels[static_cast<size_t>(i * side)] = pixels[static_cast<size_t>(i * side + side - 1)] = kFrame;
-        }
-        image.width = image.height = static_cast<uint16_t>(side);
-        image.pixels = pixels.data();
-        symbol.style.kind = 2;
-        symbol.style.painterType = 1;
-        symbol.style.image = &image;
-    }
-    std::vector<uint16_t> pixels;
-    MapImage image;
-    OneLevel<cvnSkin::SymbolStyle1> symbol;
-};
 
 // The user-data skin: a point symbol for each place.
 class PlaceSkin final : public SkinStub {
@@ -138,31 +113,11 @@ protected:
         MapViewProviderTest::TearDown();
     }
 
-    // Every class of the town a symbol of its kind, and the highlight pass its colour and fill.
+    // The town in muted colours, and the highlight pass its colour and fill.
     void DressTown()
     {
-        FillArea(area_, kTownArea);
-        FillArea(sea_, kTownSea);
+        muted_.Dress(draw(), scene_);
         FillArea(highlight_, kFlash);
-        line_.style.painterType = 3;
-        line_.style.colour = kTownLine;
-        line_.style.useStyleColour = 1;
-        draw().AllocSymbolTable(MapSymbolSet::kLine, 64);
-        draw().AllocSymbolTable(MapSymbolSet::kArea, 64);
-        draw().AllocSymbolTable(MapSymbolSet::kPoint, 64);
-        for (int32_t s = 0; s < town::kStages; ++s) {
-            const auto stage = static_cast<town::Stage>(s);
-            const uint8_t kind = town::LayerOf(stage).recordKind;
-            for (const town::Feature& f : scene_.stages[s]) {
-                const uint16_t cls = town::ClassOf(stage, f.style);
-                if (kind == town::kAreaRecord)
-                    draw().SetSymbol(MapSymbolSet::kArea, cls, f.style == town::kSea ? &sea_.variants : &area_.variants);
-                else if (kind == town::kPointRecord)
-                    draw().SetSymbol(MapSymbolSet::kPoint, cls, &townIcon_.symbol.variants);
-                else
-                    draw().SetSymbol(MapSymbolSet::kLine, cls, &line_.variants);
-            }
-        }
         draw().SetSymbol(MapSymbolSet::kArea, kHighlightArea, &highlight_.variants);
         MapSymbolSet::SetMapColor(kHighlightColour, kFlash);
     }
@@ -175,28 +130,13 @@ protected:
              {std::pair{OneTouchUserData::LongitudeId(place), longitude}, {OneTouchUserData::LatitudeId(place), latitude}})
             ASSERT_NO_FATAL_FAILURE(DeliverTo(places, id, cvnCSettingValue(value)));
     }
-    QImage Frame()
-    {
-        provider().UpdateScreen();
-        return provider().Render(QRect(0, 0, 240, 320)).toImage().convertToFormat(QImage::Format_RGB16);
-    }
-    static int32_t CountOf(const QImage& image, uint16_t colour)
-    {
-        int32_t count = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                count += row[x] == colour ? 1 : 0;
-        }
-        return count;
-    }
+    QImage Frame() { return userlayertest::Frame(provider()); }
 
     SymbolTables tables_;
     PlaceSkin skin_;
     std::shared_ptr<OverlayLayers> layers_;
-    OneLevel<cvnSkin::AreaStyle5> area_, sea_, highlight_, geofence_;
-    OneLevel<cvnSkin::LineStyle3> line_;
-    Icon townIcon_{kTownIcon, 4};
+    MutedTown muted_{true};
+    OneLevel<cvnSkin::AreaStyle5> highlight_, geofence_;
     uint16_t savedHighlight_ = 0;
 };
 
@@ -235,7 +175,6 @@ TEST_F(MapViewOverlaysPicture, TheArrowThePlacesAndAFlashingGeofenceStandOverThe
 
         const QImage shown = Frame();
         ASSERT_FALSE(shown.isNull());
-        shown.save(QStringLiteral(MAP_VIEW_PICTURE_DIR "/map_view_overlays.png"));
 
         // Each kind by its colours: the arrow's two halves (no route), each place's symbol
         // inside its frame, the geofence's fill and the flashing sea.
@@ -248,22 +187,15 @@ TEST_F(MapViewOverlaysPicture, TheArrowThePlacesAndAFlashingGeofenceStandOverThe
         EXPECT_EQ(CountOf(shown, kGeofence), geofenceArea);
         EXPECT_GT(CountOf(shown, kFlash), 5000);
         // But for a few pixels along its jagged shore.
-        EXPECT_LT(CountOf(shown, kTownSea), 100) << "the flash covers the sea";
+        EXPECT_LT(CountOf(shown, MutedTown::kSea), 100) << "the flash covers the sea";
 
-        const QImage stored = QImage(QStringLiteral(MAP_VIEW_REFERENCE_DIR "/map_view_overlays.png"))
-                                  .convertToFormat(QImage::Format_RGB16);
-        ASSERT_EQ(stored.size(), shown.size()) << "map_view_overlays.png is stored in the test data";
-        int32_t differing = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                differing += shown.pixel(x, y) != stored.pixel(x, y) ? 1 : 0;
-        EXPECT_LT(differing, shown.width() * shown.height() / 200);
+        ComparedWithStored(shown, "map_view_overlays.png");
 
         // The flash's dark phase shows the sea again; the rest stays.
         geofences.OnBlinkingAreasTimer();
         const QImage dark = Frame();
         EXPECT_EQ(CountOf(dark, kFlash), 0);
-        EXPECT_GT(CountOf(dark, kTownSea), 5000);
+        EXPECT_GT(CountOf(dark, MutedTown::kSea), 5000);
         EXPECT_EQ(CountOf(dark, kGeofence), geofenceArea);
         geofences.RestoreGeofenceAreas();
         geofences.SetRenderer(nullptr);

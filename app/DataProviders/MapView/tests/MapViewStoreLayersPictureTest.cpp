@@ -20,6 +20,7 @@
 #include "UgdsTestStore.h"
 #include "UgdsTrackFormat.h"
 #include "UgdsTrackStore.h"
+#include "UserLayerTestSupport.h"
 #include "cvnSkinStyles.h"
 
 #include <QImage>
@@ -36,13 +37,14 @@
 namespace {
 
 using namespace mapviewtest;
+using userlayertest::ComparedWithStored;
+using userlayertest::CountOf;
+using userlayertest::FillArea;
+using userlayertest::Icon;
+using userlayertest::MutedTown;
+using userlayertest::OneLevel;
 using ScreenPath = std::vector<std::pair<int32_t, int32_t>>;
 
-// The town in muted colours, so that every layer stands out of it.
-constexpr uint16_t kTownArea = 0xDEFB;
-constexpr uint16_t kTownSea = 0xAEDF;
-constexpr uint16_t kTownLine = 0x8410;
-constexpr uint16_t kTownIcon = 0x4208;
 // The layers' own colours.
 constexpr uint16_t kShownTrack = 0xF800;
 constexpr uint16_t kReplayedTrack = 0xFD20;
@@ -53,7 +55,6 @@ constexpr uint16_t kRoutePoint = 0x07FF;
 constexpr uint16_t kRouteFinish = 0xF81F;
 constexpr uint16_t kOriginLine = 0x9A60;
 constexpr uint16_t kPositionLine = 0x801F;
-constexpr uint16_t kFrame = 0x0000;
 // The ring's colour is the item's own.
 constexpr uint16_t kReplayRing = PlayTrackMarkerUserData::kStyleValue;
 constexpr int32_t kIconSide = 12;
@@ -79,23 +80,6 @@ constexpr uint16_t kRouteStartSymbol = 31;
 constexpr uint16_t kRoutePointSymbol = 32;
 constexpr uint16_t kRouteFinishSymbol = 33;
 
-// A style of one record, as a symbol of one level.
-template <class TStyle>
-struct OneLevel {
-    OneLevel() { variants = SymbolVariants{levels, 1}; }
-    TStyle style;
-    const cvnSkin::StyleRecord* levels[1] = {&style};
-    SymbolVariants variants;
-};
-
-void Fill(OneLevel<cvnSkin::AreaStyle5>& area, uint16_t colour)
-{
-    area.style.kind = 1;
-    area.style.painterType = 5;
-    area.style.colour = colour;
-    area.style.useStyleColour = 1;
-}
-
 // A solid line of a width.
 struct WideLine : OneLevel<cvnSkin::LineStyle5> {
     WideLine(uint16_t colour, int32_t width)
@@ -105,25 +89,6 @@ struct WideLine : OneLevel<cvnSkin::LineStyle5> {
         style.useStyleColour = 1;
         style.p1 = width;
     }
-};
-
-// A square icon of one colour in a black frame, drawn centred.
-struct Icon {
-    Icon(uint16_t colour, int32_t side) : pixels(static_cast<size_t>(side * side), colour)
-    {
-        for (int32_t i = 0; i < side; ++i) {
-            pixels[static_cast<size_t>(i)] = pixels[static_cast<size_t>((side - 1) * side + i)] = kFrame;
-            pixels[static_cast<size_t>(i * side)] = pixels[static_cast<size_t>(i * side + side - 1)] = kFrame;
-        }
-        image.width = image.height = static_cast<uint16_t>(side);
-        image.pixels = pixels.data();
-        symbol.style.kind = 2;
-        symbol.style.painterType = 1;
-        symbol.style.image = &image;
-    }
-    std::vector<uint16_t> pixels;
-    MapImage image;
-    OneLevel<cvnSkin::SymbolStyle1> symbol;
 };
 
 // The user symbol tables: the layers' style names under the numbers of the skin below.
@@ -288,31 +253,7 @@ protected:
         MapViewProviderTest::TearDown();
     }
 
-    // Every class of the town a symbol of its kind.
-    void DressTown()
-    {
-        Fill(area_, kTownArea);
-        Fill(sea_, kTownSea);
-        line_.style.painterType = 3;
-        line_.style.colour = kTownLine;
-        line_.style.useStyleColour = 1;
-        draw().AllocSymbolTable(MapSymbolSet::kLine, 64);
-        draw().AllocSymbolTable(MapSymbolSet::kArea, 64);
-        draw().AllocSymbolTable(MapSymbolSet::kPoint, 64);
-        for (int32_t s = 0; s < town::kStages; ++s) {
-            const auto stage = static_cast<town::Stage>(s);
-            const uint8_t kind = town::LayerOf(stage).recordKind;
-            for (const town::Feature& f : scene_.stages[s]) {
-                const uint16_t cls = town::ClassOf(stage, f.style);
-                if (kind == town::kAreaRecord)
-                    draw().SetSymbol(MapSymbolSet::kArea, cls, f.style == town::kSea ? &sea_.variants : &area_.variants);
-                else if (kind == town::kPointRecord)
-                    draw().SetSymbol(MapSymbolSet::kPoint, cls, &townIcon_.symbol.variants);
-                else
-                    draw().SetSymbol(MapSymbolSet::kLine, cls, &line_.variants);
-            }
-        }
-    }
+    void DressTown() { muted_.Dress(draw(), scene_); }
 
     IMapViewRoute::StorePoint At(std::pair<int32_t, int32_t> screen)
     {
@@ -374,29 +315,13 @@ protected:
         EXPECT_EQ(engine.EndSession(), 1);
     }
 
-    QImage Frame()
-    {
-        provider().UpdateScreen();
-        return provider().Render(QRect(0, 0, 240, 320)).toImage().convertToFormat(QImage::Format_RGB16);
-    }
-    static int32_t CountOf(const QImage& image, uint16_t colour)
-    {
-        int32_t count = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                count += row[x] == colour ? 1 : 0;
-        }
-        return count;
-    }
+    QImage Frame() { return userlayertest::Frame(provider()); }
 
     UgdsApi store_;
     bool storeOpen_ = false;
     SymbolTables tables_;
     LayerSkin skin_;
-    OneLevel<cvnSkin::AreaStyle5> area_, sea_;
-    OneLevel<cvnSkin::LineStyle3> line_;
-    Icon townIcon_{kTownIcon, 4};
+    MutedTown muted_{true};
 };
 
 TEST_F(MapViewStoreLayersPicture, TracksWaypointsTheRouteItsLinesAndTheReplayRingStandOverTheTown)
@@ -437,7 +362,6 @@ TEST_F(MapViewStoreLayersPicture, TracksWaypointsTheRouteItsLinesAndTheReplayRin
 
     const QImage shown = Frame();
     ASSERT_FALSE(shown.isNull());
-    shown.save(QStringLiteral(MAP_VIEW_PICTURE_DIR "/map_view_store_layers.png"));
 
     // Each kind by its colour: the lines, partly under what is drawn after them, each icon's
     // inside (the route's first point under the position's line), and the filled ring.
@@ -453,14 +377,7 @@ TEST_F(MapViewStoreLayersPicture, TracksWaypointsTheRouteItsLinesAndTheReplayRin
     EXPECT_GT(CountOf(shown, kPositionLine), 65);
     EXPECT_GT(CountOf(shown, kReplayRing), 100);
 
-    const QImage stored = QImage(QStringLiteral(MAP_VIEW_REFERENCE_DIR "/map_view_store_layers.png"))
-                              .convertToFormat(QImage::Format_RGB16);
-    ASSERT_EQ(stored.size(), shown.size()) << "map_view_store_layers.png is stored in the test data";
-    int32_t differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            differing += shown.pixel(x, y) != stored.pixel(x, y) ? 1 : 0;
-    EXPECT_LT(differing, shown.width() * shown.height() / 200);
+    ComparedWithStored(shown, "map_view_store_layers.png");
 
     // The replay's end takes the ring and the hidden track away; the rest stays.
     provider().StopTrackReplay();

@@ -7,10 +7,13 @@
 #pragma once
 
 #include "IMapRenderer.h"
+#include "MapImage.h"
+#include "MapSymbolSet.h"
 #include "MapRouteLayers.h"
 #include "MapServiceLinks.h"
 #include "MapUserLayerItems.h"
 #include "SettingsItems.h"
+#include "TownMapSet.h"
 #include "UGDS.h"
 #include "UgdsRouteStore.h"
 #include "UgdsTrackStore.h"
@@ -24,7 +27,9 @@
 #include "cvnSkinWriter.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPixmap>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +255,107 @@ inline void FillArea(OneLevel<cvnSkin::AreaStyle5>& area, uint16_t colour, uint3
     area.style.painterType = 5;
     area.style.colour = colour;
     area.style.useStyleColour = 1;
+}
+
+// A square icon of one colour, drawn centred; framed, its edge is black.
+struct Icon {
+    Icon(uint16_t colour, int32_t side, bool framed = true) : pixels(static_cast<size_t>(side * side), colour)
+    {
+        for (int32_t i = 0; framed && i < side; ++i) {
+            pixels[static_cast<size_t>(i)] = pixels[static_cast<size_t>((side - 1) * side + i)] = 0;
+            pixels[static_cast<size_t>(i * side)] = pixels[static_cast<size_t>(i * side + side - 1)] = 0;
+        }
+        image.width = image.height = static_cast<uint16_t>(side);
+        image.pixels = pixels.data();
+        symbol.style.kind = 2;
+        symbol.style.painterType = 1;
+        symbol.style.image = &image;
+    }
+    Icon(const Icon&) = delete;
+    Icon& operator=(const Icon&) = delete;
+
+    std::vector<uint16_t> pixels;
+    MapImage image;
+    OneLevel<cvnSkin::SymbolStyle1> symbol;
+};
+
+// The town in muted colours, so that whatever a picture test draws over it stands out.
+struct MutedTown {
+    static constexpr uint16_t kArea = 0xDEFB;
+    static constexpr uint16_t kSea = 0xAEDF;
+    static constexpr uint16_t kLine = 0x8410;
+    static constexpr uint16_t kIcon = 0x4208;
+    static constexpr int32_t kIconSide = 4;
+
+    // The town's points in a square of their colour, in a black frame if framed.
+    explicit MutedTown(bool framedIcon) : icon(kIcon, kIconSide, framedIcon) {}
+    MutedTown(const MutedTown&) = delete;
+    MutedTown& operator=(const MutedTown&) = delete;
+
+    // Every class of the scene a symbol of its kind.
+    void Dress(MapDrawInterface& draw, const town::Scene& scene)
+    {
+        FillArea(area, kArea);
+        FillArea(sea, kSea);
+        line.style.painterType = 3;
+        line.style.colour = kLine;
+        line.style.useStyleColour = 1;
+        draw.AllocSymbolTable(MapSymbolSet::kLine, 64);
+        draw.AllocSymbolTable(MapSymbolSet::kArea, 64);
+        draw.AllocSymbolTable(MapSymbolSet::kPoint, 64);
+        for (int32_t s = 0; s < town::kStages; ++s) {
+            const auto stage = static_cast<town::Stage>(s);
+            const uint8_t kind = town::LayerOf(stage).recordKind;
+            for (const town::Feature& f : scene.stages[s]) {
+                const uint16_t cls = town::ClassOf(stage, f.style);
+                if (kind == town::kAreaRecord)
+                    draw.SetSymbol(MapSymbolSet::kArea, cls, f.style == town::kSea ? &sea.variants : &area.variants);
+                else if (kind == town::kPointRecord)
+                    draw.SetSymbol(MapSymbolSet::kPoint, cls, &icon.symbol.variants);
+                else
+                    draw.SetSymbol(MapSymbolSet::kLine, cls, &line.variants);
+            }
+        }
+    }
+
+    OneLevel<cvnSkin::AreaStyle5> area, sea;
+    OneLevel<cvnSkin::LineStyle3> line;
+    Icon icon;
+};
+
+// The provider's frame as the device shows it, in RGB565.
+template <class TProvider>
+QImage Frame(TProvider& provider)
+{
+    provider.UpdateScreen();
+    return provider.Render(QRect(0, 0, 240, 320)).toImage().convertToFormat(QImage::Format_RGB16);
+}
+
+// How many pixels of an RGB565 image are of a colour.
+inline int32_t CountOf(const QImage& image, uint16_t colour)
+{
+    int32_t count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += row[x] == colour ? 1 : 0;
+    }
+    return count;
+}
+
+// Saves the frame into the build tree under its name and compares it with the picture stored
+// under that name; fewer than 0.5% of the pixels may differ.
+inline void ComparedWithStored(const QImage& shown, const char* name)
+{
+    shown.save(QStringLiteral(MAP_VIEW_PICTURE_DIR "/") + QLatin1String(name));
+    const QImage stored =
+        QImage(QStringLiteral(MAP_VIEW_REFERENCE_DIR "/") + QLatin1String(name)).convertToFormat(QImage::Format_RGB16);
+    ASSERT_EQ(stored.size(), shown.size()) << name << " is stored in the test data";
+    int32_t differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != stored.pixel(x, y) ? 1 : 0;
+    EXPECT_LT(differing, shown.width() * shown.height() / 200) << name;
 }
 
 // The closed ring of a screen rectangle in the renderer's degrees, longitude and latitude.
