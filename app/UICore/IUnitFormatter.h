@@ -40,6 +40,9 @@ public:
     // Quantities in the current units ("%1 %2"); an invalid value (below -1e20) gives " ----- ".
     // compact: the small unit below a tenth of one large unit rather than below one.
     virtual QString FormatDistanceText(double metres, bool compact) = 0;
+    // The same distance as its value text and unit text; " ----- " and an empty unit (false)
+    // for an invalid one.
+    virtual bool FormatDistanceParts(double metres, QString& value, QString& unit, bool compact) = 0;
     // whole: no decimals, and the unit even for an invalid value.
     virtual QString FormatElevation(double metres, bool whole) = 0;
     virtual QString FormatHeading(double degrees) = 0;

@@ -88,7 +88,7 @@ public:
 
     // Quantities.
     QString FormatDistanceText(double metres, bool compact) override;
-    bool FormatDistanceParts(double metres, QString& value, QString& unit, bool compact);
+    bool FormatDistanceParts(double metres, QString& value, QString& unit, bool compact) override;
     QString FormatElevation(double metres, bool whole) override;
     QString FormatDepth(double metres);
     QString FormatHeading(double degrees) override;

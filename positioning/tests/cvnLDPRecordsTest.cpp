@@ -202,14 +202,14 @@ TEST(PVTSatellitesData, ByteFormIsTheDetailedRecordThenTheSatellites)
     EXPECT_EQ(back.detailed.satellitesUsed, 2);
 }
 
-TEST(ManeuverText, ByteFormIsTheCountThenTheUnitsAndLongTextsAreCut)
+TEST(ManeuverText, ByteFormIsTheInt32CountThenTheUnitsAndLongTextsAreCut)
 {
     cvnManeuverText_t text;
     text.Assign(u"Turn left");
     const Bytes bytes = ToBytes(text);
-    ASSERT_EQ(bytes.size(), 1u + 9 * 2);
-    EXPECT_EQ(bytes[0], 9);
-    EXPECT_EQ(At<char16_t>(bytes, 1), u'T');
+    ASSERT_EQ(bytes.size(), 4u + 9 * 2);
+    EXPECT_EQ(At<int32_t>(bytes, 0), 9);
+    EXPECT_EQ(At<char16_t>(bytes, 4), u'T');
     cvnManeuverText_t back;
     back.Assign(u"a longer text that was there before");
     ASSERT_EQ(FromBytes(back, bytes), 0);
@@ -219,14 +219,18 @@ TEST(ManeuverText, ByteFormIsTheCountThenTheUnitsAndLongTextsAreCut)
     text.Assign(std::u16string(100, u'x'));
     EXPECT_EQ(text.View().size(), cvnManeuverText_t::kMaxChars);
     // A count beyond the 80 characters, or units missing, changes nothing.
-    Bytes tooLong(1 + 81 * 2, 0);
+    Bytes tooLong(4 + 81 * 2, 0);
     tooLong[0] = 81;
     EXPECT_EQ(FromBytes(back, tooLong), -1);
-    EXPECT_EQ(FromBytes(back, Bytes{5, 'a', 0}), -1);
+    EXPECT_EQ(FromBytes(back, Bytes{0xFF, 0xFF, 0xFF, 0xFF}), -1);
+    EXPECT_EQ(FromBytes(back, Bytes{5, 0, 0, 0, 'a', 0}), -1);
     EXPECT_EQ(back.View(), u"Turn left");
     back.length = 81;
     cvnCSerialBuffer buffer;
     EXPECT_EQ(back.Serialize(buffer), -1);
+    // The empty text is its count alone.
+    cvnManeuverText_t empty;
+    EXPECT_EQ(ToBytes(empty), (Bytes{0, 0, 0, 0}));
 }
 
 TEST(SegmentList, CopiesAreDeepAndClearingEmpties)

@@ -2,7 +2,7 @@
 
 #include "ComManager.h"
 #include "FileUtils.h"
-#include "PositioningCommands.h"
+#include "LdpCommandsManager.h"
 #include "SettingsAccess.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
@@ -93,9 +93,9 @@ void CPlayRecLogSettingsImp::SetAutoRecordLog(int value)
 void CPlayRecLogSettingsImp::StartLogPlay(const QString& file)
 {
     m_playLogName = file;
-    IPositioningCommands& commands = GetPositioningCommands();
-    commands.StartLogPlay(file, m_rePlayLog != 0);
-    commands.SetLogReplay(m_rePlayLog != 0);
+    LdpCommandsManager commands;
+    commands.StartPlayLog(file, m_rePlayLog != 0);
+    commands.RestartPlayLog(m_rePlayLog != 0);
     WriteTextSetting(Id(Key::PLAY_LOG_NAME), file, false);
     WriteIntSetting(Id(Key::PLAY_LOG_ON_OFF), 1, false);
     WriteIntSetting(Id(Key::ROUTE_SIM_ON_OFF), 0, false);
@@ -119,12 +119,12 @@ void CPlayRecLogSettingsImp::SetRecordLogOnOff(const QString& file)
 {
     SetRecordLogName(file);
     WriteIntSetting(Id(Key::RECORD_LOG_ON_OFF), 1, false);
-    GetPositioningCommands().StartLogRecord(file);
+    LdpCommandsManager().StartRecordLog(file);
 }
 
 void CPlayRecLogSettingsImp::SetPlayLogOnOff()
 {
-    GetPositioningCommands().StopLogPlay();
+    LdpCommandsManager().StopPlayLog();
     WriteIntSetting(Id(Key::PLAY_LOG_ON_OFF), 0, false);
 }
 
@@ -136,7 +136,7 @@ void CPlayRecLogSettingsImp::StopLogRecord()
     if (!NextFreeLogName(next))
         next.clear();
     SetRecordLogName(next);
-    GetPositioningCommands().StopLogRecord();
+    LdpCommandsManager().StopRecordLog();
 }
 
 void CPlayRecLogSettingsImp::PauseLogRecord()
@@ -170,7 +170,7 @@ void CMmSimulatorSettingsImp::OnDataArrived(int dataId, int index)
 
 void CMmSimulatorSettingsImp::StartRouteSim()
 {
-    GetPositioningCommands().StartRouteSim();
+    LdpCommandsManager().StartRouteSimulation();
     m_simOn = 1;
     WriteIntSetting(Id(Key::ROUTE_SIM_ON_OFF), 1, false);
     WriteIntSetting(Id(Key::PLAY_LOG_ON_OFF), 0, false);
@@ -178,19 +178,19 @@ void CMmSimulatorSettingsImp::StartRouteSim()
 
 bool CMmSimulatorSettingsImp::SendRouteSimCommand()
 {
-    return GetPositioningCommands().SendRouteSimCommand();
+    return LdpCommandsManager().RestartRouteSimulation();
 }
 
 void CMmSimulatorSettingsImp::SetRouteSimOnOff()
 {
-    GetPositioningCommands().StopRouteSim();
+    LdpCommandsManager().StopRouteSimulation();
     m_simOn = 0;
     WriteIntSetting(Id(Key::ROUTE_SIM_ON_OFF), 0, false);
 }
 
 void CMmSimulatorSettingsImp::SetRouteSimSpeedFactor(double factor)
 {
-    GetPositioningCommands().SetRouteSimSpeed(factor);
+    LdpCommandsManager().SetRouteSimulationSpeed(factor);
     m_speedFactor = factor;
     WriteDoubleSetting(Id(Key::ROUTE_SIM_SPEED_FACTOR), factor, false);
 }

@@ -247,7 +247,7 @@ void CSystemSettingsImp::SetGpsOnOff(int position)
     if (!ValueListValueAt(SettingsValueLists::kOnOff, position, value))
         return;
     WriteIntSetting(Id(Key::GPS_ON_OFF), value, false);
-    LdpCommandsManager().SetGpsPower(value != 0);
+    LdpCommandsManager().SetGpsOnOff(value != 0);
 }
 
 bool CSystemSettingsImp::GetSbasOnOff()
@@ -261,7 +261,7 @@ void CSystemSettingsImp::SetSbasOnOff(bool on)
 {
     m_sbasOnOff = on ? 1 : 0;
     WriteIntSetting(Id(Key::SBAS_ON_OFF), m_sbasOnOff, false);
-    LdpCommandsManager().SetSbas(on);
+    LdpCommandsManager().SetSbasOnOff(on);
 }
 
 int CSystemSettingsImp::GetBaseScreenList(QStringList& list)

@@ -1,63 +1,152 @@
 #include "LdpCommandsManager.h"
 
+#include "bvErrorLog.h"
+#include "cvnCBoolData.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
-#include "cvnCSerialBuffer.h"
+#include "cvnCommandParams.h"
 #include "cvnIntValue.h"
-#include "cvnHost.h"
+#include "cvnLDPRecords.h"
+#include "cvnPositioningCommand.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
 
 namespace {
 
-bool SendFlag(uint32_t id, bool value)
+constexpr const char* kSource = "LdpCommandsManager";
+
+// -1 until the first road mode names one.
+std::atomic<int> g_guidedRoute{-1};
+
+using TextCommandItem = cvnCDataItem<cvnCommandParams_t>;
+using ValueCommandItem = cvnCDataItem<cvnSimulationParams_t>;
+using EmptyCommandItem = cvnCDataItem<cvnPositioningCommand_t>;
+
+bool Send(uint32_t id, cvnData& item) { return cvnCManager::SendDataTo(id, &item) == 0; }
+
+bool SendText(uint32_t id, int32_t flag = 0)
 {
-    cvnCDataItem<cvnIntValue_t> item(id, true);
-    item.Record().m_value = value ? 1 : 0;
-    return cvnCManager::SendData(&item) == 0;
+    TextCommandItem item(id, true);
+    item.Record().mode = flag;
+    return Send(id, item);
 }
 
-bool SendLog(uint32_t id, const QString& path, bool repeat)
+// The path up to its terminator, or nothing when it leaves no room for one.
+bool PathFits(const QString& path, std::u16string& units)
 {
-    cvnCDataItem<cvnLdpLogCommand_t> item(id, true);
-    item.Record().path = path.left(static_cast<int>(cvnLdpLogCommand_t::kMaxPathChars)).toStdU16String();
-    item.Record().repeat = repeat ? 1 : 0;
-    return cvnCManager::SendData(&item) == 0;
+    units = path.toStdU16String();
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    if (units.size() >= cvnCommandParams_t::kPathChars) {
+        bvErrorLog_Write(kSource, __LINE__, "Log file path too long for the command");
+        return false;
+    }
+    return true;
+}
+
+bool SendPath(uint32_t id, const std::u16string& units, int32_t flag)
+{
+    TextCommandItem item(id, true);
+    std::copy(units.begin(), units.end(), item.Record().path);
+    item.Record().mode = flag;
+    return Send(id, item);
 }
 
 }  // namespace
 
-int cvnLdpLogCommand_t::Serialize(cvnCSerialBuffer& buffer) const
+bool LdpCommandsManager::SetGpsOnOff(bool on)
 {
-    if (buffer.WriteText(cvnHost::ToUtf8(path)) != 0)
-        return -1;
-    return buffer.Write(&repeat, 4);
+    // The notice has no receiver in this system; its result says nothing.
+    cvnCBoolData notice(on ? kGpsOnNotice : kGpsOffNotice, true);
+    cvnCManager::SendData(&notice);
+    return SendText(on ? kGpsOn : kGpsOff);
 }
 
-int cvnLdpLogCommand_t::DeSerialize(cvnCSerialBuffer& buffer)
+bool LdpCommandsManager::SetSbasOnOff(bool on) { return SendText(on ? kSbasOn : kSbasOff); }
+
+bool LdpCommandsManager::SetInitialPosition(double latitude, double longitude, double third)
 {
-    std::string text;
-    int32_t flag = 0;
-    if (buffer.ReadText(text) != 0 || buffer.Read(&flag, 4) != 0)
-        return -1;
-    path = cvnHost::ToUtf16(text).substr(0, kMaxPathChars);
-    repeat = flag;
-    return 0;
+    TextCommandItem item(kInitialPosition, true);
+    item.Record().longitude = longitude;
+    item.Record().latitude = latitude;
+    item.Record().altitude = third;
+    return Send(kInitialPosition, item);
 }
 
-bool LdpCommandsManager::SetGpsPower(bool on)
+bool LdpCommandsManager::StartRecordLog(const QString& path)
 {
-    const bool delivered = SendFlag(on ? kGpsOn : kGpsOff, on);
-    SendFlag(on ? kGpsOnNotice : kGpsOffNotice, on);
-    return delivered;
+    std::u16string units;
+    return PathFits(path, units) && SendPath(kStartRecordLog, units, 0);
 }
 
-bool LdpCommandsManager::SetSbas(bool on) { return SendFlag(on ? kSbasOn : kSbasOff, on); }
-
-bool LdpCommandsManager::StartRecordLog(const QString& path) { return SendLog(kStartRecordLog, path, false); }
+bool LdpCommandsManager::StopRecordLog() { return SendText(kStopRecordLog); }
 
 bool LdpCommandsManager::StartPlayLog(const QString& path, bool repeat)
 {
-    SendFlag(kStopPlayLog, true);
-    return SendLog(kStartPlayLog, path, repeat);
+    std::u16string units;
+    if (!PathFits(path, units))
+        return false;
+    StopPlayLog();
+    return SendPath(kStartPlayLog, units, repeat ? 1 : 0);
 }
 
-bool LdpCommandsManager::SetPlayLogRepeat(bool repeat) { return SendFlag(kPlayLogRepeat, repeat); }
+bool LdpCommandsManager::StopPlayLog() { return SendText(kStopPlayLog); }
+
+bool LdpCommandsManager::RestartPlayLog(bool repeat) { return SendText(kRestartPlayLog, repeat ? 1 : 0); }
+
+bool LdpCommandsManager::PlayLogForward() { return SendText(kPlayLogForward); }
+
+bool LdpCommandsManager::PlayLogBack() { return SendText(kPlayLogBack); }
+
+bool LdpCommandsManager::StartRouteSimulation() { return SendText(kStartRouteSimulation); }
+
+bool LdpCommandsManager::StopRouteSimulation()
+{
+    EmptyCommandItem item(kStopRouteSimulation, true);
+    return Send(kStopRouteSimulation, item);
+}
+
+bool LdpCommandsManager::RestartRouteSimulation()
+{
+    ValueCommandItem item(kRestartRouteSimulation, true);
+    return Send(kRestartRouteSimulation, item);
+}
+
+bool LdpCommandsManager::SetRouteSimulationSpeed(double factor)
+{
+    ValueCommandItem item(kRouteSimulationSpeed, true);
+    item.Record().speedFactor = static_cast<float>(factor);
+    return Send(kRouteSimulationSpeed, item);
+}
+
+bool LdpCommandsManager::SetRoadMode(int guided, int onRoad)
+{
+    if (guided != -1 && g_guidedRoute.exchange(guided) != guided)
+        SetGuidedRouteFlag(guided != 0);
+    bool sent = SetMapMatchingOnOff(onRoad != 0);
+    if (g_guidedRoute.load() > 0)
+        sent = SetMapMatchingMode(kModeGuided);
+    else if (onRoad > 0)
+        sent = SetMapMatchingMode(kModeOnRoad);
+    return sent;
+}
+
+void LdpCommandsManager::ResetForTest() { g_guidedRoute.store(-1); }
+
+bool LdpCommandsManager::SetGuidedRouteFlag(bool on)
+{
+    // The data ID alone carries the value.
+    const uint32_t id = on ? kGuidedRouteOn : kGuidedRouteOff;
+    cvnCBoolData item(id, true);
+    return Send(id, item);
+}
+
+bool LdpCommandsManager::SetMapMatchingOnOff(bool on) { return SendText(on ? kMapMatchingOn : kMapMatchingOff); }
+
+bool LdpCommandsManager::SetMapMatchingMode(int mode)
+{
+    cvnCDataItem<cvnIntValue_t> item(kMapMatchingMode, true);
+    item.Record().m_value = mode;
+    return Send(kMapMatchingMode, item);
+}

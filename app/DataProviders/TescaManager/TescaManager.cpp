@@ -434,12 +434,12 @@ void TescaManager::InitLDP()
         }
     }
     WriteIntSetting(RECORD_LOG_ON_OFF, recording ? 1 : 0, false);
-    m_ldpCommands->SetGpsPower(ReadInt(GPS_ON_OFF) != 0);
-    m_ldpCommands->SetSbas(ReadInt(SBAS_ON_OFF) != 0);
+    m_ldpCommands->SetGpsOnOff(ReadInt(GPS_ON_OFF) != 0);
+    m_ldpCommands->SetSbasOnOff(ReadInt(SBAS_ON_OFF) != 0);
     if (replay) {
         const bool repeat = ReadInt(RE_PLAY_LOG) != 0;
         m_ldpCommands->StartPlayLog(playPath, repeat);
-        m_ldpCommands->SetPlayLogRepeat(repeat);
+        m_ldpCommands->RestartPlayLog(repeat);
         WriteIntSetting(PLAY_LOG_ON_OFF, 1, false);
     } else {
         WriteIntSetting(PLAY_LOG_ON_OFF, 0, false);

@@ -95,6 +95,18 @@ public:
     {
         return Invalid(metres) ? QStringLiteral(" -----  ") : QStringLiteral("%1 m%2").arg(metres).arg(compact ? "c" : "");
     }
+    // Value and unit; the unit tagged "c" for the compact form.
+    bool FormatDistanceParts(double metres, QString& value, QString& unit, bool compact) override
+    {
+        if (Invalid(metres)) {
+            value = QStringLiteral(" ----- ");
+            unit.clear();
+            return false;
+        }
+        value = QString::number(metres);
+        unit = compact ? QStringLiteral("mc") : QStringLiteral("m");
+        return true;
+    }
     QString FormatElevation(double metres, bool whole) override
     {
         return Invalid(metres) ? QStringLiteral(" ----- ") : QStringLiteral("%1 m%2").arg(metres).arg(whole ? "w" : "e");

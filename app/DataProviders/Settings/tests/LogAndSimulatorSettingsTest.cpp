@@ -1,14 +1,19 @@
-// The log player, recorder and route simulator settings on the real store, with a recorder in
-// place of the positioning commands.
+// The log player, recorder and route simulator settings on the real store, with a recording
+// node in place of the positioning component.
 #include "CPlayRecLogSettingsImp.h"
-#include "PositioningCommands.h"
+#include "LdpCommandsManager.h"
 #include "SettingsAccess.h"
 #include "SettingsStoreFixture.h"
+#include "cvnRecordingComponent.h"
 
+#include "cvnCManager.h"
+#include "cvnCommandParams.h"
 #include "cvnHost.h"
+#include "cvnLDPRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,49 +26,33 @@ using settingstest::Int;
 using settingstest::ProcessUntil;
 using settingstest::Real;
 using settingstest::Text;
-namespace Cmd = PositioningCommandIds;
+using Cmd = LdpCommandsManager;
 
-class RecordingCommands : public IPositioningCommands {
+// The commands as the positioning component receives them: the text command's path and flag,
+// the value command's factor.
+class PositioningNode : public RecordingComponent {
 public:
-    RecordingCommands() { SetPositioningCommands(this); }
-    ~RecordingCommands() override { SetPositioningCommands(nullptr); }
-
-    bool StartLogPlay(const QString& file, bool replay) override { return Log(Cmd::kStartLogPlay, file, replay); }
-    bool SetLogReplay(bool replay) override { return Log(Cmd::kLogReplay, {}, replay); }
-    bool StopLogPlay() override { return Log(Cmd::kStopLogPlay); }
-    bool StartLogRecord(const QString& file) override { return Log(Cmd::kStartLogRecord, file); }
-    bool StopLogRecord() override { return Log(Cmd::kStopLogRecord); }
-    bool StartRouteSim() override { return Log(Cmd::kStartRouteSim); }
-    bool StopRouteSim() override { return Log(Cmd::kStopRouteSim); }
-    bool SendRouteSimCommand() override { return Log(Cmd::kRouteSimCommand); }
-    bool SetRouteSimSpeed(double factor) override
-    {
-        speed = factor;
-        return Log(Cmd::kRouteSimSpeed);
-    }
-
     struct Sent {
         uint32_t id;
         QString file;
         bool flag;
+        float factor;
     };
-    std::vector<uint32_t> Ids() const
+    PositioningNode()
     {
-        std::vector<uint32_t> ids;
-        for (const Sent& s : sent)
-            ids.push_back(s.id);
-        return ids;
+        onData = [this](cvnData* item) {
+            Sent s{item->GetDataID(), {}, false, 0.0f};
+            if (auto* text = dynamic_cast<cvnCDataItem<cvnCommandParams_t>*>(item)) {
+                const char16_t* path = text->Record().path;
+                s.file = QString::fromUtf16(path, std::find(path, path + cvnCommandParams_t::kPathChars, u'\0') - path);
+                s.flag = text->Record().mode != 0;
+            } else if (auto* value = dynamic_cast<cvnCDataItem<cvnSimulationParams_t>*>(item)) {
+                s.factor = value->Record().speedFactor;
+            }
+            sent.push_back(s);
+        };
     }
     std::vector<Sent> sent;
-    double speed = 0.0;
-    bool delivered = true;
-
-private:
-    bool Log(uint32_t id, const QString& file = {}, bool flag = false)
-    {
-        sent.push_back({id, file, flag});
-        return delivered;
-    }
 };
 
 class LogSettings : public settingstest::SettingsStoreTest {
@@ -91,7 +80,23 @@ protected:
         return text != nullptr ? QString::fromUtf16(text) : QString();
     }
 
-    RecordingCommands commands;
+    // Registered on first use: before it, sends find no positioning component.
+    PositioningNode& Positioning()
+    {
+        if (positioning == nullptr) {
+            positioning = new PositioningNode;
+            EXPECT_EQ(cvnCManager::RegisterComponent(0x02000000, positioning), 0);
+        }
+        return *positioning;
+    }
+
+    void TearDown() override
+    {
+        positioning = nullptr;  // the manager's table deletes it
+        SettingsStoreTest::TearDown();
+    }
+
+    PositioningNode* positioning = nullptr;
 };
 
 TEST_F(LogSettings, RecordingNamesTakeTheFirstFreeNumberOnTheCard)
@@ -113,6 +118,7 @@ TEST_F(LogSettings, WithoutACardAFreshNameKeepsTheOldAndAStopStoresNone)
 {
     StartStore({{CurrentSettingId(Key::RECORD_LOG_NAME), Text(u"SDMMC\\Log_007.log")},
                 {CurrentSettingId(Key::RECORD_LOG_ON_OFF), Int(1)}});
+    Positioning();
     CPlayRecLogSettingsImp settings;
     EXPECT_EQ(settings.GetRecordLogOnOff(), 1);
     EXPECT_EQ(settings.GetRecordLogName(true), QStringLiteral("SDMMC\\Log_007.log"));
@@ -120,7 +126,7 @@ TEST_F(LogSettings, WithoutACardAFreshNameKeepsTheOldAndAStopStoresNone)
     EXPECT_EQ(settings.GetRecordLogName(false), QString());
     EXPECT_EQ(TextAt(Key::RECORD_LOG_NAME), QString());
     EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 0);
-    EXPECT_EQ(commands.Ids(), std::vector<uint32_t>{Cmd::kStopLogRecord});
+    EXPECT_EQ(Positioning().Ids(), std::vector<uint32_t>{Cmd::kStopRecordLog});
 }
 
 TEST_F(LogSettings, RecordingStartsPausesAndStopsNamingTheNextRecording)
@@ -128,6 +134,7 @@ TEST_F(LogSettings, RecordingStartsPausesAndStopsNamingTheNextRecording)
     StartStore();
     MakeCard();
     Put(QStringLiteral("SDMMC\\Log_001.log"));
+    PositioningNode& commands = Positioning();
     CPlayRecLogSettingsImp settings;
     EXPECT_EQ(settings.GetRecordLogOnOff(), -1);
     // An empty name is chosen even without fresh; a name once chosen stays until asked afresh.
@@ -137,7 +144,7 @@ TEST_F(LogSettings, RecordingStartsPausesAndStopsNamingTheNextRecording)
 
     settings.SetRecordLogOnOff(QStringLiteral("SDMMC\\Mine.log"));
     ASSERT_EQ(commands.sent.size(), 1u);
-    EXPECT_EQ(commands.sent[0].id, Cmd::kStartLogRecord);
+    EXPECT_EQ(commands.sent[0].id, Cmd::kStartRecordLog);
     EXPECT_EQ(commands.sent[0].file, QStringLiteral("SDMMC\\Mine.log"));
     EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 1);
     EXPECT_EQ(TextAt(Key::RECORD_LOG_NAME), QStringLiteral("SDMMC\\Mine.log"));
@@ -148,7 +155,7 @@ TEST_F(LogSettings, RecordingStartsPausesAndStopsNamingTheNextRecording)
     settings.StopLogRecord();
     EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 0);
     EXPECT_EQ(TextAt(Key::RECORD_LOG_NAME), QStringLiteral("SDMMC\\Log_003.log"));
-    EXPECT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartLogRecord, Cmd::kStopLogRecord}));
+    EXPECT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartRecordLog, Cmd::kStopRecordLog}));
 }
 
 TEST_F(LogSettings, ReplayStartsWithTheReplayFlagAndStoresSimulationOff)
@@ -165,23 +172,23 @@ TEST_F(LogSettings, ReplayStartsWithTheReplayFlagAndStoresSimulationOff)
         if (c.rePlay != -1)
             WriteIntSetting(CurrentSettingId(Key::RE_PLAY_LOG), c.rePlay, false);
         {
+        PositioningNode& commands = Positioning();
         CPlayRecLogSettingsImp settings;
         ASSERT_EQ(settings.GetRePlayLog(), c.rePlay);
         EXPECT_FALSE(settings.IsLogPlaying());
-        commands.sent.clear();
         settings.StartLogPlay(QStringLiteral("SDMMC\\trip.log"));
         EXPECT_EQ(settings.GetPlayLogName(), QStringLiteral("SDMMC\\trip.log"));
-        ASSERT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartLogPlay, Cmd::kLogReplay}));
-        EXPECT_EQ(commands.sent[0].file, QStringLiteral("SDMMC\\trip.log"));
-        EXPECT_EQ(commands.sent[0].flag, c.flag);
+        ASSERT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStopPlayLog, Cmd::kStartPlayLog, Cmd::kRestartPlayLog}));
+        EXPECT_EQ(commands.sent[1].file, QStringLiteral("SDMMC\\trip.log"));
         EXPECT_EQ(commands.sent[1].flag, c.flag);
+        EXPECT_EQ(commands.sent[2].flag, c.flag);
         EXPECT_EQ(TextAt(Key::PLAY_LOG_NAME), QStringLiteral("SDMMC\\trip.log"));
         EXPECT_EQ(IntAt(Key::PLAY_LOG_ON_OFF), 1);
         EXPECT_EQ(IntAt(Key::ROUTE_SIM_ON_OFF), 0);
         ASSERT_TRUE(ProcessUntil([&] { return settings.IsLogPlaying(); }));
 
         settings.SetPlayLogOnOff();
-        EXPECT_EQ(commands.sent.back().id, Cmd::kStopLogPlay);
+        EXPECT_EQ(commands.sent.back().id, Cmd::kStopPlayLog);
         EXPECT_EQ(IntAt(Key::PLAY_LOG_ON_OFF), 0);
         ASSERT_TRUE(ProcessUntil([&] { return !settings.IsLogPlaying(); }));
         }
@@ -193,6 +200,7 @@ TEST_F(LogSettings, ReplayStartsWithTheReplayFlagAndStoresSimulationOff)
 TEST_F(LogSettings, PlainSettingsWriteAndFollowTheStore)
 {
     StartStore({{CurrentSettingId(Key::AUTO_PLAY_LOG), Int(1)}, {CurrentSettingId(Key::PLAY_LOG_NAME), Text(u"a.log")}});
+    PositioningNode& commands = Positioning();
     CPlayRecLogSettingsImp settings;
     EXPECT_EQ(settings.GetAutoPlayLog(), 1);
     EXPECT_EQ(settings.GetAutoRecordLog(), -1);
@@ -220,27 +228,29 @@ TEST_F(LogSettings, SimulatorStartsStopsAndKeepsItsSpeedFactor)
     CMmSimulatorSettingsImp simulator;
     EXPECT_EQ(simulator.GetRouteSimSpeedFactor(), 1.0);  // before the store answers
     EXPECT_FALSE(simulator.IsRouteSimOn());
+    EXPECT_FALSE(simulator.SendRouteSimCommand()) << "no positioning component";
+    PositioningNode& commands = Positioning();
 
     simulator.StartRouteSim();
     EXPECT_TRUE(simulator.IsRouteSimOn());
     EXPECT_EQ(IntAt(Key::ROUTE_SIM_ON_OFF), 1);
     EXPECT_EQ(IntAt(Key::PLAY_LOG_ON_OFF), 0);  // stored off; the replay itself is not told
-    EXPECT_EQ(commands.Ids(), std::vector<uint32_t>{Cmd::kStartRouteSim});
+    EXPECT_EQ(commands.Ids(), std::vector<uint32_t>{Cmd::kStartRouteSimulation});
 
     EXPECT_TRUE(simulator.SendRouteSimCommand());
-    commands.delivered = false;
-    EXPECT_FALSE(simulator.SendRouteSimCommand());
+    EXPECT_TRUE(simulator.SendRouteSimCommand());
 
     simulator.SetRouteSimSpeedFactor(2.5);
-    EXPECT_EQ(commands.speed, 2.5);
+    EXPECT_EQ(commands.sent.back().factor, 2.5f);
     EXPECT_EQ(simulator.GetRouteSimSpeedFactor(), 2.5);
     EXPECT_EQ(store->GetValue(CurrentSettingId(Key::ROUTE_SIM_SPEED_FACTOR)).GetDouble(), 2.5);
 
     simulator.SetRouteSimOnOff();
     EXPECT_FALSE(simulator.IsRouteSimOn());
     EXPECT_EQ(IntAt(Key::ROUTE_SIM_ON_OFF), 0);
-    EXPECT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartRouteSim, Cmd::kRouteSimCommand, Cmd::kRouteSimCommand,
-                                                     Cmd::kRouteSimSpeed, Cmd::kStopRouteSim}));
+    EXPECT_EQ(commands.Ids(),
+              (std::vector<uint32_t>{Cmd::kStartRouteSimulation, Cmd::kRestartRouteSimulation,
+                                     Cmd::kRestartRouteSimulation, Cmd::kRouteSimulationSpeed, Cmd::kStopRouteSimulation}));
     EXPECT_EQ(simulator.qt_metacast("IMmSimulatorSettings"), static_cast<IMmSimulatorSettings*>(&simulator));
 }
 

@@ -232,7 +232,7 @@ TEST_F(LocationDataStartup, SettingsDecideReplayRecordingAndTrackRecording)
           {GPS_ON_OFF, Int(1)}, {SBAS_ON_OFF, Int(0)}, {TRACK_RECORDING_STARTED, Int(1)},
           {TRACK_RECORDING_PAUSED, Int(1)}},
          true, {on, sbasOff, LdpCommandsManager::kStopPlayLog, LdpCommandsManager::kStartPlayLog,
-                LdpCommandsManager::kPlayLogRepeat},
+                LdpCommandsManager::kRestartPlayLog},
          1, 0, 1, u"\\HDD\\play.log", TescaManager::kStopTrackRecording},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,297 @@
+// The dashboard root screen provider between doubles: the active route, the geocaches data
+// manager, a guidance producer that counts subscriptions, the unit formatter double and the
+// model kind of the product configuration.
+#include "DashboardRootScreenProvider.h"
+
+#include "ActiveRouteServices.h"
+#include "FakeUnitFormatter.h"
+#include "ProductConfig.h"
+#include "SettingsStoreFixture.h"
+#include "cvnBCComponent.h"
+#include "cvnCDataItem.h"
+#include "cvnCManager.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Provider = DashboardRootScreenProvider;
+using Texts = std::pair<QString, QString>;
+
+class FakeRoutes : public IActiveRouteServices {
+public:
+    bool HasActiveRoute() override { return active; }
+    bool ActiveRoute(ActiveRouteState&) override { return active; }
+    int CurrentTargetIndex() override { return target; }
+    bool RoutePoint(int index, PointInfo& point) override
+    {
+        asked.push_back(index);
+        const auto found = points.find(index);
+        if (!active || found == points.end())
+            return false;
+        point = found->second;
+        return true;
+    }
+    QObject* RouteCalculationManager() override { return nullptr; }
+    int ActiveTripStatus() override { return 0; }
+    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return nullptr; }
+
+    bool active = false;
+    int target = -1;
+    std::map<int, PointInfo> points;
+    std::vector<int> asked;
+};
+
+class FakeGeocache : public Geocaches::IGeocacheInfo {
+public:
+    explicit FakeGeocache(uint32_t id) : id(id) {}
+    QString GetName() const override { return QString::number(id); }
+    QString GetAuthor() const override { return {}; }
+    int GetStatus() const override { return Geocaches::Found; }
+    QPixmap GetTypeIcon(int, int) const override { return {}; }
+    bool HasBug() const override { return false; }
+    bool HasPictures() const override { return false; }
+    uint32_t id;
+};
+
+class FakeGeocaches : public DashboardServices::IGeocacheSource {
+public:
+    std::shared_ptr<Geocaches::IGeocacheInfo> MakeGeocache(uint32_t objectId) override
+    {
+        return std::make_shared<FakeGeocache>(objectId);
+    }
+};
+
+// The guidance side: publishes the record and counts the subscriptions it is asked for.
+class GuidanceNode : public cvnBCComponent {
+public:
+    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
+                      bool suspended) override
+    {
+        ++subscribed;
+        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
+    }
+    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
+    {
+        ++unsubscribed;
+        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
+    }
+    void PublishDistance(uint32_t metres)
+    {
+        guidance.Lock();
+        guidance.Record().distanceToTarget = metres;
+        guidance.Record().valid = 1;
+        guidance.Unlock();
+        SetDataObject(Provider::kGuidanceId, &guidance);
+        Publish(Provider::kGuidanceId);
+    }
+
+    cvnCDataItem<cvnOffRoadGuidanceData_t> guidance{Provider::kGuidanceId, true};
+    int subscribed = 0;
+    int unsubscribed = 0;
+};
+
+class DistanceReceiver : public QObject {
+    Q_OBJECT
+public:
+    std::vector<Texts> texts;
+public slots:
+    void OnDistance(const QString& value, const QString& unit) { texts.emplace_back(value, unit); }
+};
+
+PointInfo Point(int32_t objectType, uint32_t objectId)
+{
+    PointInfo point;
+    point.objectType = objectType;
+    point.objectId = objectId;
+    return point;
+}
+
+class DashboardRootScreen : public settingstest::SettingsStoreTest {
+protected:
+    void SetUp() override
+    {
+        SettingsStoreTest::SetUp();
+        ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+        SetActiveRouteServices(&routes);
+        DashboardServices::SetGeocacheSourceMaker([] { return std::make_shared<FakeGeocaches>(); });
+        node = new GuidanceNode;
+        ASSERT_EQ(cvnCManager::RegisterComponent(0x1C000000, node), 0);
+    }
+    void TearDown() override
+    {
+        provider.reset();
+        DashboardServices::SetGeocacheSourceMaker({});
+        SetActiveRouteServices(nullptr);
+        ProductConfig::ResetForTest();
+        ProductConfig::SetAddHeapCallForTest(nullptr);
+        SettingsStoreTest::TearDown();  // its manager shutdown deletes the node
+    }
+    void Make(int modelKind)
+    {
+        ProductConfig::ResetForTest(modelKind);
+        provider = std::make_unique<Provider>();
+    }
+    void Connect(DistanceReceiver& receiver)
+    {
+        provider->ConnectDistance(&receiver, SLOT(OnDistance(QString, QString)));
+    }
+
+    FakeRoutes routes;
+    FakeUnitFormatter formatter;
+    GuidanceNode* node = nullptr;
+    std::unique_ptr<Provider> provider;
+    DistanceReceiver receiver;
+};
+
+const Texts kNoDistance{QStringLiteral("-----"), QString()};
+
+TEST_F(DashboardRootScreen, ConnectingFollowsTheGuidanceOrAnnouncesNoDistance)
+{
+    const struct {
+        int modelKind;
+        bool routeActive;
+        bool toGeocache;
+        bool follows;
+    } cases[] = {
+        // Kinds 1 and 2: any active route.
+        {1, false, false, false},
+        {1, true, false, true},
+        {2, true, false, true},
+        {2, false, false, false},
+        // The others: only a geocache destination.
+        {0, true, false, false},
+        {0, true, true, true},
+        {3, true, true, true},
+        {3, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.modelKind << " route " << c.routeActive << " geocache "
+                                        << c.toGeocache);
+        routes.active = c.routeActive;
+        routes.target = 1;
+        routes.points = {{1, Point(c.toGeocache ? 1 : 2, 5)}};
+        node->subscribed = 0;
+        receiver.texts.clear();
+        Make(c.modelKind);
+        EXPECT_EQ(node->subscribed, 0);  // not before the screen connects
+        Connect(receiver);
+        EXPECT_EQ(node->subscribed, c.follows ? 1 : 0);
+        EXPECT_EQ(provider->IsSubscribed(0), c.follows);
+        EXPECT_EQ(receiver.texts, c.follows ? std::vector<Texts>{} : std::vector<Texts>{kNoDistance});
+        provider.reset();
+    }
+}
+
+TEST_F(DashboardRootScreen, OnlyTheFirstReceiverIsConnected)
+{
+    Make(1);
+    DistanceReceiver second;
+    Connect(receiver);
+    Connect(second);
+    EXPECT_EQ(receiver.texts, std::vector<Texts>{kNoDistance});
+    EXPECT_TRUE(second.texts.empty());
+
+    // Also while guidance arrives.
+    routes.active = true;
+    Make(1);
+    receiver.texts.clear();
+    Connect(receiver);
+    Connect(second);
+    EXPECT_EQ(node->subscribed, 1);
+    node->PublishDistance(250);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receiver.texts, (std::vector<Texts>{{QStringLiteral("250"), QStringLiteral("m")}}));
+    EXPECT_TRUE(second.texts.empty());
+}
+
+TEST_F(DashboardRootScreen, TheDestinationGeocacheIsTheTargetsObject)
+{
+    routes.active = true;
+    routes.points = {{-1, Point(1, 7)}, {2, Point(1, 77)}, {3, Point(0, 78)}, {4, PointInfo()}};
+
+    // No target: the point is not asked for and there is no geocache.
+    routes.target = -1;
+    Make(0);
+    EXPECT_TRUE(routes.asked.empty());
+    EXPECT_EQ(provider->GetDestinationGeocache(), nullptr);
+    Connect(receiver);
+    EXPECT_EQ(node->subscribed, 0);
+    EXPECT_EQ(receiver.texts, std::vector<Texts>{kNoDistance});
+
+    routes.target = 2;
+    Make(0);
+    EXPECT_EQ(routes.asked, std::vector<int>{2});
+    auto geocache = std::dynamic_pointer_cast<FakeGeocache>(provider->GetDestinationGeocache());
+    ASSERT_NE(geocache, nullptr);
+    EXPECT_EQ(geocache->id, 77u);
+
+    // A waypoint, and a plain point (whose further kind field is 1), are no geocaches.
+    for (const int target : {3, 4}) {
+        SCOPED_TRACE(target);
+        routes.target = target;
+        Make(0);
+        EXPECT_EQ(provider->GetDestinationGeocache(), nullptr);
+    }
+
+    // Taken at construction: a later route change is not followed.
+    routes.target = 2;
+    Make(0);
+    routes.active = false;
+    EXPECT_NE(provider->GetDestinationGeocache(), nullptr);
+
+    // Without a geocaches data manager there is no object to give.
+    DashboardServices::SetGeocacheSourceMaker({});
+    routes.active = true;
+    Make(0);
+    EXPECT_EQ(provider->GetDestinationGeocache(), nullptr);
+}
+
+TEST_F(DashboardRootScreen, GuidanceArrivalsSendTheFormattersTexts)
+{
+    routes.active = true;
+    routes.target = 0;
+    routes.points = {{0, Point(1, 9)}};
+    for (const int modelKind : {1, 0}) {
+        SCOPED_TRACE(modelKind);
+        node->subscribed = 0;
+        node->unsubscribed = 0;
+        receiver.texts.clear();
+        Make(modelKind);
+        Connect(receiver);
+        ASSERT_EQ(node->subscribed, 1);
+        node->PublishDistance(1234);
+        node->PublishDistance(87);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(receiver.texts, (std::vector<Texts>{{QStringLiteral("1234"), QStringLiteral("m")},
+                                                      {QStringLiteral("87"), QStringLiteral("m")}}));
+        provider.reset();
+        EXPECT_EQ(node->unsubscribed, 1);
+    }
+}
+
+TEST_F(DashboardRootScreen, ActiveRouteTypeIsTheStoredSettingAsDecimalText)
+{
+    Make(1);
+    EXPECT_EQ(provider->GetActiveRouteType(), QStringLiteral("0"));  // no store
+
+    const uint32_t id = SettingsSchema::SettingId(SettingsSchema::kCurrentRouteInternal, 0);
+    EXPECT_EQ(id, 0x1B001200u);
+    StartStore({{id, settingstest::Int(2)}});
+    EXPECT_EQ(provider->GetActiveRouteType(), QStringLiteral("2"));
+    ASSERT_EQ(store->SetValue(id, settingstest::Int(-13)), 0);
+    EXPECT_EQ(provider->GetActiveRouteType(), QStringLiteral("-13"));
+}
+
+}  // namespace
+
+#include "DashboardRootScreenTest.moc"

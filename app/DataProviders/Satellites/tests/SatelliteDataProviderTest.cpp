@@ -1,0 +1,347 @@
+// The satellite provider over a satellites source that counts its subscriptions, and over the
+// real positioning component reading a recorded receiver log on the pseudo-terminal receiver.
+#include "SatelliteDataProvider.h"
+
+#include "cvnCDataItem.h"
+#include "cvnCLDP_COM.h"
+#include "cvnCManager.h"
+#include "cvnCSerialBuffer.h"
+#include "cvnFakeReceiver.h"
+#include "cvnHost.h"
+#include "cvnHostSerial.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace satellitestest {
+
+constexpr uint32_t kSatellitesId = SatelliteDataProvider::kSatellitesId;
+
+class BusManager : public cvnCManager {
+public:
+    int InitPlatform(const char16_t*) override { return 0; }
+    int OnSetSavedSettingsPath(int) override { return 0; }
+    int ShutdownPlatform() override { return 0; }
+    int Configure() override { return 0; }
+};
+
+void KeepComponent(cvnBCComponent*) {}
+
+// Runs the event loop until the condition holds; false after 30 s (a hang, not a measure).
+bool ProcessUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Stands in for the positioning component: holds the satellites item, publishes it on
+// demand and counts the subscriptions to it.
+class SatelliteSource : public cvnBCComponent {
+public:
+    SatelliteSource() { SetItemsOnDemand(); }
+    cvnData* GetDataObject(uint32_t dataId) override { return dataId == kSatellitesId ? &item : nullptr; }
+    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
+                      bool suspended) override
+    {
+        subscriptions += dataId == kSatellitesId ? 1 : 0;
+        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
+    }
+    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
+    {
+        removals += dataId == kSatellitesId ? 1 : 0;
+        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
+    }
+    void Put(const cvnSatelliteInfo_t& record)
+    {
+        ASSERT_EQ(item.Lock(), 0);
+        item.SetRecord(record);
+        item.Unlock();
+        Publish(kSatellitesId);
+    }
+
+    cvnCDataItem<cvnSatelliteInfo_t> item{kSatellitesId, true};
+    int subscriptions = 0;
+    int removals = 0;
+};
+
+class SatelliteReceiver : public QObject {
+    Q_OBJECT
+public:
+    std::vector<cvnSatellites> received;
+public slots:
+    void onSatellites(cvnSatellites satellites) { received.push_back(satellites); }
+};
+
+constexpr const char* kSlot = "1onSatellites(cvnSatellites)";
+
+// Five in view, three of them used, with numbers unlike each other field by field.
+cvnSatelliteInfo_t FiveInView()
+{
+    cvnSatelliteInfo_t record;
+    record.usedCount = 3;
+    record.inViewCount = 5;
+    const uint8_t prns[] = {3, 8, 14, 22, 31};
+    for (int i = 0; i < 5; ++i) {
+        record.inViewList[i] = prns[i];
+        record.details[i].number = prns[i];
+        record.details[i].azimuth = static_cast<uint16_t>(100 * i + 7);
+        record.details[i].elevation = static_cast<uint8_t>(10 + i);
+        record.details[i].signal = static_cast<uint16_t>(40 + i);
+        record.details[i].used = i < 3 ? 1 : 0;
+    }
+    record.usedList[0] = 3;
+    record.usedList[1] = 8;
+    record.usedList[2] = 14;
+    return record;
+}
+
+class SatelliteProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, &source, &KeepComponent), 0);
+    }
+    void TearDown() override { BusManager().Shutdown(); }
+
+    SatelliteSource source;
+};
+
+TEST_F(SatelliteProviderTest, OneSubscriptionFromTheFirstReceiverToTheLast)
+{
+    SatelliteDataProvider provider;
+    SatelliteReceiver first;
+    SatelliteReceiver second;
+
+    // No receiver: nothing subscribed, so a publication reaches no one.
+    source.Put(FiveInView());
+    EXPECT_EQ(source.subscriptions, 0);
+
+    provider.Connect(&first, kSlot);
+    provider.Connect(&second, kSlot);
+    provider.Connect(&first, kSlot);  // connected once all the same
+    EXPECT_EQ(source.subscriptions, 1);
+    EXPECT_EQ(provider.ReceiverCount(), 2);
+    first.received.clear();
+    second.received.clear();
+
+    source.Put(FiveInView());
+    EXPECT_EQ(first.received.size(), 1u);
+    EXPECT_EQ(second.received.size(), 1u);
+
+    provider.Disconnect(&first, kSlot);
+    EXPECT_EQ(source.removals, 0);
+    source.Put(FiveInView());
+    EXPECT_EQ(first.received.size(), 1u);
+    EXPECT_EQ(second.received.size(), 2u);
+
+    provider.Disconnect(&second, kSlot);
+    EXPECT_EQ(source.removals, 1);
+    source.Put(FiveInView());
+    EXPECT_EQ(second.received.size(), 2u);
+
+    // A receiver that went away without disconnecting does not hold the subscription.
+    {
+        SatelliteReceiver gone;
+        provider.Connect(&gone, kSlot);
+        EXPECT_EQ(source.subscriptions, 2);
+    }
+    provider.Disconnect(&first, kSlot);
+    EXPECT_EQ(source.removals, 2);
+    EXPECT_EQ(provider.ReceiverCount(), 0);
+}
+
+TEST_F(SatelliteProviderTest, ARecordOfFiveInViewArrivesFlattenedWithAllFourteenDetails)
+{
+    SatelliteDataProvider provider;
+    SatelliteReceiver receiver;
+    provider.Connect(&receiver, kSlot);
+    receiver.received.clear();
+
+    // The provider's copy keeps details past the count from an earlier record.
+    cvnSatelliteInfo_t earlier = FiveInView();
+    earlier.inViewCount = 7;
+    earlier.details[6].number = 99;
+    source.Put(earlier);
+    source.Put(FiveInView());
+    ASSERT_EQ(receiver.received.size(), 2u);
+
+    const cvnSatellites& flat = receiver.received.back();
+    EXPECT_EQ(flat.listLength, 3);
+    EXPECT_EQ(flat.satCount, 5);
+    const cvnSatelliteInfo_t expected = FiveInView();
+    for (int i = 0; i < cvnSatellites::kMaxSatellites; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(flat.list[i], expected.usedList[i]);
+        EXPECT_EQ(flat.present[i], expected.inViewList[i]);
+        if (i < 5) {
+            EXPECT_EQ(flat.sats[i].prn, expected.details[i].number);
+            EXPECT_EQ(flat.sats[i].azimuth, expected.details[i].azimuth);
+            EXPECT_EQ(flat.sats[i].elevation, expected.details[i].elevation);
+            EXPECT_EQ(flat.sats[i].snr, expected.details[i].signal);
+            EXPECT_EQ(flat.sats[i].used, expected.details[i].used);
+        } else if (i != 6) {
+            EXPECT_EQ(flat.sats[i].prn, 0);
+            EXPECT_EQ(flat.sats[i].snr, 0);
+        }
+    }
+    EXPECT_EQ(flat.sats[6].prn, 99);  // old, and not in the in-view list
+    EXPECT_EQ(flat.present[6], 0);
+}
+
+TEST(SatelliteProviderMetaObject, TheScreenConnectsToTheSignalByItsSignature)
+{
+    const QMetaObject& meta = SatelliteDataProvider::staticMetaObject;
+    EXPECT_GE(meta.indexOfSignal("satelliteDataSig(cvnSatellites)"), meta.methodOffset());
+    EXPECT_GE(meta.indexOfSlot("OnDataArrived(int,int)"), meta.methodOffset());
+}
+
+std::vector<uint8_t> ByteForm(cvnCDataItem<cvnSatelliteInfo_t>& item)
+{
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    uint16_t tag = 0;
+    EXPECT_EQ(item.ToBytes(bytes, length, tag), 0);
+    std::vector<uint8_t> copy(bytes, bytes + length);
+    delete[] bytes;
+    return copy;
+}
+
+// The item's byte form carries what the counts say; counts above 14 are refused when read and
+// leave the value as it was.
+TEST(SatelliteItem, ByteFormFollowsTheCountsAndRefusesMoreThanFourteen)
+{
+    cvnCDataItem<cvnSatelliteInfo_t> item(kSatellitesId, true);
+    EXPECT_EQ(ByteForm(item), (std::vector<uint8_t>{0, 0}));
+
+    item.SetRecord(FiveInView());
+    const std::vector<uint8_t> five = ByteForm(item);
+    EXPECT_EQ(five.size(), 2u + 3u + 5u + 5u * cvnSatelliteEntry_t::kByteFormSize);
+
+    for (const std::vector<uint8_t>& bytes :
+         {std::vector<uint8_t>{15, 0}, std::vector<uint8_t>{0, 15}, std::vector<uint8_t>(2 + 2 * 20 + 20 * 7, 20)}) {
+        EXPECT_EQ(item.SetFromBytes(kSatellitesId, bytes.data(), static_cast<uint32_t>(bytes.size()), 0), -1);
+        EXPECT_EQ(ByteForm(item), five);
+    }
+    std::vector<uint8_t> zero{0, 0};
+    EXPECT_EQ(item.SetFromBytes(kSatellitesId, zero.data(), 2, 0), 0);
+    EXPECT_EQ(item.Record().inViewCount, 0);
+}
+
+struct Satellite {
+    int prn, elevation, azimuth, snr, used;
+    bool operator==(const Satellite&) const = default;
+};
+
+std::string ReadLog(const std::string& name)
+{
+    std::ifstream in(std::string(CVN_SATELLITE_LOGS) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// gpsd's satellites per epoch of the log, as the positioning tests' reference script stored
+// them: "E" starts an epoch, each "S" line is one satellite (PRN, elevation, azimuth, SNR, used).
+std::vector<std::vector<Satellite>> GpsdSatellites(const std::string& name)
+{
+    std::vector<std::vector<Satellite>> epochs;
+    std::istringstream lines(ReadLog(name));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "E") {
+            epochs.emplace_back();
+        } else if (kind == "S" && !epochs.empty()) {
+            Satellite s{};
+            fields >> s.prn >> s.elevation >> s.azimuth >> s.snr >> s.used;
+            epochs.back().push_back(s);
+        }
+    }
+    return epochs;
+}
+
+class SatellitesFromTheReceiver : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        ASSERT_TRUE(receiver.Ready());
+        cvnHost::SetSerialDevice(u"COM1:", receiver.DevicePath());
+    }
+    void TearDown() override
+    {
+        BusManager().Shutdown();
+        cvnHost::SetSerialDevice(u"COM1:", "");
+        DeviceRootTest::TearDown();
+    }
+    cvntest::FakeReceiver receiver;
+};
+
+// Every epoch of the receiver log that the positioning component reads reaches the screen's
+// slot as gpsd read its satellites from the same sentences.
+TEST_F(SatellitesFromTheReceiver, TheScreenGetsTheSatellitesGpsdReadsFromTheLog)
+{
+    const std::vector<std::vector<Satellite>> reference = GpsdSatellites("receiver.ref");
+    ASSERT_GE(reference.size(), 20u);
+    const std::string log = ReadLog("receiver.nmea");
+
+    WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
+    cvnCLDP_COM positioning(u"\\App\\Tesca.ini", 2);
+    ASSERT_EQ(cvnCManager::RegisterComponent(cvnCLDP_COM::kComponentId, &positioning, &KeepComponent), 0);
+    ASSERT_EQ(positioning.Init(), 0);
+    {
+        SatelliteDataProvider provider;
+        SatelliteReceiver screen;
+        provider.Connect(&screen, kSlot);
+        screen.received.clear();
+
+        // One epoch at a time: each publication is read before the next one replaces it.
+        size_t start = 0;
+        uint32_t seed = 1;
+        for (size_t played = 0; start < log.size(); ++played) {
+            size_t end = log.find("$GPGGA", start + 1);
+            if (end == std::string::npos)
+                end = log.size();
+            receiver.Play(log.substr(start, end - start), seed++, 40);
+            start = end;
+            ASSERT_TRUE(ProcessUntil([&] { return screen.received.size() >= played + 1; })) << played;
+        }
+        provider.Disconnect(&screen, kSlot);
+
+        ASSERT_EQ(screen.received.size(), reference.size());
+        for (size_t i = 0; i < reference.size(); ++i) {
+            SCOPED_TRACE(i);
+            const cvnSatellites& flat = screen.received[i];
+            std::vector<Satellite> satellites;
+            for (int k = 0; k < flat.satCount && k < cvnSatellites::kMaxSatellites; ++k) {
+                EXPECT_EQ(flat.present[k], flat.sats[k].prn);
+                satellites.push_back({flat.sats[k].prn, flat.sats[k].elevation, flat.sats[k].azimuth,
+                                      flat.sats[k].snr, flat.sats[k].used});
+            }
+            EXPECT_EQ(satellites, reference[i]);
+        }
+    }
+    positioning.Uninit();
+}
+
+}  // namespace satellitestest
+
+#include "SatelliteDataProviderTest.moc"
