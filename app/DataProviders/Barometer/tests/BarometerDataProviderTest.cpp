@@ -3,8 +3,8 @@
 #include "CBarometerDataProvider.h"
 
 #include "FakeUnitFormatter.h"
+#include "ProviderTestBus.h"
 #include "cvnAltimeterData.h"
-#include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnHost.h"
@@ -19,7 +19,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,17 +39,9 @@ cvnHost::SystemTime Now()
     return t;
 }
 
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
 // The navigation-information side: publishes the history and the current reading and counts
 // the subscriptions it is asked for.
-class NavInfoNode : public cvnBCComponent {
+class NavInfoNode : public providertest::CountingNode {
 public:
     cvnData* GetDataObject(uint32_t id) override
     {
@@ -59,17 +50,6 @@ public:
         if (id == reading.GetDataID() && holdsReading)
             return &reading;
         return nullptr;
-    }
-    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
-                      bool suspended) override
-    {
-        ++subscribed[dataId];
-        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
-    }
-    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
-    {
-        ++unsubscribed[dataId];
-        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
     }
     void PublishHistory(int16_t slot, const std::vector<int32_t>& samples)
     {
@@ -95,8 +75,6 @@ public:
     cvnCDataItem<cvnAltimeterData_t> reading{CBarometerDataProvider::kCurrentId, true};
     bool holdsHistory = false;
     bool holdsReading = false;
-    std::map<uint32_t, int> subscribed;
-    std::map<uint32_t, int> unsubscribed;
 };
 
 class UpdateReceiver : public QObject {
@@ -185,7 +163,7 @@ protected:
         return time;
     }
 
-    TestManager manager;
+    providertest::BusManager manager;
     FakeUnitFormatter formatter;
     std::unique_ptr<CBarometerDataProvider> provider;
 };

@@ -5,17 +5,16 @@
 #include "CompassDataProvider.h"
 #include "RoadCompassProvider.h"
 
-#include "ActiveRouteServices.h"
 #include "CNavFieldsProvider.h"
+#include "FakeActiveRouteServices.h"
 #include "FakeUnitFormatter.h"
 #include "ManualUiClock.h"
 #include "MapServiceLinks.h"
 #include "NavFieldsServices.h"
-#include "PointInfo.h"
+#include "ProviderTestBus.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "ShellManager.h"
-#include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnDetailedPVTData.h"
@@ -24,10 +23,6 @@
 #include <QObject>
 
 #include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -39,60 +34,8 @@ const uint32_t kNorthReferenceId = CurrentSettingId(Key::NORTH_REFERENCE);
 constexpr int32_t kMagnetic = 0;
 constexpr int32_t kTrueNorth = 1;
 
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-// A producer of one record type: holds the values it was given, publishes them on request and
-// counts the subscriptions it is asked for.
-template <class TRecord>
-class RecordNode : public cvnBCComponent {
-public:
-    using Item = cvnCDataItem<TRecord>;
-
-    cvnData* GetDataObject(uint32_t id) override
-    {
-        const auto found = items.find(id);
-        return found != items.end() ? found->second.get() : nullptr;
-    }
-    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
-                      bool suspended) override
-    {
-        ++subscribed[dataId];
-        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
-    }
-    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
-    {
-        ++unsubscribed[dataId];
-        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
-    }
-    // Held from now on; published to the subscribers there are.
-    void Hold(uint32_t id, const TRecord& record)
-    {
-        std::unique_ptr<Item>& item = items[id];
-        if (item == nullptr)
-            item = std::make_unique<Item>(id, true);
-        item->Lock();
-        item->SetRecord(record);
-        item->Unlock();
-        SetDataObject(id, item.get());
-    }
-    void Send(uint32_t id, const TRecord& record)
-    {
-        Hold(id, record);
-        cvnBCComponent::Publish(id);
-    }
-
-    std::map<uint32_t, std::unique_ptr<Item>> items;
-    std::map<uint32_t, int> subscribed;
-    std::map<uint32_t, int> unsubscribed;
-};
-using SettingsNode = RecordNode<cvnCSettingValue>;
-using GuidanceNode = RecordNode<cvnOffRoadGuidanceData_t>;
+using SettingsNode = providertest::RecordNode<cvnCSettingValue>;
+using GuidanceNode = providertest::RecordNode<cvnOffRoadGuidanceData_t>;
 
 class NavServices : public INavFieldsServices {
 public:
@@ -110,47 +53,6 @@ public:
     cvnHost::SystemTime CurrentUtcTime() override { return {}; }
 
     float declination = 0.0f;
-};
-
-class RouteServices : public IActiveRouteServices {
-public:
-    bool HasActiveRoute() override { return active; }
-    bool ActiveRoute(ActiveRouteState& out) override
-    {
-        if (!active)
-            return false;
-        out = state;
-        return true;
-    }
-    int CurrentTargetIndex() override { return active ? state.currentPointIndex : -1; }
-    bool RoutePoint(int index, PointInfo& point) override
-    {
-        const auto found = points.find(index);
-        if (!active || found == points.end())
-            return false;
-        point = found->second;
-        return true;
-    }
-    QObject* RouteCalculationManager() override { return nullptr; }
-    int ActiveTripStatus() override { return 0; }
-    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return nullptr; }
-
-    // An active route from the origin to one point, its current one.
-    void Route(double originLatitude, double originLongitude, double latitude, double longitude)
-    {
-        active = true;
-        state.currentPointIndex = 1;
-        state.originLatitude = originLatitude;
-        state.originLongitude = originLongitude;
-        PointInfo point;
-        point.latitude = latitude;
-        point.longitude = longitude;
-        points[1] = point;
-    }
-
-    bool active = false;
-    ActiveRouteState state;
-    std::map<int, PointInfo> points;
 };
 
 class FastCompass : public IFastCompassQuery {
@@ -216,11 +118,11 @@ protected:
         navFields->OnDataArrived(static_cast<int>(id), 0);
     }
 
-    TestManager manager;
+    providertest::BusManager manager;
     cvnUICoreTesting::ManualUiClock clock;
     FakeUnitFormatter formatter;
     NavServices navServices;
-    RouteServices routes;
+    FakeActiveRouteServices routes;
     SettingsNode* settings = nullptr;
     GuidanceNode* guidance = nullptr;
     CNavFieldsProvider* navFields = nullptr;

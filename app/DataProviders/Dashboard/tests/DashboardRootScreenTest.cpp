@@ -3,12 +3,11 @@
 // model kind of the product configuration.
 #include "DashboardRootScreenProvider.h"
 
-#include "ActiveRouteServices.h"
+#include "FakeActiveRouteServices.h"
 #include "FakeUnitFormatter.h"
 #include "ProductConfig.h"
+#include "ProviderTestBus.h"
 #include "SettingsStoreFixture.h"
-#include "cvnBCComponent.h"
-#include "cvnCDataItem.h"
 #include "cvnCManager.h"
 
 #include <QCoreApplication>
@@ -17,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,31 +23,8 @@
 namespace {
 
 using Provider = DashboardRootScreenProvider;
+constexpr uint32_t kGuidanceId = Provider::kGuidanceId;
 using Texts = std::pair<QString, QString>;
-
-class FakeRoutes : public IActiveRouteServices {
-public:
-    bool HasActiveRoute() override { return active; }
-    bool ActiveRoute(ActiveRouteState&) override { return active; }
-    int CurrentTargetIndex() override { return target; }
-    bool RoutePoint(int index, PointInfo& point) override
-    {
-        asked.push_back(index);
-        const auto found = points.find(index);
-        if (!active || found == points.end())
-            return false;
-        point = found->second;
-        return true;
-    }
-    QObject* RouteCalculationManager() override { return nullptr; }
-    int ActiveTripStatus() override { return 0; }
-    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return nullptr; }
-
-    bool active = false;
-    int target = -1;
-    std::map<int, PointInfo> points;
-    std::vector<int> asked;
-};
 
 class FakeGeocache : public Geocaches::IGeocacheInfo {
 public:
@@ -71,33 +46,18 @@ public:
     }
 };
 
-// The guidance side: publishes the record and counts the subscriptions it is asked for.
-class GuidanceNode : public cvnBCComponent {
+// The guidance side: publishes the record, keeps none for a later subscriber, and counts the
+// subscriptions it is asked for.
+class GuidanceNode : public providertest::RecordNode<cvnOffRoadGuidanceData_t> {
 public:
-    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
-                      bool suspended) override
-    {
-        ++subscribed;
-        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
-    }
-    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
-    {
-        ++unsubscribed;
-        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
-    }
+    GuidanceNode() { givesHeldValue = false; }
     void PublishDistance(uint32_t metres)
     {
-        guidance.Lock();
-        guidance.Record().distanceToTarget = metres;
-        guidance.Record().valid = 1;
-        guidance.Unlock();
-        SetDataObject(Provider::kGuidanceId, &guidance);
-        Publish(Provider::kGuidanceId);
+        cvnOffRoadGuidanceData_t record;
+        record.distanceToTarget = metres;
+        record.valid = 1;
+        Send(kGuidanceId, record);
     }
-
-    cvnCDataItem<cvnOffRoadGuidanceData_t> guidance{Provider::kGuidanceId, true};
-    int subscribed = 0;
-    int unsubscribed = 0;
 };
 
 class DistanceReceiver : public QObject {
@@ -146,7 +106,7 @@ protected:
         provider->ConnectDistance(&receiver, SLOT(OnDistance(QString, QString)));
     }
 
-    FakeRoutes routes;
+    FakeActiveRouteServices routes;
     FakeUnitFormatter formatter;
     GuidanceNode* node = nullptr;
     std::unique_ptr<Provider> provider;
@@ -178,14 +138,14 @@ TEST_F(DashboardRootScreen, ConnectingFollowsTheGuidanceOrAnnouncesNoDistance)
         SCOPED_TRACE(testing::Message() << "kind " << c.modelKind << " route " << c.routeActive << " geocache "
                                         << c.toGeocache);
         routes.active = c.routeActive;
-        routes.target = 1;
+        routes.state.currentPointIndex = 1;
         routes.points = {{1, Point(c.toGeocache ? 1 : 2, 5)}};
-        node->subscribed = 0;
+        node->subscribed.clear();
         receiver.texts.clear();
         Make(c.modelKind);
-        EXPECT_EQ(node->subscribed, 0);  // not before the screen connects
+        EXPECT_EQ(node->subscribed[kGuidanceId], 0);  // not before the screen connects
         Connect(receiver);
-        EXPECT_EQ(node->subscribed, c.follows ? 1 : 0);
+        EXPECT_EQ(node->subscribed[kGuidanceId], c.follows ? 1 : 0);
         EXPECT_EQ(provider->IsSubscribed(0), c.follows);
         EXPECT_EQ(receiver.texts, c.follows ? std::vector<Texts>{} : std::vector<Texts>{kNoDistance});
         provider.reset();
@@ -207,7 +167,7 @@ TEST_F(DashboardRootScreen, OnlyTheFirstReceiverIsConnected)
     receiver.texts.clear();
     Connect(receiver);
     Connect(second);
-    EXPECT_EQ(node->subscribed, 1);
+    EXPECT_EQ(node->subscribed[kGuidanceId], 1);
     node->PublishDistance(250);
     QCoreApplication::processEvents();
     EXPECT_EQ(receiver.texts, (std::vector<Texts>{{QStringLiteral("250"), QStringLiteral("m")}}));
@@ -220,15 +180,15 @@ TEST_F(DashboardRootScreen, TheDestinationGeocacheIsTheTargetsObject)
     routes.points = {{-1, Point(1, 7)}, {2, Point(1, 77)}, {3, Point(0, 78)}, {4, PointInfo()}};
 
     // No target: the point is not asked for and there is no geocache.
-    routes.target = -1;
+    routes.state.currentPointIndex = -1;
     Make(0);
     EXPECT_TRUE(routes.asked.empty());
     EXPECT_EQ(provider->GetDestinationGeocache(), nullptr);
     Connect(receiver);
-    EXPECT_EQ(node->subscribed, 0);
+    EXPECT_EQ(node->subscribed[kGuidanceId], 0);
     EXPECT_EQ(receiver.texts, std::vector<Texts>{kNoDistance});
 
-    routes.target = 2;
+    routes.state.currentPointIndex = 2;
     Make(0);
     EXPECT_EQ(routes.asked, std::vector<int>{2});
     auto geocache = std::dynamic_pointer_cast<FakeGeocache>(provider->GetDestinationGeocache());
@@ -238,13 +198,13 @@ TEST_F(DashboardRootScreen, TheDestinationGeocacheIsTheTargetsObject)
     // A waypoint, and a plain point (whose further kind field is 1), are no geocaches.
     for (const int target : {3, 4}) {
         SCOPED_TRACE(target);
-        routes.target = target;
+        routes.state.currentPointIndex = target;
         Make(0);
         EXPECT_EQ(provider->GetDestinationGeocache(), nullptr);
     }
 
     // Taken at construction: a later route change is not followed.
-    routes.target = 2;
+    routes.state.currentPointIndex = 2;
     Make(0);
     routes.active = false;
     EXPECT_NE(provider->GetDestinationGeocache(), nullptr);
@@ -259,23 +219,23 @@ TEST_F(DashboardRootScreen, TheDestinationGeocacheIsTheTargetsObject)
 TEST_F(DashboardRootScreen, GuidanceArrivalsSendTheFormattersTexts)
 {
     routes.active = true;
-    routes.target = 0;
+    routes.state.currentPointIndex = 0;
     routes.points = {{0, Point(1, 9)}};
     for (const int modelKind : {1, 0}) {
         SCOPED_TRACE(modelKind);
-        node->subscribed = 0;
-        node->unsubscribed = 0;
+        node->subscribed.clear();
+        node->unsubscribed.clear();
         receiver.texts.clear();
         Make(modelKind);
         Connect(receiver);
-        ASSERT_EQ(node->subscribed, 1);
+        ASSERT_EQ(node->subscribed[kGuidanceId], 1);
         node->PublishDistance(1234);
         node->PublishDistance(87);
         QCoreApplication::processEvents();
         EXPECT_EQ(receiver.texts, (std::vector<Texts>{{QStringLiteral("1234"), QStringLiteral("m")},
                                                       {QStringLiteral("87"), QStringLiteral("m")}}));
         provider.reset();
-        EXPECT_EQ(node->unsubscribed, 1);
+        EXPECT_EQ(node->unsubscribed[kGuidanceId], 1);
     }
 }
 

@@ -7,10 +7,10 @@
 #include "FakeUnitFormatter.h"
 #include "ManualUiClock.h"
 #include "NavFieldsServices.h"
+#include "ProviderTestBus.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "ShellManager.h"
-#include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 
@@ -23,32 +23,6 @@
 #include <vector>
 
 namespace navfieldstest {
-
-class TestManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-// A producer that holds no values and counts the subscriptions of each item.
-class CountingProducer : public cvnBCComponent {
-public:
-    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
-                      bool suspended) override
-    {
-        ++subscribed[dataId];
-        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
-    }
-    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
-    {
-        ++unsubscribed[dataId];
-        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
-    }
-    std::map<uint32_t, int> subscribed;
-    std::map<uint32_t, int> unsubscribed;
-};
 
 class FakeNavServices : public INavFieldsServices {
 public:
@@ -130,9 +104,9 @@ public:
     void SetUp() override
     {
         ShellManager::singleton_t::ResetForTest();
-        fix = new CountingProducer;
-        guidance = new CountingProducer;
-        trips = new CountingProducer;
+        fix = new providertest::CountingNode;
+        guidance = new providertest::CountingNode;
+        trips = new providertest::CountingNode;
         ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, fix), 0);
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1C000000, guidance), 0);
         ASSERT_EQ(cvnCManager::RegisterComponent(0x04000000, trips), 0);
@@ -194,13 +168,13 @@ public:
         Setting(SettingsSchema::Key::GPS_ON_OFF, 1);
     }
 
-    TestManager manager;
+    providertest::BusManager manager;
     cvnUICoreTesting::ManualUiClock clock;
     FakeUnitFormatter formatter;
     FakeNavServices services;
-    CountingProducer* fix = nullptr;
-    CountingProducer* guidance = nullptr;
-    CountingProducer* trips = nullptr;
+    providertest::CountingNode* fix = nullptr;
+    providertest::CountingNode* guidance = nullptr;
+    providertest::CountingNode* trips = nullptr;
     CNavFieldsProvider* provider = nullptr;
     cvnDetailedPVTData_t lastFix;
 };

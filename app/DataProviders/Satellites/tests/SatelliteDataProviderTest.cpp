@@ -2,6 +2,7 @@
 // real positioning component reading a recorded receiver log on the pseudo-terminal receiver.
 #include "SatelliteDataProvider.h"
 
+#include "ProviderTestBus.h"
 #include "cvnCDataItem.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCManager.h"
@@ -27,15 +28,8 @@ namespace satellitestest {
 
 constexpr uint32_t kSatellitesId = SatelliteDataProvider::kSatellitesId;
 
-class BusManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-void KeepComponent(cvnBCComponent*) {}
+using providertest::BusManager;
+using providertest::KeepComponent;
 
 // Runs the event loop until the condition holds; false after 30 s (a hang, not a measure).
 bool ProcessUntil(const std::function<bool()>& done)
@@ -50,34 +44,17 @@ bool ProcessUntil(const std::function<bool()>& done)
     return true;
 }
 
-// Stands in for the positioning component: holds the satellites item, publishes it on
-// demand and counts the subscriptions to it.
-class SatelliteSource : public cvnBCComponent {
+// Stands in for the positioning component: keeps no published state, gives its satellites
+// item (held from the start) whenever asked, publishes it on demand and counts the
+// subscriptions to it.
+class SatelliteSource : public providertest::RecordNode<cvnSatelliteInfo_t> {
 public:
-    SatelliteSource() { SetItemsOnDemand(); }
-    cvnData* GetDataObject(uint32_t dataId) override { return dataId == kSatellitesId ? &item : nullptr; }
-    int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
-                      bool suspended) override
+    SatelliteSource()
     {
-        subscriptions += dataId == kSatellitesId ? 1 : 0;
-        return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
+        SetItemsOnDemand();
+        Hold(kSatellitesId, cvnSatelliteInfo_t());
     }
-    int RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId) override
-    {
-        removals += dataId == kSatellitesId ? 1 : 0;
-        return cvnBCComponent::RemoveSubscriber(consumer, dataId);
-    }
-    void Put(const cvnSatelliteInfo_t& record)
-    {
-        ASSERT_EQ(item.Lock(), 0);
-        item.SetRecord(record);
-        item.Unlock();
-        Publish(kSatellitesId);
-    }
-
-    cvnCDataItem<cvnSatelliteInfo_t> item{kSatellitesId, true};
-    int subscriptions = 0;
-    int removals = 0;
+    void Put(const cvnSatelliteInfo_t& record) { Send(kSatellitesId, record); }
 };
 
 class SatelliteReceiver : public QObject {
@@ -130,12 +107,12 @@ TEST_F(SatelliteProviderTest, OneSubscriptionFromTheFirstReceiverToTheLast)
 
     // No receiver: nothing subscribed, so a publication reaches no one.
     source.Put(FiveInView());
-    EXPECT_EQ(source.subscriptions, 0);
+    EXPECT_EQ(source.subscribed[kSatellitesId], 0);
 
     provider.Connect(&first, kSlot);
     provider.Connect(&second, kSlot);
     provider.Connect(&first, kSlot);  // connected once all the same
-    EXPECT_EQ(source.subscriptions, 1);
+    EXPECT_EQ(source.subscribed[kSatellitesId], 1);
     EXPECT_EQ(provider.ReceiverCount(), 2);
     first.received.clear();
     second.received.clear();
@@ -145,13 +122,13 @@ TEST_F(SatelliteProviderTest, OneSubscriptionFromTheFirstReceiverToTheLast)
     EXPECT_EQ(second.received.size(), 1u);
 
     provider.Disconnect(&first, kSlot);
-    EXPECT_EQ(source.removals, 0);
+    EXPECT_EQ(source.unsubscribed[kSatellitesId], 0);
     source.Put(FiveInView());
     EXPECT_EQ(first.received.size(), 1u);
     EXPECT_EQ(second.received.size(), 2u);
 
     provider.Disconnect(&second, kSlot);
-    EXPECT_EQ(source.removals, 1);
+    EXPECT_EQ(source.unsubscribed[kSatellitesId], 1);
     source.Put(FiveInView());
     EXPECT_EQ(second.received.size(), 2u);
 
@@ -159,10 +136,10 @@ TEST_F(SatelliteProviderTest, OneSubscriptionFromTheFirstReceiverToTheLast)
     {
         SatelliteReceiver gone;
         provider.Connect(&gone, kSlot);
-        EXPECT_EQ(source.subscriptions, 2);
+        EXPECT_EQ(source.subscribed[kSatellitesId], 2);
     }
     provider.Disconnect(&first, kSlot);
-    EXPECT_EQ(source.removals, 2);
+    EXPECT_EQ(source.unsubscribed[kSatellitesId], 2);
     EXPECT_EQ(provider.ReceiverCount(), 0);
 }
 

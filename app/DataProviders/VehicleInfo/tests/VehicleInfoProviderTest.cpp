@@ -3,9 +3,10 @@
 // the unit formatter double.
 #include "VehicleInfoProvider.h"
 
-#include "ActiveRouteServices.h"
+#include "FakeActiveRouteServices.h"
 #include "FakeUnitFormatter.h"
 #include "LdpCommandsManager.h"
+#include "ProviderTestBus.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "cvnCDataItem.h"
@@ -28,21 +29,8 @@ namespace vehicleinfotest {
 
 namespace Key = SettingsSchema::Key;
 
-class BusManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
-
-void KeepComponent(cvnBCComponent*) {}
-
-class TripStatusSource : public QObject {
-    Q_OBJECT
-signals:
-    void ActiveTripStatus(int status);
-};
+using providertest::BusManager;
+using providertest::KeepComponent;
 
 class FakeManeuverTable : public IRouteManeuverTable {
 public:
@@ -63,29 +51,6 @@ public:
     std::vector<RouteManeuverRecord> records;
     std::set<int> failing;
     mutable int reads = 0;
-};
-
-class FakeRouteServices : public IActiveRouteServices {
-public:
-    bool HasActiveRoute() override { return routeActive; }
-    bool ActiveRoute(ActiveRouteState& state) override
-    {
-        if (!routeActive)
-            return false;
-        state = route;
-        return true;
-    }
-    int CurrentTargetIndex() override { return route.currentPointIndex; }
-    bool RoutePoint(int, PointInfo&) override { return false; }
-    QObject* RouteCalculationManager() override { return &manager; }
-    int ActiveTripStatus() override { return tripStatus; }
-    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return table; }
-
-    bool routeActive = false;
-    ActiveRouteState route;
-    TripStatusSource manager;
-    int tripStatus = 0;
-    std::shared_ptr<FakeManeuverTable> table;
 };
 
 // Distances in a unit the test changes, as a change of DISTANCE_UNITS would.
@@ -213,7 +178,7 @@ protected:
 
     RecordingComponent positioning;
     std::vector<Command> commands;
-    FakeRouteServices services;
+    FakeActiveRouteServices services;
     UnitsFormatter formatter;
     std::unique_ptr<VehicleInfoProvider> provider;
     VehicleReceiver receiver;
@@ -290,7 +255,7 @@ TEST_F(VehicleInfoTest, StreetTextFollowsTheTripStatus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        emit services.manager.ActiveTripStatus(c.status);
+        emit services.calculation.ActiveTripStatus(c.status);
         ASSERT_FALSE(receiver.streets.empty());
         EXPECT_EQ(receiver.streets.back(), c.text);
     }
@@ -369,10 +334,10 @@ TEST_F(VehicleInfoTest, ArrivalIconsLookAtTheActiveRoute)
         {"other kind", true, 2, 0, 3, 21},
     };
     for (const Row& r : rows) {
-        services.routeActive = r.active;
-        services.route.kind = r.kind;
-        services.route.currentPointIndex = r.current;
-        services.route.pointCount = r.count;
+        services.active = r.active;
+        services.state.kind = r.kind;
+        services.state.currentPointIndex = r.current;
+        services.state.pointCount = r.count;
         for (int type : {19, 20}) {
             SCOPED_TRACE(testing::Message() << r.name << ", type " << type);
             Maneuver(type, 0, 0);
@@ -395,7 +360,7 @@ TEST_F(VehicleInfoTest, TurnListGrowsWithTheTableAndIsRebuiltForANewUnit)
     EXPECT_TRUE(provider->GetManeuverList().isEmpty());  // maneuvers not yet available
     EXPECT_EQ(table->reads, 0);
 
-    emit services.manager.ActiveTripStatus(7);
+    emit services.calculation.ActiveTripStatus(7);
     EXPECT_EQ(Texts(provider->GetManeuverList()),
               (QStringList{"Seestrasse|120 mc|15s|4", "Bahnhofstrasse|300 mc|40s|14", "Dorfplatz|50 mc|5s|1"}));
     EXPECT_EQ(table->reads, 3);
@@ -418,12 +383,12 @@ TEST_F(VehicleInfoTest, TurnListGrowsWithTheTableAndIsRebuiltForANewUnit)
     EXPECT_EQ(table->reads, 10);
 
     // While the trip is recalculated the list stays as it is.
-    emit services.manager.ActiveTripStatus(3);
+    emit services.calculation.ActiveTripStatus(3);
     auto next = std::make_shared<FakeManeuverTable>();
     next->Add("Hafenweg", 700, 60, 21);
     services.table = next;
     EXPECT_EQ(provider->GetManeuverList().size(), 4);
-    emit services.manager.ActiveTripStatus(7);
+    emit services.calculation.ActiveTripStatus(7);
     EXPECT_EQ(Texts(provider->GetManeuverList()), QStringList{"Hafenweg|700 ftc|60s|20"});
 }
 
