@@ -64,10 +64,16 @@ TEST_F(HostDevice, SystemTimeIsTheClocksUniversalTimeAndASetDoesNotMoveIt)
     wanted.month = 1;
     wanted.day = 1;
     cvnHost::SetSystemTime(wanted);
-    // Read the C clock around the call: the record must lie between the two readings.
-    const std::time_t before = std::time(nullptr);
+    // Read the clock around the call: the record must lie between the two readings. The same
+    // clock as the host's: time() reads a coarse clock that can still be in the last second.
+    const auto wholeSeconds = [] {
+        timespec clock{};
+        clock_gettime(CLOCK_REALTIME, &clock);
+        return static_cast<std::time_t>(clock.tv_sec);
+    };
+    const std::time_t before = wholeSeconds();
     const cvnHost::SystemTime now = cvnHost::GetSystemTime();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = wholeSeconds();
     std::tm fields{};
     fields.tm_year = now.year - 1900;
     fields.tm_mon = now.month - 1;
