@@ -4,6 +4,7 @@
 #include "NavFieldsLinks.h"
 #include "RoutingConfigReaders.h"
 #include "RoutingReadersHook.h"
+#include "TescaTitleBarProvider.h"
 #include "cvnManeuverServices.h"
 
 int main(int argc, char** argv)
@@ -16,5 +17,7 @@ int main(int argc, char** argv)
     cvnMG_InstallRoutingServices();
     // The title bar and the dashboard fields take the navigation fields from the provider.
     NavFieldsLinks::SetProviderSource(&GetNavFieldsProvider);
+    // The title bar makes its backlight, trip and compass-calibration provider with this.
+    NavFieldsLinks::SetTitleBarProviderMaker(&CreateTitleBarProvider);
     return RunKestra2WinCE(argc, argv);
 }

@@ -8,7 +8,8 @@
 class QObject;
 
 // The title bar's backlight, trip-icon and compass-calibration signals. Made as a child of the
-// title bar, so deleting it through this interface is allowed.
+// title bar; it deletes itself inside the disconnect that removes its last connection, so the
+// title bar drops its pointer after disconnecting all three.
 class ITescaTitleBarProvider {
 public:
     virtual ~ITescaTitleBarProvider() = default;

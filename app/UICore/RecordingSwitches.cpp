@@ -1,6 +1,7 @@
 #include "RecordingSwitches.h"
 
 #include "ActiveTrackRecorder.h"
+#include "BusSettings.h"
 #include "MapServiceLinks.h"
 #include "NavInfoTripReset.h"
 #include "UgdsApi.h"
@@ -28,19 +29,9 @@ constexpr double kElevationUnitsPerMetre = 256.0;
 constexpr double kMinElevationUnits = -8388608.0;
 constexpr double kMaxElevationUnits = 8388607.0;
 
-std::optional<cvnCSettingValue> ReadSetting(uint32_t id)
-{
-    cvnCDataItem<cvnCSettingValue> item(id, true);
-    if (cvnCManager::GetData(&item) != 0 || item.Lock() != 0)
-        return std::nullopt;
-    cvnCSettingValue value = item.Record();
-    item.Unlock();
-    return value;
-}
-
 bool SettingIsSet(uint32_t id)
 {
-    const std::optional<cvnCSettingValue> value = ReadSetting(id);
+    const std::optional<cvnCSettingValue> value = ReadBusSetting(id);
     return value && value->GetInt() != 0;
 }
 
@@ -103,7 +94,7 @@ bool IsBacktrackMode() { return SettingIsSet(kBacktrackMode); }
 
 unsigned GetAverageFromSetting(uint32_t settingId)
 {
-    const std::optional<cvnCSettingValue> value = ReadSetting(settingId);
+    const std::optional<cvnCSettingValue> value = ReadBusSetting(settingId);
     if (!value || value->GetKind() != cvnCSettingValue::kString || value->GetText() == nullptr)
         return 0;
     const std::u16string_view text = value->GetText();

@@ -1,5 +1,7 @@
 #include "SystemManager.h"
 
+#include "ActiveSuspendManager.h"
+#include "AlarmClockManager.h"
 #include "AppEnvironment.h"
 #include "CvnMapViewProvider.h"
 #include "FileUtils.h"
@@ -287,7 +289,9 @@ SystemManager::SystemManager(const StartupServices* services)
       m_resources(std::make_unique<ResourceManager>(ResourceServicesOf(this))),
       m_tesca(std::make_unique<TescaManager>(WithResourceSteps(services, m_resources.get()))),
       m_timeSetter(std::make_unique<SystemTimeSetter>()),
-      m_nmea(std::make_unique<NmeaRelay>())
+      m_nmea(std::make_unique<NmeaRelay>()),
+      m_activeSuspend(std::make_unique<ActiveSuspendManager>()),
+      m_alarmClock(std::make_unique<AlarmClockManager>())
 {
     // The map manager searches the media root and the cards this object announces, and hands
     // the map skins of the selected maps to the resource manager.
@@ -314,6 +318,8 @@ SystemManager::~SystemManager()
     }
     // Off the bus while the components still exist: the application manager shuts them down.
     UnsubscribeAll();
+    m_alarmClock.reset();
+    m_activeSuspend.reset();
     m_nmea.reset();
     m_timeSetter.reset();
     m_tesca.reset();
@@ -347,7 +353,11 @@ bool SystemManager::CompleteInitialization(int& state)
     connect(shell, &ShellManager::SigSdCardInserted, this, &SystemManager::SigSdCardInsert);
     connect(shell, &ShellManager::SigSdCardRemoved, this, &SystemManager::SigSdCardRemove);
     connect(shell, &ShellManager::SigPrepareForSuspend, this, &SystemManager::OnPrepareForSuspend);
+    connect(m_timeSetter.get(), &SystemTimeSetter::sigSystemTimeChanged, m_alarmClock.get(),
+            &AlarmClockManager::OnSystemTimeChanged);
     m_timeSetter->SubscribeAll();
+    m_activeSuspend->Start();
+    m_alarmClock->Start(m_application);
     connect(shell, &ShellManager::SigResume, this, &SystemManager::OnResume);
     shell->ConnectHandlers();
     connect(shell, &ShellManager::SigOpenNmeaRetranslator, this, &SystemManager::OnSigOpenNmeaRetranslator);

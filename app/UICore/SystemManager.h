@@ -24,6 +24,8 @@
 #include "cvnPVTData.h"
 
 class QCoreApplication;
+class ActiveSuspendManager;
+class AlarmClockManager;
 class IMessageBox;
 class IStartupLog;
 class ResourceManager;
@@ -120,6 +122,8 @@ public:
     ResourceManager* GetResourceManager() const { return m_resources.get(); }
     SystemTimeSetter* GetTimeSetter() const { return m_timeSetter.get(); }
     NmeaRelay* GetNmeaRelay() const { return m_nmea.get(); }
+    ActiveSuspendManager* GetActiveSuspendManager() const { return m_activeSuspend.get(); }
+    AlarmClockManager* GetAlarmClockManager() const { return m_alarmClock.get(); }
 
     // False when it was started before. Otherwise starts the start-up thread, whose end
     // emits InitializationComplete().
@@ -178,6 +182,8 @@ private:
     std::unique_ptr<InitThread> m_initThread;
     std::unique_ptr<SystemTimeSetter> m_timeSetter;
     std::unique_ptr<NmeaRelay> m_nmea;
+    std::unique_ptr<ActiveSuspendManager> m_activeSuspend;
+    std::unique_ptr<AlarmClockManager> m_alarmClock;
     IMessageBox* m_messageBox = nullptr;
     bool m_mediaRootCached = false;
     QString m_mediaRoot;

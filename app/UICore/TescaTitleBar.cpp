@@ -77,9 +77,9 @@ void TescaTitleBar::OnLayoutUnloading()
     if (m_titleBarProvider != nullptr) {
         m_titleBarProvider->DisconnectBrightness(this, SLOT(onBrightnessData(bool)));
         m_titleBarProvider->DisconnectTripIconState(this, SLOT(onTrackRecordingStateData(bool)));
+        // The provider deletes itself in the disconnect that removes its last connection; the
+        // next load makes its own.
         m_titleBarProvider->DisconnectDOE(this, SLOT(updateDOE(int)));
-        // The next load makes its own; this one would go on ticking until the bar dies.
-        delete m_titleBarProvider;
         m_titleBarProvider = nullptr;
     }
     // The indicator of the next layout starts at its own default, so the next status is new.

@@ -21,6 +21,12 @@ constexpr uint32_t CVN_ID_P2P = 0x1C000000;
 constexpr uint32_t CVN_ID_GPS_OFF_NOTICE = 0x1F000005;
 constexpr uint32_t CVN_ID_GPS_ON_NOTICE = 0x1F000006;
 constexpr uint32_t CVN_ID_STARTUP_ACTIVATION = 0x1F000008;
+// The track retrieval after an active suspend: its notices (started, a retrieved position,
+// finished) and the request that would start it. No component owns them either.
+constexpr uint32_t CVN_ID_TRACK_RETRIEVAL_STARTED = 0x1F000001;
+constexpr uint32_t CVN_ID_TRACK_RETRIEVAL_POSITION = 0x1F000002;
+constexpr uint32_t CVN_ID_TRACK_RETRIEVAL_FINISHED = 0x1F000004;
+constexpr uint32_t CVN_ID_TRACK_RETRIEVAL_REQUEST = 0x1F001000;
 constexpr uint32_t CVN_ID_GUIDANCE_CONFIG = 0x05000020;
 constexpr uint32_t CVN_ID_CURRENT_MANEUVER = 0x03000009;  // nothing publishes it: subscribers keep the empty record
 constexpr uint32_t CVN_ID_SOUND_PLAY = 0x06000002;  // key clicks of model kind 0

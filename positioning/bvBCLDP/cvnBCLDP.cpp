@@ -415,7 +415,7 @@ void cvnBCLDP::RestoreLastPosition()
             match.matchedLatitude = m_lastKnown.latitudeMicro;
             match.matchedLongitude = m_lastKnown.longitudeMicro;
             match.inputAltitude = static_cast<float>(m_lastKnown.altitude);
-            match.heading = static_cast<int16_t>(m_lastKnown.heading);
+            match.heading = WholeDegrees(m_lastKnown.heading);
         }
         m_mmResult.Unlock();
     }

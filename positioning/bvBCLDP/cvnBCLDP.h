@@ -102,6 +102,8 @@ public:
         bool gsa = false;
         bool gsv = false;
         bool vtg = false;
+        bool rmcValid = false;       // the epoch's RMC reported a valid fix
+        bool altitudeStale = false;  // GGA gave no altitude: the last one stands in
     };
 
     explicit cvnBCLDP(int navigationMode);
@@ -161,6 +163,16 @@ public:
     cvnCDataItem<cvnSatelliteInfo_t>& SatellitesItem() { return m_satellites; }
     // The satellites-used count of the detailed record as last published.
     uint8_t PublishedSatellitesUsed();
+    // Course and speed of the PVT as last published, for fields a sentence left empty.
+    void PublishedMotion(float& course, float& speed);
+    // Altitude of the position as last published, for a GGA without one.
+    double PublishedAltitude();
+    // Quality byte of a fix from its HDOP: 100 - 30 log10(HDOP), 101 for a good differential
+    // fix, 255 unknown (no fix state or no HDOP).
+    static uint8_t QualityFromHdop(double hdop, int32_t fixType, int fixState);
+    // Whole degrees of a heading for the 16-bit record fields; values past their range are
+    // first brought into 0..360.
+    static int16_t WholeDegrees(double degrees);
     void SetMapMatchingMode(bool on) { m_mapMatching = on; }
     void SetSnapToRoad(bool on) { m_snapToRoad = on; }
 

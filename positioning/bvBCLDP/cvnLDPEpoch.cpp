@@ -83,6 +83,58 @@ void cvnBCLDP::PublishOnce(uint32_t dataId)
     }
 }
 
+void cvnBCLDP::PublishedMotion(float& course, float& speed)
+{
+    course = speed = 0.0f;
+    if (m_pvt.Lock() != 0) {
+        return;
+    }
+    course = m_pvt.Record().course;
+    speed = m_pvt.Record().speed;
+    m_pvt.Unlock();
+}
+
+double cvnBCLDP::PublishedAltitude()
+{
+    if (m_position.Lock() != 0) {
+        return 0.0;
+    }
+    const double altitude = m_position.Record().altitude;
+    m_position.Unlock();
+    return altitude;
+}
+
+// An HDOP of 0 or less (an empty field) has no quality: unknown. Results are kept to 0..254
+// so that no HDOP reads as unknown.
+uint8_t cvnBCLDP::QualityFromHdop(double hdop, int32_t fixType, int fixState)
+{
+    if (fixState == 0 || !(hdop > 0.0)) {
+        return cvnDetailedPVTData_t::kQualityUnknown;
+    }
+    const double g = 100.0 - 30.0 * std::log10(hdop);
+    if (g > 75.0 && fixType == 1) {
+        return 101;
+    }
+    if (!(g > 0.0)) {
+        return 0;
+    }
+    return g >= 254.0 ? 254 : static_cast<uint8_t>(g);
+}
+
+int16_t cvnBCLDP::WholeDegrees(double degrees)
+{
+    if (!std::isfinite(degrees)) {
+        return 0;
+    }
+    if (degrees <= -32768.0 || degrees >= 32768.0) {
+        degrees = std::fmod(degrees, 360.0);
+        if (degrees < 0.0) {
+            degrees += 360.0;
+        }
+    }
+    return static_cast<int16_t>(degrees);
+}
+
 uint8_t cvnBCLDP::PublishedSatellitesUsed()
 {
     if (m_detailed.Lock() != 0) {
@@ -148,7 +200,7 @@ void cvnBCLDP::ExchangeLastKnown(cvnMMResult_t& result)
         result.matchedLatitude = m_lastKnown.latitudeMicro;
         result.matchedLongitude = m_lastKnown.longitudeMicro;
         result.inputAltitude = static_cast<float>(m_lastKnown.altitude);
-        result.heading = static_cast<int16_t>(m_lastKnown.heading);
+        result.heading = WholeDegrees(m_lastKnown.heading);
         m_restored = true;
         return;
     }
@@ -168,14 +220,20 @@ bool cvnBCLDP::OnEpochComplete()
         e.detailed.pdop = 1.6f * e.detailed.hdop;
         e.detailed.vdop = 1.3f * e.detailed.hdop;
         if (e.position.status == 1) {
-            const bool flat = e.position.altitude == 0.0 && e.detailed.satellitesUsed <= 5;
+            // Without an altitude of its own the fix is at most two-dimensional.
+            const bool flat =
+                e.altitudeStale || (e.position.altitude == 0.0 && e.detailed.satellitesUsed <= 5);
             std::memcpy(e.detailed.fixDimension, flat ? "2D" : "3D", 3);
         }
     } else if (!complete && e.rmc && e.gsa) {
         if (!e.gga) {
-            const bool satellites = e.detailed.satellitesUsed != 0;
-            e.position.status = satellites ? 1 : (e.position.status != 0 ? 2 : e.position.status);
-            e.pvt.fixType = satellites ? 0 : cvnPVTData_t::kNoFix;
+            // A second without GGA: the RMC's position with the RMC's fix state, rated by
+            // the GSA's HDOP so that it is not taken for a poor fix.
+            const bool fix = e.rmcValid && e.detailed.satellitesUsed != 0;
+            e.position.status = fix ? 1 : (e.position.status != 0 ? 2 : e.position.status);
+            e.pvt.fixType = fix ? 0 : cvnPVTData_t::kNoFix;
+            e.detailed.fixType = e.pvt.fixType;
+            e.detailed.fixQuality = QualityFromHdop(e.detailed.hdop, e.pvt.fixType, fix ? 1 : 0);
         }
         complete = true;
     }
@@ -473,8 +531,9 @@ void cvnBCLDP::FinishEpoch(bool withTime)
     m_epoch.detailed.pvt = v;
 
     MakeRawResult(DegreesToMicrodegrees(p.latitude), DegreesToMicrodegrees(p.longitude),
-                  static_cast<int16_t>(v.course), m_match);
-    m_match.speed = static_cast<int16_t>(v.speed);
+                  WholeDegrees(v.course), m_match);
+    // Whole m/s, bounded to the 16-bit field.
+    m_match.speed = v.speed > 0.0f ? static_cast<int16_t>(std::min(v.speed, 32767.0f)) : int16_t{0};
     m_match.qualityClass = p.status == 1 ? 7 : 0;
     if (withTime) {
         m_match.inputTimeWord = static_cast<int16_t>(m_gpsTime.Record().gpsWeek);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -39,23 +40,11 @@ void PutSatellites(cvnCDataItem<cvnSatelliteInfo_t>& item, const cvnSatelliteInf
     item.Unlock();
 }
 
-// Quality of a fix from its HDOP: 100 - 30 log10(HDOP), 101 for a good differential fix,
-// 255 unknown. An HDOP of 0 or less (an empty field) has no quality: unknown. Results are
-// kept to 0..254 so that no HDOP reads as unknown.
-uint8_t QualityByte(double hdop, int32_t fixType, int fixState)
-{
-    if (fixState == 0 || !(hdop > 0.0)) {
-        return cvnDetailedPVTData_t::kQualityUnknown;
-    }
-    const double g = 100.0 - 30.0 * std::log10(hdop);
-    if (g > 75.0 && fixType == 1) {
-        return 101;
-    }
-    if (!(g > 0.0)) {
-        return 0;
-    }
-    return g >= 254.0 ? 254 : static_cast<uint8_t>(g);
-}
+// Receivers report no more than this; larger values are refused rather than carried into
+// the 16-bit speed of the match result.
+constexpr double kMaxSpeedMs = 1000.0;
+
+bool CourseInRange(double course) { return course >= 0.0 && course <= 360.0; }
 
 }  // namespace
 
@@ -134,21 +123,82 @@ bool cvnNMEAParser::NextCoordinate(double limit, char negative, double& degrees)
     return true;
 }
 
-void cvnNMEAParser::EpochStart(double t)
+cvnNMEAParser::Join cvnNMEAParser::EpochStart(double t)
 {
-    if (m_pending >= 0.0 && std::fabs(t - m_pending) > kEpochWindow) {
+    if (m_second >= 0.0 && std::fabs(t - m_second) < kEpochWindow) {
+        // The rest of an epoch that already went out is not taken into the next one.
+        return m_pending >= 0.0 ? Join::Joined : Join::Late;
+    }
+    if (m_pending >= 0.0) {
         m_owner.OnEpochComplete();
     }
+    // The kinds of the last second are awaited before an epoch ends ahead of the next time.
+    if (m_second >= 0.0) {
+        m_expected = m_secondKinds;
+    }
+    m_secondKinds = m_carriedKinds;
+    m_carriedKinds = 0;
+    m_second = t;
+    m_pending = t;
+    return Join::Opened;
+}
+
+void cvnNMEAParser::Finish()
+{
+    const cvnBCLDP::Epoch& epoch = m_owner.WorkingEpoch();
+    m_finishedKinds = static_cast<uint8_t>((epoch.gsa ? kGsaKind : 0) | (epoch.gsv ? kGsvKind : 0));
+    m_owner.OnEpochComplete();
+    m_pending = -1.0;
+}
+
+bool cvnNMEAParser::ExpectedSeen() const
+{
+    const cvnBCLDP::Epoch& epoch = m_owner.WorkingEpoch();
+    return ((m_expected & kGsaKind) == 0 || epoch.gsa) && ((m_expected & kGsvKind) == 0 || epoch.gsv);
 }
 
 void cvnNMEAParser::EpochEnd(bool finishes, double t)
 {
-    if (finishes) {
-        m_owner.OnEpochComplete();
-        m_pending = -1.0;
+    if (finishes && ExpectedSeen()) {
+        Finish();
     } else {
         m_pending = t;
     }
+}
+
+bool cvnNMEAParser::Untimed(uint8_t kind)
+{
+    if (m_pending >= 0.0 || m_second < 0.0) {
+        m_secondKinds |= kind;
+        return true;
+    }
+    // Between an epoch that went out early and the next time: a kind that epoch already had
+    // starts the next second (a receiver that left out a timed sentence); one it lacked is
+    // the late rest of its own second and is not carried into the next.
+    if ((m_finishedKinds & kind) != 0) {
+        m_carriedKinds |= kind;
+        return true;
+    }
+    m_secondKinds |= kind;
+    return false;
+}
+
+bool cvnNMEAParser::LastFieldIsSystemId() const
+{
+    size_t end = m_cursor;
+    while (end < m_length && m_sentence[end] != '*') {
+        ++end;
+    }
+    return end >= 2 && m_sentence[end - 2] == ',' && std::isxdigit(static_cast<unsigned char>(m_sentence[end - 1]));
+}
+
+size_t cvnNMEAParser::FieldsLeft() const
+{
+    size_t fields = 1;
+    for (size_t i = m_cursor; i < m_length && m_sentence[i] != '*'; ++i) {
+        fields += m_sentence[i] == ',' ? 1 : 0;
+    }
+    return fields;
 }
 
 bool cvnNMEAParser::Parse(const char* sentence, size_t length)
@@ -181,6 +231,30 @@ bool cvnNMEAParser::Parse(const char* sentence, size_t length)
     if (std::strcmp(m_field, "$GPVTG") == 0) {
         return ParseVTG();
     }
+    if (std::strcmp(m_field, "$GPGLL") == 0) {
+        return ParseTimeOnly(4);
+    }
+    if (std::strcmp(m_field, "$GPZDA") == 0) {
+        return ParseTimeOnly(0);
+    }
+    return true;
+}
+
+bool cvnNMEAParser::ParseTimeOnly(int fieldsBefore)
+{
+    for (int i = 0; i < fieldsBefore; ++i) {
+        if (!NextField()) {
+            return true;
+        }
+    }
+    double t = 0.0;
+    if (!NextNumber(t)) {
+        return false;
+    }
+    // Only its time counts: a new one ends the epoch of the old.
+    if (m_fieldLength != 0) {
+        EpochStart(t);
+    }
     return true;
 }
 
@@ -190,7 +264,10 @@ bool cvnNMEAParser::ParseGGA()
     if (!NextNumber(t)) {
         return false;
     }
-    EpochStart(t);
+    const Join join = EpochStart(t);
+    if (join == Join::Late) {
+        return true;
+    }
     cvnBCLDP::Epoch& epoch = m_owner.WorkingEpoch();
     cvnPositionData_t p = epoch.position;
     cvnPVTData_t v = epoch.pvt;
@@ -218,10 +295,12 @@ bool cvnNMEAParser::ParseGGA()
     if (!NextNumber(altitude)) {
         return false;
     }
+    // An empty altitude is no 0 m: the last one stays, marked as not of this fix.
+    const bool noAltitude = m_fieldLength == 0;
     if (s == 1) {
-        p.altitude = altitude;
+        p.altitude = noAltitude ? m_owner.PublishedAltitude() : altitude;
     }
-    d.fixQuality = QualityByte(hdop, f, s);
+    d.fixQuality = cvnBCLDP::QualityFromHdop(hdop, f, s);
     p.latitude = latitude;
     p.longitude = longitude;
     if (s == 0 && latitude == 0.0 && longitude == 0.0) {
@@ -235,10 +314,15 @@ bool cvnNMEAParser::ParseGGA()
         epoch.position = p;
         epoch.pvt = v;
         epoch.detailed = d;
+        epoch.altitudeStale = s == 1 && noAltitude;
+    } else if (s == 2) {
+        // A lost fix goes out as lost, not as the last fix rejected.
+        epoch.position.status = s;
+        epoch.pvt.fixType = f;
+        epoch.detailed.fixType = f;
     }
     epoch.gga = true;
-    const bool close = m_pending >= 0.0 && std::fabs(t - m_pending) < kEpochWindow;
-    EpochEnd(close && (epoch.rmc || epoch.vtg), t);
+    EpochEnd(join == Join::Joined && (epoch.rmc || epoch.vtg), t);
     return true;
 }
 
@@ -248,7 +332,10 @@ bool cvnNMEAParser::ParseRMC()
     if (!NextNumber(t)) {
         return false;
     }
-    EpochStart(t);
+    const Join join = EpochStart(t);
+    if (join == Join::Late) {
+        return true;
+    }
     cvnBCLDP::Epoch& epoch = m_owner.WorkingEpoch();
     cvnPVTData_t v = epoch.pvt;
     m_lastGsv = 0;
@@ -261,30 +348,46 @@ bool cvnNMEAParser::ParseRMC()
     double knots = 0.0;
     double course = 0.0;
     double date = 0.0;
-    if (!NextCoordinate(90.0, 'S', latitude) || !NextCoordinate(180.0, 'W', longitude) || !NextNumber(knots) ||
-        !NextNumber(course) || !NextNumber(date)) {
+    if (!NextCoordinate(90.0, 'S', latitude) || !NextCoordinate(180.0, 'W', longitude) || !NextNumber(knots)) {
         return false;
     }
-    v.speed = static_cast<float>(knots * kKnotsToMs);
-    v.course = static_cast<float>(course);
+    const bool noSpeed = m_fieldLength == 0;
+    if (!NextNumber(course)) {
+        return false;
+    }
+    const bool noCourse = m_fieldLength == 0;
+    if (!NextNumber(date) || knots < 0.0 || knots * kKnotsToMs > kMaxSpeedMs || !CourseInRange(course)) {
+        return false;
+    }
+    // The records cannot say "unknown": an empty speed or course keeps the last published one.
+    float lastCourse = 0.0f;
+    float lastSpeed = 0.0f;
+    if (noSpeed || noCourse) {
+        m_owner.PublishedMotion(lastCourse, lastSpeed);
+    }
+    v.speed = noSpeed ? lastSpeed : static_cast<float>(knots * kKnotsToMs);
+    v.course = noCourse ? lastCourse : static_cast<float>(course);
     if (m_owner.AcceptNofixPosition() || valid) {
         epoch.pvt = v;
         epoch.position.latitude = latitude;
         epoch.position.longitude = longitude;
         m_rawLatitude = DegreesToMicrodegrees(latitude);
         m_rawLongitude = DegreesToMicrodegrees(longitude);
-        m_rawCourse = static_cast<int32_t>(course + 0.5);
+        m_rawCourse = static_cast<int32_t>(v.course + 0.5f);
     }
     epoch.rmc = true;
+    epoch.rmcValid = valid;
     m_owner.SetGpsTime(t, date >= 0.0 && date < 1.0e6 ? static_cast<int32_t>(date) : 0);
-    const bool close = m_pending >= 0.0 && std::fabs(t - m_pending) < kEpochWindow;
-    EpochEnd(close && epoch.gga, t);
+    EpochEnd(join == Join::Joined && epoch.gga, t);
     ++m_rmcCount;
     return true;
 }
 
 bool cvnNMEAParser::ParseGSA()
 {
+    if (!Untimed(kGsaKind)) {
+        return true;
+    }
     cvnBCLDP::Epoch& epoch = m_owner.WorkingEpoch();
     cvnDetailedPVTData_t d = epoch.detailed;
     m_lastGsv = 0;
@@ -295,6 +398,13 @@ bool cvnNMEAParser::ParseGSA()
     const int fixMode = mode == 2.0 || mode == 3.0 ? static_cast<int>(mode) : 0;
     std::memcpy(d.fixDimension, fixMode == 2 ? "2D" : fixMode == 3 ? "3D" : "NA", 3);
 
+    // Exactly 12 satellite fields, then PDOP, HDOP, VDOP and perhaps the system ID of newer
+    // receivers: with one field less every value after it would be read one place early.
+    // Twelve fields alone are the satellites without their DOPs.
+    const size_t left = FieldsLeft();
+    if (left != 12 && left != 15 && !(left == 16 && LastFieldIsSystemId())) {
+        return false;
+    }
     cvnSatelliteInfo_t satellites;
     if (!TakeSatellites(m_owner.SatellitesItem(), satellites)) {
         return false;
@@ -332,6 +442,9 @@ bool cvnNMEAParser::ParseGSA()
 
 bool cvnNMEAParser::ParseGSV()
 {
+    if (!Untimed(kGsvKind)) {
+        return true;
+    }
     double total = 0.0;
     double number = 0.0;
     double inView = 0.0;
@@ -414,18 +527,32 @@ bool cvnNMEAParser::ParseVTG()
     }
     static constexpr char kUnits[4] = {'T', 'M', 'N', 'K'};
     double values[4] = {};
+    bool empty[4] = {};
     for (int i = 0; i < 4; ++i) {
-        if (!NextNumber(values[i]) || !NextField() || m_fieldLength != 1 || m_field[0] != kUnits[i]) {
+        if (!NextNumber(values[i])) {
+            return false;
+        }
+        empty[i] = m_fieldLength == 0;
+        if (!NextField() || m_fieldLength != 1 || m_field[0] != kUnits[i]) {
             return false;
         }
     }
+    const double speed = values[3] * kKmhToMs;
+    if (!CourseInRange(values[0]) || speed < 0.0 || speed > kMaxSpeedMs) {
+        return false;
+    }
     cvnBCLDP::Epoch& epoch = m_owner.WorkingEpoch();
-    epoch.pvt.course = static_cast<float>(values[0]);
-    epoch.pvt.speed = static_cast<float>(values[3] * kKmhToMs);
+    // An empty field keeps what the epoch has, or the last published value before its RMC.
+    float lastCourse = epoch.pvt.course;
+    float lastSpeed = epoch.pvt.speed;
+    if ((empty[0] || empty[3]) && !epoch.rmc) {
+        m_owner.PublishedMotion(lastCourse, lastSpeed);
+    }
+    epoch.pvt.course = empty[0] ? lastCourse : static_cast<float>(values[0]);
+    epoch.pvt.speed = empty[3] ? lastSpeed : static_cast<float>(speed);
     epoch.vtg = true;
-    if (epoch.gga || (epoch.rmc && epoch.gsa)) {
-        m_owner.OnEpochComplete();
-        m_pending = -1.0;
+    if ((epoch.gga || (epoch.rmc && epoch.gsa)) && ExpectedSeen()) {
+        Finish();
     }
     return true;
 }

@@ -44,8 +44,25 @@ private:
     // ddmm.mmmm and its hemisphere letter into signed degrees; false past 90 / 180 degrees or
     // at 60 minutes and more.
     bool NextCoordinate(double limit, char negative, double& degrees);
-    void EpochStart(double t);
+    // Where a timed sentence (GGA, RMC, GLL, ZDA) goes: it opened a new epoch (ending the
+    // one of an older time), joined the open epoch of its second, or came after that epoch
+    // already went out.
+    enum class Join { Opened, Joined, Late };
+    static constexpr uint8_t kGsaKind = 1;
+    static constexpr uint8_t kGsvKind = 2;
+    Join EpochStart(double t);
+    // Ends the epoch when asked and the untimed kinds of the last second have come.
     void EpochEnd(bool finishes, double t);
+    bool ExpectedSeen() const;
+    // Hands the epoch on ahead of the next time.
+    void Finish();
+    // False when an untimed sentence belongs to an epoch that already went out.
+    bool Untimed(uint8_t kind);
+    // Fields from the cursor to the checksum.
+    size_t FieldsLeft() const;
+    // The sentence ends in a one-digit field (the GNSS system ID of NMEA 4.10).
+    bool LastFieldIsSystemId() const;
+    bool ParseTimeOnly(int fieldsBefore);
     bool ParseGGA();
     bool ParseRMC();
     bool ParseGSA();
@@ -59,6 +76,11 @@ private:
     char m_field[kMaxChars + 1] = {};
     size_t m_fieldLength = 0;
     double m_pending = -1.0;
+    double m_second = -1.0;      // UTC time of the last epoch opened
+    uint8_t m_secondKinds = 0;   // untimed kinds seen in that second
+    uint8_t m_expected = 0;      // untimed kinds of the second before
+    uint8_t m_finishedKinds = 0; // untimed kinds of the epoch that went out early
+    uint8_t m_carriedKinds = 0;  // untimed kinds taken since, for the next second
     int m_lastGsv = 0;
     int m_gsvCount = 0;
     uint32_t m_rmcCount = 0;

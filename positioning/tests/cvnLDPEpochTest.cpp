@@ -44,6 +44,8 @@ struct Fix {
     bool gga = true;
     bool gsa = true;
     int quality = 1;
+    bool rmcValid = true;
+    bool noAltitude = false;
 };
 
 std::vector<std::string> Sentences(const Fix& f)
@@ -55,8 +57,12 @@ std::vector<std::string> Sentences(const Fix& f)
     std::vector<std::string> out;
     char text[160];
     if (f.gga) {
-        std::snprintf(text, sizeof text, "GPGGA,%s,%s,%s,%d,%02d,%s,%.1f,M,48.0,M,,", time, lat.c_str(), lon.c_str(),
-                      f.quality, f.satellites, f.hdop.c_str(), f.altitude);
+        char altitude[32] = "";
+        if (!f.noAltitude) {
+            std::snprintf(altitude, sizeof altitude, "%.1f", f.altitude);
+        }
+        std::snprintf(text, sizeof text, "GPGGA,%s,%s,%s,%d,%02d,%s,%s,M,48.0,M,,", time, lat.c_str(), lon.c_str(),
+                      f.quality, f.satellites, f.hdop.c_str(), altitude);
         out.push_back(Sentence(text));
     }
     if (f.gsa) {
@@ -66,8 +72,8 @@ std::vector<std::string> Sentences(const Fix& f)
         }
         out.push_back(Sentence("GPGSA,A,3," + prns + "2.0," + f.hdop + ",1.5"));
     }
-    std::snprintf(text, sizeof text, "GPRMC,%s,A,%s,%s,%.2f,%.2f,150624,,", time, lat.c_str(), lon.c_str(), f.knots,
-                  f.course);
+    std::snprintf(text, sizeof text, "GPRMC,%s,%c,%s,%s,%.2f,%.2f,150624,,", time, f.rmcValid ? 'A' : 'V',
+                  lat.c_str(), lon.c_str(), f.knots, f.course);
     out.push_back(Sentence(text));
     return out;
 }
@@ -212,6 +218,51 @@ TEST_F(EpochTest, FixLostAndRejectedFixes)
     outdoor->Play(jump);
     EXPECT_EQ(outdoor->Position().status, 3);
     EXPECT_EQ(outdoor->Position().altitude, 420.0);
+}
+
+// After a fix: a lost fix goes out as lost (2), a second without GGA keeps its RMC's
+// position and fix state, and a GGA without altitude keeps the last altitude, at most 2D.
+TEST_F(EpochTest, LostFixesAndIncompleteSeconds)
+{
+    const struct {
+        const char* what;
+        std::function<void(Fix&)> change;
+        int32_t status;
+        bool moved;            // the published position is the second's own
+        double altitude;       // NaN: not checked
+        const char* fixText;   // nullptr: not checked
+    } cases[] = {
+        {"GGA quality 0, RMC V", [](Fix& f) { f.quality = 0; f.satellites = 0; f.rmcValid = false; }, 2, false, std::nan(""),
+         nullptr},
+        {"no GGA, RMC V", [](Fix& f) { f.gga = false; f.satellites = 0; f.rmcValid = false; }, 2, false, std::nan(""),
+         nullptr},
+        {"no GGA, RMC A", [](Fix& f) { f.gga = false; }, 1, true, std::nan(""), nullptr},
+        {"GGA without altitude", [](Fix& f) { f.noAltitude = true; f.gsa = false; }, 1, true, 420.0, "2D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto component = Make();
+        component->Play(Fix{});
+        Fix second;
+        second.second = 1;
+        second.latitude += 0.0002;
+        c.change(second);
+        component->Play(second);
+        Fix next;
+        next.second = 2;
+        const std::string gga = Sentences(next).front();
+        component->NmeaParser().Parse(gga.c_str(), gga.size());
+        const cvnPositionData_t p = component->Position();
+        EXPECT_EQ(p.status, c.status);
+        EXPECT_NEAR(p.latitude, c.moved ? 47.5002 : 47.5, 1e-9);
+        if (!std::isnan(c.altitude)) {
+            EXPECT_EQ(p.altitude, c.altitude);
+        }
+        EXPECT_EQ(component->Pvt().fixType, c.status == 1 ? 0 : cvnPVTData_t::kNoFix);
+        if (c.fixText != nullptr) {
+            EXPECT_STREQ(component->Detailed().fixDimension, c.fixText);
+        }
+    }
 }
 
 // Standing still, the position is averaged; a jump of more than 30 m restarts the average.

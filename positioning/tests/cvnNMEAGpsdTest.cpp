@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "cvnHostSerial.h"
 #include "testing/cvnHostTestRoot.h"
 #include "cvnPositioningTestSupport.h"
+#include "cvnItemRecord.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ struct Reading {
     int mode;
     double hdop, pdop, vdop;
     std::vector<Satellite> satellites;
+    std::string date;           // ddmmyy, where the reference stores it
+    bool hasAltitude = true;    // gpsd got an altitude
 };
 
 // gpsd's reading of a log, as the reference script stored it.
@@ -52,8 +56,11 @@ std::vector<Reading> ReadReference(const std::string& name)
         fields >> kind;
         if (kind == "E") {
             Reading r{};
-            fields >> r.time >> r.latitude >> r.longitude >> r.altitude >> r.speed >> r.track >> r.mode >> r.hdop >>
-                r.pdop >> r.vdop;
+            std::string altitude;
+            fields >> r.time >> r.latitude >> r.longitude >> altitude >> r.speed >> r.track >> r.mode >> r.hdop >>
+                r.pdop >> r.vdop >> r.date;
+            r.hasAltitude = altitude != "-";
+            r.altitude = r.hasAltitude ? std::stod(altitude) : 0.0;
             readings.push_back(r);
         } else if (kind == "S" && !readings.empty()) {
             Satellite s{};
@@ -127,8 +134,11 @@ TEST_F(NmeaGpsdTest, ParsedEpochsMatchGpsdReading)
         const std::vector<Reading> reference = ReadReference(name + ".ref");
         ASSERT_GE(reference.size(), 20u);
         const std::string log = ReadData(name + ".nmea");
-        // Epochs start at their GGA in the receiver log, at their RMC in gpsbabel's.
+        // Epochs start at their GGA in the receiver log, at their RMC in gpsbabel's. The
+        // receiver's epoch ends with its own RMC; gpsbabel's, whose GSA comes last, with the
+        // next second's RMC.
         const std::string first = name == "receiver" ? "$GPGGA" : "$GPRMC";
+        const size_t lag = name == "receiver" ? 1 : 0;
 
         WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
         WatchedComponent component(u"\\App\\Tesca.ini", 2);
@@ -143,8 +153,11 @@ TEST_F(NmeaGpsdTest, ParsedEpochsMatchGpsdReading)
             }
             receiver.Play(log.substr(start, end - start), seed++, 40);
             start = end;
-            ASSERT_TRUE(Eventually([&] { return component.Count() >= played + 1; })) << played;
+            ASSERT_TRUE(Eventually([&] { return component.Count() >= played + lag; })) << played;
         }
+        // A later time ends the last epoch.
+        receiver.Play(cvntest::Sentence("GPZDA,120000.00,01,01,2030,,") + "\r\n", seed, 40);
+        ASSERT_TRUE(Eventually([&] { return component.Count() >= reference.size(); }));
         EXPECT_EQ(component.Ring().Dropped(), 0u);
         component.Uninit();
 
@@ -178,6 +191,112 @@ TEST_F(NmeaGpsdTest, ParsedEpochsMatchGpsdReading)
             }
             EXPECT_EQ(satellites, r.satellites);
         }
+    }
+}
+
+// The component fed sentence by sentence, keeping what the parser left in the working records
+// at the end of each epoch.
+class OrderComponent : public cvnCLDP_COM {
+public:
+    using cvnCLDP_COM::cvnCLDP_COM;
+    bool OnEpochComplete() override
+    {
+        Parsed parsed{WorkingEpoch(), cvntest::LockedRecord<cvnGPSTime_t>(GetDataObject(kGpsTime)), {}};
+        SatellitesItem().Lock();
+        parsed.satellites = SatellitesItem().Record();
+        SatellitesItem().Unlock();
+        epochs.push_back(parsed);
+        return cvnCLDP_COM::OnEpochComplete();
+    }
+    void Feed(const std::string& log)
+    {
+        std::istringstream lines(log);
+        std::string line;
+        while (std::getline(lines, line)) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+                line.pop_back();
+            }
+            NmeaParser().Parse(line.c_str(), line.size());
+        }
+    }
+    std::vector<Parsed> epochs;
+};
+
+class NmeaOrderTest : public cvnHostTesting::DeviceRootTest {};
+
+std::string Clock(const cvnGPSTime_t& t)
+{
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d%02d%02d.%03d", t.hour, t.minute, t.second, t.milliseconds);
+    return clock;
+}
+
+// One 15-minute track, south and west, over a UTC midnight and a stretch of 2D fixes without
+// altitude, in the SiRF order (GGA first, RMC and VTG last) and with RMC first and GSA, GSV
+// and GLL after the GGA. Each second is one epoch of that second's sentences alone, as gpsd
+// reads them.
+TEST_F(NmeaOrderTest, EpochsOfEitherOrderMatchGpsd)
+{
+    for (const std::string name : {"orders_sirf", "orders_rmcfirst"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Reading> reference = ReadReference(name + ".ref");
+        ASSERT_GE(reference.size(), 890u);
+        WriteHost("App/Tesca.ini", "[LDP]\n");
+        OrderComponent component(u"\\App\\Tesca.ini", 2);
+        component.Feed(ReadData(name + ".nmea"));
+        // A later time ends the last epoch.
+        component.Feed(cvntest::Sentence("GPZDA,120000.00,01,01,2025,,"));
+
+        std::map<std::string, size_t> byTime;
+        for (size_t i = 0; i < component.epochs.size(); ++i) {
+            const cvnGPSTime_t& t = component.epochs[i].time;
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d%02d%02d", t.day, t.month, t.year % 100);
+            EXPECT_TRUE(byTime.emplace(Clock(t) + " " + date, i).second) << "two epochs at " << Clock(t);
+        }
+        // gpsd reports from the second cycle on; the first second is one epoch here.
+        EXPECT_EQ(component.epochs.size(), reference.size() + 1);
+
+        double lastAltitude = 0.0;
+        size_t flat = 0;
+        for (const Reading& r : reference) {
+            SCOPED_TRACE(r.time);
+            const auto found = byTime.find(r.time + " " + r.date);
+            ASSERT_NE(found, byTime.end());
+            const Parsed& p = component.epochs[found->second];
+            const cvnBCLDP::Epoch& e = p.epoch;
+            ASSERT_TRUE(e.gga && e.rmc && e.gsa && e.gsv);
+            EXPECT_EQ(e.position.status, 1);
+            EXPECT_NEAR(e.position.latitude, r.latitude, 1e-7);
+            EXPECT_NEAR(e.position.longitude, r.longitude, 1e-7);
+            EXPECT_LT(e.position.latitude, 0.0);
+            EXPECT_LT(e.position.longitude, 0.0);
+            if (r.hasAltitude) {
+                EXPECT_NEAR(e.position.altitude, r.altitude, 1e-4);
+                EXPECT_FALSE(e.altitudeStale);
+                EXPECT_EQ(e.detailed.fixDimension[0] - '0', r.mode);
+                lastAltitude = e.position.altitude;
+            } else {
+                // No altitude in the GGA: the last one stays, marked; the GSA says 2D.
+                ++flat;
+                EXPECT_TRUE(e.altitudeStale);
+                EXPECT_EQ(e.position.altitude, lastAltitude);
+                EXPECT_STREQ(e.detailed.fixDimension, "2D");
+            }
+            EXPECT_NEAR(e.pvt.speed, r.speed, 0.01);
+            EXPECT_NEAR(e.pvt.course, r.track, 0.01);
+            EXPECT_NEAR(e.detailed.hdop, r.hdop, 1e-4);
+            EXPECT_NEAR(e.detailed.pdop, r.pdop, 1e-4);
+            EXPECT_NEAR(e.detailed.vdop, r.vdop, 1e-4);
+            std::vector<Satellite> satellites;
+            for (int k = 0; k < p.satellites.inViewCount; ++k) {
+                const cvnSatelliteEntry_t& s = p.satellites.details[k];
+                satellites.push_back({s.number, s.elevation, s.azimuth, s.signal, s.used});
+            }
+            EXPECT_EQ(satellites, r.satellites);
+        }
+        EXPECT_GE(flat, 30u);
+        EXPECT_TRUE(byTime.count("235959.000 311224") == 1 && byTime.count("000000.000 010125") == 1);
     }
 }
 

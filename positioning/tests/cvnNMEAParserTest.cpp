@@ -281,6 +281,77 @@ TEST_F(NmeaParserTest, GsaAndGsvFillTheSatellites)
     }
 }
 
+// Numbers the records cannot hold are refused, not converted: speeds and courses out of
+// range, and GSA sentences whose satellite fields are not twelve.
+TEST_F(NmeaParserTest, OutOfRangeFieldsAreRefused)
+{
+    const struct {
+        std::string sentence;
+        bool parsed;
+    } cases[] = {
+        {"GPRMC,100000.00,A,4807.038,N,01131.000,E,70000.0,084.4,230394,,", false},
+        {"GPRMC,100000.00,A,4807.038,N,01131.000,E,-1.0,084.4,230394,,", false},
+        {"GPRMC,100000.00,A,4807.038,N,01131.000,E,022.4,38000.0,230394,,", false},
+        {"GPRMC,100000.00,A,4807.038,N,01131.000,E,022.4,1e10,230394,,", false},
+        {"GPRMC,100000.00,A,4807.038,N,01131.000,E,022.4,-0.5,230394,,", false},
+        {"GPRMC,100000.00,A,4807.038,N,01131.000,E,1500.0,360.0,230394,,", true},
+        {"GPVTG,38000.0,T,034.4,M,005.5,N,010.2,K", false},
+        {"GPVTG,054.7,T,034.4,M,005.5,N,99999999.0,K", false},
+        {"GPVTG,360.0,T,034.4,M,005.5,N,010.2,K", true},
+        // Eleven and thirteen satellite fields; twelve with the system ID of newer receivers.
+        {"GPGSA,A,3,04,05,,09,12,,,,,,,2.5,1.3,2.1", false},
+        {"GPGSA,A,3,04,05,,09,12,,,,,,,,,2.5,1.3,2.1", false},
+        {"GPGSA,A,3,04,05,,09,12,,,,,,,,2.5,1.3,2.1,1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        auto component = Make();
+        ASSERT_TRUE(component->Feed("GPGGA,100000.00,4807.038,N,01131.000,E,1,08,0.9,545.4"));
+        EXPECT_EQ(component->Feed(c.sentence), c.parsed);
+        const cvnBCLDP::Epoch& e = component->WorkingEpoch();
+        if (!c.parsed) {
+            EXPECT_EQ(e.pvt.speed, 0.0f);
+            EXPECT_EQ(e.pvt.course, 0.0f);
+            EXPECT_FALSE(e.rmc || e.vtg || e.gsa);
+            EXPECT_EQ(e.detailed.vdop, 0.0f);
+            EXPECT_EQ(component->Satellites().usedList[0], 0);
+            EXPECT_EQ(component->published[cvnBCLDP::kMMResult], 0);
+        } else if (e.gsa) {
+            EXPECT_FLOAT_EQ(e.detailed.vdop, 2.1f);
+            EXPECT_EQ(e.detailed.satellitesUsed, 4);
+        }
+    }
+    // Headings already in the records come out in whole degrees of the 16-bit fields.
+    EXPECT_EQ(cvnBCLDP::WholeDegrees(359.9), 359);
+    EXPECT_EQ(cvnBCLDP::WholeDegrees(-12.5), -12);
+    EXPECT_EQ(cvnBCLDP::WholeDegrees(38000.0 * 360.0 + 200.0), 200);
+    EXPECT_EQ(cvnBCLDP::WholeDegrees(-1.0e10), 80);
+    EXPECT_EQ(cvnBCLDP::WholeDegrees(std::nan("")), 0);
+}
+
+// An empty RMC speed or course is not 0: the record cannot say "unknown", so the last
+// published value stays.
+TEST_F(NmeaParserTest, EmptyRmcMotionKeepsTheLastValue)
+{
+    auto component = Make();
+    ASSERT_TRUE(component->Feed("GPGGA,100000.00,4807.038,N,01131.000,E,1,08,0.9,545.4"));
+    ASSERT_TRUE(component->Feed("GPRMC,100000.00,A,4807.038,N,01131.000,E,022.4,084.4,230394,,"));
+    const cvnPVTData_t last = component->Pvt();
+    ASSERT_GT(last.speed, 1.0f);
+    ASSERT_GT(last.course, 1.0f);
+    ASSERT_TRUE(component->Feed("GPGGA,100001.00,4807.040,N,01131.000,E,1,08,0.9,545.4"));
+    ASSERT_TRUE(component->Feed("GPRMC,100001.00,A,4807.040,N,01131.000,E,,,230394,,"));
+    EXPECT_EQ(component->Pvt().time.second, 1);
+    EXPECT_FLOAT_EQ(component->Pvt().speed, last.speed);
+    EXPECT_FLOAT_EQ(component->Pvt().course, last.course);
+    EXPECT_EQ(component->NmeaParser().RawCourse(), static_cast<int32_t>(last.course + 0.5f));
+    // Either field alone.
+    ASSERT_TRUE(component->Feed("GPGGA,100002.00,4807.042,N,01131.000,E,1,08,0.9,545.4"));
+    ASSERT_TRUE(component->Feed("GPRMC,100002.00,A,4807.042,N,01131.000,E,,090.0,230394,,"));
+    EXPECT_EQ(component->WorkingEpoch().pvt.course, 0.0f) << "the epoch went out";
+    EXPECT_GT(component->Pvt().speed, 1.0f);
+}
+
 // GGA and RMC 0.1 s apart make one epoch; 0.2 s apart the GGA's epoch ends without the RMC.
 TEST_F(NmeaParserTest, EpochsByTime)
 {

@@ -90,7 +90,10 @@ size_t CCharExpansionTable::Emit(uint16_t value, uint8_t* out) const
         if (offset + count > m_pool.size()) {
             return 0;
         }
-        std::memcpy(out, m_pool.data() + offset, count);
+        // A value of no bytes is allowed, also with no pool at all (whose data may be null).
+        if (count > 0) {
+            std::memcpy(out, m_pool.data() + offset, count);
+        }
         return count;
     }
     out[0] = static_cast<uint8_t>(value & 0xFF);

@@ -55,6 +55,36 @@ constexpr KindTable kKindTables[] = {
 // Largest cell table a file may ask for (the default is 8192 cells).
 constexpr uint32_t kMaxCells = 1u << 20;
 
+// The largest number an identifier holds above its kind bits.
+constexpr uint32_t kMaxIdNumber = (1u << (32 - UgdsIds::kKindBits)) - 1;
+
+// Every table entry up to the kind's counter must lie in the table's chain: the counters bound
+// the walks over all numbers of a kind (the start-up synchronisation's among them), so a
+// counter the file cannot back is damage, not a long walk.
+bool IdTablesValid(const UGDS& engine, const UgdsBlockFile& blocks)
+{
+    const uint32_t total = blocks.TotalBlocks();
+    const uint32_t blockSize = blocks.BlockSize();
+    for (const KindTable& t : kKindTables) {
+        const uint32_t count = engine.AddU32(t.counter);
+        if (count == 0)
+            continue;
+        if (count > kMaxIdNumber || blockSize == 0)
+            return false;
+        const uint64_t needed = (static_cast<uint64_t>(count) * t.entrySize + blockSize - 1) / blockSize;
+        uint32_t block = engine.AddU32(t.chain);
+        uint64_t found = 0;
+        // A chain longer than the file has blocks runs in a circle.
+        while (found < needed && block != UgdsFormat::kBatEnd && block < total && found < total) {
+            ++found;
+            block = blocks.BatEntry(block);
+        }
+        if (found < needed)
+            return false;
+    }
+    return true;
+}
+
 // The file of the user-data manager that caches what it read from the old store.
 constexpr char16_t kManagerCacheFile[] = u"HDD//USR//UGDS.msd";
 
@@ -251,7 +281,7 @@ bool UGDS::ValidateAddHeader()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!strips_.Validate())
+    if (!strips_.Validate() || !IdTablesValid(*this, blocks_))
         return false;
     if (count > 0 && blocks_.ChainRead(cellTable_.data(), count * kCellEntrySize, view.U32(kAddCellTableStart)) != 1)
         return false;
@@ -540,6 +570,10 @@ UgdsManager::UgdsID_t UGDS::IDTEntryCreate(UGDS_Object_e kind)
         return 0;
     }
     const uint32_t count = AddU32(table->counter);
+    if (count >= kMaxIdNumber) {
+        UGDS_Trace("IDTEntryCreate: no number left for kind %i.", static_cast<int>(kind));
+        return 0;
+    }
     const uint64_t used = static_cast<uint64_t>(count) * table->entrySize;
     if (used % blocks_.BlockSize() == 0) {
         const int32_t start =

@@ -1,11 +1,14 @@
 // Writes the seed corpora of the store's fuzzers: query texts of the list screens, and block
-// files holding strips, name pools, data-file slots and a grid with split cells.
+// files holding strips, name pools, data-file slots and a grid with split cells, also with an
+// identifier counter its table cannot back.
 #include "UGDS.h"
 #include "UgdsCellGrid.h"
+#include "UgdsFormat.h"
 #include "UgdsFuzzStore.h"
 #include "UgdsStrips.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +64,18 @@ bool WriteStore(const std::string& target, int points)
     return !error;
 }
 
+// A copy of a written store whose word of the add header holds value.
+bool WriteDamaged(const std::string& source, const std::string& target, uint32_t word, uint32_t value)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = UgdsFormat::kAddHeaderOffset + word;
+    if (bytes.size() < at + 4)
+        return false;
+    std::memcpy(bytes.data() + at, &value, 4);
+    return Write(target, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -93,6 +108,16 @@ int main(int argc, char** argv)
     for (int points : {0, 40, 400}) {
         const std::string path = std::string(argv[2]) + "/store" + std::to_string(points) + ".bin";
         if (!WriteStore(path, points)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    // The waypoint counter (word 168) far past its table, and just past its one block: the
+    // start-up drops the points of the store's empty data-file slots by walking every number.
+    const std::string source = std::string(argv[2]) + "/store40.bin";
+    for (uint32_t counter : {0xFFFFFFFFu, 0x10000000u, 257u}) {
+        const std::string path = std::string(argv[2]) + "/counter" + std::to_string(counter) + ".bin";
+        if (!WriteDamaged(source, path, 168, counter)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -71,14 +71,16 @@ int main(int argc, char** argv)
         const int changes = 1 + static_cast<int>(random() % 3);
         for (int c = 0; c < changes; ++c) {
             const uint32_t chain = random() % kKillChains;
-            const uint32_t bytes = random() % 4 == 0 ? 0 : 8 + random() % 20000;
-            const int32_t start = blocks.FragmentedDataWrite(store.AddU32(kKillStartWord + 4 * chain), bytes, 0);
+            const KillChain k = KillChainOf(chain);
+            const uint32_t entries = random() % 4 == 0 ? 0 : (8 + random() % 20000 + k.entrySize - 1) / k.entrySize;
+            const uint32_t bytes = entries * k.entrySize;
+            const int32_t start = blocks.FragmentedDataWrite(store.AddU32(k.start), bytes, 0);
             if (start < 0)
                 return 104;
             if (bytes && !FillChain(blocks, static_cast<uint32_t>(start), bytes, session, chain))
                 return 105;
-            store.SetAddU32(kKillStartWord + 4 * chain, static_cast<uint32_t>(start));
-            store.SetAddU32(kKillLengthWord + 4 * chain, bytes);
+            store.SetAddU32(k.start, static_cast<uint32_t>(start));
+            store.SetAddU32(k.counter, entries);
         }
         // Points placed in the grid and removed again, with their references.
         if (random() % 2 == 0) {

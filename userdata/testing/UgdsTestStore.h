@@ -116,11 +116,25 @@ inline uint8_t PatternByte(uint32_t writer, uint32_t chain, uint32_t i)
     return static_cast<uint8_t>((writer * 131 + chain * 17 + i * 7 + (i >> 9)) & 0xFF);
 }
 
-// The kill loop's chains: the start and the length words of eleven identifier tables; the
+// The kill loop's chains: the identifier tables of eleven kinds, each as long as its counter
+// says (counter times entry size bytes, as the store checks when it opens the file); the
 // waypoints' table stays the store's own, for the points the loop places in the grid.
 constexpr uint32_t kKillChains = 11;
-constexpr uint32_t kKillLengthWord = 172;
-constexpr uint32_t kKillStartWord = 288;
+constexpr UGDS_Object_e kKillKinds[kKillChains] = {
+    UGDS_Object_e::Geocache,     UGDS_Object_e::MediaPoint,   UGDS_Object_e::SpeedTrap, UGDS_Object_e::CustomPoi,
+    UGDS_Object_e::GeocacheChild, UGDS_Object_e::Category,    UGDS_Object_e::AddressPoint,
+    UGDS_Object_e::AddressEntry, UGDS_Object_e::AddressName, UGDS_Object_e::Polygon,   UGDS_Object_e::Polyline};
+struct KillChain {
+    uint32_t counter = 0;  // add-header word of the entry count
+    uint32_t start = 0;    // add-header word of the chain's first block
+    uint32_t entrySize = 0;
+};
+inline KillChain KillChainOf(uint32_t chain)
+{
+    KillChain k;
+    UGDS::KindTableOf(kKillKinds[chain], k.counter, k.start, k.entrySize);
+    return k;
+}
 constexpr uint32_t kKillSessionWord = 96;
 constexpr uint32_t kKillPointCounter = 168;
 constexpr uint32_t kKillPointChain = 284;

@@ -124,7 +124,8 @@ public:
     // One element's text may come in several pieces; length in UTF-16 units.
     virtual int OnCharacterData(const char16_t* text, int length);
     virtual int OnComment(const char16_t* text, int length);
-    // Once before the first byte; false refuses the run (error 16 unless the stopped flag is set).
+    // Once before the first byte, not for a KMZ archive without a readable document; false
+    // refuses the run (error 16 unless the stopped flag is set).
     virtual bool OnBegin();
     // Once after the parse of a file or memory text, also after a failed parse; after a KMZ
     // archive only when its document was read without error.

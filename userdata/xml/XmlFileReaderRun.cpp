@@ -321,9 +321,8 @@ int XmlFileReader::ParseKmz()
         engine_->SetError(UGDS_ERR_INCONSISTENT, 0);
         return -1;
     }
-    const int begun = Begin(*this, *engine_);
-    if (begun <= 0)
-        return begun;
+    // The document is found before the reader begins: an archive without one is no data file
+    // of ours, and a run that read nothing must not pass for a file without objects.
     XmlKmzDocument archive;
     switch (archive.OpenDocument(path_)) {
     case XmlKmzDocument::Open::Failed:
@@ -331,11 +330,15 @@ int XmlFileReader::ParseKmz()
         return -1;
     case XmlKmzDocument::Open::Empty:
     case XmlKmzDocument::Open::NoDocument:
-        OnEnd();
-        return 0;
+        UGDS_Trace("XmlFileReader: the KMZ archive holds no KML document.");
+        engine_->SetError(UGDS_ERR_WRONG_DATA, 0);
+        return -1;
     case XmlKmzDocument::Open::Found:
         break;
     }
+    const int begun = Begin(*this, *engine_);
+    if (begun <= 0)
+        return begun;
     const bool ok = FeedPieces(*this, *engine_, piece, false,
                                [&archive](uint8_t* buffer, size_t count) { return archive.Read(buffer, count); });
     if (!ok)

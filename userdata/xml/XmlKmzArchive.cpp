@@ -28,21 +28,33 @@ bool XmlKmzDocument::IsKmzPath(std::u16string_view path)
     return true;
 }
 
-bool XmlKmzDocument::IsRootDocumentName(std::string_view name)
+int XmlKmzDocument::DocumentDepth(std::string_view name)
 {
-    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
-        return false;
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || name.size() - dot != 4)
-        return false;
+        return -1;
     for (size_t i = 0; i < 3; ++i) {
         char c = name[dot + 1 + i];
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + 32);
         if (c != "kml"[i])
-            return false;
+            return -1;
     }
-    return true;
+    // Archivers write '/', some Windows tools '\'.
+    int depth = 0;
+    size_t begin = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '/' && name[i] != '\\')
+            continue;
+        const std::string_view folder = name.substr(begin, i - begin);
+        // An empty folder: an absolute name or a doubled separator; ".." climbs out.
+        if (folder.empty() || folder == ".." || (depth == 0 && folder == "__MACOSX"))
+            return -1;
+        if (folder != ".")
+            ++depth;
+        begin = i + 1;
+    }
+    return depth;
 }
 
 XmlKmzDocument::Open XmlKmzDocument::OpenDocument(std::u16string_view devicePath)
@@ -60,29 +72,38 @@ XmlKmzDocument::Open XmlKmzDocument::OpenDocument(std::u16string_view devicePath
         return Open::Empty;
     if (unzGoToFirstFile(zip_) != UNZ_OK)
         return Open::Failed;
+    // The whole directory is walked for the shallowest document unless one lies at the root.
+    int bestDepth = -1;
+    unz64_file_pos best{};
+    uint64_t bestSize = 0;
     const uint64_t entries = global.number_entry < kMaxEntries ? global.number_entry : kMaxEntries;
-    for (uint64_t i = 0; i < entries; ++i) {
+    for (uint64_t i = 0; i < entries && bestDepth != 0; ++i) {
         unz_file_info64 info{};
         // One byte short of the buffer: minizip leaves a name that fills it unterminated.
         char name[kNameBytes] = {};
         if (unzGetCurrentFileInfo64(zip_, &info, name, kNameBytes - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
             return Open::Failed;
         name[kNameBytes - 1] = '\0';
-        if (info.size_filename < kNameBytes && IsRootDocumentName(std::string_view(name, info.size_filename))) {
-            if (info.uncompressed_size > kMaxDocumentBytes) {
-                UGDS_Trace("KMZ: document entry of %llu bytes refused.",
-                           static_cast<unsigned long long>(info.uncompressed_size));
+        const int depth = info.size_filename < kNameBytes ? DocumentDepth(std::string_view(name, info.size_filename)) : -1;
+        if (depth >= 0 && (bestDepth < 0 || depth < bestDepth)) {
+            if (unzGetFilePos64(zip_, &best) != UNZ_OK)
                 return Open::Failed;
-            }
-            if (unzOpenCurrentFile(zip_) != UNZ_OK)
-                return Open::Failed;
-            entryOpen_ = true;
-            return Open::Found;
+            bestDepth = depth;
+            bestSize = info.uncompressed_size;
         }
-        if (i + 1 < entries && unzGoToNextFile(zip_) != UNZ_OK)
+        if (bestDepth != 0 && i + 1 < entries && unzGoToNextFile(zip_) != UNZ_OK)
             return Open::Failed;
     }
-    return Open::NoDocument;
+    if (bestDepth < 0)
+        return Open::NoDocument;
+    if (bestSize > kMaxDocumentBytes) {
+        UGDS_Trace("KMZ: document entry of %llu bytes refused.", static_cast<unsigned long long>(bestSize));
+        return Open::Failed;
+    }
+    if (unzGoToFilePos64(zip_, &best) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
+        return Open::Failed;
+    entryOpen_ = true;
+    return Open::Found;
 }
 
 long XmlKmzDocument::Read(void* buffer, size_t count)

@@ -1,8 +1,10 @@
-// The KML document of a KMZ archive: the first entry at the archive's root whose name ends in
-// ".kml" (any case). Entries in folders (__MACOSX/._doc.kml, ../x.kml), names that do not fit
-// the 256-byte name buffer, further .kml entries, icons and images are skipped, so nothing of
-// an archive but its one document reaches the store. Both the reading driver and the fragment
-// reader take the document from here, so stored positions always point into the same entry.
+// The KML document of a KMZ archive: the first entry whose name ends in ".kml" (any case), one
+// at the archive's root before any in a folder (files/doc.kml), a shallower folder before a
+// deeper one. Mac resource forks (__MACOSX/), names that climb out or are absolute, names that
+// do not fit the 256-byte name buffer, further .kml entries, icons and images are skipped, so
+// nothing of an archive but its one document reaches the store. Both the reading driver and
+// the fragment reader take the document from here, so stored positions always point into the
+// same entry.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +30,9 @@ public:
 
     // A path that names an archive: at least five characters, the last four ".kmz" in any case.
     static bool IsKmzPath(std::u16string_view path);
-    // True when the name is a document name at the root: no folder, extension "kml".
-    static bool IsRootDocumentName(std::string_view name);
+    // The number of folders above a document entry of that name (0 at the root), or -1 for a
+    // name that is no document: no extension "kml", a folder, __MACOSX/, a ".." or absolute path.
+    static int DocumentDepth(std::string_view name);
 
 private:
     void* zip_ = nullptr;

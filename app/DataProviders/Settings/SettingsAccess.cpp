@@ -1,5 +1,6 @@
 #include "SettingsAccess.h"
 
+#include "BusSettings.h"
 #include "SettingsSchema.h"
 #include "cvnCManager.h"
 #include "cvnSavedSettingsComponent.h"
@@ -21,15 +22,7 @@ void Write(uint32_t id, const cvnCSettingValue& value, bool saveNow)
 // The value of a setting from the bus, copied under its item's lock; empty when none.
 cvnCSettingValue Read(uint32_t id)
 {
-    cvnCDataItem<cvnCSettingValue> item(id, true);
-    cvnCSettingValue value;
-    if (cvnCManager::GetData(&item) != 0)
-        return value;
-    if (item.Lock() == 0) {
-        value = item.Record();
-        item.Unlock();
-    }
-    return value;
+    return ReadBusSetting(id).value_or(cvnCSettingValue());
 }
 
 }  // namespace

@@ -27,15 +27,41 @@ public:
     explicit FakeTitleBarProvider(QObject* parent) : QObject(parent) { ++live; }
     ~FakeTitleBarProvider() override { --live; }
 
-    bool ConnectBrightness(QObject* r, const char* slot) override { return connect(this, SIGNAL(brightness(bool)), r, slot); }
-    bool DisconnectBrightness(QObject* r, const char* slot) override { return disconnect(this, SIGNAL(brightness(bool)), r, slot); }
-    bool ConnectTripIconState(QObject* r, const char* slot) override { return connect(this, SIGNAL(tripIconState(bool)), r, slot); }
+    bool ConnectBrightness(QObject* r, const char* slot) override
+    {
+        return Add(connect(this, SIGNAL(brightness(bool)), r, slot));
+    }
+    bool DisconnectBrightness(QObject* r, const char* slot) override
+    {
+        return Drop(disconnect(this, SIGNAL(brightness(bool)), r, slot));
+    }
+    bool ConnectTripIconState(QObject* r, const char* slot) override
+    {
+        return Add(connect(this, SIGNAL(tripIconState(bool)), r, slot));
+    }
     bool DisconnectTripIconState(QObject* r, const char* slot) override
     {
-        return disconnect(this, SIGNAL(tripIconState(bool)), r, slot);
+        return Drop(disconnect(this, SIGNAL(tripIconState(bool)), r, slot));
     }
-    bool ConnectDOE(QObject* r, const char* slot) override { return connect(this, SIGNAL(DOE(int)), r, slot); }
-    bool DisconnectDOE(QObject* r, const char* slot) override { return disconnect(this, SIGNAL(DOE(int)), r, slot); }
+    bool ConnectDOE(QObject* r, const char* slot) override { return Add(connect(this, SIGNAL(DOE(int)), r, slot)); }
+    bool DisconnectDOE(QObject* r, const char* slot) override
+    {
+        return Drop(disconnect(this, SIGNAL(DOE(int)), r, slot));
+    }
+
+    // As the real provider: it deletes itself in the disconnect of its last connection.
+    bool Add(bool connected)
+    {
+        connections += connected ? 1 : 0;
+        return connected;
+    }
+    bool Drop(bool disconnected)
+    {
+        if (disconnected && --connections == 0)
+            delete this;
+        return disconnected;
+    }
+    int connections = 0;
 
     static inline int live = 0;
     static inline FakeTitleBarProvider* last = nullptr;

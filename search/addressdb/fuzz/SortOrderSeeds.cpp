@@ -1,5 +1,6 @@
 // Writes the seed corpus of the sort-order fuzzer: 8-bit files of one to five tables (with
-// an expansion table) and UTF-8 files with each set of tables.
+// an expansion table, also one whose values expand to no bytes of an empty pool) and UTF-8
+// files with each set of tables.
 #include "CSortOrderFileWriter.h"
 
 #include <cstdio>
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
     block.ranges = {{'0', '9'}, {0xC0, 0xFF}};
     order.tables = 5;
     order.expansion = block.Pack();
+    seeds.push_back(order.Pack());
+    ExpansionBlock empty = ExpansionBlock::Identity();
+    empty.entries[0xE6] = ExpansionBlock::PoolValue(0, 0);
+    empty.entries['c'] = ExpansionBlock::KeysValue(empty.AddKey("ch", ExpansionBlock::PoolValue(0, 0)));
+    order.expansion = empty.Pack();
     seeds.push_back(order.Pack());
 
     Utf8SortOrder utf8;

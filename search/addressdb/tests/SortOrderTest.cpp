@@ -274,6 +274,30 @@ TEST_F(SortOrderTest, ExpansionEntriesMustFitTheirPool)
     EXPECT_STREQ(out, "kept");
 }
 
+// A file may give a character (or a digraph) an expansion of no bytes, even with no pool at
+// all: it drops out of the search form, and the text after it is still expanded.
+TEST_F(SortOrderTest, AnExpansionOfNoBytesDropsTheCharacter)
+{
+    ExpansionBlock block = ExpansionBlock::Identity();
+    block.entries[0xE6] = ExpansionBlock::PoolValue(0, 0);
+    block.entries['c'] = ExpansionBlock::KeysValue(block.AddKey("ch", ExpansionBlock::PoolValue(0, 0)));
+    ASSERT_TRUE(block.pool.empty());
+    ByteSortOrder order = ByteSortOrder::Builtin();
+    order.tables = 5;
+    order.codePageNumber = 1252;
+    order.expansion = block.Pack();
+    const uint16_t index = Load(order.Pack());
+    ASSERT_NE(index, kDbNoCollation);
+    const CDbCollation collation(index);
+    ASSERT_NE(collation.ExpansionTable(), nullptr);
+    char out[16];
+    EXPECT_TRUE(ExpandText(collation, "a\xE6" "bchcd\xE6", out, sizeof out));
+    EXPECT_STREQ(out, "abcd");
+    char16_t wide[8];
+    EXPECT_EQ(NarrowToWideExpanded(collation, "\xE6x", wide, 8, true, 0), 1u);
+    EXPECT_EQ(std::u16string(wide), u"x");
+}
+
 TEST_F(SortOrderTest, ALoadedOrderWithoutConversionLeavesTextsAsTheyAre)
 {
     ByteSortOrder order = ByteSortOrder::Builtin();

@@ -38,10 +38,11 @@ std::string CheckSessions(const BlockFileImage& image, uint32_t acknowledged)
     if (session < acknowledged)
         return "session " + std::to_string(session) + " older than acknowledged " + std::to_string(acknowledged);
     for (uint32_t chain = 0; chain < kKillChains; ++chain) {
-        const uint32_t bytes = image.Add(kKillLengthWord + 4 * chain);
+        const KillChain k = KillChainOf(chain);
+        const uint32_t bytes = image.Add(k.counter) * k.entrySize;
         if (bytes == 0)
             continue;
-        const std::vector<uint8_t> data = image.ReadChain(image.Add(kKillStartWord + 4 * chain), bytes);
+        const std::vector<uint8_t> data = image.ReadChain(image.Add(k.start), bytes);
         if (data.size() != bytes)
             return "chain " + std::to_string(chain) + " short";
         const uint32_t writer = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
@@ -92,8 +93,10 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
         std::vector<ChainDef> chains;
         const CheckResult check = CheckBlockFile(Host(kBinHost), {});
         if (check.verdict != Verdict::Missing && check.verdict != Verdict::Rejected) {
-            for (uint32_t chain = 0; chain < kKillChains; ++chain)
-                chains.push_back({check.image.Add(kKillStartWord + 4 * chain), check.image.Add(kKillLengthWord + 4 * chain)});
+            for (uint32_t chain = 0; chain < kKillChains; ++chain) {
+                const KillChain k = KillChainOf(chain);
+                chains.push_back({check.image.Add(k.start), check.image.Add(k.counter) * k.entrySize});
+            }
             chains.push_back({check.image.Add(kKillPointChain), check.image.Add(kKillPointCounter) * kKillPointEntry});
         }
         const CheckResult full = CheckBlockFile(Host(kBinHost), chains);

@@ -242,6 +242,29 @@ TEST_F(KmlDataFileTest, PlacemarkEdgeCases)
     EXPECT_EQ(text.compare(lines[0].textOffset, 10, "<Placemark"), 0);
 }
 
+// Many programs write a KMZ's document into a folder: it is read like one at the root. An
+// archive without any document is refused, not taken for a file without objects.
+TEST_F(KmlDataFileTest, KmzDocumentsInFoldersAreReadAndArchivesWithoutOneRefused)
+{
+    std::filesystem::create_directories(Host("SD/POI"));
+    {
+        XmlTesting::ZipWriter zip(Host("SD/POI/folder.kmz"));
+        ASSERT_TRUE(zip.Add("__MACOSX/files/._doc.kml", std::string("\x00\x05\x16\x07<<<", 7), 0));
+        ASSERT_TRUE(zip.Add("files/hut.png", "png", 0));
+        ASSERT_TRUE(zip.Add("files/doc.kml", std::string(kHead) + "<Document>" + Points(4) + "</Document></kml>", 8));
+    }
+    {
+        XmlTesting::ZipWriter zip(Host("SD/POI/images.kmz"));
+        ASSERT_TRUE(zip.Add("files/hut.png", "png", 0));
+    }
+    EXPECT_EQ(PTHI_SwallowCustomPoiFile(Engine(), u"\\SD\\POI\\folder.kmz", 0), 6) << "4 points and 2 categories";
+    EXPECT_EQ(CustomPois().size(), 4u);
+    Engine().SetError(0, 0);
+    EXPECT_EQ(PTHI_SwallowCustomPoiFile(Engine(), u"\\SD\\POI\\images.kmz", 0), -1);
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_WRONG_DATA);
+    EXPECT_EQ(CustomPois().size(), 4u);
+}
+
 // A shape too long for its header block is refused; the file goes on.
 TEST_F(KmlDataFileTest, AnOverlongLineIsRefusedAndTheRestRead)
 {

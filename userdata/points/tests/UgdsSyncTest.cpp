@@ -13,7 +13,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,42 @@ TEST_F(SyncTest, FilesCopiedInTouchedAndDeletedWhileAway)
     ASSERT_TRUE(Restart());
     EXPECT_EQ(Waypoints(), 0);
     EXPECT_EQ(Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\WP\\walk.gpx"), 0u);
+}
+
+// UGDS.BIN is outside input: an identifier counter beyond what its table holds would make
+// the start-up walk every number up to it (for a vanished file, its points are looked for among
+// them all). Such a file is rebuilt from the data files instead.
+TEST_F(SyncTest, ADamagedPointCounterRebuildsTheStore)
+{
+    WriteHost("HDD/USR/WP/stay.gpx", Gpx(2));
+    WriteHost("HDD/USR/WP/walk.gpx", Gpx(3));
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Waypoints(), 5);
+    ASSERT_EQ(Handed(), 5u);
+    const uint32_t perBlock = Engine().Blocks().BlockSize() / 16;  // one block of waypoint entries
+    api_.DeInit();
+    std::vector<char> original;
+    {
+        std::ifstream in(Host(kBinHost), std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string walk = ReadHost("HDD/USR/WP/walk.gpx");
+    for (const uint32_t counter : {perBlock + 1, 0x0FFFFFFFu, 0x10000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(counter);
+        std::vector<char> bytes = original;
+        std::memcpy(bytes.data() + 48 + kWaypointCounter, &counter, 4);
+        {
+            std::ofstream out(Host(kBinHost), std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        std::filesystem::remove(Host("HDD/USR/WP/walk.gpx"));
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(Engine().Flags() & UGDS::kFlagCreated);
+        EXPECT_EQ(Waypoints(), 2);
+        EXPECT_EQ(Handed(), 2u);
+        api_.DeInit();
+        WriteHost("HDD/USR/WP/walk.gpx", walk);
+    }
 }
 
 TEST_F(SyncTest, TrackAndRouteFilesComeAndGo)

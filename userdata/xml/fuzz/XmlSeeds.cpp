@@ -1,5 +1,6 @@
 // Writes the seed corpora of the XML fuzzers: GPX, LOC and KML texts for the driver, and KMZ
-// archives of them (stored and deflated, with a junk entry and an image) for the KMZ reader.
+// archives of them (stored and deflated, with a junk entry and an image; the document at the
+// root or only in folders) for the KMZ reader.
 #include <minizip/zip.h>
 
 #include <cstdio>
@@ -68,6 +69,12 @@ int main(int argc, char** argv)
             if (!Archive(path, {{"__MACOSX/._doc.kml", "junk"}, {"icon.png", "png"}, {"doc.kml", text}}, method))
                 return 1;
         }
+        const std::string folders = std::string(argv[2]) + "/seed" + std::to_string(written) + "_files.kmz";
+        if (!Archive(folders,
+                     {{"__MACOSX/files/._doc.kml", "junk"}, {"deep/er/doc.kml", "junk"}, {"files/icon.png", "png"},
+                      {"files/doc.kml", text}},
+                     8))
+            return 1;
         ++written;
     }
     return 0;

@@ -1,5 +1,6 @@
 // KMZ archives through the driver and the fragment reader: archives made by the command-line
-// tools and by minizip's writer, only the root document read, and a zip bomb stopped.
+// tools and by minizip's writer, one document read (the root's before a folder's), archives
+// without one refused, and a zip bomb stopped.
 #include "XmlKmzArchive.h"
 #include "XmlTestSupport.h"
 #include "XmlText.h"
@@ -30,6 +31,11 @@ protected:
         WriteHost("HDD/src/second.kml", "<kml><Document/></kml>");
         WriteHost("HDD/src/icon.png", "\x89PNG\r\n\x1a\n not really");
         WriteHost("HDD/src/__MACOSX/._doc.kml", kJunk);
+        WriteHost("HDD/src/files/doc.kml", kDoc);
+        WriteHost("HDD/src/files/icon.png", "\x89PNG\r\n\x1a\n not really");
+        WriteHost("HDD/src/files/junk.kml", kJunk);
+        WriteHost("HDD/src/deep/er/junk.kml", kJunk);
+        WriteHost("HDD/src/__MACOSX/files/._doc.kml", kJunk);
     }
     // Makes an archive with a tool run in the source folder.
     void Tool(const std::string& command)
@@ -42,9 +48,9 @@ protected:
         reader.path_ = path;
         return reader.Run(XmlMode::kKmlFile);
     }
-    std::string Unzip(const std::string& archive, uint32_t offset, uint32_t length)
+    std::string Unzip(const std::string& archive, uint32_t offset, uint32_t length, const std::string& entry = "doc.kml")
     {
-        const std::string command = "unzip -p " + Quote(Host(archive)) + " doc.kml | tail -c +" +
+        const std::string command = "unzip -p " + Quote(Host(archive)) + " " + entry + " | tail -c +" +
                                     std::to_string(offset + 1) + " | head -c " + std::to_string(length);
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
@@ -104,21 +110,75 @@ TEST_F(KmzTest, NamesNoArchiverWritesAreSkipped)
     EXPECT_EQ(Error(), 0);
     EXPECT_EQ(reader.events, kDocEvents);
 
-    EXPECT_TRUE(XmlKmzDocument::IsRootDocumentName("a.KmL"));
-    EXPECT_FALSE(XmlKmzDocument::IsRootDocumentName("a.kmlx"));
-    EXPECT_FALSE(XmlKmzDocument::IsRootDocumentName("kml"));
-    EXPECT_FALSE(XmlKmzDocument::IsRootDocumentName("__MACOSX/._doc.kml"));
+    struct Case {
+        const char* name;
+        int depth;
+    };
+    const Case cases[] = {
+        {"doc.kml", 0},        {"a.KmL", 0},          {"./doc.kml", 0},     {"files/doc.kml", 1},
+        {"files\\doc.kml", 1}, {"a/b/c.kml", 2},      {"a.kmlx", -1},       {"kml", -1},
+        {"files/", -1},        {"icon.png", -1},      {"__MACOSX/._doc.kml", -1},
+        {"__MACOSX/files/._doc.kml", -1},             {"../x.kml", -1},     {"a/../x.kml", -1},
+        {"/abs.kml", -1},      {"\\abs.kml", -1},    {"a//b.kml", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XmlKmzDocument::DocumentDepth(c.name), c.depth) << c.name;
+}
+
+// Many programs write the document into a folder; the root's still comes first, then the
+// shallowest folder's, whatever the order of the entries.
+TEST_F(KmzTest, DocumentsInFoldersAreReadWhenNoneLiesAtTheRoot)
+{
+    Tool("zip -q -X ../folder.kmz __MACOSX/files/._doc.kml files/icon.png files/doc.kml");
+    Tool("zip -q -X ../rootlast.kmz files/junk.kml deep/er/junk.kml doc.kml");
+    Tool("zip -q -X ../shallow.kmz deep/er/junk.kml files/doc.kml files/icon.png");
+    {
+        ZipWriter zip(Host("HDD/windows.kmz"));
+        ASSERT_TRUE(zip.Add("files\\icon.png", "png", 0));
+        ASSERT_TRUE(zip.Add("files\\doc.kml", kDoc, Z_DEFLATED));
+    }
+    for (const char16_t* path : {u"\\HDD\\folder.kmz", u"\\HDD\\rootlast.kmz", u"\\HDD\\shallow.kmz",
+                                 u"\\HDD\\windows.kmz"}) {
+        RecordingReader reader(engine_.get());
+        EXPECT_EQ(Run(reader, path), 0) << Narrow(path);
+        EXPECT_EQ(Error(), 0) << Narrow(path);
+        EXPECT_EQ(reader.events, kDocEvents) << Narrow(path);
+        EXPECT_EQ(reader.ends, 1) << Narrow(path);
+        ASSERT_GE(reader.starts.size(), 4u);
+        EXPECT_EQ(reader.starts[3], static_cast<int64_t>(kDoc.find("<Placemark"))) << Narrow(path);
+    }
+    // The fragment reader takes the same entry, so stored positions stay valid.
+    const uint32_t at = static_cast<uint32_t>(kDoc.find("<Placemark"));
+    uint8_t buffer[64] = {};
+    ASSERT_TRUE(XML_ReadFragment(engine_.get(), u"\\HDD\\folder.kmz", at, 11, buffer));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), Unzip("HDD/folder.kmz", at, 11, "files/doc.kml"));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "<Placemark>");
 }
 
 TEST_F(KmzTest, ArchivesWithoutDocumentsAndBrokenArchives)
 {
+    // No document at all is an error, not an empty file: nothing begins, nothing of it is read.
     Tool("minizip -o -0 ../images.kmz icon.png");
-    RecordingReader images(engine_.get());
-    EXPECT_EQ(Run(images, u"\\HDD\\images.kmz"), 0);  // nothing of it reaches the store
-    EXPECT_TRUE(images.events.empty());
-    EXPECT_EQ(images.ends, 1);
-    uint8_t buffer[16];
-    EXPECT_FALSE(XML_ReadFragment(engine_.get(), u"\\HDD\\images.kmz", 0, 4, buffer));
+    Tool("zip -q -X ../resources.kmz __MACOSX/._doc.kml __MACOSX/files/._doc.kml files/icon.png");
+    for (const char16_t* path : {u"\\HDD\\images.kmz", u"\\HDD\\resources.kmz"}) {
+        RecordingReader reader(engine_.get());
+        EXPECT_EQ(Run(reader, path), -1) << Narrow(path);
+        EXPECT_EQ(Error(), UGDS_ERR_WRONG_DATA) << Narrow(path);
+        EXPECT_TRUE(reader.events.empty()) << Narrow(path);
+        EXPECT_EQ(reader.begins, 0) << Narrow(path);
+        EXPECT_EQ(reader.ends, 0) << Narrow(path);
+        uint8_t buffer[16];
+        EXPECT_FALSE(XML_ReadFragment(engine_.get(), path, 0, 4, buffer)) << Narrow(path);
+    }
+
+    // An archive without entries: minizip does not open it, so it fails like a broken one.
+    {
+        ZipWriter zip(Host("HDD/empty.kmz"));
+        ASSERT_TRUE(zip.Ok());
+    }
+    RecordingReader empty(engine_.get());
+    EXPECT_EQ(Run(empty, u"\\HDD\\empty.kmz"), -1);
+    EXPECT_EQ(empty.begins, 0);
 
     WriteHost("HDD/broken.kmz", "PK\x03\x04 not an archive");
     RecordingReader broken(engine_.get());

@@ -3,6 +3,8 @@
 // firmware recovery and the low-memory notices; and the engine component table.
 #include "SystemManager.h"
 
+#include "ActiveSuspendManager.h"
+#include "AlarmClockManager.h"
 #include "CorvanaControls.h"
 #include "EngineComponentTable.h"
 #include "IMessageBox.h"
@@ -137,6 +139,11 @@ TEST_F(SystemManagerTest, StartUpRunsOnceOnItsThreadAndIsJoined)
     EXPECT_EQ(resources->StoreSkin(), nullptr) << "the store did not start";
     EXPECT_TRUE(resources->SearchTableLoaded());
     EXPECT_EQ(CorvanaControls::GetSoundManager(), resources);
+    // The active suspend and alarm clock managers are started; a clock change reschedules.
+    EXPECT_TRUE(manager.GetActiveSuspendManager()->IsStarted());
+    EXPECT_FALSE(manager.GetAlarmClockManager()->IsArmed()) << "no alarm clock setting was published";
+    emit manager.GetTimeSetter()->sigSystemTimeChanged();
+    EXPECT_TRUE(manager.GetAlarmClockManager()->IsArmed());
 
     // The shell's notices are relayed from now on.
     ShellManager* shell = ShellManager::singleton_t::Instance();
