@@ -2,21 +2,13 @@
 // geocache file, both indexed) against a plain XML_Parse of the same bytes with empty handlers
 // (the driver baseline) and against gpsbabel reading and writing the file as GPX. The ratios
 // are printed at the end. Each iteration imports into a fresh store.
-#include "UGDS.h"
-#include "UgdsApi.h"
-#include "UgdsPathText.h"
-#include "cvnHost.h"
-
+#include "UgdsImportBenchSupport.h"
 #include "cvnBenchRatios.h"
 
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -50,85 +42,33 @@ std::string MakeGpx()
     return text + "</gpx>\r\n";
 }
 
-struct Fixture {
-    Fixture() : text(MakeGpx())
-    {
-        root = (std::filesystem::temp_directory_path() / ("cvnUgdsImportBench." + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(root + "/IN");
-        std::ofstream(root + "/IN/big.gpx", std::ios::binary) << text;
-        cvnHost::SetDeviceRoot(root);
-        paths = UgdsTesting::BuildMutablePaths(UgdsTesting::StandardPathKeys(), false);
-    }
-    ~Fixture()
-    {
-        cvnHost::SetDeviceRoot("");
-        std::filesystem::remove_all(root);
-    }
-    std::string text;
-    std::string root;
-    std::u16string paths;
-};
+using Fixture = UgdsBench::ImportFixture;
 
 Fixture& Data()
 {
-    static Fixture fixture;
+    static Fixture fixture("cvnUgdsImportBench", "big.gpx", MakeGpx());
     return fixture;
 }
 
 void BM_ImportFile(benchmark::State& state)
 {
-    Fixture& data = Data();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove_all(data.root + "/HDD");
-        UgdsApi api;
-        UgdsInitParams_t params;
-        params.binFile = u"\\HDD\\USR\\UGDS.BIN";
-        params.mutablePaths = data.paths.c_str();
-        params.mountedStorages = 1;
-        if (api.Create() != 1 || api.Init(params) != 1)
-            state.SkipWithError("the store did not start");
-        state.ResumeTiming();
-        ImportStatistics stats;
-        if (api.ImportFile(u"\\IN\\big.gpx", &stats, 0x183) != 1 || stats.waypoints == 0 || stats.geocaches == 0)
-            state.SkipWithError("the import failed");
-        state.PauseTiming();
-        state.counters["points"] = stats.waypoints + stats.geocaches;
-        api.DeInit();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+    UgdsBench::RunImportFile(state, Data(), "points", [](const ImportStatistics& stats) -> std::optional<double> {
+        if (stats.waypoints == 0 || stats.geocaches == 0)
+            return std::nullopt;
+        return stats.waypoints + stats.geocaches;
+    });
 }
 BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL NoEnd(void*, const XML_Char*) {}
-void XMLCALL NoText(void*, const XML_Char*, int) {}
-
 void BM_PlainExpat(benchmark::State& state)
 {
-    Fixture& data = Data();
-    for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, NoStart, NoEnd);
-        XML_SetCharacterDataHandler(parser, NoText);
-        if (XML_Parse(parser, data.text.data(), static_cast<int>(data.text.size()), XML_TRUE) != XML_STATUS_OK)
-            state.SkipWithError("expat failed");
-        XML_ParserFree(parser);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+    UgdsBench::RunPlainExpat(state, Data().text);
 }
 BENCHMARK(BM_PlainExpat)->Unit(benchmark::kMillisecond);
 
 void BM_Gpsbabel(benchmark::State& state)
 {
-    Fixture& data = Data();
-    const std::string command = "gpsbabel -i gpx -f '" + data.root + "/IN/big.gpx' -o gpx -F '" + data.root +
-                                "/IN/out.gpx' >/dev/null 2>&1";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("gpsbabel failed (scripts/packages.txt installs it)");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+    UgdsBench::RunGpsbabel(state, Data(), "'" + Data().root() + "/IN/out.gpx'");
 }
 BENCHMARK(BM_Gpsbabel)->Unit(benchmark::kMillisecond)->Iterations(3);
 

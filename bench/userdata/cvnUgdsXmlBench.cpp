@@ -2,20 +2,13 @@
 // event converted to UTF-16 and handed to the reader) against plain XML_Parse of the same bytes
 // with empty Expat handlers. The ratio driver / plain is printed at the end: the driver's cost,
 // the UTF-16 conversion included. The import benchmark of the readers builds on this baseline.
-#include "UGDS.h"
+#include "UgdsImportBenchSupport.h"
 #include "XmlFileReader.h"
-#include "cvnHost.h"
-
 #include "cvnBenchRatios.h"
 
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -36,20 +29,9 @@ std::string MakeGpx()
 }
 
 struct Fixture {
-    Fixture() : text(MakeGpx())
-    {
-        root = (std::filesystem::temp_directory_path() / ("cvnUgdsXmlBench." + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(root + "/HDD");
-        std::ofstream(root + "/HDD/big.gpx", std::ios::binary) << text;
-        cvnHost::SetDeviceRoot(root);
-    }
-    ~Fixture()
-    {
-        cvnHost::SetDeviceRoot("");
-        std::filesystem::remove_all(root);
-    }
+    Fixture() : text(MakeGpx()), device("cvnUgdsXmlBench", "HDD/big.gpx", text) {}
     std::string text;
-    std::string root;
+    UgdsBench::DeviceRoot device;
     UGDS engine;
 };
 
@@ -64,10 +46,6 @@ public:
     using XmlFileReader::XmlFileReader;
     bool OnBegin() override { return true; }
 };
-
-void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL NoEnd(void*, const XML_Char*) {}
-void XMLCALL NoText(void*, const XML_Char*, int) {}
 
 void BM_DriverEmptyHandlers(benchmark::State& state)
 {
@@ -84,16 +62,7 @@ BENCHMARK(BM_DriverEmptyHandlers)->Unit(benchmark::kMillisecond);
 
 void BM_PlainExpat(benchmark::State& state)
 {
-    Fixture& data = Data();
-    for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, NoStart, NoEnd);
-        XML_SetCharacterDataHandler(parser, NoText);
-        if (XML_Parse(parser, data.text.data(), static_cast<int>(data.text.size()), XML_TRUE) != XML_STATUS_OK)
-            state.SkipWithError("expat failed");
-        XML_ParserFree(parser);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+    UgdsBench::RunPlainExpat(state, Data().text);
 }
 BENCHMARK(BM_PlainExpat)->Unit(benchmark::kMillisecond);
 

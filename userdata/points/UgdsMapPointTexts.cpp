@@ -183,6 +183,28 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
     text[(value + 2) * width] = '0';
 }
 
+// The head copy declares no namespace and no document type: an entry copied out of a file
+// carries the declarations of the file's gpx start tag that it uses, and its references to
+// entities the file's document type defines are expanded (the others dropped).
+std::string CopyableEntry(cvnHANDLE file, std::string entry)
+{
+    if (entry.find_first_of(":&") == std::string::npos)
+        return entry;
+    constexpr uint32_t kScan = 4096;
+    uint32_t size = 0;
+    if (cvnOS_GetFileSize(file, &size) != 1 || size == 0)
+        return entry;
+    std::string start(std::min(size, kScan), '\0');
+    if (!ReadChecked(file, 0, static_cast<uint32_t>(start.size()), reinterpret_cast<uint8_t*>(start.data())))
+        return entry;
+    if (entry.find('&') != std::string::npos)
+        entry = XML_ResolveEntities(start, entry);
+    const size_t gpx = start.find("<gpx");
+    if (gpx == std::string::npos)
+        return entry;
+    return XML_CarryNamespaces(std::string_view(start).substr(gpx), entry);
+}
+
 // Parses a point's text: the GPX reader first, then the comma form of a speed trap.
 bool ParseText(UGDS& engine, const char* text, PointRecord& record, bool& comma)
 {
@@ -493,14 +515,6 @@ const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDet
     const std::string closing = utf16 ? std::string("<\0/\0g\0p\0x\0>\0", 12) : std::string("</gpx>");
     const std::string between = comma ? "\r\n" : "";
     const std::string after = comma ? "" : closing;
-    const size_t total = headLength + between.size() + entryLength + after.size();
-    uint8_t* out = engine.GetOutputBuffer(total + (comma ? 4098 : 4096));
-    if (out == nullptr) {
-        engine.SetError(UGDS_ERR_MEMORY, 0);
-        return nullptr;
-    }
-    std::memcpy(out, head, headLength);
-    std::memcpy(out + headLength, between.data(), between.size());
     const std::u16string path = PathOf(record);
     Closer file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
     if (!Valid(file.file)) {
@@ -509,13 +523,25 @@ const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDet
         engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
         return nullptr;
     }
-    if (!ReadChecked(file.file, offset, entryLength, out + headLength + between.size())) {
+    std::string entry(entryLength, '\0');
+    if (!ReadChecked(file.file, offset, entryLength, reinterpret_cast<uint8_t*>(entry.data()))) {
         const uint32_t error = cvnOS_GetLastError();
         UGDS_Trace("Can't read 0x%08X bytes from file, LastError %d;\n", entryLength, static_cast<int>(error));
         engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
         return nullptr;
     }
-    std::memcpy(out + headLength + between.size() + entryLength, after.data(), after.size());
+    if (!comma && !utf16)
+        entry = CopyableEntry(file.file, std::move(entry));
+    const size_t total = headLength + between.size() + entry.size() + after.size();
+    uint8_t* out = engine.GetOutputBuffer(total + (comma ? 4098 : 4096));
+    if (out == nullptr) {
+        engine.SetError(UGDS_ERR_MEMORY, 0);
+        return nullptr;
+    }
+    std::memcpy(out, head, headLength);
+    std::memcpy(out + headLength, between.data(), between.size());
+    std::memcpy(out + headLength + between.size(), entry.data(), entry.size());
+    std::memcpy(out + headLength + between.size() + entry.size(), after.data(), after.size());
     if (!comma)
         DeclareVersionTen(out, static_cast<uint32_t>(total), utf16);
     outLength = static_cast<uint32_t>(total);

@@ -2,6 +2,7 @@
 
 #include "UGDS.h"
 #include "UgdsDataFiles.h"
+#include "UgdsSync.h"
 #include "UgdsTrace.h"
 #include "XmlFileReader.h"
 
@@ -67,9 +68,16 @@ int Point_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
             }
         }
         // A file that did not read is not the store's: no record of it stays, so no new entry
-        // is ever appended to it.
-        if (read < 0)
-            engine.Strips().XmlSlotFree(slot);
+        // is ever appended to it, and none of the points registered before the failure stays
+        // either (their texts would be read from whatever file takes the slot next).
+        if (read < 0) {
+            const int error = engine.LastError(), details = engine.LastErrorDetails();
+            // Should some stay, so does the record they point into, for the next
+            // synchronisation to drop.
+            if (PTHI_DeleteFileObjects(engine, slot, 1) != 1)
+                UGDS_Trace("Point_SwallowXmlFile: Error #2");
+            engine.SetError(error, details);
+        }
     }
     if (opened)
         engine.EndSession();

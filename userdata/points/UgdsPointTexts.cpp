@@ -5,6 +5,7 @@
 #include "cvnHostReplace.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -255,6 +256,206 @@ void RestoreClosingTag(cvnHANDLE file, bool utf16, uint32_t appendPosition)
 
 }  // namespace
 
+namespace {
+
+bool NameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the start tag that begins at tag: its '>' outside quoted values, or npos.
+size_t TagEnd(std::string_view text, size_t tag)
+{
+    char quote = 0;
+    for (size_t i = tag; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The text uses the prefix on an element or an attribute name.
+bool UsesPrefix(std::string_view text, std::string_view prefix)
+{
+    for (size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+        const size_t colon = at + prefix.size();
+        if (colon + 1 >= text.size() || text[colon] != ':' || !NameCharacter(text[colon + 1]))
+            continue;
+        const char before = at == 0 ? ' ' : text[at - 1];
+        if (before == '<' || before == '/' || before == ' ' || before == '\t' || before == '\r' || before == '\n')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> XML_NamespaceDeclarations(std::string_view tag)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const size_t end = TagEnd(tag, 0);
+    if (end == std::string_view::npos)
+        return out;
+    const std::string_view attributes = tag.substr(0, end);
+    for (size_t at = attributes.find("xmlns:"); at != std::string_view::npos; at = attributes.find("xmlns:", at + 1)) {
+        if (at > 0 && NameCharacter(attributes[at - 1]))
+            continue;
+        size_t i = at + 6;
+        const size_t nameStart = i;
+        while (i < attributes.size() && NameCharacter(attributes[i]))
+            ++i;
+        const std::string_view prefix = attributes.substr(nameStart, i - nameStart);
+        while (i < attributes.size() && (attributes[i] == ' ' || attributes[i] == '\t'))
+            ++i;
+        if (prefix.empty() || i >= attributes.size() || attributes[i] != '=')
+            continue;
+        ++i;
+        while (i < attributes.size() && (attributes[i] == ' ' || attributes[i] == '\t'))
+            ++i;
+        if (i >= attributes.size() || (attributes[i] != '"' && attributes[i] != '\''))
+            continue;
+        const size_t close = attributes.find(attributes[i], i + 1);
+        if (close == std::string_view::npos)
+            continue;
+        const std::string_view uri = attributes.substr(i + 1, close - i - 1);
+        // A value that would break the tag it is copied into is left out.
+        if (uri.find_first_of("<&\"") != std::string_view::npos)
+            continue;
+        out.emplace_back(std::string(prefix), std::string(uri));
+    }
+    return out;
+}
+
+std::string XML_CarryNamespaces(std::string_view gpxTag, std::string_view entry)
+{
+    std::string out(entry);
+    // The entry's first element: past blanks, comments and processing instructions.
+    size_t tag = 0;
+    for (;;) {
+        tag = out.find('<', tag);
+        if (tag == std::string::npos || tag + 1 >= out.size())
+            return out;
+        if (out.compare(tag, 4, "<!--") == 0) {
+            tag = out.find("-->", tag + 4);
+        } else if (out[tag + 1] == '?') {
+            tag = out.find("?>", tag + 2);
+        } else {
+            break;
+        }
+        if (tag == std::string::npos)
+            return out;
+    }
+    if (!NameCharacter(out[tag + 1]))
+        return out;
+    size_t end = TagEnd(out, tag);
+    if (end == std::string::npos)
+        return out;
+    const std::string own(out, tag, end - tag);
+    std::string added;
+    for (const auto& [prefix, uri] : XML_NamespaceDeclarations(gpxTag)) {
+        if (!UsesPrefix(out, prefix) || own.find("xmlns:" + prefix + "=") != std::string::npos)
+            continue;
+        added += " xmlns:" + prefix + "=\"" + uri + "\"";
+    }
+    if (end > tag && out[end - 1] == '/')
+        --end;
+    out.insert(end, added);
+    return out;
+}
+
+namespace {
+
+// The literal value of each general entity the document type's internal subset defines;
+// values holding markup or references are left out (their references are dropped).
+std::vector<std::pair<std::string, std::string>> InternalEntities(std::string_view start)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const size_t doctype = start.find("<!DOCTYPE");
+    const size_t root = start.find("<gpx");
+    if (doctype == std::string_view::npos || (root != std::string_view::npos && root < doctype))
+        return out;
+    const std::string_view subset = start.substr(doctype, root == std::string_view::npos ? root : root - doctype);
+    for (size_t at = subset.find("<!ENTITY"); at != std::string_view::npos; at = subset.find("<!ENTITY", at + 1)) {
+        size_t i = at + 8;
+        while (i < subset.size() && std::isspace(static_cast<unsigned char>(subset[i])))
+            ++i;
+        const size_t nameStart = i;
+        while (i < subset.size() && NameCharacter(subset[i]))
+            ++i;
+        const std::string_view name = subset.substr(nameStart, i - nameStart);
+        while (i < subset.size() && std::isspace(static_cast<unsigned char>(subset[i])))
+            ++i;
+        if (name.empty() || i >= subset.size() || (subset[i] != '"' && subset[i] != '\''))
+            continue;  // a parameter entity ("%") or an external one
+        const size_t close = subset.find(subset[i], i + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view value = subset.substr(i + 1, close - i - 1);
+        if (value.find_first_of("<&%") == std::string_view::npos)
+            out.emplace_back(std::string(name), std::string(value));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string XML_ResolveEntities(std::string_view start, std::string_view entry)
+{
+    static constexpr std::string_view kPredefined[] = {"lt", "gt", "amp", "quot", "apos"};
+    std::vector<std::pair<std::string, std::string>> entities;
+    bool entitiesRead = false;
+    std::string out;
+    out.reserve(entry.size());
+    size_t i = 0;
+    while (i < entry.size()) {
+        // Comments and character data sections hold no references.
+        std::string_view close;
+        if (entry.substr(i, 4) == "<!--")
+            close = "-->";
+        else if (entry.substr(i, 9) == "<![CDATA[")
+            close = "]]>";
+        if (!close.empty()) {
+            const size_t end = entry.find(close, i + 4);
+            const size_t stop = end == std::string_view::npos ? entry.size() : end + close.size();
+            out.append(entry.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (entry[i] != '&') {
+            out += entry[i++];
+            continue;
+        }
+        const size_t semicolon = entry.find(';', i + 1);
+        const std::string_view name =
+            semicolon == std::string_view::npos ? std::string_view() : entry.substr(i + 1, semicolon - i - 1);
+        const bool named = !name.empty() && name[0] != '#' &&
+                           std::all_of(name.begin(), name.end(), [](char c) { return NameCharacter(c) || c == ':'; });
+        if (!named || std::find(std::begin(kPredefined), std::end(kPredefined), name) != std::end(kPredefined)) {
+            out += entry[i++];
+            continue;
+        }
+        if (!entitiesRead) {
+            entities = InternalEntities(start);
+            entitiesRead = true;
+        }
+        const auto it = std::find_if(entities.begin(), entities.end(), [&](const auto& e) { return e.first == name; });
+        // Quoted in case the reference stood in an attribute value.
+        if (it != entities.end())
+            for (char c : it->second)
+                out += c == '"' ? std::string("&quot;") : c == '\'' ? std::string("&apos;") : std::string(1, c);
+        i = semicolon + 1;
+    }
+    return out;
+}
+
 int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const char* text, uint32_t& length)
 {
     length = 0;
@@ -266,7 +467,12 @@ int XML_AppendEntry(cvnHANDLE file, bool utf16, uint32_t appendPosition, const c
     const char* closing = body ? std::strstr(body, "</gpx>") : nullptr;
     if (closing == nullptr || closing == body)
         return -1;
-    const std::string entry(body, closing);
+    // The file's head declares none of the text's prefixes and none of its entities: the entry
+    // carries the prefixes it uses, and its references are expanded or dropped.
+    std::string entry(body, closing);
+    if (entry.find('&') != std::string::npos)
+        entry = XML_ResolveEntities(std::string_view(text, static_cast<size_t>(gpx - text)), entry);
+    entry = XML_CarryNamespaces(std::string_view(gpx, static_cast<size_t>(body - gpx)), entry);
     const bool written = TXT_WriteAt(file, entry.c_str(), utf16, appendPosition) == 0;
     const uint32_t end = written ? cvnOS_SeekFile(file, 0, 1) : 0xFFFFFFFF;
     if (!written || end == 0xFFFFFFFF || end <= appendPosition || TXT_WriteAt(file, "</gpx>", utf16, -1) != 0 ||

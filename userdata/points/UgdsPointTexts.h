@@ -7,6 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // Turns the entry's bytes into a comment of the same length ("<!--cvnDel" ... "-->"), so
 // that no other entry moves. 0, or -1 (UTF-16 with scrambling, an entry too short for both
@@ -24,6 +28,19 @@ bool XML_CompactFile(const char16_t* path, bool scrambled);
 // the file from position + the length of "</gpx>" on, and cuts the file after it. The text is
 // widened in a UTF-16 file. 0 or -1.
 int XML_RewriteTail(const char16_t* path, uint32_t position, const char* text);
+
+// The prefixed namespace declarations (prefix, URI) of a start tag, in their order; values
+// holding markup are left out.
+std::vector<std::pair<std::string, std::string>> XML_NamespaceDeclarations(std::string_view tag);
+
+// The entry with the declarations of the gpx start tag that it uses and does not declare
+// itself added to its first element, so that it stays readable wherever it is copied.
+std::string XML_CarryNamespaces(std::string_view gpxTag, std::string_view entry);
+
+// The entry with each reference to an entity other than the predefined five replaced by the
+// literal value the document type at start (the file's first bytes) gives it, or dropped: a
+// text copied out of its file has no document type, and its save would fail on them.
+std::string XML_ResolveEntities(std::string_view start, std::string_view entry);
 
 // Writes the entry part of a GPX text (its first element after the gpx start tag up to its
 // "</gpx>") at the append position, over the old closing tag, followed by the tag, and syncs

@@ -23,8 +23,8 @@ bool IsDigit(char32_t c)
 
 // The ASCII number at the start of the text (after blanks), copied into out; the count of
 // characters taken from the text (blanks included), 0 when there is no number.
-template <class Char>
-size_t TakeDecimal(std::basic_string_view<Char> text, std::string& out)
+template <class Char, class Out>
+size_t TakeDecimal(std::basic_string_view<Char> text, Out& out)
 {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
@@ -52,10 +52,22 @@ size_t TakeDecimal(std::basic_string_view<Char> text, std::string& out)
     return digit ? i : 0;
 }
 
-template <class Char>
-std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
+// The characters of a number of a short text, on the stack: TakeDecimal keeps at most one
+// character a character of the text. A point's coordinates and elevation come this way.
+constexpr size_t kShortChars = 32;
+struct ShortChars {
+    char chars[kShortChars] = {};
+    size_t count = 0;
+    void clear() { count = 0; }
+    void push_back(char c) { chars[count++] = c; }
+    size_t size() const { return count; }
+    const char* data() const { return chars; }
+    char operator[](size_t i) const { return chars[i]; }
+};
+
+template <class Char, class Out>
+std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact, Out& digits)
 {
-    std::string digits;
     const size_t taken = TakeDecimal(text, digits);
     if (taken == 0)
         return std::nullopt;
@@ -73,6 +85,17 @@ std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
     if (error != std::errc{} || end != last)
         return std::nullopt;
     return value;
+}
+
+template <class Char>
+std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
+{
+    if (text.size() <= kShortChars) {
+        ShortChars digits;
+        return Decimal(text, exact, digits);
+    }
+    std::string digits;
+    return Decimal(text, exact, digits);
 }
 
 template <class Char>

@@ -39,24 +39,45 @@ uint32_t SystemError()
     return error ? error : cvnHost::ErrorFromErrno(errno);
 }
 
+// A conversion buffer that only grows (its size is its room), so that once the longest text
+// has been seen a conversion neither allocates nor zero-fills.
+struct Scratch {
+    std::u16string units;
+    size_t length = 0;
+};
+
 }  // namespace
 
 // The parser's callbacks and the run's scratch buffers; they reach the reader through the
 // current-reader pointer, as one run happens at a time under the engine lock.
 struct XmlRun {
-    static inline std::u16string name;
-    static inline std::vector<std::u16string> values;
+    static inline Scratch name;
+    static inline std::vector<Scratch> values;
     static inline std::vector<const char16_t*> attributes;
-    static inline std::u16string text;
+    static inline Scratch text;
     static inline int64_t lastEvent = 0;  // byte index of the last event, to bound tokens
 
     static void Touch(XmlFileReader* reader) { lastEvent = XML_GetCurrentByteIndex(reader->parser_); }
 
-    static const char16_t* Convert(std::u16string& out, const char* utf8, size_t bytes)
+    // The zero-terminated UTF-16 form, valid until the buffer's next conversion.
+    static const char16_t* Convert(Scratch& out, const char* utf8, size_t bytes)
     {
-        out.resize(cvnXmlString::MaxUtf16Units(bytes));
-        out.resize(cvnXmlString::Utf8ToUtf16(utf8, bytes, out.data()));
-        return out.c_str();
+        const size_t room = cvnXmlString::MaxUtf16Units(bytes) + 1;
+        if (out.units.size() < room)
+            out.units.resize(room);
+        // Names, numbers and the blanks between elements are ASCII: widened here, the decoder
+        // (a call into another library) only from the first byte that is not.
+        char16_t* units = out.units.data();
+        size_t n = 0;
+        while (n < bytes && static_cast<unsigned char>(utf8[n]) < 0x80) {
+            units[n] = static_cast<char16_t>(utf8[n]);
+            ++n;
+        }
+        if (n < bytes)
+            n += cvnXmlString::Utf8ToUtf16(utf8 + n, bytes - n, units + n);
+        out.length = n;
+        units[n] = u'\0';
+        return out.units.data();
     }
 
     static void XMLCALL Start(void*, const XML_Char* element, const XML_Char** pairs)
@@ -101,8 +122,8 @@ struct XmlRun {
             // Never cut a UTF-8 sequence: move the cut back to a lead byte.
             while (done + piece < total && piece > 0 && (static_cast<unsigned char>(data[done + piece]) & 0xC0) == 0x80)
                 --piece;
-            Convert(text, data + done, piece);
-            reader->OnCharacterData(text.c_str(), static_cast<int>(text.size()));
+            const char16_t* units = Convert(text, data + done, piece);
+            reader->OnCharacterData(units, static_cast<int>(text.length));
             done += piece;
         }
     }
@@ -113,8 +134,8 @@ struct XmlRun {
         if (!reader)
             return;
         Touch(reader);
-        Convert(text, data, std::strlen(data));
-        reader->OnComment(text.c_str(), static_cast<int>(text.size()));
+        const char16_t* units = Convert(text, data, std::strlen(data));
+        reader->OnComment(units, static_cast<int>(text.length));
     }
 
     static void Release()

@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "AppScreen.h"
 #include "CvnMapViewProvider.h"
+#include "GeofencingEngineView.h"
 #include "GuidanceConfig.h"
 #include "LdpCommandsManager.h"
 #include "MapManager.h"
@@ -118,6 +119,7 @@ TescaManager::TescaManager(StartupServices services)
     SetMapManagerObject(m_mapManager.get());
     SetElevationSourceMaker(&MakeElevationSource);
     SetMapDisplayStateSource(&MapDisplayState);
+    SetGeofencingMapViewOpener(&OpenGeofencingEngineView);
 }
 
 TescaManager::~TescaManager()
@@ -128,6 +130,7 @@ TescaManager::~TescaManager()
         SetMapManagerObject(nullptr);
         SetElevationSourceMaker(nullptr);
         SetMapDisplayStateSource(nullptr);
+        SetGeofencingMapViewOpener(nullptr);
     }
     // Off the settings component while it still exists.
     m_mapManager.reset();

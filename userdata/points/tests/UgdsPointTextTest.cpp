@@ -282,4 +282,61 @@ TEST_F(PointTextTest, HeadReplacementIsWholeOrNotAtAll)
     EXPECT_EQ(XML_ReplaceFileHead(u"\\HDD\\WP\\missing.gpx", 0, callbackText.c_str(), false), -1);
 }
 
+// An entry copied out of its file carries the declarations of the gpx start tag that it uses,
+// on its first element, and only those it does not declare itself.
+TEST(PointTextNamespaces, AnEntryCarriesTheDeclarationsItUses)
+{
+    const std::string gpx = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                            "xmlns:gpxx='http://www.garmin.com/xmlschemas/GpxExtensions/v3' "
+                            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:bad=\"a&quot;b\">";
+    const std::string gpxx = " xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\"";
+    struct Case {
+        const char* entry;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"<wpt lat=\"1\" lon=\"2\"><extensions><gpxx:WaypointExtension/></extensions></wpt>\r\n",
+         "<wpt lat=\"1\" lon=\"2\"" + gpxx + "><extensions><gpxx:WaypointExtension/></extensions></wpt>\r\n"},
+        {"<!-- a > b --><wpt lat=\"1>\" lon=\"2\"><gpxx:x/></wpt>",
+         "<!-- a > b --><wpt lat=\"1>\" lon=\"2\"" + gpxx + "><gpxx:x/></wpt>"},
+        {"<wpt lat=\"1\" lon=\"2\" xsi:type=\"t\"/>",
+         "<wpt lat=\"1\" lon=\"2\" xsi:type=\"t\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>"},
+        {"<wpt lat=\"1\" lon=\"2\" xmlns:gpxx=\"other\"><gpxx:x/></wpt>",
+         "<wpt lat=\"1\" lon=\"2\" xmlns:gpxx=\"other\"><gpxx:x/></wpt>"},
+        {"<wpt lat=\"1\" lon=\"2\"><name>gpxx:x bad:y</name></wpt>", "<wpt lat=\"1\" lon=\"2\"><name>gpxx:x bad:y</name></wpt>"},
+        {"<wpt lat=\"1\" lon=\"2\"><bad:x/></wpt>", "<wpt lat=\"1\" lon=\"2\"><bad:x/></wpt>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XML_CarryNamespaces(gpx, c.entry), c.expected) << c.entry;
+    EXPECT_EQ(XML_CarryNamespaces("<gpx xmlns:gpxx=\"u\"", "<wpt><gpxx:x/></wpt>"), "<wpt><gpxx:x/></wpt>")
+        << "a start tag without its end declares nothing";
+}
+
+// References to entities the text copied out of its file cannot declare: expanded where the
+// file's internal subset gives a literal value, dropped otherwise; the predefined five,
+// character references, comments and character data sections are kept as they are.
+TEST(PointTextEntities, ReferencesACopyCannotDeclareAreExpandedOrDropped)
+{
+    const std::string start = "<?xml version=\"1.0\"?>\r\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\" [\r\n"
+                              "  <!ENTITY club \"Alpine Club\">\r\n  <!ENTITY q 'say \"hi\"'>\r\n"
+                              "  <!ENTITY mark \"<b>x</b>\">\r\n  <!ENTITY % p \"param\">\r\n]>\r\n<gpx version=\"1.1\">";
+    const struct {
+        const char* entry;
+        const char* expected;
+    } cases[] = {
+        {"<wpt><name>Hut &club;</name></wpt>", "<wpt><name>Hut Alpine Club</name></wpt>"},
+        {"<wpt><name>a&x;b</name></wpt>", "<wpt><name>ab</name></wpt>"},
+        {"<wpt><name>&mark;&p;</name></wpt>", "<wpt><name></name></wpt>"},
+        {"<wpt t=\"&q;\"/>", "<wpt t=\"say &quot;hi&quot;\"/>"},
+        {"<wpt><name>&lt;&amp;&gt;&quot;&apos;&#233;&#x41;</name></wpt>",
+         "<wpt><name>&lt;&amp;&gt;&quot;&apos;&#233;&#x41;</name></wpt>"},
+        {"<wpt><!-- &x; --><desc><![CDATA[&x; ]]></desc></wpt>", "<wpt><!-- &x; --><desc><![CDATA[&x; ]]></desc></wpt>"},
+        {"<wpt><name>& x;</name></wpt>", "<wpt><name>& x;</name></wpt>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XML_ResolveEntities(start, c.entry), c.expected) << c.entry;
+    EXPECT_EQ(XML_ResolveEntities("<gpx version=\"1.1\">", "<name>&club;</name>"), "<name></name>")
+        << "without a document type nothing is defined";
+}
+
 }  // namespace

@@ -162,4 +162,119 @@ TEST_F(PointToolsTest, GpxMadeByAnotherProgramReadsInAsItsTable)
     }
 }
 
+// A waypoint and a geocache of files that declare their extension prefixes on the gpx start
+// tag only: the copied text, and the new-point file the copy is saved into, declare what they
+// use, and the copy of the copy declares it once.
+TEST_F(PointToolsTest, ACopiedPointKeepsItsExtensionNamespaces)
+{
+    const struct {
+        const char* file;
+        const char* declaration;
+        const char* inner;
+        const char* target;
+        UGDS_Object_e kind;
+    } cases[] = {
+        {"WP/garmin.gpx", "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\"",
+         "<extensions><gpxx:WaypointExtension><gpxx:DisplayMode>SymbolAndName</gpxx:DisplayMode>"
+         "</gpxx:WaypointExtension></extensions>",
+         "WP/new.gpx", UGDS_Object_e::Waypoint},
+        {"GC/caches.gpx", "xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\"",
+         "<type>Geocache|Traditional Cache</type><extensions><groundspeak:cache id=\"7\" available=\"True\" "
+         "archived=\"False\"><groundspeak:name>Hut</groundspeak:name><groundspeak:difficulty>2</groundspeak:difficulty>"
+         "<groundspeak:terrain>3</groundspeak:terrain></groundspeak:cache></extensions>",
+         "GC/new.gpx", UGDS_Object_e::Geocache},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string source = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" ") +
+                                   "creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\" " + c.declaration +
+                                   ">\r\n<wpt lat=\"47.5\" lon=\"8.25\"><time>2021-06-01T10:00:00Z</time><name>Hut</name>" +
+                                   c.inner + "</wpt>\r\n</gpx>\r\n";
+        WriteHost(std::string("HDD/USR/") + c.file, source);
+        const uint32_t before = Engine().AddU32(c.kind == UGDS_Object_e::Waypoint ? UgdsPointWords::kWaypointCount
+                                                                                 : UgdsPointWords::kGeocacheCount);
+        const std::string device = std::string("\\HDD\\USR\\") + c.file;
+        std::u16string wide(device.begin(), device.end());
+        std::replace(wide.begin(), wide.end(), u'/', u'\\');
+        ASSERT_EQ(Point_SwallowXmlFile(Engine(), wide.c_str(), 0), 1);
+        const UgdsID_t found = UgdsIds::Make(c.kind, before + 1);
+        uint32_t length = 0;
+        const uint8_t* selected = CP_Select(Engine(), found, false, false, &length);
+        ASSERT_NE(selected, nullptr);
+        const std::string text(reinterpret_cast<const char*>(selected), length);
+        WriteHost("HDD/text.xml", text);
+        const auto [wellFormed, textStatus] = RunTool("xmllint --noout " + Quote(Host("HDD/text.xml")));
+        EXPECT_EQ(textStatus, 0) << wellFormed << "\n" << text;
+        EXPECT_EQ(wellFormed.find("namespace error"), std::string::npos) << wellFormed;
+
+        const UgdsID_t copy = CP_Update(Engine(), 0, text.c_str());
+        ASSERT_NE(copy, 0u);
+        EXPECT_EQ(UgdsIds::KindOf(copy), c.kind);
+        const std::string file = Host(std::string("HDD/USR/") + c.target);
+        const auto [lint, lintStatus] = RunTool("xmllint --noout --schema " + Quote(CVN_GPX_SCHEMA) + " " + Quote(file));
+        EXPECT_EQ(lintStatus, 0) << lint << "\n" << ReadHost(std::string("HDD/USR/") + c.target);
+        const auto [csv, status] = RunTool("gpsbabel -i gpx -f " + Quote(file) + " -o unicsv -F -");
+        ASSERT_EQ(status, 0) << csv;
+        EXPECT_NE(csv.find("47.500000,8.250000,\"Hut\""), std::string::npos) << csv;
+        ExpectPoint(copy, {"47.5", "8.25", "Hut", "2021-06-01T10:00:00Z"});
+        // Copied again, from the store's own file: declared once, on the point.
+        const uint8_t* again = CP_Select(Engine(), copy, false, false, &length);
+        ASSERT_NE(again, nullptr);
+        const std::string second(reinterpret_cast<const char*>(again), length);
+        const std::string declared = std::string(c.declaration).substr(0, std::string(c.declaration).find('='));
+        EXPECT_NE(second.find(declared), std::string::npos) << second;
+        EXPECT_EQ(second.find(declared), second.rfind(declared)) << second;
+    }
+}
+
+// A file whose document type defines an entity and refers to one it leaves to its external
+// subset: the copied text reads, and saves back in place and as a new waypoint.
+TEST_F(PointToolsTest, ACopiedWaypointSavesBackWithoutTheFilesEntities)
+{
+    const std::string source =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\" [\r\n"
+        "  <!ENTITY club \"Alpine Club\">\r\n]>\r\n<gpx version=\"1.1\" creator=\"t\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+        "<wpt lat=\"46.5\" lon=\"7.75\"><time>2022-07-01T08:00:00Z</time><name>Hut &club;</name>"
+        "<desc>Key &x; at the door</desc></wpt>\r\n</gpx>\r\n";
+    WriteHost("HDD/USR/WP/club.gpx", source);
+    const uint32_t before = Engine().AddU32(UgdsPointWords::kWaypointCount);
+    ASSERT_EQ(Point_SwallowXmlFile(Engine(), u"\\HDD\\USR\\WP\\club.gpx", 0), 1);
+    const UgdsID_t found = UgdsIds::Make(UGDS_Object_e::Waypoint, before + 1);
+    ExpectPoint(found, {"46.5", "7.75", "Hut Alpine Club", "2022-07-01T08:00:00Z"});
+    uint32_t length = 0;
+    const uint8_t* selected = CP_Select(Engine(), found, false, false, &length);
+    ASSERT_NE(selected, nullptr);
+    const std::string text(reinterpret_cast<const char*>(selected), length);
+    EXPECT_NE(text.find("<desc>Key  at the door</desc>"), std::string::npos) << text;
+    WriteHost("HDD/text.xml", text);
+    const auto [wellFormed, textStatus] = RunTool("xmllint --noout " + Quote(Host("HDD/text.xml")));
+    EXPECT_EQ(textStatus, 0) << wellFormed << "\n" << text;
+
+    const UgdsID_t copy = CP_Update(Engine(), 0, text.c_str());
+    ASSERT_NE(copy, 0u) << "error " << Engine().LastError();
+    ExpectPoint(copy, {"46.5", "7.75", "Hut Alpine Club", "2022-07-01T08:00:00Z"});
+    const std::string file = Host("HDD/USR/WP/new.gpx");
+    const auto [lint, lintStatus] = RunTool("xmllint --noout --schema " + Quote(CVN_GPX_SCHEMA) + " " + Quote(file));
+    EXPECT_EQ(lintStatus, 0) << lint;
+    const auto [csv, status] = RunTool("gpsbabel -i gpx -f " + Quote(file) + " -o unicsv -F -");
+    ASSERT_EQ(status, 0) << csv;
+    EXPECT_NE(csv.find("46.500000,7.750000,\"Hut Alpine Club\""), std::string::npos) << csv;
+    EXPECT_EQ(CP_Update(Engine(), found, text.c_str()), found) << "error " << Engine().LastError();
+    ExpectPoint(found, {"46.5", "7.75", "Hut Alpine Club", "2022-07-01T08:00:00Z"});
+
+    // A text with a document type of its own: its references do not reach the file, whose
+    // head defines none of them.
+    const std::string own = source.substr(0, source.find("<wpt")) +
+                            "<wpt lat=\"46.25\" lon=\"7.5\"><time>2022-07-02T08:00:00Z</time><name>Camp &club;</name>"
+                            "<desc>Wood &x; here</desc></wpt>\r\n</gpx>";
+    const UgdsID_t camp = CP_Update(Engine(), 0, own.c_str());
+    ASSERT_NE(camp, 0u) << "error " << Engine().LastError();
+    ExpectPoint(camp, {"46.25", "7.5", "Camp Alpine Club", "2022-07-02T08:00:00Z"});
+    const std::string written = ReadHost("HDD/USR/WP/new.gpx");
+    EXPECT_NE(written.find("<name>Camp Alpine Club</name><desc>Wood  here</desc>"), std::string::npos) << written;
+    const auto [relint, relintStatus] = RunTool("xmllint --noout --schema " + Quote(CVN_GPX_SCHEMA) + " " + Quote(file));
+    EXPECT_EQ(relintStatus, 0) << relint;
+}
+
 }  // namespace

@@ -232,9 +232,14 @@ TEST_F(SyncTest, UnreadableAndForeignFilesAreKept)
     WriteHost("HDD/USR/WP/.notes_ABCDEFGH.gpx", "upper case is no produced name");
     WriteHost("HDD/USR/WP/.walk_0a1b2c3d.gpx", "<gpx><wpt");  // half a produced file
     WriteHost("HDD/USR/WP/good.gpx", Gpx(2));
+    // Refused after its first 150 points were registered: none of them stays.
+    const std::string refused =
+        Gpx(150, "<wpt lat=\"1\" lon=\"2\"><name>" + std::string(600 * 1024, 'n') + "</name></wpt>\n", "L");
+    WriteHost("HDD/USR/WP/long.gpx", refused);
     for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(start == 0 ? Open() : Restart());
         EXPECT_EQ(Waypoints(), 2);
+        EXPECT_EQ(ReadHost("HDD/USR/WP/long.gpx"), refused);
         EXPECT_TRUE(Traced("Wrong input file: \"\\HDD\\USR\\WP\\bad.gpx\"."));
         EXPECT_EQ(ReadHost("HDD/USR/WP/bad.gpx"), bad);
         EXPECT_EQ(ReadHost("HDD/USR/POI/README"), "not a data file");

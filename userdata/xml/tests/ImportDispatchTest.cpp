@@ -88,6 +88,7 @@ protected:
                 Made(UgdsPathKey::TrkFolder).size(), Made(UgdsPathKey::RteFolder).size()};
     }
     std::vector<uint32_t> Stats() const { return {stats.waypoints, stats.geocaches, stats.tracks, stats.routes}; }
+    std::pair<int, int> Waypoints() { return ImportTesting::Waypoints(api_); }
 
     std::u16string paths_;
     ImportStatistics stats;
@@ -174,6 +175,40 @@ TEST_F(ImportFileTest, HostileFilesEndWithErrorTwentyAndLeaveNothing)
         EXPECT_EQ(api_.GetLastError(), UGDS_ERR_XML);
         // The refused waypoint file is gone; the mixed file's sound track stays indexed.
         EXPECT_EQ(Counts(), (std::vector<size_t>{0, 0, tail.empty() ? 0u : 1u, 0}));
+    }
+}
+
+// A waypoint file that fails to read after its first points were registered leaves none of
+// them: their texts would be gone with the refused file.
+TEST_F(ImportFileTest, AFailedWaypointFileLeavesNoneOfItsPointsAlsoAfterARestart)
+{
+    const std::string longName = "<wpt lat=\"1\" lon=\"2\"><name>" + std::string(600 * 1024, 'n') + "</name></wpt>\n";
+    const struct {
+        const char* name;
+        std::string text;
+        int result;
+        std::pair<int, int> waypoints;  // counted, readable
+        std::vector<size_t> files;
+    } cases[] = {
+        {"long.gpx", Gpx(Points(1) + longName + Points(1, "", 5)), 0, {0, 0}, {0, 0, 0, 0}},  // copied whole
+        {"longlater.gpx", Gpx(Points(150) + longName), 0, {0, 0}, {0, 0, 0, 0}},  // after a full batch
+        {"longmixed.gpx", Gpx(Points(1) + longName + Tracks(1)), 0, {0, 0}, {0, 0, 1, 0}},  // split
+        {"good.gpx", Gpx(Points(3)), 1, {3, 3}, {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Import(c.name, c.text), c.result);
+        EXPECT_EQ(api_.GetLastError(), c.result == 0 ? UGDS_ERR_XML : UGDS_OK);
+        EXPECT_EQ(Waypoints(), c.waypoints);
+        EXPECT_EQ(Counts(), c.files);
+        api_.DeInit();
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(Waypoints(), c.waypoints);
+        EXPECT_EQ(Counts(), c.files);
+        ASSERT_EQ(api_.DeleteObjects(0x183, 0), 1);
+        for (UgdsPathKey key : {UgdsPathKey::WpFolder, UgdsPathKey::GcFolder, UgdsPathKey::TrkFolder, UgdsPathKey::RteFolder})
+            for (const std::string& file : Made(key))
+                std::filesystem::remove(file);
     }
 }
 

@@ -1,8 +1,11 @@
 // A peer imports a mixed GPX file and a KML file again and again and is killed at random
 // moments. After every kill the source is untouched and every file the folders show (names
-// without a leading ".") is a whole document; only hidden files can be cut.
+// without a leading ".") is a whole document; only hidden files can be cut. A peer whose
+// import fails on its file's second batch of waypoints leaves, after every kill and a restart,
+// no waypoint of that file in the store.
 #include "ImportTestSupport.h"
 #include "UgdsGpxCheck.h"
+#include "UgdsPathText.h"
 #include "UgdsTestStore.h"
 #include "testing/cvnHostPeerProcess.h"
 
@@ -34,13 +37,28 @@ std::string MixedGpx()
     return text + "<rte><rtept lat=\"1\" lon=\"2\"/></rte></gpx>\n";
 }
 
+// 150 waypoints, then one whose name is over the limit of a text: the first 100 are registered
+// before the reading fails.
+std::string FailingGpx()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+                       "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    for (int i = 0; i < 150; ++i)
+        text += "<wpt lat=\"47." + std::to_string(i) + "\" lon=\"8.5\"><name>P" + std::to_string(i) + "</name></wpt>\n";
+    return text + "<wpt lat=\"1\" lon=\"2\"><name>" + std::string(600 * 1024, 'n') + "</name></wpt>\n</gpx>\n";
+}
+
+int Rounds()
+{
+    const char* given = std::getenv(kRoundsVariable);
+    return given ? std::max(1, std::atoi(given)) : kDefaultRounds;
+}
+
 class ImportKillLoopTest : public UgdsTesting::StoreTest {};
 
 TEST_F(ImportKillLoopTest, KilledImportsLeaveOnlyWholeFilesInTheFolders)
 {
-    int rounds = kDefaultRounds;
-    if (const char* given = std::getenv(kRoundsVariable))
-        rounds = std::max(1, std::atoi(given));
+    const int rounds = Rounds();
     const struct {
         const char* name;
         std::string bytes;
@@ -83,6 +101,45 @@ TEST_F(ImportKillLoopTest, KilledImportsLeaveOnlyWholeFilesInTheFolders)
     EXPECT_GT(whole, 0);
     RecordProperty("hidden", hidden);
     RecordProperty("whole", whole);
+}
+
+TEST_F(ImportKillLoopTest, KilledFailingImportsLeaveNoWaypointOfTheFile)
+{
+    const int rounds = Rounds();
+    const std::u16string paths = UgdsTesting::BuildMutablePaths(UgdsTesting::StandardPathKeys(), false);
+    params_.mutablePaths = paths.c_str();
+    params_.mountedStorages = 1;
+    const std::string source = FailingGpx();
+    WriteHost("IN/long.gpx", source);
+    std::mt19937 random(78);
+    int leftovers = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string ready = Host("ready" + std::to_string(round));
+        {
+            cvnHostTesting::PeerProcess peer(CVN_UGDS_IMPORT_KILL_PEER, {root_, "\\IN\\long.gpx", ready, "fails"});
+            ASSERT_TRUE(peer.Started());
+            ASSERT_TRUE(cvnHostTesting::Eventually([&] { return std::filesystem::exists(ready) || !peer.Running(); },
+                                                   std::chrono::seconds(60)));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 200000));
+            ASSERT_TRUE(peer.Running()) << "the peer failed on its own";
+            peer.Kill();
+        }
+        EXPECT_EQ(ReadHost("IN/long.gpx"), source);
+        // The restart undoes what the kill interrupted and reads what the folders hold; a copy
+        // the kill kept from its removal is refused again, and leaves nothing registered.
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(ImportTesting::Waypoints(api_), std::make_pair(0, 0));
+        api_.DeInit();
+        for (const std::string& name : Entries(Host("HDD/USR/WP"))) {
+            EXPECT_FALSE(name.ends_with(".undo~")) << name;
+            if (name == "new.gpx")
+                continue;
+            leftovers += name.starts_with(".") ? 0 : 1;
+            std::filesystem::remove(Host("HDD/USR/WP/" + name));
+        }
+    }
+    RecordProperty("leftovers", leftovers);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Test support of the import: the folders of a store on a fresh device root, the files a folder
-// holds, the peer programs (xmllint, gpsbabel) and their comma-separated tables.
+// holds, the peer programs (xmllint, gpsbabel) and their comma-separated tables, the waypoints
+// a store holds.
 #pragma once
 
+#include "UGDS.h"
+#include "UgdsApi.h"
+#include "UgdsMapPointTexts.h"
+#include "UgdsObjects.h"
 #include "UgdsPeerTools.h"
 #include "testing/cvnHostTestRoot.h"
 
@@ -79,6 +84,20 @@ inline std::vector<std::string> Entries(const std::string& hostFolder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The waypoints the store counts, and how many of the identifiers it gave out read a text.
+inline std::pair<int, int> Waypoints(UgdsApi& api)
+{
+    UGDS& engine = *api.Engine();
+    uint32_t counter = 0, chain = 0, entrySize = 0;
+    EXPECT_TRUE(UGDS::KindTableOf(UGDS_Object_e::Waypoint, counter, chain, entrySize));
+    int readable = 0;
+    for (uint32_t n = 1; n <= engine.AddU32(counter); ++n) {
+        uint32_t length = 0;
+        readable += CP_Select(engine, UgdsIds::Make(UGDS_Object_e::Waypoint, n), false, false, &length) ? 1 : 0;
+    }
+    return {api.GetCount(UGDS_Object_e::Waypoint), readable};
 }
 
 }  // namespace ImportTesting

@@ -152,6 +152,27 @@ TEST(UgdsNumber, ReadsDecimalsAsTheDialectSays)
     EXPECT_EQ(UgdsNumber::ReadDecimal(std::string(400, '9')), std::numeric_limits<double>::max());
 }
 
+// Short texts are read through a buffer on the stack, longer ones through the heap: the same
+// number reads the same at every length around the switch, blanks and digits alike.
+TEST(UgdsNumber, DecimalsReadAlikeAtEveryTextLength)
+{
+    for (size_t length = 24; length <= 40; ++length) {
+        const std::string blanks = std::string(length - 5, ' ') + "-48.5";
+        const std::string digits = "1." + std::string(length - 2, '5');
+        const std::string trailing = "48.1" + std::string(length - 4, ' ');
+        const std::string wholeDigits = std::string(length, '7');
+        EXPECT_EQ(UgdsNumber::ReadDecimal(blanks), -48.5) << length;
+        EXPECT_EQ(UgdsNumber::ReadDecimal(std::u16string(blanks.begin(), blanks.end())), -48.5) << length;
+        EXPECT_NEAR(*UgdsNumber::ReadDecimal(std::u16string(digits.begin(), digits.end())), 1.5555555, 1e-6) << length;
+        EXPECT_EQ(UgdsNumber::ReadDecimalExact(std::u16string(trailing.begin(), trailing.end())), 48.1) << length;
+        EXPECT_EQ(UgdsNumber::ReadDecimalExact(std::u16string(trailing.begin(), trailing.end()) + u"x"), std::nullopt)
+            << length;
+        EXPECT_DOUBLE_EQ(*UgdsNumber::ReadDecimal(std::u16string(wholeDigits.begin(), wholeDigits.end())),
+                         std::stod(wholeDigits))
+            << length;
+    }
+}
+
 TEST(UgdsNumber, IntegersDigitsAndHex)
 {
     EXPECT_EQ(UgdsNumber::ReadInteger(std::string_view("  -42x")), -42);

@@ -50,6 +50,48 @@ TEST_F(DriverTest, MemoryAndFileRunsGiveTheSameEvents)
     EXPECT_EQ(file.ends, 1);
 }
 
+// The driver converts into buffers it keeps from event to event: a short name, value or text
+// after a longer one is handed over exactly, and UTF-8 after an ASCII start is decoded.
+TEST_F(DriverTest, ConvertedTextsAreExactAfterLongerOnes)
+{
+    class WideReader : public RecordingReader {
+    public:
+        using RecordingReader::RecordingReader;
+        int OnStartElement(const char16_t* name, const char16_t** attributes) override
+        {
+            std::u16string event = name;
+            for (int i = 0; attributes[i]; i += 2)
+                event += u' ' + std::u16string(attributes[i]) + u'=' + attributes[i + 1];
+            wide.push_back(event);
+            return 0;
+        }
+        int OnEndElement(const char16_t* name) override
+        {
+            wide.push_back(u"/" + std::u16string(name));
+            return 0;
+        }
+        int OnCharacterData(const char16_t* data, int length) override
+        {
+            const std::u16string piece(data, static_cast<size_t>(length));
+            EXPECT_EQ(data[length], u'\0');
+            wide.push_back(u"'" + piece);
+            return 0;
+        }
+        std::vector<std::u16string> wide;
+    };
+    const std::string document = "<gpx><longelementname first=\"a long attribute value\" second=\"x\">"
+                                 "a long text of the first element</longelementname>"
+                                 "<b c=\"Zu\xC3\xBCrich\">t</b><e f=\"\xF0\x9F\x98\x80\"/></gpx>";
+    WideReader reader(engine_.get());
+    reader.text_ = reinterpret_cast<const uint8_t*>(document.data());
+    reader.textLength_ = document.size();
+    EXPECT_EQ(reader.Run(XmlMode::kPointText), 0);
+    const std::vector<std::u16string> expected = {
+        u"gpx", u"longelementname first=a long attribute value second=x", u"'a long text of the first element",
+        u"/longelementname", u"b c=Zu\u00FCrich", u"'t", u"/b", u"e f=\U0001F600", u"/e", u"/gpx"};
+    EXPECT_EQ(reader.wide, expected);
+}
+
 TEST_F(DriverTest, DocumentsAroundThePieceSizeReadWhole)
 {
     for (size_t size : {kXmlPieceBytes - 1, kXmlPieceBytes, kXmlPieceBytes + 1, 3 * kXmlPieceBytes}) {

@@ -4,6 +4,7 @@
 
 #include "AppEnvironment.h"
 #include "CvnMapViewProvider.h"
+#include "GeofencingMapView.h"
 #include "LdpCommandsManager.h"
 #include "MapManager.h"
 #include "SettingsSchema.h"
@@ -285,4 +286,18 @@ TEST(TescaManagerMapView, OneProviderConnectedOnceToTheMapManagersReloads)
         EXPECT_TRUE(QObject::disconnect(maps, signal, provider, slot)) << pair;
         EXPECT_FALSE(QObject::disconnect(maps, signal, provider, slot)) << pair << ": connected once";
     }
+}
+
+// The geofencing scans open their view over the map engine while the manager exists, none after.
+TEST(TescaManagerGeofencing, TheManagerInstallsTheEngineViewOpener)
+{
+    // The view reads the engine's open map set, not the handle; any non-null one opens it.
+    int lent = 0;
+    CMapHandle* handle = reinterpret_cast<CMapHandle*>(&lent);
+    {
+        TescaManager manager;
+        EXPECT_NE(OpenGeofencingMapView(handle, GeofencingViewParams{}), nullptr);
+        EXPECT_EQ(OpenGeofencingMapView(nullptr, GeofencingViewParams{}), nullptr);
+    }
+    EXPECT_EQ(OpenGeofencingMapView(handle, GeofencingViewParams{}), nullptr);
 }
