@@ -5,20 +5,17 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bvErrorLog.h"
 #include "cvnCBoolData.h"
 #include "cvnCDataItem.h"
 #include "cvnCSerialBuffer.h"
 #include "cvnCommandParams.h"
+#include "cvnErrorLogFixture.h"
 #include "cvnFlagSet.h"
 #include "cvnHost.h"
 #include "cvnIntValue.h"
-#include "cvnTestJournal.h"
-#include "testing/cvnHostTestRoot.h"
 
 namespace {
 
@@ -142,22 +139,8 @@ TEST(CommandRecords, TheIntegerRecordRoundTripsThroughItsFourBytes)
 }
 
 // The serial-object defaults and the data-item copy report through the error log.
-class BoolData : public cvnHostTesting::DeviceRootTest {
+class BoolData : public bustest::ErrorLogTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        std::filesystem::create_directories(Host("Log"));
-        bvErrorLog_ResetForTest();
-        ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
-        cvnHost::SetDebugSink([this](std::u16string_view line) { m_log.Add(cvnHost::ToUtf8(line)); });
-    }
-    void TearDown() override
-    {
-        cvnHost::SetDebugSink(nullptr);
-        bvErrorLog_ResetForTest();
-        DeviceRootTest::TearDown();
-    }
     // Reports whose text holds the words.
     int Reports(const std::string& words)
     {
@@ -180,8 +163,6 @@ protected:
         item.SetValue(cvnCBoolValue_t(value));
         item.Unlock();
     }
-
-    cvntest::Journal m_log;
 };
 
 TEST_F(BoolData, TheItemIsItsOneByte)
@@ -239,7 +220,7 @@ TEST_F(BoolData, ARecordWithoutAByteFormYieldsNoBytesAndOneReportPerCall)
         EXPECT_EQ(item.ToBytes(bytes, length, tag), -1);
         EXPECT_EQ(bytes, nullptr);
         EXPECT_EQ(length, 0u);
-        EXPECT_EQ(Reports("Using Serialize method on derived object that has not implemented it"), 1);
+        EXPECT_EQ(Reports(bustest::kNoSerialize), 1);
     }
     Bare bare;
     cvnCSerialBuffer buffer;
@@ -247,7 +228,7 @@ TEST_F(BoolData, ARecordWithoutAByteFormYieldsNoBytesAndOneReportPerCall)
     buffer.Attach(raw, sizeof raw, 0);
     EXPECT_EQ(bare.DeSerialize(buffer), -1);
     EXPECT_EQ(bare.value, 5);
-    EXPECT_EQ(Reports("Using DeSerialize method on derived object that has not implemented it"), 1);
+    EXPECT_EQ(Reports(bustest::kNoDeSerialize), 1);
 }
 
 }  // namespace

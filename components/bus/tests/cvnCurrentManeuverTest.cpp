@@ -1,21 +1,18 @@
 // The current maneuver record: deep copies and release.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "bvErrorLog.h"
 #include "cvnCDataItem.h"
 #include "cvnCSerialBuffer.h"
 #include "cvnCurrentManeuver.h"
 #include "cvnDataIDs.h"
+#include "cvnErrorLogFixture.h"
 #include "cvnHost.h"
-#include "cvnTestJournal.h"
-#include "testing/cvnHostTestRoot.h"
 
 namespace {
 
@@ -291,22 +288,8 @@ TEST(CurrentManeuver, TextListCopiesKeepTheFirstTextAndTheEntries)
 }
 
 // The byte forms are the serial-object defaults: they fail and say so in the error log.
-class CurrentManeuverLog : public cvnHostTesting::DeviceRootTest {
+class CurrentManeuverLog : public bustest::ErrorLogTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        std::filesystem::create_directories(Host("Log"));
-        bvErrorLog_ResetForTest();
-        ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
-        cvnHost::SetDebugSink([this](std::u16string_view line) { m_log.Add(cvnHost::ToUtf8(line)); });
-    }
-    void TearDown() override
-    {
-        cvnHost::SetDebugSink(nullptr);
-        bvErrorLog_ResetForTest();
-        DeviceRootTest::TearDown();
-    }
     // The reported texts, in order.
     std::vector<std::string> Reported()
     {
@@ -319,12 +302,10 @@ protected:
         }
         return texts;
     }
-
-    cvntest::Journal m_log;
 };
 
-const std::string kNoSerialize = "Using Serialize method on derived object that has not implemented it";
-const std::string kNoDeSerialize = "Using DeSerialize method on derived object that has not implemented it";
+using bustest::kNoDeSerialize;
+using bustest::kNoSerialize;
 
 TEST_F(CurrentManeuverLog, TheRecordHasNoByteForm)
 {
