@@ -82,26 +82,37 @@ private:
 
 pid_t Spawn(const std::vector<std::string>& arguments)
 {
+    // The argument list is made before the fork: the child of a threaded process must not
+    // allocate (another thread may have held the allocator's lock at the fork).
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     return pid;
 }
 
+// Asks the process to end, and kills it when it has not after 3 s.
 void End(pid_t pid)
 {
-    if (pid > 0) {
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+    if (pid <= 0) {
+        return;
     }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < 300; ++waited) {
+        if (::waitpid(pid, &status, WNOHANG) != 0) {
+            return;
+        }
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
 }
 
 // Ends a helper process however the test leaves.
