@@ -558,9 +558,13 @@ TEST_F(DeadReckoningFromTheReceiver, TheTimerFollowsTheComponentsPositionOnceThe
     EXPECT_EQ(engine().ViewCentre().latitude, startCentre.latitude);
 
     // The fix: the next tick takes the log's position and the frame centres the view on it.
+    // A slow run may deliver the first fix's item while the second epoch is awaited; the
+    // tick then finds the position already taken and skips its frame.
     ASSERT_TRUE(PlayEpochs({Epoch("120003.000", true), Epoch("120004.000", true)}));
     provider().StepTicker().Tick();
-    EXPECT_EQ(provider().SkippedFrames(), skipped + 3);
+    const int afterFix = provider().SkippedFrames();
+    EXPECT_GE(afterFix, skipped + 3);
+    EXPECT_LE(afterFix, skipped + 4);
     EXPECT_NEAR(provider().LastPosition().position.longitude, kLogLongitude, kPrecision);
     EXPECT_NEAR(provider().LastPosition().position.latitude, kLogLatitude, kPrecision);
     ASSERT_FALSE(provider().Render(screen).isNull());
@@ -569,7 +573,7 @@ TEST_F(DeadReckoningFromTheReceiver, TheTimerFollowsTheComponentsPositionOnceThe
 
     // A standing receiver: the same position again is no new frame.
     provider().StepTicker().Tick();
-    EXPECT_EQ(provider().SkippedFrames(), skipped + 4);
+    EXPECT_EQ(provider().SkippedFrames(), afterFix + 1);
 }
 
 }  // namespace
