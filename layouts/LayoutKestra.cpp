@@ -1,4 +1,5 @@
 // The layouts library: one descriptor per layout record, registered in the records' order.
+#include "LayoutKestraRows.h"
 #include "LayoutKestraTable.h"
 
 #include "cvnCLayoutFactory.h"
@@ -39,8 +40,8 @@ public:
         if (target->objectName().isEmpty())
             target->setObjectName(QString::fromLatin1(record.baseName) + QLatin1String(kSizeSuffix));
         target->resize(record.width, record.height);
-        if (record.build)
-            record.build(proxy);
+        if (record.table)
+            cvnLayoutKestra::BuildRows(*record.table, proxy);
         QMetaObject::connectSlotsByName(target);
         proxy->setGeometry(target->rect());
         retranslateUi(reserved, target);

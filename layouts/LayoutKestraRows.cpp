@@ -1,15 +1,26 @@
 // The one builder behind every row table.
 #include "LayoutKestraRows.h"
 
+#include "CvnAnimationCtrl.h"
+#include "CvnHorizontalSlider.h"
 #include "CvnIcon.h"
+#include "CvnList.h"
 #include "CvnListButton.h"
+#include "CvnPopup.h"
 #include "CvnPushButton.h"
 #include "CvnStatusIndicator.h"
+#include "CvnTextArea.h"
 #include "CvnTextBox.h"
 #include "Qt4Values.h"
 #include "cvnCLayoutProxy.h"
+#include "cvnCoordEntryWidget.h"
+#include "cvnKBContainer.h"
+#include "cvnKeyExtWidget.h"
+#include "cvnMultiPageKeyboard.h"
 
 #include <QBoxLayout>
+#include <QByteArray>
+#include <QScrollArea>
 #include <QColor>
 #include <QFont>
 #include <QFormLayout>
@@ -55,6 +66,16 @@ QFont TextFont(int qt4Weight)
     return font;
 }
 
+void SetRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole> roles, const QColor& active,
+    const QColor& disabled)
+{
+    for (QPalette::ColorRole role : roles) {
+        palette.setBrush(QPalette::Active, role, QBrush(active, Qt::SolidPattern));
+        palette.setBrush(QPalette::Inactive, role, QBrush(active, Qt::SolidPattern));
+        palette.setBrush(QPalette::Disabled, role, QBrush(disabled, Qt::SolidPattern));
+    }
+}
+
 QObject* Create(Kind kind, QWidget* parent)
 {
     switch (kind) {
@@ -64,10 +85,51 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::PushButton: return new CvnPushButton(parent);
     case Kind::ListButton: return new CvnListButton(parent);
     case Kind::StatusIndicator: return new CvnStatusIndicator(parent);
-    case Kind::HBoxLayout: return new QHBoxLayout(parent);
+    case Kind::HBoxLayout: return parent ? new QHBoxLayout(parent) : new QHBoxLayout;
     case Kind::FormLayout: return new QFormLayout(parent);
+    case Kind::Popup: return new CvnPopup(parent);
+    case Kind::TextArea: return new CvnTextArea(parent);
+    case Kind::List: return new CvnList(parent);
+    case Kind::HorizontalSlider: return new CvnHorizontalSlider(parent);
+    case Kind::ScrollArea: return new QScrollArea(parent);
+    case Kind::CoordEntry: return new cvnCoordEntryWidget(parent);
+    case Kind::KBContainer: return new cvnKBContainer(parent);
+    case Kind::AnimationCtrl: return new CvnAnimationCtrl(parent);
+    case Kind::VBoxLayout: return parent ? new QVBoxLayout(parent) : new QVBoxLayout;
+    case Kind::Step: return nullptr;
     }
     return nullptr;
+}
+
+QPixmap Picture(const char* path) { return QPixmap(QString::fromUtf8(path)); }
+
+// The class's own setFont where it hides QWidget's: the text widgets drop bold for the
+// languages without it, the coordinate entry passes the font on to its fields.
+void SetFont(QWidget* widget, const QFont& font)
+{
+    if (auto* box = qobject_cast<CvnTextBox*>(widget))
+        box->setFont(font);
+    else if (auto* area = qobject_cast<CvnTextArea*>(widget))
+        area->setFont(font);
+    else if (auto* entry = qobject_cast<cvnCoordEntryWidget*>(widget))
+        entry->setFont(font);
+    else
+        widget->setFont(font);
+}
+
+bool SetProperty(QObject* object, const Setting& s)
+{
+    QVariant value;
+    switch (s.op) {
+    case Op::IntProperty: value = s.a; break;
+    case Op::BoolProperty: value = s.a != 0; break;
+    case Op::StringProperty: value = QString::fromUtf8(s.text); break;
+    case Op::PixmapProperty: value = Picture(s.text); break;
+    default: return false;
+    }
+    // A declared property refuses a value it cannot take; a dynamic one is made.
+    const bool declared = object->metaObject()->indexOfProperty(s.name) >= 0;
+    return object->setProperty(s.name, value) || !declared;
 }
 
 bool ApplyToWidget(const Setting& s, QWidget* widget)
@@ -88,13 +150,16 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
     case Op::ContextMenuPolicy: widget->setContextMenuPolicy(Qt::ContextMenuPolicy(s.a)); return true;
     case Op::PaletteWhite: widget->setPalette(WhitePalette(false)); return true;
     case Op::PaletteWhiteButton: widget->setPalette(WhitePalette(true)); return true;
-    case Op::Font:
-        // CvnTextBox::setFont is no override: it drops bold for the languages without it.
-        if (auto* box = qobject_cast<CvnTextBox*>(widget))
-            box->setFont(TextFont(s.a));
-        else
-            widget->setFont(TextFont(s.a));
-        return true;
+    case Op::Font: SetFont(widget, TextFont(s.a)); return true;
+    case Op::Palette: widget->setPalette(NamedPalette(PaletteId(s.a))); return true;
+    case Op::NamedFont: SetFont(widget, NamedFont(FontId(s.a))); return true;
+    case Op::AutoFill: widget->setAutoFillBackground(s.a != 0); return true;
+    case Op::FocusPolicy: widget->setFocusPolicy(Qt::FocusPolicy(s.a)); return true;
+    case Op::IntProperty:
+    case Op::BoolProperty:
+    case Op::StringProperty:
+    case Op::PixmapProperty: return SetProperty(widget, s);
+    case Op::Raise: widget->raise(); return true;
     default: break;
     }
 
@@ -104,6 +169,14 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         case Op::RichText: label->setTextFormat(Qt::RichText); return true;
         case Op::Alignment: label->setAlignment(Qt::Alignment(s.a)); return true;
         case Op::TextInteraction: label->setTextInteractionFlags(Qt::TextInteractionFlags(s.a)); return true;
+        case Op::WordWrap: label->setWordWrap(s.a != 0); return true;
+        default: break;
+        }
+    }
+    if (auto* area = qobject_cast<CvnTextArea*>(widget)) {
+        switch (s.op) {
+        case Op::TextInteraction: area->setTextInteractionFlags(Qt::TextInteractionFlags(s.a)); return true;
+        case Op::FontPixelSize: area->setFontPixelSize(s.a); return true;
         default: break;
         }
     }
@@ -122,12 +195,40 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         icon->setImage(QPixmap(QString::fromUtf8(s.text)));
         return true;
     }
-    if (auto* indicator = qobject_cast<CvnStatusIndicator*>(widget); indicator && s.op == Op::Images) {
+    if (s.op == Op::Images) {
         QStringList paths;
         for (const char* path : s.list)
             paths.append(QString::fromUtf8(path));
-        indicator->setImages(paths);
-        return true;
+        if (auto* indicator = qobject_cast<CvnStatusIndicator*>(widget)) {
+            indicator->setImages(paths);
+            return true;
+        }
+        if (auto* animation = qobject_cast<CvnAnimationCtrl*>(widget)) {
+            animation->setImageList(paths);
+            return true;
+        }
+        return false;
+    }
+    if (auto* entry = qobject_cast<cvnCoordEntryWidget*>(widget)) {
+        switch (s.op) {
+        case Op::CoordType: entry->setCoordType(cvnCoordEntryWidget::CoordType(s.a)); return true;
+        case Op::CoordSubType: entry->setCoordSubType(cvnCoordEntryWidget::CoordSubType(s.a)); return true;
+        default: break;
+        }
+    }
+    if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+        switch (s.op) {
+        case Op::FrameShape: area->setFrameShape(QFrame::Shape(s.a)); return true;
+        case Op::FrameShadow: area->setFrameShadow(QFrame::Shadow(s.a)); return true;
+        case Op::LineWidth: area->setLineWidth(s.a); return true;
+        case Op::ScrollBarPolicies:
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarPolicy(s.a));
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy(s.b));
+            return true;
+        case Op::WidgetResizable: area->setWidgetResizable(s.a != 0); return true;
+        case Op::Alignment: area->setAlignment(Qt::Alignment(s.a)); return true;
+        default: break;
+        }
     }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         switch (s.op) {
@@ -139,7 +240,9 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
     }
     if (auto* button = qobject_cast<CvnPushButton*>(widget)) {
         switch (s.op) {
-        case Op::NormalImage: button->setNormal(QPixmap(QString::fromUtf8(s.text))); return true;
+        case Op::NormalImage: button->setNormal(Picture(s.text)); return true;
+        case Op::PressedImage: button->setPressed(Picture(s.text)); return true;
+        case Op::FocusedImage: button->setFocused(Picture(s.text)); return true;
         case Op::ShiftOnPress: button->setShiftOnPress(QPoint(s.a, s.b)); return true;
         case Op::EventPropagation: button->setEventPropagation(s.a != 0); return true;
         default: break;
@@ -154,9 +257,13 @@ bool ApplyToLayout(const Setting& s, QLayout* layout)
     case Op::Spacing: layout->setSpacing(s.a); return true;
     // Qt 4's setMargin: the same margin on all four sides.
     case Op::Margin: layout->setContentsMargins(s.a, s.a, s.a, s.a); return true;
+    // -1 leaves that side to the style, as Qt 4's layouts did.
     case Op::ContentsMargins: layout->setContentsMargins(s.a, s.b, s.c, s.d); return true;
+    case Op::SizeConstraint: layout->setSizeConstraint(QLayout::SizeConstraint(s.a)); return true;
     default: break;
     }
+    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && s.op == Op::Stretch)
+        return s.a >= 0 && s.a < box->count() && (box->setStretch(s.a, s.b), true);
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
         switch (s.op) {
         case Op::HorizontalSpacing: form->setHorizontalSpacing(s.a); return true;
@@ -188,13 +295,21 @@ QWidget* ParentOf(const Row& row, cvnCLayoutProxy& proxy)
     return qobject_cast<QWidget*>(Held(proxy, row.where.parent));
 }
 
+QBoxLayout* BoxOf(const Row& row, QWidget* parent, const cvnCLayoutProxy& proxy)
+{
+    if (row.where.layout)
+        return qobject_cast<QBoxLayout*>(Held(proxy, row.where.layout));
+    return qobject_cast<QBoxLayout*>(parent->layout());
+}
+
 // Puts a finished widget into its parent's layout, where the row says so.
-bool PutInLayout(const Row& row, QWidget* parent, QWidget* widget)
+bool PutInLayout(const Row& row, QWidget* parent, QWidget* widget, const cvnCLayoutProxy& proxy)
 {
     switch (row.where.place) {
     case Place::Child: return true;
+    case Place::Nested: return false;
     case Place::BoxItem:
-        if (auto* box = qobject_cast<QBoxLayout*>(parent->layout())) {
+        if (QBoxLayout* box = BoxOf(row, parent, proxy)) {
             box->addWidget(widget);
             return true;
         }
@@ -209,8 +324,72 @@ bool PutInLayout(const Row& row, QWidget* parent, QWidget* widget)
     return false;
 }
 
+bool ApplyStep(const Setting& s, QObject* object, const cvnCLayoutProxy& proxy)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (s.op == Op::ScrollWidget || s.op == Op::Buddy) {
+        auto* other = qobject_cast<QWidget*>(Held(proxy, s.text));
+        if (!other)
+            return false;
+        if (auto* area = qobject_cast<QScrollArea*>(object); area && s.op == Op::ScrollWidget) {
+            area->setWidget(other);
+            return true;
+        }
+        if (auto* label = qobject_cast<QLabel*>(object); label && s.op == Op::Buddy) {
+            label->setBuddy(other);
+            return true;
+        }
+        return false;
+    }
+    if (widget)
+        return ApplyToWidget(s, widget);
+    if (auto* layout = qobject_cast<QLayout*>(object))
+        return ApplyToLayout(s, layout);
+    return false;
+}
+
+void ApplySettings(const Row& row, QObject* object, const cvnCLayoutProxy& proxy, bool step)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* layout = qobject_cast<QLayout*>(object);
+    for (const Setting& setting : row.settings) {
+        if (setting.op == Op::None)
+            break;
+        const bool applied = step ? ApplyStep(setting, object, proxy)
+                                  : (widget ? ApplyToWidget(setting, widget) : ApplyToLayout(setting, layout));
+        if (!applied)
+            qWarning("layout row %s: setting %d does not apply", row.name ? row.name : row.where.layout,
+                int(setting.op));
+    }
+}
+
 void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
 {
+    if (row.kind == Kind::Step) {
+        QObject* object = row.where.layout ? Held(proxy, row.where.layout) : nullptr;
+        if (!object) {
+            qWarning("layout step: no object %s", row.where.layout ? row.where.layout : "");
+            return;
+        }
+        ApplySettings(row, object, proxy, true);
+        return;
+    }
+    if (row.where.place == Place::Nested) {
+        auto* outer = qobject_cast<QBoxLayout*>(Held(proxy, row.where.layout));
+        QObject* object = outer ? Create(row.kind, nullptr) : nullptr;
+        auto* layout = qobject_cast<QLayout*>(object);
+        if (!layout) {
+            delete object;
+            qWarning("layout row %s: no outer layout, or not a layout", row.name);
+            return;
+        }
+        // Owned by the outer layout from the start, so a setting that fails loses nothing.
+        outer->addLayout(layout);
+        proxy.Hold(layout);
+        layout->setObjectName(QString::fromUtf8(row.name));
+        ApplySettings(row, layout, proxy, false);
+        return;
+    }
     QWidget* parent = ParentOf(row, proxy);
     if (!parent) {
         qWarning("layout row %s: no parent", row.name);
@@ -219,29 +398,98 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
     QObject* object = Create(row.kind, parent);
     proxy.Hold(object);
     object->setObjectName(QString::fromUtf8(row.name));
-    auto* widget = qobject_cast<QWidget*>(object);
-    auto* layout = qobject_cast<QLayout*>(object);
-    for (const Setting& setting : row.settings) {
-        if (setting.op == Op::None)
-            break;
-        const bool applied = widget ? ApplyToWidget(setting, widget) : ApplyToLayout(setting, layout);
-        if (!applied)
-            qWarning("layout row %s: setting %d does not apply", row.name, int(setting.op));
-    }
-    if (widget && !PutInLayout(row, parent, widget))
+    ApplySettings(row, object, proxy, false);
+    if (auto* widget = qobject_cast<QWidget*>(object); widget && !PutInLayout(row, parent, widget, proxy))
         qWarning("layout row %s: its parent has no layout of that kind", row.name);
+}
+
+void SetTargetProperty(QWidget* target, const TargetProperty& property)
+{
+    QVariant value;
+    switch (property.type) {
+    case Value::Point: value = QPoint(property.a, property.b); break;
+    case Value::Size: value = QSize(property.a, property.b); break;
+    case Value::Int: value = property.a; break;
+    case Value::Bool: value = property.a != 0; break;
+    case Value::String: value = QString::fromUtf8(property.text); break;
+    case Value::ByteArray: value = QByteArray(property.text); break;
+    case Value::FixedSizePolicy: {
+        QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        policy.setHorizontalStretch(0);
+        policy.setVerticalStretch(0);
+        policy.setHeightForWidth(target->sizePolicy().hasHeightForWidth());
+        value = QVariant::fromValue(policy);
+        break;
+    }
+    case Value::Palette: value = NamedPalette(PaletteId(property.a)); break;
+    case Value::Font: value = NamedFont(FontId(property.a)); break;
+    }
+    target->setProperty(property.name, value);
 }
 
 }  // namespace
 
+QPalette NamedPalette(PaletteId id)
+{
+    const QColor white(255, 255, 255, 255);
+    const QColor black(0, 0, 0, 255);
+    const QColor grey(118, 116, 108, 255);
+    const QColor dim(106, 104, 100, 255);
+    QPalette palette;
+    switch (id) {
+    case PaletteId::White: SetRoles(palette, {QPalette::WindowText}, white, grey); break;
+    case PaletteId::Dark: SetRoles(palette, {QPalette::WindowText}, black, grey); break;
+    case PaletteId::Scale: SetRoles(palette, {QPalette::WindowText}, white, dim); break;
+    case PaletteId::Shadow: SetRoles(palette, {QPalette::WindowText}, QColor(92, 92, 92, 255), dim); break;
+    case PaletteId::WhiteButtonText: SetRoles(palette, {QPalette::ButtonText}, white, grey); break;
+    case PaletteId::WhiteTextRole: SetRoles(palette, {QPalette::Text}, white, dim); break;
+    case PaletteId::ClearWhite: {
+        SetRoles(palette, {QPalette::WindowText}, white, grey);
+        const QColor clear(0, 0, 0, 0);
+        SetRoles(palette, {QPalette::Button, QPalette::Base, QPalette::Window}, clear, clear);
+        break;
+    }
+    case PaletteId::WhiteAllText:
+        SetRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, white, grey);
+        break;
+    case PaletteId::DimButtonText: SetRoles(palette, {QPalette::ButtonText}, white, dim); break;
+    case PaletteId::FrameText:
+        SetRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, black,
+            QColor(191, 191, 191, 255));
+        break;
+    case PaletteId::ScrollGlass: {
+        const QColor glass(255, 255, 255, 80);
+        SetRoles(palette, {QPalette::Base}, QColor(255, 255, 255, 128), glass);
+        SetRoles(palette, {QPalette::Window}, glass, glass);
+        break;
+    }
+    }
+    return palette;
+}
+
+QFont NamedFont(FontId id)
+{
+    QFont font;
+    switch (id) {
+    case FontId::Bold: return TextFont(rows::kQt4Bold);
+    case FontId::NormalWeight: return TextFont(rows::kQt4Normal);
+    case FontId::Antialiased: font.setStyleStrategy(QFont::PreferAntialias); break;
+    case FontId::Arial: font.setFamily(QStringLiteral("Arial")); break;
+    case FontId::PointSize16: font.setPointSize(16); break;
+    case FontId::PointSize1:
+        font.setPointSize(1);
+        font.setBold(false);
+        font.setWeight(Qt4::FontWeightFromQt4(rows::kQt4Normal));
+        break;
+    }
+    return font;
+}
+
 void BuildRows(const RowTable& table, cvnCLayoutProxy* proxy)
 {
     if (QWidget* target = proxy->parentWidget()) {
-        for (const TargetProperty& property : table.properties) {
-            const QVariant value = property.isSize ? QVariant(QSize(property.a, property.b))
-                                                   : QVariant(QPoint(property.a, property.b));
-            target->setProperty(property.name, value);
-        }
+        for (const TargetProperty& property : table.properties)
+            SetTargetProperty(target, property);
     }
     for (const Row& row : table.rows)
         BuildRow(row, *proxy);

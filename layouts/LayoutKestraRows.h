@@ -1,8 +1,9 @@
 // Widget trees as tables: one row per object a layout creates, in creation order, read by one
-// builder. A row gives the object's class, where it goes (under a parent widget, into the box
-// layout of its parent, or onto a row of its parent's form layout) and its settings in the
-// order they are applied. Geometry is a setting like the others, so a row may set a state
-// before it.
+// builder. A row gives the object's class, where it goes (under a parent widget, into a box
+// layout, onto a row of its parent's form layout, or into an outer layout) and its settings in
+// the order they are applied. Geometry is a setting like the others, so a row may set a state
+// before it. A step row creates nothing: it applies its settings to an object made before, at
+// its place in the order (raises, stretches, buddies, a scroll area's widget).
 #pragma once
 
 #include <Qt>
@@ -12,7 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
+class QPalette;
+class QFont;
 class cvnCLayoutProxy;
 
 namespace cvnLayoutKestra {
@@ -24,23 +28,62 @@ enum class Kind : std::uint8_t {
     PushButton,       // CvnPushButton
     ListButton,       // CvnListButton
     StatusIndicator,  // CvnStatusIndicator
-    HBoxLayout,       // QHBoxLayout, made on its parent widget
+    HBoxLayout,       // QHBoxLayout, made on its parent widget (or nested: see Place::Nested)
     FormLayout,       // QFormLayout, made on its parent widget
+    Popup,            // CvnPopup
+    TextArea,         // CvnTextArea
+    List,             // CvnList
+    HorizontalSlider, // CvnHorizontalSlider
+    ScrollArea,       // QScrollArea
+    CoordEntry,       // cvnCoordEntryWidget
+    KBContainer,      // cvnKBContainer
+    AnimationCtrl,    // CvnAnimationCtrl
+    VBoxLayout,       // QVBoxLayout, as HBoxLayout
+    Step,             // nothing created: the settings go to the named earlier object
 };
 
 enum class Place : std::uint8_t {
     Child,     // under the parent (a layout: on the parent)
     BoxItem,   // under the parent, then appended to the parent's box layout, stretch 0
     FormSpan,  // under the parent, then put across both columns of a row of its form layout
+    Nested,    // a layout made without a widget, then added to the named outer box layout
 };
 
 // Where a row's object goes. The parent is named; null with `form` unset is the proxy.
+// `layout` names the box layout a BoxItem goes into (null: the parent's own layout), the outer
+// layout of a Nested one, or a Step's object.
 struct Where {
     Place place = Place::Child;
     bool form = false;  // the parent is the table's first object
     const char* parent = nullptr;
     int formRow = 0;
+    const char* layout = nullptr;
 };
+
+// The palettes and fonts that recur across layouts, each defined once.
+enum class PaletteId : std::uint8_t {
+    White,            // WindowText white; (118, 116, 108) disabled
+    Dark,             // WindowText black; (118, 116, 108) disabled
+    Scale,            // WindowText white; (106, 104, 100) disabled
+    Shadow,           // WindowText (92, 92, 92); (106, 104, 100) disabled
+    WhiteButtonText,  // ButtonText white; (118, 116, 108) disabled
+    WhiteTextRole,    // Text white; (106, 104, 100) disabled
+    ClearWhite,       // White, plus Button, Base and Window transparent in every group
+    WhiteAllText,     // WindowText, Text and ButtonText white; (118, 116, 108) disabled
+    DimButtonText,    // ButtonText white; (106, 104, 100) disabled
+    FrameText,        // WindowText, Text and ButtonText black; (191, 191, 191) disabled
+    ScrollGlass,      // Base (255, 255, 255, 128) and Window (255, 255, 255, 80); both 80 disabled
+};
+enum class FontId : std::uint8_t {
+    Bold,          // bold, weight 75, antialiased
+    Antialiased,   // antialiasing only
+    NormalWeight,  // not bold, weight 50, antialiased
+    Arial,         // the family "Arial" only
+    PointSize16,   // point size 16 only
+    PointSize1,    // point size 1, bold cleared, weight 50
+};
+QPalette NamedPalette(PaletteId id);
+QFont NamedFont(FontId id);
 
 enum class Op : std::uint8_t {
     None,
@@ -54,12 +97,22 @@ enum class Op : std::uint8_t {
     PaletteWhite,        // window text white, (106, 104, 100) when disabled
     PaletteWhiteButton,  // the same for the button text too
     Font,                // of the Qt 4 weight (75 bold, 50 normal), antialiased; no family, no size
+    Palette,             // PaletteId
+    NamedFont,           // FontId, through the class's own setFont where it has one
+    AutoFill,            // on
+    FocusPolicy,         // Qt::FocusPolicy
+    // Properties through the meta-object, so through the class's setter: `name` and a value.
+    IntProperty,     // a
+    BoolProperty,    // a
+    StringProperty,  // text
+    PixmapProperty,  // the picture of the resource path `text`
     // Labels and text boxes.
     ScaledContents,
     RichText,
     Alignment,        // Qt::Alignment
-    TextInteraction,  // Qt::TextInteractionFlags
-    FontPixelSize,
+    TextInteraction,  // Qt::TextInteractionFlags (also of a text area)
+    WordWrap,         // on
+    FontPixelSize,    // also of a text area
     MinFontPixelSize,
     Ellipsis,   // on
     EditBox,    // on
@@ -68,7 +121,9 @@ enum class Op : std::uint8_t {
     // Pictures.
     Image,        // CvnIcon picture of the resource path
     NormalImage,  // CvnPushButton normal picture of the resource path
-    Images,       // CvnStatusIndicator picture list
+    PressedImage,
+    FocusedImage,
+    Images,       // CvnStatusIndicator picture list; CvnAnimationCtrl frames
     // Buttons.
     Checkable,         // on
     Checked,           // on
@@ -83,6 +138,21 @@ enum class Op : std::uint8_t {
     VerticalSpacing,
     FieldGrowthPolicy,  // QFormLayout::FieldGrowthPolicy
     FormAlignment,      // Qt::Alignment
+    SizeConstraint,     // QLayout::SizeConstraint
+    // The coordinate entry.
+    CoordType,     // cvnCoordEntryWidget::CoordType
+    CoordSubType,  // cvnCoordEntryWidget::CoordSubType
+    // The scroll area (Alignment applies too).
+    FrameShape,        // QFrame::Shape
+    FrameShadow,       // QFrame::Shadow
+    LineWidth,
+    ScrollBarPolicies,  // vertical, horizontal Qt::ScrollBarPolicy
+    WidgetResizable,    // on
+    // Steps.
+    Raise,          // the step's widget
+    Stretch,        // box layout item a gets stretch b
+    ScrollWidget,   // the scroll area takes the widget named `text` as its own
+    Buddy,          // the label's buddy is the widget named `text`
 };
 
 struct Setting {
@@ -93,9 +163,10 @@ struct Setting {
     int d = 0;
     const char* text = nullptr;
     std::span<const char* const> list{};
+    const char* name = nullptr;  // the property of the *Property ops
 };
 
-inline constexpr std::size_t kMaxSettings = 14;
+inline constexpr std::size_t kMaxSettings = 16;
 
 struct Row {
     Kind kind;
@@ -104,12 +175,25 @@ struct Row {
     std::array<Setting, kMaxSettings> settings;  // up to the first Op::None
 };
 
-// A property that the layout sets on its target before it builds the rows.
+// A property that the layout sets on its target before it builds the rows, always through
+// QObject::setProperty: the standard ones with a value of their type, the rest dynamic.
+enum class Value : std::uint8_t {
+    Point,            // QPoint (a, b)
+    Size,             // QSize (a, b): "minimumSize", "maximumSize", or a dynamic one
+    Int,              // a
+    Bool,             // a
+    String,           // text
+    ByteArray,        // text
+    FixedSizePolicy,  // "sizePolicy": Fixed both ways, stretches 0, height-for-width kept
+    Palette,          // PaletteId a
+    Font,             // FontId a
+};
 struct TargetProperty {
     const char* name;
-    bool isSize;  // a QSize (a, b), else a QPoint (a, b)
-    int a;
-    int b;
+    Value type;
+    int a = 0;
+    int b = 0;
+    const char* text = nullptr;
 };
 
 struct RowTable {
@@ -120,9 +204,24 @@ struct RowTable {
 };
 
 // Sets the table's properties on the proxy's parent (the target), builds the rows below the
-// proxy, handing each object to cvnCLayoutProxy::Hold, then raises the listed widgets. A row
-// that does not fit its class or parent is reported on Qt's warning output and skipped.
+// proxy, handing each object (not the steps) to cvnCLayoutProxy::Hold, then raises the listed
+// widgets. A row that does not fit its class or parent is reported on Qt's warning output and
+// skipped.
 void BuildRows(const RowTable& table, cvnCLayoutProxy* proxy);
+
+// Every picture a table names, with the size of the widget showing it (that of its nearest
+// ancestor with a geometry when a layout manager places it; the layout's size at the proxy).
+// For the stand-in pictures of tests and the demo device.
+struct PictureUse {
+    const char* path;
+    const char* object;  // the row's object
+    Op op;               // the setting that loads it
+    const char* property;  // of a PixmapProperty setting, else null
+    int width;
+    int height;
+};
+template <typename Visit>
+void ForEachPicture(const RowTable& table, int layoutWidth, int layoutHeight, Visit&& visit);
 
 namespace rows {
 
@@ -138,8 +237,13 @@ constexpr Where InForm() { return {Place::Child, true, nullptr, 0}; }
 constexpr Where In(const char* parent) { return {Place::Child, false, parent, 0}; }
 constexpr Where BoxItemOf(const char* parent) { return {Place::BoxItem, false, parent, 0}; }
 constexpr Where FormRowOf(const char* parent, int row) { return {Place::FormSpan, false, parent, row}; }
+// Into the named box layout (nested in one on the parent), the widget under the parent.
+constexpr Where BoxItemIn(const char* parent, const char* layout) { return {Place::BoxItem, false, parent, 0, layout}; }
+constexpr Where NestedIn(const char* outerLayout) { return {Place::Nested, false, nullptr, 0, outerLayout}; }
+// A step on an object made before.
+constexpr Where On(const char* object) { return {Place::Child, false, nullptr, 0, object}; }
 
-constexpr Setting With(Op op, int a = 0, int b = 0, int c = 0, int d = 0) { return {op, a, b, c, d, nullptr, {}}; }
+constexpr Setting With(Op op, int a = 0, int b = 0, int c = 0, int d = 0) { return {op, a, b, c, d, nullptr, {}, nullptr}; }
 constexpr Setting Geometry(int x, int y, int w, int h) { return With(Op::Geometry, x, y, w, h); }
 constexpr Setting MinimumSize(int w, int h) { return With(Op::MinimumSize, w, h); }
 constexpr Setting MaximumSize(int w, int h) { return With(Op::MaximumSize, w, h); }
@@ -155,10 +259,29 @@ constexpr Setting PixelSize(int size) { return With(Op::FontPixelSize, size); }
 constexpr Setting MinPixelSize(int size) { return With(Op::MinFontPixelSize, size); }
 constexpr Setting Align(Qt::Alignment alignment) { return With(Op::Alignment, int(alignment)); }
 constexpr Setting Interaction(Qt::TextInteractionFlags flags) { return With(Op::TextInteraction, int(flags)); }
-constexpr Setting Content(const char* text) { return {Op::Content, 0, 0, 0, 0, text, {}}; }
-constexpr Setting Image(const char* path) { return {Op::Image, 0, 0, 0, 0, path, {}}; }
-constexpr Setting NormalImage(const char* path) { return {Op::NormalImage, 0, 0, 0, 0, path, {}}; }
-constexpr Setting Images(std::span<const char* const> paths) { return {Op::Images, 0, 0, 0, 0, nullptr, paths}; }
+constexpr Setting Text(Op op, const char* text) { return {op, 0, 0, 0, 0, text, {}, nullptr}; }
+constexpr Setting Content(const char* text) { return Text(Op::Content, text); }
+constexpr Setting Image(const char* path) { return Text(Op::Image, path); }
+constexpr Setting NormalImage(const char* path) { return Text(Op::NormalImage, path); }
+constexpr Setting PressedImage(const char* path) { return Text(Op::PressedImage, path); }
+constexpr Setting FocusedImage(const char* path) { return Text(Op::FocusedImage, path); }
+constexpr Setting Images(std::span<const char* const> paths) { return {Op::Images, 0, 0, 0, 0, nullptr, paths, nullptr}; }
+constexpr Setting Pal(PaletteId id) { return With(Op::Palette, int(id)); }
+constexpr Setting FontOf(FontId id) { return With(Op::NamedFont, int(id)); }
+constexpr Setting IntProperty(const char* name, int value) { return {Op::IntProperty, value, 0, 0, 0, nullptr, {}, name}; }
+constexpr Setting BoolProperty(const char* name, bool on) { return {Op::BoolProperty, on ? 1 : 0, 0, 0, 0, nullptr, {}, name}; }
+constexpr Setting StringProperty(const char* name, const char* value)
+{
+    return {Op::StringProperty, 0, 0, 0, 0, value, {}, name};
+}
+constexpr Setting PixmapProperty(const char* name, const char* path) { return {Op::PixmapProperty, 0, 0, 0, 0, path, {}, name}; }
+constexpr Setting Raise() { return With(Op::Raise); }
+constexpr Setting Stretch(int index, int stretch) { return With(Op::Stretch, index, stretch); }
+constexpr Setting ScrollWidget(const char* widget) { return Text(Op::ScrollWidget, widget); }
+constexpr Setting Buddy(const char* widget) { return Text(Op::Buddy, widget); }
+constexpr Setting NoFocus() { return With(Op::FocusPolicy, Qt::NoFocus); }
+constexpr Setting AutoFill(bool on) { return With(Op::AutoFill, on ? 1 : 0); }
+constexpr Setting WordWrap() { return With(Op::WordWrap, 1); }
 constexpr Setting ShiftOnPress(int x, int y) { return With(Op::ShiftOnPress, x, y); }
 constexpr Setting Spacing(int spacing) { return With(Op::Spacing, spacing); }
 constexpr Setting Margin(int margin) { return With(Op::Margin, margin); }
@@ -168,5 +291,62 @@ constexpr Setting ContentsMargins(int left, int top, int right, int bottom)
 }
 
 }  // namespace rows
+
+template <typename Visit>
+void ForEachPicture(const RowTable& table, int layoutWidth, int layoutHeight, Visit&& visit)
+{
+    struct Box {
+        const char* name;
+        int width;
+        int height;
+    };
+    // Each row's own size, else its parent's: rows come after their parents.
+    std::array<Box, 256> boxes{};
+    std::size_t count = 0;
+    auto sizeOf = [&](const char* name, int* width, int* height) {
+        *width = layoutWidth;
+        *height = layoutHeight;
+        for (std::size_t i = 0; name && i < count; ++i) {
+            if (std::char_traits<char>::compare(boxes[i].name, name, std::char_traits<char>::length(name) + 1) == 0) {
+                *width = boxes[i].width;
+                *height = boxes[i].height;
+            }
+        }
+    };
+    for (const Row& row : table.rows) {
+        if (row.kind == Kind::Step)
+            continue;
+        int width = 0;
+        int height = 0;
+        sizeOf(row.where.form ? table.rows.front().name : row.where.parent, &width, &height);
+        for (const Setting& s : row.settings) {
+            if (s.op == Op::Geometry) {
+                width = s.c;
+                height = s.d;
+            }
+        }
+        if (count < boxes.size())
+            boxes[count++] = {row.name, width, height};
+        for (const Setting& s : row.settings) {
+            switch (s.op) {
+            case Op::Image:
+            case Op::NormalImage:
+            case Op::PressedImage:
+            case Op::FocusedImage:
+            case Op::PixmapProperty: visit(PictureUse{s.text, row.name, s.op, s.name, width, height}); break;
+            case Op::StringProperty:
+                // Prompt pictures go by path.
+                if (s.text && s.text[0] == ':')
+                    visit(PictureUse{s.text, row.name, s.op, s.name, width, height});
+                break;
+            case Op::Images:
+                for (const char* path : s.list)
+                    visit(PictureUse{path, row.name, s.op, nullptr, width, height});
+                break;
+            default: break;
+            }
+        }
+    }
+}
 
 }  // namespace cvnLayoutKestra

@@ -1,4 +1,4 @@
-// The constant record of each layout: names, size, build step and text rows. One descriptor
+// The constant record of each layout: names, size, row table and text rows. One descriptor
 // class interprets them.
 #pragma once
 
@@ -43,15 +43,14 @@ struct TextRow {
     Text text;             // an empty source is set without a lookup
 };
 
-// Builds the layout's objects below the proxy, handing each to cvnCLayoutProxy::Hold.
-using BuildStep = void (*)(cvnCLayoutProxy* proxy);
+struct RowTable;
 
 struct LayoutRecord {
     const char* baseName;
     const char* context;
     int width;
     int height;
-    BuildStep build;  // null: nothing below the proxy yet
+    const RowTable* table;  // the objects below the proxy; null: none yet
     const TextRow* rows;
     std::size_t rowCount;
 };

@@ -40,11 +40,11 @@ constexpr Row RowLayout(const char* name, const char* widget, int spacing)
     return Make(Kind::HBoxLayout, name, In(widget), Spacing(spacing), Margin(11), ContentsMargins(0, 0, 0, 0));
 }
 
-constexpr TargetProperty kOffset{"Offset", false, 114, 67};
-constexpr TargetProperty kIconSize{"IconSize", true, 38, 38};
+constexpr TargetProperty kOffset{"Offset", Value::Point, 114, 67};
+constexpr TargetProperty kIconSize{"IconSize", Value::Size, 38, 38};
 constexpr TargetProperty kWithIcon[] = {kOffset, kIconSize};
 constexpr TargetProperty kWithoutIcon[] = {kOffset};
-constexpr TargetProperty kBelowBubble[] = {{"Offset", false, 114, 96}};
+constexpr TargetProperty kBelowBubble[] = {{"Offset", Value::Point, 114, 96}};
 
 constexpr std::array kWaypointRows{
     Ctrl("WaypointPopUpCtrl"),
@@ -186,11 +186,11 @@ constexpr RowTable kObjectQuickInfo{kObjectQuickInfoRows, kWithoutIcon};
 
 }  // namespace
 
-void BuildWaypointPopUp(cvnCLayoutProxy* proxy) { BuildRows(kWaypoint, proxy); }
-void BuildMediaPopUp(cvnCLayoutProxy* proxy) { BuildRows(kMedia, proxy); }
-void BuildTrackPopUp(cvnCLayoutProxy* proxy) { BuildRows(kTrack, proxy); }
-void BuildPOIPopUp(cvnCLayoutProxy* proxy) { BuildRows(kPOI, proxy); }
-void BuildPointOnMapPopUp(cvnCLayoutProxy* proxy) { BuildRows(kPointOnMap, proxy); }
-void BuildObjectQuickInfoPopUp(cvnCLayoutProxy* proxy) { BuildRows(kObjectQuickInfo, proxy); }
+const RowTable kWaypointPopUpLayout = kWaypoint;
+const RowTable kMediaPopUpLayout = kMedia;
+const RowTable kTrackPopUpLayout = kTrack;
+const RowTable kPOIPopUpLayout = kPOI;
+const RowTable kPointOnMapPopUpLayout = kPointOnMap;
+const RowTable kObjectQuickInfoPopUpLayout = kObjectQuickInfo;
 
 }  // namespace cvnLayoutKestra

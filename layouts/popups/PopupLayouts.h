@@ -1,30 +1,30 @@
 // The map's pop-up layouts: the six bubbles, the turn list row and the seven quick-information
-// bars, each a row table read by the one builder. These are the build steps of their records.
+// bars, each a row table read by the one builder. These are the tables of their records.
 #pragma once
 
-class cvnCLayoutProxy;
+#include "LayoutKestraRows.h"
 
 namespace cvnLayoutKestra {
 
 // Bubbles, 222 x 75.
-void BuildWaypointPopUp(cvnCLayoutProxy* proxy);
-void BuildMediaPopUp(cvnCLayoutProxy* proxy);
-void BuildTrackPopUp(cvnCLayoutProxy* proxy);
-void BuildPOIPopUp(cvnCLayoutProxy* proxy);
-void BuildPointOnMapPopUp(cvnCLayoutProxy* proxy);
-void BuildObjectQuickInfoPopUp(cvnCLayoutProxy* proxy);
+extern const RowTable kWaypointPopUpLayout;
+extern const RowTable kMediaPopUpLayout;
+extern const RowTable kTrackPopUpLayout;
+extern const RowTable kPOIPopUpLayout;
+extern const RowTable kPointOnMapPopUpLayout;
+extern const RowTable kObjectQuickInfoPopUpLayout;
 
 // The turn list row, 226 x 53.
-void BuildTurnListItem(cvnCLayoutProxy* proxy);
+extern const RowTable kTurnListItemLayout;
 
 // Bars, 240 x 76.
-void BuildQuickInfoBarWaypoint(cvnCLayoutProxy* proxy);
-void BuildQuickInfoBarTrack(cvnCLayoutProxy* proxy);
-void BuildQuickInfoBarPoint(cvnCLayoutProxy* proxy);
-void BuildQuickInfoBarPOI(cvnCLayoutProxy* proxy);
-void BuildQuickInfoBarObject(cvnCLayoutProxy* proxy);
-void BuildQuickInfoBarMedia(cvnCLayoutProxy* proxy);
-void BuildQuickInfoBarGeocache(cvnCLayoutProxy* proxy);
+extern const RowTable kQuickInfoBarWaypointLayout;
+extern const RowTable kQuickInfoBarTrackLayout;
+extern const RowTable kQuickInfoBarPointLayout;
+extern const RowTable kQuickInfoBarPOILayout;
+extern const RowTable kQuickInfoBarObjectLayout;
+extern const RowTable kQuickInfoBarMediaLayout;
+extern const RowTable kQuickInfoBarGeocacheLayout;
 
 // The direction pictures of the bubbles' and bars' "statDirection": status 1 is north, each
 // further status 45 degrees clockwise.

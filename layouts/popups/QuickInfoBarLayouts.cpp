@@ -69,8 +69,8 @@ constexpr Row RowBox(const char* name, const char* content)
         Content(content));
 }
 
-constexpr TargetProperty kOffset{"Offset", false, 0, 20};
-constexpr TargetProperty kWithIcon[] = {kOffset, {"IconSize", true, 38, 38}};
+constexpr TargetProperty kOffset{"Offset", Value::Point, 0, 20};
+constexpr TargetProperty kWithIcon[] = {kOffset, {"IconSize", Value::Size, 38, 38}};
 constexpr TargetProperty kWithoutIcon[] = {kOffset};
 
 constexpr std::array kWaypointRows{
@@ -230,12 +230,12 @@ constexpr RowTable kGeocache{kGeocacheRows, kWithIcon};
 
 }  // namespace
 
-void BuildQuickInfoBarWaypoint(cvnCLayoutProxy* proxy) { BuildRows(kWaypoint, proxy); }
-void BuildQuickInfoBarTrack(cvnCLayoutProxy* proxy) { BuildRows(kTrack, proxy); }
-void BuildQuickInfoBarPoint(cvnCLayoutProxy* proxy) { BuildRows(kPoint, proxy); }
-void BuildQuickInfoBarPOI(cvnCLayoutProxy* proxy) { BuildRows(kPOI, proxy); }
-void BuildQuickInfoBarObject(cvnCLayoutProxy* proxy) { BuildRows(kObject, proxy); }
-void BuildQuickInfoBarMedia(cvnCLayoutProxy* proxy) { BuildRows(kMedia, proxy); }
-void BuildQuickInfoBarGeocache(cvnCLayoutProxy* proxy) { BuildRows(kGeocache, proxy); }
+const RowTable kQuickInfoBarWaypointLayout = kWaypoint;
+const RowTable kQuickInfoBarTrackLayout = kTrack;
+const RowTable kQuickInfoBarPointLayout = kPoint;
+const RowTable kQuickInfoBarPOILayout = kPOI;
+const RowTable kQuickInfoBarObjectLayout = kObject;
+const RowTable kQuickInfoBarMediaLayout = kMedia;
+const RowTable kQuickInfoBarGeocacheLayout = kGeocache;
 
 }  // namespace cvnLayoutKestra

@@ -64,6 +64,6 @@ constexpr RowTable kTurnListItem{kTurnListItemRows};
 
 }  // namespace
 
-void BuildTurnListItem(cvnCLayoutProxy* proxy) { BuildRows(kTurnListItem, proxy); }
+const RowTable kTurnListItemLayout = kTurnListItem;
 
 }  // namespace cvnLayoutKestra
