@@ -1,0 +1,140 @@
+// The row builder's placements and steps on small tables: nested layouts, items by layout name,
+// stretches, a scroll area's widget, buddies, typed target properties and rows that cannot be
+// built.
+#include "LayoutKestraRows.h"
+#include "cvnCLayoutProxy.h"
+
+#include "CvnPopup.h"
+#include "CvnTextBox.h"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace cvnLayoutKestra;
+using namespace cvnLayoutKestra::rows;
+
+template <typename T>
+T* Find(QWidget& target, const char* name)
+{
+    return target.findChild<T*>(QString::fromLatin1(name));
+}
+
+constexpr std::array kNestedRows{
+    Make(Kind::Widget, "holder", InProxy(), Geometry(0, 0, 200, 60)),
+    Make(Kind::VBoxLayout, "outer", In("holder"), Spacing(0), ContentsMargins(0, 0, 0, 0)),
+    Make(Kind::HBoxLayout, "inner", NestedIn("outer"), Spacing(0)),
+    Make(Kind::TextBox, "left", BoxItemIn("holder", "inner")),
+    Make(Kind::TextBox, "right", BoxItemIn("holder", "inner")),
+    Make(Kind::Step, nullptr, On("inner"), Stretch(0, 1), Stretch(1, 3)),
+    Make(Kind::ScrollArea, "scroll", InProxy(), Geometry(0, 60, 100, 50), With(Op::WidgetResizable, 1)),
+    Make(Kind::Widget, "contents", InProxy(), Geometry(0, 0, 100, 50)),
+    Make(Kind::Step, nullptr, On("scroll"), ScrollWidget("contents")),
+    Make(Kind::Step, nullptr, On("left"), Buddy("right")),
+    Make(Kind::Popup, "popup", InProxy(), Geometry(0, 0, 240, 320), IntProperty("clientAreaHeight", 96),
+        IntProperty("m_nFooterShift", 24), BoolProperty("m_bHaveFooter", false), IntProperty("wordIndent", 3)),
+};
+
+TEST(LayoutRowsBuilder, NestedLayoutsStepsAndPropertiesLandWhereTheRowsSay)
+{
+    QWidget target;
+    auto* proxy = new cvnCLayoutProxy(&target);
+    BuildRows(RowTable{kNestedRows}, proxy);
+
+    // The proxy holds the created objects, not the steps.
+    ASSERT_EQ(proxy->Objects().size(), 8u);
+    auto* outer = Find<QVBoxLayout>(target, "outer");
+    auto* inner = Find<QHBoxLayout>(target, "inner");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->parent(), outer);
+    auto* left = Find<CvnTextBox>(target, "left");
+    auto* right = Find<CvnTextBox>(target, "right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(left->parentWidget(), Find<QWidget>(target, "holder"));
+    EXPECT_EQ(inner->indexOf(left), 0);
+    EXPECT_EQ(inner->indexOf(right), 1);
+    EXPECT_EQ(inner->stretch(0), 1);
+    EXPECT_EQ(inner->stretch(1), 3);
+    EXPECT_EQ(left->buddy(), right);
+
+    auto* scroll = Find<QScrollArea>(target, "scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), Find<QWidget>(target, "contents"));
+
+    auto* popup = Find<CvnPopup>(target, "popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->clientAreaHeight(), 96);
+    EXPECT_EQ(popup->GetFooterShift(), 24);
+    // Names the class does not declare become dynamic properties of their type.
+    EXPECT_EQ(popup->property("m_bHaveFooter").typeId(), QMetaType::Bool);
+    EXPECT_EQ(popup->property("wordIndent"), QVariant(3));
+
+    // Laid out, the stretches share the row 1 : 3.
+    target.resize(200, 120);
+    Find<QWidget>(target, "holder")->layout()->activate();
+    EXPECT_NEAR(right->width(), 3 * left->width(), 3);
+}
+
+constexpr TargetProperty kTargetProperties[] = {
+    {"sizePolicy", Value::FixedSizePolicy},
+    {"minimumSize", Value::Size, 240, 320},
+    {"maximumSize", Value::Size, 240, 320},
+    {"palette", Value::Palette, int(PaletteId::FrameText)},
+    {"font", Value::Font, int(FontId::Arial)},
+    {"zoomInStd", Value::Point, 182, 110},
+    {"wordIndent", Value::Int, 3},
+    {"fontSizeData", Value::String, 0, 0, "16"},
+    {"navFieldsCfg", Value::ByteArray, 0, 0, "\x01\x02"},
+};
+
+TEST(LayoutRowsBuilder, TargetPropertiesAreSetThroughTheMetaObjectWithTheirTypes)
+{
+    QWidget target;
+    QSizePolicy before = target.sizePolicy();
+    before.setHeightForWidth(true);
+    target.setSizePolicy(before);
+    BuildRows(RowTable{{}, kTargetProperties}, new cvnCLayoutProxy(&target));
+
+    EXPECT_EQ(target.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(target.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_TRUE(target.sizePolicy().hasHeightForWidth());
+    EXPECT_EQ(target.minimumSize(), QSize(240, 320));
+    EXPECT_EQ(target.maximumSize(), QSize(240, 320));
+    EXPECT_EQ(target.palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 0));
+    EXPECT_EQ(target.palette().color(QPalette::Disabled, QPalette::Text), QColor(191, 191, 191));
+    EXPECT_EQ(target.font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(target.property("zoomInStd"), QVariant(QPoint(182, 110)));
+    EXPECT_EQ(target.property("wordIndent"), QVariant(3));
+    EXPECT_EQ(target.property("fontSizeData"), QVariant(QStringLiteral("16")));
+    EXPECT_EQ(target.property("navFieldsCfg"), QVariant(QByteArray("\x01\x02")));
+}
+
+constexpr std::array kBrokenRows{
+    Make(Kind::TextBox, "orphan", In("missing")),
+    Make(Kind::HBoxLayout, "lost", NestedIn("missing")),
+    Make(Kind::Step, nullptr, On("missing"), Raise()),
+    Make(Kind::Widget, "kept", InProxy(), Geometry(1, 2, 3, 4)),
+    Make(Kind::Step, nullptr, On("kept"), Stretch(0, 1), Buddy("kept")),
+};
+
+TEST(LayoutRowsBuilder, RowsWithoutTheirParentOrObjectAreSkippedAndTheRestIsBuilt)
+{
+    QWidget target;
+    auto* proxy = new cvnCLayoutProxy(&target);
+    BuildRows(RowTable{kBrokenRows}, proxy);
+    ASSERT_EQ(proxy->Objects().size(), 1u);
+    auto* kept = Find<QWidget>(target, "kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->geometry(), QRect(1, 2, 3, 4));
+    EXPECT_EQ(Find<QWidget>(target, "orphan"), nullptr);
+}
+
+}  // namespace
