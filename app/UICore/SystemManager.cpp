@@ -8,6 +8,7 @@
 #include "LanguageSortTable.h"
 #include "LumoUtilities.h"
 #include "MapManager.h"
+#include "MapUserLayerItems.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
 #include "SettingsAccess.h"
@@ -271,6 +272,10 @@ StartupServices WithResourceSteps(const StartupServices* given, ResourceManager*
         services.createLumoUtilities = &CreateLumoUtilities;
         services.releaseLumoUtilities = &ReleaseLumoUtilities;
     }
+    // The recorder and the replay take the store the store step opened and installed for the
+    // map's user layers; none while it has not.
+    if (!services.setStoreToUtilities)
+        services.setStoreToUtilities = [] { SetLumoUtilitiesStore(UserLayerStore()); };
     if (!services.loadUserAttributes)
         services.loadUserAttributes = [resources] { resources->Configure(); };
     if (!services.loadLanguageData)

@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "AppScreen.h"
 #include "CvnMapViewProvider.h"
+#include "GeofenceEngineView.h"
 #include "GeofencingEngineView.h"
 #include "GuidanceConfig.h"
 #include "LdpCommandsManager.h"
@@ -120,6 +121,7 @@ TescaManager::TescaManager(StartupServices services)
     SetElevationSourceMaker(&MakeElevationSource);
     SetMapDisplayStateSource(&MapDisplayState);
     SetGeofencingMapViewOpener(&OpenGeofencingEngineView);
+    SetGeofenceMapViewOpener(&OpenGeofenceEngineView);
 }
 
 TescaManager::~TescaManager()
@@ -131,6 +133,7 @@ TescaManager::~TescaManager()
         SetElevationSourceMaker(nullptr);
         SetMapDisplayStateSource(nullptr);
         SetGeofencingMapViewOpener(nullptr);
+        SetGeofenceMapViewOpener(nullptr);
     }
     // Off the settings component while it still exists.
     m_mapManager.reset();

@@ -5,13 +5,17 @@
 
 #include "ActiveSuspendManager.h"
 #include "AlarmClockManager.h"
+#include "CActiveTrackRecorder.h"
+#include "CTrackReplay.h"
 #include "CorvanaControls.h"
 #include "EngineComponentTable.h"
 #include "IMessageBox.h"
+#include "MapUserLayerItems.h"
 #include "ResourceManager.h"
 #include "SettingsStoreFixture.h"
 #include "ShellManager.h"
 #include "TescaManager.h"
+#include "UgdsApi.h"
 #include "cvnCDataItem.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCManager.h"
@@ -228,6 +232,36 @@ TEST_F(SystemManagerTest, TheToolObjectsLiveFromTheStartUpToTheManagersEnd)
     created += std::string("\x01\0\0\0\xff\xff\xff\xff\0\0\0\0", 12);
     created += std::string(4 * 96, '\xff');
     EXPECT_EQ(ReadHost("HDD/APP/Trip/barhistory.sav"), created);
+}
+
+// The store step installs the store it opened for the map's user layers; the next step hands
+// the same store to the active track recorder and the track replay. A start-up without a store
+// hands them none.
+TEST_F(SystemManagerTest, TheStoreTheStartUpOpenedReachesTheRecorderAndTheReplay)
+{
+    WriteHost("HDD/APP/Tesca.ini", "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n");
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    UgdsApi store;
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "opened" : "none");
+        StartupServices services;
+        services.initializeStore = [&] {
+            SetUserLayerStore(opened ? &store : nullptr);
+            return opened;
+        };
+        SystemManager manager(&services);
+        QSignalSpy complete(&manager, &SystemManager::InitializationComplete);
+        ASSERT_TRUE(manager.StartInitialization(QCoreApplication::instance()));
+        ASSERT_TRUE(complete.wait(30000));
+        int state = -1;
+        ASSERT_TRUE(manager.CompleteInitialization(state));
+        ASSERT_NE(ExistingActiveTrackRecorder(), nullptr);
+        ASSERT_NE(ExistingTrackReplay(), nullptr);
+        EXPECT_EQ(ExistingActiveTrackRecorder()->Store(), opened ? &store : nullptr);
+        EXPECT_EQ(ExistingTrackReplay()->Store(), opened ? &store : nullptr);
+    }
+    EXPECT_EQ(ExistingActiveTrackRecorder(), nullptr) << "released with the manager";
+    SetUserLayerStore(nullptr);
 }
 
 TEST_F(SystemManagerTest, TheClockIsSetOnceFromTheSecondLiveFix)

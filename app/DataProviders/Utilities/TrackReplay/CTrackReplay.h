@@ -32,6 +32,7 @@ public:
     CTrackReplay() = default;
 
     void SetStore(UgdsApi* store) { m_store = store; }
+    UgdsApi* Store() const { return m_store; }
 
     // kind 1 a stored route, otherwise a track. 0 started; -1 without a store, at or past the
     // last segment, or when no point can be read.
