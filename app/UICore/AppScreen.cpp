@@ -7,10 +7,20 @@
 #include <QDebug>
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace {
 
 AppLayout* g_layoutHost = nullptr;
+
+// Root widgets of unloaded layouts, out of their screens and waiting for their deferred
+// deletion; the host deletes those still there before it releases the libraries.
+QList<QPointer<QWidget>>& RetiredProxies()
+{
+    static QList<QPointer<QWidget>> proxies;
+    proxies.removeAll(nullptr);
+    return proxies;
+}
 
 std::u16string WidePath(const QString& path)
 {
@@ -59,10 +69,12 @@ void AppScreen::UnloadLayout()
         return;
     OnLayoutUnloading();
     if (QWidget* proxy = findChild<QWidget*>(ProxyName())) {
-        // Deferred: the unload may come from a slot of one of these widgets, and a library
-        // swap waits for these deletions.
+        // Out of the tree at once, so that a rebuild right after finds and connects only the
+        // new widgets. Deleted later: the unload may come from a slot of one of these widgets,
+        // and a library swap waits for these deletions.
         proxy->hide();
-        proxy->setObjectName(QString());
+        proxy->setParent(nullptr);
+        RetiredProxies().append(proxy);
         proxy->deleteLater();
     }
     m_loaded = false;
@@ -124,12 +136,16 @@ AppLayout::AppLayout() : QWidget(nullptr), m_reloadEventType(QEvent::registerEve
 
 AppLayout::~AppLayout()
 {
-    // The widgets built from the libraries go before the libraries do.
+    // The widgets built from the libraries go before the libraries do. A child may delete a
+    // sibling (the main frame its title bar): each is looked at again before it goes.
     const QObjectList children = this->children();
-    for (QObject* child : children)
-        delete child;
-    if (m_swapPending)
-        cvnLayouts::UnloadLibrary(WidePath(m_requestedLibrary).c_str());
+    const QList<QPointer<QObject>> guarded(children.begin(), children.end());
+    for (const QPointer<QObject>& child : guarded)
+        delete child.data();
+    const QList<QPointer<QWidget>> retired = RetiredProxies();
+    for (const QPointer<QWidget>& proxy : retired)
+        delete proxy.data();
+    RetiredProxies().clear();
     cvnLayouts::UnloadLibrary(WidePath(m_loadedLibrary).c_str());
     if (g_layoutHost == this)
         g_layoutHost = nullptr;
@@ -139,7 +155,7 @@ bool AppLayout::SetLayoutLibrary(const QString& libraryPath, int width, int heig
 {
     m_ready = false;
     m_requestedLibrary = libraryPath;
-    bool changed = m_requestedLibrary != m_loadedLibrary;
+    const bool changed = m_requestedLibrary != m_loadedLibrary;
     if (width != 0 && height != 0) {
         m_suffix = QStringLiteral("%1x%2").arg(width).arg(height);
         m_size = QSize(width, height);
@@ -148,43 +164,41 @@ bool AppLayout::SetLayoutLibrary(const QString& libraryPath, int width, int heig
     }
     resize(m_size);
 
-    bool accepted = true;
-    if (changed && cvnLayouts::LoadLibrary(WidePath(m_requestedLibrary).c_str()) == 0) {
-        // Loaded before the old one goes, so that a library that does not load leaves the old
-        // one in use and ready, not every screen blank.
-        qDebug().noquote() << "Layout library" << m_requestedLibrary << "does not load; keeping"
-                           << m_loadedLibrary;
-        emit LayoutLibraryFailed(m_requestedLibrary);
-        m_requestedLibrary = m_loadedLibrary;
-        changed = false;
-        accepted = false;
-    }
-
     if (changed) {
         const QList<AppScreen*> screens = findChildren<AppScreen*>();
         for (AppScreen* screen : screens)
             screen->UnloadLayout();
-        if (!screens.isEmpty()) {
-            // After the deferred deletions of the old widgets.
+        if (screens.isEmpty()) {
+            ReloadLibrary();
+        } else if (!m_swapPending) {
+            // After the deferred deletions of the old widgets; one swap serves any number of
+            // requests made before it runs.
             m_swapPending = true;
             QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(m_reloadEventType)), -5);
-        } else {
-            ReloadLibrary();
         }
-        return accepted;
+        return true;
     }
     m_ready = true;
     EnsureVisibleScreens();
     update();
-    return accepted;
+    return true;
 }
 
 void AppLayout::ReloadLibrary()
 {
-    // The requested library is loaded already (SetLayoutLibrary); the old one can go now.
     m_swapPending = false;
-    if (m_loadedLibrary != m_requestedLibrary)
-        cvnLayouts::UnloadLibrary(WidePath(m_loadedLibrary).c_str());
+    // Asked for again before the swap ran: the library in use stays, and so do its widgets.
+    if (m_ready && m_requestedLibrary == m_loadedLibrary)
+        return;
+    cvnLayouts::UnloadLibrary(WidePath(m_loadedLibrary).c_str());
+    if (cvnLayouts::LoadLibrary(WidePath(m_requestedLibrary).c_str()) == 0) {
+        // Nothing is built until the next library is set; the old one is loaded again for it.
+        qDebug().noquote() << "Layout library" << m_requestedLibrary << "does not load; screens stay empty";
+        if (!m_loadedLibrary.isEmpty())
+            cvnLayouts::LoadLibrary(WidePath(m_loadedLibrary).c_str());
+        emit LayoutLibraryFailed(m_requestedLibrary);
+        return;
+    }
     m_loadedLibrary = m_requestedLibrary;
     m_ready = true;
     EnsureVisibleScreens();

@@ -58,8 +58,9 @@ public:
     ~AppLayout() override;
 
     // The library and the screen size (0 for no size: bare layout names). A change of library
-    // unloads every screen and swaps the library once their widgets are gone. False, with the
-    // old library kept in use, when the new one does not load.
+    // unloads every screen and swaps the library once their widgets are gone. Always true: a
+    // library that does not load leaves the host not ready (LayoutLibraryFailed) until the
+    // next call.
     bool SetLayoutLibrary(const QString& libraryPath, int width, int height);
     // Builds the named layout for the current size into the screen; suffix gets that size.
     bool CreateLayout(QWidget* screen, const QByteArray& layoutName, QString* suffix);
@@ -73,7 +74,8 @@ public:
     bool IsReady() const { return m_ready; }
 
 signals:
-    // The library asked for could not be loaded; the one named by LoadedLibrary stays.
+    // The library asked for could not be loaded; LoadedLibrary names the one loaded again, and
+    // nothing is built until the next SetLayoutLibrary.
     void LayoutLibraryFailed(const QString& libraryPath);
 
 protected:
@@ -90,6 +92,6 @@ private:
     int m_reloadEventType;
     QSize m_size;
     bool m_ready = false;
-    // The requested library is loaded and waits for the old widgets to go.
+    // A library swap is posted and waits for the old widgets to go.
     bool m_swapPending = false;
 };

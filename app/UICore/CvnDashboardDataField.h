@@ -6,6 +6,7 @@
 #include "AppScreen.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 class CvnTextBox;
@@ -55,7 +56,8 @@ private:
     int m_type;
     bool m_selected = false;
     INavFieldsProvider* m_provider;
-    CvnTextBox* m_dataBox = nullptr;
+    // Built by the layout: gone with an unload, found again by the next build.
+    QPointer<CvnTextBox> m_dataBox;
     QString m_dataText;
     int m_dataFontSize;
     int m_titleFontSize;

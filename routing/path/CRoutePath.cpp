@@ -414,7 +414,7 @@ int CRoutePath::IsConsistent() const
                : 0;
 }
 
-const void* CRoutePath::GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const
+std::unique_ptr<CMediaEntryHandle> CRoutePath::GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const
 {
     if (!m_hasList || i + 1 >= m_segments.size()) {
         return nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CDateTime.h"
+#include "CImageList.h"
 #include "CRoadSegment.h"
 #include "CSegmentCosts.h"
 #include "GeoTypes.h"
@@ -84,10 +85,11 @@ public:
     virtual int GetTimeRuleRefs(const CRoadSegment&, std::vector<TimeRuleRef>&) { return 0; }
     // Junction images: the link-table entry matching a run of segments (two values, its length
     // in segments and an image number), the image row id of the segment's layer (-1 none) and
-    // the image stored under a key in the layer's image list; 0 or null when there is none.
+    // a new handle, owned by the caller, on the entry stored under a key in the layer's image
+    // list; 0 or null when there is none.
     virtual int GetLinks(const CRoadSegment*, uint32_t, uint16_t (&)[2], uint32_t&, uint32_t&) { return 0; }
     virtual int32_t GetImageRowId(const CRoadSegment&) { return -1; }
-    virtual const void* FindImage(const CRoadSegment&, const char*) { return nullptr; }
+    virtual std::unique_ptr<CMediaEntryHandle> FindImage(const CRoadSegment&, const char*) { return nullptr; }
     // The segments connected at the junction a segment leads into, as the connection query
     // lists them at a level (direction 2 or 0); 0 when the query fails.
     virtual int ListConnections(const CRoadSegment&, uint32_t, uint32_t, ISegmentList&) { return 0; }
@@ -192,9 +194,10 @@ public:
     // not grow, the largest float when the rule forbids the segment; 0 (result) when the rule,
     // the segment's cost or the scale cannot be had.
     static int GetTimeRuleExtraCost(IRoutePathMap& map, const CRoadSegment& segment, uint32_t ruleId, float& extra);
-    // The image of the junction that begins at segment i; null when there is none (never for
+    // A new handle, owned by the caller, on the image of the junction that begins at segment i;
+    // it keeps the image's entry while the caller holds it. Null when there is none (never for
     // the last segment).
-    const void* GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const;
+    std::unique_ptr<CMediaEntryHandle> GetJunctionImage(IRoutePathMap& map, uint32_t i, JunctionImageInfo& info) const;
     // Whether a segment from start (0 when null) on references the rule. Without a group the
     // search stops at the first and start receives its index; with one, the group collects
     // every such segment and keeps the value of the last reference.

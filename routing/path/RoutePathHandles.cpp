@@ -107,7 +107,8 @@ const GeoMapPoint* CRoutePathHandle::GetShapeOfSegment(IRoutePathMap* mapSet, co
     return points;
 }
 
-const void* CRoutePathHandle::GetJunctionImage(IRoutePathMap* mapSet, uint32_t i, JunctionImageInfo& info) const
+std::unique_ptr<CMediaEntryHandle> CRoutePathHandle::GetJunctionImage(IRoutePathMap* mapSet, uint32_t i,
+                                                                      JunctionImageInfo& info) const
 {
     return mapSet != nullptr ? m_path->GetJunctionImage(*mapSet, i, info) : nullptr;
 }

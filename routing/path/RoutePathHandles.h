@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class EndpointRecordHandle {
 public:
@@ -66,8 +67,9 @@ public:
     const GeoMapPoint* GetSegmentShape(IRoutePathMap* mapSet, uint32_t i, uint32_t& count, bool* reversed) const;
     static const GeoMapPoint* GetShapeOfSegment(IRoutePathMap* mapSet, const CRoadSegment& segment, uint32_t& count,
                                                 bool* reversed);
-    // The junction image that begins at segment i, or null.
-    const void* GetJunctionImage(IRoutePathMap* mapSet, uint32_t i, JunctionImageInfo& info) const;
+    // A new handle on the junction image that begins at segment i, owned by the caller; null
+    // when there is none.
+    std::unique_ptr<CMediaEntryHandle> GetJunctionImage(IRoutePathMap* mapSet, uint32_t i, JunctionImageInfo& info) const;
     // With a group: its rule id and value from the path's group, the indexes found appended to
     // the ones it holds.
     bool FindTimeRule(IRoutePathMap* mapSet, uint32_t ruleId, TimeRuleGroup* group, uint32_t* start) const;

@@ -86,6 +86,22 @@ TEST(DashboardConfigurationTest, TheFourteenDefaultTypes)
     EXPECT_EQ(std::vector<int>(types, types + count), (std::vector<int>{38, 6, 26, 25, 24, 22, 12, 23, 22, 6, 0, 7, 34, 9}));
 }
 
+// The field's layout: the background button, the title and the value boxes.
+void BuildField(QWidget* root)
+{
+    auto* background = new CvnPushButton(root);
+    background->setObjectName(QStringLiteral("background"));
+    for (const char* name : {"title", "data"}) {
+        auto* box = new CvnTextBox(root);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(0, 0, 100, 20);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::lightGray);
+        box->setPalette(palette);
+    }
+}
+
 class DashboardTest : public cvnUICoreTesting::WidgetScreenTest {
 protected:
     void SetUp() override
@@ -93,19 +109,7 @@ protected:
         WidgetScreenTest::SetUp();
         narrow_ = Pictures(QStringLiteral("narrow"), 2, QSize(113, 50));
         wide_ = Pictures(QStringLiteral("wide"), 2, QSize(226, 50));
-        AddLayout("CvnDashboardDataField", QSize(113, 50), [](QWidget* root) {
-            auto* background = new CvnPushButton(root);
-            background->setObjectName(QStringLiteral("background"));
-            for (const char* name : {"title", "data"}) {
-                auto* box = new CvnTextBox(root);
-                box->setObjectName(QString::fromLatin1(name));
-                box->setGeometry(0, 0, 100, 20);
-                QPalette palette = box->palette();
-                palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
-                palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::lightGray);
-                box->setPalette(palette);
-            }
-        });
+        AddLayout("CvnDashboardDataField", QSize(113, 50), BuildField);
         screen_ = new QWidget(host_);
         screen_->setGeometry(0, 0, 240, 320);
         placeholder_ = new QWidget(screen_);
@@ -324,6 +328,38 @@ TEST_F(DashboardTest, InvalidValuesTurnDarkGreyAndValidOnesRestoreTheColours)
     EXPECT_EQ(data->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
     EXPECT_EQ(data->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(Qt::lightGray));
     EXPECT_EQ(data->content(), QStringLiteral("Fixed"));
+}
+
+TEST_F(DashboardTest, ValuesReachTheWidgetsOfTheLatestBuildOnly)
+{
+    AddLayout("CvnDashboardDataField", QSize(113, 50), BuildField, "320x240");
+    Bar* bar = Make();
+    CvnDashboardDataField* field = bar->Field(0);
+    ASSERT_NE(field, nullptr);
+    fields_.SendText(38, QStringLiteral("Before"), true);
+    QPointer<CvnTextBox> old = Box(field, "data");
+    ASSERT_NE(old, nullptr);
+
+    // A new size rebuilds the shown field; the old widgets go with the next pass of events.
+    ASSERT_TRUE(host_->SetLayoutLibrary(cvnUICoreTesting::kLibraryA, 320, 240));
+    EXPECT_EQ(field->LayoutSuffix(), QStringLiteral("320x240"));
+    RunEvents();
+    EXPECT_TRUE(old.isNull());
+    CvnTextBox* data = Box(field, "data");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->content(), QStringLiteral("Before"));  // carried over by the build
+    fields_.SendText(38, QStringLiteral("After"), true);
+    EXPECT_EQ(data->content(), QStringLiteral("After"));
+
+    // Unloaded and not built again yet: a value waits for the next build.
+    field->UnloadLayout();
+    RunEvents();
+    EXPECT_EQ(Box(field, "data"), nullptr);
+    fields_.SendText(38, QStringLiteral("Meanwhile"), true);
+    EXPECT_EQ(field->DataText(), QStringLiteral("Meanwhile"));
+    field->EnsureLayout();
+    ASSERT_NE(Box(field, "data"), nullptr);
+    EXPECT_EQ(Box(field, "data")->content(), QStringLiteral("Meanwhile"));
 }
 
 TEST_F(DashboardTest, CoordinatesOnOneLineInAWideField)

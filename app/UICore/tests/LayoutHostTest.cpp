@@ -3,6 +3,7 @@
 #include "cvnScreenFixture.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,19 @@ public:
     QString Library() const { return Proxy() != nullptr ? Proxy()->property("library").toString() : QString(); }
     int loads = 0;
     int unloads = 0;
+};
+
+// Keeps its back button from each build, as screens do, and takes its clicks by name.
+class BackButtonScreen : public AppScreen {
+    Q_OBJECT
+public:
+    explicit BackButtonScreen(QWidget* parent) : AppScreen(parent) { SetLayoutName(QStringLiteral("FixtureScreen")); }
+    void OnLayoutLoaded() override { back = findChild<QPushButton*>(QStringLiteral("btnBack")); }
+    QPointer<QPushButton> back;
+    int backClicks = 0;
+
+public slots:
+    void on_btnBack_clicked() { ++backClicks; }
 };
 
 class LayoutHostTest : public cvnUICoreTesting::ScreenTest {};
@@ -101,7 +115,43 @@ TEST_F(LayoutHostTest, ALibraryChangeSwapsOnlyAfterTheOldWidgetsAreGone)
     EXPECT_EQ(hidden->Library(), "B");
 }
 
-TEST_F(LayoutHostTest, ALibraryThatDoesNotLoadIsReportedAndTheOldOneKeepsBuilding)
+TEST_F(LayoutHostTest, ARebuildKeepsAndConnectsOnlyTheNewWidgets)
+{
+    // Rebuilt at once while shown, or when shown again after the size changed while hidden.
+    for (const bool hiddenDuringTheChange : {false, true}) {
+        SCOPED_TRACE(hiddenDuringTheChange ? "hidden during the change" : "shown");
+        UseLibraryA();
+        auto* screen = new BackButtonScreen(host_);
+        screen->show();
+        QPointer<QPushButton> first = screen->back;
+        ASSERT_NE(first, nullptr);
+        if (hiddenDuringTheChange)
+            screen->hide();
+        ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryA, 320, 240));
+        if (hiddenDuringTheChange)
+            screen->show();
+
+        ASSERT_EQ(screen->LayoutSuffix(), "320x240");
+        ASSERT_NE(screen->back, nullptr);
+        EXPECT_NE(screen->back.data(), first.data());
+        EXPECT_EQ(screen->back->parent()->objectName(), "FixtureScreen320x240_proxy");
+        // The old widgets left the screen before the new ones were built.
+        ASSERT_FALSE(first.isNull());
+        EXPECT_FALSE(screen->isAncestorOf(first));
+        EXPECT_EQ(screen->findChildren<QPushButton*>(QStringLiteral("btnBack")).size(), 1);
+        screen->back->click();
+        EXPECT_EQ(screen->backClicks, 1);
+
+        RunEvents();
+        EXPECT_TRUE(first.isNull());
+        ASSERT_NE(screen->back, nullptr);
+        screen->back->click();
+        EXPECT_EQ(screen->backClicks, 2);
+        delete screen;
+    }
+}
+
+TEST_F(LayoutHostTest, ALibraryThatDoesNotLoadLeavesTheHostNotReadyUntilTheNextOne)
 {
     UseLibraryA();
     auto* screen = new CountingScreen(host_);
@@ -109,20 +159,63 @@ TEST_F(LayoutHostTest, ALibraryThatDoesNotLoadIsReportedAndTheOldOneKeepsBuildin
     QSignalSpy failed(host_, &AppLayout::LayoutLibraryFailed);
     const QString missing = QString::fromStdString(Host("no/such/layouts.so"));
 
-    EXPECT_FALSE(host_->SetLayoutLibrary(missing, 320, 240));
+    // Accepted: the screens lose their widgets and the swap runs once those are gone.
+    EXPECT_TRUE(host_->SetLayoutLibrary(missing, 320, 240));
+    EXPECT_FALSE(screen->IsLayoutLoaded());
+    EXPECT_EQ(failed.count(), 0);
+    RunEvents();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), missing);
-    RunEvents();
-    EXPECT_TRUE(host_->IsReady());
+    EXPECT_FALSE(host_->IsReady());
     EXPECT_EQ(host_->LoadedLibrary(), kLibraryA);
-    // The size change still reached the screen, built from the old library.
-    EXPECT_EQ(screen->LayoutSuffix(), "320x240");
-    EXPECT_EQ(screen->Library(), "A");
-
+    EXPECT_FALSE(screen->IsLayoutLoaded());
+    EXPECT_EQ(screen->Proxy(), nullptr);
+    // The old library is loaded again, but nothing is built from it while the host is not ready.
+    EXPECT_NE(cvnLayouts::FindLayout("OnlyA240x320"), nullptr);
     auto* later = new CountingScreen(host_);
     later->show();
-    EXPECT_TRUE(later->IsLayoutLoaded());
+    EXPECT_FALSE(later->IsLayoutLoaded());
+    EXPECT_EQ(later->loads, 1);
+
+    // The next library set makes it ready; the old one again is no swap at all.
+    EXPECT_TRUE(host_->SetLayoutLibrary(kLibraryA, 320, 240));
+    EXPECT_TRUE(host_->IsReady());
+    EXPECT_EQ(screen->LayoutSuffix(), "320x240");
+    EXPECT_EQ(screen->Library(), "A");
     EXPECT_EQ(later->Library(), "A");
+    RunEvents();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(screen->Library(), "A");
+}
+
+TEST_F(LayoutHostTest, RequestsBeforeAPostedSwapRunsMakeOneSwapToTheLastLibrary)
+{
+    UseLibraryA();
+    auto* screen = new CountingScreen(host_);
+    screen->show();
+
+    // Back to the library in use before the swap ran: the screens build from it at once and
+    // the posted swap leaves it, and them, in place.
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryB, 240, 320));
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryA, 240, 320));
+    EXPECT_TRUE(host_->IsReady());
+    EXPECT_EQ(screen->Library(), "A");
+    QPointer<QWidget> built = screen->Proxy();
+    RunEvents();
+    EXPECT_EQ(host_->LoadedLibrary(), kLibraryA);
+    EXPECT_EQ(screen->Proxy(), built.data());
+    EXPECT_EQ(screen->Library(), "A");
+    EXPECT_EQ(cvnLayouts::FindLayout("OnlyB240x320"), nullptr);
+
+    // Two new libraries in a row: one swap, to the second.
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryB, 240, 320));
+    ASSERT_TRUE(host_->SetLayoutLibrary(QString::fromStdString(Host("no/such/layouts.so")), 240, 320));
+    ASSERT_TRUE(host_->SetLayoutLibrary(kLibraryB, 240, 320));
+    RunEvents();
+    EXPECT_TRUE(host_->IsReady());
+    EXPECT_EQ(host_->LoadedLibrary(), kLibraryB);
+    EXPECT_EQ(screen->Library(), "B");
+    EXPECT_EQ(cvnLayouts::FindLayout("OnlyA240x320"), nullptr);
 }
 
 TEST_F(LayoutHostTest, AReloadEventChecksTheLayoutLater)
@@ -138,3 +231,5 @@ TEST_F(LayoutHostTest, AReloadEventChecksTheLayoutLater)
 }
 
 }  // namespace
+
+#include "LayoutHostTest.moc"

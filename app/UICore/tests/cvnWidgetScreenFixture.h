@@ -26,14 +26,14 @@
 
 namespace cvnUICoreTesting {
 
-// One layout "<name>240x320": the target sized, a root widget "<name>240x320_proxy" of the size
-// over it, then the build.
+// One layout "<name><suffix>" (240x320 unless told): the target sized, a root widget
+// "<name><suffix>_proxy" of the size over it, then the build.
 class InProcessLayout final : public cvnILayoutFactory {
 public:
     using Build = std::function<void(QWidget* root)>;
 
-    InProcessLayout(const std::string& name, QSize size, Build build)
-        : m_key(name + "240x320"), m_size(size), m_build(std::move(build))
+    InProcessLayout(const std::string& name, QSize size, Build build, const std::string& suffix = "240x320")
+        : m_key(name + suffix), m_size(size), m_build(std::move(build))
     {
         cvnCLayoutRegistry::Instance()->RegisterLayout(m_key.c_str(), this);
     }
@@ -73,9 +73,10 @@ protected:
         ScreenTest::TearDown();
     }
 
-    void AddLayout(const std::string& name, QSize size, InProcessLayout::Build build)
+    void AddLayout(const std::string& name, QSize size, InProcessLayout::Build build,
+                   const std::string& suffix = "240x320")
     {
-        m_layouts.push_back(std::make_unique<InProcessLayout>(name, size, std::move(build)));
+        m_layouts.push_back(std::make_unique<InProcessLayout>(name, size, std::move(build), suffix));
     }
 
     // count picture files of the size, each of its own colour (hue steps), in order.

@@ -51,6 +51,23 @@ private:
     }
 };
 
+// An image-list entry of two items that counts its live copies.
+class CountedImageEntry final : public CMediaList {
+public:
+    explicit CountedImageEntry(int& live) : m_live(live) { ++m_live; }
+    ~CountedImageEntry() override { --m_live; }
+    uint32_t GetListValue() const override { return 0; }
+    uint32_t GetCount() const override { return 2; }
+    const char* GetName(uint32_t index) const override { return index == 0 ? "junction" : "arrow"; }
+    const char* GetText(uint32_t) const override { return ""; }
+    uint32_t GetCategory(uint32_t) const override { return 255; }
+    std::unique_ptr<CMediaItem> OpenItem(uint32_t) const override { return nullptr; }
+    int Load(const CImageFile&, uint32_t) override { return 0; }
+
+private:
+    int& m_live;
+};
+
 class RoutePathTest : public cvnMapTesting::EnginePoolTest, public IRoutePathMap {
 protected:
     void SetUp() override
@@ -125,10 +142,11 @@ protected:
         return 1;
     }
     int32_t GetImageRowId(const CRoadSegment&) override { return imageRow; }
-    const void* FindImage(const CRoadSegment&, const char* key) override
+    // As the image list does: a new handle on the entry for each lookup.
+    std::unique_ptr<CMediaEntryHandle> FindImage(const CRoadSegment&, const char* key) override
     {
         lastKey = key;
-        return lastKey == "12:9" ? &imageRow : nullptr;
+        return lastKey == "12:9" && imageEntry != nullptr ? std::make_unique<CMediaEntryHandle>(*imageEntry) : nullptr;
     }
 
     // One connected segment per query, its record number the query's level + 100.
@@ -250,6 +268,9 @@ protected:
     std::map<uint32_t, std::vector<TimeRuleRef>> timeRules;        // the same keys
     bool timeRulesOn = true;
     int32_t imageRow = 12;
+    int liveImageEntries = 0;
+    std::unique_ptr<CMediaEntryHandle> imageEntry =
+        std::make_unique<CMediaEntryHandle>(std::make_unique<CountedImageEntry>(liveImageEntries));
     uint32_t lastLinkCount = 0;
     std::string lastKey;
     std::vector<std::pair<uint32_t, uint32_t>> queries;
@@ -726,7 +747,8 @@ TEST_F(RoutePathTest, JunctionImageOfARunOfSegments)
     CRoutePath path;
     ASSERT_TRUE(Fill(path, Route()));
     JunctionImageInfo info;
-    EXPECT_EQ(path.GetJunctionImage(*this, 0, info), &imageRow);
+    std::unique_ptr<CMediaEntryHandle> image = path.GetJunctionImage(*this, 0, info);
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(lastLinkCount, 5u);
     EXPECT_EQ(lastKey, "12:9");
     EXPECT_EQ(info.values[0], 3);
@@ -741,6 +763,31 @@ TEST_F(RoutePathTest, JunctionImageOfARunOfSegments)
     lastKey.clear();
     EXPECT_EQ(path.GetJunctionImage(*this, 0, info), nullptr);
     EXPECT_EQ(lastKey, "");
+}
+
+TEST_F(RoutePathTest, AJunctionImageIsTheCallersOwnHandleOnTheEntry)
+{
+    CRoutePath path;
+    ASSERT_TRUE(Fill(path, Route()));
+    JunctionImageInfo info;
+    std::unique_ptr<CMediaEntryHandle> image = path.GetJunctionImage(*this, 0, info);
+    std::unique_ptr<CMediaEntryHandle> again = path.GetJunctionImage(*this, 0, info);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(again, nullptr);
+    // Each lookup a new handle, all on the one entry.
+    EXPECT_NE(again.get(), image.get());
+    image->SetTag(7);
+    EXPECT_EQ(again->GetTag(), 7);
+    EXPECT_EQ(imageEntry->GetTag(), 7);
+    // The entry stays while the caller holds a handle, even after the map let it go.
+    imageEntry.reset();
+    again.reset();
+    EXPECT_EQ(liveImageEntries, 1);
+    ASSERT_EQ(image->GetItemCount(), 2u);
+    EXPECT_STREQ(image->GetItemName(0), "junction");
+    EXPECT_STREQ(image->GetItemName(1), "arrow");
+    image.reset();
+    EXPECT_EQ(liveImageEntries, 0);
 }
 
 TEST_F(RoutePathTest, TimeRulesAlongThePath)
