@@ -30,3 +30,24 @@ function(cvn_pack_mif_files target)
     VERBATIM)
   add_custom_target(${target} DEPENDS "${P_OUTPUT}")
 endfunction()
+
+# cvn_pack_mif_qrc(<target> OUTPUT <file.rcc> QRC <file.qrc> [DEPENDS <target or file>...])
+# Packs the pictures a resource list names into a binary Qt resource file, uncompressed as
+# above, for lists written at build time (QRC the output of a custom command, whose pictures
+# come with it). The target builds the resource file.
+function(cvn_pack_mif_qrc target)
+  cmake_parse_arguments(P "" "OUTPUT;QRC" "DEPENDS" ${ARGN})
+  if(NOT P_OUTPUT OR NOT P_QRC)
+    message(FATAL_ERROR "cvn_pack_mif_qrc: OUTPUT and QRC are needed")
+  endif()
+  if(NOT TARGET Qt6::rcc)
+    find_package(Qt6 REQUIRED COMPONENTS Core)
+  endif()
+  add_custom_command(
+    OUTPUT "${P_OUTPUT}"
+    COMMAND Qt6::rcc --binary --no-compress -o "${P_OUTPUT}" "${P_QRC}"
+    DEPENDS "${P_QRC}" ${P_DEPENDS}
+    COMMENT "Packing MIF resource ${P_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${target} DEPENDS "${P_OUTPUT}")
+endfunction()

@@ -9,11 +9,13 @@
 #include <Qt>
 #include <QSizePolicy>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 class QPalette;
 class QFont;
@@ -210,7 +212,8 @@ struct RowTable {
 void BuildRows(const RowTable& table, cvnCLayoutProxy* proxy);
 
 // Every picture a table names, with the size of the widget showing it (that of its nearest
-// ancestor with a geometry when a layout manager places it; the layout's size at the proxy).
+// ancestor with a geometry when a layout manager places it, which a caller may share out among
+// the layout's items; the layout's size at the proxy).
 // For the stand-in pictures of tests and the demo device.
 struct PictureUse {
     const char* path;
@@ -292,6 +295,15 @@ constexpr Setting ContentsMargins(int left, int top, int right, int bottom)
 
 }  // namespace rows
 
+namespace detail {
+
+inline bool SameName(const char* a, const char* b)
+{
+    return a && b && std::string_view(a) == std::string_view(b);
+}
+
+}  // namespace detail
+
 template <typename Visit>
 void ForEachPicture(const RowTable& table, int layoutWidth, int layoutHeight, Visit&& visit)
 {
@@ -307,14 +319,14 @@ void ForEachPicture(const RowTable& table, int layoutWidth, int layoutHeight, Vi
         *width = layoutWidth;
         *height = layoutHeight;
         for (std::size_t i = 0; name && i < count; ++i) {
-            if (std::char_traits<char>::compare(boxes[i].name, name, std::char_traits<char>::length(name) + 1) == 0) {
+            if (detail::SameName(boxes[i].name, name)) {
                 *width = boxes[i].width;
                 *height = boxes[i].height;
             }
         }
     };
     for (const Row& row : table.rows) {
-        if (row.kind == Kind::Step)
+        if (row.kind == Kind::Step || row.where.place == Place::Nested)
             continue;
         int width = 0;
         int height = 0;

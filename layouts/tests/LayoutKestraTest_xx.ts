@@ -44,9 +44,17 @@
         <source>Yes</source>
         <translation>Ja (odd context)</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK (odd context)</translation>
+    </message>
 </context>
 <context>
     <name>TescaMessageBoxClass</name>
+    <message>
+        <source>OK</source>
+        <translation>OK (regular context)</translation>
+    </message>
     <message>
         <source>Yes</source>
         <translation>Ja (regular context)</translation>

@@ -1,8 +1,9 @@
 // Writes a device root on which Kestra2WinCE shows its main frame: the 240x320 layout set
-// naming the fixture layout library, that library in the layouts folder, the system's fonts
-// linked (or copied) into the fonts folder under the device's file names, then the map sets,
-// the ini file and the default settings.
-//   cvnWriteDemoRoot <device root> <layout library> [<device font name>=<system font file>...]
+// naming the layout library, that library in the layouts folder, the common pictures as
+// "\HDD\App\ImagesCommon.bin", the system's fonts linked (or copied) into the fonts folder
+// under the device's file names, then the map sets, the ini file and the default settings.
+//   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
+//                    [<device font name>=<system font file>...]
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,10 @@
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <device root> <layout library> [<font name>=<font file>...]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <device root> <layout library> [--pictures <resource file>] "
+                     "[<font name>=<font file>...]\n",
+                     argv[0]);
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -34,6 +38,21 @@ int main(int argc, char** argv)
     }
     std::ofstream(layouts / "240x320.ini") << library.filename().string() << " : Images\n";
 
+    // The program registers "\HDD\App\ImagesCommon.bin" at start; without pictures an
+    // earlier root's file goes, so that no stale set stands in.
+    int next = 3;
+    const std::filesystem::path common = layouts.parent_path() / "ImagesCommon.bin";
+    if (next + 1 < argc && std::string(argv[next]) == "--pictures") {
+        std::filesystem::copy_file(argv[next + 1], common, std::filesystem::copy_options::overwrite_existing, error);
+        next += 2;
+    } else {
+        std::filesystem::remove(common, error);
+    }
+    if (error) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], common.string().c_str(), error.message().c_str());
+        return 1;
+    }
+
     // Earlier roots had the fonts in "HDD/APP", where the program's "\HDD\APP\..." paths look
     // first: beside "HDD/App" it would hide the ini file and the layouts.
     const std::filesystem::path app = layouts.parent_path();
@@ -45,7 +64,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path fonts = app / "Fonts";
     std::filesystem::create_directories(fonts, error);
-    for (int i = 3; i < argc && !error; ++i) {
+    for (int i = next; i < argc && !error; ++i) {
         const std::string pair = argv[i];
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos) {

@@ -36,26 +36,19 @@ const char16_t* LibraryPath()
     return path.c_str();
 }
 
-// The stand-in pictures, one resource file per folder, registered while it lives.
+// The stand-in pictures of every row table, one resource file, registered while it lives.
 class Pictures {
 public:
-    static constexpr const char* kFiles[] = {PICTURES_BKGD, PICTURES_BUTTONS, PICTURES_ICONS, PICTURES_MANEUVERS};
-
     Pictures()
     {
         QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        for (const char* file : kFiles)
-            m_registered = QResource::registerResource(QString::fromUtf8(file)) && m_registered;
+        m_registered = QResource::registerResource(QStringLiteral(PICTURES));
     }
-    ~Pictures()
-    {
-        for (const char* file : kFiles)
-            QResource::unregisterResource(QString::fromUtf8(file));
-    }
+    ~Pictures() { QResource::unregisterResource(QStringLiteral(PICTURES)); }
     bool Registered() const { return m_registered; }
 
 private:
-    bool m_registered = true;
+    bool m_registered = false;
 };
 
 // Qt's warnings while it lives: the builder reports a row that does not fit there.
@@ -808,18 +801,18 @@ TEST_F(PopupLayoutsTest, WidgetsShowThePicturesOfTheirPaths)
     EXPECT_TRUE(details->pressed().isNull());
 }
 
-// The maneuver pictures without i_Man_05 while it lives.
+// The stand-in set without i_Man_05 while it lives.
 class PartialManeuvers {
 public:
     PartialManeuvers()
     {
-        m_swapped = QResource::unregisterResource(QStringLiteral(PICTURES_MANEUVERS)) &&
-                    QResource::registerResource(QStringLiteral(PICTURES_MANEUVERS_PARTIAL));
+        m_swapped = QResource::unregisterResource(QStringLiteral(PICTURES)) &&
+                    QResource::registerResource(QStringLiteral(PICTURES_PARTIAL));
     }
     ~PartialManeuvers()
     {
-        QResource::unregisterResource(QStringLiteral(PICTURES_MANEUVERS_PARTIAL));
-        QResource::registerResource(QStringLiteral(PICTURES_MANEUVERS));
+        QResource::unregisterResource(QStringLiteral(PICTURES_PARTIAL));
+        QResource::registerResource(QStringLiteral(PICTURES));
     }
     bool Swapped() const { return m_swapped; }
 

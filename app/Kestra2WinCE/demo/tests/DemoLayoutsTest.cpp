@@ -1,0 +1,117 @@
+// The demo root as the root writer leaves it for the run command: the layouts library
+// LayoutKestra named by the 240x320 layout set and the stand-in pictures as the common image
+// resource, and the main frame's title bar built from them with its pictures loaded.
+#include "AppEnvironment.h"
+#include "AppScreen.h"
+#include "CvnIcon.h"
+#include "CvnStatusIndicator.h"
+#include "TescaMainFrame.h"
+#include "TescaTitleBar.h"
+#include "UIFlowMngr.h"
+#include "UIResourceManager.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QPixmapCache>
+#include <QProcess>
+#include <QResource>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class DemoLayoutsTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
+    }
+    void TearDown() override
+    {
+        SetRootFrame(nullptr);
+        delete AppLayout::Existing();  // with the frame, its title bar and the library
+        RunEvents();
+        UIResourceManager::Destroy();
+        // Registered files stay registered after the manager is gone.
+        QResource::unregisterResource(QString::fromStdString(Host("HDD/App/ImagesCommon.bin")));
+        QPixmapCache::clear();
+        DeviceRootTest::TearDown();
+    }
+
+    static void RunEvents()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The root writer on this test's root, as the run command's build calls it (no fonts).
+    void WriteRoot()
+    {
+        const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
+            {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--pictures"),
+                QStringLiteral(STANDIN_PICTURES)});
+        ASSERT_EQ(result, 0);
+    }
+};
+
+TEST_F(DemoLayoutsTest, TheMainFrameShowsTheTitleBarOfTheLayoutsLibraryWithItsPictures)
+{
+    WriteRoot();
+    // The program's paths: its folder "\HDD\APP", the common resource one level up.
+    const QString app = AppDirectory();
+    ASSERT_EQ(app, QStringLiteral("\\HDD"));
+    const std::string library = std::filesystem::path(LAYOUT_KESTRA).filename().string();
+    EXPECT_EQ(ReadHost("HDD/App/Layouts/240x320.ini"), library + " : Images\n");
+    QFile pictures(QStringLiteral(STANDIN_PICTURES));
+    ASSERT_TRUE(pictures.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ReadHost("HDD/App/ImagesCommon.bin") == pictures.readAll().toStdString());
+
+    UIResourceManager* manager = UIResourceManager::Create(app + QStringLiteral("\\App\\ImagesCommon.bin"),
+        app + QStringLiteral("\\App\\Layouts\\"), app + QStringLiteral("\\App\\BT_Bold.ini"),
+        app + QStringLiteral("\\App\\Backgrounds\\"), app + QStringLiteral("\\App\\Lang\\"), true, nullptr);
+    ASSERT_NE(manager, nullptr);
+    manager->ReloadLayout(240, 320);
+    AppLayout* host = AppLayout::Instance();
+    EXPECT_EQ(host->LoadedLibrary(), app + QStringLiteral("\\App\\Layouts\\") + QString::fromStdString(library));
+    host->show();
+
+    TescaMainFrame* frame = TescaMainFrame::Instance();
+    SetRootFrame(frame);
+    frame->resize(240, 320);
+    frame->show();
+    frame->ShowTitleBar();
+    RunEvents();
+
+    auto* bar = host->findChild<TescaTitleBar*>(QStringLiteral("TescaTitleBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsLayoutLoaded());
+    EXPECT_TRUE(bar->isVisible());
+    // Its ground and every status indicator, each with all its pictures loaded.
+    auto* ground = bar->findChild<CvnIcon*>(QStringLiteral("cvnIcon"));
+    ASSERT_NE(ground, nullptr);
+    EXPECT_FALSE(ground->image().isNull());
+    const QList<CvnStatusIndicator*> indicators = bar->findChildren<CvnStatusIndicator*>();
+    for (const char* name : {"statusGPS", "statusBattery"}) {
+        EXPECT_NE(bar->findChild<CvnStatusIndicator*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    for (CvnStatusIndicator* indicator : indicators) {
+        const std::string name = indicator->objectName().toStdString();
+        EXPECT_FALSE(indicator->images().isEmpty()) << name;
+        EXPECT_EQ(indicator->getMaxStatusValue(), indicator->images().size()) << name;
+        for (int status = 1; status <= indicator->getMaxStatusValue(); ++status) {
+            indicator->setStatus(status);
+            EXPECT_FALSE(indicator->getImage().isNull()) << name << " " << status;
+        }
+    }
+}
+
+}  // namespace
