@@ -6,6 +6,11 @@
 #include "CvnIcon.h"
 #include "CvnList.h"
 #include "CvnListButton.h"
+#include "CvnMapControl.h"
+#include "CvnNorthUpWidget.h"
+#include "CvnVirtualList.h"
+#include "CvnWidget.h"
+#include "cvnCompass.h"
 #include "CvnPopup.h"
 #include "CvnPushButton.h"
 #include "CvnStatusIndicator.h"
@@ -96,6 +101,11 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::KBContainer: return new cvnKBContainer(parent);
     case Kind::AnimationCtrl: return new CvnAnimationCtrl(parent);
     case Kind::VBoxLayout: return parent ? new QVBoxLayout(parent) : new QVBoxLayout;
+    case Kind::MapControl: return new CvnMapControl(parent);
+    case Kind::NorthUp: return new CvnNorthUpWidget(parent);
+    case Kind::Compass: return new cvnCompass(parent);
+    case Kind::Panel: return new CvnWidget(parent);
+    case Kind::VirtualList: return new CvnVirtualList(parent);
     case Kind::Step: return nullptr;
     }
     return nullptr;
@@ -125,6 +135,8 @@ bool SetProperty(QObject* object, const Setting& s)
     case Op::BoolProperty: value = s.a != 0; break;
     case Op::StringProperty: value = QString::fromUtf8(s.text); break;
     case Op::PixmapProperty: value = Picture(s.text); break;
+    case Op::PointProperty: value = QPoint(s.a, s.b); break;
+    case Op::ByteArrayProperty: value = QByteArray(s.text); break;
     default: return false;
     }
     // A declared property refuses a value it cannot take; a dynamic one is made.
@@ -158,7 +170,9 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
     case Op::IntProperty:
     case Op::BoolProperty:
     case Op::StringProperty:
-    case Op::PixmapProperty: return SetProperty(widget, s);
+    case Op::PixmapProperty:
+    case Op::PointProperty:
+    case Op::ByteArrayProperty: return SetProperty(widget, s);
     case Op::Raise: widget->raise(); return true;
     default: break;
     }
@@ -167,6 +181,7 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         switch (s.op) {
         case Op::ScaledContents: label->setScaledContents(true); return true;
         case Op::RichText: label->setTextFormat(Qt::RichText); return true;
+        case Op::TextFormat: label->setTextFormat(Qt::TextFormat(s.a)); return true;
         case Op::Alignment: label->setAlignment(Qt::Alignment(s.a)); return true;
         case Op::TextInteraction: label->setTextInteractionFlags(Qt::TextInteractionFlags(s.a)); return true;
         case Op::WordWrap: label->setWordWrap(s.a != 0); return true;

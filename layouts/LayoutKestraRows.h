@@ -41,6 +41,11 @@ enum class Kind : std::uint8_t {
     KBContainer,      // cvnKBContainer
     AnimationCtrl,    // CvnAnimationCtrl
     VBoxLayout,       // QVBoxLayout, as HBoxLayout
+    MapControl,       // CvnMapControl
+    NorthUp,          // CvnNorthUpWidget
+    Compass,          // cvnCompass
+    Panel,            // CvnWidget
+    VirtualList,      // CvnVirtualList
     Step,             // nothing created: the settings go to the named earlier object
 };
 
@@ -108,9 +113,12 @@ enum class Op : std::uint8_t {
     BoolProperty,    // a
     StringProperty,  // text
     PixmapProperty,  // the picture of the resource path `text`
+    PointProperty,   // QPoint (a, b)
+    ByteArrayProperty,  // the bytes of `text`
     // Labels and text boxes.
     ScaledContents,
     RichText,
+    TextFormat,       // Qt::TextFormat
     Alignment,        // Qt::Alignment
     TextInteraction,  // Qt::TextInteractionFlags (also of a text area)
     WordWrap,         // on
@@ -278,6 +286,11 @@ constexpr Setting StringProperty(const char* name, const char* value)
     return {Op::StringProperty, 0, 0, 0, 0, value, {}, name};
 }
 constexpr Setting PixmapProperty(const char* name, const char* path) { return {Op::PixmapProperty, 0, 0, 0, 0, path, {}, name}; }
+constexpr Setting PointProperty(const char* name, int x, int y) { return {Op::PointProperty, x, y, 0, 0, nullptr, {}, name}; }
+constexpr Setting ByteArrayProperty(const char* name, const char* bytes)
+{
+    return {Op::ByteArrayProperty, 0, 0, 0, 0, bytes, {}, name};
+}
 constexpr Setting Raise() { return With(Op::Raise); }
 constexpr Setting Stretch(int index, int stretch) { return With(Op::Stretch, index, stretch); }
 constexpr Setting ScrollWidget(const char* widget) { return Text(Op::ScrollWidget, widget); }
