@@ -3,6 +3,7 @@
 #include "LayoutKestraTable.h"
 
 #include "MainLayouts.h"
+#include "MapLayouts.h"
 #include "PopupLayouts.h"
 
 #include <QtGlobal>
@@ -1339,7 +1340,7 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"AnimatedHighlight", "AnimatedHighlightClass", 240, 320, nullptr, kAnimatedHighlightTexts, std::size(kAnimatedHighlightTexts)},
     {"ActiveTrackHeaderItem", "ActiveTrackHeaderItemClass", 240, 320, nullptr, nullptr, 0},
     {"WaypointPopUp", "WaypointPopUpClass", 222, 75, &kWaypointPopUpLayout, kWaypointPopUpTexts, std::size(kWaypointPopUpTexts)},
-    {"TurnListScreen", "TurnListScreenClass", 240, 320, nullptr, kTurnListScreenTexts, std::size(kTurnListScreenTexts)},
+    {"TurnListScreen", "TurnListScreenClass", 240, 320, &kTurnListScreenLayout, kTurnListScreenTexts, std::size(kTurnListScreenTexts)},
     {"TurnListItem", "TurnListItemClass", 226, 53, &kTurnListItemLayout, kTurnListItemTexts, std::size(kTurnListItemTexts)},
     {"TrackPopUp", "TrackPopUpClass", 222, 75, &kTrackPopUpLayout, kTrackPopUpTexts, std::size(kTrackPopUpTexts)},
     {"QuickInfoBarWaypoint", "QuickInfoBarWaypointClass", 240, 76, &kQuickInfoBarWaypointLayout, kQuickInfoBarWaypointTexts, std::size(kQuickInfoBarWaypointTexts)},
@@ -1352,18 +1353,18 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"POIPopUp", "POIPopUpClass", 222, 75, &kPOIPopUpLayout, kPOIPopUpTexts, std::size(kPOIPopUpTexts)},
     {"PointOnMapPopUp", "PointOnMapPopUpClass", 222, 75, &kPointOnMapPopUpLayout, kPointOnMapPopUpTexts, std::size(kPointOnMapPopUpTexts)},
     {"ObjectQuickInfoPopUp", "ObjectQuickInfoPopUpClass", 222, 75, &kObjectQuickInfoPopUpLayout, kObjectQuickInfoPopUpTexts, std::size(kObjectQuickInfoPopUpTexts)},
-    {"NearestObjectsListScreen", "NearestObjectsListScreenClass", 240, 320, nullptr, kNearestObjectsListScreenTexts, std::size(kNearestObjectsListScreenTexts)},
+    {"NearestObjectsListScreen", "NearestObjectsListScreenClass", 240, 320, &kNearestObjectsListScreenLayout, kNearestObjectsListScreenTexts, std::size(kNearestObjectsListScreenTexts)},
     {"MediaPopUp", "MediaPopUpClass", 222, 75, &kMediaPopUpLayout, kMediaPopUpTexts, std::size(kMediaPopUpTexts)},
-    {"MapViewScreen", "MapViewScreenClass", 240, 320, nullptr, kMapViewScreenTexts, std::size(kMapViewScreenTexts)},
-    {"MapVehicleRouteScreen", "MapVehicleRouteScreenClass", 240, 320, nullptr, kMapVehicleRouteScreenTexts, std::size(kMapVehicleRouteScreenTexts)},
-    {"MapVehicleModeScreen", "MapVehicleModeScreenClass", 240, 320, nullptr, kMapVehicleModeScreenTexts, std::size(kMapVehicleModeScreenTexts)},
-    {"MapRegularScreen", "MapRegularScreenClass", 240, 320, nullptr, kMapRegularScreenTexts, std::size(kMapRegularScreenTexts)},
-    {"MapPreviewScreen", "MapPreviewScreenClass", 240, 320, nullptr, kMapPreviewScreenTexts, std::size(kMapPreviewScreenTexts)},
-    {"MapPanScreen", "MapPanScreenClass", 240, 320, nullptr, kMapPanScreenTexts, std::size(kMapPanScreenTexts)},
-    {"MapMultiPointsScreen", "MapMultiPointsScreenClass", 240, 320, nullptr, kMapMultiPointsScreenTexts, std::size(kMapMultiPointsScreenTexts)},
-    {"MapControlsScreen", "MapControlsScreenClass", 240, 320, nullptr, kMapControlsScreenTexts, std::size(kMapControlsScreenTexts)},
-    {"MapAreaScreen", "MapAreaScreenClass", 240, 320, nullptr, kMapAreaScreenTexts, std::size(kMapAreaScreenTexts)},
-    {"GeocachePopUp", "GeocachePopUpClass", 240, 320, nullptr, kGeocachePopUpTexts, std::size(kGeocachePopUpTexts)},
+    {"MapViewScreen", "MapViewScreenClass", 240, 320, &kMapViewScreenLayout, kMapViewScreenTexts, std::size(kMapViewScreenTexts)},
+    {"MapVehicleRouteScreen", "MapVehicleRouteScreenClass", 240, 320, &kMapVehicleRouteScreenLayout, kMapVehicleRouteScreenTexts, std::size(kMapVehicleRouteScreenTexts)},
+    {"MapVehicleModeScreen", "MapVehicleModeScreenClass", 240, 320, &kMapVehicleModeScreenLayout, kMapVehicleModeScreenTexts, std::size(kMapVehicleModeScreenTexts)},
+    {"MapRegularScreen", "MapRegularScreenClass", 240, 320, &kMapRegularScreenLayout, kMapRegularScreenTexts, std::size(kMapRegularScreenTexts)},
+    {"MapPreviewScreen", "MapPreviewScreenClass", 240, 320, &kMapPreviewScreenLayout, kMapPreviewScreenTexts, std::size(kMapPreviewScreenTexts)},
+    {"MapPanScreen", "MapPanScreenClass", 240, 320, &kMapPanScreenLayout, kMapPanScreenTexts, std::size(kMapPanScreenTexts)},
+    {"MapMultiPointsScreen", "MapMultiPointsScreenClass", 240, 320, &kMapMultiPointsScreenLayout, kMapMultiPointsScreenTexts, std::size(kMapMultiPointsScreenTexts)},
+    {"MapControlsScreen", "MapControlsScreenClass", 240, 320, &kMapControlsScreenLayout, kMapControlsScreenTexts, std::size(kMapControlsScreenTexts)},
+    {"MapAreaScreen", "MapAreaScreenClass", 240, 320, &kMapAreaScreenLayout, kMapAreaScreenTexts, std::size(kMapAreaScreenTexts)},
+    {"GeocachePopUp", "GeocachePopUpClass", 222, 75, &kGeocachePopUpLayout, kGeocachePopUpTexts, std::size(kGeocachePopUpTexts)},
     {"WptCreateFromProjectionScreen", "WptCreateFromProjectionScreenClass", 240, 320, nullptr, kWptCreateFromProjectionScreenTexts, std::size(kWptCreateFromProjectionScreenTexts)},
     {"TextInputScreen", "TextInputScreenClass", 240, 320, nullptr, kTextInputScreenTexts, std::size(kTextInputScreenTexts)},
     {"SunMoonScreen", "SunMoonScreenClass", 240, 320, nullptr, kSunMoonScreenTexts, std::size(kSunMoonScreenTexts)},
