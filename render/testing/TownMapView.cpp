@@ -1,10 +1,12 @@
 #include "TownMapView.h"
 
+#include "EngineServicesReset.h"
 #include "CCellWalk.h"
 #include "CLayerDataServices.h"
 #include "CLineClipper.h"
 #include "CMapEngine.h"
 #include "CTextRecordDecoder.h"
+#include "EngineServicesReset.h"
 #include "EngineStartupServices.h"
 #include "LayerDataServices.h"
 #include "MapContainerServices.h"
@@ -117,13 +119,7 @@ void TownMapView::Close()
     }
     CLineClipper::FreeSharedWorkAreas();
     m_memory.reset();
-    EngSetRecordDecoderKinds(nullptr);
-    EngSetMapContainerServices(nullptr);
-    EngSetMapServiceServices(nullptr);
-    EngSetCellWalkServices(nullptr);
-    EngSetLayerDataParts(nullptr);
-    EngSetLayerDataServices(nullptr);
-    EngSetStartupServices(nullptr);
+    cvnMapTesting::ClearEngineServices();
     EngSetStartupFlag(0);
     cvnHost::SetDeviceRoot("");
 }

@@ -3,6 +3,7 @@
 // start-up: a slot and an item type for each engine layer, in the configuration's draw order,
 // with its scale ranges, all shown; a map view on it finds every layer's features in that
 // order; without a map, context or layers nothing opens.
+#include "EngineServicesReset.h"
 #include "CLentMapSessionSet.h"
 
 #include "CCellIndexWriter.h"
@@ -119,13 +120,7 @@ protected:
     {
         DeviceRootTest::SetUp();
         // Production's own parts throughout.
-        EngSetStartupServices(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapServiceServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetMapContainerServices(nullptr);
-        EngSetLayerDataParts(nullptr);
+        cvnMapTesting::ClearEngineServices();
         main_ = std::make_unique<uint8_t[]>(kMainBytes);
         const EngMemoryArea area{main_.get(), kMainBytes};
         dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
@@ -136,13 +131,7 @@ protected:
         Close();
         delete dbSet_;
         CLineClipper::FreeSharedWorkAreas();
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapContainerServices(nullptr);
-        EngSetMapServiceServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetLayerDataParts(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetStartupServices(nullptr);
+        cvnMapTesting::ClearEngineServices();
         EngSetStartupFlag(0);
         DeviceRootTest::TearDown();
     }

@@ -1,5 +1,6 @@
 // The set of open map databases over a written map set: loans, reopening, refused paths and
 // the language the maps open with.
+#include "EngineServicesReset.h"
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
@@ -777,13 +778,7 @@ protected:
             paths_.push_back(container.c_str());
         }
         // Production's own parts throughout.
-        EngSetStartupServices(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapServiceServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetMapContainerServices(nullptr);
-        EngSetLayerDataParts(nullptr);
+        cvnMapTesting::ClearEngineServices();
         ASSERT_EQ(Open(), 0);
         ASSERT_NE(dynamic_cast<CMapDatabaseParts*>(EngGetLayerDataParts()), nullptr)
             << "the layer data's decoders, work area and walk pools";

@@ -2,6 +2,7 @@
 // and a road layer, an add-on of one area layer) opened by the map database set: every engine
 // layer with its geometry class and its map, the maps' kinds as the map list gives them, no
 // area identifiers; without a handle no view opens.
+#include "EngineServicesReset.h"
 #include "GeofencingEngineView.h"
 
 #include "CCellIndexWriter.h"
@@ -103,13 +104,7 @@ protected:
     void SetUp() override
     {
         DeviceRootTest::SetUp();
-        EngSetStartupServices(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapServiceServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetMapContainerServices(nullptr);
-        EngSetLayerDataParts(nullptr);
+        cvnMapTesting::ClearEngineServices();
         main_ = std::make_unique<uint8_t[]>(kMainBytes);
         const EngMemoryArea area{main_.get(), kMainBytes};
         dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
@@ -123,13 +118,7 @@ protected:
             dbSet_->Close();
         delete dbSet_;
         CLineClipper::FreeSharedWorkAreas();
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapContainerServices(nullptr);
-        EngSetMapServiceServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetLayerDataParts(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetStartupServices(nullptr);
+        cvnMapTesting::ClearEngineServices();
         EngSetStartupFlag(0);
         DeviceRootTest::TearDown();
     }

@@ -5,6 +5,7 @@
 // areas whose shape meets the rectangle; the distance test tells inside from outside and
 // measures to the border; and the alarm over the view warns of the lake and reports crossing
 // into and out of it.
+#include "EngineServicesReset.h"
 #include "CEngineLayerCodes.h"
 #include "CCellIndexWriter.h"
 #include "CGeofenceAlarm.h"
@@ -138,7 +139,7 @@ protected:
     void SetUp() override
     {
         DeviceRootTest::SetUp();
-        ResetEngineServices();
+        cvnMapTesting::ClearEngineServices();
         main_ = std::make_unique<uint8_t[]>(kMainBytes);
         const EngMemoryArea area{main_.get(), kMainBytes};
         dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
@@ -156,19 +157,9 @@ protected:
             dbSet_->Close();
         delete dbSet_;
         CLineClipper::FreeSharedWorkAreas();
-        ResetEngineServices();
+        cvnMapTesting::ClearEngineServices();
         EngSetStartupFlag(0);
         DeviceRootTest::TearDown();
-    }
-    static void ResetEngineServices()
-    {
-        EngSetRecordDecoderKinds(nullptr);
-        EngSetMapContainerServices(nullptr);
-        EngSetMapServiceServices(nullptr);
-        EngSetCellWalkServices(nullptr);
-        EngSetLayerDataParts(nullptr);
-        EngSetLayerDataServices(nullptr);
-        EngSetStartupServices(nullptr);
     }
 
     void Open()
