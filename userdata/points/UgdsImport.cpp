@@ -10,6 +10,7 @@
 #include "UgdsTextConvert.h"
 #include "UgdsTrackFiles.h"
 #include "XmlFileReader.h"
+#include "XmlParsedTrack.h"
 #include "cvnOSAbstraction.h"
 
 #include <cstdio>
@@ -120,6 +121,8 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
                                        destinations[3].folder};
     std::vector<std::u16string> made[4];
     std::vector<std::u16string>* lists[4] = {&made[0], &made[1], &made[2], &made[3]};
+    // The tracks the split read while copying them: their files are not parsed again.
+    std::vector<XmlParsedTrack> parsed;
 
     if (type <= kXmlFileKml) {
         std::unique_ptr<XmlFileReader> reader =
@@ -163,7 +166,7 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
         } else {
             progress.Step(1);
         }
-        if (!reader->SplitImportFile(path, kinds, folders, lists)) {
+        if (!reader->SplitImportFile(path, kinds, folders, lists, type == kXmlFileGpx ? &parsed : nullptr)) {
             // A LOC file asked for neither of its kinds ends at once, without error.
             if (type == kXmlFileLoc && (kinds & 0x3) == 0 && engine.LastError() == UGDS_OK) {
                 if (statistics)
@@ -185,6 +188,7 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
     ImportStatistics counted;
     progress.Begin(4, static_cast<double>(made[0].size() + made[1].size() + made[2].size() + made[3].size()));
     double step = 0;
+    size_t nextParsed = 0;  // the parsed tracks come in the order of their files
     for (int kind = 0; kind < 4; ++kind) {
         for (const std::u16string& file : made[kind]) {
             const uint32_t storage = destinations[kind].storage;
@@ -195,7 +199,10 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
                 if (read > 0)
                     (kind == 0 ? counted.waypoints : counted.geocaches) += static_cast<uint32_t>(read);
             } else if (kind == 2) {
-                indexed = TRK_SwallowXmlFile(engine, file.c_str(), storage) != 0;
+                XmlParsedTrack* known = nullptr;
+                if (nextParsed < parsed.size() && parsed[nextParsed].path == file)
+                    known = &parsed[nextParsed++];
+                indexed = TRK_SwallowParsedTrack(engine, file.c_str(), storage, known) != 0;
                 counted.tracks += indexed ? 1 : 0;
             } else {
                 indexed = RTE_SwallowXmlFile(engine, file.c_str(), storage) != 0;

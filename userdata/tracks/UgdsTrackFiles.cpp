@@ -9,6 +9,7 @@
 #include "UgdsTrackStore.h"
 #include "UgdsUndoJournal.h"
 #include "XmlFileReader.h"
+#include "XmlParsedTrack.h"
 #include "XmlText.h"
 #include "cvnGpsTime.h"
 #include "cvnHost.h"
@@ -743,6 +744,11 @@ uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* nam
 
 uint32_t TRK_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
 {
+    return TRK_SwallowParsedTrack(engine, path, storage, nullptr);
+}
+
+uint32_t TRK_SwallowParsedTrack(UGDS& engine, const char16_t* path, uint32_t storage, XmlParsedTrack* parsed)
+{
     UgdsLock lock(engine.Lock());
     if (!engine.Initialised()) {
         engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
@@ -799,7 +805,14 @@ uint32_t TRK_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage
             engine.SetError(UGDS_ERR_XML, 0);
         } else {
             record.SetHeadCopy(head, static_cast<uint32_t>(headLength));
-            read = reader->ReadTrackFile(path, &points, &header, &append, &firstSegment);
+            if (parsed) {
+                points = std::move(parsed->points);
+                header = parsed->header;
+                firstSegment = parsed->firstSegment;
+                read = parsed->read;
+            } else {
+                read = reader->ReadTrackFile(path, &points, &header, &append, &firstSegment);
+            }
         }
         if (read <= 0 || points.empty() || header.trkEndOffset == 0 || firstSegment == 0) {
             UGDS_Trace("TRK_SwallowXmlFile: XML_ImportTrackFromXml fail \"%s\"", cvnHost::ToUtf8(path).c_str());

@@ -42,3 +42,7 @@ uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* nam
 // into the header, its points into the scales. The new identifier, or 0 (the file is left as
 // it is; a file with no point or a second track is refused).
 uint32_t TRK_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage);
+// The same with the file's track as the import split read it (its points are taken), or with
+// none as TRK_SwallowXmlFile.
+struct XmlParsedTrack;
+uint32_t TRK_SwallowParsedTrack(UGDS& engine, const char16_t* path, uint32_t storage, XmlParsedTrack* parsed);

@@ -77,8 +77,10 @@ constexpr XmlElementRow kRows[] = {
     {u"cvn:medialist", kCvnExtensions, kCvnMediaList},
     {u"cvn:media", kCvnMediaList, kCvnMedia},
     {u"cvn:color", kCvnExtensions, kCvnColor},
+    // The colour of a GPX 1.0 track or route, which the import writes within extensions.
+    {u"topografix:color", kExtensions, kTrkColor},
 };
-static_assert(std::size(kRows) == 63);
+static_assert(std::size(kRows) == 64);
 
 struct Word {
     std::u16string_view text;

@@ -73,7 +73,7 @@ enum Code : int {
     kUnknown = 49,
 };
 
-// The 63 rows in lookup order.
+// The 64 rows in lookup order.
 std::span<const XmlElementRow> ElementTable();
 inline int Lookup(std::u16string_view name, int parent)
 {

@@ -256,6 +256,8 @@ int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
             StopParse();
         else if (kindResult_ && mode_ != XmlMode::kClassify)
             *kindResult_ = 1;
+        else if (IsSplitMode(mode_) && split_)
+            SplitGpxStart(attributes);
         return 0;
     }
     if (IsTrackMode(mode_)) {
@@ -268,7 +270,7 @@ int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
     }
     if (IsSplitMode(mode_)) {
         if (split_)
-            SplitStart(code, attributes);
+            SplitStart(code, name, attributes);
         return 0;
     }
     PointState& s = *point_state_;

@@ -196,6 +196,7 @@ void GpxFileReader::RouteEnd(int code)
         case kRteName: CopyName(h.name, s.text); break;
         case kCvnColor: Hex(s.text, h.color); break;
         case kRteColor:
+        case kTrkColor:  // within the route's extensions
             if (h.color == 0)
                 Hex(s.text, h.color);
             break;

@@ -1,15 +1,30 @@
 // The GPX reader's import modes: classification (4), one kind or not, and the split (5), which
 // copies each object's bytes unchanged into store files of its own: one for all waypoints, one
 // for all geocaches, one a track, one a route, each with the outside file's head.
+//
+// A GPX 1.0 file is written as 1.1, since the store's writers add 1.1 elements to the files it
+// made: the gpx start tag gets the 1.1 namespace and version, the head's gpx-level fields go
+// into metadata, url and urlname become a link, course and speed are dropped, and elements of
+// other namespaces are put into extensions. The objects are still copied by byte ranges; only
+// those pieces are replaced, with texts in ASCII (character references beyond it), which any
+// 8-bit encoding reads the same.
+//
+// Given a list for them, the split of a 1.1 file also reads its named tracks, so the indexing
+// does not parse each track file again: a track-mode reader a track is given the events its
+// file will hold (the head's, the track's own and the tail's) at the byte positions they have
+// there. A track it cannot give so is read from its file as before.
 #include "GpxDialect.h"
 #include "UGDS.h"
 #include "UgdsImportText.h"
 #include "UgdsProducedFile.h"
+#include "UgdsTrackFormat.h"
 #include "XmlFileReader.h"
+#include "XmlParsedTrack.h"
 #include "cvnOSAbstraction.h"
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <list>
 
@@ -22,6 +37,51 @@ constexpr uint32_t kAskGeocaches = 0x2;
 constexpr uint32_t kAskTracks = 0x80;
 constexpr uint32_t kAskRoutes = 0x100;
 constexpr int kEntryWaypoint = 1, kEntryGeocache = 2, kEntryChild = 0x20;
+
+// What the 1.0 conversion does with an open element, by depth.
+enum ConvertRole : uint8_t {
+    kKeep = 0,
+    kDrop,         // course, speed
+    kLinkUrl,      // url
+    kLinkText,     // urlname
+    kForeign,      // another namespace's element: copied whole, within extensions
+    kHeadName,     // the gpx-level fields of the head
+    kHeadDesc,
+    kHeadAuthor,
+    kHeadEmail,
+    kHeadUrl,
+    kHeadUrlName,
+    kHeadTime,
+    kHeadKeywords,
+    kHeadBounds,
+    kHeadForeign,
+};
+
+struct SplitEdit {
+    int64_t from = 0, to = 0;  // the source bytes replaced
+    std::string text;          // in the file's encoding
+};
+
+// An event kept to be given to the track collectors again: of the head (before the first
+// object), or of the tail (after the last one).
+struct SplitEvent {
+    enum Kind : uint8_t { kStart, kEnd, kText } kind = kStart;
+    int64_t at = 0;
+    std::u16string name;  // the element's, or the text
+    std::vector<std::u16string> attributes;
+};
+
+// The points the collectors may hold while they wait for the end of the document (16 bytes
+// each); a track beyond them is read again from its file.
+constexpr size_t kMaxCollectedPoints = 2000000;
+// The kept events of the head or the tail, in UTF-16 units; beyond them the tracks are read
+// again from their files.
+constexpr size_t kMaxKeptEventUnits = kXmlMaxTextBytes;
+
+struct ByteRange {
+    int64_t from = -1, to = -1;
+    bool Set() const { return from >= 0; }
+};
 
 }  // namespace
 
@@ -42,6 +102,51 @@ struct GpxFileReader::SplitState {
     bool gpxEnded = false;
     bool failed = false;
     std::vector<uint8_t> buffer;
+
+    // The 1.0 conversion.
+    bool convert = false;
+    bool inObject = false;
+    int64_t gpxStart = 0;
+    std::string gpxTag;  // the 1.1 start tag, ASCII
+    std::vector<SplitEdit> edits, tailEdits;
+    uint8_t role[XmlElementStack::kCapacity] = {};
+    int64_t startAt[XmlElementStack::kCapacity] = {};
+    int64_t tagEnd[XmlElementStack::kCapacity] = {};
+    bool extensionsOpen[XmlElementStack::kCapacity] = {};  // by parent depth
+    int foreignDepth = 0;  // the open foreign element, 0 none
+    std::u16string convertText;
+    struct Link {
+        int depth = -1;
+        size_t edit = 0;
+        std::u16string url, text;
+        bool hasUrl = false, hasText = false;
+    } link;
+    // The tracks read while copied (a GPX 1.1 source and a list for them): each track file's
+    // collector, a track-mode reader given the events its file will hold: the head's, the
+    // track's own and the tail's.
+    struct Collector {
+        std::unique_ptr<GpxFileReader> reader;  // null: the file is read again by the indexing
+        XmlParsedTrack track;
+        uint32_t append = 0;
+        int64_t tailOut = 0;  // where the tail begins in the track's file
+    };
+    bool collect = false;
+    bool inTrack = false;
+    bool keepTail = false;
+    size_t headUnits = 0, tailUnits = 0;
+    std::vector<SplitEvent> headEvents, tailEvents;
+    std::unique_ptr<Collector> reading;  // of the track being copied
+    // One a file of `tracks`, in their order; each stays where it was made (its reader writes
+    // into its track).
+    std::list<std::unique_ptr<Collector>> collectors;
+    size_t collectedPoints = 0;
+
+    struct Head {
+        ByteRange name, desc, author, time, keywords, bounds;
+        std::vector<ByteRange> foreign;
+        std::u16string email, url, urlName;
+        bool hasEmail = false, hasUrl = false, hasUrlName = false;
+    } headFields;
 
     ~SplitState()
     {
@@ -88,6 +193,84 @@ std::string Encoded(std::string_view utf8, bool utf16)
     return out;
 }
 
+constexpr char kGpx10Namespace[] = "http://www.topografix.com/GPX/1/0";
+constexpr char16_t kGpx10NamespaceWide[] = u"http://www.topografix.com/GPX/1/0";
+constexpr char kGpx11Namespace[] = "http://www.topografix.com/GPX/1/1";
+
+// A text as ASCII XML: markup characters as entities, the rest beyond ASCII as character
+// references (a surrogate pair as one).
+std::string Escaped(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        switch (c) {
+        case u'&': out += "&amp;"; break;
+        case u'<': out += "&lt;"; break;
+        case u'>': out += "&gt;"; break;
+        case u'"': out += "&quot;"; break;
+        default:
+            if (c >= 0x80 || c == u'\r' || c == u'\n' || c == u'\t') {
+                char ref[16];
+                std::snprintf(ref, sizeof ref, "&#%u;", static_cast<unsigned>(c));
+                out += ref;
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    return out;
+}
+
+size_t Units(const SplitEvent& e)
+{
+    size_t n = e.name.size() + 8;
+    for (const std::u16string& a : e.attributes)
+        n += a.size() + 1;
+    return n;
+}
+
+SplitEvent MakeEvent(SplitEvent::Kind kind, int64_t at, const char16_t* name, const char16_t** attributes, int length)
+{
+    SplitEvent e;
+    e.kind = kind;
+    e.at = at;
+    if (kind == SplitEvent::kText)
+        e.name.assign(name, static_cast<size_t>(std::max(length, 0)));
+    else if (name)
+        e.name = name;
+    for (int i = 0; attributes && attributes[i]; ++i)
+        e.attributes.emplace_back(attributes[i]);
+    return e;
+}
+
+bool IsPointCode(int code)
+{
+    return code == kWpt || code == kTrkPt || code == kRtePt;
+}
+
+// The elements whose children the conversion looks at.
+bool IsConvertedParent(int code)
+{
+    return IsPointCode(code) || code == kTrk || code == kRte || code == kTrkSeg;
+}
+
+bool IsForeignName(std::u16string_view name)
+{
+    return name.find(u':') != std::u16string_view::npos;
+}
+
+std::string LinkElement(std::u16string_view url, std::u16string_view text, bool hasText)
+{
+    std::string out = "<link href=\"" + Escaped(url) + "\"";
+    if (!hasText)
+        return out + "/>";
+    return out + "><text>" + Escaped(text) + "</text></link>";
+}
+
 }  // namespace
 
 bool GpxFileReader::SplitBegin()
@@ -130,6 +313,392 @@ bool GpxFileReader::CopyRange(int64_t from, int64_t to, UgdsProducedFile& target
     return true;
 }
 
+bool GpxFileReader::CopyEdited(int64_t from, int64_t to, UgdsProducedFile& target, bool tail)
+{
+    SplitState& s = *split_;
+    if (!s.convert)
+        return CopyRange(from, to, target);
+    int64_t at = from;
+    for (const SplitEdit& e : tail ? s.tailEdits : s.edits) {
+        if (e.from < from || e.from >= to)
+            continue;
+        if (e.from < at || e.to < e.from || e.to > to)
+            return false;
+        if (!CopyRange(at, e.from, target) || !target.Write(e.text))
+            return false;
+        at = e.to;
+    }
+    return CopyRange(at, to, target);
+}
+
+// The 1.0 gpx start tag as a 1.1 one, its other attributes kept.
+void GpxFileReader::SplitGpxStart(const char16_t** attributes)
+{
+    SplitState& s = *split_;
+    const char16_t* version = nullptr;
+    const char16_t* space = nullptr;
+    for (int i = 0; attributes[i]; i += 2) {
+        const std::u16string_view name(attributes[i]);
+        if (name == u"version")
+            version = attributes[i + 1];
+        else if (name == u"xmlns")
+            space = attributes[i + 1];
+    }
+    s.convert = version ? std::u16string_view(version) == u"1.0"
+                        : space && std::u16string_view(space) == kGpx10NamespaceWide;
+    s.collect = !s.convert && mode_ == XmlMode::kSplit && parsedTracks_ && (importFlags_ & kAskTracks) != 0 &&
+                !folders_[2].empty();
+    SplitEventSeen(SplitEvent::kStart, u"gpx", attributes, 0);
+    if (!s.convert)
+        return;
+    if (mode_ == XmlMode::kClassify) {
+        // Copied whole the file would stay 1.0; the split writes it as 1.1.
+        result_ = 0;
+        Finish();
+        return;
+    }
+    s.gpxStart = ByteIndex();
+    std::string tag = "<gpx";
+    bool hasCreator = false;
+    for (int i = 0; attributes[i]; i += 2) {
+        const std::u16string_view name(attributes[i]);
+        std::string value = Escaped(attributes[i + 1]);
+        if (name == u"version") {
+            value = "1.1";
+        } else if (name == u"xmlns") {
+            value = kGpx11Namespace;
+        } else if (name == u"creator") {
+            hasCreator = true;
+        } else if (name.ends_with(u":schemaLocation")) {
+            for (size_t at = value.find(kGpx10Namespace); at != std::string::npos; at = value.find(kGpx10Namespace, at))
+                value.replace(at, sizeof kGpx10Namespace - 1, kGpx11Namespace);
+        }
+        tag += " " + Escaped(name) + "=\"" + value + "\"";
+    }
+    if (!version)
+        tag += " version=\"1.1\"";
+    if (!space)
+        tag += std::string(" xmlns=\"") + kGpx11Namespace + "\"";
+    if (!hasCreator)
+        tag += " creator=\"Corvana\"";
+    s.gpxTag = tag + ">";
+}
+
+// The head of a 1.0 file as 1.1: what came before the gpx start tag, the new tag, and the
+// gpx-level fields in metadata in the order 1.1 gives them.
+bool GpxFileReader::ConvertHead()
+{
+    SplitState& s = *split_;
+    SplitState::Head& h = s.headFields;
+    const int64_t size = static_cast<int64_t>(s.head.size());
+    if (s.gpxStart < 0 || s.gpxStart > size)
+        return false;
+    std::vector<uint8_t> out(s.head.begin(), s.head.begin() + s.gpxStart);
+    const auto put = [&](const std::string& ascii) {
+        const std::string bytes = Encoded(ascii, utf16_);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
+    const auto raw = [&](const ByteRange& r) {
+        if (r.from >= 0 && r.from <= r.to && r.to <= size)
+            out.insert(out.end(), s.head.begin() + r.from, s.head.begin() + r.to);
+    };
+    const auto field = [&](const char* tag, const ByteRange& r) {
+        if (!r.Set())
+            return;
+        put(std::string("<") + tag + ">");
+        raw(r);
+        put(std::string("</") + tag + ">");
+    };
+    put(s.gpxTag);
+    const bool any = h.name.Set() || h.desc.Set() || h.author.Set() || h.hasEmail || h.hasUrl || h.hasUrlName ||
+                     h.time.Set() || h.keywords.Set() || h.bounds.Set() || !h.foreign.empty();
+    if (any) {
+        put("<metadata>");
+        field("name", h.name);
+        field("desc", h.desc);
+        if (h.author.Set() || h.hasEmail) {
+            put("<author>");
+            field("name", h.author);
+            if (h.hasEmail) {
+                const size_t at = h.email.rfind(u'@');
+                const std::u16string_view email(h.email);
+                put("<email id=\"" + Escaped(email.substr(0, at)) + "\" domain=\"" +
+                    Escaped(at == std::u16string::npos ? u"" : email.substr(at + 1)) + "\"/>");
+            }
+            put("</author>");
+        }
+        if (h.hasUrl || h.hasUrlName)
+            put(LinkElement(h.url, h.urlName, h.hasUrlName));
+        field("time", h.time);
+        field("keywords", h.keywords);
+        raw(h.bounds);
+        if (!h.foreign.empty()) {
+            put("<extensions>");
+            for (const ByteRange& r : h.foreign)
+                raw(r);
+            put("</extensions>");
+        }
+        put("</metadata>");
+    }
+    put("\r\n");
+    s.head = std::move(out);
+    return true;
+}
+
+void GpxFileReader::FinishLink()
+{
+    SplitState& s = *split_;
+    SplitState::Link& k = s.link;
+    if (k.depth < 0)
+        return;
+    if (k.edit < s.edits.size())
+        s.edits[k.edit].text = Encoded(LinkElement(k.url, k.text, k.hasText), utf16_);
+    k = SplitState::Link{};
+}
+
+// A started element of a 1.0 file (already on the stack): its role, and the extensions
+// element opened before the first foreign child of a level or closed before the next other one.
+void GpxFileReader::ConvertStart(const char16_t* name, int64_t at)
+{
+    SplitState& s = *split_;
+    const int depth = stack_.Depth();
+    if (depth <= 0 || depth >= XmlElementStack::kCapacity)
+        return;
+    s.role[depth] = kKeep;
+    s.startAt[depth] = at;
+    s.tagEnd[depth] = at + XML_GetCurrentByteCount(parser_);
+    if (s.foreignDepth != 0)
+        return;
+    const std::u16string_view n(name);
+    const int parent = stack_.At(depth - 1);
+    const bool foreign = IsForeignName(n);
+    if (parent == kGpx && !s.inObject) {
+        if (!s.headRead) {
+            static constexpr struct {
+                std::u16string_view name;
+                uint8_t role;
+            } kHead[] = {{u"name", kHeadName},   {u"desc", kHeadDesc},        {u"author", kHeadAuthor},
+                         {u"email", kHeadEmail}, {u"url", kHeadUrl},          {u"urlname", kHeadUrlName},
+                         {u"time", kHeadTime},   {u"keywords", kHeadKeywords}, {u"bounds", kHeadBounds}};
+            for (const auto& row : kHead)
+                if (row.name == n)
+                    s.role[depth] = row.role;
+            if (foreign)
+                s.role[depth] = kHeadForeign;
+            s.convertText.clear();
+        } else {
+            // After an object: the tail, whose foreign elements go into the gpx extensions.
+            bool& open = s.extensionsOpen[depth - 1];
+            if (foreign && !open)
+                s.tailEdits.push_back({at, at, Encoded("<extensions>", utf16_)});
+            else if (!foreign && open)
+                s.tailEdits.push_back({at, at, Encoded("</extensions>", utf16_)});
+            open = foreign;
+        }
+        if (foreign)
+            s.foreignDepth = depth;
+        return;
+    }
+    if (!s.inObject || !IsConvertedParent(parent))
+        return;
+    bool& open = s.extensionsOpen[depth - 1];
+    if (foreign) {
+        if (!open)
+            s.edits.push_back({at, at, Encoded("<extensions>", utf16_)});
+        open = true;
+        s.role[depth] = kForeign;
+        s.foreignDepth = depth;
+        return;
+    }
+    if (open)
+        s.edits.push_back({at, at, Encoded("</extensions>", utf16_)});
+    open = false;
+    if (IsPointCode(parent) && (n == u"course" || n == u"speed"))
+        s.role[depth] = kDrop;
+    else if (n == u"url")
+        s.role[depth] = kLinkUrl;
+    else if (n == u"urlname")
+        s.role[depth] = kLinkText;
+    if (s.role[depth] == kLinkUrl || s.role[depth] == kLinkText)
+        s.convertText.clear();
+    else if (s.link.depth == depth)
+        FinishLink();
+}
+
+// ConvertEnd before the element leaves the stack; `at` is its end tag's first byte.
+void GpxFileReader::ConvertEnd(int code, int64_t at)
+{
+    SplitState& s = *split_;
+    const int depth = stack_.Depth();
+    if (depth <= 0 || depth >= XmlElementStack::kCapacity)
+        return;
+    if (s.foreignDepth != 0 && depth > s.foreignDepth)
+        return;
+    if (s.foreignDepth == depth)
+        s.foreignDepth = 0;
+    const int64_t start = s.startAt[depth];
+    const int64_t content = s.tagEnd[depth];
+    const int64_t contentEnd = XML_GetCurrentByteCount(parser_) > 0 ? at : content;
+    const int64_t end = EventEnd(content);
+    SplitState::Head& h = s.headFields;
+    switch (s.role[depth]) {
+    case kDrop: s.edits.push_back({start, end, std::string()}); break;
+    case kLinkUrl:
+    case kLinkText: {
+        const bool url = s.role[depth] == kLinkUrl;
+        SplitState::Link& k = s.link;
+        if (k.depth != depth || (url ? k.hasUrl : k.hasText)) {
+            FinishLink();
+            k.depth = depth;
+            k.edit = s.edits.size();
+        }
+        s.edits.push_back({start, end, std::string()});
+        (url ? k.url : k.text) = s.convertText;
+        (url ? k.hasUrl : k.hasText) = true;
+        break;
+    }
+    case kHeadName: if (!h.name.Set()) h.name = {content, contentEnd}; break;
+    case kHeadDesc: if (!h.desc.Set()) h.desc = {content, contentEnd}; break;
+    case kHeadAuthor: if (!h.author.Set()) h.author = {content, contentEnd}; break;
+    case kHeadTime: if (!h.time.Set()) h.time = {content, contentEnd}; break;
+    case kHeadKeywords: if (!h.keywords.Set()) h.keywords = {content, contentEnd}; break;
+    case kHeadBounds: if (!h.bounds.Set()) h.bounds = {start, end}; break;
+    case kHeadForeign: h.foreign.push_back({start, end}); break;
+    case kHeadEmail: if (!h.hasEmail) h.email = s.convertText, h.hasEmail = true; break;
+    case kHeadUrl: if (!h.hasUrl) h.url = s.convertText, h.hasUrl = true; break;
+    case kHeadUrlName: if (!h.hasUrlName) h.urlName = s.convertText, h.hasUrlName = true; break;
+    default: break;
+    }
+    s.role[depth] = kKeep;
+    if (IsConvertedParent(code) || code == kGpx) {
+        if (s.link.depth == depth + 1)
+            FinishLink();
+        bool& open = s.extensionsOpen[depth];
+        if (open)
+            (code == kGpx ? s.tailEdits : s.edits).push_back({at, at, Encoded("</extensions>", utf16_)});
+        open = false;
+    }
+}
+
+// Gives an event to a collector as its file's parse would: at byte `at` of that file.
+void GpxFileReader::Collect(GpxFileReader& reader, SplitEventKind kind, int64_t at, const char16_t* name,
+                            const char16_t** attributes, int length)
+{
+    reader.collectIndex_ = at;
+    switch (kind) {
+    case SplitEvent::kStart: reader.OnStartElement(name, attributes); break;
+    case SplitEvent::kEnd: reader.OnEndElement(name); break;
+    default: reader.OnCharacterData(name, length); break;
+    }
+}
+
+void GpxFileReader::CollectKept(GpxFileReader& reader, const void* event, int64_t shift)
+{
+    const SplitEvent& e = *static_cast<const SplitEvent*>(event);
+    std::vector<const char16_t*> attributes;
+    for (const std::u16string& a : e.attributes)
+        attributes.push_back(a.c_str());
+    attributes.push_back(nullptr);
+    Collect(reader, e.kind, e.at + shift, e.name.c_str(), attributes.data(), static_cast<int>(e.name.size()));
+}
+
+// Every event of the split: kept for the head or the tail, or given to the track's collector.
+void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length)
+{
+    SplitState& s = *split_;
+    if (!s.collect)
+        return;
+    const int64_t at = ByteIndex();
+    if (s.inTrack) {
+        if (s.reading && s.reading->reader)
+            Collect(*s.reading->reader, kind, at - s.copyStart + static_cast<int64_t>(s.head.size()), name, attributes,
+                    length);
+        return;
+    }
+    const bool head = !s.headRead;
+    if (!head && !s.keepTail)
+        return;
+    SplitEvent e = MakeEvent(static_cast<SplitEvent::Kind>(kind), at, name, attributes, length);
+    size_t& units = head ? s.headUnits : s.tailUnits;
+    units += Units(e);
+    if (units > kMaxKeptEventUnits) {
+        // Too much to keep: every track is read again from its file.
+        s.collect = false;
+        s.headEvents.clear();
+        s.tailEvents.clear();
+        s.reading.reset();
+        for (const std::unique_ptr<SplitState::Collector>& c : s.collectors)
+            c->reader.reset();
+        return;
+    }
+    (head ? s.headEvents : s.tailEvents).push_back(std::move(e));
+}
+
+// A track starts: its collector is given the head's events.
+void GpxFileReader::CollectTrackStart()
+{
+    SplitState& s = *split_;
+    s.reading.reset();
+    if (!s.collect || s.collectedPoints >= kMaxCollectedPoints)
+        return;
+    auto c = std::make_unique<SplitState::Collector>();
+    c->reader.reset(new (std::nothrow) GpxFileReader(engine_));
+    MakeCurrent();
+    if (!c->reader)
+        return;
+    GpxFileReader& r = *c->reader;
+    r.collecting_ = true;
+    r.path_ = path_;
+    r.fileTime_ = fileTime_;
+    r.utf16_ = utf16_;
+    r.mode_ = XmlMode::kTrackFile;
+    r.trackPoints_ = &c->track.points;
+    r.trackHeader_ = &c->track.header;
+    r.appendPosition_ = &c->append;
+    r.headLength_ = &c->track.firstSegment;
+    c->track.header.flags = TrackHeaderFlags::kShown;  // as the indexing starts a header
+    if (!r.OnBegin())
+        return;
+    for (const SplitEvent& e : s.headEvents)
+        CollectKept(r, &e, 0);
+    s.reading = std::move(c);
+}
+
+// The track ends: its collector waits for the tail with the track's file. None is kept for a
+// track without a name (its file gets one the events do not hold) or one its reader refused.
+void GpxFileReader::CollectTrackEnd(bool written, int64_t end)
+{
+    SplitState& s = *split_;
+    s.inTrack = false;
+    if (!written)
+        return;
+    std::unique_ptr<SplitState::Collector> c = std::move(s.reading);
+    if (!c || !c->reader || !s.hasName || c->reader->parseStopped_) {
+        c = std::make_unique<SplitState::Collector>();
+    } else {
+        c->tailOut = static_cast<int64_t>(s.head.size()) + end - s.copyStart;
+        s.collectedPoints += c->track.points.size();
+    }
+    s.collectors.push_back(std::move(c));
+}
+
+// The end of the document: every waiting collector is given the tail and the gpx end.
+void GpxFileReader::CollectTail()
+{
+    SplitState& s = *split_;
+    const int64_t at = ByteIndex();
+    for (const std::unique_ptr<SplitState::Collector>& c : s.collectors) {
+        if (!c->reader)
+            continue;
+        const int64_t shift = c->tailOut - s.tailStart;
+        for (const SplitEvent& e : s.tailEvents)
+            CollectKept(*c->reader, &e, shift);
+        Collect(*c->reader, SplitEvent::kEnd, at + shift, u"gpx", nullptr, 0);
+        if (c->reader->parseStopped_)
+            c->reader.reset();
+    }
+}
+
 bool GpxFileReader::OpenOutput(UgdsProducedFile& file, const std::u16string& folder)
 {
     SplitState& s = *split_;
@@ -149,16 +718,20 @@ void GpxFileReader::SplitFailed()
     StopParse();
 }
 
-void GpxFileReader::SplitStart(int code, const char16_t** attributes)
+void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** attributes)
 {
     SplitState& s = *split_;
     const int64_t at = ByteIndex();
+    const bool convert = s.convert && mode_ == XmlMode::kSplit;
     if (code == kWpt || code == kTrk || code == kRte) {
         if (mode_ == XmlMode::kClassify && code != kWpt) {
             result_ = 0;
             Finish();
             return;
         }
+        s.keepTail = false;  // what follows an object is the tail only after the last one
+        s.tailEvents.clear();
+        s.tailUnits = 0;
         s.entryKind = kEntryWaypoint;
         s.text.clear();
         s.copyStart = at;
@@ -172,10 +745,25 @@ void GpxFileReader::SplitStart(int code, const char16_t** attributes)
                 return;
             }
             s.head.resize(static_cast<size_t>(at));
-            if (std::fread(s.head.data(), 1, s.head.size(), s.source) != s.head.size()) {
+            if (std::fread(s.head.data(), 1, s.head.size(), s.source) != s.head.size() ||
+                (convert && !ConvertHead())) {
                 SplitFailed();
                 return;
             }
+        }
+        if (convert) {
+            s.inObject = true;
+            s.edits.clear();
+            s.tailEdits.clear();
+            s.link = SplitState::Link{};
+            s.foreignDepth = 0;
+            std::fill(std::begin(s.extensionsOpen), std::end(s.extensionsOpen), false);
+            ConvertStart(name, at);
+        }
+        if (code == kTrk && s.collect) {
+            CollectTrackStart();
+            s.inTrack = true;
+            SplitEventSeen(SplitEvent::kStart, name, attributes, 0);
         }
         return;
     }
@@ -194,12 +782,23 @@ void GpxFileReader::SplitStart(int code, const char16_t** attributes)
     case kUrl: s.text.clear(); break;
     default: break;
     }
+    if (convert)
+        ConvertStart(name, at);
+    SplitEventSeen(SplitEvent::kStart, name, attributes, 0);
 }
 
 void GpxFileReader::SplitText(int code, const char16_t* text, int length)
 {
+    SplitState& s = *split_;
+    SplitEventSeen(SplitEvent::kText, text, nullptr, length);
     if ((code == kType || code == kUrl) && stack_.At(stack_.Depth() - 1) == kWpt)
-        AppendText(split_->text, text, length);
+        AppendText(s.text, text, length);
+    const int depth = stack_.Depth();
+    if (s.convert && s.foreignDepth == 0 && depth > 0 && depth < XmlElementStack::kCapacity) {
+        const uint8_t role = s.role[depth];
+        if (role == kLinkUrl || role == kLinkText || role == kHeadEmail || role == kHeadUrl || role == kHeadUrlName)
+            AppendText(s.convertText, text, length);
+    }
 }
 
 bool GpxFileReader::WriteObject(int code)
@@ -217,18 +816,20 @@ bool GpxFileReader::WriteObject(int code)
                 return false;
             s.open[kind] = true;
         }
-        return CopyRange(s.copyStart, end, s.files[kind]);
+        return CopyEdited(s.copyStart, end, s.files[kind], false);
     }
     const bool track = code == kTrk;
     if ((importFlags_ & (track ? kAskTracks : kAskRoutes)) == 0 || folders_[track ? 2 : 3].empty())
         return true;
     UgdsProducedFile routeFile;
     UgdsProducedFile& file = track ? s.tracks.emplace_back() : routeFile;
+    if (track)
+        CollectTrackEnd(true, end);
     if (!OpenOutput(file, folders_[track ? 2 : 3]))
         return false;
     const int made = track ? ++s.tracksMade : ++s.routesMade;
     if (s.hasName) {
-        if (!CopyRange(s.copyStart, end, file))
+        if (!CopyEdited(s.copyStart, end, file, false))
             return false;
     } else {
         // The start tag as it is (attributes and all), then a name of the file's title and
@@ -245,8 +846,8 @@ bool GpxFileReader::WriteObject(int code)
             name = std::string(track ? "<trk>" : "<rte>") + name + (track ? "</trk>" : "</rte>");
             if (!file.Write(Encoded(name, utf16_)))
                 return false;
-        } else if (!CopyRange(s.copyStart, s.startTagEnd, file) || !file.Write(Encoded(name, utf16_)) ||
-                   !CopyRange(s.startTagEnd, end, file)) {
+        } else if (!CopyEdited(s.copyStart, s.startTagEnd, file, false) || !file.Write(Encoded(name, utf16_)) ||
+                   !CopyEdited(s.startTagEnd, end, file, false)) {
             return false;
         }
     }
@@ -262,6 +863,10 @@ bool GpxFileReader::WriteObject(int code)
 void GpxFileReader::SplitEnd(int code)
 {
     SplitState& s = *split_;
+    if (s.convert && mode_ == XmlMode::kSplit)
+        ConvertEnd(code, ByteIndex());
+    if (code != kGpx)
+        SplitEventSeen(SplitEvent::kEnd, u"", nullptr, 0);
     if (code == kType || code == kUrl) {
         if (stack_.At(stack_.Depth() - 1) == kWpt) {
             if (code == kType && TypeIsGeocache(s.text))
@@ -289,6 +894,10 @@ void GpxFileReader::SplitEnd(int code)
             SplitFailed();
             return;
         }
+        s.inObject = false;
+        s.inTrack = false;
+        s.reading.reset();
+        s.keepTail = true;
         s.tailStart = EventEnd(s.startTagEnd);
         return;
     }
@@ -301,10 +910,12 @@ void GpxFileReader::SplitEnd(int code)
             SplitFailed();
             return;
         }
+    if (s.collect)
+        CollectTail();
     // Every track file ends with what followed the last object, through "</gpx>".
     const int64_t end = ByteIndex() + XML_GetCurrentByteCount(parser_);
     for (UgdsProducedFile& track : s.tracks)
-        if (!CopyRange(s.tailStart, end, track)) {
+        if (!CopyEdited(s.tailStart, end, track, true)) {
             SplitFailed();
             return;
         }
@@ -324,8 +935,26 @@ void GpxFileReader::SplitFinish()
                 files.emplace_back(&s.files[i], outputs_[i]);
         for (UgdsProducedFile& track : s.tracks)
             files.emplace_back(&track, outputs_[2]);
-        if (!UgdsFinishSplit(engine_, s.gpxEnded && !s.failed, files, outputs_, fileTime_))
+        const bool ok = s.gpxEnded && !s.failed;
+        if (!UgdsFinishSplit(engine_, ok, files, outputs_, fileTime_)) {
             result_ = -1;
+        } else if (ok && parsedTracks_) {
+            auto c = s.collectors.begin();
+            for (UgdsProducedFile& track : s.tracks) {
+                if (c == s.collectors.end())
+                    break;
+                SplitState::Collector& collector = **c;
+                if (collector.reader) {
+                    collector.reader->OnEnd();
+                    if (!collector.reader->parseStopped_) {
+                        collector.track.path = track.Path();
+                        collector.track.read = static_cast<int>(collector.reader->result_);
+                        parsedTracks_->push_back(std::move(collector.track));
+                    }
+                }
+                ++c;
+            }
+        }
     }
     engine_->Progress().End();
     split_.reset();

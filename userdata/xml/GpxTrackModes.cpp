@@ -116,8 +116,10 @@ bool GpxFileReader::TrackBegin()
     }
     TrackHeader& h = trackHeader_ ? *trackHeader_ : t.header;
     if (mode_ == XmlMode::kTrackFile) {
-        engine_->Progress().Begin(4, static_cast<double>(fileSize_));
-        t.progress = true;
+        if (!collecting_) {
+            engine_->Progress().Begin(4, static_cast<double>(fileSize_));
+            t.progress = true;
+        }
         h.creationTime = 0;
         (trackPoints_ ? *trackPoints_ : t.points).clear();
     }
@@ -285,7 +287,7 @@ void GpxFileReader::TrackEndElement(int code)
         if (t.inPoint && points.size() < t.limit)
             points.push_back(t.point);
         t.inPoint = false;
-        if (mode_ == XmlMode::kTrackFile)
+        if (t.progress)
             engine_->Progress().Step(static_cast<double>(ByteIndex()));
         break;
     case kTrkSeg:

@@ -25,6 +25,7 @@ struct TrackHeader;
 struct RoutePoint;
 struct RouteHeader;
 struct AbEntryInfo;
+struct XmlParsedTrack;
 struct XML_ParserStruct;
 
 enum XmlReaderType : int { kXmlReaderGpx = 1, kXmlReaderLoc = 2, kXmlReaderKml = 3, kXmlReaderAddressBook = 7 };
@@ -147,9 +148,11 @@ public:
                       uint32_t* appendPosition, uint32_t* routePosition);
     int ReadKmlFile(const char16_t* path, int fileNumber, int storage);
     bool ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult);
-    // Folders and lists: waypoints, geocaches, tracks, routes.
+    // Folders and lists: waypoints, geocaches, tracks, routes. With parsedTracks, the tracks
+    // read while copying (files of GPX 1.1 sources with a named track) are added to it.
     bool SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
-                         std::vector<std::u16string>* (&outputs)[4]);
+                         std::vector<std::u16string>* (&outputs)[4],
+                         std::vector<XmlParsedTrack>* parsedTracks = nullptr);
     bool ReadPointText(const void* text, size_t length, PointRecord* point);
     bool ReadTrackText(const void* text, size_t length, TrackHeader* header);
     bool ReadRouteText(const void* text, size_t length, RouteHeader* header);
@@ -199,11 +202,19 @@ public:
     uint32_t* headLength_ = nullptr;  // also the first position of the track and route modes
     uint32_t* kindResult_ = nullptr;
     uint32_t* deletedChars_ = nullptr;
+    std::vector<XmlParsedTrack>* parsedTracks_ = nullptr;
+    // A reader fed the events of another reader's parse (the split's track collectors): no
+    // parser and no progress of its own, ByteIndex() is collectIndex_, a stop sets parseStopped_.
+    bool collecting_ = false;
+    int64_t collectIndex_ = 0;
+    bool parseStopped_ = false;
     // Mode 13: applied in place to every piece read before the parser sees it (the address-book
     // reader sets it in OnBegin for the scrambled logbook file).
     void (*pieceFilter_)(uint8_t* bytes, size_t count) = nullptr;
 
 protected:
+    // The parser's events come to this reader again (a reader made during a run took them).
+    void MakeCurrent() { current_ = this; }
     // Stops the parse; the run reports error 20 unless a flag below is set.
     void StopParse();
     // The work is done: stops the parse, and the run ends as a success.
@@ -296,14 +307,29 @@ private:
     static bool IsSplitMode(int mode) { return mode == XmlMode::kClassify || mode == XmlMode::kSplit; }
     bool SplitBegin();
     void SplitFinish();
-    void SplitStart(int code, const char16_t** attributes);
+    void SplitGpxStart(const char16_t** attributes);
+    void SplitStart(int code, const char16_t* name, const char16_t** attributes);
     void SplitEnd(int code);
     void SplitText(int code, const char16_t* text, int length);
     void SplitFailed();
     bool WriteObject(int code);
     bool OpenOutput(class UgdsProducedFile& file, const std::u16string& folder);
     bool CopyRange(int64_t from, int64_t to, class UgdsProducedFile& target);
+    bool CopyEdited(int64_t from, int64_t to, class UgdsProducedFile& target, bool tail);
+    void ConvertStart(const char16_t* name, int64_t at);
+    void ConvertEnd(int code, int64_t at);
+    void FinishLink();
+    bool ConvertHead();
     int64_t EventEnd(int64_t startOfEmpty) const;
+    // The tracks read while copied (GpxSplitModes.cpp).
+    using SplitEventKind = uint8_t;  // 0 start, 1 end, 2 text
+    void SplitEventSeen(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length);
+    static void Collect(GpxFileReader& reader, SplitEventKind kind, int64_t at, const char16_t* name,
+                        const char16_t** attributes, int length);
+    static void CollectKept(GpxFileReader& reader, const void* event, int64_t shift);
+    void CollectTrackStart();
+    void CollectTrackEnd(bool written, int64_t end);
+    void CollectTail();
     std::unique_ptr<SplitState, SplitStateDeleter> split_;
 };
 

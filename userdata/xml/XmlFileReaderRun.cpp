@@ -149,11 +149,14 @@ struct XmlRun {
 
 int64_t XmlFileReader::ByteIndex() const
 {
+    if (collecting_)
+        return collectIndex_;
     return parser_ ? XML_GetCurrentByteIndex(parser_) : 0;
 }
 
 void XmlFileReader::StopParse()
 {
+    parseStopped_ = true;
     if (parser_)
         XML_StopParser(parser_, XML_FALSE);
 }
@@ -437,6 +440,7 @@ void XmlFileReader::ClearTargets()
     headLength_ = nullptr;
     kindResult_ = nullptr;
     deletedChars_ = nullptr;
+    parsedTracks_ = nullptr;
     text_ = nullptr;
     textLength_ = 0;
 }
@@ -504,11 +508,13 @@ bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKind
 }
 
 bool XmlFileReader::SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
-                                    std::vector<std::u16string>* (&outputs)[4])
+                                    std::vector<std::u16string>* (&outputs)[4],
+                                    std::vector<XmlParsedTrack>* parsedTracks)
 {
     ClearTargets();
     path_ = path ? path : u"";
     importFlags_ = importKinds;
+    parsedTracks_ = parsedTracks;
     for (int i = 0; i < 4; ++i) {
         folders_[i] = folders[i];
         outputs_[i] = outputs[i];

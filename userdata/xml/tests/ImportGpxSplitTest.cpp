@@ -1,6 +1,14 @@
 // The GPX import modes: classification of a file as one kind, and the split that copies each
 // object's bytes into files of their own, byte for byte, with the outside file's head.
 #include "ImportSplitTestSupport.h"
+#include "UgdsMapPointTexts.h"
+#include "UgdsPointFiles.h"
+#include "UgdsPointIndex.h"
+#include "UgdsRouteFiles.h"
+#include "UgdsRouteStore.h"
+#include "UgdsTrackFiles.h"
+#include "UgdsTrackFormat.h"
+#include "UgdsTrackStore.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +115,300 @@ TEST_F(GpxSplitTest, Utf16FilesGiveUtf16Files)
     EXPECT_EQ(Made(0), Utf16(head + Wpt("w") + "</gpx>"));
     EXPECT_EQ(Made(1), Utf16(head + Wpt("c", kCache) + "</gpx>"));
     EXPECT_EQ(Made(2), Utf16(head + "<trk><name>wide 01</name><trkseg/></trk></gpx>"));
+}
+
+// A GPX 1.0 file's objects are written as GPX 1.1: the head's fields in metadata, url and
+// urlname as a link, course and speed left out, other namespaces' elements in extensions. The
+// replaced pieces are ASCII, so an ISO-8859-1 file keeps its encoding.
+TEST_F(GpxSplitTest, Gpx10FilesAreWrittenAsGpx11)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const std::string topografix = "xmlns:topografix=\"http://www.topografix.com/GPX/Private/TopoGrafix/0/1\"";
+    const std::string head10 =
+        declaration + "<gpx version=\"1.0\" creator=\"old\" xmlns=\"http://www.topografix.com/GPX/1/0\" " +
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://www.topografix.com/GPX/1/0 "
+        "http://www.topografix.com/GPX/1/0/gpx.xsd\" " + topografix + ">\n" +
+        "<name>H\xFCtte &amp; more</name><desc>d</desc><author>Me</author><email>me@example.org</email>"
+        "<url>http://x.org/?a=1&amp;b=2</url><urlname>Site</urlname><time>2024-05-01T10:00:00Z</time>"
+        "<keywords>k</keywords><bounds minlat=\"1\" minlon=\"2\" maxlat=\"3\" maxlon=\"4\"/>\n"
+        "<topografix:active>a</topografix:active>\n";
+    const std::string head11 =
+        declaration + "<gpx version=\"1.1\" creator=\"old\" xmlns=\"http://www.topografix.com/GPX/1/1\" " +
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+        "http://www.topografix.com/GPX/1/1/gpx.xsd\" " + topografix + ">" +
+        "<metadata><name>H\xFCtte &amp; more</name><desc>d</desc><author><name>Me</name><email id=\"me\" "
+        "domain=\"example.org\"/></author><link href=\"http://x.org/?a=1&amp;b=2\"><text>Site</text></link>"
+        "<time>2024-05-01T10:00:00Z</time><keywords>k</keywords><bounds minlat=\"1\" minlon=\"2\" maxlat=\"3\" "
+        "maxlon=\"4\"/><extensions><topografix:active>a</topografix:active></extensions></metadata>\r\n";
+    const std::string cacheNs = "xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\"";
+    const struct {
+        std::string source, written;
+        int kind;
+    } objects[] = {
+        {"<wpt lat=\"1\" lon=\"2\"><ele>5</ele><time>2024-05-01T10:00:00Z</time><course>12.5</course><speed>3</speed>"
+         "<name>W</name><url>http://a.org/\xFC</url><urlname>A \xFC</urlname><sym>Flag</sym>"
+         "<topografix:leg>x<b/></topografix:leg><topografix:x/></wpt>",
+         "<wpt lat=\"1\" lon=\"2\"><ele>5</ele><time>2024-05-01T10:00:00Z</time><name>W</name>"
+         "<link href=\"http://a.org/&#252;\"><text>A &#252;</text></link><sym>Flag</sym>"
+         "<extensions><topografix:leg>x<b/></topografix:leg><topografix:x/></extensions></wpt>",
+         0},
+        {"<wpt lat=\"3\" lon=\"4\"><name>GC1</name><url>http://www.geocaching.com/seek/cache_details.aspx?x</url>"
+         "<type>Geocache|Traditional Cache</type><groundspeak:cache id=\"1\" " + cacheNs +
+             "><groundspeak:name>C</groundspeak:name></groundspeak:cache>\n</wpt>",
+         "<wpt lat=\"3\" lon=\"4\"><name>GC1</name><link href=\"http://www.geocaching.com/seek/cache_details.aspx?x\"/>"
+         "<type>Geocache|Traditional Cache</type><extensions><groundspeak:cache id=\"1\" " + cacheNs +
+             "><groundspeak:name>C</groundspeak:name></groundspeak:cache>\n</extensions></wpt>",
+         1},
+        {"<trk><name>T</name><url>http://t.org</url><topografix:color>ff0000</topografix:color><trkseg>"
+         "<trkpt lat=\"1\" lon=\"2\"><ele>1</ele><course>1</course><speed>2</speed></trkpt><trkpt lat=\"1.5\" lon=\"2\"/>"
+         "</trkseg></trk>",
+         "<trk><name>T</name><link href=\"http://t.org\"/><extensions><topografix:color>ff0000</topografix:color>"
+         "</extensions><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>1</ele></trkpt><trkpt lat=\"1.5\" lon=\"2\"/></trkseg></trk>",
+         2},
+        {"<rte><urlname>only</urlname><number>3</number><rtept lat=\"1\" lon=\"2\"><speed>1</speed>"
+         "<url>http://p.org</url></rtept></rte>",
+         "<rte><name>old 01</name><link href=\"\"><text>only</text></link><number>3</number><rtept lat=\"1\" lon=\"2\">"
+         "<link href=\"http://p.org\"/></rtept></rte>",
+         3},
+    };
+    std::string body;
+    for (const auto& o : objects)
+        body += o.source + "\n";
+    const std::string tail = "<topografix:active>b</topografix:active>\n</gpx>";
+    ASSERT_TRUE(Split("old.gpx", head10 + body + tail));
+    ASSERT_EQ(Counts(), (std::vector<size_t>{1, 1, 1, 1}));
+    for (const auto& o : objects) {
+        const std::string end = o.kind == 2 ? "\n<extensions><topografix:active>b</topografix:active>\n</extensions></gpx>"
+                                            : "</gpx>";
+        EXPECT_EQ(Made(o.kind), head11 + o.written + end) << o.kind;
+    }
+    if (HaveTool("xmllint")) {
+        for (const auto& list : lists)
+            for (const std::string& file : list) {
+                const auto [lint, status] = RunTool("xmllint --noout --schema " + Quote(CVN_GPX_SCHEMA) + " " + Quote(file));
+                EXPECT_EQ(status, 0) << lint;
+            }
+    }
+
+    // A 1.0 file of waypoints only is split too (a whole copy would stay 1.0); one without
+    // version but with the 1.0 namespace is 1.0; a UTF-16 file's pieces are UTF-16.
+    const std::string bare = "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/0\">";
+    EXPECT_EQ(Classify(bare + Wpt("a") + "</gpx>"), 0u);
+    ClearFolders();
+    ASSERT_TRUE(Split("bare.gpx", bare + "<wpt lat=\"1\" lon=\"2\"><url>u</url></wpt></gpx>"));
+    EXPECT_EQ(Made(0), "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
+                       "creator=\"Corvana\">\r\n<wpt lat=\"1\" lon=\"2\"><link href=\"u\"/></wpt></gpx>");
+    ClearFolders();
+    const std::string wide = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx version=\"1.0\" creator=\"c\">";
+    ASSERT_TRUE(Split("wide.gpx", Utf16(wide + "<wpt lat=\"1\" lon=\"2\"><course>1</course><url>u</url><urlname>n"
+                                               "</urlname></wpt></gpx>")));
+    EXPECT_EQ(Made(0), Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx version=\"1.1\" creator=\"c\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n<wpt lat=\"1\" lon=\"2\">"
+                             "<link href=\"u\"><text>n</text></link></wpt></gpx>"));
+}
+
+// A GPX 1.1 file with extensions, links and elements the 1.0 conversion would change keeps
+// every byte.
+TEST_F(GpxSplitTest, Gpx11FilesWithExtensionsAreCopiedUnchanged)
+{
+    const std::string wpt = "<wpt lat=\"1\" lon=\"2\"><name>W</name><link href=\"h\"><text>t</text></link>"
+                            "<extensions><gpxx:WaypointExtension xmlns:gpxx=\"urn:g\"><gpxx:course>1</gpxx:course>"
+                            "</gpxx:WaypointExtension><x:url xmlns:x=\"urn:x\">u</x:url></extensions></wpt>";
+    const std::string trk = "<trk><name>T</name><extensions><x:c xmlns:x=\"urn:x\"/></extensions><trkseg>"
+                            "<trkpt lat=\"1\" lon=\"2\"><extensions><x:speed xmlns:x=\"urn:x\">3</x:speed>"
+                            "</extensions></trkpt></trkseg></trk>";
+    const std::string tail = "\n<extensions><x:y xmlns:x=\"urn:x\"/></extensions>\n</gpx>";
+    ASSERT_TRUE(Split("new.gpx", kHead + wpt + trk + tail));
+    ASSERT_EQ(Counts(), (std::vector<size_t>{1, 0, 1, 0}));
+    EXPECT_EQ(Made(0), kHead + wpt + "</gpx>");
+    EXPECT_EQ(Made(2), kHead + trk + tail);
+}
+
+// The files the split makes of each kind of source are valid GPX 1.1 and stay so when the
+// store's writers write into them: a waypoint saved back in place, a track's head written
+// again (the file rewritten), a route's points rewritten.
+TEST_F(GpxSplitTest, TheWritersKeepTheFilesOfEverySourceValid)
+{
+    if (!HaveTool("xmllint") || !HaveTool("gpsbabel"))
+        GTEST_SKIP() << "xmllint or gpsbabel missing (scripts/packages.txt installs them)";
+    const std::string gpx10 =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\" creator=\"c\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/0\" xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\">\n"
+        "<time>2024-05-01T09:00:00Z</time>\n"
+        "<wpt lat=\"47.1\" lon=\"8.1\"><time>2024-05-01T10:00:00Z</time><course>1</course><name>W</name>"
+        "<url>http://w.org</url><urlname>w</urlname><sym>Flag</sym></wpt>\n"
+        "<wpt lat=\"47.2\" lon=\"8.2\"><name>GC1</name><type>Geocache|Traditional Cache</type><groundspeak:cache "
+        "id=\"1\"><groundspeak:name>C</groundspeak:name></groundspeak:cache></wpt>\n"
+        "<rte><name>R</name><url>http://r.org</url><rtept lat=\"47.1\" lon=\"8.1\"><speed>2</speed></rtept>"
+        "<rtept lat=\"47.3\" lon=\"8.3\"/></rte>\n"
+        "<trk><name>T</name><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><ele>400</ele><time>2024-05-01T10:00:00Z</time>"
+        "<course>90</course><speed>1.5</speed></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>2024-05-01T10:01:00Z</time>"
+        "</trkpt></trkseg></trk>\n</gpx>\n";
+    const std::string gpx11 =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"c\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\">\n"
+        "<wpt lat=\"47.1\" lon=\"8.1\"><name>W</name><link href=\"http://w.org\"><text>w</text></link><extensions>"
+        "<gpxx:WaypointExtension><gpxx:DisplayMode>SymbolAndName</gpxx:DisplayMode></gpxx:WaypointExtension>"
+        "</extensions></wpt>\n"
+        "<rte><name>R</name><extensions><gpxx:RouteExtension><gpxx:IsAutoNamed>false</gpxx:IsAutoNamed>"
+        "</gpxx:RouteExtension></extensions><rtept lat=\"47.1\" lon=\"8.1\"/><rtept lat=\"47.3\" lon=\"8.3\"/></rte>\n"
+        "<trk><name>T</name><extensions><gpxx:TrackExtension><gpxx:DisplayColor>Red</gpxx:DisplayColor>"
+        "</gpxx:TrackExtension></extensions><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>2024-05-01T10:00:00Z</time>"
+        "</trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>2024-05-01T10:01:00Z</time></trkpt></trkseg></trk>\n</gpx>\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<size_t> counts;
+    } sources[] = {
+        {"old.gpx", gpx10, {1, 1, 1, 1}},
+        {"new.gpx", gpx11, {1, 0, 1, 1}},
+        {"geo.loc", DataFile("geo.loc"), {1, 1, 0, 0}},
+        {"track.kml", DataFile("track.kml"), {1, 0, 2, 0}},
+    };
+    const auto device = [this](const std::string& host) {
+        std::string relative = host.substr(Host("").size());
+        std::replace(relative.begin(), relative.end(), '/', '\\');
+        return std::u16string(relative.begin(), relative.end());
+    };
+    const auto expectValid = [](const std::string& file) {
+        const auto [lint, status] = RunTool("xmllint --noout --schema " + Quote(CVN_GPX_SCHEMA) + " " + Quote(file));
+        EXPECT_EQ(status, 0) << lint << "\n" << ReadFile(file);
+        const auto [babel, read] = RunTool("gpsbabel -i gpx -f " + Quote(file) + " -o unicsv -F /dev/null");
+        EXPECT_EQ(read, 0) << babel;
+    };
+    params_.mountedStorages = 1;  // the track writer writes only to a mounted medium
+    api_.DeInit();
+    ASSERT_TRUE(Open());
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        ClearFolders();
+        ASSERT_TRUE(Split(source.name, source.text));
+        ASSERT_EQ(Counts(), source.counts);
+        for (int kind = 0; kind < 2; ++kind)
+            for (const std::string& file : lists[kind]) {
+                const uint32_t counter = kind == 0 ? UgdsPointWords::kWaypointCount : UgdsPointWords::kGeocacheCount;
+                const uint32_t before = Engine().AddU32(counter);
+                ASSERT_GT(Point_SwallowXmlFile(Engine(), device(file).c_str(), 0), 0);
+                const uint32_t after = Engine().AddU32(counter);
+                for (uint32_t n = before + 1; kind == 0 && n <= after; ++n) {
+                    const UgdsManager::UgdsID_t id =
+                        UgdsIds::Make(kind == 0 ? UGDS_Object_e::Waypoint : UGDS_Object_e::Geocache, n);
+                    uint32_t length = 0;
+                    const uint8_t* selected = CP_Select(Engine(), id, false, false, &length);
+                    ASSERT_NE(selected, nullptr);
+                    const std::string text(reinterpret_cast<const char*>(selected), length);
+                    EXPECT_EQ(CP_Update(Engine(), id, text.c_str()), id) << Engine().LastError() << "\n" << text;
+                }
+                expectValid(file);
+            }
+        for (const std::string& file : lists[2]) {
+            const uint32_t id = TRK_SwallowXmlFile(Engine(), device(file).c_str(), 0);
+            ASSERT_NE(id, 0u) << Engine().LastError();
+            TrackHeader h;
+            ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+            std::vector<TrackPoint> points(static_cast<size_t>(h.count));
+            ASSERT_EQ(TRK_ReadTrackPoints(Engine(), id, 0, h.count, points.data()), h.count);
+            ASSERT_GT(h.count, 1);
+            // The head written again, longer than the reserve: the file is rewritten.
+            const char* info = XML_GetTrackInfo(Engine(), id, 0, nullptr);
+            ASSERT_NE(info, nullptr);
+            std::string longer = info;
+            const size_t name = longer.find("<name>");
+            ASSERT_NE(name, std::string::npos) << longer;
+            longer.insert(name + 6, std::string(1100, 'n'));
+            ASSERT_EQ(XML_SetTrackInfo(Engine(), id, 0, longer.c_str()), 1) << Engine().LastError() << "\n" << info;
+            expectValid(file);
+            std::vector<TrackPoint> again(points.size());
+            ASSERT_EQ(TRK_ReadTrackPoints(Engine(), id, 0, h.count, again.data()), h.count);
+            EXPECT_EQ(again[1].lat, points[1].lat);
+        }
+        for (const std::string& file : lists[3]) {
+            const uint32_t id = RTE_SwallowXmlFile(Engine(), device(file).c_str(), 0);
+            ASSERT_NE(id, 0u) << Engine().LastError();
+            RouteHeader h;
+            ASSERT_EQ(RTEI_ReadHeader(Engine(), id, h), 1);
+            std::vector<RoutePoint> points(static_cast<size_t>(h.count));
+            ASSERT_EQ(RTE_ReadRoutePoints(Engine(), id, 0, h.count, points.data()), h.count);
+            ASSERT_EQ(RTE_WriteGpx(Engine(), id, points.data(), static_cast<uint32_t>(points.size())), h.count)
+                << Engine().LastError();
+            expectValid(file);
+        }
+    }
+}
+
+// The tracks the split reads while copying them are what reading their files gives: points,
+// header, first segment and count, with the head's and the tail's fields, in 8-bit and UTF-16
+// files. Those it cannot give (a track without a name, a GPX 1.0 source, a refused point) are
+// left for the indexing to read from the file.
+TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
+{
+    const std::string cvn = "xmlns:cvn=\"urn:cvn\"";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"me\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\" " + cvn + ">\n";
+    const std::string points = "<trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><ele>412.5</ele><time>2024-05-01T10:00:00Z"
+                               "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"/></trkseg>\n<trkseg>"
+                               "<trkpt lat=\"47.3\" lon=\"8.3\"><time>2024-05-01T11:00:00Z</time></trkpt></trkseg>";
+    const std::string styled = "<trk><name>A &amp; B</name><topografix:color>00ff00</topografix:color><extensions>"
+                               "<cvn:extensions><cvn:reverse>1</cvn:reverse><cvn:favorite>true</cvn:favorite>"
+                               "</cvn:extensions></extensions>" + points + "</trk>";
+    const std::string timed = "<trk><name>T</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg>"
+                              "<trkseg><extensions><cvn:extensions><cvn:onroute>1</cvn:onroute></cvn:extensions>"
+                              "</extensions><trkpt lat=\"1.5\" lon=\"2\"/></trkseg></trk>";
+    const struct {
+        const char* name;
+        std::string text;
+        size_t files, parsed;
+    } cases[] = {
+        {"plain.gpx", head + "<metadata><time>2020-01-01T00:00:00Z</time></metadata>\n" + styled + "\n</gpx>", 1, 1},
+        {"fields.gpx",
+         head + "<time>2021-02-03T04:05:06Z</time><extensions><cvn:extensions><cvn:color>ff</cvn:color>"
+                "</cvn:extensions></extensions>\n" + Wpt("w") + timed + "\n" + Wpt("v") + styled +
+             "\n<rte><rtept lat=\"1\" lon=\"2\"/></rte>\n<extensions><cvn:extensions><cvn:time>2019-01-01T00:00:00Z"
+             "</cvn:time><cvn:visibility>0</cvn:visibility></cvn:extensions></extensions>\n</gpx>",
+         2, 2},
+        {"wide.gpx", Utf16(std::regex_replace(head, std::regex("UTF-8"), "UTF-16") + timed + "</gpx>"), 1, 1},
+        {"unnamed.gpx", head + "<trk>" + points + "</trk>" + timed + "</gpx>", 2, 1},
+        {"old.gpx", std::regex_replace(head, std::regex("1\\.1|1/1"), "1.0") + timed + "</gpx>", 1, 0},
+        {"bad.gpx", head + "<trk><name>n</name><trkseg><trkpt lat=\"x\" lon=\"2\"/></trkseg></trk>" + timed + "</gpx>",
+         2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearFolders();
+        std::vector<XmlParsedTrack> parsed;
+        ASSERT_TRUE(Split(c.name, c.text, 0x183, &parsed));
+        ASSERT_EQ(lists[2].size(), c.files);
+        ASSERT_EQ(parsed.size(), c.parsed);
+        for (XmlParsedTrack& track : parsed) {
+            std::string relative(track.path.begin() + 1, track.path.end());
+            std::replace(relative.begin(), relative.end(), '\\', '/');
+            EXPECT_NE(std::find(lists[2].begin(), lists[2].end(), Host(relative)), lists[2].end());
+            std::vector<TrackPoint> points;
+            TrackHeader header;
+            header.flags = TrackHeaderFlags::kShown;
+            uint32_t append = 0, firstSegment = 0;
+            auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+            EXPECT_EQ(reader->ReadTrackFile(track.path.c_str(), &points, &header, &append, &firstSegment), track.read);
+            EXPECT_EQ(track.read, 1);
+            EXPECT_EQ(track.firstSegment, firstSegment);
+            ASSERT_EQ(track.points.size(), points.size());
+            for (size_t i = 0; i < points.size(); ++i) {
+                EXPECT_EQ(track.points[i].lat, points[i].lat) << i;
+                EXPECT_EQ(track.points[i].lon, points[i].lon) << i;
+                EXPECT_EQ(track.points[i].time, points[i].time) << i;
+                EXPECT_EQ(track.points[i].flags, points[i].flags) << i;
+            }
+            const TrackHeader& h = track.header;
+            EXPECT_EQ(std::u16string(h.name), std::u16string(header.name));
+            EXPECT_EQ(h.color, header.color);
+            EXPECT_EQ(h.flags, header.flags);
+            EXPECT_EQ(h.creationTime, header.creationTime);
+            EXPECT_NE(h.creationTime, 0u);
+            EXPECT_EQ(h.trkEndOffset, header.trkEndOffset);
+            EXPECT_EQ(ReadFile(Host(relative)).substr(h.trkEndOffset, 6), std::string(c.name[0] == 'w' ? "<\0/\0t\0" : "</trk>", 6));
+            EXPECT_TRUE(std::equal(std::begin(h.sym), std::end(h.sym), std::begin(header.sym)));
+        }
+    }
 }
 
 TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)

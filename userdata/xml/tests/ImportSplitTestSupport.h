@@ -4,6 +4,7 @@
 #include "ImportTestSupport.h"
 #include "UgdsTestStore.h"
 #include "XmlFileReader.h"
+#include "XmlParsedTrack.h"
 
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ protected:
             std::filesystem::create_directories(Host(folder));
         std::filesystem::create_directories(Host("SD/IN"));
     }
-    // Splits SD/IN/<name> holding the bytes; lists[i] the host paths made of each kind.
-    bool Split(const std::string& name, const std::string& bytes, uint32_t kinds = 0x183)
+    // Splits SD/IN/<name> holding the bytes; lists[i] the host paths made of each kind, parsed
+    // the tracks read while copied.
+    bool Split(const std::string& name, const std::string& bytes, uint32_t kinds = 0x183,
+               std::vector<XmlParsedTrack>* parsed = nullptr)
     {
         WriteHost("SD/IN/" + name, bytes);
         const std::u16string source = u"\\SD\\IN\\" + std::u16string(name.begin(), name.end());
@@ -34,7 +37,7 @@ protected:
         const std::u16string folders[4] = {u"\\SD\\WPT", u"\\SD\\GC", u"\\SD\\TRK", u"\\SD\\RTE"};
         std::vector<std::u16string> made[4];
         std::vector<std::u16string>* outputs[4] = {&made[0], &made[1], &made[2], &made[3]};
-        const bool ok = reader->SplitImportFile(source.c_str(), kinds, folders, outputs);
+        const bool ok = reader->SplitImportFile(source.c_str(), kinds, folders, outputs, parsed);
         for (int i = 0; i < 4; ++i) {
             lists[i].clear();
             for (const std::u16string& path : made[i]) {

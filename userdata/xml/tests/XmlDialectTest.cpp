@@ -43,6 +43,7 @@ TEST(GpxDialect, ElementTableLooksUpByNameAndParentInOrder)
         {u"cvn:sym3", kCvnExtensions, kCvnSym3},
         {u"cvn:color", kCvnExtensions, kCvnColor},
         {u"topografix:color", kRte, kRteColor},
+        {u"topografix:color", kExtensions, kTrkColor},  // GPX 1.1 form, of tracks and routes
         {u"cvn:media", kCvnMediaList, kCvnMedia},
         {u"trkseg", kTrk, kTrkSeg},
         {u"trkpt", kTrkSeg, kTrkPt},
@@ -60,7 +61,7 @@ TEST(GpxDialect, ElementTableLooksUpByNameAndParentInOrder)
         codes.insert(row.code);
         EXPECT_TRUE(keys.insert({row.name, row.parent}).second);
     }
-    EXPECT_EQ(ElementTable().size(), 63u);
+    EXPECT_EQ(ElementTable().size(), 64u);
     EXPECT_EQ(codes.size(), 48u);
     EXPECT_EQ(*codes.begin(), 1);
     EXPECT_EQ(*codes.rbegin(), 48);
