@@ -2,6 +2,7 @@
 // averaging pop-up through the loaded layouts library: the build on each design size, unloading
 // and building again, the settings the screens read, the texts that retranslation resets, the
 // application core's title bar and data-field bar over these trees, and a screenshot of each.
+#include "cvnLayoutWarnings.h"
 #include "AppScreen.h"
 #include "CvnDashboardDataField.h"
 #include "CvnDashboardDataFieldsBar.h"
@@ -55,30 +56,6 @@ public:
 
 private:
     bool m_registered = true;
-};
-
-// The builder's reports on Qt's warning output while it lives: a row that does not fit its
-// class or parent, a setting that does not apply. Other warnings (the widgets' own) pass.
-class BuilderWarnings {
-public:
-    BuilderWarnings() { s_warnings.clear(), m_previous = qInstallMessageHandler(&Record); }
-    ~BuilderWarnings() { qInstallMessageHandler(m_previous); }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& warning : s_warnings)
-            all += warning + "\n";
-        return all;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("layout ")))
-            s_warnings.push_back(message.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    QtMessageHandler m_previous = nullptr;
 };
 
 // The navigation-fields provider of the data fields: who listens to which kind, references
@@ -214,7 +191,7 @@ TEST_F(FieldLayoutsTest, EachDesignSizeNamesItsTargetAndCoversItWithTheProxy)
     for (const Design& design : kDesigns) {
         for (const bool named : {false, true}) {
             SCOPED_TRACE(std::string(design.base) + (named ? " named" : " unnamed"));
-            BuilderWarnings warnings;
+            cvnLayoutTesting::WarningLog warnings(true);
             // A target of another size takes the design size.
             QWidget* target = Build(design.base, named ? QStringLiteral("ownScreen") : QString(), QSize(100, 50));
             ASSERT_NE(target, nullptr);

@@ -2,6 +2,7 @@
 // through the loaded layouts library: the trees by name, class, parent and place with the
 // settings their loaders and users see, then the application core's loaders over them as a
 // person uses them (flags, entries, taps, languages), and a screenshot of each.
+#include "cvnLayoutWarnings.h"
 #include "AppScreen.h"
 #include "ContextMenuItem.h"
 #include "CorvanaControls.h"
@@ -49,23 +50,6 @@ namespace {
 constexpr const char* kFramePictures[] = {PICTURES, FRAME_PICTURES_ICONS, FRAME_PICTURES_BUTTONS};
 
 constexpr int kEntryHeight = 51;
-
-// Qt's warnings while it lives: the builder reports a row that does not fit there.
-class WarningLog {
-public:
-    WarningLog() { s_warnings.clear(), m_previous = qInstallMessageHandler(&Record); }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    const std::vector<std::string>& Warnings() const { return s_warnings; }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_warnings.push_back(message.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The layout host over the layouts library at 240 x 320, with the main frame as the flows'
 // root, and the pictures the loaders pick themselves.
@@ -305,7 +289,7 @@ TEST_F(FrameLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        WarningLog log;
+        cvnLayoutTesting::WarningLog log;
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
@@ -510,7 +494,7 @@ TEST_F(FrameLayoutsTest, MessageBoxShowsTheButtonsAndIconOfItsFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WarningLog log;
+        cvnLayoutTesting::WarningLog log;
         TescaMessageBox box(frame_, QStringLiteral("<b>Delete</b> all tracks?"), QStringLiteral("Tracks"), QString(),
             c.flags);
         box.show();
@@ -562,7 +546,7 @@ TEST_F(FrameLayoutsTest, ContextMenuSizesItselfToWholeEntries)
 {
     for (int entries : {8, 19}) {
         SCOPED_TRACE(entries);
-        WarningLog log;
+        cvnLayoutTesting::WarningLog log;
         QPointer<TescaContextMenu> menu = Menu(entries);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
         ASSERT_NE(menu->List(), nullptr);
@@ -632,7 +616,7 @@ TEST_F(FrameLayoutsTest, TheCloseButtonTakesTapsOverTheTitlesEnd)
 
 TEST_F(FrameLayoutsTest, InfoPopupShowsItsMessageBesideItsIcon)
 {
-    WarningLog log;
+    cvnLayoutTesting::WarningLog log;
     QPointer<TescaInfoPopup> box =
         new TescaInfoPopup(frame_, QStringLiteral("Saving track..."), QStringLiteral(":Icons/i_PopUpInfo.mif"), nullptr,
             0, 0);

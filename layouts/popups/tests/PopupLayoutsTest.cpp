@@ -2,6 +2,7 @@
 // layouts library over stand-in pictures: every tree by name, class, parent and place, the
 // stacking, the settings the screens rely on, the pictures, the texts, the row's behaviour, and
 // a screenshot of each for review.
+#include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
 #include "CvnListButton.h"
 #include "CvnPushButton.h"
@@ -49,23 +50,6 @@ public:
 
 private:
     bool m_registered = false;
-};
-
-// Qt's warnings while it lives: the builder reports a row that does not fit there.
-class WarningLog {
-public:
-    WarningLog() { s_warnings.clear(), m_previous = qInstallMessageHandler(&Record); }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    const std::vector<std::string>& Warnings() const { return s_warnings; }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_warnings.push_back(message.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    QtMessageHandler m_previous = nullptr;
 };
 
 class PopupLayoutsTest : public cvnWidgetTesting::ScreenTest {
@@ -408,7 +392,7 @@ TEST_F(PopupLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        WarningLog log;
+        cvnLayoutTesting::WarningLog log;
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
