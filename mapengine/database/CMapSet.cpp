@@ -23,6 +23,7 @@ CMapSet::~CMapSet()
 {
     // The road layer files close first; then every slot in its order. The node map comes
     // last: the road network frees it when it is done with it, and one it left would be lost.
+    LoadKeyedRow(0);
     ReloadRoadLayerFiles(0);
     for (std::unique_ptr<CMapSetPart>& part : m_parts)
         part.reset();
@@ -133,6 +134,50 @@ int CMapSet::SetSearchKey(const int32_t* values, uint32_t count)
     }
     std::sort(m_searchKeys.begin(), m_searchKeys.end());
     return 1;
+}
+
+CTrafficAccess* CMapSet::GetTimeRuleTable()
+{
+    auto* holder = dynamic_cast<CTrafficAccessPart*>(GetTimeRules());
+    return holder != nullptr ? holder->Access() : nullptr;
+}
+
+int CMapSet::LoadKeyedRow(int flag)
+{
+    CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (flag != 0) {
+        if (m_rowConfig != nullptr || config == nullptr)
+            return 0;
+        // The filter searches unsigned: the keys are kept sorted signed, so -1 would be lost.
+        try {
+            m_rowKeys.assign(m_searchKeys.begin(), m_searchKeys.end());
+        } catch (const std::bad_alloc&) {
+            // Without its keys the search would price events it asked to leave out.
+            m_rowKeys.clear();
+            return 0;
+        }
+        std::sort(m_rowKeys.begin(), m_rowKeys.end());
+        m_rowFilter.keys = m_rowKeys.data();
+        m_rowFilter.count = static_cast<uint32_t>(m_rowKeys.size());
+        const int result = config->LoadAttributeRow(m_keyedRow, kKeyedRow, true, &m_rowFilter);
+        // Installing took the tables' lock only when the reader was reached.
+        if (m_keyedRow.IsHeld())
+            m_rowConfig = config;
+        return result;
+    }
+    if (m_rowConfig == nullptr)
+        return 0;
+    CRoutingConfig* held = m_rowConfig;
+    m_rowConfig = nullptr;
+    int result = 0;
+    // A configuration replaced since, or tables made anew, took the locked tables with them.
+    if (held == config && held->GetAttributeTables() == m_keyedRow.Tables())
+        result = held->LoadAttributeRow(m_keyedRow, kKeyedRow, false, nullptr);
+    else
+        m_keyedRow.LoadRow(kKeyedRow, nullptr, nullptr);
+    m_rowFilter = CEventKeySet{};
+    m_rowKeys.clear();
+    return result;
 }
 
 void CMapSet::SetRoutingParams(const uint32_t (&params)[kRoutingParamCount])

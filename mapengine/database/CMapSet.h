@@ -13,6 +13,7 @@
 #pragma once
 
 #include "CCoordSystem.h"
+#include "CKeyedRow.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,8 @@
 
 class CMapListNode;
 class CMapSet;
+class CRoutingConfig;
+class CTrafficAccess;
 struct CLayerData;
 
 // Base of every sub-object: owned by the map set, deleted through this.
@@ -66,6 +69,14 @@ class CLayerIdList final : public CMapSetPart {
 public:
     std::vector<uint32_t> entries;
     int nonEmpty = 0;
+};
+
+// The traffic-access slot holds one of these: the map set's handle on the road events, made
+// while the traffic database set is open.
+class CTrafficAccessPart : public CMapSetPart {
+public:
+    // Null when the holder has none.
+    virtual CTrafficAccess* Access() = 0;
 };
 
 // A record reader of the node's attribute store (code page, collation, field texts).
@@ -126,6 +137,8 @@ public:
     CMapSetPart* GetSegmentAttributeReader() { return Lazy(MapSetPart::kSegmentAttributes); }
     // Null while the traffic database set is not open (the creation then fails).
     CMapSetPart* GetTimeRules() { return Lazy(MapSetPart::kTrafficAccess); }
+    // The access inside that holder; null when there is none.
+    CTrafficAccess* GetTimeRuleTable();
     // The routing view; null and nothing created when there are no routing layers.
     CMapSetPart* GetRoutingLayers();
 
@@ -149,6 +162,18 @@ public:
     // list. 1, or 0 when the copy cannot be made (the list then empty).
     int SetSearchKey(const int32_t* values, uint32_t count);
     const std::vector<int32_t>& SearchKeys() const { return m_searchKeys; }
+
+    // flag 1 takes row 1 of the routing configuration's keyed attribute tables for this map
+    // set, with the search keys as the events its road network leaves out; the tables stay
+    // locked shared until flag 0 gives the row back. The keys are copied when the row is
+    // taken, so a later SetSearchKey does not change a held row. The tables' answer; 0
+    // without tables or configuration, and for a 1 while the row is held or a 0 while it is
+    // not, so the lock is never taken twice nor given back unheld. The destructor gives a
+    // held row back.
+    int LoadKeyedRow(int flag);
+    bool HoldsKeyedRow() const { return m_rowConfig != nullptr; }
+    // What the road network prices its segments through.
+    const CKeyedRow& KeyedRow() const { return m_keyedRow; }
 
     void SetRoutingParams(const uint32_t (&params)[kRoutingParamCount]);
     const uint32_t* RoutingParams() const { return m_routingParams; }
@@ -180,4 +205,9 @@ private:
     IMapSetParts* m_factory;
     uint32_t m_routingParams[kRoutingParamCount] = {2, 0, 0, 0, 0, 0, 0};
     std::vector<int32_t> m_searchKeys;
+    static constexpr uint32_t kKeyedRow = 1;
+    CKeyedRow m_keyedRow;
+    CRoutingConfig* m_rowConfig = nullptr;   // whose tables the row is held from
+    std::vector<uint32_t> m_rowKeys;         // the keys of the held row, in the filter's order
+    CEventKeySet m_rowFilter;
 };

@@ -26,29 +26,6 @@ CDefaultSession::~CDefaultSession()
     next = this;
 }
 
-int CDefaultSession::GetTileInfo(uint32_t value)
-{
-    CRoutingConfig* config = CRoutingConfig::GetCurrent();
-    if (value != 0) {
-        if (m_tileConfig != nullptr || config == nullptr)
-            return 0;
-        const int result = config->LoadAttributeRow(m_tileRow, kTileInfoRow, true, nullptr);
-        // Installing took the tables' lock only when the reader was reached.
-        if (m_tileRow.Tables() != nullptr)
-            m_tileConfig = config;
-        return result;
-    }
-    if (m_tileConfig == nullptr)
-        return 0;
-    CRoutingConfig* held = m_tileConfig;
-    m_tileConfig = nullptr;
-    // A configuration replaced since took its tables with it.
-    if (held != config)
-        return 0;
-    const int result = held->LoadAttributeRow(m_tileRow, kTileInfoRow, false, nullptr);
-    return result;
-}
-
 CRoadNetwork* CDefaultSession::GetRoadNetwork()
 {
     auto* part = static_cast<CRoadNetworkPart*>(m_set.GetRoadNetwork());

@@ -67,24 +67,6 @@ private:
 // The connection-session slot of a map set holds one of these: the segment-name reader.
 class CNameReaderPart : public CMapSetPart, public ISegmentNameReader {};
 
-// What a session keeps of one row of the keyed attribute tables while it holds it.
-class CSessionAttributeRow final : public IAttributeRowReader {
-public:
-    int LoadRow(uint32_t row, ITimeRules* tables, void*) override
-    {
-        m_row = row;
-        m_tables = tables;
-        return 1;
-    }
-    uint32_t Row() const { return m_row; }
-    // Null while the row is not held.
-    ITimeRules* Tables() const { return m_tables; }
-
-private:
-    uint32_t m_row = 0;
-    ITimeRules* m_tables = nullptr;
-};
-
 // A session with its own map set over the lent map, its sub-objects made on first use.
 class CDefaultSession final : public CMapSessionBase, public IMapDbSession {
 public:
@@ -102,12 +84,11 @@ public:
     bool IsLayerRecordListLoaded() const { return m_set.IsRoadLayerListLoaded(); }
     // Frees them and, with flag 1, opens them again.
     void FreeLayerRecords(int flag) { m_set.ReloadRoadLayerFiles(flag); }
-    // 1 hands row 1 and the value to the keyed attribute tables, which stay locked for the
-    // session (their events cannot change under a timed calculation) until 0 hands the row
-    // back. The tables' answer; 0 without tables. A 1 while the row is held and a 0 while it
-    // is not do nothing, so the lock is never taken twice nor given back unheld.
-    int GetTileInfo(uint32_t value);
-    bool HoldsTileInfo() const { return m_tileConfig != nullptr; }
+    // 1 hands row 1 and the map set's search keys to the keyed attribute tables, which stay
+    // locked for the session (their events cannot change under a timed calculation) until 0
+    // hands the row back (CMapSet::LoadKeyedRow).
+    int GetTileInfo(uint32_t value) { return m_set.LoadKeyedRow(value != 0 ? 1 : 0); }
+    bool HoldsTileInfo() const { return m_set.HoldsKeyedRow(); }
     // The map set keeps no tile index: it has no tiles.
     uint32_t GetTileCount() const { return 0; }
 
@@ -122,12 +103,8 @@ public:
     bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator) override;
 
 private:
-    static constexpr uint32_t kTileInfoRow = 1;
-
     CMapSet m_set;
     CConnectionFinderHolder m_finder = nullptr;
-    CSessionAttributeRow m_tileRow;
-    CRoutingConfig* m_tileConfig = nullptr;   // whose tables the row is held from
 };
 
 class CMapSetSessions final : public IMapListNodeSessions {

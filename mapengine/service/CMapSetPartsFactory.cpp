@@ -23,6 +23,11 @@ namespace {
 
 CMapSetPartsFactory g_service;
 
+// The point records of the base tile loader and the link records of the link table; the
+// decoders of these kinds settle their contents.
+constexpr int kPointRecordKind = 11;
+constexpr int kLinkRecordKind = 24;
+
 // What the road network reads through besides the map set's segment geometry and attributes.
 class CNetworkSeams final : public CRoadNetworkPart::Seams {
 public:
@@ -53,6 +58,26 @@ CMapSetPart* WithDecoder(Part* part)
 }
 
 }  // namespace
+
+CCellIndexPart::CCellIndexPart(CArcDecoder& arcs, CSegmentGeometry& geometry, CRoadNetwork* network)
+    : m_locator(geometry),
+      m_restrictions(network != nullptr ? std::make_unique<Restrictions>(*network) : nullptr),
+      m_walk(arcs, &m_locator, m_restrictions.get(), nullptr)
+{
+}
+
+int CCellIndexPart::Locator::FindFeatureEnd(GeoMapPoint doubledPoint, const CFeatureEndKey& key)
+{
+    return m_geometry.FindArcAt(doubledPoint, key.mapIndex, &key, nullptr);
+}
+
+uint32_t CCellIndexPart::Locator::CurrentLevel() const { return m_geometry.Level(); }
+
+int CCellIndexPart::Restrictions::GetTurnRestrictionKind(const CRoadSegment& from, const CRoadSegment& into, int,
+                                                         uint8_t)
+{
+    return m_network.GetTurnRestrictionKind(from, into, nullptr);
+}
 
 void CMapSetPartsFactory::Install()
 {
@@ -138,6 +163,36 @@ CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
         }
         case MapSetPart::kRestrictionLoader:
             return new CRestrictionLoader(layerData, &access);
+        case MapSetPart::kTileLoader:
+            return WithDecoder(new CTileLoaderPart(set, layerData, CJunctionRuleRecordDecoder::kKind, &access));
+        case MapSetPart::kBaseTileLoader:
+            return WithDecoder(new CTileLoaderPart(set, layerData, kPointRecordKind, &access));
+        case MapSetPart::kLinkTable:
+            return WithDecoder(new CTileLoaderPart(set, layerData, kLinkRecordKind, &access));
+        case MapSetPart::kLaneTable: {
+            auto* arcs = dynamic_cast<CArcDecoder*>(set.GetArcDecoder());
+            return arcs == nullptr ? nullptr : new CLaneTablePart(set, layerData, &access, *arcs);
+        }
+        case MapSetPart::kCellIndex: {
+            auto* arcs = dynamic_cast<CArcDecoder*>(set.GetArcDecoder());
+            auto* geometry = dynamic_cast<CSegmentGeometry*>(set.GetSegmentGeometry());
+            auto* network = static_cast<CRoadNetworkPart*>(set.GetRoadNetwork());
+            return arcs == nullptr || geometry == nullptr
+                       ? nullptr
+                       : new CCellIndexPart(*arcs, *geometry, network != nullptr ? &network->Network() : nullptr);
+        }
+        case MapSetPart::kConnectionFinder: {
+            auto* impl = dynamic_cast<CConnectionFinderImpl*>(set.GetConnectionFinderImpl());
+            return impl == nullptr ? nullptr : new CConnectionFinderPart(*impl);
+        }
+        case MapSetPart::kNodeMap: {
+            auto* map = new CNodeMapPart;
+            if (!map->IsReady()) {
+                delete map;   // no engine allocator to take nodes from
+                return nullptr;
+            }
+            return map;
+        }
         case MapSetPart::kPositionFinder:
             return new CRoadPositionFinder(layerData, access);
         default:
@@ -166,6 +221,7 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAcc
     sources.segments = geometry;
     sources.rules = &own.rules;
     sources.layerData = layerData;
+    sources.keyedRow = &set.KeyedRow();
     part->Network().SetRecordSources(sources);
     return part;
 }

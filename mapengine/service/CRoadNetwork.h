@@ -35,6 +35,7 @@ struct CNearSegmentResult {
 
 class CArcDecoder;
 class CJunctionRules;
+class CKeyedRow;
 class CLayerQuery;
 class CLayerRecordField;
 class CLevelQuery;
@@ -64,6 +65,7 @@ struct CRoadRecordSources {
     CLevelQuery* levels = nullptr;
     CLayerData* layerData = nullptr;         // layer cursors and the record filter
     CTimeRules* timeRules = nullptr;
+    const CKeyedRow* keyedRow = nullptr;     // the map set's row of the road events' tables
 };
 
 class CRoadNetwork {
@@ -216,6 +218,11 @@ public:
     // read, the segment is closed or the filter refused it.
     int GetSegmentCostRecord(const CRoadSegment& segment, CSegmentCostRecord& out, CLayerRecordField& field,
                              bool* reversed = nullptr);
+
+    // The cost of a segment on base under the road events of the map set's held keyed row
+    // (those its search keys name left out); 1 with cost written when an event applied, 0 with
+    // cost untouched when none did or no row is held.
+    int ApplyEventCosts(const CRoadSegment& segment, uint32_t& cost) const;
 
     CTimeRules* GetTimeRules() const { return m_records.timeRules; }
     int HasTimeRuleData() const;

@@ -6,6 +6,7 @@
 #include "CDateTime.h"
 #include "CFeatureAttr.h"
 #include "CJunctionRules.h"
+#include "CKeyedRow.h"
 #include "CLayerQuery.h"
 #include "CLayerRecordField.h"
 #include "CLevelQuery.h"
@@ -263,6 +264,11 @@ int CRoadNetwork::GetSegmentCostRecord(const CRoadSegment& segment, CSegmentCost
     if (layerData == nullptr || layerData->recordFilter == nullptr)
         return 1;
     return layerData->recordFilter(out) != 0 ? 1 : 0;
+}
+
+int CRoadNetwork::ApplyEventCosts(const CRoadSegment& segment, uint32_t& cost) const
+{
+    return m_records.keyedRow != nullptr ? m_records.keyedRow->ApplyCosts(segment, cost) : 0;
 }
 
 int CRoadNetwork::HasTimeRuleData() const

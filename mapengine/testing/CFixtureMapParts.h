@@ -1,5 +1,6 @@
 // A map set's parts over the fixture geometry, for tests that open a default session on it: the
-// road network, with the fixture's records and a chain decoder over them when records are given;
+// road network (pricing road events through the map set's keyed row), with the fixture's records
+// and a chain decoder over them when records are given;
 // the other parts the network asks for are plain. No connection finder and no time rules.
 #pragma once
 
@@ -16,16 +17,15 @@ public:
         : m_geometry(geometry), m_records(records)
     {
     }
-    CMapSetPart* Create(CMapSet&, MapSetPart kind, void*) override
+    CMapSetPart* Create(CMapSet& set, MapSetPart kind, void*) override
     {
         switch (kind) {
         case MapSetPart::kRoadNetwork: {
             auto* part = new CRoadNetworkPart(m_geometry);
-            if (m_records != nullptr) {
-                CRoadRecordSources sources;
-                sources.access = m_records;
-                part->Network().SetRecordSources(sources);
-            }
+            CRoadRecordSources sources;
+            sources.access = m_records;
+            sources.keyedRow = &set.KeyedRow();
+            part->Network().SetRecordSources(sources);
             return part;
         }
         case MapSetPart::kNodeDecoder:

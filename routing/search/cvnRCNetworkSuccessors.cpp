@@ -60,6 +60,10 @@ bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move
     move.costWord = MoveCost(segment, static_cast<uint32_t>(length), stored);
     move.nodeSegment = segment;
     travelled = move.costWord != kGeoNoTravel;
+    if (travelled) {
+        // The road events of a timed calculation; an impassable one makes the move excluded.
+        m_network.ApplyEventCosts(segment, move.costWord);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "CMapListNode.h"
 #include "CRoutingConfig.h"
 #include "MapDatabaseServices.h"
+#include "RoutingDatabaseServices.h"
 #include "RoutingSegmentCostHook.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +46,8 @@ public:
     {
         if (failing.count(kind) != 0)
             return nullptr;
+        if (kind == Kind::kTrafficAccess && trafficHolder != nullptr)
+            return std::exchange(trafficHolder, nullptr);
         journal.created.push_back(kind);
         return new CountedPart(journal, kind, arg);
     }
@@ -69,6 +73,44 @@ public:
     bool listFails = false;
     std::vector<uint32_t> askedLayers;
     int marker = 0;
+    CMapSetPart* trafficHolder = nullptr;   // handed out once for kTrafficAccess
+};
+
+// A traffic-access holder whose access is a marker.
+class MarkedAccessHolder final : public CTrafficAccessPart {
+public:
+    explicit MarkedAccessHolder(CTrafficAccess* access) : m_access(access) {}
+    CTrafficAccess* Access() override { return m_access; }
+
+private:
+    CTrafficAccess* m_access;
+};
+
+// Time-rule tables that count their shared lock.
+struct CountedRules final : ITimeRules {
+    int locks = 0;
+    int Lock() override { return ++locks; }
+    int Unlock() override
+    {
+        --locks;
+        return 1;
+    }
+    bool HasRow(uint32_t) const override { return true; }
+    bool HasRules(uint32_t, uint32_t) const override { return false; }
+    const void* FindRoadRule(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    const void* FindLayerRule(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    int EvaluateRoad(CRuleFeature*, const void*, void*) override { return 0; }
+    int EvaluateFeature(CRuleFeature*, const void*, void*) override { return 0; }
+};
+
+struct RulesDatabase final : CMapDatabaseServices {
+    CountedRules* rules = nullptr;
+    void ResetRoutingState() override {}
+    std::unique_ptr<CCostTables> CreateCostTables() override { return nullptr; }
+    std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig&) override
+    {
+        return std::unique_ptr<ITimeRules>(rules = new CountedRules);
+    }
 };
 
 class MapSetTest : public testing::Test {
@@ -196,6 +238,99 @@ TEST_F(MapSetTest, SearchKeysAndRoutingParameters)
     const uint32_t params[7] = {1, 2, 3, 4, 5, 6, 7};
     set.SetRoutingParams(params);
     EXPECT_EQ(set.RoutingParams()[6], 7u);
+}
+
+// The keyed row takes the tables' shared lock once and gives it back once; the search keys go
+// with it as the events left out, in the order the filter searches (-1 is the largest key).
+TEST_F(MapSetTest, TheKeyedRowHandsTheSearchKeysToTheTablesAndHoldsTheirLock)
+{
+    CMapSet set(&node, &parts);
+    const int32_t keys[3] = {5, -1, 3};
+    ASSERT_EQ(set.SetSearchKey(keys, 3), 1);
+    EXPECT_EQ(set.LoadKeyedRow(1), 0);   // no tables
+    EXPECT_FALSE(set.HoldsKeyedRow());
+
+    RulesDatabase database;
+    config.database = &database;
+    ASSERT_NE(config.GetAttributeTables(), nullptr);
+    CountedRules& rules = *database.rules;
+    EXPECT_EQ(set.LoadKeyedRow(1), 1);
+    EXPECT_TRUE(set.HoldsKeyedRow());
+    EXPECT_EQ(rules.locks, 1);
+    const CKeyedRow& row = set.KeyedRow();
+    EXPECT_EQ(row.Tables(), &rules);
+    EXPECT_EQ(row.Row(), 1u);
+    ASSERT_NE(row.Filter(), nullptr);
+    for (const int32_t key : keys)
+        EXPECT_TRUE(row.Filter()->Contains(static_cast<uint32_t>(key))) << key;
+    EXPECT_FALSE(row.Filter()->Contains(4));
+    // The held row keeps the keys it was given.
+    set.SetSearchKey(nullptr, 0);
+    ASSERT_NE(row.Filter(), nullptr);
+    EXPECT_TRUE(row.Filter()->Contains(0xFFFFFFFFu));
+
+    EXPECT_EQ(set.LoadKeyedRow(1), 0);   // held already: not locked twice
+    EXPECT_EQ(rules.locks, 1);
+    EXPECT_EQ(set.LoadKeyedRow(0), 1);
+    EXPECT_EQ(rules.locks, 0);
+    EXPECT_FALSE(set.HoldsKeyedRow());
+    EXPECT_EQ(row.Tables(), nullptr);
+    EXPECT_EQ(row.Filter(), nullptr);
+    EXPECT_EQ(set.LoadKeyedRow(0), 0);   // not held: not given back twice
+    EXPECT_EQ(rules.locks, 0);
+
+    // Without keys nothing is left out.
+    EXPECT_EQ(set.LoadKeyedRow(1), 1);
+    EXPECT_EQ(row.Filter(), nullptr);
+    EXPECT_EQ(set.LoadKeyedRow(0), 1);
+
+    // A map set that goes while it holds the row gives it back.
+    {
+        CMapSet other(&node, &parts);
+        ASSERT_EQ(other.LoadKeyedRow(1), 1);
+        EXPECT_EQ(rules.locks, 1);
+    }
+    EXPECT_EQ(rules.locks, 0);
+
+    // Once the configuration is replaced its tables are not touched again.
+    ASSERT_EQ(set.LoadKeyedRow(1), 1);
+    CRoutingConfig replacement;
+    CRoutingConfig::SetCurrent(&replacement);
+    EXPECT_EQ(set.LoadKeyedRow(0), 0);
+    EXPECT_FALSE(set.HoldsKeyedRow());
+    EXPECT_EQ(row.Tables(), nullptr);
+    EXPECT_EQ(rules.locks, 1);
+    CRoutingConfig::SetCurrent(&config);
+    config.database = nullptr;
+}
+
+TEST_F(MapSetTest, TheTimeRuleTableIsTheAccessInsideTheHolder)
+{
+    int marker = 0;
+    auto* access = reinterpret_cast<CTrafficAccess*>(&marker);
+    struct Case {
+        const char* name;
+        bool fails;
+        bool holder;
+        bool withAccess;
+    } const cases[] = {
+        {"no holder", true, false, false},
+        {"another part", false, false, false},
+        {"a holder without access", false, true, false},
+        {"a holder", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMapSet set(&node, &parts);
+        parts.failing.clear();
+        if (c.fails)
+            parts.failing = {Kind::kTrafficAccess};
+        if (c.holder)
+            parts.trafficHolder = new MarkedAccessHolder(c.withAccess ? access : nullptr);
+        EXPECT_EQ(set.GetTimeRuleTable(), c.withAccess ? access : nullptr);
+        EXPECT_EQ(set.GetTimeRules() != nullptr, !c.fails);
+        parts.failing.clear();
+    }
 }
 
 TEST_F(MapSetTest, NodeRecordsAndTheLayerRecordReader)

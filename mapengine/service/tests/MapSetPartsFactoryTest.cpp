@@ -8,12 +8,16 @@
 #include "CMapSessions.h"
 #include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
+#include "CRecordDecoderKinds.h"
+#include "CSegmentList.h"
 #include "CRestrictionLoader.h"
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
 #include "CSegmentAttributeReader.h"
 #include "EngServices.h"
+#include "EngAllocators.h"
 #include "EnginePoolTest.h"
+#include "JunctionFixture.h"
 #include "MapDatabaseServices.h"
 
 #include <gtest/gtest.h>
@@ -93,14 +97,18 @@ TEST_F(MapSetParts, TheMapDatabasesReadersAreMadeOverTheRecordsAndTheRestIsNot)
         EXPECT_EQ(network->Network().RecordSources().access, &records);
         EXPECT_EQ(network->Network().RecordSources().layerData, &layerData);
 
-        // No class over layer data yet.
+        EXPECT_NE(dynamic_cast<CLaneTablePart*>(set.GetLaneTable()), nullptr);
+        auto* holder = dynamic_cast<CConnectionFinderPart*>(set.GetConnectionFinder());
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(&holder->Impl(), set.Peek(MapSetPart::kConnectionFinderImpl));
+
+        // The fixture's records have no decoders of kinds 20, 11 and 24: no loaders of them.
         EXPECT_EQ(set.GetTileLoader(), nullptr);
         EXPECT_EQ(set.GetBaseTileLoader(), nullptr);
         EXPECT_EQ(set.GetLinkTable(), nullptr);
-        EXPECT_EQ(set.GetLaneTable(), nullptr);
-        EXPECT_EQ(set.GetCellIndex(), nullptr);
+        EXPECT_NE(dynamic_cast<CCellIndexPart*>(set.GetCellIndex()), nullptr);
+        // No class over layer data yet.
         EXPECT_EQ(set.GetLevelQuery(), nullptr);
-        EXPECT_EQ(set.GetConnectionFinder(), nullptr);
         EXPECT_EQ(set.GetConnectionSession(nullptr), nullptr);
         EXPECT_EQ(set.GetTimeRules(), nullptr);
         EXPECT_EQ(set.GetRoutingLayers(), nullptr);
@@ -117,6 +125,171 @@ TEST_F(MapSetParts, TheMapDatabasesReadersAreMadeOverTheRecordsAndTheRestIsNot)
         EXPECT_EQ(set.GetNodeDecoder(), nullptr);
     }
     delete bare;
+    delete node;
+}
+
+// The tile loaders, the lane table and the node map over records of their kinds: the junction
+// rules and lanes of the fixture's layers at a junction, and the decoders of every kind of the
+// engine for the point and link loaders.
+TEST_F(MapSetParts, TheTileLoadersLaneTableAndNodeMapAreMadeOverTheirRecordKinds)
+{
+    constexpr uint32_t kRuleLayer = 70;
+    constexpr uint32_t kLaneLayer = 71;
+    junction_fixture::JunctionFixture junctions;
+    junctions.AddLayer(kRuleLayer, 20, 50, 0);
+    junctions.AddLayer(kLaneLayer, 23, 51, 0);
+    junction_fixture::JunctionFixture::RuleRecord rule;
+    rule.layer = kRuleLayer;
+    rule.cell = 4;
+    rule.point = {100, 0};
+    rule.timeRules.push_back(junction_fixture::TimeRule(1, 0, "1NNYYYYYYN00000000080018000"));
+    junctions.AddRules(rule);
+    EngSetRecordDecoderKinds(&junctions);
+    CLayerData layerData;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    auto* node = new CMapListNode;
+    CMapListNode::Init(node, context, nullptr, true);
+    CMapSetPartsFactory parts(&junctions);
+    {
+        CMapSet set(node, &parts);
+        auto* rules = dynamic_cast<CTileLoaderPart*>(set.GetTileLoader());
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(&rules->MapSet(), &set);
+        ASSERT_NE(rules->Decoder(), nullptr);
+        EXPECT_EQ(rules->Decoder()->kind, 20);
+        ASSERT_EQ(rules->Loader().Load({100, 0}, kRuleLayer), 1);
+        EXPECT_EQ(static_cast<CJunctionRuleRecordDecoder*>(rules->Decoder())->timeRuleCount, 1);
+        EXPECT_EQ(rules->Loader().Load({0, 0}, kRuleLayer), 0) << "no rules there";
+        EXPECT_EQ(set.GetTileLoader(), rules);
+        auto* lanes = dynamic_cast<CLaneTablePart*>(set.GetLaneTable());
+        ASSERT_NE(lanes, nullptr);
+        EXPECT_EQ(&lanes->MapSet(), &set);
+
+        // No engine allocator: no node map.
+        set.ResetNodeMap();
+        EXPECT_EQ(set.GetNodeMap(), nullptr);
+        const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+        ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+        set.ResetNodeMap();
+        auto* map = dynamic_cast<CNodeMapPart*>(set.GetNodeMap());
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->Map().Size(), 0u);
+        set.FreeNodeMap();
+        EXPECT_EQ(set.GetNodeMap(), nullptr);
+        EngFreeAllocators();
+    }
+    CRecordDecoderKinds engineKinds;
+    EngSetRecordDecoderKinds(&engineKinds);
+    {
+        CMapSet set(node, &parts);
+        const struct Case {
+            const char* name;
+            CMapSetPart* (CMapSet::*get)();
+            int kind;
+        } cases[] = {
+            {"junction rules", &CMapSet::GetTileLoader, 20},
+            {"point records", &CMapSet::GetBaseTileLoader, 11},
+            {"link records", &CMapSet::GetLinkTable, 24},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* loader = dynamic_cast<CTileLoaderPart*>((set.*c.get)());
+            ASSERT_NE(loader, nullptr);
+            ASSERT_NE(loader->Decoder(), nullptr);
+            EXPECT_EQ(loader->Decoder()->kind, c.kind);
+        }
+    }
+    EngSetRecordDecoderKinds(&records);
+    delete node;
+}
+
+// The cell index walks a feature's arcs from a segment's end to where the feature is known: at
+// the segment geometry's current level, so a walk at level 0 ends at the next arc of that level
+// and one at level 1 runs on to the level-1 arc's far end.
+TEST_F(MapSetParts, TheCellIndexWalksArcsToWhereTheGeometrysLevelKnowsTheFeature)
+{
+    constexpr uint32_t kLevel0 = 42;
+    constexpr uint32_t kLevel1 = 43;
+    constexpr uint32_t kFeature = 77;
+    CMapRoutingRecord& r = config.records[0];
+    config.settings.routingSetCount = 2;
+    r.routingSetCount = 2;
+    r.rdbLayers[0] = kLevel0;
+    r.rdbLayers[1] = kLevel1;
+    r.primLsQty = 2;
+    records.AddLayer(kLevel0, 17, 62, 0);
+    records.AddLayer(kLevel1, 17, 63, 0);
+    const GeoMapPoint a{0, 1000}, b{100, 1000}, c{200, 1000}, d{300, 1000};
+    const auto addArc = [this](uint32_t layer, uint32_t record, GeoMapPoint from, GeoMapPoint to, uint16_t nodeA,
+                               uint16_t nodeB, uint32_t length, uint32_t cost) {
+        CFixtureRoadNetwork::Arc arc;
+        arc.layer = layer;
+        arc.cell = 3;
+        arc.record = record;
+        CArcRecordValues& v = arc.values;
+        v.endA = from;
+        v.endB = to;
+        v.recordNumber = kFeature;
+        v.value = 1;
+        v.nodeA = nodeA;
+        v.nodeB = nodeB;
+        v.oneWay = 2;
+        v.endWordA = 1;
+        v.endWordB = 1;
+        v.length = length;
+        v.cost = cost;
+        records.AddArc(arc);
+    };
+    addArc(kLevel0, 1, a, b, 0, 2, 100, 10);
+    addArc(kLevel0, 2, b, c, 2, 5, 100, 20);
+    addArc(kLevel0, 3, c, d, 5, 9, 100, 30);
+    addArc(kLevel1, 1, a, d, 0, 9, 300, 60);
+
+    CLayerData layerData;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    auto* node = new CMapListNode;
+    CMapListNode::Init(node, context, nullptr, true);
+    CMapSetPartsFactory parts(&records);
+    {
+        CMapSet set(node, &parts);
+        auto* index = dynamic_cast<CCellIndexPart*>(set.GetCellIndex());
+        ASSERT_NE(index, nullptr);
+        EXPECT_EQ(set.GetCellIndex(), index);
+        auto* geometry = dynamic_cast<CSegmentGeometry*>(set.Peek(MapSetPart::kSegmentGeometry));
+        ASSERT_NE(geometry, nullptr);
+        CFeatureEndKey key;
+        key.recordNumber = kFeature;
+        key.value = 1;
+        key.node = 0;
+        CRoadSegment start;
+        start.endBx = 2 * a.x;
+        start.endBy = 2 * a.y;
+        const struct Case {
+            uint32_t level;
+            uint32_t arcs;
+            uint32_t length;
+            uint32_t cost;
+        } cases[] = {{0, 1, 100, 10}, {1, 3, 300, 60}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.level);
+            ASSERT_EQ(geometry->SetLevel(c.level), 1);
+            CSegmentList first;
+            CSegmentList second;
+            CWalkResult collector(first, second);
+            ASSERT_EQ(index->Walk().WalkFeature(key, start, 1, 0, 0, 0, collector, 0), 1);
+            EXPECT_EQ(first.GetCount(), c.arcs);
+            EXPECT_EQ(collector.Summary(0).length, c.length);
+            EXPECT_EQ(collector.Summary(0).cost, c.cost);
+            first.Clear();
+            second.Clear();
+        }
+        EXPECT_EQ(index->Walk().Find({2 * d.x, 2 * d.y}, key, nullptr), 1);
+        CFeatureEndKey other = key;
+        other.value = 2;
+        EXPECT_EQ(index->Walk().Find({2 * d.x, 2 * d.y}, other, nullptr), 0) << "no arc of that feature";
+    }
     delete node;
 }
 

@@ -5,14 +5,19 @@
 // configuration reads the calculation makes of that map.
 #include "CFixtureMapParts.h"
 #include "CFixtureSegmentGeometry.h"
+#include "CAttributeTables.h"
+#include "CEngSyncProvider.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
 #include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
+#include "CRWLock.h"
 #include "CRouteProfileTable.h"
+#include "CRoutingDatabaseServices.h"
 #include "CRoutingLayers.h"
 #include "EndpointHandles.h"
 #include "EngServices.h"
+#include "EngHooks.h"
 #include "EnginePoolTest.h"
 #include "GeoFixedMetric.h"
 #include "GridHierarchy.h"
@@ -857,6 +862,137 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
     EXPECT_GT(result.length, 0.0);
     EXPECT_GT(result.time, 0.0);
+}
+
+// The same roads with one road event on the four avenues and the diagonal (ten times their cost)
+// in the routing configuration's own attribute tables: every way north pays it.
+class KeyedEventRoute : public ProductionPartsRoute {
+protected:
+        static constexpr int32_t kEventKey = -7;   // a key the filter must find at the top of its order
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ProductionPartsRoute::SetUp());
+        EngSetRWLockProvider(&provider);
+        CRWLock::Install();
+        config.database = &database;
+        tables = dynamic_cast<CAttributeTables*>(config.GetAttributeTables());
+        ASSERT_NE(tables, nullptr);
+        // The production geometry names a feature's segments by its cell and record, map 0,
+        // level 0.
+        CEventItem items[5];
+        const uint32_t northward[5] = {37, 45, 53, 21, 61};
+        for (uint32_t i = 0; i < 5; ++i) {
+            items[i].record = northward[i];
+            items[i].segmentKey = static_cast<uint16_t>(northward[i]);
+        }
+        const CLocationRef locations[2] = {};
+        ASSERT_EQ(tables->AddEvent(items, 5, nullptr, 0, {CRoutingValue::kFactor, 10.0f},
+                                   {static_cast<uint32_t>(kEventKey), 1}, CEventBox{}, locations),
+                  1);
+    }
+    void TearDown() override
+    {
+        // The tables go before the engine allocators their nodes come from.
+        delete node;
+        node = nullptr;
+        config.Clear();
+        config.database = nullptr;
+        EngSetRWLockMaker(nullptr);
+        EngSetRWLockProvider(nullptr);
+        ProductionPartsRoute::TearDown();
+    }
+
+    CSegmentGeometry& Geometry() { return *dynamic_cast<CSegmentGeometry*>(session->MapSet().GetSegmentGeometry()); }
+
+    // What the route costs by Dijkstra over the moves the road network makes while the row is
+    // held with the keys (none: not held).
+    uint64_t Reference(const RouteEndpoint& start, const RouteEndpoint& destination, const std::vector<int32_t>* keys)
+    {
+        CMapSet& set = session->MapSet();
+        if (keys != nullptr) {
+            set.SetSearchKey(keys->empty() ? nullptr : keys->data(), static_cast<uint32_t>(keys->size()));
+            EXPECT_EQ(set.LoadKeyedRow(1), 1);
+        }
+        CSegmentGeometry& geometry = Geometry();
+        const auto segmentAt = [&geometry](const CFixtureRoadNetwork::Feature& f, uint32_t e) {
+            CFeatureKey key;
+            key.recordNumber = f.cell;
+            key.value = static_cast<uint16_t>(f.record);
+            key.mapIndex = 0;
+            key.level = 0;
+            CRoadSegment s;
+            return geometry.SegmentAtPoint(key, e, 0, &s) ? s : CRoadSegment{};
+        };
+        cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+        const MapDijkstra reference(records, moves, 0, segmentAt);
+        if (keys != nullptr) {
+            set.LoadKeyedRow(0);
+            set.SetSearchKey(nullptr, 0);
+        }
+        return Optimum(reference, start, destination);
+    }
+
+    CEngSyncProvider provider;
+    CRoutingDatabaseServices database;
+    CAttributeTables* tables = nullptr;
+};
+
+// A timed calculation prices the road event: the route costs what Dijkstra over
+// the priced moves gives, more than the plain route. The request's search key that names the
+// event leaves it out, and the route costs the plain optimum again. Another key changes nothing; an untimed calculation holds no row.
+TEST_F(KeyedEventRoute, TheSearchKeyDecidesWhetherARoadEventPricesTheRoute)
+{
+    ASSERT_NE(session->GetRoadNetwork(), nullptr);
+    std::unique_ptr<SessionRoutePathMap> endpoints = SessionRoutePathMap::ForMap(node);
+    ASSERT_NE(endpoints, nullptr);
+    std::unique_ptr<IEndpointSearchService> search = CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
+    ASSERT_NE(search, nullptr);
+    RouteEndpoint start;
+    RouteEndpoint destination;
+    ASSERT_EQ(search->FindByPosition(At(1200, 200), 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
+    ASSERT_EQ(search->FindByPosition(At(8500, 6800), 1, EndpointSearcher::kNearestOnly, destination, nullptr), 0);
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+
+    const std::vector<int32_t> noKeys;
+    const std::vector<int32_t> eventKey{3, kEventKey};
+    const std::vector<int32_t> otherKeys{3, 8};
+    const uint64_t plain = Reference(start, destination, nullptr);
+    const uint64_t priced = Reference(start, destination, &noKeys);
+    ASSERT_NE(plain, UINT64_MAX);
+    ASSERT_NE(priced, UINT64_MAX);
+    ASSERT_GT(priced, plain);
+    EXPECT_EQ(Reference(start, destination, &eventKey), plain);
+
+    const cvnRCDateTime when{2026, 12, 20, 8, 0, 0};
+    const cvnRCDepartureHolder departure{&when};
+    const struct Case {
+        const char* name;
+        const std::vector<int32_t>* keys;
+        uint32_t timeFlag;
+        uint64_t optimum;
+    } cases[] = {
+        {"untimed", &noKeys, 0, plain},
+        {"timed", &noKeys, 1, priced},
+        {"timed, the event's key", &eventKey, 1, plain},
+        {"timed, other keys", &otherKeys, 1, priced},
+        {"untimed, the event's key", &eventKey, 0, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cvnRCRouteRequest request;
+        request.departure = &departure;
+        request.searchKey = c.keys->empty() ? nullptr : c.keys->data();
+        request.searchKeyLength = static_cast<uint32_t>(c.keys->size() * sizeof(int32_t));
+        CRoutePath path;
+        cvnRCCalcResult result;
+        calculator->Calculate(result, start, destination, path, &request, nullptr, c.timeFlag, nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(c.optimum)));
+        EXPECT_FALSE(session->HoldsTileInfo());
+        EXPECT_TRUE(session->MapSet().SearchKeys().empty());
+    }
 }
 
 }  // namespace
