@@ -472,6 +472,7 @@ QPalette NamedPalette(PaletteId id)
         SetRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, black,
             QColor(191, 191, 191, 255));
         break;
+    case PaletteId::WhiteEverywhere: SetRoles(palette, {QPalette::WindowText}, white, white); break;
     case PaletteId::ScrollGlass: {
         const QColor glass(255, 255, 255, 80);
         SetRoles(palette, {QPalette::Base}, QColor(255, 255, 255, 128), glass);

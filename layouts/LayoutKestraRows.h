@@ -80,6 +80,7 @@ enum class PaletteId : std::uint8_t {
     DimButtonText,    // ButtonText white; (106, 104, 100) disabled
     FrameText,        // WindowText, Text and ButtonText black; (191, 191, 191) disabled
     ScrollGlass,      // Base (255, 255, 255, 128) and Window (255, 255, 255, 80); both 80 disabled
+    WhiteEverywhere,  // WindowText white in every group
 };
 enum class FontId : std::uint8_t {
     Bold,          // bold, weight 75, antialiased

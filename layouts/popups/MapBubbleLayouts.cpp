@@ -2,6 +2,7 @@
 // direction pictogram and its buttons. The bubble screens find every widget by name and read
 // "Offset" (where the tapped map point lies in the bubble) and, with an object icon, "IconSize".
 #include "LayoutKestraRows.h"
+#include "MapBubbleRows.h"
 #include "PopupLayouts.h"
 
 namespace cvnLayoutKestra {
@@ -9,6 +10,10 @@ namespace cvnLayoutKestra {
 namespace {
 
 using namespace rows;
+using bubble::Ctrl;
+using bubble::kGoButton;
+using bubble::kOffset;
+using bubble::RowLayout;
 
 constexpr QSizePolicy::Policy kFixed = QSizePolicy::Fixed;
 constexpr QSizePolicy::Policy kMinimum = QSizePolicy::Minimum;
@@ -20,27 +25,12 @@ constexpr Qt::Alignment kCentreBottom = Qt::AlignHCenter | Qt::AlignBottom;
 constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-constexpr const char* kBubble = ":/Bkgd/bkgd_map_Bubble.mif";
-constexpr const char* kGoButton = ":/Icons/i_Go_Map.mif";
-
 constexpr Setting kBold = Font(kQt4Bold);
 constexpr Setting kScaled = With(Op::ScaledContents);
 constexpr Setting kRich = With(Op::RichText);
 constexpr Setting kEllipsis = With(Op::Ellipsis, 1);
 constexpr Setting kDirections = Images(kDirectionImages);
 
-constexpr Row Ctrl(const char* name)
-{
-    return Make(Kind::Icon, name, InProxy(), Geometry(0, 0, 222, 75), MinimumSize(222, 75), Image(kBubble));
-}
-
-// A row of values: its layout sits flush (Qt 4's margin 11 is undone right after).
-constexpr Row RowLayout(const char* name, const char* widget, int spacing)
-{
-    return Make(Kind::HBoxLayout, name, In(widget), Spacing(spacing), Margin(11), ContentsMargins(0, 0, 0, 0));
-}
-
-constexpr TargetProperty kOffset{"Offset", Value::Point, 114, 67};
 constexpr TargetProperty kIconSize{"IconSize", Value::Size, 38, 38};
 constexpr TargetProperty kWithIcon[] = {kOffset, kIconSize};
 constexpr TargetProperty kWithoutIcon[] = {kOffset};

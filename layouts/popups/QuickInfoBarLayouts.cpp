@@ -146,13 +146,6 @@ constexpr std::array kPOIRows{
     RowBox("txtCoordZ", ""),
 };
 
-// Found, not found, needs maintenance (statuses 1 to 3).
-constexpr const char* kCacheStates[] = {":/Icons/i_Found.mif", ":/Icons/i_NotFound.mif", ":/Icons/i_NeedsMaintenance.mif"};
-// Micro, small, regular, large, other, not chosen (statuses 1 to 6).
-constexpr const char* kCacheSizes[] = {":/Icons/i_Size_Micro.mif", ":/Icons/i_Size_Small.mif",
-    ":/Icons/i_Size_Regular.mif", ":/Icons/i_Size_Large.mif", ":/Icons/i_Size_Other.mif",
-    ":/Icons/i_Size_Not_Chosen.mif"};
-
 // The details button stops short of the direction pictogram.
 constexpr std::array kGeocacheRows{
     Form("QuickInfoBarGeocacheClass"),

@@ -11,31 +11,6 @@ namespace {
 
 using namespace rows;
 
-// Statuses 1 to 18 are the maneuvers, 19 and 20 a waypoint, 21 the destination.
-constexpr const char* kManeuverImages[] = {
-    ":/maneuvers/Icons/i_Man_01.mif",
-    ":/maneuvers/Icons/i_Man_02.mif",
-    ":/maneuvers/Icons/i_Man_03.mif",
-    ":/maneuvers/Icons/i_Man_04.mif",
-    ":/maneuvers/Icons/i_Man_05.mif",
-    ":/maneuvers/Icons/i_Man_06.mif",
-    ":/maneuvers/Icons/i_Man_07.mif",
-    ":/maneuvers/Icons/i_Man_08.mif",
-    ":/maneuvers/Icons/i_Man_09.mif",
-    ":/maneuvers/Icons/i_Man_10.mif",
-    ":/maneuvers/Icons/i_Man_11.mif",
-    ":/maneuvers/Icons/i_Man_12.mif",
-    ":/maneuvers/Icons/i_Man_13.mif",
-    ":/maneuvers/Icons/i_Man_14.mif",
-    ":/maneuvers/Icons/i_Man_15.mif",
-    ":/maneuvers/Icons/i_Man_16.mif",
-    ":/maneuvers/Icons/i_Man_17.mif",
-    ":/maneuvers/Icons/i_Man_18.mif",
-    ":/Icons/i_WayPoints.mif",
-    ":/Icons/i_WayPoints.mif",
-    ":/Icons/i_DestinationIcon.mif",
-};
-
 constexpr Setting kNoInteraction = Interaction(Qt::NoTextInteraction);
 
 constexpr std::array kTurnListItemRows{

@@ -14,8 +14,8 @@
 // which is which. Backgrounds and buttons are opaque RGB16, icons ARGB8565 on a transparent
 // ground. A path that several widgets show takes the size of its first use, in the order of the
 // layout records and their rows; a base name that carries its size ("..._113x45_h") takes that.
-// The frame parts of a pop-up and the parts of a slider take the sizes those widgets draw them
-// at, not the widget's.
+// The frame parts of a pop-up, the parts of a slider and a compass's signs and marks take the
+// sizes those widgets draw them at, not the widget's.
 #include "CMifTestWriter.h"
 #include "LayoutKestraRows.h"
 #include "LayoutKestraTable.h"
@@ -50,6 +50,8 @@ using namespace cvnLayoutKestra;
 // The largest side a stand-in picture gets, in pixels; a widget without a size gets kFallback.
 constexpr int kMaxSide = 1024;
 constexpr int kFallback = 16;
+// The side of a compass's cardinal signs and marks: badges on its ring, not the compass's size.
+constexpr int kCompassMark = 24;
 // Labels: the pixel size of the base name, and the least height a picture needs to carry one.
 constexpr int kLabelPixels = 9;
 constexpr int kLabelMinHeight = 11;
@@ -61,6 +63,7 @@ enum class Part {
     PopupFill,   // the strip repeated down the client area
     PopupBottom, // the footer below it
     PopupBrush,  // the tile that dims the screen around the panel
+    CompassMark, // cvnCompass: a cardinal sign or a bearing, sun or moon mark on the ring
     SliderBar,   // CvnHorizontalSlider "grad": the groove
     SliderCell,  // "filler": one step of the filled part
     SliderKnob,  // "slider", "sliderFocus": the pointer
@@ -101,6 +104,10 @@ Part PartOf(const PictureUse& use)
         return Part::PopupBottom;
     if (Named(p, "imageBkgndBrush"))
         return Part::PopupBrush;
+    for (const char* mark : {"signN", "signE", "signS", "signW", "IconBearing", "IconSun", "IconMoon"}) {
+        if (Named(p, mark))
+            return Part::CompassMark;
+    }
     if (Named(p, "grad"))
         return Part::SliderBar;
     if (Named(p, "filler"))
@@ -132,6 +139,7 @@ QSize PartSize(Part part, int w, int h, bool vertical)
     case Part::PopupFill: return QSize(panel, 8);
     case Part::PopupBottom: return QSize(panel, 40);
     case Part::PopupBrush: return QSize(8, 8);
+    case Part::CompassMark: return QSize(kCompassMark, kCompassMark);
     case Part::SliderBar: return oriented(bar, std::max(4, across / 3));
     case Part::SliderCell: return oriented(bar / kSliderSteps, std::max(4, across / 3));
     case Part::SliderKnob: return oriented(std::max(6, button / 2), button);
@@ -353,6 +361,7 @@ QImage Draw(const Picture& picture)
         break;
     }
     case Part::Plain:
+    case Part::CompassMark:
         if (base == QLatin1String("bkgd_map_Bubble")) {
             // A light bubble on a map-like ground, its tail pointing down near the map point.
             painter.fillRect(all, QColor(190, 210, 170));

@@ -108,4 +108,139 @@
         <translation>Nom (placeholder, never asked)</translation>
     </message>
 </context>
+<context>
+    <name>MapPanScreenClass</name>
+    <message>
+        <source>100 ft</source>
+        <translation>30 m (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>--- / ---</source>
+        <translation>-- (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>MapAreaScreenClass</name>
+    <message>
+        <source>Area</source>
+        <translation>Fläche</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <translation>Umfang</translation>
+    </message>
+    <message>
+        <source>background-color: rgba(0, 0, 0, 0);</source>
+        <translation>background-color: rgba(0, 0, 0, 1);</translation>
+    </message>
+    <message>
+        <source>100 ft</source>
+        <translation>30 m (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>MapPreviewScreenClass</name>
+    <message>
+        <source>7.1 mi</source>
+        <translation>11,4 km (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>+1457 ft</source>
+        <translation>+444 m (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>100 ft</source>
+        <translation>30 m (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>LOS</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Fläche</translation>
+    </message>
+</context>
+<context>
+    <name>TurnListScreenClass</name>
+    <message>
+        <source>1/1</source>
+        <translation>1 von 1 (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>null (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>Turn List</source>
+        <translation>Abbiegeliste</translation>
+    </message>
+</context>
+<context>
+    <name>NearestObjectsListScreenClass</name>
+    <message>
+        <source>0/0</source>
+        <translation>0 von 0 (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>null (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>Nearest Objects</source>
+        <translation>Nächste Objekte</translation>
+    </message>
+</context>
+<context>
+    <name>GeocachePopUpClass</name>
+    <message>
+        <source>lat</source>
+        <translation>Breite (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>100 mi</source>
+        <translation>160 km (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>Object Name</source>
+        <translation>Objektname (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>(Dif/Terr)</source>
+        <translation>(Schw/Gel)</translation>
+    </message>
+</context>
+<context>
+    <name>MapViewScreenClass</name>
+    <message>
+        <source>100 ft</source>
+        <translation>30 m (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>--- / ---</source>
+        <translation>Breite / Laenge (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>MapRegularScreenClass</name>
+    <message>
+        <source>100 ft</source>
+        <translation>30 m (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>--- / ---</source>
+        <translation>Breite / Laenge (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>MapVehicleModeScreenClass</name>
+    <message>
+        <source>CURRENT STREET NAME</source>
+        <translation>AKTUELLE STRASSE</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>Nord (vehicle mode sets no cardinals)</translation>
+    </message>
+</context>
 </TS>
