@@ -2,6 +2,14 @@
 #include "LayoutKestraRows.h"
 
 #include "CvnAnimationCtrl.h"
+#include "CvnBacking.h"
+#include "CvnCheckBox.h"
+#include "CvnComboBox.h"
+#include "CvnComboBoxListView.h"
+#include "CvnProgressBar.h"
+#include "CvnScrollArea.h"
+#include "cvnCalendarWidget.h"
+#include "cvnKeyButton.h"
 #include "CvnHorizontalSlider.h"
 #include "CvnIcon.h"
 #include "CvnList.h"
@@ -24,6 +32,11 @@
 #include "cvnMultiPageKeyboard.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpacerItem>
+#include <QTextBrowser>
 #include <QByteArray>
 #include <QScrollArea>
 #include <QColor>
@@ -106,6 +119,17 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::Compass: return new cvnCompass(parent);
     case Kind::Panel: return new CvnWidget(parent);
     case Kind::VirtualList: return new CvnVirtualList(parent);
+    case Kind::Backing: return new CvnBacking(parent);
+    case Kind::CheckBox: return new CvnCheckBox(parent);
+    case Kind::ComboBox: return new CvnComboBox(parent);
+    case Kind::ProgressBar: return new CvnProgressBar(parent);
+    case Kind::CvnScroll: return new CvnScrollArea(parent);
+    case Kind::GridLayout: return parent ? new QGridLayout(parent) : new QGridLayout;
+    case Kind::LineEdit: return new QLineEdit(parent);
+    case Kind::TextBrowser: return new QTextBrowser(parent);
+    case Kind::Calendar: return new cvnCalendarWidget(parent);
+    case Kind::KeyButton: return new cvnKeyButton(parent);
+    case Kind::Spacer:
     case Kind::Step: return nullptr;
     }
     return nullptr;
@@ -174,6 +198,14 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
     case Op::PointProperty:
     case Op::ByteArrayProperty: return SetProperty(widget, s);
     case Op::Raise: widget->raise(); return true;
+    case Op::Locale:
+        widget->setLocale(QLocale(Qt4::LanguageFromQt4(s.a), Qt4::CountryFromQt4(s.b)));
+        return true;
+    case Op::Apply:
+        if (!s.apply)
+            return false;
+        s.apply(widget);
+        return true;
     default: break;
     }
 
@@ -322,7 +354,16 @@ bool PutInLayout(const Row& row, QWidget* parent, QWidget* widget, const cvnCLay
 {
     switch (row.where.place) {
     case Place::Child: return true;
-    case Place::Nested: return false;
+    case Place::Nested:
+    case Place::OnTarget: return false;
+    case Place::GridCell: {
+        QGridLayout* grid = row.where.layout ? qobject_cast<QGridLayout*>(Held(proxy, row.where.layout))
+                                             : qobject_cast<QGridLayout*>(parent->layout());
+        if (!grid)
+            return false;
+        grid->addWidget(widget, row.where.formRow, row.where.column, 1, 1);
+        return true;
+    }
     case Place::BoxItem:
         if (QBoxLayout* box = BoxOf(row, parent, proxy)) {
             box->addWidget(widget);
@@ -387,6 +428,30 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
             return;
         }
         ApplySettings(row, object, proxy, true);
+        return;
+    }
+    if (row.kind == Kind::Spacer) {
+        auto* box = qobject_cast<QBoxLayout*>(row.where.layout ? Held(proxy, row.where.layout) : nullptr);
+        const Setting& size = row.settings[0];
+        if (!box || size.op != Op::SpacerSize) {
+            qWarning("layout spacer: no box layout %s, or no size", row.where.layout ? row.where.layout : "");
+            return;
+        }
+        box->addItem(new QSpacerItem(size.a, size.b, QSizePolicy::Policy(size.c), QSizePolicy::Policy(size.d)));
+        return;
+    }
+    if (row.where.place == Place::OnTarget) {
+        QWidget* target = proxy.parentWidget();
+        QObject* object = target && !target->layout() ? Create(row.kind, target) : nullptr;
+        auto* layout = qobject_cast<QLayout*>(object);
+        if (!layout) {
+            delete object;
+            qWarning("layout row %s: no target, or it has a layout already", row.name);
+            return;
+        }
+        proxy.Hold(layout);
+        layout->setObjectName(QString::fromUtf8(row.name));
+        ApplySettings(row, layout, proxy, false);
         return;
     }
     if (row.where.place == Place::Nested) {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 class QPalette;
+class QWidget;
 class QFont;
 class cvnCLayoutProxy;
 
@@ -46,6 +47,17 @@ enum class Kind : std::uint8_t {
     Compass,          // cvnCompass
     Panel,            // CvnWidget
     VirtualList,      // CvnVirtualList
+    Backing,          // CvnBacking
+    CheckBox,         // CvnCheckBox
+    ComboBox,         // CvnComboBox
+    ProgressBar,      // CvnProgressBar
+    CvnScroll,        // CvnScrollArea
+    GridLayout,       // QGridLayout, as HBoxLayout
+    LineEdit,         // QLineEdit
+    TextBrowser,      // QTextBrowser
+    Calendar,         // cvnCalendarWidget
+    KeyButton,        // cvnKeyButton
+    Spacer,           // a QSpacerItem added to the named box layout (SpacerSize); not held
     Step,             // nothing created: the settings go to the named earlier object
 };
 
@@ -54,6 +66,8 @@ enum class Place : std::uint8_t {
     BoxItem,   // under the parent, then appended to the parent's box layout, stretch 0
     FormSpan,  // under the parent, then put across both columns of a row of its form layout
     Nested,    // a layout made without a widget, then added to the named outer box layout
+    GridCell,  // under the parent, then put into its grid layout (or the named one) at row, column
+    OnTarget,  // a layout installed on the target itself: the widgets it takes move to the target
 };
 
 // Where a row's object goes. The parent is named; null with `form` unset is the proxy.
@@ -63,8 +77,9 @@ struct Where {
     Place place = Place::Child;
     bool form = false;  // the parent is the table's first object
     const char* parent = nullptr;
-    int formRow = 0;
+    int formRow = 0;  // also the grid row
     const char* layout = nullptr;
+    int column = 0;  // the grid column
 };
 
 // The palettes and fonts that recur across layouts, each defined once.
@@ -159,6 +174,9 @@ enum class Op : std::uint8_t {
     LineWidth,
     ScrollBarPolicies,  // vertical, horizontal Qt::ScrollBarPolicy
     WidgetResizable,    // on
+    SpacerSize,     // width, height, horizontal and vertical QSizePolicy::Policy
+    Locale,         // Qt 4 language and country numbers
+    Apply,          // the layout's own function on the widget, for a setting no other op gives
     // Steps.
     Raise,          // the step's widget
     Stretch,        // box layout item a gets stretch b
@@ -175,6 +193,7 @@ struct Setting {
     const char* text = nullptr;
     std::span<const char* const> list{};
     const char* name = nullptr;  // the property of the *Property ops
+    void (*apply)(QWidget*) = nullptr;  // Op::Apply
 };
 
 inline constexpr std::size_t kMaxSettings = 16;
@@ -252,10 +271,17 @@ constexpr Where FormRowOf(const char* parent, int row) { return {Place::FormSpan
 // Into the named box layout (nested in one on the parent), the widget under the parent.
 constexpr Where BoxItemIn(const char* parent, const char* layout) { return {Place::BoxItem, false, parent, 0, layout}; }
 constexpr Where NestedIn(const char* outerLayout) { return {Place::Nested, false, nullptr, 0, outerLayout}; }
+constexpr Where GridCellOf(const char* parent, int row, int column, const char* layout = nullptr)
+{
+    return {Place::GridCell, false, parent, row, layout, column};
+}
+constexpr Where OnTheTarget() { return {Place::OnTarget, false, nullptr, 0, nullptr, 0}; }
+// A spacer goes into the named box layout.
+constexpr Where SpacerIn(const char* layout) { return {Place::BoxItem, false, nullptr, 0, layout, 0}; }
 // A step on an object made before.
 constexpr Where On(const char* object) { return {Place::Child, false, nullptr, 0, object}; }
 
-constexpr Setting With(Op op, int a = 0, int b = 0, int c = 0, int d = 0) { return {op, a, b, c, d, nullptr, {}, nullptr}; }
+constexpr Setting With(Op op, int a = 0, int b = 0, int c = 0, int d = 0) { return {op, a, b, c, d, nullptr, {}, nullptr, nullptr}; }
 constexpr Setting Geometry(int x, int y, int w, int h) { return With(Op::Geometry, x, y, w, h); }
 constexpr Setting MinimumSize(int w, int h) { return With(Op::MinimumSize, w, h); }
 constexpr Setting MaximumSize(int w, int h) { return With(Op::MaximumSize, w, h); }
@@ -271,26 +297,26 @@ constexpr Setting PixelSize(int size) { return With(Op::FontPixelSize, size); }
 constexpr Setting MinPixelSize(int size) { return With(Op::MinFontPixelSize, size); }
 constexpr Setting Align(Qt::Alignment alignment) { return With(Op::Alignment, int(alignment)); }
 constexpr Setting Interaction(Qt::TextInteractionFlags flags) { return With(Op::TextInteraction, int(flags)); }
-constexpr Setting Text(Op op, const char* text) { return {op, 0, 0, 0, 0, text, {}, nullptr}; }
+constexpr Setting Text(Op op, const char* text) { return {op, 0, 0, 0, 0, text, {}, nullptr, nullptr}; }
 constexpr Setting Content(const char* text) { return Text(Op::Content, text); }
 constexpr Setting Image(const char* path) { return Text(Op::Image, path); }
 constexpr Setting NormalImage(const char* path) { return Text(Op::NormalImage, path); }
 constexpr Setting PressedImage(const char* path) { return Text(Op::PressedImage, path); }
 constexpr Setting FocusedImage(const char* path) { return Text(Op::FocusedImage, path); }
-constexpr Setting Images(std::span<const char* const> paths) { return {Op::Images, 0, 0, 0, 0, nullptr, paths, nullptr}; }
+constexpr Setting Images(std::span<const char* const> paths) { return {Op::Images, 0, 0, 0, 0, nullptr, paths, nullptr, nullptr}; }
 constexpr Setting Pal(PaletteId id) { return With(Op::Palette, int(id)); }
 constexpr Setting FontOf(FontId id) { return With(Op::NamedFont, int(id)); }
-constexpr Setting IntProperty(const char* name, int value) { return {Op::IntProperty, value, 0, 0, 0, nullptr, {}, name}; }
-constexpr Setting BoolProperty(const char* name, bool on) { return {Op::BoolProperty, on ? 1 : 0, 0, 0, 0, nullptr, {}, name}; }
+constexpr Setting IntProperty(const char* name, int value) { return {Op::IntProperty, value, 0, 0, 0, nullptr, {}, name, nullptr}; }
+constexpr Setting BoolProperty(const char* name, bool on) { return {Op::BoolProperty, on ? 1 : 0, 0, 0, 0, nullptr, {}, name, nullptr}; }
 constexpr Setting StringProperty(const char* name, const char* value)
 {
-    return {Op::StringProperty, 0, 0, 0, 0, value, {}, name};
+    return {Op::StringProperty, 0, 0, 0, 0, value, {}, name, nullptr};
 }
-constexpr Setting PixmapProperty(const char* name, const char* path) { return {Op::PixmapProperty, 0, 0, 0, 0, path, {}, name}; }
-constexpr Setting PointProperty(const char* name, int x, int y) { return {Op::PointProperty, x, y, 0, 0, nullptr, {}, name}; }
+constexpr Setting PixmapProperty(const char* name, const char* path) { return {Op::PixmapProperty, 0, 0, 0, 0, path, {}, name, nullptr}; }
+constexpr Setting PointProperty(const char* name, int x, int y) { return {Op::PointProperty, x, y, 0, 0, nullptr, {}, name, nullptr}; }
 constexpr Setting ByteArrayProperty(const char* name, const char* bytes)
 {
-    return {Op::ByteArrayProperty, 0, 0, 0, 0, bytes, {}, name};
+    return {Op::ByteArrayProperty, 0, 0, 0, 0, bytes, {}, name, nullptr};
 }
 constexpr Setting Raise() { return With(Op::Raise); }
 constexpr Setting Stretch(int index, int stretch) { return With(Op::Stretch, index, stretch); }
@@ -299,6 +325,12 @@ constexpr Setting Buddy(const char* widget) { return Text(Op::Buddy, widget); }
 constexpr Setting NoFocus() { return With(Op::FocusPolicy, Qt::NoFocus); }
 constexpr Setting AutoFill(bool on) { return With(Op::AutoFill, on ? 1 : 0); }
 constexpr Setting WordWrap() { return With(Op::WordWrap, 1); }
+constexpr Setting SpacerSize(int w, int h, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
+{
+    return With(Op::SpacerSize, w, h, horizontal, vertical);
+}
+constexpr Setting Locale(int qt4Language, int qt4Country) { return With(Op::Locale, qt4Language, qt4Country); }
+constexpr Setting Apply(void (*apply)(QWidget*)) { return {Op::Apply, 0, 0, 0, 0, nullptr, {}, nullptr, apply}; }
 constexpr Setting ShiftOnPress(int x, int y) { return With(Op::ShiftOnPress, x, y); }
 constexpr Setting Spacing(int spacing) { return With(Op::Spacing, spacing); }
 constexpr Setting Margin(int margin) { return With(Op::Margin, margin); }
@@ -340,7 +372,8 @@ void ForEachPicture(const RowTable& table, int layoutWidth, int layoutHeight, Vi
         }
     };
     for (const Row& row : table.rows) {
-        if (row.kind == Kind::Step || row.where.place == Place::Nested)
+        if (row.kind == Kind::Step || row.kind == Kind::Spacer || row.where.place == Place::Nested ||
+            row.where.place == Place::OnTarget)
             continue;
         int width = 0;
         int height = 0;

@@ -8,6 +8,9 @@
 #include "CvnTextBox.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QLocale>
+#include <QSpacerItem>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -135,6 +138,55 @@ TEST(LayoutRowsBuilder, RowsWithoutTheirParentOrObjectAreSkippedAndTheRestIsBuil
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->geometry(), QRect(1, 2, 3, 4));
     EXPECT_EQ(Find<QWidget>(target, "orphan"), nullptr);
+}
+
+void MarkApplied(QWidget* widget) { widget->setProperty("applied", true); }
+
+constexpr std::array kTargetLayoutRows{
+    Make(Kind::VBoxLayout, "onTarget", OnTheTarget(), Spacing(0)),
+    Make(Kind::Icon, "title", BoxItemIn(nullptr, "onTarget")),
+    Make(Kind::Spacer, nullptr, SpacerIn("onTarget"), SpacerSize(20, 30, QSizePolicy::Minimum, QSizePolicy::Expanding)),
+    Make(Kind::Widget, "gridHolder", BoxItemIn(nullptr, "onTarget")),
+    Make(Kind::GridLayout, "grid", In("gridHolder")),
+    Make(Kind::Icon, "cell", GridCellOf("gridHolder", 1, 2), Locale(31, 225), Apply(&MarkApplied)),
+};
+
+TEST(LayoutRowsBuilder, ALayoutOnTheTargetTakesItsWidgetsThereAndGridsAndSpacersTakeTheirItems)
+{
+    QWidget target;
+    auto* proxy = new cvnCLayoutProxy(&target);
+    BuildRows(RowTable{kTargetLayoutRows}, proxy);
+
+    // The spacer is no object the proxy could hold.
+    EXPECT_EQ(proxy->Objects().size(), 5u);
+    auto* layout = qobject_cast<QVBoxLayout*>(target.layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->objectName(), QStringLiteral("onTarget"));
+    ASSERT_EQ(layout->count(), 3);
+    ASSERT_NE(layout->itemAt(1)->spacerItem(), nullptr);
+    EXPECT_EQ(layout->itemAt(1)->spacerItem()->sizeHint(), QSize(20, 30));
+    // The layout moved what it took from the proxy to the target: deleting the proxy keeps them.
+    auto* title = Find<QWidget>(target, "title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->parentWidget(), &target);
+    auto* cell = Find<QWidget>(target, "cell");
+    ASSERT_NE(cell, nullptr);
+    auto* grid = Find<QGridLayout>(target, "grid");
+    ASSERT_NE(grid, nullptr);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(cell), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(cell->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(cell->property("applied").toBool());
+    delete proxy;
+    EXPECT_NE(Find<QWidget>(target, "title"), nullptr);
+
+    // A target that has a layout already gets no second one.
+    auto* again = new cvnCLayoutProxy(&target);
+    BuildRows(RowTable{std::span(kTargetLayoutRows).first(1)}, again);
+    EXPECT_TRUE(again->Objects().empty());
+    EXPECT_EQ(target.layout(), layout);
 }
 
 }  // namespace
