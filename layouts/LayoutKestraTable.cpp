@@ -5,6 +5,7 @@
 #include "MainLayouts.h"
 #include "MapLayouts.h"
 #include "PopupLayouts.h"
+#include "ScreenLayouts.h"
 
 #include <QtGlobal>
 
@@ -1195,7 +1196,7 @@ const TextRow kTescaContextMenuTexts[] = {
 // Registration order. The pop-ups, the turn list row and the bars build their trees from
 // their row tables; the other build steps come with each screen's own widgets.
 const LayoutRecord kLayouts[kLayoutCount] = {
-    {"RouteSimulationMenuScreen", "RouteSimulationMenuScreenClass", 240, 320, nullptr, kRouteSimulationMenuScreenTexts, std::size(kRouteSimulationMenuScreenTexts)},
+    {"RouteSimulationMenuScreen", "RouteSimulationMenuScreenClass", 240, 320, &kRouteSimulationMenuScreenLayout, kRouteSimulationMenuScreenTexts, std::size(kRouteSimulationMenuScreenTexts)},
     {"RecordLogMenueScreen", "RecordLogMenueScreenClass", 240, 320, nullptr, kRecordLogMenueScreenTexts, std::size(kRecordLogMenueScreenTexts)},
     {"PlayLogMenuScreen", "PlayLogMenuScreenClass", 240, 320, nullptr, kPlayLogMenuScreenTexts, std::size(kPlayLogMenuScreenTexts)},
     {"HiddenSirfSettingScreen", "HiddenSirfSettingScreenClass", 240, 320, nullptr, kHiddenSirfSettingScreenTexts, std::size(kHiddenSirfSettingScreenTexts)},
@@ -1365,17 +1366,17 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"MapControlsScreen", "MapControlsScreenClass", 240, 320, &kMapControlsScreenLayout, kMapControlsScreenTexts, std::size(kMapControlsScreenTexts)},
     {"MapAreaScreen", "MapAreaScreenClass", 240, 320, &kMapAreaScreenLayout, kMapAreaScreenTexts, std::size(kMapAreaScreenTexts)},
     {"GeocachePopUp", "GeocachePopUpClass", 222, 75, &kGeocachePopUpLayout, kGeocachePopUpTexts, std::size(kGeocachePopUpTexts)},
-    {"WptCreateFromProjectionScreen", "WptCreateFromProjectionScreenClass", 240, 320, nullptr, kWptCreateFromProjectionScreenTexts, std::size(kWptCreateFromProjectionScreenTexts)},
-    {"TextInputScreen", "TextInputScreenClass", 240, 320, nullptr, kTextInputScreenTexts, std::size(kTextInputScreenTexts)},
-    {"SunMoonScreen", "SunMoonScreenClass", 240, 320, nullptr, kSunMoonScreenTexts, std::size(kSunMoonScreenTexts)},
-    {"StartupScreen", "StartupScreenClass", 240, 320, nullptr, kStartupScreenTexts, std::size(kStartupScreenTexts)},
-    {"ProgressScreen", "ProgressScreenClass", 240, 320, nullptr, kProgressScreenTexts, std::size(kProgressScreenTexts)},
-    {"MainMenuScreen", "MainMenuScreenClass", 240, 320, nullptr, kMainMenuScreenTexts, std::size(kMainMenuScreenTexts)},
-    {"LockScreen", "LockScreenClass", 240, 320, nullptr, kLockScreenTexts, std::size(kLockScreenTexts)},
-    {"IconSelectorScreen", "IconSelectorScreenClass", 240, 320, nullptr, kIconSelectorScreenTexts, std::size(kIconSelectorScreenTexts)},
-    {"HTMLViewerScreen", "HTMLViewerScreenClass", 240, 320, nullptr, kHTMLViewerScreenTexts, std::size(kHTMLViewerScreenTexts)},
-    {"FishHuntScreen", "FishHuntScreenClass", 240, 320, nullptr, kFishHuntScreenTexts, std::size(kFishHuntScreenTexts)},
-    {"EULAScreen", "EULAScreenClass", 240, 320, nullptr, kEULAScreenTexts, std::size(kEULAScreenTexts)},
+    {"WptCreateFromProjectionScreen", "WptCreateFromProjectionScreenClass", 240, 320, &kWptCreateFromProjectionScreenLayout, kWptCreateFromProjectionScreenTexts, std::size(kWptCreateFromProjectionScreenTexts)},
+    {"TextInputScreen", "TextInputScreenClass", 240, 320, &kTextInputScreenLayout, kTextInputScreenTexts, std::size(kTextInputScreenTexts)},
+    {"SunMoonScreen", "SunMoonScreenClass", 240, 320, &kSunMoonScreenLayout, kSunMoonScreenTexts, std::size(kSunMoonScreenTexts)},
+    {"StartupScreen", "StartupScreenClass", 240, 320, &kStartupScreenLayout, kStartupScreenTexts, std::size(kStartupScreenTexts)},
+    {"ProgressScreen", "ProgressScreenClass", 240, 320, &kProgressScreenLayout, kProgressScreenTexts, std::size(kProgressScreenTexts)},
+    {"MainMenuScreen", "MainMenuScreenClass", 240, 320, &kMainMenuScreenLayout, kMainMenuScreenTexts, std::size(kMainMenuScreenTexts)},
+    {"LockScreen", "LockScreenClass", 240, 320, &kLockScreenLayout, kLockScreenTexts, std::size(kLockScreenTexts)},
+    {"IconSelectorScreen", "IconSelectorScreenClass", 240, 320, &kIconSelectorScreenLayout, kIconSelectorScreenTexts, std::size(kIconSelectorScreenTexts)},
+    {"HTMLViewerScreen", "HTMLViewerScreenClass", 240, 320, &kHTMLViewerScreenLayout, kHTMLViewerScreenTexts, std::size(kHTMLViewerScreenTexts)},
+    {"FishHuntScreen", "FishHuntScreenClass", 240, 320, &kFishHuntScreenLayout, kFishHuntScreenTexts, std::size(kFishHuntScreenTexts)},
+    {"EULAScreen", "EULAScreenClass", 240, 320, &kEULAScreenLayout, kEULAScreenTexts, std::size(kEULAScreenTexts)},
     {"CvnDashboardDataField", "CvnDashboardDataFieldClass", 400, 300, &kCvnDashboardDataFieldLayout, kCvnDashboardDataFieldTexts, std::size(kCvnDashboardDataFieldTexts)},
     {"CoordEntryScreen", "CoordEntryScreenClass", 240, 320, &kCoordEntryScreenLayout, kCoordEntryScreenTexts, std::size(kCoordEntryScreenTexts)},
     {"ContextMenuItem", "ContextMenuItemClass", 193, 51, &kContextMenuItemLayout, nullptr, 0},
