@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -13,6 +14,13 @@ namespace {
 // Set in a thread once the key destructor gave its cache back: what it releases from then on (in
 // later key destructors) goes straight to the pool, and it gets no new cache.
 [[gnu::tls_model("initial-exec")]] constinit thread_local bool t_threadEnding = false;
+
+// The calling thread's cache of the heap it used last, ahead of that heap's key (whose lookup
+// costs a call on every operation). A heap is known by its serial, not its address: a test's
+// heap may be made again where an ended one was.
+[[gnu::tls_model("initial-exec")]] constinit thread_local cvnCHeapThreadCache* t_cache = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local std::uint64_t t_cacheHeap = 0;
+std::atomic<std::uint64_t> g_heapSerials{0};
 
 // Growth beyond the chunk size adds this much on top of the rounded request, bytes.
 constexpr std::size_t kGrowthPage = 4096;
@@ -79,14 +87,33 @@ bool cvnCHeapManager::GrowLocked(std::size_t request) noexcept {
       request <= chunk
           ? std::max(chunk, RoundUp(rounded + cvnTlsf::kAreaOverhead, kGrowthPage))
           : rounded + rounded % kGrowthPage + kGrowthPage;
-  return AddHeapLocked(growth) == 1;
+  if (AddHeapLocked(growth) != 1) return false;
+  m_drainedSinceGrowth = false;
+  return true;
+}
+
+// The cached blocks go back to the pool before it grows, unless they did so already since it last
+// grew: then the caches have filled up from the pool again, the pool is too small for what the
+// threads use and cache, and emptying every cache at each shortage would only repeat. Either way
+// the request fails only once both were tried, and the pool grows at most once for it.
+template <class Retry>
+void* cvnCHeapManager::WhenShortLocked(std::size_t request, Retry retry) noexcept {
+  void* p = nullptr;
+  const bool mayGrow = request != 0;  // a zero-sized request never grows the pool
+  const bool growFirst = mayGrow && m_drainedSinceGrowth;
+  if (growFirst && GrowLocked(request)) p = retry();
+  if (!p) {
+    m_drainedSinceGrowth = DrainCachesLocked();
+    if (m_drainedSinceGrowth) p = retry();
+  }
+  if (!p && mayGrow && !growFirst && GrowLocked(request)) p = retry();
+  return p;
 }
 
 void* cvnCHeapManager::MallocLocked(std::size_t size) noexcept {
   void* p = cvnTlsf::Malloc(m_pool, size);
   if (!p && cvnTlsf::RoundedSize(size) != 0) {
-    if (DrainCachesLocked()) p = cvnTlsf::Malloc(m_pool, size);
-    if (!p && size != 0 && GrowLocked(size)) p = cvnTlsf::Malloc(m_pool, size);
+    p = WhenShortLocked(size, [&] { return cvnTlsf::Malloc(m_pool, size); });
   }
   return p;
 }
@@ -105,11 +132,17 @@ void* cvnCHeapManager::Malloc(std::size_t size) noexcept {
   const int list = cvnHeapCacheLists::ForRequest(size);
   if (list >= 0) {
     if (ThreadCache* cache = ThisThreadsCache()) {
+      void* p;
+      void* spill;
       {
         cvnCHeapSpinGuard guard(cache->Lock());
-        if (void* p = cache->Pop(list)) return p;
+        if ((p = cache->Pop(list))) return p;
+        // The blocks other threads gave back, before the pool.
+        spill = cache->TakeInbox();
+        p = cache->Pop(list);
       }
-      return Refill(*cache, list, size);
+      if (spill) ReleaseChain(spill);
+      return p ? p : Refill(*cache, list, size);
     }
   }
   cvnCHeapLockGuard guard(m_lock);
@@ -123,13 +156,30 @@ void* cvnCHeapManager::Refill(ThreadCache& cache, int list, std::size_t size) no
   cvnCHeapLockGuard guard(m_lock);
   void* p = MallocLocked(size);
   if (!p) return nullptr;
+  const std::uint32_t tag = cache.Tag();
+  cvnTlsf::SetBlockTag(p, tag);
   cvnCHeapSpinGuard cacheGuard(cache.Lock());
   for (std::size_t n = cache.RefillCount(list); n > 0; --n) {
     void* block = cvnTlsf::Malloc(m_pool, ThreadCache::ListSize(list));
     if (!block) break;
+    cvnTlsf::SetBlockTag(block, tag);
     cache.Push(block, cvnTlsf::BlockSize(block), list);
   }
   return p;
+}
+
+void cvnCHeapManager::ReleaseChain(void* chain) noexcept {
+  cvnCHeapLockGuard guard(m_lock);
+  ThreadCache::ReleaseChain(m_pool, chain);
+}
+
+void cvnCHeapManager::SendAway(ThreadCache& cache, void* p, std::size_t size, std::uint32_t tag) noexcept {
+  void* undelivered;
+  {
+    cvnCHeapSpinGuard guard(cache.Lock());
+    undelivered = cache.SendAway(p, size, tag, m_inboxes[tag - 1].blocks);
+  }
+  if (undelivered) ReleaseChain(undelivered);
 }
 
 void cvnCHeapManager::Trim(ThreadCache& cache, int list) noexcept {
@@ -144,6 +194,8 @@ void cvnCHeapManager::Free(void* p) noexcept {
   const int list = cvnHeapCacheLists::ForBlock(size);
   if (list >= 0) {
     if (ThreadCache* cache = ThisThreadsCache()) {
+      const std::uint32_t tag = cvnTlsf::BlockTag(p);
+      if (tag != cache->Tag() && tag != 0 && tag <= kTaggedCaches) return SendAway(*cache, p, size, tag);
       bool within;
       {
         cvnCHeapSpinGuard guard(cache->Lock());
@@ -171,8 +223,7 @@ void* cvnCHeapManager::Realloc(void* p, std::size_t size) noexcept {
   if (!EnsurePoolLocked()) return nullptr;
   void* q = cvnTlsf::Realloc(m_pool, p, size);
   if (!q && size != 0 && cvnTlsf::RoundedSize(size) != 0) {
-    if (DrainCachesLocked()) q = cvnTlsf::Realloc(m_pool, p, size);
-    if (!q && GrowLocked(size)) q = cvnTlsf::Realloc(m_pool, p, size);
+    q = WhenShortLocked(size, [&] { return cvnTlsf::Realloc(m_pool, p, size); });
   }
   return q;
 }
@@ -180,7 +231,12 @@ void* cvnCHeapManager::Realloc(void* p, std::size_t size) noexcept {
 cvnCHeapThreadCache* cvnCHeapManager::ThisThreadsCache() noexcept {
   const int state = m_keyState.load(std::memory_order_acquire);
   if (state == kKeyReady) {
-    if (void* cache = pthread_getspecific(m_key)) return static_cast<ThreadCache*>(cache);
+    if (t_cacheHeap == m_serial) return t_cache;
+    if (void* cache = pthread_getspecific(m_key)) {
+      t_cache = static_cast<ThreadCache*>(cache);
+      t_cacheHeap = m_serial;
+      return t_cache;
+    }
   } else if (state == kKeyFailed) {
     return nullptr;
   }
@@ -192,15 +248,29 @@ cvnCHeapThreadCache* cvnCHeapManager::NewThreadCache() noexcept {
   cvnCHeapLockGuard guard(m_lock);
   if (m_keyState.load(std::memory_order_relaxed) == kNoKey) {
     const bool made = pthread_key_create(&m_key, &ThreadEnds) == 0;
+    m_serial = g_heapSerials.fetch_add(1, std::memory_order_relaxed) + 1;
     m_keyState.store(made ? kKeyReady : kKeyFailed, std::memory_order_release);
   }
   // The first area comes with the thread's first allocation, which then goes to the pool.
   if (m_keyState.load(std::memory_order_relaxed) != kKeyReady || !m_pool) return nullptr;
   // From the pool itself, without growing it for this.
-  void* memory = cvnTlsf::Malloc(m_pool, sizeof(ThreadCache));
+  void* memory = cvnTlsf::Malloc(m_pool, sizeof(ThreadCache) + alignof(ThreadCache) - cvnTlsf::kAlign);
   if (!memory) return nullptr;
-  auto* cache = new (memory) ThreadCache(*this);
+  void* place = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(memory) + alignof(ThreadCache) - 1) &
+                                        ~std::uintptr_t{alignof(ThreadCache) - 1});
+  std::uint32_t tag = 0;
+  for (int w = 0; w < kTaggedCaches / 64 && tag == 0; ++w) {
+    if (~m_tagsTaken[w] == 0) continue;
+    const int bit = std::countr_one(m_tagsTaken[w]);
+    m_tagsTaken[w] |= std::uint64_t{1} << bit;
+    tag = std::uint32_t(w * 64 + bit + 1);
+  }
+  ThreadCache::Inbox* inbox = tag ? &m_inboxes[tag - 1].blocks : nullptr;
+  // Opens the inbox again (closed when the tag's last cache ended).
+  if (inbox) inbox->store(nullptr, std::memory_order_relaxed);
+  auto* cache = new (place) ThreadCache(*this, tag, inbox, memory);
   if (pthread_setspecific(m_key, cache) != 0) {
+    ReleaseTagLocked(tag);
     cache->~ThreadCache();
     cvnTlsf::Free(m_pool, memory);
     return nullptr;
@@ -208,24 +278,41 @@ cvnCHeapThreadCache* cvnCHeapManager::NewThreadCache() noexcept {
   cache->next = m_caches;
   if (m_caches) m_caches->prev = cache;
   m_caches = cache;
+  t_cache = cache;
+  t_cacheHeap = m_serial;
   return cache;
 }
 
+void cvnCHeapManager::ReleaseTagLocked(std::uint32_t tag) noexcept {
+  if (tag == 0) return;
+  m_inboxes[tag - 1].blocks.store(ThreadCache::Closed(), std::memory_order_relaxed);
+  m_tagsTaken[(tag - 1) / 64] &= ~(std::uint64_t{1} << ((tag - 1) % 64));
+}
+
 void cvnCHeapManager::ReleaseCacheLocked(ThreadCache* cache) noexcept {
-  cache->Drain(m_pool);
+  // The blocks it gathered for other caches go to them, its own to the pool; its inbox closes,
+  // so that what others still send it goes to the pool as well.
+  if (void* undelivered = cache->FlushOutbox()) ThreadCache::ReleaseChain(m_pool, undelivered);
+  cache->Drain(m_pool, true);
+  ReleaseTagLocked(cache->Tag());
   if (cache->prev) {
     cache->prev->next = cache->next;
   } else {
     m_caches = cache->next;
   }
   if (cache->next) cache->next->prev = cache->prev;
+  void* memory = cache->Memory();
   cache->~ThreadCache();
-  cvnTlsf::Free(m_pool, cache);
+  cvnTlsf::Free(m_pool, memory);
 }
 
 void cvnCHeapManager::ThreadEnds(void* value) noexcept {
   t_threadEnding = true;
   auto* cache = static_cast<ThreadCache*>(value);
+  if (t_cache == cache) {
+    t_cache = nullptr;
+    t_cacheHeap = 0;
+  }
   cvnCHeapManager& heap = cache->Owner();
   cvnCHeapLockGuard guard(heap.m_lock);
   heap.ReleaseCacheLocked(cache);

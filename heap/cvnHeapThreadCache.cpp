@@ -4,7 +4,96 @@ namespace {
 
 void*& Link(void* block) { return *static_cast<void**>(block); }
 
+std::size_t ChainBytes(void* chain) noexcept {
+  std::size_t bytes = 0;
+  for (; chain; chain = Link(chain)) bytes += cvnTlsf::BlockSize(chain);
+  return bytes;
+}
+
 }  // namespace
+
+bool cvnCHeapThreadCache::Deliver(Inbox& inbox, void* head, void* tail) noexcept {
+  void* front = inbox.load(std::memory_order_relaxed);
+  do {
+    if (front == Closed()) return false;
+    Link(tail) = front;
+  } while (!inbox.compare_exchange_weak(front, head, std::memory_order_release, std::memory_order_relaxed));
+  return true;
+}
+
+void* cvnCHeapThreadCache::TakeInbox() noexcept {
+  if (!m_inbox) return nullptr;
+  void* front = m_inbox->load(std::memory_order_relaxed);
+  if (!front || front == Closed()) return nullptr;
+  void* block = m_inbox->exchange(nullptr, std::memory_order_acquire);
+  void* spill = nullptr;
+  while (block) {
+    void* next = Link(block);
+    const std::size_t size = cvnTlsf::BlockSize(block);
+    const int l = cvnHeapCacheLists::ForBlock(size);
+    if (m_counts[l] < Capacity(l) && m_bytes + size <= kThreadBytes) {
+      Push(block, size, l);
+    } else {
+      Link(block) = spill;
+      spill = block;
+    }
+    block = next;
+  }
+  return spill;
+}
+
+void* cvnCHeapThreadCache::SendAway(void* payload, std::size_t size, std::uint32_t tag, Inbox& inbox) noexcept {
+  void* undelivered = m_outCount != 0 && m_outTag != tag ? FlushOutbox() : nullptr;
+  if (m_outCount == 0) {
+    m_outTail = payload;
+    m_outTag = tag;
+    m_outInbox = &inbox;
+  }
+  Link(payload) = m_outHead;
+  m_outHead = payload;
+  ++m_outCount;
+  m_outBytes += size;
+  if (m_outCount < kOutboxBlocks) return undelivered;
+  void* more = FlushOutbox();
+  if (!undelivered) return more;
+  if (more) {  // both chains for the pool: join them
+    void* last = more;
+    while (Link(last)) last = Link(last);
+    Link(last) = undelivered;
+  }
+  return more ? more : undelivered;
+}
+
+void* cvnCHeapThreadCache::FlushOutbox() noexcept {
+  if (m_outCount == 0) return nullptr;
+  void* head = m_outHead;
+  void* tail = m_outTail;
+  const bool delivered = Deliver(*m_outInbox, head, tail);
+  if (!delivered) Link(tail) = nullptr;
+  m_outHead = m_outTail = nullptr;
+  m_outInbox = nullptr;
+  m_outTag = 0;
+  m_outCount = 0;
+  m_outBytes = 0;
+  return delivered ? nullptr : head;
+}
+
+std::size_t cvnCHeapThreadCache::Bytes() const noexcept {
+  std::size_t bytes = m_bytes + m_outBytes;
+  if (m_inbox) {
+    void* front = m_inbox->load(std::memory_order_acquire);
+    if (front != Closed()) bytes += ChainBytes(front);
+  }
+  return bytes;
+}
+
+void cvnCHeapThreadCache::ReleaseChain(cvnTlsfPool* pool, void* chain) noexcept {
+  while (chain) {
+    void* next = Link(chain);
+    cvnTlsf::Free(pool, chain);
+    chain = next;
+  }
+}
 
 void* cvnCHeapThreadCache::Pop(int l) noexcept {
   void* block = m_heads[l];
@@ -56,10 +145,28 @@ void cvnCHeapThreadCache::Trim(cvnTlsfPool* pool, int l) noexcept {
   while (m_bytes > kThreadBytes && m_counts[l] != 0) ReleaseBehind(pool, l, m_counts[l] / 2u);
 }
 
-std::size_t cvnCHeapThreadCache::Drain(cvnTlsfPool* pool) noexcept {
+std::size_t cvnCHeapThreadCache::Drain(cvnTlsfPool* pool, bool close) noexcept {
   std::size_t bytes = 0;
   for (int l = 0; l < kListCount; ++l) {
     if (m_counts[l] != 0) bytes += ReleaseBehind(pool, l, 0);
+  }
+  if (m_outCount != 0) {
+    // To the pool, not to their cache: a drain wants the memory back now.
+    Link(m_outTail) = nullptr;
+    bytes += m_outBytes;
+    ReleaseChain(pool, m_outHead);
+    m_outHead = m_outTail = nullptr;
+    m_outInbox = nullptr;
+    m_outTag = 0;
+    m_outCount = 0;
+    m_outBytes = 0;
+  }
+  if (m_inbox) {
+    void* chain = m_inbox->exchange(close ? Closed() : nullptr, std::memory_order_acquire);
+    if (chain != Closed()) {
+      bytes += ChainBytes(chain);
+      ReleaseChain(pool, chain);
+    }
   }
   return bytes;
 }
@@ -81,6 +188,16 @@ const char* cvnCHeapThreadCache::Check() const noexcept {
     if (count > Capacity(l) + 1) return "thread cache list beyond its capacity";
   }
   if (bytes != m_bytes) return "thread cache byte count wrong";
+  std::size_t outCount = 0, outBytes = 0;
+  for (void* block = m_outHead; block; block = Link(block)) {
+    if (++outCount > m_outCount) return "outbox longer than its count";
+    if (cvnTlsf::BlockIsFree(block)) return "outbox block is free in the pool";
+    if (cvnTlsf::BlockTag(block) != m_outTag || m_outTag == m_tag) return "outbox block of the wrong cache";
+    if (!Link(block) && block != m_outTail) return "outbox tail wrong";
+    outBytes += cvnTlsf::BlockSize(block);
+  }
+  if (outCount != m_outCount || outBytes != m_outBytes) return "outbox count wrong";
+  if (m_outCount > kOutboxBlocks) return "outbox beyond its bound";
   if (bytes > kThreadBytes + cvnHeapCacheLists::kBlockLimit) return "thread cache beyond its total";
   return nullptr;
 }

@@ -2,19 +2,29 @@
 // blocks into its own lists and takes them back from there, so that most allocations of a busy
 // thread touch neither the lock nor the pool's shared lists.
 //
-// The blocks stay used blocks of the pool while cached (the pool does not own blocks per thread,
-// so a block may be released by any thread into that thread's cache). Each list has a block size
+// The blocks stay used blocks of the pool while cached. A block a cache takes from the pool carries
+// the cache's tag (cvnTlsf::SetBlockTag): released by another thread, it goes back to that cache,
+// in batches, through the cache's inbox (below); an untagged block, or one whose cache is gone,
+// stays with the thread that releases it (or goes to the pool). Each list has a block size
 // that serves every request of the list: below 512 bytes a list per pool class, from 512 bytes
 // on a list per four pool classes (fewer lists hold fewer idle bytes; a request there takes a
 // block of the list's size, at most 12.5% more than the pool would round it to). The cache is
 // bounded per list and in total; what goes beyond the bounds goes back to the pool, and so does
 // all of it when its thread ends or when the pool runs short (before the heap adds an area).
 //
-// Locking: the lists are guarded by the cache's own lock, which its thread takes on every
-// operation (once the process has threads). The heap's lock comes first: a thread never waits for
-// the heap's lock while holding its cache's lock, and whoever drains a cache holds both.
+// Blocks released by other threads: each releasing thread gathers those of one tag in its outbox
+// and pushes the whole batch onto the inbox of the tag's cache with one compare-and-swap; the
+// owner takes its whole inbox with one exchange when a list runs empty, before it asks the pool.
+// A pusher only ever adds to the front and the owner only ever takes everything, so no block is
+// seen twice. The inbox is closed when its cache ends: a batch for it then goes to the pool.
+//
+// Locking: the lists and the outbox are guarded by the cache's own lock, which its thread takes on
+// every operation (once the process has threads); it also holds it while taking its inbox. The
+// heap's lock comes first: a thread never waits for the heap's lock while holding its cache's
+// lock, and whoever drains a cache holds both.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +47,8 @@ inline constexpr std::size_t kListScale = 1024;
 inline constexpr std::size_t kLeastCapacity = 4;
 inline constexpr std::size_t kMostCapacity = 128;
 inline constexpr std::size_t kThreadBytes = 1024 * 1024;  // most cached bytes of one thread
+// Blocks of another thread's cache gathered before they go back to it.
+inline constexpr std::size_t kOutboxBlocks = 32;
 
 struct Table {
   int count = 0;                       // lists
@@ -98,20 +110,33 @@ inline int ForBlock(std::size_t size) {
 
 }  // namespace cvnHeapCacheLists
 
-class cvnCHeapThreadCache {
+// On cache lines of its own: its thread writes it on every operation, and caches and blocks of
+// other threads would otherwise share its first and last lines.
+class alignas(64) cvnCHeapThreadCache {
  public:
   static constexpr int kListCount = cvnHeapCacheLists::kListCount;
   static constexpr std::size_t kThreadBytes = cvnHeapCacheLists::kThreadBytes;
+  static constexpr std::size_t kOutboxBlocks = cvnHeapCacheLists::kOutboxBlocks;
+
+  // An inbox: a chain of blocks linked through their first words, or one of these.
+  using Inbox = std::atomic<void*>;
+  static void* Closed() noexcept { return reinterpret_cast<void*>(std::uintptr_t{1}); }
+  // Puts a chain (head to tail, tail's link free) in front of the inbox; false when it is closed.
+  static bool Deliver(Inbox& inbox, void* head, void* tail) noexcept;
 
   static constexpr std::size_t ListSize(int l) { return cvnHeapCacheLists::kTable.size[l]; }
   static constexpr std::size_t Capacity(int l) { return cvnHeapCacheLists::kTable.capacity[l]; }
 
-  explicit cvnCHeapThreadCache(cvnCHeapManager& owner) noexcept : m_owner(owner) {}
+  // tag 0: the cache's blocks carry none, and it has no inbox. `memory`: the pool block it lies in.
+  cvnCHeapThreadCache(cvnCHeapManager& owner, std::uint32_t tag, Inbox* inbox, void* memory) noexcept
+      : m_owner(owner), m_tag(tag), m_inbox(inbox), m_memory(memory) {}
   cvnCHeapThreadCache(const cvnCHeapThreadCache&) = delete;
   cvnCHeapThreadCache& operator=(const cvnCHeapThreadCache&) = delete;
 
   cvnCHeapManager& Owner() const noexcept { return m_owner; }
   cvnCHeapSpinLock& Lock() noexcept { return m_lock; }
+  std::uint32_t Tag() const noexcept { return m_tag; }
+  void* Memory() const noexcept { return m_memory; }
 
   // With the cache's lock held.
   // A block of list l, or null.
@@ -121,7 +146,17 @@ class cvnCHeapThreadCache {
   bool Push(void* payload, std::size_t size, int l) noexcept;
   // How many blocks a refill of list l adds: a quarter of its capacity, within the total.
   std::size_t RefillCount(int l) const noexcept;
-  std::size_t Bytes() const noexcept { return m_bytes; }
+  // Moves the blocks of the inbox into the lists, as far as their bounds allow; what does not fit
+  // is returned as a chain (null-terminated) for the pool. Nothing when the inbox is empty.
+  void* TakeInbox() noexcept;
+  // Adds a block of another cache (tag) to the outbox. When the outbox held blocks of another
+  // tag, or is full now, it goes to its cache first; returns the chain that could not be delivered
+  // (its cache is gone), for the pool, or null.
+  void* SendAway(void* payload, std::size_t size, std::uint32_t tag, Inbox& inbox) noexcept;
+  // Delivers the outbox; returns what could not be delivered, as SendAway.
+  void* FlushOutbox() noexcept;
+  // Cached bytes: lists, outbox and inbox.
+  std::size_t Bytes() const noexcept;
   // Null when every list holds what it claims (used pool blocks of its size, counted).
   const char* Check() const noexcept;
 
@@ -129,8 +164,11 @@ class cvnCHeapThreadCache {
   // Back within the bounds after a Push to list l: the list keeps half its capacity, and halves
   // again while the cache is over its total.
   void Trim(cvnTlsfPool* pool, int l) noexcept;
-  // Everything; returns the bytes given back.
-  std::size_t Drain(cvnTlsfPool* pool) noexcept;
+  // Everything: lists, outbox and inbox; returns the bytes given back. `close` closes the inbox
+  // as well (the cache ends).
+  std::size_t Drain(cvnTlsfPool* pool, bool close = false) noexcept;
+  // Releases a null-terminated chain of blocks into the pool.
+  static void ReleaseChain(cvnTlsfPool* pool, void* chain) noexcept;
 
   // The heap's list of caches, changed under the heap's lock.
   cvnCHeapThreadCache* prev = nullptr;
@@ -141,7 +179,16 @@ class cvnCHeapThreadCache {
   std::size_t ReleaseBehind(cvnTlsfPool* pool, int l, std::size_t keep) noexcept;
 
   cvnCHeapManager& m_owner;
+  const std::uint32_t m_tag;
+  Inbox* const m_inbox;
+  void* const m_memory;
   cvnCHeapSpinLock m_lock;
+  void* m_outHead = nullptr;  // the outbox: blocks of one other cache, newest first
+  void* m_outTail = nullptr;
+  Inbox* m_outInbox = nullptr;
+  std::uint32_t m_outTag = 0;
+  std::uint32_t m_outCount = 0;
+  std::size_t m_outBytes = 0;
   std::size_t m_bytes = 0;                // payload bytes of all cached blocks
   void* m_heads[kListCount] = {};         // each block's first word links the next
   std::uint16_t m_counts[kListCount] = {};

@@ -2,13 +2,14 @@
 
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 // A block: header (previous-physical pointer, size word), then the payload. The links are only
 // meaningful while the block is free; a used block's payload is the caller's.
 struct cvnTlsfBlock {
   cvnTlsfBlock* prevPhys;  // valid only while the previous physical block is free
-  std::size_t sizeWord;    // payload size | kFreeBit | kPrevFreeBit
+  std::size_t sizeWord;    // tag << kTagShift | payload size | kFreeBit | kPrevFreeBit
   cvnTlsfBlock* prevFree;
   cvnTlsfBlock* nextFree;
 };
@@ -29,6 +30,10 @@ constexpr std::uint32_t kSignature = 0x2A59FA59;
 constexpr std::size_t kFreeBit = 1;
 constexpr std::size_t kPrevFreeBit = 2;
 constexpr std::size_t kFlagBits = kFreeBit | kPrevFreeBit;
+constexpr std::size_t kTagBits = std::size_t{kTagMask} << kTagShift;
+static_assert((std::size_t{1} << kTagShift) >= kMaxAreaSize);
+static_assert(kSizeBits == ((kMaxAreaSize - 1) & ~kFlagBits));
+static_assert(offsetof(Block, sizeWord) + sizeof(std::size_t) == kHeaderSize);  // UsedSizeWord
 
 static_assert(sizeof(Block) == kHeaderSize + kMinPayload);
 static_assert(sizeof(AreaRecord) == kMinPayload);
@@ -37,7 +42,7 @@ static_assert(kMinSplit == sizeof(Block));
 constexpr std::size_t RoundUp(std::size_t n, std::size_t a) { return (n + a - 1) & ~(a - 1); }
 constexpr std::size_t RoundDown(std::size_t n, std::size_t a) { return n & ~(a - 1); }
 
-inline std::size_t SizeOf(const Block* b) { return b->sizeWord & ~kFlagBits; }
+inline std::size_t SizeOf(const Block* b) { return b->sizeWord & kSizeBits; }
 inline bool IsFree(const Block* b) { return (b->sizeWord & kFreeBit) != 0; }
 inline bool IsPrevFree(const Block* b) { return (b->sizeWord & kPrevFreeBit) != 0; }
 
@@ -278,8 +283,17 @@ void* Malloc(cvnTlsfPool* pool, std::size_t request) noexcept {
   return Payload(b);
 }
 
+// A block that comes back to the pool loses its tag: a free block has none, and neither has a
+// block the pool hands out.
+inline void ClearTag(Block* b) {
+  std::atomic_ref<std::size_t>(b->sizeWord).store(LoadSizeWord(b) & ~kTagBits, std::memory_order_relaxed);
+}
+
 void Free(cvnTlsfPool* pool, void* payload) noexcept {
-  if (payload) Release(pool, FromPayload(payload));
+  if (!payload) return;
+  Block* b = FromPayload(payload);
+  ClearTag(b);
+  Release(pool, b);
 }
 
 void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t request) noexcept {
@@ -292,6 +306,7 @@ void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t request) noexcept {
 
   const std::size_t size = Adjust(request);
   Block* b = FromPayload(payload);
+  ClearTag(b);
   std::size_t current = SizeOf(b);
   Block* next = NextPhys(b);
 
@@ -334,8 +349,10 @@ void* Calloc(cvnTlsfPool* pool, std::size_t count, std::size_t size) noexcept {
   return p;
 }
 
-std::size_t BlockSize(const void* payload) noexcept {
-  return LoadSizeWord(FromPayload(const_cast<void*>(payload))) & ~kFlagBits;
+void SetBlockTag(void* payload, std::uint32_t tag) noexcept {
+  Block* b = FromPayload(payload);
+  const std::size_t word = (LoadSizeWord(b) & ~kTagBits) | std::size_t(tag & kTagMask) << kTagShift;
+  std::atomic_ref<std::size_t>(b->sizeWord).store(word, std::memory_order_relaxed);
 }
 
 bool BlockIsFree(const void* payload) noexcept {
@@ -382,6 +399,7 @@ const char* Check(const cvnTlsfPool* constPool) noexcept {
       }
       if (IsFree(b)) {
         if (prevFree) return "two free blocks side by side";
+        if (b->sizeWord & kTagBits) return "free block with a tag";
         if (SizeOf(b) < kMinPayload) return "free block below the least payload";
         ++freeBlocks;
       }

@@ -105,9 +105,27 @@ void Free(cvnTlsfPool* pool, void* payload) noexcept;
 void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t size) noexcept;
 void* Calloc(cvnTlsfPool* pool, std::size_t count, std::size_t size) noexcept;
 
-// The payload size of a used block. Its owner may ask without the pool's lock: a release of the
-// block in front only changes the flag bits of the size word, and those accesses are atomic.
-std::size_t BlockSize(const void* payload) noexcept;
+// A used block carries a tag of the caller's above its size bits (0 when none): the pool ignores
+// it and clears it when the block is released or reallocated. The block's owner reads it without
+// the lock, like the size; it is set only with the pool's lock held, as every other store to the
+// size word is.
+inline constexpr int kTagShift = 32;
+inline constexpr std::uint32_t kTagMask = 0xFFFF;
+// The size proper in a size word: below kMaxAreaSize, without the two flag bits.
+inline constexpr std::size_t kSizeBits = (kMaxAreaSize - 1) & ~std::size_t{3};
+
+// A used block's size word, the last word of its header. Its owner may read it without the
+// pool's lock: a release or split of the block in front only changes its previous-free bit, and
+// those stores are atomic.
+inline std::size_t UsedSizeWord(const void* payload) noexcept {
+  return __atomic_load_n(static_cast<const std::size_t*>(payload) - 1, __ATOMIC_RELAXED);
+}
+// The payload size of a used block (see UsedSizeWord).
+inline std::size_t BlockSize(const void* payload) noexcept { return UsedSizeWord(payload) & kSizeBits; }
+inline std::uint32_t BlockTag(const void* payload) noexcept {
+  return std::uint32_t(UsedSizeWord(payload) >> kTagShift) & kTagMask;
+}
+void SetBlockTag(void* payload, std::uint32_t tag) noexcept;
 // True while the block is free in the pool's lists (consistency checks).
 bool BlockIsFree(const void* payload) noexcept;
 

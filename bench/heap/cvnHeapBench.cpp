@@ -55,6 +55,11 @@ Trace MakeTrace(std::uint64_t seed, std::size_t live, std::size_t steps) {
   std::uniform_real_distribution<double> logSize(std::log(kMinSize), std::log(kMaxSize));
   std::uniform_int_distribution<std::uint32_t> slot(0, std::uint32_t(live - 1));
   Trace trace;
+  // Reserved: grown step by step, the vectors of 8 threads would take areas of the heap's table
+  // (beyond its chunk size every growth is an area of its own) until a later run finds it full.
+  trace.firstSizes.reserve(live);
+  trace.slots.reserve(steps);
+  trace.sizes.reserve(steps);
   for (std::size_t i = 0; i < live; ++i) trace.firstSizes.push_back(std::uint32_t(std::exp(logSize(random))));
   for (std::size_t i = 0; i < steps; ++i) {
     trace.slots.push_back(slot(random));
@@ -170,8 +175,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const std::size_t slash = name.rfind('/');
       std::string scenario = name.substr(0, slash);
       if (run.threads > 1) scenario += ", " + std::to_string(run.threads) + " threads";
-      // Wall time per iteration over the operations of all threads in it.
-      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      // Wall time per iteration over the operations of all threads in it (a threaded run counts
+      // one iteration per thread, so its time per iteration is the wall time over the threads).
+      const double seconds = run.GetAdjustedRealTime() * double(run.threads) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
       m_nsPerOp[scenario][name.substr(slash + 1)] = seconds * 1e9 / ops->second.value;
     }
   }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -510,6 +511,185 @@ TEST_F(cvnHeapManagerTest, BlocksReleasedByAnotherThread) {
   if (g_system.maps.size() == 2) {
     EXPECT_EQ(m_heap.FreeSize(), whole) << "every block is back";
   }
+}
+
+// Blocks of one thread's cache, handed to other threads: a thread that runs and ends, and a
+// thread that waits with its blocks; the owner lives or has ended.
+class HandedBlocks {
+ public:
+  static constexpr std::size_t kSize = 100;  // 112-byte blocks
+
+  // The owner takes `count` blocks, then waits at step 1 until told (step 2) to take more.
+  HandedBlocks(cvnCHeapManager& heap, std::size_t count) : m_heap(heap) {
+    m_owner = std::thread([this, count] {
+      for (std::size_t i = 0; i < count; ++i) m_blocks.push_back(m_heap.Malloc(kSize));
+      m_leftover = m_heap.CachedSize();
+      m_steps.Reach(1);
+      m_steps.WaitFor(2);
+      if (m_end) return;
+      // What its cache holds and what came back, and nothing from the pool.
+      const std::size_t areas = g_system.maps.size();
+      for (std::size_t i = 0; i < m_want; ++i) m_again.push_back(m_heap.Malloc(kSize));
+      m_grew = g_system.maps.size() != areas;
+      for (void* p : m_again) m_heap.Free(p);
+    });
+    m_steps.WaitFor(1);
+  }
+  ~HandedBlocks() { EndOwner(); }
+
+  const std::vector<void*>& Blocks() const { return m_blocks; }
+  // Their payload bytes (most are 112; the last block of a refill may be larger).
+  std::size_t Bytes(std::size_t from, std::size_t to) const {
+    std::size_t bytes = 0;
+    for (std::size_t i = from; i < to; ++i) bytes += cvnTlsf::BlockSize(m_blocks[i]);
+    return bytes;
+  }
+  std::size_t Leftover() const { return m_leftover; }  // cached bytes of the owner's refills
+
+  // Releases the blocks on a thread of its own; it ends (first) or waits (at `parked` until
+  // Continue).
+  void ReleaseOnAnotherThread(std::size_t from, std::size_t to, bool ends) {
+    m_releaser = std::thread([this, from, to, ends] {
+      for (std::size_t i = from; i < to; ++i) m_heap.Free(m_blocks[i]);
+      if (ends) return;
+      m_releaserSteps.Reach(1);
+      m_releaserSteps.WaitFor(2);
+    });
+    if (ends) {
+      m_releaser.join();
+    } else {
+      m_releaserSteps.WaitFor(1);
+    }
+  }
+  void EndReleaser() {
+    if (!m_releaser.joinable()) return;
+    m_releaserSteps.Reach(2);
+    m_releaser.join();
+  }
+  // The owner takes `want` blocks of the size again and returns them.
+  std::vector<void*> TakeAgain(std::size_t want, bool& grew) {
+    m_want = want;
+    m_steps.Reach(2);
+    m_owner.join();
+    grew = m_grew;
+    return m_again;
+  }
+  void EndOwner() {
+    EndReleaser();
+    if (!m_owner.joinable()) return;
+    m_end = true;
+    m_steps.Reach(2);
+    m_owner.join();
+  }
+
+ private:
+  cvnCHeapManager& m_heap;
+  std::thread m_owner, m_releaser;
+  Steps m_steps, m_releaserSteps;
+  std::vector<void*> m_blocks, m_again;
+  std::size_t m_leftover = 0, m_want = 0;
+  bool m_end = false, m_grew = false;
+};
+
+// A block released by another thread goes back to the cache it came from (counted there as
+// cached) and serves that thread's next requests without the pool; once its cache has ended, it
+// goes to the pool.
+TEST_F(cvnHeapManagerTest, BlocksReleasedByAnotherThreadGoBackToTheirCache) {
+  ASSERT_EQ(m_heap.AddHeap(4 * kMiB), 1);  // the pool, without a cache of this thread
+  const std::size_t whole = m_heap.FreeSize();
+  // Beyond one batch, so that both a full batch and the rest of one go back; fewer than a list
+  // of the size holds.
+  constexpr std::size_t kCount = cvnCHeapThreadCache::kOutboxBlocks + 8;
+  for (bool ownerEnds : {false, true}) {
+    SCOPED_TRACE(ownerEnds ? "owner ended" : "owner lives");
+    HandedBlocks handed(m_heap, kCount);
+    const std::size_t released = handed.Bytes(0, kCount);
+    const std::size_t leftover = handed.Leftover();
+    if (ownerEnds) handed.EndOwner();
+    handed.ReleaseOnAnotherThread(0, kCount, true);
+    if (ownerEnds) {
+      EXPECT_EQ(m_heap.CachedSize(), 0u) << "the releasing thread ended: all in the pool";
+      EXPECT_EQ(m_heap.FreeSize(), whole);
+      continue;
+    }
+    EXPECT_EQ(m_heap.CachedSize(), leftover + released) << "all back with their owner";
+    bool grew = true;
+    // At least as many as its cache holds now.
+    const std::vector<void*> again = handed.TakeAgain(leftover / 112 + kCount, grew);
+    EXPECT_FALSE(grew);
+    // Every block of the requests' size serves them again (a larger one waits in its own list).
+    std::size_t missing = 0;
+    for (void* p : handed.Blocks()) {
+      if (cvnTlsf::BlockSize(p) != 112) continue;
+      missing += std::find(again.begin(), again.end(), p) == again.end() ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0u) << "blocks that did not come back to their owner";
+    handed.EndOwner();
+    EXPECT_EQ(m_heap.CachedSize(), 0u);
+    EXPECT_EQ(m_heap.FreeSize(), whole);
+  }
+}
+
+// With the pool run short, the blocks on their way back to another thread's cache go to the pool
+// before it grows, like the cached ones: those gathered by the releasing thread and those in the
+// owner's inbox.
+TEST_F(cvnHeapManagerTest, BlocksOnTheirWayBackGoToThePoolWhenItRunsShort) {
+  const struct {
+    const char* name;
+    std::size_t released;
+  } cases[] = {
+      {"gathered by the releasing thread", cvnCHeapThreadCache::kOutboxBlocks - 1},
+      {"in the owner's inbox", cvnCHeapThreadCache::kOutboxBlocks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_system.Reset();
+    cvnCHeapManager heap({&FakeMap, &FakeUnmap});
+    ASSERT_EQ(heap.AddHeap(64 * kKiB), 1);
+    HandedBlocks handed(heap, c.released);
+    const std::size_t leftover = handed.Leftover();
+    handed.ReleaseOnAnotherThread(0, c.released, false);
+    EXPECT_EQ(heap.CachedSize(), leftover + handed.Bytes(0, c.released));
+    g_system.allowed = 0;
+    for (std::size_t size = 4 * kMiB; size > 4 * kKiB; size /= 2) {  // not through a cache
+      while (heap.Malloc(size)) {
+      }
+    }
+    EXPECT_EQ(heap.CachedSize(), 0u) << "every cache, outbox and inbox gave its blocks back";
+    g_system.allowed = -1;
+    EXPECT_EQ(heap.CheckPool(), nullptr);
+    handed.EndOwner();
+    EXPECT_EQ(heap.CheckPool(), nullptr);
+  }
+}
+
+// The child of a fork takes back the blocks on their way to or gathered by threads it does not
+// have.
+TEST_F(cvnHeapManagerTest, ForkChildTakesBackBlocksOnTheirWayBack) {
+  ASSERT_EQ(m_heap.AddHeap(64 * kKiB), 1);
+  const std::size_t whole = m_heap.FreeSize();
+  constexpr std::size_t kCount = cvnCHeapThreadCache::kOutboxBlocks + 8;
+  HandedBlocks handed(m_heap, kCount);
+  handed.ReleaseOnAnotherThread(0, kCount, false);  // one batch delivered, the rest gathered
+  const std::size_t cached = m_heap.CachedSize();
+  ASSERT_GT(cached, kCount * 112);
+  m_heap.PrepareFork();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    m_heap.ChildAfterFork();
+    alarm(10);
+    const bool taken = m_heap.CachedSize() == 0 && m_heap.FreeSize() == whole;
+    void* p = m_heap.Malloc(100);
+    m_heap.Free(p);
+    const bool consistent = m_heap.CheckPool() == nullptr;
+    _exit(taken && p && consistent ? 0 : 1);
+  }
+  m_heap.ParentAfterFork();
+  ASSERT_GE(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(m_heap.CachedSize(), cached) << "the parent's threads keep theirs";
 }
 
 // fork with manager-held locks, as the library's fork handlers do: the child gives back the cache

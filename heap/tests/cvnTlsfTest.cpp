@@ -158,6 +158,50 @@ TEST_F(cvnTlsfPoolTest, ReleasedNeighboursJoin) {
   }
 }
 
+// A used block's tag: kept while neighbours come and go, invisible in its size and to the joins,
+// gone once the block is released or reallocated (a block the pool hands out has none).
+TEST_F(cvnTlsfPoolTest, TagsStayWithTheUsedBlockAndGoWithItsRelease) {
+  const struct {
+    const char* name;
+    bool realloc;
+  } cases[] = {{"released", false}, {"reallocated in place", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* front = Malloc(64);
+    void* tagged = Malloc(100);
+    void* behind = Malloc(64);
+    void* guard = Malloc(16);
+    EXPECT_EQ(cvnTlsf::BlockTag(tagged), 0u);
+    cvnTlsf::SetBlockTag(tagged, cvnTlsf::kTagMask);
+    EXPECT_EQ(cvnTlsf::BlockSize(tagged), 112u);
+    Free(front);  // sets the tagged block's previous-free bit
+    EXPECT_EQ(cvnTlsf::BlockTag(tagged), cvnTlsf::kTagMask);
+    EXPECT_EQ(cvnTlsf::BlockSize(tagged), 112u);
+    ExpectConsistent();
+    front = Malloc(64);  // clears it again
+    EXPECT_EQ(cvnTlsf::BlockTag(tagged), cvnTlsf::kTagMask);
+    cvnTlsf::SetBlockTag(tagged, 7);
+    EXPECT_EQ(cvnTlsf::BlockTag(tagged), 7u);
+    if (c.realloc) {
+      EXPECT_EQ(Realloc(tagged, 100), tagged);
+      EXPECT_EQ(cvnTlsf::BlockTag(tagged), 0u);
+      EXPECT_EQ(cvnTlsf::BlockSize(tagged), 112u);
+    }
+    Free(tagged);
+    Free(behind);
+    Free(front);
+    ExpectConsistent();  // also: no free block keeps a tag
+    void* joined = Malloc(64 + 112 + 64 + 2 * kHeader);
+    EXPECT_EQ(joined, front);
+    EXPECT_EQ(cvnTlsf::BlockTag(joined), 0u);
+    Free(joined);
+    void* whole = Malloc(100);
+    EXPECT_EQ(cvnTlsf::BlockTag(whole), 0u);
+    Free(whole);
+    Free(guard);
+  }
+}
+
 TEST_F(cvnTlsfPoolTest, FreeSizeCountsTheFreeBlocks) {
   const std::size_t whole = m_memory.size() - 6272 - cvnTlsf::kAreaOverhead;  // control structure rounded to 16
   EXPECT_EQ(cvnTlsf::FreeSize(m_pool), whole);

@@ -119,6 +119,19 @@ struct CountingParser : cvnILDPSentenceParser {
     }
 };
 
+// The receiver information as the reader thread last published it, read under the item's lock:
+// the controller's own record belongs to the reader thread while it configures the receiver.
+cvnLDPReceiverInfo_t PublishedReceiverInfo(cvnCLDP_COM& component)
+{
+    auto* item = static_cast<cvnCDataItem<cvnLDPReceiverInfo_t>*>(component.GetDataObject(cvnBCLDP::kReceiverInfo));
+    cvnLDPReceiverInfo_t info{};
+    if (item != nullptr && item->Lock() == 0) {
+        info = item->Record();
+        item->Unlock();
+    }
+    return info;
+}
+
 const char* kQuickLdp = "GpsDelayBeforeSwitchToNMEA=0\nGpsDelayAfterCommand=0\nGpsDelayAfterNmeaWrite=0\n"
                         "GpsDelayAfterModeSwitch=0\nGpsNoActivityTimeout=2000\n";
 
@@ -301,7 +314,7 @@ TEST_F(ChipsetTest, EngineTextReachesTheRingOnceAndNotDuringAReplay)
     component.SetSentenceParser(&parser);
     ASSERT_EQ(component.Init(), 0);
     ASSERT_EQ(TypeOf(component.Controller()), "sirf");
-    ASSERT_TRUE(Eventually([&] { return component.Controller()->GetReceiverInfo().confirmedProfile == 2; }));
+    ASSERT_TRUE(Eventually([&] { return PublishedReceiverInfo(component).confirmedProfile == 2; }));
     ASSERT_TRUE(Eventually([&] { return !component.Controller()->IsBusy(); }));
 
     const std::string gga = Sentence("GPGGA,1,2");

@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
-// A run on the grid of 10^4 junctions costs about ten times as much under AddressSanitizer:
-// there a test takes the first fifth of its pairs, the default build all of them.
+// A run on the grid of 10^4 junctions costs about ten times as much under AddressSanitizer or
+// ThreadSanitizer: there a test takes the first fifth of its pairs, the default build all of
+// them. (The runs have no threads of their own; the sanitizers see the same code on fewer pairs.)
 constexpr uint32_t GridPairs(uint32_t pairs)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return pairs / 5 > 0 ? pairs / 5 : 1;
 #else
     return pairs;
