@@ -490,6 +490,7 @@ void SetTargetProperty(QWidget* target, const TargetProperty& property)
     case Value::Point: value = QPoint(property.a, property.b); break;
     case Value::Size: value = QSize(property.a, property.b); break;
     case Value::Int: value = property.a; break;
+    case Value::UInt: value = static_cast<unsigned>(property.a); break;
     case Value::Bool: value = property.a != 0; break;
     case Value::String: value = QString::fromUtf8(property.text); break;
     case Value::ByteArray: value = QByteArray(property.text); break;
@@ -503,6 +504,13 @@ void SetTargetProperty(QWidget* target, const TargetProperty& property)
     }
     case Value::Palette: value = NamedPalette(PaletteId(property.a)); break;
     case Value::Font: value = NamedFont(FontId(property.a)); break;
+    case Value::Made:
+        if (!property.make) {
+            qWarning("layout target property %s: nothing makes it", property.name);
+            return;
+        }
+        value = property.make();
+        break;
     }
     target->setProperty(property.name, value);
 }
@@ -538,6 +546,37 @@ QPalette NamedPalette(PaletteId id)
             QColor(191, 191, 191, 255));
         break;
     case PaletteId::WhiteEverywhere: SetRoles(palette, {QPalette::WindowText}, white, white); break;
+    case PaletteId::TransparentScreen: {
+        const QColor clear(0, 0, 0, 0);
+        struct Role {
+            QPalette::ColorRole role;
+            QColor active;  // and inactive
+            QColor disabled;
+        };
+        const Role roles[] = {
+            {QPalette::WindowText, white, clear},
+            {QPalette::Button, clear, clear},
+            {QPalette::Light, clear, clear},
+            {QPalette::Midlight, clear, clear},
+            {QPalette::Dark, clear, clear},
+            {QPalette::Mid, clear, clear},
+            {QPalette::Text, white, clear},
+            {QPalette::BrightText, white, white},
+            {QPalette::ButtonText, white, clear},
+            {QPalette::Base, black, clear},
+            {QPalette::Window, clear, clear},
+            {QPalette::Shadow, black, black},
+            {QPalette::AlternateBase, QColor(0, 0, 0, 127), clear},
+            {QPalette::ToolTipBase, QColor(255, 255, 220, 255), QColor(255, 255, 220, 255)},
+            {QPalette::ToolTipText, black, black},
+        };
+        // Group by group, each in the order of the roles.
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const Role& role : roles)
+                palette.setBrush(group, role.role, QBrush(group == QPalette::Disabled ? role.disabled : role.active));
+        }
+        break;
+    }
     case PaletteId::ScrollGlass: {
         const QColor glass(255, 255, 255, 80);
         SetRoles(palette, {QPalette::Base}, QColor(255, 255, 255, 128), glass);

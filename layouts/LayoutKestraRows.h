@@ -18,6 +18,7 @@
 #include <string_view>
 
 class QPalette;
+class QVariant;
 class QWidget;
 class QFont;
 class cvnCLayoutProxy;
@@ -96,6 +97,7 @@ enum class PaletteId : std::uint8_t {
     FrameText,        // WindowText, Text and ButtonText black; (191, 191, 191) disabled
     ScrollGlass,      // Base (255, 255, 255, 128) and Window (255, 255, 255, 80); both 80 disabled
     WhiteEverywhere,  // WindowText white in every group
+    TransparentScreen,  // white text on a clear window, black base and shadow; clear when disabled
 };
 enum class FontId : std::uint8_t {
     Bold,          // bold, weight 75, antialiased
@@ -211,12 +213,14 @@ enum class Value : std::uint8_t {
     Point,            // QPoint (a, b)
     Size,             // QSize (a, b): "minimumSize", "maximumSize", or a dynamic one
     Int,              // a
+    UInt,             // a, unsigned
     Bool,             // a
     String,           // text
     ByteArray,        // text
     FixedSizePolicy,  // "sizePolicy": Fixed both ways, stretches 0, height-for-width kept
     Palette,          // PaletteId a
     Font,             // FontId a
+    Made,             // what the layout's own function makes (a palette or font of its own)
 };
 struct TargetProperty {
     const char* name;
@@ -224,6 +228,7 @@ struct TargetProperty {
     int a = 0;
     int b = 0;
     const char* text = nullptr;
+    QVariant (*make)() = nullptr;  // Value::Made
 };
 
 struct RowTable {

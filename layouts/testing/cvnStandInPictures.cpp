@@ -14,8 +14,8 @@
 // which is which. Backgrounds and buttons are opaque RGB16, icons ARGB8565 on a transparent
 // ground. A path that several widgets show takes the size of its first use, in the order of the
 // layout records and their rows; a base name that carries its size ("..._113x45_h") takes that.
-// The frame parts of a pop-up, the parts of a slider and a compass's signs and marks take the
-// sizes those widgets draw them at, not the widget's.
+// The frame parts of a pop-up, the parts of a slider, a compass's signs and marks and a
+// calendar's month buttons take the sizes those widgets draw them at, not the widget's.
 #include "CMifTestWriter.h"
 #include "LayoutKestraRows.h"
 #include "LayoutKestraTable.h"
@@ -52,6 +52,9 @@ constexpr int kMaxSide = 1024;
 constexpr int kFallback = 16;
 // The side of a compass's cardinal signs and marks: badges on its ring, not the compass's size.
 constexpr int kCompassMark = 24;
+// A calendar's month buttons: keys in its title row, not the calendar's size.
+constexpr int kMonthButtonWidth = 36;
+constexpr int kMonthButtonHeight = 30;
 // Labels: the pixel size of the base name, and the least height a picture needs to carry one.
 constexpr int kLabelPixels = 9;
 constexpr int kLabelMinHeight = 11;
@@ -64,6 +67,7 @@ enum class Part {
     PopupBottom, // the footer below it
     PopupBrush,  // the tile that dims the screen around the panel
     CompassMark, // cvnCompass: a cardinal sign or a bearing, sun or moon mark on the ring
+    MonthButton, // cvnCalendarWidget: a month button's face, beside the month's name
     SliderBar,   // CvnHorizontalSlider "grad": the groove
     SliderCell,  // "filler": one step of the filled part
     SliderKnob,  // "slider", "sliderFocus": the pointer
@@ -118,6 +122,8 @@ Part PartOf(const PictureUse& use)
         return Part::SliderPlus;
     if (Named(p, "minus"))
         return Part::SliderMinus;
+    if (p != nullptr && (std::strncmp(p, "prevMonth", 9) == 0 || std::strncmp(p, "nextMonth", 9) == 0))
+        return Part::MonthButton;
     return Part::Plain;
 }
 
@@ -145,6 +151,7 @@ QSize PartSize(Part part, int w, int h, bool vertical)
     case Part::SliderKnob: return oriented(std::max(6, button / 2), button);
     case Part::SliderPlus:
     case Part::SliderMinus: return QSize(button, button);
+    case Part::MonthButton: return QSize(kMonthButtonWidth, kMonthButtonHeight);
     }
     return QSize(w, h);
 }
@@ -305,7 +312,8 @@ bool Opaque(const Picture& picture)
     switch (picture.part) {
     case Part::PopupTop:
     case Part::PopupFill:
-    case Part::PopupBottom: return true;
+    case Part::PopupBottom:
+    case Part::MonthButton: return true;
     case Part::Plain:
         return picture.path.rfind("Bkgd/", 0) == 0 || picture.path.rfind("Buttons/", 0) == 0 ||
                picture.path.rfind("Shell/", 0) == 0;
@@ -362,6 +370,7 @@ QImage Draw(const Picture& picture)
     }
     case Part::Plain:
     case Part::CompassMark:
+    case Part::MonthButton:
         if (base == QLatin1String("bkgd_map_Bubble")) {
             // A light bubble on a map-like ground, its tail pointing down near the map point.
             painter.fillRect(all, QColor(190, 210, 170));

@@ -243,4 +243,58 @@
         <translation>Nord (vehicle mode sets no cardinals)</translation>
     </message>
 </context>
+<context>
+    <name>TextInputScreenClass</name>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+</context>
+<context>
+    <name>SunMoonScreenClass</name>
+    <message>
+        <source>Rises</source>
+        <translation>Aufgang</translation>
+    </message>
+    <message>
+        <source>Sets</source>
+        <translation>Untergang</translation>
+    </message>
+</context>
+<context>
+    <name>IconSelectorScreenClass</name>
+    <message>
+        <source>Select Icon</source>
+        <translation>Symbol waehlen</translation>
+    </message>
+    <message>
+        <source>OneTouch</source>
+        <translation>Ein Tipp (placeholder, never asked)</translation>
+    </message>
+</context>
+<context>
+    <name>FishHuntScreenClass</name>
+    <message>
+        <source>Fish and Hunt</source>
+        <translation>Fischen und Jagen</translation>
+    </message>
+</context>
+<context>
+    <name>RouteSimulationMenuScreenClass</name>
+    <message>
+        <source>No Simulation</source>
+        <translation>Keine Simulation</translation>
+    </message>
+</context>
+<context>
+    <name>StartupScreenClass</name>
+    <message>
+        <source>v0.01</source>
+        <translation>v9.99 (placeholder, never asked)</translation>
+    </message>
+    <message>
+        <source>Ventrix® A2</source>
+        <translation>Ventrix (placeholder, never asked)</translation>
+    </message>
+</context>
 </TS>
