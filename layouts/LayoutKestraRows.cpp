@@ -10,6 +10,10 @@
 #include "CvnScrollArea.h"
 #include "cvnCalendarWidget.h"
 #include "cvnKeyButton.h"
+#include "cvnSatelliteView.h"
+#include "cvnSimpleGraphView.h"
+#include "cvnStripCompass.h"
+#include "CvnVerticalSpinBox.h"
 #include "CvnHorizontalSlider.h"
 #include "CvnIcon.h"
 #include "CvnList.h"
@@ -129,6 +133,10 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::TextBrowser: return new QTextBrowser(parent);
     case Kind::Calendar: return new cvnCalendarWidget(parent);
     case Kind::KeyButton: return new cvnKeyButton(parent);
+    case Kind::StripCompass: return new cvnStripCompass(parent);
+    case Kind::SatelliteView: return new cvnSatelliteView(parent);
+    case Kind::GraphView: return new cvnSimpleGraphView(parent);
+    case Kind::VerticalSpinBox: return new CvnVerticalSpinBox(parent);
     case Kind::Spacer:
     case Kind::Step: return nullptr;
     }

@@ -59,6 +59,10 @@ enum class Kind : std::uint8_t {
     Calendar,         // cvnCalendarWidget
     KeyButton,        // cvnKeyButton
     Spacer,           // a QSpacerItem added to the named box layout (SpacerSize); not held
+    StripCompass,     // cvnStripCompass
+    SatelliteView,    // cvnSatelliteView
+    GraphView,        // cvnSimpleGraphView
+    VerticalSpinBox,  // CvnVerticalSpinBox
     Step,             // nothing created: the settings go to the named earlier object
 };
 

@@ -2,6 +2,7 @@
 // Each row: receiving object (null: the target), setter, property name, text.
 #include "LayoutKestraTable.h"
 
+#include "DashboardLayouts.h"
 #include "MainLayouts.h"
 #include "MapLayouts.h"
 #include "PopupLayouts.h"
@@ -1303,14 +1304,14 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"GeocacheCreateScreen", "GeocacheCreateScreenClass", 240, 320, nullptr, kGeocacheCreateScreenTexts, std::size(kGeocacheCreateScreenTexts)},
     {"GcAttributesScreen", "GcAttributesScreenClass", 240, 320, nullptr, kGcAttributesScreenTexts, std::size(kGcAttributesScreenTexts)},
     {"GcAttributeItem", "GcAttributeItemClass", 240, 320, nullptr, kGcAttributeItemTexts, std::size(kGcAttributeItemTexts)},
-    {"DashboardStripCompassScr", "DashboardStripCompassScrClass", 240, 320, nullptr, nullptr, 0},
-    {"DashboardScr", "DashboardScrClass", 240, 320, nullptr, kDashboardScrTexts, std::size(kDashboardScrTexts)},
-    {"DashboardSatelliteScreen", "DashboardSatelliteScreenClass", 240, 320, nullptr, nullptr, 0},
-    {"DashboardRoadCompassScr", "DashboardRoadCompassScrClass", 240, 320, nullptr, nullptr, 0},
-    {"DashboardNavFieldsScreen", "DashboardNavFieldsScreenClass", 240, 320, nullptr, nullptr, 0},
-    {"DashboardMenuScreen", "DashboardMenuScreenClass", 240, 320, nullptr, kDashboardMenuScreenTexts, std::size(kDashboardMenuScreenTexts)},
-    {"DashboardCompassScr", "DashboardCompassScrClass", 240, 320, nullptr, kDashboardCompassScrTexts, std::size(kDashboardCompassScrTexts)},
-    {"DashboardBarometerScr", "DashboardBarometerScrClass", 240, 320, nullptr, kDashboardBarometerScrTexts, std::size(kDashboardBarometerScrTexts)},
+    {"DashboardStripCompassScr", "DashboardStripCompassScrClass", 240, 320, &kDashboardStripCompassScrLayout, nullptr, 0},
+    {"DashboardScr", "DashboardScrClass", 240, 320, &kDashboardScrLayout, kDashboardScrTexts, std::size(kDashboardScrTexts)},
+    {"DashboardSatelliteScreen", "DashboardSatelliteScreenClass", 240, 320, &kDashboardSatelliteScreenLayout, nullptr, 0},
+    {"DashboardRoadCompassScr", "DashboardRoadCompassScrClass", 240, 320, &kDashboardRoadCompassScrLayout, nullptr, 0},
+    {"DashboardNavFieldsScreen", "DashboardNavFieldsScreenClass", 240, 320, &kDashboardNavFieldsScreenLayout, nullptr, 0},
+    {"DashboardMenuScreen", "DashboardMenuScreenClass", 240, 320, &kDashboardMenuScreenLayout, kDashboardMenuScreenTexts, std::size(kDashboardMenuScreenTexts)},
+    {"DashboardCompassScr", "DashboardCompassScrClass", 240, 320, &kDashboardCompassScrLayout, kDashboardCompassScrTexts, std::size(kDashboardCompassScrTexts)},
+    {"DashboardBarometerScr", "DashboardBarometerScrClass", 240, 320, &kDashboardBarometerScrLayout, kDashboardBarometerScrTexts, std::size(kDashboardBarometerScrTexts)},
     {"TripSummaryScreen", "TripSummaryScreenClass", 240, 320, nullptr, kTripSummaryScreenTexts, std::size(kTripSummaryScreenTexts)},
     {"TripSummaryItem", "TripSummaryItemClass", 240, 320, nullptr, kTripSummaryItemTexts, std::size(kTripSummaryItemTexts)},
     {"ToolsScreen", "ToolsScreenClass", 240, 320, nullptr, kToolsScreenTexts, std::size(kToolsScreenTexts)},
