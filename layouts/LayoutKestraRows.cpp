@@ -13,6 +13,7 @@
 #include "cvnSatelliteView.h"
 #include "cvnSimpleGraphView.h"
 #include "cvnStripCompass.h"
+#include "CvnStringVerticalSpinBox.h"
 #include "CvnVerticalSpinBox.h"
 #include "CvnHorizontalSlider.h"
 #include "CvnIcon.h"
@@ -137,6 +138,7 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::SatelliteView: return new cvnSatelliteView(parent);
     case Kind::GraphView: return new cvnSimpleGraphView(parent);
     case Kind::VerticalSpinBox: return new CvnVerticalSpinBox(parent);
+    case Kind::StringSpinBox: return new CvnStringVerticalSpinBox(parent);
     case Kind::Spacer:
     case Kind::Step: return nullptr;
     }

@@ -63,6 +63,7 @@ enum class Kind : std::uint8_t {
     SatelliteView,    // cvnSatelliteView
     GraphView,        // cvnSimpleGraphView
     VerticalSpinBox,  // CvnVerticalSpinBox
+    StringSpinBox,    // CvnStringVerticalSpinBox
     Step,             // nothing created: the settings go to the named earlier object
 };
 

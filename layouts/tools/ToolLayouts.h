@@ -1,0 +1,30 @@
+// The layouts of the trip summary, image viewer, geocache summary, area pop-up and calculation,
+// alarm clock, data-field list, track, route and point header items and the pin, each a row table
+// read by the one builder: the tables of their records.
+#pragma once
+
+#include "LayoutKestraRows.h"
+
+namespace cvnLayoutKestra {
+
+extern const RowTable kTripSummaryScreenLayout;
+extern const RowTable kTripSummaryItemLayout;
+extern const RowTable kImagesScreenLayout;
+extern const RowTable kGcSummaryScreenLayout;
+extern const RowTable kGcSummaryItemLayout;
+extern const RowTable kAreaCalcScreenLayout;
+
+extern const RowTable kAreaCaclulateScreenLayout;
+extern const RowTable kAlarmClockListScreenLayout;
+extern const RowTable kAlarmClockListItemLayout;
+extern const RowTable kAlarmClockDetailScreenLayout;
+extern const RowTable kDashboardFieldsListScrLayout;
+extern const RowTable kNavFieldsListItemLayout;
+
+extern const RowTable kTrackHeaderItemLayout;
+extern const RowTable kRouteHeaderItemLayout;
+extern const RowTable kPOIHeaderItemLayout;
+extern const RowTable kPinLayout;
+extern const RowTable kActiveTrackHeaderItemLayout;
+
+}  // namespace cvnLayoutKestra
