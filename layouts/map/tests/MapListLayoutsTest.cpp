@@ -2,6 +2,8 @@
 // layouts library over the stand-in pictures: each tree by name, class and parent, the stacking
 // the screens rely on, what the targets tell their screens, the pictures by path and status, the
 // text boxes' settings, and the initial contents that a language leaves alone.
+#include "cvnLayoutLibraryTest.h"
+#include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnPushButton.h"
@@ -30,84 +32,8 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-// The builder's reports while it lives: a row that does not fit, a setting that does not apply.
-class BuilderWarnings {
-public:
-    BuilderWarnings() { s_warnings.clear(), m_previous = qInstallMessageHandler(&Record); }
-    ~BuilderWarnings() { qInstallMessageHandler(m_previous); }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& warning : s_warnings)
-            all += warning + "\n";
-        return all;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("layout ")))
-            s_warnings.push_back(message.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
-
-class MapListLayoutsTest : public cvnWidgetTesting::ScreenTest {
+class MapListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_registered = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_registered)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    // A new unnamed target on the screen with the layout built into it, shown.
-    QWidget* Build(const std::string& base)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
     // One target per layout for a table of cases.
     QWidget* Built(const std::string& base)
     {
@@ -117,23 +43,7 @@ protected:
         return target;
     }
 
-    template <typename T>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    static cvnCLayoutProxy* ProxyOf(QWidget* target, const std::string& base)
-    {
-        return dynamic_cast<cvnCLayoutProxy*>(
-            target->findChild<QWidget*>(QString::fromStdString(base + "240x320_proxy")));
-    }
-
-    cvnCLayoutRegistry m_registry;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
     std::map<std::string, QWidget*> m_built;
-    bool m_registered = false;
 };
 
 const char* const kLayouts[] = {"MapPreviewScreen", "TurnListScreen", "NearestObjectsListScreen", "GeocachePopUp"};
@@ -256,7 +166,7 @@ TEST_F(MapListLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        BuilderWarnings warnings;
+        cvnLayoutTesting::WarningLog warnings(true);
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(warnings.All(), "");

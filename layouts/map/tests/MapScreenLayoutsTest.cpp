@@ -3,6 +3,8 @@
 // rely on being absent, the stacking, what the screens read from the target and the data-field
 // placeholder (its configuration text checked by xmllint and by the data-field bar's reader),
 // the maneuver pictures by status, and the texts in the test language.
+#include "cvnLayoutLibraryTest.h"
+#include "cvnLayoutWarnings.h"
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnIcon.h"
 #include "CvnPushButton.h"
@@ -31,95 +33,7 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-// The builder's reports while it lives: a row that does not fit, a setting that does not apply.
-class BuilderReports {
-public:
-    BuilderReports() { s_reports.clear(), m_previous = qInstallMessageHandler(&Record); }
-    ~BuilderReports() { qInstallMessageHandler(m_previous); }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& report : s_reports)
-            all += report + "\n";
-        return all;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("layout ")))
-            s_reports.push_back(message.toStdString());
-    }
-    static inline std::vector<std::string> s_reports;
-    QtMessageHandler m_previous = nullptr;
-};
-
-class MapScreenLayoutsTest : public cvnWidgetTesting::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_pictures = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_pictures)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    // A new unnamed target on the screen with the layout built into it, shown.
-    QWidget* Build(const std::string& base)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    template <typename T>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    cvnCLayoutRegistry m_registry;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-    bool m_pictures = false;
-};
+class MapScreenLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 const char* const kLayouts[] = {"MapViewScreen", "MapRegularScreen", "MapVehicleModeScreen", "MapVehicleRouteScreen"};
 // The layouts with the data-field bar.
@@ -201,7 +115,7 @@ TEST_F(MapScreenLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
 {
     for (const auto& [base, objects] : Trees()) {
         SCOPED_TRACE(base);
-        BuilderReports reports;
+        cvnLayoutTesting::WarningLog reports(true);
         QWidget* target = Build(base);
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.

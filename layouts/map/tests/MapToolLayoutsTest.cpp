@@ -3,6 +3,8 @@
 // targets, what lies on top where a finger lands, the zoom positions the screens read, the
 // pictures and text settings, the read-out lines of the area layout, and the texts in the test
 // language.
+#include "cvnLayoutLibraryTest.h"
+#include "cvnLayoutWarnings.h"
 #include "CvnTextBox.h"
 #include "cvnCLayoutProxy.h"
 #include "cvnCLayoutRegistry.h"
@@ -28,101 +30,7 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-// The builder's reports on Qt's warning output while it lives; the widgets' own pass.
-class BuilderWarnings {
-public:
-    BuilderWarnings() { s_warnings.clear(), m_previous = qInstallMessageHandler(&Record); }
-    ~BuilderWarnings() { qInstallMessageHandler(m_previous); }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string& warning : s_warnings)
-            all += warning + "\n";
-        return all;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg && message.startsWith(QLatin1String("layout ")))
-            s_warnings.push_back(message.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
-
-class MapToolLayoutsTest : public cvnWidgetTesting::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_registered = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_registered)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    // A new target on the screen, named when a name is given, with the layout built into it.
-    QWidget* Build(const std::string& base, const QString& name = QString())
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        target->setObjectName(name);
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    template <typename T>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    static cvnCLayoutProxy* ProxyOf(QWidget* target, const std::string& base)
-    {
-        return dynamic_cast<cvnCLayoutProxy*>(target->findChild<QWidget*>(QString::fromStdString(base + "240x320_proxy")));
-    }
-
-    cvnCLayoutRegistry m_registry;
-    bool m_registered = false;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-};
+class MapToolLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 const char* const kLayouts[] = {"MapPanScreen", "MapMultiPointsScreen", "MapControlsScreen", "MapAreaScreen"};
 
@@ -254,7 +162,7 @@ TEST_F(MapToolLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlaceOnNam
     for (const Tree& tree : Trees()) {
         for (const bool named : {false, true}) {
             SCOPED_TRACE(tree.base + (named ? " named" : " unnamed"));
-            BuilderWarnings warnings;
+            cvnLayoutTesting::WarningLog warnings(true);
             QWidget* target = Build(tree.base, named ? QStringLiteral("ownScreen") : QString());
             ASSERT_NE(target, nullptr);
             EXPECT_EQ(warnings.All(), "");

@@ -2,6 +2,7 @@
 // the stand-in pictures: each tree by name, class, parent and place, the text input's layout on
 // its target and what an unload leaves there, stacking, the settings the screens rely on, and
 // what retranslation sets and leaves alone.
+#include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnComboBox.h"
 #include "CvnComboBoxListView.h"
@@ -31,79 +32,12 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-class InputLayoutsTest : public cvnWidgetTesting::ScreenTest {
+class InputLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_registered = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_registered)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base)
-    {
-        return m_registry.FindLayout((base + "240x320").c_str());
-    }
-
-    // A new unnamed target on the screen with the layout built into it, shown.
-    QWidget* Build(const std::string& base)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    template <typename T = QObject>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
     static QWidget* ProxyOf(QWidget* target, const std::string& base)
     {
         return target->findChild<QWidget*>(QString::fromStdString(base + "240x320_proxy"), Qt::FindDirectChildrenOnly);
     }
-
-    cvnCLayoutRegistry m_registry;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-    bool m_registered = false;
 };
 
 // The name of an object's parent: of a layout, its widget's; the target is "target".

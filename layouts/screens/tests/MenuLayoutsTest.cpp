@@ -2,6 +2,7 @@
 // the stand-in pictures: each tree by name, class, parent and place, what the targets receive,
 // the first menu row's fixed size, the overlap of the last row with the bottom bar, the widget
 // settings the screens rely on, the pictures, and the texts that retranslation sets.
+#include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
 #include "CvnPopup.h"
@@ -28,67 +29,7 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-class MenuLayoutsTest : public cvnWidgetTesting::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_registered = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_registered)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    // A new unnamed target on the screen with the layout built into it, shown.
-    QWidget* Build(const std::string& base)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    template <typename T>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    static cvnCLayoutProxy* ProxyOf(QWidget* target, const std::string& base)
-    {
-        return dynamic_cast<cvnCLayoutProxy*>(
-            target->findChild<QWidget*>(QString::fromStdString(base + "240x320_proxy")));
-    }
-
-    cvnCLayoutRegistry m_registry;
-    bool m_registered = false;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-};
+class MenuLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, written out from the layouts' descriptions, not from their tables.
 

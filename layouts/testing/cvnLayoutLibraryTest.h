@@ -1,0 +1,103 @@
+// The fixture of the layout tests: the layouts library loaded through the layout registry over
+// the stand-in pictures, targets built on the test screen, the test language on request. For the
+// test program that defines LAYOUT_KESTRA, CVN_PLUGIN_DIR, PICTURES and LAYOUT_TEST_QM.
+#pragma once
+
+#include "cvnCLayoutProxy.h"
+#include "cvnCLayoutRegistry.h"
+#include "cvnILayoutFactory.h"
+#include "cvnScreenTest.h"
+
+#include <QCoreApplication>
+#include <QResource>
+#include <QString>
+#include <QTranslator>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cvnLayoutTesting {
+
+class LayoutLibraryTest : public cvnWidgetTesting::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
+        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
+        m_pictures = true;
+        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
+    }
+
+    void TearDown() override
+    {
+        // The proxies' code is the library's: the trees go before it.
+        m_targets.clear();
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+        m_registry.UnloadLibrary(LibraryPath());
+        if (m_pictures)
+            QResource::unregisterResource(QStringLiteral(PICTURES));
+        ScreenTest::TearDown();
+    }
+
+    void InstallTestLanguage()
+    {
+        m_translator = std::make_unique<QTranslator>();
+        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+
+    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
+
+    // A new target on the screen, named when a name is given, with the layout built into it, shown.
+    QWidget* Build(const std::string& base, const QString& name = QString())
+    {
+        cvnILayoutFactory* factory = Factory(base);
+        if (!factory) {
+            ADD_FAILURE() << "no layout " << base;
+            return nullptr;
+        }
+        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
+        QWidget* target = m_targets.back().get();
+        target->setObjectName(name);
+        factory->Create(0, target);
+        target->show();
+        Settle();
+        return target;
+    }
+
+    void Retranslate(const std::string& base, QWidget* target) { Factory(base)->Retranslate(0, target); }
+
+    template <typename T = QObject>
+    static T* Find(QWidget* target, const char* name)
+    {
+        return target->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    static cvnCLayoutProxy* ProxyOf(QWidget* target, const std::string& base)
+    {
+        return dynamic_cast<cvnCLayoutProxy*>(
+            target->findChild<QWidget*>(QString::fromStdString(base + "240x320_proxy")));
+    }
+
+    static const char16_t* LibraryPath()
+    {
+        static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
+        return path.c_str();
+    }
+
+    cvnCLayoutRegistry m_registry;
+    std::unique_ptr<QTranslator> m_translator;
+    std::vector<std::unique_ptr<QWidget>> m_targets;
+
+private:
+    bool m_pictures = false;
+};
+
+}  // namespace cvnLayoutTesting
