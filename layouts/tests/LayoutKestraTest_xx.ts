@@ -297,4 +297,209 @@
         <translation>Ventrix (placeholder, never asked)</translation>
     </message>
 </context>
+<context>
+    <name>DashboardCompassScrClass</name>
+    <message>
+        <source>N</source>
+        <translation>Nd</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>Sd</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>Wt</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>Ot</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardBarometerScrClass</name>
+    <message>
+        <source>Current:</source>
+        <translation>Aktuell:</translation>
+    </message>
+    <message>
+        <source>Change:</source>
+        <translation>Aenderung:</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardMenuScreenClass</name>
+    <message>
+        <source>Altimeter</source>
+        <translation>Hoehenmesser</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satellit</translation>
+    </message>
+    <message>
+        <source>Data Only</source>
+        <translation>Nur Daten</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Cockpit</translation>
+    </message>
+    <message>
+        <source>Compass</source>
+        <translation>Kompass</translation>
+    </message>
+    <message>
+        <source>Road</source>
+        <translation>Strasse</translation>
+    </message>
+    <message>
+        <source>Strip</source>
+        <translation>Band</translation>
+    </message>
+</context>
+<context>
+    <name>TrackHeaderItemClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>POIHeaderItemClass</name>
+    <message>
+        <source>POIHeaderItem</source>
+        <translation>Kopf des Punkts</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Textfeld</translation>
+    </message>
+</context>
+<context>
+    <name>TripSummaryScreenClass</name>
+    <message>
+        <source>Track Summary</source>
+        <translation>Spurbilanz</translation>
+    </message>
+    <message>
+        <source>0/0</source>
+        <translation>0 von 0</translation>
+    </message>
+</context>
+<context>
+    <name>TripSummaryItemClass</name>
+    <message>
+        <source>Start:</source>
+        <translation>Anfang:</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Namen</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+</context>
+<context>
+    <name>ImagesScreenClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>No Image</source>
+        <translation>Kein Bild</translation>
+    </message>
+</context>
+<context>
+    <name>GcSummaryScreenClass</name>
+    <message>
+        <source>Geocache Summary</source>
+        <translation>Geocache-Bilanz</translation>
+    </message>
+</context>
+<context>
+    <name>AreaCalcScreenClass</name>
+    <message>
+        <source>AreaCalcScreen</source>
+        <translation>Flaechenfenster</translation>
+    </message>
+    <message>
+        <source>Area Calculation</source>
+        <translation>Flaechenrechnung</translation>
+    </message>
+    <message>
+        <source>Clear Active Track?</source>
+        <translation>Aktive Spur leeren?</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+</context>
+<context>
+    <name>AreaCaclulateScreenClass</name>
+    <message>
+        <source>AreaCaclulateScreen</source>
+        <translation>Flaechenmenue</translation>
+    </message>
+    <message>
+        <source>Area Calculation</source>
+        <translation>Flaechenrechnung</translation>
+    </message>
+    <message>
+        <source>Walk around the perimeter</source>
+        <translation>Den Umfang abgehen</translation>
+    </message>
+    <message>
+        <source>Select Points</source>
+        <translation>Punkte waehlen</translation>
+    </message>
+    <message>
+        <source>Select Value / Unit</source>
+        <translation>Wert / Einheit waehlen</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmClockListScreenClass</name>
+    <message>
+        <source>Alarms</source>
+        <translation>Wecker</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmClockDetailScreenClass</name>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>AUS</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardFieldsListScrClass</name>
+    <message>
+        <source>Fields</source>
+        <translation>Felder</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveTrackHeaderItemClass</name>
+    <message>
+        <source>My First Cache</source>
+        <translation>Mein erster Cache</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+</context>
 </TS>
