@@ -51,6 +51,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QVariant>
 #include <QtDebug>
@@ -139,6 +140,7 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::GraphView: return new cvnSimpleGraphView(parent);
     case Kind::VerticalSpinBox: return new CvnVerticalSpinBox(parent);
     case Kind::StringSpinBox: return new CvnStringVerticalSpinBox(parent);
+    case Kind::StackedWidget: return new QStackedWidget(parent);
     case Kind::Spacer:
     case Kind::Step: return nullptr;
     }

@@ -1,0 +1,494 @@
+// The header items and the pin, built through the loaded layouts library: the trees by name,
+// class, parent and place with their pictures and fonts, the cover over the split buttons, and
+// the application core's classes over the real trees (placeholders, the pin's size and offset,
+// taps on the name), then the texts in the test language.
+#include "cvnLayoutWarnings.h"
+#include "AppScreen.h"
+#include "CorvanaControls.h"
+#include "CvnBacking.h"
+#include "CvnIcon.h"
+#include "CvnPushButton.h"
+#include "CvnTextBox.h"
+#include "HeaderItems.h"
+#include "MapOverlays.h"
+#include "cvnCLayoutProxy.h"
+#include "cvnCLayoutRegistry.h"
+#include "cvnILayoutFactory.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <QPointer>
+#include <QResource>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HeaderLayoutsTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        CorvanaControls::SetKeypadNavigation(false);
+        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
+        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
+        host_ = AppLayout::Instance();
+        ASSERT_TRUE(host_->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), 240, 320));
+        host_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_));
+    }
+
+    void TearDown() override
+    {
+        if (translator_)
+            QCoreApplication::removeTranslator(translator_.get());
+        translator_.reset();
+        targets_.clear();
+        // The trees go with the host, before the library it unloads.
+        delete host_;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QResource::unregisterResource(QStringLiteral(PICTURES));
+        DeviceRootTest::TearDown();
+    }
+
+    void InstallTestLanguage()
+    {
+        translator_ = std::make_unique<QTranslator>();
+        ASSERT_TRUE(translator_->load(QStringLiteral(LAYOUT_TEST_QM)));
+        QCoreApplication::installTranslator(translator_.get());
+    }
+
+    static cvnILayoutFactory* Factory(const std::string& base)
+    {
+        return cvnLayouts::FindLayout((base + "240x320").c_str());
+    }
+
+    // A new unnamed widget on the host with the layout built into it, shown.
+    QWidget* Build(const std::string& base)
+    {
+        cvnILayoutFactory* factory = Factory(base);
+        if (!factory) {
+            ADD_FAILURE() << "no layout " << base;
+            return nullptr;
+        }
+        targets_.push_back(std::make_unique<QWidget>(host_));
+        QWidget* target = targets_.back().get();
+        factory->Create(0, target);
+        target->show();
+        QCoreApplication::processEvents();
+        return target;
+    }
+
+    AppLayout* host_ = nullptr;
+    std::unique_ptr<QTranslator> translator_;
+    std::vector<std::unique_ptr<QWidget>> targets_;
+};
+
+template <typename T>
+T* Find(const QWidget* root, const char* name)
+{
+    return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+bool Shows(const QPixmap& shown, const char* path)
+{
+    const QPixmap picture(QString::fromLatin1(path));
+    return !picture.isNull() && shown.toImage() == picture.toImage();
+}
+
+std::vector<std::string> ChildNames(const QWidget* parent)
+{
+    std::vector<std::string> names;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        names.push_back(child->objectName().toStdString());
+    return names;
+}
+
+// ---- The trees, independent of the layouts' own tables.
+
+enum class Text { None, Bold, Normal };
+enum class Colours { None, Black, White };
+
+struct Object {
+    const char* name;
+    const char* className;
+    const char* parent;  // null: the proxy
+    QRect geometry;
+    std::vector<const char*> pictures;  // an icon's picture; a button's normal, pressed, focused
+    Text font = Text::None;
+    int pixelSize = -1;
+    bool clickable = false;
+    Colours palette = Colours::None;
+    const char* content = "";
+};
+
+constexpr const char* kBacking = "CvnBacking";
+constexpr const char* kButton = "CvnPushButton";
+constexpr const char* kIcon = "CvnIcon";
+constexpr const char* kText = "CvnTextBox";
+
+const std::vector<const char*> kLeft{":/Bkgd/bkgd_TitleArea_Left_01.mif", ":/Bkgd/bkgd_TitleArea_Left_01_h.mif",
+    ":/Bkgd/bkgd_TitleArea_Left_01_f.mif"};
+const std::vector<const char*> kRight{":/Bkgd/bkgd_TitleArea_Right_01.mif", ":/Bkgd/bkgd_TitleArea_Right_01_h.mif",
+    ":/Bkgd/bkgd_TitleArea_Right_01_f.mif"};
+const std::vector<const char*> kWhole{
+    ":/Bkgd/bkgd_TitleArea.mif", ":/Bkgd/bkgd_TitleArea_h.mif", ":/Bkgd/bkgd_TitleArea_f.mif"};
+constexpr const char* kFavorite = ":/Icons/i_Favorite.mif";
+constexpr const char* kTrack = ":/Icons/i_track_icon.mif";
+constexpr const char* kRoute = ":/Icons/i_Route.mif";
+constexpr const char* kVideo = ":/Icons/i_PaneBtn_Video.mif";
+constexpr const char* kBig = ":/Bkgd/bkgd_TitleAreaIndicator_big.mif";
+
+Object Box(const char* name, const char* parent, QRect geometry, Text font, int pixelSize,
+    Colours palette = Colours::None, const char* content = "")
+{
+    return {name, kText, parent, geometry, {}, font, pixelSize, false, palette, content};
+}
+
+struct Tree {
+    const char* base;
+    QSize size;
+    std::vector<Object> objects;  // in creation order
+};
+
+std::vector<Tree> Trees()
+{
+    return {
+        {"TrackHeaderItem", {244, 47},
+            {
+                {"backing", kBacking, nullptr, {5, 4, 230, 42}, {}},
+                {"btnClickableText", kButton, "backing", {51, 0, 179, 42}, kRight, Text::None, -1, false, Colours::Black},
+                Box("txtSaveTime", "btnClickableText", {9, 21, 164, 20}, Text::Normal, 12),
+                Box("txtTrackName", "btnClickableText", {9, 3, 164, 21}, Text::Bold, 15),
+                {"btnClickableIcon", kButton, "backing", {0, 0, 51, 42}, kLeft},
+                {"iconFavorite", kIcon, "btnClickableIcon", {32, 2, 20, 20}, {kFavorite}},
+                {"iconTrack", kIcon, "btnClickableIcon", {0, 0, 38, 38}, {kTrack}},
+                {"btnCover", kButton, "backing", {0, 0, 230, 42}, kWhole},
+                {"iconFavoriteCover", kIcon, "btnCover", {32, 2, 20, 20}, {kFavorite}},
+                Box("txtSaveTimeCover", "btnCover", {60, 21, 164, 20}, Text::Normal, 12),
+                Box("txtTrackNameCover", "btnCover", {60, 3, 164, 21}, Text::Bold, 15),
+                {"iconTrackCover", kIcon, "btnCover", {0, 0, 38, 38}, {kTrack}},
+            }},
+        {"RouteHeaderItem", {241, 49},
+            {
+                {"backing", kBacking, nullptr, {5, 4, 230, 42}, {}},
+                {"btnRouteIcon", kButton, "backing", {0, 0, 51, 42}, kLeft},
+                {"iconFavorite", kIcon, "btnRouteIcon", {30, 0, 20, 20}, {kFavorite}},
+                {"mediaIcon", kIcon, "btnRouteIcon", {28, 20, 25, 22}, {kVideo}},
+                {"icon", kIcon, "btnRouteIcon", {-1, 2, 38, 38}, {kRoute}},
+                {"btnRouteName", kButton, "backing", {51, 0, 179, 42}, kRight, Text::None, -1, false, Colours::Black},
+                Box("textDate", "btnRouteName", {9, 21, 164, 20}, Text::Normal, 12),
+                Box("textName", "btnRouteName", {9, 3, 164, 21}, Text::Bold, 15),
+                {"btnCover", kButton, "backing", {0, 0, 230, 42}, kWhole},
+                {"iconFavoriteCover", kIcon, "btnCover", {30, 0, 20, 20}, {kFavorite}},
+                {"mediaIconCover", kIcon, "btnCover", {28, 20, 25, 22}, {kVideo}},
+                {"iconCover", kIcon, "btnCover", {-1, 2, 38, 38}, {kRoute}},
+                Box("textDateCover", "btnCover", {60, 21, 164, 20}, Text::Normal, 12),
+                Box("textNameCover", "btnCover", {60, 3, 164, 21}, Text::Bold, 15),
+            }},
+        {"POIHeaderItem", {241, 52},
+            {
+                {"POIHeaderItemIcon", kIcon, nullptr, {0, 0, 241, 52}, {kBig}},
+                {"iconPOI", kIcon, "POIHeaderItemIcon", {5, 4, 39, 39}, {":/Icons/i_WP_Coordinates.mif"}},
+                Box("txtPOIName", "POIHeaderItemIcon", {61, 12, 167, 21}, Text::Bold, 13, Colours::White, "TextLabel"),
+            }},
+        {"Pin", {78, 53},
+            {
+                {"picPin", kIcon, nullptr, {18, 0, 19, 37}, {":/Icons/i_Pin.mif"}},
+                {"picArrow", kIcon, nullptr, {0, 0, 12, 11}, {":/Icons/i_Pin_Arrow.mif"}},
+            }},
+        {"ActiveTrackHeaderItem", {240, 46},
+            {
+                {"icon", kIcon, nullptr, {0, 0, 240, 46}, {kBig}},
+                {"iconFavorite", kIcon, "icon", {33, 5, 20, 20}, {kFavorite}},
+                {"iconTrack", kIcon, "icon", {1, 2, 38, 38}, {kTrack}},
+                Box("txtTrackName", "icon", {68, 5, 164, 21}, Text::Bold, 15, Colours::White, "My First Cache"),
+                Box("txtSaveTime", "icon", {69, 23, 163, 20}, Text::Normal, 12, Colours::White, "Author"),
+            }},
+    };
+}
+
+std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
+
+void ExpectPalette(const QWidget* widget, Colours colours)
+{
+    const QPalette& palette = widget->palette();
+    switch (colours) {
+    case Colours::None: break;
+    case Colours::Black:
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            EXPECT_EQ(palette.color(group, QPalette::ButtonText), QColor(0, 0, 0)) << group;
+        break;
+    case Colours::White:
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
+        EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::WindowText), QColor(255, 255, 255));
+        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(106, 104, 100));
+        break;
+    }
+}
+
+void ExpectPictures(QWidget* widget, const std::vector<const char*>& pictures)
+{
+    if (auto* icon = qobject_cast<CvnIcon*>(widget)) {
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_TRUE(Shows(icon->image(), pictures[0]));
+    } else if (auto* button = qobject_cast<CvnPushButton*>(widget)) {
+        ASSERT_EQ(pictures.size(), 3u);
+        EXPECT_TRUE(Shows(button->normal(), pictures[0]));
+        EXPECT_TRUE(Shows(button->pressed(), pictures[1]));
+        EXPECT_TRUE(Shows(button->focused(), pictures[2]));
+        EXPECT_TRUE(button->disabled().isNull());
+    } else {
+        EXPECT_TRUE(pictures.empty());
+    }
+}
+
+void ExpectText(QWidget* widget, const Object& expect)
+{
+    auto* box = qobject_cast<CvnTextBox*>(widget);
+    if (!box)
+        return;
+    ASSERT_NE(expect.font, Text::None);
+    EXPECT_EQ(box->font().bold(), expect.font == Text::Bold);
+    EXPECT_TRUE(box->font().styleStrategy() & QFont::PreferAntialias);
+    EXPECT_EQ(box->fontPixelSize(), expect.pixelSize);
+    EXPECT_TRUE(box->ellipsis());
+    EXPECT_EQ(box->isClickable(), expect.clickable);
+    EXPECT_EQ(box->content(), QString::fromLatin1(expect.content));
+}
+
+TEST_F(HeaderLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
+{
+    for (const Tree& tree : Trees()) {
+        SCOPED_TRACE(tree.base);
+        cvnLayoutTesting::WarningLog log;
+        QWidget* target = Build(tree.base);
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+        EXPECT_EQ(target->objectName().toStdString(), std::string(tree.base) + "240x320");
+        EXPECT_EQ(target->size(), tree.size);
+        EXPECT_EQ(ChildNames(target), std::vector<std::string>{Proxy(tree.base)});
+        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(Find<QWidget>(target, Proxy(tree.base).c_str()));
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->geometry(), target->rect());
+
+        std::vector<std::string> held;
+        for (QObject* object : proxy->Objects())
+            held.push_back(object->objectName().toStdString());
+        std::vector<std::string> expected;
+        for (const Object& object : tree.objects)
+            expected.push_back(object.name);
+        EXPECT_EQ(held, expected);
+
+        for (const Object& expect : tree.objects) {
+            SCOPED_TRACE(expect.name);
+            const auto found = target->findChildren<QWidget*>(QString::fromLatin1(expect.name));
+            ASSERT_EQ(found.size(), 1);
+            QWidget* widget = found[0];
+            EXPECT_STREQ(widget->metaObject()->className(), expect.className);
+            ASSERT_NE(widget->parentWidget(), nullptr);
+            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(),
+                expect.parent ? std::string(expect.parent) : Proxy(tree.base));
+            EXPECT_EQ(widget->geometry(), expect.geometry);
+            ExpectPictures(widget, expect.pictures);
+            ExpectText(widget, expect);
+            ExpectPalette(widget, expect.palette);
+        }
+    }
+}
+
+TEST_F(HeaderLayoutsTest, ANamedTargetKeepsItsName)
+{
+    for (const Tree& tree : Trees()) {
+        SCOPED_TRACE(tree.base);
+        QWidget target(host_);
+        target.setObjectName(QStringLiteral("header"));
+        Factory(tree.base)->Create(0, &target);
+        EXPECT_EQ(target.objectName(), QStringLiteral("header"));
+        EXPECT_EQ(target.size(), tree.size);
+    }
+}
+
+// Stacking among siblings, lowest first: the cover made last lies over the split pair, and the
+// pin picture is raised over the arrow.
+TEST_F(HeaderLayoutsTest, TheCoverLiesOverTheSplitButtonsAndThePinOverItsArrow)
+{
+    struct Case {
+        const char* base;
+        const char* parent;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"TrackHeaderItem", "backing", {"btnClickableText", "btnClickableIcon", "btnCover"}},
+        {"RouteHeaderItem", "backing", {"btnRouteIcon", "btnRouteName", "btnCover"}},
+        {"Pin", "Pin240x320_proxy", {"picArrow", "picPin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        QWidget* target = Build(c.base);
+        ASSERT_NE(target, nullptr);
+        auto* parent = Find<QWidget>(target, c.parent);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(ChildNames(parent), c.order);
+    }
+    // A finger anywhere on a freshly built header lands on the cover or what it carries.
+    for (const char* base : {"TrackHeaderItem", "RouteHeaderItem"}) {
+        SCOPED_TRACE(base);
+        QWidget* target = Build(base);
+        ASSERT_NE(target, nullptr);
+        auto* cover = Find<QWidget>(target, "btnCover");
+        ASSERT_NE(cover, nullptr);
+        for (const QPoint at : {QPoint(10, 40), QPoint(30, 10), QPoint(60, 25), QPoint(200, 40), QPoint(233, 8)}) {
+            QWidget* hit = target->childAt(at);
+            ASSERT_NE(hit, nullptr) << at.x() << "," << at.y();
+            EXPECT_TRUE(hit == cover || cover->isAncestorOf(hit)) << hit->objectName().toStdString();
+        }
+    }
+}
+
+// With the cover out of the way the name box lets a tap through to its button.
+TEST_F(HeaderLayoutsTest, ANameBoxLeavesTheTapToTheButtonAroundIt)
+{
+    struct Case {
+        const char* base;
+        const char* box;
+        const char* button;
+    };
+    for (const Case& c : {Case{"TrackHeaderItem", "txtTrackName", "btnClickableText"},
+             Case{"RouteHeaderItem", "textName", "btnRouteName"}}) {
+        SCOPED_TRACE(c.base);
+        QWidget* target = Build(c.base);
+        ASSERT_NE(target, nullptr);
+        Find<QWidget>(target, "btnCover")->hide();
+        auto* box = Find<CvnTextBox>(target, c.box);
+        auto* button = Find<CvnPushButton>(target, c.button);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(button, nullptr);
+        QSignalSpy boxClicks(box, SIGNAL(clicked()));
+        QSignalSpy buttonClicks(button, &QAbstractButton::clicked);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        EXPECT_EQ(buttonClicks.count(), 1);
+        EXPECT_EQ(boxClicks.count(), 0);
+    }
+}
+
+TEST_F(HeaderLayoutsTest, TheHeaderClassesSwitchToTheCoverAndFillTheirTexts)
+{
+    QWidget screen(host_);
+    screen.setGeometry(0, 0, 240, 320);
+    screen.show();
+
+    auto* track = new TrackHeaderItem(&screen);
+    auto* route = new RouteHeaderItem(&screen);
+    for (QWidget* header : {static_cast<QWidget*>(track), static_cast<QWidget*>(route)}) {
+        header->show();
+        SCOPED_TRACE(header->metaObject()->className());
+        ASSERT_NE(Find<QWidget>(header, "btnCover"), nullptr);
+        EXPECT_TRUE(Find<QWidget>(header, "btnCover")->isVisible());
+    }
+    EXPECT_FALSE(Find<QWidget>(track, "btnClickableIcon")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(track, "btnClickableText")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(route, "btnRouteIcon")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(route, "btnRouteName")->isVisible());
+    track->SetName(QStringLiteral("Ridge walk"));
+    EXPECT_EQ(Find<CvnTextBox>(track, "txtTrackName")->content(), QStringLiteral("Ridge walk"));
+    EXPECT_EQ(Find<CvnTextBox>(track, "txtTrackNameCover")->content(), QStringLiteral("Ridge walk"));
+
+    auto* active = new ActiveTrackHeaderItem(&screen);
+    EXPECT_EQ(active->size(), QSize(240, 46));
+    auto* name = Find<CvnTextBox>(active, "txtTrackName");
+    auto* time = Find<CvnTextBox>(active, "txtSaveTime");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(name->content(), QStringLiteral("My First Cache"));
+    EXPECT_EQ(time->content(), QStringLiteral("Author"));
+    active->SetName(QStringLiteral("Track 12"));
+    active->SetSaveTime(QStringLiteral("10:42"));
+    EXPECT_EQ(name->content(), QStringLiteral("Track 12"));
+    EXPECT_EQ(time->content(), QStringLiteral("10:42"));
+
+    auto* poi = new POIHeaderItem(&screen);
+    auto* poiName = Find<CvnTextBox>(poi, "txtPOIName");
+    ASSERT_NE(poiName, nullptr);
+    EXPECT_EQ(poiName->content(), QStringLiteral("TextLabel"));
+    poi->SetName(QStringLiteral("Summit"));
+    EXPECT_EQ(poiName->content(), QStringLiteral("Summit"));
+}
+
+TEST_F(HeaderLayoutsTest, ThePinStaysWithin78x53AndReportsItsOffset)
+{
+    QWidget map(host_);
+    map.setGeometry(0, 0, 240, 320);
+    map.show();
+    auto* pin = new Pin(&map);
+    ASSERT_NE(Find<CvnIcon>(pin, "picPin"), nullptr);
+    EXPECT_EQ(pin->property("Offset").toPoint(), QPoint(26, 33));
+    EXPECT_EQ(pin->size(), QSize(78, 53));
+    EXPECT_EQ(pin->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(pin->maximumSize(), QSize(78, 53));
+    EXPECT_EQ(pin->baseSize(), QSize(19, 37));
+    EXPECT_EQ(pin->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(pin->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    pin->resize(200, 120);
+    EXPECT_EQ(pin->size(), QSize(78, 53));
+    pin->setGeometry(10, 10, 100, 20);
+    EXPECT_EQ(pin->size(), QSize(78, 20));
+}
+
+std::vector<std::string> Snapshot(const QWidget* root)
+{
+    std::vector<std::string> lines;
+    auto describe = [&lines](const QWidget* widget) {
+        std::string line = widget->objectName().toStdString() + " title=" + widget->windowTitle().toStdString();
+        if (auto* box = qobject_cast<const CvnTextBox*>(widget))
+            line += " content=" + box->content().toStdString() + " shown=" + box->text().toStdString();
+        lines.push_back(line);
+    };
+    describe(root);
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        describe(widget);
+    return lines;
+}
+
+// Only the window titles are texts of these layouts; the placeholders stay as built, though the
+// test language has entries for them under the layouts' contexts.
+TEST_F(HeaderLayoutsTest, RetranslatingSetsTheTitlesAndKeepsThePlaceholders)
+{
+    InstallTestLanguage();
+    struct Case {
+        const char* base;
+        const char* titled;  // null: the target
+        QString title;
+        std::vector<std::pair<const char*, QString>> contents;
+    };
+    const Case cases[] = {
+        {"TrackHeaderItem", nullptr, QStringLiteral("Formular"), {}},
+        {"RouteHeaderItem", nullptr, QString(), {}},
+        {"POIHeaderItem", "POIHeaderItemIcon", QStringLiteral("Kopf des Punkts"),
+            {{"txtPOIName", QStringLiteral("TextLabel")}}},
+        {"Pin", nullptr, QString(), {}},
+        {"ActiveTrackHeaderItem", nullptr, QString(),
+            {{"txtTrackName", QStringLiteral("My First Cache")}, {"txtSaveTime", QStringLiteral("Author")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        QWidget* target = Build(c.base);
+        ASSERT_NE(target, nullptr);
+        const QWidget* titled = c.titled ? Find<QWidget>(target, c.titled) : target;
+        ASSERT_NE(titled, nullptr);
+        EXPECT_EQ(titled->windowTitle(), c.title);
+        for (const auto& [name, content] : c.contents)
+            EXPECT_EQ(Find<CvnTextBox>(target, name)->content(), content) << name;
+        const std::vector<std::string> once = Snapshot(target);
+        Factory(c.base)->Retranslate(0, target);
+        EXPECT_EQ(Snapshot(target), once);
+    }
+}
+
+}  // namespace
