@@ -2,6 +2,7 @@
 // and place, the stacking, the instruments' and placeholders' settings, the compass positions
 // the screen reads, the cardinal texts; and the four data-field configuration texts against
 // golden copies, the application core's parser and xmllint.
+#include "cvnLayoutLibraryTest.h"
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnWidget.h"
 #include "DashboardLayouts.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
 QString DataFile(const char* name)
 {
     return QString::fromStdString((std::filesystem::path(__FILE__).parent_path() / name).string());
@@ -47,57 +42,7 @@ QByteArray Golden(const char* name)
     return file.readAll();
 }
 
-class CompassDashboardLayoutsTest : public cvnWidgetTesting::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    QWidget* Build(const std::string& base, const QString& name = {})
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        target->setObjectName(name);
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    cvnCLayoutRegistry m_registry;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-};
+class CompassDashboardLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, written from the layouts' descriptions, not from their tables.
 

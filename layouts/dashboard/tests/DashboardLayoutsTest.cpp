@@ -1,6 +1,7 @@
 // The overview, data-field, menu, satellite and barometer dashboards, built through the loaded
 // layouts library over the stand-in pictures: the trees by name, class, parent, place and
 // stacking, the properties the screens and the data-field bars read, and what retranslateUi sets.
+#include "cvnLayoutLibraryTest.h"
 #include "DashboardLayouts.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
@@ -27,76 +28,7 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-class DashboardLayoutsTest : public cvnWidgetTesting::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_registered = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_registered)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    // A new target on the screen, named or not, with the layout built into it, shown.
-    QWidget* Build(const std::string& base, const char* name = nullptr)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        if (name)
-            target->setObjectName(QString::fromLatin1(name));
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    void Retranslate(const std::string& base, QWidget* target) { Factory(base)->Retranslate(0, target); }
-
-    template <typename T>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    cvnCLayoutRegistry m_registry;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-    bool m_registered = false;
-};
+class DashboardLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 bool Shows(const QPixmap& shown, const char* path)
 {

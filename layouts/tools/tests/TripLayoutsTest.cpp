@@ -2,6 +2,7 @@
 // area pop-up, built through the loaded layouts library over stand-in pictures: every tree by
 // name, class, parent, place, pictures and fonts, the settings the screens rely on, the
 // stacking where parts overlap, and the texts over a language change.
+#include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
 #include "CvnList.h"
@@ -30,79 +31,7 @@
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
-class TripLayoutsTest : public cvnWidgetTesting::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        m_registered = true;
-        ASSERT_EQ(m_registry.LoadLibrary(LibraryPath()), 1);
-    }
-
-    void TearDown() override
-    {
-        // The proxies' code is the library's: the trees go before it.
-        m_targets.clear();
-        if (m_translator)
-            QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-        m_registry.UnloadLibrary(LibraryPath());
-        if (m_registered)
-            QResource::unregisterResource(QStringLiteral(PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(m_translator.get());
-    }
-
-    cvnILayoutFactory* Factory(const std::string& base) { return m_registry.FindLayout((base + "240x320").c_str()); }
-
-    // A new target on the screen, unnamed unless a name is given, with the layout built into it.
-    QWidget* Build(const std::string& base, const QString& name = {})
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        m_targets.push_back(std::make_unique<QWidget>(&Screen()));
-        QWidget* target = m_targets.back().get();
-        target->setObjectName(name);
-        factory->Create(0, target);
-        target->show();
-        Settle();
-        return target;
-    }
-
-    template <typename T>
-    static T* Find(QWidget* target, const char* name)
-    {
-        return target->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    static cvnCLayoutProxy* ProxyOf(QWidget* target, const std::string& base)
-    {
-        return dynamic_cast<cvnCLayoutProxy*>(
-            target->findChild<QWidget*>(QString::fromStdString(base + "240x320_proxy")));
-    }
-
-    bool m_registered = false;
-    cvnCLayoutRegistry m_registry;
-    std::unique_ptr<QTranslator> m_translator;
-    std::vector<std::unique_ptr<QWidget>> m_targets;
-};
+class TripLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
