@@ -7,6 +7,7 @@
 #include "CvnComboBox.h"
 #include "CvnComboBoxListView.h"
 #include "CvnProgressBar.h"
+#include "CvnPushCheckBox.h"
 #include "CvnScrollArea.h"
 #include "cvnCalendarWidget.h"
 #include "cvnKeyButton.h"
@@ -140,6 +141,7 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::GraphView: return new cvnSimpleGraphView(parent);
     case Kind::VerticalSpinBox: return new CvnVerticalSpinBox(parent);
     case Kind::StringSpinBox: return new CvnStringVerticalSpinBox(parent);
+    case Kind::PushCheckBox: return new CvnPushCheckBox(parent);
     case Kind::StackedWidget: return new QStackedWidget(parent);
     case Kind::Spacer:
     case Kind::Step: return nullptr;

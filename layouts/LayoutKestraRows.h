@@ -64,6 +64,7 @@ enum class Kind : std::uint8_t {
     GraphView,        // cvnSimpleGraphView
     VerticalSpinBox,  // CvnVerticalSpinBox
     StringSpinBox,    // CvnStringVerticalSpinBox
+    PushCheckBox,     // CvnPushCheckBox
     StackedWidget,    // QStackedWidget; its pages are added by the layout's own steps
     Step,             // nothing created: the settings go to the named earlier object
 };

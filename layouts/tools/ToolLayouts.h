@@ -27,4 +27,16 @@ extern const RowTable kPOIHeaderItemLayout;
 extern const RowTable kPinLayout;
 extern const RowTable kActiveTrackHeaderItemLayout;
 
+extern const RowTable kProfileEditUnitsScreenLayout;
+extern const RowTable kProfileEditTracksScreenLayout;
+extern const RowTable kProfileEditSensorsScreenLayout;
+extern const RowTable kProfileEditMapOptionsScreenLayout;
+extern const RowTable kProfileEditAlarmsScreenLayout;
+
+extern const RowTable kToolsScreenLayout;
+extern const RowTable kToolsListItemLayout;
+extern const RowTable kToolsHelpScreenLayout;
+extern const RowTable kToolsOwnerInfoScreenLayout;
+extern const RowTable kScreenCaptureLayout;
+
 }  // namespace cvnLayoutKestra
