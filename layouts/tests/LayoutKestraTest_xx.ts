@@ -502,4 +502,250 @@
         <translation>Autor</translation>
     </message>
 </context>
+<context>
+    <name>ToolsScreenClass</name>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>1/1</source>
+        <translation>1 von 1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolsHelpScreenClass</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>1/1</source>
+        <translation>S. 1/1</translation>
+    </message>
+</context>
+<context>
+    <name>ToolsOwnerInfoScreenClass</name>
+    <message>
+        <source>Owner Information</source>
+        <translation>Besitzerangaben</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Phone #</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Full Name</source>
+        <translation>Voller Name</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Anschrift</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCaptureClass</name>
+    <message>
+        <source>Screen Capture</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>EIN</translation>
+    </message>
+    <message>
+        <source>View Saved Screen Captures</source>
+        <translation>Gespeicherte Bildschirmfotos</translation>
+    </message>
+    <message>
+        <source>Press the power key to capture any screen</source>
+        <translation>Ein-Taste druecken fuer ein Bildschirmfoto</translation>
+    </message>
+</context>
+<context>
+    <name>POICategoryListScreenClass</name>
+    <message>
+        <source>Nearest</source>
+        <translation>Naechste</translation>
+    </message>
+</context>
+<context>
+    <name>POICategoryListItemClass</name>
+    <message>
+        <source>POIRootCtgListItem</source>
+        <translation>Kategoriezeile</translation>
+    </message>
+</context>
+<context>
+    <name>POISelectionClass</name>
+    <message>
+        <source>POISelection</source>
+        <translation>Sichtbarkeit (Titel)</translation>
+    </message>
+    <message>
+        <source>POI Visibility</source>
+        <translation>POI-Sichtbarkeit</translation>
+    </message>
+</context>
+<context>
+    <name>POISelectionItemClass</name>
+    <message>
+        <source>POIRootCtgListItem</source>
+        <translation>Sichtbarkeitszeile</translation>
+    </message>
+</context>
+<context>
+    <name>AudioTestScreenClass</name>
+    <message>
+        <source>OK</source>
+        <translation>Gut</translation>
+    </message>
+</context>
+<context>
+    <name>CompassBkgndScreenClass</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>NearByTypeScreenClass</name>
+    <message>
+        <source>NearByTypeScreen</source>
+        <translation>Umkreis (Titel)</translation>
+    </message>
+    <message>
+        <source>Routes</source>
+        <translation>Routen</translation>
+    </message>
+</context>
+<context>
+    <name>SearchNearbyListScreenClass</name>
+    <message>
+        <source>No objects found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>POIListScreenClass</name>
+    <message>
+        <source>Points of interest</source>
+        <translation>Sonderziele</translation>
+    </message>
+    <message>
+        <source>Nearest</source>
+        <translation>Naechste</translation>
+    </message>
+    <message>
+        <source>No objects found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>POIListItemClass</name>
+    <message>
+        <source>POIListITem</source>
+        <translation>Sonderzielzeile</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>0 ft</source>
+        <translation>0 Fuss</translation>
+    </message>
+    <message>
+        <source>10 ft</source>
+        <translation>10 Fuss</translation>
+    </message>
+</context>
+<context>
+    <name>POIDetailScreenClass</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
+</context>
+<context>
+    <name>POIDDEScreenClass</name>
+    <message>
+        <source>Distance:</source>
+        <translation>Entfernung:</translation>
+    </message>
+    <message>
+        <source>Total Ascent:</source>
+        <translation>Gesamtanstieg:</translation>
+    </message>
+    <message>
+        <source>Total Descent:</source>
+        <translation>Gesamtabstieg:</translation>
+    </message>
+    <message>
+        <source>Bearing:</source>
+        <translation>Peilung:</translation>
+    </message>
+    <message>
+        <source>Elevation Change:</source>
+        <translation>Hoehenaenderung:</translation>
+    </message>
+</context>
+<context>
+    <name>POILocationScreenClass</name>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Primary: </source>
+        <translation>Erste: </translation>
+    </message>
+    <message>
+        <source>Datum: </source>
+        <translation>Bezug: </translation>
+    </message>
+    <message>
+        <source>Secondary: </source>
+        <translation>Zweite: </translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Bezug:</translation>
+    </message>
+    <message>
+        <source>Elevation:</source>
+        <translation>Hoehe:</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0,0</translation>
+    </message>
+</context>
+<context>
+    <name>POIDescriptionScreenClass</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+</context>
 </TS>

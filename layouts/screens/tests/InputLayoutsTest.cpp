@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QResource>
 #include <QScrollBar>
@@ -164,7 +165,11 @@ TEST_F(InputLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
             ASSERT_EQ(found.size(), 1u);
             QObject* object = found.front();
             EXPECT_STREQ(object->metaObject()->className(), lookup.className);
-            if (!lookup.geometry.isNull()) {
+            if (auto* combo = qobject_cast<CvnComboBox*>(object)) {
+                // A chooser takes its normal picture's size, whatever the layout gave it.
+                EXPECT_EQ(combo->pos(), lookup.geometry.topLeft());
+                EXPECT_EQ(combo->size(), combo->normal().size());
+            } else if (!lookup.geometry.isNull()) {
                 EXPECT_EQ(qobject_cast<QWidget*>(object)->geometry(), lookup.geometry);
             }
         }
@@ -390,8 +395,11 @@ TEST_F(InputLayoutsTest, TheProjectionUnitChooserAndValueBoxes)
     EXPECT_EQ(units->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     EXPECT_EQ(units->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     EXPECT_EQ(units->sizePolicy().horizontalStretch(), 1);
-    EXPECT_EQ(units->minimumSize(), QSize(117, 44));
-    EXPECT_EQ(units->maximumSize(), QSize(117, 44));
+    // The layout's 117 x 44, then the normal picture's size, which the chooser takes.
+    const QSize picture = QPixmap(QStringLiteral(":/Buttons/b_KB_OK&Cancel.mif")).size();
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(units->minimumSize(), picture);
+    EXPECT_EQ(units->maximumSize(), picture);
     EXPECT_EQ(units->sizeAdjustPolicy(), QComboBox::AdjustToContents);
     EXPECT_TRUE(units->font().bold());
     EXPECT_EQ(units->fontPixelSize(), 12);
