@@ -2,6 +2,7 @@
 // class, parent and place with their pictures and fonts, the cover over the split buttons, and
 // the application core's classes over the real trees (placeholders, the pin's size and offset,
 // taps on the name), then the texts in the test language.
+#include "cvnLayoutHostTest.h"
 #include "cvnLayoutWarnings.h"
 #include "AppScreen.h"
 #include "CorvanaControls.h"
@@ -30,85 +31,11 @@
 
 namespace {
 
-class HeaderLayoutsTest : public cvnHostTesting::DeviceRootTest {
-protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        CorvanaControls::SetKeypadNavigation(false);
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(PICTURES)));
-        host_ = AppLayout::Instance();
-        ASSERT_TRUE(host_->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), 240, 320));
-        host_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_));
-    }
+using cvnLayoutHostTesting::ChildNames;
+using cvnLayoutHostTesting::Find;
+using cvnLayoutHostTesting::Shows;
 
-    void TearDown() override
-    {
-        if (translator_)
-            QCoreApplication::removeTranslator(translator_.get());
-        translator_.reset();
-        targets_.clear();
-        // The trees go with the host, before the library it unloads.
-        delete host_;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QResource::unregisterResource(QStringLiteral(PICTURES));
-        DeviceRootTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        translator_ = std::make_unique<QTranslator>();
-        ASSERT_TRUE(translator_->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(translator_.get());
-    }
-
-    static cvnILayoutFactory* Factory(const std::string& base)
-    {
-        return cvnLayouts::FindLayout((base + "240x320").c_str());
-    }
-
-    // A new unnamed widget on the host with the layout built into it, shown.
-    QWidget* Build(const std::string& base)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        targets_.push_back(std::make_unique<QWidget>(host_));
-        QWidget* target = targets_.back().get();
-        factory->Create(0, target);
-        target->show();
-        QCoreApplication::processEvents();
-        return target;
-    }
-
-    AppLayout* host_ = nullptr;
-    std::unique_ptr<QTranslator> translator_;
-    std::vector<std::unique_ptr<QWidget>> targets_;
-};
-
-template <typename T>
-T* Find(const QWidget* root, const char* name)
-{
-    return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-}
-
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
-std::vector<std::string> ChildNames(const QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
-}
+class HeaderLayoutsTest : public cvnLayoutHostTesting::LayoutHostTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
