@@ -3,11 +3,13 @@
 #include "LayoutKestraTable.h"
 
 #include "DashboardLayouts.h"
+#include "GeocacheLayouts.h"
 #include "MainLayouts.h"
 #include "MapLayouts.h"
 #include "PoiLayouts.h"
 #include "PopupLayouts.h"
 #include "ScreenLayouts.h"
+#include "SettingsLayouts.h"
 #include "ToolLayouts.h"
 
 #include <QtGlobal>
@@ -1200,17 +1202,17 @@ const TextRow kTescaContextMenuTexts[] = {
 // their row tables; the other build steps come with each screen's own widgets.
 const LayoutRecord kLayouts[kLayoutCount] = {
     {"RouteSimulationMenuScreen", "RouteSimulationMenuScreenClass", 240, 320, &kRouteSimulationMenuScreenLayout, kRouteSimulationMenuScreenTexts, std::size(kRouteSimulationMenuScreenTexts)},
-    {"RecordLogMenueScreen", "RecordLogMenueScreenClass", 240, 320, nullptr, kRecordLogMenueScreenTexts, std::size(kRecordLogMenueScreenTexts)},
-    {"PlayLogMenuScreen", "PlayLogMenuScreenClass", 240, 320, nullptr, kPlayLogMenuScreenTexts, std::size(kPlayLogMenuScreenTexts)},
-    {"HiddenSirfSettingScreen", "HiddenSirfSettingScreenClass", 240, 320, nullptr, kHiddenSirfSettingScreenTexts, std::size(kHiddenSirfSettingScreenTexts)},
-    {"HiddenMenuScreen", "HiddenMenuScreenClass", 240, 320, nullptr, kHiddenMenuScreenTexts, std::size(kHiddenMenuScreenTexts)},
-    {"HiddenAutoTestScreen", "HiddenAutoTestScreenClass", 240, 320, nullptr, kHiddenAutoTestScreenTexts, std::size(kHiddenAutoTestScreenTexts)},
-    {"FileListItem", "FileListItemClass", 240, 320, nullptr, kFileListItemTexts, std::size(kFileListItemTexts)},
-    {"CoordEditor", "CoordEditorClass", 240, 320, nullptr, kCoordEditorTexts, std::size(kCoordEditorTexts)},
-    {"VideoTestScreen", "VideoTestScreenClass", 240, 320, nullptr, kVideoTestScreenTexts, std::size(kVideoTestScreenTexts)},
-    {"SettingsUserGridScreen", "SettingsUserGridScreenClass", 240, 320, nullptr, kSettingsUserGridScreenTexts, std::size(kSettingsUserGridScreenTexts)},
-    {"SettingsUserDatumScreen", "SettingsUserDatumScreenClass", 240, 320, nullptr, kSettingsUserDatumScreenTexts, std::size(kSettingsUserDatumScreenTexts)},
-    {"SettingsTimeZoneScreen", "SettingsTimeZoneScreenClass", 240, 320, nullptr, kSettingsTimeZoneScreenTexts, std::size(kSettingsTimeZoneScreenTexts)},
+    {"RecordLogMenueScreen", "RecordLogMenueScreenClass", 240, 320, &kRecordLogMenueScreenLayout, kRecordLogMenueScreenTexts, std::size(kRecordLogMenueScreenTexts)},
+    {"PlayLogMenuScreen", "PlayLogMenuScreenClass", 240, 320, &kPlayLogMenuScreenLayout, kPlayLogMenuScreenTexts, std::size(kPlayLogMenuScreenTexts)},
+    {"HiddenSirfSettingScreen", "HiddenSirfSettingScreenClass", 240, 320, &kHiddenSirfSettingScreenLayout, kHiddenSirfSettingScreenTexts, std::size(kHiddenSirfSettingScreenTexts)},
+    {"HiddenMenuScreen", "HiddenMenuScreenClass", 240, 320, &kHiddenMenuScreenLayout, kHiddenMenuScreenTexts, std::size(kHiddenMenuScreenTexts)},
+    {"HiddenAutoTestScreen", "HiddenAutoTestScreenClass", 240, 320, &kHiddenAutoTestScreenLayout, kHiddenAutoTestScreenTexts, std::size(kHiddenAutoTestScreenTexts)},
+    {"FileListItem", "FileListItemClass", 240, 320, &kFileListItemLayout, kFileListItemTexts, std::size(kFileListItemTexts)},
+    {"CoordEditor", "CoordEditorClass", 240, 320, &kCoordEditorLayout, kCoordEditorTexts, std::size(kCoordEditorTexts)},
+    {"VideoTestScreen", "VideoTestScreenClass", 240, 320, &kVideoTestScreenLayout, kVideoTestScreenTexts, std::size(kVideoTestScreenTexts)},
+    {"SettingsUserGridScreen", "SettingsUserGridScreenClass", 240, 320, &kSettingsUserGridScreenLayout, kSettingsUserGridScreenTexts, std::size(kSettingsUserGridScreenTexts)},
+    {"SettingsUserDatumScreen", "SettingsUserDatumScreenClass", 240, 320, &kSettingsUserDatumScreenLayout, kSettingsUserDatumScreenTexts, std::size(kSettingsUserDatumScreenTexts)},
+    {"SettingsTimeZoneScreen", "SettingsTimeZoneScreenClass", 240, 320, &kSettingsTimeZoneScreenLayout, kSettingsTimeZoneScreenTexts, std::size(kSettingsTimeZoneScreenTexts)},
     {"SettingsScreen", "SettingsScreenClass", 240, 320, nullptr, kSettingsScreenTexts, std::size(kSettingsScreenTexts)},
     {"SettingsRouteOptionsScreen", "SettingsRouteOptionsScreenClass", 240, 320, nullptr, kSettingsRouteOptionsScreenTexts, std::size(kSettingsRouteOptionsScreenTexts)},
     {"SettingsProductInfoScreen", "SettingsProductInfoScreenClass", 240, 320, nullptr, kSettingsProductInfoScreenTexts, std::size(kSettingsProductInfoScreenTexts)},
@@ -1280,26 +1282,26 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"TrackDDEInfoContainer", "TrackDDEInfoContainerClass", 240, 320, nullptr, kTrackDDEInfoContainerTexts, std::size(kTrackDDEInfoContainerTexts)},
     {"PlayTrackScreen", "PlayTrackScreenClass", 240, 320, nullptr, kPlayTrackScreenTexts, std::size(kPlayTrackScreenTexts)},
     {"AreaCalculationScreen", "AreaCalculationScreenClass", 240, 320, nullptr, kAreaCalculationScreenTexts, std::size(kAreaCalculationScreenTexts)},
-    {"MapSel_TypeListScreen", "MapSel_TypeListScreenClass", 240, 320, nullptr, kMapSel_TypeListScreenTexts, std::size(kMapSel_TypeListScreenTexts)},
-    {"MapSel_SubTypeListScreen", "MapSel_SubTypeListScreenClass", 240, 320, nullptr, kMapSel_SubTypeListScreenTexts, std::size(kMapSel_SubTypeListScreenTexts)},
-    {"MapSel_SubTypeListItem", "MapSel_SubTypeListItemClass", 240, 320, nullptr, kMapSel_SubTypeListItemTexts, std::size(kMapSel_SubTypeListItemTexts)},
-    {"MapSel_FileListScreen", "MapSel_FileListScreenClass", 240, 320, nullptr, kMapSel_FileListScreenTexts, std::size(kMapSel_FileListScreenTexts)},
-    {"MapSel_DetailsScreen", "MapSel_DetailsScreenClass", 240, 320, nullptr, kMapSel_DetailsScreenTexts, std::size(kMapSel_DetailsScreenTexts)},
-    {"MapSel_ButtonItem", "MapSel_ButtonItemClass", 240, 320, nullptr, kMapSel_ButtonItemTexts, std::size(kMapSel_ButtonItemTexts)},
-    {"GeocacheStatusScreen", "GeocacheStatusScreenClass", 240, 320, nullptr, kGeocacheStatusScreenTexts, std::size(kGeocacheStatusScreenTexts)},
+    {"MapSel_TypeListScreen", "MapSel_TypeListScreenClass", 240, 320, &kMapSel_TypeListScreenLayout, kMapSel_TypeListScreenTexts, std::size(kMapSel_TypeListScreenTexts)},
+    {"MapSel_SubTypeListScreen", "MapSel_SubTypeListScreenClass", 240, 320, &kMapSel_SubTypeListScreenLayout, kMapSel_SubTypeListScreenTexts, std::size(kMapSel_SubTypeListScreenTexts)},
+    {"MapSel_SubTypeListItem", "MapSel_SubTypeListItemClass", 240, 320, &kMapSel_SubTypeListItemLayout, kMapSel_SubTypeListItemTexts, std::size(kMapSel_SubTypeListItemTexts)},
+    {"MapSel_FileListScreen", "MapSel_FileListScreenClass", 240, 320, &kMapSel_FileListScreenLayout, kMapSel_FileListScreenTexts, std::size(kMapSel_FileListScreenTexts)},
+    {"MapSel_DetailsScreen", "MapSel_DetailsScreenClass", 240, 320, &kMapSel_DetailsScreenLayout, kMapSel_DetailsScreenTexts, std::size(kMapSel_DetailsScreenTexts)},
+    {"MapSel_ButtonItem", "MapSel_ButtonItemClass", 240, 320, &kMapSel_ButtonItemLayout, kMapSel_ButtonItemTexts, std::size(kMapSel_ButtonItemTexts)},
+    {"GeocacheStatusScreen", "GeocacheStatusScreenClass", 240, 320, &kGeocacheStatusScreenLayout, kGeocacheStatusScreenTexts, std::size(kGeocacheStatusScreenTexts)},
     {"GeocachePicturesScreen", "GeocachePicturesScreenClass", 240, 320, nullptr, kGeocachePicturesScreenTexts, std::size(kGeocachePicturesScreenTexts)},
-    {"GeocacheOptionsScreen", "GeocacheOptionsScreenClass", 240, 320, nullptr, kGeocacheOptionsScreenTexts, std::size(kGeocacheOptionsScreenTexts)},
+    {"GeocacheOptionsScreen", "GeocacheOptionsScreenClass", 240, 320, &kGeocacheOptionsScreenLayout, kGeocacheOptionsScreenTexts, std::size(kGeocacheOptionsScreenTexts)},
     {"GeocacheLogScreen", "GeocacheLogScreenClass", 240, 320, nullptr, kGeocacheLogScreenTexts, std::size(kGeocacheLogScreenTexts)},
     {"GeocacheLocationScreen", "GeocacheLocationScreenClass", 240, 320, nullptr, kGeocacheLocationScreenTexts, std::size(kGeocacheLocationScreenTexts)},
-    {"GeoCacheListScreen", "GeoCacheListScreenClass", 240, 320, nullptr, kGeoCacheListScreenTexts, std::size(kGeoCacheListScreenTexts)},
-    {"GeoCacheListItem", "GeoCacheListItemClass", 240, 320, nullptr, nullptr, 0},
+    {"GeoCacheListScreen", "GeoCacheListScreenClass", 240, 320, &kGeoCacheListScreenLayout, kGeoCacheListScreenTexts, std::size(kGeoCacheListScreenTexts)},
+    {"GeoCacheListItem", "GeoCacheListItemClass", 240, 320, &kGeoCacheListItemLayout, nullptr, 0},
     {"GeocacheHistoryScreen", "GeocacheHistoryScreenClass", 240, 320, nullptr, kGeocacheHistoryScreenTexts, std::size(kGeocacheHistoryScreenTexts)},
     {"GeocacheHintScreen", "GeocacheHintScreenClass", 240, 320, nullptr, kGeocacheHintScreenTexts, std::size(kGeocacheHintScreenTexts)},
-    {"GeocacheFilterTypeItem", "GeocacheFilterTypeItemClass", 240, 320, nullptr, nullptr, 0},
-    {"GeocacheFilterType", "GeocacheFilterTypeClass", 240, 320, nullptr, kGeocacheFilterTypeTexts, std::size(kGeocacheFilterTypeTexts)},
-    {"GeocacheFiltersScreen", "GeocacheFiltersScreenClass", 240, 320, nullptr, kGeocacheFiltersScreenTexts, std::size(kGeocacheFiltersScreenTexts)},
-    {"GeocacheFilterSortBy", "GeocacheFilterSortByClass", 240, 320, nullptr, kGeocacheFilterSortByTexts, std::size(kGeocacheFilterSortByTexts)},
-    {"GeocacheFilterShowScreen", "GeocacheFilterShowScreenClass", 240, 320, nullptr, kGeocacheFilterShowScreenTexts, std::size(kGeocacheFilterShowScreenTexts)},
+    {"GeocacheFilterTypeItem", "GeocacheFilterTypeItemClass", 240, 320, &kGeocacheFilterTypeItemLayout, nullptr, 0},
+    {"GeocacheFilterType", "GeocacheFilterTypeClass", 240, 320, &kGeocacheFilterTypeLayout, kGeocacheFilterTypeTexts, std::size(kGeocacheFilterTypeTexts)},
+    {"GeocacheFiltersScreen", "GeocacheFiltersScreenClass", 240, 320, &kGeocacheFiltersScreenLayout, kGeocacheFiltersScreenTexts, std::size(kGeocacheFiltersScreenTexts)},
+    {"GeocacheFilterSortBy", "GeocacheFilterSortByClass", 240, 320, &kGeocacheFilterSortByLayout, kGeocacheFilterSortByTexts, std::size(kGeocacheFilterSortByTexts)},
+    {"GeocacheFilterShowScreen", "GeocacheFilterShowScreenClass", 240, 320, &kGeocacheFilterShowScreenLayout, kGeocacheFilterShowScreenTexts, std::size(kGeocacheFilterShowScreenTexts)},
     {"GeocacheDetailsScreen", "GeocacheDetailsScreenClass", 240, 320, nullptr, kGeocacheDetailsScreenTexts, std::size(kGeocacheDetailsScreenTexts)},
     {"GeocacheDescriptionScreen", "GeocacheDescriptionScreenClass", 240, 320, nullptr, kGeocacheDescriptionScreenTexts, std::size(kGeocacheDescriptionScreenTexts)},
     {"GeocacheDDEScreen", "GeocacheDDEScreenClass", 240, 320, nullptr, kGeocacheDDEScreenTexts, std::size(kGeocacheDDEScreenTexts)},
