@@ -22,6 +22,9 @@ function(cvn_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE cvnHeap ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main cvn_warnings)
+  # The code under test is built optimised in its libraries; the tests' own code needs less, and
+  # at -O1 with line tables it compiles in about 60 % of the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   set(labels)
   if(T_LABELS)
     set(labels LABELS "${T_LABELS}")
