@@ -39,7 +39,7 @@ public:
         proxy->setObjectName(ProxyName(record));
         if (target->objectName().isEmpty())
             target->setObjectName(QString::fromLatin1(record.baseName) + QLatin1String(kSizeSuffix));
-        target->resize(record.width, record.height);
+        cvnLayoutKestra::ResizeTarget(record.table, target, record.width, record.height);
         if (record.table)
             cvnLayoutKestra::BuildRows(*record.table, proxy);
         QMetaObject::connectSlotsByName(target);

@@ -8,6 +8,7 @@
 #include "CvnComboBoxListView.h"
 #include "CvnProgressBar.h"
 #include "CvnPushCheckBox.h"
+#include "CvnPushRadioButton.h"
 #include "CvnScrollArea.h"
 #include "cvnCalendarWidget.h"
 #include "cvnKeyButton.h"
@@ -33,6 +34,7 @@
 #include "Qt4Values.h"
 #include "cvnCLayoutProxy.h"
 #include "cvnCoordEntryWidget.h"
+#include "cvnInputWidget.h"
 #include "cvnKBContainer.h"
 #include "cvnKeyExtWidget.h"
 #include "cvnMultiPageKeyboard.h"
@@ -51,6 +53,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPoint>
+#include <QProgressBar>
 #include <QSize>
 #include <QStackedWidget>
 #include <QStringList>
@@ -143,6 +146,8 @@ QObject* Create(Kind kind, QWidget* parent)
     case Kind::StringSpinBox: return new CvnStringVerticalSpinBox(parent);
     case Kind::PushCheckBox: return new CvnPushCheckBox(parent);
     case Kind::StackedWidget: return new QStackedWidget(parent);
+    case Kind::InputWidget: return new cvnInputWidget(parent);
+    case Kind::PushRadioButton: return new CvnPushRadioButton(parent);
     case Kind::Spacer:
     case Kind::Step: return nullptr;
     }
@@ -175,10 +180,13 @@ bool SetProperty(QObject* object, const Setting& s)
     case Op::PixmapProperty: value = Picture(s.text); break;
     case Op::PointProperty: value = QPoint(s.a, s.b); break;
     case Op::ByteArrayProperty: value = QByteArray(s.text); break;
+    case Op::SizeProperty: value = QSize(s.a, s.b); break;
     default: return false;
     }
     // A declared property refuses a value it cannot take; a dynamic one is made.
     const bool declared = object->metaObject()->indexOfProperty(s.name) >= 0;
+    if (s.declared && !declared)
+        return false;
     return object->setProperty(s.name, value) || !declared;
 }
 
@@ -211,6 +219,7 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
     case Op::PixmapProperty:
     case Op::PointProperty:
     case Op::ByteArrayProperty: return SetProperty(widget, s);
+    case Op::SizeProperty: return SetProperty(widget, s);
     case Op::Raise: widget->raise(); return true;
     case Op::Locale:
         widget->setLocale(QLocale(Qt4::LanguageFromQt4(s.a), Qt4::CountryFromQt4(s.b)));
@@ -240,6 +249,20 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         case Op::FontPixelSize: area->setFontPixelSize(s.a); return true;
         default: break;
         }
+    }
+    if (auto* area = qobject_cast<CvnTextArea*>(widget); area && s.op == Op::Html) {
+        area->setHtml(QString::fromUtf8(s.text));
+        return true;
+    }
+    if (auto* bar = qobject_cast<QProgressBar*>(widget); bar && s.op == Op::Alignment) {
+        bar->setAlignment(Qt::Alignment(s.a));
+        return true;
+    }
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget); stack && s.op == Op::CurrentIndex) {
+        if (s.a < 0 || s.a >= stack->count())
+            return false;
+        stack->setCurrentIndex(s.a);
+        return true;
     }
     if (auto* box = qobject_cast<CvnTextBox*>(widget)) {
         switch (s.op) {
@@ -397,6 +420,14 @@ bool PutInLayout(const Row& row, QWidget* parent, QWidget* widget, const cvnCLay
 bool ApplyStep(const Setting& s, QObject* object, const cvnCLayoutProxy& proxy)
 {
     auto* widget = qobject_cast<QWidget*>(object);
+    if (s.op == Op::AddPage) {
+        auto* stack = qobject_cast<QStackedWidget*>(object);
+        auto* page = qobject_cast<QWidget*>(Held(proxy, s.text));
+        if (!stack || !page || page == stack || page->isAncestorOf(stack))
+            return false;
+        stack->addWidget(page);
+        return true;
+    }
     if (s.op == Op::ScrollWidget || s.op == Op::Buddy) {
         auto* other = qobject_cast<QWidget*>(Held(proxy, s.text));
         if (!other)
@@ -591,6 +622,13 @@ QPalette NamedPalette(PaletteId id)
         }
         break;
     }
+    case PaletteId::WhiteAllTextTips:
+        SetRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, white, grey);
+        SetRoles(palette, {QPalette::ToolTipText}, white, white);
+        break;
+    case PaletteId::WhiteWindowButtonText:
+        SetRoles(palette, {QPalette::WindowText, QPalette::ButtonText}, white, grey);
+        break;
     case PaletteId::ScrollGlass: {
         const QColor glass(255, 255, 255, 80);
         SetRoles(palette, {QPalette::Base}, QColor(255, 255, 255, 128), glass);
@@ -617,6 +655,15 @@ QFont NamedFont(FontId id)
         break;
     }
     return font;
+}
+
+void ResizeTarget(const RowTable* table, QWidget* target, int width, int height)
+{
+    if (table) {
+        for (const TargetProperty& property : table->beforeResize)
+            SetTargetProperty(target, property);
+    }
+    target->resize(width, height);
 }
 
 void BuildRows(const RowTable& table, cvnCLayoutProxy* proxy)

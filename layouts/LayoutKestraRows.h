@@ -67,6 +67,8 @@ enum class Kind : std::uint8_t {
     PushCheckBox,     // CvnPushCheckBox
     StackedWidget,    // QStackedWidget; its pages are added by the layout's own steps
     Step,             // nothing created: the settings go to the named earlier object
+    InputWidget,      // cvnInputWidget
+    PushRadioButton,  // CvnPushRadioButton
 };
 
 enum class Place : std::uint8_t {
@@ -105,6 +107,8 @@ enum class PaletteId : std::uint8_t {
     ScrollGlass,      // Base (255, 255, 255, 128) and Window (255, 255, 255, 80); both 80 disabled
     WhiteEverywhere,  // WindowText white in every group
     TransparentScreen,  // white text on a clear window, black base and shadow; clear when disabled
+    WhiteAllTextTips,   // WhiteAllText, and ToolTipText white in every group
+    WhiteWindowButtonText,  // WindowText and ButtonText white; (118, 116, 108) disabled
 };
 enum class FontId : std::uint8_t {
     Bold,          // bold, weight 75, antialiased
@@ -191,6 +195,10 @@ enum class Op : std::uint8_t {
     Stretch,        // box layout item a gets stretch b
     ScrollWidget,   // the scroll area takes the widget named `text` as its own
     Buddy,          // the label's buddy is the widget named `text`
+    AddPage,        // the stack takes the widget named `text` as its next page, children and all
+    CurrentIndex,   // the stack's page a
+    SizeProperty,   // QSize (a, b), through the meta-object as the other *Property ops
+    Html,           // text; a text area's rich text set by the build, never translated
 };
 
 struct Setting {
@@ -203,6 +211,9 @@ struct Setting {
     std::span<const char* const> list{};
     const char* name = nullptr;  // the property of the *Property ops
     void (*apply)(QWidget*) = nullptr;  // Op::Apply
+    // A *Property op whose name the class must declare: a misspelt one would otherwise
+    // silently become a dynamic property.
+    bool declared = false;
 };
 
 inline constexpr std::size_t kMaxSettings = 16;
@@ -243,6 +254,8 @@ struct RowTable {
     std::span<const TargetProperty> properties{};
     // Raised in this order once every row is built, so the last lies on top of its siblings.
     std::span<const char* const> raised{};
+    // Set on the target before it is resized, in this order (the rest come right after it).
+    std::span<const TargetProperty> beforeResize{};
 };
 
 // Sets the table's properties on the proxy's parent (the target), builds the rows below the
@@ -250,6 +263,8 @@ struct RowTable {
 // widgets. A row that does not fit its class or parent is reported on Qt's warning output and
 // skipped.
 void BuildRows(const RowTable& table, cvnCLayoutProxy* proxy);
+// Sets the table's beforeResize properties on the target (none without a table), then resizes it.
+void ResizeTarget(const RowTable* table, QWidget* target, int width, int height);
 
 // Every picture a table names, with the size of the widget showing it (that of its nearest
 // ancestor with a geometry when a layout manager places it, which a caller may share out among
@@ -334,6 +349,16 @@ constexpr Setting Raise() { return With(Op::Raise); }
 constexpr Setting Stretch(int index, int stretch) { return With(Op::Stretch, index, stretch); }
 constexpr Setting ScrollWidget(const char* widget) { return Text(Op::ScrollWidget, widget); }
 constexpr Setting Buddy(const char* widget) { return Text(Op::Buddy, widget); }
+constexpr Setting AddPage(const char* page) { return Text(Op::AddPage, page); }
+constexpr Setting CurrentIndex(int index) { return With(Op::CurrentIndex, index); }
+constexpr Setting SizeProperty(const char* name, int w, int h) { return {Op::SizeProperty, w, h, 0, 0, nullptr, {}, name, nullptr}; }
+constexpr Setting Html(const char* html) { return Text(Op::Html, html); }
+// The property must be one the class declares; else the setting is reported and skipped.
+constexpr Setting Declared(Setting property)
+{
+    property.declared = true;
+    return property;
+}
 constexpr Setting NoFocus() { return With(Op::FocusPolicy, Qt::NoFocus); }
 constexpr Setting AutoFill(bool on) { return With(Op::AutoFill, on ? 1 : 0); }
 constexpr Setting WordWrap() { return With(Op::WordWrap, 1); }

@@ -7,6 +7,7 @@
 #include "CTescaKeyAutorepeat.h"
 #include "EngineComponentTable.h"
 #include "IMapRenderer.h"
+#include "LockScreen.h"
 #include "MapIconResources.h"
 #include "MapRendererResources.h"
 #include "MapServiceLinks.h"
@@ -104,6 +105,7 @@ int RunKestra2WinCE(int argc, char** argv)
     SetRootFrame(frame);
     frame->resize(host->size());
     frame->show();
+    LockScreen::InstallMaker();
     TimingMark("TescaMainFrame");
     host->setVisible(true);
     TimingMark("TescaMainFrame::show");

@@ -50,11 +50,11 @@ Pin::Pin(QWidget* parent) : BaseMapBubble(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     LoadLayout();
+    ReadOffset();
 }
 
 void Pin::OnLayoutLoaded()
 {
-    BaseMapBubble::OnLayoutLoaded();
     for (const char* name : {"picPin", "picArrow"}) {
         if (auto* icon = findChild<CvnIcon*>(QString::fromLatin1(name)))
             icon->hide();
@@ -64,16 +64,16 @@ void Pin::OnLayoutLoaded()
 void Pin::paintEvent(QPaintEvent* event)
 {
     BaseMapBubble::paintEvent(event);
-    if (m_dataSource == nullptr)
+    if (m_quickInfo == nullptr)
         return;
     QPainter painter(this);
     if (const auto* pin = findChild<CvnIcon*>(QStringLiteral("picPin")))
         painter.drawPixmap(pin->mapTo(this, QPoint(0, 0)), pin->image());
-    const int angle = m_dataSource->GetReverseBearing();
+    const int angle = m_quickInfo->GetReverseBearing();
     if (const auto* arrow = findChild<CvnIcon*>(QStringLiteral("picArrow"))) {
         const QPixmap& picture = arrow->image();
         painter.save();
-        painter.translate(m_anchor);
+        painter.translate(m_offset);
         painter.rotate(angle);
         painter.drawPixmap(-(picture.width() / 2), -kArrowLift, picture);
         painter.restore();

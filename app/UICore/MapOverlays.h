@@ -27,7 +27,7 @@ private:
 class Pin : public BaseMapBubble {
     Q_OBJECT
 public:
-    // The arrow picture's top edge lies this far above the anchor, before the turn.
+    // The arrow picture's top edge lies this far above the offset point, before the turn.
     static constexpr int kArrowLift = 14;
 
     // Builds its layout at once; "picPin" and "picArrow" only hold the pictures.

@@ -7,8 +7,16 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace {
 TescaMainFrame* g_mainFrame = nullptr;
+
+TescaMainFrame::LockScreenMaker& LockMaker()
+{
+    static TescaMainFrame::LockScreenMaker maker;
+    return maker;
+}
 }  // namespace
 
 TescaMainFrame* TescaMainFrame::Instance()
@@ -85,6 +93,22 @@ void TescaMainFrame::UpdateVisibleScreens(QWidget* root)
         if (screen->isVisible())
             screen->update();
     }
+}
+
+void TescaMainFrame::SetLockScreenMaker(LockScreenMaker maker)
+{
+    LockMaker() = std::move(maker);
+}
+
+void TescaMainFrame::ShowLockScreen()
+{
+    // One lock screen at a time.
+    for (const QWidget* child : findChildren<QWidget*>()) {
+        if (child->inherits("LockScreen"))
+            return;
+    }
+    if (LockMaker())
+        LockMaker()(this);
 }
 
 void TescaMainFrame::mousePressEvent(QMouseEvent* event)

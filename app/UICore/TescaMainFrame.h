@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class TescaMainFrame : public AppFrame {
     Q_OBJECT
 public:
@@ -27,6 +29,14 @@ public:
     static void ShowMainScreen();
     // Repaints every visible screen below the widget.
     static void UpdateVisibleScreens(QWidget* root);
+
+    // Puts up the lock screen unless one already exists below the frame. It starts hidden and
+    // shows at the next touch or key; it unlocks and deletes itself.
+    void ShowLockScreen();
+    // Makes the lock screen over the frame and ties it to the shell's lock state; the common
+    // screens install it at start-up. Until then (and with an empty maker) nothing is put up.
+    using LockScreenMaker = std::function<QWidget*(QWidget* frame)>;
+    static void SetLockScreenMaker(LockScreenMaker maker);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

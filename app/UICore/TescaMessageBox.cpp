@@ -10,9 +10,8 @@
 #include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
 #include "UIResourceManager.h"
+#include "UiClock.h"
 #include "UiHelpers.h"
-#include "cvnHost.h"
-#include "cvnOSAbstraction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -163,15 +162,17 @@ int TescaMessageBox::ExecModal(QWidget* parent, const QString& text, const QStri
     QCoreApplication::instance()->installEventFilter(box);
     SetOpenMessageBox(box);
 
-    const uint32_t start = cvnHost::TickCount();
-    while (cvnHost::TickCount() - start < kPauseMs)
-        cvnOS_Sleep(kStepMs);
+    // The interface's clock, so that a test steps the waits instead of sitting them out.
+    IUiClock& clock = GetUiClock();
+    const uint32_t start = clock.TickCount();
+    while (clock.TickCount() - start < kPauseMs)
+        clock.Sleep(kStepMs);
     const uint32_t limit = timeoutMs > 0 ? static_cast<uint32_t>(timeoutMs) : 0;
-    while (box != nullptr && box->isVisible() && cvnHost::TickCount() - start < limit) {
+    while (box != nullptr && box->isVisible() && clock.TickCount() - start < limit) {
         QCoreApplication::processEvents();
         if (box == nullptr || !box->isVisible())
             break;
-        cvnOS_Sleep(kStepMs);
+        clock.Sleep(kStepMs);
     }
 
     const int result = box != nullptr ? box->m_result : MessageBoxFlags::kResultCancel;

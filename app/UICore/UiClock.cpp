@@ -1,6 +1,7 @@
 #include "UiClock.h"
 
 #include "cvnHost.h"
+#include "cvnOSAbstraction.h"
 
 #include <QTimer>
 
@@ -33,6 +34,11 @@ HostUiClock g_hostClock;
 IUiClock* g_clock = nullptr;
 
 }  // namespace
+
+void IUiClock::Sleep(uint32_t milliseconds)
+{
+    cvnOS_Sleep(milliseconds);
+}
 
 void SetUiClock(IUiClock* clock)
 {

@@ -23,6 +23,9 @@ public:
     virtual uint32_t TickCount() = 0;
     // A stopped timer whose timeout runs on the interface thread.
     virtual std::unique_ptr<IUiTimer> CreateTimer(std::function<void()> timeout) = 0;
+    // Blocks the interface thread for the time (the modal message box waits so); the default
+    // sleeps, a test clock lets the time pass instead.
+    virtual void Sleep(uint32_t milliseconds);
 };
 
 // Null brings back the default. The clock installed is not owned and must outlive the timers

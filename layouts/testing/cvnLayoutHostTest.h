@@ -51,12 +51,15 @@ protected:
         DeviceRootTest::TearDown();
     }
 
+#ifdef LAYOUT_TEST_QM
+    // Only the programs that build the layouts' test language have it.
     void InstallTestLanguage()
     {
         translator_ = std::make_unique<QTranslator>();
         ASSERT_TRUE(translator_->load(QStringLiteral(LAYOUT_TEST_QM)));
         QCoreApplication::installTranslator(translator_.get());
     }
+#endif
 
     static cvnILayoutFactory* Factory(const std::string& base)
     {

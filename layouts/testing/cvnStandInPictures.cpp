@@ -13,9 +13,11 @@
 // test can tell the pictures apart by their pixels and a person reading a screenshot can tell
 // which is which. Backgrounds and buttons are opaque RGB16, icons ARGB8565 on a transparent
 // ground. A path that several widgets show takes the size of its first use, in the order of the
-// layout records and their rows; a base name that carries its size ("..._113x45_h") takes that.
+// layout records and their rows (a use that a box layout places gives way to a later one with a
+// geometry of its own); a base name that carries its size ("..._113x45_h") takes that.
 // The frame parts of a pop-up, the parts of a slider, a compass's signs and marks and a
-// calendar's month buttons take the sizes those widgets draw them at, not the widget's.
+// calendar's month buttons and a drop-down's arrows take the sizes those widgets draw them at, not
+// the widget's.
 #include "CMifTestWriter.h"
 #include "LayoutKestraRows.h"
 #include "LayoutKestraTable.h"
@@ -68,6 +70,7 @@ enum class Part {
     PopupBrush,  // the tile that dims the screen around the panel
     CompassMark, // cvnCompass: a cardinal sign or a bearing, sun or moon mark on the ring
     MonthButton, // cvnCalendarWidget: a month button's face, beside the month's name
+    DropDownArrow, // CvnComboBox "arrowNormal", "arrowPressed": a square at the box's right end
     SliderBar,   // CvnHorizontalSlider "grad": the groove
     SliderCell,  // "filler": one step of the filled part
     SliderKnob,  // "slider", "sliderFocus": the pointer
@@ -81,6 +84,7 @@ struct Picture {
     Part part = Part::Plain;
     bool vertical = false;  // a slider part of an upright slider
     int index = 0;          // order of first use: its colour
+    bool shared = false;    // sized by a share of a box layout: a later use with a size of its own wins
 };
 
 // Compass directions of the direction pictograms, clockwise from north.
@@ -122,6 +126,8 @@ Part PartOf(const PictureUse& use)
         return Part::SliderPlus;
     if (Named(p, "minus"))
         return Part::SliderMinus;
+    if (Named(p, "arrowNormal") || Named(p, "arrowPressed"))
+        return Part::DropDownArrow;
     if (p != nullptr && (std::strncmp(p, "prevMonth", 9) == 0 || std::strncmp(p, "nextMonth", 9) == 0))
         return Part::MonthButton;
     return Part::Plain;
@@ -152,6 +158,7 @@ QSize PartSize(Part part, int w, int h, bool vertical)
     case Part::SliderPlus:
     case Part::SliderMinus: return QSize(button, button);
     case Part::MonthButton: return QSize(kMonthButtonWidth, kMonthButtonHeight);
+    case Part::DropDownArrow: return QSize(std::max(8, h - 6), std::max(8, h - 6));
     }
     return QSize(w, h);
 }
@@ -239,6 +246,19 @@ QSize BoxShare(const RowTable& table, const char* object, QSize holder)
     if (box->kind == Kind::VBoxLayout)
         return QSize(inner.width(), (inner.height() - spacing * (n - 1)) / n);
     return QSize((inner.width() - spacing * (n - 1)) / n, inner.height());
+}
+
+// A box item without a geometry of its own: its size is only a guess at what the box gives it.
+bool PlacedByBox(const RowTable& table, const char* object)
+{
+    const Row* item = RowOf(table, object);
+    if (item == nullptr || item->where.place != Place::BoxItem)
+        return false;
+    for (const Setting& s : item->settings) {
+        if (s.op == Op::Geometry)
+            return false;
+    }
+    return true;
 }
 
 // The size a base name carries ("bkgd_Dashboard_Field_113x45_h"), else an empty size.
@@ -371,6 +391,7 @@ QImage Draw(const Picture& picture)
     case Part::Plain:
     case Part::CompassMark:
     case Part::MonthButton:
+    case Part::DropDownArrow:
         if (base == QLatin1String("bkgd_map_Bubble")) {
             // A light bubble on a map-like ground, its tail pointing down near the map point.
             painter.fillRect(all, QColor(190, 210, 170));
@@ -467,6 +488,24 @@ bool WriteQrc(const QString& qrc, const QString& folder, const std::vector<Pictu
 }
 
 // Every picture of every layout with a row table, in the order of first use.
+// Pictures that no row names but that screens show: in place of a layout's picture (the lock
+// knob while armed, the main menu's dashboard pages), at its size; or over the map (the map
+// cursors), as icons of the size given.
+struct ScreenPicture {
+    const char* path;
+    const char* sizeOf;
+    int side;
+};
+constexpr int kMapCursor = 21;
+const ScreenPicture kScreenPictures[] = {
+    {":/Buttons/b_screenlock_btn_f.mif", ":/Buttons/b_screenlock_btn.mif", 0},
+    {":/Icons/i_DashMenu_Profiles.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
+    {":/Icons/i_DashMenu_Barometer.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
+    {":/Icons/i_Cursor.mif", nullptr, kMapCursor},
+    {":/Icons/i_CursorCross.mif", nullptr, kMapCursor},
+    {":/Icons/i_CursorM.mif", nullptr, kMapCursor},
+};
+
 std::vector<Picture> CollectPictures()
 {
     std::vector<Picture> pictures;
@@ -483,14 +522,16 @@ std::vector<Picture> CollectPictures()
                         record.baseName, use.path);
                 return;
             }
-            if (known.count(path))
+            const bool shared = PlacedByBox(table, use.object);
+            const auto seen = known.find(path);
+            if (seen != known.end() && !(pictures[seen->second].shared && !shared))
                 return;
             Picture picture;
             picture.path = path;
             picture.part = PartOf(use);
             picture.vertical = picture.part >= Part::SliderBar && Upright(table, use.object, use.width, use.height);
             QSize size(use.width, use.height);
-            if (picture.part == Part::Plain)
+            if (picture.part == Part::Plain || picture.part == Part::DropDownArrow)
                 size = Bounded(table, use.object, BoxShare(table, use.object, size));
             if (size.width() < 1 || size.height() < 1)
                 size = QSize(kFallback, kFallback);
@@ -499,10 +540,36 @@ std::vector<Picture> CollectPictures()
             if (named.width() >= 1 && named.height() >= 1)
                 size = named;
             picture.size = size.boundedTo(QSize(kMaxSide, kMaxSide)).expandedTo(QSize(1, 1));
+            picture.shared = shared;
+            if (seen != known.end()) {
+                // The guess gives way; the colour stays that of the first use.
+                picture.index = pictures[seen->second].index;
+                pictures[seen->second] = picture;
+                return;
+            }
             picture.index = int(pictures.size()) + 1;
             known[path] = pictures.size();
             pictures.push_back(picture);
         });
+    }
+    // Pictures that screens show in place of a layout's, at that picture's size.
+    for (const ScreenPicture& extra : kScreenPictures) {
+        const std::string path = BelowRoot(extra.path);
+        if (path.empty() || known.count(path) != 0)
+            continue;
+        Picture picture;
+        if (extra.sizeOf != nullptr) {
+            const auto like = known.find(BelowRoot(extra.sizeOf));
+            if (like == known.end())
+                continue;
+            picture = pictures[like->second];
+        } else {
+            picture.size = QSize(extra.side, extra.side);
+        }
+        picture.path = path;
+        picture.index = int(pictures.size()) + 1;
+        known[path] = pictures.size();
+        pictures.push_back(picture);
     }
     return pictures;
 }

@@ -379,7 +379,10 @@ TEST_F(LayoutKestraTest, StyleSheetKeepsItsWhiteSpaceAndCompassLettersReachTheCo
     QWidget* editorProxy = editorTarget.findChild<QWidget*>(ProxyName(*editor));
     ASSERT_NE(editorProxy, nullptr);
     // A plain widget where the rows want an input field: the image rows are skipped (they
-    // would rebuild the sheet), the sheet row applies.
+    // would rebuild the sheet), the sheet row applies. The field the layout built steps aside.
+    auto* built = editorProxy->findChild<QWidget*>(QStringLiteral("inputWidget"));
+    ASSERT_NE(built, nullptr);
+    built->setObjectName(QStringLiteral("builtInputWidget"));
     auto* input = new QWidget(editorProxy);
     input->setObjectName(QStringLiteral("inputWidget"));
     Factory(*editor)->Retranslate(0, &editorTarget);

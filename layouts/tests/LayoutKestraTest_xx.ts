@@ -748,4 +748,253 @@
         <translation>Beschreibung</translation>
     </message>
 </context>
+<context>
+    <name>GeocacheFiltersScreenClass</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Next&gt;</source>
+        <translation>Weiter&gt;</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Zustand:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Groesse:</translation>
+    </message>
+    <message>
+        <source>Terrain:</source>
+        <translation>Gelaende:</translation>
+    </message>
+    <message>
+        <source>Difficulty:</source>
+        <translation>Schwierigkeit:</translation>
+    </message>
+    <message>
+        <source>Sort By:</source>
+        <translation>Sortieren nach:</translation>
+    </message>
+    <message>
+        <source>Search by name or ID...</source>
+        <translation>Nach Name oder ID suchen...</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheFilterTypeClass</name>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Difficulty:</source>
+        <translation>Schwierigkeit:</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheFilterSortByClass</name>
+    <message>
+        <source>Geocache ID</source>
+        <translation>Geocache-Kennung</translation>
+    </message>
+    <message>
+        <source>Nearest</source>
+        <translation>Naechste</translation>
+    </message>
+    <message>
+        <source>Date Created</source>
+        <translation>Erstellt am</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Sortieren</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheFilterShowScreenClass</name>
+    <message>
+        <source>Show All</source>
+        <translation>Alle zeigen</translation>
+    </message>
+    <message>
+        <source>Only Favorites</source>
+        <translation>Nur Favoriten</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheStatusScreenClass</name>
+    <message>
+        <source>Found</source>
+        <translation>Gefunden</translation>
+    </message>
+    <message>
+        <source>Not Found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Needs Maintenance</source>
+        <translation>Braucht Wartung</translation>
+    </message>
+    <message>
+        <source>Enter Field Note</source>
+        <translation>Feldnotiz eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheOptionsScreenClass</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Loeschen</translation>
+    </message>
+</context>
+<context>
+    <name>MapSel_TypeListScreenClass</name>
+    <message>
+        <source>Maps</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>No maps found</source>
+        <translation>Keine Karten</translation>
+    </message>
+</context>
+<context>
+    <name>MapSel_DetailsScreenClass</name>
+    <message>
+        <source>Details</source>
+        <translation>Einzelheiten</translation>
+    </message>
+</context>
+<context>
+    <name>MapSel_ButtonItemClass</name>
+    <message>
+        <source>TODO</source>
+        <translation>Offen</translation>
+    </message>
+</context>
+<context>
+    <name>GeoCacheListScreenClass</name>
+    <message>
+        <source>Filter will be here...</source>
+        <translation>Filter folgt...</translation>
+    </message>
+    <message>
+        <source>Geocaches</source>
+        <translation>Schaetze</translation>
+    </message>
+    <message>
+        <source>0/0</source>
+        <translation>0 von 0</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>null</translation>
+    </message>
+</context>
+<context>
+    <name>GeoCacheListItemClass</name>
+    <message>
+        <source>My First Cache</source>
+        <translation>Mein erster Schatz</translation>
+    </message>
+    <message>
+        <source>2.3 mi</source>
+        <translation>3,7 km</translation>
+    </message>
+</context>
+<context>
+    <name>RecordLogMenueScreenClass</name>
+    <message>
+        <source>Record Log file</source>
+        <translation>Protokoll aufnehmen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause (xx)</translation>
+    </message>
+</context>
+<context>
+    <name>PlayLogMenuScreenClass</name>
+    <message>
+        <source>No Playing</source>
+        <translation>Keine Wiedergabe</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>spielen</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenSirfSettingScreenClass</name>
+    <message>
+        <source>SIRF Settings</source>
+        <translation>Empfaenger</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenMenuScreenClass</name>
+    <message>
+        <source>Hidden Menu</source>
+        <translation>Verstecktes Menue</translation>
+    </message>
+</context>
+<context>
+    <name>HiddenAutoTestScreenClass</name>
+    <message>
+        <source>Auto Test</source>
+        <translation>Selbsttest</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsUserGridScreenClass</name>
+    <message>
+        <source>False East at Origin</source>
+        <translation>Falscher Osten</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsUserDatumScreenClass</name>
+    <message>
+        <source>Rotation Y (sec)</source>
+        <translation>Drehung Y (s)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTimeZoneScreenClass</name>
+    <message>
+        <source>Time Zone</source>
+        <translation>Zeitzone</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace cvnUICoreTesting {
 
@@ -71,6 +72,11 @@ void ManualUiClock::Advance(int milliseconds)
         next->m_timeout();
     }
     m_now = target;
+}
+
+void ManualUiClock::Sleep(uint32_t milliseconds)
+{
+    Advance(static_cast<int>(std::min<uint32_t>(milliseconds, INT32_MAX)));
 }
 
 int ManualUiClock::ActiveTimers() const

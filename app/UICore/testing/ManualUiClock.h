@@ -1,5 +1,6 @@
 // A clock for the interface's timers that stands still until the test steps it: Advance runs
 // every timeout that falls due on the way, in time order, with the tick count at its due time.
+// A sleep on it is such a step.
 // Installed while it lives; it must outlive the timers made from it.
 #pragma once
 
@@ -19,6 +20,8 @@ public:
 
     uint32_t TickCount() override;
     std::unique_ptr<IUiTimer> CreateTimer(std::function<void()> timeout) override;
+    // Returns at once: the time passes on this clock as by Advance.
+    void Sleep(uint32_t milliseconds) override;
 
     void Advance(int milliseconds);
     // Timers running now.

@@ -198,16 +198,16 @@ TEST_F(OverlayTest, ThePinsArrowPointsBackAroundTheAnchor)
     Pin pin(host_);
     pin.resize(60, 60);
     pin.show();
-    EXPECT_EQ(pin.Anchor(), QPoint(30, 40));
+    EXPECT_EQ(pin.Offset(), QPoint(30, 40));
     EXPECT_TRUE(pin.findChild<CvnIcon*>(QStringLiteral("picArrow"))->isHidden());
     EXPECT_TRUE(pin.findChild<CvnIcon*>(QStringLiteral("picPin"))->isHidden());
 
-    // Without a data source only the bubble itself paints.
+    // Without an object only the bubble itself paints.
     QImage bare = cvnWidgetTesting::Render(pin);
     EXPECT_NE(bare.pixelColor(5, 5), QColor(Qt::blue));
 
     FixedBearing bearing;
-    pin.SetDataSource(&bearing);
+    pin.SetQuickInfo(&bearing);
     QImage north = cvnWidgetTesting::Render(pin);
     EXPECT_EQ(north.pixelColor(5, 5), QColor(Qt::blue));
     // From (27, 26) to (32, 35): 14 pixels above the anchor down to 4 above it.

@@ -5,6 +5,7 @@
 #include "CvnPopup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -222,8 +223,10 @@ void CvnPopupHandler::keyReleaseEvent(QKeyEvent* event)
     }
     if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
         event->accept();
-        QWidget* current = focusWidget();
-        if (current != nullptr && !isAncestorOf(current))
+        // Only a widget inside holds a place to move from: the pop-up itself has the focus when
+        // the one above it went, and the search then starts from the top-left as at its showing.
+        QWidget* current = QApplication::focusWidget();
+        if (current == this || (current != nullptr && !isAncestorOf(current)))
             current = nullptr;
         if (QWidget* next = FindNextFocus(current, key)) {
             if (current != nullptr)
@@ -258,6 +261,11 @@ void CvnPopupHandler::hideEvent(QHideEvent* event)
 {
     ThawParent();
     QWidget::hideEvent(event);
+}
+
+bool CvnPopupHandler::focusNextPrevChild(bool)
+{
+    return true;
 }
 
 void CvnPopupHandler::ThawParent()

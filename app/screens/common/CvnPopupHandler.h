@@ -48,6 +48,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Qt's buttons move the focus along the tab chain on an arrow's press, before the release
+    // moves it by the search: inside a pop-up only the search moves it.
+    bool focusNextPrevChild(bool next) override;
 
     QPointer<QWidget> m_pParent;
     QPointer<QWidget> m_pScreenshotSource;

@@ -1,7 +1,10 @@
 #include "ExecMessageBoxFlow.h"
 
+#include "TescaMessageBox.h"
 #include "UIFlowMngr.h"
 #include "UiHelpers.h"
+
+#include <QObject>
 
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
                                const QString& iconPath, unsigned int timeoutMs, QObject* receiver,
@@ -16,4 +19,20 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsign
         Q_ARG(QString, title), Q_ARG(ushort, buttons), Q_ARG(QString, iconPath), Q_ARG(uint, timeoutMs),
         Q_ARG(QObject*, receiver), Q_ARG(const char*, resultSlot), Q_ARG(QVariant, userData));
     return taken ? flow : nullptr;
+}
+
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons, QObject* receiver,
+                               const char* resultSlot, const QVariant& userData, unsigned int timeoutMs)
+{
+    return ExecMessageBoxFlow(text, title, buttons, QString(), timeoutMs, receiver, resultSlot, userData);
+}
+
+bool ShowMessageBox(QWidget* parent, const QString& text, const QString& title, unsigned int flags, int timeoutMs)
+{
+    return TescaMessageBox::ExecModalAccepted(parent, text, title, QString(), static_cast<int>(flags), timeoutMs);
+}
+
+bool ShowMessage(QWidget* parent, const QString& text, unsigned int flags, int timeoutMs)
+{
+    return ShowMessageBox(parent, text, QObject::tr("Message"), flags, timeoutMs);
 }

@@ -1,11 +1,15 @@
-// Shows a box through the message-box flow and returns at once: the flow queues the request,
-// shows one box at a time and hands each answer (result, user data) to the request's slot.
+// The message boxes every area puts in front of the user. Through the message-box flow: the
+// call returns at once, the flow queues the request, shows one box at a time and hands each
+// answer (result, user data) to the request's slot. Modal: the caller waits, events pumped,
+// until a button or the time-out closes the box. Results: 1 OK, 2 Cancel, Close or time-out,
+// 4 Yes, 8 No, 16 the keyboard-style OK.
 #pragma once
 
 #include <QString>
 #include <QVariant>
 
 class QObject;
+class QWidget;
 class UIFlowMngr;
 
 // The flow "MessageBoxFlow" (made when there is none), or null when it could not take the
@@ -13,3 +17,13 @@ class UIFlowMngr;
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
                                const QString& iconPath, unsigned int timeoutMs, QObject* receiver,
                                const char* resultSlot, const QVariant& userData);
+// The same without an icon path of the caller's (the flags' icon only).
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons, QObject* receiver,
+                               const char* resultSlot, const QVariant& userData, unsigned int timeoutMs);
+
+// A modal box over the parent (null: the main frame) with the flags' buttons and icon and the
+// text as HTML; true when answered with 1, 4 or 16. A time-out of 0 answers false after the
+// box's shortest showing.
+bool ShowMessageBox(QWidget* parent, const QString& text, const QString& title, unsigned int flags, int timeoutMs);
+// ShowMessageBox titled "Message".
+bool ShowMessage(QWidget* parent, const QString& text, unsigned int flags, int timeoutMs);

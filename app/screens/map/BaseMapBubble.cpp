@@ -1,25 +1,49 @@
 #include "BaseMapBubble.h"
 
-#include <QVariant>
+#include "IMapQuickInfo.h"
 
-BaseMapBubble::BaseMapBubble(QWidget* parent) : AppScreen(parent)
+namespace {
+
+constexpr char kOnUpdate[] = "1OnUpdate()";
+
+}  // namespace
+
+BaseMapBubble::BaseMapBubble(QWidget* parent) : BaseMapPopUp(parent)
 {
 }
 
-void BaseMapBubble::OnLayoutLoaded()
+void BaseMapBubble::UpdatePosition()
 {
-    // The layout sets the property on the screen, or on its root widget.
-    QVariant offset = property("Offset");
-    if (!offset.isValid()) {
-        if (QWidget* root = findChild<QWidget*>(ProxyName()))
-            offset = root->property("Offset");
-    }
-    if (offset.canConvert<QPoint>())
-        m_anchor = offset.toPoint();
+    if (m_quickInfo == nullptr)
+        return;
+    // A plain move applies at once also before the first show; only the move event waits.
+    move(m_quickInfo->GetScreenPoint() - m_offset);
 }
 
-void BaseMapBubble::SetDataSource(IMapQuickInfo* source)
+void BaseMapBubble::OnUpdate()
 {
-    m_dataSource = source;
     UpdatePosition();
+}
+
+void BaseMapBubble::OnGoClick()
+{
+    emit GoClicked();
+}
+
+void BaseMapBubble::showEvent(QShowEvent* event)
+{
+    BaseMapPopUp::showEvent(event);
+    if (m_quickInfo != nullptr)
+        m_quickInfo->ConnectBitmapUpdated(this, kOnUpdate, true);
+    for (const char* name : {"btnGo", "btnDetails", "btnNewWpt"}) {
+        if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
+            button->hide();
+    }
+}
+
+void BaseMapBubble::hideEvent(QHideEvent* event)
+{
+    if (m_quickInfo != nullptr)
+        m_quickInfo->ConnectBitmapUpdated(this, kOnUpdate, false);
+    BaseMapPopUp::hideEvent(event);
 }

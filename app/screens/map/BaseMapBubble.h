@@ -1,29 +1,28 @@
-// The base of the map's pop-up bubbles: a screen with an anchor point (the layout's "Offset"
-// property, in the bubble's own coordinates) and the object it tells about.
+// The base of the map's bubbles and of the pin: a pop-up whose "Offset" point (the tip of its
+// pointer) sits on the object's point of the map control, and stays there while shown, because
+// every redraw of the map bitmap places it again. Nothing keeps it inside the map control.
 #pragma once
 
-#include "AppScreen.h"
+#include "BaseMapPopUp.h"
 
-#include <QPoint>
-
-class IMapQuickInfo;
-
-class BaseMapBubble : public AppScreen {
+class BaseMapBubble : public BaseMapPopUp {
     Q_OBJECT
 public:
     explicit BaseMapBubble(QWidget* parent = nullptr);
 
-    void OnLayoutLoaded() override;
+    // At the object's screen point minus the offset; without an object it stays where it is.
+    void UpdatePosition() override;
 
-    // Not owned; the map flow sets it. The bubble is placed again for the new source.
-    virtual void SetDataSource(IMapQuickInfo* source);
-    IMapQuickInfo* DataSource() const { return m_dataSource; }
-    const QPoint& Anchor() const { return m_anchor; }
+signals:
+    void GoClicked();
+
+public slots:
+    void OnUpdate();
+    // The bubbles' Go buttons call it; the map flow takes GoClicked().
+    void OnGoClick();
 
 protected:
-    // Called after a new data source; the map bubbles move themselves to their object.
-    virtual void UpdatePosition() {}
-
-    IMapQuickInfo* m_dataSource = nullptr;
-    QPoint m_anchor;
+    // Shown, it follows the map's redraws and hides its buttons; hidden, it stops following.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };

@@ -1,0 +1,286 @@
+// The regular map screen over the town map (the layouts library loaded into the host over the
+// stand-in pictures): a fix until the painted frame with four data fields and the compass, and
+// a pan step with a bubble that follows the map, each against the map control painting the
+// provider's picture alone for the same fix or step. Prints milliseconds per frame and the
+// ratios. Not run by the tests.
+
+// The map engine's headers name members "slots": before any Qt header defines the word.
+#include "TownMapView.h"
+
+#include "CvnMapViewProvider.h"
+#include "MapDrawInterface.h"
+#include "PlainTown.h"
+
+#include "AppScreen.h"
+#include "BaseMapBubble.h"
+#include "CorvanaControls.h"
+#include "CvnDashboardDataFieldsBar.h"
+#include "CvnMapControl.h"
+#include "IMapQuickInfo.h"
+#include "MapScreenTestFlow.h"
+#include "ProductConfig.h"
+#include "RegularMapScreen.h"
+#include "UiHelpers.h"
+#include "cvnCDataItem.h"
+#include "cvnHost.h"
+#include "cvnPVTData.h"
+#include "cvnWidgetBenchMain.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QResource>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace mapscreentest;
+
+constexpr double kLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
+constexpr double kLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
+
+class Object : public IMapQuickInfo {
+public:
+    unsigned GetBearingSector() override { return 2; }
+    int GetReverseBearing() override { return 270; }
+    QString GetName() override { return QStringLiteral("Harbour"); }
+    QPoint GetScreenPoint() override { return point; }
+    QPoint point{120, 150};
+};
+
+class PointBubble : public BaseMapBubble {
+public:
+    explicit PointBubble(QWidget* parent) : BaseMapBubble(parent)
+    {
+        SetLayoutName(QStringLiteral("PointOnMapPopUp"));
+        LoadLayout();
+        ReadOffset();
+    }
+};
+
+// The host, the town's map view and a regular screen of four fields with the compass on a
+// flow of its own; and a bare map control on the same provider.
+struct Bench {
+    Bench()
+    {
+        ProductConfig::GetModelKind();
+        CorvanaControls::SetKeypadNavigation(false);
+        RegisterSignatureArgumentTypes();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapScreensBench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        char real[PATH_MAX];
+        if (::realpath(pattern.c_str(), real) == nullptr)
+            return;
+        root = real;
+        cvnHost::SetDeviceRoot(root);
+        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
+        pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
+        host = AppLayout::Instance();
+        host->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), 240, 320);
+        host->show();
+
+        townView = std::make_unique<town::TownMapView>(scene, root, false);
+        if (!townView->IsOpen())
+            return;
+        MapViewProviderServices s;
+        s.resources = [] { return nullptr; };
+        s.makeRenderer = [this](const MapViewRendererSetup& setup) -> std::unique_ptr<MapViewRenderer> {
+            auto renderer = std::make_unique<SessionSetRenderer>(townView->SessionSet(), setup);
+            return renderer->IsReady() ? std::move(renderer) : nullptr;
+        };
+        s.mapDrawKey = [](const char*) { return 0; };
+        s.saveZoomLevel = [](int) {};
+        s.readDeadReckoning = [](PPData_t&) { return false; };
+        s.hasActiveRoute = [] { return false; };
+        provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), s);
+        if (provider->MapDraw() == nullptr)
+            return;
+        plain.Dress(*provider->MapDraw(), scene);
+
+        extras.fieldCount = 4;
+        extras.compassShown = true;
+        flow = new TestMapFlow(host);
+        flow->view = provider.get();
+        flow->extras = &extras;
+        flow->sunMoon = &sunMoon;
+        flow->compass = &compass;
+        flow->show();
+        screen = new MapRegularScreen(flow, flow);
+        screen->setGeometry(0, 0, 240, 320);
+        screen->show();
+        QCoreApplication::processEvents();
+        ready = screen->FieldsBar() != nullptr && screen->FieldsBar()->Count() == 4;
+    }
+    ~Bench()
+    {
+        delete control;
+        delete flow;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        provider.reset();
+        townView.reset();
+        delete host;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (pictures)
+            QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
+        cvnHost::SetDeviceRoot("");
+        if (!root.empty())
+            std::filesystem::remove_all(root);
+    }
+
+    // The next of a ring of fixes around the town's centre.
+    void Fix()
+    {
+        step = (step + 1) % 16;
+        cvnPVTData_t pvt;
+        pvt.position.longitude = kLongitude + 0.0002 * (step % 4);
+        pvt.position.latitude = kLatitude + 0.0002 * (step / 4);
+        pvt.course = static_cast<float>(step * 22.5);
+        pvt.fixType = 0;
+        auto* item = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(provider->FindData(0x02000003, 0));
+        if (item == nullptr || item->Lock() != 0)
+            return;
+        item->SetRecord(pvt);
+        item->Unlock();
+        provider->OnDataArrived(0x02000003, 0);
+    }
+    // One pan step, alternately east and west.
+    void Pan()
+    {
+        step = (step + 1) % 16;
+        provider->MapDraw()->PanStep(step < 8 ? 6 : 7, 0, 6);
+        provider->update();
+    }
+    void Paint(QWidget& widget)
+    {
+        widget.render(&frame);
+    }
+
+    std::string root;
+    bool pictures = false;
+    bool ready = false;
+    AppLayout* host = nullptr;
+    town::Scene scene = town::MakeScene(35);
+    std::unique_ptr<town::TownMapView> townView;
+    std::unique_ptr<CvnMapViewProvider> provider;
+    PlainTown plain;
+    FakeMapExtras extras;
+    FakeSunMoon sunMoon;
+    FakeCompassData compass;
+    TestMapFlow* flow = nullptr;
+    MapRegularScreen* screen = nullptr;
+    CvnMapControl* control = nullptr;
+    QImage frame{240, 320, QImage::Format_RGB16};
+    int step = 0;
+};
+
+// Made on first use and gone before the application: the reporter lets it go at the end.
+std::unique_ptr<Bench> g_bench;
+Bench& TheBench()
+{
+    if (g_bench == nullptr)
+        g_bench = std::make_unique<Bench>();
+    return *g_bench;
+}
+
+void BM_FixToFrameRegularScreen(benchmark::State& state)
+{
+    Bench& b = TheBench();
+    if (!b.ready) {
+        state.SkipWithError("no regular screen over the town");
+        return;
+    }
+    for (auto _ : state) {
+        b.Fix();
+        b.Paint(*b.screen);
+    }
+}
+
+void BM_FixToFrameControlAlone(benchmark::State& state)
+{
+    Bench& b = TheBench();
+    if (!b.ready) {
+        state.SkipWithError("no map view over the town");
+        return;
+    }
+    if (b.control == nullptr) {
+        b.control = new CvnMapControl;
+        b.control->resize(240, 320);
+        b.control->SetMapViewInterface(b.provider.get());
+    }
+    for (auto _ : state) {
+        b.Fix();
+        b.Paint(*b.control);
+    }
+}
+
+void BM_PanStepWithBubble(benchmark::State& state)
+{
+    Bench& b = TheBench();
+    if (!b.ready) {
+        state.SkipWithError("no regular screen over the town");
+        return;
+    }
+    Object object;
+    auto* bubble = new PointBubble(b.screen->findChild<CvnMapControl*>(QStringLiteral("cvnMapControl")));
+    bubble->SetQuickInfo(&object);
+    bubble->show();
+    for (auto _ : state) {
+        b.Pan();
+        // What the map's redraw does for a bubble that follows its object.
+        object.point.setX(object.point.x() + (b.step < 8 ? -6 : 6));
+        bubble->OnUpdate();
+        b.Paint(*b.screen);
+    }
+    delete bubble;
+}
+
+void BM_PanStepControlAlone(benchmark::State& state)
+{
+    Bench& b = TheBench();
+    if (!b.ready || b.control == nullptr) {
+        state.SkipWithError("no map control over the town");
+        return;
+    }
+    for (auto _ : state) {
+        b.Pan();
+        b.Paint(*b.control);
+    }
+}
+
+BENCHMARK(BM_FixToFrameRegularScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixToFrameControlAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepWithBubble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepControlAlone)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public TimingReporter {
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double fixScreen = Microseconds("BM_FixToFrameRegularScreen");
+        const double fixControl = Microseconds("BM_FixToFrameControlAlone");
+        const double panScreen = Microseconds("BM_PanStepWithBubble");
+        const double panControl = Microseconds("BM_PanStepControlAlone");
+        if (fixScreen > 0 && fixControl > 0)
+            std::printf("\nFix to frame: regular screen (4 fields, compass) %.3f ms, map control alone %.3f ms, "
+                        "ratio %.2f\n",
+                fixScreen / 1000.0, fixControl / 1000.0, fixScreen / fixControl);
+        if (panScreen > 0 && panControl > 0)
+            std::printf("Pan step: regular screen with a bubble %.3f ms, map control alone %.3f ms, ratio %.2f\n",
+                panScreen / 1000.0, panControl / 1000.0, panScreen / panControl);
+        g_bench.reset();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWidgetBenchmarks<RatioReporter>(argc, argv);
+}
