@@ -53,7 +53,7 @@ struct GeoBox {
     double longitude2 = 0, latitude2 = 0;
 };
 
-// The data managers of subsystem 20 as one object.
+// The user-data managers as one object.
 class IUserDataManagers {
 public:
     virtual ~IUserDataManagers() = default;
