@@ -2,6 +2,7 @@
 #include "SettingsLayouts.h"
 
 #include "Qt4Values.h"
+#include "SettingsDropDown.h"
 #include "cvnCoordEntryWidget.h"
 
 #include <QFont>
@@ -15,6 +16,7 @@ namespace cvnLayoutKestra {
 namespace {
 
 using namespace rows;
+using settings::DropDown;
 
 constexpr Setting kLight = Pal(PaletteId::White);
 constexpr Setting kBold = Font(kQt4Bold);
@@ -29,15 +31,6 @@ constexpr Setting kNoSubType = With(Op::CoordSubType, cvnCoordEntryWidget::NOT_U
 constexpr const char* kToggle = ":/Buttons/b_ToggleButton.mif";
 constexpr const char* kTogglePressed = ":/Buttons/b_ToggleButton_h.mif";
 constexpr const char* kToggleFocused = ":/Buttons/b_ToggleButtons_f.mif";
-
-// The drop-down takes bold through QWidget::setFont, without the text boxes' antialiasing.
-void DropDownFont(QWidget* widget)
-{
-    QFont font;
-    font.setBold(true);
-    font.setWeight(Qt4::FontWeightFromQt4(kQt4Bold));
-    widget->setFont(font);
-}
 
 // The entries' own fonts: point sizes on a fresh font, through the entry's setFont.
 void SetEntryFont(QWidget* widget, const QFont& font)
@@ -76,23 +69,6 @@ constexpr Row Title(const char* name, int y, int height)
 {
     return Make(Kind::TextBox, name, In("icon"), Geometry(0, y, 240, height), kLight, kBold, kCentred, WordWrap(),
         PixelSize(16));
-}
-// Settings drop-down: each of its setters that moves the arrow or the margin places its label again.
-// The geometry, where it has one, comes first.
-template <typename... Lead>
-constexpr Row DropDown(const char* name, Where where, Lead... lead)
-{
-    return Make(Kind::ComboBox, name, where, lead..., Apply(&DropDownFont), Declared(IntProperty("fontPixelSize", 14)),
-        Declared(PixmapProperty("normal", kToggle)), Declared(PixmapProperty("focused", kToggleFocused)),
-        Declared(PixmapProperty("pressed", kTogglePressed)),
-        Declared(PixmapProperty("arrowNormal", ":/Icons/i_DropDown_Arrow.mif")),
-        Declared(PixmapProperty("arrowPressed", ":/Icons/i_DropDown_Arrow_h.mif")),
-        Declared(PointProperty("arrowOrigin", 180, 3)),
-        Declared(PixmapProperty("itemNormal", ":/Buttons/b_DropDown_Item.mif")),
-        Declared(PixmapProperty("itemFocused", ":/Buttons/b_DropDown_Item_f.mif")),
-        Declared(PixmapProperty("itemPressed", ":/Buttons/b_DropDown_Item_h.mif")),
-        Declared(IntProperty("textMargin", 16)),
-        Declared(BoolProperty("eventPropagation", true)));
 }
 constexpr Row Backing()
 {

@@ -7,6 +7,7 @@
 #include "CorvanaControls.h"
 #include "cvnCLayoutRegistry.h"
 #include "cvnILayoutFactory.h"
+#include "cvnLayoutTreeCheck.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QCoreApplication>
@@ -93,19 +94,7 @@ T* Find(const QWidget* root, const char* name)
     return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// The widget shows the picture of the resource path.
-inline bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
-inline std::vector<std::string> ChildNames(const QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
-}
+using cvnLayoutTesting::ChildNames;
+using cvnLayoutTesting::Shows;
 
 }  // namespace cvnLayoutHostTesting

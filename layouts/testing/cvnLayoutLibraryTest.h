@@ -74,6 +74,18 @@ protected:
 
     void Retranslate(const std::string& base, QWidget* target) { Factory(base)->Retranslate(0, target); }
 
+    // The language changes once, and once more: the second change alters nothing the snapshot
+    // sees. What the first left.
+    template <typename Snapshot>
+    auto RetranslateTwice(const std::string& base, QWidget* target, Snapshot snapshot)
+    {
+        Retranslate(base, target);
+        const auto once = snapshot();
+        Retranslate(base, target);
+        EXPECT_EQ(snapshot(), once);
+        return once;
+    }
+
     template <typename T = QObject>
     static T* Find(QWidget* target, const char* name)
     {

@@ -997,4 +997,74 @@
         <translation>Zeitzone</translation>
     </message>
 </context>
+<context>
+    <name>SettingsJoystickScreenClass</name>
+    <message>
+        <source>Add Waypoint</source>
+        <translation>Wegpunkt hinzufuegen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGpsScreenClass</name>
+    <message>
+        <source>Set GPS Position:</source>
+        <translation>GPS-Position setzen:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDateTimeScreenClass</name>
+    <message>
+        <source>Time Zone &amp; DST</source>
+        <translation>Zeitzone &amp; Sommerzeit</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDiagnosticScreenClass</name>
+    <message>
+        <source>Keypad Test</source>
+        <translation>Tastentest</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsConnectivityScreenClass</name>
+    <message>
+        <source>Baud rate</source>
+        <translation>Baudrate</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBrightnessVolumeScreenClass</name>
+    <message>
+        <source>Button Sounds</source>
+        <translation>Tastentoene</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBackgroundScreenClass</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreenClass</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsRouteOptionsScreenClass</name>
+    <message>
+        <source>Vehicle Routing</source>
+        <translation>Fahrzeugrouting</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMemoryScreenClass</name>
+    <message>
+        <source>Memory</source>
+        <translation>Speicher</translation>
+    </message>
+</context>
 </TS>

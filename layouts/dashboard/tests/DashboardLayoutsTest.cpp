@@ -1,6 +1,7 @@
 // The overview, data-field, menu, satellite and barometer dashboards, built through the loaded
 // layouts library over the stand-in pictures: the trees by name, class, parent, place and
 // stacking, the properties the screens and the data-field bars read, and what retranslateUi sets.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "DashboardLayouts.h"
 #include "cvnLayoutWarnings.h"
@@ -28,13 +29,12 @@
 
 namespace {
 
-class DashboardLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
 
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
+class DashboardLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
@@ -55,8 +55,6 @@ struct Tree {
     std::string base;
     std::vector<Object> objects;  // in creation order
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 constexpr const char* kIcon = "CvnIcon";
 constexpr const char* kText = "CvnTextBox";
@@ -182,22 +180,10 @@ TEST_F(DashboardLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlaceAndSta
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(log.All(), "");
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(children[0]);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->objectName().toStdString(), Proxy(tree.base));
-        EXPECT_EQ(proxy->geometry(), target->rect());
 
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);

@@ -2,7 +2,7 @@
 // layouts library over stand-in pictures: every tree, the bar's two pages, the scrolling column
 // of filter rows, the row's check box and stretch, the picture templates inside the list, and
 // the texts over a language change.
-#include "GeocacheLayoutTree.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnPushButton.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace cvnGeocacheLayoutTesting;
+using namespace cvnLayoutTesting;
 
 class GeocacheFilterLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -166,15 +166,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-// What a finger finds at a point: the named widget, or one inside it.
-std::string HitAt(QWidget* target, QPoint at, const char* wanted)
-{
-    QWidget* hit = target->childAt(at);
-    while (hit && hit->objectName() != QString::fromLatin1(wanted) && hit != target)
-        hit = hit->parentWidget();
-    return hit ? hit->objectName().toStdString() : std::string();
-}
-
 TEST_F(GeocacheFilterLayoutsTest, EachLayoutBuildsItsTreeAndANamedTargetKeepsItsName)
 {
     for (const Tree& tree : Trees()) {
@@ -186,11 +177,7 @@ TEST_F(GeocacheFilterLayoutsTest, EachLayoutBuildsItsTreeAndANamedTargetKeepsIts
         EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
         ExpectTree(target, tree);
 
-        QWidget* named = Build(tree.base, QStringLiteral("Screen"));
-        ASSERT_NE(named, nullptr);
-        EXPECT_EQ(named->objectName(), QStringLiteral("Screen"));
-        EXPECT_NE(ProxyOf(named, tree.base), nullptr);
-        EXPECT_EQ(named->size(), tree.size);
+        ExpectNamedTarget(Build(tree.base, QStringLiteral("Screen")), QStringLiteral("Screen"), tree.base, tree.size);
     }
 }
 
@@ -421,16 +408,7 @@ TEST_F(GeocacheFilterLayoutsTest, RetranslationSetsOnlyTheTextsAndKeepsTheSample
         // The screen fills every box, then the language changes: once, and once more.
         for (CvnTextBox* box : boxes)
             box->setContent(QStringLiteral("screen value"));
-        auto snapshot = [&] {
-            std::map<std::string, QString> shown;
-            for (CvnTextBox* box : boxes)
-                shown[box->objectName().toStdString()] = box->content();
-            return shown;
-        };
-        Retranslate(base, target);
-        const auto once = snapshot();
-        Retranslate(base, target);
-        EXPECT_EQ(snapshot(), once);
+        const auto once = RetranslateTwice(base, target, [&] { return ContentsOf(boxes); });
         for (const auto& [name, shown] : once)
             EXPECT_EQ(shown, e.texts.count(name) ? e.texts.at(name) : QStringLiteral("screen value")) << name;
     }

@@ -1,7 +1,7 @@
 // The geocache list and its row, built through the loaded layouts library over stand-in
 // pictures: both trees, the bar's two-page stack, the stacking of the key hints, the row's
 // status pictures and text settings, and the texts and samples over a language change.
-#include "LayoutTreeCheck.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnPushButton.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace cvnLayoutTreeCheck;
+using namespace cvnLayoutTesting;
 
 class GeocacheListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -74,10 +74,10 @@ std::vector<Tree> Trees()
             {"btnGo", kButton, row, QRect(192, 25, 21, 22), {{"normal", ":/Icons/i_Go.mif"}, {"pressed", ":/Icons/i_Go.mif"}}},
             {"CacheSize", kIndicator, row, QRect(123, 30, 47, 14)},
             {"textName", kText, row, QRect(50, 6, 102, 21), {}, Face::Bold, 13},
-            {"textDistance", kText, row, QRect(153, 7, 62, 19), {}, Face::Bold, 11, Tint::None, kRightCentred},
+            {"textDistance", kText, row, QRect(153, 7, 62, 19), {}, Face::Bold, 11, Tint::Any, kRightCentred},
             {"ItemIcon_Picture", kIcon, row, QRect(22, 31, 14, 16), Image(":/Icons/i_PictureAttached.mif")},
             {"ItemIcon_Bug", kIcon, row, QRect(10, 30, 11, 16), Image(":/Icons/i_HasTrackables.mif")},
-            {"txtDirection", kText, row, QRect(189, 28, 28, 20), {}, Face::Bold, 12, Tint::None, Qt::AlignCenter},
+            {"txtDirection", kText, row, QRect(189, 28, 28, 20), {}, Face::Bold, 12, Tint::Any, Qt::AlignCenter},
             {"statDirection", kIndicator, row, QRect(190, 26, 25, 22)},
             {"iFavoriteRibbon", kIcon, row, QRect(172, 27, 16, 16), Image(":/Icons/iFavofiteRibbon.mif")},
         }},
@@ -99,13 +99,7 @@ TEST_F(GeocacheListLayoutsTest, ANamedTargetKeepsItsNameAndStillGetsTheProxyAndS
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        QWidget* target = Build(tree.base, QStringLiteral("Screen"));
-        ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->objectName(), QStringLiteral("Screen"));
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
-        ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(target->size(), tree.size);
-        EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), tree.size));
+        ExpectNamedTarget(Build(tree.base, QStringLiteral("Screen")), QStringLiteral("Screen"), tree.base, tree.size);
     }
 }
 
@@ -139,14 +133,6 @@ TEST_F(GeocacheListLayoutsTest, TheBarsStackShowsTheMenuPageAndTheSaveButtonOnly
     Settle();
     EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(save->isVisible());
-}
-
-std::string ShownAt(QWidget* in, QPoint at)
-{
-    QWidget* found = in->childAt(at);
-    while (found && (found->objectName().isEmpty() || found->objectName().startsWith(QLatin1String("qt_"))))
-        found = found->parentWidget();
-    return found ? found->objectName().toStdString() : std::string();
 }
 
 // No raise marks: each later sibling lies above, so the key hints cover the ends of the bar.
@@ -260,10 +246,7 @@ TEST_F(GeocacheListLayoutsTest, RetranslationSetsTheRowsAndKeepsTheSamples)
             SCOPED_TRACE(pass);
             if (pass)
                 Retranslate(base, target);
-            std::map<std::string, QString> contents;
-            for (CvnTextBox* box : target->findChildren<CvnTextBox*>())
-                contents[box->objectName().toStdString()] = box->content();
-            EXPECT_EQ(contents, want);
+            EXPECT_EQ(ContentsOf(target->findChildren<CvnTextBox*>()), want);
         }
     }
 }

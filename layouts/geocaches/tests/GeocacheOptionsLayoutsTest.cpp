@@ -2,7 +2,7 @@
 // over stand-in pictures: every tree, the target enabled before it takes its size, the stacking
 // over the bottom bar, the status pictures, the empty routing combo boxes and their labels with
 // and without keypad navigation, the file-path sample, and the texts over a language change.
-#include "GeocacheLayoutTree.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CorvanaControls.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using namespace cvnGeocacheLayoutTesting;
+using namespace cvnLayoutTesting;
 
 class GeocacheOptionsLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -216,14 +216,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-std::string HitAt(QWidget* target, QPoint at, const char* wanted)
-{
-    QWidget* hit = target->childAt(at);
-    while (hit && hit->objectName() != QString::fromLatin1(wanted) && hit != target)
-        hit = hit->parentWidget();
-    return hit ? hit->objectName().toStdString() : std::string();
-}
-
 std::vector<std::string> Items(QLayout* layout)
 {
     std::vector<std::string> items;
@@ -245,10 +237,7 @@ TEST_F(GeocacheOptionsLayoutsTest, EachLayoutBuildsItsTreeAndANamedTargetKeepsIt
         EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
         ExpectTree(target, tree);
 
-        QWidget* named = Build(tree.base, QStringLiteral("Screen"));
-        ASSERT_NE(named, nullptr);
-        EXPECT_EQ(named->objectName(), QStringLiteral("Screen"));
-        EXPECT_NE(ProxyOf(named, tree.base), nullptr);
+        ExpectNamedTarget(Build(tree.base, QStringLiteral("Screen")), QStringLiteral("Screen"), tree.base, tree.size);
     }
 }
 
@@ -506,16 +495,7 @@ TEST_F(GeocacheOptionsLayoutsTest, RetranslationSetsOnlyTheTextsAndKeepsTheSampl
         // The screen fills every box, then the language changes: once, and once more.
         for (CvnTextBox* box : boxes)
             box->setContent(QStringLiteral("screen value"));
-        auto snapshot = [&] {
-            std::map<std::string, QString> shown;
-            for (CvnTextBox* box : boxes)
-                shown[box->objectName().toStdString()] = box->content();
-            return shown;
-        };
-        Retranslate(base, target);
-        const auto once = snapshot();
-        Retranslate(base, target);
-        EXPECT_EQ(snapshot(), once);
+        const auto once = RetranslateTwice(base, target, [&] { return ContentsOf(boxes); });
         for (const auto& [name, shown] : once)
             EXPECT_EQ(shown, e.texts.count(name) ? e.texts.at(name) : QStringLiteral("screen value")) << name;
         if (path) {

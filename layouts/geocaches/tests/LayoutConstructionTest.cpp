@@ -4,6 +4,7 @@
 // properties by declared name only, and the text, check box, progress bar and layout settings.
 #include "LayoutKestraRows.h"
 #include "cvnCLayoutProxy.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::ChildNames;
 
 using namespace cvnLayoutKestra;
 using namespace cvnLayoutKestra::rows;
@@ -57,14 +60,6 @@ template <typename T = QWidget>
 T* FindIn(QWidget* root, const char* name)
 {
     return root->findChild<T*>(QString::fromLatin1(name));
-}
-
-std::vector<std::string> ChildNames(QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
 }
 
 constexpr std::array kSiblingRows{

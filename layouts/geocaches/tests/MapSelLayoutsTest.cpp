@@ -2,7 +2,7 @@
 // pictures: every tree by name, class, parent, place, pictures, fonts, palettes and alignment,
 // the frame's stacking, the check row's settings and overlays, and the texts over a language
 // change.
-#include "LayoutTreeCheck.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnCheckBox.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace cvnLayoutTreeCheck;
+using namespace cvnLayoutTesting;
 
 class MapSelLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -48,7 +48,7 @@ std::vector<Object> Frame(const std::string& base, const char* contentClass, con
         {content, contentClass, "Shade", QRect(0, 70, 240, 240)},
         {"titleIcon", kIcon, "Shade", QRect(0, 20, 240, 46), Image(":/Bkgd/bkgd_TitleAreaIndicator_big.mif")},
     };
-    const Object label{"txtLabel", kText, "titleIcon", title, {}, Face::Bold, 16, Tint::WhiteButton, Qt::AlignCenter};
+    const Object label{"txtLabel", kText, "titleIcon", title, {}, Face::Bold, 16, Tint::WhiteBoth, Qt::AlignCenter};
     const Object icon{"icon", kIcon, "titleIcon", QRect(2, 3, iconWidth, 38), Image(kMaps)};
     frame.push_back(iconFirst ? icon : label);
     frame.push_back(iconFirst ? label : icon);
@@ -72,7 +72,7 @@ std::vector<Tree> Trees()
         false, 41, 0);
     types.insert(types.end(), {
         {"backingNoObjects", kBacking, Proxy("MapSel_TypeListScreen"), QRect(10, 140, 220, 32)},
-        {"txtNoMaps", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Inherited, 16, Tint::None,
+        {"txtNoMaps", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Inherited, 16, Tint::Any,
             Qt::AlignCenter},
         {"backing", kBacking, Proxy("MapSel_TypeListScreen"), QRect(0, 66, 240, 250)},
     });
@@ -84,7 +84,7 @@ std::vector<Tree> Trees()
     trees.push_back({"MapSel_SubTypeListItem", QSize(226, 35), {
         {"Icon", kIcon, Proxy("MapSel_SubTypeListItem"), QRect(0, -1, 38, 38), Image(kMaps)},
         {"Name", kText, Proxy("MapSel_SubTypeListItem"), QRect(40, 3, 183, 31), {}, Face::BoldUnderlined, 14,
-            Tint::None, kLeftCentred},
+            Tint::Any, kLeftCentred},
     }});
 
     trees.push_back({"MapSel_FileListScreen", QSize(240, 320),
@@ -102,7 +102,7 @@ std::vector<Tree> Trees()
                 {"disabled", kList}}},
         {"chkIsSelected", "CvnCheckBox", item, QRect(0, 9, 64, 34),
             {{"checkedImg", ":/Icons/i_Checkbox_sel.mif"}, {"uncheckedImg", ":/Icons/i_Checkbox.mif"}}},
-        {"Name", kText, item, QRect(78, 10, 127, 31), {}, Face::Bold, 14, Tint::None, kLeftCentred},
+        {"Name", kText, item, QRect(78, 10, 127, 31), {}, Face::Bold, 14, Tint::Any, kLeftCentred},
         {"ItemIcon", kIcon, item, QRect(40, 6, 38, 38), Image(kMaps)},
         {"ic_SDCard", kIcon, "ItemIcon", QRect(17, 17, 20, 20), Image(":/Icons/i_SD Card_small.mif")},
         {"ic_Error", kIcon, "ItemIcon", QRect(17, 17, 20, 20), Image(":/Icons/i_media_delete.mif")},
@@ -126,32 +126,8 @@ TEST_F(MapSelLayoutsTest, ANamedTargetKeepsItsNameAndStillGetsTheProxyAndSize)
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        QWidget* target = Build(tree.base, QStringLiteral("Screen"));
-        ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->objectName(), QStringLiteral("Screen"));
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
-        ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(target->size(), tree.size);
-        EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), tree.size));
+        ExpectNamedTarget(Build(tree.base, QStringLiteral("Screen")), QStringLiteral("Screen"), tree.base, tree.size);
     }
-}
-
-std::vector<std::string> ChildNames(QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
-}
-
-// What a finger finds at a point of the widget, named by the nearest ancestor of the layout's.
-std::string ShownAt(QWidget* in, QPoint at)
-{
-    QWidget* found = in->childAt(at);
-    // Past the unnamed parts and Qt's own (a list's viewport).
-    while (found && (found->objectName().isEmpty() || found->objectName().startsWith(QLatin1String("qt_"))))
-        found = found->parentWidget();
-    return found ? found->objectName().toStdString() : std::string();
 }
 
 // The raise marks order the proxy's children: the backing, made last, lowest; the shade, made
@@ -268,10 +244,7 @@ TEST_F(MapSelLayoutsTest, RetranslationSetsTheRowsInEachLayoutsContext)
             SCOPED_TRACE(pass);
             if (pass)
                 Retranslate(base, target);
-            std::map<std::string, QString> contents;
-            for (CvnTextBox* box : target->findChildren<CvnTextBox*>())
-                contents[box->objectName().toStdString()] = box->content();
-            EXPECT_EQ(contents, want);
+            EXPECT_EQ(ContentsOf(target->findChildren<CvnTextBox*>()), want);
             EXPECT_TRUE(target->windowTitle().isEmpty());
         }
     }

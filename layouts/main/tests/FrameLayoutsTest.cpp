@@ -2,6 +2,8 @@
 // through the loaded layouts library: the trees by name, class, parent and place with the
 // settings their loaders and users see, then the application core's loaders over them as a
 // person uses them (flags, entries, taps, languages), and a screenshot of each.
+#include "cvnLayoutHostTest.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutWarnings.h"
 #include "AppScreen.h"
 #include "ContextMenuItem.h"
@@ -46,28 +48,29 @@
 
 namespace {
 
-// Every row table's pictures, and those the loaders choose themselves.
-constexpr const char* kFramePictures[] = {PICTURES, FRAME_PICTURES_ICONS, FRAME_PICTURES_BUTTONS};
+using cvnLayoutHostTesting::Find;
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ChildNames;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
+
+// The pictures the loaders choose themselves, beside the row tables' stand-ins.
+constexpr const char* kFramePictures[] = {FRAME_PICTURES_ICONS, FRAME_PICTURES_BUTTONS};
 
 constexpr int kEntryHeight = 51;
 
 // The layout host over the layouts library at 240 x 320, with the main frame as the flows'
 // root, and the pictures the loaders pick themselves.
-class FrameLayoutsTest : public cvnHostTesting::DeviceRootTest {
+class FrameLayoutsTest : public cvnLayoutHostTesting::LayoutHostTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
-        CorvanaControls::SetKeypadNavigation(false);
+        LayoutHostTest::SetUp();
         CorvanaControls::SetSoundManager(nullptr);
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
         for (const char* file : kFramePictures)
             ASSERT_TRUE(QResource::registerResource(QString::fromUtf8(file))) << file;
         RegisterSignatureArgumentTypes();
-        host_ = AppLayout::Instance();
-        ASSERT_TRUE(host_->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), 240, 320));
-        host_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_));
         frame_ = TescaMainFrame::Instance();
         SetRootFrame(frame_);
         frame_->show();
@@ -75,45 +78,16 @@ protected:
 
     void TearDown() override
     {
-        if (translator_)
-            QCoreApplication::removeTranslator(translator_.get());
-        translator_.reset();
         SetRootFrame(nullptr);
         targets_.clear();
-        // The trees go with the host, before the library it unloads.
+        // The trees go with the host, before the library it unloads; a real event loop for what
+        // the frame posted.
         delete host_;
+        host_ = nullptr;
         RunEvents();
         for (const char* file : kFramePictures)
             QResource::unregisterResource(QString::fromUtf8(file));
-        DeviceRootTest::TearDown();
-    }
-
-    void InstallTestLanguage()
-    {
-        translator_ = std::make_unique<QTranslator>();
-        ASSERT_TRUE(translator_->load(QStringLiteral(LAYOUT_TEST_QM)));
-        QCoreApplication::installTranslator(translator_.get());
-    }
-
-    static cvnILayoutFactory* Factory(const std::string& base)
-    {
-        return cvnLayouts::FindLayout((base + "240x320").c_str());
-    }
-
-    // A new unnamed widget on the host with the layout built into it, shown.
-    QWidget* Build(const std::string& base)
-    {
-        cvnILayoutFactory* factory = Factory(base);
-        if (!factory) {
-            ADD_FAILURE() << "no layout " << base;
-            return nullptr;
-        }
-        targets_.push_back(std::make_unique<QWidget>(host_));
-        QWidget* target = targets_.back().get();
-        factory->Create(0, target);
-        target->show();
-        QCoreApplication::processEvents();
-        return target;
+        LayoutHostTest::TearDown();
     }
 
     // A menu of the entries over the frame, sized and shown as a screen opens it.
@@ -138,12 +112,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    template <typename T>
-    static T* Find(QWidget* root, const char* name)
-    {
-        return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    }
-
     // The widget a finger at the point (in the root's coordinates) lands on, and the tap there.
     static QWidget* TapAt(QWidget* root, QPoint at)
     {
@@ -162,18 +130,8 @@ protected:
             << layout;
     }
 
-    AppLayout* host_ = nullptr;
     TescaMainFrame* frame_ = nullptr;
-    std::unique_ptr<QTranslator> translator_;
-    std::vector<std::unique_ptr<QWidget>> targets_;
 };
-
-// The picture a widget shows, against the picture of the resource path.
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
 
 // ---- The trees, independent of the layouts' own tables.
 
@@ -211,8 +169,6 @@ struct Tree {
     std::vector<Object> objects;             // in creation order
     std::vector<std::string> popupChildren;  // the frame's children, lowest first
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 Object Frame(const std::string& base) { return At("cvnPopup", kPopup, Proxy(base), 0, 0, 240, 320); }
 
@@ -277,14 +233,6 @@ int SlotOf(QWidget* widget)
     return box ? box->indexOf(widget) : -1;
 }
 
-std::vector<std::string> ChildNames(QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
-}
-
 TEST_F(FrameLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
 {
     for (const Tree& tree : Trees()) {
@@ -294,21 +242,10 @@ TEST_F(FrameLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        // Only the proxy below the target, covering it.
-        EXPECT_EQ(ChildNames(target), std::vector<std::string>{Proxy(tree.base)});
-        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(Find<QWidget>(target, Proxy(tree.base).c_str()));
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), target->rect());
 
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);

@@ -2,6 +2,7 @@
 // layouts library over the stand-in pictures: each tree by name, class and parent, the stacking
 // the screens rely on, what the targets tell their screens, the pictures by path and status, the
 // text boxes' settings, and the initial contents that a language leaves alone.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
@@ -31,6 +32,10 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Shows;
 
 class MapListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {
 protected:
@@ -170,20 +175,10 @@ TEST_F(MapListLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(warnings.All(), "");
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), tree.size));
 
-        // The proxy holds every object in creation order.
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);
@@ -381,13 +376,6 @@ TEST_F(MapListLayoutsTest, TargetPropertiesTellTheScreensWhereThingsGo)
 }
 
 // ---- Pictures.
-
-// The picture a widget shows, against the picture of the resource path.
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromUtf8(path));
-    return !picture.isNull() && !shown.isNull() && shown.toImage() == picture.toImage();
-}
 
 TEST_F(MapListLayoutsTest, WidgetsShowThePicturesOfTheirPaths)
 {

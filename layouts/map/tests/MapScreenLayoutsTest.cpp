@@ -3,6 +3,7 @@
 // rely on being absent, the stacking, what the screens read from the target and the data-field
 // placeholder (its configuration text checked by xmllint and by the data-field bar's reader),
 // the maneuver pictures by status, and the texts in the test language.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnDashboardDataFieldsBar.h"
@@ -32,6 +33,10 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Shows;
 
 class MapScreenLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -120,21 +125,10 @@ TEST_F(MapScreenLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(reports.All(), "");
-        EXPECT_EQ(target->objectName().toStdString(), base + "240x320");
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(Find<QWidget>(target, (base + "240x320_proxy").c_str()));
+        cvnCLayoutProxy* proxy = BuiltProxy(target, base, QSize(240, 320));
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->parentWidget(), target);
-        EXPECT_EQ(proxy->geometry(), QRect(0, 0, 240, 320));
 
-        // The proxy holds every object in creation order.
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, objects);
 
         for (const Object& expect : objects) {
             SCOPED_TRACE(expect.name);
@@ -426,12 +420,6 @@ TEST_F(MapScreenLayoutsTest, TheNavigationFieldConfigurationIsKeptByteForByte)
 }
 
 // ---- Pictures and palettes.
-
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
 
 TEST_F(MapScreenLayoutsTest, WidgetsShowThePicturesOfTheirPathsAndTheManeuverOfItsStatus)
 {

@@ -3,6 +3,7 @@
 // targets, what lies on top where a finger lands, the zoom positions the screens read, the
 // pictures and text settings, the read-out lines of the area layout, and the texts in the test
 // language.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnTextBox.h"
@@ -29,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
 
 class MapToolLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -64,8 +68,6 @@ struct Tree {
     std::string base;
     std::vector<Object> objects;  // in creation order
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 std::vector<Tree> Trees()
 {
@@ -174,13 +176,8 @@ TEST_F(MapToolLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlaceOnNam
             EXPECT_EQ(proxy->geometry(), target->rect());
 
             // The proxy holds every object in creation order, and nothing else is below it.
-            std::vector<std::string> held;
-            for (QObject* object : proxy->Objects())
-                held.push_back(object->objectName().toStdString());
-            std::vector<std::string> expected;
-            for (const Object& object : tree.objects)
-                expected.push_back(object.name);
-            EXPECT_EQ(held, expected);
+            ExpectHolds(proxy, tree.objects);
+            std::vector<std::string> expected = cvnLayoutTesting::NamesOf(tree.objects);
             std::vector<std::string> namedBelow;
             for (QObject* object : proxy->findChildren<QObject*>()) {
                 if (!object->objectName().isEmpty())
@@ -373,8 +370,7 @@ TEST_F(MapToolLayoutsTest, TheZoomPositionsAreTheTargetsOnlyProperties)
 // The picture a widget shows, against the picture of the resource path.
 bool Shows(const QVariant& shown, const char* path)
 {
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.value<QPixmap>().toImage() == picture.toImage();
+    return cvnLayoutTesting::Shows(shown.value<QPixmap>(), path);
 }
 
 TEST_F(MapToolLayoutsTest, WidgetsShowThePicturesOfTheirPaths)

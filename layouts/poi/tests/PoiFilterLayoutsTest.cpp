@@ -3,6 +3,7 @@
 // pictures: every tree by name, class, parent, place, pictures, fonts, palettes and alignment,
 // the stacking where parts overlap, the settings the screens rely on, and the texts over a
 // language change.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnAnimationCtrl.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using namespace cvnLayoutTesting;
+
 class PoiFilterLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, independent of the layouts' own tables.
@@ -43,33 +46,8 @@ constexpr const char* kVirtualList = "CvnVirtualList";
 constexpr const char* kBacking = "CvnBacking";
 constexpr const char* kWidget = "QWidget";
 
-enum class Face { None, Bold, Inherited, Plain };  // bold; the inherited font; a default antialiased one
-enum class Tint { None, Black, White, WhiteAll };   // of a text box's palette
-
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path
-
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;
-    QRect geometry;
-    Pictures pictures = {};  // none on an icon: a null picture
-    Face face = Face::None;
-    int pixelSize = 0;
-    Tint tint = Tint::None;
-    Qt::Alignment alignment = {};  // none: the box's default
-};
-
-struct Tree {
-    std::string base;
-    QSize size;
-    std::vector<Object> objects;  // in creation order
-};
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 const char* const kBottomBar = ":/Bkgd/bkgd_BottomBar.mif";
 const char* const kTitleBar = ":/Bkgd/bkgd_TitleAreaIndicator_big.mif";
@@ -114,7 +92,7 @@ std::vector<Tree> Trees()
         {"ScrollButtonsWidget", kWidget, "statusBar", QRect(60, 7, 120, 43)},
         {"backing", kBacking, categories, QRect(5, 26, 230, 42)},
         {"backingNoObjects", kBacking, categories, QRect(10, 140, 220, 32)},
-        {"txtNoObjects", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Inherited, 16, Tint::None,
+        {"txtNoObjects", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Inherited, 16, Tint::Any,
             kCentred},
     }});
 
@@ -177,7 +155,7 @@ std::vector<Tree> Trees()
     trees.push_back({"AudioTestScreen", QSize(240, 320), {
         {"btnOk", kButton, Proxy("AudioTestScreen"), QRect(110, 270, 107, 41),
             {{"normal", ":/Buttons/b_KB_OK&Cancel.mif"}}},
-        {"lblOk", kText, "btnOk", QRect(5, 2, 98, 32), {}, Face::Bold, 14, Tint::None, kCentred},
+        {"lblOk", kText, "btnOk", QRect(5, 2, 98, 32), {}, Face::Bold, 14, Tint::Any, kCentred},
         {"iconTitleBar", kIcon, Proxy("AudioTestScreen"), QRect(0, 20, 240, 46), Image(kTitleBar)},
         {"lblProfileName_3", kText, "iconTitleBar", QRect(40, 1, 188, 43), {}, Face::Bold, 16, Tint::White, kCentred},
         {"iconAudio", kIcon, "iconTitleBar", QRect(1, 4, 38, 38), Image(":/Icons/i_AudioTest.mif")},
@@ -244,108 +222,27 @@ std::vector<Tree> Trees()
         {"ScrollButtonsWidget", kWidget, "statusBar", QRect(60, 7, 120, 43)},
         {"lvRoutes", kVirtualList, found, QRect(0, 80, 240, 225)},
         {"icon_2", kIcon, found, QRect(0, 20, 240, 46), Image(kTitleBar)},
-        {"txtCurPage", kText, "icon_2", QRect(182, 3, 51, 20), {}, Face::Plain, 13, Tint::White, kRight},
-        {"txtNumOfCaches", kText, "icon_2", QRect(198, 23, 35, 20), {}, Face::Plain, 13, Tint::White, kRight},
+        {"txtCurPage", kText, "icon_2", QRect(182, 3, 51, 20), {}, Face::Antialiased, 13, Tint::White, kRight},
+        {"txtNumOfCaches", kText, "icon_2", QRect(198, 23, 35, 20), {}, Face::Antialiased, 13, Tint::White, kRight},
         {"textBox", kText, "icon_2", QRect(21, 0, 175, 43), {}, Face::Bold, 16, Tint::WhiteAll, kCentred},
         // The first frame's size, which the stand-in gives as the row's.
         {"ProgressAnimation", "CvnAnimationCtrl", "icon_2", QRect(207, 7, 33, 34)},
         {"backingNoObjects", kBacking, found, QRect(10, 140, 220, 32)},
-        {"txtNoObjects", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Inherited, 16, Tint::None,
+        {"txtNoObjects", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Inherited, 16, Tint::Any,
             kCentred},
     }});
     return trees;
 }
 
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
-void ExpectTint(const QPalette& palette, Tint tint)
-{
-    const QColor white(255, 255, 255);
-    const QColor grey(118, 116, 108);
-    std::vector<QPalette::ColorRole> roles{QPalette::WindowText};
-    if (tint == Tint::WhiteAll)
-        roles = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
-    const QColor shown = tint == Tint::Black ? QColor(0, 0, 0) : white;
-    for (QPalette::ColorRole role : roles) {
-        SCOPED_TRACE(int(role));
-        EXPECT_EQ(palette.color(QPalette::Active, role), shown);
-        EXPECT_EQ(palette.color(QPalette::Inactive, role), shown);
-        EXPECT_EQ(palette.color(QPalette::Disabled, role), grey);
-    }
-    if (tint == Tint::White) {
-        EXPECT_NE(palette.color(QPalette::Active, QPalette::Text), white);
-    }
-}
-
 TEST_F(PoiFilterLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesFontsAndPalettes)
 {
-    const CvnTextBox plain;
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log;
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.All();
-
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        EXPECT_EQ(children[0]->geometry(), target->rect());
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
-        ASSERT_NE(proxy, nullptr);
-
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QWidget*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-            EXPECT_EQ(widget->geometry(), expect.geometry);
-            for (const auto& [property, path] : expect.pictures)
-                EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
-            if (expect.pictures.empty() && expect.className == kIcon) {
-                EXPECT_TRUE(widget->property("image").value<QPixmap>().isNull());
-            }
-            auto* box = qobject_cast<CvnTextBox*>(widget);
-            if (!box)
-                continue;
-            EXPECT_EQ(box->fontPixelSize(), expect.pixelSize);
-            EXPECT_EQ(box->alignment(), expect.alignment ? expect.alignment : plain.alignment());
-            if (expect.tint != Tint::None)
-                ExpectTint(box->palette(), expect.tint);
-            const QFont font = box->font();
-            switch (expect.face) {
-            case Face::Bold:
-                EXPECT_TRUE(font.bold());
-                EXPECT_EQ(font.weight(), QFont::Bold);
-                EXPECT_EQ(font.styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
-                break;
-            case Face::Plain:
-                EXPECT_FALSE(font.bold());
-                EXPECT_EQ(font.styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
-                break;
-            case Face::Inherited:
-                EXPECT_FALSE(font.bold());
-                EXPECT_FALSE(font.resolveMask() & QFont::WeightResolved);
-                break;
-            case Face::None: break;
-            }
-        }
+        ExpectTree(target, tree);
     }
 }
 
@@ -353,22 +250,8 @@ TEST_F(PoiFilterLayoutsTest, ANamedTargetKeepsItsNameAndStillGetsTheProxyAndSize
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        QWidget* target = Build(tree.base, QStringLiteral("Screen"));
-        ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->objectName(), QStringLiteral("Screen"));
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
-        ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(target->size(), tree.size);
-        EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), tree.size));
+        ExpectNamedTarget(Build(tree.base, QStringLiteral("Screen")), QStringLiteral("Screen"), tree.base, tree.size);
     }
-}
-
-std::vector<std::string> ChildNames(QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
 }
 
 // Sibling order from the bottom, and what a finger finds where parts overlap.
@@ -428,11 +311,7 @@ TEST_F(PoiFilterLayoutsTest, OverlappingPartsStackAsTheScreensNeed)
         ASSERT_NE(target, nullptr);
         QWidget* in = hit.in ? Find<QWidget>(target, hit.in) : target;
         ASSERT_NE(in, nullptr);
-        QWidget* found = in->childAt(hit.at);
-        while (found && found->objectName() != QString::fromLatin1(hit.shown) && found != in)
-            found = found->parentWidget();
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->objectName().toStdString(), hit.shown);
+        EXPECT_EQ(HitAt(in, hit.at, hit.shown), hit.shown);
     }
     // The visibility screen's bar lies wholly below its 320 rows.
     QWidget* selection = built.at("POISelection");
@@ -643,10 +522,7 @@ TEST_F(PoiFilterLayoutsTest, RetranslationSetsOnlyTheRowsAndKeepsThePlaceholders
             SCOPED_TRACE(pass);
             if (pass)
                 Retranslate(base, target);
-            std::map<std::string, QString> contents;
-            for (CvnTextBox* box : target->findChildren<CvnTextBox*>())
-                contents[box->objectName().toStdString()] = box->content();
-            EXPECT_EQ(contents, want.contents);
+            EXPECT_EQ(ContentsOf(target->findChildren<CvnTextBox*>()), want.contents);
             EXPECT_EQ(target->windowTitle(), want.targetTitle);
             for (const auto& [name, title] : want.titles)
                 EXPECT_EQ(Find<QWidget>(target, name.c_str())->windowTitle(), title) << name;

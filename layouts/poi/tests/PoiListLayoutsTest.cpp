@@ -2,6 +2,7 @@
 // pages, built through the loaded layouts library over stand-in pictures: every tree by name,
 // class, parent, place, pictures and fonts, the stacking where parts overlap, the settings the
 // screens rely on, and the texts over a language change.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnAnimationCtrl.h"
@@ -27,6 +28,12 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ChildNames;
+using cvnLayoutTesting::HitAt;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
 
 class PoiListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -59,8 +66,6 @@ struct Tree {
     QSize size;
     std::vector<Object> objects;  // in creation order
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 Pictures Pressable(const char* normal, const char* pressed) { return {{"normal", normal}, {"pressed", pressed}}; }
 Pictures Panel() { return Pressable(":/Buttons/b_Panel_01.mif", ":/Buttons/b_Panel_01_h.mif"); }
@@ -267,20 +272,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-bool ShowsPicture(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
-std::vector<std::string> ChildNames(QWidget* parent)
-{
-    std::vector<std::string> names;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names.push_back(child->objectName().toStdString());
-    return names;
-}
-
 TEST_F(PoiListLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesAndFonts)
 {
     const CvnTextBox plain;
@@ -291,12 +282,7 @@ TEST_F(PoiListLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePictures
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        EXPECT_EQ(children[0]->geometry(), target->rect());
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
 
         // The proxy holds every widget in creation order (the box layouts between them).
@@ -322,7 +308,7 @@ TEST_F(PoiListLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePictures
                 EXPECT_EQ(widget->geometry(), expect.geometry);
             }
             for (const auto& [property, path] : expect.pictures)
-                EXPECT_TRUE(ShowsPicture(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
+                EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
             if (expect.pictures.empty() && (expect.className == kIcon || expect.className == kButton)) {
                 EXPECT_TRUE(widget->property(expect.className == kIcon ? "image" : "normal").value<QPixmap>().isNull());
             }
@@ -391,11 +377,7 @@ TEST_F(PoiListLayoutsTest, OverlappingPartsStackAsTheScreensNeed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " at " + std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
-        QWidget* hit = c.target->childAt(c.at);
-        while (hit && hit->objectName() != QString::fromLatin1(c.shown) && hit != c.target)
-            hit = hit->parentWidget();
-        ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(hit->objectName().toStdString(), c.shown);
+        EXPECT_EQ(HitAt(c.target, c.at, c.shown), c.shown);
     }
 }
 
@@ -506,9 +488,9 @@ TEST_F(PoiListLayoutsTest, DirectionIndicatorsStartNorthAndGoClockwise)
         EXPECT_EQ(indicator->status(), 1);
         EXPECT_EQ(indicator->getMaxStatusValue(), 8);
         EXPECT_EQ(indicator->images().count(QStringLiteral(":/Icons/i_PaneBtn_DNorthEast.mif")), 1);
-        EXPECT_TRUE(ShowsPicture(indicator->getImage(), ":/Icons/i_PaneBtn_DNorth.mif"));
+        EXPECT_TRUE(Shows(indicator->getImage(), ":/Icons/i_PaneBtn_DNorth.mif"));
         indicator->setStatus(3);
-        EXPECT_TRUE(ShowsPicture(indicator->getImage(), ":/Icons/i_PaneBtn_DEast.mif"));
+        EXPECT_TRUE(Shows(indicator->getImage(), ":/Icons/i_PaneBtn_DEast.mif"));
     }
 }
 
@@ -667,7 +649,7 @@ TEST_F(PoiListLayoutsTest, RetranslationSetsOnlyTheRowsAndKeepsThePlaceholders)
         // The emptied picture holder keeps its picture.
         if (tree.base == "POILocationScreen") {
             EXPECT_TRUE(
-                ShowsPicture(Find<CvnTextBox>(target, "iconLocation")->pixmap(), ":/Icons/i_PaneBtn_Location.mif"));
+                Shows(Find<CvnTextBox>(target, "iconLocation")->pixmap(), ":/Icons/i_PaneBtn_Location.mif"));
         }
         const auto areas = target->findChildren<CvnTextArea*>();
         for (CvnTextArea* area : areas)
@@ -689,10 +671,7 @@ TEST_F(PoiListLayoutsTest, RetranslationSetsOnlyTheRowsAndKeepsThePlaceholders)
             shown["(title)"] = titled ? titled->windowTitle() : QString();
             return shown;
         };
-        Retranslate(tree.base, target);
-        const auto once = snapshot();
-        Retranslate(tree.base, target);
-        EXPECT_EQ(snapshot(), once);
+        const auto once = RetranslateTwice(tree.base, target, snapshot);
         for (CvnTextBox* box : boxes) {
             const std::string name = box->objectName().toStdString();
             EXPECT_EQ(once.at(name), e.rows.count(name) ? e.rows.at(name) : QStringLiteral("screen value")) << name;

@@ -2,6 +2,7 @@
 // layouts library over stand-in pictures: every tree by name, class, parent and place, the
 // stacking, the settings the screens rely on, the pictures, the texts, the row's behaviour, and
 // a screenshot of each for review.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
 #include "CvnListButton.h"
@@ -30,6 +31,11 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::ProxyOver;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
 
 const char16_t* LibraryPath()
 {
@@ -158,8 +164,6 @@ struct Tree {
     std::vector<Object> objects;  // in creation order
     std::vector<std::string> absent;
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 std::vector<Object> WaypointLikeBubble(const std::string& base, int rowHeight)
 {
@@ -415,21 +419,10 @@ TEST_F(PopupLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         }
         EXPECT_EQ(target->dynamicPropertyNames().size(), qsizetype(tree.offset.has_value() + tree.iconSize.has_value()));
 
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        EXPECT_EQ(children[0]->objectName().toStdString(), Proxy(tree.base));
-        EXPECT_EQ(children[0]->geometry(), target->rect());
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = ProxyOver(target, tree.base);
         ASSERT_NE(proxy, nullptr);
 
-        // The proxy holds every object in creation order.
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);
@@ -703,13 +696,6 @@ TEST_F(PopupLayoutsTest, TextBoxesGetTheirFontsFormatsPoliciesAndPalettes)
     // The bubbles keep the inherited text colour.
     EXPECT_EQ(Find<CvnTextBox>(built["WaypointPopUp"], "txtName")->palette().color(QPalette::WindowText),
         inherited.color(QPalette::WindowText));
-}
-
-// The picture a widget shows, against the picture of the resource path.
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
 }
 
 TEST_F(PopupLayoutsTest, WidgetsShowThePicturesOfTheirPaths)

@@ -2,6 +2,7 @@
 // the stand-in pictures: each tree by name, class, parent and place, what the targets receive,
 // the first menu row's fixed size, the overlap of the last row with the bottom bar, the widget
 // settings the screens rely on, the pictures, and the texts that retranslation sets.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
@@ -28,6 +29,11 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
 
 class MenuLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -66,8 +72,6 @@ struct Tree {
     std::string base;
     std::vector<Object> objects;
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 // A row of menu buttons, each with its icon, in the row widget's box layout.
 struct Entry {
@@ -170,20 +174,10 @@ TEST_F(MenuLayoutsTest, EachLayoutBuildsItsObjectsInOrderByNameClassParentAndPla
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(log.All(), "");
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), target->rect());
 
-        // The proxy holds every object in creation order.
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);
@@ -637,12 +631,6 @@ TEST_F(MenuLayoutsTest, RetranslationSetsTheCaptionsAndEmptiesTheAgreement)
 }
 
 // ---- Pictures.
-
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
 
 TEST_F(MenuLayoutsTest, WidgetsShowThePicturesOfTheirPaths)
 {

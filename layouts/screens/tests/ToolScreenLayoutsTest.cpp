@@ -2,6 +2,7 @@
 // built through the loaded layouts library over the stand-in pictures: the trees by name, class,
 // parent and place, the target settings, and what each screen relies on after setupUi and after
 // every retranslateUi.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnAnimationCtrl.h"
@@ -30,14 +31,12 @@
 
 namespace {
 
-class ToolScreenLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
 
-// The picture a widget shows, against the picture of the resource path.
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
+class ToolScreenLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
@@ -58,8 +57,6 @@ struct Tree {
     std::string base;
     std::vector<Object> objects;  // in creation order
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 constexpr const char* kIcon = "CvnIcon";
 constexpr const char* kText = "CvnTextBox";
@@ -165,22 +162,10 @@ TEST_F(ToolScreenLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.All();
 
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        EXPECT_EQ(children[0]->objectName().toStdString(), Proxy(tree.base));
-        EXPECT_EQ(children[0]->geometry(), target->rect());
-        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(children[0]);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
         ASSERT_NE(proxy, nullptr);
 
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);

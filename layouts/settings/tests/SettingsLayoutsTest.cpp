@@ -2,6 +2,7 @@
 // pictures: every tree by name, class, parent and place, what must not be there, the structure
 // the screens rely on (the scrolled pages, the coordinate rows, the editor's split), one row per
 // kind of look, and the texts over a language change.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CorvanaControls.h"
@@ -39,6 +40,12 @@
 
 namespace {
 
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::HitAt;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
+
 class SettingsLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, written from the layouts' descriptions, not from their tables.
@@ -65,8 +72,6 @@ struct Tree {
     std::vector<Object> objects;         // in creation order
     std::vector<std::string> absent = {};  // names no object of the layout has
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 void Append(std::vector<Object>& to, const std::vector<Object>& more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -308,12 +313,6 @@ std::string NameOf(const QObject* object)
     return object ? object->objectName().toStdString() : std::string("(none)");
 }
 
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
 // The names of the widgets of the box layout's items, in order.
 std::vector<std::string> ItemsOf(const QLayout* layout)
 {
@@ -340,23 +339,10 @@ TEST_F(SettingsLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(log.All(), "");
 
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        EXPECT_EQ(children[0]->geometry(), target->rect());
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(children[0], proxy);
 
-        // The proxy holds every object in creation order, and nothing else.
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(NameOf(object));
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);
@@ -572,11 +558,7 @@ TEST_F(SettingsLayoutsTest, LaterSiblingsLieAboveEarlierOnes)
         if (!target)
             target = Build(c.layout);
         ASSERT_NE(target, nullptr);
-        QWidget* hit = target->childAt(c.at);
-        while (hit && hit->objectName() != QString::fromLatin1(c.shown) && hit != target)
-            hit = hit->parentWidget();
-        ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(NameOf(hit), c.shown);
+        EXPECT_EQ(HitAt(target, c.at, c.shown), c.shown);
     }
     EXPECT_EQ(ChildWidgets(ProxyOf(built.at("PlayLogMenuScreen"), "PlayLogMenuScreen")).front(), "listFiles");
 }
@@ -851,10 +833,7 @@ TEST_F(SettingsLayoutsTest, RetranslationTwiceEqualsOnceAndEmptiesThePageLabels)
             EXPECT_EQ(built.at(name), text) << name;
         for (CvnTextBox* box : boxes)
             box->setContent(QStringLiteral("screen value"));
-        Retranslate(e.layout, target);
-        const auto once = snapshot();
-        Retranslate(e.layout, target);
-        EXPECT_EQ(snapshot(), once);
+        const auto once = RetranslateTwice(e.layout, target, snapshot);
         for (const auto& [name, text] : e.texts)
             EXPECT_EQ(once.at(name), text) << name;
         for (const std::string& name : e.kept) {

@@ -2,6 +2,7 @@
 // item, built through the loaded layouts library: the trees by name, class, parent and place with
 // their pictures and fonts, the stacking the screens rely on, the alarm editor's button and
 // chooser pictures, then the texts in the test language.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutHostTest.h"
 #include "cvnLayoutWarnings.h"
 #include "AppScreen.h"
@@ -29,6 +30,10 @@
 
 namespace {
 
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
+
 using cvnLayoutHostTesting::ChildNames;
 using cvnLayoutHostTesting::Find;
 using cvnLayoutHostTesting::Shows;
@@ -36,8 +41,6 @@ using cvnLayoutHostTesting::Shows;
 class AlarmListLayoutsTest : public cvnLayoutHostTesting::LayoutHostTest {};
 
 QPixmap PictureOf(const QObject* object, const char* property) { return object->property(property).value<QPixmap>(); }
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 // ---- The trees, independent of the layouts' own tables.
 
@@ -234,20 +237,10 @@ TEST_F(AlarmListLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        EXPECT_EQ(target->objectName().toStdString(), std::string(tree.base) + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        EXPECT_EQ(ChildNames(target), std::vector<std::string>{Proxy(tree.base)});
-        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(Find<QWidget>(target, Proxy(tree.base).c_str()));
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), target->rect());
 
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);

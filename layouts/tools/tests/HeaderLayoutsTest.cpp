@@ -2,6 +2,7 @@
 // class, parent and place with their pictures and fonts, the cover over the split buttons, and
 // the application core's classes over the real trees (placeholders, the pin's size and offset,
 // taps on the name), then the texts in the test language.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutHostTest.h"
 #include "cvnLayoutWarnings.h"
 #include "AppScreen.h"
@@ -30,6 +31,10 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
 
 using cvnLayoutHostTesting::ChildNames;
 using cvnLayoutHostTesting::Find;
@@ -141,8 +146,6 @@ std::vector<Tree> Trees()
     };
 }
 
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
-
 void ExpectPalette(const QWidget* widget, Colours colours)
 {
     const QPalette& palette = widget->palette();
@@ -198,20 +201,10 @@ TEST_F(HeaderLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        EXPECT_EQ(target->objectName().toStdString(), std::string(tree.base) + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        EXPECT_EQ(ChildNames(target), std::vector<std::string>{Proxy(tree.base)});
-        auto* proxy = dynamic_cast<cvnCLayoutProxy*>(Find<QWidget>(target, Proxy(tree.base).c_str()));
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), target->rect());
 
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);

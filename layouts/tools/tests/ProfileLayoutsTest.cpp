@@ -1,6 +1,7 @@
 // The five profile pages, built through the loaded layouts library over stand-in pictures: every
 // tree by name, class, parent, place and pictures, the stacking that keeps the status-bar
 // buttons in reach, the units column's scroll area, and the texts over a language change.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnComboBox.h"
@@ -26,6 +27,11 @@
 
 namespace {
 
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
+
 class ProfileLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 constexpr const char* kIcon = "CvnIcon";
@@ -49,8 +55,6 @@ struct Tree {
     std::string base;
     std::vector<Object> objects;  // in creation order
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 Pictures ComboPictures(const char* normal = kToggle)
 {
@@ -185,12 +189,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
 TEST_F(ProfileLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlaceAndPictures)
 {
     for (const Tree& tree : Trees()) {
@@ -199,19 +197,10 @@ TEST_F(ProfileLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlaceAndPictu
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), target->rect());
 
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);

@@ -2,6 +2,7 @@
 // loaded layouts library over stand-in pictures: every tree by name, class, parent, place,
 // pictures and fonts, the stacking where parts overlap, the row's growing name box, and the
 // texts over a language change.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnIcon.h"
@@ -24,6 +25,12 @@
 #include <vector>
 
 namespace {
+
+using cvnLayoutTesting::BuiltProxy;
+using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::HitAt;
+using cvnLayoutTesting::Proxy;
+using cvnLayoutTesting::Shows;
 
 class ToolsMenuLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -55,8 +62,6 @@ struct Tree {
     QSize size;
     std::vector<Object> objects;  // in creation order
 };
-
-std::string Proxy(const std::string& base) { return base + "240x320_proxy"; }
 
 std::vector<Object> BottomBar(const std::string& base, bool scrollButtons)
 {
@@ -158,12 +163,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-bool Shows(const QPixmap& shown, const char* path)
-{
-    const QPixmap picture(QString::fromLatin1(path));
-    return !picture.isNull() && shown.toImage() == picture.toImage();
-}
-
 TEST_F(ToolsMenuLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesAndFonts)
 {
     const CvnTextBox plain;
@@ -174,22 +173,10 @@ TEST_F(ToolsMenuLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePictur
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
-        const auto children = target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(children.size(), 1);
-        EXPECT_EQ(children[0]->geometry(), target->rect());
-        cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
+        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
         ASSERT_NE(proxy, nullptr);
 
-        // The proxy holds every object in creation order, and nothing else.
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects())
-            held.push_back(object->objectName().toStdString());
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
+        ExpectHolds(proxy, tree.objects);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);
@@ -271,11 +258,7 @@ TEST_F(ToolsMenuLayoutsTest, OverlappingPartsStackInCreationOrder)
         if (!target)
             target = Build(c.layout);
         ASSERT_NE(target, nullptr);
-        QWidget* hit = target->childAt(c.at);
-        while (hit && hit->objectName() != QString::fromLatin1(c.shown) && hit != target)
-            hit = hit->parentWidget();
-        ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(hit->objectName().toStdString(), c.shown);
+        EXPECT_EQ(HitAt(target, c.at, c.shown), c.shown);
     }
 }
 
