@@ -3,6 +3,7 @@
 // test program that defines LAYOUT_KESTRA, CVN_PLUGIN_DIR, PICTURES and LAYOUT_TEST_QM.
 #pragma once
 
+#include "CvnTextBox.h"
 #include "cvnCLayoutProxy.h"
 #include "cvnCLayoutRegistry.h"
 #include "cvnILayoutFactory.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +86,41 @@ protected:
         Retranslate(base, target);
         EXPECT_EQ(snapshot(), once);
         return once;
+    }
+
+    // A layout's texts through two language changes: a sample of what its rows set, as built and
+    // after each change (the second alters nothing); boxes no row sets start empty and keep what a
+    // screen wrote. "(target)" is the target's window title.
+    struct TextSample {
+        const char* layout;
+        std::map<std::string, QString> texts;
+        std::vector<std::string> kept = {};
+    };
+    void ExpectTextsThroughRetranslation(const TextSample& sample)
+    {
+        SCOPED_TRACE(sample.layout);
+        QWidget* target = Build(sample.layout);
+        ASSERT_NE(target, nullptr);
+        const auto boxes = target->findChildren<CvnTextBox*>();
+        auto snapshot = [&] {
+            std::map<std::string, QString> shown;
+            for (CvnTextBox* box : boxes)
+                shown[box->objectName().toStdString()] = box->content();
+            shown["(target)"] = target->windowTitle();
+            return shown;
+        };
+        const auto built = snapshot();
+        for (const auto& [name, text] : sample.texts)
+            EXPECT_EQ(built.at(name), text) << name;
+        for (CvnTextBox* box : boxes)
+            box->setContent(QStringLiteral("screen value"));
+        const auto once = RetranslateTwice(sample.layout, target, snapshot);
+        for (const auto& [name, text] : sample.texts)
+            EXPECT_EQ(once.at(name), text) << name;
+        for (const std::string& name : sample.kept) {
+            EXPECT_EQ(built.at(name), "") << name;
+            EXPECT_EQ(once.at(name), "screen value") << name;
+        }
     }
 
     template <typename T = QObject>

@@ -667,11 +667,7 @@ TEST_F(SettingsDeviceLayoutsTest, TheLooksFollowTheirSettings)
 TEST_F(SettingsDeviceLayoutsTest, RetranslationTwiceEqualsOnce)
 {
     InstallTestLanguage();
-    struct Expected {
-        const char* layout;
-        std::map<std::string, QString> texts;
-        std::vector<std::string> kept = {};
-    };
+    using Expected = TextSample;
     const Expected expected[] = {
         {"SettingsJoystickScreen", {{"textBox", "Wegpunkt hinzufuegen"}, {"labelName_4", "Joystick"},
                                        {"(target)", "SettingsJoystickScreen"}}},
@@ -685,34 +681,8 @@ TEST_F(SettingsDeviceLayoutsTest, RetranslationTwiceEqualsOnce)
             {{"lblVibrate_4", "Tastentoene"}, {"lblProfileName_3", "Brightness & Volume"}}},
         {"SettingsBackgroundScreen", {{"labelName", "Standard"}, {"labelNumber", ""}, {"labelPage", ""}}},
     };
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.layout);
-        QWidget* target = Build(e.layout);
-        ASSERT_NE(target, nullptr);
-        const auto boxes = target->findChildren<CvnTextBox*>();
-        auto snapshot = [&] {
-            std::map<std::string, QString> shown;
-            for (CvnTextBox* box : boxes)
-                shown[NameOf(box)] = box->content();
-            shown["(target)"] = target->windowTitle();
-            return shown;
-        };
-        const auto built = snapshot();
-        for (const auto& [name, text] : e.texts)
-            EXPECT_EQ(built.at(name), text) << name;
-        for (CvnTextBox* box : boxes)
-            box->setContent(QStringLiteral("screen value"));
-        Retranslate(e.layout, target);
-        const auto once = snapshot();
-        Retranslate(e.layout, target);
-        EXPECT_EQ(snapshot(), once);
-        for (const auto& [name, text] : e.texts)
-            EXPECT_EQ(once.at(name), text) << name;
-        for (const std::string& name : e.kept) {
-            EXPECT_EQ(built.at(name), "") << name;
-            EXPECT_EQ(once.at(name), "screen value") << name;
-        }
-    }
+    for (const Expected& e : expected)
+        ExpectTextsThroughRetranslation(e);
 }
 
 }  // namespace

@@ -800,11 +800,7 @@ TEST_F(SettingsLayoutsTest, TheZoneShiftReadsLeftToRightInARightToLeftLanguage)
 TEST_F(SettingsLayoutsTest, RetranslationTwiceEqualsOnceAndEmptiesThePageLabels)
 {
     InstallTestLanguage();
-    struct Expected {
-        const char* layout;
-        std::map<std::string, QString> texts;  // a sample of what the rows set
-        std::vector<std::string> kept = {};    // boxes no row sets: empty, then the screen's
-    };
+    using Expected = TextSample;
     const Expected expected[] = {
         {"RecordLogMenueScreen", {{"labelName", "Protokoll aufnehmen"}, {"lblName_3", "Pause (xx)"}}},
         {"PlayLogMenuScreen", {{"lblNoPlaying", "Keine Wiedergabe"}, {"lblPlay_2", "spielen"}}},
@@ -816,31 +812,8 @@ TEST_F(SettingsLayoutsTest, RetranslationTwiceEqualsOnceAndEmptiesThePageLabels)
         {"SettingsUserDatumScreen", {{"lblUserDatumParameters_9", "Drehung Y (s)"}}},
         {"SettingsTimeZoneScreen", {{"labelName_4", "Zeitzone"}}, {"lblDate", "lblTime", "lblTimeZoneShift"}},
     };
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.layout);
-        QWidget* target = Build(e.layout);
-        ASSERT_NE(target, nullptr);
-        const auto boxes = target->findChildren<CvnTextBox*>();
-        auto snapshot = [&] {
-            std::map<std::string, QString> shown;
-            for (CvnTextBox* box : boxes)
-                shown[NameOf(box)] = box->content();
-            shown["(target)"] = target->windowTitle();
-            return shown;
-        };
-        const auto built = snapshot();
-        for (const auto& [name, text] : e.texts)
-            EXPECT_EQ(built.at(name), text) << name;
-        for (CvnTextBox* box : boxes)
-            box->setContent(QStringLiteral("screen value"));
-        const auto once = RetranslateTwice(e.layout, target, snapshot);
-        for (const auto& [name, text] : e.texts)
-            EXPECT_EQ(once.at(name), text) << name;
-        for (const std::string& name : e.kept) {
-            EXPECT_EQ(built.at(name), "") << name;
-            EXPECT_EQ(once.at(name), "screen value") << name;
-        }
-    }
+    for (const Expected& e : expected)
+        ExpectTextsThroughRetranslation(e);
 }
 
 }  // namespace

@@ -702,11 +702,7 @@ TEST_F(SettingsMenuLayoutsTest, TheTitlesAndCaptionsKeepTheirOwnFontsAndPalettes
 TEST_F(SettingsMenuLayoutsTest, RetranslationTwiceEqualsOnce)
 {
     InstallTestLanguage();
-    struct Expected {
-        const char* layout;
-        std::map<std::string, QString> texts;  // a sample of what the rows set
-        std::vector<std::string> kept = {};    // boxes no row sets: empty, then the screen's
-    };
+    using Expected = TextSample;
     const Expected expected[] = {
         {"SettingsScreen", {{"labelName", QStringLiteral("Einstellungen")}, {"labelPage", QString()}}},
         // Only the texts reach the misspelt caption.
@@ -736,34 +732,8 @@ TEST_F(SettingsMenuLayoutsTest, RetranslationTwiceEqualsOnce)
                 {"lblClearMemorySD", QStringLiteral("Clear Memory from SD Card")}}},
         {"SettingsLanguageScreen", {{"lblTitle", QStringLiteral("Language")}, {"labelPage", QString()}}},
     };
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.layout);
-        QWidget* target = Build(e.layout);
-        ASSERT_NE(target, nullptr);
-        const auto boxes = target->findChildren<CvnTextBox*>();
-        auto snapshot = [&] {
-            std::map<std::string, QString> shown;
-            for (CvnTextBox* box : boxes)
-                shown[NameOf(box)] = box->content();
-            shown["(target)"] = target->windowTitle();
-            return shown;
-        };
-        const auto built = snapshot();
-        for (const auto& [name, text] : e.texts)
-            EXPECT_EQ(built.at(name), text) << name;
-        for (CvnTextBox* box : boxes)
-            box->setContent(QStringLiteral("screen value"));
-        Retranslate(e.layout, target);
-        const auto once = snapshot();
-        Retranslate(e.layout, target);
-        EXPECT_EQ(snapshot(), once);
-        for (const auto& [name, text] : e.texts)
-            EXPECT_EQ(once.at(name), text) << name;
-        for (const std::string& name : e.kept) {
-            EXPECT_EQ(built.at(name), "") << name;
-            EXPECT_EQ(once.at(name), "screen value") << name;
-        }
-    }
+    for (const Expected& e : expected)
+        ExpectTextsThroughRetranslation(e);
 }
 
 }  // namespace
