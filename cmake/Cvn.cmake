@@ -81,3 +81,26 @@ function(cvn_add_fuzzer name)
       -artifact_prefix=${dir}/ ${dir}/corpus ${dir}/seeds)
   set_tests_properties(${name} PROPERTIES LABELS fuzz FIXTURES_REQUIRED ${F_SEEDS} TIMEOUT ${bound})
 endfunction()
+
+# cvn_add_screen_test(<name> LIBS ...)
+# A program of screen tests on the widget tests' main, over the layouts library and its stand-in
+# pictures (LAYOUT_KESTRA, CVN_PLUGIN_DIR, PICTURES), writing screenshots to
+# SCREEN_SCREENSHOT_DIR; the folder's own headers on the include path. The caller finds
+# Qt6::Test and adds the test files.
+function(cvn_add_screen_test name)
+  if(NOT CVN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
+  cvn_add_test(${name}
+    SOURCES $<TARGET_OBJECTS:cvnControlsTestMain>
+    LIBS ${S_LIBS} cvnUICoreTesting cvnLayoutTesting cvnControlsTesting Qt6::Test)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    LAYOUT_KESTRA="$<TARGET_FILE:LayoutKestra>"
+    CVN_PLUGIN_DIR="${CMAKE_BINARY_DIR}/plugins"
+    PICTURES="$<TARGET_PROPERTY:cvn_standin_pictures,CVN_RCC_FILE>"
+    SCREEN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/screens")
+  add_dependencies(${name} LayoutKestra cvnQtImages cvn_standin_pictures)
+endfunction()

@@ -16,6 +16,7 @@
 #include "MapImage.h"
 #include "MapTrackLayers.h"
 #include "MapWaypointLayer.h"
+#include "TownSymbols.h"
 #include "UgdsApi.h"
 #include "UgdsTrackStore.h"
 #include "cvnBenchRatios.h"
@@ -50,14 +51,7 @@ constexpr int kTrackColours = 4;
 using cvnBenchTown::kEast;
 using cvnBenchTown::kNorth;
 
-// A style of one record, as a symbol of one level.
-template <class TStyle>
-struct OneLevel {
-    OneLevel() { variants = SymbolVariants{levels, 1}; }
-    TStyle style;
-    const cvnSkin::StyleRecord* levels[1] = {&style};
-    SymbolVariants variants;
-};
+using townviewtest::OneLevel;
 
 // A point symbol: a square of one colour in a dark frame, drawn centred.
 struct Icon {

@@ -10,11 +10,9 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPixmap>
-#include <QResource>
 #include <QWidget>
 
 #include <cstdio>
-#include <string>
 
 #include "CvnIcon.h"
 #include "CvnList.h"
@@ -22,50 +20,29 @@
 #include "CvnPopup.h"
 #include "CvnPushButton.h"
 #include "CvnTextBox.h"
-#include "cvnCLayoutRegistry.h"
 #include "cvnILayoutFactory.h"
+#include "cvnLayoutBenchLibrary.h"
 #include "cvnWidgetBenchMain.h"
 
 namespace {
 
 constexpr int kEntries = 19;
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
 // The layouts library and a shown screen for the menus, with the stand-in pictures when the
 // build has them.
-struct Host {
+struct Host : LayoutBenchLibrary {
     Host()
     {
-#ifdef STANDIN_PICTURES
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
-#endif
-        registry.LoadLibrary(LibraryPath());
         menuLayout = registry.FindLayout("TescaContextMenu240x320");
         entryLayout = registry.FindLayout("ContextMenuItem240x320");
         screen.resize(240, 320);
         screen.show();
         QCoreApplication::processEvents();
     }
-    ~Host()
-    {
-        registry.UnloadLibrary(LibraryPath());
-#ifdef STANDIN_PICTURES
-        if (pictures)
-            QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
-#endif
-    }
 
-    cvnCLayoutRegistry registry;
     cvnILayoutFactory* menuLayout = nullptr;
     cvnILayoutFactory* entryLayout = nullptr;
     QWidget screen;
-    bool pictures = false;
 };
 
 QString EntryText(int entry) { return QStringLiteral("Option %1").arg(entry + 1); }

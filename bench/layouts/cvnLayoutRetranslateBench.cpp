@@ -17,8 +17,8 @@
 #include "CvnComboBoxListView.h"
 #include "CvnTextBox.h"
 #include "LayoutKestraTable.h"
-#include "cvnCLayoutRegistry.h"
 #include "cvnILayoutFactory.h"
+#include "cvnLayoutBenchLibrary.h"
 #include "cvnLayoutTestTree.h"
 #include "cvnWidgetBenchMain.h"
 
@@ -30,11 +30,10 @@ using cvnLayoutKestra::TextSetter;
 
 constexpr const char* kLayout = "ProfileEditMapOptionsScreen";
 
-struct Screen {
+struct Screen : LayoutBenchLibrary {
     Screen()
     {
         record = cvnLayoutKestra::FindLayoutRecord(kLayout);
-        registry.LoadLibrary(QString::fromUtf8(LAYOUT_KESTRA).toStdU16String().c_str());
         factory = registry.FindLayout((std::string(kLayout) + "240x320").c_str());
         if (!record || !factory)
             return;
@@ -48,10 +47,8 @@ struct Screen {
     {
         // The proxy's code is the library's: the widgets go before it.
         delete target;
-        registry.UnloadLibrary(QString::fromUtf8(LAYOUT_KESTRA).toStdU16String().c_str());
     }
 
-    cvnCLayoutRegistry registry;
     const LayoutRecord* record = nullptr;
     cvnILayoutFactory* factory = nullptr;
     QWidget* target = new QWidget;

@@ -7,46 +7,25 @@
 
 #include <QCoreApplication>
 #include <QPixmapCache>
-#include <QResource>
 #include <QWidget>
 
 #include <cstdio>
-#include <string>
 
-#include "cvnCLayoutRegistry.h"
 #include "cvnILayoutFactory.h"
+#include "cvnLayoutBenchLibrary.h"
 #include "cvnWidgetBenchMain.h"
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
 // The layouts library and the shown screen the map screen builds into, with the stand-in
 // pictures when the build has them.
-struct Host {
+struct Host : LayoutBenchLibrary {
     Host()
     {
-#ifdef STANDIN_PICTURES
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
-#endif
-        registry.LoadLibrary(LibraryPath());
         layout = registry.FindLayout("MapRegularScreen240x320");
         target.resize(240, 320);
         target.show();
         QCoreApplication::processEvents();
-    }
-    ~Host()
-    {
-        registry.UnloadLibrary(LibraryPath());
-#ifdef STANDIN_PICTURES
-        if (pictures)
-            QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
-#endif
     }
 
     // setupUi, then the unload: the proxy goes with every widget below it.
@@ -57,10 +36,8 @@ struct Host {
             Qt::FindDirectChildrenOnly);
     }
 
-    cvnCLayoutRegistry registry;
     cvnILayoutFactory* layout = nullptr;
     QWidget target;
-    bool pictures = false;
 };
 
 void BM_ReloadColdPixmapCache(benchmark::State& state)

@@ -13,7 +13,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QResource>
 #include <QWidget>
 
 #include <cstdio>
@@ -29,48 +28,27 @@
 #include "CvnPushButton.h"
 #include "CvnScrollArea.h"
 #include "CvnTextBox.h"
-#include "cvnCLayoutRegistry.h"
 #include "cvnCoordEntryWidget.h"
 #include "cvnILayoutFactory.h"
+#include "cvnLayoutBenchLibrary.h"
 #include "cvnWidgetBenchMain.h"
 
 namespace {
 
-const char16_t* LibraryPath()
-{
-    static const std::u16string path = QString::fromUtf8(LAYOUT_KESTRA).toStdU16String();
-    return path.c_str();
-}
-
 // The layouts library and a shown screen, with the stand-in pictures when the build has them.
-struct Host {
+struct Host : LayoutBenchLibrary {
     Host()
     {
-#ifdef STANDIN_PICTURES
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
-#endif
-        registry.LoadLibrary(LibraryPath());
         grid = registry.FindLayout("SettingsUserGridScreen240x320");
         play = registry.FindLayout("PlayLogMenuScreen240x320");
         screen.resize(240, 320);
         screen.show();
         QCoreApplication::processEvents();
     }
-    ~Host()
-    {
-        registry.UnloadLibrary(LibraryPath());
-#ifdef STANDIN_PICTURES
-        if (pictures)
-            QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
-#endif
-    }
 
-    cvnCLayoutRegistry registry;
     cvnILayoutFactory* grid = nullptr;
     cvnILayoutFactory* play = nullptr;
     QWidget screen;
-    bool pictures = false;
 };
 
 void BuildThroughLayouts(Host& host)

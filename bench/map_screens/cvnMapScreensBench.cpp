@@ -5,10 +5,8 @@
 // ratios. Not run by the tests.
 
 // The map engine's headers name members "slots": before any Qt header defines the word.
-#include "TownMapView.h"
+#include "TownViewSupport.h"
 
-#include "CvnMapViewProvider.h"
-#include "MapDrawInterface.h"
 #include "PlainTown.h"
 
 #include "AppScreen.h"
@@ -18,12 +16,11 @@
 #include "CvnMapControl.h"
 #include "IMapQuickInfo.h"
 #include "MapScreenTestFlow.h"
+#include "PointPopUps.h"
 #include "ProductConfig.h"
 #include "RegularMapScreen.h"
 #include "UiHelpers.h"
-#include "cvnCDataItem.h"
 #include "cvnHost.h"
-#include "cvnPVTData.h"
 #include "cvnWidgetBenchMain.h"
 
 #include <QCoreApplication>
@@ -40,9 +37,7 @@
 namespace {
 
 using namespace mapscreentest;
-
-constexpr double kLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
+using namespace townviewtest;
 
 class Object : public IMapQuickInfo {
 public:
@@ -51,16 +46,6 @@ public:
     QString GetName() override { return QStringLiteral("Harbour"); }
     QPoint GetScreenPoint() override { return point; }
     QPoint point{120, 150};
-};
-
-class PointBubble : public BaseMapBubble {
-public:
-    explicit PointBubble(QWidget* parent) : BaseMapBubble(parent)
-    {
-        SetLayoutName(QStringLiteral("PointOnMapPopUp"));
-        LoadLayout();
-        ReadOffset();
-    }
 };
 
 // The host, the town's map view and a regular screen of four fields with the compass on a
@@ -88,17 +73,7 @@ struct Bench {
         townView = std::make_unique<town::TownMapView>(scene, root, false);
         if (!townView->IsOpen())
             return;
-        MapViewProviderServices s;
-        s.resources = [] { return nullptr; };
-        s.makeRenderer = [this](const MapViewRendererSetup& setup) -> std::unique_ptr<MapViewRenderer> {
-            auto renderer = std::make_unique<SessionSetRenderer>(townView->SessionSet(), setup);
-            return renderer->IsReady() ? std::move(renderer) : nullptr;
-        };
-        s.mapDrawKey = [](const char*) { return 0; };
-        s.saveZoomLevel = [](int) {};
-        s.readDeadReckoning = [](PPData_t&) { return false; };
-        s.hasActiveRoute = [] { return false; };
-        provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), s);
+        provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), QuietTownServices(*townView));
         if (provider->MapDraw() == nullptr)
             return;
         plain.Dress(*provider->MapDraw(), scene);
@@ -137,17 +112,9 @@ struct Bench {
     void Fix()
     {
         step = (step + 1) % 16;
-        cvnPVTData_t pvt;
-        pvt.position.longitude = kLongitude + 0.0002 * (step % 4);
-        pvt.position.latitude = kLatitude + 0.0002 * (step / 4);
-        pvt.course = static_cast<float>(step * 22.5);
-        pvt.fixType = 0;
-        auto* item = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(provider->FindData(0x02000003, 0));
-        if (item == nullptr || item->Lock() != 0)
-            return;
-        item->SetRecord(pvt);
-        item->Unlock();
-        provider->OnDataArrived(0x02000003, 0);
+        Deliver(*provider, kFixId,
+            townviewtest::Fix(kTownLongitude + 0.0002 * (step % 4), kTownLatitude + 0.0002 * (step / 4),
+                static_cast<float>(step * 22.5)));
     }
     // One pan step, alternately east and west.
     void Pan()

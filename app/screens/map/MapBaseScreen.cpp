@@ -248,13 +248,18 @@ void MapBaseScreen::ShowScale(bool show)
 void MapBaseScreen::SetLatLongAndGoVisible(bool latLong, bool bigGo)
 {
     SetWidgetVisible(this, kLatLongBar, latLong);
-    SetWidgetVisible(this, QStringLiteral("btnBigGo"), bigGo);
     ResourceManager* resources = Resources();
     if (resources != nullptr && resources->IsStripCompass()) {
         if (auto* compass = findChild<cvnCompass*>())
             compass->move(latLong ? m_stripCompassShiftedPosition : m_stripCompassPosition);
     }
-    if (bigGo) {
+    ShowGoButton(bigGo);
+}
+
+void MapBaseScreen::ShowGoButton(bool show)
+{
+    SetWidgetVisible(this, QStringLiteral("btnBigGo"), show);
+    if (show) {
         if (QWidget* go = findChild<QWidget*>(QStringLiteral("btnBigGo")))
             go->raise();
     }

@@ -93,6 +93,9 @@ protected:
     // handling sees them too.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The large Go button, shown raised or hidden; a screen whose Go button has another name
+    // or rule takes its own.
+    virtual void ShowGoButton(bool show);
     // The map control gets the keyboard focus and becomes the focus widget.
     void FocusMapControl();
     // The top of the free map area: below the title bar, and below the coordinates bar while

@@ -5,12 +5,10 @@
 #pragma once
 
 // The map engine's headers name members "slots": before any Qt header defines the word.
-#include "TownMapView.h"
+#include "TownViewSupport.h"
 
-#include "CvnMapViewProvider.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
-#include "cvnCDataItem.h"
 #include "cvnHost.h"
 #include "cvnPPData.h"
 
@@ -27,15 +25,10 @@
 namespace mapviewtest {
 
 // The town's centre.
-constexpr double kLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
+constexpr double kLongitude = townviewtest::kTownLongitude;
+constexpr double kLatitude = townviewtest::kTownLatitude;
 
-inline std::atomic<uint32_t>& Now()
-{
-    static std::atomic<uint32_t> now{1000};
-    return now;
-}
-inline uint32_t SteppedClock() { return Now().load(); }
+inline std::atomic<uint32_t>& Now() { return townviewtest::Ticks(); }
 
 class MapViewProviderTest : public ::testing::Test {
 protected:
@@ -49,7 +42,7 @@ protected:
         town_ = std::make_unique<town::TownMapView>(scene_, root_, false);
         ASSERT_TRUE(town_->IsOpen()) << town_->Failure();
         Now() = 1000;
-        cvnHost::SetTickSource(&SteppedClock);
+        cvnHost::SetTickSource(&townviewtest::SteppedTicks);
         savedLowest_ = MapDrawEngine::minZoomLevel;
     }
     void TearDown() override
@@ -70,10 +63,7 @@ protected:
             setups.push_back(setup);
             if (!mapsOpen)
                 return nullptr;
-            auto renderer = std::make_unique<SessionSetRenderer>(town_->SessionSet(), setup);
-            if (!renderer->IsReady())
-                return nullptr;
-            return renderer;
+            return townviewtest::TownRenderer(*town_, setup);
         };
         s.mapDrawKey = [](const char*) { return 0; };
         s.saveZoomLevel = [this](int level) { savedZoomLevels.push_back(level); };
@@ -97,12 +87,7 @@ protected:
     template <class TRecord>
     void Deliver(uint32_t id, const TRecord& record)
     {
-        auto* item = dynamic_cast<cvnCDataItem<TRecord>*>(provider_->FindData(id, 0));
-        ASSERT_NE(item, nullptr) << std::hex << id;
-        ASSERT_EQ(item->Lock(), 0);
-        item->SetRecord(record);
-        item->Unlock();
-        provider_->OnDataArrived(static_cast<int>(id), 0);
+        ASSERT_TRUE(townviewtest::Deliver(*provider_, id, record)) << std::hex << id;
     }
     void Setting(int key, int32_t value) { Deliver(SettingsSchema::CurrentSettingId(key), cvnCSettingValue(value)); }
     void SettingText(int key, const char16_t* text)
@@ -111,12 +96,7 @@ protected:
     }
     void Fix(double longitude, double latitude, float course = 0.0f)
     {
-        cvnPVTData_t pvt;
-        pvt.position.longitude = longitude;
-        pvt.position.latitude = latitude;
-        pvt.course = course;
-        pvt.fixType = 0;
-        Deliver(0x02000003, pvt);
+        Deliver(townviewtest::kFixId, townviewtest::Fix(longitude, latitude, course));
     }
 
     QRect screen{0, 0, 240, 320};

@@ -14,6 +14,7 @@
 #include "MapUserLayerItems.h"
 #include "SettingsItems.h"
 #include "TownMapSet.h"
+#include "TownSymbols.h"
 #include "UGDS.h"
 #include "UgdsRouteStore.h"
 #include "UgdsTrackStore.h"
@@ -239,23 +240,8 @@ void DeliverTo(TConsumer& consumer, uint32_t id, const TRecord& record, int inde
     consumer.OnDataArrived(static_cast<int>(id), index);
 }
 
-// A style of one record, as a symbol of one level.
-template <class TStyle>
-struct OneLevel {
-    OneLevel() { variants = SymbolVariants{levels, 1}; }
-    TStyle style;
-    const cvnSkin::StyleRecord* levels[1] = {&style};
-    SymbolVariants variants;
-};
-
-// A plain fill in one colour; kind 1 is an area's style.
-inline void FillArea(OneLevel<cvnSkin::AreaStyle5>& area, uint16_t colour, uint32_t kind = 1)
-{
-    area.style.kind = kind;
-    area.style.painterType = 5;
-    area.style.colour = colour;
-    area.style.useStyleColour = 1;
-}
+using townviewtest::FillArea;
+using townviewtest::OneLevel;
 
 // A square icon of one colour, drawn centred; framed, its edge is black.
 struct Icon {
@@ -293,33 +279,9 @@ struct MutedTown {
     MutedTown& operator=(const MutedTown&) = delete;
 
     // Every class of the scene a symbol of its kind.
-    void Dress(MapDrawInterface& draw, const town::Scene& scene)
-    {
-        FillArea(area, kArea);
-        FillArea(sea, kSea);
-        line.style.painterType = 3;
-        line.style.colour = kLine;
-        line.style.useStyleColour = 1;
-        draw.AllocSymbolTable(MapSymbolSet::kLine, 64);
-        draw.AllocSymbolTable(MapSymbolSet::kArea, 64);
-        draw.AllocSymbolTable(MapSymbolSet::kPoint, 64);
-        for (int32_t s = 0; s < town::kStages; ++s) {
-            const auto stage = static_cast<town::Stage>(s);
-            const uint8_t kind = town::LayerOf(stage).recordKind;
-            for (const town::Feature& f : scene.stages[s]) {
-                const uint16_t cls = town::ClassOf(stage, f.style);
-                if (kind == town::kAreaRecord)
-                    draw.SetSymbol(MapSymbolSet::kArea, cls, f.style == town::kSea ? &sea.variants : &area.variants);
-                else if (kind == town::kPointRecord)
-                    draw.SetSymbol(MapSymbolSet::kPoint, cls, &icon.symbol.variants);
-                else
-                    draw.SetSymbol(MapSymbolSet::kLine, cls, &line.variants);
-            }
-        }
-    }
+    void Dress(MapDrawInterface& draw, const town::Scene& scene) { plain.Dress(draw, scene, &icon.symbol.variants); }
 
-    OneLevel<cvnSkin::AreaStyle5> area, sea;
-    OneLevel<cvnSkin::LineStyle3> line;
+    townviewtest::PlainTownSymbols plain{kArea, kSea, kLine};
     Icon icon;
 };
 

@@ -112,7 +112,7 @@ TEST_F(MapBaseScreenTest, ATapOnZoomInChangesTheScaleText)
                                        provider().StepTicker().RemainingFrames() != 0);
          ++frame) {
         provider().StepKeyZoom();
-        HostTicks() += 100;
+        Ticks() += 100;
     }
     EXPECT_NE(Text("txtScale"), before);
     EXPECT_EQ(Text("txtScale"), provider().GetScaleText());

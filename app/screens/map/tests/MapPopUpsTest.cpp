@@ -10,11 +10,10 @@
 #include "IMapQuickInfo.h"
 #include "IMapView.h"
 #include "MapOverlays.h"
+#include "MapPopUpTestSupport.h"
 #include "UnitTexts.h"
 #include "cvnLayoutHostTest.h"
 
-#include <QDir>
-#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,105 +27,8 @@
 namespace {
 
 using cvnLayoutHostTesting::Find;
-
-constexpr QSize kScreen(240, 320);
-
-// A map that pans: a grid drawn shifted by the pan, redrawn with BitmapUpdated() as the map
-// view provider does. Map points are in the unpanned picture's pixels.
-class PannedView : public QObject, public IMapView {
-    Q_OBJECT
-public:
-    QPoint ToScreen(QPoint mapPoint) const { return mapPoint + pan; }
-    void Pan(QPoint delta)
-    {
-        pan += delta;
-        if (control)
-            control->update();
-        emit BitmapUpdated();
-    }
-
-    QPixmap Render(const QRect&) override
-    {
-        QPixmap picture(kScreen);
-        picture.fill(QColor(0xE8, 0xF0, 0xD8));
-        QPainter painter(&picture);
-        painter.setPen(QColor(0xB0, 0xC0, 0xA0));
-        for (int x = pan.x() % 40; x < kScreen.width(); x += 40)
-            painter.drawLine(x, 0, x, kScreen.height());
-        for (int y = pan.y() % 40; y < kScreen.height(); y += 40)
-            painter.drawLine(0, y, kScreen.width(), y);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::red);
-        for (QPoint object : objects)
-            painter.drawEllipse(ToScreen(object), 3, 3);
-        return picture;
-    }
-    void KeyPress(QKeyEvent*) override {}
-    void KeyRelease(QKeyEvent*) override {}
-    void MousePress(QMouseEvent*) override { ++presses; }
-    void MouseRelease(QMouseEvent*) override {}
-    void MouseDoubleClick(QMouseEvent*) override {}
-    void MouseMove(QMouseEvent*) override {}
-    void LongPress(QMouseEvent*) override {}
-    void SetViewRect(QRect) override {}
-    void Show(CvnMapControl*) override {}
-    void Hide(CvnMapControl*) override {}
-    bool GetKeypadCursor(QPoint*) override { return false; }
-    QPoint GetCursorPoint() override { return QPoint(120, 160); }
-    void SetKeypadCursorBounds(int, int, int, int) override {}
-    void AttachControl(CvnMapControl* c) override { control = c; }
-    void DetachControl(CvnMapControl*) override { control = nullptr; }
-
-    QPoint pan;
-    std::vector<QPoint> objects;
-    CvnMapControl* control = nullptr;
-    int presses = 0;
-
-signals:
-    void BitmapUpdated();
-};
-
-// The object under the cursor, answering what the test scripts.
-class ScriptedQuickInfo : public IMapQuickInfo {
-public:
-    explicit ScriptedQuickInfo(PannedView* view = nullptr) : view(view) {}
-
-    QString GetName() override { return name; }
-    QString GetDistanceBetweenText() override { return distance; }
-    QString GetBearingText() override { return bearing; }
-    unsigned GetBearingSector() override { return sector; }
-    int GetReverseBearing() override { return 0; }
-    QString GetElevationText() override { return elevation; }
-    QString GetCoordinateText1() override { return first; }
-    QString GetCoordinateText2() override { return second; }
-    QString GetCoordinateText3() override { return zone; }
-    QPoint GetScreenPoint() override { return view ? view->ToScreen(mapPoint) : mapPoint; }
-    void ConnectBitmapUpdated(QObject* receiver, const char* member, bool connect) override
-    {
-        (connect ? connects : disconnects) += 1;
-        if (view == nullptr)
-            return;
-        if (connect)
-            QObject::connect(view, SIGNAL(BitmapUpdated()), receiver, member);
-        else
-            QObject::disconnect(view, SIGNAL(BitmapUpdated()), receiver, member);
-    }
-    int GetQuickInfoMode() override { return mode; }
-
-    PannedView* view;
-    QPoint mapPoint;
-    QString name = QStringLiteral("Summit Cross");
-    QString distance = QStringLiteral("1.2 km");
-    QString bearing = QStringLiteral("215\u00B0");
-    QString elevation = QStringLiteral("2 134 m");
-    unsigned sector = 5;
-    int mode = 1;
-    QString first = QStringLiteral("N47\u00B000.600'");
-    QString second = QStringLiteral("E008\u00B000.600'");
-    QString zone;
-    int connects = 0;
-    int disconnects = 0;
-};
+using mappopuptest::PannedView;
+using mappopuptest::ScriptedQuickInfo;
 
 // The kinds build on the bases as the real ones do: load the layout, read the offset, fill the
 // common fields after the base placed the pop-up. The layout is an existing kind's.
@@ -154,48 +56,7 @@ public:
 using TestBubble = TestPopUp<BaseMapBubble>;
 using TestBar = TestPopUp<BaseQuickInfoBar>;
 
-class MapPopUpsTest : public cvnLayoutHostTesting::LayoutHostTest {
-protected:
-    void SetUp() override
-    {
-        LayoutHostTest::SetUp();
-        screen_ = new QWidget(host_);
-        screen_->setGeometry(QRect(QPoint(0, 0), kScreen));
-        control_ = new CvnMapControl(screen_);
-        control_->setObjectName(QStringLiteral("cvnMapControl"));
-        control_->setGeometry(QRect(QPoint(0, 0), kScreen));
-        control_->SetMapViewInterface(&view_);
-        screen_->show();
-    }
-    void TearDown() override
-    {
-        control_->SetMapViewInterface(nullptr);
-        delete screen_;
-        LayoutHostTest::TearDown();
-    }
-
-    QString Content(const QWidget* popUp, const char* name)
-    {
-        const auto* box = Find<CvnTextBox>(popUp, name);
-        return box ? box->content() : QStringLiteral("<none>");
-    }
-    bool Hidden(const QWidget* popUp, const char* name)
-    {
-        const auto* widget = Find<QWidget>(popUp, name);
-        return widget == nullptr || widget->isHidden();
-    }
-    void Screenshot(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        const QString folder = QStringLiteral(SCREEN_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(screen_->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG"));
-    }
-
-    PannedView view_;
-    QWidget* screen_ = nullptr;
-    CvnMapControl* control_ = nullptr;
-};
+using MapPopUpsTest = mappopuptest::MapPopUpTest;
 
 TEST_F(MapPopUpsTest, ABubblePutsItsOffsetOnTheObjectAndStaysWhereItFalls)
 {
@@ -531,5 +392,3 @@ TEST_F(MapPopUpsTest, ScreenshotsOfABubbleAndABarOverThePannedMap)
 }
 
 }  // namespace
-
-#include "MapPopUpsTest.moc"

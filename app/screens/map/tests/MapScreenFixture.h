@@ -5,10 +5,8 @@
 #pragma once
 
 // The map engine's headers name members "slots": before any Qt header defines the word.
-#include "TownMapView.h"
+#include "TownViewSupport.h"
 
-#include "CvnMapViewProvider.h"
-#include "MapDrawInterface.h"
 #include "PlainTown.h"
 
 #include "CorvanaControls.h"
@@ -18,11 +16,9 @@
 #include "ProviderTestBus.h"
 #include "SettingsItems.h"
 #include "UiHelpers.h"
-#include "cvnCDataItem.h"
 #include "cvnCSettingValue.h"
 #include "cvnHost.h"
 #include "cvnLayoutHostTest.h"
-#include "cvnPVTData.h"
 #include "cvnWidgetTesting.h"
 
 #include <QCoreApplication>
@@ -31,21 +27,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 
 namespace mapscreentest {
 
-// The town's centre, and a place in it the coordinate tests name.
-constexpr double kTownLongitude = town::kWest + 120 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-constexpr double kTownLatitude = town::kSouth + 160 * town::kUnitsPerPixel * town::kDegreesPerUnit;
-
-inline std::atomic<uint32_t>& HostTicks()
-{
-    static std::atomic<uint32_t> ticks{1000};
-    return ticks;
-}
-inline uint32_t SteppedHostTicks() { return HostTicks().load(); }
+using townviewtest::kTownLatitude;
+using townviewtest::kTownLongitude;
+using townviewtest::Ticks;
 
 class MapScreenTest : public cvnLayoutHostTesting::LayoutHostTest {
 protected:
@@ -63,11 +51,12 @@ protected:
         settings_ = new providertest::RecordNode<cvnCSettingValue>;
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settings_), 0);
 
-        HostTicks() = 1000;
-        cvnHost::SetTickSource(&SteppedHostTicks);
+        Ticks() = 1000;
+        cvnHost::SetTickSource(&townviewtest::SteppedTicks);
         town_ = std::make_unique<town::TownMapView>(scene_, root_, false);
         ASSERT_TRUE(town_->IsOpen()) << town_->Failure();
-        provider_ = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), Services());
+        provider_ =
+            std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), townviewtest::QuietTownServices(*town_));
         ASSERT_NE(provider_->MapDraw(), nullptr);
         plain_.Dress(*provider_->MapDraw(), scene_);
 
@@ -93,40 +82,14 @@ protected:
         LayoutHostTest::TearDown();
     }
 
-    MapViewProviderServices Services()
-    {
-        MapViewProviderServices s;
-        s.resources = [] { return nullptr; };
-        s.makeRenderer = [this](const MapViewRendererSetup& setup) -> std::unique_ptr<MapViewRenderer> {
-            auto renderer = std::make_unique<SessionSetRenderer>(town_->SessionSet(), setup);
-            if (!renderer->IsReady())
-                return nullptr;
-            return renderer;
-        };
-        s.mapDrawKey = [](const char*) { return 0; };
-        s.saveZoomLevel = [](int) {};
-        s.readDeadReckoning = [](PPData_t&) { return false; };
-        s.hasActiveRoute = [] { return false; };
-        return s;
-    }
-
     CvnMapViewProvider& provider() { return *provider_; }
     MapDrawInterface& draw() { return *provider_->MapDraw(); }
 
     // A position fix as the positioning component delivers it to the view.
     void Fix(double longitude, double latitude, float course = 0.0f)
     {
-        cvnPVTData_t pvt;
-        pvt.position.longitude = longitude;
-        pvt.position.latitude = latitude;
-        pvt.course = course;
-        pvt.fixType = 0;
-        auto* item = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(provider_->FindData(0x02000003, 0));
-        ASSERT_NE(item, nullptr);
-        ASSERT_EQ(item->Lock(), 0);
-        item->SetRecord(pvt);
-        item->Unlock();
-        provider_->OnDataArrived(0x02000003, 0);
+        using namespace townviewtest;
+        ASSERT_TRUE(Deliver(*provider_, kFixId, townviewtest::Fix(longitude, latitude, course)));
     }
 
     // Lets the pending paints, layouts and queued deliveries run.

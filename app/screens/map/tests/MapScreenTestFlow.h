@@ -4,8 +4,11 @@
 #pragma once
 
 #include "ICompassDataProvider.h"
+#include "ICommonSettings.h"
 #include "IMapExtraProvider.h"
 #include "IMapViewProvider.h"
+#include "INearestObjectsProvider.h"
+#include "IRoutePreviewInfo.h"
 #include "ISunMoonProvider.h"
 #include "ISystemSettings.h"
 #include "IVehicleInfo.h"
@@ -32,6 +35,9 @@ public:
     ICompassDataProvider* compass = nullptr;
     ISystemSettings* systemSettings = nullptr;
     IVehicleInfo* vehicle = nullptr;
+    INearestObjectsProvider* nearest = nullptr;
+    IRoutePreviewInfo* preview = nullptr;
+    ICommonSettings* commonSettings = nullptr;
 
     // Calls of each slot by name, and the points the point slots were given.
     std::map<std::string, int> calls;
@@ -50,12 +56,17 @@ public:
     Q_INVOKABLE void QueryInterface(ICompassDataProvider** out) { *out = compass; }
     Q_INVOKABLE void QueryInterface(ISystemSettings** out) { *out = systemSettings; }
     Q_INVOKABLE void QueryInterface(IVehicleInfo** out) { *out = vehicle; }
+    Q_INVOKABLE void QueryInterface(INearestObjectsProvider** out) { *out = nearest; }
+    Q_INVOKABLE void QueryInterface(IRoutePreviewInfo** out) { *out = preview; }
+    Q_INVOKABLE void QueryInterface(ICommonSettings** out) { *out = commonSettings; }
 
 signals:
     void MapClicked(QPoint point);
     void PanModeStarted();
     void PanModeEnded();
     void EditNavFields();
+    void MapLongPress(QPoint point);
+    void MapCanceled();
 
 public slots:
     void OnRegularScreenClick(QPoint point) { Count("OnRegularScreenClick", point); }
@@ -69,6 +80,24 @@ public slots:
     void OnHidePopups() { Count("OnHidePopups"); }
     void OnChangeDataField() { Count("OnChangeDataField"); }
     void OnTurnList() { Count("OnTurnList"); }
+    void OnTurnListBack() { Count("OnTurnListBack"); }
+    void OnListItemDetailsClicked() { Count("OnListItemDetailsClicked"); }
+    void OnPopUpGoClicked() { Count("OnPopUpGoClicked"); }
+    void OnPanScreenLongClick(QPoint point) { Count("OnPanScreenLongClick", point); }
+    void OnPointScreenClick(QPoint point) { Count("OnPointScreenClick", point); }
+    void OnShowPin(QPoint point) { Count("OnShowPin", point); }
+    void OnShowQuickInfo() { Count("OnShowQuickInfo"); }
+    void OnMap() { Count("OnMap"); }
+    void OnAddMultiPointsConfirm() { Count("OnAddMultiPointsConfirm"); }
+    void OnAddMultiPointsCancel() { Count("OnAddMultiPointsCancel"); }
+    void OnPreviewGoClicked() { Count("OnPreviewGoClicked"); }
+    void OnRouteOptions() { Count("OnRouteOptions"); }
+    void OnClosePreview() { Count("OnClosePreview"); }
+    void OnMapAfterMapAreaScreen() { Count("OnMapAfterMapAreaScreen"); }
+    void OnDashBoard() { Count("OnDashBoard"); }
+    void OnOneTouch() { Count("OnOneTouch"); }
+    void OnMainMenu() { Count("OnMainMenu"); }
+    void OnControlsScreenClick() { Count("OnControlsScreenClick"); }
 
 private:
     void Count(const std::string& slot, QPoint point = {})

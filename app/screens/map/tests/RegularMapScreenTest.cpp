@@ -3,6 +3,7 @@
 // (long and short Return, the arrows at rest, the menu keys, editing the fields), and pictures
 // of the map following three fixes, the field counts, the panned map and the pop-ups.
 #include "MapScreenFixture.h"
+#include "PointPopUps.h"
 
 #include "BaseMapBubble.h"
 #include "BaseQuickInfoBar.h"
@@ -498,36 +499,6 @@ public:
     QPoint GetScreenPoint() override { return point; }
     int GetQuickInfoMode() override { return 1; }
     QPoint point{100, 150};
-};
-
-class PointBubble : public BaseMapBubble {
-public:
-    explicit PointBubble(QWidget* parent) : BaseMapBubble(parent)
-    {
-        SetLayoutName(QStringLiteral("PointOnMapPopUp"));
-        LoadLayout();
-        ReadOffset();
-    }
-    void SetQuickInfo(IMapQuickInfo* info) override
-    {
-        BaseMapBubble::SetQuickInfo(info);
-        FillCommonFields();
-    }
-};
-
-class PointBar : public BaseQuickInfoBar {
-public:
-    explicit PointBar(QWidget* parent) : BaseQuickInfoBar(parent)
-    {
-        SetLayoutName(QStringLiteral("QuickInfoBarPoint"));
-        LoadLayout();
-        ReadOffset();
-    }
-    void SetQuickInfo(IMapQuickInfo* info) override
-    {
-        BaseQuickInfoBar::SetQuickInfo(info);
-        FillCommonFields();
-    }
 };
 
 TEST_F(RegularMapScreenTest, PicturesOfTheMapFollowingTheFixesAndOfTheOverlays)

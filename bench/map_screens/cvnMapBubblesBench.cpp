@@ -1,0 +1,201 @@
+// 200 waypoint bubbles over a map control, each created, filled, shown and closed as the map
+// flow does for a tapped object, against building the bubble's layout alone through the host
+// on a bare widget. Prints the mean and the 95th percentile of each, their ratios, and the live
+// objects after one bubble and after 200 (they must agree: a bubble leaves nothing behind).
+// Over the stand-in pictures. Not run by the tests.
+#include "AppScreen.h"
+#include "CvnMapControl.h"
+#include "IMapQuickInfo.h"
+#include "IMapView.h"
+#include "MapObjectPopUps.h"
+#include "cvnHost.h"
+#include "cvnWidgetTesting.h"
+
+#include <QApplication>
+#include <QResource>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBubbles = 200;
+constexpr int kWarmUp = 20;
+constexpr QSize kScreen(240, 320);
+
+// A still map: one picture, made once.
+class StillMap : public IMapView {
+public:
+    StillMap() : m_picture(kScreen) { m_picture.fill(QColor(0xE8, 0xF0, 0xD8)); }
+    QPixmap Render(const QRect&) override { return m_picture; }
+    void KeyPress(QKeyEvent*) override {}
+    void KeyRelease(QKeyEvent*) override {}
+    void MousePress(QMouseEvent*) override {}
+    void MouseRelease(QMouseEvent*) override {}
+    void MouseDoubleClick(QMouseEvent*) override {}
+    void MouseMove(QMouseEvent*) override {}
+    void LongPress(QMouseEvent*) override {}
+    void SetViewRect(QRect) override {}
+    void Show(CvnMapControl*) override {}
+    void Hide(CvnMapControl*) override {}
+    bool GetKeypadCursor(QPoint*) override { return false; }
+    QPoint GetCursorPoint() override { return QPoint(120, 160); }
+    void SetKeypadCursorBounds(int, int, int, int) override {}
+    void AttachControl(CvnMapControl*) override {}
+    void DetachControl(CvnMapControl*) override {}
+
+private:
+    QPixmap m_picture;
+};
+
+// A waypoint with a favourite mark and media, in the distance and direction mode.
+class Waypoint : public IMapQuickInfo {
+public:
+    Waypoint() : m_icon(38, 38) { m_icon.fill(Qt::blue); }
+    QString GetName() override { return QStringLiteral("Harbour"); }
+    QString GetDistanceBetweenText() override { return QStringLiteral("1.2 km"); }
+    unsigned GetBearingSector() override { return 2; }
+    int GetReverseBearing() override { return 270; }
+    QString GetElevationText() override { return QStringLiteral("12 m"); }
+    QPoint GetScreenPoint() override { return point; }
+    QPixmap GetIcon(QSize) override { return m_icon; }
+    int IsFavorite() override { return 1; }
+    int HasMedia() override { return 1; }
+    int GetQuickInfoMode() override { return 1; }
+    QPoint point{120, 150};
+
+private:
+    QPixmap m_icon;
+};
+
+// Every object in the application's trees: the application's children and each top-level
+// widget with its descendants.
+std::size_t LiveObjects()
+{
+    std::size_t count = qApp->findChildren<QObject*>().size();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        count += 1 + top->findChildren<QObject*>().size();
+    return count;
+}
+
+struct Timing {
+    double mean = 0;
+    double p95 = 0;
+};
+
+// Microseconds per run of the step, after a warm-up; deferred deletions are part of a run.
+Timing Measure(const std::function<void()>& step)
+{
+    for (int i = 0; i < kWarmUp; ++i)
+        step();
+    std::vector<double> samples;
+    samples.reserve(kBubbles);
+    for (int i = 0; i < kBubbles; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const auto end = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    Timing timing;
+    for (double sample : samples)
+        timing.mean += sample;
+    timing.mean /= static_cast<double>(samples.size());
+    std::sort(samples.begin(), samples.end());
+    timing.p95 = samples[(samples.size() * 95 + 99) / 100 - 1];
+    return timing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (!cvnWidgetTesting::UseLayoutFont()) {
+        std::fprintf(stderr, "The layouts' font (%s) does not load\n", cvnWidgetTesting::kLayoutFamily);
+        return 1;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapBubblesBench.XXXXXX").string();
+    char real[PATH_MAX];
+    if (::mkdtemp(pattern.data()) == nullptr || ::realpath(pattern.c_str(), real) == nullptr) {
+        std::fprintf(stderr, "No device root\n");
+        return 1;
+    }
+    const std::string root = real;
+    cvnHost::SetDeviceRoot(root);
+    QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
+    const bool pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
+    AppLayout* host = AppLayout::Instance();
+    host->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), kScreen.width(), kScreen.height());
+    host->show();
+
+    int status = 0;
+    {
+        StillMap map;
+        auto* screen = new QWidget(host);
+        screen->setGeometry(QRect(QPoint(0, 0), kScreen));
+        auto* control = new CvnMapControl(screen);
+        control->setObjectName(QStringLiteral("cvnMapControl"));
+        control->setGeometry(screen->rect());
+        control->SetMapViewInterface(&map);
+        screen->show();
+        QCoreApplication::processEvents();
+
+        Waypoint object;
+        int built = 0;
+        const auto bubble = [&] {
+            auto* popUp = new WaypointPopUp(control);
+            popUp->SetQuickInfo(&object);
+            popUp->show();
+            built += popUp->IsLayoutLoaded() ? 1 : 0;
+            popUp->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const auto layoutAlone = [&] {
+            auto* target = new QWidget(control);
+            QString suffix;
+            built += host->CreateLayout(target, "WaypointPopUp", &suffix) ? 1 : 0;
+            delete target;
+        };
+
+        bubble();
+        const std::size_t afterOne = LiveObjects();
+        const Timing bubbles = Measure(bubble);
+        const std::size_t afterAll = LiveObjects();
+        const Timing alone = Measure(layoutAlone);
+        const int expected = 1 + 2 * (kWarmUp + kBubbles);
+
+        std::printf("Waypoint bubble (create, fill, show, close): mean %.1f us, 95th percentile %.1f us\n",
+            bubbles.mean, bubbles.p95);
+        std::printf("Its layout built alone: mean %.1f us, 95th percentile %.1f us\n", alone.mean, alone.p95);
+        if (alone.mean > 0 && alone.p95 > 0)
+            std::printf("Ratio: mean %.2f, 95th percentile %.2f\n", bubbles.mean / alone.mean,
+                bubbles.p95 / alone.p95);
+        std::printf("Live objects after one bubble %zu, after %d more %zu: %s\n", afterOne, kWarmUp + kBubbles,
+            afterAll, afterOne == afterAll ? "equal" : "DIFFER");
+        if (built != expected) {
+            std::fprintf(stderr, "Only %d of %d layouts were built\n", built, expected);
+            status = 1;
+        }
+        if (afterOne != afterAll)
+            status = 1;
+        control->SetMapViewInterface(nullptr);
+        delete screen;
+    }
+    delete host;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (pictures)
+        QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
+    cvnHost::SetDeviceRoot("");
+    std::filesystem::remove_all(root);
+    return status;
+}
