@@ -6,21 +6,18 @@
 #include "AppScreen.h"
 #include "CvnMapControl.h"
 #include "IMapQuickInfo.h"
-#include "IMapView.h"
+#include "MapBenchHost.h"
 #include "MapObjectPopUps.h"
-#include "cvnHost.h"
+#include "QuietMapView.h"
 #include "cvnWidgetTesting.h"
 
 #include <QApplication>
-#include <QResource>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,25 +29,10 @@ constexpr int kWarmUp = 20;
 constexpr QSize kScreen(240, 320);
 
 // A still map: one picture, made once.
-class StillMap : public IMapView {
+class StillMap : public QuietMapView {
 public:
     StillMap() : m_picture(kScreen) { m_picture.fill(QColor(0xE8, 0xF0, 0xD8)); }
     QPixmap Render(const QRect&) override { return m_picture; }
-    void KeyPress(QKeyEvent*) override {}
-    void KeyRelease(QKeyEvent*) override {}
-    void MousePress(QMouseEvent*) override {}
-    void MouseRelease(QMouseEvent*) override {}
-    void MouseDoubleClick(QMouseEvent*) override {}
-    void MouseMove(QMouseEvent*) override {}
-    void LongPress(QMouseEvent*) override {}
-    void SetViewRect(QRect) override {}
-    void Show(CvnMapControl*) override {}
-    void Hide(CvnMapControl*) override {}
-    bool GetKeypadCursor(QPoint*) override { return false; }
-    QPoint GetCursorPoint() override { return QPoint(120, 160); }
-    void SetKeypadCursorBounds(int, int, int, int) override {}
-    void AttachControl(CvnMapControl*) override {}
-    void DetachControl(CvnMapControl*) override {}
 
 private:
     QPixmap m_picture;
@@ -124,19 +106,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The layouts' font (%s) does not load\n", cvnWidgetTesting::kLayoutFamily);
         return 1;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapBubblesBench.XXXXXX").string();
-    char real[PATH_MAX];
-    if (::mkdtemp(pattern.data()) == nullptr || ::realpath(pattern.c_str(), real) == nullptr) {
+    mapscreentest::BenchHost stage;
+    if (!stage.Open("cvnMapBubblesBench")) {
         std::fprintf(stderr, "No device root\n");
         return 1;
     }
-    const std::string root = real;
-    cvnHost::SetDeviceRoot(root);
-    QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-    const bool pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
-    AppLayout* host = AppLayout::Instance();
-    host->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), kScreen.width(), kScreen.height());
-    host->show();
+    AppLayout* host = stage.host;
 
     int status = 0;
     {
@@ -191,11 +166,6 @@ int main(int argc, char** argv)
         control->SetMapViewInterface(nullptr);
         delete screen;
     }
-    delete host;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (pictures)
-        QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
-    cvnHost::SetDeviceRoot("");
-    std::filesystem::remove_all(root);
+    stage.Close();
     return status;
 }

@@ -5,22 +5,18 @@
 // by the tests.
 #include "AppScreen.h"
 #include "CorvanaControls.h"
+#include "MapBenchHost.h"
 #include "MapListDoubles.h"
 #include "MapScreenTestFlow.h"
 #include "NearestObjectsListScreen.h"
 #include "TurnListScreen.h"
 #include "UiHelpers.h"
-#include "cvnHost.h"
 #include "cvnWidgetBenchMain.h"
 
 #include <QCoreApplication>
-#include <QResource>
 #include <QScrollBar>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -47,49 +43,30 @@ struct Bench {
     {
         CorvanaControls::SetKeypadNavigation(false);
         RegisterSignatureArgumentTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapListsBench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (!stage.Open("cvnMapListsBench"))
             return;
-        char real[PATH_MAX];
-        if (::realpath(pattern.c_str(), real) == nullptr)
-            return;
-        root = real;
-        cvnHost::SetDeviceRoot(root);
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
-        host = AppLayout::Instance();
-        host->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), 240, 320);
-        host->show();
         for (int n = 0; n < kManeuvers; ++n)
             vehicle.maneuvers.append({QStringLiteral("Street %1").arg(n), QStringLiteral("%1.0 mi").arg(n),
                                       QStringLiteral("%1 min").arg(n), n % 21 + 1});
         nearest.Pick(kObjects);
         NearestObjectsListScreen::SetRowMaker([]() -> IPOIListItemRow* { return new TestPoiRow; });
-        flow = new TestMapFlow(host);
+        flow = new TestMapFlow(stage.host);
         flow->vehicle = &vehicle;
         flow->nearest = &nearest;
         flow->show();
         QCoreApplication::processEvents();
-        ready = host->IsReady();
+        ready = stage.host->IsReady();
     }
     ~Bench()
     {
         delete flow;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         NearestObjectsListScreen::SetRowMaker(nullptr);
-        delete host;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (pictures)
-            QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
-        cvnHost::SetDeviceRoot("");
-        if (!root.empty())
-            std::filesystem::remove_all(root);
+        stage.Close();
     }
 
-    std::string root;
-    bool pictures = false;
+    BenchHost stage;
     bool ready = false;
-    AppLayout* host = nullptr;
     RouteVehicle vehicle;
     CountingNearest nearest;
     TestMapFlow* flow = nullptr;

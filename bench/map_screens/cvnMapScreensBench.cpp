@@ -15,22 +15,18 @@
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnMapControl.h"
 #include "IMapQuickInfo.h"
+#include "MapBenchHost.h"
 #include "MapScreenTestFlow.h"
 #include "PointPopUps.h"
 #include "ProductConfig.h"
 #include "RegularMapScreen.h"
 #include "UiHelpers.h"
-#include "cvnHost.h"
 #include "cvnWidgetBenchMain.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QResource>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -56,21 +52,10 @@ struct Bench {
         ProductConfig::GetModelKind();
         CorvanaControls::SetKeypadNavigation(false);
         RegisterSignatureArgumentTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvnMapScreensBench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (!stage.Open("cvnMapScreensBench"))
             return;
-        char real[PATH_MAX];
-        if (::realpath(pattern.c_str(), real) == nullptr)
-            return;
-        root = real;
-        cvnHost::SetDeviceRoot(root);
-        QCoreApplication::addLibraryPath(QStringLiteral(CVN_PLUGIN_DIR));
-        pictures = QResource::registerResource(QStringLiteral(STANDIN_PICTURES));
-        host = AppLayout::Instance();
-        host->SetLayoutLibrary(QStringLiteral(LAYOUT_KESTRA), 240, 320);
-        host->show();
 
-        townView = std::make_unique<town::TownMapView>(scene, root, false);
+        townView = std::make_unique<town::TownMapView>(scene, stage.root, false);
         if (!townView->IsOpen())
             return;
         provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), QuietTownServices(*townView));
@@ -80,7 +65,7 @@ struct Bench {
 
         extras.fieldCount = 4;
         extras.compassShown = true;
-        flow = new TestMapFlow(host);
+        flow = new TestMapFlow(stage.host);
         flow->view = provider.get();
         flow->extras = &extras;
         flow->sunMoon = &sunMoon;
@@ -99,13 +84,7 @@ struct Bench {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         provider.reset();
         townView.reset();
-        delete host;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (pictures)
-            QResource::unregisterResource(QStringLiteral(STANDIN_PICTURES));
-        cvnHost::SetDeviceRoot("");
-        if (!root.empty())
-            std::filesystem::remove_all(root);
+        stage.Close();
     }
 
     // The next of a ring of fixes around the town's centre.
@@ -128,10 +107,8 @@ struct Bench {
         widget.render(&frame);
     }
 
-    std::string root;
-    bool pictures = false;
+    BenchHost stage;
     bool ready = false;
-    AppLayout* host = nullptr;
     town::Scene scene = town::MakeScene(35);
     std::unique_ptr<town::TownMapView> townView;
     std::unique_ptr<CvnMapViewProvider> provider;

@@ -103,6 +103,10 @@ protected:
     int FreeAreaTop() const;
     // The resource manager of the running program; null in a program without one.
     static ResourceManager* Resources();
+    static bool IsArrowKey(int key)
+    {
+        return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+    }
 
     IMapViewProvider* m_view = nullptr;
     IMapExtraProvider* m_extras = nullptr;

@@ -14,11 +14,6 @@ namespace {
 
 using mapscreens::ShownLink;
 
-const ShownLink kPanLinks[] = {
-    {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnPanScreenClick(QPoint))},
-    {true, SIGNAL(MapLongPress(QPoint)), true, SLOT(OnPanScreenLongClick(QPoint))},
-};
-
 const ShownLink kMultiPointLinks[] = {
     {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnPointScreenClick(QPoint))},
     {true, SIGNAL(MapLongPress(QPoint)), true, SLOT(OnPanScreenLongClick(QPoint))},
@@ -31,11 +26,6 @@ const ShownLink kPointLinks[] = {
     {false, SIGNAL(showPopupInfo()), true, SLOT(OnShowQuickInfo())},
     {false, SIGNAL(hidePopupInfo()), true, SLOT(OnHidePopups())},
 };
-
-bool IsArrow(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
-}
 
 void ConnectPointButtons(QWidget* screen, QObject* flow)
 {
@@ -62,7 +52,7 @@ void MapPanScreen::OnLayoutLoaded()
 
 void MapPanScreen::SetShown(bool shown)
 {
-    mapscreens::SetShownLinks(this, Owner(), kPanLinks, shown);
+    mapscreens::SetShownLinks(this, Owner(), mapscreens::kPanLinks, shown);
     QWidget* back = findChild<QWidget*>(QStringLiteral("btnBack"));
     if (back == nullptr)
         return;
@@ -189,7 +179,7 @@ void MapPointScreen::keyReleaseEvent(QKeyEvent* event)
     }
     if (key == Qt::Key_Return)
         return;
-    if (IsArrow(key)) {
+    if (IsArrowKey(key)) {
         // The flow asks for the quick information once the cursor rests.
         if (!repeat)
             m_quickInfoTimer->Start(kQuickInfoDelayMs);

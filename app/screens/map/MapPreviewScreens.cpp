@@ -25,11 +25,6 @@ using mapscreens::ShownLink;
 
 const QString kMapControl = QStringLiteral("cvnMapControl");
 
-const ShownLink kPreviewLinks[] = {
-    {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnPanScreenClick(QPoint))},
-    {true, SIGNAL(MapLongPress(QPoint)), true, SLOT(OnPanScreenLongClick(QPoint))},
-};
-
 const ShownLink kViewLinks[] = {
     {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnPanScreenClick(QPoint))},
     {true, SIGNAL(MapLongPress(QPoint)), true, SLOT(OnPanScreenLongClick(QPoint))},
@@ -37,11 +32,6 @@ const ShownLink kViewLinks[] = {
     {false, SIGNAL(HideQuickInfo()), true, SLOT(OnHidePopups())},
     {false, SIGNAL(ShowDetail()), true, SLOT(OnDetailsClicked())},
 };
-
-bool IsArrow(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
-}
 
 bool ReadMapDisplayState()
 {
@@ -204,7 +194,7 @@ void MapPreviewScreen::OnDesticon(QPixmap icon)
 void MapPreviewScreen::showEvent(QShowEvent* event)
 {
     MapBaseScreen::showEvent(event);
-    mapscreens::SetShownLinks(this, Owner(), kPreviewLinks, true);
+    mapscreens::SetShownLinks(this, Owner(), mapscreens::kPanLinks, true);
     const bool state = ReadMapDisplayState();
     if (state != m_mapDisplayState) {
         m_mapDisplayState = state;
@@ -216,7 +206,7 @@ void MapPreviewScreen::showEvent(QShowEvent* event)
 void MapPreviewScreen::hideEvent(QHideEvent* event)
 {
     MapBaseScreen::hideEvent(event);
-    mapscreens::SetShownLinks(this, Owner(), kPreviewLinks, false);
+    mapscreens::SetShownLinks(this, Owner(), mapscreens::kPanLinks, false);
 }
 
 void MapPreviewScreen::keyPressEvent(QKeyEvent* event)
@@ -261,7 +251,7 @@ void MapAreaScreen::OnLayoutLoaded()
 
 void MapAreaScreen::SetShown(bool shown)
 {
-    mapscreens::SetShownLinks(this, Owner(), kPreviewLinks, shown);
+    mapscreens::SetShownLinks(this, Owner(), mapscreens::kPanLinks, shown);
     SetEndPanLink(this, m_view, shown);
     if (m_view == nullptr)
         return;
@@ -366,7 +356,7 @@ void MapViewScreen::keyReleaseEvent(QKeyEvent* event)
         }
         return;
     }
-    if (IsArrow(key)) {
+    if (IsArrowKey(key)) {
         if (!repeat)
             m_quickInfoTimer->Start(kQuickInfoDelayMs);
         ShowCursorCoordinates();

@@ -14,6 +14,13 @@ struct ShownLink {
     const char* signal;
     bool toFlow;    // receiver: the flow, else the screen
     const char* slot;
+    Qt::ConnectionType type = Qt::AutoConnection;
+};
+
+// The map's click and long press to the flow's pan handlers.
+inline const ShownLink kPanLinks[] = {
+    {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnPanScreenClick(QPoint))},
+    {true, SIGNAL(MapLongPress(QPoint)), true, SLOT(OnPanScreenLongClick(QPoint))},
 };
 
 inline void SetShownLinks(QObject* screen, QObject* flow, std::span<const ShownLink> links, bool make)
@@ -25,7 +32,7 @@ inline void SetShownLinks(QObject* screen, QObject* flow, std::span<const ShownL
         QObject* receiver = link.toFlow ? flow : screen;
         QObject::disconnect(sender, link.signal, receiver, link.slot);
         if (make)
-            QObject::connect(sender, link.signal, receiver, link.slot);
+            QObject::connect(sender, link.signal, receiver, link.slot, link.type);
     }
 }
 

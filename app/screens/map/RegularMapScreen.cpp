@@ -10,6 +10,7 @@
 #include "CvnWidget.h"
 #include "IMapExtraProvider.h"
 #include "IMapViewProvider.h"
+#include "MapShownLinks.h"
 #include "ProductConfig.h"
 #include "UiClock.h"
 #include "UiHelpers.h"
@@ -27,34 +28,23 @@ constexpr int kCursorMargin = 9;
 constexpr int kCursorLeft = 9;
 constexpr int kCursorRight = 231;
 
-struct Link {
-    bool fromFlow;  // sender: the flow, else the screen
-    const char* signal;
-    bool toFlow;    // receiver: the flow, else the screen
-    const char* slot;
-    Qt::ConnectionType type;
-};
+using mapscreens::ShownLink;
 
 // Made while the screen shows, broken when it hides.
-const Link kShownLinks[] = {
-    {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnRegularScreenClick(QPoint)), Qt::AutoConnection},
-    {true, SIGNAL(PanModeStarted()), true, SLOT(OnPanMap()), Qt::AutoConnection},
-    {true, SIGNAL(PanModeStarted()), false, SLOT(OnShowLatLong()), Qt::AutoConnection},
-    {true, SIGNAL(PanModeEnded()), false, SLOT(OnHideLatLong()), Qt::AutoConnection},
-    {false, SIGNAL(OnPressBack()), true, SLOT(OnPressBack()), Qt::AutoConnection},
+const ShownLink kShownLinks[] = {
+    {true, SIGNAL(MapClicked(QPoint)), true, SLOT(OnRegularScreenClick(QPoint))},
+    {true, SIGNAL(PanModeStarted()), true, SLOT(OnPanMap())},
+    {true, SIGNAL(PanModeStarted()), false, SLOT(OnShowLatLong())},
+    {true, SIGNAL(PanModeEnded()), false, SLOT(OnHideLatLong())},
+    {false, SIGNAL(OnPressBack()), true, SLOT(OnPressBack())},
     {false, SIGNAL(OnPressMenu()), true, SLOT(OnContextMenu()), Qt::DirectConnection},
-    {false, SIGNAL(OnPressAction()), true, SLOT(OnDetailsClicked()), Qt::AutoConnection},
-    {false, SIGNAL(OnPressArrowKey()), true, SLOT(OnArrowKey()), Qt::AutoConnection},
-    {false, SIGNAL(KeyLongPress()), true, SLOT(OnLongPressKey()), Qt::AutoConnection},
-    {false, SIGNAL(ShowQuickInfo(QPoint)), true, SLOT(OnPanScreenClick(QPoint)), Qt::AutoConnection},
-    {false, SIGNAL(HideQuickInfo()), true, SLOT(OnHidePopups()), Qt::AutoConnection},
-    {true, SIGNAL(EditNavFields()), false, SLOT(OnEditNavFields()), Qt::AutoConnection},
+    {false, SIGNAL(OnPressAction()), true, SLOT(OnDetailsClicked())},
+    {false, SIGNAL(OnPressArrowKey()), true, SLOT(OnArrowKey())},
+    {false, SIGNAL(KeyLongPress()), true, SLOT(OnLongPressKey())},
+    {false, SIGNAL(ShowQuickInfo(QPoint)), true, SLOT(OnPanScreenClick(QPoint))},
+    {false, SIGNAL(HideQuickInfo()), true, SLOT(OnHidePopups())},
+    {true, SIGNAL(EditNavFields()), false, SLOT(OnEditNavFields())},
 };
-
-bool IsArrow(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
-}
 
 // Rows of the bar for a count of fields, two to a row.
 int RowsFor(int count)
@@ -338,17 +328,7 @@ void MapRegularScreen::ApplyLayoutStyle()
 
 void MapRegularScreen::ConnectShown(bool make)
 {
-    QObject* flow = Owner();
-    if (flow == nullptr)
-        return;
-    for (const Link& link : kShownLinks) {
-        QObject* sender = link.fromFlow ? flow : this;
-        QObject* receiver = link.toFlow ? flow : this;
-        // Broken first, so that each exists once however often the screen shows.
-        QObject::disconnect(sender, link.signal, receiver, link.slot);
-        if (make)
-            QObject::connect(sender, link.signal, receiver, link.slot, link.type);
-    }
+    mapscreens::SetShownLinks(this, Owner(), kShownLinks, make);
 }
 
 void MapRegularScreen::showEvent(QShowEvent* event)
@@ -391,7 +371,7 @@ void MapRegularScreen::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    if (IsArrow(key)) {
+    if (IsArrowKey(key)) {
         if (!repeat) {
             m_keyPressed = true;
             emit OnPressArrowKey();
@@ -435,7 +415,7 @@ void MapRegularScreen::keyReleaseEvent(QKeyEvent* event)
         m_keyPressed = false;
         return;
     }
-    if (IsArrow(key)) {
+    if (IsArrowKey(key)) {
         if (m_keepFocus) {
             MapBaseScreen::keyReleaseEvent(event);
             return;

@@ -229,24 +229,26 @@ TEST_F(CursorCoordinatesTest, TheCursorsPositionInTheGridAndInDegreesAsGeoConver
     SetUnitFormatter(nullptr);
 }
 
+// A coordinate's parts as a provider gives them and the text shown for them.
+struct CoordinateCase {
+    const char* first;
+    const char* second;
+    const char* zone;
+    const char* text;
+};
+
 TEST_F(CursorCoordinatesTest, TheTextFollowsTheFormOfTheParts)
 {
     FakeUnitFormatter formatter;
     PutCursorOnThePlace();
-    struct Case {
-        const char* first;
-        const char* second;
-        const char* zone;
-        const char* text;
-    };
-    const Case cases[] = {
+    const CoordinateCase cases[] = {
         {"N/A", "N/A", "", "N/A / N/A"},
         {"5206751", "424749", "32T", "32T / 424749E / 5206751N"},
         // A grid without zones.
         {"0123456", "0654321", "", "0654321E / 0123456N"},
         {"47\xC2\xB0" "00.600' N", "8\xC2\xB0" "00.600' E", "", "47\xC2\xB0" "00.600' N / 8\xC2\xB0" "00.600' E"},
     };
-    for (const Case& c : cases) {
+    for (const CoordinateCase& c : cases) {
         formatter.primaryCoordinates = {QString::fromUtf8(c.first), QString::fromUtf8(c.second), QLatin1String(c.zone)};
         screen_->ShowCursorCoordinates();
         EXPECT_EQ(Text("txtLatLon"), QString::fromUtf8(c.text));
@@ -282,18 +284,12 @@ TEST_F(MapBaseScreenTest, APopUpsObjectGivesTheCoordinatesAfterAMapClick)
     auto* popUp = new StillPopUp(screen.findChild<CvnMapControl*>());
     popUp->SetQuickInfo(&object);
     popUp->show();
-    struct Case {
-        const char* first;
-        const char* second;
-        const char* zone;
-        const char* text;
-    };
-    const Case cases[] = {
+    const CoordinateCase cases[] = {
         {"47\xC2\xB0" "00.600' N", "8\xC2\xB0" "00.600' E", "", "47\xC2\xB0" "00.600' N 8\xC2\xB0" "00.600' E"},
         {"5206751", "424749", "32T", "32T 424749E 5206751N"},
         {"0123456", "0654321", "", "0123456 0654321"},
     };
-    for (const Case& c : cases) {
+    for (const CoordinateCase& c : cases) {
         object.first = QString::fromUtf8(c.first);
         object.second = QString::fromUtf8(c.second);
         object.zone = QLatin1String(c.zone);

@@ -17,15 +17,6 @@ class MapPanScreenTest : public MapScreenDrive<MapPanScreen> {};
 class MapMultiPointsScreenTest : public MapScreenDrive<MapMultiPointsScreen> {};
 class MapPointScreenTest : public MapScreenDrive<MapPointScreen> {};
 
-template <class Base>
-class Keypad : public Base {
-protected:
-    void SetUp() override
-    {
-        this->keypad_ = true;
-        Base::SetUp();
-    }
-};
 using KeypadMapPointScreenTest = Keypad<MapPointScreenTest>;
 using KeypadMapMultiPointsScreenTest = Keypad<MapMultiPointsScreenTest>;
 
@@ -109,17 +100,7 @@ TEST_F(MapPointScreenTest, ShowsForwardTheMapAndItsOwnSignalsOnce)
 TEST_F(KeypadMapPointScreenTest, ReturnConfirmsOnlyAfterItsPress)
 {
     MakeScreen();
-    // A release whose press went elsewhere does nothing.
-    Key(QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(flow_->Calls("OnAddMultiPointsConfirm"), 0);
-    Key(QEvent::KeyPress, Qt::Key_Return);
-    Key(QEvent::KeyRelease, Qt::Key_Return, true);
-    EXPECT_EQ(flow_->Calls("OnAddMultiPointsConfirm"), 0);
-    Key(QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(flow_->Calls("OnAddMultiPointsConfirm"), 1);
-    // Once per press.
-    Key(QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(flow_->Calls("OnAddMultiPointsConfirm"), 1);
+    ExpectReturnOncePerPress("OnAddMultiPointsConfirm");
     Tap(Qt::Key_Return);
     EXPECT_EQ(flow_->Calls("OnAddMultiPointsConfirm"), 2);
     EXPECT_EQ(flow_->Calls("OnAddMultiPointsCancel"), 0);

@@ -6,7 +6,7 @@
 #include "CvnMapControl.h"
 #include "CvnTextBox.h"
 #include "IMapQuickInfo.h"
-#include "IMapView.h"
+#include "QuietMapView.h"
 #include "cvnLayoutHostTest.h"
 
 #include <QColor>
@@ -28,7 +28,7 @@ inline constexpr QSize kScreen(240, 320);
 
 // A map that pans: a grid drawn shifted by the pan, redrawn with BitmapUpdated() as the map
 // view provider does. Map points are in the unpanned picture's pixels.
-class PannedView : public QObject, public IMapView {
+class PannedView : public QObject, public QuietMapView {
     Q_OBJECT
 public:
     QPoint ToScreen(QPoint mapPoint) const { return mapPoint + pan; }
@@ -56,19 +56,7 @@ public:
             painter.drawEllipse(ToScreen(object), 3, 3);
         return picture;
     }
-    void KeyPress(QKeyEvent*) override {}
-    void KeyRelease(QKeyEvent*) override {}
     void MousePress(QMouseEvent*) override { ++presses; }
-    void MouseRelease(QMouseEvent*) override {}
-    void MouseDoubleClick(QMouseEvent*) override {}
-    void MouseMove(QMouseEvent*) override {}
-    void LongPress(QMouseEvent*) override {}
-    void SetViewRect(QRect) override {}
-    void Show(CvnMapControl*) override {}
-    void Hide(CvnMapControl*) override {}
-    bool GetKeypadCursor(QPoint*) override { return false; }
-    QPoint GetCursorPoint() override { return QPoint(120, 160); }
-    void SetKeypadCursorBounds(int, int, int, int) override {}
     void AttachControl(CvnMapControl* c) override { control = c; }
     void DetachControl(CvnMapControl*) override { control = nullptr; }
 

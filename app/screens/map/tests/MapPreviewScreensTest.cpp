@@ -85,16 +85,6 @@ QPixmap RedIcon(QSize size)
     return picture;
 }
 
-template <class Base>
-class Keypad : public Base {
-protected:
-    void SetUp() override
-    {
-        this->keypad_ = true;
-        Base::SetUp();
-    }
-};
-
 std::vector<Forwarded> MapSignals(TestMapFlow* flow)
 {
     return {
@@ -274,15 +264,7 @@ TEST_F(KeypadMapPreviewScreenTest, ReturnStartsTheRouteAndGoStaysHidden)
     Fix(kTownLongitude, kTownLatitude);
     EXPECT_FALSE(Visible("btnGo"));
     EXPECT_FALSE(Visible("iconArea"));
-    Key(QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(flow_->Calls("OnPreviewGoClicked"), 0);
-    Key(QEvent::KeyPress, Qt::Key_Return);
-    Key(QEvent::KeyRelease, Qt::Key_Return, true);
-    EXPECT_EQ(flow_->Calls("OnPreviewGoClicked"), 0);
-    Key(QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(flow_->Calls("OnPreviewGoClicked"), 1);
-    Key(QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(flow_->Calls("OnPreviewGoClicked"), 1);
+    ExpectReturnOncePerPress("OnPreviewGoClicked");
 
     // Neither the flow's layout of the screen nor a reset shows it.
     screen.SetLatLongAndGoVisible(false, true);
@@ -381,14 +363,7 @@ TEST_F(KeypadMapViewScreenTest, TheCursorAtRestAsksForTheQuickInformation)
     Key(QEvent::KeyPress, Qt::Key_Right, true);
     EXPECT_EQ(flow_->Calls("OnHidePopups"), 1);
     Key(QEvent::KeyRelease, Qt::Key_Right);
-    QPoint cursor;
-    ASSERT_TRUE(provider().GetKeypadCursor(&cursor));
-    EXPECT_FALSE(Text("txtLatLon").isEmpty());
-    clock_.Advance(1999);
-    EXPECT_EQ(flow_->Calls("OnPanScreenClick"), 0);
-    clock_.Advance(1);
-    EXPECT_EQ(flow_->Calls("OnPanScreenClick"), 1);
-    EXPECT_EQ(flow_->points, QList<QPoint>{cursor});
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstQuickInfoAfterRest(2000));
     screen.SetLatLongAndGoVisible(true, false);
     SaveScreen(screen, QStringLiteral("MapViewScreen_cursor"));
 

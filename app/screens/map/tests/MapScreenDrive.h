@@ -107,7 +107,48 @@ protected:
         Key(QEvent::KeyRelease, key);
     }
 
+    // Return reaches the slot on the release that ends its own press, once a press: not on a
+    // release whose press went elsewhere, nor on an auto-repeated one.
+    void ExpectReturnOncePerPress(const char* slot)
+    {
+        const int before = flow_->Calls(slot);
+        Key(QEvent::KeyRelease, Qt::Key_Return);
+        EXPECT_EQ(flow_->Calls(slot), before) << "a release without its press";
+        Key(QEvent::KeyPress, Qt::Key_Return);
+        Key(QEvent::KeyRelease, Qt::Key_Return, true);
+        EXPECT_EQ(flow_->Calls(slot), before) << "an auto-repeated release";
+        Key(QEvent::KeyRelease, Qt::Key_Return);
+        EXPECT_EQ(flow_->Calls(slot), before + 1);
+        Key(QEvent::KeyRelease, Qt::Key_Return);
+        EXPECT_EQ(flow_->Calls(slot), before + 1) << "a second release of the same press";
+    }
+    // After an arrow's release, the first ask of all: the cursor's coordinates show while it
+    // moves, and the flow is asked about the point under it once the cursor has rested the
+    // full delay, not a millisecond before.
+    void ExpectFirstQuickInfoAfterRest(int delayMs)
+    {
+        QPoint cursor;
+        ASSERT_TRUE(provider().GetKeypadCursor(&cursor));
+        EXPECT_FALSE(Text("txtLatLon").isEmpty());
+        clock_.Advance(delayMs - 1);
+        EXPECT_EQ(flow_->Calls("OnPanScreenClick"), 0);
+        clock_.Advance(1);
+        EXPECT_EQ(flow_->Calls("OnPanScreenClick"), 1);
+        EXPECT_EQ(flow_->points, QList<QPoint>{cursor});
+    }
+
     Screen* screen_ = nullptr;
+};
+
+// A fixture of the same screen under keypad navigation.
+template <class Base>
+class Keypad : public Base {
+protected:
+    void SetUp() override
+    {
+        this->keypad_ = true;
+        Base::SetUp();
+    }
 };
 
 }  // namespace mapscreentest

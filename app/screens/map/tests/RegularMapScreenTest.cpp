@@ -2,7 +2,7 @@
 // the data-field bar for 0 to 4 fields and what moves with it, the keys it tells the flow about
 // (long and short Return, the arrows at rest, the menu keys, editing the fields), and pictures
 // of the map following three fixes, the field counts, the panned map and the pop-ups.
-#include "MapScreenFixture.h"
+#include "MapScreenDrive.h"
 #include "PointPopUps.h"
 
 #include "BaseMapBubble.h"
@@ -33,59 +33,9 @@ namespace {
 
 using namespace mapscreentest;
 
-class RegularMapScreenTest : public MapScreenTest {
-protected:
-    void TearDown() override
-    {
-        screen_ = nullptr;
-        MapScreenTest::TearDown();
-        SystemManager::Destroy();
-    }
+class RegularMapScreenTest : public MapScreenDrive<MapRegularScreen> {};
 
-    MapRegularScreen& MakeScreen()
-    {
-        screen_ = new MapRegularScreen(flow_, flow_);
-        screen_->setGeometry(0, 0, 240, 320);
-        screen_->show();
-        Settle();
-        return *screen_;
-    }
-    template <class T = QWidget>
-    T* Child(const char* name) const
-    {
-        return screen_->findChild<T*>(QLatin1String(name));
-    }
-    QString Text(const char* name) const
-    {
-        auto* box = Child<CvnTextBox>(name);
-        return box != nullptr ? box->content() : QStringLiteral("<none>");
-    }
-    // A key as the device sends it: to the focus widget, up its parents until taken.
-    void Key(QEvent::Type type, int key, bool autoRepeat = false)
-    {
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr || !screen_->isAncestorOf(target))
-            target = screen_;
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(target, &event);
-    }
-    void Tap(int key)
-    {
-        Key(QEvent::KeyPress, key);
-        Key(QEvent::KeyRelease, key);
-    }
-
-    MapRegularScreen* screen_ = nullptr;
-};
-
-class KeypadRegularMapScreenTest : public RegularMapScreenTest {
-protected:
-    void SetUp() override
-    {
-        keypad_ = true;
-        RegularMapScreenTest::SetUp();
-    }
-};
+using KeypadRegularMapScreenTest = Keypad<RegularMapScreenTest>;
 
 // ---- Wiring.
 
@@ -392,15 +342,7 @@ TEST_F(KeypadRegularMapScreenTest, AnArrowAtRestShowsTheQuickInformationAndAKeyI
     Key(QEvent::KeyPress, Qt::Key_Right, true);
     EXPECT_EQ(flow_->Calls("OnArrowKey"), 1);
     Key(QEvent::KeyRelease, Qt::Key_Right);
-    QPoint cursor;
-    ASSERT_TRUE(provider().GetKeypadCursor(&cursor));
-    // The cursor's coordinates while it moves.
-    EXPECT_FALSE(Text("txtLatLon").isEmpty());
-    clock_.Advance(1999);
-    EXPECT_EQ(flow_->Calls("OnPanScreenClick"), 0);
-    clock_.Advance(1);
-    EXPECT_EQ(flow_->Calls("OnPanScreenClick"), 1);
-    EXPECT_EQ(flow_->points, QList<QPoint>{cursor});
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstQuickInfoAfterRest(2000));
 
     // A press within the time stops it and hides the pop-ups instead.
     const int hides = flow_->Calls("OnHidePopups");
