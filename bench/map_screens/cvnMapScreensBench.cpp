@@ -17,7 +17,7 @@
 #include "IMapQuickInfo.h"
 #include "MapBenchHost.h"
 #include "MapScreenTestFlow.h"
-#include "PointPopUps.h"
+#include "MapObjectPopUps.h"
 #include "ProductConfig.h"
 #include "RegularMapScreen.h"
 #include "UiHelpers.h"
@@ -171,7 +171,7 @@ void BM_PanStepWithBubble(benchmark::State& state)
         return;
     }
     Object object;
-    auto* bubble = new PointBubble(b.screen->findChild<CvnMapControl*>(QStringLiteral("cvnMapControl")));
+    auto* bubble = new PointOnMapPopUp(b.screen->findChild<CvnMapControl*>(QStringLiteral("cvnMapControl")));
     bubble->SetQuickInfo(&object);
     bubble->show();
     for (auto _ : state) {

@@ -297,8 +297,7 @@ public:
     CMapZoomAnimator& ZoomAnimator() { return *m_zoomAnimator; }
     cvnMapDrawCallback& DrawCallback() { return m_callback; }
 
-    // The renderer, null while there is none; for the tests and the zoom routines.
-    MapDrawInterface* MapDraw() { return m_renderer ? &m_renderer->Facade() : nullptr; }
+    MapDrawInterface* MapDraw() override { return m_renderer ? &m_renderer->Facade() : nullptr; }
     const cvnPVTData_t& LastPosition() const { return m_lastPosition; }
     int32_t LowestZoomLevel() const;
     bool IsPanMode() const { return m_panMode; }

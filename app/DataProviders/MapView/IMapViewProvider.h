@@ -6,6 +6,7 @@
 
 #include "IMapView.h"
 
+class MapDrawInterface;
 class MapDrawItem;
 class QObject;
 
@@ -45,4 +46,6 @@ public:
     // The view follows the dead-reckoned position on a 100 ms timer instead of each fix.
     virtual void StopFollowingPosition() = 0;
     virtual void StartFollowingPosition() = 0;
+    // The view's drawing interface (screen and map positions, redraws); null while no map is drawn.
+    virtual MapDrawInterface* MapDraw() = 0;
 };

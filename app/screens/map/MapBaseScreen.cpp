@@ -3,7 +3,6 @@
 #include "BaseMapPopUp.h"
 #include "CorvanaControls.h"
 #include "CvnMapControl.h"
-#include "CvnMapViewProvider.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnTextBox.h"
 #include "IMapExtraProvider.h"
@@ -294,8 +293,7 @@ void MapBaseScreen::ShowCursorCoordinates()
         SetLatLonText(QString());
         return;
     }
-    auto* provider = dynamic_cast<CvnMapViewProvider*>(m_view);
-    MapDrawInterface* draw = provider != nullptr ? provider->MapDraw() : nullptr;
+    MapDrawInterface* draw = m_view->MapDraw();
     IUnitFormatter* formatter = GetUnitFormatter();
     if (draw == nullptr || formatter == nullptr) {
         SetLatLonText(QString());

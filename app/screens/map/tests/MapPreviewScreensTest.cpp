@@ -3,7 +3,7 @@
 // the map display state, the live area of the active track, Return and the cursor at rest on the
 // view screen, and the controls screen's dashboard picture and taps.
 #include "MapScreenDrive.h"
-#include "PointPopUps.h"
+#include "MapObjectPopUps.h"
 
 #include "CvnIcon.h"
 #include "CvnMapControl.h"
@@ -343,7 +343,7 @@ TEST_F(KeypadMapViewScreenTest, ReturnAsksForDetailsOnlyOverAPopUp)
     // Return does not hide the pop-ups; the other keys do.
     EXPECT_EQ(flow_->Calls("OnHidePopups"), 0);
 
-    auto* bubble = new PointBubble(Child<CvnMapControl>("cvnMapControl"));
+    auto* bubble = new PointOnMapPopUp(Child<CvnMapControl>("cvnMapControl"));
     bubble->show();
     Key(QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_EQ(flow_->Calls("OnDetailsClicked"), 0);

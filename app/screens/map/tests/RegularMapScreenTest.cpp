@@ -3,7 +3,8 @@
 // (long and short Return, the arrows at rest, the menu keys, editing the fields), and pictures
 // of the map following three fixes, the field counts, the panned map and the pop-ups.
 #include "MapScreenDrive.h"
-#include "PointPopUps.h"
+#include "MapObjectPopUps.h"
+#include "MapQuickInfoBars.h"
 
 #include "BaseMapBubble.h"
 #include "BaseQuickInfoBar.h"
@@ -509,14 +510,14 @@ TEST_F(RegularMapScreenTest, PicturesOfTheMapFollowingTheFixesAndOfTheOverlays)
 
     ScriptedObject object;
     auto* control = Child<CvnMapControl>("cvnMapControl");
-    auto* bubble = new PointBubble(control);
+    auto* bubble = new PointOnMapPopUp(control);
     bubble->SetQuickInfo(&object);
     bubble->show();
     EXPECT_EQ(bubble->pos(), object.point - bubble->Offset());
     SaveScreen(screen, QStringLiteral("MapRegularScreen_bubble"));
     delete bubble;
 
-    auto* bar = new PointBar(control);
+    auto* bar = new QuickInfoBarPoint(control);
     bar->SetQuickInfo(&object);
     bar->show();
     EXPECT_EQ(bar->pos(), QPoint(0, 20));
