@@ -1,0 +1,3 @@
+#include "DashboardMenuScreen.h"
+
+DashboardMenuScreen::DashboardMenuScreen(QObject* owner, QWidget* parent) : TescaBaseScreen(owner, parent, false) {}

@@ -1,0 +1,2 @@
+// The map flow's picking, pop-ups and object commands.
+#include "MapFlowMngr.h"
