@@ -1,5 +1,7 @@
 #include "DemoRoot.h"
 
+#include "DemoDrive.h"
+
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
 #include "DemoSkin.h"
@@ -77,6 +79,11 @@ public:
 private:
     std::string m_previous;
 };
+
+uint32_t SettingId(int key)
+{
+    return SettingsSchema::CurrentSettingId(key);
+}
 
 bool MakeFolder(const std::filesystem::path& folder, std::string& error)
 {
@@ -172,7 +179,7 @@ bool WriteDemoSkin(const std::filesystem::path& root, std::string& error)
     return MakeFolder(folder, error) && WriteFile(folder / "TescaDay.msd", DaySkin(), error);
 }
 
-bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
+bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog)
 {
     if (!MakeFolder(root / kAppFolder, error))
         return false;
@@ -189,6 +196,13 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
         cvnSettingsDocument_SetValue(&document, kMapFilesSetting, cvnCSettingValue(kMapFilesDefault)) != 0 ||
         cvnSettingsDocument_SetValue(&document, cvnBCLDP::kLatitudeSetting, cvnCSettingValue(kCentreLatitude)) != 0 ||
         cvnSettingsDocument_SetValue(&document, cvnBCLDP::kLongitudeSetting, cvnCSettingValue(kCentreLongitude)) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::AUTO_PLAY_LOG),
+                                     cvnCSettingValue(int32_t{playDriveLog ? 1 : 0})) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::PLAY_LOG_NAME),
+                                     cvnCSettingValue(cvnHost::ToUtf16(kDriveLogPath).c_str())) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::RE_PLAY_LOG), cvnCSettingValue(int32_t{1})) != 0 ||
+        // With the receiver off positioning drops every sentence, the replayed ones too.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::GPS_ON_OFF), cvnCSettingValue(int32_t{1})) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {
         error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
         return false;
@@ -199,7 +213,7 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error)
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoSkin(root, error) &&
-           WriteDemoSettings(root, error);
+           WriteDemoDriveLog(root, error) && WriteDemoSettings(root, error);
 }
 
 }  // namespace cvnDemoRoot

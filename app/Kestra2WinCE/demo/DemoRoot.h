@@ -64,10 +64,11 @@ bool WriteDemoSkin(const std::filesystem::path& root, std::string& error);
 // that positioning starts there without a receiver. The current one (kSettingsPath) is left as
 // it is: without it the program starts an empty one and takes every value from the defaults.
 // Installs the settings schema's names in the settings documents (process-wide), as the
-// program does.
-bool WriteDemoSettings(const std::filesystem::path& root, std::string& error);
+// program does. With playDriveLog the start-up plays the drive log (DemoDrive.h) in a loop.
+bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog = true);
 
-// All four: the maps, the ini file, the day skin and the default settings.
+// All five: the maps, the ini file, the day skin, the receiver log (DemoDrive.h) and the default
+// settings, which play that log in a loop from start-up.
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error);
 
 }  // namespace cvnDemoRoot

@@ -9,6 +9,7 @@
 #include "CMapSetDescriptor.h"
 #include "CMapSetDescriptorRef.h"
 #include "CRasterSetList.h"
+#include "DemoDrive.h"
 #include "DemoRoot.h"
 #include "LookupMapSetDescriptor.h"
 #include "MapImage.h"
@@ -40,6 +41,7 @@
 #include <QImage>
 #include <QPixmapCache>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <array>
@@ -48,6 +50,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -420,8 +423,27 @@ TEST_F(DemoSkinTest, TheTownDrawnInTheDaySkinShowsEachKindOfFeature)
 // the program enters it, and no receiver connected: positioning starts from the saved position.
 using DemoStartup = DemoDeviceTest;
 
+// The positions positioning publishes, the last one kept.
+struct PvtReader : cvnBCComponent {
+    static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t, cvnData* item)
+    {
+        auto* reader = static_cast<PvtReader*>(self);
+        const std::lock_guard<std::mutex> hold(reader->lock);
+        reader->pvt = static_cast<cvnCDataItem<cvnPVTData_t>*>(item)->Record();
+        ++reader->deliveries;
+        return 0;
+    }
+    cvnDataCallback GetCallback(uint32_t) override { return &PvtReader::OnData; }
+    std::mutex lock;
+    cvnPVTData_t pvt;
+    int deliveries = 0;
+};
+
 TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
 {
+    // The demo's drive log would soon move the position: this start-up plays none.
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
     ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
     auto system = std::make_unique<SystemManager>();
     QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
@@ -432,20 +454,7 @@ TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
     ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
 
     // A consumer subscribing now gets the position the component holds at once.
-    struct Reader : cvnBCComponent {
-        static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t, cvnData* item)
-        {
-            auto* reader = static_cast<Reader*>(self);
-            const std::lock_guard<std::mutex> hold(reader->lock);
-            reader->pvt = static_cast<cvnCDataItem<cvnPVTData_t>*>(item)->Record();
-            ++reader->deliveries;
-            return 0;
-        }
-        cvnDataCallback GetCallback(uint32_t) override { return &Reader::OnData; }
-        std::mutex lock;
-        cvnPVTData_t pvt;
-        int deliveries = 0;
-    } reader;
+    PvtReader reader;
     cvnBCComponent* positioning = cvnCManager::GetComponent(cvnBCLDP::kPvt);
     ASSERT_NE(positioning, nullptr);
     ASSERT_EQ(reader.Subscribe(positioning, cvnBCLDP::kPvt, CVN_DEFAULT_PRIORITY), 0);
@@ -459,6 +468,60 @@ TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
     }
     reader.Unsubscribe(positioning, cvnBCLDP::kPvt);
     system.reset();
+}
+
+// The demo's start-up plays its drive log: replayed fixes at the log's positions, inside the town.
+TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
+{
+    std::vector<std::pair<double, double>> logged;
+    {
+        std::istringstream lines(cvnDemoRoot::DemoDriveNmea());
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("$GPGGA,", 0) != 0)
+                continue;
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            for (std::string field; std::getline(parts, field, ',');)
+                fields.push_back(field);
+            ASSERT_GE(fields.size(), 6u) << line;
+            const double latitude = std::stod(fields[2].substr(0, 2)) + std::stod(fields[2].substr(2)) / 60;
+            const double longitude = std::stod(fields[4].substr(0, 3)) + std::stod(fields[4].substr(3)) / 60;
+            logged.emplace_back(latitude, longitude);
+        }
+    }
+    ASSERT_GT(logged.size(), 100u) << "minutes of driving";
+    const auto [south, north] = std::minmax_element(logged.begin(), logged.end());
+    EXPECT_LT(north->first - south->first, town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit * 1.1);
+
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    auto system = std::make_unique<SystemManager>();
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+
+    PvtReader reader;
+    cvnBCComponent* positioning = cvnCManager::GetComponent(cvnBCLDP::kPvt);
+    ASSERT_NE(positioning, nullptr);
+    ASSERT_EQ(reader.Subscribe(positioning, cvnBCLDP::kPvt, CVN_DEFAULT_PRIORITY), 0);
+    // Paced at an epoch a second: the first replayed fixes come within seconds.
+    cvnPVTData_t replayed;
+    for (int wait = 0; wait < 300 && replayed.source != cvnPVTData_t::kSourceReplay; ++wait) {
+        QTest::qWait(50);
+        const std::lock_guard<std::mutex> hold(reader.lock);
+        replayed = reader.pvt;
+    }
+    reader.Unsubscribe(positioning, cvnBCLDP::kPvt);
+    system.reset();
+    ASSERT_EQ(replayed.source, cvnPVTData_t::kSourceReplay);
+    EXPECT_NE(replayed.fixType, cvnPVTData_t::kNoFix);
+    const bool onTheDrive = std::any_of(logged.begin(), logged.end(), [&](const auto& at) {
+        return std::abs(at.first - replayed.position.latitude) < 1e-5 &&
+               std::abs(at.second - replayed.position.longitude) < 1e-5;
+    });
+    EXPECT_TRUE(onTheDrive) << replayed.position.latitude << ", " << replayed.position.longitude;
 }
 
 // The town as the map view shows it after the program's start-up: the renderer over the open
