@@ -474,12 +474,13 @@ std::string Escaped(const std::string& text)
 }
 
 bool WriteQrc(const QString& qrc, const QString& folder, const std::vector<Picture>& pictures,
-    const std::set<std::string>& leftOut)
+    const std::set<std::string>& leftOut, bool keepOnly = false)
 {
     std::string text = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     const std::string root = QDir(folder).absolutePath().toStdString();
     for (const Picture& picture : pictures) {
-        if (leftOut.count(picture.path))
+        // The listed paths are left out, or with keepOnly are the set.
+        if ((leftOut.count(picture.path) != 0) != keepOnly)
             continue;
         text += "  <file alias=\"" + Escaped(picture.path) + "\">" + Escaped(root + "/" + picture.path) + "</file>\n";
     }
@@ -579,7 +580,7 @@ std::vector<Picture> CollectPictures()
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <output folder> <qrc file> [<qrc file>=<left-out path>[,...]...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> <qrc file> [<qrc file>{=|+}<path>[,...]...]\n", argv[0]);
         return 2;
     }
     // Labels need the font database; no screen is needed.
@@ -617,9 +618,13 @@ int main(int argc, char** argv)
     }
     for (int i = 3; i < argc; ++i) {
         const std::string argument = argv[i];
-        const std::size_t equals = argument.find("=:/");
+        // "=": the whole set but the paths; "+": the paths alone.
+        std::size_t equals = argument.find("=:/");
+        const bool keepOnly = equals == std::string::npos;
+        if (keepOnly)
+            equals = argument.find("+:/");
         if (equals == std::string::npos || equals == 0) {
-            std::fprintf(stderr, "%s: not <qrc file>=<left-out path>: %s\n", argv[0], argv[i]);
+            std::fprintf(stderr, "%s: not <qrc file>=<left-out path> or <qrc file>+<kept path>: %s\n", argv[0], argv[i]);
             return 2;
         }
         std::set<std::string> leftOut;
@@ -639,7 +644,7 @@ int main(int argc, char** argv)
             leftOut.insert(path);
             start = end + 1;
         }
-        if (!WriteQrc(QString::fromLocal8Bit(argument.substr(0, equals).c_str()), folder, pictures, leftOut)) {
+        if (!WriteQrc(QString::fromLocal8Bit(argument.substr(0, equals).c_str()), folder, pictures, leftOut, keepOnly)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argument.substr(0, equals).c_str());
             return 1;
         }

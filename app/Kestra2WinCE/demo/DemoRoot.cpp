@@ -201,6 +201,8 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::PLAY_LOG_NAME),
                                      cvnCSettingValue(cvnHost::ToUtf16(kDriveLogPath).c_str())) != 0 ||
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::RE_PLAY_LOG), cvnCSettingValue(int32_t{1})) != 0 ||
+        // Not a first start: no language choice and no licence question.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::FIRST_START), cvnCSettingValue(int32_t{0})) != 0 ||
         // With the receiver off positioning drops every sentence, the replayed ones too.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::GPS_ON_OFF), cvnCSettingValue(int32_t{1})) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {
@@ -210,10 +212,27 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
     return true;
 }
 
+bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error)
+{
+    const std::filesystem::path app = root / kAppFolder;
+    const std::string page = "<html><body><p><b>Kestra demo device</b></p>"
+                             "<p>Copyright &copy; the Kestra developers. Maps of an invented town.</p></body></html>\n";
+    const std::string licence = "<html><body><p><b>Licence agreement</b></p>"
+                                "<p>This demo device and its maps are for trying the software only.</p></body></html>\n";
+    // The language's settings: nothing of its own yet beside the common defaults.
+    const std::string settings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<cvnSettings>\n  <Group name=\"CURRENT_SETTINGS\"/>\n</cvnSettings>\n";
+    return MakeFolder(app / "Documents", error) && MakeFolder(app / "Lang", error) &&
+           WriteFile(app / "Documents" / "Copyright.html", page, error) &&
+           WriteFile(app / "Documents" / "EULA.html", licence, error) &&
+           WriteFile(app / "Lang" / "Setting_English.xml", settings, error) &&
+           WriteFile(app / "Setting.XML", settings, error);
+}
+
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoSkin(root, error) &&
-           WriteDemoDriveLog(root, error) && WriteDemoSettings(root, error);
+           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error);
 }
 
 }  // namespace cvnDemoRoot

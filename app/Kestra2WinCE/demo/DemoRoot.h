@@ -67,8 +67,14 @@ bool WriteDemoSkin(const std::filesystem::path& root, std::string& error);
 // program does. With playDriveLog the start-up plays the drive log (DemoDrive.h) in a loop.
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog = true);
 
-// All five: the maps, the ini file, the day skin, the receiver log (DemoDrive.h) and the default
-// settings, which play that log in a loop from start-up.
+// The licence and copyright pages in "\HDD\App\Documents", the English language's settings
+// file in the language folder and its copy "\HDD\App\Setting.XML", whose presence says that a
+// language was chosen. The English translation naming them (demo/lang/English.ts) comes from the
+// build, as the start-up pictures do.
+bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error);
+
+// All of them: the maps, the ini file, the day skin, the receiver log (DemoDrive.h), the documents
+// and the default settings, which play that log in a loop from start-up.
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error);
 
 }  // namespace cvnDemoRoot

@@ -3,6 +3,7 @@
 // "\HDD\App\ImagesCommon.bin", the system's fonts linked (or copied) into the fonts folder
 // under the device's file names, then the map sets, the ini file and the default settings.
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
+//                    [--startup <resource file>] [--language <translation file>]...
 //                    [<device font name>=<system font file>...]
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s <device root> <layout library> [--pictures <resource file>] "
+                     "[--startup <resource file>] [--language <translation file>]... "
                      "[<font name>=<font file>...]\n",
                      argv[0]);
         return 2;
@@ -38,16 +40,39 @@ int main(int argc, char** argv)
     }
     std::ofstream(layouts / "240x320.ini") << library.filename().string() << " : Images\n";
 
-    // The program registers "\HDD\App\ImagesCommon.bin" at start; without pictures an
-    // earlier root's file goes, so that no stale set stands in.
+    // Files of the build copied in: the pictures the program registers at start as
+    // "\HDD\App\ImagesCommon.bin" (without them an earlier root's file goes, so that no stale set
+    // stands in), the start-up screen's pictures "\HDD\App\Startup.bin" and the translations
+    // into the language folder.
     int next = 3;
-    const std::filesystem::path common = layouts.parent_path() / "ImagesCommon.bin";
-    if (next + 1 < argc && std::string(argv[next]) == "--pictures") {
-        std::filesystem::copy_file(argv[next + 1], common, std::filesystem::copy_options::overwrite_existing, error);
-        next += 2;
-    } else {
-        std::filesystem::remove(common, error);
+    const std::filesystem::path app = layouts.parent_path();
+    const std::filesystem::path common = app / "ImagesCommon.bin";
+    bool pictures = false;
+    for (; next + 1 < argc && std::string(argv[next]).rfind("--", 0) == 0 && !error; next += 2) {
+        const std::string option = argv[next];
+        const std::filesystem::path source = argv[next + 1];
+        std::filesystem::path target;
+        if (option == "--pictures") {
+            target = common;
+            pictures = true;
+        } else if (option == "--startup") {
+            target = app / "Startup.bin";
+        } else if (option == "--language") {
+            std::filesystem::create_directories(app / "Lang", error);
+            target = app / "Lang" / source.filename();
+        } else {
+            std::fprintf(stderr, "%s: unknown option %s\n", argv[0], option.c_str());
+            return 2;
+        }
+        if (!error)
+            std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            std::fprintf(stderr, "%s: %s: %s\n", argv[0], target.string().c_str(), error.message().c_str());
+            return 1;
+        }
     }
+    if (!pictures)
+        std::filesystem::remove(common, error);
     if (error) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], common.string().c_str(), error.message().c_str());
         return 1;
@@ -55,7 +80,6 @@ int main(int argc, char** argv)
 
     // Earlier roots had the fonts in "HDD/APP", where the program's "\HDD\APP\..." paths look
     // first: beside "HDD/App" it would hide the ini file and the layouts.
-    const std::filesystem::path app = layouts.parent_path();
     const std::filesystem::path stale = root / "HDD" / "APP";
     if (std::filesystem::exists(stale, error) && !std::filesystem::equivalent(stale, app, error) && !error &&
         std::filesystem::remove_all(stale, error) == static_cast<std::uintmax_t>(-1)) {
