@@ -8,7 +8,9 @@
 #include "TescaMainFrame.h"
 #include "TescaTitleBar.h"
 #include "UIFlowMngr.h"
+#include "ResourceManager.h"
 #include "UIResourceManager.h"
+#include "cvnHost.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -58,8 +61,14 @@ protected:
     {
         const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
             {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--pictures"),
-                QStringLiteral(STANDIN_PICTURES)});
+                QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
+                QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE)});
         ASSERT_EQ(result, 0);
+    }
+    static bool HostFileExists(const QString& devicePath)
+    {
+        const std::optional<std::string> host = cvnHost::ResolvePath(devicePath.toStdU16String());
+        return host && std::filesystem::is_regular_file(*host);
     }
 };
 
@@ -112,6 +121,38 @@ TEST_F(DemoLayoutsTest, TheMainFrameShowsTheTitleBarOfTheLayoutsLibraryWithItsPi
             EXPECT_FALSE(indicator->getImage().isNull()) << name << " " << status;
         }
     }
+}
+
+// The start-up's files: the language list holds English, whose translation names the licence,
+// copyright and settings files the root holds; "\APP\Setting.XML" is there (a language was
+// chosen); the start-up pictures are a resource file of their own.
+TEST_F(DemoLayoutsTest, TheEnglishLanguageNamesTheStartUpsDocumentsAndTheStartUpPicturesAreApart)
+{
+    WriteRoot();
+    const QString app = AppDirectory();
+    UIResourceManager* manager = UIResourceManager::Create(app + QStringLiteral("\\App\\ImagesCommon.bin"),
+        app + QStringLiteral("\\App\\Layouts\\"), app + QStringLiteral("\\App\\BT_Bold.ini"),
+        app + QStringLiteral("\\App\\Backgrounds\\"), app + QStringLiteral("\\App\\Lang\\"), true, nullptr);
+    ASSERT_NE(manager, nullptr);
+    const QList<LanguageInfo> languages = manager->GetLanguages();
+    ASSERT_EQ(languages.size(), 1);
+    EXPECT_EQ(languages.front().name, QStringLiteral("English"));
+    ASSERT_TRUE(manager->SetLanguageByIndex(0));
+    for (const QString& path : {ResourceManager::GetEulaPath(), ResourceManager::GetCopyrightPath(),
+             ResourceManager::GetSettingsFilePath(), app + QStringLiteral("\\APP\\Setting.XML")}) {
+        EXPECT_TRUE(HostFileExists(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(ResourceManager::GetCopyrightPath().endsWith(QStringLiteral("\\Copyright.html")));
+    manager->SetLanguage(QString());
+
+    const QString startup = QString::fromStdString(Host("HDD/App/Startup.bin"));
+    // Looked at under a root of its own: the common pictures are registered too.
+    const QString apart = QStringLiteral("/startup");
+    ASSERT_TRUE(QResource::registerResource(startup, apart));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/startup/bkgd_Splash.mif")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/startup/i_SplashStopwatch16.mif")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":/startup/Buttons/b_screenlock_btn.mif"))) << "its pictures alone";
+    QResource::unregisterResource(startup, apart);
 }
 
 }  // namespace
