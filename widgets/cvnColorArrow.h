@@ -32,6 +32,15 @@ public:
     virtual void setRedNeedle(const QPixmap& needle);
     virtual void setBlueNeedle(const QPixmap& needle);
 
+    // For the instruments whose screen gives the state rather than a data provider.
+    void SetSteering(bool active, int heading, int bearing)
+    {
+        m_steeringActive = active;
+        m_heading = heading;
+        m_bearing = bearing;
+    }
+    bool IsSteering() const { return m_steeringActive; }
+
 protected:
     // The needle for the current state, its top-left corner at position. Folds heading and
     // bearing above 180 into -180..180 in place.

@@ -121,10 +121,7 @@ int RunKestra2WinCE(int argc, char** argv)
     system->SetMessageBox(&messageBoxes);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
-    // Until a start-up flow is registered, the frame shows its title bar over no screen, so the
-    // device's clock, receiver and battery state are seen.
-    if (GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true) == nullptr)
-        frame->ShowTitleBar();
+    GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
     TimingMark("StartupFlow");
 
     QSocketNotifier stop(cvnHost::StopRequestFd(), QSocketNotifier::Read);

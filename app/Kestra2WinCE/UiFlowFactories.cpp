@@ -1,22 +1,28 @@
 #include "UiFlowFactories.h"
 
+#include "DashboardFlowMngr.h"
+#include "MapFlowMngr.h"
+
+#include "MainMenuFlowMngr.h"
+#include "MessageBoxFlow.h"
 #include "ProductConfig.h"
+#include "StartupFlowMngr.h"
 
 // Each screen subsystem puts its flow's factory into its row when the flow comes.
 const std::vector<UiFlowType>& UiFlowTypes()
 {
     static const std::vector<UiFlowType> types = {
         {"AlarmFlow", "AlarmFlowMngr", nullptr},
-        {"StartupFlow", "StartupFlowMngr", nullptr},
-        {"MapFlow", "MapFlowMngr", nullptr},
+        {"StartupFlow", "StartupFlowMngr", CreateStartupFlow},
+        {"MapFlow", "MapFlowMngr", CreateMapFlow},
         {"WptFlow", "WptFlowMngr", nullptr},
         {"ToolsFlow", "ToolsFlowMngr", nullptr},
         {"SettingsFlow", "SettingsFlowMngr", nullptr},
-        {"MainMenuFlow", "MainMenuFlowMngr", nullptr},
+        {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
         {"WptCreationFlow", "CreateWptFlowMngr", nullptr},
         {"GcFlow", "GcFlowMngr", nullptr},
         {"MapSelectionFlow", "MapSelectionFlowMngr", nullptr},
-        {"DashboardFlow", "DashboardFlowMngr", nullptr},
+        {"DashboardFlow", "DashboardFlowMngr", CreateDashboardFlow},
         {"VerticalProfileFlow", "VerticalProfileFlowMngr", nullptr},
         {"TrackListFlow", "TrackListFlowMngr", nullptr},
         {"TrackDetailsFlow", "TrackDetailsFlowMngr", nullptr},
@@ -26,7 +32,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"HTMLViewerFlow", "HTMLViewerFlowMngr", nullptr},
         {"SunMoonFlow", "SunMoonFlowMngr", nullptr},
         {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", nullptr},
-        {"MessageBoxFlow", "MessageBoxFlow", nullptr},
+        {"MessageBoxFlow", "MessageBoxFlow", CreateMessageBoxFlow},
         {"CoordSettingsFlow", "CoordSettingsFlowMngr", nullptr},
         {"CoordEditorFlow", "CoordEditorFlowMngr", nullptr},
         {"RouteListFlow", "RouteListFlowMngr", nullptr},

@@ -10,16 +10,16 @@ CMessageBoxImpl::~CMessageBoxImpl() = default;
 
 void CMessageBoxImpl::Show(const QString& text, const QString& title)
 {
-    ExecMessageBoxFlow(text, title, MessageBoxFlags::kWarningIcon | MessageBoxFlags::kKeyboardOk, QString(), 0,
-                       nullptr, nullptr, QVariant());
+    ExecMessageBoxFlow(text, title, MessageBoxFlags::kWarningIcon | MessageBoxFlags::kKeyboardOk, QString(),
+                       nullptr, nullptr, QVariant(), 0);
 }
 
 void CMessageBoxImpl::Ask(const QString& text, const QString& title, int, int, QObject* receiver, const char* slot)
 {
     const int question = m_nextQuestion++;
     m_questions.insert(question, Asker {receiver, QByteArray(slot)});
-    if (ExecMessageBoxFlow(text, title, MessageBoxFlags::kYes | MessageBoxFlags::kNo, QString(), 0, this,
-                           "1OnResult(int,QVariant)", QVariant(question)) == nullptr)
+    if (ExecMessageBoxFlow(text, title, MessageBoxFlags::kYes | MessageBoxFlags::kNo, QString(), this,
+                           "1OnResult(int,QVariant)", QVariant(question), 0) == nullptr)
         m_questions.remove(question);  // no box: no answer will come
 }
 

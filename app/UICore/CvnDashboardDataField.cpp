@@ -105,7 +105,7 @@ void CvnDashboardDataField::SetBackground(const QString& normal, const QString& 
 void CvnDashboardDataField::UpdateTitle()
 {
     if (auto* title = findChild<CvnTextBox*>(QStringLiteral("title")))
-        title->setContent(CvnDataFieldUtility::GetTitle(m_type));
+        title->setContent(CvnDataFieldUtility::GetName(m_type));
 }
 
 void CvnDashboardDataField::SetType(int type)

@@ -109,6 +109,12 @@ int ProductConfig::GetWord12() { return Instance().m_word12; }
 int ProductConfig::GetWord16() { return Instance().m_word16; }
 const std::vector<int>& ProductConfig::GetDataFieldTypes() { return Instance().m_dataFieldTypes; }
 
+void ProductConfig::SortDataFieldTypes(const std::function<bool(int, int)>& before)
+{
+    Instance();
+    std::stable_sort(g_config->m_dataFieldTypes.begin(), g_config->m_dataFieldTypes.end(), before);
+}
+
 void ProductConfig::SetAddHeapCallForTest(AddHeapCall call)
 {
     g_addHeap = call;

@@ -4,10 +4,12 @@
 // and the memory set-up (a 20 MB heap area). The program is built for model kind 1.
 //
 // First use happens on the start-up thread before any other thread exists (the start-up of
-// the application core asks for the model kind first); afterwards the table is only read.
+// the application core asks for the model kind first); afterwards the table is only read, but for the
+// order of the data-field types, which the interface thread sorts.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class ProductConfig {
@@ -31,8 +33,10 @@ public:
     static int GetWord12();
     // 1: the map's return goes to the main menu instead of the map screen.
     static int GetWord16();
-    // The dashboard data-field types offered, ascending.
+    // The dashboard data-field types offered, ascending until a field type list sorts them.
     static const std::vector<int>& GetDataFieldTypes();
+    // Sorts the offered types in place (stable); the order holds for every later list.
+    static void SortDataFieldTypes(const std::function<bool(int, int)>& before);
 
     // Tests only. The heap call of the memory set-up (null: cvnHM_AddHeap again).
     using AddHeapCall = int (*)(std::size_t bytes) noexcept;

@@ -545,22 +545,27 @@ void ResourceManager::LoadSearchTable()
     m_searchTableLoaded = true;
 }
 
+// The three file names a language names: spelt out, so that lupdate lists them for the
+// translators.
 QString ResourceManager::GetSettingsFilePath()
 {
     const QString folder =
         UIResourceManager::Instance() != nullptr ? UIResourceManager::Instance()->LanguageFolder() : QString();
-    return folder + Translated("LANG_SETTINGS", "DO NOT TRANSLATE: Name of settings .xml file in APP/Lang folder");
+    return folder + QCoreApplication::translate("ResourceManager", "LANG_SETTINGS",
+                                                "DO NOT TRANSLATE: Name of settings .xml file in APP/Lang folder");
 }
 
 QString ResourceManager::GetCopyrightPath()
 {
     return DocumentsFolder() +
-           Translated("LANG_COPYRIGHT", "DO NOT TRANSLATE: Name of Copyright html placed in APP/Documents folder");
+           QCoreApplication::translate("ResourceManager", "LANG_COPYRIGHT",
+                                      "DO NOT TRANSLATE: Name of Copyright html placed in APP/Documents folder");
 }
 
 QString ResourceManager::GetEulaPath()
 {
-    return DocumentsFolder() + Translated("LANG_EULA", "DO NOT TRANSLATE: Name of EULA html placed in APP/Documents folder");
+    return DocumentsFolder() + QCoreApplication::translate("ResourceManager", "LANG_EULA",
+                                                         "DO NOT TRANSLATE: Name of EULA html placed in APP/Documents folder");
 }
 
 QString ResourceManager::GetFaqPath()

@@ -282,6 +282,18 @@ StartupServices WithResourceSteps(const StartupServices* given, ResourceManager*
         services.loadLanguageData = [resources] { resources->LoadSearchTable(); };
     if (!services.loadStoreSkin)
         services.loadStoreSkin = [resources] { resources->LoadStoreSkin(); };
+    // The platform step opens the shell's SD-card notices and waits for the first one where the
+    // product asks for that. The shell manager is the interface thread's (the start-up flow
+    // makes it): this thread never makes one.
+    if (!services.ensureShellLink)
+        services.ensureShellLink = [] {
+            return ShellManager::singleton_t::Exists() && ShellManager::singleton_t::Instance()->InitSdCardLink() != 0;
+        };
+    if (!services.waitForShell)
+        services.waitForShell = [] {
+            if (ShellManager::singleton_t::Exists())
+                ShellManager::singleton_t::Instance()->WaitForSdCardNotice();
+        };
     return services;
 }
 
@@ -364,7 +376,7 @@ bool SystemManager::CompleteInitialization(int& state)
     m_activeSuspend->Start();
     m_alarmClock->Start(m_application);
     connect(shell, &ShellManager::SigResume, this, &SystemManager::OnResume);
-    shell->ConnectHandlers();
+    shell->InitPowerLink();
     connect(shell, &ShellManager::SigOpenNmeaRetranslator, this, &SystemManager::OnSigOpenNmeaRetranslator);
     m_tesca->StartRouteManager();
     m_tesca->CreateAwardsProvider();

@@ -15,6 +15,7 @@
 
 #include "ICompassDataProvider.h"
 #include "ContextMenuItem.h"
+#include "CvnDataFieldUtility.h"
 #include "SMessageBoxData.h"
 #include "UIFlowMngr.h"
 
@@ -51,6 +52,8 @@ void RegisterSignatureArgumentTypes()
     qRegisterMetaType<SMessageBoxData>("SMessageBoxData");
     qRegisterMetaType<ContextMenuItem*>("ContextMenuItem*");
     qRegisterMetaType<IMapView*>("IMapView*");
+    // The field types a flow answers the field type list with ("QVector<...>*" normalises to it).
+    qRegisterMetaType<QList<CvnDataFieldUtility::TDataType>*>("QList<CvnDataFieldUtility::TDataType>*");
 }
 
 ClickForwarder::ClickForwarder(QObject* owner, const char* releaseSlot, const char* pressSlot, bool consume)

@@ -491,13 +491,14 @@ bool WriteQrc(const QString& qrc, const QString& folder, const std::vector<Pictu
 // Every picture of every layout with a row table, in the order of first use.
 // Pictures that no row names but that screens show: in place of a layout's picture (the lock
 // knob while armed, the main menu's dashboard pages), at its size; or over the map (the map
-// cursors), as icons of the size given.
+// cursors, the field type icons), as icons of the size given.
 struct ScreenPicture {
     const char* path;
     const char* sizeOf;
     int side;
 };
 constexpr int kMapCursor = 21;
+constexpr int kFieldTypeIcon = 38;
 const ScreenPicture kScreenPictures[] = {
     {":/Buttons/b_screenlock_btn_f.mif", ":/Buttons/b_screenlock_btn.mif", 0},
     {":/Icons/i_DashMenu_Profiles.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
@@ -505,6 +506,41 @@ const ScreenPicture kScreenPictures[] = {
     {":/Icons/i_Cursor.mif", nullptr, kMapCursor},
     {":/Icons/i_CursorCross.mif", nullptr, kMapCursor},
     {":/Icons/i_CursorM.mif", nullptr, kMapCursor},
+    // The field type list's row icons that no layout names.
+    {":/Icons/i_Heading.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_CurrentSpeed.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Location.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Accuracy.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Bearing.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Course.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_DistanceToNext.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_TimeToNext.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_DistanceToEnd.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_TimeToEnd.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_ETA.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_VMG.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_DMG.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_XTE.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Odometer(Cumulative).mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Odometer(Trip-akaDistanceTraveled).mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_MaxSpeed.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_AverageSpeed.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_TimeTraveled.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_averageMovingSpeed.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_movingTime.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_stoptime.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_AverageSpeedOfAscent.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_AverageSpeedOfDescent.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_MaximumSpeedofAscent.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_MaximumSpeedofDescent.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_perimeterCalculation.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_time.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_date.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_SunriseTime.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_SunsetTime.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Timer-timeFromStartGoTo.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Satellite.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_AveragetimetoFind.mif", nullptr, kFieldTypeIcon},
 };
 
 std::vector<Picture> CollectPictures()

@@ -209,7 +209,7 @@ void CPlayTrackProvider::ShowEndOfTrack()
     if (m_messageBox)
         m_messageBox(text, title, kEndOfTrackButtons, this, slot);
     else
-        ExecMessageBoxFlow(text, title, kEndOfTrackButtons, QString(), 0, this, slot, QVariant());
+        ExecMessageBoxFlow(text, title, kEndOfTrackButtons, QString(), this, slot, QVariant(), 0);
 }
 
 void CPlayTrackProvider::OnEndOfPlayTrack(int) { emit EndOfTrackSignal(); }

@@ -137,10 +137,11 @@ TescaManager::~TescaManager()
     }
     // Off the settings component while it still exists.
     m_mapManager.reset();
-    Shutdown();
-    // Only what this start-up created, and while the ini file still names the history's folder.
+    // Only what this start-up created, while the ini file still names the history's folder and
+    // before the engine ends: the alarm checks hold map views of their own.
     if (m_utilitiesCreated.load() && m_services.releaseLumoUtilities)
         m_services.releaseLumoUtilities();
+    Shutdown();
     if (::GetUnitFormatter() == m_unitFormatter.get())
         ::SetUnitFormatter(nullptr);
 }

@@ -12,8 +12,8 @@ constexpr unsigned short kWarningButtons = 0x1010;
 void ShowWarning(const QString& text, QObject* receiver, const char* resultSlot, const QVariant& userData,
                  unsigned int timeoutMs)
 {
-    ExecMessageBoxFlow(text, QObject::tr("Warning"), kWarningButtons, QString(), timeoutMs, receiver, resultSlot,
-                       userData);
+    ExecMessageBoxFlow(text, QObject::tr("Warning"), kWarningButtons, QString(), receiver, resultSlot, userData,
+                       timeoutMs);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +78,8 @@ TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
     WriteDevice(true, false);
     WriteHost("HDD/Timing.log", "left from an earlier run\n");
     std::unique_ptr<QProcess> program = Start();
-    ASSERT_TRUE(WaitForLabel("StartupFlow"));
+    // The start-up flow's last step: the start-up is over.
+    ASSERT_TRUE(WaitForLabel("StartupFlowMngr::HideSplash"));
 
     // A second instance over the same device ends at once; the first runs on.
     std::unique_ptr<QProcess> second = Start();
@@ -90,10 +92,26 @@ TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
     ASSERT_TRUE(program->waitForFinished(30000));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
-    EXPECT_EQ(Labels(), (std::vector<std::string> {"Start", "TescaApplication", "TescaMainFrame",
-                                                   "TescaMainFrame::show", "RegisterUiFlowFactories", "StartupFlow",
-                                                   "executed", "SystemManager::Destroy()",
-                                                   "ShellManager::singleton_t::Destroy()"}));
+    // The program's own marks and the start-up flow's, each in its order; the engine's steps
+    // run on the start-up thread, so they interleave with main's.
+    const std::vector<std::string> labels = Labels();
+    const auto inOrder = [&labels](const std::vector<std::string>& marks) {
+        auto at = labels.begin();
+        for (const std::string& mark : marks) {
+            at = std::find(at, labels.end(), mark);
+            if (at == labels.end())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(inOrder({"Start", "TescaApplication", "TescaMainFrame", "TescaMainFrame::show",
+                         "RegisterUiFlowFactories", "StartupFlow", "executed", "SystemManager::Destroy()",
+                         "ShellManager::singleton_t::Destroy()"}))
+        << ::testing::PrintToString(labels);
+    EXPECT_TRUE(inOrder({"RegisterUiFlowFactories", "StartupFlowMngr::Start", "SystemManager::BeginInit",
+                         "TescaManager::Initialize", "InitLDP", "StartupFlowMngr::OnInitializationCompleted",
+                         "StartupFlowMngr::startSoftware", "StartupFlowMngr::HideSplash", "executed"}))
+        << ::testing::PrintToString(labels);
     EXPECT_FALSE(std::filesystem::exists(Host("HDD/UI_freezes.log")));
 }
 
@@ -200,7 +218,7 @@ TEST(SingletonTest, TheShellManagerRefusesToComeBack)
     delete AppLayout::Instance();
 }
 
-TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndNoneMakesAFlowYet)
+TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
 {
     ASSERT_EQ(UiFlowTypes().size(), 40u);
     TescaMainFrame* frame = TescaMainFrame::Instance();
@@ -210,8 +228,16 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndNoneMakesAFlowYet)
     EXPECT_EQ(types.size(), 39);
     EXPECT_FALSE(types.contains(QStringLiteral("MediaFlow")));
     EXPECT_TRUE(types.contains(QStringLiteral("POISetupFilterFlow")));
+    QStringList made;
+    for (const QString& type : types) {
+        if (frame->FactoryOf(type))
+            made.append(type);
+    }
+    made.sort();
+    EXPECT_EQ(made, (QStringList{QStringLiteral("DashboardFlow"), QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
+                                 QStringLiteral("MessageBoxFlow"), QStringLiteral("StartupFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
-    EXPECT_EQ(GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true), nullptr);
+    EXPECT_EQ(GetOrCreateFlow(QStringLiteral("WptFlow"), QStringLiteral("WptFlow"), true), nullptr);
     SetRootFrame(nullptr);
     delete AppLayout::Instance();
 }

@@ -170,8 +170,8 @@ TEST_F(MessageBoxTest, ABoxDeletedInsideTheModalRunCountsAsCancelled)
 TEST_F(MessageBoxTest, FlowBoxesAnswerTheirReceiversWithResultAndUserData)
 {
     Asker asker;
-    ASSERT_NE(ExecMessageBoxFlow(QString(), QString(), 0x1001, QString(), 0, &asker, "1OnResult(int,QVariant)",
-                                 QVariant(7)),
+    ASSERT_NE(ExecMessageBoxFlow(QString(), QString(), 0x1001, QString(), &asker, "1OnResult(int,QVariant)",
+                                 QVariant(7), 0),
               nullptr);
     ASSERT_NE(flow_, nullptr);
     ASSERT_NE(flow_->box, nullptr);
@@ -186,9 +186,9 @@ TEST_F(MessageBoxTest, FlowBoxesAnswerTheirReceiversWithResultAndUserData)
     // Queued boxes one after the other: a tap outside answers 2, a slot of one parameter is
     // called too, a receiver gone meanwhile is not.
     auto gone = std::make_unique<Asker>();
-    ExecMessageBoxFlow("first", "A", 0x000C, QString(), 0, &asker, "1OnAnswer(int)", QVariant());
-    ExecMessageBoxFlow("second", "B", 0x000C, QString(), 0, gone.get(), "1OnAnswer(int)", QVariant());
-    ExecMessageBoxFlow("third", "C", 0x2002, QString(), 0, &asker, "1OnResult(int,QVariant)", QVariant("x"));
+    ExecMessageBoxFlow("first", "A", 0x000C, QString(), &asker, "1OnAnswer(int)", QVariant(), 0);
+    ExecMessageBoxFlow("second", "B", 0x000C, QString(), gone.get(), "1OnAnswer(int)", QVariant(), 0);
+    ExecMessageBoxFlow("third", "C", 0x2002, QString(), &asker, "1OnResult(int,QVariant)", QVariant("x"), 0);
     TapOutside(flow_->box);
     gone.reset();
     Tap(flow_->box, "btnNo");

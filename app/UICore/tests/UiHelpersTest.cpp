@@ -124,9 +124,13 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
     // The field hands the provider its slot with a blank; the provider's connect normalises it.
     const QByteArray fieldSlot = QMetaObject::normalizedSignature(CvnDashboardDataField::kValueSlot + 1);
     EXPECT_GE(CvnDashboardDataField::staticMetaObject.indexOfMethod(fieldSlot.constData()), 0) << fieldSlot.constData();
+    // The flows' answer to the field type list is asked for under its Qt 4 spelling.
+    EXPECT_EQ(QMetaObject::normalizedSignature("QueryInterface(QVector<CvnDataFieldUtility::TDataType>*)"),
+              QByteArray("QueryInterface(QList<CvnDataFieldUtility::TDataType>*)"));
     CvnDataFieldUtility::RegisterMetaType();
     for (const char* type : {"QWidget*", "QWidget**", "UIFlowMngr*", "cvnSunMoonAzEl_t", "SMessageBoxData",
-                             "ContextMenuItem*", "CvnDataFieldUtility::TDataType", "IMapView*"})
+                             "ContextMenuItem*", "CvnDataFieldUtility::TDataType", "IMapView*",
+                             "QList<CvnDataFieldUtility::TDataType>*"})
         EXPECT_TRUE(QMetaType::fromName(type).isValid()) << type;
 }
 

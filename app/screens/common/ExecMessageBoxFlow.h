@@ -12,14 +12,22 @@ class QObject;
 class QWidget;
 class UIFlowMngr;
 
-// The flow "MessageBoxFlow" (made when there is none), or null when it could not take the
+// The flow "MessageBoxFlow" (made when there is none), shown, or null when it could not take the
 // request.
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
-                               const QString& iconPath, unsigned int timeoutMs, QObject* receiver,
-                               const char* resultSlot, const QVariant& userData);
+                               const QString& iconPath, QObject* receiver, const char* resultSlot,
+                               const QVariant& userData, unsigned int timeoutMs);
 // The same without an icon path of the caller's (the flags' icon only).
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons, QObject* receiver,
                                const char* resultSlot, const QVariant& userData, unsigned int timeoutMs);
+
+// The number of requests queued with the flow "ALARM_MBOX_FLOW" (alarm) or "MessageBoxFlow";
+// 0 when that flow does not exist, which this never makes.
+int GetMessageBoxCount(bool alarm);
+// The flow's sigMessageBoxClosed(int remaining) to the receiver's slot (SLOT text), queued; the
+// connect makes the flow when there is none, the disconnect does not.
+void ConnectMessageBoxClosed(QObject* receiver, const char* slot);
+void DisconnectMessageBoxClosed(QObject* receiver, const char* slot);
 
 // A modal box over the parent (null: the main frame) with the flags' buttons and icon and the
 // text as HTML; true when answered with 1, 4 or 16. A time-out of 0 answers false after the

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kTitles[] = {
+const char* const kNames[] = {
     QT_TRANSLATE_NOOP("CvnDataFieldUtility", "Heading"),
     QT_TRANSLATE_NOOP("CvnDataFieldUtility", "Current Speed"),
     QT_TRANSLATE_NOOP("CvnDataFieldUtility", "Elevation"),
@@ -51,23 +51,40 @@ const char* const kTitles[] = {
     QT_TRANSLATE_NOOP("CvnDataFieldUtility", "Battery"),
     QT_TRANSLATE_NOOP("CvnDataFieldUtility", "Avg. Time to Find"),
 };
-static_assert(std::size(kTitles) == CvnDataFieldUtility::kLastType + 1);
+static_assert(std::size(kNames) == CvnDataFieldUtility::kLastType + 1);
 
 const char* const kCoordinates = QT_TRANSLATE_NOOP("CvnDataFieldUtility", "Coordinates");
 
+// The list rank of each type: Depth after both coordinates, the averages (the time to find
+// too) ahead of the times of travel.
+constexpr int kRanks[] = {0,  1,  2,  5,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                          21, 22, 25, 23, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 24};
+static_assert(std::size(kRanks) == CvnDataFieldUtility::kLastType + 1);
+
 }  // namespace
 
-QString CvnDataFieldUtility::GetTitle(int type)
+QString CvnDataFieldUtility::Translate(const char* text)
+{
+    return QCoreApplication::translate("CvnDataFieldUtility", text);
+}
+
+QString CvnDataFieldUtility::GetName(int type)
 {
     if (type < 0 || type > kLastType)
         return QStringLiteral(" ");
-    const char* source = kTitles[type];
+    const char* source = kNames[type];
     if (type == PriCoordinates) {
         const int kind = ProductConfig::GetModelKind();
         if (kind == 2 || kind == 3)
             source = kCoordinates;
     }
-    return QCoreApplication::translate("CvnDataFieldUtility", source);
+    return Translate(source);
+}
+
+void CvnDataFieldUtility::FillSortOrder(QMap<int, int>& order)
+{
+    for (int type = 0; type <= kLastType; ++type)
+        order.insert(type, kRanks[type]);
 }
 
 void CvnDataFieldUtility::RegisterMetaType()

@@ -1,8 +1,9 @@
 // The navigation data-field types that the dashboards, the map's field bar and the field lists
-// show, and the title of each. The type travels in signals, so it is known to the meta-object
-// system by name.
+// show, the name of each and the rank that orders them in the lists where a field is picked.
+// The type travels in signals, so it is known to the meta-object system by name.
 #pragma once
 
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -57,8 +58,14 @@ public:
 
     static constexpr int kLastType = AvgTimeToFind;
 
-    // Translated in the context "CvnDataFieldUtility"; a single blank outside 0 ... 40.
-    static QString GetTitle(int type);
+    // The text translated in the context "CvnDataFieldUtility".
+    static QString Translate(const char* text);
+    // Translated; a single blank outside 0 ... 40. Type 4 is plain "Coordinates" on the models
+    // that have no secondary coordinates field of their own (kinds 2 and 3).
+    static QString GetName(int type);
+    // Puts the list rank of every type 0 ... 40 into the map (key the type), replacing what
+    // was there.
+    static void FillSortOrder(QMap<int, int>& order);
     // Makes the type known to the meta-object system by its name. Idempotent.
     static void RegisterMetaType();
 };

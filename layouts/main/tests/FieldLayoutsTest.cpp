@@ -547,7 +547,7 @@ TEST_F(FieldLayoutsTest, AFieldOfTheMapBarTakesItsPictureSizeShowsItsValueAndRep
             auto* title = Find<CvnTextBox>(field, "title");
             ASSERT_NE(title, nullptr);
             EXPECT_FALSE(title->content().isEmpty());
-            EXPECT_EQ(title->content(), CvnDataFieldUtility::GetTitle(field->Type()));
+            EXPECT_EQ(title->content(), CvnDataFieldUtility::GetName(field->Type()));
             // Laid out in the picture by the field, not where the layout put it.
             EXPECT_TRUE(field->rect().contains(title->geometry()));
             EXPECT_TRUE(field->rect().contains(Find<CvnTextBox>(field, "data")->geometry()));

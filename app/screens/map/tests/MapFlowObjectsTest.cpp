@@ -1,0 +1,765 @@
+// The map flow's objects over the town: taps on the pan screen pick the object under them and
+// show its pin, bubble or bar; the pop-ups' commands open the other areas' flows (recording
+// doubles registered by type name) with what the pick found; the store, geocache and media
+// answers that stop a command.
+#include "MapScreenDrive.h"
+
+#include "CvnMapControl.h"
+#include "CvnMapViewProvider.h"
+#include "MapFlowMngr.h"
+#include "MapObjectLinks.h"
+#include "MapObjectPopUps.h"
+#include "MapOverlays.h"
+#include "MapPointScreens.h"
+#include "MapQuickInfoBars.h"
+#include "ObjectCreationWarnings.h"
+#include "OpenPopups.h"
+#include "SystemManager.h"
+#include "TescaMainFrame.h"
+#include "TescaMessageBox.h"
+#include "UgdsApi.h"
+#include "cvnFakeMessageBoxFlow.h"
+#include "cvnManualKineticTimebase.h"
+#include "cvnMapQuickInfo.h"
+
+#include <QAbstractButton>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <QTimer>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace mapscreentest;
+
+// What the recording flows were asked, as "<instance> <slot>[ <argument>]".
+std::vector<std::string> g_calls;
+
+void Note(const QObject* flow, const std::string& what)
+{
+    g_calls.push_back(flow->objectName().toStdString() + " " + what);
+}
+
+// A flow of another area with the slots the map flow calls on it.
+class RecordingFlow : public UIFlowMngr {
+    Q_OBJECT
+public:
+    void Start() override { Note(this, "Start"); }
+
+    // What QueryInterface(Waypoints::IWaypointPtr*) answers.
+    Waypoints::IWaypointPtr waypoint;
+
+signals:
+    void sigViewParentGeocache();
+    void exit(bool changed);
+
+public slots:
+    void viewWaypoint(UserDataObjects::UdoID_t id) { Note(this, "viewWaypoint " + std::to_string(id)); }
+    void QueryInterface(Waypoints::IWaypointPtr* out) { *out = waypoint; }
+    void ShowDescription() { Note(this, "ShowDescription"); }
+    void createNewWaypoint(double latitude, double longitude, double elevation)
+    {
+        Note(this, "createNewWaypoint");
+        created = {latitude, longitude, elevation};
+    }
+    void ShowPhotoPad(QString path) { Note(this, "ShowPhotoPad " + path.toStdString()); }
+    void PlayVideoFile(QString path) { Note(this, "PlayVideoFile " + path.toStdString()); }
+    void PlayAudioFile(QString path) { Note(this, "PlayAudioFile " + path.toStdString()); }
+    void CloseMediaMainMenu() { Note(this, "CloseMediaMainMenu"); }
+    void OnInitializeData(Tracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
+                          Tracks::ITracksFuncProvider_Ptr functions, bool refresh)
+    {
+        Note(this, std::string("OnInitializeData") + (data && track && functions ? " complete" : " partial") +
+                       (refresh ? " refresh" : ""));
+    }
+    void OnInitialize(ns_PlaceSearch::ISearchableMapObject_Ptr object)
+    {
+        Note(this, std::string("OnInitialize") + (object ? " object" : " null"));
+    }
+
+public:
+    std::vector<double> created;
+};
+
+class ParentedWaypoint : public Waypoints::IWaypoint {
+public:
+    bool HasParentGeocache() const override { return true; }
+    QString GetParentGeocacheCode() const override { return QStringLiteral("GC12AB"); }
+};
+
+class StoredTrack {};
+class TrackFunctions {};
+
+class TracksData : public Tracks::ITracksDataProvider {
+public:
+    Tracks::ITrack_Ptr GetTrack(UserDataObjects::UdoID_t) override
+    {
+        auto held = std::make_shared<StoredTrack>();
+        return Tracks::ITrack_Ptr(held, reinterpret_cast<Tracks::ITrack*>(held.get()));
+    }
+    bool IsActiveTrack(const Tracks::ITrack_Ptr&) override { return false; }
+    void UpdateActiveTrack(int) override {}
+};
+
+class RecordedGeocache : public Geocaches::IGeocache {
+public:
+    explicit RecordedGeocache(std::vector<std::string>& log) : m_log(log) {}
+    void SetStatus(int logType, const QString& text) override
+    {
+        m_log.push_back("status " + std::to_string(logType) + " " + text.toStdString());
+    }
+    bool AddFieldNote(int noteKind, const QString& text) override
+    {
+        m_log.push_back("note " + std::to_string(noteKind) + " " + text.toStdString());
+        return true;
+    }
+    bool IsFavorite() const override { return false; }
+    void SetFavorite(bool favourite) override { m_log.push_back(favourite ? "favourite on" : "favourite off"); }
+    int Save() override
+    {
+        m_log.push_back("save");
+        return 0;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// The store and the other areas' links, answering as each test sets them and recording what
+// they were asked.
+class ObjectLinks : public IMapUserDataLink, public IGeocacheScreensLink, public IObjectRouteLink {
+public:
+    ObjectLinks()
+    {
+        SetMapUserDataLink(this);
+        SetGeocacheScreensLink(this);
+        SetObjectRouteLink(this);
+    }
+    ~ObjectLinks() override
+    {
+        SetMapUserDataLink(nullptr);
+        SetGeocacheScreensLink(nullptr);
+        SetObjectRouteLink(nullptr);
+    }
+
+    bool HasFreeSpace(int kind) override { return kind == 1 && freeSpace; }
+    bool IsBelowLimit(int kind) override { return kind == 1 && belowLimit; }
+    Geocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t) override
+    {
+        return std::make_shared<RecordedGeocache>(log);
+    }
+    UserDataObjects::UdoID_t FindGeocacheByCode(const QString&) override { return 0; }
+    QString GetStatusText(int logType) override { return QStringLiteral("default %1").arg(logType); }
+    Tracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override { return std::make_shared<TracksData>(); }
+    Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override
+    {
+        auto held = std::make_shared<TrackFunctions>();
+        return Tracks::ITracksFuncProvider_Ptr(held, reinterpret_cast<Tracks::ITracksFuncProvider*>(held.get()));
+    }
+    bool ShowGeocacheFlow(GeocachePage page, UserDataObjects::UdoID_t id, QObject*, const char* slot) override
+    {
+        log.push_back("geocache page " + std::to_string(static_cast<int>(page)) + " " + std::to_string(id) + " " +
+                      slot);
+        return true;
+    }
+    bool ConfirmCancelRoute() override { return true; }
+    bool StartRouteToObject(const std::shared_ptr<IMapViewRoute>&) override { return true; }
+    void StopRoute() override { log.push_back("stop route"); }
+
+    bool freeSpace = true;
+    bool belowLimit = true;
+    std::vector<std::string> log;
+};
+
+// A searchable object of the place search: only ever a key, never dereferenced.
+ns_PlaceSearch::ISearchableMapObject_Ptr PlaceObject()
+{
+    auto held = std::make_shared<int>(9);
+    return ns_PlaceSearch::ISearchableMapObject_Ptr(held, reinterpret_cast<ns_PlaceSearch::ISearchableMapObject*>(held.get()));
+}
+
+// What lies under a tap: the town view's geometry, and one scripted object at a town position
+// whose kind the test chooses; a tap farther than the pick tolerance from it finds the plain
+// map point.
+class ScriptedPlace : public IMapQuickInfoView, public IMapQuickInfoStore, public IMapQuickInfoObjects {
+public:
+    explicit ScriptedPlace(CvnMapViewProvider& provider) : town(provider) {}
+
+    // View: the town's geometry.
+    bool HasRenderer() override { return true; }
+    bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override
+    {
+        return town.ScreenToGeo(x, y, longitude, latitude);
+    }
+    QPoint GeoToScreen(double longitude, double latitude) override { return town.GeoToScreen(longitude, latitude); }
+    bool IsRotating() override { return false; }
+    bool IsPerspective() override { return false; }
+    int ZoomLevel() override { return town.ZoomLevel(); }
+    void VisibleLongitudes(double& west, double& east) override { town.VisibleLongitudes(west, east); }
+    QString PickObjectName(int, int) override { return QStringLiteral("Town Square"); }
+    double ElevationAt(int, int) override { return 432.5; }
+    std::vector<std::unique_ptr<MapQuickInfoUserRecord>> PickUserRecords(int, int) override { return {}; }
+    void FindObjectsNear(int x, int y, int radius, std::vector<uint32_t>& ids) override
+    {
+        ++picks;
+        if (storeId != 0 && Near(x, y, radius))
+            ids.push_back(storeId);
+    }
+    void PickUserLayer(int, int, int, int, std::vector<uint32_t>&) override {}
+    bool CurrentPosition(double& latitude, double& longitude) override
+    {
+        return town.CurrentPosition(latitude, longitude);
+    }
+    void ConnectBitmapUpdated(QObject* receiver, const char* member, bool connect) override
+    {
+        town.ConnectBitmapUpdated(receiver, member, connect);
+    }
+
+    // Store: the object's short record at its position.
+    bool ReadShortInfo(uint32_t id, UgdsCellPoint& point) override
+    {
+        if (id != storeId)
+            return false;
+        UgdsStorePoint_t raw;
+        point.lat = UgdsApi::LatToStoreUnits(raw, latitude);
+        point.lon = UgdsApi::LonToStoreUnits(raw, longitude);
+        return true;
+    }
+    bool ReadRecordTexts(uint32_t, int, MapQuickInfoTexts& texts) override
+    {
+        texts[4] = mediaPath;  // a media point's file
+        return true;
+    }
+    void SearchTracks(double, double, double, double, int, const std::function<bool(uint32_t)>&) override {}
+    void SearchShapes(double, double, double, double, int, std::vector<uint32_t>&) override {}
+    uint32_t ActiveTrackId() override { return 23; }
+    uint16_t DefaultSymbolId(uint32_t) override { return 0; }
+    QPixmap SymbolPixmap(uint32_t, uint16_t, int, int) override { return {}; }
+    QString RatingText(uint32_t) override { return QString(); }
+
+    // Objects: a point of interest (kind 6) or a map-engine object (kind 7) at the position.
+    std::vector<ObjectPtr> MapEngineObjectsAt(int x, int y, int radius) override
+    {
+        return engineObject && Near(x, y, radius) ? std::vector<ObjectPtr>{object} : std::vector<ObjectPtr>{};
+    }
+    std::vector<ObjectPtr> PoiObjectsIn(double west, double north, double east, double south, int) override
+    {
+        const bool inside = longitude >= west && longitude <= east && latitude >= south && latitude <= north;
+        return poiObject && inside ? std::vector<ObjectPtr>{object} : std::vector<ObjectPtr>{};
+    }
+    ObjectPtr ShapeObject(uint32_t) override { return nullptr; }
+    ObjectPtr PointObject(int, const std::array<uint32_t, 3>&, double, double) override { return nullptr; }
+    QString NameOf(const ObjectPtr&) override { return QStringLiteral("Harbour Cafe"); }
+    QPixmap IconOf(const ObjectPtr&, int, int) override { return {}; }
+    int TypeOf(const ObjectPtr&) override { return 9; }
+    double LatitudeOf(const ObjectPtr&) override { return latitude; }
+    double LongitudeOf(const ObjectPtr&) override { return longitude; }
+
+    // The object of a kind 0 ... 7 (0: none).
+    void Script(int kind)
+    {
+        // Store ids: (number << 4) | the kind's bit index.
+        static const std::map<int, uint32_t> ids{{1, 0x10}, {2, 0x15}, {3, 0x11}, {4, 0x12}, {5, 0x57}};
+        const auto found = ids.find(kind);
+        storeId = found != ids.end() ? found->second : 0;
+        poiObject = kind == 6;
+        engineObject = kind == 7;
+        object = kind >= 6 ? PlaceObject() : nullptr;
+    }
+    QPoint ObjectPoint() { return town.GeoToScreen(longitude, latitude); }
+
+    ProviderQuickInfoView town;
+    double longitude = kTownLongitude + 0.0005;
+    double latitude = kTownLatitude - 0.0004;
+    uint32_t storeId = 0;
+    bool poiObject = false;
+    bool engineObject = false;
+    ObjectPtr object;
+    QString mediaPath;
+    int picks = 0;
+
+private:
+    bool Near(int x, int y, int radius)
+    {
+        const QPoint p = ObjectPoint();
+        return std::abs(p.x() - x) < radius && std::abs(p.y() - y) < radius;
+    }
+};
+
+// The pick result with the QUICK_INFO and QUICK_INFO_STYLE the test sets.
+class ScriptedPick : public cvnMapQuickInfo {
+public:
+    ScriptedPick(cvnMapQuickInfoServices services, int& mode, int& style)
+        : cvnMapQuickInfo(std::move(services)), m_mode(mode), m_style(style)
+    {
+    }
+    int GetQuickInfoMode() override { return m_mode; }
+    int GetQuickInfoStyle() override { return m_style; }
+
+private:
+    int& m_mode;
+    int& m_style;
+};
+
+class MapFlowObjectsTest : public MapScreenTest {
+protected:
+    void SetUp() override
+    {
+        MapScreenTest::SetUp();
+        g_calls.clear();
+        flow_->hide();
+        // The provider again, its glides on a timebase the test steps.
+        kinetic_ = std::make_unique<cvnWidgetTesting::ManualKineticTimebase>();
+        provider_ = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), townviewtest::QuietTownServices(*town_));
+        ASSERT_NE(provider_->MapDraw(), nullptr);
+        plain_.Dress(*provider_->MapDraw(), scene_);
+        flow_->view = provider_.get();
+        place_ = std::make_unique<ScriptedPlace>(*provider_);
+        frame_ = TescaMainFrame::Instance();
+        SetRootFrame(frame_);
+        frame_->resize(240, 320);
+        frame_->show();
+        for (const char* type : {"WptDetailsFlow", "WptCreationFlow", "MediaFlow", "TrackDetailsFlow",
+                                 "POIDetailsFlow", "SearchNearbyFlow"})
+            RegisterFlowFactory(QString::fromLatin1(type), [] { return new RecordingFlow; });
+        RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [this] {
+            boxes_ = new cvnUICoreTesting::FakeMessageBoxFlow;
+            return boxes_.data();
+        });
+
+        MapFlowServices services;
+        services.mapView = [this] { return provider_.get(); };
+        services.pickResult = [this](CvnMapViewProvider&) {
+            cvnMapQuickInfoServices s;
+            s.view = place_.get();
+            s.store = place_.get();
+            s.objects = place_.get();
+            s.showTracks = [] { return 1; };
+            return std::make_shared<ScriptedPick>(s, mode_, style_);
+        };
+        map_ = new MapFlowMngr(std::move(services));
+        map_->setObjectName(QStringLiteral("MainMapFlow"));
+        Fix(kTownLongitude, kTownLatitude);
+    }
+
+    void TearDown() override
+    {
+        delete map_;
+        map_ = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        place_.reset();
+        SetRootFrame(nullptr);
+        MapScreenTest::TearDown();
+        SystemManager::Destroy();
+    }
+
+    // The pan screen, as a tap on the regular map's pan button gives it.
+    MapPanScreen* PanScreen()
+    {
+        InvokeBySignature(map_, "1OnPanMap()");
+        Settle();
+        return map_->findChild<MapPanScreen*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // A tap on the pan screen's map at the point.
+    void Tap(QPoint point)
+    {
+        auto* screen = map_->findChild<MapPanScreen*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(screen, nullptr);
+        auto* control = screen->findChild<CvnMapControl*>(QStringLiteral("cvnMapControl"));
+        ASSERT_NE(control, nullptr);
+        // The glide that brought the last object into place is over: a press would stop it.
+        kinetic_->TickUntilIdle();
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->mapFrom(screen, point));
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A tap on the scripted object where it lies once the map stopped moving.
+    void TapObject()
+    {
+        // The view takes a glide's steps when it draws next.
+        kinetic_->TickUntilIdle();
+        Settle();
+        Tap(place_->ObjectPoint());
+    }
+    // The pop-ups of the map control that show, by class in name order.
+    std::vector<std::string> PopUps() const
+    {
+        std::vector<std::string> shown;
+        for (const BaseMapPopUp* popUp : map_->findChildren<BaseMapPopUp*>()) {
+            if (popUp->isVisible())
+                shown.emplace_back(popUp->metaObject()->className());
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+    void HidePopUps()
+    {
+        InvokeBySignature(map_, "1OnHidePopups()");
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class PopUp>
+    PopUp* Shown() const
+    {
+        for (PopUp* popUp : map_->findChildren<PopUp*>()) {
+            if (popUp->isVisible())
+                return popUp;
+        }
+        return nullptr;
+    }
+    static void Press(QWidget* popUp, const char* button)
+    {
+        auto* widget = popUp != nullptr ? popUp->findChild<QAbstractButton*>(QLatin1String(button)) : nullptr;
+        ASSERT_NE(widget, nullptr) << button;
+        QTest::mouseClick(widget, Qt::LeftButton);
+        Settle();
+    }
+    // The modal box's text when it opens, then a tap on its button (null: left to time out).
+    void AnswerNextBox(const char* button, QString* text = nullptr)
+    {
+        QTimer::singleShot(0, [button, text] {
+            QWidget* box = OpenMessageBox();
+            ASSERT_NE(box, nullptr);
+            if (text != nullptr) {
+                if (const auto* message = box->findChild<QTextEdit*>(QStringLiteral("txtMessage")))
+                    *text = message->toPlainText();
+            }
+            if (button != nullptr)
+                Press(box, button);
+        });
+    }
+
+    std::unique_ptr<cvnWidgetTesting::ManualKineticTimebase> kinetic_;
+    int mode_ = 1;
+    int style_ = 1;
+    std::unique_ptr<ScriptedPlace> place_;
+    TescaMainFrame* frame_ = nullptr;
+    QPointer<cvnUICoreTesting::FakeMessageBoxFlow> boxes_;
+    ObjectLinks links_;
+    MapFlowMngr* map_ = nullptr;
+};
+
+using KeypadMapFlowObjectsTest = Keypad<MapFlowObjectsTest>;
+
+// ---- Picking and pop-ups.
+
+TEST_F(MapFlowObjectsTest, ASecondTapOnlyClosesTheBubbleAndATapOnThePickedPointPicksAgain)
+{
+    place_->Script(1);
+    ASSERT_NE(PanScreen(), nullptr);
+    Tap(place_->ObjectPoint());
+    ASSERT_EQ(PopUps(), std::vector<std::string>{"WaypointPopUp"});
+    const int picks = place_->picks;
+    SaveScreen(*map_, QStringLiteral("MapFlowMngr_waypointBubble"));
+
+    // Anywhere else: the bubble goes, nothing is picked.
+    Tap(QPoint(60, 150));
+    EXPECT_TRUE(PopUps().empty());
+    EXPECT_EQ(place_->picks, picks);
+    // The next tap picks the plain map point there.
+    Tap(QPoint(60, 150));
+    EXPECT_EQ(place_->picks, picks + 1);
+    EXPECT_EQ(PopUps(), (std::vector<std::string>{"ObjectQuickInfoPopUp", "Pin"}));
+
+    // On the picked object's own point (where the bubble's tip covers the map, so as the flow
+    // itself sends it after a log) the tap picks again and the bubble opens again.
+    kinetic_->TickUntilIdle();
+    Settle();
+    emit map_->MapClicked(map_->PickResult()->GetScreenPoint());
+    Settle();
+    EXPECT_EQ(place_->picks, picks + 2);
+    EXPECT_EQ(PopUps(), (std::vector<std::string>{"ObjectQuickInfoPopUp", "Pin"}));
+}
+
+TEST_F(MapFlowObjectsTest, EachKindAndStyleShowsItsPopUpAndPin)
+{
+    struct Case {
+        int kind;
+        int style;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {0, 1, {"ObjectQuickInfoPopUp", "Pin"}},
+        {1, 1, {"WaypointPopUp"}},
+        {2, 1, {"WaypointPopUp"}},
+        {3, 1, {"GeocachePopUp"}},
+        // No media on this model: the bubble is left out, the bar is not.
+        {4, 1, {}},
+        {5, 1, {"TrackPopUp"}},
+        {6, 1, {"POIPopUp"}},
+        {7, 1, {"POIPopUp"}},
+        {0, 0, {"Pin", "QuickInfoBarObject"}},
+        {1, 0, {"Pin", "QuickInfoBarWaypoint"}},
+        {2, 0, {"Pin", "QuickInfoBarWaypoint"}},
+        {3, 0, {"Pin", "QuickInfoBarGeocache"}},
+        {4, 0, {"Pin", "QuickInfoBarMedia"}},
+        {5, 0, {"Pin", "QuickInfoBarTrack"}},
+        {6, 0, {"Pin", "QuickInfoBarPOI"}},
+        {7, 0, {"Pin", "QuickInfoBarPOI"}},
+    };
+    MapPanScreen* screen = PanScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const Case& c : cases) {
+        const std::string name = "kind " + std::to_string(c.kind) + " style " + std::to_string(c.style);
+        style_ = c.style;
+        place_->Script(c.kind);
+        HidePopUps();
+        InvokeBySignature(map_, "1OnPanScreenClick(QPoint)", Q_ARG(QPoint, place_->ObjectPoint()));
+        Settle();
+        ASSERT_NE(map_->PickResult(), nullptr);
+        EXPECT_EQ(map_->PickResult()->kind, c.kind) << name;
+        EXPECT_EQ(PopUps(), c.shown) << name;
+        if (c.kind == 3 && c.style == 0)
+            SaveScreen(*map_, QStringLiteral("MapFlowMngr_geocacheBar"));
+        // A bubble shows the coordinates bar; a bar keeps it hidden.
+        const QWidget* bar = screen->findChild<QWidget*>(QStringLiteral("iconLatLong"));
+        if (bar != nullptr) {
+            const bool bubble = std::any_of(c.shown.begin(), c.shown.end(), [](const std::string& shown) {
+                return shown.size() > 5 && shown.compare(shown.size() - 5, 5, "PopUp") == 0;
+            });
+            EXPECT_EQ(bar->isVisible(), bubble) << name;
+        }
+    }
+}
+
+TEST_F(MapFlowObjectsTest, WithQuickInformationOffATapShowsOnlyThePin)
+{
+    mode_ = 0;
+    for (int kind : {0, 3}) {
+        place_->Script(kind);
+        ASSERT_NE(PanScreen(), nullptr);
+        TapObject();
+        EXPECT_EQ(PopUps(), std::vector<std::string>{"Pin"}) << "kind " << kind;
+        HidePopUps();
+    }
+}
+
+TEST_F(KeypadMapFlowObjectsTest, DetailsAfterAnArrowKeyWaitForTheNextPick)
+{
+    place_->Script(1);
+    provider().OnCursorMoved();
+    ASSERT_TRUE(provider().IsPanned());
+    InvokeBySignature(map_, "1OnPanScreenClick(QPoint)", Q_ARG(QPoint, place_->ObjectPoint()));
+    InvokeBySignature(map_, "1OnArrowKey()");
+    InvokeBySignature(map_, "1OnDetailsClicked()");
+    EXPECT_TRUE(g_calls.empty());
+
+    InvokeBySignature(map_, "1OnPanScreenClick(QPoint)", Q_ARG(QPoint, place_->ObjectPoint()));
+    InvokeBySignature(map_, "1OnDetailsClicked()");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"WptDetailsFlowMapInstance viewWaypoint 16",
+                                                 "WptDetailsFlowMapInstance Start"}));
+}
+
+// ---- Commands.
+
+TEST_F(MapFlowObjectsTest, DetailsOpenTheFlowOfEachKindWithThePickedObject)
+{
+    WriteHost("Media/harbour.jpg", "jpeg");
+    place_->mediaPath = QStringLiteral("\\Media\\harbour.jpg");
+    struct Case {
+        int kind;
+        std::vector<std::string> calls;
+        std::vector<std::string> links;
+        bool mapHidden;
+    };
+    const Case cases[] = {
+        {0, {}, {}, false},
+        {1, {"WptDetailsFlowMapInstance viewWaypoint 16", "WptDetailsFlowMapInstance Start"}, {}, true},
+        {2, {"WptDetailsFlowMapInstance viewWaypoint 21", "WptDetailsFlowMapInstance Start"}, {}, true},
+        {3, {}, {"geocache page 0 17 1OnDestroyOverlappedFlowWithUpdate()"}, true},
+        {4,
+         {"MainMediaFlow Start", "MainMediaFlow ShowPhotoPad \\Media\\harbour.jpg", "MainMediaFlow CloseMediaMainMenu"},
+         {},
+         true},
+        {5, {"TrackDetails OnInitializeData complete", "TrackDetails Start"}, {}, true},
+        {6, {"POIDetailsFlow OnInitialize object", "POIDetailsFlow Start"}, {}, true},
+        {7, {"POIDetailsFlow OnInitialize object", "POIDetailsFlow Start"}, {}, true},
+    };
+    style_ = 0;
+    for (const Case& c : cases) {
+        g_calls.clear();
+        links_.log.clear();
+        map_->show();
+        place_->Script(c.kind);
+        ASSERT_NE(PanScreen(), nullptr);
+        HidePopUps();
+        TapObject();
+        auto* bar = Shown<BaseQuickInfoBar>();
+        ASSERT_NE(bar, nullptr) << "kind " << c.kind;
+        // The bar of a map point has no details button; its menu entry still reaches the flow.
+        if (c.kind == 0)
+            InvokeBySignature(map_, "1OnDetailsClicked()");
+        else
+            Press(bar, "btnDetails");
+        EXPECT_EQ(g_calls, c.calls) << "kind " << c.kind;
+        EXPECT_EQ(links_.log, c.links) << "kind " << c.kind;
+        EXPECT_EQ(!map_->isVisible(), c.mapHidden) << "kind " << c.kind;
+        for (UIFlowMngr* flow : frame_->findChildren<UIFlowMngr*>()) {
+            if (flow != map_ && flow != boxes_)
+                flow->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MapFlowObjectsTest, AWaypointWithAParentGeocacheReturnsOnExit)
+{
+    auto* details = qobject_cast<RecordingFlow*>(
+        GetOrCreateFlow(QStringLiteral("WptDetailsFlow"), QStringLiteral("WptDetailsFlowMapInstance"), false));
+    ASSERT_NE(details, nullptr);
+    details->waypoint = std::make_shared<ParentedWaypoint>();
+    map_->show();
+    InvokeBySignature(map_, "1Waypoint_Description(int)", Q_ARG(int, 0x30));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"WptDetailsFlowMapInstance viewWaypoint 48",
+                                                 "WptDetailsFlowMapInstance Start",
+                                                 "WptDetailsFlowMapInstance ShowDescription"}));
+    EXPECT_FALSE(map_->isVisible());
+
+    // Its parent cannot be found: the warning, and back to the map.
+    emit details->sigViewParentGeocache();
+    Settle();
+    ASSERT_FALSE(boxes_.isNull());
+    ASSERT_EQ(boxes_->received.size(), 1);
+    EXPECT_EQ(boxes_->received[0].text, QStringLiteral("Parent Geocache not found"));
+    EXPECT_EQ(boxes_->received[0].buttons, 4112);
+    EXPECT_TRUE(map_->isVisible());
+    // The exit of the details returns too; a back event does not (the exit is the waypoint's).
+    map_->hide();
+    emit details->BackEvent(details);
+    EXPECT_FALSE(map_->isVisible());
+    emit details->exit(false);
+    EXPECT_TRUE(map_->isVisible());
+}
+
+TEST_F(MapFlowObjectsTest, ANewWaypointTakesThePicksPositionAndElevationUnlessTheStoreRefuses)
+{
+    struct Case {
+        const char* name;
+        bool freeSpace;
+        bool belowLimit;
+        int error;  // -1: the creation flow opens
+    };
+    const Case cases[] = {
+        {"room", true, true, -1},
+        {"no space", false, true, 0},
+        {"no space and at the limit", false, false, 0},
+        {"at the limit", true, false, 1},
+    };
+    style_ = 1;
+    place_->Script(0);
+    for (const Case& c : cases) {
+        g_calls.clear();
+        links_.freeSpace = c.freeSpace;
+        links_.belowLimit = c.belowLimit;
+        map_->show();
+        ASSERT_NE(PanScreen(), nullptr);
+        HidePopUps();
+        Tap(QPoint(100, 200));
+        Press(Shown<ObjectQuickInfoPopUp>(), "btnNewWpt");
+        if (c.error < 0) {
+            auto* creation = qobject_cast<RecordingFlow*>(
+                FindFlow(QString(), QStringLiteral("WptCreationFlowInstance")));
+            ASSERT_NE(creation, nullptr) << c.name;
+            double latitude = 0.0;
+            double longitude = 0.0;
+            map_->PickResult()->GetPositionPair(latitude, longitude);
+            EXPECT_EQ(creation->created, (std::vector<double>{latitude, longitude, 432.5})) << c.name;
+            EXPECT_EQ(g_calls, (std::vector<std::string>{"WptCreationFlowInstance createNewWaypoint",
+                                                         "WptCreationFlowInstance Start"}))
+                << c.name;
+            EXPECT_FALSE(map_->isVisible()) << c.name;
+            // Its back event returns to the map.
+            emit creation->BackEvent(creation);
+            EXPECT_TRUE(map_->isVisible()) << c.name;
+            creation->close();
+        } else {
+            EXPECT_TRUE(g_calls.empty()) << c.name;
+            ASSERT_FALSE(boxes_.isNull()) << c.name;
+            ASSERT_FALSE(boxes_->received.isEmpty()) << c.name;
+            EXPECT_EQ(boxes_->received.last().text, WaypointCreateErrorText(c.error)) << c.name;
+            EXPECT_TRUE(map_->isVisible()) << c.name;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MapFlowObjectsTest, AVisitLoggedWithoutTextAsksForCommentsAndNoLogsTheDefault)
+{
+    struct Case {
+        const char* name;
+        const char* answer;  // null: the question times out
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"No", "btnNo", {"status 2 default 2", "save", "stop route"}},
+        {"closed", "btnClose", {}},
+        {"timed out", nullptr, {}},
+    };
+    map_->show();
+    for (const Case& c : cases) {
+        links_.log.clear();
+        QString question;
+        AnswerNextBox(c.answer, &question);
+        InvokeBySignature(map_, "1Geocache_NotFound(int)", Q_ARG(int, 0x21));
+        EXPECT_EQ(question, QStringLiteral("Enter Comments?")) << c.name;
+        EXPECT_EQ(links_.log, c.log) << c.name;
+        EXPECT_EQ(OpenMessageBox(), nullptr) << c.name;
+    }
+    // A geocache of id 0 is never asked about.
+    InvokeBySignature(map_, "1Geocache_NotFound(int)", Q_ARG(int, 0));
+    EXPECT_TRUE(links_.log.empty());
+}
+
+// The maps may be reloaded while the question is open: the pick result goes with them, and the
+// found geocache is logged without picking again.
+TEST_F(MapFlowObjectsTest, MapsReloadedDuringTheFoundQuestionLeaveNothingToPickAgain)
+{
+    place_->Script(3);
+    ASSERT_NE(PanScreen(), nullptr);
+    TapObject();
+    ASSERT_NE(map_->PickResult(), nullptr);
+    int clicks = 0;
+    QObject::connect(map_, &MapFlowMngr::MapClicked, [&clicks] { ++clicks; });
+    QTimer::singleShot(0, [this] {
+        // As the map manager sends them.
+        InvokeBySignature(map_, "1OnMapsReloading()");
+        InvokeBySignature(map_, "1OnMapsReloaded()");
+        Press(OpenMessageBox(), "btnNo");
+    });
+    InvokeBySignature(map_, "1SetGeocacheFound()");
+    EXPECT_EQ(map_->PickResult(), nullptr);
+    EXPECT_EQ(links_.log, (std::vector<std::string>{"status 1 default 1", "save"}));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(MapFlowObjectsTest, AMediaFileMissingOrOfAnUnknownTypeIsReportedAndOpensNothing)
+{
+    WriteHost("Media/notes.txt", "text");
+    struct Case {
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\\Media\\gone.jpg", "File not found!"},
+        {"\\Media\\notes.txt", "Unknown media file type!"},
+    };
+    map_->show();
+    for (const Case& c : cases) {
+        g_calls.clear();
+        QString message;
+        AnswerNextBox("btnCancel", &message);
+        InvokeBySignature(map_, "1ShowMediaFile(QString)", Q_ARG(QString, QString::fromLatin1(c.path)));
+        EXPECT_EQ(message, QString::fromLatin1(c.message)) << c.path;
+        for (const std::string& call : g_calls)
+            EXPECT_EQ(call, "MainMediaFlow Start") << c.path << ": nothing is shown";
+        EXPECT_TRUE(map_->isVisible()) << c.path;
+    }
+}
+
+}  // namespace
+
+#include "MapFlowObjectsTest.moc"
