@@ -205,6 +205,10 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::FIRST_START), cvnCSettingValue(int32_t{0})) != 0 ||
         // With the receiver off positioning drops every sentence, the replayed ones too.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::GPS_ON_OFF), cvnCSettingValue(int32_t{1})) != 0 ||
+        // Two data fields under the map: the speed and the elevation of the drive.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELDS), cvnCSettingValue(int32_t{2})) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELD_0_TYPE), cvnCSettingValue(int32_t{1})) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELD_1_TYPE), cvnCSettingValue(int32_t{2})) != 0 ||
         // Day mode: its arrival loads the day skin; without it the map draws with no skin.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {

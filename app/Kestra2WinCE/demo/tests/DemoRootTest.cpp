@@ -544,8 +544,8 @@ TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
     int state = -1;
     ASSERT_TRUE(system->CompleteInitialization(state));
     ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
-    // The start-up flow loads the day skin before the first map screen (the demo device has no
-    // colour table beside it, which the answer counts too).
+    // The day skin, as the demo's day mode setting loads it when it arrives (the demo device has
+    // no colour table beside it, which the answer counts too).
     system->GetResourceManager()->LoadMapSkinForMode(true);
 
     CvnMapViewProvider* provider = system->GetTescaManager()->GetMapViewProvider();

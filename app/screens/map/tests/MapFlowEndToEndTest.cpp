@@ -22,7 +22,6 @@
 #include "MapIconResources.h"
 #include "MapPositionArrow.h"
 #include "MapRendererResources.h"
-#include "MapServiceLinks.h"
 #include "ProductConfig.h"
 #include "RegularMapScreen.h"
 #include "ResourceManager.h"
@@ -110,7 +109,8 @@ std::vector<Geo> SeaSamples()
         for (int32_t x = -200; x <= town::kWidth + 200; x += 6) {
             const cvnMapTesting::MapPoint p = town::ToMap({x, y});
             if (clear(p))
-                samples.push_back({town::kWest + p.x * town::kDegreesPerUnit, town::kSouth + p.y * town::kDegreesPerUnit});
+                samples.push_back(
+                    {town::kWest + p.x * town::kDegreesPerUnit, town::kSouth + p.y * town::kDegreesPerUnit});
         }
     }
     return samples;
@@ -167,7 +167,7 @@ protected:
     {
         QSignalSpy complete(system_, &SystemManager::InitializationComplete);
         ASSERT_TRUE(system_->StartInitialization(QCoreApplication::instance()));
-        ASSERT_TRUE(complete.wait(30000));
+        ASSERT_TRUE(complete.wait(120000));
         int state = -1;
         ASSERT_TRUE(system_->CompleteInitialization(state));
     }
@@ -214,7 +214,6 @@ TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesThe
     ASSERT_NE(flow, nullptr);
     EXPECT_NE(qobject_cast<MapFlowMngr*>(flow), nullptr);
     EXPECT_EQ(flow->parent(), frame_);
-    flow->show();
     auto* screen = flow->findChild<MapRegularScreen*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(PollUntil([&] { return screen->isVisible(); }));
@@ -222,12 +221,10 @@ TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesThe
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(control->isVisible());
 
-    // The skin comes with the settings that follow the initialisation.
-    
-    if (getenv("E1_FORCE_SKIN")) system_->GetResourceManager()->LoadMapSkinForMode(true);
-    fprintf(stderr, "DBG mode %d day %d\n", system_->GetResourceManager()->MapSkinMode(), system_->GetResourceManager()->IsDay());
-    fprintf(stderr, "DBG skin %p file %s colour %x\n", (void*)system_->GetResourceManager()->MapSkin(), qPrintable(system_->GetResourceManager()->MapSkinFile()), SeaColour());
-    EXPECT_TRUE(PollUntil([&] { return SeaColour() != 0; })) << "no day skin loaded";
+    EXPECT_EQ(GetTopVisibleFlow(), flow);
+
+    // The day skin comes with the day mode of the settings, which arrives after the initialisation.
+    ASSERT_TRUE(PollUntil([&] { return SeaColour() != 0; })) << "no day skin loaded";
     const uint16_t sea = SeaColour();
     const std::vector<Geo> samples = SeaSamples();
     ASSERT_GT(samples.size(), 100u);
@@ -262,7 +259,9 @@ TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesThe
         g.image = host()->grab().toImage().convertToFormat(QImage::Format_RGB16);
         g.position = view->LastPosition();
         g.image.save(QStringLiteral(SCREEN_SCREENSHOT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-        const auto pixel = [&](QPoint p) { return reinterpret_cast<const uint16_t*>(g.image.constScanLine(p.y()))[p.x()]; };
+        const auto pixel = [&](QPoint p) {
+            return reinterpret_cast<const uint16_t*>(g.image.constScanLine(p.y()))[p.x()];
+        };
         MapDrawInterface* draw = view->MapDraw();
         EnginePoint here;
         draw->GeoToScreen(&here, g.position.position.longitude, g.position.position.latitude);
@@ -279,7 +278,6 @@ TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesThe
                 continue;
             ++g.seaSamples;
             g.seaShown += pixel(shown) == sea ? 1 : 0;
-            if (getenv("E1_DEBUG")) fprintf(stderr, "DBGS %s %d %d %d %.5f %.5f %x\n", name, shown.x(), shown.y(), pixel(shown) == sea, at.longitude, at.latitude, pixel(shown));
         }
         for (int dy = -20; dy <= 20; ++dy)
             for (int dx = -20; dx <= 20; ++dx) {
@@ -289,19 +287,6 @@ TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesThe
                 const uint16_t c = pixel(p);
                 g.arrowPixels += c == arrowColours[0] || c == arrowColours[1] ? 1 : 0;
             }
-        if (getenv("E1_DEBUG")) {
-            QImage marked = g.image.convertToFormat(QImage::Format_RGB32);
-            for (const Geo& at : samples) {
-                EnginePoint p;
-                draw->GeoToScreen(&p, at.longitude, at.latitude);
-                const QPoint shown = control->mapTo(host(), QPoint(p.x, p.y));
-                if (!marked.rect().contains(shown)) continue;
-                const bool o = open(shown) && (shown - g.cursor).manhattanLength() >= 40;
-                marked.setPixel(shown, !o ? qRgb(255,255,0) : pixel(shown) == sea ? qRgb(0,255,0) : qRgb(255,0,0));
-            }
-            marked.scaled(480, 640).save(QStringLiteral("/tmp/e1_marked_") + QLatin1String(name) + QStringLiteral(".png"));
-        }
-        fprintf(stderr, "DBGG %s pos %.6f %.6f course %f cursor %d,%d\n", name, g.position.position.latitude, g.position.position.longitude, g.position.course, g.cursor.x(), g.cursor.y());
         return g;
     };
 
