@@ -221,6 +221,17 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
     case Op::ByteArrayProperty: return SetProperty(widget, s);
     case Op::SizeProperty: return SetProperty(widget, s);
     case Op::Raise: widget->raise(); return true;
+    case Op::PaletteRole: {
+        // Added to the roles set before, so that a row can give several.
+        QPalette palette = widget->palette();
+        const auto role = QPalette::ColorRole(s.a);
+        const QBrush active(QColor::fromRgba(QRgb(std::uint32_t(s.b))), Qt::SolidPattern);
+        palette.setBrush(QPalette::Active, role, active);
+        palette.setBrush(QPalette::Inactive, role, active);
+        palette.setBrush(QPalette::Disabled, role, QBrush(QColor::fromRgba(QRgb(std::uint32_t(s.c))), Qt::SolidPattern));
+        widget->setPalette(palette);
+        return true;
+    }
     case Op::Locale:
         widget->setLocale(QLocale(Qt4::LanguageFromQt4(s.a), Qt4::CountryFromQt4(s.b)));
         return true;
@@ -648,6 +659,7 @@ QFont NamedFont(FontId id)
     case FontId::Antialiased: font.setStyleStrategy(QFont::PreferAntialias); break;
     case FontId::Arial: font.setFamily(QStringLiteral("Arial")); break;
     case FontId::PointSize16: font.setPointSize(16); break;
+    case FontId::PointSize13: font.setPointSize(13); break;
     case FontId::PointSize1:
         font.setPointSize(1);
         font.setBold(false);

@@ -117,6 +117,7 @@ enum class FontId : std::uint8_t {
     Arial,         // the family "Arial" only
     PointSize16,   // point size 16 only
     PointSize1,    // point size 1, bold cleared, weight 50
+    PointSize13,   // point size 13 only
 };
 QPalette NamedPalette(PaletteId id);
 QFont NamedFont(FontId id);
@@ -199,6 +200,8 @@ enum class Op : std::uint8_t {
     CurrentIndex,   // the stack's page a
     SizeProperty,   // QSize (a, b), through the meta-object as the other *Property ops
     Html,           // text; a text area's rich text set by the build, never translated
+    // Role a of the widget's own palette: colour b (0xAARRGGBB) active and inactive, c disabled.
+    PaletteRole,
 };
 
 struct Setting {
@@ -353,6 +356,11 @@ constexpr Setting AddPage(const char* page) { return Text(Op::AddPage, page); }
 constexpr Setting CurrentIndex(int index) { return With(Op::CurrentIndex, index); }
 constexpr Setting SizeProperty(const char* name, int w, int h) { return {Op::SizeProperty, w, h, 0, 0, nullptr, {}, name, nullptr}; }
 constexpr Setting Html(const char* html) { return Text(Op::Html, html); }
+// One role more in the widget's own palette, solid; colours as 0xAARRGGBB.
+constexpr Setting RoleColour(int role, std::uint32_t argb, std::uint32_t disabledArgb)
+{
+    return With(Op::PaletteRole, role, static_cast<int>(argb), static_cast<int>(disabledArgb));
+}
 // The property must be one the class declares; else the setting is reported and skipped.
 constexpr Setting Declared(Setting property)
 {

@@ -11,6 +11,7 @@
 #include "ScreenLayouts.h"
 #include "SettingsLayouts.h"
 #include "ToolLayouts.h"
+#include "WaypointLayouts.h"
 
 #include <QtGlobal>
 
@@ -1261,14 +1262,14 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"RouteAreaScreen", "RouteAreaScreenClass", 240, 320, nullptr, kRouteAreaScreenTexts, std::size(kRouteAreaScreenTexts)},
     {"GotoRoutePtListScreen", "GotoRoutePtListScreenClass", 240, 320, nullptr, kGotoRoutePtListScreenTexts, std::size(kGotoRoutePtListScreenTexts)},
     {"GotoRoutePtListItem", "GotoRoutePtListItemClass", 240, 320, nullptr, nullptr, 0},
-    {"WptSortByScreen", "WptSortByScreenClass", 240, 320, nullptr, kWptSortByScreenTexts, std::size(kWptSortByScreenTexts)},
-    {"WptLocationScreen", "WptLocationScreenClass", 240, 320, nullptr, kWptLocationScreenTexts, std::size(kWptLocationScreenTexts)},
-    {"WptListScreen", "WptListScreenClass", 240, 320, nullptr, kWptListScreenTexts, std::size(kWptListScreenTexts)},
-    {"WptListItem", "WptListItemClass", 240, 320, nullptr, nullptr, 0},
-    {"WptDetailScreen", "WptDetailScreenClass", 240, 320, nullptr, kWptDetailScreenTexts, std::size(kWptDetailScreenTexts)},
-    {"WptDescriptionScreen", "WptDescriptionScreenClass", 240, 320, nullptr, kWptDescriptionScreenTexts, std::size(kWptDescriptionScreenTexts)},
-    {"WptDDEScreen", "WptDDEScreenClass", 240, 320, nullptr, kWptDDEScreenTexts, std::size(kWptDDEScreenTexts)},
-    {"WptCreateScreen", "WptCreateScreenClass", 240, 320, nullptr, kWptCreateScreenTexts, std::size(kWptCreateScreenTexts)},
+    {"WptSortByScreen", "WptSortByScreenClass", 240, 320, &kWptSortByScreenLayout, kWptSortByScreenTexts, std::size(kWptSortByScreenTexts)},
+    {"WptLocationScreen", "WptLocationScreenClass", 240, 320, &kWptLocationScreenLayout, kWptLocationScreenTexts, std::size(kWptLocationScreenTexts)},
+    {"WptListScreen", "WptListScreenClass", 240, 320, &kWptListScreenLayout, kWptListScreenTexts, std::size(kWptListScreenTexts)},
+    {"WptListItem", "WptListItemClass", 226, 50, &kWptListItemLayout, nullptr, 0},
+    {"WptDetailScreen", "WptDetailScreenClass", 240, 320, &kWptDetailScreenLayout, kWptDetailScreenTexts, std::size(kWptDetailScreenTexts)},
+    {"WptDescriptionScreen", "WptDescriptionScreenClass", 240, 320, &kWptDescriptionScreenLayout, kWptDescriptionScreenTexts, std::size(kWptDescriptionScreenTexts)},
+    {"WptDDEScreen", "WptDDEScreenClass", 240, 320, &kWptDDEScreenLayout, kWptDDEScreenTexts, std::size(kWptDDEScreenTexts)},
+    {"WptCreateScreen", "WptCreateScreenClass", 240, 320, &kWptCreateScreenLayout, kWptCreateScreenTexts, std::size(kWptCreateScreenTexts)},
     {"VerticalProfileTrackScreen", "VerticalProfileTrackScreenClass", 240, 320, nullptr, kVerticalProfileTrackScreenTexts, std::size(kVerticalProfileTrackScreenTexts)},
     {"TrackVPScreen", "TrackVPScreenClass", 240, 320, nullptr, kTrackVPScreenTexts, std::size(kTrackVPScreenTexts)},
     {"TrackSortScreen", "TrackSortScreenClass", 240, 320, nullptr, kTrackSortScreenTexts, std::size(kTrackSortScreenTexts)},

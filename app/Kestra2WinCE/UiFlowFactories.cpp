@@ -2,6 +2,7 @@
 
 #include "DashboardFlowMngr.h"
 #include "MapFlowMngr.h"
+#include "MapSelectionFlowMngr.h"
 
 #include "MainMenuFlowMngr.h"
 #include "MessageBoxFlow.h"
@@ -21,7 +22,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
         {"WptCreationFlow", "CreateWptFlowMngr", nullptr},
         {"GcFlow", "GcFlowMngr", nullptr},
-        {"MapSelectionFlow", "MapSelectionFlowMngr", nullptr},
+        {"MapSelectionFlow", "MapSelectionFlowMngr", CreateMapSelectionFlow},
         {"DashboardFlow", "DashboardFlowMngr", CreateDashboardFlow},
         {"VerticalProfileFlow", "VerticalProfileFlowMngr", nullptr},
         {"TrackListFlow", "TrackListFlowMngr", nullptr},

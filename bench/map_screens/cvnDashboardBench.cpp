@@ -6,9 +6,13 @@
 // receivers. Each screen benchmark reports its ratio to the benchmark before it as the counter
 // "ratio". Not run by the tests.
 //
-// Every benchmark builds its scene and takes it down again, so that it leaves the host and the
-// product configuration as the other benchmarks of the program expect them, whichever runs
-// first.
+// Every benchmark builds its scene on the program's host and takes it down again, so that it
+// leaves the host and the product configuration as the other benchmarks of the program expect
+// them, whichever runs first.
+
+// The map engine's headers name members "slots": before any Qt header defines the word.
+#include "TownBenchStage.h"
+
 #include "AppScreen.h"
 #include "CNavFieldsProvider.h"
 #include "CorvanaControls.h"
@@ -16,7 +20,6 @@
 #include "DashboardNavFieldsPages.h"
 #include "FakeUnitFormatter.h"
 #include "IDashboardNavFieldsSettingsProvider.h"
-#include "MapBenchHost.h"
 #include "NavFieldsLinks.h"
 #include "ProductConfig.h"
 #include "TescaBaseScreen.h"
@@ -93,8 +96,8 @@ public slots:
 };
 constexpr const char* kBareSlot = "1onData(QString, bool)";
 
-// The host (the program's when one is up, else one of its own), model kind 0, the real
-// provider as the program's source and a shown owner.
+// The program's host, model kind 0, the real provider as the program's source and a shown
+// owner.
 struct Scene {
     Scene()
     {
@@ -104,13 +107,9 @@ struct Scene {
         CorvanaControls::SetKeypadNavigation(false);
         RegisterSignatureArgumentTypes();
         CvnDataFieldUtility::RegisterMetaType();
-        if (AppLayout::Existing() != nullptr) {
-            host = AppLayout::Existing();
-        } else if (own.Open("cvnDashboardBench")) {
-            host = own.host;
-        } else {
+        host = mapscreenbench::TownBenchStage::Get().Host();
+        if (host == nullptr)
             return;
-        }
         NavFieldsLinks::SetProviderSource([]() -> INavFieldsProvider* { return CNavFieldsProvider::Instance(); });
         provider = CNavFieldsProvider::Instance();
         owner = new Owner(host);
@@ -125,8 +124,6 @@ struct Scene {
         if (provider != nullptr)
             provider->Release();
         NavFieldsLinks::SetProviderSource(nullptr);
-        if (own.host != nullptr)
-            own.Close();
         ProductConfig::ResetForTest();
         ProductConfig::GetModelKind();
         ProductConfig::SetAddHeapCallForTest(nullptr);
@@ -153,7 +150,6 @@ struct Scene {
         provider->OnDataArrived(static_cast<int>(CNavFieldsProvider::kDetailedFixId), 0);
     }
 
-    mapscreentest::BenchHost own;
     AppLayout* host = nullptr;
     bool ready = false;
     FakeUnitFormatter formatter;

@@ -9,18 +9,16 @@
 #include "MapBenchHost.h"
 #include "MapObjectPopUps.h"
 #include "QuietMapView.h"
+#include "StepTiming.h"
 #include "cvnWidgetTesting.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -68,31 +66,12 @@ std::size_t LiveObjects()
     return count;
 }
 
-struct Timing {
-    double mean = 0;
-    double p95 = 0;
-};
+using mapscreenbench::Timing;
 
 // Microseconds per run of the step, after a warm-up; deferred deletions are part of a run.
 Timing Measure(const std::function<void()>& step)
 {
-    for (int i = 0; i < kWarmUp; ++i)
-        step();
-    std::vector<double> samples;
-    samples.reserve(kBubbles);
-    for (int i = 0; i < kBubbles; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const auto end = std::chrono::steady_clock::now();
-        samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    Timing timing;
-    for (double sample : samples)
-        timing.mean += sample;
-    timing.mean /= static_cast<double>(samples.size());
-    std::sort(samples.begin(), samples.end());
-    timing.p95 = samples[(samples.size() * 95 + 99) / 100 - 1];
-    return timing;
+    return mapscreenbench::Measure(kWarmUp, kBubbles, [&step](int) { step(); });
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 // ratios. Not run by the tests.
 
 // The map engine's headers name members "slots": before any Qt header defines the word.
-#include "TownViewSupport.h"
-
-#include "PlainTown.h"
+#include "TownBenchStage.h"
 
 #include "AppScreen.h"
 #include "BaseMapBubble.h"
@@ -15,7 +13,6 @@
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnMapControl.h"
 #include "IMapQuickInfo.h"
-#include "MapBenchHost.h"
 #include "MapScreenTestFlow.h"
 #include "MapObjectPopUps.h"
 #include "ProductConfig.h"
@@ -44,29 +41,23 @@ public:
     QPoint point{120, 150};
 };
 
-// The host, the town's map view and a regular screen of four fields with the compass on a
-// flow of its own; and a bare map control on the same provider.
+// A regular screen of four fields with the compass on a flow of its own, over the program's
+// town; and a bare map control on the same provider.
 struct Bench {
     Bench()
     {
         ProductConfig::GetModelKind();
         CorvanaControls::SetKeypadNavigation(false);
         RegisterSignatureArgumentTypes();
-        if (!stage.Open("cvnMapScreensBench"))
+        mapscreenbench::TownBenchStage& stage = mapscreenbench::TownBenchStage::Get();
+        provider = stage.Town();
+        if (provider == nullptr)
             return;
-
-        townView = std::make_unique<town::TownMapView>(scene, stage.root, false);
-        if (!townView->IsOpen())
-            return;
-        provider = std::make_unique<CvnMapViewProvider>(QRect(0, 0, 240, 320), QuietTownServices(*townView));
-        if (provider->MapDraw() == nullptr)
-            return;
-        plain.Dress(*provider->MapDraw(), scene);
 
         extras.fieldCount = 4;
         extras.compassShown = true;
-        flow = new TestMapFlow(stage.host);
-        flow->view = provider.get();
+        flow = new TestMapFlow(stage.Host());
+        flow->view = provider;
         flow->extras = &extras;
         flow->sunMoon = &sunMoon;
         flow->compass = &compass;
@@ -82,9 +73,6 @@ struct Bench {
         delete control;
         delete flow;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        provider.reset();
-        townView.reset();
-        stage.Close();
     }
 
     // The next of a ring of fixes around the town's centre.
@@ -107,12 +95,8 @@ struct Bench {
         widget.render(&frame);
     }
 
-    BenchHost stage;
     bool ready = false;
-    town::Scene scene = town::MakeScene(35);
-    std::unique_ptr<town::TownMapView> townView;
-    std::unique_ptr<CvnMapViewProvider> provider;
-    PlainTown plain;
+    CvnMapViewProvider* provider = nullptr;
     FakeMapExtras extras;
     FakeSunMoon sunMoon;
     FakeCompassData compass;
@@ -123,7 +107,8 @@ struct Bench {
     int step = 0;
 };
 
-// Made on first use and gone before the application: the reporter lets it go at the end.
+// Made on first use and gone before the application: the reporter lets it go at the end, and
+// the program's stage after it.
 std::unique_ptr<Bench> g_bench;
 Bench& TheBench()
 {
@@ -155,7 +140,7 @@ void BM_FixToFrameControlAlone(benchmark::State& state)
     if (b.control == nullptr) {
         b.control = new CvnMapControl;
         b.control->resize(240, 320);
-        b.control->SetMapViewInterface(b.provider.get());
+        b.control->SetMapViewInterface(b.provider);
     }
     for (auto _ : state) {
         b.Fix();
@@ -219,6 +204,7 @@ public:
             std::printf("Pan step: regular screen with a bubble %.3f ms, map control alone %.3f ms, ratio %.2f\n",
                 panScreen / 1000.0, panControl / 1000.0, panScreen / panControl);
         g_bench.reset();
+        mapscreenbench::TownBenchStage::Release();
     }
 };
 

@@ -11,14 +11,17 @@
 #include "testing/cvnHostTestRoot.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QResource>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +64,17 @@ protected:
         QCoreApplication::installTranslator(translator_.get());
     }
 #endif
+
+    // Runs a real event loop until what is posted now has been handled, deferred deletions too.
+    static void RunEvents()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Runs once the next loop handles events (a modal box's loop included).
+    static void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
 
     static cvnILayoutFactory* Factory(const std::string& base)
     {

@@ -1067,4 +1067,201 @@
         <translation>Speicher</translation>
     </message>
 </context>
+<context>
+    <name>WptListScreenClass</name>
+    <message>
+        <source>Next&gt;</source>
+        <translation>Weiter&gt;</translation>
+    </message>
+    <message>
+        <source>Waypoints</source>
+        <translation>Wegpunkte</translation>
+    </message>
+    <message>
+        <source>Nearest</source>
+        <translation>Naechste</translation>
+    </message>
+    <message>
+        <source>1/1</source>
+        <translation>Seite 1</translation>
+    </message>
+</context>
+<context>
+    <name>WptSortByScreenClass</name>
+    <message>
+        <source>Next&gt;</source>
+        <translation>Weiter&gt;</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>Nach Namen suchen...</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Zeigen:</translation>
+    </message>
+    <message>
+        <source>Nearest</source>
+        <translation>Naechste</translation>
+    </message>
+    <message>
+        <source>Date Created</source>
+        <translation>Erstellt am</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
+    <name>WptCreateScreenClass</name>
+    <message>
+        <source>Create New Waypoint From</source>
+        <translation>Neuen Wegpunkt erstellen aus</translation>
+    </message>
+</context>
+<context>
+    <name>WptDetailScreenClass</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>01/01/2010 00:00:00</source>
+        <translation>01.01.2010 00:00</translation>
+    </message>
+    <message>
+        <source>ChildWptID</source>
+        <translation>Kind-ID</translation>
+    </message>
+    <message>
+        <source>WP name</source>
+        <translation>WP-Name</translation>
+    </message>
+</context>
+<context>
+    <name>WptDDEScreenClass</name>
+    <message>
+        <source>Distance:</source>
+        <translation>Entfernung:</translation>
+    </message>
+    <message>
+        <source>Total Ascent:</source>
+        <translation>Gesamtanstieg:</translation>
+    </message>
+    <message>
+        <source>Total Descent:</source>
+        <translation>Gesamtabstieg:</translation>
+    </message>
+    <message>
+        <source>Bearing:</source>
+        <translation>Peilung:</translation>
+    </message>
+    <message>
+        <source>Elevation Change:</source>
+        <translation>Hoehenaenderung:</translation>
+    </message>
+    <message>
+        <source>01/01/2010 00:00:00</source>
+        <translation>01.01.2010 00:00</translation>
+    </message>
+    <message>
+        <source>ChildWptID</source>
+        <translation>Kind-ID</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>WP name</source>
+        <translation>WP-Name</translation>
+    </message>
+</context>
+<context>
+    <name>WptLocationScreenClass</name>
+    <message>
+        <source>Primary: </source>
+        <translation>Primaer: </translation>
+    </message>
+    <message>
+        <source>Datum: </source>
+        <translation>Bezug: </translation>
+    </message>
+    <message>
+        <source>Secondary: </source>
+        <translation>Sekundaer: </translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Bezug:</translation>
+    </message>
+    <message>
+        <source>Elevation:</source>
+        <translation>Hoehe:</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0,0</translation>
+    </message>
+    <message>
+        <source>Next&gt;</source>
+        <translation>Weiter&gt;</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>01/01/2010 00:00:00</source>
+        <translation>01.01.2010 00:00</translation>
+    </message>
+    <message>
+        <source>ChildWptID</source>
+        <translation>Kind-ID</translation>
+    </message>
+    <message>
+        <source>WP name</source>
+        <translation>WP-Name</translation>
+    </message>
+</context>
+<context>
+    <name>WptDescriptionScreenClass</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>01/01/2010 00:00:00</source>
+        <translation>01.01.2010 00:00</translation>
+    </message>
+    <message>
+        <source>ChildWptID</source>
+        <translation>Kind-ID</translation>
+    </message>
+    <message>
+        <source>WP name</source>
+        <translation>WP-Name</translation>
+    </message>
+</context>
 </TS>

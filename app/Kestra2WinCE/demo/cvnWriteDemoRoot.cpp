@@ -1,10 +1,12 @@
 // Writes a device root on which Kestra2WinCE shows its main frame: the 240x320 layout set
 // naming the layout library, that library in the layouts folder, the common pictures as
 // "\HDD\App\ImagesCommon.bin", the system's fonts linked (or copied) into the fonts folder
-// under the device's file names, then the map sets, the ini file and the default settings.
+// under the device's file names, then the map sets, the ini file and the default settings. A
+// keyboard library goes into "\HDD\App\Keyboards\240x320\" beside a keyboard file of the same
+// base name that describes it to the keyboard catalog as the English text keyboard.
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
-//                    [<device font name>=<system font file>...]
+//                    [--keyboard <keyboard library>]... [<device font name>=<system font file>...]
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s <device root> <layout library> [--pictures <resource file>] "
                      "[--startup <resource file>] [--language <translation file>]... "
-                     "[<font name>=<font file>...]\n",
+                     "[--keyboard <keyboard library>]... [<font name>=<font file>...]\n",
                      argv[0]);
         return 2;
     }
@@ -60,6 +62,22 @@ int main(int argc, char** argv)
         } else if (option == "--language") {
             std::filesystem::create_directories(app / "Lang", error);
             target = app / "Lang" / source.filename();
+        } else if (option == "--keyboard") {
+            const std::filesystem::path keyboards = app / "Keyboards" / "240x320";
+            std::filesystem::create_directories(keyboards, error);
+            target = keyboards / source.filename();
+            // The library and its translation are named relative to this file's folder; the
+            // English keyboard needs no translation, so it names none.
+            if (!error) {
+                std::ofstream description(keyboards / source.filename().replace_extension(".xml"));
+                description << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<KEYBOARDS_CONFIGURATION>\n"
+                               "  <KEYBOARD name=\"English\" type=\"QWERTY\" langID=\"EN\" layout=\""
+                            << source.filename().string() << "\" translation=\"\"/>\n"
+                               "</KEYBOARDS_CONFIGURATION>\n";
+                if (!description)
+                    error = std::make_error_code(std::errc::io_error);
+            }
         } else {
             std::fprintf(stderr, "%s: unknown option %s\n", argv[0], option.c_str());
             return 2;

@@ -235,7 +235,8 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
     }
     made.sort();
     EXPECT_EQ(made, (QStringList{QStringLiteral("DashboardFlow"), QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
-                                 QStringLiteral("MessageBoxFlow"), QStringLiteral("StartupFlow")}));
+                                 QStringLiteral("MapSelectionFlow"), QStringLiteral("MessageBoxFlow"),
+                                 QStringLiteral("StartupFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("WptFlow"), QStringLiteral("WptFlow"), true), nullptr);
     SetRootFrame(nullptr);

@@ -44,6 +44,20 @@ ICompassDataProvider* QueryCompassData(QObject* owner)
     return compass;
 }
 
+// The compass drawn opaque, on the owner's compass data unless it has some already; false when
+// it has none and the owner gives none.
+bool BindCompass(cvnCompass* compass, QObject* owner)
+{
+    compass->SetTransparent(false);
+    if (compass->GetCompassInterface() != nullptr)
+        return true;
+    ICompassDataProvider* data = QueryCompassData(owner);
+    if (data == nullptr)
+        return false;
+    compass->SetCompassInterface(data);
+    return true;
+}
+
 void SetRaisedText(QWidget* screen, const char* name, const QString& text)
 {
     if (auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name))) {
@@ -209,13 +223,8 @@ void DashboardScr::OnLayoutLoaded()
         updateCompass();
         return;
     }
-    compass->SetTransparent(false);
-    if (compass->GetCompassInterface() == nullptr) {
-        ICompassDataProvider* data = QueryCompassData(Owner());
-        if (data == nullptr)
-            return;
-        compass->SetCompassInterface(data);
-    }
+    if (!BindCompass(compass, Owner()))
+        return;
     updateCompass();
 }
 
@@ -258,13 +267,8 @@ void DashboardCompassScr::OnLayoutLoaded()
             int ape = 0;
             compass->SetAwardsIconsVisibility(regular, ape);
         }
-        compass->SetTransparent(false);
-        if (compass->GetCompassInterface() == nullptr) {
-            ICompassDataProvider* data = QueryCompassData(Owner());
-            if (data == nullptr)
-                return;
-            compass->SetCompassInterface(data);
-        }
+        if (!BindCompass(compass, Owner()))
+            return;
     }
     if (CorvanaControls::IsKeypadNavigation())
         SetWidgetVisible(this, QStringLiteral("iconTarget"), false);

@@ -11,6 +11,7 @@
 #include "DashboardNavFieldsPages.h"
 #include "ExecMessageBoxFlow.h"
 #include "ICommonSettings.h"
+#include "InterfaceNames.h"
 #include "NavInfoTripReset.h"
 #include "ProductConfig.h"
 #include "SettingsAccessors.h"
@@ -53,11 +54,16 @@ constexpr std::array<Reset, 3> kResets = {{
     {kResetCurrentTrip, 0x3D},     // 2: trip time
 }};
 
-constexpr char kVerticalProfileFlow[] = "VerticalProfileFlow";
-
 bool IsFlow(const QWidget* page)
 {
     return qobject_cast<const UIFlowMngr*>(page) != nullptr;
+}
+
+// A link made again goes to the end of the sender's list, and is never made twice.
+void Relink(const QObject* sender, const char* signal, const QObject* receiver, const char* method)
+{
+    QObject::disconnect(sender, signal, receiver, method);
+    QObject::connect(sender, signal, receiver, method);
 }
 
 // The page comes in with the animation, which shows it plainly while animations are off.
@@ -65,6 +71,8 @@ void ShowAnimated(QWidget* page)
 {
     WidgetsTransition::Start(page, kShowTransition, kTransitionMs);
 }
+
+}  // namespace
 
 // What the tools area's server call does: a fresh tools flow for each request, shown when it
 // took the slot.
@@ -83,8 +91,6 @@ UIFlowMngr* InvokeToolsUIServer(const char* slot)
     flow->show();
     return flow;
 }
-
-}  // namespace
 
 DashboardFlowMngr::DashboardFlowMngr()
     // The settings reference comes before the providers, which read settings as they are made.
@@ -164,7 +170,7 @@ CvnDashboardDataFieldsBar* DashboardFlowMngr::CurrentBar() const
 
 UIFlowMngr* DashboardFlowMngr::ProfileFlow()
 {
-    return TescaMainFrame::Instance()->findChild<UIFlowMngr*>(QString::fromLatin1(kVerticalProfileFlow));
+    return TescaMainFrame::Instance()->findChild<UIFlowMngr*>(QString::fromLatin1(InterfaceNames::kVerticalProfileFlow));
 }
 
 template <class Page>
@@ -287,10 +293,8 @@ void DashboardFlowMngr::OnCtxMenuProfiles()
     }
     IDashboardLinks* links = DashboardLinks::Get();
     if (QWidget* profiles = links != nullptr ? links->EnableProfilesDashboardMode(tools) : nullptr) {
-        disconnect(profiles, SIGNAL(back()), this, SLOT(onBack()));
-        connect(profiles, SIGNAL(back()), this, SLOT(onBack()));
-        disconnect(profiles, SIGNAL(dashboardMenu()), this, SLOT(ShowDashboardMenu()));
-        connect(profiles, SIGNAL(dashboardMenu()), this, SLOT(ShowDashboardMenu()));
+        Relink(profiles, SIGNAL(back()), this, SLOT(onBack()));
+        Relink(profiles, SIGNAL(dashboardMenu()), this, SLOT(ShowDashboardMenu()));
     }
     ShowHostedFlow(tools, PageProfiles);
 }
@@ -314,22 +318,17 @@ void DashboardFlowMngr::OnCtxMenuAltimeter()
         QMetaObject::invokeMethod(this, "ShowDashboardMenu", Qt::QueuedConnection);
         return;
     }
-    disconnect(profile, SIGNAL(CtxMenuClicked()), this, SLOT(OnDashboardBarometerMenu()));
-    connect(profile, SIGNAL(CtxMenuClicked()), this, SLOT(OnDashboardBarometerMenu()));
-    disconnect(profile, SIGNAL(DashboardMenu()), profile, SLOT(hide()));
-    connect(profile, SIGNAL(DashboardMenu()), profile, SLOT(hide()));
-    disconnect(profile, SIGNAL(DashboardMenu()), this, SLOT(ShowDashboardMenu()));
-    connect(profile, SIGNAL(DashboardMenu()), this, SLOT(ShowDashboardMenu()));
-    disconnect(profile, SIGNAL(DashboardMenu()), this, SLOT(show()));
-    connect(profile, SIGNAL(DashboardMenu()), this, SLOT(show()));
-    disconnect(profile, SIGNAL(BackClicked()), this, SLOT(onAltimeterBack()));
-    connect(profile, SIGNAL(BackClicked()), this, SLOT(onAltimeterBack()));
+    Relink(profile, SIGNAL(CtxMenuClicked()), this, SLOT(OnDashboardBarometerMenu()));
+    Relink(profile, SIGNAL(DashboardMenu()), profile, SLOT(hide()));
+    Relink(profile, SIGNAL(DashboardMenu()), this, SLOT(ShowDashboardMenu()));
+    Relink(profile, SIGNAL(DashboardMenu()), this, SLOT(show()));
+    Relink(profile, SIGNAL(BackClicked()), this, SLOT(onAltimeterBack()));
     ShowHostedFlow(profile, PageAltimeter);
 }
 
 UIFlowMngr* DashboardFlowMngr::OpenActiveTrackProfileFlow()
 {
-    const QString name = QString::fromLatin1(kVerticalProfileFlow);
+    const QString name = QString::fromLatin1(InterfaceNames::kVerticalProfileFlow);
     UIFlowMngr* flow = GetOrCreateFlow(name, name, false);
     if (flow == nullptr)
         return nullptr;
@@ -395,8 +394,7 @@ void DashboardFlowMngr::HandOff(const char* type, const char* slot, const char* 
     UIFlowMngr* flow = GetOrCreateFlow(flowType, flowType + QStringLiteral("Instance"), false);
     if (flow == nullptr)
         return;
-    disconnect(flow, SIGNAL(destroyed()), this, returnSlot);
-    connect(flow, SIGNAL(destroyed()), this, returnSlot);
+    Relink(flow, SIGNAL(destroyed()), this, returnSlot);
     if (InvokeBySignature(flow, slot))
         SetPageVisible(false);
 }

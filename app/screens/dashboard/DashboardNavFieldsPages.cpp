@@ -4,6 +4,7 @@
 #include "CvnList.h"
 #include "CvnTextBox.h"
 #include "INavFieldsProvider.h"
+#include "InterfaceNames.h"
 #include "LanguageSortTable.h"
 #include "NavFieldsLinks.h"
 #include "ProductConfig.h"
@@ -19,54 +20,9 @@
 #include <QShowEvent>
 #include <QVector>
 
-#include <iterator>
-
 namespace {
 
-const QString kIcons[] = {
-    QStringLiteral(":/Icons/i_Heading.mif"),
-    QStringLiteral(":/Icons/i_CurrentSpeed.mif"),
-    QStringLiteral(":/Icons/i_Elevation.mif"),
-    QStringLiteral(":/Icons/i_NotAttempted.mif"),
-    QStringLiteral(":/Icons/i_Location.mif"),
-    QStringLiteral(":/Icons/i_Location.mif"),
-    QStringLiteral(":/Icons/i_Accuracy.mif"),
-    QStringLiteral(":/Icons/i_Bearing.mif"),
-    QStringLiteral(":/Icons/i_Course.mif"),
-    QStringLiteral(":/Icons/i_DestinationIcon.mif"),
-    QStringLiteral(":/Icons/i_DistanceToNext.mif"),
-    QStringLiteral(":/Icons/i_TimeToNext.mif"),
-    QStringLiteral(":/Icons/i_DistanceToEnd.mif"),
-    QStringLiteral(":/Icons/i_TimeToEnd.mif"),
-    QStringLiteral(":/Icons/i_DistanceToEnd.mif"),
-    QStringLiteral(":/Icons/i_ETA.mif"),
-    QStringLiteral(":/Icons/i_VMG.mif"),
-    QStringLiteral(":/Icons/i_DMG.mif"),
-    QStringLiteral(":/Icons/i_XTE.mif"),
-    QStringLiteral(":/Icons/i_Odometer(Cumulative).mif"),
-    QStringLiteral(":/Icons/i_Odometer(Trip-akaDistanceTraveled).mif"),
-    QStringLiteral(":/Icons/i_MaxSpeed.mif"),
-    QStringLiteral(":/Icons/i_AverageSpeed.mif"),
-    QStringLiteral(":/Icons/i_TimeTraveled.mif"),
-    QStringLiteral(":/Icons/i_averageMovingSpeed.mif"),
-    QStringLiteral(":/Icons/i_movingTime.mif"),
-    QStringLiteral(":/Icons/i_stoptime.mif"),
-    QStringLiteral(":/Icons/i_AverageSpeedOfAscent.mif"),
-    QStringLiteral(":/Icons/i_AverageSpeedOfDescent.mif"),
-    QStringLiteral(":/Icons/i_MaximumSpeedofAscent.mif"),
-    QStringLiteral(":/Icons/i_MaximumSpeedofDescent.mif"),
-    QStringLiteral(":/Icons/i_AreaCalculation.mif"),
-    QStringLiteral(":/Icons/i_perimeterCalculation.mif"),
-    QStringLiteral(":/Icons/i_time.mif"),
-    QStringLiteral(":/Icons/i_date.mif"),
-    QStringLiteral(":/Icons/i_SunriseTime.mif"),
-    QStringLiteral(":/Icons/i_SunsetTime.mif"),
-    QStringLiteral(":/Icons/i_Timer-timeFromStartGoTo.mif"),
-    QStringLiteral(":/Icons/i_Satellite.mif"),
-    QStringLiteral(":/Icons/i_Power.mif"),
-    QStringLiteral(":/Icons/i_AveragetimetoFind.mif"),
-};
-static_assert(std::size(kIcons) == CvnDataFieldUtility::kLastType + 1);
+static_assert(InterfaceNames::kDataFieldTypeCount == CvnDataFieldUtility::kLastType + 1);
 
 // A type the rank table lacks goes after every ranked one.
 constexpr int kUnrankedOffset = 255;
@@ -200,7 +156,7 @@ DashboardFieldsListScr::~DashboardFieldsListScr()
 
 QString DashboardFieldsListScr::IconOf(int type)
 {
-    return type >= 0 && type <= CvnDataFieldUtility::kLastType ? kIcons[type] : QString();
+    return type >= 0 && type <= CvnDataFieldUtility::kLastType ? InterfaceNames::kDataFieldIcons[size_t(type)] : QString();
 }
 
 QList<NavFieldsListItem*> DashboardFieldsListScr::Rows() const

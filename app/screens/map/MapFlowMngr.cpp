@@ -91,6 +91,7 @@ void MapFlowMngr::RegisterArgumentTypes()
     qRegisterMetaType<RouteManager::IRoutePtrConst>("RouteManager::IRoutePtrConst");
     qRegisterMetaType<UIFlowMngr*>("UIFlowMngr*");
     CvnDataFieldUtility::RegisterMetaType();
+    RegisterRequestTypes();
 }
 
 MapFlowMngr::MapFlowMngr(MapFlowServices services) : UIFlowMngr(nullptr), m_services(std::move(services))
@@ -504,8 +505,6 @@ void MapFlowMngr::OnLongPressKey()
 }
 
 void MapFlowMngr::OnArrowKey() { m_keypadDetailsArmed = false; }
-
-void MapFlowMngr::OnWptCreateSave() {}
 
 void MapFlowMngr::OnWptCreateExit() {}
 

@@ -10,6 +10,8 @@
 
 #include "CvnDataFieldUtility.h"
 #include "IRoute.h"
+#include "MapObjectLinks.h"
+#include "ScreenLinks.h"
 #include "UIFlowMngr.h"
 
 #include <QPoint>
@@ -23,11 +25,14 @@
 class AnimatedHighlight;
 class CSunMoonProvider;
 class CompassDataProvider;
+class ContextMenuItem;
 class CvnMapViewProvider;
 class DashboardFieldsListScr;
 class ICommonSettings;
 class ICompassDataProvider;
 class IMapExtraProvider;
+class IMapViewRoute;
+class IMapQuickInfo;
 class IMapViewProvider;
 class INearestObjectsProvider;
 class IPlayTrackManager;
@@ -37,8 +42,19 @@ class ISystemSettings;
 class IVehicleInfo;
 class MapExtraProvider;
 class NearestObjectsListScreen;
+class TescaInfoPopup;
 class VehicleInfoProvider;
 class cvnMapQuickInfo;
+
+namespace Tracks {
+class ITrack;
+class ITrackInfo;
+class ITracksDataProvider;
+using ITrack_Ptr = std::shared_ptr<ITrack>;
+}  // namespace Tracks
+
+// Passed to the area slots by pointer only.
+Q_DECLARE_OPAQUE_POINTER(const Tracks::ITrackInfo*)
 
 // What the flow is built over; each empty member takes the program's.
 struct MapFlowServices {
@@ -80,15 +96,40 @@ public:
     bool HasSavedView() const { return m_savedScale > 0.0; }
 
 signals:
+    void PointOnMapData(IMapQuickInfo* info);
     void MapCanceled();
+    void MapConfirmed();
+    // Never emitted by the flow.
+    void PointSelected();
     void MapClicked(QPoint point);
     void MapLongPress(QPoint point);
     void PanModeStarted();
     void PanModeEnded();
+    void ClosePreviewSignal();
+    void EditNavFields();
 
 public slots:
     void setVisible(bool visible) override;
     void OnMap();
+    void OnMapAfterMapAreaScreen();
+    void OnViewOnMap(TMapRect rect, uint id);
+    void OnPreviewOnMap(RouteManager::IRoutePtr route);
+    void OnPreviewAreaOnMap(RouteManager::IRoutePtr route, Routes::IRouteDataPtr data);
+    void OnGetPointFromMap();
+    void OnGetMultiPointsFromMap(Routes::IRouteDataPtr data);
+    void OnRoutePointAdded();
+    void OnAddMultiPointsCancel();
+    void OnAddMultiPointsConfirm();
+    void BeginShowRouteAreaOnMap(RouteManager::IRoutePtr route, QWidget* widget);
+    void BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr track, QWidget* widget, bool forActiveOrRetainedTrack);
+    void BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr track, QWidget* widget);
+    void ReshowActiveTrackAreaOnMap(const Tracks::ITrackInfo* track);
+    void EndShowAreaOnMap();
+    void OnDashboardFieldsListScreenMenu();
+    void onNavFieldsListSortedByName();
+    void onNavFieldsListSortedByGroup();
+    void StartPlayTrack(TMapRect rect, UserDataObjects::UdoID_t track, IPlayTrackManager* manager);
+    void StopPlayTrack();
     void ShowMediaFile(QString path);
     void QueryInterface(ICompassDataProvider** out);
     void QueryInterface(ISunMoonProvider** out);
@@ -103,6 +144,7 @@ public slots:
 
 private slots:
     void OnKeyLongPressed(Qt::Key key);
+    void OnActiveTrackAreaShow();
     void QueryInterface(IVehicleInfo** out);
     void OnTurnList();
     void OnTurnListBack();
@@ -110,13 +152,16 @@ private slots:
     void OnMapsReloaded();
     void OnMainMenu();
     void OnDashBoard();
+    void OnContextMenu();
     void OnOneTouch();
     void OnOneTouchBackEvent();
+    void OnPreviewGoClicked();
     void OnBackFromDashBoard(UIFlowMngr* flow);
     void OnPanMap();
     void OnPanScreenClick(QPoint point);
     void OnPanScreenLongClick(QPoint point);
     void OnHidePopups();
+    void OnPointScreenClick(QPoint point);
     void OnShowPin(QPoint point);
     void OnShowQuickInfo();
     void OnRegularScreenClick(QPoint point);
@@ -125,7 +170,7 @@ private slots:
     void OnDetailsClicked();
     void OnListItemDetailsClicked();
     void OnNewWptClicked();
-    // Saving the position as a waypoint comes with track recording; nothing yet.
+    // The map position saved as a waypoint at once (a long key press).
     void OnWptCreateSave();
     void OnWptCreateExit();
     void OnStartRouteEvent(RouteManager::IRoutePtrConst route);
@@ -136,7 +181,23 @@ private slots:
     void GoToMany();
     void DetailsOfMany();
     void SetGeocacheFound();
+    void OnCancelRoute();
+    void OnReverseRoute();
+    void OnRouteOverview();
+    void OnBacktrack();
+    void OnNextRoutePoint();
+    void OnPrevRoutePoint();
+    void OnRoutePointsList();
     void FindClosestGeocache();
+    void OnMapsEdit();
+    void OnBackFromAreaOverViewClicked();
+    void ShowAreaOverView();
+    void OnSaveTrackFromAreaCalc();
+    void ToggleCompass(int id, ContextMenuItem* item);
+    void OnNavFieldsEdit();
+    void OnNumFieldsEdit();
+    void OnRouteOptions();
+    void OnMapOptions();
     void LockScreen();
     void OnCancel();
     void OnChangeDataField();
@@ -146,8 +207,21 @@ private slots:
     void OnDestroyOverlappedFlow();
     void OnDestroyOverlappedFlowWithUpdate();
     void OnBackEvent(UIFlowMngr* flow);
+    void OnClosePreview();
+    void OnClosePointFromMap();
+    void OnPointOnMapSave();
+    void OnStartTrip();
+    void OnStopTrip();
+    void OnPauseTrip();
+    void OnResumeTrip();
+    void OnStartMboxConfirm(int result);
+    void OnStopMboxConfirm(int result);
+    void SearchNearby();
     void OnMapBitmapChanged();
     void OnTryDestroyDestinationHighlight();
+    void OnTripSummaryClicked();
+    void OnResetTripOdometer();
+    void OnResetTripTime();
     void Geocache_ViewDetails(int id);
     void Geocache_Description(int id);
     void Geocache_RecentLogs(int id);
@@ -168,6 +242,7 @@ private slots:
 
 public:
     Q_INVOKABLE bool IsPreviewOnMapMode();
+    Q_INVOKABLE void ClosePreview();
     Q_INVOKABLE bool ZoomIn();
     Q_INVOKABLE bool ZoomOut();
     Q_INVOKABLE void UpdateMap();
@@ -250,6 +325,42 @@ private:
     // The stored route started to the pick result, the map shown again.
     void GoToPick();
     void ShowNearestList(bool includePicked);
+
+    // The context menu and its commands (MapFlowMenu.cpp)
+
+    // Keypad navigation, or the controls screen shown.
+    bool IsKeypadOrControls() const;
+    // The object of the pop-up on the first visible map screen; null when none shows.
+    IMapQuickInfo* ShownPopUpInfo() const;
+    // The settings flow opened at the screen, named after this flow.
+    void OpenSettingsScreen(const char* screen);
+
+    // Map requests from other areas (MapFlowRequests.cpp)
+
+    // The argument types of the requests registered and the entry functions installed.
+    static void RegisterRequestTypes();
+    // The view holds on the position at its centre, which the flow covers.
+    void CentreOn(double longitude, double latitude);
+    // West, east and the two latitudes in degrees; normalise: nothing becomes the world and a
+    // point gets a margin.
+    void FitView(const TMapRect& rect, bool includePosition, bool normalise);
+    // The widget's map control (made when missing) over the whole widget and the map view,
+    // fitted to the drawing's bounds.
+    void SetUpAreaControl(QWidget* widget, const std::shared_ptr<IMapViewRoute>& drawing, bool includePosition);
+
+    // What the preview shows, for its Go.
+    std::shared_ptr<IMapViewRoute> m_previewDrawing;
+
+    // Track recording and quick waypoints (MapFlowTracks.cpp)
+
+    // The "Saving <name>..." pop-up over the flow, gone by itself.
+    TescaInfoPopup* ShowSavingPopup(const QString& trackName);
+    void ShowTrackNotSaved();
+
+    // The area-calculation pair: the tracks data provider of the last save from the area screen
+    // and the active track taken from it, for the overview of what that save stored.
+    std::shared_ptr<Tracks::ITracksDataProvider> m_areaTracks;
+    Tracks::ITrack_Ptr m_areaTrack;
 };
 
 // The factory registered under "MapFlow".

@@ -2,6 +2,7 @@
 // hour ahead of UTC, times "HH:MM", dates "MM/DD/YY", pressures "<pascals> Pa").
 #include "CBarometerDataProvider.h"
 
+#include "BarometerSourceNode.h"
 #include "FakeUnitFormatter.h"
 #include "ProviderTestBus.h"
 #include "cvnAltimeterData.h"
@@ -39,43 +40,7 @@ cvnHost::SystemTime Now()
     return t;
 }
 
-// The navigation-information side: publishes the history and the current reading and counts
-// the subscriptions it is asked for.
-class NavInfoNode : public providertest::CountingNode {
-public:
-    cvnData* GetDataObject(uint32_t id) override
-    {
-        if (id == history.GetDataID() && holdsHistory)
-            return &history;
-        if (id == reading.GetDataID() && holdsReading)
-            return &reading;
-        return nullptr;
-    }
-    void PublishHistory(int16_t slot, const std::vector<int32_t>& samples)
-    {
-        history.Lock();
-        history.Record().currentSlot = slot;
-        std::copy(samples.begin(), samples.end(), history.Record().samples);
-        history.Unlock();
-        holdsHistory = true;
-        SetDataObject(history.GetDataID(), &history);
-        Publish(history.GetDataID());
-    }
-    void PublishReading(double pascals)
-    {
-        reading.Lock();
-        reading.Record().reading = pascals;
-        reading.Unlock();
-        holdsReading = true;
-        SetDataObject(reading.GetDataID(), &reading);
-        Publish(reading.GetDataID());
-    }
-
-    cvnCDataItem<BarometerHistoryRecord> history{CBarometerDataProvider::kHistoryId, true};
-    cvnCDataItem<cvnAltimeterData_t> reading{CBarometerDataProvider::kCurrentId, true};
-    bool holdsHistory = false;
-    bool holdsReading = false;
-};
+using NavInfoNode = providertest::BarometerSourceNode;
 
 class UpdateReceiver : public QObject {
     Q_OBJECT

@@ -2,6 +2,8 @@
 // real positioning component reading a recorded receiver log on the pseudo-terminal receiver.
 #include "SatelliteDataProvider.h"
 
+#include "EventLoopWait.h"
+#include "GpsdSkyReference.h"
 #include "ProviderTestBus.h"
 #include "cvnCDataItem.h"
 #include "cvnCLDP_COM.h"
@@ -12,15 +14,10 @@
 #include "cvnHostSerial.h"
 #include "testing/cvnHostTestRoot.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,18 +28,7 @@ constexpr uint32_t kSatellitesId = SatelliteDataProvider::kSatellitesId;
 using providertest::BusManager;
 using providertest::KeepComponent;
 
-// Runs the event loop until the condition holds; false after 30 s (a hang, not a measure).
-bool ProcessUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using providertest::ProcessUntil;
 
 // Stands in for the positioning component: keeps no published state, gives its satellites
 // item (held from the start) whenever asked, publishes it on demand and counts the
@@ -220,39 +206,14 @@ TEST(SatelliteItem, ByteFormFollowsTheCountsAndRefusesMoreThanFourteen)
     EXPECT_EQ(item.Record().inViewCount, 0);
 }
 
-struct Satellite {
-    int prn, elevation, azimuth, snr, used;
-    bool operator==(const Satellite&) const = default;
-};
+using providertest::GpsdSky;
+using providertest::ReadWholeFile;
+using providertest::SkyOf;
+using providertest::SkySatellite;
 
-std::string ReadLog(const std::string& name)
+std::string LogPath(const std::string& name)
 {
-    std::ifstream in(std::string(CVN_SATELLITE_LOGS) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// gpsd's satellites per epoch of the log, as the positioning tests' reference script stored
-// them: "E" starts an epoch, each "S" line is one satellite (PRN, elevation, azimuth, SNR, used).
-std::vector<std::vector<Satellite>> GpsdSatellites(const std::string& name)
-{
-    std::vector<std::vector<Satellite>> epochs;
-    std::istringstream lines(ReadLog(name));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string kind;
-        fields >> kind;
-        if (kind == "E") {
-            epochs.emplace_back();
-        } else if (kind == "S" && !epochs.empty()) {
-            Satellite s{};
-            fields >> s.prn >> s.elevation >> s.azimuth >> s.snr >> s.used;
-            epochs.back().push_back(s);
-        }
-    }
-    return epochs;
+    return std::string(CVN_SATELLITE_LOGS) + "/" + name;
 }
 
 class SatellitesFromTheReceiver : public cvnHostTesting::DeviceRootTest {
@@ -276,9 +237,9 @@ protected:
 // slot as gpsd read its satellites from the same sentences.
 TEST_F(SatellitesFromTheReceiver, TheScreenGetsTheSatellitesGpsdReadsFromTheLog)
 {
-    const std::vector<std::vector<Satellite>> reference = GpsdSatellites("receiver.ref");
+    const std::vector<std::vector<SkySatellite>> reference = GpsdSky(LogPath("receiver.ref"));
     ASSERT_GE(reference.size(), 20u);
-    const std::string log = ReadLog("receiver.nmea");
+    const std::string log = ReadWholeFile(LogPath("receiver.nmea"));
 
     WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
     cvnCLDP_COM positioning(u"\\App\\Tesca.ini", 2);
@@ -291,29 +252,20 @@ TEST_F(SatellitesFromTheReceiver, TheScreenGetsTheSatellitesGpsdReadsFromTheLog)
         screen.received.clear();
 
         // One epoch at a time: each publication is read before the next one replaces it.
-        size_t start = 0;
-        uint32_t seed = 1;
-        for (size_t played = 0; start < log.size(); ++played) {
-            size_t end = log.find("$GPGGA", start + 1);
-            if (end == std::string::npos)
-                end = log.size();
-            receiver.Play(log.substr(start, end - start), seed++, 40);
-            start = end;
-            ASSERT_TRUE(ProcessUntil([&] { return screen.received.size() >= played + 1; })) << played;
-        }
+        size_t missed = 0;
+        ASSERT_TRUE(providertest::PlayByEpoch(
+            receiver, log, [&](size_t played) { return ProcessUntil([&] { return screen.received.size() >= played; }); },
+            &missed))
+            << missed;
         provider.Disconnect(&screen, kSlot);
 
         ASSERT_EQ(screen.received.size(), reference.size());
         for (size_t i = 0; i < reference.size(); ++i) {
             SCOPED_TRACE(i);
             const cvnSatellites& flat = screen.received[i];
-            std::vector<Satellite> satellites;
-            for (int k = 0; k < flat.satCount && k < cvnSatellites::kMaxSatellites; ++k) {
+            for (int k = 0; k < flat.satCount && k < cvnSatellites::kMaxSatellites; ++k)
                 EXPECT_EQ(flat.present[k], flat.sats[k].prn);
-                satellites.push_back({flat.sats[k].prn, flat.sats[k].elevation, flat.sats[k].azimuth,
-                                      flat.sats[k].snr, flat.sats[k].used});
-            }
-            EXPECT_EQ(satellites, reference[i]);
+            EXPECT_EQ(SkyOf(flat), reference[i]);
         }
     }
     positioning.Uninit();

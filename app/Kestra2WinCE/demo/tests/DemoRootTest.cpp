@@ -421,7 +421,18 @@ TEST_F(DemoSkinTest, TheTownDrawnInTheDaySkinShowsEachKindOfFeature)
 
 // The program's start-up over the demo device with positioning entered in the component table as
 // the program enters it, and no receiver connected: positioning starts from the saved position.
-using DemoStartup = DemoDeviceTest;
+class DemoStartup : public DemoDeviceTest {
+protected:
+    // The system's start-up run to its end.
+    static void RunStartUp(SystemManager& system)
+    {
+        QSignalSpy complete(&system, &SystemManager::InitializationComplete);
+        ASSERT_TRUE(system.StartInitialization(QCoreApplication::instance()));
+        ASSERT_TRUE(complete.wait(30000));
+        int state = -1;
+        ASSERT_TRUE(system.CompleteInitialization(state));
+    }
+};
 
 // The positions positioning publishes, the last one kept.
 struct PvtReader : cvnBCComponent {
@@ -446,11 +457,7 @@ TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
     ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
     ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
     auto system = std::make_unique<SystemManager>();
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
     ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
 
     // A consumer subscribing now gets the position the component holds at once.
@@ -496,11 +503,7 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
 
     ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
     auto system = std::make_unique<SystemManager>();
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
 
     PvtReader reader;
     cvnBCComponent* positioning = cvnCManager::GetComponent(cvnBCLDP::kPvt);
@@ -538,11 +541,7 @@ TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
     ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
     // The program's instance, which the map view asks for its skin.
     SystemManager* system = SystemManager::Instance();
-    QSignalSpy complete(system, &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
     ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
     // The day skin, as the demo's day mode setting loads it when it arrives (the demo device has
     // no colour table beside it, which the answer counts too).

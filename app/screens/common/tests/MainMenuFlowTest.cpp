@@ -139,18 +139,13 @@ public:
     }
 };
 
-class MainMenuFlowTest : public PopupHostTest {
+class MainMenuFlowTest : public MainFramePopupTest {
 protected:
     void SetUp() override
     {
-        PopupHostTest::SetUp();
+        MainFramePopupTest::SetUp();
         if (HasFatalFailure())
             return;
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
-        RegisterSignatureArgumentTypes();
         RegisterMessageBoxFlow();
         for (const char* type : {"WptFlow", "GcFlow", "TrackListFlow", "RouteListFlow", "ToolsFlow", "POIListFlow",
                                  "MapSelectionFlow", "DashboardFlow", "MediaFlow", "AddressBookFlow", "AddressFlow",
@@ -163,9 +158,8 @@ protected:
     void TearDown() override
     {
         SetMainMenuUserData(nullptr);
-        SetRootFrame(nullptr);
         ProductConfig::ResetForTest();
-        PopupHostTest::TearDown();
+        MainFramePopupTest::TearDown();
     }
 
     MainMenuFlowMngr* NewMenu()
@@ -231,7 +225,6 @@ protected:
     }
 
     ManualUiClock clock_;
-    TescaMainFrame* frame_ = nullptr;
     QPointer<MainMenuFlowMngr> flow_;
     std::vector<Made> made_;
     std::vector<std::string> trips_;

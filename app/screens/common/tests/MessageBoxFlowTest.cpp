@@ -52,24 +52,14 @@ public slots:
     void OnClosed(int remaining) { closings.push_back(remaining); }
 };
 
-class MessageBoxFlowTest : public PopupHostTest {
+class MessageBoxFlowTest : public MainFramePopupTest {
 protected:
     void SetUp() override
     {
-        PopupHostTest::SetUp();
+        MainFramePopupTest::SetUp();
         if (HasFatalFailure())
             return;
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
-        RegisterSignatureArgumentTypes();
         RegisterMessageBoxFlow();
-    }
-    void TearDown() override
-    {
-        SetRootFrame(nullptr);
-        PopupHostTest::TearDown();
     }
 
     MessageBoxFlow* Flow(const char* instance = "MessageBoxFlow")
@@ -91,7 +81,6 @@ protected:
     }
 
     ManualUiClock clock_;
-    TescaMainFrame* frame_ = nullptr;
 };
 
 TEST_F(MessageBoxFlowTest, BoxesStackLastInFirstOutWithOneAnswerEach)

@@ -40,27 +40,17 @@ public:
     }
 };
 
-class MessageBoxesTest : public PopupHostTest {
+class MessageBoxesTest : public MainFramePopupTest {
 protected:
     void SetUp() override
     {
-        PopupHostTest::SetUp();
+        MainFramePopupTest::SetUp();
         if (HasFatalFailure())
             return;
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
-        RegisterSignatureArgumentTypes();
         RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [this] {
             flow_ = new FakeMessageBoxFlow;
             return flow_.data();
         });
-    }
-    void TearDown() override
-    {
-        SetRootFrame(nullptr);
-        PopupHostTest::TearDown();
     }
 
     static QAbstractButton* Button(QWidget* box, const char* name)
@@ -68,7 +58,6 @@ protected:
         return box != nullptr ? box->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
     }
 
-    TescaMainFrame* frame_ = nullptr;
     QPointer<FakeMessageBoxFlow> flow_;
 };
 

@@ -6,6 +6,7 @@
 #include "TescaMainFrame.h"
 #include "UIFlowMngr.h"
 #include "cvnLayoutHostTest.h"
+#include "cvnMainFrameRoot.h"
 
 #include <QFile>
 #include <QPointer>
@@ -64,10 +65,7 @@ protected:
         LayoutHostTest::SetUp();
         if (HasFatalFailure())
             return;
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
     }
     void TearDown() override
     {

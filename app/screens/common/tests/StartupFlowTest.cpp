@@ -8,6 +8,7 @@
 #include "CvnTextBox.h"
 #include "FileUtils.h"
 #include "ManualUiClock.h"
+#include "ProviderTestBus.h"
 #include "SettingsSchema.h"
 #include "ShellManager.h"
 #include "StartupFlowMngr.h"
@@ -19,13 +20,13 @@
 #include "cvnHostShared.h"
 #include "cvnIpcSupport.h"
 #include "cvnLayoutHostTest.h"
+#include "cvnMainFrameRoot.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnShellMsgs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,13 +126,7 @@ public:
     bool ConnectScreenSizeChanged(QObject*, const char*) override { return false; }
 };
 
-class StoreManager : public cvnCManager {
-public:
-    int InitPlatform(const char16_t*) override { return 0; }
-    int OnSetSavedSettingsPath(int) override { return 0; }
-    int ShutdownPlatform() override { return 0; }
-    int Configure() override { return 0; }
-};
+using StoreManager = providertest::BusManager;
 
 void UnlinkIpc()
 {
@@ -171,10 +166,7 @@ protected:
             return true;
         });
 
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
         RegisterSignatureArgumentTypes();
         SetEulaScreenMaker([this](QWidget* parent, const QString& html) {
             agreement_ = new AgreementScreen(parent);
@@ -268,15 +260,6 @@ protected:
         return marks;
     }
     int Sent(uint32_t code) const { return static_cast<int>(std::count(sent_.begin(), sent_.end(), code)); }
-
-    // Runs a real event loop until what is posted now has been handled, deletions too.
-    static void RunEvents()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     bool ready_ = false;
     ManualUiClock clock_;

@@ -4,16 +4,15 @@
 #pragma once
 
 #include "CorvanaControls.h"
+#include "UiHelpers.h"
+#include "cvnMainFrameRoot.h"
 #include "cvnLayoutHostTest.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QtTest/QTest>
 
-#include <functional>
 
 namespace cvnCommonScreensTesting {
 
@@ -32,17 +31,6 @@ protected:
         CorvanaControls::SetKeypadNavigation(false);
         LayoutHostTest::TearDown();
     }
-
-    // Runs a real event loop until what is posted now has been handled, deferred deletions too.
-    static void RunEvents()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Runs once the next loop handles events (a modal box's loop included).
-    static void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
 
     // A finger down and up at the point of the widget.
     static void TapAt(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at); }
@@ -73,6 +61,26 @@ protected:
         EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG"))
             << name.toStdString();
     }
+};
+
+// The pop-up tests over the program's main frame, the root the flows are made under.
+class MainFramePopupTest : public PopupHostTest {
+protected:
+    void SetUp() override
+    {
+        PopupHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
+        RegisterSignatureArgumentTypes();
+    }
+    void TearDown() override
+    {
+        SetRootFrame(nullptr);
+        PopupHostTest::TearDown();
+    }
+
+    TescaMainFrame* frame_ = nullptr;
 };
 
 }  // namespace cvnCommonScreensTesting

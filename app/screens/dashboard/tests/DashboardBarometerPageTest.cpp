@@ -5,6 +5,7 @@
 
 #include "InstrumentPagesFixture.h"
 
+#include "BarometerSourceNode.h"
 #include "CBarometerDataProvider.h"
 #include "CvnTextBox.h"
 #include "cvnAltimeterData.h"
@@ -30,44 +31,9 @@ using namespace instrumentpagetest;
 constexpr int kSlots = BarometerHistoryRecord::kSlots;
 const QString kNoValue = QStringLiteral(" ----- ");
 
-// The navigation-information side: publishes the pressure history and the current reading and
-// counts the subscriptions to them.
-class NavInfoNode : public providertest::CountingNode {
-public:
-    cvnData* GetDataObject(uint32_t id) override
-    {
-        if (id == history.GetDataID() && holdsHistory)
-            return &history;
-        if (id == reading.GetDataID() && holdsReading)
-            return &reading;
-        return nullptr;
-    }
-    void PublishHistory(const std::vector<int32_t>& samples)
-    {
-        history.Lock();
-        history.Record().lastUpdate = 1780308000;
-        history.Record().currentSlot = kSlots - 1;  // samples[0] is the oldest
-        std::copy(samples.begin(), samples.end(), history.Record().samples);
-        history.Unlock();
-        holdsHistory = true;
-        SetDataObject(history.GetDataID(), &history);
-        Publish(history.GetDataID());
-    }
-    void PublishReading(double pascals)
-    {
-        reading.Lock();
-        reading.Record().reading = pascals;
-        reading.Unlock();
-        holdsReading = true;
-        SetDataObject(reading.GetDataID(), &reading);
-        Publish(reading.GetDataID());
-    }
-
-    cvnCDataItem<BarometerHistoryRecord> history{CBarometerDataProvider::kHistoryId, true};
-    cvnCDataItem<cvnAltimeterData_t> reading{CBarometerDataProvider::kCurrentId, true};
-    bool holdsHistory = false;
-    bool holdsReading = false;
-};
+using NavInfoNode = providertest::BarometerSourceNode;
+// The history's last update; samples[0] is the oldest slot.
+constexpr int32_t kHistoryUpdate = 1780308000;
 
 // A day whose first half stood 3072 Pa and whose second half 1536 Pa above the graph's bottom
 // line: the day's peak gives a scale of 1/16 pixel per pascal, so each half's height in pixels
@@ -95,7 +61,7 @@ protected:
     // The component holds the day's history before the page subscribes, as at run time.
     DashboardBarometerScr& ShowWithHistory()
     {
-        navInfo_.PublishHistory(Halves(kHighHalf, kLowHalf));
+        navInfo_.PublishHistory(kSlots - 1, Halves(kHighHalf, kLowHalf), kHistoryUpdate);
         return ShowPage<DashboardBarometerScr>();
     }
 
@@ -160,7 +126,7 @@ TEST_F(BarometerPageTest, TextsShowTheReadingAndItsChangeAgainstTheCursor)
     EXPECT_EQ(Text(page, "textBoxCurrent"), kNoValue);
     EXPECT_EQ(Text(page, "textBoxChange"), kNoValue);
 
-    navInfo_.PublishHistory(Halves(kHighHalf, kLowHalf));
+    navInfo_.PublishHistory(kSlots - 1, Halves(kHighHalf, kLowHalf), kHistoryUpdate);
     navInfo_.PublishReading(100000.0);
     Settle();
     EXPECT_EQ(Text(page, "textBoxCurrent"), QStringLiteral("100000 Pa"));
@@ -185,7 +151,7 @@ TEST_F(BarometerPageTest, TextsShowTheReadingAndItsChangeAgainstTheCursor)
     EXPECT_EQ(Text(page, "textBoxChange"), Pascals(101000 - kHighHalf));
 
     // A new history is drawn with the cursor left where it was, and the change is taken from it.
-    navInfo_.PublishHistory(Halves(kLowHalf, kHighHalf));
+    navInfo_.PublishHistory(kSlots - 1, Halves(kLowHalf, kHighHalf), kHistoryUpdate);
     Settle();
     EXPECT_EQ(Graph(page)->cursorPos(), 40);
     EXPECT_EQ(Text(page, "textBoxChange"), Pascals(101000 - kLowHalf));

@@ -9,7 +9,9 @@
 #include "CorvanaControls.h"
 #include "CvnDataFieldUtility.h"
 #include "DashboardFlowMngr.h"
+#include "DashboardHostFixture.h"
 #include "DashboardLinks.h"
+#include "EventLoopWait.h"
 #include "ManualUiClock.h"
 #include "OpenPopups.h"
 #include "ProductConfig.h"
@@ -24,6 +26,7 @@
 #include "cvnDataIDs.h"
 #include "cvnFakeMessageBoxFlow.h"
 #include "cvnLayoutHostTest.h"
+#include "cvnMainFrameRoot.h"
 #include "cvnNavInfoComponent.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnTripComputer.h"
@@ -32,10 +35,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -180,21 +180,16 @@ public slots:
     }
 };
 
-class DashboardFlowTest : public cvnLayoutHostTesting::LayoutHostTest {
+class DashboardFlowTest : public dashboardtest::DashboardHostTest {
 protected:
     static constexpr uint32_t kDashIconPos = SettingsSchema::CurrentSettingId(SettingsSchema::Key::DASH_ICON_POS);
 
     void SetUp() override
     {
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
+        DashboardHostTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
         WidgetsTransitionSettings::SetAnimationsEnabled(false);
-        RegisterSignatureArgumentTypes();
         CvnDataFieldUtility::RegisterMetaType();
 
         std::filesystem::create_directories(Host("App"));
@@ -210,10 +205,7 @@ protected:
         ASSERT_EQ(cvnCManager::RegisterComponent(CVN_ID_NAVINFO, navInfo_), 0);
         ASSERT_EQ(navInfo_->Init(), 0);
 
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
         RegisterFlowFactory(QStringLiteral("DashboardFlow"), &CreateDashboardFlow);
         RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [this] {
             boxes_ = new cvnUICoreTesting::FakeMessageBoxFlow;
@@ -246,7 +238,7 @@ protected:
             ProductConfig::GetModelKind();
         }
         CorvanaControls::SetKeypadNavigation(false);
-        LayoutHostTest::TearDown();
+        DashboardHostTest::TearDown();
     }
 
     // The configuration of another model kind (keypad navigation as that kind sets it).
@@ -271,28 +263,8 @@ protected:
         return flow;
     }
 
-    // Runs a real event loop until what is posted now has been handled, deferred deletions too.
-    static void RunEvents()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Runs once the next loop handles events (a modal box's loop included).
-    static void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
     // Until the condition holds; false after 30 s (a hang, not a measure).
-    static bool Eventually(const std::function<bool()>& done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > 30000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
+    static bool Eventually(const std::function<bool()>& done) { return providertest::ProcessUntil(done); }
 
     // A finger on the middle of the widget, delivered to the child that lies there.
     static void TapMiddle(QWidget* widget)

@@ -6,6 +6,7 @@
 
 #include "ActiveRouteServices.h"
 #include "CorvanaControls.h"
+#include "DashboardHostFixture.h"
 #include "DashboardNavFieldsSettingsProvider.h"
 #include "FakeActiveRouteServices.h"
 #include "ICompassDataProvider.h"
@@ -212,18 +213,13 @@ public slots:
     void onChangeDataField() { ++calls["onChangeDataField"]; }
 };
 
-class DashboardPageTest : public cvnLayoutHostTesting::LayoutHostTest {
+class DashboardPageTest : public DashboardHostTest {
 protected:
     void SetUp() override
     {
-        // Its first build switches keypad navigation on for model kind 1: before the fixture
-        // decides.
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
-        RegisterSignatureArgumentTypes();
+        DashboardHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CorvanaControls::SetKeypadNavigation(keypad_);
         // The common background the resource manager gives every screen, plain.
         Ground() = QPixmap(240, 320);
@@ -255,7 +251,7 @@ protected:
         TescaBaseScreen::SetBackgroundSource(nullptr);
         Ground() = QPixmap();
         CorvanaControls::SetKeypadNavigation(false);
-        LayoutHostTest::TearDown();
+        DashboardHostTest::TearDown();
     }
 
     // A page of the flow, shown with its layout built.

@@ -5,6 +5,8 @@
 
 #include "InstrumentPagesFixture.h"
 
+#include "EventLoopWait.h"
+#include "GpsdSkyReference.h"
 #include "SatelliteDataProvider.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCManager.h"
@@ -13,14 +15,9 @@
 #include "cvnHostSerial.h"
 #include "cvnSatelliteView.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,69 +31,15 @@ struct ViewPeek : cvnSatelliteView {
     static const cvnSatellites& Shown(const cvnSatelliteView& view) { return view.*(&ViewPeek::m_data); }
 };
 
-struct Satellite {
-    int prn, elevation, azimuth, snr, used;
-    bool operator==(const Satellite&) const = default;
-};
+using providertest::GpsdSky;
+using providertest::ProcessUntil;
+using providertest::ReadWholeFile;
+using providertest::SkyOf;
+using providertest::SkySatellite;
 
-std::ostream& operator<<(std::ostream& out, const Satellite& s)
+std::string LogPath(const std::string& name)
 {
-    return out << "{" << s.prn << " el " << s.elevation << " az " << s.azimuth << " snr " << s.snr << " used "
-               << s.used << "}";
-}
-
-std::string ReadLog(const std::string& name)
-{
-    std::ifstream in(std::string(CVN_RECEIVER_LOGS) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// gpsd's sky per epoch of the log, as positioning/testing/gpsd_reference.py stored it from
-// gpsfake's SKY records: "E" starts an epoch, each "S" line is one satellite (PRN, elevation,
-// azimuth, SNR, used).
-std::vector<std::vector<Satellite>> GpsdSky(const std::string& name)
-{
-    std::vector<std::vector<Satellite>> epochs;
-    std::istringstream lines(ReadLog(name));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string kind;
-        fields >> kind;
-        if (kind == "E") {
-            epochs.emplace_back();
-        } else if (kind == "S" && !epochs.empty()) {
-            Satellite s{};
-            fields >> s.prn >> s.elevation >> s.azimuth >> s.snr >> s.used;
-            epochs.back().push_back(s);
-        }
-    }
-    return epochs;
-}
-
-std::vector<Satellite> SkyOf(const cvnSatellites& record)
-{
-    std::vector<Satellite> sky;
-    for (int k = 0; k < record.satCount && k < cvnSatellites::kMaxSatellites; ++k) {
-        const cvnSatelliteDetails& s = record.sats[k];
-        sky.push_back({s.prn, s.elevation, s.azimuth, s.snr, s.used});
-    }
-    return sky;
-}
-
-// Runs the event loop until the condition holds; false after 30 s (a hang, not a measure).
-bool ProcessUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return std::string(CVN_RECEIVER_LOGS) + "/" + name;
 }
 
 class SatellitePageTest : public InstrumentPageTest {
@@ -158,9 +101,9 @@ protected:
 // same sentences.
 TEST_F(SatellitesFromTheReceiver, TheViewIsGivenTheSkyGpsdReadsFromTheLog)
 {
-    const std::vector<std::vector<Satellite>> reference = GpsdSky("receiver.ref");
+    const std::vector<std::vector<SkySatellite>> reference = GpsdSky(LogPath("receiver.ref"));
     ASSERT_GE(reference.size(), 20u);
-    const std::string log = ReadLog("receiver.nmea");
+    const std::string log = ReadWholeFile(LogPath("receiver.nmea"));
 
     WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
     cvnCLDP_COM positioning(u"\\App\\Tesca.ini", 2);
@@ -181,16 +124,11 @@ TEST_F(SatellitesFromTheReceiver, TheViewIsGivenTheSkyGpsdReadsFromTheLog)
                          [&](const cvnSatellites&) { shown.push_back(ViewPeek::Shown(*view)); });
 
         // One epoch at a time: each is shown before the next one replaces it.
-        size_t start = 0;
-        uint32_t seed = 1;
-        for (size_t played = 0; start < log.size(); ++played) {
-            size_t end = log.find("$GPGGA", start + 1);
-            if (end == std::string::npos)
-                end = log.size();
-            receiver_.Play(log.substr(start, end - start), seed++, 40);
-            start = end;
-            ASSERT_TRUE(ProcessUntil([&] { return shown.size() >= played + 1; })) << played;
-        }
+        size_t missed = 0;
+        ASSERT_TRUE(providertest::PlayByEpoch(
+            receiver_, log, [&](size_t played) { return ProcessUntil([&] { return shown.size() >= played; }); },
+            &missed))
+            << missed;
 
         ASSERT_EQ(shown.size(), reference.size());
         for (size_t i = 0; i < reference.size(); ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CorvanaControls.h"
+#include "DashboardHostFixture.h"
 #include "FakeUnitFormatter.h"
 #include "IDashboardNavFieldsSettingsProvider.h"
 #include "ISatelliteDataProvider.h"
@@ -94,20 +95,15 @@ inline cvnHost::SystemTime FixedNow()
     return t;
 }
 
-class InstrumentPageTest : public cvnLayoutHostTesting::LayoutHostTest {
+class InstrumentPageTest : public dashboardtest::DashboardHostTest {
 protected:
     void SetUp() override
     {
-        // Its first build switches keypad navigation on for model kind 1: before the fixture
-        // decides.
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
+        DashboardHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
         window_ = host_->windowHandle();
         ASSERT_NE(window_, nullptr);
-        RegisterSignatureArgumentTypes();
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, &settings_, &providertest::KeepComponent), 0);
         cvnHost::SetSystemTimeSource(&FixedNow);
         flow_ = new InstrumentFlow(host_);
@@ -122,7 +118,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         manager_.Shutdown();
         cvnHost::SetSystemTimeSource(nullptr);
-        LayoutHostTest::TearDown();
+        DashboardHostTest::TearDown();
     }
 
     template <class TPage>

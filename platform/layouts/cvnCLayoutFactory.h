@@ -1,5 +1,5 @@
-// The base of the layout descriptors: the registry's Create and Retranslate slots run the
-// descriptor's setupUi and retranslateUi.
+// The base of the layout descriptors and of the keyboard libraries' factories: the registry's
+// Create and Retranslate slots run the descriptor's setupUi and retranslateUi.
 #pragma once
 
 #include "cvnILayoutFactory.h"

@@ -1,0 +1,258 @@
+// The map flow's track recording and saving, the area overview after a save from the area
+// screen, and the quick waypoint of a long key press.
+#include "MapFlowMngr.h"
+
+#include "CvnMapViewProvider.h"
+#include "ExecMessageBoxFlow.h"
+#include "MapDrawInterface.h"
+#include "MapPreviewScreens.h"
+#include "MapTrackLinks.h"
+#include "ObjectCreationWarnings.h"
+#include "ProductConfig.h"
+#include "RecordingSwitches.h"
+#include "TescaInfoPopup.h"
+#include "UgdsObjects.h"
+#include "UiHelpers.h"
+#include "WidgetsTransition.h"
+#include "cvnMapQuickInfo.h"
+
+namespace {
+
+IMapTrackLink* g_trackLink = nullptr;
+
+// The store's object kinds.
+constexpr int kWaypointKind = 1;
+constexpr int kTrackKind = 0x80;
+// The track creation and waypoint creation warnings' reasons.
+constexpr int kNoFreeSpace = 0;
+constexpr int kLimitReached = 1;
+constexpr int kInternalError = 2;
+
+constexpr unsigned short kQuestionYesNo = 8204;
+constexpr unsigned short kWarningKeyboardOk = 4112;
+constexpr int kSavingPopupMs = 2000;
+constexpr int kWaypointSavedPopupMs = 1500;
+// A full redraw of the map.
+constexpr int32_t kRedrawAll = 1;
+
+const char* const kSaveIcon = ":Icons/i_MenuIcon_Save.mif";
+
+// OK, Yes and the keyboard-style OK.
+bool Accepted(int result) { return result == 1 || result == 4 || result == 16; }
+
+// Connected once, however often the flow is reopened.
+void Reconnect(QObject* sender, const char* signal, QObject* receiver, const char* slot)
+{
+    QObject::disconnect(sender, signal, receiver, slot);
+    QObject::connect(sender, signal, receiver, slot);
+}
+
+// The store's answers for a kind; without a store there is room.
+struct StoreRoom {
+    bool freeSpace = true;
+    bool belowLimit = true;
+};
+StoreRoom RoomFor(int kind)
+{
+    StoreRoom room;
+    if (IMapUserDataLink* store = GetMapUserDataLink()) {
+        room.freeSpace = store->HasFreeSpace(kind);
+        room.belowLimit = store->IsBelowLimit(kind);
+    }
+    return room;
+}
+
+// The active track from a tracks data provider; null without a store, a provider or the track.
+Tracks::ITrack_Ptr ActiveTrackOf(const Tracks::ITracksDataProvider_Ptr& data)
+{
+    return data != nullptr ? data->GetTrack(UgdsIds::kActiveTrack) : nullptr;
+}
+
+Tracks::ITracksDataProvider_Ptr NewTracksDataProvider()
+{
+    IMapUserDataLink* store = GetMapUserDataLink();
+    return store != nullptr ? store->CreateTracksDataProvider() : nullptr;
+}
+
+}  // namespace
+
+void SetMapTrackLink(IMapTrackLink* link) { g_trackLink = link; }
+IMapTrackLink* GetMapTrackLink() { return g_trackLink; }
+
+// ---- Recording ----
+
+void MapFlowMngr::OnStartTrip()
+{
+    ExecMessageBoxFlow(tr("Clear Active Track & Start New Track?"), tr("Start New Track"), kQuestionYesNo, this,
+                       "1OnStartMboxConfirm(int)", QVariant(), 0);
+}
+
+void MapFlowMngr::OnStartMboxConfirm(int result)
+{
+    if (Accepted(result))
+        StartTripRecording(true);
+}
+
+void MapFlowMngr::OnStopTrip()
+{
+    ExecMessageBoxFlow(tr("Save Active Track?"), tr("Save Track"), kQuestionYesNo, this, "1OnStopMboxConfirm(int)",
+                       QVariant(), 0);
+}
+
+void MapFlowMngr::OnStopMboxConfirm(int result)
+{
+    if (!Accepted(result))
+        return;
+    // Recording goes on while the track could not be kept.
+    const StoreRoom room = RoomFor(kTrackKind);
+    if (!room.freeSpace || !room.belowLimit) {
+        ShowTrackCreateError(room.freeSpace ? kLimitReached : kNoFreeSpace, nullptr, nullptr, QVariant(), 0);
+        return;
+    }
+    bool saved = false;
+    IMapTrackLink* tracks = GetMapTrackLink();
+    if (tracks != nullptr && tracks->ActiveTrackHasPoints()) {
+        const Tracks::ITracksDataProvider_Ptr data = NewTracksDataProvider();
+        if (const Tracks::ITrack_Ptr track = ActiveTrackOf(data)) {
+            if (!ProductConfig::GetFlag10())
+                tracks->PrepareSave(track, false);
+            ShowSavingPopup(tracks->TrackName(track));
+            saved = tracks->SaveTrack(track);
+        }
+    }
+    StopTripRecording();
+    if (!saved)
+        ShowTrackNotSaved();
+}
+
+void MapFlowMngr::OnPauseTrip() { PauseTrackRecording(); }
+
+void MapFlowMngr::OnResumeTrip() { ClearBacktrack(); }
+
+TescaInfoPopup* MapFlowMngr::ShowSavingPopup(const QString& trackName)
+{
+    return new TescaInfoPopup(this, tr("%1 %2...").arg(tr("Saving"), trackName), QString::fromLatin1(kSaveIcon),
+                              nullptr, 0, kSavingPopupMs);
+}
+
+void MapFlowMngr::ShowTrackNotSaved()
+{
+    ExecMessageBoxFlow(tr("Track is not saved. No active track is available."), QString(), kWarningKeyboardOk,
+                       nullptr, nullptr, QVariant(), 0);
+}
+
+// ---- Saving from the area screen, and the area overview ----
+
+void MapFlowMngr::OnSaveTrackFromAreaCalc()
+{
+    // A store without room ends here as the save from the menu does, with its warning, the
+    // recording left running.
+    const StoreRoom room = RoomFor(kTrackKind);
+    if (!room.freeSpace || !room.belowLimit) {
+        ShowTrackCreateError(room.freeSpace ? kLimitReached : kNoFreeSpace, nullptr, nullptr, QVariant(), 0);
+        return;
+    }
+    bool saved = false;
+    IMapTrackLink* tracks = GetMapTrackLink();
+    if (tracks != nullptr && tracks->ActiveTrackHasPoints()) {
+        m_areaTracks = NewTracksDataProvider();
+        m_areaTrack = ActiveTrackOf(m_areaTracks);
+        if (m_areaTrack != nullptr) {
+            TescaInfoPopup* popup = ShowSavingPopup(tracks->TrackName(m_areaTrack));
+            saved = tracks->SaveTrack(m_areaTrack);
+            // Only a stored track has an overview. Queued: the pop-up also goes when the flow
+            // itself is destroyed, and the call then never comes.
+            if (saved)
+                connect(popup, SIGNAL(destroyed()), this, SLOT(ShowAreaOverView()), Qt::QueuedConnection);
+        }
+    }
+    StopTripRecording();
+    if (!saved)
+        ShowTrackNotSaved();
+}
+
+void MapFlowMngr::ShowAreaOverView()
+{
+    IMapTrackLink* tracks = GetMapTrackLink();
+    if (tracks == nullptr || m_areaTracks == nullptr || m_areaTrack == nullptr)
+        return;
+    Tracks::ITrack_Ptr stored = tracks->FindStoredTrack(m_areaTracks, m_areaTrack);
+    if (stored == nullptr)
+        return;
+    IMapUserDataLink* store = GetMapUserDataLink();
+    CTrackDetailsCreator creator;
+    UIFlowMngr* flow = StartTrackDetailsFlow(&creator, std::move(stored), m_areaTracks,
+                                             store != nullptr ? store->CreateTracksFuncProvider() : nullptr, false,
+                                             true);
+    if (flow == nullptr)
+        return;
+    if (InvokeBySignature(flow, "1OnAreaCalculationClicked()")) {
+        flow->show();
+        if (MapAreaScreen* area = findChild<MapAreaScreen*>(QString(), Qt::FindDirectChildrenOnly))
+            area->close();
+    }
+    Reconnect(flow, "2BackEvent(UIFlowMngr*)", this, "1OnBackFromAreaOverViewClicked()");
+    hide();
+}
+
+void MapFlowMngr::OnBackFromAreaOverViewClicked()
+{
+    WidgetsTransition::ShowMainFrame();
+    if (AppFrame* root = RootFrame()) {
+        for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>(Qt::FindDirectChildrenOnly)) {
+            if (flow == this || flow->IsPersistent())
+                continue;
+            flow->hide();
+            flow->close();
+        }
+    }
+    UIFlowMngr* menu = GetOrCreateFlow(QStringLiteral("MainMenuFlow"), QStringLiteral("Main_MainMenuFlow"), false);
+    if (menu != nullptr && InvokeBySignature(menu, "1GobackFromTracks()"))
+        menu->show();
+}
+
+// ---- The quick waypoint ----
+
+void MapFlowMngr::OnWptCreateSave()
+{
+    if (m_view == nullptr)
+        return;
+    QPoint point;
+    if (!m_view->GetKeypadCursor(&point)) {
+        MapDrawInterface* draw = m_view->MapDraw();
+        if (draw == nullptr)
+            return;
+        EnginePoint anchor;
+        draw->GetAnchor(&anchor);
+        point = QPoint(anchor.x, anchor.y);
+    }
+    cvnMapQuickInfo* pick = PickAt(point);
+    if (pick == nullptr)
+        return;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    pick->GetPositionPair(latitude, longitude);
+    const double elevation = pick->GetElevation();
+
+    const StoreRoom room = RoomFor(kWaypointKind);
+    if (!room.freeSpace || !room.belowLimit) {
+        ShowWaypointCreateError(room.freeSpace ? kLimitReached : kNoFreeSpace, nullptr, nullptr, QVariant(), 0);
+        return;
+    }
+    IMapTrackLink* store = GetMapTrackLink();
+    const std::unique_ptr<IMapNewWaypoint> waypoint =
+        store != nullptr ? store->CreateWaypoint(latitude, longitude, elevation) : nullptr;
+    if (waypoint == nullptr)
+        return;
+    // A waypoint the store did not keep is not reported as saved.
+    if (!waypoint->Save()) {
+        ShowWaypointCreateError(kInternalError, nullptr, nullptr, QVariant(), 0);
+        return;
+    }
+    if (MapDrawInterface* draw = m_view->MapDraw())
+        draw->Invalidate(kRedrawAll);
+    OnPanScreenClick(point);
+    const QString quoted = QStringLiteral("\"%1\"").arg(waypoint->GetName());
+    new TescaInfoPopup(this, tr("%1 %2 %3").arg(tr("Waypoint"), quoted, tr("Saved")), QString::fromLatin1(kSaveIcon),
+                       nullptr, 0, kWaypointSavedPopupMs);
+}
