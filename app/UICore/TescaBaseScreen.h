@@ -64,6 +64,10 @@ public slots:
     void setVisible(bool visible) override;
 
 protected:
+    // Forgets a pressed Escape or Return, so that its release does nothing: for screens that
+    // take the key for themselves.
+    void ClearPendingKey() { m_keyArmed = false; }
+
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

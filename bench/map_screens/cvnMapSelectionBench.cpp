@@ -4,10 +4,12 @@
 // path. Against the model's own rebuild of the same tree from the map manager's files; reports
 // the ratio as the counter "ratio". Over the layouts library and the stand-in pictures. Not run
 // by the tests.
+// The map engine's headers name members "slots": before any Qt header defines the word.
+#include "TownBenchStage.h"
+
 #include "AppScreen.h"
 #include "CMapSetDescriptorWriter.h"
 #include "CorvanaControls.h"
-#include "MapBenchHost.h"
 #include "MapManager.h"
 #include "MapSelectionFlowMngr.h"
 #include "MapSelectionModel.h"
@@ -76,9 +78,11 @@ struct Scene {
         ProductConfig::GetModelKind();
         CorvanaControls::SetKeypadNavigation(false);
         RegisterSignatureArgumentTypes();
-        if (AppLayout::Existing() != nullptr || !own.Open("cvnMapSelectionBench"))
+        mapscreenbench::TownBenchStage& stage = mapscreenbench::TownBenchStage::Get();
+        host = stage.Host();
+        if (host == nullptr)
             return;
-        const std::filesystem::path root(own.root);
+        const std::filesystem::path root(stage.Root());
         std::filesystem::create_directories(root / "App");
         std::filesystem::create_directories(root / "HDD/App");
         std::filesystem::create_directories(root / "HDD/Media");
@@ -110,7 +114,7 @@ struct Scene {
         services.currentSdSerial = [] { return QByteArray("1"); };
         services.rememberedSdSerial = [] { return QByteArray("1"); };
         manager = std::make_unique<ns_MapManager::MapManager>(services);
-        ready = manager->Init() && own.host->IsReady();
+        ready = manager->Init() && host->IsReady();
     }
     ~Scene()
     {
@@ -123,8 +127,6 @@ struct Scene {
             cvnSavedSettingsComponent::DestroyInstance();
             cvnSavedSettingsComponent::SetNameResolver(nullptr);
         }
-        if (own.host != nullptr)
-            own.Close();
         ProductConfig::ResetForTest();
         ProductConfig::GetModelKind();
         ProductConfig::SetAddHeapCallForTest(nullptr);
@@ -139,7 +141,7 @@ struct Scene {
     // The flow started under the host and walked down to one file's details through its list.
     bool OpenFourLevels()
     {
-        flow = new MapSelectionFlowMngr(own.host, [this] { return NewModel(); });
+        flow = new MapSelectionFlowMngr(host, [this] { return NewModel(); });
         flow->setGeometry(0, 0, 240, 320);
         flow->Start();
         QCoreApplication::processEvents();
@@ -162,7 +164,7 @@ struct Scene {
         return flow->CurrentLevel() == MapSelectionFlowMngr::kDetails;
     }
 
-    mapscreentest::BenchHost own;
+    AppLayout* host = nullptr;
     bool storeStarted = false;
     bool ready = false;
     cvnSavedSettingsComponent* store = nullptr;

@@ -1,5 +1,7 @@
 #include "MainMenuFlowMngr.h"
 
+#include "ScreenLinks.h"
+
 #include "CMainMenuProvider.h"
 #include "ComManager.h"
 #include "CorvanaControls.h"
@@ -67,22 +69,6 @@ const ContextRow kContextRows[] = {
 };
 
 // Back to the map flow, when there is one: every other flow that is not persistent goes.
-void MainMapFlowShow()
-{
-    UIFlowMngr* map = FindFlow(QStringLiteral("MapFlow"), QStringLiteral("MainMapFlow"));
-    if (map == nullptr)
-        return;
-    if (QWidget* root = RootFrame()) {
-        for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>()) {
-            if (flow == map || flow->IsPersistent())
-                continue;
-            flow->hide();
-            flow->close();
-        }
-    }
-    InvokeBySignature(map, "1OnMap()");
-}
-
 void RegisterProviderArgument()
 {
     static const bool registered = [] {

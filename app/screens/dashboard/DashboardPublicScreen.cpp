@@ -81,8 +81,10 @@ void DashboardPublicScreen::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     // While editing, the menu keys belong to the fields, not to the context menu.
-    if ((key == Qt::Key_Alt || key == Qt::Key_F1) && !event->isAutoRepeat() && m_editing)
+    if ((key == Qt::Key_Alt || key == Qt::Key_F1) && !event->isAutoRepeat() && m_editing) {
+        ClearPendingKey();
         return;
+    }
     TescaBaseScreen::keyPressEvent(event);
 }
 
@@ -92,6 +94,7 @@ void DashboardPublicScreen::keyReleaseEvent(QKeyEvent* event)
     if (key == Qt::Key_Escape && !event->isAutoRepeat() && m_editing) {
         // Escape ends the editing instead of leaving the page.
         m_editing = false;
+        ClearPendingKey();
         SetFocusedWidget(nullptr);
         setFocus();
         update();

@@ -3,6 +3,7 @@
 // with their questions, the context menu's rows by keypad mode and model kind, and the texts
 // that lupdate finds for the translators.
 #include "MainMenuFlowMngr.h"
+#include "ScreenLinks.h"
 
 #include "ContextMenuItem.h"
 #include "CorvanaControls.h"
@@ -139,6 +140,45 @@ public:
     }
 };
 
+// The map flow's entry functions as the map flow installs them: showing the map closes the
+// other flows and reaches the recording "MainMapFlow" by its slot; the rest answers nothing.
+class MapEntries : public IMapFlowEntries {
+public:
+    UIFlowMngr* StartPlayTrack(QWidget*, const char*, TMapRect, UserDataObjects::UdoID_t, IPlayTrackManager*) override
+    {
+        return nullptr;
+    }
+    void StopPlayTrack() override {}
+    void EndShowAreaOnMap() override {}
+    void Disconnect(QObject*) override {}
+    UIFlowMngr* ViewOnMap(QWidget*, TMapRect, const char*, unsigned) override { return nullptr; }
+    UIFlowMngr* GetPointFromMap(QWidget*, const char*, const char*) override { return nullptr; }
+    UIFlowMngr* GetMultiPointsFromMap(QWidget*, Routes::IRouteDataPtr, const char*, const char*, const char*) override
+    {
+        return nullptr;
+    }
+    bool UpdateMap() override { return false; }
+    UIFlowMngr* PreviewOnMap(QWidget*, RouteManager::IRoutePtr, const char*) override { return nullptr; }
+    UIFlowMngr* PreviewAreaOnMap(QWidget*, RouteManager::IRoutePtr, Routes::IRouteDataPtr, const char*) override
+    {
+        return nullptr;
+    }
+    // As the map flow returns to the map: every flow that is not persistent closes.
+    UIFlowMngr* Show() override
+    {
+        UIFlowMngr* map = FindFlow(QStringLiteral("MapFlow"), QStringLiteral("MainMapFlow"));
+        if (map == nullptr)
+            return nullptr;
+        for (UIFlowMngr* flow : RootFrame()->findChildren<UIFlowMngr*>()) {
+            if (flow != map && !flow->IsPersistent())
+                flow->close();
+        }
+        InvokeBySignature(map, "1OnMap()");
+        return map;
+    }
+    UIFlowMngr* ActiveTrackAreaShow() override { return nullptr; }
+};
+
 class MainMenuFlowTest : public MainFramePopupTest {
 protected:
     void SetUp() override
@@ -153,10 +193,12 @@ protected:
             RegisterFlowFactory(QLatin1String(type), [this, type] { return new RecordingFlow(&made_, type); });
         }
         SetMainMenuUserData(&userData_);
+        SetMapFlowEntries(&mapEntries_);
         flow_ = NewMenu();
     }
     void TearDown() override
     {
+        SetMapFlowEntries(nullptr);
         SetMainMenuUserData(nullptr);
         ProductConfig::ResetForTest();
         MainFramePopupTest::TearDown();
@@ -229,6 +271,7 @@ protected:
     std::vector<Made> made_;
     std::vector<std::string> trips_;
     FakeUserData userData_;
+    MapEntries mapEntries_;
 };
 
 TEST_F(MainMenuFlowTest, AreaSlotsReachTheirFlows)
