@@ -1,6 +1,7 @@
 // The map flow's context menu, built anew from the situation each time it opens, and the
 // commands that exist only as its entries.
 #include "MapFlowMngr.h"
+#include "MapFlowParts.h"
 
 #include "BaseMapPopUp.h"
 #include "ContextMenuItem.h"
@@ -16,6 +17,7 @@
 #include "MapPointScreens.h"
 #include "MapPreviewScreens.h"
 #include "MapRouteLinks.h"
+#include "MapTrackLinks.h"
 #include "ProductConfig.h"
 #include "RecordingSwitches.h"
 #include "RegularMapScreen.h"
@@ -42,8 +44,7 @@ bool IsModelKind3() { return ProductConfig::GetModelKind() == 3; }
 template <class Screen>
 bool HasVisibleChild(const QObject* flow)
 {
-    auto* screen = flow->findChild<Screen*>(QString(), Qt::FindDirectChildrenOnly);
-    return screen != nullptr && screen->isVisible();
+    return MapFlowParts::VisibleChild<Screen>(flow) != nullptr;
 }
 
 // One entry of the menu; the icon paths are the resource names as the pictures carry them.
@@ -116,11 +117,7 @@ RouteTarget ReadRouteTarget()
     return target;
 }
 
-void Reconnect(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    QObject::disconnect(sender, signal, receiver, slot);
-    QObject::connect(sender, signal, receiver, slot);
-}
+using MapFlowParts::Reconnect;
 
 }  // namespace
 
@@ -157,8 +154,9 @@ void MapFlowMngr::OnContextMenu()
     const bool kind3 = IsModelKind3();
     IMapRouteLink* routes = GetMapRouteLink();
     IMapMenuLink* link = GetMapMenuLink();
+    IMapTrackLink* tracks = GetMapTrackLink();
     const bool routeActive = routes != nullptr && routes->HasActiveRoute();
-    const bool trackHasPoints = link != nullptr && link->ActiveTrackHasPoints();
+    const bool trackHasPoints = tracks != nullptr && tracks->ActiveTrackHasPoints();
 
     auto* menu = new TescaContextMenu(this);
     MenuBuilder add(*menu, this);
@@ -209,7 +207,8 @@ void MapFlowMngr::OnContextMenu()
             add.Add(QT_TR_NOOP("Found"), ":/Icons/i_MenuIcon_Found.mif", "1SetGeocacheFound()");
     }
 
-    if (!kind3 && trackHasPoints && !link->CurrentRouteRefusesBacktrack())
+    // Without the route manager no backtrack can be built.
+    if (!kind3 && trackHasPoints && link != nullptr && !link->CurrentRouteRefusesBacktrack())
         add.Add(QT_TR_NOOP("Backtrack"), ":/Icons/i_MenuIcon_Go.mif", "1OnBacktrack()");
 
     if (routeActive) {
@@ -390,14 +389,7 @@ void MapFlowMngr::SearchNearby()
     shown->GetPositionPair(latitude, longitude);
 
     if (!HasVisibleChild<MapControlsScreen>(this)) {
-        if (AppFrame* root = RootFrame()) {
-            for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>(Qt::FindDirectChildrenOnly)) {
-                if (flow == this || flow->IsPersistent())
-                    continue;
-                flow->hide();
-                flow->close();
-            }
-        }
+        MapFlowParts::CloseFlowsBeside(this);
         if (!IsMapPanned()) {
             if (m_view != nullptr)
                 m_view->EndPanMode();

@@ -322,6 +322,8 @@ private:
     void CreateWaypointAt(double latitude, double longitude, double elevation);
     // True when something was saved.
     bool LogGeocache(uint32_t id, bool statusChange, int logType, bool findNext, QString text, bool toggleFavourite);
+    // A visit's log (found, not found, needs maintenance); once logged, the route ends.
+    void LogVisitAndStopRoute(int id, int logType, bool findNext);
     // The stored route started to the pick result, the map shown again.
     void GoToPick();
     void ShowNearestList(bool includePicked);

@@ -1,5 +1,6 @@
 // The map flow's picking, pop-ups and object commands.
 #include "MapFlowMngr.h"
+#include "MapFlowParts.h"
 
 #include "CorvanaControls.h"
 #include "CvnMapControl.h"
@@ -28,7 +29,6 @@ IGeocacheScreensLink* g_geocacheScreens = nullptr;
 IObjectRouteLink* g_objectRoute = nullptr;
 IMapAwardsLink* g_awards = nullptr;
 
-constexpr int kWaypointKind = 1;
 constexpr int kModalTimeoutMs = 600000;
 constexpr int kAwardTimeoutMs = 15000;
 constexpr int kQuestionYesNo = 8204;
@@ -40,12 +40,7 @@ const char* const kBackEvent = "2BackEvent(UIFlowMngr*)";
 
 bool IsModelKind3() { return ProductConfig::GetModelKind() == 3; }
 
-// Connected once, however often the flow is reopened.
-void Reconnect(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    QObject::disconnect(sender, signal, receiver, slot);
-    QObject::connect(sender, signal, receiver, slot);
-}
+using MapFlowParts::Reconnect;
 
 // The pop-up of a kind and style; null for kinds without one.
 BaseMapPopUp* MakePopUp(int kind, bool bubble, QWidget* parent)
@@ -84,12 +79,7 @@ BaseMapPopUp* ShownPopUp(const QWidget* screen)
     return nullptr;
 }
 
-template <class Screen>
-Screen* VisibleChild(const QObject* flow)
-{
-    auto* screen = flow->findChild<Screen*>(QString(), Qt::FindDirectChildrenOnly);
-    return screen != nullptr && screen->isVisible() ? screen : nullptr;
-}
+using MapFlowParts::VisibleChild;
 
 }  // namespace
 
@@ -472,29 +462,16 @@ void MapFlowMngr::Geocache_RecentLogs(int id) { ShowGeocachePage(static_cast<int
 
 void MapFlowMngr::Geocache_Hints(int id) { ShowGeocachePage(static_cast<int>(GeocachePage::kHints), id); }
 
-void MapFlowMngr::Geocache_Found(int id)
-{
-    if (!LogGeocache(static_cast<uint32_t>(id), true, 1, true, QString(), false))
-        return;
-    if (IObjectRouteLink* route = GetObjectRouteLink())
-        route->StopRoute();
-    if (m_view != nullptr)
-        m_view->EndPanMode();
-}
+void MapFlowMngr::Geocache_Found(int id) { LogVisitAndStopRoute(id, 1, true); }
 
-void MapFlowMngr::Geocache_NotFound(int id)
-{
-    if (!LogGeocache(static_cast<uint32_t>(id), true, 2, false, QString(), false))
-        return;
-    if (IObjectRouteLink* route = GetObjectRouteLink())
-        route->StopRoute();
-    if (m_view != nullptr)
-        m_view->EndPanMode();
-}
+void MapFlowMngr::Geocache_NotFound(int id) { LogVisitAndStopRoute(id, 2, false); }
 
-void MapFlowMngr::Geocache_NeedsMaintenance(int id)
+void MapFlowMngr::Geocache_NeedsMaintenance(int id) { LogVisitAndStopRoute(id, 8, false); }
+
+void MapFlowMngr::LogVisitAndStopRoute(int id, int logType, bool findNext)
 {
-    if (!LogGeocache(static_cast<uint32_t>(id), true, 8, false, QString(), false))
+    // A visit that was not logged leaves the route to the geocache running.
+    if (!LogGeocache(static_cast<uint32_t>(id), true, logType, findNext, QString(), false))
         return;
     if (IObjectRouteLink* route = GetObjectRouteLink())
         route->StopRoute();
@@ -592,14 +569,7 @@ void MapFlowMngr::FindClosestGeocache()
         latitude = m_view->LastPosition().position.latitude;
     }
     if (VisibleChild<MapControlsScreen>(this) == nullptr) {
-        if (AppFrame* root = RootFrame()) {
-            for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>(Qt::FindDirectChildrenOnly)) {
-                if (flow == this || flow->IsPersistent())
-                    continue;
-                flow->hide();
-                flow->close();
-            }
-        }
+        MapFlowParts::CloseFlowsBeside(this);
     }
     UIFlowMngr* search = GetOrCreateFlow(QStringLiteral("SearchNearbyFlow"), QStringLiteral("MainSearchNearbyFlow"), false);
     if (search == nullptr) {
@@ -636,14 +606,7 @@ void MapFlowMngr::GoToPick()
         m_view->EndPanMode();
     }
     // Back to the map as the other areas return to it: their flows closed, the map reset.
-    if (AppFrame* root = RootFrame()) {
-        for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>(Qt::FindDirectChildrenOnly)) {
-            if (flow == this || flow->IsPersistent())
-                continue;
-            flow->hide();
-            flow->close();
-        }
-    }
+    MapFlowParts::CloseFlowsBeside(this);
     OnMap();
     if (!isVisible())
         show();
@@ -712,13 +675,8 @@ void MapFlowMngr::AddWaypoint()
 
 void MapFlowMngr::CreateWaypointAt(double latitude, double longitude, double elevation)
 {
-    IMapUserDataLink* store = GetMapUserDataLink();
-    const bool room = store == nullptr || store->HasFreeSpace(kWaypointKind);
-    const bool belowLimit = store == nullptr || store->IsBelowLimit(kWaypointKind);
-    if (!room || !belowLimit) {
-        ShowWaypointCreateError(room ? 1 : 0, nullptr, nullptr, QVariant(), 0);
+    if (MapFlowParts::NoRoomForWaypoint())
         return;
-    }
     UIFlowMngr* flow =
         GetOrCreateFlow(QStringLiteral("WptCreationFlow"), QStringLiteral("WptCreationFlowInstance"), false);
     if (flow == nullptr)

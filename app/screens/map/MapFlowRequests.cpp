@@ -2,6 +2,7 @@
 // it, and the slots that show a place, an object, a route or an area, replay a track and let the
 // user pick one point or a series.
 #include "MapFlowMngr.h"
+#include "MapFlowParts.h"
 
 #include "BaseMapPopUp.h"
 #include "CPlayTrackProvider.h"
@@ -33,14 +34,7 @@ constexpr int kKeyboardOk = 16;
 
 UIFlowMngr* MapFlow() { return FindFlow(QString(), QStringLiteral("MainMapFlow")); }
 
-// Once, however often the request is made.
-void Reconnect(QObject* flow, const char* signal, QObject* caller, const char* slot)
-{
-    if (caller == nullptr || slot == nullptr)
-        return;
-    QObject::disconnect(flow, signal, caller, slot);
-    QObject::connect(flow, signal, caller, slot);
-}
+using MapFlowParts::Reconnect;
 
 // The map flow shown in place of the caller.
 UIFlowMngr* ShowInsteadOf(UIFlowMngr* flow, QWidget* caller)
@@ -119,14 +113,7 @@ UIFlowMngr* ReturnToMapWith(const char* slot)
     UIFlowMngr* map = MapFlow();
     if (map == nullptr)
         return nullptr;
-    if (QWidget* root = RootFrame()) {
-        for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>(Qt::FindDirectChildrenOnly)) {
-            if (flow == map || flow->IsPersistent())
-                continue;
-            flow->hide();
-            flow->close();
-        }
-    }
+    MapFlowParts::CloseFlowsBeside(map);
     QMetaObject::invokeMethod(map, slot, Qt::DirectConnection);
     if (!map->isVisible())
         map->show();

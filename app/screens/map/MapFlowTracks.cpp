@@ -1,6 +1,7 @@
 // The map flow's track recording and saving, the area overview after a save from the area
 // screen, and the quick waypoint of a long key press.
 #include "MapFlowMngr.h"
+#include "MapFlowParts.h"
 
 #include "CvnMapViewProvider.h"
 #include "ExecMessageBoxFlow.h"
@@ -20,12 +21,7 @@ namespace {
 
 IMapTrackLink* g_trackLink = nullptr;
 
-// The store's object kinds.
-constexpr int kWaypointKind = 1;
-constexpr int kTrackKind = 0x80;
-// The track creation and waypoint creation warnings' reasons.
-constexpr int kNoFreeSpace = 0;
-constexpr int kLimitReached = 1;
+// The waypoint creation warning's reason for a waypoint the store did not keep.
 constexpr int kInternalError = 2;
 
 constexpr unsigned short kQuestionYesNo = 8204;
@@ -40,27 +36,7 @@ const char* const kSaveIcon = ":Icons/i_MenuIcon_Save.mif";
 // OK, Yes and the keyboard-style OK.
 bool Accepted(int result) { return result == 1 || result == 4 || result == 16; }
 
-// Connected once, however often the flow is reopened.
-void Reconnect(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    QObject::disconnect(sender, signal, receiver, slot);
-    QObject::connect(sender, signal, receiver, slot);
-}
-
-// The store's answers for a kind; without a store there is room.
-struct StoreRoom {
-    bool freeSpace = true;
-    bool belowLimit = true;
-};
-StoreRoom RoomFor(int kind)
-{
-    StoreRoom room;
-    if (IMapUserDataLink* store = GetMapUserDataLink()) {
-        room.freeSpace = store->HasFreeSpace(kind);
-        room.belowLimit = store->IsBelowLimit(kind);
-    }
-    return room;
-}
+using MapFlowParts::Reconnect;
 
 // The active track from a tracks data provider; null without a store, a provider or the track.
 Tracks::ITrack_Ptr ActiveTrackOf(const Tracks::ITracksDataProvider_Ptr& data)
@@ -104,11 +80,8 @@ void MapFlowMngr::OnStopMboxConfirm(int result)
     if (!Accepted(result))
         return;
     // Recording goes on while the track could not be kept.
-    const StoreRoom room = RoomFor(kTrackKind);
-    if (!room.freeSpace || !room.belowLimit) {
-        ShowTrackCreateError(room.freeSpace ? kLimitReached : kNoFreeSpace, nullptr, nullptr, QVariant(), 0);
+    if (MapFlowParts::NoRoomForTrack())
         return;
-    }
     bool saved = false;
     IMapTrackLink* tracks = GetMapTrackLink();
     if (tracks != nullptr && tracks->ActiveTrackHasPoints()) {
@@ -147,11 +120,8 @@ void MapFlowMngr::OnSaveTrackFromAreaCalc()
 {
     // A store without room ends here as the save from the menu does, with its warning, the
     // recording left running.
-    const StoreRoom room = RoomFor(kTrackKind);
-    if (!room.freeSpace || !room.belowLimit) {
-        ShowTrackCreateError(room.freeSpace ? kLimitReached : kNoFreeSpace, nullptr, nullptr, QVariant(), 0);
+    if (MapFlowParts::NoRoomForTrack())
         return;
-    }
     bool saved = false;
     IMapTrackLink* tracks = GetMapTrackLink();
     if (tracks != nullptr && tracks->ActiveTrackHasPoints()) {
@@ -198,14 +168,7 @@ void MapFlowMngr::ShowAreaOverView()
 void MapFlowMngr::OnBackFromAreaOverViewClicked()
 {
     WidgetsTransition::ShowMainFrame();
-    if (AppFrame* root = RootFrame()) {
-        for (UIFlowMngr* flow : root->findChildren<UIFlowMngr*>(Qt::FindDirectChildrenOnly)) {
-            if (flow == this || flow->IsPersistent())
-                continue;
-            flow->hide();
-            flow->close();
-        }
-    }
+    MapFlowParts::CloseFlowsBeside(this);
     UIFlowMngr* menu = GetOrCreateFlow(QStringLiteral("MainMenuFlow"), QStringLiteral("Main_MainMenuFlow"), false);
     if (menu != nullptr && InvokeBySignature(menu, "1GobackFromTracks()"))
         menu->show();
@@ -234,11 +197,8 @@ void MapFlowMngr::OnWptCreateSave()
     pick->GetPositionPair(latitude, longitude);
     const double elevation = pick->GetElevation();
 
-    const StoreRoom room = RoomFor(kWaypointKind);
-    if (!room.freeSpace || !room.belowLimit) {
-        ShowWaypointCreateError(room.freeSpace ? kLimitReached : kNoFreeSpace, nullptr, nullptr, QVariant(), 0);
+    if (MapFlowParts::NoRoomForWaypoint())
         return;
-    }
     IMapTrackLink* store = GetMapTrackLink();
     const std::unique_ptr<IMapNewWaypoint> waypoint =
         store != nullptr ? store->CreateWaypoint(latitude, longitude, elevation) : nullptr;

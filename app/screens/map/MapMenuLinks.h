@@ -1,8 +1,9 @@
 // What the map context menu and its commands ask of the route manager and of the user-data
 // store beyond the map route link: the active route's points, moving between them and its
 // bounds, the backtrack along the active track, and whether a route point's stored object still
-// exists. The route manager installs the link at start-up; until then there is no active route
-// to read, no object exists, the active track is empty and nothing is built.
+// exists. Whether the active track holds points the menu asks the map track link. The route
+// manager installs the link at start-up; until then there is no active route to read, no object
+// exists and nothing is built.
 #pragma once
 
 #include "IRoute.h"
@@ -28,7 +29,6 @@ public:
     virtual bool CurrentRouteRefusesBacktrack() = 0;
     // The store still holds the object (its short record reads).
     virtual bool ObjectExists(uint32_t id) = 0;
-    virtual bool ActiveTrackHasPoints() = 0;
     // A point-to-point route along the active track, flagged as a backtrack; null when it cannot
     // be built.
     virtual std::shared_ptr<IMapViewRoute> CreateBacktrackRoute() = 0;

@@ -16,6 +16,7 @@
 #include "MapPointScreens.h"
 #include "MapPreviewScreens.h"
 #include "MapRouteLinks.h"
+#include "MapTrackLinks.h"
 #include "OpenPopups.h"
 #include "RecordingSwitches.h"
 #include "SettingsServices.h"
@@ -97,19 +98,21 @@ PointInfo StoredPoint(int objectType, uint32_t id)
 }
 
 // The route manager's and the store's sides, answering as each test sets them.
-class MenuLinks : public IMapMenuLink, public IMapRouteLink, public IObjectRouteLink {
+class MenuLinks : public IMapMenuLink, public IMapRouteLink, public IObjectRouteLink, public IMapTrackLink {
 public:
     MenuLinks()
     {
         SetMapMenuLink(this);
         SetMapRouteLink(this);
         SetObjectRouteLink(this);
+        SetMapTrackLink(this);
     }
     ~MenuLinks() override
     {
         SetMapMenuLink(nullptr);
         SetMapRouteLink(nullptr);
         SetObjectRouteLink(nullptr);
+        SetMapTrackLink(nullptr);
     }
 
     // IMapMenuLink
@@ -124,7 +127,6 @@ public:
     int RouteState() override { return routeState; }
     bool CurrentRouteRefusesBacktrack() override { return refusesBacktrack; }
     bool ObjectExists(uint32_t id) override { return id == existing; }
-    bool ActiveTrackHasPoints() override { return trackPoints; }
     std::shared_ptr<IMapViewRoute> CreateBacktrackRoute() override { return nullptr; }
 
     // IMapRouteLink
@@ -138,6 +140,17 @@ public:
     bool ConfirmCancelRoute() override { return true; }
     bool StartRouteToObject(const std::shared_ptr<IMapViewRoute>&) override { return false; }
     void StopRoute() override { log.push_back("stop route"); }
+
+    // IMapTrackLink: only whether the active track holds points matters to the menu.
+    bool ActiveTrackHasPoints() override { return trackPoints; }
+    QString TrackName(const Tracks::ITrack_Ptr&) override { return QString(); }
+    void PrepareSave(const Tracks::ITrack_Ptr&, bool) override {}
+    bool SaveTrack(const Tracks::ITrack_Ptr&) override { return false; }
+    Tracks::ITrack_Ptr FindStoredTrack(const Tracks::ITracksDataProvider_Ptr&, const Tracks::ITrack_Ptr&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<IMapNewWaypoint> CreateWaypoint(double, double, double) override { return nullptr; }
 
     QSharedPointer<Route> route;
     uint32_t existing = 0;
