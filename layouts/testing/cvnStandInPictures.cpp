@@ -543,6 +543,20 @@ const ScreenPicture kScreenPictures[] = {
     {":/Icons/i_AveragetimetoFind.mif", nullptr, kFieldTypeIcon},
 };
 
+// Pictures whose size the layouts imply but no single row gives: the panel face is the height
+// that five of them in the waypoint details' column (181 pixels, spacing 6) and the sort column's
+// filter button (minimum 230 x 31) take.
+struct FixedSize {
+    const char* path;
+    int width;
+    int height;
+};
+const FixedSize kFixedSizes[] = {
+    {":/Buttons/b_Panel_02.mif", 230, 31},
+    {":/Buttons/b_Panel_02_h.mif", 230, 31},
+    {":/Buttons/b_Panel_02_f.mif", 230, 31},
+};
+
 std::vector<Picture> CollectPictures()
 {
     std::vector<Picture> pictures;
@@ -576,6 +590,10 @@ std::vector<Picture> CollectPictures()
             const QSize named = NamedSize(path);
             if (named.width() >= 1 && named.height() >= 1)
                 size = named;
+            for (const FixedSize& fixed : kFixedSizes) {
+                if (BelowRoot(fixed.path) == path)
+                    size = QSize(fixed.width, fixed.height);
+            }
             picture.size = size.boundedTo(QSize(kMaxSide, kMaxSide)).expandedTo(QSize(1, 1));
             picture.shared = shared;
             if (seen != known.end()) {

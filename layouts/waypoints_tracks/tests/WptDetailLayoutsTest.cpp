@@ -193,6 +193,8 @@ TEST_F(WptDetailLayoutsTest, ThePanelColumnSitsFlushAndTakesItsButtonsInOrder)
     EXPECT_EQ(holder->minimumSize(), column->totalMinimumSize());
     EXPECT_EQ(holder->maximumSize(), column->totalMaximumSize());
     EXPECT_EQ(holder->size(), column->totalMinimumSize());
+    // The five panel faces fit the column's 181 pixels, clear of the bottom bar.
+    EXPECT_LE(holder->height(), 181);
     EXPECT_EQ(Items(column), (std::vector<std::string>{"buttonDDE", "buttonDescription", "buttonLocation",
                                  "buttonPictures", "buttonOption"}));
     auto* location = Find<QHBoxLayout>(target, "horizontalLayout");
