@@ -69,6 +69,31 @@ public:
     // The coordinate of a doubled word, the end flag shifted away.
     static int32_t Coordinate(int32_t word) { return word >> 1; }
 
+    // End A (the start) and end B of a segment as a map point (x, y members or two words):
+    // each doubled coordinate shifted right by one bit, arithmetically (-3 gives -2).
+    template <class Point>
+    static void GetStartPoint(Point& out, const CRoadSegment& segment)
+    {
+        out.x = segment.endAx >> 1;
+        out.y = segment.endAy >> 1;
+    }
+    static void GetStartPoint(int32_t (&out)[2], const CRoadSegment& segment)
+    {
+        out[0] = segment.endAx >> 1;
+        out[1] = segment.endAy >> 1;
+    }
+    template <class Point>
+    static void GetEndPoint(Point& out, const CRoadSegment& segment)
+    {
+        out.x = segment.endBx >> 1;
+        out.y = segment.endBy >> 1;
+    }
+    static void GetEndPoint(int32_t (&out)[2], const CRoadSegment& segment)
+    {
+        out[0] = segment.endBx >> 1;
+        out[1] = segment.endBy >> 1;
+    }
+
     // Bit 0 of end A's doubled x and y: kind 0 clears both, 1 sets y's, 2 sets x's, 3 both.
     void SetEndFlags(int kind)
     {

@@ -21,21 +21,27 @@ public:
 
     cvnRCResult() = default;
     cvnRCResult(const cvnRCResult& other) { *this = other; }
+    // The path lists go first, then the maneuver list.
     ~cvnRCResult()
     {
-        SetManeuverList(nullptr);
         SetPathLists(nullptr);
+        SetManeuverList(nullptr);
     }
     cvnRCResult& operator=(const cvnRCResult& other)
     {
+        Assign(other);
+        return *this;
+    }
+    // Path lists, then maneuver list, then the status words; nothing for itself.
+    void Assign(const cvnRCResult& other)
+    {
         if (&other != this) {
-            SetManeuverList(other.maneuverList);
             SetPathLists(other.pathLists);
+            SetManeuverList(other.maneuverList);
             for (int i = 0; i < kStatusWords; ++i) {
                 status[i] = other.status[i];
             }
         }
-        return *this;
     }
 
     // Lets go of the held holder; for a non-null pointer, a new holder shares its item. When

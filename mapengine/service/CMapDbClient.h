@@ -82,7 +82,13 @@ struct CRoadNameParts {
 
 struct CRoadNameList {
     static constexpr uint16_t kCapacity = 10;
-    int32_t values[kCapacity] = {};
+    // Empty: every segment id -1 (none), every name empty, count 0.
+    CRoadNameList()
+    {
+        for (int32_t& v : values)
+            v = -1;
+    }
+    int32_t values[kCapacity];
     char names[kCapacity][kEngNameRoom] = {};
     uint16_t firstCodes[kCapacity] = {};
     uint16_t secondCodes[kCapacity] = {};

@@ -316,8 +316,8 @@ int cvnMapMatchingSimulator::LoadElement(SegTreeElement* element, int32_t index)
         return read;
     ClearElement(*element);
     element->segment = segment;
-    element->startPoint = {CRoadSegment::Coordinate(segment.endAx), CRoadSegment::Coordinate(segment.endAy)};
-    element->endPoint = {CRoadSegment::Coordinate(segment.endBx), CRoadSegment::Coordinate(segment.endBy)};
+    CRoadSegment::GetStartPoint(element->startPoint, segment);
+    CRoadSegment::GetEndPoint(element->endPoint, segment);
     element->endKey = element->endPoint;
     element->life = SegTreeElement::kLive;
     element->onRoute = 2;
@@ -409,8 +409,7 @@ int cvnMapMatchingSimulator::GetLocalMMResult(cvnMMResult_t& out)
     const bool ends = m_index == 0 || m_index == m_segmentCount - 1;
     out.segment = segment;
     out.routeSegment = segment;
-    out.endPoint[0] = CRoadSegment::Coordinate(segment.endBx);
-    out.endPoint[1] = CRoadSegment::Coordinate(segment.endBy);
+    CRoadSegment::GetEndPoint(out.endPoint, segment);
     out.distanceToEnd = static_cast<int32_t>((ends ? full : RouteLength(m_index)) - m_progress);
     out.distanceFromStart = static_cast<int32_t>(m_progress);
     out.fraction = full > 0.0f ? static_cast<uint8_t>(std::clamp((full - m_progress) * 255.0f / full, 0.0f, 255.0f))

@@ -21,12 +21,16 @@ void ClearElement(SegTreeElement& e)
 
 GeoMapPoint StartPoint(const CRoadSegment& s)
 {
-    return {CRoadSegment::Coordinate(s.endAx), CRoadSegment::Coordinate(s.endAy)};
+    GeoMapPoint p;
+    CRoadSegment::GetStartPoint(p, s);
+    return p;
 }
 
 GeoMapPoint EndPoint(const CRoadSegment& s)
 {
-    return {CRoadSegment::Coordinate(s.endBx), CRoadSegment::Coordinate(s.endBy)};
+    GeoMapPoint p;
+    CRoadSegment::GetEndPoint(p, s);
+    return p;
 }
 
 void Append(SegTreeElement*& head, SegTreeElement* e)

@@ -151,8 +151,7 @@ int cvnManeuverGenerator::TurnClass(const CRoadSegment& from, bool atEnd, const 
 void cvnManeuverGenerator::SetManeuverSegment(cvnManeuver& m, const CRoadSegment& s)
 {
     m.segment = s;
-    m.mapPoint[0] = CRoadSegment::Coordinate(s.endAx);
-    m.mapPoint[1] = CRoadSegment::Coordinate(s.endAy);
+    CRoadSegment::GetStartPoint(m.mapPoint, s);
     GeoPoint geo{0.0, 0.0};
     if (m_client->MapPointToGeo(GeoMapPoint{m.mapPoint[0], m.mapPoint[1]}, geo) == kEngDone) {
         const cvnMicroDegPoint p = cvnGeoToMapPoint(geo);
@@ -633,10 +632,8 @@ int cvnManeuverGenerator::BuildFerryManeuvers()
 
 void cvnManeuverGenerator::BuildRoundaboutManeuvers()
 {
-    m_forward.mapPoint[0] = CRoadSegment::Coordinate(m_reference.endBx);
-    m_forward.mapPoint[1] = CRoadSegment::Coordinate(m_reference.endBy);
-    m_backward.mapPoint[0] = CRoadSegment::Coordinate(m_reference.endAx);
-    m_backward.mapPoint[1] = CRoadSegment::Coordinate(m_reference.endAy);
+    CRoadSegment::GetEndPoint(m_forward.mapPoint, m_reference);
+    CRoadSegment::GetStartPoint(m_backward.mapPoint, m_reference);
     const uint16_t cap = m_description.Capacity();
     std::unique_ptr<char16_t[]> text = cvnManeuverText::NewBuffer(cap);
     if (text && RoadName(m_reference, text.get(), cap) == 0)
