@@ -100,8 +100,11 @@ QWidget* cvnMultiPageKeyboard::firstNamed(const QString& name) const
 
 void cvnMultiPageKeyboard::setPageByName(const QString& iPageName)
 {
-    if (QWidget* page = firstNamed(iPageName))
+    if (QWidget* page = firstNamed(iPageName)) {
         setCurrentWidget(page);
+        // Chosen like any other page: a later key switch keeps it current.
+        m_currentPage = page;
+    }
 }
 
 void cvnMultiPageKeyboard::setPageByName()

@@ -8,6 +8,9 @@
 #include "MessageBoxFlow.h"
 #include "ProductConfig.h"
 #include "StartupFlowMngr.h"
+#include "CoordEditorFlowMngr.h"
+#include "CoordSettingsFlowMngr.h"
+#include "TextInputFlowMngr.h"
 
 // Each screen subsystem puts its flow's factory into its row when the flow comes.
 const std::vector<UiFlowType>& UiFlowTypes()
@@ -34,8 +37,8 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"SunMoonFlow", "SunMoonFlowMngr", nullptr},
         {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", nullptr},
         {"MessageBoxFlow", "MessageBoxFlow", CreateMessageBoxFlow},
-        {"CoordSettingsFlow", "CoordSettingsFlowMngr", nullptr},
-        {"CoordEditorFlow", "CoordEditorFlowMngr", nullptr},
+        {"CoordSettingsFlow", "CoordSettingsFlowMngr", CreateCoordSettingsFlow},
+        {"CoordEditorFlow", "CoordEditorFlowMngr", CreateCoordEditorFlow},
         {"RouteListFlow", "RouteListFlowMngr", nullptr},
         {"RouteDetailsFlow", "RouteDetailsFlowMngr", nullptr},
         {"ImportFlow", "ImportFlowMngr", nullptr},
@@ -43,7 +46,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"SearchNearbyFlow", "SearchNearbyFlowMngr", nullptr},
         {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", nullptr},
         {"AreaPointsFlow", "AreaPointsFlowMngr", nullptr},
-        {"InputTextFlow", "TextInputFlowMngr", nullptr},
+        {"InputTextFlow", "TextInputFlowMngr", CreateTextInputFlow},
         {"TideCurrentFlow", "TideCurrentFlowMngr", nullptr},
         {"TideTblFlow", "TideTblFlowMngr", nullptr},
         {"CurrTblFlow", "CurrTblFlowMngr", nullptr},

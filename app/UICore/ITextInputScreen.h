@@ -16,6 +16,10 @@ public:
     // The field's name, its text and the longest text accepted.
     virtual void SetEditedField(const QString& fieldName, const QString& text, int maxLength) = 0;
     virtual QString GetInputText() const = 0;
+    // Reporting mode (the text input flow's): finishing emits sigAccepted(QString,QString) with
+    // the entered and the starting text, or sigRejected(QString) with the starting text, instead
+    // of ending Exec.
+    virtual void SetEmitSignals(bool on) { (void)on; }
 };
 
 // Makes the screen with the flow as parent and owner, named "TextInputScreen"; the screen

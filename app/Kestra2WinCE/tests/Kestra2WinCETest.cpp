@@ -234,7 +234,9 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
             made.append(type);
     }
     made.sort();
-    EXPECT_EQ(made, (QStringList{QStringLiteral("DashboardFlow"), QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
+    EXPECT_EQ(made, (QStringList{QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
+                                 QStringLiteral("DashboardFlow"), QStringLiteral("InputTextFlow"),
+                                 QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
                                  QStringLiteral("MapSelectionFlow"), QStringLiteral("MessageBoxFlow"),
                                  QStringLiteral("StartupFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
