@@ -9,6 +9,8 @@
 #include "IMapRenderer.h"
 #include "LockScreen.h"
 #include "MapIconResources.h"
+#include "MapManager.h"
+#include "MapUserLayerItems.h"
 #include "MapRendererResources.h"
 #include "MapServiceLinks.h"
 #include "ShellManager.h"
@@ -16,8 +18,12 @@
 #include "TescaManager.h"
 #include "TescaApplication.h"
 #include "TescaMainFrame.h"
+#include "UgdsManager.h"
+#include "UgdsNavFieldsLink.h"
+#include "UgdsStoreLinks.h"
 #include "UiFlowFactories.h"
 #include "UIResourceManager.h"
+#include "ResourceManager.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -66,6 +72,77 @@ public:
 private:
     MapRendererResources m_renderer;
     MapIconResources m_icons;
+};
+
+// The user-data manager of the run, made in the interface thread: the application manager's
+// store step starts it, and the links of the map, the icons and the language switch reach it.
+// Taken back before the system manager goes, so that nothing reaches a closed store.
+class UserDataInstallation {
+public:
+    explicit UserDataInstallation(SystemManager& system)
+        : m_manager(std::make_unique<UserDataObjects::UgdsManager>()),
+          m_storeLink(*m_manager),
+          m_icons(GetIconResourcesLink(), *m_manager),
+          m_previousNavFields(GetNavFieldsServices()),
+          m_navFields(m_previousNavFields, *m_manager)
+    {
+        UserDataObjects::UgdsManager* manager = m_manager.get();
+        UserDataObjects::UgdsManager::SetInstance(manager);
+        // The map manager's overlays are the store's file selection, now and at each reload.
+        ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager();
+        if (maps != nullptr) {
+            ns_MapManager::MapManagerServices services = maps->Services();
+            services.setSelectedFiles = [manager](const QStringList& files) { manager->SetSelectedFiles(files); };
+            maps->SetServices(std::move(services));
+        }
+        system.GetTescaManager()->SetStoreSteps(
+            [manager, maps] {
+                if (!manager->Init(nullptr))
+                    return false;
+                SetUserLayerStore(manager->Store());
+                if (maps != nullptr)
+                    manager->SetSelectedFiles(maps->GetOverlays());
+                return true;
+            },
+            [manager] { return manager->GetLastError(); });
+        if (ResourceManager* resources = system.GetResourceManager())
+            resources->SetRequestReindex([manager] { manager->RequestRecreate(); });
+        SetUserDataStoreLink(&m_storeLink);
+        SetIconResourcesLink(&m_icons);
+        SetNavFieldsServices(&m_navFields);
+    }
+    ~UserDataInstallation() { Uninstall(); }
+    UserDataInstallation(const UserDataInstallation&) = delete;
+    UserDataInstallation& operator=(const UserDataInstallation&) = delete;
+
+    void SetMessageBox(IMessageBox* box) { m_manager->SetMessageBox(box); }
+
+    void Uninstall()
+    {
+        if (!m_manager)
+            return;
+        if (GetIconResourcesLink() == &m_icons)
+            SetIconResourcesLink(m_icons.MapHalf());
+        if (&GetNavFieldsServices() == &m_navFields)
+            SetNavFieldsServices(&m_previousNavFields);
+        if (GetUserDataStoreLink() == &m_storeLink)
+            SetUserDataStoreLink(nullptr);
+        if (UserLayerStore() == m_manager->Store())
+            SetUserLayerStore(nullptr);
+        if (SystemManager::Exists()) {
+            if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
+                resources->SetRequestReindex(nullptr);
+        }
+        UserDataObjects::UgdsManager::SetInstance(nullptr);
+        m_manager.reset();
+    }
+
+private:
+    std::unique_ptr<UserDataObjects::UgdsManager> m_manager;
+    UserDataObjects::UgdsUserDataStoreLink m_storeLink;
+    UserDataObjects::UgdsIconResourcesLink m_icons;
+    INavFieldsServices& m_previousNavFields;
+    UserDataObjects::UgdsNavFieldsServices m_navFields;
 };
 
 }  // namespace
@@ -119,6 +196,8 @@ int RunKestra2WinCE(int argc, char** argv)
     // they exist.
     CMessageBoxImpl messageBoxes;
     system->SetMessageBox(&messageBoxes);
+    UserDataInstallation userData(*system);
+    userData.SetMessageBox(&messageBoxes);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
@@ -129,6 +208,7 @@ int RunKestra2WinCE(int argc, char** argv)
     const int result = application->exec();
     TimingMark("executed");
 
+    userData.Uninstall();
     mapResources.Uninstall();
     SystemManager::Destroy();
     TimingMark("SystemManager::Destroy()");

@@ -72,6 +72,8 @@ public:
     static constexpr qint64 kSortTableBytes = 131072;
 
     explicit ResourceManager(ResourceServices services = {});
+    // The store's owner installs its re-index request once it exists.
+    void SetRequestReindex(std::function<void()> request) { m_services.requestReindex = std::move(request); }
     ~ResourceManager() override;
 
     // Loads the user-data skin, then subscribes the settings; whether the skin loaded.

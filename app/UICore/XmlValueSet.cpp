@@ -230,15 +230,19 @@ uint32_t XmlValueSet::Read(const QByteArray& bytes, uint32_t mask, bool keepPars
     return result;
 }
 
-uint32_t XmlValueSet::Write(QByteArray& bytes, uint32_t& mask, bool withDeclaration, int encoding)
+cvnXmlDocument* XmlValueSet::BuildDocument(const QByteArray& bytes, uint32_t& mask)
 {
-    if (mask == 0 || !IsValid())
-        return 0;
+    if (mask == 0 || !IsValid()) {
+        mask = 0;
+        return nullptr;
+    }
     cvnXmlDocument* document = bytes.isEmpty() ? nullptr : XmlParseDocument(bytes);
     if (document == nullptr)
         document = cvnXmlDocument_New();
-    if (document == nullptr)
-        return 0;
+    if (document == nullptr) {
+        mask = 0;
+        return nullptr;
+    }
     cvnXmlElement* root = cvnXmlDocument_GetRoot(document);
     if (root == nullptr)
         root = cvnXmlDocument_CreateRoot(document, m_table[0].path);
@@ -277,8 +281,19 @@ uint32_t XmlValueSet::Write(QByteArray& bytes, uint32_t& mask, bool withDeclarat
     mask = written;
     if (written == 0) {
         cvnXmlDocument_Free(document);
-        return 0;
+        return nullptr;
     }
+    return document;
+}
+
+uint32_t XmlValueSet::Write(QByteArray& bytes, uint32_t& mask, bool withDeclaration, int encoding)
+{
+    if (mask == 0 || !IsValid())
+        return 0;
+    cvnXmlDocument* document = BuildDocument(bytes, mask);
+    if (document == nullptr)
+        return 0;
+    const uint32_t written = mask;
     QByteArray out;
     XmlWriteDocument(out, document, withDeclaration, encoding, kWriteIndent);
     cvnXmlDocument_Free(document);

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+struct cvnXmlDocument;
+
 struct XmlValueEntry {
     const char16_t* path;
     const char16_t* attribute;
@@ -53,6 +55,9 @@ public:
     // mask and the result become the bits written, 0 when nothing was written (the bytes stay
     // as they were).
     uint32_t Write(QByteArray& bytes, uint32_t& mask, bool withDeclaration, int encoding);
+    // Write's tree before it is serialised (the caller frees it); mask becomes the bits
+    // written; null when nothing was written.
+    cvnXmlDocument* BuildDocument(const QByteArray& bytes, uint32_t& mask);
 
     // Start and end handler calls of the last read: how far it went before stopping.
     uint32_t LastReadElementEvents() const { return m_elementEvents; }

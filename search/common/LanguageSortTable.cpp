@@ -136,6 +136,22 @@ int CompareText(const uint16_t* table, const char16_t* text, const char16_t* pre
     }
 }
 
+int CompareN(const uint16_t* table, const char16_t* text1, const char16_t* text2, size_t n)
+{
+    const char16_t empty = 0;
+    const char16_t* a = text1 ? text1 : &empty;
+    const char16_t* b = text2 ? text2 : &empty;
+    for (size_t i = 0; i < n; ++i, ++a, ++b) {
+        const uint16_t wa = table[*a];
+        const uint16_t wb = table[*b];
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+        if (wa == 0)
+            return 0;
+    }
+    return 0;
+}
+
 const char16_t* FindText(const uint16_t* table, const char16_t* text, const char16_t* pattern)
 {
     if (!text)

@@ -3,6 +3,7 @@
 // names compare as a person reads them. Weight 0 belongs to the terminating zero only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace LanguageSortTable {
@@ -24,6 +25,8 @@ int Compare(const uint16_t* table, const char16_t* text1, const char16_t* text2)
 // 0 when the text begins with the prefix (by weight), else -1 or 1 as Compare; a text
 // shorter than the prefix is smaller.
 int CompareText(const uint16_t* table, const char16_t* text, const char16_t* prefix);
+// As Compare over at most n positions: 0 after n equal weights or when both end together.
+int CompareN(const uint16_t* table, const char16_t* text1, const char16_t* text2, size_t n);
 // The first place in text where pattern occurs: its first unit matches exactly, each further
 // unit by weight. The text for an empty pattern, null when the pattern does not occur.
 const char16_t* FindText(const uint16_t* table, const char16_t* text, const char16_t* pattern);

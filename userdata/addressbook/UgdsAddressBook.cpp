@@ -18,6 +18,7 @@
 #include "cvnXml.h"
 
 #include <array>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -827,6 +828,35 @@ int AB_AddEntries(UGDS& engine, UgdsID_t* ids, const char* const* texts, int cou
         if (stored == 0)
             return 0;
         ids[i] = stored;
+    }
+    return 1;
+}
+
+int AB_UpdateEntries(UGDS& engine, const UgdsID_t* ids, const char* const* texts, const uint32_t* lengths, int count,
+                     uint32_t subType)
+{
+    UgdsLock lock(engine.Lock());
+    if (!Ready(engine))
+        return 0;
+    UgdsSessionScope session(engine);
+    if (!session.Ok() || ids == nullptr || texts == nullptr || lengths == nullptr || count < 0)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        if (texts[i] == nullptr || (ids[i] != 0 && ids[i] <= 15)) {
+            engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+            return 0;
+        }
+        // The texts come with their lengths, not terminated: each is copied to end where it says.
+        const std::string text(texts[i], lengths[i]);
+        if (ids[i] > 15) {
+            Entry e;
+            if (!ReadEntry(engine, ids[i], e) || e.w[2] == 0) {
+                engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+                return 0;
+            }
+        }
+        if (UpdateOne(engine, ids[i], text.c_str(), subType) == 0)
+            return 0;
     }
     return 1;
 }

@@ -61,6 +61,10 @@ const char* AB_GetEntryText(UGDS& engine, UgdsManager::UgdsID_t id);
 UgdsManager::UgdsID_t AB_UpdateEntry(UGDS& engine, UgdsManager::UgdsID_t id, const char* text, uint32_t subType);
 // Each pair in turn, stopping at the first failure; the identifiers stored go back into ids.
 int AB_AddEntries(UGDS& engine, UgdsManager::UgdsID_t* ids, const char* const* texts, int count, uint32_t subType);
+// Texts of given byte lengths: an id above 15 replaced (error 22 when it has no entry), 0 added;
+// one write session, stopping at the first failure.
+int AB_UpdateEntries(UGDS& engine, const UgdsManager::UgdsID_t* ids, const char* const* texts,
+                     const uint32_t* lengths, int count, uint32_t subType);
 int AB_DeleteEntries(UGDS& engine, const UgdsManager::UgdsID_t* ids, int count);
 int AB_IsEntryUsed(UGDS& engine, UgdsManager::UgdsID_t id);
 uint32_t AB_GetEntryOfMapPoint(UGDS& engine, UgdsManager::UgdsID_t id);

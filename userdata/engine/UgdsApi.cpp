@@ -7,6 +7,7 @@
 #include "UgdsCategories.h"
 #include "UgdsCellGrid.h"
 #include "UgdsKmlShapes.h"
+#include "UgdsMapPointTexts.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsQueryExec.h"
 #include "UgdsStoreWide.h"
@@ -508,4 +509,57 @@ const char* UgdsApi::CAT_GetText(uint32_t id)
         return nullptr;
     }
     return ::CAT_GetText(*engine_, id);
+}
+
+const uint8_t* UgdsApi::CP_Select(UgdsManager::UgdsID_t id, bool extension, bool skipDetails, uint32_t* length)
+{
+    return engine_ ? ::CP_Select(*engine_, id, extension, skipDetails, length) : nullptr;
+}
+
+UgdsManager::UgdsID_t UgdsApi::CP_Update(UgdsManager::UgdsID_t id, const char* text)
+{
+    return engine_ ? ::CP_Update(*engine_, id, text) : 0;
+}
+
+int UgdsApi::CP_Delete(const UgdsManager::UgdsID_t* ids, int count)
+{
+    return engine_ ? ::CP_Delete(*engine_, ids, count) : 0;
+}
+
+int UgdsApi::CP_GetShortInfo(UgdsManager::UgdsID_t id, UgdsCellPoint& out)
+{
+    return engine_ ? ::CP_GetShortInfo(*engine_, id, out) : 0;
+}
+
+int UgdsApi::CP_GetObjectFilePath(uint32_t kind, UgdsManager::UgdsID_t id, char16_t* out)
+{
+    return engine_ ? ::CP_GetObjectFilePath(*engine_, kind, id, out) : 0;
+}
+
+int UgdsApi::SetKindsFlag(uint32_t bits, bool on)
+{
+    if (!engine_)
+        return 0;
+    if (!engine_->Initialised()) {
+        engine_->SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        return 0;
+    }
+    return engine_->SetKindsFlag(bits, on);
+}
+
+uint32_t UgdsApi::TRK_CreateTrack(const char16_t* name, const char* info, size_t infoLength, TrackPoint* points,
+                                  uint32_t count, uint8_t flags)
+{
+    return engine_ ? ::TRK_CreateTrack(*engine_, name, info, infoLength, points, count, flags) : 0;
+}
+
+int UgdsApi::MP_ExportGpx(uint32_t typeMask, const char* path)
+{
+    return engine_ ? ::MP_ExportGpx(*engine_, typeMask, path) : 0;
+}
+
+int UgdsApi::AB_UpdateEntries(const uint32_t* ids, const char* const* texts, const uint32_t* lengths, int count,
+                              uint32_t subType)
+{
+    return engine_ ? ::AB_UpdateEntries(*engine_, ids, texts, lengths, count, subType) : 0;
 }

@@ -160,6 +160,8 @@ public:
     int MP_UnmapResultNames(int what);
     static int MP_GetInfoByPath(const char16_t* path, UgdsMediaTag& tag);
     static int MP_BuildName(const UgdsMediaTag& tag, char16_t* out);
+    // The media points of the types as a GPX file at the 8-bit path; 1 or 0.
+    int MP_ExportGpx(uint32_t typeMask, const char* path);
 
     // Tracks: the active track (identifier 0x17), recorded point by point, and saved tracks.
     int TRK_AddActivePoint(const TrackPoint& point);
@@ -232,6 +234,22 @@ public:
     void KMAP_EndSearch();
     int SetFileSelection(const char16_t* path);
 
+    // Map points' texts (extension: a geocache's extension entry; skipDetails: custom points of
+    // interest without description, address and phone), replaced or added (id 0), deleted; the
+    // short record of a point; the data file of an object (waypoint, geocache, child waypoint,
+    // track, route) into out (260 units).
+    const uint8_t* CP_Select(UgdsManager::UgdsID_t id, bool extension, bool skipDetails, uint32_t* length);
+    UgdsManager::UgdsID_t CP_Update(UgdsManager::UgdsID_t id, const char* text);
+    int CP_Delete(const UgdsManager::UgdsID_t* ids, int count);
+    int CP_GetShortInfo(UgdsManager::UgdsID_t id, UgdsCellPoint& out);
+    int CP_GetObjectFilePath(uint32_t kind, UgdsManager::UgdsID_t id, char16_t* out);
+    // Sets or clears bits of the visibility mask that map searches use without a mask of their
+    // own; 0 only when the store is not initialised.
+    int SetKindsFlag(uint32_t bits, bool on);
+    // A saved track from points, its GPX file in the track folder; new identifier or 0.
+    uint32_t TRK_CreateTrack(const char16_t* name, const char* info, size_t infoLength, TrackPoint* points,
+                             uint32_t count, uint8_t flags);
+
     // Store-wide: counts (-1 for a kind not counted), a free default name into name120, every
     // object of some kinds deleted, every geocache favourite mark cleared (their number).
     int GetCount(UGDS_Object_e kind) const;
@@ -252,6 +270,11 @@ public:
     const char* AB_GetEntryText(uint32_t id);
     uint32_t AB_UpdateEntry(uint32_t id, const char* text, uint32_t subType);
     int AB_AddEntries(uint32_t* ids, const char* const* texts, int count, uint32_t subType);
+    // Several texts of the given byte lengths in one write session: an id above 15 replaces
+    // that entry, 0 adds one to the sub-type's list. 1 when all were written, 0 at the first
+    // failure; no change notice.
+    int AB_UpdateEntries(const uint32_t* ids, const char* const* texts, const uint32_t* lengths, int count,
+                         uint32_t subType);
     int AB_DeleteEntries(const uint32_t* ids, int count);
     int AB_IsEntryUsed(uint32_t id);
     uint32_t AB_GetEntryOfMapPoint(uint32_t id);

@@ -8,6 +8,10 @@
 #include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"
 #include "UgdsPointTexts.h"
+#include "UgdsRouteFormat.h"
+#include "UgdsRouteStore.h"
+#include "UgdsTrackFormat.h"
+#include "UgdsTrackStore.h"
 #include "UgdsTrace.h"
 #include "UgdsUndoJournal.h"
 #include "XmlFileReader.h"
@@ -764,13 +768,26 @@ int CP_GetObjectFilePath(UGDS& engine, uint32_t kind, UgdsID_t id, char16_t* out
         engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
         return 0;
     }
-    if (out == nullptr || (kind != 1 && kind != 2 && kind != 32) ||
+    const bool track = kind == static_cast<uint32_t>(UGDS_Object_e::Track);
+    const bool route = kind == static_cast<uint32_t>(UGDS_Object_e::Route);
+    if (out == nullptr || (kind != 1 && kind != 2 && kind != 32 && !track && !route) ||
         static_cast<uint32_t>(UgdsIds::KindOf(id)) != kind) {
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return 0;
     }
     uint32_t slot = 0;
-    {
+    if (track || route) {
+        // Tracks and routes name their data file in their header; the active track has none.
+        TrackHeader trackHeader;
+        RouteHeader routeHeader;
+        const bool read = track ? TRKI_ReadHeader(engine, id, trackHeader, true) != 0
+                                : RTEI_ReadHeader(engine, id, routeHeader) != 0;
+        if (!read) {
+            engine.SetError(UGDS_ERR_WRONG_ID, 0);
+            return 0;
+        }
+        slot = track ? trackHeader.xmlId : routeHeader.xmlId;
+    } else {
         CSmart_IDT_Entry entry(engine, id, true);
         if (!entry.Ok() || entry.CellReference() == 0) {
             engine.SetError(UGDS_ERR_WRONG_ID, 0);

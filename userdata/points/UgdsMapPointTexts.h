@@ -25,8 +25,8 @@ const uint8_t* CP_Select(UGDS& engine, UgdsManager::UgdsID_t id, bool extension,
 UgdsManager::UgdsID_t CP_Update(UGDS& engine, UgdsManager::UgdsID_t id, const char* text);
 // Deletes points; the number deleted, or -1 when the store is not initialised.
 int CP_Delete(UGDS& engine, const UgdsManager::UgdsID_t* ids, int count);
-// The data file of a waypoint (kind 1), geocache (2) or child waypoint (32) into out (260
-// units, terminated). 1, or 0 with last error 15 (no such object), 16 (other kind) or 22.
+// The data file of a waypoint (kind 1), geocache (2), child waypoint (32), track (0x80) or
+// route (0x100) into out (260 units, terminated). 1, or 0 with last error 15 (no such object), 16 (other kind) or 22.
 int CP_GetObjectFilePath(UGDS& engine, uint32_t kind, UgdsManager::UgdsID_t id, char16_t* out);
 // Adds the difference to the text offset of every waypoint, child waypoint and geocache whose
 // text lies in the slot's file (offsets 0 left alone); false when the slot holds no file.

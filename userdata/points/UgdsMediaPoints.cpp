@@ -10,6 +10,7 @@
 #include "XmlText.h"
 #include "cvnCTextBuffer.h"
 #include "cvnGpsTime.h"
+#include "cvnHostFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -378,6 +379,69 @@ const char* MP_SelectAsGpx(UGDS& engine, const CSmart_IDT_Entry& entry)
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
     return reinterpret_cast<const char*>(out);
+}
+
+int MP_ExportGpx(UGDS& engine, uint32_t typeMask, const char* path)
+{
+    UgdsLock lock(engine.Lock());
+    if (!Ready(engine))
+        return 0;
+    if (path == nullptr || path[0] == '\0') {
+        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+        return 0;
+    }
+    bool ok = true;
+    const std::vector<uint32_t> ids = StripWords(engine.Strips(), kTypeIds, ok);
+    if (!ok) {
+        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+        return 0;
+    }
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                       "<gpx version=\"1.1\" creator=\"Corvana\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                       "xmlns:cvn=\"http://www.corvana.com/cvnext/0/2\">\r\n";
+    for (const uint32_t id : ids) {
+        uint32_t type = 0, reference = 0;
+        {
+            CSmart_IDT_Entry entry(engine, id, true);
+            if (!entry.Ok() || UgdsIds::KindOf(id) != UGDS_Object_e::MediaPoint)
+                continue;
+            type = entry.Word(1) & 0xF;
+            reference = entry.Word(0);
+        }
+        char16_t name[kNamePoolUnits] = {};
+        if ((type & typeMask) == 0 || reference == 0 || !engine.Strips().NameAt(reference, name, kNamePoolUnits))
+            continue;
+        name[kNamePoolUnits - 1] = 0;
+        UgdsMediaTag tag;
+        MP_ParseName(name, tag);
+        char time[32] = {};
+        cvnFormatGpsTimeIso(tag.time, time);
+        std::u16string escaped(name);
+        XML_EscapeText(&engine, escaped);
+        const double elevation = static_cast<int32_t>(tag.elevation) / 256 / 256.0;
+        text += "  <wpt lat=\"" + UgdsNumber::WriteFixed(UgdsApi::StoreUnitsToLat(tag.lat), 6) + "\" lon=\"" +
+                UgdsNumber::WriteFixed(UgdsApi::StoreUnitsToLon(tag.lon), 6) + "\">\r\n    <ele>" +
+                UgdsNumber::WriteFixed(elevation, 6) + "</ele>\r\n    <time>" + time +
+                "</time>\r\n    <extensions>\r\n      <cvn:extensions>\r\n        <cvn:medialist>\r\n"
+                "          <cvn:media>" + Utf8(escaped.c_str()) +
+                "</cvn:media>\r\n        </cvn:medialist>\r\n      </cvn:extensions>\r\n    </extensions>\r\n"
+                "  </wpt>\r\n";
+    }
+    text += "</gpx>\r\n";
+    cvnCTextBuffer wide(4 * kPathUnits + 16);
+    const char16_t* target = wide.FromUtf8(path);
+    FILE* file = target != nullptr ? cvnHost::OpenStream(target, u"wb") : nullptr;
+    if (file == nullptr) {
+        engine.SetError(UGDS_ERR_IO, 0);
+        return 0;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        engine.SetError(UGDS_ERR_IO, 0);
+        return 0;
+    }
+    return 1;
 }
 
 int MP_MapResultNames(UGDS& engine, const char16_t* name, const UgdsID_t* ids, uint32_t count, UGDS_Object_e kind)

@@ -60,6 +60,10 @@ int MP_UnmapResultNames(UGDS& engine, int what);
 // The id of the media point with that path (language order), or 0; under the caller's lock.
 UgdsManager::UgdsID_t MP_FindIdByPath(UGDS& engine, const char16_t* path);
 // The GPX text of a media point in the store's output buffer; null when its path is unreadable.
+// The media points of the types (bits 1 picture, 2 sound, 4 video) as one GPX file at the
+// 8-bit (UTF-8) path: a waypoint per point with its file in a cvn:media entry. 1, or 0 and the
+// last error (1 not initialised, 2 the file cannot be written, 16 no path).
+int MP_ExportGpx(UGDS& engine, uint32_t typeMask, const char* path);
 const char* MP_SelectAsGpx(UGDS& engine, const CSmart_IDT_Entry& entry);
 
 // Brings the media points of the storages in the mask in line with the files of the media

@@ -6,9 +6,11 @@
 #include "GeofenceEngineView.h"
 #include "GeofencingEngineView.h"
 #include "GuidanceConfig.h"
+#include "IPointToPointProcess.h"
 #include "LdpCommandsManager.h"
 #include "MapManager.h"
 #include "MapServiceLinks.h"
+#include "MapUserLayerItems.h"
 #include "SettingsAccess.h"
 #include "SettingsSchema.h"
 #include "UnitFormatter.h"
@@ -142,6 +144,10 @@ TescaManager::~TescaManager()
     if (m_utilitiesCreated.load() && m_services.releaseLumoUtilities)
         m_services.releaseLumoUtilities();
     Shutdown();
+    // The guidance component went with the others: the utility it drove goes now.
+    if (m_pointToPointCreated.exchange(false))
+        if (cvnCPointToPointUtility* utility = cvnCPointToPointUtility::ExistingInstance())
+            utility->Terminate();
     if (::GetUnitFormatter() == m_unitFormatter.get())
         ::SetUnitFormatter(nullptr);
 }
@@ -185,6 +191,8 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
                  m_services.createLumoUtilities();
                  m_utilitiesCreated.store(true);
              }
+             if (cvnCPointToPointUtility::ExistingInstance() == nullptr && cvnCPointToPointUtility::GetInstance())
+                 m_pointToPointCreated.store(true);
              return true;
          }},
         {"InitializeComponents", true,
@@ -221,6 +229,8 @@ bool TescaManager::Initialize(const QString& iniPath, IStartupLog* log)
          [this] {
              if (m_services.setStoreToUtilities)
                  m_services.setStoreToUtilities();
+             if (cvnCPointToPointUtility* utility = cvnCPointToPointUtility::ExistingInstance())
+                 utility->Initialize(UserLayerStore());
              return true;
          }},
         // The second item has no component.

@@ -96,6 +96,12 @@ public:
     // After the start-up, in the interface thread (route manager and awards: stand-ins).
     void StartRouteManager();
     void CreateAwardsProvider() {}
+    // The store step's services, installed by the program before the start-up runs.
+    void SetStoreSteps(std::function<bool()> initializeStore, std::function<int()> storeLastError)
+    {
+        m_services.initializeStore = std::move(initializeStore);
+        m_services.storeLastError = std::move(storeLastError);
+    }
 
     // Locale of the interface whose language and country the guidance codes come from; set
     // by the program from its main frame before the start-up.
@@ -159,6 +165,7 @@ private:
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_utilitiesCreated{false};
+    std::atomic<bool> m_pointToPointCreated{false};  // the off-road guidance utility
 
     mutable std::mutex m_localeLock;
     QLocale m_locale;

@@ -165,12 +165,118 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
             "[SETTINGMANAGER]\r\n";
     text += std::string("File=") + kSettingsPath + "\r\n";
     text += std::string("DefaultFile=") + kDefaultSettingsPath + "\r\n";
+    // The user data below \HDD\USR\ (and the card's USR folder): the store's files and the
+    // folders it watches, each relative to the storage's root.
+    text += "\r\n"
+            "[UGDS]\r\n"
+            "HddPath=HDD\\USR\r\n"
+            "SdPath=SD Card\\USR\r\n"
+            "BinFile=UGDS.BIN\r\n"
+            "ActiveTrackFile=TRK\\ActiveTrack.bin\r\n"
+            "ActiveTrackMediaListFile=TRK\\ActiveTrackMedia.gpx\r\n"
+            "ActiveTrackTemporaryFile=TRK\\ActiveTrack.tmp\r\n"
+            "GcExtensionsFile=GC\\Extensions.bin\r\n"
+            "GcLogsFile=GC\\Logs.bin\r\n"
+            "AddressBookFile=AB\\AddressBook.abx\r\n"
+            "PrevDestFile=AB\\PrevDest.abx\r\n"
+            "ItineraryFile=AB\\Itinerary.abx\r\n"
+            "LogBookFile=AB\\LogBook.abx\r\n"
+            "CPoiPictFile=POI\\Pictures.map\r\n"
+            "WpFolder=WP\\\r\n"
+            "GcFolder=GC\\\r\n"
+            "TrkFolder=TRK\\\r\n"
+            "RteFolder=RTE\\\r\n"
+            "MediaImageFolder=IMG\\\r\n"
+            "MediaSoundFolder=SND\\\r\n"
+            "MediaVideoFolder=VID\\\r\n"
+            "NewWpFile=WP\\Waypoints.gpx\r\n"
+            "NewGcFile=GC\\Geocaches.gpx\r\n"
+            "NewStFile=ST\\SpeedTraps.csv\r\n"
+            "SpeedTrapsFolder=ST\\\r\n"
+            "AddressBookFolder=AB\\\r\n";
 
-    for (const char* folder : {"HDD/Media", "HDD/App/Skins", "HDD/Maps/Skins"}) {
+    for (const char* folder : {"HDD/Media", "HDD/App/Skins", "HDD/Maps/Skins", "HDD/USR/WP", "HDD/USR/GC", "HDD/USR/TRK",
+                               "HDD/USR/RTE", "HDD/USR/IMG", "HDD/USR/SND", "HDD/USR/VID", "HDD/USR/ST", "HDD/USR/AB",
+                               "HDD/USR/POI"}) {
         if (!MakeFolder(root / folder, error))
             return false;
     }
     return WriteFile(root / kAppFolder / "Tesca.ini", text, error);
+}
+
+namespace {
+
+// One symbol of the user-data symbol file.
+struct DemoSymbol {
+    const char* name;
+    const char* category;
+    const char* display;  // empty: the name is shown
+    uint16_t id;
+};
+
+void PutWord(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The file's layout: six counts, the text area's offset, 16-byte records (name, category and
+// display-name offsets, id), then the texts. Each table sorted by name without regard to case.
+std::string UserSymbolFile()
+{
+    static const DemoSymbol kWaypoints[] = {
+        {"Anchor", "Waypoint", "", 3},         {"CLUSTER", "Map", "", 5},
+        {"Flag, Blue", "Waypoint", "Blue flag", 7}, {"Flag, Green", "Waypoint", "Green flag", 8},
+        {"Geocache", "Geocache", "Traditional cache", 84}, {"Media", "Media", "", 12},
+        {"Waypoint", "Waypoint", "", 1},
+    };
+    static const DemoSymbol kLines[] = {
+        {"Route line", "Trip", "", 50}, {"Route preview", "Trip", "", 235}, {"Track line", "Trip", "", 10},
+    };
+    static const DemoSymbol kMarks[] = {
+        {"ROUTE_FINISH", "Route", "", 149}, {"ROUTE_POINT", "Route", "", 148}, {"ROUTE_START", "Route", "", 147},
+    };
+    struct Table {
+        const DemoSymbol* rows;
+        size_t count;
+    };
+    const Table tables[6] = {{kWaypoints, std::size(kWaypoints)}, {kLines, std::size(kLines)}, {nullptr, 0},
+                             {nullptr, 0}, {nullptr, 0}, {kMarks, std::size(kMarks)}};
+    size_t records = 0;
+    for (const Table& t : tables)
+        records += t.count;
+    const size_t textStart = 28 + 16 * records;
+    std::string bytes(textStart, '\0');
+    std::string texts(1, '\0');
+    const auto add = [&texts](const char* text) -> uint32_t {
+        if (text[0] == '\0')
+            return 0;
+        const auto at = static_cast<uint32_t>(texts.size());
+        texts += text;
+        texts += '\0';
+        return at;
+    };
+    size_t at = 28;
+    for (size_t t = 0; t < 6; ++t) {
+        PutWord(bytes, 4 * t, static_cast<uint32_t>(tables[t].count));
+        for (size_t r = 0; r < tables[t].count; ++r) {
+            const DemoSymbol& row = tables[t].rows[r];
+            PutWord(bytes, at, add(row.name));
+            PutWord(bytes, at + 4, add(row.category));
+            PutWord(bytes, at + 8, add(row.display));
+            PutWord(bytes, at + 12, row.id);
+            at += 16;
+        }
+    }
+    PutWord(bytes, 24, static_cast<uint32_t>(textStart));
+    return bytes + texts;
+}
+
+}  // namespace
+
+bool WriteDemoUserSymbols(const std::filesystem::path& root, std::string& error)
+{
+    return MakeFolder(root / kAppFolder, error) && WriteFile(root / kAppFolder / "usr_symbols.bin", UserSymbolFile(), error);
 }
 
 bool WriteDemoSkin(const std::filesystem::path& root, std::string& error)
@@ -237,7 +343,8 @@ bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error)
 
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
-    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoSkin(root, error) &&
+    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
+           WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error);
 }
 

@@ -58,6 +58,10 @@ std::string SecondDemoMapPath(const std::string& folder);
 bool WriteDetailedDemoMap(const std::filesystem::path& root, std::string& error);
 // kIniPath, and the folders it names that hold nothing yet (media, the maps' skins).
 bool WriteDemoIni(const std::filesystem::path& root, std::string& error);
+// kUserSymbolsPath: the user-data symbol file (waypoint and geocache symbols, line symbols and
+// route marks), read by the user-data manager at start-up.
+constexpr const char* kUserSymbolsPath = "\\HDD\\App\\usr_symbols.bin";
+bool WriteDemoUserSymbols(const std::filesystem::path& root, std::string& error);
 // kDaySkinPath: a day map styling every class of the town.
 bool WriteDemoSkin(const std::filesystem::path& root, std::string& error);
 // The default settings file, replaced whole, with the last position at the town's centre, so
@@ -73,7 +77,7 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
 // build, as the start-up pictures do.
 bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error);
 
-// All of them: the maps, the ini file, the day skin, the receiver log (DemoDrive.h), the documents
+// All of them: the maps, the ini file, the user symbols, the day skin, the receiver log (DemoDrive.h), the documents
 // and the default settings, which play that log in a loop from start-up.
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error);
 

@@ -455,3 +455,34 @@ TEST_F(AddressBookTest, TheSynchronisationReadsAndDropsTheFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// Several texts in one write session, each as long as its length says (the buffers need not end
+// there), replaced by id or added by 0; an id without an entry stops the batch with error 22.
+TEST_F(AddressBookTest, UpdateEntriesTakesTextsByLength)
+{
+    ASSERT_TRUE(Open());
+    const uint32_t first = Add(Item("First"), 0);
+    ASSERT_NE(first, 0u);
+    const std::string replaced = AbDocument(Item("Replaced"));
+    const std::string added = AbDocument(Item("Added"));
+    // Bytes after each text's length are not part of it.
+    const std::string replacedBuffer = replaced + "<garbage";
+    const std::string addedBuffer = added + "\xFF\xFE";
+    const uint32_t ids[] = {first, 0};
+    const char* const texts[] = {replacedBuffer.data(), addedBuffer.data()};
+    const uint32_t lengths[] = {static_cast<uint32_t>(replaced.size()), static_cast<uint32_t>(added.size())};
+    ASSERT_EQ(api_.AB_UpdateEntries(ids, texts, lengths, 2, 0), 1) << api_.GetLastError();
+    EXPECT_EQ(Text(first), replaced);
+    EXPECT_EQ(Engine().AddU32(kCounts[0]), 2u);
+    EXPECT_TRUE(Lints(0));
+
+    const uint32_t missing[] = {UgdsIds::Make(UGDS_Object_e::AddressEntry, 40)};
+    EXPECT_EQ(api_.AB_UpdateEntries(missing, texts, lengths, 1, 0), 0);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_INCONSISTENT);
+    EXPECT_EQ(api_.AB_UpdateEntries(nullptr, texts, lengths, 1, 0), 0);
+    EXPECT_EQ(api_.AB_UpdateEntries(ids, texts, nullptr, 1, 0), 0);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "EngineComponentTable.h"
 #include "IMessageBox.h"
 #include "MapUserLayerItems.h"
+#include "ProductConfig.h"
 #include "ResourceManager.h"
 #include "SettingsStoreFixture.h"
 #include "ShellManager.h"
@@ -205,6 +206,64 @@ TEST_F(SystemManagerTest, DestroyingDuringStartUpStopsTheSequenceAndWaitsForIt)
     manager.reset();  // waits for the step under way, runs no further one
     releaser.join();
     EXPECT_FALSE(formatterRan);
+}
+
+// The shell link's start-up calls: the platform step opens the SD-card notices and, on a
+// product that waits for the card, waits for the first one on the start-up's thread; the
+// completion opens the power link, after which the shell's resume is followed.
+TEST_F(SystemManagerTest, TheStartUpOpensTheShellsSdCardLinkAndTheCompletionItsPowerLink)
+{
+    // The model kind whose product waits for the card; the heap is the test's.
+    ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+    ProductConfig::ResetForTest(0);
+    struct Restore {
+        ~Restore()
+        {
+            // Built again at once: the kind's keypad and animation switches are set with it.
+            ProductConfig::ResetForTest();
+            ProductConfig::GetModelKind();
+        }
+    } restore;
+    ASSERT_NE(ProductConfig::GetWord12(), 0);
+    WriteHost("HDD/APP/Tesca.ini", "[SETTINGMANAGER]\nFile=\\App\\settings.xml\n");
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    // The interface thread's shell manager, made before the start-up as the start-up flow does.
+    ShellManager* shell = ShellManager::singleton_t::Instance();
+    shell->SetSender([](uint32_t, const void*, uint32_t) { return true; });
+    std::mutex mutex;
+    std::vector<std::thread::id> tickThreads;
+    unsigned ticks = 0;
+    // Each reading a second later: a wait is over after a few.
+    shell->SetTickSource([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        tickThreads.push_back(std::this_thread::get_id());
+        return 1000u * ticks++;
+    });
+    struct SystemTick {
+        ShellManager* shell;
+        ~SystemTick() { shell->SetTickSource(nullptr); }
+    } systemTick{shell};
+
+    StartupServices services;
+    services.initializeStore = [] { return false; };
+    SystemManager manager(&services);
+    QSignalSpy complete(&manager, &SystemManager::InitializationComplete);
+    ASSERT_TRUE(manager.StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    // Opened once already: a second opening answers 0.
+    EXPECT_EQ(shell->InitSdCardLink(), 0);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_FALSE(tickThreads.empty()) << "no wait for the SD card's notice";
+        EXPECT_NE(tickThreads.front(), std::this_thread::get_id()) << "the wait runs on the start-up's thread";
+    }
+
+    emit shell->SigResume(true);
+    EXPECT_FALSE(shell->IsResumed()) << "no power link before the completion";
+    int state = -1;
+    ASSERT_TRUE(manager.CompleteInitialization(state));
+    emit shell->SigResume(true);
+    EXPECT_TRUE(shell->IsResumed());
 }
 
 // The start-up creates the barometer history; destroying the manager saves it beside the

@@ -5,10 +5,13 @@
 #include "AppEnvironment.h"
 #include "CvnMapViewProvider.h"
 #include "GeofencingMapView.h"
+#include "IPointToPointProcess.h"
 #include "LdpCommandsManager.h"
 #include "MapManager.h"
 #include "SettingsSchema.h"
+#include "MapUserLayerItems.h"
 #include "SettingsStoreFixture.h"
+#include "UgdsApi.h"
 #include "UnitFormatter.h"
 #include "cvnCManager.h"
 #include "cvnHostDevice.h"
@@ -159,6 +162,29 @@ TEST_F(StartupSequence, WithoutALogOnlyTheTimingMarksAreWrittenInStepOrder)
                                   "SetUgds2LumoUtilities",    "RegisterDataIDs",         "InitializeUnitFormatter",
                                   "InitializeLdpCommandsManager", "InitLDP"};
     EXPECT_EQ(Marks(), expected);
+}
+
+TEST_F(StartupSequence, TheOffRoadGuidanceUtilityLivesFromTheUtilitiesStepToShutdown)
+{
+    ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+    UgdsApi store;
+    StartupServices services;
+    services.createLumoUtilities = [] {};
+    services.initializeStore = [] { return true; };
+    services.setStoreToUtilities = [&] { SetUserLayerStore(&store); };
+    {
+        TescaManager manager(services);
+        EXPECT_EQ(cvnCPointToPointUtility::GetProcessInterface(), nullptr);
+        manager.Initialize(QStringLiteral("\\HDD\\APP\\Tesca.ini"), nullptr);
+        cvnCPointToPointUtility* utility = cvnCPointToPointUtility::ExistingInstance();
+        ASSERT_NE(utility, nullptr);
+        EXPECT_EQ(cvnCPointToPointUtility::GetProcessInterface(), utility) << "the guidance component's slot";
+        EXPECT_EQ(utility->Store(), &store) << "handed the store the store step opened";
+    }
+    EXPECT_EQ(cvnCPointToPointUtility::ExistingInstance(), nullptr) << "terminated at shutdown";
+    EXPECT_EQ(cvnCPointToPointUtility::GetProcessInterface(), nullptr);
+    SetUserLayerStore(nullptr);
+    cvnSavedSettingsComponent::DestroyInstance();
 }
 
 TEST_F(StartupSequence, TheFormatterStepInstallsTheManagersFormatterOverTheSettings)

@@ -36,6 +36,8 @@
 #include "ResourceManager.h"
 #include "SettingsItems.h"
 #include "TescaManager.h"
+#include "UGDS.h"
+#include "UgdsManager.h"
 
 #include <QApplication>
 #include <QImage>
@@ -201,6 +203,25 @@ TEST_F(DemoRootTest, TheIniFileNamesTheDemoDevice)
         const auto [at, added] = seen.emplace(Lower(path), path);
         EXPECT_TRUE(added) << path << " beside " << at->second;
     }
+}
+
+// The user-data manager starts its store from the ini file's [UGDS] section and reads the user
+// symbols: the store's cluster symbol comes from the file.
+TEST_F(DemoRootTest, TheUserDataStoreStartsFromTheIniFile)
+{
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(kProgramIni), 0);
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.sdCardPresent = [] { return false; };
+    UserDataObjects::UgdsManager manager(services);
+    UserDataObjects::UgdsManager::SetInstance(&manager);
+    EXPECT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+    EXPECT_EQ(manager.HddRoot(), QStringLiteral("\\HDD\\USR\\"));
+    EXPECT_EQ(manager.FindSymbolByName(0, "cluster", nullptr), 5);
+    EXPECT_EQ(manager.Store()->Engine()->ClusterSymbol(), 5);
+    EXPECT_EQ(manager.FindSymbolByName(5, "ROUTE_START", nullptr), 147);
+    EXPECT_TRUE(std::filesystem::exists(Host("HDD/USR/UGDS.BIN")));
+    UserDataObjects::UgdsManager::SetInstance(nullptr);
 }
 
 TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)

@@ -1,0 +1,188 @@
+// ReadObject (the store's read, the copy under the text lock and the record's parse of every
+// field) of a 1 KB waypoint and of a 200 KB geocache with its logs, against a bare expat parse
+// of the same bytes with empty handlers. The ratios ReadObject / expat are printed at the end.
+#include "UgdsManager.h"
+#include "cvnHost.h"
+
+#include "cvnBenchRatios.h"
+
+#include <QGuiApplication>
+#include <QMap>
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using UserDataObjects::UgdsManager;
+
+constexpr uint32_t kAll = 0xFFFFFFFFu;
+
+QByteArray Waypoint()
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\"><wpt lat=\"48.137\" "
+                      "lon=\"11.575\"><ele>519.5</ele><time>2024-05-01T10:20:30Z</time><name>Marienplatz</name>"
+                      "<cmt>Meeting point</cmt><desc>";
+    while (text.size() < 900)
+        text += "In front of the old town hall, by the column. ";
+    text += "</desc><sym>Flag</sym><type>user</type><extensions><cvn:extensions "
+            "xmlns:cvn=\"http://www.corvana.com/cvnext/0/2\"><cvn:favorite>1</cvn:favorite></cvn:extensions>"
+            "</extensions></wpt></gpx>";
+    return text;
+}
+
+QByteArray Geocache()
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\"><wpt lat=\"48.2\" lon=\"11.6\">"
+                      "<time>2020-01-01T00:00:00Z</time><name>GC4711</name><sym>Geocache</sym>"
+                      "<type>Geocache|Traditional Cache</type><extensions><groundspeak:cache id=\"4711\" "
+                      "available=\"True\" xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\">"
+                      "<groundspeak:name>Long one</groundspeak:name><groundspeak:owner>me</groundspeak:owner>"
+                      "<groundspeak:type>Traditional Cache</groundspeak:type><groundspeak:container>Small"
+                      "</groundspeak:container><groundspeak:difficulty>2</groundspeak:difficulty>"
+                      "<groundspeak:terrain>1.5</groundspeak:terrain><groundspeak:short_description>Short"
+                      "</groundspeak:short_description><groundspeak:long_description html=\"False\">";
+    while (text.size() < 40000)
+        text += "A walk along the river, then up the hill to the old oak tree. ";
+    text += "</groundspeak:long_description><groundspeak:encoded_hints>Under the root</groundspeak:encoded_hints>"
+            "<groundspeak:logs>";
+    for (int i = 0; text.size() < 200000; ++i) {
+        text += "<groundspeak:log id=\"" + QByteArray::number(i) +
+                "\"><groundspeak:date>2021-03-04T00:00:00Z</groundspeak:date><groundspeak:type>Found it"
+                "</groundspeak:type><groundspeak:finder id=\"12\">finder</groundspeak:finder>"
+                "<groundspeak:text encoded=\"False\">Thanks for the cache, a nice walk with the dog. TFTC "
+                "and greetings from the north.</groundspeak:text></groundspeak:log>";
+    }
+    text += "</groundspeak:logs></groundspeak:cache></extensions></wpt></gpx>";
+    return text;
+}
+
+struct Fixture {
+    Fixture()
+    {
+        root = (std::filesystem::temp_directory_path() / ("cvnUserDataObjectsBench." + std::to_string(::getpid())))
+                   .string();
+        std::filesystem::create_directories(root + "/HDD/USR");
+        std::filesystem::create_directories(root + "/SDMMC/USR");
+        cvnHost::SetDeviceRoot(root);
+        ini = {{"HddPath", "HDD\\USR"}, {"SdPath", "SDMMC\\USR"}, {"BinFile", "UGDS.BIN"},
+               {"ActiveTrackFile", "TRK\\ActiveTrack.bin"}, {"AddressBookFile", "AB\\AddressBook.abx"},
+               {"WpFolder", "WP\\"}, {"GcFolder", "GC\\"}, {"TrkFolder", "TRK\\"}, {"RteFolder", "RTE\\"},
+               {"MediaImageFolder", "IMG\\"}, {"MediaSoundFolder", "SND\\"}, {"MediaVideoFolder", "VID\\"},
+               {"NewWpFile", "WP\\new.gpx"}, {"NewGcFile", "GC\\new.gpx"}, {"NewStFile", "ST\\new.csv"},
+               {"SpeedTrapsFolder", "ST\\"}, {"CustomPOIsFolder", "POI\\"}, {"AddressBookFolder", "AB\\"}};
+        UserDataObjects::UgdsManagerServices s;
+        s.iniString = [this](const QString& section, const QString& key) -> std::optional<QString> {
+            const auto it = ini.find(key);
+            if (section != QLatin1String("UGDS") || it == ini.end())
+                return std::nullopt;
+            return *it;
+        };
+        s.sdCardPresent = [] { return false; };
+        s.readSetting = [](uint32_t) -> std::optional<int> { return std::nullopt; };
+        s.readTextSetting = [](uint32_t) -> std::optional<QString> { return std::nullopt; };
+        s.topVisibleFlow = []() -> QObject* { return nullptr; };
+        s.mainFrame = []() -> QWidget* { return nullptr; };
+        s.systemManager = []() -> QObject* { return nullptr; };
+        s.appDirectory = [] { return QStringLiteral("\\HDD"); };
+        s.showMainMap = [] {};
+        s.setSearchTableLoaded = [](bool) {};
+        s.makeProgressScreen = [](QWidget*) -> QObject* { return nullptr; };
+        s.symbolPixmap = [](int, int, int, int, int) { return QPixmap(); };
+        s.currentTrackPoint = [](uint32_t(&words)[4]) { words[0] = words[1] = words[2] = words[3] = 0; };
+        manager = std::make_unique<UgdsManager>(s);
+        ok = manager->Init(nullptr);
+        if (ok) {
+            waypoint = manager->UpdateObject(0, 1, Waypoint(), 0);
+            geocache = manager->UpdateObject(0, 2, Geocache(), 0);
+            ok = waypoint != 0 && geocache != 0;
+        }
+    }
+    ~Fixture()
+    {
+        manager.reset();
+        cvnHost::SetDeviceRoot("");
+        std::filesystem::remove_all(root);
+    }
+    std::string root;
+    QMap<QString, QString> ini;
+    std::unique_ptr<UgdsManager> manager;
+    UgdsManager::UgdsID_t waypoint = 0;
+    UgdsManager::UgdsID_t geocache = 0;
+    bool ok = false;
+};
+
+Fixture& Data()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void ReadObject(benchmark::State& state, bool cache)
+{
+    Fixture& data = Data();
+    if (!data.ok) {
+        state.SkipWithError("the store did not start or take the objects");
+        return;
+    }
+    const UgdsManager::UgdsID_t id = cache ? data.geocache : data.waypoint;
+    const int type = cache ? 2 : 1;
+    const qsizetype bytes = data.manager->ReadObjectText(id, type).size();
+    for (auto _ : state) {
+        uint32_t mask = kAll;
+        std::unique_ptr<UgdsXmlRecord> record = data.manager->ReadObject(id, type, mask);
+        if (!record || mask == 0)
+            state.SkipWithError("no record");
+        benchmark::DoNotOptimize(record);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void ExpatParse(benchmark::State& state, bool cache)
+{
+    Fixture& data = Data();
+    if (!data.ok) {
+        state.SkipWithError("the store did not start or take the objects");
+        return;
+    }
+    const QByteArray text = data.manager->ReadObjectText(cache ? data.geocache : data.waypoint, cache ? 2 : 1);
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+        if (XML_Parse(parser, text.constData(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
+            state.SkipWithError("expat refused the text");
+        XML_ParserFree(parser);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void BM_ReadObjectWaypoint1K(benchmark::State& state) { ReadObject(state, false); }
+void BM_ExpatWaypoint1K(benchmark::State& state) { ExpatParse(state, false); }
+void BM_ReadObjectGeocache200K(benchmark::State& state) { ReadObject(state, true); }
+void BM_ExpatGeocache200K(benchmark::State& state) { ExpatParse(state, true); }
+BENCHMARK(BM_ReadObjectWaypoint1K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpatWaypoint1K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadObjectGeocache200K)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpatGeocache200K)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    cvnBenchRatioReporter reporter({{"ReadObject / expat, 1 KB waypoint", "BM_ReadObjectWaypoint1K",
+                                     "BM_ExpatWaypoint1K"},
+                                    {"ReadObject / expat, 200 KB geocache", "BM_ReadObjectGeocache200K",
+                                     "BM_ExpatGeocache200K"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
