@@ -104,3 +104,14 @@ function(cvn_add_screen_test name)
     SCREEN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/screens")
   add_dependencies(${name} LayoutKestra cvnQtImages cvn_standin_pictures)
 endfunction()
+
+# cvn_write_program_version(<target> [VERSION a.b.c.d])
+# Writes "<program file>.version" beside the program: its product version, which the shell reads
+# for the programs it lists (the project's version unless given).
+function(cvn_write_program_version target)
+  cmake_parse_arguments(V "" "VERSION" "" ${ARGN})
+  if(NOT V_VERSION)
+    set(V_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+  endif()
+  file(GENERATE OUTPUT "$<TARGET_FILE:${target}>.version" CONTENT "${V_VERSION}\n")
+endfunction()

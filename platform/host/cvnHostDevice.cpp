@@ -166,16 +166,18 @@ void SetSdCardFolder(std::u16string folder)
     s.sdCardFolder = std::move(folder);
 }
 
+std::u16string SdCardFolder()
+{
+    if (const char* value = std::getenv(kSdCardFolderVariable); value != nullptr && value[0] != '\0')
+        return ToUtf16(value);
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.sdCardFolder;
+}
+
 bool SdCardPresent()
 {
-    std::u16string folder;
-    if (const char* value = std::getenv(kSdCardFolderVariable); value != nullptr && value[0] != '\0') {
-        folder = ToUtf16(value);
-    } else {
-        DeviceState& s = State();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        folder = s.sdCardFolder;
-    }
+    const std::u16string folder = SdCardFolder();
     if (folder.empty())
         return false;
     const std::optional<std::string> host = ResolvePath(folder);

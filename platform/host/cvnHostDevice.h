@@ -79,6 +79,9 @@ std::optional<uint64_t> FreeBytesAvailable(std::u16string_view devicePath);
 constexpr const char* kSdCardFolderVariable = "CVN_SD_CARD_FOLDER";
 void SetSdCardFolder(std::u16string folder);
 bool SdCardPresent();
+// The device folder configured for the SD card (environment first), present or not; empty when
+// none is configured.
+std::u16string SdCardFolder();
 
 // Tests: replaces the free-space query (the host path it would ask); null restores it.
 void SetFreeSpaceHook(std::function<std::optional<uint64_t>(const std::string& hostPath)> hook);

@@ -1,0 +1,52 @@
+// Programs started by device path: the shell starts the applications and watches, waits for
+// and ends them. Every operation may be called from any thread; a program is reaped by the
+// object that started it, so no ended child is left behind.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cvnHost {
+
+class Program {
+public:
+    // Starts the program file of the device path with the arguments, in the working folder (a
+    // device path; empty keeps the caller's). A path ending ".exe" names the file without that
+    // ending when only that one exists. Null with the last error when the file does not exist
+    // (kErrorFileNotFound), is not executable (kErrorAccessDenied) or cannot be started.
+    static std::shared_ptr<Program> Start(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
+                                          std::u16string_view workingFolder);
+    // Kills the program when it still runs, and reaps it.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    uint32_t ProcessId() const { return static_cast<uint32_t>(pid_); }
+    bool Running();
+    // Waits up to timeoutMs for the end; true once it has ended.
+    bool Wait(uint32_t timeoutMs);
+    // Ends the program at once and waits for its end.
+    void Kill();
+    // The exit code once ended normally, else -1.
+    int ExitCode();
+
+private:
+    explicit Program(int pid) : pid_(pid) {}
+    // Under mutex_: reaps without blocking; true when the program has ended.
+    bool ReapLocked(bool block);
+
+    const int pid_;
+    std::mutex mutex_;
+    bool ended_ = false;
+    int exitCode_ = -1;
+};
+
+// The host path of a program's device path, with the ".exe" rule above; empty when neither
+// exists.
+std::string ProgramHostPath(std::u16string_view devicePath);
+
+}  // namespace cvnHost
