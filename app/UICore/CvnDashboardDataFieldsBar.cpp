@@ -367,7 +367,10 @@ bool CvnDashboardDataFieldsBar::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType())
         return false;
     const bool open = SelectorVisible();
-    if (open && !hasFocus())
+    // Taking the focus sends focus events of its own: taken from inside one it recurses.
+    const QEvent::Type type = event->type();
+    const bool focusChange = type == QEvent::FocusAboutToChange || type == QEvent::FocusIn || type == QEvent::FocusOut;
+    if (open && !focusChange && !hasFocus())
         setFocus();
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {

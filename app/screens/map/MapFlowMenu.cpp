@@ -402,7 +402,8 @@ void MapFlowMngr::SearchNearby()
         show();
         return;
     }
-    InvokeBySignature(flow, "1SetPosition(double,double)", Q_ARG(double, longitude), Q_ARG(double, latitude));
+    // Latitude first, as the search flow and the closest-geocache search take it.
+    InvokeBySignature(flow, "1SetPosition(double,double)", Q_ARG(double, latitude), Q_ARG(double, longitude));
     Reconnect(flow, "2BackEvent(UIFlowMngr*)", this, "1OnBackEvent(UIFlowMngr*)");
     flow->Start();
     flow->show();

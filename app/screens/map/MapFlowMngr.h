@@ -347,8 +347,8 @@ private:
     // point gets a margin.
     void FitView(const TMapRect& rect, bool includePosition, bool normalise);
     // The widget's map control (made when missing) over the whole widget and the map view,
-    // fitted to the drawing's bounds.
-    void SetUpAreaControl(QWidget* widget, const std::shared_ptr<IMapViewRoute>& drawing, bool includePosition);
+    // fitted to the bounds (none: left as it is).
+    void SetUpAreaControl(QWidget* widget, const TMapRect* bounds, bool includePosition);
 
     // What the preview shows, for its Go.
     std::shared_ptr<IMapViewRoute> m_previewDrawing;

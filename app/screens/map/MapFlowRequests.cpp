@@ -4,6 +4,7 @@
 #include "MapFlowMngr.h"
 #include "MapFlowParts.h"
 
+#include "ActiveRouteServices.h"
 #include "BaseMapPopUp.h"
 #include "CPlayTrackProvider.h"
 #include "CoordinateConversions.h"
@@ -18,6 +19,7 @@
 #include "MapPreviewScreens.h"
 #include "MapQuickInfoBars.h"
 #include "MapRouteLinks.h"
+#include "MapTrackLinks.h"
 #include "RegularMapScreen.h"
 #include "RouteObjectLinks.h"
 #include "SearchNearbyServices.h"
@@ -86,6 +88,26 @@ std::shared_ptr<IMapViewRoute> DrawingOf(const RouteManager::IRoutePtr& route)
     if (link == nullptr || route == nullptr)
         return nullptr;
     return link->DrawingOf(route);
+}
+
+// The route's box as the route manager reports it, else the box of what the view draws of it;
+// false when there is neither.
+bool RouteBoxOf(const RouteManager::IRoutePtr& route, const std::shared_ptr<IMapViewRoute>& drawing, TMapRect& rect)
+{
+    IMapRouteLink* link = GetMapRouteLink();
+    if (link != nullptr && route != nullptr && link->RouteBounds(route, rect))
+        return true;
+    if (drawing == nullptr)
+        return false;
+    rect = BoundsOf(drawing);
+    return true;
+}
+
+// A preview includes the position only for a route built on the active track.
+bool FollowsActiveTrack(const std::shared_ptr<IMapViewRoute>& drawing)
+{
+    uint32_t track = 0;
+    return drawing != nullptr && drawing->FollowedTrack(track) && track == IMapUserLayerFactory::kActiveTrackId;
 }
 
 BaseMapPopUp* ShownPopUpOf(const QWidget* screen)
@@ -258,8 +280,7 @@ void MapFlowMngr::FitView(const TMapRect& rect, bool includePosition, bool norma
                        includePosition, normalise);
 }
 
-void MapFlowMngr::SetUpAreaControl(QWidget* widget, const std::shared_ptr<IMapViewRoute>& drawing,
-                                   bool includePosition)
+void MapFlowMngr::SetUpAreaControl(QWidget* widget, const TMapRect* bounds, bool includePosition)
 {
     if (widget == nullptr)
         return;
@@ -273,8 +294,8 @@ void MapFlowMngr::SetUpAreaControl(QWidget* widget, const std::shared_ptr<IMapVi
     if (m_view == nullptr)
         return;
     m_view->EndPanMode();
-    if (drawing != nullptr)
-        FitView(BoundsOf(drawing), includePosition, false);
+    if (bounds != nullptr)
+        FitView(*bounds, includePosition, false);
 }
 
 // ---- A place or an object ----
@@ -310,6 +331,9 @@ void MapFlowMngr::OnViewOnMap(TMapRect rect, uint id)
 void MapFlowMngr::OnPreviewOnMap(RouteManager::IRoutePtr route)
 {
     m_multiPointMode = false;
+    IMapRouteLink* link = GetMapRouteLink();
+    if (link != nullptr && m_routePreview != nullptr && route != nullptr)
+        link->SetPreviewRoute(*m_routePreview, route);
     MapPreviewScreen* old = findChild<MapPreviewScreen*>(QString(), Qt::FindDirectChildrenOnly);
     if (old != nullptr && old->isHidden())
         old->close();
@@ -318,24 +342,43 @@ void MapFlowMngr::OnPreviewOnMap(RouteManager::IRoutePtr route)
     if (m_view == nullptr)
         return;
     m_view->EndPanMode();
-    const TMapRect bounds = BoundsOf(m_previewDrawing);
-    uint32_t track = 0;
-    const bool onTrack = m_previewDrawing != nullptr && m_previewDrawing->FollowedTrack(track);
-    FitView(bounds, onTrack, true);
+    TMapRect bounds;
+    if (link == nullptr || m_routePreview == nullptr || !link->PreviewBounds(*m_routePreview, bounds))
+        bounds = BoundsOf(m_previewDrawing);
+    FitView(bounds, FollowsActiveTrack(m_previewDrawing), true);
     CentreOn(MiddleLongitude(bounds), MiddleLatitude(bounds));
     m_view->SetRoutePreview(m_previewDrawing);
+
+    // A route that is not on its own first test shows from where its position source stands.
+    double longitude = 0.0;
+    double latitude = 0.0;
+    if (link != nullptr && route != nullptr && !link->RouteFirstTest(route) &&
+        link->RouteSourcePosition(route, longitude, latitude))
+        CentreOn(longitude, latitude);
 }
 
-void MapFlowMngr::OnPreviewAreaOnMap(RouteManager::IRoutePtr route, Routes::IRouteDataPtr)
+void MapFlowMngr::OnPreviewAreaOnMap(RouteManager::IRoutePtr route, Routes::IRouteDataPtr data)
 {
     m_multiPointMode = false;
     m_areaPreview = true;
+    IMapRouteLink* link = GetMapRouteLink();
+    if (link != nullptr && m_routePreview != nullptr && route != nullptr)
+        link->SetPreviewRoute(*m_routePreview, route);
     ShowMapScreen<MapPreviewScreen>();
+    if (auto* preview = qobject_cast<MapPreviewScreen*>(CurrentMapScreen())) {
+        QString area;
+        QString perimeter;
+        if (link != nullptr && data != nullptr && link->AreaTexts(data, area, perimeter))
+            preview->ShowArea(area, perimeter);
+    }
+    data.reset();
     m_previewDrawing = DrawingOf(route);
     if (m_view == nullptr)
         return;
     m_view->EndPanMode();
-    FitView(BoundsOf(m_previewDrawing), false, false);
+    TMapRect bounds;
+    if (RouteBoxOf(route, m_previewDrawing, bounds))
+        FitView(bounds, false, false);
     m_view->ShowAreaPreview(m_previewDrawing);
 }
 
@@ -353,6 +396,9 @@ void MapFlowMngr::ClosePreview()
         m_view->EndPanMode();
     }
     m_previewDrawing = nullptr;
+    // The route calculation drops the preview's route; nothing without one.
+    if (QObject* calculation = GetActiveRouteServices().RouteCalculationManager())
+        InvokeBySignature(calculation, "1CleanPreview()");
     emit ClosePreviewSignal();
 }
 
@@ -363,7 +409,11 @@ void MapFlowMngr::OnPreviewGoClicked()
     IObjectRouteLink* routes = GetObjectRouteLink();
     if (routes == nullptr || !routes->ConfirmCancelRoute())
         return;
-    if (m_previewDrawing != nullptr)
+    // The preview provider starts its own route; without one the drawing is started directly.
+    IMapRouteLink* link = GetMapRouteLink();
+    if (link != nullptr && m_routePreview != nullptr)
+        link->StartPreviewedRoute(*m_routePreview);
+    else if (m_previewDrawing != nullptr)
         routes->StartRouteToObject(m_previewDrawing);
     m_previewDrawing = nullptr;
     if (m_view != nullptr) {
@@ -447,10 +497,15 @@ void MapFlowMngr::OnGetMultiPointsFromMap(Routes::IRouteDataPtr data)
         ShowMapScreen<MapPointScreen>();
     else
         ShowMapScreen<MapMultiPointsScreen>();
-    if (m_view != nullptr)
+    if (m_view != nullptr) {
         m_view->EndPanMode();
-    // The route data carries no positions the map view could draw yet; the caller's points
-    // come back through OnRoutePointAdded.
+        // The drawing follows the route data as the caller adds the points it is given.
+        IMapRouteLink* link = GetMapRouteLink();
+        if (link != nullptr && data != nullptr) {
+            if (std::shared_ptr<IMapViewRoute> drawing = link->DrawingOfData(data))
+                m_view->ShowEditedRoute(drawing);
+        }
+    }
     data.reset();
 }
 
@@ -502,22 +557,31 @@ void MapFlowMngr::OnAddMultiPointsCancel()
 void MapFlowMngr::BeginShowRouteAreaOnMap(RouteManager::IRoutePtr route, QWidget* widget)
 {
     const std::shared_ptr<IMapViewRoute> drawing = DrawingOf(route);
-    SetUpAreaControl(widget, drawing, false);
+    TMapRect bounds;
+    const bool bounded = RouteBoxOf(route, drawing, bounds);
+    SetUpAreaControl(widget, bounded ? &bounds : nullptr, false);
     if (m_view != nullptr && widget != nullptr)
         m_view->ShowAreaPreview(drawing);
 }
 
-// The track's conversion into a route comes with the track screens: until then the active
-// track's own bounds fit the view.
-void MapFlowMngr::BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr, QWidget* widget, bool forActiveOrRetainedTrack)
+void MapFlowMngr::BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr track, QWidget* widget, bool forActiveOrRetainedTrack)
 {
-    SetUpAreaControl(widget, nullptr, forActiveOrRetainedTrack);
+    IMapTrackLink* tracks = GetMapTrackLink();
+    const RouteManager::IRoutePtr route =
+        tracks != nullptr && track != nullptr ? tracks->TrackAsRoute(track, forActiveOrRetainedTrack) : nullptr;
+    TMapRect bounds;
+    bool bounded = RouteBoxOf(route, DrawingOf(route), bounds);
+    // Without the track's conversion the active track's own box stands in for it.
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!bounded && forActiveOrRetainedTrack && m_view != nullptr && m_view->GetActiveTrackBounds(box) != 0) {
+        bounds = TMapRect{box[0], box[1], box[2], box[3]};
+        bounded = true;
+    }
+    SetUpAreaControl(widget, bounded ? &bounds : nullptr, forActiveOrRetainedTrack);
     if (m_view == nullptr || widget == nullptr)
         return;
-    double box[4] = {0.0, 0.0, 0.0, 0.0};
-    if (forActiveOrRetainedTrack && m_view->GetActiveTrackBounds(box) != 0)
-        m_view->ZoomToRect(box[0], box[2], box[1], box[3], true, false);
-    m_view->ShowTrackArea(forActiveOrRetainedTrack, 0);
+    m_view->ShowTrackArea(forActiveOrRetainedTrack,
+                          tracks != nullptr && track != nullptr ? tracks->TrackId(track) : 0);
 }
 
 void MapFlowMngr::BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr track, QWidget* widget)
@@ -525,10 +589,21 @@ void MapFlowMngr::BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr track, QWidget* wid
     BeginShowTrackAreaOnMap(std::move(track), widget, false);
 }
 
-void MapFlowMngr::ReshowActiveTrackAreaOnMap(const Tracks::ITrackInfo*)
+void MapFlowMngr::ReshowActiveTrackAreaOnMap(const Tracks::ITrackInfo* track)
 {
+    if (m_view == nullptr || m_view->MapDraw() == nullptr)
+        return;
+    IMapTrackLink* tracks = GetMapTrackLink();
+    const RouteManager::IRoutePtr route =
+        tracks != nullptr && track != nullptr ? tracks->TrackInfoAsRoute(track) : nullptr;
+    TMapRect bounds;
+    if (RouteBoxOf(route, DrawingOf(route), bounds)) {
+        FitView(bounds, true, false);
+        return;
+    }
+    // Without the conversion, the active track's own box while its area shows.
     double box[4] = {0.0, 0.0, 0.0, 0.0};
-    if (m_view != nullptr && m_view->GetActiveTrackBounds(box) != 0)
+    if (m_view->GetActiveTrackBounds(box) != 0)
         m_view->ZoomToRectIfShown(box[0], box[2], box[1], box[3]);
 }
 

@@ -3,14 +3,19 @@
 // track holds points, the operations of a track around its save, the stored track a save made,
 // and a new waypoint at a position. The store installs the link at start-up; until then the
 // active track is empty (a save stores nothing), no stored track is found and no waypoint is
-// made.
+// made; a track is not converted to a route and has no store id.
 #pragma once
 
+#include "IRoute.h"
 #include "MapObjectLinks.h"
 
 #include <QString>
 
 #include <memory>
+
+namespace Tracks {
+class ITrackInfo;
+}  // namespace Tracks
 
 // A waypoint the store has just made, not yet saved.
 class IMapNewWaypoint {
@@ -37,6 +42,26 @@ public:
     // A waypoint at the position (degrees, metres) under the store's default name; null when
     // none was made.
     virtual std::unique_ptr<IMapNewWaypoint> CreateWaypoint(double latitude, double longitude, double elevation) = 0;
+
+    // The track taken as a route by its own conversion (the flag: the active or retained track);
+    // null when it cannot be converted. A link that leaves these out converts nothing.
+    virtual RouteManager::IRoutePtr TrackAsRoute(const Tracks::ITrack_Ptr& track, bool forActiveOrRetainedTrack)
+    {
+        (void)track;
+        (void)forActiveOrRetainedTrack;
+        return nullptr;
+    }
+    virtual RouteManager::IRoutePtr TrackInfoAsRoute(const Tracks::ITrackInfo* track)
+    {
+        (void)track;
+        return nullptr;
+    }
+    // The track's store id; 0 for none.
+    virtual UserDataObjects::UdoID_t TrackId(const Tracks::ITrack_Ptr& track)
+    {
+        (void)track;
+        return 0;
+    }
 };
 
 // Not owned; null removes the link.

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace dashboardtest {
 namespace {
@@ -402,6 +403,70 @@ TEST_F(DashboardFieldEditing, EscapeEndsEditingAndMenuKeysAreSwallowedWhileEditi
     EXPECT_EQ(flow_->Calls("onBack"), 1);
     Tap(page, Qt::Key_F1);
     EXPECT_EQ(flow_->Calls("OnDashboardCompassMenu"), 2);
+}
+
+// A key the editing took for itself leaves nothing pending in the screen: a Return released
+// afterwards does not act on the focused field, while a whole Return does.
+TEST_F(DashboardFieldEditing, AReturnReleasedAfterAKeyTheEditingTookDoesNothing)
+{
+    auto* page = Open<DashboardCompassScr>();
+    page->activateWindow();
+    page->setFocus();
+    Settle();
+    constexpr int kEditAgain = 0;  // the flow's "edit fields" again, focus on the first control
+    struct Step {
+        QEvent::Type type;
+        int key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int changes;  // the focused field's "change data field"
+    };
+    const Case cases[] = {
+        {"a whole Return", {{QEvent::KeyPress, Qt::Key_Return}, {QEvent::KeyRelease, Qt::Key_Return}}, 1},
+        {"the Escape that ended the editing",
+         {{QEvent::KeyPress, Qt::Key_Escape},
+          {QEvent::KeyRelease, Qt::Key_Escape},
+          {QEvent::None, kEditAgain},
+          {QEvent::KeyRelease, Qt::Key_Return}},
+         0},
+        {"a swallowed Alt",
+         {{QEvent::KeyPress, Qt::Key_Return},
+          {QEvent::KeyPress, Qt::Key_Alt},
+          {QEvent::KeyRelease, Qt::Key_Alt},
+          {QEvent::KeyRelease, Qt::Key_Return}},
+         0},
+        {"a swallowed F1",
+         {{QEvent::KeyPress, Qt::Key_Return},
+          {QEvent::KeyPress, Qt::Key_F1},
+          {QEvent::KeyRelease, Qt::Key_F1},
+          {QEvent::KeyRelease, Qt::Key_Return}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flow_->EmitEditNavFields();
+        Settle();
+        ASSERT_TRUE(page->IsEditingFields());
+        const int before = flow_->Calls("onChangeDataField");
+        for (const Step& step : c.steps) {
+            if (step.type == QEvent::None) {
+                flow_->EmitEditNavFields();
+                Settle();
+                ASSERT_TRUE(page->IsEditingFields());
+            } else {
+                Key(page, step.type, step.key);
+            }
+        }
+        EXPECT_EQ(flow_->Calls("onChangeDataField") - before, c.changes);
+        EXPECT_EQ(flow_->Calls("OnDashboardCompassMenu"), 0);
+        EXPECT_EQ(flow_->Calls("onBack"), 0);
+        // The editing ended for the next case.
+        if (page->IsEditingFields())
+            Tap(page, Qt::Key_Escape);
+        EXPECT_FALSE(page->IsEditingFields());
+    }
 }
 
 TEST_F(DashboardFieldEditing, EveryPageReceivesTheEditCommandShownOrNot)

@@ -14,6 +14,8 @@
 #include "DemoRoot.h"
 
 #include "AppScreen.h"
+#include "CActiveTrackRecorder.h"
+#include "CTrackReplay.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
 #include "EngineComponentTable.h"
@@ -202,6 +204,25 @@ struct Grab {
     int arrowPixels = 0;     // the idle arrow's colours about the cursor point
     QPoint centre;           // the town's centre on the display
 };
+
+// The alarm checks hold map views of their own over the open maps: the system's end releases
+// them, with the other tool objects, while the engine still runs.
+TEST_F(MapFlowEndToEndTest, TheSystemEndsCleanlyAfterAStartUpOverTheDemosMaps)
+{
+    ASSERT_NO_FATAL_FAILURE(Initialise());
+    CvnMapViewProvider* view = system_->GetTescaManager()->GetMapViewProvider();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->MapDraw(), nullptr) << "a renderer over the open maps";
+    ASSERT_NE(ExistingActiveTrackRecorder(), nullptr);
+    ASSERT_NE(ExistingTrackReplay(), nullptr);
+    // The drive's fixes reach the checks over the maps before the end.
+    ASSERT_TRUE(PollUntil([&] { return view->LastPosition().source == cvnPVTData_t::kSourceReplay; }));
+
+    SystemManager::Destroy();
+    system_ = nullptr;
+    EXPECT_EQ(ExistingActiveTrackRecorder(), nullptr);
+    EXPECT_EQ(ExistingTrackReplay(), nullptr);
+}
 
 TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesTheArrow)
 {

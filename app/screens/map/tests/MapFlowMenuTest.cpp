@@ -63,10 +63,10 @@ public slots:
     void OnCtxMenuResetTripOdometer() { Note("OnCtxMenuResetTripOdometer"); }
     void OnCtxMenuResetTripTime() { Note("OnCtxMenuResetTripTime"); }
     void ShowTripSummary() { Note("ShowTripSummary"); }
-    void SetPosition(double longitude, double latitude)
+    void SetPosition(double latitude, double longitude)
     {
-        g_calls.push_back(objectName().toStdString() + " SetPosition " + std::to_string(longitude) + " " +
-                          std::to_string(latitude));
+        g_calls.push_back(objectName().toStdString() + " SetPosition " + std::to_string(latitude) + " " +
+                          std::to_string(longitude));
     }
 };
 
@@ -768,7 +768,7 @@ TEST_F(MapFlowMenuTest, CancelRouteAsksAndStopsTheRouteOnlyOnYes)
     }
 }
 
-TEST_F(MapFlowMenuTest, SearchNearbyHandsThePopUpsPositionLongitudeFirstAndHidesTheMap)
+TEST_F(MapFlowMenuTest, SearchNearbyHandsThePopUpsPositionLatitudeFirstAndHidesTheMap)
 {
     nearby_ = 0;
     InvokeBySignature(map_, "1OnPanMap()");
@@ -783,8 +783,8 @@ TEST_F(MapFlowMenuTest, SearchNearbyHandsThePopUpsPositionLongitudeFirstAndHides
     OpenMenu();
     SaveScreen(*host_, QStringLiteral("MapFlowMenu_popup"));
     Choose("Search Nearby");
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"MainSearchNearbyFlow SetPosition " + std::to_string(longitude) + " " +
-                                                     std::to_string(latitude),
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"MainSearchNearbyFlow SetPosition " + std::to_string(latitude) + " " +
+                                                     std::to_string(longitude),
                                                  "MainSearchNearbyFlow Start"}));
     EXPECT_FALSE(map_->isVisible());
     UIFlowMngr* search = FindFlow(QString(), QStringLiteral("MainSearchNearbyFlow"));

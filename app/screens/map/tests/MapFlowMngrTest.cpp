@@ -31,11 +31,14 @@
 #include "cvnOffRoadGuidanceData.h"
 
 #include <QAbstractButton>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -788,6 +791,178 @@ TEST(MapFlowSignatureTest, EverySignatureOtherAreasUseResolvesInNormalForm)
               QByteArray("OnBackFromDashBoard(UIFlowMngr*)"));
     for (const char* type : {"UIFlowMngr*", "Qt::Key", "RouteManager::IRoutePtrConst", "QPoint"})
         EXPECT_TRUE(QMetaType::fromName(type).isValid()) << type;
+}
+
+// The whole meta-object, in its order: other areas connect and invoke these by their texts, so
+// a renamed, retyped, moved or missing method breaks them silently.
+TEST(MapFlowSignatureTest, TheHundredFortyTwoMethodsInTheirOrder)
+{
+    RegisterSignatureArgumentTypes();
+    MapFlowMngr::RegisterArgumentTypes();
+    constexpr QMetaMethod::MethodType kSignal = QMetaMethod::Signal;
+    constexpr QMetaMethod::MethodType kSlot = QMetaMethod::Slot;
+    constexpr QMetaMethod::MethodType kMethod = QMetaMethod::Method;
+    const std::pair<const char*, QMetaMethod::MethodType> expected[] = {
+        {"PointOnMapData(IMapQuickInfo*)", kSignal},
+        {"MapCanceled()", kSignal},
+        {"MapConfirmed()", kSignal},
+        {"PointSelected()", kSignal},
+        {"MapClicked(QPoint)", kSignal},
+        {"MapLongPress(QPoint)", kSignal},
+        {"PanModeStarted()", kSignal},
+        {"PanModeEnded()", kSignal},
+        {"ClosePreviewSignal()", kSignal},
+        {"EditNavFields()", kSignal},
+        {"setVisible(bool)", kSlot},
+        {"OnMap()", kSlot},
+        {"OnMapAfterMapAreaScreen()", kSlot},
+        {"OnViewOnMap(TMapRect,uint)", kSlot},
+        {"OnPreviewOnMap(RouteManager::IRoutePtr)", kSlot},
+        {"OnPreviewAreaOnMap(RouteManager::IRoutePtr,Routes::IRouteDataPtr)", kSlot},
+        {"OnGetPointFromMap()", kSlot},
+        {"OnGetMultiPointsFromMap(Routes::IRouteDataPtr)", kSlot},
+        {"OnRoutePointAdded()", kSlot},
+        {"OnAddMultiPointsCancel()", kSlot},
+        {"OnAddMultiPointsConfirm()", kSlot},
+        {"BeginShowRouteAreaOnMap(RouteManager::IRoutePtr,QWidget*)", kSlot},
+        {"BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr,QWidget*,bool)", kSlot},
+        {"BeginShowTrackAreaOnMap(Tracks::ITrack_Ptr,QWidget*)", kSlot},
+        {"ReshowActiveTrackAreaOnMap(const Tracks::ITrackInfo*)", kSlot},
+        {"EndShowAreaOnMap()", kSlot},
+        {"OnDashboardFieldsListScreenMenu()", kSlot},
+        {"onNavFieldsListSortedByName()", kSlot},
+        {"onNavFieldsListSortedByGroup()", kSlot},
+        {"StartPlayTrack(TMapRect,UserDataObjects::UdoID_t,IPlayTrackManager*)", kSlot},
+        {"StopPlayTrack()", kSlot},
+        {"ShowMediaFile(QString)", kSlot},
+        {"QueryInterface(ICompassDataProvider**)", kSlot},
+        {"QueryInterface(ISunMoonProvider**)", kSlot},
+        {"QueryInterface(IMapViewProvider**)", kSlot},
+        {"QueryInterface(IMapExtraProvider**)", kSlot},
+        {"QueryInterface(INearestObjectsProvider**)", kSlot},
+        {"QueryInterface(IRoutePreviewInfo**)", kSlot},
+        {"QueryInterface(IPlayTrackManager**)", kSlot},
+        {"QueryInterface(ICommonSettings**)", kSlot},
+        {"QueryInterface(ISystemSettings**)", kSlot},
+        {"QueryInterface(QVector<CvnDataFieldUtility::TDataType>*)", kSlot},
+        {"OnKeyLongPressed(Qt::Key)", kSlot},
+        {"OnActiveTrackAreaShow()", kSlot},
+        {"QueryInterface(IVehicleInfo**)", kSlot},
+        {"OnTurnList()", kSlot},
+        {"OnTurnListBack()", kSlot},
+        {"OnMapsReloading()", kSlot},
+        {"OnMapsReloaded()", kSlot},
+        {"OnMainMenu()", kSlot},
+        {"OnDashBoard()", kSlot},
+        {"OnContextMenu()", kSlot},
+        {"OnOneTouch()", kSlot},
+        {"OnOneTouchBackEvent()", kSlot},
+        {"OnPreviewGoClicked()", kSlot},
+        {"OnBackFromDashBoard(UIFlowMngr*)", kSlot},
+        {"OnPanMap()", kSlot},
+        {"OnPanScreenClick(QPoint)", kSlot},
+        {"OnPanScreenLongClick(QPoint)", kSlot},
+        {"OnHidePopups()", kSlot},
+        {"OnPointScreenClick(QPoint)", kSlot},
+        {"OnShowPin(QPoint)", kSlot},
+        {"OnShowQuickInfo()", kSlot},
+        {"OnRegularScreenClick(QPoint)", kSlot},
+        {"OnControlsScreenClick()", kSlot},
+        {"OnPopUpGoClicked()", kSlot},
+        {"OnDetailsClicked()", kSlot},
+        {"OnListItemDetailsClicked()", kSlot},
+        {"OnNewWptClicked()", kSlot},
+        {"OnWptCreateSave()", kSlot},
+        {"OnWptCreateExit()", kSlot},
+        {"OnStartRouteEvent(RouteManager::IRoutePtrConst)", kSlot},
+        {"CreateDestHighlight()", kSlot},
+        {"OnStopRouteEvent(RouteManager::IRoutePtrConst)", kSlot},
+        {"AddWaypoint()", kSlot},
+        {"GoTo()", kSlot},
+        {"GoToMany()", kSlot},
+        {"DetailsOfMany()", kSlot},
+        {"SetGeocacheFound()", kSlot},
+        {"OnCancelRoute()", kSlot},
+        {"OnReverseRoute()", kSlot},
+        {"OnRouteOverview()", kSlot},
+        {"OnBacktrack()", kSlot},
+        {"OnNextRoutePoint()", kSlot},
+        {"OnPrevRoutePoint()", kSlot},
+        {"OnRoutePointsList()", kSlot},
+        {"FindClosestGeocache()", kSlot},
+        {"OnMapsEdit()", kSlot},
+        {"OnBackFromAreaOverViewClicked()", kSlot},
+        {"ShowAreaOverView()", kSlot},
+        {"OnSaveTrackFromAreaCalc()", kSlot},
+        {"ToggleCompass(int,ContextMenuItem*)", kSlot},
+        {"OnNavFieldsEdit()", kSlot},
+        {"OnNumFieldsEdit()", kSlot},
+        {"OnRouteOptions()", kSlot},
+        {"OnMapOptions()", kSlot},
+        {"LockScreen()", kSlot},
+        {"OnCancel()", kSlot},
+        {"OnChangeDataField()", kSlot},
+        {"onDataTypeSelect(CvnDataFieldUtility::TDataType)", kSlot},
+        {"onFieldsListBack()", kSlot},
+        {"CloseNavFieldsListAndShowMap()", kSlot},
+        {"OnDestroyOverlappedFlow()", kSlot},
+        {"OnDestroyOverlappedFlowWithUpdate()", kSlot},
+        {"OnBackEvent(UIFlowMngr*)", kSlot},
+        {"OnClosePreview()", kSlot},
+        {"OnClosePointFromMap()", kSlot},
+        {"OnPointOnMapSave()", kSlot},
+        {"OnStartTrip()", kSlot},
+        {"OnStopTrip()", kSlot},
+        {"OnPauseTrip()", kSlot},
+        {"OnResumeTrip()", kSlot},
+        {"OnStartMboxConfirm(int)", kSlot},
+        {"OnStopMboxConfirm(int)", kSlot},
+        {"SearchNearby()", kSlot},
+        {"OnMapBitmapChanged()", kSlot},
+        {"OnTryDestroyDestinationHighlight()", kSlot},
+        {"OnTripSummaryClicked()", kSlot},
+        {"OnResetTripOdometer()", kSlot},
+        {"OnResetTripTime()", kSlot},
+        {"Geocache_ViewDetails(int)", kSlot},
+        {"Geocache_Description(int)", kSlot},
+        {"Geocache_RecentLogs(int)", kSlot},
+        {"Geocache_Hints(int)", kSlot},
+        {"Geocache_Found(int)", kSlot},
+        {"Geocache_NotFound(int)", kSlot},
+        {"Geocache_NeedsMaintenance(int)", kSlot},
+        {"Geocache_AddFieldNote(int)", kSlot},
+        {"Geocache_Favorite(int)", kSlot},
+        {"Waypoint_ViewDetails(int)", kSlot},
+        {"Waypoint_Description(int)", kSlot},
+        {"Waypoint_Favorite(int)", kSlot},
+        {"OnViewParentGeocache()", kSlot},
+        {"OnExitParentGCFlow()", kSlot},
+        {"OnPressBack()", kSlot},
+        {"OnArrowKey()", kSlot},
+        {"OnLongPressKey()", kSlot},
+        {"IsPreviewOnMapMode()", kMethod},
+        {"ClosePreview()", kMethod},
+        {"ZoomIn()", kMethod},
+        {"ZoomOut()", kMethod},
+        {"UpdateMap()", kMethod},
+    };
+    const QMetaObject& meta = MapFlowMngr::staticMetaObject;
+    ASSERT_EQ(meta.methodCount() - meta.methodOffset(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
+        const auto& [text, type] = expected[i];
+        const QByteArray normalised = QMetaObject::normalizedSignature(text);
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        EXPECT_EQ(method.methodSignature(), normalised) << i << " " << text;
+        EXPECT_EQ(meta.indexOfMethod(normalised.constData()), meta.methodOffset() + i) << text;
+        EXPECT_EQ(method.methodType(), type) << text;
+        // Every argument type is known by its name, so queued connections and invocations work;
+        // the query slots' out-pointers are only ever called directly.
+        for (const QByteArray& argument : method.parameterTypes()) {
+            if (!argument.endsWith("**")) {
+                EXPECT_TRUE(QMetaType::fromName(argument).isValid()) << text << ": " << argument.constData();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,15 +6,19 @@
 
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
+#include "ITextInputScreen.h"
 #include "MapFlowMngr.h"
 #include "MapObjectLinks.h"
 #include "MapObjectPopUps.h"
 #include "MapOverlays.h"
 #include "MapPointScreens.h"
 #include "MapQuickInfoBars.h"
+#include "NearestObjectsListScreen.h"
 #include "ObjectCreationWarnings.h"
 #include "OpenPopups.h"
+#include "ProductConfig.h"
 #include "SystemManager.h"
+#include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
 #include "TescaMessageBox.h"
 #include "UgdsApi.h"
@@ -24,12 +28,13 @@
 
 #include <QAbstractButton>
 #include <QTextEdit>
-
-#include <algorithm>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -70,6 +75,11 @@ public slots:
     void PlayVideoFile(QString path) { Note(this, "PlayVideoFile " + path.toStdString()); }
     void PlayAudioFile(QString path) { Note(this, "PlayAudioFile " + path.toStdString()); }
     void CloseMediaMainMenu() { Note(this, "CloseMediaMainMenu"); }
+    void SetPosition(double latitude, double longitude)
+    {
+        Note(this, "SetPosition " + std::to_string(latitude) + " " + std::to_string(longitude));
+    }
+    void SetViewNearesGCMode(bool on) { Note(this, std::string("SetViewNearesGCMode ") + (on ? "1" : "0")); }
     void OnInitializeData(Tracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
                           Tracks::ITracksFuncProvider_Ptr functions, bool refresh)
     {
@@ -103,6 +113,16 @@ public:
     }
     bool IsActiveTrack(const Tracks::ITrack_Ptr&) override { return false; }
     void UpdateActiveTrack(int) override {}
+};
+
+// The go-to the pick result makes: where it leads.
+class GotoRoute : public IMapViewRoute {
+public:
+    explicit GotoRoute(const PointInfo& to) : destination(to) {}
+    int Kind() const override { return 0; }
+    bool FollowedTrack(uint32_t&) const override { return false; }
+    std::vector<StorePoint> PointList() const override { return {}; }
+    PointInfo destination;
 };
 
 class RecordedGeocache : public Geocaches::IGeocache {
@@ -166,12 +186,21 @@ public:
                       slot);
         return true;
     }
-    bool ConfirmCancelRoute() override { return true; }
-    bool StartRouteToObject(const std::shared_ptr<IMapViewRoute>&) override { return true; }
+    bool ConfirmCancelRoute() override { return confirmCancel; }
+    bool StartRouteToObject(const std::shared_ptr<IMapViewRoute>& route) override
+    {
+        const auto* to = dynamic_cast<const GotoRoute*>(route.get());
+        log.push_back(to == nullptr ? std::string("route to ?")
+                                    : "route to " + std::to_string(to->destination.objectType) + " " +
+                                          std::to_string(to->destination.objectId));
+        return true;
+    }
     void StopRoute() override { log.push_back("stop route"); }
 
     bool freeSpace = true;
     bool belowLimit = true;
+    // The answer to "cancel the route under way?".
+    bool confirmCancel = true;
     std::vector<std::string> log;
 };
 
@@ -305,6 +334,54 @@ private:
     int& m_style;
 };
 
+// The full-screen text entry: the text "typed", accepted as soon as it runs.
+class TypedEntry : public TescaBaseScreen, public ITextInputScreen {
+    Q_OBJECT
+public:
+    TypedEntry(QWidget* flow, QString& field) : TescaBaseScreen(flow, flow, false), m_field(field)
+    {
+        setObjectName(QStringLiteral("TextInputScreen"));
+        QTimer::singleShot(0, this, [this] { exitExec(1); });
+    }
+    void SetEditedField(const QString& fieldName, const QString&, int maxLength) override
+    {
+        m_field = fieldName + QStringLiteral("|") + QString::number(maxLength);
+    }
+    QString GetInputText() const override { return QStringLiteral("typed"); }
+
+private:
+    // The field's name and length, as "<name>|<length>".
+    QString& m_field;
+};
+
+// The message-box flow with the count and the closing signal the awards are waited by; a box
+// closes when the test says.
+class CountingBoxes : public cvnUICoreTesting::FakeMessageBoxFlow {
+    Q_OBJECT
+public:
+    CountingBoxes() { deleteBoxWhenClosed = true; }
+    Q_INVOKABLE void GetMBCount(int* count) { *count = static_cast<int>(queue.size()); }
+    void CloseOldest()
+    {
+        OnMessageBoxClosed();
+        emit sigMessageBoxClosed(static_cast<int>(queue.size()));
+    }
+signals:
+    void sigMessageBoxClosed(int count);
+};
+
+class OneAward : public IMapAwardsLink {
+public:
+    OneAward() { SetMapAwardsLink(this); }
+    ~OneAward() override { SetMapAwardsLink(nullptr); }
+    std::vector<MapAward> UpdateAwards(UserDataObjects::UdoID_t geocache) override
+    {
+        asked.push_back(geocache);
+        return {MapAward{QStringLiteral("Ten caches found"), QStringLiteral("Award"), QString()}};
+    }
+    std::vector<UserDataObjects::UdoID_t> asked;
+};
+
 class MapFlowObjectsTest : public MapScreenTest {
 protected:
     void SetUp() override
@@ -339,6 +416,7 @@ protected:
             s.store = place_.get();
             s.objects = place_.get();
             s.showTracks = [] { return 1; };
+            s.createGotoRoute = [](const PointInfo& to) { return std::make_shared<GotoRoute>(to); };
             return std::make_shared<ScriptedPick>(s, mode_, style_);
         };
         map_ = new MapFlowMngr(std::move(services));
@@ -430,6 +508,25 @@ protected:
             }
             if (button != nullptr)
                 Press(box, button);
+        });
+    }
+
+    // The modal boxes that open one after the other, each answered by its button in turn; their
+    // texts are collected.
+    void AnswerBoxes(std::vector<const char*> buttons, QStringList* texts)
+    {
+        if (buttons.empty())
+            return;
+        QTimer::singleShot(0, [this, buttons, texts]() mutable {
+            QWidget* box = OpenMessageBox();
+            ASSERT_NE(box, nullptr) << "no box for " << buttons.front();
+            if (const auto* message = box->findChild<QTextEdit*>(QStringLiteral("txtMessage")))
+                texts->append(message->toPlainText());
+            const char* button = buttons.front();
+            buttons.erase(buttons.begin());
+            Press(box, button);
+            // The next box opens once this one's run is over.
+            AnswerBoxes(buttons, texts);
         });
     }
 
@@ -758,6 +855,170 @@ TEST_F(MapFlowObjectsTest, AMediaFileMissingOrOfAnUnknownTypeIsReportedAndOpensN
             EXPECT_EQ(call, "MainMediaFlow Start") << c.path << ": nothing is shown";
         EXPECT_TRUE(map_->isVisible()) << c.path;
     }
+}
+
+// ---- Go-to, the pin and point pop-up, and the geocache logs.
+
+TEST_F(MapFlowObjectsTest, EachObjectCommandReachesWhatItActsOn)
+{
+    QString entered;
+    SetTextInputScreenMaker([&entered](QWidget* flow) { return new TypedEntry(flow, entered); });
+    struct RemoveMaker {
+        ~RemoveMaker() { SetTextInputScreenMaker(nullptr); }
+    } removeMaker;
+
+    struct Case {
+        const char* name;
+        int kind;  // the object tapped first; -1: no tap
+        std::function<void()> run;
+        std::vector<const char*> answers;  // the modal boxes that open, in turn
+        std::vector<std::string> log;      // what the route manager and the store were given
+        std::vector<std::string> popUps;
+        bool listShown;
+        bool mapShown;
+    };
+    const auto invoke = [this](const char* slot) {
+        return [this, slot] { ASSERT_TRUE(InvokeBySignature(map_, slot)) << slot; };
+    };
+    const auto withId = [this](const char* slot, int id) {
+        return [this, slot, id] { ASSERT_TRUE(InvokeBySignature(map_, slot, Q_ARG(int, id))) << slot; };
+    };
+    const Case cases[] = {
+        {"Go on a waypoint's bubble", 1, invoke("1OnPopUpGoClicked()"), {}, {"route to 0 16"}, {}, false, true},
+        {"GoTo a geocache", 3, invoke("1GoTo()"), {}, {"route to 1 17"}, {}, false, true},
+        {"GoTo a map point", 0, invoke("1GoTo()"), {}, {"route to 2 0"}, {}, false, true},
+        {"GoTo kept from the route under way", 1,
+         [this] {
+             links_.confirmCancel = false;
+             InvokeBySignature(map_, "1GoTo()");
+             links_.confirmCancel = true;
+         },
+         {}, {}, {"WaypointPopUp"}, false, true},
+        {"GoToMany lists the objects around", 1, invoke("1GoToMany()"), {}, {}, {}, true, true},
+        {"a pin at the object", -1,
+         [this] { InvokeBySignature(map_, "1OnShowPin(QPoint)", Q_ARG(QPoint, place_->ObjectPoint())); },
+         {}, {}, {"Pin"}, false, true},
+        {"the point pop-up of the pick", 0, invoke("1OnShowQuickInfo()"), {}, {}, {"Pin", "PointOnMapPopUp"},
+         false, true},
+        {"found: logged, the route ends, no next", -1, withId("1Geocache_Found(int)", 0x11), {"btnNo", "btnNo"},
+         {"status 1 default 1", "save", "stop route"}, {}, false, true},
+        {"a field note", -1, withId("1Geocache_AddFieldNote(int)", 0x11), {}, {"note 512 typed", "save"}, {}, false,
+         true},
+        {"favourite", -1, withId("1Geocache_Favorite(int)", 0x11), {}, {"favourite on", "save"}, {}, false, true},
+        {"favourite of no geocache", -1, withId("1Geocache_Favorite(int)", 0), {}, {}, {}, false, true},
+    };
+    style_ = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_calls.clear();
+        links_.log.clear();
+        entered.clear();
+        map_->show();
+        ASSERT_NE(PanScreen(), nullptr);
+        HidePopUps();
+        place_->Script(c.kind < 0 ? 0 : c.kind);
+        if (c.kind >= 0) {
+            TapObject();
+            ASSERT_NE(map_->PickResult(), nullptr);
+            ASSERT_EQ(map_->PickResult()->kind, c.kind);
+        }
+        QStringList texts;
+        AnswerBoxes(c.answers, &texts);
+        c.run();
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(texts.size(), static_cast<qsizetype>(c.answers.size()));
+        EXPECT_EQ(links_.log, c.log);
+        EXPECT_EQ(PopUps(), c.popUps);
+        EXPECT_EQ(map_->NearestList() != nullptr && map_->NearestList()->isVisible(), c.listShown);
+        EXPECT_EQ(map_->isVisible(), c.mapShown);
+        EXPECT_EQ(OpenMessageBox(), nullptr);
+        if (std::string(c.name) == "a field note") {
+            EXPECT_EQ(entered, QStringLiteral("Field Note|500"));
+        }
+        if (!c.log.empty() && c.log.front().rfind("route to", 0) == 0) {
+            // Back on the map, not panned.
+            EXPECT_FALSE(provider().IsPanned());
+        }
+        InvokeBySignature(map_, "1OnDestroyOverlappedFlow()");
+        Settle();
+    }
+}
+
+// A found geocache offers the next nearest: Yes opens the search at the position, latitude
+// first; an award box still open puts the question off until it closes.
+TEST_F(MapFlowObjectsTest, AFoundGeocacheOffersTheNextNearestAtThePositionLatitudeFirst)
+{
+    const QString question = ProductConfig::GetModelKind() == 3
+                                 ? QStringLiteral("Would you like to find the next nearest Cache?")
+                                 : QStringLiteral("Find next closest Geocache?");
+    const cvnPositionData_t& position = provider().LastPosition().position;
+    ASSERT_NE(position.latitude, position.longitude);
+    const std::vector<std::string> search = {
+        "MainSearchNearbyFlow SetPosition " + std::to_string(position.latitude) + " " +
+            std::to_string(position.longitude),
+        "MainSearchNearbyFlow SetViewNearesGCMode 1", "MainSearchNearbyFlow Start"};
+    struct Case {
+        const char* answer;
+        bool searched;
+    };
+    for (const Case& c : {Case{"btnYes", true}, Case{"btnNo", false}}) {
+        SCOPED_TRACE(c.answer);
+        g_calls.clear();
+        links_.log.clear();
+        map_->show();
+        QStringList texts;
+        AnswerBoxes({"btnNo", c.answer}, &texts);
+        InvokeBySignature(map_, "1Geocache_Found(int)", Q_ARG(int, 0x11));
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("Enter Comments?"), question}));
+        EXPECT_EQ(g_calls, c.searched ? search : std::vector<std::string>{});
+        EXPECT_EQ(map_->isVisible(), !c.searched);
+        if (UIFlowMngr* flow = FindFlow(QString(), QStringLiteral("MainSearchNearbyFlow")))
+            flow->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // With an award shown, nothing is asked until its box closes.
+    QPointer<CountingBoxes> boxes;
+    RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [&boxes] {
+        boxes = new CountingBoxes;
+        return boxes.data();
+    });
+    // The fixture's message-box flow again afterwards, for what the teardown closes.
+    using Test = std::remove_pointer_t<decltype(this)>;
+    struct Restore {
+        Test* test;
+        ~Restore()
+        {
+            RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [t = test] {
+                t->boxes_ = new cvnUICoreTesting::FakeMessageBoxFlow;
+                return t->boxes_.data();
+            });
+        }
+    } restore{this};
+    if (UIFlowMngr* old = FindFlow(QString(), QStringLiteral("MessageBoxFlow")))
+        delete old;
+    OneAward award;
+    g_calls.clear();
+    links_.log.clear();
+    map_->show();
+    QStringList texts;
+    AnswerBoxes({"btnNo"}, &texts);
+    InvokeBySignature(map_, "1Geocache_Found(int)", Q_ARG(int, 0x11));
+    Settle();
+    EXPECT_EQ(award.asked, std::vector<UserDataObjects::UdoID_t>{0x11});
+    ASSERT_FALSE(boxes.isNull());
+    ASSERT_EQ(boxes->received.size(), 1);
+    EXPECT_EQ(boxes->received[0].text, QStringLiteral("Ten caches found"));
+    EXPECT_EQ(links_.log, (std::vector<std::string>{"status 1 default 1", "save", "stop route"}));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Enter Comments?")});
+    EXPECT_TRUE(g_calls.empty());
+
+    boxes->CloseOldest();
+    AnswerBoxes({"btnYes"}, &texts);
+    Settle();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Enter Comments?"), question}));
+    EXPECT_EQ(g_calls, search);
 }
 
 }  // namespace

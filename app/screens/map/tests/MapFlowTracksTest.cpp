@@ -15,9 +15,11 @@
 #include "CorvanaControls.h"
 #include "CvnMapViewProvider.h"
 #include "CvnTextBox.h"
+#include "ISystemSettings.h"
 #include "ManualUiClock.h"
 #include "MapDrawInterface.h"
 #include "MainMenuFlowMngr.h"
+#include "MapBaseScreen.h"
 #include "MapFlowMngr.h"
 #include "MapObjectLinks.h"
 #include "MapPreviewScreens.h"
@@ -27,6 +29,7 @@
 #include "ProductConfig.h"
 #include "ProviderTestBus.h"
 #include "RecordingSwitches.h"
+#include "SettingsAccessors.h"
 #include "SettingsSchema.h"
 #include "SystemManager.h"
 #include "TescaInfoPopup.h"
@@ -744,6 +747,7 @@ TEST_F(MapFlowTracksTest, AnAreaSaveThatStoredNothingOpensNoOverview)
 
 // ---- The quick waypoint.
 
+// Return held on the map: the quick waypoint with JOYSTICK_MODE 0, the dashboard otherwise.
 TEST_F(MapFlowTracksTest, TheQuickWaypointSavesTheMapPositionAndSaysSo)
 {
     struct Case {
@@ -752,15 +756,29 @@ TEST_F(MapFlowTracksTest, TheQuickWaypointSavesTheMapPositionAndSaysSo)
         bool belowLimit;
         bool saves;
         int error;  // -1: saved
+        int joystickMode;
     };
     const Case cases[] = {
-        {"saved", true, true, true, -1},
-        {"no free space", false, true, true, 0},
-        {"no free space and at the limit", false, false, true, 0},
-        {"at the limit", true, false, true, 1},
+        {"saved", true, true, true, -1, 0},
+        {"no free space", false, true, true, 0, 0},
+        {"no free space and at the limit", false, false, true, 0, 0},
+        {"at the limit", true, false, true, 1, 0},
         // A waypoint the store did not keep is not reported as saved.
-        {"the save fails", true, true, false, 2},
+        {"the save fails", true, true, false, 2, 0},
+        {"JOYSTICK_MODE 1 opens the dashboard", true, true, true, -1, 1},
+        {"JOYSTICK_MODE 2 opens the dashboard", true, true, true, -1, 2},
     };
+    ISystemSettings* system = GetSystemSettings();
+    ASSERT_NE(system, nullptr);
+    RegisterFlowFactory(QStringLiteral("DashboardFlow"), [] { return new RecordingFlow; });
+    struct Restore {
+        ISystemSettings* system;
+        ~Restore()
+        {
+            RegisterFlowFactory(QStringLiteral("DashboardFlow"), nullptr);
+            system->SetJoystickMode(0);
+        }
+    } restore{system};
     EnginePoint anchor;
     provider_->MapDraw()->GetAnchor(&anchor);
     double expected[2] = {0.0, 0.0};
@@ -771,7 +789,27 @@ TEST_F(MapFlowTracksTest, TheQuickWaypointSavesTheMapPositionAndSaysSo)
         store_double_.belowWaypointLimit = c.belowLimit;
         store_double_.waypointSaves = c.saves;
         store_double_.created.clear();
+        g_calls.clear();
+        system->SetJoystickMode(c.joystickMode);
         ASSERT_TRUE(InvokeBySignature(map_, "1OnLongPressKey()"));
+        if (c.joystickMode != 0) {
+            EXPECT_EQ(g_calls, std::vector<std::string>{"MainDashboardFlow Start"});
+            UIFlowMngr* dashboard = FindFlow(QString(), QStringLiteral("MainDashboardFlow"));
+            ASSERT_NE(dashboard, nullptr);
+            EXPECT_TRUE(dashboard->isVisible());
+            for (const MapBaseScreen* screen : map_->findChildren<MapBaseScreen*>())
+                EXPECT_FALSE(screen->isVisible()) << screen->metaObject()->className();
+            EXPECT_TRUE(store_double_.created.empty());
+            EXPECT_EQ(InfoPopupText(), QString());
+            EXPECT_EQ(LastBox().text, QString());
+            // Its back event brings the map back and closes it.
+            QPointer<UIFlowMngr> gone(dashboard);
+            emit dashboard->BackEvent(dashboard);
+            RunEvents();
+            EXPECT_TRUE(gone.isNull());
+            EXPECT_TRUE(map_->isVisible());
+            continue;
+        }
         ASSERT_NE(map_->PickResult(), nullptr);
         EXPECT_EQ(map_->PickResult()->GetScreenPoint(), QPoint(anchor.x, anchor.y));
         if (c.error < 0) {

@@ -644,6 +644,48 @@ TEST_F(MapSelectionFlowTest, ANumberWhoseNodeVanishedDeletesNothing)
     EXPECT_TRUE(Exists(kAlps1));
 }
 
+// "Delete All" asks once, then once more for the maps in the unit's memory; only two yeses reach
+// the model, which keeps the default collection's protected file.
+TEST_F(MapSelectionFlowTest, DeleteAllAsksTwiceAndDeletesOnlyAfterTwoYeses)
+{
+    const QString allQuestion = Q("All available maps on unit and SD card will be deleted.\nContinue?");
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;
+        QStringList asked;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {"no", {false}, {allQuestion}, false},
+        {"yes, then no", {true, false}, {allQuestion, kSureQuestion}, false},
+        {"yes twice", {true, true}, {allQuestion, kSureQuestion}, true},
+    };
+    const char* removable[] = {kAlps1, kAlps2, kAlps3, kStreets, kCard};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallMaps();
+        MapSelectionFlowMngr* flow = Open();
+        ASSERT_NE(flow, nullptr);
+        QSignalSpy changed(dynamic_cast<QObject*>(flow->Model()), SIGNAL(DataChanged()));
+        {
+            Answerer answerer(c.answers);
+            ASSERT_TRUE(InvokeBySignature(flow, "1OnDeleteAllMaps()"));
+            EXPECT_EQ(Joined(answerer.asked), Joined(c.asked));
+        }
+        if (c.deletes) {
+            ASSERT_TRUE(Eventually([&] { return changed.count() > 0; }));
+        } else {
+            Settle();
+            EXPECT_EQ(changed.count(), 0);
+        }
+        for (const char* file : removable)
+            EXPECT_EQ(Exists(file), !c.deletes) << file;
+        EXPECT_TRUE(Exists(kBase)) << "protected";
+        delete flow;
+        RunEvents();
+    }
+}
+
 // ---- Leaving -------------------------------------------------------------------------------
 
 TEST_F(MapSelectionFlowTest, BackFromTheTypeScreenSavesTheSelectionAndBackFromDeeperScreensDoesNot)

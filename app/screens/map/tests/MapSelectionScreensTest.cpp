@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -429,6 +430,63 @@ TEST_F(MapSelectionScreensTest, KeysWalkTheLevelsAndTheListKeyTogglesTheBox)
     Release(files, Qt::Key_Right);
     SettleScreens();
     EXPECT_NE(Shown<MapSel_DetailsScreen>(), nullptr);
+    EXPECT_EQ(selection_->CurrentLevel(), MapSelectionFlowMngr::kDetails);
+}
+
+// Under keypad navigation the list's action key switches the current product's and file's box
+// too, and keeps the screen; on a header it does nothing.
+TEST_F(MapSelectionScreensTest, TheListKeyTogglesTheBoxOnTheProductAndFileListsToo)
+{
+    Start(Installed(), true);
+    auto* types = Shown<MapSel_TypeListScreen>();
+    ASSERT_NE(types, nullptr);
+    ListOf(types)->setCurrentRow(RowOf(types, NameOf("Type_2")));
+    Release(types, Qt::Key_Right);
+    SettleScreens();
+    auto* products = Shown<MapSel_SubTypeListScreen>();
+    ASSERT_NE(products, nullptr);
+
+    IPresentation* town = Group("Type_2", "Town");
+    ASSERT_NE(town, nullptr);
+    town->SetChecked(true);
+    SettleScreens();
+    CvnList* productList = ListOf(products);
+    ASSERT_EQ(Rows(products).value(0).left(1), QStringLiteral("[")) << "the first row is a header";
+    productList->setCurrentRow(0);
+    productList->onKeyAction();
+    SettleScreens();
+    EXPECT_EQ(town->GetState(), kChecked) << "a header switches nothing";
+    EXPECT_EQ(Shown<MapSel_SubTypeListScreen>(), products);
+
+    struct Step {
+        const char* list;
+        std::function<QWidget*()> screen;
+        IPresentation* node;
+    };
+    productList->setCurrentRow(RowOf(products, town->GetDisplayName()));
+    IPresentation* file = town->GetDisplayChildren()->At(0);
+    ASSERT_NE(file, nullptr);
+    const Step steps[] = {
+        {"products", [this] { return Shown<MapSel_SubTypeListScreen>(); }, town},
+        {"files", [this] { return Shown<MapSel_FileListScreen>(); }, file},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.list);
+        QWidget* screen = step.screen();
+        ASSERT_NE(screen, nullptr);
+        CvnList* list = ListOf(screen);
+        list->setCurrentRow(RowOf(screen, step.node->GetDisplayName()));
+        for (const int state : {kUnchecked, kChecked}) {
+            list->onKeyAction();
+            SettleScreens();
+            EXPECT_EQ(step.node->GetState(), state);
+            EXPECT_EQ(Row(screen, step.node->GetDisplayName())->CheckBox()->isChecked(), state == kChecked);
+            EXPECT_EQ(step.screen(), screen) << "the key does not open the row";
+        }
+        // Right opens the product's files for the next step.
+        Release(screen, Qt::Key_Right);
+        SettleScreens();
+    }
     EXPECT_EQ(selection_->CurrentLevel(), MapSelectionFlowMngr::kDetails);
 }
 
