@@ -232,6 +232,7 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         widget->setPalette(palette);
         return true;
     }
+    case Op::LayoutDirection: widget->setLayoutDirection(Qt::LayoutDirection(s.a)); return true;
     case Op::Locale:
         widget->setLocale(QLocale(Qt4::LanguageFromQt4(s.a), Qt4::CountryFromQt4(s.b)));
         return true;
@@ -330,6 +331,8 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         case Op::Checkable: button->setCheckable(s.a != 0); return true;
         case Op::Checked: button->setChecked(s.a != 0); return true;
         case Op::AutoExclusive: button->setAutoExclusive(s.a != 0); return true;
+        case Op::AutoRepeat: button->setAutoRepeat(s.a != 0); return true;
+        case Op::AutoRepeatDelay: button->setAutoRepeatDelay(s.a); return true;
         default: break;
         }
     }
@@ -359,6 +362,13 @@ bool ApplyToLayout(const Setting& s, QLayout* layout)
     }
     if (auto* box = qobject_cast<QBoxLayout*>(layout); box && s.op == Op::Stretch)
         return s.a >= 0 && s.a < box->count() && (box->setStretch(s.a, s.b), true);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        switch (s.op) {
+        case Op::HorizontalSpacing: grid->setHorizontalSpacing(s.a); return true;
+        case Op::VerticalSpacing: grid->setVerticalSpacing(s.a); return true;
+        default: break;
+        }
+    }
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
         switch (s.op) {
         case Op::HorizontalSpacing: form->setHorizontalSpacing(s.a); return true;
@@ -487,13 +497,19 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
         return;
     }
     if (row.kind == Kind::Spacer) {
-        auto* box = qobject_cast<QBoxLayout*>(row.where.layout ? Held(proxy, row.where.layout) : nullptr);
+        QObject* holder = row.where.layout ? Held(proxy, row.where.layout) : nullptr;
+        auto* box = qobject_cast<QBoxLayout*>(holder);
+        auto* grid = row.where.place == Place::GridCell ? qobject_cast<QGridLayout*>(holder) : nullptr;
         const Setting& size = row.settings[0];
-        if (!box || size.op != Op::SpacerSize) {
-            qWarning("layout spacer: no box layout %s, or no size", row.where.layout ? row.where.layout : "");
+        if ((!box && !grid) || size.op != Op::SpacerSize || row.where.formRow < 0 || row.where.column < 0) {
+            qWarning("layout spacer: no box or grid layout %s, or no size", row.where.layout ? row.where.layout : "");
             return;
         }
-        box->addItem(new QSpacerItem(size.a, size.b, QSizePolicy::Policy(size.c), QSizePolicy::Policy(size.d)));
+        auto* spacer = new QSpacerItem(size.a, size.b, QSizePolicy::Policy(size.c), QSizePolicy::Policy(size.d));
+        if (grid)
+            grid->addItem(spacer, row.where.formRow, row.where.column, 1, 1);
+        else
+            box->addItem(spacer);
         return;
     }
     if (row.where.place == Place::OnTarget) {
@@ -511,8 +527,11 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
         return;
     }
     if (row.where.place == Place::Nested) {
-        auto* outer = qobject_cast<QBoxLayout*>(Held(proxy, row.where.layout));
-        QObject* object = outer ? Create(row.kind, nullptr) : nullptr;
+        QObject* holder = Held(proxy, row.where.layout);
+        auto* outer = qobject_cast<QBoxLayout*>(holder);
+        auto* outerGrid = qobject_cast<QGridLayout*>(holder);
+        const bool cell = row.where.formRow >= 0 && row.where.column >= 0;
+        QObject* object = (outer || (outerGrid && cell)) ? Create(row.kind, nullptr) : nullptr;
         auto* layout = qobject_cast<QLayout*>(object);
         if (!layout) {
             delete object;
@@ -520,7 +539,10 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
             return;
         }
         // Owned by the outer layout from the start, so a setting that fails loses nothing.
-        outer->addLayout(layout);
+        if (outerGrid)
+            outerGrid->addLayout(layout, row.where.formRow, row.where.column, 1, 1);
+        else
+            outer->addLayout(layout);
         proxy.Hold(layout);
         layout->setObjectName(QString::fromUtf8(row.name));
         ApplySettings(row, layout, proxy, false);
@@ -640,6 +662,7 @@ QPalette NamedPalette(PaletteId id)
     case PaletteId::WhiteWindowButtonText:
         SetRoles(palette, {QPalette::WindowText, QPalette::ButtonText}, white, grey);
         break;
+    case PaletteId::BlackButtonText: SetRoles(palette, {QPalette::ButtonText}, black, black); break;
     case PaletteId::ScrollGlass: {
         const QColor glass(255, 255, 255, 80);
         SetRoles(palette, {QPalette::Base}, QColor(255, 255, 255, 128), glass);
@@ -660,6 +683,12 @@ QFont NamedFont(FontId id)
     case FontId::Arial: font.setFamily(QStringLiteral("Arial")); break;
     case FontId::PointSize16: font.setPointSize(16); break;
     case FontId::PointSize13: font.setPointSize(13); break;
+    case FontId::PointSize10Bold:
+        font.setPointSize(10);
+        font.setBold(true);
+        font.setWeight(Qt4::FontWeightFromQt4(rows::kQt4Bold));
+        break;
+    case FontId::PixelSize13: font.setPixelSize(13); break;
     case FontId::PointSize1:
         font.setPointSize(1);
         font.setBold(false);

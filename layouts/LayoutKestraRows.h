@@ -75,7 +75,8 @@ enum class Place : std::uint8_t {
     Child,     // under the parent (a layout: on the parent)
     BoxItem,   // under the parent, then appended to the parent's box layout, stretch 0
     FormSpan,  // under the parent, then put across both columns of a row of its form layout
-    Nested,    // a layout made without a widget, then added to the named outer box layout
+    Nested,    // a layout made without a widget, then added to the named outer box layout (or to
+               // row, column of the named outer grid)
     GridCell,  // under the parent, then put into its grid layout (or the named one) at row, column
     OnTarget,  // a layout installed on the target itself: the widgets it takes move to the target
 };
@@ -109,6 +110,7 @@ enum class PaletteId : std::uint8_t {
     TransparentScreen,  // white text on a clear window, black base and shadow; clear when disabled
     WhiteAllTextTips,   // WhiteAllText, and ToolTipText white in every group
     WhiteWindowButtonText,  // WindowText and ButtonText white; (118, 116, 108) disabled
+    BlackButtonText,  // ButtonText black in every group
 };
 enum class FontId : std::uint8_t {
     Bold,          // bold, weight 75, antialiased
@@ -118,6 +120,8 @@ enum class FontId : std::uint8_t {
     PointSize16,   // point size 16 only
     PointSize1,    // point size 1, bold cleared, weight 50
     PointSize13,   // point size 13 only
+    PointSize10Bold,  // point size 10, bold, weight 75; no style strategy
+    PixelSize13,      // pixel size 13 only
 };
 QPalette NamedPalette(PaletteId id);
 QFont NamedFont(FontId id);
@@ -202,6 +206,10 @@ enum class Op : std::uint8_t {
     Html,           // text; a text area's rich text set by the build, never translated
     // Role a of the widget's own palette: colour b (0xAARRGGBB) active and inactive, c disabled.
     PaletteRole,
+    // Buttons that repeat while held: on, then the first repeat's delay in milliseconds.
+    AutoRepeat,
+    AutoRepeatDelay,
+    LayoutDirection,  // Qt::LayoutDirection, of any widget
 };
 
 struct Setting {
@@ -301,6 +309,10 @@ constexpr Where FormRowOf(const char* parent, int row) { return {Place::FormSpan
 // Into the named box layout (nested in one on the parent), the widget under the parent.
 constexpr Where BoxItemIn(const char* parent, const char* layout) { return {Place::BoxItem, false, parent, 0, layout}; }
 constexpr Where NestedIn(const char* outerLayout) { return {Place::Nested, false, nullptr, 0, outerLayout}; }
+constexpr Where NestedInCell(const char* outerGrid, int row, int column)
+{
+    return {Place::Nested, false, nullptr, row, outerGrid, column};
+}
 constexpr Where GridCellOf(const char* parent, int row, int column, const char* layout = nullptr)
 {
     return {Place::GridCell, false, parent, row, layout, column};
@@ -308,6 +320,8 @@ constexpr Where GridCellOf(const char* parent, int row, int column, const char* 
 constexpr Where OnTheTarget() { return {Place::OnTarget, false, nullptr, 0, nullptr, 0}; }
 // A spacer goes into the named box layout.
 constexpr Where SpacerIn(const char* layout) { return {Place::BoxItem, false, nullptr, 0, layout, 0}; }
+// A spacer goes into the cell of the named grid layout.
+constexpr Where SpacerInCell(const char* grid, int row, int column) { return {Place::GridCell, false, nullptr, row, grid, column}; }
 // A step on an object made before.
 constexpr Where On(const char* object) { return {Place::Child, false, nullptr, 0, object}; }
 
@@ -370,6 +384,10 @@ constexpr Setting Declared(Setting property)
 constexpr Setting NoFocus() { return With(Op::FocusPolicy, Qt::NoFocus); }
 constexpr Setting AutoFill(bool on) { return With(Op::AutoFill, on ? 1 : 0); }
 constexpr Setting WordWrap() { return With(Op::WordWrap, 1); }
+// Repeating while held, the first repeat after the delay; the interval stays the toolkit's.
+constexpr Setting AutoRepeat() { return With(Op::AutoRepeat, 1); }
+constexpr Setting AutoRepeatDelay(int milliseconds) { return With(Op::AutoRepeatDelay, milliseconds); }
+constexpr Setting Direction(Qt::LayoutDirection direction) { return With(Op::LayoutDirection, direction); }
 constexpr Setting SpacerSize(int w, int h, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
 {
     return With(Op::SpacerSize, w, h, horizontal, vertical);

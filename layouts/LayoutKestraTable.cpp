@@ -11,6 +11,7 @@
 #include "ScreenLayouts.h"
 #include "SettingsLayouts.h"
 #include "ToolLayouts.h"
+#include "TrackLayouts.h"
 #include "WaypointLayouts.h"
 
 #include <QtGlobal>
@@ -1270,19 +1271,19 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"WptDescriptionScreen", "WptDescriptionScreenClass", 240, 320, &kWptDescriptionScreenLayout, kWptDescriptionScreenTexts, std::size(kWptDescriptionScreenTexts)},
     {"WptDDEScreen", "WptDDEScreenClass", 240, 320, &kWptDDEScreenLayout, kWptDDEScreenTexts, std::size(kWptDDEScreenTexts)},
     {"WptCreateScreen", "WptCreateScreenClass", 240, 320, &kWptCreateScreenLayout, kWptCreateScreenTexts, std::size(kWptCreateScreenTexts)},
-    {"VerticalProfileTrackScreen", "VerticalProfileTrackScreenClass", 240, 320, nullptr, kVerticalProfileTrackScreenTexts, std::size(kVerticalProfileTrackScreenTexts)},
-    {"TrackVPScreen", "TrackVPScreenClass", 240, 320, nullptr, kTrackVPScreenTexts, std::size(kTrackVPScreenTexts)},
-    {"TrackSortScreen", "TrackSortScreenClass", 240, 320, nullptr, kTrackSortScreenTexts, std::size(kTrackSortScreenTexts)},
-    {"TrackOptionsScreen", "TrackOptionsScreenClass", 240, 320, nullptr, kTrackOptionsScreenTexts, std::size(kTrackOptionsScreenTexts)},
-    {"TrackMediaScreen", "TrackMediaScreenClass", 240, 320, nullptr, nullptr, 0},
-    {"TrackListScreen", "TrackListScreenClass", 240, 320, nullptr, kTrackListScreenTexts, std::size(kTrackListScreenTexts)},
-    {"TrackListItem", "TrackListItemClass", 240, 320, nullptr, kTrackListItemTexts, std::size(kTrackListItemTexts)},
-    {"TrackDetailsScreen", "TrackDetailsScreenClass", 240, 320, nullptr, kTrackDetailsScreenTexts, std::size(kTrackDetailsScreenTexts)},
-    {"TrackDescriptionScreen", "TrackDescriptionScreenClass", 240, 320, nullptr, kTrackDescriptionScreenTexts, std::size(kTrackDescriptionScreenTexts)},
-    {"TrackDDEScreen", "TrackDDEScreenClass", 240, 320, nullptr, nullptr, 0},
-    {"TrackDDEInfoContainer", "TrackDDEInfoContainerClass", 240, 320, nullptr, kTrackDDEInfoContainerTexts, std::size(kTrackDDEInfoContainerTexts)},
-    {"PlayTrackScreen", "PlayTrackScreenClass", 240, 320, nullptr, kPlayTrackScreenTexts, std::size(kPlayTrackScreenTexts)},
-    {"AreaCalculationScreen", "AreaCalculationScreenClass", 240, 320, nullptr, kAreaCalculationScreenTexts, std::size(kAreaCalculationScreenTexts)},
+    {"VerticalProfileTrackScreen", "VerticalProfileTrackScreenClass", 240, 320, &kVerticalProfileTrackScreenLayout, kVerticalProfileTrackScreenTexts, std::size(kVerticalProfileTrackScreenTexts)},
+    {"TrackVPScreen", "TrackVPScreenClass", 240, 320, &kTrackVPScreenLayout, kTrackVPScreenTexts, std::size(kTrackVPScreenTexts)},
+    {"TrackSortScreen", "TrackSortScreenClass", 240, 320, &kTrackSortScreenLayout, kTrackSortScreenTexts, std::size(kTrackSortScreenTexts)},
+    {"TrackOptionsScreen", "TrackOptionsScreenClass", 240, 320, &kTrackOptionsScreenLayout, kTrackOptionsScreenTexts, std::size(kTrackOptionsScreenTexts)},
+    {"TrackMediaScreen", "TrackMediaScreenClass", 240, 320, &kTrackMediaScreenLayout, nullptr, 0},
+    {"TrackListScreen", "TrackListScreenClass", 240, 320, &kTrackListScreenLayout, kTrackListScreenTexts, std::size(kTrackListScreenTexts)},
+    {"TrackListItem", "TrackListItemClass", 226, 53, &kTrackListItemLayout, kTrackListItemTexts, std::size(kTrackListItemTexts)},
+    {"TrackDetailsScreen", "TrackDetailsScreenClass", 240, 320, &kTrackDetailsScreenLayout, kTrackDetailsScreenTexts, std::size(kTrackDetailsScreenTexts)},
+    {"TrackDescriptionScreen", "TrackDescriptionScreenClass", 240, 320, &kTrackDescriptionScreenLayout, kTrackDescriptionScreenTexts, std::size(kTrackDescriptionScreenTexts)},
+    {"TrackDDEScreen", "TrackDDEScreenClass", 240, 320, &kTrackDDEScreenLayout, nullptr, 0},
+    {"TrackDDEInfoContainer", "TrackDDEInfoContainerClass", 220, 659, &kTrackDDEInfoContainerLayout, kTrackDDEInfoContainerTexts, std::size(kTrackDDEInfoContainerTexts)},
+    {"PlayTrackScreen", "PlayTrackScreenClass", 240, 320, &kPlayTrackScreenLayout, kPlayTrackScreenTexts, std::size(kPlayTrackScreenTexts)},
+    {"AreaCalculationScreen", "AreaCalculationScreenClass", 240, 320, &kAreaCalculationScreenLayout, kAreaCalculationScreenTexts, std::size(kAreaCalculationScreenTexts)},
     {"MapSel_TypeListScreen", "MapSel_TypeListScreenClass", 240, 320, &kMapSel_TypeListScreenLayout, kMapSel_TypeListScreenTexts, std::size(kMapSel_TypeListScreenTexts)},
     {"MapSel_SubTypeListScreen", "MapSel_SubTypeListScreenClass", 240, 320, &kMapSel_SubTypeListScreenLayout, kMapSel_SubTypeListScreenTexts, std::size(kMapSel_SubTypeListScreenTexts)},
     {"MapSel_SubTypeListItem", "MapSel_SubTypeListItemClass", 226, 35, &kMapSel_SubTypeListItemLayout, kMapSel_SubTypeListItemTexts, std::size(kMapSel_SubTypeListItemTexts)},
@@ -1393,6 +1394,7 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"TescaMainFrame", "TescaMainFrameClass", 240, 320, &kTescaMainFrameLayout, nullptr, 0},
     {"TescaInfoPopup", "TescaInfoPopupClass", 240, 320, &kTescaInfoPopupLayout, nullptr, 0},
     {"TescaContextMenu", "TescaContextMenuClass", 240, 320, &kTescaContextMenuLayout, kTescaContextMenuTexts, std::size(kTescaContextMenuTexts)},
+    {"ImageFlickingScreen", "ImageFlickingScreenClass", 240, 320, &kImageFlickingScreenLayout, nullptr, 0},
 };
 
 }  // namespace cvnLayoutKestra

@@ -26,7 +26,7 @@ enum class TextSetter : std::uint8_t {
     PlainText,          // CvnTextArea::setPlainText
     DocumentTitle,      // the document title of a QTextEdit
     Text,               // CvnPushButton's button text
-    Accessibility,      // CvnComboBox accessible name
+    Accessibility,      // the accessible name of a widget
     Property,           // a declared string property, by name
 };
 
@@ -55,7 +55,8 @@ struct LayoutRecord {
     std::size_t rowCount;
 };
 
-constexpr std::size_t kLayoutCount = 191;
+// The 191 of the original order, then the picture browser's.
+constexpr std::size_t kLayoutCount = 192;
 // In registration order.
 extern const LayoutRecord kLayouts[kLayoutCount];
 

@@ -97,8 +97,9 @@ void Apply(const TextRow& row, QObject* object, QWidget* target, const QString& 
             button->setText(text);
         break;
     case TextSetter::Accessibility:
-        if (auto* combo = qobject_cast<CvnComboBox*>(object))
-            combo->setAccessibleName(text);
+        // Drop-downs and text boxes alike carry the name that speech and the test tools read.
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            widget->setAccessibleName(text);
         break;
     case TextSetter::Property: {
         // setProperty would add a dynamic property under a misspelt name: only declared ones.

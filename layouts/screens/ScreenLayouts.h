@@ -22,4 +22,6 @@ extern const RowTable kFishHuntScreenLayout;
 extern const RowTable kRouteSimulationMenuScreenLayout;
 extern const RowTable kStartupScreenLayout;
 
+extern const RowTable kImageFlickingScreenLayout;
+
 }  // namespace cvnLayoutKestra

@@ -74,7 +74,8 @@ TEST(LayoutKestraRegistration, RegistersEveryLayoutInOrderAndUnloadTakesThemBack
     ASSERT_EQ(registry.registered.size(), kLayoutCount);
     EXPECT_EQ(registry.registered.front(), "RouteSimulationMenuScreen240x320");
     EXPECT_EQ(registry.registered[175], "MainMenuScreen240x320");
-    EXPECT_EQ(registry.registered.back(), "TescaContextMenu240x320");
+    EXPECT_EQ(registry.registered[190], "TescaContextMenu240x320");
+    EXPECT_EQ(registry.registered.back(), "ImageFlickingScreen240x320");
     std::set<std::string> distinct;
     std::set<cvnILayoutFactory*> factories;
     for (std::size_t i = 0; i < kLayoutCount; ++i) {

@@ -7,6 +7,7 @@
 #include "CvnPopup.h"
 #include "CvnTextBox.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLocale>
@@ -187,6 +188,50 @@ TEST(LayoutRowsBuilder, ALayoutOnTheTargetTakesItsWidgetsThereAndGridsAndSpacers
     BuildRows(RowTable{std::span(kTargetLayoutRows).first(1)}, again);
     EXPECT_TRUE(again->Objects().empty());
     EXPECT_EQ(target.layout(), layout);
+}
+
+// Grids inside grid cells, spacers in cells, and cells a row cannot have.
+constexpr std::array kNestedGridRows{
+    Make(Kind::Widget, "holder", InProxy()),
+    Make(Kind::GridLayout, "outer", In("holder"), Spacing(6), With(Op::HorizontalSpacing, 1), With(Op::VerticalSpacing, 0)),
+    Make(Kind::GridLayout, "inner", NestedInCell("outer", 2, 1), Spacing(1)),
+    Make(Kind::Icon, "innerCell", GridCellOf("holder", 0, 1, "inner")),
+    Make(Kind::Spacer, nullptr, SpacerInCell("outer", 1, 1), SpacerSize(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed)),
+    Make(Kind::Spacer, nullptr, SpacerInCell("outer", -1, 0), SpacerSize(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed)),
+    Make(Kind::Spacer, nullptr, SpacerInCell("missing", 0, 0), SpacerSize(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed)),
+    Make(Kind::GridLayout, "lostGrid", NestedInCell("outer", 0, -3)),
+    Make(Kind::PushButton, "repeating", In("holder"), With(Op::AutoRepeat, 1), With(Op::AutoRepeatDelay, 100),
+        With(Op::LayoutDirection, Qt::RightToLeft)),
+};
+
+TEST(LayoutRowsBuilder, GridsTakeNestedGridsAndSpacersAtTheirCellsAndRefuseCellsOutsideThem)
+{
+    QWidget target;
+    auto* proxy = new cvnCLayoutProxy(&target);
+    BuildRows(RowTable{kNestedGridRows}, proxy);
+    // holder, outer, inner, innerCell, repeating: the refused rows make nothing.
+    EXPECT_EQ(proxy->Objects().size(), 5u);
+    auto* outer = Find<QGridLayout>(target, "outer");
+    auto* inner = Find<QGridLayout>(target, "inner");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(outer->spacing(), -1);  // the two directions differ
+    EXPECT_EQ(outer->horizontalSpacing(), 1);
+    EXPECT_EQ(outer->verticalSpacing(), 0);
+    ASSERT_NE(outer->itemAtPosition(2, 1), nullptr);
+    EXPECT_EQ(outer->itemAtPosition(2, 1)->layout(), inner);
+    ASSERT_NE(outer->itemAtPosition(1, 1), nullptr);
+    ASSERT_NE(outer->itemAtPosition(1, 1)->spacerItem(), nullptr);
+    EXPECT_EQ(outer->itemAtPosition(1, 1)->spacerItem()->sizeHint(), QSize(20, 8));
+    EXPECT_EQ(outer->count(), 2);
+    ASSERT_NE(inner->itemAtPosition(0, 1), nullptr);
+    EXPECT_EQ(inner->itemAtPosition(0, 1)->widget(), Find<QWidget>(target, "innerCell"));
+    EXPECT_EQ(Find<QGridLayout>(target, "lostGrid"), nullptr);
+    auto* repeating = Find<QAbstractButton>(target, "repeating");
+    ASSERT_NE(repeating, nullptr);
+    EXPECT_TRUE(repeating->autoRepeat());
+    EXPECT_EQ(repeating->autoRepeatDelay(), 100);
+    EXPECT_EQ(repeating->layoutDirection(), Qt::RightToLeft);
 }
 
 }  // namespace
