@@ -12,12 +12,9 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QWidget>
 
-#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "CvnBacking.h"
 #include "CvnCheckBox.h"
@@ -31,7 +28,7 @@
 #include "cvnCoordEntryWidget.h"
 #include "cvnILayoutFactory.h"
 #include "cvnLayoutBenchLibrary.h"
-#include "cvnWidgetBenchMain.h"
+#include "cvnLayoutBuildBench.h"
 
 namespace {
 
@@ -45,6 +42,8 @@ struct Host : LayoutBenchLibrary {
         screen.show();
         QCoreApplication::processEvents();
     }
+
+    bool Registered() const { return grid != nullptr && play != nullptr; }
 
     cvnILayoutFactory* grid = nullptr;
     cvnILayoutFactory* play = nullptr;
@@ -62,33 +61,12 @@ void BuildThroughLayouts(Host& host)
 
 // ---- The same trees made by direct calls.
 
-QPixmap Picture(const char* path) { return QPixmap(QString::fromLatin1(path)); }
+using cvnLayoutBuildBench::Named;
+using cvnLayoutBuildBench::Picture;
+using cvnLayoutBuildBench::TextFont;
+using cvnLayoutBuildBench::TextPalette;
 
-QPalette Light()
-{
-    QPalette palette;
-    palette.setBrush(QPalette::Active, QPalette::WindowText, QBrush(QColor(255, 255, 255, 255), Qt::SolidPattern));
-    palette.setBrush(QPalette::Inactive, QPalette::WindowText, QBrush(QColor(255, 255, 255, 255), Qt::SolidPattern));
-    palette.setBrush(QPalette::Disabled, QPalette::WindowText, QBrush(QColor(118, 116, 108, 255), Qt::SolidPattern));
-    return palette;
-}
-
-QFont TextFont(bool bold)
-{
-    QFont font;
-    font.setBold(bold);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
-}
-
-template <typename T>
-T* Named(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+QPalette Light() { return TextPalette(QColor(255, 255, 255)); }
 
 CvnTextBox* Text(QWidget* parent, const char* name, QRect geometry, bool bold, int pixels, Qt::Alignment align = {},
     bool light = false)
@@ -396,55 +374,11 @@ void BuildInCode(Host& host)
     RetranslatePlay(target.get());
 }
 
-template <void (*Build)(Host&)>
-void Run(benchmark::State& state, bool cold)
-{
-    Host host;
-    if (!host.grid || !host.play) {
-        state.SkipWithError("layouts not registered");
-        return;
-    }
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            QPixmapCache::clear();
-            state.ResumeTiming();
-        }
-        Build(host);
-    }
-    state.counters["pictures"] = host.pictures ? 1 : 0;
-}
-
-void BM_LayoutsCold(benchmark::State& state) { Run<BuildThroughLayouts>(state, true); }
-void BM_LayoutsWarm(benchmark::State& state) { Run<BuildThroughLayouts>(state, false); }
-void BM_CodeCold(benchmark::State& state) { Run<BuildInCode>(state, true); }
-void BM_CodeWarm(benchmark::State& state) { Run<BuildInCode>(state, false); }
-
-BENCHMARK(BM_LayoutsCold)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CodeCold)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LayoutsWarm)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CodeWarm)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public TimingReporter {
-public:
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* cache : {"Cold", "Warm"}) {
-            const double layouts = Microseconds(std::string("BM_Layouts") + cache);
-            const double code = Microseconds(std::string("BM_Code") + cache);
-            if (layouts < 0 || code < 0)
-                continue;
-            std::printf("User grid and log play, setupUi and retranslateUi, %s pixmap cache: through the layouts "
-                        "%.1f us, in code %.1f us, ratio %.2f\n",
-                cache, layouts, code, layouts / code);
-        }
-    }
-};
+constexpr char kWhat[] = "User grid and log play, setupUi and retranslateUi";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RunWidgetBenchmarks<RatioReporter>(argc, argv);
+    return RunLayoutBuildBenchmarks<Host, BuildThroughLayouts, BuildInCode, kWhat>(argc, argv);
 }

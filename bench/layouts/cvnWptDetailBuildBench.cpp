@@ -11,11 +11,9 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QStringList>
 #include <QWidget>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -27,7 +25,7 @@
 #include "CvnWidget.h"
 #include "cvnILayoutFactory.h"
 #include "cvnLayoutBenchLibrary.h"
-#include "cvnWidgetBenchMain.h"
+#include "cvnLayoutBuildBench.h"
 
 namespace {
 
@@ -39,6 +37,8 @@ struct Host : LayoutBenchLibrary {
         screen.show();
         QCoreApplication::processEvents();
     }
+
+    bool Registered() const { return details != nullptr; }
 
     cvnILayoutFactory* details = nullptr;
     QWidget screen;
@@ -52,33 +52,10 @@ void BuildThroughLayouts(Host& host)
 
 // ---- The same tree made by direct calls.
 
-QPixmap Picture(const char* path) { return QPixmap(QString::fromLatin1(path)); }
-
-QPalette TextPalette(const QColor& colour)
-{
-    QPalette palette;
-    palette.setBrush(QPalette::Active, QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
-    palette.setBrush(QPalette::Inactive, QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
-    palette.setBrush(QPalette::Disabled, QPalette::WindowText, QBrush(QColor(118, 116, 108), Qt::SolidPattern));
-    return palette;
-}
-
-QFont TextFont(bool bold)
-{
-    QFont font;
-    font.setBold(bold);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
-}
-
-template <typename T>
-T* Named(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using cvnLayoutBuildBench::Named;
+using cvnLayoutBuildBench::Picture;
+using cvnLayoutBuildBench::TextFont;
+using cvnLayoutBuildBench::TextPalette;
 
 enum Weight { kNone, kBold, kRegular };
 
@@ -290,55 +267,11 @@ void BuildInCode(Host& host)
     Make(target.get());
 }
 
-template <void (*Build)(Host&)>
-void Run(benchmark::State& state, bool cold)
-{
-    Host host;
-    if (!host.details) {
-        state.SkipWithError("layout not registered");
-        return;
-    }
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            QPixmapCache::clear();
-            state.ResumeTiming();
-        }
-        Build(host);
-    }
-    state.counters["pictures"] = host.pictures ? 1 : 0;
-}
-
-void BM_LayoutsCold(benchmark::State& state) { Run<BuildThroughLayouts>(state, true); }
-void BM_LayoutsWarm(benchmark::State& state) { Run<BuildThroughLayouts>(state, false); }
-void BM_CodeCold(benchmark::State& state) { Run<BuildInCode>(state, true); }
-void BM_CodeWarm(benchmark::State& state) { Run<BuildInCode>(state, false); }
-
-BENCHMARK(BM_LayoutsCold)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CodeCold)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LayoutsWarm)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CodeWarm)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public TimingReporter {
-public:
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* cache : {"Cold", "Warm"}) {
-            const double layouts = Microseconds(std::string("BM_Layouts") + cache);
-            const double code = Microseconds(std::string("BM_Code") + cache);
-            if (layouts < 0 || code < 0)
-                continue;
-            std::printf("Waypoint details, setupUi, %s pixmap cache: through the layouts %.1f us, in code %.1f us, "
-                        "ratio %.2f\n",
-                cache, layouts, code, layouts / code);
-        }
-    }
-};
+constexpr char kWhat[] = "Waypoint details, setupUi";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RunWidgetBenchmarks<RatioReporter>(argc, argv);
+    return RunLayoutBuildBenchmarks<Host, BuildThroughLayouts, BuildInCode, kWhat>(argc, argv);
 }

@@ -26,6 +26,7 @@
 #include "UiHelpers.h"
 #include "cvnCDataItem.h"
 #include "cvnDetailedPVTData.h"
+#include "ModelKindZeroScope.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -43,11 +44,6 @@ namespace {
 // Nine of them follow the fix; bearing, course and the odometer follow other items.
 const QList<int> kPageTypes = {0, 1, 2, 4, 5, 6, 7, 8, 19, 31, 32, 38};
 constexpr int kListRows = 41;
-
-int NoHeap(std::size_t) noexcept
-{
-    return 1;
-}
 
 class Rows final : public IDashboardNavFieldsSettingsProvider {
 public:
@@ -99,13 +95,10 @@ constexpr const char* kBareSlot = "1onData(QString, bool)";
 // The program's host, model kind 0, the real provider as the program's source and a shown
 // owner.
 struct Scene {
+    mapscreenbench::ModelKindZeroScope modelKind;
+
     Scene()
     {
-        ProductConfig::SetAddHeapCallForTest(NoHeap);
-        ProductConfig::ResetForTest(0);
-        ProductConfig::GetModelKind();
-        CorvanaControls::SetKeypadNavigation(false);
-        RegisterSignatureArgumentTypes();
         CvnDataFieldUtility::RegisterMetaType();
         host = mapscreenbench::TownBenchStage::Get().Host();
         if (host == nullptr)
@@ -124,10 +117,6 @@ struct Scene {
         if (provider != nullptr)
             provider->Release();
         NavFieldsLinks::SetProviderSource(nullptr);
-        ProductConfig::ResetForTest();
-        ProductConfig::GetModelKind();
-        ProductConfig::SetAddHeapCallForTest(nullptr);
-        CorvanaControls::SetKeypadNavigation(false);
     }
 
     // The next of a ring of fixes.

@@ -19,6 +19,7 @@
 #include "UiHelpers.h"
 #include "cvnCManager.h"
 #include "cvnSavedSettingsComponent.h"
+#include "ModelKindZeroScope.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -40,11 +41,6 @@ constexpr int kFilesPerProduct = 10;
 using ns_MapManager::CMapSel_SignalHandling;
 using ns_MapManager::CPresentationList;
 using ns_MapManager::IPresentation;
-
-int NoHeap(std::size_t) noexcept
-{
-    return 1;
-}
 
 class StoreManager : public cvnCManager {
 public:
@@ -71,13 +67,10 @@ QString ProductName(int p)
 // A device root of its own with the settings store, the ini, the map files and a map manager
 // over them.
 struct Scene {
+    mapscreenbench::ModelKindZeroScope modelKind;
+
     Scene()
     {
-        ProductConfig::SetAddHeapCallForTest(NoHeap);
-        ProductConfig::ResetForTest(0);
-        ProductConfig::GetModelKind();
-        CorvanaControls::SetKeypadNavigation(false);
-        RegisterSignatureArgumentTypes();
         mapscreenbench::TownBenchStage& stage = mapscreenbench::TownBenchStage::Get();
         host = stage.Host();
         if (host == nullptr)
@@ -127,10 +120,6 @@ struct Scene {
             cvnSavedSettingsComponent::DestroyInstance();
             cvnSavedSettingsComponent::SetNameResolver(nullptr);
         }
-        ProductConfig::ResetForTest();
-        ProductConfig::GetModelKind();
-        ProductConfig::SetAddHeapCallForTest(nullptr);
-        CorvanaControls::SetKeypadNavigation(false);
     }
 
     std::shared_ptr<CMapSel_SignalHandling> NewModel()

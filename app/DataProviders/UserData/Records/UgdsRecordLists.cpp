@@ -114,6 +114,38 @@ constexpr ListWords kAddressWords{"<AbItem", "<AbAddress", "</AbAddress"};
 constexpr ListWords kLogWords{"<groundspeak:logs", "<groundspeak:log", "</groundspeak:log"};
 constexpr ListWords kMediaWords{"<cvn:medialist", "<cvn:media", "</cvn:media"};
 
+constexpr ListWords kAttributeWords{"<groundspeak:attributes", "<groundspeak:attribute", "</groundspeak:attribute"};
+
+// Calls found(start, endClose) for each element of the words inside the first container, from
+// its opening to its closing bracket, until found returns false; empty elements are passed over,
+// and an element left open ends the scan.
+template <class Found>
+void ForEachElement(const RawText& raw, const ListWords& words, Found found)
+{
+    const qsizetype container = raw.Find(words.container, 0);
+    qsizetype at = container < 0 ? -1 : raw.FindChar('>', container);
+    if (at < 0)
+        return;
+    ++at;
+    for (;;) {
+        const qsizetype start = raw.Find(words.start, at);
+        const qsizetype startClose = start < 0 ? -1 : raw.FindChar('>', start);
+        if (startClose < 0)
+            return;
+        if (raw.At(startClose - 1) == u'/') {
+            at = startClose + 1;
+            continue;
+        }
+        const qsizetype end = raw.Find(words.end, startClose + 1);
+        const qsizetype endClose = end < 0 ? -1 : raw.FindChar('>', end);
+        if (endClose < 0)
+            return;
+        at = endClose + 1;
+        if (!found(start, endClose))
+            return;
+    }
+}
+
 template <class Item, class Create>
 std::unique_ptr<std::vector<std::unique_ptr<Item>>> SplitItems(const QByteArray& bytes, uint32_t mask,
                                                                 const ListWords& words, int maxCount, Create create)
@@ -124,34 +156,13 @@ std::unique_ptr<std::vector<std::unique_ptr<Item>>> SplitItems(const QByteArray&
     if (BigEndian(bytes))
         return list;
     const RawText raw(bytes);
-    const qsizetype container = raw.Find(words.container, 0);
-    qsizetype at = container < 0 ? -1 : raw.FindChar('>', container);
-    if (at < 0)
-        return list;
-    ++at;
-    for (;;) {
-        const qsizetype start = raw.Find(words.start, at);
-        const qsizetype startClose = start < 0 ? -1 : raw.FindChar('>', start);
-        if (startClose < 0)
-            break;
-        if (raw.At(startClose - 1) == u'/') {
-            at = startClose + 1;
-            continue;
-        }
-        const qsizetype end = raw.Find(words.end, startClose + 1);
-        const qsizetype endClose = end < 0 ? -1 : raw.FindChar('>', end);
-        if (endClose < 0)
-            break;
-        at = endClose + 1;
+    ForEachElement(raw, words, [&](qsizetype start, qsizetype endClose) {
         std::unique_ptr<Item> item = create();
-        if (!item)
-            continue;
-        if (item->Parse(ItemText(raw, start, endClose), mask) == 0)
-            continue;
+        if (!item || item->Parse(ItemText(raw, start, endClose), mask) == 0)
+            return true;
         list->push_back(std::move(item));
-        if (maxCount > 0 && static_cast<int>(list->size()) >= maxCount)
-            break;
-    }
+        return maxCount <= 0 || static_cast<int>(list->size()) < maxCount;
+    });
     return list;
 }
 
@@ -344,33 +355,16 @@ int ScanGcAttributes(const QByteArray& bytes, GcAttributeList* list, bool withTe
     if (BigEndian(bytes))
         return 0;
     const RawText raw(bytes);
-    const qsizetype container = raw.Find("<groundspeak:attributes", 0);
-    qsizetype at = container < 0 ? -1 : raw.FindChar('>', container);
-    if (at < 0)
-        return 0;
-    ++at;
     int count = 0;
-    for (;;) {
-        const qsizetype start = raw.Find("<groundspeak:attribute", at);
-        const qsizetype startClose = start < 0 ? -1 : raw.FindChar('>', start);
-        if (startClose < 0)
-            break;
-        if (raw.At(startClose - 1) == u'/') {
-            at = startClose + 1;
-            continue;
-        }
-        const qsizetype end = raw.Find("</groundspeak:attribute", startClose + 1);
-        const qsizetype endClose = end < 0 ? -1 : raw.FindChar('>', end);
-        if (endClose < 0)
-            break;
-        at = endClose + 1;
+    ForEachElement(raw, kAttributeWords, [&](qsizetype start, qsizetype endClose) {
         ++count;
         if (list != nullptr) {
             GcAttribute item;
             if (ParseGcAttribute(raw.SliceText(start, endClose), item, withText))
                 list->push_back(std::move(item));
         }
-    }
+        return true;
+    });
     return count;
 }
 

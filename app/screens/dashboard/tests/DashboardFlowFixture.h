@@ -31,6 +31,7 @@
 #include "cvnSavedSettingsComponent.h"
 #include "cvnTripComputer.h"
 #include "cvnWidgetTesting.h"
+#include "cvnSettingsStoreStart.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -192,12 +193,7 @@ protected:
         WidgetsTransitionSettings::SetAnimationsEnabled(false);
         CvnDataFieldUtility::RegisterMetaType();
 
-        std::filesystem::create_directories(Host("App"));
-        SettingsSchema::RegisterSettingsSchema();
-        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
-        store_ = cvnSavedSettingsComponent::Instance();
-        ASSERT_NE(store_, nullptr);
-        ASSERT_EQ(store_->SetSettingsPath("\\App\\settings.xml", nullptr, nullptr), 0);
+        ASSERT_NO_FATAL_FAILURE(cvnUICoreTesting::StartSettingsStore(Host("App"), &store_));
 
         g_trip = &trip_;
         cvnTrip_SetFactory([]() -> cvnTripComputer* { return new RecordingTripComputer; });
@@ -218,13 +214,7 @@ protected:
     void TearDown() override
     {
         // The flows go before the bus their providers use.
-        QList<QPointer<UIFlowMngr>> flows;
-        if (frame_ != nullptr) {
-            for (UIFlowMngr* flow : frame_->findChildren<UIFlowMngr*>())
-                flows.append(flow);
-        }
-        for (const QPointer<UIFlowMngr>& flow : flows)
-            delete flow.data();
+        cvnUICoreTesting::DeleteFlows(frame_);
         RunEvents();
         SetRootFrame(nullptr);
         providertest::BusManager().Shutdown();

@@ -14,6 +14,7 @@
 #include "DashboardNavFieldsPages.h"
 #include "DashboardNavFieldsSettingsProvider.h"
 #include "TescaContextMenu.h"
+#include "cvnContextMenuRows.h"
 #include "TescaMessageBox.h"
 
 #include <QAbstractButton>
@@ -53,24 +54,7 @@ bool PageShows(const DashboardFlowMngr* flow)
     return page->isVisible() && flow->isVisible();
 }
 
-// The rows of the open context menu.
-Rows MenuRows(QObject* expectedReceiver)
-{
-    Rows rows;
-    auto* menu = qobject_cast<TescaContextMenu*>(OpenContextMenu());
-    if (menu == nullptr || menu->List() == nullptr)
-        return {{"no menu", ""}};
-    CvnList* list = menu->List();
-    for (int row = 0; row < list->count(); ++row) {
-        auto* item = qobject_cast<ContextMenuItem*>(list->itemWidget(list->item(row)));
-        if (item == nullptr)
-            continue;
-        auto* text = item->findChild<CvnTextBox*>(QStringLiteral("txtMenu"));
-        rows.emplace_back(text != nullptr ? text->content().toStdString() : "?", item->Slot() ? item->Slot() : "");
-        EXPECT_EQ(item->Receiver(), expectedReceiver) << rows.back().first;
-    }
-    return rows;
-}
+using cvnUICoreTesting::MenuRows;
 
 void CloseMenu()
 {

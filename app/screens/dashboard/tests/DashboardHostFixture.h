@@ -1,34 +1,10 @@
-// What the dashboard tests stand on: the layouts library on the host over the stand-in pictures
-// with the layouts' font, the host active (so that the focus moves), and the argument types the
-// pages' calls by signature name.
+// What the dashboard tests stand on: the screens' active host.
 #pragma once
 
-#include "ProductConfig.h"
-#include "UiHelpers.h"
-#include "cvnLayoutHostTest.h"
-#include "cvnWidgetTesting.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
+#include "cvnActiveHostTest.h"
 
 namespace dashboardtest {
 
-class DashboardHostTest : public cvnLayoutHostTesting::LayoutHostTest {
-protected:
-    void SetUp() override
-    {
-        // Its first build switches keypad navigation on for model kind 1: before the fixture
-        // decides.
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
-        RegisterSignatureArgumentTypes();
-    }
-};
+class DashboardHostTest : public cvnUICoreTesting::ActiveHostTest {};
 
 }  // namespace dashboardtest

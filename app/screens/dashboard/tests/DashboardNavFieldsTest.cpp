@@ -19,6 +19,7 @@
 #include "cvnLayoutHostTest.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnWidgetTesting.h"
+#include "cvnPlainBackground.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -61,9 +62,7 @@ protected:
         CorvanaControls::SetKeypadNavigation(false);
         WidgetsTransitionSettings::SetAnimationsEnabled(false);
         kinetic_ = std::make_unique<cvnWidgetTesting::ManualKineticTimebase>();
-        Ground() = QPixmap(240, 320);
-        Ground().fill(QColor(0x20, 0x30, 0x48));
-        TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* { return &Ground(); });
+        cvnUICoreTesting::InstallPlainBackground();
         navFields_ = std::make_unique<RecordingNavFields>();
         owner_ = new FieldsOwner(host_);
         owner_->rows = &rows_;
@@ -77,19 +76,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         navFields_.reset();
         kinetic_.reset();
-        TescaBaseScreen::SetBackgroundSource(nullptr);
-        Ground() = QPixmap();
+        cvnUICoreTesting::RemovePlainBackground();
         ProductConfig::ResetForTest();
         ProductConfig::GetModelKind();
         ProductConfig::SetAddHeapCallForTest(nullptr);
         CorvanaControls::SetKeypadNavigation(false);
         LayoutHostTest::TearDown();
-    }
-
-    static QPixmap& Ground()
-    {
-        static QPixmap ground;
-        return ground;
     }
 
     static void Settle()

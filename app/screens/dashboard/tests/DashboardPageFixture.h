@@ -20,9 +20,11 @@
 #include "TescaBaseScreen.h"
 #include "UiHelpers.h"
 #include "cvnCSettingValue.h"
+#include "cvnFakeSunCompass.h"
 #include "cvnLayoutHostTest.h"
 #include "cvnOffRoadGuidanceData.h"
 #include "cvnWidgetTesting.h"
+#include "cvnPlainBackground.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -99,41 +101,8 @@ private:
     static inline FakeNavFields* s_instance = nullptr;
 };
 
-class FakeSunMoon final : public ISunMoonProvider {
-public:
-    void GetDate(SystemTime*) override {}
-    void GetFishHuntTimes(QString*, QString*) override {}
-    void GetPosition(double out[3]) override { out[0] = out[1] = out[2] = 0.0; }
-    void GetDateTime(QDateTime*) override {}
-    void GetSunMoonTimes(QString*, QString*, QString*, QString*, bool) override {}
-    int GetFirstDayOfWeek() override { return 1; }
-    void SetDate(const SystemTime&) override {}
-    void SetDate(const QDate&) override {}
-    void SetTime(const SystemTime&) override {}
-    void SetPosition(const double[3]) override {}
-    void ConnectSunMoonPos(QObject*, const char* member) override
-    {
-        ++connections;
-        lastMember = member;
-    }
-    void DisconnectSunMoonPos(QObject*, const char*) override { --connections; }
-
-    int connections = 0;
-    QByteArray lastMember;
-};
-
-class FakeCompassData final : public ICompassDataProvider {
-public:
-    void SetSunMoonPos(cvnSunMoonAzEl_t) override {}
-    double GetSunAzimuth() override { return 90.0; }
-    double GetMoonAzimuth() override { return 270.0; }
-    double GetHeading() override { return 30.0; }
-    double GetBearing() override { return 60.0; }
-    double GetMapRotation() override { return 0.0; }
-    bool HasActiveRoute() override { return false; }
-    int GetBearingIconMode() override { return 1; }
-    void ConnectUpdate(QObject*, const char*) override {}
-};
+using cvnUICoreTesting::FakeCompassData;
+using cvnUICoreTesting::FakeSunMoon;
 
 class FakeGeocache final : public Geocaches::IGeocacheInfo {
 public:
@@ -222,9 +191,7 @@ protected:
             return;
         CorvanaControls::SetKeypadNavigation(keypad_);
         // The common background the resource manager gives every screen, plain.
-        Ground() = QPixmap(240, 320);
-        Ground().fill(QColor(0x20, 0x30, 0x48));
-        TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* { return &Ground(); });
+        cvnUICoreTesting::InstallPlainBackground();
         settings_ = new providertest::RecordNode<cvnCSettingValue>;
         guidance_ = new providertest::RecordNode<cvnOffRoadGuidanceData_t>;
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settings_), 0);
@@ -248,8 +215,7 @@ protected:
         fieldSettings_.reset();
         SetActiveRouteServices(nullptr);
         manager_.Shutdown();
-        TescaBaseScreen::SetBackgroundSource(nullptr);
-        Ground() = QPixmap();
+        cvnUICoreTesting::RemovePlainBackground();
         CorvanaControls::SetKeypadNavigation(false);
         DashboardHostTest::TearDown();
     }
@@ -263,12 +229,6 @@ protected:
         page->show();
         Settle();
         return page;
-    }
-
-    static QPixmap& Ground()
-    {
-        static QPixmap ground;
-        return ground;
     }
 
     static void Settle()

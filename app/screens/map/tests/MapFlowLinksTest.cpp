@@ -29,6 +29,7 @@
 #include "SettingsServices.h"
 #include "SystemManager.h"
 #include "TescaContextMenu.h"
+#include "cvnContextMenuRows.h"
 #include "TescaMainFrame.h"
 #include "cvnFakeMessageBoxFlow.h"
 
@@ -49,6 +50,7 @@
 namespace {
 
 using namespace mapscreentest;
+using cvnUICoreTesting::MenuItem;
 
 constexpr uint32_t kActiveTrack = IMapUserLayerFactory::kActiveTrackId;
 constexpr uint32_t kStoredTrack = 0x53;
@@ -429,16 +431,10 @@ protected:
     }
 
     // The centre of the view as drawn (longitude in -180..180) and its zoom.
-    struct Centre {
-        double longitude = 0.0;
-        double latitude = 0.0;
-        double zoom = 0.0;
-    };
+    using Centre = View;
     Centre ViewCentre()
     {
-        provider().Render(QRect(0, 0, 240, 320));
-        Centre c;
-        provider().GetViewCenter(c.longitude, c.latitude, c.zoom);
+        Centre c = ViewNow();
         c.longitude = std::remainder(c.longitude, 360.0);
         return c;
     }
@@ -479,18 +475,6 @@ protected:
         InvokeBySignature(map_, "1OnContextMenu()");
         Settle();
     }
-    static ContextMenuItem* MenuItem(const QString& text)
-    {
-        auto* menu = qobject_cast<TescaContextMenu*>(OpenContextMenu());
-        CvnList* list = menu != nullptr ? menu->List() : nullptr;
-        for (int row = 0; list != nullptr && row < list->count(); ++row) {
-            auto* item = qobject_cast<ContextMenuItem*>(list->itemWidget(list->item(row)));
-            auto* box = item != nullptr ? item->findChild<CvnTextBox*>(QStringLiteral("txtMenu")) : nullptr;
-            if (box != nullptr && box->content() == text)
-                return item;
-        }
-        return nullptr;
-    }
     void Choose(const QString& text)
     {
         ContextMenuItem* item = MenuItem(text);
@@ -498,20 +482,6 @@ protected:
         QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
         Settle();
     }
-    // The modal box's text when it opens, then a tap on its button.
-    static void AnswerNextBox(const char* button, QString* text)
-    {
-        QTimer::singleShot(0, [button, text] {
-            QWidget* box = OpenMessageBox();
-            ASSERT_NE(box, nullptr);
-            if (const auto* message = box->findChild<QTextEdit*>(QStringLiteral("txtMessage")))
-                *text = message->toPlainText();
-            auto* widget = box->findChild<QAbstractButton*>(QLatin1String(button));
-            ASSERT_NE(widget, nullptr) << button;
-            QTest::mouseClick(widget, Qt::LeftButton);
-        });
-    }
-
     std::unique_ptr<providertest::RecordNode<cvnCSettingValue>> recording_;
     TescaMainFrame* frame_ = nullptr;
     CalculationServices calculation_;

@@ -22,6 +22,7 @@
 #include "SettingsServices.h"
 #include "SystemManager.h"
 #include "TescaContextMenu.h"
+#include "cvnContextMenuRows.h"
 #include "TescaMainFrame.h"
 #include "cvnFakeMessageBoxFlow.h"
 #include "cvnMapQuickInfo.h"
@@ -203,38 +204,11 @@ private:
     QList<INearestObject*> m_list;
 };
 
-// The rows of the open menu as (text, slot), each calling the map flow.
-Rows MenuRows(QObject* flow)
-{
-    Rows rows;
-    auto* menu = qobject_cast<TescaContextMenu*>(OpenContextMenu());
-    if (menu == nullptr || menu->List() == nullptr)
-        return {{"no menu", ""}};
-    CvnList* list = menu->List();
-    for (int row = 0; row < list->count(); ++row) {
-        auto* item = qobject_cast<ContextMenuItem*>(list->itemWidget(list->item(row)));
-        if (item == nullptr)
-            continue;
-        auto* text = item->findChild<CvnTextBox*>(QStringLiteral("txtMenu"));
-        rows.emplace_back(text != nullptr ? text->content().toStdString() : "?", item->Slot() ? item->Slot() : "");
-        EXPECT_EQ(item->Receiver(), flow) << rows.back().first;
-    }
-    return rows;
-}
+using cvnUICoreTesting::MenuRows;
 
 ContextMenuItem* MenuItem(const std::string& text)
 {
-    auto* menu = qobject_cast<TescaContextMenu*>(OpenContextMenu());
-    if (menu == nullptr || menu->List() == nullptr)
-        return nullptr;
-    CvnList* list = menu->List();
-    for (int row = 0; row < list->count(); ++row) {
-        auto* item = qobject_cast<ContextMenuItem*>(list->itemWidget(list->item(row)));
-        auto* box = item != nullptr ? item->findChild<CvnTextBox*>(QStringLiteral("txtMenu")) : nullptr;
-        if (box != nullptr && box->content().toStdString() == text)
-            return item;
-    }
-    return nullptr;
+    return cvnUICoreTesting::MenuItem(QString::fromStdString(text));
 }
 
 // The rows every menu ends with, after the track and object entries.
@@ -337,20 +311,6 @@ protected:
         ASSERT_NE(item, nullptr) << text;
         QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
         Settle();
-    }
-
-    // The modal box's text when it opens, then a tap on its button.
-    static void AnswerNextBox(const char* button, QString* text)
-    {
-        QTimer::singleShot(0, [button, text] {
-            QWidget* box = OpenMessageBox();
-            ASSERT_NE(box, nullptr);
-            if (const auto* message = box->findChild<QTextEdit*>(QStringLiteral("txtMessage")))
-                *text = message->toPlainText();
-            auto* widget = box->findChild<QAbstractButton*>(QLatin1String(button));
-            ASSERT_NE(widget, nullptr) << button;
-            QTest::mouseClick(widget, Qt::LeftButton);
-        });
     }
 
     int ShownPopUps() const

@@ -193,21 +193,6 @@ protected:
         return map_->findChild<Screen*>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    // The centre and zoom level of the view.
-    struct View {
-        double longitude = 0.0;
-        double latitude = 0.0;
-        double zoom = 0.0;
-    };
-    // As drawn: the renderer takes a new centre at its next frame.
-    View ViewNow()
-    {
-        provider().Render(QRect(0, 0, 240, 320));
-        View view;
-        provider().GetViewCenter(view.longitude, view.latitude, view.zoom);
-        return view;
-    }
-
     // Panned somewhere else than the position, hidden by another flow's exclusive show, the view
     // follows the position again; the return restores it.
     // Where the view's centre lies on the screen now.

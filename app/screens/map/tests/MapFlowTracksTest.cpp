@@ -34,6 +34,7 @@
 #include "SystemManager.h"
 #include "TescaInfoPopup.h"
 #include "TescaMainFrame.h"
+#include "cvnMainFrameRoot.h"
 #include "UIFlowMngr.h"
 #include "UgdsObjects.h"
 #include "UiHelpers.h"
@@ -44,12 +45,14 @@
 #include "cvnFakeMessageBoxFlow.h"
 #include "cvnHost.h"
 #include "cvnIntValue.h"
+#include "cvnActiveHostTest.h"
 #include "cvnLayoutHostTest.h"
 #include "cvnMapQuickInfo.h"
 #include "cvnNavInfoComponent.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnTripComputer.h"
 #include "cvnWidgetTesting.h"
+#include "cvnSettingsStoreStart.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -338,30 +341,20 @@ struct PlainPick {
     cvnMapQuickInfo info;
 };
 
-class MapFlowTracksTest : public cvnLayoutHostTesting::LayoutHostTest {
+class MapFlowTracksTest : public cvnUICoreTesting::ActiveHostTest {
 protected:
     void SetUp() override
     {
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
+        ActiveHostTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
-        RegisterSignatureArgumentTypes();
         RegisterMapObjectTypes();
         WidgetsTransitionSettings::SetAnimationsEnabled(false);
         CorvanaControls::SetKeypadNavigation(false);
         g_calls.clear();
 
         // The settings store on the bus, which the switches write and read.
-        std::filesystem::create_directories(Host("App"));
-        SettingsSchema::RegisterSettingsSchema();
-        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
-        store_ = cvnSavedSettingsComponent::Instance();
-        ASSERT_NE(store_, nullptr);
-        ASSERT_EQ(store_->SetSettingsPath("\\App\\settings.xml", nullptr, nullptr), 0);
+        ASSERT_NO_FATAL_FAILURE(cvnUICoreTesting::StartSettingsStore(Host("App"), &store_));
 
         // The navigation-information component over the doubles.
         g_journal = &journal_;
@@ -384,10 +377,7 @@ protected:
         ASSERT_TRUE(townviewtest::Deliver(*provider_, townviewtest::kFixId,
                                           townviewtest::Fix(kTownLongitude, kTownLatitude)));
 
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
         for (const char* type : {"TrackDetailsFlow", "MainMenuFlow"})
             RegisterFlowFactory(QString::fromLatin1(type), [] { return new RecordingFlow; });
         RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [this] {
@@ -411,14 +401,7 @@ protected:
     void TearDown() override
     {
         // The flows go before the map view and the bus their providers use.
-        QList<QPointer<UIFlowMngr>> flows;
-        if (frame_ != nullptr) {
-            for (UIFlowMngr* flow : frame_->findChildren<UIFlowMngr*>())
-                flows.append(flow);
-        }
-        flows.append(map_);
-        for (const QPointer<UIFlowMngr>& flow : flows)
-            delete flow.data();
+        cvnUICoreTesting::DeleteFlows(frame_, {map_});
         RunEvents();
         SetRootFrame(nullptr);
         provider_.reset();

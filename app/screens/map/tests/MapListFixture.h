@@ -10,6 +10,7 @@
 #include "cvnLayoutHostTest.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnWidgetTesting.h"
+#include "cvnPlainBackground.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -32,9 +33,7 @@ protected:
         RegisterSignatureArgumentTypes();
         kinetic_ = std::make_unique<cvnWidgetTesting::ManualKineticTimebase>();
         // The common background the resource manager gives every screen, plain.
-        Ground() = QPixmap(240, 320);
-        Ground().fill(QColor(0x20, 0x30, 0x48));
-        TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* { return &Ground(); });
+        cvnUICoreTesting::InstallPlainBackground();
         flow_ = new TestMapFlow(host_);
         flow_->show();
     }
@@ -46,15 +45,8 @@ protected:
         flow_ = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         kinetic_.reset();
-        TescaBaseScreen::SetBackgroundSource(nullptr);
-        Ground() = QPixmap();
+        cvnUICoreTesting::RemovePlainBackground();
         LayoutHostTest::TearDown();
-    }
-
-    static QPixmap& Ground()
-    {
-        static QPixmap ground;
-        return ground;
     }
 
     // Lets the pending paints, layouts and deletions run.

@@ -12,18 +12,25 @@
 #include "CorvanaControls.h"
 #include "ManualUiClock.h"
 #include "MapScreenTestFlow.h"
+#include "OpenPopups.h"
 #include "ProductConfig.h"
 #include "ProviderTestBus.h"
 #include "SettingsItems.h"
 #include "UiHelpers.h"
 #include "cvnCSettingValue.h"
 #include "cvnHost.h"
+#include "cvnActiveHostTest.h"
 #include "cvnLayoutHostTest.h"
 #include "cvnWidgetTesting.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,18 +42,13 @@ using townviewtest::kTownLatitude;
 using townviewtest::kTownLongitude;
 using townviewtest::Ticks;
 
-class MapScreenTest : public cvnLayoutHostTesting::LayoutHostTest {
+class MapScreenTest : public cvnUICoreTesting::ActiveHostTest {
 protected:
     void SetUp() override
     {
-        // Its first build switches keypad navigation on for model kind 1: before the fixture
-        // decides.
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
-        RegisterSignatureArgumentTypes();
+        ActiveHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CorvanaControls::SetKeypadNavigation(keypad_);
         settings_ = new providertest::RecordNode<cvnCSettingValue>;
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settings_), 0);
@@ -92,6 +94,21 @@ protected:
         ASSERT_TRUE(Deliver(*provider_, kFixId, townviewtest::Fix(longitude, latitude, course)));
     }
 
+    // The centre and zoom level of the view.
+    struct View {
+        double longitude = 0.0;
+        double latitude = 0.0;
+        double zoom = 0.0;
+    };
+    // As drawn: the renderer takes a new centre at its next frame.
+    View ViewNow()
+    {
+        provider().Render(QRect(0, 0, 240, 320));
+        View view;
+        provider().GetViewCenter(view.longitude, view.latitude, view.zoom);
+        return view;
+    }
+
     // Lets the pending paints, layouts and queued deliveries run.
     static void Settle()
     {
@@ -113,6 +130,20 @@ protected:
     {
         Settle();
         cvnWidgetTesting::Render(screen).save(QStringLiteral(SCREEN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    // The modal box's text when it opens, then a tap on its button.
+    static void AnswerNextBox(const char* button, QString* text)
+    {
+        QTimer::singleShot(0, [button, text] {
+            QWidget* box = OpenMessageBox();
+            ASSERT_NE(box, nullptr);
+            if (const auto* message = box->findChild<QTextEdit*>(QStringLiteral("txtMessage")))
+                *text = message->toPlainText();
+            auto* widget = box->findChild<QAbstractButton*>(QLatin1String(button));
+            ASSERT_NE(widget, nullptr) << button;
+            QTest::mouseClick(widget, Qt::LeftButton);
+        });
     }
 
     // Set before SetUp by a fixture that runs under keypad navigation.

@@ -13,6 +13,7 @@
 #include "ISystemSettings.h"
 #include "IVehicleInfo.h"
 #include "UiHelpers.h"
+#include "cvnFakeSunCompass.h"
 
 #include <QList>
 #include <QObject>
@@ -134,36 +135,8 @@ public:
     int countConnections = 0;
 };
 
-class FakeSunMoon : public ISunMoonProvider {
-public:
-    void GetDate(SystemTime*) override {}
-    void GetFishHuntTimes(QString*, QString*) override {}
-    void GetPosition(double out[3]) override { out[0] = out[1] = out[2] = 0.0; }
-    void GetDateTime(QDateTime*) override {}
-    void GetSunMoonTimes(QString*, QString*, QString*, QString*, bool) override {}
-    int GetFirstDayOfWeek() override { return 1; }
-    void SetDate(const SystemTime&) override {}
-    void SetDate(const QDate&) override {}
-    void SetTime(const SystemTime&) override {}
-    void SetPosition(const double[3]) override {}
-    void ConnectSunMoonPos(QObject*, const char*) override { ++connections; }
-    void DisconnectSunMoonPos(QObject*, const char*) override { --connections; }
-
-    int connections = 0;
-};
-
-class FakeCompassData : public ICompassDataProvider {
-public:
-    void SetSunMoonPos(cvnSunMoonAzEl_t) override {}
-    double GetSunAzimuth() override { return 90.0; }
-    double GetMoonAzimuth() override { return 270.0; }
-    double GetHeading() override { return 30.0; }
-    double GetBearing() override { return 60.0; }
-    double GetMapRotation() override { return 0.0; }
-    bool HasActiveRoute() override { return false; }
-    int GetBearingIconMode() override { return 1; }
-    void ConnectUpdate(QObject*, const char*) override {}
-};
+using cvnUICoreTesting::FakeCompassData;
+using cvnUICoreTesting::FakeSunMoon;
 
 // The vehicle information of the road models: the mode, street and maneuver it is told to
 // send, delivered to the connected slot by its text as the real one does.

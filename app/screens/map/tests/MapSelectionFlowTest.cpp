@@ -5,6 +5,7 @@
 // the type screen saves the selection, Back from deeper screens does not).
 #include "CMapSetDescriptorWriter.h"
 #include "CvnTextArea.h"
+#include "EventLoopWait.h"
 #include "ManualUiClock.h"
 #include "MapManager.h"
 #include "MapSelectionFlowMngr.h"
@@ -15,15 +16,18 @@
 #include "ProductConfig.h"
 #include "SettingsSchema.h"
 #include "TescaMainFrame.h"
+#include "cvnMainFrameRoot.h"
 #include "TescaMessageBox.h"
 #include "UIFlowMngr.h"
 #include "UiHelpers.h"
 #include "WidgetsTransition.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
+#include "cvnActiveHostTest.h"
 #include "cvnLayoutHostTest.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnWidgetTesting.h"
+#include "cvnSettingsStoreStart.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -147,19 +151,14 @@ private:
     QPointer<TescaMessageBox> m_last;
 };
 
-class MapSelectionFlowTest : public cvnLayoutHostTesting::LayoutHostTest {
+class MapSelectionFlowTest : public cvnUICoreTesting::ActiveHostTest {
 protected:
     void SetUp() override
     {
-        ProductConfig::GetModelKind();
-        LayoutHostTest::SetUp();
+        ActiveHostTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(cvnWidgetTesting::UseLayoutFont());
-        host_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_));
         WidgetsTransitionSettings::SetAnimationsEnabled(false);
-        RegisterSignatureArgumentTypes();
         clock_.emplace();
 
         // The two map roots; the default collection's descriptor as the default map.
@@ -168,17 +167,9 @@ protected:
                                        "EmptyMapName=\\HDD\\Maps\\empty.cvi\r\n");
         ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\HDD\\App\\Tesca.ini"), 0);
         WriteHost("HDD/Maps/col/set.mdc", "[BASE]\r\n0=Base.cvi\r\n");
-        std::filesystem::create_directories(Host("App"));
-        SettingsSchema::RegisterSettingsSchema();
-        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
-        store_ = cvnSavedSettingsComponent::Instance();
-        ASSERT_NE(store_, nullptr);
-        ASSERT_EQ(store_->SetSettingsPath("\\App\\settings.xml", nullptr, nullptr), 0);
+        ASSERT_NO_FATAL_FAILURE(cvnUICoreTesting::StartSettingsStore(Host("App"), &store_));
 
-        frame_ = TescaMainFrame::Instance();
-        SetRootFrame(frame_);
-        frame_->setGeometry(0, 0, 240, 320);
-        frame_->show();
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
         RegisterFlowFactory(QStringLiteral("MapSelectionFlow"), [this] {
             return new MapSelectionFlowMngr(nullptr, [this] {
                 return std::make_shared<CMapSel_SignalHandling>(manager_.get());
@@ -189,13 +180,7 @@ protected:
 
     void TearDown() override
     {
-        QList<QPointer<UIFlowMngr>> flows;
-        if (frame_ != nullptr) {
-            for (UIFlowMngr* flow : frame_->findChildren<UIFlowMngr*>())
-                flows.append(flow);
-        }
-        for (const QPointer<UIFlowMngr>& flow : flows)
-            delete flow.data();
+        cvnUICoreTesting::DeleteFlows(frame_);
         RunEvents();
         manager_.reset();
         SetRootFrame(nullptr);
@@ -351,24 +336,12 @@ protected:
         loop.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Until the condition holds; false after 30 s (a hang, not a measure).
-    static bool Eventually(const std::function<bool()>& done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > 30000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
     // Runs the loop a while, for what must not come.
     static void Settle()
     {
         QElapsedTimer timer;
         timer.start();
-        Eventually([&] { return timer.elapsed() > 300; });
+        providertest::ProcessUntil([&] { return timer.elapsed() > 300; });
     }
     bool Exists(const char* devicePath) const
     {
@@ -446,7 +419,7 @@ TEST_F(MapSelectionFlowTest, DeletingAsksOnceForCardMapsTwiceForTheMapDataFolder
             EXPECT_EQ(changed.count(), 0);
             EXPECT_EQ(flow->CurrentLevel(), MapSelectionFlowMngr::kSubTypes);
         } else {
-            ASSERT_TRUE(Eventually([&] { return changed.count() > 0; }));
+            ASSERT_TRUE(providertest::ProcessUntil([&] { return changed.count() > 0; }));
         }
         for (const char* file : all) {
             const bool gone = std::find_if(c.deleted.begin(), c.deleted.end(), [&](const char* d) {
@@ -503,7 +476,7 @@ TEST_F(MapSelectionFlowTest, DeletingAProductsLastFileReturnsToTheDeepestLevelLe
             flow->OnDeleteMaps(flow->DeleteIdFor(Node(flow, {"Type_2", c.subType, c.product, c.file})));
             EXPECT_EQ(answerer.asked.size(), 2);
         }
-        ASSERT_TRUE(Eventually([&] { return changed.count() > 0; }));
+        ASSERT_TRUE(providertest::ProcessUntil([&] { return changed.count() > 0; }));
         RunEvents();
         EXPECT_FALSE(Exists(c.file));
         EXPECT_EQ(Node(flow, {"Type_2", c.subType, c.product, c.file}), nullptr) << Tree(flow);
@@ -617,7 +590,7 @@ TEST_F(MapSelectionFlowTest, ANumberWhoseNodeVanishedDeletesNothing)
         flow->OnDeleteMaps(cardFile);
         EXPECT_EQ(Joined(answerer.asked), Joined(QStringList{kFileQuestion}));
     }
-    ASSERT_TRUE(Eventually([&] { return changed.count() == 1; }));
+    ASSERT_TRUE(providertest::ProcessUntil([&] { return changed.count() == 1; }));
     RunEvents();
     ASSERT_EQ(Node(flow, {"Type_2", "SubType_2", "Card"}), nullptr) << Tree(flow);
 
@@ -639,7 +612,7 @@ TEST_F(MapSelectionFlowTest, ANumberWhoseNodeVanishedDeletesNothing)
         flow->OnDeleteMaps(streets);
         EXPECT_EQ(Joined(answerer.asked), Joined((QStringList{kCategoryQuestion, kSureQuestion})));
     }
-    ASSERT_TRUE(Eventually([&] { return changed.count() == 2; }));
+    ASSERT_TRUE(providertest::ProcessUntil([&] { return changed.count() == 2; }));
     EXPECT_FALSE(Exists(kStreets));
     EXPECT_TRUE(Exists(kAlps1));
 }
@@ -673,7 +646,7 @@ TEST_F(MapSelectionFlowTest, DeleteAllAsksTwiceAndDeletesOnlyAfterTwoYeses)
             EXPECT_EQ(Joined(answerer.asked), Joined(c.asked));
         }
         if (c.deletes) {
-            ASSERT_TRUE(Eventually([&] { return changed.count() > 0; }));
+            ASSERT_TRUE(providertest::ProcessUntil([&] { return changed.count() > 0; }));
         } else {
             Settle();
             EXPECT_EQ(changed.count(), 0);
