@@ -5,6 +5,7 @@
 #include "CMessageBoxImpl.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
+#include "EULAScreen.h"
 #include "EngineComponentTable.h"
 #include "IMapRenderer.h"
 #include "LockScreen.h"
@@ -18,6 +19,7 @@
 #include "TescaManager.h"
 #include "TescaApplication.h"
 #include "TescaMainFrame.h"
+#include "TextInputScreen.h"
 #include "UgdsManager.h"
 #include "UgdsNavFieldsLink.h"
 #include "UgdsStoreLinks.h"
@@ -183,6 +185,10 @@ int RunKestra2WinCE(int argc, char** argv)
     frame->resize(host->size());
     frame->show();
     LockScreen::InstallMaker();
+    // Flows ask for texts through ShowTextInput and the text input flow.
+    TextInputScreen::InstallMaker();
+    // A first start shows the licence agreement.
+    EULAScreen::InstallMaker();
     TimingMark("TescaMainFrame");
     host->setVisible(true);
     TimingMark("TescaMainFrame::show");

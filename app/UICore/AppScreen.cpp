@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -35,6 +36,41 @@ QList<AppScreen*> VisibleScreensBelow(QWidget* root)
             visible.append(screen);
     }
     return visible;
+}
+
+// The toolkit's by-name pass (slot "on_<object>_<signal>" to the first compatible signal of the
+// named child), but each connection made only once: the descriptors already run that pass at the
+// end of their build, and a second plain pass would run every such slot twice per signal.
+void ConnectSlotsByNameOnce(QObject* receiver)
+{
+    const QMetaObject* meta = receiver->metaObject();
+    QObjectList children = receiver->findChildren<QObject*>();
+    children.append(receiver);
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod slot = meta->method(i);
+        const QByteArray slotName = slot.name();
+        if (!slotName.startsWith("on_"))
+            continue;
+        bool connected = false;
+        for (QObject* child : children) {
+            const QByteArray objectName = child->objectName().toLatin1();
+            const QByteArray prefix = "on_" + objectName + '_';
+            if (objectName.isEmpty() || !slotName.startsWith(prefix))
+                continue;
+            const QByteArray signalName = slotName.mid(prefix.size());
+            const QMetaObject* childMeta = child->metaObject();
+            for (int j = 0; j < childMeta->methodCount() && !connected; ++j) {
+                const QMetaMethod signal = childMeta->method(j);
+                if (signal.methodType() != QMetaMethod::Signal || signal.name() != signalName ||
+                    !QMetaObject::checkConnectArgs(signal, slot))
+                    continue;
+                QObject::connect(child, signal, receiver, slot, Qt::UniqueConnection);
+                connected = true;
+            }
+            if (connected)
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -229,7 +265,7 @@ bool AppLayout::CreateLayout(QWidget* screen, const QByteArray& layoutName, QStr
     if (factory == nullptr)
         return false;
     factory->Create(0, screen);
-    QMetaObject::connectSlotsByName(screen);
+    ConnectSlotsByNameOnce(screen);
     if (suffix != nullptr)
         *suffix = m_suffix;
     return true;

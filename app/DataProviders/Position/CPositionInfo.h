@@ -7,9 +7,14 @@
 
 #include "UnitFormatter.h"
 
+#include <memory>
+
 #include <QString>
 
 #include <cstdint>
+
+struct GeoPosition;
+class CCurrentPositionProvider;
 
 namespace UserDataObjects {
 
@@ -72,6 +77,10 @@ public:
 
 class CPositionInfo {
 public:
+    // An object's position (longitude, latitude, altitude) against the current position of a
+    // manager's provider (null: no computation), averaged; the process's formatter. Updated at once.
+    CPositionInfo(const GeoPosition& objectPosition, CCurrentPositionProvider* provider);
+
     // None of them owned; a null provider disables every computation, a null formatter gives
     // empty texts.
     CPositionInfo(IPositionInfoProvider* provider, INavigationFieldsAccess* navigation, UnitFormatter* formatter)
@@ -96,6 +105,28 @@ public:
     virtual int GetProviderFlag();
     // Each " ----- " when it is not a valid altitude; the descent is negative.
     virtual void GetAscentDescentTexts(QString& ascent, QString& descent);
+    // The object's position in the primary or secondary system as entry texts: the one-line
+    // text, the system and datum names, latitude or northing, longitude or easting, the zone,
+    // and the zone's index (-1 when none). All empty without a formatter.
+    virtual void FormatForEntry(QString& line, QString& systemName, QString& datumName, QString& field1,
+                                QString& field2, QString& field3, int& zoneIndex, bool primary);
+    // The same as display texts: system name, datum name, three field names and values.
+    virtual void FormatForDisplay(QString& systemName, QString& datumName, QString& name1, QString& name2,
+                                  QString& name3, QString& value1, QString& value2, QString& value3, bool primary);
+
+    // The user-data objects' texts. Altitudes give " ----- " when missing.
+    virtual QString GetCoordinatesText(bool primary);
+    virtual QString GetAltitudeText();
+    virtual QString GetAltitudeTextPlain();
+    virtual QString GetDistanceText();
+    virtual QString GetBearingText();
+    virtual bool IsMoving();
+    virtual QString GetAltitudeDifferenceText();
+    // The distance's value and unit.
+    virtual void GetDistanceTexts(QString& value, QString& unit);
+    // Longitude, latitude, altitude of the object.
+    virtual GeoPosition GetPosition();
+    void SetNavigation(INavigationFieldsAccess* navigation) { m_navigation = navigation; }
 
 private:
     class NavigationScope;
@@ -108,6 +139,8 @@ private:
     IPositionInfoProvider* m_provider = nullptr;
     INavigationFieldsAccess* m_navigation = nullptr;
     UnitFormatter* m_formatter = nullptr;
+    // The provider interface over a manager's current-position provider, when made from one.
+    std::unique_ptr<IPositionInfoProvider> m_ownProvider;
 };
 
 }  // namespace UserDataObjects

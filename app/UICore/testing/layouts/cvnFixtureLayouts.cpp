@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -141,6 +142,8 @@ public:
         root->setProperty("library", QStringLiteral(CVN_LAYOUT_TAG));
         root->setGeometry(0, 0, 240, 320);
         m_build(root);
+        // As the project's descriptors end their build.
+        QMetaObject::connectSlotsByName(target);
     }
     void Retranslate(int, QWidget* target) override
     {

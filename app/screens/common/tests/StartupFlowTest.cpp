@@ -4,6 +4,8 @@
 // flow in front), and the owner-info ticks on the manual clock.
 #include "AppEnvironment.h"
 #include "ControlsLanguage.h"
+#include "EULAScreen.h"
+#include "CvnTextArea.h"
 #include "CorvanaControls.h"
 #include "CvnTextBox.h"
 #include "FileUtils.h"
@@ -24,6 +26,7 @@
 #include "cvnSavedSettingsComponent.h"
 #include "cvnShellMsgs.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -510,6 +513,34 @@ TEST_F(StartupFlowTest, TheUnitInformationRefreshesTheVersionAndClosesTheSplash)
     EXPECT_EQ(version->content(), QStringLiteral("ver 2.05"));
     EXPECT_EQ(product->content(), QStringLiteral("Ventrix 1"));
     EXPECT_EQ(Sent(CVN_SHELL_MSG_CLOSE_SPLASH), 1);
+}
+
+// The program's own agreement screen: a first start shows the current language's text on it,
+// and its Accept button starts the software.
+TEST_F(StartupFlowTest, TheAgreementScreenItselfShowsTheTextAndItsAcceptGoesOn)
+{
+    EULAScreen::InstallMaker();
+    ASSERT_NO_FATAL_FAILURE(InstallLanguages());
+    ASSERT_NO_FATAL_FAILURE(Set(Key::FIRST_START, 1));
+    CreateResourceManager();
+    QPointer<RecordingFlow> main;
+    RegisterFlowFactory(QStringLiteral("MapFlow"), [&] { return main = new RecordingFlow(log_); });
+    ASSERT_NE(StartFlow(), nullptr);
+    auto* screen = flow_->findChild<EULAScreen*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    auto* text = Find<CvnTextArea>(screen, "txt");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(screen->Text(), QStringLiteral("Eula de"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Eula de"));
+    auto* accept = Find<QAbstractButton>(screen, "btnAccept");
+    ASSERT_NE(accept, nullptr);
+    accept->click();
+    system_.Complete();
+    RunEvents();
+    EXPECT_EQ(store_->GetValue(CurrentSettingId(Key::FIRST_START)).GetInt(), 0);
+    EXPECT_EQ(flow_, nullptr);
+    EXPECT_TRUE(log_.contains(QStringLiteral("MainMapFlow Start"))) << log_.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

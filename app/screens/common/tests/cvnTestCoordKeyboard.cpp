@@ -88,6 +88,9 @@ public:
                  {QStringLiteral("S") + QChar(u'A' + i - 1), QStringLiteral("T") + QChar(u'A' + i - 1)});
         Page(keyboard, "SAfricaZones", {"Lo15", "Lo17"});
         Page(keyboard, "SwedishZones", {"2.5V", "5V"});
+        // The pages the coordinate entry screen starts on.
+        Page(keyboard, "Satellite", {"1", "2"});
+        Page(keyboard, "Rocker", {"1", "2"});
         keyboard->setPage(0);
     }
 
