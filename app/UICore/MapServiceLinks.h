@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QPixmap>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,13 @@
 
 class IElevationSource;
 class QObject;
+struct RoutePoint;
+
+namespace RouteManager {
+class IRoute;
+class IGotoRoute;
+class IPointListRoute;
+}  // namespace RouteManager
 
 // Until installed: deleting fails (0), symbols have no picture and no name is found.
 class IUserDataStoreLink {
@@ -33,12 +41,36 @@ public:
     }
 };
 
-// Until installed: no route is active (stopping answers 1).
+// Until installed: no route is active (stopping answers 1), there is no manager object to
+// connect to and every factory answers null. Factories hand over a new route the caller owns
+// (hold it in a RouteManager::IRoutePtr).
 class IRouteManagerLink {
 public:
     virtual ~IRouteManagerLink() = default;
     // 1 when no route was active, else the result of stopping it (0 on failure).
     virtual int StopActiveRoute() = 0;
+    virtual bool HasActiveRoute() { return false; }
+    // The sender of sigRouteStarted and sigRouteStopped; null for none.
+    virtual QObject* ManagerObject() { return nullptr; }
+    virtual RouteManager::IGotoRoute* CreateGotoRoute() { return nullptr; }
+    virtual RouteManager::IPointListRoute* CreateP2PRoute(uint32_t trackId, bool reverse)
+    {
+        (void)trackId;
+        (void)reverse;
+        return nullptr;
+    }
+    // points: null lets the store build them from the track.
+    virtual RouteManager::IPointListRoute* CreateTrackPreviewRoute(uint32_t trackId, const QVector<RoutePoint>* points)
+    {
+        (void)trackId;
+        (void)points;
+        return nullptr;
+    }
+    virtual RouteManager::IPointListRoute* CreateSavedRoute(uint32_t routeId)
+    {
+        (void)routeId;
+        return nullptr;
+    }
 };
 
 // The drawing-resource tables: the name of an icon set by (name table, set) and back, in the

@@ -17,6 +17,7 @@ struct PointInfo {
     QString name;
     int32_t value = 0;  // for the filler
     void* object = nullptr;
+    int32_t storeId = 0;  // the described object's id in the user geodata store, 0 for none
     QString secondText;
     ObjectIconRef icon;
     int32_t kind = 1;

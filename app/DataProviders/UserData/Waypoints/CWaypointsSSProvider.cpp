@@ -1,0 +1,230 @@
+#include "CWaypointsSSProvider.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace Waypoints {
+
+using namespace UserDataObjects;
+
+namespace {
+
+int WaypointTable()
+{
+    return UgdsManager::GetSymbolTableIndex(static_cast<uint32_t>(UGDS_Object_e::Waypoint));
+}
+
+}  // namespace
+
+void CreateWaypointsSSProvider(IWaypointsSSProviderPtr& out)
+{
+    out = IWaypointsSSProviderPtr(new CWaypointsSSProvider());
+}
+
+void CWaypointsSSProvider::Reset()
+{
+    m_flags = 0;
+    m_sortKind = 1;
+}
+
+ISymbolListPtr CWaypointsSSProvider::GetSymbolList()
+{
+    return ISymbolListPtr(new CSymbolList(1));
+}
+
+bool CWaypointsSSProvider::AddRecentSymbol(int symbolId)
+{
+    UgdsManager* ugds = Services().ugds();
+    if (ugds == nullptr || symbolId < 0 || symbolId > 0xFFFF)
+        return false;
+    SymbolEntry entry;
+    entry.id = static_cast<uint16_t>(symbolId);
+    if (!ugds->GetSymbolById(WaypointTable(), entry) || entry.name == nullptr)
+        return false;
+    const int limit = Services().readIntSetting(kMruWaypointIconsToSave).value_or(4);
+    const QString name = QString::fromUtf8(entry.name);
+    const QStringList parts =
+        Services().readTextSetting(kMruWaypointIcons).value_or(QString()).split(QLatin1Char(';'));
+    QString text = name;
+    for (int i = 0; i < parts.size() && i < limit; ++i)
+        if (parts[i] != name)
+            text += QLatin1Char(';') + parts[i];
+    Services().writeTextSetting(kMruWaypointIcons, text, true);
+    return true;
+}
+
+bool CWaypointsSSProvider::GetFavoritesOnly(bool* out)
+{
+    if (out != nullptr)
+        *out = m_parentFilter.isEmpty() && m_flags != 0;
+    return true;
+}
+
+bool CWaypointsSSProvider::SetFavoritesOnly(const bool* on)
+{
+    if (on != nullptr)
+        m_flags = *on ? 1 : 0;
+    return true;
+}
+
+bool CWaypointsSSProvider::GetSortKind(int* out)
+{
+    if (out != nullptr)
+        *out = m_sortKind;
+    return true;
+}
+
+bool CWaypointsSSProvider::SetSortKind(const int* kind)
+{
+    if (kind != nullptr)
+        m_sortKind = *kind;
+    return true;
+}
+
+bool CWaypointsSSProvider::GetNameFilter(QString* out)
+{
+    if (out != nullptr)
+        *out = m_nameFilter;
+    return true;
+}
+
+bool CWaypointsSSProvider::SetNameFilter(const QString& name)
+{
+    m_nameFilter = name;
+    return true;
+}
+
+bool CWaypointsSSProvider::BuildQuery(QString& out)
+{
+    out.clear();
+    QString sort;
+    switch (m_sortKind) {
+    case 1: sort = QStringLiteral("NEAREST(%1, %2)"); break;
+    case 2: sort = QStringLiteral("DATE"); break;
+    case 3: sort = QStringLiteral("TYPE"); break;
+    case 4: sort = QStringLiteral("NAME"); break;
+    default: return false;
+    }
+    QString filter;
+    if (!m_parentFilter.isEmpty()) {
+        filter = QStringLiteral(",CHILD_OF(\"%1\")").arg(m_parentFilter);
+    } else if (!m_nameFilter.isEmpty()) {
+        QString name = m_nameFilter;
+        name.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        filter = QStringLiteral(",NAME(\"") + name + QStringLiteral("\")");
+    } else if (m_flags & 0x1) {
+        filter = QStringLiteral(",FROM_FAVORITES_LIST");
+    } else {
+        filter = QStringLiteral(",NO_CHILD_WPTS");
+    }
+    // Concatenated, not arg()'d: the filter may hold "%1" of its own.
+    out = QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(") + sort + QLatin1Char(')') + filter;
+    return !out.isEmpty();
+}
+
+QString CWaypointsSSProvider::BuildQueryWithPosition()
+{
+    QString text;
+    if (!BuildQuery(text))
+        return QString();
+    if (m_sortKind == 1) {
+        UdoPosition current;
+        Services().currentPosition(current);
+        const qsizetype at = text.indexOf(QStringLiteral("NEAREST(%1, %2)"));
+        if (at >= 0)
+            text.replace(at, 15, QStringLiteral("NEAREST(%1, %2)")
+                                     .arg(QString::number(current.latitude, 'f', 6),
+                                          QString::number(current.longitude, 'f', 6)));
+    }
+    return text;
+}
+
+bool CWaypointsSSProvider::Parse(const QString& text)
+{
+    if (text.isEmpty()) {
+        Reset();
+        return true;
+    }
+    static const QRegularExpression pattern(
+        QStringLiteral("\\s*SEARCH\\s*\\(\\s*WAYPOINTS\\s*\\)\\s*,\\s*SORT_BY\\s*\\(\\s*(NEAREST\\s*\\(.+\\)|DATE|TYPE|"
+                       "NAME)\\s*\\)(?:\\s*,\\s*NAME\\s*\\(\\s*\"(.+)\"\\s*\\))?(?:\\s*,\\s*(FROM_FAVORITES_LIST))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    // Qt 6 lists captured texts only up to the last group that matched: the optional groups
+    // are read one by one instead.
+    const QString sort = match.captured(1);
+    int kind = 0;
+    if (sort.startsWith(QLatin1String("NEAREST"), Qt::CaseInsensitive))
+        kind = 1;
+    else if (sort.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0)
+        kind = 2;
+    else if (sort.compare(QLatin1String("TYPE"), Qt::CaseInsensitive) == 0)
+        kind = 3;
+    else if (sort.compare(QLatin1String("NAME"), Qt::CaseInsensitive) == 0)
+        kind = 4;
+    if (kind == 0)
+        return false;
+    m_sortKind = kind;
+    m_nameFilter = match.captured(2);
+    m_nameFilter.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    m_flags = match.captured(3).contains(QLatin1String("FROM_FAVORITES_LIST"), Qt::CaseInsensitive) ? 1 : 0;
+    return true;
+}
+
+QString CSymbolItem::GetName()
+{
+    UgdsManager* ugds = Services().ugds();
+    if (m_name == nullptr && ugds != nullptr) {
+        SymbolEntry entry;
+        entry.id = m_id;
+        if (ugds->GetSymbolById(UgdsManager::GetSymbolTableIndex(m_kind), entry))
+            m_name = entry.displayName != nullptr && entry.displayName[0] != 0 ? entry.displayName : entry.name;
+    }
+    return m_name != nullptr ? QCoreApplication::translate("QObject", m_name) : QString();
+}
+
+QPixmap CSymbolItem::GetPixmap(int width, int height)
+{
+    UgdsManager* ugds = Services().ugds();
+    if (m_icon.isNull() && ugds != nullptr)
+        m_icon = ugds->GetSymbolPixmap(m_kind, m_id, width, height);
+    return m_icon;
+}
+
+CSymbolList::CSymbolList(uint32_t kind) : m_kind(kind)
+{
+    UgdsManager* ugds = Services().ugds();
+    if (ugds == nullptr)
+        return;
+    ugds->GetSymbolList(kind, m_entries);
+    if (kind != 1)
+        return;
+    const QStringList names = Services().readTextSetting(kMruWaypointIcons).value_or(QString()).split(QLatin1Char(';'));
+    QVector<uint16_t> ids;
+    for (const QString& name : names)
+        ids.append(ugds->FindSymbolByName(WaypointTable(), name.toUtf8().constData(), nullptr));
+    for (qsizetype i = ids.size(); i-- > 0;) {
+        for (qsizetype j = m_entries.size(); j-- > 0;) {
+            if (m_entries[j].id != ids[i])
+                continue;
+            m_entries.removeAt(j);
+            SymbolEntry moved;
+            moved.id = ids[i];
+            m_entries.prepend(moved);
+            break;
+        }
+    }
+}
+
+ISymbolItemPtr CSymbolList::GetItem(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return {};
+    const SymbolEntry& entry = m_entries[index];
+    const char* name = entry.displayName != nullptr && entry.displayName[0] != 0 ? entry.displayName : entry.name;
+    return ISymbolItemPtr(new CSymbolItem(m_kind, entry.id, name));
+}
+
+}  // namespace Waypoints
