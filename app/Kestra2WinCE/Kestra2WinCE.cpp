@@ -1,11 +1,15 @@
 #include "Kestra2WinCE.h"
 
+#include "AlarmServices.h"
 #include "AppEnvironment.h"
 #include "AppScreen.h"
 #include "CMessageBoxImpl.h"
+#include "CRouteManager.h"
+#include "RouteManagerServices.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
 #include "EULAScreen.h"
+#include "ExecMessageBoxFlow.h"
 #include "EngineComponentTable.h"
 #include "IMapRenderer.h"
 #include "LockScreen.h"
@@ -14,6 +18,8 @@
 #include "MapUserLayerItems.h"
 #include "MapRendererResources.h"
 #include "MapServiceLinks.h"
+#include "NavFieldsServices.h"
+#include "RouteStateListener.h"
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -26,6 +32,7 @@
 #include "UiFlowFactories.h"
 #include "UIResourceManager.h"
 #include "ResourceManager.h"
+#include "RouteManagerHelpers.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -147,6 +154,73 @@ private:
     UserDataObjects::UgdsNavFieldsServices m_navFields;
 };
 
+// The route manager of the run, made in the interface thread after the store: it installs
+// itself as the route-manager link, the application manager's route start runs its Init, it
+// follows the map manager's reloads, and at the end its state is saved before it goes. Taken
+// back before the store and the system manager go.
+class RouteManagerInstallation {
+public:
+    explicit RouteManagerInstallation(SystemManager& system)
+        : m_manager(std::make_unique<CRouteManager>()),
+          m_previousNavFields(GetNavFieldsServices()),
+          m_navFields(m_previousNavFields, *m_manager),
+          m_previousAlarms(GetAlarmServices()),
+          m_alarms(m_previousAlarms, *m_manager)
+    {
+        CRouteManager* manager = m_manager.get();
+        manager->SetListener(&m_listener);
+        system.GetTescaManager()->SetRouteStartHook([manager](QObject*) {
+            manager->Init();
+            TimingMark("CRouteManager::Init");
+        });
+        // Direct: the manager carries each to its own thread (blocking before the maps close).
+        if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
+            QObject::connect(maps, SIGNAL(MapsReloading()), manager, SLOT(OnMapsReloading()), Qt::DirectConnection);
+            QObject::connect(maps, SIGNAL(MapsReloaded()), manager, SLOT(OnMapsReloaded()), Qt::DirectConnection);
+        }
+        SetNavFieldsServices(&m_navFields);
+        SetAlarmServices(&m_alarms);
+        // Replacing a running route asks first, in the modal box over the main frame.
+        RouteManager::SetModalQuestion([](const QString& text, const QString& title, unsigned int flags, int timeoutMs) {
+            return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
+        });
+    }
+    ~RouteManagerInstallation() { Uninstall(); }
+    RouteManagerInstallation(const RouteManagerInstallation&) = delete;
+    RouteManagerInstallation& operator=(const RouteManagerInstallation&) = delete;
+
+    void Uninstall()
+    {
+        if (!m_manager)
+            return;
+        if (&GetAlarmServices() == &m_alarms)
+            SetAlarmServices(&m_previousAlarms);
+        if (&GetNavFieldsServices() == &m_navFields)
+            SetNavFieldsServices(&m_previousNavFields);
+        m_navFields.DisconnectAll();
+        RouteManager::SetModalQuestion(nullptr);
+        if (SystemManager::Exists()) {
+            TescaManager* tesca = SystemManager::Instance()->GetTescaManager();
+            if (tesca != nullptr) {
+                tesca->SetRouteStartHook(nullptr);
+                if (ns_MapManager::MapManager* maps = tesca->GetMapManager())
+                    QObject::disconnect(maps, nullptr, m_manager.get(), nullptr);
+            }
+        }
+        m_manager->SaveRouteState();
+        TimingMark("CRouteManager::SaveRouteState");
+        m_manager.reset();
+    }
+
+private:
+    RouteStateListener m_listener;
+    std::unique_ptr<CRouteManager> m_manager;
+    INavFieldsServices& m_previousNavFields;
+    RouteNavFieldsServices m_navFields;
+    IAlarmServices& m_previousAlarms;
+    RouteAlarmServices m_alarms;
+};
+
 }  // namespace
 
 int RunKestra2WinCE(int argc, char** argv)
@@ -198,12 +272,12 @@ int RunKestra2WinCE(int argc, char** argv)
     SystemManager* system = SystemManager::Instance();
     system->GetTescaManager()->SetGuidanceLocale(frame->locale());
     system->CreateEngineServices();
-    // The message-box service lives as long as main's frame; the route objects join here once
-    // they exist.
+    // The message-box service lives as long as main's frame.
     CMessageBoxImpl messageBoxes;
     system->SetMessageBox(&messageBoxes);
     UserDataInstallation userData(*system);
     userData.SetMessageBox(&messageBoxes);
+    RouteManagerInstallation routes(*system);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
@@ -214,6 +288,7 @@ int RunKestra2WinCE(int argc, char** argv)
     const int result = application->exec();
     TimingMark("executed");
 
+    routes.Uninstall();
     userData.Uninstall();
     mapResources.Uninstall();
     SystemManager::Destroy();

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QPixmap>
+#include <QSharedPointer>
 #include <QVector>
 
 #include <cstdint>
@@ -70,6 +71,13 @@ public:
     {
         (void)routeId;
         return nullptr;
+    }
+    // Starts guidance on the route (none is active); false when it did not start.
+    virtual bool StartRoute(const QSharedPointer<RouteManager::IRoute>& route, bool addToRecent)
+    {
+        (void)route;
+        (void)addToRecent;
+        return false;
     }
 };
 

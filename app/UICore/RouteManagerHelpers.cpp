@@ -2,7 +2,11 @@
 
 #include "MapServiceLinks.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QString>
+
+#include <utility>
 
 namespace RouteManager {
 
@@ -10,6 +14,16 @@ namespace {
 
 const char* StartedSignal() { return SIGNAL(sigRouteStarted(RouteManager::IRoutePtrConst)); }
 const char* StoppedSignal() { return SIGNAL(sigRouteStopped(RouteManager::IRoutePtrConst)); }
+
+// Yes and No buttons with the question icon; the box closes itself after ten minutes.
+constexpr unsigned int kYesNoQuestion = 0x200C;
+constexpr int kQuestionTimeoutMs = 600000;
+
+ModalQuestion& Question()
+{
+    static ModalQuestion question;
+    return question;
+}
 
 QObject* Manager()
 {
@@ -75,6 +89,32 @@ IPointListRoute* CreateSavedRoute(uint32_t routeId)
 {
     IRouteManagerLink* link = GetRouteManagerLink();
     return link != nullptr ? link->CreateSavedRoute(routeId) : nullptr;
+}
+
+void SetModalQuestion(ModalQuestion question) { Question() = std::move(question); }
+
+bool ConfirmCancelRoute()
+{
+    if (!HasActiveRoute())
+        return true;
+    const ModalQuestion& question = Question();
+    if (!question)
+        return false;
+    return question(QCoreApplication::translate("QObject", "Cancel current route and start new one?"),
+                    QCoreApplication::translate("QObject", "Cancel"), kYesNoQuestion, kQuestionTimeoutMs);
+}
+
+bool StartRouteToObject(const IRoutePtr& route, int mode)
+{
+    if (!route || !ConfirmCancelRoute())
+        return false;
+    IRouteManagerLink* link = GetRouteManagerLink();
+    if (link == nullptr)
+        return false;
+    // A route that cannot be stopped is still guiding: the new one would be refused.
+    if (link->HasActiveRoute() && link->StopActiveRoute() == 0)
+        return false;
+    return link->StartRoute(route, mode == 1);
 }
 
 }  // namespace RouteManager

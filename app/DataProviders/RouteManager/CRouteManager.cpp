@@ -31,6 +31,10 @@ public:
     {
         return RouteObjects::CreateSavedRoute(routeId);
     }
+    bool StartRoute(const RouteManager::IRoutePtr& route, bool addToRecent) override
+    {
+        return m_manager.StartRoute(route, addToRecent);
+    }
 
 private:
     CRouteManager& m_manager;

@@ -112,6 +112,11 @@ TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
                          "TescaManager::Initialize", "InitLDP", "StartupFlowMngr::OnInitializationCompleted",
                          "StartupFlowMngr::startSoftware", "StartupFlowMngr::HideSplash", "executed"}))
         << ::testing::PrintToString(labels);
+    // The route manager starts after the start-up and its state is saved at the end, before
+    // the system manager goes.
+    EXPECT_TRUE(inOrder({"StartupFlowMngr::OnInitializationCompleted", "CRouteManager::Init", "executed",
+                         "CRouteManager::SaveRouteState", "SystemManager::Destroy()"}))
+        << ::testing::PrintToString(labels);
     EXPECT_FALSE(std::filesystem::exists(Host("HDD/UI_freezes.log")));
 }
 
