@@ -867,6 +867,11 @@ int UgdsBlockFile::WriteBinPart(const void* buffer, uint32_t count, uint32_t fir
         const uint32_t piece = std::min(left, header_.blockSize);
         if (WriteRaw(in, piece, block * header_.blockSize) != 1)
             result = 0;
+        // A freed block can stay cached with its old contents; reads prefer the cache.
+        const auto it = std::lower_bound(index_.begin(), index_.end(), block,
+                                         [](const IndexPair& pair, uint32_t b) { return pair.block < b; });
+        if (it != index_.end() && it->block == block)
+            std::memcpy(slots_[it->slot].buffer, in, piece);
         in += piece;
         left -= piece;
         const uint32_t link = bat_[block];

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace UgdsTesting;
 using namespace UgdsFormat;
@@ -185,6 +186,49 @@ TEST_F(BlockFileTest, ChainsSizeFreeAndReportCycles)
     EXPECT_EQ(api_.GetLastError(), UGDS_ERR_INCONSISTENT);
     EXPECT_NE(seen.find(u"BAT corrupted - Wrong chain found (cycled or wrong-finished)!"), std::u16string::npos);
     Engine().EndSession();
+}
+
+TEST_F(BlockFileTest, ChainWritesReachCachedCopiesOfTheirBlocks)
+{
+    // A block cached and changed, then written through its chain: freed and taken by a new
+    // chain, or still dirty in its own. Reads and the file after a flush see the new bytes.
+    for (const bool freed : {true, false}) {
+        SCOPED_TRACE(freed ? "freed and reused" : "dirty");
+        ASSERT_TRUE(Open());
+        {
+            UgdsLock lock(Engine().Lock());
+            Engine().StartSession();
+            int32_t chain = NewChain(2 * 4096);
+            ASSERT_GT(chain, 0);
+            const uint32_t second = Blocks().BatEntry(static_cast<uint32_t>(chain));
+            uint8_t* block = Blocks().BlockGet(second);
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 0x11, 4096);
+            ASSERT_EQ(Blocks().BlockPut(block, true), 1);
+            if (freed) {
+                ASSERT_EQ(Blocks().ChainFree(static_cast<uint32_t>(chain)), 2u);
+                chain = NewChain(2 * 4096);
+                ASSERT_EQ(Blocks().BatEntry(static_cast<uint32_t>(chain)), second);
+            }
+            std::vector<uint8_t> data(4096 + 100);
+            for (size_t i = 0; i < data.size(); ++i)
+                data[i] = static_cast<uint8_t>(i * 7 + 3);
+            ASSERT_EQ(Blocks().WriteBinPart(data.data(), static_cast<uint32_t>(data.size()), static_cast<uint32_t>(chain)), 1);
+            std::vector<uint8_t> back(data.size());
+            ASSERT_EQ(Blocks().ChainRead(back.data(), static_cast<uint32_t>(back.size()), static_cast<uint32_t>(chain)), 1);
+            EXPECT_TRUE(back == data);
+            block = Blocks().BlockGet(second);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(std::memcmp(block, data.data() + 4096, 100), 0);
+            Blocks().BlockRelease(block);
+            EXPECT_EQ(Engine().EndSession(), 1);
+            ASSERT_TRUE(Blocks().FlushNow());
+            const std::string file = ReadHost(kBinHost);
+            ASSERT_GE(file.size(), (static_cast<size_t>(second) + 1) * 4096);
+            EXPECT_EQ(std::memcmp(file.data() + static_cast<size_t>(second) * 4096, data.data() + 4096, 100), 0);
+        }
+        api_.DeInit();
+    }
 }
 
 TEST_F(BlockFileTest, FullBatGives7AndLeavesTheFile)

@@ -307,4 +307,51 @@ TEST_F(RouteTest, UnmountedRouteIsNotDeleted)
     EXPECT_EQ(Header(id).count, 2);
 }
 
+TEST_F(RouteTest, RewrittenFixedRouteReadsItsNewPoints)
+{
+    using UgdsRouteFormat::kFixedRouteId;
+    auto line = [](double lat, int count) {
+        std::vector<RoutePoint> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(RoutePointAt(lat + i * 0.01, 7.0 + (i % 2) * 0.01, 100 + i));
+        return out;
+    };
+    auto expectStored = [&](const std::vector<RoutePoint>& want) {
+        ASSERT_EQ(RTE_ReadRoutePoints(Engine(), kFixedRouteId, 0, 0, nullptr), static_cast<int>(want.size()));
+        std::vector<RoutePoint> got(want.size());
+        ASSERT_EQ(RTE_ReadRoutePoints(Engine(), kFixedRouteId, 0, static_cast<int32_t>(got.size()), got.data()),
+                  static_cast<int>(got.size()));
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].lat, want[i].lat) << i;
+            EXPECT_EQ(got[i].lon, want[i].lon) << i;
+            EXPECT_EQ(got[i].ele, want[i].ele) << i;
+        }
+    };
+    std::vector<RoutePoint> small = line(40.0, 2);
+    ASSERT_EQ(RTE_WriteGpx(Engine(), kFixedRouteId, small.data(), 2), 2);
+    expectStored(line(40.0, 2));
+    // A user route's blocks pass through the cache and are freed; the fixed route rewritten in
+    // place with more points takes them into its point chain.
+    std::vector<RoutePoint> user = line(10.0, 3);
+    const uint32_t id = Store(user);
+    {
+        UgdsTrackSession session(Engine());
+        ASSERT_EQ(RTEI_DeleteRoute(Engine(), id, false), 1);
+        ASSERT_EQ(session.End(), 1);
+    }
+    std::vector<RoutePoint> large = line(48.0, 40);
+    ASSERT_EQ(RTE_WriteGpx(Engine(), kFixedRouteId, large.data(), 40), 40);
+    expectStored(line(48.0, 40));
+    // And back to a few points, made from a track.
+    const std::vector<TrackPoint> south = Legs({{180, 3000}}, 40.0, 9.0);
+    int32_t n = 0;
+    ASSERT_EQ(RTE_CreateRoute(Engine(), StoreTrack(south), 100, nullptr, &n, false), 1);
+    ASSERT_EQ(n, 2);
+    std::vector<RoutePoint> ends(2);
+    ASSERT_EQ(RTE_ReadRoutePoints(Engine(), kFixedRouteId, 0, 2, ends.data()), 2);
+    EXPECT_TRUE(Same(ends[0], south.front()));
+    EXPECT_TRUE(Same(ends[1], south.back()));
+    ExpectSound();
+}
+
 }  // namespace

@@ -204,8 +204,7 @@ TEST_F(PointListRoutesTest, DeclinedTrackRouteLeavesRoute24AndARestoreBuildsItAg
     EXPECT_NEAR(point.latitude, 48.0, 1e-5);
 
     // Route 24 rewritten behind the route's back (the other track's 5 points); the restore
-    // builds it from the guided track again. (The store's header tells the rebuild: a point
-    // read of the rewritten fixed route still gives the earlier points.)
+    // sees the changed route and builds it from the guided track again.
     int32_t count = 0;
     ASSERT_NE(Store().RTE_CreateRoute(south, 500, nullptr, &count, 0), 0);
     ASSERT_EQ(Route24Count(), 5);
