@@ -17,6 +17,7 @@
 #include "MapManager.h"
 #include "MapUserLayerItems.h"
 #include "MapRendererResources.h"
+#include "MapRouteManagerLinks.h"
 #include "MapServiceLinks.h"
 #include "NavFieldsServices.h"
 #include "RouteStateListener.h"
@@ -184,6 +185,7 @@ public:
         RouteManager::SetModalQuestion([](const QString& text, const QString& title, unsigned int flags, int timeoutMs) {
             return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
         });
+        m_mapLinks.Install();
     }
     ~RouteManagerInstallation() { Uninstall(); }
     RouteManagerInstallation(const RouteManagerInstallation&) = delete;
@@ -193,6 +195,7 @@ public:
     {
         if (!m_manager)
             return;
+        m_mapLinks.Uninstall();
         if (&GetAlarmServices() == &m_alarms)
             SetAlarmServices(&m_previousAlarms);
         if (&GetNavFieldsServices() == &m_navFields)
@@ -219,6 +222,8 @@ private:
     RouteNavFieldsServices m_navFields;
     IAlarmServices& m_previousAlarms;
     RouteAlarmServices m_alarms;
+    // The map flow's route links over the helpers, while the manager is here.
+    MapRouteManagerLinks m_mapLinks;
 };
 
 }  // namespace
