@@ -141,11 +141,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cvnBenchRatioReporter reporter({{"ShowAll / plain maximum", "BM_ShowAll", "BM_PlainColumnMaximum"},
-                                    {"ZoomIn / plain maximum", "BM_ZoomIn", "BM_PlainColumnMaximum"},
-                                    {"PanTo / plain maximum", "BM_PanTo", "BM_PlainColumnMaximum"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnRunBenchmarksWithRatios(argc, argv,
+                                      {{"ShowAll / plain maximum", "BM_ShowAll", "BM_PlainColumnMaximum"},
+                                       {"ZoomIn / plain maximum", "BM_ZoomIn", "BM_PlainColumnMaximum"},
+                                       {"PanTo / plain maximum", "BM_PanTo", "BM_PlainColumnMaximum"}});
 }

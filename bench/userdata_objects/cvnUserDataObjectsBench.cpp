@@ -2,19 +2,15 @@
 // field) of a 1 KB waypoint and of a 200 KB geocache with its logs, against a bare expat parse
 // of the same bytes with empty handlers. The ratios ReadObject / expat are printed at the end.
 #include "UgdsManager.h"
-#include "cvnHost.h"
+#include "cvnUdoBenchStore.h"
 
 #include "cvnBenchRatios.h"
 
 #include <QGuiApplication>
-#include <QMap>
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -61,59 +57,17 @@ QByteArray Geocache()
     return text;
 }
 
-struct Fixture {
-    Fixture()
+struct Fixture : cvnUdoBenchStore {
+    Fixture() : cvnUdoBenchStore("cvnUserDataObjectsBench")
     {
-        root = (std::filesystem::temp_directory_path() / ("cvnUserDataObjectsBench." + std::to_string(::getpid())))
-                   .string();
-        std::filesystem::create_directories(root + "/HDD/USR");
-        std::filesystem::create_directories(root + "/SDMMC/USR");
-        cvnHost::SetDeviceRoot(root);
-        ini = {{"HddPath", "HDD\\USR"}, {"SdPath", "SDMMC\\USR"}, {"BinFile", "UGDS.BIN"},
-               {"ActiveTrackFile", "TRK\\ActiveTrack.bin"}, {"AddressBookFile", "AB\\AddressBook.abx"},
-               {"WpFolder", "WP\\"}, {"GcFolder", "GC\\"}, {"TrkFolder", "TRK\\"}, {"RteFolder", "RTE\\"},
-               {"MediaImageFolder", "IMG\\"}, {"MediaSoundFolder", "SND\\"}, {"MediaVideoFolder", "VID\\"},
-               {"NewWpFile", "WP\\new.gpx"}, {"NewGcFile", "GC\\new.gpx"}, {"NewStFile", "ST\\new.csv"},
-               {"SpeedTrapsFolder", "ST\\"}, {"CustomPOIsFolder", "POI\\"}, {"AddressBookFolder", "AB\\"}};
-        UserDataObjects::UgdsManagerServices s;
-        s.iniString = [this](const QString& section, const QString& key) -> std::optional<QString> {
-            const auto it = ini.find(key);
-            if (section != QLatin1String("UGDS") || it == ini.end())
-                return std::nullopt;
-            return *it;
-        };
-        s.sdCardPresent = [] { return false; };
-        s.readSetting = [](uint32_t) -> std::optional<int> { return std::nullopt; };
-        s.readTextSetting = [](uint32_t) -> std::optional<QString> { return std::nullopt; };
-        s.topVisibleFlow = []() -> QObject* { return nullptr; };
-        s.mainFrame = []() -> QWidget* { return nullptr; };
-        s.systemManager = []() -> QObject* { return nullptr; };
-        s.appDirectory = [] { return QStringLiteral("\\HDD"); };
-        s.showMainMap = [] {};
-        s.setSearchTableLoaded = [](bool) {};
-        s.makeProgressScreen = [](QWidget*) -> QObject* { return nullptr; };
-        s.symbolPixmap = [](int, int, int, int, int) { return QPixmap(); };
-        s.currentTrackPoint = [](uint32_t(&words)[4]) { words[0] = words[1] = words[2] = words[3] = 0; };
-        manager = std::make_unique<UgdsManager>(s);
-        ok = manager->Init(nullptr);
         if (ok) {
             waypoint = manager->UpdateObject(0, 1, Waypoint(), 0);
             geocache = manager->UpdateObject(0, 2, Geocache(), 0);
             ok = waypoint != 0 && geocache != 0;
         }
     }
-    ~Fixture()
-    {
-        manager.reset();
-        cvnHost::SetDeviceRoot("");
-        std::filesystem::remove_all(root);
-    }
-    std::string root;
-    QMap<QString, QString> ini;
-    std::unique_ptr<UgdsManager> manager;
     UgdsManager::UgdsID_t waypoint = 0;
     UgdsManager::UgdsID_t geocache = 0;
-    bool ok = false;
 };
 
 Fixture& Data()
@@ -177,12 +131,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cvnBenchRatioReporter reporter({{"ReadObject / expat, 1 KB waypoint", "BM_ReadObjectWaypoint1K",
-                                     "BM_ExpatWaypoint1K"},
-                                    {"ReadObject / expat, 200 KB geocache", "BM_ReadObjectGeocache200K",
-                                     "BM_ExpatGeocache200K"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return cvnRunBenchmarksWithRatios(argc, argv,
+                                      {{"ReadObject / expat, 1 KB waypoint", "BM_ReadObjectWaypoint1K",
+                                        "BM_ExpatWaypoint1K"},
+                                       {"ReadObject / expat, 200 KB geocache", "BM_ReadObjectGeocache200K",
+                                        "BM_ExpatGeocache200K"}});
 }

@@ -4,18 +4,14 @@
 #include "CWaypointsDataManager.h"
 #include "UgdsManager.h"
 #include "UgdsPointRecord.h"
-#include "cvnHost.h"
+#include "cvnUdoBenchStore.h"
 
 #include "cvnBenchRatios.h"
 
 #include <QGuiApplication>
-#include <QMap>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -26,42 +22,9 @@ constexpr int kRows = 16;
 constexpr int kFirstRow = 5000;
 const QString kQuery = QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME),NO_CHILD_WPTS");
 
-struct Fixture {
-    Fixture()
+struct Fixture : cvnUdoBenchStore {
+    Fixture() : cvnUdoBenchStore("cvnWaypointListBench", true)
     {
-        root = (std::filesystem::temp_directory_path() / ("cvnWaypointListBench." + std::to_string(::getpid())))
-                   .string();
-        std::filesystem::create_directories(root + "/HDD/USR");
-        std::filesystem::create_directories(root + "/SDMMC/USR");
-        cvnHost::SetDeviceRoot(root);
-        ini = {{"HddPath", "HDD\\USR"}, {"SdPath", "SDMMC\\USR"}, {"BinFile", "UGDS.BIN"},
-               {"ActiveTrackFile", "TRK\\ActiveTrack.bin"}, {"AddressBookFile", "AB\\AddressBook.abx"},
-               {"WpFolder", "WP\\"}, {"GcFolder", "GC\\"}, {"TrkFolder", "TRK\\"}, {"RteFolder", "RTE\\"},
-               {"MediaImageFolder", "IMG\\"}, {"MediaSoundFolder", "SND\\"}, {"MediaVideoFolder", "VID\\"},
-               {"NewWpFile", "WP\\new.gpx"}, {"NewGcFile", "GC\\new.gpx"}, {"NewStFile", "ST\\new.csv"},
-               {"SpeedTrapsFolder", "ST\\"}, {"CustomPOIsFolder", "POI\\"}, {"AddressBookFolder", "AB\\"}};
-        UserDataObjects::UgdsManagerServices s;
-        s.iniString = [this](const QString& section, const QString& key) -> std::optional<QString> {
-            const auto it = ini.find(key);
-            if (section != QLatin1String("UGDS") || it == ini.end())
-                return std::nullopt;
-            return *it;
-        };
-        s.sdCardPresent = [] { return false; };
-        s.readSetting = [](uint32_t) -> std::optional<int> { return std::nullopt; };
-        s.readTextSetting = [](uint32_t) -> std::optional<QString> { return std::nullopt; };
-        s.topVisibleFlow = []() -> QObject* { return nullptr; };
-        s.mainFrame = []() -> QWidget* { return nullptr; };
-        s.systemManager = []() -> QObject* { return nullptr; };
-        s.appDirectory = [] { return QStringLiteral("\\HDD"); };
-        s.showMainMap = [] {};
-        s.setSearchTableLoaded = [](bool) {};
-        s.makeProgressScreen = [](QWidget*) -> QObject* { return nullptr; };
-        s.symbolPixmap = [](int, int, int, int, int) { return QPixmap(); };
-        s.currentTrackPoint = [](uint32_t(&words)[4]) { words[0] = words[1] = words[2] = words[3] = 0; };
-        manager = std::make_unique<UgdsManager>(s);
-        UgdsManager::SetInstance(manager.get());
-        ok = manager->Init(nullptr);
         for (int i = 0; ok && i < kWaypoints; ++i) {
             const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\"><wpt lat=\"" +
                                     QByteArray::number(46.0 + (i % 100) * 0.01) + "\" lon=\"" +
@@ -75,20 +38,8 @@ struct Fixture {
             ok = manager->Search(kQuery, ids) && ids.size() == kWaypoints;
         }
     }
-    ~Fixture()
-    {
-        data.reset();
-        UgdsManager::SetInstance(nullptr);
-        manager.reset();
-        cvnHost::SetDeviceRoot("");
-        std::filesystem::remove_all(root);
-    }
-    std::string root;
-    QMap<QString, QString> ini;
-    std::unique_ptr<UgdsManager> manager;
-    Waypoints::IWaypointsDataManagerPtr data;
+    Waypoints::IWaypointsDataManagerPtr data;  // goes before the store it reads
     QVector<UgdsManager::UgdsID_t> ids;
-    bool ok = false;
 };
 
 Fixture& Data()

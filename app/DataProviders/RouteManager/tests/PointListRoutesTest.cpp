@@ -16,6 +16,7 @@
 
 using namespace routetest;
 using Manager = UserDataObjects::UgdsManager;
+using UgdsManagerTesting::RoutePointAt;
 
 namespace {
 
@@ -27,16 +28,6 @@ TrackPoint TrackPointAt(double lat, double lon, uint32_t time, int elevation)
     p.lon = UgdsApi::LonToStoreUnits(store, lon);
     p.time = time;
     p.flags = static_cast<uint32_t>(elevation * 256) << 8;
-    return p;
-}
-
-RoutePoint RoutePointAt(double lat, double lon, const char16_t* name)
-{
-    UgdsStorePoint_t store;
-    RoutePoint p;
-    p.lat = UgdsApi::LatToStoreUnits(store, lat);
-    p.lon = UgdsApi::LonToStoreUnits(store, lon);
-    std::memcpy(p.name, name, std::char_traits<char16_t>::length(name) * 2);
     return p;
 }
 

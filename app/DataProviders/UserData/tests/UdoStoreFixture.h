@@ -5,6 +5,7 @@
 
 #include "UdoFramework.h"
 #include "UgdsManagerFixture.h"
+#include "UgdsSymbolFile.h"
 #include "UnitFormatter.h"
 
 #include <gtest/gtest.h>
@@ -25,33 +26,10 @@ struct SymbolFileRow {
 // The symbol file with one waypoint table (the other five empty).
 inline std::string WaypointSymbolFile(const std::vector<SymbolFileRow>& rows)
 {
-    auto put = [](std::string& bytes, size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    const size_t textStart = 28 + 16 * rows.size();
-    std::string bytes(textStart, '\0');
-    std::string texts(1, '\0');
-    auto add = [&texts](const std::string& text) -> uint32_t {
-        if (text.empty())
-            return 0;
-        const auto at = static_cast<uint32_t>(texts.size());
-        texts += text;
-        texts += '\0';
-        return at;
-    };
-    put(bytes, 0, static_cast<uint32_t>(rows.size()));
-    size_t at = 28;
-    for (const SymbolFileRow& row : rows) {
-        put(bytes, at, add(row.name));
-        put(bytes, at + 4, add("Waypoint"));
-        put(bytes, at + 8, add(row.display));
-        bytes[at + 12] = static_cast<char>(row.id & 0xFF);
-        bytes[at + 13] = static_cast<char>(row.id >> 8);
-        at += 16;
-    }
-    put(bytes, 24, static_cast<uint32_t>(textStart));
-    return bytes + texts;
+    std::vector<SymbolRow> table;
+    for (const SymbolFileRow& row : rows)
+        table.push_back({row.name, "Waypoint", row.display, row.id});
+    return SymbolFile({table});
 }
 
 class UdoStoreTest : public ManagerTest {

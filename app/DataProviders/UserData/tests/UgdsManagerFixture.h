@@ -2,7 +2,9 @@
 // the settings and the storage answers are the test's own.
 #pragma once
 
+#include "UgdsApi.h"
 #include "UgdsManager.h"
+#include "UgdsRouteFormat.h"
 #include "TescaManager.h"
 #include "UgdsPathText.h"
 #include "testing/cvnHostTestRoot.h"
@@ -10,6 +12,8 @@
 #include <QMap>
 #include <QString>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +21,18 @@
 #include <vector>
 
 namespace UgdsManagerTesting {
+
+// A route point at the position in degrees, named (cut to the record's field, kept terminated).
+inline RoutePoint RoutePointAt(double lat, double lon, const char16_t* name)
+{
+    UgdsStorePoint_t store;
+    RoutePoint p;
+    p.lat = UgdsApi::LatToStoreUnits(store, lat);
+    p.lon = UgdsApi::LonToStoreUnits(store, lon);
+    const size_t length = std::min(std::char_traits<char16_t>::length(name), std::size(p.name) - 1);
+    std::copy_n(name, length, p.name);
+    return p;
+}
 
 using UserDataObjects::UgdsManager;
 using UserDataObjects::UgdsManagerServices;

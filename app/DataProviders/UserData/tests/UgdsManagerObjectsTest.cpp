@@ -61,16 +61,6 @@ TrackPoint Point(double lat, double lon, uint32_t time)
     return p;
 }
 
-RoutePoint RoutePointAt(double lat, double lon, const char16_t* name)
-{
-    UgdsStorePoint_t store;
-    RoutePoint p;
-    p.lat = UgdsApi::LatToStoreUnits(store, lat);
-    p.lon = UgdsApi::LonToStoreUnits(store, lon);
-    std::memcpy(p.name, name, std::char_traits<char16_t>::length(name) * 2);
-    return p;
-}
-
 class ObjectsTest : public ManagerTest {
 protected:
     void SetUp() override
