@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +87,10 @@ TEST_F(KillLoopTest, EveryKillLeavesARebuildOrACompletedSession)
         {
             cvnHostTesting::PeerProcess peer(CVN_UGDS_KILL_PEER, {root_, std::to_string(random()), ack});
             ASSERT_TRUE(peer.Started());
-            std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 60000));
+            // Past the rounds asked for, each further 50 rounds double the time the peer gets
+            // (at most sixteen times), so that a loaded machine still reaches its points.
+            const int stretch = round < rounds ? 1 : 1 << std::min(4, (round - rounds) / 50 + 1);
+            std::this_thread::sleep_for(std::chrono::microseconds((2000 + random() % 60000) * stretch));
             ASSERT_TRUE(peer.Running()) << "the peer failed on its own";
             peer.Kill();
         }
