@@ -166,7 +166,9 @@ public:
           m_previousNavFields(GetNavFieldsServices()),
           m_navFields(m_previousNavFields, *m_manager),
           m_previousAlarms(GetAlarmServices()),
-          m_alarms(m_previousAlarms, *m_manager)
+          m_alarms(m_previousAlarms, *m_manager),
+          m_previousRoutes(GetActiveRouteServices()),
+          m_routes(m_previousRoutes, *m_manager)
     {
         CRouteManager* manager = m_manager.get();
         manager->SetListener(&m_listener);
@@ -181,6 +183,7 @@ public:
         }
         SetNavFieldsServices(&m_navFields);
         SetAlarmServices(&m_alarms);
+        SetActiveRouteServices(&m_routes);
         // Replacing a running route asks first, in the modal box over the main frame.
         RouteManager::SetModalQuestion([](const QString& text, const QString& title, unsigned int flags, int timeoutMs) {
             return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
@@ -196,6 +199,8 @@ public:
         if (!m_manager)
             return;
         m_mapLinks.Uninstall();
+        if (&GetActiveRouteServices() == &m_routes)
+            SetActiveRouteServices(&m_previousRoutes);
         if (&GetAlarmServices() == &m_alarms)
             SetAlarmServices(&m_previousAlarms);
         if (&GetNavFieldsServices() == &m_navFields)
@@ -222,6 +227,8 @@ private:
     RouteNavFieldsServices m_navFields;
     IAlarmServices& m_previousAlarms;
     RouteAlarmServices m_alarms;
+    IActiveRouteServices& m_previousRoutes;
+    RouteActiveRouteServices m_routes;
     // The map flow's route links over the helpers, while the manager is here.
     MapRouteManagerLinks m_mapLinks;
 };

@@ -109,7 +109,7 @@ enum class Strings {
     Cleared,    // emptied by retranslateUi (the space bar)
 };
 
-struct KeySpec {
+struct KeyRecord {
     KeyMember member;
     const char* name;
     // Grid keys: row and column; control keys: a geometry (row -1).
@@ -136,21 +136,21 @@ constexpr auto C = cvnKeyButton::Control;
 constexpr auto P = cvnKeyButton::Paging;
 constexpr Qt::Key kNoKey = Qt::Key_unknown;
 
-constexpr KeySpec Grid(KeyMember member, const char* name, int row, int column, Face face, Font font, Strings strings,
-                       const char* text, const char* upper, const char* lower, const char* desiredFocus = nullptr)
+constexpr KeyRecord Grid(KeyMember member, const char* name, int row, int column, Face face, Font font, Strings strings,
+                         const char* text, const char* upper, const char* lower, const char* desiredFocus = nullptr)
 {
     return {member, name, row, column, QRect(), font, R, face, strings, text, upper, lower, kNoKey, kNoKey,
             desiredFocus, nullptr};
 }
 
 // A character of pages 2 and 3: the same text for the button and both strings.
-constexpr KeySpec Char(KeyMember member, const char* name, int row, int column, Face face, Font font, Strings strings,
-                       const char* character)
+constexpr KeyRecord Char(KeyMember member, const char* name, int row, int column, Face face, Font font, Strings strings,
+                         const char* character)
 {
     return Grid(member, name, row, column, face, font, strings, character, character, character);
 }
 
-constexpr KeySpec Blank(KeyMember member, const char* name, int row, int column, Face face, Font font = Font::A14)
+constexpr KeyRecord Blank(KeyMember member, const char* name, int row, int column, Face face, Font font = Font::A14)
 {
     return Grid(member, name, row, column, face, font, Strings::Blank, nullptr, "", "");
 }
@@ -160,26 +160,26 @@ constexpr QRect kRightArrow(35, 204, 33, 28);
 constexpr QRect kPageKey(74, 204, 109, 28);
 constexpr QRect kOk(189, 204, 29, 27);
 
-constexpr KeySpec LeftArrow(KeyMember member, const char* name)
+constexpr KeyRecord LeftArrow(KeyMember member, const char* name)
 {
     return {member, name, -1, -1, kLeftArrow, Font::D14, C, Face::MoveLeft, Strings::None, nullptr, nullptr, nullptr,
             Qt::Key_Left, kNoKey, nullptr, nullptr};
 }
 
-constexpr KeySpec RightArrow(KeyMember member, const char* name)
+constexpr KeyRecord RightArrow(KeyMember member, const char* name)
 {
     return {member, name, -1, -1, kRightArrow, Font::D14, C, Face::MoveRight, Strings::None, nullptr, nullptr,
             nullptr, Qt::Key_Right, kNoKey, nullptr, nullptr};
 }
 
-constexpr KeySpec Ok(KeyMember member, const char* name)
+constexpr KeyRecord Ok(KeyMember member, const char* name)
 {
     return {member, name, -1, -1, kOk, Font::D14, C, Face::Ok, Strings::None, nullptr, nullptr, nullptr,
             Qt::Key_Enter, kNoKey, nullptr, ""};
 }
 
-constexpr KeySpec PageKey(KeyMember member, const char* name, cvnKeyButton::ButtonType type, const char* text,
-                          const char* desiredFocus, const char* keys)
+constexpr KeyRecord PageKey(KeyMember member, const char* name, cvnKeyButton::ButtonType type, const char* text,
+                            const char* desiredFocus, const char* keys)
 {
     return {member, name, -1, -1, kPageKey, Font::A10, type, Face::Selector, Strings::Translated, text, text, text,
             kNoKey, kNoKey, desiredFocus, keys};
@@ -190,7 +190,7 @@ using F = Face;
 using S = Strings;
 
 // Each page's keys in the order they are built (also their order among their siblings).
-constexpr KeySpec kAlphaKeys[] = {
+constexpr KeyRecord kAlphaKeys[] = {
     Grid(&K::A_2, "A_2", 0, 0, F::TopLeft, Font::A16, S::Variants, "a", "AÀÁÂÃÄÅÆ", "aàáâãäåæ"),
     Grid(&K::B_2, "B_2", 0, 1, F::Centre, Font::A16, S::Translated, "b", "B", "b"),
     Grid(&K::D_2, "D_2", 0, 3, F::TopRight, Font::A14, S::Variants, "d", "DÐ", "dð"),
@@ -230,7 +230,7 @@ constexpr KeySpec kAlphaKeys[] = {
     PageKey(&K::symbolKey, "symbolKey", C, "Symbol 1", "symbol1Key", nullptr),
 };
 
-constexpr KeySpec kDigitKeys[] = {
+constexpr KeyRecord kDigitKeys[] = {
     Char(&K::Num1, "Num1", 0, 0, F::TopLeft, Font::A14, S::Translated, "1"),
     Char(&K::Num2, "Num2", 0, 1, F::Centre, Font::A14, S::Translated, "2"),
     Char(&K::Num3, "Num3", 0, 2, F::Centre, Font::A14, S::Translated, "3"),
@@ -265,7 +265,7 @@ constexpr KeySpec kDigitKeys[] = {
     RightArrow(&K::moveLeft_2, "moveLeft_2"),
 };
 
-constexpr KeySpec kSymbolKeys[] = {
+constexpr KeyRecord kSymbolKeys[] = {
     Char(&K::leftBracket, "leftBracket", 0, 0, F::TopLeft, Font::A14, S::Translated, "["),
     Char(&K::rightBracket, "rightBracket", 0, 1, F::Centre, Font::A14, S::Translated, "]"),
     Char(&K::dot, "dot", 0, 3, F::TopRight, Font::A14, S::Translated, "."),
@@ -311,58 +311,58 @@ QString Tr(const char* source)
 
 // Builds one key under its parent (the grid's layout widget or the control keys' panel) and
 // stores it in the proxy.
-void BuildKey(KeyboardLayoutProxy& proxy, const KeySpec& spec, QWidget* gridParent, QGridLayout* grid,
+void BuildKey(KeyboardLayoutProxy& proxy, const KeyRecord& record, QWidget* gridParent, QGridLayout* grid,
               QWidget* controlParent)
 {
-    const bool inGrid = spec.row >= 0;
+    const bool inGrid = record.row >= 0;
     auto* key = new cvnKeyButton(inGrid ? gridParent : controlParent);
-    proxy.*spec.member = key;
-    key->setObjectName(QString::fromLatin1(spec.name));
+    proxy.*record.member = key;
+    key->setObjectName(QString::fromLatin1(record.name));
     if (inGrid) {
         key->setMinimumSize(QSize(0, kGridKeyHeight));
         key->setMaximumSize(QSize(kUnboundedSize, kGridKeyHeight));
     } else {
-        key->setGeometry(spec.geometry);
+        key->setGeometry(record.geometry);
     }
-    if (spec.font != Font::None)
-        key->setFont(MakeFont(spec.font));
-    if (spec.keyCode == Qt::Key_Shift)
+    if (record.font != Font::None)
+        key->setFont(MakeFont(record.font));
+    if (record.keyCode == Qt::Key_Shift)
         key->setCheckable(true);
-    key->setButtonType(spec.type);
-    const FaceFiles files = Files(spec.face);
+    key->setButtonType(record.type);
+    const FaceFiles files = Files(record.face);
     key->setNormalBmp(QPixmap(QString::fromLatin1(files.normal)));
     key->setFocusedBmp(QPixmap(QString::fromLatin1(files.focused)));
     key->setPressedBmp(QPixmap(QString::fromLatin1(files.pressed)));
     if (files.toggled)
         key->setToggledBmp(QPixmap(QString::fromLatin1(files.toggled)));
-    switch (spec.strings) {
+    switch (record.strings) {
     case Strings::Variants:
-        key->setKeyStringUpper(QString::fromUtf8(spec.upper));
-        key->setKeyStringLower(QString::fromUtf8(spec.lower));
+        key->setKeyStringUpper(QString::fromUtf8(record.upper));
+        key->setKeyStringLower(QString::fromUtf8(record.lower));
         key->setHasExtChar(true);
         break;
     case Strings::Fixed:
     case Strings::Blank:
-        key->setKeyStringUpper(QString::fromUtf8(spec.upper));
-        key->setKeyStringLower(QString::fromUtf8(spec.lower));
-        key->setProperty("transBaseUpper", QString::fromUtf8(spec.upper));
-        key->setProperty("transBaseLower", QString::fromUtf8(spec.lower));
+        key->setKeyStringUpper(QString::fromUtf8(record.upper));
+        key->setKeyStringLower(QString::fromUtf8(record.lower));
+        key->setProperty("transBaseUpper", QString::fromUtf8(record.upper));
+        key->setProperty("transBaseLower", QString::fromUtf8(record.lower));
         break;
     case Strings::None:
     case Strings::Translated:
     case Strings::Cleared:
         break;
     }
-    if (spec.keys && *spec.keys)
-        key->setKeys(QString::fromLatin1(spec.keys));
-    if (spec.face == Face::Selector)
+    if (record.keys && *record.keys)
+        key->setKeys(QString::fromLatin1(record.keys));
+    if (record.face == Face::Selector)
         key->setRoundRadius(kPageKeyRadius);
-    if (spec.keyCode != kNoKey)
-        key->setKeyCode(spec.keyCode);
-    if (spec.secondKeyCode != kNoKey)
-        key->setSecondKeyCode(spec.secondKeyCode);
+    if (record.keyCode != kNoKey)
+        key->setKeyCode(record.keyCode);
+    if (record.secondKeyCode != kNoKey)
+        key->setSecondKeyCode(record.secondKeyCode);
     if (inGrid)
-        grid->addWidget(key, spec.row, spec.column, 1, 1);
+        grid->addWidget(key, record.row, record.column, 1, 1);
 }
 
 // A page's grid area: its layout widget and its grid, stored in the proxy.
@@ -379,33 +379,33 @@ QGridLayout* BuildGrid(QWidget* parent, const char* widgetName, const char* grid
 }
 
 template <std::size_t N>
-void BuildKeys(KeyboardLayoutProxy& proxy, const KeySpec (&specs)[N], QWidget* gridParent, QGridLayout* grid,
-               QWidget* controlParent)
+void BuildKeys(KeyboardLayoutProxy& proxy, const KeyRecord (&records)[N], QWidget* gridParent, QGridLayout* grid,
+                                                            QWidget* controlParent)
 {
-    for (const KeySpec& spec : specs)
-        BuildKey(proxy, spec, gridParent, grid, controlParent);
+    for (const KeyRecord& record : records)
+        BuildKey(proxy, record, gridParent, grid, controlParent);
 }
 
-void RetranslateKey(const KeyboardLayoutProxy& proxy, const KeySpec& spec)
+void RetranslateKey(const KeyboardLayoutProxy& proxy, const KeyRecord& record)
 {
-    cvnKeyButton* key = proxy.*spec.member;
+    cvnKeyButton* key = proxy.*record.member;
     if (!key)
         return;
-    switch (spec.strings) {
+    switch (record.strings) {
     case Strings::Variants:
-        key->setText(Tr(spec.text));
-        key->setProperty("transBaseUpper", Tr(spec.upper));
-        key->setProperty("transBaseLower", Tr(spec.lower));
+        key->setText(Tr(record.text));
+        key->setProperty("transBaseUpper", Tr(record.upper));
+        key->setProperty("transBaseLower", Tr(record.lower));
         break;
     case Strings::Translated:
-        key->setText(Tr(spec.text));
-        key->setKeyStringUpper(Tr(spec.upper));
-        key->setKeyStringLower(Tr(spec.lower));
-        key->setProperty("transBaseUpper", Tr(spec.upper));
-        key->setProperty("transBaseLower", Tr(spec.lower));
+        key->setText(Tr(record.text));
+        key->setKeyStringUpper(Tr(record.upper));
+        key->setKeyStringLower(Tr(record.lower));
+        key->setProperty("transBaseUpper", Tr(record.upper));
+        key->setProperty("transBaseLower", Tr(record.lower));
         break;
     case Strings::Fixed:
-        key->setText(Tr(spec.text));
+        key->setText(Tr(record.text));
         break;
     case Strings::Cleared:
         key->setKeyStringUpper(QString());
@@ -417,17 +417,17 @@ void RetranslateKey(const KeyboardLayoutProxy& proxy, const KeySpec& spec)
     case Strings::Blank:
         break;
     }
-    if (!spec.keys)
+    if (!record.keys)
         key->setKeys(QString());
-    if (spec.desiredFocus)
-        key->setDesiredFocus(Tr(spec.desiredFocus));
+    if (record.desiredFocus)
+        key->setDesiredFocus(Tr(record.desiredFocus));
 }
 
 template <std::size_t N>
-void RetranslateKeys(const KeyboardLayoutProxy& proxy, const KeySpec (&specs)[N])
+void RetranslateKeys(const KeyboardLayoutProxy& proxy, const KeyRecord (&records)[N])
 {
-    for (const KeySpec& spec : specs)
-        RetranslateKey(proxy, spec);
+    for (const KeyRecord& record : records)
+        RetranslateKey(proxy, record);
 }
 
 }  // namespace

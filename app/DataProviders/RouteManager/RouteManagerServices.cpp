@@ -103,3 +103,30 @@ bool RouteAlarmServices::GetActiveRoutePointName(int index, QString& name)
     name = info.name;
     return true;
 }
+
+bool RouteActiveRouteServices::HasActiveRoute() { return m_manager.HasActiveRoute(); }
+
+bool RouteActiveRouteServices::ActiveRoute(ActiveRouteState& state)
+{
+    const RouteManager::IRoutePtrConst route = m_manager.GetActiveRoute();
+    if (!route || !m_manager.HasActiveRoute())
+        return false;
+    state.kind = route->GetRouteType();
+    state.state = state.kind;
+    state.pointCount = route->GetPointCount();
+    const int current = route->GetCurrentPointIndex();
+    state.currentPointIndex = current >= 0 && current < state.pointCount ? current : -1;
+    const RouteManager::RoutePosition start = route->GetStartPosition();
+    state.originLongitude = start.IsSet() ? start.longitude : 0.0;
+    state.originLatitude = start.IsSet() ? start.latitude : 0.0;
+    state.originThird = start.IsSet() ? start.elevation : 0.0;
+    return true;
+}
+
+int RouteActiveRouteServices::CurrentTargetIndex()
+{
+    ActiveRouteState state;
+    return ActiveRoute(state) ? state.currentPointIndex : -1;
+}
+
+bool RouteActiveRouteServices::RoutePoint(int index, PointInfo& point) { return GuidedPoint(m_manager, index, point); }

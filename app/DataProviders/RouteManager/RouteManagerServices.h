@@ -3,6 +3,7 @@
 // stopped notices. What is not the route's goes to the services installed before.
 #pragma once
 
+#include "ActiveRouteServices.h"
 #include "AlarmServices.h"
 #include "NavFieldsServices.h"
 
@@ -75,5 +76,27 @@ public:
 
 private:
     IAlarmServices& m_previous;
+    CRouteManager& m_manager;
+};
+
+// What the providers read of the active route, over the route manager: its type (which the
+// providers take as its kind and state), points, current point and start. The calculation's part
+// (trip status, maneuver table) stays with the services installed before.
+class RouteActiveRouteServices final : public IActiveRouteServices {
+public:
+    RouteActiveRouteServices(IActiveRouteServices& previous, CRouteManager& manager) : m_previous(previous), m_manager(manager)
+    {
+    }
+
+    bool HasActiveRoute() override;
+    bool ActiveRoute(ActiveRouteState& state) override;
+    int CurrentTargetIndex() override;
+    bool RoutePoint(int index, PointInfo& point) override;
+    QObject* RouteCalculationManager() override { return m_previous.RouteCalculationManager(); }
+    int ActiveTripStatus() override { return m_previous.ActiveTripStatus(); }
+    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return m_previous.ActiveManeuverTable(); }
+
+private:
+    IActiveRouteServices& m_previous;
     CRouteManager& m_manager;
 };

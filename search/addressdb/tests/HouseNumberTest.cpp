@@ -111,27 +111,27 @@ TEST(HouseNumberTest, DistanceToASideCountsOnlyEndsOfTheSameForm)
 }
 
 // A street's records: per record both sides as {from, to, zip, parity}.
-struct SideSpec {
+struct SideNumbers {
     const char* from;
     const char* to;
     const char* zip;
     int32_t parity;
 };
 
-CSegmentAddress Address(const SideSpec& first, const SideSpec& second)
+CSegmentAddress Address(const SideNumbers& first, const SideNumbers& second)
 {
     CSegmentAddress address;
-    const SideSpec* specs[2] = {&first, &second};
+    const SideNumbers* sides[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
-        std::strcpy(address.sides[i].from, specs[i]->from);
-        std::strcpy(address.sides[i].to, specs[i]->to);
-        std::strcpy(address.sides[i].zip, specs[i]->zip);
-        address.sides[i].parity = specs[i]->parity;
+        std::strcpy(address.sides[i].from, sides[i]->from);
+        std::strcpy(address.sides[i].to, sides[i]->to);
+        std::strcpy(address.sides[i].zip, sides[i]->zip);
+        address.sides[i].parity = sides[i]->parity;
     }
     return address;
 }
 
-const SideSpec kNone{"0", "0", "", 3};
+const SideNumbers kNone{"0", "0", "", 3};
 
 class HouseRangeListTest : public ::testing::Test {
 protected:

@@ -174,12 +174,14 @@ TEST(RouteHelpersWithoutManagerTest, NoQuestionAndNoStart)
     EXPECT_EQ(asked, 0);
 }
 
-// The fields and alarms see the guiding route's destination and current point, and its start
-// and stop through slots of their own form; a held route or an index beyond it shows nothing.
+// The fields, the alarms and the providers see the guiding route's destination and current
+// point, and its start and stop through slots of their own form; a held route or an index beyond
+// it shows nothing.
 TEST_F(RouteManagerTest, ServicesOfFieldsAndAlarmsFollowTheGuidingRoute)
 {
     RouteNavFieldsServices fields(GetNavFieldsServices(), *manager);
     RouteAlarmServices alarms(GetAlarmServices(), *manager);
+    RouteActiveRouteServices routes(GetActiveRouteServices(), *manager);
     StatusReceiver receiver, other;
     fields.ConnectRouteStatus(&receiver, SLOT(OnStatus(bool)), true);
     fields.ConnectRouteStatus(&receiver, SLOT(OnChanged()), true);
@@ -193,8 +195,24 @@ TEST_F(RouteManagerTest, ServicesOfFieldsAndAlarmsFollowTheGuidingRoute)
     EXPECT_EQ(fields.ActiveRoutePointIndex(true), -1);
     EXPECT_FALSE(fields.ActiveRoutePoint(0, point));
     EXPECT_FALSE(alarms.GetActiveRoutePointName(0, name));
+    ActiveRouteState state;
+    PointInfo info;
+    EXPECT_FALSE(routes.HasActiveRoute());
+    EXPECT_FALSE(routes.ActiveRoute(state));
+    EXPECT_EQ(routes.CurrentTargetIndex(), -1);
+    EXPECT_FALSE(routes.RoutePoint(0, info));
 
     ASSERT_TRUE(manager->StartRoute(GotoRoute(46.5, 7.5), false));
+    EXPECT_TRUE(routes.HasActiveRoute());
+    ASSERT_TRUE(routes.ActiveRoute(state));
+    EXPECT_EQ(state.kind, 0);  // a go-to route
+    EXPECT_EQ(state.state, 0);
+    EXPECT_EQ(state.pointCount, 1);
+    EXPECT_EQ(state.currentPointIndex, 0);
+    EXPECT_EQ(routes.CurrentTargetIndex(), 0);
+    ASSERT_TRUE(routes.RoutePoint(0, info));
+    EXPECT_DOUBLE_EQ(info.latitude, 46.5);
+    EXPECT_FALSE(routes.RoutePoint(1, info));
     EXPECT_TRUE(fields.HasActiveRoute());
     EXPECT_TRUE(alarms.HasActiveRoute());
     EXPECT_EQ(fields.ActiveRoutePointIndex(true), 0);
@@ -216,6 +234,8 @@ TEST_F(RouteManagerTest, ServicesOfFieldsAndAlarmsFollowTheGuidingRoute)
     ASSERT_TRUE(manager->StopActiveRoute());
     EXPECT_FALSE(fields.HasActiveRoute());
     EXPECT_EQ(fields.ActiveRoutePointIndex(false), -1);
+    EXPECT_FALSE(routes.ActiveRoute(state));
+    EXPECT_EQ(routes.CurrentTargetIndex(), -1);
     EXPECT_EQ(receiver.flags, (std::vector<bool>{true, true}));
     EXPECT_EQ(receiver.changed, 1);
     EXPECT_EQ(receiver.numbers, 0);
