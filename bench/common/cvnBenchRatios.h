@@ -9,6 +9,18 @@
 #include <string>
 #include <vector>
 
+// Whether a reported run is the one a figure printed after the table takes: a single run, or
+// with --benchmark_repetitions the median of the repetitions. The other aggregates (mean,
+// stddev, cv) are skipped; the median is reported after the repetitions it sums up, so a figure
+// kept by name ends with the median either way. Key such figures by `run.run_name.str()`, which
+// has no aggregate's suffix.
+inline bool cvnBenchIsFigureRun(const benchmark::BenchmarkReporter::Run& run)
+{
+    if (run.error_occurred)
+        return false;
+    return run.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration || run.aggregate_name == "median";
+}
+
 struct cvnBenchRatio {
     const char* label;        // printed as "<label>: <ratio>"
     const char* numerator;    // benchmark names, matched by their start
@@ -22,7 +34,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            if (!cvnBenchIsFigureRun(run))
+                continue;
+            const std::string name = run.run_name.str();
             for (const cvnBenchRatio& ratio : m_ratios) {
                 for (const char* prefix : {ratio.numerator, ratio.denominator}) {
                     if (name.starts_with(prefix))

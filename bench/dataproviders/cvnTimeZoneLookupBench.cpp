@@ -14,6 +14,7 @@
 #include "cvnHost.h"
 
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,8 +163,8 @@ public:
     {
         for (const Run& run : runs) {
             const double ns = run.GetAdjustedRealTime();
-            if (ns > 0)
-                m_rates[run.benchmark_name()] = 1e9 / ns;
+            if (ns > 0 && cvnBenchIsFigureRun(run))
+                m_rates[run.run_name.str()] = 1e9 / ns;
         }
         ConsoleReporter::ReportRuns(runs);
     }

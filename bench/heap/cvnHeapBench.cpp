@@ -5,9 +5,11 @@
 // - the one-thread random trace again once the process has threads;
 // - producer-consumer: 4 threads allocate, 4 others release what they were handed (10^7
 //   operations in all, the same sizes).
-// Prints ns per operation for both (wall time over the operations of all threads) and the speed
+// Prints ns per operation for both (the time one operation takes on its thread: wall time over
+// each thread's share of the operations; with repetitions, of their median) and the speed
 // of cvnHeap as a multiple of glibc's (glibc ns / cvnHeap ns: above 1 is faster).
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <atomic>
 #include <cmath>
@@ -168,18 +170,20 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      if (!cvnBenchIsFigureRun(run)) continue;
       auto ops = run.counters.find("ops");
       if (ops == run.counters.end() || ops->second.value <= 0) continue;
       const std::string& name = run.run_name.function_name;  // "<scenario>/<heap>"
       const std::size_t slash = name.rfind('/');
       std::string scenario = name.substr(0, slash);
       if (run.threads > 1) scenario += ", " + std::to_string(run.threads) + " threads";
-      // Wall time per iteration over the operations of all threads in it (a threaded run counts
-      // one iteration per thread, so its time per iteration is the wall time over the threads).
-      const double seconds = run.GetAdjustedRealTime() * double(run.threads) /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit);
-      m_nsPerOp[scenario][name.substr(slash + 1)] = seconds * 1e9 / ops->second.value;
+      // A threaded run counts one iteration per thread, so its time per iteration is the wall
+      // time over the threads. The figure is the time one operation takes on its thread: the
+      // wall time over each thread's share of the operations (the "ops" of all threads).
+      const double wallSeconds = run.GetAdjustedRealTime() * double(run.threads) /
+                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double opsPerThread = ops->second.value / double(run.threads);
+      m_nsPerOp[scenario][name.substr(slash + 1)] = wallSeconds * 1e9 / opsPerThread;
     }
   }
 

@@ -2,6 +2,7 @@
 // polar against std::atan2 with std::hypot, and of the nearest point over polylines of 2 to
 // 2000 vertices. The ratios are printed after the table.
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include "CCoordSystem.h"
 #include "GeoFixedMetric.h"
@@ -127,8 +128,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                m_ns[run.benchmark_name()] =
+            if (cvnBenchIsFigureRun(run))
+                m_ns[run.run_name.str()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
     }

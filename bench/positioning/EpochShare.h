@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "cvnBenchRatios.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -14,8 +16,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (!cvnBenchIsFigureRun(run))
+                continue;
             const double ms = run.GetAdjustedRealTime();   // milliseconds, the benchmarks' unit
-            std::printf("%s: %.2f%% of the 1000 ms epoch\n", run.benchmark_name().c_str(), ms / 10.0);
+            std::printf("%s: %.2f%% of the 1000 ms epoch\n", run.run_name.str().c_str(), ms / 10.0);
         }
     }
 };

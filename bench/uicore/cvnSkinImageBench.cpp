@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmapCache>
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <cstdio>
 #include <vector>
@@ -133,7 +134,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            if (!cvnBenchIsFigureRun(run))
+                continue;
+            const std::string name = run.run_name.str();
             if (name.starts_with("BM_FirstConversions"))
                 m_firstNs = run.GetAdjustedRealTime();
             if (name.starts_with("BM_CacheHits"))

@@ -3,6 +3,7 @@
 // does. The baseline draws the same sample positions with QPainter::drawPolyline into a pixmap
 // of the same size. Prints microseconds per step for 1k, 10k and 50k samples and the ratio.
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -104,7 +105,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_microseconds[run.benchmark_name()] =
+            if (cvnBenchIsFigureRun(run))
+                m_microseconds[run.run_name.str()] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
 

@@ -3,6 +3,7 @@
 // text rows scrolled by the same pixels and rendered alike. Prints microseconds per tick for
 // 100 and 1000 rows, the ratio, and how many ticks a second that allows (the aim is 50).
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,7 +111,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_microseconds[run.benchmark_name()] =
+            if (cvnBenchIsFigureRun(run))
+                m_microseconds[run.run_name.str()] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
 

@@ -3,6 +3,7 @@
 // the circle, with the rim). The baseline draws the same picture and the same scaled square
 // with QPainter::drawPixmap, without clip and rim. Prints microseconds per move and the ratio.
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -117,7 +118,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_microseconds[run.benchmark_name()] =
+            if (cvnBenchIsFigureRun(run))
+                m_microseconds[run.run_name.str()] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
 

@@ -4,6 +4,7 @@
 // picture on every step, as a view without its picture would. Then mapXToIndex over the
 // 50 000 points against std::lower_bound on their x. Prints the ratios.
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -151,7 +152,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_microseconds[run.benchmark_name()] =
+            if (cvnBenchIsFigureRun(run))
+                m_microseconds[run.run_name.str()] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
 

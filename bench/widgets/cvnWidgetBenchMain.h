@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 
 #include <cstdio>
 #include <map>
@@ -19,7 +20,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_microseconds[run.run_name.function_name] =
+            if (cvnBenchIsFigureRun(run))
+                m_microseconds[run.run_name.function_name] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
 
