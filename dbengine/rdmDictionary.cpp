@@ -817,7 +817,15 @@ int32_t Close(RdmTaskData& task, int dbn)
     // Entries of the later databases move down; their references follow.
     const Firsts removed = CountsOf(db);
     for (int32_t later = dbn + 1; later < task.dbCount; ++later) {
-        Shift(task, task.descriptors[later], removed, -1);
+        const RdmDbDescriptor& next = task.descriptors[later];
+        Shift(task, next, removed, -1);
+        // The one record type of a compacted file is a joint record number too.
+        for (int32_t i = 0; i < next.fileCount; ++i) {
+            int16_t& single = task.files[next.firstFile + i].singleRecord;
+            if (single >= 0) {
+                single = static_cast<int16_t>(single - removed.record);
+            }
+        }
     }
     RemoveEntries(task.files, task.counts[kRdmFiles] + 1, db.firstFile, db.fileCount);
     RemoveEntries(task.handles, task.counts[kRdmFiles] + 1, db.firstFile, db.fileCount);

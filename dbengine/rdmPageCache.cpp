@@ -14,6 +14,9 @@ constexpr int16_t kGroupsGrowth = 3;
 constexpr int32_t kPageHeader = 4;
 constexpr int32_t kPageZeroBytes = 12;
 constexpr uint32_t kMaxNextFree = 0x1000000;   // slots are 24-bit: 1 .. 0xFFFFFF
+// Memory for the inflated pages a task keeps of its compacted files, beyond its cache pages.
+constexpr uint32_t kKeptBytes = 64u << 20;
+constexpr int32_t kKeptFirstCapacity = 64;
 
 int32_t Fail(RdmTaskData& task, int32_t code)
 {
@@ -116,6 +119,175 @@ void Rehash(RdmTaskData& task)
     }
 }
 
+// ---- Kept inflated pages -----------------------------------------------------------------
+// Pages of a compacted file are kept inflated, up to the task's bound, so that a page that
+// left the cache comes back by a copy: inflating costs far more than reading a plain page.
+
+uint32_t KeptBucket(const RdmKeptPages& kept, int16_t file, int32_t page)
+{
+    uint32_t h = static_cast<uint32_t>(page) * 0x9E3779B1u ^ static_cast<uint32_t>(file) * 0x85EBCA77u;
+    h ^= h >> 15;
+    return h & (kept.bucketCount - 1);
+}
+
+void RebuildKeptBuckets(RdmKeptPages& kept)
+{
+    std::fill_n(kept.buckets, kept.bucketCount, -1);
+    for (int32_t i = 0; i < kept.count; ++i) {
+        RdmKeptPage& e = kept.entries[i];
+        e.next = -1;
+        if (e.file < 0) {
+            continue;
+        }
+        int32_t& head = kept.buckets[KeptBucket(kept, e.file, e.page)];
+        e.next = head;
+        head = i;
+    }
+}
+
+RdmKeptPage* FindKept(RdmTaskData& task, int16_t file, int32_t page)
+{
+    RdmKeptPages& kept = task.cache.kept;
+    if (kept.count == 0) {
+        return nullptr;
+    }
+    for (int32_t i = kept.buckets[KeptBucket(kept, file, page)]; i >= 0; i = kept.entries[i].next) {
+        RdmKeptPage& e = kept.entries[i];
+        if (e.file == file && e.page == page) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// Room for one more entry within the bound; false when memory runs out (nothing changes).
+bool GrowKept(RdmKeptPages& kept)
+{
+    const int32_t capacity = std::min(kept.limit, std::max(kKeptFirstCapacity, 2 * kept.capacity));
+    auto* entries = static_cast<RdmKeptPage*>(rdmAlloc(sizeof(RdmKeptPage) * static_cast<size_t>(capacity), 0,
+                                                       kRdmAllocPlain, nullptr));
+    uint32_t bucketCount = std::max<uint32_t>(kept.bucketCount, 1);
+    while (bucketCount < static_cast<uint32_t>(capacity)) {
+        bucketCount *= 2;
+    }
+    int32_t* buckets = kept.buckets;
+    if (bucketCount != kept.bucketCount) {
+        buckets = static_cast<int32_t*>(rdmAlloc(sizeof(int32_t) * bucketCount, 0, kRdmAllocPlain, nullptr));
+    }
+    if (entries == nullptr || buckets == nullptr) {
+        rdmFree(entries);
+        if (buckets != kept.buckets) {
+            rdmFree(buckets);
+        }
+        return false;
+    }
+    if (kept.count > 0) {
+        std::memcpy(entries, kept.entries, sizeof(RdmKeptPage) * static_cast<size_t>(kept.count));
+    }
+    rdmFree(kept.entries);
+    kept.entries = entries;
+    kept.capacity = capacity;
+    if (buckets != kept.buckets) {
+        rdmFree(kept.buckets);
+        kept.buckets = buckets;
+        kept.bucketCount = bucketCount;
+        RebuildKeptBuckets(kept);
+    }
+    return true;
+}
+
+void UnlinkKept(RdmKeptPages& kept, int32_t index)
+{
+    RdmKeptPage& e = kept.entries[index];
+    int32_t* link = &kept.buckets[KeptBucket(kept, e.file, e.page)];
+    while (*link != index) {
+        link = &kept.entries[*link].next;
+    }
+    *link = e.next;
+    e.next = -1;
+    e.file = -1;
+}
+
+// Keeps a copy of an inflated page; keeping is best effort, a page that finds no memory is
+// only not kept.
+void Keep(RdmTaskData& task, int16_t file, int32_t page, const uint8_t* image, uint32_t pageSize)
+{
+    RdmKeptPages& kept = task.cache.kept;
+    if (kept.limit <= 0 || pageSize > task.cache.bufferSize) {
+        return;
+    }
+    int32_t index = -1;
+    if (kept.count < kept.limit) {
+        if (kept.count == kept.capacity && !GrowKept(kept)) {
+            return;
+        }
+        auto* buffer = static_cast<uint8_t*>(rdmAlloc(task.cache.bufferSize, 0, kRdmAllocPlain, nullptr));
+        if (buffer == nullptr) {
+            return;
+        }
+        index = kept.count++;
+        kept.entries[index] = RdmKeptPage{-1, 0, 0, -1, buffer};
+    } else {
+        // The clock: a referenced entry loses its flag, the first one without it is taken.
+        for (int32_t look = 0; look < 2 * kept.count; ++look) {
+            if (kept.clock < 0 || kept.clock >= kept.count) {
+                kept.clock = 0;
+            }
+            RdmKeptPage& e = kept.entries[kept.clock];
+            const int32_t at = kept.clock;
+            kept.clock = (kept.clock + 1) % kept.count;
+            if (e.file >= 0 && e.referenced != 0) {
+                e.referenced = 0;
+                continue;
+            }
+            index = at;
+            break;
+        }
+        if (index < 0) {
+            return;
+        }
+        if (kept.entries[index].file >= 0) {
+            UnlinkKept(kept, index);
+        }
+    }
+    RdmKeptPage& e = kept.entries[index];
+    std::memcpy(e.buffer, image, pageSize);
+    e.file = file;
+    e.page = page;
+    e.referenced = 1;
+    int32_t& head = kept.buckets[KeptBucket(kept, file, page)];
+    e.next = head;
+    head = index;
+}
+
+// Closing a database: its files' pages are forgotten, later files move down by count.
+void ReleaseKept(RdmKeptPages& kept, int16_t firstFile, int16_t count)
+{
+    if (kept.count == 0) {
+        return;
+    }
+    for (int32_t i = 0; i < kept.count; ++i) {
+        RdmKeptPage& e = kept.entries[i];
+        if (e.file >= firstFile + count) {
+            e.file = static_cast<int16_t>(e.file - count);
+        } else if (e.file >= firstFile) {
+            e.file = -1;
+            e.referenced = 0;
+        }
+    }
+    RebuildKeptBuckets(kept);
+}
+
+void FreeKept(RdmKeptPages& kept)
+{
+    for (int32_t i = 0; i < kept.count; ++i) {
+        rdmFree(kept.entries[i].buffer);
+    }
+    rdmFree(kept.entries);
+    rdmFree(kept.buckets);
+    kept = RdmKeptPages{};
+}
+
 // ---- Files ---------------------------------------------------------------------------------
 
 int32_t OpenFile(RdmTaskData& task, int16_t f)
@@ -201,6 +373,11 @@ int32_t ReadCompactedPage(RdmTaskData& task, int16_t f, int32_t n, RdmCachePage*
 {
     const RdmFileEntry& file = task.files[f];
     const uint32_t pageSize = static_cast<uint32_t>(file.pageSize);
+    if (RdmKeptPage* kept = FindKept(task, f, n)) {
+        std::memcpy(p->buffer, kept->buffer, pageSize);
+        kept->referenced = 1;
+        return kRdmOkay;
+    }
     const int16_t x = static_cast<int16_t>(f + 1);
     int32_t word0 = 0;
     uint32_t word1 = 0;
@@ -262,7 +439,12 @@ int32_t ReadCompactedPage(RdmTaskData& task, int16_t f, int32_t n, RdmCachePage*
     }
     status = rdmPort::Inflate(rdmPort::kFormatDeflate, task.cache.compressed, static_cast<uint32_t>(length), p->buffer,
                               pageSize, task.workArea);
-    return status == kRdmOkay ? kRdmOkay : Fail(task, status);
+    if (status != kRdmOkay) {
+        return Fail(task, status);
+    }
+    ++task.cache.inflations;
+    Keep(task, f, n, p->buffer, pageSize);
+    return kRdmOkay;
 }
 
 int32_t ReadPlainPage(RdmTaskData& task, int16_t f, int32_t n, RdmCachePage* p)
@@ -456,6 +638,7 @@ int32_t Create(RdmTaskData& task)
     cache.preallocated = (task.options & kRdmOptPreallocate) != 0;
     cache.bucketCount = BucketCountFor(cache.pageCount);
     cache.bufferSize = task.largestPageSize;
+    cache.kept.limit = cache.bufferSize > 0 ? static_cast<int32_t>(kKeptBytes / cache.bufferSize) : 0;
     cache.buckets = Zeroed<RdmCachePage*>(static_cast<size_t>(cache.bucketCount));
     cache.pages = Zeroed<RdmCachePage>(static_cast<size_t>(cache.pageCount));
     cache.compressed = static_cast<uint8_t*>(rdmAlloc(2 * size_t{cache.bufferSize}, 0, kRdmAllocPlain, nullptr));
@@ -493,6 +676,7 @@ void Destroy(RdmTaskData& task)
     rdmFree(cache.buckets);
     rdmFree(cache.groups);
     rdmFree(cache.compressed);
+    FreeKept(cache.kept);
     rdmFree(task.pageZero);
     const int16_t pages = cache.pageCount;
     cache = RdmPageCache{};
@@ -516,6 +700,7 @@ void ReleaseDatabase(RdmTaskData& task, int16_t firstFile, int16_t count)
     for (int16_t f = firstFile; task.handles != nullptr && f < firstFile + count; ++f) {
         CloseFile(task, f);
     }
+    ReleaseKept(task.cache.kept, firstFile, count);
     if (task.pageZero == nullptr) {
         return;
     }

@@ -2,6 +2,8 @@
 // files, pages are found through a prime-sized hash of (file + page) and replaced by a clock.
 // Files are opened on their first page-zero or page read. Compacted files hold their pages
 // deflated or stored at positions that the next file of the table, their index file, gives.
+// Their inflated pages are also kept past the cache pages, within a bound of 64 MiB a task
+// (cache.kept.limit pages of the largest page size), so a page is inflated once while kept.
 //
 // Everything read from the files is bounded before use: next free slots by the 24-bit slot
 // range and the file's pages, index slots by the index file, page lengths by the page size.

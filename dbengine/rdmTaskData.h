@@ -150,6 +150,26 @@ struct RdmPageZero {
     RdmCachePage* firstPage;
 };
 
+// An inflated page of a compacted file, kept after it leaves the cache: reading the page again
+// costs a copy instead of an inflation.
+struct RdmKeptPage {
+    int16_t file;                 // joint file; -1 free
+    int16_t referenced;
+    int32_t page;
+    int32_t next;                 // next entry of its bucket; -1 none
+    uint8_t* buffer;              // the cache's buffer size
+};
+
+struct RdmKeptPages {
+    RdmKeptPage* entries;
+    int32_t count;                // entries made, each with its buffer
+    int32_t capacity;             // entries allocated
+    int32_t limit;                // the bound: never more entries than this
+    int32_t* buckets;             // first entry of each bucket; -1 none
+    uint32_t bucketCount;         // a power of two, at least the capacity
+    int32_t clock;
+};
+
 struct RdmPageCache {
     RdmCachePage* pages;
     int16_t pageCount;            // 8 until d_setpages
@@ -161,6 +181,8 @@ struct RdmPageCache {
     bool preallocated;
     uint16_t bufferSize;          // the largest page size
     uint8_t* compressed;          // twice the largest page size
+    RdmKeptPages kept;
+    uint32_t inflations;          // pages inflated since the cache was made
 };
 
 // ---- The task -----------------------------------------------------------------------------

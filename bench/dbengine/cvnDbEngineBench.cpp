@@ -2,7 +2,9 @@
 // order and set walks, with 10^4 to 10^6 records; then page inflation against zlib's
 // uncompress. Both sides use 4096-byte pages and a cache of the same number of pages, SQLite
 // opened read-only with the slot as its integer key and the sets as an (owner, ord) index,
-// holding its lock between statements.
+// holding its lock between statements. SQLite's pages that leave its cache come back from the
+// system's file cache; the engine's compacted copies keep their inflated pages past the cache
+// within the engine's own bound (64 MiB a task) rather than inflate them again.
 // Every operation's result is checked against the other side's; any difference fails the run.
 #include "CDbWriter.h"
 #include "CFileProvider.h"
@@ -13,6 +15,7 @@
 #include "rdmPort.h"
 
 #include <benchmark/benchmark.h>
+#include "cvnBenchRatios.h"
 #include <sqlite3.h>
 #include <zlib.h>
 
@@ -439,7 +442,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto ops = run.counters.find("ops");
-            if (run.error_occurred || ops == run.counters.end() || ops->second.value <= 0) {
+            if (!cvnBenchIsFigureRun(run) || ops == run.counters.end() || ops->second.value <= 0) {
                 continue;
             }
             std::string name = run.run_name.str();   // "<scenario>/<kind>/<records>/real_time"

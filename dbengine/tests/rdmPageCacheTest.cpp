@@ -1,6 +1,7 @@
 // The page cache: hash sizes and page counts, where slots lie in their pages, replacement with
 // every page held, compacted pages in every form and damage, short plain pages, bounds of the
-// next free slot, preallocated buffers and the caller's work area.
+// next free slot, preallocated buffers and the caller's work area; inflated pages kept past the
+// cache within their bound, and forgotten or renumbered when one database of two is closed.
 #include "DbFixtures.h"
 #include "DbTestFixture.h"
 #include "rdmPageCache.h"
@@ -21,7 +22,7 @@ constexpr int kRows = 200;   // 93 slots of 44 bytes per 4096-byte page: 3 pages
 
 // One record type ITEM (text of 40 bytes, a number) in one data file, compacted or plain.
 DbLayout Pages(std::optional<DbCompaction> compaction, int16_t pageSize = 4096, int16_t slotsPerPage = 0,
-               int16_t slotSize = 0)
+               int16_t slotSize = 0, const std::string& text = "item ")
 {
     DbSchema schema;
     schema.name = "pages";
@@ -34,7 +35,7 @@ DbLayout Pages(std::optional<DbCompaction> compaction, int16_t pageSize = 4096, 
     DbContent content;
     content.rows.push_back(DbRow{.type = 0});
     for (int i = 0; i < kRows; ++i) {
-        content.rows.push_back(DbRow{.type = 1, .values = {"item " + std::to_string(i), Bytes<int32_t>(i)}});
+        content.rows.push_back(DbRow{.type = 1, .values = {text + std::to_string(i), Bytes<int32_t>(i)}});
     }
     return CDbWriter::Layout(schema, content);
 }
@@ -49,15 +50,15 @@ DbCompaction Compaction()
 class DbPageCache : public DbTest {
 protected:
     // The data part of the record in slot of the data file, or the status.
-    int32_t Read(rdmTask task, uint32_t slot, std::string* data)
+    int32_t Read(rdmTask task, uint32_t slot, std::string* data, int dbn = 0)
     {
         const rdmDba dba = 1u << 24 | slot;
-        int32_t status = d_crset(&dba, task, 0);
+        int32_t status = d_crset(&dba, task, dbn);
         if (status != 0) {
             return status;
         }
         char buffer[64] = {};
-        status = d_recread(buffer, sizeof buffer, task, 0);
+        status = d_recread(buffer, sizeof buffer, task, dbn);
         data->assign(buffer, 44);
         return status;
     }
@@ -335,6 +336,88 @@ TEST_F(DbPageCache, DecompressionWritesTheCallersWorkAreaOnly)
     ASSERT_EQ(Read(task, 100, &data), 0);
     EXPECT_NE(std::count(area.begin(), area.begin() + kRdmWorkAreaSize, 0xCD), static_cast<ptrdiff_t>(kRdmWorkAreaSize));
     EXPECT_EQ(std::count(area.end() - kGuard, area.end(), 0xCD), static_cast<ptrdiff_t>(kGuard));
+    d_close(task);
+}
+
+TEST_F(DbPageCache, InflatedPagesAreKeptWithinTheirBound)
+{
+    const DbLayout layout = Pages(Compaction(), 512);
+    const uint32_t spp = static_cast<uint32_t>(layout.TableEntry(1).slotsPerPage);
+    const uint32_t pages = (kRows + spp - 1) / spp;
+    ASSERT_GT(pages, 8u + 5u);
+    const std::string path = WriteDatabase(layout);
+    rdmTask task = OpenTask();
+    ASSERT_EQ(d_setpages(5, 5, task), 0);
+    ASSERT_EQ(d_open(path.c_str(), "s", task), 0);
+    ASSERT_GT(task->cache.kept.limit, static_cast<int32_t>(pages));   // 64 MiB of 512-byte pages
+    constexpr int32_t kBound = 8;
+    task->cache.kept.limit = kBound;
+    const auto readPage = [&](uint32_t page) {
+        const uint32_t slot = spp * (page - 1) + 1 + page % 2;   // not always the first of its page
+        std::string data;
+        ASSERT_EQ(Read(task, slot, &data), 0) << "page " << page;
+        EXPECT_EQ(data, Expected(layout, slot)) << "page " << page;
+        EXPECT_LE(task->cache.kept.count, kBound);
+        EXPECT_LE(task->cache.kept.capacity, kBound);
+    };
+
+    // Eight pages fit the bound though only five fit the cache: each is inflated once.
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t page = 1; page <= 8; ++page) {
+            readPage(page);
+        }
+    }
+    EXPECT_EQ(task->cache.inflations, 8u);
+    EXPECT_EQ(task->cache.kept.count, kBound);
+
+    // The later pages push earlier ones out; those are inflated again when read, and read right.
+    for (uint32_t page = 9; page <= pages; ++page) {
+        readPage(page);
+    }
+    EXPECT_EQ(task->cache.inflations, pages);
+    for (uint32_t page = 1; page <= pages; ++page) {
+        readPage(page);
+    }
+    // At most the bound's pages and the cache's come back without inflating.
+    EXPECT_GE(task->cache.inflations, 2 * pages - kBound - 5);
+    EXPECT_LE(task->cache.inflations, 2 * pages);
+    EXPECT_EQ(task->cache.kept.count, kBound);
+    d_close(task);
+    EXPECT_EQ(task->cache.kept.count, 0);
+    EXPECT_EQ(task->cache.kept.entries, nullptr);
+}
+
+TEST_F(DbPageCache, ClosingOneOfTwoDatabasesForgetsOrRenumbersItsKeptPages)
+{
+    // The same files with other texts: a page kept under a wrong file number shows.
+    const DbLayout first = Pages(Compaction(), 512, 0, 0, "first ");
+    const DbLayout second = Pages(Compaction(), 512, 0, 0, "second ");
+    const std::string paths = WriteDatabase(first, "a") + ";" + WriteDatabase(second, "b");
+    const uint32_t spp = static_cast<uint32_t>(first.TableEntry(1).slotsPerPage);
+    rdmTask task = OpenTask();
+    ASSERT_EQ(d_setpages(5, 5, task), 0);
+    ASSERT_EQ(d_open(paths.c_str(), "s", task), 0);
+    const auto readPages = [&](int dbn, const DbLayout& layout) {
+        for (uint32_t page = 1; page <= 8; ++page) {
+            const uint32_t slot = spp * (page - 1) + 2;
+            std::string data;
+            ASSERT_EQ(Read(task, slot, &data, dbn), 0) << "page " << page;
+            EXPECT_EQ(data, Expected(layout, slot)) << "page " << page;
+        }
+    };
+    readPages(1, second);
+    readPages(0, first);
+    ASSERT_EQ(task->cache.inflations, 16u);
+
+    // The second database's files move down to where the first one's were.
+    ASSERT_EQ(d_iclose(task, 0), 0);
+    readPages(0, second);
+    EXPECT_EQ(task->cache.inflations, 16u);
+    int kept = 0;
+    for (int32_t i = 0; i < task->cache.kept.count; ++i) {
+        kept += task->cache.kept.entries[i].file >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 8);
     d_close(task);
 }
 
