@@ -1,13 +1,26 @@
 #include "cvnSirfCodec.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "cvnSirfFrame.h"
 
 namespace cvnSirf {
 namespace {
 
-// Published layouts of the messages the controller sends and the replies it reads.
+constexpr uint32_t Sub(uint32_t id, uint32_t subId) { return id + 256 * subId; }
+
+// The engine's conversion list, as combined IDs.
+constexpr uint32_t kConverted[] = {
+    2,   4,   5,   7,   9,   13,  14,  15,  18,  20,  27,  28,  29,  30,  41,  45,
+    50,  126, 128, 129, 132, 133, 136, 137, 139, 140, 143, 144, 146, 147, 150, 166,
+    167, 170, Sub(54, 1), Sub(56, 1), Sub(56, 2), Sub(56, 3), Sub(56, 17), Sub(56, 255),
+    Sub(161, 1), Sub(161, 2), Sub(161, 3), Sub(161, 6), Sub(232, 1), Sub(232, 2), Sub(232, 17), Sub(232, 255),
+};
+// Converted when they come from the receiver only.
+constexpr uint32_t kDecodedOnly[] = {8, 151, Sub(56, 4)};
+
+// Published layouts of the configuration messages the controller builds.
 constexpr Layout kLayouts[] = {
     // 0x80 initialize: ECEF X, Y, Z, clock drift, time of week, week, channels, reset configuration.
     {0x80, 8, {4, 4, 4, 4, 4, 2, 1, 1}},
@@ -28,13 +41,17 @@ constexpr Layout kLayouts[] = {
     {0x8C, 2, {1, 1}},
     // 0x8F static navigation.
     {0x8F, 1, {1}},
-    // 0x98 poll navigation parameters: reserved.
-    {0x98, 1, {1}},
-    // 11 acknowledgement: the acknowledged ID.
-    {11, 1, {1}},
-    // 19 navigation parameters (64 bytes after the ID).
-    {19, 34, {1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 4, 1, 1, 1, 4, 1, 4, 4, 1, 4, 1, 4, 4, 1, 2, 2, 1, 1, 1}},
 };
+
+bool Listed(const uint32_t* begin, const uint32_t* end, uint32_t combinedId)
+{
+    for (const uint32_t* at = begin; at != end; ++at) {
+        if (*at == combinedId) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void Convert(const Layout& layout, const uint8_t* from, uint8_t* to, bool toWire)
 {
@@ -71,6 +88,12 @@ void Convert(const Layout& layout, const uint8_t* from, uint8_t* to, bool toWire
 }
 
 }  // namespace
+
+bool IsConverted(uint32_t combinedId, bool decoding)
+{
+    return Listed(std::begin(kConverted), std::end(kConverted), combinedId) ||
+           (decoding && Listed(std::begin(kDecodedOnly), std::end(kDecodedOnly), combinedId));
+}
 
 const Layout* FindLayout(uint32_t combinedId)
 {
@@ -120,7 +143,8 @@ int DecodeSirfMessage(const uint8_t* payload, size_t payloadLength, uint32_t& co
     if (dataLength > recordCapacity) {
         return kErrorLength;
     }
-    if (const Layout* layout = FindLayout(combined)) {
+    const Layout* layout = IsConverted(combined, true) ? FindLayout(combined) : nullptr;
+    if (layout != nullptr) {
         if (RecordLength(*layout) != dataLength) {
             return kErrorLength;
         }
@@ -142,7 +166,7 @@ int EncodeSirfMessage(uint32_t combinedId, const uint8_t* record, size_t recordL
     if (payloadLength + kFramingBytes > capacity) {
         return kErrorLength;
     }
-    const Layout* layout = FindLayout(combinedId);
+    const Layout* layout = IsConverted(combinedId, false) ? FindLayout(combinedId) : nullptr;
     if (layout != nullptr && RecordLength(*layout) != recordLength) {
         return kErrorRecord;
     }

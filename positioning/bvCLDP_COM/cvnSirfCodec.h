@@ -2,8 +2,11 @@
 //
 // Record layout (ours, chosen with the engine): the message's fields after the ID (and the
 // sub-ID of the five IDs that carry one) in wire order, packed, each multi-byte field in
-// native order. The messages this system sends (0x80-0x98) and reads (6, 11, 19) are
-// converted field by field against their layouts; every other ID travels unchanged.
+// native order. Only the IDs of the engine's conversion list are converted (IsConverted); of
+// those, the configuration messages this system builds have a field layout here, and the
+// others have no fields known to this system, so their record is the wire data itself. Every
+// ID outside the list (text messages 6 and 255, the replies 11 and 19, the poll 0x98...)
+// travels unchanged.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +25,9 @@ struct Layout {
     uint8_t widths[40];
 };
 
-// The layout of a converted message, or null for one that travels unchanged.
+// Whether the combined ID is on the conversion list; 8, 151 and 56/4 only when decoding.
+bool IsConverted(uint32_t combinedId, bool decoding);
+// The field layout of a converted message, or null for one whose record is its wire data.
 const Layout* FindLayout(uint32_t combinedId);
 // Bytes of a record of the layout.
 size_t RecordLength(const Layout& layout);

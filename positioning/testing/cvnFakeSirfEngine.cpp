@@ -93,12 +93,13 @@ void FakeSirfEngine::Answer(std::unique_lock<std::mutex>& guard, uint32_t id, co
     std::vector<std::pair<uint32_t, std::string>> replies;
     replies.emplace_back(11, std::string(1, static_cast<char>(id)));
     if (id == 0x98) {
-        const cvnSirf::Layout& layout = *cvnSirf::FindLayout(19);
-        std::string reply(cvnSirf::RecordLength(layout), '\0');
-        // Record offsets: the wire positions less the ID byte; numbers in native order.
+        // Message 19 is not converted: its record is the wire data after the ID (64 bytes), so
+        // the offsets are the wire positions less the ID byte and the mask is big-endian.
+        std::string reply(64, '\0');
         reply[11] = static_cast<char>(s.trackSmoothing);
         reply[12] = static_cast<char>(s.staticNavigation);
-        std::memcpy(&reply[19], &s.elevationMask, 2);
+        reply[19] = static_cast<char>(s.elevationMask >> 8);
+        reply[20] = static_cast<char>(s.elevationMask & 0xFF);
         reply[21] = static_cast<char>(s.powerMask);
         replies.emplace_back(19, reply);
     } else if (id == 0x84) {

@@ -1,5 +1,7 @@
 #include "cvnChipsetTestSupport.h"
 
+#include <set>
+
 namespace {
 using namespace chipsettest;
 
@@ -67,6 +69,149 @@ TEST(SirfCodecTest, RecordsAndPayloadsConvertFieldByField)
     }
     EXPECT_EQ(cvnSirf::EncodeSirfMessage(0x8B, record, 3, frame, sizeof frame, frameLength), cvnSirf::kErrorRecord);
     EXPECT_EQ(cvnSirf::EncodeSirfMessage(2, record, 405, frame, 405, frameLength), cvnSirf::kErrorLength);
+}
+
+// Decodes the payload and encodes the record again: the frame, or empty on any error.
+std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& payload, uint32_t& combinedId,
+                               std::vector<uint8_t>& record)
+{
+    uint8_t bytes[600];
+    size_t recordLength = 0;
+    if (cvnSirf::DecodeSirfMessage(payload.data(), payload.size(), combinedId, bytes, sizeof bytes,
+                                   recordLength) != 0) {
+        return {};
+    }
+    record.assign(bytes, bytes + recordLength);
+    uint8_t frame[620];
+    size_t frameLength = 0;
+    if (cvnSirf::EncodeSirfMessage(combinedId, bytes, recordLength, frame, sizeof frame, frameLength) != 0) {
+        return {};
+    }
+    return {frame, frame + frameLength};
+}
+
+std::vector<uint8_t> FrameOf(const std::vector<uint8_t>& payload)
+{
+    uint8_t frame[620];
+    return {frame, frame + cvnSirf::BuildFrame(payload.data(), payload.size(), frame, sizeof frame)};
+}
+
+// ID, the sub-ID when it has one, then length data bytes that differ from each other.
+std::vector<uint8_t> Payload(uint32_t combinedId, size_t length)
+{
+    const auto id = static_cast<uint8_t>(combinedId & 0xFF);
+    std::vector<uint8_t> payload{id};
+    if (cvnSirf::HasSubId(id)) {
+        payload.push_back(static_cast<uint8_t>(combinedId >> 8));
+    }
+    for (size_t i = 0; i < length; ++i) {
+        payload.push_back(static_cast<uint8_t>(0x11 + 37 * i + id));
+    }
+    return payload;
+}
+
+// Every ID of the engine's conversion list survives decode and encode whole. The messages this
+// system builds carry their numbers in native order in the record; the others have no fields
+// known here, so their record is their wire data.
+TEST(SirfCodecTest, EveryListedIdComesBackAsTheSameFrame)
+{
+    constexpr auto sub = [](uint32_t id, uint32_t subId) { return id + 256 * subId; };
+    struct Number {
+        size_t offset;  // in the record
+        size_t width;   // 2 or 4; 0: the record is the wire data
+    };
+    const struct {
+        uint32_t id;
+        size_t length;  // data bytes after the ID and sub-ID
+        Number number;
+    } listed[] = {
+        {0x80, 24, {0, 4}}, {0x81, 23, {21, 2}}, {0x84, 1, {}},      {0x85, 6, {1, 4}}, {0x88, 13, {3, 2}},
+        {0x89, 4, {}},      {0x8B, 4, {2, 2}},   {0x8C, 2, {}},      {0x8F, 1, {}},
+        {2, 40, {}},        {4, 187, {}},        {5, 50, {}},        {7, 19, {}},       {9, 8, {}},
+        {13, 1 + 2 * 14, {}}, {14, 89, {}},      {15, 89, {}},       {18, 1, {}},       {20, 28, {}},
+        {27, 18, {}},       {28, 55, {}},        {29, 23, {}},       {30, 50, {}},      {41, 90, {}},
+        {45, 110, {}},      {50, 12, {}},        {126, 14, {}},      {144, 4, {}},      {146, 3, {}},
+        {147, 12, {}},      {150, 2, {}},        {166, 3, {}},       {167, 12, {}},     {170, 7, {}},
+        {sub(54, 1), 5, {}},  {sub(56, 1), 6, {}},  {sub(56, 2), 7, {}},  {sub(56, 3), 8, {}},
+        {sub(56, 17), 9, {}}, {sub(56, 255), 1, {}}, {sub(161, 1), 10, {}}, {sub(161, 2), 11, {}},
+        {sub(161, 3), 12, {}}, {sub(161, 6), 13, {}}, {sub(232, 1), 14, {}}, {sub(232, 2), 15, {}},
+        {sub(232, 17), 16, {}}, {sub(232, 255), 17, {}},
+        // Converted when they come from the receiver; sent back they are copied.
+        {8, 42, {}},        {151, 9, {}},        {sub(56, 4), 20, {}},
+    };
+    for (const auto& c : listed) {
+        SCOPED_TRACE(testing::Message() << "combined ID " << c.id);
+        const std::vector<uint8_t> payload = Payload(c.id, c.length);
+        uint32_t id = 0;
+        std::vector<uint8_t> record;
+        EXPECT_EQ(RoundTrip(payload, id, record), FrameOf(payload));
+        EXPECT_EQ(id, c.id);
+        ASSERT_EQ(record.size(), c.length);
+        const std::vector<uint8_t> data(payload.end() - static_cast<long>(c.length), payload.end());
+        if (c.number.width == 0) {
+            EXPECT_EQ(record, data);
+            continue;
+        }
+        uint64_t wire = 0;
+        uint32_t native = 0;
+        for (size_t k = 0; k < c.number.width; ++k) {
+            wire = wire << 8 | data[c.number.offset + k];
+        }
+        if (c.number.width == 2) {
+            uint16_t value = 0;
+            std::memcpy(&value, record.data() + c.number.offset, 2);
+            native = value;
+        } else {
+            std::memcpy(&native, record.data() + c.number.offset, 4);
+        }
+        EXPECT_EQ(native, wire);
+        // A record that is not the message's length is refused.
+        uint8_t frame[620];
+        size_t frameLength = 0;
+        EXPECT_EQ(cvnSirf::EncodeSirfMessage(c.id, record.data(), record.size() - 1, frame, sizeof frame,
+                                             frameLength),
+                  cvnSirf::kErrorRecord);
+    }
+}
+
+// Every ID off the list, with every sub-ID of the five that carry one, travels byte for byte:
+// the text messages, the replies the controller reads (11, 19) and the settings poll 0x98 too.
+TEST(SirfCodecTest, EveryOtherIdIsCopiedByteForByte)
+{
+    constexpr auto sub = [](uint32_t id, uint32_t subId) { return id + 256 * subId; };
+    const std::set<uint32_t> listed = {
+        2,   4,   5,   7,   9,   13,  14,  15,  18,  20,  27,  28,  29,  30,  41,  45,  50,  126,
+        128, 129, 132, 133, 136, 137, 139, 140, 143, 144, 146, 147, 150, 166, 167, 170, 8,   151,
+        sub(54, 1),  sub(56, 1),  sub(56, 2),  sub(56, 3),  sub(56, 4),  sub(56, 17), sub(56, 255),
+        sub(161, 1), sub(161, 2), sub(161, 3), sub(161, 6), sub(232, 1), sub(232, 2), sub(232, 17), sub(232, 255)};
+    std::vector<uint32_t> others;
+    for (uint32_t id = 0; id < 256; ++id) {
+        if (!cvnSirf::HasSubId(static_cast<uint8_t>(id))) {
+            others.push_back(id);
+            continue;
+        }
+        // A zero sub-ID names the bare ID, which is written without one (225 always has one).
+        for (uint32_t subId = id == 225 ? 0 : 1; subId < 256; ++subId) {
+            others.push_back(sub(id, subId));
+        }
+    }
+    size_t checked = 0;
+    for (const uint32_t combined : others) {
+        if (listed.count(combined) != 0) {
+            continue;
+        }
+        for (const size_t length : {size_t{0}, size_t{64}}) {
+            SCOPED_TRACE(testing::Message() << "combined ID " << combined << ", " << length << " bytes");
+            const std::vector<uint8_t> payload = Payload(combined, length);
+            uint32_t id = 0;
+            std::vector<uint8_t> record;
+            ASSERT_EQ(RoundTrip(payload, id, record), FrameOf(payload));
+            EXPECT_EQ(id, combined);
+            EXPECT_EQ(record, std::vector<uint8_t>(payload.end() - static_cast<long>(length), payload.end()));
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, others.size() - listed.size());
 }
 
 // The port reader through the line: data holding B0 B3, NMEA in the chunk, lengths at and

@@ -154,6 +154,112 @@ TEST(CRWLockTest, TheSeventeenthReadingThreadGrowsTheTableByEight)
     EXPECT_TRUE(lock->NoReadersSignalled());
 }
 
+// Each thread remembers its entry for one lock at a time. A thread that reads two locks finds
+// its entry in the first again after using the second, so its re-entry still passes a writer
+// waiting there; a release by a thread that holds no read lets no writer in early.
+TEST(CRWLockTest, AReaderOfTwoLocksPassesAWriterWaitingOnEither)
+{
+    auto a = NewLock();
+    auto b = NewLock();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->AcquireRead(), 1);
+    ASSERT_EQ(b->AcquireRead(), 1);
+
+    std::atomic<bool> wrote{false};
+    std::thread writer([&] {
+        a->AcquireWrite();
+        wrote = true;
+        a->ReleaseWrite();
+    });
+    WaitUntil([&] { return a->WriteDepth() == 1; });
+    ASSERT_EQ(a->AcquireRead(), 1);   // a first read here would wait for the writer for ever
+    EXPECT_EQ(a->ReaderCount(), 2);
+    EXPECT_EQ(b->ReaderCount(), 1);
+    EXPECT_EQ(a->EntryOf(std::this_thread::get_id()), 0);
+    EXPECT_EQ(b->EntryOf(std::this_thread::get_id()), 0);
+
+    std::thread stray([&] { a->ReleaseRead(); });
+    stray.join();
+    EXPECT_EQ(a->ReaderCount(), 2);
+    b->ReleaseRead();
+    a->ReleaseRead();
+    std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(wrote.load()) << "the writer went on while a read was held";
+    EXPECT_EQ(a->ReaderCount(), 1);
+    a->ReleaseRead();
+    writer.join();
+    EXPECT_TRUE(wrote.load());
+    for (CRWLock* lock : {a.get(), b.get()}) {
+        EXPECT_EQ(lock->ReaderCount(), 0);
+        EXPECT_EQ(lock->EntryOf(std::this_thread::get_id()), -1);
+        EXPECT_TRUE(lock->NoReadersSignalled());
+    }
+}
+
+// 33 reading threads fill the first table block and three grown ones (16 + 8 + 8 + 1). A
+// writer waits for every one of them: with all reads but the one in the last block released
+// it still waits.
+TEST(CRWLockTest, AWriterWaitsForReadsInGrownBlocks)
+{
+    auto lock = NewLock();
+    ASSERT_NE(lock, nullptr);
+    constexpr int kReaders = 33;
+    std::vector<std::atomic<int>> entries(kReaders);
+    std::vector<std::atomic<bool>> leave(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        entries[i] = -2;
+        leave[i] = false;
+    }
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i) {
+        readers.emplace_back([&, i] {
+            ASSERT_EQ(lock->AcquireRead(), 1);
+            entries[i] = lock->EntryOf(std::this_thread::get_id());
+            WaitUntil([&] { return leave[i].load(); });
+            lock->ReleaseRead();
+        });
+    }
+    WaitUntil([&] { return lock->ReaderCount() == kReaders; });
+    EXPECT_EQ(lock->TableCapacity(), 40u);
+    std::vector<bool> seen(kReaders, false);
+    int last = -1;
+    for (int i = 0; i < kReaders; ++i) {
+        WaitUntil([&] { return entries[i].load() != -2; });
+        const int entry = entries[i].load();
+        ASSERT_GE(entry, 0);
+        ASSERT_LT(entry, kReaders);
+        EXPECT_FALSE(seen[entry]) << "entry " << entry << " taken twice";
+        seen[entry] = true;
+        if (entry == kReaders - 1) {
+            last = i;
+        }
+    }
+    ASSERT_NE(last, -1);
+
+    std::atomic<bool> wrote{false};
+    std::thread writer([&] {
+        lock->AcquireWrite();
+        wrote = true;
+        lock->ReleaseWrite();
+    });
+    WaitUntil([&] { return lock->WriteDepth() == 1; });
+    for (int i = 0; i < kReaders; ++i) {
+        if (i != last) {
+            leave[i] = true;
+            readers[i].join();
+        }
+    }
+    EXPECT_EQ(lock->ReaderCount(), 1);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(wrote.load()) << "the writer missed the read in entry " << kReaders - 1;
+    leave[last] = true;
+    readers[last].join();
+    writer.join();
+    EXPECT_TRUE(wrote.load());
+    EXPECT_TRUE(lock->NoReadersSignalled());
+}
+
 TEST(CRWLockTest, ReadsAndWritesExcludeEachOtherUnderLoad)
 {
     auto lock = NewLock();
