@@ -105,6 +105,28 @@ int CDbRecordRangeIterator::Last()
     return 1;
 }
 
+int CDbRecordRangeIterator::MoveToGroupStart()
+{
+    if (m_current == 0) {
+        return 0;
+    }
+    if (m_current > m_first) {
+        m_current = m_first;
+    }
+    return 1;
+}
+
+int CDbRecordRangeIterator::MoveToGroupEnd()
+{
+    if (m_current == 0) {
+        return 0;
+    }
+    if (m_current < m_last) {
+        m_current = m_last;
+    }
+    return 1;
+}
+
 int CDbRecordRangeIterator::GetPosition(CDbKeyPosition* position)
 {
     *position = {m_current, 0};

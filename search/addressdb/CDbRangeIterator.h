@@ -67,6 +67,10 @@ public:
     int GetPosition(CDbKeyPosition* position) override;
     int Reset() override;
     int GoToRecord(uint32_t record) override;
+    // Every record is a group of its own index 0: straight to the range's end (start), where
+    // the base's step-by-step walk would end.
+    int MoveToGroupStart() override;
+    int MoveToGroupEnd() override;
 
 private:
     uint32_t m_current = 0;

@@ -114,6 +114,7 @@ void MainLayRecord::Init(int32_t database, int32_t file, int32_t recordType, int
         CountRecords(entry, source);
         m_names.Begin(database, static_cast<int16_t>(nameTextFile), nameTextType, Task(), nullptr);
     }
+    m_searchNames.Reset(m_count);
     auto* cursor = new CDbKeyCursor();
     if (cursor != nullptr) {
         cursor->SetProvider(this, 0);
@@ -146,6 +147,7 @@ int MainLayRecord::InitTable(int32_t database, const int32_t files[kDbTableParts
         return 0;
     }
     m_handle->table.task = m_handle->task;
+    m_searchNames.Reset(0);
     m_table = std::make_unique<CDbTable>(this, &m_handle->table, database, m_ownIndex);
     const int opened = m_table->Open(files, types, sets, m_handle->letterRanges);
     PassCollation();
@@ -157,6 +159,7 @@ void MainLayRecord::InitEmpty()
     DropCursors();
     FreeFields();
     m_table.reset();
+    m_searchNames.Reset(0);
     m_empty = 1;
     if (EngFastCacheCursor.Holds(kStatisticsSize)) {
         EngFastCacheCursor.Take(kStatisticsSize);
@@ -231,6 +234,7 @@ bool MainLayRecord::CloneFrom(const MainLayRecord& source, CLayerHandleParts* ha
         Init(source.m_database, source.m_file, source.m_recordType, source.m_nameField, source.m_groupField,
              source.m_featureField, source.m_subValueField, source.m_memberFile, source.m_memberType, -1, -1, &source);
         m_names.CopyFrom(source.m_names);
+        m_searchNames.Reset(m_count);
         uint32_t largestCount = 0;
         size_t largestText = 0;
         SetFields(source.m_fields.data(), static_cast<uint32_t>(source.m_fields.size()), &largestCount, &largestText);
@@ -395,7 +399,7 @@ bool MainLayRecord::ReadRecordById(uint32_t slot, uint32_t* nameId, uint8_t* gro
     }
     uint32_t id = 0;
     uint8_t code = 0;
-    if (!ReadMain(slot, &id, nullptr, nullptr, &code)) {
+    if (!ReadMain(slot, &id, nullptr, nullptr, groupCode != nullptr ? &code : nullptr)) {
         return false;
     }
     if (nameId != nullptr) {
@@ -689,7 +693,36 @@ bool MainLayRecord::ReadNameByNumber(uint32_t slot, char* buffer, size_t room, b
         }
         return true;
     }
-    return ReadRecordById(slot, &nameId, nullptr) && ReadNameById(nameId, buffer, room, format);
+    return ReadSlotName(slot, buffer, room, format, false, kNoSearch);
+}
+
+bool MainLayRecord::ReadSlotName(uint32_t slot, char* buffer, size_t room, bool format, bool raw, uint32_t rank)
+{
+    const bool stopAt1 = !raw && format;
+    const bool stopAt3 = !raw;
+    if (!m_searchNames.Find(slot, buffer, room, stopAt1, stopAt3)) {
+        uint32_t nameId = 0;
+        if (!ReadRecordById(slot, &nameId, nullptr)) {
+            return false;
+        }
+        char text[CLayerSearchNames::kTextRoom + 1];
+        if (rank >= CLayerSearchNames::kKeptReads ||
+            !m_names.GetText(nameId, text, sizeof text, false, false)) {
+            return raw ? ReadRawNameById(nameId, buffer, room) : ReadNameById(nameId, buffer, room, format);
+        }
+        const size_t length = std::strlen(text);
+        m_searchNames.Keep(slot, rank, text, length, length < CLayerSearchNames::kTextRoom);
+        if (!m_searchNames.Find(slot, buffer, room, stopAt1, stopAt3)) {
+            return raw ? ReadRawNameById(nameId, buffer, room) : ReadNameById(nameId, buffer, room, format);
+        }
+    }
+    if (!raw) {
+        ParseRangeNumbers(buffer, format);
+        if (format) {
+            FormatName(buffer, room);
+        }
+    }
+    return true;
 }
 
 bool MainLayRecord::ReadRawNameByNumber(uint32_t slot, char* buffer, size_t room)
@@ -705,7 +738,7 @@ bool MainLayRecord::ReadRawNameByNumber(uint32_t slot, char* buffer, size_t room
     if (NamesFromFeatures()) {
         return ReadFeatureName(slot, buffer, room);
     }
-    return ReadRecordById(slot, &nameId, nullptr) && ReadRawNameById(nameId, buffer, room);
+    return ReadSlotName(slot, buffer, room, false, true, kNoSearch);
 }
 
 bool MainLayRecord::ReadRawNameById(uint32_t nameId, char* buffer, size_t room)
@@ -756,10 +789,17 @@ bool MainLayRecord::ReadBaseName(uint32_t id, char* buffer, size_t room)
 
 int MainLayRecord::GetText(uint32_t record, char* buffer, uint32_t size, int flag, int mode)
 {
-    if (mode == 0) {
-        return ReadNameByNumber(record, buffer, size, flag != 0) ? 1 : 0;
+    // The reads of a key search come here in the order of the search.
+    const uint32_t rank = m_searchRead;
+    if (m_searchRead != kNoSearch) {
+        ++m_searchRead;
     }
-    return ReadRawNameByNumber(record, buffer, size) ? 1 : 0;
+    if (m_empty != 0 || m_table != nullptr || NamesFromFeatures() || buffer == nullptr || size == 0) {
+        const bool read =
+            mode == 0 ? ReadNameByNumber(record, buffer, size, flag != 0) : ReadRawNameByNumber(record, buffer, size);
+        return read ? 1 : 0;
+    }
+    return ReadSlotName(record, buffer, size, flag != 0, mode != 0, rank) ? 1 : 0;
 }
 
 bool MainLayRecord::NamesFromFeatures() const
@@ -776,7 +816,7 @@ bool MainLayRecord::FindKey(const char* text, int* status, uint32_t field)
         return m_table->Seek(field, text, status) != 0;
     }
     int local = 0;
-    if (m_active == nullptr || text == nullptr || !m_active->Find(text, status != nullptr ? status : &local)) {
+    if (m_active == nullptr || text == nullptr || !SearchFind(*m_active, text, status != nullptr ? status : &local)) {
         return false;
     }
     m_cursorActive = 1;
@@ -911,7 +951,7 @@ bool MainLayRecord::FindFeatureRecord(uint32_t id, uint32_t stateKey, int32_t fe
     const int primaryOnly = m_primary->PrimaryOnly();
     m_primary->SetPrimaryOnly(false);
     m_primary->SetProvider(this, 1);
-    const int found = m_primary->FindExact(text, m_primary->FirstRecord());
+    const int found = SearchFindExact(*m_primary, text, m_primary->FirstRecord());
     m_primary->SetPrimaryOnly(primaryOnly != 0);
     m_primary->SetProvider(this, 0);
     if (!found) {

@@ -152,6 +152,42 @@ constexpr uint32_t kLayerMemberRun = 0x80000000u;
 // Ids of this top byte name a record of the table (low 24 bits the slot), not a name text.
 constexpr uint32_t kLayerRecordIdTag = 0xF8000000u;
 
+// Name texts of the records a key search reads first. A binary search over the same range
+// always starts with the same records (the range's ends, its middle, the middles of its
+// halves...), so these few are kept by slot and a search reads only its last steps from the
+// engine. A text is kept as the name table stores it (up to its byte 0, at most kTextRoom
+// bytes of it); the reads of a search are ranked by their order in it, and an earlier read
+// takes the place of a later one when two slots meet in the table.
+class CLayerSearchNames {
+public:
+    // Reads of one search that are kept: the two ends, then the first probes.
+    static constexpr uint32_t kKeptReads = 16;
+    static constexpr size_t kTextRoom = 56;
+
+    // Forgets every text; room for one per record of the table, at most kMaxEntries.
+    void Reset(uint32_t records);
+    // The text of the slot as the name table would give it, ended at the stops asked and cut
+    // to room - 1 bytes; false when the slot is not kept or its kept part cannot tell.
+    bool Find(uint32_t slot, char* out, size_t room, bool stopAt1, bool stopAt3) const;
+    // Keeps text (length bytes; complete: the whole text) as the read of that rank.
+    void Keep(uint32_t slot, uint32_t rank, const char* text, size_t length, bool complete);
+    size_t Capacity() const { return m_entries.size(); }
+    size_t KeptCount() const;
+
+private:
+    static constexpr size_t kMaxEntries = 4096;
+    struct Entry {
+        uint32_t slot;   // 0: free
+        uint8_t rank;
+        uint8_t length;
+        uint8_t complete;
+        char text[kTextRoom + 1];
+    };
+    std::vector<Entry> m_entries;   // allocated by the first Keep
+    size_t m_size = 0;              // entries for the table's records
+    uint32_t m_shift = 32;
+};
+
 class MainLayRecord final : public IDbTextProvider {
 public:
     static constexpr size_t kRecordBufferSize = 102;
@@ -375,6 +411,7 @@ public:
     uint16_t MapIndex() const;
     uint8_t LastGroupCode() const { return m_lastGroup; }
     const CDbRowItem& LastReference() const { return m_lastReference; }
+    const CLayerSearchNames& SearchNames() const { return m_searchNames; }
 
 private:
     struct FieldRead {
@@ -403,6 +440,13 @@ private:
     bool ReadZipValueAt(uint32_t slot, uint32_t* value);
     bool NamesFromFeatures() const;
     bool ReadFeatureName(uint32_t slot, char* buffer, size_t room);
+    // The name of a slot in direct mode from its name text: raw (as stored) or cut at the
+    // byte 3 (and with format at the byte 1) and finished; rank: the read's place in the
+    // current key search (kNoSearch outside one).
+    bool ReadSlotName(uint32_t slot, char* buffer, size_t room, bool format, bool raw, uint32_t rank);
+    // A key search of the cursor whose first reads the reader keeps.
+    int SearchFind(CDbKeyCursor& cursor, const char* key, int* status);
+    int SearchFindExact(CDbKeyCursor& cursor, const char* key, uint32_t lowest);
     void ParseRangeNumbers(char* text, bool cut);
     bool FullAddress() const;
     bool AddressInfo() const;
@@ -457,4 +501,7 @@ private:
     uint16_t m_ownIndex;
     uint32_t m_tableField = 0;   // the field of the table's last seek
     size_t m_bufferSize = 0;
+    static constexpr uint32_t kNoSearch = 0xFFFFFFFFu;
+    uint32_t m_searchRead = kNoSearch;   // reads of the current key search so far
+    CLayerSearchNames m_searchNames;
 };

@@ -246,11 +246,11 @@ bool MainLayRecord::FindName(const char* text, int* status, uint32_t field)
     CDbKeyCursor& cursor = *m_active;
     bool compositeExact = false;
     if (split) {
-        compositeExact = cursor.Find(composite, &found) != 0 && found == kDbFindExact;
-        if (!compositeExact && cursor.Find(base, &found) == 0) {
+        compositeExact = SearchFind(cursor, composite, &found) != 0 && found == kDbFindExact;
+        if (!compositeExact && SearchFind(cursor, base, &found) == 0) {
             return false;
         }
-    } else if (cursor.Find(typed, &found) == 0) {
+    } else if (SearchFind(cursor, typed, &found) == 0) {
         return false;
     }
     if (split && !compositeExact) {
@@ -262,7 +262,8 @@ bool MainLayRecord::FindName(const char* text, int* status, uint32_t field)
             if (matched == 0) {
                 const CDbKeyPosition refined = cursor.GetPosition();
                 int again = 0;
-                if (cursor.Find(restWithPrefix, &again) != 0 && NameStartsWith(cursor.GetPosition().record, rest)) {
+                if (SearchFind(cursor, restWithPrefix, &again) != 0 &&
+                    NameStartsWith(cursor.GetPosition().record, rest)) {
                     found = again;
                 } else {
                     cursor.GoTo(refined);
@@ -270,7 +271,7 @@ bool MainLayRecord::FindName(const char* text, int* status, uint32_t field)
             }
         } else {
             int again = 0;
-            if (cursor.Find(typed, &again) != 0 && NameStartsWith(cursor.GetPosition().record, typed)) {
+            if (SearchFind(cursor, typed, &again) != 0 && NameStartsWith(cursor.GetPosition().record, typed)) {
                 found = again;
             } else {
                 cursor.GoTo(kept);
@@ -409,7 +410,7 @@ bool MainLayRecord::FindNameRange(const char* text, int kind, CLayerNameRun* run
         char typed[kTypedRoom];
         CopyCut(text, typed, sizeof typed);
         // Past the end no name is at or above the text: nothing begins with it.
-        if (cursor.Find(typed, &status) == 0 || status == 0 || status == kDbFindPastEnd) {
+        if (SearchFind(cursor, typed, &status) == 0 || status == 0 || status == kDbFindPastEnd) {
             return false;
         }
         first = cursor.GetPosition().record;
@@ -422,7 +423,7 @@ bool MainLayRecord::FindNameRange(const char* text, int kind, CLayerNameRun* run
         } else if (!RaiseLastChar(cursor.Collation(), typed, upper, sizeof upper)) {
             return false;
         }
-        if (cursor.Find(upper, &status) == 0) {
+        if (SearchFind(cursor, upper, &status) == 0) {
             return false;
         }
         // The upper key's position is the first record beyond the range, unless the search ran
@@ -436,6 +437,92 @@ bool MainLayRecord::FindNameRange(const char* text, int kind, CLayerNameRun* run
     }
     *run = CLayerNameRun{first, last};
     return true;
+}
+
+// ---- Names the key searches read first ------------------------------------------------------------
+
+void CLayerSearchNames::Reset(uint32_t records)
+{
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    // A power of two, no larger than the table needs (a slot per record) nor kMaxEntries.
+    m_size = 0;
+    m_shift = 32;
+    if (records == 0) {
+        return;
+    }
+    m_size = 1;
+    while (m_size < records && m_size < kMaxEntries) {
+        m_size *= 2;
+        --m_shift;
+    }
+}
+
+size_t CLayerSearchNames::KeptCount() const
+{
+    return static_cast<size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.slot != 0; }));
+}
+
+bool CLayerSearchNames::Find(uint32_t slot, char* out, size_t room, bool stopAt1, bool stopAt3) const
+{
+    if (m_entries.empty() || slot == 0 || out == nullptr || room == 0) {
+        return false;
+    }
+    const Entry& entry = m_entries[m_shift >= 32 ? 0 : (slot * 0x9E3779B1u) >> m_shift];
+    if (entry.slot != slot) {
+        return false;
+    }
+    size_t end = 0;
+    while (end < entry.length && !(stopAt1 && entry.text[end] == 1) && !(stopAt3 && entry.text[end] == 3)) {
+        ++end;
+    }
+    // The name table copies up to the first stop or room - 1 bytes: the kept part must reach
+    // one of them unless it is the whole text.
+    const size_t cut = std::min(end, room - 1);
+    if (cut == entry.length && entry.complete == 0 && cut < room - 1) {
+        return false;
+    }
+    std::memcpy(out, entry.text, cut);
+    out[cut] = '\0';
+    return true;
+}
+
+void CLayerSearchNames::Keep(uint32_t slot, uint32_t rank, const char* text, size_t length, bool complete)
+{
+    if (m_size == 0 || slot == 0 || rank >= kKeptReads || text == nullptr) {
+        return;
+    }
+    if (m_entries.empty()) {
+        m_entries.assign(m_size, Entry{});
+    }
+    Entry& entry = m_entries[m_shift >= 32 ? 0 : (slot * 0x9E3779B1u) >> m_shift];
+    if (entry.slot != 0 && entry.slot != slot && entry.rank <= rank) {
+        return;
+    }
+    length = std::min(length, kTextRoom);
+    entry.slot = slot;
+    entry.rank = static_cast<uint8_t>(rank);
+    entry.length = static_cast<uint8_t>(length);
+    entry.complete = complete && length < kTextRoom ? 1 : 0;
+    std::memcpy(entry.text, text, length);
+    entry.text[length] = '\0';
+}
+
+int MainLayRecord::SearchFind(CDbKeyCursor& cursor, const char* key, int* status)
+{
+    m_searchRead = 0;
+    const int found = cursor.Find(key, status);
+    m_searchRead = kNoSearch;
+    return found;
+}
+
+int MainLayRecord::SearchFindExact(CDbKeyCursor& cursor, const char* key, uint32_t lowest)
+{
+    m_searchRead = 0;
+    const int found = cursor.FindExact(key, lowest);
+    m_searchRead = kNoSearch;
+    return found;
 }
 
 // ---- Runs around a slot ---------------------------------------------------------------------------

@@ -345,6 +345,69 @@ TEST(RangeIteratorTest, PlainIteratorStaysInsideItsRange)
     EXPECT_EQ(it.MoveToGroupEnd(), 0);   // no position
 }
 
+// The plain iterator's stepping without its own group moves: the base's walk, one record at a
+// time.
+class SteppingIterator final : public CDbRangeIterator {
+public:
+    int GoTo(const CDbKeyPosition& position) override
+    {
+        if (m_first == 0 || position.record < m_first || position.record > m_last) {
+            return 0;
+        }
+        current_ = position.record;
+        return 1;
+    }
+    int Next() override { return current_ != 0 && current_ < m_last ? (++current_, 1) : 0; }
+    int Prev() override { return current_ != 0 && current_ > m_first ? (--current_, 1) : 0; }
+    int First() override { return m_first != 0 ? (current_ = m_first, 1) : 0; }
+    int Last() override { return m_last != 0 ? (current_ = m_last, 1) : 0; }
+    int GetPosition(CDbKeyPosition* position) override
+    {
+        *position = {current_, 0};
+        return 1;
+    }
+    int Reset() override
+    {
+        current_ = 0;
+        return 1;
+    }
+    int GoToRecord(uint32_t record) override { return GoTo({record, 0}); }
+
+private:
+    uint32_t current_ = 0;
+};
+
+TEST(RangeIteratorTest, PlainGroupMovesEndWhereTheWalkEnds)
+{
+    struct Case {
+        uint32_t first;
+        uint32_t last;
+        uint32_t start;   // 0: no position
+    };
+    const Case cases[] = {{5, 8, 5}, {5, 8, 6}, {5, 8, 8}, {3, 3, 3}, {1, 100000, 1}, {1, 100000, 77777},
+                          {1, 100000, 100000}, {5, 8, 0}};
+    for (const Case& c : cases) {
+        for (const bool toEnd : {true, false}) {
+            CDbRecordRangeIterator plain;
+            SteppingIterator walk;
+            CDbRangeIterator* both[] = {&plain, &walk};
+            int results[2] = {};
+            CDbKeyPosition at[2];
+            for (int i = 0; i < 2; ++i) {
+                both[i]->SetBounds(c.first, c.last);
+                both[i]->Reset();
+                if (c.start != 0) {
+                    ASSERT_EQ(both[i]->GoToRecord(c.start), 1);
+                }
+                results[i] = toEnd ? both[i]->MoveToGroupEnd() : both[i]->MoveToGroupStart();
+                both[i]->GetPosition(&at[i]);
+            }
+            EXPECT_EQ(results[0], results[1]) << c.first << "-" << c.last << " from " << c.start << " end " << toEnd;
+            EXPECT_EQ(at[0], at[1]) << c.first << "-" << c.last << " from " << c.start << " end " << toEnd;
+        }
+    }
+}
+
 TEST(RangeIteratorTest, IndexIteratorReadsItsTargets)
 {
     IndexRecords records;

@@ -564,6 +564,237 @@ TEST_F(LayerTableTest, FindKeyOverAHundredThousandNamesAgreesWithAScan)
     }
 }
 
+// ---- Key searches and the names they keep ----
+
+// The text a key search compares: up to the byte 3, at most 99 bytes.
+std::string SearchedText(const std::string& name)
+{
+    return name.substr(0, std::min<size_t>(name.find('\x03'), 99));
+}
+
+// Names of every kind a search meets: short ones and long ones (longer than what a search keeps
+// of a text, longer than what it compares), some with a byte 1 or 3 inside, accented, a fifth
+// repeated; sorted as the searches compare them.
+std::vector<std::string> GeneratedNames(const CDbCollation& collation, size_t count, uint32_t seed)
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -\xE9\xC9\xDF";
+    std::mt19937 random(seed);
+    std::vector<std::string> names;
+    while (names.size() < count) {
+        if (!names.empty() && random() % 5 == 0) {
+            names.push_back(names[random() % names.size()]);
+            continue;
+        }
+        const size_t length = random() % 16 == 0 ? 50 + random() % 80 : 1 + random() % 12;
+        std::string name;
+        for (size_t i = 0; i < length; ++i) {
+            name += kChars[random() % (sizeof kChars - 1)];
+        }
+        if (random() % 10 == 0) {
+            name.insert(random() % (name.size() + 1), 1, random() % 2 == 0 ? '\x01' : '\x03');
+        }
+        names.push_back(name);
+    }
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return collation.Compare(SearchedText(a).c_str(), SearchedText(b).c_str(), true) < 0;
+    });
+    return names;
+}
+
+// First slot whose searched text is not below the key; count + 1 when none.
+uint32_t LowerSlot(const std::vector<std::string>& texts, const CDbCollation& collation, const std::string& key)
+{
+    for (size_t r = 0; r < texts.size(); ++r) {
+        if (collation.Compare(texts[r].c_str(), key.c_str(), true) >= 0) {
+            return static_cast<uint32_t>(r + 1);
+        }
+    }
+    return static_cast<uint32_t>(texts.size() + 1);
+}
+
+// The run a name range takes, from its definition over the searched texts.
+CLayerNameRun ScannedRun(const std::vector<std::string>& texts, const CDbCollation& collation,
+                         const std::string& text, int kind)
+{
+    const auto count = static_cast<uint32_t>(texts.size());
+    CLayerNameRun run;
+    const uint32_t first = LowerSlot(texts, collation, text);
+    if (first > count) {
+        return run;
+    }
+    uint32_t last = first - 1;
+    if (kind == kNameRangeExact) {
+        while (last < count && collation.Compare(texts[last].c_str(), text.c_str(), true) == 0) {
+            ++last;
+        }
+    } else {
+        std::string upper = text;
+        if (kind == kNameRangeBelowMark) {
+            upper += '\x13';
+        } else {
+            if (upper.empty()) {
+                return run;
+            }
+            uint32_t code = static_cast<uint8_t>(upper.back());
+            uint32_t next = code;
+            if (collation.PrimaryTable() != nullptr) {
+                collation.NextWeightChar(code, &next);
+            } else {
+                code = collation.Mode() == kCollationNoCase && code >= 'a' && code <= 'z' ? code - 32 : code;
+                next = code + 1;
+            }
+            if (next == code || next > 0xFF) {
+                return run;
+            }
+            upper.back() = static_cast<char>(next);
+        }
+        last = LowerSlot(texts, collation, upper) - 1;
+    }
+    if (last >= first) {
+        run = CLayerNameRun{first, last};
+    }
+    return run;
+}
+
+// Readers over generated names of each collation, with and without letter ranges, searched
+// again and again: each search ends where the key cursor over the same reads through the
+// engine ends, each name range is the one its definition gives, and every name read afterwards
+// is the one a reader that never searched reads.
+TEST_F(LayerTableTest, SearchesAndNameReadsAgreeWithTheEngineInEveryCollation)
+{
+    constexpr size_t kNames = 6000;
+    for (const uint16_t index : {kCollationCase, kCollationNoCase, kCollationCompositeKey}) {
+        SCOPED_TRACE(GetCollationName(index));
+        const CDbCollation collation(index);
+        const std::vector<std::string> names = GeneratedNames(collation, kNames, 205u + index);
+        std::vector<std::string> texts;
+        uint32_t words[kDbLetterPositions] = {};
+        for (const std::string& name : names) {
+            texts.push_back(SearchedText(name));
+            uint32_t& word = words[collation.GetLetterIndex(static_cast<uint8_t>(texts.back()[0]))];
+            word = word == 0 ? static_cast<uint32_t>(texts.size()) : word;
+        }
+        CLetterRangeSourceDouble letters;
+        letters.tableKey = reinterpret_cast<const void*>(uintptr_t{1});
+        DbReadLetterRanges(words, 1, kNames, letters.table.data());
+        handle_.letterRanges = &letters;
+        group_.sortOrder = index;
+
+        LayerTableContents contents;
+        for (const std::string& name : names) {
+            contents.rows.push_back(LayerRow{contents.names.Add(name), 1, 1, 0, {}});
+        }
+        MainLayRecord& whole = Build(contents, "names" + std::to_string(index), 0);
+        auto add = [&](uint16_t ownIndex) -> MainLayRecord& {
+            readers_.push_back(std::make_unique<MainLayRecord>(&handle_, ownIndex));
+            readers_.back()->Init(0, kLayerFile, kLayerRecordType, kNameIdField, kGroupField, kFeatureField,
+                                  kSubValueField, kMemberFile, kMemberRecordType, kLayerNameType, kLayerNameFile,
+                                  nullptr);
+            readers_.back()->SetNameGroup(&group_);
+            return *readers_.back();
+        };
+        whole.SetNameGroup(&group_);
+        MainLayRecord& lettered = add(1);
+        MainLayRecord& engine = add(2);   // never searched: every read goes to the engine
+        ASSERT_EQ(whole.RecordCount(), kNames);
+
+        std::mt19937 random(index);
+        std::vector<std::string> probes = {"", "\x01", "\xFF\xFF", std::string(120, 'm'), names[7] + "\x03tail"};
+        for (int i = 0; i < 100; ++i) {
+            const std::string& name = texts[random() % kNames];
+            probes.push_back(name);
+            probes.push_back(name.substr(0, 1 + random() % 6));
+            std::string other;
+            for (size_t k = 1 + random() % 8; k > 0; --k) {
+                other += static_cast<char>('a' + random() % 26);
+            }
+            probes.push_back(other);
+        }
+        for (MainLayRecord* reader : {&whole, &lettered}) {
+            SCOPED_TRACE(reader == &whole ? "whole range" : "letter ranges");
+            CDbKeyCursor plain;
+            plain.SetProvider(&engine, 0);
+            plain.SetCollation(collation);
+            plain.SetIterator(new CDbRecordRangeIterator());
+            plain.SetRange(1, kNames);
+            plain.SetLetterRanges(&letters, reinterpret_cast<const void*>(uintptr_t{reader->OwnIndex()}));
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const std::string& probe : probes) {
+                    for (const int backward : {0, 1}) {
+                        reader->SetBackward(backward);
+                        plain.SetBackward(backward);
+                        int status = 0;
+                        int expectedStatus = 0;
+                        reader->ClearFound();
+                        const bool found = reader->FindKey(probe.c_str(), &status);
+                        const bool expected = plain.Find(probe.c_str(), &expectedStatus) != 0;
+                        uint32_t slot = 0;
+                        reader->GetPosition(&slot, nullptr);
+                        ASSERT_EQ(found, expected) << probe << " backward " << backward;
+                        EXPECT_EQ(status, expectedStatus) << probe << " backward " << backward;
+                        EXPECT_EQ(slot, plain.GetPosition().record) << probe << " backward " << backward;
+                    }
+                    reader->SetBackward(0);
+                    reader->ClearFound();
+                    // In byte order the lower-case names lie behind Z, outside their letters'
+                    // rows: there the letter ranges give other runs than the definition.
+                    if (probe.size() > 60 || (reader == &lettered && index == kCollationCase)) {
+                        continue;
+                    }
+                    for (const int kind : {kNameRangeExact, kNameRangeBelowMark, kNameRangeNextWeight}) {
+                        CLayerNameRun run;
+                        reader->FindNameRange(probe.c_str(), kind, &run);
+                        const CLayerNameRun scanned = ScannedRun(texts, collation, probe, kind);
+                        EXPECT_EQ(run.first, scanned.first) << probe << " kind " << kind;
+                        EXPECT_EQ(run.last, scanned.last) << probe << " kind " << kind;
+                    }
+                }
+            }
+            EXPECT_GT(reader->SearchNames().KeptCount(), 0u);
+            EXPECT_LE(reader->SearchNames().Capacity(), 4096u);
+        }
+
+        // Every read of a name by slot, as the searched reader answers it and as the engine does.
+        struct Read {
+            size_t room;
+            int way;   // 0 formatted, 1 unformatted, 2 raw, 3 the cursor's text (mode 0), 4 mode 1
+        };
+        const Read reads[] = {{101, 0}, {101, 1}, {101, 2}, {100, 3}, {100, 4}, {20, 0}, {56, 1}, {57, 1},
+                              {58, 2}, {3, 2},   {1, 0}};
+        auto read = [](MainLayRecord& reader, uint32_t slot, const Read& r, bool* ok) {
+            std::string buffer(r.room + 8, '\x7F');
+            switch (r.way) {
+            case 0:
+            case 1:
+                *ok = reader.ReadNameByNumber(slot, buffer.data(), r.room, r.way == 0);
+                break;
+            case 2:
+                *ok = reader.ReadRawNameByNumber(slot, buffer.data(), r.room);
+                break;
+            default:
+                *ok = reader.GetText(slot, buffer.data(), static_cast<uint32_t>(r.room), 0, r.way - 3) != 0;
+                break;
+            }
+            return buffer.substr(0, buffer.find('\0'));
+        };
+        for (MainLayRecord* reader : {&whole, &lettered}) {
+            for (uint32_t slot = 1; slot <= kNames; ++slot) {
+                for (const Read& r : reads) {
+                    bool ok = false;
+                    bool expectedOk = false;
+                    const std::string text = read(*reader, slot, r, &ok);
+                    const std::string expected = read(engine, slot, r, &expectedOk);
+                    ASSERT_EQ(ok, expectedOk) << "slot " << slot << " room " << r.room << " way " << r.way;
+                    ASSERT_EQ(text, expected) << "slot " << slot << " room " << r.room << " way " << r.way;
+                }
+            }
+        }
+        EXPECT_EQ(engine.SearchNames().KeptCount(), 0u);
+        handle_.letterRanges = nullptr;
+        readers_.clear();
+    }
+}
+
 // ---- Record texts ----
 
 // The additional-fields table: items decoded from a value, each with a text and a label.
@@ -778,6 +1009,28 @@ TEST_F(RecordTextsTest, NumberFormatsCarriedByTheNameShapeTheNumberTexts)
     char raw[101] = {};
     ASSERT_TRUE(reader.ReadRawName(kLayerRecordIdTag | 1u, raw, sizeof raw));
     EXPECT_STREQ(raw, "Ash\x02No.%");
+}
+
+TEST_F(RecordTextsTest, ASearchOverKeptNamesLeavesTheFormatsOfItsLastName)
+{
+    for (const char* name : {"Ash\x02" "A%", "Birch\x02" "B%", "Cedar\x02" "C%", "Dogwood\x02" "D%"}) {
+        Row(contents_, name, 1, 1, 0,
+            {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(PackedRange(10, 5, kParityEven))});
+    }
+    const CLayerFieldDesc word{0, 'l', 0, 4, 0, kUnsigned};
+    MainLayRecord& reader = BuildWith({.fields = {word, word}, .zip = true, .zipField = 0, .rangeField = 1});
+    ASSERT_NE(reader.Range(), nullptr);
+    int status = 0;
+    ASSERT_TRUE(reader.FindKey("Birch", &status));
+    const std::string searched = reader.Range()->SideFormatText(0);
+    EXPECT_EQ(searched, "B%");
+    reader.ClearFound();
+    char buffer[MainLayRecord::kRecordBufferSize] = {};
+    ASSERT_TRUE(reader.ReadRecord(4, buffer, nullptr, true));
+    ASSERT_STREQ(reader.Range()->SideFormatText(0), "D%");
+    // The second search reads only kept names; the last one still gives its formats.
+    ASSERT_TRUE(reader.FindKey("Birch", &status));
+    EXPECT_EQ(reader.Range()->SideFormatText(0), searched);
 }
 
 TEST_F(RecordTextsTest, NumbersShorterThanTheirTypeAreNeverRead)
