@@ -4,17 +4,24 @@
 // - every other block is released first, so the area is a sieve of holes;
 // - then 10^6 steps, each releasing a random live block and allocating a new random size in
 //   its place.
-// Prints ns per step (one release plus one allocation).
+// Prints ns per step (one release plus one allocation), and after the table each heap's speed
+// against glibc's on the same trace (glibc's time over the heap's: above 1 is faster).
+// While a process has one thread the pool skips its lock, as glibc does; the runs "beside a
+// thread" keep a second thread parked for their whole run, so both pay for their locks. They are
+// registered last: from the first of them on the process is no longer single-threaded.
 #include <benchmark/benchmark.h>
 
 #include "CSmallBlockPool.h"
 #include "EngLocks.h"
+#include "cvnBenchRatios.h"
 #include "cvnHeap.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -131,11 +138,42 @@ struct CvnHeap {
     void Release(void* p) { cvnHM_free(p); }
 };
 
+// A heap used while a second thread of the process waits for the run's end.
+template <class Heap>
+struct BesideAThread : Heap {
+    BesideAThread() : m_thread([done = m_done.get_future()] { done.wait(); }) {}
+    ~BesideAThread()
+    {
+        m_done.set_value();
+        m_thread.join();
+    }
+
+    std::promise<void> m_done;
+    std::thread m_thread;
+};
+
+template <class Heap>
+void FragmentedBesideAThread(benchmark::State& state)
+{
+    Fragmented<BesideAThread<Heap>>(state);
+}
+
 BENCHMARK_TEMPLATE(Fragmented, LockedPool)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Fragmented, UnlockedPool)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Fragmented, Glibc)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Fragmented, CvnHeap)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(FragmentedBesideAThread, LockedPool)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(FragmentedBesideAThread, Glibc)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return cvnRunBenchmarksWithRatios(argc, argv, {
+        {"pool with engine locks set up, one thread, speed vs glibc", "Fragmented<Glibc>", "Fragmented<LockedPool>"},
+        {"pool without engine locks, speed vs glibc", "Fragmented<Glibc>", "Fragmented<UnlockedPool>"},
+        {"cvnHeap, speed vs glibc", "Fragmented<Glibc>", "Fragmented<CvnHeap>"},
+        {"pool beside a thread, speed vs glibc beside a thread", "FragmentedBesideAThread<Glibc>",
+         "FragmentedBesideAThread<LockedPool>"},
+    });
+}

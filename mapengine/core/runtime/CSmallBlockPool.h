@@ -1,9 +1,18 @@
-// Next-fit allocator over one fixed area that it does not own: an 8-byte header per block, a
-// circular chain of blocks in address order closed by an in-use sentinel, a rover where the
-// next search starts, and free neighbours merged lazily by the searches that walk over them.
-// The area is handed out in 1024-byte steps, all at set-up. Payloads are 16-byte aligned, so a
-// request of n bytes takes 16 * ceil((n + 8) / 16) bytes. Each pool is guarded by one numbered
-// engine lock, taken for the whole of each operation.
+// Allocator over one fixed area that it does not own: an 8-byte header per block, blocks in
+// address order closed by an in-use sentinel at the top. The area is handed out in 1024-byte
+// steps, all at set-up. Payloads are 16-byte aligned, so a request of n bytes takes
+// 16 * ceil((n + 8) / 16) bytes. Each pool is guarded by one numbered engine lock, taken for the
+// whole of each operation.
+//
+// A freed block of up to 1 KiB first goes, unmerged, onto a short last-in-first-out list of its
+// size, from which the next request of that size takes it back at once. Other free blocks are
+// merged with their free neighbours as soon as they are freed (a flag in the next block's header
+// says its neighbour in front is free; free blocks of 32 bytes or more end with their own offset)
+// and kept on lists by size class: exact 16-byte classes below 1 KiB, 32 classes per power of two
+// above, with bitmaps of the lists that hold blocks. A request takes a block of the smallest
+// class that surely fits, else one of its own class that fits; when none does, the held-back
+// blocks are merged in and the search runs again, so a request fails only when no run of free
+// bytes anywhere is long enough. The topmost free block gives its front, others their tail.
 #pragma once
 
 #include <atomic>
@@ -31,11 +40,12 @@ public:
 
     // Null for n = 0, n of the area's size or more, a pool not enabled, or no room.
     void* Alloc(size_t n);
-    // Null and blocks not in use are ignored, as is everything while the pool is not enabled.
+    // Null, pointers that are not blocks in use and the sentinel are ignored, as is everything
+    // while the pool is not enabled.
     void Free(void* block);
-    // Null block: an allocation. A next-fit search from the block itself: it stays in place when
-    // it and the free blocks behind it have room; else the first room met going on round the
-    // chain, which may be a free block in front joined with it (the contents move down). Null on
+    // Null block: an allocation. The block stays in place when it and the free block behind it
+    // have room (a shrink always does); else it moves to a free block elsewhere; else to the tail
+    // of the run it makes with the free blocks on both sides (the contents move down). Null on
     // failure, the block and its contents left as they were.
     void* Realloc(void* block, size_t n);
     // Size word of a block in use (header included), 0 for null.
@@ -49,15 +59,48 @@ public:
     bool IsEnabled() const { return m_enabled.load(std::memory_order_acquire); }
     uint32_t BytesInUse() const { return m_bytesInUse.load(std::memory_order_relaxed); }
     // The caller's area size (limit - begin).
-    uint32_t AreaSize() const;
+    uint32_t AreaSize() const
+    {
+        return static_cast<uint32_t>(m_areaLimit.load(std::memory_order_acquire) - m_areaBegin.load(std::memory_order_acquire));
+    }
 
 private:
     struct Header;
+    // Size classes: 32 lists of exact sizes below 512 bytes (16-byte steps), then 32 lists for
+    // each power of two from 512 up to 2^31.
+    static constexpr unsigned kSubLists = 32;
+    static constexpr unsigned kClassRows = 24;
+    static constexpr unsigned kLists = kSubLists * kClassRows;
+    static constexpr uint32_t kNoBlock = 0xFFFFFFFFu;
+    // Held-back freed blocks: one list per block size up to 1 KiB, each of at most kHeldPerSize
+    // blocks, and at most a quarter of the area in all.
+    static constexpr unsigned kHeldSizes = 64;
+    static constexpr uint32_t kHeldPerSize = 32;
+
     Header* At(uint32_t offset) const;
     uint32_t OffsetOf(const void* payload) const;
-    bool IsPayload(const void* pointer) const;   // call under the lock
+    bool IsBlockInUse(const void* pointer) const;   // call under the lock
+    uint32_t SizeOf(uint32_t offset) const;
+    uint32_t& FreeNext(uint32_t offset) const;
+    uint32_t& FreePrev(uint32_t offset) const;
+    void Link(uint32_t offset, uint32_t size);     // onto its class list, footer written
+    void Unlink(uint32_t offset, uint32_t size);
+    void MarkFree(uint32_t offset, uint32_t size);  // a free block of that size: header, list, next's flags
+    // Size of the free block at offset, 0 when the block there is in use.
+    uint32_t FreeSizeAt(uint32_t offset) const;
+    // The free block in front of a block with these link flags, kNoBlock when there is none.
+    uint32_t FreeBlockBefore(uint32_t offset, uint32_t flags) const;
+    uint32_t FindFree(uint32_t size) const;         // kNoBlock when no free block fits
+    void* TakeFrom(uint32_t offset, uint32_t size); // a listed free block of at least size bytes
+    void* TakeHeld(uint32_t size);                  // null when none of that size is held back
+    void* Take(uint32_t size);                      // null when no free block fits
     void* AllocLocked(uint32_t size);
     void FreeLocked(uint32_t offset);
+    void Release(uint32_t offset);                  // merges a block that is not counted in use
+    void ReleaseHeld(unsigned list);
+    bool ReleaseAllHeld();                          // whether any block was held back
+    void* ReallocLocked(uint32_t offset, uint32_t size);
+    void* ResizeLocked(uint32_t offset, uint32_t size);
     // Changed only under the pool's lock, so no read-modify-write is needed.
     void AddInUse(uint32_t delta) { m_bytesInUse.store(m_bytesInUse.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed); }
 
@@ -65,15 +108,20 @@ private:
     std::atomic<uintptr_t> m_areaBegin{0};
     std::atomic<uintptr_t> m_areaLimit{0};
     // First header (the caller's begin rounded so that payloads are aligned) and the top of the
-    // handed-out part, as an offset from it; the last sentinel lies just below the top.
+    // handed-out part, as an offset from it; the sentinel lies just below the top.
     unsigned char* m_first = nullptr;
     uint32_t m_end = 0;
-    uint32_t m_rover = 0;
-    static constexpr uint32_t kNoBlock = 0xFFFFFFFFu;
-    // During a resize: the block being resized, and the free block whose search swallowed it.
-    uint32_t m_resize = kNoBlock;
-    uint32_t m_swallower = kNoBlock;
+    uint32_t m_sentinel = 0;
     std::atomic<bool> m_enabled{false};
     int m_lockNumber = -1;
     std::atomic<uint32_t> m_bytesInUse{0};
+    // Which rows have a list with blocks, which lists of each row, and each list's first block.
+    uint32_t m_rowMap = 0;
+    uint32_t m_listMap[kClassRows] = {};
+    uint32_t m_heads[kLists] = {};
+    uint32_t m_heldHeads[kHeldSizes] = {};
+    uint32_t m_heldCounts[kHeldSizes] = {};
+    uint32_t m_heldBytes = 0;
+    uint32_t m_heldBudget = 0;
+    uint64_t m_heldMap = 0;
 };

@@ -7,6 +7,13 @@
 // Before EngLocksInit and after EngLocksFree the numbered locks do nothing.
 #pragma once
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define CVN_HAVE_SINGLE_THREADED 1
+#else
+#define CVN_HAVE_SINGLE_THREADED 0
+#endif
+
 constexpr int kEngLockSlots = 100;
 constexpr int kEngLockCount = 14;
 
@@ -38,6 +45,41 @@ void EngLockEnter(int number);   // numbers outside 0-13 are ignored
 void EngLockLeave(int number);
 void EngLocksFree();
 int EngLocksInitialised();
+
+// Whether the process has only the calling thread (the C library clears the flag when the
+// first other thread is created and never sets it again while others may exist).
+inline bool EngSoleThread()
+{
+#if CVN_HAVE_SINGLE_THREADED
+    return __libc_single_threaded != 0;
+#else
+    return false;
+#endif
+}
+
+// Holds a numbered lock for a short section that creates no thread (the small-block pools).
+// While the process has no other thread nobody can be excluded, so the lock is not taken, as
+// the C library's own allocator does.
+class CEngShortLockGuard {
+public:
+    explicit CEngShortLockGuard(int number) : m_number(EngSoleThread() ? -1 : number)
+    {
+        if (m_number >= 0) {
+            EngLockEnter(m_number);
+        }
+    }
+    ~CEngShortLockGuard()
+    {
+        if (m_number >= 0) {
+            EngLockLeave(m_number);
+        }
+    }
+    CEngShortLockGuard(const CEngShortLockGuard&) = delete;
+    CEngShortLockGuard& operator=(const CEngShortLockGuard&) = delete;
+
+private:
+    int m_number;
+};
 
 // Holds a numbered lock for a scope.
 class CEngLockGuard {

@@ -1,11 +1,16 @@
 #include "CSmallBlockPool.h"
 
+#include "EngLocks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -324,6 +329,258 @@ TEST_F(SmallBlockPool, FragmentedChurnKeepsBlocksDisjointAndCounted)
     }
     EXPECT_EQ(pool.BytesInUse(), 0u);
     EXPECT_NE(pool.Alloc(kArea - 64), nullptr);   // everything merges back into one block
+}
+
+// A pool whose area is filled with blocks of the given payloads and one last block that takes
+// all that is left, so that nothing is free; the area is a heap array of exactly its size.
+class FilledPool {
+public:
+    FilledPool(size_t areaSize, const std::vector<size_t>& payloads)
+        : m_area(std::make_unique<unsigned char[]>(areaSize))
+    {
+        EXPECT_EQ(pool.Init(m_area.get(), areaSize, -1), 1);
+        for (size_t payload : payloads) {
+            blocks.push_back(static_cast<unsigned char*>(pool.Alloc(payload)));
+            EXPECT_NE(blocks.back(), nullptr) << payload;
+        }
+        // The largest request that still fits takes the rest.
+        for (size_t n = areaSize; n > 0; --n) {
+            if (void* rest = pool.Alloc(n)) {
+                blocks.push_back(static_cast<unsigned char*>(rest));
+                break;
+            }
+        }
+        EXPECT_EQ(pool.Alloc(1), nullptr);
+    }
+    CSmallBlockPool pool;
+    std::vector<unsigned char*> blocks;
+
+private:
+    std::unique_ptr<unsigned char[]> m_area;
+};
+
+TEST(SmallBlockPoolClasses, FreedBlockOfEachSizeIsFoundAgainAndNothingLarger)
+{
+    // Sizes around the exact classes, the blocks that are held back on free (up to 1024) and
+    // the classes that span several sizes (from 1024 on, 32 or more bytes wide).
+    for (uint32_t block : {16u, 32u, 496u, 512u, 1008u, 1024u, 1040u, 1056u, 2064u, 4080u, 4096u}) {
+        SCOPED_TRACE(block);
+        FilledPool filled(16384, {40, block - 8, 40});
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        unsigned char* middle = filled.blocks[1];
+        ASSERT_EQ(filled.pool.GetBlockSize(middle), block);
+        const uint32_t inUse = filled.pool.BytesInUse();
+        filled.pool.Free(middle);
+        EXPECT_EQ(filled.pool.BytesInUse(), inUse - block);
+        // One size step more has no room anywhere; the failure leaves the hole as it was.
+        EXPECT_EQ(filled.pool.Alloc(block - 8 + 1), nullptr);
+        EXPECT_EQ(filled.pool.Alloc(block - 8), middle);
+        EXPECT_EQ(filled.pool.BytesInUse(), inUse);
+        // A smaller request is served from the same hole too.
+        filled.pool.Free(middle);
+        auto* smaller = static_cast<unsigned char*>(filled.pool.Alloc(block > 16 ? block - 24 : 1));
+        EXPECT_GE(smaller, middle);
+        EXPECT_LT(smaller, middle + block);
+    }
+}
+
+TEST(SmallBlockPoolMerging, ThreeFreedNeighboursServeTheirJointSizeInAnyOrder)
+{
+    // Payload sizes of the three neighbours: the smallest blocks (no room for an end mark),
+    // blocks held back on free, blocks merged at once, and a mix.
+    const std::vector<std::vector<size_t>> sizes = {
+        {8, 8, 8}, {8, 200, 8}, {200, 8, 1500}, {1500, 8, 1500}, {1500, 2000, 1500}, {1016, 1032, 8},
+    };
+    const int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& payloads : sizes) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(::testing::Message() << payloads[0] << "," << payloads[1] << "," << payloads[2]
+                                              << " freed " << order[0] << order[1] << order[2]);
+            // A guard block in front and behind keeps the run apart from the rest.
+            FilledPool filled(16384, {40, payloads[0], payloads[1], payloads[2], 40});
+            ASSERT_FALSE(::testing::Test::HasFailure());
+            uint32_t joint = 0;
+            for (int i = 1; i <= 3; ++i) {
+                joint += filled.pool.GetBlockSize(filled.blocks[i]);
+            }
+            const uint32_t inUse = filled.pool.BytesInUse();
+            for (int i : order) {
+                filled.pool.Free(filled.blocks[1 + i]);
+            }
+            EXPECT_EQ(filled.pool.BytesInUse(), inUse - joint);
+            auto* whole = static_cast<unsigned char*>(filled.pool.Alloc(joint - 8));
+            EXPECT_EQ(whole, filled.blocks[1]);
+            EXPECT_EQ(filled.pool.GetBlockSize(whole), joint);
+            EXPECT_EQ(filled.pool.Alloc(1), nullptr);
+            if (whole != nullptr) {
+                std::memset(whole, 0xA5, joint - 8);   // the guard behind must survive
+            }
+            EXPECT_EQ(filled.pool.GetBlockSize(filled.blocks[4]), 48u);
+        }
+    }
+}
+
+TEST(SmallBlockPoolBounds, LargestBlockEndsInsideTheAreaAndComesBackWhole)
+{
+    for (size_t areaSize : {1024u, 4096u, 5000u, 65536u}) {
+        SCOPED_TRACE(areaSize);
+        // The area is a heap array of exactly its size, so a block reaching past its last byte
+        // is an overflow the sanitizers see.
+        auto exact = std::make_unique<unsigned char[]>(areaSize);
+        CSmallBlockPool pool;
+        ASSERT_EQ(pool.Init(exact.get(), areaSize, -1), 1);
+        size_t largest = 0;
+        unsigned char* block = nullptr;
+        for (size_t n = areaSize; n > 0 && block == nullptr; --n) {
+            block = static_cast<unsigned char*>(pool.Alloc(n));
+            largest = n;
+        }
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(pool.Contains(block));
+        EXPECT_LE(block + pool.GetBlockSize(block) - CSmallBlockPool::kHeaderSize, exact.get() + areaSize);
+        // Of the whole 1024-byte steps little is lost: the alignment, the sentinel, a header.
+        EXPECT_GE(largest + 48, areaSize / 1024 * 1024);
+        std::memset(block, 0x3C, largest);
+        EXPECT_EQ(pool.Alloc(1), nullptr);
+        pool.Free(block);
+        EXPECT_EQ(pool.BytesInUse(), 0u);
+        // Freed and cut up, it merges back into the same largest block.
+        std::vector<void*> chunks;
+        while (void* chunk = pool.Alloc(40)) {
+            chunks.push_back(chunk);
+        }
+        EXPECT_FALSE(chunks.empty());
+        for (size_t i = 0; i < chunks.size(); i += 2) {
+            pool.Free(chunks[i]);
+        }
+        for (size_t i = 1; i < chunks.size(); i += 2) {
+            pool.Free(chunks[i]);
+        }
+        EXPECT_EQ(pool.Alloc(largest), block);
+        EXPECT_EQ(pool.Alloc(largest + 1), nullptr);
+    }
+}
+
+TEST(SmallBlockPoolBounds, UnalignedAreaKeepsItsLargestBlockInside)
+{
+    for (size_t skew : {1u, 3u, 8u, 15u}) {
+        SCOPED_TRACE(skew);
+        constexpr size_t kSize = 4096;
+        auto storage = std::make_unique<unsigned char[]>(kSize + skew);
+        unsigned char* area = storage.get() + skew;   // the array ends where the area does
+        CSmallBlockPool pool;
+        ASSERT_EQ(pool.Init(area, kSize, -1), 1);
+        unsigned char* block = nullptr;
+        size_t largest = kSize;
+        for (; largest > 0 && block == nullptr; --largest) {
+            block = static_cast<unsigned char*>(pool.Alloc(largest));
+        }
+        ASSERT_NE(block, nullptr);
+        ++largest;
+        EXPECT_GE(block, area);
+        EXPECT_LE(block + largest, area + kSize);
+        std::memset(block, 0x3C, largest);
+    }
+}
+
+TEST(SmallBlockPoolSafety, StaleAndForeignPointersChangeNothing)
+{
+    alignas(16) static unsigned char area[8192];
+    CSmallBlockPool pool;
+    ASSERT_EQ(pool.Init(area, sizeof area, -1), 1);
+    auto* small = static_cast<unsigned char*>(pool.Alloc(100));    // held back when freed
+    auto* large = static_cast<unsigned char*>(pool.Alloc(3000));   // merged when freed
+    auto* kept = static_cast<unsigned char*>(pool.Alloc(100));
+    ASSERT_NE(kept, nullptr);
+    std::memset(kept, 0x77, 100);
+    pool.Free(small);
+    pool.Free(large);
+    const uint32_t inUse = pool.BytesInUse();
+    // Second frees, a pointer into a payload, one off the alignment, one past the area, and the
+    // aligned addresses at the top of the area, where the chain's closing block lies.
+    std::vector<unsigned char*> bogus = {small, large, kept + 16, kept + 1, area + sizeof area};
+    for (size_t below = 8; below <= 64; below += 8) {
+        bogus.push_back(area + sizeof area - below);
+    }
+    for (unsigned char* pointer : bogus) {
+        pool.Free(pointer);
+        EXPECT_EQ(pool.Realloc(pointer, 50), nullptr);
+        EXPECT_EQ(pool.BytesInUse(), inUse) << static_cast<const void*>(pointer);
+    }
+    // The free run up to the top (about 4.9 KiB, above the three blocks) is still whole.
+    void* top = pool.Alloc(4000);
+    EXPECT_NE(top, nullptr);
+    pool.Free(top);
+    // Every block is handed out once: two requests for the freed sizes do not meet.
+    auto* a = static_cast<unsigned char*>(pool.Alloc(100));
+    auto* b = static_cast<unsigned char*>(pool.Alloc(100));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a + 100 <= b || b + 100 <= a);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(kept[i], 0x77);
+    }
+}
+
+TEST(SmallBlockPoolThreads, ChurnFromSeveralThreadsUnderTheEngineLock)
+{
+    // With a second thread the pool takes its numbered lock: blocks of different threads never
+    // overlap and the count comes out even.
+    ASSERT_EQ(EngLocksInit(), 1);
+    constexpr size_t kSize = 256 * 1024;
+    auto area = std::make_unique<unsigned char[]>(kSize);
+    CSmallBlockPool pool;
+    ASSERT_EQ(pool.Init(area.get(), kSize, kEngLockAllocatorA), 1);
+    std::atomic<int> damaged{0};
+    auto churn = [&pool, &damaged](unsigned seed) {
+        struct Live {
+            unsigned char* p;
+            size_t n;
+        };
+        std::vector<Live> live;
+        const auto tag = static_cast<unsigned char>(seed);
+        for (int step = 0; step < 20000; ++step) {
+            seed = seed * 1103515245u + 12345u;
+            if (!live.empty() && (seed >> 16) % 2 == 0) {
+                Live l = live[(seed >> 8) % live.size()];
+                for (size_t i = 0; i < l.n; ++i) {
+                    damaged += l.p[i] != tag;
+                }
+                if ((seed >> 4) % 4 == 0) {
+                    size_t n = 1 + (seed >> 12) % 1500;
+                    if (auto* p = static_cast<unsigned char*>(pool.Realloc(l.p, n))) {
+                        std::memset(p, tag, n);
+                        std::replace_if(live.begin(), live.end(), [&l](const Live& x) { return x.p == l.p; }, Live{p, n});
+                    }
+                    continue;
+                }
+                pool.Free(l.p);
+                live.erase(std::find_if(live.begin(), live.end(), [&l](const Live& x) { return x.p == l.p; }));
+                continue;
+            }
+            size_t n = 1 + (seed >> 12) % 1500;
+            if (auto* p = static_cast<unsigned char*>(pool.Alloc(n))) {
+                std::memset(p, tag, n);
+                live.push_back({p, n});
+            }
+        }
+        for (const Live& l : live) {
+            pool.Free(l.p);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t <= 4; ++t) {
+        threads.emplace_back(churn, t * 7919u);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_EQ(pool.BytesInUse(), 0u);
+    EXPECT_NE(pool.Alloc(kSize - 64), nullptr);   // all of it merges back
+    pool.Clear();
+    EngLocksFree();
+    EngLocksDestroyAll();
 }
 
 }  // namespace
