@@ -5,6 +5,8 @@
 #include "AppScreen.h"
 #include "CMessageBoxImpl.h"
 #include "CRouteManager.h"
+#include "CalculatorRoutingService.h"
+#include "RouteEventController.h"
 #include "RouteManagerServices.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
@@ -34,6 +36,7 @@
 #include "UIResourceManager.h"
 #include "ResourceManager.h"
 #include "RouteManagerHelpers.h"
+#include "TrackServices.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -172,6 +175,13 @@ public:
     {
         CRouteManager* manager = m_manager.get();
         manager->SetListener(&m_listener);
+        // On-road routing in process, and the route side's questions through the message-box flow.
+        RouteCalculation::InstallRoutingService(m_routing.get());
+        RouteManager::SetMessageBoxFlow([](const RouteManager::MessageBoxRequest& r) {
+            ExecMessageBoxFlow(r.text, r.title, r.buttons, r.receiver.data(),
+                               r.slot.isEmpty() ? nullptr : r.slot.constData(), QVariant(), r.timeoutMs);
+        });
+        m_events.SetRouteManager(manager);
         system.GetTescaManager()->SetRouteStartHook([manager](QObject*) {
             manager->Init();
             TimingMark("CRouteManager::Init");
@@ -180,6 +190,14 @@ public:
         if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
             QObject::connect(maps, SIGNAL(MapsReloading()), manager, SLOT(OnMapsReloading()), Qt::DirectConnection);
             QObject::connect(maps, SIGNAL(MapsReloaded()), manager, SLOT(OnMapsReloaded()), Qt::DirectConnection);
+            // The routing worker gives its map back before the maps close.
+            RouteCalculation::CalculatorRoutingService* routing = m_routing.get();
+            QObject::connect(maps, &ns_MapManager::MapManager::MapsReloading, manager,
+                             [routing] { routing->MapsReloading(); }, Qt::DirectConnection);
+            for (const auto reloaded : {&ns_MapManager::MapManager::MapsReloaded,
+                                        &ns_MapManager::MapManager::MapsReloadingError})
+                QObject::connect(maps, reloaded, manager, [routing] { routing->MapsReloaded(); },
+                                 Qt::DirectConnection);
         }
         SetNavFieldsServices(&m_navFields);
         SetAlarmServices(&m_alarms);
@@ -189,6 +207,14 @@ public:
             return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
         });
         m_mapLinks.Install();
+        // Deleting a track stops the active route made from it.
+        Tracks::TrackServices tracks;
+        tracks.activeRouteSource = [manager]() -> std::optional<UserDataObjects::UdoID_t> {
+            const RouteManager::IRoutePtrConst route = manager->GetActiveRoute();
+            const RouteManager::ITrackRoute* track = route ? route->AsTrackRoute() : nullptr;
+            return track != nullptr ? std::optional<UserDataObjects::UdoID_t>(track->GetTrack()) : std::nullopt;
+        };
+        Tracks::SetTrackServices(tracks);
     }
     ~RouteManagerInstallation() { Uninstall(); }
     RouteManagerInstallation(const RouteManagerInstallation&) = delete;
@@ -199,6 +225,7 @@ public:
         if (!m_manager)
             return;
         m_mapLinks.Uninstall();
+        Tracks::SetTrackServices({});
         if (&GetActiveRouteServices() == &m_routes)
             SetActiveRouteServices(&m_previousRoutes);
         if (&GetAlarmServices() == &m_alarms)
@@ -218,10 +245,16 @@ public:
         m_manager->SaveRouteState();
         TimingMark("CRouteManager::SaveRouteState");
         m_manager.reset();
+        RouteManager::SetMessageBoxFlow(nullptr);
+        RouteCalculation::InstallRoutingService(nullptr);
+        m_routing.reset();
     }
 
 private:
     RouteStateListener m_listener;
+    std::unique_ptr<RouteCalculation::CalculatorRoutingService> m_routing =
+        std::make_unique<RouteCalculation::CalculatorRoutingService>(RouteCalculation::MakeHandleManagerMapSource());
+    CRouteEventController m_events;
     std::unique_ptr<CRouteManager> m_manager;
     INavFieldsServices& m_previousNavFields;
     RouteNavFieldsServices m_navFields;

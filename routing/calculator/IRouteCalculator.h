@@ -1,7 +1,8 @@
 // The route calculator: a client's way to a route on an open map set's road network. It turns
 // the client's request into the engine's, runs the calculation on the session's routing
 // context and gives access to the options, the statistics and the road-attribute actions.
-// Only tests and benchmarks create one: no component answers route requests through it.
+// The route manager's routing service creates one on its worker thread; no bus component
+// answers route requests through it.
 #pragma once
 
 #include "cvnRCCalculate.h"

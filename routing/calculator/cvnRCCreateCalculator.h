@@ -1,6 +1,7 @@
 // The route calculator's factory: a calculator over a map set's default session that
-// calculates over that map set's road network. Only tests and benchmarks call it: no
-// component, subscription or bus path answers route requests through it.
+// calculates over that map set's road network. The route manager's routing service calls it
+// in process (besides tests and benchmarks); no component, subscription or bus path answers
+// route requests through it.
 #pragma once
 
 #include "IRouteCalculator.h"

@@ -62,7 +62,7 @@ bool CRouteManager::Init()
     calculation->Init();
     connect(this, &CRouteManager::sigRouteStarted, calculation, &cvnCRouteCalculationManager::OnRunActiveTrip);
     connect(this, &CRouteManager::sigRouteStopped, calculation, &cvnCRouteCalculationManager::OnStopActiveTrip);
-    connect(calculation, &cvnCRouteCalculationManager::sigActiveTripCompleted, this,
+    connect(calculation, qOverload<int, bool>(&cvnCRouteCalculationManager::sigActiveTripCompleted), this,
             &CRouteManager::OnActiveTripCompleted);
     OnMapsReloaded();
     return true;
@@ -115,8 +115,7 @@ bool CRouteManager::StopActiveRoute()
 
 bool CRouteManager::PreviewRoute(const RouteManager::IRoutePtrConst& route)
 {
-    m_calculation->CalculatePreview(route);
-    m_calculation->OnPreviewRoute();
+    m_calculation->OnPreviewRoute(route);
     return true;
 }
 

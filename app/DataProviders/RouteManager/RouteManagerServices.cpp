@@ -1,6 +1,7 @@
 #include "RouteManagerServices.h"
 
 #include "CRouteManager.h"
+#include "cvnCRouteCalculationManager.h"
 #include "PointInfo.h"
 
 #include <QMetaMethod>
@@ -130,3 +131,11 @@ int RouteActiveRouteServices::CurrentTargetIndex()
 }
 
 bool RouteActiveRouteServices::RoutePoint(int index, PointInfo& point) { return GuidedPoint(m_manager, index, point); }
+
+QObject* RouteNavFieldsServices::RouteCalculationManager() { return m_manager.GetCalculationManager(); }
+
+int RouteNavFieldsServices::ActiveTripStatus() { return m_manager.GetCalculationManager()->TripFlags(); }
+
+QObject* RouteActiveRouteServices::RouteCalculationManager() { return m_manager.GetCalculationManager(); }
+
+int RouteActiveRouteServices::ActiveTripStatus() { return m_manager.GetCalculationManager()->TripFlags(); }

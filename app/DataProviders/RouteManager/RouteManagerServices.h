@@ -30,9 +30,9 @@ public:
     bool ActiveRoutePoint(int index, NavRoutePoint& point) override;
     // The slot takes a bool (the route is not null) or nothing; other slots are not connected.
     void ConnectRouteStatus(QObject* receiver, const char* slot, bool connect) override;
-    // The calculation front has no trip status yet.
-    QObject* RouteCalculationManager() override { return m_previous.RouteCalculationManager(); }
-    int ActiveTripStatus() override { return m_previous.ActiveTripStatus(); }
+    // The manager's calculation front: its ActiveTripStatus(int) and its trip flags.
+    QObject* RouteCalculationManager() override;
+    int ActiveTripStatus() override;
 
     double MapElevation(double latitude, double longitude) override { return m_previous.MapElevation(latitude, longitude); }
     bool ActiveTrackProperty(int property, double latitude, double longitude, QString& text) override
@@ -80,8 +80,8 @@ private:
 };
 
 // What the providers read of the active route, over the route manager: its type (which the
-// providers take as its kind and state), points, current point and start. The calculation's part
-// (trip status, maneuver table) stays with the services installed before.
+// providers take as its kind and state), points, current point, start and the calculation's trip
+// status. The maneuver table stays with the services installed before.
 class RouteActiveRouteServices final : public IActiveRouteServices {
 public:
     RouteActiveRouteServices(IActiveRouteServices& previous, CRouteManager& manager) : m_previous(previous), m_manager(manager)
@@ -92,8 +92,8 @@ public:
     bool ActiveRoute(ActiveRouteState& state) override;
     int CurrentTargetIndex() override;
     bool RoutePoint(int index, PointInfo& point) override;
-    QObject* RouteCalculationManager() override { return m_previous.RouteCalculationManager(); }
-    int ActiveTripStatus() override { return m_previous.ActiveTripStatus(); }
+    QObject* RouteCalculationManager() override;
+    int ActiveTripStatus() override;
     std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return m_previous.ActiveManeuverTable(); }
 
 private:

@@ -1,0 +1,74 @@
+#include "RoutingService.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <utility>
+
+namespace RouteCalculation {
+
+namespace {
+IRoutingService* g_service = nullptr;
+}  // namespace
+
+int ProfileOfRouteType(int32_t routeType)
+{
+    switch (routeType) {
+    case kFastest:
+        return 0;
+    case kShortest:
+        return 1;
+    case kLeastFreeways:
+        return 2;
+    case kMostlyFreeways:
+        return 3;
+    case kPedestrian:
+        return 8;
+    case kBike:
+        return 9;
+    default:
+        return -1;
+    }
+}
+
+PathLists::PathLists(RoadRoutePath path, uint32_t handle, int32_t routeType, double lengthMetres,
+                     double roadEndLatitude, double roadEndLongitude, double destinationLatitude,
+                     double destinationLongitude, CRoutePath calculated)
+    : cvnRCPathListsData_t(std::move(path), handle, static_cast<uint32_t>(routeType), 2),
+      m_calculated(std::move(calculated)), m_length(lengthMetres),
+      m_roadEnd{roadEndLatitude, roadEndLongitude}, m_destination{destinationLatitude, destinationLongitude}
+{
+}
+
+RouteData::RouteData(uint32_t handle, int32_t routeType, cvnRCPathListsData_t* paths, double seconds, double metres)
+    : cvnRCRouteData_t(handle, static_cast<uint32_t>(routeType), paths, 2), m_seconds(seconds), m_metres(metres)
+{
+}
+
+void InstallRoutingService(IRoutingService* service) { g_service = service; }
+
+IRoutingService* InstalledRoutingService() { return g_service; }
+
+}  // namespace RouteCalculation
+
+namespace RouteManager {
+
+namespace {
+MessageBoxFlow& Flow()
+{
+    static MessageBoxFlow flow;
+    return flow;
+}
+}  // namespace
+
+void SetMessageBoxFlow(MessageBoxFlow flow) { Flow() = std::move(flow); }
+
+bool ExecMessageBox(const MessageBoxRequest& request)
+{
+    if (!Flow())
+        return false;
+    Flow()(request);
+    return true;
+}
+
+}  // namespace RouteManager
