@@ -4,7 +4,7 @@
 // endpoints and calculating, the result queued back and handled until the preview status is 15.
 // Calculate alone: the same calculator type between endpoints found once.
 #include "CCountingEnginePool.h"
-#include "CFixtureMapParts.h"
+#include "CFixtureRoutingMap.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
@@ -41,49 +41,17 @@ constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
 const GeoPoint kFrom{5030 * kDeg, 5000 * kDeg};
 const GeoPoint kTo{25000 * kDeg, 20060 * kDeg};
 
-// All two-way roads of speed category 5 (the fixture's rule by record number).
-uint32_t NextRecord(uint32_t& record)
-{
-    do {
-        record += 8;
-    } while (record % 7 == 0);
-    return record;
-}
-
 struct Grid {
-    CFixtureRoadNetwork fixture;
-    CFixtureSegmentGeometry geometry{fixture};
-    CRoutingConfig config;
-    CLayerData layerData;
-    CFixtureMapParts parts{geometry, &fixture};
-    CMapListNode* node = new CMapListNode;
+    cvnMapTesting::CFixtureRoutingMap map;
+    CMapListNode* node = nullptr;
     CRouteProfileTable table;
 
     Grid()
     {
         EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
-        uint32_t record = 5 - 8;
-        for (int i = 0; i < kSide; ++i) {
-            CFixtureRoadNetwork::Feature street;
-            street.record = NextRecord(record);
-            CFixtureRoadNetwork::Feature avenue;
-            avenue.record = NextRecord(record);
-            for (int j = 0; j < kSide; ++j) {
-                street.points.push_back({j * kSpacing, i * kSpacing});
-                avenue.points.push_back({i * kSpacing, j * kSpacing});
-            }
-            fixture.AddFeature(street);
-            fixture.AddFeature(avenue);
-        }
-        CFixtureSegmentGeometry::MakeConfig(config);
-        CRoutingConfig::SetCurrent(&config);
-        CRoutingSummary::Refresh();
-        auto* context = new CMapContext;
-        context->session = 0;
-        context->layerData = &layerData;
-        context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
-        CMapListNode::Init(node, context, nullptr, true);
-        CMapSetSessions::SetPartsFactory(&parts);
+        cvnMapTesting::CFixtureRoutingMap::DrawGrid(map.fixture, kSide, kSpacing);
+        map.Open();
+        node = map.node;
         table.Load("/nonexistent/", "", 1);
         cvnRCProfile exact = grid_hierarchy::ExactProfile(1);
         exact.available = 1;

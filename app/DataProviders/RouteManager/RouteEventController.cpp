@@ -2,10 +2,8 @@
 
 #include "CRouteManager.h"
 #include "RoutingService.h"
-#include "SettingsSchema.h"
 #include "cvnCRouteCalculationManager.h"
 #include "cvnCSettingValue.h"
-#include "cvnSavedSettingsComponent.h"
 
 #include <QCoreApplication>
 
@@ -70,21 +68,7 @@ void CRouteEventController::OnQueryTransitionPointResult(int answer)
 
 void CRouteEventController::OnShortDistance(int)
 {
-    bool metres = false;
-    if (cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance()) {
-        const cvnCSettingValue units =
-            settings->GetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::DISTANCE_UNITS));
-        metres = units.GetKind() == cvnCSettingValue::kInt && units.GetInt() == 0;
-    }
-    RouteManager::MessageBoxRequest request;
-    request.text = metres ? Tr("You are within 300 meters of your destination. Would you like to switch to point to "
-                               "point routing?")
-                          : Tr("You are within 1000ft of your destination. Would you like to switch to point to "
-                               "point routing? ");
-    request.buttons = kYesNoButtons;
-    request.receiver = this;
-    request.slot = SLOT(OnHandleShortDistance(int));
-    RouteManager::ExecMessageBox(request);
+    RouteManager::AskShortDistanceSwitch("CRouteEventController", this, SLOT(OnHandleShortDistance(int)));
 }
 
 void CRouteEventController::OnHandleShortDistance(int answer)

@@ -1,5 +1,9 @@
 #include "RoutingService.h"
 
+#include "SettingsSchema.h"
+#include "cvnSavedSettingsComponent.h"
+
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 
@@ -69,6 +73,26 @@ bool ExecMessageBox(const MessageBoxRequest& request)
         return false;
     Flow()(request);
     return true;
+}
+
+bool AskShortDistanceSwitch(const char* context, QObject* receiver, const char* slot)
+{
+    bool metres = false;
+    if (cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance()) {
+        const cvnCSettingValue units =
+            settings->GetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::DISTANCE_UNITS));
+        metres = units.GetKind() == cvnCSettingValue::kInt && units.GetInt() == 0;
+    }
+    MessageBoxRequest request;
+    request.text = QCoreApplication::translate(
+        context, metres ? "You are within 300 meters of your destination. Would you like to switch to point to "
+                          "point routing?"
+                        : "You are within 1000ft of your destination. Would you like to switch to point to "
+                          "point routing? ");
+    request.buttons = 8204;   // Yes and No
+    request.receiver = receiver;
+    request.slot = slot;
+    return ExecMessageBox(request);
 }
 
 }  // namespace RouteManager

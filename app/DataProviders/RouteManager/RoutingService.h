@@ -143,5 +143,8 @@ using MessageBoxFlow = std::function<void(const MessageBoxRequest&)>;
 void SetMessageBoxFlow(MessageBoxFlow flow);
 // False when no flow is installed.
 bool ExecMessageBox(const MessageBoxRequest& request);
+// Asks, with Yes and No, whether to switch to point to point routing this close to the
+// destination (300 m or 1000 ft by DISTANCE_UNITS); context: the asker's translation context.
+bool AskShortDistanceSwitch(const char* context, QObject* receiver, const char* slot);
 
 }  // namespace RouteManager

@@ -17,9 +17,7 @@ namespace {
 
 constexpr uint32_t kRoutingMethodId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::ROUTING_METHOD);
 constexpr uint32_t kVehicleRoutingId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::VEHICLE_ROUTING);
-constexpr uint32_t kDistanceUnitsId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::DISTANCE_UNITS);
 constexpr int32_t kNoShortDistance = cvnCRouteCalculationManager::kNoShortDistance;
-constexpr unsigned short kYesNoButtons = 8204;
 
 int32_t Microdegrees(double degrees)
 {
@@ -583,20 +581,7 @@ void cvnCRouteCalculationManager::OnActiveFailure(int32_t kind, int32_t state, b
 
 void cvnCRouteCalculationManager::OnShortDistance(int)
 {
-    bool metres = false;
-    if (cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance()) {
-        const cvnCSettingValue units = settings->GetValue(kDistanceUnitsId);
-        metres = units.GetKind() == cvnCSettingValue::kInt && units.GetInt() == 0;
-    }
-    RouteManager::MessageBoxRequest request;
-    request.text = metres ? Tr("You are within 300 meters of your destination. Would you like to switch to point to "
-                               "point routing?")
-                          : Tr("You are within 1000ft of your destination. Would you like to switch to point to "
-                               "point routing? ");
-    request.buttons = kYesNoButtons;
-    request.receiver = this;
-    request.slot = SLOT(OnHandleShortDistance(int));
-    RouteManager::ExecMessageBox(request);
+    RouteManager::AskShortDistanceSwitch("cvnCRouteCalculationManager", this, SLOT(OnHandleShortDistance(int)));
 }
 
 void cvnCRouteCalculationManager::OnHandleShortDistance(int answer)

@@ -4,6 +4,7 @@
 // network and compared with Dijkstra over the same written segments; and the session and
 // configuration reads the calculation makes of that map.
 #include "CFixtureMapParts.h"
+#include "CFixtureRoutingMap.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CAttributeTables.h"
 #include "CEngSyncProvider.h"
@@ -43,6 +44,7 @@
 namespace {
 
 using cvnMapTesting::CFixtureMapParts;
+using cvnMapTesting::CFixtureRoutingMap;
 using cvnMapTesting::CFixtureRoadNetwork;
 using cvnMapTesting::CFixtureSegmentGeometry;
 
@@ -280,15 +282,7 @@ protected:
     {
         EnginePoolTest::SetUp();
         DrawMap(fixture);
-        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
-        CRoutingConfig::SetCurrent(&config);
-        CRoutingSummary::Refresh();
-        auto* context = new CMapContext;
-        context->session = 0;
-        context->layerData = &layerData;
-        context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
-        CMapListNode::Init(node, context, nullptr, true);
-        CMapSetSessions::SetPartsFactory(&parts);
+        ASSERT_TRUE(map.Open());
         session = CMapSetSessions::GetDefaultSession(node);
         ASSERT_NE(session, nullptr);
         // Every level worked by both fronts with weight 1 and no maneuver penalties: the search
@@ -306,11 +300,8 @@ protected:
     {
         search.reset();
         endpoints.reset();
-        delete node;
+        map.Close();
         config.database = nullptr;
-        CMapSetSessions::SetPartsFactory(nullptr);
-        CRoutingConfig::SetCurrent(nullptr);
-        CRoutingSummary::Refresh();
         EnginePoolTest::TearDown();
     }
 
@@ -321,12 +312,12 @@ protected:
         return e;
     }
 
-    CFixtureRoadNetwork fixture;
-    CFixtureSegmentGeometry geometry{fixture};
-    CRoutingConfig config;
-    CLayerData layerData;
-    CFixtureMapParts parts{geometry, &fixture};
-    CMapListNode* node = new CMapListNode;
+    CFixtureRoutingMap map;
+    CFixtureRoadNetwork& fixture = map.fixture;
+    CRoutingConfig& config = map.config;
+    CLayerData& layerData = map.layerData;
+    CFixtureMapParts& parts = map.parts;
+    CMapListNode*& node = map.node;
     CDefaultSession* session = nullptr;
     CRouteProfileTable table;
     std::unique_ptr<SessionRoutePathMap> endpoints;
@@ -578,10 +569,7 @@ TEST_F(CreateCalculator, AMapSetWithoutADefaultSessionGivesNone)
     EXPECT_EQ(cvnRC_CreateCalculator(bare, {1, 2}, table), nullptr);
     delete bare;
     CMapListNode* other = new CMapListNode;
-    auto* context = new CMapContext;
-    context->layerData = &layerData;
-    context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
-    CMapListNode::Init(other, context, nullptr, true);
+    CMapListNode::Init(other, map.NewContext(), nullptr, true);
     CMapSetSessions::SetPartsFactory(nullptr);
     EXPECT_EQ(cvnRC_CreateCalculator(other, {1, 2}, table), nullptr);
     CMapSetSessions::SetPartsFactory(&parts);
@@ -595,10 +583,7 @@ TEST_F(CreateCalculator, AMapSetWithoutChainRecordsGivesLegsThatFail)
     const RouteEndpoint start = Find(At(1200, 200), 0);
     const RouteEndpoint destination = Find(At(8500, 6800), 1);
     CMapListNode* other = new CMapListNode;
-    auto* context = new CMapContext;
-    context->layerData = &layerData;
-    context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
-    CMapListNode::Init(other, context, nullptr, true);
+    CMapListNode::Init(other, map.NewContext(), nullptr, true);
     parts.chains = false;
     std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(other, {0, 0}, table);
     ASSERT_NE(calculator, nullptr);

@@ -2,7 +2,7 @@
 // roads over a map's default session): a previewed and started go-to route, the
 // destination-on-road flag at and off a road with the questions of a trip's end, and the
 // cancel of a running calculation on a 10^5-junction grid.
-#include "CFixtureMapParts.h"
+#include "CFixtureRoutingMap.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CMapContext.h"
 #include "CMapSessions.h"
@@ -32,41 +32,13 @@
 
 using namespace routetest;
 using RouteManager::IRoutePtr;
-using cvnMapTesting::CFixtureMapParts;
+using cvnMapTesting::CFixtureRoutingMap;
 using cvnMapTesting::CFixtureRoadNetwork;
 using cvnMapTesting::CFixtureSegmentGeometry;
 
 namespace {
 
 constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
-
-// The fixture gives a segment speed category 5 for records 5 mod 8 and makes every seventh
-// record one-way: the records here are all two-way roads of category 5.
-uint32_t NextRecord(uint32_t& record)
-{
-    do {
-        record += 8;
-    } while (record % 7 == 0);
-    return record;
-}
-
-// Streets (east-west) and avenues (north-south), n of each, spacing units apart.
-void DrawGrid(CFixtureRoadNetwork& fixture, int n, int32_t spacing)
-{
-    uint32_t record = 5 - 8;
-    for (int i = 0; i < n; ++i) {
-        CFixtureRoadNetwork::Feature street;
-        street.record = NextRecord(record);
-        CFixtureRoadNetwork::Feature avenue;
-        avenue.record = NextRecord(record);
-        for (int j = 0; j < n; ++j) {
-            street.points.push_back({j * spacing, i * spacing});
-            avenue.points.push_back({i * spacing, j * spacing});
-        }
-        fixture.AddFeature(street);
-        fixture.AddFeature(avenue);
-    }
-}
 
 // The map handle of the test's map; counts loans.
 class FixtureMapSource final : public RouteCalculation::IRoutingMapSource {
@@ -96,17 +68,9 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        Draw(fixture);
-        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config));
-        CRoutingConfig::SetCurrent(&config);
-        CRoutingSummary::Refresh();
-        auto* context = new CMapContext;
-        context->session = 0;
-        context->layerData = &layerData;
-        context->coordSystem = new CCoordSystem(0.5, &config.coordScale);
-        CMapListNode::Init(node, context, nullptr, true);
-        CMapSetSessions::SetPartsFactory(&parts);
-        ASSERT_NE(CMapSetSessions::GetDefaultSession(node), nullptr);
+        Draw(map.fixture);
+        ASSERT_TRUE(map.Open());
+        ASSERT_NE(CMapSetSessions::GetDefaultSession(map.node), nullptr);
         table.Load("/nonexistent/", "", 1);
         cvnRCProfile exact = grid_hierarchy::ExactProfile(1);
         exact.available = 1;
@@ -118,10 +82,7 @@ protected:
         RouteCalculation::InstallRoutingService(nullptr);
         service.reset();
         RouteObjects::SetCurrentPositionSource(nullptr);
-        delete node;
-        CMapSetSessions::SetPartsFactory(nullptr);
-        CRoutingConfig::SetCurrent(nullptr);
-        CRoutingSummary::Refresh();
+        map.Close();
         EnginePoolTest::TearDown();
     }
     // The three streets, four avenues and diagonal of the calculator's own tests.
@@ -148,7 +109,7 @@ protected:
     }
     void StartService()
     {
-        auto maps = std::make_unique<FixtureMapSource>(node);
+        auto maps = std::make_unique<FixtureMapSource>(map.node);
         source = maps.get();
         service = std::make_unique<RouteCalculation::CalculatorRoutingService>(std::move(maps), &table);
         RouteCalculation::InstallRoutingService(service.get());
@@ -157,14 +118,14 @@ protected:
     // makes its own search over the map.
     cvnRCCalcResult Reference(GeoPoint from, GeoPoint to, uint32_t& segments)
     {
-        std::unique_ptr<SessionRoutePathMap> endpoints = SessionRoutePathMap::ForMap(node);
+        std::unique_ptr<SessionRoutePathMap> endpoints = SessionRoutePathMap::ForMap(map.node);
         std::unique_ptr<IEndpointSearchService> search =
             CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
         RouteEndpoint start;
         RouteEndpoint destination;
         EXPECT_EQ(search->FindByPosition(from, 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
         EXPECT_EQ(search->FindByPosition(to, 1, EndpointSearcher::kNearestOnly, destination, nullptr), 0);
-        std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+        std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(map.node, {0, 0}, table);
         CRoutePath path;
         cvnRCCalcResult result;
         calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
@@ -177,12 +138,7 @@ protected:
     }
     void StandAt(GeoPoint at) { here = {at.x, at.y, 400.0}; }
 
-    CFixtureRoadNetwork fixture;
-    CFixtureSegmentGeometry geometry{fixture};
-    CRoutingConfig config;
-    CLayerData layerData;
-    CFixtureMapParts parts{geometry, &fixture};
-    CMapListNode* node = new CMapListNode;
+    CFixtureRoutingMap map;
     CRouteProfileTable table;
     RouteManager::RoutePosition here;
     FixtureMapSource* source = nullptr;
@@ -288,7 +244,7 @@ class LargeGridServiceTest : public RoutingServiceTest {
 protected:
     static constexpr int kSide = 317;
     static constexpr int32_t kSpacing = 100;
-    void Draw(CFixtureRoadNetwork& f) override { DrawGrid(f, kSide, kSpacing); }
+    void Draw(CFixtureRoadNetwork& f) override { CFixtureRoutingMap::DrawGrid(f, kSide, kSpacing); }
 };
 
 // A newer request cancels the running one: only the newer handle's result is delivered. A stop
