@@ -7,7 +7,7 @@
 #include "CvnTextBox.h"
 #include "DisplayRules.h"
 #include "IGeocacheInfo.h"
-#include "IRouteDataInfo.h"
+#include "IRouteHeaderInfo.h"
 #include "UiHelpers.h"
 
 #include <QKeyEvent>
@@ -297,7 +297,7 @@ RouteHeaderItem::RouteHeaderItem(QWidget* parent) : AppScreen(parent)
         connect(icon, &QAbstractButton::clicked, this, &RouteHeaderItem::IconClicked);
 }
 
-void RouteHeaderItem::OnToggleIcon(const Routes::IRouteDataInfo* route)
+void RouteHeaderItem::OnToggleIcon(const Routes::IRouteHeaderInfo* route)
 {
     auto* icon = Find<CvnIcon>(this, "icon");
     if (route == nullptr || icon == nullptr)
@@ -325,7 +325,7 @@ RouteHeaderItem* CreateRouteHeaderItem(QWidget* placeholder)
     return header;
 }
 
-void FillRouteHeader(QWidget* root, const Routes::IRouteDataInfo* route)
+void FillRouteHeader(QWidget* root, const Routes::IRouteHeaderInfo* route)
 {
     if (root == nullptr || route == nullptr)
         return;

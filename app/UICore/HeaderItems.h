@@ -17,7 +17,7 @@ namespace Geocaches {
 class IGeocacheInfo;
 }
 namespace Routes {
-class IRouteDataInfo;
+class IRouteHeaderInfo;
 }
 
 // The widgets of both track layouts, each also as "...Cover" on the cover button.
@@ -105,7 +105,7 @@ signals:
     void IconClicked();
 
 public slots:
-    void OnToggleIcon(const Routes::IRouteDataInfo* route);
+    void OnToggleIcon(const Routes::IRouteHeaderInfo* route);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,7 +113,7 @@ protected:
 
 RouteHeaderItem* CreateRouteHeaderItem(QWidget* placeholder);
 // Fills the route's widgets found under root; nothing for a null route.
-void FillRouteHeader(QWidget* root, const Routes::IRouteDataInfo* route);
+void FillRouteHeader(QWidget* root, const Routes::IRouteHeaderInfo* route);
 
 class POIHeaderItem : public AppScreen {
     Q_OBJECT

@@ -1,5 +1,6 @@
-// The read-only view of one route that the route header shows. The user-data objects
-// implement it.
+// What the route header shows of one route. The stored route objects (Routes::IRouteDataInfo
+// of the user-data objects) are shown through an adapter over this view, since the core cannot
+// see them.
 #pragma once
 
 #include <QPixmap>
@@ -7,9 +8,9 @@
 
 namespace Routes {
 
-class IRouteDataInfo {
+class IRouteHeaderInfo {
 public:
-    virtual ~IRouteDataInfo() = default;
+    virtual ~IRouteHeaderInfo() = default;
     virtual QString GetName() const = 0;
     virtual QString GetDateText() const = 0;
     virtual bool IsFavorite() const = 0;

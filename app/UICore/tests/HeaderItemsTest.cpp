@@ -8,7 +8,7 @@
 #include "CvnTextBox.h"
 #include "HeaderItems.h"
 #include "IGeocacheInfo.h"
-#include "IRouteDataInfo.h"
+#include "IRouteHeaderInfo.h"
 #include "cvnWidgetScreenFixture.h"
 #include "cvnWidgetTesting.h"
 
@@ -242,7 +242,7 @@ TEST_F(HeaderTest, WithoutACoverTheInnerButtonsStayAndKeysPass)
     EXPECT_EQ(screen_->focused, text);
 }
 
-class Route : public Routes::IRouteDataInfo {
+class Route : public Routes::IRouteHeaderInfo {
 public:
     QString GetName() const override { return QStringLiteral("Summit route"); }
     QString GetDateText() const override { return QStringLiteral("3 May 2026"); }
