@@ -37,6 +37,7 @@
 #include "ResourceManager.h"
 #include "RouteManagerHelpers.h"
 #include "TrackServices.h"
+#include "RouteServices.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -215,6 +216,16 @@ public:
             return track != nullptr ? std::optional<UserDataObjects::UdoID_t>(track->GetTrack()) : std::nullopt;
         };
         Tracks::SetTrackServices(tracks);
+        // Deleting a stored route stops the active route that follows it.
+        Routes::RouteServices routes;
+        routes.activeRouteSource = [manager]() -> UserDataObjects::UdoID_t {
+            const RouteManager::IRoutePtrConst route = manager->GetActiveRoute();
+            if (!route || route->GetRouteType() != RouteManager::kSavedRoute)
+                return 0;
+            const RouteManager::IPointListRoute* points = route->AsPointListRoute();
+            return points != nullptr ? UserDataObjects::UdoID_t(points->GetRouteId()) : 0;
+        };
+        Routes::SetRouteServices(routes);
     }
     ~RouteManagerInstallation() { Uninstall(); }
     RouteManagerInstallation(const RouteManagerInstallation&) = delete;
@@ -226,6 +237,7 @@ public:
             return;
         m_mapLinks.Uninstall();
         Tracks::SetTrackServices({});
+        Routes::SetRouteServices({});
         if (&GetActiveRouteServices() == &m_routes)
             SetActiveRouteServices(&m_previousRoutes);
         if (&GetAlarmServices() == &m_alarms)

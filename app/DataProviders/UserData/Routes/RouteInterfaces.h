@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CMediaAttachments.h"
+#include "RouteServices.h"
 #include "UdoFramework.h"
 
 #include <QSharedPointer>
@@ -139,15 +140,5 @@ void CreateRoutesSSManager(IRoutesSSManagerPtr& out);
 // The name prefix of new routes (the last saved route's name without its trailing number).
 inline constexpr uint32_t kRouteNamePrefix = 0x1B002702;
 
-// What a route asks of the route manager. Each empty member is the application's own; tests
-// put their own in place.
-struct RouteServices {
-    std::function<bool()> hasActiveRoute;
-    std::function<bool()> stopActiveRoute;
-    // The stored route the active route was made from; 0 for none or not known.
-    std::function<UdoID_t()> activeRouteSource;
-};
-const RouteServices& GetRouteServices();
-void SetRouteServices(const RouteServices& services);
 
 }  // namespace Routes
