@@ -2,10 +2,12 @@
 // for small, medium and large rectangles: the cell grid against an R-tree (rstar<16>) over the
 // same points and against a scan of all of them; the three result sets are checked equal before
 // timing. Also the placement of one point while filling, since each insert rewrites its cell.
+// The ratios (grid time over R-tree time, below 1 when the grid is faster) are printed at the end.
 #include "UGDS.h"
 #include "UgdsApi.h"
 #include "UgdsCellGrid.h"
 #include "UgdsStrips.h"
+#include "cvnBenchRatios.h"
 #include "cvnHost.h"
 
 #include <benchmark/benchmark.h>
@@ -263,4 +265,14 @@ BENCHMARK(BM_PlaceWhileFilling)->Arg(0)->Arg(1)->ArgName("city")->Iterations(kPo
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return cvnRunBenchmarksWithRatios(
+        argc, argv,
+        {{"grid / R-tree, world, street", "BM_GridSearch/city:0/size:0", "BM_RTreeSearch/city:0/size:0"},
+         {"grid / R-tree, world, town", "BM_GridSearch/city:0/size:1", "BM_RTreeSearch/city:0/size:1"},
+         {"grid / R-tree, world, country", "BM_GridSearch/city:0/size:2", "BM_RTreeSearch/city:0/size:2"},
+         {"grid / R-tree, city, street", "BM_GridSearch/city:1/size:0", "BM_RTreeSearch/city:1/size:0"},
+         {"grid / R-tree, city, town", "BM_GridSearch/city:1/size:1", "BM_RTreeSearch/city:1/size:1"},
+         {"grid / R-tree, city, country", "BM_GridSearch/city:1/size:2", "BM_RTreeSearch/city:1/size:2"}});
+}

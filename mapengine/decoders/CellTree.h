@@ -12,7 +12,10 @@
 #include "CCachedContainerEntry.h"
 #include "GeoTypes.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <new>
 
 struct CEngineStream;
 class CCoordSystem;
@@ -40,8 +43,16 @@ public:
     uint32_t words = 0;
 };
 
+struct CTreeHeader;
+
 class CTreePages {
 public:
+    // Trees of at most this many cells get, on their first box query, the cells' boxes in
+    // memory with a tree of their own grouped by position: the file's tree groups cells by
+    // number, which box queries prune poorly.
+    static constexpr uint32_t kIndexCells = 1u << 18;
+    struct BoxIndex;
+
     // Reads the page table; null on a failed read, a table that does not fit the file or
     // starts that are not ascending inside it, or no memory. The owner is the LRU parent of
     // the pages; the stream stays the caller's.
@@ -54,7 +65,19 @@ public:
     int FindGroup(uint32_t fileOffset) const;
     // The page holding the offset, loaded and referenced, or null.
     CTreePage* Acquire(uint32_t fileOffset);
+    // Whether the offset lies in that page of this tree (the range FindGroup would give).
+    bool Holds(const CTreePage* page, uint32_t fileOffset) const
+    {
+        if (page < m_pages || page >= m_pages + m_count)
+            return false;
+        const Range& r = m_ranges[page - m_pages];
+        return fileOffset >= r.start && fileOffset < r.end;
+    }
     static void Drop(CTreePage* page);
+
+    // The in-memory index for box queries under that header: made on the first call when the
+    // tree reads whole and sound (each inner box holding its children's), else null for good.
+    const BoxIndex* IndexFor(const CTreeHeader& header);
 
     uint32_t PageCount() const { return m_count; }
     CTreePage* Page(uint32_t index) const { return index < m_count ? &m_pages[index] : nullptr; }
@@ -64,6 +87,7 @@ private:
         uint32_t start;
         uint32_t end;
     };
+    BoxIndex* MakeIndex(const CTreeHeader& header);
     CTreePage* m_pages = nullptr;
     Range* m_ranges = nullptr;
     uint32_t m_count = 0;
@@ -72,6 +96,9 @@ private:
     CLayerLockPool* m_lockPool = nullptr;
     int m_cacheLock = -1;
     CTreePageSource m_source;
+    std::mutex m_indexLock;
+    std::atomic<BoxIndex*> m_index{nullptr};
+    std::atomic<bool> m_indexTried{false};   // set once, under m_indexLock
 };
 
 // What the layer header says of its tree.
@@ -136,10 +163,28 @@ private:
     bool Passes(const CMapBox& entry, bool leaf);
     void Close(CTreeStackItem* item);
 
+    // The page holding the offset: one a stack item already holds (a new reference, without
+    // the cache), else from the cache.
+    CTreePage* PageFor(uint32_t offset, const CTreeStackItem* item);
+
     CTreePages* m_tree;
     CCoordSystem* m_metric;
+    // Stacks up to the usual depth live here: no allocation per query (and no stores either
+    // until a traversal opens them).
+    CTreeStackItem* Inline() { return std::launder(reinterpret_cast<CTreeStackItem*>(m_inline)); }
+    alignas(CTreeStackItem) unsigned char m_inline[sizeof(CTreeStackItem) * CTreeHeader::kMaxLevels];
     CTreeStackItem* m_stack = nullptr;
+    // A box query answered from the tree's in-memory index: its cells, in ascending order.
+    bool Collect(const CTreePages::BoxIndex* index);
+    static constexpr uint32_t kInlineHits = 64;
+    const CTreePages::BoxIndex* m_index = nullptr;
+    uint32_t m_inlineHits[kInlineHits];
+    uint32_t* m_hits = m_inlineHits;
+    uint32_t m_hitCapacity = kInlineHits;
+    uint32_t m_hitCount = 0;
+    uint32_t m_hitNext = 0;
     uint32_t m_capacity = 0;
+    uint32_t m_used = 0;   // items that may hold a page
     int32_t m_top = -1;
     Mode m_mode = Mode::Rect;
     CMapBox m_rect{};

@@ -150,8 +150,10 @@ void UGDS::MarkTableChanged(int table)
 {
     if (table == 1)
         addHeaderChanged_ = true;
-    else if (table == static_cast<int>(kCellStrip))
+    else if (table == static_cast<int>(kCellStrip)) {
         cellTableChanged_ = true;
+        cellSearch_.Invalidate();
+    }
 }
 
 int UGDS::Init(const UgdsInitParams_t& params)
@@ -292,6 +294,7 @@ bool UGDS::CreateCells()
 {
     const uint32_t capacity = params_.maxCells;
     cellTable_.assign(static_cast<size_t>(capacity) * kCellEntrySize, 0);
+    cellSearch_.Invalidate();
     for (uint32_t k = 0; k < 2; ++k) {
         const int32_t block = blocks_.FragmentedDataWrite(0, blocks_.BlockSize(), kTagCell);
         if (block <= 0)

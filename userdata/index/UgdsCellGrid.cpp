@@ -332,6 +332,8 @@ Cell CellAt(UGDS& engine, uint32_t index)
 
 bool CellTableValid(UGDS& engine)
 {
+    // A table read anew: nothing copied from the old one holds.
+    engine.CellSearch().Invalidate();
     const uint32_t count = engine.AddU32(kAddCellCount);
     if (count > Capacity(engine))
         return false;
@@ -423,6 +425,7 @@ uint32_t CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e(const UgdsCellPo
 
 int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint& point)
 {
+    engine.CellSearch().Invalidate();
     Grid grid(engine);
     UgdsBlockFile& blocks = engine.Blocks();
     const uint32_t size = blocks.BlockSize();
@@ -578,6 +581,7 @@ int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint&
 
 int CPI_DeleteCPFromCell(UGDS& engine, uint32_t& reference)
 {
+    engine.CellSearch().Invalidate();
     Grid grid(engine);
     UgdsBlockFile& blocks = engine.Blocks();
     const uint32_t size = blocks.BlockSize();
@@ -631,6 +635,7 @@ int CPI_DeleteCPFromCell(UGDS& engine, uint32_t& reference)
 
 int CPI_UpdateCPInCell(UGDS& engine, uint32_t reference, const UgdsCellPoint& point)
 {
+    engine.CellSearch().Invalidate();
     UgdsBlockFile& blocks = engine.Blocks();
     const uint32_t size = blocks.BlockSize();
     const uint32_t block = reference / size;
@@ -697,6 +702,13 @@ int CP_GetShortInfo(UGDS& engine, UgdsManager::UgdsID_t id, UgdsCellPoint& out)
 
 // Map search.
 
+void UgdsCellSearch::Invalidate()
+{
+    // A running search goes on with the copies it reads; the next one starts afresh.
+    ++generation;
+    stale = true;
+}
+
 UgdsCellSearch::~UgdsCellSearch()
 {
     UgdsHeap::Free(candidates);
@@ -705,6 +717,8 @@ UgdsCellSearch::~UgdsCellSearch()
 namespace {
 
 constexpr uint32_t kFlagSearch = 8;
+constexpr uint64_t kEvenBits = 0x5555555555555555ull;  // x in a key
+constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;   // y >> 1
 
 uint32_t Lon(double degrees, double low, double high)
 {
@@ -745,6 +759,275 @@ bool Dense(const Cell& cell, uint32_t scale)
     return area == 0 || static_cast<uint64_t>(cell.count) * 10000 / area > 300;
 }
 
+// The smallest key above `key` whose position lies in the box of keys with corners low and
+// high (x and y >> 1 each between the corners'); 0 when there is none. `key` itself lies
+// outside the box. Keys of one quadtree square are one run, so the cells between `key` and
+// the answer hold no point of the box.
+uint64_t NextKeyInBox(uint64_t key, uint64_t low, uint64_t high)
+{
+    uint64_t best = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const uint64_t m = 1ull << bit;
+        // The lower bits of this bit's coordinate.
+        const uint64_t below = ((bit & 1) ? kOddBits : kEvenBits) & (m - 1);
+        switch (((key & m) ? 4 : 0) | ((low & m) ? 2 : 0) | ((high & m) ? 1 : 0)) {
+        case 0:
+        case 7:
+            break;
+        case 1:
+            // Above: the box's upper half starts here; go on in its lower half.
+            best = (low & ~below) | m;
+            high = (high & ~m) | below;
+            break;
+        case 3:
+            return low;
+        case 4:
+            return best;
+        case 5:
+            low = (low & ~below) | m;
+            break;
+        default:
+            // The corners are not ordered in this coordinate.
+            return 0;
+        }
+    }
+    return best;
+}
+
+// One address per thread.
+const void* ThreadTag()
+{
+    static thread_local char tag;
+    return &tag;
+}
+
+const UgdsCellPoint* PointAt(const uint8_t* data)
+{
+    return reinterpret_cast<const UgdsCellPoint*>(data);
+}
+
+// Copies every point of a cell out of its blocks. False (nothing kept) when a block cannot
+// be read, a record is damaged, the chain is longer than the file or the copies would pass
+// their bound: the search then reads the blocks themselves.
+bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
+{
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    const size_t points = s.points.size();
+    const size_t bytes = s.records.size() > 0 ? s.records.size() - sizeof(UgdsCellPoint) : 0;
+    auto undo = [&] {
+        s.points.resize(points);
+        s.byLatitude.resize(points);
+        s.records.resize(bytes);
+        if (bytes > 0)
+            s.records.resize(bytes + sizeof(UgdsCellPoint), 0);
+        return false;
+    };
+    s.records.resize(bytes);
+    uint32_t blockCount = 0;
+    for (uint32_t block = cell.block; block != 0;) {
+        if (block >= blocks.TotalBlocks() || ++blockCount > blocks.TotalBlocks())
+            return undo();
+        uint8_t* data = blocks.BlockGet(block);
+        if (data == nullptr)
+            return undo();
+        const uint32_t head = Get32(data);
+        uint32_t offset = 4;
+        bool ok = true;
+        for (uint32_t i = 0; i < (head & 0xFFF); ++i) {
+            const uint32_t record = SizeAt(data + offset, size - offset);
+            const size_t perPoint = sizeof(UgdsCellSearch::CachedPoint) + sizeof(UgdsCellSearch::LatitudePoint);
+            if (record == 0 || s.records.size() + record + (s.points.size() + 1) * perPoint > UgdsCellSearch::kCacheBytes) {
+                ok = false;
+                break;
+            }
+            const UgdsCellPoint* p = PointAt(data + offset);
+            const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
+            s.points.push_back({p->lon, p->lat, (VisibilityOf(*p) & 0xFFFF) | (1u << (16 + storage)),
+                                static_cast<uint32_t>(s.records.size())});
+            s.records.insert(s.records.end(), data + offset, data + offset + record);
+            offset += record;
+        }
+        block = head >> 12;
+        blocks.BlockRelease(data);
+        if (!ok)
+            return undo();
+    }
+    // Room for a whole record after the last one, for callers that copy a whole point.
+    s.records.resize(s.records.size() + sizeof(UgdsCellPoint), 0);
+    const uint32_t n = static_cast<uint32_t>(s.points.size() - points);
+    for (uint32_t k = 0; k < n; ++k) {
+        const UgdsCellSearch::CachedPoint& p = s.points[points + k];
+        s.byLatitude.push_back({p.lat, p.lon, p.bits, k});
+    }
+    std::sort(s.byLatitude.begin() + static_cast<std::ptrdiff_t>(points), s.byLatitude.end(),
+              [](const UgdsCellSearch::LatitudePoint& a, const UgdsCellSearch::LatitudePoint& b) {
+                  return a.lat != b.lat ? a.lat < b.lat : a.index < b.index;
+              });
+    if (s.cachedCells.size() <= index)
+        s.cachedCells.resize(static_cast<size_t>(index) + 1);
+    const uint8_t* e = EntryOf(engine, index);
+    UgdsCellSearch::CachedCell& c = s.cachedCells[index];
+    c.generation = s.generation;
+    c.key = cell.key;
+    c.word8 = Get32(e + 8);
+    c.word12 = Get32(e + 12);
+    c.first = static_cast<uint32_t>(points);
+    c.count = static_cast<uint32_t>(s.points.size() - points);
+    return true;
+}
+
+// The cell's copies when they are the grid's.
+const UgdsCellSearch::CachedCell* CachedOf(UGDS& engine, const UgdsCellSearch& s, uint32_t index, const Cell& cell)
+{
+    if (index >= s.cachedCells.size())
+        return nullptr;
+    const UgdsCellSearch::CachedCell& c = s.cachedCells[index];
+    const uint8_t* e = EntryOf(engine, index);
+    if (c.generation != s.generation || c.key != cell.key || c.word8 != Get32(e + 8) || c.word12 != Get32(e + 12))
+        return nullptr;
+    return &c;
+}
+
+// The points of a copied cell that the search returns, in their order in the blocks. A cell
+// inside the rectangle needs no position tests; where only a thin band of the cell's
+// latitudes lies in it, the band is looked up by latitude.
+void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, const Cell& c)
+{
+    const uint32_t mask = s.mask & 0xFFFF;
+    const uint32_t mounted = (engine.MountedStorages() & 0xF) << 16;
+    const uint32_t west = s.west, east = s.east, north = s.north, south = s.south;
+    const uint32_t exWest = s.exWest, exEast = s.exEast, exNorth = s.exNorth, exSouth = s.exSouth;
+    const UgdsCellSearch::CachedPoint* const first = s.points.data() + cell.first;
+    const uint8_t* const records = s.records.data();
+    s.hits.clear();
+    auto passes = [&](const UgdsCellSearch::CachedPoint& p) {
+        return (p.bits & mask) && (p.bits & mounted) &&
+               !(exWest <= p.lon && p.lon < exEast && exNorth <= p.lat && p.lat < exSouth) && west <= p.lon &&
+               p.lon < east && north <= p.lat && p.lat < south;
+    };
+    const bool inside = west <= c.xmin() && c.xmax() < east && north <= c.ymin() && c.ymax() < south;
+    const bool clear = !(c.xmin() < exEast && exWest <= c.xmax() && c.ymin() < exSouth && exNorth <= c.ymax());
+    if (inside && clear) {
+        for (uint32_t k = 0; k < cell.count; ++k) {
+            if ((first[k].bits & mask) && (first[k].bits & mounted))
+                s.hits.push_back(PointAt(records + first[k].offset));
+        }
+    } else {
+        const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + cell.first;
+        // The first point at or above a latitude, without a branch per step.
+        auto from = [order, &cell](uint32_t lat) {
+            const UgdsCellSearch::LatitudePoint* base = order;
+            size_t n = cell.count;
+            if (n == 0)
+                return base;
+            while (n > 1) {
+                const size_t half = n / 2;
+                base = base[half].lat < lat ? base + half : base;
+                n -= half;
+            }
+            return base + (base->lat < lat ? 1 : 0);
+        };
+        const UgdsCellSearch::LatitudePoint* const lo = from(north);
+        const UgdsCellSearch::LatitudePoint* const hi = std::max(lo, from(south));
+        if (static_cast<uint32_t>(hi - lo) * 2 < cell.count) {
+            s.picked.clear();
+            for (const UgdsCellSearch::LatitudePoint* p = lo; p != hi; ++p) {
+                if ((p->bits & mask) && (p->bits & mounted) && west <= p->lon && p->lon < east &&
+                    !(exWest <= p->lon && p->lon < exEast && exNorth <= p->lat && p->lat < exSouth))
+                    s.picked.push_back(p->index);
+            }
+            std::sort(s.picked.begin(), s.picked.end());
+            for (uint32_t k : s.picked)
+                s.hits.push_back(PointAt(records + first[k].offset));
+        } else {
+            for (uint32_t k = 0; k < cell.count; ++k) {
+                if (passes(first[k]))
+                    s.hits.push_back(PointAt(records + first[k].offset));
+            }
+        }
+    }
+    s.hit = s.hits.data();
+    s.hitEnd = s.hit + s.hits.size();
+}
+
+// The search's next point; the caller holds the engine lock and a search runs.
+const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
+{
+    UgdsBlockFile& blocks = engine.Blocks();
+    const uint32_t size = blocks.BlockSize();
+    for (;;) {
+        if (s.hit != s.hitEnd)
+            return *s.hit++;
+        while (s.block != nullptr && s.left > 0) {
+            const uint8_t* at = s.block + s.offset;
+            const uint32_t record = SizeAt(at, size - s.offset);
+            if (record == 0) {
+                ReleaseBlock(engine, s);
+                engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+                return nullptr;
+            }
+            s.offset += record;
+            --s.left;
+            const UgdsCellPoint* p = PointAt(at);
+            const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
+            if (!(engine.MountedStorages() & (1u << storage)))
+                continue;
+            if (!(VisibilityOf(*p) & s.mask))
+                continue;
+            if (s.exWest <= p->lon && p->lon < s.exEast && s.exNorth <= p->lat && p->lat < s.exSouth)
+                continue;
+            if (s.west <= p->lon && p->lon < s.east && s.north <= p->lat && p->lat < s.south)
+                return p;
+        }
+        // The next block of the cell, else the next cell.
+        uint32_t nextBlock = 0;
+        if (s.block != nullptr) {
+            nextBlock = Get32(s.block) >> 12;
+            ReleaseBlock(engine, s);
+        }
+        if (nextBlock == 0) {
+            for (;;) {
+                if (s.next >= s.candidateCount)
+                    return nullptr;
+                s.cellIndex = s.candidates[s.next++];
+                const Cell c = CellAt(engine, s.cellIndex);
+                if (!(c.flags & s.mask))
+                    continue;
+                if (Dense(c, s.scale)) {
+                    s.cluster.lon = c.xmin() / 2 + c.xmax() / 2;
+                    s.cluster.lat = c.ymin() / 2 + c.ymax() / 2;
+                    return &s.cluster;
+                }
+                const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, s.cellIndex, c);
+                if (cached == nullptr && FillCell(engine, s, s.cellIndex, c))
+                    cached = &s.cachedCells[s.cellIndex];
+                if (cached != nullptr) {
+                    Pick(engine, s, *cached, c);
+                    break;
+                }
+                nextBlock = c.block;
+                s.chainBlocks = 0;
+                break;
+            }
+            if (s.hit != s.hitEnd)
+                return *s.hit++;
+        }
+        if (nextBlock == 0 || nextBlock >= blocks.TotalBlocks())
+            continue;
+        // A chain that comes back on itself would never end.
+        if (++s.chainBlocks > blocks.TotalBlocks()) {
+            engine.SetError(UGDS_ERR_INCONSISTENT, static_cast<int>(nextBlock));
+            return nullptr;
+        }
+        s.block = blocks.BlockGet(nextBlock);
+        if (s.block == nullptr)
+            return nullptr;
+        s.offset = 4;
+        s.left = Get32(s.block) & 0xFFF;
+    }
+}
+
 }  // namespace
 
 int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
@@ -781,105 +1064,107 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         s.candidateCapacity = capacity;
     }
     s.candidateCount = 0;
+    if (s.stale) {
+        s.points.clear();
+        s.byLatitude.clear();
+        s.records.clear();
+        s.stale = false;
+    }
+    const uint32_t cells = CellCount(engine);
+    if (s.tableGeneration != s.generation || s.table.size() != cells) {
+        s.table.clear();
+        s.keys.clear();
+        for (uint32_t i = 0; i < cells; ++i) {
+            const Cell c = CellAt(engine, i);
+            s.table.push_back({c.key, c.keyEnd(), c.xmin(), c.xmax(), c.ymin(), c.ymax(), c.count});
+            s.keys.push_back(c.key);
+        }
+        s.tableGeneration = s.generation;
+    }
+    // The last cell whose key is at most the key, -1 when none.
+    auto find = [&](uint64_t key) {
+        if (s.keys.empty())
+            return -1;
+        const uint64_t* base = s.keys.data();
+        for (size_t n = s.keys.size(); n > 1;) {
+            const size_t half = n / 2;
+            base = base[half] <= key ? base + half : base;
+            n -= half;
+        }
+        return static_cast<int>(base - s.keys.data()) - (*base > key ? 1 : 0);
+    };
     uint32_t total = 0;
-    const int first = std::max(FindCell(engine, KeyOf(s.west, s.north)), 0);
-    const int last = FindCell(engine, KeyOf(s.east, s.south));
-    for (int i = first; i <= last; ++i) {
-        const Cell c = CellAt(engine, static_cast<uint32_t>(i));
-        if (c.count == 0)
-            continue;
+    const uint64_t low = KeyOf(s.west, s.north);
+    const int first = std::max(find(low), 0);
+    const int last = find(KeyOf(s.east, s.south));
+    // Over a proper rectangle the walk jumps the runs of cells that lie outside it.
+    const bool proper = s.west < s.east && s.north < s.south;
+    const uint64_t high = proper ? KeyOf(s.east - 1, s.south - 1) : 0;
+    for (int i = first; i <= last;) {
+        const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(i)];
         // Cell maxima are inclusive, the search's east and south edges exclusive.
-        const bool meets = c.xmin() < s.east && c.ymin() < s.south && s.west <= c.xmax() && s.north <= c.ymax();
-        const bool excluded = !(c.xmin() < s.exWest || c.ymin() < s.exNorth || s.exEast <= c.xmax() ||
-                                s.exSouth <= c.ymax());
-        if (!meets || excluded)
+        const bool meets = c.xmin < s.east && c.ymin < s.south && s.west <= c.xmax && s.north <= c.ymax;
+        if (!meets && proper) {
+            const uint64_t next = NextKeyInBox(c.keyEnd, low, high);
+            if (next == 0)
+                break;
+            i = std::max(i + 1, find(next));
             continue;
-        s.candidates[s.candidateCount++] = static_cast<uint32_t>(i);
+        }
+        ++i;
+        if (c.count == 0 || !meets)
+            continue;
+        const bool excluded =
+            !(c.xmin < s.exWest || c.ymin < s.exNorth || s.exEast <= c.xmax || s.exSouth <= c.ymax);
+        if (excluded)
+            continue;
+        s.candidates[s.candidateCount++] = static_cast<uint32_t>(i - 1);
         total += c.count;
     }
     s.next = 0;
     s.block = nullptr;
     s.left = 0;
-    s.cluster = UgdsCellPoint{};
+    s.hit = s.hitEnd = nullptr;
+    // The cluster record's name stays empty: only its head is ever written.
+    s.cluster.lon = s.cluster.lat = 0;
     s.cluster.id = kClusterId;
+    s.cluster.flags = 0;
     s.cluster.symbol = engine.ClusterSymbol();
+    s.cluster.spare = 0;
+    s.cluster.name[0] = 0;
     engine.SetSearchRunning(true);
     engine.SetError(UGDS_OK, 0);
     // The search's own hold, until its end.
     cvnOS_EnterCS(&engine.Lock());
+    s.owner.store(ThreadTag(), std::memory_order_relaxed);
     return static_cast<int>(total);
 }
 
 const UgdsCellPoint* CP_GetNext(UGDS& engine)
 {
+    UgdsCellSearch& s = engine.CellSearch();
+    // The thread of the running search holds the lock already; another one waits for it.
+    if (s.owner.load(std::memory_order_relaxed) == ThreadTag() && (engine.Flags() & kFlagSearch)) {
+        if (s.hit != s.hitEnd)
+            return *s.hit++;
+        return NextPoint(engine, s);
+    }
     UgdsLock lock(engine.Lock());
     if (!(engine.Flags() & kFlagSearch)) {
         engine.SetError(UGDS_ERR_NO_SEARCH, 0);
         return nullptr;
     }
-    UgdsCellSearch& s = engine.CellSearch();
-    UgdsBlockFile& blocks = engine.Blocks();
-    const uint32_t size = blocks.BlockSize();
-    for (;;) {
-        while (s.block != nullptr && s.left > 0) {
-            const uint8_t* at = s.block + s.offset;
-            const uint32_t record = SizeAt(at, size - s.offset);
-            if (record == 0) {
-                ReleaseBlock(engine, s);
-                engine.SetError(UGDS_ERR_INCONSISTENT, 0);
-                return nullptr;
-            }
-            s.offset += record;
-            --s.left;
-            const auto* p = reinterpret_cast<const UgdsCellPoint*>(at);
-            const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
-            if (!(engine.MountedStorages() & (1u << storage)))
-                continue;
-            if (!(VisibilityOf(*p) & s.mask))
-                continue;
-            if (s.exWest <= p->lon && p->lon < s.exEast && s.exNorth <= p->lat && p->lat < s.exSouth)
-                continue;
-            if (s.west <= p->lon && p->lon < s.east && s.north <= p->lat && p->lat < s.south)
-                return p;
-        }
-        // The next block of the cell, else the next cell.
-        uint32_t nextBlock = 0;
-        if (s.block != nullptr) {
-            nextBlock = Get32(s.block) >> 12;
-            ReleaseBlock(engine, s);
-        }
-        if (nextBlock == 0) {
-            for (;;) {
-                if (s.next >= s.candidateCount)
-                    return nullptr;
-                s.cellIndex = s.candidates[s.next++];
-                const Cell c = CellAt(engine, s.cellIndex);
-                if (!(c.flags & s.mask))
-                    continue;
-                if (Dense(c, s.scale)) {
-                    s.cluster.lon = c.xmin() / 2 + c.xmax() / 2;
-                    s.cluster.lat = c.ymin() / 2 + c.ymax() / 2;
-                    return &s.cluster;
-                }
-                nextBlock = c.block;
-                break;
-            }
-        }
-        if (nextBlock == 0 || nextBlock >= blocks.TotalBlocks())
-            continue;
-        s.block = blocks.BlockGet(nextBlock);
-        if (s.block == nullptr)
-            return nullptr;
-        s.offset = 4;
-        s.left = Get32(s.block) & 0xFFF;
-    }
+    return NextPoint(engine, s);
 }
 
 void CP_EndSearch(UGDS& engine)
 {
     UgdsLock lock(engine.Lock());
     if (engine.Initialised() && (engine.Flags() & kFlagSearch)) {
-        ReleaseBlock(engine, engine.CellSearch());
+        UgdsCellSearch& s = engine.CellSearch();
+        ReleaseBlock(engine, s);
+        s.hit = s.hitEnd = nullptr;
+        s.owner.store(nullptr, std::memory_order_relaxed);
         engine.SetSearchRunning(false);
         engine.SetError(UGDS_OK, 0);
         cvnOS_LeaveCS(&engine.Lock());

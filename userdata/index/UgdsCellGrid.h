@@ -6,6 +6,7 @@
 
 #include "UgdsPointRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -72,7 +73,54 @@ struct UgdsCellSearch {
     uint8_t* block = nullptr;  // in use until the search moves on
     uint32_t offset = 0;
     uint32_t left = 0;       // points left in the block
+    uint32_t chainBlocks = 0;  // blocks of the cell read so far
     UgdsCellPoint cluster;
+    // The thread that began the running search: it holds the engine lock until the end.
+    std::atomic<const void*> owner{nullptr};
+
+    // Copies of the cells' points made by earlier searches, so that a search reads no blocks
+    // and scans no names; dropped whenever the grid changes, and bounded.
+    struct CachedPoint {
+        uint32_t lon, lat;
+        uint32_t bits;    // visibility bits, and 1 << (16 + storage index)
+        uint32_t offset;  // of its record in `records`
+    };
+    struct CachedCell {
+        uint64_t generation = 0;  // valid while it is the grid's
+        uint64_t key = 0;
+        uint32_t word8 = 0, word12 = 0;  // the cell table entry it was made from
+        uint32_t first = 0, count = 0;   // its points in `points`
+    };
+    // Records and points together; a cell that would pass it is read from its blocks.
+    static constexpr size_t kCacheBytes = 8u << 20;
+    uint64_t generation = 1;
+    bool stale = false;  // copies of an older grid are still kept
+    std::vector<CachedCell> cachedCells;  // by cell index
+    std::vector<CachedPoint> points;
+    std::vector<uint8_t> records;  // packed as in the blocks, with room for one whole record after
+    // Per copied cell, its points again in latitude order, with their place in the cell.
+    struct LatitudePoint {
+        uint32_t lat, lon;
+        uint32_t bits;
+        uint32_t index;
+    };
+    std::vector<LatitudePoint> byLatitude;
+    // The cell table decoded, for the walk over the cells of a rectangle.
+    struct CellBox {
+        uint64_t key, keyEnd;
+        uint32_t xmin, xmax, ymin, ymax;
+        uint32_t count;
+    };
+    std::vector<CellBox> table;
+    std::vector<uint64_t> keys;  // the cells' keys, for the binary searches
+    uint64_t tableGeneration = 0;
+    std::vector<uint32_t> picked;
+    std::vector<const UgdsCellPoint*> hits;  // the points of the cell being read that the search returns
+    const UgdsCellPoint* const* hit = nullptr;
+    const UgdsCellPoint* const* hitEnd = nullptr;
+
+    // The grid changed: every copy is stale.
+    void Invalidate();
 
     ~UgdsCellSearch();
 };

@@ -190,6 +190,138 @@ TEST_F(CellTreeTest, BoxQueriesAndCellBoxesMatchAScanOfEveryCell)
     }
 }
 
+// Box queries are answered from an in-memory index of the cells' boxes once the tree has
+// read sound: the same cells, in the file traversal's ascending order. A tree whose inner
+// boxes do not hold their children's, or a query under another header, keeps the file's
+// traversal and its answers.
+TEST_F(CellTreeTest, BoxQueriesFromTheIndexGiveTheTraversalsCellsInItsOrder)
+{
+    const std::vector<CMapBox> boxes = RandomBoxes(700, 21);
+    std::vector<CMapBox> queries;
+    uint32_t seed = 5;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t x = static_cast<int32_t>(seed >> 8 & 0xFFFF) - 25000;
+        seed = seed * 1103515245u + 12345u;
+        const int32_t y = static_cast<int32_t>(seed >> 8 & 0xFFFF) - 25000;
+        const int32_t size = i % 3 == 0 ? 40000 : 3000;   // some with more cells than fit inline
+        queries.push_back({x, y, x + static_cast<int32_t>(seed >> 16) % size, y + static_cast<int32_t>(seed >> 4) % size});
+    }
+    auto scan = [&](const CMapBox& q) {
+        std::vector<uint32_t> cells;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (Meets(boxes[i], q)) {
+                cells.push_back(kFirstCell + static_cast<uint32_t>(i));
+            }
+        }
+        return cells;
+    };
+    auto boxQuery = [&](const CMapBox& q, const CTreeHeader& header) {
+        std::vector<uint32_t> cells;
+        CTreeBoxIterator it(tree_);
+        for (bool found = it.Begin(q, header); found; found = it.Next()) {
+            cells.push_back(it.cell);
+            EXPECT_TRUE(SameBox(it.box, boxes[it.cell - kFirstCell])) << it.cell;
+        }
+        return cells;
+    };
+
+    struct Shape {
+        uint32_t fanout, pageBytes;
+        bool rootFirst;
+    };
+    for (const Shape shape : {Shape{3, 128, false}, Shape{16, 4096, true}, Shape{40, 1 << 20, false}}) {
+        const CellTreeFile file = CCellTreeWriter::Build(boxes, kFirstCell, shape.fanout, shape.pageBytes, shape.rootFirst);
+        ASSERT_NE(Open(file.bytes), nullptr);
+        const CTreeHeader header = Header(file, boxes.size());
+        SCOPED_TRACE(std::to_string(shape.fanout) + " per node");
+        for (int round = 0; round < 2; ++round) {
+            for (const CMapBox& q : queries) {
+                ASSERT_EQ(boxQuery(q, header), scan(q)) << q.minX << "," << q.minY << "," << q.maxX << "," << q.maxY;
+            }
+        }
+        // A header the index was not made for: the traversal, here one too shallow for the tree.
+        if (file.depth > 1) {
+            const CTreeHeader shallow = Header(file, boxes.size(), file.depth - 1);
+            EXPECT_LT(boxQuery({-30000, -30000, 60000, 60000}, shallow).size(), boxes.size());
+        }
+    }
+
+    // The root's first entry moved far away from the cells below it: the traversal never
+    // goes down there for a query over the cells, nor finds them under the far box.
+    const CellTreeFile file = CCellTreeWriter::Build(boxes, kFirstCell, 4, 256);
+    ASSERT_GE(file.depth, 2u);
+    std::string bytes = file.bytes;
+    const uint32_t entry = file.rootOffset + 4;
+    const uint32_t far[4] = {1000000, 1000000, 1000010, 1000010};
+    for (uint32_t k = 0; k < 4; ++k) {
+        CCellTreeWriter::PutWord(bytes, entry + 4 * k, far[k]);
+    }
+    const uint32_t first = CCellTreeWriter::Word(bytes, entry + 20);
+    const uint32_t end = CCellTreeWriter::Word(bytes, entry + 24);
+    ASSERT_LT(first, end);
+    ASSERT_NE(Open(bytes), nullptr);
+    const CTreeHeader header = Header(file, boxes.size());
+    std::vector<uint32_t> expected;
+    for (uint32_t cell : scan({-30000, -30000, 60000, 60000})) {
+        if (cell < first || cell >= end) {
+            expected.push_back(cell);
+        }
+    }
+    EXPECT_EQ(boxQuery({-30000, -30000, 60000, 60000}, header), expected);
+    EXPECT_TRUE(boxQuery({999990, 999990, 1000020, 1000020}, header).empty());
+}
+
+// The first box queries of several threads at once make the index once; all of them see
+// every cell while the cache is purged.
+TEST_F(CellTreeTest, FirstBoxQueriesOnSeveralThreads)
+{
+    EngPoolSetCallbacks(&cvnLayerTesting::PoolAlloc, &cvnLayerTesting::PoolRealloc, &cvnLayerTesting::PoolFree,
+                        &cvnLayerTesting::PoolSize);
+    const std::vector<CMapBox> boxes = RandomBoxes(400, 17);
+    const CellTreeFile file = CCellTreeWriter::Build(boxes, kFirstCell, 5, 160);
+    ASSERT_NE(Open(file.bytes), nullptr);
+    const CTreeHeader header = Header(file, boxes.size());
+    const CMapBox everything{-30000, -30000, 60000, 60000};
+    std::atomic<int> complete{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < 30; ++round) {
+                CTreeBoxIterator it(tree_);
+                uint32_t next = kFirstCell;
+                bool inOrder = true;
+                for (bool found = it.Begin(everything, header); found; found = it.Next()) {
+                    inOrder = inOrder && it.cell == next++;
+                }
+                if (inOrder && next == kFirstCell + boxes.size()) {
+                    ++complete;
+                }
+            }
+        });
+    }
+    std::thread purger([&] {
+        while (!stop.load()) {
+            cache_->Purge(0xFFFFFFFFu);
+            std::this_thread::yield();
+        }
+    });
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    stop = true;
+    purger.join();
+    EXPECT_EQ(complete.load(), 4 * 30);
+    cache_->Purge(0xFFFFFFFFu);
+    EXPECT_EQ(cache_->EntryCount(), 0u);
+    EXPECT_EQ(owner_.RefCount(), 0);
+    CTreePages::Destroy(tree_);
+    tree_ = nullptr;
+    EngPoolSetCallbacks(&CCountingEnginePool::Alloc, &CCountingEnginePool::Realloc, &CCountingEnginePool::Free,
+                        &CCountingEnginePool::Size);
+}
+
 TEST_F(CellTreeTest, OneLeafRootAndSavedResults)
 {
     const std::vector<CMapBox> boxes = {{0, 0, 10, 10}, {-5, -5, -1, -1}, {20, 0, 30, 5}};

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -439,6 +441,213 @@ TEST_F(CellGridTest, ADamagedCellTableRebuildsTheStore)
     model_.clear();
     ASSERT_TRUE(Open());
     Start();
+}
+
+// What a search must give, read the slow way: every cell of the table that meets the
+// rectangle (and is not inside the exclusion), in table order, and their points in block
+// order; the sum of those cells' counts is what CP_BeginSearch returns.
+struct Reading {
+    std::vector<uint32_t> ids;
+    int counted = 0;
+};
+
+Reading ReadSlowly(UGDS& engine, const uint32_t r[4], const uint32_t ex[4])
+{
+    Reading out;
+    for (uint32_t i = 0; i < UgdsGrid::CellCount(engine); ++i) {
+        const Cell c = UgdsGrid::CellAt(engine, i);
+        const bool meets = c.xmin() < r[2] && c.ymin() < r[3] && r[0] <= c.xmax() && r[1] <= c.ymax();
+        const bool excluded = !(c.xmin() < ex[0] || c.ymin() < ex[1] || ex[2] <= c.xmax() || ex[3] <= c.ymax());
+        if (c.count == 0 || !meets || excluded)
+            continue;
+        out.counted += static_cast<int>(c.count);
+        std::vector<UgdsCellPoint> points;
+        EXPECT_TRUE(UgdsGrid::CellPoints(engine, i, points));
+        for (const UgdsCellPoint& p : points) {
+            if (ex[0] <= p.lon && p.lon < ex[2] && ex[1] <= p.lat && p.lat < ex[3])
+                continue;
+            if (r[0] <= p.lon && p.lon < r[2] && r[1] <= p.lat && p.lat < r[3])
+                out.ids.push_back(p.id);
+        }
+    }
+    return out;
+}
+
+// The search keeps copies of the cells it read and walks the table by jumps; neither may
+// change a result, its order or the count, also right after points move, go or change.
+TEST_F(CellGridTest, SearchesMatchASlowReadingInOrderAcrossChanges)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(205);
+    auto place = [&](double lon, double lat) {
+        std::u16string name(1 + rng() % 12, u'a');
+        for (char16_t& c : name)
+            c = static_cast<char16_t>(u'a' + rng() % 26);
+        return Place(LonUnits(lon), LatUnits(lat), name);
+    };
+    for (int i = 0; i < 1500; ++i) {
+        if (i % 3 == 0)
+            ASSERT_NE(place(std::uniform_real_distribution<>(-180, 180)(rng), std::uniform_real_distribution<>(-89, 89)(rng)), 0u);
+        else
+            ASSERT_NE(place(13.4 + std::normal_distribution<>(0, 0.05)(rng), 52.5 + std::normal_distribution<>(0, 0.03)(rng)), 0u);
+    }
+    ASSERT_GT(UgdsGrid::CellCount(Engine()), 20u);
+
+    auto check = [&](double w, double n, double e, double s, const double* exDegrees, const std::string& what) {
+        const double none[4] = {0, 0, 0, 0};
+        const double* x = exDegrees ? exDegrees : none;
+        const uint32_t r[4] = {LonUnits(std::clamp(w, -180.0, 180.0)), LatUnits(n), LonUnits(std::clamp(e, -180.0, 180.0)),
+                               LatUnits(s)};
+        const uint32_t ex[4] = {LonUnits(x[0]), LatUnits(x[1]), LonUnits(x[2]), LatUnits(x[3])};
+        const Reading expected = ReadSlowly(Engine(), r, ex);
+        // Twice: the first reads the blocks, the second the copies.
+        for (int pass = 0; pass < 2; ++pass) {
+            const int counted = CP_BeginSearch(Engine(), w, n, e, s, x[0], x[1], x[2], x[3], 0, 0);
+            std::vector<uint32_t> got;
+            while (const UgdsCellPoint* p = CP_GetNext(Engine()))
+                got.push_back(p->id);
+            CP_EndSearch(Engine());
+            ASSERT_EQ(counted, expected.counted) << what << " pass " << pass;
+            ASSERT_EQ(got, expected.ids) << what << " pass " << pass;
+        }
+    };
+    auto rounds = [&](const std::string& stage) {
+        struct Fixed {
+            double w, n, e, s;
+            const char* what;
+        };
+        const Fixed fixed[] = {
+            {-180, 90, 180, -90, "the world"},
+            {13.3, 52.6, 13.5, 52.4, "the city"},
+            {13.3999, 52.6, 13.4001, 52.4, "a thin column through the city"},
+            {13.2, 52.5001, 13.6, 52.4999, "a thin row through the city"},
+            {13.4, 52.5, 13.4, 52.4, "no width"},
+            {13.5, 52.5, 13.3, 52.4, "west of east"},
+            {-10, 10, 10, -10, "around the origin"},
+            {179.9, 89.9, 180, 89.8, "a corner of the world"},
+        };
+        for (const Fixed& f : fixed)
+            check(f.w, f.n, f.e, f.s, nullptr, stage + ": " + f.what);
+        const double ex[4] = {13.38, 52.52, 13.42, 52.48};
+        check(13.3, 52.6, 13.5, 52.4, ex, stage + ": the city less its centre");
+        for (int q = 0; q < 30; ++q) {
+            const bool city = q % 2 == 0;
+            const double span = city ? std::uniform_real_distribution<>(0.0005, 0.2)(rng)
+                                     : std::uniform_real_distribution<>(0.5, 90)(rng);
+            const double w = city ? 13.4 + std::normal_distribution<>(0, 0.05)(rng) - span / 2
+                                  : std::uniform_real_distribution<>(-180, 180)(rng);
+            const double n = city ? 52.5 + std::normal_distribution<>(0, 0.03)(rng) + span / 4
+                                  : std::uniform_real_distribution<>(-80, 90)(rng);
+            check(w, n, w + span, n - span / 2, nullptr, stage + ": random " + std::to_string(q));
+        }
+    };
+    rounds("filled");
+
+    // Changes after the copies were made: new points, removed points, a point changed in
+    // its block, storages going away and a mask.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_NE(place(13.4 + std::normal_distribution<>(0, 0.01)(rng), 52.5 + std::normal_distribution<>(0, 0.01)(rng)), 0u);
+    std::vector<uint32_t> ids;
+    for (const auto& kv : model_)
+        ids.push_back(kv.first);
+    std::shuffle(ids.begin(), ids.end(), rng);
+    for (size_t i = 0; i < 300; ++i)
+        ASSERT_TRUE(Remove(ids[i]));
+    const uint32_t changed = ids[400];
+    UgdsCellPoint cp;
+    ASSERT_EQ(CP_GetShortInfo(Engine(), changed, cp), 1);
+    const double lon = UgdsApi::StoreUnitsToLon(cp.lon), lat = UgdsApi::StoreUnitsToLat(cp.lat);
+    EXPECT_EQ(Search(lon - 0.001, lat + 0.001, lon + 0.001, lat - 0.001).count(changed), 1u);
+    cp.name[0] = cp.name[0] == u'z' ? u'y' : u'z';
+    cp.symbol = 99;
+    ASSERT_EQ(CPI_UpdateCPInCell(Engine(), CSmart_IDT_Entry(Engine(), changed).CellReference(), cp), 1);
+    model_[changed].name = cp.name;
+    bool seen = false;
+    CP_BeginSearch(Engine(), lon - 0.001, lat + 0.001, lon + 0.001, lat - 0.001, 0, 0, 0, 0, 0, 0);
+    while (const UgdsCellPoint* p = CP_GetNext(Engine())) {
+        if (p->id == changed) {
+            seen = true;
+            EXPECT_EQ(std::u16string(p->name), model_[changed].name);
+            EXPECT_EQ(p->symbol, 99);
+        }
+    }
+    CP_EndSearch(Engine());
+    EXPECT_TRUE(seen);
+    rounds("changed");
+
+    Engine().SetMountedStorages(0xE);
+    EXPECT_TRUE(Search(-180, 90, 180, -90).empty()) << "storage 0 is not mounted";
+    Engine().SetMountedStorages(0xF);
+    EXPECT_EQ(Search(-180, 90, 180, -90).size(), model_.size());
+    EXPECT_TRUE(Search(-180, 90, 180, -90, 0, nullptr, 0x800).empty()) << "no address points";
+    CheckGrid();
+
+    // A store made anew has none of the old points, though the search copied them.
+    End();
+    api_.DeInit();
+    std::filesystem::remove(Host(kBinHost));
+    model_.clear();
+    ASSERT_TRUE(Open());
+    Start();
+    EXPECT_EQ(CP_BeginSearch(Engine(), -180, 90, 180, -90, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(CP_GetNext(Engine()), nullptr);
+    CP_EndSearch(Engine());
+}
+
+// A cell chain that leads back to itself (a damaged file) ends the search instead of
+// returning its points for ever; another thread's call waits for a running search and then
+// finds none.
+TEST_F(CellGridTest, ALoopingChainEndsTheSearchAndOtherThreadsWait)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    const uint32_t id = Place(LonUnits(20), LatUnits(30), u"loop");
+    ASSERT_NE(id, 0u);
+    UgdsBlockFile& blocks = Engine().Blocks();
+    const uint32_t block = CSmart_IDT_Entry(Engine(), id).CellReference() / blocks.BlockSize();
+    uint8_t* data = blocks.BlockGet(block);
+    ASSERT_NE(data, nullptr);
+    const uint32_t head = (block << 12) | 1;
+    std::memcpy(data, &head, 4);
+    blocks.BlockPut(data, true);
+
+    CP_BeginSearch(Engine(), 10, 40, 30, 20, 0, 0, 0, 0, 0, 0);
+    uint64_t returned = 0;
+    while (CP_GetNext(Engine()) != nullptr && returned < 10'000'000)
+        ++returned;
+    EXPECT_LE(returned, blocks.TotalBlocks());
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_INCONSISTENT);
+    CP_EndSearch(Engine());
+
+    // Mend the block so that the store checks sound at the end.
+    data = blocks.BlockGet(block);
+    ASSERT_NE(data, nullptr);
+    const uint32_t mended = 1;
+    std::memcpy(data, &mended, 4);
+    blocks.BlockPut(data, true);
+    EXPECT_EQ(Search(10, 40, 30, 20).count(id), 1u);
+
+    End();
+    ASSERT_EQ(CP_BeginSearch(Engine(), 10, 40, 30, 20, 0, 0, 0, 0, 0, 0), 1);
+    std::atomic<bool> done{false};
+    const UgdsCellPoint* theirs = reinterpret_cast<const UgdsCellPoint*>(1);
+    std::thread other([&] {
+        theirs = CP_GetNext(Engine());
+        done = true;
+    });
+    for (int i = 0; i < 20; ++i)
+        std::this_thread::yield();
+    EXPECT_FALSE(done.load()) << "waits for the search's end";
+    const UgdsCellPoint* mine = CP_GetNext(Engine());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->id, id);
+    CP_EndSearch(Engine());
+    other.join();
+    EXPECT_EQ(theirs, nullptr);
+    Start();
+    EXPECT_EQ(Engine().LastError(), UGDS_ERR_NO_SEARCH);
+    CheckGrid();
 }
 
 TEST(Geometry, SquareRootsDistancesAndBoxes)
