@@ -1,7 +1,8 @@
 // The one-level route search on a grid of 10^5 junctions: 1000 fixed pairs in bands of
 // straight-line distance, each against Boost Graph Library's Dijkstra over the edge-expanded
 // network stopped at the target; with and without the successor cache. Reports the median and
-// 95th percentile per query, their ratio to Dijkstra, and the bound estimate's work.
+// 95th percentile per query, their ratio to Dijkstra, the bound estimate's work, and the nodes
+// the search expanded against the vertices Dijkstra settled.
 #include "GridConfig.h"
 #include "GridReferenceRun.h"
 #include "GridSearch.h"
@@ -67,10 +68,12 @@ void BM_LevelRun(benchmark::State& state)
     std::vector<double> referenceTimes;
     uint64_t calls = 0;
     uint64_t scans = 0;
+    uint64_t expansions = 0;
+    uint64_t settled = 0;
     for (auto _ : state) {
         search.clear();
         referenceTimes.clear();
-        calls = scans = 0;
+        calls = scans = expansions = settled = 0;
         for (const auto& [start, destination] : f.pairs) {
             GridSearch s(*f.net, start, destination, {1, 1}, nullptr, 0, cache);
             uint32_t cost = kRCExcludedCost;
@@ -79,13 +82,17 @@ void BM_LevelRun(benchmark::State& state)
             search.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
             calls += s.BoundCalls();
             scans += s.BoundScans();
-            referenceTimes.push_back(ReferenceSeconds(reference, *f.net, start, destination));
+            expansions += s.Stats().Get(cvnRCSearchStats::kExpansions);
+            referenceTimes.push_back(ReferenceSeconds(reference, *f.net, start, destination, &settled));
         }
     }
     grid_reference::ReportTimes(state, search, referenceTimes);
     state.counters["bound_calls"] = static_cast<double>(calls);
     state.counters["bound_entries"] = static_cast<double>(scans);
     state.counters["pairs"] = static_cast<double>(f.pairs.size());
+    // The work of both sides: nodes the search expanded, vertices Dijkstra settled.
+    state.counters["expansions"] = static_cast<double>(expansions);
+    state.counters["bgl_settled"] = static_cast<double>(settled);
 }
 BENCHMARK(BM_LevelRun)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 

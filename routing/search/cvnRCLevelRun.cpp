@@ -86,6 +86,9 @@ cvnRCLevelRun::cvnRCLevelRun(const cvnRCLevelRunParams& params)
         if (m_p.exits[i] != nullptr) {
             m_p.exits[i]->Bind(m_p.sets[i]);
         }
+        if (m_two && m_p.open[i] != nullptr && m_p.open[i]->WorkSet() != nullptr) {
+            m_bounds[i].Attach(*m_p.open[i], m_p.endpoints[i]);
+        }
         if (m_p.sets[i] == nullptr || (!m_two && i != m_fixed)) {
             continue;
         }
@@ -94,6 +97,7 @@ cvnRCLevelRun::cvnRCLevelRun(const cvnRCLevelRunParams& params)
         f.other = m_two ? m_p.sets[other] : nullptr;
         f.ownOpen = m_p.open[i];
         f.otherOpen = m_two ? m_p.open[other] : nullptr;
+        f.otherBound = m_two ? &m_bounds[other] : nullptr;
         f.exits = m_p.exits[i];
         f.meeting = &m_meetings[i];
         f.target = m_targets[i];
@@ -165,8 +169,8 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
         if (connected) {
             const uint32_t other = f ^ 1;
             ++m_boundCalls;
-            const uint32_t h = cvnRC_BoundEstimate(m_two ? m_p.sets[other] : nullptr, m_two ? m_p.open[other] : nullptr,
-                                                   m_targets[f], node, &m_boundScans);
+            const uint32_t h = cvnRC_TrackedBoundEstimate(m_two ? m_p.sets[other] : nullptr,
+                                                          m_two ? &m_bounds[other] : nullptr, m_targets[f], node);
             if (m_best <= static_cast<uint64_t>(node.distance) + h) {
                 if (m_best <= entry.key) {
                     break;

@@ -67,6 +67,8 @@ public:
                         kGoUp = 6, kLimitBeforeConnection = 7 };
 
     explicit cvnRCLevelRun(const cvnRCLevelRunParams& params);
+    cvnRCLevelRun(const cvnRCLevelRun&) = delete;
+    cvnRCLevelRun& operator=(const cvnRCLevelRun&) = delete;
 
     int Run(uint32_t& bestCost);
 
@@ -84,6 +86,8 @@ private:
     uint32_t m_fixed;
     cvnRCMeeting m_meetings[2];
     cvnRCTarget m_targets[2];
+    // Declared before the fronts, which read them, and detached from the open sets at the end.
+    cvnRCOpenBound m_bounds[2];
     std::unique_ptr<cvnRCSearchFront> m_fronts[2];
     int32_t m_connection[2] = {-1, -1};
     bool m_done[2] = {false, false};

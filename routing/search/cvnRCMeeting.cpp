@@ -212,3 +212,184 @@ uint32_t cvnRC_BoundEstimate(cvnRCWorkSet* otherSet, OpenSet* otherOpen, const c
     }
     return cvnRC_StraightEstimate(target.point, PointOf(node));
 }
+
+namespace {
+
+constexpr uint32_t kFastNumerator = 20;
+constexpr uint32_t kFastDenominator = 23;
+
+bool FastRoad(const cvnRCNode& n)
+{
+    return n.segment.SpeedCategory() <= 1;
+}
+
+bool Above(int64_t a, int64_t b)
+{
+    return a > b;
+}
+
+}  // namespace
+
+void cvnRCOpenBound::Heap::Push(const Item& item)
+{
+    items.push_back(item);
+    std::push_heap(items.begin(), items.end(), [](const Item& a, const Item& b) { return Above(a.value, b.value); });
+}
+
+void cvnRCOpenBound::Heap::Pop()
+{
+    std::pop_heap(items.begin(), items.end(), [](const Item& a, const Item& b) { return Above(a.value, b.value); });
+    items.pop_back();
+}
+
+void cvnRCOpenBound::Attach(OpenSet& open, GeoMapPoint root)
+{
+    Detach();
+    m_open = &open;
+    m_root = root;
+    m_table = CManhattanTable::FromRoutingConfig();
+    open.SetFollower(this);
+    Rebuild();
+}
+
+void cvnRCOpenBound::Detach()
+{
+    // A run made before this one was released may follow the set by now.
+    if (m_open != nullptr && m_open->Follower() == this) {
+        m_open->SetFollower(nullptr);
+    }
+    m_open = nullptr;
+    for (Heap& h : m_heaps) {
+        h.items.clear();
+    }
+}
+
+void cvnRCOpenBound::Reset(uint32_t)
+{
+    for (Heap& h : m_heaps) {
+        h.items.clear();
+    }
+}
+
+void cvnRCOpenBound::Rebuild()
+{
+    for (Heap& h : m_heaps) {
+        h.items.clear();
+    }
+    if (m_open == nullptr) {
+        return;
+    }
+    for (uint32_t slot = 1; slot <= m_open->Size(); ++slot) {
+        Take(slot);
+    }
+}
+
+void cvnRCOpenBound::Take(uint32_t slot)
+{
+    cvnRCWorkSet* set = m_open != nullptr ? m_open->WorkSet() : nullptr;
+    if (set == nullptr || slot == 0 || slot > m_open->Size()) {
+        return;
+    }
+    const uint32_t k = m_open->At(slot).node;
+    const cvnRCNode* n = k < set->Size() ? set->Node(k) : nullptr;
+    if (n == nullptr) {
+        return;
+    }
+    // Entries that left the set pile up below the top: start again from the open entries once
+    // they outnumber them, so the heaps stay within a few times the open set.
+    if (m_heaps[0].items.size() + m_heaps[2].items.size() > 4 * static_cast<size_t>(m_open->Size()) + 1024) {
+        Rebuild();
+        return;
+    }
+    const bool fast = FastRoad(*n);
+    int64_t away = Straight(m_table, m_root, PointOf(*n));
+    if (fast) {
+        away = (away * kFastNumerator + kFastDenominator - 1) / kFastDenominator;   // rounded up: a lower limit
+    }
+    const Item base{0, k, n->distance, n->X(), n->Y()};
+    Item cost = base;
+    cost.value = n->distance;
+    Item slack = base;
+    slack.value = static_cast<int64_t>(n->distance) - away;
+    const uint32_t g = fast ? 2u : 0u;
+    m_heaps[g].Push(cost);
+    m_heaps[g + 1].Push(slack);
+}
+
+bool cvnRCOpenBound::Current(const Item& item, bool fast) const
+{
+    cvnRCWorkSet* set = m_open->WorkSet();
+    if (set == nullptr || item.node >= set->Size()) {
+        return false;
+    }
+    const cvnRCNode& n = *set->Node(item.node);
+    const uint32_t slot = n.heapSlot;
+    return slot >= 1 && slot <= m_open->Size() && m_open->At(slot).node == item.node && n.distance == item.distance &&
+           n.X() == item.x && n.Y() == item.y && FastRoad(n) == fast;
+}
+
+bool cvnRCOpenBound::Least(uint32_t h, int64_t& out)
+{
+    Heap& heap = m_heaps[h];
+    while (!heap.items.empty() && !Current(heap.items.front(), h >= 2)) {
+        heap.Pop();
+    }
+    if (heap.items.empty()) {
+        return false;
+    }
+    out = heap.items.front().value;
+    return true;
+}
+
+bool cvnRCOpenBound::Lower(GeoMapPoint p, uint32_t& out)
+{
+    if (m_open == nullptr) {
+        return false;
+    }
+    const int64_t toRoot = Straight(m_table, p, m_root);
+    bool any = false;
+    int64_t best = 0;
+    for (uint32_t g = 0; g < 2; ++g) {
+        int64_t least = 0;
+        int64_t slack = 0;
+        if (!Least(2 * g, least) || !Least(2 * g + 1, slack)) {
+            continue;
+        }
+        const int64_t reach = g == 0 ? toRoot : toRoot * kFastNumerator / kFastDenominator;
+        const int64_t part = std::max(least, reach + slack);
+        best = any ? std::min(best, part) : part;
+        any = true;
+    }
+    if (!any) {
+        return false;
+    }
+    out = best <= 0 ? 0u : Saturate(static_cast<uint64_t>(best));
+    return true;
+}
+
+uint32_t cvnRC_TrackedBoundEstimate(cvnRCWorkSet* otherSet, cvnRCOpenBound* otherBound, const cvnRCTarget& target,
+                                    const cvnRCNode& node)
+{
+    if (otherSet != nullptr && otherBound != nullptr && !otherBound->Following()) {
+        return cvnRC_BoundEstimate(otherSet, otherBound->Open(), target, node);
+    }
+    if (otherSet != nullptr && otherBound != nullptr) {
+        uint32_t r = kRCExcludedCost;
+        const int32_t first = otherSet->FindAtPoint(node);
+        for (int32_t t = first < 0 ? 0 : first + 1; t > 0; t = otherSet->Next(t)) {
+            const cvnRCNode& m = *otherSet->Record(static_cast<uint32_t>(t));
+            if (m.X() != node.X() || m.Y() != node.Y()) {
+                break;
+            }
+            r = std::min(r, m.distance);
+        }
+        uint32_t open = 0;
+        if (otherBound->Lower(PointOf(node), open)) {
+            r = std::min(r, open);
+        }
+        if (r != kRCExcludedCost) {
+            return r;
+        }
+    }
+    return cvnRC_StraightEstimate(target.point, PointOf(node));
+}

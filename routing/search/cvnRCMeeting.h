@@ -3,13 +3,13 @@
 // which nodes that cannot beat the best connection are dropped.
 #pragma once
 
+#include "GeoManhattan.h"
 #include "GeoTypes.h"
+#include "cvnRCOpenSet.h"
 #include "cvnRCWorkSet.h"
 
 #include <cstdint>
 #include <vector>
-
-class OpenSet;
 class cvnRCTransitionEvaluator;
 
 struct cvnRCWeight {
@@ -54,3 +54,63 @@ uint32_t cvnRC_WeightedEstimate(const cvnRCTarget& target, const cvnRCNode& node
 // entries looked at (for the benchmark).
 uint32_t cvnRC_BoundEstimate(cvnRCWorkSet* otherSet, OpenSet* otherOpen, const cvnRCTarget& target,
                              const cvnRCNode& node, uint64_t* scanned = nullptr);
+
+// A summary of one front's open set that gives, in constant time, a lower limit of the bound
+// estimate over that set: b(p, O) >= b(p, root) - b(O, root) for the straight measure, so the
+// least (cost - b(O, root)) and the least cost over the open entries bound every entry at once,
+// fast roads (their 20/23) apart. The least values are kept in heaps; an entry that left the
+// open set, or whose node changed since, is dropped when it comes to the top.
+class cvnRCOpenBound final : public IOpenSetObserver {
+public:
+    cvnRCOpenBound() = default;
+    cvnRCOpenBound(const cvnRCOpenBound&) = delete;
+    cvnRCOpenBound& operator=(const cvnRCOpenBound&) = delete;
+    ~cvnRCOpenBound() override { Detach(); }
+
+    // Follows the open set (bound to its work set), whose front grew from root; takes in the
+    // entries it holds now.
+    void Attach(OpenSet& open, GeoMapPoint root);
+    void Detach();
+    // The lower limit over the open entries for a node at p; false when the set is empty.
+    bool Lower(GeoMapPoint p, uint32_t& out);
+    // Whether the set's changes reach this summary (it is attached and no later one took over).
+    bool Following() const { return m_open != nullptr && m_open->Follower() == this; }
+    OpenSet* Open() const { return m_open; }
+
+    void Reset(uint32_t oldSize) override;
+    void Removed(uint32_t) override {}
+    void Updated(uint32_t slot) override { Take(slot); }
+    void Added(uint32_t slot) override { Take(slot); }
+
+private:
+    struct Item {
+        int64_t value;
+        uint32_t node;
+        uint32_t distance;
+        int32_t x;
+        int32_t y;
+    };
+    struct Heap {
+        std::vector<Item> items;
+        void Push(const Item& item);
+        void Pop();
+    };
+
+    void Take(uint32_t slot);
+    void Rebuild();
+    bool Current(const Item& item, bool fast) const;
+    // The least current value of heap h; false when it holds none.
+    bool Least(uint32_t h, int64_t& out);
+
+    OpenSet* m_open = nullptr;
+    GeoMapPoint m_root{0, 0};
+    CManhattanTable m_table;
+    // Per group (0 other roads, 1 fast roads): the least cost, the least cost - b(O, root).
+    Heap m_heaps[4];
+};
+
+// BoundEstimate with the other front's open set summed up by its follower: never above the
+// full scan over the open entries (equal to it while they lie at the root), in constant time
+// where the scan reads every entry; the other front's nodes at the point count as in the scan.
+uint32_t cvnRC_TrackedBoundEstimate(cvnRCWorkSet* otherSet, cvnRCOpenBound* otherBound, const cvnRCTarget& target,
+                                    const cvnRCNode& node);

@@ -16,6 +16,9 @@ void OpenSet::Bind(cvnRCWorkSet* workSet)
     if (m_observer != nullptr) {
         m_observer->Reset(m_size);
     }
+    if (m_follower != nullptr) {
+        m_follower->Reset(m_size);
+    }
     m_size = 0;
     m_entries.resize(1);
 }
@@ -88,6 +91,9 @@ int OpenSet::Push(uint32_t node, uint32_t key, uint32_t cost, uint32_t reference
     if (m_observer != nullptr) {
         m_observer->Added(slot);
     }
+    if (m_follower != nullptr) {
+        m_follower->Added(slot);
+    }
     return 0;
 }
 
@@ -142,6 +148,9 @@ void OpenSet::Update(uint32_t slot, const cvnRCOpenEntry& entry)
     const uint32_t final = Resift(slot);
     if (m_observer != nullptr) {
         m_observer->Updated(final);
+    }
+    if (m_follower != nullptr) {
+        m_follower->Updated(final);
     }
 }
 

@@ -49,6 +49,10 @@ public:
     uint32_t Size() const { return m_size; }
     const cvnRCOpenEntry& At(uint32_t slot) const { return m_entries[slot]; }
     cvnRCWorkSet* WorkSet() const { return m_workSet; }
+    // A second observer told of additions, updates and resets (the bound estimate's summary);
+    // null for none.
+    void SetFollower(IOpenSetObserver* follower) { m_follower = follower; }
+    IOpenSetObserver* Follower() const { return m_follower; }
 
 private:
     uint32_t Key(uint32_t slot) const { return m_entries[slot].key; }
@@ -60,6 +64,7 @@ private:
     uint32_t m_size = 0;
     std::vector<cvnRCOpenEntry> m_entries;   // slot 0 the sentinel
     IOpenSetObserver* m_observer;
+    IOpenSetObserver* m_follower = nullptr;
     cvnRCWorkSet* m_workSet = nullptr;
 };
 

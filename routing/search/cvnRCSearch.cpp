@@ -575,6 +575,51 @@ bool cvnRCSearch::Run(cvnRCSearchOutcome& result)
     return Search(result);
 }
 
+bool cvnRCSearch::Climb()
+{
+    bool ok = true;
+    // Each phase either ends the search or moves a front up; the levels bound the loop.
+    for (uint32_t phases = 0; ok && m_best.state == cvnRCBestConnection::kSearching; ++phases) {
+        if (phases > 4 * kRCMaxSearchLevels || m_level[kStart] == kRCNoLevel || m_level[kDest] == kRCNoLevel) {
+            return false;
+        }
+        const cvnRCIteration* it = Iteration(m_level[kStart]);
+        ok = m_level[kStart] == m_level[kDest] && it != nullptr && it->solveType == 1 ? BidirectionalPhase()
+                                                                                      : UnidirectionalPhase();
+    }
+    return ok;
+}
+
+void cvnRCSearch::Restart(uint32_t lowest)
+{
+    cvnRCPreparationContext& c = m_s.context;
+    // The open sets point into the work sets given up here; seeding binds them again.
+    for (OpenSet* open : c.open) {
+        if (open != nullptr) {
+            open->Bind(nullptr);
+        }
+    }
+    for (cvnRCFrontLevel& f : m_fronts) {
+        f.origins.clear();
+        f.workSet.reset();
+    }
+    m_meeting.Clear();
+    m_best = cvnRCBestConnection();
+    m_best.state = kStateSearching;
+    if (c.walk != nullptr) {
+        c.walk->ClearBestPiece();
+    }
+    m_level[kStart] = c.levels - 1;
+    m_level[kDest] = c.levels - 1;
+    m_levelMap = cvnRC_BuildLevelMap(c.levels, lowest, m_s.distance, m_s.profile->levelUse);
+    if (c.regions != nullptr) {
+        const auto admitted = static_cast<uint32_t>(
+            std::count_if(m_levelMap.begin(), m_levelMap.end(), [](uint8_t l) { return l != kRCNoLevel; }));
+        c.regions->ResetForSearch(1 + admitted, c.candidates[kDest] != nullptr ? c.candidates[kDest]->Count() : 0, 0,
+                                  0);
+    }
+}
+
 bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
 {
     cvnRCPreparationContext& c = m_s.context;
@@ -582,16 +627,22 @@ bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
         result.type = kStateNoCandidates;
         return true;
     }
-    bool ok = true;
-    // Each phase either ends the search or moves a front up; the levels bound the loop.
-    for (uint32_t phases = 0; ok && m_best.state == cvnRCBestConnection::kSearching; ++phases) {
-        if (phases > 4 * kRCMaxSearchLevels || m_level[kStart] == kRCNoLevel || m_level[kDest] == kRCNoLevel) {
-            ok = false;
-            break;
-        }
-        const cvnRCIteration* it = Iteration(m_level[kStart]);
-        ok = m_level[kStart] == m_level[kDest] && it != nullptr && it->solveType == 1 ? BidirectionalPhase()
-                                                                                      : UnidirectionalPhase();
+    m_restarts = 0;
+    bool ok = Climb();
+    // Fronts that climbed into a level where they cannot meet (its few roads cut by one-way
+    // stretches, say) end without a connection although there is one below. Search again with
+    // the fronts held one level lower each time, down to the base level alone; a front that
+    // starts at level 0 has no lower level to keep to.
+    const auto climbs = [this] {
+        return std::any_of(m_levelMap.begin(), m_levelMap.end(), [](uint8_t l) { return l != kRCNoLevel; });
+    };
+    for (uint32_t lowest = m_s.lowestLevel + 1;
+         ok && m_best.state == cvnRCLevelRun::kNoConnection && !c.nonRoutable[kStart] && !c.nonRoutable[kDest] &&
+         climbs() && lowest < c.levels;
+         ++lowest) {
+        Restart(lowest);
+        ++m_restarts;
+        ok = Climb();
     }
     if (!ok) {
         result.type = kStateFailed;

@@ -153,6 +153,8 @@ public:
     uint32_t Level(cvnRCSide side) const { return m_level[static_cast<uint32_t>(side)]; }
     // The first weight of each run, in the order the runs were made (for tests).
     const std::vector<cvnRCWeight>& RunWeights() const { return m_runWeights; }
+    // How often the last search started again with its fronts held lower.
+    uint32_t Restarts() const { return m_restarts; }
     cvnRCLevelPreparation& Preparation() { return m_prep; }
     cvnRCFrontLevel& Front(uint32_t level, cvnRCSide side) { return m_prep.Front(level, side); }
 
@@ -169,6 +171,11 @@ private:
     bool FindCandidate(cvnRCSide side, uint32_t& candidate) const;
     uint32_t LowestAdmissibleLevel() const;
     bool Search(cvnRCSearchOutcome& result);
+    // The phases until the search state is no longer "searching"; false when a phase failed.
+    bool Climb();
+    // Empties every level of both fronts and restarts at the endpoints with a level map that
+    // admits no level above lowest.
+    void Restart(uint32_t lowest);
 
     cvnRCSearchSetup m_s;
     cvnRCLevelMap m_levelMap{};
@@ -187,4 +194,5 @@ private:
     std::unique_ptr<cvnRCReferencePolyline> m_guide;
     const cvnRCReferencePolyline* m_evaluatorLine = nullptr;   // the evaluator's before this search
     bool m_initialised = false;
+    uint32_t m_restarts = 0;
 };

@@ -371,7 +371,9 @@ int cvnRCSearchFront::PlaceSuccessor(const cvnRCSuccessor& s, uint32_t cost, con
     cvnRCTrace::Admission(m_p.trace, cost, step.penalty);
     if (m_snapshot != kRCExcludedCost) {
         ++m_boundCalls;
-        const uint32_t h = cvnRC_BoundEstimate(m_p.other, m_p.otherOpen, m_p.target, m_candidate, &m_boundScans);
+        const uint32_t h = m_p.otherBound != nullptr
+                               ? cvnRC_TrackedBoundEstimate(m_p.other, m_p.otherBound, m_p.target, m_candidate)
+                               : cvnRC_BoundEstimate(m_p.other, m_p.otherOpen, m_p.target, m_candidate, &m_boundScans);
         if (static_cast<uint64_t>(cost) + h >= m_snapshot) {
             cvnRCTrace::Message(m_p.trace, "Skipping this successor because dist+h < MinPathLen\n\n");
             m_admittedIndex = -1;

@@ -63,6 +63,8 @@ struct cvnRCFrontParams {
     cvnRCWorkSet* other = nullptr;
     OpenSet* ownOpen = nullptr;
     OpenSet* otherOpen = nullptr;
+    // The other open set's summary for the bound estimate; without it the estimate scans the set.
+    cvnRCOpenBound* otherBound = nullptr;
     IRCExitCounter* exits = nullptr;
     cvnRCMeeting* meeting = nullptr;
     cvnRCTarget target;

@@ -101,12 +101,13 @@ cvnRCNode* cvnRCNodeTable::At(uint32_t index) const
     if (m_shiftPages) {
         return static_cast<cvnRCNode*>(m_pages[index >> kBlockPageShift]->Item(index & ((1u << kBlockPageShift) - 1)));
     }
-    // Page p holds first x 2^p records and starts at first x (2^p - 1).
-    const uint32_t page = static_cast<uint32_t>(std::bit_width(index / m_firstPage + 1)) - 1;
+    // Page p holds first x 2^p records and starts at first x (2^p - 1). Without an own block
+    // the first page is the heap's, a constant: no division on every tree step.
+    const uint32_t page = static_cast<uint32_t>(std::bit_width(index / kHeapFirstPage + 1)) - 1;
     if (page >= m_pages.size()) {
         return nullptr;
     }
-    const uint32_t start = m_firstPage * ((1u << page) - 1);
+    const uint32_t start = kHeapFirstPage * ((1u << page) - 1);
     return static_cast<cvnRCNode*>(m_pages[page]->Item(index - start));
 }
 
@@ -178,6 +179,109 @@ void cvnRCWorkSet::Reset()
     m_table.Append(cvnRCNode::Sentinel());
     m_lastHit = -1;
     m_cursor = -1;
+    m_pointIndex = true;
+    m_chained = 0;
+    m_buckets.clear();
+    m_links.clear();
+}
+
+uint32_t cvnRCWorkSet::Bucket(int32_t x, int32_t y) const
+{
+    const uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ (static_cast<uint32_t>(y) * 0x85EBCA77u);
+    return (h ^ (h >> 15)) & static_cast<uint32_t>(m_buckets.size() - 1);
+}
+
+void cvnRCWorkSet::DropPointIndex()
+{
+    m_pointIndex = false;
+    m_chained = 0;
+    std::vector<uint32_t>().swap(m_buckets);
+    std::vector<PointLink>().swap(m_links);
+}
+
+bool cvnRCWorkSet::GrowBuckets()
+{
+    std::vector<uint32_t> old;
+    old.swap(m_buckets);
+    try {
+        m_buckets.assign(old.empty() ? 256 : 2 * old.size(), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (uint32_t head : old) {
+        for (uint32_t i = head; i != 0;) {
+            PointLink& l = m_links[i];
+            const uint32_t next = l.next & ~kChained;
+            const uint32_t b = Bucket(l.x, l.y);
+            l.next = m_buckets[b] | kChained;
+            m_buckets[b] = i;
+            i = next;
+        }
+    }
+    return true;
+}
+
+void cvnRCWorkSet::Link(uint32_t i)
+{
+    if (!m_pointIndex) {
+        return;
+    }
+    try {
+        if (m_links.size() <= i) {
+            m_links.resize(std::max<size_t>(i + 1, 2 * m_links.size()));
+        }
+    } catch (const std::bad_alloc&) {
+        DropPointIndex();
+        return;
+    }
+    if ((m_links[i].next & kChained) != 0) {
+        Unlink(i);
+    }
+    if (m_chained >= m_buckets.size() && !GrowBuckets()) {
+        DropPointIndex();
+        return;
+    }
+    PointLink& l = m_links[i];
+    l.x = R(i).X();
+    l.y = R(i).Y();
+    const uint32_t b = Bucket(l.x, l.y);
+    l.next = m_buckets[b] | kChained;
+    m_buckets[b] = i;
+    ++m_chained;
+}
+
+void cvnRCWorkSet::Unlink(uint32_t i)
+{
+    if (!m_pointIndex || i >= m_links.size() || (m_links[i].next & kChained) == 0) {
+        return;
+    }
+    PointLink& l = m_links[i];
+    const uint32_t b = Bucket(l.x, l.y);
+    const uint32_t next = l.next & ~kChained;
+    l.next = 0;
+    if (m_buckets[b] == i) {
+        m_buckets[b] = next;
+    } else {
+        uint32_t p = m_buckets[b];
+        while (p != 0 && (m_links[p].next & ~kChained) != i) {
+            p = m_links[p].next & ~kChained;
+        }
+        if (p == 0) {
+            return;
+        }
+        m_links[p].next = next | kChained;
+    }
+    --m_chained;
+}
+
+bool cvnRCWorkSet::AnyAtPoint(int32_t x, int32_t y) const
+{
+    for (uint32_t i = m_buckets.empty() ? 0 : m_buckets[Bucket(x, y)]; i != 0; i = m_links[i].next & ~kChained) {
+        if (m_links[i].x == x && m_links[i].y == y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void cvnRCWorkSet::RotateLeft(uint32_t x)
@@ -258,6 +362,7 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
         R(static_cast<uint32_t>(parent)).right = z;
     }
     InsertFixup(z);
+    Link(z);
     ++m_size;
     if (m_stats != nullptr) {
         m_stats->CountInsertion();
@@ -321,6 +426,22 @@ void cvnRCWorkSet::CountLookup() const
 int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
 {
     CountLookup();
+    if (m_pointIndex) {
+        // The records at the point; only a key held twice is left to the tree, whose path
+        // decides which of the two it finds.
+        const int32_t x = node.X(), y = node.Y();
+        int32_t found = -1;
+        uint32_t equal = 0;
+        for (uint32_t i = m_buckets.empty() ? 0 : m_buckets[Bucket(x, y)]; i != 0; i = m_links[i].next & ~kChained) {
+            if (m_links[i].x == x && m_links[i].y == y && m_order.Compare(node, R(i)) == 0) {
+                found = static_cast<int32_t>(i) - 1;
+                ++equal;
+            }
+        }
+        if (equal < 2) {
+            return found;
+        }
+    }
     for (uint32_t i = m_root; i != 0;) {
         const int c = m_order.Compare(node, R(i));
         if (c == 0) {
@@ -417,7 +538,16 @@ bool cvnRCWorkSet::SetPayload(uint32_t k, const cvnRCNode& node)
     if (k >= m_size || k + 1 >= m_table.Records()) {
         return false;
     }
+    const cvnRCNode& before = *m_table.At(k + 1);
+    const bool moved = before.X() != node.X() || before.Y() != node.Y();
+    const bool chained = m_pointIndex && k + 1 < m_links.size() && (m_links[k + 1].next & kChained) != 0;
+    if (moved) {
+        Unlink(k + 1);
+    }
     std::memcpy(static_cast<void*>(m_table.At(k + 1)), &node, kRCNodePayload);
+    if (moved && chained) {
+        Link(k + 1);
+    }
     return true;
 }
 
@@ -439,6 +569,7 @@ void cvnRCWorkSet::Remove(uint32_t z)
     if (z == 0 || z >= m_table.Records() || m_size == 0) {
         return;
     }
+    Unlink(z);
     uint32_t y = z;
     bool yRed = Red(R(y));
     uint32_t x = 0;
@@ -550,6 +681,9 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         return -1;
     }
     CountLookup();
+    if (m_pointIndex && !AnyAtPoint(node.X(), node.Y())) {
+        return -1;
+    }
     if (!Seek(node, m_pointOrder) || m_pointOrder.Compare(node, R(static_cast<uint32_t>(m_cursor))) != 0) {
         return -1;
     }

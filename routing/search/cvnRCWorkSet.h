@@ -148,6 +148,22 @@ private:
     void RemoveFixup(uint32_t x);
     bool Seek(const cvnRCNode& node, const cvnRCNodeOrder& order);
     void CountLookup() const;
+    // The point index beside the tree: the records of the tree chained by end point, so that a
+    // lookup reads the few records at its point instead of a path down the tree. Dropped (the
+    // tree answers alone) when it cannot grow.
+    struct PointLink {
+        uint32_t next = 0;   // table index, 0 ends the chain; bit 31: the record is chained
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    static constexpr uint32_t kChained = 0x80000000u;
+    uint32_t Bucket(int32_t x, int32_t y) const;
+    void Link(uint32_t i);
+    void Unlink(uint32_t i);
+    bool GrowBuckets();
+    void DropPointIndex();
+    // Whether a record of the tree lies at (x, y); only while the point index is kept.
+    bool AnyAtPoint(int32_t x, int32_t y) const;
 
     uint32_t m_size = 0;
     uint32_t m_root = 0;
@@ -158,4 +174,8 @@ private:
     cvnRCBox m_box;
     cvnRCNodeOrder m_pointOrder;
     cvnRCSearchStats* m_stats = nullptr;
+    bool m_pointIndex = true;
+    uint32_t m_chained = 0;
+    std::vector<uint32_t> m_buckets;     // table index of a chain's first record, 0 none
+    std::vector<PointLink> m_links;      // by table index
 };

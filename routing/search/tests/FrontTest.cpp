@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -223,6 +224,85 @@ TEST_F(Front, ConnectionsAgainstMinPathLength)
         cvnRCSearchFront front(m_params_);
         EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded);
         EXPECT_EQ(m_best, kRCExcludedCost);
+    }
+}
+
+// The other front's open set summed up as it changes (entries added, lowered, taken out): the
+// bound it gives never exceeds the full scan's, equals it for entries at the front's root, and
+// without open entries both fall back to the straight estimate.
+TEST_F(Front, TrackedBoundNeverAboveTheScan)
+{
+    const GeoMapPoint root{20000, 20000};
+    const cvnRCTarget target{root, nullptr};
+    std::mt19937 random(3);
+    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) {
+        cvnRCNode n;
+        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
+        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
+        n.segment.endBx = x * 2;
+        n.segment.endBy = y * 2;
+        n.distance = cost;
+        n.exitKey = static_cast<uint8_t>(random() % 4);
+        return n;
+    };
+    auto push = [&](const cvnRCNode& n) {
+        ASSERT_TRUE(m_sets[1]->Insert(n));
+        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
+    };
+    auto bounds = [&](const cvnRCNode& probe, uint32_t& tracked, uint32_t& scanned, cvnRCOpenBound& bound) {
+        tracked = cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, probe);
+        scanned = cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, probe);
+    };
+    {
+        // Entries at the root, on a slow road and on a fast one: the same as the scan.
+        cvnRCOpenBound bound;
+        push(nodeAt(root.x, root.y, 700, 3));
+        bound.Attach(*m_open[1], root);
+        push(nodeAt(root.x, root.y, 900, 1));
+        // Taken out one by one, the cheaper first: what is left decides.
+        cvnRCOpenEntry out;
+        do {
+            for (const GeoMapPoint p : {GeoMapPoint{0, 0}, GeoMapPoint{20000, 60000}, GeoMapPoint{20001, 19999}}) {
+                uint32_t tracked = 0, scanned = 0;
+                bounds(nodeAt(p.x, p.y, 0, 3), tracked, scanned, bound);
+                EXPECT_EQ(tracked, scanned) << p.x << "," << p.y << " with " << m_open[1]->Size();
+            }
+        } while (m_open[1]->Pop(out) != 0);
+        uint32_t tracked = 0, scanned = 0;
+        bounds(nodeAt(5000, 7000, 0, 3), tracked, scanned, bound);
+        EXPECT_EQ(tracked, cvnRC_StraightEstimate(root, {5000, 7000}));
+        EXPECT_EQ(tracked, scanned);
+    }
+    m_sets[1]->Reset();
+    m_open[1]->Bind(m_sets[1].get());
+    // A front grown from the root: entries spread around it, some taken out, some lowered.
+    cvnRCOpenBound bound;
+    for (uint32_t i = 0; i < 50; ++i) {
+        push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                    static_cast<uint32_t>(random() % 60000), random() % 4));
+    }
+    bound.Attach(*m_open[1], root);
+    for (uint32_t step = 0; step < 3000; ++step) {
+        const uint32_t what = random() % 10;
+        if (what < 5 || m_open[1]->Size() < 5) {
+            push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                        static_cast<uint32_t>(random() % 60000), random() % 4));
+        } else if (what < 8) {
+            cvnRCOpenEntry out;
+            ASSERT_EQ(m_open[1]->Pop(out), 1);
+        } else {
+            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
+            cvnRCOpenEntry entry = m_open[1]->At(slot);
+            cvnRCNode n = *m_sets[1]->Node(entry.node);
+            n.distance /= 2;
+            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
+            entry.key = n.distance;
+            m_open[1]->Update(slot, entry);
+        }
+        uint32_t tracked = 0, scanned = 0;
+        bounds(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000), 0, 3), tracked,
+               scanned, bound);
+        ASSERT_LE(tracked, scanned) << step;
     }
 }
 

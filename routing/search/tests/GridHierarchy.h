@@ -123,6 +123,7 @@ struct SearchOutcome {
     cvnRCSearchOutcome result;
     uint32_t startLevel = 0;
     std::vector<cvnRCWeight> weights;
+    uint32_t restarts = 0;        // searches started again with the fronts held lower
     bool basePrepared = false;
     uint32_t counters[kRCSearchCounterCount] = {};
     uint64_t nodesHeld = 0;       // nodes of every work set of the search at its end
@@ -191,6 +192,7 @@ public:
         out.ok = search.Run(out.result);
         out.startLevel = search.Level(cvnRCSide::kStart);
         out.weights = search.RunWeights();
+        out.restarts = search.Restarts();
         out.basePrepared = search.Front(m_levels - 1, cvnRCSide::kStart).workSet != nullptr;
         stats.GetStats(out.counters);
         for (uint32_t level = 0; level < m_levels; ++level) {

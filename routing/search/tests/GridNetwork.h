@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <random>
 #include <utility>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     GeoMapPoint Point(uint32_t j) const { return m_points[j]; }
     const std::vector<uint32_t>& Incident(uint32_t j) const { return m_incident[j]; }
     const Road& RoadAt(uint32_t r) const { return m_roads[r]; }
+    // Changes road r's direction code (0 a -> b, 1 b -> a, 2 both); build a reference after it.
+    void SetCode(uint32_t r, uint32_t code) { m_roads[r].code = code; }
 
     // Road r as a segment leaving junction j.
     CRoadSegment Away(uint32_t r, uint32_t j) const
@@ -167,7 +170,15 @@ private:
     std::vector<GeoMapPoint> m_points;
     std::vector<Road> m_roads;
     std::vector<std::vector<uint32_t>> m_incident;
-    std::map<std::pair<int32_t, int32_t>, uint32_t> m_byPoint;
+    struct PointHash {
+        size_t operator()(const std::pair<int32_t, int32_t>& p) const
+        {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(static_cast<uint32_t>(p.first)) << 32 |
+                                         static_cast<uint32_t>(p.second));
+        }
+    };
+    // The junction at a point: hashed, as the reference's graph needs no lookup at all.
+    std::unordered_map<std::pair<int32_t, int32_t>, uint32_t, PointHash> m_byPoint;
 };
 
 // Where a route starts or ends: road r, seen from the junction the front first stands at.

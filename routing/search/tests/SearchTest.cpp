@@ -105,17 +105,75 @@ TEST_F(Search, UpperLevelsNeverBeatTheOptimum)
                 EXPECT_EQ(out.fedCost, out.result.cost) << pair;
                 EXPECT_NE(optimum, kRCExcludedCost) << pair;
             } else {
-                // Nothing else ends a search that climbed: the top level holds no connection.
+                // No route only where there is none, said after the base level alone was searched.
+                EXPECT_EQ(optimum, kRCExcludedCost) << pair;
                 EXPECT_EQ(out.result.type, static_cast<uint32_t>(cvnRCLevelRun::kNoConnection)) << pair;
-                EXPECT_EQ(out.startLevel, 0u) << pair;
+                EXPECT_EQ(out.startLevel, levels - 1) << pair;
+                EXPECT_EQ(out.restarts, levels - 1) << pair;
             }
         }
-        // One-way roads cut the sparse top lines of three levels, and a front never comes down
-        // again: a few pairs go without a route there.
-        if (levels == 2) {
-            EXPECT_EQ(found, reachable);
-        } else {
-            EXPECT_GE(found * 10, reachable * 8);
+        // One-way roads cut the sparse top lines of three levels: the pairs whose fronts climbed
+        // there are found by searching again lower.
+        EXPECT_EQ(found, reachable);
+    }
+}
+
+TEST_F(Search, TopLevelCutByOneWayRoadsStillRoutes)
+{
+    // Every road of the top level's east-west lines runs one way westwards: at the top a front
+    // from the west never gets east of its start, and one from the east never gets west of its
+    // destination. The lines below it run both ways, so the fronts meet one level lower.
+    constexpr uint32_t kWidth = 65;
+    GridNetwork net(kWidth, kWidth, 29);
+    LeveledGrid grid(net, kWidth, 3, 4);
+    for (uint32_t r = 0; r < net.RoadCount(); ++r) {
+        const GridNetwork::Road& road = net.RoadAt(r);
+        const bool eastWest = road.a / kWidth == road.b / kWidth;
+        if (grid.RoadLevel(r) == 0 && eastWest) {
+            net.SetCode(r, 1);   // b (east) -> a (west)
+        } else if (grid.RoadLevel(r) == 1) {
+            net.SetCode(r, 2);
+        }
+    }
+    GridDijkstra reference(net);
+    struct Case {
+        const char* name;
+        cvnRCProfile profile;
+        double bound;   // the weights' bound over the optimum; 0: none (the levels alone cost more)
+        bool reachesTop;  // its fronts climb to the top on this grid
+    };
+    const Case cases[] = {{"exact", ExactProfile(3), 0.0, true},
+                          {"shipped-like", ShippedLikeProfile(), 8.0 / 3.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridHierarchy search(net, grid, 3, c.profile);
+        std::mt19937 random(31);
+        uint32_t restarted = 0;
+        for (uint32_t pair = 0; pair < 12; ++pair) {
+            const uint32_t from = (8 + random() % 48) * kWidth + 1 + random() % 4;
+            const uint32_t to = (8 + random() % 48) * kWidth + kWidth - 2 - random() % 4;
+            const GridEndpoint start{net.Incident(from)[0], from, net.RoadAt(net.Incident(from)[0]).cost / 2};
+            const GridEndpoint destination{net.Incident(to)[0], to, net.RoadAt(net.Incident(to)[0]).cost / 2};
+            const uint64_t optimum = reference.Query(start, destination);
+            if (optimum == kRCExcludedCost) {
+                continue;
+            }
+            const SearchOutcome out = search.Run(start, destination);
+            ASSERT_TRUE(out.ok) << pair;
+            ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected) << pair;
+            EXPECT_GE(out.result.cost, optimum) << pair;
+            if (c.bound > 0) {
+                EXPECT_LE(static_cast<double>(out.result.cost), c.bound * static_cast<double>(optimum)) << pair;
+            }
+            EXPECT_TRUE(out.fed) << pair;
+            EXPECT_EQ(out.fedCost, out.result.cost) << pair;
+            // Held below the top, not sent down to the base level alone.
+            EXPECT_LE(out.restarts, 1u) << pair;
+            restarted += out.restarts;
+        }
+        // The cut is what the search meets: its fronts climbed to the top and were sent back.
+        if (c.reachesTop) {
+            EXPECT_GT(restarted, 0u);
         }
     }
 }
@@ -174,7 +232,11 @@ TEST_F(Search, RetriesWithTheNextWeightAndTheExtraRun)
             const SearchOutcome once = plain.Run(a, b);
             const SearchOutcome twice = extreme.Run(a, b);
             ASSERT_TRUE(once.ok && twice.ok) << pair;
-            if (once.startLevel == 1) {
+            // A pair whose fronts did not meet above is searched again at the base level alone;
+            // its runs are not those of the climb.
+            if (once.restarts != 0 || twice.restarts != 0) {
+                EXPECT_EQ(twice.result.type == cvnRCBestConnection::kConnected, best != kRCExcludedCost) << pair;
+            } else if (once.startLevel == 1) {
                 // Met at the base level: nothing to add.
                 EXPECT_EQ(twice.weights.size(), once.weights.size()) << pair;
                 EXPECT_EQ(twice.startLevel, 1u) << pair;

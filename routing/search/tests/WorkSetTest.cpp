@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <set>
@@ -127,6 +128,13 @@ TEST_P(WorkSetOrders, AgreesWithAMultiset)
             ASSERT_GE(found, 0);
             EXPECT_EQ(order.Compare(nodes[static_cast<uint32_t>(found)], probe), 0);
         }
+        // The first node at the probe's point, in the order, through the point lookup.
+        set.ComputeBox();
+        const int32_t atPoint = set.FindAtPoint(probe);
+        const auto first = std::find_if(model.begin(), model.end(), [&](uint32_t k) {
+            return nodes[k].X() == probe.X() && nodes[k].Y() == probe.Y();
+        });
+        EXPECT_EQ(atPoint, first == model.end() ? -1 : static_cast<int32_t>(*first)) << step;
         const bool any = set.LowerBound(probe);
         const auto lower = model.lower_bound(p);
         EXPECT_EQ(any, lower != model.end());
