@@ -21,6 +21,7 @@ function(cvn_add_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY CVN_TEST_TARGETS ${name})
   target_link_libraries(${name} PRIVATE cvnHeap ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main cvn_warnings)
   # The code under test is built optimised in its libraries; the tests' own code needs less, and
   # at -O1 with line tables it compiles in about 60 % of the time.
