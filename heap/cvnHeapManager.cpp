@@ -151,7 +151,10 @@ void* cvnCHeapManager::Malloc(std::size_t size) noexcept {
 }
 
 // The request from the pool (growing it as for any request), then a few blocks of the list's size
-// for the next ones: the batch shares one hold of the lock, and its blocks lie next to each other.
+// for the next ones. The batch shares one hold of the lock and is carved from one free block when
+// the pool has one that holds it all: taken one by one, they would often be blocks that other
+// threads' caches trimmed, lying between those threads' blocks, and the threads would then share
+// their cache lines.
 void* cvnCHeapManager::Refill(ThreadCache& cache, int list, std::size_t size) noexcept {
   cvnCHeapLockGuard guard(m_lock);
   void* p = MallocLocked(size);
@@ -159,7 +162,14 @@ void* cvnCHeapManager::Refill(ThreadCache& cache, int list, std::size_t size) no
   const std::uint32_t tag = cache.Tag();
   cvnTlsf::SetBlockTag(p, tag);
   cvnCHeapSpinGuard cacheGuard(cache.Lock());
-  for (std::size_t n = cache.RefillCount(list); n > 0; --n) {
+  const std::size_t count = std::min(cache.RefillCount(list), ThreadCache::kMostRefill);
+  void* run[ThreadCache::kMostRefill];
+  const std::size_t carved = cvnTlsf::MallocRun(m_pool, ThreadCache::ListSize(list), count, run);
+  for (std::size_t i = 0; i < carved; ++i) {
+    cvnTlsf::SetBlockTag(run[i], tag);
+    cache.Push(run[i], cvnTlsf::BlockSize(run[i]), list);
+  }
+  for (std::size_t n = carved ? 0 : count; n > 0; --n) {
     void* block = cvnTlsf::Malloc(m_pool, ThreadCache::ListSize(list));
     if (!block) break;
     cvnTlsf::SetBlockTag(block, tag);

@@ -1,6 +1,6 @@
 // A heap (the library keeps one per process): the TLSF pool behind one lock, grown by whole
 // areas of system memory (at most 32), with large blocks handed out straight from the system
-// outside the pool. In front of the lock each thread has a cache of blocks below 4 KiB (at most
+// outside the pool. In front of the lock each thread has a cache of blocks up to 4 KiB (at most
 // 1 MiB, cvnHeapThreadCache.h); a block released by another thread goes back to the cache it came
 // from, in batches. The cached blocks go back to the pool when their thread ends, and before the
 // heap adds an area because the pool ran short.

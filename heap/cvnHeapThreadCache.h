@@ -35,8 +35,10 @@ class cvnCHeapManager;
 
 namespace cvnHeapCacheLists {
 
-// Pool classes of blocks below 4 KiB (the first six first-level classes) are cached.
-inline constexpr int kCachedClasses = 6 * cvnTlsf::kSecondLevelCount;
+// Requests up to 4 KiB are cached: the pool classes of the first six first-level classes, and the
+// class that 4 KiB itself rounds to (requests just below 4 KiB round up to it, and going past the
+// cache for them took the heap's lock on every such request).
+inline constexpr int kCachedClasses = 6 * cvnTlsf::kSecondLevelCount + 1;
 inline constexpr std::size_t kBlockLimit = cvnTlsf::ClassStart(kCachedClasses);  // bytes
 // From this first-level class on (512 bytes), one list serves this many pool classes.
 inline constexpr int kGroupedFirstLevel = 3;
@@ -144,8 +146,10 @@ class alignas(64) cvnCHeapThreadCache {
   // Puts a used block of `size` bytes (at least ListSize(l)) into list l. False when that leaves
   // the cache beyond a bound: then Trim.
   bool Push(void* payload, std::size_t size, int l) noexcept;
-  // How many blocks a refill of list l adds: a quarter of its capacity, within the total.
+  // How many blocks a refill of list l adds: a quarter of its capacity, within the total; at
+  // most kMostRefill.
   std::size_t RefillCount(int l) const noexcept;
+  static constexpr std::size_t kMostRefill = cvnHeapCacheLists::kMostCapacity / 4;
   // Moves the blocks of the inbox into the lists, as far as their bounds allow; what does not fit
   // is returned as a chain (null-terminated) for the pool. Nothing when the inbox is empty.
   void* TakeInbox() noexcept;

@@ -283,6 +283,41 @@ void* Malloc(cvnTlsfPool* pool, std::size_t request) noexcept {
   return Payload(b);
 }
 
+std::size_t MallocRun(cvnTlsfPool* pool, std::size_t size, std::size_t count, void** out) noexcept {
+  if (count == 0 || size < kMinPayload || size % kAlign != 0) return 0;
+  const std::size_t stride = kHeaderSize + size;
+  if (count > kMaxAreaSize / stride) return 0;
+  const std::size_t total = count * stride - kHeaderSize;
+  std::size_t rounded = total;
+  int f, s;
+  MapSearch(rounded, f, s);
+  if (f >= kFirstLevelCount) return 0;
+  Block* b = FindSuitable(pool, f, s);
+  if (!b) return 0;
+  Remove(pool, b);
+
+  // Split at the run's own size, not at its class rounding: the run needs no more.
+  const std::size_t remainder = SizeOf(b) - total;
+  Block* behind = NextPhys(b);
+  if (remainder >= kMinSplit) {
+    SplitTail(pool, b, total, remainder, behind);
+  } else {
+    b->sizeWord &= ~kFreeBit;
+    ClearPrevFree(behind);
+  }
+  const std::size_t last = SizeOf(b) - (count - 1) * stride;
+  b->sizeWord = (count == 1 ? last : size) | (b->sizeWord & kPrevFreeBit);
+  out[0] = Payload(b);
+  for (std::size_t i = 1; i < count; ++i) {
+    Block* next = BlockAt(Bytes(b) + stride);
+    next->prevPhys = b;
+    next->sizeWord = i + 1 == count ? last : size;
+    out[i] = Payload(next);
+    b = next;
+  }
+  return count;
+}
+
 // A block that comes back to the pool loses its tag: a free block has none, and neither has a
 // block the pool hands out.
 inline void ClearTag(Block* b) {

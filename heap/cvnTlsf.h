@@ -101,6 +101,11 @@ cvnTlsfPool* Init(void* area, std::size_t size) noexcept;
 std::size_t AddArea(cvnTlsfPool* pool, void* area, std::size_t size) noexcept;
 
 void* Malloc(cvnTlsfPool* pool, std::size_t size) noexcept;
+// `count` used blocks of exactly `size` payload bytes (a multiple of kAlign, at least kMinPayload)
+// that lie one behind the other, carved from one free block, into out[0..count); the last keeps
+// a remainder too small to split off. Returns count, or 0 (the pool unchanged) when no free block
+// holds them all.
+std::size_t MallocRun(cvnTlsfPool* pool, std::size_t size, std::size_t count, void** out) noexcept;
 void Free(cvnTlsfPool* pool, void* payload) noexcept;
 void* Realloc(cvnTlsfPool* pool, void* payload, std::size_t size) noexcept;
 void* Calloc(cvnTlsfPool* pool, std::size_t count, std::size_t size) noexcept;

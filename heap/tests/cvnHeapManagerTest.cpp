@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -447,6 +448,73 @@ TEST_F(cvnHeapManagerTest, ThreadCachesStayWithinTheirBounds) {
   EXPECT_GT(cached, cvnCHeapThreadCache::kThreadBytes / 2);
   EXPECT_LE(cached, cvnCHeapThreadCache::kThreadBytes);
   EXPECT_TRUE(fault == nullptr) << fault;
+}
+
+// Every request up to 4 KiB is served by the thread's cache, also those just below 4 KiB that the
+// pool rounds up to 4 KiB; beyond, the blocks go to the pool and back.
+TEST_F(cvnHeapManagerTest, RequestsUpToFourKiBAreCached) {
+  ASSERT_EQ(m_heap.AddHeap(4 * kMiB), 1);
+  const struct {
+    std::size_t request;
+    bool cached;
+  } cases[] = {
+      {16, true},   {4032, true},   {4033, true}, {4090, true},
+      {4096, true}, {4097, false}, {8000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    std::thread worker([&] {
+      void* p = m_heap.Malloc(c.request);
+      ASSERT_NE(p, nullptr);
+      const std::size_t size = cvnTlsf::BlockSize(p);
+      const std::size_t before = m_heap.CachedSize();
+      m_heap.Free(p);
+      EXPECT_EQ(m_heap.CachedSize() - before, c.cached ? size : 0);
+      void* again = m_heap.Malloc(c.request);
+      if (c.cached) {
+        EXPECT_EQ(again, p) << "the cached block serves the same request";
+      }
+      m_heap.Free(again);
+    });
+    worker.join();
+  }
+}
+
+// A thread's cache refills with blocks that lie next to each other, even while the pool holds
+// blocks of the size scattered between another thread's: taken one by one, those would come first,
+// and the two threads would share cache lines.
+TEST_F(cvnHeapManagerTest, RefillsTakeNeighbouringBlocks) {
+  ASSERT_EQ(m_heap.AddHeap(4 * kMiB), 1);
+  constexpr std::size_t kSize = 48;
+  std::vector<void*> kept;
+  std::thread scatter([&] {
+    // Every other block released: more than the cache keeps, so that holes of the size reach the
+    // pool between the blocks kept.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 1024; ++i) blocks.push_back(m_heap.Malloc(kSize));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      if (i % 2 == 0) {
+        m_heap.Free(blocks[i]);
+      } else {
+        kept.push_back(blocks[i]);
+      }
+    }
+  });
+  scatter.join();
+  std::vector<char*> refilled;
+  std::thread worker([&] {
+    void* first = m_heap.Malloc(kSize);  // from the pool; the refill comes behind it
+    for (int i = 0; i < 8; ++i) refilled.push_back(static_cast<char*>(m_heap.Malloc(kSize)));
+    for (char* p : refilled) m_heap.Free(p);
+    m_heap.Free(first);
+  });
+  worker.join();
+  ASSERT_EQ(refilled.size(), 8u);
+  for (std::size_t i = 1; i < refilled.size(); ++i) {
+    const std::size_t apart = std::size_t(std::abs(refilled[i] - refilled[i - 1]));
+    EXPECT_EQ(apart, kSize + cvnTlsf::kHeaderSize) << i;
+  }
+  for (void* p : kept) m_heap.Free(p);
 }
 
 // Producers allocate, consumers check and release (into their own caches); blocks of every size,

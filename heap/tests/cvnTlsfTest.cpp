@@ -133,6 +133,74 @@ TEST_F(cvnTlsfPoolTest, SmallRemaindersStayWithTheBlock) {
   }
 }
 
+// A run of used blocks of one size carved from one free block: they lie one behind the other,
+// each of exactly the size but the last, which keeps a remainder too small to split off; a larger
+// remainder goes back as a free block behind the run. Released, the run joins again.
+TEST_F(cvnTlsfPoolTest, RunsAreCarvedFromOneFreeBlock) {
+  const struct {
+    std::size_t size;
+    std::size_t count;
+    std::size_t freeBlock;  // the hole the run goes into
+    std::size_t last;       // the last block's size
+  } cases[] = {
+      {48, 4, 240, 48},   // 4 x (16 + 48) - 16: an exact fit
+      {48, 4, 256, 64},   // remainder 16: kept by the last block
+      {48, 4, 272, 48},   // remainder 32: split off
+      {16, 1, 32, 32},    // one block keeps the remainder too
+      {16, 32, 1008, 16},
+      {1008, 3, 3072, 1024},  // 3056 bytes, looked for in the class of 3072
+      {1008, 3, 3136, 1008},  // split at 3056, not at the class rounding
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " x " + std::to_string(c.count) + " in " + std::to_string(c.freeBlock));
+    void* hole = Malloc(c.freeBlock);
+    void* guard = Malloc(16);
+    ASSERT_EQ(cvnTlsf::BlockSize(hole), c.freeBlock);
+    Free(hole);
+    std::vector<void*> run(c.count);
+    ASSERT_EQ(cvnTlsf::MallocRun(m_pool, c.size, c.count, run.data()), c.count);
+    EXPECT_EQ(run[0], hole) << "the smallest free block that holds the run";
+    for (std::size_t i = 0; i < c.count; ++i) {
+      SCOPED_TRACE(i);
+      if (i > 0) {
+        EXPECT_EQ(Bytes(run[i]), Bytes(run[i - 1]) + kHeader + c.size);
+      }
+      EXPECT_EQ(cvnTlsf::BlockSize(run[i]), i + 1 == c.count ? c.last : c.size);
+      EXPECT_FALSE(cvnTlsf::BlockIsFree(run[i]));
+      EXPECT_EQ(cvnTlsf::BlockTag(run[i]), 0u);
+    }
+    ExpectConsistent();
+    for (void* p : run) Free(p);
+    ExpectConsistent();
+    void* joined = Malloc(c.freeBlock);
+    EXPECT_EQ(joined, hole) << "the run joined into its hole again";
+    Free(joined);
+    Free(guard);
+  }
+}
+
+TEST_F(cvnTlsfPoolTest, RunsThatFitNoFreeBlockOrNoSizeAreRefused) {
+  const std::size_t free = cvnTlsf::FreeSize(m_pool);
+  std::vector<void*> out(1000);
+  const struct {
+    const char* name;
+    std::size_t size;
+    std::size_t count;
+  } cases[] = {
+      {"larger than the pool", 4096, 1000},
+      {"beyond any block", 4096, std::size_t{1} << 40},
+      {"no blocks", 64, 0},
+      {"below the least payload", 8, 2},
+      {"not a multiple of the alignment", 40, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cvnTlsf::MallocRun(m_pool, c.size, c.count, out.data()), 0u);
+    EXPECT_EQ(cvnTlsf::FreeSize(m_pool), free) << "the pool unchanged";
+    ExpectConsistent();
+  }
+}
+
 TEST_F(cvnTlsfPoolTest, ReleasedNeighboursJoin) {
   const struct {
     const char* name;
