@@ -155,6 +155,19 @@ QString UtcNowText()
                              t.second());
 }
 
+QString WithCurrentPosition(QString query)
+{
+    const QString placeholder = QStringLiteral("NEAREST(%1, %2)");
+    const qsizetype at = query.indexOf(placeholder);
+    if (at < 0)
+        return query;
+    UdoPosition current;
+    Services().currentPosition(current);
+    query.replace(at, placeholder.size(),
+                  placeholder.arg(FixedText(current.latitude, 6), FixedText(current.longitude, 6)));
+    return query;
+}
+
 bool IUdoQueryText::LoadFromSetting(int settingId)
 {
     const std::optional<QString> text = Services().readTextSetting(static_cast<uint32_t>(settingId));

@@ -102,6 +102,9 @@ double FieldNumber(const QString& text);
 QString FixedText(double value, int decimals);
 // "%04i-%02i-%02iT%02i:%02i:%02iZ" of now, UTC.
 QString UtcNowText();
+// A list query with its "NEAREST(%1, %2)" filled with the receiver's current position (six
+// decimals); a query without it comes back as it is.
+QString WithCurrentPosition(QString query);
 
 // ---- interfaces --------------------------------------------------------------------------------
 

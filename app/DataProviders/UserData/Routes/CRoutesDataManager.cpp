@@ -212,18 +212,8 @@ QString CRoutesSSManager::BuildQueryWithPosition()
     QString text;
     if (!BuildQuery(text))
         return QString();
-    if (m_sortKind == 1) {
-        UdoPosition current;
-        Services().currentPosition(current);
-        const QString placeholder = QStringLiteral("NEAREST(%1, %2)");
-        const qsizetype at = text.indexOf(placeholder);
-        if (at >= 0)
-            text.replace(at, placeholder.size(),
-                         QStringLiteral("NEAREST(%1, %2)")
-                             .arg(QString::number(current.latitude, 'f', 6),
-                                  QString::number(current.longitude, 'f', 6)));
-    }
-    return text;
+    // Only the sort's own placeholder: a name filter may hold the same text.
+    return m_sortKind == 1 ? WithCurrentPosition(text) : text;
 }
 
 bool CRoutesSSManager::Parse(const QString& text)

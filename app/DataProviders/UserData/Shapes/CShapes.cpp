@@ -121,15 +121,7 @@ QString CShapesSSManager::BuildQueryWithPosition()
     QString text;
     if (!BuildQuery(text))
         return QString();
-    const qsizetype at = text.indexOf(QStringLiteral("NEAREST(%1, %2)"));
-    if (at >= 0) {
-        UdoPosition current;
-        Services().currentPosition(current);
-        text.replace(at, 15, QStringLiteral("NEAREST(%1, %2)")
-                                 .arg(QString::number(current.latitude, 'f', 6),
-                                      QString::number(current.longitude, 'f', 6)));
-    }
-    return text;
+    return WithCurrentPosition(text);
 }
 
 // ---- objects ---------------------------------------------------------------------------------

@@ -127,16 +127,8 @@ QString CWaypointsSSProvider::BuildQueryWithPosition()
     QString text;
     if (!BuildQuery(text))
         return QString();
-    if (m_sortKind == 1) {
-        UdoPosition current;
-        Services().currentPosition(current);
-        const qsizetype at = text.indexOf(QStringLiteral("NEAREST(%1, %2)"));
-        if (at >= 0)
-            text.replace(at, 15, QStringLiteral("NEAREST(%1, %2)")
-                                     .arg(QString::number(current.latitude, 'f', 6),
-                                          QString::number(current.longitude, 'f', 6)));
-    }
-    return text;
+    // Only the sort's own placeholder: a name filter may hold the same text.
+    return m_sortKind == 1 ? WithCurrentPosition(text) : text;
 }
 
 bool CWaypointsSSProvider::Parse(const QString& text)
