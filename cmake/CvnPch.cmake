@@ -29,8 +29,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # The highest Qt module a target compiles against (none, core, gui, widgets), from its link
-# libraries and theirs.
-function(_cvn_pch_qt_level target out)
+# libraries and theirs; engineOut: whether the map engine's test writers are among them.
+function(_cvn_pch_qt_level target out engineOut)
+  set(engine FALSE)
   set(level 0)
   set(seen)
   set(pending ${target})
@@ -40,9 +41,11 @@ function(_cvn_pch_qt_level target out)
       continue()
     endif()
     list(APPEND seen ${current})
+    if(current STREQUAL "cvnMapTesting")
+      set(engine TRUE)
+    endif()
     if(current STREQUAL "Qt6::Widgets")
       set(level 3)
-      break()
     elseif(current STREQUAL "Qt6::Gui" AND level LESS 2)
       set(level 2)
     elseif(current STREQUAL "Qt6::Core" AND level LESS 1)
@@ -74,6 +77,7 @@ function(_cvn_pch_qt_level target out)
   set(names none core gui widgets)
   list(GET names ${level} name)
   set(${out} ${name} PARENT_SCOPE)
+  set(${engineOut} ${engine} PARENT_SCOPE)
 endfunction()
 
 # The holder of one kind (role lib or test, a Qt level), made the first time it is asked for.
@@ -127,8 +131,8 @@ function(_cvn_pch_targets_of dir out)
 endfunction()
 
 # Gives every library and test program of ours the holder of its kind. A Qt target whose files
-# reach the map engine's headers (members named "slots") sets CVN_PCH_WITHOUT_QT: its header
-# holds the standard and test headers alone. Benchmarks and the
+# reach the map engine's headers (members named "slots") takes the standard and test headers
+# alone: every target over the map engine's test writers, and one that sets CVN_PCH_WITHOUT_QT. Benchmarks and the
 # programs keep their own few files as they are.
 function(cvn_use_precompiled_headers)
   if(NOT CVN_PCH)
@@ -167,10 +171,10 @@ function(cvn_use_precompiled_headers)
     # Qt's headers define "slots" and "signals" as macros: only code of Qt's own (moc'ed) sees
     # them first; other code gets the standard and test headers alone.
     # The Qt module still sets the flags (an executable that links Qt is built with -fPIC).
-    _cvn_pch_qt_level(${target} qt)
+    _cvn_pch_qt_level(${target} qt engine)
     get_target_property(moc ${target} AUTOMOC)
     get_target_property(engineNames ${target} CVN_PCH_WITHOUT_QT)
-    if(engineNames)
+    if(engineNames OR engine)
       set(moc OFF)
     endif()
     _cvn_pch_holder(${role} ${qt} "${moc}" holder)
