@@ -711,6 +711,8 @@ void UgdsCellSearch::Invalidate()
 
 UgdsCellSearch::~UgdsCellSearch()
 {
+    if (UgdsGrid::tRunningSearch.search == this)
+        UgdsGrid::tRunningSearch = {};
     UgdsHeap::Free(candidates);
 }
 
@@ -824,6 +826,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
         return false;
     };
     s.records.resize(bytes);
+    const uint32_t xmin = cell.xmin(), xmax = cell.xmax(), ymin = cell.ymin(), ymax = cell.ymax();
     uint32_t blockCount = 0;
     for (uint32_t block = cell.block; block != 0;) {
         if (block >= blocks.TotalBlocks() || ++blockCount > blocks.TotalBlocks())
@@ -842,6 +845,11 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
                 break;
             }
             const UgdsCellPoint* p = PointAt(data + offset);
+            // The search leaves the edges that do not cut a cell untested.
+            if (p->lon < xmin || p->lon > xmax || p->lat < ymin || p->lat > ymax) {
+                ok = false;
+                break;
+            }
             const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
             s.points.push_back({p->lon, p->lat, (VisibilityOf(*p) & 0xFFFF) | (1u << (16 + storage)),
                                 static_cast<uint32_t>(s.records.size())});
@@ -889,31 +897,49 @@ const UgdsCellSearch::CachedCell* CachedOf(UGDS& engine, const UgdsCellSearch& s
     return &c;
 }
 
+// A cell's rectangle, inclusive.
+struct Bounds {
+    uint32_t xmin, xmax, ymin, ymax;
+};
+
 // The points of a copied cell that the search returns, in their order in the blocks. A cell
 // inside the rectangle needs no position tests; where only a thin band of the cell's
 // latitudes lies in it, the band is looked up by latitude.
-void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, const Cell& c)
+void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, const Bounds& c)
 {
     const uint32_t mask = s.mask & 0xFFFF;
     const uint32_t mounted = (engine.MountedStorages() & 0xF) << 16;
-    const uint32_t west = s.west, east = s.east, north = s.north, south = s.south;
-    const uint32_t exWest = s.exWest, exEast = s.exEast, exNorth = s.exNorth, exSouth = s.exSouth;
     const UgdsCellSearch::CachedPoint* const first = s.points.data() + cell.first;
     const uint8_t* const records = s.records.data();
-    s.hits.clear();
-    auto passes = [&](const UgdsCellSearch::CachedPoint& p) {
-        return (p.bits & mask) && (p.bits & mounted) &&
-               !(exWest <= p.lon && p.lon < exEast && exNorth <= p.lat && p.lat < exSouth) && west <= p.lon &&
-               p.lon < east && north <= p.lat && p.lat < south;
+    if (s.hits.size() < cell.count)
+        s.hits.resize(cell.count);
+    const UgdsCellPoint** const hits = s.hits.data();
+    const UgdsCellPoint** out = hits;
+    s.hit = s.hitEnd = hits;
+    // Inclusive bounds; an empty range leaves nothing to pick.
+    if (s.west >= s.east || s.north >= s.south)
+        return;
+    // Only the edges that cut the cell are tested: each axis is one unsigned comparison.
+    const uint32_t west = std::max(s.west, c.xmin), eastIn = std::min(s.east - 1, c.xmax);
+    const uint32_t north = std::max(s.north, c.ymin), southIn = std::min(s.south - 1, c.ymax);
+    if (west > eastIn || north > southIn)
+        return;
+    const uint32_t lonSpan = eastIn - west, latSpan = southIn - north;
+    const bool cutsLon = west > c.xmin || eastIn < c.xmax;
+    const bool cutsLat = north > c.ymin || southIn < c.ymax;
+    const uint32_t exWest = s.exWest, exEast = s.exEast, exNorth = s.exNorth, exSouth = s.exSouth;
+    const bool clear = !(exWest < exEast && exNorth < exSouth && c.xmin < exEast && exWest <= c.xmax &&
+                         c.ymin < exSouth && exNorth <= c.ymax);
+    auto shown = [mask, mounted](uint32_t bits) { return (bits & mask) != 0 && (bits & mounted) != 0; };
+    auto outsideExclusion = [&](uint32_t lon, uint32_t lat) {
+        return clear || !(exWest <= lon && lon < exEast && exNorth <= lat && lat < exSouth);
     };
-    const bool inside = west <= c.xmin() && c.xmax() < east && north <= c.ymin() && c.ymax() < south;
-    const bool clear = !(c.xmin() < exEast && exWest <= c.xmax() && c.ymin() < exSouth && exNorth <= c.ymax());
-    if (inside && clear) {
+    if (!cutsLat && !cutsLon && clear) {
         for (uint32_t k = 0; k < cell.count; ++k) {
-            if ((first[k].bits & mask) && (first[k].bits & mounted))
-                s.hits.push_back(PointAt(records + first[k].offset));
+            *out = PointAt(records + first[k].offset);
+            out += shown(first[k].bits);
         }
-    } else {
+    } else if (cutsLat) {
         const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + cell.first;
         // The first point at or above a latitude, without a branch per step.
         auto from = [order, &cell](uint32_t lat) {
@@ -929,26 +955,39 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
             return base + (base->lat < lat ? 1 : 0);
         };
         const UgdsCellSearch::LatitudePoint* const lo = from(north);
-        const UgdsCellSearch::LatitudePoint* const hi = std::max(lo, from(south));
-        if (static_cast<uint32_t>(hi - lo) * 2 < cell.count) {
-            s.picked.clear();
-            for (const UgdsCellSearch::LatitudePoint* p = lo; p != hi; ++p) {
-                if ((p->bits & mask) && (p->bits & mounted) && west <= p->lon && p->lon < east &&
-                    !(exWest <= p->lon && p->lon < exEast && exNorth <= p->lat && p->lat < exSouth))
-                    s.picked.push_back(p->index);
+        // The band ends after the run of points on its last latitude.
+        const UgdsCellSearch::LatitudePoint* end = std::max(lo, from(southIn));
+        const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
+        while (end != last && end->lat == southIn)
+            ++end;
+        if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
+            if (s.picked.size() < cell.count)
+                s.picked.resize(cell.count);
+            uint32_t* const picked = s.picked.data();
+            uint32_t* at = picked;
+            for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
+                *at = p->index;
+                at += shown(p->bits) && p->lon - west <= lonSpan && outsideExclusion(p->lon, p->lat);
             }
-            std::sort(s.picked.begin(), s.picked.end());
-            for (uint32_t k : s.picked)
-                s.hits.push_back(PointAt(records + first[k].offset));
+            std::sort(picked, at);
+            for (const uint32_t* k = picked; k != at; ++k)
+                *out++ = PointAt(records + first[*k].offset);
         } else {
             for (uint32_t k = 0; k < cell.count; ++k) {
-                if (passes(first[k]))
-                    s.hits.push_back(PointAt(records + first[k].offset));
+                const UgdsCellSearch::CachedPoint& p = first[k];
+                *out = PointAt(records + p.offset);
+                out += shown(p.bits) && p.lon - west <= lonSpan && p.lat - north <= latSpan &&
+                       outsideExclusion(p.lon, p.lat);
             }
         }
+    } else {
+        for (uint32_t k = 0; k < cell.count; ++k) {
+            const UgdsCellSearch::CachedPoint& p = first[k];
+            *out = PointAt(records + p.offset);
+            out += shown(p.bits) && p.lon - west <= lonSpan && outsideExclusion(p.lon, p.lat);
+        }
     }
-    s.hit = s.hits.data();
-    s.hitEnd = s.hit + s.hits.size();
+    s.hitEnd = out;
 }
 
 // The search's next point; the caller holds the engine lock and a search runs.
@@ -991,19 +1030,35 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
                 if (s.next >= s.candidateCount)
                     return nullptr;
                 s.cellIndex = s.candidates[s.next++];
-                const Cell c = CellAt(engine, s.cellIndex);
-                if (!(c.flags & s.mask))
-                    continue;
-                if (Dense(c, s.scale)) {
-                    s.cluster.lon = c.xmin() / 2 + c.xmax() / 2;
-                    s.cluster.lat = c.ymin() / 2 + c.ymax() / 2;
+                // The table decoded at the search's start holds while the grid is unchanged.
+                Cell c;
+                Bounds b;
+                if (s.tableGeneration == s.generation && s.cellIndex < s.table.size()) {
+                    const UgdsCellSearch::CellBox& t = s.table[s.cellIndex];
+                    c.flags = t.flags;
+                    if (!(c.flags & s.mask))
+                        continue;
+                    c.key = t.key;
+                    c.count = t.count;
+                    c.level = t.level;
+                    c.block = Get32(EntryOf(engine, s.cellIndex) + 8) >> 12;
+                    b = {t.xmin, t.xmax, t.ymin, t.ymax};
+                } else {
+                    c = CellAt(engine, s.cellIndex);
+                    if (!(c.flags & s.mask))
+                        continue;
+                    b = {c.xmin(), c.xmax(), c.ymin(), c.ymax()};
+                }
+                if (s.scale != 0 && Dense(c, s.scale)) {
+                    s.cluster.lon = b.xmin / 2 + b.xmax / 2;
+                    s.cluster.lat = b.ymin / 2 + b.ymax / 2;
                     return &s.cluster;
                 }
                 const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, s.cellIndex, c);
                 if (cached == nullptr && FillCell(engine, s, s.cellIndex, c))
                     cached = &s.cachedCells[s.cellIndex];
                 if (cached != nullptr) {
-                    Pick(engine, s, *cached, c);
+                    Pick(engine, s, *cached, b);
                     break;
                 }
                 nextBlock = c.block;
@@ -1076,7 +1131,7 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         s.keys.clear();
         for (uint32_t i = 0; i < cells; ++i) {
             const Cell c = CellAt(engine, i);
-            s.table.push_back({c.key, c.keyEnd(), c.xmin(), c.xmax(), c.ymin(), c.ymax(), c.count});
+            s.table.push_back({c.key, c.keyEnd(), c.xmin(), c.xmax(), c.ymin(), c.ymax(), c.count, c.flags, c.level});
             s.keys.push_back(c.key);
         }
         s.tableGeneration = s.generation;
@@ -1137,10 +1192,15 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
     // The search's own hold, until its end.
     cvnOS_EnterCS(&engine.Lock());
     s.owner.store(ThreadTag(), std::memory_order_relaxed);
+    UgdsGrid::tRunningSearch = {&engine, &s};
     return static_cast<int>(total);
 }
 
-const UgdsCellPoint* CP_GetNext(UGDS& engine)
+namespace UgdsGrid {
+thread_local constinit RunningSearch tRunningSearch;
+}
+
+const UgdsCellPoint* UgdsGrid::GetNextPoint(UGDS& engine)
 {
     UgdsCellSearch& s = engine.CellSearch();
     // The thread of the running search holds the lock already; another one waits for it.
@@ -1159,12 +1219,13 @@ const UgdsCellPoint* CP_GetNext(UGDS& engine)
 
 void CP_EndSearch(UGDS& engine)
 {
+    UgdsCellSearch& s = engine.CellSearch();
     UgdsLock lock(engine.Lock());
     if (engine.Initialised() && (engine.Flags() & kFlagSearch)) {
-        UgdsCellSearch& s = engine.CellSearch();
         ReleaseBlock(engine, s);
         s.hit = s.hitEnd = nullptr;
         s.owner.store(nullptr, std::memory_order_relaxed);
+        UgdsGrid::tRunningSearch = {};
         engine.SetSearchRunning(false);
         engine.SetError(UGDS_OK, 0);
         cvnOS_LeaveCS(&engine.Lock());

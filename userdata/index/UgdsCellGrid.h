@@ -110,6 +110,7 @@ struct UgdsCellSearch {
         uint64_t key, keyEnd;
         uint32_t xmin, xmax, ymin, ymax;
         uint32_t count;
+        uint32_t flags, level;
     };
     std::vector<CellBox> table;
     std::vector<uint64_t> keys;  // the cells' keys, for the binary searches
@@ -127,8 +128,27 @@ struct UgdsCellSearch {
 
 int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
                    double exNorth, double exEast, double exSouth, double scale, uint32_t mask);
-const UgdsCellPoint* CP_GetNext(UGDS& engine);
 void CP_EndSearch(UGDS& engine);
+
+namespace UgdsGrid {
+// The search this thread began and has not ended, so that most calls of CP_GetNext hand out
+// a picked point without a call; empty on every other thread.
+struct RunningSearch {
+    const UGDS* engine = nullptr;
+    UgdsCellSearch* search = nullptr;
+};
+extern thread_local constinit RunningSearch tRunningSearch;
+// CP_GetNext's full path: the next cell, the blocks, and other threads' calls.
+const UgdsCellPoint* GetNextPoint(UGDS& engine);
+}  // namespace UgdsGrid
+
+inline const UgdsCellPoint* CP_GetNext(UGDS& engine)
+{
+    const UgdsGrid::RunningSearch r = UgdsGrid::tRunningSearch;
+    if (r.engine == &engine && r.search->hit != r.search->hitEnd)
+        return *r.search->hit++;
+    return UgdsGrid::GetNextPoint(engine);
+}
 
 namespace UgdsGeometry {
 // Boxes as (x, y) minimum and maximum corners; box b may cross the 180° meridian (min x ≥ max x).
