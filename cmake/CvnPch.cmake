@@ -19,7 +19,9 @@ set(CVN_PCH_QT_CORE
   <QVector>)
 set(CVN_PCH_QT_GUI
   <QColor> <QFont> <QFontMetrics> <QImage> <QKeyEvent> <QMouseEvent> <QPainter> <QPalette> <QPixmap>)
-set(CVN_PCH_QT_WIDGETS <QAbstractButton> <QApplication> <QBoxLayout> <QLabel> <QScrollBar> <QWidget>)
+# Not QApplication (nor QGuiApplication): each redefines qApp as a cast to its own class, which a
+# file of a plain QCoreApplication program must not get.
+set(CVN_PCH_QT_WIDGETS <QAbstractButton> <QBoxLayout> <QLabel> <QScrollBar> <QWidget>)
 
 # GCC 12 reports its own false array bounds inside the standard library's inlined code once the
 # headers come from a precompiled header (they are not taken as system headers there).
