@@ -65,6 +65,22 @@ protected:
         scale_.origin[1] = 50.0;
         metric_ = CCoordSystem(1.0, &scale_);
     }
+    // Joins the readers while another thread empties the page cache over and over.
+    void JoinWhilePurging(std::vector<std::thread>& readers)
+    {
+        std::atomic<bool> stop{false};
+        std::thread purger([&] {
+            while (!stop.load()) {
+                cache_->Purge(0xFFFFFFFFu);
+                std::this_thread::yield();
+            }
+        });
+        for (std::thread& reader : readers) {
+            reader.join();
+        }
+        stop = true;
+        purger.join();
+    }
     void TearDown() override
     {
         CTreePages::Destroy(tree_);
@@ -284,7 +300,6 @@ TEST_F(CellTreeTest, FirstBoxQueriesOnSeveralThreads)
     const CTreeHeader header = Header(file, boxes.size());
     const CMapBox everything{-30000, -30000, 60000, 60000};
     std::atomic<int> complete{0};
-    std::atomic<bool> stop{false};
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&] {
@@ -301,17 +316,7 @@ TEST_F(CellTreeTest, FirstBoxQueriesOnSeveralThreads)
             }
         });
     }
-    std::thread purger([&] {
-        while (!stop.load()) {
-            cache_->Purge(0xFFFFFFFFu);
-            std::this_thread::yield();
-        }
-    });
-    for (std::thread& reader : readers) {
-        reader.join();
-    }
-    stop = true;
-    purger.join();
+    JoinWhilePurging(readers);
     EXPECT_EQ(complete.load(), 4 * 30);
     cache_->Purge(0xFFFFFFFFu);
     EXPECT_EQ(cache_->EntryCount(), 0u);
@@ -549,7 +554,6 @@ TEST_F(CellTreeTest, QueriesOnSeveralThreadsShareThePagesWhileTheCacheIsPurged)
     ASSERT_NE(Open(file.bytes), nullptr);
     const CTreeHeader header = Header(file, boxes.size());
     std::atomic<int> complete{0};
-    std::atomic<bool> stop{false};
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&] {
@@ -561,17 +565,7 @@ TEST_F(CellTreeTest, QueriesOnSeveralThreadsShareThePagesWhileTheCacheIsPurged)
             }
         });
     }
-    std::thread purger([&] {
-        while (!stop.load()) {
-            cache_->Purge(0xFFFFFFFFu);
-            std::this_thread::yield();
-        }
-    });
-    for (std::thread& reader : readers) {
-        reader.join();
-    }
-    stop = true;
-    purger.join();
+    JoinWhilePurging(readers);
     EXPECT_EQ(complete.load(), 4 * 40) << "every query saw every cell";
     cache_->Purge(0xFFFFFFFFu);
     EXPECT_EQ(cache_->EntryCount(), 0u);
