@@ -49,6 +49,17 @@ std::string ProgramHostPath(std::u16string_view devicePath)
 std::shared_ptr<Program> Program::Start(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
                                         std::u16string_view workingFolder)
 {
+    return Launch(devicePath, arguments, workingFolder, false);
+}
+
+std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16string_view commandLine)
+{
+    return Program::Launch(devicePath, {std::u16string(commandLine)}, {}, true);
+}
+
+std::shared_ptr<Program> Program::Launch(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
+                                         std::u16string_view workingFolder, bool passRoot)
+{
     const std::string path = ProgramHostPath(devicePath);
     if (path.empty()) {
         SetLastError(kErrorFileNotFound);
@@ -76,6 +87,19 @@ std::shared_ptr<Program> Program::Start(std::u16string_view devicePath, const st
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // The environment, with the device root replaced by this process's when it is passed on.
+    std::string rootVariable;
+    std::vector<char*> envp;
+    if (passRoot) {
+        const std::string prefix = std::string(kDeviceRootVariable) + '=';
+        rootVariable = prefix + DeviceRoot();
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (std::string_view(*variable).substr(0, prefix.size()) != prefix)
+                envp.push_back(*variable);
+        envp.push_back(rootVariable.data());
+        envp.push_back(nullptr);
+    }
+
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) {
         SetLastError(kErrorNotEnoughMemory);
@@ -84,7 +108,7 @@ std::shared_ptr<Program> Program::Start(std::u16string_view devicePath, const st
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), passRoot ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         SetLastError(ErrorFromErrno(error));

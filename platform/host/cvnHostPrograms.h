@@ -1,6 +1,7 @@
 // Programs started by device path: the shell starts the applications and watches, waits for
-// and ends them. Every operation may be called from any thread; a program is reaped by the
-// object that started it, so no ended child is left behind.
+// and ends them; the application starts the device's media programs. Every operation may be
+// called from any thread; a program is reaped by the object that started it, so no ended child
+// is left behind.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,10 @@ public:
     int ExitCode();
 
 private:
+    friend std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16string_view commandLine);
+    // Start's work; passRoot hands this process's device root to the program.
+    static std::shared_ptr<Program> Launch(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
+                                           std::u16string_view workingFolder, bool passRoot);
     explicit Program(int pid) : pid_(pid) {}
     // Under mutex_: reaps without blocking; true when the program has ended.
     bool ReapLocked(bool block);
@@ -44,6 +49,13 @@ private:
     bool ended_ = false;
     int exitCode_ = -1;
 };
+
+// Starts a program of the device from one command line, as the device's process start does:
+// the regular executable at the device path (inside the device root, with the ".exe" rule
+// above), the command line handed over whole as its one argument, no shell in between, and
+// this process's device root passed on (kDeviceRootVariable), so that the program sees the
+// same files and windows. Null with the last error as for Program::Start.
+std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16string_view commandLine);
 
 // The host path of a program's device path, with the ".exe" rule above; empty when neither
 // exists.

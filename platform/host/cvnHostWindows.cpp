@@ -248,6 +248,20 @@ bool PeerProcess(int fd, uint32_t& pid)
     return true;
 }
 
+// The sender of the message a procedure of this thread is handling (MessageSenderProcessId).
+thread_local uint32_t t_sender = 0;
+
+class SenderScope {
+public:
+    explicit SenderScope(uint32_t sender) : outer_(t_sender) { t_sender = sender; }
+    ~SenderScope() { t_sender = outer_; }
+    SenderScope(const SenderScope&) = delete;
+    SenderScope& operator=(const SenderScope&) = delete;
+
+private:
+    const uint32_t outer_;
+};
+
 // The handle of the window listening at path, or 0: a connect that succeeds proves a live
 // listener, whether or not it ever dispatches.
 WindowHandle Probe(const std::string& path)
@@ -601,6 +615,9 @@ struct Window::State {
             copy.data = frame->data.empty() ? nullptr : frame->data.data();
             lParam = reinterpret_cast<LParam>(&copy);
         }
+        uint32_t sender = 0;
+        PeerProcess(fd, sender);
+        const SenderScope scope(sender);
         const LResult result = proc(handle, message, static_cast<WParam>(frame->wParam), lParam);
         ++delivered;
         if (send)
@@ -694,6 +711,7 @@ bool SendOne(WindowHandle window, uint32_t message, WParam wParam, LParam lParam
     if (!Build(WindowWire::Kind::Send, window, message, wParam, lParam, serial, out))
         return false;
     if (Window::State* own = OwnWindow(window)) {
+        const SenderScope scope(CurrentProcessId());
         *result = own->proc(window, message, wParam, lParam);
         return true;
     }
@@ -899,6 +917,11 @@ std::vector<WindowInfo> EnumWindows()
     }
     ::closedir(dir);
     return windows;
+}
+
+uint32_t MessageSenderProcessId()
+{
+    return t_sender;
 }
 
 uint32_t WindowProcessId(WindowHandle window)

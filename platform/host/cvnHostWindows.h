@@ -124,6 +124,10 @@ struct WindowInfo {
 std::vector<WindowInfo> EnumWindows();
 // The process that owns (or owned) the window; 0 for 0 and for the broadcast handle.
 uint32_t WindowProcessId(WindowHandle window);
+// Inside a window procedure: the process that sent or posted the message being handled, as
+// the system knows it from the connection (a message's own words can claim anything); 0
+// outside a procedure.
+uint32_t MessageSenderProcessId();
 
 // Sends the message and waits up to timeoutMs for the procedure's answer. False and the last
 // error (kErrorInvalidWindowHandle, kErrorTimeout, kErrorInvalidParameter) when there is no
