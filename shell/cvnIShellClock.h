@@ -26,6 +26,8 @@ public:
     // signalled, cvnHost::kWaitTimeout or cvnHost::kWaitFailed.
     virtual uint32_t WaitAny(std::span<cvnHost::Waitable* const> objects, uint32_t timeoutMs) = 0;
     virtual std::unique_ptr<cvnIShellTimer> CreateTimer(std::function<void()> onTimeout) = 0;
+    // Milliseconds on this clock since an arbitrary start; never goes back.
+    virtual uint64_t Now() const = 0;
 };
 
 // The system clock: real waits and Qt timers.

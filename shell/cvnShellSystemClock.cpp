@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 
 // A QTimer in the thread that made it; starts and stops from other threads are queued to it
@@ -37,6 +39,12 @@ public:
     std::unique_ptr<cvnIShellTimer> CreateTimer(std::function<void()> onTimeout) override
     {
         return std::make_unique<cvnCQtShellTimer>(std::move(onTimeout));
+    }
+    uint64_t Now() const override
+    {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
 };
 

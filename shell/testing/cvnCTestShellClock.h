@@ -22,7 +22,7 @@ public:
             timer->m_clock = nullptr;
     }
 
-    uint64_t Now() const
+    uint64_t Now() const override
     {
         std::lock_guard lock(m_mutex);
         return m_now;
