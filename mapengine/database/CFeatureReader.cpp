@@ -423,6 +423,41 @@ uint8_t CFeatureReader::GetLabelPriority()
     return m_kind == 16 && EnsureDecoded() ? m_labelPriority : 255;
 }
 
+uint16_t CFeatureReader::GetGroupNumber()
+{
+    return m_kind == 16 && EnsureDecoded() ? m_nameIndex : 0;
+}
+
+uint32_t CFeatureReader::GetUniqueNumber()
+{
+    return m_kind == 16 && EnsureDecoded() ? m_trailing : 0;
+}
+
+const char* CFeatureReader::GetPlaceName()
+{
+    if (m_kind != 16 || !EnsureDecoded() || m_decoder == nullptr || m_decoder->kind != CTextRecordDecoder::kKind) {
+        return nullptr;
+    }
+    return static_cast<const CTextRecordDecoder*>(m_decoder)->Part(0);
+}
+
+uint32_t CFeatureReader::GetTextCount()
+{
+    if (m_kind != 16 || !EnsureDecoded() || m_decoder == nullptr || m_decoder->kind != CTextRecordDecoder::kKind) {
+        return 0;
+    }
+    const uint32_t parts = static_cast<const CTextRecordDecoder*>(m_decoder)->PartCount();
+    return parts > 0 ? parts - 1 : 0;
+}
+
+const char* CFeatureReader::GetTextAt(uint32_t index)
+{
+    if (index >= GetTextCount()) {
+        return nullptr;
+    }
+    return static_cast<const CTextRecordDecoder*>(m_decoder)->Part(index + 1);
+}
+
 uint8_t CFeatureReader::GetTypeByte()
 {
     return EnsureDecoded() ? m_typeByte : 255;

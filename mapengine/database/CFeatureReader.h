@@ -71,6 +71,14 @@ public:
     // Kind 16: its label layer and label priority bytes; 255 for other kinds or when it cannot decode.
     uint8_t GetLabelLayer();
     uint8_t GetLabelPriority();
+    // Kind 16 as a place of the place database: its group (the name-index word), its unique
+    // number (the trailing value), its name (the first part) and its texts (the later parts);
+    // 0, 0, null and no texts for other kinds or when it cannot decode.
+    uint16_t GetGroupNumber();
+    uint32_t GetUniqueNumber();
+    const char* GetPlaceName();
+    uint32_t GetTextCount();
+    const char* GetTextAt(uint32_t index);
     // Decoded first, as the feature records read them: the type byte (255) and the record
     // number in its cell (-1) of a feature that decodes.
     uint8_t GetTypeByte();

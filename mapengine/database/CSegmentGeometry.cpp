@@ -1216,7 +1216,7 @@ int CSegmentGeometry::VisitSegmentsInBox(const CMapBox& box, uint32_t rs, uint32
     return 1;
 }
 
-int CSegmentGeometry::VisitFeaturesInBox(const CMapBox& box, uint32_t rs, IFeatureVisitor& visitor)
+int CSegmentGeometry::VisitFeaturesInBox(const CMapBox& box, uint32_t rs, IFeatureKeyVisitor& visitor)
 {
     if (!CollectInBox(box, rs, 0)) {
         return 0;

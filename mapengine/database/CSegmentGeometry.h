@@ -60,9 +60,10 @@ public:
     virtual int Add(const CRoadSegment& segment) = 0;
 };
 
-class IFeatureVisitor {
+// Receives the keys of the features in a box.
+class IFeatureKeyVisitor {
 public:
-    virtual ~IFeatureVisitor() = default;
+    virtual ~IFeatureKeyVisitor() = default;
     virtual void Begin() = 0;
     // 0 stops the walk.
     virtual int Add(const CFeatureKey& key) = 0;
@@ -183,7 +184,7 @@ public:
     // stop and ends the walk.
     int VisitSegmentsInBox(const CMapBox& box, uint32_t routingSet, uint32_t type, ISegmentVisitor& visitor,
                            int* stop);
-    int VisitFeaturesInBox(const CMapBox& box, uint32_t routingSet, IFeatureVisitor& visitor);
+    int VisitFeaturesInBox(const CMapBox& box, uint32_t routingSet, IFeatureKeyVisitor& visitor);
     int QuerySegmentsInBox(const CMapBox& box, uint32_t routingSet, uint32_t type, ISegmentVisitor& visitor,
                            int* stop, int nonRoutable);
     const std::vector<CFeaturePosItem>& Positions() const { return m_positions; }

@@ -466,4 +466,22 @@ std::string CRecordPayloadWriter::NamedValues(const std::vector<NamedValue>& val
     return out;
 }
 
+std::string CRecordPayloadWriter::PlacePayload(const Place& place)
+{
+    std::string out;
+    PutU8(out, place.category);
+    PutU8(out, place.subcategory);
+    PutU32(out, place.id);
+    out += place.name;
+    for (const std::string& text : place.texts) {
+        out += '\t';
+        out += text;
+    }
+    PutU8(out, 0);   // name-index mark
+    PutU16(out, static_cast<uint16_t>(place.group << 4 | place.group >> 12));
+    PutU8(out, 1);   // trailing mark
+    PutU32(out, place.uniqueNumber);
+    return out;
+}
+
 }  // namespace cvnMapTesting

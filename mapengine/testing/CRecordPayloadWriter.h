@@ -169,6 +169,20 @@ public:
         uint16_t word = 0;
     };
     static std::string NamedValues(const std::vector<NamedValue>& values);
+
+    // A place record (kind 16): category and subcategory as its two type bytes, the identifier,
+    // the name and its texts as tab-separated parts, the group in the name-index word (stored
+    // rotated, as the decoder turns it back) and the unique number as the trailing value.
+    struct Place {
+        uint8_t category = 255;
+        uint8_t subcategory = 255;
+        uint32_t id = 0;
+        std::string name;
+        std::vector<std::string> texts;
+        uint16_t group = 0;
+        uint32_t uniqueNumber = 0;
+    };
+    static std::string PlacePayload(const Place& place);
 };
 
 }  // namespace cvnMapTesting

@@ -901,7 +901,7 @@ struct Segments final : ISegmentVisitor {
     int limit = 1000;
 };
 
-struct Features final : IFeatureVisitor {
+struct Features final : IFeatureKeyVisitor {
     void Begin() override { ++begun; }
     int Add(const CFeatureKey& key) override
     {

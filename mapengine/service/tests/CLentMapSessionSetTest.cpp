@@ -3,7 +3,6 @@
 // start-up: a slot and an item type for each engine layer, in the configuration's draw order,
 // with its scale ranges, all shown; a map view on it finds every layer's features in that
 // order; without a map, context or layers nothing opens.
-#include "EngineServicesReset.h"
 #include "CLentMapSessionSet.h"
 
 #include "CCellIndexWriter.h"
@@ -13,7 +12,6 @@
 #include "CLayerDataServices.h"
 #include "CLayerScaleRanges.h"
 #include "CLayerState.h"
-#include "CLineClipper.h"
 #include "CMapContext.h"
 #include "CMapData.h"
 #include "CMapDbSet.h"
@@ -30,6 +28,7 @@
 #include "KindDecoder.h"
 #include "LayerDataServices.h"
 #include "MapContainerServices.h"
+#include "MapDbSetTest.h"
 #include "RoutingMapServices.h"
 #include "testing/cvnHostTestRoot.h"
 
@@ -48,7 +47,6 @@ using cvnMapTesting::IniSection;
 using cvnMapTesting::RecordBox;
 using Writer = cvnMapTesting::CRecordPayloadWriter;
 
-constexpr uint32_t kMainBytes = 32u << 20;
 constexpr int32_t kSize = 1000;   // every layer's box, map units from (8 E, 47 N)
 constexpr double kDegreesPerUnit = 1e-5;
 constexpr uint32_t kCell = 1;     // the whole box
@@ -114,33 +112,13 @@ cvnMapTesting::MapSetLayer BuildLayer(const LayerFacts& facts, uint16_t layerId)
     return layer;
 }
 
-class LentMapSessionSetTest : public cvnHostTesting::DeviceRootTest {
+class LentMapSessionSetTest : public cvnMapTesting::MapDbSetTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        // Production's own parts throughout.
-        cvnMapTesting::ClearEngineServices();
-        main_ = std::make_unique<uint8_t[]>(kMainBytes);
-        const EngMemoryArea area{main_.get(), kMainBytes};
-        dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
-        ASSERT_NE(dbSet_, nullptr);
-    }
-    void TearDown() override
-    {
-        Close();
-        delete dbSet_;
-        CLineClipper::FreeSharedWorkAreas();
-        cvnMapTesting::ClearEngineServices();
-        EngSetStartupFlag(0);
-        DeviceRootTest::TearDown();
-    }
-
     // Writes the set with the base map's ORDERDRAW (none when empty) into a folder of its own,
     // opens it and borrows its map.
     void Open(const std::string& orderDraw)
     {
-        Close();
+        CloseMaps();
         IniSection layers{"LAYERS", {{"NUMBER", "3"}}};
         for (uint16_t l = 0; l < 3; ++l)
             layers.keys.push_back({std::to_string(l), std::string(kLayers[l].name) + " L" + std::to_string(l)});
@@ -189,14 +167,6 @@ protected:
         handle_ = dbSet_->AcquireMap(3);
         ASSERT_NE(handle_, nullptr);
     }
-    void Close()
-    {
-        if (handle_ != nullptr)
-            dbSet_->ReleaseMap(handle_);
-        handle_ = nullptr;
-        if (dbSet_ != nullptr)
-            dbSet_->Close();
-    }
     static CAttributeTable& Data() { return CMapEngine::Instance()->MapData(); }
 
     // A view on the set, as the map service opener opens one, showing the layers' box.
@@ -215,10 +185,6 @@ protected:
         return view;
     }
 
-    std::unique_ptr<uint8_t[]> main_;
-    CMapDbSet* dbSet_ = nullptr;
-    CDrawResourceParams resources_;
-    CMapHandle* handle_ = nullptr;
     int opened_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "CMapData.h"
 #include "CMapSet.h"
 #include "CRoutingAttrRecord.h"
+#include "DecodedLayersTest.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -21,40 +22,18 @@ constexpr uint16_t kPointLayer = 30;   // engine layer 0
 constexpr uint16_t kLineLayer = 33;    // engine layer 1
 constexpr uint32_t kCell = 42;
 
-class FeatureCursorDecodeTest : public cvnLayerTesting::LayerTest {
+class FeatureCursorDecodeTest : public DecodedLayersTest<Containers, PointKinds> {
 protected:
     void SetUp() override
     {
-        LayerTest::SetUp();
-        EngSetMapContainerServices(&records_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kPointLayer, 0, 11), Layer(kLineLayer, 0, 13)};
-        for (auto& layer : layers) {
-            PlaceOnGrid(layer.header);
-        }
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
+        DecodedLayersTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenLayers({Layer(kPointLayer, 0, 11), Layer(kLineLayer, 0, 13)}));
     }
     void TearDown() override
     {
-        cvnLayerQueryTesting::FreeQueryParts(data_);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
         SetRecordExtension(nullptr);
-        LayerTest::TearDown();
+        DecodedLayersTest::TearDown();
     }
-
-    Containers records_;
-    PointKinds kinds_;
-    Walks walks_;
-    CCoordScale scale_;
-    CCoordSystem coords_{1.0, &scale_};
 };
 
 TEST_F(FeatureCursorDecodeTest, TheAttributeRecordIsDecodedOncePerFeature)

@@ -15,14 +15,17 @@
 #include "CMapData.h"
 #include "CMarineTypeMap.h"
 #include "CRecordDecoderKinds.h"
+#include "CRecordPayloadWriter.h"
 #include "CSemanticTypeTable.h"
 #include "CTextRecord.h"
+#include "DecodedLayersTest.h"
 #include "FakeNameSource.h"
 #include "IAttributeTableContent.h"
 #include "IDbCollation.h"
 #include "IFeatureImages.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
+#include "RecordBytesContainers.h"
 
 #include <gtest/gtest.h>
 
@@ -95,65 +98,28 @@ std::vector<uint8_t> BoxBody(uint16_t high, uint16_t value, uint16_t low, uint16
     return body;
 }
 
-// The fixture's containers with the cells' records given here.
-struct ByteContainers final : IMapContainerServices {
-    CLayerCellReader* CreateCellReader(uint32_t a, uint32_t b, CEngineStream* s, CLayerCache* c, CLayerLockPool* p,
-                                       int x, int y) override
-    {
-        return base.CreateCellReader(a, b, s, c, p, x, y);
-    }
-    int BuildBlockTable(CLayerShared* r) override { return base.BuildBlockTable(r); }
-    void FreeBlockTable(CLayerShared* r) override { base.FreeBlockTable(r); }
-    void DeriveValues(uint32_t a, uint32_t b, uint16_t values[2]) override { base.DeriveValues(a, b, values); }
-    CCompressedBlock* ReadCompressedBlock(const CLayerBlock& block, int, uint32_t, CLayerData*) override
-    {
-        return new RecordBlock(cells[block.size]);   // the doubles name a block by its cell
-    }
-    int DecodeCellHeader(uint32_t cell, CLayerShared* r, CLayerData* d, uint32_t values[4]) override
-    {
-        return base.DecodeCellHeader(cell, r, d, values);
-    }
-    int DecodeCellHeaderBox(uint32_t cell, const int32_t* box, uint32_t values[4]) override
-    {
-        return base.DecodeCellHeaderBox(cell, box, values);
-    }
-    Containers base;
-    std::map<uint32_t, std::vector<std::vector<uint8_t>>> cells;
-};
-
-class FeatureNamesDecodeTest : public cvnLayerTesting::LayerTest {
+class FeatureNamesDecodeTest : public DecodedLayersTest<RecordBytesContainers, CRecordDecoderKinds> {
 protected:
     void SetUp() override
     {
-        LayerTest::SetUp();
-        containers_.cells[kTextCell] = {
+        DecodedLayersTest::SetUp();
+        records_.cells[kTextCell] = {
             Record(TextBody(2, 1, kPlainId, "Main\tSt\tN")),
             Record(TextBody(9, 1, kReferenceId, "Lake")),
         };
-        containers_.cells[kBoxCell] = {
+        records_.cells[kBoxCell] = {
             Record(BoxBody(0, 7, 4, 3)),            // label id 4
             Record(BoxBody(0xFFFF, 7, 0xFFFF, 3)),  // no label
             Record(BoxBody(0, 8, 9, 3)),            // a label of another layer
         };
         // Point features with an attribute block of text only (marker 251).
-        containers_.cells[kPointCell] = {
+        records_.cells[kPointCell] = {
             Record({251, 0, 0x40, 0x7B}),
             Record({251, 0, 0x40, 0x7B, 0x01}),
             Record({251, 0, 0x78, 0x56, 0x34, 0x12}),
         };
-        EngSetMapContainerServices(&containers_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(kTextLayer, 0, 16), Layer(kBoxLayer, 0, 15),
-                                                          Layer(kPointLayer, 0, 11)};
-        for (auto& layer : layers) {
-            PlaceOnGrid(layer.header);
-        }
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
+        ASSERT_NO_FATAL_FAILURE(OpenLayers({Layer(kTextLayer, 0, 16), Layer(kBoxLayer, 0, 15),
+                                                          Layer(kPointLayer, 0, 11)}));
 
         FakeRecordType street;
         street.name = "STREET";
@@ -172,21 +138,7 @@ protected:
         sources_.sources[1] = &source_;
         sources_.levels[70] = 12;
     }
-    void TearDown() override
-    {
-        cvnLayerQueryTesting::FreeQueryParts(data_);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        LayerTest::TearDown();
-    }
 
-    ByteContainers containers_;
-    CRecordDecoderKinds kinds_;
-    Walks walks_;
-    CCoordScale scale_;
-    CCoordSystem coords_{1.0, &scale_};
     FakeNameSource source_;
     FakeNameSources sources_;
 };
@@ -253,6 +205,55 @@ TEST_F(FeatureNamesDecodeTest, NamesKeptInTheFeaturesAndTheirPartsComeFromTheDec
     EXPECT_STREQ(text->GetPart(1), "North");
     EXPECT_EQ(source_.partReads, 1);
     EXPECT_EQ(text->GetPart(2), nullptr);
+}
+
+// A place of the place database as a text feature: category and subcategory in its label
+// bytes, its group in the name-index word, its unique number as the trailing value, its name
+// and texts as its parts. Other kinds answer no group, number, name or texts.
+TEST_F(FeatureNamesDecodeTest, ThePlaceReadsOfATextFeature)
+{
+    cvnMapTesting::CRecordPayloadWriter::Place place;
+    place.category = 3;
+    place.subcategory = 2;
+    place.id = 0xF8000017u;
+    place.name = "Pizza Roma";
+    place.texts = {"HOURS 9-5", "", "PHONE 555"};
+    place.group = 0xABCD;
+    place.uniqueNumber = 0x80000001u;
+    const std::string payload = cvnMapTesting::CRecordPayloadWriter::PlacePayload(place);
+    records_.cells[kTextCell].push_back(Record(std::vector<uint8_t>(payload.begin(), payload.end())));
+
+    CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 3});
+    ASSERT_NE(cursor.GetGeometry(), nullptr);
+    CFeatureReader* reader = cursor.GetGeometry()->Reader();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetLabelLayer(), 3);
+    EXPECT_EQ(reader->GetLabelPriority(), 2);
+    EXPECT_EQ(reader->GetGroupNumber(), 0xABCD);
+    EXPECT_EQ(reader->GetUniqueNumber(), 0x80000001u);
+    EXPECT_STREQ(reader->GetPlaceName(), "Pizza Roma");
+    ASSERT_EQ(reader->GetTextCount(), 3u);
+    EXPECT_STREQ(reader->GetTextAt(0), "HOURS 9-5");
+    EXPECT_STREQ(reader->GetTextAt(1), "");
+    EXPECT_STREQ(reader->GetTextAt(2), "PHONE 555");
+    EXPECT_EQ(reader->GetTextAt(3), nullptr);
+
+    // The fixture's own text feature: name index 7, trailing value 0x12345678.
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    reader = cursor.GetGeometry()->Reader();
+    EXPECT_EQ(reader->GetGroupNumber(), 7);
+    EXPECT_EQ(reader->GetUniqueNumber(), 0x12345678u);
+    EXPECT_STREQ(reader->GetPlaceName(), "Main");
+    EXPECT_EQ(reader->GetTextCount(), 2u);
+
+    cursor.MoveTo(CFeaturePos{0, kBoxLayer, kBoxCell, 1});
+    reader = cursor.GetGeometry()->Reader();
+    EXPECT_EQ(reader->GetGroupNumber(), 0);
+    EXPECT_EQ(reader->GetUniqueNumber(), 0u);
+    EXPECT_EQ(reader->GetPlaceName(), nullptr);
+    EXPECT_EQ(reader->GetTextCount(), 0u);
+    EXPECT_EQ(reader->GetTextAt(0), nullptr);
 }
 
 TEST_F(FeatureNamesDecodeTest, APlaceRecordsTextFeatureIsReadWhereverTheCursorStands)

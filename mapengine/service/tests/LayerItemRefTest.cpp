@@ -5,6 +5,7 @@
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
 #include "CMapData.h"
+#include "DecodedLayersTest.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
 
@@ -97,31 +98,12 @@ double MetresToPolyline(GeoPoint p, const std::vector<GeoPoint>& line)
     return best;
 }
 
-class LayerItemRefTest : public cvnLayerTesting::LayerTest {
+class LayerItemRefTest : public DecodedLayersTest<Containers, TextKinds> {
 protected:
     void SetUp() override
     {
-        LayerTest::SetUp();
-        EngSetMapContainerServices(&records_);
-        EngSetRecordDecoderKinds(&kinds_);
-        EngSetCellWalkServices(&walks_);
-        SetGridScale(scale_);
-        walks_.coords = &coords_;
-        std::vector<cvnLayerTesting::TestLayer> layers = {Layer(30, 0, 11), Layer(33, 0, 13), Layer(36, 0, 16)};
-        for (auto& layer : layers)
-            PlaceOnGrid(layer.header);
-        MakeMapSet(layers);
-        ASSERT_EQ(SetupAll(), 1);
-        ASSERT_TRUE(cvnLayerQueryTesting::CreateQueryParts(data_));
-    }
-    void TearDown() override
-    {
-        cvnLayerQueryTesting::FreeQueryParts(data_);
-        CLayerCache::Delete(cache_);
-        cache_ = nullptr;
-        EngSetCellWalkServices(nullptr);
-        EngSetRecordDecoderKinds(nullptr);
-        LayerTest::TearDown();
+        DecodedLayersTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenLayers({Layer(30, 0, 11), Layer(33, 0, 13), Layer(36, 0, 16)}));
     }
 
     template <typename Iterator, typename Target>
@@ -136,12 +118,6 @@ protected:
     }
     static CFeaturePos ReaderPos(CFeatureReader& r) { return r.Position(); }
     static CFeaturePos ReaderPos(CFeatureCursor& c) { return c.GetGeometry()->Reader()->Position(); }
-
-    Containers records_;
-    TextKinds kinds_;
-    Walks walks_;
-    CCoordScale scale_;
-    CCoordSystem coords_{1.0, &scale_};
 };
 
 TEST_F(LayerItemRefTest, WithoutContextOrLayerEveryAnswerIsNeutral)
