@@ -253,7 +253,7 @@ uint32_t CAddressIndexHandle::FindAddress(const char* street, const char* city, 
     }
     const bvCDbStringComparator* comparator = resolved->Comparator();
     for (;;) {
-        CEntryGroup group;
+        CNameEntryGroup group;
         char text[kDbNameBuffer] = {};
         if (names->NextGroup(1, &group, text, 0) != kEngDone) {
             return kNotFound;

@@ -204,13 +204,13 @@ uint32_t CAddressNameIterator::Next(int direction, int32_t* record, uint32_t* co
     return kEngDone;
 }
 
-uint32_t CAddressNameIterator::NextGroup(int direction, CEntryGroup* group, char* text, uint32_t scanLimit)
+uint32_t CAddressNameIterator::NextGroup(int direction, CNameEntryGroup* group, char* text, uint32_t scanLimit)
 {
     CDbPlaceTableCursor* places = Places();
     if (Advance(direction, nullptr, scanLimit) == -1 || places == nullptr) {
         return kEngEndOfSequence;
     }
-    CEntryGroup found{m_current, 1};
+    CNameEntryGroup found{m_current, 1};
     if (text != nullptr) {
         text[0] = '\0';
         if (!places->GetIndexName(m_current, text, kDbNameBuffer)) {
@@ -272,7 +272,7 @@ uint32_t CAddressNameIterator::ReadEntryItemName(uint32_t entry, char* text)
     return m_searcher.GetCodeText(w1, text);
 }
 
-int CAddressNameIterator::GetEntryRuns(const CEntryGroup& group, CRecordRun* runs, uint32_t maximum, uint32_t* count)
+int CAddressNameIterator::GetEntryRuns(const CNameEntryGroup& group, CRecordRun* runs, uint32_t maximum, uint32_t* count)
 {
     CDbPlaceTableCursor* places = Places();
     uint32_t delivered = 0;
@@ -296,7 +296,7 @@ int CAddressNameIterator::GetEntryRuns(const CEntryGroup& group, CRecordRun* run
     return group.count > maximum ? 1 : 0;
 }
 
-uint32_t CAddressNameIterator::SumEntryCounts(const CEntryGroup& group)
+uint32_t CAddressNameIterator::SumEntryCounts(const CNameEntryGroup& group)
 {
     CDbPlaceTableCursor* places = Places();
     uint32_t sum = 0;
@@ -311,7 +311,7 @@ uint32_t CAddressNameIterator::SumEntryCounts(const CEntryGroup& group)
     return sum;
 }
 
-bool CAddressNameIterator::FillRuns(const CEntryGroup& group)
+bool CAddressNameIterator::FillRuns(const CNameEntryGroup& group)
 {
     if (group.first == m_cacheKey.first && group.count == m_cacheKey.count) {
         return true;
@@ -335,7 +335,7 @@ bool CAddressNameIterator::FillRuns(const CEntryGroup& group)
     return true;
 }
 
-uint32_t CAddressNameIterator::GetNumberBounds(const CEntryGroup& group, char* smallest, char* largest)
+uint32_t CAddressNameIterator::GetNumberBounds(const CNameEntryGroup& group, char* smallest, char* largest)
 {
     if (!FillRuns(group)) {
         return kEngFailed;
@@ -344,7 +344,7 @@ uint32_t CAddressNameIterator::GetNumberBounds(const CEntryGroup& group, char* s
     return m_state.GetRangeText(smallest, largest);
 }
 
-int CAddressNameIterator::HasNumber(const CEntryGroup& group, const char* number)
+int CAddressNameIterator::HasNumber(const CNameEntryGroup& group, const char* number)
 {
     if (!FillRuns(group)) {
         return 0;
@@ -353,7 +353,7 @@ int CAddressNameIterator::HasNumber(const CEntryGroup& group, const char* number
     return m_state.LocateOnAnyRange(number);
 }
 
-uint32_t CAddressNameIterator::FindHouseNumber(const CEntryGroup& group, const char* number, CHousePosition* position,
+uint32_t CAddressNameIterator::FindHouseNumber(const CNameEntryGroup& group, const char* number, CHousePosition* position,
                                                int32_t* record, CHouseLookupResult* result)
 {
     if (!FillRuns(group)) {
@@ -363,7 +363,7 @@ uint32_t CAddressNameIterator::FindHouseNumber(const CEntryGroup& group, const c
     return m_searcher.FindHouseNumber(m_state, number, position, record, result);
 }
 
-uint32_t CAddressNameIterator::ListHouseNumbers(const CEntryGroup& group, const char* number, uint32_t room,
+uint32_t CAddressNameIterator::ListHouseNumbers(const CNameEntryGroup& group, const char* number, uint32_t room,
                                                 CHouseLocation* out, uint32_t* count)
 {
     if (!FillRuns(group)) {
@@ -373,7 +373,7 @@ uint32_t CAddressNameIterator::ListHouseNumbers(const CEntryGroup& group, const 
     return m_searcher.ListHouseNumbers(m_state, number, room, out, count);
 }
 
-uint32_t CAddressNameIterator::ListNumberRanges(const CEntryGroup& group, uint32_t room, CHouseLocation* out,
+uint32_t CAddressNameIterator::ListNumberRanges(const CNameEntryGroup& group, uint32_t room, CHouseLocation* out,
                                                 uint32_t* count)
 {
     if (!FillRuns(group)) {

@@ -16,7 +16,7 @@ struct CStreetNameParts;
 struct CHouseLookupResult;
 
 // Consecutive entries of one name.
-struct CEntryGroup {
+struct CNameEntryGroup {
     uint32_t first = 0xFFFFFFFFu;
     uint32_t count = 0;
 };
@@ -40,22 +40,22 @@ public:
     uint32_t Start(uint32_t rangeFlags, const CStreetNameParts& parts, uint32_t searcherFlags, uint32_t scanLimit);
     // The next entry's first record and record count; kEngEndOfSequence at the end.
     uint32_t Next(int direction, int32_t* record, uint32_t* count);
-    uint32_t NextGroup(int direction, CEntryGroup* group, char* text, uint32_t scanLimit);
+    uint32_t NextGroup(int direction, CNameEntryGroup* group, char* text, uint32_t scanLimit);
     uint32_t GetCount() const;
     uint32_t ReadEntryText(uint32_t entry, char* text);
     // The name of the entry's item from the map's code table, into a 400-byte output.
     uint32_t ReadEntryItemName(uint32_t entry, char* text);
     // 1 when the group holds more entries than the maximum, 0, or -1 when one cannot be read.
-    int GetEntryRuns(const CEntryGroup& group, CRecordRun* runs, uint32_t maximum, uint32_t* count);
-    uint32_t SumEntryCounts(const CEntryGroup& group);
+    int GetEntryRuns(const CNameEntryGroup& group, CRecordRun* runs, uint32_t maximum, uint32_t* count);
+    uint32_t SumEntryCounts(const CNameEntryGroup& group);
 
-    uint32_t GetNumberBounds(const CEntryGroup& group, char* smallest, char* largest);
-    int HasNumber(const CEntryGroup& group, const char* number);
-    uint32_t FindHouseNumber(const CEntryGroup& group, const char* number, CHousePosition* position, int32_t* record,
+    uint32_t GetNumberBounds(const CNameEntryGroup& group, char* smallest, char* largest);
+    int HasNumber(const CNameEntryGroup& group, const char* number);
+    uint32_t FindHouseNumber(const CNameEntryGroup& group, const char* number, CHousePosition* position, int32_t* record,
                              CHouseLookupResult* result);
-    uint32_t ListHouseNumbers(const CEntryGroup& group, const char* number, uint32_t room, CHouseLocation* out,
+    uint32_t ListHouseNumbers(const CNameEntryGroup& group, const char* number, uint32_t room, CHouseLocation* out,
                               uint32_t* count);
-    uint32_t ListNumberRanges(const CEntryGroup& group, uint32_t room, CHouseLocation* out, uint32_t* count);
+    uint32_t ListNumberRanges(const CNameEntryGroup& group, uint32_t room, CHouseLocation* out, uint32_t* count);
 
     uint32_t FirstEntry() const { return m_first; }
     uint32_t LastEntry() const { return m_last; }
@@ -67,7 +67,7 @@ private:
     CDbPlaceTableCursor* Places() const;
     // The run's first record, -1 at the end or on a failed read.
     int32_t Advance(int direction, uint32_t* count, uint32_t scanLimit);
-    bool FillRuns(const CEntryGroup& group);
+    bool FillRuns(const CNameEntryGroup& group);
 
     CAddressSearcher& m_searcher;
     uint32_t m_first = kNoEntry;
@@ -75,7 +75,7 @@ private:
     char m_text[kDbNameBuffer] = {};
     uint32_t m_current = kNoEntry;
     uint32_t m_moves = 0;
-    CEntryGroup m_cacheKey{kNoEntry, 0};
+    CNameEntryGroup m_cacheKey{kNoEntry, 0};
     std::vector<CRecordRun> m_runs;
     uint32_t m_runReads = 0;
     bool m_havePrevious = false;

@@ -407,13 +407,13 @@ bool CPlaceIndexTable::ReadPlaceWords(uint32_t row, uint32_t* words)
            EngDbReadWords(m_task, m_n.database, m_n.placeFile, row, words, kMaxWords);
 }
 
-bool CPlaceIndexTable::ReadPlace(uint32_t row, CPlaceRecord& out)
+bool CPlaceIndexTable::ReadPlace(uint32_t row, CPlaceIndexRecord& out)
 {
     uint32_t words[kMaxWords] = {};
     if (!ReadPlaceWords(row, words)) {
         return false;
     }
-    out = CPlaceRecord{};
+    out = CPlaceIndexRecord{};
     out.nameReference = Field(words, m_n.nameField);
     out.value1 = Field(words, m_n.value1Field);
     out.value2 = Field(words, m_n.value2Field);
@@ -433,7 +433,7 @@ bool CPlaceIndexTable::ReadPlaceValues(uint32_t row, uint32_t* value1, uint32_t*
     if (ZipModePure()) {
         return m_pure.GetValues(row, value1, value2);
     }
-    CPlaceRecord place;
+    CPlaceIndexRecord place;
     if (!ReadPlace(row, place)) {
         return false;
     }
@@ -450,7 +450,7 @@ bool CPlaceIndexTable::ReadPlacePosition(const CDbKeyPosition& position, double*
     if (ZipModePure()) {
         return m_pure.GetPosition(position.record, x, y);
     }
-    CPlaceRecord place;
+    CPlaceIndexRecord place;
     if (!m_coordinates || position.record > m_np || !ReadPlace(position.record, place) || !place.hasPosition) {
         return false;
     }
@@ -488,7 +488,7 @@ bool CPlaceIndexTable::GetZipText(const CDbKeyPosition& position, char* buffer, 
             return false;
         }
     } else {
-        CPlaceRecord place;
+        CPlaceIndexRecord place;
         if (!ReadPlace(position.record, place) || place.nameReference == kNoReference) {
             return false;
         }

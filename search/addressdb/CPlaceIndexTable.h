@@ -59,7 +59,7 @@ public:
     virtual bool ReadName(uint32_t id, char* buffer, uint32_t size, int flags) = 0;
 };
 
-struct CPlaceRecord {
+struct CPlaceIndexRecord {
     uint32_t nameReference = 0xFFFFFFFFu;
     uint32_t value1 = 0;
     uint32_t value2 = 0;
@@ -102,7 +102,7 @@ public:
     bool DecodeIndexEntry(uint32_t n, uint32_t* firstRow, uint32_t* runLength);
     bool GetIndexName(uint32_t n, char* buffer, uint32_t size, int flags);
     bool GetZipTextOfIndex(uint32_t n, char* buffer, uint32_t size);
-    bool ReadPlace(uint32_t row, CPlaceRecord& out);
+    bool ReadPlace(uint32_t row, CPlaceIndexRecord& out);
     bool ReadPlaceValues(uint32_t row, uint32_t* value1, uint32_t* value2);
     bool ReadPlacePosition(const CDbKeyPosition& position, double* x, double* y);
     bool ReadZipIndexRecord(uint32_t n, uint32_t* zipRow, uint32_t* placeRow);

@@ -108,7 +108,7 @@ float COutputPlace::PartDistance(const MapPoint& r, int placeIndex, MapPoint* ne
     if (!Refresh(placeIndex))
         return kPlaceNoDistanceKm;
     const uint8_t kind = m_owner->GeometryKind();
-    MapPoint nearest;   // map's sense
+    MapPoint nearest{};   // map's sense
     if (IsPointLike(kind)) {
         if (!m_owner->Centre(&nearest))
             return kPlaceNoDistanceKm;
@@ -126,7 +126,7 @@ float COutputPlace::PartDistance(const MapPoint& r, int placeIndex, MapPoint* ne
 
 float COutputPlace::GetDistance(const MapPoint* reference, int placeIndex, MapPoint* nearestOut)
 {
-    MapPoint r;
+    MapPoint r{};
     if (!MeasuringPoint(reference, &r))
         return kPlaceNoDistanceKm;
     if (m_reference.HasPosition() || placeIndex >= 0)
@@ -137,7 +137,7 @@ float COutputPlace::GetDistance(const MapPoint* reference, int placeIndex, MapPo
     bool found = false;
     const int n = GetPositionCount();
     for (int i = 0; i < n; ++i) {
-        MapPoint p;
+        MapPoint p{};
         const float d = PartDistance(r, i, &p);
         if (d == kPlaceNoDistanceKm)
             continue;
@@ -160,7 +160,7 @@ float COutputPlace::GetDistanceWithin(int placeIndex, float* best, const MapPoin
         return kPlaceNoDistanceKm;
     if (placeIndex < 0)
         return *best;
-    MapPoint r;
+    MapPoint r{};
     if (!MeasuringPoint(reference, &r))
         return *best;
     if (!Refresh(placeIndex))

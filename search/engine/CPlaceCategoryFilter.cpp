@@ -190,3 +190,36 @@ int CPlaceCategoryFilter::ItemsToVisit(IPlaceCategorySource& source, std::vector
     }
     return static_cast<int>(items.size());
 }
+
+int PlaceCategoriesOfType(IPlaceCategorySource& source, uint16_t type, int16_t* categoryIndex,
+                          int16_t* subcategoryIndex)
+{
+    std::vector<std::pair<int16_t, int16_t>> pairs;
+    source.PairsOfType(type, pairs);
+    if (pairs.empty())
+        return 1;
+    const int16_t category = static_cast<int16_t>(pairs[0].first - 1);
+    int16_t sub = -1;
+    const int16_t subCount = category >= 0 ? source.SubcategoryCount(category) : 0;
+    for (int16_t j = 0; j < subCount; ++j) {
+        if (source.SubcategoryCode(category, j) == pairs[0].second) {
+            sub = j;
+            break;
+        }
+    }
+    if (categoryIndex != nullptr)
+        *categoryIndex = category;
+    if (subcategoryIndex != nullptr)
+        *subcategoryIndex = sub;
+    return pairs.size() == 1 ? 0 : 2;
+}
+
+bool PlaceGroupsOfCategory(IPlaceCategorySource& source, std::vector<int16_t>& groups, int16_t categoryIndex,
+                           int16_t subcategoryIndex)
+{
+    const int16_t code = categoryIndex == CPlaceCategoryFilter::kAll ? 255 : source.CategoryCode(categoryIndex);
+    const int16_t sub = categoryIndex == CPlaceCategoryFilter::kAll || subcategoryIndex == CPlaceCategoryFilter::kAll
+                            ? 255
+                            : source.SubcategoryCode(categoryIndex, subcategoryIndex);
+    return source.GroupsOfPair(code, sub, groups);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the filters read of the map's place table and name-group table.
@@ -28,7 +29,24 @@ public:
     // The attribute names of a subcategory (attribute k is the place's text k); false when the
     // database does not answer.
     virtual bool AttributeNames(int16_t categoryIndex, int16_t subcategoryIndex, std::vector<std::string>& names) = 0;
+    // The (category code, subcategory code) pairs of a place type, in table order.
+    virtual void PairsOfType(uint16_t /*type*/, std::vector<std::pair<int16_t, int16_t>>& pairs) { pairs.clear(); }
+    // The groups holding places of (code, sub); false when the table does not answer.
+    virtual bool GroupsOfPair(int16_t /*code*/, int16_t /*subcode*/, std::vector<int16_t>& groups)
+    {
+        groups.clear();
+        return false;
+    }
 };
+
+// The category pair of a place type as indexes: 0 exactly one pair, 2 several (the first is
+// given), 1 none. A subcategory code the category lacks gives index -1.
+int PlaceCategoriesOfType(IPlaceCategorySource& source, uint16_t type, int16_t* categoryIndex,
+                          int16_t* subcategoryIndex);
+// The groups of a category and subcategory by index (-1: code 255); false when the table does
+// not answer (the list may be empty on true).
+bool PlaceGroupsOfCategory(IPlaceCategorySource& source, std::vector<int16_t>& groups, int16_t categoryIndex,
+                           int16_t subcategoryIndex);
 
 // One wanted attribute text of the caller's list.
 struct PlaceAttributeText {

@@ -6,12 +6,12 @@
 // uses the same sign, and only differences and |latitude| enter a distance.
 #pragma once
 
+#include "MapPoint.h"
+
 #include <cstdint>
 
-struct MapPoint {
-    double x = 0.0;   // longitude, degrees
-    double y = 0.0;   // latitude, degrees (negated inside the search engine)
-};
+// MapPoint (the map engine's): x longitude, y latitude in degrees, the latitude negated inside
+// the search engine; value-initialise it ({}) for zeros.
 
 constexpr uint32_t kPlaceNoDistance = 0xFFFFFFFFu;
 constexpr double kPlaceKmPerDegree = 111.12;

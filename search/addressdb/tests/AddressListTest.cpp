@@ -232,7 +232,7 @@ TEST_F(NameIteratorTest, GroupsJoinTheEntriesOfOneName)
     ASSERT_EQ(names_->SelectRange(1, nullptr), kEngDone);
     std::vector<std::pair<uint32_t, uint32_t>> groups;
     std::vector<std::string> texts;
-    CEntryGroup group;
+    CNameEntryGroup group;
     char text[kDbNameBuffer] = {};
     while (names_->NextGroup(1, &group, text, 0) == kEngDone) {
         groups.emplace_back(group.first, group.count);
@@ -283,7 +283,7 @@ TEST_F(NameIteratorTest, ItemNamesComeFromTheCodeTable)
 
 TEST_F(NameIteratorTest, HouseNumbersOfAGroupReadItsRunsOnce)
 {
-    const CEntryGroup elmSt{3, 2};
+    const CNameEntryGroup elmSt{3, 2};
     char low[kDbNameBuffer] = {};
     char high[kDbNameBuffer] = {};
     ASSERT_EQ(names_->GetNumberBounds(elmSt, low, high), kEngDone);

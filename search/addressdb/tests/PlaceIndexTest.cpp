@@ -174,7 +174,7 @@ TEST_F(PlaceIndexTest, ATerminatorEndsThePlacesAndTheRegularIndexRecords)
     EXPECT_STREQ(text, "Main Street") << "bit 31: the table's own name table";
     EXPECT_FALSE(table_->GetIndexName(2, text, sizeof text, 0)) << "no layer reader for the other ids";
 
-    CPlaceRecord place;
+    CPlaceIndexRecord place;
     ASSERT_TRUE(table_->ReadPlace(6, place)) << "the terminator can be read";
     EXPECT_EQ(place.nameReference, 0xFFFFFFFFu);
     EXPECT_FALSE(place.hasPosition);

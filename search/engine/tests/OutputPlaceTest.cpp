@@ -29,7 +29,7 @@ public:
     std::vector<std::vector<int>> records;   // record number -> feature indexes
     int table = 1;
     bool nearSearch = false;
-    MapPoint nearCentre;
+    MapPoint nearCentre{};
     int nearestCalls = 0;
     std::string mediaAskedFor;
     bool mediaFound = false;
@@ -407,7 +407,7 @@ TEST(OutputPlace, RecordReaderIsReusedWhileRecordAndTableStay)
     FillThreeAndArea(owner);
     COutputPlace place(&owner);
     place.SetReference(FakeOwner::Record(0));
-    MapPoint out;
+    MapPoint out{};
     place.GetLocation(&out, -1);
     place.GetPositionCount();
     place.GetTextPartCount();

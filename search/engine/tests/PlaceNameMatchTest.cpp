@@ -2,6 +2,8 @@
 // ten thousand generated place names: both must select the same records.
 #include "PlaceNameMatch.h"
 
+#include "CPlaceMapWriter.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,34 +14,14 @@
 
 namespace {
 
-// Names of words of four to eight letters (digits, '&' and '#' among them), joined by blanks,
-// separators and punctuation. Words never shorter than the word-start probes, so the loose form
-// cannot bridge a word there.
+// The place map fixture's names: words of four to eight letters (digits, '&' and '#' among
+// them), joined by blanks, separators and punctuation. Words are never shorter than the
+// word-start probes, so the loose form cannot bridge a word there.
 std::vector<std::string> MakeNames(size_t count)
 {
-    static const char* const kJoins[] = {" ", " ", "-", "/", "'", "_", ".", ", ", "+", "|", "\\", "\"", " & ", "("};
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789&#";
-    uint32_t seed = 12345;
-    auto next = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
     std::vector<std::string> names;
-    names.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        std::string name;
-        const int words = 1 + int(next() % 3);
-        for (int w = 0; w < words; ++w) {
-            if (w > 0)
-                name += kJoins[next() % (sizeof(kJoins) / sizeof(kJoins[0]))];
-            const int length = 4 + int(next() % 5);
-            for (int k = 0; k < length; ++k) {
-                // Mostly letters of a small alphabet, so that probes hit often.
-                const uint32_t r = next();
-                name += r % 4 != 0 ? kLetters[r % 6 + (r % 8 < 4 ? 0 : 26)] : kLetters[r % (sizeof(kLetters) - 1)];
-            }
-        }
-        names.push_back(name);
+    for (const cvnPlaceTesting::FixturePlace& place : cvnPlaceTesting::CPlaceMapWriter::Generate(count).places) {
+        names.push_back(place.name);
     }
     return names;
 }

@@ -8,8 +8,8 @@ namespace {
 
 struct KmCase {
     const char* what;
-    MapPoint a;
-    MapPoint b;
+    MapPoint a{};
+    MapPoint b{};
     float km;
     float tolerance;
 };
