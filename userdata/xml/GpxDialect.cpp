@@ -10,6 +10,21 @@ int XmlLookupElement(std::span<const XmlElementRow> table, std::u16string_view n
     return unknownCode;
 }
 
+int XmlLookupElement(std::span<const XmlElementRow> table, const char16_t* name, int parent, int unknownCode)
+{
+    for (const XmlElementRow& row : table) {
+        if (row.parent != parent)
+            continue;
+        // The terminator of a shorter name differs from the row's unit there.
+        size_t i = 0;
+        while (i < row.name.size() && name[i] == row.name[i])
+            ++i;
+        if (i == row.name.size() && name[i] == u'\0')
+            return row.code;
+    }
+    return unknownCode;
+}
+
 namespace GpxDialect {
 namespace {
 

@@ -17,6 +17,8 @@ struct XmlElementRow {
 
 // The code of the first row whose name and parent match, else the format's unknown code.
 int XmlLookupElement(std::span<const XmlElementRow> table, std::u16string_view name, int parent, int unknownCode);
+// The same for a zero-terminated name (the readers' events), compared without measuring it.
+int XmlLookupElement(std::span<const XmlElementRow> table, const char16_t* name, int parent, int unknownCode);
 
 namespace GpxDialect {
 
@@ -76,6 +78,10 @@ enum Code : int {
 // The 64 rows in lookup order.
 std::span<const XmlElementRow> ElementTable();
 inline int Lookup(std::u16string_view name, int parent)
+{
+    return XmlLookupElement(ElementTable(), name, parent, kUnknown);
+}
+inline int Lookup(const char16_t* name, int parent)
 {
     return XmlLookupElement(ElementTable(), name, parent, kUnknown);
 }

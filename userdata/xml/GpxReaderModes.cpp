@@ -27,10 +27,20 @@ constexpr uint32_t kStatusNotAttempted = static_cast<uint32_t>(kNotAttempted) <<
 constexpr uint32_t kHasMedia = 0x1;
 constexpr uint32_t kTravelBug = 0x100;
 
+// Compared unit by unit, so that no attribute name is measured first: the terminator of a
+// shorter one differs from the name's unit there.
+bool IsAttributeName(const char16_t* text, std::u16string_view name)
+{
+    for (const char16_t unit : name)
+        if (*text++ != unit)
+            return false;
+    return *text == u'\0';
+}
+
 const char16_t* AttributeOf(const char16_t** attributes, std::u16string_view name)
 {
     for (int i = 0; attributes && attributes[i]; i += 2)
-        if (name == attributes[i])
+        if (IsAttributeName(attributes[i], name))
             return attributes[i + 1];
     return nullptr;
 }

@@ -18,10 +18,20 @@ namespace {
 
 using namespace GpxDialect;
 
+// Compared unit by unit, so that no attribute name is measured first: the terminator of a
+// shorter one differs from the name's unit there.
+bool IsAttributeName(const char16_t* text, std::u16string_view name)
+{
+    for (const char16_t unit : name)
+        if (*text++ != unit)
+            return false;
+    return *text == u'\0';
+}
+
 const char16_t* AttributeOf(const char16_t** attributes, std::u16string_view name)
 {
     for (int i = 0; attributes && attributes[i]; i += 2)
-        if (name == attributes[i])
+        if (IsAttributeName(attributes[i], name))
             return attributes[i + 1];
     return nullptr;
 }

@@ -65,6 +65,54 @@ struct ShortChars {
     char operator[](size_t i) const { return chars[i]; }
 };
 
+// The common short number (a coordinate, an elevation) read in one pass over the text, without
+// from_chars: with at most 15 digits both the digits' integer and the power of ten are exact
+// doubles, so their one correctly rounded quotient is the value from_chars gives for
+// TakeDecimal's characters. kLong for more digits and for a text TakeDecimal might cut short.
+enum class ShortRead { kValue, kNone, kLong };
+
+template <class Char>
+ShortRead ShortDecimal(std::basic_string_view<Char> text, bool exact, double& value)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr size_t kMaxDigits = 15;
+    const size_t size = text.size();
+    size_t i = 0;
+    while (i < size && IsBlank(text[i]))
+        ++i;
+    if (size - i >= kMaxNumberChars)
+        return ShortRead::kLong;
+    bool negative = false;
+    if (i < size && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    uint64_t mantissa = 0;
+    const size_t whole = i;
+    while (i < size && IsDigit(text[i]))
+        mantissa = mantissa * 10 + static_cast<uint64_t>(text[i++] - '0');
+    size_t digits = i - whole;
+    size_t decimals = 0;
+    if (i < size && text[i] == '.') {
+        const size_t fraction = ++i;
+        while (i < size && IsDigit(text[i]))
+            mantissa = mantissa * 10 + static_cast<uint64_t>(text[i++] - '0');
+        decimals = i - fraction;
+        digits += decimals;
+    }
+    if (digits == 0)
+        return ShortRead::kNone;
+    if (digits > kMaxDigits)
+        return ShortRead::kLong;  // the integer may have wrapped: from_chars reads it
+    if (exact) {
+        for (; i < size; ++i)
+            if (!IsBlank(text[i]))
+                return ShortRead::kNone;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowers[decimals];
+    value = negative ? -magnitude : magnitude;
+    return ShortRead::kValue;
+}
+
 template <class Char, class Out>
 std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact, Out& digits)
 {
@@ -90,6 +138,12 @@ std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact, Out
 template <class Char>
 std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
 {
+    double value = 0;
+    switch (ShortDecimal(text, exact, value)) {
+    case ShortRead::kValue: return value;
+    case ShortRead::kNone: return std::nullopt;
+    case ShortRead::kLong: break;
+    }
     if (text.size() <= kShortChars) {
         ShortChars digits;
         return Decimal(text, exact, digits);

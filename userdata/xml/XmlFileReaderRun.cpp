@@ -80,6 +80,27 @@ struct XmlRun {
         return out.units.data();
     }
 
+    // Convert of a zero-terminated text: an ASCII one (names, numbers) is widened as it is
+    // measured, in the room the buffer has; any other goes the general way.
+    static const char16_t* ConvertTerminated(Scratch& out, const char* utf8)
+    {
+        char16_t* units = out.units.data();
+        const size_t room = out.units.size();
+        size_t n = 0;
+        for (; n < room; ++n) {
+            const unsigned char c = static_cast<unsigned char>(utf8[n]);
+            if (c == 0) {
+                units[n] = u'\0';
+                out.length = n;
+                return units;
+            }
+            if (c >= 0x80)
+                break;
+            units[n] = static_cast<char16_t>(c);
+        }
+        return Convert(out, utf8, n + std::strlen(utf8 + n));
+    }
+
     static void XMLCALL Start(void*, const XML_Char* element, const XML_Char** pairs)
     {
         XmlFileReader* reader = XmlFileReader::Current();
@@ -93,10 +114,10 @@ struct XmlRun {
             values.resize(count);
         attributes.resize(count + 2);
         for (size_t i = 0; i < count; ++i)
-            attributes[i] = Convert(values[i], pairs[i], std::strlen(pairs[i]));
+            attributes[i] = ConvertTerminated(values[i], pairs[i]);
         attributes[count] = nullptr;
         attributes[count + 1] = nullptr;
-        reader->OnStartElement(Convert(name, element, std::strlen(element)), attributes.data());
+        reader->OnStartElement(ConvertTerminated(name, element), attributes.data());
     }
 
     static void XMLCALL End(void*, const XML_Char* element)
@@ -105,7 +126,7 @@ struct XmlRun {
         if (!reader)
             return;
         Touch(reader);
-        reader->OnEndElement(Convert(name, element, std::strlen(element)));
+        reader->OnEndElement(ConvertTerminated(name, element));
     }
 
     static void XMLCALL Characters(void*, const XML_Char* data, int length)

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -51,8 +58,18 @@ TEST(GpxDialect, ElementTableLooksUpByNameAndParentInOrder)
         {u"wpt", kDocument, kUnknown},
         {u"Wpt", kGpx, kUnknown},  // names compare exactly
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Lookup(c.name, c.parent), c.code) << std::string(c.name.begin(), c.name.end()) << "/" << c.parent;
+        // The terminated form the readers use: also for a name that is a row's name cut short or
+        // one with more after it.
+        const std::u16string terminated(c.name);
+        EXPECT_EQ(Lookup(terminated.c_str(), c.parent), c.code) << std::string(c.name.begin(), c.name.end());
+        EXPECT_EQ(Lookup((terminated + u"x").c_str(), c.parent), Lookup(terminated + u"x", c.parent));
+        if (!terminated.empty()) {
+            EXPECT_EQ(Lookup(terminated.substr(0, terminated.size() - 1).c_str(), c.parent),
+                      Lookup(std::u16string_view(terminated).substr(0, terminated.size() - 1), c.parent));
+        }
+    }
 
     // Every element code 1..48 has a row, and no (name, parent) pair appears twice.
     std::set<int> codes;
@@ -172,6 +189,111 @@ TEST(UgdsNumber, DecimalsReadAlikeAtEveryTextLength)
                          std::stod(wholeDigits))
             << length;
     }
+}
+
+// The general reading of a number: its decimal characters (blanks, '+' and decimals past 64
+// characters dropped) through from_chars. The short numbers' own way must give the same double,
+// bit for bit (the sign of a zero included), whatever the text.
+std::optional<double> FromCharsReference(std::string_view text, bool exact)
+{
+    size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    std::string digits;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        if (text[i++] == '-')
+            digits.push_back('-');
+    bool point = false, digit = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            break;
+        if (digits.size() < 64 || !point)
+            digits.push_back(c);
+    }
+    if (!digit)
+        return std::nullopt;
+    for (; exact && i < text.size(); ++i)
+        if (!blank(text[i]))
+            return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                              std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range)
+        return digits[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    if (error != std::errc{} || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+void ExpectReadAsReference(const std::string& text)
+{
+    const std::u16string wide(text.begin(), text.end());
+    for (const bool exact : {false, true}) {
+        const std::optional<double> expected = FromCharsReference(text, exact);
+        const std::optional<double> narrow =
+            exact ? UgdsNumber::ReadDecimalExact(text) : UgdsNumber::ReadDecimal(text);
+        const std::optional<double> widened =
+            exact ? UgdsNumber::ReadDecimalExact(wide) : UgdsNumber::ReadDecimal(wide);
+        for (const std::optional<double>& got : {narrow, widened}) {
+            ASSERT_EQ(got.has_value(), expected.has_value()) << '"' << text << '"' << (exact ? " exact" : "");
+            if (expected) {
+                EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(*expected))
+                    << '"' << text << '"' << (exact ? " exact" : "") << ": " << *got << " for " << *expected;
+            }
+        }
+    }
+}
+
+TEST(UgdsNumber, DecimalsReadBitForBitAsFromChars)
+{
+    const char* const edges[] = {
+        "-0.5", "1e3", "  12.5 ", "12.", ".5", "-.5", "1.0000005", "0", "-0", "-0.0", "+0.0", "0.", ".0",
+        "", " ", "-", "+", ".", "-.", "abc", "12.5x", "48.1 x", "1.2.3", "0.1", "0.2", "0.3", "-48.123456",
+        "11.5000001", "179.999999999", "-90.000000000000001",
+        // Around 15 digits, the most read without from_chars, and long fractions.
+        "123456789012345", "1234567890123456", "9007199254740993", "12345678901234567890",
+        "0.000000000000000000001", "0.0000000000000000000001", "0.00000000000000000000001",
+        "1.0000000000000000000001", "0.123456789012345", "0.1234567890123456", "000000000000000000001.5",
+        "99999999999999.9", "999999999999999.9", "4.35", "2.675", "1.005", "8.5e2", "0x10",
+        // Overflow and long texts.
+        "1e400", "-1e400",
+    };
+    for (const char* text : edges)
+        ExpectReadAsReference(text);
+    ExpectReadAsReference(std::string(400, '9'));
+    ExpectReadAsReference("-" + std::string(400, '9') + ".5");
+    ExpectReadAsReference("0." + std::string(70, '0') + "1");
+    // Past 64 kept characters decimals are dropped, the sign counted.
+    for (const size_t zeros : {60, 61, 62, 63, 64, 70})
+        for (const char* sign : {"", "-", "+"}) {
+            ExpectReadAsReference(sign + std::string(zeros, '0') + "1.25");
+            ExpectReadAsReference(sign + std::string("0.") + std::string(zeros, '0') + "25");
+        }
+    ExpectReadAsReference("1." + std::string(1000, '5'));
+
+    // Generated texts of every length of integer and fraction up to 18 digits each.
+    std::mt19937_64 random(129);
+    for (int whole = 0; whole <= 18; ++whole)
+        for (int fraction = 0; fraction <= 24; ++fraction)
+            for (int round = 0; round < 20; ++round) {
+                std::string text = round % 3 == 0 ? "-" : "";
+                for (int i = 0; i < whole; ++i)
+                    text.push_back(static_cast<char>('0' + random() % 10));
+                if (fraction > 0 || round % 2 == 0)
+                    text.push_back('.');
+                // Every fourth a half-way looking fraction: zeros then a last 5.
+                for (int i = 0; i < fraction; ++i) {
+                    const int d = round % 4 == 1 ? (i + 1 == fraction ? 5 : 0) : static_cast<int>(random() % 10);
+                    text.push_back(static_cast<char>('0' + d));
+                }
+                ExpectReadAsReference(text);
+            }
 }
 
 TEST(UgdsNumber, IntegersDigitsAndHex)
