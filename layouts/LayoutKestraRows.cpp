@@ -333,6 +333,7 @@ bool ApplyToWidget(const Setting& s, QWidget* widget)
         case Op::AutoExclusive: button->setAutoExclusive(s.a != 0); return true;
         case Op::AutoRepeat: button->setAutoRepeat(s.a != 0); return true;
         case Op::AutoRepeatDelay: button->setAutoRepeatDelay(s.a); return true;
+        case Op::AutoRepeatInterval: button->setAutoRepeatInterval(s.a); return true;
         default: break;
         }
     }

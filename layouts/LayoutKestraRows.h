@@ -210,6 +210,7 @@ enum class Op : std::uint8_t {
     AutoRepeat,
     AutoRepeatDelay,
     LayoutDirection,  // Qt::LayoutDirection, of any widget
+    AutoRepeatInterval,  // the time between repeats in milliseconds, once repeating
 };
 
 struct Setting {
@@ -387,6 +388,7 @@ constexpr Setting WordWrap() { return With(Op::WordWrap, 1); }
 // Repeating while held, the first repeat after the delay; the interval stays the toolkit's.
 constexpr Setting AutoRepeat() { return With(Op::AutoRepeat, 1); }
 constexpr Setting AutoRepeatDelay(int milliseconds) { return With(Op::AutoRepeatDelay, milliseconds); }
+constexpr Setting AutoRepeatInterval(int milliseconds) { return With(Op::AutoRepeatInterval, milliseconds); }
 constexpr Setting Direction(Qt::LayoutDirection direction) { return With(Op::LayoutDirection, direction); }
 constexpr Setting SpacerSize(int w, int h, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
 {

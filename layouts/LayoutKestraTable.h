@@ -55,8 +55,8 @@ struct LayoutRecord {
     std::size_t rowCount;
 };
 
-// The 191 of the original order, then the picture browser's.
-constexpr std::size_t kLayoutCount = 192;
+// The 191 of the original order, then the picture browser's and the awards screen's.
+constexpr std::size_t kLayoutCount = 193;
 // In registration order.
 extern const LayoutRecord kLayouts[kLayoutCount];
 

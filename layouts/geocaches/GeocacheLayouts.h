@@ -1,5 +1,6 @@
-// The map-selection screens and the geocache list, filter, sort, show, status and options
-// layouts, each a row table read by the one builder: the tables of their records.
+// The map-selection screens and the geocache layouts (list, filters, sort, show, status,
+// options, details with its header and tap highlight, creation, attributes and the details'
+// sub-screens), each a row table read by the one builder: the tables of their records.
 #pragma once
 
 #include "LayoutKestraRows.h"
@@ -24,5 +25,21 @@ extern const RowTable kGeocacheFilterSortByLayout;
 extern const RowTable kGeocacheFilterShowScreenLayout;
 extern const RowTable kGeocacheStatusScreenLayout;
 extern const RowTable kGeocacheOptionsScreenLayout;
+
+extern const RowTable kGeocacheDetailsScreenLayout;
+extern const RowTable kGeocacheHeaderWidgetLayout;
+extern const RowTable kAnimatedHighlightLayout;
+
+extern const RowTable kGeocacheCreateScreenLayout;
+extern const RowTable kGcAttributesScreenLayout;
+extern const RowTable kGcAttributeItemLayout;
+
+extern const RowTable kGeocacheDescriptionScreenLayout;
+extern const RowTable kGeocacheHintScreenLayout;
+extern const RowTable kGeocacheHistoryScreenLayout;
+extern const RowTable kGeocacheLocationScreenLayout;
+extern const RowTable kGeocacheLogScreenLayout;
+extern const RowTable kGeocacheDDEScreenLayout;
+extern const RowTable kGeocachePicturesScreenLayout;
 
 }  // namespace cvnLayoutKestra

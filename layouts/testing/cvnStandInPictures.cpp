@@ -541,6 +541,21 @@ const ScreenPicture kScreenPictures[] = {
     {":/Icons/i_Timer-timeFromStartGoTo.mif", nullptr, kFieldTypeIcon},
     {":/Icons/i_Satellite.mif", nullptr, kFieldTypeIcon},
     {":/Icons/i_AveragetimetoFind.mif", nullptr, kFieldTypeIcon},
+    // The tools menu's and help topics' row icons that no layout names.
+    {":/Icons/i_Profiles.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_assignlocation_Geocache.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Blue_Ribbon.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_WaypointProjection.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_FishHunt.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Sun_Moon.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Tides38.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Currents38.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_GeoFencing.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Alarms.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_Demo_Mode.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_GettingStarted.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_GlossaryOfTerms.mif", nullptr, kFieldTypeIcon},
+    {":/Icons/i_GeocacheIcons.mif", nullptr, kFieldTypeIcon},
 };
 
 // Pictures whose size the layouts imply but no single row gives: the panel face is the height

@@ -75,7 +75,8 @@ TEST(LayoutKestraRegistration, RegistersEveryLayoutInOrderAndUnloadTakesThemBack
     EXPECT_EQ(registry.registered.front(), "RouteSimulationMenuScreen240x320");
     EXPECT_EQ(registry.registered[175], "MainMenuScreen240x320");
     EXPECT_EQ(registry.registered[190], "TescaContextMenu240x320");
-    EXPECT_EQ(registry.registered.back(), "ImageFlickingScreen240x320");
+    EXPECT_EQ(registry.registered[191], "ImageFlickingScreen240x320");
+    EXPECT_EQ(registry.registered.back(), "AwardsScreen240x320");
     std::set<std::string> distinct;
     std::set<cvnILayoutFactory*> factories;
     for (std::size_t i = 0; i < kLayoutCount; ++i) {
@@ -252,7 +253,7 @@ TEST_F(LayoutKestraTest, EveryLayoutShowsItsMarkedTextsEmptiesClearAndTwiceEqual
         Factory(record)->Retranslate(0, &target);
         EXPECT_EQ(Snapshot(record, proxy, &target), once);
     }
-    EXPECT_EQ(rows, 831u);
+    EXPECT_EQ(rows, 833u);
 }
 
 TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)

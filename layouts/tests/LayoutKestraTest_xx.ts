@@ -1264,4 +1264,201 @@
         <translation>WP-Name</translation>
     </message>
 </context>
+<context>
+    <name>GeocacheDetailsScreenClass</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Recent Logs</source>
+        <translation>Letzte Logs</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Merkmale</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Groesse</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Gelaende</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Schwierigkeit</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>9.May.2009</source>
+        <translation>9.Mai.2009</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>ID here</source>
+        <translation>Kennung</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheHeaderWidgetClass</name>
+    <message>
+        <source>By</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>My First Cache</source>
+        <translation>Mein erster Schatz</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheCreateScreenClass</name>
+    <message>
+        <source>Add Geocache</source>
+        <translation>Schatz anlegen</translation>
+    </message>
+    <message>
+        <source>Difficulty</source>
+        <translation>Schwierigkeit</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Gelaende</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Groesse</translation>
+    </message>
+    <message>
+        <source>My First Cache</source>
+        <translation>Mein erster Schatz</translation>
+    </message>
+    <message>
+        <source>9.May.2009</source>
+        <translation>9.Mai.2009</translation>
+    </message>
+    <message>
+        <source>GCID(TMP)</source>
+        <translation>GCID(VORL)</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>3/0</source>
+        <translation>3 von 0</translation>
+    </message>
+</context>
+<context>
+    <name>GcAttributesScreenClass</name>
+    <message>
+        <source>Attributes</source>
+        <translation>Merkmale</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheDescriptionScreenClass</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheHintScreenClass</name>
+    <message>
+        <source>Hint</source>
+        <translation>Hinweis</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheHistoryScreenClass</name>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheLocationScreenClass</name>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Primary: </source>
+        <translation>Primaer: </translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Bezug:</translation>
+    </message>
+    <message>
+        <source>Elevation:</source>
+        <translation>Hoehe:</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheLogScreenClass</name>
+    <message>
+        <source>Recent Logs</source>
+        <translation>Letzte Logs</translation>
+    </message>
+</context>
+<context>
+    <name>GeocacheDDEScreenClass</name>
+    <message>
+        <source>Distance:</source>
+        <translation>Entfernung:</translation>
+    </message>
+    <message>
+        <source>Bearing:</source>
+        <translation>Peilung:</translation>
+    </message>
+    <message>
+        <source>Elevation Change:</source>
+        <translation>Hoehenaenderung:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>null</translation>
+    </message>
+</context>
+<context>
+    <name>GeocachePicturesScreenClass</name>
+    <message>
+        <source>Lat</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>Laenge</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+</context>
 </TS>

@@ -39,4 +39,6 @@ extern const RowTable kToolsHelpScreenLayout;
 extern const RowTable kToolsOwnerInfoScreenLayout;
 extern const RowTable kScreenCaptureLayout;
 
+extern const RowTable kAwardsScreenLayout;
+
 }  // namespace cvnLayoutKestra

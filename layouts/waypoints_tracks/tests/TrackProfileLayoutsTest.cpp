@@ -162,14 +162,7 @@ TEST_F(TrackProfileLayoutsTest, TheBarShowsTheInitialPageAndOnlyTheCursorKeysRep
         EXPECT_EQ(stack->currentIndex(), 0);
         EXPECT_TRUE(Find<QWidget>(target, "initMode")->isVisible());
         EXPECT_FALSE(Find<QWidget>(target, "editMode")->isVisible());
-        const QPushButton defaults;
-        for (auto* button : target->findChildren<QAbstractButton*>()) {
-            const std::string name = button->objectName().toStdString();
-            const bool cursor = name == "btnLeft" || name == "btnRight";
-            EXPECT_EQ(button->autoRepeat(), cursor) << name;
-            EXPECT_EQ(button->autoRepeatDelay(), cursor ? 100 : defaults.autoRepeatDelay()) << name;
-            EXPECT_EQ(button->autoRepeatInterval(), defaults.autoRepeatInterval()) << name;
-        }
+        ExpectOnlyCursorKeysRepeat(target);
         auto* box = Find<QHBoxLayout>(target, "horizontalLayout_6");
         EXPECT_EQ(box->sizeConstraint(), QLayout::SetNoConstraint);
         EXPECT_EQ(Items(box), (std::vector<std::string>{"btnToolBar", "btnMap", "btnGo"}));

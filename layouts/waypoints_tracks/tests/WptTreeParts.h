@@ -3,11 +3,10 @@
 #pragma once
 
 #include "cvnLayoutTreeCheck.h"
+#include "cvnLayoutTreeParts.h"
 
-#include <QLayout>
 #include <QStringList>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,25 +14,9 @@ namespace wpttree {
 
 using namespace cvnLayoutTesting;
 
-inline constexpr const char* kIcon = "CvnIcon";
-inline constexpr const char* kText = "CvnTextBox";
-inline constexpr const char* kButton = "CvnPushButton";
 inline constexpr const char* kIndicator = "CvnStatusIndicator";
 inline constexpr int kUnbounded = 16777215;
-inline constexpr Qt::Alignment kRightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-inline Pictures Image(const char* path) { return {{"image", path}}; }
-inline Pictures Pressable(const char* normal, const char* pressed) { return {{"normal", normal}, {"pressed", pressed}}; }
-// The normal picture with its _h and _f forms.
-inline Pictures Faces(const std::string& stem)
-{
-    static std::deque<std::string> kept;  // the paths outlive the trees; a deque never moves them
-    kept.push_back(stem + ".mif");
-    kept.push_back(stem + "_h.mif");
-    kept.push_back(stem + "_f.mif");
-    const std::size_t n = kept.size();
-    return {{"normal", kept[n - 3].c_str()}, {"pressed", kept[n - 2].c_str()}, {"focused", kept[n - 1].c_str()}};
-}
 inline Pictures Panel() { return Faces(":/Buttons/b_Panel_02"); }
 
 inline const QStringList kDirections{":/Icons/i_PaneBtn_DNorth.mif", ":/Icons/i_PaneBtn_DNorthEast.mif",
@@ -92,26 +75,6 @@ inline std::vector<Object> ViewingBar(const std::string& base)
         {"btnGo", kButton, "statusBarButtonsView", QRect(60, 0, 60, 43),
             Pressable(":/Icons/i_ToolBar_Go.mif", ":/Icons/i_ToolBar_Go_h.mif")},
     };
-}
-
-// The groups one after the other.
-inline std::vector<Object> Join(std::initializer_list<std::vector<Object>> groups)
-{
-    std::vector<Object> joined;
-    for (const auto& group : groups)
-        joined.insert(joined.end(), group.begin(), group.end());
-    return joined;
-}
-
-// The layout's items in order, a spacer as "(spacer)".
-inline std::vector<std::string> Items(QLayout* layout)
-{
-    std::vector<std::string> items;
-    for (int i = 0; layout && i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        items.push_back(item->widget() ? item->widget()->objectName().toStdString() : "(spacer)");
-    }
-    return items;
 }
 
 }  // namespace wpttree
