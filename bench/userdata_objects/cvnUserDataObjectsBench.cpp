@@ -3,14 +3,13 @@
 // of the same bytes with empty handlers. The ratios ReadObject / expat are printed at the end.
 #include "UgdsManager.h"
 #include "cvnUdoBenchStore.h"
+#include "cvnUdoBenchTexts.h"
 
 #include "cvnBenchRatios.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
-#include <expat.h>
-
 
 namespace {
 
@@ -31,38 +30,12 @@ QByteArray Waypoint()
     return text;
 }
 
-QByteArray Geocache()
-{
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\"><wpt lat=\"48.2\" lon=\"11.6\">"
-                      "<time>2020-01-01T00:00:00Z</time><name>GC4711</name><sym>Geocache</sym>"
-                      "<type>Geocache|Traditional Cache</type><extensions><groundspeak:cache id=\"4711\" "
-                      "available=\"True\" xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\">"
-                      "<groundspeak:name>Long one</groundspeak:name><groundspeak:owner>me</groundspeak:owner>"
-                      "<groundspeak:type>Traditional Cache</groundspeak:type><groundspeak:container>Small"
-                      "</groundspeak:container><groundspeak:difficulty>2</groundspeak:difficulty>"
-                      "<groundspeak:terrain>1.5</groundspeak:terrain><groundspeak:short_description>Short"
-                      "</groundspeak:short_description><groundspeak:long_description html=\"False\">";
-    while (text.size() < 40000)
-        text += "A walk along the river, then up the hill to the old oak tree. ";
-    text += "</groundspeak:long_description><groundspeak:encoded_hints>Under the root</groundspeak:encoded_hints>"
-            "<groundspeak:logs>";
-    for (int i = 0; text.size() < 200000; ++i) {
-        text += "<groundspeak:log id=\"" + QByteArray::number(i) +
-                "\"><groundspeak:date>2021-03-04T00:00:00Z</groundspeak:date><groundspeak:type>Found it"
-                "</groundspeak:type><groundspeak:finder id=\"12\">finder</groundspeak:finder>"
-                "<groundspeak:text encoded=\"False\">Thanks for the cache, a nice walk with the dog. TFTC "
-                "and greetings from the north.</groundspeak:text></groundspeak:log>";
-    }
-    text += "</groundspeak:logs></groundspeak:cache></extensions></wpt></gpx>";
-    return text;
-}
-
 struct Fixture : cvnUdoBenchStore {
     Fixture() : cvnUdoBenchStore("cvnUserDataObjectsBench")
     {
         if (ok) {
             waypoint = manager->UpdateObject(0, 1, Waypoint(), 0);
-            geocache = manager->UpdateObject(0, 2, Geocache(), 0);
+            geocache = manager->UpdateObject(0, 2, cvnBenchGeocacheText("GC4711", 40000, 0, 200000), 0);
             ok = waypoint != 0 && geocache != 0;
         }
     }
@@ -103,16 +76,7 @@ void ExpatParse(benchmark::State& state, bool cache)
         state.SkipWithError("the store did not start or take the objects");
         return;
     }
-    const QByteArray text = data.manager->ReadObjectText(cache ? data.geocache : data.waypoint, cache ? 2 : 1);
-    for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
-        XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
-        if (XML_Parse(parser, text.constData(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
-            state.SkipWithError("expat refused the text");
-        XML_ParserFree(parser);
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
+    cvnBenchExpatParse(state, data.manager->ReadObjectText(cache ? data.geocache : data.waypoint, cache ? 2 : 1));
 }
 
 void BM_ReadObjectWaypoint1K(benchmark::State& state) { ReadObject(state, false); }

@@ -1,5 +1,7 @@
 #include "AbSSProvider.h"
 
+#include "CWaypointsSSProvider.h"
+
 namespace AddressBook {
 
 void AbFilter::ResetTo(int kind)
@@ -7,6 +9,12 @@ void AbFilter::ResetTo(int kind)
     *this = AbFilter();
     listKind = kind;
     sortKey = kind == AbPrevDests ? AbSortDate : AbSortName;
+}
+
+UserDataObjects::ISymbolListPtr CAbSSProvider::GetSymbolList()
+{
+    const auto kind = static_cast<uint32_t>(UGDS_Object_e::AddressEntry);
+    return UserDataObjects::ISymbolListPtr(new Waypoints::CSymbolList(kind));
 }
 
 void CAbSSProvider::PopFilter()

@@ -64,7 +64,8 @@ public:
     CAbSSProvider() { m_filter.ResetTo(AbAddresses); }
 
     void Reset() override { m_filter.ResetTo(m_filter.listKind); }
-    UserDataObjects::ISymbolListPtr GetSymbolList() override { return {}; }
+    // The symbols of the store's address-book kind.
+    UserDataObjects::ISymbolListPtr GetSymbolList() override;
 
     void SetListKind(int listKind) override { m_filter.ResetTo(listKind); }
     int GetSortKey() const override { return m_filter.sortKey; }

@@ -1,6 +1,7 @@
 #include "AbStopOrder.h"
 
 #include <cmath>
+#include <utility>
 
 namespace AddressBook {
 
@@ -8,7 +9,24 @@ namespace {
 constexpr double kEarthRadius = 6366707.02;
 constexpr double kFlatLimit = 0.174532925;
 constexpr double kDegToRad = 0.017453292519943295;
+
+std::function<ITourSolverPtr()>& SolverMaker()
+{
+    static std::function<ITourSolverPtr()> maker;
+    return maker;
+}
+
 }  // namespace
+
+void SetTourSolverMaker(std::function<ITourSolverPtr()> maker)
+{
+    SolverMaker() = std::move(maker);
+}
+
+ITourSolverPtr MakeTourSolver()
+{
+    return SolverMaker() ? SolverMaker()() : nullptr;
+}
 
 float GeoDistance(double lat1, double lon1, double lat2, double lon2)
 {

@@ -3,6 +3,7 @@
 // Ordering the stops of a trip: the distance, the tour solver's problem and the new stop order.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     virtual int GetOrder(TourOrder& order) = 0;
 };
 using ITourSolverPtr = std::shared_ptr<ITourSolver>;
+
+// Where the solvers come from: the destination search installs its maker at start-up; until then
+// (and for a maker that gives none) no stops are reordered.
+void SetTourSolverMaker(std::function<ITourSolverPtr()> maker);
+ITourSolverPtr MakeTourSolver();
 
 struct StopPoint {
     double latitude = 0.0;   // degrees

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <utility>
 #include <vector>
 
 namespace UserDataObjects {
@@ -175,6 +176,44 @@ int CMediaAttachments::SyncMedia(QStringList paths, int kind)
         AddOrUpdateMedia(record, path, type, false);
     }
     return static_cast<int>(list->size());
+}
+
+IMediaItemPtr CFlaggedMediaAttachments::AddMedia(const QString& path, int kind)
+{
+    IMediaItemPtr item = CMediaAttachments::AddMedia(path, kind);
+    if (item)
+        SetHasMedia(true);
+    return item;
+}
+
+int CFlaggedMediaAttachments::Removed(int left)
+{
+    if (left == 0)
+        SetHasMedia(false);
+    return left;
+}
+
+int CFlaggedMediaAttachments::RemoveMedia(int index)
+{
+    return Removed(CMediaAttachments::RemoveMedia(index));
+}
+
+int CFlaggedMediaAttachments::RemoveMedia(const QString& path)
+{
+    return Removed(CMediaAttachments::RemoveMedia(path));
+}
+
+int CFlaggedMediaAttachments::RemoveMediaOfKind(int kind)
+{
+    return Removed(CMediaAttachments::RemoveMediaOfKind(kind));
+}
+
+int CFlaggedMediaAttachments::SyncMedia(QStringList paths, int kind)
+{
+    const int left = CMediaAttachments::SyncMedia(std::move(paths), kind);
+    if (left >= 0)
+        SetHasMedia(left > 0);
+    return left;
 }
 
 }  // namespace UserDataObjects

@@ -55,4 +55,22 @@ private:
     MediaList* Entries();
 };
 
+// The attachments of an object whose store flags carry a has-media bit: each change tells the
+// object whether any attachment is left (a failed change leaves the bit as it was).
+class CFlaggedMediaAttachments : public CMediaAttachments {
+public:
+    IMediaItemPtr AddMedia(const QString& path, int kind) override;
+    int RemoveMedia(int index) override;
+    int RemoveMedia(const QString& path) override;
+    int RemoveMediaOfKind(int kind) override;
+    int SyncMedia(QStringList paths, int kind) override;
+
+protected:
+    virtual void SetHasMedia(bool on) = 0;
+
+private:
+    // A removal's count: none left clears the bit.
+    int Removed(int left);
+};
+
 }  // namespace UserDataObjects

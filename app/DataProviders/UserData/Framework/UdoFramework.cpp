@@ -7,6 +7,7 @@
 #include "SettingsAccess.h"
 #include "UnitFormatter.h"
 #include "cvnHostPaths.h"
+#include "cvnSavedSettingsComponent.h"
 
 #include <QDateTime>
 
@@ -74,6 +75,13 @@ UdoServices Filled(UdoServices s)
         s.writeTextSetting = [](uint32_t id, const QString& text, bool saveNow) {
             WriteTextSetting(id, text, saveNow);
             return true;
+        };
+    if (!s.writeIntSetting)
+        s.writeIntSetting = [](uint32_t id, int value, bool saveNow) {
+            cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+            if (store == nullptr || store->SetValue(id, cvnCSettingValue(static_cast<int32_t>(value))) != 0)
+                return false;
+            return !saveNow || store->Save() == 0;
         };
     if (!s.search)
         s.search = [](const QString& query, QVector<UdoID_t>& ids) {
@@ -153,6 +161,18 @@ QString UtcNowText()
     const QTime t = now.time();
     return QString::asprintf("%04i-%02i-%02iT%02i:%02i:%02iZ", d.year(), d.month(), d.day(), t.hour(), t.minute(),
                              t.second());
+}
+
+QString RecordTimeText(UnitFormatter* formatter, const QString& isoTime)
+{
+    if (formatter == nullptr)
+        return isoTime;
+    if (isoTime.isEmpty()) {
+        QString date, clock;
+        formatter->FormatNow(date, clock);
+        return date + QLatin1Char(' ') + clock;
+    }
+    return formatter->FormatIsoTime(isoTime);
 }
 
 QString WithCurrentPosition(QString query)

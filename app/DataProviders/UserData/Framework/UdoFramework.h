@@ -77,6 +77,8 @@ struct UdoServices {
     std::function<std::optional<QString>(uint32_t id)> readTextSetting;
     // saveNow: the settings store also writes its file. False when the store refused.
     std::function<bool(uint32_t id, const QString& text, bool saveNow)> writeTextSetting;
+    // As writeTextSetting, for an integer value.
+    std::function<bool(uint32_t id, int value, bool saveNow)> writeIntSetting;
     // The store's search; a list's every query goes through it.
     std::function<bool(const QString& query, QVector<UdoID_t>& ids)> search;
     // A device path names an existing file.
@@ -102,6 +104,9 @@ double FieldNumber(const QString& text);
 QString FixedText(double value, int decimals);
 // "%04i-%02i-%02iT%02i:%02i:%02iZ" of now, UTC.
 QString UtcNowText();
+// A record's ISO time as the formatter writes it, now where the record has none; the text as
+// it is without a formatter.
+QString RecordTimeText(UnitFormatter* formatter, const QString& isoTime);
 // A list query with its "NEAREST(%1, %2)" filled with the receiver's current position (six
 // decimals); a query without it comes back as it is.
 QString WithCurrentPosition(QString query);

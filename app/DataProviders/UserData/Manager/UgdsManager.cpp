@@ -8,6 +8,7 @@
 #include "AppEnvironment.h"
 #include "BusSettings.h"
 #include "DrawResourceTable.h"
+#include "GcAttributeCatalogue.h"
 #include "IMessageBox.h"
 #include "ProgressScreen.h"
 #include "RecordingSwitches.h"
@@ -172,6 +173,7 @@ UgdsManager::~UgdsManager()
 {
     UgdsManager* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
+    m_attributeCatalogue.reset();
     m_symbols.reset();
     m_subscriber.reset();
     m_store->DeInit();
@@ -192,6 +194,16 @@ QString UgdsManager::GetIniPath(const QString& key, bool onSdCard) const
     if (!value)
         return {};
     return (onSdCard ? m_sdRoot : m_hddRoot) + *value;
+}
+
+CGcAttributeCatalogue* UgdsManager::GetAttributeCatalogue()
+{
+    if (!m_attributeCatalogue) {
+        const QString path = GetIniPath(QStringLiteral("GcAttributeListFile"), false);
+        if (!path.isEmpty())
+            m_attributeCatalogue = CreateGcAttributeCatalogue(path, false, false);
+    }
+    return m_attributeCatalogue.get();
 }
 
 int UgdsManager::GetIniLimit(const QString& key, int defaultValue) const

@@ -29,6 +29,7 @@
 #include "UgdsObjects.h"
 #include "UgdsRecords.h"
 
+class CGcAttributeCatalogue;
 class DrawResourceTable;
 class IMessageBox;
 class IStartupLog;
@@ -137,6 +138,9 @@ public:
     void ReadLimits();
     // Empty when a group would not fit its buffer (see kMaxPathGroupChars).
     QString BuildMutablePaths(bool onSdCard) const;
+    // The geocache attribute catalogue of "GcAttributeListFile", made on first request; null
+    // when the key is missing or the file does not load (tried again on the next request).
+    CGcAttributeCatalogue* GetAttributeCatalogue();
 
     const QString& HddRoot() const { return m_hddRoot; }
     const QString& SdRoot() const { return m_sdRoot; }
@@ -268,6 +272,7 @@ private:
     bool m_recreatePending = false;
     std::unique_ptr<UgdsSubscriber> m_subscriber;
     std::unique_ptr<DrawResourceTable> m_symbols;
+    std::unique_ptr<CGcAttributeCatalogue> m_attributeCatalogue;
     IMessageBox* m_messageBox = nullptr;
     // Serialises the copy of a stored text out of the store's result buffer.
     QMutex m_textLock;

@@ -276,16 +276,7 @@ void CTrackInfoImpl::GetCreationTimeText(QString& out)
         out = NotAvailable();
         return;
     }
-    const QString created = HeaderValue(Header::kCreationTime);
-    if (m_formatter == nullptr) {
-        out = created;
-    } else if (created.isEmpty()) {
-        QString date, time;
-        m_formatter->FormatNow(date, time);
-        out = date + QLatin1Char(' ') + time;
-    } else {
-        out = m_formatter->FormatIsoTime(created);
-    }
+    out = RecordTimeText(m_formatter, HeaderValue(Header::kCreationTime));
 }
 
 void CTrackInfoImpl::GetCreationDateText(QString& out)

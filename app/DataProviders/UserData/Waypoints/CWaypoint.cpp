@@ -128,15 +128,7 @@ QString CWaypoint::GetName()
 QString CWaypoint::GetTimeText()
 {
     UnitFormatter* formatter = m_manager != nullptr ? m_manager->Formatter() : Services().formatter();
-    const QString time = m_record ? m_record->GetValue(kTime) : QString();
-    if (formatter == nullptr)
-        return time;
-    if (time.isEmpty()) {
-        QString date, clock;
-        formatter->FormatNow(date, clock);
-        return date + QLatin1Char(' ') + clock;
-    }
-    return formatter->FormatIsoTime(time);
+    return RecordTimeText(formatter, m_record ? m_record->GetValue(kTime) : QString());
 }
 
 QString CWaypoint::GetComment()
@@ -344,53 +336,6 @@ int CWaypoint::Delete()
     m_id = 0;
     m_symbolId = 0;
     return 0;
-}
-
-void CWaypoint::TrackMediaFlag(int left)
-{
-    if (left == 0)
-        m_flags &= ~0x1u;
-    else if (left > 0)
-        m_flags |= 0x1u;
-}
-
-IMediaItemPtr CWaypoint::AddMedia(const QString& path, int kind)
-{
-    IMediaItemPtr item = CMediaAttachments::AddMedia(path, kind);
-    if (item)
-        m_flags |= 0x1u;
-    return item;
-}
-
-int CWaypoint::RemoveMedia(int index)
-{
-    const int left = CMediaAttachments::RemoveMedia(index);
-    if (left == 0)
-        m_flags &= ~0x1u;
-    return left;
-}
-
-int CWaypoint::RemoveMedia(const QString& path)
-{
-    const int left = CMediaAttachments::RemoveMedia(path);
-    if (left == 0)
-        m_flags &= ~0x1u;
-    return left;
-}
-
-int CWaypoint::RemoveMediaOfKind(int kind)
-{
-    const int left = CMediaAttachments::RemoveMediaOfKind(kind);
-    if (left == 0)
-        m_flags &= ~0x1u;
-    return left;
-}
-
-int CWaypoint::SyncMedia(QStringList paths, int kind)
-{
-    const int left = CMediaAttachments::SyncMedia(std::move(paths), kind);
-    TrackMediaFlag(left);
-    return left;
 }
 
 QByteArray CWaypoint::GetStoredText(int)

@@ -18,7 +18,7 @@ namespace Waypoints {
 // moc wants the QObject base first.
 class CWaypoint : public UserDataObjects::UdoImplBase,
                   public IWaypoint,
-                  public UserDataObjects::CMediaAttachments,
+                  public UserDataObjects::CFlaggedMediaAttachments,
                   public UserDataObjects::IRecordTextSource {
     Q_OBJECT
 
@@ -72,13 +72,6 @@ public:
     int Save() override;
     int Delete() override;
     UserDataObjects::CMediaAttachments* Media() override { return this; }
-
-    // Media, with the upkeep of the has-media flag.
-    UserDataObjects::IMediaItemPtr AddMedia(const QString& path, int kind) override;
-    int RemoveMedia(int index) override;
-    int RemoveMedia(const QString& path) override;
-    int RemoveMediaOfKind(int kind) override;
-    int SyncMedia(QStringList paths, int kind) override;
     UgdsGpxRecord* GetRecord() override { return m_record.get(); }
 
     QByteArray GetStoredText(int selector) override;
@@ -95,7 +88,7 @@ private:
     QString DefaultName() const;
     void WritePosition(double latitude, double longitude);
     void PositionChanged();
-    void TrackMediaFlag(int left);
+    void SetHasMedia(bool on) override { m_flags = on ? (m_flags | 0x1u) : (m_flags & ~0x1u); }
 
     uint32_t m_flags = 0;
     uint16_t m_symbolId = 0;

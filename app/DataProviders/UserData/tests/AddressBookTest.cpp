@@ -3,6 +3,7 @@
 #include "AbAddressFormat.h"
 #include "AbSSProvider.h"
 #include "AbStopOrder.h"
+#include "ExactTourSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -234,49 +235,7 @@ TEST(AbStopOrderTest, DistancesOnBothSidesOfTheFlatLimit)
 
 namespace {
 
-// The exact search over the matrix it is given, remembering the problem.
-class ExactSolverDouble : public ITourSolver {
-public:
-    int Solve(const TourCostMatrix& m, int start, int end) override
-    {
-        matrix = std::make_unique<TourCostMatrix>(m);
-        startPoint = start;
-        endPoint = end;
-        return failSolve;
-    }
-    int GetOrder(TourOrder& order) override
-    {
-        if (fixedOrder) {
-            order = *fixedOrder;
-            return 0;
-        }
-        std::vector<uint16_t> rest;
-        for (int i = 0; i < matrix->size; ++i)
-            if (i != startPoint)
-                rest.push_back(uint16_t(i));
-        int64_t best = std::numeric_limits<int64_t>::max();
-        do {
-            int64_t cost = 0;
-            int at = startPoint;
-            for (uint16_t next : rest) {
-                cost += matrix->Cost(at, next);
-                at = next;
-            }
-            if (cost < best) {
-                best = cost;
-                order.assign(1, uint16_t(startPoint));
-                order.insert(order.end(), rest.begin(), rest.end());
-            }
-        } while (std::next_permutation(rest.begin(), rest.end()));
-        return 0;
-    }
-
-    std::unique_ptr<TourCostMatrix> matrix;
-    int startPoint = -2;
-    int endPoint = -2;
-    int failSolve = 0;
-    std::optional<TourOrder> fixedOrder;
-};
+using AddressBookTesting::ExactTourSolver;
 
 int64_t PathCost(const StopPoint& current, const std::vector<StopPoint>& stops, const std::vector<int>& order)
 {
@@ -314,7 +273,7 @@ TEST(AbStopOrderTest, TheOrderIsAsShortAsABruteForceOverTheSameCosts)
             stops.push_back({lat(random), lon(random)});
         const StopPoint current{lat(random), lon(random)};
 
-        ExactSolverDouble solver;
+        ExactTourSolver solver;
         const auto order = OrderStops(current, stops, keepLast, &solver);
         ASSERT_TRUE(order) << round;
         ASSERT_EQ(order->size(), stops.size());
@@ -357,7 +316,7 @@ TEST(AbStopOrderTest, FewStopsAndUnusableSolverAnswers)
     EXPECT_EQ(OrderStops(here, {one[0], one[0]}, true, nullptr), (std::vector<int>{0, 1}));
     EXPECT_FALSE(OrderStops(here, three, false, nullptr));
 
-    ExactSolverDouble solver;
+    ExactTourSolver solver;
     EXPECT_EQ(OrderStops(here, three, false, &solver), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(OrderStops(here, three, true, &solver), (std::vector<int>{1, 0, 2}));
 

@@ -11,6 +11,7 @@
 #include "MapServiceLinks.h"
 #include "RouteCoverage.h"
 #include "RouteHeaderView.h"
+#include "StoreRouteLinks.h"
 #include "UdoStoreFixture.h"
 
 #include <QSignalSpy>
@@ -225,6 +226,24 @@ TEST_F(RoutesTest, ChangesOfASavedRouteAreStored)
     ASSERT_EQ(points->Count(), 3);
     EXPECT_EQ(points->GetPoint(0)->GetName(), QStringLiteral("Middle"));
     EXPECT_EQ(points->GetPoint(2)->GetName(), QStringLiteral("A"));
+}
+
+// The go-to point list's view of a stored route: its points' names in order, none outside.
+TEST_F(RoutesTest, TheStoredRoutesLinkNamesAStoredRoutesPoints)
+{
+    const UdoID_t id = Store(QStringLiteral("Link"), three_);
+    const GotoRouteLinks::IRoutesDataManagerPtr link = UserDataObjects::MakeStoreRoutesLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetRouteData(id + 16), nullptr);
+    const GotoRouteLinks::IRouteDataPtr route = link->GetRouteData(id);
+    ASSERT_NE(route, nullptr);
+    const GotoRouteLinks::IRoutePointListPtr points = route->GetPoints();
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->Count(), 3);
+    EXPECT_EQ(points->At(0)->GetName(), QStringLiteral("A"));
+    EXPECT_EQ(points->At(2)->GetName(), QStringLiteral("C"));
+    EXPECT_EQ(points->At(3), nullptr);
+    EXPECT_EQ(points->At(-1), nullptr);
 }
 
 TEST_F(RoutesTest, DeletingTheNavigatedRouteStopsItFirst)

@@ -74,6 +74,10 @@ protected:
             writes_.emplace_back(id, text, saveNow);
             return true;
         };
+        s.writeIntSetting = [this](uint32_t id, int value, bool) {
+            settings_[id] = value;
+            return true;
+        };
         s.search = [this](const QString& query, QVector<UserDataObjects::UdoID_t>& ids) {
             ++searches_;
             return !failSearch_ && manager_->Search(query, ids);

@@ -1,0 +1,247 @@
+#include "CGeocachesSSProvider.h"
+
+#include "CWaypointsSSProvider.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace Geocaches {
+
+using namespace UserDataObjects;
+
+namespace {
+
+const char* const kSortTexts[] = {"NEAREST(%1, %2)", "DATE", "TYPE", "NAME", "GC_ID", "FAV_POINTS"};
+const char* const kSortKeys[] = {"NEAREST", "DATE", "TYPE", "NAME", "GC_ID", "FAV_POINTS"};
+
+// Appends one filter: ',' before the first, '&' before the others. A filter without values
+// (a type mask none of whose types has a symbol, ratings above the table) is left out rather
+// than written as "TYPE)".
+void AppendFilter(QString& filters, const QString& filter)
+{
+    if (filter.isEmpty())
+        return;
+    filters += filters.isEmpty() ? QLatin1Char(',') : QLatin1Char('&');
+    filters += filter;
+}
+
+// "NAME(" and the values each followed by '|', the last character then made ')'; empty without
+// values.
+QString ValueList(const char* name, const QStringList& values)
+{
+    if (values.isEmpty())
+        return QString();
+    QString text = QLatin1String(name) + QLatin1Char('(');
+    for (const QString& value : values)
+        text += value + QLatin1Char('|');
+    text[text.size() - 1] = QLatin1Char(')');
+    return text;
+}
+
+// A rating's text with '.' made '_' ("1_0" ... "5_0").
+QString RatingValue(int i)
+{
+    return QString::fromLatin1(i % 2 == 0 ? "%1_5" : "%1_0").arg((i + 1) / 2);
+}
+
+// A rating mask from a capture: each rating whose text (with '_') occurs in it.
+uint16_t ParseRatings(const QString& capture)
+{
+    if (capture.isEmpty())
+        return kAllRatings;
+    uint16_t mask = 0;
+    for (int i = 1; i < kRatingCount; ++i) {
+        if (capture.contains(RatingValue(i), Qt::CaseSensitive))
+            mask |= static_cast<uint16_t>(1u << i);
+    }
+    if (mask == 0)
+        mask = kAllRatings;
+    return static_cast<uint16_t>(mask | 1u);
+}
+
+QString WithoutBlanks(QString text)
+{
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('\t'));
+    return text;
+}
+
+}  // namespace
+
+void CreateGeocachesSSProvider(IGeocachesSSManagerPtr& out)
+{
+    out = IGeocachesSSManagerPtr(new CGeocachesSSProviderImpl());
+}
+
+void CGeocachesSSProviderImpl::Reset()
+{
+    m_flags = 0;
+    m_sort = SortNearest;
+    m_types = kAllTypes;
+    m_statuses = kAllStatuses;
+    m_sizes = kAllSizes;
+    m_difficulty = kAllRatings;
+    m_terrain = kAllRatings;
+}
+
+ISymbolListPtr CGeocachesSSProviderImpl::GetSymbolList()
+{
+    return ISymbolListPtr(new Waypoints::CSymbolList(static_cast<uint32_t>(UGDS_Object_e::Geocache)));
+}
+
+bool CGeocachesSSProviderImpl::GetFavoritesOnly(bool& out)
+{
+    out = (m_flags & 0x1) != 0;
+    return true;
+}
+
+bool CGeocachesSSProviderImpl::SetFavoritesOnly(const bool& on)
+{
+    m_flags = on ? static_cast<uint8_t>(m_flags | 0x1) : static_cast<uint8_t>(m_flags & ~0x1);
+    return true;
+}
+
+QString CGeocachesSSProviderImpl::GetChildWaypointsQuery(const QString& code)
+{
+    return QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME),CHILD_OF(\"%1\")").arg(code);
+}
+
+bool CGeocachesSSProviderImpl::BuildQuery(QString& out)
+{
+    out.clear();
+    if (m_sort < SortNearest || m_sort > SortFavPoints)
+        return false;
+    QString filters;
+    if (!m_name.isEmpty()) {
+        QString name = m_name;
+        name.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        filters = QStringLiteral(",NAME(\"%1\")").arg(name);
+    } else {
+        filters.reserve(768);
+        if ((m_flags & 0x1) != 0)
+            AppendFilter(filters, QStringLiteral("FROM_FAVORITES_LIST"));
+        if (m_types != 0 && m_types != kAllTypes) {
+            QStringList values;
+            for (int i = 0; i < kTypeCount; ++i) {
+                const uint16_t symbol = (m_types & (1u << i)) != 0 ? SymbolFromType(1u << i) : 0;
+                if (symbol != 0)
+                    values << QString::number(symbol);
+            }
+            AppendFilter(filters, ValueList("TYPE", values));
+        }
+        if (m_statuses != 0 && m_statuses != kAllStatuses) {
+            QStringList values;
+            for (int i = 0; i < kStatusCount; ++i)
+                if ((m_statuses & (1u << i)) != 0)
+                    values << GetStatusText(1u << i, false).toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
+            AppendFilter(filters, ValueList("STATUS", values));
+        }
+        if (m_sizes != 0 && m_sizes != kAllSizes) {
+            QStringList values;
+            for (int i = 0; i < kSizeCount; ++i)
+                if ((m_sizes & (1u << i)) != 0)
+                    values << GetSizeText(1u << i, false).toUpper();
+            AppendFilter(filters, ValueList("SIZE", values));
+        }
+        const auto ratings = [&filters](const char* name, uint16_t mask) {
+            if (mask == 0 || mask == 1 || mask == kAllRatings)
+                return;
+            QStringList values;
+            for (int i = 1; i < kRatingCount; ++i)
+                if ((mask & (1u << i)) != 0)
+                    values << RatingValue(i);
+            AppendFilter(filters, ValueList(name, values));
+        };
+        ratings("DIFFICULTY", m_difficulty);
+        ratings("TERRAIN", m_terrain);
+    }
+    out = QStringLiteral("SEARCH(GEOCACHES),SORT_BY(%1)").arg(QLatin1String(kSortTexts[m_sort - 1])) + filters;
+    return !out.isEmpty();
+}
+
+QString CGeocachesSSProviderImpl::BuildQueryWithPosition()
+{
+    QString text;
+    if (!BuildQuery(text))
+        return QString();
+    // Only the sort's own placeholder: a name filter may hold the same text.
+    return m_sort == SortNearest ? WithCurrentPosition(text) : text;
+}
+
+bool CGeocachesSSProviderImpl::SaveToSetting(int settingId)
+{
+    QString query;
+    if (!BuildQuery(query) || query.isEmpty())
+        return false;
+    query.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    return Services().writeTextSetting(static_cast<uint32_t>(settingId), query, false);
+}
+
+bool CGeocachesSSProviderImpl::Parse(const QString& text)
+{
+    if (text.isEmpty()) {
+        Reset();
+        return true;
+    }
+    static const QRegularExpression query(
+        QStringLiteral(
+            "\\s*SEARCH\\s*\\(\\s*GEOCACHES\\s*\\)\\s*,\\s*SORT_BY\\s*\\(\\s*(NEAREST\\s*\\(.+\\)|DATE|TYPE|NAME|GC_ID|"
+            "FAV_POINTS)\\s*\\)(?:\\s*,\\s*(?:NAME|GC_ID)\\s*\\(\\s*\"(.+)\"\\s*\\))?(?:\\s*,(\\s*FROM_FAVORITES_LIST)?"
+            "(?:\\s*&?\\s*TYPE\\s*\\(\\s*((?:\\d+\\s*(?:\\|\\s*)?)+)\\))?(?:\\s*&?\\s*STATUS\\s*\\(\\s*((?:\\w+\\s*(?:"
+            "\\|\\s*)?)+)\\))?(?:\\s*&?\\s*SIZE\\s*\\(\\s*((?:\\w+\\s*(?:\\|\\s*)?)+)\\))?(?:\\s*&?\\s*DIFFICULTY\\s*\\("
+            "\\s*((?:\\w+\\s*(?:\\|\\s*)?)+)\\))?(?:\\s*&?\\s*TERRAIN\\s*\\(\\s*((?:\\w+\\s*(?:\\|\\s*)?)+)\\))?)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = query.match(text);
+    if (!match.hasMatch())
+        return false;
+
+    const QString sort = match.captured(1);
+    m_sort = SortName;
+    for (int i = 0; i < 6; ++i) {
+        if (sort.startsWith(QLatin1String(kSortKeys[i]), Qt::CaseInsensitive)) {
+            m_sort = i + 1;
+            break;
+        }
+    }
+    m_name = match.captured(2);
+    if (!m_name.isEmpty())
+        m_name.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    m_flags = match.captured(3).isEmpty() ? 0 : 1;
+
+    const QString types = WithoutBlanks(match.captured(4));
+    m_types = 0;
+    for (const QString& part : types.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const uint symbol = part.toUInt(&ok);
+        const int index = ok && symbol <= 0xFFFF ? TypeIndexFromSymbol(static_cast<uint16_t>(symbol)) : -1;
+        if (index >= 0)
+            m_types = static_cast<uint16_t>(m_types | (1u << index));
+    }
+    if (m_types == 0)
+        m_types = kAllTypes;
+
+    const QString statuses = WithoutBlanks(match.captured(5));
+    m_statuses = 0;
+    for (QString part : statuses.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        part.replace(QLatin1Char('_'), QLatin1Char(' '));
+        for (int i = 0; i < kStatusCount; ++i)
+            if (part.compare(GetStatusText(1u << i, false), Qt::CaseInsensitive) == 0)
+                m_statuses = static_cast<uint8_t>(m_statuses | (1u << i));
+    }
+    if (m_statuses == 0)
+        m_statuses = kAllStatuses;
+
+    const QString sizes = WithoutBlanks(match.captured(6));
+    m_sizes = 0;
+    for (int i = 0; i < kSizeCount; ++i)
+        if (!sizes.isEmpty() && sizes.contains(GetSizeText(1u << i, false).toUpper(), Qt::CaseSensitive))
+            m_sizes = static_cast<uint8_t>(m_sizes | (1u << i));
+    if (m_sizes == 0)
+        m_sizes = kAllSizes;
+
+    m_difficulty = ParseRatings(WithoutBlanks(match.captured(7)));
+    m_terrain = ParseRatings(WithoutBlanks(match.captured(8)));
+    return true;
+}
+
+}  // namespace Geocaches
