@@ -364,7 +364,7 @@ GeocacheHeaderWidget::GeocacheHeaderWidget(QWidget* parent) : AppScreen(parent)
     LoadLayout();
 }
 
-int CreateGeocacheHeaders(QWidget* root, const Geocaches::IGeocacheInfo* cache)
+int CreateGeocacheHeaders(QWidget* root, Geocaches::IGeocacheHeaderInfo* cache)
 {
     if (root == nullptr)
         return 0;
@@ -383,22 +383,22 @@ int CreateGeocacheHeaders(QWidget* root, const Geocaches::IGeocacheInfo* cache)
     return made;
 }
 
-void FillGeocacheHeader(QWidget* header, const Geocaches::IGeocacheInfo* cache)
+void FillGeocacheHeader(QWidget* header, Geocaches::IGeocacheHeaderInfo* cache)
 {
     if (header == nullptr || cache == nullptr)
         return;
     if (auto* status = Find<CvnStatusIndicator>(header, "statGeocacheStatusMini"))
         SetGeocacheStatusIndicator(status, cache->GetStatus());
     if (auto* type = Find<CvnIcon>(header, "ItemIcon_Type")) {
-        type->setImage(cache->GetTypeIcon(type->width(), type->height()));
+        type->setImage(cache->GetIcon(type->width(), type->height()));
         type->update();
     }
     if (auto* bug = Find<CvnIcon>(header, "ItemIcon_Bug"))
-        bug->setVisible(cache->HasBug());
+        bug->setVisible(cache->HasTrackables());
     if (auto* picture = Find<CvnIcon>(header, "ItemIcon_Picture"))
-        picture->setVisible(cache->HasPictures());
+        picture->setVisible(cache->HasMedia());
     if (auto* name = Find<CvnTextBox>(header, "textName"))
         name->setContent(cache->GetName());
     if (auto* author = Find<CvnTextBox>(header, "textAuthor"))
-        author->setContent(cache->GetAuthor());
+        author->setContent(cache->GetOwner());
 }

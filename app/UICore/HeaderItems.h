@@ -14,7 +14,7 @@
 class QObject;
 
 namespace Geocaches {
-class IGeocacheInfo;
+class IGeocacheHeaderInfo;
 }
 namespace Routes {
 class IRouteHeaderInfo;
@@ -131,5 +131,5 @@ public:
 
 // A header in every descendant of root named "GeocacheHeaderWidget", filled from the cache;
 // the number made.
-int CreateGeocacheHeaders(QWidget* root, const Geocaches::IGeocacheInfo* cache);
-void FillGeocacheHeader(QWidget* header, const Geocaches::IGeocacheInfo* cache);
+int CreateGeocacheHeaders(QWidget* root, Geocaches::IGeocacheHeaderInfo* cache);
+void FillGeocacheHeader(QWidget* header, Geocaches::IGeocacheHeaderInfo* cache);

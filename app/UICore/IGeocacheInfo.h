@@ -1,5 +1,6 @@
-// The read-only view of one geocache that the geocache header shows. The user-data objects
-// implement it.
+// The part of a geocache that the geocache header and the dashboard read. The geocache objects
+// of the user data derive their cache view (Geocaches::IGeocacheInfo) from it; it stays here
+// because the header code sits below the user-data objects.
 #pragma once
 
 #include <QPixmap>
@@ -10,16 +11,16 @@ namespace Geocaches {
 // 1 found, 2 not found, 4 not attempted, 8 needs maintenance.
 enum GeocacheStatus { Found = 1, NotFound = 2, NotAttempted = 4, NeedsMaintenance = 8 };
 
-class IGeocacheInfo {
+class IGeocacheHeaderInfo {
 public:
-    virtual ~IGeocacheInfo() = default;
-    virtual QString GetName() const = 0;
-    virtual QString GetAuthor() const = 0;
-    virtual int GetStatus() const = 0;
-    // The cache-type icon drawn at the size.
-    virtual QPixmap GetTypeIcon(int width, int height) const = 0;
-    virtual bool HasBug() const = 0;
-    virtual bool HasPictures() const = 0;
+    virtual ~IGeocacheHeaderInfo() = default;
+    virtual QString GetName() = 0;
+    virtual QString GetOwner() = 0;
+    virtual GeocacheStatus GetStatus() = 0;
+    // The cache's symbol drawn at the size.
+    virtual QPixmap GetIcon(int width, int height) = 0;
+    virtual bool HasTrackables() = 0;
+    virtual bool HasMedia() = 0;
 };
 
 }  // namespace Geocaches

@@ -5,6 +5,7 @@
 #include "IMapQuickInfo.h"
 
 #include <QPainter>
+#include <QSize>
 #include <QVariant>
 
 namespace {
@@ -15,6 +16,12 @@ QPoint PointProperty(const QWidget* screen, const char* name, const QString& roo
     if (!value.isValid()) {
         if (const QWidget* root = screen->findChild<QWidget*>(rootName))
             value = root->property(name);
+    }
+    // The layouts give the centre as a size (half the highlight's width and height); a point
+    // serves as well.
+    if (value.typeId() == QMetaType::QSize) {
+        const QSize size = value.toSize();
+        return QPoint(size.width(), size.height());
     }
     return value.toPoint();
 }

@@ -6,6 +6,8 @@
 // implements it; until one is, the helpers behave as the comment of each says.
 #pragma once
 
+#include "IRoutePreviewInfo.h"
+
 #include <QByteArray>
 #include <QPixmap>
 #include <QSharedPointer>
@@ -77,6 +79,28 @@ public:
     {
         (void)route;
         (void)addToRecent;
+        return false;
+    }
+    // The route being guided or held; null for none.
+    virtual QSharedPointer<const RouteManager::IRoute> GetActiveRoute() { return {}; }
+    // A new preview provider; null for none. The other preview calls take only one it made.
+    virtual std::unique_ptr<IRoutePreviewInfo> MakeRoutePreview() { return nullptr; }
+    // The provider previews the route and fills its texts.
+    virtual void SetPreviewRoute(IRoutePreviewInfo& preview, const QSharedPointer<const RouteManager::IRoute>& route)
+    {
+        (void)preview;
+        (void)route;
+    }
+    // The route the provider previews; null for none.
+    virtual QSharedPointer<const RouteManager::IRoute> PreviewedRoute(IRoutePreviewInfo& preview)
+    {
+        (void)preview;
+        return {};
+    }
+    // The previewed route started, a running one stopped first; false when it did not start.
+    virtual bool StartPreviewedRoute(IRoutePreviewInfo& preview)
+    {
+        (void)preview;
         return false;
     }
 };

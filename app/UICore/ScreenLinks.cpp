@@ -5,6 +5,7 @@
 namespace {
 // Set at start-up and read on the interface thread.
 IMapFlowEntries* g_mapFlow = nullptr;
+PlayFileInMediaPlayerFunction g_playFile = nullptr;
 }  // namespace
 
 void SetMapFlowEntries(IMapFlowEntries* entries) { g_mapFlow = entries; }
@@ -73,3 +74,7 @@ UIFlowMngr* MainMapFlowActiveTrackAreaShow(QWidget*)
 {
     return g_mapFlow != nullptr ? g_mapFlow->ActiveTrackAreaShow() : nullptr;
 }
+
+void SetPlayFileInMediaPlayer(PlayFileInMediaPlayerFunction function) { g_playFile = function; }
+
+bool PlayFileInMediaPlayer(const QString& path) { return g_playFile != nullptr && g_playFile(path); }

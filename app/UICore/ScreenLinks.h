@@ -21,6 +21,7 @@
 
 class IPlayTrackManager;
 class QObject;
+class QString;
 class QWidget;
 class UIFlowMngr;
 
@@ -95,3 +96,10 @@ UIFlowMngr* MainMapFlowPreviewAreaOnMap(QWidget* caller, RouteManager::IRoutePtr
 UIFlowMngr* MainMapFlowShow(QWidget* caller = nullptr);
 // The same, onto the active track's area.
 UIFlowMngr* MainMapFlowActiveTrackAreaShow(QWidget* caller = nullptr);
+
+// The media area's: plays a file in the device's media player over the whole screen (the
+// product demonstration's video); false when nothing could be started. Installed by the media
+// library.
+using PlayFileInMediaPlayerFunction = bool (*)(const QString& path);
+void SetPlayFileInMediaPlayer(PlayFileInMediaPlayerFunction function);
+bool PlayFileInMediaPlayer(const QString& path);

@@ -16,7 +16,7 @@ class IGeocacheSource {
 public:
     virtual ~IGeocacheSource() = default;
     // Null when the reference names no geocache.
-    virtual std::shared_ptr<Geocaches::IGeocacheInfo> MakeGeocache(uint32_t objectId) = 0;
+    virtual std::shared_ptr<Geocaches::IGeocacheHeaderInfo> MakeGeocache(uint32_t objectId) = 0;
 };
 
 using GeocacheSourceMaker = std::function<std::shared_ptr<IGeocacheSource>()>;

@@ -52,7 +52,7 @@ bool DashboardRootScreenProvider::FollowsAnyRoute()
     return kind == 1 || kind == 2;
 }
 
-std::shared_ptr<Geocaches::IGeocacheInfo> DashboardRootScreenProvider::GetDestinationGeocache()
+std::shared_ptr<Geocaches::IGeocacheHeaderInfo> DashboardRootScreenProvider::GetDestinationGeocache()
 {
     if (!m_destinationIsGeocache || m_geocaches == nullptr)
         return nullptr;

@@ -29,7 +29,7 @@ public:
     DashboardRootScreenProvider();
     ~DashboardRootScreenProvider() override;
 
-    std::shared_ptr<Geocaches::IGeocacheInfo> GetDestinationGeocache() override;
+    std::shared_ptr<Geocaches::IGeocacheHeaderInfo> GetDestinationGeocache() override;
     QString GetActiveRouteType() override;
     void ConnectDistance(const QObject* receiver, const char* member) override;
 

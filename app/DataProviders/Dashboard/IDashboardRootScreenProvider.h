@@ -14,7 +14,7 @@ class QObject;
 class IDashboardRootScreenProvider {
 public:
     // The destination's geocache; null when the destination is not one.
-    virtual std::shared_ptr<Geocaches::IGeocacheInfo> GetDestinationGeocache() = 0;
+    virtual std::shared_ptr<Geocaches::IGeocacheHeaderInfo> GetDestinationGeocache() = 0;
     // The stored CRI_ACTIVE_ROUTE_TYPE as decimal text.
     virtual QString GetActiveRouteType() = 0;
     // Connects distance(QString,QString) (value text, unit text) to the receiver's member (a

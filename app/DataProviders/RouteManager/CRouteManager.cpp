@@ -2,6 +2,7 @@
 
 #include "MapServiceLinks.h"
 #include "RouteObjects.h"
+#include "RouteViewProviders.h"
 #include "SettingsSchema.h"
 #include "cvnCRouteCalculationManager.h"
 #include "cvnCSettingValue.h"
@@ -34,6 +35,26 @@ public:
     bool StartRoute(const RouteManager::IRoutePtr& route, bool addToRecent) override
     {
         return m_manager.StartRoute(route, addToRecent);
+    }
+    RouteManager::IRoutePtrConst GetActiveRoute() override { return m_manager.GetActiveRoute(); }
+    std::unique_ptr<IRoutePreviewInfo> MakeRoutePreview() override
+    {
+        return std::make_unique<CRoutePreviewProvider>(&m_manager);
+    }
+    void SetPreviewRoute(IRoutePreviewInfo& preview, const RouteManager::IRoutePtrConst& route) override
+    {
+        if (auto* ours = dynamic_cast<CRoutePreviewProvider*>(&preview))
+            ours->SetRoute(route);
+    }
+    RouteManager::IRoutePtrConst PreviewedRoute(IRoutePreviewInfo& preview) override
+    {
+        auto* ours = dynamic_cast<CRoutePreviewProvider*>(&preview);
+        return ours != nullptr ? ours->Route() : RouteManager::IRoutePtrConst();
+    }
+    bool StartPreviewedRoute(IRoutePreviewInfo& preview) override
+    {
+        auto* ours = dynamic_cast<CRoutePreviewProvider*>(&preview);
+        return ours != nullptr && ours->Go();
     }
 
 private:

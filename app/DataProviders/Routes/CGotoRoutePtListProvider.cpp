@@ -13,14 +13,14 @@ bool CGotoRoutePtListProvider::Init()
     const RouteManager::IPointListRoute* stored = m_route->AsPointListRoute();
     if (stored == nullptr)
         return false;
-    const Routes::IRouteDataPtr data = m_dataManager->GetRouteData(stored->GetRouteId());
+    const GotoRouteLinks::IRouteDataPtr data = m_dataManager->GetRouteData(stored->GetRouteId());
     if (data == nullptr)
         return false;
     m_points = data->GetPoints();
     return m_points != nullptr;
 }
 
-Routes::IRoutePointPtr CGotoRoutePtListProvider::GetPoint(int index)
+GotoRouteLinks::IRoutePointPtr CGotoRoutePtListProvider::GetPoint(int index)
 {
     if (m_points == nullptr || index < 0 || index >= m_points->Count())
         return nullptr;

@@ -13,14 +13,14 @@ public:
     // False when the route's points are not in the store; the provider is then of no use.
     bool Init();
 
-    Routes::IRoutePointPtr GetPoint(int index) override;
+    GotoRouteLinks::IRoutePointPtr GetPoint(int index) override;
     int GetPointCount() override;
     int GetCurrentPointIndex() override;
     int GoToPoint(int index) override;
 
 private:
-    Routes::IRoutesDataManagerPtr m_dataManager;
-    Routes::IRoutePointListPtr m_points;
+    GotoRouteLinks::IRoutesDataManagerPtr m_dataManager;
+    GotoRouteLinks::IRoutePointListPtr m_points;
     RouteManager::IRoutePtr m_route;
 };
 

@@ -7,7 +7,7 @@
 class IGotoRoutePtListProvider {
 public:
     // Null for an index without a point.
-    virtual Routes::IRoutePointPtr GetPoint(int index) = 0;
+    virtual GotoRouteLinks::IRoutePointPtr GetPoint(int index) = 0;
     virtual int GetPointCount() = 0;
     // As the route reports it.
     virtual int GetCurrentPointIndex() = 0;

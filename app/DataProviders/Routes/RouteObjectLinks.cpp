@@ -37,7 +37,7 @@ Maker Installed(Maker Makers::*slot)
 
 void SetRoutesDataManagerMaker(RoutesDataManagerMaker maker) { Install(&Makers::routesData, std::move(maker)); }
 
-Routes::IRoutesDataManagerPtr MakeRoutesDataManager()
+GotoRouteLinks::IRoutesDataManagerPtr MakeRoutesDataManager()
 {
     const RoutesDataManagerMaker maker = Installed(&Makers::routesData);
     return maker ? maker() : nullptr;
@@ -48,7 +48,7 @@ void SetAddressBookDataManagerMaker(AddressBookDataManagerMaker maker)
     Install(&Makers::addressBook, std::move(maker));
 }
 
-AddressBook::IAddressBookDataManagerPtr MakeAddressBookDataManager()
+RecentDestinationLinks::IAddressBookDataManagerPtr MakeAddressBookDataManager()
 {
     const AddressBookDataManagerMaker maker = Installed(&Makers::addressBook);
     return maker ? maker() : nullptr;

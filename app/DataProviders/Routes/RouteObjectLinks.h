@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
-namespace Routes {
+// The go-to point list's own view of stored routes, named apart from the user-data objects'
+// route interfaces so that both can live in one program.
+namespace GotoRouteLinks {
 
 // One point of a stored route, as the go-to point list shows it.
 class IRoutePoint {
@@ -48,9 +50,10 @@ public:
 };
 using IRoutesDataManagerPtr = std::shared_ptr<IRoutesDataManager>;
 
-}  // namespace Routes
+}  // namespace GotoRouteLinks
 
-namespace AddressBook {
+// The recent destinations' own view of the address book, named apart from its full interfaces.
+namespace RecentDestinationLinks {
 
 class IAbItem {
 public:
@@ -81,16 +84,16 @@ using IAddressBookDataManagerPtr = std::shared_ptr<IAddressBookDataManager>;
 // The recent destinations list of the manager.
 constexpr int kPreviousDestinations = 1;
 
-}  // namespace AddressBook
+}  // namespace RecentDestinationLinks
 
 // Empty functions remove the makers.
-using RoutesDataManagerMaker = std::function<Routes::IRoutesDataManagerPtr()>;
+using RoutesDataManagerMaker = std::function<GotoRouteLinks::IRoutesDataManagerPtr()>;
 void SetRoutesDataManagerMaker(RoutesDataManagerMaker maker);
-Routes::IRoutesDataManagerPtr MakeRoutesDataManager();
+GotoRouteLinks::IRoutesDataManagerPtr MakeRoutesDataManager();
 
-using AddressBookDataManagerMaker = std::function<AddressBook::IAddressBookDataManagerPtr()>;
+using AddressBookDataManagerMaker = std::function<RecentDestinationLinks::IAddressBookDataManagerPtr()>;
 void SetAddressBookDataManagerMaker(AddressBookDataManagerMaker maker);
-AddressBook::IAddressBookDataManagerPtr MakeAddressBookDataManager();
+RecentDestinationLinks::IAddressBookDataManagerPtr MakeAddressBookDataManager();
 
 // A new, empty route object of a type code (0, 1 or 2), to be restored from the settings; null
 // for another code.

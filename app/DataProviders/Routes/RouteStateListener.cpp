@@ -149,22 +149,22 @@ void RouteStateListener::AddRecentDestination(const RouteManager::IRoutePtrConst
 {
     if (route.isNull())
         return;
-    const AddressBook::IAddressBookDataManagerPtr addresses = MakeAddressBookDataManager();
+    const RecentDestinationLinks::IAddressBookDataManagerPtr addresses = MakeAddressBookDataManager();
     if (addresses == nullptr)
         return;
-    addresses->SetMode(AddressBook::kPreviousDestinations);
+    addresses->SetMode(RecentDestinationLinks::kPreviousDestinations);
     // A route that gives no current point has no destination to keep: an entry without a name
     // at 0/0 would stay in the list.
     PointInfo point;
     if (!route->GetPoint(route->GetCurrentPointIndex(), point))
         return;
     const QString icon = point.icon.ToText();
-    if (AddressBook::IAbItemPtr known = addresses->Find(point.name, icon, point.latitude, point.longitude)) {
+    if (RecentDestinationLinks::IAbItemPtr known = addresses->Find(point.name, icon, point.latitude, point.longitude)) {
         addresses->Update(known);
         addresses->Save(known);
         return;
     }
-    const AddressBook::IAbItemPtr entry = addresses->NewItem();
+    const RecentDestinationLinks::IAbItemPtr entry = addresses->NewItem();
     if (entry == nullptr)
         return;
     entry->SetType(0);

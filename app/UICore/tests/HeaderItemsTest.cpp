@@ -285,14 +285,14 @@ TEST_F(HeaderTest, TheRouteHeaderFilledAndItsButtonsBehindTheCover)
     EXPECT_FALSE(name->isHidden());
 }
 
-class Cache : public Geocaches::IGeocacheInfo {
+class Cache : public Geocaches::IGeocacheHeaderInfo {
 public:
-    QString GetName() const override { return QStringLiteral("Old mill"); }
-    QString GetAuthor() const override { return QStringLiteral("tess"); }
-    int GetStatus() const override { return Geocaches::NotFound; }
-    QPixmap GetTypeIcon(int width, int height) const override { return cvnWidgetTesting::Solid(QSize(width, height), Qt::blue); }
-    bool HasBug() const override { return true; }
-    bool HasPictures() const override { return false; }
+    QString GetName() override { return QStringLiteral("Old mill"); }
+    QString GetOwner() override { return QStringLiteral("tess"); }
+    Geocaches::GeocacheStatus GetStatus() override { return Geocaches::NotFound; }
+    QPixmap GetIcon(int width, int height) override { return cvnWidgetTesting::Solid(QSize(width, height), Qt::blue); }
+    bool HasTrackables() override { return true; }
+    bool HasMedia() override { return false; }
 };
 
 TEST_F(HeaderTest, TwoGeocachePlaceholdersGiveTwoHeaders)

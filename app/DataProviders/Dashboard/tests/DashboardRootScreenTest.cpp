@@ -26,21 +26,21 @@ using Provider = DashboardRootScreenProvider;
 constexpr uint32_t kGuidanceId = Provider::kGuidanceId;
 using Texts = std::pair<QString, QString>;
 
-class FakeGeocache : public Geocaches::IGeocacheInfo {
+class FakeGeocache : public Geocaches::IGeocacheHeaderInfo {
 public:
     explicit FakeGeocache(uint32_t id) : id(id) {}
-    QString GetName() const override { return QString::number(id); }
-    QString GetAuthor() const override { return {}; }
-    int GetStatus() const override { return Geocaches::Found; }
-    QPixmap GetTypeIcon(int, int) const override { return {}; }
-    bool HasBug() const override { return false; }
-    bool HasPictures() const override { return false; }
+    QString GetName() override { return QString::number(id); }
+    QString GetOwner() override { return {}; }
+    Geocaches::GeocacheStatus GetStatus() override { return Geocaches::Found; }
+    QPixmap GetIcon(int, int) override { return {}; }
+    bool HasTrackables() override { return false; }
+    bool HasMedia() override { return false; }
     uint32_t id;
 };
 
 class FakeGeocaches : public DashboardServices::IGeocacheSource {
 public:
-    std::shared_ptr<Geocaches::IGeocacheInfo> MakeGeocache(uint32_t objectId) override
+    std::shared_ptr<Geocaches::IGeocacheHeaderInfo> MakeGeocache(uint32_t objectId) override
     {
         return std::make_shared<FakeGeocache>(objectId);
     }

@@ -3,6 +3,7 @@
 #include "CCurrentPositionProvider.h"
 #include "CPositionInfo.h"
 #include "FakeUnitFormatter.h"
+#include "MapServiceLinks.h"
 #include "RouteCalculationDoubles.h"
 #include "RouteEventController.h"
 #include "RouteManagerFixture.h"
@@ -260,6 +261,43 @@ TEST_F(RouteViewsTest, TheActiveRouteProviderFollowsTheManager)
     ASSERT_TRUE(manager->StopActiveRoute());
     EXPECT_TRUE(active.Route().isNull());
     EXPECT_EQ(CRouteInfo::GetTimeOnActiveRoute(), 0);
+}
+
+// The manager's link hands out preview providers for the map: one previews, reports and starts
+// its route, a running route stopped first; a provider of another kind is left alone.
+TEST_F(RouteViewsTest, TheLinksPreviewProvidersPreviewAndStartTheirRoute)
+{
+    IRouteManagerLink* link = GetRouteManagerLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->GetActiveRoute().isNull());
+    std::unique_ptr<IRoutePreviewInfo> preview = link->MakeRoutePreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(link->PreviewedRoute(*preview).isNull());
+    EXPECT_FALSE(link->StartPreviewedRoute(*preview));
+
+    const IRoutePtr running = GotoRoute(47.0, 8.0);
+    ASSERT_TRUE(manager->StartRoute(running, false));
+    EXPECT_EQ(link->GetActiveRoute(), running);
+    const IRoutePtr previewed = GotoRoute(47.5, 8.75);
+    link->SetPreviewRoute(*preview, previewed);
+    EXPECT_EQ(link->PreviewedRoute(*preview), previewed);
+    EXPECT_EQ(manager->GetCalculationManager()->PreviewRoute(), previewed);
+    ASSERT_TRUE(link->StartPreviewedRoute(*preview));
+    EXPECT_EQ(link->GetActiveRoute(), previewed);
+
+    class OtherPreview : public IRoutePreviewInfo {
+    public:
+        bool ConnectDistance(QObject*, const char*) override { return false; }
+        bool ConnectAddInfo(QObject*, const char*) override { return false; }
+        bool ConnectDescription(QObject*, const char*) override { return false; }
+        bool ConnectName(QObject*, const char*) override { return false; }
+        bool ConnectDestIcon(QObject*, const char*, int, int) override { return false; }
+    } other;
+    link->SetPreviewRoute(other, running);
+    EXPECT_TRUE(link->PreviewedRoute(other).isNull());
+    EXPECT_FALSE(link->StartPreviewedRoute(other));
+    EXPECT_EQ(link->GetActiveRoute(), previewed);
+    ASSERT_TRUE(manager->StopActiveRoute());
 }
 
 // Elevation change: a saved route's own by GPS; a go-to route's destination against its start.

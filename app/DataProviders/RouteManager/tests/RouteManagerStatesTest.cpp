@@ -4,6 +4,7 @@
 #include "RouteManagerFixture.h"
 #include "UgdsManager.h"
 #include "cvnCRouteCalculationManager.h"
+#include "cvnP2PComponent.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -159,6 +160,69 @@ TEST_F(RouteManagerWithoutComponentTest, RefusedGuidanceHoldsTheRouteAndALaterSt
     EXPECT_TRUE(manager->HasActiveRoute());
     EXPECT_EQ(stopped.count(), 0);
     EXPECT_EQ(started.count(), 2);
+}
+
+// The real point-to-point component in the table: the states it publishes follow the
+// manager's starts, refusals and stops.
+class RouteManagerOverComponentTest : public RouteManagerTest {
+protected:
+    bool WithComponent() const override { return false; }
+    void SetUp() override
+    {
+        RouteManagerTest::SetUp();
+        component = new cvnP2PComponent;  // the table owns it from here
+        ASSERT_EQ(cvnCManager::RegisterComponent(cvnP2PComponent::kComponentId, component), 0);
+        ASSERT_EQ(component->Init(), 0);
+    }
+    int32_t State()
+    {
+        auto* item = dynamic_cast<cvnCDataItem<cvnIntValue_t>*>(component->GetDataObject(cvnP2PComponent::kState));
+        if (item == nullptr || item->Lock() != 0)
+            return -1;
+        const int32_t value = item->Record().m_value;
+        item->Unlock();
+        return value;
+    }
+    bool StateBecomes(int32_t wanted)
+    {
+        return settingstest::ProcessUntil([&] { return State() == wanted; });
+    }
+
+    cvnP2PComponent* component = nullptr;
+};
+
+TEST_F(RouteManagerOverComponentTest, GuidanceStatesFollowStartsRefusalsAndStops)
+{
+    ASSERT_TRUE(manager->Init());
+    EXPECT_EQ(State(), cvnP2PComponent::kStateNone);
+    QSignalSpy started(manager.get(), &CRouteManager::sigRouteStarted);
+
+    const IRoutePtr first = GotoRoute(47.5, 8.75);
+    ASSERT_TRUE(manager->StartRoute(first, true));
+    EXPECT_TRUE(manager->HasActiveRoute());
+    EXPECT_TRUE(StateBecomes(cvnP2PComponent::kStateGoTo));
+    EXPECT_EQ(listener.calls, "RBDAS");
+
+    // Not replaced while it guides; the component keeps guiding.
+    EXPECT_FALSE(manager->StartRoute(GotoRoute(1.0, 2.0), false));
+    EXPECT_EQ(manager->GetActiveRoute(), first);
+
+    ASSERT_TRUE(manager->StopActiveRoute());
+    EXPECT_TRUE(StateBecomes(cvnP2PComponent::kStateNone));
+    EXPECT_FALSE(manager->HasActiveRoute());
+
+    // Refused by the listener: nothing reaches the component. The next accepted start is the
+    // only one it sees, so its state goes straight to guiding again.
+    listener.refuse = true;
+    EXPECT_FALSE(manager->StartRoute(GotoRoute(3.0, 4.0), false));
+    EXPECT_TRUE(manager->GetActiveRoute().isNull());
+    listener.refuse = false;
+    EXPECT_EQ(State(), cvnP2PComponent::kStateNone);
+    ASSERT_TRUE(manager->StartRoute(GotoRoute(5.0, 6.0), false));
+    EXPECT_TRUE(StateBecomes(cvnP2PComponent::kStateGoTo));
+    EXPECT_EQ(started.count(), 2);
+    ASSERT_TRUE(manager->StopActiveRoute());
+    EXPECT_TRUE(StateBecomes(cvnP2PComponent::kStateNone));
 }
 
 TEST_F(RouteManagerTest, MapReloadStopsAndResumesTheRememberedRoute)

@@ -96,30 +96,30 @@ public:
     std::vector<int> selected;
 };
 
-class FakeRoutePoint : public Routes::IRoutePoint {
+class FakeRoutePoint : public GotoRouteLinks::IRoutePoint {
 public:
     explicit FakeRoutePoint(QString pointName) : name(std::move(pointName)) {}
     QString GetName() const override { return name; }
     QString name;
 };
 
-class FakePointList : public Routes::IRoutePointList {
+class FakePointList : public GotoRouteLinks::IRoutePointList {
 public:
     int Count() const override { return static_cast<int>(points.size()); }
     // As careless as a list may be: the provider bounds the index itself.
-    Routes::IRoutePointPtr At(int index) const override { return points.at(static_cast<size_t>(index)); }
-    std::vector<Routes::IRoutePointPtr> points;
+    GotoRouteLinks::IRoutePointPtr At(int index) const override { return points.at(static_cast<size_t>(index)); }
+    std::vector<GotoRouteLinks::IRoutePointPtr> points;
 };
 
-class FakeRouteData : public Routes::IRouteData {
+class FakeRouteData : public GotoRouteLinks::IRouteData {
 public:
-    Routes::IRoutePointListPtr GetPoints() override { return points; }
-    Routes::IRoutePointListPtr points;
+    GotoRouteLinks::IRoutePointListPtr GetPoints() override { return points; }
+    GotoRouteLinks::IRoutePointListPtr points;
 };
 
-class FakeRoutesData : public Routes::IRoutesDataManager {
+class FakeRoutesData : public GotoRouteLinks::IRoutesDataManager {
 public:
-    Routes::IRouteDataPtr GetRouteData(UgdsManager::UgdsID_t id) override
+    GotoRouteLinks::IRouteDataPtr GetRouteData(UgdsManager::UgdsID_t id) override
     {
         const auto found = routes.find(id);
         return found != routes.end() ? found->second : nullptr;
@@ -134,7 +134,7 @@ public:
         data->points = list;
         routes[id] = data;
     }
-    std::map<UgdsManager::UgdsID_t, Routes::IRouteDataPtr> routes;
+    std::map<UgdsManager::UgdsID_t, GotoRouteLinks::IRouteDataPtr> routes;
 };
 
 constexpr UgdsManager::UgdsID_t kStoredRoute = (7u << 4) | 8u;
@@ -258,7 +258,7 @@ public:
     RoutingMethodReceiver receiver;
 };
 
-class FakeAbItem : public AddressBook::IAbItem {
+class FakeAbItem : public RecentDestinationLinks::IAbItem {
 public:
     void SetType(int value) override { type = value; }
     void SetName(const QString& value) override { name = value; }
@@ -279,10 +279,10 @@ public:
     int saves = 0;
 };
 
-class FakeAddressBook : public AddressBook::IAddressBookDataManager {
+class FakeAddressBook : public RecentDestinationLinks::IAddressBookDataManager {
 public:
     void SetMode(int value) override { mode = value; }
-    AddressBook::IAbItemPtr Find(const QString& name, const QString& icon, double latitude, double longitude) override
+    RecentDestinationLinks::IAbItemPtr Find(const QString& name, const QString& icon, double latitude, double longitude) override
     {
         for (const std::shared_ptr<FakeAbItem>& item : stored) {
             if (item->name == name && item->icon == icon && item->latitude == latitude && item->longitude == longitude)
@@ -290,13 +290,13 @@ public:
         }
         return nullptr;
     }
-    AddressBook::IAbItemPtr NewItem() override { return std::make_shared<FakeAbItem>(); }
-    bool Update(const AddressBook::IAbItemPtr& item) override
+    RecentDestinationLinks::IAbItemPtr NewItem() override { return std::make_shared<FakeAbItem>(); }
+    bool Update(const RecentDestinationLinks::IAbItemPtr& item) override
     {
         ++std::static_pointer_cast<FakeAbItem>(item)->updates;
         return true;
     }
-    bool Save(const AddressBook::IAbItemPtr& item) override
+    bool Save(const RecentDestinationLinks::IAbItemPtr& item) override
     {
         auto entry = std::static_pointer_cast<FakeAbItem>(item);
         ++entry->saves;

@@ -2,14 +2,12 @@
 // and a road layer, an add-on of one area layer) opened by the map database set: every engine
 // layer with its geometry class and its map, the maps' kinds as the map list gives them, no
 // area identifiers; without a handle no view opens.
-#include "EngineServicesReset.h"
 #include "GeofencingEngineView.h"
 
 #include "CCellIndexWriter.h"
 #include "CIniTextWriter.h"
 #include "CItemBlockWriter.h"
 #include "CLayerDataServices.h"
-#include "CLineClipper.h"
 #include "CMapData.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
@@ -22,6 +20,7 @@
 #include "KindDecoder.h"
 #include "LayerDataServices.h"
 #include "MapContainerServices.h"
+#include "MapDbSetTest.h"
 #include "RoutingMapServices.h"
 #include "CFeatureAccess.h"
 #include "testing/cvnHostTestRoot.h"
@@ -41,7 +40,6 @@ using cvnMapTesting::IniSection;
 using cvnMapTesting::RecordBox;
 using Writer = cvnMapTesting::CRecordPayloadWriter;
 
-constexpr uint32_t kMainBytes = 32u << 20;
 constexpr int32_t kSize = 1000;   // every layer's box, map units from (8 E, 47 N)
 constexpr double kDegreesPerUnit = 1e-5;
 constexpr uint32_t kCell = 1;
@@ -99,30 +97,8 @@ cvnMapTesting::MapSetLayer BuildLayer(const LayerFacts& facts, uint16_t layerId)
     return layer;
 }
 
-class GeofencingEngineViewTest : public cvnHostTesting::DeviceRootTest {
+class GeofencingEngineViewTest : public cvnMapTesting::MapDbSetTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        cvnMapTesting::ClearEngineServices();
-        main_ = std::make_unique<uint8_t[]>(kMainBytes);
-        const EngMemoryArea area{main_.get(), kMainBytes};
-        dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
-        ASSERT_NE(dbSet_, nullptr);
-    }
-    void TearDown() override
-    {
-        if (handle_ != nullptr)
-            dbSet_->ReleaseMap(handle_);
-        if (dbSet_ != nullptr)
-            dbSet_->Close();
-        delete dbSet_;
-        CLineClipper::FreeSharedWorkAreas();
-        cvnMapTesting::ClearEngineServices();
-        EngSetStartupFlag(0);
-        DeviceRootTest::TearDown();
-    }
-
     void Open()
     {
         const std::string box = "8.0 8.01 47.0 47.01";
@@ -166,10 +142,6 @@ protected:
         ASSERT_NE(handle_, nullptr);
     }
 
-    std::unique_ptr<uint8_t[]> main_;
-    CMapDbSet* dbSet_ = nullptr;
-    CDrawResourceParams resources_;
-    CMapHandle* handle_ = nullptr;
 };
 
 TEST_F(GeofencingEngineViewTest, ListsEveryLayerWithItsClassAndMapAndNoAreas)

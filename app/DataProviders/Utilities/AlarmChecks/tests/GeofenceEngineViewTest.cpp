@@ -5,13 +5,11 @@
 // areas whose shape meets the rectangle; the distance test tells inside from outside and
 // measures to the border; and the alarm over the view warns of the lake and reports crossing
 // into and out of it.
-#include "EngineServicesReset.h"
 #include "CEngineLayerCodes.h"
 #include "CCellIndexWriter.h"
 #include "CGeofenceAlarm.h"
 #include "CIniTextWriter.h"
 #include "CItemBlockWriter.h"
-#include "CLineClipper.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
 #include "CMapSetListWriter.h"
@@ -25,6 +23,7 @@
 #include "KindDecoder.h"
 #include "LayerDataServices.h"
 #include "MapContainerServices.h"
+#include "MapDbSetTest.h"
 #include "RoutingMapServices.h"
 #include "cvnPVTData.h"
 #include "testing/cvnHostTestRoot.h"
@@ -48,7 +47,6 @@ using cvnMapTesting::MapPoint;
 using cvnMapTesting::RecordBox;
 using Writer = cvnMapTesting::CRecordPayloadWriter;
 
-constexpr uint32_t kMainBytes = 32u << 20;
 constexpr int32_t kSize = 1000;   // every layer's box, map units from (8 E, 47 N)
 constexpr double kDegreesPerUnit = 1e-5;
 constexpr double kWest = 8.0;
@@ -134,16 +132,11 @@ double Latitude(int32_t y) { return kSouth + y * kDegreesPerUnit; }
 // few parts in a thousand of it.
 constexpr double kMetresPerDegree = 6371000.0 * std::numbers::pi / 180.0;
 
-class GeofenceEngineViewTest : public cvnHostTesting::DeviceRootTest {
+class GeofenceEngineViewTest : public cvnMapTesting::MapDbSetTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
-        cvnMapTesting::ClearEngineServices();
-        main_ = std::make_unique<uint8_t[]>(kMainBytes);
-        const EngMemoryArea area{main_.get(), kMainBytes};
-        dbSet_ = CMapDbSet::Create(&area, 1, nullptr, nullptr);
-        ASSERT_NE(dbSet_, nullptr);
+        MapDbSetTest::SetUp();
         SetGeofenceMapViewOpener(&OpenGeofenceEngineView);
     }
     void TearDown() override
@@ -151,15 +144,7 @@ protected:
         SetGeofenceMapViewOpener(nullptr);
         alarm_.SetDbHandle(nullptr);
         view_.reset();
-        if (handle_ != nullptr)
-            dbSet_->ReleaseMap(handle_);
-        if (dbSet_ != nullptr)
-            dbSet_->Close();
-        delete dbSet_;
-        CLineClipper::FreeSharedWorkAreas();
-        cvnMapTesting::ClearEngineServices();
-        EngSetStartupFlag(0);
-        DeviceRootTest::TearDown();
+        MapDbSetTest::TearDown();
     }
 
     void Open()
@@ -235,10 +220,6 @@ protected:
         return p;
     }
 
-    std::unique_ptr<uint8_t[]> main_;
-    CMapDbSet* dbSet_ = nullptr;
-    CDrawResourceParams resources_;
-    CMapHandle* handle_ = nullptr;
     std::unique_ptr<IGeofenceMapView> view_;
     CGeofenceAlarm alarm_;
 };
