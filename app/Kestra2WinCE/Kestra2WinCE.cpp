@@ -4,8 +4,11 @@
 #include "AppEnvironment.h"
 #include "AppScreen.h"
 #include "CMessageBoxImpl.h"
+#include "CMediaAppsManager.h"
 #include "CRouteManager.h"
 #include "CalculatorRoutingService.h"
+#include "DashboardGeocacheServices.h"
+#include "GeocacheInterfaces.h"
 #include "RouteEventController.h"
 #include "RouteManagerServices.h"
 #include "ApplicationCoreStartup.h"
@@ -23,6 +26,7 @@
 #include "MapServiceLinks.h"
 #include "NavFieldsServices.h"
 #include "RouteStateListener.h"
+#include "ScreenLinks.h"
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -38,6 +42,7 @@
 #include "RouteManagerHelpers.h"
 #include "TrackServices.h"
 #include "RouteServices.h"
+#include "StoreRouteLinks.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -88,6 +93,25 @@ private:
     MapIconResources m_icons;
 };
 
+// The dashboard's geocache header reads the stored cache a guidance reference names.
+class StoreGeocacheSource final : public DashboardServices::IGeocacheSource {
+public:
+    std::shared_ptr<Geocaches::IGeocacheHeaderInfo> MakeGeocache(uint32_t objectId) override
+    {
+        Geocaches::IGeocachesDataManagerPtr manager;
+        Geocaches::CreateGeocachesDataManager(manager);
+        if (manager.isNull())
+            return nullptr;
+        Geocaches::IGeocachePtr cache = manager->GetObject(objectId);
+        if (cache.isNull())
+            return nullptr;
+        Geocaches::IGeocacheHeaderInfo* header = cache.data();
+        return std::shared_ptr<Geocaches::IGeocacheHeaderInfo>(header, [keep = cache](Geocaches::IGeocacheHeaderInfo*) mutable {
+            keep.reset();
+        });
+    }
+};
+
 // The user-data manager of the run, made in the interface thread: the application manager's
 // store step starts it, and the links of the map, the icons and the language switch reach it.
 // Taken back before the system manager goes, so that nothing reaches a closed store.
@@ -124,6 +148,8 @@ public:
         SetUserDataStoreLink(&m_storeLink);
         SetIconResourcesLink(&m_icons);
         SetNavFieldsServices(&m_navFields);
+        DashboardServices::SetGeocacheSourceMaker([] { return std::make_shared<StoreGeocacheSource>(); });
+        UserDataObjects::InstallStoreRouteLinks();
     }
     ~UserDataInstallation() { Uninstall(); }
     UserDataInstallation(const UserDataInstallation&) = delete;
@@ -135,6 +161,8 @@ public:
     {
         if (!m_manager)
             return;
+        DashboardServices::SetGeocacheSourceMaker({});
+        UserDataObjects::RemoveStoreRouteLinks();
         if (GetIconResourcesLink() == &m_icons)
             SetIconResourcesLink(m_icons.MapHalf());
         if (&GetNavFieldsServices() == &m_navFields)
@@ -320,6 +348,8 @@ int RunKestra2WinCE(int argc, char** argv)
     TextInputScreen::InstallMaker();
     // A first start shows the licence agreement.
     EULAScreen::InstallMaker();
+    // The product demonstration plays its video in the device's media player.
+    InstallMediaScreenLinks();
     TimingMark("TescaMainFrame");
     host->setVisible(true);
     TimingMark("TescaMainFrame::show");
@@ -347,6 +377,7 @@ int RunKestra2WinCE(int argc, char** argv)
 
     routes.Uninstall();
     userData.Uninstall();
+    SetPlayFileInMediaPlayer(nullptr);
     mapResources.Uninstall();
     SystemManager::Destroy();
     TimingMark("SystemManager::Destroy()");

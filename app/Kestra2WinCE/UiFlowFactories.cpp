@@ -1,5 +1,6 @@
 #include "UiFlowFactories.h"
 
+#include "AwardsFlowMngr.h"
 #include "DashboardFlowMngr.h"
 #include "MapFlowMngr.h"
 #include "MapSelectionFlowMngr.h"
@@ -11,6 +12,7 @@
 #include "CoordEditorFlowMngr.h"
 #include "CoordSettingsFlowMngr.h"
 #include "TextInputFlowMngr.h"
+#include "ToolsFlowMngr.h"
 
 // Each screen subsystem puts its flow's factory into its row when the flow comes.
 const std::vector<UiFlowType>& UiFlowTypes()
@@ -20,7 +22,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"StartupFlow", "StartupFlowMngr", CreateStartupFlow},
         {"MapFlow", "MapFlowMngr", CreateMapFlow},
         {"WptFlow", "WptFlowMngr", nullptr},
-        {"ToolsFlow", "ToolsFlowMngr", nullptr},
+        {"ToolsFlow", "ToolsFlowMngr", CreateToolsFlow},
         {"SettingsFlow", "SettingsFlowMngr", nullptr},
         {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
         {"WptCreationFlow", "CreateWptFlowMngr", nullptr},
@@ -50,7 +52,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"TideCurrentFlow", "TideCurrentFlowMngr", nullptr},
         {"TideTblFlow", "TideTblFlowMngr", nullptr},
         {"CurrTblFlow", "CurrTblFlowMngr", nullptr},
-        {"AwardsFlow", "AwardsFlowMngr", nullptr},
+        {"AwardsFlow", "AwardsFlowMngr", CreateAwardsFlow},
         {"POIListFlow", "POIListFlowMngr", nullptr},
         {"POIDetailsFlow", "POIDetailFlowMngr", nullptr},
         {"POIListFlow_Select", "POIListFlowMngr_Select", nullptr},

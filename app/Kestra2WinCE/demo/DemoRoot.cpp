@@ -324,6 +324,32 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
     return true;
 }
 
+bool WriteDemoHelpPages(const std::filesystem::path& root, std::string& error)
+{
+    // Named by the tools' document keys, which the English translation leaves as they are.
+    struct Page {
+        const char* key;
+        const char* title;
+        const char* text;
+    };
+    const Page pages[] = {
+        {"LANG_GC_GETTING_STARTED", "Geocaching Getting Started",
+         "Pick a cache from the list, go to it with the compass and log your find."},
+        {"LANG_GC_GLOSSARY", "Geocaching Glossary of Terms",
+         "<b>Cache</b>: a hidden container. <b>DNF</b>: did not find. <b>TFTC</b>: thanks for the cache."},
+        {"LANG_GC_TYPES", "Geocaching Types", "Traditional, multi-cache, mystery, letterbox and event caches."},
+        {"LANG_GC_FAQ", "Geocaching FAQs", "<b>Do I need a map?</b> The caches show on the demo town's map."},
+    };
+    const std::filesystem::path documents = root / kAppFolder / "Documents";
+    for (const Page& help : pages) {
+        const std::string html = std::string("<html><body><p><b>") + help.title + "</b></p><p>" + help.text +
+                                 "</p></body></html>\n";
+        if (!WriteFile(documents / help.key, html, error))
+            return false;
+    }
+    return true;
+}
+
 bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error)
 {
     const std::filesystem::path app = root / kAppFolder;
@@ -334,7 +360,9 @@ bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error)
     // The language's settings: nothing of its own yet beside the common defaults.
     const std::string settings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<cvnSettings>\n  <Group name=\"CURRENT_SETTINGS\"/>\n</cvnSettings>\n";
-    return MakeFolder(app / "Documents", error) && MakeFolder(app / "Lang", error) &&
+    if (!MakeFolder(app / "Documents", error) || !WriteDemoHelpPages(root, error))
+        return false;
+    return MakeFolder(app / "Lang", error) &&
            WriteFile(app / "Documents" / "Copyright.html", page, error) &&
            WriteFile(app / "Documents" / "EULA.html", licence, error) &&
            WriteFile(app / "Lang" / "Setting_English.xml", settings, error) &&

@@ -76,6 +76,9 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
 // language was chosen. The English translation naming them (demo/lang/English.ts) comes from the
 // build, as the start-up pictures do.
 bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error);
+// The tools' four geocaching help pages in "\HDD\App\Documents", named by their keys
+// ("LANG_GC_GETTING_STARTED", "LANG_GC_GLOSSARY", "LANG_GC_TYPES", "LANG_GC_FAQ").
+bool WriteDemoHelpPages(const std::filesystem::path& root, std::string& error);
 
 // All of them: the maps, the ini file, the user symbols, the day skin, the receiver log (DemoDrive.h), the documents
 // and the default settings, which play that log in a loop from start-up.

@@ -239,11 +239,11 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
             made.append(type);
     }
     made.sort();
-    EXPECT_EQ(made, (QStringList{QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
+    EXPECT_EQ(made, (QStringList{QStringLiteral("AwardsFlow"), QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
                                  QStringLiteral("DashboardFlow"), QStringLiteral("InputTextFlow"),
                                  QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
                                  QStringLiteral("MapSelectionFlow"), QStringLiteral("MessageBoxFlow"),
-                                 QStringLiteral("StartupFlow")}));
+                                 QStringLiteral("StartupFlow"), QStringLiteral("ToolsFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("WptFlow"), QStringLiteral("WptFlow"), true), nullptr);
     SetRootFrame(nullptr);

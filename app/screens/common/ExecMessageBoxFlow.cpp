@@ -30,6 +30,12 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsign
     return ExecMessageBoxFlow(text, title, buttons, QString(), receiver, resultSlot, userData, timeoutMs);
 }
 
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
+                               const QString& iconPath, unsigned int timeoutMs)
+{
+    return ExecMessageBoxFlow(text, title, buttons, iconPath, nullptr, nullptr, QVariant(), timeoutMs);
+}
+
 int GetMessageBoxCount(bool alarm)
 {
     const QString name = alarm ? QStringLiteral("ALARM_MBOX_FLOW") : QStringLiteral("MessageBoxFlow");

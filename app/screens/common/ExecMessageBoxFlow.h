@@ -20,6 +20,9 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsign
 // The same without an icon path of the caller's (the flags' icon only).
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons, QObject* receiver,
                                const char* resultSlot, const QVariant& userData, unsigned int timeoutMs);
+// A box that needs no answer: no receiver, no result slot, no user data.
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
+                               const QString& iconPath, unsigned int timeoutMs);
 
 // The number of requests queued with the flow "ALARM_MBOX_FLOW" (alarm) or "MessageBoxFlow";
 // 0 when that flow does not exist, which this never makes.

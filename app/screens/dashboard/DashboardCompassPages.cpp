@@ -183,16 +183,16 @@ void DashboardScr::OnLayoutLoaded()
     if (root == nullptr)
         return;
 
-    if (const std::shared_ptr<Geocaches::IGeocacheInfo> geocache = root->GetDestinationGeocache()) {
+    if (const std::shared_ptr<Geocaches::IGeocacheHeaderInfo> geocache = root->GetDestinationGeocache()) {
         SetWidgetVisible(this, QStringLiteral("bkgdWithoutGeocaches"), false);
         SetWidgetVisible(this, QStringLiteral("bkgdForGeocaches"), true);
         if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconGeocache"))) {
-            icon->setImage(geocache->GetTypeIcon(icon->width(), icon->height()));
+            icon->setImage(geocache->GetIcon(icon->width(), icon->height()));
             icon->update();
         }
-        SetWidgetVisible(this, QStringLiteral("iconGeocacheTrackables"), geocache->HasBug());
+        SetWidgetVisible(this, QStringLiteral("iconGeocacheTrackables"), geocache->HasTrackables());
         SetWidgetVisible(this, QStringLiteral("iconGeocacheFound"), (geocache->GetStatus() & Geocaches::Found) != 0);
-        SetWidgetVisible(this, QStringLiteral("iconGeocachePictureAttached"), geocache->HasPictures());
+        SetWidgetVisible(this, QStringLiteral("iconGeocachePictureAttached"), geocache->HasMedia());
         SetWidgetText(this, QStringLiteral("geocacheName"), geocache->GetName());
     } else {
         SetWidgetVisible(this, QStringLiteral("bkgdForGeocaches"), false);

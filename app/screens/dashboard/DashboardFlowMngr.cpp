@@ -18,6 +18,7 @@
 #include "TescaContextMenu.h"
 #include "TescaMainFrame.h"
 #include "TescaMessageBox.h"
+#include "ToolsUIServer.h"
 #include "UiHelpers.h"
 #include "WidgetsTransition.h"
 #include "cvnCDataItem.h"
@@ -73,24 +74,6 @@ void ShowAnimated(QWidget* page)
 }
 
 }  // namespace
-
-// What the tools area's server call does: a fresh tools flow for each request, shown when it
-// took the slot.
-UIFlowMngr* InvokeToolsUIServer(const char* slot)
-{
-    static int s_counter = 0;
-    const QString instance = QStringLiteral("ToolsUIServer%1").arg(s_counter++);
-    UIFlowMngr* flow = GetOrCreateFlow(QStringLiteral("ToolsFlow"), instance, false);
-    if (flow == nullptr)
-        return nullptr;
-    if (!InvokeBySignature(flow, slot)) {
-        // A new flow shows at once; one that took nothing must not stay in front.
-        flow->close();
-        return nullptr;
-    }
-    flow->show();
-    return flow;
-}
 
 DashboardFlowMngr::DashboardFlowMngr()
     // The settings reference comes before the providers, which read settings as they are made.

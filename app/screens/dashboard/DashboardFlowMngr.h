@@ -182,9 +182,6 @@ UIFlowMngr* StartDashboardServer(const char* slot, const UIFlowMngr* client);
 // behind the question.
 UIFlowMngr* ResetTripOdometerFromDashboard();
 UIFlowMngr* ResetTripTimeFromDashboard();
-// The tools area's server call: a fresh tools flow ("ToolsFlow") given the slot, shown; null
-// when there is none or it did not take the slot.
-UIFlowMngr* InvokeToolsUIServer(const char* slot);
 // The device has no compass and no barometer: the calibration entries stay out of the menus.
 bool HasCompassSensor();
 bool HasBarometerSensor();

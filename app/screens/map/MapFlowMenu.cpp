@@ -23,6 +23,7 @@
 #include "RegularMapScreen.h"
 #include "SettingsServices.h"
 #include "TescaContextMenu.h"
+#include "ToolsUIServer.h"
 #include "UiHelpers.h"
 #include "cvnMapQuickInfo.h"
 

@@ -49,9 +49,11 @@ class cvnMapQuickInfo;
 namespace Tracks {
 class ITrack;
 class ITrackInfo;
-class ITracksDataProvider;
 using ITrack_Ptr = std::shared_ptr<ITrack>;
 }  // namespace Tracks
+namespace MapTracks {
+class ITracksDataProvider;
+}  // namespace MapTracks
 
 // Passed to the area slots by pointer only.
 Q_DECLARE_OPAQUE_POINTER(const Tracks::ITrackInfo*)
@@ -361,7 +363,7 @@ private:
 
     // The area-calculation pair: the tracks data provider of the last save from the area screen
     // and the active track taken from it, for the overview of what that save stored.
-    std::shared_ptr<Tracks::ITracksDataProvider> m_areaTracks;
+    std::shared_ptr<MapTracks::ITracksDataProvider> m_areaTracks;
     Tracks::ITrack_Ptr m_areaTrack;
 };
 

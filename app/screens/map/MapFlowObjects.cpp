@@ -95,15 +95,15 @@ IMapAwardsLink* GetMapAwardsLink() { return g_awards; }
 void RegisterMapObjectTypes()
 {
     qRegisterMetaType<UserDataObjects::UdoID_t>("UserDataObjects::UdoID_t");
-    qRegisterMetaType<Waypoints::IWaypointPtr*>("Waypoints::IWaypointPtr*");
+    qRegisterMetaType<MapWaypoints::IWaypointPtr*>("MapWaypoints::IWaypointPtr*");
     qRegisterMetaType<Tracks::ITrack_Ptr>("Tracks::ITrack_Ptr");
-    qRegisterMetaType<Tracks::ITracksDataProvider_Ptr>("Tracks::ITracksDataProvider_Ptr");
+    qRegisterMetaType<MapTracks::ITracksDataProvider_Ptr>("MapTracks::ITracksDataProvider_Ptr");
     qRegisterMetaType<Tracks::ITracksFuncProvider_Ptr>("Tracks::ITracksFuncProvider_Ptr");
     qRegisterMetaType<ns_PlaceSearch::ISearchableMapObject_Ptr>("ns_PlaceSearch::ISearchableMapObject_Ptr");
 }
 
 UIFlowMngr* StartTrackDetailsFlow(CTrackDetailsCreator* creator, Tracks::ITrack_Ptr track,
-                                  const Tracks::ITracksDataProvider_Ptr& data,
+                                  const MapTracks::ITracksDataProvider_Ptr& data,
                                   const Tracks::ITracksFuncProvider_Ptr& functions, bool refresh, bool start,
                                   const QString& instance)
 {
@@ -116,9 +116,9 @@ UIFlowMngr* StartTrackDetailsFlow(CTrackDetailsCreator* creator, Tracks::ITrack_
     if (flow == nullptr)
         return nullptr;
     RegisterMapObjectTypes();
-    const char* signal = SIGNAL(sigInitializeData(Tracks::ITracksDataProvider_Ptr, Tracks::ITrack_Ptr,
+    const char* signal = SIGNAL(sigInitializeData(MapTracks::ITracksDataProvider_Ptr, Tracks::ITrack_Ptr,
                                                   Tracks::ITracksFuncProvider_Ptr, bool));
-    const char* slot = SLOT(OnInitializeData(Tracks::ITracksDataProvider_Ptr, Tracks::ITrack_Ptr,
+    const char* slot = SLOT(OnInitializeData(MapTracks::ITracksDataProvider_Ptr, Tracks::ITrack_Ptr,
                                              Tracks::ITracksFuncProvider_Ptr, bool));
     Reconnect(creator, signal, flow, slot);
     emit creator->sigInitializeData(data, std::move(track), functions, refresh);
@@ -331,7 +331,7 @@ void MapFlowMngr::OnListItemDetailsClicked()
 void MapFlowMngr::ShowTrackDetails(uint32_t id)
 {
     IMapUserDataLink* link = GetMapUserDataLink();
-    Tracks::ITracksDataProvider_Ptr data = link != nullptr ? link->CreateTracksDataProvider() : nullptr;
+    MapTracks::ITracksDataProvider_Ptr data = link != nullptr ? link->CreateTracksDataProvider() : nullptr;
     Tracks::ITrack_Ptr track = data != nullptr ? data->GetTrack(id) : nullptr;
     if (track == nullptr)
         return;
@@ -390,8 +390,8 @@ void MapFlowMngr::ShowWaypointDetails(uint32_t id, bool withDescription)
         return;
     RegisterMapObjectTypes();
     InvokeBySignature(flow, "1viewWaypoint(UserDataObjects::UdoID_t)", Q_ARG(UserDataObjects::UdoID_t, id));
-    Waypoints::IWaypointPtr waypoint;
-    InvokeBySignature(flow, "1QueryInterface(Waypoints::IWaypointPtr*)", Q_ARG(Waypoints::IWaypointPtr*, &waypoint));
+    MapWaypoints::IWaypointPtr waypoint;
+    InvokeBySignature(flow, "1QueryInterface(MapWaypoints::IWaypointPtr*)", Q_ARG(MapWaypoints::IWaypointPtr*, &waypoint));
     const char* back = kBackEvent;
     if (waypoint != nullptr) {
         m_parentGeocacheCode = waypoint->GetParentGeocacheCode();
@@ -506,7 +506,7 @@ bool MapFlowMngr::LogGeocache(uint32_t id, bool statusChange, int logType, bool 
     IMapUserDataLink* store = GetMapUserDataLink();
     if (id == 0 || store == nullptr)
         return false;
-    Geocaches::IGeocachePtr geocache = store->FindGeocache(id);
+    MapGeocaches::IGeocachePtr geocache = store->FindGeocache(id);
     if (geocache == nullptr)
         return false;
 

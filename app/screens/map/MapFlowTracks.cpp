@@ -39,12 +39,12 @@ bool Accepted(int result) { return result == 1 || result == 4 || result == 16; }
 using MapFlowParts::Reconnect;
 
 // The active track from a tracks data provider; null without a store, a provider or the track.
-Tracks::ITrack_Ptr ActiveTrackOf(const Tracks::ITracksDataProvider_Ptr& data)
+Tracks::ITrack_Ptr ActiveTrackOf(const MapTracks::ITracksDataProvider_Ptr& data)
 {
     return data != nullptr ? data->GetTrack(UgdsIds::kActiveTrack) : nullptr;
 }
 
-Tracks::ITracksDataProvider_Ptr NewTracksDataProvider()
+MapTracks::ITracksDataProvider_Ptr NewTracksDataProvider()
 {
     IMapUserDataLink* store = GetMapUserDataLink();
     return store != nullptr ? store->CreateTracksDataProvider() : nullptr;
@@ -85,7 +85,7 @@ void MapFlowMngr::OnStopMboxConfirm(int result)
     bool saved = false;
     IMapTrackLink* tracks = GetMapTrackLink();
     if (tracks != nullptr && tracks->ActiveTrackHasPoints()) {
-        const Tracks::ITracksDataProvider_Ptr data = NewTracksDataProvider();
+        const MapTracks::ITracksDataProvider_Ptr data = NewTracksDataProvider();
         if (const Tracks::ITrack_Ptr track = ActiveTrackOf(data)) {
             if (!ProductConfig::GetFlag10())
                 tracks->PrepareSave(track, false);

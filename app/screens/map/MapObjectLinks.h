@@ -20,7 +20,9 @@ namespace UserDataObjects {
 using UdoID_t = uint32_t;
 }  // namespace UserDataObjects
 
-namespace Waypoints {
+// The map's own views of a waypoint, a geocache and the tracks provider, named apart from the
+// user-data objects' full interfaces so that both can live in one program.
+namespace MapWaypoints {
 // The waypoint the waypoint details flow shows.
 class IWaypoint {
 public:
@@ -29,9 +31,9 @@ public:
     virtual QString GetParentGeocacheCode() const = 0;
 };
 using IWaypointPtr = std::shared_ptr<IWaypoint>;
-}  // namespace Waypoints
+}  // namespace MapWaypoints
 
-namespace Geocaches {
+namespace MapGeocaches {
 class IGeocache {
 public:
     virtual ~IGeocache() = default;
@@ -45,13 +47,17 @@ public:
     virtual int Save() = 0;
 };
 using IGeocachePtr = std::shared_ptr<IGeocache>;
-}  // namespace Geocaches
+}  // namespace MapGeocaches
 
 namespace Tracks {
 class ITrack;
 class ITracksFuncProvider;
 using ITrack_Ptr = std::shared_ptr<ITrack>;
 using ITracksFuncProvider_Ptr = std::shared_ptr<ITracksFuncProvider>;
+}  // namespace Tracks
+
+namespace MapTracks {
+using Tracks::ITrack_Ptr;
 
 class ITracksDataProvider {
 public:
@@ -63,7 +69,7 @@ public:
     virtual void UpdateActiveTrack(int mode) = 0;
 };
 using ITracksDataProvider_Ptr = std::shared_ptr<ITracksDataProvider>;
-}  // namespace Tracks
+}  // namespace MapTracks
 
 // The user-data store's side (waypoints, geocaches, tracks).
 class IMapUserDataLink {
@@ -73,13 +79,13 @@ public:
     virtual bool HasFreeSpace(int kind) = 0;
     virtual bool IsBelowLimit(int kind) = 0;
     // Null when the store has no such geocache.
-    virtual Geocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t id) = 0;
+    virtual MapGeocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t id) = 0;
     // The id of the geocache with this code; 0 for none.
     virtual UserDataObjects::UdoID_t FindGeocacheByCode(const QString& code) = 0;
     // The default log text of a log type.
     virtual QString GetStatusText(int logType) = 0;
     // Over a prepared track search; null when the tracks cannot be read.
-    virtual Tracks::ITracksDataProvider_Ptr CreateTracksDataProvider() = 0;
+    virtual MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() = 0;
     virtual Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() = 0;
 };
 
@@ -145,14 +151,14 @@ signals:
 class CTrackDetailsCreator : public QObject {
     Q_OBJECT
 signals:
-    void sigInitializeData(Tracks::ITracksDataProvider_Ptr, Tracks::ITrack_Ptr, Tracks::ITracksFuncProvider_Ptr, bool);
+    void sigInitializeData(MapTracks::ITracksDataProvider_Ptr, Tracks::ITrack_Ptr, Tracks::ITracksFuncProvider_Ptr, bool);
 };
 
 // The track details flow ("TrackDetailsFlow"; instance "TrackDetails" for a null name) given the
 // track; started when asked. Null without a data provider or a flow.
 class UIFlowMngr;
 UIFlowMngr* StartTrackDetailsFlow(CTrackDetailsCreator* creator, Tracks::ITrack_Ptr track,
-                                  const Tracks::ITracksDataProvider_Ptr& data,
+                                  const MapTracks::ITracksDataProvider_Ptr& data,
                                   const Tracks::ITracksFuncProvider_Ptr& functions, bool refresh, bool start,
                                   const QString& instance = QString());
 // The point-of-interest details flow ("POIDetailsFlow") given the object, not started; null
@@ -162,8 +168,8 @@ UIFlowMngr* StartPOIDetailsFlow(CPOIDetailsCreator* creator, const ns_PlaceSearc
 // The argument types of the calls by signature above, known by name.
 void RegisterMapObjectTypes();
 
-Q_DECLARE_METATYPE(Waypoints::IWaypointPtr)
+Q_DECLARE_METATYPE(MapWaypoints::IWaypointPtr)
 Q_DECLARE_METATYPE(Tracks::ITrack_Ptr)
-Q_DECLARE_METATYPE(Tracks::ITracksDataProvider_Ptr)
+Q_DECLARE_METATYPE(MapTracks::ITracksDataProvider_Ptr)
 Q_DECLARE_METATYPE(Tracks::ITracksFuncProvider_Ptr)
 Q_DECLARE_METATYPE(ns_PlaceSearch::ISearchableMapObject_Ptr)

@@ -3,10 +3,12 @@
 #include "CoordinateConversions.h"
 #include "CvnMapViewProvider.h"
 #include "IRoutePreviewInfo.h"
+#include "MapRouteLayers.h"
 #include "MapServiceLinks.h"
 #include "RouteManagerHelpers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,73 @@ RouteManager::IRoutePtr RouteOfDrawing(const IMapViewRoute& drawing)
     return route;
 }
 
+// What the map view draws of one of the manager's routes. Kinds are the route types.
+class ManagerRouteDrawing final : public IMapViewRoute, public IMapRouteLayerSource {
+public:
+    explicit ManagerRouteDrawing(RouteManager::IRoutePtrConst route) : m_route(std::move(route)) {}
+
+    int Kind() const override { return m_route->GetRouteType(); }
+    bool FollowedTrack(uint32_t& trackId) const override
+    {
+        const RouteManager::ITrackRoute* track = m_route->AsTrackRoute();
+        if (track == nullptr)
+            return false;
+        trackId = track->GetTrack();
+        return true;
+    }
+    std::vector<StorePoint> PointList() const override
+    {
+        std::vector<StorePoint> points;
+        const int count = m_route->GetPointCount();
+        points.reserve(count > 0 ? static_cast<size_t>(count) : 0u);
+        for (int index = 0; index < count; ++index) {
+            PointInfo point;
+            if (m_route->GetPoint(index, point))
+                points.push_back(StorePointOf(point.longitude, point.latitude));
+        }
+        return points;
+    }
+    bool StartPosition(double& longitude, double& latitude) const override
+    {
+        const RouteManager::RoutePosition start = m_route->GetStartPosition();
+        if (!start.IsSet())
+            return false;
+        longitude = start.longitude;
+        latitude = start.latitude;
+        return true;
+    }
+    bool Destination(double& longitude, double& latitude) const override
+    {
+        const RouteManager::IGotoRoute* goTo = m_route->AsGotoRoute();
+        const PointInfo* destination = goTo != nullptr ? goTo->GetDestination() : nullptr;
+        if (destination == nullptr)
+            return false;
+        longitude = destination->longitude;
+        latitude = destination->latitude;
+        return true;
+    }
+    // A stored route is read from the store; a route along a track holds its points itself.
+    bool SavedData(uint32_t& storeId, bool& inMemoryOnly) const override
+    {
+        if (m_route->AsTrackRoute() != nullptr) {
+            storeId = 0;
+            inMemoryOnly = true;
+            return true;
+        }
+        const RouteManager::IPointListRoute* list = m_route->AsPointListRoute();
+        if (list == nullptr)
+            return false;
+        storeId = list->GetRouteId();
+        inMemoryOnly = storeId == 0;
+        return true;
+    }
+
+    const RouteManager::IRoutePtrConst& Route() const { return m_route; }
+
+private:
+    RouteManager::IRoutePtrConst m_route;
+};
+
 }  // namespace
 
 void MapRouteManagerLinks::Install()
@@ -54,8 +123,13 @@ bool MapRouteManagerLinks::HasActiveRoute() { return RouteManager::HasActiveRout
 
 std::shared_ptr<IMapViewRoute> MapRouteManagerLinks::DrawingOf(const RouteManager::IRoutePtrConst& route)
 {
-    (void)route;
-    return nullptr;
+    RouteManager::IRoutePtrConst drawn = route;
+    if (drawn.isNull())
+        if (IRouteManagerLink* manager = GetRouteManagerLink())
+            drawn = manager->GetActiveRoute();
+    if (drawn.isNull())
+        return nullptr;
+    return std::make_shared<ManagerRouteDrawing>(std::move(drawn));
 }
 
 bool MapRouteManagerLinks::ConnectRouteStarted(QObject* receiver, const char* slot)
@@ -68,7 +142,29 @@ bool MapRouteManagerLinks::ConnectRouteStopped(QObject* receiver, const char* sl
     return receiver != nullptr && slot != nullptr && RouteManager::ConnectRouteStopped(receiver, slot);
 }
 
-std::unique_ptr<IRoutePreviewInfo> MapRouteManagerLinks::MakeRoutePreview() { return nullptr; }
+std::unique_ptr<IRoutePreviewInfo> MapRouteManagerLinks::MakeRoutePreview()
+{
+    IRouteManagerLink* manager = GetRouteManagerLink();
+    return manager != nullptr ? manager->MakeRoutePreview() : nullptr;
+}
+
+void MapRouteManagerLinks::SetPreviewRoute(IRoutePreviewInfo& preview, const RouteManager::IRoutePtr& route)
+{
+    if (IRouteManagerLink* manager = GetRouteManagerLink())
+        manager->SetPreviewRoute(preview, route);
+}
+
+bool MapRouteManagerLinks::PreviewBounds(IRoutePreviewInfo& preview, TMapRect& rect)
+{
+    IRouteManagerLink* manager = GetRouteManagerLink();
+    return manager != nullptr && RouteBounds(manager->PreviewedRoute(preview), rect);
+}
+
+bool MapRouteManagerLinks::StartPreviewedRoute(IRoutePreviewInfo& preview)
+{
+    IRouteManagerLink* manager = GetRouteManagerLink();
+    return manager != nullptr && manager->StartPreviewedRoute(preview);
+}
 
 bool MapRouteManagerLinks::RouteBounds(const RouteManager::IRoutePtrConst& route, TMapRect& rect)
 {
@@ -100,7 +196,10 @@ bool MapRouteManagerLinks::StartRouteToObject(const std::shared_ptr<IMapViewRout
     if (route == nullptr)
         return false;
     RouteManager::IRoutePtr started;
-    if (auto* itself = dynamic_cast<RouteManager::IRoute*>(route.get()))
+    if (auto* ours = dynamic_cast<ManagerRouteDrawing*>(route.get()))
+        // One of the manager's routes as drawn: the route itself starts.
+        started = qSharedPointerConstCast<RouteManager::IRoute>(ours->Route());
+    else if (auto* itself = dynamic_cast<RouteManager::IRoute*>(route.get()))
         // The shared drawing keeps the object; the route pointer only holds a reference to it.
         started = RouteManager::IRoutePtr(itself, [keep = route](RouteManager::IRoute*) mutable { keep.reset(); });
     else

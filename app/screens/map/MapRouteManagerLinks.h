@@ -20,11 +20,16 @@ public:
 
     // IMapRouteLink
     bool HasActiveRoute() override;
-    // Nothing in the map view draws a route manager's route yet: always null.
+    // The drawing reads the route as it is when asked: its kind, its points, the track it
+    // follows and, for a route through stored points, the store's route.
     std::shared_ptr<IMapViewRoute> DrawingOf(const RouteManager::IRoutePtrConst& route) override;
     bool ConnectRouteStarted(QObject* receiver, const char* slot) override;
     bool ConnectRouteStopped(QObject* receiver, const char* slot) override;
+    // The route manager's preview provider.
     std::unique_ptr<IRoutePreviewInfo> MakeRoutePreview() override;
+    void SetPreviewRoute(IRoutePreviewInfo& preview, const RouteManager::IRoutePtr& route) override;
+    bool PreviewBounds(IRoutePreviewInfo& preview, TMapRect& rect) override;
+    bool StartPreviewedRoute(IRoutePreviewInfo& preview) override;
     bool RouteBounds(const RouteManager::IRoutePtrConst& route, TMapRect& rect) override;
 
     // IObjectRouteLink

@@ -37,7 +37,7 @@ public:
     // The track's points stored as a new saved track; false when nothing was stored.
     virtual bool SaveTrack(const Tracks::ITrack_Ptr& track) = 0;
     // The stored track that saving this one made, through the provider; null when there is none.
-    virtual Tracks::ITrack_Ptr FindStoredTrack(const Tracks::ITracksDataProvider_Ptr& data,
+    virtual Tracks::ITrack_Ptr FindStoredTrack(const MapTracks::ITracksDataProvider_Ptr& data,
                                                const Tracks::ITrack_Ptr& track) = 0;
     // A waypoint at the position (degrees, metres) under the store's default name; null when
     // none was made.

@@ -104,20 +104,20 @@ private:
 using cvnUICoreTesting::FakeCompassData;
 using cvnUICoreTesting::FakeSunMoon;
 
-class FakeGeocache final : public Geocaches::IGeocacheInfo {
+class FakeGeocache final : public Geocaches::IGeocacheHeaderInfo {
 public:
-    QString GetName() const override { return name; }
-    QString GetAuthor() const override { return QString(); }
-    int GetStatus() const override { return status; }
-    QPixmap GetTypeIcon(int width, int height) const override
+    QString GetName() override { return name; }
+    QString GetOwner() override { return QString(); }
+    Geocaches::GeocacheStatus GetStatus() override { return static_cast<Geocaches::GeocacheStatus>(status); }
+    QPixmap GetIcon(int width, int height) override
     {
         iconSizes.push_back({width, height});
         QPixmap icon(width, height);
         icon.fill(Qt::green);
         return icon;
     }
-    bool HasBug() const override { return bug; }
-    bool HasPictures() const override { return pictures; }
+    bool HasTrackables() override { return bug; }
+    bool HasMedia() override { return pictures; }
 
     QString name;
     int status = 0;
@@ -131,14 +131,14 @@ class FakeRootScreen final : public QObject, public IDashboardRootScreenProvider
     Q_OBJECT
     Q_INTERFACES(IDashboardRootScreenProvider)
 public:
-    std::shared_ptr<Geocaches::IGeocacheInfo> GetDestinationGeocache() override { return geocache; }
+    std::shared_ptr<Geocaches::IGeocacheHeaderInfo> GetDestinationGeocache() override { return geocache; }
     QString GetActiveRouteType() override { return foundCaches; }
     void ConnectDistance(const QObject* receiver, const char* member) override
     {
         connect(this, SIGNAL(distance(QString, QString)), receiver, member);
     }
 
-    std::shared_ptr<Geocaches::IGeocacheInfo> geocache;
+    std::shared_ptr<Geocaches::IGeocacheHeaderInfo> geocache;
     QString foundCaches = QStringLiteral("0");
 
 signals:

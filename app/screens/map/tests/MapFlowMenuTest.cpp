@@ -147,7 +147,7 @@ public:
     QString TrackName(const Tracks::ITrack_Ptr&) override { return QString(); }
     void PrepareSave(const Tracks::ITrack_Ptr&, bool) override {}
     bool SaveTrack(const Tracks::ITrack_Ptr&) override { return false; }
-    Tracks::ITrack_Ptr FindStoredTrack(const Tracks::ITracksDataProvider_Ptr&, const Tracks::ITrack_Ptr&) override
+    Tracks::ITrack_Ptr FindStoredTrack(const MapTracks::ITracksDataProvider_Ptr&, const Tracks::ITrack_Ptr&) override
     {
         return nullptr;
     }

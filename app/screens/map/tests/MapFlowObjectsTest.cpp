@@ -55,8 +55,8 @@ class RecordingFlow : public UIFlowMngr {
 public:
     void Start() override { Note(this, "Start"); }
 
-    // What QueryInterface(Waypoints::IWaypointPtr*) answers.
-    Waypoints::IWaypointPtr waypoint;
+    // What QueryInterface(MapWaypoints::IWaypointPtr*) answers.
+    MapWaypoints::IWaypointPtr waypoint;
 
 signals:
     void sigViewParentGeocache();
@@ -64,7 +64,7 @@ signals:
 
 public slots:
     void viewWaypoint(UserDataObjects::UdoID_t id) { Note(this, "viewWaypoint " + std::to_string(id)); }
-    void QueryInterface(Waypoints::IWaypointPtr* out) { *out = waypoint; }
+    void QueryInterface(MapWaypoints::IWaypointPtr* out) { *out = waypoint; }
     void ShowDescription() { Note(this, "ShowDescription"); }
     void createNewWaypoint(double latitude, double longitude, double elevation)
     {
@@ -80,7 +80,7 @@ public slots:
         Note(this, "SetPosition " + std::to_string(latitude) + " " + std::to_string(longitude));
     }
     void SetViewNearesGCMode(bool on) { Note(this, std::string("SetViewNearesGCMode ") + (on ? "1" : "0")); }
-    void OnInitializeData(Tracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
+    void OnInitializeData(MapTracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
                           Tracks::ITracksFuncProvider_Ptr functions, bool refresh)
     {
         Note(this, std::string("OnInitializeData") + (data && track && functions ? " complete" : " partial") +
@@ -95,7 +95,7 @@ public:
     std::vector<double> created;
 };
 
-class ParentedWaypoint : public Waypoints::IWaypoint {
+class ParentedWaypoint : public MapWaypoints::IWaypoint {
 public:
     bool HasParentGeocache() const override { return true; }
     QString GetParentGeocacheCode() const override { return QStringLiteral("GC12AB"); }
@@ -104,7 +104,7 @@ public:
 class StoredTrack {};
 class TrackFunctions {};
 
-class TracksData : public Tracks::ITracksDataProvider {
+class TracksData : public MapTracks::ITracksDataProvider {
 public:
     Tracks::ITrack_Ptr GetTrack(UserDataObjects::UdoID_t) override
     {
@@ -125,7 +125,7 @@ public:
     PointInfo destination;
 };
 
-class RecordedGeocache : public Geocaches::IGeocache {
+class RecordedGeocache : public MapGeocaches::IGeocache {
 public:
     explicit RecordedGeocache(std::vector<std::string>& log) : m_log(log) {}
     void SetStatus(int logType, const QString& text) override
@@ -168,13 +168,13 @@ public:
 
     bool HasFreeSpace(int kind) override { return kind == 1 && freeSpace; }
     bool IsBelowLimit(int kind) override { return kind == 1 && belowLimit; }
-    Geocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t) override
+    MapGeocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t) override
     {
         return std::make_shared<RecordedGeocache>(log);
     }
     UserDataObjects::UdoID_t FindGeocacheByCode(const QString&) override { return 0; }
     QString GetStatusText(int logType) override { return QStringLiteral("default %1").arg(logType); }
-    Tracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override { return std::make_shared<TracksData>(); }
+    MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override { return std::make_shared<TracksData>(); }
     Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override
     {
         auto held = std::make_shared<TrackFunctions>();

@@ -174,7 +174,7 @@ public:
     void Start() override { Note("Start"); }
 
 public slots:
-    void OnInitializeData(Tracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
+    void OnInitializeData(MapTracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
                           Tracks::ITracksFuncProvider_Ptr functions, bool refresh)
     {
         Note(std::string("OnInitializeData") + (data && track && functions ? " complete" : " partial") +
@@ -231,7 +231,7 @@ public:
         SetUserDataStoreLink(nullptr);
     }
 
-    class TracksData final : public Tracks::ITracksDataProvider {
+    class TracksData final : public MapTracks::ITracksDataProvider {
     public:
         explicit TracksData(StoreDouble& store) : m_store(store) {}
         Tracks::ITrack_Ptr GetTrack(UserDataObjects::UdoID_t id) override
@@ -249,10 +249,10 @@ public:
     // IMapUserDataLink
     bool HasFreeSpace(int kind) override { return kind == 0x80 ? trackSpace : waypointSpace; }
     bool IsBelowLimit(int kind) override { return kind == 0x80 ? belowTrackLimit : belowWaypointLimit; }
-    Geocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t) override { return nullptr; }
+    MapGeocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t) override { return nullptr; }
     UserDataObjects::UdoID_t FindGeocacheByCode(const QString&) override { return 0; }
     QString GetStatusText(int) override { return QString(); }
-    Tracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override
+    MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override
     {
         lastData = std::make_shared<TracksData>(*this);
         return lastData;
@@ -278,7 +278,7 @@ public:
         log.push_back(track == activeTrack ? "save active" : "save other");
         return saves;
     }
-    Tracks::ITrack_Ptr FindStoredTrack(const Tracks::ITracksDataProvider_Ptr& data,
+    Tracks::ITrack_Ptr FindStoredTrack(const MapTracks::ITracksDataProvider_Ptr& data,
                                        const Tracks::ITrack_Ptr& track) override
     {
         log.push_back(std::string("find stored") + (data == lastData && track == activeTrack ? "" : " of another"));
@@ -321,7 +321,7 @@ public:
     bool waypointSaves = true;
     Tracks::ITrack_Ptr activeTrack = Handle<Tracks::ITrack>();
     Tracks::ITrack_Ptr storedTrack = Handle<Tracks::ITrack>();
-    Tracks::ITracksDataProvider_Ptr lastData;
+    MapTracks::ITracksDataProvider_Ptr lastData;
     std::vector<std::string> log;
     std::vector<double> created;
 };

@@ -39,6 +39,7 @@ public:
         return true;
     }
     const PointInfo* GetDestination() const override { return set ? &destination : nullptr; }
+    const RouteManager::IGotoRoute* AsGotoRoute() const override { return this; }
     bool GetBounds(RouteManager::RouteCorner& northWest, RouteManager::RouteCorner& southEast) const override
     {
         if (!hasBox)
@@ -71,6 +72,55 @@ public:
 };
 class DrawnRoute final : public DrawingDouble, public GotoDouble {};
 
+// A stored route (track 0) or a route along a track, through the points given.
+class PointListDouble : public RouteManager::IPointListRoute, public RouteManager::ITrackRoute {
+public:
+    int GetPointCount() const override { return static_cast<int>(points.size()); }
+    int GetRouteType() const override { return track != 0 ? RouteManager::kTrackRoute : RouteManager::kSavedRoute; }
+    bool SaveState(int) const override { return true; }
+    bool RestoreState(int) override { return true; }
+    bool GetPoint(int index, PointInfo& point) const override
+    {
+        if (index < 0 || index >= GetPointCount())
+            return false;
+        point = points[static_cast<size_t>(index)];
+        return true;
+    }
+    int GetCurrentPointIndex() const override { return -1; }
+    RouteManager::RoutePosition GetStartPosition() const override { return start; }
+    const RouteManager::IPointListRoute* AsPointListRoute() const override { return this; }
+    const RouteManager::ITrackRoute* AsTrackRoute() const override { return track != 0 ? this : nullptr; }
+    UgdsManager::UgdsID_t GetRouteId() const override { return routeId; }
+    bool SetCurrentPoint(int) override { return false; }
+    bool NeedsConversion() const override { return false; }
+    RouteManager::IRoutePtr Convert() override { return {}; }
+    UgdsManager::UgdsID_t GetTrack() const override { return track; }
+    bool IsBacktrack() const override { return false; }
+
+    std::vector<PointInfo> points;
+    RouteManager::RoutePosition start;
+    UgdsManager::UgdsID_t routeId = 0;
+    UgdsManager::UgdsID_t track = 0;
+};
+
+PointInfo At(double longitude, double latitude)
+{
+    PointInfo point;
+    point.longitude = longitude;
+    point.latitude = latitude;
+    return point;
+}
+
+bool SamePoints(const std::vector<IMapViewRoute::StorePoint>& a, const std::vector<IMapViewRoute::StorePoint>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
+}
+
 class ManagerDouble : public QObject, public IRouteManagerLink {
     Q_OBJECT
 public:
@@ -86,6 +136,10 @@ public:
         return 1;
     }
     bool HasActiveRoute() override { return active; }
+    RouteManager::IRoutePtrConst GetActiveRoute() override
+    {
+        return active ? RouteManager::IRoutePtrConst(current) : RouteManager::IRoutePtrConst();
+    }
     QObject* ManagerObject() override { return this; }
     RouteManager::IGotoRoute* CreateGotoRoute() override { return new GotoDouble; }
     RouteManager::IPointListRoute* CreateP2PRoute(uint32_t trackId, bool reverse) override
@@ -278,6 +332,86 @@ TEST_F(MapRouteManagerLinksTest, DrawingsBecomeRoutesOrAreRefused)
     EXPECT_TRUE(watch.expired());
 }
 
+// What the map view draws of the manager's routes: kinds, points in store units, ends, the
+// followed track and the stored data; a null route is the active one.
+TEST_F(MapRouteManagerLinksTest, DrawingsShowTheManagersRoutes)
+{
+    EXPECT_EQ(links.DrawingOf({}), nullptr);  // nothing active
+
+    auto* goTo = new GotoDouble;
+    goTo->SetDestination(At(8.5, 47.25));
+    const RouteManager::IRoutePtr goToRoute(goTo);
+    ASSERT_TRUE(manager.StartRoute(goToRoute, false));
+    const std::shared_ptr<IMapViewRoute> active = links.DrawingOf({});
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Kind(), 0);
+    EXPECT_TRUE(SamePoints(active->PointList(), {StorePointOf(8.5, 47.25)}));
+    uint32_t track = 0;
+    EXPECT_FALSE(active->FollowedTrack(track));
+    const IMapRouteLayerSource* source = RouteLayerSourceOf(active);
+    ASSERT_NE(source, nullptr);
+    double longitude = 0.0;
+    double latitude = 0.0;
+    EXPECT_TRUE(source->Destination(longitude, latitude));
+    EXPECT_DOUBLE_EQ(longitude, 8.5);
+    EXPECT_DOUBLE_EQ(latitude, 47.25);
+    EXPECT_FALSE(source->StartPosition(longitude, latitude));  // not started from anywhere yet
+    uint32_t storeId = 7;
+    bool inMemory = false;
+    EXPECT_FALSE(source->SavedData(storeId, inMemory));
+
+    struct Case {
+        const char* what;
+        UgdsManager::UgdsID_t routeId;
+        UgdsManager::UgdsID_t track;
+        int kind;
+        bool inMemory;
+    };
+    const Case cases[] = {
+        {"stored route", 42, 0, RouteManager::kSavedRoute, false},
+        {"route not stored yet", 0, 0, RouteManager::kSavedRoute, true},
+        {"along a track", 24, 0x53, RouteManager::kTrackRoute, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* list = new PointListDouble;
+        list->points = {At(-179.5, 10.0), At(179.5, -10.0)};
+        list->start = {1.0, 2.0, 3.0};
+        list->routeId = c.routeId;
+        list->track = c.track;
+        const RouteManager::IRoutePtrConst route(list);
+        const std::shared_ptr<IMapViewRoute> drawing = links.DrawingOf(route);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->Kind(), c.kind);
+        EXPECT_TRUE(SamePoints(drawing->PointList(), {StorePointOf(-179.5, 10.0), StorePointOf(179.5, -10.0)}));
+        EXPECT_EQ(drawing->FollowedTrack(track), c.track != 0);
+        if (c.track != 0) {
+            EXPECT_EQ(track, c.track);
+        }
+        const IMapRouteLayerSource* listSource = RouteLayerSourceOf(drawing);
+        ASSERT_NE(listSource, nullptr);
+        EXPECT_FALSE(listSource->Destination(longitude, latitude));
+        EXPECT_TRUE(listSource->StartPosition(longitude, latitude));
+        EXPECT_DOUBLE_EQ(longitude, 1.0);
+        EXPECT_DOUBLE_EQ(latitude, 2.0);
+        ASSERT_TRUE(listSource->SavedData(storeId, inMemory));
+        EXPECT_EQ(inMemory, c.inMemory);
+        if (!c.inMemory) {
+            EXPECT_EQ(storeId, c.routeId);
+        }
+    }
+
+    // A drawing of a route starts that route itself, the running one stopped first.
+    auto* stored = new PointListDouble;
+    stored->points = {At(9.0, 45.0)};
+    stored->routeId = 5;
+    const RouteManager::IRoutePtr storedRoute(stored);
+    ASSERT_TRUE(links.StartRouteToObject(links.DrawingOf(storedRoute)));
+    EXPECT_EQ(manager.stops, 1);
+    ASSERT_EQ(manager.started.size(), 2u);
+    EXPECT_EQ(manager.started[1], storedRoute);
+}
+
 TEST_F(MapRouteManagerLinksTest, RouteBoxAndTheNoneAnswers)
 {
     struct Case {
@@ -316,7 +450,7 @@ TEST_F(MapRouteManagerLinksTest, RouteBoxAndTheNoneAnswers)
     }
     TMapRect rect;
     EXPECT_FALSE(links.RouteBounds({}, rect));
-    // No drawing of the manager's routes and no preview provider yet.
+    // No active route to draw, and a manager without a preview provider.
     EXPECT_EQ(links.DrawingOf({}), nullptr);
     EXPECT_EQ(links.MakeRoutePreview(), nullptr);
 }
