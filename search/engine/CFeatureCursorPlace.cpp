@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint8_t kPlaceKind = 16;
+constexpr uint8_t kAreaKind = 12;
 
 }  // namespace
 
@@ -123,10 +124,15 @@ bool CFeatureCursorPlace::Centre(MapPoint* out)
     return true;
 }
 
-bool CFeatureCursorPlace::ContainsPoint(const MapPoint&)
+bool CFeatureCursorPlace::ContainsPoint(const MapPoint& p)
 {
-    // The reader answers no containment of areas: an area is measured by its nearest point.
-    return false;
+    // Only the area decoder answers a visit with containment; other kinds answer 1 to any visit.
+    CFeatureReader* reader = Reader();
+    if (reader == nullptr || GeometryKind() != kAreaKind) {
+        return false;
+    }
+    GeoPoint point{p.x, p.y};
+    return reader->Visit(0, 0, &point, 0) != 0;
 }
 
 bool CFeatureCursorPlace::NearestPoint(const MapPoint& p, MapPoint* out)

@@ -1,6 +1,7 @@
 #include "CPlaceEngineBase.h"
 
 #include "CDbCollation.h"
+#include "CLayerItemRef.h"
 
 #include <cmath>
 #include <new>
@@ -18,6 +19,13 @@ PlaceReference PlaceRecordReference(int32_t recordNumber)
     ref.position[0] = 0xFFFF;   // no position: the first half is -1
     return ref;
 }
+
+std::unique_ptr<CLayerItemRef> IPlaceEngineMap::CreateLayerItemRef()
+{
+    return nullptr;
+}
+
+CPlaceEngineBase::~CPlaceEngineBase() = default;
 
 CPlaceEngineBase::CPlaceEngineBase(IPlaceEngineMap* map) : m_map(map)
 {
@@ -94,6 +102,12 @@ int CPlaceEngineBase::SelectGroup(int index)
     const int cursor = m_map->MapRecords()[static_cast<size_t>(r)].cursorIndex;
     m_cursor = cursor < m_map->CursorCount() ? m_map->Cursor(cursor) : nullptr;
     m_collation = m_cursor != nullptr ? m_cursor->KeyCollation() : nullptr;
+    if (m_collation != nullptr) {
+        m_codePage = CDbCollationCodePage(*m_collation);
+        m_comparator = bvCDbStringComparator(&m_codePage);
+    } else {
+        m_comparator = bvCDbStringComparator();
+    }
     m_rangeFirst = -1;
     m_rangeLast = -1;
     m_selected = true;
@@ -132,12 +146,14 @@ int CPlaceEngineBase::StartBrowse(const char* text, uint32_t flags)
 }
 
 int CPlaceEngineBase::StartNearSearch(const MapPoint& centre, int capacity, double radiusKm, uint32_t flags,
-                                      const char* text)
+                                      const char* text, bvCDbNearSearchNotifyer* notifier, float ringStepKm)
 {
     if (!m_selected) {
         return kPlaceBadState;
     }
     m_flags = flags;
+    m_notifier = notifier;
+    m_ringStepKm = ringStepKm;
     m_frame.SetCentre(centre, radiusKm);
     m_resultCount = 0;
     m_mode = kModeNone;
@@ -156,7 +172,10 @@ int CPlaceEngineBase::StartNearSearch(const MapPoint& centre, int capacity, doub
         }
     }
     m_results.Reset(capacity);
-    if (!RunNearSearch()) {
+    const bool found = RunNearSearch();
+    // The notifier lives on its caller's stack for this call only.
+    m_notifier = nullptr;
+    if (!found) {
         m_results.Clear();
         return kPlaceBadState;
     }
@@ -386,6 +405,24 @@ int CPlaceEngineBase::ItemsToVisit(std::vector<uint16_t>& items)
     return static_cast<int>(items.size());
 }
 
+std::unique_ptr<CLayerItemRef> CPlaceEngineBase::MakeItem(uint16_t item)
+{
+    std::unique_ptr<CLayerItemRef> ref = m_map != nullptr ? m_map->CreateLayerItemRef() : nullptr;
+    // An item the layer set cannot have leaves the reference without data, which the search
+    // tests; only a reference without layer data at all is none.
+    if (ref == nullptr || ref->Select(item) != 1) {
+        return nullptr;
+    }
+    return ref;
+}
+
+uint8_t CPlaceEngineBase::SetOption(uint8_t value)
+{
+    const uint8_t previous = m_option;
+    m_option = value;
+    return previous;
+}
+
 int CPlaceEngineBase::OfferCurrent(uint32_t key, IPlaceIdentity* identity)
 {
     return m_results.Offer(key, m_current, m_uniqueNumbers, (m_flags & kReplaceNearer) != 0 ? identity : nullptr);
@@ -460,6 +497,16 @@ int CGroupSearcherSet::SelectGroup(int index)
         }
     }
     return kPlaceOk;
+}
+
+bool CGroupSearcherSet::SetOption(uint8_t value)
+{
+    bool allSet = true;
+    for (const auto& searcher : m_searchers) {
+        CPlaceEngineBase* engine = searcher->Engine();
+        allSet = engine != nullptr && engine->SetOption(value) != 0 && allSet;
+    }
+    return allSet;
 }
 
 uint32_t CGroupSearcherSet::GetTableSize()

@@ -5,11 +5,14 @@
 // (CGroupSearcherSet). The near search proper belongs to the derived engine.
 #pragma once
 
+#include "CDbCollationCodePage.h"
+#include "CLayerItemRef.h"
 #include "CMergedPlaceSearch.h"
 #include "COutputPlace.h"
 #include "CPlaceResultList.h"
 #include "PlaceNameMatch.h"
 #include "PlaceSearchDistance.h"
+#include "bvCDbStringComparator.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +20,7 @@
 #include <vector>
 
 class CDbCollation;
+class bvCDbNearSearchNotifyer;
 
 // The map's group table: per group the index of its map record (counted from the base).
 struct PlaceGroupTable {
@@ -84,6 +88,9 @@ public:
     virtual IOutputPlaceOwner* FeatureOwner() = 0;
     // The feature the reader stands on, null when none.
     virtual IPlaceFeature* CurrentFeature() { return nullptr; }
+    // A new layer item reference on the map's layer set (not yet pointed at an item); null
+    // when the map has no layer set or memory runs out.
+    virtual std::unique_ptr<CLayerItemRef> CreateLayerItemRef();
 };
 
 // A place record number the output place points at carries no position.
@@ -100,7 +107,7 @@ public:
     static constexpr int kNameKeyField = 1;
 
     explicit CPlaceEngineBase(IPlaceEngineMap* map);
-    ~CPlaceEngineBase() override = default;
+    ~CPlaceEngineBase() override;
     CPlaceEngineBase(const CPlaceEngineBase&) = delete;
     CPlaceEngineBase& operator=(const CPlaceEngineBase&) = delete;
 
@@ -119,7 +126,16 @@ public:
     const uint32_t* TableSize();
 
     int StartBrowse(const char* text, uint32_t flags);
-    int StartNearSearch(const MapPoint& centre, int capacity, double radiusKm, uint32_t flags, const char* text) override;
+    // The search's notifier (may be null) and ring step are kept for the near search proper;
+    // the notifier only while it runs.
+    int StartNearSearch(const MapPoint& centre, int capacity, double radiusKm, uint32_t flags, const char* text,
+                        bvCDbNearSearchNotifyer* notifier, float ringStepKm);
+    int StartNearSearch(const MapPoint& centre, int capacity, double radiusKm, uint32_t flags, const char* text) override
+    {
+        return StartNearSearch(centre, capacity, radiusKm, flags, text, nullptr, 0.0f);
+    }
+    bvCDbNearSearchNotifyer* Notifier() const { return m_notifier; }
+    float RingStepKm() const { return m_ringStepKm; }
     const CPlaceResultList* Results() override { return m_mode == kModeResults ? &m_results : nullptr; }
     int Step(int how, COutputPlace** out);
     int StepTo(int index, COutputPlace** out);
@@ -130,6 +146,9 @@ public:
 
     // The layer items of the selected map record.
     virtual int ItemsToVisit(std::vector<uint16_t>& items);
+    // A new reference on the map's layer set pointed at a layer item (without data when the set
+    // has no such item); null when none can be made. The caller owns it.
+    virtual std::unique_ptr<CLayerItemRef> MakeItem(uint16_t item);
     virtual bool TestCategory() { return true; }
 
     // Fills the current record from a feature: identifier, codes, unique number and position;
@@ -163,6 +182,12 @@ public:
     bool HasUniqueNumbers() const { return m_uniqueNumbers; }
     void SetUniqueNumbers(bool on) { m_uniqueNumbers = on; }
     IPlaceTableCursor* SelectedCursor() const { return m_cursor; }
+    // The string comparator of the selected table's collation (the engine's default code page
+    // until a table with a collation is selected).
+    bvCDbStringComparator* Comparator() { return &m_comparator; }
+    // The option byte of the searches; the previous value.
+    uint8_t SetOption(uint8_t value);
+    uint8_t Option() const { return m_option; }
 
     // Points the output place at a record's feature position and delivers it; 0x80040003
     // when the output place cannot stand there.
@@ -184,6 +209,11 @@ private:
     bool m_selected = false;
     IPlaceTableCursor* m_cursor = nullptr;
     const CDbCollation* m_collation = nullptr;
+    CDbCollationCodePage m_codePage{kCollationNoCase};
+    bvCDbStringComparator m_comparator;
+    uint8_t m_option = 0;
+    bvCDbNearSearchNotifyer* m_notifier = nullptr;
+    float m_ringStepKm = 0.0f;
     int m_mode = kModeNone;
     uint32_t m_flags = 0;
     CPlaceNameTest m_name;
@@ -217,6 +247,7 @@ public:
     IPlaceEngineMap* GetMap() const { return IsReady() ? m_engine->Map() : nullptr; }
     int GetGroupCount() const { return IsReady() ? m_engine->GroupCount() : 0; }
     int GetResultCount() const { return IsReady() ? m_engine->ResultCount() : 0; }
+    bvCDbStringComparator* GetComparator() const { return IsReady() ? m_engine->Comparator() : nullptr; }
     const char* GetGroupName(int index) const { return IsReady() ? m_engine->GroupName(index) : nullptr; }
     bool IsGroupListed(int index) const { return IsReady() && m_engine->IsGroupListed(index); }
     bool IsGroupOpen(int index) const { return IsReady() && m_engine->IsGroupOpen(index); }
@@ -226,9 +257,11 @@ public:
     {
         return IsReady() ? m_engine->StartBrowse(text, flags) : kPlaceBadState;
     }
-    int StartNearSearch(const MapPoint& centre, int capacity, double radiusKm, uint32_t flags, const char* text)
+    int StartNearSearch(const MapPoint& centre, int capacity, double radiusKm, uint32_t flags, const char* text,
+                        bvCDbNearSearchNotifyer* notifier = nullptr, float ringStepKm = 0.0f)
     {
-        return IsReady() ? m_engine->StartNearSearch(centre, capacity, radiusKm, flags, text) : kPlaceBadState;
+        return IsReady() ? m_engine->StartNearSearch(centre, capacity, radiusKm, flags, text, notifier, ringStepKm)
+                         : kPlaceBadState;
     }
     int Step(int how, COutputPlace** out) { return IsReady() ? m_engine->Step(how, out) : kPlaceBadState; }
     int LoadRecordId(int32_t record, COutputPlace** out)
@@ -261,6 +294,9 @@ public:
     bool IsGroupOpen(int index) const { return IsReady() && m_searchers[0]->IsGroupOpen(index); }
     // On every map; the first failure stops and is returned.
     int SelectGroup(int index);
+    // Sets every engine's option byte; true when each engine's previous value was not 0 (a
+    // map without an engine has none).
+    bool SetOption(uint8_t value);
     // The sum of the maps' table sizes.
     uint32_t GetTableSize();
 

@@ -9,19 +9,16 @@ namespace {
 
 constexpr uint16_t kNoItem = 0xFFFF;
 
-bool Matches(const std::pair<int16_t, int16_t>& pair, int16_t code, int16_t subcode)
+// The table's 8-bit code: -1 (every code) is its 255.
+uint8_t TableCode(int16_t code)
 {
-    // 255 (or -1) asks for every code at that level.
-    const bool anyCode = code == 255 || code == -1;
-    const bool anySub = subcode == 255 || subcode == -1;
-    return (anyCode || pair.first == code) && (anySub || pair.second == subcode);
+    return code == -1 ? kDbAnyCategory : static_cast<uint8_t>(code);
 }
 
 }  // namespace
 
-CPlaceTableCategories::CPlaceTableCategories(CDbSearchCursor& table, const CNameGroupTable* nameGroup,
-                                             std::vector<PlaceGroupPairs> groups)
-    : m_table(table), m_nameGroup(nameGroup), m_groups(std::move(groups))
+CPlaceTableCategories::CPlaceTableCategories(CDbSearchCursor& table, const CNameGroupTable* nameGroup)
+    : m_table(table), m_nameGroup(nameGroup)
 {
 }
 
@@ -53,14 +50,9 @@ int16_t CPlaceTableCategories::SubcategoryCode(int16_t categoryIndex, int16_t su
 
 bool CPlaceTableCategories::GroupHolds(int16_t group, int16_t code, int16_t subcode)
 {
-    for (const PlaceGroupPairs& g : m_groups) {
-        if (g.group != group) {
-            continue;
-        }
-        return std::any_of(g.pairs.begin(), g.pairs.end(),
-                           [&](const std::pair<int16_t, int16_t>& p) { return Matches(p, code, subcode); });
-    }
-    return false;
+    // Group numbers are 16-bit; -1 (0xFFFF) would be the table's "any group".
+    return m_nameGroup != nullptr && group > 0 &&
+           m_nameGroup->HasBrand(static_cast<uint16_t>(group), TableCode(code), TableCode(subcode));
 }
 
 uint16_t CPlaceTableCategories::ItemOfCategory(int16_t code)
@@ -74,18 +66,12 @@ uint16_t CPlaceTableCategories::ItemOfCategory(int16_t code)
 bool CPlaceTableCategories::CategoriesOfGroup(int16_t group, std::vector<int16_t>& codes)
 {
     codes.clear();
-    for (const PlaceGroupPairs& g : m_groups) {
-        if (g.group != group) {
-            continue;
-        }
-        for (const auto& p : g.pairs) {
-            if (std::find(codes.begin(), codes.end(), p.first) == codes.end()) {
-                codes.push_back(p.first);
-            }
-        }
-        return true;
+    std::vector<uint8_t> found;
+    if (m_nameGroup == nullptr || group <= 0 || !m_nameGroup->GetBrandCategories(static_cast<uint16_t>(group), found)) {
+        return false;
     }
-    return false;
+    codes.assign(found.begin(), found.end());
+    return true;
 }
 
 void CPlaceTableCategories::AllItems(std::vector<uint16_t>& items)
@@ -147,10 +133,15 @@ void CPlaceTableCategories::PairsOfType(uint16_t type, std::vector<std::pair<int
 bool CPlaceTableCategories::GroupsOfPair(int16_t code, int16_t subcode, std::vector<int16_t>& groups)
 {
     groups.clear();
-    for (const PlaceGroupPairs& g : m_groups) {
-        if (std::any_of(g.pairs.begin(), g.pairs.end(),
-                        [&](const std::pair<int16_t, int16_t>& p) { return Matches(p, code, subcode); })) {
-            groups.push_back(g.group);
+    CBrandList found;
+    if (m_nameGroup == nullptr ||
+        !m_nameGroup->GetSubcategoryBrands(TableCode(code), TableCode(subcode), found, false)) {
+        return false;
+    }
+    for (uint16_t group : found) {
+        // Beyond 16 signed bits a group cannot be asked for again.
+        if (group <= 0x7FFF) {
+            groups.push_back(static_cast<int16_t>(group));
         }
     }
     return true;

@@ -1,7 +1,8 @@
 // The categories of a place search as the map's own tables hold them: categories and
-// subcategories (with their codes and attribute names) from the place table's search cursor,
-// the layer item of each category from the place layers' name group (its category
-// distribution), and the place groups with the category pairs each holds.
+// subcategories (with their codes and attribute names) from the place table's search cursor;
+// from the place layers' name group the layer item of each category (its category
+// distribution) and the place groups of each category pair (its category-brand table: a
+// place's group number is its brand).
 #pragma once
 
 #include "CPlaceCategoryFilter.h"
@@ -14,17 +15,10 @@
 class CDbSearchCursor;
 class CNameGroupTable;
 
-// A place group and the (category code, subcategory code) pairs of its places.
-struct PlaceGroupPairs {
-    int16_t group = 0;
-    std::vector<std::pair<int16_t, int16_t>> pairs;
-};
-
 class CPlaceTableCategories final : public IPlaceCategorySource {
 public:
-    // None is owned; nameGroup may be null (no layer items then).
-    CPlaceTableCategories(CDbSearchCursor& table, const CNameGroupTable* nameGroup,
-                          std::vector<PlaceGroupPairs> groups = {});
+    // Neither is owned; nameGroup may be null (no layer items and no groups then).
+    CPlaceTableCategories(CDbSearchCursor& table, const CNameGroupTable* nameGroup);
 
     int16_t CategoryCount() override;
     int16_t SubcategoryCount(int16_t categoryIndex) override;
@@ -41,5 +35,4 @@ public:
 private:
     CDbSearchCursor& m_table;
     const CNameGroupTable* m_nameGroup;
-    std::vector<PlaceGroupPairs> m_groups;
 };

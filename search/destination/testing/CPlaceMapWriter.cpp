@@ -5,6 +5,7 @@
 #include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
 #include "CLayerFileWriter.h"
+#include "KindDecoder.h"
 
 #include <algorithm>
 #include <set>
@@ -92,6 +93,7 @@ PlaceMap CPlaceMapWriter::Generate(size_t count, uint32_t cells, uint32_t seed)
         group.pairs.assign(pairsOfGroup[g].begin(), pairsOfGroup[g].end());
         map.groups.push_back(std::move(group));
     }
+    map.areas.push_back(FixtureArea{"PARK", {{1000, 1000}, {3000, 1000}, {3000, 2000}, {1000, 2000}}});
     return map;
 }
 
@@ -122,32 +124,69 @@ cvnMapTesting::BlockContent CPlaceMapWriter::LayerBlock(const PlaceMap& map, uin
     return block;
 }
 
+namespace {
+
+// A layer of one cell over the whole box (grid of 1e-5 degrees from 8 E, 47 N) holding block.
+cvnMapTesting::MapSetLayer OneCellLayer(const PlaceMap& map, uint16_t id, uint8_t kind,
+                                        const cvnMapTesting::BlockContent& block)
+{
+    constexpr uint32_t kCell = CPlaceMapWriter::kCell;
+    constexpr double kUnit = CPlaceMapWriter::kDegreesPerUnit;
+    const int32_t width = static_cast<int32_t>(map.cellCount) * map.cellSize;
+    cvnMapTesting::MapSetLayer layer;
+    layer.header.cellNumber = id;
+    layer.header.recordKind = kind;
+    layer.header.firstParameter = layer.header.secondParameter = kCell;
+    layer.header.workSize = 1u << 16;
+    layer.header.box = {0, 0, width, map.cellSize};
+    layer.header.xScale = layer.header.yScale = kUnit;
+    layer.header.xOffset = static_cast<float>(CPlaceMapWriter::kWest);
+    layer.header.yOffset = static_cast<float>(CPlaceMapWriter::kSouth);
+    layer.header.bounds = {static_cast<float>(CPlaceMapWriter::kWest),
+                           static_cast<float>(CPlaceMapWriter::kWest + width * kUnit),
+                           static_cast<float>(CPlaceMapWriter::kSouth),
+                           static_cast<float>(CPlaceMapWriter::kSouth + map.cellSize * kUnit)};
+    layer.cells = cvnMapTesting::CItemBlockWriter::Content(block);
+    layer.index = cvnMapTesting::CCellIndexWriter::Entries(
+        {{kCell, static_cast<uint32_t>(cvnMapTesting::CLayerFileWriter::kHeaderSize),
+          static_cast<uint32_t>(layer.cells.size()), 0}},
+        false);
+    layer.cacheRecordCount = block.itemCount;
+    return layer;
+}
+
+}  // namespace
+
 std::vector<cvnMapTesting::MapSetLayer> CPlaceMapWriter::PlaceLayers(const PlaceMap& map)
 {
     std::vector<cvnMapTesting::MapSetLayer> layers;
-    const int32_t width = static_cast<int32_t>(map.cellCount) * map.cellSize;
     for (size_t l = 0; l < map.layerCategories.size(); ++l) {
-        const cvnMapTesting::BlockContent block = LayerBlock(map, static_cast<uint16_t>(l));
-        cvnMapTesting::MapSetLayer layer;
-        layer.header.cellNumber = static_cast<uint16_t>(kFirstLayerId + l);
-        layer.header.recordKind = 16;
-        layer.header.firstParameter = layer.header.secondParameter = kCell;
-        layer.header.workSize = 1u << 16;
-        layer.header.box = {0, 0, width, map.cellSize};
-        layer.header.xScale = layer.header.yScale = kDegreesPerUnit;
-        layer.header.xOffset = static_cast<float>(kWest);
-        layer.header.yOffset = static_cast<float>(kSouth);
-        layer.header.bounds = {static_cast<float>(kWest), static_cast<float>(kWest + width * kDegreesPerUnit),
-                               static_cast<float>(kSouth), static_cast<float>(kSouth + map.cellSize * kDegreesPerUnit)};
-        layer.cells = cvnMapTesting::CItemBlockWriter::Content(block);
-        layer.index = cvnMapTesting::CCellIndexWriter::Entries(
-            {{kCell, static_cast<uint32_t>(cvnMapTesting::CLayerFileWriter::kHeaderSize),
-              static_cast<uint32_t>(layer.cells.size()), 0}},
-            false);
-        layer.cacheRecordCount = block.itemCount;
-        layers.push_back(std::move(layer));
+        layers.push_back(OneCellLayer(map, static_cast<uint16_t>(kFirstLayerId + l), 16,
+                                      LayerBlock(map, static_cast<uint16_t>(l))));
     }
     return layers;
+}
+
+std::vector<cvnMapTesting::MapSetLayer> CPlaceMapWriter::AreaLayers(const PlaceMap& map)
+{
+    using Writer = cvnMapTesting::CRecordPayloadWriter;
+    if (map.areas.empty()) {
+        return {};
+    }
+    cvnMapTesting::BlockContent block;
+    for (const FixtureArea& area : map.areas) {
+        const cvnMapTesting::RecordBox box = Writer::BoundingBox(area.ring);
+        Writer::Area record;
+        record.rings = {Writer::Ring{area.ring, 0, {}}};
+        // Edges longer than a byte's step escape to wider steps; a box that is a point has none.
+        record.escapes = box[0] != box[2] || box[1] != box[3];
+        block.items.push_back({box, Writer::AreaPayload(record, box), -1});
+    }
+    block.itemCount = static_cast<uint16_t>(block.items.size());
+    // The place layers' frame, so that a point means the same place in both.
+    cvnMapTesting::MapSetLayer layer = OneCellLayer(map, AreaLayerId(map), 12, block);
+    layer.header.unused = kCoordEscapes;
+    return {layer};
 }
 
 cvnAddressTesting::PoiTableContents CPlaceMapWriter::PoiTable(const PlaceMap& map)
@@ -214,16 +253,50 @@ std::string CPlaceMapWriter::CategoryDistribution(const PlaceMap& map)
     return out;
 }
 
-std::string CPlaceMapWriter::GroupPairs(const PlaceMap& map)
+namespace {
+
+std::string GroupList(const std::set<uint16_t>& groups)
 {
-    std::string out;
-    for (const PlaceGroup& group : map.groups) {
-        if (!out.empty()) {
-            out += ';';
+    std::string out = std::to_string(groups.size());
+    for (uint16_t g : groups) {
+        out += ' ' + std::to_string(g);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> CPlaceMapWriter::CategoryGroups(const PlaceMap& map)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t c = 0; c < map.categories.size(); ++c) {
+        std::set<uint16_t> groups;
+        for (const PlaceGroup& group : map.groups) {
+            for (const auto& [code, sub] : group.pairs) {
+                if (code == c + 1) {
+                    groups.insert(group.group);
+                }
+            }
         }
-        out += std::to_string(group.group) + ':';
-        for (size_t i = 0; i < group.pairs.size(); ++i) {
-            out += (i > 0 ? "," : "") + std::to_string(group.pairs[i].first) + '/' + std::to_string(group.pairs[i].second);
+        out.emplace_back(std::to_string(c + 1), GroupList(groups));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> CPlaceMapWriter::SubcategoryGroups(const PlaceMap& map)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t c = 0; c < map.categories.size(); ++c) {
+        for (size_t j = 0; j < map.categories[c].subcategories.size(); ++j) {
+            std::set<uint16_t> groups;
+            for (const PlaceGroup& group : map.groups) {
+                for (const auto& [code, sub] : group.pairs) {
+                    if (code == c + 1 && sub == j + 1) {
+                        groups.insert(group.group);
+                    }
+                }
+            }
+            out.emplace_back(std::to_string(c + 1) + ',' + std::to_string(j + 1), GroupList(groups));
         }
     }
     return out;
@@ -237,19 +310,33 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     placeMap.container = "places.cvi";
     placeMap.configName = CMapSetListWriter::kBaseMapInfo;
     placeMap.layers = PlaceLayers(map);
+    for (cvnMapTesting::MapSetLayer& layer : AreaLayers(map)) {
+        placeMap.layers.push_back(std::move(layer));
+    }
     const int32_t width = static_cast<int32_t>(map.cellCount) * map.cellSize;
     const std::string box = std::to_string(kWest) + " " + std::to_string(kWest + width * kDegreesPerUnit) + " " +
                             std::to_string(kSouth) + " " + std::to_string(kSouth + map.cellSize * kDegreesPerUnit);
     IniSection layers{"LAYERS", {{"NUMBER", std::to_string(placeMap.layers.size())}}};
     for (size_t l = 0; l < placeMap.layers.size(); ++l) {
-        layers.keys.push_back({std::to_string(l), "Places" + std::to_string(l) + " L" + std::to_string(l)});
+        const char* kind = l < map.layerCategories.size() ? "Places" : "Areas";
+        layers.keys.push_back({std::to_string(l), kind + std::to_string(l) + " L" + std::to_string(l)});
+    }
+    IniSection categoryGroups{"CAT_TO_BRANDS", {}};
+    for (const auto& [key, value] : CategoryGroups(map)) {
+        categoryGroups.keys.push_back({key, value});
+    }
+    IniSection subcategoryGroups{"CAT_SCAT_TO_BRANDS", {}};
+    for (const auto& [key, value] : SubcategoryGroups(map)) {
+        subcategoryGroups.keys.push_back({key, value});
     }
     const IniContent ini{{layers,
                           {"MAP_INFO", {{"BND_BOX", box}}},
                           {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
                           {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
                           {"COPYRIGHT", {{"1", "c"}}},
-                          {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}}}};
+                          {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
+                          categoryGroups,
+                          subcategoryGroups}};
     placeMap.configuration = CIniTextWriter::Build(ini);
     placeMap.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
                                                       {{"40", CMapSetListWriter::kBaseMapInfo}})};

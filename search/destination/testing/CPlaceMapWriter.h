@@ -48,10 +48,19 @@ struct PlaceGroup {
     std::vector<std::pair<uint8_t, uint8_t>> pairs;
 };
 
+// An area feature (record kind 12) of the area layer: one ring, without its closing point,
+// in the layer's grid.
+struct FixtureArea {
+    std::string name;
+    std::vector<cvnMapTesting::MapPoint> ring;
+};
+
 struct PlaceMap {
     std::vector<PlaceCategory> categories;
     std::vector<FixturePlace> places;   // record number = index
     std::vector<PlaceGroup> groups;
+    // Record i + 1 of the area layer's cell; no area layer when empty.
+    std::vector<FixtureArea> areas;
     // The category codes each place layer serves, layers in order.
     std::vector<std::vector<uint8_t>> layerCategories;
     uint32_t cellCount = 1;
@@ -77,7 +86,8 @@ public:
     // digits, '&' and '#'), joined by blanks, separators and punctuation.
     static std::vector<std::string> Names(size_t count, uint32_t seed = 12345);
     // count places over four categories of two or three subcategories each, spread over the
-    // cells; every third place has a group (1 to 3); unique numbers from 1.
+    // cells; every third place has a group (1 to 3); unique numbers from 1. One area, a
+    // rectangle of 2000 x 1000 units from (1000, 1000).
     static PlaceMap Generate(size_t count, uint32_t cells = 4, uint32_t seed = 12345);
 
     static cvnMapTesting::CRecordPayloadWriter::Place RecordOf(const FixturePlace& place);
@@ -87,16 +97,28 @@ public:
     // The place layers as the engine opens them: header (record kind 16, grid of 1e-5 degrees
     // from 8 E, 47 N), the cell's item block and the cell index; layer ids from kFirstLayerId.
     static std::vector<cvnMapTesting::MapSetLayer> PlaceLayers(const PlaceMap& map);
+    // The area layer (record kind 12, the place layers' grid and box) after the place layers,
+    // its id the next one; nothing when the map has no areas.
+    static std::vector<cvnMapTesting::MapSetLayer> AreaLayers(const PlaceMap& map);
+    static uint16_t AreaLayerId(const PlaceMap& map)
+    {
+        return static_cast<uint16_t>(kFirstLayerId + map.layerCategories.size());
+    }
     static cvnAddressTesting::PoiTableContents PoiTable(const PlaceMap& map);
     // The name group over the place layers as the map configuration defines it ("PLACES n
     // layer ( ) ..."), and its category distribution ("codes position ( code ... ) ...").
     static std::string GroupDefinition(const PlaceMap& map);
     static std::string CategoryDistribution(const PlaceMap& map);
-    // The place groups' pairs: per group "group:code/sub,code/sub", groups separated by ';'.
-    static std::string GroupPairs(const PlaceMap& map);
+    // The place groups as the map's database configuration lists them: per category code the
+    // groups of its places ("CAT_TO_BRANDS"), per "code,sub" those of the pair
+    // ("CAT_SCAT_TO_BRANDS"); each value "n group ...". Every category and subcategory has
+    // its entry, n 0 when no group holds it.
+    static std::vector<std::pair<std::string, std::string>> CategoryGroups(const PlaceMap& map);
+    static std::vector<std::pair<std::string, std::string>> SubcategoryGroups(const PlaceMap& map);
 
-    // The map set below hostRoot: one map with the place layers, the POI table's files in its
-    // container, the category distribution in its configuration. False when a file cannot be written.
+    // The map set below hostRoot: one map with the place layers and the area layer, the POI
+    // table's files in its container, the category distribution and the groups of the
+    // categories in its configuration. False when a file cannot be written.
     static bool Write(const PlaceMap& map, const std::string& hostRoot, WrittenPlaceMap* written);
 };
 

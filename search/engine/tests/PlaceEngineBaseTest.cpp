@@ -4,6 +4,7 @@
 #include "CPlaceEngineBase.h"
 
 #include "CImageList.h"
+#include "bvCDbNearSearchNotifyer.h"
 #include "CPlaceMapWriter.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ public:
 
     // IPlaceTableCursor
     bool IsPositioned() override { return current_ >= 0; }
-    const CDbCollation* KeyCollation() override { return &DbNoCaseCollation(); }
+    const CDbCollation* KeyCollation() override { return collation; }
     uint32_t RecordCount() override { return static_cast<uint32_t>(places_.size()); }
     bool ReadRecord(int32_t number) override
     {
@@ -211,6 +212,7 @@ public:
         FixtureMap* map_;
     };
 
+    const CDbCollation* collation = &DbNoCaseCollation();
     bool placeTable = true;
     bool groupTable = true;
     bool measurable = true;
@@ -326,6 +328,7 @@ TEST_F(PlaceEngineBaseTest, UnusableSearchersAnswerTheirEmptyValues)
         EXPECT_EQ(searcher.GetMap(), nullptr);
         EXPECT_EQ(searcher.GetGroupCount(), 0);
         EXPECT_EQ(searcher.GetResultCount(), 0);
+        EXPECT_EQ(searcher.GetComparator(), nullptr);
         EXPECT_EQ(searcher.GetGroupName(0), nullptr);
         EXPECT_FALSE(searcher.IsGroupListed(0));
         EXPECT_FALSE(searcher.IsGroupOpen(0));
@@ -450,6 +453,117 @@ TEST_F(PlaceEngineBaseTest, NearSearchSetUp)
     ASSERT_EQ(engine.StartNearSearch({0.1, 0.2}, 10, 5.0, 0, nullptr), kPlaceOk);
     EXPECT_DOUBLE_EQ(engine.Frame().Centre().y, -0.2);
     EXPECT_STREQ(engine.NameText(), "");
+}
+
+// A notifier that counts what it is asked.
+struct CountingNotifier : bvCDbNearSearchNotifyer {
+    bool Continue() override { return true; }
+    bool Progress(int, double) override
+    {
+        ++progress;
+        return true;
+    }
+    bool Tick(int) override { return true; }
+    int progress = 0;
+};
+
+// The near search proper sees the notifier and ring step its set-up was given; a set-up without
+// them leaves none of an earlier search's (that notifier lived on its caller's stack).
+TEST_F(PlaceEngineBaseTest, NearSearchKeepsItsNotifierAndRingStep)
+{
+    struct Seen {
+        bvCDbNearSearchNotifyer* notifier = nullptr;
+        float ringStep = -1.0f;
+    };
+    class ReportingEngine : public NearEngine {
+    public:
+        ReportingEngine(FixtureMap* map, Seen* seen) : NearEngine(map), seen_(seen) {}
+
+    protected:
+        bool RunNearSearch() override
+        {
+            seen_->notifier = Notifier();
+            seen_->ringStep = RingStepKm();
+            if (Notifier() != nullptr)
+                Notifier()->Progress(0, 0.0);
+            return NearEngine::RunNearSearch();
+        }
+
+    private:
+        Seen* seen_;
+    };
+    Seen seen;
+    CGroupSearcher searcher(std::make_unique<ReportingEngine>(&map_, &seen));
+    CountingNotifier notifier;
+    EXPECT_EQ(searcher.StartNearSearch({0.1, 0.1}, 10, 5.0, 0, nullptr, &notifier, 0.5f), kPlaceBadState)
+        << "nothing selected";
+    EXPECT_EQ(notifier.progress, 0);
+    ASSERT_EQ(searcher.SelectGroup(0), kPlaceOk);
+    ASSERT_EQ(searcher.StartNearSearch({0.1, 0.1}, 10, 5.0, 0, nullptr, &notifier, 0.5f), kPlaceOk);
+    EXPECT_EQ(seen.notifier, &notifier);
+    EXPECT_EQ(seen.ringStep, 0.5f);
+    EXPECT_EQ(notifier.progress, 1);
+    EXPECT_EQ(searcher.Engine()->Notifier(), nullptr) << "gone with the call";
+    ASSERT_EQ(searcher.StartNearSearch({0.1, 0.1}, 10, 5.0, 0, nullptr), kPlaceOk);
+    EXPECT_EQ(seen.notifier, nullptr);
+    EXPECT_EQ(seen.ringStep, 0.0f);
+    EXPECT_EQ(notifier.progress, 1);
+}
+
+// The comparator follows the selected table's collation: case-blind for a no-case table,
+// exact for a case table; a table without cursor gives the engine's default back.
+TEST_F(PlaceEngineBaseTest, TheComparatorFollowsTheSelectedTable)
+{
+    CGroupSearcher searcher(&map_);
+    bvCDbStringComparator* comparator = searcher.GetComparator();
+    ASSERT_NE(comparator, nullptr);
+    IDbCollation* unselected = comparator->GetCollation();
+    ASSERT_EQ(searcher.SelectGroup(0), kPlaceOk);
+    ASSERT_NE(comparator->GetCollation(), nullptr);
+    EXPECT_NE(comparator->GetCollation(), unselected);
+    EXPECT_EQ(comparator->Compare("Pizza", "PIZZA", 0), 0);
+    EXPECT_LT(comparator->Compare("Bar", "cafe", 0), 0);
+
+    const CDbCollation exact(kCollationCase);
+    map_.collation = &exact;
+    ASSERT_EQ(searcher.SelectGroup(0), kPlaceOk);
+    EXPECT_NE(comparator->Compare("Pizza", "PIZZA", 0), 0);
+    EXPECT_EQ(searcher.GetComparator(), comparator) << "one comparator per engine";
+
+    ASSERT_EQ(searcher.SelectGroup(2), kPlaceOk) << "its cursor index names no cursor";
+    EXPECT_EQ(comparator->GetCollation(), unselected);
+    map_.collation = &DbNoCaseCollation();
+}
+
+// The option byte goes to every engine; the answer tells whether each had one before.
+TEST_F(PlaceEngineBaseTest, SetOptionReachesEveryEngine)
+{
+    FixtureMap other(Fixture().places);
+    other.groupTable = false;   // an unusable map still has its engine
+    auto set = CGroupSearcherSet::Create({&map_, &other});
+    ASSERT_NE(set, nullptr);
+    struct Step {
+        uint8_t value;
+        bool answer;
+    };
+    for (const Step& step : {Step{1, false}, Step{2, true}, Step{0, true}, Step{3, false}, Step{4, true}}) {
+        SCOPED_TRACE(int(step.value));
+        EXPECT_EQ(set->SetOption(step.value), step.answer);
+        for (int i = 0; i < set->Count(); ++i)
+            EXPECT_EQ(set->At(i)->Engine()->Option(), step.value);
+    }
+    // One engine without a value makes the answer false, the others are still set.
+    set->At(1)->Engine()->SetOption(0);
+    EXPECT_FALSE(set->SetOption(5));
+    EXPECT_EQ(set->At(0)->Engine()->Option(), 5);
+    EXPECT_EQ(set->At(1)->Engine()->Option(), 5);
+}
+
+// The base makes no layer items of a map without a layer set.
+TEST_F(PlaceEngineBaseTest, NoItemsWithoutALayerSet)
+{
+    CPlaceEngineBase engine(&map_);
+    EXPECT_EQ(engine.MakeItem(0), nullptr);
 }
 
 // The nearest-first list of one map: stepping delivers the entries in key order through the

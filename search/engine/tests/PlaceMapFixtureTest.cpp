@@ -7,6 +7,7 @@
 #include "CCountingEnginePool.h"
 #include "CDbSearchCursor.h"
 #include "CNameGroupTable.h"
+#include "CStringPairArray.h"
 #include "CStringPool.h"
 #include "DbTestFixture.h"
 #include "MainLayRecord.h"
@@ -109,17 +110,11 @@ TEST_F(PlaceMapFixtureTest, EveryRowReadsBackItsName)
     }
 }
 
-// The place groups of the fixture as the categories read them.
-std::vector<PlaceGroupPairs> GroupPairsOf(const PlaceMap& map)
+// The groups of the fixture's categories as the map configuration hands them over.
+void FillPairs(CStringPairArray& out, const std::vector<std::pair<std::string, std::string>>& entries)
 {
-    std::vector<PlaceGroupPairs> groups;
-    for (const cvnPlaceTesting::PlaceGroup& g : map.groups) {
-        PlaceGroupPairs pairs{static_cast<int16_t>(g.group), {}};
-        for (const auto& [code, sub] : g.pairs)
-            pairs.pairs.emplace_back(code, sub);
-        groups.push_back(std::move(pairs));
-    }
-    return groups;
+    for (const auto& [key, value] : entries)
+        ASSERT_EQ(out.Add(key.c_str(), value.c_str()), 1);
 }
 
 // A fixture place as the filters see it; its texts are its attributes' values.
@@ -148,7 +143,12 @@ protected:
         const PlaceMap& map = Fixture();
         ASSERT_TRUE(names_.ParseDefinition(CPlaceMapWriter::GroupDefinition(map).c_str(), used_, layers_, 2, 0, 0, true));
         ASSERT_TRUE(names_.ParseDistribution(CPlaceMapWriter::CategoryDistribution(map).c_str()));
-        categories_ = std::make_unique<CPlaceTableCategories>(cursor_, &names_, GroupPairsOf(map));
+        CStringPairArray categoryGroups;
+        CStringPairArray subcategoryGroups;
+        ASSERT_NO_FATAL_FAILURE(FillPairs(categoryGroups, CPlaceMapWriter::CategoryGroups(map)));
+        ASSERT_NO_FATAL_FAILURE(FillPairs(subcategoryGroups, CPlaceMapWriter::SubcategoryGroups(map)));
+        ASSERT_TRUE(names_.SetupBrands(categoryGroups, subcategoryGroups, nullptr, nullptr, 0));
+        categories_ = std::make_unique<CPlaceTableCategories>(cursor_, &names_);
     }
     CNameGroupLayer layers_[2];
     uint8_t used_[2] = {};
@@ -206,6 +206,55 @@ TEST_F(PlaceTableFiltersTest, TheTableAnswersCodesItemsAndAttributes)
     std::vector<int16_t> all;
     ASSERT_TRUE(PlaceGroupsOfCategory(source, all, -1, -1));
     EXPECT_EQ(all.size(), Fixture().groups.size());
+}
+
+// The place groups come from the name group's table: which pairs a group holds and which
+// categories it lists, as the fixture put its places; without a table no group is known.
+TEST_F(PlaceTableFiltersTest, TheGroupsComeFromTheNameGroup)
+{
+    CPlaceTableCategories& source = *categories_;
+    for (const cvnPlaceTesting::PlaceGroup& g : Fixture().groups) {
+        const auto group = static_cast<int16_t>(g.group);
+        SCOPED_TRACE(g.name);
+        std::vector<int16_t> expectedCodes;
+        for (int16_t code = 1; code <= 4; ++code) {
+            const bool inCategory = std::any_of(g.pairs.begin(), g.pairs.end(), [&](const auto& p) { return p.first == code; });
+            if (inCategory)
+                expectedCodes.push_back(code);
+            EXPECT_EQ(source.GroupHolds(group, code, -1), inCategory) << code;
+            for (int16_t sub = 1; sub <= 3; ++sub) {
+                const bool holds = std::any_of(g.pairs.begin(), g.pairs.end(),
+                                               [&](const auto& p) { return p.first == code && p.second == sub; });
+                EXPECT_EQ(source.GroupHolds(group, code, sub), holds) << code << "/" << sub;
+            }
+        }
+        EXPECT_TRUE(source.GroupHolds(group, -1, -1)) << "some category holds every group";
+        std::vector<int16_t> codes;
+        ASSERT_TRUE(source.CategoriesOfGroup(group, codes));
+        EXPECT_EQ(codes, expectedCodes);
+    }
+    EXPECT_FALSE(source.GroupHolds(9, -1, -1));
+    EXPECT_FALSE(source.GroupHolds(0, 1, -1)) << "0 is no group";
+    EXPECT_FALSE(source.GroupHolds(1, 5, -1)) << "no such category";
+    std::vector<int16_t> groups{7};
+    EXPECT_FALSE(source.GroupsOfPair(5, -1, groups));
+    EXPECT_TRUE(groups.empty());
+
+    CNameGroupLayer layers[2];
+    uint8_t used[2] = {};
+    CNameGroupTable bare;
+    ASSERT_TRUE(bare.ParseDefinition(CPlaceMapWriter::GroupDefinition(Fixture()).c_str(), used, layers, 2, 0, 0, true));
+    CPlaceTableCategories without(cursor_, &bare);
+    CPlaceTableCategories none(cursor_, nullptr);
+    for (CPlaceTableCategories* s : {&without, &none}) {
+        EXPECT_FALSE(s->GroupHolds(1, 1, -1));
+        std::vector<int16_t> codes;
+        EXPECT_FALSE(s->CategoriesOfGroup(1, codes));
+        EXPECT_FALSE(PlaceGroupsOfCategory(*s, groups, 0, -1));
+        CPlaceCategoryFilter filter;
+        EXPECT_FALSE(filter.SetSingleCategory(*s, 0, -1, 1)) << "no group holds the category";
+        EXPECT_TRUE(filter.SetSingleCategory(*s, 0, -1, -2));
+    }
 }
 
 // The filters over the fixture's ten thousand places: each keeps exactly the places its rule
