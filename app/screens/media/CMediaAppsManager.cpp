@@ -171,7 +171,9 @@ void CMediaAppsManager::InstallDispatch(CMediaAppsManager* manager)
         CMediaAppClient::SetCallbacks(DispatchEvent, DispatchCopyData, manager);
 }
 
-int32_t CMediaAppsManager::DispatchEvent(uint32_t message, WParam wParam, LParam lParam, void* user)
+// Calls each listed owner under the table's lock, so an owner leaving waits for a running dispatch.
+template <typename Call>
+int32_t CMediaAppsManager::ForEachListener(void* user, Call call)
 {
     if (user == nullptr)
         return CMediaAppClient::kFailed;
@@ -183,28 +185,25 @@ int32_t CMediaAppsManager::DispatchEvent(uint32_t message, WParam wParam, LParam
         if (entry == nullptr)
             continue;
         ++seen;
-        if (entry->m_event != nullptr)
-            entry->m_event(message, wParam, lParam, entry->m_owner);
+        call(*entry);
     }
     return 0;
 }
 
+int32_t CMediaAppsManager::DispatchEvent(uint32_t message, WParam wParam, LParam lParam, void* user)
+{
+    return ForEachListener(user, [&](CMediaAppsManager& entry) {
+        if (entry.m_event != nullptr)
+            entry.m_event(message, wParam, lParam, entry.m_owner);
+    });
+}
+
 int32_t CMediaAppsManager::DispatchCopyData(uint32_t id, uint32_t size, const void* data, void* user)
 {
-    if (user == nullptr)
-        return CMediaAppClient::kFailed;
-    Shared& s = State();
-    std::lock_guard lock(s.mutex);
-    int seen = 0;
-    for (int i = 0; i < kMaxListeners && seen < s.count; ++i) {
-        CMediaAppsManager* entry = s.table[i];
-        if (entry == nullptr)
-            continue;
-        ++seen;
-        if (entry->m_copyData != nullptr)
-            entry->m_copyData(id, size, data, entry->m_owner);
-    }
-    return 0;
+    return ForEachListener(user, [&](CMediaAppsManager& entry) {
+        if (entry.m_copyData != nullptr)
+            entry.m_copyData(id, size, data, entry.m_owner);
+    });
 }
 
 CMediaPlayerClient* CMediaAppsManager::Player() { return State().player.get(); }

@@ -66,6 +66,8 @@ private:
     static int32_t DispatchEvent(uint32_t message, cvnHost::WParam wParam, cvnHost::LParam lParam, void* user);
     static int32_t DispatchCopyData(uint32_t id, uint32_t size, const void* data, void* user);
     static void InstallDispatch(CMediaAppsManager* manager);
+    template <typename Call>
+    static int32_t ForEachListener(void* user, Call call);
     bool AddListener();
     void RemoveListener();
 
