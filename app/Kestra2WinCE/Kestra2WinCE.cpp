@@ -24,6 +24,7 @@
 #include "MapRendererResources.h"
 #include "MapRouteManagerLinks.h"
 #include "MapServiceLinks.h"
+#include "ProgramProviderServices.h"
 #include "NavFieldsServices.h"
 #include "RouteStateListener.h"
 #include "ScreenLinks.h"
@@ -358,6 +359,8 @@ int RunKestra2WinCE(int argc, char** argv)
     TimingMark("RegisterUiFlowFactories");
     SystemManager* system = SystemManager::Instance();
     system->GetTescaManager()->SetGuidanceLocale(frame->locale());
+    // The settings' answers for the program's life, and the awards provider made after start-up.
+    ProgramServicesInstallation programServices(*system->GetTescaManager());
     system->CreateEngineServices();
     // The message-box service lives as long as main's frame.
     CMessageBoxImpl messageBoxes;
@@ -375,6 +378,7 @@ int RunKestra2WinCE(int argc, char** argv)
     const int result = application->exec();
     TimingMark("executed");
 
+    programServices.Uninstall();
     routes.Uninstall();
     userData.Uninstall();
     SetPlayFileInMediaPlayer(nullptr);

@@ -93,9 +93,16 @@ public:
     // No engine service of this system has a factory: the slots stay empty.
     void CreateEngineServices() {}
     void* GetMapEngineService() const { return nullptr; }
-    // After the start-up, in the interface thread (route manager and awards: stand-ins).
+    // After the start-up, in the interface thread (route manager: a stand-in).
     void StartRouteManager();
-    void CreateAwardsProvider() {}
+    // The awards live in the screens, which this library cannot link: the program installs
+    // the maker where the product has awards; without one nothing is made.
+    void SetAwardsProviderMaker(std::function<void()> maker) { m_awardsMaker = std::move(maker); }
+    void CreateAwardsProvider()
+    {
+        if (m_awardsMaker)
+            m_awardsMaker();
+    }
     // The store step's services, installed by the program before the start-up runs.
     void SetStoreSteps(std::function<bool()> initializeStore, std::function<int()> storeLastError)
     {
@@ -162,6 +169,7 @@ private:
     std::unique_ptr<ns_MapManager::MapManager> m_mapManager;
     std::unique_ptr<CvnMapViewProvider> m_mapViewProvider;
     std::function<void(QObject*)> m_routeStartHook;
+    std::function<void()> m_awardsMaker;
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_utilitiesCreated{false};

@@ -2,11 +2,17 @@
 // process-wide helpers of its start in this process.
 #include "AppEnvironment.h"
 #include "AppScreen.h"
+#include "AwardsFlowMngr.h"
+#include "ProductConfig.h"
+#include "ProgramProviderServices.h"
+#include "SettingsAccessors.h"
 #include "ShellManager.h"
+#include "TescaManager.h"
 #include "TescaMainFrame.h"
 #include "UiFlowFactories.h"
 #include "cvnHostProgram.h"
 #include "cvnHostWindows.h"
+#include "testing/cvnHostTestRoot.h"
 #include "testing/cvnHostWindowTesting.h"
 
 #include <QProcess>
@@ -248,6 +254,67 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("WptFlow"), QStringLiteral("WptFlow"), true), nullptr);
     SetRootFrame(nullptr);
     delete AppLayout::Instance();
+}
+
+// Main's services: the awards over the provider the start-up makes on a product with awards,
+// every other answer as the defaults give it.
+class ProgramServicesTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+    }
+    void TearDown() override
+    {
+        ProductConfig::ResetForTest();
+        ProductConfig::SetAddHeapCallForTest(nullptr);
+        while (GetSettingsUserCount() > 0)
+            ReleaseSettingsRef();
+        DeviceRootTest::TearDown();
+    }
+};
+
+TEST_F(ProgramServicesTest, OnModelKind3TheStartUpMakesTheProviderTheSettingsAsk)
+{
+    for (const int kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        ProductConfig::ResetForTest(kind);
+        TescaManager tesca;
+        ProgramServicesInstallation installation(tesca);
+        EXPECT_FALSE(GetProviderServices().HasAwardsProvider()) << "made after the start-up";
+        tesca.CreateAwardsProvider();
+        EXPECT_EQ(GetAwardsProvider() != nullptr, kind == 3);
+        EXPECT_EQ(GetProviderServices().HasAwardsProvider(), kind == 3);
+        EXPECT_EQ(GetProviderServices().GetGeocacheAwardLevel(), kind == 3 ? 0 : -1) << "off until the setting comes";
+
+        installation.Uninstall();
+        EXPECT_EQ(GetAwardsProvider(), nullptr);
+        EXPECT_FALSE(GetProviderServices().HasAwardsProvider());
+        tesca.CreateAwardsProvider();
+        EXPECT_EQ(GetAwardsProvider(), nullptr) << "the maker went with the installation";
+    }
+}
+
+TEST_F(ProgramServicesTest, EveryOtherAnswerIsTheDefaults)
+{
+    SetProviderServices(nullptr);
+    IProviderServices& defaults = GetProviderServices();
+    ProgramProviderServices program;
+    EXPECT_EQ(program.GetBackgroundsFolder(), defaults.GetBackgroundsFolder());
+    EXPECT_EQ(program.GetDisplayNightMode(), defaults.GetDisplayNightMode());
+    EXPECT_EQ(program.IsAutomaticDay(), defaults.IsAutomaticDay());
+    EXPECT_EQ(program.GetMediaRoot(), defaults.GetMediaRoot());
+    EXPECT_EQ(program.HasActiveWindow(), defaults.HasActiveWindow());
+    EXPECT_EQ(program.CloseDemoScreenOnPress(), defaults.CloseDemoScreenOnPress());
+    EXPECT_EQ(program.IsBrightnessPopupOpen(), defaults.IsBrightnessPopupOpen());
+    EXPECT_EQ(program.IsLiteBrightnessPopupOpen(), defaults.IsLiteBrightnessPopupOpen());
+    // Without a provider the awards answer as the defaults too.
+    EXPECT_EQ(program.HasAwardsProvider(), defaults.HasAwardsProvider());
+    EXPECT_EQ(program.GetGeocacheAwardLevel(), defaults.GetGeocacheAwardLevel());
+    EXPECT_EQ(program.GetFirstAwardCounter(), defaults.GetFirstAwardCounter());
+    const QString award = QStringLiteral("Compass Antique");
+    EXPECT_EQ(program.IsAwardEarned(award), defaults.IsAwardEarned(award));
 }
 
 }  // namespace

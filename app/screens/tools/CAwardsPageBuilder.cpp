@@ -3,7 +3,10 @@
 #include "CAwardsProvider.h"
 #include "IAwardsProvider.h"
 
+#include "FileUtils.h"
+
 #include <QCoreApplication>
+#include <QUrl>
 
 namespace {
 
@@ -58,15 +61,26 @@ constexpr DistanceBadge kDistanceBadges[] = {
 
 }  // namespace
 
+QString CAwardsPageBuilder::PictureFolder(const QString& awardsFilePath)
+{
+    const qsizetype slash = awardsFilePath.lastIndexOf(QLatin1Char('\\'));
+    const QString device = (slash < 0 ? QString() : awardsFilePath.left(slash)) + QStringLiteral("\\Awards");
+    // The text area opens pictures on the host, where a device path names nothing.
+    const QString host = HostPathOf(device);
+    if (host.isEmpty() || host.startsWith(QLatin1Char(':')))
+        return device + QLatin1Char('\\');
+    // Encoded, so that a blank, "#" or a quote in the folder stays inside the address.
+    return QUrl::fromLocalFile(host + QLatin1Char('/')).toString(QUrl::FullyEncoded);
+}
+
 void CAwardsPageBuilder::BuildPage(QString& body, QString& header) const
 {
-    const QString path = m_provider->GetAwardsFilePath();
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
-    const QString folder = (slash < 0 ? QString() : path.left(slash)) + QStringLiteral("\\Awards");
+    const QString folder = PictureFolder(m_provider->GetAwardsFilePath());
     const int count = m_provider->GetGeocacheTypeCount();
     const GeocacheTypeInfo* table = m_provider->GetGeocacheTypes();
 
-    int sum = 0;
+    // The counts come from the file: their sum may not fit an int.
+    long long sum = 0;
     for (int row = 0; row < count; ++row)
         sum += m_provider->GetFoundCount(row);
 
@@ -157,11 +171,11 @@ void CAwardsPageBuilder::BuildPage(QString& body, QString& header) const
                         Tr(u.name) + QStringLiteral("</td>\r\n\t<td valign=middle width=\"15%\"></td>\r\n\t<tr>");
             }
         }
-        body.replace(QStringLiteral("#AwardsPath#"), folder);
+        body.replace(QStringLiteral("#AwardsPath#\\"), folder);
     }
 
     header = QStringLiteral("<table width=\"100%\">\r\n") +
              QStringLiteral("<td valign=\"middle\"><img src=\"#AwardsPath#\\i_Green_Ribbon.png\"></td>") +
              Tr("<td valign=\"middle\" width=\"75%\">Awards</td>");
-    header.replace(QStringLiteral("#AwardsPath#"), folder);
+    header.replace(QStringLiteral("#AwardsPath#\\"), folder);
 }

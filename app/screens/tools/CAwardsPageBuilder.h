@@ -13,6 +13,11 @@ public:
     // The body is empty when nothing was found; the header is always made.
     void BuildPage(QString& body, QString& header) const;
 
+    // Where the text area finds the award pictures of an awards file: the host folder of its
+    // "Awards" folder as a file URL ending in "/"; without a host path (no device root) the
+    // device folder, ending in "\\".
+    static QString PictureFolder(const QString& awardsFilePath);
+
 private:
     IAwardsProvider* m_provider;
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -158,9 +159,16 @@ int CAwardsProvider::GetFoundTotals(int& regular, int& ape)
     ape = 0;
     if (!m_services->HasAwards())
         return 0;
+    // The counts come from the file: their sum may not fit an int.
+    long long regularSum = 0;
+    long long apeSum = 0;
     const GeocacheTypeInfo* table = GeocacheTypeTable();
     for (int row = 0; row < kGeocacheTypeCount; ++row)
-        (table[row].typeBit == kApeCacheTypeBit ? ape : regular) += m_found[row];
+        (table[row].typeBit == kApeCacheTypeBit ? apeSum : regularSum) += m_found[row];
+    regular = static_cast<int>(std::clamp<long long>(regularSum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+    ape = static_cast<int>(std::clamp<long long>(apeSum, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
     return (regular > 0 ? 1 : 0) + (ape > 0 ? 1 : 0);
 }
 
@@ -187,19 +195,21 @@ bool CAwardsUpdater::UpdateAwards(uint32_t typeBit, bool routeDestination, QList
             break;
         }
     }
-    m_provider->SetFoundCount(row, m_provider->GetFoundCount(row) + 1);
+    // Counts come from the file: the largest one stays where it is.
+    const auto next = [](int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; };
+    m_provider->SetFoundCount(row, next(m_provider->GetFoundCount(row)));
     const int stored = m_provider->GetValue(table[row].key, 0);
     if (m_enabled) {
         AwardMessage message;
         message.text = Tr("QObject", "%1th %2 %3", "1th 'Traditional Cache' Found")
-                           .arg(stored + 1)
+                           .arg(next(stored))
                            .arg(table[row].displayName, Tr("QObject", "Found")) +
                        CAwardsProvider::ImageTag(m_provider->GetAwardsFilePath(), table[row].iconFile);
         message.title = title;
         message.icon = icon;
         messages.append(message);
     }
-    m_provider->SetValueAndSave(table[row].key, stored + 1);
+    m_provider->SetValueAndSave(table[row].key, next(stored));
 
     if (m_provider->CountNonZeroTotals() != before) {
         QString background = m_services->CompassBkgndPath();

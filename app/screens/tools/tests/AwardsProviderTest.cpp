@@ -176,6 +176,17 @@ TEST_F(AwardsTest, FoundCountsAndTotalsComeFromTheFile)
     EXPECT_EQ(provider->GetAwardsFilePath(), QStringLiteral("\\App\\Kestra\\Awards.txt"));
 }
 
+TEST_F(AwardsTest, TheLargestCountInTheFileStaysWhereItIs)
+{
+    Start("Traditional Cache: 2147483647\r\n");
+    Enable(1);
+    const QList<AwardMessage> messages = Find(0x2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("2147483647th Traditional Cache Found")));
+    EXPECT_EQ(provider->GetFoundCount(1), 2147483647);
+    EXPECT_EQ(File(), "Traditional Cache: 2147483647\r\n");
+}
+
 TEST_F(AwardsTest, RouteDestinationAddsDistanceAndBestTime)
 {
     Start();
@@ -284,17 +295,25 @@ TEST_F(AwardsTest, WithoutAwardsNothingIsReadOrWritten)
 
 // ---- the page -----------------------------------------------------------------------------
 
+const QString kHeader = QStringLiteral(
+    "<table width=\"100%\">\r\n<td valign=\"middle\"><img src=\"\\App\\Kestra\\Awards\\i_Green_Ribbon.png\"></td>"
+    "<td valign=\"middle\" width=\"75%\">Awards</td>");
+
 class AwardsPageTest : public AwardsTest {
 protected:
     void Page(QString& body, QString& header)
     {
         CAwardsPageBuilder(provider.get()).BuildPage(body, header);
     }
+    // The text area opens the pictures on the host: the device folder of an expected text
+    // becomes the host folder's address.
+    QString Pictures(const QString& expected) const
+    {
+        QString text = expected;
+        return text.replace(kFolder, QStringLiteral("file://") + QString::fromStdString(Host("App/Kestra/Awards/")));
+    }
+    QString Header() const { return Pictures(kHeader); }
 };
-
-const QString kHeader = QStringLiteral(
-    "<table width=\"100%\">\r\n<td valign=\"middle\"><img src=\"\\App\\Kestra\\Awards\\i_Green_Ribbon.png\"></td>"
-    "<td valign=\"middle\" width=\"75%\">Awards</td>");
 
 TEST_F(AwardsPageTest, NoFindsGiveAnEmptyBody)
 {
@@ -303,7 +322,7 @@ TEST_F(AwardsPageTest, NoFindsGiveAnEmptyBody)
     QString header;
     Page(body, header);
     EXPECT_TRUE(body.isEmpty());
-    EXPECT_EQ(header, kHeader);
+    EXPECT_EQ(header, Header());
 }
 
 TEST_F(AwardsPageTest, WholePage)
@@ -327,8 +346,8 @@ TEST_F(AwardsPageTest, WholePage)
         "\r\n\t<td valign=\"middle\" width=\"80%\">TriFecta - Traditional Cache</td>\r\n\t<td valign=middle width=\"15%\"></td>\r\n\t<tr>"
         "\r\n\t<td valign=\"middle\"><img src=\"\\App\\Kestra\\Awards\\i_Timer-timeFromStartGoTo.png\"></td>"
         "\r\n\t<td valign=\"middle\" width=\"80%\">TriFecta - Antique Compass</td>\r\n\t<td valign=middle width=\"15%\"></td>\r\n\t<tr>");
-    EXPECT_EQ(body, expected);
-    EXPECT_EQ(header, kHeader);
+    EXPECT_EQ(body, Pictures(expected));
+    EXPECT_EQ(header, Header());
     EXPECT_FALSE(body.contains(QStringLiteral("#AwardsPath#")));
 }
 
@@ -355,6 +374,8 @@ TEST_F(AwardsPageTest, ThresholdsOfTheSections)
          "InTrashOutEvent Cache: 1\r\nMegaEvent Cache: 1\r\nWhereIGo Cache: 1\r\nMulti Cache: 1\r\n"
          "LetterbpxHybrid Cache: 1\r\nWebcam Cache: 1\r\nEarth Cache: 1\r\n",
          "i_EarthCacheBadge.png\"><img src=\"\\App\\Kestra\\Awards\\i_EagleMeritBadge.png\"><p><u>Types", "White_Ribbon"},
+        {"counts beyond an int still rank", "Traditional Cache: 2147483647\r\nMulti Cache: 2147483647\r\n",
+         "i_Gold_Crown.png", "Eagle"},
         {"100 finds: silver coin, then the platinum crown", "Multi Cache: 100\r\n",
          "i_Silver_Medal_Coin.png\"><br>100</td><tr><td align=\"center\"><img "
          "src=\"\\App\\Kestra\\Awards\\i_Bejeweled_Platinum_Crown.png\"><br>100</td>\r\n</table>",
@@ -369,7 +390,7 @@ TEST_F(AwardsPageTest, ThresholdsOfTheSections)
         Page(body, header);
         ASSERT_FALSE(body.isEmpty());
         if (c.present) {
-            EXPECT_TRUE(body.contains(QLatin1String(c.present))) << body.toStdString();
+            EXPECT_TRUE(body.contains(Pictures(QLatin1String(c.present)))) << body.toStdString();
         }
         EXPECT_FALSE(body.contains(QLatin1String(c.absent))) << body.toStdString();
     }

@@ -12,11 +12,18 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace cvnCommonScreensTesting {
 namespace {
@@ -145,6 +152,46 @@ TEST_F(AwardsFlowTest, TheBuiltPageShowsAndASecondOpeningReusesTheScreen)
     EXPECT_EQ(Screen(), first) << "the flow is found again by its name and keeps its screen";
     EXPECT_EQ(PageText(), QStringLiteral("Second page"));
     EXPECT_EQ(Title(), QStringLiteral("Awards"));
+}
+
+TEST_F(AwardsFlowTest, TheAwardPicturesShowOnThePage)
+{
+    // As the device holds them: in the "Awards" folder beside the awards file.
+    const struct {
+        const char* file;
+        Qt::GlobalColor colour;
+    } pictures[] = {
+        {"i_Brown_Ribbon.png", Qt::darkYellow},
+        {"i_Green_Ribbon.png", Qt::darkGreen},
+        {"i_TraditionalBadge.png", Qt::darkBlue},
+        {"i_Geo_TraditionalCache_38.png", Qt::darkRed},
+    };
+    for (const auto& picture : pictures) {
+        QImage image(24, 24, QImage::Format_RGB32);
+        image.fill(picture.colour);
+        ASSERT_TRUE(image.save(QString::fromStdString(Host(std::string("App/Kestra/Awards/") + picture.file))));
+    }
+    QString body;
+    QString header;
+    CAwardsPageBuilder(provider_.get()).BuildPage(body, header);
+    ASSERT_NE(Open(body, header), nullptr);
+    auto* page = Find<CvnTextArea>(Screen(), "txtHtmlArea");
+    ASSERT_NE(page, nullptr);
+
+    int shown = 0;
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QVariant data = page->document()->resource(QTextDocument::ImageResource, QUrl(name));
+            EXPECT_EQ(qvariant_cast<QPixmap>(data).size(), QSize(24, 24)) << name.toStdString();
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 5) << "two ribbons, the badge as merit and as unlocked, and the type's icon";
+    SaveScreen(*Screen(), QStringLiteral("AwardsScreen_pictures"));
 }
 
 TEST_F(AwardsFlowTest, TheSwitchWritesTheSettingAndDropsOnlyAnAwardCompass)

@@ -1,0 +1,49 @@
+// The program's answers to what the system settings, the file lists and the shell manager ask
+// of later owners: the awards over the program's provider, everything else as a device without
+// pop-ups or windows answers. Installed by main for the program's life, with the maker that
+// creates the awards provider where the product has awards.
+#pragma once
+
+#include "ProviderServices.h"
+
+class TescaManager;
+
+class ProgramProviderServices final : public IProviderServices {
+public:
+    QString GetBackgroundsFolder() override;
+    int GetDisplayNightMode() override;
+    bool IsAutomaticDay() override;
+    bool HasAwardsProvider() override;
+    int GetGeocacheAwardLevel() override;
+    int GetFirstAwardCounter() override;
+    bool IsAwardEarned(const QString& award) override;
+    QString GetMediaRoot() override;
+    bool HasActiveWindow() override;
+    bool CloseDemoScreenOnPress() override;
+    bool IsBrightnessPopupOpen() override;
+    bool IsLiteBrightnessPopupOpen() override;
+    void CloseBrightnessPopup() override;
+    void CloseLiteBrightnessPopup() override;
+    void OpenBrightnessPopup() override;
+    void OpenLiteBrightnessPopup(int level) override;
+    void ShowInfoPopup(const QString& text, const QString& icon) override;
+    void SaveMainFrameScreenshot() override;
+    void CloseApplicationWindows() override;
+};
+
+// Installs the services and, where the product has awards, the awards maker; Uninstall (or the
+// destructor) destroys the provider and takes both back. Before the system manager goes: the
+// provider's last write and its data items need it.
+class ProgramServicesInstallation {
+public:
+    explicit ProgramServicesInstallation(TescaManager& tesca);
+    ~ProgramServicesInstallation() { Uninstall(); }
+    ProgramServicesInstallation(const ProgramServicesInstallation&) = delete;
+    ProgramServicesInstallation& operator=(const ProgramServicesInstallation&) = delete;
+
+    void Uninstall();
+
+private:
+    TescaManager* m_tesca;
+    ProgramProviderServices m_services;
+};
