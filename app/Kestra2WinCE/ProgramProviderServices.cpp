@@ -1,8 +1,14 @@
 #include "ProgramProviderServices.h"
 
+#include "BrightnessPopupServices.h"
 #include "ProductConfig.h"
 #include "ProgramAwardsServices.h"
+#include "Screenshots.h"
+#include "TescaInfoPopup.h"
+#include "TescaMainFrame.h"
 #include "TescaManager.h"
+
+#include <QApplication>
 
 QString ProgramProviderServices::GetBackgroundsFolder() { return QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\"); }
 int ProgramProviderServices::GetDisplayNightMode() { return 0; }
@@ -12,16 +18,21 @@ int ProgramProviderServices::GetGeocacheAwardLevel() { return ProgramAwards::Get
 int ProgramProviderServices::GetFirstAwardCounter() { return ProgramAwards::GetFirstAwardCounter(); }
 bool ProgramProviderServices::IsAwardEarned(const QString& award) { return ProgramAwards::IsAwardEarned(award); }
 QString ProgramProviderServices::GetMediaRoot() { return QStringLiteral("INVALID"); }
-bool ProgramProviderServices::HasActiveWindow() { return false; }
+bool ProgramProviderServices::HasActiveWindow() { return QApplication::activeWindow() != nullptr; }
 bool ProgramProviderServices::CloseDemoScreenOnPress() { return false; }
-bool ProgramProviderServices::IsBrightnessPopupOpen() { return false; }
-bool ProgramProviderServices::IsLiteBrightnessPopupOpen() { return false; }
-void ProgramProviderServices::CloseBrightnessPopup() {}
-void ProgramProviderServices::CloseLiteBrightnessPopup() {}
-void ProgramProviderServices::OpenBrightnessPopup() {}
-void ProgramProviderServices::OpenLiteBrightnessPopup(int) {}
-void ProgramProviderServices::ShowInfoPopup(const QString&, const QString&) {}
-void ProgramProviderServices::SaveMainFrameScreenshot() {}
+bool ProgramProviderServices::IsBrightnessPopupOpen() { return BrightnessPopups::IsOpen(); }
+bool ProgramProviderServices::IsLiteBrightnessPopupOpen() { return BrightnessPopups::IsLiteOpen(); }
+void ProgramProviderServices::CloseBrightnessPopup() { BrightnessPopups::Close(); }
+void ProgramProviderServices::CloseLiteBrightnessPopup() { BrightnessPopups::CloseLite(); }
+void ProgramProviderServices::OpenBrightnessPopup() { BrightnessPopups::Open(); }
+void ProgramProviderServices::OpenLiteBrightnessPopup(int level) { BrightnessPopups::OpenLite(level); }
+// Over the main frame until the program goes (the power-off that follows ends it).
+void ProgramProviderServices::ShowInfoPopup(const QString& text, const QString& icon)
+{
+    if (TescaMainFrame* frame = TescaMainFrame::Existing())
+        new TescaInfoPopup(frame, text, icon, nullptr, 0, -1);
+}
+void ProgramProviderServices::SaveMainFrameScreenshot() { TakeScreenshot(); }
 void ProgramProviderServices::CloseApplicationWindows() {}
 
 ProgramServicesInstallation::ProgramServicesInstallation(TescaManager& tesca) : m_tesca(&tesca)

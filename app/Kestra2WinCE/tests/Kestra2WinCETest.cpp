@@ -296,7 +296,7 @@ TEST_F(ProgramServicesTest, OnModelKind3TheStartUpMakesTheProviderTheSettingsAsk
     }
 }
 
-TEST_F(ProgramServicesTest, EveryOtherAnswerIsTheDefaults)
+TEST_F(ProgramServicesTest, AnswersOfNoLaterOwnerAreTheDefaults)
 {
     SetProviderServices(nullptr);
     IProviderServices& defaults = GetProviderServices();
@@ -305,10 +305,11 @@ TEST_F(ProgramServicesTest, EveryOtherAnswerIsTheDefaults)
     EXPECT_EQ(program.GetDisplayNightMode(), defaults.GetDisplayNightMode());
     EXPECT_EQ(program.IsAutomaticDay(), defaults.IsAutomaticDay());
     EXPECT_EQ(program.GetMediaRoot(), defaults.GetMediaRoot());
-    EXPECT_EQ(program.HasActiveWindow(), defaults.HasActiveWindow());
     EXPECT_EQ(program.CloseDemoScreenOnPress(), defaults.CloseDemoScreenOnPress());
-    EXPECT_EQ(program.IsBrightnessPopupOpen(), defaults.IsBrightnessPopupOpen());
-    EXPECT_EQ(program.IsLiteBrightnessPopupOpen(), defaults.IsLiteBrightnessPopupOpen());
+    // The pop-ups and windows are the screens' own: none is open here.
+    EXPECT_FALSE(program.HasActiveWindow());
+    EXPECT_FALSE(program.IsBrightnessPopupOpen());
+    EXPECT_FALSE(program.IsLiteBrightnessPopupOpen());
     // Without a provider the awards answer as the defaults too.
     EXPECT_EQ(program.HasAwardsProvider(), defaults.HasAwardsProvider());
     EXPECT_EQ(program.GetGeocacheAwardLevel(), defaults.GetGeocacheAwardLevel());
