@@ -72,7 +72,10 @@ struct AbFileReader::State {
     std::array<std::u16string, kCodes> texts;
 };
 
-AbFileReader::AbFileReader(UGDS* engine) : XmlFileReader(engine) {}
+AbFileReader::AbFileReader(UGDS* engine) : XmlFileReader(engine)
+{
+    endNames_ = false;  // the element stack says which element ends
+}
 AbFileReader::~AbFileReader() = default;
 
 bool AbFileReader::OnBegin()

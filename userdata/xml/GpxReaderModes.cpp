@@ -78,7 +78,10 @@ struct GpxFileReader::PointState {
     bool progress = false;  // mode 0 opened a progress level
 };
 
-GpxFileReader::GpxFileReader(UGDS* engine) : XmlFileReader(engine), point_state_(std::make_unique<PointState>()) {}
+GpxFileReader::GpxFileReader(UGDS* engine) : XmlFileReader(engine), point_state_(std::make_unique<PointState>())
+{
+    endNames_ = false;  // the element stack says which element ends
+}
 
 GpxFileReader::~GpxFileReader()
 {
@@ -256,7 +259,11 @@ void GpxFileReader::ApplyLogType(const std::u16string& type)
 
 int GpxFileReader::OnStartElement(const char16_t* name, const char16_t** attributes)
 {
-    const int code = Lookup(name, stack_.Top());
+    return StartElement(Lookup(name, stack_.Top()), name, attributes);
+}
+
+int GpxFileReader::StartElement(int code, const char16_t* name, const char16_t** attributes)
+{
     if (!stack_.Push(code)) {
         StopParse();
         return 0;

@@ -52,11 +52,6 @@ void CopyName(char16_t (&out)[N], const std::u16string& text)
 
 }  // namespace
 
-bool GpxFileReader::IsRouteMode(int mode)
-{
-    return mode == XmlMode::kRouteFile || mode == XmlMode::kRouteText || mode == XmlMode::kRoutePointText;
-}
-
 bool GpxFileReader::RouteBegin()
 {
     if (!route_state_)

@@ -582,13 +582,24 @@ void GpxFileReader::ConvertEnd(int code, int64_t at)
 
 // Gives an event to a collector as its file's parse would: at byte `at` of that file.
 void GpxFileReader::Collect(GpxFileReader& reader, SplitEventKind kind, int64_t at, const char16_t* name,
-                            const char16_t** attributes, int length)
+                            const char16_t** attributes, int length, int code, int parent)
 {
     reader.collectIndex_ = at;
     switch (kind) {
-    case SplitEvent::kStart: reader.OnStartElement(name, attributes); break;
-    case SplitEvent::kEnd: reader.OnEndElement(name); break;
-    default: reader.OnCharacterData(name, length); break;
+    case SplitEvent::kStart:
+        // The lookup depends on the name and the open element only.
+        if (code >= 0 && reader.stack_.Top() == parent)
+            reader.StartElement(code, name, attributes);
+        else
+            reader.OnStartElement(name, attributes);
+        break;
+    // A collector reads a track file (mode 1): its handlers of that mode without the dispatch.
+    case SplitEvent::kEnd:
+        reader.TrackEndElement(reader.stack_.Top());
+        if (!reader.stack_.Pop())
+            reader.StopParse();
+        break;
+    default: reader.TrackCharacterData(reader.stack_.Top(), name, length); break;
     }
 }
 
@@ -603,18 +614,27 @@ void GpxFileReader::CollectKept(GpxFileReader& reader, const void* event, int64_
 }
 
 // Every event of the split: kept for the head or the tail, or given to the track's collector.
-void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length)
+void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length,
+                                   int code)
 {
     SplitState& s = *split_;
     if (!s.collect)
         return;
-    const int64_t at = ByteIndex();
     if (s.inTrack) {
         if (s.reading && s.reading->reader)
-            Collect(*s.reading->reader, kind, at - s.copyStart + static_cast<int64_t>(s.head.size()), name, attributes,
-                    length);
+            Collect(*s.reading->reader, kind, ByteIndex() - s.copyStart + static_cast<int64_t>(s.head.size()), name,
+                    attributes, length, code, stack_.At(stack_.Depth() - 1));
         return;
     }
+    KeepEvent(kind, name, attributes, length);
+}
+
+// Kept apart from the track's events, which are many and need none of this.
+[[gnu::noinline]] void GpxFileReader::KeepEvent(SplitEventKind kind, const char16_t* name, const char16_t** attributes,
+                                                int length)
+{
+    SplitState& s = *split_;
+    const int64_t at = ByteIndex();
     const bool head = !s.headRead;
     if (!head && !s.keepTail)
         return;
@@ -763,7 +783,7 @@ void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** 
         if (code == kTrk && s.collect) {
             CollectTrackStart();
             s.inTrack = true;
-            SplitEventSeen(SplitEvent::kStart, name, attributes, 0);
+            SplitEventSeen(SplitEvent::kStart, name, attributes, 0, code);
         }
         return;
     }
@@ -784,7 +804,7 @@ void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** 
     }
     if (convert)
         ConvertStart(name, at);
-    SplitEventSeen(SplitEvent::kStart, name, attributes, 0);
+    SplitEventSeen(SplitEvent::kStart, name, attributes, 0, code);
 }
 
 void GpxFileReader::SplitText(int code, const char16_t* text, int length)

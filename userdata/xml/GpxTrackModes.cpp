@@ -73,6 +73,36 @@ int32_t ElevationWord(int32_t flags, std::u16string_view text)
     return static_cast<int32_t>((static_cast<uint32_t>(value) << 8) | (static_cast<uint32_t>(flags) & 0xFF));
 }
 
+// A point's time: the common "YYYY-MM-DDThh:mm:ssZ" read at once, any other form by the
+// general reader (which gives the same for this one).
+uint32_t PointTime(const std::u16string& text)
+{
+    const char16_t* t = text.c_str();
+    if (text.size() < 20)
+        return cvnParseTimeToGpsSeconds(t, false);
+    const auto two = [t](int at) {
+        const unsigned high = static_cast<unsigned>(t[at]) - u'0', low = static_cast<unsigned>(t[at + 1]) - u'0';
+        return high <= 9 && low <= 9 ? static_cast<int>(high * 10 + low) : -1;
+    };
+    const int century = two(0), year = two(2);
+    if (century < 0 || year < 0 || t[4] != u'-' || t[7] != u'-' || t[10] != u'T' || t[13] != u':' || t[16] != u':' ||
+        t[19] != u'Z')
+        return cvnParseTimeToGpsSeconds(t, false);
+    const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
+    if (month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return cvnParseTimeToGpsSeconds(t, false);
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return 0;
+    cvnTm_t tm{};
+    tm.tm_year = century * 100 + year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return cvnUnixToGpsSeconds(cvnTimeGm(&tm));
+}
+
 void SetFlag(uint8_t& flags, uint8_t bit, bool on)
 {
     flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);
@@ -250,7 +280,7 @@ void GpxFileReader::TrackEndElement(int code)
         break;
     case kTime:
         if (t.inPoint) {
-            t.point.time = cvnParseTimeToGpsSeconds(text.c_str(), false);
+            t.point.time = PointTime(text);
             if (!t.headerTime)
                 h.creationTime = std::max(h.creationTime, t.point.time);
         }

@@ -31,7 +31,10 @@ struct LocFileReader::SplitState {
     bool failed = false;
 };
 
-LocFileReader::LocFileReader(UGDS* engine) : XmlFileReader(engine) {}
+LocFileReader::LocFileReader(UGDS* engine) : XmlFileReader(engine)
+{
+    endNames_ = false;  // the element stack says which element ends
+}
 LocFileReader::~LocFileReader() = default;
 
 bool LocFileReader::OnBegin()

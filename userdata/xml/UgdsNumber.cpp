@@ -87,15 +87,17 @@ ShortRead ShortDecimal(std::basic_string_view<Char> text, bool exact, double& va
     if (i < size && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
     uint64_t mantissa = 0;
+    // A unit below '0' wraps to a large value: one comparison tells a digit.
+    const auto digitAt = [&text](size_t at) { return static_cast<uint32_t>(text[at]) - uint32_t{'0'}; };
     const size_t whole = i;
-    while (i < size && IsDigit(text[i]))
-        mantissa = mantissa * 10 + static_cast<uint64_t>(text[i++] - '0');
+    for (uint32_t d; i < size && (d = digitAt(i)) <= 9; ++i)
+        mantissa = mantissa * 10 + d;
     size_t digits = i - whole;
     size_t decimals = 0;
     if (i < size && text[i] == '.') {
         const size_t fraction = ++i;
-        while (i < size && IsDigit(text[i]))
-            mantissa = mantissa * 10 + static_cast<uint64_t>(text[i++] - '0');
+        for (uint32_t d; i < size && (d = digitAt(i)) <= 9; ++i)
+            mantissa = mantissa * 10 + d;
         decimals = i - fraction;
         digits += decimals;
     }

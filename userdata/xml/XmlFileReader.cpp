@@ -65,11 +65,6 @@ XmlFileReader::~XmlFileReader()
         current_ = nullptr;
 }
 
-XmlFileReader* XmlFileReader::Current()
-{
-    return current_;
-}
-
 int XmlFileReader::ReadHeader(const char16_t*, uint8_t*)
 {
     return 0;

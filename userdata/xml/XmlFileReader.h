@@ -4,8 +4,8 @@
 //
 // The driver owns the Expat parser of a run (UTF-8 build, no namespace processing, no external
 // entities, its amplification limit on) and hands every event to the current reader in UTF-16:
-// names, attribute values, texts and comments. Byte positions (ByteIndex) count bytes of the
-// input as stored, two a character in UTF-16 files.
+// names (an end's only to a reader that asks for them), attribute values, texts and comments.
+// Byte positions (ByteIndex) count bytes of the input as stored, two a character in UTF-16 files.
 //
 // A handler that cannot go on stops the parse: Finish() when the work is done (the run ends as a
 // success), Fail() when it set the engine's error itself, StopParse() otherwise (the driver then
@@ -133,7 +133,7 @@ public:
     virtual void OnEnd();
 
     // The reader the parser's events go to.
-    static XmlFileReader* Current();
+    static XmlFileReader* Current() { return current_; }
 
     // The driver: the result (a count or 1 for success, 0, or -1 after a failure); the engine's
     // last-error word says why.
@@ -165,7 +165,12 @@ public:
     bool ReadAddressBookEntry(const void* text, size_t length, AbEntryInfo* entry);
 
     // Bytes of the input before the current event (the parser's byte index); 0 outside a run.
-    int64_t ByteIndex() const;
+    int64_t ByteIndex() const
+    {
+        if (collecting_)
+            return collectIndex_;
+        return parser_ && parser_ == eventParser_ ? eventIndex_ : ParserByteIndex();
+    }
 
     // State of every reader.
     std::u16string path_;
@@ -208,6 +213,9 @@ public:
     bool collecting_ = false;
     int64_t collectIndex_ = 0;
     bool parseStopped_ = false;
+    // Whether OnEndElement is given the element's name; a reader that keeps its own stack of
+    // codes clears it, and is given an empty name.
+    bool endNames_ = true;
     // Mode 13: applied in place to every piece read before the parser sees it (the address-book
     // reader sets it in OnBegin for the scrambled logbook file).
     void (*pieceFilter_)(uint8_t* bytes, size_t count) = nullptr;
@@ -228,6 +236,10 @@ protected:
 
 private:
     static inline XmlFileReader* current_ = nullptr;
+    // The parser whose event a handler is given, and that event's byte index.
+    static inline XML_ParserStruct* eventParser_ = nullptr;
+    static inline int64_t eventIndex_ = 0;
+    int64_t ParserByteIndex() const;
     friend struct XmlRun;
     void ClearTargets();
     int ParseMemory();
@@ -262,6 +274,8 @@ public:
 
 private:
     struct PointState;
+    // OnStartElement of an element whose code is known: that of its name under the open one.
+    int StartElement(int code, const char16_t* name, const char16_t** attributes);
     bool SlotUsed(int code) const;
     void StartPoint(const char16_t** attributes);
     void EndPoint();
@@ -291,7 +305,10 @@ private:
 
     // The route modes (GpxRouteModes.cpp).
     struct RouteState;
-    static bool IsRouteMode(int mode);
+    static bool IsRouteMode(int mode)
+    {
+        return mode == XmlMode::kRouteFile || mode == XmlMode::kRouteText || mode == XmlMode::kRoutePointText;
+    }
     bool RouteBegin();
     void RouteFinish();
     void RouteText(const char16_t* text, int length);
@@ -323,9 +340,14 @@ private:
     int64_t EventEnd(int64_t startOfEmpty) const;
     // The tracks read while copied (GpxSplitModes.cpp).
     using SplitEventKind = uint8_t;  // 0 start, 1 end, 2 text
-    void SplitEventSeen(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length);
+    // A start's code is that of the split's lookup (-1 unknown): a collector whose open element
+    // is the split's takes it as it is.
+    void SplitEventSeen(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length,
+                        int code = -1);
+    // An event of the head or the tail, kept for the collectors.
+    void KeepEvent(SplitEventKind kind, const char16_t* name, const char16_t** attributes, int length);
     static void Collect(GpxFileReader& reader, SplitEventKind kind, int64_t at, const char16_t* name,
-                        const char16_t** attributes, int length);
+                        const char16_t** attributes, int length, int code = -1, int parent = -1);
     static void CollectKept(GpxFileReader& reader, const void* event, int64_t shift);
     void CollectTrackStart();
     void CollectTrackEnd(bool written, int64_t end);

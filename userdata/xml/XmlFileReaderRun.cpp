@@ -12,6 +12,10 @@
 
 #include <expat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -57,7 +61,47 @@ struct XmlRun {
     static inline Scratch text;
     static inline int64_t lastEvent = 0;  // byte index of the last event, to bound tokens
 
-    static void Touch(XmlFileReader* reader) { lastEvent = XML_GetCurrentByteIndex(reader->parser_); }
+    // While a handler runs, the readers' ByteIndex() is the event's without asking the parser.
+    static void Touch(XmlFileReader* reader)
+    {
+        lastEvent = XML_GetCurrentByteIndex(reader->parser_);
+        XmlFileReader::eventParser_ = reader->parser_;
+        XmlFileReader::eventIndex_ = lastEvent;
+    }
+    static void Untouch() { XmlFileReader::eventParser_ = nullptr; }
+
+    // The ASCII bytes at the start widened; the count done.
+    static size_t WidenAscii(const char* utf8, size_t bytes, char16_t* units)
+    {
+        size_t n = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; n + 16 <= bytes; n += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8 + n));
+            if (_mm_movemask_epi8(chunk) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n + 8), _mm_unpackhi_epi8(chunk, zero));
+        }
+        if (n + 8 <= bytes) {
+            const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(utf8 + n));
+            if (_mm_movemask_epi8(chunk) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n), _mm_unpacklo_epi8(chunk, zero));
+                n += 8;
+            }
+        }
+#endif
+        while (n < bytes && static_cast<unsigned char>(utf8[n]) < 0x80) {
+            units[n] = static_cast<char16_t>(utf8[n]);
+            ++n;
+        }
+        return n;
+    }
+
+    [[gnu::noinline]] static size_t ConvertRest(const char* utf8, size_t bytes, char16_t* units)
+    {
+        return cvnXmlString::Utf8ToUtf16(utf8, bytes, units);
+    }
 
     // The zero-terminated UTF-16 form, valid until the buffer's next conversion.
     static const char16_t* Convert(Scratch& out, const char* utf8, size_t bytes)
@@ -68,20 +112,16 @@ struct XmlRun {
         // Names, numbers and the blanks between elements are ASCII: widened here, the decoder
         // (a call into another library) only from the first byte that is not.
         char16_t* units = out.units.data();
-        size_t n = 0;
-        while (n < bytes && static_cast<unsigned char>(utf8[n]) < 0x80) {
-            units[n] = static_cast<char16_t>(utf8[n]);
-            ++n;
-        }
+        size_t n = WidenAscii(utf8, bytes, units);
         if (n < bytes)
-            n += cvnXmlString::Utf8ToUtf16(utf8 + n, bytes - n, units + n);
+            n += ConvertRest(utf8 + n, bytes - n, units + n);
         out.length = n;
         units[n] = u'\0';
-        return out.units.data();
+        return units;
     }
 
-    // Convert of a zero-terminated text: an ASCII one (names, numbers) is widened as it is
-    // measured, in the room the buffer has; any other goes the general way.
+    // Convert of a zero-terminated text: an ASCII one (names, numbers; short) is widened as it
+    // is measured, in the room the buffer has; any other goes the general way.
     static const char16_t* ConvertTerminated(Scratch& out, const char* utf8)
     {
         char16_t* units = out.units.data();
@@ -112,12 +152,14 @@ struct XmlRun {
             ++count;
         if (values.size() < count)
             values.resize(count);
-        attributes.resize(count + 2);
+        if (attributes.size() < count + 2)
+            attributes.resize(count + 2);  // grown only: the two terminators are set below
         for (size_t i = 0; i < count; ++i)
             attributes[i] = ConvertTerminated(values[i], pairs[i]);
         attributes[count] = nullptr;
         attributes[count + 1] = nullptr;
         reader->OnStartElement(ConvertTerminated(name, element), attributes.data());
+        Untouch();
     }
 
     static void XMLCALL End(void*, const XML_Char* element)
@@ -126,7 +168,8 @@ struct XmlRun {
         if (!reader)
             return;
         Touch(reader);
-        reader->OnEndElement(ConvertTerminated(name, element));
+        reader->OnEndElement(reader->endNames_ ? ConvertTerminated(name, element) : u"");
+        Untouch();
     }
 
     static void XMLCALL Characters(void*, const XML_Char* data, int length)
@@ -147,6 +190,7 @@ struct XmlRun {
             reader->OnCharacterData(units, static_cast<int>(text.length));
             done += piece;
         }
+        Untouch();
     }
 
     static void XMLCALL Comment(void*, const XML_Char* data)
@@ -157,6 +201,7 @@ struct XmlRun {
         Touch(reader);
         const char16_t* units = Convert(text, data, std::strlen(data));
         reader->OnComment(units, static_cast<int>(text.length));
+        Untouch();
     }
 
     static void Release()
@@ -168,10 +213,8 @@ struct XmlRun {
     }
 };
 
-int64_t XmlFileReader::ByteIndex() const
+int64_t XmlFileReader::ParserByteIndex() const
 {
-    if (collecting_)
-        return collectIndex_;
     return parser_ ? XML_GetCurrentByteIndex(parser_) : 0;
 }
 
@@ -193,6 +236,7 @@ bool CreateParser(XmlFileReader& reader)
     XML_SetCharacterDataHandler(reader.parser_, XmlRun::Characters);
     XML_SetCommentHandler(reader.parser_, XmlRun::Comment);
     XmlRun::lastEvent = 0;
+    XmlRun::Untouch();
     return true;
 }
 
@@ -433,6 +477,8 @@ int XmlFileReader::Run(int mode)
         }
     }
     if (parser_) {
+        if (eventParser_ == parser_)
+            eventParser_ = nullptr;
         XML_ParserFree(parser_);
         parser_ = nullptr;
     }

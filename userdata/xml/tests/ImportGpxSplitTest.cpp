@@ -9,6 +9,7 @@
 #include "UgdsTrackFiles.h"
 #include "UgdsTrackFormat.h"
 #include "UgdsTrackStore.h"
+#include "cvnGpsTime.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +410,45 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
             EXPECT_TRUE(std::equal(std::begin(h.sym), std::end(h.sym), std::begin(header.sym)));
         }
     }
+}
+
+// A point's time reads the same in every written form, while the track is copied and from its
+// file: what the general time reader gives for the text, 0 for none it refuses.
+TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
+{
+    const std::u16string times[] = {
+        u"2024-05-01T10:20:30Z",  u"2024-05-01t10:20:30Z",     u"2024-05-01T10:20:30z",
+        u"2024-05-01T10:20:30.5Z", u"2024-05-01T10:20:30+02:00", u"2024-05-01T10:20:30",
+        u"2024-13-01T10:20:30Z",  u"2024-00-01T10:20:30Z",     u"2024-05-00T10:20:30Z",
+        u"2024-05-32T10:20:30Z",  u"2024-02-30T10:20:30Z",     u"2024-05-01T29:61:99Z",
+        u"2024-05-01T10:20:30Zx", u" 2024-05-01T10:20:30Z",    u"2024-5-01T10:20:30Z",
+        u"2024-05-01T10:20:3Z",   u"1979-12-31T23:59:59Z",     u"1980-01-06T00:00:01Z",
+        u"2106-02-07T06:28:15Z",  u"2200-01-01T00:00:00Z",     u"2024-05-01T10:20",
+        u"2024",                  u"",                         u"2024-05-01T10:20:30-0x:00",
+    };
+    std::string body = "<trk><name>t</name><trkseg>";
+    for (const std::u16string& t : times)
+        body += "<trkpt lat=\"1\" lon=\"2\"><time>" + std::string(t.begin(), t.end()) + "</time></trkpt>";
+    body += "</trkseg></trk>";
+    std::vector<XmlParsedTrack> parsed;
+    ASSERT_TRUE(Split("times.gpx", kHead + body + "</gpx>", 0x183, &parsed));
+    ASSERT_EQ(parsed.size(), 1u);
+    std::vector<TrackPoint> points;
+    TrackHeader header;
+    auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+    ASSERT_EQ(reader->ReadTrackFile(parsed[0].path.c_str(), &points, &header, nullptr, nullptr), 1);
+    ASSERT_EQ(points.size(), std::size(times));
+    ASSERT_EQ(parsed[0].points.size(), std::size(times));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::string text(times[i].begin(), times[i].end());
+        const uint32_t expected = cvnParseTimeToGpsSeconds(times[i].c_str(), false);
+        EXPECT_EQ(points[i].time, expected) << text;
+        EXPECT_EQ(parsed[0].points[i].time, expected) << text;
+    }
+    EXPECT_NE(points[0].time, 0u);
+    EXPECT_EQ(points[0].time, points[1].time);
+    EXPECT_EQ(points[3].time, points[0].time);  // the fraction is cut
+    EXPECT_EQ(points[5].time, 0u);              // no zone
 }
 
 TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)

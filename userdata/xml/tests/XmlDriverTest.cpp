@@ -90,6 +90,29 @@ TEST_F(DriverTest, ConvertedTextsAreExactAfterLongerOnes)
         u"gpx", u"longelementname first=a long attribute value second=x", u"'a long text of the first element",
         u"/longelementname", u"b c=Zu\u00FCrich", u"'t", u"/b", u"e f=\U0001F600", u"/e", u"/gpx"};
     EXPECT_EQ(reader.wide, expected);
+
+    // ASCII is widened in runs of 16 and 8 bytes: a character beyond it at or near their ends,
+    // and runs of those lengths alone, in a value and in a text.
+    std::string mixed = "<gpx>";
+    std::vector<std::u16string> wide = {u"gpx"};
+    for (const size_t ascii : {0, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 40}) {
+        for (const bool tail : {false, true}) {
+            const std::string run(ascii, 'a');
+            const std::string text = tail ? run + "\xC3\xBC" + "bcd" : run;
+            const std::u16string units = tail ? std::u16string(ascii, u'a') + u"\u00FCbcd" : std::u16string(ascii, u'a');
+            mixed += "<v w=\"" + text + "\">" + text + "</v>";
+            wide.insert(wide.end(), {u"v w=" + units, u"'" + units, u"/v"});
+            if (ascii == 0 && !tail)
+                wide.erase(wide.end() - 2);  // an empty element has no text
+        }
+    }
+    mixed += "</gpx>";
+    wide.push_back(u"/gpx");
+    WideReader mixedReader(engine_.get());
+    mixedReader.text_ = reinterpret_cast<const uint8_t*>(mixed.data());
+    mixedReader.textLength_ = mixed.size();
+    EXPECT_EQ(mixedReader.Run(XmlMode::kPointText), 0);
+    EXPECT_EQ(mixedReader.wide, wide);
 }
 
 TEST_F(DriverTest, DocumentsAroundThePieceSizeReadWhole)
