@@ -24,6 +24,7 @@
 #include "MapRendererResources.h"
 #include "MapRouteManagerLinks.h"
 #include "MapServiceLinks.h"
+#include "ProductDemoScreen.h"
 #include "ProgramProviderServices.h"
 #include "NavFieldsServices.h"
 #include "RouteStateListener.h"
@@ -351,6 +352,7 @@ int RunKestra2WinCE(int argc, char** argv)
     EULAScreen::InstallMaker();
     // The product demonstration plays its video in the device's media player.
     InstallMediaScreenLinks();
+    InstallProductDemo();
     TimingMark("TescaMainFrame");
     host->setVisible(true);
     TimingMark("TescaMainFrame::show");

@@ -2,6 +2,7 @@
 
 #include "BrightnessPopupServices.h"
 #include "ProductConfig.h"
+#include "ProductDemoScreen.h"
 #include "ProgramAwardsServices.h"
 #include "Screenshots.h"
 #include "TescaInfoPopup.h"
@@ -19,7 +20,7 @@ int ProgramProviderServices::GetFirstAwardCounter() { return ProgramAwards::GetF
 bool ProgramProviderServices::IsAwardEarned(const QString& award) { return ProgramAwards::IsAwardEarned(award); }
 QString ProgramProviderServices::GetMediaRoot() { return QStringLiteral("INVALID"); }
 bool ProgramProviderServices::HasActiveWindow() { return QApplication::activeWindow() != nullptr; }
-bool ProgramProviderServices::CloseDemoScreenOnPress() { return false; }
+bool ProgramProviderServices::CloseDemoScreenOnPress() { return ::CloseDemoScreenOnPress(); }
 bool ProgramProviderServices::IsBrightnessPopupOpen() { return BrightnessPopups::IsOpen(); }
 bool ProgramProviderServices::IsLiteBrightnessPopupOpen() { return BrightnessPopups::IsLiteOpen(); }
 void ProgramProviderServices::CloseBrightnessPopup() { BrightnessPopups::Close(); }

@@ -1,7 +1,8 @@
 // The program's answers to what the system settings, the file lists and the shell manager ask
 // of later owners: the awards over the program's provider, the brightness pop-ups, the info
-// pop-up and the screenshot over the main frame; the rest as the defaults answer. Installed by main for the program's life, with the maker that
-// creates the awards provider where the product has awards.
+// pop-up, the screenshot and the product demo over the main frame; the rest as the defaults
+// answer. Installed by main for the program's life, with the maker that creates the awards
+// provider where the product has awards.
 #pragma once
 
 #include "ProviderServices.h"

@@ -67,10 +67,16 @@ CTescaKeyAutorepeat::~CTescaKeyAutorepeat() = default;
 
 bool CTescaKeyAutorepeat::HandleKeyMessage(const NativeMessage& message, cvnHost::LResult*)
 {
+    if (message.wParam < m_held.size()) {
+        const bool down = message.message == cvnHost::kKeyDownMessage || message.message == cvnHost::kSysKeyDownMessage;
+        m_held.set(static_cast<size_t>(message.wParam), down);
+    }
     if (LongPressFilter(message) != kNotClaimed)
         return true;
     return AutorepeatFilter(message);
 }
+
+bool CTescaKeyAutorepeat::IsKeyHeld(uint32_t virtualKey) const { return virtualKey < m_held.size() && m_held.test(virtualKey); }
 
 void CTescaKeyAutorepeat::ConnectLongPress(QObject* receiver, const char* slot)
 {

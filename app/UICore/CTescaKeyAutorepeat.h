@@ -13,6 +13,7 @@
 #include "UiClock.h"
 
 #include <QObject>
+#include <bitset>
 #include <memory>
 
 class CTescaKeyAutorepeat : public QObject, public ITescaKeyHandler {
@@ -26,6 +27,7 @@ public:
 
     bool HandleKeyMessage(const NativeMessage& message, cvnHost::LResult* result) override;
     void ConnectLongPress(QObject* receiver, const char* slot) override;
+    bool IsKeyHeld(uint32_t virtualKey) const override;
 
 signals:
     void sigKeyLongPressed(Qt::Key key);
@@ -39,6 +41,8 @@ private:
     int LongPressFilter(const NativeMessage& message);
     bool AutorepeatFilter(const NativeMessage& message);
 
+    // The keys down now, by virtual key.
+    std::bitset<256> m_held;
     bool m_autorepeatActive = false;
     bool m_longPressPending = false;
     int m_autorepeatKey = 0;

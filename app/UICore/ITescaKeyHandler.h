@@ -30,4 +30,6 @@ public:
     // Connects the long-press signal, sigKeyLongPressed(Qt::Key), to the receiver's slot (a
     // SLOT() text).
     virtual void ConnectLongPress(QObject* receiver, const char* slot) = 0;
+    // Whether the virtual key is down now, as the key messages seen so far say.
+    virtual bool IsKeyHeld(uint32_t) const { return false; }
 };

@@ -17,6 +17,12 @@ TescaMainFrame::LockScreenMaker& LockMaker()
     static TescaMainFrame::LockScreenMaker maker;
     return maker;
 }
+
+TescaMainFrame::ProductDemoMaker& DemoMaker()
+{
+    static TescaMainFrame::ProductDemoMaker maker;
+    return maker;
+}
 }  // namespace
 
 TescaMainFrame* TescaMainFrame::Instance()
@@ -109,6 +115,41 @@ void TescaMainFrame::ShowLockScreen()
     }
     if (LockMaker())
         LockMaker()(this);
+}
+
+void TescaMainFrame::SetProductDemoMaker(ProductDemoMaker maker)
+{
+    DemoMaker() = std::move(maker);
+}
+
+QWidget* TescaMainFrame::FindProductDemoScreen()
+{
+    AppLayout* host = AppLayout::Existing();
+    if (host == nullptr)
+        return nullptr;
+    for (QWidget* child : host->findChildren<QWidget*>(QStringLiteral("ProductDemoScreen"), Qt::FindDirectChildrenOnly)) {
+        if (child->inherits("ProductDemoScreen"))
+            return child;
+    }
+    return nullptr;
+}
+
+void TescaMainFrame::StartProductDemo()
+{
+    QWidget* screen = FindProductDemoScreen();
+    if (screen == nullptr && DemoMaker())
+        screen = DemoMaker()(AppLayout::Instance());
+    if (screen != nullptr)
+        QMetaObject::invokeMethod(screen, "StartDemo", Qt::DirectConnection);
+}
+
+bool TescaMainFrame::StopProductDemo()
+{
+    QWidget* screen = FindProductDemoScreen();
+    bool returned = false;
+    if (screen != nullptr)
+        QMetaObject::invokeMethod(screen, "StopDemo", Qt::DirectConnection, Q_RETURN_ARG(bool, returned));
+    return returned;
 }
 
 void TescaMainFrame::mousePressEvent(QMouseEvent* event)

@@ -38,6 +38,19 @@ public:
     using LockScreenMaker = std::function<QWidget*(QWidget* frame)>;
     static void SetLockScreenMaker(LockScreenMaker maker);
 
+    // The product demonstration: its screen is a child of the layout host named
+    // "ProductDemoScreen" that lives until the program ends; the common screens install its
+    // maker. Until then (and with an empty maker) nothing is made.
+    using ProductDemoMaker = std::function<QWidget*(QWidget* host)>;
+    static void SetProductDemoMaker(ProductDemoMaker maker);
+    // The demo screen under the layout host, or null.
+    static QWidget* FindProductDemoScreen();
+    // Finds or makes the demo screen and starts its show.
+    static void StartProductDemo();
+    // Tells the demo screen of the user's activity: true when its show was on and the main
+    // menu is back; false without a demo screen.
+    static bool StopProductDemo();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

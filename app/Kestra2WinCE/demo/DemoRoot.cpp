@@ -12,6 +12,10 @@
 #include "cvnHost.h"
 #include "cvnSettingsDocument.h"
 
+#include <QColor>
+#include <QImage>
+#include <QString>
+
 #include <exception>
 #include <fstream>
 #include <optional>
@@ -369,11 +373,42 @@ bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error)
            WriteFile(app / "Setting.XML", settings, error);
 }
 
+namespace {
+
+// The product demonstration's slide show ("\APP\Demo\*.png"): three screen-sized pictures, each
+// a colour of its own with a band that tells them apart.
+bool WriteDemoPictures(const std::filesystem::path& root, std::string& error)
+{
+    const std::filesystem::path folder = root / kAppFolder / "Demo";
+    if (!MakeFolder(folder, error))
+        return false;
+    const QColor colours[] = {QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), QColor(0xEF, 0x6C, 0x00)};
+    int number = 0;
+    for (const QColor& colour : colours) {
+        ++number;
+        QImage picture(240, 320, QImage::Format_RGB32);
+        picture.fill(colour);
+        for (int y = 40 + number * 60; y < 80 + number * 60; ++y) {
+            for (int x = 0; x < 240; ++x)
+                picture.setPixel(x, y, 0xFFFFFFFFu);
+        }
+        const std::filesystem::path path = folder / ("Demo" + std::to_string(number) + ".png");
+        if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoSkin(root, error) &&
-           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error);
+           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
+           WriteDemoPictures(root, error);
 }
 
 }  // namespace cvnDemoRoot
