@@ -1,0 +1,224 @@
+#include "SettingsBackgroundScreen.h"
+
+#include "CKeySequenceHandler.h"
+#include "CorvanaControls.h"
+#include "CvnTextBox.h"
+#include "FileUtils.h"
+#include "ISystemSettings.h"
+#include "ProductConfig.h"
+#include "UiClock.h"
+#include "UiHelpers.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The moment the chosen picture stays on display before the screen goes.
+constexpr uint32_t kSelectPauseMs = 200;
+// ".png" of every candidate.
+constexpr int kExtensionLength = 4;
+const QString kDefaultName = QStringLiteral("Default");
+
+// Whether the stored value names the file: the path ends with it, and the value is a whole
+// file name there (so "Map.png" does not pick "bkgd_AntiqueMap.png").
+bool NamesFile(const QString& path, const QString& stored)
+{
+    if (stored.isEmpty() || !path.endsWith(stored, Qt::CaseSensitive))
+        return false;
+    if (path.size() == stored.size() || stored.front() == QLatin1Char('\\') || stored.front() == QLatin1Char('/'))
+        return true;
+    const QChar before = path.at(path.size() - stored.size() - 1);
+    return before == QLatin1Char('\\') || before == QLatin1Char('/');
+}
+
+void SetLabel(QWidget* screen, const char* name, const QString& text)
+{
+    if (auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name)))
+        box->setContent(text);
+}
+
+}  // namespace
+
+const QList<int>& SettingsBackgroundScreen::MapAntiqueKeys()
+{
+    static const QList<int> keys = {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    return keys;
+}
+
+const QList<int>& SettingsBackgroundScreen::MapTreasureKeys()
+{
+    static const QList<int> keys = {Qt::Key_Up,   Qt::Key_Down,  Qt::Key_Up,   Qt::Key_Down,
+                                    Qt::Key_Left, Qt::Key_Right, Qt::Key_Left, Qt::Key_Right};
+    return keys;
+}
+
+SettingsBackgroundScreen::SettingsBackgroundScreen(QObject* ownerFlow, QWidget* parent)
+    : TescaBaseScreen(ownerFlow, parent, true)
+{
+    setObjectName(QStringLiteral("SettingsBackgroundScreen"));
+    LoadLayout();
+    if (ProductConfig::HasAwards()) {
+        InstallSequence(MapAntiqueKeys(), "1OnMapAntiqueKeySequenceDetected()");
+        InstallSequence(MapTreasureKeys(), "1OnMapTreasureKeySequenceDetected()");
+    }
+}
+
+SettingsBackgroundScreen::~SettingsBackgroundScreen() = default;
+
+void SettingsBackgroundScreen::InstallSequence(const QList<int>& keys, const char* ownerSlot)
+{
+    auto* handler = new CKeySequenceHandler(keys, this);
+    CKeySequenceHandler::Install(handler, this);
+    connect(handler, &CKeySequenceHandler::sigSequenceDetected, this,
+            [this, ownerSlot] { InvokeBySignature(Owner(), ownerSlot); });
+}
+
+void SettingsBackgroundScreen::OnLayoutLoaded()
+{
+    ConnectClicked(this, QStringLiteral("btnBack"), Owner(), SLOT(OnBackgroundBackClicked()));
+    ConnectClicked(this, QStringLiteral("btnNext"), this, SLOT(OnBackgroundNextClicked()));
+    ConnectClicked(this, QStringLiteral("btnPrev"), this, SLOT(OnBackgroundPrevClicked()));
+    ConnectClicked(this, QStringLiteral("btnOK"), this, SLOT(OnSelectSetBackground()));
+}
+
+void SettingsBackgroundScreen::Init(ISystemSettings* systemSettings)
+{
+    settings = systemSettings;
+    current = settings != nullptr ? settings->GetBaseScreenPath() : QString();
+    LoadList();
+    UpdateView();
+}
+
+void SettingsBackgroundScreen::LoadList()
+{
+    files.clear();
+    prefixLength = settings != nullptr ? settings->GetBaseScreenList(files) : -1;
+    count = static_cast<int>(files.size());
+    activeIndex = 0;
+    for (int i = 0; i < count; ++i) {
+        if (NamesFile(files[i], current)) {
+            activeIndex = i;
+            break;
+        }
+    }
+    shownIndex = activeIndex;
+}
+
+QString SettingsBackgroundScreen::DisplayName(int index) const
+{
+    if (index < 0 || index >= count)
+        return QString();
+    const QString& path = files[index];
+    const int start = std::clamp(prefixLength, 0, static_cast<int>(path.size()));
+    const QString name = path.mid(start, std::max(0, static_cast<int>(path.size()) - start - kExtensionLength));
+    return name == kDefaultName ? tr("Default Background") : name;
+}
+
+void SettingsBackgroundScreen::UpdateView()
+{
+    const bool keypad = CorvanaControls::IsKeypadNavigation();
+    const bool hasFile = shownIndex >= 0 && shownIndex < count;
+    SetLabel(this, "labelPage", QString::number(count));
+    SetLabel(this, "labelNumber", QString::number(shownIndex + 1));
+    SetLabel(this, "labelName", DisplayName(shownIndex));
+    preview = hasFile ? QPixmap(HostPathOf(files[shownIndex])) : QPixmap();
+    SetWidgetVisible(this, QStringLiteral("ActiveIcon"), shownIndex == activeIndex);
+    const bool previous = shownIndex > 0;
+    const bool next = shownIndex < count - 1;
+    SetWidgetVisible(this, QStringLiteral("btnPrev"), previous);
+    SetWidgetVisible(this, QStringLiteral("btnNext"), next);
+    if (keypad) {
+        SetWidgetVisible(this, QStringLiteral("iconPrev"), previous);
+        SetWidgetVisible(this, QStringLiteral("iconNext"), next);
+    }
+    SetWidgetVisible(this, QStringLiteral("btnOK"), true);
+    // The flow may hold updates off while it switches screens: this picture shows now.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(true);
+    repaint();
+    setUpdatesEnabled(updates);
+}
+
+void SettingsBackgroundScreen::OnBackgroundNextClicked()
+{
+    if (shownIndex < count - 1) {
+        ++shownIndex;
+        UpdateView();
+    }
+}
+
+void SettingsBackgroundScreen::OnBackgroundPrevClicked()
+{
+    if (shownIndex > 0) {
+        --shownIndex;
+        UpdateView();
+    }
+}
+
+void SettingsBackgroundScreen::OnSelectSetBackground()
+{
+    // Without a candidate there is nothing to store; OK then only leaves.
+    if (shownIndex >= 0 && shownIndex < count) {
+        activeIndex = shownIndex;
+        current = files[shownIndex];
+        if (settings != nullptr)
+            settings->SetBaseScreenPath(LastPathComponent(current));
+        UpdateView();
+        GetUiClock().Sleep(kSelectPauseMs);
+    }
+    InvokeBySignature(Owner(), "1OnBackgroundBackClicked()");
+}
+
+void SettingsBackgroundScreen::paintEvent(QPaintEvent* event)
+{
+    if (preview.isNull()) {
+        TescaBaseScreen::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, preview);
+}
+
+void SettingsBackgroundScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (CorvanaControls::IsKeypadNavigation() && event->key() == Qt::Key_Return && !event->isAutoRepeat()) {
+        auto* ok = findChild<QAbstractButton*>(QStringLiteral("btnOK"));
+        if (ok != nullptr && ok->isVisible())
+            ok->setDown(true);
+    }
+    TescaBaseScreen::keyPressEvent(event);
+}
+
+void SettingsBackgroundScreen::keyReleaseEvent(QKeyEvent* event)
+{
+    if (CorvanaControls::IsKeypadNavigation()) {
+        switch (event->key()) {
+        case Qt::Key_Return: {
+            // The key that went down on OK selects, wherever the arrows left the focus.
+            auto* ok = findChild<QAbstractButton*>(QStringLiteral("btnOK"));
+            if (ok != nullptr && ok->isDown() && !event->isAutoRepeat()) {
+                ok->setDown(false);
+                ClearPendingKey();
+                ok->click();
+                return;
+            }
+            break;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            OnBackgroundPrevClicked();
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            OnBackgroundNextClicked();
+            break;
+        default:
+            break;
+        }
+    }
+    TescaBaseScreen::keyReleaseEvent(event);
+}

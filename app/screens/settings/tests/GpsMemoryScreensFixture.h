@@ -1,0 +1,190 @@
+// The GPS, connectivity, joystick and memory settings screens over the layouts library, the
+// real settings store and the shell manager's sender (every message it would send, in order),
+// with a stand-in of the settings flow that records the back slots the screens call, the
+// application's ini file and an SD card folder below the device root, and a person's answers
+// to the screens' questions.
+#pragma once
+
+#include "BrightnessScreensFixture.h"
+
+#include "CTescaKeyAutorepeat.h"
+#include "CvnTextArea.h"
+#include "CvnTextBox.h"
+#include "IUnitFormatter.h"
+#include "NativeKeys.h"
+#include "OpenPopups.h"
+#include "SettingsMemoryWorker.h"
+#include "TescaApplication.h"
+#include "TescaBaseScreen.h"
+#include "UnitFormatter.h"
+#include "cvnCManager.h"
+#include "cvnHostDevice.h"
+#include "cvnHostStorage.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace cvnGpsMemoryTesting {
+
+using cvnSettingsScreensTesting::Sent;
+namespace Key = SettingsSchema::Key;
+
+// The settings flow as far as these screens reach it.
+class SettingsFlowDouble : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::string> calls;
+public slots:
+    void OnGpsBackClicked() { calls.emplace_back("OnGpsBackClicked"); }
+    void OnGetPointFromMap() { calls.emplace_back("OnGetPointFromMap"); }
+    void OnGetPointFromKbd() { calls.emplace_back("OnGetPointFromKbd"); }
+    void OnConnectivityBackClicked() { calls.emplace_back("OnConnectivityBackClicked"); }
+    void OnJoystickBackClicked() { calls.emplace_back("OnJoystickBackClicked"); }
+    void OnMemoryBackClicked() { calls.emplace_back("OnMemoryBackClicked"); }
+};
+
+// A message box as the person saw it.
+struct Asked {
+    QString title;
+    QString text;
+};
+
+// The application background the screens paint behind their widgets, plain for the pictures.
+inline const QPixmap* PlainBackground()
+{
+    static const QPixmap background = [] {
+        QPixmap picture(240, 320);
+        picture.fill(QColor(20, 40, 60));
+        return picture;
+    }();
+    return &background;
+}
+
+class GpsMemoryScreensTest : public cvnSettingsScreensTesting::BrightnessScreensTest {
+protected:
+    void SetUp() override
+    {
+        BrightnessScreensTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TescaBaseScreen::SetBackgroundSource(&PlainBackground);
+        formatter_ = std::make_unique<UnitFormatter>();
+        ASSERT_TRUE(formatter_->Initialize());
+        SetUnitFormatter(formatter_.get());
+        WriteHost("HDD/App/Tesca.ini", "[PATH]\r\nHddRoot=\\HDD\\\r\nMapData=\\HDD\\Maps\\\r\nMediaRoot=\\SDMMC\\\r\n");
+        ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\HDD\\App\\Tesca.ini"), 0);
+        cvnHost::SetSdCardFolder(u"\\SDMMC");
+        cvnHost::ClearStorageRequests();
+    }
+    void TearDown() override
+    {
+        for (const QPointer<QWidget>& widget : owned_)
+            delete widget.data();
+        owned_.clear();
+        RunEvents();
+        SettingsMemoryWorker::SetEnterHookForTest(nullptr);
+        cvnHost::SetStorageFailureHook(nullptr);
+        cvnHost::ClearStorageRequests();
+        cvnHost::SetSdCardFolder(u"");
+        InstallKeyHandler(nullptr);
+        SetUnitFormatter(nullptr);
+        formatter_.reset();
+        TescaBaseScreen::SetBackgroundSource(nullptr);
+        BrightnessScreensTest::TearDown();
+    }
+
+    // The screen full size over the main frame, shown, its layout built, what it sent forgotten.
+    template <typename Screen>
+    Screen* Open(Screen* screen)
+    {
+        Own(screen);
+        screen->setGeometry(0, 0, 240, 320);
+        screen->show();
+        RunEvents();
+        EXPECT_TRUE(screen->IsLayoutLoaded());
+        sent_.clear();
+        return screen;
+    }
+
+    // Until the settings object has heard of what the store holds.
+    void SettleOn(const std::function<bool(ISystemSettings&)>& heard)
+    {
+        ISystemSettings* settings = GetSystemSettings();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(providertest::ProcessUntil([&] { return heard(*settings); }));
+        RunEvents();
+    }
+
+    // The next boxes are answered with these buttons, in order, as each shows.
+    void AnswerBoxes(std::vector<const char*> buttons)
+    {
+        answers_.assign(buttons.begin(), buttons.end());
+        auto* poll = new QTimer(frame_);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+            QWidget* box = OpenMessageBox();
+            if (box == nullptr || box == answered_.data() || !box->isVisible())
+                return;
+            answered_ = box;
+            Asked asked;
+            if (auto* title = box->findChild<CvnTextBox*>(QStringLiteral("txtTitle")))
+                asked.title = title->content();
+            if (auto* text = box->findChild<CvnTextArea*>(QStringLiteral("txtMessage")))
+                asked.text = text->toPlainText();
+            asked_.push_back(asked);
+            auto* button = answers_.empty() ? nullptr
+                                            : box->findChild<QAbstractButton*>(QLatin1String(answers_.front()));
+            if (!answers_.empty())
+                answers_.pop_front();
+            if (answers_.empty())
+                poll->deleteLater();
+            if (button != nullptr)
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        poll->start();
+    }
+
+    // The key as the application's window hands it to the key handling.
+    static void KeyMessage(uint32_t message, int qtKey)
+    {
+        NativeMessage native;
+        native.message = message;
+        native.wParam = NativeKeys::VirtualKeyFromQtKey(qtKey);
+        cvnHost::LResult result = 0;
+        InstalledKeyHandler()->HandleKeyMessage(native, &result);
+    }
+
+    // A tap on the named child, and what follows from it on this thread.
+    void Tap(QWidget* root, const char* name)
+    {
+        QWidget* child = root != nullptr ? root->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+        ASSERT_NE(child, nullptr) << name;
+        ASSERT_TRUE(child->isVisible()) << name;
+        QTest::mouseClick(child, Qt::LeftButton);
+        RunEvents();
+    }
+
+    static QString Text(QWidget* root, const char* name)
+    {
+        auto* box = root->findChild<CvnTextBox*>(QLatin1String(name));
+        return box != nullptr ? box->content() : QStringLiteral("<none>");
+    }
+    static bool Shown(QWidget* root, const char* name)
+    {
+        auto* widget = root->findChild<QWidget*>(QLatin1String(name));
+        return widget != nullptr && !widget->isHidden();
+    }
+
+    SettingsFlowDouble flow_;
+    std::unique_ptr<UnitFormatter> formatter_;
+    std::deque<const char*> answers_;
+    QPointer<QWidget> answered_;
+    std::vector<Asked> asked_;
+};
+
+}  // namespace cvnGpsMemoryTesting
