@@ -4,7 +4,6 @@
 #include "cvnHostDevice.h"
 #include "cvnHostPaths.h"
 
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -143,22 +142,6 @@ void SetStorageFailureHook(std::function<bool(StorageRequest::Kind)> hook)
     StorageState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.failureHook = std::move(hook);
-}
-
-std::optional<VolumeSpace> GetVolumeSpace(std::u16string_view devicePath)
-{
-    const std::optional<std::string> host = ResolvePath(devicePath);
-    if (!host)
-        return std::nullopt;
-    struct statvfs volume {};
-    if (::statvfs(host->c_str(), &volume) != 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return std::nullopt;
-    }
-    VolumeSpace space;
-    space.totalBytes = static_cast<uint64_t>(volume.f_blocks) * static_cast<uint64_t>(volume.f_frsize);
-    space.freeBytes = static_cast<uint64_t>(volume.f_bfree) * static_cast<uint64_t>(volume.f_frsize);
-    return space;
 }
 
 }  // namespace cvnHost

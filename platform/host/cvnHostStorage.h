@@ -38,12 +38,4 @@ void ClearStorageRequests();
 // Tests: asked before each step runs; true makes that step fail untouched. Null removes it.
 void SetStorageFailureHook(std::function<bool(StorageRequest::Kind)> hook);
 
-struct VolumeSpace {
-    uint64_t totalBytes = 0;
-    uint64_t freeBytes = 0;
-};
-// Size and free space of the volume holding the device path; nullopt when the path does not
-// resolve or the query fails.
-std::optional<VolumeSpace> GetVolumeSpace(std::u16string_view devicePath);
-
 }  // namespace cvnHost

@@ -3,7 +3,6 @@
 #include "CKeySequenceHandler.h"
 #include "CorvanaControls.h"
 #include "CvnIcon.h"
-#include "CvnTextBox.h"
 #include "FileUtils.h"
 #include "ISystemSettings.h"
 #include "ProductConfig.h"
@@ -12,7 +11,6 @@
 #include "UiClock.h"
 #include "UiHelpers.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -38,12 +36,6 @@ ChordState& Chord()
 {
     static ChordState chord;
     return chord;
-}
-
-void SetLabel(QWidget* screen, const char* name, const QString& text)
-{
-    if (auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
 }
 
 }  // namespace
@@ -74,7 +66,7 @@ bool CompassBkgndScreen::IsChordArmed()
 }
 
 CompassBkgndScreen::CompassBkgndScreen(QObject* ownerFlow, QWidget* parent)
-    : TescaBaseScreen(ownerFlow, parent, true)
+    : BackgroundPagingScreen(ownerFlow, parent)
 {
     setObjectName(QStringLiteral("CompassBkgndScreen"));
     LoadLayout();
@@ -155,42 +147,16 @@ QString CompassBkgndScreen::DisplayName(int index) const
 
 void CompassBkgndScreen::UpdateView()
 {
-    const bool keypad = CorvanaControls::IsKeypadNavigation();
-    SetLabel(this, "labelPage", QString::number(count > 0 ? count + 1 : 0));
-    SetLabel(this, "labelNumber", QString::number(count > 0 ? shownIndex + 1 : 0));
-    SetLabel(this, "labelName", DisplayName(shownIndex));
     const QString path = PathAt(shownIndex);
     preview = path.isEmpty() ? QPixmap() : QPixmap(HostPathOf(path));
-    SetWidgetVisible(this, QStringLiteral("ActiveIcon"), shownIndex == activeIndex);
-    const bool previous = shownIndex > 0;
-    const bool next = shownIndex < count;
-    SetWidgetVisible(this, QStringLiteral("btnPrev"), previous);
-    SetWidgetVisible(this, QStringLiteral("btnNext"), next);
-    if (keypad) {
-        SetWidgetVisible(this, QStringLiteral("iconPrev"), previous);
-        SetWidgetVisible(this, QStringLiteral("iconNext"), next);
-    }
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(true);
-    repaint();
-    setUpdatesEnabled(updates);
+    ShowPage(QString::number(count > 0 ? count + 1 : 0), QString::number(count > 0 ? shownIndex + 1 : 0),
+             DisplayName(shownIndex));
+    RepaintNow();
 }
 
-void CompassBkgndScreen::OnNextBtnClicked()
-{
-    if (shownIndex < count) {
-        ++shownIndex;
-        UpdateView();
-    }
-}
+void CompassBkgndScreen::OnNextBtnClicked() { PageNext(); }
 
-void CompassBkgndScreen::OnPrevBtnClicked()
-{
-    if (shownIndex > 0) {
-        --shownIndex;
-        UpdateView();
-    }
-}
+void CompassBkgndScreen::OnPrevBtnClicked() { PagePrevious(); }
 
 void CompassBkgndScreen::OnSelectSetBackground()
 {
@@ -213,7 +179,7 @@ void CompassBkgndScreen::OnCompassAntiqueKeySequenceDetected()
 
 void CompassBkgndScreen::paintEvent(QPaintEvent* event)
 {
-    TescaBaseScreen::paintEvent(event);
+    BackgroundPagingScreen::paintEvent(event);
     if (preview.isNull())
         return;
     QRect frame = rect();
@@ -272,42 +238,17 @@ void CompassBkgndScreen::keyPressEvent(QKeyEvent* event)
 {
     if (CorvanaControls::IsKeypadNavigation()) {
         FollowChordPress(event);
-        if (event->key() == Qt::Key_Return && !event->isAutoRepeat()) {
-            auto* ok = findChild<QAbstractButton*>(QStringLiteral("btnOK"));
-            if (ok != nullptr && ok->isVisible())
-                ok->setDown(true);
-        }
+        PressOkKey(event);
     }
-    TescaBaseScreen::keyPressEvent(event);
+    BackgroundPagingScreen::keyPressEvent(event);
 }
 
 void CompassBkgndScreen::keyReleaseEvent(QKeyEvent* event)
 {
     if (CorvanaControls::IsKeypadNavigation()) {
         FollowChordRelease(event);
-        switch (event->key()) {
-        case Qt::Key_Return: {
-            // The key that went down on OK selects, wherever the arrows left the focus.
-            auto* ok = findChild<QAbstractButton*>(QStringLiteral("btnOK"));
-            if (ok != nullptr && ok->isDown() && !event->isAutoRepeat()) {
-                ok->setDown(false);
-                ClearPendingKey();
-                ok->click();
-                return;
-            }
-            break;
-        }
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            OnPrevBtnClicked();
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            OnNextBtnClicked();
-            break;
-        default:
-            break;
-        }
+        if (ReleasePagingKey(event))
+            return;
     }
-    TescaBaseScreen::keyReleaseEvent(event);
+    BackgroundPagingScreen::keyReleaseEvent(event);
 }

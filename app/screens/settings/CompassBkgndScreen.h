@@ -5,15 +5,13 @@
 // flow to unlock the award dials.
 #pragma once
 
-#include "TescaBaseScreen.h"
+#include "BackgroundPaging.h"
 
-#include <QPixmap>
 #include <QString>
-#include <QStringList>
 
 class ISystemSettings;
 
-class CompassBkgndScreen : public TescaBaseScreen {
+class CompassBkgndScreen : public BackgroundPagingScreen {
     Q_OBJECT
 public:
     // The hidden sequences and the chord that completes the antique one.
@@ -33,11 +31,8 @@ public:
     // Not owned. Every time the flow opens the screen: the list and the setting again.
     void Init(ISystemSettings* systemSettings);
     void LoadList();
-    void UpdateView();
+    void UpdateView() override;
 
-    const QStringList& Files() const { return files; }
-    int ActiveIndex() const { return activeIndex; }
-    int ShownIndex() const { return shownIndex; }
     // The path of an entry: 0 the default dial, i the file i - 1; empty outside.
     QString PathAt(int index) const;
     QString DisplayName(int index) const;
@@ -54,6 +49,7 @@ public slots:
     void OnCompassAntiqueKeySequenceDetected();
 
 protected:
+    int EntryCount() const override { return count + 1; }
     void OnLayoutLoaded() override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,11 +61,4 @@ private:
     void FollowChordRelease(const QKeyEvent* event);
 
     ISystemSettings* settings = nullptr;
-    QStringList files;
-    QString current;
-    int prefixLength = -1;
-    int activeIndex = 0;
-    int shownIndex = 0;
-    int count = 0;
-    QPixmap preview;
 };

@@ -2,14 +2,12 @@
 
 #include "CKeySequenceHandler.h"
 #include "CorvanaControls.h"
-#include "CvnTextBox.h"
 #include "FileUtils.h"
 #include "ISystemSettings.h"
 #include "ProductConfig.h"
 #include "UiClock.h"
 #include "UiHelpers.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -35,12 +33,6 @@ bool NamesFile(const QString& path, const QString& stored)
     return before == QLatin1Char('\\') || before == QLatin1Char('/');
 }
 
-void SetLabel(QWidget* screen, const char* name, const QString& text)
-{
-    if (auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
-
 }  // namespace
 
 const QList<int>& SettingsBackgroundScreen::MapAntiqueKeys()
@@ -57,7 +49,7 @@ const QList<int>& SettingsBackgroundScreen::MapTreasureKeys()
 }
 
 SettingsBackgroundScreen::SettingsBackgroundScreen(QObject* ownerFlow, QWidget* parent)
-    : TescaBaseScreen(ownerFlow, parent, true)
+    : BackgroundPagingScreen(ownerFlow, parent)
 {
     setObjectName(QStringLiteral("SettingsBackgroundScreen"));
     LoadLayout();
@@ -120,44 +112,16 @@ QString SettingsBackgroundScreen::DisplayName(int index) const
 
 void SettingsBackgroundScreen::UpdateView()
 {
-    const bool keypad = CorvanaControls::IsKeypadNavigation();
     const bool hasFile = shownIndex >= 0 && shownIndex < count;
-    SetLabel(this, "labelPage", QString::number(count));
-    SetLabel(this, "labelNumber", QString::number(shownIndex + 1));
-    SetLabel(this, "labelName", DisplayName(shownIndex));
     preview = hasFile ? QPixmap(HostPathOf(files[shownIndex])) : QPixmap();
-    SetWidgetVisible(this, QStringLiteral("ActiveIcon"), shownIndex == activeIndex);
-    const bool previous = shownIndex > 0;
-    const bool next = shownIndex < count - 1;
-    SetWidgetVisible(this, QStringLiteral("btnPrev"), previous);
-    SetWidgetVisible(this, QStringLiteral("btnNext"), next);
-    if (keypad) {
-        SetWidgetVisible(this, QStringLiteral("iconPrev"), previous);
-        SetWidgetVisible(this, QStringLiteral("iconNext"), next);
-    }
+    ShowPage(QString::number(count), QString::number(shownIndex + 1), DisplayName(shownIndex));
     SetWidgetVisible(this, QStringLiteral("btnOK"), true);
-    // The flow may hold updates off while it switches screens: this picture shows now.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(true);
-    repaint();
-    setUpdatesEnabled(updates);
+    RepaintNow();
 }
 
-void SettingsBackgroundScreen::OnBackgroundNextClicked()
-{
-    if (shownIndex < count - 1) {
-        ++shownIndex;
-        UpdateView();
-    }
-}
+void SettingsBackgroundScreen::OnBackgroundNextClicked() { PageNext(); }
 
-void SettingsBackgroundScreen::OnBackgroundPrevClicked()
-{
-    if (shownIndex > 0) {
-        --shownIndex;
-        UpdateView();
-    }
-}
+void SettingsBackgroundScreen::OnBackgroundPrevClicked() { PagePrevious(); }
 
 void SettingsBackgroundScreen::OnSelectSetBackground()
 {
@@ -176,7 +140,7 @@ void SettingsBackgroundScreen::OnSelectSetBackground()
 void SettingsBackgroundScreen::paintEvent(QPaintEvent* event)
 {
     if (preview.isNull()) {
-        TescaBaseScreen::paintEvent(event);
+        BackgroundPagingScreen::paintEvent(event);
         return;
     }
     QPainter painter(this);
@@ -185,40 +149,14 @@ void SettingsBackgroundScreen::paintEvent(QPaintEvent* event)
 
 void SettingsBackgroundScreen::keyPressEvent(QKeyEvent* event)
 {
-    if (CorvanaControls::IsKeypadNavigation() && event->key() == Qt::Key_Return && !event->isAutoRepeat()) {
-        auto* ok = findChild<QAbstractButton*>(QStringLiteral("btnOK"));
-        if (ok != nullptr && ok->isVisible())
-            ok->setDown(true);
-    }
-    TescaBaseScreen::keyPressEvent(event);
+    if (CorvanaControls::IsKeypadNavigation())
+        PressOkKey(event);
+    BackgroundPagingScreen::keyPressEvent(event);
 }
 
 void SettingsBackgroundScreen::keyReleaseEvent(QKeyEvent* event)
 {
-    if (CorvanaControls::IsKeypadNavigation()) {
-        switch (event->key()) {
-        case Qt::Key_Return: {
-            // The key that went down on OK selects, wherever the arrows left the focus.
-            auto* ok = findChild<QAbstractButton*>(QStringLiteral("btnOK"));
-            if (ok != nullptr && ok->isDown() && !event->isAutoRepeat()) {
-                ok->setDown(false);
-                ClearPendingKey();
-                ok->click();
-                return;
-            }
-            break;
-        }
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            OnBackgroundPrevClicked();
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            OnBackgroundNextClicked();
-            break;
-        default:
-            break;
-        }
-    }
-    TescaBaseScreen::keyReleaseEvent(event);
+    if (CorvanaControls::IsKeypadNavigation() && ReleasePagingKey(event))
+        return;
+    BackgroundPagingScreen::keyReleaseEvent(event);
 }

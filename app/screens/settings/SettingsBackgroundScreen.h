@@ -4,16 +4,14 @@
 // sequences ask the flow to unlock the award backgrounds.
 #pragma once
 
-#include "TescaBaseScreen.h"
+#include "BackgroundPaging.h"
 
-#include <QPixmap>
 #include <QString>
-#include <QStringList>
 
 class CKeySequenceHandler;
 class ISystemSettings;
 
-class SettingsBackgroundScreen : public TescaBaseScreen {
+class SettingsBackgroundScreen : public BackgroundPagingScreen {
     Q_OBJECT
 public:
     // The hidden sequences; the flow is told of each as it is typed.
@@ -26,12 +24,7 @@ public:
     // Not owned. Every time the flow opens the screen: the list and the setting again.
     void Init(ISystemSettings* systemSettings);
     void LoadList();
-    void UpdateView();
-
-    // The list as the screen holds it, for its owner and tests.
-    const QStringList& Files() const { return files; }
-    int ActiveIndex() const { return activeIndex; }
-    int ShownIndex() const { return shownIndex; }
+    void UpdateView() override;
 
     // What the name label shows for a path of the list.
     QString DisplayName(int index) const;
@@ -42,6 +35,7 @@ public slots:
     void OnSelectSetBackground();
 
 protected:
+    int EntryCount() const override { return count; }
     void OnLayoutLoaded() override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,11 +45,4 @@ private:
     void InstallSequence(const QList<int>& keys, const char* ownerSlot);
 
     ISystemSettings* settings = nullptr;
-    QStringList files;
-    QString current;
-    int prefixLength = -1;
-    int activeIndex = 0;
-    int shownIndex = 0;
-    int count = 0;
-    QPixmap preview;
 };

@@ -6,7 +6,7 @@
 #include "IDateTimeSettings.h"
 #include "IUnitFormatter.h"
 #include "ScrollButtonsWidget.h"
-#include "UiClock.h"
+#include "SettingsWidgets.h"
 #include "UiHelpers.h"
 #include "UnitFormatter.h"
 
@@ -17,14 +17,6 @@ namespace {
 // TIME_ZONE_AND_DST: 0 the zone of the position, 1 the zone the user chose.
 constexpr int kAutomaticZone = 0;
 constexpr int kManualZone = 1;
-
-void SetText(QWidget* screen, const char* name, const QString& text)
-{
-    if (auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
-
-QComboBox* Combo(QWidget* screen, const char* name) { return screen->findChild<QComboBox*>(QLatin1String(name)); }
 
 }  // namespace
 
@@ -38,11 +30,11 @@ void ShowCurrentDateTimeZone(QWidget* screen)
     QString date;
     QString time;
     formatter->FormatNow(date, time);
-    SetText(screen, "lblDate", date);
-    SetText(screen, "lblTime", time);
+    SetScreenText(screen, "lblDate", date);
+    SetScreenText(screen, "lblTime", time);
     // Only the application's own formatter knows the zone of the active mode.
     if (auto* unitFormatter = dynamic_cast<UnitFormatter*>(formatter))
-        SetText(screen, "lblTimeZoneShift", unitFormatter->FormatTimeZoneOffset());
+        SetScreenText(screen, "lblTimeZoneShift", unitFormatter->FormatTimeZoneOffset());
 }
 
 IDateTimeSettings* ScreenDateTimeSettings(QWidget* screen)
@@ -60,11 +52,7 @@ SettingsDateTimeScreen::SettingsDateTimeScreen(QObject* ownerFlow, QWidget* pare
 {
 }
 
-SettingsDateTimeScreen::~SettingsDateTimeScreen()
-{
-    if (refreshTimer != nullptr)
-        refreshTimer->Stop();
-}
+SettingsDateTimeScreen::~SettingsDateTimeScreen() = default;
 
 void SettingsDateTimeScreen::OnLayoutLoaded()
 {
@@ -90,15 +78,11 @@ void SettingsDateTimeScreen::Init(IDateTimeSettings* dateTimeSettings)
     if (dateTimeSettings == nullptr)
         return;
     settings = dateTimeSettings;
-    auto* object = dynamic_cast<QObject*>(settings);
-    if (object == nullptr || object != connectedSettings) {
-        settings->ConnectSettingsChanged(this, SLOT(UpdateDateTimeZone()));
-        connectedSettings = object;
-    }
-    FillComboBox(Combo(this, "comboDateFormat"), settings->GetDateFormatNames(), settings->GetDateFormat());
-    FillComboBox(Combo(this, "comboTimeFormat"), settings->GetTimeFormatNames(), settings->GetTimeFormat());
-    FillComboBox(Combo(this, "comboTimeZone"), settings->GetTimeZoneAndDstNames(), settings->GetTimeZoneAndDst());
-    FillComboBox(Combo(this, "comboCalendarStartDay"), settings->GetCalendarStartDayNames(),
+    refresh.Follow(settings, this, SLOT(UpdateDateTimeZone()));
+    FillComboBox(ScreenCombo(this, "comboDateFormat"), settings->GetDateFormatNames(), settings->GetDateFormat());
+    FillComboBox(ScreenCombo(this, "comboTimeFormat"), settings->GetTimeFormatNames(), settings->GetTimeFormat());
+    FillComboBox(ScreenCombo(this, "comboTimeZone"), settings->GetTimeZoneAndDstNames(), settings->GetTimeZoneAndDst());
+    FillComboBox(ScreenCombo(this, "comboCalendarStartDay"), settings->GetCalendarStartDayNames(),
                  settings->GetCalendarStartDay());
     const int zoneMode = settings->GetTimeZoneAndDst();
     // Written again, the automatic zone is worked out anew from the last position.
@@ -106,10 +90,7 @@ void SettingsDateTimeScreen::Init(IDateTimeSettings* dateTimeSettings)
         settings->SetTimeZoneAndDst(kAutomaticZone);
     ShowTimeZoneButton(zoneMode);
     UpdateDateTimeZone();
-    if (refreshTimer == nullptr) {
-        refreshTimer = GetUiClock().CreateTimer([this] { OnTimer(); });
-        refreshTimer->Start(kRefreshMs);
-    }
+    refresh.StartTimer([this] { OnTimer(); });
 }
 
 void SettingsDateTimeScreen::ShowTimeZoneButton(int zoneMode)

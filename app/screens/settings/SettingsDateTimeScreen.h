@@ -8,14 +8,10 @@
 // calls UpdateDateTimeZone.
 #pragma once
 
+#include "DateTimeRefresh.h"
 #include "TescaBaseScreen.h"
 
-#include <QPointer>
-
-#include <memory>
-
 class IDateTimeSettings;
-class IUiTimer;
 
 // The current local date and time and the zone shift into "lblDate", "lblTime" and
 // "lblTimeZoneShift" of the screen, each only where the layout has it; nothing while the screen
@@ -29,7 +25,7 @@ IDateTimeSettings* ScreenDateTimeSettings(QWidget* screen);
 class SettingsDateTimeScreen : public TescaBaseScreen {
     Q_OBJECT
 public:
-    static constexpr int kRefreshMs = 5000;
+    static constexpr int kRefreshMs = DateTimeRefresh::kRefreshMs;
 
     SettingsDateTimeScreen(QObject* ownerFlow, QWidget* parent);
     ~SettingsDateTimeScreen() override;
@@ -51,7 +47,5 @@ private:
     void ShowTimeZoneButton(int zoneMode);
 
     IDateTimeSettings* settings = nullptr;
-    // The object whose change signal reaches UpdateDateTimeZone already.
-    QPointer<QObject> connectedSettings;
-    std::unique_ptr<IUiTimer> refreshTimer;
+    DateTimeRefresh refresh;
 };

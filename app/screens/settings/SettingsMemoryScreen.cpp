@@ -9,6 +9,7 @@
 #include "ScrollButtonsWidget.h"
 #include "SettingsAccessors.h"
 #include "SettingsMemoryWorker.h"
+#include "SettingsWidgets.h"
 #include "ShellManager.h"
 #include "StorageUsage.h"
 #include "TescaInfoPopup.h"
@@ -29,12 +30,6 @@ constexpr const char* kSizeBoxes[SettingsMemoryWorker::kFolderCount] = {"textApp
                                                                         "textUserSize"};
 
 ShellManager& Shell() { return *ShellManager::singleton_t::Instance(); }
-
-void SetBoxText(QWidget* screen, const char* name, const QString& text)
-{
-    if (auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
 
 }  // namespace
 
@@ -101,13 +96,13 @@ void SettingsMemoryScreen::StopWalk()
 void SettingsMemoryScreen::OnFolderSize(int folder, quint64 bytes)
 {
     if (folder >= 0 && folder < SettingsMemoryWorker::kFolderCount)
-        SetBoxText(this, kSizeBoxes[folder], FormatSize(bytes));
+        SetScreenText(this, kSizeBoxes[folder], FormatSize(bytes));
 }
 
 void SettingsMemoryScreen::OnVolume(quint64 totalBytes, quint64 freeBytes)
 {
-    SetBoxText(this, "textTotalSize", FormatSize(totalBytes));
-    SetBoxText(this, "textAvailableSize", FormatSize(freeBytes));
+    SetScreenText(this, "textTotalSize", FormatSize(totalBytes));
+    SetScreenText(this, "textAvailableSize", FormatSize(freeBytes));
 }
 
 void SettingsMemoryScreen::OnMemoryBackClicked()

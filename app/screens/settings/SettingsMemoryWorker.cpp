@@ -2,6 +2,7 @@
 
 #include "TescaManager.h"
 #include "cvnHostFile.h"
+#include "cvnHostHardware.h"
 #include "cvnHostStorage.h"
 
 #include <QDebug>
@@ -96,7 +97,7 @@ void SettingsMemoryWorker::run()
     }
     if (m_cancel.load() || m_folders.root.isEmpty())
         return;
-    if (const std::optional<cvnHost::VolumeSpace> space = cvnHost::GetVolumeSpace(m_folders.root.toStdU16String()))
+    if (const std::optional<cvnHost::DiskSpace> space = cvnHost::GetDiskSpace(m_folders.root.toStdU16String()))
         emit SigVolume(space->totalBytes, space->freeBytes);
 }
 

@@ -7,6 +7,7 @@
 #include "ICommonSettings.h"
 #include "ScrollButtonsWidget.h"
 #include "SettingsAccessors.h"
+#include "SettingsWidgets.h"
 #include "UiHelpers.h"
 
 #include <QScrollBar>
@@ -33,11 +34,6 @@ constexpr Side kSecondary{"comboSecCoordSys", "comboSecCoordZone", "lblSecCoordZ
                           "comboSecMapDatum"};
 
 const Side& SideOf(bool primary) { return primary ? kPrimary : kSecondary; }
-
-QComboBox* Combo(const QWidget* screen, const char* name)
-{
-    return screen->findChild<QComboBox*>(QLatin1String(name));
-}
 
 // The item value of the combo's current row; false when it has no row.
 bool CurrentValue(const QComboBox* combo, int* value)
@@ -122,32 +118,32 @@ void SettingsNavigationScreen::Init(ICommonSettings* settings)
     if (m_settings == nullptr || !IsLayoutLoaded())
         return;
     ICommonSettings& s = *m_settings;
-    if (QComboBox* combo = Combo(this, kPrimary.system))
+    if (QComboBox* combo = ScreenCombo(this, kPrimary.system))
         FillComboBoxWithValues(combo, s.GetPrimaryCoordinateSystemLabels(), s.GetPrimaryCoordinateSystemNames(),
                                s.GetPrimaryCoordinateSystem());
-    if (QComboBox* combo = Combo(this, kPrimary.accuracy))
+    if (QComboBox* combo = ScreenCombo(this, kPrimary.accuracy))
         FillComboBoxWithValues(combo, s.GetPrimaryAccuracyLabels(), s.GetPrimaryAccuracyNames(),
                                s.GetPrimaryAccuracy());
-    FillDatums(Combo(this, kPrimary.datum), s, true);
-    if (QComboBox* combo = Combo(this, kSecondary.system))
+    FillDatums(ScreenCombo(this, kPrimary.datum), s, true);
+    if (QComboBox* combo = ScreenCombo(this, kSecondary.system))
         FillComboBoxWithValues(combo, s.GetSecondaryCoordinateSystemLabels(), s.GetSecondaryCoordinateSystemNames(),
                                s.GetSecondaryCoordinateSystem());
-    if (QComboBox* combo = Combo(this, kSecondary.accuracy))
+    if (QComboBox* combo = ScreenCombo(this, kSecondary.accuracy))
         FillComboBoxWithValues(combo, s.GetSecondaryAccuracyLabels(), s.GetSecondaryAccuracyNames(),
                                s.GetSecondaryAccuracy());
-    FillDatums(Combo(this, kSecondary.datum), s, false);
+    FillDatums(ScreenCombo(this, kSecondary.datum), s, false);
     for (const char* name : {kPrimary.datum, kSecondary.datum}) {
         if (auto* combo = findChild<CvnComboBox*>(QLatin1String(name)))
             combo->setFontPixelSize(kDatumPixelSize);
     }
-    if (QComboBox* combo = Combo(this, "comboNorthRef"))
+    if (QComboBox* combo = ScreenCombo(this, "comboNorthRef"))
         FillComboBox(combo, s.GetNorthReferenceNames(), s.GetNorthReference());
-    if (QComboBox* combo = Combo(this, "comboAltimeterSrc"))
+    if (QComboBox* combo = ScreenCombo(this, "comboAltimeterSrc"))
         FillComboBox(combo, s.GetAltimeterSourceNames(), s.GetAltimeterSource());
 
-    const QComboBox* primary = Combo(this, kPrimary.system);
+    const QComboBox* primary = ScreenCombo(this, kPrimary.system);
     RefreshZone(true, primary != nullptr ? primary->currentText() : QString());
-    const QComboBox* secondary = Combo(this, kSecondary.system);
+    const QComboBox* secondary = ScreenCombo(this, kSecondary.system);
     RefreshZone(false, secondary != nullptr ? secondary->currentText() : QString());
 }
 
@@ -172,7 +168,7 @@ void SettingsNavigationScreen::RefreshZone(bool primary, const QString& systemNa
     if (label != nullptr)
         label->setContent(caption);
 
-    QComboBox* zone = Combo(this, side.zone);
+    QComboBox* zone = ScreenCombo(this, side.zone);
     if (zone != nullptr)
         zone->clear();
     const bool shown = !names.isEmpty();
@@ -195,7 +191,7 @@ void SettingsNavigationScreen::SelectCoordSys(bool primary)
     if (m_settings == nullptr)
         return;
     const Side& side = SideOf(primary);
-    QComboBox* system = Combo(this, side.system);
+    QComboBox* system = ScreenCombo(this, side.system);
     int value = 0;
     if (!CurrentValue(system, &value))
         return;
@@ -205,7 +201,7 @@ void SettingsNavigationScreen::SelectCoordSys(bool primary)
         m_settings->SetSecondaryCoordinateSystem(value);
     RefreshZone(primary, system->currentText());
 
-    const QComboBox* zone = Combo(this, side.zone);
+    const QComboBox* zone = ScreenCombo(this, side.zone);
     const QString zoneText = zone != nullptr ? zone->currentText() : QString();
     if (primary)
         m_settings->SetPrimaryZone(zoneText);
@@ -213,7 +209,7 @@ void SettingsNavigationScreen::SelectCoordSys(bool primary)
         m_settings->SetSecondaryZone(zoneText);
 
     // A grid bound to one datum takes it at once.
-    QComboBox* datum = Combo(this, side.datum);
+    QComboBox* datum = ScreenCombo(this, side.datum);
     FillDatums(datum, *m_settings, primary);
     int datumValue = 0;
     if (CurrentValue(datum, &datumValue)) {
@@ -231,7 +227,7 @@ void SettingsNavigationScreen::SelectMapDatum(bool primary)
 {
     if (m_settings == nullptr)
         return;
-    QComboBox* datum = Combo(this, SideOf(primary).datum);
+    QComboBox* datum = ScreenCombo(this, SideOf(primary).datum);
     int value = 0;
     if (!CurrentValue(datum, &value))
         return;
@@ -250,14 +246,14 @@ void SettingsNavigationScreen::OnSelectedSecMapDatum(int) { SelectMapDatum(false
 
 void SettingsNavigationScreen::OnSelectedPrimCoordZone(int row)
 {
-    const QComboBox* zone = Combo(this, kPrimary.zone);
+    const QComboBox* zone = ScreenCombo(this, kPrimary.zone);
     if (m_settings != nullptr && zone != nullptr && row >= 0 && row < zone->count())
         m_settings->SetPrimaryZone(zone->itemText(row));
 }
 
 void SettingsNavigationScreen::OnSelectedSecCoordZone(int row)
 {
-    const QComboBox* zone = Combo(this, kSecondary.zone);
+    const QComboBox* zone = ScreenCombo(this, kSecondary.zone);
     if (m_settings != nullptr && zone != nullptr && row >= 0 && row < zone->count())
         m_settings->SetSecondaryZone(zone->itemText(row));
 }
@@ -265,14 +261,14 @@ void SettingsNavigationScreen::OnSelectedSecCoordZone(int row)
 void SettingsNavigationScreen::OnSelectedPrimCoordAccuracy(int row)
 {
     int value = 0;
-    if (m_settings != nullptr && RowValue(Combo(this, kPrimary.accuracy), row, &value))
+    if (m_settings != nullptr && RowValue(ScreenCombo(this, kPrimary.accuracy), row, &value))
         m_settings->SetPrimaryAccuracy(value);
 }
 
 void SettingsNavigationScreen::OnSelectedSecCoordAccuracy(int row)
 {
     int value = 0;
-    if (m_settings != nullptr && RowValue(Combo(this, kSecondary.accuracy), row, &value))
+    if (m_settings != nullptr && RowValue(ScreenCombo(this, kSecondary.accuracy), row, &value))
         m_settings->SetSecondaryAccuracy(value);
 }
 

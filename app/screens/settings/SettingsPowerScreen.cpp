@@ -2,17 +2,11 @@
 
 #include "ISystemSettings.h"
 #include "SettingsAccessors.h"
+#include "SettingsWidgets.h"
 #include "ShellManager.h"
 #include "UiHelpers.h"
 
-#include <QComboBox>
-
 namespace {
-
-QComboBox* Combo(const QWidget* screen, const char* name)
-{
-    return screen->findChild<QComboBox*>(QLatin1String(name));
-}
 
 ShellManager& Shell() { return *ShellManager::singleton_t::Instance(); }
 
@@ -47,9 +41,9 @@ void SettingsPowerScreen::Init(ISystemSettings* systemSettings)
     settings = systemSettings;
     if (settings == nullptr)
         return;
-    FillComboBox(Combo(this, "comboSuspendTimer"), settings->GetSuspendTimerNames(), settings->GetSuspendTimer());
-    FillComboBox(Combo(this, "comboPowerOffTimer"), settings->GetPoweroffTimerNames(), settings->GetPoweroffTimer());
-    FillComboBox(Combo(this, "comboBatteryType"), settings->GetBatteryTypeNames(), settings->GetBatteryType());
+    FillComboBox(ScreenCombo(this, "comboSuspendTimer"), settings->GetSuspendTimerNames(), settings->GetSuspendTimer());
+    FillComboBox(ScreenCombo(this, "comboPowerOffTimer"), settings->GetPoweroffTimerNames(), settings->GetPoweroffTimer());
+    FillComboBox(ScreenCombo(this, "comboBatteryType"), settings->GetBatteryTypeNames(), settings->GetBatteryType());
 }
 
 // The row is stored; the shell manager turns it into seconds or the battery code.

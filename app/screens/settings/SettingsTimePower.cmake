@@ -1,5 +1,6 @@
 # The date and time, language, time zone, night mode and power settings screens.
 target_sources(cvnCommonScreens PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DateTimeRefresh.cpp ${CMAKE_CURRENT_LIST_DIR}/DateTimeRefresh.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsDateTimeScreen.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsDateTimeScreen.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsLanguageScreen.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsLanguageScreen.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTimeZoneScreen.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsTimeZoneScreen.h

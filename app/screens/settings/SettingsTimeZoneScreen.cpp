@@ -6,7 +6,6 @@
 #include "CvnPushCheckBox.h"
 #include "IDateTimeSettings.h"
 #include "SettingsDateTimeScreen.h"
-#include "UiClock.h"
 #include "UiHelpers.h"
 
 #include <QSignalBlocker>
@@ -16,11 +15,7 @@ SettingsTimeZoneScreen::SettingsTimeZoneScreen(QObject* ownerFlow, QWidget* pare
 {
 }
 
-SettingsTimeZoneScreen::~SettingsTimeZoneScreen()
-{
-    if (refreshTimer != nullptr)
-        refreshTimer->Stop();
-}
+SettingsTimeZoneScreen::~SettingsTimeZoneScreen() = default;
 
 QAbstractButton* SettingsTimeZoneScreen::DaylightSavingsBox() const
 {
@@ -38,10 +33,7 @@ void SettingsTimeZoneScreen::OnLayoutLoaded()
     if (QAbstractButton* box = DaylightSavingsBox())
         connect(box, &QAbstractButton::toggled, this, &SettingsTimeZoneScreen::OnCheckedDaylightSavings);
     // The clock moves on while the screen is hidden too; one timer for the screen's life.
-    if (refreshTimer == nullptr) {
-        refreshTimer = GetUiClock().CreateTimer([this] { OnTimer(); });
-        refreshTimer->Start(kRefreshMs);
-    }
+    refresh.StartTimer([this] { OnTimer(); });
     Init(settings != nullptr ? settings : ScreenDateTimeSettings(this));
 }
 
@@ -50,11 +42,7 @@ void SettingsTimeZoneScreen::Init(IDateTimeSettings* dateTimeSettings)
     if (dateTimeSettings == nullptr)
         return;
     settings = dateTimeSettings;
-    auto* object = dynamic_cast<QObject*>(settings);
-    if (object == nullptr || object != connectedSettings) {
-        settings->ConnectSettingsChanged(this, SLOT(UpdateDateTimeZone()));
-        connectedSettings = object;
-    }
+    refresh.Follow(settings, this, SLOT(UpdateDateTimeZone()));
     FillComboBox(findChild<CvnComboBox*>(QStringLiteral("comboTimeZone")), settings->GetTimeZoneNames(),
                  settings->GetTimeZone());
     if (QAbstractButton* box = DaylightSavingsBox()) {

@@ -3,20 +3,16 @@
 // date and time screen's "Set Time Zone..."; the flow makes it once and reuses it.
 #pragma once
 
+#include "DateTimeRefresh.h"
 #include "TescaBaseScreen.h"
 
-#include <QPointer>
-
-#include <memory>
-
 class IDateTimeSettings;
-class IUiTimer;
 class QAbstractButton;
 
 class SettingsTimeZoneScreen : public TescaBaseScreen {
     Q_OBJECT
 public:
-    static constexpr int kRefreshMs = 5000;
+    static constexpr int kRefreshMs = DateTimeRefresh::kRefreshMs;
 
     SettingsTimeZoneScreen(QObject* ownerFlow, QWidget* parent);
     ~SettingsTimeZoneScreen() override;
@@ -37,6 +33,5 @@ private:
     QAbstractButton* DaylightSavingsBox() const;
 
     IDateTimeSettings* settings = nullptr;
-    QPointer<QObject> connectedSettings;
-    std::unique_ptr<IUiTimer> refreshTimer;
+    DateTimeRefresh refresh;
 };

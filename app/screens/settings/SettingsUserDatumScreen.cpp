@@ -42,7 +42,7 @@ cvnCoordEntryWidget* Entry(const QWidget* screen, const char* name)
 }  // namespace
 
 SettingsUserDatumScreen::SettingsUserDatumScreen(QObject* ownerFlow, QWidget* parent)
-    : TescaBaseScreen(ownerFlow, parent, true)
+    : UserParamsScreen(ownerFlow, parent)
 {
 }
 
@@ -50,11 +50,7 @@ SettingsUserDatumScreen::~SettingsUserDatumScreen() = default;
 
 bool SettingsUserDatumScreen::SettingsReady() const
 {
-    if (m_settings == nullptr)
-        return false;
-    // Objects without a loaded state count as loaded.
-    const auto* imp = dynamic_cast<const CUserDatumSettingsImp*>(m_settings);
-    return imp == nullptr || imp->IsLoaded();
+    return UserParamsEditing::SettingsReady<CUserDatumSettingsImp>(m_settings);
 }
 
 void SettingsUserDatumScreen::OnLayoutLoaded()
@@ -107,5 +103,3 @@ void SettingsUserDatumScreen::EditData()
         return;
     emit editData(kLatLonSystem, fields.first(), QString());
 }
-
-void SettingsUserDatumScreen::OnBackFromEditor() { setFocus(); }

@@ -3,12 +3,11 @@
 // coordinate editor flow, whose edited text goes straight back into the field.
 #pragma once
 
-#include "TescaBaseScreen.h"
-#include "cvnCoordEntryWidget.h"
+#include "UserParamsScreen.h"
 
 class IUserDatumSettings;
 
-class SettingsUserDatumScreen : public TescaBaseScreen {
+class SettingsUserDatumScreen : public UserParamsScreen {
     Q_OBJECT
 public:
     SettingsUserDatumScreen(QObject* ownerFlow, QWidget* parent);
@@ -19,16 +18,10 @@ public:
     IUserDatumSettings* Settings() const { return m_settings; }
 
     void OnLayoutLoaded() override;
-    void OnLayoutUnloading() override {}
-
-signals:
-    void Back();
-    void editData(int coordSystem, CoordData data, QString superScript);
 
 public slots:
     void SaveChanges();
     void EditData();
-    void OnBackFromEditor();
 
 private:
     bool SettingsReady() const;

@@ -105,7 +105,7 @@ GridGeoPosition PositionOf(cvnCoordEntryWidget* entry)
 }  // namespace
 
 SettingsUserGridScreen::SettingsUserGridScreen(QObject* ownerFlow, QWidget* parent)
-    : TescaBaseScreen(ownerFlow, parent, true)
+    : UserParamsScreen(ownerFlow, parent)
 {
 }
 
@@ -113,11 +113,7 @@ SettingsUserGridScreen::~SettingsUserGridScreen() = default;
 
 bool SettingsUserGridScreen::SettingsReady() const
 {
-    if (m_settings == nullptr)
-        return false;
-    // Objects without a loaded state count as loaded.
-    const auto* imp = dynamic_cast<const CUserGridSettingsImp*>(m_settings);
-    return imp == nullptr || imp->IsLoaded();
+    return UserParamsEditing::SettingsReady<CUserGridSettingsImp>(m_settings);
 }
 
 void SettingsUserGridScreen::OnLayoutLoaded()
@@ -346,5 +342,3 @@ void SettingsUserGridScreen::EditData(CoordData data, QString superScript)
         return;
     emit editData(kLatLonSystem, data, superScript);
 }
-
-void SettingsUserGridScreen::OnBackFromEditor() { setFocus(); }

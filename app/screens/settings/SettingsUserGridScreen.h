@@ -5,12 +5,11 @@
 // it to the coordinate editor flow, whose edited text goes straight back into the field.
 #pragma once
 
-#include "TescaBaseScreen.h"
-#include "cvnCoordEntryWidget.h"
+#include "UserParamsScreen.h"
 
 class IUserGridSettings;
 
-class SettingsUserGridScreen : public TescaBaseScreen {
+class SettingsUserGridScreen : public UserParamsScreen {
     Q_OBJECT
 public:
     SettingsUserGridScreen(QObject* ownerFlow, QWidget* parent);
@@ -21,18 +20,12 @@ public:
     IUserGridSettings* Settings() const { return m_settings; }
 
     void OnLayoutLoaded() override;
-    void OnLayoutUnloading() override {}
-
-signals:
-    void Back();
-    void editData(int coordSystem, CoordData data, QString superScript);
 
 public slots:
     void OnUserGridSet(int row);
     void SaveChanges();
     void ShowHideInputs(int row);
     void EditData(CoordData data, QString superScript);
-    void OnBackFromEditor();
 
 private:
     void FillValues();

@@ -20,4 +20,15 @@ double NumberOf(cvnCoordEntryWidget* entry);
 // button or field that is missing only writes the connection line to the debug log.
 void ForwardClick(QWidget* screen, const char* button, const char* entry, const char* field);
 
+// Whether the settings can be read and written: there are some, and an object of the kind
+// that loads its state has loaded it (other objects count as loaded).
+template <class LoadingImp, class Settings>
+bool SettingsReady(const Settings* settings)
+{
+    if (settings == nullptr)
+        return false;
+    const auto* imp = dynamic_cast<const LoadingImp*>(settings);
+    return imp == nullptr || imp->IsLoaded();
+}
+
 }  // namespace UserParamsEditing

@@ -3,6 +3,7 @@
 #include "cvnHostStorage.h"
 
 #include "cvnHostDevice.h"
+#include "cvnHostHardware.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -119,14 +120,14 @@ TEST_F(HostStorage, AFailingStepIsRecordedAsFailedAndTouchesNothing)
     }
 }
 
-TEST_F(HostStorage, VolumeSpaceOfAPathInsideTheRoot)
+TEST_F(HostStorage, DiskSpaceOfAPathInsideTheRoot)
 {
     WriteHost("HDD/a.txt", "a");
-    const std::optional<cvnHost::VolumeSpace> space = cvnHost::GetVolumeSpace(u"\\HDD");
+    const std::optional<cvnHost::DiskSpace> space = cvnHost::GetDiskSpace(u"\\HDD");
     ASSERT_TRUE(space.has_value());
     EXPECT_GT(space->totalBytes, 0u);
     EXPECT_LE(space->freeBytes, space->totalBytes);
-    EXPECT_FALSE(cvnHost::GetVolumeSpace(u"\\..\\..").has_value());
+    EXPECT_FALSE(cvnHost::GetDiskSpace(u"\\..\\..").has_value());
 }
 
 }  // namespace

@@ -66,11 +66,11 @@ protected:
         const char* keypad = CorvanaControls::IsKeypadNavigation() ? "icon" : "btn";
         const std::string prev = std::string(keypad) + "Prev";
         const std::string next = std::string(keypad) + "Next";
-        return (Content(screen, "labelNumber") + QLatin1Char('/') + Content(screen, "labelPage") + QLatin1Char(' ') +
-                Content(screen, "labelName"))
+        return (ContentOf(screen, "labelNumber") + QLatin1Char('/') + ContentOf(screen, "labelPage") + QLatin1Char(' ') +
+                ContentOf(screen, "labelName"))
                    .toStdString() +
-               (Shown(screen, "ActiveIcon") ? " active" : "") + (Shown(screen, prev.c_str()) ? " <" : "") +
-               (Shown(screen, next.c_str()) ? " >" : "");
+               (NotHidden(screen, "ActiveIcon") ? " active" : "") + (NotHidden(screen, prev.c_str()) ? " <" : "") +
+               (NotHidden(screen, next.c_str()) ? " >" : "");
     }
     static QColor Pixel(QWidget* screen, QPoint at) { return screen->grab().toImage().pixelColor(at); }
     void Tap(QWidget* screen, const char* name)
@@ -155,7 +155,7 @@ TEST_F(BackgroundChoosersTest, TheKeypadPagesWithTheArrowsAndReturnChoosesWherev
     UseModelKind(1);
     ThreeBackgrounds();
     auto* screen = Open<SettingsBackgroundScreen>();
-    EXPECT_FALSE(Shown(screen, "iconPrev"));
+    EXPECT_FALSE(NotHidden(screen, "iconPrev"));
     const struct {
         int key;
         const char* view;
@@ -251,8 +251,8 @@ TEST_F(BackgroundChoosersTest, TheChosenDialIsStoredByItsWholePathAndTheScreenGo
         EXPECT_EQ(clock_.sleeps, (std::vector<uint32_t> {200}));
         EXPECT_EQ(backsDuringPause, 0);
         EXPECT_EQ(back.count(), 1);
-        EXPECT_TRUE(Shown(screen, "ActiveIcon"));
-        EXPECT_FALSE(Shown(screen, "btnOK")) << "the keypad's OK key has no part by touch";
+        EXPECT_TRUE(NotHidden(screen, "ActiveIcon"));
+        EXPECT_FALSE(NotHidden(screen, "btnOK")) << "the keypad's OK key has no part by touch";
         Tap(screen, "btnBack");
         EXPECT_EQ(back.count(), 2);
         EXPECT_TRUE(owner_->log.empty()) << "the compass chooser tells the flow by its signal";

@@ -7,22 +7,18 @@
 #include "IAlarmClockSettings.h"
 #include "ManualUiClock.h"
 #include "ProductConfig.h"
-#include "EventLoopWait.h"
 #include "ISystemSettings.h"
-#include "ProviderTestBus.h"
 #include "SettingsAccessors.h"
 #include "SettingsSchema.h"
+#include "SettingsScreensFixture.h"
 #include "TescaInfoPopup.h"
 #include "ShellManager.h"
-#include "cvnCSettingValue.h"
 #include "cvnCommonPopupFixture.h"
 #include "cvnSavedSettingsComponent.h"
-#include "cvnSettingsStoreStart.h"
 
 #include <QObject>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,20 +27,7 @@ namespace cvnSettingsScreensTesting {
 
 namespace Key = SettingsSchema::Key;
 
-// A message to the shell: its code and its payload as 32-bit words.
-struct Sent {
-    uint32_t code;
-    std::vector<int32_t> words;
-    bool operator==(const Sent&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Sent& sent)
-{
-    out << "{" << sent.code << ":";
-    for (int32_t word : sent.words)
-        out << " " << word;
-    return out << "}";
-}
+using cvnSettingsTesting::Sent;
 
 // The flow the screen's back button calls.
 class BackRecorder : public QObject {
@@ -86,7 +69,7 @@ public:
     std::vector<AlarmClockItem> alarms;
 };
 
-class BrightnessScreensTest : public cvnCommonScreensTesting::MainFramePopupTest {
+class BrightnessScreensTest : public cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest> {
 protected:
     void SetUp() override
     {
@@ -94,19 +77,9 @@ protected:
         if (HasFatalFailure())
             return;
         UseModelKind(ProductConfig::kSelectedModelKind);
-        ASSERT_NO_FATAL_FAILURE(cvnUICoreTesting::StartSettingsStore(Host("App"), &store_));
-        // As the settings flow does: the settings objects live while the screens do.
-        GetSettingsRef();
+        ASSERT_NO_FATAL_FAILURE(OpenSettingsStore(&store_));
         // A shell manager of its own: no battery, door or cable state from before.
-        ShellManager::singleton_t::ResetForTest();
-        shell_ = ShellManager::singleton_t::Instance();
-        shell_->SetSender([this](uint32_t code, const void* payload, uint32_t length) {
-            std::vector<int32_t> words(length / 4);
-            if (!words.empty())
-                std::memcpy(words.data(), payload, words.size() * 4);
-            sent_.push_back({code, std::move(words)});
-            return true;
-        });
+        shell_ = cvnSettingsTesting::RecordShellMessages(&sent_);
     }
     void TearDown() override
     {
@@ -115,15 +88,12 @@ protected:
             for (TescaInfoPopup* notice : frame_->findChildren<TescaInfoPopup*>())
                 owned_.push_back(notice);
         }
-        for (const QPointer<QWidget>& widget : owned_)
-            delete widget.data();
+        DeleteOwned();
         RunEvents();
         ReleaseSettingsRef();
         RunEvents();
         ShellManager::singleton_t::ResetForTest();
-        providertest::BusManager().Shutdown();
-        cvnSavedSettingsComponent::DestroyInstance();
-        cvnSavedSettingsComponent::SetNameResolver(nullptr);
+        CloseSettingsStore();
         ProductConfig::ResetForTest();
         ProductConfig::SetAddHeapCallForTest(nullptr);
         ProductConfig::GetModelKind();
@@ -140,19 +110,8 @@ protected:
         CorvanaControls::SetKeypadNavigation(keypad);
     }
 
-    void Store(int key, int value)
-    {
-        ASSERT_EQ(store_->SetValue(SettingsSchema::CurrentSettingId(key), cvnCSettingValue(value)), 0);
-    }
-    int Stored(int key) { return store_->GetValue(SettingsSchema::CurrentSettingId(key)).GetInt(); }
-
-    // Deleted before the store goes.
-    template <typename T>
-    T* Own(T* widget)
-    {
-        owned_.push_back(widget);
-        return widget;
-    }
+    void Store(int key, int value) { cvnSettingsTesting::StoreCurrent(store_, key, value); }
+    int Stored(int key) { return cvnSettingsTesting::StoredCurrent(store_, key); }
 
     // The store tells the settings object from its own thread: until the object has heard of
     // every value of this area the store holds now, as between two moves of a person.
@@ -160,13 +119,12 @@ protected:
     {
         ISystemSettings* settings = GetSystemSettings();
         ASSERT_NE(settings, nullptr);
-        ASSERT_TRUE(providertest::ProcessUntil([&] {
+        Until([&] {
             return settings->GetBrightness() == Stored(Key::BRIGHTNESS) && settings->GetVolume() == Stored(Key::VOLUME) &&
                    settings->GetMute() == Stored(Key::MUTE) && settings->GetVibrate() == Stored(Key::VIBRATE) &&
                    settings->GetButtonSounds() == Stored(Key::BUTTON_SOUNDS) &&
                    settings->GetBacklightTimer() == Stored(Key::BACKLIGHT_TIMER);
-        }));
-        RunEvents();
+        });
     }
     // A key released on the widget, as the keypad sends it, and what follows from it.
     void ReleaseOn(QWidget* widget, int key)
@@ -189,7 +147,6 @@ protected:
     cvnSavedSettingsComponent* store_ = nullptr;
     ShellManager* shell_ = nullptr;
     std::vector<Sent> sent_;
-    std::vector<QPointer<QWidget>> owned_;
 };
 
 }  // namespace cvnSettingsScreensTesting

@@ -4,10 +4,9 @@
 // sound manager that counts the click sounds.
 #pragma once
 
-#include "ISystemSettings.h"
 #include "ManualUiClock.h"
+#include "SettingsScreensFixture.h"
 #include "ShellManager.h"
-#include "cvnCommonPopupFixture.h"
 #include "testing/cvnPlainBackground.h"
 
 #include <QImage>
@@ -17,7 +16,6 @@
 #include <QWindow>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +49,7 @@ public slots:
 };
 
 // Volume and mute as the user set them; everything else answers empty.
-class VolumeSettings : public ISystemSettings {
+class VolumeSettings : public cvnSettingsTesting::EmptySystemSettings {
 public:
     int volume = 70;
     int mute = 0;
@@ -60,65 +58,15 @@ public:
     void SetVolume(int value) override { volume = value; }
     int GetMute() override { return mute; }
     void SetMute(int value) override { mute = value; }
-
-    int GetBrightness() override { return 0; }
-    void SetBrightness(int) override {}
-    QStringList GetBacklightTimerNames() override { return {}; }
-    int GetBacklightTimer() override { return 0; }
-    void SetBacklightTimer(int) override {}
-    int GetVibrate() override { return 0; }
-    void SetVibrate(int) override {}
-    int GetButtonSounds() override { return 0; }
-    void SetButtonSounds(int) override {}
-    QStringList GetSuspendTimerNames() override { return {}; }
-    int GetSuspendTimer() override { return 0; }
-    void SetSuspendTimer(int) override {}
-    QStringList GetPoweroffTimerNames() override { return {}; }
-    int GetPoweroffTimer() override { return 0; }
-    void SetPoweroffTimer(int) override {}
-    QStringList GetBatteryTypeNames() override { return {}; }
-    int GetBatteryType() override { return 0; }
-    void SetBatteryType(int) override {}
-    int GetUseSdCard() override { return 0; }
-    void SetUseSdCard(int) override {}
-    int GetScreenCapture() override { return 0; }
-    void SetScreenCapture(int) override {}
-    QStringList GetGpsOnOffNames() override { return {}; }
-    int GetGpsOnOff() override { return 0; }
-    void SetGpsOnOff(int) override {}
-    bool GetSbasOnOff() override { return false; }
-    void SetSbasOnOff(bool) override {}
-    double GetLastSetLatitude() override { return 0.0; }
-    double GetLastSetLongitude() override { return 0.0; }
-    QString GetLastSetZone() override { return {}; }
-    void SetLastSetLatitude(double) override {}
-    void SetLastSetLongitude(double) override {}
-    void SetLastSetZone(const QString&) override {}
-    int GetBaseScreenList(QStringList&) override { return -1; }
-    void SetBaseScreenPath(const QString&) override {}
-    QString GetBaseScreenPath() override { return {}; }
-    int GetCompassBkgndList(QStringList&) override { return -1; }
-    void SetCompassBkgndPath(const QString&) override {}
-    QString GetCompassBkgndPath() override { return {}; }
-    QStringList GetConnectionModeNames() override { return {}; }
-    int GetConnectionMode() override { return 0; }
-    void SetConnectionMode(int) override {}
-    QStringList GetNmeaOptionNames() override { return {}; }
-    int GetNmeaOption() override { return 0; }
-    void SetNmeaOption(int) override {}
-    QStringList GetBaudRateNames() override { return {}; }
-    int GetBaudRate() override { return 0; }
-    void SetBaudRate(int) override {}
-    int GetNightMode() override { return 0; }
-    void SetNightMode(int) override {}
-    int GetJoystickMode() override { return 0; }
-    void SetJoystickMode(int) override {}
 };
 
 // One request to the shell: its code and the first word of its payload.
 using Sent = std::pair<uint32_t, int32_t>;
 
-class DiagnosticScreensTest : public cvnCommonScreensTesting::PopupHostTest {
+using cvnSettingsTesting::ContentOf;
+using cvnSettingsTesting::VisibleIn;
+
+class DiagnosticScreensTest : public cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::PopupHostTest> {
 protected:
     void SetUp() override
     {
@@ -126,14 +74,7 @@ protected:
         if (HasFatalFailure())
             return;
         cvnUICoreTesting::InstallPlainBackground();
-        ShellManager::singleton_t::ResetForTest();
-        ShellManager::singleton_t::Instance()->SetSender([this](uint32_t code, const void* payload, uint32_t length) {
-            int32_t first = -1;
-            if (length >= 4)
-                std::memcpy(&first, payload, 4);
-            sent_.push_back({code, first});
-            return true;
-        });
+        cvnSettingsTesting::RecordShellMessages(&sent_);
     }
     void TearDown() override
     {
@@ -165,12 +106,19 @@ protected:
         clock_.Advance(milliseconds);
         QCoreApplication::processEvents();
     }
-    std::vector<Sent> TakeSent() { return std::exchange(sent_, {}); }
+    // Each request as its code and its first word (-1 without one).
+    std::vector<Sent> TakeSent()
+    {
+        std::vector<Sent> taken;
+        for (const cvnSettingsTesting::Sent& sent : std::exchange(sent_, {}))
+            taken.push_back({sent.code, sent.words.empty() ? -1 : sent.words.front()});
+        return taken;
+    }
 
     // Installed first: it outlives the screens' timers.
     cvnUICoreTesting::ManualUiClock clock_;
     DiagnosticsOwner owner_;
-    std::vector<Sent> sent_;
+    std::vector<cvnSettingsTesting::Sent> sent_;
 };
 
 }  // namespace cvnDiagnosticsTesting

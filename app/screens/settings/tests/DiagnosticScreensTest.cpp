@@ -25,18 +25,6 @@ using cvnLayoutHostTesting::Find;
 constexpr uint32_t kVolume = CVN_SHELL_MSG_SET_VOLUME;
 constexpr uint32_t kTone = CVN_SHELL_MSG_BEEP;
 
-bool Shown(const QWidget* screen, const char* name)
-{
-    const QWidget* widget = Find<QWidget>(screen, name);
-    return widget != nullptr && widget->isVisibleTo(const_cast<QWidget*>(screen));
-}
-
-QString Content(const QWidget* screen, const char* name)
-{
-    auto* box = Find<CvnTextBox>(screen, name);
-    return box != nullptr ? box->content() : QStringLiteral("<none>");
-}
-
 // ---- The menu.
 
 TEST_F(DiagnosticScreensTest, TheMenuOpensEachTestThroughTheFlowAndHasNoTouchTest)
@@ -45,11 +33,11 @@ TEST_F(DiagnosticScreensTest, TheMenuOpensEachTestThroughTheFlowAndHasNoTouchTes
     EXPECT_FALSE(screen->IsLayoutLoaded()) << "built when first shown";
     ShowScreen(screen);
     ASSERT_TRUE(screen->IsLayoutLoaded());
-    EXPECT_EQ(Content(screen, "lblOffCourse_2"), QStringLiteral("Diagnostics"));
-    EXPECT_EQ(Content(screen, "lblVideoTest"), QStringLiteral("Video Test"));
-    EXPECT_EQ(Content(screen, "lblAudioTest"), QStringLiteral("Audio Test"));
-    EXPECT_EQ(Content(screen, "lblTouchTest"), QStringLiteral("Keypad Test"));
-    EXPECT_FALSE(Shown(screen, "btnTouchTest"));
+    EXPECT_EQ(ContentOf(screen, "lblOffCourse_2"), QStringLiteral("Diagnostics"));
+    EXPECT_EQ(ContentOf(screen, "lblVideoTest"), QStringLiteral("Video Test"));
+    EXPECT_EQ(ContentOf(screen, "lblAudioTest"), QStringLiteral("Audio Test"));
+    EXPECT_EQ(ContentOf(screen, "lblTouchTest"), QStringLiteral("Keypad Test"));
+    EXPECT_FALSE(VisibleIn(screen, "btnTouchTest"));
     SaveScreen(*screen, QStringLiteral("SettingsDiagnosticScreen"));
 
     const struct {
@@ -132,7 +120,7 @@ TEST_F(AudioTestScreenTest, UnderKeypadNavigationFourRisingTonesThenTheUserVolum
         settings_.mute = c.mute;
         owner_.log.clear();
         Open();
-        EXPECT_FALSE(Shown(screen_, "btnOk"));
+        EXPECT_FALSE(VisibleIn(screen_, "btnOk"));
         EXPECT_EQ(TakeSent(), (std::vector<Sent>{{kVolume, 25}}));
         EXPECT_EQ(Bars(), 0);
         for (int tone = 0; tone < 4; ++tone) {
@@ -157,9 +145,9 @@ TEST_F(AudioTestScreenTest, ByTouchTheClickSoundsLouderEachSecondAndOkLeavesAtTh
 {
     CorvanaControls::SetSoundManager(&sounds_);
     Open();
-    ASSERT_TRUE(Shown(screen_, "btnOk"));
-    EXPECT_EQ(Content(screen_, "lblOk"), QStringLiteral("OK"));
-    EXPECT_EQ(Content(screen_, "lblProfileName_3"), QStringLiteral("Audio Test"));
+    ASSERT_TRUE(VisibleIn(screen_, "btnOk"));
+    EXPECT_EQ(ContentOf(screen_, "lblOk"), QStringLiteral("OK"));
+    EXPECT_EQ(ContentOf(screen_, "lblProfileName_3"), QStringLiteral("Audio Test"));
     EXPECT_EQ(TakeSent(), (std::vector<Sent>{{kVolume, 25}}));
     const int volumes[] = {25, 50, 75, 70};
     for (int tick = 0; tick < 4; ++tick) {
@@ -252,8 +240,7 @@ protected:
     // Pressed and released as a person does, each where the focus is at that moment.
     void Key(int key, bool repeat = false)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
-        QCoreApplication::sendEvent(KeyReceiver(screen_), &press);
+        Press(screen_, key, repeat);
         Release(screen_, key, repeat);
     }
 

@@ -22,7 +22,6 @@
 #include "cvnHostStorage.h"
 
 #include <QAbstractButton>
-#include <QPixmap>
 #include <QTimer>
 
 #include <deque>
@@ -54,16 +53,7 @@ struct Asked {
     QString text;
 };
 
-// The application background the screens paint behind their widgets, plain for the pictures.
-inline const QPixmap* PlainBackground()
-{
-    static const QPixmap background = [] {
-        QPixmap picture(240, 320);
-        picture.fill(QColor(20, 40, 60));
-        return picture;
-    }();
-    return &background;
-}
+using cvnSettingsTesting::PlainBackground;
 
 class GpsMemoryScreensTest : public cvnSettingsScreensTesting::BrightnessScreensTest {
 protected:
@@ -83,9 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QPointer<QWidget>& widget : owned_)
-            delete widget.data();
-        owned_.clear();
+        DeleteOwned();
         RunEvents();
         SettingsMemoryWorker::SetEnterHookForTest(nullptr);
         cvnHost::SetStorageFailureHook(nullptr);
@@ -102,10 +90,7 @@ protected:
     template <typename Screen>
     Screen* Open(Screen* screen)
     {
-        Own(screen);
-        screen->setGeometry(0, 0, 240, 320);
-        screen->show();
-        RunEvents();
+        ShowFullSize(Own(screen));
         EXPECT_TRUE(screen->IsLayoutLoaded());
         sent_.clear();
         return screen;
@@ -116,8 +101,7 @@ protected:
     {
         ISystemSettings* settings = GetSystemSettings();
         ASSERT_NE(settings, nullptr);
-        ASSERT_TRUE(providertest::ProcessUntil([&] { return heard(*settings); }));
-        RunEvents();
+        Until([&] { return heard(*settings); });
     }
 
     // The next boxes are answered with these buttons, in order, as each shows.
@@ -160,25 +144,9 @@ protected:
     }
 
     // A tap on the named child, and what follows from it on this thread.
-    void Tap(QWidget* root, const char* name)
-    {
-        QWidget* child = root != nullptr ? root->findChild<QWidget*>(QLatin1String(name)) : nullptr;
-        ASSERT_NE(child, nullptr) << name;
-        ASSERT_TRUE(child->isVisible()) << name;
-        QTest::mouseClick(child, Qt::LeftButton);
-        RunEvents();
-    }
-
-    static QString Text(QWidget* root, const char* name)
-    {
-        auto* box = root->findChild<CvnTextBox*>(QLatin1String(name));
-        return box != nullptr ? box->content() : QStringLiteral("<none>");
-    }
-    static bool Shown(QWidget* root, const char* name)
-    {
-        auto* widget = root->findChild<QWidget*>(QLatin1String(name));
-        return widget != nullptr && !widget->isHidden();
-    }
+    static void Tap(QWidget* root, const char* name) { TapVisibleChild(root, name); }
+    static QString Text(QWidget* root, const char* name) { return cvnSettingsTesting::ContentOf(root, name); }
+    static bool Shown(QWidget* root, const char* name) { return cvnSettingsTesting::NotHidden(root, name); }
 
     SettingsFlowDouble flow_;
     std::unique_ptr<UnitFormatter> formatter_;

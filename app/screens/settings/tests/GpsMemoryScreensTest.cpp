@@ -15,6 +15,7 @@
 #include "NativeKeys.h"
 #include "StorageUsage.h"
 #include "TescaInfoPopup.h"
+#include "cvnHostHardware.h"
 #include "cvnShellMsgs.h"
 
 #include <atomic>
@@ -284,7 +285,7 @@ TEST_F(MemoryScreenTest, FolderSizesAreWhatDuCountsAndTheVolumeIsShown)
         EXPECT_EQ(Text(screen, c.box), FormatSize(du));
     }
     EXPECT_EQ(Text(screen, "textMapSize"), QStringLiteral("1.50GB"));
-    const std::optional<cvnHost::VolumeSpace> volume = cvnHost::GetVolumeSpace(u"\\HDD\\");
+    const std::optional<cvnHost::DiskSpace> volume = cvnHost::GetDiskSpace(u"\\HDD\\");
     ASSERT_TRUE(volume.has_value());
     EXPECT_EQ(Text(screen, "textTotalSize"), FormatSize(volume->totalBytes));
     EXPECT_NE(Text(screen, "textAvailableSize"), QStringLiteral("0.00"));

@@ -14,12 +14,12 @@
 #include "ProviderTestBus.h"
 #include "SettingsAccessors.h"
 #include "SettingsSchema.h"
+#include "SettingsScreensFixture.h"
 #include "UIFlowMngr.h"
 #include "cvnCoordEntryWidget.h"
 #include "cvnCSettingValue.h"
 #include "cvnCommonPopupFixture.h"
 #include "cvnSavedSettingsComponent.h"
-#include "cvnSettingsStoreStart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,7 +71,7 @@ public slots:
     void OnCoordEntryClicked(int coordSystem, CoordData data, QString) { requests.emplace_back(coordSystem, data.text); }
 };
 
-class NavigationGridTest : public cvnCommonScreensTesting::MainFramePopupTest {
+class NavigationGridTest : public cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest> {
 protected:
     void SetUp() override
     {
@@ -79,9 +79,7 @@ protected:
         if (HasFatalFailure())
             return;
         CorvanaControls::SetKeypadNavigation(false);
-        ASSERT_NO_FATAL_FAILURE(cvnUICoreTesting::StartSettingsStore(Host("App"), &store_));
-        // As the flows do: the settings objects live while the screens do.
-        GetSettingsRef();
+        ASSERT_NO_FATAL_FAILURE(OpenSettingsStore(&store_));
         // Every setting the screens show holds a value from the start.
         for (int key : {Key::PRIMARY_COORDINATE_SYSTEM, Key::SECONDARY_COORDINATE_SYSTEM, Key::PRIMARY_MAP_DATUM,
                         Key::SECONDARY_MAP_DATUM, Key::PRIMARY_ACCURACY, Key::SECONDARY_ACCURACY,
@@ -92,14 +90,11 @@ protected:
     }
     void TearDown() override
     {
-        for (const QPointer<QWidget>& widget : owned_)
-            delete widget.data();
+        DeleteOwned();
         RunEvents();
         ReleaseSettingsRef();
         RunEvents();
-        providertest::BusManager().Shutdown();
-        cvnSavedSettingsComponent::DestroyInstance();
-        cvnSavedSettingsComponent::SetNameResolver(nullptr);
+        CloseSettingsStore();
         CorvanaControls::SetKeypadNavigation(false);
         MainFramePopupTest::TearDown();
     }
@@ -122,13 +117,6 @@ protected:
         return text != nullptr ? QString::fromStdU16String(text) : QString();
     }
 
-    // The store tells the settings objects from its own thread: until the predicate holds, as
-    // between two moves of a person.
-    void SettleUntil(const std::function<bool()>& done)
-    {
-        ASSERT_TRUE(providertest::ProcessUntil(done));
-        RunEvents();
-    }
     // Until the common settings object holds what the store holds for the settings these
     // screens show; the ones that differ are named when it never does.
     void SettleCommon()
@@ -171,11 +159,7 @@ protected:
     template <typename T>
     T* Open(T* screen)
     {
-        owned_.push_back(screen);
-        screen->setGeometry(0, 0, 240, 320);
-        screen->show();
-        RunEvents();
-        return screen;
+        return ShowFullSize(Own(screen));
     }
 
     // Opens the list and taps the row, as a finger would (the row scrolled into sight first).
@@ -212,17 +196,12 @@ protected:
         }
         return rows;
     }
-    static bool Shown(const QWidget* root, const char* name)
-    {
-        auto* widget = root->findChild<QWidget*>(QLatin1String(name));
-        return widget != nullptr && widget->isVisibleTo(root);
-    }
+    static bool Shown(const QWidget* root, const char* name) { return cvnSettingsTesting::VisibleIn(root, name); }
 
     // Installed first, so that it outlives every timer made from it.
     cvnUICoreTesting::ManualUiClock clock_;
     cvnSavedSettingsComponent* store_ = nullptr;
     OwnerFlow flow_;
-    std::vector<QPointer<QWidget>> owned_;
 };
 
 }  // namespace cvnSettingsScreensTesting

@@ -7,10 +7,10 @@
 
 #include "CorvanaControls.h"
 #include "CvnTextBox.h"
-#include "ISystemSettings.h"
 #include "ManualUiClock.h"
 #include "POIVisibilityProvider.h"
 #include "ProductConfig.h"
+#include "SettingsScreensFixture.h"
 #include "UiClock.h"
 #include "cvnCommonPopupFixture.h"
 #include "testing/cvnPlainBackground.h"
@@ -145,7 +145,7 @@ private:
 };
 
 // The picture lists and the stored choices; the rest of the system settings answers empty.
-class PictureSettings : public ISystemSettings {
+class PictureSettings : public cvnSettingsTesting::EmptySystemSettings {
 public:
     QStringList backgrounds;
     QStringList dials;
@@ -177,57 +177,6 @@ public:
         stored.push_back("compass " + path.toStdString());
     }
     QString GetCompassBkgndPath() override { return compassPath; }
-
-    int GetBrightness() override { return 0; }
-    void SetBrightness(int) override {}
-    QStringList GetBacklightTimerNames() override { return {}; }
-    int GetBacklightTimer() override { return 0; }
-    void SetBacklightTimer(int) override {}
-    int GetVolume() override { return 0; }
-    void SetVolume(int) override {}
-    int GetMute() override { return 0; }
-    void SetMute(int) override {}
-    int GetVibrate() override { return 0; }
-    void SetVibrate(int) override {}
-    int GetButtonSounds() override { return 0; }
-    void SetButtonSounds(int) override {}
-    QStringList GetSuspendTimerNames() override { return {}; }
-    int GetSuspendTimer() override { return 0; }
-    void SetSuspendTimer(int) override {}
-    QStringList GetPoweroffTimerNames() override { return {}; }
-    int GetPoweroffTimer() override { return 0; }
-    void SetPoweroffTimer(int) override {}
-    QStringList GetBatteryTypeNames() override { return {}; }
-    int GetBatteryType() override { return 0; }
-    void SetBatteryType(int) override {}
-    int GetUseSdCard() override { return 0; }
-    void SetUseSdCard(int) override {}
-    int GetScreenCapture() override { return 0; }
-    void SetScreenCapture(int) override {}
-    QStringList GetGpsOnOffNames() override { return {}; }
-    int GetGpsOnOff() override { return 0; }
-    void SetGpsOnOff(int) override {}
-    bool GetSbasOnOff() override { return false; }
-    void SetSbasOnOff(bool) override {}
-    double GetLastSetLatitude() override { return 0.0; }
-    double GetLastSetLongitude() override { return 0.0; }
-    QString GetLastSetZone() override { return {}; }
-    void SetLastSetLatitude(double) override {}
-    void SetLastSetLongitude(double) override {}
-    void SetLastSetZone(const QString&) override {}
-    QStringList GetConnectionModeNames() override { return {}; }
-    int GetConnectionMode() override { return 0; }
-    void SetConnectionMode(int) override {}
-    QStringList GetNmeaOptionNames() override { return {}; }
-    int GetNmeaOption() override { return 0; }
-    void SetNmeaOption(int) override {}
-    QStringList GetBaudRateNames() override { return {}; }
-    int GetBaudRate() override { return 0; }
-    void SetBaudRate(int) override {}
-    int GetNightMode() override { return 0; }
-    void SetNightMode(int) override {}
-    int GetJoystickMode() override { return 0; }
-    void SetJoystickMode(int) override {}
 };
 
 // The interface clock of the tests: timers on a hand-stepped clock, and a sleep that first
@@ -256,7 +205,10 @@ private:
     cvnUICoreTesting::ManualUiClock manual_;
 };
 
-class PoiBkgndScreensTest : public cvnCommonScreensTesting::PopupHostTest {
+using cvnSettingsTesting::ContentOf;
+using cvnSettingsTesting::NotHidden;
+
+class PoiBkgndScreensTest : public cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::PopupHostTest> {
 protected:
     void SetUp() override
     {
@@ -282,44 +234,12 @@ protected:
     }
 
     // Another model kind: its keypad flag and awards with it.
-    static void UseModelKind(int kind)
-    {
-        ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
-        ProductConfig::ResetForTest(kind);
-        ProductConfig::GetModelKind();
-        ProductConfig::SetAddHeapCallForTest(nullptr);
-    }
+    static void UseModelKind(int kind) { cvnSettingsTesting::ApplyModelKind(kind); }
 
     template <typename Screen>
     Screen* Show(Screen* screen)
     {
-        screen->setGeometry(0, 0, 240, 320);
-        screen->show();
-        screen->activateWindow();
-        RunEvents();
-        return screen;
-    }
-
-    static QString Content(const QWidget* root, const char* name)
-    {
-        auto* box = root != nullptr ? root->findChild<CvnTextBox*>(QLatin1String(name)) : nullptr;
-        return box != nullptr ? box->content() : QStringLiteral("<none>");
-    }
-    // Shown as far as the screen decides (the keypad models hide the bars that hold some).
-    static bool Shown(const QWidget* root, const char* name)
-    {
-        auto* widget = root->findChild<QWidget*>(QLatin1String(name));
-        return widget != nullptr && !widget->isHidden();
-    }
-    static void Press(QWidget* target, int key, bool repeat = false)
-    {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
-        QCoreApplication::sendEvent(KeyReceiver(target), &event);
-    }
-    static void Keys(QWidget* target, const QList<int>& keys)
-    {
-        for (int key : keys)
-            Click(target, key);
+        return ShowFullSize(screen, /*activate=*/true);
     }
 
     // Installed first: it outlives the screens' timers.

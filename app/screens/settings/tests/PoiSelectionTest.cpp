@@ -71,7 +71,7 @@ public:
         for (int i = 0; i < list->model()->rowCount(); ++i) {
             QStyleOptionViewItem option;
             screen_->FillItemCtrl(list->model()->index(i, 0), row, option, cvnCItemCtrlProvider::kFillForPaint);
-            rows.push_back({Content(row, "ItemText").toStdString(),
+            rows.push_back({ContentOf(row, "ItemText").toStdString(),
                             row->findChild<CvnPushCheckBox*>(QStringLiteral("POICategoryListItemPB"))->isChecked(),
                             !row->findChild<QWidget*>(QStringLiteral("iconRight"))->isHidden()});
         }
@@ -131,8 +131,8 @@ public:
 TEST_F(PoiSelectionTest, RowsShowTheirMarkAndArrowAndATapTogglesTheCategoryWithItsSubCategories)
 {
     TreeVisibility& tree = Open({{"Food", 1, {{"Cafe", 2}, {"Pub", 0}}}, {"Fuel", 2, {}}, {"Parks", 0, {{"Lawn", 0}}}});
-    EXPECT_EQ(Content(screen_, "txtLabel"), QStringLiteral("POI Visibility"));
-    EXPECT_EQ(Content(screen_, "txtCurPage"), QStringLiteral("1/1"));
+    EXPECT_EQ(ContentOf(screen_, "txtLabel"), QStringLiteral("POI Visibility"));
+    EXPECT_EQ(ContentOf(screen_, "txtCurPage"), QStringLiteral("1/1"));
     // A partly visible category counts as checked.
     EXPECT_EQ(Rows(), (std::vector<RowView>{{"Food", true, true}, {"Fuel", true, false}, {"Parks", false, true}}));
     SaveScreen(*screen_, QStringLiteral("POISelection"));
@@ -229,7 +229,7 @@ TEST_F(PoiSelectionTest, WithoutAListFromTheFlowNothingIsShownOrChangedButBackSt
 {
     Open(nullptr);
     EXPECT_EQ(List()->model()->rowCount(), 0);
-    EXPECT_EQ(Content(screen_, "txtCurPage"), QStringLiteral("0/1"));
+    EXPECT_EQ(ContentOf(screen_, "txtCurPage"), QStringLiteral("0/1"));
     TapAt(List()->viewport(), QPoint(100, 20));
     RunEvents();
     EXPECT_EQ(OpenMenu(), QStringLiteral("<no menu>"));

@@ -10,6 +10,7 @@
 #include "CvnTextBox.h"
 #include "ProductConfig.h"
 #include "SettingsAccessors.h"
+#include "SettingsScreensFixture.h"
 #include "TescaBaseScreen.h"
 #include "ToolsListItem.h"
 #include "UIResourceManager.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidgetItem>
-#include <QPixmap>
 #include <QTranslator>
 
 #include <filesystem>
@@ -85,23 +85,11 @@ public:
     }
 };
 
-class NoScreenSize : public IUIScreenInfo {
-public:
-    bool ConnectScreenSizeChanged(QObject*, const char*) override { return false; }
-};
+using cvnSettingsTesting::ContentOf;
+using cvnSettingsTesting::NoScreenSize;
+using cvnSettingsTesting::PlainBackground;
 
-// The application background the screens paint behind their widgets, plain for the pictures.
-inline const QPixmap* PlainBackground()
-{
-    static const QPixmap background = [] {
-        QPixmap picture(240, 320);
-        picture.fill(QColor(20, 40, 60));
-        return picture;
-    }();
-    return &background;
-}
-
-class SettingsRootTest : public cvnCommonScreensTesting::PopupHostTest {
+class SettingsRootTest : public cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::PopupHostTest> {
 protected:
     void SetUp() override
     {
@@ -132,14 +120,7 @@ protected:
     }
 
     // Applies the kind's configuration (its keypad flag too) before a screen is made.
-    static void SetModelKind(int kind)
-    {
-        // The memory set-up of the other kinds is left out.
-        ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
-        ProductConfig::ResetForTest(kind);
-        ProductConfig::GetModelKind();
-        ProductConfig::SetAddHeapCallForTest(nullptr);
-    }
+    static void SetModelKind(int kind) { cvnSettingsTesting::ApplyModelKind(kind); }
 
     // The screen full size on the host, shown, its layout built.
     template <typename Screen>
@@ -147,9 +128,7 @@ protected:
     {
         Screen* shown = screen.get();
         screen_ = std::move(screen);
-        shown->setGeometry(0, 0, 240, 320);
-        shown->show();
-        RunEvents();
+        ShowFullSize(shown);
         EXPECT_TRUE(shown->IsLayoutLoaded());
         return shown;
     }
@@ -185,11 +164,6 @@ protected:
         RunEvents();
     }
 
-    static QString Content(const QWidget* parent, const char* name)
-    {
-        auto* box = parent != nullptr ? parent->findChild<CvnTextBox*>(QLatin1String(name)) : nullptr;
-        return box != nullptr ? box->content() : QStringLiteral("<none>");
-    }
     static ToolsListItem* Row(CvnList* list, int row)
     {
         return list != nullptr ? qobject_cast<ToolsListItem*>(list->itemWidget(list->item(row))) : nullptr;
@@ -198,7 +172,7 @@ protected:
     {
         std::vector<std::string> captions;
         for (int i = 0; list != nullptr && i < list->count(); ++i)
-            captions.push_back(Content(Row(list, i), "txtName").toStdString());
+            captions.push_back(ContentOf(Row(list, i), "txtName").toStdString());
         return captions;
     }
     // A finger on the middle of the row, scrolled into view first.
@@ -209,14 +183,7 @@ protected:
         TapAt(list->viewport(), list->visualItemRect(list->item(row)).center());
         RunEvents();
     }
-    void TapChild(const char* name)
-    {
-        auto* child = screen_->findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(child, nullptr) << name;
-        ASSERT_TRUE(child->isVisible()) << name;
-        TapAt(child, child->rect().center());
-        RunEvents();
-    }
+    void TapChild(const char* name) { TapVisibleChild(screen_.get(), name); }
 
     std::unique_ptr<RecordingFlow> flow_;
     std::unique_ptr<TescaBaseScreen> screen_;

@@ -104,22 +104,22 @@ TEST_F(SettingsScreenTest, DraggingTheListMovesThePageLabelAtOnceAndBackReachesT
         return QStringLiteral("%1/%2").arg(page).arg(pages);
     };
     ASSERT_EQ(pageLabel(), QStringLiteral("1/5"));
-    EXPECT_EQ(Content(screen, "labelPage"), QStringLiteral("1/5"));
+    EXPECT_EQ(ContentOf(screen, "labelPage"), QStringLiteral("1/5"));
     // A finger drags the rows up by most of the list's height, then lets go.
     QWidget* viewport = list->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(120, 240));
     QTest::mouseMove(viewport, QPoint(120, 215));
     QTest::mouseMove(viewport, QPoint(120, 5));
-    EXPECT_EQ(Content(screen, "labelPage"), pageLabel());
+    EXPECT_EQ(ContentOf(screen, "labelPage"), pageLabel());
     EXPECT_NE(pageLabel(), QStringLiteral("1/5"));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(120, 5));
     RunEvents();
-    EXPECT_EQ(Content(screen, "labelPage"), pageLabel());
+    EXPECT_EQ(ContentOf(screen, "labelPage"), pageLabel());
     SaveScreen(*screen, QStringLiteral("SettingsScreen_dragged"));
     // To the end of the list.
     list->scrollToItem(list->item(list->count() - 1));
     RunEvents();
-    EXPECT_EQ(Content(screen, "labelPage"), QStringLiteral("5/5"));
+    EXPECT_EQ(ContentOf(screen, "labelPage"), QStringLiteral("5/5"));
     // A drag opens no entry.
     EXPECT_TRUE(flow_->calls.empty());
     TapChild("btnBack");
@@ -143,7 +143,7 @@ TEST_F(SettingsScreenTest, ALanguageChangeRebuildsTheEntriesOnce)
     // The rows of the last fill are gone, not kept beside the new ones.
     EXPECT_EQ(list->findChildren<ToolsListItem*>().size(), 20);
     // The layout's texts emptied the label; the fill puts the page back.
-    EXPECT_NE(Content(screen, "labelPage"), QString());
+    EXPECT_NE(ContentOf(screen, "labelPage"), QString());
     // The rebuilt rows still reach their slots.
     TapRow(list, 19);
     EXPECT_EQ(flow_->calls, Calls {"OnProductInfoClicked"});
@@ -188,12 +188,12 @@ protected:
 TEST_F(ProductInfoScreenTest, SerialNumberAndRowsEachTapCallingItsSlotOnce)
 {
     SettingsProductInfoScreen* screen = Open(QStringLiteral("K2-0012345"));
-    EXPECT_EQ(Content(screen, "textBoxSN"), QStringLiteral("Serial #:"));
-    EXPECT_EQ(Content(screen, "textBoxSNValue"), QStringLiteral("K2-0012345"));
+    EXPECT_EQ(ContentOf(screen, "textBoxSN"), QStringLiteral("Serial #:"));
+    EXPECT_EQ(ContentOf(screen, "textBoxSNValue"), QStringLiteral("K2-0012345"));
     CvnList* list = screen->List();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Captions(list), (std::vector<std::string> {"Versions", "EULA", "Copyright Info"}));
-    EXPECT_EQ(Content(screen, "labelPage"), QStringLiteral("1/1"));
+    EXPECT_EQ(ContentOf(screen, "labelPage"), QStringLiteral("1/1"));
     auto* value = Row(list, 0)->findChild<CvnTextBox*>(QStringLiteral("txtValue"));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->fontPixelSize(), 13);
@@ -211,7 +211,7 @@ TEST_F(ProductInfoScreenTest, SerialNumberAndRowsEachTapCallingItsSlotOnce)
     }
     // Only kind 0 is the serial number.
     screen->SetInfoText(1, QStringLiteral("other"));
-    EXPECT_EQ(Content(screen, "textBoxSNValue"), QStringLiteral("K2-0012345"));
+    EXPECT_EQ(ContentOf(screen, "textBoxSNValue"), QStringLiteral("K2-0012345"));
     flow_->calls.clear();
     screen->findChild<QAbstractButton*>(QStringLiteral("btnBack"))->click();
     EXPECT_EQ(flow_->calls, Calls {"OnSettingsProductInfoBackClicked"});
@@ -225,8 +225,8 @@ TEST_F(ProductInfoScreenTest, ALanguageChangeKeepsThreeRowsAndTheSerialNumber)
     InstallMarkingLanguage();
     EXPECT_EQ(Captions(list), (std::vector<std::string> {"~Versions", "~EULA", "~Copyright Info"}));
     EXPECT_EQ(list->findChildren<ToolsListItem*>().size(), 3);
-    EXPECT_EQ(Content(screen, "textBoxSNValue"), QStringLiteral("K2-0012345"));
-    EXPECT_EQ(Content(screen, "labelPage"), QStringLiteral("1/1"));
+    EXPECT_EQ(ContentOf(screen, "textBoxSNValue"), QStringLiteral("K2-0012345"));
+    EXPECT_EQ(ContentOf(screen, "labelPage"), QStringLiteral("1/1"));
     // One call a tap, also from the rows of the new fill.
     TapRow(list, 1);
     EXPECT_EQ(flow_->calls, Calls {"OnEULAClicked"});

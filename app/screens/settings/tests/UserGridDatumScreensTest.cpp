@@ -23,6 +23,31 @@ namespace {
 
 using SubType = cvnCoordEntryWidget::CoordSubType;
 
+// A point as the unit formatter shows it once the store has handed it a user section's settings
+// (keys of them from the first) and the primary system and datum.
+struct FormattedPoint {
+    QString grid;
+    QString datum;
+    QString northing;
+    QString easting;
+};
+FormattedPoint FormatFromStore(cvnSavedSettingsComponent* store, uint32_t firstFormatterKey, int section, int keys,
+                               int32_t system, int32_t datum)
+{
+    UnitFormatter formatter;
+    for (int key = 0; key < keys; ++key)
+        formatter.ApplySetting(firstFormatterKey + static_cast<uint32_t>(key),
+                               store->GetValue(SettingsSchema::SettingId(section, key)));
+    formatter.ApplySetting(UnitFormatter::kPrimarySystem, cvnCSettingValue(system));
+    formatter.ApplySetting(UnitFormatter::kPrimaryDatum, cvnCSettingValue(datum));
+    formatter.ApplySetting(UnitFormatter::kPrimaryAccuracy, cvnCSettingValue(int32_t{0}));
+    FormattedPoint point;
+    QString zone;
+    int zoneIndex = -1;
+    formatter.FormatCoordinates(46.5, 8.0, point.grid, point.datum, point.northing, point.easting, zone, zoneIndex, true);
+    return point;
+}
+
 cvnCoordEntryWidget* EntryOf(const QWidget* root, const char* name)
 {
     return root->findChild<cvnCoordEntryWidget*>(QLatin1String(name));
@@ -64,7 +89,7 @@ protected:
             StoreDouble(GridId(key), values[key - K::kLatitudeOfOrigin]);
         auto* grid = dynamic_cast<CUserGridSettingsImp*>(GetPrimaryUserGridSettings());
         ASSERT_NE(grid, nullptr);
-        SettleUntil([&] {
+        Until([&] {
             return grid->IsLoaded() && grid->GetUserGrid() == projection && grid->GetUserGridSub() == variant &&
                    grid->GetPointAzimuth() == 30.0 && grid->GetLatOrigin() == 46.95;
         });
@@ -79,7 +104,7 @@ protected:
     void SettleChoices()
     {
         IUserGridSettings* grid = GetPrimaryUserGridSettings();
-        SettleUntil([&] {
+        Until([&] {
             return grid->GetUserGrid() == StoredInt(GridId(CUserGridSettingsImp::kPrimaryFunction)) &&
                    grid->GetUserGridSub() == StoredInt(GridId(CUserGridSettingsImp::kSecondaryFunction));
         });
@@ -197,7 +222,7 @@ TEST_F(UserGridScreenTest, BackWritesEveryFieldBeforeTheFlowLeaves)
     RunEvents();
     EXPECT_EQ(flow_.calls, (std::vector<std::string>{"grid back"}));
     EXPECT_DOUBLE_EQ(scaleAtBack, 0.9996);
-    SettleUntil([&] { return grid->GetFalseEast() == 500000.0; });
+    Until([&] { return grid->GetFalseEast() == 500000.0; });
 
     using K = CUserGridSettingsImp;
     const struct {
@@ -388,17 +413,8 @@ TEST_F(UserGridScreenTest, WhatBackStoresFormatsThePointAsProjDoes)
                         QString::fromLatin1(c.degrees[i]).toDouble(), 1e-9)
                 << i;
 
-        // The formatter as the store hands it the settings.
-        UnitFormatter formatter;
-        for (int key = 0; key < UnitFormatter::kUserGridKeys; ++key)
-            formatter.ApplySetting(UnitFormatter::kPrimaryUserGrid + static_cast<uint32_t>(key),
-                                   store_->GetValue(GridId(key)));
-        formatter.ApplySetting(UnitFormatter::kPrimarySystem, cvnCSettingValue(int32_t{25}));
-        formatter.ApplySetting(UnitFormatter::kPrimaryDatum, cvnCSettingValue(int32_t{0}));
-        formatter.ApplySetting(UnitFormatter::kPrimaryAccuracy, cvnCSettingValue(int32_t{0}));
-        QString grid, datum, northing, easting, zone;
-        int zoneIndex = -1;
-        formatter.FormatCoordinates(46.5, 8.0, grid, datum, northing, easting, zone, zoneIndex, true);
+        const auto [grid, datum, northing, easting] = FormatFromStore(
+            store_, UnitFormatter::kPrimaryUserGrid, SettingsSchema::kPrimaryUserGrid, UnitFormatter::kUserGridKeys, 25, 0);
         EXPECT_EQ(grid, QStringLiteral("User"));
         bool eastOk = false;
         bool northOk = false;
@@ -422,7 +438,7 @@ TEST_F(UserDatumScreenTest, NineNumbersAreWrittenOnBackAndShownWithTheirDecimals
         StoreDouble(DatumId(key), stored[key]);
     auto* datum = dynamic_cast<CUserDatumSettingsImp*>(GetPrimaryUserDatumSettings());
     ASSERT_NE(datum, nullptr);
-    SettleUntil([&] { return datum->IsLoaded() && datum->GetScale() == 1.2 && datum->GetRotationZ() == 0.554; });
+    Until([&] { return datum->IsLoaded() && datum->GetScale() == 1.2 && datum->GetRotationZ() == 0.554; });
 
     auto* screen = new SettingsUserDatumScreen(&flow_, frame_);
     screen->Init(datum);
@@ -455,7 +471,7 @@ TEST_F(UserDatumScreenTest, NineNumbersAreWrittenOnBackAndShownWithTheirDecimals
     QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("btnBack")), Qt::LeftButton);
     RunEvents();
     EXPECT_EQ(flow_.calls, (std::vector<std::string>{"datum back"}));
-    SettleUntil([&] { return datum->GetFlat() == 12.5 && datum->GetScale() == -2147483647.0; });
+    Until([&] { return datum->GetFlat() == 12.5 && datum->GetScale() == -2147483647.0; });
     for (const auto& f : fields) {
         SCOPED_TRACE(f.entry);
         EXPECT_DOUBLE_EQ(StoredDouble(DatumId(f.key)), f.written);
@@ -474,7 +490,7 @@ TEST_F(UserDatumScreenTest, WhatBackStoresShiftsThePointAsProjDoes)
         StoreDouble(DatumId(key), 0.0);
     auto* datum = dynamic_cast<CUserDatumSettingsImp*>(GetPrimaryUserDatumSettings());
     ASSERT_NE(datum, nullptr);
-    SettleUntil([&] { return datum->IsLoaded(); });
+    Until([&] { return datum->IsLoaded(); });
     auto* screen = new SettingsUserDatumScreen(&flow_, frame_);
     screen->Init(datum);
     Open(screen);
@@ -488,16 +504,8 @@ TEST_F(UserDatumScreenTest, WhatBackStoresShiftsThePointAsProjDoes)
     QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("btnBack")), Qt::LeftButton);
     RunEvents();
 
-    UnitFormatter formatter;
-    for (int key = 0; key < UnitFormatter::kUserDatumKeys; ++key)
-        formatter.ApplySetting(UnitFormatter::kPrimaryUserDatum + static_cast<uint32_t>(key),
-                               store_->GetValue(DatumId(key)));
-    formatter.ApplySetting(UnitFormatter::kPrimarySystem, cvnCSettingValue(int32_t{1}));
-    formatter.ApplySetting(UnitFormatter::kPrimaryDatum, cvnCSettingValue(int32_t{151}));
-    formatter.ApplySetting(UnitFormatter::kPrimaryAccuracy, cvnCSettingValue(int32_t{0}));
-    QString grid, datumName, northing, easting, zone;
-    int zoneIndex = -1;
-    formatter.FormatCoordinates(46.5, 8.0, grid, datumName, northing, easting, zone, zoneIndex, true);
+    const auto [grid, datumName, northing, easting] = FormatFromStore(
+        store_, UnitFormatter::kPrimaryUserDatum, SettingsSchema::kPrimaryUserDatum, UnitFormatter::kUserDatumKeys, 1, 151);
     EXPECT_EQ(datumName, QStringLiteral("USER "));
     EXPECT_NEAR(easting.toDouble(), 423180.826, 0.51);
     EXPECT_NEAR(northing.toDouble(), 5150268.703, 0.51);
