@@ -6,6 +6,7 @@
 #include "CAwardsProvider.h"
 #include "IRoute.h"
 #include "MapServiceLinks.h"
+#include "PlainAwardsServices.h"
 #include "ProductConfig.h"
 #include "ProgramAwardsServices.h"
 #include "ProviderTestBus.h"
@@ -31,20 +32,6 @@
 
 namespace {
 
-class FileServices final : public IAwardsServices {
-public:
-    bool HasAwards() override { return true; }
-    QString AwardsFilePath() override { return QStringLiteral("\\App\\Kestra\\Awards.txt"); }
-    QString CompassBkgndPath() override { return {}; }
-    void SetCompassBkgndPath(const QString&) override {}
-    QString DefaultCompassBkgndPath() override { return {}; }
-    int DistanceUnits() override { return 0; }
-    void WriteAwardsOnOff(int) override {}
-    bool ActiveRoute(double&, int64_t&) override { return false; }
-    void ShowMessage(const AwardMessage&, int) override {}
-    void CompassBkgndLoaded() override {}
-};
-
 class ProgramAwardsTest : public cvnHostTesting::DeviceRootTest {
 protected:
     void TearDown() override
@@ -61,7 +48,7 @@ protected:
         SetAwardsProvider(provider_.get());
     }
 
-    FileServices services_;
+    PlainAwardsServices services_;
     std::unique_ptr<CAwardsProvider> provider_;
 };
 

@@ -9,6 +9,7 @@
 #include "CAwardsProvider.h"
 #include "CvnTextArea.h"
 #include "GeocacheInterfaces.h"
+#include "PlainAwardsServices.h"
 #include "POIVisibilityProvider.h"
 #include "ToolsHelpScreen.h"
 #include "ToolsOwnerInfoScreen.h"
@@ -299,19 +300,7 @@ TEST(ToolsFlowSignaturesTest, MethodsInTheirOrder)
 // hides and comes back when the awards flow closes; without a provider nothing opens.
 TEST_F(ToolsFlowTest, TheAwardsEntryHandsThePageToTheAwardsFlowAndComesBack)
 {
-    class Services final : public IAwardsServices {
-    public:
-        bool HasAwards() override { return true; }
-        QString AwardsFilePath() override { return QStringLiteral("\\App\\Kestra\\Awards.txt"); }
-        QString CompassBkgndPath() override { return {}; }
-        void SetCompassBkgndPath(const QString&) override {}
-        QString DefaultCompassBkgndPath() override { return {}; }
-        int DistanceUnits() override { return 0; }
-        void WriteAwardsOnOff(int) override {}
-        bool ActiveRoute(double&, int64_t&) override { return false; }
-        void ShowMessage(const AwardMessage&, int) override {}
-        void CompassBkgndLoaded() override {}
-    } services;
+    PlainAwardsServices services;
     RegisterFlowFactory(QStringLiteral("AwardsFlow"), CreateAwardsFlow);
     ToolsFlowMngr* flow = StartMain();
     ASSERT_NE(flow, nullptr);
