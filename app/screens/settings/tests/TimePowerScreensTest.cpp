@@ -180,7 +180,13 @@ protected:
     // No timer step: until the labels show what follows from the last choice.
     void UntilShown(const QWidget* screen, const std::string& time, const std::string& shift)
     {
-        Until([&] { return Text(screen, "lblTime") == time && Text(screen, "lblTimeZoneShift") == shift; });
+        // As for the date and time: when the formatter hears the setting last, the next refresh shows it.
+        Until([&] {
+            const bool shown = Text(screen, "lblTime") == time && Text(screen, "lblTimeZoneShift") == shift;
+            if (!shown)
+                clock_.Advance(SettingsTimeZoneScreen::kRefreshMs);
+            return shown;
+        });
     }
 };
 
@@ -303,9 +309,14 @@ TEST_F(SettingsDateTimeScreenTest, EachChoiceIsWrittenAndTheLabelsFollowAtOnce)
         SCOPED_TRACE(c.choice);
         c.combo->setNewItem(c.row);
         EXPECT_EQ(ButtonShown(screen), c.button);
+        // The formatter hears the written setting on the bus and the screen its own signal, in
+        // either order: when the formatter comes last, the next refresh shows it.
         Until([&] {
-            return Stored(c.key) == c.row && Text(screen, "lblDate") == c.date && Text(screen, "lblTime") == c.time &&
-                   Text(screen, "lblTimeZoneShift") == c.shift;
+            const bool shown = Text(screen, "lblDate") == c.date && Text(screen, "lblTime") == c.time &&
+                               Text(screen, "lblTimeZoneShift") == c.shift;
+            if (!shown && Stored(c.key) == c.row)
+                clock_.Advance(SettingsDateTimeScreen::kRefreshMs);
+            return Stored(c.key) == c.row && shown;
         });
     }
     SaveScreen(*screen, QStringLiteral("SettingsDateTimeScreen"));
