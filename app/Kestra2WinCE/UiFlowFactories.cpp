@@ -11,6 +11,7 @@
 #include "StartupFlowMngr.h"
 #include "CoordEditorFlowMngr.h"
 #include "CoordSettingsFlowMngr.h"
+#include "HiddenMenuFlowMngr.h"
 #include "TextInputFlowMngr.h"
 #include "ToolsFlowMngr.h"
 
@@ -34,7 +35,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"TrackDetailsFlow", "TrackDetailsFlowMngr", nullptr},
         {"WptDetailsFlow", "WptDetailsFlowMngr", nullptr},
         {"FishHuntFlow", "FishHuntFlowMngr", nullptr},
-        {"HiddenMenuFlow", "HiddenMenuFlowMngr", nullptr},
+        {"HiddenMenuFlow", "HiddenMenuFlowMngr", CreateHiddenMenuFlow},
         {"HTMLViewerFlow", "HTMLViewerFlowMngr", nullptr},
         {"SunMoonFlow", "SunMoonFlowMngr", nullptr},
         {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", nullptr},

@@ -5,11 +5,11 @@
 #include "MapServiceLinks.h"
 #include "NavInfoTripReset.h"
 #include "UgdsApi.h"
+#include "cvnCBoolData.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnGpsWeek.h"
-#include "cvnIntValue.h"
 #include "cvnPVTData.h"
 #include "cvnSavedSettingsComponent.h"
 
@@ -43,11 +43,10 @@ int WriteSetting(uint32_t id, const cvnCSettingValue& value)
 
 int WriteFlag(uint32_t id, bool on) { return WriteSetting(id, cvnCSettingValue(static_cast<int32_t>(on ? 1 : 0))); }
 
-// The component ignores the value of these commands.
+// The meaning of these commands lies in the data ID alone: a one-byte item of value 0.
 int SendCommand(uint32_t id)
 {
-    cvnCDataItem<cvnIntValue_t> item(id, true);
-    item.Record().m_value = 1;
+    cvnCBoolData item(id, true);
     return cvnCManager::SendDataTo(id, &item);
 }
 

@@ -139,9 +139,12 @@ void CPlayRecLogSettingsImp::StopLogRecord()
     LdpCommandsManager().StopRecordLog();
 }
 
+// The recorder has no pause of its own: it stops, and Record later reopens the kept file, which
+// the recorder appends to.
 void CPlayRecLogSettingsImp::PauseLogRecord()
 {
     WriteIntSetting(Id(Key::RECORD_LOG_ON_OFF), 2, false);
+    LdpCommandsManager().StopRecordLog();
 }
 
 CMmSimulatorSettingsImp::CMmSimulatorSettingsImp(QObject* parent)

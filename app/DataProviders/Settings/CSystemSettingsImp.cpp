@@ -11,7 +11,7 @@
 #include "SettingsValueLists.h"
 #include "cvnCDataItem.h"
 #include "cvnDataIDs.h"
-#include "cvnReceiverConfig.h"
+#include "cvnSirfSettingsData.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +29,7 @@ constexpr uint32_t kNmeaProtocol = 0x1B000746;
 // The receiver's configuration record (the start-up activates the same item).
 constexpr uint32_t kReceiverConfig = CVN_ID_STARTUP_ACTIVATION;
 
-using ReceiverConfigItem = cvnCDataItem<cvnReceiverConfig_t>;
+using ReceiverConfigItem = cvnCSirfSettingsData;
 
 QStringList Names(std::initializer_list<const char*> texts)
 {
@@ -84,7 +84,7 @@ void CSystemSettingsImp::OnDataArrived(int dataId, int index)
         auto* item = dynamic_cast<ReceiverConfigItem*>(FindData(id, index));
         if (item == nullptr || item->Lock() != 0)
             return;
-        const int32_t sbas = item->Record().sbas;
+        const int32_t sbas = item->Record().m_sbas;
         item->Unlock();
         // The stored setting follows what the receiver reports.
         m_sbasOnOff = sbas;

@@ -246,7 +246,7 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
     }
     made.sort();
     EXPECT_EQ(made, (QStringList{QStringLiteral("AwardsFlow"), QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
-                                 QStringLiteral("DashboardFlow"), QStringLiteral("InputTextFlow"),
+                                 QStringLiteral("DashboardFlow"), QStringLiteral("HiddenMenuFlow"), QStringLiteral("InputTextFlow"),
                                  QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
                                  QStringLiteral("MapSelectionFlow"), QStringLiteral("MessageBoxFlow"),
                                  QStringLiteral("StartupFlow"), QStringLiteral("ToolsFlow")}));

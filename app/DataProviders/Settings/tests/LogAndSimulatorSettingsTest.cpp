@@ -148,14 +148,24 @@ TEST_F(LogSettings, RecordingStartsPausesAndStopsNamingTheNextRecording)
     EXPECT_EQ(commands.sent[0].file, QStringLiteral("SDMMC\\Mine.log"));
     EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 1);
     EXPECT_EQ(TextAt(Key::RECORD_LOG_NAME), QStringLiteral("SDMMC\\Mine.log"));
+    // A pause stops the recorder (else the file goes on growing) and keeps the name, so that
+    // Record continues the same file.
     settings.PauseLogRecord();
     EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 2);
     ASSERT_TRUE(ProcessUntil([&] { return settings.GetRecordLogOnOff() == 2; }));
+    EXPECT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartRecordLog, Cmd::kStopRecordLog}));
+    EXPECT_EQ(settings.GetRecordLogName(false), QStringLiteral("SDMMC\\Mine.log"));
+    settings.SetRecordLogOnOff(settings.GetRecordLogName(false));
+    ASSERT_EQ(commands.sent.size(), 3u);
+    EXPECT_EQ(commands.sent[2].id, Cmd::kStartRecordLog);
+    EXPECT_EQ(commands.sent[2].file, QStringLiteral("SDMMC\\Mine.log"));
+    EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 1);
 
     settings.StopLogRecord();
     EXPECT_EQ(IntAt(Key::RECORD_LOG_ON_OFF), 0);
     EXPECT_EQ(TextAt(Key::RECORD_LOG_NAME), QStringLiteral("SDMMC\\Log_003.log"));
-    EXPECT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartRecordLog, Cmd::kStopRecordLog}));
+    EXPECT_EQ(commands.Ids(), (std::vector<uint32_t>{Cmd::kStartRecordLog, Cmd::kStopRecordLog,
+                                                     Cmd::kStartRecordLog, Cmd::kStopRecordLog}));
 }
 
 TEST_F(LogSettings, ReplayStartsWithTheReplayFlagAndStoresSimulationOff)

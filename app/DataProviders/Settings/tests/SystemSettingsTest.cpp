@@ -14,7 +14,7 @@
 #include "cvnCDataItem.h"
 #include "cvnDataIDs.h"
 #include "cvnHost.h"
-#include "cvnReceiverConfig.h"
+#include "cvnSirfSettingsData.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,13 @@ public:
     void Publish(int32_t sbas)
     {
         item.Lock();
-        item.Record().sbas = sbas;
+        item.Record().m_sbas = sbas;
         item.Unlock();
         held = true;
         SetDataObject(item.GetDataID(), &item);
         cvnBCComponent::Publish(item.GetDataID());
     }
-    cvnCDataItem<cvnReceiverConfig_t> item{CVN_ID_STARTUP_ACTIVATION, true};
+    cvnCSirfSettingsData item{CVN_ID_STARTUP_ACTIVATION, true};
     bool held = false;
 };
 
