@@ -12,6 +12,7 @@
 #include "IMmSimulatorSettings.h"
 #include "IPlayRecLogSettings.h"
 #include "cvnCommonPopupFixture.h"
+#include "cvnPlainBackground.h"
 
 #include <QColor>
 #include <QListWidgetItem>
@@ -136,18 +137,11 @@ protected:
     void SetUp() override
     {
         PopupHostTest::SetUp();
-        TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* {
-            static const QPixmap plain = [] {
-                QPixmap picture(240, 320);
-                picture.fill(QColor(20, 40, 60));
-                return picture;
-            }();
-            return &plain;
-        });
+        cvnUICoreTesting::InstallPlainBackground();
     }
     void TearDown() override
     {
-        TescaBaseScreen::SetBackgroundSource(nullptr);
+        cvnUICoreTesting::RemovePlainBackground();
         PopupHostTest::TearDown();
     }
     template <typename Screen>

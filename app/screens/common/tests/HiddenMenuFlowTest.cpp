@@ -23,6 +23,7 @@
 #include "ToolsListItem.h"
 #include "cvnCommonPopupFixture.h"
 #include "cvnHost.h"
+#include "cvnPlainBackground.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -106,14 +107,7 @@ protected:
         if (HasFatalFailure())
             return;
         RegisterMessageBoxFlow();
-        TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* {
-            static const QPixmap plain = [] {
-                QPixmap picture(240, 320);
-                picture.fill(QColor(20, 40, 60));
-                return picture;
-            }();
-            return &plain;
-        });
+        cvnUICoreTesting::InstallPlainBackground();
         std::string pattern = (std::filesystem::temp_directory_path() / "cvnHiddenMenu.XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = std::filesystem::canonical(pattern).string();
@@ -127,7 +121,7 @@ protected:
         cvnHost::SetDeviceRoot("");
         if (!root_.empty())
             std::filesystem::remove_all(root_);
-        TescaBaseScreen::SetBackgroundSource(nullptr);
+        cvnUICoreTesting::RemovePlainBackground();
         MainFramePopupTest::TearDown();
     }
 

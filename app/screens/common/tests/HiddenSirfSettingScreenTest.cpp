@@ -13,14 +13,15 @@
 #include "cvnCManager.h"
 #include "cvnCSerialBuffer.h"
 #include "cvnCommonPopupFixture.h"
+#include "cvnPlainBackground.h"
+#include "cvnKeyButton.h"
 #include "cvnSirfSettingsData.h"
 
 #include <QColor>
 #include <QLineEdit>
-#include <QTimer>
-#include "cvnKeyButton.h"
 #include <QPixmap>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,14 +180,7 @@ protected:
     void SetUp() override
     {
         PopupHostTest::SetUp();
-        TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* {
-            static const QPixmap plain = [] {
-                QPixmap picture(240, 320);
-                picture.fill(QColor(20, 40, 60));
-                return picture;
-            }();
-            return &plain;
-        });
+        cvnUICoreTesting::InstallPlainBackground();
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1F000000, &receiver_, &providertest::KeepComponent), 0);
         ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, &positioning_, &providertest::KeepComponent), 0);
     }
@@ -195,7 +189,7 @@ protected:
         delete screen_.data();
         delete data_;
         manager_.Shutdown();
-        TescaBaseScreen::SetBackgroundSource(nullptr);
+        cvnUICoreTesting::RemovePlainBackground();
         PopupHostTest::TearDown();
     }
 
