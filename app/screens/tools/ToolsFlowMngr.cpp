@@ -1,5 +1,8 @@
 #include "ToolsFlowMngr.h"
 
+#include "ImagesScreen.h"
+#include "ScreenCapture.h"
+
 #include "AwardsFlowMngr.h"
 #include "CAwardsPageBuilder.h"
 
@@ -636,13 +639,14 @@ void ToolsFlowMngr::OnScreenCaptureBackClicked()
 void ToolsFlowMngr::OnScreenViewClicked()
 {
     if (m_captureViewer == nullptr) {
-        // The keypad models' picture list comes with the images screen; the touch models browse
-        // the captures one by one.
-        if (CorvanaControls::IsKeypadNavigation())
-            return;
-        QStringList files;
-        FindFilesRecursive(GetScreenshotFolder(), {QStringLiteral("*.png")}, files, -1, false, false);
-        m_captureViewer = new ImageFlickingScreen(this, this, false, files, 0, nullptr);
+        // The keypad models step through the captures with their keys; the touch models flick.
+        if (CorvanaControls::IsKeypadNavigation()) {
+            m_captureViewer = new ImagesScreen(this, this);
+        } else {
+            QStringList files;
+            FindFilesRecursive(GetScreenshotFolder(), {QStringLiteral("*.png")}, files, -1, false, false);
+            m_captureViewer = new ImageFlickingScreen(this, this, false, files, 0, nullptr);
+        }
     }
     m_captureViewer->show();
     disconnect(m_captureViewer, SIGNAL(back()), this, SLOT(OnScreenViewBackClicked()));
@@ -753,6 +757,7 @@ UIFlowMngr* CreateToolsFlow()
 {
     GcSummaryScreen::InstallMaker();
     TripSummaryScreen::InstallMaker();
+    ScreenCapture::InstallMaker();
     return new ToolsFlowMngr;
 }
 
