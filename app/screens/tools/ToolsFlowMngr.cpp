@@ -1,5 +1,6 @@
 #include "ToolsFlowMngr.h"
 
+#include "AreaCalculationScreens.h"
 #include "ImagesScreen.h"
 #include "ScreenCapture.h"
 
@@ -555,8 +556,9 @@ void ToolsFlowMngr::OnAreaCalculationBack()
 
 void ToolsFlowMngr::OnWalkAroundClicked()
 {
+    // The question is a pop-up of its own unless a stand-in was installed for it.
     const ToolsScreenMaker& maker = Makers()[Index(ToolsScreenKind::WalkAround)];
-    TescaBaseScreen* screen = maker ? maker(this) : nullptr;
+    QWidget* screen = maker ? static_cast<QWidget*>(maker(this)) : new AreaCalcScreen(this);
     if (screen == nullptr)
         return;
     connect(screen, SIGNAL(sigStartTracking(bool)), this, SLOT(OnStartTracking(bool)));
@@ -565,8 +567,9 @@ void ToolsFlowMngr::OnWalkAroundClicked()
 
 void ToolsFlowMngr::OnStartTracking(bool start)
 {
+    // Yes to "Clear Active Track?" starts a fresh track.
     if (start)
-        m_services.startTripRecording(false);
+        m_services.startTripRecording(true);
     MainMapFlowActiveTrackAreaShow(this);
 }
 
@@ -758,6 +761,7 @@ UIFlowMngr* CreateToolsFlow()
     GcSummaryScreen::InstallMaker();
     TripSummaryScreen::InstallMaker();
     ScreenCapture::InstallMaker();
+    AreaCaclulateScreen::InstallMaker();
     return new ToolsFlowMngr;
 }
 

@@ -52,6 +52,9 @@ protected:
         Base::SetUp();
         if (HasFatalFailure())
             return;
+        // The product's model first, so that its keypad setting does not arrive halfway.
+        ProductConfig::GetModelKind();
+        CorvanaControls::SetKeypadNavigation(false);
         owner_ = new CaptureOwner(frame_);
         owner_->setGeometry(0, 0, 240, 320);
         owner_->show();
