@@ -2,7 +2,11 @@
 
 #include "AreaCalculationScreens.h"
 #include "ImagesScreen.h"
+#include "ObjectCreationWarnings.h"
 #include "ScreenCapture.h"
+#include "WaypointInterfaces.h"
+#include "WptCreateFromProjectionScreen.h"
+#include "WptFlowCreator.h"
 
 #include "AwardsFlowMngr.h"
 #include "CAwardsPageBuilder.h"
@@ -117,6 +121,12 @@ void FillDefaults(ToolsFlowServices& services)
     if (!services.showMessageBox)
         services.showMessageBox = [](QWidget* parent, const QString& text, const QString& title, unsigned flags,
                                      int timeoutMs) { return ShowMessageBox(parent, text, title, flags, timeoutMs); };
+    if (!services.waypoints)
+        services.waypoints = [] {
+            Waypoints::IWaypointsDataManagerPtr manager;
+            Waypoints::CreateWaypointsDataManager(manager);
+            return manager;
+        };
 }
 
 int g_serverCounter = 0;
@@ -488,6 +498,18 @@ void ToolsFlowMngr::OnGeocacheAwardsClicked()
 
 void ToolsFlowMngr::OnWaypointProjectionClicked()
 {
+    if (m_waypoints.isNull())
+        m_waypoints = m_services.waypoints();
+    if (m_waypoints.isNull())
+        return;
+    if (!m_waypoints->HasFreeSpace()) {
+        ShowWaypointCreateError(0, nullptr, nullptr, QVariant(), 0);
+        return;
+    }
+    if (!m_waypoints->IsBelowLimit()) {
+        ShowWaypointCreateError(1, nullptr, nullptr, QVariant(), 0);
+        return;
+    }
     QPointer<TescaBaseScreen>& screen = m_screens[Index(ToolsScreenKind::WaypointProjection)];
     // Every projection starts on a fresh screen.
     if (screen != nullptr) {
@@ -496,6 +518,7 @@ void ToolsFlowMngr::OnWaypointProjectionClicked()
     }
     if (Ensure(ToolsScreenKind::WaypointProjection) == nullptr)
         return;
+    m_projected = m_waypoints->CreateObject();
     HideMenu();
     screen->show();
 }
@@ -509,8 +532,19 @@ void ToolsFlowMngr::OnWptProjectionBackClicked()
 
 void ToolsFlowMngr::OnWptProjectionNextClicked()
 {
-    // The projected waypoint comes from the waypoints provider; without one there is nothing to
-    // hand to the waypoint creation flow.
+    TescaBaseScreen* screen = Screen(ToolsScreenKind::WaypointProjection);
+    if (m_projected.isNull() || screen == nullptr)
+        return;
+    QString bearing;
+    QString distance;
+    int unit = 0;
+    QMetaObject::invokeMethod(screen, "GetBearing", Q_RETURN_ARG(QString, bearing));
+    QMetaObject::invokeMethod(screen, "GetDistance", Q_RETURN_ARG(QString, distance));
+    QMetaObject::invokeMethod(screen, "GetDistanceUnit", Q_RETURN_ARG(int, unit));
+    m_projected->Project(bearing, distance, unit);
+    if (CWptFlowCreator::CreateFlow(QStringLiteral("WptCreationFlow"), QStringLiteral("MainWptCreationFlow"), m_projected,
+                                    this, SLOT(exitFromCreateProjection()), SLOT(exitFromCreateProjection())))
+        hide();
 }
 
 void ToolsFlowMngr::exitFromCreateProjection()
@@ -762,6 +796,7 @@ UIFlowMngr* CreateToolsFlow()
     TripSummaryScreen::InstallMaker();
     ScreenCapture::InstallMaker();
     AreaCaclulateScreen::InstallMaker();
+    WptCreateFromProjectionScreen::InstallMaker();
     return new ToolsFlowMngr;
 }
 

@@ -31,6 +31,12 @@ namespace Geocaches {
 class IGcSummaryProvider;
 using IGcSummaryProviderPtr = QSharedPointer<IGcSummaryProvider>;
 }  // namespace Geocaches
+namespace Waypoints {
+class IWaypoint;
+class IWaypointsDataManager;
+using IWaypointPtr = QSharedPointer<IWaypoint>;
+using IWaypointsDataManagerPtr = QSharedPointer<IWaypointsDataManager>;
+}  // namespace Waypoints
 namespace Tracks {
 class ITrailStatistics;
 using ITrailStatistics_Ptr = QSharedPointer<ITrailStatistics>;
@@ -101,6 +107,8 @@ struct ToolsFlowServices {
     std::function<int(bool clear)> startTripRecording;
     // A modal box over the parent; true when accepted.
     std::function<bool(QWidget*, const QString&, const QString&, unsigned, int)> showMessageBox;
+    // The waypoints provider the projection makes its new waypoint with.
+    std::function<Waypoints::IWaypointsDataManagerPtr()> waypoints;
 };
 
 class ToolsFlowMngr : public UIFlowMngr {
@@ -264,6 +272,9 @@ private:
     Tracks::ITrailStatistics_Ptr m_trailStatistics;
     CAlarmClockSettingsImp* m_ownAlarms = nullptr;
     CDateTimeSettingsImp* m_dateTime = nullptr;
+    Waypoints::IWaypointsDataManagerPtr m_waypoints;
+    // The new waypoint of the running projection.
+    Waypoints::IWaypointPtr m_projected;
 };
 
 template <class T>
