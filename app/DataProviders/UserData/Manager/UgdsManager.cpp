@@ -7,6 +7,7 @@
 #include "ActiveTrackRecorder.h"
 #include "AppEnvironment.h"
 #include "BusSettings.h"
+#include "CPoiPictureIndex.h"
 #include "DrawResourceTable.h"
 #include "GcAttributeCatalogue.h"
 #include "IMessageBox.h"
@@ -24,6 +25,7 @@
 #include "cvnHostDevice.h"
 #include "cvnHostFile.h"
 #include "cvnIntValue.h"
+#include "cvnSkinNodes.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -174,6 +176,8 @@ UgdsManager::~UgdsManager()
     UgdsManager* self = this;
     g_instance.compare_exchange_strong(self, nullptr);
     m_attributeCatalogue.reset();
+    m_pictureIndex.reset();
+    m_styleDocument.reset();
     m_symbols.reset();
     m_subscriber.reset();
     m_store->DeInit();
@@ -391,6 +395,7 @@ bool UgdsManager::Init(IStartupLog* log)
     params.storageFull = &UgdsManager::LowMemoryCallback;
     params.mediaList = &FillMediaListPointIds;
     params.head = &AddCvnSchemaLocation;
+    params.kmlFile = &UgdsManager::ImportFileCallback;
 
     // The store copies every path during Init; these keep the texts alive until then.
     static const char* const kFileKeys[] = {"BinFile",       "ActiveTrackFile", "ActiveTrackMediaListFile",
@@ -421,6 +426,23 @@ bool UgdsManager::Init(IStartupLog* log)
     if (flow != nullptr && flow->metaObject()->indexOfSlot("OnStartupStatus(int,QString)") >= 0)
         startup = connect(this, SIGNAL(ProgressStateNotify(int,QString)), flow, SLOT(OnStartupStatus(int,QString)));
 
+    // Custom POI pictures: built when a folder is configured, saved once the store is open.
+    QStringList pictureFolders;
+    for (const bool onSdCard : {false, true}) {
+        QString folder = GetIniPath(QStringLiteral("CustomPOIsFolder"), onSdCard);
+        if (folder.isEmpty())
+            continue;
+        // The scan names entries as the folder followed by the name.
+        if (!folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('\\');
+        pictureFolders.append(folder);
+    }
+    m_pictureIndex.reset();
+    if (!pictureFolders.isEmpty()) {
+        m_pictureIndex = std::make_unique<CPoiPictureIndex>();
+        m_pictureIndex->Build(pictureFolders, files[std::size(kFileKeys) - 1]);
+    }
+
     params.addressIndexing = 0;
     // A path group that does not fit is not handed to the store as a cut text.
     const bool started = mutablePaths && m_store->Init(params) != 0;
@@ -433,6 +455,9 @@ bool UgdsManager::Init(IStartupLog* log)
         m_sdRoot.clear();
         return false;
     }
+
+    if (m_pictureIndex && m_pictureIndex->NewPictures() != 0)
+        m_pictureIndex->Save();
 
     emit ProgressStateNotify(100, QString());
     QCoreApplication::processEvents();

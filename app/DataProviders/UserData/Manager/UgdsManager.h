@@ -8,7 +8,8 @@
 //
 // Threads: Init runs on the initialisation thread, everything else on the interface thread.
 // The store callbacks run on whatever thread is inside the store and touch only their
-// arguments and atomic flags.
+// arguments and atomic flags; the import's style registry (its bracket and lookups) runs only
+// inside the store's import, which the store's lock serialises.
 #pragma once
 
 #include <QMutex>
@@ -35,11 +36,18 @@ class IMessageBox;
 class IStartupLog;
 class QWidget;
 class UgdsSubscriber;
+namespace cvnSkin {
+class cvnSkinDocument;
+}
 struct UgdsMediaTag;
 struct TrackPoint;
 struct RoutePoint;
 
 namespace UserDataObjects {
+
+class CPoiPictureIndex;
+struct DeviceBitmap;
+struct ImportStyleElement;
 
 // An element of a symbol list: both texts point into the manager's symbol tables.
 struct SymbolEntry {
@@ -79,6 +87,8 @@ struct UgdsManagerServices {
     std::function<void(uint32_t (&words)[4])> currentTrackPoint;
     // A path below the internal storage root.
     std::function<bool(const QString& path)> isOnInternalStorage;
+    // Sees each style an import would add to the user-data skin (which stores nothing).
+    std::function<void(const ImportStyleElement& element)> appendStyle;
 };
 
 class UgdsManager : public QObject {
@@ -230,6 +240,15 @@ public:
     bool BackupAddressBookFile();
     // --- end of object access ---
 
+    // --- custom POI pictures and import styles (UgdsStyleRegistry.cpp) ---
+    // Built by Init when a custom POI folder is configured; null otherwise.
+    CPoiPictureIndex* PictureIndex() const { return m_pictureIndex.get(); }
+    // The user-data skin's number for a style text of an import; 0 for none (the store then
+    // draws with its own default).
+    uint16_t LookUpStyle(const QString& text);
+    // The store's bracket of a KML or KMZ import: before (1) and after (0) it reads the file.
+    static void ImportFileCallback(void* context, const char16_t* path, int before);
+
 signals:
     void ObjectChangeNotify(UGDS_Object_e kind, UgdsManager::UgdsID_t firstId, UgdsManager::UgdsID_t secondId);
     void ProgressStateNotify(int percent, QString text);
@@ -256,6 +275,16 @@ private:
     QObject* MakeProgressScreen(QWidget* parent, const QString& text);
     static void CloseProgressScreen(QObject* screen);
 
+    void BeginImport(const QString& path);
+    void EndImport();
+    bool HasStyleRoot() const;
+    // Count + 1 of a section's style list; 0 when the skin cannot give it.
+    uint16_t NextStyleNumber(int section, int32_t* imageIndex) const;
+    uint16_t RegisterLineStyle(const QStringList& parts);
+    uint16_t RegisterAreaStyle(const QStringList& parts);
+    uint16_t RegisterPictureStyle(const QStringList& parts);
+    uint16_t RegisterBitmap(const DeviceBitmap* bitmap);
+
     UgdsManagerServices m_services;
     QString m_hddRoot;
     QString m_sdRoot;
@@ -276,6 +305,11 @@ private:
     IMessageBox* m_messageBox = nullptr;
     // Serialises the copy of a stored text out of the store's result buffer.
     QMutex m_textLock;
+    std::unique_ptr<CPoiPictureIndex> m_pictureIndex;
+    // Mapped from UGDS.msd only during an import.
+    std::unique_ptr<cvnSkin::cvnSkinDocument> m_styleDocument;
+    // Style number -> the texts registered in the current import.
+    std::map<uint16_t, QString> m_styleNames;
 };
 
 }  // namespace UserDataObjects

@@ -22,6 +22,8 @@ namespace {
 constexpr int kMediaPathUnits = 260;
 constexpr size_t kMaxSymbolNameBytes = 256;
 constexpr int kIconTextBytes = 120;
+// Style texts of an import; a longer one is not looked up.
+constexpr size_t kMaxStyleTextUnits = 4096;
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -249,10 +251,22 @@ uint16_t UgdsManager::SymbolCallback(void* context, uint32_t kind, const char16_
 {
     auto* manager = static_cast<UgdsManager*>(context);
     uint16_t id = 0;
-    // Shapes and custom points of interest are answered by the import's style registry; without
-    // one they get the kind's default like any unknown name.
+    // Shapes and custom points of interest are answered by the import's style registry: its 0
+    // leaves the store its own default style.
     const bool styled = kind == 0x10 || kind == 0x1000 || kind == 0x2000;
-    if (!styled && manager != nullptr && name != nullptr && name[0] != 0) {
+    if (styled) {
+        if (manager != nullptr && name != nullptr) {
+            size_t units = 0;
+            while (units < kMaxStyleTextUnits && name[units] != 0)
+                ++units;
+            if (units < kMaxStyleTextUnits)
+                id = manager->LookUpStyle(QString::fromUtf16(name, static_cast<qsizetype>(units)));
+        }
+        if (symbol != nullptr)
+            *symbol = id;
+        return id;
+    }
+    if (manager != nullptr && name != nullptr && name[0] != 0) {
         // Bounded: a name whose end is not within reach cannot be shorter than the limit.
         size_t units = 0;
         while (units < kMaxSymbolNameBytes && name[units] != 0)

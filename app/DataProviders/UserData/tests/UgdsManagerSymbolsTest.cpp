@@ -172,9 +172,9 @@ TEST_F(SymbolTest, SymbolCallbackAsTheStoreCallsIt)
     EXPECT_EQ(UgdsManager::SymbolCallback(&manager, 0x100, u"", &out), 50);
     const std::u16string longName(300, u'A');
     EXPECT_EQ(UgdsManager::SymbolCallback(&manager, 0x2, longName.c_str(), &out), 84);
-    // Shapes are the import styles'; without an import, the default.
-    EXPECT_EQ(UgdsManager::SymbolCallback(&manager, 0x2000, u"Anchor", &out), 1);
-    EXPECT_EQ(out, 1);
+    // Shapes are the import styles'; without an import, 0 (the store's own default style).
+    EXPECT_EQ(UgdsManager::SymbolCallback(&manager, 0x2000, u"Anchor", &out), 0);
+    EXPECT_EQ(out, 0);
 
     // A GPX file read by the store meets its symbol names through the callback.
     const char* gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><wpt lat=\"45\" lon=\"7\"><name>P</name>"
