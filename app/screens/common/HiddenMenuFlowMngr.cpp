@@ -14,6 +14,7 @@
 #include "SettingsAccessors.h"
 #include "SettingsSchema.h"
 #include "TescaMainFrame.h"
+#include "UgdsSelfTest.h"
 #include "cvnCSettingValue.h"
 #include "cvnHostPrograms.h"
 #include "cvnSavedSettingsComponent.h"
@@ -309,12 +310,13 @@ void HiddenMenuFlowMngr::OnHiddenRouteState()
     close();
 }
 
-// The user store's tests are not part of this program yet.
-void HiddenMenuFlowMngr::OnFillUgds() {}
+// The user store's tests, over the topmost visible flow: one pass with a question between the
+// tests, or a hundred without.
+void HiddenMenuFlowMngr::OnFillUgds() { UserDataObjects::FillStore(nullptr); }
 
-void HiddenMenuFlowMngr::OnShortUgdsTest() {}
+void HiddenMenuFlowMngr::OnShortUgdsTest() { UserDataObjects::RunStoreTest(nullptr, 1, true); }
 
-void HiddenMenuFlowMngr::OnLargeUgdsTest() {}
+void HiddenMenuFlowMngr::OnLargeUgdsTest() { UserDataObjects::RunStoreTest(nullptr, 100, false); }
 
 // Auto-test.
 
