@@ -868,6 +868,7 @@ const TextRow kProfileEditSensorsScreenTexts[] = {
 };
 const TextRow kProfileEditMapOptionsScreenTexts[] = {
     {nullptr, S::TargetWindowTitle, nullptr, {"", ""}},
+    {"lblNavionicsChartOptions", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsScreenClass", "Marine Charts", "")},
     {"lblMapOptions_2", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsScreenClass", "Map Options", "")},
     {"lblOrientation", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsScreenClass", "Orientation", "")},
     {"comboOrientation", S::Accessibility, nullptr, {"", ""}},
@@ -927,6 +928,35 @@ const TextRow kProfileEditAlarmsScreenTexts[] = {
     {"comboAlarmTone", S::Accessibility, nullptr, {"", ""}},
     {"lblAlarmVolume", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditAlarmsScreenClass", "Alarm Volume", "")},
     {"comboAlarmVolume", S::Accessibility, nullptr, {"", ""}},
+};
+const TextRow kBarometerCalibScreenTexts[] = {
+    {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("BarometerCalibScreenClass", "Calibrate Barometer", "")},
+    {"lblSeeLevelPress", S::Content, nullptr, QT_TRANSLATE_NOOP3("BarometerCalibScreenClass", "Sea Level Pressure", "")},
+    {"lblCurrentElev", S::Content, nullptr, QT_TRANSLATE_NOOP3("BarometerCalibScreenClass", "Current Elevation", "")},
+    {"lblCurBarAlt", S::Content, nullptr, QT_TRANSLATE_NOOP3("BarometerCalibScreenClass", "Barometric Altitude", "")},
+};
+const TextRow kCompassCalibrateScreenTexts[] = {
+    {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("CompassCalibrateScreenClass", "Calibrate Compass", "")},
+    {"lblInstructions", S::Content, nullptr, QT_TRANSLATE_NOOP3("CompassCalibrateScreenClass", "Hold the device level and turn it slowly, as the picture shows.", "")},
+};
+const TextRow kProfileEditMapOptionsNavionicsScreenTexts[] = {
+    {nullptr, S::TargetWindowTitle, nullptr, {"", ""}},
+    {"lblMapOptions_2", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Marine Chart Options", "")},
+    {"lblChartBoundaries", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Chart Boundaries", "")},
+    {"comboChartBoundaries", S::Accessibility, nullptr, {"", ""}},
+    {"lblContourLineSpacing", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Contour Line Spacing", "")},
+    {"comboContourLineSpacing", S::Accessibility, nullptr, {"", ""}},
+    {"lblSafetyDepth", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Safety Depth", "")},
+    {"comboSafetyDepth", S::Accessibility, nullptr, {"", ""}},
+    {"lblPresentation", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Presentation", "")},
+    {"comboPresentation", S::Accessibility, nullptr, {"", ""}},
+    {"lblDepthUnits", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Depth Units", "")},
+    {"comboDepthUnits", S::Accessibility, nullptr, {"", ""}},
+    {"lblHideCharts", S::Content, nullptr, QT_TRANSLATE_NOOP3("ProfileEditMapOptionsNavionicsScreenClass", "Hide Charts", "")},
+    {"comboHideCharts", S::Accessibility, nullptr, {"", ""}},
+};
+const TextRow kToolsProfilesScreenTexts[] = {
+    {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("ToolsProfilesScreenClass", "Profiles", "")},
 };
 const TextRow kAwardsScreenTexts[] = {
     {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("AwardsScreenClass", "Awards", "")},
@@ -1400,6 +1430,12 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"TescaInfoPopup", "TescaInfoPopupClass", 240, 320, &kTescaInfoPopupLayout, nullptr, 0},
     {"TescaContextMenu", "TescaContextMenuClass", 240, 320, &kTescaContextMenuLayout, kTescaContextMenuTexts, std::size(kTescaContextMenuTexts)},
     {"ImageFlickingScreen", "ImageFlickingScreenClass", 240, 320, &kImageFlickingScreenLayout, nullptr, 0},
+    {"ToolsProfilesScreen", "ToolsProfilesScreenClass", 240, 320, &kToolsProfilesScreenLayout, kToolsProfilesScreenTexts, std::size(kToolsProfilesScreenTexts)},
+    {"ProfileListItem", "ProfileListItemClass", 226, 53, &kProfileListItemLayout, nullptr, 0},
+    {"ProfileEditScreen", "ProfileEditScreenClass", 240, 320, &kProfileEditScreenLayout, nullptr, 0},
+    {"ProfileEditMapOptionsNavionicsScreen", "ProfileEditMapOptionsNavionicsScreenClass", 240, 320, &kProfileEditMapOptionsNavionicsScreenLayout, kProfileEditMapOptionsNavionicsScreenTexts, std::size(kProfileEditMapOptionsNavionicsScreenTexts)},
+    {"BarometerCalibScreen", "BarometerCalibScreenClass", 240, 320, &kBarometerCalibScreenLayout, kBarometerCalibScreenTexts, std::size(kBarometerCalibScreenTexts)},
+    {"CompassCalibrateScreen", "CompassCalibrateScreenClass", 240, 320, &kCompassCalibrateScreenLayout, kCompassCalibrateScreenTexts, std::size(kCompassCalibrateScreenTexts)},
     {"AwardsScreen", "AwardsScreenClass", 240, 320, &kAwardsScreenLayout, kAwardsScreenTexts, std::size(kAwardsScreenTexts)},
 };
 

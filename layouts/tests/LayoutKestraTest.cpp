@@ -253,7 +253,7 @@ TEST_F(LayoutKestraTest, EveryLayoutShowsItsMarkedTextsEmptiesClearAndTwiceEqual
         Factory(record)->Retranslate(0, &target);
         EXPECT_EQ(Snapshot(record, proxy, &target), once);
     }
-    EXPECT_EQ(rows, 833u);
+    EXPECT_EQ(rows, 855u);
 }
 
 TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)

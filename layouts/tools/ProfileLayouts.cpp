@@ -242,6 +242,13 @@ constexpr Row MapCombo(const char* name) { return Combo(name, BoxItemOf("layoutW
 constexpr std::array kMapOptionsRows{
     StatusBar(),
     BackButton(),
+    // The way to the marine-chart page, shown by the screen only with marine charts; placed as
+    // the other pages' apply-to-all button, its right end under the menu button.
+    Make(Kind::PushButton, "btnNavionicsChartOptions", In("statusBar"), Geometry(60, 7, 176, 43),
+        NormalImage(":/Buttons/b_BottomButton.mif"), PressedImage(":/Buttons/b_BottomButton_h.mif"),
+        FocusedImage(":/Buttons/b_BottomButton_f.mif")),
+    Make(Kind::TextBox, "lblNavionicsChartOptions", In("btnNavionicsChartOptions"), Geometry(8, 6, 104, 31), kBold,
+        Pal(PaletteId::WhiteButtonText), kCentred, WordWrap(), PixelSize(13)),
     MenuButton("btnContextMenu", "statusBar"),
     TitleStrip("iconTitle"),
     PageIcon("icon", "iconTitle", 2, 4, ":/Icons/i_Maps.mif"),

@@ -32,12 +32,20 @@ extern const RowTable kProfileEditTracksScreenLayout;
 extern const RowTable kProfileEditSensorsScreenLayout;
 extern const RowTable kProfileEditMapOptionsScreenLayout;
 extern const RowTable kProfileEditAlarmsScreenLayout;
+extern const RowTable kProfileEditMapOptionsNavionicsScreenLayout;
 
 extern const RowTable kToolsScreenLayout;
 extern const RowTable kToolsListItemLayout;
 extern const RowTable kToolsHelpScreenLayout;
 extern const RowTable kToolsOwnerInfoScreenLayout;
 extern const RowTable kScreenCaptureLayout;
+
+extern const RowTable kBarometerCalibScreenLayout;
+extern const RowTable kCompassCalibrateScreenLayout;
+
+extern const RowTable kToolsProfilesScreenLayout;
+extern const RowTable kProfileListItemLayout;
+extern const RowTable kProfileEditScreenLayout;
 
 extern const RowTable kAwardsScreenLayout;
 

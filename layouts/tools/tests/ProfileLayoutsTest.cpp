@@ -147,7 +147,12 @@ std::vector<Tree> Trees()
             {"comboSpeedThresh", kCombo, Proxy(sensors), ComboAt(5, 250), ComboPictures()}}});
 
     const std::string map = "ProfileEditMapOptionsScreen";
-    std::vector<Object> m{StatusBar(map), Back(), Menu("btnContextMenu", "statusBar"), Strip(map, "iconTitle"),
+    std::vector<Object> m{StatusBar(map), Back(),
+        {"btnNavionicsChartOptions", kButton, "statusBar", QRect(60, 7, 176, 43),
+            {{"normal", ":/Buttons/b_BottomButton.mif"}, {"pressed", ":/Buttons/b_BottomButton_h.mif"},
+                {"focused", ":/Buttons/b_BottomButton_f.mif"}}},
+        {"lblNavionicsChartOptions", kText, "btnNavionicsChartOptions", QRect(8, 6, 104, 31)},
+        Menu("btnContextMenu", "statusBar"), Strip(map, "iconTitle"),
         {"icon", kIcon, "iconTitle", QRect(2, 4, 38, 38), {{"image", ":/Icons/i_Maps.mif"}}},
         {"lblMapOptions_2", kText, "iconTitle", QRect(40, 3, 196, 41)},
         {"backing", "CvnBacking", Proxy(map), QRect(0, 70, 240, 248)},
@@ -283,6 +288,7 @@ TEST_F(ProfileLayoutsTest, TheStatusBarLiesOnTopSoItsButtonsTakeTaps)
         {"ProfileEditSensorsScreen", "btnBack"},
         {"ProfileEditSensorsScreen", "btnApplyToAll"},
         {"ProfileEditMapOptionsScreen", "btnBack"},
+        {"ProfileEditMapOptionsScreen", "btnNavionicsChartOptions"},
         {"ProfileEditMapOptionsScreen", "btnContextMenu"},
         {"ProfileEditAlarmsScreen", "btnBack"},
         {"ProfileEditAlarmsScreen", "btnApplyToAll"},
@@ -456,6 +462,7 @@ TEST_F(ProfileLayoutsTest, RetranslationSetsEveryRowAndLeavesGeometryAndPictures
             // The title is looked up without a comment; the test language holds it only with one,
             // which its compiler drops as needless, so Qt's own answer is the expected one.
             {{"lblMapOptions_2", QCoreApplication::translate("ProfileEditMapOptionsScreenClass", "Map Options")},
+                {"lblNavionicsChartOptions", "Marine Charts"},
                 {"lblOrientation", "Orientation"}, {"lblMapFields", "Map Fields"},
                 {"lblQuickInfo", "Quick Info"}, {"lblPosDestLine", "Position Destination Line"},
                 {"lblOriginDestLine", "Origin Destination Line"}, {"lblShowTracks", "Show Tracks"},
