@@ -1,12 +1,18 @@
 #include "ToolsFlowMngr.h"
 
+#include "AlarmClockListScreen.h"
 #include "AreaCalculationScreens.h"
 #include "ImagesScreen.h"
 #include "ObjectCreationWarnings.h"
 #include "ScreenCapture.h"
 #include "WaypointInterfaces.h"
 #include "WptCreateFromProjectionScreen.h"
+#include "ProfileEditTracksScreen.h"
+#include "ProfileEditUnitsScreen.h"
+#include "ToolsProfilesScreen.h"
 #include "WptFlowCreator.h"
+#include "FishHuntFlowCreator.h"
+#include "SunMoonFlowCreator.h"
 
 #include "AwardsFlowMngr.h"
 #include "CAwardsPageBuilder.h"
@@ -359,19 +365,37 @@ void ToolsFlowMngr::OnMapsClicked()
         ConnectBackEvent(this, flow, 1);
 }
 
+// The position item's place in the launchers' order (longitude first); zero when the item
+// cannot be read.
+static cvnDGeodeticPos3D_t CurrentPositionForLaunch()
+{
+    cvnDGeodeticPos3D_t place;
+    cvnPositionData_t position;
+    if (GetDateTimeServices().ReadCurrentPosition(position)) {
+        place.longitude = position.longitude;
+        place.latitude = position.latitude;
+        place.altitude = position.altitude;
+    }
+    return place;
+}
+
 void ToolsFlowMngr::OnFishHuntClicked()
 {
-    // The flow takes the position and date through its launcher once it exists.
-    UIFlowMngr* flow = GetOrCreateFlow(QStringLiteral("FishHuntFlow"), QStringLiteral("MainFishHuntFlow"), true);
+    cvnDGeodeticPos3D_t place = CurrentPositionForLaunch();
+    FishHuntFlowCreator creator;
+    UIFlowMngr* flow = creator.CreateFlow(&place, nullptr);
     if (flow == nullptr)
         return;
+    // The flow closes itself on Back.
     connect(flow, SIGNAL(destroyed()), this, SLOT(show()), Qt::UniqueConnection);
     hide();
 }
 
 void ToolsFlowMngr::OnSunMoonClicked()
 {
-    UIFlowMngr* flow = GetOrCreateFlow(QStringLiteral("SunMoonFlow"), QStringLiteral("MainSunMoonFlow"), true);
+    cvnDGeodeticPos3D_t place = CurrentPositionForLaunch();
+    SunMoonFlowCreator creator;
+    UIFlowMngr* flow = creator.CreateFlow(&place, nullptr);
     if (flow == nullptr)
         return;
     ConnectBackEvent(this, flow, 1);
@@ -797,6 +821,10 @@ UIFlowMngr* CreateToolsFlow()
     ScreenCapture::InstallMaker();
     AreaCaclulateScreen::InstallMaker();
     WptCreateFromProjectionScreen::InstallMaker();
+    InstallProfileScreenMakers();
+    InstallProfileUnitsMapMakers();
+    InstallProfileTracksAlarmsMakers();
+    AlarmClockListScreen::InstallMakers();
     return new ToolsFlowMngr;
 }
 
