@@ -341,6 +341,7 @@ bool ResourceManager::LoadMapSkin(const QString& file, bool force)
         return false;
     if (m_mapSkin == nullptr)
         m_mapSkin = MapRenderer().CreateSkinCache();
+    m_skinIdle = false;
     emit MapSkinCleaned();
     m_mapSkin->Clear();
     m_fontEngine.reset();
@@ -351,6 +352,7 @@ bool ResourceManager::LoadMapSkin(const QString& file, bool force)
     skin.FillInto(*m_mapSkin, m_fontEngine.get());
     m_mapSkinFile = file;
     QPixmapCache::clear();
+    m_skinIdle = true;
     return true;
 }
 

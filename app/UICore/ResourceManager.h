@@ -112,7 +112,14 @@ public:
     void LoadSearchTable();
     bool SearchTableLoaded() const { return m_searchTableLoaded; }
     bool SearchTableReady() const { return m_searchTableReady; }
-    void SetSearchTableLoaded(bool loaded) { m_searchTableLoaded = loaded; }
+    // The store's re-index clears it while it runs.
+    void SetSearchTableLoaded(bool loaded)
+    {
+        m_searchTableLoaded = loaded;
+        m_indexIdle = loaded;
+    }
+    // No map skin being loaded and no store re-index running.
+    bool IsIdle() const { return m_skinIdle && m_indexIdle; }
     const QString& SearchTableFile() const { return m_searchTableFile; }
 
     static QString GetSettingsFilePath();
@@ -177,5 +184,7 @@ private:
     bool m_voiceLoaded = false;
     QString m_searchTableFile;
     bool m_searchTableLoaded = false;
+    bool m_skinIdle = true;
+    bool m_indexIdle = true;
     bool m_searchTableReady = false;
 };
