@@ -962,6 +962,13 @@ const TextRow kAwardsScreenTexts[] = {
     {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("AwardsScreenClass", "Awards", "")},
     {"lblShowAwards", S::Content, nullptr, QT_TRANSLATE_NOOP3("AwardsScreenClass", "Show Awards", "")},
 };
+const TextRow kTideCurrCalendarScreenTexts[] = {
+    {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("TideCurrCalendarScreenClass", "Change Date/Time", "")},
+};
+const TextRow kMediaDetailsScreenTexts[] = {
+    {"fixtxtDuration", S::Content, nullptr, QT_TRANSLATE_NOOP3("MediaDetailsScreenClass", "Duration:", "")},
+    {"fixtxtSize", S::Content, nullptr, QT_TRANSLATE_NOOP3("MediaDetailsScreenClass", "Size:", "")},
+};
 const TextRow kImagesScreenTexts[] = {
     {nullptr, S::TargetWindowTitle, nullptr, QT_TRANSLATE_NOOP3("ImagesScreenClass", "Form", "")},
     {"lblPress", S::Content, nullptr, QT_TRANSLATE_NOOP3("ImagesScreenClass", "No Image", "")},
@@ -1437,6 +1444,16 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"BarometerCalibScreen", "BarometerCalibScreenClass", 240, 320, &kBarometerCalibScreenLayout, kBarometerCalibScreenTexts, std::size(kBarometerCalibScreenTexts)},
     {"CompassCalibrateScreen", "CompassCalibrateScreenClass", 240, 320, &kCompassCalibrateScreenLayout, kCompassCalibrateScreenTexts, std::size(kCompassCalibrateScreenTexts)},
     {"AwardsScreen", "AwardsScreenClass", 240, 320, &kAwardsScreenLayout, kAwardsScreenTexts, std::size(kAwardsScreenTexts)},
+    {"NavCurrentsScreen", "NavCurrentsScreenClass", 240, 320, &kNavCurrentsScreenLayout, nullptr, 0},
+    {"TideCurrentScreen", "TideCurrentScreenClass", 240, 320, &kTideCurrentScreenLayout, nullptr, 0},
+    {"TideCurrCalendarScreen", "TideCurrCalendarScreenClass", 240, 320, &kTideCurrCalendarScreenLayout, kTideCurrCalendarScreenTexts, std::size(kTideCurrCalendarScreenTexts)},
+    {"CurrTblScreen", "CurrTblScreenClass", 240, 320, &kCurrTblScreenLayout, nullptr, 0},
+    {"TideTblScreen", "TideTblScreenClass", 240, 320, &kTideTblScreenLayout, nullptr, 0},
+    {"CurrTblItem", "CurrTblItemClass", 220, 188, &kCurrTblItemLayout, nullptr, 0},
+    {"TideTblItem", "TideTblItemClass", 220, 164, &kTideTblItemLayout, nullptr, 0},
+    {"MediaPhotoViewScreen", "MediaPhotoViewScreenClass", 240, 400, &kMediaPhotoViewScreenLayout, nullptr, 0},
+    {"MediaPhotoPadScreen", "MediaPhotoPadScreenClass", 240, 400, &kMediaPhotoPadScreenLayout, nullptr, 0},
+    {"MediaDetailsScreen", "MediaDetailsScreenClass", 240, 320, &kMediaDetailsScreenLayout, kMediaDetailsScreenTexts, std::size(kMediaDetailsScreenTexts)},
 };
 
 }  // namespace cvnLayoutKestra

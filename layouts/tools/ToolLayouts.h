@@ -49,4 +49,18 @@ extern const RowTable kProfileEditScreenLayout;
 
 extern const RowTable kAwardsScreenLayout;
 
+extern const RowTable kNavCurrentsScreenLayout;
+extern const RowTable kTideCurrentScreenLayout;
+
+extern const RowTable kTideCurrCalendarScreenLayout;
+
+extern const RowTable kCurrTblScreenLayout;
+extern const RowTable kTideTblScreenLayout;
+extern const RowTable kCurrTblItemLayout;
+extern const RowTable kTideTblItemLayout;
+
+extern const RowTable kMediaPhotoViewScreenLayout;
+extern const RowTable kMediaPhotoPadScreenLayout;
+extern const RowTable kMediaDetailsScreenLayout;
+
 }  // namespace cvnLayoutKestra
