@@ -1,30 +1,43 @@
 #include "UiFlowFactories.h"
 
 #include "AwardsFlowMngr.h"
+#include "CoordEditorFlowMngr.h"
+#include "CoordSettingsFlowMngr.h"
 #include "DashboardFlowMngr.h"
+#include "HiddenMenuFlowMngr.h"
+#include "MainMenuFlowMngr.h"
 #include "MapFlowMngr.h"
 #include "MapSelectionFlowMngr.h"
-
-#include "MainMenuFlowMngr.h"
 #include "MessageBoxFlow.h"
 #include "ProductConfig.h"
 #include "StartupFlowMngr.h"
-#include "CoordEditorFlowMngr.h"
-#include "CoordSettingsFlowMngr.h"
-#include "HiddenMenuFlowMngr.h"
 #include "TextInputFlowMngr.h"
 #include "ToolsFlowMngr.h"
+
+// The factories of flows whose headers bring the user-data objects' own pointer types, which
+// the map flow's headers here name by their small views: declared, not included.
+UIFlowMngr* CreateAlarmFlow();
+UIFlowMngr* CreateCurrTblFlow();
+UIFlowMngr* CreateExportFlow();
+UIFlowMngr* CreateFishHuntFlow();
+UIFlowMngr* CreateHTMLViewerFlow();
+UIFlowMngr* CreateImportFlow();
+UIFlowMngr* CreateSettingsFlow();
+UIFlowMngr* CreateSettingsProductInfoFlow();
+UIFlowMngr* CreateSunMoonFlow();
+UIFlowMngr* CreateTideCurrentFlow();
+UIFlowMngr* CreateTideTblFlow();
 
 // Each screen subsystem puts its flow's factory into its row when the flow comes.
 const std::vector<UiFlowType>& UiFlowTypes()
 {
     static const std::vector<UiFlowType> types = {
-        {"AlarmFlow", "AlarmFlowMngr", nullptr},
+        {"AlarmFlow", "AlarmFlowMngr", CreateAlarmFlow},
         {"StartupFlow", "StartupFlowMngr", CreateStartupFlow},
         {"MapFlow", "MapFlowMngr", CreateMapFlow},
         {"WptFlow", "WptFlowMngr", nullptr},
         {"ToolsFlow", "ToolsFlowMngr", CreateToolsFlow},
-        {"SettingsFlow", "SettingsFlowMngr", nullptr},
+        {"SettingsFlow", "SettingsFlowMngr", CreateSettingsFlow},
         {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
         {"WptCreationFlow", "CreateWptFlowMngr", nullptr},
         {"GcFlow", "GcFlowMngr", nullptr},
@@ -34,25 +47,25 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"TrackListFlow", "TrackListFlowMngr", nullptr},
         {"TrackDetailsFlow", "TrackDetailsFlowMngr", nullptr},
         {"WptDetailsFlow", "WptDetailsFlowMngr", nullptr},
-        {"FishHuntFlow", "FishHuntFlowMngr", nullptr},
+        {"FishHuntFlow", "FishHuntFlowMngr", CreateFishHuntFlow},
         {"HiddenMenuFlow", "HiddenMenuFlowMngr", CreateHiddenMenuFlow},
-        {"HTMLViewerFlow", "HTMLViewerFlowMngr", nullptr},
-        {"SunMoonFlow", "SunMoonFlowMngr", nullptr},
-        {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", nullptr},
+        {"HTMLViewerFlow", "HTMLViewerFlowMngr", CreateHTMLViewerFlow},
+        {"SunMoonFlow", "SunMoonFlowMngr", CreateSunMoonFlow},
+        {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", CreateSettingsProductInfoFlow},
         {"MessageBoxFlow", "MessageBoxFlow", CreateMessageBoxFlow},
         {"CoordSettingsFlow", "CoordSettingsFlowMngr", CreateCoordSettingsFlow},
         {"CoordEditorFlow", "CoordEditorFlowMngr", CreateCoordEditorFlow},
         {"RouteListFlow", "RouteListFlowMngr", nullptr},
         {"RouteDetailsFlow", "RouteDetailsFlowMngr", nullptr},
-        {"ImportFlow", "ImportFlowMngr", nullptr},
-        {"ExportFlow", "ExportFlowMngr", nullptr},
+        {"ImportFlow", "ImportFlowMngr", CreateImportFlow},
+        {"ExportFlow", "ExportFlowMngr", CreateExportFlow},
         {"SearchNearbyFlow", "SearchNearbyFlowMngr", nullptr},
         {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", nullptr},
         {"AreaPointsFlow", "AreaPointsFlowMngr", nullptr},
         {"InputTextFlow", "TextInputFlowMngr", CreateTextInputFlow},
-        {"TideCurrentFlow", "TideCurrentFlowMngr", nullptr},
-        {"TideTblFlow", "TideTblFlowMngr", nullptr},
-        {"CurrTblFlow", "CurrTblFlowMngr", nullptr},
+        {"TideCurrentFlow", "TideCurrentFlowMngr", CreateTideCurrentFlow},
+        {"TideTblFlow", "TideTblFlowMngr", CreateTideTblFlow},
+        {"CurrTblFlow", "CurrTblFlowMngr", CreateCurrTblFlow},
         {"AwardsFlow", "AwardsFlowMngr", CreateAwardsFlow},
         {"POIListFlow", "POIListFlowMngr", nullptr},
         {"POIDetailsFlow", "POIDetailFlowMngr", nullptr},

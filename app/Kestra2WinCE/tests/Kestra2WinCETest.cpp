@@ -245,11 +245,18 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
             made.append(type);
     }
     made.sort();
-    EXPECT_EQ(made, (QStringList{QStringLiteral("AwardsFlow"), QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
-                                 QStringLiteral("DashboardFlow"), QStringLiteral("HiddenMenuFlow"), QStringLiteral("InputTextFlow"),
+    EXPECT_EQ(made, (QStringList{QStringLiteral("AlarmFlow"), QStringLiteral("AwardsFlow"),
+                                 QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
+                                 QStringLiteral("CurrTblFlow"), QStringLiteral("DashboardFlow"),
+                                 QStringLiteral("ExportFlow"), QStringLiteral("FishHuntFlow"),
+                                 QStringLiteral("HTMLViewerFlow"), QStringLiteral("HiddenMenuFlow"),
+                                 QStringLiteral("ImportFlow"), QStringLiteral("InputTextFlow"),
                                  QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
                                  QStringLiteral("MapSelectionFlow"), QStringLiteral("MessageBoxFlow"),
-                                 QStringLiteral("StartupFlow"), QStringLiteral("ToolsFlow")}));
+                                 QStringLiteral("SettingsFlow"), QStringLiteral("SettingsProductInfoFlow"),
+                                 QStringLiteral("StartupFlow"), QStringLiteral("SunMoonFlow"),
+                                 QStringLiteral("TideCurrentFlow"), QStringLiteral("TideTblFlow"),
+                                 QStringLiteral("ToolsFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("WptFlow"), QStringLiteral("WptFlow"), true), nullptr);
     SetRootFrame(nullptr);
