@@ -1,6 +1,5 @@
 #include "ProfileEditAlarmsScreen.h"
 
-#include "CvnIcon.h"
 #include "Qt4Values.h"
 #include "SettingsAccessors.h"
 #include "TescaContextMenu.h"
@@ -13,29 +12,27 @@
 namespace {
 
 // The combos in the order the page fills them, with their lists and values.
-struct AlarmControl {
-    const char* combo;
-    QStringList (IProfileSettings::*names)();
-    int (IProfileSettings::*value)();
-};
-
-constexpr AlarmControl kControls[] = {
-    {"comboOffCourse", &IProfileSettings::GetAlarmOffCourseNames, &IProfileSettings::GetAlarmOffCourse},
-    {"comboArrival", &IProfileSettings::GetAlarmArrivalNames, &IProfileSettings::GetAlarmArrival},
-    {"comboArrivalDistance", &IProfileSettings::GetAlarmArrivalDistanceNames,
-     &IProfileSettings::GetAlarmArrivalDistance},
-    {"comboWaypointProximity", &IProfileSettings::GetAlarmWaypointProximityNames,
-     &IProfileSettings::GetAlarmWaypointProximity},
-    {"comboGeocacheProximity", &IProfileSettings::GetAlarmGeocacheProximityNames,
-     &IProfileSettings::GetAlarmGeocacheProximity},
-    {"comboPlaceProximity", &IProfileSettings::GetAlarmPlaceProximityNames,
-     &IProfileSettings::GetAlarmPlaceProximity},
-    {"comboGPSFixAcquired", &IProfileSettings::GetAlarmGpsFixAcquiredNames,
-     &IProfileSettings::GetAlarmGpsFixAcquired},
-    {"comboGPSFixLost", &IProfileSettings::GetAlarmGpsFixLostNames, &IProfileSettings::GetAlarmGpsFixLost},
-    {"comboAnchor", &IProfileSettings::GetAlarmAnchorNames, &IProfileSettings::GetAlarmAnchor},
-    {"comboAlarmTone", &IProfileSettings::GetAlarmToneNames, &IProfileSettings::GetAlarmTone},
-    {"comboAlarmVolume", &IProfileSettings::GetAlarmVolumeNames, &IProfileSettings::GetAlarmVolume},
+const ProfileComboRow kControls[] = {
+    {kNoProfileKey, "comboOffCourse", &IProfileSettings::GetAlarmOffCourseNames,
+     &IProfileSettings::GetAlarmOffCourse, nullptr},
+    {kNoProfileKey, "comboArrival", &IProfileSettings::GetAlarmArrivalNames,
+     &IProfileSettings::GetAlarmArrival, nullptr},
+    {kNoProfileKey, "comboArrivalDistance", &IProfileSettings::GetAlarmArrivalDistanceNames,
+     &IProfileSettings::GetAlarmArrivalDistance, nullptr},
+    {kNoProfileKey, "comboWaypointProximity", &IProfileSettings::GetAlarmWaypointProximityNames,
+     &IProfileSettings::GetAlarmWaypointProximity, nullptr},
+    {kNoProfileKey, "comboGeocacheProximity", &IProfileSettings::GetAlarmGeocacheProximityNames,
+     &IProfileSettings::GetAlarmGeocacheProximity, nullptr},
+    {kNoProfileKey, "comboPlaceProximity", &IProfileSettings::GetAlarmPlaceProximityNames,
+     &IProfileSettings::GetAlarmPlaceProximity, nullptr},
+    {kNoProfileKey, "comboGPSFixAcquired", &IProfileSettings::GetAlarmGpsFixAcquiredNames,
+     &IProfileSettings::GetAlarmGpsFixAcquired, nullptr},
+    {kNoProfileKey, "comboGPSFixLost", &IProfileSettings::GetAlarmGpsFixLostNames,
+     &IProfileSettings::GetAlarmGpsFixLost, nullptr},
+    {kNoProfileKey, "comboAnchor", &IProfileSettings::GetAlarmAnchorNames, &IProfileSettings::GetAlarmAnchor, nullptr},
+    {kNoProfileKey, "comboAlarmTone", &IProfileSettings::GetAlarmToneNames, &IProfileSettings::GetAlarmTone, nullptr},
+    {kNoProfileKey, "comboAlarmVolume", &IProfileSettings::GetAlarmVolumeNames,
+     &IProfileSettings::GetAlarmVolume, nullptr},
 };
 
 }  // namespace
@@ -51,14 +48,6 @@ void ProfileEditAlarmsScreen::InstallMaker()
 {
     SetToolsScreenMaker(ToolsScreenKind::ProfileAlarms,
                         [](QWidget* flow) -> TescaBaseScreen* { return new ProfileEditAlarmsScreen(flow, flow); });
-}
-
-IProfileSettings* ProfileEditAlarmsScreen::Settings() const
-{
-    // The accessors retire a settings object when the edited profile changes.
-    if (m_settingsGuarded && m_settingsObject == nullptr)
-        return nullptr;
-    return settings;
 }
 
 void ProfileEditAlarmsScreen::OnLayoutLoaded()
@@ -94,27 +83,15 @@ void ProfileEditAlarmsScreen::OnLayoutLoaded()
 
 void ProfileEditAlarmsScreen::SetProfileSettings(IProfileSettings* profileSettings)
 {
-    settings = profileSettings;
-    m_settingsObject = dynamic_cast<QObject*>(profileSettings);
-    m_settingsGuarded = m_settingsObject != nullptr;
+    m_settings.Set(profileSettings);
     IProfileSettings* profile = Settings();
     if (!IsLayoutLoaded() || profile == nullptr)
         return;
-    if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconProfile")))
-        icon->setImage(QPixmap(profile->GetProfileIcon()));
-    for (const AlarmControl& control : kControls) {
-        if (auto* combo = findChild<QComboBox*>(QLatin1String(control.combo)))
-            FillComboBox(combo, (profile->*control.names)(), (profile->*control.value)());
-    }
+    ShowProfileIcon(this, profile);
+    FillAllComboRows(this, profile, kControls);
 }
 
-void ProfileEditAlarmsScreen::Write(void (IProfileSettings::*setter)(int), int index)
-{
-    // The settings skip an unchanged alarm themselves; the tone and volume are written anyway.
-    if (IProfileSettings* profile = Settings())
-        (profile->*setter)(index);
-}
-
+// The settings skip an unchanged alarm themselves; the tone and volume are written anyway.
 void ProfileEditAlarmsScreen::OnSelectedOffCourse(int index) { Write(&IProfileSettings::SetAlarmOffCourse, index); }
 void ProfileEditAlarmsScreen::OnSelectedArrival(int index) { Write(&IProfileSettings::SetAlarmArrival, index); }
 void ProfileEditAlarmsScreen::OnSelectedArrivalDistance(int index)

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "IProfileSettings.h"
+#include "ProfilePageSettings.h"
 #include "TescaBaseScreen.h"
 
-#include <QPointer>
 
 class ProfileEditAlarmsScreen : public TescaBaseScreen {
     Q_OBJECT
@@ -40,11 +40,9 @@ public slots:
     void OnContextMenu();
 
 private:
-    IProfileSettings* Settings() const;
+    IProfileSettings* Settings() const { return m_settings.Get(); }
     // The setter with the index, while there are settings.
-    void Write(void (IProfileSettings::*setter)(int), int index);
+    void Write(void (IProfileSettings::*setter)(int), int index) { m_settings.Write(setter, index); }
 
-    IProfileSettings* settings = nullptr;
-    QPointer<QObject> m_settingsObject;
-    bool m_settingsGuarded = false;
+    ProfileSettingsGuard m_settings;
 };

@@ -1,32 +1,18 @@
 #include "ProfileEditMapOptionsNavionicsScreen.h"
 
-#include "CvnIcon.h"
 #include "IProfileSettings.h"
-#include "ScrollButtonsWidget.h"
-#include "SettingsAccessors.h"
 #include "TescaContextMenu.h"
-#include "UiHelpers.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPixmap>
-#include <QScrollArea>
 
 namespace {
-
-struct ComboRow {
-    int key;
-    const char* combo;
-    QStringList (IProfileSettings::*names)();
-    int (IProfileSettings::*value)();
-    const char* slot;
-};
 
 constexpr int kContourLineSpacing = 34;
 constexpr int kSafetyDepth = 35;
 constexpr int kDepthUnits = 37;
 
-const ComboRow kRows[] = {
+const ProfileComboRow kRows[] = {
     {33, "comboChartBoundaries", &IProfileSettings::GetNavionicsChartBoundariesNames,
      &IProfileSettings::GetNavionicsChartBoundaries, SLOT(OnSelectedChartBoundaries(int))},
     {kContourLineSpacing, "comboContourLineSpacing", &IProfileSettings::GetNavionicsContourLineSpacingNames,
@@ -41,80 +27,19 @@ const ComboRow kRows[] = {
      SLOT(OnSelectedHideCharts(int))},
 };
 
-const ComboRow* RowOf(int key)
-{
-    for (const ComboRow& row : kRows) {
-        if (row.key == key)
-            return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ProfileEditMapOptionsNavionicsScreen::ProfileEditMapOptionsNavionicsScreen(QObject* ownerFlow, QWidget* parent)
-    : TescaBaseScreen(ownerFlow, parent, true)
+    : ProfileKeyGroupPage(ownerFlow, parent, kKeyGroup, kRows)
 {
-    qRegisterMetaType<IProfileSettings**>("IProfileSettings**");
 }
 
 ProfileEditMapOptionsNavionicsScreen::~ProfileEditMapOptionsNavionicsScreen() = default;
 
-IProfileSettings* ProfileEditMapOptionsNavionicsScreen::Settings() const
-{
-    // A settings object that is a Qt object may be rebuilt (and the old one deleted) when the
-    // edited profile changes.
-    return m_guarded && m_settingsObject.isNull() ? nullptr : m_settings;
-}
-
 void ProfileEditMapOptionsNavionicsScreen::OnLayoutLoaded()
 {
-    if (auto* area = findChild<QScrollArea*>(QStringLiteral("scrollArea")))
-        SetupScrollButtons(this, area);
-    ConnectWidget(this, QStringLiteral("btnBack"), SIGNAL(clicked()), Owner(),
-                  SLOT(OnProfileEditMapOptionsNavionicsBackClicked()));
-    for (const ComboRow& row : kRows) {
-        if (findChild<QComboBox*>(QLatin1String(row.combo)) != nullptr)
-            ConnectWidget(this, QLatin1String(row.combo), SIGNAL(activated(int)), this, row.slot);
-    }
-    ConnectClicked(this, QStringLiteral("btnContextMenu"), this, SLOT(OnContextMenu()));
-    if (Owner() != nullptr)
-        connect(this, SIGNAL(ResetDefaults(QVector<int>,int)), Owner(), SLOT(OnResetDefaults(QVector<int>,int)),
-                Qt::UniqueConnection);
-    Refresh(Owner());
-}
-
-bool ProfileEditMapOptionsNavionicsScreen::Refresh(QObject* provider)
-{
-    IProfileSettings* found = nullptr;
-    InvokeBySignature(provider, "1QueryInterface(IProfileSettings**)", Q_ARG(IProfileSettings**, &found));
-    m_settings = found;
-    m_settingsObject = KeepSettingsObject(found);
-    m_guarded = m_settingsObject != nullptr;
-    UpdateAll();
-    return Settings() != nullptr;
-}
-
-void ProfileEditMapOptionsNavionicsScreen::UpdateAll()
-{
-    IProfileSettings* settings = Settings();
-    if (settings == nullptr)
-        return;
-    if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconProfile")))
-        icon->setImage(QPixmap(settings->GetProfileIcon()));
-    for (int key : settings->GetKeyGroup(kKeyGroup))
-        UpdateCombo(key);
-    settings->ConnectProfileSettingsChanged(this, SLOT(OnProfileSettingsChanged(int)));
-}
-
-void ProfileEditMapOptionsNavionicsScreen::UpdateCombo(int key)
-{
-    IProfileSettings* settings = Settings();
-    const ComboRow* row = RowOf(key);
-    if (settings == nullptr || row == nullptr)
-        return;
-    if (auto* combo = findChild<QComboBox*>(QLatin1String(row->combo)))
-        FillComboBox(combo, (settings->*row->names)(), (settings->*row->value)());
+    ConnectBackAndRows(SLOT(OnProfileEditMapOptionsNavionicsBackClicked()));
+    ConnectMenuAndShow();
 }
 
 void ProfileEditMapOptionsNavionicsScreen::OnProfileSettingsChanged(int key)
@@ -124,12 +49,6 @@ void ProfileEditMapOptionsNavionicsScreen::OnProfileSettingsChanged(int key)
         return;
     UpdateCombo(kContourLineSpacing);
     UpdateCombo(kSafetyDepth);
-}
-
-void ProfileEditMapOptionsNavionicsScreen::Choose(void (IProfileSettings::*setter)(int), int index)
-{
-    if (IProfileSettings* settings = Settings())
-        (settings->*setter)(index);
 }
 
 void ProfileEditMapOptionsNavionicsScreen::OnSelectedChartBoundaries(int index)

@@ -4,14 +4,13 @@
 // The page asks its owner flow for the settings.
 #pragma once
 
-#include "TescaBaseScreen.h"
+#include "ProfilePageSettings.h"
 
-#include <QPointer>
 #include <QVector>
 
 class IProfileSettings;
 
-class ProfileEditMapOptionsNavionicsScreen : public TescaBaseScreen {
+class ProfileEditMapOptionsNavionicsScreen : public ProfileKeyGroupPage {
     Q_OBJECT
 public:
     // The profile key group of the page's settings.
@@ -20,15 +19,10 @@ public:
     ProfileEditMapOptionsNavionicsScreen(QObject* ownerFlow, QWidget* parent);
     ~ProfileEditMapOptionsNavionicsScreen() override;
 
-    // Asks the provider for the edited profile's settings and shows them; whether it gave any.
-    bool Refresh(QObject* provider);
     // The tools flow's name for showing an existing page again.
     Q_INVOKABLE void Reload() { Refresh(Owner()); }
-    // Refills the combo box of one profile key; keys without a row here are ignored.
-    void UpdateCombo(int key);
 
     void OnLayoutLoaded() override;
-    void OnLayoutUnloading() override {}
 
 signals:
     void ResetDefaults(QVector<int> keys, int profile);
@@ -44,13 +38,4 @@ public slots:
     void OnResetDefaultsClicked();
     void OnProfileSettingsChanged(int key);
     void OnContextMenu();
-
-private:
-    void UpdateAll();
-    IProfileSettings* Settings() const;
-    void Choose(void (IProfileSettings::*setter)(int), int index);
-
-    IProfileSettings* m_settings = nullptr;
-    QPointer<QObject> m_settingsObject;
-    bool m_guarded = false;
 };

@@ -1,28 +1,14 @@
 #include "ProfileEditMapOptionsScreen.h"
 
-#include "CvnIcon.h"
 #include "IProfileSettings.h"
 #include "ProductConfig.h"
-#include "ScrollButtonsWidget.h"
-#include "SettingsAccessors.h"
 #include "TescaContextMenu.h"
-#include "UiHelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPixmap>
-#include <QScrollArea>
 
 namespace {
-
-// One combo box of the page: its profile key, its name, its list and value, and its slot.
-struct ComboRow {
-    int key;
-    const char* combo;
-    QStringList (IProfileSettings::*names)();
-    int (IProfileSettings::*value)();
-    const char* slot;
-};
 
 constexpr int kMapViewMode = 7;
 constexpr int kMapOrientation = 8;
@@ -30,7 +16,7 @@ constexpr int kMapOrientation = 8;
 constexpr int kApplyToAllModelKind = 0;
 
 // In the order the page connects them.
-const ComboRow kRows[] = {
+const ProfileComboRow kRows[] = {
     {kMapViewMode, "comboMapView", &IProfileSettings::GetMapViewModeNames, &IProfileSettings::GetMapViewMode,
      SLOT(OnSelectedMapView(int))},
     {kMapOrientation, "comboOrientation", &IProfileSettings::GetMapOrientationNames, &IProfileSettings::GetMapOrientation,
@@ -70,93 +56,34 @@ const ComboRow kRows[] = {
      SLOT(OnShowMediaPoints(int))},
 };
 
-const ComboRow* RowOf(int key)
-{
-    for (const ComboRow& row : kRows) {
-        if (row.key == key)
-            return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ProfileEditMapOptionsScreen::ProfileEditMapOptionsScreen(QObject* ownerFlow, QWidget* parent)
-    : TescaBaseScreen(ownerFlow, parent, true)
+    : ProfileKeyGroupPage(ownerFlow, parent, kKeyGroup, kRows)
 {
-    qRegisterMetaType<IProfileSettings**>("IProfileSettings**");
 }
 
 ProfileEditMapOptionsScreen::~ProfileEditMapOptionsScreen() = default;
 
-IProfileSettings* ProfileEditMapOptionsScreen::Settings() const
-{
-    // A settings object that is a Qt object may be rebuilt (and the old one deleted) when the
-    // edited profile changes.
-    return m_guarded && m_settingsObject.isNull() ? nullptr : m_settings;
-}
-
 void ProfileEditMapOptionsScreen::OnLayoutLoaded()
 {
-    if (auto* area = findChild<QScrollArea*>(QStringLiteral("scrollArea")))
-        SetupScrollButtons(this, area);
-    ConnectWidget(this, QStringLiteral("btnBack"), SIGNAL(clicked()), Owner(),
-                  SLOT(OnProfileEditMapOptionsBackClicked()));
+    ConnectBackAndRows(SLOT(OnProfileEditMapOptionsBackClicked()));
     if (findChild<QWidget*>(QStringLiteral("btnNavionicsChartOptions")) != nullptr)
         ConnectWidget(this, QStringLiteral("btnNavionicsChartOptions"), SIGNAL(clicked()), Owner(),
                       SLOT(OnProfileEditMapOptionsNavionicsClicked()));
-    for (const ComboRow& row : kRows) {
-        if (findChild<QComboBox*>(QLatin1String(row.combo)) != nullptr)
-            ConnectWidget(this, QLatin1String(row.combo), SIGNAL(activated(int)), this, row.slot);
-    }
     // The custom choice opens the owner's category selection.
     if (findChild<QComboBox*>(QStringLiteral("comboPOI")) != nullptr)
         ConnectWidget(this, QStringLiteral("comboPOI"), SIGNAL(activated(int)), Owner(), SLOT(OnSelectedPOI(int)));
-    ConnectClicked(this, QStringLiteral("btnContextMenu"), this, SLOT(OnContextMenu()));
-    if (Owner() != nullptr)
-        connect(this, SIGNAL(ResetDefaults(QVector<int>,int)), Owner(), SLOT(OnResetDefaults(QVector<int>,int)),
-                Qt::UniqueConnection);
-    Refresh(Owner());
+    ConnectMenuAndShow();
 }
 
-void ProfileEditMapOptionsScreen::QuerySettings(QObject* provider)
+bool ProfileEditMapOptionsScreen::UpdateAll()
 {
-    IProfileSettings* found = nullptr;
-    InvokeBySignature(provider, "1QueryInterface(IProfileSettings**)", Q_ARG(IProfileSettings**, &found));
-    m_settings = found;
-    m_settingsObject = KeepSettingsObject(found);
-    m_guarded = m_settingsObject != nullptr;
-}
-
-bool ProfileEditMapOptionsScreen::Refresh(QObject* provider)
-{
-    QuerySettings(provider);
-    UpdateAll();
-    return Settings() != nullptr;
-}
-
-void ProfileEditMapOptionsScreen::UpdateAll()
-{
-    QuerySettings(Owner());
-    IProfileSettings* settings = Settings();
-    if (settings == nullptr)
-        return;
-    if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconProfile")))
-        icon->setImage(QPixmap(settings->GetProfileIcon()));
-    for (int key : settings->GetKeyGroup(kKeyGroup))
-        UpdateCombo(key);
-    SetWidgetHidden(this, QStringLiteral("btnNavionicsChartOptions"), !settings->HasNavionicsCharts());
-    settings->ConnectProfileSettingsChanged(this, SLOT(OnProfileSettingsChanged(int)));
-}
-
-void ProfileEditMapOptionsScreen::UpdateCombo(int key)
-{
-    IProfileSettings* settings = Settings();
-    const ComboRow* row = RowOf(key);
-    if (settings == nullptr || row == nullptr)
-        return;
-    if (auto* combo = findChild<QComboBox*>(QLatin1String(row->combo)))
-        FillComboBox(combo, (settings->*row->names)(), (settings->*row->value)());
+    m_settings.Query(Owner());
+    if (!ProfileKeyGroupPage::UpdateAll())
+        return false;
+    SetWidgetHidden(this, QStringLiteral("btnNavionicsChartOptions"), !Settings()->HasNavionicsCharts());
+    return true;
 }
 
 void ProfileEditMapOptionsScreen::OnProfileSettingsChanged(int key)
@@ -167,12 +94,6 @@ void ProfileEditMapOptionsScreen::OnProfileSettingsChanged(int key)
     if (key == kMapViewMode)
         UpdateCombo(kMapOrientation);
     UpdateCombo(key);
-}
-
-void ProfileEditMapOptionsScreen::Choose(void (IProfileSettings::*setter)(int), int index)
-{
-    if (IProfileSettings* settings = Settings())
-        (settings->*setter)(index);
 }
 
 void ProfileEditMapOptionsScreen::OnSelectedMapView(int index) { Choose(&IProfileSettings::SetMapViewMode, index); }

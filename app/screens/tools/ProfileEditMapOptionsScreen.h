@@ -5,14 +5,13 @@
 // the map engine reports marine charts. The page asks its owner flow for the settings.
 #pragma once
 
-#include "TescaBaseScreen.h"
+#include "ProfilePageSettings.h"
 
-#include <QPointer>
 #include <QVector>
 
 class IProfileSettings;
 
-class ProfileEditMapOptionsScreen : public TescaBaseScreen {
+class ProfileEditMapOptionsScreen : public ProfileKeyGroupPage {
     Q_OBJECT
 public:
     // The profile key group of the page's settings.
@@ -21,15 +20,10 @@ public:
     ProfileEditMapOptionsScreen(QObject* ownerFlow, QWidget* parent);
     ~ProfileEditMapOptionsScreen() override;
 
-    // Asks the provider for the edited profile's settings and shows them; whether it gave any.
-    bool Refresh(QObject* provider);
     // The tools flow's name for showing an existing page again.
     Q_INVOKABLE void Reload() { Refresh(Owner()); }
-    // Refills the combo box of one profile key; keys without a row here are ignored.
-    void UpdateCombo(int key);
 
     void OnLayoutLoaded() override;
-    void OnLayoutUnloading() override {}
 
 signals:
     void ResetDefaults(QVector<int> keys, int profile);
@@ -60,13 +54,6 @@ public slots:
     void OnContextMenu();
 
 private:
-    void UpdateAll();
-    void QuerySettings(QObject* provider);
-    // Null once a settings object that was handed in has gone.
-    IProfileSettings* Settings() const;
-    void Choose(void (IProfileSettings::*setter)(int), int index);
-
-    IProfileSettings* m_settings = nullptr;
-    QPointer<QObject> m_settingsObject;
-    bool m_guarded = false;
+    // The owner's settings again, and the marine-chart button.
+    bool UpdateAll() override;
 };

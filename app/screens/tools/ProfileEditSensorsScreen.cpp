@@ -1,12 +1,10 @@
 #include "ProfileEditSensorsScreen.h"
 
-#include "CvnIcon.h"
 #include "SettingsAccessors.h"
 #include "ToolsFlowMngr.h"
 #include "UiHelpers.h"
 
 #include <QComboBox>
-#include <QPixmap>
 
 namespace {
 
@@ -28,14 +26,6 @@ void ProfileEditSensorsScreen::InstallMaker()
                         [](QWidget* flow) -> TescaBaseScreen* { return new ProfileEditSensorsScreen(flow, flow); });
 }
 
-IProfileSettings* ProfileEditSensorsScreen::Settings() const
-{
-    // The accessors retire a settings object when the edited profile changes.
-    if (m_settingsGuarded && m_settingsObject == nullptr)
-        return nullptr;
-    return settings;
-}
-
 void ProfileEditSensorsScreen::OnLayoutLoaded()
 {
     ConnectWidget(this, QStringLiteral("btnBack"), SIGNAL(clicked()), Owner(), SLOT(OnProfileEditSensorsBackClicked()));
@@ -51,14 +41,11 @@ void ProfileEditSensorsScreen::OnLayoutLoaded()
 
 void ProfileEditSensorsScreen::SetProfileSettings(IProfileSettings* profileSettings)
 {
-    settings = profileSettings;
-    m_settingsObject = dynamic_cast<QObject*>(profileSettings);
-    m_settingsGuarded = m_settingsObject != nullptr;
+    m_settings.Set(profileSettings);
     IProfileSettings* profile = Settings();
     if (!IsLayoutLoaded() || profile == nullptr)
         return;
-    if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconProfile")))
-        icon->setImage(QPixmap(profile->GetProfileIcon()));
+    ShowProfileIcon(this, profile);
     const int compass = profile->GetElectronicCompass();
     FillComboBox(findChild<QComboBox*>(QStringLiteral("comboCompass")), profile->GetElectronicCompassNames(),
                  compass);

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "IProfileSettings.h"
+#include "ProfilePageSettings.h"
 #include "TescaBaseScreen.h"
 
-#include <QPointer>
 
 class ProfileEditSensorsScreen : public TescaBaseScreen {
     Q_OBJECT
@@ -33,9 +33,7 @@ public slots:
     void OnElectronicCompassOnOff(int index);
 
 private:
-    IProfileSettings* Settings() const;
+    IProfileSettings* Settings() const { return m_settings.Get(); }
 
-    IProfileSettings* settings = nullptr;
-    QPointer<QObject> m_settingsObject;
-    bool m_settingsGuarded = false;
+    ProfileSettingsGuard m_settings;
 };

@@ -1,6 +1,5 @@
 #include "ProfileEditTracksScreen.h"
 
-#include "CvnIcon.h"
 #include "CvnPushButton.h"
 #include "CvnPushCheckBox.h"
 #include "CvnTextBox.h"
@@ -72,23 +71,11 @@ void InstallProfileTracksAlarmsMakers()
     ProfileEditAlarmsScreen::InstallMaker();
 }
 
-IProfileSettings* ProfileEditTracksScreen::Settings() const
-{
-    // The accessors retire a settings object when the edited profile changes.
-    if (m_settingsGuarded && m_settingsObject == nullptr)
-        return nullptr;
-    return settings;
-}
-
 bool ProfileEditTracksScreen::QuerySettings()
 {
-    IProfileSettings* answered = nullptr;
-    InvokeBySignature(Owner(), "1QueryInterface(IProfileSettings**)", Q_ARG(IProfileSettings**, &answered));
-    const bool fresh = answered != nullptr && answered != Settings();
-    settings = answered;
-    m_settingsObject = dynamic_cast<QObject*>(answered);
-    m_settingsGuarded = m_settingsObject != nullptr;
-    return fresh;
+    IProfileSettings* before = Settings();
+    IProfileSettings* answered = m_settings.Query(Owner());
+    return answered != nullptr && answered != before;
 }
 
 void ProfileEditTracksScreen::OnLayoutLoaded()
@@ -126,8 +113,7 @@ void ProfileEditTracksScreen::FillFromSettings()
     IProfileSettings* profile = Settings();
     if (profile == nullptr)
         return;
-    if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconProfile")))
-        icon->setImage(QPixmap(profile->GetProfileIcon()));
+    ShowProfileIcon(this, profile);
     FillComboBox(findChild<QComboBox*>(QStringLiteral("comboLogMode")), profile->GetTrackLoggingModeNames(),
                  profile->GetTrackLoggingMode());
     UpdateLogModeDetail();

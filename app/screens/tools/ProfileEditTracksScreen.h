@@ -5,10 +5,10 @@
 #pragma once
 
 #include "IProfileSettings.h"
+#include "ProfilePageSettings.h"
 #include "TescaBaseScreen.h"
 #include "TrackInterfaces.h"
 
-#include <QPointer>
 
 class ProfileEditTracksScreen : public TescaBaseScreen {
     Q_OBJECT
@@ -41,7 +41,7 @@ protected:
 
 private:
     // The settings while their object lives; null once it has gone.
-    IProfileSettings* Settings() const;
+    IProfileSettings* Settings() const { return m_settings.Get(); }
     // Asks the owner for the edited profile's settings; true when they are new to the page.
     bool QuerySettings();
     // The logging choosers, once per layout.
@@ -49,9 +49,7 @@ private:
     void FillFromSettings();
     void SetUpRecordingControls();
 
-    IProfileSettings* settings = nullptr;
-    QPointer<QObject> m_settingsObject;
-    bool m_settingsGuarded = false;
+    ProfileSettingsGuard m_settings;
     bool m_choosersConnected = false;
     Tracks::ITracksDataProvider_Ptr tracks;
 };

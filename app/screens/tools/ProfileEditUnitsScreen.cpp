@@ -1,7 +1,6 @@
 #include "ProfileEditUnitsScreen.h"
 
 #include "CorvanaControls.h"
-#include "CvnIcon.h"
 #include "CvnTextBox.h"
 #include "IProfileSettings.h"
 #include "ProfileEditMapOptionsNavionicsScreen.h"
@@ -17,6 +16,18 @@
 #include <QPixmap>
 
 namespace {
+
+// The combos in the order the page fills them, with their lists and values.
+const ProfileComboRow kRows[] = {
+    {kNoProfileKey, "comboDistance", &IProfileSettings::GetDistanceUnitsNames,
+     &IProfileSettings::GetDistanceUnits, nullptr},
+    {kNoProfileKey, "comboSpeed", &IProfileSettings::GetSpeedUnitsNames, &IProfileSettings::GetSpeedUnits, nullptr},
+    {kNoProfileKey, "comboElevation", &IProfileSettings::GetElevationUnitsNames,
+     &IProfileSettings::GetElevationUnits, nullptr},
+    {kNoProfileKey, "comboAreaUnits", &IProfileSettings::GetAreaUnitsNames, &IProfileSettings::GetAreaUnits, nullptr},
+    {kNoProfileKey, "comboCurrency", &IProfileSettings::GetCurrencyUnitsNames,
+     &IProfileSettings::GetCurrencyUnits, nullptr},
+};
 
 // The currency value as the editor hands it back: a number within the field's bounds. Anything
 // else (an editor that let a broken text through) leaves the stored value as it was.
@@ -36,13 +47,6 @@ ProfileEditUnitsScreen::ProfileEditUnitsScreen(QObject* ownerFlow, QWidget* pare
 }
 
 ProfileEditUnitsScreen::~ProfileEditUnitsScreen() = default;
-
-IProfileSettings* ProfileEditUnitsScreen::Settings() const
-{
-    // A settings object that is a Qt object may be rebuilt (and the old one deleted) behind the
-    // page's back when the edited profile changes.
-    return m_guarded && m_settingsObject.isNull() ? nullptr : m_settings;
-}
 
 void ProfileEditUnitsScreen::OnLayoutLoaded()
 {
@@ -72,29 +76,11 @@ void ProfileEditUnitsScreen::OnLayoutLoaded()
 
 void ProfileEditUnitsScreen::SetProfileSettings(IProfileSettings* settings)
 {
-    m_settings = settings;
-    m_settingsObject = KeepSettingsObject(settings);
-    m_guarded = m_settingsObject != nullptr;
+    m_settings.Set(settings);
     if (!IsLayoutLoaded() || settings == nullptr)
         return;
-    if (auto* icon = findChild<CvnIcon*>(QStringLiteral("iconProfile")))
-        icon->setImage(QPixmap(settings->GetProfileIcon()));
-    struct Row {
-        const char* combo;
-        QStringList (IProfileSettings::*names)();
-        int (IProfileSettings::*value)();
-    };
-    static const Row rows[] = {
-        {"comboDistance", &IProfileSettings::GetDistanceUnitsNames, &IProfileSettings::GetDistanceUnits},
-        {"comboSpeed", &IProfileSettings::GetSpeedUnitsNames, &IProfileSettings::GetSpeedUnits},
-        {"comboElevation", &IProfileSettings::GetElevationUnitsNames, &IProfileSettings::GetElevationUnits},
-        {"comboAreaUnits", &IProfileSettings::GetAreaUnitsNames, &IProfileSettings::GetAreaUnits},
-        {"comboCurrency", &IProfileSettings::GetCurrencyUnitsNames, &IProfileSettings::GetCurrencyUnits},
-    };
-    for (const Row& row : rows) {
-        if (auto* combo = findChild<QComboBox*>(QLatin1String(row.combo)))
-            FillComboBox(combo, (settings->*row.names)(), (settings->*row.value)());
-    }
+    ShowProfileIcon(this, settings);
+    FillAllComboRows(this, settings, kRows);
     if (auto* text = findChild<CvnTextBox*>(QStringLiteral("txtCurrencyValue")))
         text->setContent(settings->GetCurrencyValue());
 }

@@ -4,10 +4,10 @@
 // value is entered in the coordinate editor flow as a number field.
 #pragma once
 
+#include "ProfilePageSettings.h"
 #include "TescaBaseScreen.h"
 #include "cvnCoordEntryWidget.h"
 
-#include <QPointer>
 #include <QString>
 
 class IProfileSettings;
@@ -48,11 +48,9 @@ public slots:
 
 private:
     // Null once a settings object that was handed in has gone.
-    IProfileSettings* Settings() const;
+    IProfileSettings* Settings() const { return m_settings.Get(); }
 
-    IProfileSettings* m_settings = nullptr;
-    QPointer<QObject> m_settingsObject;
-    bool m_guarded = false;
+    ProfileSettingsGuard m_settings;
 };
 
 // The tools flow's makers of the units, map options and marine-chart pages.

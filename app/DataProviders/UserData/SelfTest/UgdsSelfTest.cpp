@@ -1,6 +1,9 @@
 #include "UgdsSelfTest.h"
 
 #include "AppEnvironment.h"
+#include "CGeocacheImpl.h"
+#include "CTrackObjects.h"
+#include "CWaypoint.h"
 #include "ExecMessageBoxFlow.h"
 #include "GeoBoundingBox.h"
 #include "GeocacheInterfaces.h"
@@ -30,46 +33,10 @@ namespace {
 
 uint32_t g_randomState = 1;
 
-// Field masks of the GPX 1.1 records the test writes.
-namespace Wpt {
-constexpr uint32_t kVersion = 0x1;
-constexpr uint32_t kLat = 0x2;
-constexpr uint32_t kLon = 0x4;
-constexpr uint32_t kEle = 0x8;
-constexpr uint32_t kTime = 0x10;
-constexpr uint32_t kName = 0x20;
-constexpr uint32_t kType = 0x200;
-constexpr uint32_t kNamespace = 0x400;
-constexpr uint32_t kFavorite = 0x800;
-}  // namespace Wpt
-namespace Gc {
-constexpr uint32_t kVersion = 0x1;
-constexpr uint32_t kLat = 0x2;
-constexpr uint32_t kLon = 0x4;
-constexpr uint32_t kEle = 0x8;
-constexpr uint32_t kTime = 0x10;
-constexpr uint32_t kCode = 0x20;
-constexpr uint32_t kSym = 0x80;
-constexpr uint32_t kNamespace = 0x200;
-constexpr uint32_t kCacheNamespace = 0x1000;
-constexpr uint32_t kName = 0x2000;
-constexpr uint32_t kCacheType = 0x8000;
-constexpr uint32_t kContainer = 0x10000;
-constexpr uint32_t kDifficulty = 0x20000;
-constexpr uint32_t kTerrain = 0x40000;
-}  // namespace Gc
-namespace Trk {
-constexpr uint32_t kVersion = 0x1;
-constexpr uint32_t kName = 0x2;
-constexpr uint32_t kNamespace = 0x8;
-constexpr uint32_t kFavorite = 0x10;
-constexpr uint32_t kReverse = 0x40;
-constexpr uint32_t kVisibility = 0x80;
-constexpr uint32_t kTime2Find = 0x100;
-constexpr uint32_t kSym1 = 0x200;
-constexpr uint32_t kSym2 = 0x400;
-constexpr uint32_t kSym3 = 0x800;
-}  // namespace Trk
+// Field masks of the GPX 1.1 records the test writes: the objects' own, and the route's.
+using Wpt = Waypoints::CWaypoint;
+using Gc = Geocaches::CGeocacheImpl;
+namespace Trk = Tracks::Gpx;
 namespace Rte {
 constexpr uint32_t kVersion = 0x1;
 constexpr uint32_t kName = 0x40;
@@ -256,6 +223,26 @@ void UgdsSelfTest::ShowStep(const QString& item, int progress)
     ShowProgress(progress);
 }
 
+bool UgdsSelfTest::PickEach(const char* item, const char* query, int size,
+                           const std::function<void(QVector<UgdsID_t>& ids, int done, int count)>& one)
+{
+    if (!Live())
+        return false;
+    ShowStep(QString::fromLatin1(item), 0);
+    QVector<UgdsID_t> ids;
+    CountQuery(QString::fromLatin1(query), ids);
+    Log(QStringLiteral("\r\n"));
+    if (!ids.isEmpty()) {
+        const int n = std::min(size, static_cast<int>(ids.size()));
+        for (int done = 0; done < n && Live(); ++done) {
+            one(ids, done, n);
+            ShowProgress((done + 1) * 100 / n);
+        }
+    }
+    Log(QStringLiteral("\r\n"));
+    return true;
+}
+
 int UgdsSelfTest::CountQuery(const QString& query)
 {
     QVector<UgdsID_t> ids;
@@ -345,7 +332,7 @@ UgdsSelfTest::UgdsID_t UgdsSelfTest::InsertGeocache(const QString& code, const Q
     const double latitude = RandomLatitude();
     const double longitude = RandomLongitude();
     record->SetValue(Gc::kVersion, QStringLiteral("1.1"));
-    record->SetValue(Gc::kNamespace, CvnExtNamespace());
+    record->SetValue(Gc::kCvnNamespace, CvnExtNamespace());
     record->SetValue(Gc::kCacheNamespace, GroundspeakCacheNamespace());
     record->SetValue(Gc::kCode, code);
     record->SetValue(Gc::kName, cacheName);
@@ -446,29 +433,19 @@ void UgdsSelfTest::DeleteTest()
          "   Index = %1; ID = %2 : Removing...  "},
     };
     for (const Kind& kind : kinds) {
-        if (!Live())
+        const bool live = PickEach(kind.item, kind.query, kind.size, [&](QVector<UgdsID_t>& ids, int done, int n) {
+            const int left = n - done;
+            const int index =
+                left == ids.size() ? 0 : SelfTestRandomIndex(SelfTestRand(), static_cast<int>(ids.size()));
+            const UgdsID_t id = ids.takeAt(index);
+            LogStamped(QString::fromLatin1(kind.removing).arg(index).arg(id));
+            if (kind.kind == UGDS_Object_e::Track && id == UgdsManager::kActiveTrackId)
+                Log(QStringLiteral("SKIPPED (Active Track)\r\n"));
+            else
+                Log(OkOrFail(m_manager->DeleteObjects(kind.kind, &id, 1)));
+        });
+        if (!live)
             return;
-        ShowStep(QString::fromLatin1(kind.item), 0);
-        const QString query = QString::fromLatin1(kind.query);
-        QVector<UgdsID_t> ids;
-        CountQuery(query, ids);
-        Log(QStringLiteral("\r\n"));
-        if (!ids.isEmpty()) {
-            const int n = std::min(kind.size, static_cast<int>(ids.size()));
-            for (int done = 0; done < n && Live(); ++done) {
-                const int left = n - done;
-                const int index =
-                    left == ids.size() ? 0 : SelfTestRandomIndex(SelfTestRand(), static_cast<int>(ids.size()));
-                const UgdsID_t id = ids.takeAt(index);
-                LogStamped(QString::fromLatin1(kind.removing).arg(index).arg(id));
-                if (kind.kind == UGDS_Object_e::Track && id == UgdsManager::kActiveTrackId)
-                    Log(QStringLiteral("SKIPPED (Active Track)\r\n"));
-                else
-                    Log(OkOrFail(m_manager->DeleteObjects(kind.kind, &id, 1)));
-                ShowProgress((done + 1) * 100 / n);
-            }
-        }
-        Log(QStringLiteral("\r\n"));
     }
 }
 
@@ -688,40 +665,29 @@ void UgdsSelfTest::AccessModifyTest()
         {"Routes", "SEARCH(Routes),SORT_BY(NAME)", m_sizes.routes, 3},
     };
     for (const Kind& kind : kinds) {
-        if (!Live())
-            return;
-        ShowStep(QString::fromLatin1(kind.item), 0);
-        const QString query = QString::fromLatin1(kind.query);
-        QVector<UgdsID_t> ids;
-        CountQuery(query, ids);
-        Log(QStringLiteral("\r\n"));
-        if (!ids.isEmpty()) {
-            const int n = std::min(kind.size, static_cast<int>(ids.size()));
-            for (int done = 0; done < n && Live(); ++done) {
-                const int index = kind.size == ids.size()
-                                      ? done
-                                      : SelfTestRandomIndex(SelfTestRand(), static_cast<int>(ids.size()));
-                UgdsID_t& id = ids[index];
-                LogStamped(QStringLiteral("   Index = %1; ID = %2 : Reading...").arg(index).arg(id));
-                switch (kind.which) {
-                case 0: Log(OkOrFail(ModifyWaypoint(id))); break;
-                case 1: Log(OkOrFail(ModifyGeocache(id))); break;
-                case 2:
-                    if (id == UgdsManager::kActiveTrackId) {
-                        QByteArray text;
-                        const bool read = m_manager->ReadObjectData(id, UGDS_REC_TRACK_HEADER, text) &&
-                                          m_manager->ReadObjectData(id, UGDS_REC_TRACK, text);
-                        Log(read ? QStringLiteral("OK --- Active track\r\n") : QStringLiteral("FAIL!\r\n"));
-                    } else {
-                        Log(OkOrFail(ModifyTrack(id)));
-                    }
-                    break;
-                default: Log(OkOrFail(ModifyRoute(id))); break;
+        const bool live = PickEach(kind.item, kind.query, kind.size, [&](QVector<UgdsID_t>& ids, int done, int) {
+            const int index =
+                kind.size == ids.size() ? done : SelfTestRandomIndex(SelfTestRand(), static_cast<int>(ids.size()));
+            UgdsID_t& id = ids[index];
+            LogStamped(QStringLiteral("   Index = %1; ID = %2 : Reading...").arg(index).arg(id));
+            switch (kind.which) {
+            case 0: Log(OkOrFail(ModifyWaypoint(id))); break;
+            case 1: Log(OkOrFail(ModifyGeocache(id))); break;
+            case 2:
+                if (id == UgdsManager::kActiveTrackId) {
+                    QByteArray text;
+                    const bool read = m_manager->ReadObjectData(id, UGDS_REC_TRACK_HEADER, text) &&
+                                      m_manager->ReadObjectData(id, UGDS_REC_TRACK, text);
+                    Log(read ? QStringLiteral("OK --- Active track\r\n") : QStringLiteral("FAIL!\r\n"));
+                } else {
+                    Log(OkOrFail(ModifyTrack(id)));
                 }
-                ShowProgress((done + 1) * 100 / n);
+                break;
+            default: Log(OkOrFail(ModifyRoute(id))); break;
             }
-        }
-        Log(QStringLiteral("\r\n"));
+        });
+        if (!live)
+            return;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class ProgressScreenEx;
 class QWidget;
@@ -87,6 +88,11 @@ private:
     void ShowStep(const QString& item, int progress);
     void ShowProgress(int progress);
     void Pump();
+    // One kind's step of a test: its ids, and the first size of them (or as many as there are)
+    // each handed to one with its pick number and the count, while the run is live. False when
+    // the run was no longer live at the start.
+    bool PickEach(const char* item, const char* query, int size,
+                  const std::function<void(QVector<UgdsID_t>& ids, int done, int count)>& one);
 
     void DeleteTest();
     void InsertTest();
