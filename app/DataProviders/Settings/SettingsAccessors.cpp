@@ -72,6 +72,11 @@ ICommonSettings* GetCommonSettings()
     return held.common.data();
 }
 
+ICommonSettings* ExistingCommonSettings()
+{
+    return Held().common.data();
+}
+
 ISystemSettings* GetSystemSettings()
 {
     Objects& held = Held();

@@ -25,6 +25,8 @@ int GetSettingsUserCount();
 // changed. Null when the object cannot be made.
 IProfileSettings* GetProfileSettings();
 ICommonSettings* GetCommonSettings();
+// The common settings object when one exists; null instead of making it.
+ICommonSettings* ExistingCommonSettings();
 // One object until the last release.
 ISystemSettings* GetSystemSettings();
 // The two user grids and the two user datums, one object each.

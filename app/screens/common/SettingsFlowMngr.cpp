@@ -68,7 +68,7 @@ SettingsFlowMngr::SettingsFlowMngr(QWidget* parent, SettingsFlowServices service
     if (!s.commonSettings)
         s.commonSettings = [] { return GetCommonSettings(); };
     if (!s.existingCommonSettings)
-        s.existingCommonSettings = [] { return GetCommonSettings(); };
+        s.existingCommonSettings = [] { return ExistingCommonSettings(); };
     if (!s.profileSettings)
         s.profileSettings = [] { return GetProfileSettings(); };
     if (!s.systemSettings)

@@ -140,9 +140,13 @@ TEST_F(SettingsObjects, AccessorsShareRebuildAndDeleteLater)
     StartStore({{kActive, Int(0)}});
     GetSettingsRef();
     GetSettingsRef();
+    // Asking whether there is one makes none.
+    EXPECT_EQ(ExistingCommonSettings(), nullptr);
+    EXPECT_EQ(ExistingCommonSettings(), nullptr);
     ICommonSettings* common = GetCommonSettings();
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(GetCommonSettings(), common);
+    EXPECT_EQ(ExistingCommonSettings(), common);
     ISystemSettings* system = GetSystemSettings();
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(GetSystemSettings(), system);
@@ -174,6 +178,7 @@ TEST_F(SettingsObjects, AccessorsShareRebuildAndDeleteLater)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(keptCommon.isNull());
     EXPECT_TRUE(keptSystem.isNull());
+    EXPECT_EQ(ExistingCommonSettings(), nullptr);
     ICommonSettings* fresh = GetCommonSettings();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetSelectedProfile(), -1);
