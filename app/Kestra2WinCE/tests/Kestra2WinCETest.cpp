@@ -37,6 +37,9 @@ protected:
         std::filesystem::create_directories(Host("HDD/App/Layouts"));
         std::filesystem::copy_file(CVN_FIXTURE_LAYOUTS_A, Host("HDD/App/Layouts/fixture.so"));
         WriteHost("HDD/App/Layouts/240x320.ini", "fixture.so : Images\n");
+        // A language chosen already: without it the start-up waits on the language choice.
+        WriteHost("HDD/App/Setting.XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<cvnSettings>\n  <Group name=\"CURRENT_SETTINGS\"/>\n</cvnSettings>\n");
         if (timing)
             WriteHost("HDD/Timing.req", "");
         if (freezeLog)
