@@ -6,6 +6,7 @@
 #include "IAlarmClockSettings.h"
 #include "ScrollButtonsWidget.h"
 #include "ToolsFlowMngr.h"
+#include "ToolsListItem.h"
 
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
@@ -75,13 +76,7 @@ void AlarmClockListScreen::FillList(IAlarmClockSettings* settings)
 
 void AlarmClockListScreen::UpdatePageLabel()
 {
-    CvnList* list = List();
-    if (list == nullptr)
-        return;
-    int page = 0;
-    int pages = 0;
-    list->GetListPageInfo(page, pages);
-    SetWidgetText(this, QStringLiteral("labelPage"), QStringLiteral("%1/%2").arg(page).arg(pages));
+    ShowToolsListPage(this, List());
 }
 
 void AlarmClockListScreen::OnScrollValueChanged(int)

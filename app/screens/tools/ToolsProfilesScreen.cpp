@@ -9,6 +9,7 @@
 #include "ScrollButtonsWidget.h"
 #include "TescaContextMenu.h"
 #include "ToolsFlowMngr.h"
+#include "ToolsListItem.h"
 #include "UiHelpers.h"
 
 #include <QKeyEvent>
@@ -117,13 +118,7 @@ void ToolsProfilesScreen::SetRowName(int row, const QString& name)
 
 void ToolsProfilesScreen::UpdatePageCounter()
 {
-    CvnList* list = List();
-    if (list == nullptr)
-        return;
-    int page = 0;
-    int pages = 0;
-    list->GetListPageInfo(page, pages);
-    SetWidgetText(this, QStringLiteral("labelPage"), QStringLiteral("%1/%2").arg(page).arg(pages));
+    ShowToolsListPage(this, List());
 }
 
 void ToolsProfilesScreen::OnScrollValueChanged(int)

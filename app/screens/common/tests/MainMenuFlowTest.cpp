@@ -23,6 +23,7 @@
 #include "TescaMessageBoxScreen.h"
 #include "UiHelpers.h"
 #include "cvnCommonPopupFixture.h"
+#include "cvnQuietMapEntries.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -142,27 +143,8 @@ public:
 
 // The map flow's entry functions as the map flow installs them: showing the map closes the
 // other flows and reaches the recording "MainMapFlow" by its slot; the rest answers nothing.
-class MapEntries : public IMapFlowEntries {
+class MapEntries : public QuietMapEntries {
 public:
-    UIFlowMngr* StartPlayTrack(QWidget*, const char*, TMapRect, UserDataObjects::UdoID_t, IPlayTrackManager*) override
-    {
-        return nullptr;
-    }
-    void StopPlayTrack() override {}
-    void EndShowAreaOnMap() override {}
-    void Disconnect(QObject*) override {}
-    UIFlowMngr* ViewOnMap(QWidget*, TMapRect, const char*, unsigned) override { return nullptr; }
-    UIFlowMngr* GetPointFromMap(QWidget*, const char*, const char*) override { return nullptr; }
-    UIFlowMngr* GetMultiPointsFromMap(QWidget*, Routes::IRouteDataPtr, const char*, const char*, const char*) override
-    {
-        return nullptr;
-    }
-    bool UpdateMap() override { return false; }
-    UIFlowMngr* PreviewOnMap(QWidget*, RouteManager::IRoutePtr, const char*) override { return nullptr; }
-    UIFlowMngr* PreviewAreaOnMap(QWidget*, RouteManager::IRoutePtr, Routes::IRouteDataPtr, const char*) override
-    {
-        return nullptr;
-    }
     // As the map flow returns to the map: every flow that is not persistent closes.
     UIFlowMngr* Show() override
     {
@@ -176,7 +158,6 @@ public:
         InvokeBySignature(map, "1OnMap()");
         return map;
     }
-    UIFlowMngr* ActiveTrackAreaShow() override { return nullptr; }
 };
 
 class MainMenuFlowTest : public MainFramePopupTest {

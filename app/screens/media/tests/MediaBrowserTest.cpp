@@ -582,11 +582,11 @@ TEST_F(WithMediaTest, ThePhotoPadGoesFullScreenForAPictureOnlyAndNotDuringAVideo
     ASSERT_EQ(screen->GetCurrentMediaType(), 1);
     ASSERT_TRUE(Act(pad->Window(), "post 2330 0 0"));
     EXPECT_TRUE(AwaitUi([&] { return Count(kPad, "msg 2325 4 0") == 1; }));
-    EXPECT_EQ(Count(kPad, "msg 2329 1 0"), 1u);
+    EXPECT_TRUE(AwaitUi([&] { return Count(kPad, "msg 2329 1 0") == 1; }));
     // And back on the program's request.
     ASSERT_TRUE(Act(pad->Window(), "post 2331 0 0"));
     EXPECT_TRUE(AwaitUi([&] { return Count(kPad, "msg 2325 3 0") == 1; }));
-    EXPECT_EQ(Count(kPad, "msg 2329 0 0"), 1u);
+    EXPECT_TRUE(AwaitUi([&] { return Count(kPad, "msg 2329 0 0") == 1; }));
 }
 
 // Position 61500 ms of a 90 s memo in the three progress modes. The event comes on the client

@@ -11,7 +11,6 @@
 #include "CvnIcon.h"
 #include "CvnListButton.h"
 #include "CvnPushButton.h"
-#include "CvnTextArea.h"
 #include "CvnTextBox.h"
 #include "FakeUnitFormatter.h"
 #include "FileUtils.h"
@@ -23,6 +22,7 @@
 #include "ProviderTestBus.h"
 #include "ResourceManager.h"
 #include "TescaContextMenu.h"
+#include "cvnBoxAnswersFixture.h"
 #include "cvnCommonPopupFixture.h"
 #include "cvnContextMenuRows.h"
 #include "cvnHostFile.h"
@@ -34,9 +34,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -97,12 +95,6 @@ public slots:
     }
 };
 
-// A message box as the person saw it.
-struct Asked {
-    QString title;
-    QString text;
-};
-
 // One row of the open options menu: its text and where it leads.
 struct MenuEntry {
     std::string text;
@@ -117,7 +109,8 @@ std::ostream& operator<<(std::ostream& out, const MenuEntry& e)
     return out << e.text << " -> " << e.to << " " << e.slot << " " << e.id;
 }
 
-class MediaPhotoScreensTest : public cvnCommonScreensTesting::MainFramePopupTest {
+class MediaPhotoScreensTest
+    : public cvnCommonScreensTesting::BoxAnswersTest<cvnCommonScreensTesting::MainFramePopupTest> {
 protected:
     void SetUp() override
     {
@@ -267,38 +260,10 @@ protected:
         RunEvents();
     }
 
-    // The next boxes are answered with these buttons, in order, as each shows.
-    void AnswerBoxes(std::vector<const char*> buttons)
-    {
-        answers_.assign(buttons.begin(), buttons.end());
-        auto* poll = new QTimer(frame_);
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
-            QWidget* box = OpenMessageBox();
-            if (box == nullptr || box == answered_.data() || !box->isVisible())
-                return;
-            answered_ = box;
-            Asked asked;
-            if (auto* title = box->findChild<CvnTextBox*>(QStringLiteral("txtTitle")))
-                asked.title = title->content();
-            if (auto* text = box->findChild<CvnTextArea*>(QStringLiteral("txtMessage")))
-                asked.text = text->toPlainText();
-            asked_.push_back(asked);
-            auto* button = answers_.empty() ? nullptr
-                                            : box->findChild<QAbstractButton*>(QLatin1String(answers_.front()));
-            if (!answers_.empty())
-                answers_.pop_front();
-            if (answers_.empty())
-                poll->deleteLater();
-            if (button != nullptr)
-                QTest::mouseClick(button, Qt::LeftButton);
-        });
-        poll->start();
-    }
     std::vector<std::string> AskedTexts() const
     {
         std::vector<std::string> texts;
-        for (const Asked& a : asked_)
+        for (const auto& a : asked_)
             texts.push_back(a.title.toStdString() + ": " + a.text.toStdString());
         return texts;
     }
@@ -326,9 +291,6 @@ protected:
     std::unique_ptr<CMediaAppsManager> apps_;
     bool programs_ = false;
     std::string runtime_;
-    std::deque<const char*> answers_;
-    QPointer<QWidget> answered_;
-    std::vector<Asked> asked_;
 };
 
 // ---- The photo view.
@@ -571,8 +533,12 @@ TEST_F(MediaPhotoScreensTest, SavingARotationTellsWhyItFailedOrLeavesThePicture)
         Choose("Save Rotation");
         EXPECT_EQ(AskedTexts(), c.asked);
         EXPECT_EQ(screen->ViewMode(), c.viewAfter);
-        // The viewer is told to leave the picture only after a saved rotation.
-        EXPECT_EQ(Count(CPhotosClient::kWindowName, "msg 1524 0 0"), c.answer == 0 ? 1u : 0u);
+        // The viewer is told to leave the picture only after a saved rotation (the program
+        // writes what it got on its own time).
+        if (c.answer == 0)
+            EXPECT_TRUE(AwaitLine(CPhotosClient::kWindowName, "msg 1524 0 0"));
+        else
+            EXPECT_EQ(Count(CPhotosClient::kWindowName, "msg 1524 0 0"), 0u);
         delete screen;
         apps_->ReleasePhotos();
         apps_.reset();

@@ -8,23 +8,17 @@
 #include "BrightnessScreensFixture.h"
 
 #include "CTescaKeyAutorepeat.h"
-#include "CvnTextArea.h"
-#include "CvnTextBox.h"
 #include "IUnitFormatter.h"
 #include "NativeKeys.h"
-#include "OpenPopups.h"
 #include "SettingsMemoryWorker.h"
 #include "TescaApplication.h"
 #include "TescaBaseScreen.h"
 #include "UnitFormatter.h"
+#include "cvnBoxAnswersFixture.h"
 #include "cvnCManager.h"
 #include "cvnHostDevice.h"
 #include "cvnHostStorage.h"
 
-#include <QAbstractButton>
-#include <QTimer>
-
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -47,15 +41,10 @@ public slots:
     void OnMemoryBackClicked() { calls.emplace_back("OnMemoryBackClicked"); }
 };
 
-// A message box as the person saw it.
-struct Asked {
-    QString title;
-    QString text;
-};
-
 using cvnSettingsTesting::PlainBackground;
 
-class GpsMemoryScreensTest : public cvnSettingsScreensTesting::BrightnessScreensTest {
+class GpsMemoryScreensTest
+    : public cvnCommonScreensTesting::BoxAnswersTest<cvnSettingsScreensTesting::BrightnessScreensTest> {
 protected:
     void SetUp() override
     {
@@ -104,35 +93,6 @@ protected:
         Until([&] { return heard(*settings); });
     }
 
-    // The next boxes are answered with these buttons, in order, as each shows.
-    void AnswerBoxes(std::vector<const char*> buttons)
-    {
-        answers_.assign(buttons.begin(), buttons.end());
-        auto* poll = new QTimer(frame_);
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
-            QWidget* box = OpenMessageBox();
-            if (box == nullptr || box == answered_.data() || !box->isVisible())
-                return;
-            answered_ = box;
-            Asked asked;
-            if (auto* title = box->findChild<CvnTextBox*>(QStringLiteral("txtTitle")))
-                asked.title = title->content();
-            if (auto* text = box->findChild<CvnTextArea*>(QStringLiteral("txtMessage")))
-                asked.text = text->toPlainText();
-            asked_.push_back(asked);
-            auto* button = answers_.empty() ? nullptr
-                                            : box->findChild<QAbstractButton*>(QLatin1String(answers_.front()));
-            if (!answers_.empty())
-                answers_.pop_front();
-            if (answers_.empty())
-                poll->deleteLater();
-            if (button != nullptr)
-                QTest::mouseClick(button, Qt::LeftButton);
-        });
-        poll->start();
-    }
-
     // The key as the application's window hands it to the key handling.
     static void KeyMessage(uint32_t message, int qtKey)
     {
@@ -150,9 +110,6 @@ protected:
 
     SettingsFlowDouble flow_;
     std::unique_ptr<UnitFormatter> formatter_;
-    std::deque<const char*> answers_;
-    QPointer<QWidget> answered_;
-    std::vector<Asked> asked_;
 };
 
 }  // namespace cvnGpsMemoryTesting

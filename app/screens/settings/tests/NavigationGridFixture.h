@@ -7,7 +7,6 @@
 #include "CUserGridSettingsImp.h"
 #include "CorvanaControls.h"
 #include "CvnComboBox.h"
-#include "CvnComboBoxListView.h"
 #include "EventLoopWait.h"
 #include "ICommonSettings.h"
 #include "ManualUiClock.h"
@@ -18,6 +17,7 @@
 #include "UIFlowMngr.h"
 #include "cvnCoordEntryWidget.h"
 #include "cvnCSettingValue.h"
+#include "cvnComboChoiceFixture.h"
 #include "cvnCommonPopupFixture.h"
 #include "cvnSavedSettingsComponent.h"
 
@@ -71,7 +71,8 @@ public slots:
     void OnCoordEntryClicked(int coordSystem, CoordData data, QString) { requests.emplace_back(coordSystem, data.text); }
 };
 
-class NavigationGridTest : public cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest> {
+class NavigationGridTest : public cvnCommonScreensTesting::ComboChoiceTest<
+                               cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest>> {
 protected:
     void SetUp() override
     {
@@ -162,22 +163,11 @@ protected:
         return ShowFullSize(Own(screen));
     }
 
-    // Opens the list and taps the row, as a finger would (the row scrolled into sight first).
+    // The row tapped in the opened list, and the box then holds it.
     void Choose(QWidget* root, const char* combo, int row)
     {
-        auto* box = root->findChild<CvnComboBox*>(QLatin1String(combo));
-        ASSERT_NE(box, nullptr) << combo;
-        ASSERT_TRUE(box->isVisibleTo(root)) << combo;
-        ASSERT_LT(row, box->count()) << combo;
-        box->showPopup();
-        CvnComboBoxListView* list = box->popupList();
-        ASSERT_NE(list, nullptr) << combo;
-        const QModelIndex index = list->model()->index(row, 0);
-        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
-        RunEvents();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        RunEvents();
-        ASSERT_EQ(box->currentIndex(), row) << combo;
+        ASSERT_NO_FATAL_FAILURE(ComboChoiceTest::Choose(root, combo, row));
+        ASSERT_EQ(root->findChild<CvnComboBox*>(QLatin1String(combo))->currentIndex(), row) << combo;
     }
     void Choose(QWidget* root, const char* combo, const QString& text)
     {
@@ -186,15 +176,6 @@ protected:
         const int row = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         ASSERT_GE(row, 0) << combo << " lacks " << text.toStdString();
         Choose(root, combo, row);
-    }
-    static QStringList Rows(const QWidget* root, const char* combo)
-    {
-        QStringList rows;
-        if (auto* box = root->findChild<QComboBox*>(QLatin1String(combo))) {
-            for (int row = 0; row < box->count(); ++row)
-                rows.append(box->itemText(row));
-        }
-        return rows;
     }
     static bool Shown(const QWidget* root, const char* name) { return cvnSettingsTesting::VisibleIn(root, name); }
 

@@ -6,6 +6,7 @@
 #include "AreaCalculationScreens.h"
 #include "CvnPopupHandler.h"
 #include "ScreenLinks.h"
+#include "cvnQuietMapEntries.h"
 
 #include <QAbstractButton>
 #include <QtTest/QTest>
@@ -14,29 +15,9 @@ namespace cvnToolsTesting {
 namespace {
 
 // The map flow's entries: only the active track's area is asked for here.
-class AreaMapEntries : public IMapFlowEntries {
+class AreaMapEntries : public cvnCommonScreensTesting::QuietMapEntries {
 public:
     int areaShows = 0;
-    UIFlowMngr* StartPlayTrack(QWidget*, const char*, TMapRect, UserDataObjects::UdoID_t, IPlayTrackManager*) override
-    {
-        return nullptr;
-    }
-    void StopPlayTrack() override {}
-    void EndShowAreaOnMap() override {}
-    void Disconnect(QObject*) override {}
-    UIFlowMngr* ViewOnMap(QWidget*, TMapRect, const char*, unsigned) override { return nullptr; }
-    UIFlowMngr* GetPointFromMap(QWidget*, const char*, const char*) override { return nullptr; }
-    UIFlowMngr* GetMultiPointsFromMap(QWidget*, Routes::IRouteDataPtr, const char*, const char*, const char*) override
-    {
-        return nullptr;
-    }
-    bool UpdateMap() override { return true; }
-    UIFlowMngr* PreviewOnMap(QWidget*, RouteManager::IRoutePtr, const char*) override { return nullptr; }
-    UIFlowMngr* PreviewAreaOnMap(QWidget*, RouteManager::IRoutePtr, Routes::IRouteDataPtr, const char*) override
-    {
-        return nullptr;
-    }
-    UIFlowMngr* Show() override { return nullptr; }
     UIFlowMngr* ActiveTrackAreaShow() override
     {
         ++areaShows;

@@ -10,11 +10,11 @@
 
 #include "CProfileSettingsImp.h"
 #include "CvnComboBox.h"
-#include "CvnComboBoxListView.h"
 #include "ProductConfig.h"
 #include "SettingsServices.h"
 #include "ToolsFlowMngr.h"
 #include "UIFlowMngr.h"
+#include "cvnComboChoiceFixture.h"
 #include "cvnContextMenuRows.h"
 
 #include <QAbstractItemModel>
@@ -29,7 +29,8 @@
 namespace {
 
 namespace Key = SettingsSchema::Key;
-using Base = cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest>;
+using Base = cvnCommonScreensTesting::ComboChoiceTest<
+    cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest>>;
 using cvnUICoreTesting::MenuRow;
 using cvnUICoreTesting::MenuRowList;
 using Log = std::vector<std::string>;
@@ -210,32 +211,6 @@ protected:
         }
     }
 
-    // Opens the list and taps the row, as a finger would (the row scrolled into sight first).
-    void Choose(QWidget* root, const char* combo, int row)
-    {
-        auto* box = root->findChild<CvnComboBox*>(QLatin1String(combo));
-        ASSERT_NE(box, nullptr) << combo;
-        ASSERT_TRUE(box->isVisibleTo(root)) << combo;
-        ASSERT_LT(row, box->count()) << combo;
-        box->showPopup();
-        CvnComboBoxListView* list = box->popupList();
-        ASSERT_NE(list, nullptr) << combo;
-        const QModelIndex index = list->model()->index(row, 0);
-        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
-        RunEvents();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        RunEvents();
-    }
-
-    static QStringList Rows(const QWidget* root, const char* combo)
-    {
-        QStringList rows;
-        if (auto* box = root->findChild<QComboBox*>(QLatin1String(combo))) {
-            for (int row = 0; row < box->count(); ++row)
-                rows.append(box->itemText(row));
-        }
-        return rows;
-    }
     static void Picture(QWidget* screen, const char* name) { SaveScreen(*screen, QString::fromLatin1(name)); }
 
     static QString Shown(const QWidget* root, const char* combo)
