@@ -154,15 +154,7 @@ protected:
     {
         runtime_ = cvnHost::WindowRuntimeFolder();
         ASSERT_FALSE(runtime_.empty());
-        const std::filesystem::path folder = Host("HDD/APP/Media");
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(FAKE_MEDIA_PROGRAM, folder / "Photos.exe");
-        for (const char* name : {"MediaPlayer.exe", "camera.exe", "Photopad.exe"})
-            std::filesystem::create_hard_link(folder / "Photos.exe", folder / name);
-        SetMediaFolderSource([](const QString& key) -> std::optional<QString> {
-            return key == QLatin1String("HddPath") ? QStringLiteral("HDD") : QStringLiteral("SDMMC");
-        });
-        CMediaAppClient::SetTimeouts(20000, 20000);
+        mediaTesting::InstallFakeMediaPrograms(Host("HDD/APP/Media"));
         programs_ = true;
     }
     void Script(const std::u16string& window, const std::string& text) const

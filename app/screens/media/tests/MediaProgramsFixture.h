@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,21 @@ bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chro
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// One copy of the fake program, linked under the four program names the clients start, in
+// the device's media program folder; the media folders and the clients' waits as the tests
+// want them.
+inline void InstallFakeMediaPrograms(const std::filesystem::path& mediaProgramFolder)
+{
+    std::filesystem::create_directories(mediaProgramFolder);
+    std::filesystem::copy_file(FAKE_MEDIA_PROGRAM, mediaProgramFolder / "Photos.exe");
+    for (const char* name : {"MediaPlayer.exe", "camera.exe", "Photopad.exe"})
+        std::filesystem::create_hard_link(mediaProgramFolder / "Photos.exe", mediaProgramFolder / name);
+    SetMediaFolderSource([](const QString& key) -> std::optional<QString> {
+        return key == QLatin1String("HddPath") ? QStringLiteral("HDD") : QStringLiteral("SDMMC");
+    });
+    CMediaAppClient::SetTimeouts(20000, 20000);
 }
 
 // What reached a listener on the client thread.
@@ -116,16 +132,7 @@ protected:
         DeviceRootTest::SetUp();
         runtime_ = cvnHost::WindowRuntimeFolder();
         ASSERT_FALSE(runtime_.empty());
-        // One copy of the fake, linked under the four program names the clients start.
-        const std::filesystem::path folder = Host("HDD/APP/Media");
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(FAKE_MEDIA_PROGRAM, folder / "Photos.exe");
-        for (const char* name : {"MediaPlayer.exe", "camera.exe", "Photopad.exe"})
-            std::filesystem::create_hard_link(folder / "Photos.exe", folder / name);
-        SetMediaFolderSource([](const QString& key) -> std::optional<QString> {
-            return key == QLatin1String("HddPath") ? QStringLiteral("HDD") : QStringLiteral("SDMMC");
-        });
-        CMediaAppClient::SetTimeouts(20000, 20000);
+        InstallFakeMediaPrograms(Host("HDD/APP/Media"));
     }
     void TearDown() override
     {
