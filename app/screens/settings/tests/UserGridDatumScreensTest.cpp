@@ -222,7 +222,11 @@ TEST_F(UserGridScreenTest, BackWritesEveryFieldBeforeTheFlowLeaves)
     RunEvents();
     EXPECT_EQ(flow_.calls, (std::vector<std::string>{"grid back"}));
     EXPECT_DOUBLE_EQ(scaleAtBack, 0.9996);
-    Until([&] { return grid->GetFalseEast() == 500000.0; });
+    // The object hears each written value from the store's thread, in no set order.
+    Until([&] {
+        return grid->GetFalseEast() == 500000.0 && std::fabs(grid->GetLambda2() + 4.0) < 1e-9 &&
+               std::fabs(grid->GetLatOrigin() + 47.25) < 1e-9;
+    });
 
     using K = CUserGridSettingsImp;
     const struct {
