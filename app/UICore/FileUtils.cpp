@@ -4,6 +4,8 @@
 #include "cvnHostFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QRegularExpression>
 
 #include <cctype>
@@ -238,6 +240,17 @@ bool IsUnderHddRoot(const QString& path)
 bool DeleteFileAt(const QString& path)
 {
     return !path.isEmpty() && cvnHost::DeleteFile(View(ToDeviceSeparators(path)));
+}
+
+QString ReadTextDocument(const QString& path)
+{
+    constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+    QFile file(HostPathOf(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > kMaxDocumentBytes)
+        return QString();
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Utf8);
+    return stream.readAll();
 }
 
 int ReadFileAt(const QString& path, qint64 offset, int count, QByteArray& out)

@@ -49,6 +49,10 @@ bool DeleteFileAt(const QString& path);
 // count of 0 or less (the file is not opened then), or a file that cannot be read.
 int ReadFileAt(const QString& path, qint64 offset, int count, QByteArray& out);
 
+// A text document (a help page, the licence) at a device path, read whole as UTF-8; empty when it
+// cannot be read or is larger than any document of the device (16 MiB).
+QString ReadTextDocument(const QString& path);
+
 // Files below folder whose names match one of the wildcard filters (all files when there
 // are none), as names alone or as folder + name. Depth 0 searches the folder alone, a
 // negative depth the whole tree. out is cleared first unless append. True when this call

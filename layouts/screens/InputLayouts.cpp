@@ -302,26 +302,6 @@ constexpr Row Gap(const char* layout, int w, int h, QSizePolicy::Policy horizont
     return Make(Kind::Spacer, nullptr, SpacerIn(layout), SpacerSize(w, h, horizontal, vertical));
 }
 
-void CalendarPalette(QWidget* widget)
-{
-    QPalette palette;
-    SetRole(palette, QPalette::Text, kBlack, kBlack, QColor(141, 138, 125, 255));
-    SetRole(palette, QPalette::Base, kClear, kClear, kClear);
-    SetRole(palette, QPalette::Window, kClear, kClear, kClear);
-    SetRole(palette, QPalette::Highlight, QColor(250, 170, 0, 255), QColor(170, 170, 255, 255),
-        QColor(49, 106, 197, 255));
-    const QColor white(255, 255, 255, 255);
-    SetRole(palette, QPalette::HighlightedText, white, white, white);
-    widget->setPalette(palette);
-}
-
-// Through the calendar's own setFont, which passes the font on to its month grid.
-void CalendarFont(QWidget* widget)
-{
-    if (auto* calendar = qobject_cast<cvnCalendarWidget*>(widget))
-        calendar->setFont(NamedFont(FontId::Bold));
-}
-
 constexpr TargetProperty kSunMoonScreenProperties[] = {
     {"palette", Value::Palette, int(PaletteId::TransparentScreen)},
 };
@@ -368,20 +348,30 @@ constexpr std::array kSunMoonScreenRows{
     TimeField("txtMoonRise", "verticalLayout_2"),
     Make(Kind::Step, nullptr, On("txtMoonRise"), BoolProperty("openExternalLinks", true)),
     TimeField("txtMoonSet", "verticalLayout_2"),
-    Make(Kind::Calendar, "calendarWidget", In("backing"), Geometry(0, 0, 240, 171),
-        Policy(QSizePolicy::Fixed, QSizePolicy::Fixed), MaximumSize(240, 191), Apply(&CalendarPalette),
-        Apply(&CalendarFont), BoolProperty("dateEditEnabled", false),
-        PixmapProperty("prevMonthNormal", ":/Buttons/b_KB_MoveLeft.mif"),
-        PixmapProperty("prevMonthPressed", ":/Buttons/b_KB_MoveLeft_h.mif"),
-        PixmapProperty("prevMonthFocused", ":/Buttons/b_KB_MoveLeft_f.mif"),
-        PixmapProperty("prevMonthDisabled", ":/Buttons/b_KB_MoveLeft.mif"),
-        PixmapProperty("nextMonthNormal", ":/Buttons/b_KB_MoveRight.mif"),
-        PixmapProperty("nextMonthPressed", ":/Buttons/b_KB_MoveRight_h.mif"),
-        PixmapProperty("nextMonthFocused", ":/Buttons/b_KB_MoveRight_f.mif"),
-        PixmapProperty("nextMonthDisabled", ":/Buttons/b_KB_MoveRight.mif"), IntProperty("fontPixelSize", 11)),
+    SunMoonCalendarRow("calendarWidget", In("backing"), 0),
 };
 
 }  // namespace
+
+void SunMoonCalendarPalette(QWidget* widget)
+{
+    QPalette palette;
+    SetRole(palette, QPalette::Text, kBlack, kBlack, QColor(141, 138, 125, 255));
+    SetRole(palette, QPalette::Base, kClear, kClear, kClear);
+    SetRole(palette, QPalette::Window, kClear, kClear, kClear);
+    SetRole(palette, QPalette::Highlight, QColor(250, 170, 0, 255), QColor(170, 170, 255, 255),
+        QColor(49, 106, 197, 255));
+    const QColor white(255, 255, 255, 255);
+    SetRole(palette, QPalette::HighlightedText, white, white, white);
+    widget->setPalette(palette);
+}
+
+// Through the calendar's own setFont, which passes the font on to its month grid.
+void SunMoonCalendarFont(QWidget* widget)
+{
+    if (auto* calendar = qobject_cast<cvnCalendarWidget*>(widget))
+        calendar->setFont(NamedFont(FontId::Bold));
+}
 
 const RowTable kWptCreateFromProjectionScreenLayout{kWptCreateFromProjectionScreenRows};
 const RowTable kTextInputScreenLayout{kTextInputScreenRows, kTextInputScreenProperties};

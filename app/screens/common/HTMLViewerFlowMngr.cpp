@@ -3,26 +3,6 @@
 #include "FileUtils.h"
 #include "HTMLViewerScreen.h"
 
-#include <QFile>
-#include <QTextStream>
-
-namespace {
-
-// Documents are written in UTF-8; a page larger than this is no document of ours.
-constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
-
-QString ReadDocument(const QString& devicePath)
-{
-    QFile file(HostPathOf(devicePath));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > kMaxDocumentBytes)
-        return QString();
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    return stream.readAll();
-}
-
-}  // namespace
-
 HTMLViewerFlowMngr::HTMLViewerFlowMngr(QWidget* parent) : UIFlowMngr(parent) {}
 
 HTMLViewerFlowMngr::~HTMLViewerFlowMngr() = default;
@@ -43,7 +23,7 @@ void HTMLViewerFlowMngr::OnHTMLViewerBackClicked()
 void HTMLViewerFlowMngr::OnSetHTMLFile(QString& filePath, QString& title)
 {
     if (m_screen != nullptr)
-        m_screen->SetContent(ReadDocument(filePath), title);
+        m_screen->SetContent(ReadTextDocument(filePath), title);
 }
 
 void HTMLViewerFlowMngr::OnSetHTMLText(QString& html, QString& title)

@@ -25,7 +25,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QResource>
-#include <QTextStream>
 
 namespace {
 
@@ -54,16 +53,6 @@ cvnCSettingValue ReadSetting(int key)
 }
 
 bool IsSet(int key) { return ReadSetting(key).GetInt() != 0; }
-
-// The whole file as text; empty when it cannot be read.
-QString ReadDocument(const QString& path)
-{
-    QFile file(HostPathOf(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream in(&file);
-    return in.readAll();
-}
 
 ShellManager& Shell() { return *ShellManager::singleton_t::Instance(); }
 
@@ -172,7 +161,7 @@ void StartupFlowMngr::SetCopyrightText()
 {
     if (m_startupScreen == nullptr)
         return;
-    m_startupScreen->SetLegalNotice(ReadDocument(ResourceManager::GetCopyrightPath()));
+    m_startupScreen->SetLegalNotice(ReadTextDocument(ResourceManager::GetCopyrightPath()));
     TimingMark("StartupFlowMngr::SetCopyrightText");
 }
 
@@ -233,7 +222,7 @@ void StartupFlowMngr::EULAScreenCall()
         m_eulaScreen->show();
         return;
     }
-    const QString text = ReadDocument(ResourceManager::GetEulaPath());
+    const QString text = ReadTextDocument(ResourceManager::GetEulaPath());
     if (EulaMaker())
         m_eulaScreen = EulaMaker()(this, text);
     if (m_eulaScreen != nullptr) {
