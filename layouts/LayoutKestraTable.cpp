@@ -521,6 +521,20 @@ const TextRow kWptDDEScreenTexts[] = {
     {"labelChildWptID", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptDDEScreenClass", "ChildWptID", "")},
     {"labelDateTime", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptDDEScreenClass", "01/01/2010 00:00:00", "")},
 };
+const TextRow kWptOptionsScreenTexts[] = {
+    {"labelOptions", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "Options", "")},
+    {"labelSource", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "Source:", "")},
+    {"labelProfile", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "Profile", "")},
+    {"labelDelete", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "Delete", "")},
+    {"labelDateTime", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "01/01/2010 00:00:00", "")},
+    {"labelDateTimeCover", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "01/01/2010 00:00:00", "")},
+    {"labelChildWptID", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "ChildWptID", "")},
+};
+const TextRow kWptPicturesScreenTexts[] = {
+    {"labelDateTime", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptPicturesScreenClass", "01/01/2010 00:00:00", "")},
+    {"labelDateTimeCover", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptPicturesScreenClass", "01/01/2010 00:00:00", "")},
+    {"labelChildWptID", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptPicturesScreenClass", "ChildWptID", "")},
+};
 const TextRow kWptCreateScreenTexts[] = {
     {"labelName", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptCreateScreenClass", "Create New Waypoint From", "")},
 };
@@ -968,6 +982,9 @@ const TextRow kTideCurrCalendarScreenTexts[] = {
 const TextRow kMediaDetailsScreenTexts[] = {
     {"fixtxtDuration", S::Content, nullptr, QT_TRANSLATE_NOOP3("MediaDetailsScreenClass", "Duration:", "")},
     {"fixtxtSize", S::Content, nullptr, QT_TRANSLATE_NOOP3("MediaDetailsScreenClass", "Size:", "")},
+};
+const TextRow kMediaSettingsScreenTexts[] = {
+    {"lblSortBy", S::Content, nullptr, QT_TRANSLATE_NOOP3("MediaSettingsScreenClass", "Sort By", "")},
 };
 const TextRow kImagesScreenTexts[] = {
     {nullptr, S::TargetWindowTitle, nullptr, QT_TRANSLATE_NOOP3("ImagesScreenClass", "Form", "")},
@@ -1454,6 +1471,17 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"MediaPhotoViewScreen", "MediaPhotoViewScreenClass", 240, 400, &kMediaPhotoViewScreenLayout, nullptr, 0},
     {"MediaPhotoPadScreen", "MediaPhotoPadScreenClass", 240, 400, &kMediaPhotoPadScreenLayout, nullptr, 0},
     {"MediaDetailsScreen", "MediaDetailsScreenClass", 240, 320, &kMediaDetailsScreenLayout, kMediaDetailsScreenTexts, std::size(kMediaDetailsScreenTexts)},
+    {"MediaCameraScreen", "MediaCameraScreenClass", 240, 400, &kMediaCameraScreenLayout, nullptr, 0},
+    {"MediaPlayVideoScreen", "MediaPlayVideoScreenClass", 240, 400, &kMediaPlayVideoScreenLayout, nullptr, 0},
+    {"MediaVideoThumbScreen", "MediaVideoThumbScreenClass", 240, 400, &kMediaVideoThumbScreenLayout, nullptr, 0},
+    {"MediaVoiceMemoRecScreen", "MediaVoiceMemoRecScreenClass", 240, 400, &kMediaVoiceMemoRecScreenLayout, nullptr, 0},
+    {"MediaVoiceMemoListScreen", "MediaVoiceMemoListScreenClass", 240, 320, &kMediaVoiceMemoListScreenLayout, nullptr, 0},
+    {"MediaVoiceMemoListItem", "MediaVoiceMemoListItemClass", 226, 53, &kMediaVoiceMemoListItemLayout, nullptr, 0},
+    {"MediaVoiceMemoDetailsScreen", "MediaVoiceMemoDetailsScreenClass", 240, 320, &kMediaVoiceMemoDetailsScreenLayout, nullptr, 0},
+    {"MediaScreen", "MediaScreenClass", 240, 400, &kMediaScreenLayout, nullptr, 0},
+    {"MediaSettingsScreen", "MediaSettingsScreenClass", 240, 320, &kMediaSettingsScreenLayout, kMediaSettingsScreenTexts, std::size(kMediaSettingsScreenTexts)},
+    {"WptOptionsScreen", "WptOptionsScreenClass", 240, 320, &kWptOptionsScreenLayout, kWptOptionsScreenTexts, std::size(kWptOptionsScreenTexts)},
+    {"WptPicturesScreen", "WptPicturesScreenClass", 240, 320, &kWptPicturesScreenLayout, kWptPicturesScreenTexts, std::size(kWptPicturesScreenTexts)},
 };
 
 }  // namespace cvnLayoutKestra

@@ -56,7 +56,7 @@ struct LayoutRecord {
 };
 
 // The 191 of the original order, then the picture browser's and the awards screen's.
-constexpr std::size_t kLayoutCount = 209;
+constexpr std::size_t kLayoutCount = 220;
 // In registration order.
 extern const LayoutRecord kLayouts[kLayoutCount];
 

@@ -8,7 +8,9 @@
 #include "CRouteManager.h"
 #include "CalculatorRoutingService.h"
 #include "DashboardGeocacheServices.h"
+#include "GcImportExportLinks.h"
 #include "GeocacheInterfaces.h"
+#include "ImportBrowserScreens.h"
 #include "RouteEventController.h"
 #include "RouteManagerServices.h"
 #include "ApplicationCoreStartup.h"
@@ -18,6 +20,7 @@
 #include "EngineComponentTable.h"
 #include "IMapRenderer.h"
 #include "LockScreen.h"
+#include "MainMenuUserDataLink.h"
 #include "MapIconResources.h"
 #include "MapManager.h"
 #include "MapUserLayerItems.h"
@@ -350,6 +353,11 @@ int RunKestra2WinCE(int argc, char** argv)
     TextInputScreen::InstallMaker();
     // A first start shows the licence agreement.
     EULAScreen::InstallMaker();
+    // The import and export flows browse folders on the waypoint area's screens.
+    InstallImportBrowserScreens();
+    InstallImportExportLinks();
+    // The main menu reaches the store through its link.
+    InstallMainMenuUserDataLink();
     // The product demonstration plays its video in the device's media player.
     InstallMediaScreenLinks();
     InstallProductDemo();
@@ -382,6 +390,7 @@ int RunKestra2WinCE(int argc, char** argv)
 
     programServices.Uninstall();
     routes.Uninstall();
+    RemoveMainMenuUserDataLink();
     userData.Uninstall();
     SetPlayFileInMediaPlayer(nullptr);
     mapResources.Uninstall();

@@ -27,6 +27,10 @@ UIFlowMngr* CreateSettingsProductInfoFlow();
 UIFlowMngr* CreateSunMoonFlow();
 UIFlowMngr* CreateTideCurrentFlow();
 UIFlowMngr* CreateTideTblFlow();
+UIFlowMngr* CreateWptCreationFlow();
+UIFlowMngr* CreateWptDetailsFlow();
+UIFlowMngr* CreateWptFlow();
+FlowFactory MediaFlowFactory();
 
 // Each screen subsystem puts its flow's factory into its row when the flow comes.
 const std::vector<UiFlowType>& UiFlowTypes()
@@ -35,18 +39,18 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"AlarmFlow", "AlarmFlowMngr", CreateAlarmFlow},
         {"StartupFlow", "StartupFlowMngr", CreateStartupFlow},
         {"MapFlow", "MapFlowMngr", CreateMapFlow},
-        {"WptFlow", "WptFlowMngr", nullptr},
+        {"WptFlow", "WptFlowMngr", CreateWptFlow},
         {"ToolsFlow", "ToolsFlowMngr", CreateToolsFlow},
         {"SettingsFlow", "SettingsFlowMngr", CreateSettingsFlow},
         {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
-        {"WptCreationFlow", "CreateWptFlowMngr", nullptr},
+        {"WptCreationFlow", "CreateWptFlowMngr", CreateWptCreationFlow},
         {"GcFlow", "GcFlowMngr", nullptr},
         {"MapSelectionFlow", "MapSelectionFlowMngr", CreateMapSelectionFlow},
         {"DashboardFlow", "DashboardFlowMngr", CreateDashboardFlow},
         {"VerticalProfileFlow", "VerticalProfileFlowMngr", nullptr},
         {"TrackListFlow", "TrackListFlowMngr", nullptr},
         {"TrackDetailsFlow", "TrackDetailsFlowMngr", nullptr},
-        {"WptDetailsFlow", "WptDetailsFlowMngr", nullptr},
+        {"WptDetailsFlow", "WptDetailsFlowMngr", CreateWptDetailsFlow},
         {"FishHuntFlow", "FishHuntFlowMngr", CreateFishHuntFlow},
         {"HiddenMenuFlow", "HiddenMenuFlowMngr", CreateHiddenMenuFlow},
         {"HTMLViewerFlow", "HTMLViewerFlowMngr", CreateHTMLViewerFlow},
@@ -71,7 +75,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"POIDetailsFlow", "POIDetailFlowMngr", nullptr},
         {"POIListFlow_Select", "POIListFlowMngr_Select", nullptr},
         {"POISetupFilterFlow", "POISetupFilterFlow", nullptr},
-        {"MediaFlow", "MediaFlowMngr", nullptr, true},
+        {"MediaFlow", "MediaFlowMngr", MediaFlowFactory(), true},
     };
     return types;
 }

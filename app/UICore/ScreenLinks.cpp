@@ -6,6 +6,8 @@ namespace {
 // Set at start-up and read on the interface thread.
 IMapFlowEntries* g_mapFlow = nullptr;
 PlayFileInMediaPlayerFunction g_playFile = nullptr;
+IWaypointAreaEntries* g_waypointArea = nullptr;
+IImportExportEntries* g_importExport = nullptr;
 }  // namespace
 
 void SetMapFlowEntries(IMapFlowEntries* entries) { g_mapFlow = entries; }
@@ -78,3 +80,59 @@ UIFlowMngr* MainMapFlowActiveTrackAreaShow(QWidget*)
 void SetPlayFileInMediaPlayer(PlayFileInMediaPlayerFunction function) { g_playFile = function; }
 
 bool PlayFileInMediaPlayer(const QString& path) { return g_playFile != nullptr && g_playFile(path); }
+
+void SetWaypointAreaEntries(IWaypointAreaEntries* entries) { g_waypointArea = entries; }
+IWaypointAreaEntries* GetWaypointAreaEntries() { return g_waypointArea; }
+
+UIFlowMngr* StartWaypointSelection(QObject* receiver, const char* slot)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->StartWaypointSelection(receiver, slot) : nullptr;
+}
+
+UIFlowMngr* StartGeocacheSelection(QObject* receiver, const char* slot)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->StartGeocacheSelection(receiver, slot) : nullptr;
+}
+
+UIFlowMngr* WptFlowAttachMedia(const QString& path)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->WptFlowAttachMedia(path) : nullptr;
+}
+
+UIFlowMngr* GcFlowAttachMedia(const QString& path)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->GcFlowAttachMedia(path) : nullptr;
+}
+
+UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->ShowGeocacheDetailsFlow(id, receiver, slot) : nullptr;
+}
+
+UIFlowMngr* ShowGeocacheDescriptionFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->ShowGeocacheDescriptionFlow(id, receiver, slot) : nullptr;
+}
+
+UIFlowMngr* ShowGeocacheLogsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->ShowGeocacheLogsFlow(id, receiver, slot) : nullptr;
+}
+
+UIFlowMngr* ShowGeocacheHintsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot)
+{
+    return g_waypointArea != nullptr ? g_waypointArea->ShowGeocacheHintsFlow(id, receiver, slot) : nullptr;
+}
+
+void SetImportExportEntries(IImportExportEntries* entries) { g_importExport = entries; }
+IImportExportEntries* GetImportExportEntries() { return g_importExport; }
+
+UIFlowMngr* StartImportFlow(UIFlowMngr* previous, const char* completionSlot, UGDS_Object_e kind)
+{
+    return g_importExport != nullptr ? g_importExport->StartImportFlow(previous, completionSlot, kind) : nullptr;
+}
+
+UIFlowMngr* StartExportFlow(UIFlowMngr* previous, UGDS_Object_e kind, const QVector<uint>& ids)
+{
+    return g_importExport != nullptr ? g_importExport->StartExportFlow(previous, kind, ids) : nullptr;
+}

@@ -13,8 +13,10 @@
 #pragma once
 
 #include "IRoute.h"
+#include "UgdsObjects.h"
 
 #include <QMetaType>
+#include <QVector>
 
 #include <cstdint>
 #include <memory>
@@ -103,3 +105,55 @@ UIFlowMngr* MainMapFlowActiveTrackAreaShow(QWidget* caller = nullptr);
 using PlayFileInMediaPlayerFunction = bool (*)(const QString& path);
 void SetPlayFileInMediaPlayer(PlayFileInMediaPlayerFunction function);
 bool PlayFileInMediaPlayer(const QString& path);
+
+// The waypoint area's launch functions: another area lets the user pick a waypoint or a
+// geocache, attaches a media file to one, or shows one geocache's pages. Each gets or makes the
+// flow without starting it and answers it, or null when the flow, the connection or the call
+// failed. Installed by the waypoint screens.
+class IWaypointAreaEntries {
+public:
+    virtual ~IWaypointAreaEntries() = default;
+    // ListMode_WaypointSelected(UserDataObjects::UdoID_t) to the receiver's slot (0: backed out).
+    virtual UIFlowMngr* StartWaypointSelection(QObject* receiver, const char* slot) = 0;
+    // GeocacheSelected(UserDataObjects::UdoID_t) to the receiver's slot.
+    virtual UIFlowMngr* StartGeocacheSelection(QObject* receiver, const char* slot) = 0;
+    virtual UIFlowMngr* WptFlowAttachMedia(const QString& path) = 0;
+    virtual UIFlowMngr* GcFlowAttachMedia(const QString& path) = 0;
+    // DetailsClosed() to the receiver's slot, queued.
+    virtual UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot) = 0;
+    virtual UIFlowMngr* ShowGeocacheDescriptionFlow(UserDataObjects::UdoID_t id, QObject* receiver,
+                                                    const char* slot) = 0;
+    virtual UIFlowMngr* ShowGeocacheLogsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot) = 0;
+    virtual UIFlowMngr* ShowGeocacheHintsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot) = 0;
+};
+
+// Not owned; null removes them.
+void SetWaypointAreaEntries(IWaypointAreaEntries* entries);
+IWaypointAreaEntries* GetWaypointAreaEntries();
+
+UIFlowMngr* StartWaypointSelection(QObject* receiver, const char* slot);
+UIFlowMngr* StartGeocacheSelection(QObject* receiver, const char* slot);
+UIFlowMngr* WptFlowAttachMedia(const QString& path);
+UIFlowMngr* GcFlowAttachMedia(const QString& path);
+UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot);
+UIFlowMngr* ShowGeocacheDescriptionFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot);
+UIFlowMngr* ShowGeocacheLogsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot);
+UIFlowMngr* ShowGeocacheHintsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot);
+
+// The geocache area's import and export flows for the store's kinds. Installed by the geocache
+// screens.
+class IImportExportEntries {
+public:
+    virtual ~IImportExportEntries() = default;
+    // sigImportCompleted() to the previous flow's completion slot (may be null); started, shown.
+    virtual UIFlowMngr* StartImportFlow(UIFlowMngr* previous, const char* completionSlot, UGDS_Object_e kind) = 0;
+    // The objects of the identifiers, in their order.
+    virtual UIFlowMngr* StartExportFlow(UIFlowMngr* previous, UGDS_Object_e kind, const QVector<uint>& ids) = 0;
+};
+
+// Not owned; null removes them.
+void SetImportExportEntries(IImportExportEntries* entries);
+IImportExportEntries* GetImportExportEntries();
+
+UIFlowMngr* StartImportFlow(UIFlowMngr* previous, const char* completionSlot, UGDS_Object_e kind);
+UIFlowMngr* StartExportFlow(UIFlowMngr* previous, UGDS_Object_e kind, const QVector<uint>& ids);

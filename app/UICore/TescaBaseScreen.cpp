@@ -561,7 +561,7 @@ void TescaBaseScreen::OnArrowKey(QKeyEvent* event)
     bool searchOn = true;
     if (vertical && current != nullptr) {
         QScrollArea* area = ScrollAreaAbove(current);
-        if (area != nullptr && HasVerticalBar(area)) {
+        if (area != nullptr && (HasVerticalBar(area) || m_upDownInScrollAreaOnly)) {
             const QRect c = TopLevelRect(current);
             QWidget* best = nullptr;
             QRect b;
@@ -590,6 +590,9 @@ void TescaBaseScreen::OnArrowKey(QKeyEvent* event)
             } else {
                 QScrollBar* bar = area->verticalScrollBar();
                 bar->setValue(key == Qt::Key_Down ? bar->maximum() : 0);
+                // At the area's end the focus stays inside it.
+                if (m_upDownInScrollAreaOnly)
+                    searchOn = false;
             }
         }
     }

@@ -52,6 +52,8 @@ public:
     // Switches for the screens that need them.
     void SetEdgeButtons(bool on) { m_edgeButtons = on; }
     void SetHorizontalOnly(bool on) { m_horizontalOnly = on; }
+    // Up and Down stay among the controls of the scroll area that holds the focus.
+    void SetUpDownInScrollAreaOnly(bool on) { m_upDownInScrollAreaOnly = on; }
 
     Q_INVOKABLE void GetFocusedWidget(QWidget** widget);
     Q_INVOKABLE void SetFocusedWidget(QWidget* widget);
@@ -92,6 +94,7 @@ private:
     bool m_keyArmed = false;
     bool m_edgeButtons = false;
     bool m_horizontalOnly = false;
+    bool m_upDownInScrollAreaOnly = false;
     bool m_leftEdgeArmed = true;
     bool m_rightEdgeArmed = false;
     QPointer<QWidget> m_focusedWidget;

@@ -76,7 +76,7 @@ TEST(LayoutKestraRegistration, RegistersEveryLayoutInOrderAndUnloadTakesThemBack
     EXPECT_EQ(registry.registered[175], "MainMenuScreen240x320");
     EXPECT_EQ(registry.registered[190], "TescaContextMenu240x320");
     EXPECT_EQ(registry.registered[191], "ImageFlickingScreen240x320");
-    EXPECT_EQ(registry.registered.back(), "MediaDetailsScreen240x320");
+    EXPECT_EQ(registry.registered.back(), "WptPicturesScreen240x320");
     std::set<std::string> distinct;
     std::set<cvnILayoutFactory*> factories;
     for (std::size_t i = 0; i < kLayoutCount; ++i) {
@@ -253,7 +253,7 @@ TEST_F(LayoutKestraTest, EveryLayoutShowsItsMarkedTextsEmptiesClearAndTwiceEqual
         Factory(record)->Retranslate(0, &target);
         EXPECT_EQ(Snapshot(record, proxy, &target), once);
     }
-    EXPECT_EQ(rows, 858u);
+    EXPECT_EQ(rows, 869u);
 }
 
 TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)

@@ -62,5 +62,18 @@ extern const RowTable kTideTblItemLayout;
 extern const RowTable kMediaPhotoViewScreenLayout;
 extern const RowTable kMediaPhotoPadScreenLayout;
 extern const RowTable kMediaDetailsScreenLayout;
+extern const RowTable kMediaPlayVideoScreenLayout;
+extern const RowTable kMediaVideoThumbScreenLayout;
+extern const RowTable kMediaCameraScreenLayout;
+extern const RowTable kMediaVoiceMemoRecScreenLayout;
+extern const RowTable kMediaVoiceMemoListScreenLayout;
+extern const RowTable kMediaVoiceMemoListItemLayout;
+extern const RowTable kMediaVoiceMemoDetailsScreenLayout;
+extern const RowTable kMediaScreenLayout;
+extern const RowTable kMediaSettingsScreenLayout;
+
+// The waypoint's options and pictures pages (layouts/waypoints_tracks).
+extern const RowTable kWptOptionsScreenLayout;
+extern const RowTable kWptPicturesScreenLayout;
 
 }  // namespace cvnLayoutKestra

@@ -5,6 +5,7 @@
 
 #include "CDbCollation.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -37,6 +38,21 @@ public:
         groups.clear();
         return false;
     }
+    // The places of a category (subcategory -1) or of one of its subcategories.
+    virtual int32_t PlaceCount(int16_t /*categoryIndex*/, int16_t /*subcategoryIndex*/) { return 0; }
+    // The display code of a category (subcategory -1) or subcategory, 0xFFFF when none.
+    virtual uint16_t DisplayCode(int16_t /*categoryIndex*/, int16_t /*subcategoryIndex*/) { return 0xFFFF; }
+    // The name of a category (subcategory -1) or subcategory, cut to size - 1 bytes; false
+    // when it cannot be read.
+    virtual bool CategoryName(int16_t /*categoryIndex*/, int16_t /*subcategoryIndex*/, char* /*out*/,
+                              size_t /*size*/)
+    {
+        return false;
+    }
+    // Entry index of the name-group table's string table, null past it.
+    virtual const char* GroupString(int /*index*/) { return nullptr; }
+    // The name-group table has a group list.
+    virtual bool HasGroups() { return false; }
 };
 
 // The category pair of a place type as indexes: 0 exactly one pair, 2 several (the first is

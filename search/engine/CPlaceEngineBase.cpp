@@ -187,7 +187,7 @@ int CPlaceEngineBase::StartNearSearch(const MapPoint& centre, int capacity, doub
 
 int CPlaceEngineBase::Deliver(COutputPlace** out)
 {
-    m_lastOutput = &m_output;
+    m_lastOutput = &OutputPlace();
     if (out != nullptr) {
         *out = m_lastOutput;
     }
@@ -254,9 +254,9 @@ int CPlaceEngineBase::LoadRecord(const CPlaceRecord& record, COutputPlace** out)
     for (int i = 0; i < 3; ++i) {
         ref.position[i] = record.position[i];
     }
-    m_output.SetReference(ref);
+    OutputPlace().SetReference(ref);
     // An output place that points at nothing is no delivery.
-    if (!m_output.Refresh(0)) {
+    if (!OutputPlace().Refresh(0)) {
         return kPlaceBadState;
     }
     m_outputCopy = record;
@@ -269,17 +269,17 @@ int CPlaceEngineBase::LoadReference(const PlaceReference& reference, COutputPlac
     m_outputCopy.Reset();
     if (reference.recordNumber == -1) {
         PlaceReference ref = reference;
-        m_output.SetReference(ref);
-        if (!m_output.Refresh(-1)) {
+        OutputPlace().SetReference(ref);
+        if (!OutputPlace().Refresh(-1)) {
             return kPlaceBadState;
         }
         for (int i = 0; i < 3; ++i) {
             m_outputCopy.position[i] = reference.position[i];
         }
-        m_outputCopy.recordNumber = m_output.GetNameOffset();
+        m_outputCopy.recordNumber = OutputPlace().GetNameOffset();
     } else {
-        m_output.SetReference(PlaceRecordReference(reference.recordNumber));
-        if (!m_output.Refresh(0)) {
+        OutputPlace().SetReference(PlaceRecordReference(reference.recordNumber));
+        if (!OutputPlace().Refresh(0)) {
             return kPlaceBadState;
         }
         m_outputCopy.recordNumber = reference.recordNumber;
@@ -376,8 +376,8 @@ int CPlaceEngineBase::StepTo(int index, COutputPlace** out)
 
 int CPlaceEngineBase::LoadRecordId(int32_t recordNumber, COutputPlace** out)
 {
-    m_output.SetReference(PlaceRecordReference(recordNumber));
-    if (!m_output.Refresh(0)) {
+    OutputPlace().SetReference(PlaceRecordReference(recordNumber));
+    if (!OutputPlace().Refresh(0)) {
         return kPlaceBadState;
     }
     return Deliver(out);
@@ -435,11 +435,11 @@ uint32_t CPlaceEngineBase::EntryDistance(const CPlaceResultEntry& entry)
     for (int i = 0; i < 3; ++i) {
         ref.position[i] = entry.record.position[i];
     }
-    m_output.SetReference(ref);
+    OutputPlace().SetReference(ref);
     // Measured from the search centre, handed over in the caller's sense.
     const MapPoint from{m_frame.Centre().x, -m_frame.Centre().y};
     MapPoint nearest{};
-    const float km = m_output.GetDistance(&from, -1, &nearest);
+    const float km = OutputPlace().GetDistance(&from, -1, &nearest);
     const float metres = km * 1000.0f;
     // No distance (or one beyond 32 bits) does not fit the unsigned metres.
     if (!(metres >= 0.0f) || metres >= 4294967040.0f) {

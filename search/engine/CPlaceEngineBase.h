@@ -72,6 +72,8 @@ public:
     virtual const char* TextAt(uint32_t index) = 0;
     // The codes of the feature's attribute record when it carries them (its flag bit 0).
     virtual bool AttributeCategory(uint8_t* category, uint8_t* subcategory) = 0;
+    // The place group number (0 for none).
+    virtual int16_t Group() { return 0; }
 };
 
 // The map an engine base is bound to.
@@ -178,7 +180,8 @@ public:
     int32_t RangeLast() const { return m_rangeLast; }
     CPlaceRecord& Current() { return m_current; }
     CPlaceResultList& List() { return m_results; }
-    COutputPlace& Output() { return m_output; }
+    // The output place every hit is delivered through (a derived engine may have its own).
+    COutputPlace& Output() { return OutputPlace(); }
     bool HasUniqueNumbers() const { return m_uniqueNumbers; }
     void SetUniqueNumbers(bool on) { m_uniqueNumbers = on; }
     IPlaceTableCursor* SelectedCursor() const { return m_cursor; }
@@ -197,6 +200,9 @@ public:
 protected:
     // The near search itself, filling the list; the base finds nothing.
     virtual bool RunNearSearch() { return false; }
+    // The output place hits are pointed at and delivered through; it lives as long as the
+    // engine. Not called during construction or destruction.
+    virtual COutputPlace& OutputPlace() { return m_output; }
 
 private:
     int Deliver(COutputPlace** out);

@@ -146,3 +146,93 @@ bool CPlaceTableCategories::GroupsOfPair(int16_t code, int16_t subcode, std::vec
     }
     return true;
 }
+
+namespace {
+
+// A category index the table describes, and a subcategory index of it (-1: none asked).
+bool ValidIndexes(CDbSearchCursor& table, int16_t categoryIndex, int16_t subcategoryIndex)
+{
+    if (categoryIndex < 0 || static_cast<uint32_t>(categoryIndex) >= table.GetFieldCount()) {
+        return false;
+    }
+    return subcategoryIndex == -1 ||
+           (subcategoryIndex >= 0 &&
+            static_cast<uint32_t>(subcategoryIndex) < table.GetSubFieldCount(static_cast<uint32_t>(categoryIndex)));
+}
+
+}  // namespace
+
+int32_t CPlaceTableCategories::PlaceCount(int16_t categoryIndex, int16_t subcategoryIndex)
+{
+    if (!ValidIndexes(m_table, categoryIndex, subcategoryIndex)) {
+        return 0;
+    }
+    const auto field = static_cast<uint32_t>(categoryIndex);
+    const uint32_t first = m_table.GetFieldFirstRecord(field);
+    // The range comes from the map: held to the table's own records.
+    const uint32_t last = std::min(m_table.GetFieldLastRecord(field), m_table.GetRecordCount());
+    if (first == 0 || last < first) {
+        return 0;
+    }
+    CDbTable* rows = m_table.Table();
+    const CDbFieldDesc* desc = rows != nullptr ? CDbTable::GetRecordType(rows, field) : nullptr;
+    if (desc == nullptr) {
+        return 0;
+    }
+    // A field whose range holds exactly its rows (the table keys only such fields) counts
+    // them at once.
+    const bool ownRange = desc->lastRow >= desc->firstRow && desc->rowCount == desc->lastRow - desc->firstRow + 1 &&
+                          desc->lastRow == last;
+    if (subcategoryIndex == -1 && ownRange) {
+        return static_cast<int32_t>(std::min<uint32_t>(last - first + 1, 0x7FFFFFFF));
+    }
+    // Rows carry field and sub-field numbers; within a category they run by name, not by
+    // subcategory, so the range is read through.
+    const auto fieldNumber = static_cast<uint8_t>(categoryIndex + 1);
+    const auto subNumber = static_cast<uint8_t>(subcategoryIndex + 1);
+    int32_t count = 0;
+    for (uint32_t row = first; row <= last; ++row) {
+        CDbRowInfo info;
+        if (rows->ReadRowInfo(row, &info) && info.field == fieldNumber &&
+            (subcategoryIndex == -1 || info.subField == subNumber)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+uint16_t CPlaceTableCategories::DisplayCode(int16_t categoryIndex, int16_t subcategoryIndex)
+{
+    if (!ValidIndexes(m_table, categoryIndex, subcategoryIndex)) {
+        return 0xFFFF;
+    }
+    return m_table.GetFieldValueType(static_cast<uint32_t>(categoryIndex), subcategoryIndex);
+}
+
+bool CPlaceTableCategories::CategoryName(int16_t categoryIndex, int16_t subcategoryIndex, char* out, size_t size)
+{
+    if (out == nullptr || size == 0) {
+        return false;
+    }
+    out[0] = '\0';
+    if (!ValidIndexes(m_table, categoryIndex, subcategoryIndex)) {
+        return false;
+    }
+    m_table.GetFieldName(out, size, static_cast<uint32_t>(categoryIndex), subcategoryIndex);
+    return true;
+}
+
+const char* CPlaceTableCategories::GroupString(int index)
+{
+    if (m_nameGroup == nullptr || m_nameGroup->BrandNames() == nullptr || index < 0 ||
+        index > m_nameGroup->BrandNames()->Count()) {
+        return nullptr;
+    }
+    return m_nameGroup->GetBrandName(static_cast<uint16_t>(index));
+}
+
+bool CPlaceTableCategories::HasGroups()
+{
+    return m_nameGroup != nullptr && m_nameGroup->BrandTable() != nullptr &&
+           !m_nameGroup->BrandTable()->Categories().empty();
+}

@@ -7,6 +7,7 @@
 
 #include "CPlaceCategoryFilter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -31,6 +32,16 @@ public:
     bool AttributeNames(int16_t categoryIndex, int16_t subcategoryIndex, std::vector<std::string>& names) override;
     void PairsOfType(uint16_t type, std::vector<std::pair<int16_t, int16_t>>& pairs) override;
     bool GroupsOfPair(int16_t code, int16_t subcode, std::vector<int16_t>& groups) override;
+    // A category's count is its record range when that holds only its rows, else its rows
+    // counted there; a subcategory's rows are always counted over its category's range.
+    int32_t PlaceCount(int16_t categoryIndex, int16_t subcategoryIndex) override;
+    // The value type the map's field diversity table gives the field or sub-field.
+    uint16_t DisplayCode(int16_t categoryIndex, int16_t subcategoryIndex) override;
+    bool CategoryName(int16_t categoryIndex, int16_t subcategoryIndex, char* out, size_t size) override;
+    // The brand names of the name group; null without them or past their count.
+    const char* GroupString(int index) override;
+    // The name group has a category-brand table with entries.
+    bool HasGroups() override;
 
 private:
     CDbSearchCursor& m_table;

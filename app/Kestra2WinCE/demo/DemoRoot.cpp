@@ -5,6 +5,7 @@
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
 #include "DemoSkin.h"
+#include "DemoWaypoints.h"
 #include "SettingsSchema.h"
 #include "TownMapSet.h"
 #include "cvnBCLDP.h"
@@ -408,7 +409,7 @@ bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
-           WriteDemoPictures(root, error);
+           WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error);
 }
 
 }  // namespace cvnDemoRoot

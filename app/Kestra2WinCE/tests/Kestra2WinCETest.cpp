@@ -259,9 +259,9 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
                                  QStringLiteral("SettingsFlow"), QStringLiteral("SettingsProductInfoFlow"),
                                  QStringLiteral("StartupFlow"), QStringLiteral("SunMoonFlow"),
                                  QStringLiteral("TideCurrentFlow"), QStringLiteral("TideTblFlow"),
-                                 QStringLiteral("ToolsFlow")}));
+                                 QStringLiteral("ToolsFlow"), QStringLiteral("WptCreationFlow"),
+                                 QStringLiteral("WptDetailsFlow"), QStringLiteral("WptFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
-    EXPECT_EQ(GetOrCreateFlow(QStringLiteral("WptFlow"), QStringLiteral("WptFlow"), true), nullptr);
     SetRootFrame(nullptr);
     delete AppLayout::Instance();
 }

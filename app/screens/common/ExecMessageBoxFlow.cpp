@@ -36,6 +36,11 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsign
     return ExecMessageBoxFlow(text, title, buttons, iconPath, nullptr, nullptr, QVariant(), timeoutMs);
 }
 
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, unsigned short buttons, unsigned int timeoutMs)
+{
+    return ExecMessageBoxFlow(text, QString(), buttons, QString(), nullptr, nullptr, QVariant(), timeoutMs);
+}
+
 int GetMessageBoxCount(bool alarm)
 {
     const QString name = alarm ? QStringLiteral("ALARM_MBOX_FLOW") : QStringLiteral("MessageBoxFlow");

@@ -23,6 +23,8 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsign
 // A box that needs no answer: no receiver, no result slot, no user data.
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsigned short buttons,
                                const QString& iconPath, unsigned int timeoutMs);
+// A box without a title that needs no answer: returns at once, nobody is told the result.
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, unsigned short buttons, unsigned int timeoutMs);
 
 // The number of requests queued with the flow "ALARM_MBOX_FLOW" (alarm) or "MessageBoxFlow";
 // 0 when that flow does not exist, which this never makes.

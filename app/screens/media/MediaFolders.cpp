@@ -2,6 +2,7 @@
 
 #include "FileUtils.h"
 #include "TescaManager.h"
+#include "cvnHostFile.h"
 
 #include <mutex>
 
@@ -87,4 +88,16 @@ void SetMediaFolderSource(std::function<std::optional<QString>(const QString& ke
     held.source = std::move(source);
     held.device.clear();
     held.card.clear();
+}
+
+bool MakeDeviceFolders(const QString& folder)
+{
+    const QString path = StripTrailingSeparators(ToDeviceSeparators(folder));
+    for (qsizetype at = path.indexOf(QLatin1Char('\\'), 1); at > 0; at = path.indexOf(QLatin1Char('\\'), at + 1)) {
+        if (!DirectoryExists(path.left(at)))
+            cvnHost::CreateDirectory(path.left(at).toStdU16String());
+    }
+    if (!DirectoryExists(path))
+        cvnHost::CreateDirectory(path.toStdU16String());
+    return DirectoryExists(path);
 }

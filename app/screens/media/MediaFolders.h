@@ -22,6 +22,10 @@ QString CardMediaFolder();
 // hold nothing. For requests from other processes that name media files to change.
 bool IsInMediaFolders(const QString& path);
 
+// Makes every missing level of the device folder, one after the other from the top; false when
+// it is not a folder afterwards.
+bool MakeDeviceFolders(const QString& folder);
+
 // Where the two ini values come from (key "HddPath" or "SdPath"; nullopt when missing). An
 // empty function brings back the application's ini file. Setting it forgets the folders found.
 void SetMediaFolderSource(std::function<std::optional<QString>(const QString& key)> source);

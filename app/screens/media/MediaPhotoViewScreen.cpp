@@ -5,6 +5,7 @@
 #include "CvnIcon.h"
 #include "ExecMessageBoxFlow.h"
 #include "FileUtils.h"
+#include "MediaFolders.h"
 #include "MediaKinds.h"
 #include "ResourceManager.h"
 #include "Screenshots.h"
@@ -56,19 +57,6 @@ QString WallpaperFolder()
                                                                            !resources->BackgroundsFolder().isEmpty())
         return WithTrailingBackslash(ToDeviceSeparators(resources->BackgroundsFolder()));
     return AppDirectory() + QStringLiteral("\\APP\\Bkgnd\\");
-}
-
-// Every missing level of the folder; false when it is not there afterwards.
-bool MakeFolders(const QString& folder)
-{
-    const QString path = StripTrailingSeparators(ToDeviceSeparators(folder));
-    for (qsizetype at = path.indexOf(QLatin1Char('\\'), 1); at > 0; at = path.indexOf(QLatin1Char('\\'), at + 1)) {
-        if (!DirectoryExists(path.left(at)))
-            cvnHost::CreateDirectory(path.left(at).toStdU16String());
-    }
-    if (!DirectoryExists(path))
-        cvnHost::CreateDirectory(path.toStdU16String());
-    return DirectoryExists(path);
 }
 
 // Written beside the target first and then renamed over it, so that a failed write leaves the
@@ -328,33 +316,14 @@ void MediaPhotoViewScreen::onEnterSelectMode(QStringList& files)
 
 void MediaPhotoViewScreen::OnConfirmSelection()
 {
-    CPhotosClient* photos = Photos();
-    std::vector<char> buffer(kSelectionBufferBytes, 0);
-    int32_t answer = photos != nullptr ? photos->GetSelection(kSelectionBufferBytes, buffer.data())
-                                       : CMediaAppClient::kFailed;
-    if (answer == CMediaAppClient::kFailed || answer < 0) {
+    PhotosSelection read = ReadPhotosSelection(Photos(), kSelectionBufferBytes, kMaxSelectionBytes);
+    if (read.firstAnswer == CMediaAppClient::kFailed || read.firstAnswer < 0) {
         Inform(tr("Sorry, cannot get file list from photos. Please try again!"));
         return;
     }
-    if (answer > 0) {
-        // Only a size above the buffer is worth a second request.
-        const uint32_t needed = static_cast<uint32_t>(answer);
-        if (needed <= kSelectionBufferBytes || needed > kMaxSelectionBytes)
-            return;
-        buffer.assign(needed + 10, 0);
-        answer = photos->GetSelection(static_cast<uint32_t>(buffer.size()), buffer.data());
-        if (answer != 0)
-            return;
-    }
-    // UTF-16 up to the first zero unit, never past the buffer.
-    const auto* units = reinterpret_cast<const char16_t*>(buffer.data());
-    const size_t capacity = buffer.size() / sizeof(char16_t);
-    size_t length = 0;
-    while (length < capacity && units[length] != u'\0')
-        ++length;
-    QStringList files = QString::fromUtf16(units, static_cast<qsizetype>(length))
-                            .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    emit onMediaSelected(files, kMediaPicture);
+    if (!read.files)
+        return;
+    emit onMediaSelected(*read.files, kMediaPicture);
     InvokeBySignature(Owner(), "1CloseMediaMainMenu()");
     emit onBackAndClose();
 }
@@ -390,7 +359,7 @@ void MediaPhotoViewScreen::SaveWallpaper()
         return;
     const QString folder = WallpaperFolder();
     const QString name = QStringLiteral("UserBkgnd%1.png").arg(g_wallpaperNumber);
-    if (!MakeFolders(folder) || !ReplaceWithBytes(folder + name, bytes)) {
+    if (!MakeDeviceFolders(folder) || !ReplaceWithBytes(folder + name, bytes)) {
         qWarning() << "Photo view: cannot save the wallpaper" << folder + name;
         return;
     }

@@ -49,6 +49,34 @@ void FillDefaults(MediaPointQuery::Services& s)
 
 }  // namespace
 
+QString CurrentMediaPointName()
+{
+    const UserDataObjects::UgdsManager* store = UserDataObjects::UgdsManager::Instance();
+    if (store == nullptr)
+        return {};
+    TrackPoint point;
+    if (!store->GetCurrentPoint(point))
+        return {};
+    UgdsMediaTag tag;
+    tag.lon = point.lon;
+    tag.lat = point.lat;
+    tag.time = point.time;
+    // The elevation is the flags word's upper 24 bits; the point flags of its low byte are not
+    // part of it.
+    tag.elevation = static_cast<uint32_t>(point.flags) & ~uint32_t {0xFF};
+    return store->BuildMediaPointName(tag);
+}
+
+void RemoveMediaPointOf(const QString& path, const std::function<void(const QString& path)>& standIn)
+{
+    if (standIn) {
+        standIn(path);
+        return;
+    }
+    if (UserDataObjects::UgdsManager* store = UserDataObjects::UgdsManager::Instance())
+        store->DeleteMediaPointByPath(path);
+}
+
 MediaPointQuery::MediaPointQuery(Services services) : m_services(std::move(services))
 {
     FillDefaults(m_services);

@@ -7,6 +7,13 @@
 
 #include <functional>
 
+// The media point name of the store's current position, which new media files are named and
+// tagged with; empty without the user geodata manager or a current point.
+QString CurrentMediaPointName();
+// Removes the file's media point from the user geodata manager's store; a set stand-in takes
+// the path instead.
+void RemoveMediaPointOf(const QString& path, const std::function<void(const QString& path)>& standIn);
+
 class MediaPointQuery {
 public:
     // What the query needs of the store; each one left empty is the application's user geodata

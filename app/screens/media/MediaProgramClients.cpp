@@ -3,6 +3,8 @@
 #include "AppEnvironment.h"
 #include "MediaRegistryValues.h"
 
+#include <vector>
+
 namespace {
 
 using cvnHost::LParam;
@@ -194,6 +196,32 @@ bool CPhotosClient::SettingsChanged() { return Post(kPhotosSettingsChanged, 0, 0
 int32_t CPhotosClient::GetSelection(uint32_t capacity, void* buffer)
 {
     return RequestFromProgram(kPhotosSelection, capacity, buffer);
+}
+
+PhotosSelection ReadPhotosSelection(CPhotosClient* photos, uint32_t firstBytes, uint32_t mostBytes)
+{
+    std::vector<char> buffer(firstBytes, 0);
+    PhotosSelection read;
+    read.firstAnswer = photos != nullptr ? photos->GetSelection(firstBytes, buffer.data()) : CMediaAppClient::kFailed;
+    if (read.firstAnswer == CMediaAppClient::kFailed || read.firstAnswer < 0)
+        return read;
+    if (read.firstAnswer > 0) {
+        // Only a size above the buffer is worth a second request.
+        const uint32_t needed = static_cast<uint32_t>(read.firstAnswer);
+        if (needed <= firstBytes || needed > mostBytes)
+            return read;
+        buffer.assign(needed + 10, 0);
+        if (photos->GetSelection(static_cast<uint32_t>(buffer.size()), buffer.data()) != 0)
+            return read;
+    }
+    // UTF-16 up to the first zero unit, never past the buffer.
+    const auto* units = reinterpret_cast<const char16_t*>(buffer.data());
+    const size_t capacity = buffer.size() / sizeof(char16_t);
+    size_t length = 0;
+    while (length < capacity && units[length] != u'\0')
+        ++length;
+    read.files = QString::fromUtf16(units, static_cast<qsizetype>(length)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return read;
 }
 
 LResult CPhotosClient::SaveRotation() { return Send(kPhotosSaveRotation, 0, 0); }

@@ -6,6 +6,9 @@
 #include "CMediaAppClient.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // Rectangles in messages, as two 16-bit halves per word (the low half masked to 16 bits).
 // The player: wParam top << 16 | left, lParam bottom << 16 | right.
@@ -111,6 +114,16 @@ public:
     // A null path posts the reload without a path.
     cvnHost::LResult ReloadBackground(const QString& path);
 };
+
+// The files selected in the picture browser: asked for into a buffer of the first size, asked
+// again into one of the size the browser wants when that is larger (up to the most), the text
+// up to its first zero split at ";". The first answer is kept (kFailed without a browser); the
+// files are there only when a list came.
+struct PhotosSelection {
+    int32_t firstAnswer = CMediaAppClient::kFailed;
+    std::optional<QStringList> files;
+};
+PhotosSelection ReadPhotosSelection(CPhotosClient* photos, uint32_t firstBytes, uint32_t mostBytes);
 
 class CCameraOverlayClient : public CMediaAppClient {
 public:

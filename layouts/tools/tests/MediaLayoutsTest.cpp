@@ -2,6 +2,7 @@
 // library over stand-in pictures: each tree by name, class, parent, place and pictures, the
 // picture area that the media programs draw into left free of controls, and the captions of
 // the details.
+#include "MediaLayoutsCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutWarnings.h"
@@ -18,17 +19,13 @@ namespace {
 
 using cvnLayoutTesting::Face;
 using cvnLayoutTesting::Object;
+using mediaLayoutsTesting::Button;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Tree;
 
 class MediaLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 const QRect kPictureArea(0, 22, 240, 334);
-
-Object Button(const char* name, const std::string& parent, QRect at, const char* normal, const char* pressed)
-{
-    return {name, "CvnPushButton", parent, at, {{"normal", normal}, {"pressed", pressed}}};
-}
 
 Object Bar(int y, int height)
 {
@@ -106,10 +103,7 @@ TEST_F(MediaLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlaceAndPicture
 {
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
-        cvnLayoutTesting::WarningLog log(true);
-        QWidget* target = Build(tree.base);
-        EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        cvnLayoutTesting::ExpectTree(target, tree);
+        mediaLayoutsTesting::ExpectBuiltTree([this](const std::string& base) { return Build(base); }, tree);
     }
 }
 
@@ -121,13 +115,7 @@ TEST_F(MediaLayoutsTest, ThePictureAreaHoldsNoControlAndEachStackStartsOnItsFirs
         SCOPED_TRACE(base);
         QWidget* target = Build(base);
         ASSERT_NE(target, nullptr);
-        for (QWidget* widget : target->findChildren<QWidget*>()) {
-            const QString name = widget->objectName();
-            if (name == QLatin1String("iconGrabScr") || name.endsWith(QLatin1String("_proxy")) || name.isEmpty())
-                continue;
-            const QRect at(widget->mapTo(target, QPoint(0, 0)), widget->size());
-            EXPECT_FALSE(at.intersects(kPictureArea)) << name.toStdString();
-        }
+        mediaLayoutsTesting::ExpectAreaFree(target, kPictureArea);
     }
     QWidget* view = Build("MediaPhotoViewScreen");
     ASSERT_NE(view, nullptr);

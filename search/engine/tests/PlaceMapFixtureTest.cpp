@@ -6,6 +6,9 @@
 
 #include "CCountingEnginePool.h"
 #include "CDbSearchCursor.h"
+#include "CFieldDiversityTable.h"
+#include "CSemanticTypeTable.h"
+#include "EngFileStream.h"
 #include "CNameGroupTable.h"
 #include "CStringPairArray.h"
 #include "CStringPool.h"
@@ -41,7 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PooledDbTest::SetUp());
-        const std::string path = WriteDatabase(cvnAddressTesting::CPoiTableWriter::Build(CPlaceMapWriter::PoiTable(Fixture())), "poi");
+        const std::string path = WriteDatabase(cvnAddressTesting::CPoiTableWriter::Build(Contents()), "poi");
         ASSERT_EQ(EngDbCalls().OpenTask(&task_, nullptr), 0);
         ASSERT_EQ(EngDbCalls().Open(path.c_str(), "s", task_), 0);
         handle_.task = task_;
@@ -63,6 +66,9 @@ protected:
         pool_.reset();
         PooledDbTest::TearDown();
     }
+
+    // The POI table the test reads.
+    virtual cvnAddressTesting::PoiTableContents Contents() { return CPlaceMapWriter::PoiTable(Fixture()); }
 
     std::string NameOfRecord(uint32_t record)
     {
@@ -255,6 +261,172 @@ TEST_F(PlaceTableFiltersTest, TheGroupsComeFromTheNameGroup)
         EXPECT_FALSE(filter.SetSingleCategory(*s, 0, -1, 1)) << "no group holds the category";
         EXPECT_TRUE(filter.SetSingleCategory(*s, 0, -1, -2));
     }
+}
+
+// The fixture's places as a table keys them: each category's rows in one run.
+const PlaceMap& SortedFixture()
+{
+    static const PlaceMap* map = [] {
+        auto* sorted = new PlaceMap(Fixture());
+        std::stable_sort(sorted->places.begin(), sorted->places.end(),
+                         [](const FixturePlace& a, const FixturePlace& b) { return a.category < b.category; });
+        return sorted;
+    }();
+    return *map;
+}
+
+// Two layouts of the same places: each category in a run of its own (its range is its rows),
+// and the generated order (a category's range spans the others' rows; its own count says so).
+class PlaceTableCountsTest : public PlaceTableFiltersTest, public testing::WithParamInterface<bool> {
+protected:
+    bool Sorted() const { return GetParam(); }
+    const PlaceMap& Places() const { return Sorted() ? SortedFixture() : Fixture(); }
+    cvnAddressTesting::PoiTableContents Contents() override
+    {
+        cvnAddressTesting::PoiTableContents poi = CPlaceMapWriter::PoiTable(Places());
+        for (size_t c = 0; c < poi.fields.size(); ++c) {
+            poi.fields[c].rowCount = std::count_if(Places().places.begin(), Places().places.end(),
+                                                   [&](const FixturePlace& p) { return p.category == c + 1; });
+        }
+        return poi;
+    }
+};
+
+// The searchers' category answers over the real table: counts per category and subcategory
+// as the places lie, names cut to their room, and nothing for indexes the table does not
+// describe.
+TEST_P(PlaceTableCountsTest, CountsAndNamesComeFromTheTable)
+{
+    CPlaceTableCategories& source = *categories_;
+    const PlaceMap& map = Places();
+    for (int16_t c = 0; c < source.CategoryCount(); ++c) {
+        const cvnPlaceTesting::PlaceCategory& category = map.categories[static_cast<size_t>(c)];
+        char name[101] = {};
+        ASSERT_TRUE(source.CategoryName(c, -1, name, sizeof name));
+        EXPECT_EQ(std::string(name), category.name);
+        for (int16_t j = -1; j < source.SubcategoryCount(c); ++j) {
+            SCOPED_TRACE(testing::Message() << c << "/" << j);
+            const auto expected = std::count_if(map.places.begin(), map.places.end(), [&](const FixturePlace& p) {
+                return p.category == c + 1 && (j < 0 || p.subcategory == j + 1);
+            });
+            EXPECT_GT(expected, 0);
+            EXPECT_EQ(source.PlaceCount(c, j), expected);
+            if (j >= 0) {
+                ASSERT_TRUE(source.CategoryName(c, j, name, sizeof name));
+                EXPECT_EQ(std::string(name), category.subcategories[static_cast<size_t>(j)].name);
+            }
+        }
+    }
+    char small[4] = {'x', 'x', 'x', 'x'};
+    ASSERT_TRUE(source.CategoryName(2, -1, small, sizeof small));
+    EXPECT_EQ(std::string(small), "LOD");
+
+    struct Bad {
+        int16_t category, subcategory;
+    };
+    for (const Bad& b : {Bad{4, -1}, Bad{-1, -1}, Bad{0, 3}, Bad{1, 2}, Bad{0, -2}}) {
+        SCOPED_TRACE(testing::Message() << b.category << "/" << b.subcategory);
+        EXPECT_EQ(source.PlaceCount(b.category, b.subcategory), 0);
+        EXPECT_EQ(source.DisplayCode(b.category, b.subcategory), 0xFFFF);
+        char name[8] = {'x'};
+        EXPECT_FALSE(source.CategoryName(b.category, b.subcategory, name, sizeof name));
+        EXPECT_EQ(name[0], '\0');
+    }
+    // Without the map's diversity table nothing has a display code.
+    EXPECT_EQ(source.DisplayCode(0, -1), 0xFFFF);
+    EXPECT_EQ(source.DisplayCode(0, 0), 0xFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PlaceTableCountsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "CategoryRuns" : "Interleaved"; });
+
+// Display codes are the value types the map's field diversity table gives a field (sub-field
+// 0 of its configuration) or one sub-field; a field listed with -1 gives every sub-field.
+TEST_F(PlaceTableFiltersTest, DisplayCodesComeFromTheDiversityTable)
+{
+    struct Dictionary final : IDbDictionaryTables {
+        CDbTable* table = nullptr;
+        CDbTable* FindDictionaryTable(uint16_t) override { return table; }
+    } dictionary;
+    dictionary.table = cursor_.Table();
+    static const SemanticTypeEntry kTypes[] = {{"cafe", {}, 701}, {"food", {}, 700}, {"lodging", {}, 702}};
+    CSemanticTypeTable types;
+    types.SetTable(kTypes, 3, CFieldDiversityTable::kSemanticNameTable);
+    CFieldDiversityNames names;
+    names.defaultSemanticCode = 0xFFFF;
+    names.semanticTypes = &types;
+    CFieldDiversityTable diversity;
+    ASSERT_EQ(diversity.Load(0, &dictionary, "3 1 0 food 1 1 cafe 3 -1 lodging", true, names), 1);
+    struct Source final : IFieldDiversitySource {
+        const CFieldDiversityTable* table = nullptr;
+        const CFieldDiversityTable* DiversityTable(uint16_t) override { return table; }
+    } source;
+    source.table = &diversity;
+    CDbSearchCursorSet set(nullptr);
+    set.SetDiversitySource(&source);
+    cursor_.SetSet(&set);
+
+    struct Case {
+        int16_t category, subcategory;
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {0, -1, 700}, {0, 0, 701}, {0, 1, 0xFFFF}, {1, -1, 0xFFFF}, {1, 0, 0xFFFF},
+        {2, -1, 702}, {2, 0, 702},  {2, 1, 702},    {3, 2, 0xFFFF},  {0, 3, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(categories_->DisplayCode(c.category, c.subcategory), c.code) << c.category << "/" << c.subcategory;
+    }
+    cursor_.SetSet(nullptr);
+}
+
+// The group names are the name group's brand names, by brand number; the group list is its
+// category-brand table.
+TEST_F(PlaceTableFiltersTest, GroupNamesAreTheBrandNames)
+{
+    EXPECT_TRUE(categories_->HasGroups());
+    EXPECT_EQ(categories_->GroupString(1), nullptr) << "the fixture's group has no brand names";
+
+    // The brand-names file: its header (tag, version, brand count, record count, a reserved
+    // word) and records of 46 bytes (id, 42-byte name, class, reserved).
+    std::string file = std::string("BRAND INFO 0.1") + '\3' + '\0' + '\2' + '\0' + '\0' + '\0';
+    for (const auto& [id, name] : {std::pair<char, std::string>{1, "ACME FUEL"}, {3, "CAFE CHAIN"}}) {
+        std::string record(46, '\0');
+        record[0] = id;
+        record.replace(2, name.size(), name);
+        record[44] = '\xFF';
+        file += record;
+    }
+    WriteHost("SDMMC/maps/brands.dat", file);
+    EngSetFileHooks(&table_);
+    CNameGroupLayer layers[2];
+    uint8_t used[2] = {};
+    CNameGroupTable named;
+    ASSERT_TRUE(named.ParseDefinition(CPlaceMapWriter::GroupDefinition(Fixture()).c_str(), used, layers, 2, 0, 0, true));
+    CStringPairArray nothing;
+    const bool loaded = named.SetupBrands(nothing, nothing, "\\SDMMC\\maps\\brands.dat", nullptr, 0);
+    EngSetFileHooks(nullptr);
+    ASSERT_TRUE(loaded);
+
+    CPlaceTableCategories source(cursor_, &named);
+    EXPECT_FALSE(source.HasGroups()) << "brand names without a category-brand table";
+    struct Case {
+        int index;
+        const char* name;   // null: none
+    };
+    for (const Case& c : {Case{1, "ACME FUEL"}, Case{2, ""}, Case{3, "CAFE CHAIN"}, Case{0, ""}, Case{4, nullptr},
+                          Case{-1, nullptr}, Case{70000, nullptr}}) {
+        const char* name = source.GroupString(c.index);
+        if (c.name == nullptr) {
+            EXPECT_EQ(name, nullptr) << c.index;
+        } else {
+            ASSERT_NE(name, nullptr) << c.index;
+            EXPECT_STREQ(name, c.name) << c.index;
+        }
+    }
+    CPlaceTableCategories none(cursor_, nullptr);
+    EXPECT_FALSE(none.HasGroups());
+    EXPECT_EQ(none.GroupString(1), nullptr);
 }
 
 // The filters over the fixture's ten thousand places: each keeps exactly the places its rule

@@ -12,6 +12,7 @@
 //   post <message> <wParam> <lParam>           a posted event
 //   postname <name> <wParam>                   a posted registered message
 //   exit                                       closes the window and ends
+//   delete <device path>                       deletes the file (as Photos deletes its current one)
 // Log lines: "start <process id> <command line>", "registry <key> <value> <data>",
 // "msg <message> <wParam> <lParam>", "copy <kind> <bytes> <own handle 1|0> <text>", "close".
 #include "cvnHost.h"
@@ -132,6 +133,13 @@ void Act(const std::string& action)
         const uint32_t message = cvnHost::RegisterWindowMessage(cvnHost::ToUtf16(name));
         if (!cvnHost::PostMessage(cvnHost::FindWindow(kClientWindow), message, static_cast<WParam>(wParam), 0))
             Log("failed post " + name);
+    } else if (verb == "delete") {
+        std::string path;
+        std::getline(in, path);
+        if (!path.empty() && path.front() == ' ')
+            path.erase(0, 1);
+        if (!cvnHost::DeleteFile(cvnHost::ToUtf16(path)))
+            Log("failed delete " + path);
     } else if (verb == "exit") {
         g_done = true;
     }

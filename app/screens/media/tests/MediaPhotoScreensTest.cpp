@@ -5,6 +5,7 @@
 // behind, the pictures picked through the fake picture viewer program, deleting through the
 // fake photo pad, and the details rows per media kind.
 #include "MediaProgramsFixture.h"
+#include "MediaScreensFixture.h"
 
 #include "AppEnvironment.h"
 #include "CMediaAppsManager.h"
@@ -44,19 +45,8 @@
 namespace {
 
 using mediaTesting::Eventually;
-
-// Bytes as hex for the fake program's "bytes" action.
-std::string Hex(const void* data, size_t size)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (size_t i = 0; i < size; ++i) {
-        const auto b = static_cast<const unsigned char*>(data)[i];
-        hex += digits[b >> 4];
-        hex += digits[b & 0xF];
-    }
-    return hex;
-}
+using mediaTesting::HexBytes;
+using mediaTesting::MenuEntry;
 
 // The media flow as far as these screens reach it.
 class FlowDouble : public QWidget {
@@ -94,20 +84,6 @@ public slots:
         calls.push_back("selected kind " + std::to_string(kind));
     }
 };
-
-// One row of the open options menu: its text and where it leads.
-struct MenuEntry {
-    std::string text;
-    std::string to;  // "flow" or "screen"
-    std::string slot;
-    int id;
-    bool operator==(const MenuEntry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const MenuEntry& e)
-{
-    return out << e.text << " -> " << e.to << " " << e.slot << " " << e.id;
-}
 
 class MediaPhotoScreensTest
     : public cvnCommonScreensTesting::BoxAnswersTest<cvnCommonScreensTesting::MainFramePopupTest> {
@@ -163,11 +139,7 @@ protected:
     }
     size_t Count(const std::u16string& window, const std::string& line) const
     {
-        std::ifstream in(Host("fake/" + cvnHost::ToUtf8(window) + ".log"));
-        size_t count = 0;
-        for (std::string l; std::getline(in, l);)
-            count += l == line ? 1 : 0;
-        return count;
+        return mediaTesting::CountLogLines(Host("fake/" + cvnHost::ToUtf8(window) + ".log"), line);
     }
     bool AwaitLine(const std::u16string& window, const std::string& line, size_t times = 1) const
     {
@@ -177,11 +149,7 @@ protected:
     template <typename Screen>
     Screen* Show(Screen* screen)
     {
-        screens_.emplace_back(screen);
-        screen->show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(screen->IsLayoutLoaded());
-        return screen;
+        return mediaTesting::ShowScreen(screens_, screen);
     }
     MediaPhotoViewScreen* OpenPhotoView()
     {
@@ -190,19 +158,8 @@ protected:
         return screen;
     }
 
-    static void Tap(QWidget* root, const char* name)
-    {
-        auto* button = root->findChild<QAbstractButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(button->isVisible()) << name;
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QCoreApplication::processEvents();
-    }
-    static bool Shown(QWidget* root, const char* name)
-    {
-        auto* widget = root->findChild<QWidget*>(QLatin1String(name));
-        return widget != nullptr && widget->isVisible();
-    }
+    static void Tap(QWidget* root, const char* name) { mediaTesting::TapButton(root, name); }
+    static bool Shown(QWidget* root, const char* name) { return mediaTesting::IsShown(root, name); }
     static std::string Page(QWidget* root, const char* stack)
     {
         auto* widget = root->findChild<QStackedWidget*>(QLatin1String(stack));
@@ -210,38 +167,13 @@ protected:
             return "none";
         return widget->currentWidget()->objectName().toStdString();
     }
-    static QString Text(QWidget* root, const char* name)
-    {
-        auto* box = root->findChild<CvnTextBox*>(QLatin1String(name));
-        return box != nullptr ? box->content() : QStringLiteral("<none>");
-    }
+    static QString Text(QWidget* root, const char* name) { return mediaTesting::TextOf(root, name); }
 
-    std::vector<MenuEntry> MenuEntries(QObject* screen) const
-    {
-        std::vector<MenuEntry> entries;
-        auto* menu = qobject_cast<TescaContextMenu*>(OpenContextMenu());
-        if (menu == nullptr || menu->List() == nullptr)
-            return {{"no menu", "", "", 0}};
-        CvnList* list = menu->List();
-        for (int row = 0; row < list->count(); ++row) {
-            auto* item = qobject_cast<ContextMenuItem*>(list->itemWidget(list->item(row)));
-            if (item == nullptr)
-                continue;
-            auto* text = item->findChild<CvnTextBox*>(QStringLiteral("txtMenu"));
-            const std::string to = item->Receiver() == flow_ ? "flow" : item->Receiver() == screen ? "screen" : "?";
-            entries.push_back({text != nullptr ? text->content().toStdString() : "?", to,
-                               item->Slot() != nullptr ? item->Slot() : "", item->Id()});
-        }
-        return entries;
-    }
+    std::vector<MenuEntry> MenuEntries(QObject* screen) const { return mediaTesting::MenuEntries(flow_, screen); }
     // The row of the open menu tapped, and what follows on this thread.
     static void Choose(const char* text)
     {
-        ContextMenuItem* item = cvnUICoreTesting::MenuItem(QString::fromUtf8(text));
-        ASSERT_NE(item, nullptr) << text;
-        auto* button = item->findChild<CvnListButton*>();
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_NO_FATAL_FAILURE(mediaTesting::TapMenuRow(text));
         RunEvents();
     }
     static void CloseMenu()
@@ -252,13 +184,7 @@ protected:
         RunEvents();
     }
 
-    std::vector<std::string> AskedTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& a : asked_)
-            texts.push_back(a.title.toStdString() + ": " + a.text.toStdString());
-        return texts;
-    }
+    std::vector<std::string> AskedTexts() const { return mediaTesting::AskedTexts(asked_); }
 
     // The wallpaper folder on the host, and what the background setting holds.
     std::string WallpaperHost(const std::string& name) const
@@ -459,7 +385,7 @@ TEST_F(MediaPhotoScreensTest, ConfirmingHandsOnThePickedPicturesAndClosesThePick
         }
         Script(CPhotosClient::kWindowName,
                c.answers ? "on 1554 * bytes 1554 " +
-                               Hex(wide.data(), wide.size() * sizeof(char16_t)) + "\n"
+                               HexBytes(wide.data(), wide.size() * sizeof(char16_t)) + "\n"
                          : "");
         CMediaAppClient::SetTimeouts(c.answers ? 20000 : 200, 20000);
         apps_ = std::make_unique<CMediaAppsManager>();

@@ -37,6 +37,30 @@ bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chro
     return true;
 }
 
+// Bytes as hex for the fake program's "bytes" action.
+inline std::string HexBytes(const void* data, size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t b = static_cast<const uint8_t*>(data)[i];
+        hex += digits[b >> 4];
+        hex += digits[b & 0xF];
+    }
+    return hex;
+}
+
+// An action for the fake behind the window to take now (see FakeMediaProgram.cpp); true once
+// it took it.
+inline bool ActNow(cvnHost::WindowHandle window, const std::string& action)
+{
+    cvnHost::CopyData copy {0xC0DE, static_cast<uint32_t>(action.size()), action.data()};
+    cvnHost::LResult result = 0;
+    return cvnHost::SendMessageTimeout(window, cvnHost::kCopyDataMessage, 0, reinterpret_cast<cvnHost::LParam>(&copy),
+                                       20000, &result) &&
+           result == 1;
+}
+
 // One copy of the fake program, linked under the four program names the clients start, in
 // the device's media program folder; the media folders and the clients' waits as the tests
 // want them.
@@ -173,27 +197,9 @@ protected:
     {
         WriteHost("fake/" + cvnHost::ToUtf8(window) + ".script", text);
     }
-    // An action for the fake to take now (see FakeMediaProgram.cpp).
-    static bool Act(cvnHost::WindowHandle window, const std::string& action)
-    {
-        cvnHost::CopyData copy {0xC0DE, static_cast<uint32_t>(action.size()), action.data()};
-        cvnHost::LResult result = 0;
-        return cvnHost::SendMessageTimeout(window, cvnHost::kCopyDataMessage, 0,
-                                           reinterpret_cast<cvnHost::LParam>(&copy), 20000, &result) &&
-               result == 1;
-    }
+    static bool Act(cvnHost::WindowHandle window, const std::string& action) { return ActNow(window, action); }
     // UTF-16 bytes with the terminating zero, as hex for the fake's "bytes" action.
-    static std::string Hex(const void* data, size_t size)
-    {
-        static const char digits[] = "0123456789abcdef";
-        std::string hex;
-        for (size_t i = 0; i < size; ++i) {
-            const uint8_t b = static_cast<const uint8_t*>(data)[i];
-            hex += digits[b >> 4];
-            hex += digits[b & 0xF];
-        }
-        return hex;
-    }
+    static std::string Hex(const void* data, size_t size) { return HexBytes(data, size); }
 
     std::string runtime_;
 };

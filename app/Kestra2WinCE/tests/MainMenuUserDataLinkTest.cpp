@@ -1,0 +1,357 @@
+// The main menu's link to the user data store over a real store in the test's device root: the
+// store check and its warning, room and limits, the active track and its save, the imports and
+// the import flow, and the menu's own stop and import through the installed link.
+#include "IMessageBox.h"
+#include "MainMenuFlowLinks.h"
+#include "MainMenuFlowMngr.h"
+#include "MainMenuUserDataLink.h"
+#include "ProductConfig.h"
+#include "TrackInterfaces.h"
+#include "UdoFramework.h"
+#include "UgdsApi.h"
+#include "UgdsManagerFixture.h"
+#include "UgdsSymbolFile.h"
+#include "UnitFormatter.h"
+#include "cvnMainFrameRoot.h"
+#include "cvnRecordingScreenFlows.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using UgdsManagerTesting::ManagerTest;
+using UserDataObjects::UgdsManager;
+
+constexpr unsigned kTracks = 0x80;
+constexpr unsigned kImportKinds = 0x183;
+
+class RecordingMessageBox final : public IMessageBox {
+public:
+    void Show(const QString& text, const QString& title) override
+    {
+        shown.push_back(title.toStdString() + ": " + text.toStdString());
+    }
+    void Ask(const QString&, const QString&, int, int, QObject*, const char*) override {}
+    std::vector<std::string> shown;
+};
+
+TrackPoint PointAt(double latitude, double longitude, uint32_t time)
+{
+    TrackPoint p;
+    UgdsStorePoint_t units;
+    p.lat = UgdsApi::LatToStoreUnits(units, latitude);
+    p.lon = UgdsApi::LonToStoreUnits(units, longitude);
+    p.time = time;
+    p.flags = 100 << 8;
+    return p;
+}
+
+class MainMenuUserDataLinkTest : public ManagerTest {
+protected:
+    void SetUp() override
+    {
+        ProductConfig::ResetForTest();
+        ManagerTest::SetUp();
+        std::vector<UgdsManagerTesting::SymbolRow> waypoints{{"Waypoint", "Waypoint", "", 9}};
+        std::vector<UgdsManagerTesting::SymbolRow> lines{{"ACTIVE TRACK LINE", "Line", "", 4}};
+        WriteHost("HDD/APP/usr_symbols.bin", UgdsManagerTesting::SymbolFile({waypoints, lines}));
+        InstallMainMenuUserDataLink();
+    }
+    void TearDown() override
+    {
+        RemoveMainMenuUserDataLink();
+        UserDataObjects::SetUdoServices({});
+        ManagerTest::TearDown();
+    }
+
+    // The manager of the run, made the process's; started unless asked not to.
+    UgdsManager& Open(bool start = true)
+    {
+        UserDataObjects::UgdsManagerServices s = Services();
+        s.freeSpace = [this](const QString&) { return freeBytes_; };
+        manager_ = std::make_unique<UgdsManager>(s);
+        manager_->SetMessageBox(&boxes_);
+        UgdsManager::SetInstance(manager_.get());
+        if (start) {
+            EXPECT_TRUE(manager_->Init(nullptr)) << manager_->GetLastError();
+        }
+        UserDataObjects::UdoServices objects;
+        objects.ugds = [this] { return manager_.get(); };
+        objects.formatter = [this] { return &formatter_; };
+        objects.currentPosition = [](UserDataObjects::UdoPosition& p) {
+            p = {7.25, 46.5, 480.0};
+            return true;
+        };
+        objects.readIntSetting = [this](uint32_t id) -> std::optional<int> {
+            const auto it = settings_.find(id);
+            return it == settings_.end() ? std::nullopt : std::optional<int>(it->second);
+        };
+        objects.readTextSetting = [this](uint32_t id) -> std::optional<QString> {
+            const auto it = textSettings_.find(id);
+            return it == textSettings_.end() ? std::nullopt : std::optional<QString>(it->second);
+        };
+        objects.writeTextSetting = [this](uint32_t id, const QString& text, bool) {
+            textSettings_[id] = text;
+            return true;
+        };
+        objects.writeIntSetting = [this](uint32_t id, int value, bool) {
+            settings_[id] = value;
+            return true;
+        };
+        UserDataObjects::SetUdoServices(objects);
+        return *manager_;
+    }
+
+    static IMainMenuUserData& Link() { return *GetMainMenuUserData(); }
+    UgdsApi& Store() { return *manager_->Store(); }
+    int Count(UGDS_Object_e kind) { return Store().GetCount(kind); }
+
+    void AddActivePoints(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(Store().TRK_AddActivePoint(PointAt(46.5 + i * 0.001, 7.25, time_ += 60)), 1);
+    }
+
+    // The first stored track (not the active one) with that many points.
+    std::optional<UgdsManager::UgdsID_t> StoredTrackOf(int points)
+    {
+        constexpr UgdsManager::UgdsID_t kActive = 0x17;
+        for (UgdsManager::UgdsID_t id = kActive + 0x10; id < kActive + 0x10 * 16; id += 0x10) {
+            if (manager_->GetTrackPointCount(id) == points)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    // A GPX 1.1 file below the device root; its device path.
+    QString WriteGpx(const std::string& hostPath, const std::string& body)
+    {
+        WriteHost(hostPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"t\" "
+                            "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n" +
+                                body + "\r\n</gpx>\r\n");
+        return QStringLiteral("\\") + QString::fromStdString(hostPath).replace(u'/', u'\\');
+    }
+
+    std::optional<uint64_t> freeBytes_ = uint64_t{1} << 30;
+    RecordingMessageBox boxes_;
+    UnitFormatter formatter_;
+    uint32_t time_ = 1000;
+};
+
+// ---- the store check, room and limits ----
+
+TEST_F(MainMenuUserDataLinkTest, OnlyAStartedStoreIsOpenAndAClosedOneHasNothing)
+{
+    ASSERT_NE(GetMainMenuUserData(), nullptr);
+    // No manager at all (before start-up, after shutdown): closed, no room, nothing to save.
+    EXPECT_FALSE(Link().IsStoreOpen());
+    EXPECT_FALSE(Link().HasFreeSpace(kTracks));
+    EXPECT_FALSE(Link().IsBelowLimit(kTracks));
+    EXPECT_FALSE(Link().ActiveTrackHasPoints());
+    EXPECT_EQ(Link().GetActiveTrack(), nullptr);
+    EXPECT_EQ(Link().ImportFiles({QStringLiteral("\\HDD\\a.gpx")}), 0);
+    Link().ShowLowMemoryWarning();
+
+    // A start-up that failed (no internal-storage folder) leaves it closed, and the warning is
+    // the store's own.
+    ini_.remove(QStringLiteral("HddPath"));
+    UgdsManager& failed = Open(false);
+    EXPECT_FALSE(failed.Init(nullptr));
+    EXPECT_FALSE(Link().IsStoreOpen());
+    EXPECT_FALSE(Link().HasFreeSpace(kTracks));
+    EXPECT_FALSE(Link().IsBelowLimit(kTracks));
+    EXPECT_EQ(Link().GetActiveTrack(), nullptr);
+    EXPECT_EQ(Link().ImportFiles({WriteGpx("HDD/in/one.gpx", "<wpt lat=\"46.6\" lon=\"7.3\"><name>A</name></wpt>")}), 0);
+    Link().ShowLowMemoryWarning();
+    EXPECT_EQ(boxes_.shown, (std::vector<std::string>{"Warning: Not enough memory to initialize user database. Please "
+                                                      "create space on your Ventrix and restart."}));
+
+    ini_[QStringLiteral("HddPath")] = QStringLiteral("HDD\\USR");
+    Open();
+    EXPECT_TRUE(Link().IsStoreOpen());
+    EXPECT_TRUE(Link().HasFreeSpace(kTracks));
+    EXPECT_TRUE(Link().IsBelowLimit(kTracks));
+}
+
+TEST_F(MainMenuUserDataLinkTest, RoomForTracksNeedsMoreThanFiveMebibytesOnTheInternalStorage)
+{
+    Open();
+    struct Case {
+        std::optional<uint64_t> free;
+        bool room;
+    };
+    for (const Case& c : {Case{uint64_t{0x500001}, true}, Case{uint64_t{0x500000}, false}, Case{uint64_t{0}, false},
+                          Case{std::nullopt, false}}) {
+        freeBytes_ = c.free;
+        EXPECT_EQ(Link().HasFreeSpace(kTracks), c.room) << (c.free ? std::to_string(*c.free) : "unreadable");
+    }
+}
+
+TEST_F(MainMenuUserDataLinkTest, TheTrackLimitOfTheIniFileEndsTheRoomForOneMore)
+{
+    ini_[QStringLiteral("MaxTracksCount")] = QStringLiteral("1");
+    Open();
+    EXPECT_TRUE(Link().IsBelowLimit(kTracks));
+    AddActivePoints(2);
+    const std::unique_ptr<IMainMenuActiveTrack> track = Link().GetActiveTrack();
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(track->Save());
+    EXPECT_FALSE(Link().IsBelowLimit(kTracks));
+    // Other kinds keep their own limits.
+    EXPECT_TRUE(Link().IsBelowLimit(0x1));
+}
+
+// ---- the active track ----
+
+TEST_F(MainMenuUserDataLinkTest, AnEmptyActiveTrackGivesNoTrackToSave)
+{
+    Open();
+    EXPECT_FALSE(Link().ActiveTrackHasPoints());
+    EXPECT_EQ(Link().GetActiveTrack(), nullptr);
+}
+
+TEST_F(MainMenuUserDataLinkTest, SavingTheActiveTrackStoresItsPointsAsANewTrack)
+{
+    textSettings_[0x1B002701] = QStringLiteral("Hike");
+    Open();
+    AddActivePoints(3);
+    ASSERT_TRUE(Link().ActiveTrackHasPoints());
+    const int before = Count(UGDS_Object_e::Track);
+
+    const std::unique_ptr<IMainMenuActiveTrack> track = Link().GetActiveTrack();
+    ASSERT_NE(track, nullptr);
+    const QString name = track->GetName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Hike"))) << name.toStdString();
+    ASSERT_TRUE(track->Save());
+
+    // One track more, under the shown name, with the active track's three points.
+    EXPECT_EQ(Count(UGDS_Object_e::Track), before + 1);
+    const std::optional<UgdsManager::UgdsID_t> saved = StoredTrackOf(3);
+    ASSERT_TRUE(saved.has_value());
+    const std::unique_ptr<Tracks::ITracksDataProvider> tracks(Tracks::CreateTracksDataProvider());
+    const Tracks::ITrackInfo_Ptr stored = tracks->GetObject(*saved);
+    ASSERT_TRUE(stored);
+    QString storedName;
+    stored->GetName(storedName);
+    EXPECT_EQ(storedName, name);
+    // The active track keeps its points until the recording is cleared.
+    EXPECT_TRUE(Link().ActiveTrackHasPoints());
+}
+
+// ---- imports ----
+
+TEST_F(MainMenuUserDataLinkTest, ImportingAGpxFileStoresItsWaypointsAndCountsTheFilesImported)
+{
+    Open();
+    const QString gpx = WriteGpx("HDD/in/two.gpx", "<wpt lat=\"46.6\" lon=\"7.3\"><name>Alpha</name></wpt>"
+                                                   "<wpt lat=\"46.7\" lon=\"7.4\"><name>Beta</name></wpt>");
+    const QStringList files{gpx, QStringLiteral("\\HDD\\in\\missing.gpx")};
+    const int before = Count(UGDS_Object_e::Waypoint);
+    EXPECT_EQ(Link().ImportFiles(files), 1);
+    EXPECT_EQ(Count(UGDS_Object_e::Waypoint), before + 2);
+    // The caller's list is its own.
+    EXPECT_EQ(files.first(), gpx);
+}
+
+// ---- the import flow, and the menu over the link ----
+
+class MainMenuUserDataFlowTest : public MainMenuUserDataLinkTest {
+protected:
+    void SetUp() override
+    {
+        MainMenuUserDataLinkTest::SetUp();
+        frame_ = cvnUICoreTesting::ShowMainFrameAsRoot();
+        RegisterSignatureArgumentTypes();
+        cvnScreensTesting::RegisterRecordingFlows(&log_, {"ImportFlow"});
+        cvnScreensTesting::RegisterScriptedMessageBoxFlow(&log_);
+    }
+    void TearDown() override
+    {
+        cvnUICoreTesting::DeleteFlows(frame_);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetRootFrame(nullptr);
+        MainMenuUserDataLinkTest::TearDown();
+    }
+
+    MainMenuFlowMngr* Menu()
+    {
+        MainMenuFlowServices services;
+        services.startTrip = [this](bool) {
+            log_.push_back("trip start");
+            return 0;
+        };
+        services.stopTrip = [this] {
+            log_.push_back("trip stop");
+            return 0;
+        };
+        auto* menu = new MainMenuFlowMngr(frame_, services);
+        menu->setObjectName(QStringLiteral("Main_MainMenuFlow"));
+        return menu;
+    }
+
+    QWidget* frame_ = nullptr;
+    cvnScreensTesting::Log log_;
+};
+
+TEST_F(MainMenuUserDataFlowTest, TheImportFlowStartsForTheKindsAndReturnsToTheCaller)
+{
+    Open();
+    // Without the geocache area's entries there is no import flow.
+    EXPECT_EQ(Link().StartImportFlow(nullptr, nullptr, kImportKinds), nullptr);
+    EXPECT_TRUE(log_.empty());
+
+    cvnScreensTesting::ImportExportEntries entries;
+    MainMenuFlowMngr* menu = Menu();
+    ASSERT_TRUE(QMetaObject::invokeMethod(menu, "OnImportClicked"));
+    EXPECT_EQ(log_, (cvnScreensTesting::Log{"ImportFlow: SetObjectType 387",
+                                            "ImportFlow: SetPreviousFlow Main_MainMenuFlow", "ImportFlow: started"}));
+}
+
+TEST_F(MainMenuUserDataFlowTest, StopWithYesSavesTheActiveTrackIntoTheStore)
+{
+    Open();
+    AddActivePoints(4);
+    const int before = Count(UGDS_Object_e::Track);
+    Menu()->OnStopMboxConfirm(4);
+    EXPECT_EQ(Count(UGDS_Object_e::Track), before + 1);
+    // Saved: the recording stops and no "not saved" box follows.
+    EXPECT_EQ(log_, (cvnScreensTesting::Log{"trip stop"}));
+}
+
+TEST_F(MainMenuUserDataFlowTest, StopWithAnEmptyActiveTrackSavesNothingAndSaysSo)
+{
+    Open();
+    const int before = Count(UGDS_Object_e::Track);
+    Menu()->OnStopMboxConfirm(4);
+    EXPECT_EQ(Count(UGDS_Object_e::Track), before);
+    ASSERT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_[0], "trip stop");
+    EXPECT_EQ(log_[1].rfind("box 'Track is not saved. No active track is available.'", 0), 0u) << log_[1];
+}
+
+TEST_F(MainMenuUserDataFlowTest, AListOpensOverAnOpenStoreAndAClosedOneShowsOnlyItsWarning)
+{
+    cvnScreensTesting::RegisterRecordingFlows(&log_, {"WptFlow"});
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "open" : "closed");
+        cvnUICoreTesting::DeleteFlows(frame_);
+        log_.clear();
+        boxes_.shown.clear();
+        if (started)
+            ini_[QStringLiteral("HddPath")] = QStringLiteral("HDD\\USR");
+        else
+            ini_.remove(QStringLiteral("HddPath"));
+        EXPECT_EQ(Open(false).Init(nullptr), started);
+        ASSERT_TRUE(QMetaObject::invokeMethod(Menu(), "OnWayPointsClick"));
+        EXPECT_EQ(log_, started ? cvnScreensTesting::Log{"WptFlow: started"} : cvnScreensTesting::Log{});
+        EXPECT_EQ(boxes_.shown.size(), started ? 0u : 1u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+# The camera screen.
+target_sources(cvnLayoutKestraTable PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MediaCameraLayouts.cpp)
+if(CVN_BUILD_TESTS)
+  target_sources(layouts_popups_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/MediaCameraLayoutsTest.cpp)
+endif()
