@@ -998,41 +998,39 @@ void MediaFlowMngr::ShowPhotos()
     if (m_photoViewScreen == nullptr) {
         m_photoViewScreen = new MediaPhotoViewScreen(this, this);
         m_photoViewExists.store(true);
-        const MediaAppRect rect {m_programRect[0], m_programRect[1], m_programRect[2], m_programRect[3]};
-        m_apps->AcquirePhotos(false, 1, rect);
+        m_apps->AcquirePhotos(false, 1, ProgramRect());
     }
-    m_photoViewScreen->show();
-    if (m_cameraScreen != nullptr)
-        m_cameraScreen->hide();
-    else if (m_mainScreen != nullptr)
-        m_mainScreen->hide();
-    CPhotosClient* photos = CMediaAppsManager::Photos();
-    if (m_selectMode && photos != nullptr && photos->IsRunning()) {
-        photos->SetSelectMode(true);
-        InvokeBySignature(m_photoViewScreen, "1onEnterSelectMode(QStringList&)", Q_ARG(QStringList&, m_selection));
-        connect(m_photoViewScreen, SIGNAL(onMediaSelected(QStringList&, int)), this,
-                SIGNAL(onMediaSelected(QStringList&, int)), Qt::UniqueConnection);
-    }
+    ShowBrowserScreen(m_photoViewScreen);
 }
 
 void MediaFlowMngr::ShowVideoThumbs()
 {
     if (m_videoThumbScreen == nullptr) {
         m_videoThumbScreen = new MediaVideoThumbScreen(this, this, m_apps.get());
-        const MediaAppRect rect {m_programRect[0], m_programRect[1], m_programRect[2], m_programRect[3]};
-        m_apps->AcquirePhotos(true, 1, rect);
+        m_apps->AcquirePhotos(true, 1, ProgramRect());
     }
-    m_videoThumbScreen->show();
+    ShowBrowserScreen(m_videoThumbScreen);
+}
+
+MediaAppRect MediaFlowMngr::ProgramRect() const
+{
+    return {m_programRect[0], m_programRect[1], m_programRect[2], m_programRect[3]};
+}
+
+void MediaFlowMngr::ShowBrowserScreen(QWidget* screen)
+{
+    screen->show();
     if (m_cameraScreen != nullptr)
         m_cameraScreen->hide();
     else if (m_mainScreen != nullptr)
         m_mainScreen->hide();
+    // Picking: the browser program shows its check marks and the screen hands the choice on.
     CPhotosClient* photos = CMediaAppsManager::Photos();
     if (m_selectMode && photos != nullptr && photos->IsRunning()) {
         photos->SetSelectMode(true);
-        InvokeBySignature(m_videoThumbScreen, "1onEnterSelectMode(QStringList&)", Q_ARG(QStringList&, m_selection));
-        connect(m_videoThumbScreen, SIGNAL(onMediaSelected(QStringList&, int)), this,
-                SIGNAL(onMediaSelected(QStringList&, int)), Qt::UniqueConnection);
+        InvokeBySignature(screen, "1onEnterSelectMode(QStringList&)", Q_ARG(QStringList&, m_selection));
+        connect(screen, SIGNAL(onMediaSelected(QStringList&, int)), this, SIGNAL(onMediaSelected(QStringList&, int)),
+                Qt::UniqueConnection);
     }
 }
 

@@ -25,6 +25,7 @@
 
 class CMediaAppsManager;
 class CPopupStateTracker;
+struct MediaAppRect;
 class MediaCameraScreen;
 class MediaDetailsScreen;
 class MediaPhotoPadScreen;
@@ -190,6 +191,9 @@ protected:
 
 private:
     void ShowVideoThumbs();
+    // The photo view or video thumbnails shown over the camera or main screen.
+    void ShowBrowserScreen(QWidget* screen);
+    MediaAppRect ProgramRect() const;
     void ShowVoiceMemoList();
     void ShowCamera(int mode);
     void ShowSettings(int kind, QWidget* returnTo);
