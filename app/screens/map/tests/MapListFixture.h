@@ -8,6 +8,7 @@
 #include "TescaBaseScreen.h"
 #include "UiHelpers.h"
 #include "cvnLayoutHostTest.h"
+#include "cvnLayoutScreenSteps.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnWidgetTesting.h"
 #include "cvnPlainBackground.h"
@@ -24,7 +25,7 @@
 
 namespace mapscreentest {
 
-class MapListTest : public cvnLayoutHostTesting::LayoutHostTest {
+class MapListTest : public cvnScreensTesting::LayoutScreenSteps {
 protected:
     void SetUp() override
     {
@@ -49,29 +50,7 @@ protected:
         LayoutHostTest::TearDown();
     }
 
-    // Lets the pending paints, layouts and deletions run.
-    static void Settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    static QString Text(const QWidget* root, const char* name)
-    {
-        const auto* box = cvnLayoutHostTesting::Find<CvnTextBox>(root, name);
-        return box != nullptr ? box->content() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-    }
-
-    // A finger's press or release at a point of the widget.
-    static void Mouse(QWidget* widget, QEvent::Type type, QPoint at)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-    // Both at one point, without moving.
+    // Taps and clicks here leave the events for the test to settle.
     static void Tap(QWidget* widget, QPoint at)
     {
         Mouse(widget, QEvent::MouseButtonPress, at);
@@ -82,13 +61,6 @@ protected:
         QWidget* widget = cvnLayoutHostTesting::Find<QWidget>(root, button);
         ASSERT_NE(widget, nullptr) << button;
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-    }
-
-    static void SaveScreen(QWidget& screen, const QString& name)
-    {
-        Settle();
-        cvnWidgetTesting::Render(screen).save(QStringLiteral(SCREEN_SCREENSHOT_DIR "/") + name +
-                                              QStringLiteral(".png"));
     }
 
     std::unique_ptr<cvnWidgetTesting::ManualKineticTimebase> kinetic_;
