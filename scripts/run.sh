@@ -1,19 +1,53 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the navigation application, writes the demo device root below the
-# build tree and starts Kestra2WinCE on it. Without a display the program serves its screen over
-# VNC (localhost:5900). Ctrl-C stops it with its normal shutdown.
+# Sets up the machine, builds the shell and the navigation application, writes the demo device
+# root below the build tree and starts the shell on it, which starts Kestra2WinCE: the splash
+# first, then the application once its start-up is done. The simulated device's lines come on
+# the console; scripts/device.sh changes the device (battery, cables, SD card, button, keys).
+# Without a display the two programs share one X server (Xvfb, 240 x 320), served over VNC on
+# localhost:5900. Ctrl-C stops the shell with its normal shutdown, which closes the application.
+# The application's power-off ends the shell once the application has closed ("power off
+# (recorded)"); its restart request (factory defaults, clearing) closes it and starts it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)" --target Kestra2WinCE cvnQtImages cvn_demo_root
+cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE cvnQtImages cvn_demo_root
 export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
+# A unit of the listed model 0151: the shell starts the applications of its start-up file.
+export CVN_DEVICE_SERIAL="${CVN_DEVICE_SERIAL:-0151DEMO0001}"
 # The MIF image plug-in, in the build's plug-in folder (imageformats/cvnQtImages.so).
 export QT_PLUGIN_PATH="$PWD/build/default/plugins${QT_PLUGIN_PATH:+:$QT_PLUGIN_PATH}"
 # The device's font families (Arial, MS UI Gothic, ...) through the system's fonts.
 export FONTCONFIG_FILE="$PWD/app/Kestra2WinCE/demo/fonts.conf"
+
+helpers=()
+stop_helpers() {
+  for pid in "${helpers[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+}
+trap stop_helpers EXIT
+
 if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  export QT_QPA_PLATFORM="vnc:size=240x320:port=5900"
-  echo "run: no display; connect a VNC viewer to localhost:5900"
+  # The first free display number.
+  display=1
+  while [[ -e "/tmp/.X${display}-lock" || -e "/tmp/.X11-unix/X${display}" ]]; do
+    display=$((display + 1))
+  done
+  # In sessions of their own, so that Ctrl-C reaches the shell, not the screen under it.
+  setsid Xvfb ":${display}" -screen 0 240x320x24 -nolisten tcp >/dev/null 2>&1 &
+  helpers+=($!)
+  for _ in $(seq 100); do
+    [[ -e "/tmp/.X11-unix/X${display}" ]] && break
+    sleep 0.1
+  done
+  export DISPLAY=":${display}"
+  setsid x11vnc -display "$DISPLAY" -localhost -rfbport 5900 -forever -shared -nopw -quiet >/dev/null 2>&1 &
+  helpers+=($!)
+  export QT_QPA_PLATFORM=xcb
+  echo "run: no display; connect a VNC viewer to localhost:5900 (X display ${DISPLAY})"
 fi
-exec build/default/bin/Kestra2WinCE
+# Outside the device root the shell counts as "\HDD\APP\cvnShell", so its base folder is "\HDD".
+status=0
+build/default/bin/cvnShell || status=$?
+exit "$status"

@@ -183,7 +183,10 @@ bool cvnCAppManager::prepareForPowerOff()
 
 void cvnCAppManager::SuspendAccepted()
 {
-    cvnHW_ForceSuspend();
+    if (m_suspendAction)
+        m_suspendAction();
+    else
+        cvnHW_ForceSuspend();
 }
 
 void cvnCAppManager::PowerOffAccepted()

@@ -50,6 +50,9 @@ public:
     void SetIniFile(const cvnCShellIniFile* iniFile);
     void SetAnnouncements(std::function<void(const QString&)> productName,
                           std::function<void(const QString&)> version);
+    // What an accepted suspend round does in place of forcing the suspend itself (the
+    // controller's guarded suspend); set before the first round.
+    void SetSuspendAction(std::function<void()> action) { m_suspendAction = std::move(action); }
 
     // IPC consumer (dispatcher thread).
     void OnIpcMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload) override;
@@ -138,4 +141,5 @@ private:
     const cvnCShellIniFile* m_iniFile = nullptr;
     std::function<void(const QString&)> m_announceProductName;
     std::function<void(const QString&)> m_announceVersion;
+    std::function<void()> m_suspendAction;
 };

@@ -109,6 +109,14 @@ bool PlaySoundFile(std::u16string_view devicePath)
     return Record(request);
 }
 
+bool RunFirmwareProgrammer(std::u16string_view devicePath)
+{
+    DeviceRequest request;
+    request.kind = DeviceRequest::Kind::FirmwareUpdate;
+    request.programmer = ToUtf8(devicePath);
+    return Record(request);
+}
+
 TimeZoneBias GetTimeZoneBias()
 {
     DeviceState& s = State();

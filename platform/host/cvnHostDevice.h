@@ -41,12 +41,14 @@ constexpr uint32_t kPowerForce = 0x1000;
 
 // What the program asked of the device, in order.
 struct DeviceRequest {
-    enum class Kind { SystemTime, TimeZone, PowerState, Sound } kind = Kind::SystemTime;
+    enum class Kind { SystemTime, TimeZone, PowerState, Sound, FirmwareUpdate } kind = Kind::SystemTime;
     SystemTime time;
     TimeZoneBias zone;
     PowerStateRequest power;
     // A sound: the wave file's host path.
     std::string soundFile;
+    // A firmware update: the device path of the platform's programmer, UTF-8.
+    std::string programmer;
 };
 
 // The clock's universal time now, to the millisecond, with its day of the week (0 Sunday). A
@@ -61,6 +63,9 @@ bool SetPowerState(const PowerStateRequest& request);
 // Plays a wave file without waiting for its end: recorded with the file's host path. False,
 // and nothing recorded, when the device path does not lead to an existing file.
 bool PlaySoundFile(std::u16string_view devicePath);
+// Runs the platform's firmware programmer (a device path such as "\\Windows\\GPSFW.exe"),
+// which writes the receiver's flash: recorded only, never run; true as when the programmer ended.
+bool RunFirmwareProgrammer(std::u16string_view devicePath);
 // The time-zone biases last set, zero before.
 TimeZoneBias GetTimeZoneBias();
 

@@ -9,6 +9,7 @@
 
 #include "cvnHost.h"
 #include "cvnHostFold.h"
+#include "cvnHostHotKeys.h"
 #include "cvnHostWindowWire.h"
 
 #include <dirent.h>
@@ -984,6 +985,12 @@ bool SendKeyMessage(uint32_t message, uint32_t virtualKey, bool repeat)
     if (!down && !up) {
         SetLastError(kErrorInvalidParameter);
         return false;
+    }
+    if (const std::optional<HotKeyHolder> holder = HotKeyHolderOf(virtualKey)) {
+        if (up)
+            return true;
+        return PostMessage(holder->window, kHotKeyMessage, WParam(holder->id),
+                           LParam((LParam(virtualKey) << 16) | LParam(holder->modifiers)));
     }
     const WindowHandle window = FindWindow(kApplicationWindowClass);
     if (window == 0) {

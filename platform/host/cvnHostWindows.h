@@ -152,6 +152,21 @@ bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lP
 // (kErrorInvalidParameter) or no application window answers.
 bool SendKeyMessage(uint32_t message, uint32_t virtualKey, bool repeat);
 
+// Hot keys: a window takes a virtual key (without modifier keys) under an id of its own. While
+// the window lives, the key source hands a press of that key to it as kHotKeyMessage, posted
+// with wParam the id and lParam (virtual key << 16) | modifiers, in place of the key messages
+// to the application's window; the key's release goes nowhere. Registrations are shared by
+// every program of a device root, and one whose window ended counts as free.
+constexpr uint32_t kHotKeyMessage = 0x0312;
+constexpr uint32_t kErrorHotKeyAlreadyRegistered = 1409;
+constexpr uint32_t kErrorHotKeyNotRegistered = 1419;
+// False and the last error: kErrorHotKeyAlreadyRegistered when another live window holds the
+// key, kErrorInvalidParameter for window 0, the broadcast handle, a key outside 1..254 or a
+// modifier, else the error of the runtime folder. The same window and id may take it again.
+bool RegisterHotKey(WindowHandle window, int id, uint32_t modifiers, uint32_t virtualKey);
+// Frees the key the window holds under the id; false (kErrorHotKeyNotRegistered) when none.
+bool UnregisterHotKey(WindowHandle window, int id);
+
 // The folder that holds the windows: one for each device root (DeviceRoot), below
 // $XDG_RUNTIME_DIR, else /tmp, named "cvn-<user id>-<hash of the device root>", mode 0700.
 // Programs with the same device root see each other's windows; a test with its own root sees

@@ -11,6 +11,7 @@
 #include "cvnHostShared.h"
 #include "cvnHostWindows.h"
 #include "cvnIpcSupport.h"
+#include "cvnShellIpcTesting.h"
 #include "cvnShellMsgs.h"
 #include "cvnTRefPtr.h"
 #include "testing/cvnCTestShellClock.h"
@@ -28,12 +29,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
-#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -41,52 +40,10 @@
 namespace {
 
 using cvnHostTesting::Eventually;
-using Bytes = std::vector<uint8_t>;
+using cvnShellIpcTesting::Bytes;
+using cvnShellIpcTesting::Recorder;
 
 constexpr cvn_ipc_addr_t kSecondClient = cvnIpcMakeAddr(1, 64);
-
-// Keeps the messages that reach an endpoint; requests and registry notices aside.
-class Recorder : public cvnBCIpcConsumer {
-public:
-    struct Message {
-        cvn_ipc_addr_t sender = 0;
-        uint32_t code = 0;
-        Bytes payload;
-    };
-    void OnIpcMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload) override
-    {
-        if (code == CVN_IPC_MSG_CONSUMER_ADDED || code == CVN_IPC_MSG_CONSUMER_REMOVED || code == CVN_IPC_MSG_REQUEST)
-            return;
-        const auto* bytes = static_cast<const uint8_t*>(payload);
-        std::lock_guard lock(m_lock);
-        m_messages.push_back({sender, code, Bytes(bytes, bytes + length)});
-    }
-    void OnIpcRequest(cvn_ipc_addr_t, int) override {}
-
-    // The next message, pumping the thread's events meanwhile (the manager's queued slots run
-    // there); false when none came within the bound (a hang, not a measure).
-    bool Next(Message& out)
-    {
-        return Eventually([&] {
-            QCoreApplication::processEvents();
-            std::lock_guard lock(m_lock);
-            if (m_messages.empty())
-                return false;
-            out = m_messages.front();
-            m_messages.pop_front();
-            return true;
-        });
-    }
-    bool Empty()
-    {
-        std::lock_guard lock(m_lock);
-        return m_messages.empty();
-    }
-
-private:
-    std::mutex m_lock;
-    std::deque<Message> m_messages;
-};
 
 int32_t Word(const Bytes& bytes, std::size_t at)
 {

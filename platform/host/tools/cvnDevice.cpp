@@ -21,6 +21,10 @@ constexpr char16_t kShellWindowClass[] = u"CVN_WAIT_SCREEN_HANDLER_CLASS_NAME";
 constexpr uint32_t kPowerButtonMessage = 1131;
 constexpr uint32_t kPowerButtonLongMessage = 1130;
 constexpr uint32_t kHotKeyMessage = 0x0312;
+constexpr uint32_t kDeviceChangeMessage = 0x0219;
+constexpr cvnHost::WParam kDeviceArrival = 0x8000;
+constexpr cvnHost::WParam kDeviceRemoveComplete = 0x8004;
+constexpr cvnHost::LParam kDeviceTypePort = 3;
 constexpr char16_t kDefaultSdFolder[] = u"\\SDMMC";
 // Where a removed card's files wait for the card to come back.
 constexpr char16_t kRemovedSuffix[] = u".removed";
@@ -101,7 +105,15 @@ int main(int argc, char** argv)
     } else if (command == "usb" && argc == 3 && (argument == "plug" || argument == "unplug")) {
         state.usb = argument == "plug";
     } else if (command == "sd" && argc == 3 && (argument == "insert" || argument == "remove")) {
-        return Sd(argument == "insert");
+        const bool insert = argument == "insert";
+        const bool present = cvnHost::StatPath(SdFolder()).has_value();
+        const int result = Sd(insert);
+        // A change is told to every window as the device's storage manager does: a device-change
+        // broadcast whose lParam is the notice's device type (a port), since no pointer crosses.
+        if (result == 0 && present != insert)
+            cvnHost::PostMessage(cvnHost::kBroadcastWindow, kDeviceChangeMessage,
+                                 insert ? kDeviceArrival : kDeviceRemoveComplete, kDeviceTypePort);
+        return result;
     } else if (command == "button" && (argc == 2 || (argc == 3 && argument == "long"))) {
         // The button wakes a suspended device; awake, the shell hears the press.
         if (state.suspended) {

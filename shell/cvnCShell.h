@@ -1,0 +1,286 @@
+// The shell's controller: one Qt object in the GUI thread that owns the IPC endpoint (node 1,
+// port 1), the application manager, the monitors and inactivity timers, the splash and the
+// asynchronous steps. main obtains it through instance(), calls start(), runs the event loop
+// and destroys it with Destroy().
+//
+// Threads: the init step runs RunInit on its task's thread, the IPC dispatcher calls
+// OnIpcMessage, the power monitor calls the BCPowerEvent operations. Their signals reach the
+// slots queued, so every slot body and every change of a task or screen holder happens in the
+// GUI thread. The scalar state those threads share is atomic.
+#pragma once
+
+#include "cvnBCShellMsgConsumer.h"
+#include "cvnCAppManager.h"
+#include "cvnCInactivityTimer.h"
+#include "cvnCIpcClient.h"
+#include "cvnCPowerNotificationMonitor.h"
+#include "cvnCShellIniFile.h"
+#include "cvnCUserActivityMonitor.h"
+#include "cvnPowerStatus.h"
+#include "cvnShellPayloads.h"
+#include "cvnTRefPtr.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QElapsedTimer>
+#include <QTime>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QTranslator;
+class cvnCShellAsyncTask;
+class cvnCRestartApplicationTask;
+class cvnCSerialBridge;
+class StartupScreen;
+class ConnectedPCScreen;
+class ConnectionDetectedScreen;
+class LowBatteryScreen;
+
+class cvnCShell : public QObject, public BCPowerEvent, public cvnBCShellMsgConsumer {
+    Q_OBJECT
+
+public:
+    // The controller's IPC address: node 1, port 1.
+    static constexpr cvn_ipc_addr_t kShellAddress = (1u << 24) | 1u;
+    static constexpr uint32_t kShellClientValue = 1;
+    // Serial-number prefixes of the models whose applications start at power-on.
+    static constexpr const char* kListedModels = "0151";
+    // Shell-screen ids of the notice (message 36 and the broadcast).
+    static constexpr int kScreenConnectionDetected = 0;
+    static constexpr int kScreenConnectedPc = 1;
+    static constexpr int kScreenLowBattery = 2;
+
+    // Creates the controller on first use; after Destroy throws std::logic_error
+    // "Dead Reference Detected (Singleton)".
+    static cvnCShell* instance();
+    // main, after the event loop: deletes the controller and marks it destroyed.
+    static void Destroy();
+    // Tests only: forgets the destroyed mark, so that a fresh controller can be made.
+    static void AllowNewInstanceForTest();
+
+    // Fonts and language, the splash, the start connections, then the init task. 0 without an
+    // application object; else StartInit's result.
+    int start();
+
+    // Steps run on task threads.
+    // 1 on success; -20 power monitor, -21 activity monitor, -22 IPC connect, -23 device
+    // file, -24 start-up file.
+    int RunInit();
+    int RunStartApplications();
+    int RunUnloadApplications();
+
+    void CreateStartupScreen();
+    bool StartInit();
+    void ReleaseInitTask();
+    bool StartApplications();
+    void ReleaseStartTask();
+    bool StartMassStorageSwitch();
+    void ReleaseUnloadTask();
+    void StartPowerOff();
+    void ResetDevice();
+
+    // The unit's serial number begins with one of the listed models.
+    bool IsListedModel();
+    static bool IsListedSerial(const QString& serial);
+    // The parent of the running program's folder, "\HDD" when it has none.
+    QString GetBasePath();
+    static QString BasePathOf(const QString& programDevicePath);
+    // Stops everything the controller runs; the applications are unloaded.
+    void Shutdown();
+
+    // Runs the receiver's firmware programmer when "GPSFW.bin" lies in the base folder.
+    void UpdateGpsFirmware();
+
+    // The shell-screen notice: message 36 to every endpoint, then the broadcast of
+    // "CVN_MSG_SHELL_SCREEN_SHOWN" (wParam shown, lParam screen).
+    void NotifyShellScreen(int screen, bool shown);
+
+    // IPC (dispatcher thread).
+    void OnIpcMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload) override;
+    void OnIpcRequest(cvn_ipc_addr_t sender, int requestedCode) override;
+    // The registrations never own the controller.
+    void AddRef() override {}
+    void Release() override {}
+
+    // BCPowerEvent.
+    void OnPowerStatusChanged(const cvnPowerStatus_t& status) override;
+    void OnResume() override;
+    void OnPowerSourceChanged(bool onBattery) override;
+
+    // Power, timers, backlight and battery (filled by the power-events issue).
+    void SetBacklight(const cvnBacklightSetting_t* setting);
+    void SetVolume(const unsigned* volume);
+    void SetBatteryKind(const int* kind);
+    void Suspend();
+    void SuspendQuietly();
+    void OnPowerOffTimeout();
+    void OnSuspendTimeout();
+    void OnQuietSuspendTimeout();
+    void OnBacklightTimeout();
+    void OnBacklightReset();
+    // The suspend round's acceptance: the guarded suspend, once.
+    void OnSuspendAccepted();
+    // Tests: the clock of the activity monitor, the acceptance rounds and the suspend guard's
+    // tick, for the controllers made from now on (null: the system clock).
+    static void SetShellClockForTest(cvnIShellClock* clock);
+    static cvnIShellClock& ShellClock();
+    // Serial output and USB modes, SD card, PC connection, language (later issues).
+    void WriteSerialData(const void* payload, uint32_t length);
+    void SetUsbMode(const unsigned* mode);
+    void EnableSerial(const int* flag);
+    void RequestMassStorage(bool sdCardOnly);
+    void ConnectToPcAtStart();
+    void HandleSdCardInserted();
+    void HandleSdCardRemoved();
+    void WriteBaseUnitIdFile();
+    void ApplyStartupFonts();
+    // Language and fonts: shell_lang.dat in the language folder keeps the translation file's
+    // name. SetLanguage with an empty name deletes it and removes the translation.
+    QString GetLanguageFolder();
+    bool LoadLanguage(QString& name);
+    bool SaveLanguage();
+    bool SetLanguage(const QString& name);
+    bool HasTranslator() const { return m_translator != nullptr; }
+    // Restart: the task held, and its release.
+    bool HasRestartTask() const { return static_cast<bool>(m_restartTask); }
+    void ReleaseRestartTask();
+
+    // State, for the screens and tests.
+    cvnCAppManager* AppManager() const { return m_appManager.Get(); }
+    cvnCIpcClient& Ipc() { return m_ipc; }
+    StartupScreen* Splash() const { return m_startupScreen.get(); }
+    bool HasInitTask() const { return static_cast<bool>(m_initTask); }
+    bool HasStartTask() const { return static_cast<bool>(m_startTask); }
+    unsigned Volume() const { return m_volume; }
+    int UsbMode() const { return m_usbMode; }
+    int LowBatteryLevel() const { return m_lowBatteryLevel; }
+    uint32_t LastResumeTick() const { return m_lastResumeTick; }
+    bool UsbConnected() const { return m_usbConnected; }
+    void SetUsbConnectedForTest(bool connected) { m_usbConnected = connected; }
+    QString Language() const { return m_language; }
+    cvnPowerStatus_t PowerStatus() const { return m_powerMonitor.Status(); }
+
+signals:
+    void onUsbConnected();
+    void switchToMassStorageSignal(bool sdCardOnly);
+    void OnSetVersion(QString version);
+    void OnSetProductName(QString name);
+    void showLowBatteryScreenSignal();
+    void closeSpashScreen();
+    void changeLanguageSignal(QString language);
+    void prepareForSuspendSignal();
+    void prepareForPowerOffSignal();
+    void restartApplicationSignal(uint applicationId, ulong processId, ulong requester, ulong flags);
+    void onTurnOnVibratorSignal(ulong ms);
+    void onTurnOffVibratorSignal();
+
+public slots:
+    void onShowLowBatteryScreen();
+    void onLowBatteryScreenClosed();
+    void onPowerBtnPress();
+    void onPowerBtnLongPress();
+    void onInitCompleted();
+    void onInitError(int code);
+    void onSwitchToMassStorage();
+    void onApplicationsStarted();
+    void onStartApplicationsError(int code);
+    void onUnloadApplicationsError(int code);
+    void onPowerCableConnected();
+    void onPowerCableDisconnected();
+    void onUsbConnectionDetected();
+    void onUsbDisconnected();
+    void onUsbConnectCancel();
+    void onPowerOnly();
+    void onConnectToPc(bool sdCardOnly);
+    void onRequestPowerState();
+    void onLanguageChange(QString language);
+    void ActualPowerOff();
+    void ActualPowerOffError(int code);
+    void PowerOffAccepted();
+    QString GetFontPath();
+    void closeStartUpScreen();
+    void onRestartApplication(uint applicationId, ulong processId, ulong requester, ulong flags);
+    void onApplicationRestarted();
+    void onRestartApplicationsError(int code);
+    void onTurnOnVibrator(ulong ms);
+    void onTurnOffVibrator();
+    void OnTimerTimeout();
+
+protected:
+    cvnCShell();
+    ~cvnCShell() override;
+
+private:
+    using Step = int (cvnCShell::*)();
+    using TaskHolder = std::shared_ptr<cvnCShellAsyncTask>;
+    // Creates a task for the step and stores it in the holder (releasing a previous one);
+    // connected and started. False when it cannot be made.
+    bool StartTask(TaskHolder& holder, Step step, void (cvnCShell::*completed)(), void (cvnCShell::*failed)(int));
+    void ReleaseTask(TaskHolder& holder);
+    void RegisterConsumers();
+    // The ids the controller handles itself, or with the lock.
+    void HandleMessage(cvn_ipc_addr_t sender, uint32_t code, uint32_t length, const void* payload);
+    void ApplyVolume(unsigned volume);
+    // Steps 1 to 4 of the suspend: the 1 s guard, the prelude, the forced power state.
+    void GuardedSuspend();
+    bool WithinResumeGuard() const;
+    // Message 1's process id, kept per sender; and whether a restart request names the
+    // sender's own process (a record linked to it, or the process it announced).
+    void NoteAnnouncedProcess(cvn_ipc_addr_t sender, uint32_t length, const void* payload);
+    bool IsOwnRestartRequest(cvn_ipc_addr_t sender, const cvnRestartRequest_t& request);
+    // The family named by the language's font-description file as the application font;
+    // false, font unchanged, when the file does not open.
+    bool ApplyFontOf(const QString& language);
+
+    cvnCPowerNotificationMonitor m_powerMonitor;
+    cvnCUserActivityMonitor m_activityMonitor{ShellClock()};
+    cvnTRefPtr<cvnCShellInactivityTimer> m_suspendTimer;
+    cvnTRefPtr<cvnCShellInactivityTimer> m_quietSuspendTimer;
+    cvnTRefPtr<cvnCShellInactivityTimer> m_backlightTimer;
+    cvnTRefPtr<cvnCShellInactivityTimer> m_powerOffTimer;
+    cvnCSerialBridge* m_serialBridge = nullptr;
+    std::atomic<int> m_batteryKind{1000};
+    QRecursiveMutex m_lock;
+    QString m_language;
+    QTranslator* m_translator = nullptr;
+    unsigned m_shellScreenShownMsg = 0;
+    bool m_sdCardOnly = false;
+    std::atomic<int> m_usbMode{1};
+    std::atomic<int> m_serialDisabled{0};
+    std::atomic<int> m_lowBatteryLevel{0};
+    std::atomic<int> m_lowBatteryDelay{60000};
+    // The first low report of the episode, on a monotonic clock; with the backlight and volume
+    // under m_powerLock (power monitor, activity monitor and IPC threads).
+    QElapsedTimer m_lowBatterySince;
+    QMutex m_powerLock;
+    std::atomic<bool> m_usbConnected{false};
+    std::atomic<int> m_backlightLevel{20};
+    std::atomic<bool> m_backlightOn{true};
+    std::atomic<unsigned> m_volume{50};
+    std::atomic<unsigned> m_savedVolume{50};
+    std::atomic<uint32_t> m_lastResumeTick{0};
+    bool m_connectCancelled = false;
+    cvnCIpcClient m_ipc;
+    cvnTRefPtr<cvnCAppManager> m_appManager;
+    TaskHolder m_initTask;
+    TaskHolder m_unloadTask;
+    TaskHolder m_startTask;
+    std::shared_ptr<cvnCRestartApplicationTask> m_restartTask;
+    std::shared_ptr<StartupScreen> m_startupScreen;
+    std::shared_ptr<ConnectedPCScreen> m_connectedScreen;
+    ConnectionDetectedScreen* m_connectionPopup = nullptr;
+    LowBatteryScreen* m_lowBatteryPopup = nullptr;
+    QTimer m_vibratorTimer;
+    QTimer m_usbPollTimer;
+    int m_usbPolledState = 0;
+    cvnCShellIniFile m_iniFile;
+    QMutex m_announceLock;
+    std::map<cvn_ipc_addr_t, uint32_t> m_announcedProcesses;
+};

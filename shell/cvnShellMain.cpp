@@ -1,0 +1,7 @@
+// The shell program: one per device root.
+#include "cvnShellEntry.h"
+
+int main(int argc, char** argv)
+{
+    return cvnShellRunSingleInstance([argc, argv] { return cvnShellMain(argc, argv); });
+}
