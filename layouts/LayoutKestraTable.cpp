@@ -1482,6 +1482,8 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"MediaSettingsScreen", "MediaSettingsScreenClass", 240, 320, &kMediaSettingsScreenLayout, kMediaSettingsScreenTexts, std::size(kMediaSettingsScreenTexts)},
     {"WptOptionsScreen", "WptOptionsScreenClass", 240, 320, &kWptOptionsScreenLayout, kWptOptionsScreenTexts, std::size(kWptOptionsScreenTexts)},
     {"WptPicturesScreen", "WptPicturesScreenClass", 240, 320, &kWptPicturesScreenLayout, kWptPicturesScreenTexts, std::size(kWptPicturesScreenTexts)},
+    {"GeocacheFieldNoteInputScreen", "GeocacheFieldNoteInputScreenClass", 240, 320, &kGeocacheFieldNoteInputScreenLayout, nullptr, 0},
+    {"EmotionSymbolsListItem", "EmotionSymbolsListItemClass", 226, 36, &kEmotionSymbolsListItemLayout, nullptr, 0},
 };
 
 }  // namespace cvnLayoutKestra

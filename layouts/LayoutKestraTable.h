@@ -55,8 +55,9 @@ struct LayoutRecord {
     std::size_t rowCount;
 };
 
-// The 191 of the original order, then the picture browser's and the awards screen's.
-constexpr std::size_t kLayoutCount = 220;
+// The 191 of the original order, then the picture browser's and the awards screen's, the
+// field-note screen's and its symbol row's.
+constexpr std::size_t kLayoutCount = 222;
 // In registration order.
 extern const LayoutRecord kLayouts[kLayoutCount];
 

@@ -34,7 +34,9 @@ void ProgramProviderServices::ShowInfoPopup(const QString& text, const QString& 
         new TescaInfoPopup(frame, text, icon, nullptr, 0, -1);
 }
 void ProgramProviderServices::SaveMainFrameScreenshot() { TakeScreenshot(); }
-void ProgramProviderServices::CloseApplicationWindows() {}
+// The shell's unload and the power-off: the last window closing ends the event loop, so the
+// program shuts down in order instead of being stopped when the shell's wait runs out.
+void ProgramProviderServices::CloseApplicationWindows() { QApplication::closeAllWindows(); }
 
 ProgramServicesInstallation::ProgramServicesInstallation(TescaManager& tesca) : m_tesca(&tesca)
 {

@@ -20,13 +20,19 @@ UIFlowMngr* CreateAlarmFlow();
 UIFlowMngr* CreateCurrTblFlow();
 UIFlowMngr* CreateExportFlow();
 UIFlowMngr* CreateFishHuntFlow();
+UIFlowMngr* CreateGcFlow();
 UIFlowMngr* CreateHTMLViewerFlow();
 UIFlowMngr* CreateImportFlow();
+UIFlowMngr* CreateRouteDetailsFlow();
+UIFlowMngr* CreateRouteListFlow();
 UIFlowMngr* CreateSettingsFlow();
 UIFlowMngr* CreateSettingsProductInfoFlow();
 UIFlowMngr* CreateSunMoonFlow();
 UIFlowMngr* CreateTideCurrentFlow();
 UIFlowMngr* CreateTideTblFlow();
+UIFlowMngr* CreateTrackDetailsFlow();
+UIFlowMngr* CreateTrackListFlow();
+UIFlowMngr* CreateVerticalProfileFlow();
 UIFlowMngr* CreateWptCreationFlow();
 UIFlowMngr* CreateWptDetailsFlow();
 UIFlowMngr* CreateWptFlow();
@@ -44,12 +50,12 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"SettingsFlow", "SettingsFlowMngr", CreateSettingsFlow},
         {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
         {"WptCreationFlow", "CreateWptFlowMngr", CreateWptCreationFlow},
-        {"GcFlow", "GcFlowMngr", nullptr},
+        {"GcFlow", "GcFlowMngr", CreateGcFlow},
         {"MapSelectionFlow", "MapSelectionFlowMngr", CreateMapSelectionFlow},
         {"DashboardFlow", "DashboardFlowMngr", CreateDashboardFlow},
-        {"VerticalProfileFlow", "VerticalProfileFlowMngr", nullptr},
-        {"TrackListFlow", "TrackListFlowMngr", nullptr},
-        {"TrackDetailsFlow", "TrackDetailsFlowMngr", nullptr},
+        {"VerticalProfileFlow", "VerticalProfileFlowMngr", CreateVerticalProfileFlow},
+        {"TrackListFlow", "TrackListFlowMngr", CreateTrackListFlow},
+        {"TrackDetailsFlow", "TrackDetailsFlowMngr", CreateTrackDetailsFlow},
         {"WptDetailsFlow", "WptDetailsFlowMngr", CreateWptDetailsFlow},
         {"FishHuntFlow", "FishHuntFlowMngr", CreateFishHuntFlow},
         {"HiddenMenuFlow", "HiddenMenuFlowMngr", CreateHiddenMenuFlow},
@@ -59,8 +65,8 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"MessageBoxFlow", "MessageBoxFlow", CreateMessageBoxFlow},
         {"CoordSettingsFlow", "CoordSettingsFlowMngr", CreateCoordSettingsFlow},
         {"CoordEditorFlow", "CoordEditorFlowMngr", CreateCoordEditorFlow},
-        {"RouteListFlow", "RouteListFlowMngr", nullptr},
-        {"RouteDetailsFlow", "RouteDetailsFlowMngr", nullptr},
+        {"RouteListFlow", "RouteListFlowMngr", CreateRouteListFlow},
+        {"RouteDetailsFlow", "RouteDetailsFlowMngr", CreateRouteDetailsFlow},
         {"ImportFlow", "ImportFlowMngr", CreateImportFlow},
         {"ExportFlow", "ExportFlowMngr", CreateExportFlow},
         {"SearchNearbyFlow", "SearchNearbyFlowMngr", nullptr},

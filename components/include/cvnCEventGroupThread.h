@@ -60,6 +60,14 @@ public:
     // worker is late and keeps waiting. 0. Later calls do nothing.
     int Stop();
 
+    // What an index from Wait's group is: the suspend request (index n), one of the worker's
+    // own events (0..n-1). Both false while the group is not ready.
+    bool IsSuspendRequest(int index) const { return m_groupReady && index == m_eventCount; }
+    bool IsUserEvent(int index) const
+    {
+        return m_groupReady && static_cast<uint32_t>(index) < static_cast<uint32_t>(m_eventCount);
+    }
+
     bool StopRequested() const { return m_stopping.load(std::memory_order_acquire); }
     bool IsGroupReady() const { return m_groupReady; }
     int GetEventCount() const { return m_eventCount; }

@@ -33,6 +33,8 @@ extern const RowTable kAnimatedHighlightLayout;
 extern const RowTable kGeocacheCreateScreenLayout;
 extern const RowTable kGcAttributesScreenLayout;
 extern const RowTable kGcAttributeItemLayout;
+extern const RowTable kGeocacheFieldNoteInputScreenLayout;
+extern const RowTable kEmotionSymbolsListItemLayout;
 
 extern const RowTable kGeocacheDescriptionScreenLayout;
 extern const RowTable kGeocacheHintScreenLayout;

@@ -76,7 +76,9 @@ TEST(LayoutKestraRegistration, RegistersEveryLayoutInOrderAndUnloadTakesThemBack
     EXPECT_EQ(registry.registered[175], "MainMenuScreen240x320");
     EXPECT_EQ(registry.registered[190], "TescaContextMenu240x320");
     EXPECT_EQ(registry.registered[191], "ImageFlickingScreen240x320");
-    EXPECT_EQ(registry.registered.back(), "WptPicturesScreen240x320");
+    EXPECT_EQ(registry.registered[kLayoutCount - 3], "WptPicturesScreen240x320");
+    EXPECT_EQ(registry.registered[kLayoutCount - 2], "GeocacheFieldNoteInputScreen240x320");
+    EXPECT_EQ(registry.registered.back(), "EmotionSymbolsListItem240x320");
     std::set<std::string> distinct;
     std::set<cvnILayoutFactory*> factories;
     for (std::size_t i = 0; i < kLayoutCount; ++i) {

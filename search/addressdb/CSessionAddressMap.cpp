@@ -5,6 +5,8 @@
 #include "CNameGroupTable.h"
 #include "MainLayRecord.h"
 
+#include <algorithm>
+
 namespace {
 
 MainLayRecord* AddressReader(CDbSearchCursor* cursor)
@@ -22,10 +24,11 @@ bool CSessionAddressMap::GetLayerDescriptor(uint16_t* firstIndex, uint16_t* offs
     if (tables == nullptr || firstIndex == nullptr || offset == nullptr) {
         return false;
     }
-    for (uint16_t i = 0; i < tables->Count() && i != kNoLayer; ++i) {
-        if (AddressReader(tables->Cursor(i)) != nullptr) {
+    const uint32_t end = std::min<uint32_t>(tables->Count(), uint32_t{m_firstTable} + m_tableCount);
+    for (uint32_t i = m_firstTable; i < end && i != kNoLayer; ++i) {
+        if (AddressReader(tables->Cursor(static_cast<uint16_t>(i))) != nullptr) {
             *firstIndex = 0;
-            *offset = i;
+            *offset = static_cast<uint16_t>(i);
             return true;
         }
     }

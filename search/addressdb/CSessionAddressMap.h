@@ -2,6 +2,9 @@
 // over the context's address database) and, as the map's address layer, the first table whose
 // reader carries address information (a name group gave it one). The session owns everything
 // handed out; the adapter must not outlive it, and a searcher made over it must not either.
+//
+// One map of a map set is the same session looked at through that map's own tables only (its
+// database's range of the global table list), so each map finds its own address layer.
 #pragma once
 
 #include "CAddressSearcher.h"
@@ -11,6 +14,11 @@ class CMapSession;
 class CSessionAddressMap final : public IAddressSearchMap {
 public:
     explicit CSessionAddressMap(CMapSession& session) : m_session(session) {}
+    // Only the tables firstTable to firstTable + tableCount - 1 are searched for the layer.
+    CSessionAddressMap(CMapSession& session, uint16_t firstTable, uint16_t tableCount)
+        : m_session(session), m_firstTable(firstTable), m_tableCount(tableCount)
+    {
+    }
 
     // First index 0 and the offset to the address layer; false without one.
     bool GetLayerDescriptor(uint16_t* firstIndex, uint16_t* offset) override;
@@ -22,4 +30,6 @@ public:
 
 private:
     CMapSession& m_session;
+    uint16_t m_firstTable = 0;
+    uint16_t m_tableCount = 0xFFFF;
 };

@@ -682,6 +682,26 @@ int32_t ExternalDBase::IndexIn(const std::vector<T>& items, const void* item)
     return -1;
 }
 
+bool ExternalDBase::TablesOfMap(uint16_t mapIndex, uint16_t* firstTable, uint16_t* tableCount) const
+{
+    if (mapIndex == kNoMap || firstTable == nullptr || tableCount == nullptr) {
+        return false;
+    }
+    for (size_t d = 0; d < m_mapIndexes.size() && d < m_firstTables.size(); ++d) {
+        if (m_mapIndexes[d] != mapIndex) {
+            continue;
+        }
+        const uint16_t end = d + 1 < m_firstTables.size() ? m_firstTables[d + 1] : m_tableCount;
+        if (end <= m_firstTables[d]) {
+            return false;
+        }
+        *firstTable = m_firstTables[d];
+        *tableCount = static_cast<uint16_t>(end - m_firstTables[d]);
+        return true;
+    }
+    return false;
+}
+
 ExternalDBase* ExternalDBase::Clone(void* holder)
 {
     if (m_valid == 0) {

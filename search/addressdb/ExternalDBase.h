@@ -104,6 +104,9 @@ public:
     {
         return database < m_mapIndexes.size() ? m_mapIndexes[database] : kNoMap;
     }
+    // The global tables of the database that belongs to map number mapIndex (a name group
+    // tied them); false when no database belongs to it or it has no tables.
+    bool TablesOfMap(uint16_t mapIndex, uint16_t* firstTable, uint16_t* tableCount) const;
     CEngLayerRecord* Layers() const { return m_layers; }
     uint16_t LayerCount() const { return m_layerCount; }
     CLayerHandleParts& Parts() { return m_parts; }

@@ -186,7 +186,8 @@ public:
     void Reset() override;
     bool IsEmpty() const override { return m_firstReference == -1 && m_secondReference == -1; }
 
-    // The first text has no setter.
+    // The cross street's name (the fetcher builds it from the crossing's name parts).
+    void SetText1(const char16_t* text) { CopyPlaceText(m_texts[0], text); }
     void SetText2(const char16_t* text) { CopyPlaceText(m_texts[1], text); }
     void SetText3(const char16_t* text) { CopyPlaceText(m_texts[2], text); }
     void SetText4(const char16_t* text) { CopyPlaceText(m_texts[3], text); }

@@ -85,3 +85,12 @@ private:
         delete[] static_cast<U*>(static_cast<T*>(item));
     }
 };
+
+class cvnBCPlace;
+
+// The place-search screens' result list: single places, owned, deleted when it is cleared with
+// DeleteAll or destroyed. Clear hands the pointers over without deleting them.
+class PlaceOutput : public cvnCPlaceOutput<cvnBCPlace> {
+public:
+    PlaceOutput() : cvnCPlaceOutput<cvnBCPlace>(false, true) {}
+};

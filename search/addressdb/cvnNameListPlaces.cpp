@@ -31,6 +31,7 @@ void cvnPlaceKind10::Reset()
     m_categoryIndex = -1;
     m_subIndex = -1;
     m_valueType = 0;
+    m_subcategoryCount = 0;
 }
 
 void cvnPlaceKind10::SetText(const char16_t* text)
@@ -48,6 +49,7 @@ void cvnPlaceKind15::Reset()
     m_name[0] = 0;
     m_entry = nullptr;
     m_index = 0;
+    m_value = 0;
 }
 
 cvnPlaceKind23::cvnPlaceKind23() : cvnBCPlace(kKind) {}

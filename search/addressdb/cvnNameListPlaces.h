@@ -47,6 +47,8 @@ public:
     void SetCategoryIndex(int16_t index) { m_categoryIndex = index; }
     void SetSubIndex(int16_t index) { m_subIndex = index; }
     void SetValueType(int32_t type) { m_valueType = type; }
+    // How many subcategories the category has (a POI category of the place search).
+    void SetSubcategoryCount(int32_t count) { m_subcategoryCount = count; }
 
     const std::u16string& GetText() const { return m_text; }
     int32_t GetCount() const { return m_count; }
@@ -55,10 +57,12 @@ public:
     int16_t GetIdPart1() const { return m_categoryIndex; }
     int16_t GetIdPart2() const { return m_subIndex; }
     int32_t GetValueType() const { return m_valueType; }
+    int32_t GetSubcategoryCount() const { return m_subcategoryCount; }
 
 private:
     std::u16string m_text;
     int32_t m_count = 0;
+    int32_t m_subcategoryCount = 0;
     const void* m_values = nullptr;
     int16_t m_categoryIndex = -1;
     int16_t m_subIndex = -1;
@@ -79,15 +83,19 @@ public:
     // The name-list entry the place stands for; not owned.
     void SetEntry(const void* entry) { m_entry = entry; }
     void SetIndex(int32_t index) { m_index = index; }
+    // The value of a place group the place search lists.
+    void SetValue(int32_t value) { m_value = value; }
 
     const char16_t* GetName() const { return m_name; }
     const void* GetEntry() const { return m_entry; }
     int32_t GetIndex() const { return m_index; }
+    int32_t GetValue() const { return m_value; }
 
 private:
     char16_t m_name[kPlaceNameUnits] = {};
     const void* m_entry = nullptr;
     int32_t m_index = 0;
+    int32_t m_value = 0;
 };
 
 // A value of a name-list category.

@@ -19,6 +19,8 @@ public:
     // References the detail by the sharing rule of cvnPlaceDetail.h.
     bool AddDetail(cvnPlaceDetail* detail) { return m_details.Add(detail); }
     const cvnPlaceDetailRefList& GetDetails() const { return m_details; }
+    // Releases every reference (a media list about to be loaded anew).
+    void ReleaseDetails() { m_details.ReleaseAll(); }
 
     // Both texts, and the other section's details referenced anew in place of this one's.
     // A reference that cannot be taken is left out.

@@ -1,96 +1,109 @@
 #include "LanguageSortTable.h"
 
 #include <algorithm>
-#include <string_view>
+#include <initializer_list>
 #include <vector>
 
 namespace LanguageSortTable {
 namespace {
 
-// Base letters of accented Latin letters, one character per code unit from the first; '*'
-// keeps the unit's own (upper-case) weight.
-struct BaseRun {
+struct Range {
     char16_t first;
-    std::string_view bases;
+    char16_t last;
 };
 
-constexpr BaseRun kBaseRuns[] = {
-    // Latin-1 Supplement, U+00C0..U+00FF
-    {0x00C0, "AAAAAA*CEEEEIIIIDNOOOOO*OUUUUY**AAAAAA*CEEEEIIIIDNOOOOO*OUUUUY*Y"},
-    // Latin Extended-A, U+0100..U+017F
-    {0x0100, "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII**JJKKKLLLLLLLLLLNNNNNNNNNOOOOOO**RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS"},
-    // Latin Extended-B: the letters with diacritics in common use
-    {0x0180, "B"},
-    {0x0197, "I"},
-    {0x01A0, "OO"},
-    {0x01AF, "UU"},
-    {0x01CD, "AAIIOOUUUUUUUUUU"},
-    {0x01DE, "AAAA"},
-    {0x01E6, "GGKKOOOO"},
-    {0x01F0, "J"},
-    {0x01F4, "GG"},
-    {0x01F8, "NNAA"},
-    {0x01FE, "OOAAAAEEEEIIIIOOOORRRRUUUUSSTT"},
-    {0x021E, "HH"},
-    {0x0226, "AAEEOOOOOOOOYY"},
-    // Latin Extended Additional: Vietnamese, U+1EA0..U+1EF9
-    {0x1EA0, "AAAAAAAAAAAAAAAAAAAAAAAAEEEEEEEEEEEEEEEEIIIIOOOOOOOOOOOOOOOOOOOOOOOOUUUUUUUUUUUUUUYYYYYYYY"},
+// Letters with diacritics and the base capital whose weight they take.
+struct Fold {
+    char16_t base;
+    std::initializer_list<Range> units;
 };
 
-// Lower-case units whose upper-case form is another single unit.
-struct Pair {
-    char16_t lower;
-    char16_t upper;
-};
-constexpr Pair kPairs[] = {
-    {0x00E6, 0x00C6}, {0x00FE, 0x00DE}, {0x0133, 0x0132}, {0x0153, 0x0152},
-    {0x03AC, 0x0386}, {0x03AD, 0x0388}, {0x03AE, 0x0389}, {0x03AF, 0x038A},
-    {0x03CA, 0x03AA}, {0x03CB, 0x03AB}, {0x03CC, 0x038C}, {0x03CD, 0x038E},
-    {0x03CE, 0x038F}, {0x03C2, 0x03A3}, {0x04CF, 0x04C0},
+const Fold kLatinFolds[] = {
+    {u'A', {{0x00C0, 0x00C5}, {0x00E0, 0x00E5}, {0x0100, 0x0105}, {0x01CD, 0x01CE}, {0x01FA, 0x01FB}, {0x1EA0, 0x1EB7}}},
+    {u'C', {{0x00C7, 0x00C7}, {0x00E7, 0x00E7}, {0x0106, 0x010D}}},
+    {u'D', {{0x010E, 0x0111}}},
+    {u'E', {{0x00C8, 0x00CB}, {0x00E8, 0x00EB}, {0x0112, 0x011B}, {0x1EB8, 0x1EC7}}},
+    {u'G', {{0x011C, 0x0123}}},
+    {u'H', {{0x0124, 0x0127}}},
+    {u'I', {{0x00CC, 0x00CF}, {0x00EC, 0x00EF}, {0x0128, 0x0133}, {0x01CF, 0x01D0}, {0x1EC8, 0x1ECB}}},
+    {u'J', {{0x0134, 0x0135}}},
+    {u'K', {{0x0136, 0x0137}}},
+    {u'L', {{0x0139, 0x0142}}},
+    {u'N', {{0x00D1, 0x00D1}, {0x00F1, 0x00F1}, {0x0143, 0x0149}, {0x01F8, 0x01F9}}},
+    {u'O', {{0x00D2, 0x00D6}, {0x00D8, 0x00D8}, {0x00F2, 0x00F6}, {0x00F8, 0x00F8}, {0x014C, 0x0151}, {0x01A0, 0x01A1},
+            {0x01D1, 0x01D2}, {0x01FE, 0x01FF}, {0x1ECC, 0x1EE3}}},
+    {u'R', {{0x0154, 0x0159}}},
+    {u'S', {{0x015A, 0x0161}}},
+    {u'T', {{0x0162, 0x0167}}},
+    {u'U', {{0x00D9, 0x00DC}, {0x00F9, 0x00FC}, {0x0168, 0x0173}, {0x01D3, 0x01DC}, {0x1EE4, 0x1EF1}}},
+    {u'W', {{0x0174, 0x0175}, {0x1E80, 0x1E85}}},
+    {u'Y', {{0x00DD, 0x00DD}, {0x00FD, 0x00FD}, {0x00FF, 0x00FF}, {0x0176, 0x0178}, {0x1EF2, 0x1EF9}}},
+    {u'Z', {{0x0179, 0x017E}}},
 };
 
-std::vector<uint16_t> Build()
+void ApplyFold(uint16_t* table, const Fold& fold)
 {
-    std::vector<uint16_t> table(kEntries);
-    for (uint32_t unit = 0; unit < kEntries; ++unit)
-        table[unit] = static_cast<uint16_t>(unit);
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        table[c] = static_cast<uint16_t>(c - 0x20);
-    // Greek and Cyrillic: the lower-case blocks sit at a fixed distance from the upper-case ones.
-    for (uint32_t c = 0x03B1; c <= 0x03C9; ++c)
-        table[c] = static_cast<uint16_t>(c - 0x20);
-    for (uint32_t c = 0x0430; c <= 0x044F; ++c)
-        table[c] = static_cast<uint16_t>(c - 0x20);
-    for (uint32_t c = 0x0450; c <= 0x045F; ++c)
-        table[c] = static_cast<uint16_t>(c - 0x50);
-    // Cyrillic letters in upper/lower pairs: upper even, lower odd (U+04C1..U+04CE the reverse).
-    for (uint32_t c = 0x0461; c <= 0x0481; c += 2)
-        table[c] = static_cast<uint16_t>(c - 1);
-    for (uint32_t c = 0x048B; c <= 0x04BF; c += 2)
-        table[c] = static_cast<uint16_t>(c - 1);
-    for (uint32_t c = 0x04C2; c <= 0x04CE; c += 2)
-        table[c] = static_cast<uint16_t>(c - 1);
-    for (uint32_t c = 0x04D1; c <= 0x052F; c += 2)
-        table[c] = static_cast<uint16_t>(c - 1);
-    for (const Pair& pair : kPairs)
-        table[pair.lower] = pair.upper;
-    for (const BaseRun& run : kBaseRuns) {
-        for (size_t i = 0; i < run.bases.size(); ++i) {
-            if (run.bases[i] != '*')
-                table[run.first + i] = static_cast<uint16_t>(run.bases[i]);
-        }
+    const uint16_t weight = table[fold.base];
+    for (const Range& range : fold.units) {
+        for (uint32_t unit = range.first; unit <= range.last; ++unit)
+            table[unit] = weight;
     }
-    return table;
 }
 
 // Filled in place, so that pointers callers keep stay valid.
 std::vector<uint16_t>& Table()
 {
-    static std::vector<uint16_t> table = Build();
+    static std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> built(kEntries);
+        BuildDefault(built.data());
+        return built;
+    }();
     return table;
 }
 
 }  // namespace
+
+void BuildDefault(uint16_t* table)
+{
+    for (uint32_t unit = 0; unit < kEntries; ++unit)
+        table[unit] = static_cast<uint16_t>(unit);
+    for (uint32_t c = u'a'; c <= u'z'; ++c)
+        table[c] = static_cast<uint16_t>(c - 0x20);
+    for (const Fold& fold : kLatinFolds)
+        ApplyFold(table, fold);
+    // Greek and Cyrillic small letters sit 32 units above their capitals. Final sigma lands on
+    // U+03A2, which has no letter; it shares sigma's weight so that words ending in it sort
+    // with the others.
+    for (uint32_t c = 0x03B1; c <= 0x03C9; ++c)
+        table[c] = static_cast<uint16_t>(c - 0x20);
+    ShareWeight(table, 0x03A3, {0x03C2});
+    ShareWeight(table, 0x0391, {0x0386, 0x03AC});
+    ShareWeight(table, 0x0395, {0x0388, 0x03AD});
+    ShareWeight(table, 0x0397, {0x0389, 0x03AE});
+    ShareWeight(table, 0x0399, {0x038A, 0x0390, 0x03AA, 0x03AF, 0x03CA});
+    ShareWeight(table, 0x039F, {0x038C, 0x03CC});
+    ShareWeight(table, 0x03A5, {0x038E, 0x03AB, 0x03B0, 0x03CB, 0x03CD});
+    ShareWeight(table, 0x03A9, {0x038F, 0x03CE});
+    for (uint32_t c = 0x0430; c <= 0x044F; ++c)
+        table[c] = static_cast<uint16_t>(c - 0x20);
+}
+
+void ShareWeight(uint16_t* table, char16_t base, std::initializer_list<char16_t> units)
+{
+    const uint16_t weight = table[base];
+    for (char16_t unit : units) {
+        if (unit == 0)
+            break;
+        table[unit] = weight;
+    }
+}
+
+void Load(uint16_t* table, const uint8_t* image)
+{
+    for (uint32_t i = 0; i < kEntries; ++i)
+        table[i] = static_cast<uint16_t>(image[2 * i] | (image[2 * i + 1] << 8));
+    table[0] = 0;
+}
 
 const uint16_t* Default() { return Table().data(); }
 
@@ -100,11 +113,9 @@ void Load(const uint16_t* values)
     Table()[0] = 0;
 }
 
-void Reset()
-{
-    const std::vector<uint16_t> table = Build();
-    std::copy(table.begin(), table.end(), Table().begin());
-}
+void LoadImage(const uint8_t* image) { Load(Table().data(), image); }
+
+void Reset() { BuildDefault(Table().data()); }
 
 int Compare(const uint16_t* table, const char16_t* text1, const char16_t* text2)
 {

@@ -1,14 +1,26 @@
 // The language order of names: one weight per UTF-16 code unit, the same for the store, the
-// place search and the lists. Case and accents weigh alike (a, A, Ä and Á all weigh as A), so
-// names compare as a person reads them. Weight 0 belongs to the terminating zero only.
+// place search and the lists. The defaults fold lower case onto upper case and Latin, Greek and
+// Cyrillic letters with diacritics onto their base capitals (a, A, Ä and Á all weigh as A);
+// ligatures, ß, Æ, Œ and the Cyrillic U+0400..U+040F / U+0450..U+045F keep their own weights.
+// Weight 0 belongs to the terminating zero only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace LanguageSortTable {
 
 constexpr uint32_t kEntries = 65536;
+// Size of a table image in a file: kEntries little-endian 16-bit weights.
+constexpr uint32_t kImageBytes = 2 * kEntries;
+
+// Fills kEntries entries with the default weights.
+void BuildDefault(uint16_t* table);
+// Gives every listed unit the current weight of base; a 0 in the list ends it.
+void ShareWeight(uint16_t* table, char16_t base, std::initializer_list<char16_t> units);
+// Copies a kImageBytes image over the table; entry 0 becomes 0 whatever the image holds.
+void Load(uint16_t* table, const uint8_t* image);
 
 // The process-wide table, built on first use with the built-in folding. The interface replaces
 // it when the user switches to a language with a table of its own, and marks the search table
@@ -16,7 +28,9 @@ constexpr uint32_t kEntries = 65536;
 const uint16_t* Default();
 // Copies kEntries values into the table; entry 0 stays 0, the weight of the terminating zero.
 void Load(const uint16_t* values);
-// The built-in folding again.
+// Load over the process-wide table.
+void LoadImage(const uint8_t* image);
+// BuildDefault over the process-wide table.
 void Reset();
 
 // -1, 0 or 1 by the first differing weight; shorter texts sort before longer ones that begin

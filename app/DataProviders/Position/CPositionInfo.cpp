@@ -102,6 +102,18 @@ CPositionInfo::CPositionInfo(const GeoPosition& objectPosition, CCurrentPosition
     Update();
 }
 
+CPositionInfo::CPositionInfo(const GeoPosition& reference, const GeoPosition& objectPosition,
+                             CCurrentPositionProvider* provider)
+    : m_object(ToRecord(objectPosition)), m_current(ToRecord(reference)), m_follow(false),
+      m_formatter(dynamic_cast<UnitFormatter*>(GetUnitFormatter()))
+{
+    if (provider != nullptr) {
+        m_ownProvider = std::make_unique<CurrentPositionSource>(provider);
+        m_provider = m_ownProvider.get();
+    }
+    Update();
+}
+
 QString CPositionInfo::GetCoordinatesText(bool primary)
 {
     if (m_formatter == nullptr)

@@ -80,6 +80,9 @@ public:
     // An object's position (longitude, latitude, altitude) against the current position of a
     // manager's provider (null: no computation), averaged; the process's formatter. Updated at once.
     CPositionInfo(const GeoPosition& objectPosition, CCurrentPositionProvider* provider);
+    // The same against a fixed reference instead of the current position (the place search's
+    // fixed search location): the reference is not followed.
+    CPositionInfo(const GeoPosition& reference, const GeoPosition& objectPosition, CCurrentPositionProvider* provider);
 
     // None of them owned; a null provider disables every computation, a null formatter gives
     // empty texts.

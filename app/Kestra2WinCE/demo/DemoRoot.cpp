@@ -1,10 +1,14 @@
 #include "DemoRoot.h"
 
 #include "DemoDrive.h"
+#include "DemoFiles.h"
 
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
 #include "DemoSkin.h"
+#include "DemoGeocaches.h"
+#include "DemoRoutes.h"
+#include "DemoTracks.h"
 #include "DemoWaypoints.h"
 #include "SettingsSchema.h"
 #include "TownMapSet.h"
@@ -18,7 +22,6 @@
 #include <QString>
 
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -88,27 +91,6 @@ private:
 uint32_t SettingId(int key)
 {
     return SettingsSchema::CurrentSettingId(key);
-}
-
-bool MakeFolder(const std::filesystem::path& folder, std::string& error)
-{
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    if (failure)
-        error = folder.string() + ": " + failure.message();
-    return !failure;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string& error)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -409,7 +391,10 @@ bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
-           WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error);
+           WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoRoutes(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoTracks(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoGeocaches(root, kCentreLatitude, kCentreLongitude, error);
 }
 
 }  // namespace cvnDemoRoot

@@ -1,12 +1,18 @@
 // Writes a device root on which Kestra2WinCE shows its main frame: the 240x320 layout set
 // naming the layout library, that library in the layouts folder, the common pictures as
 // "\HDD\App\ImagesCommon.bin", the system's fonts linked (or copied) into the fonts folder
-// under the device's file names, then the map sets, the ini file and the default settings. A
+// under the device's file names (beside each ".ttf" the shell's ".ini" naming its family), then the map sets, the ini file and the default settings. A
 // keyboard library goes into "\HDD\App\Keyboards\240x320\" beside a keyboard file of the same
 // base name that describes it to the keyboard catalog as the English text keyboard.
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
-//                    [--keyboard <keyboard library>]... [<device font name>=<system font file>...]
+//                    [--keyboard <keyboard library>]... [--program <program file>]...
+//                    [<device font name>=<system font file>...]
+// A program is hard-linked into "\HDD\APP\" with its ".version" file (not the shell: its file would
+// stand where its folder "\HDD\APP\cvnShell\" is); with any program given the
+// shell's device file "\HDD\App\Info.xml" (the navigation application, ID 1, on a unit of model
+// 0151, firmware 1.05) and its start-up file "\HDD\App\cvnShell\StartUp.xml", which marks the
+// application for start, are written too.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +23,31 @@
 #ifdef CVN_DEMO_MAPS
 #include "DemoRoot.h"
 #endif
+
+namespace {
+
+// Beside a font "X.ttf" the shell's font-description file "X.ini": the font's family, as
+// fontconfig names it, as 8-bit text without a line end. Nothing when it cannot be asked.
+void WriteFontDescription(const std::filesystem::path& font)
+{
+    if (font.string().find('\'') != std::string::npos)
+        return;  // not quotable for the command line
+    const std::string command = "fc-query -i 0 -f '%{family[0]}' '" + font.string() + "' 2>/dev/null";
+    std::string family;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[128];
+        while (family.size() < 63 && std::fgets(buffer, sizeof buffer, pipe))
+            family += buffer;
+        ::pclose(pipe);
+    }
+    if (family.empty())
+        return;
+    std::filesystem::path description = font;
+    description.replace_extension(".ini");
+    std::ofstream(description, std::ios::binary | std::ios::trunc) << family.substr(0, 63);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,6 +81,7 @@ int main(int argc, char** argv)
     const std::filesystem::path app = layouts.parent_path();
     const std::filesystem::path common = app / "ImagesCommon.bin";
     bool pictures = false;
+    bool shellFiles = false;
     for (; next + 1 < argc && std::string(argv[next]).rfind("--", 0) == 0 && !error; next += 2) {
         const std::string option = argv[next];
         const std::filesystem::path source = argv[next + 1];
@@ -78,6 +110,27 @@ int main(int argc, char** argv)
                 if (!description)
                     error = std::make_error_code(std::errc::io_error);
             }
+        } else if (option == "--program") {
+            // Hard links, so that a rebuilt program is what the device runs; its version beside it.
+            target = app / source.filename();
+            std::filesystem::remove(target, error);
+            if (!error)
+                std::filesystem::create_hard_link(source, target, error);
+            if (error) {
+                error.clear();
+                std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+            }
+            shellFiles = true;
+            target += ".version";
+            std::filesystem::path version = source;
+            version += ".version";
+            if (!error)
+                std::filesystem::copy_file(version, target, std::filesystem::copy_options::overwrite_existing, error);
+            if (error) {
+                std::fprintf(stderr, "%s: %s: %s\n", argv[0], target.string().c_str(), error.message().c_str());
+                return 1;
+            }
+            continue;
         } else {
             std::fprintf(stderr, "%s: unknown option %s\n", argv[0], option.c_str());
             return 2;
@@ -119,10 +172,40 @@ int main(int argc, char** argv)
         std::filesystem::create_hard_link(pair.substr(equals + 1), link, error);
         if (error)
             std::filesystem::copy_file(pair.substr(equals + 1), link, error);
+        if (!error && link.extension() == ".ttf")
+            WriteFontDescription(link);
     }
     if (error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.message().c_str());
         return 1;
+    }
+
+    if (shellFiles) {
+        std::filesystem::create_directories(app / "cvnShell", error);
+        std::ofstream info(app / "Info.xml");
+        info << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<CorvanaGPS>\n"
+                "    <ModelName>Ventrix\xC2\xAE" " A1</ModelName>\n"
+                "    <ModelNumber>0151</ModelNumber>\n"
+                "    <ID>151</ID>\n"
+                "    <FirmwarePackage>\n"
+                "        <Version><Major>1</Major><Minor>5</Minor><Internal>0</Internal><Build>0</Build></Version>\n"
+                "        <Date>2026-12-31</Date>\n"
+                "    </FirmwarePackage>\n"
+                "    <Application ID=\"1\">\n"
+                "        <FileName>Kestra2WinCE.exe</FileName>\n"
+                "        <Path>\\HDD\\APP</Path>\n"
+                "    </Application>\n"
+                "</CorvanaGPS>\n";
+        std::ofstream startUp(app / "cvnShell" / "StartUp.xml");
+        startUp << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<StartUp>\n"
+                   "    <Application ID=\"1\"><CommandLine></CommandLine></Application>\n"
+                   "</StartUp>\n";
+        if (error || !info || !startUp) {
+            std::fprintf(stderr, "%s: the shell's files cannot be written\n", argv[0]);
+            return 1;
+        }
     }
 
 #ifdef CVN_DEMO_MAPS

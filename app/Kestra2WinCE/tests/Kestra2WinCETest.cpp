@@ -15,8 +15,10 @@
 #include "testing/cvnHostTestRoot.h"
 #include "testing/cvnHostWindowTesting.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,14 +254,18 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
                                  QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
                                  QStringLiteral("CurrTblFlow"), QStringLiteral("DashboardFlow"),
                                  QStringLiteral("ExportFlow"), QStringLiteral("FishHuntFlow"),
+                                 QStringLiteral("GcFlow"),
                                  QStringLiteral("HTMLViewerFlow"), QStringLiteral("HiddenMenuFlow"),
                                  QStringLiteral("ImportFlow"), QStringLiteral("InputTextFlow"),
                                  QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),
                                  QStringLiteral("MapSelectionFlow"), QStringLiteral("MessageBoxFlow"),
+                                 QStringLiteral("RouteDetailsFlow"), QStringLiteral("RouteListFlow"),
                                  QStringLiteral("SettingsFlow"), QStringLiteral("SettingsProductInfoFlow"),
                                  QStringLiteral("StartupFlow"), QStringLiteral("SunMoonFlow"),
                                  QStringLiteral("TideCurrentFlow"), QStringLiteral("TideTblFlow"),
-                                 QStringLiteral("ToolsFlow"), QStringLiteral("WptCreationFlow"),
+                                 QStringLiteral("ToolsFlow"), QStringLiteral("TrackDetailsFlow"),
+                                 QStringLiteral("TrackListFlow"), QStringLiteral("VerticalProfileFlow"),
+                                 QStringLiteral("WptCreationFlow"),
                                  QStringLiteral("WptDetailsFlow"), QStringLiteral("WptFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
     SetRootFrame(nullptr);
@@ -326,6 +332,23 @@ TEST_F(ProgramServicesTest, AnswersOfNoLaterOwnerAreTheDefaults)
     EXPECT_EQ(program.GetFirstAwardCounter(), defaults.GetFirstAwardCounter());
     const QString award = QStringLiteral("Compass Antique");
     EXPECT_EQ(program.IsAwardEarned(award), defaults.IsAwardEarned(award));
+}
+
+// The shell's unload (message 35) and the power-off close the program's windows: with the last
+// one closed the program's event loop ends (Qt's quit on the last window), so it shuts down in
+// order before the shell's wait runs out.
+TEST_F(ProgramServicesTest, ClosingTheApplicationsWindowsClosesEveryTopLevelWindow)
+{
+    ProgramProviderServices program;
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    program.CloseApplicationWindows();
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AppScreen.h"
+#include "CvnVirtualList.h"
 #include "HeaderItems.h"
 #include "RouteInterfaces.h"
 #include "TescaBaseScreen.h"
@@ -18,7 +19,6 @@
 
 #include <memory>
 
-class CvnVirtualList;
 class QMouseEvent;
 
 // One row of the points list: the point's page, its edit page with the move keys, or the add row.

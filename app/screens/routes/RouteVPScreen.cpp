@@ -4,6 +4,7 @@
 #include "CorvanaControls.h"
 #include "CvnTextBox.h"
 #include "HeaderItems.h"
+#include "ProfileMarkKeys.h"
 #include "RouteDetailPages.h"
 #include "RouteScreenParts.h"
 #include "UiHelpers.h"
@@ -210,14 +211,7 @@ QWidget* RouteVPScreen::CoverOrIcon() const
 
 void RouteVPScreen::MoveMarker(bool start, int direction, bool autoRepeat)
 {
-    const int from = start ? m_graph->getMarkStart() : m_graph->getMarkEnd();
-    const int to = from + direction * s_markerStep;
-    if (start)
-        m_graph->moveMarkStart(to, !autoRepeat);
-    else
-        m_graph->moveMarkEnd(to, !autoRepeat);
-    // Held keys go faster on every repeat; the final release starts over.
-    s_markerStep = autoRepeat ? s_markerStep + 1 : 1;
+    s_markerStep = ProfileMarkKeys::MoveMark(m_graph, start, direction, autoRepeat, s_markerStep);
 }
 
 void RouteVPScreen::keyPressEvent(QKeyEvent* event)

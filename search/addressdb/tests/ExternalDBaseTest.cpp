@@ -3,6 +3,8 @@
 // log texts, simple address lists, clones (also of clones, and four searching at once).
 #include "AddFieldsTables.h"
 #include "CAddressDatabaseFactory.h"
+#include "CAddressIndexHandle.h"
+#include "CAddressListWindow.h"
 #include "CAddressDbWriter.h"
 #include "CAddressSearcher.h"
 #include "CAddressTableRef.h"
@@ -21,7 +23,11 @@
 #include "CFastCacheWriter.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
+#include "CIniTextWriter.h"
+#include "CPlaceGroupDatabase.h"
+#include "CPlaceGroupSet.h"
 #include "CPoiTableWriter.h"
+#include "CSessionAddressIndex.h"
 #include "CSessionAddressMap.h"
 #include "CUShortArray.h"
 #include "DbTestFixture.h"
@@ -1232,3 +1238,120 @@ TEST_F(HandleTest, AddressNamesCompareByNameThenByPlace)
     EXPECT_FALSE(pine.Compare(7, CAddressNameKey{"Pine", "Avon", "", ""}, &out)) << "no zip/city record 9";
     EXPECT_FALSE(main.Compare(8, westOhio, &out)) << "no record 8";
 }
+
+namespace {
+
+// The map sets of the session's map list: set 0 has its place groups in "groups".
+struct GroupFolders final : IPlaceGroupMapList {
+    uint16_t MapSetCount() const override { return 1; }
+    bool FirstMapFile(uint16_t set, std::string* path, uint16_t* mapIndex) const override
+    {
+        if (set != 0) {
+            return false;
+        }
+        *path = "\\SDMMC\\groups\\base.img";
+        *mapIndex = 0;
+        return true;
+    }
+};
+
+// The address index of a map set over a real map session: the place-group cursor of the
+// session context's place groups, read through the index handle, and each map by number seen
+// through the tables of its own database, whose address table a searcher opens.
+TEST_F(HandleTest, TheAddressIndexReadsOverAMapSession)
+{
+    EngSetFileHooks(&table_);
+    EngSetFileCallbacks(&table_);
+    // Database 0 is map 0, database 1 map 7; the second table of each carries its addresses.
+    const std::string north = Write("north", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch", "Cedar"})});
+    const std::string south = Write("south", {LayerGroup({"Dale"}), ZipGroup(), LayerGroup({"Elm", "Fir"})});
+    Group(0, 0);
+    Group(0, 1);
+    Group(1, 0).mapNumber = 7;
+    Group(1, 1).mapNumber = 7;
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 0}, {1, 1}}};
+    ExternalDBase& handle = Open({north, south}, {layout, layout});
+    ASSERT_TRUE(handle.IsValidate());
+
+    // The place groups of the map set: Avon in the state of map 0, Bree in that of map 7.
+    AddressDbContents groups;
+    const uint32_t avon = groups.names.Add("AVON");
+    const uint32_t bree = groups.names.Add("BREE");
+    groups.zips = {{100, avon, 0, groups.names.Add("S0")}, {107, bree, 0, groups.names.Add("S7")}};
+    groups.places = {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}};
+    groups.placeGroupLayout = true;
+    groups.zipIndex = {{1, 1}, {2, 2}};
+    WriteDatabase(CAddressDbWriter::Build(groups), "groups");
+    using cvnMapTesting::CIniTextWriter;
+    using cvnMapTesting::IniContent;
+    IniContent config;
+    config.sections.push_back({"EMBEDDED_DB", {{"NAME", "addr"}, {"PLACE_TABLE_USE_ZIP_INDEX", "1"}}});
+    config.sections.push_back({"STATE_CONFIG_FILE", {{"NAME", "states.ini"}}});
+    ASSERT_TRUE(CIniTextWriter::Write(config, Host("SDMMC/groups/gplaces.ini")));
+    ASSERT_TRUE(CIniTextWriter::Write(IniContent{{{"STATES", {{"QTY", "2"}, {"0", "S0 0"}, {"1", "S7 7"}}}}},
+                                      Host("SDMMC/groups/states.ini")));
+    GroupFolders folders;
+    CPlaceGroupSet placeGroups(&folders, nullptr);
+    ASSERT_NE(placeGroups.Cursor(0), nullptr);
+
+    SessionOverHandle over(handle);
+    ASSERT_NE(over.session, nullptr);
+    // The session works on its own copy of the context: the place groups go there (the
+    // fixture's; the context does not own them).
+    CMapContext* context = over.session->GetContext();
+    ASSERT_NE(context, nullptr);
+    context->placeSearch = &placeGroups;
+    CDbSearchCursorSet* cursors = over.session->GetSearchCursors();
+    ASSERT_NE(cursors, nullptr);
+
+    CSessionAddressIndex index(*over.session, 0);
+    EXPECT_EQ(index.GetPlaceGroupCursor(), placeGroups.Cursor(0));
+    EXPECT_EQ(CSessionAddressIndex(*over.session, 1).GetPlaceGroupCursor(), nullptr) << "no such map set";
+
+    // The handle finds the cities of the place groups and reads their texts.
+    CAddressIndexHandle cities(index);
+    ASSERT_TRUE(cities.HasIndex());
+    ASSERT_EQ(cities.FindByText("BRE", nullptr), kEngDone);
+    uint32_t row = 0;
+    uint32_t id = kEntryNone;
+    ASSERT_EQ(cities.Step(CAddressListWindow::kMoveNext, &row, &id, 1), kEngDone);
+    ASSERT_NE(cities.GetEntryName(id), nullptr);
+    EXPECT_STREQ(cities.GetEntryName(id), "BREE");
+    char state[kDbNameBuffer] = {};
+    char city[kDbNameBuffer] = {};
+    ASSERT_EQ(cities.GetPlaceTexts(row, state, city, nullptr), 0);
+    EXPECT_STREQ(state, "S7");
+    EXPECT_STREQ(city, "BREE");
+
+    // Each map by number is its own database's tables: the searcher opens that address table.
+    const struct {
+        uint16_t map;
+        uint16_t table;
+        const char* street;
+    } maps[] = {{0, 1, "Birch"}, {7, static_cast<uint16_t>(handle.FirstTable(1) + 1), "Elm"}};
+    for (const auto& m : maps) {
+        IAddressSearchMap* view = index.GetSearchMap(m.map);
+        ASSERT_NE(view, nullptr) << m.map;
+        EXPECT_EQ(index.GetSearchMap(m.map), view) << "one view per map";
+        CAddressSearcher* searcher = nullptr;
+        CAddressSearcher::Create(&searcher, *view);
+        ASSERT_NE(searcher, nullptr);
+        EXPECT_TRUE(searcher->IsOpen()) << m.map;
+        EXPECT_EQ(searcher->Table(), cursors->Cursor(m.table)) << m.map;
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(1, name, nullptr), kEngDone) << m.map;
+        EXPECT_STREQ(name, m.street) << m.map;
+        CAddressSearcher::Destroy(&searcher);
+    }
+    EXPECT_EQ(index.GetSearchMap(3), nullptr) << "no database of map 3";
+    EXPECT_EQ(index.GetSearchMap(0xFFFF), nullptr);
+
+    // Without its context the session gives neither.
+    context->placeSearch = nullptr;
+    over.node->ReleaseContext();
+    EXPECT_EQ(index.GetPlaceGroupCursor(), nullptr);
+    EXPECT_EQ(CSessionAddressIndex(*over.session, 0).GetSearchMap(0), nullptr);
+    EngSetFileHooks(nullptr);
+}
+
+}  // namespace

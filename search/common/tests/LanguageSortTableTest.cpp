@@ -14,7 +14,7 @@ TEST(LanguageSortTable, EqualAcrossCaseAndAccentsInEachScript)
     const uint16_t* table = Default();
     const std::pair<const char16_t*, const char16_t*> equal[] = {
         {u"Zürich", u"ZURICH"}, {u"Ελλάδα", u"ΕΛΛΆΔΑ"}, {u"Москва", u"МОСКВА"}, {u"Ёлка", u"ЁЛКА"},
-        {u"Hà Nội", u"HA NOI"}, {u"Łódź", u"LODZ"},     {u"Ærø", u"æRO"},
+        {u"Hà Nội", u"HA NOI"}, {u"Łódź", u"LODZ"},     {u"Øre", u"ore"},
     };
     for (const auto& [a, b] : equal)
         EXPECT_EQ(Compare(table, a, b), 0);

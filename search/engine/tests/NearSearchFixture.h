@@ -294,6 +294,17 @@ public:
         }
         return 0xFFFF;
     }
+    // The groups with places of (code, subcode); 255 takes any.
+    bool GroupsOfPair(int16_t code, int16_t subcode, std::vector<int16_t>& groups) override
+    {
+        groups.clear();
+        for (const cvnPlaceTesting::PlaceGroup& g : m_map.groups) {
+            if (GroupHolds(static_cast<int16_t>(g.group), code == 255 ? -1 : code, subcode == 255 ? -1 : subcode)) {
+                groups.push_back(static_cast<int16_t>(g.group));
+            }
+        }
+        return true;
+    }
     bool CategoriesOfGroup(int16_t group, std::vector<int16_t>& codes) override
     {
         codes.clear();

@@ -82,14 +82,16 @@ private:
     std::vector<PlaceMapRecord> m_records;
 };
 
-// The place map fixture's 3000 places written to containers, opened as map 3 and lent to a
-// session with its two cursors.
-class PlaceSessionTest : public cvnMapTesting::MapDbSetTest {
+// The place map fixture's places (3000 unless a test asks for another count) written to
+// containers, opened as map 3 and lent out.
+class LentPlaceMapTest : public cvnMapTesting::MapDbSetTest {
 protected:
+    explicit LentPlaceMapTest(size_t places = 3000) : m_places(places) {}
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(MapDbSetTest::SetUp());
-        map_ = CPlaceMapWriter::Generate(3000, 1);
+        map_ = CPlaceMapWriter::Generate(m_places, 1);
         cvnPlaceTesting::WrittenPlaceMap written;
         ASSERT_TRUE(CPlaceMapWriter::Write(map_, Host(""), &written));
         std::vector<const char*> paths;
@@ -100,6 +102,26 @@ protected:
         ASSERT_NE(handle_, nullptr);
         lent_ = std::make_unique<CLentMapSessionSet>(handle_);
         ASSERT_TRUE(lent_->IsReady());
+    }
+    void TearDown() override
+    {
+        lent_.reset();
+        MapDbSetTest::TearDown();
+    }
+
+    PlaceMap map_;
+    std::unique_ptr<CLentMapSessionSet> lent_;
+
+private:
+    size_t m_places;
+};
+
+// The 3000 places lent to a session with its two cursors.
+class PlaceSessionTest : public LentPlaceMapTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LentPlaceMapTest::SetUp());
         session_.reset(CMapSession::Open(lent_->SessionSet(), {}, "PlaceSearch", false));
         ASSERT_NE(session_, nullptr);
         readCursor_.reset(session_->CreateFeatureCursor());
@@ -112,15 +134,12 @@ protected:
         readCursor_.reset();
         outCursor_.reset();
         session_.reset();
-        lent_.reset();
-        MapDbSetTest::TearDown();
+        LentPlaceMapTest::TearDown();
     }
 
     // The fixture's index of an identifier the reader gives (record numbers from 0 there).
     static int32_t IndexOf(int32_t identifier) { return identifier & 0xFFFFFF; }
 
-    PlaceMap map_;
-    std::unique_ptr<CLentMapSessionSet> lent_;
     std::unique_ptr<CMapSession> session_;
     std::unique_ptr<CFeatureCursor> readCursor_;
     std::unique_ptr<CFeatureCursor> outCursor_;

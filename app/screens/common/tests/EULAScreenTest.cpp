@@ -227,16 +227,28 @@ TEST_F(EULAScreenTest, EmotionRowsShowAPictureOrAnAbbreviationWithTheName)
     }
 }
 
-TEST_F(EULAScreenTest, WithoutItsLayoutTheEmotionTemplateHasNoPartsAndFillsNothing)
+// The row template builds its parts from "EmotionSymbolsListItem240x320", which the field-note
+// screen's symbol list paints each row with.
+TEST_F(EULAScreenTest, TheEmotionTemplateBuildsItsPartsFromItsLayout)
 {
     EmotionSymbolsListItem item(host_);
     EXPECT_EQ(item.LayoutName(), QStringLiteral("EmotionSymbolsListItem"));
-    EXPECT_TRUE(item.findChildren<QWidget*>().isEmpty());
+    auto* abbr = item.findChild<CvnTextBox*>(QStringLiteral("abbr"));
+    auto* text = item.findChild<CvnTextBox*>(QStringLiteral("text"));
+    auto* icon = item.findChild<CvnIcon*>();
+    ASSERT_NE(abbr, nullptr);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EmotionSymbolsListItem::FillTextEntry(&item, QStringLiteral("Happy"), QStringLiteral("H"), QStyle::State_HasFocus);
+    EXPECT_EQ(text->content(), QStringLiteral("Happy"));
+    EXPECT_EQ(abbr->content(), QStringLiteral("H"));
+    EXPECT_TRUE(icon->isHidden());
     QPixmap smile(16, 16);
     smile.fill(Qt::yellow);
-    EmotionSymbolsListItem::FillImageEntry(&item, QStringLiteral("Happy"), smile, QStyle::State_HasFocus);
-    EmotionSymbolsListItem::FillTextEntry(&item, QStringLiteral("Happy"), QStringLiteral("H"), QStyle::State_HasFocus);
-    EXPECT_TRUE(item.findChildren<QWidget*>().isEmpty());
+    EmotionSymbolsListItem::FillImageEntry(&item, QStringLiteral("Smile"), smile, QStyle::State_None);
+    EXPECT_EQ(text->content(), QStringLiteral("Smile"));
+    EXPECT_TRUE(abbr->isHidden());
+    EXPECT_FALSE(icon->isHidden());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "cvnCSettingValue.h"
 #include "cvnComboChoiceFixture.h"
 #include "cvnCommonPopupFixture.h"
+#include "cvnPageSteps.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnSettingsStoreStart.h"
 #include "cvnSimpleGraphView.h"
@@ -155,7 +156,8 @@ struct Pt {
     const char* name;
 };
 
-using Base = cvnCommonScreensTesting::ComboChoiceTest<cvnCommonScreensTesting::MainFramePopupTest>;
+using Base = cvnScreensTesting::PageSteps<
+    cvnCommonScreensTesting::ComboChoiceTest<cvnCommonScreensTesting::MainFramePopupTest>>;
 
 class RoutePagesTest : public Base {
 protected:
@@ -255,16 +257,6 @@ protected:
         RunEvents();
         return page;
     }
-    static QString Text(const QWidget* page, const char* name)
-    {
-        const auto* box = page->findChild<CvnTextBox*>(QLatin1String(name));
-        return box != nullptr ? box->content() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-    }
-    static bool Visible(const QWidget* page, const char* name)
-    {
-        const auto* widget = page->findChild<QWidget*>(QLatin1String(name));
-        return widget != nullptr && widget->isVisibleTo(page);
-    }
     void Tap(QWidget* page, const char* name)
     {
         auto* widget = page->findChild<QWidget*>(QLatin1String(name));
@@ -275,11 +267,6 @@ protected:
             widget = area->viewport();
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
         RunEvents();
-    }
-    static void Save(QWidget* page, const char* name)
-    {
-        RunEvents();
-        SaveScreen(*page, QLatin1String(name));
     }
     QString FirstPointDistance() const
     {
@@ -599,16 +586,6 @@ protected:
         return screen;
     }
     static int Mode(RouteVPScreen* screen) { return static_cast<int>(screen->Controller()->GetMode()); }
-    static void Key(RouteVPScreen* screen, int key, bool repeat = false, bool press = true)
-    {
-        if (press) {
-            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
-            QCoreApplication::sendEvent(screen, &down);
-        }
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
-        QCoreApplication::sendEvent(screen, &up);
-        RunEvents();
-    }
     // With keypad navigation: from the sub-title Down enters the graph in panning mode.
     void FocusGraph(RouteVPScreen* screen)
     {

@@ -1,0 +1,161 @@
+#include "CSessionPlaceDBMaps.h"
+
+#include "CLentMapSessionSet.h"
+#include "CMapContext.h"
+#include "CMapList.h"
+#include "CMapSession.h"
+#include "CSessionAddressIndex.h"
+#include "CSessionAddressMap.h"
+#include "ExternalDBase.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr const char* kClientName = "DestinationSearch";
+
+}  // namespace
+
+struct CSessionPlaceDBMaps::HandleViews {
+    CMapHandle* handle = nullptr;
+    // Views first: they read the session, which reads the lent map.
+    std::unique_ptr<CLentMapSessionSet> lent;
+    std::unique_ptr<CMapSession> session;
+    std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CSessionAddressMap>>> maps;
+    std::vector<std::pair<CMapEntry*, std::unique_ptr<CSessionAddressIndex>>> indexes;
+
+    ~HandleViews()
+    {
+        indexes.clear();
+        maps.clear();
+        session.reset();
+        lent.reset();
+    }
+};
+
+CSessionPlaceDBMaps::CSessionPlaceDBMaps(CMapList* list) : m_list(list) {}
+
+CSessionPlaceDBMaps::~CSessionPlaceDBMaps() = default;
+
+CSessionPlaceDBMaps::HandleViews* CSessionPlaceDBMaps::ViewsOf(CMapHandle* handle)
+{
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const auto& views : m_handles) {
+        if (views->handle == handle) {
+            return views.get();
+        }
+    }
+    std::unique_ptr<HandleViews> views(new (std::nothrow) HandleViews);
+    if (views == nullptr) {
+        return nullptr;
+    }
+    views->handle = handle;
+    try {
+        m_handles.push_back(std::move(views));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return m_handles.back().get();
+}
+
+CMapSession* CSessionPlaceDBMaps::SessionOf(CMapHandle* handle)
+{
+    HandleViews* views = ViewsOf(handle);
+    if (views == nullptr) {
+        return nullptr;
+    }
+    if (views->session == nullptr) {
+        if (views->lent == nullptr) {
+            views->lent.reset(new (std::nothrow) CLentMapSessionSet(handle));
+        }
+        if (views->lent == nullptr || !views->lent->IsReady()) {
+            return nullptr;
+        }
+        views->session.reset(CMapSession::Open(views->lent->SessionSet(), {}, kClientName, false));
+    }
+    return views->session.get();
+}
+
+IAddressSearchMap* CSessionPlaceDBMaps::AddressSearchMap(CMapHandle* handle, CMapInfoEntry* map)
+{
+    CMapSession* session = map != nullptr ? SessionOf(handle) : nullptr;
+    if (session == nullptr) {
+        return nullptr;
+    }
+    HandleViews* views = ViewsOf(handle);
+    for (const auto& [known, view] : views->maps) {
+        if (known == map) {
+            return view.get();
+        }
+    }
+    CMapContext* context = session->IsValid() ? session->GetContext() : nullptr;
+    auto* database = context != nullptr ? dynamic_cast<ExternalDBase*>(context->addressDb) : nullptr;
+    uint16_t first = 0;
+    uint16_t count = 0;
+    std::unique_ptr<CSessionAddressMap> view;
+    if (database != nullptr && database->TablesOfMap(map->GetNumber(), &first, &count)) {
+        view.reset(new (std::nothrow) CSessionAddressMap(*session, first, count));
+    } else {
+        view.reset(new (std::nothrow) CSessionAddressMap(*session));
+    }
+    if (view == nullptr) {
+        return nullptr;
+    }
+    try {
+        views->maps.emplace_back(map, std::move(view));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return views->maps.back().second.get();
+}
+
+IAddressIndexSession* CSessionPlaceDBMaps::AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet)
+{
+    if (mapSet == nullptr || m_list == nullptr) {
+        return nullptr;
+    }
+    uint16_t position = 0;
+    const uint16_t sets = m_list->GetCount();
+    while (position < sets && m_list->GetAt(position) != mapSet) {
+        ++position;
+    }
+    CMapSession* session = position < sets ? SessionOf(handle) : nullptr;
+    if (session == nullptr) {
+        return nullptr;
+    }
+    HandleViews* views = ViewsOf(handle);
+    for (const auto& [known, index] : views->indexes) {
+        if (known == mapSet) {
+            return index.get();
+        }
+    }
+    std::unique_ptr<CSessionAddressIndex> index(new (std::nothrow) CSessionAddressIndex(*session, position));
+    if (index == nullptr) {
+        return nullptr;
+    }
+    try {
+        views->indexes.emplace_back(mapSet, std::move(index));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return views->indexes.back().second.get();
+}
+
+void CSessionPlaceDBMaps::DropHandle(CMapHandle* handle)
+{
+    std::unique_ptr<HandleViews> dropped;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (auto it = m_handles.begin(); it != m_handles.end(); ++it) {
+            if ((*it)->handle == handle) {
+                dropped = std::move(*it);
+                m_handles.erase(it);
+                break;
+            }
+        }
+    }
+}

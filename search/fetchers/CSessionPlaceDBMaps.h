@@ -1,0 +1,53 @@
+// The destination search's map data views over the map service: for each map-database handle
+// one map session on the map the handle lends, opened on first use. A map's address view is
+// that session through the map's own tables of the address database (all of them when the
+// database does not say which are the map's); the map set's address index is the session's
+// place groups of that map set in the map list. Place and group views over a session are not
+// given (null), so the place and group searchers of a selection over these views answer
+// 0x800F0008.
+//
+// Each handle's session and views belong to the handle's thread; the table of handles is
+// shared and locked. Views live until the handle's session is dropped (DropHandle) or the
+// object goes: both must come after every destination selection bound to the handle.
+#pragma once
+
+#include "IPlaceDBMaps.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CLentMapSessionSet;
+class CMapList;
+class CMapSession;
+class CSessionAddressIndex;
+class CSessionAddressMap;
+
+class CSessionPlaceDBMaps final : public IPlaceDBMaps {
+public:
+    // list: where a map set's position is found (null: no map set has an index).
+    explicit CSessionPlaceDBMaps(CMapList* list);
+    ~CSessionPlaceDBMaps() override;
+    CSessionPlaceDBMaps(const CSessionPlaceDBMaps&) = delete;
+    CSessionPlaceDBMaps& operator=(const CSessionPlaceDBMaps&) = delete;
+
+    IAddressSearchMap* AddressSearchMap(CMapHandle* handle, CMapInfoEntry* map) override;
+    IPlaceEngineMap* PlaceEngineMap(CMapHandle*, CMapInfoEntry*) override { return nullptr; }
+    IPlaceSearchMap* PlaceSearchMap(CMapHandle*, CMapInfoEntry*) override { return nullptr; }
+    IAddressIndexSession* AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet) override;
+    IPlaceMapList* PlaceMapList(CMapHandle*, CMapEntry*) override { return nullptr; }
+
+    // The handle's session, opened when there is none; null when the handle lends no map the
+    // service can open a session on.
+    CMapSession* SessionOf(CMapHandle* handle);
+    // Closes the handle's session and its views.
+    void DropHandle(CMapHandle* handle);
+
+private:
+    struct HandleViews;
+    HandleViews* ViewsOf(CMapHandle* handle);
+
+    CMapList* m_list;
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<HandleViews>> m_handles;
+};
