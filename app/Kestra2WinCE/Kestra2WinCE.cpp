@@ -36,6 +36,7 @@
 #include "SystemManager.h"
 #include "TescaManager.h"
 #include "TescaApplication.h"
+#include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
 #include "TextInputScreen.h"
 #include "UgdsManager.h"
@@ -341,6 +342,8 @@ int RunKestra2WinCE(int argc, char** argv)
     UIResourceManager::Create(app + QStringLiteral("\\App\\ImagesCommon.bin"), app + QStringLiteral("\\App\\Layouts\\"),
                               app + QStringLiteral("\\App\\BT_Bold.ini"), app + QStringLiteral("\\App\\Backgrounds\\"),
                               app + QStringLiteral("\\App\\Lang\\"), false, nullptr);
+    // Every screen paints the resource manager's background behind its widgets.
+    TescaBaseScreen::SetBackgroundSource([]() -> const QPixmap* { return &UIResourceManager::Instance()->Background(); });
 
     AppLayout* host = AppLayout::Instance();
     application->SetApplicationWindow(host);

@@ -300,10 +300,13 @@ void TescaBaseScreen::paintEvent(QPaintEvent* event)
 {
     AppScreen::paintEvent(event);
     const QPixmap* background = g_backgroundSource != nullptr ? g_backgroundSource() : nullptr;
-    if (background != nullptr && !background->isNull()) {
-        QPainter painter(this);
+    QPainter painter(this);
+    // The screen paints every pixel itself (opaque, no system background): without a picture
+    // whatever was shown before would stay where no child paints.
+    if (background == nullptr || background->isNull())
+        painter.fillRect(rect(), Qt::black);
+    else
         painter.drawPixmap(0, 0, *background);
-    }
 }
 
 void TescaBaseScreen::changeEvent(QEvent* event)

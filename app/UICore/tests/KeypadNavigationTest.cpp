@@ -5,6 +5,7 @@
 #include "CvnTextBox.h"
 #include "CvnVirtualList.h"
 #include "TescaBaseScreen.h"
+#include "testing/cvnPlainBackground.h"
 #include "cvnScreenFixture.h"
 
 #include <QAbstractButton>
@@ -301,6 +302,29 @@ TEST_F(KeypadTest, ExecReturnsTheExitCodeAndZeroWhenTheScreenGoes)
         }
     }
     EXPECT_EQ(nested, -1);
+}
+
+// A screen paints all of itself: the resource manager's background where there is one, else
+// black, never what was shown there before.
+TEST_F(KeypadTest, AScreenPaintsItsBackgroundOrBlackBehindItsChildren)
+{
+    QWidget below(host_);
+    below.setAutoFillBackground(true);
+    QPalette palette = below.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    below.setPalette(palette);
+    below.resize(240, 320);
+    below.show();
+    TescaBaseScreen screen(nullptr, host_, false);
+    screen.resize(240, 320);
+    screen.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host_->grab(screen.geometry()).toImage().pixelColor(120, 300), QColor(Qt::black));
+    cvnUICoreTesting::InstallPlainBackground();
+    screen.update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host_->grab(screen.geometry()).toImage().pixelColor(120, 300), QColor(0x20, 0x30, 0x48));
+    cvnUICoreTesting::RemovePlainBackground();
 }
 
 }  // namespace
