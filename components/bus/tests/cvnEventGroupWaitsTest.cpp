@@ -135,15 +135,19 @@ TEST(EventGroupWaits, AfterResumeTheWaitCoversTheControlEventsAgain)
     ASSERT_EQ(worker.Start(), 0);
     ASSERT_EQ(worker.Suspend(), 0);
     ASSERT_EQ(worker.Resume(), 0);
+    // A command taken shows the worker out of its parking wait, which would otherwise take a
+    // resume event set before it woke as its own.
+    ASSERT_EQ(worker.Signal(0), 0);
+    ASSERT_TRUE(Until([&] { return worker.UserCount() == 1; }));
     ASSERT_EQ(worker.Signal(2), 0);
     EXPECT_TRUE(Until([&] { return worker.Saw(2); })) << "the resume event is waited on";
-    EXPECT_EQ(worker.UserCount(), 0);
+    EXPECT_EQ(worker.UserCount(), 1);
     ASSERT_EQ(worker.Suspend(), 0) << "the request is waited on again";
     ASSERT_EQ(worker.Signal(0), 0);
     cvnOS_Sleep(20);
-    EXPECT_EQ(worker.UserCount(), 0);
+    EXPECT_EQ(worker.UserCount(), 1);
     ASSERT_EQ(worker.Resume(), 0);
-    EXPECT_TRUE(Until([&] { return worker.UserCount() == 1; }));
+    EXPECT_TRUE(Until([&] { return worker.UserCount() == 2; }));
 }
 
 }  // namespace
