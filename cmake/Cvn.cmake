@@ -104,6 +104,8 @@ function(cvn_add_screen_test name)
     PICTURES="$<TARGET_PROPERTY:cvn_standin_pictures,CVN_RCC_FILE>"
     SCREEN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/screens")
   add_dependencies(${name} LayoutKestra cvnQtImages cvn_standin_pictures)
+  # The screenshots' folder: a PNG saved into a missing one is silently not written.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/screenshots/screens")
 endfunction()
 
 # cvn_write_program_version(<target> [VERSION a.b.c.d])

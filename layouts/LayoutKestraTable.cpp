@@ -521,6 +521,10 @@ const TextRow kWptDDEScreenTexts[] = {
     {"labelChildWptID", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptDDEScreenClass", "ChildWptID", "")},
     {"labelDateTime", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptDDEScreenClass", "01/01/2010 00:00:00", "")},
 };
+const TextRow kPOIOptionsScreenTexts[] = {
+    {"label_7", S::Content, nullptr, QT_TRANSLATE_NOOP3("POIOptionsScreenClass", "Options", "")},
+    {"labelRouteOptions", S::Content, nullptr, QT_TRANSLATE_NOOP3("POIOptionsScreenClass", "Route Options", "")},
+};
 const TextRow kWptOptionsScreenTexts[] = {
     {"labelOptions", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "Options", "")},
     {"labelSource", S::Content, nullptr, QT_TRANSLATE_NOOP3("WptOptionsScreenClass", "Source:", "")},
@@ -1480,6 +1484,8 @@ const LayoutRecord kLayouts[kLayoutCount] = {
     {"MediaVoiceMemoDetailsScreen", "MediaVoiceMemoDetailsScreenClass", 240, 320, &kMediaVoiceMemoDetailsScreenLayout, nullptr, 0},
     {"MediaScreen", "MediaScreenClass", 240, 400, &kMediaScreenLayout, nullptr, 0},
     {"MediaSettingsScreen", "MediaSettingsScreenClass", 240, 320, &kMediaSettingsScreenLayout, kMediaSettingsScreenTexts, std::size(kMediaSettingsScreenTexts)},
+    {"POIOptionsScreen", "POIOptionsScreenClass", 240, 320, &kPOIOptionsScreenLayout, kPOIOptionsScreenTexts, std::size(kPOIOptionsScreenTexts)},
+    {"POIPicturesScreen", "POIPicturesScreenClass", 240, 400, &kPOIPicturesScreenLayout, nullptr, 0},
     {"WptOptionsScreen", "WptOptionsScreenClass", 240, 320, &kWptOptionsScreenLayout, kWptOptionsScreenTexts, std::size(kWptOptionsScreenTexts)},
     {"WptPicturesScreen", "WptPicturesScreenClass", 240, 320, &kWptPicturesScreenLayout, kWptPicturesScreenTexts, std::size(kWptPicturesScreenTexts)},
     {"GeocacheFieldNoteInputScreen", "GeocacheFieldNoteInputScreenClass", 240, 320, &kGeocacheFieldNoteInputScreenLayout, nullptr, 0},

@@ -57,7 +57,7 @@ struct LayoutRecord {
 
 // The 191 of the original order, then the picture browser's and the awards screen's, the
 // field-note screen's and its symbol row's.
-constexpr std::size_t kLayoutCount = 222;
+constexpr std::size_t kLayoutCount = 224;
 // In registration order.
 extern const LayoutRecord kLayouts[kLayoutCount];
 

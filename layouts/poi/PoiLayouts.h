@@ -13,6 +13,8 @@ extern const RowTable kPOIDDEScreenLayout;
 extern const RowTable kPOILocationScreenLayout;
 extern const RowTable kPOIDescriptionScreenLayout;
 extern const RowTable kPOIRegionInfoScreenLayout;
+extern const RowTable kPOIOptionsScreenLayout;
+extern const RowTable kPOIPicturesScreenLayout;
 
 extern const RowTable kPOICategoryListScreenLayout;
 extern const RowTable kPOICategoryListItemLayout;

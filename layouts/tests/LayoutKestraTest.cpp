@@ -255,7 +255,7 @@ TEST_F(LayoutKestraTest, EveryLayoutShowsItsMarkedTextsEmptiesClearAndTwiceEqual
         Factory(record)->Retranslate(0, &target);
         EXPECT_EQ(Snapshot(record, proxy, &target), once);
     }
-    EXPECT_EQ(rows, 869u);
+    EXPECT_EQ(rows, 871u);
 }
 
 TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)

@@ -184,6 +184,14 @@ void UnregisterLiveQuery()
     lock.unlock();
 }
 
+void ClearDestinationSelections()
+{
+    QMap<CMapHandle*, QSharedPointer<cvnCDestinationSelection>> released;
+    QMutexLocker lock(&g_selectionMutex);
+    released.swap(g_selections);
+    lock.unlock();
+}
+
 int LiveQueryCount()
 {
     QMutexLocker lock(&g_selectionMutex);

@@ -74,5 +74,7 @@ void RegisterLiveQuery();
 void UnregisterLiveQuery();
 int LiveQueryCount();
 int CachedSelectionCount();
+// Empties the selection cache now (a map reload); queries fill it again on demand.
+void ClearDestinationSelections();
 
 }  // namespace ns_PlaceSearch

@@ -41,6 +41,12 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, unsigned short buttons, unsi
     return ExecMessageBoxFlow(text, QString(), buttons, QString(), nullptr, nullptr, QVariant(), timeoutMs);
 }
 
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, unsigned short buttons, QObject* receiver, const char* resultSlot,
+                               const QVariant& userData, unsigned int timeoutMs)
+{
+    return ExecMessageBoxFlow(text, QString(), buttons, QString(), receiver, resultSlot, userData, timeoutMs);
+}
+
 int GetMessageBoxCount(bool alarm)
 {
     const QString name = alarm ? QStringLiteral("ALARM_MBOX_FLOW") : QStringLiteral("MessageBoxFlow");

@@ -25,6 +25,9 @@ UIFlowMngr* ExecMessageBoxFlow(const QString& text, const QString& title, unsign
                                const QString& iconPath, unsigned int timeoutMs);
 // A box without a title that needs no answer: returns at once, nobody is told the result.
 UIFlowMngr* ExecMessageBoxFlow(const QString& text, unsigned short buttons, unsigned int timeoutMs);
+// A box without a title whose answer goes to the receiver's slot (SLOT or SIGNAL text).
+UIFlowMngr* ExecMessageBoxFlow(const QString& text, unsigned short buttons, QObject* receiver, const char* resultSlot,
+                               const QVariant& userData, unsigned int timeoutMs);
 
 // The number of requests queued with the flow "ALARM_MBOX_FLOW" (alarm) or "MessageBoxFlow";
 // 0 when that flow does not exist, which this never makes.
