@@ -94,6 +94,8 @@ public:
     // waits up to 8000 ms on the clock and kills the rest.
     void UnloadApplications();
     bool NeedsUnitInfoUpdate();
+    // The unit identity text, replacing a read-only file; false for no path or a failed create.
+    bool WriteUnitId(const char* path);
     bool AreStartedApplicationsRunning();
 
     ApplicationPtr FindApplication(int id);

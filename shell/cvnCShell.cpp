@@ -4,6 +4,7 @@
 #include "cvnCShellAsyncTask.h"
 #include "cvnKestraHW.h"
 #include "cvnShellMsgs.h"
+#include "cvnShellConnectedScreen.h"
 #include "cvnShellStartupScreen.h"
 
 #include "cvnHostDevice.h"
@@ -206,7 +207,12 @@ void cvnCShell::ReleaseTask(TaskHolder& holder)
 
 bool cvnCShell::StartInit()
 {
-    // The connected-to-PC screen is created hidden here once the connection code exists.
+    // The connected-to-PC screen, hidden, once the event loop runs: building its pictures
+    // does not delay the program's readiness for a stop request.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_connectedScreen)
+            m_connectedScreen.reset(new (std::nothrow) ConnectedPCScreen);
+    });
     return StartTask(m_initTask, &cvnCShell::RunInit, &cvnCShell::onInitCompleted, &cvnCShell::onInitError);
 }
 
@@ -319,7 +325,8 @@ void cvnCShell::RegisterConsumers()
         m_ipc.RegisterConsumer(code, this);
     // Message 1 also tells the controller which process each endpoint announced.
     m_ipc.RegisterConsumer(CVN_SHELL_MSG_GET_UNIT_INFO, this);
-    // Ids 18 and 19 go to the serial bridge once it exists.
+    // Ids 18 and 19 go to the serial bridge.
+    RegisterSerialBridge();
 }
 
 int cvnCShell::RunStartApplications()
@@ -484,9 +491,8 @@ QString cvnCShell::BasePathOf(const QString& programDevicePath)
 void cvnCShell::Shutdown()
 {
     disconnect(this, nullptr, nullptr, nullptr);
-    // The low-battery and connection-detected pop-ups are closed here once they exist.
-    m_lowBatteryPopup = nullptr;
-    m_connectionPopup = nullptr;
+    CloseLowBatteryPopup();
+    CloseConnectionPopup();
     closeStartUpScreen();
     ReleaseRestartTask();
     if (m_appManager)
@@ -495,6 +501,7 @@ void cvnCShell::Shutdown()
     ReleaseInitTask();
     ReleaseUnloadTask();
     ReleaseStartTask();
+    CloseSerialBridge();
     m_powerMonitor.Stop();
     m_activityMonitor.Stop();
     m_suspendTimer.Reset();
@@ -762,27 +769,4 @@ void cvnCShell::onRequestPowerState()
     m_powerMonitor.RefreshStatus();
 }
 
-void cvnCShell::ConnectToPcAtStart()
-{
-    // The connected-to-PC screen is shown here once it exists.
-    QMutexLocker lock(&m_lock);
-    RequestMassStorage(false);
-    m_usbMode = 0;
-}
-
-// Filled by the power-events, restart, serial, USB, SD-card and language code.
-void cvnCShell::onSwitchToMassStorage() {}
-void cvnCShell::onUsbConnectionDetected() {}
-void cvnCShell::onUsbDisconnected() {}
-void cvnCShell::onUsbConnectCancel() {}
-void cvnCShell::onPowerOnly() {}
-void cvnCShell::onConnectToPc(bool) {}
-void cvnCShell::OnTimerTimeout() {}
-void cvnCShell::WriteSerialData(const void*, uint32_t) {}
-void cvnCShell::SetUsbMode(const unsigned*) {}
-void cvnCShell::EnableSerial(const int*) {}
-void cvnCShell::RequestMassStorage(bool) {}
-void cvnCShell::HandleSdCardInserted() {}
-void cvnCShell::HandleSdCardRemoved() {}
-void cvnCShell::WriteBaseUnitIdFile() {}
 

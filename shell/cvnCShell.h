@@ -42,6 +42,9 @@ class StartupScreen;
 class ConnectedPCScreen;
 class ConnectionDetectedScreen;
 class LowBatteryScreen;
+namespace cvnHost {
+class SharedSegment;
+}
 
 class cvnCShell : public QObject, public BCPowerEvent, public cvnBCShellMsgConsumer {
     Q_OBJECT
@@ -166,6 +169,43 @@ public:
     void SetUsbConnectedForTest(bool connected) { m_usbConnected = connected; }
     QString Language() const { return m_language; }
     cvnPowerStatus_t PowerStatus() const { return m_powerMonitor.Status(); }
+    // ---- serial bridge and USB modes: public
+    // Message 17 and the power-only choice: the transition of the requested mode from the
+    // current one (0 and 4 mass storage, 1 none, 2 USB serial, 3 serial class); the requested
+    // mode is stored whatever the transition gave, a mode above 4 runs nothing and gives false.
+    bool SetUsbMode(unsigned mode);
+    // Message 41: false closes the bridge and keeps it closed; true opens it again in mode 2 or 3.
+    void EnableSerial(bool enable);
+    // The USB function client "USBSER_Class" and "COM6:" with the kept settings; the client
+    // "Serial_Class" and "COM2:". False while serial output is disabled or nothing opened.
+    bool StartUsbSerial();
+    bool StartSerialClass();
+    cvnCSerialBridge* SerialBridge() const { return m_serialBridge; }
+    bool SerialDisabled() const { return m_serialDisabled != 0; }
+    // ---- end serial bridge and USB modes: public
+    // ---- USB connection and SD card: public
+    // The hand-over objects the light shell opens, under the IPC name prefix (empty on the unit).
+    static constexpr char16_t kUiStartedEvent[] = u"CVN_TOUCH_CONNECTED_UI_STARTED_EVENT";
+    static constexpr char16_t kScreenDataBlock[] = u"CVN_CONNECTED_SCREEN_DATA";
+    static constexpr char16_t kUnitInfoBlock[] = u"CVN_TOUCH_CONNECTED_UNIT_INFO_KEY";
+    static constexpr uint32_t kLightShellEventWaitMs = 2000;
+    static constexpr uint32_t kTrackSaverWaitMs = 5000;
+    // Records the card (size, serial), writes both identity files and Unit.xml on the card and
+    // sends 7; false without a serial or folder, or when the card's "USBTrans" cannot be made.
+    bool HandleSdCardChanged(const char* serial, const char* folder, int sizeMB);
+    // After a resume: a new card is recorded, a missing one removed, the same one left alone.
+    void CheckSdCardAfterResume();
+    // The whole screen as one MIF file in its block, and the unit information in its 980
+    // bytes; null on failure, with nothing left behind.
+    std::unique_ptr<cvnHost::SharedSegment> PublishScreenImage();
+    std::unique_ptr<cvnHost::SharedSegment> PublishUnitInfo();
+    // State, for the screens and tests.
+    ConnectionDetectedScreen* ConnectionPopup() const { return m_connectionPopup; }
+    ConnectedPCScreen* ConnectedScreen() const { return m_connectedScreen.get(); }
+    bool HasUnloadTask() const { return static_cast<bool>(m_unloadTask); }
+    bool WaitingForPc() const { return m_waitingForPc; }
+    bool SdCardOnly() const { return m_sdCardOnly; }
+    // ---- end USB connection and SD card: public
 
 signals:
     void onUsbConnected();
@@ -283,4 +323,44 @@ private:
     cvnCShellIniFile m_iniFile;
     QMutex m_announceLock;
     std::map<cvn_ipc_addr_t, uint32_t> m_announcedProcesses;
+    // ---- serial bridge and USB modes: private
+    // The transitions of SetUsbMode, each from the current m_usbMode, under m_lock.
+    bool SetUsbModeNone();
+    bool SetUsbModeUsbSerial();
+    bool SetUsbModeSerial();
+    bool SwitchToMassStorageMode(bool sdCardOnly);
+    // The init step's registration of the bridge for messages 18 and 19.
+    void RegisterSerialBridge();
+    // Creates the bridge with the controller and lets it go last, closed: by then the IPC
+    // client is disconnected and nothing calls into it.
+    struct SerialBridgeHolder {
+        explicit SerialBridgeHolder(cvnCSerialBridge*& slot);
+        ~SerialBridgeHolder();
+        SerialBridgeHolder(const SerialBridgeHolder&) = delete;
+        SerialBridgeHolder& operator=(const SerialBridgeHolder&) = delete;
+        cvnCSerialBridge*& bridge;
+    };
+    SerialBridgeHolder m_serialBridgeHolder{m_serialBridge};
+    // ---- end serial bridge and USB modes: private
+    // ---- USB connection and SD card: private
+    // Hide, close and forget the pop-up (it deletes itself); one already gone by another way
+    // is only forgotten. True when one was closed.
+    void CloseConnectionPopup();
+    bool CloseLowBatteryPopup();
+    // Stops the bridge's writer and closes its port; it stays for a later open.
+    void CloseSerialBridge();
+    // Shows the connected screen waiting for the PC, its Back leading to onUsbConnectCancel.
+    void ShowConnectedScreenWaiting();
+    // Step 4 of the switch: every 200 ms a look at the host link, the event loop running
+    // meanwhile; linked, the shutdown and the hand-over follow.
+    void OnPcWaitTick();
+    // The cancelled or abandoned switch: USB mode 1 and the applications again.
+    void ReturnToApplications();
+    // Steps 6 to 15 of the switch, after the shutdown.
+    void HandOverToLightShell();
+    // While the switch waits for the PC; a lost link then ends the wait instead of starting
+    // the applications beside it.
+    bool m_waitingForPc = false;
+    QTimer m_pcWaitTimer;
+    // ---- end USB connection and SD card: private
 };

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <atomic>
 
@@ -202,7 +203,10 @@ void cvnCShell::onShowLowBatteryScreen()
 {
     if (m_lowBatteryPopup)
         return;
-    // The connection-detected pop-up is closed here (with its 100 ms pause) once it exists.
+    if (m_connectionPopup) {
+        CloseConnectionPopup();
+        QThread::msleep(100);
+    }
     auto* popup = new (std::nothrow) LowBatteryScreen;
     if (!popup)
         return;
@@ -249,7 +253,7 @@ void cvnCShell::OnResume()
         m_usbConnected = false;
         m_ipc.SendUsbDisconnected(CVN_IPC_ADDR_ALL);
     }
-    // The SD-card check joins here with the card code.
+    CheckSdCardAfterResume();
     if (m_volume <= 100)
         ApplyVolume(m_volume);
     m_lastResumeTick = static_cast<uint32_t>(ShellClock().Now());

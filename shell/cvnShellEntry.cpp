@@ -60,14 +60,15 @@ int cvnShellMain(int argc, char** argv)
         // The simulated device's state file: battery, power and the user's activity follow it,
         // and power states act (a suspend sleeps until the button).
         cvnHost::OpenDeviceStateFile();
-        cvnCShell* shell = cvnCShell::instance();
-        shell->start();
         // Ctrl-C and a stop request end the loop, so the shutdown below runs as after a power-off.
+        // Caught before the first window shows: one who sees it may ask the shell to stop.
         std::unique_ptr<QSocketNotifier> stop;
         if (const int fd = cvnHost::StopRequestFd(); fd >= 0) {
             stop = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(stop.get(), &QSocketNotifier::activated, &application, &QCoreApplication::quit);
         }
+        cvnCShell* shell = cvnCShell::instance();
+        shell->start();
         application.exec();
         application.UnregisterHotKeys();
         cvnCShell::Destroy();

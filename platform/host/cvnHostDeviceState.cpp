@@ -52,6 +52,7 @@ std::string StatePath(const std::string& root)
 void Apply(const DeviceStateFile& state, const DeviceStateFile* before)
 {
     SetUsbHostLinked(state.usb);
+    SetKeyHeld(0x72, state.f3Held);  // F3
     const bool external = state.ac || state.usb;
     const bool wasExternal = before && (before->ac || before->usb);
     if (!before || before->battery != state.battery || external != wasExternal) {
@@ -145,6 +146,8 @@ std::optional<DeviceStateFile> ReadDeviceStateFile(const std::string& root)
             ParseBool(value, "plugged", "unplugged", state.usb);
         } else if (key == "suspended") {
             ParseBool(value, "yes", "no", state.suspended);
+        } else if (key == "f3") {
+            ParseBool(value, "held", "released", state.f3Held);
         }
     }
     return state;
@@ -153,7 +156,8 @@ std::optional<DeviceStateFile> ReadDeviceStateFile(const std::string& root)
 std::string FormatDeviceStateFile(const DeviceStateFile& state)
 {
     return "battery " + std::to_string(state.battery) + "\n" + "ac " + (state.ac ? "on" : "off") + "\n" + "usb " +
-           (state.usb ? "plugged" : "unplugged") + "\n" + "suspended " + (state.suspended ? "yes" : "no") + "\n";
+           (state.usb ? "plugged" : "unplugged") + "\n" + "suspended " + (state.suspended ? "yes" : "no") + "\n" +
+           "f3 " + (state.f3Held ? "held" : "released") + "\n";
 }
 
 bool WriteDeviceStateFile(const std::string& root, const DeviceStateFile& state)

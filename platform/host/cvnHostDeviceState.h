@@ -22,6 +22,8 @@ struct DeviceStateFile {
     bool ac = false;
     bool usb = false;
     bool suspended = false;
+    // The F3 key held down (the key that asks for the SD card alone on a PC connection).
+    bool f3Held = false;
 };
 // Reads the file below the root; nullopt when there is none. Unknown lines are skipped and
 // values out of range leave the field as it was.

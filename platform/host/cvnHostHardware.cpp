@@ -51,6 +51,7 @@ struct Simulated {
     SdCardIdentity card = kDefaultCard;
     bool usbLinked = false;
     std::u16string usbClient = u"Serial_Class";
+    std::set<uint32_t> heldKeys;
 
     void Reset()
     {
@@ -67,6 +68,7 @@ struct Simulated {
         card = kDefaultCard;
         usbLinked = false;
         usbClient = u"Serial_Class";
+        heldKeys.clear();
         if (active && inactive) {
             active->Set();
             inactive->Reset();
@@ -630,6 +632,23 @@ void SetUsbHostLinked(bool linked)
     Simulated& d = Device();
     std::lock_guard lock(d.mutex);
     d.usbLinked = linked;
+}
+
+bool KeyHeld(uint32_t virtualKey)
+{
+    Simulated& d = Device();
+    std::lock_guard lock(d.mutex);
+    return d.heldKeys.count(virtualKey) != 0;
+}
+
+void SetKeyHeld(uint32_t virtualKey, bool held)
+{
+    Simulated& d = Device();
+    std::lock_guard lock(d.mutex);
+    if (held)
+        d.heldKeys.insert(virtualKey);
+    else
+        d.heldKeys.erase(virtualKey);
 }
 
 std::optional<std::u16string> UsbFunctionClient()

@@ -192,6 +192,12 @@ void SetUsbHostLinked(bool linked);
 std::optional<std::u16string> UsbFunctionClient();
 bool SetUsbFunctionClient(std::u16string_view client);
 
+// ---- Keys ------------------------------------------------------------------------------
+// Whether a hardware key (a virtual key code) is held down now, as the device file or a test
+// sets it: the async key state of the host.
+bool KeyHeld(uint32_t virtualKey);
+void SetKeyHeld(uint32_t virtualKey, bool held);
+
 // Tests: the simulated device as at the start, requests cleared.
 void ResetSimulatedDevice();
 

@@ -71,7 +71,7 @@ protected:
 TEST_F(DeviceStateTest, ToolChangesWhatTheProgramSees)
 {
     ASSERT_TRUE(cvnHost::OpenDeviceStateFile());
-    EXPECT_EQ(ReadHost(cvnHost::kDeviceStateFile), "battery 80\nac off\nusb unplugged\nsuspended no\n");
+    EXPECT_EQ(ReadHost(cvnHost::kDeviceStateFile), "battery 80\nac off\nusb unplugged\nsuspended no\nf3 released\n");
     std::shared_ptr<cvnHost::PowerQueue> queue = cvnHost::PowerQueue::Open(cvnHost::kPowerNotifyPowerInfo, 10, 256);
     ASSERT_TRUE(queue);
 
@@ -92,8 +92,15 @@ TEST_F(DeviceStateTest, ToolChangesWhatTheProgramSees)
     EXPECT_EQ(Tool({"usb", "unplug"}), 0);
     EXPECT_TRUE(Eventually([] { return cvnHost::GetPowerStatus()->acLineStatus == cvnHost::kAcLineOffline; }));
 
+    // F3 held down is the key state the program reads, until it is released.
+    EXPECT_EQ(Tool({"key", "F3", "hold"}), 0);
+    EXPECT_TRUE(Eventually([] { return cvnHost::KeyHeld(0x72); }));
+    EXPECT_EQ(Tool({"key", "F3", "release"}), 0);
+    EXPECT_TRUE(Eventually([] { return !cvnHost::KeyHeld(0x72); }));
+
     for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"battery", "101"}, {"battery", "x"}, {"ac", "maybe"}, {"key", "F9"}, {"fly"}})
+         {std::vector<std::string>{"battery", "101"}, {"battery", "x"}, {"ac", "maybe"}, {"key", "F9"},
+          {"key", "F4", "hold"}, {"key", "F3", "press"}, {"fly"}})
         EXPECT_EQ(Tool(wrong), 2) << wrong[0];
     EXPECT_EQ(Tool({"status"}), 0);
 }

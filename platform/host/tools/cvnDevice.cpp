@@ -2,7 +2,7 @@
 // cable, the USB cable, the SD card, the power button and the hardware keys. The device root
 // comes from CVN_DEVICE_ROOT; the running shell watches the state file there.
 //   cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove
-//           | button [long] | key F3|F4|APP4 | status
+//           | button [long] | key F3|F4|APP4 | key F3 hold|release | status
 #include "cvnHost.h"
 #include "cvnHostDevice.h"
 #include "cvnHostDeviceState.h"
@@ -33,7 +33,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove |\n"
-                 "                 button [long] | key F3|F4|APP4 | status\n");
+                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | status\n");
     return 2;
 }
 
@@ -121,6 +121,10 @@ int main(int argc, char** argv)
             return cvnHost::WriteDeviceStateFile(root, state) ? 0 : 1;
         }
         return PostToShell(argc == 3 ? kPowerButtonLongMessage : kPowerButtonMessage, 0) ? 0 : 1;
+    } else if (command == "key" && argc == 4 && argument == "F3" &&
+               (std::string_view(argv[3]) == "hold" || std::string_view(argv[3]) == "release")) {
+        // Held, it asks for the SD card alone when the user connects to a PC.
+        state.f3Held = std::string_view(argv[3]) == "hold";
     } else if (command == "key" && argc == 3) {
         const cvnHost::WParam id = argument == "F3" ? 1 : argument == "F4" ? 2 : argument == "APP4" ? 3 : 0;
         if (id == 0)
