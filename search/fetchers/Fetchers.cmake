@@ -17,5 +17,6 @@ if(CVN_BUILD_TESTS)
     ${CMAKE_CURRENT_LIST_DIR}/tests/AddressFetchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/RoadFetchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/CityFetchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/SearcherFetchTest.cpp
   )
 endif()

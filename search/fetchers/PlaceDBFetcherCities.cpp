@@ -1,8 +1,10 @@
-// Cities by name or postal code from the city table of the current path, and the roads of a
-// city by the staged search: the typed text whole, then cut by the name
-// dictionary into a base name, a leading known word and a trailing street word, each candidate
-// searched through the name index of the address searcher inside the city's place row (the
-// city's place record).
+// Cities by name or postal code from the city table of the current path, or the cities of a
+// road from the address searcher's street records; and the roads of a city by the staged
+// search: the typed text whole, then cut by the name dictionary into a base name, a leading
+// known word and a trailing street word, each candidate searched either through the name index
+// of the address searcher inside the city's place row (the city's entry), or through the
+// street records, inside the city's zip/city record, with the known word and the street word
+// as exact filters.
 #include "cvnCPlaceDBFetcher.h"
 
 #include "AddressStreetText.h"
@@ -20,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -134,7 +137,127 @@ uint32_t HundredthsKm(const cvnPlacePoint& a, double longitude, double latitude)
     return static_cast<uint32_t>(km * 100.0f);
 }
 
+// The address searcher's step for a step mode of the fetcher.
+int SearcherStepOf(int stepMode)
+{
+    switch (stepMode) {
+    case cvnCPlaceDBFetcher::kStepPrevious:
+        return CAddressSearcher::kStepPrevious;
+    case cvnCPlaceDBFetcher::kStepAgain:
+        return CAddressSearcher::kStepCurrent;
+    default:
+        return CAddressSearcher::kStepNext;
+    }
+}
+
+// A parent road of the street records: its first record, -1 when there is none.
+int32_t ParentRoadRecord(const cvnBCRequest& request)
+{
+    const auto* road = dynamic_cast<const cvnPlaceKind4*>(request.GetParent());
+    if (road == nullptr || (road->GetKind() != kRequestRoad && road->GetKind() != kRequestRoadLetters)) {
+        return -1;
+    }
+    return road->GetRecordId();
+}
+
+bool SameWide(const char16_t* a, const char16_t* b)
+{
+    return std::u16string_view(a) == std::u16string_view(b);
+}
+
+// Name modes of a city request: 2 iterates every record of the road, not only its first of
+// each name.
+constexpr uint32_t kEveryRecordFlags = CAddressSearcher::kIterateSameName | CAddressSearcher::kIterateAll;
+// Grouping of the street records by the searched kind: one per city, per base name, per name.
+constexpr int kCitiesOfTheName = 3;
+constexpr int kOnePerBaseName = 1;
+constexpr int kOnePerName = 2;
+
 }  // namespace
+
+int32_t cvnCPlaceDBFetcher::FetchCitiesBySearcher(cvnBCRequest* request, cvnCDestinationOutput* output,
+                                                  int32_t* count)
+{
+    auto* cityRequest = dynamic_cast<cvnCCityRequest*>(request);
+    if (cityRequest == nullptr || request->GetKind() != kRequestCity) {
+        return kFetchBadRequest;
+    }
+    if (EnsureAddressSearcher() != 0) {
+        return kFetchNoSearcher;
+    }
+    CAddressSearcher& searcher = *m_addressSearcher;
+    const bvCDbStringComparator* comparator = searcher.Comparator();
+    const cvnCityRequestParams& params = cityRequest->GetParams();
+    int stepMode = StepModeOf(request->GetFetchMode());
+    if (request->GetFetchMode() == kFetchNew) {
+        char text[kFetchTextBytes];
+        EncodeRequestText(comparator, request->GetText(), text, sizeof text);
+        int32_t first = ParentRoadRecord(*request);
+        const char* filter = nullptr;
+        if (first != -1) {
+            // The road is known: its cities, those a text begins, over the whole table.
+            searcher.ClearPartsMode();
+            searcher.FindStreets(nullptr, 0);
+            filter = text[0] != '\0' ? text : nullptr;
+        } else {
+            first = searcher.FindStreets(text, 0);
+            if (first == -1) {
+                return kFetchNoSearcher;
+            }
+        }
+        const uint32_t flags = params.nameMode == 2 ? kEveryRecordFlags : 0;
+        const int filterKind = filter != nullptr ? CAddressSearcher::kFilterZipText : CAddressSearcher::kFilterNone;
+        if (searcher.SetupIteration(kCitiesOfTheName, first, flags, filterKind, filter, -1) != 0) {
+            return 0;
+        }
+        if (params.countMatches != 0) {
+            const auto matches = static_cast<int32_t>(searcher.CountResults(kFetchCountLimit));
+            if (ApplyCountThreshold(matches, count) == kFetchOverThreshold) {
+                return kFetchOverThreshold;
+            }
+        }
+        stepMode = kStepNext;
+    }
+    if (output == nullptr) {
+        return 0;
+    }
+    int32_t delivered = 0;
+    while (BelowMaximum(*request, delivered)) {
+        CStreetRecordValues values;
+        if (searcher.StepResult(SearcherStepOf(stepMode), &values) != 0) {
+            break;
+        }
+        stepMode = NextStepMode(stepMode);
+        auto city = std::unique_ptr<cvnCCity>(new (std::nothrow) cvnCCity());
+        if (city == nullptr) {
+            return kFetchFailed;
+        }
+        if (FillNames()) {
+            char state[kFetchRecordTextBytes] = {};
+            char name[kFetchRecordTextBytes] = {};
+            char settlement[kFetchRecordTextBytes] = {};
+            char zip[kFetchRecordTextBytes] = {};
+            if (searcher.GetAddressParts(values.zipRef, state, name, settlement, zip, nullptr, nullptr) == 0) {
+                char16_t field[kPlaceNameUnits];
+                DecodeToField(comparator, name, field, kPlaceNameUnits);
+                city->SetCityName(field);
+                DecodeToField(comparator, state, field, kPlaceNameUnits);
+                city->SetStateName(field);
+                DecodeToField(comparator, settlement, field, kPlaceNameUnits);
+                city->SetSettlementName(field);
+                DecodeToField(comparator, zip, field, kPlaceShortUnits);
+                city->SetZipCode(field);
+            }
+        }
+        city->SetPlaceRecord(values.zipRef);
+        if (!output->Add(city.get())) {
+            return kFetchFailed;
+        }
+        city.release();
+        ++delivered;
+    }
+    return 0;
+}
 
 int32_t cvnCPlaceDBFetcher::FetchCitiesByIndex(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count)
 {
@@ -245,25 +368,54 @@ uint32_t cvnCPlaceDBFetcher::NextRoadStage(const cvnBCRequest& request, uint32_t
     }
 }
 
+int32_t cvnCPlaceDBFetcher::FetchRoads(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count)
+{
+    auto* road = dynamic_cast<cvnCRoadRequest*>(request);
+    if (road == nullptr || (road->GetKind() != kRequestRoad && road->GetKind() != kRequestRoadLetters)) {
+        return kFetchBadRequest;
+    }
+    if (EnsureAddressSearcher() != 0) {
+        return kFetchNoSearcher;
+    }
+    return RunRoadStages(*road, nullptr, output, count);
+}
+
 int32_t cvnCPlaceDBFetcher::FetchRoadsInCity(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count)
 {
     auto* road = dynamic_cast<cvnCRoadRequest*>(request);
     if (road == nullptr || (road->GetKind() != kRequestRoad && road->GetKind() != kRequestRoadLetters)) {
         return kFetchBadRequest;
     }
-    // The city's entry must be set; its place record is the place row the roads lie in.
+    // The city's entry must be set: it is the place row the roads lie in.
     const auto* city = dynamic_cast<const cvnCCity*>(road->GetParent());
-    if (city == nullptr || (city->GetEntryId() & cvnCCity::kNoEntry) == cvnCCity::kNoEntry ||
-        city->GetPlaceRecord() < 0) {
+    if (city == nullptr || (city->GetEntryId() & cvnCCity::kNoEntry) == cvnCCity::kNoEntry) {
         return kFetchBadRequest;
     }
-    uint32_t cityKey = static_cast<uint32_t>(city->GetPlaceRecord());
+    uint32_t cityKey = city->GetEntryId();
     if (m_owner != nullptr && m_owner->NameDictionary().LoadedKey() == cvnCNameDictionary::kNoKey) {
         m_owner->NameDictionary().Prepare(m_owner, cityKey);
     }
-    if (EnsureAddressSearcher() != 0 || m_addressSearcher->GetNameIterator() == nullptr) {
+    if (city->GetSourceFlag() != 0) {
+        // An entry of the map set's index: the map that holds the city, and its row there.
+        const int32_t selected = SelectCityRegion(&cityKey);
+        if (IsFetchFailure(selected)) {
+            return selected;
+        }
+    } else if (EnsureAddressSearcher() != 0) {
         return kFetchNoSearcher;
     }
+    if (city->GetRequestValue() == 2) {
+        // Delivered with the postal codes: the entry of the postal-code order names the row
+        // only through its name-order entry.
+        SetAliasNames(true);
+        if (IsFetchFailure(ResolveCityId(&cityKey)) || (cityKey & cvnCCity::kNoEntry) == cvnCCity::kNoEntry) {
+            return kFetchBadRequest;
+        }
+    }
+    if (m_addressSearcher == nullptr || m_addressSearcher->GetNameIterator() == nullptr) {
+        return kFetchNoSearcher;
+    }
+    SetAliasNames(road->GetParams().altCityNames != 0);
     return RunRoadStages(*road, &cityKey, output, count);
 }
 
@@ -308,6 +460,12 @@ int32_t cvnCPlaceDBFetcher::RunRoadStage(cvnCRoadRequest& request, uint32_t* cit
     unsigned short rest[kRestUnits] = {};
     const char16_t* part1 = u"";
     const char16_t* part3 = u"";
+    // Source bit 1 searches the name index (inside the city), else the street records.
+    const bool byIndex = (request.GetSource() & kRequestSourceIndex) != 0;
+    const auto search = [&](const char16_t* base, const char16_t* first, const char16_t* third) {
+        return byIndex ? FetchRoadCandidatesByIndex(request, cityKey, base, first, third, found, output, count)
+                       : FetchRoadCandidatesBySearcher(request, base, first, third, found, output, count);
+    };
     switch (m_roadStage) {
     case 1:
         cvnCNameDictionary::SetSingleText(Units(text), work.candidates);
@@ -370,7 +528,7 @@ int32_t cvnCPlaceDBFetcher::RunRoadStage(cvnCRoadRequest& request, uint32_t* cit
         break;
     }
     case 5:
-        return FetchRoadCandidatesByIndex(request, cityKey, text, u"", u"", found, output, count);
+        return search(text, u"", u"");
     default:
         return 0;
     }
@@ -380,7 +538,7 @@ int32_t cvnCPlaceDBFetcher::RunRoadStage(cvnCRoadRequest& request, uint32_t* cit
         if (candidate == nullptr || candidate[0] == 0) {
             continue;
         }
-        result = FetchRoadCandidatesByIndex(request, cityKey, Wide(candidate), part1, part3, found, output, count);
+        result = search(Wide(candidate), part1, part3);
     }
     return result;
 }
@@ -444,6 +602,106 @@ int32_t cvnCPlaceDBFetcher::FetchRoadCandidatesByIndex(cvnCRoadRequest& request,
         place->SetRecordId(static_cast<int32_t>(group.first));
         place->SetRecordIdSecond(static_cast<int32_t>(group.count));
         place->SetSearchArea(static_cast<int32_t>(*cityKey));
+        if (!output->Add(place.get())) {
+            return kFetchFailed;
+        }
+        place.release();
+        ++*found;
+    }
+    return 0;
+}
+
+int32_t cvnCPlaceDBFetcher::FetchRoadCandidatesBySearcher(cvnCRoadRequest& request, const char16_t* baseName,
+                                                          const char16_t* part1, const char16_t* part3,
+                                                          int32_t* found, cvnCDestinationOutput* output,
+                                                          int32_t* count)
+{
+    if (m_addressSearcher == nullptr) {
+        return kFetchNoSearcher;
+    }
+    CAddressSearcher& searcher = *m_addressSearcher;
+    const bvCDbStringComparator* comparator = searcher.Comparator();
+    int stepMode = StepModeOf(request.GetFetchMode());
+    if (request.GetFetchMode() == kFetchNew) {
+        int32_t first = ParentRoadRecord(request);
+        int32_t cityZip = -1;
+        if (first == -1 || request.GetTextLength() != 0) {
+            if (const auto* city = dynamic_cast<const cvnCCity*>(request.GetParent()); city != nullptr) {
+                cityZip = city->GetPlaceRecord();
+            }
+            char text[kFetchTextBytes];
+            EncodeRequestText(comparator, baseName, text, sizeof text);
+            // A split text gives the base name alone: every street of it, the parts filtered
+            // below; a whole text gives the streets it begins.
+            const uint32_t findFlags = request.GetParams().splitFlag != 0
+                                           ? CAddressSearcher::kFindByParts | CAddressSearcher::kFindBaseName
+                                           : 0;
+            searcher.ClearPartsMode();
+            first = searcher.FindStreets(text, findFlags);
+            if (first == -1) {
+                return kFetchNoRoadName;
+            }
+        } else {
+            searcher.ClearPartsMode();
+            searcher.FindStreets(nullptr, 0);
+        }
+        const int mode = request.GetKind() == kRequestRoadLetters ? kOnePerBaseName : kOnePerName;
+        const bool inCity = cityZip > 0;
+        const int filterKind = inCity ? CAddressSearcher::kFilterCity : CAddressSearcher::kFilterNone;
+        if (searcher.SetupIteration(mode, first, 0, filterKind, nullptr, inCity ? cityZip : -1) != 0) {
+            return 0;
+        }
+        if (request.GetParams().countMatches != 0) {
+            const auto matches = static_cast<int32_t>(searcher.CountResults(kFetchCountLimit));
+            if (ApplyCountThreshold(matches, count) == kFetchOverThreshold) {
+                return kFetchOverThreshold;
+            }
+        }
+        stepMode = kStepNext;
+    }
+    const bool filterPrefix = part1 != nullptr && part1[0] != 0;
+    const bool filterType = part3 != nullptr && part3[0] != 0;
+    while (BelowMaximum(request, *found)) {
+        CStreetRecordValues values;
+        if (searcher.StepResult(SearcherStepOf(stepMode), &values) != 0) {
+            break;
+        }
+        stepMode = NextStepMode(stepMode);
+        char name[kFetchRecordTextBytes] = {};
+        cvnStreetTextParts split;
+        const bool readable = searcher.ReadStreetRecord(values.record, name, nullptr) == 0 &&
+                              !IsFetchFailure(SplitAddressText(name, &split));
+        if (filterPrefix || filterType) {
+            // The cut-off words must be the street's own parts, exactly.
+            if (!readable) {
+                continue;
+            }
+            char16_t decoded[kFetchTextBytes / sizeof(char16_t)];
+            DecodeToField(comparator, split.part[2], decoded, std::size(decoded));
+            if (filterType && !SameWide(decoded, part3)) {
+                continue;
+            }
+            DecodeToField(comparator, split.part[0], decoded, std::size(decoded));
+            if (filterPrefix && !SameWide(decoded, part1)) {
+                continue;
+            }
+        }
+        if (output == nullptr) {
+            ++*found;
+            continue;
+        }
+        auto place = std::unique_ptr<cvnPlaceKind4>(new (std::nothrow) cvnPlaceKind4());
+        if (place == nullptr) {
+            return kFetchFailed;
+        }
+        place->SetKind(request.GetKind());
+        if (FillNames() && readable) {
+            char16_t text[kRoadTextUnits] = {};
+            BuildRoadText(request.GetKind(), split, text, kRoadTextUnits);
+            place->SetName(text);
+        }
+        place->SetRecordId(values.record);
+        place->SetReference(values.zipRef);
         if (!output->Add(place.get())) {
             return kFetchFailed;
         }

@@ -353,15 +353,13 @@ int32_t cvnCPlaceDBFetcher::Fetch(cvnBCRequest* request, cvnCDestinationOutput* 
     const int32_t source = request->GetSource();
     switch (request->GetKind()) {
     case kRequestCity:
-        // Cities through the address searcher's name search are not served yet.
         if ((source & kRequestSourceSearcher) != 0)
-            return 0;
+            return FetchCitiesBySearcher(request, output, count);
         return (source & kRequestSourceIndex) != 0 ? FetchCitiesByIndex(request, output, count) : 0;
     case kRequestRoad:
     case kRequestRoadLetters:
-        // Roads through the address searcher alone are not served yet.
         if ((source & kRequestSourceSearcher) != 0)
-            return 0;
+            return FetchRoads(request, output, count);
         return (source & kRequestSourceIndex) != 0 ? FetchRoadsInCity(request, output, count) : 0;
     case kRequestAddressRange:
         if ((source & kRequestSourceSearcher) != 0)

@@ -172,12 +172,20 @@ public:
     static void DecodeToField(const bvCDbStringComparator* comparator, const char* text, char16_t* field,
                               size_t capacity);
 
-    // ---- Address fetches (kinds 3 to 8; cities and roads through the searcher not served yet,
-    // they answer 0) ----
+    // ---- Address fetches (kinds 3 to 8) ----
+    // Cities of a road through the address searcher's street records: the parent road's, or
+    // the road the text names; with a parent road a text keeps the cities it begins. The
+    // cities carry their zip/city record as key and no city-table entry.
+    int32_t FetchCitiesBySearcher(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count);
     // Cities of the city table of the current path (the address index with the owner's map-set
     // switch, else the address searcher's); the count gets the number of entries stepped.
     int32_t FetchCitiesByIndex(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count);
-    // The staged road search inside the parent city (its place record the place row).
+    // The staged road search through the address searcher's street records, inside the zip/city
+    // record of a parent city when there is one; kFetchNoRoadName when a text names no street.
+    int32_t FetchRoads(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count);
+    // The staged road search inside the parent city through the name index: the city's entry
+    // (a place row of the map's place table; an address-index city is first resolved to the
+    // map that holds it, an entry of the postal-code order to its name-order row).
     int32_t FetchRoadsInCity(cvnBCRequest* request, cvnCDestinationOutput* output, int32_t* count);
     // The stage after stage: staged (plan 4) 1, 2, 3, 4, 6; plain kind 4 0, 5, 6; plain kind 5
     // 1, 6. 6 is done.
@@ -258,6 +266,10 @@ private:
     int32_t FetchRoadCandidatesByIndex(cvnCRoadRequest& request, uint32_t* cityKey, const char16_t* baseName,
                                        const char16_t* part1, const char16_t* part3, int32_t* found,
                                        cvnCDestinationOutput* output, int32_t* count);
+    // Part filters: empty, or the exact part 1 (prefix) and part 3 (type) a street must have.
+    int32_t FetchRoadCandidatesBySearcher(cvnCRoadRequest& request, const char16_t* baseName, const char16_t* part1,
+                                          const char16_t* part3, int32_t* found, cvnCDestinationOutput* output,
+                                          int32_t* count);
     void DestroySearchers();
     // A cross-street list over the cross-street view when there is none; false without a view.
     bool MakeCrossStreetList();

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -864,6 +865,167 @@ TEST_F(AddressSelectionSearcherTest, NonAsciiNamesSplitInTheMapsCodePage)
         EXPECT_STREQ(parts.part[0], c.prefix);
         EXPECT_STREQ(parts.part[2], c.type);
         EXPECT_STREQ(parts.part[3], c.base);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// City, street and house number through the real fetches of one map: AVON (200; place row 1,
+// zip row 2) with ASH and ELM ST (1 to 9, odd), BREE (100; place row 2, zip row 1) with OAK. A
+// city's place row, zip row and postal-code entry differ, so a road search keyed by the wrong
+// one finds the other city's streets.
+
+class AddressEntryFetchTest : public cvnSearcherTesting::SearcherTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SearcherTest::SetUp());
+        withPlaces_ = true;
+        places_.extended = false;
+        const uint32_t avon = places_.names.Add("AVON");
+        const uint32_t bree = places_.names.Add("BREE");
+        const uint32_t ash = places_.names.Add("ASH");
+        const uint32_t elmSt = places_.names.Add("ELM\x09ST");
+        const uint32_t oak = places_.names.Add("OAK");
+        places_.zips = {{100, bree, 0, 0}, {200, avon, 0, 0}};
+        places_.places = {{2, 1, 2, 0, 0}, {1, 3, 1, 0, 0}, {0xFFFFFFFFu, 4, 3, 0, 0}};
+        // The postal-code order: 00100 (BREE, place row 2), 00200 (AVON, place row 1).
+        places_.zipIndex = {{1, 2}, {2, 1}};
+        constexpr uint32_t kOwn = 0x80000000u;
+        places_.index = {{kOwn | 1, ash}, {kOwn | 2, elmSt}, {kOwn | 3, oak},
+                         {kOwn | 1, ash}, {kOwn | 2, elmSt}, {kOwn | 3, oak}};
+        const uint32_t b = Zip(100, "BREE");
+        const uint32_t a = Zip(200, "AVON");
+        ASSERT_NO_FATAL_FAILURE(Open({{"ASH", a},
+                                      {"ELM\x09ST", a, cvnSearcherTesting::PackedRange(1, 8, cvnSearcherTesting::kBothOdd)},
+                                      {"OAK", b}}));
+        data_.map = &map_;
+        destination_.SetMapData(&data_);
+        destination_.Init(reinterpret_cast<CMapHandle*>(&g_handleToken), nullptr, &streetMap_, 0, 0, -1);
+    }
+
+    // The city the city iterator proposes for a typed text.
+    bool ResolveTyped(const char16_t* text, cvnCCity* city)
+    {
+        CSmartCitySearch search(&selection_, 0.0, 0.0, nullptr, nullptr, false, 50);
+        Type(search, text);
+        return search.ResolveCity(city);
+    }
+
+    StreetMapData data_;
+    StreetMap streetMap_;
+    cvnCDestinationSelection destination_;
+    CAddressSelection selection_{&destination_};
+};
+
+std::u16string RoadName(const cvnCRoadCFS& road)
+{
+    return road.GetName();
+}
+
+TEST_F(AddressEntryFetchTest, CityStreetAndHouseNumberFollowTheFetches)
+{
+    cvnCCity avon;
+    ASSERT_TRUE(ResolveTyped(u"AV", &avon));
+    EXPECT_EQ(std::u16string(avon.GetCityName()), u"AVON");
+    EXPECT_EQ(avon.GetSourceFlag(), 0) << "from the map's own city table";
+
+    struct Case {
+        const char16_t* typed;
+        const char16_t* road;
+        const char* base;
+        const char* type;
+    };
+    const Case cases[] = {
+        {u"ELM ST", u"ELM ST", "ELM", "ST"},
+        {u"A", u"ASH", "ASH", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        CStreetSearch streets(&selection_, avon, false, 10);
+        Type(streets, c.typed);
+        cvnCRoadCFS road;
+        cvnStreetTextParts parts;
+        ASSERT_TRUE(streets.ResolveStreet(&road, &parts));
+        EXPECT_EQ(RoadName(road), c.road);
+        EXPECT_STREQ(parts.part[3], c.base);
+        EXPECT_STREQ(parts.part[2], c.type);
+    }
+    CStreetSearch none(&selection_, avon, false, 10);
+    Type(none, u"OAK");
+    cvnCRoadCFS road;
+    EXPECT_FALSE(none.ResolveStreet(&road, nullptr)) << "OAK lies in BREE";
+
+    CStreetSearch elm(&selection_, avon, false, 10);
+    Type(elm, u"ELM");
+    ASSERT_TRUE(elm.ResolveStreet(&road, nullptr));
+    CStreetNumberSearch numbers(&selection_, road);
+    cvnPlaceKind7 range;
+    ASSERT_TRUE(numbers.LoadRange(&range));
+    EXPECT_EQ(std::u16string(range.GetLowest()), u"1");
+    EXPECT_EQ(std::u16string(range.GetHighest()), u"9");
+    std::u16string allowed;
+    ASSERT_TRUE(numbers.GetAllowedChars(&allowed));
+    EXPECT_EQ(allowed, u"123456789");
+    numbers.AppendChar(u'5');
+    cvnCDestinationOutput found(false, true);
+    uint8_t notExact = 9;
+    ASSERT_TRUE(numbers.CheckHouseNumber(&found, &notExact));
+    EXPECT_EQ(notExact, 0) << "5 ELM ST is one exact address";
+    ASSERT_EQ(found.GetCount(), 1);
+    const auto* address = dynamic_cast<const cvnPlaceKind8*>(found.GetAt(0));
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(std::u16string(address->GetStreet()), u"ELM ST");
+    EXPECT_EQ(std::u16string(address->GetCityName()), u"AVON");
+}
+
+TEST_F(AddressEntryFetchTest, TheRoadsOfACityAreThoseOfItsPlaceRow)
+{
+    struct Case {
+        const char16_t* city;
+        const char16_t* typed;
+        const char16_t* road;   // null: none
+    };
+    const Case cases[] = {
+        {u"AV", u"A", u"ASH"},
+        {u"AV", u"O", nullptr},
+        {u"BR", u"O", u"OAK"},
+        {u"BR", u"A", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.city, c.city + 2) << " " << char(c.typed[0]));
+        cvnCCity city;
+        ASSERT_TRUE(ResolveTyped(c.city, &city));
+        cvnCDestinationOutput roads(false, true);
+        const bool found = selection_.RequestRoads(&city, false, 10, c.typed, kFetchNew, nullptr, &roads);
+        EXPECT_EQ(found, c.road != nullptr);
+        if (found) {
+            ASSERT_EQ(roads.GetCount(), 1);
+            const auto* road = dynamic_cast<const cvnCRoadCFS*>(roads.GetAt(0));
+            ASSERT_NE(road, nullptr);
+            EXPECT_EQ(std::u16string(road->GetName()), c.road);
+        }
+    }
+}
+
+TEST_F(AddressEntryFetchTest, ACityOfThePostalCodesIsSearchedByItsNameOrderRow)
+{
+    cvnCDestinationOutput cities(false, true);
+    int32_t count = 0;
+    ASSERT_TRUE(selection_.RequestCities(false, 10, u"002", true, kFetchNew, false, &count, &cities));
+    ASSERT_EQ(cities.GetCount(), 1);
+    cvnCCity avon = *dynamic_cast<const cvnCCity*>(cities.GetAt(0));
+    ASSERT_EQ(avon.GetRequestValue(), 2) << "delivered with the postal codes";
+    ASSERT_NE(avon.GetEntryId() & kEntryZipOrder, 0u);
+    CCityNameIndex* table = destination_.PlaceDBFetcher().GetAddressSearcher()->GetCityNameIndex();
+    ASSERT_NE(table, nullptr);
+    // The request's alternative-name switch is left in the city table after the search.
+    for (const bool alternatives : {false, true}) {
+        SCOPED_TRACE(alternatives);
+        cvnCDestinationOutput roads(false, true);
+        ASSERT_TRUE(selection_.RequestRoads(&avon, alternatives, 10, u"A", kFetchNew, nullptr, &roads));
+        ASSERT_EQ(roads.GetCount(), 1);
+        EXPECT_EQ(std::u16string(dynamic_cast<const cvnCRoadCFS*>(roads.GetAt(0))->GetName()), u"ASH");
+        EXPECT_EQ(table->IsZipOrder(), alternatives ? 1 : 0);
     }
 }
 
