@@ -52,6 +52,9 @@ void CvnDataConsumer::Connect()
 {
     if (m_connected)
         return;
+    // A plain consumer only holds its values for reading: it has no slot to call.
+    if (metaObject()->indexOfSlot("OnDataArrived(int,int)") < 0)
+        return;
     // By signature: the slot is the subclass's.
     m_connection = QObject::connect(this, SIGNAL(DataArrived(int,int)), this, SLOT(OnDataArrived(int,int)),
                                     Qt::AutoConnection);

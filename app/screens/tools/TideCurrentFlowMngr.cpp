@@ -81,6 +81,7 @@ TideCurrentFlowServices DefaultTideCurrentFlowServices()
     services.makeLocationScreen = [](ICommonSettings* common, UIFlowMngr* flow) {
         return g_locationMaker ? g_locationMaker(common, flow) : nullptr;
     };
+    services.detailedInfo = TideStations::StationDetailedInfo;
     services.makeCurrentProfile = [](const INavFeatureDetailedInfo_Ptr& info) {
         return std::shared_ptr<INavCurrentProfile>(CreateNavCurrentProfile(info));
     };
@@ -132,7 +133,7 @@ TideCurrentFlowMngr::~TideCurrentFlowMngr()
 
 void TideCurrentFlowMngr::SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr station)
 {
-    if (station.get() != m_station.get()) {
+    if (station.data() != m_station.data()) {
         // The old station's screens hold its profiles.
         DropStationScreens();
         m_info.reset();
@@ -140,10 +141,8 @@ void TideCurrentFlowMngr::SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr 
         m_tideProfile.reset();
     }
     m_station = std::move(station);
-    if (m_station) {
-        const ns_PlaceSearch::MapFeature_Ptr feature = m_station->GetFeature();
-        m_kind = feature ? feature->GetType() : 0;
-    }
+    if (m_station)
+        m_kind = TideStations::StationKind(m_station.data());
 }
 
 void TideCurrentFlowMngr::Start()
@@ -181,15 +180,13 @@ void TideCurrentFlowMngr::DropStationScreens()
 void TideCurrentFlowMngr::QueryInterface(const ns_PlaceSearch::ISearchableMapObject** out)
 {
     if (out != nullptr)
-        *out = m_station.get();
+        *out = m_station.data();
 }
 
 bool TideCurrentFlowMngr::FetchDetailedInfo()
 {
-    if (!m_info && m_station) {
-        if (const ns_PlaceSearch::MapFeature_Ptr feature = m_station->GetFeature())
-            m_info = feature->GetDetailedInfo();
-    }
+    if (!m_info && m_station && m_services.detailedInfo)
+        m_info = m_services.detailedInfo(m_station.data());
     return static_cast<bool>(m_info);
 }
 
@@ -287,7 +284,7 @@ void TideCurrentFlowMngr::OnGoClicked()
 {
     if (!m_station)
         return;
-    const RouteManager::IRoutePtr route = m_station->GetGotoRoute();
+    const RouteManager::IRoutePtr route = TideStations::StationGotoRoute(m_station.data());
     if (!route.isNull() && m_services.startRoute && m_services.startRoute(route))
         MainMapFlowShow(this);
 }
@@ -296,7 +293,7 @@ void TideCurrentFlowMngr::OnPreviewOnMapClicked()
 {
     if (!m_station)
         return;
-    MainMapFlowPreviewOnMap(this, m_station->GetGotoRoute(), "1OnMapCanceled()");
+    MainMapFlowPreviewOnMap(this, TideStations::StationGotoRoute(m_station.data()), "1OnMapCanceled()");
 }
 
 void TideCurrentFlowMngr::OnMapCanceled()
@@ -364,12 +361,9 @@ void TideCurrentFlowMngr::OnViewSunMoon()
 {
     if (!m_station || !m_services.openSunMoon)
         return;
-    // The feature's own position: the same place as the search object's position texts,
-    // without their display rounding. Without a feature there is no place to show.
-    const ns_PlaceSearch::MapFeature_Ptr feature = m_station->GetFeature();
-    if (!feature)
-        return;
-    if (UIFlowMngr* flow = m_services.openSunMoon(feature->GetLatitude(), feature->GetLongitude())) {
+    // The object's own position: the same place as its position texts, without their display
+    // rounding.
+    if (UIFlowMngr* flow = m_services.openSunMoon(m_station->GetLatitude(), m_station->GetLongitude())) {
         ConnectBackEvent(this, flow, 1);
         hide();
     }

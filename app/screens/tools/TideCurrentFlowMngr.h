@@ -9,6 +9,7 @@
 #include "INavStationProfile.h"
 #include "IRoute.h"
 #include "PlaceSearchObjects.h"
+#include "StationObjectAccess.h"
 #include "UIFlowMngr.h"
 #include "cvnHostDevice.h"
 
@@ -21,10 +22,6 @@
 
 class ICommonSettings;
 
-namespace ns_PlaceSearch {
-using ISearchableMapObject_Ptr = std::shared_ptr<ISearchableMapObject>;
-}  // namespace ns_PlaceSearch
-
 // What the flow makes and opens. Each may be empty: the flow then goes without that step.
 struct TideCurrentFlowServices {
     // The station screen of the kind (5 current, 6 tide) with the flow as owner and parent; null
@@ -33,6 +30,8 @@ struct TideCurrentFlowServices {
     // The place search's details and location screens, the flow as owner and parent.
     std::function<QWidget*(UIFlowMngr* flow)> makeDetailsScreen;
     std::function<QWidget*(ICommonSettings* common, UIFlowMngr* flow)> makeLocationScreen;
+    // The station's detailed information; empty when there is none.
+    std::function<INavFeatureDetailedInfo_Ptr(const ns_PlaceSearch::ISearchableMapObject* station)> detailedInfo;
     std::function<std::shared_ptr<INavCurrentProfile>(const INavFeatureDetailedInfo_Ptr&)> makeCurrentProfile;
     std::function<std::shared_ptr<INavTideProfile>(const INavFeatureDetailedInfo_Ptr&)> makeTideProfile;
     // The sun and moon flow for the position (altitude 0, no date), started; null when none came.
@@ -53,16 +52,16 @@ struct TideCurrentFlowServices {
 // The place search's sub-screens, installed by it at start-up; until then neither opens.
 void SetTideCurrentPOIScreenMakers(std::function<QWidget*(UIFlowMngr* flow)> details,
                                    std::function<QWidget*(ICommonSettings* common, UIFlowMngr* flow)> location);
-// The running program's: the station screens, the installed sub-screens, the profiles over the
-// station's predictions, the sun and moon and table flows, guidance, the host's clock and the
-// settings.
+// The running program's: the station screens, the installed sub-screens, the detailed
+// information the installed reader gives, the profiles over the station's predictions, the sun
+// and moon and table flows, guidance, the host's clock and the settings.
 TideCurrentFlowServices DefaultTideCurrentFlowServices();
 
 class TideCurrentFlowMngr : public UIFlowMngr {
     Q_OBJECT
 public:
-    static constexpr int kCurrentStation = 5;
-    static constexpr int kTideStation = 6;
+    static constexpr int kCurrentStation = TideStations::kCurrentStation;
+    static constexpr int kTideStation = TideStations::kTideStation;
 
     explicit TideCurrentFlowMngr(QWidget* parent = nullptr,
                                  TideCurrentFlowServices services = DefaultTideCurrentFlowServices());

@@ -5,8 +5,8 @@
 #include "DirectionSector.h"
 #include "HeaderItems.h"
 #include "IVerticalProfile.h"
-#include "PlaceSearchObjects.h"
 #include "StationGraphOverlays.h"
+#include "StationObjectAccess.h"
 #include "UiHelpers.h"
 #include "cvnSimpleGraphView.h"
 
@@ -168,26 +168,25 @@ void TideStationScreen::UpdateItem()
 {
     if (m_station == nullptr)
         return;
-    const ns_PlaceSearch::ISearchableObject* search = m_station->GetSearchableObject();
+    const TideStations::StationHeader header = TideStations::ReadStationHeader(m_station, kHeaderIconSize);
     if (m_header != nullptr) {
-        m_header->SetIcon(m_station->GetIcon(kHeaderIconSize, kHeaderIconSize));
-        m_header->SetName(m_station->GetName());
+        m_header->SetIcon(header.icon);
+        m_header->SetName(header.name);
     }
-    if (search == nullptr)
+    if (!header.hasPosition)
         return;
     if (m_distance != nullptr)
-        m_distance->setContent(search->GetDistanceText());
+        m_distance->setContent(header.distance);
     if (m_location != nullptr)
-        m_location->setContent(search->GetLocationText(true));
-    const bool arrow = search->HasDirectionIndex();
+        m_location->setContent(header.location);
     if (m_directionIcon != nullptr) {
-        if (arrow)
-            m_directionIcon->setStatus(search->GetDirectionIndex() + 1);
-        m_directionIcon->setVisible(arrow);
+        if (header.hasArrow)
+            m_directionIcon->setStatus(header.arrowSector + 1);
+        m_directionIcon->setVisible(header.hasArrow);
     }
     if (m_directionText != nullptr) {
-        if (!arrow)
-            m_directionText->setContent(TranslatedText(search->GetDirectionCode()));
-        m_directionText->setVisible(!arrow);
+        if (!header.hasArrow)
+            m_directionText->setContent(TranslatedText(header.compassSector));
+        m_directionText->setVisible(!header.hasArrow);
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ITideCurrTableData.h"
+#include "PlaceSearchObjects.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ public:
     virtual ~ITideTblData() = default;
 
     // Whether the station has event data.
-    virtual bool SetStation(const TideStationObject& station) = 0;
+    virtual bool SetStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& station) = 0;
     // The table date in local time; the days around it are computed again.
     virtual void SetDate(const SystemTime& localDate) = 0;
     // The date the last SetDate gave, in local time.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DateTimeServices.h"
+#include "PlaceSearchObjects.h"
 
 #include <QObject>
 #include <QString>
@@ -13,11 +14,6 @@
 #include <memory>
 
 class UIFlowMngr;
-
-namespace ns_PlaceSearch {
-class ISearchableMapObject;
-using ISearchableMapObject_Ptr = std::shared_ptr<ISearchableMapObject>;
-}  // namespace ns_PlaceSearch
 
 class TideTblFlowCreator : public QObject {
     Q_OBJECT

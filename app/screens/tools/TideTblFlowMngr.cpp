@@ -1,7 +1,6 @@
 #include "TideTblFlowMngr.h"
 
 #include "IUnitFormatter.h"
-#include "PlaceSearchObjects.h"
 #include "SunMoonFlowCreator.h"
 #include "SunMoonServices.h"
 #include "TescaContextMenu.h"
@@ -149,12 +148,11 @@ void TideTblFlowBase::BackClicked()
 
 void TideTblFlowBase::ViewSunMoon()
 {
-    const ns_PlaceSearch::MapFeature_Ptr feature = m_station != nullptr ? m_station->GetFeature() : nullptr;
-    if (feature == nullptr)
+    if (!m_station)
         return;
     cvnDGeodeticPos3D_t position;
-    position.longitude = feature->GetLongitude();
-    position.latitude = feature->GetLatitude();
+    position.longitude = m_station->GetLongitude();
+    position.latitude = m_station->GetLatitude();
     position.altitude = 0.0;
     SunMoonFlowCreator creator;
     UIFlowMngr* flow = creator.CreateFlow(&position);

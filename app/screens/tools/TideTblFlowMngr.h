@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DateTimeServices.h"
+#include "PlaceSearchObjects.h"
 #include "TideTblData.h"
 #include "UIFlowMngr.h"
 
@@ -17,10 +18,6 @@
 
 class TideTblScreenBase;
 
-namespace ns_PlaceSearch {
-class ISearchableMapObject;
-using ISearchableMapObject_Ptr = std::shared_ptr<ISearchableMapObject>;
-}  // namespace ns_PlaceSearch
 
 // The system clock's present moment in local time (the unit formatter's zone).
 SYSTEMTIME TideTblLocalNow();

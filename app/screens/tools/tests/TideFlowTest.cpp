@@ -8,6 +8,7 @@
 
 #include "CvnPushButton.h"
 #include "DateTimeServices.h"
+#include "StationObjectDoubles.h"
 #include "ScreenLinks.h"
 #include "TescaBaseScreen.h"
 #include "TrackInterfaces.h"
@@ -77,45 +78,16 @@ struct Station {
     double longitude = -70.7;
 };
 
-class Feature : public ns_PlaceSearch::MapFeature {
-public:
-    Feature(const Station& station, int* infoReads) : m_station(station), m_infoReads(infoReads) {}
-    int GetType() const override { return m_station.type; }
-    QString GetName() const override { return QStringLiteral("Woods Hole"); }
-    double GetLongitude() const override { return m_station.longitude; }
-    double GetLatitude() const override { return m_station.latitude; }
-    INavFeatureDetailedInfo_Ptr GetDetailedInfo() const override
-    {
-        ++*m_infoReads;
-        if (!m_station.currents && !m_station.tides)
-            return {};
-        return std::make_shared<StationInfo>(m_station.currents, m_station.tides);
-    }
-
-private:
-    Station m_station;
-    int* m_infoReads;
-};
-
-class StationObject : public ns_PlaceSearch::ISearchableMapObject {
-public:
-    StationObject(const Station& station, int* infoReads)
-        : m_station(station), m_feature(station.type != 0 ? std::make_shared<Feature>(station, infoReads) : nullptr)
-    {
-    }
-    QString GetName() const override { return QStringLiteral("Woods Hole"); }
-    QPixmap GetIcon(int, int) const override { return {}; }
-    const ns_PlaceSearch::ISearchableObject* GetSearchableObject() const override { return nullptr; }
-    ns_PlaceSearch::MapFeature_Ptr GetFeature() const override { return m_feature; }
-    RouteManager::IRoutePtr GetGotoRoute() const override
-    {
-        return m_station.hasRoute ? RouteManager::IRoutePtr(new GotoRoute) : RouteManager::IRoutePtr();
-    }
-
-private:
-    Station m_station;
-    ns_PlaceSearch::MapFeature_Ptr m_feature;
-};
+// The detailed information of the station's marine chart object, as the stations' owner would
+// read it: what the object double says it carries.
+INavFeatureDetailedInfo_Ptr ReadInfo(ns_PlaceSearch::IMarineChartObject& object, int* reads)
+{
+    ++*reads;
+    auto* marine = dynamic_cast<cvnStationTesting::MarineObjectDouble*>(&object);
+    if (marine == nullptr || (!marine->currents && !marine->tides))
+        return {};
+    return std::make_shared<StationInfo>(marine->currents, marine->tides);
+}
 
 // A station screen as the station screens use the flow: the station and the profile of its
 // kind asked for by signature when it is made, and the context menu button.
@@ -230,6 +202,8 @@ protected:
         if (HasFatalFailure())
             return;
         SetMapFlowEntries(&map_);
+        TideStations::SetDetailedInfoReader(
+            [this](ns_PlaceSearch::IMarineChartObject& object) { return ReadInfo(object, &infoReads_); });
         RegisterFlowFactory(QStringLiteral("TideCurrentFlow"), [this] { return new TideCurrentFlowMngr(nullptr, Services()); });
         for (const char* type : {"SunMoonFlow", "CurrTblFlow", "TideTblFlow"}) {
             RegisterFlowFactory(QLatin1String(type), [this, type]() -> UIFlowMngr* {
@@ -243,6 +217,7 @@ protected:
         cvnUICoreTesting::DeleteFlows(frame_);
         RunEvents();
         SetMapFlowEntries(nullptr);
+        TideStations::SetDetailedInfoReader({});
         MainFramePopupTest::TearDown();
     }
 
@@ -336,7 +311,20 @@ protected:
 
     ns_PlaceSearch::ISearchableMapObject_Ptr Add(const Station& station)
     {
-        return std::make_shared<StationObject>(station, &infoReads_);
+        QSharedPointer<cvnStationTesting::StationObjectDouble> object(new cvnStationTesting::StationObjectDouble);
+        object->name = QStringLiteral("Woods Hole");
+        object->latitude = station.latitude;
+        object->longitude = station.longitude;
+        if (station.type != 0) {
+            QSharedPointer<cvnStationTesting::MarineObjectDouble> marine(
+                new cvnStationTesting::MarineObjectDouble(station.type));
+            marine->currents = station.currents;
+            marine->tides = station.tides;
+            object->marine = marine;
+        }
+        if (station.hasRoute)
+            object->route = RouteManager::IRoutePtr(new GotoRoute);
+        return object;
     }
 
     Log log_;
@@ -358,7 +346,7 @@ TEST_F(TideFlowTest, ATideStationAfterACurrentStationGetsFreshProfilesAndInforma
     ASSERT_NE(flow, nullptr);
     QPointer<StandInStationScreen> first = StationScreen(flow);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->station, current.get());
+    EXPECT_EQ(first->station, current.data());
     QPointer<QObject> currentProfile = first->profile;
     ASSERT_NE(currentProfile, nullptr);
     EXPECT_EQ(infoReads_, 1);
@@ -391,7 +379,7 @@ TEST_F(TideFlowTest, AStationWithoutAScreenOfItsKindSendsTheFlowBack)
         const char* what;
         int type;
     };
-    const Case cases[] = {{"no map feature", 0}, {"another feature type", 3}};
+    const Case cases[] = {{"no marine chart object", 0}, {"another marine object kind", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* flow = qobject_cast<TideCurrentFlowMngr*>(
@@ -600,6 +588,25 @@ TEST_F(TideFlowTest, PreviewSunAndMoonAndTheDetailsLeadOnAndBack)
     // Without the place search's location screen nothing changes.
     flow->OnLocationClicked();
     EXPECT_EQ(flow->CurrentScreen(), main);
+}
+
+// Nobody installed the reader of the stations' information: the station still shows, without a
+// profile, and the table has no moment to open on.
+TEST_F(TideFlowTest, WithoutAReaderOfTheStationsInformationTheStationHasNoProfile)
+{
+    TideStations::SetDetailedInfoReader({});
+    TideCurrentFlowMngr* flow = Open(Add({TideCurrentFlowMngr::kTideStation, false, true}));
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(StationScreen(flow), nullptr);
+    EXPECT_TRUE(StationScreen(flow)->isVisible());
+    EXPECT_EQ(StationScreen(flow)->profile, nullptr);
+    INavFeatureDetailedInfo_Ptr info;
+    flow->QueryInterface(&info);
+    EXPECT_FALSE(info);
+    OpenMenu(flow);
+    Choose(QStringLiteral("View Tide Table"));
+    EXPECT_TRUE(Lines("TideTblFlow").empty());
+    EXPECT_TRUE(Lines("tide profile").empty());
 }
 
 TEST_F(TideFlowTest, GoToCurrentDateBeforeAnyProfileDoesNothing)

@@ -3,9 +3,9 @@
 // that pans, the header, the buttons, a station without data, the turn icons, and a layout
 // unloaded and built again while the old widgets still wait for their deletion.
 #include "NavCurrentsScreen.h"
-#include "PlaceSearchObjects.h"
 #include "SettingsScreensFixture.h"
 #include "StationGraphOverlays.h"
+#include "StationObjectDoubles.h"
 #include "StationProfileDoubles.h"
 #include "TideCurrentScreen.h"
 
@@ -31,32 +31,19 @@ using cvnStationTesting::StationCurve;
 using cvnStationTesting::TideProfileDouble;
 using Base = cvnSettingsTesting::SettingsScreensTest<cvnCommonScreensTesting::MainFramePopupTest>;
 
-class FakeSearch : public ns_PlaceSearch::ISearchableObject {
+// A station with a red icon, seen from 3.2 nm away.
+class FakeStation : public cvnStationTesting::StationObjectDouble {
 public:
-    bool hasArrow = true;
-    int arrow = 2;
-    int code = 1;
-    QString GetPositionTexts(bool) const override { return QStringLiteral("N 47 36.1 W 122 20.4"); }
-    QString GetLocationText(bool full) const override { return full ? QStringLiteral("Elliott Bay") : QString(); }
-    QString GetDistanceText() const override { return QStringLiteral("3.2 nm"); }
-    int GetDirectionIndex() const override { return arrow; }
-    int GetDirectionCode() const override { return code; }
-    bool HasDirectionIndex() const override { return hasArrow; }
-};
-
-class FakeStation : public ns_PlaceSearch::ISearchableMapObject {
-public:
-    FakeSearch search;
-    QString GetName() const override { return QStringLiteral("Point Jefferson"); }
-    QPixmap GetIcon(int width, int height) const override
+    FakeStation()
     {
-        QPixmap icon(width, height);
-        icon.fill(QColor(200, 40, 40));
-        return icon;
+        name = QStringLiteral("Point Jefferson");
+        iconColour = QColor(200, 40, 40);
+        position.reset(new cvnStationTesting::PositionInfoDouble);
+        position->distance = QStringLiteral("3.2 nm");
+        position->location = QStringLiteral("Elliott Bay");
+        position->arrowSector = 2;
+        position->compassSector = 1;
     }
-    const ns_PlaceSearch::ISearchableObject* GetSearchableObject() const override { return &search; }
-    ns_PlaceSearch::MapFeature_Ptr GetFeature() const override { return {}; }
-    RouteManager::IRoutePtr GetGotoRoute() const override { return {}; }
 };
 
 // The station flow's side: the station, the profiles and the buttons' slots.
@@ -297,7 +284,7 @@ TEST_F(TideStationScreensTest, TheHeaderShowsTheStationAndItsDirectionByArrowOrT
 {
     for (const bool arrow : {true, false}) {
         SCOPED_TRACE(arrow);
-        station_.search.hasArrow = arrow;
+        station_.position->moving = arrow;
         TideStationScreen* screen = Show(Kind::Tide);
         EXPECT_EQ(Text(screen, "txtPOIName"), QStringLiteral("Point Jefferson"));
         EXPECT_EQ(Text(screen, "txtDistance"), QStringLiteral("3.2 nm"));
@@ -310,6 +297,21 @@ TEST_F(TideStationScreensTest, TheHeaderShowsTheStationAndItsDirectionByArrowOrT
             EXPECT_EQ(Text(screen, "txtDirection"), QStringLiteral("NE"));
         delete screen;
     }
+}
+
+// A station the place search cannot place against the user (no position information): its
+// icon and name, and none of the texts or arrow a position would give.
+TEST_F(TideStationScreensTest, WithoutPositionInformationTheHeaderShowsTheStationOnly)
+{
+    station_.position.reset();
+    TideStationScreen* screen = Show(Kind::Current);
+    EXPECT_EQ(Text(screen, "txtPOIName"), QStringLiteral("Point Jefferson"));
+    auto* header = screen->findChild<POIHeaderItem*>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(Text(screen, "txtDistance"), QString());
+    EXPECT_EQ(Text(screen, "labelLocation"), QString());
+    EXPECT_EQ(Text(screen, "txtDirection"), QString());
+    delete screen;
 }
 
 TEST_F(TideStationScreensTest, TheButtonsLeadToTheFlow)

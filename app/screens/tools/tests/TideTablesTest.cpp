@@ -9,7 +9,8 @@
 #include "CurrTblItem.h"
 #include "CurrTblScreen.h"
 #include "FakeUnitFormatter.h"
-#include "PlaceSearchObjects.h"
+#include "StationObjectAccess.h"
+#include "StationObjectDoubles.h"
 #include "SunMoonServices.h"
 #include "TideStationLink.h"
 #include "TrackInterfaces.h"
@@ -54,31 +55,22 @@ QDate DateOf(const SystemTime& t)
     return QDate(t.year, t.month, t.day);
 }
 
-class StationFeature : public ns_PlaceSearch::MapFeature {
-public:
-    int GetType() const override { return kTideStation; }
-    QString GetName() const override { return QStringLiteral("Point Reyes"); }
-    double GetLongitude() const override { return -122.98; }
-    double GetLatitude() const override { return 37.99; }
-    INavFeatureDetailedInfo_Ptr GetDetailedInfo() const override { return {}; }
-};
-
-class Station : public ns_PlaceSearch::ISearchableMapObject {
-public:
-    QString GetName() const override { return QStringLiteral("Point Reyes"); }
-    QPixmap GetIcon(int, int) const override { return {}; }
-    const ns_PlaceSearch::ISearchableObject* GetSearchableObject() const override { return nullptr; }
-    ns_PlaceSearch::MapFeature_Ptr GetFeature() const override { return feature; }
-    RouteManager::IRoutePtr GetGotoRoute() const override { return {}; }
-
-    ns_PlaceSearch::MapFeature_Ptr feature = std::make_shared<StationFeature>();
-};
+// The place search's tide station at Point Reyes.
+QSharedPointer<cvnStationTesting::StationObjectDouble> MakeStation()
+{
+    QSharedPointer<cvnStationTesting::StationObjectDouble> station(new cvnStationTesting::StationObjectDouble);
+    station->name = QStringLiteral("Point Reyes");
+    station->latitude = 37.99;
+    station->longitude = -122.98;
+    station->marine.reset(new cvnStationTesting::MarineObjectDouble(TideStations::kTideStation));
+    return station;
+}
 
 // A table data object that records what the flow hands it; its days are dated from the last
 // table date given, and their rows come from the test.
 class TableDouble : public ITideTblData {
 public:
-    bool SetStation(const TideStationObject& s) override
+    bool SetStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& s) override
     {
         station = s;
         return true;
@@ -108,7 +100,7 @@ public:
     QString GetStationName() override { return QStringLiteral("Point Reyes"); }
     int GetFirstDayOfWeek() override { return firstDay; }
 
-    TideStationObject station;
+    ns_PlaceSearch::ISearchableMapObject_Ptr station;
     std::vector<SystemTime> dates;
     SystemTime table;
     std::map<int, QList<TideCurrRowText>> days;
@@ -230,7 +222,7 @@ protected:
 
     ClockServices clock_;
     FakeUnitFormatter formatter_;
-    std::shared_ptr<Station> station_ = std::make_shared<Station>();
+    QSharedPointer<cvnStationTesting::StationObjectDouble> station_ = MakeStation();
     TableDouble* data_ = nullptr;
     int firstDay_ = Qt::Monday;
     QPointer<SunMoonDouble> sunMoon_;
@@ -270,7 +262,7 @@ TEST_F(TideTablesTest, TheDayToShowBecomesTheCurrentRowHeldWithinTheFourteenDays
             ASSERT_FALSE(data_->dates.empty());
             EXPECT_EQ(data_->dates.back().day, 10);
             EXPECT_EQ(data_->dates.back().hour, 9);
-            EXPECT_EQ(data_->station.get(), station_.get());
+            EXPECT_EQ(data_->station.data(), station_.data());
             EXPECT_EQ(Text(screen, "labelName"), "Point Reyes");
             // The heading names the day at the top of the list: the current row's.
             Paint(screen);
@@ -523,14 +515,17 @@ class StationLink : public ITideStationLink {
 public:
     StationLink() { SetTideStationLink(this); }
     ~StationLink() override { SetTideStationLink(nullptr); }
-    bool GetStationInfo(const TideStationObject&, TideCurrentStationInfo& info) override
+    bool GetStationInfo(const TideStationObject& station, TideCurrentStationInfo& info) override
     {
+        asked = station.get();
         info.name = QStringLiteral("Drakes Bay");
         info.latitude = 37.99;
         info.longitude = -122.98;
         info.tides = std::make_shared<HighWaterEachDay>();
         return true;
     }
+
+    const ns_PlaceSearch::ISearchableMapObject* asked = nullptr;
 };
 
 TEST_F(TideTablesTest, TheProgramsTideTableGivesEachRowTheEventsOfItsOwnDay)
@@ -539,6 +534,7 @@ TEST_F(TideTablesTest, TheProgramsTideTableGivesEachRowTheEventsOfItsOwnDay)
     formatter_.zoneMinutes = 600;
     std::unique_ptr<ITideTblData> data = MakeTideTableData();
     ASSERT_TRUE(data->SetStation(station_));
+    EXPECT_EQ(link.asked, station_.data()) << "the link is asked for the place search's own object";
     EXPECT_EQ(data->GetStationName(), "Drakes Bay");
     data->SetDate(Time(2026, 7, 11, 0, 5));
     // Back in local time, though the table keeps it in UTC for the sun and moon.
@@ -563,6 +559,21 @@ TEST_F(TideTablesTest, TheProgramsTideTableGivesEachRowTheEventsOfItsOwnDay)
         EXPECT_EQ(highs, 1);
     }
     formatter_.zoneMinutes = 0;
+}
+
+// The table holds its station through the link's own kind of pointer: the place search's
+// object must live while the table does, and go with it.
+TEST_F(TideTablesTest, TheProgramsTableKeepsTheStationAliveWhileItHoldsIt)
+{
+    StationLink link;
+    std::unique_ptr<ITideTblData> data = MakeTideTableData();
+    QSharedPointer<cvnStationTesting::StationObjectDouble> station = MakeStation();
+    const QWeakPointer<cvnStationTesting::StationObjectDouble> watch = station;
+    ASSERT_TRUE(data->SetStation(station));
+    station.reset();
+    EXPECT_FALSE(watch.isNull()) << "kept by the table";
+    data.reset();
+    EXPECT_TRUE(watch.isNull()) << "released with the table";
 }
 
 }  // namespace
