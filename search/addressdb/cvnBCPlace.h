@@ -47,6 +47,8 @@ public:
     virtual cvnBCPlace* GetPlace() { return this; }
     // Back to the empty state; the base holds nothing to clear.
     virtual void Reset() {}
+    // Whether the place may be used; every place is unless its class says otherwise.
+    virtual bool IsValid() const { return true; }
     // True when the place holds no result.
     virtual bool IsEmpty() const { return true; }
     // Takes the kind of the other place; onto itself nothing happens.

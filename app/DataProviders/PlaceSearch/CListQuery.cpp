@@ -5,6 +5,7 @@
 #include "ItemLists.h"
 #include "LanguageSortTable.h"
 #include "PlaceSearchHelper.h"
+#include "QueryRun.h"
 #include "SearchLocation.h"
 
 #include <QCoreApplication>
@@ -68,26 +69,6 @@ private:
     IItemList_Ptr m_inner;
     std::vector<int32_t> m_order;
 };
-
-// Which partner directory the sources name: the travel-agent one whatever else is named; the
-// AAA or the 0x4000000 one only alone; else 0.
-int32_t ClassifySources(const QStringList& sources, const SearchContext& context)
-{
-    int32_t bits = 0;
-    for (const QString& source : sources) {
-        if (!context.aaaRegionText.isEmpty() && CompareNames(context.aaaRegionText, source) == 0)
-            bits |= SearchContext::kAAA;
-        else if (!context.travelAgentRegionText.isEmpty() && CompareNames(context.travelAgentRegionText, source) == 0)
-            bits |= SearchContext::kTravelAgent;
-        else if (!context.code4000000RegionText.isEmpty() && CompareNames(context.code4000000RegionText, source) == 0)
-            bits |= SearchContext::kCode4000000;
-    }
-    if (bits == SearchContext::kTravelAgent)
-        return bits;
-    if ((bits == SearchContext::kAAA || bits == SearchContext::kCode4000000) && sources.size() == 1)
-        return bits;
-    return 0;
-}
 
 }  // namespace
 
@@ -302,8 +283,11 @@ int CListQuery::Execute(int /*mode*/)
     }
     if (result != 0 && IsAbortRequested() == 0) {
         AfterSearch();
-        if (CQuery_EventsMngrImpl* events = EventsManager())
-            emit events->QueryDone();
+        // An abort that came during the commit leaves the list as it is, but not done.
+        if (IsAbortRequested() == 0) {
+            if (CQuery_EventsMngrImpl* events = EventsManager())
+                emit events->QueryDone();
+        }
     }
     return result;
 }

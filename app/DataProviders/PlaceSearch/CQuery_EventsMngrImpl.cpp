@@ -39,14 +39,14 @@ void CQuery_EventsMngrImpl::OnSuspend()
     m_query->RequestAbort();
 }
 
-void CQuery_EventsMngrImpl::OnPowerOff()
-{
-    m_query->RequestAbort();
-}
-
 void CQuery_EventsMngrImpl::OnResume(bool /*fromPowerOff*/)
 {
     m_query->Abort(0);
+}
+
+void CQuery_EventsMngrImpl::OnPowerOff()
+{
+    m_query->RequestAbort();
 }
 
 }  // namespace ns_PlaceSearch

@@ -1,6 +1,8 @@
-// The Qt side of a query: the signals its screens connect to and the slots through which the
-// worker and the shell reach the query. Forwarding stops while the signals are blocked; the
-// suspend, power-off and resume slots always reach the query.
+// The Qt side of a query: the signals its screens connect to and the slots through which
+// sub-queries, the position and the shell reach the query. It lives in the thread that made it
+// (the interface thread), so its slots run there; signals emitted on the worker reach the
+// screens queued. The first four slots do nothing while the signals are blocked; suspend and
+// power-off always ask the query to abort, and a resume stops it and waits for the worker.
 #pragma once
 
 #include "cvnBCPlace.h"
@@ -27,6 +29,8 @@ signals:
     void ThreadStarted();
     void ThreadStopped();
     void RequestStrFilter();
+    // Queued from the worker: receivers may compare the pointer but never read through it,
+    // the place may be gone by the time it arrives.
     void ItemInfoCompleted(cvnBCPlace* place);
 
 public slots:
@@ -35,8 +39,8 @@ public slots:
     void OnQueryFailed();
     void OnCurrentPositionChanged();
     void OnSuspend();
-    void OnPowerOff();
     void OnResume(bool fromPowerOff);
+    void OnPowerOff();
 
 private:
     CQuery* m_query;

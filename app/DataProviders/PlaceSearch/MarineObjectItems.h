@@ -4,6 +4,7 @@
 // the place search asks of such an object, and nothing but a source reaches these items.
 #pragma once
 
+#include "INavStationInfo.h"
 #include "PlaceSearchObjects.h"
 #include "SearchLocation.h"
 
@@ -68,6 +69,8 @@ public:
     virtual QPixmap GetIcon() = 0;
     // Null when the object has none.
     virtual IMarineObjectDetails_Ptr GetDetails() = 0;
+    // The station's predictors; empty for an object that is no station or has none.
+    virtual INavFeatureDetailedInfo_Ptr GetDetailedInfo() { return {}; }
 };
 
 // The translated label of a 6-letter attribute code (exact comparison), empty for a code

@@ -51,7 +51,7 @@ CQuery::~CQuery()
 void CQuery::WaitForWorker()
 {
     if (m_worker != nullptr) {
-        m_worker->WaitUntilIdle();
+        m_worker->Withdraw(this, true);
         m_worker = nullptr;
     }
 }
@@ -106,7 +106,7 @@ void CQuery::Abort(int /*arg*/)
 {
     RequestAbort();
     if (m_worker != nullptr) {
-        m_worker->WaitUntilIdle();
+        m_worker->Withdraw(this, false);
         m_worker = nullptr;
     }
 }

@@ -76,6 +76,9 @@ public:
     // Blocks until nothing runs or waits; a posted query not started yet is asked to abort and
     // dropped, so that it is never started after its owner let it go.
     virtual void WaitUntilIdle() = 0;
+    // Takes the query out of the worker's hands: dropped when it waits, asked to abort when it
+    // runs (unless the caller asked already), then waited for. Other queries are left alone.
+    virtual void Withdraw(CQuery* /*query*/, bool /*abortRunning*/) { WaitUntilIdle(); }
 };
 // Not owned; null removes it (mode 2 then runs in the calling thread).
 void SetQueryWorker(IQueryWorker* worker);
@@ -88,7 +91,7 @@ public:
     static constexpr int kWorkerThread = 2;
 
     CQuery();
-    // Waits for the worker when posted to it (without an abort), then drops the events object.
+    // Withdraws the query from the worker when posted to it, then drops the events object.
     // A run still going would call into a class already destroyed by then: every class that
     // runs on the worker calls WaitForWorker first thing in its own destructor.
     ~CQuery() override;
@@ -126,7 +129,8 @@ public:
     // ThreadStopped(), the latter also after an exception. Answers Run's result, -1 after one.
     int RunOnWorker(int arg);
     bool IsPostedToWorker() const { return m_worker != nullptr; }
-    // Blocks until the worker no longer runs this query (no abort is asked); then detached.
+    // Blocks until the worker no longer holds this query, which is asked to abort when it runs;
+    // then detached.
     void WaitForWorker();
 
 protected:
