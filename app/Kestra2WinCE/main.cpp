@@ -1,10 +1,14 @@
 #include "CMapDbSet.h"
+#include "CQueryThread.h"
 #include "INavFieldsProvider.h"
 #include "Kestra2WinCE.h"
 #include "NavFieldsLinks.h"
+#include "POIDDEScreen.h"
+#include "POILocationScreen.h"
 #include "RoutingConfigReaders.h"
 #include "RoutingReadersHook.h"
 #include "TescaTitleBarProvider.h"
+#include "TideCurrentFlowMngr.h"
 #include "cvnManeuverServices.h"
 
 int main(int argc, char** argv)
@@ -19,5 +23,12 @@ int main(int argc, char** argv)
     NavFieldsLinks::SetProviderSource(&GetNavFieldsProvider);
     // The title bar makes its backlight, trip and compass-calibration provider with this.
     NavFieldsLinks::SetTitleBarProviderMaker(&CreateTitleBarProvider);
+    // The place search's queries of mode 2 run on its worker thread, made at the first one.
+    ns_PlaceSearch::CQueryThread::Install();
+    // The tide and current flow opens the place search's direction and location screens.
+    SetTideCurrentPOIScreenMakers([](UIFlowMngr* flow) -> QWidget* { return new POIDDEScreen(flow, flow); },
+                                  [](ICommonSettings* common, UIFlowMngr* flow) -> QWidget* {
+                                      return new POILocationScreen(common, flow, flow);
+                                  });
     return RunKestra2WinCE(argc, argv);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ObjectIconRef.h"
+#include "POIAddressData.h"
 #include "WaypointInterfaces.h"
 
 #include <QList>
@@ -27,25 +28,15 @@ class CPositionInfo;
 
 namespace ns_PlaceSearch {
 
-// Longitude and latitude in degrees, altitude in metres (kNoAltitude: none).
-struct GeoPosition3D {
-    static constexpr double kNoAltitude = -9999.0;
-    double longitude = 0.0;
-    double latitude = 0.0;
-    double altitude = kNoAltitude;
-};
-
 class ISearchableObject;
 class ISearchableMapObject;
 class IAttachment;
 class IMarineChartObject;
-class IPOIAddressData;
 
 using ISearchableObject_Ptr = QSharedPointer<ISearchableObject>;
 using ISearchableMapObject_Ptr = QSharedPointer<ISearchableMapObject>;
 using IAttachment_Ptr = QSharedPointer<IAttachment>;
 using IMarineChartObject_Ptr = QSharedPointer<IMarineChartObject>;
-using IPOIAddressData_Ptr = QSharedPointer<IPOIAddressData>;
 using CPositionInfo_Ptr = QSharedPointer<UserDataObjects::CPositionInfo>;
 using IRoute_Ptr = QSharedPointer<RouteManager::IRoute>;
 
@@ -59,18 +50,8 @@ inline constexpr uint32_t CategoryCode(uint16_t category, uint16_t subcategory)
 // Attachment kind the POI screens ask for.
 inline constexpr int kPictureAttachments = 1;
 
-// The address data of a selected result. Made by the maker the address-data owner installs;
-// without one there is none.
-class IPOIAddressData {
-public:
-    virtual ~IPOIAddressData() = default;
-    virtual QString GetName() const = 0;
-    virtual GeoPosition3D GetPosition() const = 0;
-    virtual int GetSymbolKind() const = 0;
-    virtual int GetTypeCode() const = 0;
-    virtual int GetSpecificCode() const = 0;
-    virtual void AddAttribute(const QString& name, const QString& value) = 0;
-};
+// The address data of a selected result (POIAddressData.h): made by the maker the address-data
+// owner installs; without one there is none.
 using POIAddressDataMaker =
     std::function<IPOIAddressData_Ptr(const QString& name, const GeoPosition3D& position, int kind, int type, int specific)>;
 // An empty maker removes it.

@@ -159,7 +159,7 @@ int CTideCurrTableBase::ComputeDay(std::span<TideCurrRow> rows, const SystemTime
     return static_cast<int>(kept);
 }
 
-bool CTideCurrTableBase::SetStation(const TideStationObject& station)
+bool CTideCurrTableBase::SetStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& station)
 {
     m_object = station;
     m_station = TideCurrentStationInfo();

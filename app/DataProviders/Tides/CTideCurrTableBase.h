@@ -26,7 +26,7 @@ public:
     QString GetDateText(const SystemTime& date) override;
     int ComputeDay(std::span<TideCurrRow> rows, const SystemTime& date) override;
     int GetDayRows(int index, const SystemTime& date, TideCurrDayRows& out) override;
-    bool SetStation(const TideStationObject& station) override;
+    bool SetStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& station) override;
     int SetDate(const SystemTime& date) override;
     void GetDayDate(SystemTime& out, int dayOffset) override;
 
@@ -63,7 +63,7 @@ private:
     SystemTime m_date;
     std::unique_ptr<CSunMoonProvider> m_sunMoon;
     IUnitFormatter* m_formatter = nullptr;
-    TideStationObject m_object;
+    ns_PlaceSearch::ISearchableMapObject_Ptr m_object;
     TideCurrentStationInfo m_station;
     std::array<Block_t, kDayCount> m_blocks{};
 };

@@ -70,7 +70,7 @@ public:
     // computed as they are (no zone shift). The number of rows; 0 without any.
     virtual int GetDayRows(int index, const SystemTime& date, TideCurrDayRows& out) = 0;
     // Whether the station has event data.
-    virtual bool SetStation(const TideStationObject& station) = 0;
+    virtual bool SetStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& station) = 0;
     // Fills the 16 day blocks and moves them into the station's time: 1 when the blocks are in
     // the station's time, 0 when its zone is not known (the blocks stay in UT).
     virtual int SetDate(const SystemTime& date) = 0;

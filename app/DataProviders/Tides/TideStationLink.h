@@ -6,16 +6,18 @@
 
 #include "cvnHostDevice.h"
 
+#include <QSharedPointer>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
+// The place search's own holder of its objects (PlaceSearchObjects.h), which the providers
+// below the place search cannot include.
 namespace ns_PlaceSearch {
 class ISearchableMapObject;
-}
-
-using TideStationObject = std::shared_ptr<ns_PlaceSearch::ISearchableMapObject>;
+using ISearchableMapObject_Ptr = QSharedPointer<ISearchableMapObject>;
+}  // namespace ns_PlaceSearch
 
 struct TideEvent {
     double height = 0.0;
@@ -58,7 +60,8 @@ class ITideStationLink {
 public:
     virtual ~ITideStationLink() = default;
     // False when the object is not a tide or current station.
-    virtual bool GetStationInfo(const TideStationObject& station, TideCurrentStationInfo& info) = 0;
+    virtual bool GetStationInfo(const ns_PlaceSearch::ISearchableMapObject_Ptr& station,
+                                TideCurrentStationInfo& info) = 0;
 };
 
 // Not owned; null removes it.

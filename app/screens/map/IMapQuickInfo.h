@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QSize>
 #include <QString>
 
@@ -15,9 +16,11 @@
 
 class IMapViewRoute;
 
+// The place search's own holder of its objects (PlaceSearchObjects.h), which this header's
+// users below the place search cannot include.
 namespace ns_PlaceSearch {
 class ISearchableMapObject;
-using ISearchableMapObject_Ptr = std::shared_ptr<ISearchableMapObject>;
+using ISearchableMapObject_Ptr = QSharedPointer<ISearchableMapObject>;
 }  // namespace ns_PlaceSearch
 
 class IMapQuickInfo {

@@ -5,6 +5,8 @@
 // reached. Only the operations these callers need are declared.
 #pragma once
 
+#include "PlaceSearchObjects.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -137,11 +139,6 @@ IMapAwardsLink* GetMapAwardsLink();
 
 // The one-shot carriers of an object into the details flow of another area: made on the stack
 // by the call that opens the flow, connected to it, emitted once.
-namespace ns_PlaceSearch {
-class ISearchableMapObject;
-using ISearchableMapObject_Ptr = std::shared_ptr<ISearchableMapObject>;
-}  // namespace ns_PlaceSearch
-
 class CPOIDetailsCreator : public QObject {
     Q_OBJECT
 signals:
@@ -172,4 +169,3 @@ Q_DECLARE_METATYPE(MapWaypoints::IWaypointPtr)
 Q_DECLARE_METATYPE(Tracks::ITrack_Ptr)
 Q_DECLARE_METATYPE(MapTracks::ITracksDataProvider_Ptr)
 Q_DECLARE_METATYPE(Tracks::ITracksFuncProvider_Ptr)
-Q_DECLARE_METATYPE(ns_PlaceSearch::ISearchableMapObject_Ptr)

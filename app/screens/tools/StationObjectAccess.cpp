@@ -3,16 +3,9 @@
 #include "CPositionInfo.h"
 #include "MarineObjectItems.h"
 
-#include <utility>
 
 namespace TideStations {
 namespace {
-
-DetailedInfoReader& Reader()
-{
-    static DetailedInfoReader reader;
-    return reader;
-}
 
 // The place search's operations are not const; the flows and screens only read through them.
 ns_PlaceSearch::ISearchableMapObject* Mutable(const ns_PlaceSearch::ISearchableMapObject* station)
@@ -36,17 +29,10 @@ int StationKind(const ns_PlaceSearch::ISearchableMapObject* station)
     return object ? object->GetKind() : 0;
 }
 
-void SetDetailedInfoReader(DetailedInfoReader reader)
-{
-    Reader() = std::move(reader);
-}
-
 INavFeatureDetailedInfo_Ptr StationDetailedInfo(const ns_PlaceSearch::ISearchableMapObject* station)
 {
     const ns_PlaceSearch::IMarineChartObject_Ptr object = MarineObjectOf(station);
-    if (!object || !Reader())
-        return {};
-    return Reader()(*object);
+    return object ? object->GetDetailedInfo() : INavFeatureDetailedInfo_Ptr();
 }
 
 StationHeader ReadStationHeader(const ns_PlaceSearch::ISearchableMapObject* station, int iconSize)

@@ -12,7 +12,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <functional>
 
 namespace TideStations {
 
@@ -23,11 +22,8 @@ inline constexpr int kTideStation = 6;
 // The kind of the station's marine chart object; 0 without a station or such an object.
 int StationKind(const ns_PlaceSearch::ISearchableMapObject* station);
 
-// The marine chart objects do not carry their predictors: whoever owns the stations' prediction
-// data installs the reader. An empty reader removes it.
-using DetailedInfoReader = std::function<INavFeatureDetailedInfo_Ptr(ns_PlaceSearch::IMarineChartObject& object)>;
-void SetDetailedInfoReader(DetailedInfoReader reader);
-// Empty without a station, its marine chart object or a reader.
+// The predictors of the station's marine chart object; empty without a station, such an object
+// or predictors.
 INavFeatureDetailedInfo_Ptr StationDetailedInfo(const ns_PlaceSearch::ISearchableMapObject* station);
 
 // What the station screens' header shows.

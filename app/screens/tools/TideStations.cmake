@@ -11,6 +11,15 @@ target_link_libraries(cvnCommonScreens PUBLIC cvnRouteManager)
 # links this one (its point-of-interest screens build on the common screens), so this one takes
 # its headers and leaves the objects' code to the program, which links both.
 target_include_directories(cvnCommonScreens PUBLIC ${PROJECT_SOURCE_DIR}/app/DataProviders/PlaceSearch)
+if(CVN_SANITIZE)
+  # The vptr check would refer to the place search's type information, which comes only with
+  # the place search's library: a program with these screens but without it would not link.
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/StationObjectAccess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TideStationScreen.cpp ${CMAKE_CURRENT_LIST_DIR}/TideCurrentFlowMngr.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TideTblData.cpp ${CMAKE_CURRENT_LIST_DIR}/TideTblFlowCreator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TideTblFlowMngr.cpp ${CMAKE_CURRENT_LIST_DIR}/TideTblScreen.cpp
+    TARGET_DIRECTORY cvnCommonScreens PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+endif()
 if(CVN_BUILD_TESTS)
   target_sources(cvnCommonScreensTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/StationProfileDoubles.h
     ${CMAKE_CURRENT_LIST_DIR}/tests/StationObjectDoubles.h ${CMAKE_CURRENT_LIST_DIR}/tests/TideStationScreensTest.cpp)

@@ -24,15 +24,6 @@ int FirstDayOfWeekSetting()
     return value.GetInt() == kSundayFirst ? Qt::Sunday : Qt::Monday;
 }
 
-// The tables' station link holds its objects by the standard shared pointer: this one shares
-// the place search's object, keeping it alive through its own reference.
-TideStationObject AsTableStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& station)
-{
-    if (!station)
-        return {};
-    return TideStationObject(station.data(), [held = station](ns_PlaceSearch::ISearchableMapObject*) {});
-}
-
 template <class Table>
 class ProviderTable final : public ITideTblData {
     static_assert(std::is_base_of_v<CTideCurrTableBase, Table>);
@@ -40,7 +31,7 @@ class ProviderTable final : public ITideTblData {
 public:
     bool SetStation(const ns_PlaceSearch::ISearchableMapObject_Ptr& station) override
     {
-        return m_table.SetStation(AsTableStation(station));
+        return m_table.SetStation(station);
     }
     void SetDate(const SystemTime& localDate) override { m_table.SetDate(localDate); }
     SystemTime GetTableDate() override

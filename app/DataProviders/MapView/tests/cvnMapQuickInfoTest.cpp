@@ -153,8 +153,8 @@ public:
 
     ObjectPtr Make(Object object)
     {
-        auto held = std::make_shared<Object>(std::move(object));
-        return ObjectPtr(held, reinterpret_cast<ns_PlaceSearch::ISearchableMapObject*>(held.get()));
+        return ObjectPtr(reinterpret_cast<ns_PlaceSearch::ISearchableMapObject*>(new Object(std::move(object))),
+                         [](ns_PlaceSearch::ISearchableMapObject* key) { delete reinterpret_cast<Object*>(key); });
     }
     static const Object& Of(const ObjectPtr& p) { return *reinterpret_cast<const Object*>(p.get()); }
 

@@ -303,17 +303,39 @@ TEST_F(QueryWorkerTest, ADestroyedPendingQueryIsWithdrawnBeforeTheWorkerTakesIt)
     EXPECT_EQ(after.executes, 1);
 }
 
+// Stays whole until the opener is out of the gate it opened: the run's end lets the
+// destructor go on while the opener still holds the gate's lock.
+class OpenedQuery : public GatedQuery {
+public:
+    OpenedQuery(std::atomic<int>* ran, std::atomic<bool>& opened) : GatedQuery(ran), m_opened(opened) {}
+    ~OpenedQuery() override
+    {
+        WaitForWorker();
+        while (!m_opened)
+            std::this_thread::yield();
+    }
+
+private:
+    std::atomic<bool>& m_opened;
+};
+
 TEST_F(QueryWorkerTest, ARunningQueryIsWaitedForByItsDestructor)
 {
     CQueryThread worker;
     SetQueryWorker(&worker);
     std::atomic<int> ran{0};
-    auto query = std::make_unique<GatedQuery>(&ran);
+    std::atomic<bool> opened{false};
+    auto query = std::make_unique<OpenedQuery>(&ran, opened);
+    // Deaf: the destructor's abort request does not end the run, the gate does.
+    query->deaf = true;
     query->BlockNextRun();
     query->Run(CQuery::kWorkerThread, 0);
     ASSERT_TRUE(providertest::ProcessUntil([&] { return query->started.load(); }));
     GatedQuery* const running = query.get();
-    std::thread opener([running] { running->OpenGate(); });
+    std::thread opener([running, &opened] {
+        running->OpenGate();
+        opened = true;
+    });
     query.reset();   // returns once the run is over; ASan sees any later touch
     opener.join();
     EXPECT_EQ(ran, 1);

@@ -23,14 +23,17 @@
 #include <tuple>
 #include <vector>
 
-// Only the place search knows what a searchable object is; here it is a bare object the
-// fixture link recognises by address.
-namespace ns_PlaceSearch {
-class ISearchableMapObject {
-public:
-    virtual ~ISearchableMapObject() = default;
+// Only the place search knows what a searchable object is (its class is not in this program):
+// here the holder carries a bare key the fixture link recognises by address, never read.
+struct StationKey {
+    int unused = 0;
 };
-}  // namespace ns_PlaceSearch
+ns_PlaceSearch::ISearchableMapObject_Ptr NewStationObject()
+{
+    return ns_PlaceSearch::ISearchableMapObject_Ptr(
+        reinterpret_cast<ns_PlaceSearch::ISearchableMapObject*>(new StationKey),
+        [](ns_PlaceSearch::ISearchableMapObject* key) { delete reinterpret_cast<StationKey*>(key); });
+}
 
 namespace {
 
@@ -106,14 +109,14 @@ public:
     FixtureStationLink() { SetTideStationLink(this); }
     ~FixtureStationLink() override { SetTideStationLink(nullptr); }
 
-    TideStationObject Add(const TideCurrentStationInfo& info)
+    ns_PlaceSearch::ISearchableMapObject_Ptr Add(const TideCurrentStationInfo& info)
     {
-        auto object = std::make_shared<ns_PlaceSearch::ISearchableMapObject>();
+        auto object = NewStationObject();
         stations[object.get()] = info;
         objects.push_back(object);  // alive, so that no later object takes its address
         return object;
     }
-    bool GetStationInfo(const TideStationObject& station, TideCurrentStationInfo& info) override
+    bool GetStationInfo(const ns_PlaceSearch::ISearchableMapObject_Ptr& station, TideCurrentStationInfo& info) override
     {
         const auto found = stations.find(station.get());
         if (found == stations.end())
@@ -122,7 +125,7 @@ public:
         return true;
     }
     std::map<const ns_PlaceSearch::ISearchableMapObject*, TideCurrentStationInfo> stations;
-    std::vector<TideStationObject> objects;
+    std::vector<ns_PlaceSearch::ISearchableMapObject_Ptr> objects;
 };
 
 TideCurrentStationInfo Station(const char* name, double longitude, double latitude)
@@ -594,7 +597,7 @@ TEST_F(TideCurrTables, WithoutZoneOrEventDataTheBlocksStayAsTheyAre)
     EXPECT_EQ(untouched[0].type, 42);
 
     // An object the place search does not know, and no link at all.
-    EXPECT_FALSE(table.SetStation(std::make_shared<ns_PlaceSearch::ISearchableMapObject>()));
+    EXPECT_FALSE(table.SetStation(NewStationObject()));
     SetTideStationLink(nullptr);
     EXPECT_FALSE(table.SetStation(link.Add(info)));
     SetTideStationLink(&link);

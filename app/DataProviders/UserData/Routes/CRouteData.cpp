@@ -378,12 +378,18 @@ IRoutePointPtr CRouteData::CreatePointFromPlace(ns_PlaceSearch::IPOIAddressData_
 {
     if (!place)
         return {};
-    const UdoPosition position = place->GetPosition();
+    const ns_PlaceSearch::GeoPosition3D position = place->GetPosition();
     RoutePoint record{};
     F::SetPosition(record, position.latitude, position.longitude);
-    F::SetElevation(record, position.altitude);
-    F::SetOrigin(record, F::OriginOfPlaceType(place->GetType()));
-    record.sym = place->GetSymbolId();
+    // A place without a known altitude takes the map's, as a point made from coordinates does.
+    const double elevation = UnitFormatter::IsValidAltitude(position.altitude)
+                                 ? position.altitude
+                                 : MapElevation(position.latitude, position.longitude);
+    F::SetElevation(record, elevation);
+    // The symbol kind names the image set, the type code the symbol within it.
+    F::SetOrigin(record, F::OriginOfPlaceType(place->GetSymbolKind()));
+    const int symbol = place->GetTypeCode();
+    record.sym = symbol >= 0 && symbol <= 0xFFFF ? static_cast<uint16_t>(symbol) : 0;
     const QString name = place->GetName();
     place.reset();
     return NewPoint(record, name);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CMediaAttachments.h"
+#include "POIAddressData.h"
 #include "RouteServices.h"
 #include "UdoFramework.h"
 
@@ -14,23 +15,6 @@
 #include <functional>
 
 struct RoutePoint;
-
-namespace ns_PlaceSearch {
-
-// A point of interest chosen in the POI selection flow.
-class IPOIAddressData {
-public:
-    virtual ~IPOIAddressData() = default;
-    // Longitude, latitude (degrees), altitude (metres).
-    virtual UserDataObjects::UdoPosition GetPosition() = 0;
-    // 0, 1, 4 and 5 are told apart.
-    virtual int GetType() = 0;
-    virtual uint16_t GetSymbolId() = 0;
-    virtual QString GetName() = 0;
-};
-using IPOIAddressData_Ptr = QSharedPointer<IPOIAddressData>;
-
-}  // namespace ns_PlaceSearch
 
 namespace Routes {
 

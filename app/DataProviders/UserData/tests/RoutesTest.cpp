@@ -48,16 +48,23 @@ private:
     std::function<int16_t(double, double)> m_height;
 };
 
+// A chosen place: its symbol kind picks the point's origin, its type code the symbol.
 class Place final : public ns_PlaceSearch::IPOIAddressData {
 public:
-    explicit Place(int type) : m_type(type) {}
-    UserDataObjects::UdoPosition GetPosition() override { return {8.5, 47.25, 12.5}; }
-    int GetType() override { return m_type; }
-    uint16_t GetSymbolId() override { return 77; }
-    QString GetName() override { return QStringLiteral("Kiosk"); }
+    explicit Place(int kind, int type = 77, double altitude = 12.5) : m_kind(kind), m_type(type), m_altitude(altitude)
+    {
+    }
+    QString GetName() const override { return QStringLiteral("Kiosk"); }
+    ns_PlaceSearch::GeoPosition3D GetPosition() const override { return {8.5, 47.25, m_altitude}; }
+    int GetSymbolKind() const override { return m_kind; }
+    int GetTypeCode() const override { return m_type; }
+    int GetSpecificCode() const override { return 0xFFFF; }
+    void AddAttribute(const QString&, const QString&) override {}
 
 private:
+    int m_kind;
     int m_type;
+    double m_altitude;
 };
 
 struct Pt {
@@ -166,6 +173,18 @@ TEST_F(RoutesTest, MissingStoredElevationsComeFromTheMap)
         return std::make_unique<MapHeights>([](double, double lat) { return int16_t(lat > 46.55 ? 900 : 400); });
     });
     EXPECT_EQ(data_->GetObject(id)->GetElevationDifferenceText(), formatter_.FormatDistanceText(500.0, true));
+}
+
+TEST_F(RoutesTest, APlaceWithoutAltitudeTakesTheMapsElevation)
+{
+    SetElevationSourceMaker([] { return std::make_unique<MapHeights>([](double, double) { return int16_t(640); }); });
+    IRouteDataPtr route = data_->CreateObject();
+    const IRoutePointPtr point = route->CreatePointFromPlace(
+        ns_PlaceSearch::IPOIAddressData_Ptr(new Place(5, 77, ns_PlaceSearch::GeoPosition3D::kNoAltitude)));
+    ASSERT_TRUE(point);
+    int32_t ele;
+    std::memcpy(&ele, reinterpret_cast<const unsigned char*>(&RecordOf(point)) + 16, 4);
+    EXPECT_EQ(ele >> 8, 640 * 256);
 }
 
 TEST_F(RoutesTest, InsertingStopsAtTheLimitAndRefusesPointsOfTheSameRoute)
@@ -292,6 +311,9 @@ TEST_F(RoutesTest, NewPointRecordsByOrigin)
         {"place 4", route->CreatePointFromPlace(ns_PlaceSearch::IPOIAddressData_Ptr(new Place(4))), 1, 77, 12.5, "Kiosk"},
         {"place 5", route->CreatePointFromPlace(ns_PlaceSearch::IPOIAddressData_Ptr(new Place(5))), 2, 77, 12.5, "Kiosk"},
         {"place 7", route->CreatePointFromPlace(ns_PlaceSearch::IPOIAddressData_Ptr(new Place(7))), 0, 77, 12.5, "Kiosk"},
+        {"place with a type code beyond a symbol: the default symbol",
+         route->CreatePointFromPlace(ns_PlaceSearch::IPOIAddressData_Ptr(new Place(5, 0x10000))), 2, 235, 12.5,
+         "Kiosk"},
         {"waypoint", route->CreatePointFromObject(wp->GetId()), 8, 7, 321.0, "Hut"},
         {"coordinates", route->CreatePoint(46.0, 7.0, -3.25, QStringLiteral("Here")), 0, 235, -3.25, "Here"},
         {"current position", route->CreatePointHere(QStringLiteral("Now")), 0, 235, 480.0, "Now"},

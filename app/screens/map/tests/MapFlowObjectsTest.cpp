@@ -21,6 +21,7 @@
 #include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
 #include "TescaMessageBox.h"
+#include "TideStationLink.h"
 #include "UgdsApi.h"
 #include "cvnFakeMessageBoxFlow.h"
 #include "cvnManualKineticTimebase.h"
@@ -90,9 +91,16 @@ public slots:
     {
         Note(this, std::string("OnInitialize") + (object ? " object" : " null"));
     }
+    // The tide flow's: the place search's holder, as that flow's slot takes it.
+    void SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr object)
+    {
+        Note(this, std::string("SetMapObject") + (object ? " object" : " null"));
+        mapObject = object;
+    }
 
 public:
     std::vector<double> created;
+    ns_PlaceSearch::ISearchableMapObject_Ptr mapObject;
 };
 
 class ParentedWaypoint : public MapWaypoints::IWaypoint {
@@ -204,11 +212,14 @@ public:
     std::vector<std::string> log;
 };
 
-// A searchable object of the place search: only ever a key, never dereferenced.
+// A searchable object of the place search (its class is not in this program): the holder
+// carries a bare key, only ever compared, never dereferenced.
 ns_PlaceSearch::ISearchableMapObject_Ptr PlaceObject()
 {
-    auto held = std::make_shared<int>(9);
-    return ns_PlaceSearch::ISearchableMapObject_Ptr(held, reinterpret_cast<ns_PlaceSearch::ISearchableMapObject*>(held.get()));
+    return ns_PlaceSearch::ISearchableMapObject_Ptr(reinterpret_cast<ns_PlaceSearch::ISearchableMapObject*>(new int(9)),
+                                                    [](ns_PlaceSearch::ISearchableMapObject* key) {
+                                                        delete reinterpret_cast<int*>(key);
+                                                    });
 }
 
 // What lies under a tap: the town view's geometry, and one scripted object at a town position
@@ -695,6 +706,68 @@ TEST_F(MapFlowObjectsTest, DetailsOpenTheFlowOfEachKindWithThePickedObject)
         EXPECT_EQ(g_calls, c.calls) << "kind " << c.kind;
         EXPECT_EQ(links_.log, c.links) << "kind " << c.kind;
         EXPECT_EQ(!map_->isVisible(), c.mapHidden) << "kind " << c.kind;
+        for (UIFlowMngr* flow : frame_->findChildren<UIFlowMngr*>()) {
+            if (flow != map_ && flow != boxes_)
+                flow->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The place search's side of the tide tables: one object is a station.
+class OneStationLink : public ITideStationLink {
+public:
+    OneStationLink() { SetTideStationLink(this); }
+    ~OneStationLink() override { SetTideStationLink(nullptr); }
+    bool GetStationInfo(const ns_PlaceSearch::ISearchableMapObject_Ptr& object, TideCurrentStationInfo& info) override
+    {
+        if (object == nullptr || object.data() != station)
+            return false;
+        info.name = QStringLiteral("Harbour Entrance");
+        return true;
+    }
+    const ns_PlaceSearch::ISearchableMapObject* station = nullptr;
+};
+
+TEST_F(MapFlowObjectsTest, AStationsDetailsHandTheTideFlowThePickedObjectItself)
+{
+    RegisterFlowFactory(QStringLiteral("TideCurrentFlow"), [] { return new RecordingFlow; });
+    OneStationLink tides;
+    style_ = 0;
+    struct Case {
+        bool station;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {true, {"TidesFlowInstance_POIList SetMapObject object", "TidesFlowInstance_POIList Start"}},
+        {false, {"POIDetailsFlow OnInitialize object", "POIDetailsFlow Start"}},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        map_->show();
+        place_->Script(6);
+        tides.station = c.station ? place_->object.data() : nullptr;
+        ASSERT_NE(PanScreen(), nullptr);
+        HidePopUps();
+        TapObject();
+        auto* bar = Shown<BaseQuickInfoBar>();
+        ASSERT_NE(bar, nullptr) << "station " << c.station;
+        Press(bar, "btnDetails");
+        EXPECT_EQ(g_calls, c.calls) << "station " << c.station;
+        EXPECT_FALSE(map_->isVisible()) << "station " << c.station;
+        if (c.station) {
+            RecordingFlow* flow = nullptr;
+            for (RecordingFlow* f : frame_->findChildren<RecordingFlow*>()) {
+                if (f->objectName() == QStringLiteral("TidesFlowInstance_POIList"))
+                    flow = f;
+            }
+            ASSERT_NE(flow, nullptr);
+            // The same holder: it shares the pick's object and keeps it alive with the pick.
+            EXPECT_EQ(flow->mapObject.data(), place_->object.data());
+            const QWeakPointer<ns_PlaceSearch::ISearchableMapObject> watch = flow->mapObject;
+            place_->object.reset();
+            EXPECT_FALSE(watch.isNull());
+        }
         for (UIFlowMngr* flow : frame_->findChildren<UIFlowMngr*>()) {
             if (flow != map_ && flow != boxes_)
                 flow->close();

@@ -13,6 +13,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 namespace cvnStationTesting {
 
 // What a reader of the stations' detailed information finds on the object.
@@ -26,8 +28,11 @@ public:
     double GetLatitude() override { return latitude; }
     QPixmap GetIcon() override { return {}; }
     ns_PlaceSearch::IMarineObjectDetails_Ptr GetDetails() override { return {}; }
+    INavFeatureDetailedInfo_Ptr GetDetailedInfo() override { return detailedInfo ? detailedInfo(*this) : nullptr; }
 
     int kind;
+    // Empty: the object carries no predictors.
+    std::function<INavFeatureDetailedInfo_Ptr(MarineObjectDouble& self)> detailedInfo;
     QString name;
     double latitude = 0.0;
     double longitude = 0.0;

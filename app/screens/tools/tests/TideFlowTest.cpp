@@ -76,10 +76,12 @@ struct Station {
     bool hasRoute = true;
     double latitude = 41.5;
     double longitude = -70.7;
+    // False: its marine chart object carries no predictors at all.
+    bool predictors = true;
 };
 
-// The detailed information of the station's marine chart object, as the stations' owner would
-// read it: what the object double says it carries.
+// The detailed information of the station's marine chart object: what the object double says
+// it carries.
 INavFeatureDetailedInfo_Ptr ReadInfo(ns_PlaceSearch::IMarineChartObject& object, int* reads)
 {
     ++*reads;
@@ -202,8 +204,6 @@ protected:
         if (HasFatalFailure())
             return;
         SetMapFlowEntries(&map_);
-        TideStations::SetDetailedInfoReader(
-            [this](ns_PlaceSearch::IMarineChartObject& object) { return ReadInfo(object, &infoReads_); });
         RegisterFlowFactory(QStringLiteral("TideCurrentFlow"), [this] { return new TideCurrentFlowMngr(nullptr, Services()); });
         for (const char* type : {"SunMoonFlow", "CurrTblFlow", "TideTblFlow"}) {
             RegisterFlowFactory(QLatin1String(type), [this, type]() -> UIFlowMngr* {
@@ -217,7 +217,6 @@ protected:
         cvnUICoreTesting::DeleteFlows(frame_);
         RunEvents();
         SetMapFlowEntries(nullptr);
-        TideStations::SetDetailedInfoReader({});
         MainFramePopupTest::TearDown();
     }
 
@@ -320,6 +319,11 @@ protected:
                 new cvnStationTesting::MarineObjectDouble(station.type));
             marine->currents = station.currents;
             marine->tides = station.tides;
+            if (station.predictors) {
+                marine->detailedInfo = [this](cvnStationTesting::MarineObjectDouble& self) {
+                    return ReadInfo(self, &infoReads_);
+                };
+            }
             object->marine = marine;
         }
         if (station.hasRoute)
@@ -590,12 +594,13 @@ TEST_F(TideFlowTest, PreviewSunAndMoonAndTheDetailsLeadOnAndBack)
     EXPECT_EQ(flow->CurrentScreen(), main);
 }
 
-// Nobody installed the reader of the stations' information: the station still shows, without a
+// The station's marine chart object carries no predictors: the station still shows, without a
 // profile, and the table has no moment to open on.
-TEST_F(TideFlowTest, WithoutAReaderOfTheStationsInformationTheStationHasNoProfile)
+TEST_F(TideFlowTest, WithoutPredictorsOnItsChartObjectTheStationHasNoProfile)
 {
-    TideStations::SetDetailedInfoReader({});
-    TideCurrentFlowMngr* flow = Open(Add({TideCurrentFlowMngr::kTideStation, false, true}));
+    Station station{TideCurrentFlowMngr::kTideStation, false, true};
+    station.predictors = false;
+    TideCurrentFlowMngr* flow = Open(Add(station));
     ASSERT_NE(flow, nullptr);
     ASSERT_NE(StationScreen(flow), nullptr);
     EXPECT_TRUE(StationScreen(flow)->isVisible());

@@ -515,7 +515,7 @@ class StationLink : public ITideStationLink {
 public:
     StationLink() { SetTideStationLink(this); }
     ~StationLink() override { SetTideStationLink(nullptr); }
-    bool GetStationInfo(const TideStationObject& station, TideCurrentStationInfo& info) override
+    bool GetStationInfo(const ns_PlaceSearch::ISearchableMapObject_Ptr& station, TideCurrentStationInfo& info) override
     {
         asked = station.get();
         info.name = QStringLiteral("Drakes Bay");

@@ -1,0 +1,33 @@
+// The address data of a selected place-search result, as the place search makes it and the
+// stored routes read it. Kept apart from the place search's objects so that the user-data
+// libraries below the place search see the same one.
+#pragma once
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace ns_PlaceSearch {
+
+// Longitude and latitude in degrees, altitude in metres (kNoAltitude: none).
+struct GeoPosition3D {
+    static constexpr double kNoAltitude = -9999.0;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double altitude = kNoAltitude;
+};
+
+// The address data of a selected result. Made by the maker the address-data owner installs;
+// without one there is none.
+class IPOIAddressData {
+public:
+    virtual ~IPOIAddressData() = default;
+    virtual QString GetName() const = 0;
+    virtual GeoPosition3D GetPosition() const = 0;
+    virtual int GetSymbolKind() const = 0;
+    virtual int GetTypeCode() const = 0;
+    virtual int GetSpecificCode() const = 0;
+    virtual void AddAttribute(const QString& name, const QString& value) = 0;
+};
+using IPOIAddressData_Ptr = QSharedPointer<IPOIAddressData>;
+
+}  // namespace ns_PlaceSearch
