@@ -1,11 +1,14 @@
 // The engine's view of the running maps: the database manager's map list and handle, the map
-// set descriptors and the position records of the data bus.
+// set descriptors, the road network of the lent map and the position records of the data bus.
 #include "AddressSearchEngine.h"
 
 #include "CAddressSelection.h"
+#include "CMapDbClient.h"
 #include "CMapList.h"
+#include "CMapListNode.h"
 #include "CMapSetDescriptor.h"
 #include "CMapSetDescriptorRef.h"
+#include "CRoutingLayers.h"
 #include "LookupMapSetDescriptor.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
@@ -95,10 +98,71 @@ public:
         return true;
     }
 
-    // The map-database client of a lent handle is not reachable from the screens' library:
-    // without it the first country by name stays current, as for a position off the roads.
-    bool FindSegmentNear(CMapHandle*, double, double, double, uint32_t, CRoadSegment*) override { return false; }
-    CMapInfoEntry* DatabaseOfSegment(CMapHandle*, const CRoadSegment&) override { return nullptr; }
+    bool FindSegmentNear(CMapHandle* handle, double x, double y, double radius, uint32_t flags,
+                         CRoadSegment* segment) override
+    {
+        if (handle == nullptr || segment == nullptr) {
+            return false;
+        }
+        // A thread's map handle is its lent map node; the client reads its default session.
+        const CMapDbClient client = CMapDbClient::OnMap(reinterpret_cast<CMapListNode*>(handle));
+        if (!client.IsBound()) {
+            return false;
+        }
+        CNearSegmentResult result;
+        if (client.FindSegmentsNear(GeoPoint{x, y}, radius, CRoadNetwork::kDetailedThenApproximated, 0, result,
+                                    flags) != kEngDone ||
+            result.count == 0) {
+            return false;
+        }
+        *segment = result.entries[0].segment;
+        return true;
+    }
+
+    // The address database of the map whose layers hold the segment's level layer: that map
+    // itself when it carries addresses, else the first address database of its map set. The
+    // segment's layer id and level are what its attributes would give; the attributes
+    // themselves are not read, since the default session keeps no layer codes and that read
+    // fails on every open map.
+    CMapInfoEntry* DatabaseOfSegment(CMapHandle*, const CRoadSegment& segment) override
+    {
+        if (!segment.IsFilled()) {
+            return nullptr;
+        }
+        const uint16_t layer = CRoutingLayers::GetLevelLayer(segment.LayerId(), segment.Level());
+        CMapList* list = cvnZephraManager::GetDbEngine();
+        if (layer == CRoutingLayers::kNone || list == nullptr) {
+            return nullptr;
+        }
+        const uint16_t sets = list->GetCount();
+        for (uint16_t s = 0; s < sets; ++s) {
+            CMapEntry* set = list->GetAt(s);
+            const uint16_t maps = set != nullptr ? set->GetMapCount() : 0;
+            for (uint16_t m = 0; m < maps; ++m) {
+                CMapInfoEntry* map = set->GetMapAt(m);
+                const uint16_t first = map != nullptr ? map->GetFirstLayer() : 0xFFFF;
+                if (first != 0xFFFF && layer >= first && layer - first < map->GetLayerCount()) {
+                    return AddressDatabaseOf(set, map);
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    static CMapInfoEntry* AddressDatabaseOf(CMapEntry* set, CMapInfoEntry* map)
+    {
+        if (map->GetMapKind() == kAddressDatabaseKind) {
+            return map;
+        }
+        const uint16_t maps = set->GetMapCount();
+        for (uint16_t m = 0; m < maps; ++m) {
+            CMapInfoEntry* database = set->GetMapAt(m);
+            if (database != nullptr && database->GetMapKind() == kAddressDatabaseKind) {
+                return database;
+            }
+        }
+        return map;
+    }
 
     void CurrentPosition(double* longitude, double* latitude) override
     {

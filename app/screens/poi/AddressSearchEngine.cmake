@@ -19,9 +19,11 @@ if(CVN_BUILD_TESTS OR CVN_BUILD_BENCH)
 endif()
 
 if(CVN_BUILD_TESTS AND TARGET cvnPlaceSearchTests)
-  target_sources(cvnPlaceSearchTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/AddressSearchEngineTest.cpp)
+  target_sources(cvnPlaceSearchTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/AddressSearchEngineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/AddressRoadLookupTest.cpp)
   target_link_libraries(cvnPlaceSearchTests PRIVATE cvnAddressSearchTesting)
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/tests/AddressSearchEngineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/AddressRoadLookupTest.cpp
     TARGET_DIRECTORY cvnPlaceSearchTests PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endif()
 
