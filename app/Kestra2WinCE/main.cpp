@@ -1,5 +1,7 @@
 #include "CMapDbSet.h"
+#include "CPOIAddressData.h"
 #include "CQueryThread.h"
+#include "CategoryNameTable.h"
 #include "INavFieldsProvider.h"
 #include "Kestra2WinCE.h"
 #include "NavFieldsLinks.h"
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
     NavFieldsLinks::SetTitleBarProviderMaker(&CreateTitleBarProvider);
     // The place search's queries of mode 2 run on its worker thread, made at the first one.
     ns_PlaceSearch::CQueryThread::Install();
+    // Its category names are interned in one table, and its results make their address records.
+    ns_PlaceSearch::CNameTable::Install();
+    ns_PlaceSearch::InstallPOIAddressDataMaker();
     // The tide and current flow opens the place search's direction and location screens.
     SetTideCurrentPOIScreenMakers([](UIFlowMngr* flow) -> QWidget* { return new POIDDEScreen(flow, flow); },
                                   [](ICommonSettings* common, UIFlowMngr* flow) -> QWidget* {
