@@ -208,9 +208,11 @@ CMarineObjectQuery::~CMarineObjectQuery()
 
 void CMarineObjectQuery::RequestAbort()
 {
+    // The flag goes up first: the source's abort may end the search at once, and the radius loop
+    // must then see it.
+    m_abortRequested.store(true);
     if (m_source)
         m_source->RequestAbort();
-    m_abortRequested.store(true);
 }
 
 int CMarineObjectQuery::GetCount()

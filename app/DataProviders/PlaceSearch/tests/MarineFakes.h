@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -139,6 +140,8 @@ public:
     }
     void RequestAbort() override
     {
+        if (whenAborted)
+            whenAborted();
         std::lock_guard<std::mutex> lock(gateMutex);
         ++abortsAsked;
         abortedWhileSearching = searching;
@@ -178,6 +181,8 @@ public:
     bool holdSearches = false;
     int abortsAsked = 0;
     bool abortedWhileSearching = false;
+    // Called as the abort reaches the source, before the held search is let go.
+    std::function<void()> whenAborted;
 
 private:
     QMutex mutex;

@@ -457,6 +457,9 @@ TEST_F(MarineQueryTest, AnAbortReachesTheSourceWhileItSearches)
     source->holdSearches = true;
     {
         const auto query = ObjectQuery();
+        // What the query's flag was as the source heard the abort: its search may return at once.
+        int flagAtSourceAbort = -1;
+        source->whenAborted = [&] { flagAtSourceAbort = query->IsAbortRequested(); };
         EXPECT_EQ(query->GetPreferredRunMode(), 2);
         query->Run(0, 0);
         source->WaitUntilSearching();
@@ -464,7 +467,9 @@ TEST_F(MarineQueryTest, AnAbortReachesTheSourceWhileItSearches)
         EXPECT_EQ(query->IsAbortRequested(), 1);
         worker.WaitUntilIdle();
         EXPECT_TRUE(source->abortedWhileSearching);
+        EXPECT_EQ(flagAtSourceAbort, 1) << "the flag is up before the source lets its search go";
         EXPECT_EQ(source->Calls().size(), 1) << "the loop stops after the aborted radius";
+        source->whenAborted = nullptr;
     }
     SetQueryWorker(nullptr);
 }

@@ -103,16 +103,19 @@ private:
 
 class QueryWorkerTest : public ::testing::Test {
 protected:
+    // The process's shell manager is used, never replaced: long-lived objects (the display-map
+    // provider) stay connected to the one they met. Only a shell made here is dropped again.
     void SetUp() override
     {
         ProductConfig::ResetForTest();
-        ShellManager::singleton_t::ResetForTest();
+        madeShell = !ShellManager::singleton_t::Exists();
         shell = ShellManager::singleton_t::Instance();
     }
     void TearDown() override
     {
         SetQueryWorker(nullptr);
-        ShellManager::singleton_t::ResetForTest();
+        if (madeShell)
+            ShellManager::singleton_t::ResetForTest();
         ProductConfig::ResetForTest();
     }
     static void ConnectAll(CQuery& query, Recorder& recorder)
@@ -132,6 +135,7 @@ protected:
     }
 
     ShellManager* shell = nullptr;
+    bool madeShell = false;
 };
 
 const QStringList kFullRun{"started", "changed 1", "done", "stopped"};
