@@ -82,7 +82,7 @@ public:
     // The first road segment within radius metres of (x, y) degrees; false when none.
     virtual bool FindSegmentNear(CMapHandle* handle, double x, double y, double radius, uint32_t flags,
                                  CRoadSegment* segment) = 0;
-    // The database whose map holds the segment (from its attributes); null when unknown.
+    // The database whose map holds the segment's level layer; null when unknown.
     virtual CMapInfoEntry* DatabaseOfSegment(CMapHandle* handle, const CRoadSegment& segment) = 0;
     // The current position as the data bus gives it (longitude, latitude degrees).
     virtual void CurrentPosition(double* longitude, double* latitude) = 0;
