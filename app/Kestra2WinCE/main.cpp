@@ -7,6 +7,7 @@
 #include "NavFieldsLinks.h"
 #include "POIDDEScreen.h"
 #include "POILocationScreen.h"
+#include "QueryRegistries.h"
 #include "RoutingConfigReaders.h"
 #include "RoutingReadersHook.h"
 #include "TescaTitleBarProvider.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     // Its category names are interned in one table, and its results make their address records.
     ns_PlaceSearch::CNameTable::Install();
     ns_PlaceSearch::InstallPOIAddressDataMaker();
+    // Its map-object query factories, in their fixed order, before the first search.
+    ns_PlaceSearch::RegisterQueryFactories();
     // The tide and current flow opens the place search's direction and location screens.
     SetTideCurrentPOIScreenMakers([](UIFlowMngr* flow) -> QWidget* { return new POIDDEScreen(flow, flow); },
                                   [](ICommonSettings* common, UIFlowMngr* flow) -> QWidget* {

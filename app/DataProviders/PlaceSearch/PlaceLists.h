@@ -119,6 +119,8 @@ public:
     void FinishSearchStep();
 
     bool IsComplete() const { return m_complete.load() != 0; }
+    // A new search area: the next search runs again over a list that was complete.
+    void MarkIncomplete() { m_complete.store(0); }
     void SetComparator(PlaceLess less) { m_less = less; }
     void SetResolveAtTransfer(bool on) { m_resolveAtTransfer = on ? 1 : 0; }
     // The engine appends to it during a step; only the searching thread touches it.
