@@ -93,11 +93,27 @@ void Report(benchmark::State& state, double firstChangeNs, int64_t longestHoldNs
     state.counters["places"] = kPlaces;
 }
 
-void BM_RunQueryOnWorker(benchmark::State& state)
+// Feeds the watch from a run's events: its first ListChanged with places, and (on the worker)
+// its ThreadStopped.
+void Watch(CQuery_EventsMngrImpl* events, RunWatch& watch, bool onWorker)
+{
+    QObject::connect(
+        events, &CQuery_EventsMngrImpl::ListChanged, events,
+        [&watch](double radius) {
+            if (radius > 0.0)
+                watch.Changed();
+        },
+        Qt::DirectConnection);
+    if (onWorker)
+        QObject::connect(events, &CQuery_EventsMngrImpl::ThreadStopped, events, [&watch] { watch.Stopped(); },
+                         Qt::DirectConnection);
+}
+
+void RunEngineQuery(benchmark::State& state, bool onWorker)
 {
     ProductConfig::ResetForTest();
     CQueryThread worker;
-    SetQueryWorker(&worker);
+    SetQueryWorker(onWorker ? &worker : nullptr);
     auto context = SearchContext_Ptr::create();
     context->resultLimit = kPlaces;
     double firstChange = 0.0;
@@ -109,20 +125,15 @@ void BM_RunQueryOnWorker(benchmark::State& state)
         Script(engine);
         auto* query = new FakeEngineQuery(CreateQueryParams(context), engine);
         RunWatch watch;
-        CQuery_EventsMngrImpl* events = query->GetEventsManager();
-        QObject::connect(
-            events, &CQuery_EventsMngrImpl::ListChanged, events,
-            [&watch](double radius) {
-                if (radius > 0.0)
-                    watch.Changed();
-            },
-            Qt::DirectConnection);
-        QObject::connect(events, &CQuery_EventsMngrImpl::ThreadStopped, events, [&watch] { watch.Stopped(); },
-                         Qt::DirectConnection);
+        Watch(query->GetEventsManager(), watch, onWorker);
         state.ResumeTiming();
         watch.Begin();
-        query->Run(CQuery::kWorkerThread, 0);
-        watch.WaitStopped();
+        if (onWorker) {
+            query->Run(CQuery::kWorkerThread, 0);
+            watch.WaitStopped();
+        } else {
+            query->Execute(CQuery::kCallerThread);
+        }
         state.PauseTiming();
         firstChange += std::chrono::duration<double, std::nano>(watch.toFirstChange).count();
         longestHold = std::max(longestHold, query->LongestLockHold());
@@ -137,42 +148,14 @@ void BM_RunQueryOnWorker(benchmark::State& state)
     Report(state, firstChange, longestHold, runs);
 }
 
+void BM_RunQueryOnWorker(benchmark::State& state)
+{
+    RunEngineQuery(state, true);
+}
+
 void BM_RunQueryInCallingThread(benchmark::State& state)
 {
-    ProductConfig::ResetForTest();
-    SetQueryWorker(nullptr);
-    auto context = SearchContext_Ptr::create();
-    context->resultLimit = kPlaces;
-    double firstChange = 0.0;
-    int64_t longestHold = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        FakePlaceEngine engine;
-        Script(engine);
-        auto* query = new FakeEngineQuery(CreateQueryParams(context), engine);
-        RunWatch watch;
-        CQuery_EventsMngrImpl* events = query->GetEventsManager();
-        QObject::connect(
-            events, &CQuery_EventsMngrImpl::ListChanged, events,
-            [&watch](double radius) {
-                if (radius > 0.0)
-                    watch.Changed();
-            },
-            Qt::DirectConnection);
-        state.ResumeTiming();
-        watch.Begin();
-        query->Execute(CQuery::kCallerThread);
-        state.PauseTiming();
-        firstChange += std::chrono::duration<double, std::nano>(watch.toFirstChange).count();
-        longestHold = std::max(longestHold, query->LongestLockHold());
-        ++runs;
-        if (query->GetCount() != kPlaces)
-            state.SkipWithError("the run lost places");
-        delete query;
-        state.ResumeTiming();
-    }
-    Report(state, firstChange, longestHold, runs);
+    RunEngineQuery(state, false);
 }
 
 // The engine re-finds the nearer places in each wider step: its output holds all places up to
@@ -266,16 +249,7 @@ void RunPlaceList(benchmark::State& state, bool onWorker)
         ScriptGrowing(engine);
         auto* list = new EnginePlaceList(SSourceQueryParams{CreateQueryParams(context), SPlaceSource{}}, engine);
         RunWatch watch;
-        CQuery_EventsMngrImpl* events = list->GetEventsManager();
-        QObject::connect(
-            events, &CQuery_EventsMngrImpl::ListChanged, events,
-            [&watch](double radius) {
-                if (radius > 0.0)
-                    watch.Changed();
-            },
-            Qt::DirectConnection);
-        QObject::connect(events, &CQuery_EventsMngrImpl::ThreadStopped, events, [&watch] { watch.Stopped(); },
-                         Qt::DirectConnection);
+        Watch(list->GetEventsManager(), watch, true);
         LockProbe probe(*list);
         state.ResumeTiming();
         watch.Begin();

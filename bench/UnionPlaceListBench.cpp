@@ -7,6 +7,7 @@
 #include "ProductConfig.h"
 #include "UnionPlaceList.h"
 
+#include "cvnBenchPlaceRow.h"
 #include "cvnBenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -23,36 +24,7 @@ constexpr int kChildren = 10;
 constexpr int kPlaces = 200;
 constexpr int kMaximum = 50;
 
-class Row : public ISearchableMapObject {
-public:
-    Row(QString name, double distance) : m_name(std::move(name)), m_distance(distance) {}
-    int IsMapObject() override { return 1; }
-    ISearchableMapObject* AsMapObject() override { return this; }
-    int GetType() override { return 7; }
-    QString& GetName(QString& out) override
-    {
-        out = m_name;
-        return out;
-    }
-    QPixmap& GetIcon(QPixmap& out, int, int) override { return out; }
-    CPositionInfo_Ptr GetPositionInfo() override { return {}; }
-    void GetDescription(QString& out) override { out.clear(); }
-    void GetAttributeValue(QString& out, const QString&) override { out.clear(); }
-    int GetAttachmentCount(int) override { return 0; }
-    void GetAttachment(IAttachment_Ptr& out, int, int) override { out.reset(); }
-    double GetDistance() override { return m_distance; }
-    double GetLatitude() override { return 0.0; }
-    double GetLongitude() override { return 0.0; }
-    double GetAltitude() override { return 0.0; }
-    void GetPosition(GeoPosition3D&) override {}
-    void CreateWaypoint(Waypoints::IWaypointPtr& out, Waypoints::IWaypointsDataManager*) override { out.reset(); }
-    void CreateGotoRoute(IRoute_Ptr& out) override { out.reset(); }
-    void GetAddressData(IPOIAddressData_Ptr& out) override { out.reset(); }
-
-private:
-    QString m_name;
-    double m_distance;
-};
+using Row = cvnBenchPlaceRow;
 
 // A centred child over fixed rows in distance order: each search shows those within its radius.
 class Child : public CListQuery, public ISearchMethod {

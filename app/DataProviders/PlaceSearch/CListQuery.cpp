@@ -3,7 +3,8 @@
 #include "CQuery_EventsMngrImpl.h"
 #include "GeoBoundingBox.h"
 #include "ItemLists.h"
-#include "LanguageSortTable.h"
+#include "ObjectListViews.h"
+#include "ObjectProxies.h"
 #include "PlaceSearchHelper.h"
 #include "QueryRun.h"
 #include "SearchLocation.h"
@@ -17,58 +18,6 @@ namespace ns_PlaceSearch {
 namespace {
 
 const char* const kContext = "CListQuery";
-
-int CompareNames(const QString& a, const QString& b)
-{
-    return LanguageSortTable::Compare(LanguageSortTable::Default(), reinterpret_cast<const char16_t*>(a.utf16()),
-                                      reinterpret_cast<const char16_t*>(b.utf16()));
-}
-
-// Lists first the items whose names stand in the filter, grouped in the filter's order, each
-// group in the inner order, then every other item in the inner order.
-class CSourceFilterView : public IItemList {
-public:
-    CSourceFilterView(const IItemList_Ptr& inner, const QStringList& names) : m_inner(inner)
-    {
-        const int64_t count = inner->GetCount();
-        const int64_t pinned = names.size();
-        std::vector<int64_t> keys;
-        keys.reserve(static_cast<size_t>(count));
-        for (int64_t i = 0; i < count; ++i) {
-            ISearchableObject_Ptr item;
-            inner->GetItem(item, static_cast<int>(i));
-            QString name;
-            if (item)
-                item->GetName(name);
-            int64_t position = pinned;
-            for (int64_t p = 0; p < pinned; ++p) {
-                if (CompareNames(name, names[p]) == 0) {
-                    position = p;
-                    break;
-                }
-            }
-            keys.push_back(position * count + i);
-        }
-        std::sort(keys.begin(), keys.end());
-        m_order.reserve(keys.size());
-        for (int64_t key : keys)
-            m_order.push_back(static_cast<int32_t>(key % count));
-    }
-
-    int GetCount() override { return m_inner->GetCount(); }
-    void GetItem(ISearchableObject_Ptr& out, int index) override
-    {
-        out.reset();
-        if (index < 0 || static_cast<size_t>(index) >= m_order.size())
-            return;
-        m_inner->GetItem(out, m_order[static_cast<size_t>(index)]);
-    }
-    const std::vector<int32_t>& Order() const { return m_order; }
-
-private:
-    IItemList_Ptr m_inner;
-    std::vector<int32_t> m_order;
-};
 
 }  // namespace
 
@@ -103,8 +52,8 @@ void CListQuery::GetItems(IItemList_Ptr& out, bool refresh)
         IItemList_Ptr view = GetItemView(refresh);
         m_indexMap = nullptr;
         if (view && !m_itemSourceFilter.isEmpty()) {
-            auto filtered = QSharedPointer<CSourceFilterView>::create(view, m_itemSourceFilter);
-            m_indexMap = &filtered->Order();
+            auto filtered = QSharedPointer<CPinnedOrderView>::create(view, m_itemSourceFilter);
+            m_indexMap = &filtered->Permutation();
             view = filtered;
         }
         m_view = view;
@@ -125,6 +74,21 @@ int CListQuery::MapVisibleIndex(int index) const
     if (index < 0 || static_cast<size_t>(index) >= m_indexMap->size())
         return -1;
     return (*m_indexMap)[static_cast<size_t>(index)];
+}
+
+void CListQuery::MapObjectOfBuiltItems(ISearchableMapObject_Ptr& out, int index)
+{
+    out.reset();
+    if (IsItemMapObject(index) == 0)
+        return;
+    SetCurrentIndex(index);
+    const int mapped = MapVisibleIndex(index);
+    const IItemList_Ptr items = BuildItems(false);
+    if (mapped < 0 || !items)
+        return;
+    ISearchableObject_Ptr item;
+    items->GetItem(item, mapped);
+    out = ToMapObjectPtr(item);
 }
 
 int CListQuery::IsItemSourceMatch(int index, int expected)

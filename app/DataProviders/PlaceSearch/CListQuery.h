@@ -126,6 +126,9 @@ public:
 protected:
     void MarkListStale() override { SetListDirty(); }
     QString& FilterTextField() { return m_params.filterText; }
+    // GetMapObject of an object list: makes the index current and gives the map object of the
+    // built items at its unfiltered index; null outside them.
+    void MapObjectOfBuiltItems(ISearchableMapObject_Ptr& out, int index);
 
 private:
     int SearchByNameWithFallback(ISearchMethod& method);

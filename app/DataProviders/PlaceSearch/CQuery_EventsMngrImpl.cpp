@@ -49,4 +49,18 @@ void CQuery_EventsMngrImpl::OnPowerOff()
     m_query->RequestAbort();
 }
 
+int FollowItemInfoCompleted(CQuery_EventsMngrImpl* events, int baseAnswer, QObject* receiver, const char* member,
+                            int type)
+{
+    if (events == nullptr)
+        return baseAnswer;
+    if (receiver == nullptr || member == nullptr)
+        return 0;
+    const char* signal = SIGNAL(ItemInfoCompleted(cvnBCPlace*));
+    QObject::disconnect(events, signal, receiver, member);
+    const bool connected =
+        static_cast<bool>(QObject::connect(events, signal, receiver, member, static_cast<Qt::ConnectionType>(type)));
+    return baseAnswer == 1 && connected ? 1 : 0;
+}
+
 }  // namespace ns_PlaceSearch

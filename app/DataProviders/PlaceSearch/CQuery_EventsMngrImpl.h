@@ -46,4 +46,11 @@ private:
     CQuery* m_query;
 };
 
+// The rest of a place result's ConnectPositionChanged once its base has answered: without the
+// query's events the base's answer; else the receiver's member follows ItemInfoCompleted (one
+// connection however often asked), and 1 only when both connected. Without a receiver or a
+// member 0.
+int FollowItemInfoCompleted(CQuery_EventsMngrImpl* events, int baseAnswer, QObject* receiver, const char* member,
+                            int type);
+
 }  // namespace ns_PlaceSearch

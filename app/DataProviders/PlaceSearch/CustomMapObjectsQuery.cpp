@@ -21,7 +21,7 @@ const QString kSortOpening = QStringLiteral("SORT_BY(");
 
 CCustomMapObjectsQuery::CCustomMapObjectsQuery(const QueryParams& params, CategoryId category, const QString& title,
                                                int objectKind)
-    : CListQuery(params), m_method(this), m_category(category), m_objectKind(objectKind)
+    : CListQuery(params), m_method(*this), m_category(category), m_objectKind(objectKind)
 {
     GetOrCreateSharedPositionProvider(m_provider);
     Shapes::CreateShapesDataManager(m_shapes);
@@ -51,17 +51,7 @@ int CCustomMapObjectsQuery::GetCount()
 
 void CCustomMapObjectsQuery::GetMapObject(ISearchableMapObject_Ptr& out, int index)
 {
-    out.reset();
-    if (IsItemMapObject(index) == 0)
-        return;
-    SetCurrentIndex(index);
-    const int mapped = MapVisibleIndex(index);
-    const IItemList_Ptr items = BuildItems(false);
-    if (mapped < 0 || !items)
-        return;
-    ISearchableObject_Ptr item;
-    items->GetItem(item, mapped);
-    out = ToMapObjectPtr(item);
+    MapObjectOfBuiltItems(out, index);
 }
 
 void CCustomMapObjectsQuery::OnCurrentPositionChanged()
@@ -192,18 +182,6 @@ void CCustomMapObjectsQuery::MarkListStale()
         m_itemsStale = 1;
     }
     SetListDirty();
-}
-
-int CCustomMapObjectsQuery::CSearchMethod::IsLimitReached()
-{
-    const SearchContext* context = m_query->Context().data();
-    return context != nullptr && m_query->GetTotalCount() >= context->resultLimit ? 1 : 0;
-}
-
-void CCustomMapObjectsQuery::CSearchMethod::SetReferenceDistance(double value, bool force)
-{
-    if (force || m_method == kByDistance)
-        m_reference = value;
 }
 
 }  // namespace ns_PlaceSearch

@@ -6,6 +6,7 @@
 
 #include "CListQuery.h"
 #include "ItemLists.h"
+#include "NameFallbackSearchMethod.h"
 #include "SearchLocation.h"
 #include "ShapeInterfaces.h"
 
@@ -76,26 +77,7 @@ protected:
 
 private:
     // The search method stays 2: the store query is always sorted by nearest.
-    class CSearchMethod : public ISearchMethod {
-    public:
-        explicit CSearchMethod(CCustomMapObjectsQuery* query) : m_query(query) {}
-        IQuery* GetQuery() override { return m_query; }
-        int IsLimitReached() override;
-        void SetMethod(int /*method*/) override {}
-        int GetMethod() override { return m_method; }
-        void SetRadius(int km) override { m_step = km; }
-        int GetRadius() override { return m_step; }
-        void SetReferenceDistance(double value, bool force) override;
-        double GetReferenceDistance() override { return m_reference; }
-        // Store objects are not bound to the maps.
-        int IsAreaWithinMap() override { return 1; }
-
-    private:
-        CCustomMapObjectsQuery* m_query;
-        int m_method = kNameWithFallback;
-        int m_step = 0;
-        double m_reference = 0.0;
-    };
+    using CSearchMethod = CNameFallbackSearchMethod;
 
     CSearchMethod m_method;
     std::atomic<int> m_abortRequested{0};

@@ -163,25 +163,6 @@ void CMarineGroupQuery::CreateGroup(ISearchableObject_Ptr& out)
         Params(), m_source, QString(), QCoreApplication::translate(kContext, "Navionics objects")));
 }
 
-// --- search method ---
-
-IQuery* CMarineSearchMethod::GetQuery()
-{
-    return &m_query;
-}
-
-int CMarineSearchMethod::IsLimitReached()
-{
-    const SearchContext_Ptr& context = m_query.Context();
-    return context && m_query.GetTotalCount() >= context->resultLimit ? 1 : 0;
-}
-
-void CMarineSearchMethod::SetReferenceDistance(double value, bool force)
-{
-    if (force || m_method == CListQuery::kByDistance)
-        m_reference = value;
-}
-
 // --- object query ---
 
 CMarineObjectQuery::CMarineObjectQuery(const QueryParams& params, const MarineObjectSource_Ptr& source,
@@ -222,17 +203,7 @@ int CMarineObjectQuery::GetCount()
 
 void CMarineObjectQuery::GetMapObject(ISearchableMapObject_Ptr& out, int index)
 {
-    out.reset();
-    if (IsItemMapObject(index) == 0)
-        return;
-    SetCurrentIndex(index);
-    const int mapped = MapVisibleIndex(index);
-    const IItemList_Ptr items = BuildItems(false);
-    if (!items || mapped < 0)
-        return;
-    ISearchableObject_Ptr item;
-    items->GetItem(item, mapped);
-    out = ToMapObjectPtr(item);
+    MapObjectOfBuiltItems(out, index);
 }
 
 int CMarineObjectQuery::DoSearch()

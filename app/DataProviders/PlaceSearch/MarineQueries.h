@@ -6,6 +6,7 @@
 #include "CListQuery.h"
 #include "ItemLists.h"
 #include "MarineObjectItems.h"
+#include "NameFallbackSearchMethod.h"
 #include "SearchLocation.h"
 
 #include <QList>
@@ -108,27 +109,7 @@ private:
 class CMarineObjectQuery;
 
 // The object query's search method: always 2 (a name filter with the distance fallback).
-class CMarineSearchMethod : public ISearchMethod {
-public:
-    explicit CMarineSearchMethod(CMarineObjectQuery& query) : m_query(query) {}
-
-    IQuery* GetQuery() override;
-    int IsLimitReached() override;
-    void SetMethod(int /*method*/) override {}
-    int GetMethod() override { return m_method; }
-    void SetRadius(int km) override { m_radius = km; }
-    int GetRadius() override { return m_radius; }
-    // Stored only when forced or the method is 1.
-    void SetReferenceDistance(double value, bool force) override;
-    double GetReferenceDistance() override { return m_reference; }
-    int IsAreaWithinMap() override { return 1; }
-
-private:
-    CMarineObjectQuery& m_query;
-    int m_method = CListQuery::kNameWithFallback;
-    int m_radius = 0;
-    double m_reference = 0.0;
-};
+using CMarineSearchMethod = CNameFallbackSearchMethod;
 
 class CMarineObjectQuery : public CListQuery {
 public:

@@ -230,16 +230,7 @@ void CGroupMemberResult::GetAttributeValue(QString& out, const QString& key)
 int CGroupMemberResult::ConnectPositionChanged(QObject* receiver, const char* member, int type)
 {
     const int answer = CMapObjectBase::ConnectPositionChanged(receiver, member, type);
-    CQuery_EventsMngrImpl* events = m_events.data();
-    if (events == nullptr)
-        return answer;
-    if (receiver == nullptr || member == nullptr)
-        return 0;
-    const char* signal = SIGNAL(ItemInfoCompleted(cvnBCPlace*));
-    QObject::disconnect(events, signal, receiver, member);
-    const bool connected =
-        static_cast<bool>(QObject::connect(events, signal, receiver, member, static_cast<Qt::ConnectionType>(type)));
-    return answer == 1 && connected ? 1 : 0;
+    return FollowItemInfoCompleted(m_events.data(), answer, receiver, member, type);
 }
 
 double CGroupMemberResult::GetLatitude()

@@ -55,24 +55,5 @@ void POIDDEScreen::OnItemUpdated()
     SetText(this, "txtTotalDescent", descent);
     SetText(this, "txtTitleDistance", distance);
     SetText(this, "txtTitleElevation", info->GetAltitudeText());
-
-    auto* arrow = findChild<CvnStatusIndicator*>(QStringLiteral("iconDirection"));
-    auto* bigArrow = findChild<CvnStatusIndicator*>(QStringLiteral("iconDirectionBig"));
-    auto* title = findChild<CvnTextBox*>(QStringLiteral("txtTitleDirection"));
-    if (info->IsMoving()) {
-        const auto sector = static_cast<unsigned>(info->GetRelativeSector());
-        SetStatusIndicatorState(arrow, sector);
-        SetStatusIndicatorState(bigArrow, sector);
-        if (title != nullptr)
-            title->hide();
-    } else {
-        for (CvnStatusIndicator* indicator : {arrow, bigArrow}) {
-            if (indicator != nullptr)
-                indicator->hide();
-        }
-        if (title != nullptr) {
-            title->setContent(compass);
-            title->show();
-        }
-    }
+    ShowDirection(this, info, {"iconDirection", "iconDirectionBig"}, "txtTitleDirection");
 }

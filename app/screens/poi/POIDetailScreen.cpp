@@ -66,6 +66,28 @@ void SetText(QWidget* screen, const char* name, const QString& text)
         box->setContent(text);
 }
 
+void ShowDirection(QWidget* screen, const ns_PlaceSearch::CPositionInfo_Ptr& info,
+                   std::initializer_list<const char*> arrows, const char* text)
+{
+    auto* direction = screen->findChild<CvnTextBox*>(QLatin1String(text));
+    const bool moving = info->IsMoving();
+    for (const char* name : arrows) {
+        auto* arrow = screen->findChild<CvnStatusIndicator*>(QLatin1String(name));
+        if (moving)
+            SetStatusIndicatorState(arrow, static_cast<unsigned>(info->GetRelativeSector()));
+        else if (arrow != nullptr)
+            arrow->hide();
+    }
+    if (direction == nullptr)
+        return;
+    if (moving) {
+        direction->hide();
+    } else {
+        direction->setContent(TranslatedText(info->GetBearingSector()));
+        direction->show();
+    }
+}
+
 }  // namespace PoiDetailPages
 
 using namespace PoiDetailPages;
@@ -120,20 +142,7 @@ void POIDetailScreen::OnItemUpdated()
     SetText(this, "txtDescription", description);
     if (info) {
         SetText(this, "txtCoord1", info->GetCoordinatesText(true));
-        auto* arrow = findChild<CvnStatusIndicator*>(QStringLiteral("iconDirection"));
-        auto* direction = findChild<CvnTextBox*>(QStringLiteral("txtDirection"));
-        if (info->IsMoving()) {
-            SetStatusIndicatorState(arrow, static_cast<unsigned>(info->GetRelativeSector()));
-            if (direction != nullptr)
-                direction->hide();
-        } else {
-            if (arrow != nullptr)
-                arrow->hide();
-            if (direction != nullptr) {
-                direction->setContent(TranslatedText(info->GetBearingSector()));
-                direction->show();
-            }
-        }
+        ShowDirection(this, info, {"iconDirection"}, "txtDirection");
     }
     SetText(this, "txtPictNum",
             QStringLiteral("(%1)").arg(object->GetAttachmentCount(ns_PlaceSearch::kPictureAttachments)));

@@ -35,6 +35,11 @@ void FillHeader(POIHeaderItem* header, const ns_PlaceSearch::ISearchableMapObjec
 void ConnectButtons(QWidget* screen, QObject* flow, std::initializer_list<std::pair<const char*, const char*>> buttons);
 // Sets a text box's content; a missing box is skipped.
 void SetText(QWidget* screen, const char* name, const QString& text);
+// Moving: the arrows point at the object, relative to the heading, and the text box hides;
+// standing: the arrows hide and the text box shows the compass direction. Missing children
+// are skipped.
+void ShowDirection(QWidget* screen, const ns_PlaceSearch::CPositionInfo_Ptr& info,
+                   std::initializer_list<const char*> arrows, const char* text);
 
 }  // namespace PoiDetailPages
 

@@ -7,6 +7,7 @@
 #include "PlaceListFakes.h"
 #include "ProductConfig.h"
 #include "QueryTestSupport.h"
+#include "RowNames.h"
 
 #include <QStringList>
 
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace ns_PlaceSearch;
+using placesearchtest::RowNames;
 using ns_PlaceSearch::fakeengine::FakePlaceDatabases;
 using placesearchtest::CountedMember;
 using placesearchtest::g_livePlaces;
@@ -73,19 +75,6 @@ protected:
         entry.source = source;
         entry.place = place;
         return entry;
-    }
-    static QStringList RowNames(CListQuery& list)
-    {
-        IItemList_Ptr view;
-        list.GetItems(view, true);
-        QStringList names;
-        for (int i = 0; view && i < view->GetCount(); ++i) {
-            ISearchableObject_Ptr item;
-            view->GetItem(item, i);
-            QString name;
-            names << (item ? item->GetName(name) : QStringLiteral("<null>"));
-        }
-        return names;
     }
 
     SearchContext_Ptr details;

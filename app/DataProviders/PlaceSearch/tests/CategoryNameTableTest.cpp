@@ -4,6 +4,7 @@
 #include "CategoryNameTable.h"
 
 #include "CategoryNames.h"
+#include "CategoryTestSupport.h"
 #include "PlaceSearchHelper.h"
 #include "ProductConfig.h"
 #include "SearchFrontLinks.h"
@@ -197,41 +198,15 @@ TEST(CategoryNameTable, AClearAmongLookupsLeavesAConsistentTable)
     }
 }
 
-// Marks what went through the drawing resources' translation context.
-class PoiTranslator final : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return qstrcmp(context, kCategoryNameContext) == 0 ? QStringLiteral("<%1>").arg(QString::fromUtf8(source))
-                                                           : QString();
-    }
-};
-
-class CategoryNameModeTest : public cvnHostTesting::DeviceRootTest {
+class CategoryNameModeTest : public placesearchtest::DrawResourcesTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
-        ProductConfig::ResetForTest();
-        CategoryIndex::Instance().Clear();
+        DrawResourcesTest::SetUp();
         std::vector<Writer::Entry> tables[6];
         tables[5] = {{"Restaurant", "", "", 12}, {"Parking", "", "", 30}};
-        WriteHost("HDD/APP/draw_res.bin", Writer::Bytes(Writer::Lay(tables)));
-        WriteHost("App/Tesca.ini", "[ZANTRO]\nDrawResPath=\\HDD\\APP\\draw_res.bin\n");
-        ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
-        QCoreApplication::installTranslator(&translator_);
+        ASSERT_NO_FATAL_FAILURE(UseDrawResources(Writer::Bytes(Writer::Lay(tables))));
     }
-    void TearDown() override
-    {
-        QCoreApplication::removeTranslator(&translator_);
-        cvnCManager::InitialIniFileHandle(u"\\App\\none.ini");
-        CategoryIndex::Instance().Clear();
-        ProductConfig::ResetForTest();
-        DeviceRootTest::TearDown();
-    }
-
-    PoiTranslator translator_;
 };
 
 TEST_F(CategoryNameModeTest, ModeOneReadsTheTranslatedResourceNamesModeZeroTheOwnNames)

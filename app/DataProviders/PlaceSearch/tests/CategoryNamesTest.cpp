@@ -1,6 +1,7 @@
 // The category index over the drawing-resource file named by the ini, the names made from it,
 // the special and coded names, map texts and feature names, and the place accessors by kind.
 #include "CategoryNames.h"
+#include "CategoryTestSupport.h"
 
 #include "CDbCollationCodePage.h"
 #include "CFeatureRecord.h"
@@ -46,17 +47,6 @@ std::string Resources(const char* restaurant = "Restaurant")
     return Writer::Bytes(Writer::Lay(tables));
 }
 
-// Marks what went through the drawing resources' translation context, and nothing else.
-class PoiTranslator final : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return qstrcmp(context, kCategoryNameContext) == 0 ? QStringLiteral("<%1>").arg(QString::fromUtf8(source))
-                                                           : QString();
-    }
-};
-
 class CategoryNamesTest : public cvnHostTesting::DeviceRootTest {
 protected:
     void SetUp() override
@@ -88,11 +78,11 @@ protected:
     }
     void Translate()
     {
-        translator_ = std::make_unique<PoiTranslator>();
+        translator_ = std::make_unique<placesearchtest::PoiTranslator>();
         QCoreApplication::installTranslator(translator_.get());
     }
 
-    std::unique_ptr<PoiTranslator> translator_;
+    std::unique_ptr<placesearchtest::PoiTranslator> translator_;
 };
 
 QByteArray NameOf(const DrawResourceRecord* record)

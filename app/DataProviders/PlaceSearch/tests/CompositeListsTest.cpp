@@ -9,6 +9,7 @@
 #include "PlaceListFakes.h"
 #include "PlaceSearchFakes.h"
 #include "ProductConfig.h"
+#include "RowNames.h"
 #include "UnionPlaceList.h"
 #include "DecoratedLevel.h"
 
@@ -21,6 +22,7 @@
 using namespace ns_PlaceSearch;
 using placesearchtest::FakeDatabase;
 using placesearchtest::PlainObject;
+using placesearchtest::RowNames;
 
 namespace {
 
@@ -114,18 +116,6 @@ QStringList TagsOf(const std::vector<CListQuery_Ptr>& levels)
         tags.append(fake != nullptr ? fake->tag : QStringLiteral("?"));
     }
     return tags;
-}
-
-QStringList RowNames(IItemList& view)
-{
-    QStringList names;
-    for (int i = 0; i < view.GetCount(); ++i) {
-        ISearchableObject_Ptr item;
-        view.GetItem(item, i);
-        QString name;
-        names.append(item ? item->GetName(name) : QStringLiteral("<null>"));
-    }
-    return names;
 }
 
 class CompositeListsTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "ListRows.h"
 #include "ProductConfig.h"
 #include "QueryTestSupport.h"
+#include "RowNames.h"
 
 #include <QObject>
 
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace ns_PlaceSearch;
+using placesearchtest::RowNames;
 using placesearchtest::PlainObject;
 using placesearchtest::Recorder;
 using placesearchtest::ScriptedListQuery;
@@ -39,20 +41,6 @@ protected:
         slot = inner;
     }
 
-    // Row names as a screen reads them.
-    static QStringList RowNames(CListQuery& level)
-    {
-        IItemList_Ptr view;
-        level.GetItems(view, true);
-        QStringList names;
-        for (int i = 0; view && i < view->GetCount(); ++i) {
-            ISearchableObject_Ptr item;
-            view->GetItem(item, i);
-            QString name;
-            names << (item ? item->GetName(name) : QStringLiteral("<null>"));
-        }
-        return names;
-    }
 
     QSharedPointer<ScriptedListQuery> inner;
     CListQuery_Ptr slot;

@@ -4,8 +4,10 @@
 #include "ListRows.h"
 
 #include "CategoryNames.h"
+#include "CategoryTestSupport.h"
 #include "MapServiceLinks.h"
 #include "ProductConfig.h"
+#include "SymbolLinkFake.h"
 #include "cvnCGenericOutput.h"
 #include "cvnCManager.h"
 #include "cvnDrawResourceWriter.h"
@@ -43,35 +45,7 @@ std::string Resources()
     return Writer::Bytes(Writer::Lay(tables));
 }
 
-// Marks the names translated in the drawing resources' context.
-class PoiTranslator final : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return qstrcmp(context, kCategoryNameContext) == 0 ? QStringLiteral("<%1>").arg(QString::fromUtf8(source))
-                                                           : QString();
-    }
-};
-
-// The skin's symbols in small: a known (table, id) is one colour; every request is recorded.
-class SymbolLink final : public IIconResourcesLink {
-public:
-    QByteArray SetName(bool, int, int) override { return {}; }
-    int SetOfName(bool, int, const QByteArray&) override { return 0; }
-    QPixmap SymbolIcon(int table, int identifier, int width, int height) override
-    {
-        asks.append({table, identifier});
-        const auto colour = colours.constFind({table, identifier});
-        if (colour == colours.constEnd())
-            return QPixmap();
-        QPixmap pixmap(width, height);
-        pixmap.fill(*colour);
-        return pixmap;
-    }
-    QMap<QPair<int, int>, QColor> colours;
-    QList<QPair<int, int>> asks;
-};
+using placesearchtest::SymbolLink;
 
 class Region : public IPlaceRegion {
 public:
@@ -136,31 +110,17 @@ void ExpectIconRef(const ObjectIconRef& ref, uint32_t kind, uint16_t set, int16_
     EXPECT_EQ(ref.id, id);
 }
 
-class ListRowsTest : public cvnHostTesting::DeviceRootTest {
+class ListRowsTest : public placesearchtest::DrawResourcesTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
-        ProductConfig::ResetForTest();
-        CategoryIndex::Instance().Clear();
-        WriteHost("HDD/APP/draw_res.bin", Resources());
-        WriteHost("App/Tesca.ini", "[ZANTRO]\nDrawResPath=\\HDD\\APP\\draw_res.bin\n");
-        ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
-        QCoreApplication::installTranslator(&translator_);
+        DrawResourcesTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseDrawResources(Resources()));
         context_ = SearchContext_Ptr::create();
         params_.params.context = context_;
         params_.source = SPlaceSource{&database_, database_.GetRegion(1)};
     }
-    void TearDown() override
-    {
-        QCoreApplication::removeTranslator(&translator_);
-        cvnCManager::InitialIniFileHandle(u"\\App\\none.ini");
-        CategoryIndex::Instance().Clear();
-        ProductConfig::ResetForTest();
-        DeviceRootTest::TearDown();
-    }
 
-    PoiTranslator translator_;
     Database database_;
     SearchContext_Ptr context_;
     SSourceQueryParams params_;
@@ -332,7 +292,7 @@ TEST_F(ListRowsTest, RowIconsAskForTheSymbolsTheirPlacesName)
     struct Case {
         const char* what;
         ISearchableObject* row;
-        QList<QPair<int, int>> asks;
+        std::vector<QPair<int, int>> asks;
         QColor colour;  // invalid: not a symbol of the skin
     };
     const Case before[] = {

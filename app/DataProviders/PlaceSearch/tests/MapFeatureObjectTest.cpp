@@ -25,6 +25,7 @@
 
 #include "CDisplayMapManagerProvider.h"
 #include "CategoryNames.h"
+#include "CategoryTestSupport.h"
 #include "DisplayMapView.h"
 #include "MapFeatureObject.h"
 #include "ObjectIcons.h"
@@ -562,48 +563,27 @@ public:
     double latitude;
 };
 
-// Marks what went through the drawing resources' translation context.
-class PoiTranslator final : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return qstrcmp(context, kCategoryNameContext) == 0 ? QStringLiteral("<%1>").arg(QString::fromUtf8(source))
-                                                           : QString();
-    }
-};
-
 constexpr uint16_t kParkCode = 40;
 constexpr uint16_t kPierCode = 12;
 
-class PickedMapObjectTest : public cvnHostTesting::DeviceRootTest {
+class PickedMapObjectTest : public placesearchtest::DrawResourcesTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
-        ProductConfig::ResetForTest();
-        CategoryIndex::Instance().Clear();
+        DrawResourcesTest::SetUp();
         // Code 40 names a trail in table 1, a park in table 2 and a beach in table 5.
         std::vector<Writer::Entry> tables[6];
         tables[1] = {{"Trail", "", "", kParkCode}};
         tables[2] = {{"Park", "", "", kParkCode}};
         tables[5] = {{"Beach", "", "", kParkCode}, {"Pier", "", "", kPierCode}};
-        WriteHost("HDD/APP/draw_res.bin", Writer::Bytes(Writer::Lay(tables)));
-        WriteHost("App/Tesca.ini", "[ZANTRO]\nDrawResPath=\\HDD\\APP\\draw_res.bin\n");
-        ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
-        QCoreApplication::installTranslator(&translator_);
+        ASSERT_NO_FATAL_FAILURE(UseDrawResources(Writer::Bytes(Writer::Lay(tables))));
     }
     void TearDown() override
     {
-        QCoreApplication::removeTranslator(&translator_);
         ClearFixedSearchLocation();
-        cvnCManager::InitialIniFileHandle(u"\\App\\none.ini");
-        CategoryIndex::Instance().Clear();
-        ProductConfig::ResetForTest();
-        DeviceRootTest::TearDown();
+        DrawResourcesTest::TearDown();
     }
 
-    PoiTranslator translator_;
     placesearchtest::PositionBus bus_;
 };
 

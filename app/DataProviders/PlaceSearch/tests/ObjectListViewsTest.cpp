@@ -6,12 +6,14 @@
 #include "PlaceListFakes.h"
 #include "PlaceSearchFakes.h"
 #include "ProductConfig.h"
+#include "RowNames.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 using namespace ns_PlaceSearch;
+using placesearchtest::RowNames;
 using placesearchtest::CountingMapObject;
 using placesearchtest::FakeDatabase;
 using placesearchtest::FakeRegion;
@@ -37,18 +39,6 @@ public:
     QList<ISearchableObject_Ptr> items;
     QMap<int, int> asked;
 };
-
-QStringList NamesOf(IItemList& view)
-{
-    QStringList names;
-    for (int i = 0; i < view.GetCount(); ++i) {
-        ISearchableObject_Ptr item;
-        view.GetItem(item, i);
-        QString name;
-        names << (item ? item->GetName(name) : QStringLiteral("<null>"));
-    }
-    return names;
-}
 
 class ObjectListViewsTest : public ::testing::Test {
 protected:
@@ -87,7 +77,7 @@ TEST_F(ObjectListViewsTest, PinnedNamesComeFirstInTheirOrderThenTheRestInInnerOr
         auto inner = QSharedPointer<CountingAccessor>::create(c.inner);
         CPinnedOrderView view(inner, c.pinned);
         EXPECT_EQ(view.GetCount(), c.inner.size());
-        EXPECT_EQ(NamesOf(view), c.expected);
+        EXPECT_EQ(RowNames(view), c.expected);
         ISearchableObject_Ptr outside;
         view.GetItem(outside, static_cast<int>(c.inner.size()));
         EXPECT_TRUE(outside.isNull());
@@ -103,7 +93,7 @@ TEST_F(ObjectListViewsTest, AChangedListIsReorderedOnlyWhenItsViewIsRebuilt)
     IItemList_Ptr plain;
     list.GetItems(plain, true);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(NamesOf(*plain), (QStringList{"Elm", "Oak", "Bay", "Elm"}));
+    EXPECT_EQ(RowNames(*plain), (QStringList{"Elm", "Oak", "Bay", "Elm"}));
     EXPECT_TRUE(plain.dynamicCast<CObjectList>()) << "without pinned names the created view itself";
 
     list.SetItemSourceFilter({"Bay", "Elm"});
@@ -117,7 +107,7 @@ TEST_F(ObjectListViewsTest, AChangedListIsReorderedOnlyWhenItsViewIsRebuilt)
     list.GetItems(rebuilt, true);
     ASSERT_TRUE(rebuilt);
     EXPECT_NE(rebuilt, plain);
-    EXPECT_EQ(NamesOf(*rebuilt), (QStringList{"Bay", "Elm", "Elm", "Oak"}));
+    EXPECT_EQ(RowNames(*rebuilt), (QStringList{"Bay", "Elm", "Elm", "Oak"}));
     EXPECT_EQ(list.MapVisibleIndex(0), 2);
 
     // Not changed since: a refresh keeps the view.

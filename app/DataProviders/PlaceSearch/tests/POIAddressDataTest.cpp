@@ -5,6 +5,7 @@
 
 #include "MapServiceLinks.h"
 #include "ProductConfig.h"
+#include "SymbolLinkFake.h"
 
 #include <QColor>
 #include <QImage>
@@ -129,24 +130,7 @@ TEST(POIAddressData, KeepsItsNumbersAndPositionAsSixteenBitValues)
     }
 }
 
-// The skin's symbols, each one colour; every request counted.
-class SkinLink final : public IIconResourcesLink {
-public:
-    QByteArray SetName(bool, int, int) override { return {}; }
-    int SetOfName(bool, int, const QByteArray&) override { return 0; }
-    QPixmap SymbolIcon(int table, int identifier, int width, int height) override
-    {
-        asks.push_back({table, identifier});
-        const auto colour = colours.constFind({table, identifier});
-        if (colour == colours.constEnd())
-            return QPixmap();
-        QPixmap pixmap(width, height);
-        pixmap.fill(*colour);
-        return pixmap;
-    }
-    QMap<QPair<int, int>, QColor> colours;
-    std::vector<QPair<int, int>> asks;
-};
+using SkinLink = placesearchtest::SymbolLink;
 
 class POIAddressDataIconTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "CPOIAddressData.h"
 #include "CQuery_EventsMngrImpl.h"
 #include "CategoryNames.h"
+#include "CategoryTestSupport.h"
 #include "PlaceListFakes.h"
 #include "ProductConfig.h"
 #include "cvnCGenericOutput.h"
@@ -58,17 +59,6 @@ Place_Ptr CategoryPlace(const char16_t* name)
     return Place_Ptr(place);
 }
 
-// Marks what went through the drawing resources' translation context.
-class PoiTranslator final : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return qstrcmp(context, kCategoryNameContext) == 0 ? QStringLiteral("<%1>").arg(QString::fromUtf8(source))
-                                                           : QString();
-    }
-};
-
 // A database of two regions, so that the second one's word shows.
 class TwoRegionDatabase : public IPlaceDatabase {
 public:
@@ -83,32 +73,22 @@ public:
     placesearchtest::FakeRegion second{"Hordaland"};
 };
 
-class PlaceMapObjectTest : public cvnHostTesting::DeviceRootTest {
+class PlaceMapObjectTest : public placesearchtest::DrawResourcesTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
-        ProductConfig::ResetForTest();
-        CategoryIndex::Instance().Clear();
+        DrawResourcesTest::SetUp();
         std::vector<Writer::Entry> tables[6];
         tables[5] = {{"Marina", "", "", 12}};
-        WriteHost("HDD/APP/draw_res.bin", Writer::Bytes(Writer::Lay(tables)));
-        WriteHost("App/Tesca.ini", "[ZANTRO]\nDrawResPath=\\HDD\\APP\\draw_res.bin\n");
-        ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
-        QCoreApplication::installTranslator(&translator_);
+        ASSERT_NO_FATAL_FAILURE(UseDrawResources(Writer::Bytes(Writer::Lay(tables))));
         params_.source = SPlaceSource{&database_, &database_.second};
     }
     void TearDown() override
     {
         SetPOIAddressDataMaker({});
-        QCoreApplication::removeTranslator(&translator_);
-        cvnCManager::InitialIniFileHandle(u"\\App\\none.ini");
-        CategoryIndex::Instance().Clear();
-        ProductConfig::ResetForTest();
-        DeviceRootTest::TearDown();
+        DrawResourcesTest::TearDown();
     }
 
-    PoiTranslator translator_;
     TwoRegionDatabase database_;
     SSourceQueryParams params_;
 };

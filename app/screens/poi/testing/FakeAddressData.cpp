@@ -50,6 +50,22 @@ std::u16string NextLetters(const Names& names, const std::u16string& prefix)
     return letters;
 }
 
+// Puts the first `count` cities whose shown name starts with the text into the output, in
+// their order; how many.
+int32_t FindCities(const std::vector<cvnCCity>& cities, bool postalCode, int32_t count, const std::u16string& text,
+                   cvnCDestinationOutput* output)
+{
+    output->DeleteAll();
+    int32_t found = 0;
+    for (const cvnCCity& city : cities) {
+        if (found < count && StartsWith(ShownName(city, postalCode), text)) {
+            output->Add(new cvnCCity(city));
+            ++found;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 CMapInfoEntry* FakeMapSet::FindMap(const char* name) const
@@ -112,16 +128,8 @@ bool FakeAddressContext::RequestNearbyCities(bool, bool postalCode, int32_t coun
                                              double, double, int32_t* countOut, cvnCDestinationOutput* output)
 {
     ++m_lists.nearestLookups;
-    output->DeleteAll();
-    int32_t found = 0;
-    for (const cvnCCity& city : m_lists.cities) {
-        if (found < count && StartsWith(ShownName(city, postalCode), text)) {
-            output->Add(new cvnCCity(city));
-            ++found;
-        }
-    }
-    *countOut = found;
-    return found > 0;
+    *countOut = FindCities(m_lists.cities, postalCode, count, text, output);
+    return *countOut > 0;
 }
 
 bool FakeAddressContext::RequestCityLetters(bool, bool postalCode, const std::u16string& text, int32_t,
@@ -146,16 +154,8 @@ bool FakeAddressContext::RequestCities(bool, int32_t count, const std::u16string
                                        bool, int32_t* countOut, cvnCDestinationOutput* output)
 {
     ++m_lists.cityFetches;
-    output->DeleteAll();
-    int32_t found = 0;
-    for (const cvnCCity& city : m_lists.cities) {
-        if (found < count && StartsWith(ShownName(city, postalCode), text)) {
-            output->Add(new cvnCCity(city));
-            ++found;
-        }
-    }
-    *countOut = found;
-    return found > 0;
+    *countOut = FindCities(m_lists.cities, postalCode, count, text, output);
+    return *countOut > 0;
 }
 
 int32_t FakeAddressContext::CompleteCity(bool, cvnCCity*)

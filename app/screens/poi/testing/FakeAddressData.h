@@ -19,12 +19,16 @@
 
 namespace AddressTesting {
 
+// A map of a map set, over a range of the engine's layers (none: first layer 0xFFFF).
 class FakeDatabase final : public CMapInfoEntry {
 public:
-    FakeDatabase(std::string name, int32_t kind) : m_name(std::move(name)), m_kind(kind) {}
+    FakeDatabase(std::string name, int32_t kind, uint16_t firstLayer = 0xFFFF, uint16_t layers = 0)
+        : m_name(std::move(name)), m_kind(kind), m_first(firstLayer), m_layers(layers)
+    {
+    }
     void GetBounds(double out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0.0; }
     const char* GetName() const override { return m_name.c_str(); }
-    uint16_t GetLayerCount() const override { return 0; }
+    uint16_t GetLayerCount() const override { return m_layers; }
     const char* GetLayerId(uint16_t) const override { return nullptr; }
     const char* GetContainer() const override { return ""; }
     int32_t GetMapKind() const override { return m_kind; }
@@ -35,11 +39,13 @@ public:
     IMapCustomIcons** GetCustomIconsRef() override { return &m_icons; }
     bool HasZLevels() const override { return false; }
     uint16_t GetNumber() const override { return 0; }
-    uint16_t GetFirstLayer() const override { return 0xFFFF; }
+    uint16_t GetFirstLayer() const override { return m_first; }
 
 private:
     std::string m_name;
     int32_t m_kind;
+    uint16_t m_first;
+    uint16_t m_layers;
     IMapCustomIcons* m_icons = nullptr;
 };
 

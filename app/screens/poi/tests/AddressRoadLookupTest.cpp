@@ -40,35 +40,7 @@ constexpr int32_t kRoadX = 4000000;
 constexpr int32_t kRoadY = 3000000;
 constexpr int32_t kRoadLength = 2000;
 
-// A map of a map set over a range of the engine's layers (none: first layer 0xFFFF).
-class LayerDatabase final : public CMapInfoEntry {
-public:
-    LayerDatabase(std::string name, uint16_t firstLayer, uint16_t layers, int32_t kind = kAddressDatabaseKind)
-        : m_name(std::move(name)), m_first(firstLayer), m_layers(layers), m_kind(kind)
-    {
-    }
-    void GetBounds(double out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0.0; }
-    const char* GetName() const override { return m_name.c_str(); }
-    uint16_t GetLayerCount() const override { return m_layers; }
-    const char* GetLayerId(uint16_t) const override { return nullptr; }
-    const char* GetContainer() const override { return ""; }
-    int32_t GetMapKind() const override { return m_kind; }
-    const char* GetFileName() const override { return m_name.c_str(); }
-    uint32_t GetVersionId() const override { return 0; }
-    int32_t GetReserved() const override { return 0; }
-    const char* GetVersionText() const override { return nullptr; }
-    IMapCustomIcons** GetCustomIconsRef() override { return &m_icons; }
-    bool HasZLevels() const override { return false; }
-    uint16_t GetNumber() const override { return 0; }
-    uint16_t GetFirstLayer() const override { return m_first; }
-
-private:
-    std::string m_name;
-    uint16_t m_first;
-    uint16_t m_layers;
-    int32_t m_kind;
-    IMapCustomIcons* m_icons = nullptr;
-};
+using AddressTesting::FakeDatabase;
 
 class SetList final : public CMapList {
 public:
@@ -223,8 +195,8 @@ protected:
     }
 
     CFixtureRoutingMap map_;
-    LayerDatabase alphaDb_{"Alpha", 0, 4};
-    LayerDatabase betaDb_{"Beta", 10, 4};
+    FakeDatabase alphaDb_{"Alpha", kAddressDatabaseKind, 0, 4};
+    FakeDatabase betaDb_{"Beta", kAddressDatabaseKind, 10, 4};
     AddressTesting::FakeMapSet alpha_{"\\Maps\\alpha.img"};
     AddressTesting::FakeMapSet beta_{"\\Maps\\beta.img"};
     SetList list_;
@@ -268,8 +240,8 @@ TEST_F(AddressRoadLookupTest, TheRoadUnderThePositionPicksItsCountry)
 // names that database's country.
 TEST_F(AddressRoadLookupTest, ARoadMapBesideTheAddressDatabaseNamesItsSet)
 {
-    LayerDatabase roads("Beta roads", 10, 4, 1);
-    LayerDatabase addresses("Beta", 0xFFFF, 0);
+    FakeDatabase roads("Beta roads", 1, 10, 4);
+    FakeDatabase addresses("Beta", kAddressDatabaseKind);
     beta_.databases = {&roads, &addresses};
     positioning_.present = true;
     EXPECT_EQ(CurrentCountryFor(CRoadSegment(), (kRoadX + kRoadLength / 2) * 10, -kRoadY * 10), "Beta");
