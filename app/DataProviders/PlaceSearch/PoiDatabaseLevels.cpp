@@ -1,0 +1,570 @@
+#include "PoiDatabaseLevels.h"
+
+#include "CategoryNameTable.h"
+#include "CategoryNames.h"
+#include "CompositeLists.h"
+#include "DecoratedLevel.h"
+#include "ObjectIcons.h"
+#include "PlaceMapObject.h"
+#include "QueryRegistries.h"
+#include "SearchLocation.h"
+#include "UnionPlaceList.h"
+#include "cvnBCPlace.h"
+#include "cvnCGenericOutput.h"
+#include "cvnMapObjectPlaces.h"
+#include "cvnNameListPlaces.h"
+
+#include <QMutexLocker>
+
+#include <atomic>
+#include <functional>
+
+namespace ns_PlaceSearch {
+
+namespace {
+
+std::atomic<IPoiLevelEngine*> g_engine{nullptr};
+
+constexpr uint32_t kStepFailure = 0x800F0000u;
+
+// Rows over a main list; the list and the parameters live as long as the accessor.
+class CPlaceRowAccessor : public IItemList {
+public:
+    using Maker = std::function<ISearchableObject_Ptr(const PlaceOutput*, int, const SSourceQueryParams*)>;
+    CPlaceRowAccessor(QSharedPointer<PlaceOutput> places, SSourceQueryParams params, Maker maker)
+        : m_places(std::move(places)), m_params(std::move(params)), m_maker(std::move(maker))
+    {
+    }
+    int GetCount() override { return m_places ? m_places->GetCount() : 0; }
+    void GetItem(ISearchableObject_Ptr& out, int index) override
+    {
+        out.reset();
+        if (index >= 0 && index < GetCount())
+            out = m_maker(m_places.data(), index, &m_params);
+    }
+
+private:
+    QSharedPointer<PlaceOutput> m_places;
+    SSourceQueryParams m_params;
+    Maker m_maker;
+};
+
+template <class TRow>
+ISearchableObject_Ptr MakeRowOf(const PlaceOutput* output, int index, const SSourceQueryParams* params)
+{
+    return QSharedPointer<TRow>::create(output, index, params);
+}
+
+QString InternedText(const cvnBCPlace* place, const cvnBCPlace* parent)
+{
+    return CNameTable::Instance().EntryForPlace(place, parent).text;
+}
+
+QString InternedName(const cvnBCPlace* place, const cvnBCPlace* parent)
+{
+    return place != nullptr ? InternedText(place, parent) : QString();
+}
+
+CListQuery_Ptr UnionOrSingle(const QueryParams& params, const QString& title, const QList<CListQuery_Ptr>& children)
+{
+    if (children.size() == 1)
+        return children.front();
+    auto unionList = QSharedPointer<CUnionPlaceList>::create(params, title);
+    for (const CListQuery_Ptr& child : children)
+        AddChild(*unionList, child);
+    return unionList;
+}
+
+QString TitleOf(CListQuery& level)
+{
+    QString title;
+    level.GetTitle(title);
+    return title;
+}
+
+// One detail request for the place under the list's detail lock; the first result, owned by
+// the caller, or null.
+std::unique_ptr<cvnBCPlace> RunDetailRequest(CCenteredPlaceList& list, const SPlaceSource& source, int32_t kind,
+                                             const cvnBCPlace& place)
+{
+    IPoiLevelEngine* engine = GetPoiLevelEngine();
+    if (engine == nullptr)
+        return {};
+    SPoiLevelRequest request;
+    request.kind = kind;
+    request.maximum = 1;
+    request.parent = &place;
+    if (const SearchContext_Ptr& details = list.Params().context) {
+        request.longitude = details->referenceLongitude;
+        request.latitude = details->referenceLatitude;
+    }
+    QMutexLocker locker(&list.DetailLock());
+    PlaceOutput& output = list.DetailOutput();
+    output.DeleteAll();
+    const int32_t code = engine->Run(source, request, output);
+    std::unique_ptr<cvnBCPlace> first;
+    if ((static_cast<uint32_t>(code) & kStepFailure) != kStepFailure && output.GetCount() > 0) {
+        first.reset(output.GetAt(0));
+        output.RemoveAt(0);
+    }
+    output.DeleteAll();
+    return first;
+}
+
+}  // namespace
+
+void SetPoiLevelEngine(IPoiLevelEngine* engine)
+{
+    g_engine.store(engine);
+}
+
+IPoiLevelEngine* GetPoiLevelEngine()
+{
+    return g_engine.load();
+}
+
+std::unique_ptr<cvnBCPlace> CopyLevelPlace(const cvnBCPlace* place)
+{
+    if (place == nullptr)
+        return {};
+    switch (place->GetKind()) {
+    case cvnPlaceKind10::kKind:
+        return std::make_unique<cvnPlaceKind10>(*static_cast<const cvnPlaceKind10*>(place));
+    case cvnPlaceKind11::kKind:
+        return std::make_unique<cvnPlaceKind11>(*static_cast<const cvnPlaceKind11*>(place));
+    case cvnPlaceKind15::kKind:
+        return std::make_unique<cvnPlaceKind15>(*static_cast<const cvnPlaceKind15*>(place));
+    case cvnPlaceKind16::kKind:
+        return std::make_unique<cvnPlaceKind16>(*static_cast<const cvnPlaceKind16*>(place));
+    default:
+        return {};
+    }
+}
+
+// ---- The index levels ----
+
+CPoiIndexLevel::CPoiIndexLevel(const SSourceQueryParams& params) : CPlaceList(params) {}
+
+CPoiIndexLevel::~CPoiIndexLevel()
+{
+    WaitForWorker();
+}
+
+bool CPoiIndexLevel::SearchStep()
+{
+    m_searched = true;
+    if (SkipsSearch())
+        return true;
+    IPoiLevelEngine* engine = GetPoiLevelEngine();
+    if (engine == nullptr)
+        return false;
+    m_lastRequest = MakeRequest();
+    m_lastRequest.text.truncate(SPoiLevelRequest::kTextUnits);
+    const int32_t code = engine->Run(Source(), m_lastRequest, EngineOutput());
+    return (static_cast<uint32_t>(code) & kStepFailure) != kStepFailure;
+}
+
+IItemList_Ptr CPoiIndexLevel::BuildItems(bool rebuild)
+{
+    if (rebuild || !m_shown)
+        m_shown = MergeAndSort();
+    return QSharedPointer<CPlaceRowAccessor>::create(
+        m_shown, GetSourceQueryParams(),
+        [this](const PlaceOutput* output, int index, const SSourceQueryParams* params) {
+            return MakeRow(output, index, params);
+        });
+}
+
+const cvnBCPlace* CPoiIndexLevel::PlaceAt(int index) const
+{
+    if (!m_shown || index < 0 || index >= m_shown->GetCount())
+        return nullptr;
+    return m_shown->GetAt(index);
+}
+
+// ---- Categories ----
+
+CCategoryRootList::CCategoryRootList(const SSourceQueryParams& params) : CPoiIndexLevel(params) {}
+CCategoryRootList::~CCategoryRootList() = default;
+
+SPoiLevelRequest CCategoryRootList::MakeRequest() const
+{
+    SPoiLevelRequest request;
+    request.first = 4;
+    request.kind = kCategoryRequestKind;
+    request.options = {0, 1};
+    return request;
+}
+
+ISearchableObject_Ptr CCategoryRootList::MakeRow(const PlaceOutput* output, int index, const SSourceQueryParams* params)
+{
+    return QSharedPointer<CCategoryRow>::create(output, index, params);
+}
+
+QList<IQuery_Ptr> CCategoryRootList::CreateChildQueries(int index)
+{
+    const cvnBCPlace* category = PlaceAt(index);
+    if (category == nullptr)
+        return {};
+    auto subcategories = QSharedPointer<CSubcategoryList>::create(GetSourceQueryParams(), category);
+    subcategories->DoSearch();
+    subcategories->BuildItems(true);
+    if (subcategories->GetCount() == 1)
+        return subcategories->CreateChildQueries(0);
+    CListQuery_Ptr slot = subcategories;
+    DecorateLevel(slot, QSharedPointer<CAllSubcategoriesRow>::create(CListQuery_Ptr(subcategories)));
+    return {slot};
+}
+
+CListQuery_Ptr CCategoryRootList::CreateList()
+{
+    if (!HasSearched()) {
+        DoSearch();
+        BuildItems(true);
+    }
+    auto unionList = QSharedPointer<CUnionPlaceList>::create(Params(), TitleOf(*this));
+    const int count = m_shown ? m_shown->GetCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        CSubcategoryList subcategories(GetSourceQueryParams(), PlaceAt(i));
+        AddChild(*unionList, subcategories.CreateList());
+    }
+    return unionList;
+}
+
+// ---- Subcategories ----
+
+CSubcategoryList::CSubcategoryList(const SSourceQueryParams& params, const cvnBCPlace* category)
+    : CPoiIndexLevel(params), m_category(CopyLevelPlace(category))
+{
+    const QString key = InternedName(m_category.get(), nullptr);
+    SetSecondText(key);
+    if (m_category)
+        SetTitle(GetPlaceName(*m_category));
+}
+
+CSubcategoryList::~CSubcategoryList() = default;
+
+SPoiLevelRequest CSubcategoryList::MakeRequest() const
+{
+    SPoiLevelRequest request;
+    request.first = 4;
+    request.kind = kCategoryRequestKind;
+    request.parent = m_category.get();
+    request.options = {0, 1};
+    return request;
+}
+
+ISearchableObject_Ptr CSubcategoryList::MakeRow(const PlaceOutput* output, int index, const SSourceQueryParams* params)
+{
+    return QSharedPointer<CCategoryRow>::create(output, index, params);
+}
+
+QList<IQuery_Ptr> CSubcategoryList::CreateChildQueries(int index)
+{
+    const cvnBCPlace* subcategory = PlaceAt(index);
+    if (subcategory == nullptr)
+        return {};
+    return {QSharedPointer<CPOIList>::create(GetSourceQueryParams(), m_category.get(), subcategory)};
+}
+
+CListQuery_Ptr CSubcategoryList::CreateList()
+{
+    auto list = QSharedPointer<CPOIList>::create(GetSourceQueryParams(), m_category.get(), nullptr);
+    list->SetSecondText(SecondText());
+    return list;
+}
+
+// ---- Groups ----
+
+CGroupList::CGroupList(const SSourceQueryParams& params) : CPoiIndexLevel(params) {}
+CGroupList::~CGroupList() = default;
+
+SPoiLevelRequest CGroupList::MakeRequest() const
+{
+    SPoiLevelRequest request;
+    request.first = 1;
+    request.kind = kGroupsRequestKind;
+    request.options = {static_cast<uint8_t>(Source().region == nullptr ? 1 : 0)};
+    return request;
+}
+
+bool CGroupList::SkipsSearch() const
+{
+    const SearchContext_Ptr& details = Params().context;
+    return details && details->firstByte == 1;
+}
+
+ISearchableObject_Ptr CGroupList::MakeRow(const PlaceOutput* output, int index, const SSourceQueryParams* params)
+{
+    return QSharedPointer<CGroupRow>::create(output, index, params);
+}
+
+QList<IQuery_Ptr> CGroupList::CreateChildQueries(int index)
+{
+    const cvnBCPlace* group = PlaceAt(index);
+    if (group == nullptr)
+        return {};
+    return {QSharedPointer<CGroupMemberList>::create(GetSourceQueryParams(), group)};
+}
+
+CListQuery_Ptr CGroupList::CreateList()
+{
+    auto unionList = QSharedPointer<CUnionPlaceList>::create(Params(), TitleOf(*this));
+    const int count = m_shown ? m_shown->GetCount() : 0;
+    for (int i = 0; i < count; ++i)
+        AddChild(*unionList, QSharedPointer<CGroupMemberList>::create(GetSourceQueryParams(), PlaceAt(i)));
+    return unionList;
+}
+
+// ---- Points of interest ----
+
+QString& CPOIRow::GetName(QString& out)
+{
+    out.clear();
+    if (m_place == nullptr)
+        return out;
+    out = GetPlaceName(*m_place).trimmed();
+    if (out.isEmpty())
+        out = QStringLiteral("[ %1 ]").arg(GetPlaceCategoryName(*m_place));
+    return out;
+}
+
+QPixmap& CPOIRow::GetIcon(QPixmap& out, int width, int height)
+{
+    if (m_place == nullptr) {
+        out = GetDefaultObjectIcon();
+        return out;
+    }
+    const PlaceCategoryCodes codes = GetPlaceCategoryCodes(*m_place);
+    out = GetSymbolIcon(5, codes.category, codes.subcategory, width, height);
+    return out;
+}
+
+void CPOIRow::GetIconRef(ObjectIconRef& out)
+{
+    const PlaceCategoryCodes codes = m_place != nullptr ? GetPlaceCategoryCodes(*m_place) : PlaceCategoryCodes();
+    out = ObjectIconRef(5, static_cast<uint16_t>(codes.category), static_cast<int16_t>(codes.subcategory));
+}
+
+QList<SMapRef> CPOIRow::GetMapRefs()
+{
+    const PlaceCategoryCodes codes = m_place != nullptr ? GetPlaceCategoryCodes(*m_place) : PlaceCategoryCodes();
+    return {SMapRef{codes.category, codes.subcategory, RegionWord()}};
+}
+
+QPixmap& CGroupMemberRow::GetIcon(QPixmap& out, int width, int height)
+{
+    if (m_place == nullptr) {
+        out = GetDefaultObjectIcon();
+        return out;
+    }
+    out = GetSymbolIcon(GetPlaceSymbolKind(*m_place), GetPlaceTypeCode(*m_place), kNoSpecificCode, width, height);
+    return out;
+}
+
+void CGroupMemberRow::GetIconRef(ObjectIconRef& out)
+{
+    if (m_place == nullptr) {
+        out = ObjectIconRef();
+        return;
+    }
+    out = ObjectIconRef(GetPlaceSymbolKind(*m_place), static_cast<uint16_t>(GetPlaceTypeCode(*m_place)),
+                        static_cast<int16_t>(kNoSpecificCode));
+}
+
+CPOIList::CPOIList(const SSourceQueryParams& params, const cvnBCPlace* category, const cvnBCPlace* subcategory)
+    : CPOIRadiusList(params),
+      m_category(category != nullptr ? CopyLevelPlace(category) : std::make_unique<cvnPlaceKind10>()),
+      m_subcategory(CopyLevelPlace(subcategory))
+{
+    const QString c = InternedName(m_category.get(), nullptr);
+    const QString d = m_subcategory ? InternedName(m_subcategory.get(), m_category.get()) : QString();
+    QString name = !d.isEmpty() ? d : c;
+    if (name.isEmpty())
+        name = TitleOf(*this);
+    SetTitle(name);
+    SetSecondText(m_subcategory ? c + QLatin1Char('\t') + d : c);
+    const SearchContext_Ptr& details = params.params.context;
+    if (details && details->followsCurrentPosition == 0)
+        SetFixedSearchLocation(details->referenceLongitude, details->referenceLatitude);
+}
+
+CPOIList::~CPOIList()
+{
+    WaitForWorker();
+}
+
+IItemList_Ptr CPOIList::CreateItemAccessor(bool /*rebuild*/)
+{
+    return QSharedPointer<CPlaceRowAccessor>::create(ShownPlaces(), GetSourceQueryParams(), &MakeRowOf<CPOIRow>);
+}
+
+ISearchableMapObject_Ptr CPOIList::CreateItemObject(cvnBCPlace& place)
+{
+    std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kPoiDetailRequestKind, place);
+    if (!detail)
+        return {};
+    return QSharedPointer<CPOIDetailItem>::create(Place_Ptr(detail.release()), GetSourceQueryParams());
+}
+
+CGroupMemberList::CGroupMemberList(const SSourceQueryParams& params, const cvnBCPlace* group)
+    : CGroupRadiusList(params), m_group(CopyLevelPlace(group))
+{
+    const QString key = InternedName(m_group.get(), nullptr);
+    SetTitle(key);
+    SetSecondText(key);
+}
+
+CGroupMemberList::~CGroupMemberList()
+{
+    WaitForWorker();
+}
+
+IItemList_Ptr CGroupMemberList::CreateItemAccessor(bool /*rebuild*/)
+{
+    return QSharedPointer<CPlaceRowAccessor>::create(ShownPlaces(), GetSourceQueryParams(), &MakeRowOf<CGroupMemberRow>);
+}
+
+ISearchableMapObject_Ptr CGroupMemberList::CreateItemObject(cvnBCPlace& place)
+{
+    std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kMemberDetailRequestKind, place);
+    if (!detail)
+        return {};
+    return QSharedPointer<CPlaceMapObject>::create(std::move(detail), GetSourceQueryParams(), Place_Ptr(), nullptr);
+}
+
+// ---- Roots ----
+
+CListQuery_Ptr CreateCategoryAndGroupRoot(const SSourceQueryParams& params)
+{
+    auto groups = QSharedPointer<CGroupList>::create(params);
+    auto categories = QSharedPointer<CCategoryRootList>::create(params);
+    groups->DoSearch();
+    groups->BuildItems(true);
+    categories->DoSearch();
+    categories->BuildItems(true);
+    if (groups->GetCount() > 0 && categories->GetCount() > 0)
+        return QSharedPointer<CJoinedList>::create(params.params, groups, categories);
+    if (categories->GetCount() > 0)
+        return categories;
+    return groups;
+}
+
+namespace {
+
+// The places of the level's output become the group list's: it keeps them as long as its rows
+// refer to them, so the level's output gives them up rather than freeing them.
+void MoveIntoGroupList(CCategoryGroupList& groupList, CPoiIndexLevel& level, const SPlaceSource& source)
+{
+    level.DoSearch();
+    const QSharedPointer<PlaceOutput> places = level.MergeAndSort();
+    if (!places)
+        return;
+    for (int i = 0; i < places->GetCount(); ++i) {
+        cvnBCPlace* place = places->GetAt(i);
+        const SNameEntry entry = CNameTable::Instance().EntryForPlace(place, nullptr);
+        SCategoryGroupEntry groupEntry;
+        groupEntry.source = source;
+        groupEntry.place = place;
+        groupList.AddEntry(SCategoryGroupRecord{entry.text, entry.number}, groupEntry);
+    }
+    places->Clear();
+    level.Reset();
+}
+
+}  // namespace
+
+void AddSources(CCategoryGroupList& groupList, const SPlaceSources& sources)
+{
+    for (const SPlaceSource& source : sources) {
+        SSourceQueryParams params{MakeQueryParams(groupList.Params().context), source};
+        CGroupList groups(params);
+        CCategoryRootList categories(params);
+        MoveIntoGroupList(groupList, groups, source);
+        MoveIntoGroupList(groupList, categories, source);
+    }
+}
+
+CCategoryGroupList_Ptr CreateAllSourcesGroupList(const SearchContext_Ptr& details)
+{
+    auto list = CCategoryGroupList_Ptr::create(details, QString());
+    const SPlaceSources_Ptr sources = EnumerateSources({}, {});
+    if (sources)
+        AddSources(*list, *sources);
+    return list;
+}
+
+void AddMatchingSources(CCategoryGroupList& groupList, const QStringList& includeNames)
+{
+    const SearchContext_Ptr& details = groupList.Params().context;
+    QStringList include = includeNames;
+    QStringList exclude;
+    if (include.isEmpty() && details)
+        include = details->defaultRegions;
+    if (include.isEmpty() && details) {
+        for (const QString* name : {&details->aaaRegionText, &details->travelAgentRegionText,
+                                    &details->code4000000RegionText, &details->furtherRegionText})
+            if (!name->isEmpty())
+                exclude << *name;
+        exclude << details->excludedRegions;
+    }
+    const SPlaceSources_Ptr sources = EnumerateSources(include, exclude);
+    if (sources)
+        AddSources(groupList, *sources);
+}
+
+CListQuery_Ptr CategoryRootLevel(const SearchContext_Ptr& details)
+{
+    auto list = CCategoryGroupList_Ptr::create(details, QString());
+    AddMatchingSources(*list, {});
+    CListQuery_Ptr root = list;
+    AddExtraSources(root);
+    return root;
+}
+
+// ---- What a group opens ----
+
+CListQuery_Ptr CPoiCategoryGroupMaker::BuildGroupList(const CCategoryGroup& group, const SearchContext_Ptr& details,
+                                                      bool /*skipFlagged*/)
+{
+    QList<CListQuery_Ptr> levels;
+    for (const SCategoryGroupEntry& entry : group.Entries()) {
+        if (entry.place == nullptr)
+            continue;
+        SSourceQueryParams params{MakeQueryParams(details), entry.source};
+        if (entry.place->GetKind() == cvnPlaceKind15::kKind)
+            levels << QSharedPointer<CGroupMemberList>::create(params, entry.place);
+        else
+            levels << QSharedPointer<CPOIList>::create(params, entry.place, nullptr);
+    }
+    if (levels.isEmpty())
+        return {};
+    return UnionOrSingle(MakeQueryParams(details), group.Name(), levels);
+}
+
+CListQuery_Ptr CPoiCategoryGroupMaker::CreateAllPlacesList(CCategoryGroupList& list)
+{
+    QList<CListQuery_Ptr> levels;
+    for (const CCategoryGroup_Ptr& group : list.Store().Groups()) {
+        CListQuery_Ptr level = BuildGroupList(*group, list.Params().context, false);
+        if (level)
+            levels << level;
+    }
+    if (levels.isEmpty())
+        return {};
+    return UnionOrSingle(list.Params(), TitleOf(list), levels);
+}
+
+QList<CListQuery_Ptr> CPoiCategoryGroupMaker::CreateTravelAgentLists(const CCategoryGroupList_Ptr& /*list*/,
+                                                                    const SearchContext_Ptr& /*details*/)
+{
+    return {};
+}
+
+void InstallPoiCategoryGroupMaker()
+{
+    static CPoiCategoryGroupMaker maker;
+    SetCategoryGroupMaker(&maker);
+}
+
+}  // namespace ns_PlaceSearch

@@ -1,0 +1,506 @@
+// The POI database levels over a scripted engine: the requests each level makes, the rows, what
+// a category opens (its one subcategory's places, or the subcategories under "All
+// subcategories"), the root of one database, and the merged category root over several
+// databases, whose rows keep the places they refer to.
+#include "PoiDatabaseLevels.h"
+
+#include "CategoryNameTable.h"
+#include "CategoryNames.h"
+#include "CompositeLists.h"
+#include "DecoratedLevel.h"
+#include "FakePlaceEngine.h"
+#include "PlaceListFakes.h"
+#include "ProductConfig.h"
+#include "RowNames.h"
+#include "SearchLocation.h"
+#include "UnionPlaceList.h"
+#include "cvnMapObjectPlaces.h"
+#include "cvnNameListPlaces.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace ns_PlaceSearch;
+using placesearchtest::FakeDatabase;
+using placesearchtest::g_livePlaces;
+using placesearchtest::RowNames;
+
+template <class TBase>
+class CountedLevelPlace : public TBase {
+public:
+    CountedLevelPlace() { ++g_livePlaces; }
+    ~CountedLevelPlace() override { --g_livePlaces; }
+};
+
+// One database's catalogue: categories with their subcategories, and groups.
+struct FakeCatalogue {
+    QList<QPair<QString, QStringList>> categories;
+    QStringList groups;
+};
+
+// Answers each request from the catalogue of the source's database and records it.
+class ScriptedLevelEngine : public IPoiLevelEngine {
+public:
+    ScriptedLevelEngine() { SetPoiLevelEngine(this); }
+    ~ScriptedLevelEngine() override { SetPoiLevelEngine(nullptr); }
+
+    int32_t Run(const SPlaceSource& source, const SPoiLevelRequest& request, PlaceOutput& output) override
+    {
+        requests.push_back(request);
+        parents << (request.parent != nullptr ? GetPlaceName(*request.parent) : QString());
+        const FakeCatalogue& catalogue = catalogues[source.database];
+        if (request.kind == kPoiDetailRequestKind || request.kind == kMemberDetailRequestKind) {
+            if (!detailName.isEmpty()) {
+                auto* place = new CountedLevelPlace<cvnPlaceKind12>();
+                place->SetName(reinterpret_cast<const char16_t*>(detailName.utf16()));
+                output.Add(place);
+            }
+        } else if (request.kind == kGroupsRequestKind) {
+            for (const QString& name : catalogue.groups) {
+                auto* group = new CountedLevelPlace<cvnPlaceKind15>();
+                group->SetName(reinterpret_cast<const char16_t*>(name.utf16()));
+                output.Add(group);
+            }
+        } else if (request.parent == nullptr) {
+            for (const auto& category : catalogue.categories)
+                output.Add(Category(category.first));
+        } else {
+            const QString parent = GetPlaceName(*request.parent);
+            for (const auto& category : catalogue.categories)
+                if (category.first == parent)
+                    for (const QString& sub : category.second)
+                        output.Add(Category(sub));
+        }
+        return resultCode;
+    }
+
+    static cvnBCPlace* Category(const QString& name)
+    {
+        auto* place = new CountedLevelPlace<cvnPlaceKind10>();
+        place->SetText(reinterpret_cast<const char16_t*>(name.utf16()));
+        return place;
+    }
+
+    QMap<const IPlaceDatabase*, FakeCatalogue> catalogues;
+    std::vector<SPoiLevelRequest> requests;
+    QStringList parents;
+    int32_t resultCode = 0;
+    // The one result of a detail request; none when empty.
+    QString detailName;
+};
+
+class PoiDatabaseLevelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProductConfig::ResetForTest();
+        CNameTable::Instance().Clear();
+        CNameTable::Instance().SetNameMode(CNameTable::kOwnNames);
+        g_livePlaces = 0;
+        details = SearchContext_Ptr::create();
+    }
+    void TearDown() override { SetCategoryGroupMaker(nullptr); }
+
+    SSourceQueryParams ParamsFor(const FakeDatabase& database) const
+    {
+        return SSourceQueryParams{MakeQueryParams(details), SPlaceSource{&database, nullptr}};
+    }
+    static QString TitleOf(const IQuery_Ptr& level)
+    {
+        QString title;
+        level->GetTitle(title);
+        return title;
+    }
+
+    SearchContext_Ptr details;
+    ScriptedLevelEngine engine;
+    FakeDatabase east{"/maps/east.img"};
+    FakeDatabase west{"/maps/west.img"};
+};
+
+TEST_F(PoiDatabaseLevelsTest, EachIndexLevelMakesItsRequestAndShowsItsRows)
+{
+    engine.catalogues[&east] = {{{"Fuel", {}}, {"Banks", {}}}, {"Harbour walk"}};
+    CCategoryRootList categories(ParamsFor(east));
+    CGroupList groups(ParamsFor(east));
+    ASSERT_EQ(categories.DoSearch(), 1);
+    ASSERT_EQ(groups.DoSearch(), 1);
+
+    ASSERT_EQ(engine.requests.size(), 2u);
+    const SPoiLevelRequest& category = engine.requests[0];
+    EXPECT_EQ(category.first, 4);
+    EXPECT_EQ(category.second, 0);
+    EXPECT_EQ(category.kind, 10);
+    EXPECT_EQ(category.maximum, -1);
+    EXPECT_TRUE(category.text.isEmpty());
+    EXPECT_EQ(category.parent, nullptr);
+    EXPECT_EQ(category.options, (std::vector<uint8_t>{0, 1}));
+    const SPoiLevelRequest& group = engine.requests[1];
+    EXPECT_EQ(group.first, 1);
+    EXPECT_EQ(group.kind, 15);
+    // A source without a region asks with 1.
+    EXPECT_EQ(group.options, (std::vector<uint8_t>{1}));
+
+    // The engine's order is kept (sort mode 2).
+    EXPECT_EQ(RowNames(*categories.BuildItems(true)), (QStringList{"Fuel", "Banks"}));
+    EXPECT_EQ(RowNames(*groups.BuildItems(true)), (QStringList{"Harbour walk"}));
+    ISearchableObject_Ptr row;
+    categories.BuildItems(false)->GetItem(row, 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetType(), CCategoryRow::kType);
+    groups.BuildItems(false)->GetItem(row, 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetType(), CGroupRow::kType);
+}
+
+TEST_F(PoiDatabaseLevelsTest, AStepFailsOnTheFailureBitsOrWithoutAnEngine)
+{
+    engine.catalogues[&east] = {{{"Fuel", {}}}, {}};
+    struct Case {
+        int32_t code;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 1}, Case{static_cast<int32_t>(0x800E0000u), 1},
+                          Case{static_cast<int32_t>(0x800F0001u), 0}}) {
+        SCOPED_TRACE(c.code);
+        engine.resultCode = c.code;
+        CCategoryRootList level(ParamsFor(east));
+        EXPECT_EQ(level.DoSearch(), c.expected);
+    }
+    SetPoiLevelEngine(nullptr);
+    CCategoryRootList level(ParamsFor(east));
+    EXPECT_EQ(level.DoSearch(), 0);
+    SetPoiLevelEngine(&engine);
+}
+
+TEST_F(PoiDatabaseLevelsTest, GroupsAreNotSearchedWhileThePoiVisibilityByteIsSet)
+{
+    engine.catalogues[&east] = {{}, {"Harbour walk"}};
+    details->firstByte = 1;
+    CGroupList groups(ParamsFor(east));
+    EXPECT_EQ(groups.DoSearch(), 1);
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_EQ(groups.BuildItems(true)->GetCount(), 0);
+}
+
+TEST_F(PoiDatabaseLevelsTest, OneSubcategoryOpensItsPlacesAndSeveralComeUnderAllSubcategories)
+{
+    engine.catalogues[&east] = {{{"Fuel", {"Diesel"}}, {"Food", {"Pizza", "Grill"}}}, {}};
+    CCategoryRootList root(ParamsFor(east));
+    ASSERT_EQ(root.DoSearch(), 1);
+    root.BuildItems(true);
+
+    const QList<IQuery_Ptr> fuel = root.CreateChildQueries(0);
+    ASSERT_EQ(fuel.size(), 1);
+    auto* pois = dynamic_cast<CPOIList*>(fuel.front().data());
+    ASSERT_NE(pois, nullptr);
+    EXPECT_EQ(TitleOf(fuel.front()), "Diesel");
+    EXPECT_EQ(pois->SecondText(), "Fuel\tDiesel");
+    EXPECT_EQ(engine.parents.last(), "Fuel");
+
+    const QList<IQuery_Ptr> food = root.CreateChildQueries(1);
+    ASSERT_EQ(food.size(), 1);
+    auto* decorated = AsDecorated(dynamic_cast<CListQuery*>(food.front().data()));
+    ASSERT_NE(decorated, nullptr);
+    EXPECT_EQ(RowNames(*decorated->GetItemView(true)), (QStringList{"All subcategories", "Pizza", "Grill"}));
+    auto* subcategories = dynamic_cast<CSubcategoryList*>(decorated->Inner().data());
+    ASSERT_NE(subcategories, nullptr);
+    EXPECT_EQ(subcategories->SecondText(), "Food");
+    EXPECT_EQ(TitleOf(decorated->Inner()), "Food");
+
+    EXPECT_TRUE(root.CreateChildQueries(2).isEmpty());
+    EXPECT_TRUE(root.CreateChildQueries(-1).isEmpty());
+}
+
+TEST_F(PoiDatabaseLevelsTest, PoiListNamesAndPathKeys)
+{
+    std::unique_ptr<cvnBCPlace> fuel(ScriptedLevelEngine::Category("Fuel"));
+    std::unique_ptr<cvnBCPlace> diesel(ScriptedLevelEngine::Category("Diesel"));
+    std::unique_ptr<cvnBCPlace> nosub(ScriptedLevelEngine::Category("NOSUB"));
+    struct Case {
+        const char* label;
+        const cvnBCPlace* category;
+        const cvnBCPlace* subcategory;
+        QString title;
+        QString key;
+    };
+    const Case cases[] = {
+        {"subcategory", fuel.get(), diesel.get(), "Diesel", "Fuel\tDiesel"},
+        {"NOSUB takes the category's text", fuel.get(), nosub.get(), "Fuel", "Fuel\tFuel"},
+        {"whole category", fuel.get(), nullptr, "Fuel", "Fuel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CPOIList list(ParamsFor(east), c.category, c.subcategory);
+        QString title;
+        list.GetTitle(title);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(list.SecondText(), c.key);
+    }
+    // The list keeps copies: the places it was made from may go.
+    CPOIList list(ParamsFor(east), fuel.get(), diesel.get());
+    fuel.reset();
+    diesel.reset();
+    ASSERT_NE(list.Subcategory(), nullptr);
+    EXPECT_EQ(GetPlaceName(*list.Subcategory()), "Diesel");
+    EXPECT_EQ(GetPlaceName(*list.Category()), "Fuel");
+}
+
+TEST_F(PoiDatabaseLevelsTest, TheRootOfOneDatabase)
+{
+    struct Case {
+        const char* label;
+        FakeCatalogue catalogue;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"groups only", {{}, {"Harbour walk"}}, {"Harbour walk"}},
+        {"categories only", {{{"Fuel", {}}}, {}}, {"Fuel"}},
+        // The joined view shows its rows in name order; the groups are its first child.
+        {"both joined", {{{"Fuel", {}}}, {"Harbour walk"}}, {"Fuel", "Harbour walk"}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine.catalogues[&east] = c.catalogue;
+        const CListQuery_Ptr root = CreateCategoryAndGroupRoot(ParamsFor(east));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(RowNames(*root), c.rows);
+        if (c.rows.isEmpty()) {
+            EXPECT_NE(dynamic_cast<CGroupList*>(root.data()), nullptr);
+        }
+        if (auto* joined = dynamic_cast<CJoinedList*>(root.data())) {
+            ASSERT_EQ(joined->ChildCount(), 2);
+            EXPECT_NE(dynamic_cast<CGroupList*>(joined->Children()[0].data()), nullptr);
+            EXPECT_NE(dynamic_cast<CCategoryRootList*>(joined->Children()[1].data()), nullptr);
+            ASSERT_FALSE(joined->ItemOrigins().empty());
+            EXPECT_EQ(joined->ItemOrigins().front().first, 0);
+        } else {
+            EXPECT_LE(c.rows.size(), 1);
+        }
+    }
+}
+
+TEST_F(PoiDatabaseLevelsTest, TheMergedRootShowsOneRowPerNameAndKeepsItsPlaces)
+{
+    engine.catalogues[&east] = {{{"Restaurants", {}}, {"Fuel", {}}}, {"Harbour walk"}};
+    engine.catalogues[&west] = {{{"Restaurants", {}}, {"Banks", {}}}, {}};
+    {
+        auto groupList = CCategoryGroupList_Ptr::create(details, QString());
+        AddSources(*groupList, SPlaceSources{SPlaceSource{&east, nullptr}, SPlaceSource{&west, nullptr}});
+
+        // Groups and categories of both databases; their places now belong to the group list.
+        EXPECT_EQ(g_livePlaces.load(), 5);
+        EXPECT_EQ(groupList->OwnedPlaceCount(), 5);
+        EXPECT_EQ(RowNames(*groupList->GetItemView(true)), (QStringList{"Banks", "Fuel", "Harbour walk", "Restaurants"}));
+
+        // The rows still read the places they refer to after the levels that found them went.
+        const CGroupStore& store = groupList->Store();
+        CCategoryGroup_Ptr restaurants;
+        for (const CCategoryGroup_Ptr& group : store.Groups())
+            if (group->Name() == "Restaurants")
+                restaurants = group;
+        ASSERT_TRUE(restaurants);
+        ASSERT_EQ(restaurants->Entries().size(), 2u);
+        QList<const IPlaceDatabase*> databases;
+        for (const SCategoryGroupEntry& entry : restaurants->Entries()) {
+            ASSERT_NE(entry.place, nullptr);
+            EXPECT_TRUE(groupList->OwnsPlace(entry.place));
+            EXPECT_EQ(GetPlaceName(*entry.place), "Restaurants");
+            databases << entry.source.database;
+        }
+        EXPECT_EQ(databases, (QList<const IPlaceDatabase*>{&east, &west}));
+        QStringList sources;
+        groupList->GetItemSources(sources, 3);
+        EXPECT_EQ(sources, (QStringList{"east.img", "west.img"}));
+    }
+    EXPECT_EQ(g_livePlaces.load(), 0);
+}
+
+TEST_F(PoiDatabaseLevelsTest, AMergedRowOpensThePlacesOfEveryDatabaseThatHoldsIt)
+{
+    InstallPoiCategoryGroupMaker();
+    engine.catalogues[&east] = {{{"Restaurants", {}}, {"Fuel", {}}}, {}};
+    engine.catalogues[&west] = {{{"Restaurants", {}}}, {}};
+    auto groupList = CCategoryGroupList_Ptr::create(details, QString());
+    AddSources(*groupList, SPlaceSources{SPlaceSource{&east, nullptr}, SPlaceSource{&west, nullptr}});
+    ASSERT_EQ(RowNames(*groupList->GetItemView(true)), (QStringList{"Fuel", "Restaurants"}));
+
+    const QList<IQuery_Ptr> restaurants = groupList->CreateChildQueries(1);
+    ASSERT_EQ(restaurants.size(), 1);
+    auto* level = GetPrimary(dynamic_cast<CListQuery*>(restaurants.front().data()));
+    auto* unionList = dynamic_cast<CUnionPlaceList*>(level);
+    ASSERT_NE(unionList, nullptr);
+    ASSERT_EQ(unionList->ChildCount(), 2);
+    QList<const IPlaceDatabase*> databases;
+    for (const CListQuery_Ptr& child : unionList->Children()) {
+        auto* pois = dynamic_cast<CPOIList*>(child.data());
+        ASSERT_NE(pois, nullptr);
+        EXPECT_EQ(pois->SecondText(), "Restaurants");
+        databases << pois->Source().database;
+    }
+    EXPECT_EQ(databases, (QList<const IPlaceDatabase*>{&east, &west}));
+
+    // A name one database holds opens that database's list alone.
+    const QList<IQuery_Ptr> fuel = groupList->CreateChildQueries(0);
+    ASSERT_EQ(fuel.size(), 1);
+    EXPECT_NE(dynamic_cast<CPOIList*>(GetPrimary(dynamic_cast<CListQuery*>(fuel.front().data()))), nullptr);
+}
+
+TEST_F(PoiDatabaseLevelsTest, TheListOfAllPlacesBelowAnIndexLevel)
+{
+    engine.catalogues[&east] = {{{"Fuel", {"Diesel"}}, {"Food", {"Pizza", "Grill"}}}, {"Harbour walk", "Old town"}};
+    CCategoryRootList root(ParamsFor(east));
+    // The root searches first when it has not.
+    const CListQuery_Ptr all = root.CreateList();
+    auto* unionList = dynamic_cast<CUnionPlaceList*>(all.data());
+    ASSERT_NE(unionList, nullptr);
+    ASSERT_EQ(unionList->ChildCount(), 2);
+    QStringList keys;
+    for (const CListQuery_Ptr& child : unionList->Children()) {
+        auto* pois = dynamic_cast<CPOIList*>(child.data());
+        ASSERT_NE(pois, nullptr);
+        EXPECT_EQ(pois->Subcategory(), nullptr);
+        keys << pois->SecondText();
+    }
+    EXPECT_EQ(keys, (QStringList{"Fuel", "Food"}));
+
+    CGroupList groups(ParamsFor(east));
+    groups.DoSearch();
+    groups.BuildItems(true);
+    const CListQuery_Ptr members = groups.CreateList();
+    auto* memberUnion = dynamic_cast<CUnionPlaceList*>(members.data());
+    ASSERT_NE(memberUnion, nullptr);
+    ASSERT_EQ(memberUnion->ChildCount(), 2);
+    auto* oldTown = dynamic_cast<CGroupMemberList*>(memberUnion->Children()[1].data());
+    ASSERT_NE(oldTown, nullptr);
+    EXPECT_EQ(oldTown->SecondText(), "Old town");
+}
+
+TEST_F(PoiDatabaseLevelsTest, PoiRowNames)
+{
+    struct Case {
+        const char16_t* name;
+        QString shown;
+    };
+    for (const Case& c : {Case{u"  Blue Anchor \t", "Blue Anchor"}, Case{u"Quay", "Quay"}}) {
+        PlaceOutput output;
+        auto* place = new cvnPlaceKind11();
+        place->SetName(c.name);
+        output.Add(place);
+        CPOIRow row(&output, 0, nullptr);
+        QString name;
+        EXPECT_EQ(row.GetName(name), c.shown);
+        EXPECT_EQ(row.GetType(), 3);
+        CGroupMemberRow member(&output, 0, nullptr);
+        EXPECT_EQ(member.GetName(name), c.shown);
+        EXPECT_EQ(member.GetType(), 6);
+    }
+    // A place without a name shows its category in brackets.
+    PlaceOutput output;
+    output.Add(new cvnPlaceKind11());
+    CPOIRow row(&output, 0, nullptr);
+    QString name;
+    row.GetName(name);
+    EXPECT_TRUE(name.startsWith("[ ") && name.endsWith(" ]")) << name.toStdString();
+}
+
+TEST_F(PoiDatabaseLevelsTest, ThePoiRootTakesTheMatchingSources)
+{
+    fakeengine::FakePlaceDatabases databases;
+    databases.AddDatabase("/maps/east.img", 3, {{"East"}});
+    databases.AddDatabase("/maps/west.img", 3, {{"West"}});
+    databases.AddDatabase("/maps/aaa.img", 3, {{"Help"}});
+    SetPlaceDatabases(&databases);
+    engine.catalogues[databases.GetAt(0)] = {{{"Fuel", {}}}, {}};
+    engine.catalogues[databases.GetAt(1)] = {{{"Banks", {}}}, {}};
+    engine.catalogues[databases.GetAt(2)] = {{{"Roadside help", {}}}, {}};
+    struct Case {
+        const char* label;
+        QStringList include;
+        QString aaa;
+        QStringList exclude;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"all", {}, {}, {}, {"Banks", "Fuel", "Roadside help"}},
+        {"special and excluded sources left out", {}, "aaa.img", {"west.img"}, {"Fuel"}},
+        {"include names win", {"west.img", "aaa.img"}, "aaa.img", {"west.img"}, {"Banks", "Roadside help"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        details->defaultRegions = c.include;
+        details->aaaRegionText = c.aaa;
+        details->excludedRegions = c.exclude;
+        const CListQuery_Ptr root = CategoryRootLevel(details);
+        ASSERT_TRUE(root);
+        auto* groupList = dynamic_cast<CCategoryGroupList*>(GetPrimary(root.data()));
+        ASSERT_NE(groupList, nullptr);
+        EXPECT_EQ(RowNames(*groupList->GetItemView(true)), c.rows);
+    }
+    SetPlaceDatabases(nullptr);
+}
+
+TEST_F(PoiDatabaseLevelsTest, APoiListOverAFixedPositionFixesTheSearchCentre)
+{
+    ClearFixedSearchLocation();
+    std::unique_ptr<cvnBCPlace> fuel(ScriptedLevelEngine::Category("Fuel"));
+    {
+        CPOIList following(ParamsFor(east), fuel.get(), nullptr);
+        EXPECT_FALSE(IsSearchLocationFixed());
+    }
+    details->followsCurrentPosition = 0;
+    details->referenceLongitude = 10.0;
+    details->referenceLatitude = 50.0;
+    CPOIList fixed(ParamsFor(east), fuel.get(), nullptr);
+    EXPECT_TRUE(IsSearchLocationFixed());
+    ClearFixedSearchLocation();
+}
+
+TEST_F(PoiDatabaseLevelsTest, OpeningARowAsksForItsDetails)
+{
+    details->referenceLongitude = 10.0;
+    details->referenceLatitude = 50.0;
+    std::unique_ptr<cvnBCPlace> fuel(ScriptedLevelEngine::Category("Fuel"));
+    cvnPlaceKind11 quay;
+    quay.SetName(u"Quay");
+    CPOIList pois(ParamsFor(east), fuel.get(), nullptr);
+    CGroupMemberList members(ParamsFor(east), &quay);
+    const int placesBefore = g_livePlaces.load();
+    {
+        engine.detailName = "Quay detail";
+        const ISearchableMapObject_Ptr poi = pois.CreateItemObject(quay);
+        ASSERT_TRUE(poi);
+        EXPECT_EQ(poi->GetType(), CPOIDetailItem::kType);
+        const SPoiLevelRequest& request = engine.requests.back();
+        EXPECT_EQ(request.kind, 12);
+        EXPECT_EQ(request.maximum, 1);
+        EXPECT_EQ(request.parent, &quay);
+        EXPECT_EQ(request.longitude, 10.0);
+        EXPECT_EQ(request.latitude, 50.0);
+
+        const ISearchableMapObject_Ptr member = members.CreateItemObject(quay);
+        ASSERT_TRUE(member);
+        EXPECT_EQ(engine.requests.back().kind, 17);
+        QString name;
+        EXPECT_EQ(member->GetName(name), "Quay detail");
+        // The items own the places they show.
+        EXPECT_EQ(g_livePlaces.load(), placesBefore + 2);
+    }
+    EXPECT_EQ(g_livePlaces.load(), placesBefore);
+
+    engine.detailName.clear();
+    EXPECT_FALSE(pois.CreateItemObject(quay));
+    EXPECT_FALSE(members.CreateItemObject(quay));
+}
+
+}  // namespace
