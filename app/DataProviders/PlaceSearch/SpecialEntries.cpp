@@ -13,8 +13,8 @@ const char* const kSearchByNameIcon = ":/Icons/i_SearchByName.mif";
 const char* const kTravelAgentIcon = ":/Icons/i_travelagent.mif";
 const char* const kAaaIcon = ":/Icons/i_AAA.mif";
 
-// A partner directory: a place list named after the entry over the context's categories and
-// region text of that partner.
+// The place list behind "Travel Agent" or "AAA": titled with the row's name, limited to the
+// partner's categories and the region text the context keeps for it.
 CListQuery_Ptr MakePartnerList(ISearchFrontMaker& maker, const CListQuery& parent, const QString& title,
                                const QList<int32_t>& categories, const QString& regionText)
 {

@@ -1,6 +1,6 @@
-// The entries a category list may show besides its categories, each leading to a ready-made
-// search: "Search by Name", "All subcategories" and the partner directories "Travel Agent" and
-// "AAA". The search front makes them, each only when its bit is set in the context's flags.
+// Rows that sit above a category list's categories: "Search by Name", "All subcategories",
+// "Travel Agent" and "AAA". Tapping one opens queries built over the list query that shows it;
+// the lists that add these rows decide from the context's flags whether each one appears.
 #pragma once
 
 #include "CListQuery.h"
@@ -20,8 +20,8 @@ public:
 };
 using ISpecialEntry_Ptr = QSharedPointer<ISpecialEntry>;
 
-// Not a map object, type 0; named and coded by the special code; keeps its parent query (the
-// list query whose list shows the entry).
+// What the four rows share: type 0 (no map object), the name and reserved value of their code,
+// and the list query that shows them, which the queries they open are made from.
 class CSpecialEntryBase : public ISpecialEntry {
 public:
     CSpecialEntryBase(const CListQuery_Ptr& parent, int code, const QString& iconPath);
@@ -46,8 +46,8 @@ class CSearchByNameEntry : public CSpecialEntryBase {
 public:
     // startFromContext: the name search starts from the search context, not from the parent.
     CSearchByNameEntry(const CListQuery_Ptr& parent, bool startFromContext);
-    // Asks the screen for a name, then opens the base query's group query with the parent's
-    // filter text.
+    // Emits RequestStrFilter() so the screen asks for a name, then opens the group query of the
+    // base list with the parent's filter text.
     void CreateQueries(QList<IQuery_Ptr>& out) override;
     void GetRegionNames(QStringList& out) override;
     bool StartsFromContext() const { return m_fromContext; }

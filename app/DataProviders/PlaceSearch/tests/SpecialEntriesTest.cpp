@@ -1,5 +1,5 @@
-// The special entries of the category lists: their codes and names, the queries each opens
-// and the regions those cover, gated by the context's flags and region texts.
+// The four extra rows of a category list: the code and name each answers, the queries a tap
+// opens and their region names; the partner rows open nothing without their flag and region.
 #include "SpecialEntries.h"
 
 #include "ListQueryFakes.h"
