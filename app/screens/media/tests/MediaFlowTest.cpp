@@ -302,7 +302,7 @@ protected:
     // flow answers the file count as its last signal.
     bool Settle(const char16_t* window, int marker)
     {
-        QSignalSpy counts(flow_.data(), SIGNAL(updateFileNum(int)));
+        mediaTesting::QueuedSpy counts(flow_.data(), &MediaFlowMngr::updateFileNum);
         if (!Act(window, "post 1561 " + std::to_string(marker) + " 0"))
             return false;
         return Until([&] {
@@ -409,7 +409,7 @@ TEST_F(MediaFlowTest, TheCameraTakesTheKeysUnlessBothOneTouchButtonsZoom)
         oneTouch->homeZoom = c.home;
         oneTouch->cameraZoom = c.camera;
         MediaFlowMngr* flow = Open();
-        QSignalSpy keys(flow, SIGNAL(onHWKeyDown(int)));
+        mediaTesting::QueuedSpy keys(flow, &MediaFlowMngr::onHWKeyDown);
         Tap(flow->MainScreen(), "btnCamera");
         ASSERT_NE(flow->CameraScreen(), nullptr);
         ASSERT_TRUE(Eventually([] { return cvnHost::FindWindow(CCameraOverlayClient::kWindowName) != 0; }));
@@ -477,8 +477,8 @@ TEST_F(MediaFlowTest, ANewVideoIsRenamedWithItsLengthInItsOwnFolder)
         WriteHost("HDD/Media/Video/VID1[pt].mp4", "movie");
         if (c.targetTaken)
             WriteHost("HDD/Media/Video/VID1_T7[pt].mp4", "other");
-        QSignalSpy created(flow, SIGNAL(NewMediaCreated(QString, int)));
-        QSignalSpy status(flow, SIGNAL(cameraVideoStatus(int)));
+        mediaTesting::QueuedSpy created(flow, &MediaFlowMngr::NewMediaCreated);
+        mediaTesting::QueuedSpy status(flow, &MediaFlowMngr::cameraVideoStatus);
 
         g_tick = 4000000;
         if (c.started) {
@@ -514,7 +514,7 @@ TEST_F(MediaFlowTest, CopyDataIsHeardOnlyWithinItsBoundsFromAStartedProgram)
     // 259 units and the zero: 520 bytes.
     const std::string longest = folder + std::string(259 - folder.size() - 4, 'p') + ".jpg";
     const std::string tooLong = folder + std::string(260 - folder.size() - 4, 'p') + ".jpg";
-    QSignalSpy created(flow, SIGNAL(NewMediaCreated(QString, int)));
+    mediaTesting::QueuedSpy created(flow, &MediaFlowMngr::NewMediaCreated);
 
     ASSERT_TRUE(Act(CPhotosClient::kWindowName, "copy 2045 " + tooLong));
     ASSERT_TRUE(Act(CPhotosClient::kWindowName, "copy 2045 " + longest));

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QObject>
+#include <QVariant>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +40,26 @@ bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chro
     }
     return true;
 }
+
+// Records a signal's arguments as QSignalSpy does, but in the test's thread. The flow emits the
+// programs' events on their client thread, where a QSignalSpy would grow its list while the test
+// reads it; queued to an object of the test's thread, the list only grows while events run.
+class QueuedSpy : public QList<QList<QVariant>> {
+public:
+    template <class Sender, class... Args>
+    QueuedSpy(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        QObject::connect(
+            sender, signal, &context_,
+            [this](Args... args) { append(QList<QVariant> {QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+    QueuedSpy(const QueuedSpy&) = delete;
+    QueuedSpy& operator=(const QueuedSpy&) = delete;
+
+private:
+    QObject context_;
+};
 
 // Bytes as hex for the fake program's "bytes" action.
 inline std::string HexBytes(const void* data, size_t size)
