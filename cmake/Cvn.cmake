@@ -10,16 +10,18 @@ function(cvn_add_library name kind)
   target_link_libraries(${name} PRIVATE cvn_warnings)
 endfunction()
 
-# cvn_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# cvn_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>])
 # One GoogleTest executable; every program links cvnHeap so that tests run on the pool.
 # Labels mark every test of the program; no_tsan: it cannot run under ThreadSanitizer.
+# LOCK: the program's tests (and its whole run) never run at the same time as each other or as
+# other holders of the resource: for tests that use one of the system-wide named objects.
 # Each test runs in its own process, and the program once more whole, in a shuffled order
 # (gtest prints the seed), so that a test leaning on what an earlier one left behind fails.
 function(cvn_add_test name)
   if(NOT CVN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_property(GLOBAL APPEND PROPERTY CVN_TEST_TARGETS ${name})
   target_link_libraries(${name} PRIVATE cvnHeap ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main cvn_warnings)
@@ -30,9 +32,13 @@ function(cvn_add_test name)
   if(T_LABELS)
     set(labels LABELS "${T_LABELS}")
   endif()
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels} ${lock}
     DISCOVERY_TIMEOUT 60)
   # A whole run takes as long as all its tests together, under a minute for every program so
   # far: the preset's timeout (300 s, 600 s with sanitizers) holds it too, and a hang fails in
@@ -40,7 +46,7 @@ function(cvn_add_test name)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
   set_tests_properties(${name}.whole PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    LABELS "whole;${T_LABELS}")
+    LABELS "whole;${T_LABELS}" ${lock})
 endfunction()
 
 # Fuzzers (CVN_FUZZ, preset "fuzz"): clang's libFuzzer with AddressSanitizer. Each one has its
