@@ -16,6 +16,8 @@ struct GeoPosition;
 
 namespace ns_PlaceSearch {
 
+struct SSavedSearch;
+
 // Search kinds of the details' first field.
 inline constexpr int kSearchPoi = 0;
 inline constexpr int kSearchTravelAgent = 1;
@@ -34,6 +36,9 @@ public:
     // Copies the details, builds the root and sets the centre: the details' position when they
     // do not follow the current position, else the current position (the fixed centre cleared).
     explicit CSearchContext(const SearchContext& details);
+    // A complete search for any saved-search text: default details of the text's search kind,
+    // the root, the search location, then the levels the text names as far as they are found.
+    explicit CSearchContext(const QString& savedText);
     // Stops every level, clears the fixed centre and frees the region record.
     ~CSearchContext();
     CSearchContext(const CSearchContext&) = delete;
@@ -67,10 +72,26 @@ public:
     // when the list has no box.
     bool GetItemsRect(int first, int count, double* b1, double* b2, double* b3, double* b4);
 
+    // The saved-search text of the levels and the fixed centre.
+    QString ToSavedText() const;
+
+    // The regions (source names) that hold the current level, worked out once per level; none
+    // for a list factory or while the regions feature is off.
+    QStringList GetRegionNames();
+    // Replaces the current level by the union of what its path opens over the sources of that
+    // region; the stack keeps its depth. Answers the current level.
+    CListQuery_Ptr ApplyRegion(const QString& name);
+    // The region applied to the current level; empty when none.
+    QString ChosenRegion() const;
+
     // Records in the process-wide region table, free ones included.
     static int RegionTableSize();
 
 private:
+    explicit CSearchContext(const SSavedSearch& search);
+    // With several regions holding the level: the one its special source names, else the
+    // preferred one.
+    void ChooseRegion(CListQuery& level);
     void CreateRootLevel();
     CListQuery_Ptr MakeRoot();
     void ResetRegionState();

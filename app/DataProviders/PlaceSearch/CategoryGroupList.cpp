@@ -1,7 +1,9 @@
 #include "CategoryGroupList.h"
 
 #include "CategoryNames.h"
+#include "DecoratedLevel.h"
 #include "PlaceDatabases.h"
+#include "PoiDatabaseLevels.h"
 #include "QueryRun.h"
 #include "cvnBCPlace.h"
 
@@ -167,7 +169,14 @@ QList<IQuery_Ptr> CCategoryGroupList::CreateChildQueries(int index)
         return out;
     const QString label = SecondText();
     list->SetSecondText(label.isEmpty() ? group->Name() : label + QLatin1Char('\t') + group->Name());
-    out.append(list);
+    // An index level opened here comes under "All subcategories" when the details offer it.
+    CListQuery_Ptr level = list;
+    const SearchContext_Ptr& details = Context();
+    if (details && (details->flags & SearchContext::kAllSubcategories) != 0 && list->HasSearchMethod() == 0)
+        DecorateLevel(level, QSharedPointer<CAllSubcategoriesRow>::create(list));
+    // The decoration carries the path key too: readers of the opened level see the same key.
+    level->SetSecondText(list->SecondText());
+    out.append(level);
     return out;
 }
 
@@ -274,6 +283,22 @@ void CCategoryGroupList::MergeFrom(CCategoryGroupList& other, const QList<int32_
         if (!OwnsPlace(place))
             delete place;
     }
+}
+
+void CCategoryGroupList::ClearGroups()
+{
+    m_categories.reset();
+    m_keyIndex.clear();
+    m_store->Clear();
+    m_places.DeleteAll();
+    m_owned.clear();
+    ResetListState();
+}
+
+void SetSources(CCategoryGroupList& groupList, const QStringList& includeNames)
+{
+    groupList.ClearGroups();
+    AddMatchingSources(groupList, includeNames);
 }
 
 void CCategoryGroupList::GetGroupSourceIndices(int index, const SPlaceSources& sources, std::vector<int32_t>& out) const

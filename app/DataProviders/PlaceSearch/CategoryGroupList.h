@@ -129,7 +129,8 @@ public:
     IItemList_Ptr GetItemView(bool refresh) override;
     // The file names of the databases of the shown row's entries, one per entry.
     void GetItemSources(QStringList& out, int index) override;
-    // The result list of the shown row's group, labelled with this list's label and the name.
+    // The result list of the shown row's group, labelled with this list's label and the name;
+    // a list that is no search centre comes under "All subcategories" when the details offer it.
     QList<IQuery_Ptr> CreateChildQueries(int index) override;
     RegionNames_Ptr GetRegions() override;
 
@@ -145,6 +146,8 @@ public:
     // Moves other's groups here, only those of the keys when keys is not empty; the places of
     // the groups left out are deleted and other is left empty.
     void MergeFrom(CCategoryGroupList& other, const QList<int32_t>& keys);
+    // No rows and no places any more (the places are deleted); the sources are worked out again.
+    void ClearGroups();
     // The positions in sources of the sources of the group's entries, in entry order.
     void GetGroupSourceIndices(int index, const SPlaceSources& sources, std::vector<int32_t>& out) const;
 
@@ -182,6 +185,10 @@ bool HasTravelAgentSource(const SearchContext_Ptr& details);
 
 // The last travel-agent list over a new group list; null without a travel-agent source.
 CListQuery_Ptr MakeTravelAgentList(const SearchContext_Ptr& details);
+
+// The list's rows made again from the matching sources: the include names (the details' when
+// empty) or, without any, all but the details' special sources and exclude names.
+void SetSources(CCategoryGroupList& groupList, const QStringList& includeNames);
 
 // A region entry of the search context: a path key and indices of sources.
 struct SRegionIndexEntry {

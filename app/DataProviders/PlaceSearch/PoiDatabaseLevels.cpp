@@ -5,7 +5,9 @@
 #include "CompositeLists.h"
 #include "DecoratedLevel.h"
 #include "ObjectIcons.h"
+#include "PlaceDetails.h"
 #include "PlaceMapObject.h"
+#include "PoiLevelEngine.h"
 #include "QueryRegistries.h"
 #include "SearchLocation.h"
 #include "UnionPlaceList.h"
@@ -13,6 +15,7 @@
 #include "cvnCGenericOutput.h"
 #include "cvnMapObjectPlaces.h"
 #include "cvnNameListPlaces.h"
+#include "cvnPlaceSection.h"
 
 #include <QMutexLocker>
 
@@ -318,6 +321,33 @@ CListQuery_Ptr CGroupList::CreateList()
 
 // ---- Points of interest ----
 
+CPOIRow::CPOIRow(const PlaceOutput* output, int index, const SSourceQueryParams* params)
+    : m_place(output != nullptr && index >= 0 && index < output->GetCount() ? output->GetAt(index) : nullptr),
+      m_params(params)
+{
+}
+
+int32_t CPOIRow::RegionWord() const
+{
+    return m_params != nullptr ? SourceRegionWord(m_params->source) : 0;
+}
+
+int CPOIRow::IconKind() const
+{
+    return kSymbolSet;
+}
+
+int CPOIRow::IconCategory() const
+{
+    return m_place != nullptr ? GetPlaceTypeCode(*m_place) : kNoTypeCode;
+}
+
+int CPOIRow::IconNumber() const
+{
+    const auto* poi = dynamic_cast<const cvnPlaceKind11*>(m_place);
+    return poi != nullptr ? poi->GetLastValue() : kNoSpecificCode;
+}
+
 QString& CPOIRow::GetName(QString& out)
 {
     out.clear();
@@ -335,21 +365,79 @@ QPixmap& CPOIRow::GetIcon(QPixmap& out, int width, int height)
         out = GetDefaultObjectIcon();
         return out;
     }
-    const PlaceCategoryCodes codes = GetPlaceCategoryCodes(*m_place);
-    out = GetSymbolIcon(5, codes.category, codes.subcategory, width, height);
+    out = GetSymbolIcon(IconKind(), IconCategory(), IconNumber(), width, height);
     return out;
 }
 
 void CPOIRow::GetIconRef(ObjectIconRef& out)
 {
-    const PlaceCategoryCodes codes = m_place != nullptr ? GetPlaceCategoryCodes(*m_place) : PlaceCategoryCodes();
-    out = ObjectIconRef(5, static_cast<uint16_t>(codes.category), static_cast<int16_t>(codes.subcategory));
+    if (m_place == nullptr) {
+        out = ObjectIconRef();
+        return;
+    }
+    out = ObjectIconRef(static_cast<uint32_t>(IconKind()), static_cast<uint16_t>(IconCategory()),
+                        static_cast<int16_t>(IconNumber()));
 }
 
 QList<SMapRef> CPOIRow::GetMapRefs()
 {
-    const PlaceCategoryCodes codes = m_place != nullptr ? GetPlaceCategoryCodes(*m_place) : PlaceCategoryCodes();
-    return {SMapRef{codes.category, codes.subcategory, RegionWord()}};
+    if (m_place == nullptr)
+        return {SMapRef{-1, -1, RegionWord()}};
+    return {SMapRef{static_cast<int16_t>(IconCategory()), static_cast<int16_t>(IconNumber()), RegionWord()}};
+}
+
+void CPOIRow::GetDescription(QString& out)
+{
+    out = QStringLiteral("POI_Test (Description)");
+}
+
+double CPOIRow::GetDistance()
+{
+    return m_place != nullptr ? static_cast<double>(GetPlaceDistance(*m_place)) : kDistanceUnknown;
+}
+
+double CPOIRow::GetLatitude()
+{
+    if (const auto* poi = dynamic_cast<const cvnPlaceKind11*>(m_place))
+        return poi->GetPosition().y;
+    if (const auto* member = dynamic_cast<const cvnPlaceKind16*>(m_place))
+        return member->GetPosition().y;
+    return 0.0;
+}
+
+double CPOIRow::GetLongitude()
+{
+    if (const auto* poi = dynamic_cast<const cvnPlaceKind11*>(m_place))
+        return poi->GetPosition().x;
+    if (const auto* member = dynamic_cast<const cvnPlaceKind16*>(m_place))
+        return member->GetPosition().x;
+    return 0.0;
+}
+
+void CPOIRow::GetAddressData(IPOIAddressData_Ptr& out)
+{
+    QString name;
+    GetName(name);
+    GeoPosition3D position;
+    GetPosition(position);
+    out = MakePOIAddressData(name, position, IconKind(), IconCategory(), IconNumber());
+    if (!out)
+        return;
+    const cvnPlaceSectionList* sections = PlaceAttributeEntries(m_place);
+    for (int i = 0; sections != nullptr && i < sections->GetCount(); ++i) {
+        const cvnPlaceSection* section = sections->GetAt(i);
+        out->AddAttribute(QString::fromUtf16(section->GetTitle()), QString::fromUtf16(section->GetText()));
+    }
+}
+
+int CGroupMemberRow::IconKind() const
+{
+    return m_place != nullptr ? GetPlaceSymbolKind(*m_place) : kNoSymbolKind;
+}
+
+int CGroupMemberRow::IconNumber() const
+{
+    return kNoSpecificCode;
 }
 
 QPixmap& CGroupMemberRow::GetIcon(QPixmap& out, int width, int height)
@@ -358,18 +446,13 @@ QPixmap& CGroupMemberRow::GetIcon(QPixmap& out, int width, int height)
         out = GetDefaultObjectIcon();
         return out;
     }
-    out = GetSymbolIcon(GetPlaceSymbolKind(*m_place), GetPlaceTypeCode(*m_place), kNoSpecificCode, width, height);
+    out = GetSymbolIcon(IconKind(), IconCategory(), kNoSpecificCode, width, height);
     return out;
 }
 
-void CGroupMemberRow::GetIconRef(ObjectIconRef& out)
+QList<SMapRef> CGroupMemberRow::GetMapRefs()
 {
-    if (m_place == nullptr) {
-        out = ObjectIconRef();
-        return;
-    }
-    out = ObjectIconRef(GetPlaceSymbolKind(*m_place), static_cast<uint16_t>(GetPlaceTypeCode(*m_place)),
-                        static_cast<int16_t>(kNoSpecificCode));
+    return {SMapRef{-1, -1, RegionWord()}};
 }
 
 CPOIList::CPOIList(const SSourceQueryParams& params, const cvnBCPlace* category, const cvnBCPlace* subcategory)
@@ -384,6 +467,7 @@ CPOIList::CPOIList(const SSourceQueryParams& params, const cvnBCPlace* category,
         name = TitleOf(*this);
     SetTitle(name);
     SetSecondText(m_subcategory ? c + QLatin1Char('\t') + d : c);
+    SetRadiusEngine(MakePoiRadiusEngine(params.source, m_subcategory ? m_subcategory.get() : m_category.get()));
     const SearchContext_Ptr& details = params.params.context;
     if (details && details->followsCurrentPosition == 0)
         SetFixedSearchLocation(details->referenceLongitude, details->referenceLatitude);
@@ -413,6 +497,7 @@ CGroupMemberList::CGroupMemberList(const SSourceQueryParams& params, const cvnBC
     const QString key = InternedName(m_group.get(), nullptr);
     SetTitle(key);
     SetSecondText(key);
+    SetRadiusEngine(MakePoiRadiusEngine(params.source, m_group.get()));
 }
 
 CGroupMemberList::~CGroupMemberList()
@@ -430,10 +515,17 @@ ISearchableMapObject_Ptr CGroupMemberList::CreateItemObject(cvnBCPlace& place)
     std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kMemberDetailRequestKind, place);
     if (!detail)
         return {};
-    return QSharedPointer<CPlaceMapObject>::create(std::move(detail), GetSourceQueryParams(), Place_Ptr(), nullptr);
+    // The object follows this list's completed details while both live.
+    return QSharedPointer<CPlaceMapObject>::create(std::move(detail), GetSourceQueryParams(), Place_Ptr(),
+                                                   EventsManager());
 }
 
 // ---- Roots ----
+
+QSharedPointer<CUnionPlaceList> CreateEmptyUnion(const SearchContext_Ptr& details)
+{
+    return QSharedPointer<CUnionPlaceList>::create(MakeQueryParams(details), QString());
+}
 
 CListQuery_Ptr CreateCategoryAndGroupRoot(const SSourceQueryParams& params)
 {
@@ -525,11 +617,11 @@ CListQuery_Ptr CategoryRootLevel(const SearchContext_Ptr& details)
 // ---- What a group opens ----
 
 CListQuery_Ptr CPoiCategoryGroupMaker::BuildGroupList(const CCategoryGroup& group, const SearchContext_Ptr& details,
-                                                      bool /*skipFlagged*/)
+                                                      bool skipFlagged)
 {
     QList<CListQuery_Ptr> levels;
     for (const SCategoryGroupEntry& entry : group.Entries()) {
-        if (entry.place == nullptr)
+        if (entry.place == nullptr || (skipFlagged && entry.flag != 0))
             continue;
         SSourceQueryParams params{MakeQueryParams(details), entry.source};
         if (entry.place->GetKind() == cvnPlaceKind15::kKind)
@@ -544,21 +636,38 @@ CListQuery_Ptr CPoiCategoryGroupMaker::BuildGroupList(const CCategoryGroup& grou
 
 CListQuery_Ptr CPoiCategoryGroupMaker::CreateAllPlacesList(CCategoryGroupList& list)
 {
-    QList<CListQuery_Ptr> levels;
+    QList<CListQuery_Ptr> children;
     for (const CCategoryGroup_Ptr& group : list.Store().Groups()) {
-        CListQuery_Ptr level = BuildGroupList(*group, list.Params().context, false);
-        if (level)
-            levels << level;
+        const CListQuery_Ptr level = BuildGroupList(*group, list.Params().context, false);
+        if (!level)
+            continue;
+        // An index level stands for every place below it.
+        IListFactory* factory = AsListFactory(level.data());
+        children << (factory != nullptr ? factory->CreateList() : level);
     }
-    if (levels.isEmpty())
+    if (children.isEmpty())
         return {};
-    return UnionOrSingle(list.Params(), TitleOf(list), levels);
+    return UnionOrSingle(list.Params(), TitleOf(list), children);
 }
 
-QList<CListQuery_Ptr> CPoiCategoryGroupMaker::CreateTravelAgentLists(const CCategoryGroupList_Ptr& /*list*/,
-                                                                    const SearchContext_Ptr& /*details*/)
+QList<CListQuery_Ptr> CPoiCategoryGroupMaker::CreateTravelAgentLists(const CCategoryGroupList_Ptr& list,
+                                                                    const SearchContext_Ptr& details)
 {
-    return {};
+    if (!list || !details || details->travelAgentRegionText.isEmpty())
+        return {};
+    // Every category of the travel-agent database first; the merge keeps those the details name
+    // and frees the places of the others.
+    CCategoryGroupList all(details, QString());
+    const SPlaceSources_Ptr sources = EnumerateSources(QStringList{details->travelAgentRegionText}, {});
+    if (sources)
+        AddSources(all, *sources);
+    QList<int32_t> numbers;
+    for (const QString& id : details->categoryIdentifiers)
+        numbers << CNameTable::Instance().EntryForCategoryName(GetCategoryIdDisplayName(id, details->codedIdentifiers != 0));
+    list->MergeFrom(all, numbers);
+    if (!details->carriedList.isEmpty())
+        SetPinnedNames(*list, details->carriedList);
+    return {list};
 }
 
 void InstallPoiCategoryGroupMaker()

@@ -22,6 +22,8 @@ class cvnBCPlace;
 
 namespace ns_PlaceSearch {
 
+class CUnionPlaceList;
+
 // One request to the destination search, as the levels make it.
 struct SPoiLevelRequest {
     // Units of the search text, the terminating zero not counted.
@@ -145,27 +147,63 @@ protected:
     ISearchableObject_Ptr MakeRow(const PlaceOutput* output, int index, const SSourceQueryParams* params) override;
 };
 
-// A point-of-interest row.
-class CPOIRow : public CPlaceRowBase {
+// A point-of-interest row: a map object over one place of the list's shown places. Neither the
+// place nor the parameters are owned: both belong to the list's item accessor, which outlives
+// its rows.
+class CPOIRow : public CMapObjectBase, public IItemIconSource {
 public:
     static constexpr int kType = 3;
-    using CPlaceRowBase::CPlaceRowBase;
+    // The address data's and the icon's symbol set of a point of interest.
+    static constexpr int kSymbolSet = 5;
+
+    // The output's place at index; none outside it.
+    CPOIRow(const PlaceOutput* output, int index, const SSourceQueryParams* params);
+
+    // The row's second interface is the icon source, with the map references.
+    IObjectCategories* GetCategories() override { return static_cast<IItemIconSource*>(this); }
     int GetType() override { return kType; }
     // The trimmed name; "[ %1 ]" with the translated category name when that is empty.
     QString& GetName(QString& out) override;
     QPixmap& GetIcon(QPixmap& out, int width, int height) override;
     void GetIconRef(ObjectIconRef& out) override;
+    // (category, icon number, the source's region).
     QList<SMapRef> GetMapRefs() override;
+    void GetDescription(QString& out) override;
+    // The place's own distance; -1.0 without a place.
+    double GetDistance() override;
+    double GetLatitude() override;
+    double GetLongitude() override;
+    // Name, position and the icon numbers, then the place's attributes, when it has any.
+    void GetAddressData(IPOIAddressData_Ptr& out) override;
+
+    const cvnBCPlace* Place() const { return m_place; }
+
+protected:
+    int32_t RegionWord() const;
+    // The icon numbers of the address data and the icon key.
+    virtual int IconKind() const;
+    virtual int IconCategory() const;
+    virtual int IconNumber() const;
+
+    const cvnBCPlace* m_place = nullptr;
+    const SSourceQueryParams* m_params = nullptr;
 };
 
-// A group member's row: named as a point of interest, its symbol from the member's icon class.
+// A group member's row: named as a point of interest, its symbol from the member's icon class,
+// no icon number and no description.
 class CGroupMemberRow : public CPOIRow {
 public:
     static constexpr int kType = 6;
     using CPOIRow::CPOIRow;
     int GetType() override { return kType; }
     QPixmap& GetIcon(QPixmap& out, int width, int height) override;
-    void GetIconRef(ObjectIconRef& out) override;
+    // (none, none, the source's region).
+    QList<SMapRef> GetMapRefs() override;
+    void GetDescription(QString& out) override { out.clear(); }
+
+protected:
+    int IconKind() const override;
+    int IconNumber() const override;
 };
 
 // The points of interest of a category, or of one of its subcategories.
@@ -197,6 +235,9 @@ private:
     std::unique_ptr<cvnBCPlace> m_group;
 };
 
+// An empty union place list for the details, without a name.
+QSharedPointer<CUnionPlaceList> CreateEmptyUnion(const SearchContext_Ptr& details);
+
 // The root of one database: the joined list of its groups and categories (groups first) when
 // both have rows, else the one with rows, else the group list.
 CListQuery_Ptr CreateCategoryAndGroupRoot(const SSourceQueryParams& params);
@@ -218,9 +259,15 @@ CListQuery_Ptr CategoryRootLevel(const SearchContext_Ptr& details);
 // What a category group opens, installed as the group list's maker.
 class CPoiCategoryGroupMaker : public ICategoryGroupMaker {
 public:
+    // One level per entry (a group's members or a category's places), in a union when there are
+    // several; with skipFlagged the entries whose flag is set are left out.
     CListQuery_Ptr BuildGroupList(const CCategoryGroup& group, const SearchContext_Ptr& details,
                                   bool skipFlagged) override;
+    // What every group opens (an index level's list of all places instead of the level), in a
+    // union with the list's title; a single one alone.
     CListQuery_Ptr CreateAllPlacesList(CCategoryGroupList& list) override;
+    // list filled with the travel-agent database's categories that the details name (all of
+    // them when they name none), the details' pinned names first.
     QList<CListQuery_Ptr> CreateTravelAgentLists(const CCategoryGroupList_Ptr& list,
                                                 const SearchContext_Ptr& details) override;
 };

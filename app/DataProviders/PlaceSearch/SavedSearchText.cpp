@@ -264,14 +264,7 @@ bool DescendSavedSearch(ISavedSearchLevels& levels, const SSavedSearch& search)
 
 QString SavedTextOf(const CSearchContext& context)
 {
-    const bool fixed = IsSearchLocationFixed();
-    GeoPosition3D centre;
-    if (fixed)
-        GetSearchLocation(centre);
-    QList<CListQuery_Ptr> levels;
-    for (const CListQuery_Ptr& level : context.Levels())
-        levels << level;
-    return FormatSavedSearch(CaptureSavedSearch(levels, fixed, centre.longitude, centre.latitude));
+    return context.ToSavedText();
 }
 
 void ApplySavedSearch(CSearchContext& context, const SSavedSearch& search)
@@ -293,12 +286,7 @@ void ApplySavedSearch(CSearchContext& context, const SSavedSearch& search)
 
 std::unique_ptr<CSearchContext> SearchContextFromText(const QString& text)
 {
-    const SSavedSearch search = ParseSavedSearch(text);
-    SearchContext details;
-    details.firstValue = search.searchKind;
-    auto context = std::make_unique<CSearchContext>(details);
-    ApplySavedSearch(*context, search);
-    return context;
+    return std::make_unique<CSearchContext>(text);
 }
 
 QString DescribeSearch(CListQuery& level)

@@ -60,7 +60,8 @@ public:
 // False when a name was not found (the levels found so far stay, nothing more is applied).
 bool DescendSavedSearch(ISavedSearchLevels& levels, const SSavedSearch& search);
 
-// The text of a search context: its levels, and the process-wide fixed centre when one is set.
+// The text of a search context (its ToSavedText): the levels below the root, and the
+// process-wide fixed centre when one is set.
 QString SavedTextOf(const CSearchContext& context);
 // Steps after the root: the search location (in any case), then the descent along the names.
 void ApplySavedSearch(CSearchContext& context, const SSavedSearch& search);

@@ -2,6 +2,7 @@
 
 #include "CSearchContext.h"
 #include "SearchLocation.h"
+#include "UnionPlaceList.h"
 
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
@@ -11,8 +12,13 @@
 
 namespace ns_PlaceSearch {
 
-void MoveLevelCenter(CListQuery& level, const GeoPosition& /*position*/)
+void MoveLevelCenter(CListQuery& level, const GeoPosition& position)
 {
+    // A union passes the move on to its children.
+    if (auto* joined = dynamic_cast<CUnionPlaceList*>(&level)) {
+        joined->OnCenterMoved(position);
+        return;
+    }
     // The places were found around the old centre; the list reads the new one from the details.
     if (level.HasSearchMethod() != 0)
         level.Reset();

@@ -4,6 +4,7 @@
 #include "CenteredPlaceList.h"
 #include "LanguageSortTable.h"
 #include "RadiusSearch.h"
+#include "SearchCentreUpdates.h"
 
 #include <QMutexLocker>
 
@@ -87,6 +88,29 @@ void CUnionPlaceList::GetItemSources(QStringList& out, int index)
 void CUnionPlaceList::NotifyListChanged(double /*value*/)
 {
     m_childChanged.store(1);
+}
+
+void CUnionPlaceList::SetMethod(int mode)
+{
+    m_locationMode.store(mode);
+    if (CQuery_EventsMngrImpl* events = EventsManager())
+        emit events->SubtitleUpdated();
+    for (const CListQuery_Ptr& child : Children()) {
+        if (child->HasSearchMethod() == 0)
+            continue;
+        if (ISearchMethod* centre = child->GetSearchMethodInterface())
+            centre->SetMethod(mode);
+    }
+}
+
+void CUnionPlaceList::OnCenterMoved(const GeoPosition& position)
+{
+    Reset();
+    m_locationMode.store(2);
+    if (CQuery_EventsMngrImpl* events = EventsManager())
+        emit events->SubtitleUpdated();
+    for (const CListQuery_Ptr& child : Children())
+        MoveLevelCenter(*child, position);
 }
 
 int CUnionPlaceList::IsLimitReached()

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+struct GeoPosition;
+
 namespace ns_PlaceSearch {
 
 // By the items' names through the language sorting table; a null item has an empty name.
@@ -63,7 +65,8 @@ public:
     IQuery* GetQuery() override { return this; }
     // Any child's count has reached the context's maximum result count.
     int IsLimitReached() override;
-    void SetMethod(int mode) override { m_locationMode.store(mode); }
+    // Stores the mode, announces the new subtitle and gives every child's centre the same mode.
+    void SetMethod(int mode) override;
     int GetMethod() override { return m_locationMode.load(); }
     void SetRadius(int km) override { m_radius.store(static_cast<float>(km)); }
     int GetRadius() override { return static_cast<int>(m_radius.load()); }
@@ -72,6 +75,10 @@ public:
     void SetReferenceDistance(double value, bool /*force*/) override { m_reachedRadius.store(value); }
     double GetReferenceDistance() override { return m_reachedRadius.load(); }
     int IsAreaWithinMap() override { return 1; }
+
+    // The search centre moved: the results go, the centre is automatic again and every child is
+    // told of the move.
+    void OnCenterMoved(const GeoPosition& position);
 
     // The current merged view (never null), taken under the lock.
     CMergedView_Ptr MergedView();

@@ -1,5 +1,7 @@
 // The stack of query levels of one place search: opening rows, going back, name searches, the
-// list of all places, the region table, and the moves of the search centre with the items box.
+// list of all places, the region table, and the moves of the search centre with the items box;
+// the regions feature over fake databases, the saved text of a context and the category table
+// a closed search lets go.
 #include "CSearchContext.h"
 
 #include "CQuery_EventsMngrImpl.h"
@@ -11,6 +13,11 @@
 #include "ProductConfig.h"
 #include "RowNames.h"
 #include "CategoryNameTable.h"
+#include "CategoryTestSupport.h"
+#include "ListQueryFakes.h"
+#include "QueryRun.h"
+#include "UnionPlaceList.h"
+#include "cvnDrawResourceWriter.h"
 #include "cvnMapObjectPlaces.h"
 #include "cvnNameListPlaces.h"
 #include "SearchLocation.h"
@@ -415,6 +422,340 @@ TEST_F(CSearchContextTest, TheDefaultRootMergesTheDatabasesBelowItsSpecialRows)
                   (QStringList{"Search by Name", "Fuel", "Restaurants"}));
     }
     SetPlaceDatabases(nullptr);
+}
+
+// A list of places found for a category group: titled by the group, over the group's sources.
+class GroupPlaces : public placesearchtest::ScriptedListQuery, public ILevelSources {
+public:
+    GroupPlaces(const QueryParams& params, const QString& name, SPlaceSources_Ptr sources)
+        : ScriptedListQuery(params, name), sources(std::move(sources))
+    {
+        SetTitle(name);
+    }
+    SPlaceSources_Ptr GetCategories() override { return sources; }
+    SPlaceSources_Ptr sources;
+};
+using GroupPlaces_Ptr = QSharedPointer<GroupPlaces>;
+
+// What a category group opens here: "Food" a list of its subcategories over the same sources
+// ("Pizza" everywhere, "Sushi" only in the West), "Fuel" an index level, any other group its
+// places.
+class RegionMaker : public ICategoryGroupMaker {
+public:
+    CListQuery_Ptr BuildGroupList(const CCategoryGroup& group, const SearchContext_Ptr& details, bool) override
+    {
+        auto sources = QSharedPointer<SPlaceSources>::create();
+        for (const SCategoryGroupEntry& entry : group.Entries())
+            sources->push_back(entry.source);
+        if (group.Name() == QLatin1String("Food")) {
+            auto subcategories = CCategoryGroupList_Ptr::create(details, group.Name());
+            for (const SPlaceSource& source : *sources) {
+                subcategories->AddEntry({QStringLiteral("Pizza"), 1}, {source});
+                if (PlaceSourceRegionName(source) == QLatin1String("West"))
+                    subcategories->AddEntry({QStringLiteral("Sushi"), 2}, {source});
+            }
+            return subcategories;
+        }
+        if (group.Name() == QLatin1String("Fuel")) {
+            lastFactory = FactoryLevel_Ptr::create(details, false);
+            return lastFactory;
+        }
+        return GroupPlaces_Ptr::create(MakeQueryParams(details), group.Name(), sources);
+    }
+    CListQuery_Ptr CreateAllPlacesList(CCategoryGroupList&) override { return {}; }
+    QList<CListQuery_Ptr> CreateTravelAgentLists(const CCategoryGroupList_Ptr&, const SearchContext_Ptr&) override
+    {
+        return {};
+    }
+    FactoryLevel_Ptr lastFactory;
+};
+
+// The region names of a level's sources, in their order.
+QStringList RegionsOf(CListQuery* level)
+{
+    QStringList names;
+    if (const SPlaceSources_Ptr sources = LevelSources(level)) {
+        for (const SPlaceSource& source : *sources)
+            names << PlaceSourceRegionName(source);
+    }
+    return names;
+}
+
+// Five databases of one region each. The root leaves out "Harbour" (the AAA database) and
+// "marina.img" (the travel-agent one); the region map covers them all. "West" is held by two
+// databases.
+class CSearchContextRegionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProductConfig::ResetForTest();
+        CNameTable::Instance().Clear();
+        SetPoiRootMaker({});
+        previousMaker = GetCategoryGroupMaker();
+        SetCategoryGroupMaker(&maker);
+        engine.categories["/maps/east.img"] = {"Food", "Fuel", "Restaurants"};
+        engine.categories["/maps/west.img"] = {"Food", "Fuel", "Parks", "Restaurants"};
+        engine.categories["/maps/west2.img"] = {"Parks"};
+        engine.categories["/maps/Harbour"] = {"Restaurants"};
+        engine.categories["/maps/marina.img"] = {"Restaurants"};
+        installed.AddDatabase("/maps/east.img", 1, {{"East"}});
+        installed.AddDatabase("/maps/west.img", 1, {{"West"}});
+        installed.AddDatabase("/maps/west2.img", 1, {{"West"}});
+        installed.AddDatabase("/maps/Harbour", 1, {{"Harbour"}});
+        installed.AddDatabase("/maps/marina.img", 1, {{"Marina"}});
+        SetPlaceDatabases(&installed);
+        details.flags = 0;
+        details.followsCurrentPosition = 1;
+        details.secondByte = 1;
+        details.aaaRegionText = QStringLiteral("Harbour");
+        details.travelAgentRegionText = QStringLiteral("marina.img");
+        details.generalRegionText = QStringLiteral("West");
+    }
+    void TearDown() override
+    {
+        SetPlaceDatabases(nullptr);
+        SetCategoryGroupMaker(previousMaker);
+        ClearFixedSearchLocation();
+    }
+    // Opens the current level's row of that name.
+    static CListQuery_Ptr OpenNamed(CSearchContext& context, const QString& name)
+    {
+        const int row = FindRowByName(*context.CurrentLevel(), name, 0);
+        EXPECT_GE(row, 0) << name.toStdString();
+        return row < 0 ? CListQuery_Ptr() : context.OpenItem(row, false);
+    }
+
+    RootCategoryEngine engine;
+    fakeengine::FakePlaceDatabases installed;
+    RegionMaker maker;
+    ICategoryGroupMaker* previousMaker = nullptr;
+    SearchContext details;
+};
+
+TEST_F(CSearchContextRegionsTest, RegionNamesAreTheRegionsThatHoldTheCurrentLevel)
+{
+    // No special source name and no preferred region: nothing is applied by itself.
+    details.generalRegionText.clear();
+    struct Case {
+        QStringList path;
+        uint8_t regionsOn;
+        QStringList names;
+    } cases[] = {
+        {{}, 1, {}},  // the root is a list factory
+        {{"Restaurants"}, 1, {"East", "West", "Harbour", "Marina"}},
+        {{"Parks"}, 1, {"West"}},  // two databases, one region
+        {{"Food"}, 1, {}},         // a list factory
+        {{"Food", "Pizza"}, 1, {"East", "West"}},
+        {{"Food", "Sushi"}, 1, {"West"}},
+        {{"Restaurants"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.join(QLatin1Char('/')).toStdString() + (c.regionsOn ? " on" : " off"));
+        details.secondByte = c.regionsOn;
+        CSearchContext context(details);
+        for (const QString& name : c.path)
+            ASSERT_TRUE(OpenNamed(context, name));
+        EXPECT_EQ(context.GetRegionNames(), c.names);
+        EXPECT_EQ(context.Levels().size(), c.path.size() + 1);
+        EXPECT_TRUE(context.ChosenRegion().isEmpty());
+    }
+}
+
+TEST_F(CSearchContextRegionsTest, APlaceListInSeveralRegionsGetsTheNamedRegionElseThePreferredOne)
+{
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* sourceFile;
+        bool centred;
+        uint8_t regionsOn;
+        const char* preferred;
+        const char* applied;  // empty: the level stays as pushed
+    } cases[] = {
+        {"the AAA source's region", "Restaurants", "Harbour", true, 1, "West", "Harbour"},
+        {"no region bears the travel-agent name", "Restaurants", "marina.img", true, 1, "West", "West"},
+        {"an ordinary source", "Restaurants", "east.img", true, 1, "West", "West"},
+        {"the preferred region does not hold it", "Restaurants", "east.img", true, 1, "North", ""},
+        {"in one region only", "Parks", "west.img", true, 1, "West", ""},
+        {"regions off", "Restaurants", "Harbour", true, 0, "West", ""},
+        {"a category level", "Restaurants", "Harbour", false, 1, "West", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        details.secondByte = c.regionsOn;
+        details.generalRegionText = QString::fromUtf8(c.preferred);
+        CSearchContext context(details);
+        const QString key = QString::fromUtf8(c.key);
+        auto level = GroupPlaces_Ptr::create(CreateQueryParams(context.Details()), key,
+                                             EnumerateSources({QString::fromUtf8(c.sourceFile)}, {}));
+        level->withMethod = c.centred;
+        level->SetSecondText(key);
+        context.Push(level);
+
+        ASSERT_EQ(context.Levels().size(), 2);
+        const QString applied = QString::fromUtf8(c.applied);
+        EXPECT_EQ(context.ChosenRegion(), applied);
+        if (applied.isEmpty()) {
+            EXPECT_EQ(context.CurrentLevel(), level);
+            continue;
+        }
+        const auto joined = context.CurrentLevel().dynamicCast<CUnionPlaceList>();
+        ASSERT_TRUE(joined);
+        QString title;
+        joined->GetTitle(title);
+        EXPECT_EQ(title, key);
+        EXPECT_EQ(joined->SecondText(), key);
+        // The places of that region only.
+        ASSERT_EQ(joined->ChildCount(), 1);
+        EXPECT_EQ(RegionsOf(joined->Children()[0].data()), QStringList{applied});
+    }
+}
+
+TEST_F(CSearchContextRegionsTest, ApplyRegionPutsTheUnionOverTheRegionInPlaceOfTheLevel)
+{
+    details.generalRegionText.clear();
+    CSearchContext context(details);
+    const CListQuery_Ptr food = OpenNamed(context, "Food");
+    ASSERT_TRUE(OpenNamed(context, "Pizza"));
+    ASSERT_EQ(context.Levels().size(), 3);
+    EXPECT_EQ(context.GetRegionNames(), (QStringList{"East", "West"}));
+
+    // Both names of the path are followed: Food, then Pizza in its subcategories.
+    for (const char* region : {"East", "West"}) {
+        SCOPED_TRACE(region);
+        const auto joined = context.ApplyRegion(QString::fromUtf8(region)).dynamicCast<CUnionPlaceList>();
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(context.CurrentLevel(), joined);
+        ASSERT_EQ(context.Levels().size(), 3);
+        EXPECT_EQ(context.Levels()[1], food);
+        EXPECT_EQ(joined->SecondText(), QStringLiteral("Food\tPizza"));
+        QString title;
+        joined->GetTitle(title);
+        EXPECT_EQ(title, QStringLiteral("Pizza"));
+        ASSERT_EQ(joined->ChildCount(), 1);
+        EXPECT_EQ(RegionsOf(joined->Children()[0].data()), QStringList{QString::fromUtf8(region)});
+        EXPECT_EQ(context.ChosenRegion(), QString::fromUtf8(region));
+        // The names stay those of the level the region was chosen for.
+        EXPECT_EQ(context.GetRegionNames(), (QStringList{"East", "West"}));
+    }
+
+    // An index level the path opens stands for the list of all its places.
+    context.Back();
+    context.Back();
+    ASSERT_TRUE(OpenNamed(context, "Fuel"));
+    const auto joined = context.ApplyRegion(QStringLiteral("West")).dynamicCast<CUnionPlaceList>();
+    ASSERT_TRUE(joined);
+    ASSERT_TRUE(maker.lastFactory);
+    EXPECT_EQ(maker.lastFactory->made, 1);
+    ASSERT_EQ(joined->ChildCount(), 1);
+    EXPECT_EQ(joined->Children()[0], maker.lastFactory->allPlaces);
+    EXPECT_EQ(context.Levels().size(), 2);
+}
+
+TEST_F(CSearchContextRegionsTest, BackForgetsTheChosenRegion)
+{
+    CSearchContext context(details);
+    const CListQuery_Ptr food = OpenNamed(context, "Food");
+    ASSERT_TRUE(OpenNamed(context, "Pizza"));
+    EXPECT_EQ(context.ChosenRegion(), QStringLiteral("West"));
+    ASSERT_TRUE(context.CurrentLevel().dynamicCast<CUnionPlaceList>());
+
+    EXPECT_EQ(context.Back(), food);
+    EXPECT_TRUE(context.ChosenRegion().isEmpty());
+    EXPECT_TRUE(context.GetRegionNames().isEmpty());
+
+    // A level of one region: its own names, nothing chosen.
+    const CListQuery_Ptr sushi = OpenNamed(context, "Sushi");
+    EXPECT_EQ(context.CurrentLevel(), sushi);
+    EXPECT_FALSE(sushi.dynamicCast<CUnionPlaceList>());
+    EXPECT_EQ(context.GetRegionNames(), QStringList{"West"});
+    EXPECT_TRUE(context.ChosenRegion().isEmpty());
+
+    context.Back();
+    ASSERT_TRUE(OpenNamed(context, "Pizza"));
+    EXPECT_EQ(context.ChosenRegion(), QStringLiteral("West"));
+    EXPECT_EQ(context.CurrentLevel()->SecondText(), QStringLiteral("Food\tPizza"));
+}
+
+TEST_F(CSearchContextRegionsTest, AContextBuiltFromItsOwnTextWritesTheSameText)
+{
+    struct Case {
+        uint8_t regionsOn;
+        bool fixed;
+        const char* text;
+    } cases[] = {
+        {0, false, "Food, Pizza; type=O; search=by_default; sorting=default; location=current_pos"},
+        {1, false, "Food, Pizza; type=O; search=by_default; sorting=default; location=current_pos"},
+        {1, true,
+         "Food, Pizza; type=O; search=by_default; sorting=default; location=fixed; lon=10.0000000; lat=50.0000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        details.secondByte = c.regionsOn;
+        QString text;
+        {
+            CSearchContext context(details);
+            // The root's title is no step of the path.
+            EXPECT_EQ(context.ToSavedText(), QStringLiteral("; type=I"));
+            ASSERT_TRUE(OpenNamed(context, "Food"));
+            EXPECT_EQ(context.ToSavedText(), QStringLiteral("Food; type=I"));
+            ASSERT_TRUE(OpenNamed(context, "Pizza"));
+            if (c.fixed)
+                context.SetSearchCenter(10.0, 50.0);
+            text = context.ToSavedText();
+        }
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+
+        CSearchContext rebuilt(text);
+        ASSERT_EQ(rebuilt.Levels().size(), 3);
+        QString title;
+        rebuilt.CurrentLevel()->GetTitle(title);
+        EXPECT_EQ(title, QStringLiteral("Pizza"));
+        // Default details: no regions feature, the places of every region.
+        EXPECT_TRUE(rebuilt.CurrentLevel().dynamicCast<GroupPlaces>());
+        EXPECT_EQ(IsSearchLocationFixed(), c.fixed);
+        EXPECT_EQ(rebuilt.ToSavedText(), text);
+    }
+}
+
+TEST_F(CSearchContextRegionsTest, SetSourcesMakesTheRowsAgainFromTheNamedSources)
+{
+    CCategoryGroupList list(SearchContext_Ptr::create(details), QString());
+    SetSources(list, {QStringLiteral("east.img")});
+    EXPECT_EQ(placesearchtest::RowNames(list), (QStringList{"Food", "Fuel", "Restaurants"}));
+    SetSources(list, {QStringLiteral("west2.img")});
+    EXPECT_EQ(placesearchtest::RowNames(list), QStringList{"Parks"});
+    EXPECT_EQ(RegionsOf(&list), QStringList{"West"});
+    // Without names: every source but the special ones.
+    SetSources(list, {});
+    EXPECT_EQ(placesearchtest::RowNames(list), (QStringList{"Food", "Fuel", "Parks", "Restaurants"}));
+    EXPECT_EQ(list.OwnedPlaceCount(), 8);  // the earlier rows' places are gone
+}
+
+class CSearchContextDrawResourcesTest : public placesearchtest::DrawResourcesTest {
+protected:
+    static std::string Resources(const char* name)
+    {
+        std::vector<cvnDrawResourceWriter::Entry> tables[6];
+        tables[5] = {{name, "", "", 12}};
+        return cvnDrawResourceWriter::Bytes(cvnDrawResourceWriter::Lay(tables));
+    }
+};
+
+TEST_F(CSearchContextDrawResourcesTest, AClosedSearchLetsTheCategoryTableGo)
+{
+    ASSERT_NO_FATAL_FAILURE(UseDrawResources(Resources("Restaurant")));
+    EXPECT_EQ(CategoryIndex::Instance().FindName(12, 5), QStringLiteral("<Restaurant>"));
+    WriteHost("HDD/APP/draw_res.bin", Resources("Bistro"));
+    EXPECT_EQ(CategoryIndex::Instance().FindName(12, 5), QStringLiteral("<Restaurant>"));  // read once
+
+    SetPoiRootMaker([](const SearchContext_Ptr&) { return CListQuery_Ptr(); });
+    {
+        SearchContext details;
+        CSearchContext context(details);
+    }
+    SetPoiRootMaker({});
+    EXPECT_EQ(CategoryIndex::Instance().FindName(12, 5), QStringLiteral("<Bistro>"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "FakePlaceEngine.h"
 #include "PlaceListFakes.h"
 #include "ProductConfig.h"
+#include "QueryRun.h"
 #include "RowNames.h"
 #include "SearchLocation.h"
 #include "UnionPlaceList.h"
@@ -501,6 +502,315 @@ TEST_F(PoiDatabaseLevelsTest, OpeningARowAsksForItsDetails)
     engine.detailName.clear();
     EXPECT_FALSE(pois.CreateItemObject(quay));
     EXPECT_FALSE(members.CreateItemObject(quay));
+}
+
+// Records what a row hands to the address data maker; the attributes arrive afterwards.
+struct RecordedAddress : IPOIAddressData {
+    QString name;
+    GeoPosition3D position;
+    int kind = 0;
+    int type = 0;
+    int specific = 0;
+    QString GetName() const override { return name; }
+    GeoPosition3D GetPosition() const override { return position; }
+    int GetSymbolKind() const override { return kind; }
+    int GetTypeCode() const override { return type; }
+    int GetSpecificCode() const override { return specific; }
+    void AddAttribute(const QString&, const QString&) override {}
+};
+
+TEST_F(PoiDatabaseLevelsTest, APlaceRowIsAMapObjectOfItsPlace)
+{
+    fakeengine::FakePlaceDatabases databases;
+    databases.AddDatabase("/maps/east.img", 3, {{"East"}, {"North"}});
+    const IPlaceDatabase* database = databases.GetAt(0);
+    const SSourceQueryParams params{MakeQueryParams(details), SPlaceSource{database, database->GetRegion(1)}};
+    SetPOIAddressDataMaker([](const QString& name, const GeoPosition3D& position, int kind, int type, int specific) {
+        auto record = QSharedPointer<RecordedAddress>::create();
+        record->name = name;
+        record->position = position;
+        record->kind = kind;
+        record->type = type;
+        record->specific = specific;
+        return IPOIAddressData_Ptr(record);
+    });
+    // Far from every place: a distance worked out from the search centre would not be the
+    // place's own.
+    SetFixedSearchLocation(-60.0, -30.0);
+
+    PlaceOutput output;
+    auto* poi = new cvnPlaceKind11();
+    poi->SetName(u" Blue Anchor ");
+    poi->SetPosition(10.5, 50.25);
+    poi->SetDistance(2.5f);
+    poi->SetValue(42);
+    poi->SetLastValue(7);
+    output.Add(poi);
+    auto* member = new cvnPlaceKind16();
+    member->SetName(u"Old mill");
+    member->SetPosition(11.0, 51.0);
+    member->SetDistance(3.25f);
+    // Feature category 13 draws from symbol set 1.
+    member->SetValue(13);
+    member->SetShortValue(9);
+    output.Add(member);
+
+    struct Case {
+        const char* label;
+        QSharedPointer<CPOIRow> row;
+        int type;
+        QString description;
+        double longitude, latitude, distance;
+        ObjectIconRef icon;
+        SMapRef mapRef;
+        QString name;
+        int kind, category, specific;
+    };
+    const Case cases[] = {
+        {"point of interest", QSharedPointer<CPOIRow>::create(&output, 0, &params), 3, "POI_Test (Description)", 10.5,
+         50.25, 2.5, ObjectIconRef(5, 42, 7), SMapRef{42, 7, 1}, "Blue Anchor", 5, 42, 7},
+        {"group member", QSharedPointer<CGroupMemberRow>::create(&output, 1, &params), 6, "", 11.0, 51.0, 3.25,
+         ObjectIconRef(1, 9, -1), SMapRef{-1, -1, 1}, "Old mill", 1, 9, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CPOIRow& row = *c.row;
+        EXPECT_EQ(row.GetType(), c.type);
+        EXPECT_EQ(row.IsMapObject(), 1);
+        ISearchableMapObject* object = row.AsMapObject();
+        ASSERT_EQ(object, &row);
+        QString text;
+        object->GetDescription(text);
+        EXPECT_EQ(text, c.description);
+        EXPECT_EQ(object->GetLongitude(), c.longitude);
+        EXPECT_EQ(object->GetLatitude(), c.latitude);
+        EXPECT_EQ(object->GetDistance(), c.distance);
+
+        // The second interface carries the icon key and the object ids.
+        auto* icons = dynamic_cast<IItemIconSource*>(row.GetCategories());
+        ASSERT_NE(icons, nullptr);
+        ObjectIconRef icon;
+        icons->GetIconRef(icon);
+        EXPECT_EQ(icon.kind, c.icon.kind);
+        EXPECT_EQ(icon.set, c.icon.set);
+        EXPECT_EQ(icon.id, c.icon.id);
+        EXPECT_EQ(icons->GetMapRefs(), QList<SMapRef>{c.mapRef});
+
+        IPOIAddressData_Ptr address;
+        object->GetAddressData(address);
+        auto* recorded = dynamic_cast<RecordedAddress*>(address.data());
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->name, c.name);
+        EXPECT_EQ(recorded->position.longitude, c.longitude);
+        EXPECT_EQ(recorded->position.latitude, c.latitude);
+        EXPECT_EQ(recorded->kind, c.kind);
+        EXPECT_EQ(recorded->type, c.category);
+        EXPECT_EQ(recorded->specific, c.specific);
+    }
+
+    // A row beyond the output has no place: no position, an unknown distance, no address.
+    CPOIRow beyond(&output, 2, &params);
+    EXPECT_EQ(beyond.Place(), nullptr);
+    EXPECT_EQ(beyond.GetDistance(), -1.0);
+    EXPECT_EQ(beyond.GetLongitude(), 0.0);
+    EXPECT_EQ(beyond.GetMapRefs(), (QList<SMapRef>{SMapRef{-1, -1, 1}}));
+    ClearFixedSearchLocation();
+    SetPOIAddressDataMaker({});
+}
+
+TEST_F(PoiDatabaseLevelsTest, AnEmptyUnionStandsForMissingPlaces)
+{
+    const QSharedPointer<CUnionPlaceList> empty = CreateEmptyUnion(details);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Context(), details);
+    EXPECT_EQ(empty->ChildCount(), 0);
+    EXPECT_TRUE(empty->SecondText().isEmpty());
+    EXPECT_EQ(empty->DoSearch(), 1);
+    EXPECT_EQ(empty->GetCount(), 0);
+    EXPECT_EQ(RowNames(*empty->GetItemView(true)), QStringList());
+}
+
+TEST_F(PoiDatabaseLevelsTest, TheListOfAllPlacesBelowTheRoot)
+{
+    InstallPoiCategoryGroupMaker();
+    fakeengine::FakePlaceDatabases databases;
+    databases.AddDatabase("/maps/east.img", 3, {{"East"}});
+    databases.AddDatabase("/maps/west.img", 3, {{"West"}});
+    SetPlaceDatabases(&databases);
+    const IPlaceDatabase* eastDb = databases.GetAt(0);
+    const IPlaceDatabase* westDb = databases.GetAt(1);
+    engine.catalogues[eastDb] = {{{"Restaurants", {}}, {"Fuel", {}}}, {"Harbour walk"}};
+    engine.catalogues[westDb] = {{{"Restaurants", {}}}, {}};
+
+    const CListQuery_Ptr root = CategoryRootLevel(details);
+    ASSERT_TRUE(root);
+    auto* groupList = dynamic_cast<CCategoryGroupList*>(GetPrimary(root.data()));
+    ASSERT_NE(groupList, nullptr);
+    groupList->SetTitle("Places");
+    IListFactory* factory = AsListFactory(groupList);
+    ASSERT_NE(factory, nullptr);
+    const CListQuery_Ptr all = factory->CreateList();
+    auto* unionList = dynamic_cast<CUnionPlaceList*>(all.data());
+    ASSERT_NE(unionList, nullptr);
+    EXPECT_EQ(TitleOf(all), "Places");
+    // One list per database that holds a row: the group's members, the fuel stations, the
+    // restaurants of both databases.
+    QStringList children;
+    for (const CListQuery_Ptr& child : unionList->Children()) {
+        const QString kind = dynamic_cast<CGroupMemberList*>(child.data()) != nullptr ? "members" : "places";
+        auto* place = dynamic_cast<CPlaceList*>(child.data());
+        ASSERT_NE(place, nullptr);
+        children << kind + ":" + child->SecondText() + "@" + SourceFileName(place->Source().database);
+    }
+    children.sort();
+    EXPECT_EQ(children, (QStringList{"members:Harbour walk@east.img", "places:Fuel@east.img",
+                                     "places:Restaurants@east.img", "places:Restaurants@west.img"}));
+
+    // A root of one row is that row's list itself.
+    engine.catalogues[eastDb] = {{{"Fuel", {}}}, {}};
+    engine.catalogues[westDb] = {};
+    const CListQuery_Ptr oneRow = CategoryRootLevel(details);
+    auto* oneRowList = dynamic_cast<CCategoryGroupList*>(GetPrimary(oneRow.data()));
+    ASSERT_NE(oneRowList, nullptr);
+    const CListQuery_Ptr single = oneRowList->CreateList();
+    auto* fuel = dynamic_cast<CPOIList*>(single.data());
+    ASSERT_NE(fuel, nullptr);
+    EXPECT_EQ(fuel->SecondText(), "Fuel");
+    SetPlaceDatabases(nullptr);
+}
+
+TEST_F(PoiDatabaseLevelsTest, FlaggedEntriesAreLeftOutWhenAsked)
+{
+    CCategoryGroupList list(details, QString());
+    SCategoryGroupEntry plain{SPlaceSource{&east, nullptr}, ScriptedLevelEngine::Category("Fuel")};
+    SCategoryGroupEntry flagged{SPlaceSource{&west, nullptr}, ScriptedLevelEngine::Category("Fuel")};
+    flagged.flag = 1;
+    list.AddEntry({"Fuel", 1}, plain);
+    list.AddEntry({"Fuel", 1}, flagged);
+    SCategoryGroupEntry lone{SPlaceSource{&west, nullptr}, ScriptedLevelEngine::Category("Banks")};
+    lone.flag = 1;
+    list.AddEntry({"Banks", 2}, lone);
+    const CCategoryGroup& fuel = *list.Store().GroupAt(0);
+    const CCategoryGroup& banks = *list.Store().GroupAt(1);
+
+    CPoiCategoryGroupMaker maker;
+    const CListQuery_Ptr both = maker.BuildGroupList(fuel, details, false);
+    auto* unionList = dynamic_cast<CUnionPlaceList*>(both.data());
+    ASSERT_NE(unionList, nullptr);
+    EXPECT_EQ(unionList->ChildCount(), 2);
+    const CListQuery_Ptr plainOnly = maker.BuildGroupList(fuel, details, true);
+    auto* pois = dynamic_cast<CPOIList*>(plainOnly.data());
+    ASSERT_NE(pois, nullptr);
+    EXPECT_EQ(pois->Source().database, &east);
+    // Nothing is left of a group of flagged entries.
+    EXPECT_FALSE(maker.BuildGroupList(banks, details, true));
+    EXPECT_TRUE(maker.BuildGroupList(banks, details, false));
+}
+
+// Opens for every group what the test gives it.
+class FixedGroupMaker : public ICategoryGroupMaker {
+public:
+    CListQuery_Ptr BuildGroupList(const CCategoryGroup&, const SearchContext_Ptr&, bool) override { return level; }
+    CListQuery_Ptr CreateAllPlacesList(CCategoryGroupList&) override { return {}; }
+    QList<CListQuery_Ptr> CreateTravelAgentLists(const CCategoryGroupList_Ptr&, const SearchContext_Ptr&) override
+    {
+        return {};
+    }
+    CListQuery_Ptr level;
+};
+
+TEST_F(PoiDatabaseLevelsTest, AGroupRowOpensAnIndexLevelUnderAllSubcategoriesWhenTheDetailsOfferIt)
+{
+    engine.catalogues[&east] = {{{"Food", {"Pizza", "Grill"}}}, {}};
+    std::unique_ptr<cvnBCPlace> food(ScriptedLevelEngine::Category("Food"));
+    FixedGroupMaker maker;
+    SetCategoryGroupMaker(&maker);
+    struct Case {
+        const char* label;
+        int32_t flags;
+        bool indexLevel;
+        bool decorated;
+    };
+    const Case cases[] = {
+        {"offered, an index level", SearchContext::kDefaultFlags, true, true},
+        {"not offered", SearchContext::kDefaultFlags & ~SearchContext::kAllSubcategories, true, false},
+        {"offered, a list around a centre", SearchContext::kDefaultFlags, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        details->flags = c.flags;
+        if (c.indexLevel) {
+            auto subcategories = QSharedPointer<CSubcategoryList>::create(ParamsFor(east), food.get());
+            subcategories->DoSearch();
+            maker.level = subcategories;
+        } else {
+            maker.level = QSharedPointer<CPOIList>::create(ParamsFor(east), food.get(), nullptr);
+        }
+        CCategoryGroupList list(details, QString());
+        list.AddEntry({"Food", 1}, SCategoryGroupEntry{SPlaceSource{&east, nullptr}, ScriptedLevelEngine::Category("Food")});
+        list.SetSecondText("POI");
+        const QList<IQuery_Ptr> opened = list.CreateChildQueries(0);
+        ASSERT_EQ(opened.size(), 1);
+        auto* level = dynamic_cast<CListQuery*>(opened.front().data());
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->SecondText(), "POI\tFood");
+        EXPECT_EQ(GetPrimary(level), maker.level.data());
+        CDecoratedLevel* decorated = AsDecorated(level);
+        EXPECT_EQ(decorated != nullptr, c.decorated);
+        if (decorated != nullptr) {
+            EXPECT_EQ(RowNames(*decorated->GetItemView(true)), (QStringList{"All subcategories", "Pizza", "Grill"}));
+        }
+    }
+    SetCategoryGroupMaker(nullptr);
+}
+
+TEST_F(PoiDatabaseLevelsTest, TheTravelAgentListKeepsTheCategoriesTheDetailsName)
+{
+    InstallPoiCategoryGroupMaker();
+    fakeengine::FakePlaceDatabases databases;
+    databases.AddDatabase("/maps/east.img", 3, {{"East"}});
+    databases.AddDatabase("/maps/agent.img", 3, {{"Agent"}});
+    SetPlaceDatabases(&databases);
+    engine.catalogues[databases.GetAt(0)] = {{{"Hotels", {}}}, {}};
+    engine.catalogues[databases.GetAt(1)] = {{{"Hotels", {}}, {"Cruises", {}}, {"Car hire", {}}}, {"City tours"}};
+    details->travelAgentRegionText = "agent.img";
+    struct Case {
+        const char* label;
+        int32_t flags;
+        QStringList named;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the named categories", SearchContext::kTravelAgent, {"Cruises", "Hotels", "Spa"}, {"Cruises", "Hotels"}},
+        {"none named: all of them", SearchContext::kTravelAgent, {}, {"Car hire", "City tours", "Cruises", "Hotels"}},
+        {"not offered", 0, {"Cruises"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_livePlaces = 0;
+        details->flags = c.flags;
+        details->categoryIdentifiers = c.named;
+        const CListQuery_Ptr list = MakeTravelAgentList(details);
+        if (c.rows.isEmpty()) {
+            EXPECT_FALSE(list);
+            continue;
+        }
+        auto* groups = dynamic_cast<CCategoryGroupList*>(list.data());
+        ASSERT_NE(groups, nullptr);
+        EXPECT_EQ(RowNames(*groups->GetItemView(true)), c.rows);
+        // Only the travel-agent database's places, and only those the rows keep, are left.
+        EXPECT_EQ(g_livePlaces.load(), c.rows.size());
+        EXPECT_EQ(groups->OwnedPlaceCount(), c.rows.size());
+        QStringList sources;
+        for (int row = 0; row < groups->GetCount(); ++row) {
+            QStringList names;
+            groups->GetItemSources(names, row);
+            sources << names;
+        }
+        sources.removeDuplicates();
+        EXPECT_EQ(sources, QStringList{"agent.img"});
+    }
+    SetPlaceDatabases(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The union list: its radius loop over the children (stops at the first step whose merge reaches
 // the maximum, a failing child ends every later step), the comparator the sort modes pick, the
-// sort-mode change, the empty union, the clear, and children searched on the union's worker.
+// sort-mode change, the empty union, the clear, children searched on the union's worker, and
+// the centre's changes passed on to the children.
 #include "UnionPlaceList.h"
 
 #include "CQuery_EventsMngrImpl.h"
@@ -8,6 +9,9 @@
 #include "PlaceSearchFakes.h"
 #include "ProductConfig.h"
 #include "QueryTestSupport.h"
+#include "SearchCentreUpdates.h"
+
+#include "CCurrentPositionProvider.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -85,8 +89,8 @@ public:
 
     IQuery* GetQuery() override { return this; }
     int IsLimitReached() override { return 0; }
-    void SetMethod(int) override {}
-    int GetMethod() override { return 1; }
+    void SetMethod(int mode) override { method = mode; }
+    int GetMethod() override { return method; }
     void SetRadius(int km) override
     {
         radius = km;
@@ -98,6 +102,7 @@ public:
     int IsAreaWithinMap() override { return 1; }
 
     std::vector<Place> places;
+    int method = 1;
     int radius = 0;
     int shown = 0;
     int searches = 0;
@@ -363,6 +368,35 @@ TEST_F(UnionPlaceListTest, ChildrenAreSearchedOnTheWorkerThatRunsTheUnion)
     EXPECT_EQ(list->IsLimitReached(), 1);
     EXPECT_EQ(a->commits, 1);
     EXPECT_FALSE(changed.isEmpty());
+}
+
+TEST_F(UnionPlaceListTest, TheCentresModeAndMovesReachEveryChild)
+{
+    auto a = RadiusChild_Ptr::create(CreateQueryParams(context), Spaced("A", 5, 1.0, 1.0));
+    auto b = RadiusChild_Ptr::create(CreateQueryParams(context), Spaced("B", 5, 1.5, 1.0));
+    auto list = MakeUnion({a, b}, 2);
+    QSignalSpy subtitle(list->GetEventsManager(), &CQuery_EventsMngrImpl::SubtitleUpdated);
+
+    list->SetMethod(1);
+    EXPECT_EQ(list->GetMethod(), 1);
+    EXPECT_EQ(a->method, 1);
+    EXPECT_EQ(b->method, 1);
+    EXPECT_EQ(subtitle.count(), 1);
+
+    ASSERT_EQ(list->DoSearch(), 1);
+    ASSERT_EQ(list->GetCount(), 10);
+    ASSERT_GT(a->shown, 0);
+    GeoPosition moved;
+    moved.longitude = 8.0;
+    moved.latitude = 44.0;
+    MoveLevelCenter(*list, moved);
+    // Automatic again, nothing shown, every child to be searched again.
+    EXPECT_EQ(list->GetMethod(), 2);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_DOUBLE_EQ(list->GetReferenceDistance(), 0.0);
+    EXPECT_EQ(a->shown, 0);
+    EXPECT_EQ(b->shown, 0);
+    EXPECT_EQ(subtitle.count(), 2);
 }
 
 }  // namespace
