@@ -23,7 +23,12 @@ UIFlowMngr* CreateFishHuntFlow();
 UIFlowMngr* CreateGcFlow();
 UIFlowMngr* CreateHTMLViewerFlow();
 UIFlowMngr* CreateImportFlow();
+UIFlowMngr* CreatePOIDetailsFlow();
+UIFlowMngr* CreatePOIListFlow();
+UIFlowMngr* CreatePOIListFlowSelect();
+UIFlowMngr* CreatePOISetupFilterFlow();
 UIFlowMngr* CreateRouteDetailsFlow();
+UIFlowMngr* CreateSearchNearbyFlow();
 UIFlowMngr* CreateRouteListFlow();
 UIFlowMngr* CreateSettingsFlow();
 UIFlowMngr* CreateSettingsProductInfoFlow();
@@ -69,7 +74,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"RouteDetailsFlow", "RouteDetailsFlowMngr", CreateRouteDetailsFlow},
         {"ImportFlow", "ImportFlowMngr", CreateImportFlow},
         {"ExportFlow", "ExportFlowMngr", CreateExportFlow},
-        {"SearchNearbyFlow", "SearchNearbyFlowMngr", nullptr},
+        {"SearchNearbyFlow", "SearchNearbyFlowMngr", CreateSearchNearbyFlow},
         {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", nullptr},
         {"AreaPointsFlow", "AreaPointsFlowMngr", nullptr},
         {"InputTextFlow", "TextInputFlowMngr", CreateTextInputFlow},
@@ -77,10 +82,10 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"TideTblFlow", "TideTblFlowMngr", CreateTideTblFlow},
         {"CurrTblFlow", "CurrTblFlowMngr", CreateCurrTblFlow},
         {"AwardsFlow", "AwardsFlowMngr", CreateAwardsFlow},
-        {"POIListFlow", "POIListFlowMngr", nullptr},
-        {"POIDetailsFlow", "POIDetailFlowMngr", nullptr},
-        {"POIListFlow_Select", "POIListFlowMngr_Select", nullptr},
-        {"POISetupFilterFlow", "POISetupFilterFlow", nullptr},
+        {"POIListFlow", "POIListFlowMngr", CreatePOIListFlow},
+        {"POIDetailsFlow", "POIDetailFlowMngr", CreatePOIDetailsFlow},
+        {"POIListFlow_Select", "POIListFlowMngr_Select", CreatePOIListFlowSelect},
+        {"POISetupFilterFlow", "POISetupFilterFlow", CreatePOISetupFilterFlow},
         {"MediaFlow", "MediaFlowMngr", MediaFlowFactory(), true},
     };
     return types;

@@ -7,6 +7,8 @@
 #include "NavFieldsLinks.h"
 #include "POIDDEScreen.h"
 #include "POILocationScreen.h"
+#include "PoiLevelEngine.h"
+#include "PoiSearchFront.h"
 #include "QueryRegistries.h"
 #include "RoutingConfigReaders.h"
 #include "RoutingReadersHook.h"
@@ -33,6 +35,11 @@ int main(int argc, char** argv)
     ns_PlaceSearch::InstallPOIAddressDataMaker();
     // Its map-object query factories, in their fixed order, before the first search.
     ns_PlaceSearch::RegisterQueryFactories();
+    // Its POI database levels ask the destination search of the open maps; a category group
+    // and the search front's lists open those levels, each list with its radius engine.
+    ns_PlaceSearch::InstallPoiLevelEngine();
+    ns_PlaceSearch::InstallEngineCategoryGroupMaker();
+    ns_PlaceSearch::InstallPoiSearchFront();
     // The tide and current flow opens the place search's direction and location screens.
     SetTideCurrentPOIScreenMakers([](UIFlowMngr* flow) -> QWidget* { return new POIDDEScreen(flow, flow); },
                                   [](ICommonSettings* common, UIFlowMngr* flow) -> QWidget* {
