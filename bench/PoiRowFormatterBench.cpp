@@ -15,6 +15,7 @@
 #include "PlaceSearchObjects.h"
 #include "UnitFormatter.h"
 
+#include "cvnBenchPlaceRow.h"
 #include "cvnBenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -41,23 +42,15 @@ constexpr double kReferenceLongitude = 8.5417;
 constexpr double kReferenceAltitude = 408.0;
 
 // A map place with its name, icon and position information, nothing more.
-class BenchMapRow : public ISearchableMapObject {
+class BenchMapRow : public cvnBenchMapObject {
 public:
     BenchMapRow(QString name, QPixmap icon, double latitude, double longitude, double altitude,
                 CCurrentPositionProvider* provider)
-        : m_name(std::move(name)), m_icon(std::move(icon)), m_latitude(latitude), m_longitude(longitude)
+        : cvnBenchMapObject(std::move(name)), m_icon(std::move(icon)), m_latitude(latitude), m_longitude(longitude)
     {
         const GeoPosition reference{kReferenceLongitude, kReferenceLatitude, kReferenceAltitude};
         const GeoPosition object{longitude, latitude, altitude};
         m_position = CPositionInfo_Ptr::create(reference, object, provider);
-    }
-    int IsMapObject() override { return 1; }
-    ISearchableMapObject* AsMapObject() override { return this; }
-    int GetType() override { return 7; }
-    QString& GetName(QString& out) override
-    {
-        out = m_name;
-        return out;
     }
     QPixmap& GetIcon(QPixmap& out, int, int) override
     {
@@ -65,19 +58,11 @@ public:
         return out;
     }
     CPositionInfo_Ptr GetPositionInfo() override { return m_position; }
-    void GetDescription(QString& out) override { out.clear(); }
-    void GetAttributeValue(QString& out, const QString&) override { out.clear(); }
-    int GetAttachmentCount(int) override { return 0; }
-    void GetAttachment(IAttachment_Ptr& out, int, int) override { out.reset(); }
     double GetDistance() override { return m_position->Relation().distance; }
     double GetLatitude() override { return m_latitude; }
     double GetLongitude() override { return m_longitude; }
-    void CreateWaypoint(Waypoints::IWaypointPtr& out, Waypoints::IWaypointsDataManager*) override { out.reset(); }
-    void CreateGotoRoute(IRoute_Ptr& out) override { out.reset(); }
-    void GetAddressData(IPOIAddressData_Ptr& out) override { out.reset(); }
 
 private:
-    QString m_name;
     QPixmap m_icon;
     double m_latitude;
     double m_longitude;

@@ -148,18 +148,7 @@ QList<CListQuery_Ptr> OpenRowsNamed(CListQuery& level, const QString& name, bool
 // databases and the exclude names are left out.
 CListQuery_Ptr MakeCategoryRoot(const SearchContext_Ptr& details)
 {
-    SPlaceSources_Ptr sources;
-    if (!details->defaultRegions.isEmpty()) {
-        sources = EnumerateSources(details->defaultRegions, {});
-    } else {
-        QStringList excluded = details->excludedRegions;
-        for (const QString* name : {&details->aaaRegionText, &details->travelAgentRegionText,
-                                    &details->code4000000RegionText, &details->furtherRegionText}) {
-            if (!name->isEmpty())
-                excluded.append(*name);
-        }
-        sources = EnumerateSources({}, excluded);
-    }
+    const SPlaceSources_Ptr sources = EnumerateDetailSources(details);
     auto list = CCategoryGroupList_Ptr::create(details, QString());
     if (sources)
         AddSources(*list, *sources);

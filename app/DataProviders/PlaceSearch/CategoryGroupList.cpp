@@ -360,6 +360,22 @@ SPlaceSources_Ptr EnumerateSources(const QStringList& includeNames, const QStrin
     return result;
 }
 
+SPlaceSources_Ptr EnumerateDetailSources(const SearchContext_Ptr& details, const QStringList& includeNames)
+{
+    QStringList include = includeNames;
+    QStringList exclude;
+    if (include.isEmpty() && details)
+        include = details->defaultRegions;
+    if (include.isEmpty() && details) {
+        for (const QString* name : {&details->aaaRegionText, &details->travelAgentRegionText,
+                                    &details->code4000000RegionText, &details->furtherRegionText})
+            if (!name->isEmpty())
+                exclude << *name;
+        exclude << details->excludedRegions;
+    }
+    return EnumerateSources(include, exclude);
+}
+
 bool HasTravelAgentSource(const SearchContext_Ptr& details)
 {
     if (!details || (details->flags & SearchContext::kTravelAgent) == 0 || details->travelAgentRegionText.isEmpty())

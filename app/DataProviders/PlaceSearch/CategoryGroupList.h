@@ -180,6 +180,11 @@ void SetPinnedNames(CListQuery& level, const QStringList& names);
 // keeps the databases it names alive.
 SPlaceSources_Ptr EnumerateSources(const QStringList& includeNames, const QStringList& excludeNames);
 
+// The sources of a level over the details: the include names, else the details' default
+// regions, else all but the details' special sources (AAA, travel agent, code 4000000, further)
+// and excluded regions. Without details, the include names alone (all sources when empty).
+SPlaceSources_Ptr EnumerateDetailSources(const SearchContext_Ptr& details, const QStringList& includeNames = {});
+
 // The details offer the travel-agent category, name its source and that source is installed.
 bool HasTravelAgentSource(const SearchContext_Ptr& details);
 

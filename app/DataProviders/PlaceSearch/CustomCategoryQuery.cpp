@@ -1,6 +1,7 @@
 #include "CustomCategoryQuery.h"
 
 #include "CustomMapObjectsQuery.h"
+#include "ListAsEntry.h"
 #include "ObjectIcons.h"
 #include "UdoFramework.h"
 
@@ -33,21 +34,7 @@ uint32_t DecimalOf(const QString& text)
 }
 
 // The "KmlMap objects" group: a list of queries that is also the entry the screens show.
-class CKmlObjectsGroup : public CQueryGroupList, public ISearchableObject {
-public:
-    using CQueryGroupList::CQueryGroupList;
-    int GetType() override { return 0; }
-    QString& GetName(QString& out) override
-    {
-        GetTitle(out);
-        return out;
-    }
-    QPixmap& GetIcon(QPixmap& out, int /*width*/, int /*height*/) override
-    {
-        out = GetDefaultObjectIcon();
-        return out;
-    }
-};
+using CKmlObjectsGroup = CListAsEntry<CQueryGroupList>;
 
 }  // namespace
 

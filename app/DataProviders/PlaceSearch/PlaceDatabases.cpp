@@ -10,20 +10,17 @@
 
 namespace ns_PlaceSearch {
 
-namespace {
-
-// Map texts come from the map files: bounded before they are kept.
-constexpr qsizetype kMaxTextBytes = 1024;
-
-QByteArray BoundedText(const char* text)
+QByteArray BoundedMapText(const char* text)
 {
     if (text == nullptr)
         return {};
     qsizetype length = 0;
-    while (length < kMaxTextBytes && text[length] != '\0')
+    while (length < kMaxMapTextBytes && text[length] != '\0')
         ++length;
     return QByteArray(text, length);
 }
+
+namespace {
 
 class CSnapshotRegion : public IPlaceRegion {
 public:
@@ -95,8 +92,9 @@ std::unique_ptr<IPlaceDatabases> SnapshotPlaceDatabases(const CMapList* maps)
                 continue;
             double box[4] = {0.0, 0.0, 0.0, 0.0};
             map->GetBounds(box);
-            snapshot->databases.push_back(std::make_unique<CSnapshotDatabase>(
-                BoundedText(map->GetFileName()), map->GetMapKind(), CSnapshotRegion(BoundedText(map->GetName()), box)));
+            snapshot->databases.push_back(
+                std::make_unique<CSnapshotDatabase>(BoundedMapText(map->GetFileName()), map->GetMapKind(),
+                                                    CSnapshotRegion(BoundedMapText(map->GetName()), box)));
         }
     }
     return snapshot;

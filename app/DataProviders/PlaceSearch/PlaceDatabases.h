@@ -37,6 +37,12 @@ public:
     virtual const IPlaceDatabase* GetAt(int index) const = 0;
 };
 
+// A map's texts (file name, map name) come from the map files: they are kept to this many bytes.
+constexpr qsizetype kMaxMapTextBytes = 1024;
+
+// The text up to its end or kMaxMapTextBytes, whichever comes first; empty for null.
+QByteArray BoundedMapText(const char* text);
+
 // A copy of what the open map list holds: every map of every map set is one database (the
 // map's file name and kind) with one region (the map's name and bounds). Empty for a null
 // list. The copy does not follow a reload: make a new one after it.

@@ -114,6 +114,16 @@ std::unique_ptr<cvnBCPlace> RunDetailRequest(CCenteredPlaceList& list, const SPl
     return first;
 }
 
+// The position of a point of interest or a group member; the origin for any other place.
+cvnPlacePoint RowPosition(const cvnBCPlace* place)
+{
+    if (const auto* poi = dynamic_cast<const cvnPlaceKind11*>(place))
+        return poi->GetPosition();
+    if (const auto* member = dynamic_cast<const cvnPlaceKind16*>(place))
+        return member->GetPosition();
+    return {};
+}
+
 }  // namespace
 
 void SetPoiLevelEngine(IPoiLevelEngine* engine)
@@ -396,23 +406,9 @@ double CPOIRow::GetDistance()
     return m_place != nullptr ? static_cast<double>(GetPlaceDistance(*m_place)) : kDistanceUnknown;
 }
 
-double CPOIRow::GetLatitude()
-{
-    if (const auto* poi = dynamic_cast<const cvnPlaceKind11*>(m_place))
-        return poi->GetPosition().y;
-    if (const auto* member = dynamic_cast<const cvnPlaceKind16*>(m_place))
-        return member->GetPosition().y;
-    return 0.0;
-}
+double CPOIRow::GetLatitude() { return RowPosition(m_place).y; }
 
-double CPOIRow::GetLongitude()
-{
-    if (const auto* poi = dynamic_cast<const cvnPlaceKind11*>(m_place))
-        return poi->GetPosition().x;
-    if (const auto* member = dynamic_cast<const cvnPlaceKind16*>(m_place))
-        return member->GetPosition().x;
-    return 0.0;
-}
+double CPOIRow::GetLongitude() { return RowPosition(m_place).x; }
 
 void CPOIRow::GetAddressData(IPOIAddressData_Ptr& out)
 {
@@ -588,19 +584,7 @@ CCategoryGroupList_Ptr CreateAllSourcesGroupList(const SearchContext_Ptr& detail
 
 void AddMatchingSources(CCategoryGroupList& groupList, const QStringList& includeNames)
 {
-    const SearchContext_Ptr& details = groupList.Params().context;
-    QStringList include = includeNames;
-    QStringList exclude;
-    if (include.isEmpty() && details)
-        include = details->defaultRegions;
-    if (include.isEmpty() && details) {
-        for (const QString* name : {&details->aaaRegionText, &details->travelAgentRegionText,
-                                    &details->code4000000RegionText, &details->furtherRegionText})
-            if (!name->isEmpty())
-                exclude << *name;
-        exclude << details->excludedRegions;
-    }
-    const SPlaceSources_Ptr sources = EnumerateSources(include, exclude);
+    const SPlaceSources_Ptr sources = EnumerateDetailSources(groupList.Params().context, includeNames);
     if (sources)
         AddSources(groupList, *sources);
 }

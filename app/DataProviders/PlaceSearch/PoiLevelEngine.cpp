@@ -24,19 +24,6 @@ namespace ns_PlaceSearch {
 
 namespace {
 
-// Map names are bounded as the database snapshot bounds them.
-constexpr qsizetype kMaxTextBytes = 1024;
-
-QByteArray BoundedText(const char* text)
-{
-    if (text == nullptr)
-        return {};
-    qsizetype length = 0;
-    while (length < kMaxTextBytes && text[length] != '\0')
-        ++length;
-    return QByteArray(text, length);
-}
-
 bool IsFailure(int32_t code)
 {
     return (static_cast<uint32_t>(code) & static_cast<uint32_t>(kFetchFailed)) == static_cast<uint32_t>(kFetchFailed);
@@ -119,6 +106,35 @@ private:
     const IRadiusSearchEngine::AbortTest& m_test;
 };
 
+// The level as a group whose number fits the request's 16 bits; else null.
+const cvnPlaceKind15* GroupOf(const cvnBCPlace* level)
+{
+    const auto* group = dynamic_cast<const cvnPlaceKind15*>(level);
+    return group != nullptr && group->GetIndex() >= 0 && group->GetIndex() <= 0xFFFF ? group : nullptr;
+}
+
+// The caller's count when positive, within the engine's bound.
+int32_t RequestedMaximum(const int32_t* maximumCount)
+{
+    return BoundedMaximum(maximumCount != nullptr && *maximumCount > 0 ? *maximumCount : -1);
+}
+
+// One radius fetch into the output, fetch(count, callback, userData), with the progress handed
+// on; of what it adds, at most maximum places stay.
+template <typename Fetch>
+int32_t FetchAtMost(PlaceOutput& output, int32_t maximum, const IRadiusSearchEngine::Progress& progress,
+                    const Fetch& fetch)
+{
+    ProgressRelay relay{&progress, &output};
+    const int before = output.GetCount();
+    int32_t count = maximum;
+    const int32_t code = fetch(&count, progress ? &ProgressRelay::Call : nullptr, progress ? &relay : nullptr);
+    if (IsFailure(code))
+        return code;
+    TrimTo(output, before + maximum);
+    return code;
+}
+
 cvnPOIRequestParams RadiusParams(const SRadiusRequest& request)
 {
     cvnPOIRequestParams params;
@@ -147,9 +163,9 @@ QSharedPointer<cvnCDestinationSelection> SelectionOfOpenMap(const SPlaceSource& 
         const uint16_t mapCount = mapSet->GetMapCount();
         for (uint16_t m = 0; m < mapCount; ++m) {
             CMapInfoEntry* map = mapSet->GetMapAt(m);
-            if (map == nullptr || BoundedText(map->GetFileName()) != path)
+            if (map == nullptr || BoundedMapText(map->GetFileName()) != path)
                 continue;
-            if (source.region != nullptr && BoundedText(map->GetName()) != region)
+            if (source.region != nullptr && BoundedMapText(map->GetName()) != region)
                 continue;
             return GetDestinationSelection(MapReference{mapSet, map});
         }
@@ -264,31 +280,25 @@ int32_t CPoiRadiusEngine::SearchPOIs(SRadiusRequest& request, PlaceOutput& outpu
     const QSharedPointer<cvnCDestinationSelection> selection = m_lookup ? m_lookup(m_source) : nullptr;
     if (!selection)
         return kFetchNoSearcher;
-    const int32_t maximum = BoundedMaximum(maximumCount != nullptr && *maximumCount > 0 ? *maximumCount : -1);
+    const int32_t maximum = RequestedMaximum(maximumCount);
     const std::u16string text = TextOf(request);
     cvnCPOIRequest made(kRequestSourceSearcher, kFetchNew, kRequestPOI, maximum, text.c_str(), parent.get(),
                         RadiusParams(request));
-    ProgressRelay relay{&progress, &output};
-    const int before = output.GetCount();
-    int32_t count = maximum;
-    const int32_t code = selection->FetchPOIs(&made, &output, &count, progress ? &ProgressRelay::Call : nullptr,
-                                              progress ? &relay : nullptr);
-    if (IsFailure(code))
-        return code;
-    TrimTo(output, before + maximum);
-    return code;
+    return FetchAtMost(output, maximum, progress, [&](int32_t* count, auto callback, void* userData) {
+        return selection->FetchPOIs(&made, &output, count, callback, userData);
+    });
 }
 
 int32_t CPoiRadiusEngine::SearchGroup(SRadiusRequest& request, PlaceOutput& output, int32_t* maximumCount,
                                       const Progress& progress)
 {
-    const auto* group = dynamic_cast<const cvnPlaceKind15*>(m_parent.get());
-    if (group == nullptr || group->GetIndex() < 0 || group->GetIndex() > 0xFFFF)
+    const cvnPlaceKind15* group = GroupOf(m_parent.get());
+    if (group == nullptr)
         return kFetchBadRequest;
     const QSharedPointer<cvnCDestinationSelection> selection = m_lookup ? m_lookup(m_source) : nullptr;
     if (!selection)
         return kFetchNoSearcher;
-    const int32_t maximum = BoundedMaximum(maximumCount != nullptr && *maximumCount > 0 ? *maximumCount : -1);
+    const int32_t maximum = RequestedMaximum(maximumCount);
     const std::u16string text = TextOf(request);
     cvnPOIRequestParams params = RadiusParams(request);
     params.nameTest1 = 1;
@@ -297,22 +307,15 @@ int32_t CPoiRadiusEngine::SearchGroup(SRadiusRequest& request, PlaceOutput& outp
     params.forceNearest = 1;
     params.groupNumber = static_cast<uint32_t>(group->GetIndex());
     cvnCGroupRequest made(kRequestSourceSearcher, kFetchNew, kRequestGroup, maximum, text.c_str(), nullptr, params);
-    ProgressRelay relay{&progress, &output};
-    const int before = output.GetCount();
-    int32_t count = maximum;
-    const int32_t code = selection->FetchGroup(&made, &output, &count, progress ? &ProgressRelay::Call : nullptr,
-                                               progress ? &relay : nullptr);
-    if (IsFailure(code))
-        return code;
-    TrimTo(output, before + maximum);
-    return code;
+    return FetchAtMost(output, maximum, progress, [&](int32_t* count, auto callback, void* userData) {
+        return selection->FetchGroup(&made, &output, count, callback, userData);
+    });
 }
 
 int32_t CPoiRadiusEngine::ResolvePlace(SRadiusRequest& request, cvnBCPlace& place, const AbortTest& abortTest)
 {
-    const auto* group = dynamic_cast<const cvnPlaceKind15*>(m_parent.get());
-    if (group == nullptr || group->GetIndex() < 0 || group->GetIndex() > 0xFFFF ||
-        place.GetKind() != cvnPlaceKind16::kKind)
+    const cvnPlaceKind15* group = GroupOf(m_parent.get());
+    if (group == nullptr || place.GetKind() != cvnPlaceKind16::kKind)
         return kFetchBadRequest;
     const QSharedPointer<cvnCDestinationSelection> selection = m_lookup ? m_lookup(m_source) : nullptr;
     if (!selection)
@@ -402,19 +405,19 @@ void InstallEngineCategoryGroupMaker()
 class CKeptPlaceDatabases::CKeptDatabase : public IPlaceDatabase, public IPlaceRegion {
 public:
     explicit CKeptDatabase(const IPlaceDatabase& database)
-        : m_path(database.GetPath().left(kMaxTextBytes)), m_kind(database.GetKind())
+        : m_path(database.GetPath().left(kMaxMapTextBytes)), m_kind(database.GetKind())
     {
         const IPlaceRegion* region = database.GetRegionCount() > 0 ? database.GetRegion(0) : nullptr;
         m_hasRegion = region != nullptr;
         if (region != nullptr) {
-            m_name = region->GetName().left(kMaxTextBytes);
+            m_name = region->GetName().left(kMaxMapTextBytes);
             region->GetBoundingBox(m_box);
         }
     }
     bool Matches(const IPlaceDatabase& database) const
     {
         const IPlaceRegion* region = database.GetRegionCount() > 0 ? database.GetRegion(0) : nullptr;
-        if (database.GetPath().left(kMaxTextBytes) != m_path || database.GetKind() != m_kind ||
+        if (database.GetPath().left(kMaxMapTextBytes) != m_path || database.GetKind() != m_kind ||
             (region != nullptr) != m_hasRegion)
             return false;
         if (region == nullptr)
@@ -422,7 +425,7 @@ public:
         double box[4] = {0.0, 0.0, 0.0, 0.0};
         region->GetBoundingBox(box);
         // Bit for bit: a box of NaNs from a broken map is still the same box.
-        return region->GetName().left(kMaxTextBytes) == m_name && std::memcmp(box, m_box, sizeof box) == 0;
+        return region->GetName().left(kMaxMapTextBytes) == m_name && std::memcmp(box, m_box, sizeof box) == 0;
     }
 
     QByteArray GetPath() const override { return m_path; }

@@ -2,7 +2,7 @@
 
 #include "CategoryNameTable.h"
 #include "CompositeLists.h"
-#include "ObjectIcons.h"
+#include "ListAsEntry.h"
 #include "PlaceDatabases.h"
 #include "PoiDatabaseLevels.h"
 #include "RadiusSearch.h"
@@ -22,20 +22,9 @@ bool HasKind(const Place_Ptr& place, int32_t kind)
 }
 
 // The place list as the group a screen opens.
-class CPoiPlaceGroup : public CPoiPlaceList, public ISearchableObject {
+class CPoiPlaceGroup : public CListAsEntry<CPoiPlaceList> {
 public:
-    using CPoiPlaceList::CPoiPlaceList;
-    int GetType() override { return 0; }
-    QString& GetName(QString& out) override
-    {
-        GetTitle(out);
-        return out;
-    }
-    QPixmap& GetIcon(QPixmap& out, int /*width*/, int /*height*/) override
-    {
-        out = GetDefaultObjectIcon();
-        return out;
-    }
+    using CListAsEntry::CListAsEntry;
     using CPoiPlaceList::CopySetupTo;
 };
 
@@ -154,19 +143,8 @@ CPoiSearchFront::CPoiSearchFront(SourceOfMap sourceOf, RadiusEngineMaker engines
 CListQuery_Ptr CPoiSearchFront::MakePlaceListQuery(const QueryParams& params, const QString& title,
                                                    const QStringList& regionTexts)
 {
-    const SearchContext_Ptr& details = params.context;
-    QStringList include = regionTexts;
-    QStringList exclude;
-    if (include.isEmpty() && details)
-        include = details->defaultRegions;
-    if (include.isEmpty() && details) {
-        for (const QString* name : {&details->aaaRegionText, &details->travelAgentRegionText,
-                                    &details->code4000000RegionText, &details->furtherRegionText})
-            if (!name->isEmpty())
-                exclude << *name;
-        exclude << details->excludedRegions;
-    }
-    return QSharedPointer<CPoiPlaceList>::create(params, title, EnumerateSources(include, exclude), m_engines);
+    return QSharedPointer<CPoiPlaceList>::create(params, title, EnumerateDetailSources(params.context, regionTexts),
+                                                 m_engines);
 }
 
 CListQuery_Ptr CPoiSearchFront::MakeCategoryQuery(const MapQueryParams& params, const Place_Ptr& category)

@@ -128,6 +128,29 @@ UIFlowMngr* StartTrackDetailsFlow(CTrackDetailsCreator* creator, Tracks::ITrack_
     return flow;
 }
 
+UIFlowMngr* StartStoredTrackDetailsFlow(UserDataObjects::UdoID_t id)
+{
+    IMapUserDataLink* link = GetMapUserDataLink();
+    const MapTracks::ITracksDataProvider_Ptr data = link != nullptr ? link->CreateTracksDataProvider() : nullptr;
+    Tracks::ITrack_Ptr track = data != nullptr ? data->GetTrack(id) : nullptr;
+    if (track == nullptr)
+        return nullptr;
+    CTrackDetailsCreator creator;
+    return StartTrackDetailsFlow(&creator, std::move(track), data, link->CreateTracksFuncProvider(), false, true);
+}
+
+UIFlowMngr* TideStationFlowFor(const ns_PlaceSearch::ISearchableMapObject_Ptr& station)
+{
+    UIFlowMngr* flow =
+        GetOrCreateFlow(QStringLiteral("TideCurrentFlow"), QStringLiteral("TidesFlowInstance_POIList"), false);
+    if (flow == nullptr)
+        return nullptr;
+    RegisterMapObjectTypes();
+    InvokeBySignature(flow, "1SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr)",
+                      Q_ARG(ns_PlaceSearch::ISearchableMapObject_Ptr, station));
+    return flow;
+}
+
 UIFlowMngr* StartPOIDetailsFlow(CPOIDetailsCreator* creator, const ns_PlaceSearch::ISearchableMapObject_Ptr& object)
 {
     if (creator == nullptr)
@@ -330,14 +353,7 @@ void MapFlowMngr::OnListItemDetailsClicked()
 
 void MapFlowMngr::ShowTrackDetails(uint32_t id)
 {
-    IMapUserDataLink* link = GetMapUserDataLink();
-    MapTracks::ITracksDataProvider_Ptr data = link != nullptr ? link->CreateTracksDataProvider() : nullptr;
-    Tracks::ITrack_Ptr track = data != nullptr ? data->GetTrack(id) : nullptr;
-    if (track == nullptr)
-        return;
-    CTrackDetailsCreator creator;
-    UIFlowMngr* flow =
-        StartTrackDetailsFlow(&creator, std::move(track), data, link->CreateTracksFuncProvider(), false, true);
+    UIFlowMngr* flow = StartStoredTrackDetailsFlow(id);
     if (flow == nullptr)
         return;
     Reconnect(flow, kBackEvent, this, "1OnBackEvent(UIFlowMngr*)");
@@ -350,14 +366,10 @@ void MapFlowMngr::ShowPoiDetails()
     TideCurrentStationInfo station;
     ITideStationLink* tides = GetTideStationLink();
     if (object != nullptr && tides != nullptr && tides->GetStationInfo(object, station)) {
-        UIFlowMngr* flow =
-            GetOrCreateFlow(QStringLiteral("TideCurrentFlow"), QStringLiteral("TidesFlowInstance_POIList"), false);
+        UIFlowMngr* flow = TideStationFlowFor(object);
         if (flow == nullptr)
             return;
-        RegisterMapObjectTypes();
         Reconnect(flow, kBackEvent, this, "1OnBackEvent(UIFlowMngr*)");
-        InvokeBySignature(flow, "1SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr)",
-                          Q_ARG(ns_PlaceSearch::ISearchableMapObject_Ptr, object));
         flow->Start();
         hide();
         return;

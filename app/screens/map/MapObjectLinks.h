@@ -158,9 +158,16 @@ UIFlowMngr* StartTrackDetailsFlow(CTrackDetailsCreator* creator, Tracks::ITrack_
                                   const MapTracks::ITracksDataProvider_Ptr& data,
                                   const Tracks::ITracksFuncProvider_Ptr& functions, bool refresh, bool start,
                                   const QString& instance = QString());
+// The track details flow over the stored track of that id, read through the user-data link,
+// started; null without the link, the track or the flow.
+UIFlowMngr* StartStoredTrackDetailsFlow(UserDataObjects::UdoID_t id);
 // The point-of-interest details flow ("POIDetailsFlow") given the object, not started; null
 // without the flow.
 UIFlowMngr* StartPOIDetailsFlow(CPOIDetailsCreator* creator, const ns_PlaceSearch::ISearchableMapObject_Ptr& object);
+
+// The tide and current flow ("TideCurrentFlow", the place lists' instance) given a tide or
+// current station's object, not started; null without the flow.
+UIFlowMngr* TideStationFlowFor(const ns_PlaceSearch::ISearchableMapObject_Ptr& station);
 
 // The argument types of the calls by signature above, known by name.
 void RegisterMapObjectTypes();

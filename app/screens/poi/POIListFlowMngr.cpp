@@ -79,17 +79,24 @@ void FillPlainRow(const ISearchableObject_Ptr& object, POIListItemData& item)
     item.elevation.clear();
 }
 
+// The row's map object, or null: a plain object then has its plain row filled, a null one nothing.
+ISearchableMapObject* MapObjectOfRow(const ISearchableObject_Ptr& object, POIListItemData& item)
+{
+    if (object.isNull())
+        return nullptr;
+    ISearchableMapObject* map = object->IsMapObject() == 1 ? object->AsMapObject() : nullptr;
+    if (map == nullptr)
+        FillPlainRow(object, item);
+    return map;
+}
+
 class FullFormatter : public IPOIListItemFormatter {
 public:
     void Format(const ISearchableObject_Ptr& object, POIListItemData& item) override
     {
-        if (object.isNull())
+        ISearchableMapObject* map = MapObjectOfRow(object, item);
+        if (map == nullptr)
             return;
-        ISearchableMapObject* map = object->IsMapObject() == 1 ? object->AsMapObject() : nullptr;
-        if (map == nullptr) {
-            FillPlainRow(object, item);
-            return;
-        }
         const CPositionInfo_Ptr position = map->GetPositionInfo();
         if (position.isNull())
             return;
@@ -108,13 +115,9 @@ class FastFormatter : public IPOIListItemFormatter {
 public:
     void Format(const ISearchableObject_Ptr& object, POIListItemData& item) override
     {
-        if (object.isNull())
+        ISearchableMapObject* map = MapObjectOfRow(object, item);
+        if (map == nullptr)
             return;
-        ISearchableMapObject* map = object->IsMapObject() == 1 ? object->AsMapObject() : nullptr;
-        if (map == nullptr) {
-            FillPlainRow(object, item);
-            return;
-        }
         map->GetName(item.name);
         item.distance.clear();
         item.elevation.clear();
@@ -262,11 +265,14 @@ TescaBaseScreen* CCPOIListFlowBase::CreateCategoryScreen(const CListQuery_Ptr& l
     return new POICategoryListScreen(level, this, this);
 }
 
-POIListScreen* CCPOIListFlowBase::MakeListScreen(const CListQuery_Ptr& level, const IPOIListItemFormatter_Ptr& full,
-                                                 const IPOIListItemFormatter_Ptr& fast, bool goAndPreview)
+POIListScreen* CCPOIListFlowBase::MakeListScreen(const CListQuery_Ptr& level, bool forSelection)
 {
-    auto* screen = new POIListScreen(full, fast, level, this, this);
-    if (goAndPreview) {
+    if (m_fullFormatter.isNull()) {
+        m_fullFormatter = MakePOIListFormatter(true, forSelection);
+        m_fastFormatter = MakePOIListFormatter(false, forSelection);
+    }
+    auto* screen = new POIListScreen(m_fullFormatter, m_fastFormatter, level, this, this);
+    if (!forSelection) {
         connect(screen, &POIListScreen::sigGotoObject, this, &CCPOIListFlowBase::OnGotoObject);
         connect(screen, &POIListScreen::sigPreviewObject, this, &CCPOIListFlowBase::OnPreviewObject);
     }
@@ -602,11 +608,7 @@ POIListFlowMngr::POIListFlowMngr() = default;
 
 TescaBaseScreen* POIListFlowMngr::CreateObjectListScreen(const CListQuery_Ptr& level)
 {
-    if (m_full.isNull()) {
-        m_full = MakePOIListFormatter(true, false);
-        m_fast = MakePOIListFormatter(false, false);
-    }
-    return MakeListScreen(level, m_full, m_fast, true);
+    return MakeListScreen(level, false);
 }
 
 void POIListFlowMngr::OnObjectSelected(const CListQuery_Ptr& level, int index)
@@ -620,12 +622,8 @@ void POIListFlowMngr::OnObjectSelected(const CListQuery_Ptr& level, int index)
         mapObject->GetMarineObject(marine);
         const int kind = marine.isNull() ? -1 : marine->GetKind();
         if (kind == IMarineChartObject::kCurrentStationKind || kind == IMarineChartObject::kTideStationKind) {
-            UIFlowMngr* flow = GetOrCreateFlow(QStringLiteral("TideCurrentFlow"),
-                                               QStringLiteral("TidesFlowInstance_POIList"), false);
-            if (flow != nullptr) {
+            if (UIFlowMngr* flow = TideStationFlowFor(mapObject)) {
                 ConnectBackEvent(this, flow, 1);
-                InvokeBySignature(flow, "1SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr)",
-                                  Q_ARG(ns_PlaceSearch::ISearchableMapObject_Ptr, mapObject));
                 if (StartFlowAndStays(flow))
                     hide();
                 return;
@@ -650,11 +648,7 @@ void POIListFlowMngr_Select::setVisible(bool visible) { UIFlowMngr::setVisible(v
 
 TescaBaseScreen* POIListFlowMngr_Select::CreateObjectListScreen(const CListQuery_Ptr& level)
 {
-    if (m_full.isNull()) {
-        m_full = MakePOIListFormatter(true, true);
-        m_fast = MakePOIListFormatter(false, true);
-    }
-    return MakeListScreen(level, m_full, m_fast, false);
+    return MakeListScreen(level, true);
 }
 
 void POIListFlowMngr_Select::OnObjectSelected(const CListQuery_Ptr& level, int index)

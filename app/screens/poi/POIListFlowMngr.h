@@ -89,9 +89,9 @@ protected:
     virtual void OnObjectSelected(const ns_PlaceSearch::CListQuery_Ptr& level, int index) = 0;
     virtual TescaBaseScreen* CreateObjectListScreen(const ns_PlaceSearch::CListQuery_Ptr& level) = 0;
 
-    // The list screen with its buttons to this flow; go and preview only when asked.
-    POIListScreen* MakeListScreen(const ns_PlaceSearch::CListQuery_Ptr& level, const IPOIListItemFormatter_Ptr& full,
-                                  const IPOIListItemFormatter_Ptr& fast, bool goAndPreview);
+    // The list screen with its buttons to this flow. Its row formatters are made at the first
+    // list and kept; a selection flow's hide the direction and Go, and it has no go and preview.
+    POIListScreen* MakeListScreen(const ns_PlaceSearch::CListQuery_Ptr& level, bool forSelection);
     ns_PlaceSearch::CListQuery_Ptr CurrentLevel() const;
     // Row index of the level as an object; null outside the rows.
     static ns_PlaceSearch::ISearchableObject_Ptr ItemObject(const ns_PlaceSearch::CListQuery_Ptr& level, int index);
@@ -111,6 +111,8 @@ private:
 
     QPointer<TescaBaseScreen> m_screen;
     QPointer<POIRegionInfoScreen> m_regions;
+    IPOIListItemFormatter_Ptr m_fullFormatter;
+    IPOIListItemFormatter_Ptr m_fastFormatter;
     std::unique_ptr<ns_PlaceSearch::CSearchContext> m_context;
     QString m_lastName;
     QString m_savedSearch;
@@ -127,10 +129,6 @@ public:
 protected:
     void OnObjectSelected(const ns_PlaceSearch::CListQuery_Ptr& level, int index) override;
     TescaBaseScreen* CreateObjectListScreen(const ns_PlaceSearch::CListQuery_Ptr& level) override;
-
-private:
-    IPOIListItemFormatter_Ptr m_full;
-    IPOIListItemFormatter_Ptr m_fast;
 };
 
 // Pick a place for another flow: its address data goes back by sigSelected.
@@ -150,10 +148,6 @@ public slots:
 protected:
     void OnObjectSelected(const ns_PlaceSearch::CListQuery_Ptr& level, int index) override;
     TescaBaseScreen* CreateObjectListScreen(const ns_PlaceSearch::CListQuery_Ptr& level) override;
-
-private:
-    IPOIListItemFormatter_Ptr m_full;
-    IPOIListItemFormatter_Ptr m_fast;
 };
 
 // Browse, then save the current search under a name.

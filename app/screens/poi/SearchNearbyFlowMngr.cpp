@@ -227,12 +227,8 @@ void SearchNearbyFlowMngr::OpenPlace(int position)
     TideCurrentStationInfo station;
     ITideStationLink* tides = GetTideStationLink();
     if (tides != nullptr && tides->GetStationInfo(object, station)) {
-        UIFlowMngr* flow =
-            GetOrCreateFlow(QStringLiteral("TideCurrentFlow"), QStringLiteral("TidesFlowInstance_POIList"), false);
-        if (flow != nullptr) {
+        if (UIFlowMngr* flow = TideStationFlowFor(object)) {
             ConnectBackEvent(this, flow, 1);
-            InvokeBySignature(flow, "1SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr)",
-                              Q_ARG(ns_PlaceSearch::ISearchableMapObject_Ptr, object));
             const QPointer<UIFlowMngr> started(flow);
             flow->Start();
             if (StayedOpen(started))
@@ -253,16 +249,9 @@ void SearchNearbyFlowMngr::OpenPlace(int position)
 
 void SearchNearbyFlowMngr::OpenTrack(UgdsManager::UgdsID_t id)
 {
-    IMapUserDataLink* link = GetMapUserDataLink();
-    if (id == 0 || link == nullptr)
+    if (id == 0)
         return;
-    const MapTracks::ITracksDataProvider_Ptr data = link->CreateTracksDataProvider();
-    Tracks::ITrack_Ptr track = data != nullptr ? data->GetTrack(id) : nullptr;
-    if (track == nullptr)
-        return;
-    CTrackDetailsCreator creator;
-    UIFlowMngr* flow =
-        StartTrackDetailsFlow(&creator, std::move(track), data, link->CreateTracksFuncProvider(), false, true);
+    UIFlowMngr* flow = StartStoredTrackDetailsFlow(id);
     if (flow == nullptr)
         return;
     ConnectBackEvent(this, flow, 1);
