@@ -5,6 +5,7 @@
 #include "FakeAddressData.h"
 #include "FakeUnitFormatter.h"
 #include "ProductConfig.h"
+#include "TranslationTemplate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -608,21 +609,8 @@ TEST_F(AddressStateTest, FailedSetCountryKeepsTheFormerCountryAndItsSearches)
 
 TEST(AddressStateTexts, LupdateListsBothContexts)
 {
-    QFile file(QStringLiteral(ADDRESS_SEARCH_TEMPLATE));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << ADDRESS_SEARCH_TEMPLATE;
-    std::map<std::string, std::set<std::string>> contexts;
-    QXmlStreamReader xml(&file);
-    std::string context;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText().toStdString();
-        else if (xml.name() == QLatin1String("source"))
-            contexts[context].insert(xml.readElementText().toStdString());
-    }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    poiscreentest::TemplateTexts contexts;
+    ASSERT_NO_FATAL_FAILURE(poiscreentest::ReadTemplateTexts(ADDRESS_SEARCH_TEMPLATE, contexts));
     const std::set<std::string> texts = {"City Search",
                                          "Zip City Search",
                                          "Street Search",

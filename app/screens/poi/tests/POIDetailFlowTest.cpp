@@ -5,6 +5,8 @@
 // out on the stepped clock), a map reload, a new object in a live flow and the route options.
 #include "POIDetailFlowMngr.h"
 
+#include "../../waypoints/tests/WptListDoubles.h"
+
 #include "CPositionInfo.h"
 #include "ContextMenuItem.h"
 #include "CvnListButton.h"
@@ -19,6 +21,7 @@
 #include "POILocationScreen.h"
 #include "POIOptionsScreen.h"
 #include "POIPicturesScreen.h"
+#include "PoiObjectDoubles.h"
 #include "ProductConfig.h"
 #include "SearchLocation.h"
 #include "SettingsAccessors.h"
@@ -46,60 +49,16 @@ namespace {
 using cvnScreensTesting::Log;
 using cvnUICoreTesting::ManualUiClock;
 
-class TestRoute : public RouteManager::IRoute {
-public:
-    int GetPointCount() const override { return 1; }
-    int GetRouteType() const override { return RouteManager::kGotoRoute; }
-    bool SaveState(int) const override { return false; }
-    bool RestoreState(int) override { return false; }
-    bool GetPoint(int, PointInfo&) const override { return false; }
-    int GetCurrentPointIndex() const override { return 0; }
-};
-
-// The waypoint made from the place; only its existence matters here.
-class NewWaypoint : public Waypoints::IWaypoint {
-public:
-    int GetKind() override { return 1; }
-    UserDataObjects::UdoID_t GetId() override { return 0; }
-    QString GetName() override { return name; }
-    QString GetTimeText() override { return {}; }
-    QString GetComment() override { return {}; }
-    bool IsFavorite() override { return false; }
-    bool HasMedia() override { return false; }
-    QString GetFilePath() override { return {}; }
-    uint16_t GetSymbolId() override { return 0; }
-    QPixmap GetIcon(int, int) override { return {}; }
-    UserDataObjects::RoutePtr CreateGotoRoute() override { return {}; }
-    QSharedPointer<UserDataObjects::CPositionInfo> GetPositionInfo() override { return {}; }
-    UserDataObjects::UdoPosition GetPosition() override { return {}; }
-    bool IsChildWaypoint() override { return false; }
-    QString GetChildCode() override { return {}; }
-    bool SetName(const QString& text) override
-    {
-        name = text;
-        return true;
-    }
-    bool SetSymbol(int) override { return true; }
-    bool SetComment(const QString&) override { return true; }
-    void SetAltitude(const double*) override {}
-    void SetAltitudeText(const QString&) override {}
-    void SetPositionFromTexts(const QString&, const QString&, const QString&, int, uint8_t) override {}
-    void SetPosition(double, double) override {}
-    void SetFavorite(bool) override {}
-    void Project(const QString&, const QString&, int) override {}
-    int Save() override { return 0; }
-    int Delete() override { return 0; }
-    UserDataObjects::CMediaAttachments* Media() override { return nullptr; }
-
-    QString name;
-};
-
 class WaypointsDouble : public Waypoints::IWaypointsDataManager {
 public:
     Waypoints::IWaypointListPtr CreateList(const QString&) override { return {}; }
     Waypoints::IWaypointPtr GetObject(UserDataObjects::UdoID_t) override { return {}; }
     Waypoints::IWaypointPtr EditObject(Waypoints::IWaypointPtr object) override { return object; }
-    Waypoints::IWaypointPtr CreateObject() override { return QSharedPointer<NewWaypoint>::create(); }
+    // The waypoint made from the place: only it and its name matter here.
+    Waypoints::IWaypointPtr CreateObject() override
+    {
+        return QSharedPointer<wptscreentest::FakeWaypoint>::create(0, QString(), 0.0, 0.0, 0.0, nullptr, nullptr);
+    }
     bool DeleteAll() override { return false; }
     Waypoints::IWaypointPtr CreateWaypoint(double, double, double, const QString&) override { return CreateObject(); }
     bool HasFreeSpace() override { return true; }
@@ -133,28 +92,20 @@ public:
 };
 
 // A place on the map: its route (none when unset), its pictures, the waypoints made from it.
-class Place : public ns_PlaceSearch::CMapObjectBase {
+class Place : public poiscreentest::MapObjectDouble {
 public:
-    Place(QString name, UnitFormatter* formatter) : name(std::move(name)), m_formatter(formatter) {}
+    Place(QString name, UnitFormatter* formatter)
+        : MapObjectDouble(std::move(name), 7, 46.948, 7.4474, Qt::darkCyan), m_formatter(formatter)
+    {
+    }
 
-    QString name;
     int pictures = 0;
     bool routable = true;
     int routesMade = 0;
     std::vector<Waypoints::IWaypointsDataManager*> waypointManagers;
 
-    int GetType() override { return 7; }
-    QString& GetName(QString& out) override { return out = name; }
-    QPixmap& GetIcon(QPixmap& out, int width, int height) override
-    {
-        out = QPixmap(width, height);
-        out.fill(Qt::darkCyan);
-        return out;
-    }
     void GetDescription(QString& out) override { out = QStringLiteral("Bakery and caf\u00E9, open from 7 am"); }
     int GetAttachmentCount(int kind) override { return kind == ns_PlaceSearch::kPictureAttachments ? pictures : 0; }
-    double GetLatitude() override { return 46.948; }
-    double GetLongitude() override { return 7.4474; }
     ns_PlaceSearch::CPositionInfo_Ptr GetPositionInfo() override
     {
         return ns_PlaceSearch::CPositionInfo_Ptr(new FixedPositionInfo(GetLatitude(), GetLongitude(), m_formatter));
@@ -162,7 +113,7 @@ public:
     void CreateGotoRoute(ns_PlaceSearch::IRoute_Ptr& out) override
     {
         ++routesMade;
-        out = routable ? ns_PlaceSearch::IRoute_Ptr(new TestRoute) : ns_PlaceSearch::IRoute_Ptr();
+        out = routable ? ns_PlaceSearch::IRoute_Ptr(new poiscreentest::RouteDouble) : ns_PlaceSearch::IRoute_Ptr();
     }
     void CreateWaypoint(Waypoints::IWaypointPtr& out, Waypoints::IWaypointsDataManager* manager) override
     {

@@ -21,12 +21,15 @@
 #include "POICategoryListScreen.h"
 #include "POIListFlowMngr.h"
 #include "POIRegionInfoScreen.h"
+#include "PoiObjectDoubles.h"
 #include "SavedSearchText.h"
 #include "ScreenLinks.h"
 #include "SearchLocation.h"
 #include "TescaContextMenu.h"
 #include "TescaInfoPopup.h"
+#include "TranslationTemplate.h"
 #include "cvnCManager.h"
+#include "cvnQuietMapEntries.h"
 #include "cvnScriptedTextInput.h"
 
 #include <QSignalSpy>
@@ -42,34 +45,11 @@ using namespace ns_PlaceSearch;
 
 // ---- The scripted tree ----
 
-class NamedRow : public ISearchableObject {
-public:
-    explicit NamedRow(QString name, QColor color) : name(std::move(name)), color(color) {}
-    int GetType() override { return 0; }
-    QString& GetName(QString& out) override
-    {
-        out = name;
-        return out;
-    }
-    QPixmap& GetIcon(QPixmap& out, int width, int height) override
-    {
-        out = QPixmap(width, height);
-        out.fill(color);
-        return out;
-    }
-    QString name;
-    QColor color;
-};
-
-class RouteDouble : public RouteManager::IRoute {
-public:
-    int GetPointCount() const override { return 1; }
-    int GetRouteType() const override { return RouteManager::kGotoRoute; }
-    bool SaveState(int) const override { return true; }
-    bool RestoreState(int) override { return true; }
-    bool GetPoint(int, PointInfo&) const override { return false; }
-    int GetCurrentPointIndex() const override { return 0; }
-};
+// A row that is no place: a category or a plain row.
+ISearchableObject_Ptr NamedRow(const QString& name, QColor color)
+{
+    return ISearchableObject_Ptr(new ResultDouble(name, color, 0));
+}
 
 class AddressDouble : public IPOIAddressData {
 public:
@@ -96,10 +76,10 @@ public:
 };
 
 // A place on the map; a route to it only when told.
-class PlaceDouble : public CMapObjectBase {
+class PlaceDouble : public MapObjectDouble {
 public:
     PlaceDouble(QString name, bool routable, bool placed = true)
-        : name(std::move(name)), routable(routable), placed(placed)
+        : MapObjectDouble(std::move(name), 4, 47.5, 8.5, Qt::darkCyan), routable(routable), placed(placed)
     {
     }
     CPositionInfo_Ptr GetPositionInfo() override
@@ -110,28 +90,12 @@ public:
         position->moving = moving;
         return CPositionInfo_Ptr(position);
     }
-    int GetType() override { return 4; }
-    QString& GetName(QString& out) override
-    {
-        out = name;
-        return out;
-    }
-    QPixmap& GetIcon(QPixmap& out, int width, int height) override
-    {
-        out = QPixmap(width, height);
-        out.fill(Qt::darkCyan);
-        return out;
-    }
-    void GetDescription(QString& out) override { out.clear(); }
-    double GetLatitude() override { return 47.5; }
-    double GetLongitude() override { return 8.5; }
     void CreateGotoRoute(IRoute_Ptr& out) override
     {
         ++routesAsked;
-        out = routable ? IRoute_Ptr(new RouteDouble) : IRoute_Ptr();
+        out = routable ? IRoute_Ptr(new RouteDouble(1, true)) : IRoute_Ptr();
     }
     void GetAddressData(IPOIAddressData_Ptr& out) override { out = IPOIAddressData_Ptr(new AddressDouble(name)); }
-    QString name;
     bool routable;
     bool placed;
     bool moving = false;
@@ -246,7 +210,7 @@ public:
         auto list = QSharedPointer<CItemListOf<ISearchableObject_Ptr>>::create();
         int hue = 0;
         for (const Row& row : rows)
-            list->Append(ISearchableObject_Ptr(new NamedRow(row.name, QColor::fromHsv((hue += 70) % 360, 180, 200))));
+            list->Append(NamedRow(row.name, QColor::fromHsv((hue += 70) % 360, 180, 200)));
         return list;
     }
     QList<IQuery_Ptr> CreateChildQueries(int index) override
@@ -317,16 +281,10 @@ public:
     }
 };
 
-// The map flow's entries as the list flows call them.
-class MapEntriesDouble : public IMapFlowEntries {
+// The map flow's entries as the list flows call them; the others quiet.
+class MapEntriesDouble : public cvnCommonScreensTesting::QuietMapEntries {
 public:
     std::vector<std::string> calls;
-    UIFlowMngr* StartPlayTrack(QWidget*, const char*, TMapRect, UserDataObjects::UdoID_t, IPlayTrackManager*) override
-    {
-        return nullptr;
-    }
-    void StopPlayTrack() override {}
-    void EndShowAreaOnMap() override {}
     void Disconnect(QObject*) override { calls.emplace_back("disconnect"); }
     UIFlowMngr* ViewOnMap(QWidget*, TMapRect, const char* cancelSlot, unsigned) override
     {
@@ -338,18 +296,9 @@ public:
         calls.push_back(std::string("point ") + pointSlot + " " + cancelSlot);
         return nullptr;
     }
-    UIFlowMngr* GetMultiPointsFromMap(QWidget*, Routes::IRouteDataPtr, const char*, const char*, const char*) override
-    {
-        return nullptr;
-    }
-    bool UpdateMap() override { return false; }
     UIFlowMngr* PreviewOnMap(QWidget*, RouteManager::IRoutePtr route, const char* cancelSlot) override
     {
         calls.push_back(std::string("preview ") + (route.isNull() ? "null " : "route ") + cancelSlot);
-        return nullptr;
-    }
-    UIFlowMngr* PreviewAreaOnMap(QWidget*, RouteManager::IRoutePtr, Routes::IRouteDataPtr, const char*) override
-    {
         return nullptr;
     }
     UIFlowMngr* Show() override
@@ -357,7 +306,6 @@ public:
         calls.emplace_back("show");
         return nullptr;
     }
-    UIFlowMngr* ActiveTrackAreaShow() override { return nullptr; }
 };
 
 class POIListFlowTest : public PoiListScreenTest {
@@ -440,7 +388,7 @@ protected:
                      places(QStringLiteral("Restaurants"),
                             {ISearchableObject_Ptr(new PlaceDouble(QStringLiteral("Alpine Grill"), true)),
                              ISearchableObject_Ptr(new PlaceDouble(QStringLiteral("Lake View"), false)),
-                             ISearchableObject_Ptr(new NamedRow(QStringLiteral("Plain Row"), Qt::gray))})},
+                             NamedRow(QStringLiteral("Plain Row"), Qt::gray)})},
                     {QStringLiteral("Cafes"), places(QStringLiteral("Cafes"), {})}});
         };
         std::vector<ISearchableObject_Ptr> marine{
@@ -502,6 +450,13 @@ protected:
         auto* list = cvnLayoutHostTesting::Find<CvnVirtualList>(flow->CurrentScreen(), "listPOICategory");
         ASSERT_NE(list, nullptr);
         Tap(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+    }
+    // From the root down to the restaurants' list of places.
+    static void WalkToRestaurants(CCPOIListFlowBase* flow)
+    {
+        TapCategory(flow, "Food & Drink");
+        TapCategory(flow, "Restaurants");
+        ASSERT_TRUE(ShowsPlaces(flow));
     }
     static void TapPlace(CCPOIListFlowBase* flow, int row)
     {
@@ -622,9 +577,7 @@ TEST_F(POIListFlowTest, SearchByNameFiltersTheListOfPlaces)
 {
     CCPOIListFlowBase* flow = Open();
     ASSERT_NE(flow, nullptr);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
-    ASSERT_TRUE(ShowsPlaces(flow));
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     names_.text = QStringLiteral("Alp");
     flow->OnSearchByName();
     ASSERT_TRUE(ShowsPlaces(flow));
@@ -711,9 +664,7 @@ TEST_F(POIListFlowTest, MenuTable)
         CCPOIListFlowBase* flow = Open(c.flowType, "MenuCase");
         ASSERT_NE(flow, nullptr);
         if (c.placeList) {
-            TapCategory(flow, "Food & Drink");
-            TapCategory(flow, "Restaurants");
-            ASSERT_TRUE(ShowsPlaces(flow));
+            ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
             lastPlaces_->method = c.locationMode;
         }
         if (c.queryRunning)
@@ -748,9 +699,7 @@ TEST_F(POIListFlowTest, SortSearchMethodAndAbortActOnTheCurrentList)
     UseSwitches(nullptr, "1");
     CCPOIListFlowBase* flow = Open();
     ASSERT_NE(flow, nullptr);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
-    ASSERT_TRUE(ShowsPlaces(flow));
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     PlaceLevel_Ptr places = lastPlaces_;
 
     flow->OnSortByName();
@@ -830,9 +779,7 @@ TEST_F(POIListFlowTest, ReloadRestoresListLocationFilterAndSort)
 {
     CCPOIListFlowBase* flow = Open();
     ASSERT_NE(flow, nullptr);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
-    ASSERT_TRUE(ShowsPlaces(flow));
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     names_.text = QStringLiteral("Alp");
     flow->OnSearchByName();
     lastPlaces_->method = 0;
@@ -891,8 +838,7 @@ TEST_F(POIListFlowTest, SearchCentreFromTheMap)
 {
     CCPOIListFlowBase* flow = Open();
     ASSERT_NE(flow, nullptr);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     const int runs = lastPlaces_->searches;
     for (const char* slot : {"OnPointOnMapData(IMapQuickInfo*)", "OnMapCanceled()"})
         EXPECT_GE(flow->metaObject()->indexOfSlot(slot), 0) << slot;
@@ -936,7 +882,7 @@ TEST_F(POIListFlowTest, PreviewAndGoNeedAnObjectAndItsRoute)
     ASSERT_NE(flow, nullptr);
     auto routable = QSharedPointer<PlaceDouble>::create(QStringLiteral("Alpine Grill"), true);
     auto unroutable = QSharedPointer<PlaceDouble>::create(QStringLiteral("Lake View"), false);
-    const ISearchableObject_Ptr plain(new NamedRow(QStringLiteral("Plain"), Qt::gray));
+    const ISearchableObject_Ptr plain = NamedRow(QStringLiteral("Plain"), Qt::gray);
 
     flow->OnPreviewObject(unroutable);
     flow->OnPreviewObject(plain);
@@ -963,8 +909,7 @@ TEST_F(POIListFlowTest, ViewOnMapWithoutBoxAndMapSelection)
     ASSERT_NE(flow, nullptr);
     flow->OnMultiPointViewOnMapPressed(0, 3);
     EXPECT_TRUE(mapEntries_.calls.empty());
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     flow->OnMultiPointViewOnMapPressed(0, 2);
     EXPECT_TRUE(mapEntries_.calls.empty());
     lastPlaces_->hasBox = true;
@@ -990,8 +935,7 @@ TEST_F(POIListFlowTest, APlaceOpensDetailsAndAStationItsTideFlow)
 {
     CCPOIListFlowBase* flow = Open();
     ASSERT_NE(flow, nullptr);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     TapPlace(flow, 0);
     EXPECT_EQ(opened_, (std::vector<std::string>{"POIDetailsFlow object", "POIDetailsFlow start"}));
     EXPECT_FALSE(flow->isVisible());
@@ -1049,9 +993,7 @@ TEST_F(POIListFlowTest, SelectionFlowEmitsSelectedOnceWithoutGoOrPreview)
     QObject::connect(flow, &POIListFlowMngr_Select::sigSelected, flow, &POIListFlowMngr_Select::AcceptSelection);
     QSignalSpy selected(flow, &POIListFlowMngr_Select::sigSelected);
     QSignalSpy left(flow, &UIFlowMngr::BackEvent);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
-    ASSERT_TRUE(ShowsPlaces(flow));
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     auto* list = qobject_cast<POIListScreen*>(flow->CurrentScreen());
     ASSERT_NE(list, nullptr);
 
@@ -1084,8 +1026,7 @@ TEST_F(POIListFlowTest, SaveFilterWithAnEmptyNameTakesTheTitle)
 {
     auto* flow = qobject_cast<POISetupFilterFlow*>(Open("POISetupFilterFlow", "POISetupFilterFlow"));
     ASSERT_NE(flow, nullptr);
-    TapCategory(flow, "Food & Drink");
-    TapCategory(flow, "Restaurants");
+    ASSERT_NO_FATAL_FAILURE(WalkToRestaurants(flow));
     QSignalSpy saved(flow, &POISetupFilterFlow::FilterSelected);
     QSignalSpy left(flow, &UIFlowMngr::BackEvent);
 
@@ -1122,7 +1063,7 @@ TEST_F(POIListFlowTest, FormattersFillTheRows)
 {
     const ISearchableObject_Ptr place(new PlaceDouble(QStringLiteral("Alpine Grill"), true));
     const ISearchableObject_Ptr unplaced(new PlaceDouble(QStringLiteral("Nowhere"), true, false));
-    const ISearchableObject_Ptr plain(new NamedRow(QStringLiteral("Plain"), Qt::gray));
+    const ISearchableObject_Ptr plain = NamedRow(QStringLiteral("Plain"), Qt::gray);
     struct Case {
         bool full;
         bool selection;
@@ -1203,6 +1144,23 @@ TEST_F(POIListFlowTest, PlaceListOverTheFakeEngine)
     TapPlace(flow, 0);
     EXPECT_EQ(opened_, (std::vector<std::string>{"POIDetailsFlow object", "POIDetailsFlow start"}));
     EXPECT_TRUE(flow->isVisible());
+}
+
+// lupdate finds the list flows' and the detail flow's texts each in its class's context: the
+// menus, the compass points of the rows and the questions.
+TEST(PoiFlowTexts, LupdateListsTheFlowContexts)
+{
+    TemplateTexts contexts;
+    ASSERT_NO_FATAL_FAILURE(ReadTemplateTexts(POI_FLOWS_TEMPLATE, contexts));
+    EXPECT_EQ(contexts["CCPOIListFlowBase"],
+              (std::set<std::string> {"N", "NE", "E", "SE", "S", "SW", "W", "NW", "Query aborted", "Abort searching",
+                                      "View on Map", "Sort by Name", "Sort by Distance", "Search by Name...",
+                                      "Select Location", "Alphabetical search", "Distance search", "Regions",
+                                      "Select Map"}));
+    EXPECT_EQ(contexts["POISetupFilterFlow"], (std::set<std::string> {"Save", "Enter Name"}));
+    EXPECT_EQ(contexts["POIDetailFlowMngr"], (std::set<std::string> {"GO", "Preview on Map", "Save as Waypoint",
+                                                                      "Save this POI as a Waypoint?", "Save"}));
+    EXPECT_EQ(contexts.size(), 3u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "POIListScreen.h"
 #include "PlaceSearchObjects.h"
 #include "PoiFlowFake.h"
+#include "PoiObjectDoubles.h"
 #include "ProductConfig.h"
 #include "UIFlowMngr.h"
 #include "UiHelpers.h"
@@ -31,24 +32,13 @@
 
 namespace poiscreentest {
 
-// A result as the list shows it.
-class ResultDouble : public ns_PlaceSearch::ISearchableObject {
+// A result as the list shows it; of the given type (4 unless told).
+class ResultDouble : public NamedObjectDouble<ns_PlaceSearch::ISearchableObject> {
 public:
-    explicit ResultDouble(QString name, QColor color = Qt::darkGreen) : name(std::move(name)), color(color) {}
-    int GetType() override { return 4; }
-    QString& GetName(QString& out) override
+    explicit ResultDouble(QString name, QColor color = Qt::darkGreen, int type = 4)
+        : NamedObjectDouble(std::move(name), type, color)
     {
-        out = name;
-        return out;
     }
-    QPixmap& GetIcon(QPixmap& out, int width, int height) override
-    {
-        out = QPixmap(width, height);
-        out.fill(color);
-        return out;
-    }
-    QString name;
-    QColor color;
 };
 
 inline std::vector<ns_PlaceSearch::ISearchableObject_Ptr> Results(int count)

@@ -9,6 +9,7 @@
 // Before the flow fake, which registers the query types.
 #include "PlaceSearchQuery.h"
 #include "PoiFlowFake.h"
+#include "PoiObjectDoubles.h"
 #include "ProductConfig.h"
 #include "UiHelpers.h"
 #include "cvnLayoutScreenSteps.h"
@@ -45,24 +46,9 @@ public:
 };
 
 // A point of interest with the pictures the test gives it.
-class PictureObject : public ns_PlaceSearch::CMapObjectBase {
+class PictureObject : public poiscreentest::MapObjectDouble {
 public:
-    explicit PictureObject(QString name) : name(std::move(name)) {}
-    int GetType() override { return 4; }
-    QString& GetName(QString& out) override
-    {
-        out = name;
-        return out;
-    }
-    QPixmap& GetIcon(QPixmap& out, int width, int height) override
-    {
-        out = QPixmap(width, height);
-        out.fill(Qt::darkGreen);
-        return out;
-    }
-    void GetDescription(QString& out) override { out.clear(); }
-    double GetLatitude() override { return 47.0; }
-    double GetLongitude() override { return 8.0; }
+    explicit PictureObject(QString name) : MapObjectDouble(std::move(name), 4, 47.0, 8.0, Qt::darkGreen) {}
     int GetAttachmentCount(int kind) override
     {
         return kind == ns_PlaceSearch::kPictureAttachments ? static_cast<int>(pictures.size()) : 0;
@@ -78,7 +64,6 @@ public:
         pictures.push_back(ns_PlaceSearch::IAttachment_Ptr(new FakeAttachment(type, bytes, null)));
     }
 
-    QString name;
     std::vector<ns_PlaceSearch::IAttachment_Ptr> pictures;
 };
 

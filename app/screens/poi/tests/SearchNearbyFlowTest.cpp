@@ -11,11 +11,13 @@
 #include "GeocacheInterfaces.h"
 #include "MapObjectLinks.h"
 #include "MapServiceLinks.h"
+#include "PoiObjectDoubles.h"
 #include "ProductConfig.h"
 #include "ScreenLinks.h"
 #include "SearchNearByDataProvider.h"
 #include "TescaBaseScreen.h"
 #include "TideStationLink.h"
+#include "TranslationTemplate.h"
 #include "UdoFramework.h"
 #include "UgdsApi.h"
 #include "UiHelpers.h"
@@ -25,17 +27,17 @@
 #include "cvnLayoutScreenSteps.h"
 #include "cvnMainFrameRoot.h"
 #include "cvnPlainBackground.h"
+#include "cvnQuietMapEntries.h"
 #include "cvnWidgetTesting.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,40 +126,18 @@ private:
 
 // ---- Objects ----
 
-class FakeRoute : public RouteManager::IRoute {
+// A place at the centre; its own route where it has one.
+class Place : public poiscreentest::MapObjectDouble {
 public:
-    int GetPointCount() const override { return 2; }
-    int GetRouteType() const override { return RouteManager::kGotoRoute; }
-    bool SaveState(int) const override { return false; }
-    bool RestoreState(int) override { return false; }
-    bool GetPoint(int, PointInfo&) const override { return false; }
-    int GetCurrentPointIndex() const override { return 0; }
-};
-
-class Place : public ns_PlaceSearch::CMapObjectBase {
-public:
-    Place(QString name, bool routable) : name(std::move(name)), routable(routable) {}
-    int GetType() override { return 9; }
-    QString& GetName(QString& out) override
+    Place(QString name, bool routable)
+        : MapObjectDouble(std::move(name), 9, kLatitude, kLongitude, Qt::darkGreen), routable(routable)
     {
-        out = name;
-        return out;
     }
-    QPixmap& GetIcon(QPixmap& out, int width, int height) override
-    {
-        out = QPixmap(width, height);
-        out.fill(Qt::darkGreen);
-        return out;
-    }
-    void GetDescription(QString& out) override { out.clear(); }
-    double GetLatitude() override { return kLatitude; }
-    double GetLongitude() override { return kLongitude; }
     void CreateGotoRoute(ns_PlaceSearch::IRoute_Ptr& out) override
     {
-        out = routable ? ns_PlaceSearch::IRoute_Ptr(new FakeRoute) : nullptr;
+        out = routable ? ns_PlaceSearch::IRoute_Ptr(new poiscreentest::RouteDouble(2)) : nullptr;
     }
 
-    QString name;
     bool routable;
 };
 
@@ -278,7 +258,7 @@ public:
     RouteManager::IRoutePtr CreateRouteTo(ID id) override
     {
         log->push_back("route to " + std::to_string(id));
-        return RouteManager::IRoutePtr(new FakeRoute);
+        return RouteManager::IRoutePtr(new poiscreentest::RouteDouble(2));
     }
     bool FollowTrack(ID id) override
     {
@@ -308,34 +288,15 @@ public:
     }
 };
 
-class MapEntries : public IMapFlowEntries {
+// The map shown after GO; the other entries quiet.
+class MapEntries : public cvnCommonScreensTesting::QuietMapEntries {
 public:
     std::vector<std::string>* log = nullptr;
-    UIFlowMngr* StartPlayTrack(QWidget*, const char*, TMapRect, UserDataObjects::UdoID_t, IPlayTrackManager*) override
-    {
-        return nullptr;
-    }
-    void StopPlayTrack() override {}
-    void EndShowAreaOnMap() override {}
-    void Disconnect(QObject*) override {}
-    UIFlowMngr* ViewOnMap(QWidget*, TMapRect, const char*, unsigned) override { return nullptr; }
-    UIFlowMngr* GetPointFromMap(QWidget*, const char*, const char*) override { return nullptr; }
-    UIFlowMngr* GetMultiPointsFromMap(QWidget*, Routes::IRouteDataPtr, const char*, const char*, const char*) override
-    {
-        return nullptr;
-    }
-    bool UpdateMap() override { return false; }
-    UIFlowMngr* PreviewOnMap(QWidget*, RouteManager::IRoutePtr, const char*) override { return nullptr; }
-    UIFlowMngr* PreviewAreaOnMap(QWidget*, RouteManager::IRoutePtr, Routes::IRouteDataPtr, const char*) override
-    {
-        return nullptr;
-    }
     UIFlowMngr* Show() override
     {
         log->push_back("map shown");
         return nullptr;
     }
-    UIFlowMngr* ActiveTrackAreaShow() override { return nullptr; }
 };
 
 // The geocache pages: each request recorded; a flow made when the test says so.
@@ -549,6 +510,15 @@ protected:
             Settle();
         return flow_->Provider()->GetCount();
     }
+    // The kinds ticked on the type screen, then OK: the list shown with that many rows.
+    void ShowList(std::initializer_list<const char*> kinds, int rows)
+    {
+        for (const char* kind : kinds)
+            Click(links_.typeScreen, kind);
+        Click(links_.typeScreen, "OKButton");
+        ASSERT_NE(links_.listScreen, nullptr);
+        ASSERT_EQ(Rows(rows), rows);
+    }
     static bool Shown(const QWidget* screen) { return screen != nullptr && screen->isVisible(); }
     void Save(QWidget* screen, const char* name)
     {
@@ -716,10 +686,7 @@ TEST_F(SearchNearbyFlowTest, ChildWaypointWithoutParentWarns)
         new Waypoints::CWaypoint(nullptr, kLatitude + 0.01, kLongitude, 0.0, QStringLiteral("Stage 1")));
     SearchNearbyFlowMngr* flow = Open(false);
     ASSERT_NE(flow, nullptr);
-    Click(links_.typeScreen, "ChildWptButton");
-    Click(links_.typeScreen, "OKButton");
-    ASSERT_NE(links_.listScreen, nullptr);
-    ASSERT_EQ(Rows(1), 1);
+    ASSERT_NO_FATAL_FAILURE(ShowList({"ChildWptButton"}, 1));
 
     emit links_.listScreen->ItemSelected(0);
     ASSERT_EQ(log_.size(), 1u);
@@ -777,11 +744,7 @@ TEST_F(SearchNearbyFlowTest, StoredObjectsOpenTheirDetailFlows)
     };
     SearchNearbyFlowMngr* flow = Open(false);
     ASSERT_NE(flow, nullptr);
-    for (const char* kind : {"wptButton", "GeocacheButton", "RouteButton", "TrackButton"})
-        Click(links_.typeScreen, kind);
-    Click(links_.typeScreen, "OKButton");
-    ASSERT_NE(links_.listScreen, nullptr);
-    ASSERT_EQ(Rows(6), 6);
+    ASSERT_NO_FATAL_FAILURE(ShowList({"wptButton", "GeocacheButton", "RouteButton", "TrackButton"}, 6));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
@@ -803,10 +766,7 @@ TEST_F(SearchNearbyFlowTest, ChildWaypointOpensItsParentGeocache)
     links_.parents[0x55] = 0x31;
     SearchNearbyFlowMngr* flow = Open(false);
     ASSERT_NE(flow, nullptr);
-    Click(links_.typeScreen, "ChildWptButton");
-    Click(links_.typeScreen, "OKButton");
-    ASSERT_NE(links_.listScreen, nullptr);
-    ASSERT_EQ(Rows(1), 1);
+    ASSERT_NO_FATAL_FAILURE(ShowList({"ChildWptButton"}, 1));
     emit links_.listScreen->ItemSelected(0);
     log_.clear();
     EXPECT_TRUE(InvokeBySignature(flow, "1OnShowParentGC()"));
@@ -855,10 +815,7 @@ TEST_F(SearchNearbyFlowTest, PlaceOpensTheDetailFlowOfItsKind)
         tideLeaves_ = c.tideLeaves;
         SearchNearbyFlowMngr* flow = Open(false);
         ASSERT_NE(flow, nullptr);
-        Click(links_.typeScreen, "POIButton");
-        Click(links_.typeScreen, "OKButton");
-        ASSERT_NE(links_.listScreen, nullptr);
-        ASSERT_EQ(Rows(3), 3);
+        ASSERT_NO_FATAL_FAILURE(ShowList({"POIButton"}, 3));
         if (c.row == 0) {
             links_.listScreen->Refresh();
             EXPECT_EQ(Text(links_.listScreen, "txtNumOfCaches"), QStringLiteral("3"));
@@ -917,11 +874,7 @@ TEST_F(SearchNearbyFlowTest, GoNavigatesByKind)
     };
     SearchNearbyFlowMngr* flow = Open(false);
     ASSERT_NE(flow, nullptr);
-    for (const char* kind : {"POIButton", "GeocacheButton", "TrackButton", "RouteButton"})
-        Click(links_.typeScreen, kind);
-    Click(links_.typeScreen, "OKButton");
-    ASSERT_NE(links_.listScreen, nullptr);
-    ASSERT_EQ(Rows(5), 5);
+    ASSERT_NO_FATAL_FAILURE(ShowList({"POIButton", "GeocacheButton", "TrackButton", "RouteButton"}, 5));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         log_.clear();
@@ -965,21 +918,8 @@ TEST_F(SearchNearbyFlowTest, LiteralSignaturesResolve)
 // title stays untranslated.
 TEST(SearchNearbyFlowTexts, LupdateListsTheFlowContext)
 {
-    QFile file(QStringLiteral(SEARCH_NEARBY_TEMPLATE));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SEARCH_NEARBY_TEMPLATE;
-    std::map<std::string, std::set<std::string>> contexts;
-    QXmlStreamReader xml(&file);
-    std::string context;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText().toStdString();
-        else if (xml.name() == QLatin1String("source"))
-            contexts[context].insert(xml.readElementText().toStdString());
-    }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    poiscreentest::TemplateTexts contexts;
+    ASSERT_NO_FATAL_FAILURE(poiscreentest::ReadTemplateTexts(SEARCH_NEARBY_TEMPLATE, contexts));
     EXPECT_EQ(contexts["SearchNearbyFlowMngr"],
               (std::set<std::string> {"You need select at least one type of objects.", "Warning",
                                       "Parent Geocache not found", "View On Map", "Close", "Search"}));
