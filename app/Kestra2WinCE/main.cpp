@@ -8,6 +8,7 @@
 #include "POIDDEScreen.h"
 #include "POILocationScreen.h"
 #include "PoiLevelEngine.h"
+#include "PlaceSearchServices.h"
 #include "PoiSearchFront.h"
 #include "QueryRegistries.h"
 #include "RoutingConfigReaders.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
     ns_PlaceSearch::InstallPoiLevelEngine();
     ns_PlaceSearch::InstallEngineCategoryGroupMaker();
     ns_PlaceSearch::InstallPoiSearchFront();
+    // The POI visibility list browses its categories, and the nearby search finds its places,
+    // through the place search.
+    ns_PlaceSearch::InstallPlaceSearchServices();
     // The tide and current flow opens the place search's direction and location screens.
     SetTideCurrentPOIScreenMakers([](UIFlowMngr* flow) -> QWidget* { return new POIDDEScreen(flow, flow); },
                                   [](ICommonSettings* common, UIFlowMngr* flow) -> QWidget* {
