@@ -17,10 +17,12 @@
 // The factories of flows whose headers bring the user-data objects' own pointer types, which
 // the map flow's headers here name by their small views: declared, not included.
 UIFlowMngr* CreateAlarmFlow();
+UIFlowMngr* CreateAreaPointsFlow();
 UIFlowMngr* CreateCurrTblFlow();
 UIFlowMngr* CreateExportFlow();
 UIFlowMngr* CreateFishHuntFlow();
 UIFlowMngr* CreateGcFlow();
+UIFlowMngr* CreateGotoRoutePtListFlow();
 UIFlowMngr* CreateHTMLViewerFlow();
 UIFlowMngr* CreateImportFlow();
 UIFlowMngr* CreatePOIDetailsFlow();
@@ -75,8 +77,8 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"ImportFlow", "ImportFlowMngr", CreateImportFlow},
         {"ExportFlow", "ExportFlowMngr", CreateExportFlow},
         {"SearchNearbyFlow", "SearchNearbyFlowMngr", CreateSearchNearbyFlow},
-        {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", nullptr},
-        {"AreaPointsFlow", "AreaPointsFlowMngr", nullptr},
+        {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", CreateGotoRoutePtListFlow},
+        {"AreaPointsFlow", "AreaPointsFlowMngr", CreateAreaPointsFlow},
         {"InputTextFlow", "TextInputFlowMngr", CreateTextInputFlow},
         {"TideCurrentFlow", "TideCurrentFlowMngr", CreateTideCurrentFlow},
         {"TideTblFlow", "TideTblFlowMngr", CreateTideTblFlow},

@@ -11,6 +11,7 @@
 #include "PlaceSearchServices.h"
 #include "PoiSearchFront.h"
 #include "QueryRegistries.h"
+#include "SearchNearbyScreens.h"
 #include "RoutingConfigReaders.h"
 #include "RoutingReadersHook.h"
 #include "TescaTitleBarProvider.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     // The POI visibility list browses its categories, and the nearby search finds its places,
     // through the place search.
     ns_PlaceSearch::InstallPlaceSearchServices();
+    // The nearby search's type and list screens and its links to the stored objects.
+    InstallSearchNearbyLinks();
     // The tide and current flow opens the place search's direction and location screens.
     SetTideCurrentPOIScreenMakers([](UIFlowMngr* flow) -> QWidget* { return new POIDDEScreen(flow, flow); },
                                   [](ICommonSettings* common, UIFlowMngr* flow) -> QWidget* {

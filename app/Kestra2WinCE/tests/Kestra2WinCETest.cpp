@@ -250,11 +250,11 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
             made.append(type);
     }
     made.sort();
-    EXPECT_EQ(made, (QStringList{QStringLiteral("AlarmFlow"), QStringLiteral("AwardsFlow"),
+    EXPECT_EQ(made, (QStringList{QStringLiteral("AlarmFlow"), QStringLiteral("AreaPointsFlow"), QStringLiteral("AwardsFlow"),
                                  QStringLiteral("CoordEditorFlow"), QStringLiteral("CoordSettingsFlow"),
                                  QStringLiteral("CurrTblFlow"), QStringLiteral("DashboardFlow"),
                                  QStringLiteral("ExportFlow"), QStringLiteral("FishHuntFlow"),
-                                 QStringLiteral("GcFlow"),
+                                 QStringLiteral("GcFlow"), QStringLiteral("GotoRoutePtListFlow"),
                                  QStringLiteral("HTMLViewerFlow"), QStringLiteral("HiddenMenuFlow"),
                                  QStringLiteral("ImportFlow"), QStringLiteral("InputTextFlow"),
                                  QStringLiteral("MainMenuFlow"), QStringLiteral("MapFlow"),

@@ -23,6 +23,8 @@ constexpr unsigned short kWarningOk = 0x1010;
 // Every geocache status but "Found".
 constexpr uint8_t kAllButFound = 62;
 constexpr uint8_t kFoundStatus = 0x01;
+// Degrees on each side of the search centre shown by "View On Map".
+constexpr double kViewSpan = 0.1;
 
 ISearchNearbyLinks* g_links = nullptr;
 
@@ -100,6 +102,37 @@ void SearchNearbyFlowMngr::Start()
     for (const int kind : {kWaypoints, kTracks, kPlaces, kRoutes, kChildWaypoints})
         m_provider->SetKindSelected(kind, false);
     OnShowList();
+}
+
+void SearchNearbyFlowMngr::SetPosition(double latitude, double longitude)
+{
+    m_latitude = latitude;
+    m_longitude = longitude;
+    m_provider->SetPosition(longitude, latitude);
+}
+
+void SearchNearbyFlowMngr::QueryInterface(ISearchNearby** out)
+{
+    if (out != nullptr && m_provider != nullptr)
+        *out = m_provider;
+}
+
+void SearchNearbyFlowMngr::OnViewMap()
+{
+    TMapRect rect;
+    rect.west = m_longitude - kViewSpan;
+    rect.east = m_longitude + kViewSpan;
+    rect.lat1 = m_latitude + kViewSpan;
+    rect.lat2 = m_latitude - kViewSpan;
+    m_provider->ForceObjectsVisibility();
+    MainMapFlowViewOnMap(this, rect, "1OnMapCanceled()", 0);
+}
+
+void SearchNearbyFlowMngr::OnMapCanceled()
+{
+    MainMapFlowDisconnect(this);
+    m_provider->RestoreVsibilityState();
+    show();
 }
 
 void SearchNearbyFlowMngr::SetViewNearesGCMode(bool on)

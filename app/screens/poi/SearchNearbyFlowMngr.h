@@ -99,6 +99,13 @@ public:
     bool IsNearestGeocacheMode() const { return m_nearestGcMode; }
 
 public slots:
+    // Degrees; the provider keeps a changed centre only.
+    void SetPosition(double latitude, double longitude);
+    // The provider's interface; the pointer is left alone without one.
+    void QueryInterface(ISearchNearby** out);
+    // The results on the map, 0.1 degree around the search centre.
+    void OnViewMap();
+    void OnMapCanceled();
     void SetViewNearesGCMode(bool on);
     void OnSelectTypes();
     void OnShowList();
@@ -123,6 +130,9 @@ private:
     SearchNearByDataProvider* m_provider = nullptr;
     ISearchNearbyLinks::WaypointPtr m_childWaypoint;
     bool m_nearestGcMode = false;
+    // The search centre as last given, for the map rectangle (degrees).
+    double m_latitude = 0;
+    double m_longitude = 0;
     QPointer<QWidget> m_typeScreen;
     QPointer<QWidget> m_listScreen;
 };

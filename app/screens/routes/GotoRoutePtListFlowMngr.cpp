@@ -1,6 +1,7 @@
 #include "GotoRoutePtListFlowMngr.h"
 
 #include "CGotoRoutePtListProvider.h"
+#include "GotoRoutePtListScreen.h"
 
 GotoRoutePtListFlowMngr::GotoRoutePtListFlowMngr(QWidget* parent, ProviderMaker maker)
     : UIFlowMngr(parent), m_maker(std::move(maker))
@@ -11,14 +12,38 @@ GotoRoutePtListFlowMngr::GotoRoutePtListFlowMngr(QWidget* parent, ProviderMaker 
 
 GotoRoutePtListFlowMngr::~GotoRoutePtListFlowMngr() = default;
 
-void GotoRoutePtListFlowMngr::SetRoute(RouteManager::IRoutePtr route) { m_route = std::move(route); }
+void GotoRoutePtListFlowMngr::SetRoute(RouteManager::IRoutePtr route)
+{
+    // The provider of an earlier route lists that route's points: it goes with it.
+    m_provider.reset();
+    m_route = std::move(route);
+    // A list already shown must not read through the provider just deleted.
+    if (m_screen != nullptr)
+        m_screen->ReInit(this);
+}
 
 void GotoRoutePtListFlowMngr::Start()
 {
-    if (!m_provider && m_route)
+    if (!m_provider && m_route) {
         m_provider = m_maker(m_route);
-    if (!m_provider)
+        if (m_provider && m_screen != nullptr)
+            m_screen->ReInit(this);
+    }
+    // Without a route or a provider there is nothing to list, and a flow showing nothing
+    // would hold the map away: back at once.
+    if (!m_provider) {
         SendBackEvent();
+        return;
+    }
+    if (m_screen != nullptr)
+        return;
+    m_screen = CreateScreen();
+    m_screen->show();
+}
+
+GotoRoutePtListScreen* GotoRoutePtListFlowMngr::CreateScreen()
+{
+    return new GotoRoutePtListScreen(this, this);
 }
 
 void GotoRoutePtListFlowMngr::OnBack() { SendBackEvent(); }

@@ -3,9 +3,12 @@
 // point-list provider by signature and reports a choice with sigGotoPoint(int).
 #pragma once
 
+#include "GotoRoutePtListScreen.h"
 #include "IGotoRoutePtListProvider.h"
 #include "IRoute.h"
 #include "UIFlowMngr.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -20,11 +23,12 @@ public:
     explicit GotoRoutePtListFlowMngr(QWidget* parent = nullptr, ProviderMaker maker = {});
     ~GotoRoutePtListFlowMngr() override;
 
-    // Makes the provider from the route given; without one the flow has nothing to list and
-    // sends its back event.
+    // Makes the provider from the route given and shows the list, once; without a provider the
+    // flow has nothing to list and sends its back event.
     void Start() override;
 
     IGotoRoutePtListProvider* Provider() const { return m_provider.get(); }
+    GotoRoutePtListScreen* Screen() const { return m_screen; }
 
 protected slots:
     void OnBack();
@@ -35,11 +39,14 @@ public:
 
 protected:
     Q_INVOKABLE void QueryInterface(IGotoRoutePtListProvider** out);
+    // The list screen, with the flow as owner and parent.
+    virtual GotoRoutePtListScreen* CreateScreen();
 
 private:
     ProviderMaker m_maker;
     RouteManager::IRoutePtr m_route;
     std::unique_ptr<IGotoRoutePtListProvider> m_provider;
+    QPointer<GotoRoutePtListScreen> m_screen;
 };
 
 // The factory of the flow type's row.

@@ -4,6 +4,7 @@
 #include "ObjectCreationWarnings.h"
 #include "ScreenLinks.h"
 #include "TescaBaseScreen.h"
+#include "TrackReplayScreen.h"
 #include "UIFlowMngr.h"
 
 #include <QPointer>
@@ -30,7 +31,15 @@ UIFlowMngr* StartPlayTrack(QWidget* caller, const char* cancelSlot, double minLa
     rect.east = maxLon;
     rect.lat1 = minLat;
     rect.lat2 = maxLat;
-    return MainMapFlowStartPlayTrack(caller, cancelSlot, rect, track, manager);
+    UIFlowMngr* flow = MainMapFlowStartPlayTrack(caller, cancelSlot, rect, track, manager);
+    // The replay screen comes over the map once the map flow holds the replay manager; a replay
+    // started again finds its screen there.
+    if (flow != nullptr && manager != nullptr &&
+        flow->findChild<PlayTrackScreen*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        if (PlayTrackScreen* screen = CreatePlayTrackScreen(flow))
+            screen->show();
+    }
+    return flow;
 }
 
 void StopPlayTrack() { MainMapFlowStopPlayTrack(); }

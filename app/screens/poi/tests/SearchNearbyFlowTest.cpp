@@ -288,15 +288,30 @@ public:
     }
 };
 
-// The map shown after GO; the other entries quiet.
+// The map shown after GO, the rectangles asked for and the disconnections; the other entries
+// quiet.
 class MapEntries : public cvnCommonScreensTesting::QuietMapEntries {
 public:
+    struct View {
+        QWidget* caller;
+        TMapRect rect;
+        std::string cancelSlot;
+        unsigned id;
+    };
     std::vector<std::string>* log = nullptr;
+    std::vector<View> views;
+    std::vector<QObject*> disconnected;
     UIFlowMngr* Show() override
     {
         log->push_back("map shown");
         return nullptr;
     }
+    UIFlowMngr* ViewOnMap(QWidget* caller, TMapRect rect, const char* cancelSlot, unsigned id) override
+    {
+        views.push_back({caller, rect, cancelSlot != nullptr ? cancelSlot : "-", id});
+        return nullptr;
+    }
+    void Disconnect(QObject* receiver) override { disconnected.push_back(receiver); }
 };
 
 // The geocache pages: each request recorded; a flow made when the test says so.
@@ -904,7 +919,8 @@ TEST_F(SearchNearbyFlowTest, LiteralSignaturesResolve)
     for (const char* signature :
          {"SetViewNearesGCMode(bool)", "OnSelectTypes()", "OnShowList()", "ItemClicked(int)", "OnExitDetailsFlow()",
           "OnShowParentGC()", "OnExitParentGCFlow()", "OnGoClicked(int)", "OnContextMenu()", "OnListBackButton()",
-          "OnSearchContextMenu()", "SendBackEvent()", "OnBackEventClose(UIFlowMngr*)"})
+          "OnSearchContextMenu()", "SendBackEvent()", "OnBackEventClose(UIFlowMngr*)", "SetPosition(double,double)",
+          "QueryInterface(ISearchNearby**)", "OnViewMap()", "OnMapCanceled()"})
         EXPECT_GE(flow.indexOfMethod(QMetaObject::normalizedSignature(signature).constData()), 0) << signature;
     const QMetaObject& provider = SearchNearByDataProvider::staticMetaObject;
     for (const char* signature : {"RestoreVsibilityState()", "ForceObjectsVisibility()"})
@@ -912,6 +928,76 @@ TEST_F(SearchNearbyFlowTest, LiteralSignaturesResolve)
     const QByteArray tides = QMetaObject::normalizedSignature("SetMapObject(ns_PlaceSearch::ISearchableMapObject_Ptr)");
     EXPECT_GE(DetailsFlow::staticMetaObject.indexOfMethod(tides.constData()), 0);
     EXPECT_NE(QMetaType::fromName("ns_PlaceSearch::ISearchableMapObject_Ptr").id(), 0);
+}
+
+// The centre comes latitude first; only a changed one makes the provider search again, around it.
+TEST_F(SearchNearbyFlowTest, SetPositionSearchesAgainOnlyAroundAChangedCentre)
+{
+    managers_->ids[kWaypoints] = {0x11};
+    managers_->latitudes[0x11] = kLatitude + 0.01;
+    SearchNearbyFlowMngr* flow = Open(false);
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowList({"wptButton"}, 1));
+    qRegisterMetaType<ISearchNearby**>("ISearchNearby**");
+    ISearchNearby* asked = nullptr;
+    ASSERT_TRUE(InvokeBySignature(flow, "1QueryInterface(ISearchNearby**)", Q_ARG(ISearchNearby**, &asked)));
+    EXPECT_EQ(asked, static_cast<ISearchNearby*>(flow->Provider()));
+
+    struct Step {
+        const char* name;
+        double latitude, longitude;
+        bool searches;
+    };
+    const Step steps[] = {
+        {"the centre it has", kLatitude, kLongitude, false},
+        {"latitude moved", kLatitude + 0.2, kLongitude, true},
+        {"that centre again", kLatitude + 0.2, kLongitude, false},
+        {"longitude moved", kLatitude + 0.2, kLongitude - 0.3, true},
+    };
+    for (const Step& s : steps) {
+        const size_t before = queries_.size();
+        ASSERT_TRUE(InvokeBySignature(flow, "1SetPosition(double,double)", Q_ARG(double, s.latitude),
+                                      Q_ARG(double, s.longitude)));
+        EXPECT_EQ(Rows(1), 1) << s.name;
+        ASSERT_EQ(queries_.size() > before, s.searches) << s.name;
+        if (s.searches) {
+            const QString around = QStringLiteral("NEAREST(%1, %2)")
+                                       .arg(QString::number(s.latitude, 'f', 6), QString::number(s.longitude, 'f', 6));
+            EXPECT_TRUE(queries_.back().second.contains(around)) << s.name << ": " << queries_.back().second.toStdString();
+        }
+    }
+}
+
+// "View On Map": the centre with a tenth of a degree on each side, and back to the flow after.
+TEST_F(SearchNearbyFlowTest, ViewOnMapShowsATenthOfADegreeAroundTheCentre)
+{
+    SearchNearbyFlowMngr* flow = Open(false);
+    ASSERT_NE(flow, nullptr);
+    struct Case {
+        const char* name;
+        double latitude, longitude;
+    };
+    const Case cases[] = {{"north east", kLatitude, kLongitude}, {"south west", -33.9, -18.45}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(InvokeBySignature(flow, "1SetPosition(double,double)", Q_ARG(double, c.latitude),
+                                      Q_ARG(double, c.longitude)));
+        map_.views.clear();
+        ASSERT_TRUE(InvokeBySignature(flow, "1OnViewMap()"));
+        ASSERT_EQ(map_.views.size(), 1u) << c.name;
+        const MapEntries::View& view = map_.views.front();
+        EXPECT_EQ(view.caller, flow) << c.name;
+        EXPECT_DOUBLE_EQ(view.rect.west, c.longitude - 0.1) << c.name;
+        EXPECT_DOUBLE_EQ(view.rect.east, c.longitude + 0.1) << c.name;
+        EXPECT_DOUBLE_EQ(view.rect.lat1, c.latitude + 0.1) << c.name;
+        EXPECT_DOUBLE_EQ(view.rect.lat2, c.latitude - 0.1) << c.name;
+        EXPECT_EQ(view.cancelSlot, "1OnMapCanceled()") << c.name;
+        EXPECT_EQ(view.id, 0u) << c.name;
+    }
+    flow->hide();
+    map_.disconnected.clear();
+    ASSERT_TRUE(InvokeBySignature(flow, "1OnMapCanceled()"));
+    EXPECT_EQ(map_.disconnected, (std::vector<QObject*>{flow}));
+    EXPECT_TRUE(flow->isVisible());
 }
 
 // lupdate finds the flow's menu and message texts in its own context; the parent warning's
