@@ -234,6 +234,8 @@ TEST_F(ShellUsbTest, BackWhileWaitingForThePcLetsTheSwitchGoOnToTheLightShell)
     EXPECT_FALSE(m_shell->Ipc().IsConnected()) << "the shutdown ran";
     EXPECT_EQ(LogLines("tracksaver.log"), std::vector<std::string>{"run 0"});
     const QSize screenSize = QGuiApplication::primaryScreen()->geometry().size();
+    // The light shell writes its last line after it set the event the switch waited for.
+    ASSERT_TRUE(Until([&] { return LogLines("lightshell.log").size() >= 4; }));
     const std::vector<std::string> lines = LogLines("lightshell.log");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "args MASS_STORAGE " + std::to_string(::getpid()));

@@ -7,6 +7,7 @@
 #include "ProductConfig.h"
 #include "RouteDetailsFlowMngr.h"
 #include "RouteDetailsMapLinks.h"
+#include "RoutePointSources.h"
 #include "RouteManagerHelpers.h"
 #include "RouteTrackFlowBoxes.h"
 #include "TescaContextMenu.h"
@@ -148,22 +149,14 @@ void AreaPointsFlowMngr::OnAddPointFromCurLoc()
 
 void AreaPointsFlowMngr::OnAddPointFromMap()
 {
-    m_mapPicks.clear();
-    UIFlowMngr* map = RouteDetailsMap::PickPoints(this, "1OnPointOnMapSelected(IMapQuickInfo*)",
-                                                  "1OnPointOnMapConfirmed()", "1OnPointOnMapSkipped()");
-    if (map != nullptr)
-        connect(this, SIGNAL(RoutePointAdded()), map, SLOT(OnRoutePointAdded()), Qt::UniqueConnection);
+    RoutePointSources::StartMapPicks(this, m_mapPicks);
 }
 
 void AreaPointsFlowMngr::OnPointOnMapSelected(IMapQuickInfo* info)
 {
-    if (info == nullptr || !m_route)
-        return;
-    double latitude = 0.0, longitude = 0.0;
-    info->GetPositionPair(latitude, longitude);
-    if (AddPointToArea(m_route->CreatePoint(latitude, longitude, info->GetElevation(), info->GetName()), false))
-        m_mapPicks.append(PointCount() - 1);
-    emit RoutePointAdded();
+    const auto add = [this](const Routes::IRoutePointPtr& point) { return AddPointToArea(point, false); };
+    if (RoutePointSources::AddMapPick(info, m_route, m_mapPicks, add))
+        emit RoutePointAdded();
 }
 
 void AreaPointsFlowMngr::OnPointOnMapConfirmed()
@@ -175,11 +168,7 @@ void AreaPointsFlowMngr::OnPointOnMapConfirmed()
 
 void AreaPointsFlowMngr::OnPointOnMapSkipped()
 {
-    while (!m_mapPicks.isEmpty()) {
-        const int index = m_mapPicks.takeLast();
-        if (m_route)
-            m_route->DeletePoint(index);
-    }
+    RoutePointSources::TakeBackMapPicks(m_mapPicks, m_route);
     // Each pick was stored at once: closed from outside later, the store must not keep them.
     SaveWhenComplete();
     RouteDetailsMap::Disconnect(this);
@@ -192,13 +181,7 @@ void AreaPointsFlowMngr::OnMapCancel()
     UpdateAreaPoints();
 }
 
-void AreaPointsFlowMngr::OnAddPointFromWaypoint()
-{
-    if (UIFlowMngr* flow = RouteDetailsMap::PickWaypoint(this, "1OnWaypointSelected(UserDataObjects::UdoID_t)")) {
-        hide();
-        ConnectBackEvent(this, flow, 1);
-    }
-}
+void AreaPointsFlowMngr::OnAddPointFromWaypoint() { RoutePointSources::StartWaypointPick(this); }
 
 void AreaPointsFlowMngr::OnWaypointSelected(UserDataObjects::UdoID_t id)
 {
@@ -207,28 +190,11 @@ void AreaPointsFlowMngr::OnWaypointSelected(UserDataObjects::UdoID_t id)
     UpdateAreaPoints();
 }
 
-void AreaPointsFlowMngr::OnAddPointFromGeocache()
-{
-    if (UIFlowMngr* flow = RouteDetailsMap::PickGeocache(this, "1OnGeocacheSelected(UserDataObjects::UdoID_t)")) {
-        hide();
-        ConnectBackEvent(this, flow, 1);
-    }
-}
+void AreaPointsFlowMngr::OnAddPointFromGeocache() { RoutePointSources::StartGeocachePick(this); }
 
 void AreaPointsFlowMngr::OnGeocacheSelected(UserDataObjects::UdoID_t id) { OnWaypointSelected(id); }
 
-void AreaPointsFlowMngr::OnAddPointFromPOI()
-{
-    UIFlowMngr* flow =
-        StartPOISelectionFlow(this, "1OnPOISelected(const ns_PlaceSearch::IPOIAddressData_Ptr&)", nullptr, nullptr);
-    if (flow == nullptr)
-        return;
-    connect(flow, SIGNAL(BackEvent(UIFlowMngr*)), flow, SLOT(hide()), Qt::UniqueConnection);
-    connect(flow, SIGNAL(BackEvent(UIFlowMngr*)), this, SLOT(UpdateAreaPoints()), Qt::UniqueConnection);
-    connect(flow, SIGNAL(BackEvent(UIFlowMngr*)), this, SLOT(show()), Qt::UniqueConnection);
-    flow->show();
-    hide();
-}
+void AreaPointsFlowMngr::OnAddPointFromPOI() { RoutePointSources::StartPoiPick(this, SLOT(UpdateAreaPoints())); }
 
 void AreaPointsFlowMngr::OnPOISelected(const ns_PlaceSearch::IPOIAddressData_Ptr& poi)
 {

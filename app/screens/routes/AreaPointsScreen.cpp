@@ -1,5 +1,6 @@
 #include "AreaPointsScreen.h"
 
+#include "RouteScreenParts.h"
 #include "RouteTrackFlowBoxes.h"
 #include "TescaContextMenu.h"
 #include "UiHelpers.h"
@@ -10,13 +11,7 @@ namespace {
 
 using RouteTrackFlowBoxes::MenuIcon;
 
-Routes::IRouteDataPtr QueryRoute(QObject* flow)
-{
-    Routes::IRouteDataPtr route;
-    if (!InvokeBySignature(flow, "1QueryInterface(Routes::IRouteDataPtr*)", Q_ARG(Routes::IRouteDataPtr*, &route)))
-        return {};
-    return route;
-}
+using RouteScreen::QueryRoute;
 
 }  // namespace
 
@@ -70,14 +65,7 @@ void AreaPointsScreen::OnLayoutLoaded()
 
 void AreaPointsScreen::OnLayoutUnloading()
 {
-    cvnCListModel* model = Model();
-    m_controller.reset();
-    delete model;
-    if (m_buttons != nullptr)
-        m_buttons->Clear();
-    m_buttons.reset();
-    delete m_pItemCtrl;
-    m_pItemCtrl = nullptr;
+    RouteScreen::ReleaseRows(m_controller, m_buttons, m_pItemCtrl);
 }
 
 int AreaPointsScreen::GetRowCount(const QModelIndex&) const { return PointCount() + 1; }

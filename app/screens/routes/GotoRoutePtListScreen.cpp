@@ -3,6 +3,7 @@
 #include "CvnIcon.h"
 #include "CvnPushButton.h"
 #include "CvnTextBox.h"
+#include "RouteScreenParts.h"
 #include "ScrollButtonsWidget.h"
 #include "UiHelpers.h"
 
@@ -17,17 +18,8 @@ namespace {
 const QString kList = QStringLiteral("lstPoints");
 const QString kGo = QStringLiteral("btnGo");
 
-void SetText(QWidget* root, const char* name, const QString& text)
-{
-    if (auto* box = root->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
-
-void SetShown(QWidget* root, const QString& name, bool on)
-{
-    if (QWidget* widget = root->findChild<QWidget*>(name))
-        widget->setVisible(on);
-}
+using RouteScreen::SetShown;
+using RouteScreen::SetText;
 
 }  // namespace
 
@@ -127,14 +119,7 @@ void GotoRoutePtListScreen::OnLayoutUnloading()
 void GotoRoutePtListScreen::ReleaseList()
 {
     m_pageInfo.reset();
-    cvnCListModel* model = Model();
-    m_controller.reset();
-    delete model;
-    if (m_buttons != nullptr)
-        m_buttons->Clear();
-    m_buttons.reset();
-    delete m_pItemCtrl;
-    m_pItemCtrl = nullptr;
+    RouteScreen::ReleaseRows(m_controller, m_buttons, m_pItemCtrl);
     m_list = nullptr;
 }
 

@@ -4,6 +4,8 @@ target_sources(cvnWaypointTrackRouteScreens PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RouteDetailsFlowMngr.h
   ${CMAKE_CURRENT_LIST_DIR}/RouteDetailsFlowMngr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoutePointEditing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoutePointSources.h
+  ${CMAKE_CURRENT_LIST_DIR}/RoutePointSources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RouteDetailsMapLinks.h
   ${CMAKE_CURRENT_LIST_DIR}/RouteDetailsMapLinks.cpp)
 if(CVN_BUILD_TESTS AND TARGET cvnWaypointScreensTests)

@@ -1,7 +1,9 @@
 #include "RouteListItem.h"
 
 #include "CorvanaControls.h"
+#include "CvnIcon.h"
 #include "CvnPushButton.h"
+#include "RouteScreenParts.h"
 
 #include <QMouseEvent>
 
@@ -17,6 +19,29 @@ RouteListItem::RouteListItem(QWidget* parent) : AppScreen(parent)
 }
 
 RouteListItem::~RouteListItem() = default;
+
+void RouteListItem::Fill(Routes::IRouteDataInfo& route, bool full)
+{
+    using RouteScreen::SetText;
+    if (full) {
+        QString distance;
+        if (const Routes::IRoutePointsPtr points = route.GetPoints(); points && points->Count() > 0) {
+            const Routes::IRoutePointPtr first = points->GetPoint(0);
+            if (const auto position = first ? first->GetPositionInfo() : nullptr)
+                distance = position->GetDistanceText();
+        }
+        if (auto* icon = findChild<CvnIcon*>(QStringLiteral("icon"))) {
+            icon->setImage(route.GetIcon(icon->width(), icon->height()));
+            icon->update();
+        }
+        SetText(this, "textName", route.GetName());
+        SetText(this, "textPointsCount", QStringLiteral("( %1 )").arg(route.GetPointCountText()));
+        SetText(this, "textDistance", distance);
+        SetText(this, "textElvChange", route.GetElevationDifferenceText());
+    }
+    RouteScreen::SetShown(this, "favoriteIcon", route.IsFavorite());
+    RouteScreen::SetShown(this, "ItemIcon_Picture", route.HasMedia());
+}
 
 void RouteListItem::mouseMoveEvent(QMouseEvent* event)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppScreen.h"
+#include "RouteInterfaces.h"
 
 class CvnPushButton;
 class QMouseEvent;
@@ -15,6 +16,8 @@ public:
     ~RouteListItem() override;
 
     CvnPushButton* RowButton() const { return m_rowButton; }
+    // Shows the route's marks; with full (painting, not a hit test) also its icon and texts.
+    void Fill(Routes::IRouteDataInfo& route, bool full);
 
 protected:
     // Drags go to the kinetic list under the row.

@@ -12,22 +12,6 @@
 #include <QMetaType>
 #include <QScrollBar>
 
-namespace {
-
-void SetText(QWidget* row, const char* name, const QString& text)
-{
-    if (auto* box = row->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
-
-void ShowMark(QWidget* row, const char* name, bool on)
-{
-    if (QWidget* mark = row->findChild<QWidget*>(QLatin1String(name)))
-        mark->setVisible(on);
-}
-
-}  // namespace
-
 RouteListScreen::RouteListScreen(QObject* flow, QWidget* parent, bool showGo)
     : TescaBaseScreen(flow, parent, true), m_showGo(showGo)
 {
@@ -188,27 +172,8 @@ void RouteListScreen::FillItemCtrl(const QModelIndex& index, RouteListItem* widg
     if (widget == nullptr)
         return;
     const bool full = (flags & 1) != 0;
-    if (const Routes::IRouteDataInfoPtr route = m_routes ? m_routes->GetItem(index.row()) : nullptr) {
-        QString distance;
-        if (full) {
-            if (const Routes::IRoutePointsPtr points = route->GetPoints(); points && points->Count() > 0) {
-                const Routes::IRoutePointPtr first = points->GetPoint(0);
-                const auto position = first ? first->GetPositionInfo() : nullptr;
-                if (position)
-                    distance = position->GetDistanceText();
-            }
-            if (auto* icon = widget->findChild<CvnIcon*>(QStringLiteral("icon"))) {
-                icon->setImage(route->GetIcon(icon->width(), icon->height()));
-                icon->update();
-            }
-            SetText(widget, "textName", route->GetName());
-            SetText(widget, "textPointsCount", QStringLiteral("( %1 )").arg(route->GetPointCountText()));
-            SetText(widget, "textDistance", distance);
-            SetText(widget, "textElvChange", route->GetElevationDifferenceText());
-        }
-        ShowMark(widget, "favoriteIcon", route->IsFavorite());
-        ShowMark(widget, "ItemIcon_Picture", route->HasMedia());
-    }
+    if (const Routes::IRouteDataInfoPtr route = m_routes ? m_routes->GetItem(index.row()) : nullptr)
+        widget->Fill(*route, full);
     if (full && widget->RowButton() != nullptr)
         widget->RowButton()->SetState(option.state);
 }

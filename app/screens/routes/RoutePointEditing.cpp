@@ -7,6 +7,7 @@
 #include "IMapQuickInfo.h"
 #include "ProductConfig.h"
 #include "RouteDetailsMapLinks.h"
+#include "RoutePointSources.h"
 #include "RoutePointsScreen.h"
 #include "RouteTrackFlowBoxes.h"
 #include "TescaContextMenu.h"
@@ -78,22 +79,14 @@ void RouteDetailsFlowMngr::OnAddPointFromCurLoc()
 
 void RouteDetailsFlowMngr::OnAddPointFromMap()
 {
-    m_mapPicks.clear();
-    UIFlowMngr* map = RouteDetailsMap::PickPoints(this, "1OnPointOnMapSelected(IMapQuickInfo*)",
-                                                  "1OnPointOnMapConfirmed()", "1OnPointOnMapSkipped()");
-    if (map != nullptr)
-        connect(this, SIGNAL(RoutePointAdded()), map, SLOT(OnRoutePointAdded()), Qt::UniqueConnection);
+    RoutePointSources::StartMapPicks(this, m_mapPicks);
 }
 
 void RouteDetailsFlowMngr::OnPointOnMapSelected(IMapQuickInfo* info)
 {
-    if (info == nullptr || !m_route)
-        return;
-    double latitude = 0.0, longitude = 0.0;
-    info->GetPositionPair(latitude, longitude);
-    if (AddPointToRoute(m_route->CreatePoint(latitude, longitude, info->GetElevation(), info->GetName()), false))
-        m_mapPicks.append(PointCount(m_route) - 1);
-    emit RoutePointAdded();
+    const auto add = [this](const Routes::IRoutePointPtr& point) { return AddPointToRoute(point, false); };
+    if (RoutePointSources::AddMapPick(info, m_route, m_mapPicks, add))
+        emit RoutePointAdded();
 }
 
 void RouteDetailsFlowMngr::OnPointOnMapConfirmed()
@@ -105,24 +98,14 @@ void RouteDetailsFlowMngr::OnPointOnMapConfirmed()
 
 void RouteDetailsFlowMngr::OnPointOnMapSkipped()
 {
-    while (!m_mapPicks.isEmpty()) {
-        const int index = m_mapPicks.takeLast();
-        if (m_route)
-            m_route->DeletePoint(index);
-    }
+    RoutePointSources::TakeBackMapPicks(m_mapPicks, m_route);
     // Closed from outside later, the store must not keep the points taken back here.
     SaveWhenComplete();
     RouteDetailsMap::Disconnect(this);
     BackToPointsAndShow();
 }
 
-void RouteDetailsFlowMngr::OnAddPointFromWaypoint()
-{
-    if (UIFlowMngr* flow = RouteDetailsMap::PickWaypoint(this, "1OnWaypointSelected(UserDataObjects::UdoID_t)")) {
-        hide();
-        ConnectBackEvent(this, flow, 1);
-    }
-}
+void RouteDetailsFlowMngr::OnAddPointFromWaypoint() { RoutePointSources::StartWaypointPick(this); }
 
 void RouteDetailsFlowMngr::OnWaypointSelected(UserDataObjects::UdoID_t id)
 {
@@ -131,28 +114,11 @@ void RouteDetailsFlowMngr::OnWaypointSelected(UserDataObjects::UdoID_t id)
     BackToPointsAndShow();
 }
 
-void RouteDetailsFlowMngr::OnAddPointFromGeocache()
-{
-    if (UIFlowMngr* flow = RouteDetailsMap::PickGeocache(this, "1OnGeocacheSelected(UserDataObjects::UdoID_t)")) {
-        hide();
-        ConnectBackEvent(this, flow, 1);
-    }
-}
+void RouteDetailsFlowMngr::OnAddPointFromGeocache() { RoutePointSources::StartGeocachePick(this); }
 
 void RouteDetailsFlowMngr::OnGeocacheSelected(UserDataObjects::UdoID_t id) { OnWaypointSelected(id); }
 
-void RouteDetailsFlowMngr::OnAddPointFromPOI()
-{
-    UIFlowMngr* flow =
-        StartPOISelectionFlow(this, "1OnPOISelected(const ns_PlaceSearch::IPOIAddressData_Ptr&)", nullptr, nullptr);
-    if (flow == nullptr)
-        return;
-    connect(flow, SIGNAL(BackEvent(UIFlowMngr*)), flow, SLOT(hide()), Qt::UniqueConnection);
-    connect(flow, SIGNAL(BackEvent(UIFlowMngr*)), this, SLOT(ShowRoutePoints()), Qt::UniqueConnection);
-    connect(flow, SIGNAL(BackEvent(UIFlowMngr*)), this, SLOT(show()), Qt::UniqueConnection);
-    flow->show();
-    hide();
-}
+void RouteDetailsFlowMngr::OnAddPointFromPOI() { RoutePointSources::StartPoiPick(this, SLOT(ShowRoutePoints())); }
 
 void RouteDetailsFlowMngr::OnPOISelected(const ns_PlaceSearch::IPOIAddressData_Ptr& poi)
 {

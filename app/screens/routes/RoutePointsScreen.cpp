@@ -26,27 +26,11 @@ const QString kItem = QStringLiteral("ITEM");
 const QString kPageUp = QStringLiteral("btnPageUp");
 const QString kPageDown = QStringLiteral("btnPageDown");
 
-void SetText(QWidget* root, const char* name, const QString& text)
-{
-    if (auto* box = root->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
-
-void SetShown(QWidget* root, const char* name, bool on)
-{
-    if (QWidget* widget = root->findChild<QWidget*>(QLatin1String(name)))
-        widget->setVisible(on);
-}
+using RouteScreen::SetShown;
+using RouteScreen::SetText;
 
 using RouteScreen::BorrowedRouteView;
-
-Routes::IRouteDataPtr QueryRoute(QObject* flow)
-{
-    Routes::IRouteDataPtr route;
-    if (!InvokeBySignature(flow, "1QueryInterface(Routes::IRouteDataPtr*)", Q_ARG(Routes::IRouteDataPtr*, &route)))
-        return {};
-    return route;
-}
+using RouteScreen::QueryRoute;
 
 }  // namespace
 
@@ -192,14 +176,7 @@ void RoutePointsScreen::OnLayoutLoaded()
 
 void RoutePointsScreen::OnLayoutUnloading()
 {
-    cvnCListModel* model = Model();
-    m_controller.reset();
-    delete model;
-    if (m_buttons != nullptr)
-        m_buttons->Clear();
-    m_buttons.reset();
-    delete m_pItemCtrl;
-    m_pItemCtrl = nullptr;
+    RouteScreen::ReleaseRows(m_controller, m_buttons, m_pItemCtrl);
     if (m_header != nullptr)
         removeEventFilter(m_header);
 }

@@ -43,18 +43,6 @@ ISearchNearby* AskProvider(QObject* owner)
     return search;
 }
 
-void SetText(QWidget* row, const char* name, const QString& text)
-{
-    if (auto* box = row->findChild<CvnTextBox*>(QLatin1String(name)))
-        box->setContent(text);
-}
-
-void ShowMark(QWidget* row, const char* name, bool on)
-{
-    if (QWidget* mark = row->findChild<QWidget*>(QLatin1String(name)))
-        mark->setVisible(on);
-}
-
 class StoredRowObjects final : public ISearchNearbyRowObjects {
 public:
     Waypoints::IWaypointPtr Waypoint(UgdsManager::UgdsID_t id) override
@@ -332,26 +320,9 @@ bool SearchNearbyListScreen::PaintRow(const QModelIndex& index, const QStyleOpti
         if (!route || m_routeRow == nullptr)
             return false;
         auto* row = static_cast<RouteListItem*>(m_routeRow);
-        if (full) {
-            QString distance;
-            if (const Routes::IRoutePointsPtr points = route->GetPoints(); points && points->Count() > 0) {
-                const Routes::IRoutePointPtr first = points->GetPoint(0);
-                if (const auto position = first ? first->GetPositionInfo() : nullptr)
-                    distance = position->GetDistanceText();
-            }
-            if (auto* icon = row->findChild<CvnIcon*>(QStringLiteral("icon"))) {
-                icon->setImage(route->GetIcon(icon->width(), icon->height()));
-                icon->update();
-            }
-            SetText(row, "textName", route->GetName());
-            SetText(row, "textPointsCount", QStringLiteral("( %1 )").arg(route->GetPointCountText()));
-            SetText(row, "textDistance", distance);
-            SetText(row, "textElvChange", route->GetElevationDifferenceText());
-            if (row->RowButton() != nullptr)
-                row->RowButton()->SetState(option.state);
-        }
-        ShowMark(row, "favoriteIcon", route->IsFavorite());
-        ShowMark(row, "ItemIcon_Picture", route->HasMedia());
+        row->Fill(*route, full);
+        if (full && row->RowButton() != nullptr)
+            row->RowButton()->SetState(option.state);
         row->show();
         return true;
     }

@@ -8,7 +8,9 @@
 #include "ProductConfig.h"
 #include "RouteDetailPages.h"
 #include "RouteDetailsFlowMngr.h"
+#include "MapPickDouble.h"
 #include "RouteFlowDoubles.h"
+#include "RouteStoreReadings.h"
 #include "UIFlowMngr.h"
 #include "UiHelpers.h"
 #include "../../waypoints/tests/WptFlowFixture.h"
@@ -27,25 +29,6 @@
 namespace areapointsflowtest {
 
 using routeflowdoubles::Log;
-
-class Pick final : public IMapQuickInfo {
-public:
-    Pick(QString name, double latitude, double longitude) : m_name(std::move(name)), m_lat(latitude), m_lon(longitude) {}
-    QString GetName() override { return m_name; }
-    unsigned GetBearingSector() override { return 0; }
-    int GetReverseBearing() override { return 180; }
-    double GetElevation() override { return 420.0; }
-    void GetPositionPair(double& latitude, double& longitude) override
-    {
-        latitude = m_lat;
-        longitude = m_lon;
-    }
-
-private:
-    QString m_name;
-    double m_lat;
-    double m_lon;
-};
 
 // The store's routes with a scripted room and limit.
 class LimitedRoutes final : public Routes::IRoutesDataManager {
@@ -172,33 +155,12 @@ protected:
         return flow;
     }
     // The stored routes' names with their point counts.
-    std::vector<std::string> Stored()
-    {
-        std::vector<std::string> rows;
-        Routes::IRouteDataInfoListPtr list = routes_->CreateList(QStringLiteral("SEARCH(ROUTES),SORT_BY(NAME)"));
-        for (int i = 0; list && i < list->Count(); ++i) {
-            Routes::IRouteDataInfoPtr route = list->GetItem(i);
-            rows.push_back(route->GetName().toStdString() + " " + std::to_string(route->GetPoints()->Count()));
-        }
-        return rows;
-    }
+    std::vector<std::string> Stored() { return routeflowdoubles::StoredRoutes(routes_); }
     static std::vector<std::string> Names(const Routes::IRouteDataInfoPtr& route)
     {
-        std::vector<std::string> names;
-        Routes::IRoutePointsPtr points = route->GetPoints();
-        for (int i = 0; points && i < points->Count(); ++i)
-            names.push_back(points->GetPoint(i)->GetName().toStdString());
-        return names;
+        return routeflowdoubles::PointNames(route);
     }
-    std::string Box() const
-    {
-        const QList<routeflowdoubles::Box> boxes = routeflowdoubles::PendingBoxes();
-        if (boxes.isEmpty())
-            return "none";
-        const routeflowdoubles::Box& b = boxes.first();
-        return "'" + b.text.toStdString() + "' '" + b.title.toStdString() + "' " +
-               QString::number(b.buttons, 16).toStdString();
-    }
+    std::string Box() const { return routeflowdoubles::OldestBox(); }
     void Answer(int result)
     {
         ASSERT_TRUE(routeflowdoubles::AnswerBox(result));
@@ -206,7 +168,7 @@ protected:
     }
     static void PickOnMap(AreaPointsFlowMngr* flow, const char* name, double lat, double lon)
     {
-        Pick pick(QString::fromUtf8(name), lat, lon);
+        routeflowdoubles::MapPick pick(QString::fromUtf8(name), lat, lon, 420.0);
         flow->OnPointOnMapSelected(&pick);
         Settle();
     }

@@ -24,6 +24,16 @@ QList<Box> PendingBoxes()
     return boxes;
 }
 
+std::string OldestBox()
+{
+    const QList<Box> boxes = PendingBoxes();
+    if (boxes.isEmpty())
+        return "none";
+    const Box& b = boxes.first();
+    return "'" + b.text.toStdString() + "' '" + b.title.toStdString() + "' " +
+           QString::number(b.buttons, 16).toStdString();
+}
+
 bool AnswerBox(int result)
 {
     cvnScreensTesting::ScriptedMessageBoxFlow* flow = cvnScreensTesting::MessageBoxes();

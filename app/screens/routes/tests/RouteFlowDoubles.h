@@ -39,6 +39,8 @@ struct Box {
 void RegisterBoxes(Log* log);
 // The boxes not answered yet, oldest first.
 QList<Box> PendingBoxes();
+// The oldest open box as "'text' 'title' buttons-in-hex", or "none".
+std::string OldestBox();
 // Answers the oldest open box; false when none is open.
 bool AnswerBox(int result);
 
