@@ -53,6 +53,9 @@ public:
     // slot: a SLOT() text of receiver; an earlier identical connection is dropped first.
     virtual void ConnectPlayTrackMedia(QObject* receiver, const char* slot) = 0;
     virtual void ConnectEndOfTrack(QObject* receiver, const char* slot) = 0;
+    // The play-track screen plays a video in its small window over the map, and stops doing so.
+    virtual void VideoWindowShown() {}
+    virtual void VideoWindowHidden() {}
 };
 
 // What the map view's replay takes: the manager's position, longitude first. The manager must
@@ -97,6 +100,8 @@ public:
     bool HasPrevMediaPoint() override;
     void ConnectPlayTrackMedia(QObject* receiver, const char* slot) override;
     void ConnectEndOfTrack(QObject* receiver, const char* slot) override;
+    void VideoWindowShown() override { m_videoWindowShown = true; }
+    void VideoWindowHidden() override { m_videoWindowShown = false; }
 
     // Tests only: in place of the message-box flow (null gives it back).
     void SetMessageBoxCallForTest(MessageBoxCall call);
@@ -107,6 +112,7 @@ public:
     int LastIndex() const { return m_lastIndex; }
     int LowestMediaIndex() const { return m_lowestMediaIndex; }
     int HighestMediaIndex() const { return m_highestMediaIndex; }
+    bool IsVideoWindowShown() const { return m_videoWindowShown; }
 
 signals:
     void SrartPlayTrackMediaSignal(QStringList& files);
@@ -150,6 +156,7 @@ private:
     double m_segmentLength = 0.0;
     double m_travelled = 0.0;
     bool m_paused = false;
+    bool m_videoWindowShown = false;
     PlayTrackMediaList m_media;
     MessageBoxCall m_messageBox;
 };

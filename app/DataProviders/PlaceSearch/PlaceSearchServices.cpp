@@ -90,6 +90,14 @@ bool Nearer(double a, double b)
     return b < 0.0 || a < b;
 }
 
+// The shared holder of a row's map object, so that its detail screens can open it: the row itself
+// when it is that object; none for a row that only lends another's.
+ISearchableMapObject_Ptr MapObjectOf(const ISearchableObject_Ptr& item, ISearchableMapObject* object)
+{
+    ISearchableMapObject_Ptr shared = item.dynamicCast<ISearchableMapObject>();
+    return shared.data() == object ? shared : ISearchableMapObject_Ptr();
+}
+
 }  // namespace
 
 void SetPoiTableFinder(PoiTableFinder finder)
@@ -309,6 +317,7 @@ void CNearbyPlaceSearch::TakeList()
         one.place.latitude = object->GetLatitude();
         one.place.longitude = object->GetLongitude();
         one.distance = object->GetDistance();
+        one.place.object = MapObjectOf(item, object);
         found.push_back(std::move(one));
     }
     std::stable_sort(found.begin(), found.end(),

@@ -7,6 +7,7 @@
 
 #include "IRoute.h"
 
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,10 @@ class IRoutePoint {
 public:
     virtual ~IRoutePoint() = default;
     virtual QString GetName() const = 0;
+    // The point's symbol at that size; null when it has none.
+    virtual QPixmap GetIcon(int width, int height) const = 0;
+    // From the current position to the point, read afresh on each call.
+    virtual QString GetDistanceText() const = 0;
 };
 using IRoutePointPtr = std::shared_ptr<IRoutePoint>;
 

@@ -6,14 +6,23 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "UgdsObjects.h"
+
+// The place search's holder of its objects (PlaceSearchObjects.h), which this library cannot
+// include: a place found keeps the object it was read from, opaque here.
+namespace ns_PlaceSearch {
+class ISearchableMapObject;
+using ISearchableMapObject_Ptr = QSharedPointer<ISearchableMapObject>;
+}  // namespace ns_PlaceSearch
 
 namespace SearchNearby {
 
@@ -77,11 +86,19 @@ void SetUserDataManagersMaker(UserDataManagersMaker maker);
 // A new object of the installed maker; null when none is installed.
 std::shared_ptr<IUserDataManagers> MakeUserDataManagers();
 
-// One place found, in degrees.
+// One place found, in degrees, with the place search's object it was read from (null when the
+// finder has none), which its detail screens open.
 struct NearbyPlace {
+    NearbyPlace() = default;
+    NearbyPlace(QString name, double latitude, double longitude, ns_PlaceSearch::ISearchableMapObject_Ptr object = {})
+        : name(std::move(name)), latitude(latitude), longitude(longitude), object(std::move(object))
+    {
+    }
+
     QString name;
     double latitude = 0;
     double longitude = 0;
+    ns_PlaceSearch::ISearchableMapObject_Ptr object;
 };
 using PlaceList = std::vector<NearbyPlace>;
 

@@ -74,6 +74,8 @@ bool AreaPointsFlowMngr::StartArea()
         close();
         return false;
     }
+    // The type goes with the route from its first store on, so the routes list shows it as an area.
+    m_route->SetSymbolName(QLatin1String(kAreaRoute));
     if (m_screen == nullptr) {
         m_screen = new AreaPointsScreen(this, this);
         m_screen->setGeometry(rect());
@@ -271,6 +273,7 @@ void AreaPointsFlowMngr::OnSaveRouteMBoxConfirm(int result)
     if (result == kResultYes) {
         if (!m_route->HasMoreThanOnePoint())
             return;
+        m_route->SetSymbolName(QLatin1String(kAreaRoute));
         m_route->Save();
         UIFlowMngr* details = StartRouteAreaDetails(m_route);
         if (details != nullptr) {

@@ -33,13 +33,12 @@ GotoRoutePtListItem::GotoRoutePtListItem(QWidget* parent) : AppScreen(parent)
 
 void GotoRoutePtListItem::Fill(const GotoRouteLinks::IRoutePointPtr& point, bool current)
 {
-    const auto* details = dynamic_cast<const IGotoRoutePtRowDetails*>(point.get());
     SetText(this, "textName", point != nullptr ? point->GetName() : QString());
-    SetText(this, "textDistance", details != nullptr ? details->GetDistanceText() : QString());
+    SetText(this, "textDistance", point != nullptr ? point->GetDistanceText() : QString());
     if (auto* icon = findChild<CvnIcon*>(QStringLiteral("icon"))) {
         // Without a symbol of its own the row keeps the layout's route picture.
-        if (details != nullptr) {
-            const QPixmap symbol = details->GetIcon(GotoRoutePtListScreen::kIconSize, GotoRoutePtListScreen::kIconSize);
+        if (point != nullptr) {
+            const QPixmap symbol = point->GetIcon(GotoRoutePtListScreen::kIconSize, GotoRoutePtListScreen::kIconSize);
             if (!symbol.isNull())
                 icon->setImage(symbol);
         }

@@ -22,16 +22,6 @@
 
 class QMouseEvent;
 
-// What a row shows of a point beyond its name, for points that offer it; a point without it
-// shows its name alone.
-class IGotoRoutePtRowDetails {
-public:
-    virtual ~IGotoRoutePtRowDetails() = default;
-    virtual QPixmap GetIcon(int width, int height) const = 0;
-    // From the current position to the point.
-    virtual QString GetDistanceText() const = 0;
-};
-
 // One row of the list.
 class GotoRoutePtListItem : public AppScreen {
     Q_OBJECT

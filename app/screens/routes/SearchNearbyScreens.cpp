@@ -424,8 +424,8 @@ public:
         const Geocaches::IGeocacheInfoPtr parent = Geocaches::FindGeocacheByNameOrId(waypoint->GetChildCode());
         return parent ? parent->GetId() : 0;
     }
-    // A place found is only a name and a position; no map object is made from it.
-    ns_PlaceSearch::ISearchableMapObject_Ptr GetPlaceObject(const NearbyPlace&) override { return nullptr; }
+    // The place search hands each place found with its own object.
+    ns_PlaceSearch::ISearchableMapObject_Ptr GetPlaceObject(const NearbyPlace& place) override { return place.object; }
     RouteManager::IRoutePtr CreateRouteTo(UgdsManager::UgdsID_t id) override
     {
         if (const Waypoints::IWaypointPtr waypoint = m_rows.Waypoint(id))

@@ -295,6 +295,16 @@ void PlayTrackScreen::StopPlaying()
 {
     if ((m_mediaMode == 1 || m_mediaMode == 2) && m_player != nullptr)
         m_player->Stop();
+    EndVideoWindow();
+}
+
+void PlayTrackScreen::EndVideoWindow()
+{
+    if (!m_videoWindow)
+        return;
+    m_videoWindow = false;
+    if (m_manager != nullptr)
+        m_manager->VideoWindowHidden();
 }
 
 void PlayTrackScreen::OnSuspend()
@@ -381,6 +391,7 @@ void PlayTrackScreen::StopMedia()
         m_player->Stop();
     ShowMediaWindow(0, false);
     m_mediaMode = -1;
+    EndVideoWindow();
 }
 
 void PlayTrackScreen::OnPrevMediaPointClicked()
@@ -474,6 +485,8 @@ void PlayTrackScreen::OnStopPlayMedia()
 {
     SetWidgetVisible(this, QStringLiteral("btnHideMedia"), false);
     ShowMediaWindow(0, false);
+    // The window is gone: the manager must not go on believing a video plays over the map.
+    EndVideoWindow();
     OnPlayClicked();
     m_mediaMode = -1;
 }
@@ -506,6 +519,10 @@ void PlayTrackScreen::loadMedia(QString path)
             m_player->SetMode(kVideoMode);
         const int rotation = m_apps != nullptr ? m_apps->SetPlayerRotation(path) : -1;
         m_landscape = rotation == 0 || rotation == 180;
+        if (m_manager != nullptr) {
+            m_videoWindow = true;
+            m_manager->VideoWindowShown();
+        }
         ShowMediaWindow(kMediaVideo, true);
         ok = m_player != nullptr && m_player->Play(path);
         ApplyVideoRect();

@@ -150,6 +150,8 @@ private:
     void CountPopup(QEvent::Type type);
     void SetSpeedFactor(int factor);
     void StopMedia();
+    // Tells the replay manager the video window is gone, once.
+    void EndVideoWindow();
     void UpdateMediaPointButtons();
     // (type, show): 1 picture, 2 voice memo, 4 video; (0, false) hides what is up.
     void ShowMediaWindow(int type, bool show);
@@ -175,6 +177,8 @@ private:
     bool m_clientsReady = false;
     bool m_firstShow = false;
     bool m_landscape = false;
+    // A video plays in the small window and the replay manager was told so.
+    bool m_videoWindow = false;
     MediaAppRect m_rect{0, 55, 120, 215};
 };
 

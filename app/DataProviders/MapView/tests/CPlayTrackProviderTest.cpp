@@ -328,6 +328,27 @@ TEST_F(PlayTrackTest, MediaJumpsGoBetweenTheMarkedPoints)
     EXPECT_EQ(play->CurrentIndex(), 2);
 }
 
+TEST_F(PlayTrackTest, TheVideoWindowNoticesSetTheFlagAndLeaveTheReplayAlone)
+{
+    auto play = Play({StoreTrack({North(0, 0), North(100, 50), North(200, 100)}), nullptr});
+    IPlayTrackManager& manager = *play;
+    EXPECT_FALSE(play->IsVideoWindowShown());
+    EXPECT_NEAR(MetresOf(Step(manager, 2000).latitude), 4.0, 0.05);
+
+    manager.VideoWindowShown();
+    EXPECT_TRUE(play->IsVideoWindowShown());
+    manager.VideoWindowShown();
+    EXPECT_TRUE(play->IsVideoWindowShown()) << "a second notice changes nothing";
+    EXPECT_FALSE(play->IsPaused());
+    EXPECT_NEAR(MetresOf(Step(manager, 1000).latitude), 6.0, 0.05) << "the replay goes on under the window";
+
+    manager.VideoWindowHidden();
+    EXPECT_FALSE(play->IsVideoWindowShown());
+    manager.VideoWindowHidden();
+    EXPECT_FALSE(play->IsVideoWindowShown());
+    EXPECT_NEAR(MetresOf(Step(manager, 1000).latitude), 8.0, 0.05);
+}
+
 }  // namespace
 
 #include "CPlayTrackProviderTest.moc"

@@ -306,10 +306,12 @@ protected:
 TEST_F(NearbyPlaceSearchTest, FindsThePlacesAroundThePositionNearestFirstOnTheWorker)
 {
     std::atomic<bool> onWorker{false};
-    prepare = [&onWorker](placesearchtest::ScriptedPlaceList& list) {
+    const ISearchableObject_Ptr far = Place("Far", 50.2, 10.2, 3.0);
+    const ISearchableObject_Ptr unknown = Place("Unknown", 50.0, 10.0, -1.0);
+    const ISearchableObject_Ptr near = Place("Near", 50.05, 10.01, 1.0);
+    prepare = [&](placesearchtest::ScriptedPlaceList& list) {
         // Rows in no distance order, one of unknown distance, and a row that is no map object.
-        list.items = {Place("Far", 50.2, 10.2, 3.0), Place("Unknown", 50.0, 10.0, -1.0),
-                      Place("Near", 50.05, 10.01, 1.0), QSharedPointer<placesearchtest::PlainObject>::create("Label")};
+        list.items = {far, unknown, near, QSharedPointer<placesearchtest::PlainObject>::create("Label")};
         list.script = {placesearchtest::ScriptedStep{{{1.0f}, {3.0f}}, true}};
         list.onStep = [&onWorker](placesearchtest::ScriptedPlaceList& self) {
             onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
@@ -340,6 +342,13 @@ TEST_F(NearbyPlaceSearchTest, FindsThePlacesAroundThePositionNearestFirstOnTheWo
     EXPECT_EQ(PlaceNames(*places), (QStringList{"Near", "Far", "Unknown"}));
     EXPECT_DOUBLE_EQ(places->front().latitude, 50.05);
     EXPECT_DOUBLE_EQ(places->front().longitude, 10.01);
+    // Each place carries the row it was read from, shared, for its detail screens to open.
+    const std::vector<ISearchableObject_Ptr> rows = {near, far, unknown};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(places->at(i).name.toStdString());
+        ASSERT_TRUE(places->at(i).object);
+        EXPECT_EQ(static_cast<ISearchableObject*>(places->at(i).object.data()), rows[i].data());
+    }
     // The search runs around the given position, not the device's.
     EXPECT_TRUE(IsSearchLocationFixed());
     GeoPosition3D centre;

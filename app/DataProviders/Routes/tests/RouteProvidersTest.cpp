@@ -100,6 +100,8 @@ class FakeRoutePoint : public GotoRouteLinks::IRoutePoint {
 public:
     explicit FakeRoutePoint(QString pointName) : name(std::move(pointName)) {}
     QString GetName() const override { return name; }
+    QPixmap GetIcon(int, int) const override { return {}; }
+    QString GetDistanceText() const override { return {}; }
     QString name;
 };
 

@@ -9,13 +9,20 @@ namespace UserDataObjects {
 
 namespace {
 
+// Holds the stored point, so that its distance follows the current position.
 class StoredRoutePoint final : public GotoRouteLinks::IRoutePoint {
 public:
-    explicit StoredRoutePoint(QString name) : m_name(std::move(name)) {}
-    QString GetName() const override { return m_name; }
+    explicit StoredRoutePoint(Routes::IRoutePointPtr point) : m_point(std::move(point)) {}
+    QString GetName() const override { return m_point->GetName(); }
+    QPixmap GetIcon(int width, int height) const override { return m_point->GetIcon(width, height); }
+    QString GetDistanceText() const override
+    {
+        const QSharedPointer<CPositionInfo> position = m_point->GetPositionInfo();
+        return position.isNull() ? QString() : position->GetDistanceText();
+    }
 
 private:
-    QString m_name;
+    Routes::IRoutePointPtr m_point;
 };
 
 class StoredRoutePoints final : public GotoRouteLinks::IRoutePointList {
@@ -29,7 +36,7 @@ public:
         const Routes::IRoutePointPtr point = m_points->GetPoint(index);
         if (point.isNull())
             return nullptr;
-        return std::make_shared<StoredRoutePoint>(point->GetName());
+        return std::make_shared<StoredRoutePoint>(point);
     }
 
 private:

@@ -261,6 +261,13 @@ TEST_F(RoutesTest, TheStoredRoutesLinkNamesAStoredRoutesPoints)
     ASSERT_EQ(points->Count(), 3);
     EXPECT_EQ(points->At(0)->GetName(), QStringLiteral("A"));
     EXPECT_EQ(points->At(2)->GetName(), QStringLiteral("C"));
+    // Each row's symbol and distance come from the stored point itself.
+    const IRoutePointPtr stored = data_->GetObject(id)->GetPoints()->GetPoint(1);
+    const QString distance = points->At(1)->GetDistanceText();
+    EXPECT_FALSE(distance.isEmpty());
+    EXPECT_EQ(distance, stored->GetPositionInfo()->GetDistanceText());
+    // This program loads no symbol pictures: the link hands on what the point draws.
+    EXPECT_EQ(points->At(1)->GetIcon(38, 38).toImage(), stored->GetIcon(38, 38).toImage());
     EXPECT_EQ(points->At(3), nullptr);
     EXPECT_EQ(points->At(-1), nullptr);
 }

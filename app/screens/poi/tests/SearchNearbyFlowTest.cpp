@@ -250,8 +250,11 @@ public:
                 return parents[id];
         return 0;
     }
+    // The object the place was found as, as the installed links answer; else one by name.
     ns_PlaceSearch::ISearchableMapObject_Ptr GetPlaceObject(const NearbyPlace& place) override
     {
+        if (place.object)
+            return place.object;
         const auto it = places.find(place.name);
         return it != places.end() ? it->second : nullptr;
     }
@@ -799,12 +802,12 @@ TEST_F(SearchNearbyFlowTest, ChildWaypointOpensItsParentGeocache)
 // that leaves at once this flow stays; a place gone and a row past the end open nothing.
 TEST_F(SearchNearbyFlowTest, PlaceOpensTheDetailFlowOfItsKind)
 {
-    placesFound_ = {{QStringLiteral("Cafe"), kLatitude + 0.001, kLongitude},
-                    {QStringLiteral("Harbour"), kLatitude + 0.002, kLongitude},
-                    {QStringLiteral("Gone"), kLatitude + 0.003, kLongitude}};
     const auto cafe = ns_PlaceSearch::ISearchableMapObject_Ptr(new Place(QStringLiteral("Cafe"), true));
     const auto harbour = ns_PlaceSearch::ISearchableMapObject_Ptr(new Place(QStringLiteral("Harbour"), true));
-    links_.places[QStringLiteral("Cafe")] = cafe;
+    // The cafe comes with the object it was found as, through the provider to the details.
+    placesFound_ = {{QStringLiteral("Cafe"), kLatitude + 0.001, kLongitude, cafe},
+                    {QStringLiteral("Harbour"), kLatitude + 0.002, kLongitude},
+                    {QStringLiteral("Gone"), kLatitude + 0.003, kLongitude}};
     links_.places[QStringLiteral("Harbour")] = harbour;
     tides_.station = QStringLiteral("Harbour");
 

@@ -346,6 +346,27 @@ TEST_F(AreaPointsFlowTest, SavingACompleteAreaShowsItsAreaPageThenTheRoutesList)
     EXPECT_EQ(Stored().size(), 1u);
 }
 
+TEST_F(AreaPointsFlowTest, TheAreaIsStoredAsAnAreaRouteAndSavingRestoresThatType)
+{
+    QPointer<AreaPointsFlowMngr> flow = StartFlow();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(flow->Route(), nullptr);
+    EXPECT_EQ(flow->Route()->GetSymbolName().toStdString(), "AREA_ROUTE");
+    AddCorners(flow, {"A", "B"});
+    ASSERT_EQ(Stored().size(), 1u);
+    const UserDataObjects::UdoID_t id = flow->Route()->GetId();
+    EXPECT_EQ(routes_->GetObject(id)->GetSymbolName().toStdString(), "AREA_ROUTE");
+
+    // Changed elsewhere while the list is open (and stored so with the next corner): saving makes it an area again.
+    flow->Route()->SetSymbolName(QStringLiteral("SIMPLE_ROUTE"));
+    AddCorners(flow, {"C"});
+    EXPECT_EQ(routes_->GetObject(id)->GetSymbolName().toStdString(), "SIMPLE_ROUTE");
+    Press(flow->Screen(), "btnBack");
+    Answer(4);
+    EXPECT_EQ(routes_->GetObject(id)->GetSymbolName().toStdString(), "AREA_ROUTE");
+    EXPECT_EQ(routes_->GetObject(id)->GetPoints()->Count(), 3);
+}
+
 TEST_F(AreaPointsFlowTest, NoToSaveDeletesTheArea)
 {
     QPointer<AreaPointsFlowMngr> flow = StartFlow();

@@ -26,7 +26,7 @@ struct Guidance {
     std::vector<int> asked;
 };
 
-class ScriptedPoint final : public GotoRouteLinks::IRoutePoint, public IGotoRoutePtRowDetails {
+class ScriptedPoint final : public GotoRouteLinks::IRoutePoint {
 public:
     ScriptedPoint(QString name, QString distance, QColor colour)
         : m_name(std::move(name)), m_distance(std::move(distance)), m_colour(colour)

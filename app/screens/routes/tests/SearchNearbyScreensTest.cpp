@@ -11,6 +11,7 @@
 #include "FakeGeocaches.h"
 #include "GeoCacheListItem.h"
 #include "POIListItem.h"
+#include "PlaceSearchObjects.h"
 #include "ProductConfig.h"
 #include "RouteInfoStub.h"
 #include "RouteListItem.h"
@@ -470,6 +471,33 @@ TEST_F(SearchNearbyScreensTest, InstalledLinksGiveTheFlowTheseScreensOverItsProv
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->Search(), static_cast<ISearchNearby*>(flow->Provider()));
     delete flow;
+    SetSearchNearbyLinks(nullptr);
+}
+
+// A place of the place search, as its nearby search hands it with the place found.
+class FoundPlace final : public ns_PlaceSearch::CMapObjectBase {
+public:
+    int GetType() override { return 9; }
+    QString& GetName(QString& out) override { return out = QStringLiteral("Bakery"); }
+    QPixmap& GetIcon(QPixmap& out, int, int) override { return out; }
+    void GetDescription(QString& out) override { out.clear(); }
+    double GetLatitude() override { return 46.5; }
+    double GetLongitude() override { return 7.25; }
+};
+
+// A place row opens the detail screens of the object the place search found it as; a place
+// without one opens nothing.
+TEST_F(SearchNearbyScreensTest, InstalledLinksOpenAPlaceAsTheObjectItWasFoundAs)
+{
+    InstallSearchNearbyLinks();
+    ISearchNearbyLinks* links = GetSearchNearbyLinks();
+    ASSERT_NE(links, nullptr);
+    const ns_PlaceSearch::ISearchableMapObject_Ptr found(new FoundPlace);
+    NearbyPlace place{QStringLiteral("Bakery"), 46.5, 7.25, found};
+    EXPECT_EQ(links->GetPlaceObject(place), found);
+    place.object.reset();
+    EXPECT_EQ(links->GetPlaceObject(place), nullptr);
+    EXPECT_EQ(links->GetPlaceObject(NearbyPlace{}), nullptr);
     SetSearchNearbyLinks(nullptr);
 }
 

@@ -89,6 +89,9 @@ public:
         connect(this, SIGNAL(EndOfTrackSignal()), receiver, slot);
     }
 
+    void VideoWindowShown() override { videoWindow.push_back("shown"); }
+    void VideoWindowHidden() override { videoWindow.push_back("hidden"); }
+
     void ReachMediaPoint(QStringList files) { emit SrartPlayTrackMediaSignal(files); }
     void EndTrack() { emit EndOfTrackSignal(); }
 
@@ -99,6 +102,7 @@ public:
     int prevJumps = 0;
     bool hasNext = true;
     bool hasPrev = true;
+    std::vector<std::string> videoWindow;
 
 signals:
     void SrartPlayTrackMediaSignal(QStringList& files);
@@ -571,6 +575,57 @@ TEST_F(MediaModelTest, VideosPlayInAWindowByTheirOrientation)
         ASSERT_TRUE(mediaTesting::ActNow(player, "post 1564 16777216 3"));
     }
     ASSERT_TRUE(Until([&] { return !replay_.paused; }));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(MediaModelTest, TheManagerHearsWhenTheVideoWindowComesAndGoes)
+{
+    Open();
+    const QStringList files{MediaFile("one.mp4"), MediaFile("two.mp4"), MediaFile("pic.jpg"),
+                            MediaFile("three.mp4"), MediaFile("memo.wav")};
+    QueuedCount loads(&screen_->Thread(), &MediaThread::LoadSingleMedia);
+    replay_.ReachMediaPoint(files);
+    const cvnHost::WindowHandle player = cvnHost::FindWindow(kPlayer);
+    ASSERT_NE(player, cvnHost::WindowHandle(0));
+    using Notices = std::vector<std::string>;
+    // What the manager has heard once each file is up.
+    const Notices heard[] = {{"shown"},
+                             {"shown", "hidden", "shown"},
+                             {"shown", "hidden", "shown", "hidden"},
+                             {"shown", "hidden", "shown", "hidden", "shown"},
+                             {"shown", "hidden", "shown", "hidden", "shown", "hidden"}};
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        ASSERT_TRUE(Until([&] { return screen_->CurrentMedia() == files[i] && loads.count == i + 1; }));
+        EXPECT_EQ(replay_.videoWindow, heard[i]);
+        if (screen_->MediaMode() == 1)
+            ASSERT_TRUE(mediaTesting::ActNow(player, "post 1564 16777216 3"));
+        else if (screen_->MediaMode() == 0) {
+            ASSERT_TRUE(Until([&] { return screen_->Thread().PhotoTimerActive(); }));
+            clock_.Advance(MediaThread::kPhotoMs);
+        }
+    }
+    // Play during the memo: no video window left to end.
+    Tap("btnPlay");
+    ASSERT_TRUE(screen_->Thread().wait(20000));
+    RunEvents();
+    EXPECT_EQ(replay_.videoWindow.size(), 6u);
+
+    // Play during a video ends its window; so does a media point that ends on a video.
+    replay_.videoWindow.clear();
+    const QString clip = MediaFile("four.mp4");
+    replay_.ReachMediaPoint({clip});
+    ASSERT_TRUE(Until([&] { return replay_.videoWindow.size() == 1; }));
+    Tap("btnPlay");
+    EXPECT_EQ(replay_.videoWindow, (Notices{"shown", "hidden"}));
+    ASSERT_TRUE(screen_->Thread().wait(20000));
+
+    replay_.videoWindow.clear();
+    replay_.ReachMediaPoint({MediaFile("five.mp4")});
+    ASSERT_TRUE(Until([&] { return replay_.videoWindow.size() == 1; }));
+    ASSERT_TRUE(mediaTesting::ActNow(player, "post 1564 16777216 3"));
+    ASSERT_TRUE(Until([&] { return !replay_.paused; }));
+    EXPECT_EQ(replay_.videoWindow, (Notices{"shown", "hidden"}));
     EXPECT_TRUE(warnings.empty());
 }
 
