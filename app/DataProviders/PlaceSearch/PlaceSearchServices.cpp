@@ -91,11 +91,25 @@ bool Nearer(double a, double b)
 }
 
 // The shared holder of a row's map object, so that its detail screens can open it: the row itself
-// when it is that object; none for a row that only lends another's.
-ISearchableMapObject_Ptr MapObjectOf(const ISearchableObject_Ptr& item, ISearchableMapObject* object)
+// when it is that object; none for a row that only lends another's. A row reads the place its
+// list owns, and the provider keeps its places past this search: the holder keeps the list.
+ISearchableMapObject_Ptr MapObjectOf(const ISearchableObject_Ptr& item, ISearchableMapObject* object,
+                                     const CListQuery_Ptr& level)
 {
     ISearchableMapObject_Ptr shared = item.dynamicCast<ISearchableMapObject>();
-    return shared.data() == object ? shared : ISearchableMapObject_Ptr();
+    if (shared.data() != object)
+        return {};
+    // Lets go of the row before the list whose places it reads.
+    struct KeepList {
+        mutable ISearchableMapObject_Ptr row;
+        mutable CListQuery_Ptr list;
+        void operator()(ISearchableMapObject*) const
+        {
+            row.reset();
+            list.reset();
+        }
+    };
+    return ISearchableMapObject_Ptr(object, KeepList{shared, level});
 }
 
 }  // namespace
@@ -317,7 +331,7 @@ void CNearbyPlaceSearch::TakeList()
         one.place.latitude = object->GetLatitude();
         one.place.longitude = object->GetLongitude();
         one.distance = object->GetDistance();
-        one.place.object = MapObjectOf(item, object);
+        one.place.object = MapObjectOf(item, object, m_level);
         found.push_back(std::move(one));
     }
     std::stable_sort(found.begin(), found.end(),

@@ -375,6 +375,35 @@ TEST_F(NearbyPlaceSearchTest, WithoutAListOfPlacesTheSearchFails)
     EXPECT_FALSE(search.Level());
 }
 
+// The provider keeps the places past the search that found them; a place's row reads what its
+// list owns, so the list stays as long as a place's object does, and goes with the last one.
+TEST_F(NearbyPlaceSearchTest, APlacesObjectKeepsItsListPastTheSearch)
+{
+    prepare = [&](placesearchtest::ScriptedPlaceList& list) {
+        list.items = {Place("Near", 50.05, 10.01, 1.0)};
+        list.script = {placesearchtest::ScriptedStep{{{1.0f}}, true}};
+    };
+    auto search = std::make_unique<CNearbyPlaceSearch>(10.0, 50.0);
+    Seen seen;
+    Watch(*search, seen);
+    search->Start();
+    ASSERT_TRUE(root && root->list);
+    ASSERT_TRUE(providertest::ProcessUntil([&] { return seen.Get().contains("stopped"); }));
+    std::shared_ptr<const SearchNearby::PlaceList> places = search->CurrentList();
+    ASSERT_EQ(places->size(), 1u);
+    ISearchableMapObject_Ptr object = places->front().object;
+    ASSERT_TRUE(object);
+    const QWeakPointer<placesearchtest::ScriptedPlaceList> list = root->list;
+    search.reset();
+    root.reset();
+    places.reset();
+    ASSERT_FALSE(list.isNull());
+    QString name;
+    EXPECT_EQ(object->GetName(name), "Near");
+    object.reset();
+    EXPECT_TRUE(list.isNull());
+}
+
 TEST_F(NearbyPlaceSearchTest, DeletingTheSearchStopsItsRunningSearch)
 {
     std::atomic<bool> inStep{false};
