@@ -189,6 +189,9 @@ public:
     static constexpr char16_t kScreenDataBlock[] = u"CVN_CONNECTED_SCREEN_DATA";
     static constexpr char16_t kUnitInfoBlock[] = u"CVN_TOUCH_CONNECTED_UNIT_INFO_KEY";
     static constexpr uint32_t kLightShellEventWaitMs = 2000;
+    // Tests whose light shell starts slowly (sanitizers, a loaded machine) wait longer; 0 goes
+    // back to the device's wait.
+    static void SetLightShellEventWaitForTest(uint32_t ms);
     static constexpr uint32_t kTrackSaverWaitMs = 5000;
     // Records the card (size, serial), writes both identity files and Unit.xml on the card and
     // sends 7; false without a serial or folder, or when the card's "USBTrans" cannot be made.

@@ -24,10 +24,19 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
 namespace {
+
+std::atomic<uint32_t> s_lightShellWaitForTest{0};
+
+uint32_t LightShellEventWait()
+{
+    const uint32_t test = s_lightShellWaitForTest.load();
+    return test != 0 ? test : cvnCShell::kLightShellEventWaitMs;
+}
 
 constexpr int kPcPollMs = 200;
 constexpr unsigned long kLowBatteryClosePauseMs = 100;
@@ -358,7 +367,7 @@ void cvnCShell::HandOverToLightShell()
         closeAll();
         return;
     }
-    if (started->Wait(kLightShellEventWaitMs) != 0) {
+    if (started->Wait(LightShellEventWait()) != 0) {
         cvnHW_ForceReset();
         closeAll();
         return;
@@ -397,4 +406,9 @@ std::unique_ptr<cvnHost::SharedSegment> cvnCShell::PublishUnitInfo()
     const cvnUnitInfo_t info = m_appManager->UnitInfo();
     std::memcpy(block->Data(), &info, sizeof info);
     return block;
+}
+
+void cvnCShell::SetLightShellEventWaitForTest(uint32_t ms)
+{
+    s_lightShellWaitForTest.store(ms);
 }

@@ -85,9 +85,13 @@ protected:
                                                   "</arg><arg>" + Host("navigation.log") +
                                                   "</arg></CommandLine></Application>\n</StartUp>\n");
         cvnCShell::AllowNewInstanceForTest();
+        // The stub is another program, slow to start under the sanitizers: the hand-over waits
+        // for it as long as it takes, unless a case means it never to answer.
+        cvnCShell::SetLightShellEventWaitForTest(60000);
     }
     void TearDown() override
     {
+        cvnCShell::SetLightShellEventWaitForTest(0);
         if (m_shell) {
             if (cvnCAppManager* manager = m_shell->AppManager()) {
                 for (int i = 0; i < manager->ApplicationCount(); ++i)
@@ -319,7 +323,12 @@ TEST_F(ShellUsbTest, EachFailedStepOfTheHandOverRecordsItsReset)
          },
          1, false},
         {"light shell never sets the event",
-         [this] { Write("lightshell.cfg", "prefix " + m_prefix + "\nevent no\n"); }, 1, true},
+         [this] {
+             Write("lightshell.cfg", "prefix " + m_prefix + "\nevent no\n");
+             // Long enough for the stub to write what it found, short enough to wait through.
+             cvnCShell::SetLightShellEventWaitForTest(8000);
+         },
+         1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
