@@ -13,8 +13,8 @@ const char* const kSearchByNameIcon = ":/Icons/i_SearchByName.mif";
 const char* const kTravelAgentIcon = ":/Icons/i_travelagent.mif";
 const char* const kAaaIcon = ":/Icons/i_AAA.mif";
 
-// The place list behind "Travel Agent" or "AAA": titled with the row's name, limited to the
-// partner's categories and the region text the context keeps for it.
+// Both partner rows open one place list under their own name, kept to the partner's own
+// categories and regions.
 CListQuery_Ptr MakePartnerList(ISearchFrontMaker& maker, const CListQuery& parent, const QString& title,
                                const QList<int32_t>& categories, const QString& regionText)
 {

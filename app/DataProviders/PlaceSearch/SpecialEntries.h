@@ -1,6 +1,6 @@
-// Rows that sit above a category list's categories: "Search by Name", "All subcategories",
-// "Travel Agent" and "AAA". Tapping one opens queries built over the list query that shows it;
-// the lists that add these rows decide from the context's flags whether each one appears.
+// Shortcut rows of a category list ("Search by Name", "All subcategories", "Travel Agent",
+// "AAA"): a tap starts a search of its own instead of opening a category. Each row holds the
+// list it is shown in, because what it opens is built from that list's parameters.
 #pragma once
 
 #include "CListQuery.h"
@@ -14,14 +14,15 @@ namespace ns_PlaceSearch {
 
 class ISpecialEntry : public ISearchableObject {
 public:
+    // Where a tap leads.
     virtual void CreateQueries(QList<IQuery_Ptr>& out) = 0;
-    // The names of the regions the entry's queries cover.
+    // The regions a tap would search, for the screen to show.
     virtual void GetRegionNames(QStringList& out) = 0;
 };
 using ISpecialEntry_Ptr = QSharedPointer<ISpecialEntry>;
 
-// What the four rows share: type 0 (no map object), the name and reserved value of their code,
-// and the list query that shows them, which the queries they open are made from.
+// None of the rows is a map object; the reserved value carries the row's code, which is how
+// screens and flows tell a shortcut from a category.
 class CSpecialEntryBase : public ISpecialEntry {
 public:
     CSpecialEntryBase(const CListQuery_Ptr& parent, int code, const QString& iconPath);
@@ -29,9 +30,9 @@ public:
     int GetType() override { return 0; }
     int GetReservedValue() override { return m_code; }
     QString& GetName(QString& out) override;
-    // A null pixmap for an entry without an icon of its own.
+    // Null for a row drawn without an icon.
     QPixmap& GetIcon(QPixmap& out, int width, int height) override;
-    // The names of the regions of the last query the entry opens.
+    // Those of the last query a tap opens: the one the user ends up in.
     void GetRegionNames(QStringList& out) override;
 
     const CListQuery_Ptr& Parent() const { return m_parent; }
@@ -44,10 +45,10 @@ private:
 
 class CSearchByNameEntry : public CSpecialEntryBase {
 public:
-    // startFromContext: the name search starts from the search context, not from the parent.
+    // startFromContext: search every place of the context rather than narrowing this list.
     CSearchByNameEntry(const CListQuery_Ptr& parent, bool startFromContext);
-    // Emits RequestStrFilter() so the screen asks for a name, then opens the group query of the
-    // base list with the parent's filter text.
+    // The screen is asked for a name first (RequestStrFilter); the opened query keeps the
+    // list's filter so the typed name refines what is already shown.
     void CreateQueries(QList<IQuery_Ptr>& out) override;
     void GetRegionNames(QStringList& out) override;
     bool StartsFromContext() const { return m_fromContext; }
@@ -65,14 +66,14 @@ public:
 class CTravelAgentEntry : public CSpecialEntryBase {
 public:
     explicit CTravelAgentEntry(const CListQuery_Ptr& parent);
-    // Nothing unless the context's flag is set and it names the travel-agent regions.
+    // Empty while the partner is switched off or has no region to search.
     void CreateQueries(QList<IQuery_Ptr>& out) override;
 };
 
 class CAaaEntry : public CSpecialEntryBase {
 public:
     explicit CAaaEntry(const CListQuery_Ptr& parent);
-    // Nothing unless the context's flag is set and it names the AAA regions.
+    // Empty while the partner is switched off or has no region to search.
     void CreateQueries(QList<IQuery_Ptr>& out) override;
 };
 

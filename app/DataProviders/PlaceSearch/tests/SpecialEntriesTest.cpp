@@ -1,5 +1,5 @@
-// The four extra rows of a category list: the code and name each answers, the queries a tap
-// opens and their region names; the partner rows open nothing without their flag and region.
+// The shortcut rows of a category list: the code and name of each, what a tap opens and which
+// regions it searches, and when the partner rows stay shut.
 #include "SpecialEntries.h"
 
 #include "ListQueryFakes.h"
@@ -103,7 +103,7 @@ TEST_F(SpecialEntriesTest, SearchByNameWithItsFlagStartsFromTheContext)
     EXPECT_EQ(parentQuery->groupsMade.size(), 0);
     EXPECT_TRUE(RegionsOf(entry).isEmpty());
 
-    // A base without a query group opens nothing.
+    // A list that cannot group leaves the row nothing to open.
     parentQuery->withGroup = false;
     CSearchByNameEntry plain(parent, false);
     plain.CreateQueries(queries);
