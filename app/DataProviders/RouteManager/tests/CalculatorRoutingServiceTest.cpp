@@ -275,14 +275,18 @@ TEST_F(LargeGridServiceTest, ANewPreviewDuringALongCalculationDeliversOnlyTheNew
         return r;
     };
 
+    // The far route is long under the sanitizers on a loaded machine: the waits allow for it.
+    constexpr qint64 kLongCalculationBoundMs = 180000;
     const uint32_t a = service->NewHandle();
     const uint32_t b = service->NewHandle();
     ASSERT_EQ(service->Send(far(a), &context, deliver), 0);
     ASSERT_EQ(service->Send(near(b), &context, deliver), 0);
-    ASSERT_TRUE(settingstest::ProcessUntil([&] {
-        std::lock_guard<std::mutex> hold(lock);
-        return !delivered.empty();
-    }));
+    ASSERT_TRUE(settingstest::ProcessUntil(
+        [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            return !delivered.empty();
+        },
+        kLongCalculationBoundMs));
     EXPECT_EQ(delivered, std::vector<uint32_t>{b});
 
     // The active trip's calculation is stopped with the trip; a preview after it is delivered.
@@ -293,10 +297,12 @@ TEST_F(LargeGridServiceTest, ANewPreviewDuringALongCalculationDeliversOnlyTheNew
     service->SetActiveTrip(c);
     service->SetActiveTrip(0);
     ASSERT_EQ(service->Send(near(d), &context, deliver), 0);
-    ASSERT_TRUE(settingstest::ProcessUntil([&] {
-        std::lock_guard<std::mutex> hold(lock);
-        return !delivered.empty();
-    }));
+    ASSERT_TRUE(settingstest::ProcessUntil(
+        [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            return !delivered.empty();
+        },
+        kLongCalculationBoundMs));
     EXPECT_EQ(delivered, std::vector<uint32_t>{d});
 
     // An active trip is never given up for a preview: both arrive, the trip's as the trip's.

@@ -26,13 +26,14 @@ public:
     int Configure() override { return 0; }
 };
 
-// Runs the event loop until the condition holds; false after 30 s (a hang, not a measure).
-inline bool ProcessUntil(const std::function<bool()>& done)
+// Runs the event loop until the condition holds; false after the bound, 30 s unless given (a
+// hang, not a measure).
+inline bool ProcessUntil(const std::function<bool()>& done, qint64 boundMs = 30000)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > 30000)
+        if (timer.elapsed() > boundMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
