@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <thread>
+
+#include <linux/futex.h>
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // Word 0: offset of the next block in address order and flags in the low bits (bit 0 the block
 // is in use, bit 1 the block in front is free, bit 2 that free block is of the minimum size and
@@ -46,7 +52,92 @@ unsigned ClassOf(uint32_t size)
     return (top - 8u) * 32u + ((size >> (top - 5u)) - 32u);
 }
 
+// About 25 us of pauses on a current x86: long enough that a waiter rarely has to sleep (and
+// send its barrier) behind a holder that is running.
+constexpr unsigned kSpins = 1000;
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+void FutexWait(std::atomic<uint32_t>* word, uint32_t value)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void FutexWake(std::atomic<uint32_t>* word)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+// A full memory barrier on every running thread of the process; false when the kernel offers
+// none.
+bool OrderRunningThreads()
+{
+    static const bool registered =
+        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return registered && syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
 }  // namespace
+
+class CSmallBlockPool::Guard {
+public:
+    explicit Guard(CSmallBlockPool& pool) : m_pool(pool.m_lockNumber >= 0 && !EngSoleThread() ? &pool : nullptr)
+    {
+        if (m_pool != nullptr) {
+            m_pool->m_lock.Enter();
+        }
+    }
+    ~Guard()
+    {
+        if (m_pool != nullptr) {
+            m_pool->m_lock.Leave();
+        }
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    CSmallBlockPool* m_pool;
+};
+
+void CSmallBlockPoolLock::EnterContended()
+{
+    for (;;) {
+        for (unsigned spins = 0; spins < kSpins; ++spins) {
+            Pause();
+            if (m_word.load(std::memory_order_relaxed) == kFree &&
+                m_word.exchange(kHeld, std::memory_order_acquire) == kFree) {
+                return;
+            }
+        }
+        // Counted only while about to sleep or asleep, so that a leave wakes nobody needlessly.
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+        if (m_word.exchange(kHeld, std::memory_order_acquire) == kFree) {
+            m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+            return;
+        }
+        // Without the barrier a holder's leave could miss the count while this thread still
+        // sees the lock held, so the thread only yields then.
+        if (OrderRunningThreads()) {
+            FutexWait(&m_word, kHeld);
+        } else {
+            std::this_thread::yield();
+        }
+        m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+void CSmallBlockPoolLock::WakeOne()
+{
+    FutexWake(&m_word);
+}
 
 inline CSmallBlockPool::Header* CSmallBlockPool::At(uint32_t offset) const
 {
@@ -293,7 +384,7 @@ void* CSmallBlockPool::Alloc(size_t n)
     if (n == 0 || !IsEnabled() || n >= AreaSize()) {
         return nullptr;
     }
-    CEngShortLockGuard lock(m_lockNumber);
+    Guard lock(*this);
     if (m_end == 0) {
         return nullptr;
     }
@@ -372,7 +463,9 @@ void CSmallBlockPool::Free(void* block)
     if (block == nullptr || !IsEnabled()) {
         return;
     }
-    CEngShortLockGuard lock(m_lockNumber);
+    // The header is fetched while the lock is being taken (for writing: the free changes it).
+    __builtin_prefetch(static_cast<unsigned char*>(block) - kHeaderSize, 1);
+    Guard lock(*this);
     if (!IsBlockInUse(block)) {
         return;
     }
@@ -430,7 +523,7 @@ void* CSmallBlockPool::Realloc(void* block, size_t n)
     if (n == 0) {
         return nullptr;
     }
-    CEngShortLockGuard lock(m_lockNumber);
+    Guard lock(*this);
     if (!IsBlockInUse(block)) {
         return nullptr;
     }

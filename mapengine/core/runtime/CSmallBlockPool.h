@@ -1,8 +1,9 @@
 // Allocator over one fixed area that it does not own: an 8-byte header per block, blocks in
 // address order closed by an in-use sentinel at the top. The area is handed out in 1024-byte
 // steps, all at set-up. Payloads are 16-byte aligned, so a request of n bytes takes
-// 16 * ceil((n + 8) / 16) bytes. Each pool is guarded by one numbered engine lock, taken for the
-// whole of each operation.
+// 16 * ceil((n + 8) / 16) bytes. A pool set up with a numbered engine lock is guarded, for the
+// whole of each operation, by a lock of its own in that lock's place: the pools' numbers guard
+// nothing else that a pool operation meets. While the process has one thread no lock is taken.
 //
 // A freed block of up to 1 KiB first goes, unmerged, onto a short last-in-first-out list of its
 // size, from which the next request of that size takes it back at once. Other free blocks are
@@ -19,6 +20,39 @@
 #include <cstddef>
 #include <cstdint>
 
+// The lock of one small-block pool: not re-entrant (no pool operation calls out while it holds
+// the lock), one atomic exchange to enter and a plain store to leave. A thread that finds it held
+// spins for a while, then sleeps until a leaving holder wakes it. A sleeper is counted before it
+// sleeps and then forces a memory barrier on every running thread of the process, so that a
+// holder leaving at that moment either sees the count or has freed the lock before the sleeper
+// looks; where the kernel offers no such barrier a waiter yields instead of sleeping.
+class CSmallBlockPoolLock {
+public:
+    void Enter()
+    {
+        if (m_word.exchange(kHeld, std::memory_order_acquire) != kFree) {
+            EnterContended();
+        }
+    }
+    void Leave()
+    {
+        m_word.store(kFree, std::memory_order_release);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_relaxed) != 0) {
+            WakeOne();
+        }
+    }
+
+private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kHeld = 1;
+    void EnterContended();
+    void WakeOne();
+
+    std::atomic<uint32_t> m_word{kFree};
+    std::atomic<uint32_t> m_sleepers{0};
+};
+
 class CSmallBlockPool {
 public:
     static constexpr uint32_t kHeaderSize = 8;
@@ -31,9 +65,10 @@ public:
     CSmallBlockPool(const CSmallBlockPool&) = delete;
     CSmallBlockPool& operator=(const CSmallBlockPool&) = delete;
 
-    // Sets the pool up over [area, area + size), guarded by engine lock lockNumber, and enables
-    // it. An area of 4 GiB or more is refused (0); an area too small for one block gives an
-    // enabled pool that serves nothing.
+    // Sets the pool up over [area, area + size), guarded in the place of engine lock lockNumber
+    // (a negative number: never locked, for a pool of one thread), and enables it. An area of
+    // 4 GiB or more is refused (0); an area too small for one block gives an enabled pool that
+    // serves nothing.
     int Init(void* area, size_t size, int lockNumber);
     // Forgets the area: the pool refuses everything until the next Init.
     void Clear();
@@ -66,6 +101,7 @@ public:
 
 private:
     struct Header;
+    class Guard;
     // Size classes: 32 lists of exact sizes below 512 bytes (16-byte steps), then 32 lists for
     // each power of two from 512 up to 2^31.
     static constexpr unsigned kSubLists = 32;
@@ -114,6 +150,7 @@ private:
     uint32_t m_sentinel = 0;
     std::atomic<bool> m_enabled{false};
     int m_lockNumber = -1;
+    CSmallBlockPoolLock m_lock;
     std::atomic<uint32_t> m_bytesInUse{0};
     // Which rows have a list with blocks, which lists of each row, and each list's first block.
     uint32_t m_rowMap = 0;

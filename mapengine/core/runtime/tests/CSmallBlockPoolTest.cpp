@@ -522,15 +522,10 @@ TEST(SmallBlockPoolSafety, StaleAndForeignPointersChangeNothing)
     }
 }
 
-TEST(SmallBlockPoolThreads, ChurnFromSeveralThreadsUnderTheEngineLock)
+// Four threads churn one pool of 256 KiB with blocks of up to 1500 bytes, resizing some; each
+// checks that its blocks keep its tag. Returns the number of damaged bytes seen.
+int ChurnFromFourThreads(CSmallBlockPool& pool)
 {
-    // With a second thread the pool takes its numbered lock: blocks of different threads never
-    // overlap and the count comes out even.
-    ASSERT_EQ(EngLocksInit(), 1);
-    constexpr size_t kSize = 256 * 1024;
-    auto area = std::make_unique<unsigned char[]>(kSize);
-    CSmallBlockPool pool;
-    ASSERT_EQ(pool.Init(area.get(), kSize, kEngLockAllocatorA), 1);
     std::atomic<int> damaged{0};
     auto churn = [&pool, &damaged](unsigned seed) {
         struct Live {
@@ -575,12 +570,72 @@ TEST(SmallBlockPoolThreads, ChurnFromSeveralThreadsUnderTheEngineLock)
     for (std::thread& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(damaged.load(), 0);
-    EXPECT_EQ(pool.BytesInUse(), 0u);
-    EXPECT_NE(pool.Alloc(kSize - 64), nullptr);   // all of it merges back
-    pool.Clear();
-    EngLocksFree();
-    EngLocksDestroyAll();
+    return damaged.load();
+}
+
+TEST(SmallBlockPoolThreads, ChurnFromSeveralThreadsUnderTheEngineLock)
+{
+    // With a second thread the pool takes its lock: blocks of different threads never overlap
+    // and the count comes out even, whether or not the engine's numbered locks exist yet.
+    for (bool engineLocks : {true, false}) {
+        SCOPED_TRACE(engineLocks ? "engine locks set up" : "before the engine locks");
+        if (engineLocks) {
+            ASSERT_EQ(EngLocksInit(), 1);
+        }
+        constexpr size_t kSize = 256 * 1024;
+        auto area = std::make_unique<unsigned char[]>(kSize);
+        CSmallBlockPool pool;
+        ASSERT_EQ(pool.Init(area.get(), kSize, kEngLockAllocatorA), 1);
+        EXPECT_EQ(ChurnFromFourThreads(pool), 0);
+        EXPECT_EQ(pool.BytesInUse(), 0u);
+        EXPECT_NE(pool.Alloc(kSize - 64), nullptr);   // all of it merges back
+        pool.Clear();
+        if (engineLocks) {
+            EngLocksFree();
+            EngLocksDestroyAll();
+        }
+    }
+}
+
+TEST(SmallBlockPoolThreads, LockKeepsOthersOutAndWakesEverySleeper)
+{
+    // Some holders stay past the waiters' spinning phase, so the others go to sleep and must
+    // each be woken by a later leave (a lost wake-up hangs the test). The
+    // counter and the inside mark are plain data, so a second thread inside also shows up as a
+    // race under the thread checker.
+    CSmallBlockPoolLock lock;
+    constexpr int kThreads = 8;
+    constexpr int kEntries = 5000;
+    uint64_t counter = 0;
+    bool inside = false;
+    std::atomic<int> overlaps{0};
+    auto work = [&](int id) {
+        for (int i = 0; i < kEntries; ++i) {
+            lock.Enter();
+            overlaps += inside ? 1 : 0;
+            inside = true;
+            const uint64_t seen = counter;
+            if ((i + id) % 50 == 0) {
+                // A long stay, well past the spinning phase: work the compiler cannot drop.
+                volatile uint64_t sink = 0;
+                for (int k = 0; k < 100000; ++k) {
+                    sink = sink + static_cast<uint64_t>(k);
+                }
+            }
+            counter = seen + 1;
+            inside = false;
+            lock.Leave();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back(work, t);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(counter, uint64_t{kThreads} * kEntries);
 }
 
 }  // namespace
