@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kLatUnitsPerDegree = 11930464.71;
-constexpr double kLonUnitsPerDegree = 5965232.355;
+constexpr double kLatUnitsPerDegree = UgdsApi::kLatUnitsPerDegree;
+constexpr double kLonUnitsPerDegree = UgdsApi::kLonUnitsPerDegree;
 constexpr double kDegreesPerLatUnit = 8.381903172319932e-08;
 constexpr double kDegreesPerLonUnit = 1.6763806344639864e-07;
 

@@ -138,6 +138,9 @@ public:
     void SetWriteOption(uint8_t option);
     uint8_t GetWriteOption() const;
 
+    // Store units per degree: latitude units count south from 90 N, longitude units east from 180 W.
+    static constexpr double kLatUnitsPerDegree = 11930464.71;
+    static constexpr double kLonUnitsPerDegree = 5965232.355;
     static uint32_t LatToStoreUnits(UgdsStorePoint_t& point, double latitude);
     static uint32_t LonToStoreUnits(UgdsStorePoint_t& point, double longitude);
     // Degrees of store units (the reverse of the two above, within one unit).

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace UgdsFormat;
 using namespace UgdsGrid;
@@ -36,6 +41,28 @@ uint32_t Compact(uint64_t x)
     x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
     x = (x | (x >> 16)) & 0x00000000FFFFFFFFull;
     return static_cast<uint32_t>(x);
+}
+
+// Spread a byte at a time, from a table: the searches make a few keys on every start.
+constexpr std::array<uint16_t, 256> kSpreadBytes = [] {
+    std::array<uint16_t, 256> t{};
+    for (uint32_t b = 0; b < 256; ++b)
+        for (uint32_t bit = 0; bit < 8; ++bit)
+            t[b] = static_cast<uint16_t>(t[b] | (((b >> bit) & 1) << (2 * bit)));
+    return t;
+}();
+
+inline uint64_t SpreadBytes(uint32_t v)
+{
+    return kSpreadBytes[v & 0xFF] | (static_cast<uint64_t>(kSpreadBytes[(v >> 8) & 0xFF]) << 16) |
+           (static_cast<uint64_t>(kSpreadBytes[(v >> 16) & 0xFF]) << 32) |
+           (static_cast<uint64_t>(kSpreadBytes[v >> 24]) << 48);
+}
+
+// KeyOf, inline for the searches.
+inline uint64_t Key(uint32_t x, uint32_t y)
+{
+    return SpreadBytes(x) | (SpreadBytes(y >> 1) << 1);
 }
 
 // Keys a cell of a level covers.
@@ -70,9 +97,19 @@ void PutCell(UGDS& engine, uint32_t index, const Cell& cell)
     Put32(e + 12, (cell.flags & 0x03FFFFFF) | (cell.level << 26));
 }
 
+// A little-endian word of the additional header read in place: a search reads a few on every
+// start.
+template <uint32_t Offset>
+uint32_t HeaderWord(UGDS& engine)
+{
+    static_assert(Offset + 4 <= kAddHeaderSize);
+    const uint8_t* p = engine.AddHeader().data() + Offset;
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
 uint32_t Capacity(UGDS& engine)
 {
-    return engine.AddU32(kAddLimits);
+    return HeaderWord<kAddLimits>(engine);
 }
 
 // The last cell whose key is at most the key; -1 when none.
@@ -315,7 +352,7 @@ uint64_t Cell::keyEnd() const
 
 uint32_t CellCount(UGDS& engine)
 {
-    return std::min(engine.AddU32(kAddCellCount), Capacity(engine));
+    return std::min(HeaderWord<kAddCellCount>(engine), Capacity(engine));
 }
 
 Cell CellAt(UGDS& engine, uint32_t index)
@@ -722,16 +759,19 @@ constexpr uint32_t kFlagSearch = 8;
 constexpr uint64_t kEvenBits = 0x5555555555555555ull;  // x in a key
 constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;   // y >> 1
 
+// The store's units of UgdsApi::LonToStoreUnits and LatToStoreUnits, worked out in place (a
+// search converts four edges on every start) with the same factors and arithmetic.
+constexpr double kLonUnitsPerDegree = UgdsApi::kLonUnitsPerDegree;
+constexpr double kLatUnitsPerDegree = UgdsApi::kLatUnitsPerDegree;
+
 uint32_t Lon(double degrees, double low, double high)
 {
-    UgdsStorePoint_t p;
-    return UgdsApi::LonToStoreUnits(p, std::clamp(degrees, low, high));
+    return static_cast<uint32_t>((std::clamp(degrees, low, high) + 180.0) * kLonUnitsPerDegree);
 }
 
 uint32_t Lat(double degrees)
 {
-    UgdsStorePoint_t p;
-    return UgdsApi::LatToStoreUnits(p, std::clamp(degrees, -90.0, 90.0));
+    return static_cast<uint32_t>((90.0 - std::clamp(degrees, -90.0, 90.0)) * kLatUnitsPerDegree);
 }
 
 void ReleaseBlock(UGDS& engine, UgdsCellSearch& s)
@@ -768,8 +808,15 @@ bool Dense(const Cell& cell, uint32_t scale)
 uint64_t NextKeyInBox(uint64_t key, uint64_t low, uint64_t high)
 {
     uint64_t best = 0;
-    for (int bit = 63; bit >= 0; --bit) {
+    // Bits where the key and both corners agree change nothing: the walk goes from one bit
+    // where they differ to the next.
+    for (uint64_t rest = ~0ull;;) {
+        const uint64_t differ = ((key ^ low) | (key ^ high)) & rest;
+        if (differ == 0)
+            return best;
+        const int bit = 63 - std::countl_zero(differ);
         const uint64_t m = 1ull << bit;
+        rest = m - 1;
         // The lower bits of this bit's coordinate.
         const uint64_t below = ((bit & 1) ? kOddBits : kEvenBits) & (m - 1);
         switch (((key & m) ? 4 : 0) | ((low & m) ? 2 : 0) | ((high & m) ? 1 : 0)) {
@@ -793,7 +840,6 @@ uint64_t NextKeyInBox(uint64_t key, uint64_t low, uint64_t high)
             return 0;
         }
     }
-    return best;
 }
 
 // One address per thread.
@@ -819,6 +865,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
     const size_t bytes = s.records.size() > 0 ? s.records.size() - sizeof(UgdsCellPoint) : 0;
     auto undo = [&] {
         s.points.resize(points);
+        s.positions.resize(points);
         s.byLatitude.resize(points);
         s.records.resize(bytes);
         if (bytes > 0)
@@ -839,7 +886,8 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
         bool ok = true;
         for (uint32_t i = 0; i < (head & 0xFFF); ++i) {
             const uint32_t record = SizeAt(data + offset, size - offset);
-            const size_t perPoint = sizeof(UgdsCellSearch::CachedPoint) + sizeof(UgdsCellSearch::LatitudePoint);
+            const size_t perPoint = sizeof(UgdsCellSearch::CachedPoint) + sizeof(UgdsCellSearch::LatitudePoint) +
+                                    sizeof(UgdsCellSearch::Position) + sizeof(const UgdsCellPoint*);
             if (record == 0 || s.records.size() + record + (s.points.size() + 1) * perPoint > UgdsCellSearch::kCacheBytes) {
                 ok = false;
                 break;
@@ -853,6 +901,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
             const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
             s.points.push_back({p->lon, p->lat, (VisibilityOf(*p) & 0xFFFF) | (1u << (16 + storage)),
                                 static_cast<uint32_t>(s.records.size())});
+            s.positions.push_back({p->lon, p->lat});
             s.records.insert(s.records.end(), data + offset, data + offset + record);
             offset += record;
         }
@@ -881,8 +930,37 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
     c.word8 = Get32(e + 8);
     c.word12 = Get32(e + 12);
     c.first = static_cast<uint32_t>(points);
-    c.count = static_cast<uint32_t>(s.points.size() - points);
+    c.count = n;
+    c.bits = n > 0 ? s.points[points].bits : 0;
+    for (uint32_t k = 1; k < n; ++k)
+        if (s.points[points + k].bits != c.bits)
+            c.bits = 0;
+    // Bands of 2^shift latitude units: the cell is 2^(32 - level) high.
+    c.sliceShift = cell.level <= 28 ? 28 - cell.level : 0;
+    c.slices = static_cast<uint32_t>(s.latitudeSlices.size());
+    const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + points;
+    uint32_t k = 0;
+    for (uint32_t b = 0; b <= UgdsCellSearch::kSlices; ++b) {
+        const uint64_t top = ymin + (static_cast<uint64_t>(b) << c.sliceShift);
+        while (k < n && order[k].lat < top)
+            ++k;
+        s.latitudeSlices.push_back(k);
+    }
     return true;
+}
+
+// The copied points' addresses, in the order of `points`.
+const UgdsCellPoint* const* Addresses(UgdsCellSearch& s)
+{
+    if (s.addresses.size() == s.points.size() && s.addressBase == s.records.data()) [[likely]]
+        return s.addresses.data();
+    if (s.addressBase != s.records.data() || s.addresses.size() > s.points.size()) {
+        s.addresses.clear();
+        s.addressBase = s.records.data();
+    }
+    for (size_t i = s.addresses.size(); i < s.points.size(); ++i)
+        s.addresses.push_back(PointAt(s.addressBase + s.points[i].offset));
+    return s.addresses.data();
 }
 
 // The cell's copies when they are the grid's.
@@ -895,6 +973,37 @@ const UgdsCellSearch::CachedCell* CachedOf(UGDS& engine, const UgdsCellSearch& s
     if (c.generation != s.generation || c.key != cell.key || c.word8 != Get32(e + 8) || c.word12 != Get32(e + 12))
         return nullptr;
     return &c;
+}
+
+// Bit k set when position k lies in the box of corner (west, north) and spans (both
+// inclusive); at most 64 positions.
+uint64_t Inside(const UgdsCellSearch::Position* p, uint32_t n, uint32_t west, uint32_t lonSpan, uint32_t north,
+                uint32_t latSpan)
+{
+    static_assert(sizeof(UgdsCellSearch::Position) == 8, "positions are packed in pairs of words");
+    uint64_t pass = 0;
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    // Four at a time: unsigned a - w <= span as a signed comparison with the top bits flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i w = _mm_set1_epi32(static_cast<int>(west));
+    const __m128i nn = _mm_set1_epi32(static_cast<int>(north));
+    const __m128i lonLimit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(lonSpan)), flip);
+    const __m128i latLimit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(latSpan)), flip);
+    for (; k + 4 <= n; k += 4) {
+        const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
+        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 2)));
+        const __m128i lon = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i lat = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i outLon = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(lon, w), flip), lonLimit);
+        const __m128i outLat = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(lat, nn), flip), latLimit);
+        const uint32_t out = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(outLon, outLat))));
+        pass |= static_cast<uint64_t>(~out & 0xF) << k;
+    }
+#endif
+    for (; k < n; ++k)
+        pass |= static_cast<uint64_t>((p[k].lon - west <= lonSpan) & (p[k].lat - north <= latSpan)) << k;
+    return pass;
 }
 
 // A cell's rectangle, inclusive.
@@ -934,57 +1043,111 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
     auto outsideExclusion = [&](uint32_t lon, uint32_t lat) {
         return clear || !(exWest <= lon && lon < exEast && exNorth <= lat && lat < exSouth);
     };
+    if (!cutsLat && !cutsLon && clear && cell.bits != 0) {
+        // Every point shows or none does: the cell's addresses are the answer.
+        if (shown(cell.bits)) {
+            s.hit = Addresses(s) + cell.first;
+            s.hitEnd = s.hit + cell.count;
+        }
+        return;
+    }
     if (!cutsLat && !cutsLon && clear) {
         for (uint32_t k = 0; k < cell.count; ++k) {
             *out = PointAt(records + first[k].offset);
             out += shown(first[k].bits);
         }
-    } else if (cutsLat) {
-        const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + cell.first;
-        // The first point at or above a latitude, without a branch per step.
-        auto from = [order, &cell](uint32_t lat) {
-            const UgdsCellSearch::LatitudePoint* base = order;
-            size_t n = cell.count;
-            if (n == 0)
-                return base;
-            while (n > 1) {
-                const size_t half = n / 2;
-                base = base[half].lat < lat ? base + half : base;
-                n -= half;
-            }
-            return base + (base->lat < lat ? 1 : 0);
-        };
-        const UgdsCellSearch::LatitudePoint* const lo = from(north);
-        // The band ends after the run of points on its last latitude.
-        const UgdsCellSearch::LatitudePoint* end = std::max(lo, from(southIn));
-        const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
-        while (end != last && end->lat == southIn)
-            ++end;
-        if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
-            if (s.picked.size() < cell.count)
-                s.picked.resize(cell.count);
-            uint32_t* const picked = s.picked.data();
-            uint32_t* at = picked;
-            for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
-                *at = p->index;
-                at += shown(p->bits) && p->lon - west <= lonSpan && outsideExclusion(p->lon, p->lat);
-            }
-            std::sort(picked, at);
-            for (const uint32_t* k = picked; k != at; ++k)
-                *out++ = PointAt(records + first[*k].offset);
-        } else {
-            for (uint32_t k = 0; k < cell.count; ++k) {
-                const UgdsCellSearch::CachedPoint& p = first[k];
-                *out = PointAt(records + p.offset);
-                out += shown(p.bits) && p.lon - west <= lonSpan && p.lat - north <= latSpan &&
-                       outsideExclusion(p.lon, p.lat);
+    } else {
+        const UgdsCellPoint* const* const addresses = Addresses(s) + cell.first;
+        const bool uniform = cell.bits != 0;
+        if (uniform && !shown(cell.bits)) {
+            s.hitEnd = out;
+            return;
+        }
+        // A band under half the cell's height may hold few of its points: they are found by
+        // latitude and put back in block order.
+        bool banded = false;
+        if (cutsLat && (static_cast<uint64_t>(latSpan) + 1) * 2 < static_cast<uint64_t>(c.ymax - c.ymin) + 1) {
+            const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + cell.first;
+            // The first point at or south of the band's top, among the points of its slice.
+            const uint32_t* const slices = s.latitudeSlices.data() + cell.slices;
+            const uint32_t slice = std::min((north - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1);
+            const UgdsCellSearch::LatitudePoint* lo = order + slices[slice];
+            const UgdsCellSearch::LatitudePoint* const sliceEnd = order + slices[slice + 1];
+            if (sliceEnd - lo > 8)
+                lo = std::lower_bound(lo, sliceEnd, north, [](const UgdsCellSearch::LatitudePoint& p, uint32_t lat) {
+                    return p.lat < lat;
+                });
+            while (lo != sliceEnd && lo->lat < north)
+                ++lo;
+            // The band ends before the first point south of it; it is walked, not searched,
+            // and only as far as a band that is worth its own loop may reach (under half).
+            const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
+            const UgdsCellSearch::LatitudePoint* const reach =
+                lo + std::min<std::ptrdiff_t>(last - lo, (cell.count + 1) / 2);
+            if (cell.count <= 64) {
+                // Walked and picked at once, one bit per point of the cell, so that the
+                // picked ones come out in block order.
+                uint64_t picked = 0;
+                const UgdsCellSearch::LatitudePoint* p = lo;
+                if (uniform && clear) {
+                    for (; p != reach && p->lat <= southIn; ++p)
+                        picked |= static_cast<uint64_t>(p->lon - west <= lonSpan) << p->index;
+                } else {
+                    for (; p != reach && p->lat <= southIn; ++p) {
+                        const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
+                                        outsideExclusion(p->lon, p->lat);
+                        picked |= static_cast<uint64_t>(in) << p->index;
+                    }
+                }
+                if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
+                    for (; picked != 0; picked &= picked - 1)
+                        *out++ = addresses[std::countr_zero(picked)];
+                    s.hitEnd = out;
+                    return;
+                }
+            } else {
+                const UgdsCellSearch::LatitudePoint* end = lo;
+                while (end != reach && end->lat <= southIn)
+                    ++end;
+                if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
+                    banded = true;
+                    // One bit per point of the cell, so that the picked ones come out in order.
+                    const size_t words = (static_cast<size_t>(cell.count) + 63) / 64;
+                    if (s.picked.size() < words)
+                        s.picked.resize(words);
+                    uint64_t* const picked = s.picked.data();
+                    std::fill_n(picked, words, 0);
+                    for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
+                        const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
+                                        outsideExclusion(p->lon, p->lat);
+                        picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
+                    }
+                    for (size_t w = 0; w < words; ++w)
+                        for (uint64_t bits = picked[w]; bits != 0; bits &= bits - 1)
+                            *out++ = addresses[w * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
+                }
             }
         }
-    } else {
-        for (uint32_t k = 0; k < cell.count; ++k) {
-            const UgdsCellSearch::CachedPoint& p = first[k];
-            *out = PointAt(records + p.offset);
-            out += shown(p.bits) && p.lon - west <= lonSpan && outsideExclusion(p.lon, p.lat);
+        if (!banded) {
+            // 64 points at a time: which of them pass, then their addresses in order. The
+            // points lie in the cell, so the edges that do not cut it always pass.
+            const UgdsCellSearch::Position* const positions = s.positions.data() + cell.first;
+            for (uint32_t base = 0; base < cell.count; base += 64) {
+                const uint32_t n = std::min<uint32_t>(64, cell.count - base);
+                const UgdsCellSearch::Position* const p = positions + base;
+                uint64_t pass = 0;
+                if (uniform && clear) {
+                    pass = Inside(p, n, west, lonSpan, north, latSpan);
+                } else {
+                    for (uint32_t k = 0; k < n; ++k) {
+                        const bool in = p[k].lon - west <= lonSpan && p[k].lat - north <= latSpan &&
+                                        outsideExclusion(p[k].lon, p[k].lat) && (uniform || shown(first[base + k].bits));
+                        pass |= static_cast<uint64_t>(in) << k;
+                    }
+                }
+                for (; pass != 0; pass &= pass - 1)
+                    *out++ = addresses[base + static_cast<uint32_t>(std::countr_zero(pass))];
+            }
         }
     }
     s.hitEnd = out;
@@ -1085,12 +1248,97 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
 
 }  // namespace
 
+namespace {
+
+// Clears the error words unless they are clear already: each store is a full fence.
+void SetOk(UGDS& engine)
+{
+    if (engine.LastError() != UGDS_OK || engine.LastErrorDetails() != 0)
+        engine.SetError(UGDS_OK, 0);
+}
+
+// Takes the first candidate at the start when the copies answer it: its points wait in the
+// hits and the first CP_GetNext hands one out without a call.
+void PickFirst(UGDS& engine, UgdsCellSearch& s)
+{
+    if (s.scale != 0 || s.candidateCount == 0 || s.tableGeneration != s.generation)
+        return;
+    const uint32_t index = s.candidates[0];
+    const UgdsCellSearch::CellBox& t = s.table[index];
+    Cell c;
+    c.flags = t.flags;
+    if (!(c.flags & s.mask)) {
+        s.next = 1;
+        return;
+    }
+    c.key = t.key;
+    c.count = t.count;
+    c.level = t.level;
+    c.block = Get32(EntryOf(engine, index) + 8) >> 12;
+    const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, index, c);
+    if (cached == nullptr)
+        return;
+    s.cellIndex = index;
+    Pick(engine, s, *cached, {t.xmin, t.xmax, t.ymin, t.ymax});
+    s.next = 1;
+}
+
+// About four slices per cell, at most 4096.
+void SliceKeys(UgdsCellSearch& s)
+{
+    s.keySlices.clear();
+    const size_t n = s.keys.size();
+    if (n == 0)
+        return;
+    size_t slices = 16;
+    while (slices < 4 * n && slices < 4096)
+        slices *= 2;
+    s.keyBase = s.keys.front();
+    const uint64_t range = s.keys.back() - s.keyBase;
+    s.keyShift = 0;
+    while ((range >> s.keyShift) >= slices)
+        ++s.keyShift;
+    const size_t used = static_cast<size_t>(range >> s.keyShift) + 1;
+    s.keySlices.resize(used + 1);
+    size_t i = 0;
+    for (size_t b = 0; b <= used; ++b) {
+        const uint64_t start = s.keyBase + (static_cast<uint64_t>(b) << s.keyShift);
+        while (i < n && s.keys[i] < start)
+            ++i;
+        s.keySlices[b] = static_cast<uint32_t>(i);
+    }
+}
+
+// The last cell whose key is at most the key, -1 when none.
+int FindKey(const UgdsCellSearch& s, uint64_t key)
+{
+    const size_t n = s.keys.size();
+    if (n == 0 || key < s.keyBase)
+        return -1;
+    const uint64_t slice = (key - s.keyBase) >> s.keyShift;
+    if (slice + 1 >= s.keySlices.size())
+        return static_cast<int>(n) - 1;
+    // The keys before the slice are below the key, those after it above.
+    const uint64_t* const keys = s.keys.data();
+    const uint64_t* at = keys + s.keySlices[slice];
+    const uint64_t* const end = keys + s.keySlices[slice + 1];
+    if (end - at > 8)
+        return static_cast<int>(std::upper_bound(at, end, key) - keys) - 1;
+    while (at != end && *at <= key)
+        ++at;
+    return static_cast<int>(at - keys) - 1;
+}
+
+}  // namespace
+
 int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
                    double exNorth, double exEast, double exSouth, double scale, uint32_t mask)
 {
-    UgdsLock lock(engine.Lock());
+    // Taken once: kept as the search's own hold, left on a failure.
+    cvnOS_EnterCS(&engine.Lock());
     if (!engine.Initialised()) {
         engine.SetError(UGDS_ERR_NOT_INITIALISED, 0);
+        cvnOS_LeaveCS(&engine.Lock());
         return 0;
     }
     if (engine.Flags() & kFlagSearch)
@@ -1112,6 +1360,7 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         auto* grown = static_cast<uint32_t*>(UgdsHeap::Alloc(4 * static_cast<size_t>(capacity)));
         if (grown == nullptr) {
             engine.SetError(UGDS_ERR_MEMORY, 0);
+            cvnOS_LeaveCS(&engine.Lock());
             return 0;
         }
         UgdsHeap::Free(s.candidates);
@@ -1123,6 +1372,9 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         s.points.clear();
         s.byLatitude.clear();
         s.records.clear();
+        s.latitudeSlices.clear();
+        s.positions.clear();
+        s.addresses.clear();
         s.stale = false;
     }
     const uint32_t cells = CellCount(engine);
@@ -1134,47 +1386,50 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
             s.table.push_back({c.key, c.keyEnd(), c.xmin(), c.xmax(), c.ymin(), c.ymax(), c.count, c.flags, c.level});
             s.keys.push_back(c.key);
         }
+        SliceKeys(s);
         s.tableGeneration = s.generation;
     }
-    // The last cell whose key is at most the key, -1 when none.
-    auto find = [&](uint64_t key) {
-        if (s.keys.empty())
-            return -1;
-        const uint64_t* base = s.keys.data();
-        for (size_t n = s.keys.size(); n > 1;) {
-            const size_t half = n / 2;
-            base = base[half] <= key ? base + half : base;
-            n -= half;
-        }
-        return static_cast<int>(base - s.keys.data()) - (*base > key ? 1 : 0);
-    };
+    auto find = [&](uint64_t key) { return FindKey(s, key); };
     uint32_t total = 0;
-    const uint64_t low = KeyOf(s.west, s.north);
+    const uint64_t low = Key(s.west, s.north);
     const int first = std::max(find(low), 0);
-    const int last = find(KeyOf(s.east, s.south));
     // Over a proper rectangle the walk jumps the runs of cells that lie outside it.
     const bool proper = s.west < s.east && s.north < s.south;
-    const uint64_t high = proper ? KeyOf(s.east - 1, s.south - 1) : 0;
-    for (int i = first; i <= last;) {
-        const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(i)];
-        // Cell maxima are inclusive, the search's east and south edges exclusive.
-        const bool meets = c.xmin < s.east && c.ymin < s.south && s.west <= c.xmax && s.north <= c.ymax;
-        if (!meets && proper) {
-            const uint64_t next = NextKeyInBox(c.keyEnd, low, high);
-            if (next == 0)
-                break;
-            i = std::max(i + 1, find(next));
-            continue;
+    const UgdsCellSearch::CellBox* corner = s.keys.empty() ? nullptr : &s.table[static_cast<size_t>(first)];
+    if (proper && corner != nullptr && corner->xmin <= s.west && s.east - 1 <= corner->xmax &&
+        corner->ymin <= s.north && s.south - 1 <= corner->ymax) {
+        // The cell of the north-west corner holds the whole rectangle: cells do not overlap,
+        // so no other one meets it.
+        const bool excluded = !(corner->xmin < s.exWest || corner->ymin < s.exNorth || s.exEast <= corner->xmax ||
+                                s.exSouth <= corner->ymax);
+        if (corner->count != 0 && !excluded) {
+            s.candidates[s.candidateCount++] = static_cast<uint32_t>(first);
+            total += corner->count;
         }
-        ++i;
-        if (c.count == 0 || !meets)
-            continue;
-        const bool excluded =
-            !(c.xmin < s.exWest || c.ymin < s.exNorth || s.exEast <= c.xmax || s.exSouth <= c.ymax);
-        if (excluded)
-            continue;
-        s.candidates[s.candidateCount++] = static_cast<uint32_t>(i - 1);
-        total += c.count;
+    } else {
+        const int last = find(Key(s.east, s.south));
+        const uint64_t high = proper ? Key(s.east - 1, s.south - 1) : 0;
+        for (int i = first; i <= last;) {
+            const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(i)];
+            // Cell maxima are inclusive, the search's east and south edges exclusive.
+            const bool meets = c.xmin < s.east && c.ymin < s.south && s.west <= c.xmax && s.north <= c.ymax;
+            if (!meets && proper) {
+                const uint64_t next = NextKeyInBox(c.keyEnd, low, high);
+                if (next == 0)
+                    break;
+                i = std::max(i + 1, find(next));
+                continue;
+            }
+            ++i;
+            if (c.count == 0 || !meets)
+                continue;
+            const bool excluded =
+                !(c.xmin < s.exWest || c.ymin < s.exNorth || s.exEast <= c.xmax || s.exSouth <= c.ymax);
+            if (excluded)
+                continue;
+            s.candidates[s.candidateCount++] = static_cast<uint32_t>(i - 1);
+            total += c.count;
+        }
     }
     s.next = 0;
     s.block = nullptr;
@@ -1187,10 +1442,9 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
     s.cluster.symbol = engine.ClusterSymbol();
     s.cluster.spare = 0;
     s.cluster.name[0] = 0;
+    PickFirst(engine, s);
     engine.SetSearchRunning(true);
-    engine.SetError(UGDS_OK, 0);
-    // The search's own hold, until its end.
-    cvnOS_EnterCS(&engine.Lock());
+    SetOk(engine);
     s.owner.store(ThreadTag(), std::memory_order_relaxed);
     UgdsGrid::tRunningSearch = {&engine, &s};
     return static_cast<int>(total);
@@ -1207,6 +1461,9 @@ const UgdsCellPoint* UgdsGrid::GetNextPoint(UGDS& engine)
     if (s.owner.load(std::memory_order_relaxed) == ThreadTag() && (engine.Flags() & kFlagSearch)) {
         if (s.hit != s.hitEnd)
             return *s.hit++;
+        // Nothing left: the common last call.
+        if (s.next >= s.candidateCount && s.block == nullptr)
+            return nullptr;
         return NextPoint(engine, s);
     }
     UgdsLock lock(engine.Lock());
@@ -1220,16 +1477,24 @@ const UgdsCellPoint* UgdsGrid::GetNextPoint(UGDS& engine)
 void CP_EndSearch(UGDS& engine)
 {
     UgdsCellSearch& s = engine.CellSearch();
-    UgdsLock lock(engine.Lock());
-    if (engine.Initialised() && (engine.Flags() & kFlagSearch)) {
+    auto end = [&] {
         ReleaseBlock(engine, s);
         s.hit = s.hitEnd = nullptr;
         s.owner.store(nullptr, std::memory_order_relaxed);
         UgdsGrid::tRunningSearch = {};
         engine.SetSearchRunning(false);
-        engine.SetError(UGDS_OK, 0);
+        SetOk(engine);
         cvnOS_LeaveCS(&engine.Lock());
+    };
+    // The search's own thread holds the lock already; any other waits for it.
+    if (s.owner.load(std::memory_order_relaxed) == ThreadTag() && engine.Initialised() &&
+        (engine.Flags() & kFlagSearch)) {
+        end();
+        return;
     }
+    UgdsLock lock(engine.Lock());
+    if (engine.Initialised() && (engine.Flags() & kFlagSearch))
+        end();
 }
 
 namespace UgdsGeometry {

@@ -90,8 +90,25 @@ struct UgdsCellSearch {
         uint64_t key = 0;
         uint32_t word8 = 0, word12 = 0;  // the cell table entry it was made from
         uint32_t first = 0, count = 0;   // its points in `points`
+        uint32_t bits = 0;       // the bits every point has, 0 when they differ
+        uint32_t slices = 0;     // its entries in `latitudeSlices`
+        uint32_t sliceShift = 0;  // latitude units of a slice, as a power of two
     };
-    // Records and points together; a cell that would pass it is read from its blocks.
+    // Per copied cell, its height cut in kSlices equal bands, kSlices + 1 entries: entry b
+    // counts the cell's points north of band b, so that a latitude is looked for among the
+    // few points of one band.
+    static constexpr uint32_t kSlices = 16;
+    std::vector<uint32_t> latitudeSlices;
+    // The points' positions again, packed, for the scans of the cells a rectangle cuts.
+    struct Position {
+        uint32_t lon, lat;
+    };
+    std::vector<Position> positions;
+    // The copied points' addresses in `records`, made again when the records move.
+    std::vector<const UgdsCellPoint*> addresses;
+    const uint8_t* addressBase = nullptr;
+    // Records and the per-point arrays together; a cell that would pass it is read from its
+    // blocks.
     static constexpr size_t kCacheBytes = 8u << 20;
     uint64_t generation = 1;
     bool stale = false;  // copies of an older grid are still kept
@@ -114,8 +131,13 @@ struct UgdsCellSearch {
     };
     std::vector<CellBox> table;
     std::vector<uint64_t> keys;  // the cells' keys, for the binary searches
+    // The keys' range cut in equal slices: entry b counts the cells below slice b, so that a
+    // search looks only at the few keys of one slice.
+    std::vector<uint32_t> keySlices;
+    uint64_t keyBase = 0;
+    uint32_t keyShift = 0;
     uint64_t tableGeneration = 0;
-    std::vector<uint32_t> picked;
+    std::vector<uint64_t> picked;  // a bit per point of the cell being picked
     std::vector<const UgdsCellPoint*> hits;  // the points of the cell being read that the search returns
     const UgdsCellPoint* const* hit = nullptr;
     const UgdsCellPoint* const* hitEnd = nullptr;

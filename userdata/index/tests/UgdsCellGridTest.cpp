@@ -293,6 +293,51 @@ TEST_F(CellGridTest, HalfOpenEdgesAndTheCellsLastUnit)
     EXPECT_EQ(Search(-5, 20, 5, 0, 0, ex).count(id), 0u) << "inside the exclusion";
 }
 
+// A search's edges in degrees become exactly the units the store's conversions give: a point
+// on the west or north edge is inside, one unit further out is not, and the last unit before
+// the east or south edge is inside, the edge itself not; degrees beyond the world are clamped.
+TEST_F(CellGridTest, SearchEdgesAreTheStoresUnitsExactly)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    struct Edges {
+        double w, n, e, s;
+    };
+    std::vector<Edges> cases = {{0, 10.001, 0.001, 10},          {-180, 90, -179.999, 89.999},
+                                {179.998, -89.998, 180, -90},    {-185, 0.5, -179.5, 0},
+                                {179.5, 95, 190, 89.5},          {13.4, 52.500001, 13.400001, 52.5},
+                                {-0.3, 0.1, 0.1, -0.3},          {45.123456789, -33.1, 45.2, -33.123456789}};
+    std::mt19937 rng(31);
+    for (int k = 0; k < 40; ++k) {
+        const double w = std::uniform_real_distribution<>(-180, 179)(rng);
+        const double s = std::uniform_real_distribution<>(-90, 89)(rng);
+        const double span = std::uniform_real_distribution<>(1e-6, 0.5)(rng);
+        cases.push_back({w, s + span, w + span, s});
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Edges& c = cases[k];
+        const uint32_t W = LonUnits(std::clamp(c.w, -180.0, 180.0)), E = LonUnits(std::clamp(c.e, -180.0, 180.0));
+        const uint32_t N = LatUnits(c.n), S = LatUnits(c.s);
+        ASSERT_LT(W + 1, E) << k;
+        ASSERT_LT(N + 1, S) << k;
+        std::vector<UgdsManager::UgdsID_t> in, out;
+        in.push_back(Place(W, N, u"nw"));
+        in.push_back(Place(E - 1, S - 1, u"se"));
+        out.push_back(Place(E, S - 1, u"east"));
+        out.push_back(Place(E - 1, S, u"south"));
+        if (W > 0)
+            out.push_back(Place(W - 1, N, u"west"));
+        if (N > 0)
+            out.push_back(Place(W, N - 1, u"north"));
+        const std::multiset<uint32_t> found = Search(c.w, c.n, c.e, c.s);
+        for (UgdsManager::UgdsID_t id : in)
+            EXPECT_EQ(found.count(id), 1u) << "case " << k;
+        for (UgdsManager::UgdsID_t id : out)
+            EXPECT_EQ(found.count(id), 0u) << "case " << k;
+    }
+    CheckGrid();
+}
+
 TEST_F(CellGridTest, ClustersAtSmallScalesNeverAtScaleZero)
 {
     ASSERT_TRUE(Open());
@@ -445,13 +490,15 @@ TEST_F(CellGridTest, ADamagedCellTableRebuildsTheStore)
 
 // What a search must give, read the slow way: every cell of the table that meets the
 // rectangle (and is not inside the exclusion), in table order, and their points in block
-// order; the sum of those cells' counts is what CP_BeginSearch returns.
+// order that the mask and the mounted storages show; the sum of those cells' counts is what
+// CP_BeginSearch returns.
 struct Reading {
     std::vector<uint32_t> ids;
     int counted = 0;
 };
 
-Reading ReadSlowly(UGDS& engine, const uint32_t r[4], const uint32_t ex[4])
+Reading ReadSlowly(UGDS& engine, const uint32_t r[4], const uint32_t ex[4], uint32_t mask = ~0u,
+                   uint32_t mounted = 0xF)
 {
     Reading out;
     for (uint32_t i = 0; i < UgdsGrid::CellCount(engine); ++i) {
@@ -465,6 +512,9 @@ Reading ReadSlowly(UGDS& engine, const uint32_t r[4], const uint32_t ex[4])
         EXPECT_TRUE(UgdsGrid::CellPoints(engine, i, points));
         for (const UgdsCellPoint& p : points) {
             if (ex[0] <= p.lon && p.lon < ex[2] && ex[1] <= p.lat && p.lat < ex[3])
+                continue;
+            const uint32_t storage = (p.flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
+            if (!(UgdsGrid::VisibilityOf(p) & mask) || !(mounted & (1u << storage)))
                 continue;
             if (r[0] <= p.lon && p.lon < r[2] && r[1] <= p.lat && p.lat < r[3])
                 out.ids.push_back(p.id);
@@ -593,6 +643,87 @@ TEST_F(CellGridTest, SearchesMatchASlowReadingInOrderAcrossChanges)
     EXPECT_EQ(CP_BeginSearch(Engine(), -180, 90, 180, -90, 0, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(CP_GetNext(Engine()), nullptr);
     CP_EndSearch(Engine());
+}
+
+// Cells whose points differ in storage and kind bits, searched under masks, mounted storages
+// and exclusions that change from one search to the next: each search gives what a slow
+// reading gives, from the blocks and from the copies, and a point placed into a copied cell
+// shows in the very next search.
+TEST_F(CellGridTest, MixedPointsMasksStoragesAndExclusionsMatchASlowReading)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(2027);
+    auto flags = [&] {
+        return (rng() % 3 == 0 ? UgdsCpState::kFavourite : 0u) | ((rng() % 4) << UgdsCpState::kStorageShift);
+    };
+    // Names of 1 to 40 letters: cells of a few dozen and of over a hundred points.
+    for (int i = 0; i < 2400; ++i) {
+        const bool city = i % 3 != 0;
+        const double lon = city ? 13.4 + std::normal_distribution<>(0, 0.05)(rng) : std::uniform_real_distribution<>(-180, 180)(rng);
+        const double lat = city ? 52.5 + std::normal_distribution<>(0, 0.03)(rng) : std::uniform_real_distribution<>(-85, 85)(rng);
+        ASSERT_NE(Place(LonUnits(lon), LatUnits(lat), std::u16string(1 + i % 40, u'm'), flags()), 0u);
+    }
+    ASSERT_GT(UgdsGrid::CellCount(Engine()), 20u);
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i)
+        largest = std::max(largest, UgdsGrid::CellAt(Engine(), i).count);
+    ASSERT_GT(largest, 64u);
+
+    struct Rect {
+        double w, n, e, s;
+    };
+    std::vector<Rect> rects = {{-180, 90, 180, -90}, {13.3, 52.6, 13.5, 52.4}, {13.399, 52.501, 13.401, 52.499},
+                               {-20, 60, 40, 0}};
+    for (int q = 0; q < 24; ++q) {
+        const bool city = q % 2 == 0;
+        const double span = city ? std::uniform_real_distribution<>(0.001, 0.1)(rng) : std::uniform_real_distribution<>(1, 60)(rng);
+        const double w = city ? 13.4 + std::normal_distribution<>(0, 0.05)(rng) - span / 2 : std::uniform_real_distribution<>(-180, 150)(rng);
+        const double n = city ? 52.5 + std::normal_distribution<>(0, 0.03)(rng) + span / 4 : std::uniform_real_distribution<>(-60, 85)(rng);
+        rects.push_back({w, n, w + span, n - span / 2});
+    }
+    const double exclusions[3][4] = {{0, 0, 0, 0}, {13.38, 52.52, 13.42, 52.48}, {-10, 50, 13.4, 30}};
+    struct Setting {
+        uint32_t mask, mounted;
+        int exclusion;
+    } settings[] = {{0, 0xF, 0},   {0x2, 0xF, 1},   {0x1, 0x5, 1}, {0x3, 0xE, 2},
+                    {0x2, 0xA, 0}, {0x1, 0xF, 2},   {0x800, 0xF, 0}, {0, 0xF, 1}};
+    for (const Setting& setting : settings) {
+        Engine().SetMountedStorages(setting.mounted);
+        const double* x = exclusions[setting.exclusion];
+        const uint32_t ex[4] = {LonUnits(x[0]), LatUnits(x[1]), LonUnits(x[2]), LatUnits(x[3])};
+        const uint32_t mask = setting.mask != 0 ? setting.mask : Engine().KindsMask();
+        for (size_t k = 0; k < rects.size(); ++k) {
+            const Rect& q = rects[k];
+            // The search clamps the longitudes, the units wrap them.
+            const uint32_t r[4] = {LonUnits(std::clamp(q.w, -180.0, 180.0)), LatUnits(q.n),
+                                   LonUnits(std::clamp(q.e, -180.0, 180.0)), LatUnits(q.s)};
+            const Reading expected = ReadSlowly(Engine(), r, ex, mask, setting.mounted);
+            for (int pass = 0; pass < 2; ++pass) {
+                const int counted = CP_BeginSearch(Engine(), q.w, q.n, q.e, q.s, x[0], x[1], x[2], x[3], 0, setting.mask);
+                std::vector<uint32_t> got;
+                while (const UgdsCellPoint* p = CP_GetNext(Engine()))
+                    got.push_back(p->id);
+                CP_EndSearch(Engine());
+                ASSERT_EQ(counted, expected.counted) << "mask " << setting.mask << " rect " << k << " pass " << pass;
+                ASSERT_EQ(got, expected.ids) << "mask " << setting.mask << " mounted " << setting.mounted
+                                             << " exclusion " << setting.exclusion << " rect " << k << " pass " << pass;
+            }
+        }
+    }
+    Engine().SetMountedStorages(0xF);
+
+    // Inside one copied cell and across several, a new point is seen at once.
+    for (const Rect& q : {rects[2], rects[1]}) {
+        const std::multiset<uint32_t> before = Search(q.w, q.n, q.e, q.s);
+        const UgdsManager::UgdsID_t id = Place(LonUnits((q.w + q.e) / 2), LatUnits((q.n + q.s) / 2), u"new", 0);
+        ASSERT_NE(id, 0u);
+        std::multiset<uint32_t> after = Search(q.w, q.n, q.e, q.s);
+        EXPECT_EQ(after.count(id), 1u);
+        after.erase(id);
+        EXPECT_EQ(after, before);
+    }
+    CheckGrid();
 }
 
 // A cell chain that leads back to itself (a damaged file) ends the search instead of
