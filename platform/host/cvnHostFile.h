@@ -63,6 +63,10 @@ public:
     // Cuts or extends the file to length; the file position does not move.
     bool SetLength(uint64_t length);
     bool Flush();
+    // Asks the system to start writing the file's data out, without waiting for it: a later
+    // Flush then waits less. Only a start (Flush is still what makes the data safe); false and
+    // the last error when refused.
+    bool StartWriteBack();
     // Sets the creation time (see FileStat); fails when the file system cannot hold it.
     bool SetCreationTime(int64_t seconds);
     // A read-only view of count bytes from offset, a multiple of kFileViewGranularity, all

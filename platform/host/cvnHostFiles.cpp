@@ -226,6 +226,15 @@ bool File::Flush()
     return true;
 }
 
+bool File::StartWriteBack()
+{
+#if defined(__linux__)
+    if (::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
+        return Fail(errno);
+#endif
+    return true;
+}
+
 bool File::SetCreationTime(int64_t seconds)
 {
     const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};

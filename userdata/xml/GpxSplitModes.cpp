@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <list>
 
 using namespace GpxDialect;
@@ -302,6 +303,12 @@ int64_t GpxFileReader::EventEnd(int64_t startOfEmpty) const
 bool GpxFileReader::CopyRange(int64_t from, int64_t to, UgdsProducedFile& target)
 {
     SplitState& s = *split_;
+    // A source read whole is copied from memory.
+    if (wholeInput_) {
+        if (from < 0 || to < from || static_cast<uint64_t>(to) > wholeLength_)
+            return false;
+        return target.Write(wholeInput_ + from, static_cast<size_t>(to - from));
+    }
     if (from < 0 || to < from || std::fseek(s.source, static_cast<long>(from), SEEK_SET) != 0)
         return false;
     for (int64_t left = to - from; left > 0;) {
@@ -348,6 +355,7 @@ void GpxFileReader::SplitGpxStart(const char16_t** attributes)
                         : space && std::u16string_view(space) == kGpx10NamespaceWide;
     s.collect = !s.convert && mode_ == XmlMode::kSplit && parsedTracks_ && (importFlags_ & kAskTracks) != 0 &&
                 !folders_[2].empty();
+    utf8Events_ = s.collect;
     SplitEventSeen(SplitEvent::kStart, u"gpx", attributes, 0);
     if (!s.convert)
         return;
@@ -629,6 +637,52 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
     KeepEvent(kind, name, attributes, length);
 }
 
+GpxFileReader* GpxFileReader::CollectorAt(int code) const
+{
+    if (mode_ != XmlMode::kSplit || !split_)
+        return nullptr;
+    const SplitState& s = *split_;
+    if (!s.collect || !s.inTrack || s.convert || !s.reading || !s.reading->reader || stack_.Top() != code)
+        return nullptr;
+    GpxFileReader* collector = s.reading->reader.get();
+    return collector->stack_.Top() == code ? collector : nullptr;
+}
+
+// A track point's start as StartElement, SplitStart and Collect would take it (they push its
+// code on both stacks and give its attributes to the collector), its position read from the
+// input's bytes.
+bool GpxFileReader::OnStartElementUtf8(const char* name, const char** attributes)
+{
+    GpxFileReader* collector = CollectorAt(kTrkSeg);
+    if (!collector || std::strcmp(name, "trkpt") != 0)
+        return false;
+    if (!stack_.Push(kTrkPt)) {
+        StopParse();
+        return true;
+    }
+    collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
+    if (!collector->stack_.Push(kTrkPt)) {
+        collector->StopParse();
+        return true;
+    }
+    collector->TrackPointStartBytes(attributes);
+    return true;
+}
+
+// A point's elevation or time text: the split itself keeps nothing of it.
+bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
+{
+    const int code = stack_.Top();
+    if (code != kEle && code != kTime)
+        return false;
+    GpxFileReader* collector = CollectorAt(code);
+    if (!collector || stack_.At(stack_.Depth() - 1) != kTrkPt)
+        return false;
+    collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
+    collector->TrackCharacterBytes(code, text, length);
+    return true;
+}
+
 // Kept apart from the track's events, which are many and need none of this.
 [[gnu::noinline]] void GpxFileReader::KeepEvent(SplitEventKind kind, const char16_t* name, const char16_t** attributes,
                                                 int length)
@@ -760,12 +814,15 @@ void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** 
         if (mode_ == XmlMode::kSplit && !s.headRead) {
             // The head: everything before the first object, held in memory (bounded).
             s.headRead = true;
-            if (at > static_cast<int64_t>(kXmlMaxTextBytes) || std::fseek(s.source, 0, SEEK_SET) != 0) {
+            if (at > static_cast<int64_t>(kXmlMaxTextBytes) ||
+                (wholeInput_ ? static_cast<uint64_t>(at) > wholeLength_ : std::fseek(s.source, 0, SEEK_SET) != 0)) {
                 SplitFailed();
                 return;
             }
             s.head.resize(static_cast<size_t>(at));
-            if (std::fread(s.head.data(), 1, s.head.size(), s.source) != s.head.size() ||
+            if (wholeInput_)
+                std::copy(wholeInput_, wholeInput_ + at, s.head.begin());
+            if ((!wholeInput_ && std::fread(s.head.data(), 1, s.head.size(), s.source) != s.head.size()) ||
                 (convert && !ConvertHead())) {
                 SplitFailed();
                 return;
@@ -871,8 +928,12 @@ bool GpxFileReader::WriteObject(int code)
             return false;
         }
     }
-    if (track)
-        return true;  // the tail follows at the end of the document
+    if (track) {
+        // Only the tail follows, at the end of the document: the track's bytes may go to the
+        // medium while the rest is read.
+        file.StartWriteBack();
+        return true;
+    }
     if (!file.Write(Encoded(kClosingTag, utf16_)) || !file.Commit(fileTime_))
         return false;
     if (outputs_[3])

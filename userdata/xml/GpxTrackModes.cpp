@@ -8,9 +8,11 @@
 #include "UgdsTrackStore.h"
 #include "XmlFileReader.h"
 #include "cvnGpsTime.h"
+#include "cvnXmlString.h"
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <string_view>
 
@@ -19,16 +21,18 @@ namespace {
 using namespace GpxDialect;
 
 // Compared unit by unit, so that no attribute name is measured first: the terminator of a
-// shorter one differs from the name's unit there.
-bool IsAttributeName(const char16_t* text, std::u16string_view name)
+// shorter one differs from the name's unit there. UTF-16 units or the input's UTF-8 bytes.
+template <class Char>
+bool IsAttributeName(const Char* text, std::string_view name)
 {
-    for (const char16_t unit : name)
-        if (*text++ != unit)
+    for (const char unit : name)
+        if (*text++ != static_cast<Char>(unit))
             return false;
-    return *text == u'\0';
+    return *text == Char{};
 }
 
-const char16_t* AttributeOf(const char16_t** attributes, std::u16string_view name)
+template <class Char>
+const Char* AttributeOf(const Char** attributes, std::string_view name)
 {
     for (int i = 0; attributes && attributes[i]; i += 2)
         if (IsAttributeName(attributes[i], name))
@@ -36,16 +40,15 @@ const char16_t* AttributeOf(const char16_t** attributes, std::u16string_view nam
     return nullptr;
 }
 
-// Latitude and longitude of a point element; nullopt when either is missing or unreadable.
-std::optional<std::pair<double, double>> Position(const char16_t** attributes)
+// Latitude and longitude of a point element; false when either is missing or unreadable.
+template <class Char>
+bool Position(const Char** attributes, double& lat, double& lon)
 {
-    const char16_t* latText = AttributeOf(attributes, u"lat");
-    const char16_t* lonText = AttributeOf(attributes, u"lon");
-    const auto lat = UgdsNumber::ReadDecimalExact(std::u16string_view(latText ? latText : u""));
-    const auto lon = UgdsNumber::ReadDecimalExact(std::u16string_view(lonText ? lonText : u""));
-    if (!lat || !lon)
-        return std::nullopt;
-    return std::pair{*lat, *lon};
+    static constexpr Char kNone[1] = {};
+    const Char* latText = AttributeOf(attributes, "lat");
+    const Char* lonText = AttributeOf(attributes, "lon");
+    return UgdsNumber::ReadDecimalExactTo(std::basic_string_view<Char>(latText ? latText : kNone), lat) &&
+           UgdsNumber::ReadDecimalExactTo(std::basic_string_view<Char>(lonText ? lonText : kNone), lon);
 }
 
 bool TrackSlot(int mode, int code)
@@ -64,33 +67,50 @@ bool TrackSlot(int mode, int code)
 
 // Elevation in 1/256 m in the upper 24 bits of a point's flag word. Values outside the 24 bits
 // are held at their ends rather than wrapping into the flag byte.
-int32_t ElevationWord(int32_t flags, std::u16string_view text)
+template <class Char>
+int32_t ElevationWord(int32_t flags, std::basic_string_view<Char> text)
 {
-    const double metres = UgdsNumber::ReadDecimal(text).value_or(0.0);
+    double metres = 0.0;
+    UgdsNumber::ReadDecimalTo(text, metres);
     const float scaled = static_cast<float>(metres) * 256.0f;
     const float bounded = std::clamp(scaled, -8388608.0f, 8388607.0f);
     const int32_t value = static_cast<int32_t>(bounded);
     return static_cast<int32_t>((static_cast<uint32_t>(value) << 8) | (static_cast<uint32_t>(flags) & 0xFF));
 }
 
-// A point's time: the common "YYYY-MM-DDThh:mm:ssZ" read at once, any other form by the
-// general reader (which gives the same for this one).
-uint32_t PointTime(const std::u16string& text)
+// The general time reader of a text in the input's UTF-8 bytes.
+std::u16string Widened(std::string_view utf8);
+[[gnu::noinline]] uint32_t GeneralTime(std::string_view utf8)
 {
-    const char16_t* t = text.c_str();
+    return cvnParseTimeToGpsSeconds(Widened(utf8).c_str(), false);
+}
+// A slot's whole text: its view ends at the string's terminator.
+uint32_t GeneralTime(std::u16string_view slot)
+{
+    return cvnParseTimeToGpsSeconds(slot.data(), false);
+}
+
+// A point's time: the common "YYYY-MM-DDThh:mm:ssZ" read at once, any other form by the
+// general reader (which gives the same for this one). In UTF-8 a byte of a non-ASCII character
+// matches no character of the form, so both forms of a text go the same way.
+template <class Char>
+uint32_t PointTime(std::basic_string_view<Char> text)
+{
+    const Char* t = text.data();
     if (text.size() < 20)
-        return cvnParseTimeToGpsSeconds(t, false);
+        return GeneralTime(text);
     const auto two = [t](int at) {
-        const unsigned high = static_cast<unsigned>(t[at]) - u'0', low = static_cast<unsigned>(t[at + 1]) - u'0';
+        const unsigned high = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(t[at])) - u'0';
+        const unsigned low = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(t[at + 1])) - u'0';
         return high <= 9 && low <= 9 ? static_cast<int>(high * 10 + low) : -1;
     };
     const int century = two(0), year = two(2);
-    if (century < 0 || year < 0 || t[4] != u'-' || t[7] != u'-' || t[10] != u'T' || t[13] != u':' || t[16] != u':' ||
-        t[19] != u'Z')
-        return cvnParseTimeToGpsSeconds(t, false);
+    if (century < 0 || year < 0 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' ||
+        t[19] != 'Z')
+        return GeneralTime(text);
     const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
     if (month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
-        return cvnParseTimeToGpsSeconds(t, false);
+        return GeneralTime(text);
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return 0;
     cvnTm_t tm{};
@@ -103,6 +123,24 @@ uint32_t PointTime(const std::u16string& text)
     return cvnUnixToGpsSeconds(cvnTimeGm(&tm));
 }
 
+// UTF-16 units of UTF-8 bytes: one a lead byte, two for a four-byte sequence.
+size_t Utf16Units(const char* utf8, size_t bytes)
+{
+    size_t units = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        units += (b & 0xC0) != 0x80 ? (b >= 0xF0 ? 2 : 1) : 0;
+    }
+    return units;
+}
+
+std::u16string Widened(std::string_view utf8)
+{
+    std::u16string units(cvnXmlString::MaxUtf16Units(utf8.size()), u'\0');
+    units.resize(cvnXmlString::Utf8ToUtf16(utf8.data(), utf8.size(), units.data()));
+    return units;
+}
+
 void SetFlag(uint8_t& flags, uint8_t bit, bool on)
 {
     flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);
@@ -112,6 +150,12 @@ void SetFlag(uint8_t& flags, uint8_t bit, bool on)
 
 struct GpxFileReader::TrackState {
     std::u16string slots[kUnknown + 1];
+    // A point's elevation and time (0, 1) as the input's UTF-8 bytes, when the split gave them
+    // so, and their length in UTF-16 units (bounded as a slot is). A text is held one way only:
+    // bytes are widened into the slot when a UTF-16 piece of the same text follows.
+    std::string bytes[2];
+    size_t byteUnits[2] = {};     // of the bytes counted so far
+    size_t countedBytes[2] = {};
     std::vector<TrackPoint> points;  // mode 1 without a caller's list
     TrackHeader header;              // without a caller's header
     TrackPoint point;
@@ -143,6 +187,8 @@ bool GpxFileReader::TrackBegin()
     TrackState& t = *track_state_;
     for (std::u16string& slot : t.slots)
         slot.clear();
+    for (int i = 0; i < 2; ++i)
+        ClearBytes(i);
     t.inPoint = false;
     t.headerTime = false;
     t.segmentStart = 0;
@@ -182,17 +228,86 @@ void GpxFileReader::TrackEnd()
     t.progress = false;
 }
 
+void GpxFileReader::ClearBytes(int which)
+{
+    track_state_->bytes[which].clear();
+    track_state_->byteUnits[which] = 0;
+    track_state_->countedBytes[which] = 0;
+}
+
 void GpxFileReader::TrackCharacterData(int code, const char16_t* text, int length)
 {
-    if (TrackSlot(mode_, code))
-        AppendText(track_state_->slots[code], text, length);
+    if (!TrackSlot(mode_, code))
+        return;
+    TrackState& t = *track_state_;
+    if ((code == kEle || code == kTime) && !t.bytes[code == kTime].empty()) {
+        t.slots[code] = Widened(t.bytes[code == kTime]);
+        ClearBytes(code == kTime);
+    }
+    AppendText(t.slots[code], text, length);
+}
+
+void GpxFileReader::TrackCharacterBytes(int code, const char* text, size_t length)
+{
+    TrackState& t = *track_state_;
+    if (length == 0)
+        return;
+    std::u16string& slot = t.slots[code];
+    if (!slot.empty()) {
+        const std::u16string units = Widened(std::string_view(text, length));
+        AppendText(slot, units.data(), static_cast<int>(units.size()));
+        return;
+    }
+    const int which = code == kTime;
+    std::string& held = t.bytes[which];
+    const size_t before = held.size();
+    held.append(text, length);
+    // The bound counts UTF-16 units, never more than the bytes: they are counted only once the
+    // bytes are past it, as the UTF-16 slot refuses a piece beyond it.
+    if (held.size() * sizeof(char16_t) <= kXmlMaxTextBytes)
+        return;
+    size_t& counted = t.countedBytes[which];
+    size_t& units = t.byteUnits[which];
+    units += Utf16Units(held.data() + counted, held.size() - counted);
+    counted = held.size();
+    if (units * sizeof(char16_t) > kXmlMaxTextBytes) {
+        units -= Utf16Units(text, length);
+        held.resize(before);
+        counted = before;
+        StopParse();
+    }
+}
+
+void GpxFileReader::TrackPointStart(bool positioned, double lat, double lon)
+{
+    TrackState& t = *track_state_;
+    if (!positioned) {
+        StopParse();
+        return;
+    }
+    t.point = TrackPoint{};
+    UgdsStorePoint_t store;
+    t.point.lat = UgdsApi::LatToStoreUnits(store, lat);
+    t.point.lon = UgdsApi::LonToStoreUnits(store, lon);
+    t.inPoint = true;
+    t.slots[kTime].clear();
+    t.slots[kEle].clear();
+    ClearBytes(0);
+    ClearBytes(1);
+}
+
+void GpxFileReader::TrackPointStartBytes(const char** attributes)
+{
+    double lat = 0, lon = 0;
+    const bool positioned = Position(attributes, lat, lon);
+    TrackPointStart(positioned, lat, lon);
 }
 
 void GpxFileReader::TrackStartElement(int code, const char16_t** attributes)
 {
     TrackState& t = *track_state_;
     if (code == kCvnMedia) {
-        const char16_t* id = AttributeOf(attributes, u"ptid");
+        const char16_t* id = AttributeOf(attributes, "ptid");
         const std::optional<uint32_t> index = id ? UgdsNumber::ReadDigits(id) : std::nullopt;
         t.mediaPoint = index ? static_cast<int64_t>(*index) : -1;
         t.slots[kCvnMedia].clear();
@@ -221,25 +336,17 @@ void GpxFileReader::TrackStartElement(int code, const char16_t** attributes)
             *headLength_ = static_cast<uint32_t>(ByteIndex());
         break;
     case kWpt:
-    case kRtePt:
+    case kRtePt: {
         // Not read here, but a point without its position is a damaged file in every mode.
-        if (!Position(attributes))
+        double lat = 0, lon = 0;
+        if (!Position(attributes, lat, lon))
             StopParse();
         break;
+    }
     case kTrkPt: {
-        const auto position = Position(attributes);
-        if (!position) {
-            StopParse();
-            break;
-        }
-        const auto [lat, lon] = *position;
-        t.point = TrackPoint{};
-        UgdsStorePoint_t store;
-        t.point.lat = UgdsApi::LatToStoreUnits(store, lat);
-        t.point.lon = UgdsApi::LonToStoreUnits(store, lon);
-        t.inPoint = true;
-        t.slots[kTime].clear();
-        t.slots[kEle].clear();
+        double lat = 0, lon = 0;
+        const bool positioned = Position(attributes, lat, lon);
+        TrackPointStart(positioned, lat, lon);
         break;
     }
     default:
@@ -280,14 +387,16 @@ void GpxFileReader::TrackEndElement(int code)
         break;
     case kTime:
         if (t.inPoint) {
-            t.point.time = PointTime(text);
+            t.point.time = t.bytes[1].empty() ? PointTime(std::u16string_view(text))
+                                              : PointTime(std::string_view(t.bytes[1]));
             if (!t.headerTime)
                 h.creationTime = std::max(h.creationTime, t.point.time);
         }
         break;
     case kEle:
         if (t.inPoint)
-            t.point.flags = ElevationWord(t.point.flags, text);
+            t.point.flags = t.bytes[0].empty() ? ElevationWord(t.point.flags, std::u16string_view(text))
+                                               : ElevationWord(t.point.flags, std::string_view(t.bytes[0]));
         break;
     case kTrkName: {
         const size_t n = std::min(text.size(), kMaxNameChars);
@@ -351,4 +460,6 @@ void GpxFileReader::TrackEndElement(int code)
         break;
     }
     text.clear();
+    if (code == kEle || code == kTime)
+        ClearBytes(code == kTime);
 }

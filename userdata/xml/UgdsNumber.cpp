@@ -155,6 +155,32 @@ std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
 }
 
 template <class Char>
+[[gnu::noinline]] std::optional<double> LongDecimal(std::basic_string_view<Char> text, bool exact)
+{
+    if (text.size() <= kShortChars) {
+        ShortChars digits;
+        return Decimal(text, exact, digits);
+    }
+    std::string digits;
+    return Decimal(text, exact, digits);
+}
+
+template <class Char>
+bool DecimalTo(std::basic_string_view<Char> text, bool exact, double& value)
+{
+    double read = 0;
+    switch (ShortDecimal(text, exact, read)) {
+    case ShortRead::kValue: value = read; return true;
+    case ShortRead::kNone: return false;
+    case ShortRead::kLong: break;
+    }
+    const std::optional<double> long_read = LongDecimal(text, exact);
+    if (long_read)
+        value = *long_read;
+    return long_read.has_value();
+}
+
+template <class Char>
 int64_t Integer(std::basic_string_view<Char> text)
 {
     size_t i = 0;
@@ -193,6 +219,22 @@ std::optional<double> ReadDecimalExact(std::string_view text)
 std::optional<double> ReadDecimalExact(std::u16string_view text)
 {
     return Decimal(text, true);
+}
+bool ReadDecimalTo(std::u16string_view text, double& value)
+{
+    return DecimalTo(text, false, value);
+}
+bool ReadDecimalExactTo(std::u16string_view text, double& value)
+{
+    return DecimalTo(text, true, value);
+}
+bool ReadDecimalTo(std::string_view utf8, double& value)
+{
+    return DecimalTo(utf8, false, value);
+}
+bool ReadDecimalExactTo(std::string_view utf8, double& value)
+{
+    return DecimalTo(utf8, true, value);
 }
 int64_t ReadInteger(std::string_view text)
 {

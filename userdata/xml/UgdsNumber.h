@@ -21,6 +21,15 @@ std::optional<double> ReadDecimal(std::u16string_view text);
 std::optional<double> ReadDecimalExact(std::string_view text);
 std::optional<double> ReadDecimalExact(std::u16string_view text);
 
+// ReadDecimal and ReadDecimalExact into `value` (left as it is on false): for the many
+// coordinates and elevations of a track, whose optional would come back through memory.
+// The UTF-8 forms read the input's own bytes: a byte of a non-ASCII character is neither a
+// blank nor a digit, as the character is not in the UTF-16 forms.
+bool ReadDecimalTo(std::u16string_view text, double& value);
+bool ReadDecimalExactTo(std::u16string_view text, double& value);
+bool ReadDecimalTo(std::string_view utf8, double& value);
+bool ReadDecimalExactTo(std::string_view utf8, double& value);
+
 // An integer prefix as the store's files hold them: blanks, an optional sign, decimal digits.
 // Nothing readable gives 0; a value beyond 64 bits saturates.
 int64_t ReadInteger(std::string_view text);

@@ -3,6 +3,7 @@
 #include "UGDS.h"
 #include "UgdsApi.h"
 #include "cvnHost.h"
+#include "cvnHostFile.h"
 #include "cvnHostFileHook.h"
 
 #include <algorithm>
@@ -107,17 +108,23 @@ bool UgdsProducedFile::DrawNames(bool createHidden)
     return false;
 }
 
-bool UgdsProducedFile::FlushBuffer()
+bool UgdsProducedFile::WriteOut(const char* bytes, size_t count)
 {
-    if (buffer_.empty())
-        return !failed_;
     if (!failed_ && Valid(file_)) {
-        const int32_t written = cvnOS_WriteFile(file_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
-        if (written != static_cast<int32_t>(buffer_.size()))
+        const int32_t written = cvnOS_WriteFile(file_, bytes, static_cast<uint32_t>(count));
+        if (written != static_cast<int32_t>(count))
             failed_ = true;
     } else {
         failed_ = true;
     }
+    return !failed_;
+}
+
+bool UgdsProducedFile::FlushBuffer()
+{
+    if (buffer_.empty())
+        return !failed_;
+    WriteOut(buffer_.data(), buffer_.size());
     buffer_.clear();
     return !failed_;
 }
@@ -128,6 +135,14 @@ bool UgdsProducedFile::Write(const void* bytes, size_t count)
         return false;
     const char* p = static_cast<const char*>(bytes);
     while (count > 0) {
+        // A buffer's worth (a copied track) goes out as it is, without the copy into the buffer.
+        if (buffer_.empty() && count >= kBufferBytes) {
+            if (!WriteOut(p, kBufferBytes))
+                return false;
+            p += kBufferBytes;
+            count -= kBufferBytes;
+            continue;
+        }
         const size_t n = std::min(count, kBufferBytes - buffer_.size());
         buffer_.append(p, n);
         p += n;
@@ -169,6 +184,14 @@ bool UgdsProducedFile::Commit(std::optional<int64_t> creationTime)
     return true;
 }
 
+void UgdsProducedFile::StartWriteBack()
+{
+    if (!open_ || !FlushBuffer() || !Valid(file_))
+        return;
+    if (const cvnHost::Ref<cvnHost::File> file = cvnHost::ReferenceHandleOf<cvnHost::File>(file_))
+        file->StartWriteBack();
+}
+
 void UgdsProducedFile::Discard()
 {
     if (Valid(file_)) {
@@ -187,6 +210,10 @@ bool UgdsFinishSplit(UGDS* engine, bool ok, const std::vector<UgdsSplitOutput>& 
 {
     bool committed = true;
     bool writeFailed = false;
+    // Every file on its way to the medium before the first commit waits for its own.
+    if (ok)
+        for (const auto& output : files)
+            output.first->StartWriteBack();
     for (const auto& [file, list] : files) {
         if (ok && committed && file->Commit(creationTime)) {
             if (list)

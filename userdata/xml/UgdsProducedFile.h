@@ -33,6 +33,9 @@ public:
     // into place (drawing a new name when the drawn one was taken meanwhile) and syncs the
     // folder. On failure the hidden file is removed.
     bool Commit(std::optional<int64_t> creationTime);
+    // Writes out what is buffered and asks the system to start writing the file to its medium,
+    // so that the commit's sync waits less; a failed write shows at the commit.
+    void StartWriteBack();
     // Removes the hidden file (also done by the destructor when not committed).
     void Discard();
 
@@ -43,6 +46,7 @@ public:
 
 private:
     bool FlushBuffer();
+    bool WriteOut(const char* bytes, size_t count);
     // A free visible name, and with createHidden the hidden file made under it.
     bool DrawNames(bool createHidden);
 

@@ -105,6 +105,16 @@ void XmlFileReader::Fail(int error, int details)
     StopParse();
 }
 
+bool XmlFileReader::OnStartElementUtf8(const char*, const char**)
+{
+    return false;
+}
+
+bool XmlFileReader::OnCharacterDataUtf8(const char*, size_t)
+{
+    return false;
+}
+
 bool XmlFileReader::AppendText(std::u16string& slot, const char16_t* text, int length)
 {
     if (length <= 0)

@@ -4,7 +4,8 @@
 //
 // The driver owns the Expat parser of a run (UTF-8 build, no namespace processing, no external
 // entities, its amplification limit on) and hands every event to the current reader in UTF-16:
-// names (an end's only to a reader that asks for them), attribute values, texts and comments.
+// names (an end's only to a reader that asks for them), attribute values, texts and comments;
+// a reader that opts in is offered starts and texts in UTF-8 first.
 // Byte positions (ByteIndex) count bytes of the input as stored, two a character in UTF-16 files.
 //
 // A handler that cannot go on stops the parse: Finish() when the work is done (the run ends as a
@@ -68,6 +69,10 @@ constexpr bool IsMemory(int mode)
 
 // Bounds on what a run takes in.
 constexpr size_t kXmlPieceBytes = 51200;      // a file is fed in pieces of this size
+// A plain file up to this size is read whole and parsed as one final buffer (the parser then does
+// not count lines again over every piece); a larger one, one when memory runs short and the
+// import classification (which stops at the first object) in pieces.
+constexpr size_t kXmlWholeFileBytes = size_t{16} << 20;
 constexpr size_t kXmlMaxTextBytes = 0xFFFFF;  // one collected text, and one token of the input
 constexpr size_t kXmlHeadBytes = 436;         // the head copy of a data file
 constexpr size_t kXmlHeadScanBytes = 1500;    // bytes ReadHeader looks at
@@ -131,9 +136,17 @@ public:
     // Once after the parse of a file or memory text, also after a failed parse; after a KMZ
     // archive only when its document was read without error.
     virtual void OnEnd();
+    // With utf8Events_ set, every start and text is offered here first in the parser's UTF-8:
+    // attribute name and value pairs ended by a null name, a text's bytes. True: the reader took
+    // the event, which is then not converted; false: it comes to the handlers above as always.
+    virtual bool OnStartElementUtf8(const char* name, const char** attributes);
+    virtual bool OnCharacterDataUtf8(const char* text, size_t length);
 
     // The reader the parser's events go to.
     static XmlFileReader* Current() { return current_; }
+    // The size up to which a plain file is read whole (kXmlWholeFileBytes): tests set 0 to read
+    // every file in pieces.
+    static void SetWholeFileBytesForTest(size_t bytes) { wholeFileBytes_ = bytes; }
 
     // The driver: the result (a count or 1 for success, 0, or -1 after a failure); the engine's
     // last-error word says why.
@@ -216,9 +229,16 @@ public:
     // Whether OnEndElement is given the element's name; a reader that keeps its own stack of
     // codes clears it, and is given an empty name.
     bool endNames_ = true;
+    // Set by a reader while it runs (Run clears it first): the events are offered in UTF-8
+    // first, for a reader that reads numbers and times from the input's own bytes.
+    bool utf8Events_ = false;
     // Mode 13: applied in place to every piece read before the parser sees it (the address-book
     // reader sets it in OnBegin for the scrambled logbook file).
     void (*pieceFilter_)(uint8_t* bytes, size_t count) = nullptr;
+    // While a file read whole is parsed and until its OnEnd: all of its bytes, as the parser has
+    // them (byte positions count into them); null otherwise.
+    const uint8_t* wholeInput_ = nullptr;
+    size_t wholeLength_ = 0;
 
 protected:
     // The parser's events come to this reader again (a reader made during a run took them).
@@ -236,6 +256,7 @@ protected:
 
 private:
     static inline XmlFileReader* current_ = nullptr;
+    static inline size_t wholeFileBytes_ = kXmlWholeFileBytes;
     // The parser whose event a handler is given, and that event's byte index.
     static inline XML_ParserStruct* eventParser_ = nullptr;
     static inline int64_t eventIndex_ = 0;
@@ -259,6 +280,9 @@ public:
     int OnComment(const char16_t* text, int length) override;
     bool OnBegin() override;
     void OnEnd() override;
+    // The split's track points, their elevations and times, given to a collector as bytes.
+    bool OnStartElementUtf8(const char* name, const char** attributes) override;
+    bool OnCharacterDataUtf8(const char* text, size_t length) override;
 
     // An entry of the geocache-extension file (mode 9), used by the point modes after it.
     struct GcExtension {
@@ -300,6 +324,11 @@ private:
     void TrackStartElement(int code, const char16_t** attributes);
     void TrackEndElement(int code);
     void TrackCharacterData(int code, const char16_t* text, int length);
+    // The same for a point's elevation or time (code) in the input's UTF-8 bytes.
+    void TrackCharacterBytes(int code, const char* text, size_t length);
+    void TrackPointStart(bool positioned, double lat, double lon);
+    void TrackPointStartBytes(const char** attributes);
+    void ClearBytes(int which);  // 0 elevation, 1 time
     bool TrackLevel() const;  // no point, segment or route open
     std::unique_ptr<TrackState, TrackStateDeleter> track_state_;
 
@@ -352,6 +381,9 @@ private:
     void CollectTrackStart();
     void CollectTrackEnd(bool written, int64_t end);
     void CollectTail();
+    // The collector of the track being copied when the split's open element is `code` and the
+    // collector's too (its events go to it as they come), null otherwise.
+    GpxFileReader* CollectorAt(int code) const;
     std::unique_ptr<SplitState, SplitStateDeleter> split_;
 };
 

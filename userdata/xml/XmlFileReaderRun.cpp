@@ -1,6 +1,7 @@
 // The reading driver: one Expat parser a run, its events converted to UTF-16 and handed to the
-// current reader, the byte-order-mark rules, the pieces of 51200 bytes, the store's error codes
-// for parser failures and the cleanup after a failed import split; and the entry operations.
+// current reader, the byte-order-mark rules, a file read whole or in pieces of 51200 bytes, the
+// store's error codes for parser failures and the cleanup after a failed import split; and the
+// entry operations.
 #include "XmlFileReader.h"
 
 #include "UGDS.h"
@@ -60,13 +61,31 @@ struct XmlRun {
     static inline std::vector<const char16_t*> attributes;
     static inline Scratch text;
     static inline int64_t lastEvent = 0;  // byte index of the last event, to bound tokens
+    static inline bool whole = false;     // the run parses one final buffer
 
     // While a handler runs, the readers' ByteIndex() is the event's without asking the parser.
-    static void Touch(XmlFileReader* reader)
+    // Read whole, a token that the pieces would have found too long (more than a piece past
+    // the text bound from the last event to its first byte, or to the end of a tag or comment)
+    // fails the run with error 20 at the last event, and the handler gives nothing: false. A
+    // text read in pieces gives an event a piece, so that its last piece start counts.
+    static bool Touch(XmlFileReader* reader, bool text = false)
     {
-        lastEvent = XML_GetCurrentByteIndex(reader->parser_);
+        int64_t at = XML_GetCurrentByteIndex(reader->parser_);
         XmlFileReader::eventParser_ = reader->parser_;
-        XmlFileReader::eventIndex_ = lastEvent;
+        XmlFileReader::eventIndex_ = at;
+        if (whole) {
+            constexpr int64_t piece = static_cast<int64_t>(kXmlPieceBytes);
+            const int64_t count = XML_GetCurrentByteCount(reader->parser_);
+            if (at + (text ? 1 : count) - lastEvent > static_cast<int64_t>(kXmlMaxTextBytes) + piece) {
+                Untouch();
+                reader->Fail(UGDS_ERR_XML, static_cast<int>(lastEvent));
+                return false;
+            }
+            if (text && count > 1 && (at + count - 1) / piece * piece > at)
+                at = (at + count - 1) / piece * piece;
+        }
+        lastEvent = at;
+        return true;
     }
     static void Untouch() { XmlFileReader::eventParser_ = nullptr; }
 
@@ -146,7 +165,12 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        Touch(reader);
+        if (!Touch(reader))
+            return;
+        if (reader->utf8Events_ && reader->OnStartElementUtf8(element, pairs)) {
+            Untouch();
+            return;
+        }
         size_t count = 0;
         while (pairs[count])
             ++count;
@@ -167,7 +191,8 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        Touch(reader);
+        if (!Touch(reader))
+            return;
         reader->OnEndElement(reader->endNames_ ? ConvertTerminated(name, element) : u"");
         Untouch();
     }
@@ -177,11 +202,15 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        Touch(reader);
+        if (!Touch(reader, true))
+            return;
         size_t done = 0;
         const size_t total = static_cast<size_t>(length);
         XML_ParsingStatus status{};
-        while (done < total && (XML_GetParsingStatus(reader->parser_, &status), status.parsing != XML_FINISHED)) {
+        XML_GetParsingStatus(reader->parser_, &status);
+        if (status.parsing != XML_FINISHED && reader->utf8Events_ && reader->OnCharacterDataUtf8(data, total))
+            done = total;
+        while (done < total && status.parsing != XML_FINISHED) {
             size_t piece = total - done < kTextChunkBytes ? total - done : kTextChunkBytes;
             // Never cut a UTF-8 sequence: move the cut back to a lead byte.
             while (done + piece < total && piece > 0 && (static_cast<unsigned char>(data[done + piece]) & 0xC0) == 0x80)
@@ -189,6 +218,8 @@ struct XmlRun {
             const char16_t* units = Convert(text, data + done, piece);
             reader->OnCharacterData(units, static_cast<int>(text.length));
             done += piece;
+            if (done < total)
+                XML_GetParsingStatus(reader->parser_, &status);
         }
         Untouch();
     }
@@ -198,7 +229,8 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        Touch(reader);
+        if (!Touch(reader))
+            return;
         const char16_t* units = Convert(text, data, std::strlen(data));
         reader->OnComment(units, static_cast<int>(text.length));
         Untouch();
@@ -236,6 +268,7 @@ bool CreateParser(XmlFileReader& reader)
     XML_SetCharacterDataHandler(reader.parser_, XmlRun::Characters);
     XML_SetCommentHandler(reader.parser_, XmlRun::Comment);
     XmlRun::lastEvent = 0;
+    XmlRun::whole = false;
     XmlRun::Untouch();
     return true;
 }
@@ -332,6 +365,41 @@ bool FeedPieces(XmlFileReader& reader, UGDS& engine, std::vector<uint8_t>& piece
     }
 }
 
+// The bytes of a file read whole, into the parser's own buffer, parsed as one final buffer; the
+// address-book filter applied piece by piece as a run in pieces would. False when the run failed.
+bool FeedWhole(XmlFileReader& reader, UGDS& engine, FILE* stream, void* buffer, size_t size,
+               void (*filter)(uint8_t*, size_t))
+{
+    const size_t got = std::fread(buffer, 1, size, stream);
+    if (std::ferror(stream)) {
+        engine.SetError(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return false;
+    }
+    if (filter) {
+        auto* bytes = static_cast<uint8_t*>(buffer);
+        for (size_t done = 0; done < got; done += kXmlPieceBytes)
+            filter(bytes + done, got - done < kXmlPieceBytes ? got - done : kXmlPieceBytes);
+    }
+    XmlRun::whole = true;
+    reader.wholeInput_ = static_cast<const uint8_t*>(buffer);
+    reader.wholeLength_ = got;
+    const bool parsed = XML_ParseBuffer(reader.parser_, static_cast<int>(got), XML_TRUE) == XML_STATUS_OK;
+    XmlRun::whole = false;
+    if (!parsed) {
+        if (reader.stopped_)
+            return true;
+        if (!reader.errorReported_)
+            engine.SetError(UGDS_ERR_XML, static_cast<int>(XML_GetCurrentByteIndex(reader.parser_)));
+        return false;
+    }
+    // What follows the last event is bounded as the pieces would bound it.
+    if (static_cast<uint64_t>(got) - static_cast<uint64_t>(XmlRun::lastEvent) > kXmlMaxTextBytes + kXmlPieceBytes) {
+        engine.SetError(UGDS_ERR_XML, static_cast<int>(XmlRun::lastEvent));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int XmlFileReader::ParseFile()
@@ -378,11 +446,32 @@ int XmlFileReader::ParseFile()
         return -1;
     }
     utf16_ = marked == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+    // A bounded file goes to the parser as one buffer of its own; when there is no memory for
+    // it, with a fresh parser, in pieces. The classification stops at the first object: it
+    // reads pieces, the start of the file only.
+    void* whole = nullptr;
+    if (mode_ != XmlMode::kClassify && fileSize_ > 0 && static_cast<uint64_t>(fileSize_) <= wholeFileBytes_) {
+        whole = XML_GetBuffer(parser_, static_cast<int>(fileSize_));
+        if (!whole) {
+            XML_ParserFree(parser_);
+            if (!CreateParser(*this)) {
+                engine_->SetError(UGDS_ERR_INCONSISTENT, 0);
+                return -1;
+            }
+        }
+    }
     const int begun = Begin(*this, *engine_);
     if (begun <= 0)
         return begun;
     FILE* stream = file.get();
     const auto filter = mode_ == XmlMode::kAddressBook ? pieceFilter_ : nullptr;
+    if (whole) {
+        const bool ok = FeedWhole(*this, *engine_, stream, whole, static_cast<size_t>(fileSize_), filter);
+        OnEnd();
+        wholeInput_ = nullptr;
+        wholeLength_ = 0;
+        return ok ? 0 : -1;
+    }
     const bool ok = FeedPieces(*this, *engine_, piece, true, [stream, filter](uint8_t* buffer, size_t count) -> long {
         const size_t got = std::fread(buffer, 1, count, stream);
         if (std::ferror(stream))
@@ -440,6 +529,9 @@ int XmlFileReader::Run(int mode)
 {
     parser_ = nullptr;
     pieceFilter_ = nullptr;
+    wholeInput_ = nullptr;
+    wholeLength_ = 0;
+    utf8Events_ = false;
     result_ = 0;
     errorReported_ = false;
     stopped_ = false;

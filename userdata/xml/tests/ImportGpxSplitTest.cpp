@@ -38,6 +38,33 @@ std::string Utf16(const std::string& text)
     return out;
 }
 
+// UTF-8 of a UTF-16 text (surrogate pairs joined).
+std::string Utf8(std::u16string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 class GpxSplitTest : public SplitTest {
 protected:
     uint32_t Classify(const std::string& bytes, uint32_t kinds = 0x183)
@@ -412,6 +439,83 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
     }
 }
 
+// A source is read whole, or in pieces when larger than the bound: each way gives the same
+// files, byte for byte, and the same tracks read while copied. Here every source goes both ways.
+TEST_F(GpxSplitTest, SourcesReadInPiecesSplitAsReadWhole)
+{
+    const std::string cvn = "xmlns:cvn=\"urn:cvn\"";
+    const std::string track = "<trk><name>T &amp; U</name><extensions><cvn:extensions><cvn:reverse>1</cvn:reverse>"
+                              "</cvn:extensions></extensions><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><ele>412.5</ele>"
+                              "<time>2024-05-01T10:00:00Z</time></trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"/></trkseg></trk>";
+    // Past a few pieces, with objects and a long track across the pieces' ends.
+    std::string many = kHead;
+    for (int i = 0; i < 2000; ++i) {
+        many += i % 5 == 0 ? Wpt("c" + std::to_string(i), kCache) : Wpt("w" + std::to_string(i));
+        if (i % 700 == 0)
+            many += track;
+        if (i == 1000) {
+            many += "<trk><trkseg>";
+            for (int k = 0; k < 3000; ++k)
+                many += "<trkpt lat=\"47." + std::to_string(k) + "\" lon=\"8.5\"><ele>" + std::to_string(k) + "</ele></trkpt>";
+            many += "</trkseg></trk>";
+        }
+    }
+    const std::string head10 = "<?xml version=\"1.0\"?>\n<gpx version=\"1.0\" creator=\"old\" "
+                               "xmlns=\"http://www.topografix.com/GPX/1/0\" " + cvn + "><name>N</name><url>u</url>\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } sources[] = {
+        {"many.gpx", many + "\n<extensions><cvn:extensions><cvn:visibility>0</cvn:visibility></cvn:extensions>"
+                            "</extensions>\n</gpx>"},
+        {"old.gpx", head10 + Wpt("w", "<course>1</course><urlname>n</urlname>") + track +
+                        "<rte><rtept lat=\"1\" lon=\"2\"><speed>1</speed></rtept></rte><cvn:x/></gpx>"},
+        {"wide.gpx", Utf16(std::regex_replace(kHead, std::regex("UTF-8"), "UTF-16") + Wpt("w") + track + "</gpx>")},
+    };
+    ASSERT_GT(sources[0].text.size(), 4 * kXmlPieceBytes);
+    struct Result {
+        std::vector<std::string> files[4];
+        std::vector<XmlParsedTrack> parsed;
+    };
+    const auto split = [this](const char* name, const std::string& text, size_t whole) {
+        XmlFileReader::SetWholeFileBytesForTest(whole);
+        ClearFolders();
+        Result r;
+        const bool ok = Split(name, text, 0x183, &r.parsed);
+        XmlFileReader::SetWholeFileBytesForTest(kXmlWholeFileBytes);
+        EXPECT_TRUE(ok);
+        for (int kind = 0; kind < 4; ++kind)
+            for (size_t i = 0; i < lists[kind].size(); ++i)
+                r.files[kind].push_back(Made(kind, i));
+        return r;
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        const Result whole = split(source.name, source.text, kXmlWholeFileBytes);
+        const Result pieces = split(source.name, source.text, 0);
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_TRUE(whole.files[kind] == pieces.files[kind]) << kind;  // long texts: not printed
+        EXPECT_FALSE(whole.files[2].empty());
+        ASSERT_EQ(whole.parsed.size(), pieces.parsed.size());
+        for (size_t t = 0; t < whole.parsed.size(); ++t) {
+            const XmlParsedTrack& a = whole.parsed[t];
+            const XmlParsedTrack& b = pieces.parsed[t];
+            EXPECT_EQ(a.read, b.read);
+            EXPECT_EQ(a.firstSegment, b.firstSegment);
+            EXPECT_EQ(a.header.trkEndOffset, b.header.trkEndOffset);
+            EXPECT_EQ(a.header.flags, b.header.flags);
+            EXPECT_EQ(std::u16string(a.header.name), std::u16string(b.header.name));
+            ASSERT_EQ(a.points.size(), b.points.size());
+            for (size_t i = 0; i < a.points.size(); ++i) {
+                EXPECT_EQ(a.points[i].lat, b.points[i].lat);
+                EXPECT_EQ(a.points[i].lon, b.points[i].lon);
+                EXPECT_EQ(a.points[i].time, b.points[i].time);
+                EXPECT_EQ(a.points[i].flags, b.points[i].flags);
+            }
+        }
+    }
+}
+
 // A point's time reads the same in every written form, while the track is copied and from its
 // file: what the general time reader gives for the text, 0 for none it refuses.
 TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
@@ -425,10 +529,23 @@ TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
         u"2024-05-01T10:20:3Z",   u"1979-12-31T23:59:59Z",     u"1980-01-06T00:00:01Z",
         u"2106-02-07T06:28:15Z",  u"2200-01-01T00:00:00Z",     u"2024-05-01T10:20",
         u"2024",                  u"",                         u"2024-05-01T10:20:30-0x:00",
+        // Characters beyond ASCII: fewer units than bytes around the common form's 20, digits
+        // and blanks of other scripts, one beyond the 16 bits, and character references.
+        u"\u00E9024-05-01T10:20:30",     u"2024-05-01T10:20:\u00E9Z",        u"\uFF12024-05-01T10:20:30Z",
+        u"2024-05-01T10:20:3\u0660Z",    u"\u00A02024-05-01T10:20:30Z",      u"2024-05-01T10:20:30Z\u00A0",
+        u"2024-05-01\u2003T10:20:30Z",   u"2024-05-01T10:20:30Z\u00E9",      u"2024-05-01T10:20:30\U0001D7D8Z",
+        u"2024-05-01T10:20:30&#x5A;",    u"&#50;024-05-01T10:20:30Z",
+    };
+    // The text as the reader sees it: a character reference stands for its character.
+    const auto resolved = [](std::u16string t) {
+        for (const auto& [reference, character] : {std::pair{u"&#x5A;", u"Z"}, std::pair{u"&#50;", u"2"}})
+            if (const size_t at = t.find(reference); at != std::u16string::npos)
+                t.replace(at, std::u16string_view(reference).size(), character);
+        return t;
     };
     std::string body = "<trk><name>t</name><trkseg>";
     for (const std::u16string& t : times)
-        body += "<trkpt lat=\"1\" lon=\"2\"><time>" + std::string(t.begin(), t.end()) + "</time></trkpt>";
+        body += "<trkpt lat=\"1\" lon=\"2\"><time>" + Utf8(t) + "</time></trkpt>";
     body += "</trkseg></trk>";
     std::vector<XmlParsedTrack> parsed;
     ASSERT_TRUE(Split("times.gpx", kHead + body + "</gpx>", 0x183, &parsed));
@@ -440,8 +557,8 @@ TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
     ASSERT_EQ(points.size(), std::size(times));
     ASSERT_EQ(parsed[0].points.size(), std::size(times));
     for (size_t i = 0; i < points.size(); ++i) {
-        const std::string text(times[i].begin(), times[i].end());
-        const uint32_t expected = cvnParseTimeToGpsSeconds(times[i].c_str(), false);
+        const std::string text = Utf8(times[i]);
+        const uint32_t expected = cvnParseTimeToGpsSeconds(resolved(times[i]).c_str(), false);
         EXPECT_EQ(points[i].time, expected) << text;
         EXPECT_EQ(parsed[0].points[i].time, expected) << text;
     }
@@ -449,6 +566,85 @@ TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
     EXPECT_EQ(points[0].time, points[1].time);
     EXPECT_EQ(points[3].time, points[0].time);  // the fraction is cut
     EXPECT_EQ(points[5].time, 0u);              // no zone
+    EXPECT_EQ(points[std::size(times) - 2].time, points[0].time);
+    EXPECT_EQ(points[std::size(times) - 1].time, points[0].time);
+}
+
+// A point's coordinates and elevation read the same while the track is copied and from its
+// file, whatever their texts hold: blanks, digits and signs of other scripts are refused (a
+// point without its position refuses the track both ways), a text in several pieces
+// (references, CDATA, a comment or an element inside) reads as one, and a text's bound counts
+// UTF-16 units, not the bytes of the input.
+TEST_F(GpxSplitTest, PointNumbersReadWhileCopiedAsFromTheirFiles)
+{
+    const size_t bound = kXmlMaxTextBytes / 2;  // units of a text
+    const auto repeated = [](std::u16string_view character, size_t count) {
+        std::u16string text;
+        for (size_t i = 0; i < count; ++i)
+            text += character;
+        return text;
+    };
+    const struct {
+        std::u16string lat, ele;
+        bool read;      // the track, both ways
+        double metres;  // the elevation read
+    } cases[] = {
+        // Two bytes a unit, and four bytes two units.
+        {u"47.25", u"1" + repeated(u"\u00E9", bound - 1), true, 1.0},
+        {u"47.25", u"1" + repeated(u"\u00E9", bound), false, 0.0},
+        {u"47.25", u"2" + repeated(u"\U0001D7D9", (bound - 1) / 2), true, 2.0},
+        {u"47.25", u"2" + repeated(u"\U0001D7D9", bound / 2 + 1), false, 0.0},
+        {u"47.25", u"412.5", true, 412.5},
+        {u" 47.25\n", u" 412.5 m", true, 412.5},
+        {u"47.25", u"412.5\u00A0", true, 412.5},
+        {u"47.25", u"\u00A0412.5", true, 0.0},
+        {u"47.25", u"\uFF14\uFF11\uFF12", true, 0.0},
+        {u"47.25", u"\u2212412", true, 0.0},
+        {u"47.25", u"4\u066B5", true, 4.0},
+        {u"47.25", u"\U0001D7D912", true, 0.0},
+        {u"47.25", u"&#x34;1&#50;.5", true, 412.5},
+        {u"47.25", u"<![CDATA[41]]>2.5", true, 412.5},
+        {u"47.25", u"41<!-- c -->2.5", true, 412.5},
+        {u"47.25", u"41<x/>2.5", true, 412.5},
+        {u"4&#x37;.25", u"1", true, 1.0},
+        {u"\u00A047.25", u"1", false, 0.0},
+        {u"47.25\u2003", u"1", false, 0.0},
+        {u"\u0664\u0667.25", u"1", false, 0.0},
+        {u"47\uFF0E25", u"1", false, 0.0},
+    };
+    for (const auto& c : cases) {
+        const std::string lat = Utf8(c.lat), ele = Utf8(c.ele);
+        SCOPED_TRACE(lat + " / " + ele);
+        ClearFolders();
+        const std::string text = kHead + "<trk><name>n</name><trkseg><trkpt lat=\"" + lat + "\" lon=\"8.5\"><ele>" +
+                                 ele + "</ele></trkpt><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>";
+        std::vector<XmlParsedTrack> parsed;
+        ASSERT_TRUE(Split("numbers.gpx", text, 0x183, &parsed));
+        ASSERT_EQ(lists[2].size(), 1u);
+        std::vector<TrackPoint> points;
+        TrackHeader header;
+        auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+        const std::string made = lists[2][0].substr(lists[2][0].find_last_of('/') + 1);
+        const std::u16string path = u"\\SD\\TRK\\" + std::u16string(made.begin(), made.end());
+        const int read = reader->ReadTrackFile(path.c_str(), &points, &header, nullptr, nullptr);
+        if (!c.read) {
+            EXPECT_TRUE(parsed.empty());
+            EXPECT_NE(read, 1);
+            continue;
+        }
+        ASSERT_EQ(read, 1);
+        ASSERT_EQ(parsed.size(), 1u);
+        ASSERT_EQ(parsed[0].points.size(), 2u);
+        ASSERT_EQ(points.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(parsed[0].points[i].lat, points[i].lat) << i;
+            EXPECT_EQ(parsed[0].points[i].lon, points[i].lon) << i;
+            EXPECT_EQ(parsed[0].points[i].flags, points[i].flags) << i;
+        }
+        EXPECT_EQ(points[0].flags >> 8, static_cast<int32_t>(static_cast<float>(c.metres) * 256.0f));
+        UgdsStorePoint_t store;
+        EXPECT_EQ(points[0].lat, UgdsApi::LatToStoreUnits(store, 47.25));
+    }
 }
 
 TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)

@@ -240,7 +240,15 @@ void ExpectReadAsReference(const std::string& text)
             exact ? UgdsNumber::ReadDecimalExact(text) : UgdsNumber::ReadDecimal(text);
         const std::optional<double> widened =
             exact ? UgdsNumber::ReadDecimalExact(wide) : UgdsNumber::ReadDecimal(wide);
-        for (const std::optional<double>& got : {narrow, widened}) {
+        // The reference forms (a track's numbers), UTF-8 and UTF-16.
+        const auto into = [exact](const auto& view) -> std::optional<double> {
+            double value = 0;
+            const bool read = exact ? UgdsNumber::ReadDecimalExactTo(view, value) : UgdsNumber::ReadDecimalTo(view, value);
+            return read ? std::optional<double>(value) : std::nullopt;
+        };
+        const std::optional<double> bytes = into(std::string_view(text));
+        const std::optional<double> units = into(std::u16string_view(wide));
+        for (const std::optional<double>& got : {narrow, widened, bytes, units}) {
             ASSERT_EQ(got.has_value(), expected.has_value()) << '"' << text << '"' << (exact ? " exact" : "");
             if (expected) {
                 EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(*expected))
@@ -294,6 +302,51 @@ TEST(UgdsNumber, DecimalsReadBitForBitAsFromChars)
                 }
                 ExpectReadAsReference(text);
             }
+}
+
+// A track's numbers are read from the input's UTF-8 bytes or from UTF-16: characters beyond
+// ASCII (digits, blanks, signs and points of other scripts) are no part of a number either way,
+// and a number before one still reads as far as it goes.
+TEST(UgdsNumber, Utf8AndUtf16NumbersReadAlike)
+{
+    struct Case {
+        std::u16string_view wide;
+        std::string_view utf8;  // the same text
+        std::optional<double> prefix, whole;
+    };
+    const Case cases[] = {
+        {u"12.5", "12.5", 12.5, 12.5},
+        {u"\u00A012.5", "\xC2\xA0" "12.5", std::nullopt, std::nullopt},  // no-break space
+        {u"12.5\u00A0", "12.5\xC2\xA0", 12.5, std::nullopt},
+        {u"\u300012.5", "\xE3\x80\x80" "12.5", std::nullopt, std::nullopt},  // ideographic space
+        {u"12.5\u2003", "12.5\xE2\x80\x83", 12.5, std::nullopt},
+        {u"\uFF11\uFF12", "\xEF\xBC\x91\xEF\xBC\x92", std::nullopt, std::nullopt},  // full-width digits
+        {u"\u0661\u0662", "\xD9\xA1\xD9\xA2", std::nullopt, std::nullopt},          // Arabic-Indic digits
+        {u"1\u066B5", "1\xD9\xAB" "5", 1.0, std::nullopt},                           // Arabic decimal point
+        {u"4\uFF0E5", "4\xEF\xBC\x8E" "5", 4.0, std::nullopt},                      // full-width point
+        {u"\u221212", "\xE2\x88\x92" "12", std::nullopt, std::nullopt},             // minus sign
+        {u"-\u00A012", "-\xC2\xA0" "12", std::nullopt, std::nullopt},
+        {u"\U0001D7D9", "\xF0\x9D\x9F\x99", std::nullopt, std::nullopt},           // mathematical digit
+        {u"7\U0001D7D9", "7\xF0\x9D\x9F\x99", 7.0, std::nullopt},
+        {u" -8.25 ", " -8.25 ", -8.25, -8.25},
+        {u"8.25\u00E9", "8.25\xC3\xA9", 8.25, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.utf8));
+        for (const bool exact : {false, true}) {
+            const std::optional<double> expected = exact ? c.whole : c.prefix;
+            double fromBytes = -1, fromUnits = -1;
+            const bool bytes = exact ? UgdsNumber::ReadDecimalExactTo(c.utf8, fromBytes)
+                                     : UgdsNumber::ReadDecimalTo(c.utf8, fromBytes);
+            const bool units = exact ? UgdsNumber::ReadDecimalExactTo(c.wide, fromUnits)
+                                     : UgdsNumber::ReadDecimalTo(c.wide, fromUnits);
+            EXPECT_EQ(bytes, expected.has_value()) << exact;
+            EXPECT_EQ(units, expected.has_value()) << exact;
+            EXPECT_EQ(fromBytes, expected.value_or(-1)) << exact;  // left as it was when refused
+            EXPECT_EQ(fromUnits, expected.value_or(-1)) << exact;
+            EXPECT_EQ(exact ? UgdsNumber::ReadDecimalExact(c.utf8) : UgdsNumber::ReadDecimal(c.utf8), expected) << exact;
+        }
+    }
 }
 
 TEST(UgdsNumber, IntegersDigitsAndHex)

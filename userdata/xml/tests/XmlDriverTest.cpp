@@ -382,4 +382,71 @@ TEST_F(DriverTest, HostileTextsFailWithTwentyInBoundedWork)
     }
 }
 
+// A plain file within the whole-file bound is parsed as one buffer, a KMZ document always in
+// pieces: a token well within the token bound passes either way, one well past it fails alike,
+// with the same events and the same error at the last event before it.
+TEST_F(DriverTest, TokenBoundHoldsReadWholeOrInPieces)
+{
+    class CountingReader : public RecordingReader {
+    public:
+        using RecordingReader::RecordingReader;
+        int OnCharacterData(const char16_t*, int length) override
+        {
+            textUnits += length;
+            return 0;
+        }
+        int64_t textUnits = 0;
+    };
+    struct Case {
+        std::string text;
+        bool fails;
+        int64_t details;  // of a failure
+    };
+    const auto comment = [](size_t n) { return "<gpx><wpt><!--" + std::string(n, 'c') + "--></wpt></gpx>"; };
+    const auto tag = [](size_t n) { return "<gpx><wpt name=\"" + std::string(n, 'v') + "\"/></gpx>"; };
+    // A long text gives the pieces an event a piece: the bound counts from its last piece start.
+    const auto afterText = [](size_t n) {
+        return "<gpx>" + std::string(2000000, 't') + "<!--" + std::string(n, 'c') + "--></gpx>";
+    };
+    const auto trailing = [](size_t n) { return "<gpx/>" + std::string(n, ' '); };
+    const size_t within = kXmlMaxTextBytes - 1000;
+    const size_t past = kXmlMaxTextBytes + 3 * kXmlPieceBytes;
+    const Case cases[] = {
+        {comment(within), false, 0},
+        {comment(past), true, 5},  // the wpt start
+        {tag(within), false, 0},
+        {tag(past), true, 0},
+        {afterText(within), false, 0},
+        {afterText(past), true, 39 * static_cast<int64_t>(kXmlPieceBytes)},
+        {trailing(within), false, 0},
+        {trailing(past), true, 6},  // the end of the empty gpx element
+    };
+    ASSERT_LT(afterText(past).size(), kXmlWholeFileBytes);
+    for (const Case& c : cases) {
+        WriteHost("HDD/t.gpx", c.text);
+        {
+            ZipWriter zip(Host("HDD/t.kmz"));
+            ASSERT_TRUE(zip.Add("doc.kml", c.text, 0));
+        }
+        const std::string label = std::to_string(c.text.size());
+        engine_->SetError(0, 0);
+        CountingReader whole(engine_.get());
+        EXPECT_EQ(RunFile(whole, "HDD/t.gpx"), c.fails ? -1 : 0) << label;
+        const int wholeError = Error();
+        const int wholeDetails = Details();
+        EXPECT_EQ(wholeError, c.fails ? UGDS_ERR_XML : 0) << label;
+        if (c.fails) {
+            EXPECT_EQ(wholeDetails, c.details) << label;
+        }
+
+        engine_->SetError(0, 0);
+        CountingReader pieces(engine_.get());
+        EXPECT_EQ(RunFile(pieces, "HDD/t.kmz"), c.fails ? -1 : 0) << label;
+        EXPECT_EQ(Error(), wholeError) << label;
+        EXPECT_EQ(Details(), wholeDetails) << label;
+        EXPECT_TRUE(pieces.events == whole.events) << label;  // texts of a megabyte: not printed
+        EXPECT_EQ(pieces.textUnits, whole.textUnits) << label;
+    }
+}
+
 }  // namespace
