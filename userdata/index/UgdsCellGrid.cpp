@@ -867,6 +867,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
         s.points.resize(points);
         s.positions.resize(points);
         s.byLatitude.resize(points);
+        s.latitudePositions.resize(points);
         s.records.resize(bytes);
         if (bytes > 0)
             s.records.resize(bytes + sizeof(UgdsCellPoint), 0);
@@ -887,7 +888,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
         for (uint32_t i = 0; i < (head & 0xFFF); ++i) {
             const uint32_t record = SizeAt(data + offset, size - offset);
             const size_t perPoint = sizeof(UgdsCellSearch::CachedPoint) + sizeof(UgdsCellSearch::LatitudePoint) +
-                                    sizeof(UgdsCellSearch::Position) + sizeof(const UgdsCellPoint*);
+                                    2 * sizeof(UgdsCellSearch::Position) + sizeof(const UgdsCellPoint*);
             if (record == 0 || s.records.size() + record + (s.points.size() + 1) * perPoint > UgdsCellSearch::kCacheBytes) {
                 ok = false;
                 break;
@@ -921,6 +922,10 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
               [](const UgdsCellSearch::LatitudePoint& a, const UgdsCellSearch::LatitudePoint& b) {
                   return a.lat != b.lat ? a.lat < b.lat : a.index < b.index;
               });
+    for (uint32_t k = 0; k < n; ++k) {
+        const UgdsCellSearch::LatitudePoint& p = s.byLatitude[points + k];
+        s.latitudePositions.push_back({p.lon, p.lat});
+    }
     if (s.cachedCells.size() <= index)
         s.cachedCells.resize(static_cast<size_t>(index) + 1);
     const uint8_t* e = EntryOf(engine, index);
@@ -1068,63 +1073,88 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
         bool banded = false;
         if (cutsLat && (static_cast<uint64_t>(latSpan) + 1) * 2 < static_cast<uint64_t>(c.ymax - c.ymin) + 1) {
             const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + cell.first;
-            // The first point at or south of the band's top, among the points of its slice.
             const uint32_t* const slices = s.latitudeSlices.data() + cell.slices;
             const uint32_t slice = std::min((north - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1);
-            const UgdsCellSearch::LatitudePoint* lo = order + slices[slice];
-            const UgdsCellSearch::LatitudePoint* const sliceEnd = order + slices[slice + 1];
-            if (sliceEnd - lo > 8)
-                lo = std::lower_bound(lo, sliceEnd, north, [](const UgdsCellSearch::LatitudePoint& p, uint32_t lat) {
-                    return p.lat < lat;
-                });
-            while (lo != sliceEnd && lo->lat < north)
-                ++lo;
-            // The band ends before the first point south of it; it is walked, not searched,
-            // and only as far as a band that is worth its own loop may reach (under half).
-            const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
-            const UgdsCellSearch::LatitudePoint* const reach =
-                lo + std::min<std::ptrdiff_t>(last - lo, (cell.count + 1) / 2);
-            if (cell.count <= 64) {
-                // Walked and picked at once, one bit per point of the cell, so that the
-                // picked ones come out in block order.
-                uint64_t picked = 0;
-                const UgdsCellSearch::LatitudePoint* p = lo;
-                if (uniform && clear) {
-                    for (; p != reach && p->lat <= southIn; ++p)
-                        picked |= static_cast<uint64_t>(p->lon - west <= lonSpan) << p->index;
-                } else {
-                    for (; p != reach && p->lat <= southIn; ++p) {
-                        const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
-                                        outsideExclusion(p->lon, p->lat);
-                        picked |= static_cast<uint64_t>(in) << p->index;
-                    }
-                }
-                if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
+            if (cell.count <= 64 && uniform && clear) {
+                // The band lies within the slices of its top and bottom latitudes: their points
+                // are tested four at a time, and the few that pass marked by their place in the
+                // cell, so that they come out in block order.
+                const uint32_t southSlice =
+                    std::min((southIn - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1);
+                uint32_t from = slices[slice];
+                const uint32_t to = slices[southSlice + 1];
+                if ((to - from) * 2 < cell.count) {
+                    // Widened to whole fours inside the cell: the points it adds lie outside
+                    // the band and fail the test.
+                    const uint32_t n = std::min((to - from + 3) & ~3u, cell.count);
+                    from = std::min(from, cell.count - n);
+                    uint64_t pass = Inside(s.latitudePositions.data() + cell.first + from, n, west, lonSpan, north,
+                                           latSpan);
+                    uint64_t picked = 0;
+                    for (; pass != 0; pass &= pass - 1)
+                        picked |= 1ull << order[from + static_cast<uint32_t>(std::countr_zero(pass))].index;
                     for (; picked != 0; picked &= picked - 1)
                         *out++ = addresses[std::countr_zero(picked)];
                     s.hitEnd = out;
                     return;
                 }
+                // A wider reach: the whole cell is tested instead, four at a time.
             } else {
-                const UgdsCellSearch::LatitudePoint* end = lo;
-                while (end != reach && end->lat <= southIn)
-                    ++end;
-                if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
-                    banded = true;
-                    // One bit per point of the cell, so that the picked ones come out in order.
-                    const size_t words = (static_cast<size_t>(cell.count) + 63) / 64;
-                    if (s.picked.size() < words)
-                        s.picked.resize(words);
-                    uint64_t* const picked = s.picked.data();
-                    std::fill_n(picked, words, 0);
-                    for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
-                        const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
-                                        outsideExclusion(p->lon, p->lat);
-                        picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
+                // The first point at or south of the band's top, among the points of its slice.
+                const UgdsCellSearch::LatitudePoint* lo = order + slices[slice];
+                const UgdsCellSearch::LatitudePoint* const sliceEnd = order + slices[slice + 1];
+                auto northOf = [](const UgdsCellSearch::LatitudePoint& p, uint32_t lat) { return p.lat < lat; };
+                if (sliceEnd - lo > 8)
+                    lo = std::lower_bound(lo, sliceEnd, north, northOf);
+                while (lo != sliceEnd && lo->lat < north)
+                    ++lo;
+                // The band ends before the first point south of it; it is walked, not searched,
+                // and only as far as a band that is worth its own loop may reach (under half).
+                const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
+                const UgdsCellSearch::LatitudePoint* const reach =
+                    lo + std::min<std::ptrdiff_t>(last - lo, (cell.count + 1) / 2);
+                if (cell.count <= 64) {
+                    // Walked and picked at once, one bit per point of the cell, so that the
+                    // picked ones come out in block order.
+                    uint64_t picked = 0;
+                    const UgdsCellSearch::LatitudePoint* p = lo;
+                    if (uniform && clear) {
+                        for (; p != reach && p->lat <= southIn; ++p)
+                            picked |= static_cast<uint64_t>(p->lon - west <= lonSpan) << p->index;
+                    } else {
+                        for (; p != reach && p->lat <= southIn; ++p) {
+                            const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
+                                            outsideExclusion(p->lon, p->lat);
+                            picked |= static_cast<uint64_t>(in) << p->index;
+                        }
                     }
-                    for (size_t w = 0; w < words; ++w)
-                        for (uint64_t bits = picked[w]; bits != 0; bits &= bits - 1)
-                            *out++ = addresses[w * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
+                    if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
+                        for (; picked != 0; picked &= picked - 1)
+                            *out++ = addresses[std::countr_zero(picked)];
+                        s.hitEnd = out;
+                        return;
+                    }
+                } else {
+                    const UgdsCellSearch::LatitudePoint* end = lo;
+                    while (end != reach && end->lat <= southIn)
+                        ++end;
+                    if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
+                        banded = true;
+                        // One bit per point of the cell, so that the picked ones come out in order.
+                        const size_t words = (static_cast<size_t>(cell.count) + 63) / 64;
+                        if (s.picked.size() < words)
+                            s.picked.resize(words);
+                        uint64_t* const picked = s.picked.data();
+                        std::fill_n(picked, words, 0);
+                        for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
+                            const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
+                                            outsideExclusion(p->lon, p->lat);
+                            picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
+                        }
+                        for (size_t w = 0; w < words; ++w)
+                            for (uint64_t bits = picked[w]; bits != 0; bits &= bits - 1)
+                                *out++ = addresses[w * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
+                    }
                 }
             }
         }
@@ -1374,6 +1404,7 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         s.records.clear();
         s.latitudeSlices.clear();
         s.positions.clear();
+        s.latitudePositions.clear();
         s.addresses.clear();
         s.stale = false;
     }

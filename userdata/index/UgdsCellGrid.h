@@ -104,6 +104,8 @@ struct UgdsCellSearch {
         uint32_t lon, lat;
     };
     std::vector<Position> positions;
+    // And once more in each cell's latitude order (as `byLatitude`), for the scans of a band.
+    std::vector<Position> latitudePositions;
     // The copied points' addresses in `records`, made again when the records move.
     std::vector<const UgdsCellPoint*> addresses;
     const uint8_t* addressBase = nullptr;
