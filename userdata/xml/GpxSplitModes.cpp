@@ -163,6 +163,17 @@ void GpxFileReader::SplitStateDeleter::operator()(SplitState* state) const
 
 namespace {
 
+// Whether a zero-terminated name is `word`: compared up to the first byte that differs, the
+// terminators included.
+template <size_t N>
+bool NameIs(const char* name, const char (&word)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != word[i])
+            return false;
+    return true;
+}
+
 // A text in the file's encoding: bytes, or UTF-16LE units.
 std::string Encoded(std::string_view utf8, bool utf16)
 {
@@ -648,38 +659,82 @@ GpxFileReader* GpxFileReader::CollectorAt(int code) const
     return collector->stack_.Top() == code ? collector : nullptr;
 }
 
-// A track point's start as StartElement, SplitStart and Collect would take it (they push its
-// code on both stacks and give its attributes to the collector), its position read from the
-// input's bytes.
+// A track point's start, and its elevation's or time's, as StartElement, SplitStart and Collect
+// would take it (they push its code on both stacks and give its attributes to the collector),
+// the point's position read from the input's bytes.
 bool GpxFileReader::OnStartElementUtf8(const char* name, const char** attributes)
 {
-    GpxFileReader* collector = CollectorAt(kTrkSeg);
-    if (!collector || std::strcmp(name, "trkpt") != 0)
+    const int parent = stack_.Top();
+    int code = 0;
+    if (parent == kTrkSeg && NameIs(name, "trkpt"))
+        code = kTrkPt;
+    else if (parent == kTrkPt && NameIs(name, "ele"))
+        code = kEle;
+    else if (parent == kTrkPt && NameIs(name, "time"))
+        code = kTime;
+    else
         return false;
-    if (!stack_.Push(kTrkPt)) {
+    GpxFileReader* collector = CollectorAt(parent);
+    if (!collector)
+        return false;
+    if (!stack_.Push(code)) {
         StopParse();
         return true;
     }
     collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
-    if (!collector->stack_.Push(kTrkPt)) {
+    if (!collector->stack_.Push(code)) {
         collector->StopParse();
         return true;
     }
-    collector->TrackPointStartBytes(attributes);
+    if (code == kTrkPt)
+        collector->TrackPointStartBytes(attributes);
     return true;
 }
 
-// A point's elevation or time text: the split itself keeps nothing of it.
+// A point's elevation or time text, and a text inside a collected track that neither the split
+// nor the collector keeps (the blanks between elements).
 bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
 {
     const int code = stack_.Top();
-    if (code != kEle && code != kTime)
+    if (code == kEle || code == kTime) {
+        GpxFileReader* collector = CollectorAt(code);
+        if (collector && stack_.At(stack_.Depth() - 1) == kTrkPt) {
+            collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
+            collector->TrackCharacterBytes(code, text, length);
+            return true;
+        }
+    }
+    if (mode_ != XmlMode::kSplit || !split_ || code == kType || code == kUrl)
         return false;
-    GpxFileReader* collector = CollectorAt(code);
-    if (!collector || stack_.At(stack_.Depth() - 1) != kTrkPt)
+    const SplitState& s = *split_;
+    if (!s.collect || !s.inTrack || s.convert || !s.reading || !s.reading->reader)
         return false;
-    collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
-    collector->TrackCharacterBytes(code, text, length);
+    GpxFileReader& collector = *s.reading->reader;
+    if (collector.TrackTextKept(collector.stack_.Top()))
+        return false;
+    collector.collectIndex_ = ByteIndex() - s.copyStart + static_cast<int64_t>(s.head.size());
+    return true;
+}
+
+// The end of an element inside a collected track, as OnEndElement, SplitEnd and Collect would
+// take it: the split's stack says which element ends, so its name is not looked at. The ends
+// SplitEnd does more for (objects, texts it keeps, the document) and converted files go that way.
+bool GpxFileReader::OnEndElementUtf8(const char*)
+{
+    if (mode_ != XmlMode::kSplit || !split_)
+        return false;
+    const SplitState& s = *split_;
+    const int code = stack_.Top();
+    if (!s.collect || !s.inTrack || s.convert || !s.reading || !s.reading->reader || code == kTrk || code == kType ||
+        code == kUrl || code == kWpt || code == kRte || code == kGpx)
+        return false;
+    GpxFileReader& collector = *s.reading->reader;
+    collector.collectIndex_ = ByteIndex() - s.copyStart + static_cast<int64_t>(s.head.size());
+    collector.TrackEndElement(collector.stack_.Top());
+    if (!collector.stack_.Pop())
+        collector.StopParse();
+    if (!stack_.Pop())
+        StopParse();
     return true;
 }
 

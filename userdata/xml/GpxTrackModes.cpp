@@ -235,6 +235,11 @@ void GpxFileReader::ClearBytes(int which)
     track_state_->countedBytes[which] = 0;
 }
 
+bool GpxFileReader::TrackTextKept(int code) const
+{
+    return TrackSlot(mode_, code);
+}
+
 void GpxFileReader::TrackCharacterData(int code, const char16_t* text, int length)
 {
     if (!TrackSlot(mode_, code))

@@ -115,6 +115,11 @@ bool XmlFileReader::OnCharacterDataUtf8(const char*, size_t)
     return false;
 }
 
+bool XmlFileReader::OnEndElementUtf8(const char*)
+{
+    return false;
+}
+
 bool XmlFileReader::AppendText(std::u16string& slot, const char16_t* text, int length)
 {
     if (length <= 0)

@@ -136,11 +136,12 @@ public:
     // Once after the parse of a file or memory text, also after a failed parse; after a KMZ
     // archive only when its document was read without error.
     virtual void OnEnd();
-    // With utf8Events_ set, every start and text is offered here first in the parser's UTF-8:
+    // With utf8Events_ set, every start, end and text is offered here first in the parser's UTF-8:
     // attribute name and value pairs ended by a null name, a text's bytes. True: the reader took
     // the event, which is then not converted; false: it comes to the handlers above as always.
     virtual bool OnStartElementUtf8(const char* name, const char** attributes);
     virtual bool OnCharacterDataUtf8(const char* text, size_t length);
+    virtual bool OnEndElementUtf8(const char* name);
 
     // The reader the parser's events go to.
     static XmlFileReader* Current() { return current_; }
@@ -280,9 +281,11 @@ public:
     int OnComment(const char16_t* text, int length) override;
     bool OnBegin() override;
     void OnEnd() override;
-    // The split's track points, their elevations and times, given to a collector as bytes.
+    // The split's track points, their elevations and times, given to a collector as bytes, and
+    // the ends of a collected track's elements taken from the split's own stack.
     bool OnStartElementUtf8(const char* name, const char** attributes) override;
     bool OnCharacterDataUtf8(const char* text, size_t length) override;
+    bool OnEndElementUtf8(const char* name) override;
 
     // An entry of the geocache-extension file (mode 9), used by the point modes after it.
     struct GcExtension {
@@ -324,6 +327,8 @@ private:
     void TrackStartElement(int code, const char16_t** attributes);
     void TrackEndElement(int code);
     void TrackCharacterData(int code, const char16_t* text, int length);
+    // Whether TrackCharacterData keeps a text of the element `code`.
+    bool TrackTextKept(int code) const;
     // The same for a point's elevation or time (code) in the input's UTF-8 bytes.
     void TrackCharacterBytes(int code, const char* text, size_t length);
     void TrackPointStart(bool positioned, double lat, double lon);

@@ -193,7 +193,8 @@ struct XmlRun {
             return;
         if (!Touch(reader))
             return;
-        reader->OnEndElement(reader->endNames_ ? ConvertTerminated(name, element) : u"");
+        if (!(reader->utf8Events_ && reader->OnEndElementUtf8(element)))
+            reader->OnEndElement(reader->endNames_ ? ConvertTerminated(name, element) : u"");
         Untouch();
     }
 

@@ -647,6 +647,99 @@ TEST_F(GpxSplitTest, PointNumbersReadWhileCopiedAsFromTheirFiles)
     }
 }
 
+// Inside a track the split takes the starts, texts and ends of points, elevations and times,
+// and of whatever else the track holds, from the parser's own bytes; every other element of it
+// goes the general way. Whatever the track's elements and their nesting, the track read while
+// copied is what its file gives when read again (which goes the general way throughout).
+TEST_F(GpxSplitTest, TrackElementsReadWhileCopiedAsFromTheirFiles)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"me\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:cvn=\"urn:cvn\" xmlns:x=\"urn:x\">\n";
+    const std::string t1 = "2024-05-01T10:00:00Z", t2 = "2024-05-01T11:30:00Z";
+    std::string deep;  // nested within the stacks' bound
+    for (int i = 0; i < 40; ++i)
+        deep += "<x:d>";
+    deep += "<ele>9</ele><time>" + t2 + "</time>";
+    for (int i = 0; i < 40; ++i)
+        deep += "</x:d>";
+    const struct {
+        const char* name;
+        std::string track;  // the <trk> element
+        size_t points;      // read both ways
+    } cases[] = {
+        {"blanks.gpx",
+         "<trk>\n  <name>n</name>\n  <trkseg>\n    <trkpt lat=\"47.1\" lon=\"8.1\">\n      <ele>412.5</ele>\n      "
+         "<time>" + t1 + "</time>\n    </trkpt>\n    <trkpt lat=\"47.2\" lon=\"8.2\">\n    </trkpt>\n  </trkseg>\n"
+         "  <trkseg>\n\t<trkpt lat=\"47.3\" lon=\"8.3\"/>\n  </trkseg>\n</trk>",
+         3},
+        // Texts kept after the points: the name, the colour and the flags of the extensions.
+        {"after.gpx",
+         "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>5</ele></trkpt></trkseg><name>late</name>"
+         "<extensions><cvn:extensions><cvn:color>ff00</cvn:color><cvn:favorite>true</cvn:favorite>"
+         "</cvn:extensions></extensions><type>t</type></trk>",
+         1},
+        // Elevations and times not directly in a point are not the point's.
+        {"nested.gpx",
+         "<trk><name>n</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>5</ele><extensions><x:e><ele>7</ele><time>" + t2 +
+             "</time><x:f>text</x:f></x:e></extensions><time>" + t1 + "</time></trkpt>"
+             "<trkpt lat=\"1.5\" lon=\"2\"><x:a><trkpt lat=\"9\" lon=\"9\"><ele>8</ele></trkpt></x:a></trkpt>"
+             "</trkseg><x:ele>3</x:ele><ele>4</ele></trk>",
+         2},
+        // Repeated, empty, attributed and commented elements; texts in elements that keep none.
+        {"odd.gpx",
+         "<trk><name>n</name><trkseg>text<trkpt lat=\"1\" lon=\"2\">more<ele a=\"b\">5</ele><ele>6</ele><ele/>"
+         "<time>" + t1 + "</time><time></time><!-- c --><time>" + t2 + "</time><name>p</name><desc>d</desc>"
+         "<sym>s</sym><type>t</type></trkpt><trkpt lat=\"3\" lon=\"4\"><ele><![CDATA[1]]>2</ele>"
+         "<time>2024-05-01T<!-- c -->12:00:00Z</time></trkpt></trkseg></trk>",
+         2},
+        {"deep.gpx", "<trk><name>n</name><trkseg><trkpt lat=\"1\" lon=\"2\">" + deep + "<ele>1</ele></trkpt>"
+                         "<trkpt lat=\"2\" lon=\"2\"/></trkseg></trk>",
+         2},
+        // Segments with and without points, on route or not; a prefixed point is no point.
+        {"segments.gpx",
+         "<trk><name>n</name><trkseg/><trkseg><extensions><cvn:extensions><cvn:onroute>1</cvn:onroute>"
+         "</cvn:extensions></extensions><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1\" lon=\"3\"/></trkseg><trkseg>"
+         "<x:trkpt lat=\"5\" lon=\"5\"/></trkseg><trkseg><trkpt lat=\"2\" lon=\"3\"><ele>1</ele></trkpt></trkseg></trk>",
+         3},
+    };
+    for (const auto& c : cases) {
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (wide ? " UTF-16" : ""));
+            ClearFolders();
+            const std::string text = head + "<wpt lat=\"1\" lon=\"1\"/>\n" + c.track + "\n</gpx>";
+            std::vector<XmlParsedTrack> parsed;
+            ASSERT_TRUE(Split(c.name, wide ? Utf16(std::regex_replace(text, std::regex("UTF-8"), "UTF-16")) : text,
+                              0x183, &parsed));
+            ASSERT_EQ(lists[2].size(), 1u);
+            ASSERT_EQ(parsed.size(), 1u);
+            const XmlParsedTrack& track = parsed[0];
+            std::vector<TrackPoint> points;
+            TrackHeader header;
+            header.flags = TrackHeaderFlags::kShown;
+            uint32_t append = 0, firstSegment = 0;
+            auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+            ASSERT_EQ(reader->ReadTrackFile(track.path.c_str(), &points, &header, &append, &firstSegment), 1);
+            EXPECT_EQ(track.read, 1);
+            EXPECT_EQ(track.firstSegment, firstSegment);
+            ASSERT_EQ(points.size(), c.points);
+            ASSERT_EQ(track.points.size(), points.size());
+            for (size_t i = 0; i < points.size(); ++i) {
+                EXPECT_EQ(track.points[i].lat, points[i].lat) << i;
+                EXPECT_EQ(track.points[i].lon, points[i].lon) << i;
+                EXPECT_EQ(track.points[i].time, points[i].time) << i;
+                EXPECT_EQ(track.points[i].flags, points[i].flags) << i;
+            }
+            const TrackHeader& h = track.header;
+            EXPECT_EQ(std::u16string(h.name), std::u16string(header.name));
+            EXPECT_EQ(h.color, header.color);
+            EXPECT_EQ(h.flags, header.flags);
+            EXPECT_EQ(h.creationTime, header.creationTime);
+            EXPECT_EQ(h.trkEndOffset, header.trkEndOffset);
+            EXPECT_TRUE(std::equal(std::begin(h.sym), std::end(h.sym), std::begin(header.sym)));
+        }
+    }
+}
+
 TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)
 {
     const std::string cases[] = {
