@@ -177,6 +177,16 @@ int cvnRCSearchFront::ExpandNode(uint32_t n, std::vector<uint32_t>* touched)
             cvnRC_CountPathType(*m_p.counts, from, m_pedestrian, -1);
         }
         bool exitsCounted = false;
+        // Every successor is looked up in the work set (and, admitted, in the other front's):
+        // their points' slots load while the first ones are priced.
+        for (uint32_t i = 0; i < m_successorCount; ++i) {
+            const int32_t x = CRoadSegment::Coordinate(m_successors[i].nodeSegment.endBx);
+            const int32_t y = CRoadSegment::Coordinate(m_successors[i].nodeSegment.endBy);
+            m_p.own->Prefetch(x, y);
+            if (m_p.meeting != nullptr && m_p.meeting->other != nullptr) {
+                m_p.meeting->other->Prefetch(x, y);
+            }
+        }
         for (uint32_t i = 0; i < m_successorCount; ++i) {
             const cvnRCSuccessor s = m_successors[i];
             m_admission = kNone;

@@ -35,7 +35,12 @@ cvnRCSuccessorCache::~cvnRCSuccessorCache()
     if (m_allocator == nullptr) {
         return;   // ring memory belongs to the search memory
     }
-    for (Entries& entries : m_entries) {
+    for (First& first : m_first) {
+        for (auto& [key, header] : first) {
+            m_allocator->Free(header);
+        }
+    }
+    for (Entries& entries : m_later) {
         for (auto& [key, header] : entries) {
             m_allocator->Free(header);
         }
@@ -44,10 +49,10 @@ cvnRCSuccessorCache::~cvnRCSuccessorCache()
 
 const cvnRCSuccessor* cvnRCSuccessorCache::Find(const CRoadSegment& nodeSegment, uint32_t direction, uint32_t& count)
 {
-    const Key key{CRoadSegment::Coordinate(nodeSegment.endBx), CRoadSegment::Coordinate(nodeSegment.endBy)};
-    const Entries& entries = m_entries[direction & 1];
-    const auto it = entries.lower_bound(key);
-    if (it == entries.end() || it->first != key) {
+    const First& first = m_first[direction & 1];
+    const auto it =
+        first.find(Packed(CRoadSegment::Coordinate(nodeSegment.endBx), CRoadSegment::Coordinate(nodeSegment.endBy)));
+    if (it == first.end()) {
         return nullptr;
     }
     count = it->second->countWord >> 1;
@@ -73,7 +78,10 @@ bool cvnRCSuccessorCache::Store(const cvnRCSuccessor* records, uint32_t count, u
         std::memcpy(at + kHeaderSize, records, count * sizeof(cvnRCSuccessor));
     }
     // An equal key goes behind the ones there: Find keeps answering the first.
-    m_entries[direction & 1].emplace(Key{point.x, point.y}, reinterpret_cast<Header*>(at));
+    auto* stored = reinterpret_cast<Header*>(at);
+    if (!m_first[direction & 1].try_emplace(Packed(point.x, point.y), stored).second) {
+        m_later[direction & 1].emplace(Key{point.x, point.y}, stored);
+    }
     return true;
 }
 
@@ -158,14 +166,7 @@ bool cvnRCSuccessorCache::EvictOldest()
     }
     const uint32_t size = ReadSize(m_endMark - 4);
     const uintptr_t entry = m_endMark - size;
-    auto* header = reinterpret_cast<Header*>(entry);
-    Entries& entries = m_entries[header->countWord & 1];
-    for (auto [it, end] = entries.equal_range(Key{header->x, header->y}); it != end; ++it) {
-        if (it->second == header) {
-            entries.erase(it);
-            break;
-        }
-    }
+    Forget(reinterpret_cast<Header*>(entry));
     m_endMark = entry;
     if (m_wrapped && m_wrapMark >= m_endMark) {
         // The entries before the wrap are gone: the oldest now sit under the top.
@@ -177,6 +178,31 @@ bool cvnRCSuccessorCache::EvictOldest()
         m_cursor = m_high;
     }
     return true;
+}
+
+void cvnRCSuccessorCache::Forget(Header* header)
+{
+    const uint32_t d = header->countWord & 1;
+    const Key key{header->x, header->y};
+    Entries& later = m_later[d];
+    const auto first = m_first[d].find(Packed(key.first, key.second));
+    if (first != m_first[d].end() && first->second == header) {
+        // The next list stored at the point, if any, becomes the one Find answers.
+        const auto next = later.lower_bound(key);   // the earliest stored of them
+        if (next == later.end() || next->first != key) {
+            m_first[d].erase(first);
+        } else {
+            first->second = next->second;
+            later.erase(next);
+        }
+        return;
+    }
+    for (auto [it, end] = later.equal_range(key); it != end; ++it) {
+        if (it->second == header) {
+            later.erase(it);
+            return;
+        }
+    }
 }
 
 uint32_t cvnRCSuccessorCache::UsedBytes() const

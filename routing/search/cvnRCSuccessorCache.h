@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 class cvnRCSuccessorCache final : public cvnRCCacheRegion {
@@ -31,7 +32,10 @@ public:
     const cvnRCSuccessor* Find(const CRoadSegment& nodeSegment, uint32_t direction, uint32_t& count);
     bool Store(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point);
     bool StoreEvicting(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point);
-    uint32_t Count(uint32_t direction) const { return static_cast<uint32_t>(m_entries[direction & 1].size()); }
+    uint32_t Count(uint32_t direction) const
+    {
+        return static_cast<uint32_t>(m_first[direction & 1].size() + m_later[direction & 1].size());
+    }
     // Bytes of live lists in the ring; the region still counts all its pages as used.
     uint32_t UsedBytes() const;
     bool Full() const { return m_full; }
@@ -46,6 +50,22 @@ private:
     static_assert(sizeof(Header) == kHeaderSize, "the entry header is 32 bytes");
     using Key = std::pair<int32_t, int32_t>;
     using Entries = std::multimap<Key, Header*>;
+    struct KeyHash {
+        size_t operator()(uint64_t k) const
+        {
+            k ^= k >> 29;
+            k *= 0xBF58476D1CE4E5B9ull;
+            return static_cast<size_t>(k ^ (k >> 32));
+        }
+    };
+    // Per direction: the first list stored at each point, hashed; the rare later ones stored at
+    // a point already held wait behind it in store order.
+    using First = std::unordered_map<uint64_t, Header*, KeyHash>;
+    static uint64_t Packed(int32_t x, int32_t y)
+    {
+        return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
+    }
+    void Forget(Header* header);
 
     uint8_t* Allocate(uint32_t size);
     uint8_t* RingAllocate(uint32_t size);
@@ -55,7 +75,8 @@ private:
     IEngAllocator* m_allocator = nullptr;
     bool m_fixed = false;
     bool m_full = false;
-    Entries m_entries[2];
+    First m_first[2];
+    Entries m_later[2];
     // The ring: entries go downwards, each followed by its size word (entry size + 4).
     uintptr_t m_low = 0;
     uintptr_t m_high = 0;

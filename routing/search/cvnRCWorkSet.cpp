@@ -4,13 +4,14 @@
 #include "cvnRCSearchStats.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace {
 
-constexpr uint32_t kBlockPageShift = 7;   // 128 records a page inside an own block
-constexpr uint32_t kHeapFirstPage = 300;
+constexpr uint32_t kBlockPageShift = cvnRCNodeTable::kBlockPageShift;
+constexpr uint32_t kHeapFirstPage = cvnRCNodeTable::kHeapFirstPage;
 
 int Three(uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -51,10 +52,8 @@ cvnRCNode cvnRCNode::Sentinel()
     return n;
 }
 
-int cvnRCNodeOrder::Compare(const cvnRCNode& a, const cvnRCNode& b) const
+int cvnRCNodeOrder::CompareAtPoint(const cvnRCNode& a, const cvnRCNode& b) const
 {
-    if (a.X() != b.X()) return a.X() < b.X() ? -1 : 1;
-    if (a.Y() != b.Y()) return a.Y() < b.Y() ? -1 : 1;
     const CRoadSegment& s = a.segment;
     const CRoadSegment& t = b.segment;
     switch (mode) {
@@ -87,28 +86,22 @@ int cvnRCNodeOrder::Compare(const cvnRCNode& a, const cvnRCNode& b) const
     }
 }
 
+void* cvnRCLineAlignedHeap::Alloc(uint32_t size)
+{
+    const size_t rounded = (static_cast<size_t>(size) + kLine - 1) / kLine * kLine;
+    return rounded == 0 ? nullptr : std::aligned_alloc(kLine, rounded);
+}
+
+int cvnRCLineAlignedHeap::Free(void* block)
+{
+    std::free(block);
+    return 1;
+}
+
 cvnRCNodeTable::cvnRCNodeTable(const cvnRCNodeAllocator& allocator)
     : m_allocator(allocator), m_firstPage(allocator.ownBlock ? 1u << kBlockPageShift : kHeapFirstPage),
       m_shiftPages(allocator.ownBlock)
 {
-}
-
-cvnRCNode* cvnRCNodeTable::At(uint32_t index) const
-{
-    if (index >= m_records) {
-        return nullptr;
-    }
-    if (m_shiftPages) {
-        return static_cast<cvnRCNode*>(m_pages[index >> kBlockPageShift]->Item(index & ((1u << kBlockPageShift) - 1)));
-    }
-    // Page p holds first x 2^p records and starts at first x (2^p - 1). Without an own block
-    // the first page is the heap's, a constant: no division on every tree step.
-    const uint32_t page = static_cast<uint32_t>(std::bit_width(index / kHeapFirstPage + 1)) - 1;
-    if (page >= m_pages.size()) {
-        return nullptr;
-    }
-    const uint32_t start = kHeapFirstPage * ((1u << page) - 1);
-    return static_cast<cvnRCNode*>(m_pages[page]->Item(index - start));
 }
 
 bool cvnRCNodeTable::AddPage()
@@ -131,10 +124,12 @@ bool cvnRCNodeTable::AddPage()
         return false;
     }
     try {
+        m_bases.reserve(m_pages.size() + 1);
         m_pages.push_back(std::move(page));
     } catch (const std::bad_alloc&) {
         return false;
     }
+    m_bases.push_back(static_cast<cvnRCNode*>(m_pages.back()->Data()));
     return true;
 }
 
@@ -154,6 +149,7 @@ bool cvnRCNodeTable::Append(const cvnRCNode& node)
 void cvnRCNodeTable::Clear()
 {
     m_pages.clear();
+    m_bases.clear();
     m_records = 0;
 }
 
@@ -180,42 +176,87 @@ void cvnRCWorkSet::Reset()
     m_lastHit = -1;
     m_cursor = -1;
     m_pointIndex = true;
-    m_chained = 0;
-    m_buckets.clear();
+    m_sorted = true;
+    m_claimed = 0;
+    m_slots.clear();
     m_links.clear();
 }
 
-uint32_t cvnRCWorkSet::Bucket(int32_t x, int32_t y) const
+const cvnRCWorkSet::PointSlot* cvnRCWorkSet::SlotAt(int32_t x, int32_t y) const
 {
-    const uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ (static_cast<uint32_t>(y) * 0x85EBCA77u);
-    return (h ^ (h >> 15)) & static_cast<uint32_t>(m_buckets.size() - 1);
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const uint32_t mask = static_cast<uint32_t>(m_slots.size() - 1);
+    for (uint32_t h = Home(x, y);; h = (h + 1) & mask) {
+        const PointSlot& s = m_slots[h];
+        if ((s.more & kClaimed) == 0) {
+            return nullptr;
+        }
+        if (s.x == x && s.y == y) {
+            return &s;
+        }
+    }
+}
+
+cvnRCWorkSet::PointSlot* cvnRCWorkSet::Claim(int32_t x, int32_t y)
+{
+    const uint32_t mask = static_cast<uint32_t>(m_slots.size() - 1);
+    for (uint32_t h = Home(x, y);; h = (h + 1) & mask) {
+        PointSlot& s = m_slots[h];
+        if ((s.more & kClaimed) == 0) {
+            s = PointSlot{};
+            s.x = x;
+            s.y = y;
+            s.more = kClaimed;
+            ++m_claimed;
+            return &s;
+        }
+        if (s.x == x && s.y == y) {
+            return &s;
+        }
+    }
 }
 
 void cvnRCWorkSet::DropPointIndex()
 {
     m_pointIndex = false;
-    m_chained = 0;
-    std::vector<uint32_t>().swap(m_buckets);
+    m_claimed = 0;
+    std::vector<PointSlot>().swap(m_slots);
     std::vector<PointLink>().swap(m_links);
 }
 
-bool cvnRCWorkSet::GrowBuckets()
+bool cvnRCWorkSet::Held(const PointSlot& s)
 {
-    std::vector<uint32_t> old;
-    old.swap(m_buckets);
+    if ((s.more & kClaimed) == 0) {
+        return false;
+    }
+    bool held = (s.more & ~kClaimed) != 0;
+    for (const uint32_t r : s.records) {
+        held = held || r != 0;
+    }
+    return held;
+}
+
+bool cvnRCWorkSet::GrowSlots()
+{
+    // Points no record stands at any more are left behind: the table only doubles when the
+    // points still held fill more than a quarter of it.
+    size_t held = 0;
+    for (const PointSlot& o : m_slots) {
+        held += Held(o) ? 1 : 0;
+    }
+    std::vector<PointSlot> old;
+    old.swap(m_slots);
     try {
-        m_buckets.assign(old.empty() ? 256 : 2 * old.size(), 0);
+        m_slots.assign(old.empty() ? kFirstSlots : 4 * held > old.size() ? 2 * old.size() : old.size(), PointSlot{});
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (uint32_t head : old) {
-        for (uint32_t i = head; i != 0;) {
-            PointLink& l = m_links[i];
-            const uint32_t next = l.next & ~kChained;
-            const uint32_t b = Bucket(l.x, l.y);
-            l.next = m_buckets[b] | kChained;
-            m_buckets[b] = i;
-            i = next;
+    m_claimed = 0;
+    for (const PointSlot& o : old) {
+        if (Held(o)) {
+            *Claim(o.x, o.y) = o;
         }
     }
     return true;
@@ -237,17 +278,26 @@ void cvnRCWorkSet::Link(uint32_t i)
     if ((m_links[i].next & kChained) != 0) {
         Unlink(i);
     }
-    if (m_chained >= m_buckets.size() && !GrowBuckets()) {
+    // At most half the slots claimed: probes stay short.
+    if (2 * (m_claimed + 1) > m_slots.size() && !GrowSlots()) {
         DropPointIndex();
         return;
     }
     PointLink& l = m_links[i];
     l.x = R(i).X();
     l.y = R(i).Y();
-    const uint32_t b = Bucket(l.x, l.y);
-    l.next = m_buckets[b] | kChained;
-    m_buckets[b] = i;
-    ++m_chained;
+    l.exitKey = R(i).exitKey;
+    PointSlot& s = *Claim(l.x, l.y);
+    for (uint32_t j = 0; j < kInline; ++j) {
+        if (s.records[j] == 0) {
+            s.records[j] = i;
+            s.exitKeys[j] = R(i).exitKey;
+            l.next = kChained;
+            return;
+        }
+    }
+    l.next = (s.more & ~kClaimed) | kChained;
+    s.more = i | kClaimed;
 }
 
 void cvnRCWorkSet::Unlink(uint32_t i)
@@ -256,32 +306,29 @@ void cvnRCWorkSet::Unlink(uint32_t i)
         return;
     }
     PointLink& l = m_links[i];
-    const uint32_t b = Bucket(l.x, l.y);
+    auto* s = const_cast<PointSlot*>(SlotAt(l.x, l.y));
     const uint32_t next = l.next & ~kChained;
     l.next = 0;
-    if (m_buckets[b] == i) {
-        m_buckets[b] = next;
-    } else {
-        uint32_t p = m_buckets[b];
-        while (p != 0 && (m_links[p].next & ~kChained) != i) {
-            p = m_links[p].next & ~kChained;
-        }
-        if (p == 0) {
+    if (s == nullptr) {
+        return;
+    }
+    for (uint32_t& r : s->records) {
+        if (r == i) {
+            r = 0;
             return;
         }
+    }
+    if ((s->more & ~kClaimed) == i) {
+        s->more = next | kClaimed;
+        return;
+    }
+    uint32_t p = s->more & ~kClaimed;
+    while (p != 0 && (m_links[p].next & ~kChained) != i) {
+        p = m_links[p].next & ~kChained;
+    }
+    if (p != 0) {
         m_links[p].next = next | kChained;
     }
-    --m_chained;
-}
-
-bool cvnRCWorkSet::AnyAtPoint(int32_t x, int32_t y) const
-{
-    for (uint32_t i = m_buckets.empty() ? 0 : m_buckets[Bucket(x, y)]; i != 0; i = m_links[i].next & ~kChained) {
-        if (m_links[i].x == x && m_links[i].y == y) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void cvnRCWorkSet::RotateLeft(uint32_t x)
@@ -334,10 +381,12 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
     }
     int32_t parent = -1;
     bool less = false;
-    for (uint32_t i = m_root; i != 0;) {
-        parent = static_cast<int32_t>(i);
-        less = m_order.Compare(node, R(i)) < 0;
-        i = less ? Left(R(i)) : R(i).right;
+    if (!PlaceBeside(node, parent, less)) {
+        for (uint32_t i = m_root; i != 0;) {
+            parent = static_cast<int32_t>(i);
+            less = m_order.Compare(node, R(i)) < 0;
+            i = less ? Left(R(i)) : R(i).right;
+        }
     }
     cvnRCNode record;
     std::memcpy(static_cast<void*>(&record), &node, kRCNodePayload);
@@ -366,6 +415,66 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
     ++m_size;
     if (m_stats != nullptr) {
         m_stats->CountInsertion();
+    }
+    return true;
+}
+
+uint32_t cvnRCWorkSet::AnyRecordAt(int32_t x, int32_t y) const
+{
+    const PointSlot* s = SlotAt(x, y);
+    if (s == nullptr) {
+        return 0;
+    }
+    for (const uint32_t r : s->records) {
+        if (r != 0) {
+            return r;
+        }
+    }
+    return s->more & ~kClaimed;
+}
+
+bool cvnRCWorkSet::PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& less) const
+{
+    if (!m_pointIndex || !m_sorted) {
+        return false;
+    }
+    const uint32_t c = AnyRecordAt(node.X(), node.Y());
+    if (c == 0) {
+        return false;
+    }
+    // Records at one point are neighbours in the order: the new record's gap lies among them or
+    // just past them. A walk from the root ends in the same gap (after every record not above
+    // it), and a gap between neighbours a < b is a's empty right link or b's empty left link.
+    if (m_order.Compare(node, R(c)) >= 0) {
+        uint32_t a = c;
+        for (int32_t n = Next(static_cast<int32_t>(a)); n > 0 && m_order.Compare(node, R(static_cast<uint32_t>(n))) >= 0;
+             n = Next(n)) {
+            a = static_cast<uint32_t>(n);
+        }
+        if (R(a).right == 0) {
+            parent = static_cast<int32_t>(a);
+            less = false;
+        } else {
+            parent = First(static_cast<int32_t>(R(a).right));
+            less = true;
+        }
+        return true;
+    }
+    uint32_t b = c;
+    for (int32_t p = Prev(static_cast<int32_t>(b)); p > 0 && m_order.Compare(node, R(static_cast<uint32_t>(p))) < 0;
+         p = Prev(p)) {
+        b = static_cast<uint32_t>(p);
+    }
+    if (Left(R(b)) == 0) {
+        parent = static_cast<int32_t>(b);
+        less = true;
+    } else {
+        uint32_t n = Left(R(b));
+        while (R(n).right != 0) {
+            n = R(n).right;
+        }
+        parent = static_cast<int32_t>(n);
+        less = false;
     }
     return true;
 }
@@ -429,13 +538,23 @@ int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
     if (m_pointIndex) {
         // The records at the point; only a key held twice is left to the tree, whose path
         // decides which of the two it finds.
-        const int32_t x = node.X(), y = node.Y();
+        const bool byExit = m_order.mode == 2;
         int32_t found = -1;
         uint32_t equal = 0;
-        for (uint32_t i = m_buckets.empty() ? 0 : m_buckets[Bucket(x, y)]; i != 0; i = m_links[i].next & ~kChained) {
-            if (m_links[i].x == x && m_links[i].y == y && m_order.Compare(node, R(i)) == 0) {
+        const auto match = [&](uint32_t i, uint32_t exitKey) {
+            if ((!byExit || exitKey == node.exitKey) && m_order.Compare(node, R(i)) == 0) {
                 found = static_cast<int32_t>(i) - 1;
                 ++equal;
+            }
+        };
+        if (const PointSlot* s = SlotAt(node.X(), node.Y())) {
+            for (uint32_t j = 0; j < kInline; ++j) {
+                if (s->records[j] != 0) {
+                    match(s->records[j], s->exitKeys[j]);
+                }
+            }
+            for (uint32_t i = s->more & ~kClaimed; i != 0; i = m_links[i].next & ~kChained) {
+                match(i, m_links[i].exitKey);
             }
         }
         if (equal < 2) {
@@ -540,12 +659,18 @@ bool cvnRCWorkSet::SetPayload(uint32_t k, const cvnRCNode& node)
     }
     const cvnRCNode& before = *m_table.At(k + 1);
     const bool moved = before.X() != node.X() || before.Y() != node.Y();
+    const bool relabelled = before.exitKey != node.exitKey;   // read before the copy overwrites it
+    if (m_order.Compare(before, node) != 0) {
+        // The record keeps its place in the tree: the order may no longer hold around it, and
+        // only walks from the root answer as they did.
+        m_sorted = false;
+    }
     const bool chained = m_pointIndex && k + 1 < m_links.size() && (m_links[k + 1].next & kChained) != 0;
     if (moved) {
         Unlink(k + 1);
     }
     std::memcpy(static_cast<void*>(m_table.At(k + 1)), &node, kRCNodePayload);
-    if (moved && chained) {
+    if (chained && (moved || relabelled)) {
         Link(k + 1);
     }
     return true;
@@ -681,8 +806,23 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         return -1;
     }
     CountLookup();
-    if (m_pointIndex && !AnyAtPoint(node.X(), node.Y())) {
-        return -1;
+    if (m_pointIndex) {
+        const uint32_t c = AnyRecordAt(node.X(), node.Y());
+        if (c == 0) {
+            return -1;
+        }
+        if (m_sorted) {
+            // The run of records at the point starts a few steps before any of them.
+            uint32_t f = c;
+            for (int32_t p = Prev(static_cast<int32_t>(f)); p > 0 && R(static_cast<uint32_t>(p)).X() == node.X() &&
+                                                            R(static_cast<uint32_t>(p)).Y() == node.Y();
+                 p = Prev(p)) {
+                f = static_cast<uint32_t>(p);
+            }
+            m_lastHit = static_cast<int32_t>(f);
+            m_cursor = Next(static_cast<int32_t>(f));
+            return static_cast<int32_t>(f) - 1;
+        }
     }
     if (!Seek(node, m_pointOrder) || m_pointOrder.Compare(node, R(static_cast<uint32_t>(m_cursor))) != 0) {
         return -1;

@@ -8,6 +8,7 @@
 #include "CItemBuffer.h"
 #include "EngAllocators.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,8 +61,17 @@ struct cvnRCNodeOrder {
     uint16_t classThreshold = 0;  // mode 3
     uint32_t useAttributeBit = 0; // pedestrian: attribute bit 21 in place of node word bit 15
 
-    // Three-way: negative when a sorts before b.
-    int Compare(const cvnRCNode& a, const cvnRCNode& b) const;
+    // Three-way: negative when a sorts before b. The points inline: a walk down the tree
+    // mostly decides on them.
+    int Compare(const cvnRCNode& a, const cvnRCNode& b) const
+    {
+        if (a.X() != b.X()) return a.X() < b.X() ? -1 : 1;
+        if (a.Y() != b.Y()) return a.Y() < b.Y() ? -1 : 1;
+        return mode == 0 ? 0 : CompareAtPoint(a, b);
+    }
+
+private:
+    int CompareAtPoint(const cvnRCNode& a, const cvnRCNode& b) const;
 };
 
 // Where the pages come from: the search memory's allocator (pages of 128 records, taking more
@@ -73,10 +83,41 @@ struct cvnRCNodeAllocator {
     bool ownBlock = false;
 };
 
+// The heap for pages without an allocator of their own, each page starting on a cache line so
+// that a record spans one line, not two. Pages never grow: no reallocation.
+class cvnRCLineAlignedHeap final : public IEngAllocator {
+public:
+    static constexpr uint32_t kLine = 64;
+    void* Alloc(uint32_t size) override;
+    void* Realloc(void*, uint32_t) override { return nullptr; }
+    int Free(void* block) override;
+    uint32_t GetUsed() override { return kEngAllocatorUnknown; }
+    uint32_t GetCapacity() override { return kEngAllocatorUnknown; }
+};
+
 class cvnRCNodeTable {
 public:
+    static constexpr uint32_t kBlockPageShift = 7;   // 128 records a page inside an own block
+    static constexpr uint32_t kHeapFirstPage = 300;
+
     explicit cvnRCNodeTable(const cvnRCNodeAllocator& allocator);
-    cvnRCNode* At(uint32_t index) const;
+    // Inline: every step through the tree asks for a record.
+    cvnRCNode* At(uint32_t index) const
+    {
+        if (index >= m_records) {
+            return nullptr;
+        }
+        if (m_shiftPages) {
+            return m_bases[index >> kBlockPageShift] + (index & ((1u << kBlockPageShift) - 1));
+        }
+        // Page p holds first x 2^p records and starts at first x (2^p - 1). Without an own block
+        // the first page is the heap's, a constant: no division on every tree step.
+        const uint32_t page = static_cast<uint32_t>(std::bit_width(index / kHeapFirstPage + 1)) - 1;
+        if (page >= m_bases.size()) {
+            return nullptr;
+        }
+        return m_bases[page] + (index - kHeapFirstPage * ((1u << page) - 1));
+    }
     bool Append(const cvnRCNode& node);
     void Clear();
     uint32_t Records() const { return m_records; }
@@ -86,8 +127,9 @@ private:
     bool AddPage();
 
     cvnRCNodeAllocator m_allocator;
-    CHeapAllocator m_heap;
+    cvnRCLineAlignedHeap m_heap;
     std::vector<std::unique_ptr<CItemBuffer>> m_pages;
+    std::vector<cvnRCNode*> m_bases;   // each page's first record: no pointer chase per step
     uint32_t m_records = 0;
     uint32_t m_firstPage;
     bool m_shiftPages;
@@ -125,6 +167,14 @@ public:
     void ComputeBox();
     // Node index of the first node at the node's point (cursor at its successor), or -1.
     int32_t FindAtPoint(const cvnRCNode& node);
+    // A hint that lookups at the point follow: its slot of the point index is fetched meanwhile
+    // (a table that fits the first caches needs none).
+    void Prefetch(int32_t x, int32_t y) const
+    {
+        if (m_slots.size() > kCachedSlots) {
+            __builtin_prefetch(&m_slots[Home(x, y)]);
+        }
+    }
 
     cvnRCNode* Node(uint32_t k) const { return m_table.At(k + 1); }   // node index k
     cvnRCNode* Record(uint32_t i) const { return m_table.At(i); }     // table index i
@@ -148,22 +198,46 @@ private:
     void RemoveFixup(uint32_t x);
     bool Seek(const cvnRCNode& node, const cvnRCNodeOrder& order);
     void CountLookup() const;
-    // The point index beside the tree: the records of the tree chained by end point, so that a
-    // lookup reads the few records at its point instead of a path down the tree. Dropped (the
-    // tree answers alone) when it cannot grow.
-    struct PointLink {
-        uint32_t next = 0;   // table index, 0 ends the chain; bit 31: the record is chained
+    // The point index beside the tree: the records of the tree by end point, in a table of
+    // points probed in place (a few records kept in the point's slot, more chained through the
+    // records' links), so that a lookup reads the few records at its point instead of a path
+    // down the tree. Dropped (the tree answers alone) when it cannot grow.
+    static constexpr uint32_t kInline = 4;
+    static constexpr uint32_t kFirstSlots = 32;   // a short search's index stays a kilobyte
+    static constexpr size_t kCachedSlots = 1024;
+    static constexpr uint32_t kChained = 0x80000000u;
+    static constexpr uint32_t kClaimed = 0x80000000u;
+    struct PointSlot {
+        uint32_t records[kInline] = {};   // table indices, 0 free
         int32_t x = 0;
         int32_t y = 0;
+        uint32_t more = 0;                // chain of further records; bit 31: the slot holds a point
+        uint8_t exitKeys[kInline] = {};   // the inline records': under the exit-key order a differing one is not equal
     };
-    static constexpr uint32_t kChained = 0x80000000u;
-    uint32_t Bucket(int32_t x, int32_t y) const;
+    static_assert(sizeof(PointSlot) == 32, "two point slots a cache line");
+    struct PointLink {
+        uint32_t next = 0;   // table index, 0 ends the chain; bit 31: the record is in the index
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t exitKey = 0;
+    };
+    uint32_t Home(int32_t x, int32_t y) const
+    {
+        const uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ (static_cast<uint32_t>(y) * 0x85EBCA77u);
+        return (h ^ (h >> 15)) & static_cast<uint32_t>(m_slots.size() - 1);
+    }
+    const PointSlot* SlotAt(int32_t x, int32_t y) const;
+    PointSlot* Claim(int32_t x, int32_t y);
     void Link(uint32_t i);
     void Unlink(uint32_t i);
-    bool GrowBuckets();
+    static bool Held(const PointSlot& s);
+    bool GrowSlots();
     void DropPointIndex();
-    // Whether a record of the tree lies at (x, y); only while the point index is kept.
-    bool AnyAtPoint(int32_t x, int32_t y) const;
+    // Table index of a record of the tree at (x, y), 0 when none; only while the point index is kept.
+    uint32_t AnyRecordAt(int32_t x, int32_t y) const;
+    // The leaf gap of a new record found from a record at its point, without a walk from the
+    // root; false when none is there or the order may be broken.
+    bool PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& less) const;
 
     uint32_t m_size = 0;
     uint32_t m_root = 0;
@@ -175,7 +249,8 @@ private:
     cvnRCNodeOrder m_pointOrder;
     cvnRCSearchStats* m_stats = nullptr;
     bool m_pointIndex = true;
-    uint32_t m_chained = 0;
-    std::vector<uint32_t> m_buckets;     // table index of a chain's first record, 0 none
+    bool m_sorted = true;   // false once a payload changed a record's key in place
+    uint32_t m_claimed = 0;              // slots holding a point
+    std::vector<PointSlot> m_slots;      // a power of two, at most half claimed
     std::vector<PointLink> m_links;      // by table index
 };

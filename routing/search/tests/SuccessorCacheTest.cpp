@@ -132,6 +132,43 @@ TEST_F(Ring, EvictsOldestFirstAndNeverOverwritesALiveList)
     EXPECT_LT(stored.size(), 600u);   // evictions did happen
 }
 
+TEST_F(Ring, ListsStoredTwiceAtAJunctionAnswerInStoreOrderAsTheOldestGo)
+{
+    // Three lists at one junction and front, one at another among them: Find answers the
+    // earliest live one, and as small stores push the oldest out the junction's answer passes
+    // to the next stored there, then to none.
+    cvnRCSuccessorCache& cache = MakeRing(1024);
+    const auto a = Records(1, 2);
+    const auto b = Records(2, 3);
+    const auto c = Records(3, 1);
+    const auto other = Records(4, 2);
+    ASSERT_TRUE(cache.Store(a.data(), 2, 0, {7, 7}));
+    ASSERT_TRUE(cache.Store(other.data(), 2, 0, {8, 7}));
+    ASSERT_TRUE(cache.Store(b.data(), 3, 0, {7, 7}));
+    ASSERT_TRUE(cache.Store(c.data(), 1, 0, {7, 7}));
+    EXPECT_EQ(cache.Count(0), 4u);
+    std::vector<uint32_t> answers;   // each change of the junction's answer, 0 for none
+    uint32_t count = 0;
+    const cvnRCSuccessor* list = cache.Find(Ending(7, 7), 0, count);
+    ASSERT_TRUE(Holds(list, count, 1, 2));
+    answers.push_back(1);
+    for (int32_t k = 0; k < 40 && answers.back() != 0; ++k) {
+        ASSERT_TRUE(cache.StoreEvicting(nullptr, 0, 1, {100 + k, 0}));
+        list = cache.Find(Ending(7, 7), 0, count);
+        const uint32_t tag = list == nullptr ? 0 : list[0].lengthWord;
+        if (list != nullptr) {
+            ASSERT_TRUE(Holds(list, count, tag, tag == 1 ? 2 : tag == 2 ? 3 : 1));
+        }
+        if (tag != answers.back()) {
+            answers.push_back(tag);
+        }
+        EXPECT_LE(cache.Count(0), 4u);   // the small lists are the other front's
+    }
+    EXPECT_EQ(answers, (std::vector<uint32_t>{1, 2, 3, 0}));
+    EXPECT_EQ(cache.Count(0), 0u);
+    EXPECT_EQ(cache.Find(Ending(8, 7), 0, count), nullptr);
+}
+
 TEST_F(Ring, AListLargerThanTheRingEmptiesItAndFails)
 {
     cvnRCSuccessorCache& cache = MakeRing(2048);

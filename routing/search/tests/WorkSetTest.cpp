@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -226,6 +227,114 @@ TEST(WorkSet, SlotsPayloadAndPoints)
     EXPECT_EQ(set.FindAtPoint(At(2, 2)), -1);   // inside, nobody there
     EXPECT_EQ(set.FindAtPoint(At(1, 1)), 0);
     EXPECT_EQ(set.Cursor(), 3);   // the second node at the point
+}
+
+TEST(WorkSet, PointLookupsKeepUpWithManyPointsComingGoingAndMoving)
+{
+    // Thousands of points, up to seven records each under the exit-key order (more than a
+    // point keeps beside itself), most points emptied and others filled, records moved and
+    // given other exit keys in place: every lookup agrees with a plain scan of the live records.
+    const cvnRCNodeOrder order{2, 0, 0};
+    cvnRCWorkSet set(order, {});
+    std::vector<cvnRCNode> nodes;   // by node index
+    std::vector<bool> live;
+    std::mt19937 rng(5);
+    auto make = [&](int32_t x, int32_t y, uint8_t key) {
+        cvnRCNode n = At(x, y, static_cast<uint32_t>(nodes.size()));
+        n.exitKey = key;
+        return n;
+    };
+    auto insert = [&](const cvnRCNode& n) {
+        ASSERT_TRUE(set.Insert(n));
+        nodes.push_back(n);
+        live.push_back(true);
+    };
+    // sorted: no payload changed a key in place, so that the tree answers as well as the points.
+    auto check = [&](const char* phase, bool sorted) {
+        set.ComputeBox();
+        std::map<std::pair<int32_t, int32_t>, std::vector<uint32_t>> at;
+        for (uint32_t k = 0; k < nodes.size(); ++k) {
+            if (live[k]) {
+                at[{nodes[k].X(), nodes[k].Y()}].push_back(k);
+            }
+        }
+        std::map<std::pair<int32_t, int32_t>, uint32_t> firstInOrder;   // the first at each point
+        for (const uint32_t k : sorted ? InOrder(set) : std::vector<uint32_t>{}) {
+            firstInOrder.emplace(std::make_pair(nodes[k].X(), nodes[k].Y()), k);
+        }
+        for (int32_t x = 0; x < 60; ++x) {
+            for (int32_t y = 0; y < 60; ++y) {
+                const auto it = at.find({x, y});
+                const std::vector<uint32_t> none;
+                const std::vector<uint32_t>& here = it == at.end() ? none : it->second;
+                for (uint8_t key = 0; key < 8; ++key) {
+                    const cvnRCNode probe = make(x, y, key);
+                    int32_t expected = -1;
+                    uint32_t equal = 0;
+                    for (const uint32_t k : here) {
+                        if (order.Compare(probe, nodes[k]) == 0) {
+                            expected = static_cast<int32_t>(k);
+                            ++equal;
+                        }
+                    }
+                    const int32_t found = set.Find(probe);
+                    if (equal <= 1) {
+                        ASSERT_EQ(found, expected) << phase << " " << x << "," << y << " key " << int(key);
+                    } else if (sorted) {
+                        ASSERT_GE(found, 0) << phase << " " << x << "," << y << " key " << int(key);
+                        EXPECT_EQ(order.Compare(probe, nodes[static_cast<uint32_t>(found)]), 0);
+                    }
+                }
+                const int32_t first = set.FindAtPoint(make(x, y, 0));
+                if (here.empty()) {
+                    ASSERT_EQ(first, -1) << phase << " " << x << "," << y;
+                } else if (sorted) {
+                    ASSERT_EQ(first, static_cast<int32_t>(firstInOrder.at({x, y}))) << phase << " " << x << "," << y;
+                }
+            }
+        }
+    };
+    for (int32_t x = 0; x < 60; ++x) {
+        for (int32_t y = 0; y < 30; ++y) {
+            const uint32_t count = 1 + rng() % 7;
+            for (uint32_t i = 0; i < count; ++i) {
+                insert(make(x, y, static_cast<uint8_t>(rng() % 8)));
+            }
+        }
+    }
+    check("filled", true);
+    CheckTree(set);
+    // Empty most of the points, then fill as many new ones.
+    for (uint32_t k = 0; k < nodes.size(); ++k) {
+        if (nodes[k].X() % 4 != 0) {
+            set.Remove(k + 1);
+            live[k] = false;
+        }
+    }
+    for (int32_t x = 0; x < 60; ++x) {
+        for (int32_t y = 30; y < 60; ++y) {
+            insert(make(x, y, static_cast<uint8_t>(rng() % 8)));
+        }
+    }
+    check("refilled", true);
+    CheckTree(set);
+    ASSERT_EQ(InOrder(set).size(), set.Size());
+    // Records moved to other points, and others given another exit key where they stand.
+    for (uint32_t k = 0; k < nodes.size(); k += 7) {
+        if (!live[k] || k >= set.Size()) {   // SetPayload takes node indices below the size
+            continue;
+        }
+        cvnRCNode changed = nodes[k];
+        if (k % 2 == 0) {
+            changed.segment.endBx = static_cast<int32_t>(rng() % 60) * 2;
+            changed.segment.endBy = static_cast<int32_t>(rng() % 60) * 2;
+        } else {
+            changed.exitKey = static_cast<uint8_t>((changed.exitKey + 1) % 8);
+        }
+        ASSERT_TRUE(set.SetPayload(k, changed));
+        nodes[k] = changed;
+    }
+    check("moved", false);
 }
 
 TEST(WorkSet, CountsInsertionsAndLookupsIntoTheSearchCounters)
