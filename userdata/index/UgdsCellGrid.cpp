@@ -819,26 +819,23 @@ uint64_t NextKeyInBox(uint64_t key, uint64_t low, uint64_t high)
         rest = m - 1;
         // The lower bits of this bit's coordinate.
         const uint64_t below = ((bit & 1) ? kOddBits : kEvenBits) & (m - 1);
-        switch (((key & m) ? 4 : 0) | ((low & m) ? 2 : 0) | ((high & m) ? 1 : 0)) {
-        case 0:
-        case 7:
-            break;
-        case 1:
-            // Above: the box's upper half starts here; go on in its lower half.
-            best = (low & ~below) | m;
-            high = (high & ~m) | below;
-            break;
-        case 3:
-            return low;
-        case 4:
-            return best;
-        case 5:
-            low = (low & ~below) | m;
-            break;
-        default:
+        const bool lowBit = (low & m) != 0, highBit = (high & m) != 0;
+        // The key differs from both corners here: below the box (the box's corner is next) or
+        // above it (what the lower halves left, if anything).
+        if (lowBit == highBit)
+            return lowBit ? low : best;
+        if (lowBit) {
             // The corners are not ordered in this coordinate.
             return 0;
         }
+        // The box spans this bit. A key in its lower half goes on there, the box's upper half
+        // being the answer should nothing be found; a key in the upper half goes on in that.
+        // Chosen without a branch: the key's bit is as good as random.
+        const uint64_t raised = (low & ~below) | m;
+        const bool keyBit = (key & m) != 0;
+        best = keyBit ? best : raised;
+        high = keyBit ? high : (high & ~m) | below;
+        low = keyBit ? raised : low;
     }
 }
 
@@ -1042,8 +1039,10 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
     const bool cutsLon = west > c.xmin || eastIn < c.xmax;
     const bool cutsLat = north > c.ymin || southIn < c.ymax;
     const uint32_t exWest = s.exWest, exEast = s.exEast, exNorth = s.exNorth, exSouth = s.exSouth;
-    const bool clear = !(exWest < exEast && exNorth < exSouth && c.xmin < exEast && exWest <= c.xmax &&
-                         c.ymin < exSouth && exNorth <= c.ymax);
+    // Most searches exclude nothing: the cell's own test is then skipped.
+    bool clear = true;
+    if (exWest < exEast && exNorth < exSouth) [[unlikely]]
+        clear = !(c.xmin < exEast && exWest <= c.xmax && c.ymin < exSouth && exNorth <= c.ymax);
     auto shown = [mask, mounted](uint32_t bits) { return (bits & mask) != 0 && (bits & mounted) != 0; };
     auto outsideExclusion = [&](uint32_t lon, uint32_t lat) {
         return clear || !(exWest <= lon && lon < exEast && exNorth <= lat && lat < exSouth);
@@ -1062,7 +1061,9 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
             out += shown(first[k].bits);
         }
     } else {
-        const UgdsCellPoint* const* const addresses = Addresses(s) + cell.first;
+        // The addresses are brought up to date only for a cell that has hits: most cut cells
+        // of a small rectangle have none.
+        auto addressesOf = [&s, &cell] { return Addresses(s) + cell.first; };
         const bool uniform = cell.bits != 0;
         if (uniform && !shown(cell.bits)) {
             s.hitEnd = out;
@@ -1093,8 +1094,11 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                     uint64_t picked = 0;
                     for (; pass != 0; pass &= pass - 1)
                         picked |= 1ull << order[from + static_cast<uint32_t>(std::countr_zero(pass))].index;
-                    for (; picked != 0; picked &= picked - 1)
-                        *out++ = addresses[std::countr_zero(picked)];
+                    if (picked != 0) {
+                        const UgdsCellPoint* const* const addresses = addressesOf();
+                        for (; picked != 0; picked &= picked - 1)
+                            *out++ = addresses[std::countr_zero(picked)];
+                    }
                     s.hitEnd = out;
                     return;
                 }
@@ -1129,8 +1133,11 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                         }
                     }
                     if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
-                        for (; picked != 0; picked &= picked - 1)
-                            *out++ = addresses[std::countr_zero(picked)];
+                        if (picked != 0) {
+                            const UgdsCellPoint* const* const addresses = addressesOf();
+                            for (; picked != 0; picked &= picked - 1)
+                                *out++ = addresses[std::countr_zero(picked)];
+                        }
                         s.hitEnd = out;
                         return;
                     }
@@ -1151,6 +1158,7 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                                             outsideExclusion(p->lon, p->lat);
                             picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
                         }
+                        const UgdsCellPoint* const* const addresses = addressesOf();
                         for (size_t w = 0; w < words; ++w)
                             for (uint64_t bits = picked[w]; bits != 0; bits &= bits - 1)
                                 *out++ = addresses[w * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
@@ -1175,8 +1183,11 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                         pass |= static_cast<uint64_t>(in) << k;
                     }
                 }
-                for (; pass != 0; pass &= pass - 1)
-                    *out++ = addresses[base + static_cast<uint32_t>(std::countr_zero(pass))];
+                if (pass != 0) {
+                    const UgdsCellPoint* const* const addresses = addressesOf();
+                    for (; pass != 0; pass &= pass - 1)
+                        *out++ = addresses[base + static_cast<uint32_t>(std::countr_zero(pass))];
+                }
             }
         }
     }
@@ -1281,7 +1292,7 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
 namespace {
 
 // Clears the error words unless they are clear already: each store is a full fence.
-void SetOk(UGDS& engine)
+[[gnu::always_inline]] inline void SetOk(UGDS& engine)
 {
     if (engine.LastError() != UGDS_OK || engine.LastErrorDetails() != 0)
         engine.SetError(UGDS_OK, 0);
@@ -1378,14 +1389,16 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
     s.east = Lon(east, -180, 180);
     s.north = Lat(north);
     s.south = Lat(south);
+    // An empty exclusion (most often all zero) is converted once.
     s.exWest = Lon(exWest, -180, 180);
-    s.exEast = Lon(exEast, -180, 180);
+    s.exEast = exEast == exWest ? s.exWest : Lon(exEast, -180, 180);
     s.exNorth = Lat(exNorth);
-    s.exSouth = Lat(exSouth);
+    s.exSouth = exSouth == exNorth ? s.exNorth : Lat(exSouth);
     s.scale = scale > 0 && scale < 4294967295.0 ? static_cast<uint32_t>(scale) : 0;
     s.mask = mask != 0 ? mask : engine.KindsMask();
 
-    const uint32_t capacity = std::max<uint32_t>(Capacity(engine), 1);
+    const uint32_t limit = Capacity(engine);
+    const uint32_t capacity = std::max<uint32_t>(limit, 1);
     if (s.candidateCapacity < capacity) {
         auto* grown = static_cast<uint32_t*>(UgdsHeap::Alloc(4 * static_cast<size_t>(capacity)));
         if (grown == nullptr) {
@@ -1408,7 +1421,7 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         s.addresses.clear();
         s.stale = false;
     }
-    const uint32_t cells = CellCount(engine);
+    const uint32_t cells = std::min(HeaderWord<kAddCellCount>(engine), limit);  // CellCount, in place
     if (s.tableGeneration != s.generation || s.table.size() != cells) {
         s.table.clear();
         s.keys.clear();
