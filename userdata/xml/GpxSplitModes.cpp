@@ -100,6 +100,9 @@ struct GpxFileReader::SplitState {
     UgdsProducedFile files[2];  // waypoints, geocaches
     bool open[2] = {};
     std::list<UgdsProducedFile> tracks;
+    // Syncs each track file once its track is copied; made after the files, so that it is
+    // waited for before they go.
+    UgdsBackgroundSync sync;
     bool gpxEnded = false;
     bool failed = false;
     std::vector<uint8_t> buffer;
@@ -984,9 +987,9 @@ bool GpxFileReader::WriteObject(int code)
         }
     }
     if (track) {
-        // Only the tail follows, at the end of the document: the track's bytes may go to the
-        // medium while the rest is read.
-        file.StartWriteBack();
+        // Only the tail follows, at the end of the document: the track's bytes are made
+        // durable while the rest is read (the commit waits for that, then syncs the tail).
+        s.sync.Sync(file);
         return true;
     }
     if (!file.Write(Encoded(kClosingTag, utf16_)) || !file.Commit(fileTime_))

@@ -157,7 +157,7 @@ bool UgdsProducedFile::Commit(std::optional<int64_t> creationTime)
 {
     if (!open_)
         return false;
-    bool ok = FlushBuffer() && cvnOS_FlushFile(file_) == 1;
+    bool ok = WaitForBackgroundSync() && FlushBuffer() && cvnOS_FlushFile(file_) == 1;
     cvnOS_CloseFile(file_);
     file_ = CVN_INVALID_HANDLE_VALUE;
     if (ok && creationTime)
@@ -192,8 +192,17 @@ void UgdsProducedFile::StartWriteBack()
         file->StartWriteBack();
 }
 
+bool UgdsProducedFile::WaitForBackgroundSync()
+{
+    if (sync_)
+        sync_->Wait();
+    return !syncFailed_;
+}
+
 void UgdsProducedFile::Discard()
 {
+    WaitForBackgroundSync();
+    syncFailed_ = false;
     if (Valid(file_)) {
         cvnOS_CloseFile(file_);
         file_ = CVN_INVALID_HANDLE_VALUE;
@@ -203,6 +212,70 @@ void UgdsProducedFile::Discard()
     open_ = false;
     hidden_.clear();
     buffer_.clear();
+}
+
+void UgdsBackgroundSync::Sync(UgdsProducedFile& file)
+{
+    if (file.sync_ || !file.open_ || !file.FlushBuffer() || !Valid(file.file_))
+        return;
+    cvnHost::Ref<cvnHost::File> handle = cvnHost::ReferenceHandleOf<cvnHost::File>(file.file_);
+    if (!handle)
+        return;
+    std::lock_guard lock(mutex_);
+    if (ended_)
+        return;
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { Run(); });
+        } catch (...) {
+            // No thread now: the commits sync as ever.
+            ended_ = true;
+            return;
+        }
+    }
+    try {
+        owners_.push_back(&file);
+        queue_.emplace_back(&file, std::move(handle));
+    } catch (...) {
+        if (!owners_.empty() && owners_.back() == &file)
+            owners_.pop_back();
+        return;
+    }
+    file.sync_ = this;
+    wake_.notify_one();
+}
+
+void UgdsBackgroundSync::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty())
+            return;
+        auto [owner, handle] = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        const bool ok = handle->Flush();
+        handle = {};
+        lock.lock();
+        if (!ok)
+            owner->syncFailed_ = true;
+    }
+}
+
+void UgdsBackgroundSync::Wait()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        ended_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable())
+        worker_.join();
+    for (UgdsProducedFile* owner : owners_)
+        owner->sync_ = nullptr;
+    owners_.clear();
 }
 
 bool UgdsFinishSplit(UGDS* engine, bool ok, const std::vector<UgdsSplitOutput>& files,

@@ -3,17 +3,23 @@
 // crash or a failed import never leaves a half file where the store would read it.
 #pragma once
 
+#include "cvnHostFile.h"
 #include "cvnOSAbstraction.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 class UGDS;
+class UgdsBackgroundSync;
 
 class UgdsProducedFile {
 public:
@@ -36,7 +42,8 @@ public:
     // Writes out what is buffered and asks the system to start writing the file to its medium,
     // so that the commit's sync waits less; a failed write shows at the commit.
     void StartWriteBack();
-    // Removes the hidden file (also done by the destructor when not committed).
+    // Removes the hidden file (also done by the destructor when not committed). Waits for a
+    // background sync of the file first.
     void Discard();
 
     // The path the file has once committed.
@@ -45,6 +52,9 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    friend class UgdsBackgroundSync;
+    // Waits for the background sync of the file, if one was asked for; false when it failed.
+    bool WaitForBackgroundSync();
     bool FlushBuffer();
     bool WriteOut(const char* bytes, size_t count);
     // A free visible name, and with createHidden the hidden file made under it.
@@ -56,6 +66,37 @@ private:
     std::string buffer_;
     bool failed_ = false;
     bool open_ = false;
+    UgdsBackgroundSync* sync_ = nullptr;  // the worker syncing the file, until waited for
+    bool syncFailed_ = false;             // set by the worker, read once it is waited for
+};
+
+// Syncs produced files on one worker thread while the import goes on, so that their commits
+// wait less. A file's commit (or discard) waits for the worker first, and a failed background
+// sync fails the commit as a failed sync there would; the commit still syncs what follows.
+// When no thread can be started, the commits sync as ever.
+class UgdsBackgroundSync {
+public:
+    UgdsBackgroundSync() = default;
+    ~UgdsBackgroundSync() { Wait(); }
+    UgdsBackgroundSync(const UgdsBackgroundSync&) = delete;
+    UgdsBackgroundSync& operator=(const UgdsBackgroundSync&) = delete;
+
+    // Writes out what the file buffers and queues its sync (a file once); the first one starts
+    // the worker. Once waited for, nothing more is queued.
+    void Sync(UgdsProducedFile& file);
+    // Waits for every queued sync and ends the worker.
+    void Wait();
+
+private:
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<UgdsProducedFile*, cvnHost::Ref<cvnHost::File>>> queue_;
+    std::vector<UgdsProducedFile*> owners_;  // every file queued, cleared on the wait
+    bool stopping_ = false;
+    bool ended_ = false;
+    std::thread worker_;
 };
 
 // The hidden name a produced file has while written: "." + name + "_" and eight lower-case

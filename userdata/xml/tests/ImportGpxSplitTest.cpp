@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -763,6 +766,130 @@ TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)
     EXPECT_FALSE(Split("full.gpx", kHead + Wpt("a") + std::string(70000, ' ') + Wpt("b") + "</gpx>"));
     EXPECT_EQ(calls, 1) << Engine().LastError();
     EXPECT_EQ(FilesLeft(), 0u);
+}
+
+// A track file is synced on a worker while the rest of the document is read; its commit waits
+// for that sync, and a failed one fails the import as a failed sync at the commit does.
+TEST_F(GpxSplitTest, TrackFileSyncsWhileReadAreWaitedForByTheCommit)
+{
+    using Kind = cvnHost::FileOperation::Kind;
+    const std::string track = "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>";
+    const std::string text = kHead + Wpt("w") + track + track + "\n</gpx>";
+    struct Case {
+        const char* what;
+        int slowTrack;  // whose first sync waits until its file's tail is written (0 none)
+        int failTrack;  // whose first sync fails (0 none)
+    };
+    const Case cases[] = {
+        {"slow", 1, 0},
+        {"slow, then failing", 1, 1},
+        {"failing", 0, 2},
+    };
+    int lowStorage = 0;
+    params_.storageFull = [](void* user) { ++*static_cast<int*>(user); };
+    params_.user = &lowStorage;
+    api_.DeInit();
+    ASSERT_TRUE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Seen {
+            std::string path;
+            Kind kind;
+            bool onWorker;
+            uint64_t offset;
+        };
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<Seen> seen;
+        std::vector<std::string> trackPaths;  // in the order the track files were first written
+        bool neverReleased = false;
+        const std::thread::id main = std::this_thread::get_id();
+        cvnHost::SetFileHook([&](const cvnHost::FileOperation& op) -> std::optional<cvnHost::FileFault> {
+            if (op.hostPath.find("SD/TRK/.") == std::string::npos)
+                return std::nullopt;
+            std::unique_lock lock(mutex);
+            const bool onWorker = std::this_thread::get_id() != main;
+            if (std::find(trackPaths.begin(), trackPaths.end(), op.hostPath) == trackPaths.end())
+                trackPaths.push_back(op.hostPath);
+            const int number = static_cast<int>(std::find(trackPaths.begin(), trackPaths.end(), op.hostPath) -
+                                                trackPaths.begin()) + 1;
+            const auto count = [&](Kind kind) {
+                return std::count_if(seen.begin(), seen.end(),
+                                     [&](const Seen& e) { return e.kind == kind && e.path == op.hostPath; });
+            };
+            if (number == c.slowTrack && op.kind == Kind::Write && count(Kind::Write) > 0) {
+                // The slow track's tail (its body went out in one write): a small document is
+                // read to its end before the worker has begun, so the tail waits for that.
+                neverReleased = neverReleased || !changed.wait_for(lock, std::chrono::seconds(20),
+                                                                   [&] { return count(Kind::Sync) > 0; });
+            }
+            seen.push_back({op.hostPath, op.kind, onWorker, op.offset});
+            changed.notify_all();
+            const auto syncs = count(Kind::Sync);
+            if (op.kind != Kind::Sync || syncs != 1)
+                return std::nullopt;
+            if (number == c.slowTrack) {
+                // The tail is written only once the document has been read to its end: the
+                // parse goes on meanwhile. Bounded, so that a sync on the reading thread
+                // shows as a failure and not as a hang.
+                const size_t at = seen.size();
+                const bool tail = changed.wait_for(lock, std::chrono::seconds(20), [&] {
+                    for (size_t i = at; i < seen.size(); ++i)
+                        if (seen[i].path == op.hostPath && seen[i].kind == Kind::Write)
+                            return true;
+                    return false;
+                });
+                neverReleased = neverReleased || !tail;
+            }
+            if (number == c.failTrack)
+                return cvnHost::FileFault{0, 5};
+            return std::nullopt;
+        });
+        const bool ok = Split("sync.gpx", text);
+        cvnHost::SetFileHook({});
+        EXPECT_FALSE(neverReleased);
+        ASSERT_EQ(trackPaths.size(), 2u);
+        for (size_t t = 0; t < trackPaths.size(); ++t) {
+            SCOPED_TRACE(t + 1);
+            std::vector<Seen> syncs;
+            size_t firstSync = seen.size(), lastWrite = 0;
+            for (size_t i = 0; i < seen.size(); ++i) {
+                if (seen[i].path != trackPaths[t])
+                    continue;
+                if (seen[i].kind == Kind::Sync) {
+                    syncs.push_back(seen[i]);
+                    firstSync = std::min(firstSync, i);
+                } else if (seen[i].kind == Kind::Write) {
+                    lastWrite = i;
+                }
+            }
+            ASSERT_FALSE(syncs.empty());
+            EXPECT_TRUE(syncs[0].onWorker);
+            // The tail went out after the slow sync had begun.
+            if (static_cast<int>(t + 1) == c.slowTrack) {
+                EXPECT_GT(lastWrite, firstSync);
+            }
+            if (c.failTrack != 0 && static_cast<int>(t + 1) >= c.failTrack) {
+                // A file whose sync failed is not synced again, nor is a later one committed.
+                EXPECT_EQ(syncs.size(), 1u);
+            } else {
+                ASSERT_EQ(syncs.size(), 2u);
+                EXPECT_FALSE(syncs[1].onWorker);
+            }
+        }
+        if (c.failTrack) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(Engine().LastError(), UGDS_ERR_XML);
+            EXPECT_EQ(FilesLeft(), 0u);
+            EXPECT_EQ(lowStorage, 0);
+        } else {
+            ASSERT_TRUE(ok);
+            ASSERT_EQ(Counts(), (std::vector<size_t>{1, 0, 2, 0}));
+            EXPECT_EQ(Made(2, 0), kHead + "<trk><name>sync 01</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>\n</gpx>");
+            EXPECT_EQ(Made(2, 1), kHead + "<trk><name>sync 02</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>\n</gpx>");
+            ClearFolders();
+        }
+    }
 }
 
 }  // namespace
