@@ -160,7 +160,9 @@ protected:
         ASSERT_TRUE(m_client.Connect(1000, cvnIpcMakeAddr(1, 64)));
         for (uint32_t code : {CVN_SHELL_MSG_USB_CONNECTED, CVN_SHELL_MSG_USB_DISCONNECTED})
             m_client.RegisterConsumer(code, m_recorder.Get());
-        ASSERT_TRUE(Until([&] { return m_recorder->Take().size() >= 2; }));
+        // Each registration is answered on its own: the two may come in different polls.
+        size_t answers = 0;
+        ASSERT_TRUE(Until([&] { return (answers += m_recorder->Take().size()) >= 2; }));
     }
     // The poll finds the plugged cable and offers the choice.
     ConnectionDetectedScreen* PlugAndAwaitPopup()
