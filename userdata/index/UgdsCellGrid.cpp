@@ -1064,6 +1064,14 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
         // The addresses are brought up to date only for a cell that has hits: most cut cells
         // of a small rectangle have none.
         auto addressesOf = [&s, &cell] { return Addresses(s) + cell.first; };
+        // The addresses of the points whose bits are set, point base + k for bit k, in order.
+        auto putPicked = [&out, &addressesOf](uint64_t bits, uint32_t base) {
+            if (bits == 0)
+                return;
+            const UgdsCellPoint* const* const addresses = addressesOf() + base;
+            for (; bits != 0; bits &= bits - 1)
+                *out++ = addresses[std::countr_zero(bits)];
+        };
         const bool uniform = cell.bits != 0;
         if (uniform && !shown(cell.bits)) {
             s.hitEnd = out;
@@ -1094,11 +1102,7 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                     uint64_t picked = 0;
                     for (; pass != 0; pass &= pass - 1)
                         picked |= 1ull << order[from + static_cast<uint32_t>(std::countr_zero(pass))].index;
-                    if (picked != 0) {
-                        const UgdsCellPoint* const* const addresses = addressesOf();
-                        for (; picked != 0; picked &= picked - 1)
-                            *out++ = addresses[std::countr_zero(picked)];
-                    }
+                    putPicked(picked, 0);
                     s.hitEnd = out;
                     return;
                 }
@@ -1133,11 +1137,7 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                         }
                     }
                     if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
-                        if (picked != 0) {
-                            const UgdsCellPoint* const* const addresses = addressesOf();
-                            for (; picked != 0; picked &= picked - 1)
-                                *out++ = addresses[std::countr_zero(picked)];
-                        }
+                        putPicked(picked, 0);
                         s.hitEnd = out;
                         return;
                     }
@@ -1158,10 +1158,8 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                                             outsideExclusion(p->lon, p->lat);
                             picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
                         }
-                        const UgdsCellPoint* const* const addresses = addressesOf();
                         for (size_t w = 0; w < words; ++w)
-                            for (uint64_t bits = picked[w]; bits != 0; bits &= bits - 1)
-                                *out++ = addresses[w * 64 + static_cast<uint32_t>(std::countr_zero(bits))];
+                            putPicked(picked[w], static_cast<uint32_t>(w * 64));
                     }
                 }
             }
@@ -1183,11 +1181,7 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
                         pass |= static_cast<uint64_t>(in) << k;
                     }
                 }
-                if (pass != 0) {
-                    const UgdsCellPoint* const* const addresses = addressesOf();
-                    for (; pass != 0; pass &= pass - 1)
-                        *out++ = addresses[base + static_cast<uint32_t>(std::countr_zero(pass))];
-                }
+                putPicked(pass, base);
             }
         }
     }

@@ -138,14 +138,8 @@ std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact, Out
 }
 
 template <class Char>
-std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
+[[gnu::noinline]] std::optional<double> LongDecimal(std::basic_string_view<Char> text, bool exact)
 {
-    double value = 0;
-    switch (ShortDecimal(text, exact, value)) {
-    case ShortRead::kValue: return value;
-    case ShortRead::kNone: return std::nullopt;
-    case ShortRead::kLong: break;
-    }
     if (text.size() <= kShortChars) {
         ShortChars digits;
         return Decimal(text, exact, digits);
@@ -155,14 +149,15 @@ std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
 }
 
 template <class Char>
-[[gnu::noinline]] std::optional<double> LongDecimal(std::basic_string_view<Char> text, bool exact)
+std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
 {
-    if (text.size() <= kShortChars) {
-        ShortChars digits;
-        return Decimal(text, exact, digits);
+    double value = 0;
+    switch (ShortDecimal(text, exact, value)) {
+    case ShortRead::kValue: return value;
+    case ShortRead::kNone: return std::nullopt;
+    case ShortRead::kLong: break;
     }
-    std::string digits;
-    return Decimal(text, exact, digits);
+    return LongDecimal(text, exact);
 }
 
 template <class Char>

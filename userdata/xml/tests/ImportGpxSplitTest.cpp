@@ -371,6 +371,27 @@ TEST_F(GpxSplitTest, TheWritersKeepTheFilesOfEverySourceValid)
 // header, first segment and count, with the head's and the tail's fields, in 8-bit and UTF-16
 // files. Those it cannot give (a track without a name, a GPX 1.0 source, a refused point) are
 // left for the indexing to read from the file.
+// A track the split read while copying it against its file read again: every point and the
+// header's fields.
+void ExpectTrackAsItsFileReads(const XmlParsedTrack& track, const std::vector<TrackPoint>& points,
+                               const TrackHeader& header)
+{
+    ASSERT_EQ(track.points.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(track.points[i].lat, points[i].lat) << i;
+        EXPECT_EQ(track.points[i].lon, points[i].lon) << i;
+        EXPECT_EQ(track.points[i].time, points[i].time) << i;
+        EXPECT_EQ(track.points[i].flags, points[i].flags) << i;
+    }
+    const TrackHeader& h = track.header;
+    EXPECT_EQ(std::u16string(h.name), std::u16string(header.name));
+    EXPECT_EQ(h.color, header.color);
+    EXPECT_EQ(h.flags, header.flags);
+    EXPECT_EQ(h.creationTime, header.creationTime);
+    EXPECT_EQ(h.trkEndOffset, header.trkEndOffset);
+    EXPECT_TRUE(std::equal(std::begin(h.sym), std::end(h.sym), std::begin(header.sym)));
+}
+
 TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
 {
     const std::string cvn = "xmlns:cvn=\"urn:cvn\"";
@@ -422,22 +443,10 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
             EXPECT_EQ(reader->ReadTrackFile(track.path.c_str(), &points, &header, &append, &firstSegment), track.read);
             EXPECT_EQ(track.read, 1);
             EXPECT_EQ(track.firstSegment, firstSegment);
-            ASSERT_EQ(track.points.size(), points.size());
-            for (size_t i = 0; i < points.size(); ++i) {
-                EXPECT_EQ(track.points[i].lat, points[i].lat) << i;
-                EXPECT_EQ(track.points[i].lon, points[i].lon) << i;
-                EXPECT_EQ(track.points[i].time, points[i].time) << i;
-                EXPECT_EQ(track.points[i].flags, points[i].flags) << i;
-            }
+            ExpectTrackAsItsFileReads(track, points, header);
             const TrackHeader& h = track.header;
-            EXPECT_EQ(std::u16string(h.name), std::u16string(header.name));
-            EXPECT_EQ(h.color, header.color);
-            EXPECT_EQ(h.flags, header.flags);
-            EXPECT_EQ(h.creationTime, header.creationTime);
             EXPECT_NE(h.creationTime, 0u);
-            EXPECT_EQ(h.trkEndOffset, header.trkEndOffset);
             EXPECT_EQ(ReadFile(Host(relative)).substr(h.trkEndOffset, 6), std::string(c.name[0] == 'w' ? "<\0/\0t\0" : "</trk>", 6));
-            EXPECT_TRUE(std::equal(std::begin(h.sym), std::end(h.sym), std::begin(header.sym)));
         }
     }
 }
@@ -725,20 +734,7 @@ TEST_F(GpxSplitTest, TrackElementsReadWhileCopiedAsFromTheirFiles)
             EXPECT_EQ(track.read, 1);
             EXPECT_EQ(track.firstSegment, firstSegment);
             ASSERT_EQ(points.size(), c.points);
-            ASSERT_EQ(track.points.size(), points.size());
-            for (size_t i = 0; i < points.size(); ++i) {
-                EXPECT_EQ(track.points[i].lat, points[i].lat) << i;
-                EXPECT_EQ(track.points[i].lon, points[i].lon) << i;
-                EXPECT_EQ(track.points[i].time, points[i].time) << i;
-                EXPECT_EQ(track.points[i].flags, points[i].flags) << i;
-            }
-            const TrackHeader& h = track.header;
-            EXPECT_EQ(std::u16string(h.name), std::u16string(header.name));
-            EXPECT_EQ(h.color, header.color);
-            EXPECT_EQ(h.flags, header.flags);
-            EXPECT_EQ(h.creationTime, header.creationTime);
-            EXPECT_EQ(h.trkEndOffset, header.trkEndOffset);
-            EXPECT_TRUE(std::equal(std::begin(h.sym), std::end(h.sym), std::begin(header.sym)));
+            ExpectTrackAsItsFileReads(track, points, header);
         }
     }
 }
