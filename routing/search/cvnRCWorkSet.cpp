@@ -445,10 +445,17 @@ bool cvnRCWorkSet::PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& les
     // Records at one point are neighbours in the order: the new record's gap lies among them or
     // just past them. A walk from the root ends in the same gap (after every record not above
     // it), and a gap between neighbours a < b is a's empty right link or b's empty left link.
+    // Many records at one point (equal ones above all) would make the steps linear: past a few,
+    // the root walk is cheaper.
+    constexpr int kMaxSteps = 16;
+    int steps = 0;
     if (m_order.Compare(node, R(c)) >= 0) {
         uint32_t a = c;
         for (int32_t n = Next(static_cast<int32_t>(a)); n > 0 && m_order.Compare(node, R(static_cast<uint32_t>(n))) >= 0;
              n = Next(n)) {
+            if (++steps > kMaxSteps) {
+                return false;
+            }
             a = static_cast<uint32_t>(n);
         }
         if (R(a).right == 0) {
@@ -463,6 +470,9 @@ bool cvnRCWorkSet::PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& les
     uint32_t b = c;
     for (int32_t p = Prev(static_cast<int32_t>(b)); p > 0 && m_order.Compare(node, R(static_cast<uint32_t>(p))) < 0;
          p = Prev(p)) {
+        if (++steps > kMaxSteps) {
+            return false;
+        }
         b = static_cast<uint32_t>(p);
     }
     if (Left(R(b)) == 0) {
