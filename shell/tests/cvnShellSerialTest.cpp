@@ -621,8 +621,8 @@ TEST_F(ShellSerialTest, MessagesOverTheChannelSetTheLineAndCarryTheBytesInOrder)
     send(CVN_SHELL_MSG_SET_USB_SERIAL_PARAMS, SettingsPayload("19200,7,e,2"));
     ASSERT_TRUE(Eventually([&] { return m_shell->SerialBridge()->KeptSettings().has_value(); }));
     send(CVN_SHELL_MSG_SET_USB_MODE, cvnShellIpcTesting::Word(2));
-    ASSERT_TRUE(Eventually([&] { return m_shell->SerialBridge()->IsOpen(); }));
-    EXPECT_EQ(m_shell->UsbMode(), 2);
+    // The shell's thread opens the port, then records the mode.
+    ASSERT_TRUE(Eventually([&] { return m_shell->SerialBridge()->IsOpen() && m_shell->UsbMode() == 2; }));
     EXPECT_TRUE(SttyShows(m_usbPort, k19200Even2));
 
     std::string sent;
