@@ -13,10 +13,10 @@ const char* const kSearchByNameIcon = ":/Icons/i_SearchByName.mif";
 const char* const kTravelAgentIcon = ":/Icons/i_travelagent.mif";
 const char* const kAaaIcon = ":/Icons/i_AAA.mif";
 
-// Both partner rows open one place list under their own name, kept to the partner's own
+// Both affiliate rows open one place list under their own name, kept to the affiliate's own
 // categories and regions.
-CListQuery_Ptr MakePartnerList(ISearchFrontMaker& maker, const CListQuery& parent, const QString& title,
-                               const QList<int32_t>& categories, const QString& regionText)
+CListQuery_Ptr MakeAffiliateList(ISearchFrontMaker& maker, const CListQuery& parent, const QString& title,
+                                 const QList<int32_t>& categories, const QString& regionText)
 {
     const CListQuery_Ptr list = maker.MakePlaceListQuery(parent.Params(), title, QStringList{regionText});
     if (list)
@@ -132,7 +132,7 @@ void CTravelAgentEntry::CreateQueries(QList<IQuery_Ptr>& out)
     QString title;
     GetName(title);
     const CListQuery_Ptr first =
-        MakePartnerList(*maker, *parent, title, context.travelAgentCategories, context.travelAgentRegionText);
+        MakeAffiliateList(*maker, *parent, title, context.travelAgentCategories, context.travelAgentRegionText);
     if (!first)
         return;
     if (!numbers.isEmpty()) {
@@ -158,7 +158,7 @@ void CAaaEntry::CreateQueries(QList<IQuery_Ptr>& out)
         return;
     QString title;
     GetName(title);
-    if (const CListQuery_Ptr list = MakePartnerList(*maker, *parent, title, context.aaaCategories, context.aaaRegionText))
+    if (const CListQuery_Ptr list = MakeAffiliateList(*maker, *parent, title, context.aaaCategories, context.aaaRegionText))
         out.append(list);
 }
 

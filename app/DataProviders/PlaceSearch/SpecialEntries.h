@@ -66,14 +66,14 @@ public:
 class CTravelAgentEntry : public CSpecialEntryBase {
 public:
     explicit CTravelAgentEntry(const CListQuery_Ptr& parent);
-    // Empty while the partner is switched off or has no region to search.
+    // Empty while the affiliate is switched off or has no region to search.
     void CreateQueries(QList<IQuery_Ptr>& out) override;
 };
 
 class CAaaEntry : public CSpecialEntryBase {
 public:
     explicit CAaaEntry(const CListQuery_Ptr& parent);
-    // Empty while the partner is switched off or has no region to search.
+    // Empty while the affiliate is switched off or has no region to search.
     void CreateQueries(QList<IQuery_Ptr>& out) override;
 };
 

@@ -1,5 +1,5 @@
 // The shortcut rows of a category list: the code and name of each, what a tap opens and which
-// regions it searches, and when the partner rows stay shut.
+// regions it searches, and when the affiliate rows stay shut.
 #include "SpecialEntries.h"
 
 #include "ListQueryFakes.h"
@@ -120,7 +120,7 @@ TEST_F(SpecialEntriesTest, AllSubcategoriesOpensTheParentsGroupQuery)
     EXPECT_TRUE(front.log.isEmpty());
 }
 
-TEST_F(SpecialEntriesTest, PartnerEntriesNeedTheirFlagAndRegionText)
+TEST_F(SpecialEntriesTest, AffiliateEntriesNeedTheirFlagAndRegionText)
 {
     struct Case {
         const char* name;
@@ -195,7 +195,7 @@ TEST_F(SpecialEntriesTest, AaaOpensAPlaceListOverItsCategoriesAndRegion)
     EXPECT_TRUE(cache.asked.isEmpty());
 }
 
-TEST_F(SpecialEntriesTest, WithoutTheSearchFrontThePartnersOpenNothing)
+TEST_F(SpecialEntriesTest, WithoutTheSearchFrontTheAffiliatesOpenNothing)
 {
     context->flags = SearchContext::kAAA | SearchContext::kTravelAgent;
     context->aaaRegionText = "aaa.gmp";
