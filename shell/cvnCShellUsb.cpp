@@ -372,6 +372,8 @@ void cvnCShell::HandOverToLightShell()
         closeAll();
         return;
     }
+    // The light shell carries on after this program has ended.
+    lightShell->Detach();
     closeAll();
     QCoreApplication::quit();
 }

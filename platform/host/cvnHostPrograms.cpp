@@ -119,7 +119,20 @@ std::shared_ptr<Program> Program::Launch(std::u16string_view devicePath, const s
 
 Program::~Program()
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (detached_) {
+            ReapLocked(false);
+            return;
+        }
+    }
     Kill();
+}
+
+void Program::Detach()
+{
+    std::lock_guard lock(mutex_);
+    detached_ = true;
 }
 
 bool Program::ReapLocked(bool block)

@@ -1,7 +1,7 @@
 // Programs started by device path: the shell starts the applications and watches, waits for
 // and ends them; the application starts the device's media programs. Every operation may be
 // called from any thread; a program is reaped by the object that started it, so no ended child
-// is left behind.
+// is left behind, unless it was detached to outlive its starter.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,8 @@ public:
     // (kErrorFileNotFound), is not executable (kErrorAccessDenied) or cannot be started.
     static std::shared_ptr<Program> Start(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
                                           std::u16string_view workingFolder);
-    // Kills the program when it still runs, and reaps it.
+    // Kills the program when it still runs, and reaps it; a detached program is only reaped if
+    // it has ended by then.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -32,6 +33,9 @@ public:
     bool Wait(uint32_t timeoutMs);
     // Ends the program at once and waits for its end.
     void Kill();
+    // Leaves the program running past this object, as a program that takes over from the one
+    // that started it must: once this process has gone, the system reaps it.
+    void Detach();
     // The exit code once ended normally, else -1.
     int ExitCode();
 
@@ -47,6 +51,7 @@ private:
     const int pid_;
     std::mutex mutex_;
     bool ended_ = false;
+    bool detached_ = false;
     int exitCode_ = -1;
 };
 

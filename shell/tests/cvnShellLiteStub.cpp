@@ -8,10 +8,12 @@
 #include "cvnMifFile.h"
 #include "cvnUnitInfo.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,6 +82,9 @@ int main(int argc, char** argv)
     log.flush();
     if (setEvent) {
         started->Set();
+        // The light shell runs on after the shell has let go of it: a shell that ended it on
+        // the way out would lose this line.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         log << "event set\n";
     }
     return 0;

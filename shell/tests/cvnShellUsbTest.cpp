@@ -184,6 +184,21 @@ protected:
         QTest::mouseClick(popup->Ui().btnConnect, Qt::LeftButton);
     }
     bool LightShellRan() { return std::filesystem::exists(Host("lightshell.log")); }
+    // Where the switch stands, for a wait that failed.
+    std::string SwitchState()
+    {
+        std::string state = "unload task " + std::to_string(m_shell->HasUnloadTask()) + ", start task " +
+                            std::to_string(m_shell->HasStartTask()) + ", waiting for the PC " +
+                            std::to_string(m_shell->WaitingForPc()) + ", mode " + std::to_string(m_shell->UsbMode()) +
+                            ", resets " + std::to_string(RecordedResets()) + ", application running " +
+                            std::to_string(AppRunning()) + ", channel " + std::to_string(m_shell->Ipc().IsConnected());
+        for (const char* log : {"tracksaver.log", "lightshell.log"}) {
+            state += std::string("; ") + log + ":";
+            for (const std::string& line : LogLines(log))
+                state += " [" + line + "]";
+        }
+        return state;
+    }
 
     std::string m_prefix;
     cvnCShell* m_shell = nullptr;
@@ -241,7 +256,7 @@ TEST_F(ShellUsbTest, BackWhileWaitingForThePcLetsTheSwitchGoOnToTheLightShell)
     EXPECT_EQ(LogLines("tracksaver.log"), std::vector<std::string>{"run 0"});
     const QSize screenSize = QGuiApplication::primaryScreen()->geometry().size();
     // The light shell writes its last line after it set the event the switch waited for.
-    ASSERT_TRUE(Until([&] { return LogLines("lightshell.log").size() >= 4; }));
+    ASSERT_TRUE(Until([&] { return LogLines("lightshell.log").size() >= 4; })) << SwitchState();
     const std::vector<std::string> lines = LogLines("lightshell.log");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "args MASS_STORAGE " + std::to_string(::getpid()));
@@ -367,7 +382,10 @@ TEST_F(ShellUsbTest, TheSdCardOnlyChoiceReachesTheLightShellsCommandLine)
     ASSERT_NE(PlugAndAwaitPopup(), nullptr);
     // As the pop-up does with F3 held.
     m_shell->onConnectToPc(true);
-    ASSERT_TRUE(Until([&] { return LightShellRan() && LogLines("lightshell.log").size() >= 4; }));
+    // The hand-over runs to its end inside the event loop; the light shell's last line follows it.
+    ASSERT_TRUE(Until([&] { return !m_shell->HasUnloadTask() && !m_shell->WaitingForPc(); }, 60000))
+        << SwitchState();
+    ASSERT_TRUE(Until([&] { return LightShellRan() && LogLines("lightshell.log").size() >= 4; })) << SwitchState();
     EXPECT_EQ(LogLines("lightshell.log").front(), "args MASS_STORAGE_SD_ONLY " + std::to_string(::getpid()));
     EXPECT_TRUE(m_shell->SdCardOnly());
     EXPECT_EQ(RecordedResets(), 0);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,34 @@ TEST_F(HostProgramStart, TheCommandLineIsOneArgumentAndTheDeviceRootIsPassedOn)
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->Wait(20000));
     EXPECT_EQ(ReadHost("out.txt"), "1\n[]\n" + root_ + "\n");
+}
+
+TEST_F(HostProgramStart, ADetachedProgramOutlivesItsHandleAndAnotherIsEnded)
+{
+    // Waits for "go", then writes "done".
+    WriteHost("HDD/APP/waiter", "#!/bin/sh\n"
+                                "while [ ! -e \"$CVN_DEVICE_ROOT/go\" ]; do sleep 0.02; done\n"
+                                "echo done > \"$CVN_DEVICE_ROOT/done\"\n");
+    ASSERT_EQ(::chmod(Host("HDD/APP/waiter").c_str(), 0700), 0);
+
+    std::shared_ptr<cvnHost::Program> ended = cvnHost::StartProgram(u"\\HDD\\APP\\waiter", u"");
+    ASSERT_NE(ended, nullptr);
+    const pid_t endedId = static_cast<pid_t>(ended->ProcessId());
+    ended.reset();
+    // Killed and reaped with its handle: the id names no child of ours any more.
+    EXPECT_EQ(::waitpid(endedId, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    std::shared_ptr<cvnHost::Program> detached = cvnHost::StartProgram(u"\\HDD\\APP\\waiter", u"");
+    ASSERT_NE(detached, nullptr);
+    const pid_t detachedId = static_cast<pid_t>(detached->ProcessId());
+    detached->Detach();
+    detached.reset();
+    WriteHost("go", "");
+    int status = -1;
+    ASSERT_EQ(::waitpid(detachedId, &status, 0), detachedId);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadHost("done"), "done\n");
 }
 
 TEST_F(HostProgramStart, OnlyARegularExecutableInsideTheRootStarts)
