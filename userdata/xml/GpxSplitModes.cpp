@@ -25,6 +25,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -140,6 +141,13 @@ struct GpxFileReader::SplitState {
     size_t headUnits = 0, tailUnits = 0;
     std::vector<SplitEvent> headEvents, tailEvents;
     std::unique_ptr<Collector> reading;  // of the track being copied
+    // The reader of `reading` while the track's events go to it (collected, in a track), else
+    // null: the per-point events ask this alone. Set again wherever one of those changes.
+    GpxFileReader* collecting = nullptr;
+    void SetCollecting()
+    {
+        collecting = collect && inTrack && !convert && reading && reading->reader ? reading->reader.get() : nullptr;
+    }
     // One a file of `tracks`, in their order; each stays where it was made (its reader writes
     // into its track).
     std::list<std::unique_ptr<Collector>> collectors;
@@ -369,6 +377,7 @@ void GpxFileReader::SplitGpxStart(const char16_t** attributes)
                         : space && std::u16string_view(space) == kGpx10NamespaceWide;
     s.collect = !s.convert && mode_ == XmlMode::kSplit && parsedTracks_ && (importFlags_ & kAskTracks) != 0 &&
                 !folders_[2].empty();
+    s.SetCollecting();
     utf8Events_ = s.collect;
     SplitEventSeen(SplitEvent::kStart, u"gpx", attributes, 0);
     if (!s.convert)
@@ -651,15 +660,21 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
     KeepEvent(kind, name, attributes, length);
 }
 
-GpxFileReader* GpxFileReader::CollectorAt(int code) const
+[[gnu::always_inline]] inline GpxFileReader* GpxFileReader::Collecting() const
 {
     if (mode_ != XmlMode::kSplit || !split_)
         return nullptr;
     const SplitState& s = *split_;
-    if (!s.collect || !s.inTrack || s.convert || !s.reading || !s.reading->reader || stack_.Top() != code)
-        return nullptr;
-    GpxFileReader* collector = s.reading->reader.get();
-    return collector->stack_.Top() == code ? collector : nullptr;
+    assert(s.collecting == (s.collect && s.inTrack && !s.convert && s.reading && s.reading->reader
+                                ? s.reading->reader.get()
+                                : nullptr));
+    return s.collecting;
+}
+
+[[gnu::always_inline]] inline GpxFileReader* GpxFileReader::CollectorAt(int code) const
+{
+    GpxFileReader* collector = Collecting();
+    return collector && stack_.Top() == code && collector->stack_.Top() == code ? collector : nullptr;
 }
 
 // A track point's start, and its elevation's or time's, as StartElement, SplitStart and Collect
@@ -707,15 +722,10 @@ bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
             return true;
         }
     }
-    if (mode_ != XmlMode::kSplit || !split_ || code == kType || code == kUrl)
+    GpxFileReader* collector = Collecting();
+    if (!collector || code == kType || code == kUrl || collector->TrackTextKept(collector->stack_.Top()))
         return false;
-    const SplitState& s = *split_;
-    if (!s.collect || !s.inTrack || s.convert || !s.reading || !s.reading->reader)
-        return false;
-    GpxFileReader& collector = *s.reading->reader;
-    if (collector.TrackTextKept(collector.stack_.Top()))
-        return false;
-    collector.collectIndex_ = ByteIndex() - s.copyStart + static_cast<int64_t>(s.head.size());
+    collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
     return true;
 }
 
@@ -724,14 +734,12 @@ bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
 // SplitEnd does more for (objects, texts it keeps, the document) and converted files go that way.
 bool GpxFileReader::OnEndElementUtf8(const char*)
 {
-    if (mode_ != XmlMode::kSplit || !split_)
+    GpxFileReader* const reader = Collecting();
+    const int code = stack_.Top();
+    if (!reader || code == kTrk || code == kType || code == kUrl || code == kWpt || code == kRte || code == kGpx)
         return false;
     const SplitState& s = *split_;
-    const int code = stack_.Top();
-    if (!s.collect || !s.inTrack || s.convert || !s.reading || !s.reading->reader || code == kTrk || code == kType ||
-        code == kUrl || code == kWpt || code == kRte || code == kGpx)
-        return false;
-    GpxFileReader& collector = *s.reading->reader;
+    GpxFileReader& collector = *reader;
     collector.collectIndex_ = ByteIndex() - s.copyStart + static_cast<int64_t>(s.head.size());
     collector.TrackEndElement(collector.stack_.Top());
     if (!collector.stack_.Pop())
@@ -761,6 +769,7 @@ bool GpxFileReader::OnEndElementUtf8(const char*)
         s.reading.reset();
         for (const std::unique_ptr<SplitState::Collector>& c : s.collectors)
             c->reader.reset();
+        s.SetCollecting();
         return;
     }
     (head ? s.headEvents : s.tailEvents).push_back(std::move(e));
@@ -771,6 +780,7 @@ void GpxFileReader::CollectTrackStart()
 {
     SplitState& s = *split_;
     s.reading.reset();
+    s.SetCollecting();
     if (!s.collect || s.collectedPoints >= kMaxCollectedPoints)
         return;
     auto c = std::make_unique<SplitState::Collector>();
@@ -794,6 +804,7 @@ void GpxFileReader::CollectTrackStart()
     for (const SplitEvent& e : s.headEvents)
         CollectKept(r, &e, 0);
     s.reading = std::move(c);
+    s.SetCollecting();
 }
 
 // The track ends: its collector waits for the tail with the track's file. None is kept for a
@@ -802,6 +813,7 @@ void GpxFileReader::CollectTrackEnd(bool written, int64_t end)
 {
     SplitState& s = *split_;
     s.inTrack = false;
+    s.SetCollecting();
     if (!written)
         return;
     std::unique_ptr<SplitState::Collector> c = std::move(s.reading);
@@ -898,6 +910,7 @@ void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** 
         if (code == kTrk && s.collect) {
             CollectTrackStart();
             s.inTrack = true;
+            s.SetCollecting();
             SplitEventSeen(SplitEvent::kStart, name, attributes, 0, code);
         }
         return;
@@ -1036,6 +1049,7 @@ void GpxFileReader::SplitEnd(int code)
         s.inObject = false;
         s.inTrack = false;
         s.reading.reset();
+        s.SetCollecting();
         s.keepTail = true;
         s.tailStart = EventEnd(s.startTagEnd);
         return;

@@ -23,7 +23,7 @@ using namespace GpxDialect;
 // Compared unit by unit, so that no attribute name is measured first: the terminator of a
 // shorter one differs from the name's unit there. UTF-16 units or the input's UTF-8 bytes.
 template <class Char>
-bool IsAttributeName(const Char* text, std::string_view name)
+[[gnu::always_inline]] inline bool IsAttributeName(const Char* text, std::string_view name)
 {
     for (const char unit : name)
         if (*text++ != static_cast<Char>(unit))
@@ -31,8 +31,9 @@ bool IsAttributeName(const Char* text, std::string_view name)
     return *text == Char{};
 }
 
+// Inlined, so that each name is compared as a constant.
 template <class Char>
-const Char* AttributeOf(const Char** attributes, std::string_view name)
+[[gnu::always_inline]] inline const Char* AttributeOf(const Char** attributes, std::string_view name)
 {
     for (int i = 0; attributes && attributes[i]; i += 2)
         if (IsAttributeName(attributes[i], name))
@@ -99,7 +100,7 @@ uint32_t PointTime(std::basic_string_view<Char> text)
     const Char* t = text.data();
     if (text.size() < 20)
         return GeneralTime(text);
-    const auto two = [t](int at) {
+    const auto two = [t](int at) __attribute__((always_inline)) {
         const unsigned high = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(t[at])) - u'0';
         const unsigned low = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(t[at + 1])) - u'0';
         return high <= 9 && low <= 9 ? static_cast<int>(high * 10 + low) : -1;
@@ -228,7 +229,7 @@ void GpxFileReader::TrackEnd()
     t.progress = false;
 }
 
-void GpxFileReader::ClearBytes(int which)
+inline void GpxFileReader::ClearBytes(int which)
 {
     track_state_->bytes[which].clear();
     track_state_->byteUnits[which] = 0;

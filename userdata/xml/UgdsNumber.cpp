@@ -71,8 +71,9 @@ struct ShortChars {
 // TakeDecimal's characters. kLong for more digits and for a text TakeDecimal might cut short.
 enum class ShortRead { kValue, kNone, kLong };
 
+// Inlined into each reader, where the character type and `exact` are fixed.
 template <class Char>
-ShortRead ShortDecimal(std::basic_string_view<Char> text, bool exact, double& value)
+[[gnu::always_inline]] inline ShortRead ShortDecimal(std::basic_string_view<Char> text, bool exact, double& value)
 {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};

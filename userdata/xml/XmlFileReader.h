@@ -386,6 +386,8 @@ private:
     void CollectTrackStart();
     void CollectTrackEnd(bool written, int64_t end);
     void CollectTail();
+    // The collector of the track being copied while its events go to it, else null.
+    GpxFileReader* Collecting() const;
     // The collector of the track being copied when the split's open element is `code` and the
     // collector's too (its events go to it as they come), null otherwise.
     GpxFileReader* CollectorAt(int code) const;

@@ -406,6 +406,9 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
     const std::string timed = "<trk><name>T</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg>"
                               "<trkseg><extensions><cvn:extensions><cvn:onroute>1</cvn:onroute></cvn:extensions>"
                               "</extensions><trkpt lat=\"1.5\" lon=\"2\"/></trkseg></trk>";
+    std::string kept;
+    for (int i = 0; i < 4; ++i)
+        kept += "<cvn:note>" + std::string(300000, 'k') + "</cvn:note>";
     const struct {
         const char* name;
         std::string text;
@@ -423,6 +426,9 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
         {"old.gpx", std::regex_replace(head, std::regex("1\\.1|1/1"), "1.0") + timed + "</gpx>", 1, 0},
         {"bad.gpx", head + "<trk><name>n</name><trkseg><trkpt lat=\"x\" lon=\"2\"/></trkseg></trk>" + timed + "</gpx>",
          2, 1},
+        // More kept between the tracks than the split holds: collecting ends there, for the
+        // track before (its reader dropped) and the tracks after alike.
+        {"kept.gpx", head + styled + "\n<extensions>" + kept + "</extensions>\n" + timed + styled + "</gpx>", 3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
