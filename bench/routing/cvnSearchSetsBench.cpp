@@ -67,7 +67,7 @@ void BM_OpenSet(benchmark::State& state)
         for (const Step& s : Trace()) {
             if (s.update) {
                 if (open[s.node] != 0) {
-                    heap.Update(work.Node(s.node)->heapSlot, {s.node, s.key, 0, 0});
+                    heap.Update(heap.SlotOf(s.node), {s.node, s.key, 0, 0});
                 }
                 continue;
             }

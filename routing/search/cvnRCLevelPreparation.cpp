@@ -202,9 +202,10 @@ bool cvnRCLevelPreparation::ExpandWorkSet(uint32_t level, cvnRCSide side, cvnRCS
         cvnRCNode& n = *set.Node(k);
         cvnRCExtracted e;
         e.node = k;
-        if (n.heapSlot != 0 && n.heapSlot <= open.Size() && open.At(n.heapSlot).node == k) {
-            e.polylineValue = open.At(n.heapSlot).reference;
-            open.RemoveAt(n.heapSlot);
+        const uint16_t slot = open.SlotOf(k);
+        if (slot != 0 && slot <= open.Size() && open.At(slot).node == k) {
+            e.polylineValue = open.At(slot).reference;
+            open.RemoveAt(slot);
         }
         n.flags = static_cast<uint8_t>((n.flags & ~kRCListMask) | kListMaskClosed);
         const int answer = front.ProcessNode(e, nullptr, nullptr);

@@ -85,15 +85,16 @@ void cvnRC_Reestimate(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget& 
     cvnRCWorkSet& set = *level.workSet;
     for (uint32_t k = 0; k < set.Size(); ++k) {
         const cvnRCNode& node = *set.Node(k);
-        if ((node.flags & kRCListMask) != 0 || node.heapSlot == 0 || node.heapSlot > open.Size()) {
+        const uint16_t slot = open.SlotOf(k);
+        if ((node.flags & kRCListMask) != 0 || slot == 0 || slot > open.Size()) {
             continue;
         }
-        cvnRCOpenEntry entry = open.At(node.heapSlot);
+        cvnRCOpenEntry entry = open.At(slot);
         if (entry.node != k) {
             continue;
         }
         entry.key = cvnRC_WeightedEstimate(target, node);
-        open.Update(node.heapSlot, entry);
+        open.Update(slot, entry);
     }
 }
 

@@ -323,7 +323,7 @@ bool cvnRCOpenBound::Current(const Item& item, bool fast) const
         return false;
     }
     const cvnRCNode& n = *set->Node(item.node);
-    const uint32_t slot = n.heapSlot;
+    const uint32_t slot = m_open->SlotOf(item.node);
     return slot >= 1 && slot <= m_open->Size() && m_open->At(slot).node == item.node && n.distance == item.distance &&
            n.X() == item.x && n.Y() == item.y && FastRoad(n) == fast;
 }

@@ -21,14 +21,15 @@ void OpenSet::Bind(cvnRCWorkSet* workSet)
     }
     m_size = 0;
     m_entries.resize(1);
+    m_slotOf.clear();
 }
 
-void OpenSet::SetSlot(uint32_t slot)
+// Inline: the sifts call it at every level.
+inline void OpenSet::SetSlot(uint32_t slot)
 {
-    if (m_workSet != nullptr) {
-        if (cvnRCNode* node = m_workSet->Node(m_entries[slot].node)) {
-            node->heapSlot = static_cast<uint16_t>(slot);
-        }
+    const uint32_t node = m_entries[slot].node;
+    if (node < m_slotOf.size()) {
+        m_slotOf[node] = static_cast<uint16_t>(slot);
     }
 }
 
@@ -81,6 +82,10 @@ int OpenSet::Push(uint32_t node, uint32_t key, uint32_t cost, uint32_t reference
         return kRCOpenSetNoMemory;
     }
     try {
+        // Nodes of the bound work set only (past its table there is no node to ask for a slot).
+        if (m_workSet != nullptr && node >= m_slotOf.size() && m_workSet->Node(node) != nullptr) {
+            m_slotOf.resize(node + 1, kRCNoHeapSlot);
+        }
         m_entries.push_back({node, key, cost, reference});
     } catch (const std::bad_alloc&) {
         return kRCOpenSetNoMemory;

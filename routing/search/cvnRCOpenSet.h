@@ -1,7 +1,9 @@
 // A search front's open set: a binary min-heap of 16-byte entries keyed by an unsigned
-// estimate, indexed through the work set: every node records the heap slot that holds its
-// entry, so a known node's entry is updated or removed in place. The slot field is 16 bits,
-// so a heap holds at most 65535 entries and answers "no memory" past that.
+// estimate, indexed by node: the set records, for every node of the bound work set, the heap
+// slot that holds its entry, so a known node's entry is updated or removed in place. The slots
+// are 16 bits, so a heap holds at most 65535 entries and answers "no memory" past that. They
+// sit in a dense array of their own, not in the nodes' records: every step of a sift writes
+// one, and two bytes a node stay in the near caches where a record would not.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@ class cvnRCWorkSet;
 constexpr int kRCOpenSetNoMemory = 3;
 constexpr uint32_t kRCOpenSetMaxEntries = 0xFFFF;
 constexpr uint32_t kRCOpenSetInitialEntries = 1000;
+constexpr uint16_t kRCNoHeapSlot = 0xFFFF;
 
 struct cvnRCOpenEntry {
     uint32_t node = 0xFFFFFFFFu;   // node index in the work set
@@ -48,6 +51,9 @@ public:
 
     uint32_t Size() const { return m_size; }
     const cvnRCOpenEntry& At(uint32_t slot) const { return m_entries[slot]; }
+    // The slot that last held the node's entry since the set was bound, kRCNoHeapSlot for none;
+    // a stale one is told apart by the entry's node.
+    uint16_t SlotOf(uint32_t node) const { return node < m_slotOf.size() ? m_slotOf[node] : kRCNoHeapSlot; }
     cvnRCWorkSet* WorkSet() const { return m_workSet; }
     // A second observer told of additions, updates and resets (the bound estimate's summary);
     // null for none.
@@ -63,6 +69,7 @@ private:
 
     uint32_t m_size = 0;
     std::vector<cvnRCOpenEntry> m_entries;   // slot 0 the sentinel
+    std::vector<uint16_t> m_slotOf;          // by node index, while a work set is bound
     IOpenSetObserver* m_observer;
     IOpenSetObserver* m_follower = nullptr;
     cvnRCWorkSet* m_workSet = nullptr;

@@ -353,7 +353,6 @@ int cvnRCSearchFront::AdmitSuccessor(uint32_t d, const cvnRCSuccessor& s, const 
             return 0;
         }
         m_candidate.marks = static_cast<uint8_t>(e.marks & kExitMark);
-        m_candidate.heapSlot = e.heapSlot;
         m_candidate.flags = static_cast<uint8_t>((m_candidate.flags & ~kRCListMask) | (e.flags & kRCListMask));
         m_admittedIndex = k;
         isNew = false;
@@ -452,12 +451,11 @@ int cvnRCSearchFront::Reopen(uint32_t k)
     if ((e.flags & kRCListMask) != 0) {
         cvnRCTrace::Message(m_p.trace, "Moving sucessor from ClosedSet to the OpenedSet\n\n");
         m_candidate.flags = static_cast<uint8_t>(m_candidate.flags & ~kRCListMask);
-        m_candidate.heapSlot = 0xFFFF;
         m_p.own->SetPayload(k, m_candidate);
         return PushOpen(k);
     }
     cvnRCTrace::Message(m_p.trace, "Successor is already contained in OpenedSet\n\n");
-    const uint16_t slot = e.heapSlot;
+    const uint16_t slot = m_p.ownOpen->SlotOf(k);
     m_p.own->SetPayload(k, m_candidate);
     m_entry.node = k;
     m_p.ownOpen->Update(slot, m_entry);

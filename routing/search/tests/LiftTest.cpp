@@ -421,17 +421,17 @@ TEST_F(LiftFixture, SeededKeysSaturateAndFollowTheWeight)
     OpenSet open(&stats);
     ASSERT_TRUE(cvnRC_SeedOpenSet(level, open, target));
     ASSERT_EQ(open.Size(), 2u);
-    const cvnRCNode& far = *level.workSet->Node(0);
-    const cvnRCNode& near = *level.workSet->Node(1);
-    EXPECT_EQ(open.At(far.heapSlot).key, 0xFFFFFFFEu);
-    EXPECT_EQ(open.At(far.heapSlot).reference, 11u);
+    const uint16_t far = open.SlotOf(0);
+    const uint16_t near = open.SlotOf(1);
+    EXPECT_EQ(open.At(far).key, 0xFFFFFFFEu);
+    EXPECT_EQ(open.At(far).reference, 11u);
     const uint64_t straight = cvnRC_StraightEstimate({3000, 500}, target.point);
     const uint64_t weighted = 500 + straight * 8 / 3;
-    EXPECT_EQ(open.At(near.heapSlot).key, weighted > 0xFFFFFFFEu ? 0xFFFFFFFEu : weighted);
+    EXPECT_EQ(open.At(near).key, weighted > 0xFFFFFFFEu ? 0xFFFFFFFEu : weighted);
 
     weight = {1, 1};
     cvnRC_Reestimate(level, open, target);
-    EXPECT_EQ(open.At(near.heapSlot).key, std::min<uint64_t>(500 + straight, 0xFFFFFFFEu));
+    EXPECT_EQ(open.At(near).key, std::min<uint64_t>(500 + straight, 0xFFFFFFFEu));
     cvnRCOpenEntry top;
     ASSERT_EQ(open.Pop(top), 1);
     EXPECT_EQ(top.node, 1u);

@@ -35,7 +35,7 @@ protected:
         }
         heap.Bind(&work);
     }
-    uint16_t SlotOf(uint32_t node) const { return work.Node(node)->heapSlot; }
+    uint16_t SlotOf(uint32_t node) const { return heap.SlotOf(node); }
     void CheckHeap() const
     {
         for (uint32_t s = 1; s <= heap.Size(); ++s) {
@@ -135,6 +135,29 @@ TEST_F(OpenSetTest, TieRulesAndEdges)
     EXPECT_EQ(heap.At(0).key, 0xFFFFFFFFu);
 }
 
+// Slots are kept for the nodes of the bound work set: a node past its table, or any node while
+// no set is bound, is ordered but has no slot to answer, and a new binding forgets the old ones.
+TEST_F(OpenSetTest, SlotsBelongToTheBoundWorkSet)
+{
+    ASSERT_EQ(heap.Push(3, 20, 0, 0), 0);
+    ASSERT_EQ(heap.Push(0xFFFFFF00u, 10, 0, 0), 0);   // past the table: no slot array that large
+    EXPECT_EQ(heap.SlotOf(0xFFFFFF00u), kRCNoHeapSlot);
+    EXPECT_EQ(heap.At(1).node, 0xFFFFFF00u);
+    EXPECT_EQ(SlotOf(3), 2);
+    heap.Bind(&work);
+    EXPECT_EQ(SlotOf(3), kRCNoHeapSlot);
+    ASSERT_EQ(heap.Push(4, 5, 0, 0), 0);
+    EXPECT_EQ(SlotOf(4), 1);
+    heap.Bind(nullptr);
+    ASSERT_EQ(heap.Push(4, 5, 0, 0), 0);
+    ASSERT_EQ(heap.Push(6, 1, 0, 0), 0);
+    EXPECT_EQ(heap.SlotOf(4), kRCNoHeapSlot);
+    EXPECT_EQ(heap.SlotOf(6), kRCNoHeapSlot);
+    cvnRCOpenEntry out;
+    ASSERT_EQ(heap.Pop(out), 1);
+    EXPECT_EQ(out.node, 6u);
+}
+
 TEST(OpenSetLimit, RefusesPastTheSixteenBitSlot)
 {
     cvnRCWorkSet work({}, {});
@@ -152,9 +175,9 @@ TEST(OpenSetLimit, RefusesPastTheSixteenBitSlot)
     EXPECT_EQ(heap.Size(), kRCOpenSetMaxEntries);
     EXPECT_EQ(heap.At(1).node, kRCOpenSetMaxEntries - 1);
     for (uint32_t s = 1; s <= heap.Size(); s += 997) {
-        EXPECT_EQ(work.Node(heap.At(s).node)->heapSlot, s);
+        EXPECT_EQ(heap.SlotOf(heap.At(s).node), s);
     }
-    EXPECT_EQ(work.Node(heap.At(kRCOpenSetMaxEntries).node)->heapSlot, kRCOpenSetMaxEntries);
+    EXPECT_EQ(heap.SlotOf(heap.At(kRCOpenSetMaxEntries).node), kRCOpenSetMaxEntries);
 }
 
 TEST(OpenSetPairTest, TwoHeapsOneObserver)

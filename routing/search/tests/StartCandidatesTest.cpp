@@ -80,7 +80,6 @@ TEST_F(StartCandidates, RecordsCarryTheCandidatesCostAndKeys)
     EXPECT_EQ(n.restrictions, 0x30u);
     EXPECT_EQ(n.exitKey, 4u);
     EXPECT_EQ(n.flags, 2u);
-    EXPECT_EQ(n.heapSlot, 0xFFFF);
     EXPECT_EQ(n.Parent(), 0xFFFFFFu);
     EXPECT_EQ(m_list.At(1).candidateIndex, 2u);
     EXPECT_EQ(m_list.Point().x, 5);
