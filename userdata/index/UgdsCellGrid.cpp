@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CVN_GRID_WIDE 1
+#endif
 
 using namespace UgdsFormat;
 using namespace UgdsGrid;
@@ -862,9 +866,8 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
     const size_t bytes = s.records.size() > 0 ? s.records.size() - sizeof(UgdsCellPoint) : 0;
     auto undo = [&] {
         s.points.resize(points);
-        s.positions.resize(points);
+        s.positions.resize(2 * points);
         s.byLatitude.resize(points);
-        s.latitudePositions.resize(points);
         s.records.resize(bytes);
         if (bytes > 0)
             s.records.resize(bytes + sizeof(UgdsCellPoint), 0);
@@ -884,8 +887,10 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
         bool ok = true;
         for (uint32_t i = 0; i < (head & 0xFFF); ++i) {
             const uint32_t record = SizeAt(data + offset, size - offset);
+            // Its copy, latitude copy, positions, words in `scans` (and its place) and address.
             const size_t perPoint = sizeof(UgdsCellSearch::CachedPoint) + sizeof(UgdsCellSearch::LatitudePoint) +
-                                    2 * sizeof(UgdsCellSearch::Position) + sizeof(const UgdsCellPoint*);
+                                    2 * sizeof(uint32_t) + 5 * sizeof(uint32_t) + sizeof(uint8_t) +
+                                    sizeof(const UgdsCellPoint*);
             if (record == 0 || s.records.size() + record + (s.points.size() + 1) * perPoint > UgdsCellSearch::kCacheBytes) {
                 ok = false;
                 break;
@@ -899,7 +904,8 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
             const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
             s.points.push_back({p->lon, p->lat, (VisibilityOf(*p) & 0xFFFF) | (1u << (16 + storage)),
                                 static_cast<uint32_t>(s.records.size())});
-            s.positions.push_back({p->lon, p->lat});
+            s.positions.push_back(p->lon);
+            s.positions.push_back(p->lat);
             s.records.insert(s.records.end(), data + offset, data + offset + record);
             offset += record;
         }
@@ -919,10 +925,6 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
               [](const UgdsCellSearch::LatitudePoint& a, const UgdsCellSearch::LatitudePoint& b) {
                   return a.lat != b.lat ? a.lat < b.lat : a.index < b.index;
               });
-    for (uint32_t k = 0; k < n; ++k) {
-        const UgdsCellSearch::LatitudePoint& p = s.byLatitude[points + k];
-        s.latitudePositions.push_back({p.lon, p.lat});
-    }
     if (s.cachedCells.size() <= index)
         s.cachedCells.resize(static_cast<size_t>(index) + 1);
     const uint8_t* e = EntryOf(engine, index);
@@ -939,15 +941,32 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
             c.bits = 0;
     // Bands of 2^shift latitude units: the cell is 2^(32 - level) high.
     c.sliceShift = cell.level <= 28 ? 28 - cell.level : 0;
-    c.slices = static_cast<uint32_t>(s.latitudeSlices.size());
+    // The words after the last run, kept zero, let a scan read whole groups past a cell's end.
+    s.scans.resize(s.scans.size() >= UgdsCellSearch::kScanSlack ? s.scans.size() - UgdsCellSearch::kScanSlack : 0);
+    c.scan = static_cast<uint32_t>(s.scans.size());
     const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + points;
     uint32_t k = 0;
     for (uint32_t b = 0; b <= UgdsCellSearch::kSlices; ++b) {
         const uint64_t top = ymin + (static_cast<uint64_t>(b) << c.sliceShift);
         while (k < n && order[k].lat < top)
             ++k;
-        s.latitudeSlices.push_back(k);
+        s.scans.push_back(k);
     }
+    for (k = 0; k < n; ++k)
+        s.scans.push_back(order[k].lon);
+    for (k = 0; k < n; ++k)
+        s.scans.push_back(order[k].lat);
+    for (k = 0; k < n; ++k)
+        s.scans.push_back(s.points[points + k].lon);
+    for (k = 0; k < n; ++k)
+        s.scans.push_back(s.points[points + k].lat);
+    for (k = 0; k < n; ++k)
+        s.scans.push_back(s.points[points + k].offset);
+    const size_t places = s.scans.size();
+    s.scans.resize(places + (n + 3) / 4 + UgdsCellSearch::kScanSlack, 0);
+    auto* const place = reinterpret_cast<uint8_t*>(s.scans.data() + places);
+    for (k = 0; k < n; ++k)
+        place[k] = static_cast<uint8_t>(order[k].index);
     return true;
 }
 
@@ -978,11 +997,9 @@ const UgdsCellSearch::CachedCell* CachedOf(UGDS& engine, const UgdsCellSearch& s
 }
 
 // Bit k set when position k lies in the box of corner (west, north) and spans (both
-// inclusive); at most 64 positions.
-uint64_t Inside(const UgdsCellSearch::Position* p, uint32_t n, uint32_t west, uint32_t lonSpan, uint32_t north,
-                uint32_t latSpan)
+// inclusive); at most 64 positions, (lon, lat) pairs of words.
+uint64_t Inside(const uint32_t* p, uint32_t n, uint32_t west, uint32_t lonSpan, uint32_t north, uint32_t latSpan)
 {
-    static_assert(sizeof(UgdsCellSearch::Position) == 8, "positions are packed in pairs of words");
     uint64_t pass = 0;
     uint32_t k = 0;
 #if defined(__SSE2__)
@@ -993,8 +1010,8 @@ uint64_t Inside(const UgdsCellSearch::Position* p, uint32_t n, uint32_t west, ui
     const __m128i lonLimit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(lonSpan)), flip);
     const __m128i latLimit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(latSpan)), flip);
     for (; k + 4 <= n; k += 4) {
-        const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
-        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 2)));
+        const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k)));
+        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * k + 4)));
         const __m128i lon = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
         const __m128i lat = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m128i outLon = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(lon, w), flip), lonLimit);
@@ -1004,8 +1021,74 @@ uint64_t Inside(const UgdsCellSearch::Position* p, uint32_t n, uint32_t west, ui
     }
 #endif
     for (; k < n; ++k)
-        pass |= static_cast<uint64_t>((p[k].lon - west <= lonSpan) & (p[k].lat - north <= latSpan)) << k;
+        pass |= static_cast<uint64_t>((p[2 * k] - west <= lonSpan) & (p[2 * k + 1] - north <= latSpan)) << k;
     return pass;
+}
+
+// As Inside, over longitudes and latitudes in two arrays, reading whole groups: the words up
+// to 7 past the last are read and their bits dropped.
+uint64_t InsideApart(const uint32_t* lon, const uint32_t* lat, uint32_t n, uint32_t west, uint32_t lonSpan,
+                     uint32_t north, uint32_t latSpan)
+{
+    const uint64_t keep = n >= 64 ? ~0ull : (1ull << n) - 1;
+    uint64_t pass = 0;
+#if defined(__SSE2__)
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i w = _mm_set1_epi32(static_cast<int>(west));
+    const __m128i nn = _mm_set1_epi32(static_cast<int>(north));
+    const __m128i lonLimit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(lonSpan)), flip);
+    const __m128i latLimit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(latSpan)), flip);
+    for (uint32_t k = 0; k < n; k += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lon + k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lat + k));
+        const __m128i outLon = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(x, w), flip), lonLimit);
+        const __m128i outLat = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(y, nn), flip), latLimit);
+        const uint32_t out = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(outLon, outLat))));
+        pass |= static_cast<uint64_t>(~out & 0xF) << k;
+    }
+#else
+    for (uint32_t k = 0; k < n; ++k)
+        pass |= static_cast<uint64_t>((lon[k] - west <= lonSpan) & (lat[k] - north <= latSpan)) << k;
+#endif
+    return pass & keep;
+}
+
+#if defined(CVN_GRID_WIDE)
+// Eight at a time where the processor has the wide registers: unsigned d <= span as
+// max(d, span) == span.
+[[gnu::target("avx2")]] uint64_t InsideApartWide(const uint32_t* lon, const uint32_t* lat, uint32_t n, uint32_t west,
+                                                 uint32_t lonSpan, uint32_t north, uint32_t latSpan)
+{
+    const uint64_t keep = n >= 64 ? ~0ull : (1ull << n) - 1;
+    const __m256i w = _mm256_set1_epi32(static_cast<int>(west));
+    const __m256i nn = _mm256_set1_epi32(static_cast<int>(north));
+    const __m256i lonLimit = _mm256_set1_epi32(static_cast<int>(lonSpan));
+    const __m256i latLimit = _mm256_set1_epi32(static_cast<int>(latSpan));
+    uint64_t pass = 0;
+    for (uint32_t k = 0; k < n; k += 8) {
+        const __m256i dx = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lon + k)), w);
+        const __m256i dy = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lat + k)), nn);
+        const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(dx, lonLimit), lonLimit),
+                                            _mm256_cmpeq_epi32(_mm256_max_epu32(dy, latLimit), latLimit));
+        pass |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(in)))) << k;
+    }
+    return pass & keep;
+}
+
+const bool kWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+uint64_t InsideApartBest(const uint32_t* lon, const uint32_t* lat, uint32_t n, uint32_t west, uint32_t lonSpan,
+                         uint32_t north, uint32_t latSpan)
+{
+#if defined(CVN_GRID_WIDE)
+    if (kWide)
+        return InsideApartWide(lon, lat, n, west, lonSpan, north, latSpan);
+#endif
+    return InsideApart(lon, lat, n, west, lonSpan, north, latSpan);
 }
 
 // A cell's rectangle, inclusive.
@@ -1016,7 +1099,9 @@ struct Bounds {
 // The points of a copied cell that the search returns, in their order in the blocks. A cell
 // inside the rectangle needs no position tests; where only a thin band of the cell's
 // latitudes lies in it, the band is looked up by latitude.
-void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, const Bounds& c)
+// The search's hot functions begin on a cache line, so that their speed does not shift with
+// the code linked before them.
+[[gnu::aligned(64)]] void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, const Bounds& c)
 {
     const uint32_t mask = s.mask & 0xFFFF;
     const uint32_t mounted = (engine.MountedStorages() & 0xF) << 16;
@@ -1061,19 +1146,47 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
             out += shown(first[k].bits);
         }
     } else {
-        // The addresses are brought up to date only for a cell that has hits: most cut cells
-        // of a small rectangle have none.
-        auto addressesOf = [&s, &cell] { return Addresses(s) + cell.first; };
-        // The addresses of the points whose bits are set, point base + k for bit k, in order.
-        auto putPicked = [&out, &addressesOf](uint64_t bits, uint32_t base) {
-            if (bits == 0)
-                return;
-            const UgdsCellPoint* const* const addresses = addressesOf() + base;
+        // The addresses of the points whose bits are set, point base + k for bit k, in order,
+        // from the records' offsets: no list of addresses to keep up to date.
+        const uint32_t* const run = s.scans.data() + cell.scan;
+        const uint32_t* const slices = run;
+        const uint32_t* const lons = run + UgdsCellSearch::kSlices + 1;
+        const uint32_t* const lats = lons + cell.count;
+        const uint32_t* const offsets = lats + 3 * cell.count;
+        auto putPicked = [&out, records, offsets](uint64_t bits, uint32_t base) {
             for (; bits != 0; bits &= bits - 1)
-                *out++ = addresses[std::countr_zero(bits)];
+                *out++ = PointAt(records + offsets[base + static_cast<uint32_t>(std::countr_zero(bits))]);
         };
         const bool uniform = cell.bits != 0;
         if (uniform && !shown(cell.bits)) {
+            s.hitEnd = out;
+            return;
+        }
+        if (cell.count <= 64 && uniform && clear) {
+            // The common cut cell. Its points in the slices of the band's top and bottom
+            // latitudes are tested a group at a time, and those that pass marked by their place
+            // in the cell, so that they come out in block order.
+            uint32_t from = 0, to = cell.count;
+            if (cutsLat) {
+                from = slices[std::min((north - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1)];
+                to = slices[std::min((southIn - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1) + 1];
+            }
+            // A band under an eighth of the cell is tested in latitude order and its hits put
+            // back in block order by their places; a wider one costs less as the whole cell in
+            // block order.
+            const bool band = (to - from) * 8 < cell.count;
+            const uint32_t* const lon = band ? lons + from : lats + cell.count;
+            const uint32_t* const lat = band ? lats + from : lats + 2 * cell.count;
+            const uint32_t n = band ? to - from : cell.count;
+            uint64_t pass = InsideApartBest(lon, lat, n, west, lonSpan, north, latSpan);
+            if (band) {
+                const uint8_t* const places = reinterpret_cast<const uint8_t*>(offsets + cell.count) + from;
+                uint64_t picked = 0;
+                for (; pass != 0; pass &= pass - 1)
+                    picked |= 1ull << places[std::countr_zero(pass)];
+                pass = picked;
+            }
+            putPicked(pass, 0);
             s.hitEnd = out;
             return;
         }
@@ -1082,102 +1195,72 @@ void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cel
         bool banded = false;
         if (cutsLat && (static_cast<uint64_t>(latSpan) + 1) * 2 < static_cast<uint64_t>(c.ymax - c.ymin) + 1) {
             const UgdsCellSearch::LatitudePoint* const order = s.byLatitude.data() + cell.first;
-            const uint32_t* const slices = s.latitudeSlices.data() + cell.slices;
             const uint32_t slice = std::min((north - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1);
-            if (cell.count <= 64 && uniform && clear) {
-                // The band lies within the slices of its top and bottom latitudes: their points
-                // are tested four at a time, and the few that pass marked by their place in the
-                // cell, so that they come out in block order.
-                const uint32_t southSlice =
-                    std::min((southIn - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1);
-                uint32_t from = slices[slice];
-                const uint32_t to = slices[southSlice + 1];
-                if ((to - from) * 2 < cell.count) {
-                    // Widened to whole fours inside the cell: the points it adds lie outside
-                    // the band and fail the test.
-                    const uint32_t n = std::min((to - from + 3) & ~3u, cell.count);
-                    from = std::min(from, cell.count - n);
-                    uint64_t pass = Inside(s.latitudePositions.data() + cell.first + from, n, west, lonSpan, north,
-                                           latSpan);
-                    uint64_t picked = 0;
-                    for (; pass != 0; pass &= pass - 1)
-                        picked |= 1ull << order[from + static_cast<uint32_t>(std::countr_zero(pass))].index;
+            // The first point at or south of the band's top, among the points of its slice.
+            const UgdsCellSearch::LatitudePoint* lo = order + slices[slice];
+            const UgdsCellSearch::LatitudePoint* const sliceEnd = order + slices[slice + 1];
+            auto northOf = [](const UgdsCellSearch::LatitudePoint& p, uint32_t lat) { return p.lat < lat; };
+            if (sliceEnd - lo > 8)
+                lo = std::lower_bound(lo, sliceEnd, north, northOf);
+            while (lo != sliceEnd && lo->lat < north)
+                ++lo;
+            // The band ends before the first point south of it; it is walked, not searched,
+            // and only as far as a band that is worth its own loop may reach (under half).
+            const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
+            const UgdsCellSearch::LatitudePoint* const reach =
+                lo + std::min<std::ptrdiff_t>(last - lo, (cell.count + 1) / 2);
+            if (cell.count <= 64) {
+                // Walked and picked at once, one bit per point of the cell, so that the
+                // picked ones come out in block order.
+                uint64_t picked = 0;
+                const UgdsCellSearch::LatitudePoint* p = lo;
+                for (; p != reach && p->lat <= southIn; ++p) {
+                    const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
+                                    outsideExclusion(p->lon, p->lat);
+                    picked |= static_cast<uint64_t>(in) << p->index;
+                }
+                if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
                     putPicked(picked, 0);
                     s.hitEnd = out;
                     return;
                 }
-                // A wider reach: the whole cell is tested instead, four at a time.
             } else {
-                // The first point at or south of the band's top, among the points of its slice.
-                const UgdsCellSearch::LatitudePoint* lo = order + slices[slice];
-                const UgdsCellSearch::LatitudePoint* const sliceEnd = order + slices[slice + 1];
-                auto northOf = [](const UgdsCellSearch::LatitudePoint& p, uint32_t lat) { return p.lat < lat; };
-                if (sliceEnd - lo > 8)
-                    lo = std::lower_bound(lo, sliceEnd, north, northOf);
-                while (lo != sliceEnd && lo->lat < north)
-                    ++lo;
-                // The band ends before the first point south of it; it is walked, not searched,
-                // and only as far as a band that is worth its own loop may reach (under half).
-                const UgdsCellSearch::LatitudePoint* const last = order + cell.count;
-                const UgdsCellSearch::LatitudePoint* const reach =
-                    lo + std::min<std::ptrdiff_t>(last - lo, (cell.count + 1) / 2);
-                if (cell.count <= 64) {
-                    // Walked and picked at once, one bit per point of the cell, so that the
-                    // picked ones come out in block order.
-                    uint64_t picked = 0;
-                    const UgdsCellSearch::LatitudePoint* p = lo;
-                    if (uniform && clear) {
-                        for (; p != reach && p->lat <= southIn; ++p)
-                            picked |= static_cast<uint64_t>(p->lon - west <= lonSpan) << p->index;
-                    } else {
-                        for (; p != reach && p->lat <= southIn; ++p) {
-                            const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
-                                            outsideExclusion(p->lon, p->lat);
-                            picked |= static_cast<uint64_t>(in) << p->index;
-                        }
+                const UgdsCellSearch::LatitudePoint* end = lo;
+                while (end != reach && end->lat <= southIn)
+                    ++end;
+                if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
+                    banded = true;
+                    // One bit per point of the cell, so that the picked ones come out in order.
+                    const size_t words = (static_cast<size_t>(cell.count) + 63) / 64;
+                    if (s.picked.size() < words)
+                        s.picked.resize(words);
+                    uint64_t* const picked = s.picked.data();
+                    std::fill_n(picked, words, 0);
+                    for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
+                        const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
+                                        outsideExclusion(p->lon, p->lat);
+                        picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
                     }
-                    if (static_cast<uint32_t>(p - lo) * 2 < cell.count) {
-                        putPicked(picked, 0);
-                        s.hitEnd = out;
-                        return;
-                    }
-                } else {
-                    const UgdsCellSearch::LatitudePoint* end = lo;
-                    while (end != reach && end->lat <= southIn)
-                        ++end;
-                    if (static_cast<uint32_t>(end - lo) * 2 < cell.count) {
-                        banded = true;
-                        // One bit per point of the cell, so that the picked ones come out in order.
-                        const size_t words = (static_cast<size_t>(cell.count) + 63) / 64;
-                        if (s.picked.size() < words)
-                            s.picked.resize(words);
-                        uint64_t* const picked = s.picked.data();
-                        std::fill_n(picked, words, 0);
-                        for (const UgdsCellSearch::LatitudePoint* p = lo; p != end; ++p) {
-                            const bool in = (p->lon - west <= lonSpan) & (uniform || shown(p->bits)) &
-                                            outsideExclusion(p->lon, p->lat);
-                            picked[p->index >> 6] |= static_cast<uint64_t>(in) << (p->index & 63);
-                        }
-                        for (size_t w = 0; w < words; ++w)
-                            putPicked(picked[w], static_cast<uint32_t>(w * 64));
-                    }
+                    for (size_t w = 0; w < words; ++w)
+                        putPicked(picked[w], static_cast<uint32_t>(w * 64));
                 }
             }
         }
         if (!banded) {
             // 64 points at a time: which of them pass, then their addresses in order. The
             // points lie in the cell, so the edges that do not cut it always pass.
-            const UgdsCellSearch::Position* const positions = s.positions.data() + cell.first;
+            const uint32_t* const positions = s.positions.data() + 2 * static_cast<size_t>(cell.first);
             for (uint32_t base = 0; base < cell.count; base += 64) {
                 const uint32_t n = std::min<uint32_t>(64, cell.count - base);
-                const UgdsCellSearch::Position* const p = positions + base;
+                const uint32_t* const p = positions + 2 * base;
                 uint64_t pass = 0;
                 if (uniform && clear) {
                     pass = Inside(p, n, west, lonSpan, north, latSpan);
                 } else {
                     for (uint32_t k = 0; k < n; ++k) {
-                        const bool in = p[k].lon - west <= lonSpan && p[k].lat - north <= latSpan &&
-                                        outsideExclusion(p[k].lon, p[k].lat) && (uniform || shown(first[base + k].bits));
+                        const uint32_t lon = p[2 * k], lat = p[2 * k + 1];
+                        const bool in = lon - west <= lonSpan && lat - north <= latSpan && outsideExclusion(lon, lat) &&
+                                        (uniform || shown(first[base + k].bits));
                         pass |= static_cast<uint64_t>(in) << k;
                     }
                 }
@@ -1366,7 +1449,7 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
 
 }  // namespace
 
-int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
+[[gnu::aligned(64)]] int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
                    double exNorth, double exEast, double exSouth, double scale, uint32_t mask)
 {
     // Taken once: kept as the search's own hold, left on a failure.
@@ -1409,9 +1492,8 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
         s.points.clear();
         s.byLatitude.clear();
         s.records.clear();
-        s.latitudeSlices.clear();
+        s.scans.clear();
         s.positions.clear();
-        s.latitudePositions.clear();
         s.addresses.clear();
         s.stale = false;
     }
@@ -1434,12 +1516,14 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
     // Over a proper rectangle the walk jumps the runs of cells that lie outside it.
     const bool proper = s.west < s.east && s.north < s.south;
     const UgdsCellSearch::CellBox* corner = s.keys.empty() ? nullptr : &s.table[static_cast<size_t>(first)];
+    // An empty exclusion holds no cell.
+    const bool excluding = s.exWest < s.exEast && s.exNorth < s.exSouth;
     if (proper && corner != nullptr && corner->xmin <= s.west && s.east - 1 <= corner->xmax &&
         corner->ymin <= s.north && s.south - 1 <= corner->ymax) {
         // The cell of the north-west corner holds the whole rectangle: cells do not overlap,
         // so no other one meets it.
-        const bool excluded = !(corner->xmin < s.exWest || corner->ymin < s.exNorth || s.exEast <= corner->xmax ||
-                                s.exSouth <= corner->ymax);
+        const bool excluded = excluding && !(corner->xmin < s.exWest || corner->ymin < s.exNorth ||
+                                             s.exEast <= corner->xmax || s.exSouth <= corner->ymax);
         if (corner->count != 0 && !excluded) {
             s.candidates[s.candidateCount++] = static_cast<uint32_t>(first);
             total += corner->count;
@@ -1462,7 +1546,7 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
             if (c.count == 0 || !meets)
                 continue;
             const bool excluded =
-                !(c.xmin < s.exWest || c.ymin < s.exNorth || s.exEast <= c.xmax || s.exSouth <= c.ymax);
+                excluding && !(c.xmin < s.exWest || c.ymin < s.exNorth || s.exEast <= c.xmax || s.exSouth <= c.ymax);
             if (excluded)
                 continue;
             s.candidates[s.candidateCount++] = static_cast<uint32_t>(i - 1);
@@ -1492,7 +1576,7 @@ namespace UgdsGrid {
 thread_local constinit RunningSearch tRunningSearch;
 }
 
-const UgdsCellPoint* UgdsGrid::GetNextPoint(UGDS& engine)
+[[gnu::aligned(64)]] const UgdsCellPoint* UgdsGrid::GetNextPoint(UGDS& engine)
 {
     UgdsCellSearch& s = engine.CellSearch();
     // The thread of the running search holds the lock already; another one waits for it.
@@ -1512,7 +1596,7 @@ const UgdsCellPoint* UgdsGrid::GetNextPoint(UGDS& engine)
     return NextPoint(engine, s);
 }
 
-void CP_EndSearch(UGDS& engine)
+[[gnu::aligned(64)]] void CP_EndSearch(UGDS& engine)
 {
     UgdsCellSearch& s = engine.CellSearch();
     auto end = [&] {
@@ -1533,6 +1617,13 @@ void CP_EndSearch(UGDS& engine)
     UgdsLock lock(engine.Lock());
     if (engine.Initialised() && (engine.Flags() & kFlagSearch))
         end();
+}
+
+uint64_t UgdsGrid::PositionsInside(const uint32_t* lon, const uint32_t* lat, uint32_t n, uint32_t west,
+                                   uint32_t lonSpan, uint32_t north, uint32_t latSpan, bool wide)
+{
+    return wide ? InsideApartBest(lon, lat, n, west, lonSpan, north, latSpan)
+                : InsideApart(lon, lat, n, west, lonSpan, north, latSpan);
 }
 
 namespace UgdsGeometry {

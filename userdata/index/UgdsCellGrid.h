@@ -91,21 +91,26 @@ struct UgdsCellSearch {
         uint32_t word8 = 0, word12 = 0;  // the cell table entry it was made from
         uint32_t first = 0, count = 0;   // its points in `points`
         uint32_t bits = 0;       // the bits every point has, 0 when they differ
-        uint32_t slices = 0;     // its entries in `latitudeSlices`
+        uint32_t scan = 0;       // its words in `scans`
         uint32_t sliceShift = 0;  // latitude units of a slice, as a power of two
     };
-    // Per copied cell, its height cut in kSlices equal bands, kSlices + 1 entries: entry b
-    // counts the cell's points north of band b, so that a latitude is looked for among the
-    // few points of one band.
+    // Per copied cell, what the scan of a cut cell reads, in one run of words so that a search
+    // touches a few lines of memory a cell, not a page of each of several arrays:
+    // - its height cut in kSlices equal bands, kSlices + 1 words: word b counts the cell's
+    //   points north of band b, so that a latitude is looked for among the few points of one
+    //   band;
+    // - its points' longitudes in latitude order (as `byLatitude`), then their latitudes;
+    // - its points' longitudes in the order of `points`, then their latitudes;
+    // - its records' offsets in `records`, in the order of `points`, for writing hits out;
+    // - in latitude order, each point's place in the cell, a byte each (cells of at most 64
+    //   points use them), padded to whole words.
+    // After the last run, kScanSlack zero words.
     static constexpr uint32_t kSlices = 16;
-    std::vector<uint32_t> latitudeSlices;
-    // The points' positions again, packed, for the scans of the cells a rectangle cuts.
-    struct Position {
-        uint32_t lon, lat;
-    };
-    std::vector<Position> positions;
-    // And once more in each cell's latitude order (as `byLatitude`), for the scans of a band.
-    std::vector<Position> latitudePositions;
+    static constexpr size_t kScanSlack = 8;
+    std::vector<uint32_t> scans;
+    // The points' (lon, lat) again, two words each, packed, for the scans of the cells a
+    // rectangle cuts that the run above does not answer.
+    std::vector<uint32_t> positions;
     // The copied points' addresses in `records`, made again when the records move.
     std::vector<const UgdsCellPoint*> addresses;
     const uint8_t* addressBase = nullptr;
@@ -164,6 +169,12 @@ struct RunningSearch {
 extern thread_local constinit RunningSearch tRunningSearch;
 // CP_GetNext's full path: the next cell, the blocks, and other threads' calls.
 const UgdsCellPoint* GetNextPoint(UGDS& engine);
+// The search's test of a copied cell's points: bit k set when (lon[k], lat[k]) lies in the
+// box of corner (west, north) and spans, both inclusive; n at most 64. It reads whole groups:
+// up to 7 words past the n-th of each array are read, and their bits dropped. `wide` takes
+// the eight-at-a-time form where the processor has it, else the four-at-a-time one.
+uint64_t PositionsInside(const uint32_t* lon, const uint32_t* lat, uint32_t n, uint32_t west, uint32_t lonSpan,
+                         uint32_t north, uint32_t latSpan, bool wide);
 }  // namespace UgdsGrid
 
 inline const UgdsCellPoint* CP_GetNext(UGDS& engine)

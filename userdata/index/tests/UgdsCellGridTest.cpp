@@ -726,6 +726,89 @@ TEST_F(CellGridTest, MixedPointsMasksStoragesAndExclusionsMatchASlowReading)
     CheckGrid();
 }
 
+// Cells of a few dozen points, each searched by rectangles made from its own bounds: a thin
+// band, most of its height, its whole height or width with the other edge cut, and a single
+// point. These take the copies' band and whole-cell scans, with groups read past a cell's last
+// point. Every search gives what a slow reading gives, from the blocks and from the copies,
+// and again after a point of a copied cell goes, a new one comes and one moves.
+TEST_F(CellGridTest, CopiedCellsAnswerBandsWholeCellsAndChangesLikeASlowReading)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(4);
+    for (int i = 0; i < 900; ++i)
+        ASSERT_NE(Place(LonUnits(std::uniform_real_distribution<>(-30, 30)(rng)),
+                        LatUnits(std::uniform_real_distribution<>(-20, 20)(rng)), std::u16string(1 + i % 9, u'p')),
+                  0u);
+    struct Box {
+        uint32_t w, n, e, s;  // units, east and south exclusive
+    };
+    std::vector<Box> boxes;
+    uint32_t small = 0;
+    for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i) {
+        const Cell c = UgdsGrid::CellAt(Engine(), i);
+        if (c.count == 0 || c.count > 64)
+            continue;
+        ++small;
+        const uint64_t x0 = c.xmin(), y0 = c.ymin(), dx = uint64_t{c.xmax()} - x0 + 1, dy = uint64_t{c.ymax()} - y0 + 1;
+        auto at = [](uint64_t origin, uint64_t span, double f) { return static_cast<uint32_t>(origin + span * f); };
+        const Box own[] = {
+            {at(x0, dx, 0.2), at(y0, dy, 0.45), at(x0, dx, 0.8), at(y0, dy, 0.55)},  // a thin band
+            {at(x0, dx, 0.3), at(y0, dy, 0.1), at(x0, dx, 0.7), at(y0, dy, 0.9)},    // most of its height
+            {at(x0, dx, 0.25), static_cast<uint32_t>(y0), at(x0, dx, 0.75), at(y0, dy, 1.0)},  // longitudes cut
+            {static_cast<uint32_t>(x0), at(y0, dy, 0.3), at(x0, dx, 1.0), at(y0, dy, 0.6)},     // latitudes cut
+        };
+        boxes.insert(boxes.end(), std::begin(own), std::end(own));
+    }
+    ASSERT_GT(small, 10u);
+    // One point alone: its own unit.
+    const Model& one = model_.begin()->second;
+    boxes.push_back({one.lon, one.lat, one.lon + 1, one.lat + 1});
+
+    auto check = [&](const std::string& stage) {
+        const uint32_t none[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            const Box& b = boxes[k];
+            const double w = UgdsApi::StoreUnitsToLon(b.w), e = UgdsApi::StoreUnitsToLon(b.e);
+            const double n = UgdsApi::StoreUnitsToLat(b.n), s = UgdsApi::StoreUnitsToLat(b.s);
+            // The units the search works with, from the degrees it is given.
+            const uint32_t r[4] = {LonUnits(w), LatUnits(n), LonUnits(e), LatUnits(s)};
+            const Reading expected = ReadSlowly(Engine(), r, none);
+            for (int pass = 0; pass < 2; ++pass) {
+                const int counted = CP_BeginSearch(Engine(), w, n, e, s, 0, 0, 0, 0, 0, 0);
+                std::vector<uint32_t> got;
+                while (const UgdsCellPoint* p = CP_GetNext(Engine()))
+                    got.push_back(p->id);
+                CP_EndSearch(Engine());
+                ASSERT_EQ(counted, expected.counted) << stage << " box " << k << " pass " << pass;
+                ASSERT_EQ(got, expected.ids) << stage << " box " << k << " pass " << pass;
+            }
+        }
+    };
+    check("filled");
+
+    // The copies exist now; each change must show in the very next searches.
+    std::vector<uint32_t> ids;
+    for (const auto& kv : model_)
+        ids.push_back(kv.first);
+    std::shuffle(ids.begin(), ids.end(), rng);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(Remove(ids[static_cast<size_t>(i)]));
+    check("points gone");
+    for (size_t k = 0; k < boxes.size(); k += 3) {
+        const Box& b = boxes[k];
+        ASSERT_NE(Place(b.w + (b.e - b.w) / 2, b.n + (b.s - b.n) / 2, u"new"), 0u);
+    }
+    check("points come");
+    for (int i = 40; i < 60; ++i) {
+        const Model moved = model_[ids[static_cast<size_t>(i)]];
+        ASSERT_TRUE(Remove(ids[static_cast<size_t>(i)]));
+        ASSERT_NE(Place(moved.lon + 1000, moved.lat - 1000, moved.name), 0u);
+    }
+    check("points moved");
+    CheckGrid();
+}
+
 // A cell chain that leads back to itself (a damaged file) ends the search instead of
 // returning its points for ever; another thread's call waits for a running search and then
 // finds none.
@@ -779,6 +862,49 @@ TEST_F(CellGridTest, ALoopingChainEndsTheSearchAndOtherThreadsWait)
     Start();
     EXPECT_EQ(Engine().LastError(), UGDS_ERR_NO_SEARCH);
     CheckGrid();
+}
+
+// The test of a copied cell's points, four and eight at a time, against a plain one: spans of
+// one unit and of the whole range, corners at the ends of the range and at its middle (where a
+// signed comparison would go wrong), points on each edge and one unit beyond, and every count
+// up to 64, with the words past the count lying inside the box and so to be dropped.
+TEST(Geometry, PositionsInsideMatchesAPlainTestInBothForms)
+{
+    struct Box {
+        uint32_t west, lonSpan, north, latSpan;
+    } const boxes[] = {
+        {1000, 500, 2000, 300},           {0, 0, 0, 0},
+        {0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu}, {0x7FFFFFF0u, 0x20, 0x7FFFFFFFu, 1},
+        {0xFFFFFF00u, 0xFF, 5, 0x80000000u}, {0x80000000u, 0x7FFFFFFFu, 0x10, 0x7FFFFFF0u},
+    };
+    std::mt19937 rng(64);
+    for (const Box& b : boxes) {
+        const uint32_t east = b.west + b.lonSpan, south = b.north + b.latSpan;
+        const uint32_t lons[] = {b.west, b.west - 1, east, east + 1, b.west + b.lonSpan / 2, 0, 0xFFFFFFFFu, 0x80000000u};
+        const uint32_t lats[] = {b.north, b.north - 1, south, south + 1, b.north + b.latSpan / 2, 0, 0xFFFFFFFFu, 0x7FFFFFFFu};
+        for (int round = 0; round < 4; ++round) {
+            std::vector<uint32_t> lon(64 + 8), lat(64 + 8);
+            for (size_t k = 0; k < lon.size(); ++k) {
+                lon[k] = round == 0 ? lons[k % 8] : (rng() % 2 ? lons[rng() % 8] : static_cast<uint32_t>(rng()));
+                lat[k] = round == 0 ? lats[(k / 8 + k) % 8] : (rng() % 2 ? lats[rng() % 8] : static_cast<uint32_t>(rng()));
+            }
+            for (uint32_t n = 0; n <= 64; ++n) {
+                // Past the count: inside the box, not to be counted.
+                std::vector<uint32_t> x = lon, y = lat;
+                for (size_t k = n; k < x.size(); ++k) {
+                    x[k] = b.west;
+                    y[k] = b.north;
+                }
+                uint64_t expected = 0;
+                for (uint32_t k = 0; k < n; ++k)
+                    expected |= static_cast<uint64_t>(x[k] - b.west <= b.lonSpan && y[k] - b.north <= b.latSpan) << k;
+                for (const bool wide : {false, true})
+                    ASSERT_EQ(UgdsGrid::PositionsInside(x.data(), y.data(), n, b.west, b.lonSpan, b.north, b.latSpan, wide),
+                              expected)
+                        << "west " << b.west << " north " << b.north << " round " << round << " n " << n << " wide " << wide;
+            }
+        }
+    }
 }
 
 TEST(Geometry, SquareRootsDistancesAndBoxes)
