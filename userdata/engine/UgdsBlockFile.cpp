@@ -244,7 +244,60 @@ void UgdsBlockFile::SetStorageFullCallback(void* user, UgdsStorageFullCallback c
 
 bool UgdsBlockFile::SeekTo(uint64_t offset)
 {
-    return offset <= 0x7FFFFFFF && cvnOS_SeekFile(file_, static_cast<int32_t>(offset), 0) == offset;
+    if (offset > 0x7FFFFFFF)
+        return false;
+    if (offset == position_)
+        return true;
+    if (cvnOS_SeekFile(file_, static_cast<int32_t>(offset), 0) == offset) {
+        position_ = offset;
+        return true;
+    }
+    position_ = kUnknown;
+    return false;
+}
+
+void UgdsBlockFile::Unknown()
+{
+    position_ = kUnknown;
+    length_ = kUnknown;
+}
+
+bool UgdsBlockFile::ReadHere(void* buffer, uint32_t count)
+{
+    const bool whole = cvnOS_ReadFile(file_, buffer, count) == static_cast<int32_t>(count);
+    if (whole && position_ != kUnknown)
+        position_ += count;
+    else
+        position_ = kUnknown;
+    return whole;
+}
+
+bool UgdsBlockFile::WriteHere(const void* buffer, uint32_t count)
+{
+    // Whether it succeeds or not, the range written may no longer hold the fill bytes.
+    if (position_ == kUnknown) {
+        fillFirst_ = fillEnd_ = 0;
+    } else if (count > 0 && fillFirst_ < fillEnd_) {
+        const uint64_t size = header_.blockSize;
+        const uint64_t first = position_ / size;
+        const uint64_t end = (position_ + count + size - 1) / size;
+        if (first < fillEnd_ && end > fillFirst_) {
+            // Keep the blocks above the write, where the file grows, else those below.
+            if (end < fillEnd_)
+                fillFirst_ = static_cast<uint32_t>(end);
+            else
+                fillEnd_ = static_cast<uint32_t>(std::max<uint64_t>(first, fillFirst_));
+        }
+    }
+    const bool whole = cvnOS_WriteFile(file_, buffer, count) == static_cast<int32_t>(count);
+    if (whole && position_ != kUnknown) {
+        position_ += count;
+        if (length_ != kUnknown)
+            length_ = std::max(length_, position_);
+    } else {
+        Unknown();
+    }
+    return whole;
 }
 
 // ---- File -------------------------------------------------------------------------------
@@ -321,8 +374,12 @@ int UgdsBlockFile::LoadDatabase(const std::u16string& path, const UgdsInitParams
         return 0;
     }
     path_ = path;
+    Unknown();
+    fillFirst_ = fillEnd_ = 0;
     uint8_t raw[kHeaderSize] = {};
     const int32_t got = cvnOS_ReadFile(file_, raw, kHeaderSize);
+    if (got >= 0)
+        position_ = static_cast<uint64_t>(got);  // a new handle stands at 0
     if (got < 0) {
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
         UGDS_Trace("Can't read or data from file: %i.\n", static_cast<int>(SystemError()));
@@ -347,6 +404,7 @@ int UgdsBlockFile::LoadDatabase(const std::u16string& path, const UgdsInitParams
         return 0;
     }
     header_ = h;
+    length_ = fileSize;
     try {
         fill_.assign(h.blockSize, kFillByte);
         bat_.assign(h.totalBlocks, 0);
@@ -357,8 +415,7 @@ int UgdsBlockFile::LoadDatabase(const std::u16string& path, const UgdsInitParams
         return 0;
     }
     const uint32_t batBytes = h.totalBlocks * 4;
-    if (!SeekTo(static_cast<uint64_t>(h.headerBlocks) * h.blockSize) ||
-        cvnOS_ReadFile(file_, bat_.data(), batBytes) != static_cast<int32_t>(batBytes)) {
+    if (!SeekTo(static_cast<uint64_t>(h.headerBlocks) * h.blockSize) || !ReadHere(bat_.data(), batBytes)) {
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
         UGDS_Trace("Can't read data from file: %i.\n", static_cast<int>(SystemError()));
         CloseHandle();
@@ -394,7 +451,7 @@ int UgdsBlockFile::LoadDatabase(const std::u16string& path, const UgdsInitParams
             CloseHandle();
             return 0;
         }
-        if (cvnOS_ReadFile(file_, addHeader, addHeaderSize) != static_cast<int32_t>(addHeaderSize)) {
+        if (!ReadHere(addHeader, addHeaderSize)) {
             Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
             UGDS_Trace("Unable to read 0x%08X bytes). LastErr: %d\n", addHeaderSize, static_cast<int>(SystemError()));
             CloseHandle();
@@ -410,6 +467,8 @@ void UgdsBlockFile::CloseHandle()
     if (file_ != CVN_INVALID_HANDLE_VALUE)
         cvnOS_CloseFile(file_);
     file_ = CVN_INVALID_HANDLE_VALUE;
+    Unknown();
+    fillFirst_ = fillEnd_ = 0;
     runtime_ &= ~kOpen;
     bat_.clear();
     fill_.clear();
@@ -520,13 +579,17 @@ uint8_t* UgdsBlockFile::BlockGetByNumber(uint32_t block)
     }
     Slot& slot = slots_[chosen];
     const uint64_t offset = static_cast<uint64_t>(block) * header_.blockSize;
-    if (!SeekTo(offset)) {
+    // Grown by this handle and not written since: the file holds the fill bytes there.
+    const bool fresh = block >= fillFirst_ && block < fillEnd_;
+    if (fresh) {
+        std::memcpy(slot.buffer, fill_.data(), header_.blockSize);
+    } else if (!SeekTo(offset)) {
         UGDS_Trace("BlockGetByNumber:  Unable to seek position: 0x%08X. LastError: %d\n", static_cast<unsigned>(offset),
                    static_cast<int>(SystemError()));
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
         return nullptr;
     }
-    if (cvnOS_ReadFile(file_, slot.buffer, header_.blockSize) != static_cast<int32_t>(header_.blockSize)) {
+    if (!fresh && !ReadHere(slot.buffer, header_.blockSize)) {
         UGDS_Trace("BlockGetByNumber:  Unable to read 0x%08X bytes). LastErr: %d\n", header_.blockSize,
                    static_cast<int>(SystemError()));
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
@@ -632,7 +695,14 @@ bool UgdsBlockFile::GrowFile()
         Fail(UGDS_ERR_STORE_FULL, 0);
         return false;
     }
-    const uint32_t end = cvnOS_SeekFile(file_, 0, 2);
+    // The length this handle knows is the file's: no other handle writes it.
+    uint32_t end = kNoPosition;
+    if (length_ != kUnknown && SeekTo(length_)) {
+        end = static_cast<uint32_t>(length_);
+    } else {
+        end = cvnOS_SeekFile(file_, 0, 2);
+        position_ = length_ = end == kNoPosition ? kUnknown : end;
+    }
     if (end == kNoPosition) {
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
         UGDS_Trace("GrowFile:  Can't seek to end of file; Last Error = %d.\n", static_cast<int>(SystemError()));
@@ -641,19 +711,28 @@ bool UgdsBlockFile::GrowFile()
     const uint64_t needed = static_cast<uint64_t>(header_.totalBlocks + 1) * header_.blockSize;
     if (end < needed) {
         const uint32_t missing = static_cast<uint32_t>(needed - end);
-        const int32_t written = cvnOS_WriteFile(file_, fill_.data(), std::min(missing, header_.blockSize));
-        if (written != static_cast<int32_t>(std::min(missing, header_.blockSize))) {
+        const uint32_t piece = std::min(missing, header_.blockSize);
+        if (!WriteHere(fill_.data(), piece)) {
             const uint32_t err = SystemError();
             Fail(UGDS_ERR_IO, static_cast<int>(err));
             UGDS_Trace("GrowFile: block add error - exit, LastError %d;\n", static_cast<int>(err));
             // Leave the file as long as the header says.
             cvnOS_TruncateFile(file_, end);
+            Unknown();
+            fillFirst_ = fillEnd_ = 0;
             if (err == cvnHost::kErrorDiskFull) {
                 UGDS_Trace("Call fnLowNANDCallBack.");
                 if (storageFull_)
                     storageFull_(user_);
             }
             return false;
+        }
+        // The new block holds only fill bytes: until it is written, it need not be read back.
+        const uint32_t block = header_.totalBlocks;
+        if (end == static_cast<uint64_t>(block) * header_.blockSize && piece == header_.blockSize) {
+            if (fillEnd_ != block || fillFirst_ == fillEnd_)
+                fillFirst_ = block;
+            fillEnd_ = block + 1;
         }
     }
     ++header_.totalBlocks;
@@ -833,7 +912,7 @@ int UgdsBlockFile::ChainReadO(void* buffer, uint32_t count, uint32_t first, uint
                 Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
                 return 0;
             }
-            if (cvnOS_ReadFile(file_, out, piece) != static_cast<int32_t>(piece)) {
+            if (!ReadHere(out, piece)) {
                 UGDS_Trace("ChainRead:  Unable to read 0x%08X bytes). LastErr: %d\n", piece,
                            static_cast<int>(SystemError()));
                 Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
@@ -889,7 +968,7 @@ int UgdsBlockFile::WriteRaw(const void* buffer, uint32_t count, uint32_t offset)
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
         return 0;
     }
-    if (cvnOS_WriteFile(file_, buffer, count) != static_cast<int32_t>(count)) {
+    if (!WriteHere(buffer, count)) {
         UGDS_Trace("WriteBinPart:  Unable to write 0x%08X bytes). LastErr: %d\n", count,
                    static_cast<int>(SystemError()));
         Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));

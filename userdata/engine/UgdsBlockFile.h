@@ -156,6 +156,10 @@ private:
     bool BlockPourOff(Slot& slot);
     bool GrowFile();
     bool SeekTo(uint64_t offset);
+    // Reads and writes at the file's position, keeping position_, length_ and the fill run.
+    bool ReadHere(void* buffer, uint32_t count);
+    bool WriteHere(const void* buffer, uint32_t count);
+    void Unknown();
     int SlotOf(const uint8_t* buffer) const;
     void Fail(int error, int details) { status_.Set(error, details); }
     void CloseHandle();
@@ -169,6 +173,14 @@ private:
     std::vector<uint32_t> bat_;
     uint32_t freeHint_ = 1;
     std::vector<uint8_t> fill_;
+    // What this handle knows of its file, so that it neither seeks where it stands nor reads
+    // back the fill bytes of a block it grew and has not written since. kUnknown after a
+    // failure or a short transfer: the next access asks the file again.
+    static constexpr uint64_t kUnknown = UINT64_MAX;
+    uint64_t position_ = kUnknown;
+    uint64_t length_ = kUnknown;
+    uint32_t fillFirst_ = 0;  // blocks [fillFirst_, fillEnd_) hold only fill bytes on disk
+    uint32_t fillEnd_ = 0;
     uint32_t runtime_ = 0;
 
     uint32_t cacheSlots_ = kMaxCacheSlots;

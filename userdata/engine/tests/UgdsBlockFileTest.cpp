@@ -231,6 +231,71 @@ TEST_F(BlockFileTest, ChainWritesReachCachedCopiesOfTheirBlocks)
     }
 }
 
+TEST_F(BlockFileTest, GrownBlocksReadBackTheirLastWrittenBytes)
+{
+    // Blocks the file just grew by hold fill bytes; once anything reaches them on disk (a dirty
+    // block poured off, a chain write, a write that failed halfway), a later load shows it.
+    struct Case {
+        const char* name;
+        std::function<void(UgdsBlockFile&, uint32_t chain, std::vector<std::vector<uint8_t>>& expected)> change;
+    };
+    const Case cases[] = {
+        {"poured off while every slot is dirty",
+         [](UgdsBlockFile& blocks, uint32_t chain, std::vector<std::vector<uint8_t>>& expected) {
+             for (uint32_t i = 0; i < expected.size(); ++i) {
+                 uint8_t* block = blocks.BlockGetByOffsetF(chain, i * 4096);
+                 ASSERT_NE(block, nullptr);
+                 std::memset(block, 0x40 + static_cast<int>(i), 4096);
+                 expected[i].assign(4096, static_cast<uint8_t>(0x40 + i));
+                 ASSERT_EQ(blocks.BlockPut(block, true), 1);
+             }
+         }},
+        {"written through the chain, not cached",
+         [](UgdsBlockFile& blocks, uint32_t chain, std::vector<std::vector<uint8_t>>& expected) {
+             std::vector<uint8_t> data(3 * 4096 + 10);
+             for (size_t i = 0; i < data.size(); ++i)
+                 data[i] = static_cast<uint8_t>(i * 13 + 5);
+             ASSERT_EQ(blocks.WriteBinPart(data.data(), static_cast<uint32_t>(data.size()), chain), 1);
+             for (size_t i = 0; i < data.size(); ++i)
+                 expected[i / 4096][i % 4096] = data[i];
+         }},
+        {"a chain write failing after 100 bytes",
+         [](UgdsBlockFile& blocks, uint32_t chain, std::vector<std::vector<uint8_t>>& expected) {
+             const std::vector<uint8_t> data(4096, 0x77);
+             {
+                 FileRecorder recorder("UGDS.BIN");
+                 recorder.FailWrite(1, 100, cvnHost::kErrorDiskFull);
+                 EXPECT_EQ(blocks.WriteBinPart(data.data(), 4096, chain), 0);
+             }
+             std::memset(expected[0].data(), 0x77, 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params_.cacheSlots = 8;
+        ASSERT_TRUE(Open());
+        {
+            UgdsLock lock(Engine().Lock());
+            Engine().StartSession();
+            const int32_t chain = NewChain(12 * 4096);
+            ASSERT_GT(chain, 0);
+            std::vector<std::vector<uint8_t>> expected(12, std::vector<uint8_t>(4096, kFillByte));
+            c.change(Blocks(), static_cast<uint32_t>(chain), expected);
+            // Twelve blocks through eight slots: each is loaded again from the file at least once.
+            for (int round = 0; round < 2; ++round) {
+                for (uint32_t i = 0; i < expected.size(); ++i) {
+                    uint8_t* block = Blocks().BlockGetByOffsetF(static_cast<uint32_t>(chain), i * 4096);
+                    ASSERT_NE(block, nullptr) << i;
+                    EXPECT_EQ(std::memcmp(block, expected[i].data(), 4096), 0) << "block " << i << " round " << round;
+                    Blocks().BlockRelease(block);
+                }
+            }
+            EXPECT_EQ(Engine().EndSession(), 1);
+        }
+        api_.DeInit();
+    }
+}
+
 TEST_F(BlockFileTest, FullBatGives7AndLeavesTheFile)
 {
     params_.blockSize = 512;
