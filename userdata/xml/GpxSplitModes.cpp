@@ -20,6 +20,7 @@
 #include "UgdsTrackFormat.h"
 #include "XmlFileReader.h"
 #include "XmlParsedTrack.h"
+#include "XmlRunEvents.h"
 #include "cvnOSAbstraction.h"
 
 #include <expat.h>
@@ -87,6 +88,17 @@ struct ByteRange {
 
 }  // namespace
 
+// While the events of a collected track go to its collector, the split reader's parser gives
+// its starts, ends and texts to these: the split's UTF-8 handlers are asked directly (the reader
+// from the parser's user data), the driver's conversion only for what they do not take.
+struct CollectedTrackEvents {
+    // Sets them on the split reader's parser (on), or the driver's own again.
+    static void Switch(GpxFileReader& reader, bool on);
+    static void XMLCALL Start(void* data, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL End(void* data, const XML_Char* name);
+    static void XMLCALL Text(void* data, const XML_Char* text, int length);
+};
+
 struct GpxFileReader::SplitState {
     int entryKind = kEntryWaypoint;
     std::u16string text;  // of the waypoint's type or url
@@ -144,9 +156,14 @@ struct GpxFileReader::SplitState {
     // The reader of `reading` while the track's events go to it (collected, in a track), else
     // null: the per-point events ask this alone. Set again wherever one of those changes.
     GpxFileReader* collecting = nullptr;
+    GpxFileReader* owner = nullptr;  // the split reader
     void SetCollecting()
     {
-        collecting = collect && inTrack && !convert && reading && reading->reader ? reading->reader.get() : nullptr;
+        GpxFileReader* now =
+            collect && inTrack && !convert && reading && reading->reader ? reading->reader.get() : nullptr;
+        if ((now != nullptr) != (collecting != nullptr))
+            CollectedTrackEvents::Switch(*owner, now != nullptr);
+        collecting = now;
     }
     // One a file of `tracks`, in their order; each stays where it was made (its reader writes
     // into its track).
@@ -301,6 +318,7 @@ bool GpxFileReader::SplitBegin()
     split_.reset(new (std::nothrow) SplitState);
     if (!split_)
         return false;
+    split_->owner = this;
     engine_->Progress().Begin(4, static_cast<double>(fileSize_));
     result_ = mode_ == XmlMode::kSplit ? 1 : 0;
     if (mode_ == XmlMode::kSplit) {
@@ -680,7 +698,7 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
 // A track point's start, and its elevation's or time's, as StartElement, SplitStart and Collect
 // would take it (they push its code on both stacks and give its attributes to the collector),
 // the point's position read from the input's bytes.
-bool GpxFileReader::OnStartElementUtf8(const char* name, const char** attributes)
+[[gnu::always_inline]] inline bool GpxFileReader::StartUtf8(const char* name, const char** attributes)
 {
     const int parent = stack_.Top();
     int code = 0;
@@ -711,7 +729,7 @@ bool GpxFileReader::OnStartElementUtf8(const char* name, const char** attributes
 
 // A point's elevation or time text, and a text inside a collected track that neither the split
 // nor the collector keeps (the blanks between elements).
-bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
+[[gnu::always_inline]] inline bool GpxFileReader::TextUtf8(const char* text, size_t length)
 {
     const int code = stack_.Top();
     if (code == kEle || code == kTime) {
@@ -732,7 +750,7 @@ bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
 // The end of an element inside a collected track, as OnEndElement, SplitEnd and Collect would
 // take it: the split's stack says which element ends, so its name is not looked at. The ends
 // SplitEnd does more for (objects, texts it keeps, the document) and converted files go that way.
-bool GpxFileReader::OnEndElementUtf8(const char*)
+[[gnu::always_inline]] inline bool GpxFileReader::EndUtf8()
 {
     GpxFileReader* const reader = Collecting();
     const int code = stack_.Top();
@@ -747,6 +765,83 @@ bool GpxFileReader::OnEndElementUtf8(const char*)
     if (!stack_.Pop())
         StopParse();
     return true;
+}
+
+bool GpxFileReader::OnStartElementUtf8(const char* name, const char** attributes)
+{
+    return StartUtf8(name, attributes);
+}
+
+bool GpxFileReader::OnCharacterDataUtf8(const char* text, size_t length)
+{
+    return TextUtf8(text, length);
+}
+
+bool GpxFileReader::OnEndElementUtf8(const char*)
+{
+    return EndUtf8();
+}
+
+void CollectedTrackEvents::Switch(GpxFileReader& reader, bool on)
+{
+    if (!reader.parser_)
+        return;
+    if (!on) {
+        XmlRunEvents::GiveBack(reader.parser_);
+        return;
+    }
+    XML_SetUserData(reader.parser_, &reader);
+    XML_SetElementHandler(reader.parser_, Start, End);
+    XML_SetCharacterDataHandler(reader.parser_, Text);
+}
+
+// The driver's handlers for a reader taking UTF-8 events, which the split reader is while set.
+void XMLCALL CollectedTrackEvents::Start(void* data, const XML_Char* name, const XML_Char** attributes)
+{
+    auto* reader = static_cast<GpxFileReader*>(data);
+    assert(reader == XmlFileReader::Current() && reader->utf8Events_);
+    if (!XmlRunEvents::Touch(reader))
+        return;
+    if (reader->StartUtf8(name, attributes)) {
+        XmlRunEvents::Untouch();
+        return;
+    }
+    XmlRunEvents::StartConverted(reader, name, attributes);
+}
+
+void XMLCALL CollectedTrackEvents::End(void* data, const XML_Char* name)
+{
+    auto* reader = static_cast<GpxFileReader*>(data);
+    assert(reader == XmlFileReader::Current() && reader->utf8Events_);
+    if (!XmlRunEvents::Touch(reader))
+        return;
+    if (reader->EndUtf8()) {
+        XmlRunEvents::Untouch();
+        return;
+    }
+    XmlRunEvents::EndConverted(reader, name);
+}
+
+// The parser is asked whether it was stopped only after a stop of this run (StopParse is the
+// only way one happens).
+void XMLCALL CollectedTrackEvents::Text(void* data, const XML_Char* text, int length)
+{
+    auto* reader = static_cast<GpxFileReader*>(data);
+    assert(reader == XmlFileReader::Current() && reader->utf8Events_);
+    const size_t total = static_cast<size_t>(length);
+    if (!XmlRunEvents::TouchText(reader, text, total))
+        return;
+    bool finished = false;
+    if (reader->parseStopped_) {
+        XML_ParsingStatus status{};
+        XML_GetParsingStatus(reader->parser_, &status);
+        finished = status.parsing == XML_FINISHED;
+    }
+    if (!finished && reader->TextUtf8(text, total)) {
+        XmlRunEvents::Untouch();
+        return;
+    }
+    XmlRunEvents::TextConverted(reader, text, total, finished);
 }
 
 // Kept apart from the track's events, which are many and need none of this.

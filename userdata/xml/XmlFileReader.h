@@ -223,7 +223,8 @@ public:
     uint32_t* deletedChars_ = nullptr;
     std::vector<XmlParsedTrack>* parsedTracks_ = nullptr;
     // A reader fed the events of another reader's parse (the split's track collectors): no
-    // parser and no progress of its own, ByteIndex() is collectIndex_, a stop sets parseStopped_.
+    // parser and no progress of its own, ByteIndex() is collectIndex_, a stop sets parseStopped_
+    // (as it does a running reader's: Run clears it).
     bool collecting_ = false;
     int64_t collectIndex_ = 0;
     bool parseStopped_ = false;
@@ -263,6 +264,7 @@ private:
     static inline int64_t eventIndex_ = 0;
     int64_t ParserByteIndex() const;
     friend struct XmlRun;
+    friend struct XmlRunEvents;
     void ClearTargets();
     int ParseMemory();
     int ParseFile();
@@ -391,7 +393,13 @@ private:
     // The collector of the track being copied when the split's open element is `code` and the
     // collector's too (its events go to it as they come), null otherwise.
     GpxFileReader* CollectorAt(int code) const;
+    // The UTF-8 handlers' work, also done directly by the handlers of a collected track.
+    bool StartUtf8(const char* name, const char** attributes);
+    bool TextUtf8(const char* text, size_t length);
+    bool EndUtf8();
     std::unique_ptr<SplitState, SplitStateDeleter> split_;
+    // The parser's handlers while a collected track is read (GpxSplitModes.cpp).
+    friend struct CollectedTrackEvents;
 };
 
 // LOC files, read only by the import split (mode 5, asking for waypoints or geocaches).

@@ -7,6 +7,7 @@
 #include "UGDS.h"
 #include "UgdsTrace.h"
 #include "XmlKmzArchive.h"
+#include "XmlRunEvents.h"
 #include "cvnHost.h"
 #include "cvnOSAbstraction.h"
 #include "cvnXmlString.h"
@@ -60,35 +61,6 @@ struct XmlRun {
     static inline std::vector<Scratch> values;
     static inline std::vector<const char16_t*> attributes;
     static inline Scratch text;
-    static inline int64_t lastEvent = 0;  // byte index of the last event, to bound tokens
-    static inline bool whole = false;     // the run parses one final buffer
-
-    // While a handler runs, the readers' ByteIndex() is the event's without asking the parser.
-    // Read whole, a token that the pieces would have found too long (more than a piece past
-    // the text bound from the last event to its first byte, or to the end of a tag or comment)
-    // fails the run with error 20 at the last event, and the handler gives nothing: false. A
-    // text read in pieces gives an event a piece, so that its last piece start counts.
-    static bool Touch(XmlFileReader* reader, bool text = false)
-    {
-        int64_t at = XML_GetCurrentByteIndex(reader->parser_);
-        XmlFileReader::eventParser_ = reader->parser_;
-        XmlFileReader::eventIndex_ = at;
-        if (whole) {
-            constexpr int64_t piece = static_cast<int64_t>(kXmlPieceBytes);
-            const int64_t count = XML_GetCurrentByteCount(reader->parser_);
-            if (at + (text ? 1 : count) - lastEvent > static_cast<int64_t>(kXmlMaxTextBytes) + piece) {
-                Untouch();
-                reader->Fail(UGDS_ERR_XML, static_cast<int>(lastEvent));
-                return false;
-            }
-            if (text && count > 1 && (at + count - 1) / piece * piece > at)
-                at = (at + count - 1) / piece * piece;
-        }
-        lastEvent = at;
-        return true;
-    }
-    static void Untouch() { XmlFileReader::eventParser_ = nullptr; }
-
     // The ASCII bytes at the start widened; the count done.
     static size_t WidenAscii(const char* utf8, size_t bytes, char16_t* units)
     {
@@ -165,25 +137,13 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        if (!Touch(reader))
+        if (!XmlRunEvents::Touch(reader))
             return;
         if (reader->utf8Events_ && reader->OnStartElementUtf8(element, pairs)) {
-            Untouch();
+            XmlRunEvents::Untouch();
             return;
         }
-        size_t count = 0;
-        while (pairs[count])
-            ++count;
-        if (values.size() < count)
-            values.resize(count);
-        if (attributes.size() < count + 2)
-            attributes.resize(count + 2);  // grown only: the two terminators are set below
-        for (size_t i = 0; i < count; ++i)
-            attributes[i] = ConvertTerminated(values[i], pairs[i]);
-        attributes[count] = nullptr;
-        attributes[count + 1] = nullptr;
-        reader->OnStartElement(ConvertTerminated(name, element), attributes.data());
-        Untouch();
+        XmlRunEvents::StartConverted(reader, element, pairs);
     }
 
     static void XMLCALL End(void*, const XML_Char* element)
@@ -191,11 +151,13 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        if (!Touch(reader))
+        if (!XmlRunEvents::Touch(reader))
             return;
-        if (!(reader->utf8Events_ && reader->OnEndElementUtf8(element)))
-            reader->OnEndElement(reader->endNames_ ? ConvertTerminated(name, element) : u"");
-        Untouch();
+        if (reader->utf8Events_ && reader->OnEndElementUtf8(element)) {
+            XmlRunEvents::Untouch();
+            return;
+        }
+        XmlRunEvents::EndConverted(reader, element);
     }
 
     static void XMLCALL Characters(void*, const XML_Char* data, int length)
@@ -203,26 +165,16 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        if (!Touch(reader, true))
+        if (!XmlRunEvents::TouchText(reader, data, static_cast<size_t>(length)))
             return;
-        size_t done = 0;
         const size_t total = static_cast<size_t>(length);
         XML_ParsingStatus status{};
         XML_GetParsingStatus(reader->parser_, &status);
-        if (status.parsing != XML_FINISHED && reader->utf8Events_ && reader->OnCharacterDataUtf8(data, total))
-            done = total;
-        while (done < total && status.parsing != XML_FINISHED) {
-            size_t piece = total - done < kTextChunkBytes ? total - done : kTextChunkBytes;
-            // Never cut a UTF-8 sequence: move the cut back to a lead byte.
-            while (done + piece < total && piece > 0 && (static_cast<unsigned char>(data[done + piece]) & 0xC0) == 0x80)
-                --piece;
-            const char16_t* units = Convert(text, data + done, piece);
-            reader->OnCharacterData(units, static_cast<int>(text.length));
-            done += piece;
-            if (done < total)
-                XML_GetParsingStatus(reader->parser_, &status);
+        if (status.parsing != XML_FINISHED && reader->utf8Events_ && reader->OnCharacterDataUtf8(data, total)) {
+            XmlRunEvents::Untouch();
+            return;
         }
-        Untouch();
+        XmlRunEvents::TextConverted(reader, data, total, status.parsing == XML_FINISHED);
     }
 
     static void XMLCALL Comment(void*, const XML_Char* data)
@@ -230,11 +182,11 @@ struct XmlRun {
         XmlFileReader* reader = XmlFileReader::Current();
         if (!reader)
             return;
-        if (!Touch(reader))
+        if (!XmlRunEvents::Touch(reader))
             return;
         const char16_t* units = Convert(text, data, std::strlen(data));
         reader->OnComment(units, static_cast<int>(text.length));
-        Untouch();
+        XmlRunEvents::Untouch();
     }
 
     static void Release()
@@ -245,6 +197,54 @@ struct XmlRun {
         text = {};
     }
 };
+
+void XmlRunEvents::StartConverted(XmlFileReader* reader, const char* element, const char** pairs)
+{
+    size_t count = 0;
+    while (pairs[count])
+        ++count;
+    if (XmlRun::values.size() < count)
+        XmlRun::values.resize(count);
+    if (XmlRun::attributes.size() < count + 2)
+        XmlRun::attributes.resize(count + 2);  // grown only: the two terminators are set below
+    for (size_t i = 0; i < count; ++i)
+        XmlRun::attributes[i] = XmlRun::ConvertTerminated(XmlRun::values[i], pairs[i]);
+    XmlRun::attributes[count] = nullptr;
+    XmlRun::attributes[count + 1] = nullptr;
+    reader->OnStartElement(XmlRun::ConvertTerminated(XmlRun::name, element), XmlRun::attributes.data());
+    Untouch();
+}
+
+void XmlRunEvents::EndConverted(XmlFileReader* reader, const char* element)
+{
+    reader->OnEndElement(reader->endNames_ ? XmlRun::ConvertTerminated(XmlRun::name, element) : u"");
+    Untouch();
+}
+
+void XmlRunEvents::TextConverted(XmlFileReader* reader, const char* data, size_t total, bool finished)
+{
+    XML_ParsingStatus status{};
+    status.parsing = finished ? XML_FINISHED : XML_PARSING;
+    size_t done = 0;
+    while (done < total && status.parsing != XML_FINISHED) {
+        size_t piece = total - done < kTextChunkBytes ? total - done : kTextChunkBytes;
+        // Never cut a UTF-8 sequence: move the cut back to a lead byte.
+        while (done + piece < total && piece > 0 && (static_cast<unsigned char>(data[done + piece]) & 0xC0) == 0x80)
+            --piece;
+        const char16_t* units = XmlRun::Convert(XmlRun::text, data + done, piece);
+        reader->OnCharacterData(units, static_cast<int>(XmlRun::text.length));
+        done += piece;
+        if (done < total)
+            XML_GetParsingStatus(reader->parser_, &status);
+    }
+    Untouch();
+}
+
+void XmlRunEvents::GiveBack(XML_Parser parser)
+{
+    XML_SetElementHandler(parser, XmlRun::Start, XmlRun::End);
+    XML_SetCharacterDataHandler(parser, XmlRun::Characters);
+}
 
 int64_t XmlFileReader::ParserByteIndex() const
 {
@@ -265,12 +265,11 @@ bool CreateParser(XmlFileReader& reader)
     reader.parser_ = XML_ParserCreate(nullptr);
     if (!reader.parser_)
         return false;
-    XML_SetElementHandler(reader.parser_, XmlRun::Start, XmlRun::End);
-    XML_SetCharacterDataHandler(reader.parser_, XmlRun::Characters);
+    XmlRunEvents::GiveBack(reader.parser_);
     XML_SetCommentHandler(reader.parser_, XmlRun::Comment);
-    XmlRun::lastEvent = 0;
-    XmlRun::whole = false;
-    XmlRun::Untouch();
+    XmlRunEvents::lastEvent = 0;
+    XmlRunEvents::whole = false;
+    XmlRunEvents::Untouch();
     return true;
 }
 
@@ -357,8 +356,8 @@ bool FeedPieces(XmlFileReader& reader, UGDS& engine, std::vector<uint8_t>& piece
         fed += static_cast<uint64_t>(got);
         // A token that has given no event for longer than any text may be (a comment, a tag, a
         // name without end) would only grow the parser's buffer.
-        if (fed - static_cast<uint64_t>(XmlRun::lastEvent) > kXmlMaxTextBytes + kXmlPieceBytes) {
-            engine.SetError(UGDS_ERR_XML, static_cast<int>(XmlRun::lastEvent));
+        if (fed - static_cast<uint64_t>(XmlRunEvents::lastEvent) > kXmlMaxTextBytes + kXmlPieceBytes) {
+            engine.SetError(UGDS_ERR_XML, static_cast<int>(XmlRunEvents::lastEvent));
             return false;
         }
         if (final)
@@ -381,11 +380,11 @@ bool FeedWhole(XmlFileReader& reader, UGDS& engine, FILE* stream, void* buffer, 
         for (size_t done = 0; done < got; done += kXmlPieceBytes)
             filter(bytes + done, got - done < kXmlPieceBytes ? got - done : kXmlPieceBytes);
     }
-    XmlRun::whole = true;
+    XmlRunEvents::whole = true;
     reader.wholeInput_ = static_cast<const uint8_t*>(buffer);
     reader.wholeLength_ = got;
     const bool parsed = XML_ParseBuffer(reader.parser_, static_cast<int>(got), XML_TRUE) == XML_STATUS_OK;
-    XmlRun::whole = false;
+    XmlRunEvents::whole = false;
     if (!parsed) {
         if (reader.stopped_)
             return true;
@@ -394,8 +393,8 @@ bool FeedWhole(XmlFileReader& reader, UGDS& engine, FILE* stream, void* buffer, 
         return false;
     }
     // What follows the last event is bounded as the pieces would bound it.
-    if (static_cast<uint64_t>(got) - static_cast<uint64_t>(XmlRun::lastEvent) > kXmlMaxTextBytes + kXmlPieceBytes) {
-        engine.SetError(UGDS_ERR_XML, static_cast<int>(XmlRun::lastEvent));
+    if (static_cast<uint64_t>(got) - static_cast<uint64_t>(XmlRunEvents::lastEvent) > kXmlMaxTextBytes + kXmlPieceBytes) {
+        engine.SetError(UGDS_ERR_XML, static_cast<int>(XmlRunEvents::lastEvent));
         return false;
     }
     return true;
@@ -536,6 +535,7 @@ int XmlFileReader::Run(int mode)
     result_ = 0;
     errorReported_ = false;
     stopped_ = false;
+    parseStopped_ = false;  // a stop of this run's parse
     fileTime_ = 0;
     if (headLength_)
         *headLength_ = 0;

@@ -534,6 +534,80 @@ TEST_F(GpxSplitTest, SourcesReadInPiecesSplitAsReadWhole)
     }
 }
 
+// Inside a track read while copied the parser's events go to the split's own handlers: the
+// token bound still holds as read whole and in pieces alike, with the error at the last event
+// before the overlong token, whichever event follows it: a text lying in the input, a line end
+// or a reference (texts the parser hands from elsewhere), a start or an end.
+TEST_F(GpxSplitTest, TokenBoundHoldsInATrackReadWhileCopied)
+{
+    const std::string open = kHead + "<trk><name>T</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>3</ele>";
+    const std::string close = "</trkpt><trkpt lat=\"4\" lon=\"5\"/></trkseg></trk>\n</gpx>";
+    const auto pi = [](size_t n) { return "<?x " + std::string(n, 'p') + "?>"; };
+    const size_t within = kXmlMaxTextBytes - 1000;
+    const size_t past = kXmlMaxTextBytes + 3 * kXmlPieceBytes;
+    const int64_t eleEnd = static_cast<int64_t>(open.size()) - 6;  // the last event before the inner part
+    const std::string blanks(2000000, ' ');
+    // A long text gives the pieces an event a piece: the bound counts from its last piece start.
+    const int64_t blanksLastPiece =
+        (static_cast<int64_t>(open.size() + blanks.size()) - 1) / kXmlPieceBytes * kXmlPieceBytes;
+    const struct {
+        const char* label;
+        std::string inner;
+        int64_t details;  // of the failure, -1 none
+    } cases[] = {
+        {"text", pi(within) + "x", -1},
+        {"start", pi(within) + "<time>2024-05-01T10:00:00Z</time>", -1},
+        {"text", pi(past) + "x", eleEnd},
+        {"line end", pi(past) + "\r\n", eleEnd},
+        {"reference", pi(past) + "&#65;&amp;", eleEnd},
+        {"start", pi(past) + "<time>2024-05-01T10:00:00Z</time>", eleEnd},
+        {"end", pi(past), eleEnd},
+        {"after a long text", blanks + pi(within), -1},
+        {"after a long text", blanks + pi(past) + "x", blanksLastPiece},
+        {"after a long text", blanks + pi(past) + "\n", blanksLastPiece},
+    };
+    ASSERT_EQ(open.substr(static_cast<size_t>(eleEnd), 6), "</ele>");
+    for (const auto& c : cases) {
+        const std::string text = open + c.inner + close;
+        SCOPED_TRACE(std::string(c.label) + " " + std::to_string(text.size()));
+        ASSERT_LT(text.size(), kXmlWholeFileBytes);
+        std::vector<XmlParsedTrack> parsed[2];
+        std::string made[2];
+        for (int way = 0; way < 2; ++way) {
+            XmlFileReader::SetWholeFileBytesForTest(way == 0 ? kXmlWholeFileBytes : 0);
+            ClearFolders();
+            Engine().SetError(0, 0);
+            const bool ok = Split("t.gpx", text, 0x183, &parsed[way]);
+            XmlFileReader::SetWholeFileBytesForTest(kXmlWholeFileBytes);
+            EXPECT_EQ(ok, c.details < 0) << way;
+            if (c.details >= 0) {
+                EXPECT_EQ(Engine().LastError(), UGDS_ERR_XML) << way;
+                EXPECT_EQ(Engine().LastErrorDetails(), c.details) << way;
+                EXPECT_EQ(FilesLeft(), 0u) << way;
+                EXPECT_TRUE(parsed[way].empty()) << way;
+            } else {
+                ASSERT_EQ(lists[2].size(), 1u) << way;
+                made[way] = Made(2);
+                ASSERT_EQ(parsed[way].size(), 1u) << way;
+                EXPECT_EQ(parsed[way][0].read, 1) << way;
+            }
+        }
+        if (c.details >= 0)
+            continue;
+        EXPECT_TRUE(made[0] == made[1]);  // long texts: not printed
+        const XmlParsedTrack& a = parsed[0][0];
+        const XmlParsedTrack& b = parsed[1][0];
+        EXPECT_EQ(a.firstSegment, b.firstSegment);
+        EXPECT_EQ(a.header.trkEndOffset, b.header.trkEndOffset);
+        ASSERT_EQ(a.points.size(), 2u);
+        ASSERT_EQ(b.points.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(a.points[i].lat, b.points[i].lat);
+            EXPECT_EQ(a.points[i].time, b.points[i].time);
+        }
+    }
+}
+
 // A point's time reads the same in every written form, while the track is copied and from its
 // file: what the general time reader gives for the text, 0 for none it refuses.
 TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
