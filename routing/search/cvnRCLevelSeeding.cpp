@@ -103,14 +103,13 @@ cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& 
                                           cvnRCSearchStats* stats, IRCProgressObserver* progress)
 {
     cvnRCLevelConnection best;
-    const cvnRCNodeOrder pointOnly;
     for (uint32_t a = 0; a < startSet.Size(); ++a) {
         const cvnRCNode& s = *startSet.Node(a);
         if (stats != nullptr) {
             stats->CountLookup();
         }
-        destSet.LowerBound(s, &pointOnly);
-        for (int32_t i = destSet.Cursor(); i > 0; i = destSet.Next(i)) {
+        destSet.SeekPoint(s);
+        for (int32_t i = destSet.Cursor(); i > 0; i = destSet.NextAtPoint(i)) {
             const cvnRCNode& d = *destSet.Table().At(static_cast<uint32_t>(i));
             if (d.X() != s.X() || d.Y() != s.Y()) {
                 break;

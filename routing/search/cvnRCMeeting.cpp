@@ -71,8 +71,8 @@ void cvnRC_NodesAtPoint(cvnRCWorkSet& set, const cvnRCNode& at, std::vector<uint
     if (first < 0) {
         return;
     }
-    // Table index = node index + 1; equal points are neighbours in the tree's order.
-    for (int32_t t = first + 1; t > 0; t = set.Next(t)) {
+    // Table index = node index + 1; the records at the point follow in the set's order.
+    for (int32_t t = first + 1; t > 0; t = set.NextAtPoint(t)) {
         const cvnRCNode& r = *set.Record(static_cast<uint32_t>(t));
         if (r.X() != at.X() || r.Y() != at.Y()) {
             break;
@@ -376,7 +376,7 @@ uint32_t cvnRC_TrackedBoundEstimate(cvnRCWorkSet* otherSet, cvnRCOpenBound* othe
     if (otherSet != nullptr && otherBound != nullptr) {
         uint32_t r = kRCExcludedCost;
         const int32_t first = otherSet->FindAtPoint(node);
-        for (int32_t t = first < 0 ? 0 : first + 1; t > 0; t = otherSet->Next(t)) {
+        for (int32_t t = first < 0 ? 0 : first + 1; t > 0; t = otherSet->NextAtPoint(t)) {
             const cvnRCNode& m = *otherSet->Record(static_cast<uint32_t>(t));
             if (m.X() != node.X() || m.Y() != node.Y()) {
                 break;

@@ -175,6 +175,7 @@ void cvnRCWorkSet::Reset()
     m_table.Append(cvnRCNode::Sentinel());
     m_lastHit = -1;
     m_cursor = -1;
+    m_ordered = false;
     m_pointIndex = true;
     m_sorted = true;
     m_claimed = 0;
@@ -220,6 +221,10 @@ cvnRCWorkSet::PointSlot* cvnRCWorkSet::Claim(int32_t x, int32_t y)
 
 void cvnRCWorkSet::DropPointIndex()
 {
+    // The lists need the index: the tree answers alone from now on.
+    if (!m_ordered) {
+        BuildTree();
+    }
     m_pointIndex = false;
     m_claimed = 0;
     std::vector<PointSlot>().swap(m_slots);
@@ -262,10 +267,10 @@ bool cvnRCWorkSet::GrowSlots()
     return true;
 }
 
-void cvnRCWorkSet::Link(uint32_t i)
+bool cvnRCWorkSet::ReserveLink(uint32_t i)
 {
     if (!m_pointIndex) {
-        return;
+        return false;
     }
     try {
         if (m_links.size() <= i) {
@@ -273,15 +278,24 @@ void cvnRCWorkSet::Link(uint32_t i)
         }
     } catch (const std::bad_alloc&) {
         DropPointIndex();
-        return;
-    }
-    if ((m_links[i].next & kChained) != 0) {
-        Unlink(i);
+        return false;
     }
     // At most half the slots claimed: probes stay short.
     if (2 * (m_claimed + 1) > m_slots.size() && !GrowSlots()) {
         DropPointIndex();
+        return false;
+    }
+    return true;
+}
+
+void cvnRCWorkSet::Link(uint32_t i)
+{
+    // Room first: a record still linked when the index is dropped stays in the tree built then.
+    if (!ReserveLink(i)) {
         return;
+    }
+    if ((m_links[i].next & kChained) != 0) {
+        Unlink(i);
     }
     PointLink& l = m_links[i];
     l.x = R(i).X();
@@ -379,6 +393,42 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
     if (append ? m_table.Records() > kRCMaxNodes : static_cast<uint32_t>(slot) >= m_table.Records() || slot == 0) {
         return false;
     }
+    if (!m_ordered) {
+        const uint32_t z = append ? m_table.Records() : static_cast<uint32_t>(slot);
+        if (!append && z < m_links.size() && (m_links[z].next & kChained) != 0) {
+            ListRemove(z);
+            Unlink(z);
+        }
+        uint32_t a = 0;
+        uint32_t b = 0;
+        if (ReserveLink(z) && PlaceInList(node, a, b)) {
+            cvnRCNode record;
+            std::memcpy(static_cast<void*>(&record), &node, kRCNodePayload);
+            record.left = 0;
+            record.right = b;
+            record.up = a != 0 ? static_cast<int32_t>(a) : -1;
+            if (append) {
+                if (!m_table.Append(record)) {
+                    return false;
+                }
+            } else {
+                std::memcpy(static_cast<void*>(m_table.At(z)), &record, sizeof record);
+            }
+            if (a != 0) {
+                R(a).right = z;
+            }
+            if (b != 0) {
+                R(b).up = static_cast<int32_t>(z);
+            }
+            Link(z);
+            ++m_size;
+            if (m_stats != nullptr) {
+                m_stats->CountInsertion();
+            }
+            return true;
+        }
+        EnsureTree();
+    }
     int32_t parent = -1;
     bool less = false;
     if (!PlaceBeside(node, parent, less)) {
@@ -433,6 +483,118 @@ uint32_t cvnRCWorkSet::AnyRecordAt(int32_t x, int32_t y) const
     return s->more & ~kClaimed;
 }
 
+bool cvnRCWorkSet::PlaceInList(const cvnRCNode& node, uint32_t& a, uint32_t& b) const
+{
+    a = 0;
+    b = 0;
+    const uint32_t c = AnyRecordAt(node.X(), node.Y());
+    if (c == 0) {
+        return true;
+    }
+    // Past a few steps a list would make the insertions at a crowded point linear: the tree
+    // takes over, as it does for a key held twice.
+    constexpr int kMaxSteps = 16;
+    int steps = 0;
+    const int d = m_order.Compare(node, R(c));
+    if (d == 0) {
+        return false;
+    }
+    if (d > 0) {
+        a = c;
+        for (b = R(c).right; b != 0; b = R(b).right) {
+            const int e = m_order.Compare(node, R(b));
+            if (e == 0 || ++steps > kMaxSteps) {
+                return false;
+            }
+            if (e < 0) {
+                break;
+            }
+            a = b;
+        }
+        return true;
+    }
+    b = c;
+    for (a = R(c).up > 0 ? static_cast<uint32_t>(R(c).up) : 0; a != 0;
+         a = R(a).up > 0 ? static_cast<uint32_t>(R(a).up) : 0) {
+        const int e = m_order.Compare(node, R(a));
+        if (e == 0 || ++steps > kMaxSteps) {
+            return false;
+        }
+        if (e > 0) {
+            break;
+        }
+        b = a;
+    }
+    return true;
+}
+
+uint32_t cvnRCWorkSet::HeadAt(int32_t x, int32_t y) const
+{
+    uint32_t c = AnyRecordAt(x, y);
+    while (c != 0 && R(c).up > 0) {
+        c = static_cast<uint32_t>(R(c).up);
+    }
+    return c;
+}
+
+void cvnRCWorkSet::ListRemove(uint32_t i)
+{
+    cvnRCNode& n = R(i);
+    if (n.up > 0) {
+        R(static_cast<uint32_t>(n.up)).right = n.right;
+    }
+    if (n.right != 0) {
+        R(n.right).up = n.up;
+    }
+    n.right = 0;
+    n.up = -1;
+}
+
+void cvnRCWorkSet::EnsureTree() const
+{
+    if (!m_ordered) {
+        // Answers never change by it: only the links' meaning does.
+        const_cast<cvnRCWorkSet*>(this)->BuildTree();
+    }
+}
+
+void cvnRCWorkSet::BuildTree()
+{
+    // Every record in the index, in table order; their keys are distinct, so the order of the
+    // insertions does not matter to the order of the tree.
+    m_ordered = true;
+    m_root = 0;
+    const uint32_t end = std::min<uint32_t>(m_table.Records(), static_cast<uint32_t>(m_links.size()));
+    for (uint32_t i = 1; i < end; ++i) {
+        if ((m_links[i].next & kChained) != 0) {
+            TreeInsert(i);
+        }
+    }
+}
+
+void cvnRCWorkSet::TreeInsert(uint32_t z)
+{
+    int32_t parent = -1;
+    bool less = false;
+    for (uint32_t i = m_root; i != 0;) {
+        parent = static_cast<int32_t>(i);
+        less = m_order.Compare(R(z), R(i)) < 0;
+        i = less ? Left(R(i)) : R(i).right;
+    }
+    cvnRCNode& n = R(z);
+    n.left = 0x80000000u;
+    n.right = 0;
+    n.up = parent;
+    if (parent < 0) {
+        m_root = z;
+    } else if (less) {
+        SetLeft(R(static_cast<uint32_t>(parent)), z);
+    } else {
+        R(static_cast<uint32_t>(parent)).right = z;
+    }
+    InsertFixup(z);
+}
+
 bool cvnRCWorkSet::PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& less) const
 {
     if (!m_pointIndex || !m_sorted) {
@@ -451,8 +613,8 @@ bool cvnRCWorkSet::PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& les
     int steps = 0;
     if (m_order.Compare(node, R(c)) >= 0) {
         uint32_t a = c;
-        for (int32_t n = Next(static_cast<int32_t>(a)); n > 0 && m_order.Compare(node, R(static_cast<uint32_t>(n))) >= 0;
-             n = Next(n)) {
+        for (int32_t n = TreeNext(static_cast<int32_t>(a)); n > 0 && m_order.Compare(node, R(static_cast<uint32_t>(n))) >= 0;
+             n = TreeNext(n)) {
             if (++steps > kMaxSteps) {
                 return false;
             }
@@ -462,14 +624,14 @@ bool cvnRCWorkSet::PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& les
             parent = static_cast<int32_t>(a);
             less = false;
         } else {
-            parent = First(static_cast<int32_t>(R(a).right));
+            parent = TreeFirst(static_cast<int32_t>(R(a).right));
             less = true;
         }
         return true;
     }
     uint32_t b = c;
-    for (int32_t p = Prev(static_cast<int32_t>(b)); p > 0 && m_order.Compare(node, R(static_cast<uint32_t>(p))) < 0;
-         p = Prev(p)) {
+    for (int32_t p = TreePrev(static_cast<int32_t>(b)); p > 0 && m_order.Compare(node, R(static_cast<uint32_t>(p))) < 0;
+         p = TreePrev(p)) {
         if (++steps > kMaxSteps) {
             return false;
         }
@@ -571,6 +733,7 @@ int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
             return found;
         }
     }
+    EnsureTree();
     for (uint32_t i = m_root; i != 0;) {
         const int c = m_order.Compare(node, R(i));
         if (c == 0) {
@@ -584,7 +747,41 @@ int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
 bool cvnRCWorkSet::LowerBound(const cvnRCNode& node, const cvnRCNodeOrder* order)
 {
     CountLookup();
+    EnsureTree();
     return Seek(node, order != nullptr ? *order : m_order);
+}
+
+bool cvnRCWorkSet::SeekPoint(const cvnRCNode& node)
+{
+    CountLookup();
+    if (!m_ordered) {
+        const uint32_t f = HeadAt(node.X(), node.Y());
+        m_cursor = f != 0 ? static_cast<int32_t>(f) : -1;
+        m_lastHit = m_cursor;
+        return f != 0;
+    }
+    const cvnRCNodeOrder pointOnly;
+    if (Seek(node, pointOnly) && pointOnly.Compare(node, R(static_cast<uint32_t>(m_cursor))) != 0) {
+        m_cursor = -1;
+    }
+    return m_cursor != -1;
+}
+
+int32_t cvnRCWorkSet::NextAtPoint(int32_t i) const
+{
+    if (i <= 0) {
+        return -1;
+    }
+    if (!m_ordered) {
+        const uint32_t n = R(static_cast<uint32_t>(i)).right;
+        return n != 0 ? static_cast<int32_t>(n) : -1;
+    }
+    const int32_t n = TreeNext(i);
+    if (n <= 0 || R(static_cast<uint32_t>(n)).X() != R(static_cast<uint32_t>(i)).X() ||
+        R(static_cast<uint32_t>(n)).Y() != R(static_cast<uint32_t>(i)).Y()) {
+        return -1;
+    }
+    return n;
 }
 
 bool cvnRCWorkSet::Seek(const cvnRCNode& node, const cvnRCNodeOrder& o)
@@ -608,7 +805,7 @@ bool cvnRCWorkSet::Seek(const cvnRCNode& node, const cvnRCNodeOrder& o)
         }
     }
     if (m_cursor > 0) {
-        for (int32_t p = Prev(m_cursor); p > 0 && o.Compare(node, R(static_cast<uint32_t>(p))) == 0; p = Prev(p)) {
+        for (int32_t p = TreePrev(m_cursor); p > 0 && o.Compare(node, R(static_cast<uint32_t>(p))) == 0; p = TreePrev(p)) {
             m_cursor = p;
         }
     }
@@ -617,6 +814,24 @@ bool cvnRCWorkSet::Seek(const cvnRCNode& node, const cvnRCNodeOrder& o)
 }
 
 int32_t cvnRCWorkSet::First(int32_t i) const
+{
+    EnsureTree();
+    return TreeFirst(i);
+}
+
+int32_t cvnRCWorkSet::Next(int32_t i) const
+{
+    EnsureTree();
+    return TreeNext(i);
+}
+
+int32_t cvnRCWorkSet::Prev(int32_t i) const
+{
+    EnsureTree();
+    return TreePrev(i);
+}
+
+int32_t cvnRCWorkSet::TreeFirst(int32_t i) const
 {
     if (i <= 0) {
         return -1;
@@ -628,14 +843,14 @@ int32_t cvnRCWorkSet::First(int32_t i) const
     return static_cast<int32_t>(n);
 }
 
-int32_t cvnRCWorkSet::Next(int32_t i) const
+int32_t cvnRCWorkSet::TreeNext(int32_t i) const
 {
     if (i <= 0) {
         return -1;
     }
     uint32_t n = static_cast<uint32_t>(i);
     if (R(n).right != 0) {
-        return First(static_cast<int32_t>(R(n).right));
+        return TreeFirst(static_cast<int32_t>(R(n).right));
     }
     while (R(n).up >= 0 && R(static_cast<uint32_t>(R(n).up)).right == n) {
         n = static_cast<uint32_t>(R(n).up);
@@ -643,7 +858,7 @@ int32_t cvnRCWorkSet::Next(int32_t i) const
     return R(n).up;
 }
 
-int32_t cvnRCWorkSet::Prev(int32_t i) const
+int32_t cvnRCWorkSet::TreePrev(int32_t i) const
 {
     if (i <= 0) {
         return -1;
@@ -673,6 +888,7 @@ bool cvnRCWorkSet::SetPayload(uint32_t k, const cvnRCNode& node)
     if (m_order.Compare(before, node) != 0) {
         // The record keeps its place in the tree: the order may no longer hold around it, and
         // only walks from the root answer as they did.
+        EnsureTree();
         m_sorted = false;
     }
     const bool chained = m_pointIndex && k + 1 < m_links.size() && (m_links[k + 1].next & kChained) != 0;
@@ -704,6 +920,15 @@ void cvnRCWorkSet::Remove(uint32_t z)
     if (z == 0 || z >= m_table.Records() || m_size == 0) {
         return;
     }
+    if (!m_ordered) {
+        if (z < m_links.size() && (m_links[z].next & kChained) != 0) {
+            ListRemove(z);
+            Unlink(z);
+            --m_size;
+            m_lastHit = -1;
+        }
+        return;
+    }
     Unlink(z);
     uint32_t y = z;
     bool yRed = Red(R(y));
@@ -715,7 +940,7 @@ void cvnRCWorkSet::Remove(uint32_t z)
         x = Left(R(z));
         Transplant(z, x);
     } else {
-        y = static_cast<uint32_t>(First(static_cast<int32_t>(R(z).right)));
+        y = static_cast<uint32_t>(TreeFirst(static_cast<int32_t>(R(z).right)));
         yRed = Red(R(y));
         x = R(y).right;
         if (static_cast<uint32_t>(R(y).up) == z) {
@@ -816,6 +1041,15 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         return -1;
     }
     CountLookup();
+    if (!m_ordered) {
+        const uint32_t f = HeadAt(node.X(), node.Y());
+        if (f == 0) {
+            return -1;
+        }
+        m_lastHit = static_cast<int32_t>(f);
+        m_cursor = R(f).right != 0 ? static_cast<int32_t>(R(f).right) : -1;
+        return static_cast<int32_t>(f) - 1;
+    }
     if (m_pointIndex) {
         const uint32_t c = AnyRecordAt(node.X(), node.Y());
         if (c == 0) {
@@ -824,13 +1058,13 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         if (m_sorted) {
             // The run of records at the point starts a few steps before any of them.
             uint32_t f = c;
-            for (int32_t p = Prev(static_cast<int32_t>(f)); p > 0 && R(static_cast<uint32_t>(p)).X() == node.X() &&
+            for (int32_t p = TreePrev(static_cast<int32_t>(f)); p > 0 && R(static_cast<uint32_t>(p)).X() == node.X() &&
                                                             R(static_cast<uint32_t>(p)).Y() == node.Y();
-                 p = Prev(p)) {
+                 p = TreePrev(p)) {
                 f = static_cast<uint32_t>(p);
             }
             m_lastHit = static_cast<int32_t>(f);
-            m_cursor = Next(static_cast<int32_t>(f));
+            m_cursor = NextAtPoint(static_cast<int32_t>(f));
             return static_cast<int32_t>(f) - 1;
         }
     }
@@ -838,6 +1072,6 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         return -1;
     }
     const int32_t found = m_cursor;
-    m_cursor = Next(found);
+    m_cursor = NextAtPoint(found);
     return found - 1;
 }

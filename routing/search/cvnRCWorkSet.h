@@ -1,7 +1,11 @@
-// A search front's work set: an append-only table of 64-byte node records in pages, with a
-// red-black tree threaded through the records. The tree orders nodes by their map point and,
-// at one point, by a node order. Nodes are named by index everywhere, never by address, so
-// pages are added without moving a record; an At() pointer is good until the next insertion.
+// A search front's work set: an append-only table of 64-byte node records in pages, ordered by
+// their map point and, at one point, by a node order. While every key is held once, the records
+// at a point form a short list in that order, reached through a point index, and no tree is
+// kept: a new point costs one probe. A red-black tree threaded through the same record links
+// takes over, built once, when the whole order is asked for or the lists cannot answer (a key
+// held twice, a key changed in place, many records at a point, an index that cannot grow).
+// Nodes are named by index everywhere, never by address, so pages are added without moving a
+// record; an At() pointer is good until the next insertion.
 #pragma once
 
 #include "CRoadSegment.h"
@@ -40,8 +44,8 @@ struct cvnRCNode {
     uint8_t marks = 0;
     uint8_t flags = 0;
     uint32_t left = 0;    // bit 31: red
-    uint32_t right = 0;
-    int32_t up = -1;
+    uint32_t right = 0;   // without the tree: the next record at the point, 0 none
+    int32_t up = -1;      // without the tree: the record before at the point, -1 none
 
     uint32_t Parent() const { return static_cast<uint32_t>(parentHigh) << 16 | parent; }
     void SetParent(uint32_t index)
@@ -157,15 +161,21 @@ public:
     bool Insert(const cvnRCNode& node, int32_t slot = -1);
     int32_t Find(const cvnRCNode& node) const;
     // The first record equal to the node (or, when none is, the first after it) in cursor;
-    // true when there is one.
+    // true when there is one. Asks for the whole order: the tree is built.
     bool LowerBound(const cvnRCNode& node, const cvnRCNodeOrder* order = nullptr);
+    // The first record at the node's point in cursor (-1 when none); true when there is one.
+    // A lookup, like LowerBound under the point-only order.
+    bool SeekPoint(const cvnRCNode& node);
+    // The record after i in the order when it stands at i's point, else -1.
+    int32_t NextAtPoint(int32_t i) const;
+    // The whole order (they build the tree).
     int32_t Next(int32_t i) const;
     int32_t Prev(int32_t i) const;
     int32_t First(int32_t i) const;
     bool SetPayload(uint32_t k, const cvnRCNode& node);
     void Remove(uint32_t i);
     void ComputeBox();
-    // Node index of the first node at the node's point (cursor at its successor), or -1.
+    // Node index of the first node at the node's point (cursor at the next one there, or -1), or -1.
     int32_t FindAtPoint(const cvnRCNode& node);
     // A hint that lookups at the point follow: its slot of the point index is fetched meanwhile
     // (a table that fits the first caches needs none).
@@ -179,7 +189,13 @@ public:
     cvnRCNode* Node(uint32_t k) const { return m_table.At(k + 1); }   // node index k
     cvnRCNode* Record(uint32_t i) const { return m_table.At(i); }     // table index i
     uint32_t Size() const { return m_size; }
-    uint32_t Root() const { return m_root; }
+    uint32_t Root() const
+    {
+        EnsureTree();
+        return m_root;
+    }
+    // Whether the tree is kept (else the lists at the points order the records).
+    bool Ordered() const { return m_ordered; }
     int32_t Cursor() const { return m_cursor; }
     const cvnRCNodeOrder& Order() const { return m_order; }
     cvnRCBox& Box() { return m_box; }
@@ -197,6 +213,21 @@ private:
     void InsertFixup(uint32_t z);
     void RemoveFixup(uint32_t x);
     bool Seek(const cvnRCNode& node, const cvnRCNodeOrder& order);
+    int32_t TreeNext(int32_t i) const;
+    int32_t TreePrev(int32_t i) const;
+    int32_t TreeFirst(int32_t i) const;
+    void TreeInsert(uint32_t z);
+    // The tree from the lists at the points, once; the links change meaning.
+    void EnsureTree() const;
+    void BuildTree();
+    // The first record at the point, through the lists; 0 when none.
+    uint32_t HeadAt(int32_t x, int32_t y) const;
+    // Room in the point index for table index i; false (the index dropped) when it cannot grow.
+    bool ReserveLink(uint32_t i);
+    // The list place of a new record: after a, before b (0 none); false when the lists cannot
+    // take it (an equal key there, or too many records to step over).
+    bool PlaceInList(const cvnRCNode& node, uint32_t& a, uint32_t& b) const;
+    void ListRemove(uint32_t i);
     void CountLookup() const;
     // The point index beside the tree: the records of the tree by end point, in a table of
     // points probed in place (a few records kept in the point's slot, more chained through the
@@ -241,6 +272,7 @@ private:
 
     uint32_t m_size = 0;
     uint32_t m_root = 0;
+    bool m_ordered = false;   // the tree is kept
     cvnRCNodeOrder m_order;
     cvnRCNodeTable m_table;
     int32_t m_cursor = -1;

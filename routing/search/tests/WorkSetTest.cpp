@@ -7,12 +7,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <dlfcn.h>
+#include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// While set, plain new refuses blocks of this size and more, as a heap that ran dry would; the
+// rest goes on to the definition the program would have bound without this one.
+thread_local std::size_t t_refuseFrom = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (t_refuseFrom != 0 && size >= t_refuseFrom) {
+        throw std::bad_alloc();
+    }
+    using Plain = void* (*)(std::size_t);
+    static const Plain next = reinterpret_cast<Plain>(dlsym(RTLD_NEXT, "_Znwm"));
+    if (next == nullptr) {
+        std::abort();
+    }
+    return next(size);
+}
 
 namespace {
 
@@ -391,6 +417,227 @@ TEST(WorkSet, PagesOfAnOwnBlockAndOfTheHeap)
     onHeap.Reset();
     EXPECT_EQ(onHeap.Size(), 0u);
     EXPECT_EQ(onHeap.Table().Records(), 1u);
+}
+
+using Model = std::multiset<uint32_t, std::function<bool(uint32_t, uint32_t)>>;
+
+// The point lookups against the model at the probe's point: the exact record Find answers for
+// a key held once, and the records at the point in the order, through FindAtPoint and through
+// SeekPoint, each stepped with NextAtPoint.
+void CheckPoint(cvnRCWorkSet& set, const std::vector<cvnRCNode>& nodes, const Model& model, const cvnRCNode& probe,
+                const std::string& where)
+{
+    std::vector<uint32_t> expected;
+    int32_t equalAt = -1;
+    uint32_t equal = 0;
+    for (const uint32_t k : model) {
+        if (nodes[k].X() == probe.X() && nodes[k].Y() == probe.Y()) {
+            expected.push_back(k);
+        }
+        if (set.Order().Compare(nodes[k], probe) == 0) {
+            equalAt = static_cast<int32_t>(k);
+            ++equal;
+        }
+    }
+    const int32_t found = set.Find(probe);
+    if (equal <= 1) {
+        EXPECT_EQ(found, equalAt) << where;
+    } else {
+        ASSERT_GE(found, 0) << where;
+        EXPECT_EQ(set.Order().Compare(nodes[static_cast<uint32_t>(found)], probe), 0) << where;
+    }
+    std::vector<uint32_t> viaFind;
+    const int32_t first = set.FindAtPoint(probe);
+    for (int32_t t = first < 0 ? -1 : first + 1; t > 0; t = set.NextAtPoint(t)) {
+        viaFind.push_back(static_cast<uint32_t>(t) - 1);
+    }
+    EXPECT_EQ(viaFind, expected) << where;
+    if (!expected.empty()) {   // a miss leaves the cursor alone
+        EXPECT_EQ(set.Cursor(), expected.size() > 1 ? static_cast<int32_t>(expected[1]) + 1 : -1) << where;
+    }
+    std::vector<uint32_t> viaSeek;
+    EXPECT_EQ(set.SeekPoint(probe), !expected.empty()) << where;
+    for (int32_t t = set.Cursor(); t > 0; t = set.NextAtPoint(t)) {
+        viaSeek.push_back(static_cast<uint32_t>(t) - 1);
+    }
+    EXPECT_EQ(viaSeek, expected) << where;
+}
+
+cvnRCNode Spread(std::mt19937& rng)
+{
+    // Random keys over 256 points: a few records a point, as in a search.
+    cvnRCNode n = Random(rng);
+    n.segment.endBx = static_cast<int32_t>(rng() % 16) * 2;
+    n.segment.endBy = static_cast<int32_t>(rng() % 16) * 2;
+    return n;
+}
+
+TEST_P(WorkSetOrders, ListsAtThePointsAnswerUntilTheWholeOrderIsAskedFor)
+{
+    // Keys held once, records removed and their table slots filled again: the lists at the
+    // points answer every lookup and no tree is built. The first walk of the whole order builds
+    // it from the lists, in the model's order and red-black; the lookups go on agreeing after.
+    cvnRCNodeOrder order{GetParam(), 2, GetParam() == 3 ? 1u : 0u};
+    cvnRCWorkSet set(order, {});
+    std::vector<cvnRCNode> nodes;
+    Model model([&](uint32_t a, uint32_t b) { return order.Compare(nodes[a], nodes[b]) < 0; });
+    std::vector<uint32_t> freed;
+    std::mt19937 rng(GetParam() + 23);
+    auto step = [&](int i) {
+        const cvnRCNode n = Spread(rng);
+        nodes.push_back(n);
+        const uint32_t p = static_cast<uint32_t>(nodes.size() - 1);
+        const bool held = model.count(p) != 0;
+        nodes.pop_back();
+        if (model.empty() || (rng() % 3 != 0 && !held)) {
+            if (!freed.empty() && rng() % 2 == 0) {
+                const uint32_t k = freed.back();   // a removed node's slot, as a replaced node takes
+                freed.pop_back();
+                nodes[k] = n;
+                ASSERT_TRUE(set.Insert(n, static_cast<int32_t>(k + 1)));
+                model.insert(k);
+            } else {
+                nodes.push_back(n);
+                ASSERT_TRUE(set.Insert(n));
+                model.insert(p);
+            }
+        } else if (!model.empty()) {
+            auto it = model.begin();
+            std::advance(it, rng() % model.size());
+            const uint32_t k = *it;
+            model.erase(it);
+            set.Remove(k + 1);
+            freed.push_back(k);
+        }
+        set.ComputeBox();
+        CheckPoint(set, nodes, model, Spread(rng), "step " + std::to_string(i));
+    };
+    for (int i = 0; i < 1500; ++i) {
+        step(i);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    // Mode 0 holds one record a point: every other one found equal was not inserted.
+    EXPECT_FALSE(set.Ordered());
+    EXPECT_EQ(set.Size(), model.size());
+    ASSERT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end()));
+    EXPECT_TRUE(set.Ordered());
+    CheckTree(set);
+    for (int i = 1500; i < 2000; ++i) {
+        step(i);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    CheckTree(set);
+    EXPECT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end()));
+}
+
+TEST(WorkSet, ALiveSlotWrittenAgainLeavesItsPointsList)
+{
+    // The middle one of three records at a point is written over with a node elsewhere: the
+    // other two stay walked at the point, in order, and the slot answers at its new point.
+    cvnRCWorkSet set({2, 0, 0}, {});
+    for (uint8_t key = 0; key < 3; ++key) {
+        cvnRCNode n = At(1, 1);
+        n.exitKey = key;
+        ASSERT_TRUE(set.Insert(n));
+    }
+    ASSERT_TRUE(set.Insert(At(4, 4), 2));
+    EXPECT_FALSE(set.Ordered());
+    set.ComputeBox();
+    ASSERT_EQ(set.FindAtPoint(At(1, 1)), 0);
+    EXPECT_EQ(set.Cursor(), 3);
+    EXPECT_EQ(set.NextAtPoint(3), -1);
+    ASSERT_TRUE(set.SeekPoint(At(1, 1)));
+    EXPECT_EQ(set.NextAtPoint(set.Cursor()), 3);
+    EXPECT_EQ(set.FindAtPoint(At(4, 4)), 1);
+    EXPECT_EQ(set.NextAtPoint(2), -1);
+}
+
+TEST(WorkSet, TheTreeTakesOverWhereTheListsCannotAnswer)
+{
+    // Each case starts from keys held once at a few points, in the lists; one change makes the
+    // tree take over, and the set answers as the model says, with every record in the tree.
+    struct Case {
+        const char* name;
+        std::function<void(cvnRCWorkSet&, std::vector<cvnRCNode>&, Model&)> change;
+    };
+    const cvnRCNodeOrder order{2, 0, 0};
+    auto keyed = [](int32_t x, int32_t y, uint8_t key, uint32_t record) {
+        cvnRCNode n = At(x, y, record);
+        n.exitKey = key;
+        return n;
+    };
+    auto add = [](cvnRCWorkSet& set, std::vector<cvnRCNode>& nodes, Model& model, const cvnRCNode& n) {
+        ASSERT_TRUE(set.Insert(n));
+        nodes.push_back(n);
+        model.insert(static_cast<uint32_t>(nodes.size() - 1));
+    };
+    const Case cases[] = {
+        {"a key held twice",
+         [&](cvnRCWorkSet& set, std::vector<cvnRCNode>& nodes, Model& model) { add(set, nodes, model, keyed(1, 1, 2, 99)); }},
+        {"a key changed in place",
+         [&](cvnRCWorkSet& set, std::vector<cvnRCNode>& nodes, Model&) {
+             cvnRCNode n = nodes[1];
+             n.flags = kRCUsedMarked;   // same point, later in the order: the record keeps its place
+             ASSERT_TRUE(set.SetPayload(1, n));
+             nodes[1] = n;
+         }},
+        {"forty records at one point",
+         [&](cvnRCWorkSet& set, std::vector<cvnRCNode>& nodes, Model& model) {
+             for (uint32_t i = 0; i < 40; ++i) {
+                 add(set, nodes, model, keyed(3, 3, static_cast<uint8_t>(i < 20 ? 100 + i : 60 - i), 1));
+             }
+         }},
+        {"a bound in the whole order",
+         [&](cvnRCWorkSet& set, std::vector<cvnRCNode>&, Model&) { EXPECT_TRUE(set.LowerBound(keyed(0, 0, 0, 1))); }},
+        {"a point index that cannot grow",
+         [&](cvnRCWorkSet& set, std::vector<cvnRCNode>& nodes, Model& model) {
+             // Only the index's tables are that large: the model's are reserved first.
+             nodes.reserve(nodes.size() + 2000);
+             struct Refuse {
+                 Refuse() { t_refuseFrom = 4096; }
+                 ~Refuse() { t_refuseFrom = 0; }
+             } refuse;
+             for (uint32_t i = 0; i < 2000; ++i) {
+                 add(set, nodes, model, keyed(10 + static_cast<int32_t>(i % 50), static_cast<int32_t>(i / 50), 1, 1));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cvnRCWorkSet set(order, {});
+        std::vector<cvnRCNode> nodes;
+        Model model([&](uint32_t a, uint32_t b) { return order.Compare(nodes[a], nodes[b]) < 0; });
+        for (uint8_t key = 0; key < 3; ++key) {
+            add(set, nodes, model, keyed(1, 1, key, 1));
+            add(set, nodes, model, keyed(2, 1, key, 1));
+        }
+        ASSERT_FALSE(set.Ordered());
+        c.change(set, nodes, model);
+        EXPECT_TRUE(set.Ordered());
+        set.ComputeBox();
+        const bool sorted = std::string(c.name) != "a key changed in place";
+        for (int32_t x = 0; x < 60; ++x) {
+            for (int32_t y = 0; y < 40; ++y) {
+                if (sorted) {
+                    CheckPoint(set, nodes, model, keyed(x, y, 2, 1), std::to_string(x) + "," + std::to_string(y));
+                }
+            }
+        }
+        if (sorted) {
+            CheckTree(set);
+            EXPECT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end()));
+        } else {
+            // The changed record stays where it stood: every record is still walked, and Find
+            // answers from its point.
+            EXPECT_EQ(InOrder(set).size(), set.Size());
+            EXPECT_EQ(set.Find(nodes[1]), 1);
+            EXPECT_EQ(set.FindAtPoint(nodes[0]), 0);
+        }
+    }
 }
 
 }  // namespace
