@@ -1,8 +1,10 @@
 #include "UgdsNumber.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace UgdsNumber {
@@ -71,12 +73,79 @@ struct ShortChars {
 // TakeDecimal's characters. kLong for more digits and for a text TakeDecimal might cut short.
 enum class ShortRead { kValue, kNone, kLong };
 
+constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A track's usual numbers in UTF-8 bytes ("48.123456", "-11.5000001", "523.4", "523"): an
+// optional sign, 1 to 7 whole digits, then, if any, a point and at most 8 decimals ending the
+// text; no blanks. In a text of 8 bytes or more the decimals are taken eight at once from its
+// last eight bytes (the bytes before them set to '0'). The integer of all digits and its one
+// division are ShortDecimal's own, so the double is too. False, with `value` untouched, for any
+// other text, which the general way then reads. A leaf with few registers, called before the
+// general reader so that the usual number pays for none of its setup.
+[[gnu::always_inline]] inline bool PlainDecimal(std::string_view text, double& value)
+{
+    static constexpr uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    constexpr uint64_t kZeros = 0x3030303030303030;
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const size_t size = text.size();
+    if (size == 0 || size > 17)
+        return false;
+    const char* p = text.data();
+    const char* const end = p + size;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    const char* const first = p;
+    uint64_t mantissa = 0;
+    for (uint32_t d; p < end && (d = static_cast<uint8_t>(*p) - uint32_t{'0'}) <= 9; ++p)
+        mantissa = mantissa * 10 + d;
+    const size_t wholeDigits = static_cast<size_t>(p - first);
+    if (wholeDigits == 0 || wholeDigits > 7)
+        return false;
+    size_t decimals = 0;
+    if (p < end) {
+        if (*p != '.')
+            return false;
+        decimals = static_cast<size_t>(end - ++p);
+        if (decimals > 8)
+            return false;
+    }
+    if (decimals > 0 && size >= 8) {
+        uint64_t word;
+        std::memcpy(&word, end - 8, sizeof word);
+        const uint64_t kept = ~uint64_t{0} << (8 * (8 - decimals));
+        word = (word & kept) | (kZeros & ~kept);
+        // Every byte '0'..'9': its high half 3, and still 3 with 6 added (a carry out of a byte
+        // comes only from a byte that already fails).
+        if (((word & kHigh) | (((word + 0x0606060606060606) & kHigh) >> 4)) != 0x3333333333333333)
+            return false;
+        word -= kZeros;
+        word = word * 10 + (word >> 8);
+        const uint64_t fraction = (((word & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+                                   (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+                                  32;
+        mantissa = mantissa * kScales[decimals] + static_cast<uint32_t>(fraction);
+    } else {
+        // A text of fewer than 8 bytes (at most 6 decimals), or none to read.
+        for (uint32_t d; p < end; ++p) {
+            if ((d = static_cast<uint8_t>(*p) - uint32_t{'0'}) > 9)
+                return false;
+            mantissa = mantissa * 10 + d;
+        }
+    }
+    // At most 15 digits: the integer and the power of ten are exact doubles.
+    const double magnitude = static_cast<double>(static_cast<int64_t>(mantissa)) / kPowers[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // Inlined into each reader, where the character type and `exact` are fixed.
 template <class Char>
 [[gnu::always_inline]] inline ShortRead ShortDecimal(std::basic_string_view<Char> text, bool exact, double& value)
 {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr size_t kMaxDigits = 15;
     const size_t size = text.size();
     size_t i = 0;
@@ -161,8 +230,9 @@ std::optional<double> Decimal(std::basic_string_view<Char> text, bool exact)
     return LongDecimal(text, exact);
 }
 
+// Out of line: the UTF-8 readers try PlainDecimal first, without this one's setup.
 template <class Char>
-bool DecimalTo(std::basic_string_view<Char> text, bool exact, double& value)
+[[gnu::noinline]] bool DecimalTo(std::basic_string_view<Char> text, bool exact, double& value)
 {
     double read = 0;
     switch (ShortDecimal(text, exact, read)) {
@@ -202,6 +272,9 @@ int64_t Integer(std::basic_string_view<Char> text)
 
 std::optional<double> ReadDecimal(std::string_view text)
 {
+    double value = 0;
+    if (PlainDecimal(text, value))
+        return value;
     return Decimal(text, false);
 }
 std::optional<double> ReadDecimal(std::u16string_view text)
@@ -210,6 +283,9 @@ std::optional<double> ReadDecimal(std::u16string_view text)
 }
 std::optional<double> ReadDecimalExact(std::string_view text)
 {
+    double value = 0;
+    if (PlainDecimal(text, value))
+        return value;
     return Decimal(text, true);
 }
 std::optional<double> ReadDecimalExact(std::u16string_view text)
@@ -226,11 +302,11 @@ bool ReadDecimalExactTo(std::u16string_view text, double& value)
 }
 bool ReadDecimalTo(std::string_view utf8, double& value)
 {
-    return DecimalTo(utf8, false, value);
+    return PlainDecimal(utf8, value) || DecimalTo(utf8, false, value);
 }
 bool ReadDecimalExactTo(std::string_view utf8, double& value)
 {
-    return DecimalTo(utf8, true, value);
+    return PlainDecimal(utf8, value) || DecimalTo(utf8, true, value);
 }
 int64_t ReadInteger(std::string_view text)
 {

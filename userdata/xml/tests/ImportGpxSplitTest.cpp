@@ -635,8 +635,21 @@ TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
                 t.replace(at, std::u16string_view(reference).size(), character);
         return t;
     };
+    // The common form's bytes are checked eight at a time: each of its places holding a
+    // character next to the digits' range, a character of the form, another digit or one of
+    // two bytes, and the form's last digits at their highest.
+    std::vector<std::u16string> all(std::begin(times), std::end(times));
+    const std::u16string common = u"2024-05-01T10:20:30Z";
+    for (size_t at = 0; at < common.size(); ++at)
+        for (const char16_t unit : {u'/', u':', u'0', u'9', u'-', u'T', u'Z', u'x', u' ', u'\u00E9'}) {
+            std::u16string t = common;
+            t[at] = unit;
+            all.push_back(t);
+        }
+    all.push_back(u"2099-12-31T23:59:59Z");
+    all.push_back(u"1999-09-09T09:09:09Z");
     std::string body = "<trk><name>t</name><trkseg>";
-    for (const std::u16string& t : times)
+    for (const std::u16string& t : all)
         body += "<trkpt lat=\"1\" lon=\"2\"><time>" + Utf8(t) + "</time></trkpt>";
     body += "</trkseg></trk>";
     std::vector<XmlParsedTrack> parsed;
@@ -646,11 +659,11 @@ TEST_F(GpxSplitTest, PointTimesReadAsTheTimeReaderGivesThem)
     TrackHeader header;
     auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
     ASSERT_EQ(reader->ReadTrackFile(parsed[0].path.c_str(), &points, &header, nullptr, nullptr), 1);
-    ASSERT_EQ(points.size(), std::size(times));
-    ASSERT_EQ(parsed[0].points.size(), std::size(times));
+    ASSERT_EQ(points.size(), all.size());
+    ASSERT_EQ(parsed[0].points.size(), all.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        const std::string text = Utf8(times[i]);
-        const uint32_t expected = cvnParseTimeToGpsSeconds(resolved(times[i]).c_str(), false);
+        const std::string text = Utf8(all[i]);
+        const uint32_t expected = cvnParseTimeToGpsSeconds(resolved(all[i]).c_str(), false);
         EXPECT_EQ(points[i].time, expected) << text;
         EXPECT_EQ(parsed[0].points[i].time, expected) << text;
     }

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -302,6 +304,58 @@ TEST(UgdsNumber, DecimalsReadBitForBitAsFromChars)
                 }
                 ExpectReadAsReference(text);
             }
+}
+
+// The usual coordinate forms are read from the UTF-8 text's last eight bytes at once. The same
+// double as from_chars for each of them and for every near miss (a byte that is no digit at
+// any place of those eight, too many digits either side of the point, signs, blanks, exponents),
+// reading nothing outside the text: each text is read from a heap block of its own size (the
+// sanitizer build sees a read past it) and from inside a longer run of digits.
+TEST(UgdsNumber, UsualCoordinateFormsReadBitForBitAsFromChars)
+{
+    std::vector<std::string> texts = {
+        "48.123456", "-11.123456", "+11.123456", "179.9999999", "-90.00000000", "1.2345678", "12.345678",
+        "1.234567", "1.23456", "523.4", "-0.000000", "0.0000000", "00.000000", "0000000.00000001",
+        // Seven whole digits and eight decimals at most: fifteen digits, still exact in a double.
+        "1234567.8", "12345678.9", "1234567.12345678", "-1234567.12345678", "+1234567.12345678",
+        "9999999.99999999", "-9999999.99999999", "12345678.12345678", "1234567.123456789", "0.123456789",
+        "4503599.62737049", "9007199.25474099", "1.00000005", "2.67500000", "0.30000000",
+        // Near misses around the number.
+        " 48.123456", "48.123456 ", "48.123456x", "48.1234e5", "48.123456e1", "1e5.123456", "--48.123456",
+        "-+48.123456", "+-1.1234567", "48..123456", ".12345678", "-.12345678", "48.", "48.123456.",
+        "48,123456", "4812345678",
+    };
+    // A byte that is no digit at each place of the last eight, in decimals of every length.
+    for (const std::string base : {"48.12345678", "1.2345678", "-7.123456", "123.45678"})
+        for (size_t at = base.size() - 8; at < base.size(); ++at)
+            for (const char bad : {'x', '/', ':', ' ', '.', '-', '\0', '\xC3', '\xFA', '\xFF', '\x80'}) {
+                std::string text = base;
+                text[at] = bad;
+                texts.push_back(text);
+            }
+    for (const std::string& text : texts) {
+        ExpectReadAsReference(text);
+        for (const bool exact : {false, true}) {
+            const std::optional<double> expected = FromCharsReference(text, exact);
+            const auto read = [exact](std::string_view view) -> std::optional<double> {
+                double value = 0;
+                const bool got = exact ? UgdsNumber::ReadDecimalExactTo(view, value)
+                                       : UgdsNumber::ReadDecimalTo(view, value);
+                return got ? std::optional<double>(value) : std::nullopt;
+            };
+            const std::unique_ptr<char[]> own(new char[text.size()]);
+            std::copy(text.begin(), text.end(), own.get());
+            const std::string inside = "99" + text + "99";
+            for (const std::optional<double>& got :
+                 {read(std::string_view(own.get(), text.size())), read(std::string_view(inside).substr(2, text.size()))}) {
+                ASSERT_EQ(got.has_value(), expected.has_value()) << '"' << text << '"' << (exact ? " exact" : "");
+                if (expected) {
+                    EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(*expected))
+                        << '"' << text << '"' << (exact ? " exact" : "");
+                }
+            }
+        }
+    }
 }
 
 // A track's numbers are read from the input's UTF-8 bytes or from UTF-16: characters beyond
