@@ -3,6 +3,7 @@
 #include "CTrackPointFilter.h"
 #include "UgdsApi.h"
 #include "UgdsBytes.h"
+#include "UgdsTrackFormat.h"
 #include "cvnGeodesy.h"
 
 #include <algorithm>
@@ -20,6 +21,16 @@ constexpr double kAreaFactor = 1.3237007480247803e-09;
 uint32_t ShortWay(uint32_t d)
 {
     return d > 0x3FFFFFFF ? (d <= 0x7FFFFFFF ? 0x7FFFFFFF - d : 0) : d;
+}
+
+// The sphere distance of a long step, kept out of line: a track seldom takes one.
+[[gnu::noinline]] uint32_t SphereStep(uint32_t lonA, uint32_t latA, uint32_t lonB, uint32_t latB)
+{
+    const double metres = cvnGeoInverse(UgdsApi::StoreUnitsToLat(latA), UgdsApi::StoreUnitsToLon(lonA),
+                                        UgdsApi::StoreUnitsToLat(latB), UgdsApi::StoreUnitsToLon(lonB), nullptr,
+                                        nullptr, 0);
+    const double units = metres * UgdsTrackStats::kUnitsPerMetre;
+    return units >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(units);
 }
 
 }  // namespace
@@ -73,30 +84,28 @@ uint32_t Cosine(uint32_t i)
     return table[std::min<uint32_t>(i, 4096)];
 }
 
-uint32_t MeanLatitudeCosine(uint32_t lat1, uint32_t lat2)
+namespace {
+
+// The bodies below are inline so that the per-point loop of a whole track takes them in.
+inline uint32_t MeanCosine(uint32_t lat1, uint32_t lat2)
 {
     const int32_t k = static_cast<int32_t>((lat1 + lat2) >> 19);
     return Cosine(static_cast<uint32_t>(std::abs(4096 - k)));
 }
 
-uint32_t StepDistance(uint32_t lonA, uint32_t latA, uint32_t lonB, uint32_t latB)
+inline uint32_t Step(uint32_t lonA, uint32_t latA, uint32_t lonB, uint32_t latB)
 {
-    const uint32_t c = MeanLatitudeCosine(latA, latB);
     const int64_t d = static_cast<int32_t>(lonA - lonB);
     const uint32_t dx = ShortWay(static_cast<uint32_t>(d < 0 ? -d : d));
     const uint32_t dy = (latA > latB ? latA - latB : latB - latA) / 2;
     if (dx < kFlatLimit || dy < kFlatLimit) {
-        const uint64_t m = (static_cast<uint64_t>(c) * dx) >> 16;
+        const uint64_t m = (static_cast<uint64_t>(MeanCosine(latA, latB)) * dx) >> 16;
         return IntegerSqrt(m * m + static_cast<uint64_t>(dy) * dy);
     }
-    const double metres = cvnGeoInverse(UgdsApi::StoreUnitsToLat(latA), UgdsApi::StoreUnitsToLon(lonA),
-                                        UgdsApi::StoreUnitsToLat(latB), UgdsApi::StoreUnitsToLon(lonB), nullptr,
-                                        nullptr, 0);
-    const double units = metres * kUnitsPerMetre;
-    return units >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(units);
+    return SphereStep(lonA, latA, lonB, latB);
 }
 
-int64_t LongitudeStep(uint32_t lonA, uint32_t lonB)
+inline int64_t SignedLongitudeStep(uint32_t lonA, uint32_t lonB)
 {
     const int64_t d = static_cast<int32_t>(lonA - lonB);
     bool negative = d < 0;
@@ -107,19 +116,57 @@ int64_t LongitudeStep(uint32_t lonA, uint32_t lonB)
     return negative ? -static_cast<int64_t>(shortWay) : shortWay;
 }
 
+}  // namespace
+
+uint32_t MeanLatitudeCosine(uint32_t lat1, uint32_t lat2)
+{
+    return MeanCosine(lat1, lat2);
+}
+
+uint32_t StepDistance(uint32_t lonA, uint32_t latA, uint32_t lonB, uint32_t latB)
+{
+    return Step(lonA, latA, lonB, latB);
+}
+
+int64_t LongitudeStep(uint32_t lonA, uint32_t lonB)
+{
+    return SignedLongitudeStep(lonA, lonB);
+}
+
 }  // namespace UgdsTrackStats
 
 namespace {
 
 // u(A→B) × (lat(A) + lat(B)); latitude words stay below 2^31, so the sum fits 32 bits.
-int64_t AreaTerm(uint32_t lonA, uint32_t latA, uint32_t lonB, uint32_t latB)
+inline int64_t AreaTerm(uint32_t lonA, uint32_t latA, uint32_t lonB, uint32_t latB)
 {
-    return UgdsTrackStats::LongitudeStep(lonA, lonB) * static_cast<int64_t>(static_cast<uint32_t>(latA + latB));
+    return UgdsTrackStats::SignedLongitudeStep(lonA, lonB) * static_cast<int64_t>(static_cast<uint32_t>(latA + latB));
 }
 
-int64_t AddWrapping(int64_t a, int64_t b)
+inline int64_t AddWrapping(int64_t a, int64_t b)
 {
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
+inline void AddPoint(TrackStatistics& stats, uint32_t lon, uint32_t lat, bool inSegment)
+{
+    if (stats.count <= 0) {
+        stats.firstLon = stats.lastLon = lon;
+        stats.firstLat = stats.lastLat = lat;
+        stats.minLat = stats.maxLat = lat;
+        stats.count = 1;
+        return;
+    }
+    ++stats.count;
+    const uint32_t d = UgdsTrackStats::Step(stats.lastLon, stats.lastLat, lon, lat);
+    stats.totalLength += d;
+    if (inSegment)
+        stats.segmentLength += d;
+    stats.areaSum = AddWrapping(stats.areaSum, AreaTerm(stats.lastLon, stats.lastLat, lon, lat));
+    stats.minLat = std::min(stats.minLat, lat);
+    stats.maxLat = std::max(stats.maxLat, lat);
+    stats.lastLon = lon;
+    stats.lastLat = lat;
 }
 
 }  // namespace
@@ -134,23 +181,16 @@ void TRKI_StatReset(TrackStatistics& stats)
 
 void TRKI_StatAddPoint(TrackStatistics& stats, uint32_t lon, uint32_t lat, bool inSegment)
 {
-    if (stats.count <= 0) {
-        stats.firstLon = stats.lastLon = lon;
-        stats.firstLat = stats.lastLat = lat;
-        stats.minLat = stats.maxLat = lat;
-        stats.count = 1;
-        return;
-    }
-    ++stats.count;
-    const uint32_t d = UgdsTrackStats::StepDistance(stats.lastLon, stats.lastLat, lon, lat);
-    stats.totalLength += d;
-    if (inSegment)
-        stats.segmentLength += d;
-    stats.areaSum = AddWrapping(stats.areaSum, AreaTerm(stats.lastLon, stats.lastLat, lon, lat));
-    stats.minLat = std::min(stats.minLat, lat);
-    stats.maxLat = std::max(stats.maxLat, lat);
-    stats.lastLon = lon;
-    stats.lastLat = lat;
+    AddPoint(stats, lon, lat, inSegment);
+}
+
+void TRKI_StatAddPoints(TrackStatistics& stats, const TrackPoint* points, uint32_t count)
+{
+    TrackStatistics sums = stats;  // a local copy, so the sums stay in registers
+    for (uint32_t i = 0; i < count; ++i)
+        AddPoint(sums, points[i].lon, points[i].lat,
+                 i > 0 && !(points[i - 1].flags & TrackFlags::kSegmentEnd));
+    stats = sums;
 }
 
 void TRKI_StatRemovePoint(TrackStatistics& stats, uint32_t lon, uint32_t lat, bool inSegment)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct TrackPoint;
+
 // Thirteen words; the active track keeps a copy of them in the additional header.
 struct TrackStatistics {
     uint32_t firstLon = 0;
@@ -40,6 +42,9 @@ int64_t LongitudeStep(uint32_t lonA, uint32_t lonB);
 
 void TRKI_StatReset(TrackStatistics& stats);
 void TRKI_StatAddPoint(TrackStatistics& stats, uint32_t lon, uint32_t lat, bool inSegment);
+// Adds points in order as TRKI_StatAddPoint would; a step counts in the segment unless the
+// point before it ends one (the first point's step never does).
+void TRKI_StatAddPoints(TrackStatistics& stats, const TrackPoint* points, uint32_t count);
 // Removes the oldest step; the point given is the new first point.
 void TRKI_StatRemovePoint(TrackStatistics& stats, uint32_t lon, uint32_t lat, bool inSegment);
 float TRKI_StatLength(const TrackStatistics& stats);

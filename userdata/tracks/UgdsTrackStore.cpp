@@ -51,6 +51,37 @@ bool FartherThanTwice(const TrackPoint& a, const TrackPoint& b, float tolerance)
     return m * m + dy * dy > static_cast<uint64_t>(limit * limit);
 }
 
+// The grid's box widening (three words unsigned, the fourth by its upper 24 bits signed) with
+// the flag byte ANDed into the minimum and ORed into the maximum, inline for the per-point loops.
+// Branches rather than min/max: those were packed into vector compares, which the baseline
+// processor lacks for unsigned words and emulates at about twice the cost.
+inline void WidenBox(uint32_t boxMin[4], uint32_t boxMax[4], const TrackPoint& p)
+{
+    if (p.lon < boxMin[0])
+        boxMin[0] = p.lon;
+    if (p.lon > boxMax[0])
+        boxMax[0] = p.lon;
+    if (p.lat < boxMin[1])
+        boxMin[1] = p.lat;
+    if (p.lat > boxMax[1])
+        boxMax[1] = p.lat;
+    if (p.time < boxMin[2])
+        boxMin[2] = p.time;
+    if (p.time > boxMax[2])
+        boxMax[2] = p.time;
+    const uint32_t word = static_cast<uint32_t>(p.flags);
+    const int32_t high = static_cast<int32_t>(word & ~0xFFu);
+    const uint32_t flag = word & 0xFF;
+    uint32_t lo = boxMin[3];
+    if (high < static_cast<int32_t>(lo & ~0xFFu))
+        lo = static_cast<uint32_t>(high) | (lo & 0xFF);
+    boxMin[3] = lo & (flag | ~0xFFu);
+    uint32_t hi = boxMax[3];
+    if (high > static_cast<int32_t>(hi & ~0xFFu))
+        hi = static_cast<uint32_t>(high) | (hi & 0xFF);
+    boxMax[3] = hi | flag;
+}
+
 void SetBox(TrackBlockDesc& desc, const TrackPoint& p)
 {
     const uint32_t words[4] = {p.lon, p.lat, p.time, static_cast<uint32_t>(p.flags)};
@@ -82,7 +113,7 @@ void Summarise(TrackBlockDesc& desc, const TrackPoint* points, uint32_t count)
     SetBox(desc, points[0]);
     bool segmented = false;
     for (uint32_t i = 0; i < count; ++i) {
-        UgdsTracks::ExtendBox(desc.minPt, desc.maxPt, points[i]);
+        WidenBox(desc.minPt, desc.maxPt, points[i]);
         if (i + 1 < count && (points[i].flags & TrackFlags::kSegmentEnd))
             segmented = true;
     }
@@ -121,11 +152,7 @@ bool Mounted(UGDS& engine, const TrackHeader& header)
 
 void ExtendBox(uint32_t boxMin[4], uint32_t boxMax[4], const TrackPoint& p)
 {
-    const uint32_t words[4] = {p.lon, p.lat, p.time, static_cast<uint32_t>(p.flags)};
-    UgdsGeometry::ExtendBox(boxMin, boxMax, words);
-    const uint32_t flag = static_cast<uint32_t>(p.flags) & 0xFF;
-    boxMin[3] = (boxMin[3] & ~0xFFu) | (boxMin[3] & flag);
-    boxMax[3] |= flag;
+    WidenBox(boxMin, boxMax, p);
 }
 
 uint32_t NewBlock(UGDS& engine, uint32_t tag, bool zero)
@@ -409,7 +436,7 @@ int TRKI_WriteScale(UGDS& engine, TrackScale& entry, const TrackPoint* p, uint32
             desc.SetSegmented(true);
         SetPoint(pnt, tl2, count, p[i]);
         ++count;
-        UgdsTracks::ExtendBox(desc.minPt, desc.maxPt, p[i]);
+        WidenBox(desc.minPt, desc.maxPt, p[i]);
     }
     if (pnt != nullptr) {
         close();
@@ -470,8 +497,7 @@ int TRKI_UpdateBin(UGDS& engine, TrackHeader& header, TrackPoint* p, uint32_t co
     const uint32_t ppb = UgdsTracks::PointsPerBlock(engine);
     const uint32_t n = std::min(count, UgdsTracks::MaxPoints(engine));
     TrackStatistics stats;
-    for (uint32_t i = 0; i < n; ++i)
-        TRKI_StatAddPoint(stats, p[i].lon, p[i].lat, i > 0 && !(p[i - 1].flags & TrackFlags::kSegmentEnd));
+    TRKI_StatAddPoints(stats, p, n);
     header.length = TRKI_StatLength(stats);
     header.area = TRKI_StatArea(stats);
     header.perimeter = TRKI_StatPerimeter(stats);

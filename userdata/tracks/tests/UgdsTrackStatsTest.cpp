@@ -1,4 +1,5 @@
 #include "UgdsApi.h"
+#include "UgdsTrackFormat.h"
 #include "UgdsTrackStats.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,45 @@ TEST(TrackStats, RemovingTheOldestStepsEqualsCountingTheRestAfresh)
     EXPECT_EQ(stats.areaSum, fresh.areaSum);
     EXPECT_EQ(stats.firstLon, fresh.firstLon);
     EXPECT_EQ(stats.lastLat, fresh.lastLat);
+}
+
+// A whole track's sums in one call: every shape (long sphere steps, the date line, both
+// hemispheres), with segment ends and other flag bits and elevations in the flag words.
+TEST(TrackStats, WholeTrackSumsEqualThePointByPointOnes)
+{
+    for (const Shape& s : kShapes) {
+        const std::vector<Units> units = Vertices(s);
+        std::vector<TrackPoint> points;
+        std::vector<bool> ends;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const bool end = i % 7 == 3;
+            const int32_t flags = (static_cast<int32_t>(i) - 50) * 256 | (end ? TrackFlags::kSegmentEnd : 0) |
+                                  (i % 5 == 0 ? TrackFlags::kMedia | TrackFlags::kOnRoute : 0);
+            points.push_back({units[i].lon, units[i].lat, static_cast<uint32_t>(1000 + i), flags});
+            ends.push_back(end);
+        }
+        const TrackStatistics single = Accumulate(units, ends);
+        TrackStatistics whole;
+        TRKI_StatAddPoints(whole, points.data(), static_cast<uint32_t>(points.size()));
+        uint8_t a[TrackStatistics::kBytes], b[TrackStatistics::kBytes];
+        single.Store(a);
+        whole.Store(b);
+        EXPECT_EQ(std::vector<uint8_t>(a, a + sizeof(a)), std::vector<uint8_t>(b, b + sizeof(b))) << s.name;
+
+        // Onto sums already begun, the first point's step counts in no segment.
+        TrackStatistics begun = Accumulate({ToUnits(s.lat, s.lon)});
+        TRKI_StatAddPoint(begun, points[0].lon, points[0].lat, false);
+        for (size_t i = 1; i < points.size(); ++i)
+            TRKI_StatAddPoint(begun, points[i].lon, points[i].lat, !ends[i - 1]);
+        TrackStatistics onto = Accumulate({ToUnits(s.lat, s.lon)});
+        TRKI_StatAddPoints(onto, points.data(), static_cast<uint32_t>(points.size()));
+        begun.Store(a);
+        onto.Store(b);
+        EXPECT_EQ(std::vector<uint8_t>(a, a + sizeof(a)), std::vector<uint8_t>(b, b + sizeof(b))) << s.name;
+    }
+    TrackStatistics none;
+    TRKI_StatAddPoints(none, nullptr, 0);
+    EXPECT_EQ(none.count, 0);
 }
 
 TEST(TrackStats, StoredWordsRoundTripInTheirOrder)

@@ -303,4 +303,47 @@ TEST_F(TrackStoreTest, ReplacingPointsRebuildsTheScalesWithoutLeakingBlocks)
     // TearDown checks that every block belongs to a chain.
 }
 
+// A track box is the grid's box (three words unsigned, the fourth by its upper 24 bits signed)
+// with the flag byte ANDed into the minimum and ORed into the maximum.
+TEST(TrackBoxTest, WideningAgreesWithTheGridBoxAndTheFlagBytes)
+{
+    const uint32_t words[] = {0, 1, 0xFF, 0x100, 0x7FFFFFFF, 0x7FFFFF00, 0x80000000, 0x800000FF, 0xFFFFFF00, 0xFFFFFFFF,
+                              0x12345678};
+    size_t cases = 0;
+    for (uint32_t low : words) {
+        for (uint32_t high : words) {
+            if (high < low)
+                continue;
+            for (uint32_t value : words) {
+                const TrackPoint p{value, value ^ 0x55, value + 3, static_cast<int32_t>(value)};
+                uint32_t boxMin[4] = {low, low, low, low};
+                uint32_t boxMax[4] = {high, high, high, high};
+                uint32_t wantMin[4], wantMax[4];
+                std::memcpy(wantMin, boxMin, sizeof(wantMin));
+                std::memcpy(wantMax, boxMax, sizeof(wantMax));
+                const uint32_t point[4] = {p.lon, p.lat, p.time, static_cast<uint32_t>(p.flags)};
+                UgdsGeometry::ExtendBox(wantMin, wantMax, point);
+                wantMin[3] = (wantMin[3] & ~0xFFu) | (wantMin[3] & value & 0xFF);
+                wantMax[3] |= value & 0xFF;
+                UgdsTracks::ExtendBox(boxMin, boxMax, p);
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(boxMin[k], wantMin[k]) << k << " " << low << " " << high << " " << value;
+                    EXPECT_EQ(boxMax[k], wantMax[k]) << k << " " << low << " " << high << " " << value;
+                }
+                ++cases;
+            }
+        }
+    }
+    EXPECT_GT(cases, 0u);
+
+    uint32_t boxMin[4] = {50, 60, 70, (static_cast<uint32_t>(-5) << 8) | 0x13};
+    uint32_t boxMax[4] = {50, 60, 70, (5u << 8) | 0x22};
+    UgdsTracks::ExtendBox(boxMin, boxMax, {40, 90, 71, static_cast<int32_t>((static_cast<uint32_t>(-9) << 8) | 0x06)});
+    EXPECT_EQ(boxMin[3], (static_cast<uint32_t>(-9) << 8) | 0x02) << "signed minimum, flags ANDed";
+    EXPECT_EQ(boxMax[3], (5u << 8) | 0x26) << "signed maximum kept, flags ORed";
+    EXPECT_EQ(boxMin[0], 40u);
+    EXPECT_EQ(boxMax[1], 90u);
+    EXPECT_EQ(boxMax[2], 71u);
+}
+
 }  // namespace
