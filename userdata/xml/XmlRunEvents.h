@@ -1,6 +1,6 @@
 // The bounds and byte positions of a run's events (the driver, XmlFileReaderRun.cpp), shared with
 // the handlers a reader may set on the run's parser for a while (the split's collected tracks),
-// and the driver's own handlers' conversion parts, which those fall back on.
+// and the driver's own handlers' conversion steps, which those fall back on.
 #pragma once
 
 #include "UGDS.h"
@@ -68,7 +68,7 @@ struct XmlRunEvents {
 
     static void Untouch() { XmlFileReader::eventParser_ = nullptr; }
 
-    // The parts of the driver's handlers after the event was touched and its UTF-8 form offered:
+    // What the driver's handlers do after the event was touched and its UTF-8 form offered:
     // the event converted to UTF-16 and given to the reader's handler. Untouched after.
     static void StartConverted(XmlFileReader* reader, const char* element, const char** pairs);
     static void EndConverted(XmlFileReader* reader, const char* element);

@@ -545,7 +545,7 @@ TEST_F(GpxSplitTest, TokenBoundHoldsInATrackReadWhileCopied)
     const auto pi = [](size_t n) { return "<?x " + std::string(n, 'p') + "?>"; };
     const size_t within = kXmlMaxTextBytes - 1000;
     const size_t past = kXmlMaxTextBytes + 3 * kXmlPieceBytes;
-    const int64_t eleEnd = static_cast<int64_t>(open.size()) - 6;  // the last event before the inner part
+    const int64_t eleEnd = static_cast<int64_t>(open.size()) - 6;  // the last event before what each case puts in
     const std::string blanks(2000000, ' ');
     // A long text gives the pieces an event a piece: the bound counts from its last piece start.
     const int64_t blanksLastPiece =
