@@ -1,5 +1,5 @@
 // A level shown with special rows above its own rows ("Search by Name", "All subcategories",
-// the partner rows): the decorated level wraps the level, forwards almost everything to it and
+// the affiliate rows): the decorated level wraps the level, forwards almost everything to it and
 // counts its special rows first in the row numbers the screens use.
 #pragma once
 

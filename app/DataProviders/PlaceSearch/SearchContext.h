@@ -12,7 +12,7 @@
 
 struct SearchContext {
     static constexpr int32_t kDefaultResultLimit = 50;
-    // "Search by Name" and "All subcategories", not the partner entries.
+    // "Search by Name" and "All subcategories", not the affiliate entries.
     static constexpr int32_t kDefaultFlags = 0x00FFFFFF;
     static constexpr int32_t kSearchByName = 0x1;
     static constexpr int32_t kAllSubcategories = 0x2;
