@@ -1637,22 +1637,6 @@ int BoxesOverlap(const uint32_t aMin[2], const uint32_t aMax[2], const uint32_t 
     return aMin[0] < bMax[0] && bMin[0] < aMax[0] ? 1 : 0;
 }
 
-void ExtendBox(uint32_t boxMin[4], uint32_t boxMax[4], const uint32_t point[4])
-{
-    for (int i = 0; i < 3; ++i) {
-        boxMin[i] = std::min(boxMin[i], point[i]);
-        boxMax[i] = std::max(boxMax[i], point[i]);
-    }
-    const int32_t value = static_cast<int32_t>(point[3]) >> 8;
-    auto widen = [&](uint32_t& word, bool lower) {
-        const int32_t own = static_cast<int32_t>(word) >> 8;
-        const int32_t chosen = lower ? std::min(own, value) : std::max(own, value);
-        word = (static_cast<uint32_t>(chosen) << 8) | (word & 0xFF);
-    };
-    widen(boxMin[3], true);
-    widen(boxMax[3], false);
-}
-
 int FartherThan(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, double metres)
 {
     const uint64_t dy = (y1 > y2 ? y1 - y2 : y2 - y1) / 2;

@@ -189,7 +189,28 @@ namespace UgdsGeometry {
 // Boxes as (x, y) minimum and maximum corners; box b may cross the 180° meridian (min x ≥ max x).
 int BoxesOverlap(const uint32_t aMin[2], const uint32_t aMax[2], const uint32_t bMin[2], const uint32_t bMax[2]);
 // Widens the box by a track point of four words; the fourth by its upper 24 bits, signed.
-void ExtendBox(uint32_t boxMin[4], uint32_t boxMax[4], const uint32_t point[4]);
+// Inline with branches for the per-point loops: as min/max they were packed into vector
+// compares, which the baseline processor lacks for unsigned words and emulates at twice the cost.
+inline void ExtendBox(uint32_t boxMin[4], uint32_t boxMax[4], const uint32_t point[4])
+{
+    if (point[0] < boxMin[0])
+        boxMin[0] = point[0];
+    if (point[0] > boxMax[0])
+        boxMax[0] = point[0];
+    if (point[1] < boxMin[1])
+        boxMin[1] = point[1];
+    if (point[1] > boxMax[1])
+        boxMax[1] = point[1];
+    if (point[2] < boxMin[2])
+        boxMin[2] = point[2];
+    if (point[2] > boxMax[2])
+        boxMax[2] = point[2];
+    const int32_t high = static_cast<int32_t>(point[3] & ~0xFFu);
+    if (high < static_cast<int32_t>(boxMin[3] & ~0xFFu))
+        boxMin[3] = static_cast<uint32_t>(high) | (boxMin[3] & 0xFF);
+    if (high > static_cast<int32_t>(boxMax[3] & ~0xFFu))
+        boxMax[3] = static_cast<uint32_t>(high) | (boxMax[3] & 0xFF);
+}
 // 0 when the points are at most that many metres apart, else 1.
 int FartherThan(uint32_t x1, uint32_t y1, uint32_t x2, uint32_t y2, double metres);
 // Square root rounded to the nearest whole number.

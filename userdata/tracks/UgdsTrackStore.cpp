@@ -51,35 +51,14 @@ bool FartherThanTwice(const TrackPoint& a, const TrackPoint& b, float tolerance)
     return m * m + dy * dy > static_cast<uint64_t>(limit * limit);
 }
 
-// The grid's box widening (three words unsigned, the fourth by its upper 24 bits signed) with
-// the flag byte ANDed into the minimum and ORed into the maximum, inline for the per-point loops.
-// Branches rather than min/max: those were packed into vector compares, which the baseline
-// processor lacks for unsigned words and emulates at about twice the cost.
+// The grid's box widening with the flag byte ANDed into the minimum and ORed into the maximum.
 inline void WidenBox(uint32_t boxMin[4], uint32_t boxMax[4], const TrackPoint& p)
 {
-    if (p.lon < boxMin[0])
-        boxMin[0] = p.lon;
-    if (p.lon > boxMax[0])
-        boxMax[0] = p.lon;
-    if (p.lat < boxMin[1])
-        boxMin[1] = p.lat;
-    if (p.lat > boxMax[1])
-        boxMax[1] = p.lat;
-    if (p.time < boxMin[2])
-        boxMin[2] = p.time;
-    if (p.time > boxMax[2])
-        boxMax[2] = p.time;
-    const uint32_t word = static_cast<uint32_t>(p.flags);
-    const int32_t high = static_cast<int32_t>(word & ~0xFFu);
-    const uint32_t flag = word & 0xFF;
-    uint32_t lo = boxMin[3];
-    if (high < static_cast<int32_t>(lo & ~0xFFu))
-        lo = static_cast<uint32_t>(high) | (lo & 0xFF);
-    boxMin[3] = lo & (flag | ~0xFFu);
-    uint32_t hi = boxMax[3];
-    if (high > static_cast<int32_t>(hi & ~0xFFu))
-        hi = static_cast<uint32_t>(high) | (hi & 0xFF);
-    boxMax[3] = hi | flag;
+    const uint32_t words[4] = {p.lon, p.lat, p.time, static_cast<uint32_t>(p.flags)};
+    UgdsGeometry::ExtendBox(boxMin, boxMax, words);
+    const uint32_t flag = words[3] & 0xFF;
+    boxMin[3] &= flag | ~0xFFu;
+    boxMax[3] |= flag;
 }
 
 void SetBox(TrackBlockDesc& desc, const TrackPoint& p)

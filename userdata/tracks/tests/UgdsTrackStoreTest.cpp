@@ -304,8 +304,9 @@ TEST_F(TrackStoreTest, ReplacingPointsRebuildsTheScalesWithoutLeakingBlocks)
 }
 
 // A track box is the grid's box (three words unsigned, the fourth by its upper 24 bits signed)
-// with the flag byte ANDed into the minimum and ORed into the maximum.
-TEST(TrackBoxTest, WideningAgreesWithTheGridBoxAndTheFlagBytes)
+// with the flag byte ANDed into the minimum and ORed into the maximum: both against the rule
+// written plainly.
+TEST(TrackBoxTest, GridAndTrackWideningFollowThePlainRule)
 {
     const uint32_t words[] = {0, 1, 0xFF, 0x100, 0x7FFFFFFF, 0x7FFFFF00, 0x80000000, 0x800000FF, 0xFFFFFF00, 0xFFFFFFFF,
                               0x12345678};
@@ -322,7 +323,22 @@ TEST(TrackBoxTest, WideningAgreesWithTheGridBoxAndTheFlagBytes)
                 std::memcpy(wantMin, boxMin, sizeof(wantMin));
                 std::memcpy(wantMax, boxMax, sizeof(wantMax));
                 const uint32_t point[4] = {p.lon, p.lat, p.time, static_cast<uint32_t>(p.flags)};
-                UgdsGeometry::ExtendBox(wantMin, wantMax, point);
+                for (int k = 0; k < 3; ++k) {
+                    wantMin[k] = std::min(wantMin[k], point[k]);
+                    wantMax[k] = std::max(wantMax[k], point[k]);
+                }
+                const int32_t upper = static_cast<int32_t>(point[3]) >> 8;
+                const auto upperOf = [](uint32_t word) { return static_cast<int32_t>(word) >> 8; };
+                wantMin[3] = (static_cast<uint32_t>(std::min(upperOf(wantMin[3]), upper)) << 8) | (wantMin[3] & 0xFF);
+                wantMax[3] = (static_cast<uint32_t>(std::max(upperOf(wantMax[3]), upper)) << 8) | (wantMax[3] & 0xFF);
+                uint32_t gridMin[4], gridMax[4];
+                std::memcpy(gridMin, boxMin, sizeof(gridMin));
+                std::memcpy(gridMax, boxMax, sizeof(gridMax));
+                UgdsGeometry::ExtendBox(gridMin, gridMax, point);
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(gridMin[k], wantMin[k]) << "grid " << k << " " << low << " " << high << " " << value;
+                    EXPECT_EQ(gridMax[k], wantMax[k]) << "grid " << k << " " << low << " " << high << " " << value;
+                }
                 wantMin[3] = (wantMin[3] & ~0xFFu) | (wantMin[3] & value & 0xFF);
                 wantMax[3] |= value & 0xFF;
                 UgdsTracks::ExtendBox(boxMin, boxMax, p);
