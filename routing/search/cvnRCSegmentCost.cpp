@@ -50,17 +50,17 @@ cvnRCSegmentCost::cvnRCSegmentCost(const cvnRCMoveList* moves, const BlockedSet*
 {
 }
 
-const cvnRCMoveList* cvnRCSegmentCost::Moves() const
+inline const cvnRCMoveList* cvnRCSegmentCost::Moves() const
 {
     return m_router != nullptr ? m_router->forbiddenMoves : m_moves;
 }
 
-uint32_t cvnRCSegmentCost::ProfileIndex() const
+inline uint32_t cvnRCSegmentCost::ProfileIndex() const
 {
     return m_router != nullptr ? m_router->options.profileIndex : m_profileIndex;
 }
 
-uint32_t cvnRCSegmentCost::BorderCheck() const
+inline uint32_t cvnRCSegmentCost::BorderCheck() const
 {
     return m_router != nullptr ? m_router->borderCheck : m_borderCheck;
 }
@@ -73,23 +73,34 @@ uint32_t cvnRCSegmentCost::Scale(uint32_t cost, uint32_t n, uint32_t d)
 
 void cvnRCSegmentCost::ApplyProfileFactors(const CRoadSegment& segment, uint32_t& cost) const
 {
+    // Worked on a local: the caller's word may alias what the loop reads.
+    uint32_t c = cost;
     if (DistanceBased(ProfileIndex())) {
         const uint32_t speed = segment.SpeedCategory();
-        cost = Scale(cost, kSpeedNumerator[speed], kSpeedDenominator[speed]);
+        c = Scale(c, kSpeedNumerator[speed], kSpeedDenominator[speed]);
         const CMapRoutingRecord* layer = Layer(segment.LayerId());
         if (m_surchargeOff == 0 && layer != nullptr && layer->primLsQty >= 0 &&
             segment.Level() >= static_cast<uint32_t>(layer->primLsQty)) {
-            cost = Scale(cost, 3, 2);
+            c = Scale(c, 3, 2);
         }
     }
+    // Group by group, in order, until the cost is excluded. Most segments meet no factor that
+    // differs: all seven are looked at together first.
     uint32_t values[kRCAttributeCount];
     GroupValues(segment, values);
-    for (uint32_t group = 0; group < kRCAttributeCount && cost != kRCExcludedCost; ++group) {
-        const cvnRCFraction& f = m_profile.attributeFactors[group].values[values[group]];
-        if (f.differs != 0) {
-            cost = f.denominator == 0 ? kRCExcludedCost : Scale(cost, f.numerator, f.denominator);
+    const cvnRCAttributeFactors* factors = m_profile.attributeFactors;
+    static_assert(kRCAttributeCount == 7, "seven attribute groups");
+    const auto at = [&](uint32_t group) -> const cvnRCFraction& { return factors[group].values[values[group]]; };
+    if ((at(0).differs | at(1).differs | at(2).differs | at(3).differs | at(4).differs | at(5).differs |
+         at(6).differs) != 0) {
+        for (uint32_t group = 0; group < kRCAttributeCount && c != kRCExcludedCost; ++group) {
+            const cvnRCFraction& f = at(group);
+            if (f.differs != 0) {
+                c = f.denominator == 0 ? kRCExcludedCost : Scale(c, f.numerator, f.denominator);
+            }
         }
     }
+    cost = c;
 }
 
 int cvnRCSegmentCost::GetSegmentCost(const CRoadSegment& segment, uint32_t direction, uint32_t length,
@@ -152,7 +163,10 @@ int cvnRCSegmentCost::CheckBorder(const CRoadSegment& from, const CRoadSegment& 
 int cvnRCSegmentCost::IsMoveForbidden(const CRoadSegment& from, const CRoadSegment& to, uint32_t direction,
                                       uint32_t& borderCrossed) const
 {
-    if (int border = CheckBorder(from, to, borderCrossed)) {
+    // Without the border check no layer is read: spared the call, as most searches run so.
+    if (BorderCheck() == 0) {
+        borderCrossed = 0;
+    } else if (int border = CheckBorder(from, to, borderCrossed)) {
         return border;
     }
     const cvnRCMoveList* moves = Moves();

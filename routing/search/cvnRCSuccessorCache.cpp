@@ -35,10 +35,8 @@ cvnRCSuccessorCache::~cvnRCSuccessorCache()
     if (m_allocator == nullptr) {
         return;   // ring memory belongs to the search memory
     }
-    for (First& first : m_first) {
-        for (auto& [key, header] : first) {
-            m_allocator->Free(header);
-        }
+    for (const First& first : m_first) {
+        first.ForEach([this](Header* header) { m_allocator->Free(header); });
     }
     for (Entries& entries : m_later) {
         for (auto& [key, header] : entries) {
@@ -49,14 +47,13 @@ cvnRCSuccessorCache::~cvnRCSuccessorCache()
 
 const cvnRCSuccessor* cvnRCSuccessorCache::Find(const CRoadSegment& nodeSegment, uint32_t direction, uint32_t& count)
 {
-    const First& first = m_first[direction & 1];
-    const auto it =
-        first.find(Packed(CRoadSegment::Coordinate(nodeSegment.endBx), CRoadSegment::Coordinate(nodeSegment.endBy)));
-    if (it == first.end()) {
+    Header** at = m_first[direction & 1].Find(
+        Packed(CRoadSegment::Coordinate(nodeSegment.endBx), CRoadSegment::Coordinate(nodeSegment.endBy)));
+    if (at == nullptr) {
         return nullptr;
     }
-    count = it->second->countWord >> 1;
-    return reinterpret_cast<const cvnRCSuccessor*>(reinterpret_cast<const uint8_t*>(it->second) + kHeaderSize);
+    count = (*at)->countWord >> 1;
+    return reinterpret_cast<const cvnRCSuccessor*>(reinterpret_cast<const uint8_t*>(*at) + kHeaderSize);
 }
 
 bool cvnRCSuccessorCache::Store(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point)
@@ -79,7 +76,7 @@ bool cvnRCSuccessorCache::Store(const cvnRCSuccessor* records, uint32_t count, u
     }
     // An equal key goes behind the ones there: Find keeps answering the first.
     auto* stored = reinterpret_cast<Header*>(at);
-    if (!m_first[direction & 1].try_emplace(Packed(point.x, point.y), stored).second) {
+    if (!m_first[direction & 1].Insert(Packed(point.x, point.y), stored)) {
         m_later[direction & 1].emplace(Key{point.x, point.y}, stored);
     }
     return true;
@@ -185,14 +182,14 @@ void cvnRCSuccessorCache::Forget(Header* header)
     const uint32_t d = header->countWord & 1;
     const Key key{header->x, header->y};
     Entries& later = m_later[d];
-    const auto first = m_first[d].find(Packed(key.first, key.second));
-    if (first != m_first[d].end() && first->second == header) {
+    Header** first = m_first[d].Find(Packed(key.first, key.second));
+    if (first != nullptr && *first == header) {
         // The next list stored at the point, if any, becomes the one Find answers.
         const auto next = later.lower_bound(key);   // the earliest stored of them
         if (next == later.end() || next->first != key) {
-            m_first[d].erase(first);
+            m_first[d].Erase(first);
         } else {
-            first->second = next->second;
+            *first = next->second;
             later.erase(next);
         }
         return;
@@ -214,4 +211,67 @@ uint32_t cvnRCSuccessorCache::UsedBytes() const
         return static_cast<uint32_t>(m_endMark - m_cursor);
     }
     return static_cast<uint32_t>(m_endMark + m_high - m_cursor - m_wrapMark);
+}
+
+cvnRCSuccessorCache::Header** cvnRCSuccessorCache::First::Find(uint64_t key)
+{
+    if (m_size == 0) {
+        return nullptr;
+    }
+    for (size_t i = Mix(key) & m_mask;; i = (i + 1) & m_mask) {
+        Slot& slot = m_slots[i];
+        if (slot.header == nullptr) {
+            return nullptr;
+        }
+        if (slot.key == key) {
+            return &slot.header;
+        }
+    }
+}
+
+bool cvnRCSuccessorCache::First::Insert(uint64_t key, Header* header)
+{
+    if ((static_cast<size_t>(m_size) + 1) * 2 > m_slots.size()) {
+        Rehash(m_slots.empty() ? 64 : m_slots.size() * 2);
+    }
+    size_t i = Mix(key) & m_mask;
+    for (; m_slots[i].header != nullptr; i = (i + 1) & m_mask) {
+        if (m_slots[i].key == key) {
+            return false;
+        }
+    }
+    m_slots[i] = {key, header};
+    ++m_size;
+    return true;
+}
+
+void cvnRCSuccessorCache::First::Erase(Header** at)
+{
+    size_t hole = (reinterpret_cast<uintptr_t>(at) - reinterpret_cast<uintptr_t>(m_slots.data())) / sizeof(Slot);
+    // Each later slot of the run moves into the hole unless its home lies cyclically in (hole, it].
+    for (size_t i = (hole + 1) & m_mask; m_slots[i].header != nullptr; i = (i + 1) & m_mask) {
+        const size_t home = Mix(m_slots[i].key) & m_mask;
+        if (((i - home) & m_mask) >= ((i - hole) & m_mask)) {
+            m_slots[hole] = m_slots[i];
+            hole = i;
+        }
+    }
+    m_slots[hole].header = nullptr;
+    --m_size;
+}
+
+void cvnRCSuccessorCache::First::Rehash(size_t slots)
+{
+    std::vector<Slot> old(slots, Slot{0, nullptr});
+    old.swap(m_slots);
+    m_mask = slots - 1;
+    for (const Slot& slot : old) {
+        if (slot.header != nullptr) {
+            size_t i = Mix(slot.key) & m_mask;
+            while (m_slots[i].header != nullptr) {
+                i = (i + 1) & m_mask;
+            }
+            m_slots[i] = slot;
+        }
+    }
 }

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 class cvnRCSuccessorCache final : public cvnRCCacheRegion {
 public:
@@ -34,7 +34,7 @@ public:
     bool StoreEvicting(const cvnRCSuccessor* records, uint32_t count, uint32_t direction, GeoMapPoint point);
     uint32_t Count(uint32_t direction) const
     {
-        return static_cast<uint32_t>(m_first[direction & 1].size() + m_later[direction & 1].size());
+        return static_cast<uint32_t>(m_first[direction & 1].Size() + m_later[direction & 1].size());
     }
     // Bytes of live lists in the ring; the region still counts all its pages as used.
     uint32_t UsedBytes() const;
@@ -50,17 +50,44 @@ private:
     static_assert(sizeof(Header) == kHeaderSize, "the entry header is 32 bytes");
     using Key = std::pair<int32_t, int32_t>;
     using Entries = std::multimap<Key, Header*>;
-    struct KeyHash {
-        size_t operator()(uint64_t k) const
+    // The first list stored at each point: open addressing with linear probes, no tombstones
+    // (a removal shifts the probe run back), at most half full.
+    class First {
+    public:
+        Header** Find(uint64_t key);
+        // False, and nothing changed, when the key is held.
+        bool Insert(uint64_t key, Header* header);
+        void Erase(Header** at);
+        uint32_t Size() const { return m_size; }
+        template <class F>
+        void ForEach(F f) const
         {
-            k ^= k >> 29;
-            k *= 0xBF58476D1CE4E5B9ull;
-            return static_cast<size_t>(k ^ (k >> 32));
+            for (const Slot& slot : m_slots) {
+                if (slot.header != nullptr) {
+                    f(slot.header);
+                }
+            }
         }
+
+    private:
+        struct Slot {
+            uint64_t key;
+            Header* header;   // null: free
+        };
+        static uint64_t Mix(uint64_t k)
+        {
+            k ^= k >> 30;
+            k *= 0xBF58476D1CE4E5B9ull;
+            k ^= k >> 27;
+            k *= 0x94D049BB133111EBull;
+            return k ^ (k >> 31);
+        }
+        void Rehash(size_t slots);
+
+        std::vector<Slot> m_slots;
+        size_t m_mask = 0;
+        uint32_t m_size = 0;
     };
-    // Per direction: the first list stored at each point, hashed; the rare later ones stored at
-    // a point already held wait behind it in store order.
-    using First = std::unordered_map<uint64_t, Header*, KeyHash>;
     static uint64_t Packed(int32_t x, int32_t y)
     {
         return static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
@@ -75,6 +102,8 @@ private:
     IEngAllocator* m_allocator = nullptr;
     bool m_fixed = false;
     bool m_full = false;
+    // Per direction: the first list stored at each point, hashed; the rare later ones stored at
+    // a point already held wait behind it in store order.
     First m_first[2];
     Entries m_later[2];
     // The ring: entries go downwards, each followed by its size word (entry size + 4).

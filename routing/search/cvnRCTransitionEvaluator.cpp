@@ -241,7 +241,7 @@ int cvnRCTransitionEvaluator::EvaluateConnection(const cvnRCNode& node, const cv
 int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, uint32_t* trafficValue)
 {
     const bool backward = t.direction != 0;
-    const GeoMapPoint fromEnd = EndPoint(t.from);
+    // The from segment's end point is read only where a rule needs it: most moves need none.
     // 1. What kind of move this is.
     cvnRCTimeKind kind = cvnRCTimeKind::kFree;
     CDateTime window[2];
@@ -260,8 +260,8 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
             return 0;
         }
         if ((t.to.attributes & CRoadSegment::kTimeDay) != 0 && m_map.LayerHasLevelZero(t.to.LayerId())) {
-            if (m_timeRulesOn && EstimateTimeAt(fromEnd) != 0) {
-                ArrivalWindow(fromEnd, window);
+            if (m_timeRulesOn && EstimateTimeAt(EndPoint(t.from)) != 0) {
+                ArrivalWindow(EndPoint(t.from), window);
                 haveWindow = true;
             }
             kind = TimeRuleKind(t, haveWindow ? &window : nullptr);
@@ -301,7 +301,7 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
             }
         }
         if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.trafficStretch &&
-            step.segmentCost != kRCExcludedCost && EstimateTimeAt(fromEnd) != 0) {
+            step.segmentCost != kRCExcludedCost && EstimateTimeAt(EndPoint(t.from)) != 0) {
             const int changed = m_traffic->ApplyTraffic(t.node, t.trafficReference, CurrentTime(), backward,
                                                         step.segmentCost, nodeDiffers);
             if (trafficValue != nullptr) {
@@ -309,7 +309,7 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
             }
         }
         if (m_adjuster != nullptr && step.segmentCost != kRCExcludedCost) {
-            EstimateTimeAt(fromEnd);
+            EstimateTimeAt(EndPoint(t.from));
             step.segmentCost = m_adjuster->AdjustSegmentCost(t.to, step.segmentCost, CurrentTime());
         }
         if (step.segmentCost == kRCExcludedCost) {
@@ -320,8 +320,8 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
     // 5. Distance from the reference line.
     step.polylineDetail = 0;
     if (m_polyline != nullptr) {
-        step.polylineValue =
-            m_polyline->StepDetail(fromEnd, t.node, step.polylineValue, step.length, !backward, step.polylineDetail);
+        step.polylineValue = m_polyline->StepDetail(EndPoint(t.from), t.node, step.polylineValue, step.length,
+                                                     !backward, step.polylineDetail);
     }
     // 6. Onto or off a ferry: that alone.
     if (((t.from.attributes ^ t.to.attributes) & CRoadSegment::kFerry) != 0) {
@@ -335,7 +335,7 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
         const cvnRCMove to{&t.to, t.entryKey, t.otherLane};
         penalty = ManeuverPenalty(m_penalties, from, to, t.direction);
         if (penalty != 0 && m_adjuster != nullptr) {
-            EstimateTimeAt(fromEnd);
+            EstimateTimeAt(EndPoint(t.from));
             penalty = backward ? m_adjuster->AdjustPenalty(t.from.Reversed(), t.to.Reversed(),
                                                            penalty, CurrentTime())
                                : m_adjuster->AdjustPenalty(t.from, t.to, penalty, CurrentTime());

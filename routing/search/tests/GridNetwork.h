@@ -16,9 +16,9 @@
 #include <boost/property_map/property_map.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <random>
 #include <utility>
 #include <vector>
@@ -38,7 +38,8 @@ public:
     };
 
     // trafficEvery: one road in that many is a traffic stretch (0 none).
-    GridNetwork(uint32_t width, uint32_t height, uint32_t seed, uint32_t trafficEvery = 0) : m_trafficEvery(trafficEvery)
+    GridNetwork(uint32_t width, uint32_t height, uint32_t seed, uint32_t trafficEvery = 0)
+        : m_trafficEvery(trafficEvery), m_width(width), m_height(height)
     {
         std::mt19937 random(seed);
         m_points.resize(width * height);
@@ -60,9 +61,23 @@ public:
                 }
             }
         }
-        for (uint32_t j = 0; j < m_points.size(); ++j) {
-            m_byPoint[{m_points[j].x, m_points[j].y}] = j;
+        // Each road's place among the roads of its two junctions.
+        m_keys.assign(m_roads.size(), {255, 255});
+        for (uint32_t j = 0; j < m_incident.size(); ++j) {
+            for (uint32_t k = 0; k < m_incident[j].size() && k < 255; ++k) {
+                const uint32_t r = m_incident[j][k];
+                m_keys[r][m_roads[r].a == j ? 0 : 1] = static_cast<uint8_t>(k);
+            }
         }
+        // Every junction's moves, made once and held side by side.
+        m_first.resize(m_points.size() + 1);
+        for (uint32_t j = 0; j < m_incident.size(); ++j) {
+            m_first[j] = static_cast<uint32_t>(m_ends.size());
+            for (const uint32_t r : m_incident[j]) {
+                m_ends.push_back(MakeEnd(r, j));
+            }
+        }
+        m_first[m_points.size()] = static_cast<uint32_t>(m_ends.size());
     }
 
     uint32_t JunctionCount() const { return static_cast<uint32_t>(m_points.size()); }
@@ -71,7 +86,13 @@ public:
     const std::vector<uint32_t>& Incident(uint32_t j) const { return m_incident[j]; }
     const Road& RoadAt(uint32_t r) const { return m_roads[r]; }
     // Changes road r's direction code (0 a -> b, 1 b -> a, 2 both); build a reference after it.
-    void SetCode(uint32_t r, uint32_t code) { m_roads[r].code = code; }
+    void SetCode(uint32_t r, uint32_t code)
+    {
+        m_roads[r].code = code;
+        for (const uint32_t j : {m_roads[r].a, m_roads[r].b}) {
+            m_ends[m_first[j] + Key(r, j)] = MakeEnd(r, j);
+        }
+    }
 
     // Road r as a segment leaving junction j.
     CRoadSegment Away(uint32_t r, uint32_t j) const
@@ -92,15 +113,10 @@ public:
     }
     uint32_t Far(uint32_t r, uint32_t j) const { return m_roads[r].a == j ? m_roads[r].b : m_roads[r].a; }
     // The road's key at the junction: its place among the junction's roads.
+    // 255 when the road does not meet the junction.
     uint8_t Key(uint32_t r, uint32_t j) const
     {
-        const auto& list = m_incident[j];
-        for (uint8_t k = 0; k < list.size(); ++k) {
-            if (list[k] == r) {
-                return k;
-            }
-        }
-        return 255;
+        return m_roads[r].a == j ? m_keys[r][0] : m_roads[r].b == j ? m_keys[r][1] : 255;
     }
     cvnRCSuccessor Successor(uint32_t r, uint32_t j) const
     {
@@ -114,15 +130,41 @@ public:
         return s;
     }
 
+    // The junction at a point, by its grid cell (every junction lies in the first 400 units of
+    // its cell); -1 for a point that is no junction.
+    int32_t JunctionAt(int32_t x, int32_t y) const
+    {
+        if (x < 0 || y < 0) {
+            return -1;
+        }
+        const uint32_t cx = static_cast<uint32_t>(x) / 1000;
+        const uint32_t cy = static_cast<uint32_t>(y) / 1000;
+        if (cx >= m_width || cy >= m_height) {
+            return -1;
+        }
+        const uint32_t j = cy * m_width + cx;
+        return m_points[j].x == x && m_points[j].y == y ? static_cast<int32_t>(j) : -1;
+    }
+
     int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
     {
         ++queries;
-        const auto it = m_byPoint.find({CRoadSegment::Coordinate(node.endBx), CRoadSegment::Coordinate(node.endBy)});
-        if (it == m_byPoint.end()) {
+        const int32_t j = JunctionAt(CRoadSegment::Coordinate(node.endBx), CRoadSegment::Coordinate(node.endBy));
+        if (j < 0) {
             return 0;
         }
-        for (const uint32_t r : m_incident[it->second]) {
-            out.push_back(Successor(r, it->second));
+        const End* end = m_ends.data() + m_first[static_cast<uint32_t>(j)];
+        const End* const last = m_ends.data() + m_first[static_cast<uint32_t>(j) + 1];
+        size_t at = out.size();
+        out.resize(at + static_cast<size_t>(last - end));
+        for (; end != last; ++end, ++at) {
+            cvnRCSuccessor& s = out[at];
+            s.toSegment = end->segment;
+            s.nodeSegment = end->segment;
+            s.lengthWord = end->lengthWord;
+            s.costWord = end->cost;
+            s.entryKey = end->entryKey;
+            s.exitKey = end->exitKey;
         }
         return 1;
     }
@@ -146,6 +188,20 @@ public:
     uint64_t queries = 0;
 
 private:
+    // What a move out of a junction carries beyond the record's defaults.
+    struct End {
+        CRoadSegment segment;
+        uint32_t lengthWord;
+        uint32_t cost;
+        uint8_t entryKey;
+        uint8_t exitKey;
+    };
+    End MakeEnd(uint32_t r, uint32_t j) const
+    {
+        const cvnRCSuccessor s = Successor(r, j);
+        return {s.toSegment, s.lengthWord, s.costWord, s.entryKey, s.exitKey};
+    }
+
     void AddRoad(uint32_t a, uint32_t b, std::mt19937& random)
     {
         Road road{};
@@ -167,18 +223,14 @@ private:
     }
 
     uint32_t m_trafficEvery;
+    uint32_t m_width;
+    uint32_t m_height;
     std::vector<GeoMapPoint> m_points;
     std::vector<Road> m_roads;
     std::vector<std::vector<uint32_t>> m_incident;
-    struct PointHash {
-        size_t operator()(const std::pair<int32_t, int32_t>& p) const
-        {
-            return std::hash<uint64_t>()(static_cast<uint64_t>(static_cast<uint32_t>(p.first)) << 32 |
-                                         static_cast<uint32_t>(p.second));
-        }
-    };
-    // The junction at a point: hashed, as the reference's graph needs no lookup at all.
-    std::unordered_map<std::pair<int32_t, int32_t>, uint32_t, PointHash> m_byPoint;
+    std::vector<std::array<uint8_t, 2>> m_keys;   // per road: its key at a, at b
+    std::vector<uint32_t> m_first;                 // per junction: its first move in m_ends
+    std::vector<End> m_ends;
 };
 
 // Where a route starts or ends: road r, seen from the junction the front first stands at.

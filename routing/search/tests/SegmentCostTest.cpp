@@ -66,6 +66,52 @@ TEST(SegmentCost, ExclusionFerryAndAttributeFactors)
     EXPECT_EQ(avoided.excluded, 0u);
 }
 
+// One factor in each attribute group: they compound in group order, each product saturating on
+// its own, and an excluding one ends the chain (a later factor must not turn it back into a cost).
+TEST(SegmentCost, FactorsOfEveryGroupCompoundInOrderAndAnExclusionEndsThem)
+{
+    cvnRCProfile profile;
+    profile.attributeFactors[0].values[1] = cvnRCFraction::Of(2, 1);   // controlled access
+    profile.attributeFactors[1].values[1] = cvnRCFraction::Of(3, 2);   // paved
+    profile.attributeFactors[2].values[1] = {1, 0, 1};                 // urban: excluded
+    profile.attributeFactors[3].values[2] = cvnRCFraction::Of(1, 4);   // highway type 2
+    profile.attributeFactors[4].values[3] = cvnRCFraction::Of(5, 1);   // exploitation type 3
+    profile.attributeFactors[5].values[1] = cvnRCFraction::Of(1, 3);   // toll way
+    profile.attributeFactors[6].values[1] = cvnRCFraction::Of(7, 1);   // ferry
+    const cvnRCSegmentCost evaluator(nullptr, nullptr, profile, kRCQuickest, 0);
+    enum : uint32_t { kAccess = 1, kPaved = 2, kUrban = 4, kHighway = 8, kExpl = 16, kToll = 32, kFerry = 64 };
+    const auto segment = [](uint32_t groups) {
+        CRoadSegment s = Seg(0, 1, 0,
+                             ((groups & kPaved) != 0 ? 1u << 26 : 0u) | ((groups & kUrban) != 0 ? 1u << 27 : 0u) |
+                                 ((groups & kHighway) != 0 ? 2u << 28 : 0u) | ((groups & kExpl) != 0 ? 3u << 30 : 0u) |
+                                 ((groups & kFerry) != 0 ? CRoadSegment::kFerry : 0u));
+        s.endWordA |= (groups & kAccess) != 0 ? 0x2000 : 0;
+        s.endWordB |= (groups & kToll) != 0 ? 0x4000 : 0;
+        return s;
+    };
+    struct Case {
+        uint32_t groups;
+        uint32_t cost;
+        uint32_t expected;
+    } const cases[] = {
+        {0, 100, 100},
+        {kAccess, 100, 200},
+        {kAccess | kPaved, 100, 300},
+        {kPaved | kHighway, 7, 2},          // 7 x 3/2 = 10, then / 4; the other order gives 1
+        {kExpl | kToll, 10, 16},            // 50 / 3; the other order gives 15
+        {kAccess | kPaved | kHighway | kExpl | kToll | kFerry, 100, 875},
+        {kExpl | kToll, 0xF0000000u, kRCMaxCost / 3},   // saturates, then divides
+        {kUrban, 100, kRCExcludedCost},
+        {kUrban | kToll, 100, kRCExcludedCost},
+        {kAccess | kPaved | kUrban | kHighway | kExpl | kToll | kFerry, 100, kRCExcludedCost},
+    };
+    for (const Case& c : cases) {
+        const Priced priced = Price(evaluator, segment(c.groups), c.cost);
+        EXPECT_EQ(priced.cost, c.expected) << "groups " << c.groups;
+        EXPECT_EQ(priced.excluded, c.expected == kRCExcludedCost ? 1u : 0u) << "groups " << c.groups;
+    }
+}
+
 TEST(SegmentCost, SpeedClassOnlyForDistanceProfiles)
 {
     cvnRCProfile profile;

@@ -1,11 +1,13 @@
 // The successor cache's ring (lists by junction and front, oldest evicted first, nothing
 // overwritten) and the generator that asks the road network only on a cache miss.
+#include "GridNetwork.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCSuccessorCache.h"
 #include "cvnRCSuccessorGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <random>
@@ -169,6 +171,113 @@ TEST_F(Ring, ListsStoredTwiceAtAJunctionAnswerInStoreOrderAsTheOldestGo)
     EXPECT_EQ(cache.Find(Ending(8, 7), 0, count), nullptr);
 }
 
+TEST_F(Ring, AnswersFollowStoreOrderThroughGrowthEvictionAndRepeatedJunctions)
+{
+    // Small lists at a few hundred junctions (negative, shared rows and columns, many stored
+    // again), both fronts, through a ring that holds a couple of hundred: after every store each
+    // junction and front answers the earliest stored of its live lists, or nothing.
+    cvnRCSuccessorCache& cache = MakeRing(24 * 1024);
+    std::mt19937 random(11);
+    struct Stored {
+        uint32_t tag;
+        uint32_t direction;
+        GeoMapPoint point;
+        uint32_t count;
+    };
+    std::deque<Stored> live;   // in store order; the ring drops the oldest
+    std::vector<GeoMapPoint> points;
+    for (int32_t x = -9; x < 9; ++x) {
+        for (int32_t y = -1; y < 16; ++y) {
+            points.push_back({x * 3, y * 7 - 5});
+        }
+    }
+    uint32_t evicted = 0;
+    for (uint32_t tag = 1; tag <= 2500; ++tag) {
+        const uint32_t direction = random() % 2;
+        const GeoMapPoint point = points[random() % points.size()];
+        const Stored item{tag, direction, point, static_cast<uint32_t>(random() % 3)};
+        const auto records = Records(tag, item.count);
+        ASSERT_TRUE(cache.StoreEvicting(records.data(), item.count, item.direction, item.point));
+        live.push_back(item);
+        while (live.size() > cache.Count(0) + cache.Count(1)) {
+            live.pop_front();
+            ++evicted;
+        }
+        for (const GeoMapPoint& p : points) {
+            for (uint32_t d = 0; d < 2; ++d) {
+                const auto first = std::find_if(live.begin(), live.end(), [&](const Stored& e) {
+                    return e.direction == d && e.point.x == p.x && e.point.y == p.y;
+                });
+                uint32_t count = 0;
+                const cvnRCSuccessor* list = cache.Find(Ending(p.x, p.y), d, count);
+                if (first == live.end()) {
+                    ASSERT_EQ(list, nullptr) << "tag " << tag << " at " << p.x << "," << p.y;
+                } else {
+                    ASSERT_NE(list, nullptr) << "tag " << tag << " at " << p.x << "," << p.y;
+                    ASSERT_EQ(count, first->count);
+                    ASSERT_TRUE(count == 0 || Holds(list, count, first->tag, first->count));
+                }
+            }
+        }
+    }
+    EXPECT_GT(live.size(), 100u);   // many lists at once
+    EXPECT_GT(evicted, 1000u);
+}
+
+// Blocks from the pool, counted, refused while `refuse` is set.
+class CountingAllocator final : public IEngAllocator {
+public:
+    void* Alloc(uint32_t size) override
+    {
+        if (refuse) {
+            return nullptr;
+        }
+        ++live;
+        return ::operator new(size);
+    }
+    void* Realloc(void*, uint32_t) override { return nullptr; }
+    int Free(void* block) override
+    {
+        --live;
+        ::operator delete(block);
+        return 1;
+    }
+    uint32_t GetUsed() override { return kEngAllocatorUnknown; }
+    uint32_t GetCapacity() override { return kEngAllocatorUnknown; }
+
+    int64_t live = 0;
+    bool refuse = false;
+};
+
+TEST(AllocatorCache, KeepsEveryListAndFreesThemAllAtTeardown)
+{
+    SearchRegionManager manager{1};
+    CountingAllocator allocator;
+    {
+        cvnRCSuccessorCache cache(manager, allocator);
+        for (int32_t i = 0; i < 500; ++i) {
+            const auto records = Records(static_cast<uint32_t>(i + 1), static_cast<uint32_t>(i % 4));
+            ASSERT_TRUE(cache.StoreEvicting(records.data(), static_cast<uint32_t>(i % 4), static_cast<uint32_t>(i & 1),
+                                            {i % 300, -i % 7}));
+        }
+        EXPECT_EQ(allocator.live, 500);
+        EXPECT_EQ(cache.Count(0) + cache.Count(1), 500u);
+        // A junction stored twice answers its first list.
+        uint32_t count = 0;
+        EXPECT_TRUE(Holds(cache.Find(Ending(1, -1), 1, count), count, 2, 1));
+        EXPECT_TRUE(Holds(cache.Find(Ending(299, -5), 1, count), count, 300, 3));
+        // Refused memory: the store fails, nothing is evicted for it.
+        allocator.refuse = true;
+        const auto records = Records(9, 2);
+        EXPECT_FALSE(cache.StoreEvicting(records.data(), 2, 0, {1000, 0}));
+        EXPECT_EQ(cache.Find(Ending(1000, 0), 0, count), nullptr);
+        EXPECT_EQ(cache.Count(0) + cache.Count(1), 500u);
+        EXPECT_TRUE(Holds(cache.Find(Ending(1, -1), 1, count), count, 2, 1));
+        allocator.refuse = false;
+    }
+    EXPECT_EQ(allocator.live, 0);
+}
+
 TEST_F(Ring, AListLargerThanTheRingEmptiesItAndFails)
 {
     cvnRCSuccessorCache& cache = MakeRing(2048);
@@ -269,6 +378,79 @@ TEST_F(Generator, FailuresAndTheDistanceProfiles)
     EXPECT_TRUE(Holds(uncached.GetSuccessors(Ending(1, 1), 0, count, 0), count, 1, 30));
     const cvnRCSuccessor* copy = uncached.CopySuccessors(uncached.GetSuccessors(Ending(2, 1), 0, count, 0), count);
     EXPECT_TRUE(Holds(copy, count, 2, 30));
+}
+
+bool SameSegment(const CRoadSegment& a, const CRoadSegment& b)
+{
+    return a.featureId.recordNumber == b.featureId.recordNumber && a.featureId.layerWord == b.featureId.layerWord &&
+           a.endWordA == b.endWordA && a.endWordB == b.endWordB && a.endAx == b.endAx && a.endAy == b.endAy &&
+           a.endBx == b.endBx && a.endBy == b.endBy && a.attributes == b.attributes;
+}
+
+// Road r's place in the junction's list of roads.
+uint8_t PlaceAt(const GridNetwork& net, uint32_t r, uint32_t j)
+{
+    const auto& roads = net.Incident(j);
+    const auto it = std::find(roads.begin(), roads.end(), r);
+    return it == roads.end() ? 255 : static_cast<uint8_t>(it - roads.begin());
+}
+
+// Every junction of the grid network, through a caching generator: its moves are its roads in
+// their order, each leaving the junction with its keys at both ends; after a road's direction
+// changes a fresh cache sees the change; a point beside a junction is none.
+TEST_F(Generator, TheGridNetworksMovesAreItsRoadsInOrder)
+{
+    GridNetwork net(23, 19, 5, 7);
+    const auto check = [&](cvnRCSuccessorGenerator& generator) {
+        for (uint32_t j = 0; j < net.JunctionCount(); ++j) {
+            for (uint32_t pass = 0; pass < 2; ++pass) {   // asked, then cached
+                CRoadSegment node;
+                node.endBx = net.Point(j).x * 2;
+                node.endBy = net.Point(j).y * 2;
+                uint32_t count = 0;
+                const cvnRCSuccessor* moves = generator.GetSuccessors(node, 0, count, 0);
+                ASSERT_NE(moves, nullptr);
+                const auto& roads = net.Incident(j);
+                ASSERT_EQ(count, roads.size());
+                for (uint32_t k = 0; k < count; ++k) {
+                    const uint32_t r = roads[k];
+                    const GridNetwork::Road& road = net.RoadAt(r);
+                    const uint32_t far = road.a == j ? road.b : road.a;
+                    const cvnRCSuccessor& m = moves[k];
+                    EXPECT_TRUE(SameSegment(m.toSegment, net.Away(r, j))) << j << " " << k;
+                    EXPECT_TRUE(SameSegment(m.nodeSegment, net.Away(r, j))) << j << " " << k;
+                    EXPECT_EQ(m.toSegment.DirectionCode(), road.a == j ? road.code : road.code ^ (road.code < 2));
+                    EXPECT_EQ(m.entryKey, k);
+                    EXPECT_EQ(m.exitKey, PlaceAt(net, r, far));
+                    EXPECT_EQ(m.Length(), road.cost);
+                    EXPECT_EQ((m.lengthWord & cvnRCSuccessor::kTrafficStretch) != 0, road.traffic);
+                    EXPECT_EQ(m.costWord, road.cost);
+                    EXPECT_EQ(m.restrictionMask, 0u);
+                    EXPECT_EQ(m.trafficReference, 0u);
+                }
+            }
+        }
+    };
+    {
+        cvnRCSuccessorGenerator generator(net, &m_regions, 0, true, 0, true, 2, nullptr);
+        check(generator);
+    }
+    for (uint32_t r = 0; r < net.RoadCount(); r += 3) {
+        net.SetCode(r, (net.RoadAt(r).code + 1) % 3);
+    }
+    m_regions.ResetForSearch(2, 0, 0, 0);
+    cvnRCSuccessorGenerator generator(net, &m_regions, 1, true, 0, true, 2, nullptr);
+    check(generator);
+
+    const GeoMapPoint p = net.Point(40);
+    for (const auto& [x, y] : {std::pair{p.x + 1, p.y}, {p.x, p.y - 1}, {p.x + 1000, p.y}, {-p.x, p.y},
+                               {p.x, 19 * 1000 + p.y % 1000}, {23 * 1000 + p.x % 1000, p.y}}) {
+        CRoadSegment node;
+        node.endBx = x * 2;
+        node.endBy = y * 2;
+        uint32_t count = 7;
+        EXPECT_EQ(generator.GetSuccessors(node, 0, count, 0), nullptr) << x << "," << y;
+    }
 }
 
 }  // namespace
