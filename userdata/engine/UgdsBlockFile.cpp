@@ -538,6 +538,33 @@ uint8_t* UgdsBlockFile::BlockGet(uint32_t block)
     return BlockGetByNumber(block);
 }
 
+UgdsBlockFile::SlotChoice UgdsBlockFile::ChooseSlot(const Slot* slots, size_t count, int32_t clock)
+{
+    // A slot scores lower than the best so far when hits * 65536 / age < best, that is when
+    // hits * 65536 < best * age (in 128 bits): only a new best is divided out.
+    int clean = -1, dirty = -1;
+    uint64_t cleanScore = 0, dirtyScore = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Slot& slot = slots[i];
+        if (slot.uses != 0)
+            continue;
+        const uint32_t age = std::max<uint32_t>(1, static_cast<uint32_t>(clock - slot.loadClock));
+        const uint64_t weight = static_cast<uint64_t>(slot.hits) << 16;
+        int& best = slot.puts == 0 ? clean : dirty;
+        uint64_t& bestScore = slot.puts == 0 ? cleanScore : dirtyScore;
+        if (best >= 0 && static_cast<unsigned __int128>(bestScore) * age <= weight)
+            continue;
+        best = static_cast<int>(i);
+        bestScore = weight / age;
+        // No clean slot scores lower, and a clean one is taken before any dirty one.
+        if (slot.puts == 0 && bestScore == 0)
+            break;
+    }
+    if (clean >= 0)
+        return {clean, false};
+    return {dirty, dirty >= 0};
+}
+
 uint8_t* UgdsBlockFile::BlockGetByNumber(uint32_t block)
 {
     UgdsLock lock(fileLock_);
@@ -546,31 +573,11 @@ uint8_t* UgdsBlockFile::BlockGetByNumber(uint32_t block)
         Fail(UGDS_ERR_INCONSISTENT, static_cast<int>(block));
         return nullptr;
     }
-    int clean = -1, dirty = -1;
-    uint64_t cleanScore = 0, dirtyScore = 0;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const Slot& slot = slots_[i];
-        if (slot.uses != 0)
-            continue;
-        const uint32_t age = std::max<uint32_t>(1, static_cast<uint32_t>(clock_ - slot.loadClock));
-        const uint64_t score = (static_cast<uint64_t>(slot.hits) * 65536) / age;
-        if (slot.puts == 0) {
-            if (clean < 0 || score < cleanScore) {
-                clean = static_cast<int>(i);
-                cleanScore = score;
-            }
-        } else if (dirty < 0 || score < dirtyScore) {
-            dirty = static_cast<int>(i);
-            dirtyScore = score;
-        }
-    }
-    int chosen = clean;
-    if (chosen < 0 && dirty >= 0) {
-        if (!BlockPourOff(slots_[dirty])) {
-            UGDS_Trace("BlockGetByNumber: Can't pour off block #%i", static_cast<int>(slots_[dirty].block));
-            return nullptr;
-        }
-        chosen = dirty;
+    const SlotChoice choice = ChooseSlot(slots_.data(), slots_.size(), clock_);
+    const int chosen = choice.slot;
+    if (choice.dirty && !BlockPourOff(slots_[chosen])) {
+        UGDS_Trace("BlockGetByNumber: Can't pour off block #%i", static_cast<int>(slots_[chosen].block));
+        return nullptr;
     }
     if (chosen < 0) {
         UGDS_Trace("BlockGetByNumber: No free slots for read new one block.\n");

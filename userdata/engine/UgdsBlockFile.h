@@ -127,9 +127,6 @@ public:
     void SetBatEntryForTest(uint32_t block, uint32_t value) { bat_.at(block) = value; }
     bool BatChanged() const { return (runtime_ & kBatChanged) != 0; }
 
-private:
-    enum : uint32_t { kOpen = 1, kBatChanged = 2, kSession = 4, kCreating = 8 };
-
     struct Slot {
         uint32_t block = 0;
         int32_t loadClock = 0;
@@ -138,6 +135,18 @@ private:
         uint32_t puts = 0;
         uint8_t* buffer = nullptr;
     };
+    // The slot a block not in the cache is loaded into at `clock`: of the slots not in use, the
+    // clean one with the lowest score (hits * 65536 / age, the first of equal ones), else the
+    // dirty one so found, which is poured off first; -1 when every slot is in use.
+    struct SlotChoice {
+        int slot = -1;
+        bool dirty = false;
+    };
+    static SlotChoice ChooseSlot(const Slot* slots, size_t count, int32_t clock);
+
+private:
+    enum : uint32_t { kOpen = 1, kBatChanged = 2, kSession = 4, kCreating = 8 };
+
     struct IndexPair {
         uint32_t block;
         uint32_t slot;

@@ -196,6 +196,8 @@ namespace {
 template <size_t N>
 bool NameIs(const char* name, const char (&word)[N])
 {
+    // Unrolled: a chain of byte tests, each made only after the one before matched.
+#pragma GCC unroll 8
     for (size_t i = 0; i < N; ++i)
         if (name[i] != word[i])
             return false;
@@ -695,6 +697,12 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
     return collector && stack_.Top() == code && collector->stack_.Top() == code ? collector : nullptr;
 }
 
+[[gnu::always_inline]] inline int64_t GpxFileReader::CollectedIndex() const
+{
+    assert(ByteIndex() == XmlRunEvents::TouchedIndex());
+    return XmlRunEvents::TouchedIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
+}
+
 // A track point's start, and its elevation's or time's, as StartElement, SplitStart and Collect
 // would take it (they push its code on both stacks and give its attributes to the collector),
 // the point's position read from the input's bytes.
@@ -717,7 +725,7 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
         StopParse();
         return true;
     }
-    collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
+    collector->collectIndex_ = CollectedIndex();
     if (!collector->stack_.Push(code)) {
         collector->StopParse();
         return true;
@@ -735,15 +743,18 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
     if (code == kEle || code == kTime) {
         GpxFileReader* collector = CollectorAt(code);
         if (collector && stack_.At(stack_.Depth() - 1) == kTrkPt) {
-            collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
-            collector->TrackCharacterBytes(code, text, length);
+            collector->collectIndex_ = CollectedIndex();
+            // Read whole, a text lying in the input stays there until the run ends.
+            const auto at = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(wholeInput_);
+            const bool lasting = wholeInput_ && at < wholeLength_ && length <= wholeLength_ - at;
+            collector->TrackCharacterBytes(code, text, length, lasting);
             return true;
         }
     }
     GpxFileReader* collector = Collecting();
     if (!collector || code == kType || code == kUrl || collector->TrackTextKept(collector->stack_.Top()))
         return false;
-    collector->collectIndex_ = ByteIndex() - split_->copyStart + static_cast<int64_t>(split_->head.size());
+    collector->collectIndex_ = CollectedIndex();
     return true;
 }
 
@@ -756,9 +767,8 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
     const int code = stack_.Top();
     if (!reader || code == kTrk || code == kType || code == kUrl || code == kWpt || code == kRte || code == kGpx)
         return false;
-    const SplitState& s = *split_;
     GpxFileReader& collector = *reader;
-    collector.collectIndex_ = ByteIndex() - s.copyStart + static_cast<int64_t>(s.head.size());
+    collector.collectIndex_ = CollectedIndex();
     collector.TrackEndElement(collector.stack_.Top());
     if (!collector.stack_.Pop())
         collector.StopParse();

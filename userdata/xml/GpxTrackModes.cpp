@@ -2,6 +2,7 @@
 // (mode 1), a track's info text into a header (mode 7), and a track's media list into the
 // indexes of the points its media belong to (mode 12).
 #include "GpxDialect.h"
+#include "GpxPointTime.h"
 #include "UGDS.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsNumber.h"
@@ -25,6 +26,8 @@ using namespace GpxDialect;
 template <class Char>
 [[gnu::always_inline]] inline bool IsAttributeName(const Char* text, std::string_view name)
 {
+    // Unrolled into a chain of tests of constant units.
+#pragma GCC unroll 8
     for (const char unit : name)
         if (*text++ != static_cast<Char>(unit))
             return false;
@@ -114,14 +117,7 @@ uint32_t PointTime(std::basic_string_view<Char> text)
         return GeneralTime(text);
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return 0;
-    cvnTm_t tm{};
-    tm.tm_year = century * 100 + year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return cvnUnixToGpsSeconds(cvnTimeGm(&tm));
+    return cvnUnixToGpsSeconds(GpxPointTime::UnixSeconds(century * 100 + year, month, day, hour, minute, second));
 }
 
 // UTF-16 units of UTF-8 bytes: one a lead byte, two for a four-byte sequence.
@@ -155,8 +151,12 @@ struct GpxFileReader::TrackState {
     // so, and their length in UTF-16 units (bounded as a slot is). A text is held one way only:
     // bytes are widened into the slot when a UTF-16 piece of the same text follows.
     std::string bytes[2];
+    // Or, while the text is one lasting piece within the bound, that piece where it lies (then
+    // `bytes` is empty).
+    std::string_view lasting[2];
     size_t byteUnits[2] = {};     // of the bytes counted so far
     size_t countedBytes[2] = {};
+    std::string_view Held(int which) const { return bytes[which].empty() ? lasting[which] : bytes[which]; }
     std::vector<TrackPoint> points;  // mode 1 without a caller's list
     TrackHeader header;              // without a caller's header
     TrackPoint point;
@@ -232,6 +232,7 @@ void GpxFileReader::TrackEnd()
 inline void GpxFileReader::ClearBytes(int which)
 {
     track_state_->bytes[which].clear();
+    track_state_->lasting[which] = {};
     track_state_->byteUnits[which] = 0;
     track_state_->countedBytes[which] = 0;
 }
@@ -246,14 +247,28 @@ void GpxFileReader::TrackCharacterData(int code, const char16_t* text, int lengt
     if (!TrackSlot(mode_, code))
         return;
     TrackState& t = *track_state_;
-    if ((code == kEle || code == kTime) && !t.bytes[code == kTime].empty()) {
-        t.slots[code] = Widened(t.bytes[code == kTime]);
+    if ((code == kEle || code == kTime) && !t.Held(code == kTime).empty()) {
+        t.slots[code] = Widened(t.Held(code == kTime));
         ClearBytes(code == kTime);
     }
     AppendText(t.slots[code], text, length);
 }
 
-void GpxFileReader::TrackCharacterBytes(int code, const char* text, size_t length)
+void GpxFileReader::TrackCharacterBytes(int code, const char* text, size_t length, bool lasting)
+{
+    TrackState& t = *track_state_;
+    const int which = code == kTime;
+    // The usual text, one piece: held where it lies.
+    if (lasting && length != 0 && length * sizeof(char16_t) <= kXmlMaxTextBytes && t.lasting[which].empty() &&
+        t.bytes[which].empty() && t.slots[code].empty()) {
+        t.lasting[which] = std::string_view(text, length);
+        return;
+    }
+    TrackCharacterPiece(code, text, length);
+}
+
+// Any other piece: copied after what the element holds.
+[[gnu::noinline]] void GpxFileReader::TrackCharacterPiece(int code, const char* text, size_t length)
 {
     TrackState& t = *track_state_;
     if (length == 0)
@@ -266,6 +281,11 @@ void GpxFileReader::TrackCharacterBytes(int code, const char* text, size_t lengt
     }
     const int which = code == kTime;
     std::string& held = t.bytes[which];
+    std::string_view& view = t.lasting[which];
+    if (!view.empty()) {
+        held.assign(view);
+        view = {};
+    }
     const size_t before = held.size();
     held.append(text, length);
     // The bound counts UTF-16 units, never more than the bytes: they are counted only once the
@@ -360,7 +380,49 @@ void GpxFileReader::TrackStartElement(int code, const char16_t** attributes)
     }
 }
 
+// Every point's elevation, time and end, without the setup the other ends take; every other
+// end, and every end while media are listed, is TrackEndOther's.
 void GpxFileReader::TrackEndElement(int code)
+{
+    if ((code != kEle && code != kTime && code != kTrkPt) || mode_ == XmlMode::kMediaList) {
+        TrackEndOther(code);
+        return;
+    }
+    TrackState& t = *track_state_;
+    std::u16string& text = t.slots[code];
+    switch (code) {
+    case kTime:
+        if (t.inPoint) {
+            TrackHeader& h = trackHeader_ ? *trackHeader_ : t.header;
+            const std::string_view held = t.Held(1);
+            t.point.time = held.empty() ? PointTime(std::u16string_view(text)) : PointTime(held);
+            if (!t.headerTime)
+                h.creationTime = std::max(h.creationTime, t.point.time);
+        }
+        ClearBytes(1);
+        break;
+    case kEle:
+        if (t.inPoint) {
+            const std::string_view held = t.Held(0);
+            t.point.flags = held.empty() ? ElevationWord(t.point.flags, std::u16string_view(text))
+                                         : ElevationWord(t.point.flags, held);
+        }
+        ClearBytes(0);
+        break;
+    default: {
+        std::vector<TrackPoint>& points = trackPoints_ ? *trackPoints_ : t.points;
+        if (t.inPoint && points.size() < t.limit)
+            points.push_back(t.point);
+        t.inPoint = false;
+        if (t.progress)
+            engine_->Progress().Step(static_cast<double>(ByteIndex()));
+        break;
+    }
+    }
+    text.clear();
+}
+
+[[gnu::noinline]] void GpxFileReader::TrackEndOther(int code)
 {
     TrackState& t = *track_state_;
     std::u16string& text = t.slots[code];
@@ -390,19 +452,6 @@ void GpxFileReader::TrackEndElement(int code)
             h.creationTime = cvnParseTimeToGpsSeconds(text.c_str(), false);
             t.headerTime = h.creationTime != 0;
         }
-        break;
-    case kTime:
-        if (t.inPoint) {
-            t.point.time = t.bytes[1].empty() ? PointTime(std::u16string_view(text))
-                                              : PointTime(std::string_view(t.bytes[1]));
-            if (!t.headerTime)
-                h.creationTime = std::max(h.creationTime, t.point.time);
-        }
-        break;
-    case kEle:
-        if (t.inPoint)
-            t.point.flags = t.bytes[0].empty() ? ElevationWord(t.point.flags, std::u16string_view(text))
-                                               : ElevationWord(t.point.flags, std::string_view(t.bytes[0]));
         break;
     case kTrkName: {
         const size_t n = std::min(text.size(), kMaxNameChars);
@@ -438,13 +487,6 @@ void GpxFileReader::TrackEndElement(int code)
         h.flags |= TrackHeaderFlags::kHasMedia;
         t.mediaPoint = -1;
         break;
-    case kTrkPt:
-        if (t.inPoint && points.size() < t.limit)
-            points.push_back(t.point);
-        t.inPoint = false;
-        if (t.progress)
-            engine_->Progress().Step(static_cast<double>(ByteIndex()));
-        break;
     case kTrkSeg:
         if (points.size() > t.segmentStart) {
             points.back().flags |= TrackFlags::kSegmentEnd;
@@ -466,6 +508,4 @@ void GpxFileReader::TrackEndElement(int code)
         break;
     }
     text.clear();
-    if (code == kEle || code == kTime)
-        ClearBytes(code == kTime);
 }

@@ -328,11 +328,15 @@ private:
     void TrackEnd();
     void TrackStartElement(int code, const char16_t** attributes);
     void TrackEndElement(int code);
+    void TrackEndOther(int code);
     void TrackCharacterData(int code, const char16_t* text, int length);
     // Whether TrackCharacterData keeps a text of the element `code`.
     bool TrackTextKept(int code) const;
-    // The same for a point's elevation or time (code) in the input's UTF-8 bytes.
-    void TrackCharacterBytes(int code, const char* text, size_t length);
+    // The same for a point's elevation or time (code) in the input's UTF-8 bytes. `lasting`:
+    // the bytes stay where they are until the element has ended (they lie in a run's input
+    // read whole), so that a first piece is held without a copy.
+    void TrackCharacterBytes(int code, const char* text, size_t length, bool lasting);
+    void TrackCharacterPiece(int code, const char* text, size_t length);
     void TrackPointStart(bool positioned, double lat, double lon);
     void TrackPointStartBytes(const char** attributes);
     void ClearBytes(int which);  // 0 elevation, 1 time
@@ -393,6 +397,9 @@ private:
     // The collector of the track being copied when the split's open element is `code` and the
     // collector's too (its events go to it as they come), null otherwise.
     GpxFileReader* CollectorAt(int code) const;
+    // Where the event being handled lies in the collector's file (the split's event is
+    // touched, so that its byte index is known).
+    int64_t CollectedIndex() const;
     // The UTF-8 handlers' work, also done directly by the handlers of a collected track.
     bool StartUtf8(const char* name, const char** attributes);
     bool TextUtf8(const char* text, size_t length);

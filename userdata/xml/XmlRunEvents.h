@@ -67,6 +67,8 @@ struct XmlRunEvents {
     }
 
     static void Untouch() { XmlFileReader::eventParser_ = nullptr; }
+    // The byte index of the touched event.
+    static int64_t TouchedIndex() { return XmlFileReader::eventIndex_; }
 
     // What the driver's handlers do after the event was touched and its UTF-8 form offered:
     // the event converted to UTF-16 and given to the reader's handler. Untouched after.

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -158,6 +162,83 @@ TEST_F(BlockFileTest, DirtyEvictionIsWrittenFirst)
         }
     }
     Engine().EndSession();
+}
+
+// The slot a missing block is loaded into, against the rule written plainly (every score
+// divided out): equal scores, scores of 0, empty and busy slots, dirty ones only, counts and
+// ages at their ends, and a clock that passed slots' load clocks by nearly 2^31.
+TEST(BlockSlotChoice, LowestScoringFreeSlotCleanFirstAsThePlainRuleChooses)
+{
+    using Slot = UgdsBlockFile::Slot;
+    const auto plain = [](const std::vector<Slot>& slots, int32_t clock) {
+        int clean = -1, dirty = -1;
+        uint64_t cleanScore = 0, dirtyScore = 0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].uses != 0)
+                continue;
+            const uint32_t age = std::max<uint32_t>(1, static_cast<uint32_t>(clock - slots[i].loadClock));
+            const uint64_t score = static_cast<uint64_t>(slots[i].hits) * 65536 / age;
+            int& best = slots[i].puts == 0 ? clean : dirty;
+            uint64_t& bestScore = slots[i].puts == 0 ? cleanScore : dirtyScore;
+            if (best < 0 || score < bestScore) {
+                best = static_cast<int>(i);
+                bestScore = score;
+            }
+        }
+        return clean >= 0 ? std::pair{clean, false} : std::pair{dirty, dirty >= 0};
+    };
+    const auto check = [&](const std::vector<Slot>& slots, int32_t clock, const std::string& what) {
+        const UgdsBlockFile::SlotChoice got = UgdsBlockFile::ChooseSlot(slots.data(), slots.size(), clock);
+        const auto expected = plain(slots, clock);
+        EXPECT_EQ(got.slot, expected.first) << what;
+        EXPECT_EQ(got.dirty, expected.second) << what;
+    };
+    // Written out: {hits, age, uses, puts} a slot, at clock 1000.
+    struct Fixed {
+        const char* what;
+        std::vector<std::array<uint32_t, 4>> slots;
+        int slot;
+        bool dirty;
+    };
+    const Fixed fixed[] = {
+        {"lowest score", {{10, 5, 0, 0}, {3, 5, 0, 0}, {7, 5, 0, 0}}, 1, false},
+        {"equal scores: the first", {{4, 2, 0, 0}, {2, 1, 0, 0}, {8, 4, 0, 0}}, 0, false},
+        {"equal once divided: the first", {{1, 200, 0, 0}, {3, 601, 0, 0}}, 0, false},  // 327.68, 327.13
+        {"unused slots score 0", {{5, 1, 0, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}}, 1, false},
+        {"busy ones are passed", {{0, 1, 1, 0}, {9, 1, 0, 0}, {0, 9, 2, 0}}, 1, false},
+        {"a clean one before any dirty", {{0, 9, 0, 1}, {50, 1, 0, 0}}, 1, false},
+        {"only dirty ones", {{6, 1, 0, 1}, {6, 2, 0, 1}, {1, 1, 1, 0}}, 1, true},
+        {"a dirty 0 does not end the search", {{0, 1, 0, 1}, {9, 3, 0, 0}}, 1, false},
+        {"all busy", {{1, 1, 1, 0}, {1, 1, 3, 1}}, -1, false},
+        {"age 0 counts as 1", {{1, 0, 0, 0}, {1, 1, 0, 0}}, 0, false},
+        {"most hits, oldest", {{0xFFFFFFFFu, 999, 0, 0}, {0xFFFFFFFEu, 999, 0, 0}}, 1, false},
+    };
+    for (const Fixed& f : fixed) {
+        std::vector<Slot> slots;
+        for (const auto& [hits, age, uses, puts] : f.slots)
+            slots.push_back(Slot{0, static_cast<int32_t>(1000 - age), hits, uses, puts, nullptr});
+        const UgdsBlockFile::SlotChoice got = UgdsBlockFile::ChooseSlot(slots.data(), slots.size(), 1000);
+        EXPECT_EQ(got.slot, f.slot) << f.what;
+        EXPECT_EQ(got.dirty, f.dirty) << f.what;
+        check(slots, 1000, f.what);
+    }
+    // Random caches of every size up to the largest, their values drawn from narrow ranges (so
+    // that scores are often equal) and from the whole range.
+    std::mt19937 random(129);
+    for (int round = 0; round < 4000; ++round) {
+        const size_t count = 1 + random() % UgdsBlockFile::kMaxCacheSlots;
+        const bool narrow = round % 2 == 0;
+        const int32_t clock = narrow ? static_cast<int32_t>(300 + random() % 64)
+                                     : static_cast<int32_t>(random() % static_cast<uint32_t>(INT32_MAX));
+        std::vector<Slot> slots(count);
+        for (Slot& slot : slots) {
+            slot.hits = narrow ? random() % 6 : (random() % 4 == 0 ? random() % 3 : static_cast<uint32_t>(random()));
+            slot.loadClock = clock - static_cast<int32_t>(narrow ? random() % 8 : random() % (static_cast<uint32_t>(clock) + 1u));
+            slot.uses = random() % 5 == 0 ? 1 + random() % 3 : 0;
+            slot.puts = random() % (round % 3 + 2) == 0 ? 0 : 1 + random() % 2;
+        }
+        check(slots, clock, "round " + std::to_string(round));
+    }
 }
 
 TEST_F(BlockFileTest, ChainsSizeFreeAndReportCycles)

@@ -1,6 +1,9 @@
 // The dialect's tables and vocabularies, and the store's number reader and writer.
 #include "GpxDialect.h"
+#include "GpxPointTime.h"
 #include "UgdsNumber.h"
+
+#include "cvnGpsTime.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +438,40 @@ TEST(UgdsNumber, WritesFixedAndCoordinatesInTheirRanges)
         EXPECT_NEAR(UgdsNumber::NormalizedLongitude(c.in), c.longitude, 1e-9) << c.in;
     EXPECT_EQ(UgdsNumber::ClampedLatitude(91.0), 90.0);
     EXPECT_EQ(UgdsNumber::ClampedLatitude(-95.0), -90.0);
+}
+
+
+// Every date the common time form can hold, each with other hours, minutes and seconds
+// (past their ends too), against the platform's calendar: leap years, centuries, the 400-year
+// rule, days past a month's end and the years before 1970 and 1 included.
+TEST(GpxPointTime, EveryDateOfTheTimeFormGivesThePlatformsSeconds)
+{
+    size_t differing = 0;
+    for (int year = 0; year <= 9999; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day) {
+                const int hour = (year + day) % 100, minute = (year * 7 + month) % 100, second = (day * 13 + year) % 100;
+                cvnTm_t tm{};
+                tm.tm_year = year - 1900;
+                tm.tm_mon = month - 1;
+                tm.tm_mday = day;
+                tm.tm_hour = hour;
+                tm.tm_min = minute;
+                tm.tm_sec = second;
+                const int64_t expected = cvnTimeGm(&tm);
+                const int64_t got = GpxPointTime::UnixSeconds(year, month, day, hour, minute, second);
+                if (got != expected && ++differing <= 10)
+                    ADD_FAILURE() << year << "-" << month << "-" << day << "T" << hour << ":" << minute << ":" << second
+                                  << ": " << got << " against " << expected;
+            }
+    EXPECT_EQ(differing, 0u);
+    // Fixed points of the calendar.
+    EXPECT_EQ(GpxPointTime::UnixSeconds(1970, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(GpxPointTime::UnixSeconds(1980, 1, 6, 0, 0, 0), kGpsEpochUnixSeconds);
+    EXPECT_EQ(GpxPointTime::UnixSeconds(2000, 3, 1, 0, 0, 0) - GpxPointTime::UnixSeconds(2000, 2, 28, 0, 0, 0), 2 * 86400);
+    EXPECT_EQ(GpxPointTime::UnixSeconds(2100, 3, 1, 0, 0, 0) - GpxPointTime::UnixSeconds(2100, 2, 28, 0, 0, 0), 86400);
+    EXPECT_EQ(GpxPointTime::UnixSeconds(1969, 12, 31, 23, 59, 59), -1);
+    EXPECT_EQ(GpxPointTime::UnixSeconds(2024, 2, 30, 0, 0, 0), GpxPointTime::UnixSeconds(2024, 3, 1, 0, 0, 0));
 }
 
 }  // namespace
