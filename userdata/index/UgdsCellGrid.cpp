@@ -931,8 +931,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
     UgdsCellSearch::CachedCell& c = s.cachedCells[index];
     c.generation = s.generation;
     c.key = cell.key;
-    c.word8 = Get32(e + 8);
-    c.word12 = Get32(e + 12);
+    std::memcpy(&c.words, e + 8, sizeof c.words);
     c.first = static_cast<uint32_t>(points);
     c.count = n;
     c.bits = n > 0 ? s.points[points].bits : 0;
@@ -941,6 +940,16 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
             c.bits = 0;
     // Bands of 2^shift latitude units: the cell is 2^(32 - level) high.
     c.sliceShift = cell.level <= 28 ? 28 - cell.level : 0;
+    // Squares an eighth of its 2^(31 - level) units wide; the smallest cells have fewer.
+    c.columnShift = static_cast<uint8_t>(cell.level <= 28 ? 28 - cell.level : 0);
+    c.rowShift = static_cast<uint8_t>(cell.level <= 29 ? 29 - cell.level : 0);
+    c.occupied = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        const UgdsCellSearch::CachedPoint& p = s.points[points + k];
+        c.occupied |= 1ull << (8 * ((p.lat - ymin) >> c.rowShift) + ((p.lon - xmin) >> c.columnShift));
+    }
+    if (s.hits.size() < n)
+        s.hits.resize(n);
     // The words after the last run, kept zero, let a scan read whole groups past a cell's end.
     s.scans.resize(s.scans.size() >= UgdsCellSearch::kScanSlack ? s.scans.size() - UgdsCellSearch::kScanSlack : 0);
     c.scan = static_cast<uint32_t>(s.scans.size());
@@ -984,14 +993,17 @@ const UgdsCellPoint* const* Addresses(UgdsCellSearch& s)
     return s.addresses.data();
 }
 
-// The cell's copies when they are the grid's.
-const UgdsCellSearch::CachedCell* CachedOf(UGDS& engine, const UgdsCellSearch& s, uint32_t index, const Cell& cell)
+// The cell's copies when they are the grid's; inline and with one branch, as every cell a
+// search reaches asks.
+[[gnu::always_inline]] inline const UgdsCellSearch::CachedCell* CachedOf(UGDS& engine, const UgdsCellSearch& s,
+                                                                          uint32_t index, const Cell& cell)
 {
     if (index >= s.cachedCells.size())
         return nullptr;
     const UgdsCellSearch::CachedCell& c = s.cachedCells[index];
-    const uint8_t* e = EntryOf(engine, index);
-    if (c.generation != s.generation || c.key != cell.key || c.word8 != Get32(e + 8) || c.word12 != Get32(e + 12))
+    uint64_t words;
+    std::memcpy(&words, EntryOf(engine, index) + 8, sizeof words);
+    if (((c.generation ^ s.generation) | (c.key ^ cell.key) | (c.words ^ words)) != 0)
         return nullptr;
     return &c;
 }
@@ -1096,33 +1108,24 @@ struct Bounds {
     uint32_t xmin, xmax, ymin, ymax;
 };
 
-// The points of a copied cell that the search returns, in their order in the blocks. A cell
-// inside the rectangle needs no position tests; where only a thin band of the cell's
-// latitudes lies in it, the band is looked up by latitude.
+// The points of a copied cell that the search returns, in their order in the blocks, for a
+// cell the rectangle meets where some of its points may be: (west, north) to (eastIn,
+// southIn) is the stretch of the cell inside the rectangle, which cuts its longitudes or
+// latitudes as the flags say. A cell inside the rectangle needs no position tests; where
+// only a thin band of the cell's latitudes lies in it, the band is looked up by latitude.
 // The search's hot functions begin on a cache line, so that their speed does not shift with
 // the code linked before them.
-[[gnu::aligned(64)]] void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, const Bounds& c)
+[[gnu::aligned(64), gnu::noinline]] void PickPoints(UGDS& engine, UgdsCellSearch& s,
+                                                   const UgdsCellSearch::CachedCell& cell, const Bounds& c,
+                                                   uint32_t west, uint32_t eastIn, uint32_t north, uint32_t southIn,
+                                                   bool cutsLon, bool cutsLat)
 {
     const uint32_t mask = s.mask & 0xFFFF;
     const uint32_t mounted = (engine.MountedStorages() & 0xF) << 16;
     const UgdsCellSearch::CachedPoint* const first = s.points.data() + cell.first;
     const uint8_t* const records = s.records.data();
-    if (s.hits.size() < cell.count)
-        s.hits.resize(cell.count);
-    const UgdsCellPoint** const hits = s.hits.data();
-    const UgdsCellPoint** out = hits;
-    s.hit = s.hitEnd = hits;
-    // Inclusive bounds; an empty range leaves nothing to pick.
-    if (s.west >= s.east || s.north >= s.south)
-        return;
-    // Only the edges that cut the cell are tested: each axis is one unsigned comparison.
-    const uint32_t west = std::max(s.west, c.xmin), eastIn = std::min(s.east - 1, c.xmax);
-    const uint32_t north = std::max(s.north, c.ymin), southIn = std::min(s.south - 1, c.ymax);
-    if (west > eastIn || north > southIn)
-        return;
+    const UgdsCellPoint** out = s.hits.data();
     const uint32_t lonSpan = eastIn - west, latSpan = southIn - north;
-    const bool cutsLon = west > c.xmin || eastIn < c.xmax;
-    const bool cutsLat = north > c.ymin || southIn < c.ymax;
     const uint32_t exWest = s.exWest, exEast = s.exEast, exNorth = s.exNorth, exSouth = s.exSouth;
     // Most searches exclude nothing: the cell's own test is then skipped.
     bool clear = true;
@@ -1269,6 +1272,38 @@ struct Bounds {
         }
     }
     s.hitEnd = out;
+}
+
+// Sets the hits to the points of a copied cell that the search returns. Its first tests
+// are inline, as most cells a small rectangle meets hold none of its points.
+[[gnu::always_inline]] inline void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell,
+                                        const Bounds& c)
+{
+    // FillCell made room for every copied cell's points.
+    s.hit = s.hitEnd = s.hits.data();
+    // Inclusive bounds; an empty range leaves nothing to pick.
+    if (s.west >= s.east || s.north >= s.south)
+        return;
+    // Only the edges that cut the cell are tested: each axis is one unsigned comparison.
+    const uint32_t west = std::max(s.west, c.xmin), eastIn = std::min(s.east - 1, c.xmax);
+    const uint32_t north = std::max(s.north, c.ymin), southIn = std::min(s.south - 1, c.ymax);
+    if (west > eastIn || north > southIn)
+        return;
+    const bool cutsLon = west > c.xmin || eastIn < c.xmax;
+    const bool cutsLat = north > c.ymin || southIn < c.ymax;
+    if (cutsLon || cutsLat) {
+        // A rectangle that cuts the cell: the cell's squares that it meets may hold none of
+        // its points.
+        const uint32_t column = (west - c.xmin) >> cell.columnShift;
+        const uint32_t columns = ((eastIn - c.xmin) >> cell.columnShift) - column;
+        const uint32_t row = (north - c.ymin) >> cell.rowShift;
+        const uint32_t rows = ((southIn - c.ymin) >> cell.rowShift) - row;
+        const uint64_t met = (((0xFFull >> (7 - columns)) << column) * 0x0101010101010101ull) &
+                             ((~0ull >> (56 - 8 * rows)) << (8 * row));
+        if ((cell.occupied & met) == 0)
+            return;
+    }
+    PickPoints(engine, s, cell, c, west, eastIn, north, southIn, cutsLon, cutsLat);
 }
 
 // The search's next point; the caller holds the engine lock and a search runs.
@@ -1557,13 +1592,16 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
     s.block = nullptr;
     s.left = 0;
     s.hit = s.hitEnd = nullptr;
-    // The cluster record's name stays empty: only its head is ever written.
-    s.cluster.lon = s.cluster.lat = 0;
-    s.cluster.id = kClusterId;
-    s.cluster.flags = 0;
-    s.cluster.symbol = engine.ClusterSymbol();
-    s.cluster.spare = 0;
-    s.cluster.name[0] = 0;
+    // The cluster record's name stays empty: only its head is ever written. Only a search at
+    // a scale hands it out.
+    if (s.scale != 0) {
+        s.cluster.lon = s.cluster.lat = 0;
+        s.cluster.id = kClusterId;
+        s.cluster.flags = 0;
+        s.cluster.symbol = engine.ClusterSymbol();
+        s.cluster.spare = 0;
+        s.cluster.name[0] = 0;
+    }
     PickFirst(engine, s);
     engine.SetSearchRunning(true);
     SetOk(engine);

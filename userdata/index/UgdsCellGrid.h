@@ -88,11 +88,16 @@ struct UgdsCellSearch {
     struct CachedCell {
         uint64_t generation = 0;  // valid while it is the grid's
         uint64_t key = 0;
-        uint32_t word8 = 0, word12 = 0;  // the cell table entry it was made from
+        uint64_t words = 0;  // the cell table entry it was made from, after the key
         uint32_t first = 0, count = 0;   // its points in `points`
         uint32_t bits = 0;       // the bits every point has, 0 when they differ
         uint32_t scan = 0;       // its words in `scans`
         uint32_t sliceShift = 0;  // latitude units of a slice, as a power of two
+        // The cell cut in 8 by 8 equal squares, bit 8 row + column set when a point lies in
+        // that square (row 0 north, column 0 west), so that a rectangle that meets none of
+        // the cell's points is answered without a position test.
+        uint64_t occupied = 0;
+        uint8_t columnShift = 0, rowShift = 0;  // units of a square's side, as powers of two
     };
     // Per copied cell, what the scan of a cut cell reads, in one run of words so that a search
     // touches a few lines of memory a cell, not a page of each of several arrays:

@@ -809,6 +809,141 @@ TEST_F(CellGridTest, CopiedCellsAnswerBandsWholeCellsAndChangesLikeASlowReading)
     CheckGrid();
 }
 
+// A copied cell answers a rectangle that meets none of its points from the eighths of its
+// width and height that hold points. Rectangles of exactly one such square, one unit wider
+// on every side, of several squares, and one unit at, beside and below each point must read
+// as slowly; then a point put into an empty square, one taken away and one moved must show
+// in the next search.
+TEST_F(CellGridTest, CellSquaresAnswerRectanglesThatMeetNoPointLikeASlowReading)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(57);
+    for (int i = 0; i < 700; ++i)
+        ASSERT_NE(Place(LonUnits(std::uniform_real_distribution<>(-40, 40)(rng)),
+                        LatUnits(std::uniform_real_distribution<>(-30, 30)(rng)), std::u16string(1 + i % 7, u'q')),
+                  0u);
+    struct Box {
+        uint32_t w, n, e, s;  // units, east and south exclusive
+    };
+    auto boxesNow = [&] {
+        std::vector<Box> boxes;
+        for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i) {
+            const Cell c = UgdsGrid::CellAt(Engine(), i);
+            if (c.count == 0)
+                continue;
+            const uint64_t x0 = c.xmin(), y0 = c.ymin();
+            const uint64_t dx = (uint64_t{c.xmax()} - x0 + 1) / 8, dy = (uint64_t{c.ymax()} - y0 + 1) / 8;
+            if (dx < 2 || dy < 2)
+                continue;
+            // The squares of one row, one column and the diagonal.
+            for (uint64_t k = 0; k < 8; ++k) {
+                const uint64_t squares[3][2] = {{k, 3}, {5, k}, {k, k}};
+                for (const auto& sq : squares) {
+                    const uint64_t w = x0 + sq[0] * dx, n = y0 + sq[1] * dy;
+                    boxes.push_back({static_cast<uint32_t>(w), static_cast<uint32_t>(n), static_cast<uint32_t>(w + dx),
+                                     static_cast<uint32_t>(n + dy)});
+                    boxes.push_back({static_cast<uint32_t>(w - 1), static_cast<uint32_t>(n - 1),
+                                     static_cast<uint32_t>(w + dx + 1), static_cast<uint32_t>(n + dy + 1)});
+                }
+                // Three squares wide, five high, into the next cells where they pass the edge.
+                const uint64_t w = x0 + k * dx, n = y0 + (7 - k) * dy;
+                boxes.push_back({static_cast<uint32_t>(w), static_cast<uint32_t>(n), static_cast<uint32_t>(w + 3 * dx),
+                                 static_cast<uint32_t>(n + 5 * dy)});
+            }
+        }
+        for (const auto& kv : model_) {
+            const Model& m = kv.second;
+            boxes.push_back({m.lon, m.lat, m.lon + 1, m.lat + 1});
+            boxes.push_back({m.lon + 1, m.lat, m.lon + 2, m.lat + 1});
+            boxes.push_back({m.lon, m.lat + 1, m.lon + 1, m.lat + 2});
+        }
+        return boxes;
+    };
+    // Searched in degrees, as a caller does; the slow reading uses the units they become.
+    auto search = [&](const Box& b, Reading& expected) {
+        const double w = UgdsApi::StoreUnitsToLon(b.w), e = UgdsApi::StoreUnitsToLon(b.e);
+        const double n = UgdsApi::StoreUnitsToLat(b.n), s = UgdsApi::StoreUnitsToLat(b.s);
+        const uint32_t r[4] = {LonUnits(w), LatUnits(n), LonUnits(e), LatUnits(s)};
+        const uint32_t none[4] = {0, 0, 0, 0};
+        expected = ReadSlowly(Engine(), r, none);
+        Reading got;
+        got.counted = CP_BeginSearch(Engine(), w, n, e, s, 0, 0, 0, 0, 0, 0);
+        while (const UgdsCellPoint* p = CP_GetNext(Engine()))
+            got.ids.push_back(p->id);
+        CP_EndSearch(Engine());
+        return got;
+    };
+    size_t empty = 0, found = 0;
+    auto check = [&](const std::string& stage) {
+        const std::vector<Box> boxes = boxesNow();
+        // Twice: the first search reads the blocks, the second the copies.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t k = 0; k < boxes.size(); ++k) {
+                Reading expected;
+                const Reading got = search(boxes[k], expected);
+                ASSERT_EQ(got.counted, expected.counted) << stage << " box " << k << " pass " << pass;
+                ASSERT_EQ(got.ids, expected.ids) << stage << " box " << k << " pass " << pass;
+                (expected.ids.empty() ? empty : found) += 1;
+            }
+        }
+    };
+    check("filled");
+    // Both answers were asked for many times.
+    EXPECT_GT(empty, 500u);
+    EXPECT_GT(found, 500u);
+
+    // A square of a copied cell that holds no point gets one; the copy must not answer "none".
+    uint32_t added = 0;
+    for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()) && added < 8; ++i) {
+        const Cell c = UgdsGrid::CellAt(Engine(), i);
+        const uint64_t dx = (uint64_t{c.xmax()} - c.xmin() + 1) / 8, dy = (uint64_t{c.ymax()} - c.ymin() + 1) / 8;
+        if (c.count == 0 || c.count >= 30 || dx < 2 || dy < 2)
+            continue;
+        for (uint64_t sq = 0; sq < 64; ++sq) {
+            const Box b = {static_cast<uint32_t>(c.xmin() + (sq % 8) * dx),
+                           static_cast<uint32_t>(c.ymin() + (sq / 8) * dy),
+                           static_cast<uint32_t>(c.xmin() + (sq % 8 + 1) * dx),
+                           static_cast<uint32_t>(c.ymin() + (sq / 8 + 1) * dy)};
+            Reading expected;
+            if (!search(b, expected).ids.empty())
+                continue;
+            const UgdsManager::UgdsID_t id =
+                Place(b.w + static_cast<uint32_t>(dx / 2), b.n + static_cast<uint32_t>(dy / 2), u"in");
+            ASSERT_NE(id, 0u);
+            const Reading got = search(b, expected);
+            ASSERT_EQ(got.ids, expected.ids) << "cell " << i << " square " << sq;
+            ASSERT_NE(std::find(got.ids.begin(), got.ids.end(), id), got.ids.end()) << "cell " << i << " square " << sq;
+            ++added;
+            break;
+        }
+    }
+    ASSERT_GT(added, 3u);
+    check("points come");
+
+    // A point taken away, and one moved into the unit beside another, show at once.
+    std::vector<uint32_t> ids;
+    for (const auto& kv : model_)
+        ids.push_back(kv.first);
+    std::shuffle(ids.begin(), ids.end(), rng);
+    for (int i = 0; i < 30; ++i) {
+        const Model gone = model_[ids[static_cast<size_t>(i)]];
+        Reading expected;
+        ASSERT_EQ(search({gone.lon, gone.lat, gone.lon + 1, gone.lat + 1}, expected).ids, expected.ids);
+        ASSERT_TRUE(Remove(ids[static_cast<size_t>(i)]));
+        const Reading got = search({gone.lon, gone.lat, gone.lon + 1, gone.lat + 1}, expected);
+        ASSERT_EQ(got.ids, expected.ids) << "point " << i;
+        ASSERT_EQ(std::find(got.ids.begin(), got.ids.end(), ids[static_cast<size_t>(i)]), got.ids.end());
+    }
+    for (int i = 30; i < 50; ++i) {
+        const Model next = model_[ids[static_cast<size_t>(i + 30)]];
+        ASSERT_TRUE(Remove(ids[static_cast<size_t>(i)]));
+        ASSERT_NE(Place(next.lon + 1, next.lat, u"moved"), 0u);
+    }
+    check("points gone and moved");
+    CheckGrid();
+}
+
 // A cell chain that leads back to itself (a damaged file) ends the search instead of
 // returning its points for ever; another thread's call waits for a running search and then
 // finds none.
