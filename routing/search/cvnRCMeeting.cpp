@@ -82,7 +82,7 @@ void cvnRC_NodesAtPoint(cvnRCWorkSet& set, const cvnRCNode& at, std::vector<uint
 }
 
 int cvnRC_FindMeeting(cvnRCMeeting& meeting, const cvnRCNode& node, uint32_t& cost, uint32_t& otherNode,
-                      uint32_t& chainFlag, uint32_t* ferryFlag, std::vector<CRoadSegment>* skipList)
+                      uint32_t* chainFlag, uint32_t* ferryFlag, std::vector<CRoadSegment>* skipList)
 {
     if (!meeting.ready || meeting.other == nullptr || meeting.evaluator == nullptr) {
         return 0;
@@ -91,10 +91,16 @@ int cvnRC_FindMeeting(cvnRCMeeting& meeting, const cvnRCNode& node, uint32_t& co
     if (ferryFlag != nullptr) {
         *ferryFlag = 0;
     }
-    std::vector<uint32_t> at;
-    cvnRC_NodesAtPoint(*meeting.other, node, at);
-    for (const uint32_t m : at) {
-        const cvnRCNode& other = *meeting.other->Node(m);
+    // The other set's nodes at the point in its order, as cvnRC_NodesAtPoint lists them, read in
+    // place: nothing here changes the set.
+    const cvnRCWorkSet& set = *meeting.other;
+    const int32_t first = meeting.other->FindAtPoint(node);
+    for (int32_t t = first < 0 ? 0 : first + 1; t > 0; t = set.NextAtPoint(t)) {
+        const cvnRCNode& other = *set.Record(static_cast<uint32_t>(t));
+        if (other.X() != node.X() || other.Y() != node.Y()) {
+            break;
+        }
+        const uint32_t m = static_cast<uint32_t>(t - 1);
         cvnRCStepCost step;
         if (meeting.evaluator->EvaluateConnection(node, other, meeting.direction, step) == 0) {
             continue;
@@ -112,13 +118,19 @@ int cvnRC_FindMeeting(cvnRCMeeting& meeting, const cvnRCNode& node, uint32_t& co
         if (total < cost) {
             otherNode = m;
             cost = total;
-            chainFlag = static_cast<uint32_t>(cvnRC_ChainReachesFlagged(m, *meeting.other));
-            if (ferryFlag != nullptr) {
-                *ferryFlag = static_cast<uint32_t>(cvnRC_ChainHasFerry(m, *meeting.other));
-            }
         }
     }
-    return cost != kRCExcludedCost ? 1 : 0;
+    if (cost == kRCExcludedCost) {
+        return 0;
+    }
+    // The chain walks are long: once, for the node chosen.
+    if (chainFlag != nullptr) {
+        *chainFlag = static_cast<uint32_t>(cvnRC_ChainReachesFlagged(otherNode, *meeting.other));
+    }
+    if (ferryFlag != nullptr) {
+        *ferryFlag = static_cast<uint32_t>(cvnRC_ChainHasFerry(otherNode, *meeting.other));
+    }
+    return 1;
 }
 
 int cvnRC_ChainsLoop(uint32_t a, const cvnRCWorkSet& own, uint32_t b, const cvnRCWorkSet& other)
@@ -259,32 +271,40 @@ void cvnRCOpenBound::Detach()
         m_open->SetFollower(nullptr);
     }
     m_open = nullptr;
+    Forget();
+}
+
+void cvnRCOpenBound::Forget()
+{
     for (Heap& h : m_heaps) {
         h.items.clear();
+    }
+    for (Known& k : m_known) {
+        k.valid = false;
     }
 }
 
 void cvnRCOpenBound::Reset(uint32_t)
 {
-    for (Heap& h : m_heaps) {
-        h.items.clear();
-    }
+    Forget();
 }
 
 void cvnRCOpenBound::Rebuild()
 {
-    for (Heap& h : m_heaps) {
-        h.items.clear();
-    }
+    Forget();
     if (m_open == nullptr) {
         return;
     }
     for (uint32_t slot = 1; slot <= m_open->Size(); ++slot) {
-        Take(slot);
+        Take(slot, true);
+    }
+    // Ordered once: the least values do not depend on the heaps' inner order.
+    for (Heap& h : m_heaps) {
+        std::make_heap(h.items.begin(), h.items.end(), [](const Item& a, const Item& b) { return Above(a.value, b.value); });
     }
 }
 
-void cvnRCOpenBound::Take(uint32_t slot)
+void cvnRCOpenBound::Take(uint32_t slot, bool rebuilding)
 {
     cvnRCWorkSet* set = m_open != nullptr ? m_open->WorkSet() : nullptr;
     if (set == nullptr || slot == 0 || slot > m_open->Size()) {
@@ -297,7 +317,7 @@ void cvnRCOpenBound::Take(uint32_t slot)
     }
     // Entries that left the set pile up below the top: start again from the open entries once
     // they outnumber them, so the heaps stay within a few times the open set.
-    if (m_heaps[0].items.size() + m_heaps[2].items.size() > 4 * static_cast<size_t>(m_open->Size()) + 1024) {
+    if (!rebuilding && m_heaps[0].items.size() + m_heaps[2].items.size() > 4 * static_cast<size_t>(m_open->Size()) + 1024) {
         Rebuild();
         return;
     }
@@ -312,8 +332,15 @@ void cvnRCOpenBound::Take(uint32_t slot)
     Item slack = base;
     slack.value = static_cast<int64_t>(n->distance) - away;
     const uint32_t g = fast ? 2u : 0u;
+    if (rebuilding) {
+        m_heaps[g].items.push_back(cost);
+        m_heaps[g + 1].items.push_back(slack);
+        return;
+    }
     m_heaps[g].Push(cost);
     m_heaps[g + 1].Push(slack);
+    m_known[g].valid = false;
+    m_known[g + 1].valid = false;
 }
 
 bool cvnRCOpenBound::Current(const Item& item, bool fast) const
@@ -330,15 +357,25 @@ bool cvnRCOpenBound::Current(const Item& item, bool fast) const
 
 bool cvnRCOpenBound::Least(uint32_t h, int64_t& out)
 {
+    Known& known = m_known[h];
+    const cvnRCWorkSet* set = m_open->WorkSet();
+    const uint64_t open = m_open->Revision();
+    const uint64_t records = set != nullptr ? set->Revision() : 0;
+    if (known.valid && known.open == open && known.set == records) {
+        out = known.value;
+        return known.held;
+    }
     Heap& heap = m_heaps[h];
     while (!heap.items.empty() && !Current(heap.items.front(), h >= 2)) {
         heap.Pop();
     }
-    if (heap.items.empty()) {
-        return false;
-    }
-    out = heap.items.front().value;
-    return true;
+    known.valid = true;
+    known.open = open;
+    known.set = records;
+    known.held = !heap.items.empty();
+    known.value = known.held ? heap.items.front().value : 0;
+    out = known.value;
+    return known.held;
 }
 
 bool cvnRCOpenBound::Lower(GeoMapPoint p, uint32_t& out)

@@ -41,8 +41,11 @@ uint32_t cvnRC_StraightEstimate(GeoMapPoint a, GeoMapPoint b);
 // Node indices of the set's nodes at the point, in the set's order.
 void cvnRC_NodesAtPoint(cvnRCWorkSet& set, const cvnRCNode& at, std::vector<uint32_t>& out);
 
+// The cheapest eligible node of the other front at the node's point: its cost in cost, its index
+// in otherNode; the flags of its chain when asked for (null: not walked, a caller that may refuse
+// the connection walks the chain only once it takes it). The skip list takes every eligible one.
 int cvnRC_FindMeeting(cvnRCMeeting& meeting, const cvnRCNode& node, uint32_t& cost, uint32_t& otherNode,
-                      uint32_t& chainFlag, uint32_t* ferryFlag, std::vector<CRoadSegment>* skipList);
+                      uint32_t* chainFlag, uint32_t* ferryFlag, std::vector<CRoadSegment>* skipList);
 int cvnRC_ChainsLoop(uint32_t a, const cvnRCWorkSet& own, uint32_t b, const cvnRCWorkSet& other);
 int cvnRC_ChainReachesFlagged(uint32_t node, const cvnRCWorkSet& set);
 int cvnRC_ChainHasFerry(uint32_t node, const cvnRCWorkSet& set);
@@ -96,17 +99,30 @@ private:
         void Pop();
     };
 
-    void Take(uint32_t slot);
+    // Rebuilding appends and orders each heap once at the end.
+    void Take(uint32_t slot, bool rebuilding = false);
     void Rebuild();
+    void Forget();
     bool Current(const Item& item, bool fast) const;
     // The least current value of heap h; false when it holds none.
     bool Least(uint32_t h, int64_t& out);
+
+    // A least value found, good while neither the open set nor its work set changed since: the
+    // other front asks for every successor of one expansion, and its own set stays as it is.
+    struct Known {
+        bool valid = false;
+        bool held = false;
+        int64_t value = 0;
+        uint64_t open = 0;
+        uint64_t set = 0;
+    };
 
     OpenSet* m_open = nullptr;
     GeoMapPoint m_root{0, 0};
     CManhattanTable m_table;
     // Per group (0 other roads, 1 fast roads): the least cost, the least cost - b(O, root).
     Heap m_heaps[4];
+    Known m_known[4];
 };
 
 // BoundEstimate with the other front's open set summed up by its follower: never above the

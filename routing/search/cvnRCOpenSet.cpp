@@ -13,6 +13,7 @@ OpenSet::OpenSet(IOpenSetObserver* observer) : m_observer(observer)
 void OpenSet::Bind(cvnRCWorkSet* workSet)
 {
     m_workSet = workSet;
+    ++m_revision;
     if (m_observer != nullptr) {
         m_observer->Reset(m_size);
     }
@@ -84,13 +85,18 @@ int OpenSet::Push(uint32_t node, uint32_t key, uint32_t cost, uint32_t reference
     try {
         // Nodes of the bound work set only (past its table there is no node to ask for a slot).
         if (m_workSet != nullptr && node >= m_slotOf.size() && m_workSet->Node(node) != nullptr) {
-            m_slotOf.resize(node + 1, kRCNoHeapSlot);
+            if (node == m_slotOf.size()) {
+                m_slotOf.push_back(kRCNoHeapSlot);   // the usual case, a node just added
+            } else {
+                m_slotOf.resize(node + 1, kRCNoHeapSlot);
+            }
         }
         m_entries.push_back({node, key, cost, reference});
     } catch (const std::bad_alloc&) {
         return kRCOpenSetNoMemory;
     }
     ++m_size;
+    ++m_revision;
     SetSlot(m_size);
     const uint32_t slot = SiftUp(m_size);
     if (m_observer != nullptr) {
@@ -108,6 +114,7 @@ int OpenSet::Pop(cvnRCOpenEntry& out)
         return 0;
     }
     out = m_entries[1];
+    ++m_revision;
     if (m_size > 1) {
         m_entries[1] = m_entries[m_size];
     }
@@ -127,6 +134,7 @@ int OpenSet::RemoveAt(uint32_t slot)
         return 0;
     }
     const bool last = slot == m_size;
+    ++m_revision;
     if (!last) {
         m_entries[slot] = m_entries[m_size];
         SetSlot(slot);
@@ -149,6 +157,7 @@ void OpenSet::Update(uint32_t slot, const cvnRCOpenEntry& entry)
         return;
     }
     m_entries[slot] = entry;
+    ++m_revision;
     SetSlot(slot);
     const uint32_t final = Resift(slot);
     if (m_observer != nullptr) {

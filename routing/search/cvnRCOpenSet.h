@@ -59,6 +59,8 @@ public:
     // null for none.
     void SetFollower(IOpenSetObserver* follower) { m_follower = follower; }
     IOpenSetObserver* Follower() const { return m_follower; }
+    // Counts the changes: an answer worked out from the set holds while it stays the same.
+    uint64_t Revision() const { return m_revision; }
 
 private:
     uint32_t Key(uint32_t slot) const { return m_entries[slot].key; }
@@ -68,6 +70,7 @@ private:
     uint32_t Resift(uint32_t slot);
 
     uint32_t m_size = 0;
+    uint64_t m_revision = 0;
     std::vector<cvnRCOpenEntry> m_entries;   // slot 0 the sentinel
     std::vector<uint16_t> m_slotOf;          // by node index, while a work set is bound
     IOpenSetObserver* m_observer;

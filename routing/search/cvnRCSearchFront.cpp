@@ -493,7 +493,7 @@ int cvnRCSearchFront::CheckConnection(uint32_t a, bool addToSkip, uint32_t& chai
     uint32_t cost = 0;
     uint32_t other = 0;
     if (m_p.meeting == nullptr ||
-        cvnRC_FindMeeting(*m_p.meeting, node, cost, other, chain, ferry, addToSkip ? &m_skip : nullptr) == 0) {
+        cvnRC_FindMeeting(*m_p.meeting, node, cost, other, nullptr, nullptr, addToSkip ? &m_skip : nullptr) == 0) {
         return 0;
     }
     if (cvnRC_ChainsLoop(a, *m_p.own, other, *m_p.meeting->other) != 0) {
@@ -503,6 +503,11 @@ int cvnRCSearchFront::CheckConnection(uint32_t a, bool addToSkip, uint32_t& chai
     const uint32_t total = Saturate(static_cast<uint64_t>(cost) + node.distance);
     const uint32_t best = m_p.bestCost != nullptr ? *m_p.bestCost : kRCExcludedCost;
     if (total < best) {
+        // The other chain's flags only for a connection taken: most are too costly.
+        chain = static_cast<uint32_t>(cvnRC_ChainReachesFlagged(other, *m_p.meeting->other));
+        if (ferry != nullptr) {
+            *ferry = static_cast<uint32_t>(cvnRC_ChainHasFerry(other, *m_p.meeting->other));
+        }
         m_p.meeting->bestNode = static_cast<int32_t>(other);
         if (m_p.bestCost != nullptr) {
             *m_p.bestCost = total;

@@ -169,6 +169,7 @@ cvnRCWorkSet::cvnRCWorkSet(const cvnRCNodeOrder& order, const cvnRCNodeAllocator
 
 void cvnRCWorkSet::Reset()
 {
+    ++m_revision;
     m_size = 0;
     m_root = 0;
     m_table.Clear();
@@ -291,9 +292,13 @@ bool cvnRCWorkSet::ReserveLink(uint32_t i)
 void cvnRCWorkSet::Link(uint32_t i)
 {
     // Room first: a record still linked when the index is dropped stays in the tree built then.
-    if (!ReserveLink(i)) {
-        return;
+    if (ReserveLink(i)) {
+        LinkReserved(i);
     }
+}
+
+void cvnRCWorkSet::LinkReserved(uint32_t i)
+{
     if ((m_links[i].next & kChained) != 0) {
         Unlink(i);
     }
@@ -389,6 +394,7 @@ void cvnRCWorkSet::RotateRight(uint32_t x)
 
 bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
 {
+    ++m_revision;
     const bool append = slot < 0;
     if (append ? m_table.Records() > kRCMaxNodes : static_cast<uint32_t>(slot) >= m_table.Records() || slot == 0) {
         return false;
@@ -420,7 +426,7 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
             if (b != 0) {
                 R(b).up = static_cast<int32_t>(z);
             }
-            Link(z);
+            LinkReserved(z);
             ++m_size;
             if (m_stats != nullptr) {
                 m_stats->CountInsertion();
@@ -882,6 +888,7 @@ bool cvnRCWorkSet::SetPayload(uint32_t k, const cvnRCNode& node)
     if (k >= m_size || k + 1 >= m_table.Records()) {
         return false;
     }
+    ++m_revision;
     const cvnRCNode& before = *m_table.At(k + 1);
     const bool moved = before.X() != node.X() || before.Y() != node.Y();
     const bool relabelled = before.exitKey != node.exitKey;   // read before the copy overwrites it
@@ -920,6 +927,7 @@ void cvnRCWorkSet::Remove(uint32_t z)
     if (z == 0 || z >= m_table.Records() || m_size == 0) {
         return;
     }
+    ++m_revision;
     if (!m_ordered) {
         if (z < m_links.size() && (m_links[z].next & kChained) != 0) {
             ListRemove(z);

@@ -189,6 +189,8 @@ public:
     cvnRCNode* Node(uint32_t k) const { return m_table.At(k + 1); }   // node index k
     cvnRCNode* Record(uint32_t i) const { return m_table.At(i); }     // table index i
     uint32_t Size() const { return m_size; }
+    // Counts the changes made through the set (insertions, payloads, removals, resets).
+    uint64_t Revision() const { return m_revision; }
     uint32_t Root() const
     {
         EnsureTree();
@@ -224,6 +226,8 @@ private:
     uint32_t HeadAt(int32_t x, int32_t y) const;
     // Room in the point index for table index i; false (the index dropped) when it cannot grow.
     bool ReserveLink(uint32_t i);
+    // Link with the room reserved.
+    void LinkReserved(uint32_t i);
     // The list place of a new record: after a, before b (0 none); false when the lists cannot
     // take it (an equal key there, or too many records to step over).
     bool PlaceInList(const cvnRCNode& node, uint32_t& a, uint32_t& b) const;
@@ -271,6 +275,7 @@ private:
     bool PlaceBeside(const cvnRCNode& node, int32_t& parent, bool& less) const;
 
     uint32_t m_size = 0;
+    uint64_t m_revision = 0;
     uint32_t m_root = 0;
     bool m_ordered = false;   // the tree is kept
     cvnRCNodeOrder m_order;

@@ -306,6 +306,95 @@ TEST_F(Front, TrackedBoundNeverAboveTheScan)
     }
 }
 
+// The summary answers the same question many times between changes: what it answers after each
+// change (entries added, taken out, lowered, or a record changed in the work set alone) is what a
+// summary built afresh from the open set answers, asked once or again.
+TEST_F(Front, TrackedBoundAnswersAsAFreshSummary)
+{
+    const GeoMapPoint root{20000, 20000};
+    const cvnRCTarget target{root, nullptr};
+    std::mt19937 random(11);
+    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) {
+        cvnRCNode n;
+        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
+        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
+        n.segment.endBx = x * 2;
+        n.segment.endBy = y * 2;
+        n.distance = cost;
+        n.exitKey = static_cast<uint8_t>(random() % 4);
+        return n;
+    };
+    auto push = [&](const cvnRCNode& n) {
+        ASSERT_TRUE(m_sets[1]->Insert(n));
+        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
+    };
+    auto expectFresh = [&](cvnRCOpenBound& kept, const char* what, uint32_t step) {
+        for (uint32_t i = 0; i < 3; ++i) {
+            const cvnRCNode probe = nodeAt(static_cast<int32_t>(random() % 40000),
+                                           static_cast<int32_t>(random() % 40000), 0, 3);
+            const uint32_t first = cvnRC_TrackedBoundEstimate(m_sets[1].get(), &kept, target, probe);
+            const uint32_t again = cvnRC_TrackedBoundEstimate(m_sets[1].get(), &kept, target, probe);
+            cvnRCOpenBound fresh;
+            fresh.Attach(*m_open[1], root);
+            const uint32_t expected = cvnRC_TrackedBoundEstimate(m_sets[1].get(), &fresh, target, probe);
+            fresh.Detach();
+            m_open[1]->SetFollower(&kept);   // back to the kept one, which missed no change
+            ASSERT_EQ(first, expected) << what << " at step " << step;
+            ASSERT_EQ(again, expected) << what << " at step " << step;
+        }
+    };
+    {
+        // Two entries at the root; the least one's record raised in the work set alone: its old
+        // entry no longer counts, the other one decides.
+        cvnRCOpenBound bound;
+        push(nodeAt(root.x, root.y, 100, 3));
+        push(nodeAt(root.x, root.y, 500, 3));
+        bound.Attach(*m_open[1], root);
+        const cvnRCNode far = nodeAt(root.x + 3000, root.y, 0, 3);
+        const uint32_t toRoot = cvnRC_StraightEstimate({far.X(), far.Y()}, root);
+        EXPECT_EQ(cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, far), toRoot + 100);
+        cvnRCNode raised = *m_sets[1]->Node(0);
+        raised.distance = 900;
+        ASSERT_TRUE(m_sets[1]->SetPayload(0, raised));
+        EXPECT_EQ(cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, far), toRoot + 500);
+        // The last entry taken out: the straight estimate to the target.
+        cvnRCOpenEntry out;
+        while (m_open[1]->Pop(out) != 0) {
+        }
+        EXPECT_EQ(cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, far),
+                  cvnRC_StraightEstimate(root, {far.X(), far.Y()}));
+    }
+    m_sets[1]->Reset();
+    m_open[1]->Bind(m_sets[1].get());
+    cvnRCOpenBound bound;
+    for (uint32_t i = 0; i < 20; ++i) {
+        push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                    static_cast<uint32_t>(random() % 60000), random() % 4));
+    }
+    bound.Attach(*m_open[1], root);
+    for (uint32_t step = 0; step < 600; ++step) {
+        const uint32_t what = random() % 10;
+        if (what < 4 || m_open[1]->Size() < 5) {
+            push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                        static_cast<uint32_t>(random() % 60000), random() % 4));
+            expectFresh(bound, "added", step);
+        } else if (what < 7) {
+            cvnRCOpenEntry out;
+            ASSERT_EQ(m_open[1]->Pop(out), 1);
+            expectFresh(bound, "taken out", step);
+        } else {
+            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
+            cvnRCOpenEntry entry = m_open[1]->At(slot);
+            cvnRCNode n = *m_sets[1]->Node(entry.node);
+            n.distance /= 2;
+            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
+            entry.key = n.distance;
+            m_open[1]->Update(slot, entry);
+            expectFresh(bound, "lowered", step);
+        }
+    }
+}
+
 TEST_F(Front, BoundEstimateOverTheOtherFront)
 {
     cvnRCTarget target{{100000, 0}, nullptr};
