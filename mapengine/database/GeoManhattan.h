@@ -18,5 +18,26 @@ struct CManhattanTable {
     static CManhattanTable FromRoutingConfig();
 };
 
-// 0xFFFFFFFF when the table is empty.
-uint32_t GeoManhattanDistance(const CManhattanTable& table, GeoMapPoint p, GeoMapPoint q);
+// 0xFFFFFFFF when the table is empty. Inline: the searches measure once or twice per move.
+inline uint32_t GeoManhattanDistance(const CManhattanTable& table, GeoMapPoint p, GeoMapPoint q)
+{
+    if (table.entries == nullptr || table.count == 0 || table.step == 0) {
+        return 0xFFFFFFFFu;
+    }
+    // The differences modulo 2^32, as the 64-bit differences truncated.
+    const uint32_t dx = q.x >= p.x ? uint32_t(q.x) - uint32_t(p.x) : uint32_t(p.x) - uint32_t(q.x);
+    const uint32_t dy = q.y >= p.y ? uint32_t(q.y) - uint32_t(p.y) : uint32_t(p.y) - uint32_t(q.y);
+    // The mean of two 32-bit values fits 32 bits; a positive step divides it without overflow.
+    const auto m = static_cast<int32_t>((int64_t(p.y) + q.y) / 2);
+    const int64_t row = table.step > 0 ? int64_t(m / table.step) : int64_t(m) / table.step;
+    int64_t e = table.referenceIndex - row;
+    if (e < 0) {
+        e = 0;
+    }
+    if (e >= int64_t(table.count)) {
+        e = table.count - 1;
+    }
+    // Unsigned 32-bit throughout, as the stored distances are compared.
+    const uint32_t v = table.entries[e] * dx + table.yFactor * dy;
+    return table.mode ? (v * 4u) / 15u : (v * 2u) / 3u;
+}

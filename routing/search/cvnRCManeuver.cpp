@@ -58,6 +58,73 @@ bool UTurnThroughLink(const CRoadSegment& a, const CRoadSegment& b)
     return (routable.attributes & kRoutableNeighbour) == 0;
 }
 
+inline bool SameSegmentUTurn(const CRoadSegment& a, const CRoadSegment& b)
+{
+    return a.SameId(b) && a.PointIndexB() == b.PointIndexA() &&
+           (a.PointIndexB() > a.PointIndexA()) != (b.PointIndexB() > b.PointIndexA());
+}
+
+bool LayerOff(const CRoutingConfig* config, uint32_t layer)
+{
+    return config == nullptr || config->IsNonRoutable(layer) != 0;
+}
+
+// Most moves carry no roundabout, ramp or controlled-access bit and no level mask to test:
+// then none of the profile's roundabout, ramp or level rules can apply, and the move is
+// decided by the u-turns, the two layers and the headings alone.
+bool PlainMove(const CRoadSegment& f, const CRoadSegment& t, uint8_t fromMask, uint8_t toMask,
+               const cvnRCPenaltyView& view)
+{
+    return ((f.endWordA | t.endWordA) & (kRoundabout | kControlledAccess)) == 0 &&
+           ((f.endWordB | t.endWordB) & kRamp) == 0 &&
+           (view.profileFlags == 0 || ((fromMask | toMask) & kRCLevelMaskGiven) == 0);
+}
+
+// The rules as they fall for a plain move, with the configuration read once and one layer
+// record when both segments share a layer.
+uint32_t ClassifyPlainMove(const cvnRCMove& from, const cvnRCMove& to, uint32_t direction)
+{
+    const CRoadSegment& f = *from.segment;
+    const CRoadSegment& t = *to.segment;
+    if (SameSegmentUTurn(f, t)) {
+        return kRCRealUTurn;
+    }
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    const uint32_t toLayer = t.LayerId();
+    const uint32_t fromLayer = f.LayerId();
+    const bool toOff = LayerOff(config, toLayer);
+    const bool fromOff = fromLayer == toLayer ? toOff : LayerOff(config, fromLayer);
+    if (fromOff || toOff) {
+        if (fromOff != toOff && to.key != kRCNoJunctionKey && from.key == to.key &&
+            ((fromOff ? t : f).attributes & kRoutableNeighbour) == 0) {
+            return kRCRealUTurn;
+        }
+        return kRCNoManeuver;
+    }
+    if (((f.attributes | t.attributes) & CRoadSegment::kNoHeadings) != 0) {
+        return kRCNoManeuver;
+    }
+    const uint32_t entry = ((direction == 0 ? t.HeadingCodeA() : f.HeadingCodeB()) + 4) % 8;
+    const uint32_t exit = direction == 0 ? f.HeadingCodeB() : t.HeadingCodeA();
+    const uint32_t index = SectorDifference(exit, entry);
+    if (f.SameId(t) && (index < kRCHardLeft || index > kRCHardRight)) {
+        return kRCNoManeuver;
+    }
+    // A routable layer has its record, so the sides are read from it directly.
+    return config->records[toLayer].rightSideMoving != 0 ? index : kMirror[index];
+}
+
+// Out of line: the reversed copies would weigh on every move's frame.
+[[gnu::noinline]] void Report(IManeuverPenaltyListener& listener, const cvnRCMove& from, const cvnRCMove& to,
+                              uint32_t direction, uint32_t penalty, uint32_t index)
+{
+    if (direction == 1) {
+        listener.OnManeuverPenalty(to.segment->Reversed(), from.segment->Reversed(), penalty, index);
+    } else {
+        listener.OnManeuverPenalty(*from.segment, *to.segment, penalty, index);
+    }
+}
+
 uint32_t Lookup(const cvnRCPenaltyView& view, uint32_t index)
 {
     return index >= kRCNoManeuver || view.penalties == nullptr ? 0 : view.penalties[index];
@@ -67,8 +134,7 @@ uint32_t Lookup(const cvnRCPenaltyView& view, uint32_t index)
 
 bool IsSameSegmentUTurn(const CRoadSegment& a, const CRoadSegment& b)
 {
-    return a.SameId(b) && a.PointIndexB() == b.PointIndexA() &&
-           (a.PointIndexB() > a.PointIndexA()) != (b.PointIndexB() > b.PointIndexA());
+    return SameSegmentUTurn(a, b);
 }
 
 bool IsUTurnAtJunction(const CRoadSegment& a, const CRoadSegment& b, uint8_t keyA, uint8_t keyB)
@@ -122,8 +188,8 @@ bool MovesPenalised(const CRoadSegment& from, const CRoadSegment& to, uint8_t fr
     return !(NonRoutable(from) || NonRoutable(to) || IsControlledAccess(from) || IsControlledAccess(to));
 }
 
-uint32_t ClassifyManeuver(const cvnRCMove& from, const cvnRCMove& to, uint32_t direction,
-                          const cvnRCPenaltyView& view)
+uint32_t ClassifyManeuverByRules(const cvnRCMove& from, const cvnRCMove& to, uint32_t direction,
+                                 const cvnRCPenaltyView& view)
 {
     const CRoadSegment& f = *from.segment;
     const CRoadSegment& t = *to.segment;
@@ -161,17 +227,22 @@ uint32_t ClassifyManeuver(const cvnRCMove& from, const cvnRCMove& to, uint32_t d
     return KeepsSides(t) ? index : kMirror[index];
 }
 
+uint32_t ClassifyManeuver(const cvnRCMove& from, const cvnRCMove& to, uint32_t direction,
+                          const cvnRCPenaltyView& view)
+{
+    if (PlainMove(*from.segment, *to.segment, from.levelMask, to.levelMask, view)) {
+        return ClassifyPlainMove(from, to, direction);
+    }
+    return ClassifyManeuverByRules(from, to, direction, view);
+}
+
 uint32_t ManeuverPenalty(const cvnRCPenaltyView& view, const cvnRCMove& from, const cvnRCMove& to,
                          uint32_t direction)
 {
     const uint32_t index = ClassifyManeuver(from, to, direction, view);
     const uint32_t penalty = Lookup(view, index);
     if (view.listener != nullptr) {
-        if (direction == 1) {
-            view.listener->OnManeuverPenalty(to.segment->Reversed(), from.segment->Reversed(), penalty, index);
-        } else {
-            view.listener->OnManeuverPenalty(*from.segment, *to.segment, penalty, index);
-        }
+        Report(*view.listener, from, to, direction, penalty, index);
     }
     return penalty;
 }

@@ -43,6 +43,10 @@ struct cvnRCPenaltyView {
 // Direction 0 is the forward front, 1 the backward front (which sees the moves reversed).
 uint32_t ClassifyManeuver(const cvnRCMove& from, const cvnRCMove& to, uint32_t direction,
                           const cvnRCPenaltyView& view);
+// The same classification taken rule by rule, in order. ClassifyManeuver decides the common
+// plain move by a shorter way and must always agree with this.
+uint32_t ClassifyManeuverByRules(const cvnRCMove& from, const cvnRCMove& to, uint32_t direction,
+                                 const cvnRCPenaltyView& view);
 uint32_t ManeuverPenalty(const cvnRCPenaltyView& view, const cvnRCMove& from, const cvnRCMove& to,
                          uint32_t direction);
 // The same with the to segment turned around first.

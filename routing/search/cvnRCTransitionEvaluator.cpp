@@ -129,7 +129,10 @@ void cvnRCTransitionEvaluator::ArrivalWindow(GeoMapPoint point, CDateTime (&wind
     window[1].AddSeconds(clamp(d + s));
 }
 
-bool cvnRCTransitionEvaluator::IsAllowedByMask(const cvnRCTransition& t)
+namespace {
+
+// Inline in Evaluate, which asks it for every move.
+inline bool AllowedByMask(const cvnRCTransition& t, IRCTransitionMap& map)
 {
     if (t.successor) {
         const uint32_t code = t.to.DirectionCode();
@@ -140,11 +143,18 @@ bool cvnRCTransitionEvaluator::IsAllowedByMask(const cvnRCTransition& t)
             return false;
         }
     }
-    if (t.from.LayerId() != t.to.LayerId() && m_map.IsRoutableRoadLayer(t.from.LayerId()) &&
-        m_map.IsRoutableRoadLayer(t.to.LayerId())) {
+    if (t.from.LayerId() != t.to.LayerId() && map.IsRoutableRoadLayer(t.from.LayerId()) &&
+        map.IsRoutableRoadLayer(t.to.LayerId())) {
         return true;
     }
     return !(t.entryKey != kRCNoJunctionKey && t.entryKey < 32 && (t.fromMask >> t.entryKey & 1u) != 0);
+}
+
+}  // namespace
+
+bool cvnRCTransitionEvaluator::IsAllowedByMask(const cvnRCTransition& t)
+{
+    return AllowedByMask(t, m_map);
 }
 
 cvnRCTimeKind cvnRCTransitionEvaluator::TimeRuleKind(const cvnRCTransition& t, const CDateTime (*window)[2])
@@ -256,7 +266,7 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
             return 0;
         }
     } else {
-        if (!IsAllowedByMask(t)) {
+        if (!AllowedByMask(t, m_map)) {
             return 0;
         }
         if ((t.to.attributes & CRoadSegment::kTimeDay) != 0 && m_map.LayerHasLevelZero(t.to.LayerId())) {

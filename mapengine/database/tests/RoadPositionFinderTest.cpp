@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -149,6 +153,58 @@ TEST(GeoManhattan, WeightsXByTheRowOfTheMeanLatitude)
     t.mode = 1;
     EXPECT_EQ(GeoManhattanDistance(t, {3, -1000}, {0, -1000}), 4000u * 3 * 4 / 15);
     EXPECT_EQ(GeoManhattanDistance(CManhattanTable{}, {0, 0}, {1, 1}), 0xFFFFFFFFu);
+}
+
+// The measure written plainly in 64 bits, as stored distances were always computed.
+uint32_t PlainManhattan(const CManhattanTable& t, GeoMapPoint p, GeoMapPoint q)
+{
+    const int64_t dx = q.x >= p.x ? int64_t(q.x) - p.x : int64_t(p.x) - q.x;
+    const int64_t dy = q.y >= p.y ? int64_t(q.y) - p.y : int64_t(p.y) - q.y;
+    const int64_t m = (int64_t(p.y) + q.y) / 2;
+    const int64_t e = std::clamp<int64_t>(t.referenceIndex - m / t.step, 0, int64_t(t.count) - 1);
+    const uint32_t v = t.entries[e] * static_cast<uint32_t>(dx) + t.yFactor * static_cast<uint32_t>(dy);
+    return t.mode ? (v * 4u) / 15u : (v * 2u) / 3u;
+}
+
+// Every caller compares stored distances, so the measure must give the same bits everywhere:
+// at the ends of the coordinate range (differences past 2^31, means of two minima), with
+// negative, odd and unit row steps, rows clamped on both sides, in both modes.
+TEST(GeoManhattan, MatchesThePlainMeasureBitForBitAtTheRangeEnds)
+{
+    const uint16_t rows[] = {65535, 1, 30000, 777, 4096, 65000, 12};
+    constexpr int32_t kMin = INT32_MIN;
+    constexpr int32_t kMax = INT32_MAX;
+    const int32_t values[] = {kMin, kMin + 1, -1000001, -3, -2, -1, 0, 1, 2, 3, 999, 1000001, kMax - 1, kMax};
+    const int32_t steps[] = {1, 2, 7, 100, 1 << 30, kMax, -1, -3, -100, kMin};
+    const int32_t references[] = {0, 3, 6, -5, 100};
+    uint64_t checked = 0;
+    for (const int32_t step : steps) {
+        for (const int32_t reference : references) {
+            for (const int mode : {0, 1}) {
+                CManhattanTable t;
+                t.entries = rows;
+                t.count = 7;
+                t.yFactor = 50000;
+                t.referenceIndex = reference;
+                t.step = step;
+                t.mode = mode;
+                for (const int32_t px : values) {
+                    for (const int32_t py : values) {
+                        for (const int32_t qy : values) {
+                            const GeoMapPoint p{px, py};
+                            const GeoMapPoint q{values[(checked * 5) % std::size(values)], qy};
+                            ASSERT_EQ(GeoManhattanDistance(t, p, q), PlainManhattan(t, p, q))
+                                << "step " << step << " reference " << reference << " mode " << mode << " p (" << p.x
+                                << ", " << p.y << ") q (" << q.x << ", " << q.y << ")";
+                            ++checked;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, std::size(steps) * std::size(references) * 2 * std::size(values) * std::size(values) *
+                           std::size(values));
 }
 
 }  // namespace

@@ -155,16 +155,14 @@ public:
         }
         const End* end = m_ends.data() + m_first[static_cast<uint32_t>(j)];
         const End* const last = m_ends.data() + m_first[static_cast<uint32_t>(j) + 1];
-        size_t at = out.size();
-        out.resize(at + static_cast<size_t>(last - end));
-        for (; end != last; ++end, ++at) {
-            cvnRCSuccessor& s = out[at];
-            s.toSegment = end->segment;
-            s.nodeSegment = end->segment;
-            s.lengthWord = end->lengthWord;
-            s.costWord = end->cost;
-            s.entryKey = end->entryKey;
-            s.exitKey = end->exitKey;
+        // Each record written once, whole: a resize would first fill every one with defaults.
+        for (; end != last; ++end) {
+            out.push_back(cvnRCSuccessor{.lengthWord = end->lengthWord,
+                                         .toSegment = end->segment,
+                                         .costWord = end->cost,
+                                         .exitKey = end->exitKey,
+                                         .entryKey = end->entryKey,
+                                         .nodeSegment = end->segment});
         }
         return 1;
     }

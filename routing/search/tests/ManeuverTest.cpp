@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uint32_t kKeeps = 0;
@@ -168,6 +171,101 @@ TEST_F(Maneuver, LevelMaskUsesTheHigherPosition)
     CRoadSegment t = Make({.record = 2, .startSector = 7, .level = 3});
     EXPECT_EQ(ClassifyManeuver({&f, 255, 0x81}, {&t, 255, 0}, 0, view_), kRCNoManeuver);
     EXPECT_EQ(ClassifyManeuver({&f, 255, 0x82}, {&t, 255, 0}, 0, view_), kRCSlightLeft);
+}
+
+// ClassifyManeuver takes a shorter way for plain moves; it must agree with the rules taken one
+// by one for every combination of the bits either way reads: roundabout, ramp and controlled
+// access, unknown headings, bit 11, layer (keeping, mirroring, non-routable), same feature or
+// same segment, junction keys, level masks and every penalty mode, both fronts, with and
+// without a routing configuration.
+TEST_F(Maneuver, ShortWayAgreesWithTheRulesForEveryCombination)
+{
+    constexpr uint32_t kLayers[] = {kKeeps, kMirrors, kLink};
+    struct SegBits {
+        uint16_t wordA;
+        uint16_t wordB;
+        uint32_t attributes;
+        uint32_t layer;
+    };
+    std::vector<SegBits> bits;
+    for (uint32_t b = 0; b < 32; ++b) {
+        for (uint32_t layer : kLayers) {
+            bits.push_back({static_cast<uint16_t>(((b & 1) != 0 ? kRoundabout : 0) | ((b & 2) != 0 ? 0x2000 : 0)),
+                            static_cast<uint16_t>((b & 4) != 0 ? kRamp : 0),
+                            ((b & 8) != 0 ? CRoadSegment::kNoHeadings : 0) | ((b & 16) != 0 ? 0x800u : 0), layer});
+        }
+    }
+    // Other feature; same feature onward; the same segment back.
+    constexpr uint32_t kShapes[3][3] = {{2, 4, 5}, {1, 2, 3}, {1, 2, 1}};   // record, nodeA, nodeB of the to segment
+    constexpr uint8_t kKeys[3][2] = {{255, 255}, {5, 5}, {5, 6}};
+    constexpr uint8_t kMasks[4][2] = {{0, 0}, {0x81, 0}, {0, 0x81}, {0x82, 0x81}};
+    struct Modes {
+        int32_t flags;
+        uint32_t ramp;
+        uint32_t roundabout;
+        int32_t given;
+        int32_t always;
+    };
+    constexpr Modes kModes[] = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 2, 1, 0},
+                                {0, 0, 1, 1, 1}, {0, 1, 0, 0, 0}, {0, 2, 0, 0, 0}, {1, 2, 0, 1, 0}};
+    uint32_t counter = 0;
+    uint32_t mismatches = 0;
+    uint64_t cases = 0;
+    uint32_t seen[kRCNoManeuver + 1] = {};
+    for (CRoutingConfig* config : {&config_, static_cast<CRoutingConfig*>(nullptr)}) {
+        CRoutingConfig::SetCurrent(config);
+        for (const SegBits& fb : bits) {
+            for (const SegBits& tb : bits) {
+                for (const auto& shape : kShapes) {
+                    // Headings and levels vary with the counter, so every pair of sectors turns up.
+                    const uint32_t c = counter++;
+                    CRoadSegment f = Make({.layer = fb.layer, .record = 1, .nodeA = 1, .nodeB = 2,
+                                           .startSector = (c * 3) % 8, .endSector = c % 8, .wordA = fb.wordA,
+                                           .wordB = fb.wordB, .level = 1});
+                    CRoadSegment t = Make({.layer = tb.layer, .record = shape[0], .nodeA = shape[1], .nodeB = shape[2],
+                                           .startSector = (c / 8) % 8, .endSector = (c * 5) % 8, .wordA = tb.wordA,
+                                           .wordB = tb.wordB, .level = (c & 64) != 0 ? 3u : 1u});
+                    f.attributes |= fb.attributes;
+                    t.attributes |= tb.attributes;
+                    for (const auto& keys : kKeys) {
+                        for (const auto& masks : kMasks) {
+                            const cvnRCMove from{&f, keys[0], masks[0]};
+                            const cvnRCMove to{&t, keys[1], masks[1]};
+                            for (const Modes& m : kModes) {
+                                view_.profileFlags = m.flags;
+                                view_.rampMode = m.ramp;
+                                view_.roundaboutMode = m.roundabout;
+                                view_.roundaboutPenaltiesGiven = m.given;
+                                view_.alwaysPenaliseRoundabouts = m.always;
+                                for (uint32_t direction = 0; direction < 2; ++direction) {
+                                    const uint32_t expected = ClassifyManeuverByRules(from, to, direction, view_);
+                                    const uint32_t got = ClassifyManeuver(from, to, direction, view_);
+                                    ++cases;
+                                    ++seen[std::min(expected, kRCNoManeuver)];
+                                    if (got != expected && ++mismatches <= 5) {
+                                        ADD_FAILURE() << "from " << std::hex << f.endWordA << '/' << f.endWordB
+                                                      << '/' << f.attributes << " to " << t.endWordA << '/'
+                                                      << t.endWordB << '/' << t.attributes << std::dec << " layers "
+                                                      << fb.layer << ',' << tb.layer << " keys " << int(keys[0])
+                                                      << ',' << int(keys[1]) << " masks " << int(masks[0]) << ','
+                                                      << int(masks[1]) << " modes " << m.flags << m.ramp
+                                                      << m.roundabout << m.given << m.always << " direction "
+                                                      << direction << " config " << (config != nullptr)
+                                                      << ": rules " << expected << ", got " << got;
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u) << "of " << cases << " moves";
+    // The sweep reached every kind, so no rule went untried.
+    for (uint32_t kind = 0; kind <= kRCNoManeuver; ++kind) {
+        EXPECT_GT(seen[kind], 0u) << "kind " << kind;
+    }
 }
 
 TEST(SectorDifference, WrapsPositiveDifferences)
