@@ -56,9 +56,11 @@ uint32_t OpenSet::SiftDown(uint32_t a)
         if (left > m_size) {
             break;
         }
+        // Which child is smaller is a coin toss a branch would mispredict half the time: added
+        // as a number instead. Equal keys take the right child.
         uint32_t child = left;
-        if (left + 1 <= m_size && !(Key(left) < Key(left + 1))) {
-            child = left + 1;   // equal keys take the right child
+        if (left < m_size) {
+            child += static_cast<uint32_t>(!(Key(left) < Key(left + 1)));
         }
         if (!(Key(child) < moving.key)) {
             break;

@@ -297,7 +297,7 @@ void cvnRCWorkSet::Link(uint32_t i)
     }
 }
 
-void cvnRCWorkSet::LinkReserved(uint32_t i)
+void cvnRCWorkSet::LinkReserved(uint32_t i, PointSlot* at)
 {
     if ((m_links[i].next & kChained) != 0) {
         Unlink(i);
@@ -306,7 +306,7 @@ void cvnRCWorkSet::LinkReserved(uint32_t i)
     l.x = R(i).X();
     l.y = R(i).Y();
     l.exitKey = R(i).exitKey;
-    PointSlot& s = *Claim(l.x, l.y);
+    PointSlot& s = at != nullptr ? *at : *Claim(l.x, l.y);
     for (uint32_t j = 0; j < kInline; ++j) {
         if (s.records[j] == 0) {
             s.records[j] = i;
@@ -407,7 +407,14 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
         }
         uint32_t a = 0;
         uint32_t b = 0;
-        if (ReserveLink(z) && PlaceInList(node, a, b)) {
+        // Probed once, after any growth: neither the list steps nor the record's copy move slots.
+        PointSlot* at = nullptr;
+        bool placed = false;
+        if (ReserveLink(z)) {
+            at = const_cast<PointSlot*>(SlotAt(node.X(), node.Y()));
+            placed = PlaceInList(node, at, a, b);
+        }
+        if (placed) {
             cvnRCNode record;
             std::memcpy(static_cast<void*>(&record), &node, kRCNodePayload);
             record.left = 0;
@@ -426,7 +433,7 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
             if (b != 0) {
                 R(b).up = static_cast<int32_t>(z);
             }
-            LinkReserved(z);
+            LinkReserved(z, at);
             ++m_size;
             if (m_stats != nullptr) {
                 m_stats->CountInsertion();
@@ -489,11 +496,20 @@ uint32_t cvnRCWorkSet::AnyRecordAt(int32_t x, int32_t y) const
     return s->more & ~kClaimed;
 }
 
-bool cvnRCWorkSet::PlaceInList(const cvnRCNode& node, uint32_t& a, uint32_t& b) const
+bool cvnRCWorkSet::PlaceInList(const cvnRCNode& node, const PointSlot* at, uint32_t& a, uint32_t& b) const
 {
     a = 0;
     b = 0;
-    const uint32_t c = AnyRecordAt(node.X(), node.Y());
+    uint32_t c = 0;
+    if (at != nullptr) {
+        for (const uint32_t r : at->records) {
+            if (r != 0) {
+                c = r;
+                break;
+            }
+        }
+        c = c != 0 ? c : at->more & ~kClaimed;
+    }
     if (c == 0) {
         return true;
     }

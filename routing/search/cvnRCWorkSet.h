@@ -226,11 +226,14 @@ private:
     uint32_t HeadAt(int32_t x, int32_t y) const;
     // Room in the point index for table index i; false (the index dropped) when it cannot grow.
     bool ReserveLink(uint32_t i);
-    // Link with the room reserved.
-    void LinkReserved(uint32_t i);
-    // The list place of a new record: after a, before b (0 none); false when the lists cannot
-    // take it (an equal key there, or too many records to step over).
-    bool PlaceInList(const cvnRCNode& node, uint32_t& a, uint32_t& b) const;
+    struct PointSlot;
+    // Link with the room reserved; at is the slot of the record's point when known (null: probe
+    // for it), so an insertion probes the table once.
+    void LinkReserved(uint32_t i, PointSlot* at = nullptr);
+    // The list place of a new record at the point of slot at (null: no record there): after a,
+    // before b (0 none); false when the lists cannot take it (an equal key there, or too many
+    // records to step over).
+    bool PlaceInList(const cvnRCNode& node, const PointSlot* at, uint32_t& a, uint32_t& b) const;
     void ListRemove(uint32_t i);
     void CountLookup() const;
     // The point index beside the tree: the records of the tree by end point, in a table of
