@@ -13,7 +13,7 @@
 #include "QueryRun.h"
 #include "SavedSearchText.h"
 #include "SearchLocation.h"
-#include "SpecialEntries.h"
+#include "ShortcutRows.h"
 #include "UnionPlaceList.h"
 #include "CCompassTimerProvider.h"
 

@@ -1,6 +1,6 @@
 #include "DecoratedLevel.h"
 
-#include "SpecialEntries.h"
+#include "ShortcutRows.h"
 
 namespace ns_PlaceSearch {
 

@@ -7,7 +7,7 @@
 #include "PlaceLists.h"
 #include "PlaceSearchObjects.h"
 #include "SearchFrontLinks.h"
-#include "SpecialEntries.h"
+#include "ShortcutRows.h"
 
 #include <QList>
 #include <QPixmap>
@@ -48,7 +48,7 @@ QString PlaceNameOrCategory(const cvnBCPlace& place);
 // The name mode of the parameters' context (its coded-identifiers byte); false without one.
 bool TranslatesCategoryNames(const SSourceQueryParams* params);
 
-// The special rows: the entries of SpecialEntries.h with the icon side all four share (the
+// The special rows: the entries of ShortcutRows.h with the icon side all four share (the
 // empty icon reference, one reference without a place).
 template <class TEntry>
 class CSpecialRowOf : public TEntry, public IItemIconSource {

@@ -1,4 +1,4 @@
-#include "SpecialEntries.h"
+#include "ShortcutRows.h"
 
 #include "CQuery_EventsMngrImpl.h"
 #include "CategoryNames.h"

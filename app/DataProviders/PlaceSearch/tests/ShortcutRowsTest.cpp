@@ -1,6 +1,6 @@
 // The shortcut rows of a category list: the code and name of each, what a tap opens and which
 // regions it searches, and when the affiliate rows stay shut.
-#include "SpecialEntries.h"
+#include "ShortcutRows.h"
 
 #include "ListQueryFakes.h"
 #include "ProductConfig.h"
@@ -17,7 +17,7 @@ using placesearchtest::ScriptedListQuery;
 
 namespace {
 
-class SpecialEntriesTest : public ::testing::Test {
+class ShortcutRowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
     CountingNameCache cache;
 };
 
-TEST_F(SpecialEntriesTest, OnlyTheFourEntriesAnswerASpecialCode)
+TEST_F(ShortcutRowsTest, OnlyTheFourEntriesAnswerASpecialCode)
 {
     struct Case {
         ISearchableObject_Ptr object;
@@ -70,7 +70,7 @@ TEST_F(SpecialEntriesTest, OnlyTheFourEntriesAnswerASpecialCode)
     }
 }
 
-TEST_F(SpecialEntriesTest, SearchByNameAsksForANameAndOpensTheParentsGroupQuery)
+TEST_F(ShortcutRowsTest, SearchByNameAsksForANameAndOpensTheParentsGroupQuery)
 {
     placesearchtest::Recorder recorder;
     QObject::connect(parentQuery->GetEventsManager(), &CQuery_EventsMngrImpl::RequestStrFilter, &recorder,
@@ -90,7 +90,7 @@ TEST_F(SpecialEntriesTest, SearchByNameAsksForANameAndOpensTheParentsGroupQuery)
     EXPECT_EQ(RegionsOf(entry), QStringList{"Europe"});
 }
 
-TEST_F(SpecialEntriesTest, SearchByNameWithItsFlagStartsFromTheContext)
+TEST_F(ShortcutRowsTest, SearchByNameWithItsFlagStartsFromTheContext)
 {
     CSearchByNameEntry entry(parent, true);
     QList<IQuery_Ptr> queries;
@@ -110,7 +110,7 @@ TEST_F(SpecialEntriesTest, SearchByNameWithItsFlagStartsFromTheContext)
     EXPECT_TRUE(queries.isEmpty());
 }
 
-TEST_F(SpecialEntriesTest, AllSubcategoriesOpensTheParentsGroupQuery)
+TEST_F(ShortcutRowsTest, AllSubcategoriesOpensTheParentsGroupQuery)
 {
     CAllSubcategoriesEntry entry(parent);
     QList<IQuery_Ptr> queries;
@@ -120,7 +120,7 @@ TEST_F(SpecialEntriesTest, AllSubcategoriesOpensTheParentsGroupQuery)
     EXPECT_TRUE(front.log.isEmpty());
 }
 
-TEST_F(SpecialEntriesTest, AffiliateEntriesNeedTheirFlagAndRegionText)
+TEST_F(ShortcutRowsTest, AffiliateEntriesNeedTheirFlagAndRegionText)
 {
     struct Case {
         const char* name;
@@ -154,7 +154,7 @@ TEST_F(SpecialEntriesTest, AffiliateEntriesNeedTheirFlagAndRegionText)
     }
 }
 
-TEST_F(SpecialEntriesTest, TravelAgentLinksTheSavedCategoriesByNumber)
+TEST_F(ShortcutRowsTest, TravelAgentLinksTheSavedCategoriesByNumber)
 {
     context->flags = SearchContext::kTravelAgent;
     context->travelAgentRegionText = "travel.gmp";
@@ -182,7 +182,7 @@ TEST_F(SpecialEntriesTest, TravelAgentLinksTheSavedCategoriesByNumber)
     EXPECT_EQ(front.log, (QStringList{"place list 'Travel Agent' [travel.gmp]", "restrict [70,71]"}));
 }
 
-TEST_F(SpecialEntriesTest, AaaOpensAPlaceListOverItsCategoriesAndRegion)
+TEST_F(ShortcutRowsTest, AaaOpensAPlaceListOverItsCategoriesAndRegion)
 {
     context->flags = SearchContext::kAAA;
     context->aaaRegionText = "aaa.gmp";
@@ -195,7 +195,7 @@ TEST_F(SpecialEntriesTest, AaaOpensAPlaceListOverItsCategoriesAndRegion)
     EXPECT_TRUE(cache.asked.isEmpty());
 }
 
-TEST_F(SpecialEntriesTest, WithoutTheSearchFrontTheAffiliatesOpenNothing)
+TEST_F(ShortcutRowsTest, WithoutTheSearchFrontTheAffiliatesOpenNothing)
 {
     context->flags = SearchContext::kAAA | SearchContext::kTravelAgent;
     context->aaaRegionText = "aaa.gmp";
