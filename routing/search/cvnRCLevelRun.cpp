@@ -87,7 +87,7 @@ cvnRCLevelRun::cvnRCLevelRun(const cvnRCLevelRunParams& params)
             m_p.exits[i]->Bind(m_p.sets[i]);
         }
         if (m_two && m_p.open[i] != nullptr && m_p.open[i]->WorkSet() != nullptr) {
-            m_bounds[i].Attach(*m_p.open[i], m_p.endpoints[i]);
+            m_bounds[i].Attach(*m_p.open[i], m_p.endpoints[i], &m_p.endpoints[other]);
         }
         if (m_p.sets[i] == nullptr || (!m_two && i != m_fixed)) {
             continue;
@@ -176,6 +176,16 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
                     break;
                 }
                 continue;
+            }
+            // The kept summary bounds below the full estimate; where the full one would end the
+            // run, it is worth its scan of the other open set, once or twice a run.
+            if (m_two && m_best <= entry.key) {
+                ++m_boundCalls;
+                const uint32_t full =
+                    cvnRC_BoundEstimate(m_p.sets[other], m_p.open[other], m_targets[f], node, &m_boundScans);
+                if (m_best <= static_cast<uint64_t>(node.distance) + full) {
+                    break;
+                }
             }
             ++after;
         }

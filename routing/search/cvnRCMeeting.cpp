@@ -229,36 +229,43 @@ namespace {
 
 constexpr uint32_t kFastNumerator = 20;
 constexpr uint32_t kFastDenominator = 23;
+// Heap words: the value offset to stay positive above the node index's 24 bits. Every value lies
+// within +-2^38 (costs and measures are 32-bit, the fast roads' whole form 43 times that).
+constexpr int64_t kValueOffset = int64_t{1} << 39;
+constexpr uint32_t kNodeBits = 24;
+static_assert(kRCMaxNodes <= uint32_t{1} << kNodeBits, "every node index fits a heap word");
 
 bool FastRoad(const cvnRCNode& n)
 {
     return n.segment.SpeedCategory() <= 1;
 }
 
-bool Above(int64_t a, int64_t b)
+int64_t CeilDiv(int64_t a, int64_t b)
 {
-    return a > b;
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
 }  // namespace
 
-void cvnRCOpenBound::Heap::Push(const Item& item)
+void cvnRCOpenBound::Heap::Push(uint64_t word)
 {
-    items.push_back(item);
-    std::push_heap(items.begin(), items.end(), [](const Item& a, const Item& b) { return Above(a.value, b.value); });
+    words.push_back(word);
+    std::push_heap(words.begin(), words.end(), std::greater<>());
 }
 
 void cvnRCOpenBound::Heap::Pop()
 {
-    std::pop_heap(items.begin(), items.end(), [](const Item& a, const Item& b) { return Above(a.value, b.value); });
-    items.pop_back();
+    std::pop_heap(words.begin(), words.end(), std::greater<>());
+    words.pop_back();
 }
 
-void cvnRCOpenBound::Attach(OpenSet& open, GeoMapPoint root)
+void cvnRCOpenBound::Attach(OpenSet& open, GeoMapPoint root, const GeoMapPoint* away)
 {
     Detach();
     m_open = &open;
     m_root = root;
+    m_back = away != nullptr;
+    m_away = away != nullptr ? *away : GeoMapPoint{0, 0};
     m_table = CManhattanTable::FromRoutingConfig();
     open.SetFollower(this);
     Rebuild();
@@ -277,7 +284,7 @@ void cvnRCOpenBound::Detach()
 void cvnRCOpenBound::Forget()
 {
     for (Heap& h : m_heaps) {
-        h.items.clear();
+        h.words.clear();
     }
     for (Known& k : m_known) {
         k.valid = false;
@@ -300,7 +307,22 @@ void cvnRCOpenBound::Rebuild()
     }
     // Ordered once: the least values do not depend on the heaps' inner order.
     for (Heap& h : m_heaps) {
-        std::make_heap(h.items.begin(), h.items.end(), [](const Item& a, const Item& b) { return Above(a.value, b.value); });
+        std::make_heap(h.words.begin(), h.words.end(), std::greater<>());
+    }
+}
+
+void cvnRCOpenBound::Values(const cvnRCNode& n, bool fast, int64_t (&out)[kPerGroup]) const
+{
+    int64_t away = Straight(m_table, m_root, PointOf(n));
+    if (fast) {
+        away = (away * kFastNumerator + kFastDenominator - 1) / kFastDenominator;   // rounded up: a lower limit
+    }
+    const auto cost = static_cast<int64_t>(n.distance);
+    out[0] = cost - away;
+    out[1] = 0;
+    if (m_back) {
+        const int64_t back = Straight(m_table, m_away, PointOf(n));
+        out[1] = fast ? kFastDenominator * cost + kFastNumerator * back : cost + back;
     }
 }
 
@@ -317,42 +339,45 @@ void cvnRCOpenBound::Take(uint32_t slot, bool rebuilding)
     }
     // Entries that left the set pile up below the top: start again from the open entries once
     // they outnumber them, so the heaps stay within a few times the open set.
-    if (!rebuilding && m_heaps[0].items.size() + m_heaps[2].items.size() > 4 * static_cast<size_t>(m_open->Size()) + 1024) {
+    if (!rebuilding &&
+        m_heaps[0].words.size() + m_heaps[kPerGroup].words.size() > 4 * static_cast<size_t>(m_open->Size()) + 1024) {
         Rebuild();
         return;
     }
     const bool fast = FastRoad(*n);
-    int64_t away = Straight(m_table, m_root, PointOf(*n));
-    if (fast) {
-        away = (away * kFastNumerator + kFastDenominator - 1) / kFastDenominator;   // rounded up: a lower limit
+    int64_t values[kPerGroup];
+    Values(*n, fast, values);
+    const uint32_t g = fast ? kPerGroup : 0u;
+    const uint32_t used = m_back ? kPerGroup : kPerGroup - 1;
+    for (uint32_t h = 0; h < used; ++h) {
+        const uint64_t word = static_cast<uint64_t>(values[h] + kValueOffset) << kNodeBits | k;
+        if (rebuilding) {
+            m_heaps[g + h].words.push_back(word);
+        } else {
+            m_heaps[g + h].Push(word);
+            m_known[g + h].valid = false;
+        }
     }
-    const Item base{0, k, n->distance, n->X(), n->Y()};
-    Item cost = base;
-    cost.value = n->distance;
-    Item slack = base;
-    slack.value = static_cast<int64_t>(n->distance) - away;
-    const uint32_t g = fast ? 2u : 0u;
-    if (rebuilding) {
-        m_heaps[g].items.push_back(cost);
-        m_heaps[g + 1].items.push_back(slack);
-        return;
-    }
-    m_heaps[g].Push(cost);
-    m_heaps[g + 1].Push(slack);
-    m_known[g].valid = false;
-    m_known[g + 1].valid = false;
 }
 
-bool cvnRCOpenBound::Current(const Item& item, bool fast) const
+bool cvnRCOpenBound::Current(uint64_t word, uint32_t h) const
 {
+    // A word stands for its node while the node is open, in the word's group, and would give the
+    // same value now: a node changed since no longer does (or, giving the same, is as good).
     cvnRCWorkSet* set = m_open->WorkSet();
-    if (set == nullptr || item.node >= set->Size()) {
+    const uint32_t node = static_cast<uint32_t>(word & ((1u << kNodeBits) - 1));
+    if (set == nullptr || node >= set->Size()) {
         return false;
     }
-    const cvnRCNode& n = *set->Node(item.node);
-    const uint32_t slot = m_open->SlotOf(item.node);
-    return slot >= 1 && slot <= m_open->Size() && m_open->At(slot).node == item.node && n.distance == item.distance &&
-           n.X() == item.x && n.Y() == item.y && FastRoad(n) == fast;
+    const cvnRCNode& n = *set->Node(node);
+    const uint32_t slot = m_open->SlotOf(node);
+    const bool fast = h >= kPerGroup;
+    if (slot < 1 || slot > m_open->Size() || m_open->At(slot).node != node || FastRoad(n) != fast) {
+        return false;
+    }
+    int64_t values[kPerGroup];
+    Values(n, fast, values);
+    return static_cast<int64_t>(word >> kNodeBits) - kValueOffset == values[h % kPerGroup];
 }
 
 bool cvnRCOpenBound::Least(uint32_t h, int64_t& out)
@@ -366,14 +391,14 @@ bool cvnRCOpenBound::Least(uint32_t h, int64_t& out)
         return known.held;
     }
     Heap& heap = m_heaps[h];
-    while (!heap.items.empty() && !Current(heap.items.front(), h >= 2)) {
+    while (!heap.words.empty() && !Current(heap.words.front(), h)) {
         heap.Pop();
     }
     known.valid = true;
     known.open = open;
     known.set = records;
-    known.held = !heap.items.empty();
-    known.value = known.held ? heap.items.front().value : 0;
+    known.held = !heap.words.empty();
+    known.value = known.held ? static_cast<int64_t>(heap.words.front() >> kNodeBits) - kValueOffset : 0;
     out = known.value;
     return known.held;
 }
@@ -384,16 +409,25 @@ bool cvnRCOpenBound::Lower(GeoMapPoint p, uint32_t& out)
         return false;
     }
     const int64_t toRoot = Straight(m_table, p, m_root);
+    const int64_t toAway = m_back ? Straight(m_table, p, m_away) : 0;
     bool any = false;
     int64_t best = 0;
     for (uint32_t g = 0; g < 2; ++g) {
-        int64_t least = 0;
         int64_t slack = 0;
-        if (!Least(2 * g, least) || !Least(2 * g + 1, slack)) {
+        if (!Least(kPerGroup * g, slack)) {
             continue;
         }
         const int64_t reach = g == 0 ? toRoot : toRoot * kFastNumerator / kFastDenominator;
-        const int64_t part = std::max(least, reach + slack);
+        // Every cost is at least 0: so is the bound.
+        int64_t part = std::max<int64_t>(0, reach + slack);
+        int64_t ahead = 0;
+        if (m_back && Least(kPerGroup * g + 1, ahead)) {
+            // b(p, O) >= b(O, away) - b(p, away) - 1 =: X, and 20 X / 23 truncated >= (20 X - 22) / 23.
+            const int64_t v = g == 0 ? ahead - toAway - 1
+                                     : CeilDiv(ahead - kFastNumerator * (toAway + 1) - (kFastDenominator - 1),
+                                               kFastDenominator);
+            part = std::max(part, v);
+        }
         best = any ? std::min(best, part) : part;
         any = true;
     }

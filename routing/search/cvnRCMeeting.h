@@ -60,8 +60,11 @@ uint32_t cvnRC_BoundEstimate(cvnRCWorkSet* otherSet, OpenSet* otherOpen, const c
 
 // A summary of one front's open set that gives, in constant time, a lower limit of the bound
 // estimate over that set: b(p, O) >= b(p, root) - b(O, root) for the straight measure, so the
-// least (cost - b(O, root)) and the least cost over the open entries bound every entry at once,
-// fast roads (their 20/23) apart. The least values are kept in heaps; an entry that left the
+// least (cost - b(O, root)) over the open entries bounds every entry at once, fast roads (their
+// 20/23) apart. Measured back from the point the set's nodes head for (the
+// other front's root), b(p, O) >= b(O, away) - b(p, away) - 1 (the measure's truncations): the
+// least (cost + b(O, away)) bounds them too, most tightly for the other front's own nodes, which
+// lie between that root and this set. The least values are kept in heaps; an entry that left the
 // open set, or whose node changed since, is dropped when it comes to the top.
 class cvnRCOpenBound final : public IOpenSetObserver {
 public:
@@ -70,9 +73,9 @@ public:
     cvnRCOpenBound& operator=(const cvnRCOpenBound&) = delete;
     ~cvnRCOpenBound() override { Detach(); }
 
-    // Follows the open set (bound to its work set), whose front grew from root; takes in the
-    // entries it holds now.
-    void Attach(OpenSet& open, GeoMapPoint root);
+    // Follows the open set (bound to its work set), whose front grew from root towards away
+    // (null: not known, the bound leaves that measure out); takes in the entries it holds now.
+    void Attach(OpenSet& open, GeoMapPoint root, const GeoMapPoint* away = nullptr);
     void Detach();
     // The lower limit over the open entries for a node at p; false when the set is empty.
     bool Lower(GeoMapPoint p, uint32_t& out);
@@ -86,16 +89,15 @@ public:
     void Added(uint32_t slot) override { Take(slot); }
 
 private:
-    struct Item {
-        int64_t value;
-        uint32_t node;
-        uint32_t distance;
-        int32_t x;
-        int32_t y;
-    };
+    // Per group (0 other roads, 1 fast roads): the least cost - b(O, root) and the least
+    // cost + b(O, away) (fast roads: 23 cost + 20 b(O, away), kept whole).
+    static constexpr uint32_t kPerGroup = 2;
+    static constexpr uint32_t kHeaps = 2 * kPerGroup;
+
+    // A heap of words, least first: the value above, the node index in the low 24 bits.
     struct Heap {
-        std::vector<Item> items;
-        void Push(const Item& item);
+        std::vector<uint64_t> words;
+        void Push(uint64_t word);
         void Pop();
     };
 
@@ -103,7 +105,9 @@ private:
     void Take(uint32_t slot, bool rebuilding = false);
     void Rebuild();
     void Forget();
-    bool Current(const Item& item, bool fast) const;
+    // The node's value in each heap of its group.
+    void Values(const cvnRCNode& n, bool fast, int64_t (&out)[kPerGroup]) const;
+    bool Current(uint64_t word, uint32_t h) const;
     // The least current value of heap h; false when it holds none.
     bool Least(uint32_t h, int64_t& out);
 
@@ -119,10 +123,11 @@ private:
 
     OpenSet* m_open = nullptr;
     GeoMapPoint m_root{0, 0};
+    GeoMapPoint m_away{0, 0};
+    bool m_back = false;
     CManhattanTable m_table;
-    // Per group (0 other roads, 1 fast roads): the least cost, the least cost - b(O, root).
-    Heap m_heaps[4];
-    Known m_known[4];
+    Heap m_heaps[kHeaps];
+    Known m_known[kHeaps];
 };
 
 // BoundEstimate with the other front's open set summed up by its follower: never above the

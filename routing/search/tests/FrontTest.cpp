@@ -306,6 +306,102 @@ TEST_F(Front, TrackedBoundNeverAboveTheScan)
     }
 }
 
+// Measured back from the point the other front's nodes head for, the summary also bounds
+// points that lie between its open entries and that point, where the measure from its root is
+// weak: never above the scan, whatever the entries' roads, costs and changes.
+TEST_F(Front, TrackedBoundMeasuredBackNeverAboveTheScan)
+{
+    const GeoMapPoint root{10000, 0};
+    const GeoMapPoint away{0, -10000};
+    const cvnRCTarget target{away, nullptr};
+    std::mt19937 random(7);
+    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) {
+        cvnRCNode n;
+        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
+        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
+        n.segment.endBx = x * 2;
+        n.segment.endBy = y * 2;
+        n.distance = cost;
+        n.exitKey = static_cast<uint8_t>(random() % 4);
+        return n;
+    };
+    auto push = [&](const cvnRCNode& n) {
+        ASSERT_TRUE(m_sets[1]->Insert(n));
+        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
+    };
+    auto tracked = [&](cvnRCOpenBound& bound, const cvnRCNode& probe) {
+        return cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, probe);
+    };
+    {
+        // One entry north of the root, a point south-west of it on the way to away: the measure
+        // from the root says 500 + 12000, the scan 500 + 32000, the one measured back 1 below.
+        push(nodeAt(10000, 5000, 500, 3));
+        const cvnRCNode probe = nodeAt(4000, -5000, 0, 3);
+        const uint32_t scanned = cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, probe);
+        EXPECT_EQ(scanned, 32500u);
+        cvnRCOpenBound fromRoot;
+        fromRoot.Attach(*m_open[1], root);
+        EXPECT_EQ(tracked(fromRoot, probe), 12500u);
+        cvnRCOpenBound back;
+        back.Attach(*m_open[1], root, &away);
+        EXPECT_EQ(tracked(back, probe), 32499u);
+        // On a fast road the scan takes 20/23 of the measure; the summaries stay below it.
+        cvnRCNode fast = *m_sets[1]->Node(0);
+        fast.segment.featureId.layerWord = 1 << 10;
+        ASSERT_TRUE(m_sets[1]->SetPayload(0, fast));
+        cvnRCOpenEntry entry = m_open[1]->At(1);
+        m_open[1]->Update(1, entry);
+        const uint32_t fastScan = cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, probe);
+        EXPECT_EQ(fastScan, 500u + 32000u * 20 / 23);
+        EXPECT_LE(tracked(back, probe), fastScan);
+        EXPECT_GT(tracked(back, probe), fastScan - 30);
+        back.Detach();
+        fromRoot.Detach();
+    }
+    m_sets[1]->Reset();
+    m_open[1]->Bind(m_sets[1].get());
+    cvnRCOpenBound fromRoot;
+    cvnRCOpenBound back;
+    for (uint32_t i = 0; i < 50; ++i) {
+        push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                    static_cast<uint32_t>(random() % 60000), random() % 4));
+    }
+    fromRoot.Attach(*m_open[1], root);
+    back.Attach(*m_open[1], root, &away);
+    uint32_t higher = 0;
+    for (uint32_t step = 0; step < 3000; ++step) {
+        const uint32_t what = random() % 10;
+        if (what < 5 || m_open[1]->Size() < 5) {
+            push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                        static_cast<uint32_t>(random() % 60000), random() % 4));
+        } else if (what < 8) {
+            cvnRCOpenEntry out;
+            ASSERT_EQ(m_open[1]->Pop(out), 1);
+        } else {
+            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
+            cvnRCOpenEntry entry = m_open[1]->At(slot);
+            cvnRCNode n = *m_sets[1]->Node(entry.node);
+            n.distance /= 2;
+            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
+            entry.key = n.distance;
+            m_open[1]->Update(slot, entry);
+        }
+        // One open set has one follower: the two summaries take turns, each told of every change
+        // through a fresh attachment.
+        fromRoot.Attach(*m_open[1], root);
+        const cvnRCNode probe = nodeAt(static_cast<int32_t>(random() % 40000) - 20000,
+                                       static_cast<int32_t>(random() % 40000) - 20000, 0, 3);
+        const uint32_t plain = tracked(fromRoot, probe);
+        back.Attach(*m_open[1], root, &away);
+        const uint32_t measuredBack = tracked(back, probe);
+        const uint32_t scanned = cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, probe);
+        ASSERT_LE(measuredBack, scanned) << step;
+        ASSERT_GE(measuredBack, plain) << step;
+        higher += measuredBack > plain ? 1 : 0;
+    }
+    EXPECT_GT(higher, 300u);
+}
+
 // The summary answers the same question many times between changes: what it answers after each
 // change (entries added, taken out, lowered, or a record changed in the work set alone) is what a
 // summary built afresh from the open set answers, asked once or again.
