@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr uint64_t kScanEntriesPerExtraction = 4;
+constexpr uint64_t kScanEntriesAtStart = 4096;
+
+}  // namespace
+
 void cvnRCExitCounter::Reset(uint16_t levelIndex, uint16_t slot, uint16_t junctionLimit, uint16_t stepLimit)
 {
     m_junctions = 0;
@@ -141,6 +148,8 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
     m_best = bestCost;
     int result = kNoConnection;
     uint32_t last = 1;   // the first strict alternation starts with front 0
+    uint64_t extractions = 0;
+    uint64_t scanned = 0;
     const auto cancelled = [&] {
         return m_p.cancel != nullptr && m_p.cancel->load(std::memory_order_relaxed) != 0;
     };
@@ -162,6 +171,7 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
         if (m_fronts[f] == nullptr || open.Pop(entry) == 0) {
             break;
         }
+        ++extractions;
         cvnRCNode& node = *set.Node(entry.node);
         node.flags = static_cast<uint8_t>((node.flags & ~kRCListMask) | 1u);
         set.Box().Widen(node.X(), node.Y());
@@ -177,12 +187,14 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
                 }
                 continue;
             }
-            // The kept summary bounds below the full estimate; where the full one would end the
-            // run, it is worth its scan of the other open set, once or twice a run.
-            if (m_two && m_best <= entry.key) {
+            // The kept summary bounds below the full estimate; where the full one may end the run,
+            // it is worth its scan of the other open set, as long as the scans stay within a few
+            // entries an extraction (most runs end at their first).
+            if (m_two && m_best <= entry.key &&
+                scanned + m_p.open[other]->Size() <= kScanEntriesPerExtraction * extractions + kScanEntriesAtStart) {
                 ++m_boundCalls;
                 const uint32_t full =
-                    cvnRC_BoundEstimate(m_p.sets[other], m_p.open[other], m_targets[f], node, &m_boundScans);
+                    cvnRC_BoundEstimate(m_p.sets[other], m_p.open[other], m_targets[f], node, &scanned);
                 if (m_best <= static_cast<uint64_t>(node.distance) + full) {
                     break;
                 }
@@ -240,6 +252,7 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
             break;
         }
     }
+    m_boundScans += scanned;
     for (const auto& front : m_fronts) {
         if (front != nullptr) {
             m_boundCalls += front->BoundCalls();

@@ -27,6 +27,7 @@ TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
     GridDijkstra reference(net);
     std::mt19937 random(5);
     uint32_t unreachable = 0;
+    uint32_t scanning = 0;
     const uint32_t pairs = GridPairs(200);
     for (uint32_t pair = 0; pair < pairs; ++pair) {
         const GridEndpoint start = RandomEndpoint(net, random);
@@ -43,8 +44,18 @@ TEST_F(LevelRun, ExactRunsEqualDijkstraOnTheEdgeExpandedNetwork)
         ASSERT_EQ(r, cvnRCLevelRun::kConnected) << pair;
         EXPECT_EQ(cost, optimum) << pair;
         EXPECT_EQ(search.Limit(), 65535u) << pair;   // ended by the key rule, not a limit
+        // The other open set is scanned whole only where the full estimate may end the run, and
+        // within a few entries an extraction in all.
+        if (search.BoundScans() != 0) {
+            ++scanning;
+        }
+        // (Extractions: the expansions, and after the connection those the bound dropped.)
+        const uint64_t extractions = search.Stats().Get(cvnRCSearchStats::kExpansions) + search.BoundCalls();
+        EXPECT_LE(search.BoundScans(), 4 * extractions + 4096 + search.Open(0).Size() + search.Open(1).Size() + 64)
+            << pair;
     }
     EXPECT_LT(unreachable, pairs);
+    EXPECT_GT(scanning, 0u);
 }
 
 TEST_F(LevelRun, DeadEndsAreUnreachableBothWays)
