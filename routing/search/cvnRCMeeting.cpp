@@ -419,16 +419,16 @@ bool cvnRCOpenBound::Lower(GeoMapPoint p, uint32_t& out)
         }
         const int64_t reach = g == 0 ? toRoot : toRoot * kFastNumerator / kFastDenominator;
         // Every cost is at least 0: so is the bound.
-        int64_t part = std::max<int64_t>(0, reach + slack);
+        int64_t limit = std::max<int64_t>(0, reach + slack);
         int64_t ahead = 0;
         if (m_back && Least(kPerGroup * g + 1, ahead)) {
             // b(p, O) >= b(O, away) - b(p, away) - 1 =: X, and 20 X / 23 truncated >= (20 X - 22) / 23.
             const int64_t v = g == 0 ? ahead - toAway - 1
                                      : CeilDiv(ahead - kFastNumerator * (toAway + 1) - (kFastDenominator - 1),
                                                kFastDenominator);
-            part = std::max(part, v);
+            limit = std::max(limit, v);
         }
-        best = any ? std::min(best, part) : part;
+        best = any ? std::min(best, limit) : limit;
         any = true;
     }
     if (!any) {

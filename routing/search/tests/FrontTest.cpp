@@ -70,6 +70,47 @@ protected:
         }
         return k;
     }
+    // A node of the other front's open set at (x, y), its road of the speed class, at cost.
+    static cvnRCNode NodeAt(std::mt19937& random, int32_t x, int32_t y, uint32_t cost, uint32_t speed)
+    {
+        cvnRCNode n;
+        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
+        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
+        n.segment.endBx = x * 2;
+        n.segment.endBy = y * 2;
+        n.distance = cost;
+        n.exitKey = static_cast<uint8_t>(random() % 4);
+        return n;
+    }
+    void PushOther(const cvnRCNode& n)
+    {
+        ASSERT_TRUE(m_sets[1]->Insert(n));
+        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
+    }
+    cvnRCNode RandomNode(std::mt19937& random)
+    {
+        return NodeAt(random, static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
+                      static_cast<uint32_t>(random() % 60000), random() % 4);
+    }
+    // One change of the other open set: an entry added, the least taken out, or one lowered.
+    void ChangeOtherAtRandom(std::mt19937& random)
+    {
+        const uint32_t what = random() % 10;
+        if (what < 5 || m_open[1]->Size() < 5) {
+            PushOther(RandomNode(random));
+        } else if (what < 8) {
+            cvnRCOpenEntry out;
+            ASSERT_EQ(m_open[1]->Pop(out), 1);
+        } else {
+            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
+            cvnRCOpenEntry entry = m_open[1]->At(slot);
+            cvnRCNode n = *m_sets[1]->Node(entry.node);
+            n.distance /= 2;
+            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
+            entry.key = n.distance;
+            m_open[1]->Update(slot, entry);
+        }
+    }
     int Expand(cvnRCSearchFront& front, uint32_t node)
     {
         cvnRCExtracted e;
@@ -235,20 +276,8 @@ TEST_F(Front, TrackedBoundNeverAboveTheScan)
     const GeoMapPoint root{20000, 20000};
     const cvnRCTarget target{root, nullptr};
     std::mt19937 random(3);
-    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) {
-        cvnRCNode n;
-        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
-        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
-        n.segment.endBx = x * 2;
-        n.segment.endBy = y * 2;
-        n.distance = cost;
-        n.exitKey = static_cast<uint8_t>(random() % 4);
-        return n;
-    };
-    auto push = [&](const cvnRCNode& n) {
-        ASSERT_TRUE(m_sets[1]->Insert(n));
-        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
-    };
+    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) { return NodeAt(random, x, y, cost, speed); };
+    auto push = [&](const cvnRCNode& n) { PushOther(n); };
     auto bounds = [&](const cvnRCNode& probe, uint32_t& tracked, uint32_t& scanned, cvnRCOpenBound& bound) {
         tracked = cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, probe);
         scanned = cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, probe);
@@ -278,27 +307,11 @@ TEST_F(Front, TrackedBoundNeverAboveTheScan)
     // A front grown from the root: entries spread around it, some taken out, some lowered.
     cvnRCOpenBound bound;
     for (uint32_t i = 0; i < 50; ++i) {
-        push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
-                    static_cast<uint32_t>(random() % 60000), random() % 4));
+        push(RandomNode(random));
     }
     bound.Attach(*m_open[1], root);
     for (uint32_t step = 0; step < 3000; ++step) {
-        const uint32_t what = random() % 10;
-        if (what < 5 || m_open[1]->Size() < 5) {
-            push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
-                        static_cast<uint32_t>(random() % 60000), random() % 4));
-        } else if (what < 8) {
-            cvnRCOpenEntry out;
-            ASSERT_EQ(m_open[1]->Pop(out), 1);
-        } else {
-            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
-            cvnRCOpenEntry entry = m_open[1]->At(slot);
-            cvnRCNode n = *m_sets[1]->Node(entry.node);
-            n.distance /= 2;
-            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
-            entry.key = n.distance;
-            m_open[1]->Update(slot, entry);
-        }
+        ChangeOtherAtRandom(random);
         uint32_t tracked = 0, scanned = 0;
         bounds(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000), 0, 3), tracked,
                scanned, bound);
@@ -315,27 +328,14 @@ TEST_F(Front, TrackedBoundMeasuredBackNeverAboveTheScan)
     const GeoMapPoint away{0, -10000};
     const cvnRCTarget target{away, nullptr};
     std::mt19937 random(7);
-    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) {
-        cvnRCNode n;
-        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
-        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
-        n.segment.endBx = x * 2;
-        n.segment.endBy = y * 2;
-        n.distance = cost;
-        n.exitKey = static_cast<uint8_t>(random() % 4);
-        return n;
-    };
-    auto push = [&](const cvnRCNode& n) {
-        ASSERT_TRUE(m_sets[1]->Insert(n));
-        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
-    };
+    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) { return NodeAt(random, x, y, cost, speed); };
     auto tracked = [&](cvnRCOpenBound& bound, const cvnRCNode& probe) {
         return cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, probe);
     };
     {
         // One entry north of the root, a point south-west of it on the way to away: the measure
         // from the root says 500 + 12000, the scan 500 + 32000, the one measured back 1 below.
-        push(nodeAt(10000, 5000, 500, 3));
+        PushOther(nodeAt(10000, 5000, 500, 3));
         const cvnRCNode probe = nodeAt(4000, -5000, 0, 3);
         const uint32_t scanned = cvnRC_BoundEstimate(m_sets[1].get(), m_open[1].get(), target, probe);
         EXPECT_EQ(scanned, 32500u);
@@ -363,29 +363,13 @@ TEST_F(Front, TrackedBoundMeasuredBackNeverAboveTheScan)
     cvnRCOpenBound fromRoot;
     cvnRCOpenBound back;
     for (uint32_t i = 0; i < 50; ++i) {
-        push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
-                    static_cast<uint32_t>(random() % 60000), random() % 4));
+        PushOther(RandomNode(random));
     }
     fromRoot.Attach(*m_open[1], root);
     back.Attach(*m_open[1], root, &away);
     uint32_t higher = 0;
     for (uint32_t step = 0; step < 3000; ++step) {
-        const uint32_t what = random() % 10;
-        if (what < 5 || m_open[1]->Size() < 5) {
-            push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
-                        static_cast<uint32_t>(random() % 60000), random() % 4));
-        } else if (what < 8) {
-            cvnRCOpenEntry out;
-            ASSERT_EQ(m_open[1]->Pop(out), 1);
-        } else {
-            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
-            cvnRCOpenEntry entry = m_open[1]->At(slot);
-            cvnRCNode n = *m_sets[1]->Node(entry.node);
-            n.distance /= 2;
-            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
-            entry.key = n.distance;
-            m_open[1]->Update(slot, entry);
-        }
+        ChangeOtherAtRandom(random);
         // One open set has one follower: the two summaries take turns, each told of every change
         // through a fresh attachment.
         fromRoot.Attach(*m_open[1], root);
@@ -410,20 +394,8 @@ TEST_F(Front, TrackedBoundAnswersAsAFreshSummary)
     const GeoMapPoint root{20000, 20000};
     const cvnRCTarget target{root, nullptr};
     std::mt19937 random(11);
-    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) {
-        cvnRCNode n;
-        n.segment.featureId.recordNumber = static_cast<uint32_t>(random());
-        n.segment.featureId.layerWord = static_cast<uint16_t>(speed << 10);
-        n.segment.endBx = x * 2;
-        n.segment.endBy = y * 2;
-        n.distance = cost;
-        n.exitKey = static_cast<uint8_t>(random() % 4);
-        return n;
-    };
-    auto push = [&](const cvnRCNode& n) {
-        ASSERT_TRUE(m_sets[1]->Insert(n));
-        ASSERT_EQ(m_open[1]->Push(m_sets[1]->Size() - 1, n.distance, 0, 0), 0);
-    };
+    auto nodeAt = [&](int32_t x, int32_t y, uint32_t cost, uint32_t speed) { return NodeAt(random, x, y, cost, speed); };
+    auto push = [&](const cvnRCNode& n) { PushOther(n); };
     auto expectFresh = [&](cvnRCOpenBound& kept, const char* what, uint32_t step) {
         for (uint32_t i = 0; i < 3; ++i) {
             const cvnRCNode probe = nodeAt(static_cast<int32_t>(random() % 40000),
