@@ -61,10 +61,10 @@ uint32_t cvnRC_BoundEstimate(cvnRCWorkSet* otherSet, OpenSet* otherOpen, const c
 // A summary of one front's open set that gives, in constant time, a lower limit of the bound
 // estimate over that set: b(p, O) >= b(p, root) - b(O, root) for the straight measure, so the
 // least (cost - b(O, root)) over the open entries bounds every entry at once, fast roads (their
-// 20/23) apart. Measured back from the point the set's nodes head for (the
-// other front's root), b(p, O) >= b(O, away) - b(p, away) - 1 (the measure's truncations): the
-// least (cost + b(O, away)) bounds them too, most tightly for the other front's own nodes, which
-// lie between that root and this set. The least values are kept in heaps; an entry that left the
+// 20/23) apart. Measured back from the point the set's nodes head for (the other front's root),
+// b(p, O) >= b(O, away) - b(p, away) - 1 (the measure's truncations): the least
+// (cost + b(O, away)) bounds them too, most tightly for the other front's own nodes, which lie
+// between that root and this set. The least values are kept in heaps; an entry that left the
 // open set, or whose node changed since, is dropped when it comes to the top.
 class cvnRCOpenBound final : public IOpenSetObserver {
 public:
