@@ -102,14 +102,19 @@ protected:
             cvnRCOpenEntry out;
             ASSERT_EQ(m_open[1]->Pop(out), 1);
         } else {
-            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
-            cvnRCOpenEntry entry = m_open[1]->At(slot);
-            cvnRCNode n = *m_sets[1]->Node(entry.node);
-            n.distance /= 2;
-            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
-            entry.key = n.distance;
-            m_open[1]->Update(slot, entry);
+            LowerOtherAtRandom(random);
         }
+    }
+    // An entry of the other open set, picked at random, at half its cost.
+    void LowerOtherAtRandom(std::mt19937& random)
+    {
+        const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
+        cvnRCOpenEntry entry = m_open[1]->At(slot);
+        cvnRCNode n = *m_sets[1]->Node(entry.node);
+        n.distance /= 2;
+        ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
+        entry.key = n.distance;
+        m_open[1]->Update(slot, entry);
     }
     int Expand(cvnRCSearchFront& front, uint32_t node)
     {
@@ -436,28 +441,20 @@ TEST_F(Front, TrackedBoundAnswersAsAFreshSummary)
     m_open[1]->Bind(m_sets[1].get());
     cvnRCOpenBound bound;
     for (uint32_t i = 0; i < 20; ++i) {
-        push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
-                    static_cast<uint32_t>(random() % 60000), random() % 4));
+        PushOther(RandomNode(random));
     }
     bound.Attach(*m_open[1], root);
     for (uint32_t step = 0; step < 600; ++step) {
         const uint32_t what = random() % 10;
         if (what < 4 || m_open[1]->Size() < 5) {
-            push(nodeAt(static_cast<int32_t>(random() % 40000), static_cast<int32_t>(random() % 40000),
-                        static_cast<uint32_t>(random() % 60000), random() % 4));
+            PushOther(RandomNode(random));
             expectFresh(bound, "added", step);
         } else if (what < 7) {
             cvnRCOpenEntry out;
             ASSERT_EQ(m_open[1]->Pop(out), 1);
             expectFresh(bound, "taken out", step);
         } else {
-            const uint32_t slot = 1 + static_cast<uint32_t>(random()) % m_open[1]->Size();
-            cvnRCOpenEntry entry = m_open[1]->At(slot);
-            cvnRCNode n = *m_sets[1]->Node(entry.node);
-            n.distance /= 2;
-            ASSERT_TRUE(m_sets[1]->SetPayload(entry.node, n));
-            entry.key = n.distance;
-            m_open[1]->Update(slot, entry);
+            LowerOtherAtRandom(random);
             expectFresh(bound, "lowered", step);
         }
     }
