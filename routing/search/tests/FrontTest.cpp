@@ -105,6 +105,15 @@ protected:
             LowerOtherAtRandom(random);
         }
     }
+    // The other front started again with count random open nodes.
+    void RefillOther(std::mt19937& random, uint32_t count)
+    {
+        m_sets[1]->Reset();
+        m_open[1]->Bind(m_sets[1].get());
+        for (uint32_t i = 0; i < count; ++i) {
+            PushOther(RandomNode(random));
+        }
+    }
     // An entry of the other open set, picked at random, at half its cost.
     void LowerOtherAtRandom(std::mt19937& random)
     {
@@ -307,13 +316,9 @@ TEST_F(Front, TrackedBoundNeverAboveTheScan)
         EXPECT_EQ(tracked, cvnRC_StraightEstimate(root, {5000, 7000}));
         EXPECT_EQ(tracked, scanned);
     }
-    m_sets[1]->Reset();
-    m_open[1]->Bind(m_sets[1].get());
     // A front grown from the root: entries spread around it, some taken out, some lowered.
+    RefillOther(random, 50);
     cvnRCOpenBound bound;
-    for (uint32_t i = 0; i < 50; ++i) {
-        push(RandomNode(random));
-    }
     bound.Attach(*m_open[1], root);
     for (uint32_t step = 0; step < 3000; ++step) {
         ChangeOtherAtRandom(random);
@@ -363,13 +368,9 @@ TEST_F(Front, TrackedBoundMeasuredBackNeverAboveTheScan)
         back.Detach();
         fromRoot.Detach();
     }
-    m_sets[1]->Reset();
-    m_open[1]->Bind(m_sets[1].get());
+    RefillOther(random, 50);
     cvnRCOpenBound fromRoot;
     cvnRCOpenBound back;
-    for (uint32_t i = 0; i < 50; ++i) {
-        PushOther(RandomNode(random));
-    }
     fromRoot.Attach(*m_open[1], root);
     back.Attach(*m_open[1], root, &away);
     uint32_t higher = 0;
@@ -437,12 +438,8 @@ TEST_F(Front, TrackedBoundAnswersAsAFreshSummary)
         EXPECT_EQ(cvnRC_TrackedBoundEstimate(m_sets[1].get(), &bound, target, far),
                   cvnRC_StraightEstimate(root, {far.X(), far.Y()}));
     }
-    m_sets[1]->Reset();
-    m_open[1]->Bind(m_sets[1].get());
+    RefillOther(random, 20);
     cvnRCOpenBound bound;
-    for (uint32_t i = 0; i < 20; ++i) {
-        PushOther(RandomNode(random));
-    }
     bound.Attach(*m_open[1], root);
     for (uint32_t step = 0; step < 600; ++step) {
         const uint32_t what = random() % 10;
