@@ -268,7 +268,8 @@ void cvnRCOpenBound::Attach(OpenSet& open, GeoMapPoint root, const GeoMapPoint* 
     m_away = away != nullptr ? *away : GeoMapPoint{0, 0};
     m_table = CManhattanTable::FromRoutingConfig();
     open.SetFollower(this);
-    Rebuild();
+    Forget();
+    m_kept = false;
 }
 
 void cvnRCOpenBound::Detach()
@@ -278,6 +279,7 @@ void cvnRCOpenBound::Detach()
         m_open->SetFollower(nullptr);
     }
     m_open = nullptr;
+    m_kept = false;
     Forget();
 }
 
@@ -329,7 +331,7 @@ void cvnRCOpenBound::Values(const cvnRCNode& n, bool fast, int64_t (&out)[kPerGr
 void cvnRCOpenBound::Take(uint32_t slot, bool rebuilding)
 {
     cvnRCWorkSet* set = m_open != nullptr ? m_open->WorkSet() : nullptr;
-    if (set == nullptr || slot == 0 || slot > m_open->Size()) {
+    if (!m_kept || set == nullptr || slot == 0 || slot > m_open->Size()) {
         return;
     }
     const uint32_t k = m_open->At(slot).node;
@@ -407,6 +409,10 @@ bool cvnRCOpenBound::Lower(GeoMapPoint p, uint32_t& out)
 {
     if (m_open == nullptr) {
         return false;
+    }
+    if (!m_kept) {
+        m_kept = true;
+        Rebuild();
     }
     const int64_t toRoot = Straight(m_table, p, m_root);
     const int64_t toAway = m_back ? Straight(m_table, p, m_away) : 0;

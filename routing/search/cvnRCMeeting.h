@@ -74,7 +74,9 @@ public:
     ~cvnRCOpenBound() override { Detach(); }
 
     // Follows the open set (bound to its work set), whose front grew from root towards away
-    // (null: not known, the bound leaves that measure out); takes in the entries it holds now.
+    // (null: not known, the bound leaves that measure out). The heaps are made from the open
+    // entries at the first Lower and kept from then on: a search asks for no bound before its
+    // fronts meet, and most of its additions come before that.
     void Attach(OpenSet& open, GeoMapPoint root, const GeoMapPoint* away = nullptr);
     void Detach();
     // The lower limit over the open entries for a node at p; false when the set is empty.
@@ -125,6 +127,7 @@ private:
     GeoMapPoint m_root{0, 0};
     GeoMapPoint m_away{0, 0};
     bool m_back = false;
+    bool m_kept = false;   // the heaps follow the set (from the first Lower on)
     CManhattanTable m_table;
     Heap m_heaps[kHeaps];
     Known m_known[kHeaps];

@@ -441,6 +441,20 @@ TEST_F(Front, TrackedBoundAnswersAsAFreshSummary)
     RefillOther(random, 20);
     cvnRCOpenBound bound;
     bound.Attach(*m_open[1], root);
+    // First asked only after many changes (more than a kept summary would hold before making
+    // itself again), as a search asks once its fronts meet.
+    for (uint32_t step = 0; step < 3000; ++step) {
+        const uint32_t what = random() % 10;
+        cvnRCOpenEntry out;
+        if (what < 5 || m_open[1]->Size() < 5) {
+            PushOther(RandomNode(random));
+        } else if (what < 7) {
+            ASSERT_EQ(m_open[1]->Pop(out), 1);
+        } else {
+            LowerOtherAtRandom(random);
+        }
+    }
+    expectFresh(bound, "first asked", 0);
     for (uint32_t step = 0; step < 600; ++step) {
         const uint32_t what = random() % 10;
         if (what < 4 || m_open[1]->Size() < 5) {
