@@ -500,6 +500,40 @@ bool cvnRCWorkSet::PlaceInList(const cvnRCNode& node, const PointSlot* at, uint3
 {
     a = 0;
     b = 0;
+    if (at != nullptr && m_order.mode == 2 && (at->more & ~kClaimed) == 0) {
+        // Every record at the point is in the slot, with its exit key: where the keys of the
+        // node and of its neighbours each stand alone they order it, and no record needs reading.
+        int below = -1;
+        int above = 256;
+        bool alone = true;
+        bool belowAlone = true;
+        bool aboveAlone = true;
+        for (uint32_t j = 0; j < kInline; ++j) {
+            if (at->records[j] == 0) {
+                continue;
+            }
+            const int key = at->exitKeys[j];
+            alone = alone && key != node.exitKey;
+            if (key < node.exitKey) {
+                belowAlone = key > below || (key != below && belowAlone);
+                if (key > below) {
+                    below = key;
+                    a = at->records[j];
+                }
+            } else if (key > node.exitKey) {
+                aboveAlone = key < above || (key != above && aboveAlone);
+                if (key < above) {
+                    above = key;
+                    b = at->records[j];
+                }
+            }
+        }
+        if (alone && belowAlone && aboveAlone) {
+            return true;
+        }
+        a = 0;
+        b = 0;
+    }
     uint32_t c = 0;
     if (at != nullptr) {
         for (const uint32_t r : at->records) {
