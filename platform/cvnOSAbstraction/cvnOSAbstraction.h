@@ -63,9 +63,13 @@ inline int64_t cvnOS_TimeSeconds(const uint32_t words[2])
     return static_cast<int64_t>((static_cast<uint64_t>(words[1]) << 32) | words[0]);
 }
 
-// Embedded in its owner; the layer allocates nothing. Recursive for its owner.
+// Embedded in its owner; the layer allocates nothing. Recursive for its owner: the thread that
+// holds it is noted beside the lock, so that entering again and leaving an inner hold take no
+// atomic operation and no call.
 struct cvnOSCriticalSection_t {
-    alignas(16) unsigned char storage[64];
+    const void* owner;   // the holding thread (cvnOS_ThreadTag), null when free; read atomically
+    uint32_t depth;      // the holder's entries
+    alignas(16) unsigned char storage[48];   // the lock under it
 };
 
 using cvnOSThreadProc = uint32_t (*)(void* argument);
@@ -127,7 +131,35 @@ void cvnOS_SetErrorReporter(cvnOSErrorReporter reporter);
 
 // Critical sections
 int cvnOS_InitCS(cvnOSCriticalSection_t* cs);
-int cvnOS_EnterCS(cvnOSCriticalSection_t* cs);
 int cvnOS_TryEnterCS(cvnOSCriticalSection_t* cs);
-int cvnOS_LeaveCS(cvnOSCriticalSection_t* cs);
 void cvnOS_DeleteCS(cvnOSCriticalSection_t* cs);
+// The calling thread, as critical sections note their holder: distinct among live threads.
+inline const void* cvnOS_ThreadTag()
+{
+#if defined(__has_builtin) && __has_builtin(__builtin_thread_pointer)
+    return __builtin_thread_pointer();
+#else
+    static thread_local char tag;
+    return &tag;
+#endif
+}
+// The first entry and the last leave, which take the lock itself.
+int cvnOS_EnterCSFirst(cvnOSCriticalSection_t* cs);
+int cvnOS_LeaveCSLast(cvnOSCriticalSection_t* cs);
+inline int cvnOS_EnterCS(cvnOSCriticalSection_t* cs)
+{
+    // Only the holder finds itself noted: another thread's entry cannot make it so.
+    if (cs != nullptr && __atomic_load_n(&cs->owner, __ATOMIC_RELAXED) == cvnOS_ThreadTag()) {
+        ++cs->depth;
+        return 0;
+    }
+    return cvnOS_EnterCSFirst(cs);
+}
+inline int cvnOS_LeaveCS(cvnOSCriticalSection_t* cs)
+{
+    if (cs != nullptr && cs->depth > 1 && __atomic_load_n(&cs->owner, __ATOMIC_RELAXED) == cvnOS_ThreadTag()) {
+        --cs->depth;
+        return 0;
+    }
+    return cvnOS_LeaveCSLast(cs);
+}

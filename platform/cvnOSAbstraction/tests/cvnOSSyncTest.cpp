@@ -20,7 +20,13 @@ TEST(cvnOSSync, OwnerEntersAgainOthersAreKeptOut)
     EXPECT_EQ(cvnOS_LeaveCS(&cs), 0);
     std::thread([&] { other = cvnOS_TryEnterCS(&cs); }).join();
     EXPECT_EQ(other, -1);  // entered twice, left once
+    // Another thread's leave is refused and takes nothing from the holder.
+    std::thread([&] { other = cvnOS_LeaveCS(&cs); }).join();
+    EXPECT_EQ(other, -1);
+    std::thread([&] { other = cvnOS_TryEnterCS(&cs); }).join();
+    EXPECT_EQ(other, -1);
     EXPECT_EQ(cvnOS_LeaveCS(&cs), 0);
+    EXPECT_EQ(cvnOS_LeaveCS(&cs), -1);  // no longer held
     std::thread([&] {
         other = cvnOS_TryEnterCS(&cs);
         cvnOS_LeaveCS(&cs);
@@ -40,9 +46,13 @@ TEST(cvnOSSync, EnterSerialisesThreads)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
+            // Entered again inside, as a holder's callee does: the inner leave keeps the hold.
             for (int i = 0; i < 20000; ++i) {
                 cvnOS_EnterCS(&owner.cs);
                 const long seen = owner.counter;
+                cvnOS_EnterCS(&owner.cs);
+                cvnOS_LeaveCS(&owner.cs);
+                std::this_thread::yield();
                 owner.counter = seen + 1;
                 cvnOS_LeaveCS(&owner.cs);
             }
