@@ -764,18 +764,50 @@ constexpr uint64_t kEvenBits = 0x5555555555555555ull;  // x in a key
 constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;   // y >> 1
 
 // The store's units of UgdsApi::LonToStoreUnits and LatToStoreUnits, worked out in place (a
-// search converts four edges on every start) with the same factors and arithmetic.
+// search converts four edges on every start) with the same factors and arithmetic. Degrees
+// beyond the world are clamped and NaN gives unit 0 (the west and north edge), each bound by
+// one compare the processor does without a branch (maxsd and minsd keep the second operand
+// for NaN). Units stay below 2^31, so the signed conversion is exact.
 constexpr double kLonUnitsPerDegree = UgdsApi::kLonUnitsPerDegree;
 constexpr double kLatUnitsPerDegree = UgdsApi::kLatUnitsPerDegree;
+static_assert(360.0 * kLonUnitsPerDegree < 2147483648.0 && 180.0 * kLatUnitsPerDegree < 2147483648.0);
 
-uint32_t Lon(double degrees, double low, double high)
+inline uint32_t Lon(double degrees)
 {
-    return static_cast<uint32_t>((std::clamp(degrees, low, high) + 180.0) * kLonUnitsPerDegree);
+    double d = degrees > -180.0 ? degrees : -180.0;
+    d = d < 180.0 ? d : 180.0;
+    return static_cast<uint32_t>(static_cast<int32_t>((d + 180.0) * kLonUnitsPerDegree));
 }
 
-uint32_t Lat(double degrees)
+inline uint32_t Lat(double degrees)
 {
-    return static_cast<uint32_t>((90.0 - std::clamp(degrees, -90.0, 90.0)) * kLatUnitsPerDegree);
+    double d = degrees < 90.0 ? degrees : 90.0;
+    d = d > -90.0 ? d : -90.0;
+    return static_cast<uint32_t>(static_cast<int32_t>((90.0 - d) * kLatUnitsPerDegree));
+}
+
+// A rectangle's edges in units, as Lon and Lat give them, two at a time where the processor
+// has the registers for it (maxpd and minpd keep their second operand for NaN too).
+struct EdgeUnits {
+    uint32_t west, north, east, south;
+};
+
+inline EdgeUnits UnitsOf(double west, double north, double east, double south)
+{
+#if defined(__SSE2__)
+    __m128d lon = _mm_set_pd(east, west);
+    lon = _mm_min_pd(_mm_max_pd(lon, _mm_set1_pd(-180.0)), _mm_set1_pd(180.0));
+    lon = _mm_mul_pd(_mm_add_pd(lon, _mm_set1_pd(180.0)), _mm_set1_pd(kLonUnitsPerDegree));
+    __m128d lat = _mm_set_pd(south, north);
+    lat = _mm_max_pd(_mm_min_pd(lat, _mm_set1_pd(90.0)), _mm_set1_pd(-90.0));
+    lat = _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(90.0), lat), _mm_set1_pd(kLatUnitsPerDegree));
+    // (west, east) and (north, south) interleaved in the struct's order.
+    EdgeUnits out;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out), _mm_unpacklo_epi32(_mm_cvttpd_epi32(lon), _mm_cvttpd_epi32(lat)));
+    return out;
+#else
+    return {Lon(west), Lat(north), Lon(east), Lat(south)};
+#endif
 }
 
 void ReleaseBlock(UGDS& engine, UgdsCellSearch& s)
@@ -1108,6 +1140,63 @@ struct Bounds {
     uint32_t xmin, xmax, ymin, ymax;
 };
 
+// The common cut cell: at most 64 points that share their bits, which show, and no
+// exclusion meets it. Its points in the slices of the band's top and bottom latitudes are
+// tested a group at a time, and those that pass marked by their place in the cell, so that
+// they come out in block order.
+template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)>
+[[gnu::always_inline]] inline void PickCut(UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, uint32_t ymin,
+                                           uint32_t west, uint32_t eastIn, uint32_t north, uint32_t southIn, bool cutsLat)
+{
+    const uint32_t* const slices = s.scans.data() + cell.scan;
+    const uint32_t* const lons = slices + UgdsCellSearch::kSlices + 1;
+    const uint32_t* const lats = lons + cell.count;
+    const uint32_t* const offsets = lats + 3 * cell.count;
+    uint32_t from = 0, to = cell.count;
+    if (cutsLat) {
+        from = slices[std::min((north - ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1)];
+        to = slices[std::min((southIn - ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1) + 1];
+    }
+    // A band under an eighth of the cell is tested in latitude order and its hits put back in
+    // block order by their places; a wider one costs less as the whole cell in block order.
+    const bool band = (to - from) * 8 < cell.count;
+    const uint32_t* const lon = band ? lons + from : lats + cell.count;
+    const uint32_t* const lat = band ? lats + from : lats + 2 * cell.count;
+    const uint32_t n = band ? to - from : cell.count;
+    uint64_t pass = Test(lon, lat, n, west, eastIn - west, north, southIn - north);
+    if (band) {
+        const uint8_t* const places = reinterpret_cast<const uint8_t*>(offsets + cell.count) + from;
+        uint64_t picked = 0;
+        for (; pass != 0; pass &= pass - 1)
+            picked |= 1ull << places[std::countr_zero(pass)];
+        pass = picked;
+    }
+    const uint8_t* const records = s.records.data();
+    const UgdsCellPoint** out = s.hits.data();
+    for (; pass != 0; pass &= pass - 1)
+        *out++ = PointAt(records + offsets[std::countr_zero(pass)]);
+    s.hitEnd = out;
+}
+
+// PickCut on its own, for Pick to call without the setup of the other kinds of cell; eight
+// points at a time where the processor can.
+[[gnu::aligned(64), gnu::noinline, gnu::flatten]] void PickCutNarrow(UgdsCellSearch& s,
+                                                                     const UgdsCellSearch::CachedCell& cell,
+                                                                     uint32_t ymin, uint32_t west, uint32_t eastIn,
+                                                                     uint32_t north, uint32_t southIn, bool cutsLat)
+{
+    PickCut<InsideApart>(s, cell, ymin, west, eastIn, north, southIn, cutsLat);
+}
+
+#if defined(CVN_GRID_WIDE)
+[[gnu::aligned(64), gnu::noinline, gnu::flatten, gnu::target("avx2")]] void PickCutWide(
+    UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, uint32_t ymin, uint32_t west, uint32_t eastIn,
+    uint32_t north, uint32_t southIn, bool cutsLat)
+{
+    PickCut<InsideApartWide>(s, cell, ymin, west, eastIn, north, southIn, cutsLat);
+}
+#endif
+
 // The points of a copied cell that the search returns, in their order in the blocks, for a
 // cell the rectangle meets where some of its points may be: (west, north) to (eastIn,
 // southIn) is the stretch of the cell inside the rectangle, which cuts its longitudes or
@@ -1166,31 +1255,7 @@ struct Bounds {
             return;
         }
         if (cell.count <= 64 && uniform && clear) {
-            // The common cut cell. Its points in the slices of the band's top and bottom
-            // latitudes are tested a group at a time, and those that pass marked by their place
-            // in the cell, so that they come out in block order.
-            uint32_t from = 0, to = cell.count;
-            if (cutsLat) {
-                from = slices[std::min((north - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1)];
-                to = slices[std::min((southIn - c.ymin) >> cell.sliceShift, UgdsCellSearch::kSlices - 1) + 1];
-            }
-            // A band under an eighth of the cell is tested in latitude order and its hits put
-            // back in block order by their places; a wider one costs less as the whole cell in
-            // block order.
-            const bool band = (to - from) * 8 < cell.count;
-            const uint32_t* const lon = band ? lons + from : lats + cell.count;
-            const uint32_t* const lat = band ? lats + from : lats + 2 * cell.count;
-            const uint32_t n = band ? to - from : cell.count;
-            uint64_t pass = InsideApartBest(lon, lat, n, west, lonSpan, north, latSpan);
-            if (band) {
-                const uint8_t* const places = reinterpret_cast<const uint8_t*>(offsets + cell.count) + from;
-                uint64_t picked = 0;
-                for (; pass != 0; pass &= pass - 1)
-                    picked |= 1ull << places[std::countr_zero(pass)];
-                pass = picked;
-            }
-            putPicked(pass, 0);
-            s.hitEnd = out;
+            PickCut<InsideApartBest>(s, cell, c.ymin, west, eastIn, north, southIn, cutsLat);
             return;
         }
         // A band under half the cell's height may hold few of its points: they are found by
@@ -1274,19 +1339,20 @@ struct Bounds {
     s.hitEnd = out;
 }
 
-// Sets the hits to the points of a copied cell that the search returns. Its first tests
-// are inline, as most cells a small rectangle meets hold none of its points.
+// Sets the hits to the points of a copied cell that the search returns, for the search's
+// rectangle (west, north) to (east, south), edges exclusive on the east and south. Its first
+// tests are inline, as most cells a small rectangle meets hold none of its points.
 [[gnu::always_inline]] inline void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell,
-                                        const Bounds& c)
+                                        const Bounds& c, uint32_t w, uint32_t e, uint32_t n, uint32_t so)
 {
     // FillCell made room for every copied cell's points.
     s.hit = s.hitEnd = s.hits.data();
     // Inclusive bounds; an empty range leaves nothing to pick.
-    if (s.west >= s.east || s.north >= s.south)
+    if (w >= e || n >= so)
         return;
     // Only the edges that cut the cell are tested: each axis is one unsigned comparison.
-    const uint32_t west = std::max(s.west, c.xmin), eastIn = std::min(s.east - 1, c.xmax);
-    const uint32_t north = std::max(s.north, c.ymin), southIn = std::min(s.south - 1, c.ymax);
+    const uint32_t west = std::max(w, c.xmin), eastIn = std::min(e - 1, c.xmax);
+    const uint32_t north = std::max(n, c.ymin), southIn = std::min(so - 1, c.ymax);
     if (west > eastIn || north > southIn)
         return;
     const bool cutsLon = west > c.xmin || eastIn < c.xmax;
@@ -1302,6 +1368,19 @@ struct Bounds {
                              ((~0ull >> (56 - 8 * rows)) << (8 * row));
         if ((cell.occupied & met) == 0)
             return;
+        // The common cut cell straight away (PickPoints would take it the same way).
+        const uint32_t mounted = (engine.MountedStorages() & 0xF) << 16;
+        if (cell.count <= 64 && (cell.bits & s.mask & 0xFFFF) != 0 && (cell.bits & mounted) != 0 &&
+            !(s.exWest < s.exEast && s.exNorth < s.exSouth)) {
+#if defined(CVN_GRID_WIDE)
+            if (kWide) {
+                PickCutWide(s, cell, c.ymin, west, eastIn, north, southIn, cutsLat);
+                return;
+            }
+#endif
+            PickCutNarrow(s, cell, c.ymin, west, eastIn, north, southIn, cutsLat);
+            return;
+        }
     }
     PickPoints(engine, s, cell, c, west, eastIn, north, southIn, cutsLon, cutsLat);
 }
@@ -1374,7 +1453,7 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
                 if (cached == nullptr && FillCell(engine, s, s.cellIndex, c))
                     cached = &s.cachedCells[s.cellIndex];
                 if (cached != nullptr) {
-                    Pick(engine, s, *cached, b);
+                    Pick(engine, s, *cached, b, s.west, s.east, s.north, s.south);
                     break;
                 }
                 nextBlock = c.block;
@@ -1411,12 +1490,11 @@ namespace {
 }
 
 // Takes the first candidate at the start when the copies answer it: its points wait in the
-// hits and the first CP_GetNext hands one out without a call.
-void PickFirst(UGDS& engine, UgdsCellSearch& s)
+// hits and the first CP_GetNext hands one out without a call. The search's rectangle comes
+// in registers.
+[[gnu::always_inline]] inline void PickFirst(UGDS& engine, UgdsCellSearch& s, uint32_t index, uint32_t w, uint32_t e,
+                                             uint32_t n, uint32_t so)
 {
-    if (s.scale != 0 || s.candidateCount == 0 || s.tableGeneration != s.generation)
-        return;
-    const uint32_t index = s.candidates[0];
     const UgdsCellSearch::CellBox& t = s.table[index];
     Cell c;
     c.flags = t.flags;
@@ -1432,7 +1510,7 @@ void PickFirst(UGDS& engine, UgdsCellSearch& s)
     if (cached == nullptr)
         return;
     s.cellIndex = index;
-    Pick(engine, s, *cached, {t.xmin, t.xmax, t.ymin, t.ymax});
+    Pick(engine, s, *cached, {t.xmin, t.xmax, t.ymin, t.ymax}, w, e, n, so);
     s.next = 1;
 }
 
@@ -1487,6 +1565,12 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
 [[gnu::aligned(64)]] int CP_BeginSearch(UGDS& engine, double west, double north, double east, double south, double exWest,
                    double exNorth, double exEast, double exSouth, double scale, uint32_t mask)
 {
+    // The edges in units before the lock: they read nothing shared, and the call below then
+    // keeps a few words, not nine doubles.
+    const EdgeUnits r = UnitsOf(west, north, east, south), x = UnitsOf(exWest, exNorth, exEast, exSouth);
+    const uint32_t w = r.west, e = r.east, n = r.north, so = r.south;
+    const uint32_t exW = x.west, exE = x.east, exN = x.north, exS = x.south;
+    const uint32_t units = scale > 0 && scale < 4294967295.0 ? static_cast<uint32_t>(scale) : 0;
     // Taken once: kept as the search's own hold, left on a failure.
     cvnOS_EnterCS(&engine.Lock());
     if (!engine.Initialised()) {
@@ -1497,16 +1581,15 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
     if (engine.Flags() & kFlagSearch)
         CP_EndSearch(engine);
     UgdsCellSearch& s = engine.CellSearch();
-    s.west = Lon(west, -180, 180);
-    s.east = Lon(east, -180, 180);
-    s.north = Lat(north);
-    s.south = Lat(south);
-    // An empty exclusion (most often all zero) is converted once.
-    s.exWest = Lon(exWest, -180, 180);
-    s.exEast = exEast == exWest ? s.exWest : Lon(exEast, -180, 180);
-    s.exNorth = Lat(exNorth);
-    s.exSouth = exSouth == exNorth ? s.exNorth : Lat(exSouth);
-    s.scale = scale > 0 && scale < 4294967295.0 ? static_cast<uint32_t>(scale) : 0;
+    s.west = w;
+    s.east = e;
+    s.north = n;
+    s.south = so;
+    s.exWest = exW;
+    s.exEast = exE;
+    s.exNorth = exN;
+    s.exSouth = exS;
+    s.scale = units;
     s.mask = mask != 0 ? mask : engine.KindsMask();
 
     const uint32_t limit = Capacity(engine);
@@ -1522,7 +1605,6 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
         s.candidates = grown;
         s.candidateCapacity = capacity;
     }
-    s.candidateCount = 0;
     if (s.stale) {
         s.points.clear();
         s.byLatitude.clear();
@@ -1545,31 +1627,57 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
         s.tableGeneration = s.generation;
     }
     auto find = [&](uint64_t key) { return FindKey(s, key); };
-    uint32_t total = 0;
-    const uint64_t low = Key(s.west, s.north);
+    // Counted here and stored once: a store through `candidates` could change any word.
+    uint32_t total = 0, count = 0;
+    uint32_t* const candidates = s.candidates;
+    const uint64_t low = Key(w, n);
     const int first = std::max(find(low), 0);
     // Over a proper rectangle the walk jumps the runs of cells that lie outside it.
-    const bool proper = s.west < s.east && s.north < s.south;
-    const UgdsCellSearch::CellBox* corner = s.keys.empty() ? nullptr : &s.table[static_cast<size_t>(first)];
+    const bool proper = w < e && n < so;
     // An empty exclusion holds no cell.
-    const bool excluding = s.exWest < s.exEast && s.exNorth < s.exSouth;
-    if (proper && corner != nullptr && corner->xmin <= s.west && s.east - 1 <= corner->xmax &&
-        corner->ymin <= s.north && s.south - 1 <= corner->ymax) {
-        // The cell of the north-west corner holds the whole rectangle: cells do not overlap,
-        // so no other one meets it.
-        const bool excluded = excluding && !(corner->xmin < s.exWest || corner->ymin < s.exNorth ||
-                                             s.exEast <= corner->xmax || s.exSouth <= corner->ymax);
-        if (corner->count != 0 && !excluded) {
-            s.candidates[s.candidateCount++] = static_cast<uint32_t>(first);
-            total += corner->count;
+    const bool excluding = exW < exE && exN < exS;
+    auto take = [&](uint32_t index) __attribute__((always_inline)) {
+        const UgdsCellSearch::CellBox& c = s.table[index];
+        const bool excluded =
+            excluding && !(c.xmin < exW || c.ymin < exN || exE <= c.xmax || exS <= c.ymax);
+        if (c.count != 0 && !excluded) {
+            candidates[count++] = index;
+            total += c.count;
         }
-    } else {
-        const int last = find(Key(s.east, s.south));
-        const uint64_t high = proper ? Key(s.east - 1, s.south - 1) : 0;
+    };
+    // Cells do not overlap: cells that together hold the whole rectangle are the only ones that
+    // meet it. Most small rectangles lie in the cell of their north-west corner, or reach over
+    // one of its sides into one more cell.
+    bool walk = true;
+    if (proper && !s.keys.empty()) {
+        const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(first)];
+        const uint32_t eastIn = e - 1, southIn = so - 1;
+        if (c.xmin <= w && eastIn <= c.xmax && c.ymin <= n && southIn <= c.ymax) {
+            take(static_cast<uint32_t>(first));
+            walk = false;
+        } else if (c.xmin <= w && w <= c.xmax && c.ymin <= n && n <= c.ymax &&
+                   (eastIn <= c.xmax || southIn <= c.ymax)) {
+            // Over the east side, or over the south one; the unit beyond it fits its word.
+            const bool overEast = southIn <= c.ymax;
+            const uint32_t x = overEast ? c.xmax + 1 : w, y = overEast ? n : c.ymax + 1;
+            const int other = find(Key(x, y));
+            if (other > first) {
+                const UgdsCellSearch::CellBox& d = s.table[static_cast<size_t>(other)];
+                if (d.xmin <= x && eastIn <= d.xmax && d.ymin <= y && southIn <= d.ymax) {
+                    take(static_cast<uint32_t>(first));
+                    take(static_cast<uint32_t>(other));
+                    walk = false;
+                }
+            }
+        }
+    }
+    if (walk && !s.keys.empty()) {
+        const int last = find(Key(e, so));
+        const uint64_t high = proper ? Key(e - 1, so - 1) : 0;
         for (int i = first; i <= last;) {
             const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(i)];
             // Cell maxima are inclusive, the search's east and south edges exclusive.
-            const bool meets = c.xmin < s.east && c.ymin < s.south && s.west <= c.xmax && s.north <= c.ymax;
+            const bool meets = c.xmin < e && c.ymin < so && w <= c.xmax && n <= c.ymax;
             if (!meets && proper) {
                 const uint64_t next = NextKeyInBox(c.keyEnd, low, high);
                 if (next == 0)
@@ -1578,23 +1686,18 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
                 continue;
             }
             ++i;
-            if (c.count == 0 || !meets)
-                continue;
-            const bool excluded =
-                excluding && !(c.xmin < s.exWest || c.ymin < s.exNorth || s.exEast <= c.xmax || s.exSouth <= c.ymax);
-            if (excluded)
-                continue;
-            s.candidates[s.candidateCount++] = static_cast<uint32_t>(i - 1);
-            total += c.count;
+            if (meets)
+                take(static_cast<uint32_t>(i - 1));
         }
     }
+    s.candidateCount = count;
     s.next = 0;
     s.block = nullptr;
     s.left = 0;
     s.hit = s.hitEnd = nullptr;
     // The cluster record's name stays empty: only its head is ever written. Only a search at
     // a scale hands it out.
-    if (s.scale != 0) {
+    if (units != 0) {
         s.cluster.lon = s.cluster.lat = 0;
         s.cluster.id = kClusterId;
         s.cluster.flags = 0;
@@ -1602,7 +1705,8 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
         s.cluster.spare = 0;
         s.cluster.name[0] = 0;
     }
-    PickFirst(engine, s);
+    if (units == 0 && count != 0)
+        PickFirst(engine, s, candidates[0], w, e, n, so);
     engine.SetSearchRunning(true);
     SetOk(engine);
     s.owner.store(ThreadTag(), std::memory_order_relaxed);

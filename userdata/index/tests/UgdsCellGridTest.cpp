@@ -944,6 +944,87 @@ TEST_F(CellGridTest, CellSquaresAnswerRectanglesThatMeetNoPointLikeASlowReading)
     CheckGrid();
 }
 
+// Rectangles that reach from a cell over its east or south side, by one unit or by more,
+// into the cell beside it or into a gap, and over both sides at once: each gives what a slow
+// reading gives, also when an exclusion holds one of the cells. NaN edges read as the west
+// and north edges of the world.
+TEST_F(CellGridTest, RectanglesOverACellSideAndNaNEdgesLikeASlowReading)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(91);
+    for (int i = 0; i < 900; ++i) {
+        const bool west = i % 3 != 0;  // a sparse east leaves gaps between cells
+        ASSERT_NE(Place(LonUnits(west ? std::uniform_real_distribution<>(-60, 0)(rng)
+                                      : std::uniform_real_distribution<>(0, 60)(rng)),
+                        LatUnits(std::uniform_real_distribution<>(-40, 40)(rng)), std::u16string(1 + i % 5, u'r')),
+                  0u);
+    }
+    struct Box {
+        uint32_t w, n, e, s;  // units, east and south exclusive
+    };
+    auto search = [&](const Box& b, const Box* ex, Reading& expected) {
+        const double w = UgdsApi::StoreUnitsToLon(b.w), e = UgdsApi::StoreUnitsToLon(b.e);
+        const double n = UgdsApi::StoreUnitsToLat(b.n), s = UgdsApi::StoreUnitsToLat(b.s);
+        double x[4] = {0, 0, 0, 0};
+        if (ex)
+            x[0] = UgdsApi::StoreUnitsToLon(ex->w), x[1] = UgdsApi::StoreUnitsToLat(ex->n),
+            x[2] = UgdsApi::StoreUnitsToLon(ex->e), x[3] = UgdsApi::StoreUnitsToLat(ex->s);
+        const uint32_t r[4] = {LonUnits(w), LatUnits(n), LonUnits(e), LatUnits(s)};
+        const uint32_t xr[4] = {LonUnits(x[0]), LatUnits(x[1]), LonUnits(x[2]), LatUnits(x[3])};
+        expected = ReadSlowly(Engine(), r, xr);
+        Reading got;
+        got.counted = CP_BeginSearch(Engine(), w, n, e, s, x[0], x[1], x[2], x[3], 0, 0);
+        while (const UgdsCellPoint* p = CP_GetNext(Engine()))
+            got.ids.push_back(p->id);
+        CP_EndSearch(Engine());
+        return got;
+    };
+    size_t twoCells = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i) {
+            const Cell c = UgdsGrid::CellAt(Engine(), i);
+            const uint64_t dx = (uint64_t{c.xmax()} - c.xmin() + 1) / 8, dy = (uint64_t{c.ymax()} - c.ymin() + 1) / 8;
+            if (c.count == 0 || dx < 2 || dy < 2 || c.xmax() + 2 * dx >= (1u << 31) || c.ymax() + 2 * dy >= (1u << 31))
+                continue;
+            const uint32_t x0 = c.xmax() - static_cast<uint32_t>(3 * dx), y0 = c.ymin() + static_cast<uint32_t>(2 * dy);
+            const uint32_t y1 = c.ymax() - static_cast<uint32_t>(3 * dy), x1 = c.xmin() + static_cast<uint32_t>(2 * dx);
+            std::vector<Box> boxes;
+            for (const uint32_t over : {1u, 2u, static_cast<uint32_t>(dx), static_cast<uint32_t>(2 * dx)}) {
+                boxes.push_back({x0, y0, c.xmax() + over, y0 + static_cast<uint32_t>(dy)});  // over the east side
+                boxes.push_back({x1, y1, x1 + static_cast<uint32_t>(dx), c.ymax() + over});  // over the south side
+                boxes.push_back({x0, y1, c.xmax() + over, c.ymax() + over});                  // over both
+            }
+            boxes.push_back({x0, y0, c.xmax() + 1, y0 + static_cast<uint32_t>(dy)});  // up to the side, inside
+            const Box cell = {c.xmin(), c.ymin(), c.xmax() + 1, c.ymax() + 1};
+            for (size_t k = 0; k < boxes.size(); ++k) {
+                for (const Box* ex : {static_cast<const Box*>(nullptr), &cell}) {
+                    Reading expected;
+                    const Reading got = search(boxes[k], ex, expected);
+                    ASSERT_EQ(got.counted, expected.counted) << "cell " << i << " box " << k << " pass " << pass;
+                    ASSERT_EQ(got.ids, expected.ids) << "cell " << i << " box " << k << " pass " << pass;
+                }
+                twoCells += k % 3 != 2 && k + 1 < boxes.size();
+            }
+        }
+    }
+    EXPECT_GT(twoCells, 200u);
+
+    // NaN gives unit 0: the west edge of the world for a longitude, the north edge for a
+    // latitude; an east or south edge there leaves nothing.
+    const double nan = std::nan("");
+    const std::multiset<uint32_t> world = Search(-180, 90, 180, -90);
+    ASSERT_EQ(world.size(), model_.size());
+    EXPECT_EQ(Search(nan, 90, 180, -90), world);
+    EXPECT_EQ(Search(-180, nan, 180, -90), world);
+    EXPECT_TRUE(Search(-180, 90, nan, -90).empty());
+    EXPECT_TRUE(Search(-180, 90, 180, nan).empty());
+    const double nanExclusion[4] = {nan, nan, 0, 0};  // from the north-west corner to (0, 0)
+    const double corner[4] = {-180, 90, 0, 0};
+    EXPECT_EQ(Search(-180, 90, 180, -90, 0, nanExclusion), Search(-180, 90, 180, -90, 0, corner));
+    EXPECT_EQ(Search(-180, 90, 180, -90, 0, nanExclusion), Brute(-180, 90, 180, -90, corner));
+}
+
 // A cell chain that leads back to itself (a damaged file) ends the search instead of
 // returning its points for ever; another thread's call waits for a running search and then
 // finds none.
