@@ -157,7 +157,8 @@ inline int cvnOS_EnterCS(cvnOSCriticalSection_t* cs)
 }
 inline int cvnOS_LeaveCS(cvnOSCriticalSection_t* cs)
 {
-    if (cs != nullptr && cs->depth > 1 && __atomic_load_n(&cs->owner, __ATOMIC_RELAXED) == cvnOS_ThreadTag()) {
+    // The depth is the holder's: read only once the thread knows it holds the section.
+    if (cs != nullptr && __atomic_load_n(&cs->owner, __ATOMIC_RELAXED) == cvnOS_ThreadTag() && cs->depth > 1) {
         --cs->depth;
         return 0;
     }
