@@ -1540,6 +1540,31 @@ void SliceKeys(UgdsCellSearch& s)
     }
 }
 
+// The cells of level kCoverLevel or lower over the squares they hold (cells do not overlap).
+void CoverSquares(UgdsCellSearch& s)
+{
+    constexpr uint32_t side = UgdsCellSearch::kCoverSide;
+    // A cell of level L spans 2^(31 - L) units of x and 2^(32 - L) of y.
+    constexpr uint32_t xShift = 31 - UgdsCellSearch::kCoverLevel, yShift = 32 - UgdsCellSearch::kCoverLevel;
+    s.cover.assign(side * side, -1);
+    for (size_t i = 0; i < s.table.size(); ++i) {
+        const UgdsCellSearch::CellBox& t = s.table[i];
+        if (t.level > UgdsCellSearch::kCoverLevel)
+            continue;
+        for (uint32_t row = t.ymin >> yShift; row <= t.ymax >> yShift; ++row)
+            for (uint32_t column = t.xmin >> xShift; column <= t.xmax >> xShift && column < side; ++column)
+                s.cover[row * side + column] = static_cast<int32_t>(i);
+    }
+}
+
+// The cell that holds the point when one covers its whole square, else -1.
+inline int CoverAt(const UgdsCellSearch& s, uint32_t x, uint32_t y)
+{
+    const uint32_t row = y >> (32 - UgdsCellSearch::kCoverLevel), column = x >> (31 - UgdsCellSearch::kCoverLevel);
+    return column < UgdsCellSearch::kCoverSide && !s.cover.empty() ? s.cover[row * UgdsCellSearch::kCoverSide + column]
+                                                                   : -1;
+}
+
 // The last cell whose key is at most the key, -1 when none.
 int FindKey(const UgdsCellSearch& s, uint64_t key)
 {
@@ -1624,14 +1649,17 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
             s.keys.push_back(c.key);
         }
         SliceKeys(s);
+        CoverSquares(s);
         s.tableGeneration = s.generation;
     }
     auto find = [&](uint64_t key) { return FindKey(s, key); };
     // Counted here and stored once: a store through `candidates` could change any word.
     uint32_t total = 0, count = 0;
     uint32_t* const candidates = s.candidates;
-    const uint64_t low = Key(w, n);
-    const int first = std::max(find(low), 0);
+    // The cell of the north-west corner: its square's when one cell holds the square, so
+    // that most searches make no key.
+    const int covering = CoverAt(s, w, n);
+    const int first = covering >= 0 ? covering : std::max(find(Key(w, n)), 0);
     // Over a proper rectangle the walk jumps the runs of cells that lie outside it.
     const bool proper = w < e && n < so;
     // An empty exclusion holds no cell.
@@ -1660,7 +1688,8 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
             // Over the east side, or over the south one; the unit beyond it fits its word.
             const bool overEast = southIn <= c.ymax;
             const uint32_t x = overEast ? c.xmax + 1 : w, y = overEast ? n : c.ymax + 1;
-            const int other = find(Key(x, y));
+            const int covered = CoverAt(s, x, y);
+            const int other = covered >= 0 ? covered : find(Key(x, y));
             if (other > first) {
                 const UgdsCellSearch::CellBox& d = s.table[static_cast<size_t>(other)];
                 if (d.xmin <= x && eastIn <= d.xmax && d.ymin <= y && southIn <= d.ymax) {
@@ -1672,6 +1701,7 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
         }
     }
     if (walk && !s.keys.empty()) {
+        const uint64_t low = Key(w, n);
         const int last = find(Key(e, so));
         const uint64_t high = proper ? Key(e - 1, so - 1) : 0;
         for (int i = first; i <= last;) {

@@ -148,6 +148,12 @@ struct UgdsCellSearch {
     std::vector<uint32_t> keySlices;
     uint64_t keyBase = 0;
     uint32_t keyShift = 0;
+    // The world cut in kCoverSide by kCoverSide equal squares (a cell of level kCoverLevel
+    // each): entry 64 row + column is the cell that holds the whole square, -1 when none does,
+    // so that the cell of a rectangle's corner is most often one read away.
+    static constexpr uint32_t kCoverLevel = 6;
+    static constexpr uint32_t kCoverSide = 1u << kCoverLevel;
+    std::vector<int32_t> cover;
     uint64_t tableGeneration = 0;
     std::vector<uint64_t> picked;  // a bit per point of the cell being picked
     std::vector<const UgdsCellPoint*> hits;  // the points of the cell being read that the search returns
