@@ -41,14 +41,11 @@ int cvnOS_InitCS(cvnOSCriticalSection_t* cs)
     return 0;
 }
 
+// cvnOS_EnterCS found the thread not holding it.
 int cvnOS_EnterCSFirst(cvnOSCriticalSection_t* cs)
 {
     if (!cs)
         return -1;
-    if (Held(cs)) {
-        ++cs->depth;
-        return 0;
-    }
     Mutex(cs)->lock();
     Take(cs);
     return 0;

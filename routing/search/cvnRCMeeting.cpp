@@ -268,8 +268,6 @@ void cvnRCOpenBound::Attach(OpenSet& open, GeoMapPoint root, const GeoMapPoint* 
     m_away = away != nullptr ? *away : GeoMapPoint{0, 0};
     m_table = CManhattanTable::FromRoutingConfig();
     open.SetFollower(this);
-    Forget();
-    m_kept = false;
 }
 
 void cvnRCOpenBound::Detach()

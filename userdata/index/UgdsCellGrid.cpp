@@ -1540,29 +1540,24 @@ void SliceKeys(UgdsCellSearch& s)
     }
 }
 
+// A cell of level L spans 2^(31 - L) units of x and 2^(32 - L) of y: a square of the cover
+// table is a cell of level kCoverLevel.
+constexpr uint32_t kCoverXShift = 31 - UgdsCellSearch::kCoverLevel;
+constexpr uint32_t kCoverYShift = 32 - UgdsCellSearch::kCoverLevel;
+
 // The cells of level kCoverLevel or lower over the squares they hold (cells do not overlap).
 void CoverSquares(UgdsCellSearch& s)
 {
     constexpr uint32_t side = UgdsCellSearch::kCoverSide;
-    // A cell of level L spans 2^(31 - L) units of x and 2^(32 - L) of y.
-    constexpr uint32_t xShift = 31 - UgdsCellSearch::kCoverLevel, yShift = 32 - UgdsCellSearch::kCoverLevel;
     s.cover.assign(side * side, -1);
     for (size_t i = 0; i < s.table.size(); ++i) {
         const UgdsCellSearch::CellBox& t = s.table[i];
         if (t.level > UgdsCellSearch::kCoverLevel)
             continue;
-        for (uint32_t row = t.ymin >> yShift; row <= t.ymax >> yShift; ++row)
-            for (uint32_t column = t.xmin >> xShift; column <= t.xmax >> xShift && column < side; ++column)
+        for (uint32_t row = t.ymin >> kCoverYShift; row <= t.ymax >> kCoverYShift; ++row)
+            for (uint32_t column = t.xmin >> kCoverXShift; column <= t.xmax >> kCoverXShift && column < side; ++column)
                 s.cover[row * side + column] = static_cast<int32_t>(i);
     }
-}
-
-// The cell that holds the point when one covers its whole square, else -1.
-inline int CoverAt(const UgdsCellSearch& s, uint32_t x, uint32_t y)
-{
-    const uint32_t row = y >> (32 - UgdsCellSearch::kCoverLevel), column = x >> (31 - UgdsCellSearch::kCoverLevel);
-    return column < UgdsCellSearch::kCoverSide && !s.cover.empty() ? s.cover[row * UgdsCellSearch::kCoverSide + column]
-                                                                   : -1;
 }
 
 // The last cell whose key is at most the key, -1 when none.
@@ -1583,6 +1578,16 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
     while (at != end && *at <= key)
         ++at;
     return static_cast<int>(at - keys) - 1;
+}
+
+// The cell holding the point, through the cover table where one cell holds its whole square,
+// else as FindKey finds it for the point's key: the last cell whose key is at most it, -1
+// when none. Both give the same cell where one holds the point.
+inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
+{
+    const uint32_t row = y >> kCoverYShift, column = x >> kCoverXShift;
+    const int covering = column < UgdsCellSearch::kCoverSide ? s.cover[row * UgdsCellSearch::kCoverSide + column] : -1;
+    return covering >= 0 ? covering : FindKey(s, Key(x, y));
 }
 
 }  // namespace
@@ -1656,10 +1661,8 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
     // Counted here and stored once: a store through `candidates` could change any word.
     uint32_t total = 0, count = 0;
     uint32_t* const candidates = s.candidates;
-    // The cell of the north-west corner: its square's when one cell holds the square, so
-    // that most searches make no key.
-    const int covering = CoverAt(s, w, n);
-    const int first = covering >= 0 ? covering : std::max(find(Key(w, n)), 0);
+    // The cell of the north-west corner; most searches find it in the cover table, making no key.
+    const int first = std::max(CellAtPoint(s, w, n), 0);
     // Over a proper rectangle the walk jumps the runs of cells that lie outside it.
     const bool proper = w < e && n < so;
     // An empty exclusion holds no cell.
@@ -1688,8 +1691,7 @@ int FindKey(const UgdsCellSearch& s, uint64_t key)
             // Over the east side, or over the south one; the unit beyond it fits its word.
             const bool overEast = southIn <= c.ymax;
             const uint32_t x = overEast ? c.xmax + 1 : w, y = overEast ? n : c.ymax + 1;
-            const int covered = CoverAt(s, x, y);
-            const int other = covered >= 0 ? covered : find(Key(x, y));
+            const int other = CellAtPoint(s, x, y);
             if (other > first) {
                 const UgdsCellSearch::CellBox& d = s.table[static_cast<size_t>(other)];
                 if (d.xmin <= x && eastIn <= d.xmax && d.ymin <= y && southIn <= d.ymax) {
