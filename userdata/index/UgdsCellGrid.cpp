@@ -1012,7 +1012,7 @@ bool FillCell(UGDS& engine, UgdsCellSearch& s, uint32_t index, const Cell& cell)
 }
 
 // The copied points' addresses, in the order of `points`.
-const UgdsCellPoint* const* Addresses(UgdsCellSearch& s)
+const UgdsCellPoint** Addresses(UgdsCellSearch& s)
 {
     if (s.addresses.size() == s.points.size() && s.addressBase == s.records.data()) [[likely]]
         return s.addresses.data();
@@ -1172,7 +1172,7 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
         pass = picked;
     }
     const uint8_t* const records = s.records.data();
-    const UgdsCellPoint** out = s.hits.data();
+    const UgdsCellPoint** out = s.hitEnd;
     for (; pass != 0; pass &= pass - 1)
         *out++ = PointAt(records + offsets[std::countr_zero(pass)]);
     s.hitEnd = out;
@@ -1213,7 +1213,7 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
     const uint32_t mounted = (engine.MountedStorages() & 0xF) << 16;
     const UgdsCellSearch::CachedPoint* const first = s.points.data() + cell.first;
     const uint8_t* const records = s.records.data();
-    const UgdsCellPoint** out = s.hits.data();
+    const UgdsCellPoint** out = s.hitEnd;
     const uint32_t lonSpan = eastIn - west, latSpan = southIn - north;
     const uint32_t exWest = s.exWest, exEast = s.exEast, exNorth = s.exNorth, exSouth = s.exSouth;
     // Most searches exclude nothing: the cell's own test is then skipped.
@@ -1225,10 +1225,16 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
         return clear || !(exWest <= lon && lon < exEast && exNorth <= lat && lat < exSouth);
     };
     if (!cutsLat && !cutsLon && clear && cell.bits != 0) {
-        // Every point shows or none does: the cell's addresses are the answer.
+        // Every point shows or none does: the cell's addresses are the answer, copied after
+        // the hits of the cells before it.
         if (shown(cell.bits)) {
-            s.hit = Addresses(s) + cell.first;
-            s.hitEnd = s.hit + cell.count;
+            const UgdsCellPoint** const addresses = Addresses(s) + cell.first;
+            if (s.hit == s.hits.data() && s.hitEnd == s.hit) {
+                s.hit = addresses;
+                s.hitEnd = addresses + cell.count;
+            } else {
+                s.hitEnd = std::copy_n(addresses, cell.count, s.hitEnd);
+            }
         }
         return;
     }
@@ -1339,14 +1345,13 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
     s.hitEnd = out;
 }
 
-// Sets the hits to the points of a copied cell that the search returns, for the search's
-// rectangle (west, north) to (east, south), edges exclusive on the east and south. Its first
-// tests are inline, as most cells a small rectangle meets hold none of its points.
+// Adds the points of a copied cell that the search returns to the hits, for the search's
+// rectangle (west, north) to (east, south), edges exclusive on the east and south; the hits
+// lie in `hits` with room for the cell's points. Its first tests are inline, as most cells a
+// small rectangle meets hold none of its points.
 [[gnu::always_inline]] inline void Pick(UGDS& engine, UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell,
                                         const Bounds& c, uint32_t w, uint32_t e, uint32_t n, uint32_t so)
 {
-    // FillCell made room for every copied cell's points.
-    s.hit = s.hitEnd = s.hits.data();
     // Inclusive bounds; an empty range leaves nothing to pick.
     if (w >= e || n >= so)
         return;
@@ -1453,6 +1458,8 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
                 if (cached == nullptr && FillCell(engine, s, s.cellIndex, c))
                     cached = &s.cachedCells[s.cellIndex];
                 if (cached != nullptr) {
+                    // FillCell made room for every copied cell's points.
+                    s.hit = s.hitEnd = s.hits.data();
                     Pick(engine, s, *cached, b, s.west, s.east, s.north, s.south);
                     break;
                 }
@@ -1489,29 +1496,39 @@ namespace {
         engine.SetError(UGDS_OK, 0);
 }
 
-// Takes the first candidate at the start when the copies answer it: its points wait in the
-// hits and the first CP_GetNext hands one out without a call. The search's rectangle comes
-// in registers.
-[[gnu::always_inline]] inline void PickFirst(UGDS& engine, UgdsCellSearch& s, uint32_t index, uint32_t w, uint32_t e,
-                                             uint32_t n, uint32_t so)
+// Takes the candidates at the start, in order, while the copies answer them: their points
+// wait in the hits, and CP_GetNext hands them out without a call. It stops before a cell
+// without copies, or one whose points would not fit, and after a cell whose addresses are
+// the hits. The search's rectangle comes in registers.
+[[gnu::always_inline]] inline void PickAhead(UGDS& engine, UgdsCellSearch& s, uint32_t w, uint32_t e, uint32_t n,
+                                             uint32_t so)
 {
-    const UgdsCellSearch::CellBox& t = s.table[index];
-    Cell c;
-    c.flags = t.flags;
-    if (!(c.flags & s.mask)) {
-        s.next = 1;
-        return;
+    const UgdsCellPoint** const buffer = s.hits.data();
+    const UgdsCellPoint** const bufferEnd = buffer + s.hits.size();
+    s.hit = s.hitEnd = buffer;
+    const uint32_t* const candidates = s.candidates;
+    for (uint32_t i = 0; i < s.candidateCount; ++i) {
+        const uint32_t index = candidates[i];
+        const UgdsCellSearch::CellBox& t = s.table[index];
+        Cell c;
+        c.flags = t.flags;
+        if (!(c.flags & s.mask)) {
+            s.next = i + 1;
+            continue;
+        }
+        c.key = t.key;
+        c.count = t.count;
+        c.level = t.level;
+        c.block = Get32(EntryOf(engine, index) + 8) >> 12;
+        const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, index, c);
+        if (cached == nullptr || bufferEnd - s.hitEnd < static_cast<std::ptrdiff_t>(cached->count))
+            return;
+        s.cellIndex = index;
+        Pick(engine, s, *cached, {t.xmin, t.xmax, t.ymin, t.ymax}, w, e, n, so);
+        s.next = i + 1;
+        if (s.hit != buffer)
+            return;
     }
-    c.key = t.key;
-    c.count = t.count;
-    c.level = t.level;
-    c.block = Get32(EntryOf(engine, index) + 8) >> 12;
-    const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, index, c);
-    if (cached == nullptr)
-        return;
-    s.cellIndex = index;
-    Pick(engine, s, *cached, {t.xmin, t.xmax, t.ymin, t.ymax}, w, e, n, so);
-    s.next = 1;
 }
 
 // About four slices per cell, at most 4096.
@@ -1737,8 +1754,12 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
         s.cluster.spare = 0;
         s.cluster.name[0] = 0;
     }
-    if (units == 0 && count != 0)
-        PickFirst(engine, s, candidates[0], w, e, n, so);
+    if (units == 0 && count != 0) {
+        // Room for every candidate's points, as far as the copies answer them.
+        if (s.hits.size() < total && s.hits.size() < s.points.size())
+            s.hits.resize(std::min<size_t>(total, s.points.size()));
+        PickAhead(engine, s, w, e, n, so);
+    }
     engine.SetSearchRunning(true);
     SetOk(engine);
     s.owner.store(ThreadTag(), std::memory_order_relaxed);

@@ -157,8 +157,8 @@ struct UgdsCellSearch {
     uint64_t tableGeneration = 0;
     std::vector<uint64_t> picked;  // a bit per point of the cell being picked
     std::vector<const UgdsCellPoint*> hits;  // the points of the cell being read that the search returns
-    const UgdsCellPoint* const* hit = nullptr;
-    const UgdsCellPoint* const* hitEnd = nullptr;
+    const UgdsCellPoint** hit = nullptr;
+    const UgdsCellPoint** hitEnd = nullptr;
 
     // The grid changed: every copy is stale.
     void Invalidate();
