@@ -1721,17 +1721,33 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
     }
     if (walk && !s.keys.empty()) {
         const uint64_t low = Key(w, n);
-        const int last = find(Key(e, so));
+        // Keys grow with each coordinate: over a proper rectangle no cell past its greatest key
+        // meets it, and the walk ends there.
         const uint64_t high = proper ? Key(e - 1, so - 1) : 0;
+        const int last = proper ? static_cast<int>(s.keys.size()) - 1 : find(Key(e, so));
+        const uint64_t* const keys = s.keys.data();
         for (int i = first; i <= last;) {
             const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(i)];
+            if (proper && c.key > high)
+                break;
             // Cell maxima are inclusive, the search's east and south edges exclusive.
             const bool meets = c.xmin < e && c.ymin < so && w <= c.xmax && n <= c.ymax;
             if (!meets && proper) {
                 const uint64_t next = NextKeyInBox(c.keyEnd, low, high);
                 if (next == 0)
                     break;
-                i = std::max(i + 1, find(next));
+                // On to the last cell whose key is at most `next`, past this one: most often a
+                // few keys on, so looked for in steps that double, then halved.
+                int from = i + 1, to = from + 1;
+                if (from <= last && keys[from] <= next) {
+                    for (int step = 1; to <= last && keys[to] <= next; step *= 2) {
+                        from = to;
+                        to = from + 2 * step;
+                    }
+                    to = std::min(to, last + 1);
+                    from = static_cast<int>(std::upper_bound(keys + from + 1, keys + to, next) - keys) - 1;
+                }
+                i = from;
                 continue;
             }
             ++i;
