@@ -1527,8 +1527,9 @@ namespace {
         Pick(engine, s, *cached, {t.xmin, t.xmax, t.ymin, t.ymax}, w, e, n, so);
         s.next = i + 1;
         if (s.hit != buffer)
-            return;
+            break;
     }
+    s.final = s.next == s.candidateCount;
 }
 
 // About four slices per cell, at most 4096.
@@ -1760,6 +1761,7 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
     s.block = nullptr;
     s.left = 0;
     s.hit = s.hitEnd = nullptr;
+    s.final = units == 0 && count == 0;
     // The cluster record's name stays empty: only its head is ever written. Only a search at
     // a scale hands it out.
     if (units != 0) {
@@ -1813,6 +1815,7 @@ thread_local constinit RunningSearch tRunningSearch;
     auto end = [&] {
         ReleaseBlock(engine, s);
         s.hit = s.hitEnd = nullptr;
+        s.final = false;
         s.owner.store(nullptr, std::memory_order_relaxed);
         UgdsGrid::tRunningSearch = {};
         engine.SetSearchRunning(false);

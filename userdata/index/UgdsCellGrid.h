@@ -159,6 +159,8 @@ struct UgdsCellSearch {
     std::vector<const UgdsCellPoint*> hits;  // the points of the cell being read that the search returns
     const UgdsCellPoint** hit = nullptr;
     const UgdsCellPoint** hitEnd = nullptr;
+    // The hits are the last of the search's points: no cell or block is left to read.
+    bool final = false;
 
     // The grid changed: every copy is stale.
     void Invalidate();
@@ -191,8 +193,12 @@ uint64_t PositionsInside(const uint32_t* lon, const uint32_t* lat, uint32_t n, u
 inline const UgdsCellPoint* CP_GetNext(UGDS& engine)
 {
     const UgdsGrid::RunningSearch r = UgdsGrid::tRunningSearch;
-    if (r.engine == &engine && r.search->hit != r.search->hitEnd)
-        return *r.search->hit++;
+    if (r.engine == &engine) {
+        if (r.search->hit != r.search->hitEnd)
+            return *r.search->hit++;
+        if (r.search->final)
+            return nullptr;
+    }
     return UgdsGrid::GetNextPoint(engine);
 }
 
