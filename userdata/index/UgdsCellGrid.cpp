@@ -748,6 +748,45 @@ void UgdsCellSearch::Invalidate()
     // A running search goes on with the copies it reads; the next one starts afresh.
     ++generation;
     stale = true;
+    // Points picked and not handed out yet: those of the cell being read stay, and the cells
+    // after it are read as the grid is now, as they would be had they not been picked at the
+    // start. The cell of a point is the candidate whose copied records hold it.
+    if (hit == hitEnd)
+        return;
+    auto holds = [this](uint32_t position, const UgdsCellPoint* p) {
+        const uint32_t index = candidates[position];
+        if (index >= cachedCells.size())
+            return false;
+        const CachedCell& c = cachedCells[index];
+        if (c.generation + 1 != generation || c.count == 0 || c.first + c.count > points.size())
+            return false;
+        const auto at = static_cast<size_t>(reinterpret_cast<const uint8_t*>(p) - records.data());
+        return points[c.first].offset <= at && at <= points[c.first + c.count - 1].offset;
+    };
+    auto cellOf = [&](const UgdsCellPoint* p) {
+        uint32_t position = 0;
+        while (position < next && !holds(position, p))
+            ++position;
+        return position;
+    };
+    if (hit == hitBase) {
+        // None handed out yet: every picked cell is left to be read.
+        const uint32_t position = cellOf(*hit);
+        if (position == next)
+            return;
+        hitEnd = hit;
+        next = position;
+    } else {
+        const uint32_t position = cellOf(hit[-1]);
+        if (position == next)
+            return;
+        const UgdsCellPoint** end = hit;
+        while (end != hitEnd && holds(position, *end))
+            ++end;
+        hitEnd = end;
+        next = position + 1;
+    }
+    final = false;
 }
 
 UgdsCellSearch::~UgdsCellSearch()
@@ -1230,7 +1269,7 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
         if (shown(cell.bits)) {
             const UgdsCellPoint** const addresses = Addresses(s) + cell.first;
             if (s.hit == s.hits.data() && s.hitEnd == s.hit) {
-                s.hit = addresses;
+                s.hit = s.hitBase = addresses;
                 s.hitEnd = addresses + cell.count;
             } else {
                 s.hitEnd = std::copy_n(addresses, cell.count, s.hitEnd);
@@ -1459,7 +1498,7 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
                     cached = &s.cachedCells[s.cellIndex];
                 if (cached != nullptr) {
                     // FillCell made room for every copied cell's points.
-                    s.hit = s.hitEnd = s.hits.data();
+                    s.hit = s.hitEnd = s.hitBase = s.hits.data();
                     Pick(engine, s, *cached, b, s.west, s.east, s.north, s.south);
                     break;
                 }
@@ -1505,7 +1544,7 @@ namespace {
 {
     const UgdsCellPoint** const buffer = s.hits.data();
     const UgdsCellPoint** const bufferEnd = buffer + s.hits.size();
-    s.hit = s.hitEnd = buffer;
+    s.hit = s.hitEnd = s.hitBase = buffer;
     const uint32_t* const candidates = s.candidates;
     for (uint32_t i = 0; i < s.candidateCount; ++i) {
         const uint32_t index = candidates[i];
@@ -1661,6 +1700,9 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
         s.positions.clear();
         s.addresses.clear();
         s.stale = false;
+        // Copies made since the change, by the search that was running then, lay in what was
+        // just dropped: none holds.
+        ++s.generation;
     }
     const uint32_t cells = std::min(HeaderWord<kAddCellCount>(engine), limit);  // CellCount, in place
     if (s.tableGeneration != s.generation || s.table.size() != cells) {

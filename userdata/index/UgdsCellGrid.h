@@ -156,11 +156,15 @@ struct UgdsCellSearch {
     std::vector<int32_t> cover;
     uint64_t tableGeneration = 0;
     std::vector<uint64_t> picked;  // a bit per point of the cell being picked
-    std::vector<const UgdsCellPoint*> hits;  // the points of the cell being read that the search returns
+    // The points the search returns and has not handed out yet: of the cells picked at its
+    // start, or of the cell being read.
+    std::vector<const UgdsCellPoint*> hits;
     const UgdsCellPoint** hit = nullptr;
     const UgdsCellPoint** hitEnd = nullptr;
     // The hits are the last of the search's points: no cell or block is left to read.
     bool final = false;
+    // Where the hits began: before it, none was handed out.
+    const UgdsCellPoint** hitBase = nullptr;
 
     // The grid changed: every copy is stale.
     void Invalidate();

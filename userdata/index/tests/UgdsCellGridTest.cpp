@@ -1025,6 +1025,84 @@ TEST_F(CellGridTest, RectanglesOverACellSideAndNaNEdgesLikeASlowReading)
     EXPECT_EQ(Search(-180, 90, 180, -90, 0, nanExclusion), Brute(-180, 90, 180, -90, corner));
 }
 
+// A search takes the cells its copies answer at its start. A change that its own thread makes
+// while it runs still reaches the cells after the one being read, which are read as the grid
+// is then; the cell being read goes on with what it read. Every point comes out once.
+TEST_F(CellGridTest, AChangeWhileASearchRunsReachesTheCellsAfterTheOneBeingRead)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(17);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_NE(Place(LonUnits(std::uniform_real_distribution<>(10, 12)(rng)),
+                        LatUnits(std::uniform_real_distribution<>(40, 42)(rng)), u"name"),
+                  0u);
+    auto cellOf = [&](uint32_t id) {
+        const Model& m = model_[id];
+        for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i) {
+            const Cell c = UgdsGrid::CellAt(Engine(), i);
+            if (c.xmin() <= m.lon && m.lon <= c.xmax() && c.ymin() <= m.lat && m.lat <= c.ymax())
+                return i;
+        }
+        return ~0u;
+    };
+    // A band across the cells cuts every one, so that each is picked from its copies at the start.
+    const double w = 9, n = 41.3, e = 13, so = 40.7;
+    const std::multiset<uint32_t> inside = Brute(w, n, e, so);
+    std::set<uint32_t> cells;
+    for (const uint32_t id : inside)
+        cells.insert(cellOf(id));
+    ASSERT_GE(cells.size(), 4u);
+    const char16_t* const names[] = {u"nam0", u"nam1", u"nam2"};
+    int round = 0;
+    for (const size_t before : {size_t{0}, size_t{1}, size_t{7}}) {
+        // Once to make the copies, then the search that sees the change.
+        ASSERT_EQ(Search(w, n, e, so), inside) << "round " << round;
+        CP_BeginSearch(Engine(), w, n, e, so, 0, 0, 0, 0, 0, 0);
+        std::map<uint32_t, std::u16string> got;
+        std::vector<uint32_t> order;
+        for (size_t k = 0; k < before; ++k) {
+            const UgdsCellPoint* p = CP_GetNext(Engine());
+            ASSERT_NE(p, nullptr);
+            got[p->id] = p->name;
+            order.push_back(p->id);
+        }
+        // A point of a cell after the one being read, and one of that cell itself.
+        const uint32_t reading = order.empty() ? 0 : cellOf(order.back());
+        uint32_t later = 0, same = 0;
+        for (const uint32_t id : inside) {
+            if (!got.count(id) && cellOf(id) > reading && (later == 0 || cellOf(id) > cellOf(later)))
+                later = id;
+            if (!order.empty() && !got.count(id) && cellOf(id) == reading)
+                same = id;
+        }
+        ASSERT_NE(later, 0u);
+        const char16_t* const name = names[round++];
+        for (const uint32_t id : {later, same}) {
+            if (id == 0)
+                continue;
+            UgdsCellPoint cp;
+            ASSERT_EQ(CP_GetShortInfo(Engine(), id, cp), 1);
+            std::copy_n(name, 5, cp.name);
+            ASSERT_EQ(CPI_UpdateCPInCell(Engine(), CSmart_IDT_Entry(Engine(), id).CellReference(), cp), 1);
+        }
+        while (const UgdsCellPoint* p = CP_GetNext(Engine())) {
+            EXPECT_TRUE(got.emplace(p->id, p->name).second) << "twice: " << p->id;
+            order.push_back(p->id);
+        }
+        CP_EndSearch(Engine());
+        EXPECT_EQ(got.size(), inside.size());
+        EXPECT_EQ(got[later], name) << "a later cell is read as the grid is now";
+        if (same != 0) {
+            EXPECT_EQ(got[same], model_[same].name) << "the cell being read goes on with what it read";
+        }
+        model_[later].name = name;
+        if (same != 0)
+            model_[same].name = name;
+    }
+    CheckGrid();
+}
+
 // A cell chain that leads back to itself (a damaged file) ends the search instead of
 // returning its points for ever; another thread's call waits for a running search and then
 // finds none.
