@@ -1160,7 +1160,7 @@ uint64_t InsideApart(const uint32_t* lon, const uint32_t* lat, uint32_t n, uint3
 
 const bool kWide = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
 }();
 #endif
 
@@ -1207,13 +1207,13 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
         const uint8_t* const places = reinterpret_cast<const uint8_t*>(offsets + cell.count) + from;
         uint64_t picked = 0;
         for (; pass != 0; pass &= pass - 1)
-            picked |= 1ull << places[std::countr_zero(pass)];
+            picked |= 1ull << places[static_cast<uint32_t>(std::countr_zero(pass))];
         pass = picked;
     }
     const uint8_t* const records = s.records.data();
     const UgdsCellPoint** out = s.hitEnd;
     for (; pass != 0; pass &= pass - 1)
-        *out++ = PointAt(records + offsets[std::countr_zero(pass)]);
+        *out++ = PointAt(records + offsets[static_cast<uint32_t>(std::countr_zero(pass))]);
     s.hitEnd = out;
 }
 
@@ -1228,7 +1228,7 @@ template <uint64_t (*Test)(const uint32_t*, const uint32_t*, uint32_t, uint32_t,
 }
 
 #if defined(CVN_GRID_WIDE)
-[[gnu::aligned(64), gnu::noinline, gnu::flatten, gnu::target("avx2")]] void PickCutWide(
+[[gnu::aligned(64), gnu::noinline, gnu::flatten, gnu::target("avx2,bmi")]] void PickCutWide(
     UgdsCellSearch& s, const UgdsCellSearch::CachedCell& cell, uint32_t ymin, uint32_t west, uint32_t eastIn,
     uint32_t north, uint32_t southIn, bool cutsLat)
 {
