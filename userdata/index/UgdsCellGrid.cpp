@@ -751,6 +751,9 @@ void UgdsCellSearch::Invalidate()
     // Points picked and not handed out yet: those of the cell being read stay, and the cells
     // after it are read as the grid is now, as they would be had they not been picked at the
     // start. The cell of a point is the candidate whose copied records hold it.
+    UgdsGrid::RunningSearch& running = UgdsGrid::tRunningSearch;
+    if (running.search == this)
+        hit = running.hit;
     if (hit == hitEnd)
         return;
     auto holds = [this](uint32_t position, const UgdsCellPoint* p) {
@@ -787,6 +790,10 @@ void UgdsCellSearch::Invalidate()
         next = position + 1;
     }
     final = false;
+    if (running.search == this) {
+        running.hitEnd = hitEnd;
+        running.final = false;
+    }
 }
 
 UgdsCellSearch::~UgdsCellSearch()
@@ -1823,7 +1830,11 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
     engine.SetSearchRunning(true);
     SetOk(engine);
     s.owner.store(ThreadTag(), std::memory_order_relaxed);
-    UgdsGrid::tRunningSearch = {&engine, &s};
+    // A search this thread runs on another engine takes its place in its hits back.
+    UgdsGrid::RunningSearch& running = UgdsGrid::tRunningSearch;
+    if (running.search != nullptr)
+        running.search->hit = running.hit;
+    running = {&engine, s.hit, s.hitEnd, &s, s.final};
     return static_cast<int>(total);
 }
 
@@ -1836,12 +1847,21 @@ thread_local constinit RunningSearch tRunningSearch;
     UgdsCellSearch& s = engine.CellSearch();
     // The thread of the running search holds the lock already; another one waits for it.
     if (s.owner.load(std::memory_order_relaxed) == ThreadTag() && (engine.Flags() & kFlagSearch)) {
+        UgdsGrid::RunningSearch& running = UgdsGrid::tRunningSearch;
+        const bool mine = running.search == &s;
+        if (mine)
+            s.hit = running.hit;
+        const UgdsCellPoint* p = nullptr;
         if (s.hit != s.hitEnd)
-            return *s.hit++;
-        // Nothing left: the common last call.
-        if (s.next >= s.candidateCount && s.block == nullptr)
-            return nullptr;
-        return NextPoint(engine, s);
+            p = *s.hit++;
+        else if (s.next < s.candidateCount || s.block != nullptr)
+            p = NextPoint(engine, s);
+        if (mine) {
+            running.hit = s.hit;
+            running.hitEnd = s.hitEnd;
+            running.final = s.final;
+        }
+        return p;
     }
     UgdsLock lock(engine.Lock());
     if (!(engine.Flags() & kFlagSearch)) {
@@ -1859,7 +1879,8 @@ thread_local constinit RunningSearch tRunningSearch;
         s.hit = s.hitEnd = nullptr;
         s.final = false;
         s.owner.store(nullptr, std::memory_order_relaxed);
-        UgdsGrid::tRunningSearch = {};
+        if (UgdsGrid::tRunningSearch.search == &s)
+            UgdsGrid::tRunningSearch = {};
         engine.SetSearchRunning(false);
         SetOk(engine);
         cvnOS_LeaveCS(&engine.Lock());

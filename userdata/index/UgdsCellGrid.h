@@ -177,11 +177,16 @@ int CP_BeginSearch(UGDS& engine, double west, double north, double east, double 
 void CP_EndSearch(UGDS& engine);
 
 namespace UgdsGrid {
-// The search this thread began and has not ended, so that most calls of CP_GetNext hand out
-// a picked point without a call; empty on every other thread.
+// The search this thread began last and has not ended, with its place in the hits, so that
+// most calls of CP_GetNext hand out a picked point without a call or a load through the
+// search; empty on every other thread. While it names a search, its `hit` is the search's
+// and the search's own is behind.
 struct RunningSearch {
     const UGDS* engine = nullptr;
+    const UgdsCellPoint** hit = nullptr;
+    const UgdsCellPoint** hitEnd = nullptr;
     UgdsCellSearch* search = nullptr;
+    bool final = false;
 };
 extern thread_local constinit RunningSearch tRunningSearch;
 // CP_GetNext's full path: the next cell, the blocks, and other threads' calls.
@@ -196,11 +201,11 @@ uint64_t PositionsInside(const uint32_t* lon, const uint32_t* lat, uint32_t n, u
 
 inline const UgdsCellPoint* CP_GetNext(UGDS& engine)
 {
-    const UgdsGrid::RunningSearch r = UgdsGrid::tRunningSearch;
+    UgdsGrid::RunningSearch& r = UgdsGrid::tRunningSearch;
     if (r.engine == &engine) {
-        if (r.search->hit != r.search->hitEnd)
-            return *r.search->hit++;
-        if (r.search->final)
+        if (r.hit != r.hitEnd)
+            return *r.hit++;
+        if (r.final)
             return nullptr;
     }
     return UgdsGrid::GetNextPoint(engine);
