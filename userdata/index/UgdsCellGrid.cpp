@@ -1556,16 +1556,12 @@ namespace {
     for (uint32_t i = 0; i < s.candidateCount; ++i) {
         const uint32_t index = candidates[i];
         const UgdsCellSearch::CellBox& t = s.table[index];
-        Cell c;
-        c.flags = t.flags;
-        if (!(c.flags & s.mask)) {
+        if (!(t.flags & s.mask)) {
             s.next = i + 1;
             continue;
         }
+        Cell c;
         c.key = t.key;
-        c.count = t.count;
-        c.level = t.level;
-        c.block = Get32(EntryOf(engine, index) + 8) >> 12;
         const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, index, c);
         if (cached == nullptr || bufferEnd - s.hitEnd < static_cast<std::ptrdiff_t>(cached->count))
             return;
