@@ -304,7 +304,12 @@ TEST_F(ProfileUnitsMapTest, PagesShowTheStoredValuesEntryZeroOutsideAListAndAnEm
     profile_->SetAreaUnits(2);
     profile_->SetCurrencyUnits(7);  // beyond the three currencies
     profile_->SetNavionicsPresentation(1);
-    Until([&] { return Stored(Key::AREA_UNITS) == 2 && Stored(Key::CURRENCY_UNITS) == 7 && Stored(36) == 1; });
+    // The store has them first; the settings object hears of them after.
+    Until([&] {
+        return Stored(Key::AREA_UNITS) == 2 && Stored(Key::CURRENCY_UNITS) == 7 && Stored(36) == 1 &&
+               profile_->GetAreaUnits() == 2 && profile_->GetCurrencyUnits() == 7 &&
+               profile_->GetNavionicsPresentation() == 1;
+    });
     services_.currencies.clear();
     TescaBaseScreen* units = Open(Page::Units);
     EXPECT_EQ(Shown(units, "comboAreaUnits"), QStringLiteral("sqM"));
@@ -363,7 +368,10 @@ TEST_F(ProfileUnitsMapTest, TheCurrencyValueIsAskedAsABoundedNumberAndStoredAsTy
 {
     profile_->SetCurrencyUnits(1);
     profile_->SetCurrencyValue(QStringLiteral("1.25"));
-    Until([&] { return Stored(Key::CURRENCY_UNITS) == 1 && StoredText(kShown, Key::CURRENCY_VALUE) == "1.25"; });
+    Until([&] {
+        return Stored(Key::CURRENCY_UNITS) == 1 && StoredText(kShown, Key::CURRENCY_VALUE) == "1.25" &&
+               profile_->GetCurrencyUnits() == 1 && profile_->GetCurrencyValue() == QStringLiteral("1.25");
+    });
     TescaBaseScreen* screen = Open(Page::Units);
     EXPECT_EQ(cvnSettingsTesting::ContentOf(screen, "txtCurrencyValue"), QStringLiteral("1.25"));
 
