@@ -1741,7 +1741,7 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
     };
     // Cells do not overlap: cells that together hold the whole rectangle are the only ones that
     // meet it. Most small rectangles lie in the cell of their north-west corner, or reach over
-    // one of its sides into one more cell.
+    // one of its sides into one more cell, or over its corner into three.
     bool walk = true;
     if (proper && !s.keys.empty()) {
         const UgdsCellSearch::CellBox& c = s.table[static_cast<size_t>(first)];
@@ -1760,6 +1760,29 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
                 if (d.xmin <= x && eastIn <= d.xmax && d.ymin <= y && southIn <= d.ymax) {
                     take(static_cast<uint32_t>(first));
                     take(static_cast<uint32_t>(other));
+                    walk = false;
+                }
+            }
+        } else if (c.xmin <= w && w <= c.xmax && c.ymin <= n && n <= c.ymax) {
+            // Over its south-east corner: the cells east, south and south-east of it, where
+            // each holds its share of the rectangle. Keys grow with each coordinate, so the
+            // south-east cell comes after the other two, or is the one of them that reaches
+            // round the corner (never both: that cell would hold the first one's corner too).
+            const uint32_t x = c.xmax + 1, y = c.ymax + 1;
+            const int east = CellAtPoint(s, x, n), south = CellAtPoint(s, w, y), corner = CellAtPoint(s, x, y);
+            const int before = std::min(east, south), after = std::max(east, south);
+            if (before > first && corner >= after) {
+                const UgdsCellSearch::CellBox& d = s.table[static_cast<size_t>(east)];
+                const UgdsCellSearch::CellBox& f = s.table[static_cast<size_t>(south)];
+                const UgdsCellSearch::CellBox& g = s.table[static_cast<size_t>(corner)];
+                if (d.xmin <= x && eastIn <= d.xmax && d.ymin <= n && c.ymax <= d.ymax && f.xmin <= w &&
+                    c.xmax <= f.xmax && f.ymin <= y && southIn <= f.ymax && g.xmin <= x && eastIn <= g.xmax &&
+                    g.ymin <= y && southIn <= g.ymax) {
+                    take(static_cast<uint32_t>(first));
+                    take(static_cast<uint32_t>(before));
+                    take(static_cast<uint32_t>(after));
+                    if (corner != after)
+                        take(static_cast<uint32_t>(corner));
                     walk = false;
                 }
             }

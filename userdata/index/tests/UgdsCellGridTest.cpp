@@ -1025,6 +1025,79 @@ TEST_F(CellGridTest, RectanglesOverACellSideAndNaNEdgesLikeASlowReading)
     EXPECT_EQ(Search(-180, 90, 180, -90, 0, nanExclusion), Brute(-180, 90, 180, -90, corner));
 }
 
+// Rectangles over a cell's south-east corner, over cells of other sizes on each side: points
+// packed in a patchwork of dense and sparse squares make the cells east, south and
+// south-east of a cell larger (one of them then holding the corner's share too) or smaller
+// (leaving some of the rectangle to cells further on).
+TEST_F(CellGridTest, RectanglesOverACellCornerLikeASlowReading)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    std::mt19937 rng(17);
+    const int counts[4] = {300, 10, 60, 150};
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const int points = counts[(row * 5 + column * 3 + row * column) % 4];
+            for (int i = 0; i < points; ++i) {
+                const double lon = -18 + 6 * column + std::uniform_real_distribution<>(0, 6)(rng);
+                const double lat = 18 - 6 * row - std::uniform_real_distribution<>(0, 6)(rng);
+                ASSERT_NE(Place(LonUnits(lon), LatUnits(lat), std::u16string(1 + i % 3, u'c')), 0u);
+            }
+        }
+    }
+    const uint32_t cells = UgdsGrid::CellCount(Engine());
+    auto cellAt = [&](uint32_t x, uint32_t y) {
+        for (uint32_t i = 0; i < cells; ++i) {
+            const Cell c = UgdsGrid::CellAt(Engine(), i);
+            if (c.xmin() <= x && x <= c.xmax() && c.ymin() <= y && y <= c.ymax())
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const uint32_t none[4] = {0, 0, 0, 0};
+    // The rectangles' shares east, south and south-east of the cell, by the cells that hold
+    // their corners.
+    size_t cornerEast = 0, cornerSouth = 0, shortEast = 0, narrowSouth = 0;
+    for (uint32_t i = 0; i < cells; ++i) {
+        const Cell c = UgdsGrid::CellAt(Engine(), i);
+        const uint64_t dx = (uint64_t{c.xmax()} - c.xmin() + 1) / 8, dy = (uint64_t{c.ymax()} - c.ymin() + 1) / 8;
+        if (dx < 2 || dy < 2 || c.xmax() + 32 * dx >= (1u << 31) || c.ymax() + 32 * dy >= (1u << 31))
+            continue;
+        const uint32_t x = c.xmax() + 1, y = c.ymax() + 1;
+        for (const uint64_t in : {uint64_t{0}, uint64_t{1}, uint64_t{4}, uint64_t{7}}) {
+            const uint32_t w = static_cast<uint32_t>(in == 0 ? x - 1 : x - in * dx);
+            const uint32_t n = static_cast<uint32_t>(in == 0 ? y - 1 : y - in * dy);
+            const int east = cellAt(x, n), south = cellAt(w, y);
+            const int corner = cellAt(x, y);
+            cornerEast += corner >= 0 && corner == east;
+            cornerSouth += corner >= 0 && corner == south;
+            shortEast += east >= 0 && UgdsGrid::CellAt(Engine(), static_cast<uint32_t>(east)).ymax() < c.ymax();
+            narrowSouth += south >= 0 && UgdsGrid::CellAt(Engine(), static_cast<uint32_t>(south)).xmax() < c.xmax();
+            for (const uint64_t over : {uint64_t{0}, uint64_t{1}, uint64_t{8}, uint64_t{16}, uint64_t{32}}) {
+                for (const uint64_t overSouth : {over, over / 2}) {
+                    const uint32_t r[4] = {w, n, static_cast<uint32_t>(over == 0 ? x + 1 : x + over * dx),
+                                           static_cast<uint32_t>(overSouth == 0 ? y + 1 : y + overSouth * dy)};
+                    const Reading expected = ReadSlowly(Engine(), r, none);
+                    Reading got;
+                    got.counted = CP_BeginSearch(Engine(), UgdsApi::StoreUnitsToLon(r[0]), UgdsApi::StoreUnitsToLat(r[1]),
+                                                 UgdsApi::StoreUnitsToLon(r[2]), UgdsApi::StoreUnitsToLat(r[3]), 0, 0, 0,
+                                                 0, 0, 0);
+                    while (const UgdsCellPoint* p = CP_GetNext(Engine()))
+                        got.ids.push_back(p->id);
+                    CP_EndSearch(Engine());
+                    ASSERT_EQ(got.counted, expected.counted) << "cell " << i << " in " << in << " over " << over;
+                    ASSERT_EQ(got.ids, expected.ids) << "cell " << i << " in " << in << " over " << over;
+                }
+            }
+        }
+    }
+    // The layouts the corner meets.
+    EXPECT_GT(cornerEast, 5u);
+    EXPECT_GT(cornerSouth, 5u);
+    EXPECT_GT(shortEast, 5u);
+    EXPECT_GT(narrowSouth, 5u);
+}
+
 // A search takes the cells its copies answer at its start. A change that its own thread makes
 // while it runs still reaches the cells after the one being read, which are read as the grid
 // is then; the cell being read goes on with what it read. Every point comes out once.
