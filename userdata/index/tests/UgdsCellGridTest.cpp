@@ -523,6 +523,28 @@ Reading ReadSlowly(UGDS& engine, const uint32_t r[4], const uint32_t ex[4], uint
     return out;
 }
 
+// A search in degrees, as a caller makes it, of a box in units (east and south exclusive),
+// with an exclusion box or none; `expected` is the slow reading of the units those degrees
+// become.
+Reading SearchInDegrees(UGDS& engine, const uint32_t box[4], const uint32_t* exclusion, Reading& expected)
+{
+    const double w = UgdsApi::StoreUnitsToLon(box[0]), e = UgdsApi::StoreUnitsToLon(box[2]);
+    const double n = UgdsApi::StoreUnitsToLat(box[1]), s = UgdsApi::StoreUnitsToLat(box[3]);
+    double x[4] = {0, 0, 0, 0};
+    if (exclusion)
+        x[0] = UgdsApi::StoreUnitsToLon(exclusion[0]), x[1] = UgdsApi::StoreUnitsToLat(exclusion[1]),
+        x[2] = UgdsApi::StoreUnitsToLon(exclusion[2]), x[3] = UgdsApi::StoreUnitsToLat(exclusion[3]);
+    const uint32_t r[4] = {LonUnits(w), LatUnits(n), LonUnits(e), LatUnits(s)};
+    const uint32_t xr[4] = {LonUnits(x[0]), LatUnits(x[1]), LonUnits(x[2]), LatUnits(x[3])};
+    expected = ReadSlowly(engine, r, xr);
+    Reading got;
+    got.counted = CP_BeginSearch(engine, w, n, e, s, x[0], x[1], x[2], x[3], 0, 0);
+    while (const UgdsCellPoint* p = CP_GetNext(engine))
+        got.ids.push_back(p->id);
+    CP_EndSearch(engine);
+    return got;
+}
+
 // The search keeps copies of the cells it read and walks the table by jumps; neither may
 // change a result, its order or the count, also right after points move, go or change.
 TEST_F(CellGridTest, SearchesMatchASlowReadingInOrderAcrossChanges)
@@ -862,17 +884,8 @@ TEST_F(CellGridTest, CellSquaresAnswerRectanglesThatMeetNoPointLikeASlowReading)
     };
     // Searched in degrees, as a caller does; the slow reading uses the units they become.
     auto search = [&](const Box& b, Reading& expected) {
-        const double w = UgdsApi::StoreUnitsToLon(b.w), e = UgdsApi::StoreUnitsToLon(b.e);
-        const double n = UgdsApi::StoreUnitsToLat(b.n), s = UgdsApi::StoreUnitsToLat(b.s);
-        const uint32_t r[4] = {LonUnits(w), LatUnits(n), LonUnits(e), LatUnits(s)};
-        const uint32_t none[4] = {0, 0, 0, 0};
-        expected = ReadSlowly(Engine(), r, none);
-        Reading got;
-        got.counted = CP_BeginSearch(Engine(), w, n, e, s, 0, 0, 0, 0, 0, 0);
-        while (const UgdsCellPoint* p = CP_GetNext(Engine()))
-            got.ids.push_back(p->id);
-        CP_EndSearch(Engine());
-        return got;
+        const uint32_t box[4] = {b.w, b.n, b.e, b.s};
+        return SearchInDegrees(Engine(), box, nullptr, expected);
     };
     size_t empty = 0, found = 0;
     auto check = [&](const std::string& stage) {
@@ -964,21 +977,9 @@ TEST_F(CellGridTest, RectanglesOverACellSideAndNaNEdgesLikeASlowReading)
         uint32_t w, n, e, s;  // units, east and south exclusive
     };
     auto search = [&](const Box& b, const Box* ex, Reading& expected) {
-        const double w = UgdsApi::StoreUnitsToLon(b.w), e = UgdsApi::StoreUnitsToLon(b.e);
-        const double n = UgdsApi::StoreUnitsToLat(b.n), s = UgdsApi::StoreUnitsToLat(b.s);
-        double x[4] = {0, 0, 0, 0};
-        if (ex)
-            x[0] = UgdsApi::StoreUnitsToLon(ex->w), x[1] = UgdsApi::StoreUnitsToLat(ex->n),
-            x[2] = UgdsApi::StoreUnitsToLon(ex->e), x[3] = UgdsApi::StoreUnitsToLat(ex->s);
-        const uint32_t r[4] = {LonUnits(w), LatUnits(n), LonUnits(e), LatUnits(s)};
-        const uint32_t xr[4] = {LonUnits(x[0]), LatUnits(x[1]), LonUnits(x[2]), LatUnits(x[3])};
-        expected = ReadSlowly(Engine(), r, xr);
-        Reading got;
-        got.counted = CP_BeginSearch(Engine(), w, n, e, s, x[0], x[1], x[2], x[3], 0, 0);
-        while (const UgdsCellPoint* p = CP_GetNext(Engine()))
-            got.ids.push_back(p->id);
-        CP_EndSearch(Engine());
-        return got;
+        const uint32_t box[4] = {b.w, b.n, b.e, b.s};
+        const uint32_t exclusion[4] = {ex ? ex->w : 0, ex ? ex->n : 0, ex ? ex->e : 0, ex ? ex->s : 0};
+        return SearchInDegrees(Engine(), box, ex ? exclusion : nullptr, expected);
     };
     size_t twoCells = 0;
     for (int pass = 0; pass < 2; ++pass) {
@@ -1054,7 +1055,6 @@ TEST_F(CellGridTest, RectanglesOverACellCornerLikeASlowReading)
         }
         return -1;
     };
-    const uint32_t none[4] = {0, 0, 0, 0};
     // The rectangles' shares east, south and south-east of the cell, by the cells that hold
     // their corners.
     size_t cornerEast = 0, cornerSouth = 0, shortEast = 0, narrowSouth = 0;
@@ -1077,14 +1077,8 @@ TEST_F(CellGridTest, RectanglesOverACellCornerLikeASlowReading)
                 for (const uint64_t overSouth : {over, over / 2}) {
                     const uint32_t r[4] = {w, n, static_cast<uint32_t>(over == 0 ? x + 1 : x + over * dx),
                                            static_cast<uint32_t>(overSouth == 0 ? y + 1 : y + overSouth * dy)};
-                    const Reading expected = ReadSlowly(Engine(), r, none);
-                    Reading got;
-                    got.counted = CP_BeginSearch(Engine(), UgdsApi::StoreUnitsToLon(r[0]), UgdsApi::StoreUnitsToLat(r[1]),
-                                                 UgdsApi::StoreUnitsToLon(r[2]), UgdsApi::StoreUnitsToLat(r[3]), 0, 0, 0,
-                                                 0, 0, 0);
-                    while (const UgdsCellPoint* p = CP_GetNext(Engine()))
-                        got.ids.push_back(p->id);
-                    CP_EndSearch(Engine());
+                    Reading expected;
+                    const Reading got = SearchInDegrees(Engine(), r, nullptr, expected);
                     ASSERT_EQ(got.counted, expected.counted) << "cell " << i << " in " << in << " over " << over;
                     ASSERT_EQ(got.ids, expected.ids) << "cell " << i << " in " << in << " over " << over;
                 }
