@@ -12,7 +12,7 @@
 #include "CvnStatusIndicator.h"
 #include "CvnTextBox.h"
 #include "NavCurrentsScreen.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 #include "StationProfileDoubles.h"
 #include "cvnSimpleGraphView.h"
 

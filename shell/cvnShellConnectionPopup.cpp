@@ -210,7 +210,7 @@ bool ConnectionDetectedScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress)
         return true;
-    return CvnPopupHandler::eventFilter(watched, event);
+    return ShellPopupHandler::eventFilter(watched, event);
 }
 
 bool ConnectionDetectedScreen::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
@@ -218,7 +218,7 @@ bool ConnectionDetectedScreen::nativeEvent(const QByteArray& eventType, void* me
     // Whatever reaches the window gives it the keyboard, so that Return and Escape come here.
     if (QWindow* window = windowHandle(); window != nullptr && !window->isActive())
         window->requestActivate();
-    return CvnPopupHandler::nativeEvent(eventType, message, result);
+    return ShellPopupHandler::nativeEvent(eventType, message, result);
 }
 
 void ConnectionDetectedScreen::onTimer()

@@ -36,7 +36,7 @@ struct Ui_ConnectionDetectedScreen {
     void retranslateUi(CvnPopup* popup);
 };
 
-class ConnectionDetectedScreen : public CvnPopupHandler {
+class ConnectionDetectedScreen : public ShellPopupHandler {
     Q_OBJECT
 
 public:

@@ -31,7 +31,7 @@ public:
     void retranslateUi(CvnPopup* popup);
 };
 
-class LowBatteryScreen : public CvnPopupHandler {
+class LowBatteryScreen : public ShellPopupHandler {
     Q_OBJECT
 
 public:

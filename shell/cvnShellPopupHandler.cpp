@@ -78,23 +78,23 @@ bool IsArrow(int key)
 
 }  // namespace
 
-CvnPopupHandler::CvnPopupHandler() : CvnPopup(nullptr)
+ShellPopupHandler::ShellPopupHandler() : CvnPopup(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-void CvnPopupHandler::onParentDestroyed()
+void ShellPopupHandler::onParentDestroyed()
 {
     close();
 }
 
-void CvnPopupHandler::onOutsideClick()
+void ShellPopupHandler::onOutsideClick()
 {
     close();
 }
 
-QRect CvnPopupHandler::navigationRect(const QWidget* widget) const
+QRect ShellPopupHandler::navigationRect(const QWidget* widget) const
 {
     if (widget == this)
         return QRect(mapToGlobal(pos()), size());
@@ -107,7 +107,7 @@ QRect CvnPopupHandler::navigationRect(const QWidget* widget) const
     return rect;
 }
 
-QWidget* CvnPopupHandler::findNearestWidget(QWidget* current, int key)
+QWidget* ShellPopupHandler::findNearestWidget(QWidget* current, int key)
 {
     const std::vector<QWidget*> candidates = Candidates(*this);
     if (current == nullptr) {
@@ -158,7 +158,7 @@ QWidget* CvnPopupHandler::findNearestWidget(QWidget* current, int key)
     return first;
 }
 
-void CvnPopupHandler::keyPressEvent(QKeyEvent* event)
+void ShellPopupHandler::keyPressEvent(QKeyEvent* event)
 {
     qDebug("CvnPopup::keyPressEvent: %s      class: %s", qPrintable(objectName()), metaObject()->className());
     if (event->key() != Qt::Key_Escape)
@@ -166,7 +166,7 @@ void CvnPopupHandler::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void CvnPopupHandler::keyReleaseEvent(QKeyEvent* event)
+void ShellPopupHandler::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Escape && !event->isAutoRepeat()) {
@@ -204,7 +204,7 @@ void CvnPopupHandler::keyReleaseEvent(QKeyEvent* event)
     QWidget::keyReleaseEvent(event);
 }
 
-void CvnPopupHandler::showEvent(QShowEvent* event)
+void ShellPopupHandler::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!CorvanaControls::IsKeypadNavigation())
@@ -217,12 +217,12 @@ void CvnPopupHandler::showEvent(QShowEvent* event)
         setFocus(Qt::OtherFocusReason);
 }
 
-void CvnPopupHandler::mousePressEvent(QMouseEvent* event)
+void ShellPopupHandler::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
 }
 
-void CvnPopupHandler::mouseReleaseEvent(QMouseEvent* event)
+void ShellPopupHandler::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     // The frame's edges count as inside. The frame is kept in the coordinates of the widget's

@@ -10,11 +10,11 @@
 #include <QRect>
 #include <QWidget>
 
-class CvnPopupHandler : public CvnPopup {
+class ShellPopupHandler : public CvnPopup {
     Q_OBJECT
 
 public:
-    CvnPopupHandler();
+    ShellPopupHandler();
 
 public slots:
     void onParentDestroyed();

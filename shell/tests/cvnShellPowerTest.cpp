@@ -463,7 +463,7 @@ QPixmap Solid(int width, int height, QColor colour)
 }
 
 // A frame of 200 x 282 centred in 240 x 320, so at (20, 19); its buttons named by their place.
-class TestPopup : public CvnPopupHandler {
+class TestPopup : public ShellPopupHandler {
 public:
     TestPopup()
     {
@@ -483,7 +483,7 @@ public:
         QObject::connect(button, &QAbstractButton::clicked, [this, button] { clicks.push_back(button->objectName()); });
         return button;
     }
-    using CvnPopupHandler::findNearestWidget;
+    using ShellPopupHandler::findNearestWidget;
 
     int outside = 0;
     std::vector<QString> clicks;

@@ -4,7 +4,6 @@
 // the place search asks of such an object, and nothing but a source reaches these items.
 #pragma once
 
-#include "INavStationInfo.h"
 #include "PlaceSearchObjects.h"
 #include "SearchLocation.h"
 
@@ -16,62 +15,6 @@
 
 namespace ns_PlaceSearch {
 
-// The attribute part of a marine object's details; each lookup answers whether a value exists.
-class IMarineAttributes {
-public:
-    virtual ~IMarineAttributes() = default;
-    virtual bool GetFreeText(QString& out) = 0;
-    virtual bool GetAttribute(const QString& name, QString& out) = 0;
-};
-
-struct MarineService {
-    QString name;
-    QStringList subServices;
-};
-
-struct MarineDockageEntry {
-    QString code;   // a 6-letter attribute code
-    QString value;
-};
-
-// The port part of a marine object's details, in the order the chart hands them over.
-class IMarinePortInfo {
-public:
-    virtual ~IMarinePortInfo() = default;
-    virtual QList<MarineService> GetServices() = 0;
-    virtual QList<MarineDockageEntry> GetDockage() = 0;
-    virtual QString GetMainPortName() = 0;
-    virtual QStringList GetSubportNames() = 0;
-};
-
-// Either part may be null.
-class IMarineObjectDetails {
-public:
-    virtual ~IMarineObjectDetails() = default;
-    virtual QSharedPointer<IMarineAttributes> GetAttributes() = 0;
-    virtual QSharedPointer<IMarinePortInfo> GetPortInfo() = 0;
-};
-using IMarineObjectDetails_Ptr = QSharedPointer<IMarineObjectDetails>;
-
-// A marine chart object of the map-engine service.
-class IMarineChartObject {
-public:
-    // The kinds the point-of-interest flows treat as current and tide stations.
-    static constexpr int kCurrentStationKind = 5;
-    static constexpr int kTideStationKind = 6;
-
-    virtual ~IMarineChartObject() = default;
-    virtual int GetKind() = 0;
-    virtual QString GetCategoryName() = 0;
-    virtual QString GetName() = 0;
-    virtual double GetLongitude() = 0;
-    virtual double GetLatitude() = 0;
-    virtual QPixmap GetIcon() = 0;
-    // Null when the object has none.
-    virtual IMarineObjectDetails_Ptr GetDetails() = 0;
-    // The station's predictors; empty for an object that is no station or has none.
-    virtual INavFeatureDetailedInfo_Ptr GetDetailedInfo() { return {}; }
-};
 
 // The translated label of a 6-letter attribute code (exact comparison), empty for a code
 // outside the table. The table is translated on the first lookup and kept as it is then.

@@ -41,7 +41,7 @@ IPOIAddressData_Ptr MakePOIAddressData(const QString& name, const GeoPosition3D&
     return maker ? maker(name, position, kind, type, specific) : IPOIAddressData_Ptr();
 }
 
-int ISearchableMapObject::ConnectPositionChanged(QObject* receiver, const char* member, int type)
+int ConnectToSearchLocation(QObject* receiver, const char* member, int type)
 {
     const CSharedPositionProvider_Ptr provider = LockSharedPositionProvider();
     if (!provider || IsSearchLocationFixed() || receiver == nullptr || member == nullptr)
@@ -53,17 +53,12 @@ int ISearchableMapObject::ConnectPositionChanged(QObject* receiver, const char* 
     return 1;
 }
 
-double ISearchableMapObject::GetAltitude()
+double TerrainAltitudeAt(double longitude, double latitude)
 {
     const CSharedPositionProvider_Ptr provider = LockSharedPositionProvider();
     if (!provider)
         return GeoPosition3D::kNoAltitude;
-    return provider->GetElevation(false, GeoPosition{GetLongitude(), GetLatitude(), GeoPosition3D::kNoAltitude});
-}
-
-void ISearchableMapObject::GetPosition(GeoPosition3D& out)
-{
-    out = GeoPosition3D{GetLongitude(), GetLatitude(), GetAltitude()};
+    return provider->GetElevation(false, GeoPosition{longitude, latitude, GeoPosition3D::kNoAltitude});
 }
 
 CPositionInfo_Ptr CMapObjectBase::GetPositionInfo()

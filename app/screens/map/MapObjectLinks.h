@@ -5,7 +5,7 @@
 // reached. Only the operations these callers need are declared.
 #pragma once
 
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 
 #include <QMetaType>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "StationObjectAccess.h"
 
 #include "CPositionInfo.h"
-#include "MarineObjectItems.h"
+#include "SearchableObjects.h"
 
 
 namespace TideStations {

@@ -7,7 +7,7 @@
 
 #include "INavStationInfo.h"
 #include "IRoute.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 
 #include <QPixmap>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "INavStationInfo.h"
 #include "INavStationProfile.h"
 #include "IRoute.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 #include "StationObjectAccess.h"
 #include "UIFlowMngr.h"
 #include "cvnHostDevice.h"

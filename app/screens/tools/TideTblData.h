@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ITideCurrTableData.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 
 #include <QString>
 

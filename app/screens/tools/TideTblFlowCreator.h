@@ -5,7 +5,7 @@
 #pragma once
 
 #include "DateTimeServices.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 
 #include <QObject>
 #include <QString>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "DateTimeServices.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 #include "TideTblData.h"
 #include "UIFlowMngr.h"
 

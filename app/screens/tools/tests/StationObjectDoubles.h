@@ -5,8 +5,7 @@
 
 #include "CPositionInfo.h"
 #include "IRoute.h"
-#include "MarineObjectItems.h"
-#include "PlaceSearchObjects.h"
+#include "SearchableObjects.h"
 
 #include <QColor>
 #include <QPixmap>
