@@ -39,6 +39,7 @@ enum class Face {
     Plain,           // the default weight, antialiased
     Antialiased,     // only the antialiasing hint: antialiased, not bold
     Inherited,       // no weight of its own, not bold
+    Own,             // a text box's own font, as a new box has it
 };
 
 // The text colour in the active and inactive groups, (118, 116, 108) disabled.
@@ -152,6 +153,9 @@ inline void ExpectFace(const QFont& font, Face face)
         EXPECT_FALSE(font.resolveMask() & QFont::WeightResolved);
         EXPECT_FALSE(font.bold());
         break;
+    case Face::Own:
+        EXPECT_EQ(font, CvnTextBox().font());
+        break;
     case Face::Any: break;
     }
 }
@@ -239,8 +243,12 @@ inline void ExpectNamedTarget(QWidget* target, const QString& name, const std::s
     EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), size));
 }
 
+// What ExpectTree leaves unchecked where an object gives no value of its own: for the trees
+// written before a text box's default alignment was checked.
+enum class Unchecked { Nothing, Alignment };
+
 // The target, unnamed before, as the tree's layout left it.
-inline void ExpectTree(QWidget* target, const Tree& tree)
+inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = Unchecked::Nothing)
 {
     ASSERT_NE(target, nullptr);
     cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
@@ -278,7 +286,9 @@ inline void ExpectTree(QWidget* target, const Tree& tree)
         ExpectTint(widget->palette(), expect.tint);
         if (auto* box = qobject_cast<CvnTextBox*>(widget)) {
             EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
-            EXPECT_EQ(box->alignment(), expect.alignment ? expect.alignment : plain.alignment());
+            if (expect.alignment || unchecked != Unchecked::Alignment) {
+                EXPECT_EQ(box->alignment(), expect.alignment ? expect.alignment : plain.alignment());
+            }
             continue;
         }
         if (expect.pixelSize) {
