@@ -40,6 +40,7 @@ enum class Face {
     Antialiased,     // only the antialiasing hint: antialiased, not bold
     Inherited,       // no weight of its own, not bold
     Own,             // a text box's own font, as a new box has it
+    OwnWeight,       // the weight and boldness of a new text box's font
 };
 
 // The text colour in the active and inactive groups, (118, 116, 108) disabled.
@@ -52,7 +53,7 @@ enum class Tint {
     WhiteAll,     // window text, text and button text white
 };
 
-using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path
+using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path; null: no picture
 
 struct Object {
     std::string name;
@@ -155,6 +156,10 @@ inline void ExpectFace(const QFont& font, Face face)
         break;
     case Face::Own:
         EXPECT_EQ(font, CvnTextBox().font());
+        break;
+    case Face::OwnWeight:
+        EXPECT_EQ(font.weight(), CvnTextBox().font().weight());
+        EXPECT_EQ(font.bold(), CvnTextBox().font().bold());
         break;
     case Face::Any: break;
     }
@@ -274,8 +279,14 @@ inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = 
         if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
         }
-        for (const auto& [property, path] : expect.pictures)
-            EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
+        for (const auto& [property, path] : expect.pictures) {
+            const QPixmap shown = widget->property(property).value<QPixmap>();
+            if (!path) {
+                EXPECT_TRUE(shown.isNull()) << property;
+                continue;
+            }
+            EXPECT_TRUE(Shows(shown, path)) << property << " " << path;
+        }
         if (expect.pictures.empty() && expect.className == "CvnIcon") {
             EXPECT_TRUE(widget->property("image").value<QPixmap>().isNull());
         }
