@@ -1,14 +1,17 @@
 // A layout's tree written out by hand, independent of its row table, and the check of a built
 // target against it: the target named after the layout, its one proxy holding the objects in
 // creation order, and each object found once by name, with its class, parent, geometry,
-// pictures, font, pixel size, palette and alignment. Also the lookups the layout tests share.
+// pictures, font, pixel size, palette, alignment and place in its parent's layout. Also the
+// lookups the layout tests share.
 #pragma once
 
 #include "CvnTextBox.h"
 #include "cvnCLayoutProxy.h"
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QFont>
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +70,7 @@ struct Object {
     Tint tint = Tint::Any;
     Qt::Alignment alignment = {};  // none: a text box keeps its default; on other widgets, not checked
     QStringList images = {};       // a status indicator's, in order
+    std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
 };
 
 struct Tree {
@@ -248,9 +253,27 @@ inline void ExpectNamedTarget(QWidget* target, const QString& name, const std::s
     EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), size));
 }
 
-// What ExpectTree leaves unchecked where an object gives no value of its own: for the trees
-// written before a text box's default alignment was checked.
-enum class Unchecked { Nothing, Alignment };
+// Where a widget sits in its parent's layout: its index in a box layout, its row in a form
+// layout when it spans both columns; -1 otherwise.
+inline int SlotOf(QWidget* widget)
+{
+    QLayout* layout = widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout))
+        return box->indexOf(widget);
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        int row = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getWidgetPosition(widget, &row, &role);
+        return role == QFormLayout::SpanningRole ? row : -1;
+    }
+    return -1;
+}
+
+// What ExpectTree leaves unchecked where an object gives no value of its own, for the trees
+// that never gave them: a text box's default alignment and pixel size, an icon's null picture.
+enum class Unchecked : unsigned { Nothing = 0, Alignment = 1, PixelSize = 2, IconPicture = 4 };
+constexpr Unchecked operator|(Unchecked a, Unchecked b) { return Unchecked(unsigned(a) | unsigned(b)); }
+constexpr bool Leaves(Unchecked unchecked, Unchecked what) { return unsigned(unchecked) & unsigned(what); }
 
 // The target, unnamed before, as the tree's layout left it.
 inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = Unchecked::Nothing)
@@ -264,20 +287,29 @@ inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = 
     for (const Object& expect : tree.objects) {
         SCOPED_TRACE(expect.name);
         const QString name = QString::fromStdString(expect.name);
-        if (auto* layout = target->findChild<QLayout*>(name)) {
-            EXPECT_EQ(std::string(layout->metaObject()->className()), expect.className);
-            ASSERT_NE(layout->parentWidget(), nullptr);
-            EXPECT_EQ(layout->parentWidget()->objectName().toStdString(), expect.parent);
+        const auto found = target->findChildren<QWidget*>(name);
+        if (found.isEmpty()) {
+            // A layout: one of the name on its widget (a text box's inner layouts may share it).
+            auto layouts = target->findChildren<QLayout*>(name);
+            layouts.removeIf([&](const QLayout* layout) {
+                return !layout->parentWidget() || layout->parentWidget()->objectName().toStdString() != expect.parent;
+            });
+            ASSERT_EQ(layouts.size(), 1);
+            EXPECT_EQ(std::string(layouts[0]->metaObject()->className()), expect.className);
             continue;
         }
-        const auto found = target->findChildren<QWidget*>(name);
         ASSERT_EQ(found.size(), 1);
+        // No layout shares a widget's name.
+        EXPECT_EQ(target->findChild<QLayout*>(name), nullptr);
         QWidget* widget = found[0];
         EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
         ASSERT_NE(widget->parentWidget(), nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
         if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
+        }
+        if (expect.slot) {
+            EXPECT_EQ(SlotOf(widget), *expect.slot);
         }
         for (const auto& [property, path] : expect.pictures) {
             const QPixmap shown = widget->property(property).value<QPixmap>();
@@ -287,7 +319,7 @@ inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = 
             }
             EXPECT_TRUE(Shows(shown, path)) << property << " " << path;
         }
-        if (expect.pictures.empty() && expect.className == "CvnIcon") {
+        if (expect.pictures.empty() && expect.className == "CvnIcon" && !Leaves(unchecked, Unchecked::IconPicture)) {
             EXPECT_TRUE(widget->property("image").value<QPixmap>().isNull());
         }
         if (!expect.images.isEmpty()) {
@@ -296,8 +328,10 @@ inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = 
         ExpectFace(widget->font(), expect.face);
         ExpectTint(widget->palette(), expect.tint);
         if (auto* box = qobject_cast<CvnTextBox*>(widget)) {
-            EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
-            if (expect.alignment || unchecked != Unchecked::Alignment) {
+            if (expect.pixelSize || !Leaves(unchecked, Unchecked::PixelSize)) {
+                EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
+            }
+            if (expect.alignment || !Leaves(unchecked, Unchecked::Alignment)) {
                 EXPECT_EQ(box->alignment(), expect.alignment ? expect.alignment : plain.alignment());
             }
             continue;
