@@ -71,6 +71,7 @@ struct Object {
     Qt::Alignment alignment = {};  // none: a text box keeps its default; on other widgets, not checked
     QStringList images = {};       // a status indicator's, in order
     std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
+    std::optional<bool> shown = {};  // visible to the target; none: not checked
 };
 
 struct Tree {
@@ -310,6 +311,9 @@ inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = 
         }
         if (expect.slot) {
             EXPECT_EQ(SlotOf(widget), *expect.slot);
+        }
+        if (expect.shown) {
+            EXPECT_EQ(widget->isVisibleTo(target), *expect.shown);
         }
         for (const auto& [property, path] : expect.pictures) {
             const QPixmap shown = widget->property(property).value<QPixmap>();
