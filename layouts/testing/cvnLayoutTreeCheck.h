@@ -1,14 +1,17 @@
 // A layout's tree written out by hand, independent of its row table, and the check of a built
 // target against it: the target named after the layout, its one proxy holding the objects in
 // creation order, and each object found once by name, with its class, parent, geometry,
-// pictures, font, pixel size, palette and alignment. Also the lookups the layout tests share.
+// pictures, font, pixel size, palette, alignment and place in its parent's layout. Also the
+// lookups the layout tests share.
 #pragma once
 
 #include "CvnTextBox.h"
 #include "cvnCLayoutProxy.h"
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QFont>
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +43,8 @@ enum class Face {
     Plain,           // the default weight, antialiased
     Antialiased,     // only the antialiasing hint: antialiased, not bold
     Inherited,       // no weight of its own, not bold
+    Own,             // a text box's own font, as a new box has it
+    OwnWeight,       // the weight and boldness of a new text box's font
 };
 
 // The text colour in the active and inactive groups, (118, 116, 108) disabled.
@@ -51,7 +57,7 @@ enum class Tint {
     WhiteAll,     // window text, text and button text white
 };
 
-using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path
+using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path; null: no picture
 
 struct Object {
     std::string name;
@@ -64,6 +70,8 @@ struct Object {
     Tint tint = Tint::Any;
     Qt::Alignment alignment = {};  // none: a text box keeps its default; on other widgets, not checked
     QStringList images = {};       // a status indicator's, in order
+    std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
+    std::optional<bool> shown = {};  // visible to the target; none: not checked
 };
 
 struct Tree {
@@ -152,6 +160,13 @@ inline void ExpectFace(const QFont& font, Face face)
         EXPECT_FALSE(font.resolveMask() & QFont::WeightResolved);
         EXPECT_FALSE(font.bold());
         break;
+    case Face::Own:
+        EXPECT_EQ(font, CvnTextBox().font());
+        break;
+    case Face::OwnWeight:
+        EXPECT_EQ(font.weight(), CvnTextBox().font().weight());
+        EXPECT_EQ(font.bold(), CvnTextBox().font().bold());
+        break;
     case Face::Any: break;
     }
 }
@@ -239,8 +254,30 @@ inline void ExpectNamedTarget(QWidget* target, const QString& name, const std::s
     EXPECT_EQ(proxy->geometry(), QRect(QPoint(0, 0), size));
 }
 
+// Where a widget sits in its parent's layout: its index in a box layout, its row in a form
+// layout when it spans both columns; -1 otherwise.
+inline int SlotOf(QWidget* widget)
+{
+    QLayout* layout = widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout))
+        return box->indexOf(widget);
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        int row = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getWidgetPosition(widget, &row, &role);
+        return role == QFormLayout::SpanningRole ? row : -1;
+    }
+    return -1;
+}
+
+// What ExpectTree leaves unchecked where an object gives no value of its own, for the trees
+// that never gave them: a text box's default alignment and pixel size, an icon's null picture.
+enum class Unchecked : unsigned { Nothing = 0, Alignment = 1, PixelSize = 2, IconPicture = 4 };
+constexpr Unchecked operator|(Unchecked a, Unchecked b) { return Unchecked(unsigned(a) | unsigned(b)); }
+constexpr bool Leaves(Unchecked unchecked, Unchecked what) { return unsigned(unchecked) & unsigned(what); }
+
 // The target, unnamed before, as the tree's layout left it.
-inline void ExpectTree(QWidget* target, const Tree& tree)
+inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = Unchecked::Nothing)
 {
     ASSERT_NE(target, nullptr);
     cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
@@ -251,14 +288,20 @@ inline void ExpectTree(QWidget* target, const Tree& tree)
     for (const Object& expect : tree.objects) {
         SCOPED_TRACE(expect.name);
         const QString name = QString::fromStdString(expect.name);
-        if (auto* layout = target->findChild<QLayout*>(name)) {
-            EXPECT_EQ(std::string(layout->metaObject()->className()), expect.className);
-            ASSERT_NE(layout->parentWidget(), nullptr);
-            EXPECT_EQ(layout->parentWidget()->objectName().toStdString(), expect.parent);
+        const auto found = target->findChildren<QWidget*>(name);
+        if (found.isEmpty()) {
+            // A layout: one of the name on its widget (a text box's inner layouts may share it).
+            auto layouts = target->findChildren<QLayout*>(name);
+            layouts.removeIf([&](const QLayout* layout) {
+                return !layout->parentWidget() || layout->parentWidget()->objectName().toStdString() != expect.parent;
+            });
+            ASSERT_EQ(layouts.size(), 1);
+            EXPECT_EQ(std::string(layouts[0]->metaObject()->className()), expect.className);
             continue;
         }
-        const auto found = target->findChildren<QWidget*>(name);
         ASSERT_EQ(found.size(), 1);
+        // No layout shares a widget's name.
+        EXPECT_EQ(target->findChild<QLayout*>(name), nullptr);
         QWidget* widget = found[0];
         EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
         ASSERT_NE(widget->parentWidget(), nullptr);
@@ -266,9 +309,21 @@ inline void ExpectTree(QWidget* target, const Tree& tree)
         if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
         }
-        for (const auto& [property, path] : expect.pictures)
-            EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
-        if (expect.pictures.empty() && expect.className == "CvnIcon") {
+        if (expect.slot) {
+            EXPECT_EQ(SlotOf(widget), *expect.slot);
+        }
+        if (expect.shown) {
+            EXPECT_EQ(widget->isVisibleTo(target), *expect.shown);
+        }
+        for (const auto& [property, path] : expect.pictures) {
+            const QPixmap shown = widget->property(property).value<QPixmap>();
+            if (!path) {
+                EXPECT_TRUE(shown.isNull()) << property;
+                continue;
+            }
+            EXPECT_TRUE(Shows(shown, path)) << property << " " << path;
+        }
+        if (expect.pictures.empty() && expect.className == "CvnIcon" && !Leaves(unchecked, Unchecked::IconPicture)) {
             EXPECT_TRUE(widget->property("image").value<QPixmap>().isNull());
         }
         if (!expect.images.isEmpty()) {
@@ -277,8 +332,12 @@ inline void ExpectTree(QWidget* target, const Tree& tree)
         ExpectFace(widget->font(), expect.face);
         ExpectTint(widget->palette(), expect.tint);
         if (auto* box = qobject_cast<CvnTextBox*>(widget)) {
-            EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
-            EXPECT_EQ(box->alignment(), expect.alignment ? expect.alignment : plain.alignment());
+            if (expect.pixelSize || !Leaves(unchecked, Unchecked::PixelSize)) {
+                EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
+            }
+            if (expect.alignment || !Leaves(unchecked, Unchecked::Alignment)) {
+                EXPECT_EQ(box->alignment(), expect.alignment ? expect.alignment : plain.alignment());
+            }
             continue;
         }
         if (expect.pixelSize) {

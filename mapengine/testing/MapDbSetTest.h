@@ -6,6 +6,7 @@
 #include "CLineClipper.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
+#include "CMapSetWriter.h"
 #include "EngineServicesReset.h"
 #include "testing/cvnHostTestRoot.h"
 
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace cvnMapTesting {
 
@@ -49,6 +52,21 @@ protected:
         handle_ = nullptr;
         if (dbSet_ != nullptr)
             dbSet_->Close();
+    }
+
+    // Writes the set below the device root, opens its maps and borrows the map; the engine then
+    // has the given number of layers.
+    void OpenWritten(const MapSet& set, uint16_t layerCount)
+    {
+        WrittenMapSet written;
+        ASSERT_TRUE(CMapSetWriter::Write(set, Host(""), &written));
+        std::vector<const char*> paths;
+        for (const std::string& container : written.containers)
+            paths.push_back(container.c_str());
+        ASSERT_EQ(dbSet_->OpenMaps(paths.data(), static_cast<uint16_t>(paths.size()), &resources_, 0), 0);
+        ASSERT_EQ(CMapEngine::Instance()->MapData().layerCount, layerCount);
+        handle_ = dbSet_->AcquireMap(3);
+        ASSERT_NE(handle_, nullptr);
     }
 
     std::unique_ptr<uint8_t[]> main_;

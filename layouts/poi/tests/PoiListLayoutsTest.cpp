@@ -29,11 +29,16 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
 using cvnLayoutTesting::ChildNames;
+using cvnLayoutTesting::ExpectTree;
+using cvnLayoutTesting::Face;
 using cvnLayoutTesting::HitAt;
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Pictures;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
+using cvnLayoutTesting::Tree;
+using cvnLayoutTesting::Unchecked;
 
 class PoiListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -45,27 +50,6 @@ constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kWidget = "QWidget";
 constexpr const char* kBacking = "CvnBacking";
 constexpr const char* kIndicator = "CvnStatusIndicator";
-
-// Of a text box: bold, normal weight, the box's own font (pixel size only), or a font of its own.
-enum class Face { None, Bold, Regular, Plain, Own };
-
-using Pictures = std::vector<std::pair<const char*, const char*>>;
-
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;
-    QRect geometry;  // null: placed by its box layout
-    Pictures pictures = {};  // property, path
-    Face face = Face::None;
-    int pixelSize = 0;  // 0: the box's default
-};
-
-struct Tree {
-    std::string base;
-    QSize size;
-    std::vector<Object> objects;  // in creation order
-};
 
 Pictures Pressable(const char* normal, const char* pressed) { return {{"normal", normal}, {"pressed", pressed}}; }
 Pictures Panel() { return Pressable(":/Buttons/b_Panel_01.mif", ":/Buttons/b_Panel_01_h.mif"); }
@@ -122,13 +106,13 @@ std::vector<Tree> Trees()
                 {"bkgnd", kIcon, Proxy(list), QRect(5, 26, 230, 42), Shows(":/Bkgd/bkgd_TitleArea.mif")},
                 {"iconWpt", kIcon, "bkgnd", QRect(0, 1, 38, 38), Shows(":/Icons/i_poiicon.mif")},
                 {"txtTitle", kText, "bkgnd", QRect(37, 3, 141, 17), {}, Face::Bold, 14},
-                {"txtSubtitle", kText, "bkgnd", QRect(40, 21, 141, 17), {}, Face::Plain, 13},
-                {"txtCurPage", kText, "bkgnd", QRect(171, 3, 53, 16), {}, Face::Plain, 13},
-                {"txtNumOfPOI", kText, "bkgnd", QRect(189, 21, 35, 20), {}, Face::Plain, 13},
+                {"txtSubtitle", kText, "bkgnd", QRect(40, 21, 141, 17), {}, Face::OwnWeight, 13},
+                {"txtCurPage", kText, "bkgnd", QRect(171, 3, 53, 16), {}, Face::OwnWeight, 13},
+                {"txtNumOfPOI", kText, "bkgnd", QRect(189, 21, 35, 20), {}, Face::OwnWeight, 13},
                 {"ProgressAnimation", "CvnAnimationCtrl", "bkgnd", QRect(193, 5, 33, 34)},
                 {"backing", kBacking, Proxy(list), QRect(5, 26, 230, 42)},
                 {"backingNoObjects", kBacking, Proxy(list), QRect(10, 140, 220, 32)},
-                {"txtNoObjects", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::Plain, 16},
+                {"txtNoObjects", kText, "backingNoObjects", QRect(0, 0, 220, 32), {}, Face::OwnWeight, 16},
             },
             Indicators(list, 294))});
 
@@ -151,8 +135,10 @@ std::vector<Tree> Trees()
         Join(
             std::vector<Object>{
                 {"layoutWidget", kWidget, Proxy(detail), QRect(1, 70, 242, 141)},
+                {"verticalLayout", "QVBoxLayout", "layoutWidget"},
                 {"btnDDE", kButton, "layoutWidget", QRect(), Panel()},
                 {"layoutWidget_2", kWidget, "btnDDE", QRect(10, 7, 211, 31)},
+                {"horizontalLayout_3", "QHBoxLayout", "layoutWidget_2"},
                 {"iconFlag", kIcon, "layoutWidget_2", QRect(), Shows(":/Icons/i_PaneBtn_DestinationIcon.mif")},
                 {"txtDistance", kText, "layoutWidget_2", QRect(), {}, Face::Bold, 11},
                 {"icon3DAbstract", kIcon, "layoutWidget_2", QRect(), Shows(":/Icons/i_PaneBtn_Elevation.mif")},
@@ -160,14 +146,14 @@ std::vector<Tree> Trees()
                 {"iconDirection", kIndicator, "layoutWidget_2", QRect()},
                 {"btnDescription", kButton, "layoutWidget", QRect(), Panel()},
                 {"label_3", kText, "btnDescription", QRect(40, 15, 81, 16), {}, Face::Bold, 12},
-                {"txtDescription", kText, "btnDescription", QRect(120, 16, 121, 16), {}, Face::Plain, 12},
+                {"txtDescription", kText, "btnDescription", QRect(120, 16, 121, 16), {}, Face::OwnWeight, 12},
                 {"iconPaneLocation_3", kIcon, "btnDescription", QRect(10, 10, 25, 22),
                     Shows(":/Icons/i_PaneBtn_Desciption.mif")},
                 {"btnLocation", kButton, "layoutWidget", QRect(), Panel()},
                 {"iconPaneLocation", kIcon, "btnLocation", QRect(11, 10, 25, 22),
                     Shows(":/Icons/i_PaneBtn_Location.mif")},
                 {"label_4", kText, "btnLocation", QRect(40, 10, 51, 22), {}, Face::Bold, 12},
-                {"txtCoord1", kText, "btnLocation", QRect(90, 10, 126, 21), {}, Face::Plain, 11},
+                {"txtCoord1", kText, "btnLocation", QRect(90, 10, 126, 21), {}, Face::OwnWeight, 11},
             },
             FourButtonBar(detail), std::vector<Object>{Header(detail)}, Indicators(detail, 294),
             std::vector<Object>{
@@ -175,7 +161,7 @@ std::vector<Tree> Trees()
                 {"label_7", kText, "btnOptions", QRect(13, 15, 81, 16), {}, Face::Bold, 12},
                 {"btnPictures", kButton, Proxy(detail), QRect(60, -31, 226, 35), Panel()},
                 {"label_6", kText, "btnPictures", QRect(13, 15, 81, 16), {}, Face::Bold, 12},
-                {"txtPictNum", kText, "btnPictures", QRect(100, 16, 111, 16), {}, Face::Plain, 12},
+                {"txtPictNum", kText, "btnPictures", QRect(100, 16, 111, 16), {}, Face::OwnWeight, 12},
             })});
 
     const std::string dde = "POIDDEScreen";
@@ -184,6 +170,7 @@ std::vector<Tree> Trees()
             std::vector<Object>{
                 {"btnTitle", kButton, Proxy(dde), QRect(5, 72, 226, 44), Panel()},
                 {"layoutWidget_6", kWidget, "btnTitle", QRect(10, 6, 211, 31)},
+                {"horizontalLayout_6", "QHBoxLayout", "layoutWidget_6"},
                 {"iconFlag", kIcon, "layoutWidget_6", QRect(), Shows(":/Icons/i_PaneBtn_DestinationIcon.mif")},
                 {"txtDistanceToolBar", kText, "layoutWidget_6", QRect(), {}, Face::Bold, 12},
                 {"icon3DAbstract", kIcon, "layoutWidget_6", QRect(), Shows(":/Icons/i_PaneBtn_Elevation.mif")},
@@ -216,22 +203,23 @@ std::vector<Tree> Trees()
             std::vector<Object>{
                 {"btnSubtitle", kButton, Proxy(location), QRect(5, 72, 226, 44), Panel()},
                 {"layoutWidget", kWidget, "btnSubtitle", QRect(40, 12, 175, 18)},
+                {"horizontalLayout_2", "QHBoxLayout", "layoutWidget"},
                 {"labelLocation", kText, "layoutWidget", QRect(), {}, Face::Bold, 12},
                 {"Location", kText, "layoutWidget", QRect(), {}, Face::Regular, 11},
                 {"iconLocation", kText, "btnSubtitle", QRect(13, 10, 25, 22),
-                    {{"pixmap", ":/Icons/i_PaneBtn_Location.mif"}}, Face::Plain, 12},
+                    {{"pixmap", ":/Icons/i_PaneBtn_Location.mif"}}, Face::OwnWeight, 12},
                 Header(location),
                 {"scrollArea", "CvnScrollArea", Proxy(location), QRect(10, 116, 218, 177)},
                 // Under the scroll area's viewport once taken, at the viewport's width.
                 {contents, kWidget, "qt_scrollarea_viewport", QRect()},
                 {"icon_2", kIcon, contents, QRect(2, 15, 38, 38), Shows(":/Icons/i_WP_Coordinates.mif")},
                 {"PrimaryCoord", kText, contents, QRect(131, 7, 73, 21), {}, Face::Bold, 14},
-                {"PrimaryCoordLabel", kText, contents, QRect(40, 10, 90, 17), {}, Face::Plain, 14},
-                {"PrimaryDatumLabel", kText, contents, QRect(40, 35, 90, 17), {}, Face::Plain, 14},
+                {"PrimaryCoordLabel", kText, contents, QRect(40, 10, 90, 17), {}, Face::OwnWeight, 14},
+                {"PrimaryDatumLabel", kText, contents, QRect(40, 35, 90, 17), {}, Face::OwnWeight, 14},
                 {"PrimaryDatum", kText, contents, QRect(131, 35, 73, 17), {}, Face::Bold, 14},
-                {"SecondaryCoordLabel", kText, contents, QRect(40, 128, 90, 17), {}, Face::Plain, 14},
+                {"SecondaryCoordLabel", kText, contents, QRect(40, 128, 90, 17), {}, Face::OwnWeight, 14},
                 {"SecondaryCoord", kText, contents, QRect(131, 128, 73, 17), {}, Face::Bold, 14},
-                {"SecondaryDatumLabel", kText, contents, QRect(40, 151, 90, 17), {}, Face::Plain, 14},
+                {"SecondaryDatumLabel", kText, contents, QRect(40, 151, 90, 17), {}, Face::OwnWeight, 14},
                 {"SecondaryDatum", kText, contents, QRect(131, 151, 73, 17), {}, Face::Bold, 14},
                 {"icon3DAbstract", kIcon, contents, QRect(2, 250, 38, 38), Shows(":/Icons/i_Elevation.mif")},
                 {"dateTimeLabel_5", kText, contents, QRect(40, 279, 90, 20), {}, Face::Regular, 14},
@@ -240,7 +228,7 @@ std::vector<Tree> Trees()
                 {"btnSecondary", kButton, contents, QRect(0, 175, 210, 65)},
                 {"SecondaryCoordEW", "cvnCoordEntryWidget", "btnSecondary", QRect(0, 0, 210, 65)},
                 {"btnElevation", kButton, contents, QRect(132, 279, 71, 20)},
-                {"Elevation", kText, "btnElevation", QRect(0, 0, 71, 20), {}, Face::Own, 0},
+                {"Elevation", kText, "btnElevation", QRect(0, 0, 71, 20), {}, Face::Any, 0},
             },
             Indicators(location, 294))});
 
@@ -272,9 +260,18 @@ std::vector<Tree> Trees()
     return trees;
 }
 
+// The tree with each button it gives no pictures showing none.
+Tree WithBareButtons(Tree tree)
+{
+    for (Object& object : tree.objects) {
+        if (object.className == kButton && object.pictures.empty())
+            object.pictures = {{"normal", nullptr}};
+    }
+    return tree;
+}
+
 TEST_F(PoiListLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesAndFonts)
 {
-    const CvnTextBox plain;
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log(true);
@@ -282,49 +279,7 @@ TEST_F(PoiListLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePictures
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        // The proxy holds every widget in creation order (the box layouts between them).
-        std::vector<std::string> held;
-        for (QObject* object : proxy->Objects()) {
-            if (object->isWidgetType())
-                held.push_back(object->objectName().toStdString());
-        }
-        std::vector<std::string> expected;
-        for (const Object& object : tree.objects)
-            expected.push_back(object.name);
-        EXPECT_EQ(held, expected);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QWidget*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-            if (!expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            for (const auto& [property, path] : expect.pictures)
-                EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
-            if (expect.pictures.empty() && (expect.className == kIcon || expect.className == kButton)) {
-                EXPECT_TRUE(widget->property(expect.className == kIcon ? "image" : "normal").value<QPixmap>().isNull());
-            }
-            auto* box = qobject_cast<CvnTextBox*>(widget);
-            if (!box || expect.face == Face::Own)
-                continue;
-            EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
-            if (expect.face == Face::Plain) {
-                EXPECT_EQ(box->font().weight(), plain.font().weight());
-                EXPECT_EQ(box->font().bold(), plain.font().bold());
-                continue;
-            }
-            EXPECT_EQ(box->font().bold(), expect.face == Face::Bold);
-            EXPECT_EQ(box->font().weight(), expect.face == Face::Bold ? QFont::Bold : QFont::Normal);
-            EXPECT_EQ(box->font().styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
-        }
+        ExpectTree(target, WithBareButtons(tree), Unchecked::Alignment);
     }
 }
 

@@ -32,8 +32,7 @@
 
 namespace {
 
-using cvnLayoutTesting::ExpectHolds;
-using cvnLayoutTesting::ProxyOver;
+using cvnLayoutTesting::Object;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
@@ -135,25 +134,20 @@ constexpr const char* kIndicator = "CvnStatusIndicator";
 constexpr const char* kWidget = "QWidget";
 constexpr const char* kHBox = "QHBoxLayout";
 
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;  // object name of the parent (of a layout: its widget)
-    QRect geometry;      // null: placed by a layout, or a layout
-    int slot;            // index in the parent's box layout, or row of its form layout; -1 none
-};
-
+// Placed by hand, in no layout.
 Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h), -1};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h), .slot = -1};
 }
+// Placed by its parent's layout, at the slot.
 Object Laid(const char* name, const char* className, const std::string& parent, int slot)
 {
-    return {name, className, parent, QRect(), slot};
+    return {.name = name, .className = className, .parent = parent, .slot = slot};
 }
+// A layout on its widget.
 Object On(const char* name, const char* className, const std::string& parent)
 {
-    return {name, className, parent, QRect(), -1};
+    return {.name = name, .className = className, .parent = parent};
 }
 
 struct Tree {
@@ -163,6 +157,14 @@ struct Tree {
     std::optional<QSize> iconSize;
     std::vector<Object> objects;  // in creation order
     std::vector<std::string> absent;
+
+    // Names, classes, parents, places and slots; the bubbles' looks are the other tests'.
+    void Expect(QWidget* target) const
+    {
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {base, size, objects},
+            Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture);
+    }
 };
 
 std::vector<Object> WaypointLikeBubble(const std::string& base, int rowHeight)
@@ -376,22 +378,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-// Where a widget sits in its parent's layout: its index in a box layout, its row in a form
-// layout when it spans both columns; -1 otherwise.
-int SlotOf(QWidget* widget)
-{
-    QLayout* layout = widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
-    if (auto* box = qobject_cast<QBoxLayout*>(layout))
-        return box->indexOf(widget);
-    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
-        int row = -1;
-        QFormLayout::ItemRole role = QFormLayout::LabelRole;
-        form->getWidgetPosition(widget, &row, &role);
-        return role == QFormLayout::SpanningRole ? row : -1;
-    }
-    return -1;
-}
-
 TEST_F(PopupLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
 {
     for (const Tree& tree : Trees()) {
@@ -401,8 +387,6 @@ TEST_F(PopupLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
-        EXPECT_EQ(target->size(), tree.size);
         const QVariant offset = target->property("Offset");
         const QVariant iconSize = target->property("IconSize");
         if (tree.offset) {
@@ -419,27 +403,7 @@ TEST_F(PopupLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         }
         EXPECT_EQ(target->dynamicPropertyNames().size(), qsizetype(tree.offset.has_value() + tree.iconSize.has_value()));
 
-        cvnCLayoutProxy* proxy = ProxyOver(target, tree.base);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QObject*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QObject* object = found[0];
-            EXPECT_EQ(std::string(object->metaObject()->className()), expect.className);
-            ASSERT_NE(object->parent(), nullptr);
-            EXPECT_EQ(object->parent()->objectName().toStdString(), expect.parent);
-            auto* widget = qobject_cast<QWidget*>(object);
-            if (!widget)
-                continue;
-            if (!expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            EXPECT_EQ(SlotOf(widget), expect.slot);
-        }
+        tree.Expect(target);
         for (const std::string& name : tree.absent)
             EXPECT_EQ(target->findChild<QObject*>(QString::fromStdString(name)), nullptr) << name;
     }

@@ -30,8 +30,7 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Object;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
@@ -47,25 +46,22 @@ constexpr const char* kHBox = "QHBoxLayout";
 constexpr const char* kBacking = "CvnBacking";
 constexpr const char* kPopup = "CvnPopup";
 
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;  // object name of the parent (of a layout: its widget)
-    QRect geometry;      // null: placed by a layout, or a layout
-    int slot = -1;       // index in the parent's box layout; -1 none
-};
-
+// Every widget shown: the layouts show everything; the screens hide what they do not offer.
+// Placed by hand, in no layout.
 Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h), -1};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h), .slot = -1,
+        .shown = true};
 }
+// Placed by its parent's box layout, at the slot.
 Object Laid(const char* name, const char* className, const std::string& parent, int slot)
 {
-    return {name, className, parent, QRect(), slot};
+    return {.name = name, .className = className, .parent = parent, .slot = slot, .shown = true};
 }
+// A layout on its widget, or a widget placed by what it holds.
 Object On(const char* name, const char* className, const std::string& parent)
 {
-    return {name, className, parent, QRect(), -1};
+    return {.name = name, .className = className, .parent = parent, .slot = -1, .shown = true};
 }
 
 struct Tree {
@@ -158,13 +154,6 @@ std::vector<Tree> Trees()
     return trees;
 }
 
-int SlotOf(QWidget* widget)
-{
-    QWidget* parent = widget->parentWidget();
-    auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
-    return box ? box->indexOf(widget) : -1;
-}
-
 TEST_F(MenuLayoutsTest, EachLayoutBuildsItsObjectsInOrderByNameClassParentAndPlace)
 {
     for (const Tree& tree : Trees()) {
@@ -174,29 +163,9 @@ TEST_F(MenuLayoutsTest, EachLayoutBuildsItsObjectsInOrderByNameClassParentAndPla
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(log.All(), "");
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QObject*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QObject* object = found[0];
-            EXPECT_EQ(std::string(object->metaObject()->className()), expect.className);
-            ASSERT_NE(object->parent(), nullptr);
-            EXPECT_EQ(object->parent()->objectName().toStdString(), expect.parent);
-            auto* widget = qobject_cast<QWidget*>(object);
-            if (!widget)
-                continue;
-            if (!expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            EXPECT_EQ(SlotOf(widget), expect.slot);
-            // The layouts show everything; the screens hide what they do not offer.
-            EXPECT_TRUE(widget->isVisibleTo(target));
-        }
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
+            Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture);
     }
     EXPECT_EQ(Trees().front().objects.size(), 55u);
 }

@@ -26,11 +26,15 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::ExpectTree;
+using cvnLayoutTesting::Face;
 using cvnLayoutTesting::HitAt;
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Pictures;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
+using cvnLayoutTesting::Tree;
+using cvnLayoutTesting::Unchecked;
 
 class ToolsMenuLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -42,26 +46,6 @@ constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kList = "CvnList";
 constexpr const char* kWidget = "QWidget";
 constexpr const char* kBacking = "CvnBacking";
-
-enum class Face { None, Bold, Regular };
-
-using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path
-
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;
-    QRect geometry;  // null: placed by its box layout
-    Pictures pictures = {};  // none: an icon shows a null picture
-    Face face = Face::None;
-    int pixelSize = 0;
-};
-
-struct Tree {
-    std::string base;
-    QSize size;
-    std::vector<Object> objects;  // in creation order
-};
 
 std::vector<Object> BottomBar(const std::string& base, bool scrollButtons)
 {
@@ -105,7 +89,7 @@ std::vector<Tree> Trees()
             Set(":/Buttons/b_list.mif", ":/Buttons/b_list_h.mif", ":/Buttons/b_list_f.mif")},
         {"icon", kIcon, "cvnListButton", QRect(14, 7, 38, 38)},
         {"horizontalLayoutWidget", kWidget, "cvnListButton", QRect(53, 4, 167, 41)},
-        {"horizontalLayout", "QHBoxLayout", "", QRect()},
+        {"horizontalLayout", "QHBoxLayout", "horizontalLayoutWidget"},
         {"txtName", kText, "horizontalLayoutWidget", QRect(), {}, Face::Bold, 16},
         {"txtValue", kText, "horizontalLayoutWidget", QRect(), {}, Face::Regular, 16},
     }});
@@ -165,7 +149,6 @@ std::vector<Tree> Trees()
 
 TEST_F(ToolsMenuLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesAndFonts)
 {
-    const CvnTextBox plain;
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log;
@@ -173,37 +156,7 @@ TEST_F(ToolsMenuLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePictur
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            if (expect.parent.empty())
-                continue;  // a layout: its place is the row test's
-            const auto found = target->findChildren<QWidget*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-            if (!expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            for (const auto& [property, path] : expect.pictures)
-                EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
-            if (expect.pictures.empty() && expect.className == kIcon) {
-                EXPECT_TRUE(widget->property("image").value<QPixmap>().isNull());
-            }
-            auto* box = qobject_cast<CvnTextBox*>(widget);
-            if (!box)
-                continue;
-            EXPECT_EQ(box->fontPixelSize(), expect.pixelSize);
-            EXPECT_EQ(box->font().bold(), expect.face == Face::Bold);
-            EXPECT_EQ(box->font().weight(), expect.face == Face::Bold ? QFont::Bold : QFont::Normal);
-            EXPECT_EQ(box->font().styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
-        }
+        ExpectTree(target, tree, Unchecked::Alignment);
     }
 }
 

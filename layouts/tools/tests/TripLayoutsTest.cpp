@@ -32,11 +32,14 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::ExpectTree;
+using cvnLayoutTesting::Face;
 using cvnLayoutTesting::HitAt;
+using cvnLayoutTesting::Object;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
+using cvnLayoutTesting::Tree;
+using cvnLayoutTesting::Unchecked;
 
 class TripLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
@@ -48,24 +51,6 @@ constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kListButton = "CvnListButton";
 constexpr const char* kList = "CvnList";
 constexpr const char* kWidget = "QWidget";
-
-enum class Face { None, Bold, Regular, Own };  // of a text box: bold, regular, or its own font
-
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;
-    QRect geometry;  // null: placed by its stack
-    std::vector<std::pair<const char*, const char*>> pictures = {};  // property, path; none: a null picture
-    Face face = Face::None;
-    int pixelSize = 0;  // 0: the box's default
-};
-
-struct Tree {
-    std::string base;
-    QSize size;
-    std::vector<Object> objects;  // in creation order
-};
 
 std::vector<Object> BottomBar(const std::string& base)
 {
@@ -174,7 +159,6 @@ std::vector<Tree> Trees()
 
 TEST_F(TripLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesAndFonts)
 {
-    const CvnTextBox plain;
     for (const Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log;
@@ -182,39 +166,7 @@ TEST_F(TripLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlacePicturesAnd
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QWidget*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-            if (!expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            for (const auto& [property, path] : expect.pictures)
-                EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
-            if (expect.pictures.empty() && expect.className == kIcon) {
-                EXPECT_TRUE(widget->property("image").value<QPixmap>().isNull());
-            }
-            auto* box = qobject_cast<CvnTextBox*>(widget);
-            if (!box)
-                continue;
-            EXPECT_EQ(box->fontPixelSize(), expect.pixelSize ? expect.pixelSize : plain.fontPixelSize());
-            if (expect.face == Face::Own) {
-                EXPECT_EQ(box->font(), plain.font());
-                continue;
-            }
-            EXPECT_EQ(box->font().bold(), expect.face == Face::Bold);
-            EXPECT_EQ(box->font().weight(), expect.face == Face::Bold ? QFont::Bold : QFont::Normal);
-            EXPECT_EQ(box->font().styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
-        }
+        ExpectTree(target, tree, Unchecked::Alignment);
     }
 }
 

@@ -5,10 +5,7 @@
 // order; without a map, context or layers nothing opens.
 #include "CLentMapSessionSet.h"
 
-#include "CCellIndexWriter.h"
 #include "CCellWalk.h"
-#include "CIniTextWriter.h"
-#include "CItemBlockWriter.h"
 #include "CLayerDataServices.h"
 #include "CLayerScaleRanges.h"
 #include "CLayerState.h"
@@ -19,11 +16,9 @@
 #include "CMapItemList.h"
 #include "CMapItemQueries.h"
 #include "CMapListNode.h"
-#include "CMapSetListWriter.h"
-#include "CMapSetWriter.h"
 #include "CMapView.h"
-#include "CRecordPayloadWriter.h"
 #include "CTextRecordDecoder.h"
+#include "CTwoMapSetWriter.h"
 #include "EngineStartupServices.h"
 #include "KindDecoder.h"
 #include "LayerDataServices.h"
@@ -40,77 +35,16 @@
 
 namespace {
 
-using cvnMapTesting::CIniTextWriter;
-using cvnMapTesting::CMapSetListWriter;
-using cvnMapTesting::IniContent;
-using cvnMapTesting::IniSection;
-using cvnMapTesting::RecordBox;
-using Writer = cvnMapTesting::CRecordPayloadWriter;
-
-constexpr int32_t kSize = 1000;   // every layer's box, map units from (8 E, 47 N)
-constexpr double kDegreesPerUnit = 1e-5;
-constexpr uint32_t kCell = 1;     // the whole box
 constexpr IntRect kView{0, 0, 200, 200};
 
-struct LayerFacts {
-    const char* name;
-    uint8_t kind;
-    std::vector<std::vector<cvnMapTesting::MapPoint>> features;
-};
-
 // Engine layers 0 to 2 are the base map's, 3 the add-on's.
-const LayerFacts kLayers[] = {
-    {"Areas", 12, {{{100, 100}, {400, 100}, {400, 400}, {100, 400}}, {{600, 600}, {900, 600}, {900, 900}}}},
-    {"Roads", 13, {{{50, 50}, {950, 500}}, {{100, 900}, {800, 200}, {900, 900}}, {{500, 0}, {500, 1000}}}},
-    {"Icons", 11, {{{200, 200}}, {{300, 700}}, {{700, 300}}, {{800, 800}}}},
-    {"Extra", 13, {{{0, 500}, {1000, 520}}}},
+const cvnMapTesting::TwoMapLayer kLayers[] = {
+    {"Areas", 12, {{0, {{100, 100}, {400, 100}, {400, 400}, {100, 400}}}, {0, {{600, 600}, {900, 600}, {900, 900}}}}},
+    {"Roads", 13, {{0, {{50, 50}, {950, 500}}}, {0, {{100, 900}, {800, 200}, {900, 900}}}, {0, {{500, 0}, {500, 1000}}}}},
+    {"Icons", 11, {{0, {{200, 200}}}, {0, {{300, 700}}}, {0, {{700, 300}}}, {0, {{800, 800}}}}},
+    {"Extra", 13, {{0, {{0, 500}, {1000, 520}}}}},
 };
 constexpr uint16_t kLayerCount = 4;
-
-std::string Payload(uint8_t kind, const std::vector<cvnMapTesting::MapPoint>& points, const RecordBox& box)
-{
-    if (kind == 11)
-        return std::string{'\0', '\0'};   // type byte 0, no feature code
-    if (kind == 12) {
-        Writer::Area area;
-        area.rings = {Writer::Ring{points, 0, {}}};
-        area.escapes = true;
-        return Writer::AreaPayload(area, box);
-    }
-    Writer::Line line;
-    line.points = points;
-    line.escapes = true;
-    return Writer::LinePayload(line, box);
-}
-
-// One cell over the whole box holding the layer's features.
-cvnMapTesting::MapSetLayer BuildLayer(const LayerFacts& facts, uint16_t layerId)
-{
-    cvnMapTesting::BlockContent block;
-    for (const std::vector<cvnMapTesting::MapPoint>& points : facts.features) {
-        const RecordBox box = Writer::BoundingBox(points);
-        block.items.push_back({box, Payload(facts.kind, points, box), -1});
-    }
-    block.itemCount = static_cast<uint16_t>(block.items.size());
-    cvnMapTesting::MapSetLayer layer;
-    layer.header.cellNumber = layerId;
-    layer.header.recordKind = facts.kind;
-    layer.header.unused = kCoordEscapes;
-    layer.header.firstParameter = layer.header.secondParameter = kCell;
-    layer.header.workSize = 1u << 16;
-    layer.header.box = {0, 0, kSize, kSize};
-    layer.header.xScale = layer.header.yScale = kDegreesPerUnit;
-    layer.header.xOffset = 8.0f;
-    layer.header.yOffset = 47.0f;
-    layer.header.bounds = {8.0f, 8.01f, 47.0f, 47.01f};
-    layer.cells = cvnMapTesting::CItemBlockWriter::Content(block);
-    layer.index = cvnMapTesting::CCellIndexWriter::Entries(
-        {{kCell, static_cast<uint32_t>(cvnMapTesting::CLayerFileWriter::kHeaderSize),
-          static_cast<uint32_t>(layer.cells.size()), 0}},
-        false);
-    layer.cacheRecordCount = static_cast<uint32_t>(facts.features.size());
-    return layer;
-}
 
 class LentMapSessionSetTest : public cvnMapTesting::MapDbSetTest {
 protected:
@@ -119,53 +53,16 @@ protected:
     void Open(const std::string& orderDraw)
     {
         CloseMaps();
-        IniSection layers{"LAYERS", {{"NUMBER", "3"}}};
-        for (uint16_t l = 0; l < 3; ++l)
-            layers.keys.push_back({std::to_string(l), std::string(kLayers[l].name) + " L" + std::to_string(l)});
+        cvnMapTesting::TwoMapSet set;
+        set.base = {kLayers[0], kLayers[1], kLayers[2]};
+        set.addOn = {kLayers[3]};
         if (!orderDraw.empty())
-            layers.keys.push_back({"ORDERDRAW", orderDraw});
-        const std::string box = "8.0 8.01 47.0 47.01";
-        const std::vector<IniSection> common{{"MAP_INFO", {{"BND_BOX", box}}},
-                                             {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
-                                             {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                                             {"COPYRIGHT", {{"1", "c"}}}};
-        IniContent baseIni{{layers,
-                            // Roads below 1:10^9, icons only above; their labels in two ranges.
-                            {"ACLV_INFO", {{"Roads", "1 1 1000000000 0"}, {"Icons", "1 0 1000000000 1"}}},
-                            {"DYNA_LBLS_ACLV_INFO", {{"Roads", "3 0 1000 1 50000 2 90000 0"}}}}};
-        baseIni.sections.insert(baseIni.sections.end(), common.begin(), common.end());
-        IniContent extraIni{{{"LAYERS", {{"NUMBER", "1"}, {"0", "Extra L0"}}}}};
-        extraIni.sections.insert(extraIni.sections.end(), common.begin(), common.end());
-
-        cvnMapTesting::MapSetMap base;
-        base.container = "base.cvi";
-        base.configName = CMapSetListWriter::kBaseMapInfo;
-        base.configuration = CIniTextWriter::Build(baseIni);
-        base.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
-                                                      {{"40", CMapSetListWriter::kBaseMapInfo}})};
-        for (uint16_t l = 0; l < 3; ++l) {
-            base.layers.push_back(BuildLayer(kLayers[l], static_cast<uint16_t>(l + 1)));
-            base.files.push_back({"L" + std::to_string(l) + ".clt", base.layers.back().index});
-        }
-        cvnMapTesting::MapSetMap extra;
-        extra.container = "extra.poi";
-        extra.configName = "e1.ini";
-        extra.configuration = CIniTextWriter::Build(extraIni);
-        extra.layers = {BuildLayer(kLayers[3], 4)};
-        extra.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})),
-                       {"L0.clt", extra.layers[0].index}};
-        cvnMapTesting::MapSet set;
+            set.baseLayerKeys = {{"ORDERDRAW", orderDraw}};
+        // Roads below 1:10^9, icons only above; their labels in two ranges.
+        set.baseSections = {{"ACLV_INFO", {{"Roads", "1 1 1000000000 0"}, {"Icons", "1 0 1000000000 1"}}},
+                            {"DYNA_LBLS_ACLV_INFO", {{"Roads", "3 0 1000 1 50000 2 90000 0"}}}};
         set.folder = "SDMMC/maps" + std::to_string(++opened_);
-        set.maps = {base, extra};
-        cvnMapTesting::WrittenMapSet written;
-        ASSERT_TRUE(cvnMapTesting::CMapSetWriter::Write(set, Host(""), &written));
-        std::vector<const char*> paths;
-        for (const std::string& container : written.containers)
-            paths.push_back(container.c_str());
-        ASSERT_EQ(dbSet_->OpenMaps(paths.data(), static_cast<uint16_t>(paths.size()), &resources_, 0), 0);
-        ASSERT_EQ(CMapEngine::Instance()->MapData().layerCount, kLayerCount);
-        handle_ = dbSet_->AcquireMap(3);
-        ASSERT_NE(handle_, nullptr);
+        OpenWritten(cvnMapTesting::CTwoMapSetWriter::Build(set), kLayerCount);
     }
     static CAttributeTable& Data() { return CMapEngine::Instance()->MapData(); }
 

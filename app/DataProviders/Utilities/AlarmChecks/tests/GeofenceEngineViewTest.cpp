@@ -6,18 +6,13 @@
 // measures to the border; and the alarm over the view warns of the lake and reports crossing
 // into and out of it.
 #include "CEngineLayerCodes.h"
-#include "CCellIndexWriter.h"
 #include "CGeofenceAlarm.h"
-#include "CIniTextWriter.h"
-#include "CItemBlockWriter.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
-#include "CMapSetListWriter.h"
-#include "CMapSetWriter.h"
-#include "CRecordPayloadWriter.h"
 #include "CCellWalk.h"
 #include "CLayerDataServices.h"
 #include "CTextRecordDecoder.h"
+#include "CTwoMapSetWriter.h"
 #include "EngineStartupServices.h"
 #include "GeofenceEngineView.h"
 #include "KindDecoder.h"
@@ -39,19 +34,12 @@
 
 namespace {
 
-using cvnMapTesting::CIniTextWriter;
-using cvnMapTesting::CMapSetListWriter;
-using cvnMapTesting::IniContent;
-using cvnMapTesting::IniSection;
-using cvnMapTesting::MapPoint;
-using cvnMapTesting::RecordBox;
-using Writer = cvnMapTesting::CRecordPayloadWriter;
+using cvnMapTesting::CTwoMapSetWriter;
 
-constexpr int32_t kSize = 1000;   // every layer's box, map units from (8 E, 47 N)
-constexpr double kDegreesPerUnit = 1e-5;
-constexpr double kWest = 8.0;
-constexpr double kSouth = 47.0;
-constexpr uint32_t kCell = 1;
+constexpr double kDegreesPerUnit = CTwoMapSetWriter::kDegreesPerUnit;
+constexpr double kWest = CTwoMapSetWriter::kWest;
+constexpr double kSouth = CTwoMapSetWriter::kSouth;
+constexpr uint32_t kCell = CTwoMapSetWriter::kCell;
 
 // Engine layers: the base map's parks and roads, the detail map's lakes.
 constexpr uint16_t kParks = 0;
@@ -62,68 +50,13 @@ constexpr int16_t kRoadClass = 20;
 constexpr int16_t kLakeClass = 41;
 constexpr int16_t kPondClass = 42;
 
-struct Feature {
-    uint8_t typeByte;   // the index of its class in the layer's name group
-    std::vector<MapPoint> points;
-};
-
-struct LayerFacts {
-    const char* name;
-    uint8_t kind;   // record kind: 12 areas, 13 lines
-    std::vector<Feature> features;
-};
-
 // The lake: a right triangle with its right angle at the south-east corner; the pond a square
 // west of it.
-const LayerFacts kLayers[] = {
+const cvnMapTesting::TwoMapLayer kLayers[] = {
     {"Parks", 12, {{0, {{100, 100}, {400, 100}, {400, 400}, {100, 400}}}}},
     {"Roads", 13, {{0, {{50, 50}, {950, 500}}}}},
     {"Lakes", 12, {{0, {{600, 600}, {900, 600}, {900, 900}}}, {1, {{100, 600}, {300, 600}, {300, 800}, {100, 800}}}}},
 };
-
-std::string Payload(uint8_t kind, const Feature& feature, const RecordBox& box)
-{
-    if (kind == 12) {
-        Writer::Area area;
-        area.classByte = feature.typeByte;
-        area.rings = {Writer::Ring{feature.points, 0, {}}};
-        area.escapes = true;
-        return Writer::AreaPayload(area, box);
-    }
-    Writer::Line line;
-    line.classByte = feature.typeByte;
-    line.points = feature.points;
-    line.escapes = true;
-    return Writer::LinePayload(line, box);
-}
-
-cvnMapTesting::MapSetLayer BuildLayer(const LayerFacts& facts, uint16_t layerId)
-{
-    cvnMapTesting::BlockContent block;
-    for (const Feature& feature : facts.features) {
-        const RecordBox box = Writer::BoundingBox(feature.points);
-        block.items.push_back({box, Payload(facts.kind, feature, box), -1});
-    }
-    block.itemCount = static_cast<uint16_t>(block.items.size());
-    cvnMapTesting::MapSetLayer layer;
-    layer.header.cellNumber = layerId;
-    layer.header.recordKind = facts.kind;
-    layer.header.unused = kCoordEscapes;
-    layer.header.firstParameter = layer.header.secondParameter = kCell;
-    layer.header.workSize = 1u << 16;
-    layer.header.box = {0, 0, kSize, kSize};
-    layer.header.xScale = layer.header.yScale = kDegreesPerUnit;
-    layer.header.xOffset = static_cast<float>(kWest);
-    layer.header.yOffset = static_cast<float>(kSouth);
-    layer.header.bounds = {8.0f, 8.01f, 47.0f, 47.01f};
-    layer.cells = cvnMapTesting::CItemBlockWriter::Content(block);
-    layer.index = cvnMapTesting::CCellIndexWriter::Entries(
-        {{kCell, static_cast<uint32_t>(cvnMapTesting::CLayerFileWriter::kHeaderSize),
-          static_cast<uint32_t>(layer.cells.size()), 0}},
-        false);
-    layer.cacheRecordCount = static_cast<uint32_t>(facts.features.size());
-    return layer;
-}
 
 double Longitude(int32_t x) { return kWest + x * kDegreesPerUnit; }
 double Latitude(int32_t y) { return kSouth + y * kDegreesPerUnit; }
@@ -149,46 +82,13 @@ protected:
 
     void Open()
     {
-        const std::string box = "8.0 8.01 47.0 47.01";
-        const std::vector<IniSection> common{{"MAP_INFO", {{"BND_BOX", box}}},
-                                             {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
-                                             {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                                             {"COPYRIGHT", {{"1", "c"}}}};
-        IniContent baseIni{{{"LAYERS", {{"NUMBER", "2"}, {"0", "Parks L0"}, {"1", "Roads L1"}}},
-                            {"GROUPS", {{"NUMBER", "2"}, {"0", "PARKS 1 0 ( 40 )"}, {"1", "ROADS 1 1 ( 20 )"}}}}};
-        baseIni.sections.insert(baseIni.sections.end(), common.begin(), common.end());
-        IniContent detailIni{{{"LAYERS", {{"NUMBER", "1"}, {"0", "Lakes L0"}}},
-                              {"GROUPS", {{"NUMBER", "1"}, {"0", "LAKES 1 0 ( 41 42 )"}}}}};
-        detailIni.sections.insert(detailIni.sections.end(), common.begin(), common.end());
-
-        cvnMapTesting::MapSetMap base;
-        base.container = "base.cvi";
-        base.configName = CMapSetListWriter::kBaseMapInfo;
-        base.configuration = CIniTextWriter::Build(baseIni);
-        base.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
-                                                      {{"40", CMapSetListWriter::kBaseMapInfo}})};
-        for (uint16_t l = 0; l < 2; ++l) {
-            base.layers.push_back(BuildLayer(kLayers[l], static_cast<uint16_t>(l + 1)));
-            base.files.push_back({"L" + std::to_string(l) + ".clt", base.layers.back().index});
-        }
-        cvnMapTesting::MapSetMap detail;
-        detail.container = "detail.imi";
-        detail.configName = "e1.ini";
-        detail.configuration = CIniTextWriter::Build(detailIni);
-        detail.layers = {BuildLayer(kLayers[2], 3)};
-        detail.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})),
-                        {"L0.clt", detail.layers[0].index}};
-        cvnMapTesting::MapSet set;
-        set.maps = {base, detail};
-        cvnMapTesting::WrittenMapSet written;
-        ASSERT_TRUE(cvnMapTesting::CMapSetWriter::Write(set, Host(""), &written));
-        std::vector<const char*> paths;
-        for (const std::string& container : written.containers)
-            paths.push_back(container.c_str());
-        ASSERT_EQ(dbSet_->OpenMaps(paths.data(), static_cast<uint16_t>(paths.size()), &resources_, 0), 0);
-        ASSERT_EQ(CMapEngine::Instance()->MapData().layerCount, 3);
-        handle_ = dbSet_->AcquireMap(3);
-        ASSERT_NE(handle_, nullptr);
+        cvnMapTesting::TwoMapSet set;
+        set.base = {kLayers[kParks], kLayers[kRoads]};
+        set.addOn = {kLayers[kLakes]};
+        set.baseSections = {{"GROUPS", {{"NUMBER", "2"}, {"0", "PARKS 1 0 ( 40 )"}, {"1", "ROADS 1 1 ( 20 )"}}}};
+        set.addOnSections = {{"GROUPS", {{"NUMBER", "1"}, {"0", "LAKES 1 0 ( 41 42 )"}}}};
+        set.addOnContainer = "detail.imi";
+        ASSERT_NO_FATAL_FAILURE(OpenWritten(CTwoMapSetWriter::Build(set), 3));
         view_ = OpenGeofenceEngineView(handle_, GeofenceViewParams{});
         ASSERT_NE(view_, nullptr);
     }
