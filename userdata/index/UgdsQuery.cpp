@@ -3,6 +3,7 @@
 #include "LanguageSortTable.h"
 #include "UGDS.h"
 #include "UgdsApi.h"
+#include "UgdsQueryText.h"
 #include "cvnGpsTime.h"
 
 #include <climits>
@@ -222,7 +223,10 @@ int UgdsQueryParser::ParseQuery(const char16_t* text, UgdsParsedQuery& parsed)
             errorPosition_ = static_cast<int>(first);
             return 0;
         }
-        quoted_ = prepared.substr(first + 1, std::min(last - first - 1, kMaxQuoted));
+        // Read by the quoting rule of UgdsQueryText, then cut to the longest value kept.
+        quoted_ = UgdsQueryText::Unquoted(std::u16string_view(prepared).substr(first + 1, last - first - 1));
+        if (quoted_.size() > kMaxQuoted)
+            quoted_.resize(kMaxQuoted);
         prepared.replace(first, last - first + 1, u"__");
     }
     std::u16string scanned;
@@ -379,10 +383,8 @@ bool UgdsQueryParser::FilterAction(const std::u16string& token)
         if (filter->values == Values::Quoted) {
             if (filter_ == kChildOf)
                 parsed_->kinds = kChildKinds;
-            for (char16_t c : quoted_) {
-                if (c != u'\\')
-                    parsed_->filters.push_back(c);
-            }
+            for (char16_t c : quoted_)
+                parsed_->filters.push_back(c);
             parsed_->filters.push_back(0);
         } else if (filter_ == kType) {
             parsed_->filters.push_back(0);

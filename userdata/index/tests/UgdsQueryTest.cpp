@@ -78,7 +78,9 @@ TEST(QueryParser, TextsOfTheScreensAndTheirEdges)
         {u"SEARCH(WAYPOINTS),SORT_BY(NAME),NAME(\"a)", false},
         {u"SEARCH(WAYPOINTS),SORT_BY(NAME),NAME(\"\")", false},
         {u"SEARCH(WAYPOINTS),SORT_BY(NAME),NAME(abc)", false},
-        {u"SEARCH(WAYPOINTS),SORT_BY(NAME),NAME(\"a\\\\b\\c\")", true, 0x1, 2, Join({{0x80}, Units(u"abc"), {0}})},
+        // A backslash takes the next character; one at the very end stays (UgdsQueryText.h).
+        {u"SEARCH(WAYPOINTS),SORT_BY(NAME),NAME(\"a\\\\b\\c\")", true, 0x1, 2, Join({{0x80}, Units(u"a\\bc"), {0}})},
+        {u"SEARCH(WAYPOINTS),SORT_BY(NAME),NAME(\"C:\\\")", true, 0x1, 2, Join({{0x80}, Units(u"C:\\"), {0}})},
         {u"SEARCH (CATEGORIES), SORT_BY (NAME), PARENT_CATEGORY_ID(1040)", true, 0x400, 2, {0x1000, 1040, 0}},
         {u"SEARCH(TRACKS),SORT_BY(DATE),TIME_BEGIN(2009-05-10T12:30:15Z)&TIME_END(1970-01-01T00:00:00Z)", true, 0x80,
          1,

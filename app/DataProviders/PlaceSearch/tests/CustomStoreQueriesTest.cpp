@@ -258,7 +258,7 @@ TEST_F(MapObjectsQueryTest, ATypedQuoteAndBracketStayInsideTheName)
     params.filterText = QStringLiteral("a\"),PARENT_CATEGORY_ID(1");
     CCustomMapObjectsQuery query(params, 0, QString());
     ASSERT_EQ(query.Run(1, 0), 1);
-    EXPECT_TRUE(LastSearch().endsWith(QStringLiteral(",NAME(\"a\"),PARENT_CATEGORY_ID(1\")"))) << LastSearch().toStdString();
+    EXPECT_TRUE(LastSearch().endsWith(QStringLiteral(",NAME(\"a\\\"),PARENT_CATEGORY_ID(1\")"))) << LastSearch().toStdString();
     const IItemList_Ptr items = query.BuildItems(true);
     ASSERT_EQ(items->GetCount(), 1);
     ISearchableObject_Ptr item;

@@ -1,6 +1,7 @@
 #include "AbSSProvider.h"
 
 #include "CWaypointsSSProvider.h"
+#include "UgdsQueryText.h"
 
 namespace AddressBook {
 
@@ -27,31 +28,26 @@ void CAbSSProvider::PopFilter()
 
 namespace {
 
-QString SortText(int sortKey)
+const char16_t* SortText(int sortKey)
 {
     switch (sortKey) {
-    case AbSortNearest: return QStringLiteral("NEAREST(%1, %2)");
-    case AbSortDate: return QStringLiteral("DATE");
-    case AbSortName: return QStringLiteral("NAME");
-    case AbSortType: return QStringLiteral("TYPE");
-    default: return QString();
+    case AbSortNearest: return u"NEAREST(%1, %2)";
+    case AbSortDate: return u"DATE";
+    case AbSortName: return u"NAME";
+    case AbSortType: return u"TYPE";
+    default: return nullptr;
     }
 }
 
-QString HeadText(int listKind)
+const char16_t* ListText(int listKind)
 {
     switch (listKind) {
-    case AbAddresses: return QStringLiteral("SEARCH(ADDRESSES),SORT_BY(");
-    case AbPrevDests: return QStringLiteral("SEARCH(PREV_DESTS),SORT_BY(");
-    case AbDailyTrips: return QStringLiteral("SEARCH(DAILY_TRIPS),SORT_BY(");
-    case AbLogbook: return QStringLiteral("SEARCH(LOGBOOK),SORT_BY(");
-    default: return QString();
+    case AbAddresses: return u"ADDRESSES";
+    case AbPrevDests: return u"PREV_DESTS";
+    case AbDailyTrips: return u"DAILY_TRIPS";
+    case AbLogbook: return u"LOGBOOK";
+    default: return nullptr;
     }
-}
-
-QString Escaped(QString value)
-{
-    return value.replace(QLatin1Char('"'), QLatin1String("\\\""));
 }
 
 }  // namespace
@@ -59,43 +55,38 @@ QString Escaped(QString value)
 bool CAbSSProvider::BuildQuery(QString& out)
 {
     out.clear();
-    const QString sort = SortText(m_filter.sortKey);
-    const QString head = HeadText(m_filter.listKind);
-    if (sort.isEmpty() || head.isEmpty())
+    const char16_t* sort = SortText(m_filter.sortKey);
+    const char16_t* list = ListText(m_filter.listKind);
+    if (sort == nullptr || list == nullptr)
         return false;
 
-    // Concatenated, not arg(): a %1 inside a filter value must stay as typed.
-    QString filters;
-    auto add = [&filters](const QString& part) {
-        filters += filters.isEmpty() ? QLatin1Char(',') : QLatin1Char('&');
-        filters += part;
-    };
-    auto quoted = [](const char* word, const QString& value) {
-        return QLatin1String(word) + QLatin1String("(\"") + Escaped(value) + QLatin1String("\")");
+    UgdsQueryText text(list, sort);
+    const auto quoted = [&text](const char16_t* word, const QString& value) {
+        text.Quoted(word, value.toStdU16String());
     };
     const AbFilter& f = m_filter;
     if (!f.name.isEmpty())
-        add(quoted("NAME", f.name));
+        quoted(u"NAME", f.name);
     else if (!f.category.isEmpty())
-        add(quoted("CATEGORY", f.category));
+        quoted(u"CATEGORY", f.category);
     else if (f.mdlsOnly)
-        add(QStringLiteral("MDLS_ONLY"));
+        text.Flag(u"MDLS_ONLY");
     else if (!f.homePhone.isEmpty())
-        add(quoted("PHONE", f.homePhone));
+        quoted(u"PHONE", f.homePhone);
     else if (!f.workPhone.isEmpty())
-        add(quoted("PHONE", f.workPhone));
+        quoted(u"PHONE", f.workPhone);
     else if (!f.mobilePhone.isEmpty())
-        add(quoted("PHONE", f.mobilePhone));
+        quoted(u"PHONE", f.mobilePhone);
     else if (!f.driverName.isEmpty())
-        add(quoted("DRIVER_NAME", f.driverName));
+        quoted(u"DRIVER_NAME", f.driverName);
     if (f.homeFirst)
-        add(QStringLiteral("HOME_FIRST"));
+        text.Flag(u"HOME_FIRST");
     if (!f.timeBegin.isEmpty())
-        add(QLatin1String("TIME_BEGIN(") + Escaped(f.timeBegin) + QLatin1Char(')'));
+        text.Value(u"TIME_BEGIN", f.timeBegin.toStdU16String());
     if (!f.timeEnd.isEmpty())
-        add(QLatin1String("TIME_END(") + Escaped(f.timeEnd) + QLatin1Char(')'));
+        text.Value(u"TIME_END", f.timeEnd.toStdU16String());
 
-    out = head + sort + QLatin1Char(')') + filters;
+    out = QString::fromStdU16String(text.Text());
     return !out.isEmpty();
 }
 

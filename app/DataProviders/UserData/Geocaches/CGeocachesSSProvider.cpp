@@ -1,9 +1,13 @@
 #include "CGeocachesSSProvider.h"
 
 #include "CWaypointsSSProvider.h"
+#include "UgdsQueryText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace Geocaches {
 
@@ -11,32 +15,8 @@ using namespace UserDataObjects;
 
 namespace {
 
-const char* const kSortTexts[] = {"NEAREST(%1, %2)", "DATE", "TYPE", "NAME", "GC_ID", "FAV_POINTS"};
+const char16_t* const kSortTexts[] = {u"NEAREST(%1, %2)", u"DATE", u"TYPE", u"NAME", u"GC_ID", u"FAV_POINTS"};
 const char* const kSortKeys[] = {"NEAREST", "DATE", "TYPE", "NAME", "GC_ID", "FAV_POINTS"};
-
-// Appends one filter: ',' before the first, '&' before the others. A filter without values
-// (a type mask none of whose types has a symbol, ratings above the table) is left out rather
-// than written as "TYPE)".
-void AppendFilter(QString& filters, const QString& filter)
-{
-    if (filter.isEmpty())
-        return;
-    filters += filters.isEmpty() ? QLatin1Char(',') : QLatin1Char('&');
-    filters += filter;
-}
-
-// "NAME(" and the values each followed by '|', the last character then made ')'; empty without
-// values.
-QString ValueList(const char* name, const QStringList& values)
-{
-    if (values.isEmpty())
-        return QString();
-    QString text = QLatin1String(name) + QLatin1Char('(');
-    for (const QString& value : values)
-        text += value + QLatin1Char('|');
-    text[text.size() - 1] = QLatin1Char(')');
-    return text;
-}
 
 // A rating's text with '.' made '_' ("1_0" ... "5_0").
 QString RatingValue(int i)
@@ -103,7 +83,9 @@ bool CGeocachesSSProviderImpl::SetFavoritesOnly(const bool& on)
 
 QString CGeocachesSSProviderImpl::GetChildWaypointsQuery(const QString& code)
 {
-    return QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME),CHILD_OF(\"%1\")").arg(code);
+    UgdsQueryText text(u"WAYPOINTS", u"NAME");
+    text.Quoted(u"CHILD_OF", code.toStdU16String());
+    return QString::fromStdU16String(text.Text());
 }
 
 bool CGeocachesSSProviderImpl::BuildQuery(QString& out)
@@ -111,51 +93,53 @@ bool CGeocachesSSProviderImpl::BuildQuery(QString& out)
     out.clear();
     if (m_sort < SortNearest || m_sort > SortFavPoints)
         return false;
-    QString filters;
+    UgdsQueryText text(u"GEOCACHES", kSortTexts[m_sort - 1]);
     if (!m_name.isEmpty()) {
-        QString name = m_name;
-        name.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        filters = QStringLiteral(",NAME(\"%1\")").arg(name);
+        text.Quoted(u"NAME", m_name.toStdU16String());
     } else {
-        filters.reserve(768);
+        // A filter none of whose values is written (a type mask none of whose types has a
+        // symbol, ratings above the table) is left out by the builder.
         if ((m_flags & 0x1) != 0)
-            AppendFilter(filters, QStringLiteral("FROM_FAVORITES_LIST"));
+            text.Flag(u"FROM_FAVORITES_LIST");
         if (m_types != 0 && m_types != kAllTypes) {
-            QStringList values;
+            std::vector<int64_t> symbols;
             for (int i = 0; i < kTypeCount; ++i) {
                 const uint16_t symbol = (m_types & (1u << i)) != 0 ? SymbolFromType(1u << i) : 0;
                 if (symbol != 0)
-                    values << QString::number(symbol);
+                    symbols.push_back(symbol);
             }
-            AppendFilter(filters, ValueList("TYPE", values));
+            text.Numbers(u"TYPE", symbols);
         }
         if (m_statuses != 0 && m_statuses != kAllStatuses) {
-            QStringList values;
+            std::vector<std::u16string> values;
             for (int i = 0; i < kStatusCount; ++i)
                 if ((m_statuses & (1u << i)) != 0)
-                    values << GetStatusText(1u << i, false).toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
-            AppendFilter(filters, ValueList("STATUS", values));
+                    values.push_back(GetStatusText(1u << i, false)
+                                         .toUpper()
+                                         .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                         .toStdU16String());
+            text.Values(u"STATUS", values);
         }
         if (m_sizes != 0 && m_sizes != kAllSizes) {
-            QStringList values;
+            std::vector<std::u16string> values;
             for (int i = 0; i < kSizeCount; ++i)
                 if ((m_sizes & (1u << i)) != 0)
-                    values << GetSizeText(1u << i, false).toUpper();
-            AppendFilter(filters, ValueList("SIZE", values));
+                    values.push_back(GetSizeText(1u << i, false).toUpper().toStdU16String());
+            text.Values(u"SIZE", values);
         }
-        const auto ratings = [&filters](const char* name, uint16_t mask) {
+        const auto ratings = [&text](const char16_t* name, uint16_t mask) {
             if (mask == 0 || mask == 1 || mask == kAllRatings)
                 return;
-            QStringList values;
+            std::vector<std::u16string> values;
             for (int i = 1; i < kRatingCount; ++i)
                 if ((mask & (1u << i)) != 0)
-                    values << RatingValue(i);
-            AppendFilter(filters, ValueList(name, values));
+                    values.push_back(RatingValue(i).toStdU16String());
+            text.Values(name, values);
         };
-        ratings("DIFFICULTY", m_difficulty);
-        ratings("TERRAIN", m_terrain);
+        ratings(u"DIFFICULTY", m_difficulty);
+        ratings(u"TERRAIN", m_terrain);
     }
-    out = QStringLiteral("SEARCH(GEOCACHES),SORT_BY(%1)").arg(QLatin1String(kSortTexts[m_sort - 1])) + filters;
+    out = QString::fromStdU16String(text.Text());
     return !out.isEmpty();
 }
 
@@ -203,9 +187,7 @@ bool CGeocachesSSProviderImpl::Parse(const QString& text)
             break;
         }
     }
-    m_name = match.captured(2);
-    if (!m_name.isEmpty())
-        m_name.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    m_name = QString::fromStdU16String(UgdsQueryText::Unquoted(match.captured(2).toStdU16String()));
     m_flags = match.captured(3).isEmpty() ? 0 : 1;
 
     const QString types = WithoutBlanks(match.captured(4));

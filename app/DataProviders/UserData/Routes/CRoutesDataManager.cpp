@@ -1,5 +1,7 @@
 #include "CRoutesDataManager.h"
 
+#include "UgdsQueryText.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -187,23 +189,19 @@ bool CRoutesSSManager::SetNameFilter(const QString& name)
 bool CRoutesSSManager::BuildQuery(QString& out)
 {
     out.clear();
-    QString sort;
+    const char16_t* sort = nullptr;
     switch (m_sortKind) {
-    case 1: sort = QStringLiteral("NEAREST(%1, %2)"); break;
-    case 2: sort = QStringLiteral("DATE"); break;
-    case 3: sort = QStringLiteral("NAME"); break;
+    case 1: sort = u"NEAREST(%1, %2)"; break;
+    case 2: sort = u"DATE"; break;
+    case 3: sort = u"NAME"; break;
     default: return false;
     }
-    QString filter;
-    if (!m_nameFilter.isEmpty()) {
-        QString name = m_nameFilter;
-        name.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        filter = QStringLiteral(",NAME(\"") + name + QStringLiteral("\")");
-    } else if (m_flags & 0x1) {
-        filter = QStringLiteral(",FROM_FAVORITES_LIST");
-    }
-    // Concatenated, not arg()'d: the name may hold "%1" of its own.
-    out = QStringLiteral("SEARCH(ROUTES),SORT_BY(") + sort + QLatin1Char(')') + filter;
+    UgdsQueryText text(u"ROUTES", sort);
+    if (!m_nameFilter.isEmpty())
+        text.Quoted(u"NAME", m_nameFilter.toStdU16String());
+    else if (m_flags & 0x1)
+        text.Flag(u"FROM_FAVORITES_LIST");
+    out = QString::fromStdU16String(text.Text());
     return !out.isEmpty();
 }
 
@@ -242,8 +240,7 @@ bool CRoutesSSManager::Parse(const QString& text)
     if (kind == 0)
         return false;
     m_sortKind = kind;
-    m_nameFilter = match.captured(2);
-    m_nameFilter.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    m_nameFilter = QString::fromStdU16String(UgdsQueryText::Unquoted(match.captured(2).toStdU16String()));
     m_flags = match.captured(3).contains(QLatin1String("FROM_FAVORITES_LIST"), Qt::CaseInsensitive) ? 1 : 0;
     return true;
 }

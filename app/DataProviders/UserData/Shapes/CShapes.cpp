@@ -1,6 +1,7 @@
 #include "CShapes.h"
 
 #include "ObjectIconRef.h"
+#include "UgdsQueryText.h"
 
 namespace Shapes {
 
@@ -92,27 +93,26 @@ bool CShapesSSManager::SetNameFilter(const QString& name)
 bool CShapesSSManager::BuildQuery(QString& out)
 {
     out.clear();
-    QString sort;
+    const char16_t* sort = nullptr;
     if (m_sort == 1)
-        sort = QStringLiteral("NEAREST(%1, %2)");
+        sort = u"NEAREST(%1, %2)";
     else if (m_sort == 2)
-        sort = QStringLiteral("NAME");
+        sort = u"NAME";
     else
         return false;
-    QString filter;
-    if (m_parentCategory != 0)
-        filter = QStringLiteral(",PARENT_CATEGORY_ID(%1)").arg(m_parentCategory);
-    if (!m_nameFilter.isEmpty())
-        filter += (filter.isEmpty() ? QStringLiteral(",") : QStringLiteral("&")) + QStringLiteral("NAME(\"") +
-                  m_nameFilter + QStringLiteral("\")");
-    QString head;
+    const char16_t* kind = nullptr;
     switch (m_shapeKind) {
-    case 0: head = QStringLiteral("SEARCH(CUSTOM_POIS),SORT_BY("); break;
-    case 1: head = QStringLiteral("SEARCH(POLYLINES),SORT_BY("); break;
-    case 2: head = QStringLiteral("SEARCH(POLYGONS),SORT_BY("); break;
+    case 0: kind = u"CUSTOM_POIS"; break;
+    case 1: kind = u"POLYLINES"; break;
+    case 2: kind = u"POLYGONS"; break;
     default: return false;
     }
-    out = head + sort + QLatin1Char(')') + filter;
+    UgdsQueryText text(kind, sort);
+    if (m_parentCategory != 0)
+        text.Number(u"PARENT_CATEGORY_ID", m_parentCategory);
+    if (!m_nameFilter.isEmpty())
+        text.Quoted(u"NAME", m_nameFilter.toStdU16String());
+    out = QString::fromStdU16String(text.Text());
     return !out.isEmpty();
 }
 

@@ -29,7 +29,7 @@ TEST(ShapeQueries, SettingsBuildTheirQueryTexts)
         {0, 2, 26, QStringLiteral("Inn"),
          QStringLiteral("SEARCH(CUSTOM_POIS),SORT_BY(NAME),PARENT_CATEGORY_ID(26)&NAME(\"Inn\")")},
         {1, 1, 0, QStringLiteral("Say \"x\""),
-         QStringLiteral("SEARCH(POLYLINES),SORT_BY(NEAREST(%1, %2)),NAME(\"Say \"x\"\")")},
+         QStringLiteral("SEARCH(POLYLINES),SORT_BY(NEAREST(%1, %2)),NAME(\"Say \\\"x\\\"\")")},
         {2, 2, 0, QString(), QStringLiteral("SEARCH(POLYGONS),SORT_BY(NAME)")},
         {3, 2, 0, QString(), QString()},
         {0, 3, 0, QString(), QString()},
