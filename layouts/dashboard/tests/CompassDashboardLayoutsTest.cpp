@@ -29,7 +29,7 @@ namespace {
 
 QString DataFile(const char* name)
 {
-    return QString::fromStdString((std::filesystem::path(__FILE__).parent_path() / name).string());
+    return QString::fromStdString((std::filesystem::path(CVN_DASHBOARD_LAYOUT_TEST_DIR) / name).string());
 }
 
 QByteArray Golden(const char* name)

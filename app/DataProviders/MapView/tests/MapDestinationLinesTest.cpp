@@ -85,7 +85,7 @@ struct GeodLine {
 // The lines data/make_destination_lines.sh wrote with geod.
 std::vector<GeodLine> ReadGeodLines()
 {
-    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "data" / "destination_lines.txt";
+    const std::filesystem::path file = std::filesystem::path(CVN_MAPVIEW_TEST_DATA) / "destination_lines.txt";
     std::ifstream in(file);
     in.imbue(std::locale::classic());
     std::vector<GeodLine> lines;

@@ -663,7 +663,7 @@ TEST_F(QuickInfoTest, TheScreenPointOfAnObjectIsTakenAroundTheAntimeridianWhenTh
 TEST_F(QuickInfoTest, DistancesAndBearingsAgreeWithGeod)
 {
     // Written by data/make_quick_info_distances.sh.
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data" / "quick_info_distances.txt");
+    std::ifstream file(std::filesystem::path(CVN_MAPVIEW_TEST_DATA) / "quick_info_distances.txt");
     ASSERT_TRUE(file) << "data/quick_info_distances.txt";
     cvnMapQuickInfo& info = Info();
     std::string line;

@@ -36,9 +36,7 @@ inline constexpr int64_t kMiB = 1 << 20;
 
 inline QString GpxSchema()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .absoluteFilePath(QStringLiteral("../../../../userdata/testing/data/gpx.xsd"));
+    return QStringLiteral(CVN_GPX_SCHEMA);
 }
 
 inline bool HaveTool(const char* name) { return std::system((std::string("which ") + name + " > /dev/null 2>&1").c_str()) == 0; }

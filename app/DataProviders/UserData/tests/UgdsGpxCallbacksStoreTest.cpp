@@ -21,8 +21,7 @@ namespace {
 
 QString GpxSchema()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(
-        QStringLiteral("../../../../userdata/testing/data/gpx.xsd"));
+    return QStringLiteral(CVN_GPX_SCHEMA);
 }
 
 struct CallbackCounts {
