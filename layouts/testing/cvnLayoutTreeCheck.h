@@ -74,6 +74,7 @@ struct Object {
     QStringList images = {};       // a status indicator's, in order
     std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
     std::optional<bool> shown = {};  // visible to the target; none: not checked
+    bool ownHeight = false;          // sized by its own pictures: only the geometry's place and width hold
 };
 
 struct Tree {
@@ -349,7 +350,10 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
         EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
         ASSERT_NE(widget->parentWidget(), nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-        if (!expect.geometry.isNull()) {
+        if (expect.ownHeight) {
+            EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
+            EXPECT_EQ(widget->width(), expect.geometry.width());
+        } else if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
         }
         if (expect.slot) {
