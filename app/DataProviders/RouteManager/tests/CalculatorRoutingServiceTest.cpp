@@ -167,7 +167,8 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     ASSERT_NE(triple, nullptr);
     const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(triple->route.Get());
     ASSERT_NE(data, nullptr);
-    EXPECT_DOUBLE_EQ(data->DistanceMetres(), reference.length);
+    // The calculator's kilometres, as metres.
+    EXPECT_DOUBLE_EQ(data->DistanceMetres(), reference.length * 1000.0);
     EXPECT_DOUBLE_EQ(data->TravelSeconds(), reference.time);
 
     QSignalSpy active(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
@@ -175,10 +176,11 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     EXPECT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return active.count() > 0; }));
     EXPECT_TRUE(active.at(0).at(0).toBool());
-    EXPECT_EQ(calc.TripFlags(), 3);
+    // Started, calculated, maneuvers available.
+    EXPECT_EQ(calc.TripFlags(), 7);
     const auto* paths = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
     ASSERT_NE(paths, nullptr);
-    EXPECT_DOUBLE_EQ(paths->Length(), reference.length);
+    EXPECT_DOUBLE_EQ(paths->Length(), reference.length * 1000.0);
     EXPECT_EQ(paths->Calculated().GetSegmentCount(), segments);
     EXPECT_EQ(paths->Path().segments.size(), segments);
     EXPECT_TRUE(calc.DestinationOnRoad());
@@ -187,7 +189,7 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     EXPECT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
     EXPECT_EQ(calc.TripFlags(), 1);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return active.count() > 0; }));
-    EXPECT_EQ(calc.TripFlags(), 3);
+    EXPECT_EQ(calc.TripFlags(), 7);
 
     // The map reload ends the worker, which gives the map back; a request while the maps reload
     // waits for them, then takes a map again.
@@ -230,7 +232,7 @@ TEST_F(RoutingServiceTest, TheDestinationOnTheRoadDecidesArrivalOrTransition)
         boxes.requests.clear();
         calc.SetRestoring(false);
         ASSERT_EQ(calc.OnRunActiveTrip(GoTo(c.destination)), cvnCRouteCalculationManager::kSent);
-        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 3; }));
+        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
         EXPECT_EQ(calc.DestinationOnRoad(), c.onRoad);
         calc.OnTripState(7);
         ASSERT_EQ(boxes.requests.size(), 1u);
