@@ -1,5 +1,6 @@
 #include "Kestra2WinCE.h"
 
+#include "AddressSearchStateManager.h"
 #include "AlarmServices.h"
 #include "AppEnvironment.h"
 #include "AppScreen.h"
@@ -7,6 +8,7 @@
 #include "CMediaAppsManager.h"
 #include "CRouteManager.h"
 #include "CalculatorRoutingService.h"
+#include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
 #include "GcImportExportLinks.h"
 #include "GeocacheInterfaces.h"
@@ -212,6 +214,11 @@ public:
         manager->SetListener(&m_listener);
         // On-road routing in process, and the route side's questions through the message-box flow.
         RouteCalculation::InstallRoutingService(m_routing.get());
+        // Route requests ask whether the address search can run on the open maps.
+        InstallAddressSearchLink();
+        // The map view's road route preview draws the manager's calculated alternatives; the
+        // preview item takes the source when the map view makes it.
+        manager->GetCalculationManager()->InstallPreviewAlternatives();
         RouteManager::SetMessageBoxFlow([](const RouteManager::MessageBoxRequest& r) {
             ExecMessageBoxFlow(r.text, r.title, r.buttons, r.receiver.data(),
                                r.slot.isEmpty() ? nullptr : r.slot.constData(), QVariant(), r.timeoutMs);
@@ -291,6 +298,7 @@ public:
         m_manager->SaveRouteState();
         TimingMark("CRouteManager::SaveRouteState");
         m_manager.reset();
+        RemoveAddressSearchLink();
         RouteManager::SetMessageBoxFlow(nullptr);
         RouteCalculation::InstallRoutingService(nullptr);
         m_routing.reset();

@@ -20,6 +20,38 @@ constexpr uint8_t kMark = 1;
 std::mutex g_alternativesLock;
 std::shared_ptr<IRoadRouteAlternatives> g_alternatives;
 
+// The active road route handed over in process and the items that take it.
+struct PublishedRoute {
+    std::mutex lock;
+    std::vector<ActiveRoadRouteUserData*> items;
+    RoadRouteDataPtr route;
+    RoadManeuverListPtr maneuvers;
+    RoadPathListsPtr paths;
+};
+
+PublishedRoute& Published()
+{
+    static PublishedRoute published;
+    return published;
+}
+
+// Under the lock: what a withdrawal hands over is a result that may not be shown.
+void HandOver(PublishedRoute& p, ActiveRoadRouteUserData& item)
+{
+    RoadPathListsPtr paths = p.paths;
+    RoadManeuverListPtr maneuvers = p.maneuvers;
+    RoadRouteDataPtr route = p.route;
+    if (paths.IsEmpty())
+        paths.Assign(new cvnRCPathListsData_t({}, 0, 0, 0));
+    if (maneuvers.IsEmpty())
+        maneuvers.Assign(new cvnRCManeuverListData_t({}, 0, 0, 0));
+    if (route.IsEmpty())
+        route.Assign(new cvnRCRouteData_t(0, 0, nullptr, 0));
+    item.Receive(cvnRCPathListsData_t::kDataId, paths.Get());
+    item.Receive(cvnRCManeuverListData_t::kDataId, maneuvers.Get());
+    item.Receive(cvnRCRouteData_t::kDataId, route.Get());
+}
+
 const SymbolVariants* LineStyle(const RouteLayerContext& context, const char* name)
 {
     return FindUserLayerStyle(context.symbols, context.skin, kLineStyleTable, kLineStyleCategory, name);
@@ -99,6 +131,18 @@ cvnRCRouteData_t::cvnRCRouteData_t(uint32_t routeWord0, uint32_t routeWord1, cvn
     : cvnCRefCountedData(kDataId, kRouteObjectSize, true), m_pathLists(pathLists), m_route{routeWord0, routeWord1},
       m_state(state)
 {
+}
+
+void PublishActiveRoadRoute(const RoadRouteDataPtr& route, const RoadManeuverListPtr& maneuvers,
+                            const RoadPathListsPtr& paths)
+{
+    PublishedRoute& p = Published();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.route = route;
+    p.maneuvers = maneuvers;
+    p.paths = paths;
+    for (ActiveRoadRouteUserData* item : p.items)
+        HandOver(p, *item);
 }
 
 void SetRoadRouteAlternatives(std::shared_ptr<IRoadRouteAlternatives> source)
@@ -284,10 +328,21 @@ ActiveRoadRouteUserData::ActiveRoadRouteUserData(const RouteLayerContext& contex
         if (cvnBCComponent* producer = cvnCManager::GetComponent(id))
             Subscribe(producer, id, CVN_DEFAULT_PRIORITY);
     }
+    // The route calculated in process instead.
+    PublishedRoute& p = Published();
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.items.push_back(this);
+    if (!p.route.IsEmpty() || !p.paths.IsEmpty())
+        HandOver(p, *this);
 }
 
 ActiveRoadRouteUserData::~ActiveRoadRouteUserData()
 {
+    {
+        PublishedRoute& p = Published();
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.items.erase(std::remove(p.items.begin(), p.items.end(), this), p.items.end());
+    }
     // Before the members go: a delivery runs under the producer's lock, which this waits for.
     UnsubscribeAll();
 }

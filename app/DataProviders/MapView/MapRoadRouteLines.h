@@ -136,6 +136,12 @@ public:
 void SetRoadRouteAlternatives(std::shared_ptr<IRoadRouteAlternatives> source);
 std::shared_ptr<IRoadRouteAlternatives> InstalledRoadRouteAlternatives();
 
+// The active road route of a calculation in process, which no bus component carries: every
+// active road route item takes the three objects as the bus would bring its items, and an item
+// made later takes the last ones. Empty holders withdraw the route. Any thread.
+void PublishActiveRoadRoute(const RoadRouteDataPtr& route, const RoadManeuverListPtr& maneuvers,
+                            const RoadPathListsPtr& paths);
+
 // ---------------------------------------------------------------------------------------------
 // The road network's path routines.
 

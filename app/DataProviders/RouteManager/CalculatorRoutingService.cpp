@@ -2,17 +2,22 @@
 
 #include "CMapDbSet.h"
 #include "CRoutePath.h"
+#include "CRoadNetwork.h"
 #include "CRouteProfileTable.h"
+#include "CRoutingConfig.h"
 #include "EndpointHandles.h"
 #include "EndpointSearch.h"
 #include "RouteEndpoint.h"
 #include "SessionRoutePathMap.h"
 #include "cvnRCCreateCalculator.h"
+#include "MapRouteLayers.h"
 #include "cvnZephraManager.h"
 
 #include <QMetaObject>
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace RouteCalculation {
 
@@ -21,6 +26,8 @@ namespace {
 constexpr int32_t kStartNotFound = 10;
 constexpr int32_t kDestinationNotFound = 11;
 constexpr int32_t kGeneralFailure = 0;
+// The calculator measures in kilometres; the route data and the path lists carry metres.
+constexpr double kMetresPerKilometre = 1000.0;
 
 class HandleManagerMapSource final : public IRoutingMapSource {
 public:
@@ -42,6 +49,160 @@ public:
         return set != nullptr && set->GetRoadNetwork() != nullptr;
     }
 };
+
+// Turn classes by the heading change at a junction, degrees.
+constexpr double kStraightBelow = 30.0;
+constexpr double kSlightBelow = 60.0;
+constexpr double kNormalBelow = 135.0;
+constexpr double kSharpBelow = 170.0;
+// Room for a road's name (bytes, UTF-8).
+constexpr uint16_t kNameRoom = 128;
+constexpr double kSecondsPerHour = 3600.0;
+
+RoadRoutePoint StorePoint(double longitude, double latitude)
+{
+    const IMapViewRoute::StorePoint p = StorePointOf(longitude, latitude);
+    return {p.x, p.y};
+}
+
+// Clockwise from north, degrees, over a plane scaled by the cosine of the latitude.
+double Bearing(const GeoPoint& from, const GeoPoint& to)
+{
+    const double dx = (to.x - from.x) * std::cos((from.y + to.y) * 0.5 * M_PI / 180.0);
+    const double dy = to.y - from.y;
+    return std::atan2(dx, dy) * 180.0 / M_PI;
+}
+
+// To (-180, 180].
+double TurnAngle(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a <= -180.0)
+        a += 360.0;
+    else if (a > 180.0)
+        a -= 360.0;
+    return a;
+}
+
+// The segment's shape in degrees, its end A first; empty when the network cannot give it.
+std::vector<GeoPoint> ShapeOf(CRoadNetwork& network, const CRoutingConfig& config, const CRoadSegment& segment)
+{
+    uint32_t count = 0;
+    if (CRoadNetwork::GetPointCount(segment, count) != 1 || count < 2)
+        return {};
+    std::vector<GeoMapPoint> points(count);
+    if (network.GetShapePoints(segment, points.data(), count) != 1)
+        return {};
+    std::vector<GeoPoint> shape(count);
+    for (uint32_t i = 0; i < count; ++i)
+        config.MapToGeoPoint(points[i], shape[i]);
+    return shape;
+}
+
+// The first shape point apart from the given end, looking along the shape from it.
+bool Leg(const std::vector<GeoPoint>& shape, bool atEnd, GeoPoint& from, GeoPoint& to)
+{
+    if (shape.size() < 2)
+        return false;
+    const size_t n = shape.size();
+    const GeoPoint& end = atEnd ? shape[n - 1] : shape[0];
+    for (size_t k = 1; k < n; ++k) {
+        const GeoPoint& other = atEnd ? shape[n - 1 - k] : shape[k];
+        if (other.x != end.x || other.y != end.y) {
+            from = atEnd ? other : end;
+            to = atEnd ? end : other;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClassifyTurn(double change, PathManeuver& m)
+{
+    const double size = std::fabs(change);
+    m.headingChange = change;
+    if (size < kStraightBelow) {
+        m.type = kManeuverStraight;
+        m.subType = kTurnNormal;
+    } else if (size >= kSharpBelow) {
+        m.type = kManeuverUTurn;
+        m.subType = kTurnNormal;
+    } else {
+        m.type = change < 0 ? kManeuverLeft : kManeuverRight;
+        m.subType = size < kSlightBelow ? kTurnSlight : size < kNormalBelow ? kTurnNormal : kTurnSharp;
+    }
+}
+
+// What the path gives the map and the turn list: each segment's shape and the maneuvers at the
+// junctions where the heading turns or the road's name changes, then the arrival.
+struct DrawnPath {
+    RoadRoutePath path;
+    std::vector<PathManeuver> maneuvers;
+};
+
+DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, const QString& destinationName)
+{
+    DrawnPath out;
+    const uint32_t n = path.GetSegmentCount();
+    if (n == CRoutePath::kNoList)
+        return out;
+    CRoadNetwork* network = map.GetRoadNetwork();
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    std::vector<std::vector<GeoPoint>> shapes(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        RoadRoutePath::Segment drawn{*path.GetSegment(i), {}};
+        if (network != nullptr && config != nullptr)
+            shapes[i] = ShapeOf(*network, *config, drawn.segment);
+        for (const GeoPoint& p : shapes[i])
+            drawn.shape.push_back(StorePoint(p.x, p.y));
+        out.path.segments.push_back(std::move(drawn));
+    }
+    double metres = 0.0;
+    double seconds = 0.0;
+    const auto addSegment = [&](uint32_t i) {
+        float length = 0.0f;
+        float hours = 0.0f;
+        if (path.GetSegmentLengthAndTime(map, i, length, hours, true) == 1) {
+            metres += length * kMetresPerKilometre;
+            seconds += hours > 0.0f ? hours * kSecondsPerHour : 0.0;
+        }
+    };
+    const auto close = [&](PathManeuver& m) {
+        m.distance = static_cast<int32_t>(std::lround(metres));
+        m.time = static_cast<int32_t>(std::lround(seconds));
+        metres = 0.0;
+        seconds = 0.0;
+        if (!out.maneuvers.empty())
+            out.maneuvers.back().lastSegment = m.segment > 0 ? m.segment - 1 : 0;
+        out.maneuvers.push_back(m);
+    };
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        addSegment(i);
+        GeoPoint a, b, c, d;
+        const bool turned = Leg(shapes[i], true, a, b) && Leg(shapes[i + 1], false, c, d);
+        const double change = turned ? TurnAngle(Bearing(c, d) - Bearing(a, b)) : 0.0;
+        const bool sameRoad = path.IsSameRoadName(map, i, i + 1) == 1;
+        if (std::fabs(change) < kStraightBelow && sameRoad)
+            continue;
+        PathManeuver m;
+        m.segment = i + 1;
+        ClassifyTurn(change, m);
+        char name[kNameRoom];
+        if (path.GetSegmentName(map, i + 1, name, kNameRoom, 0) == 1)
+            m.name = QString::fromUtf8(name);
+        close(m);
+    }
+    if (n > 0) {
+        addSegment(n - 1);
+        PathManeuver arrival;
+        arrival.segment = n - 1;
+        arrival.type = kManeuverArrival;
+        arrival.name = destinationName;
+        close(arrival);
+        out.maneuvers.back().lastSegment = n - 1;
+    }
+    return out;
+}
 
 // The candidate the path arrives on: its last segment is the candidate's turned round.
 const cvnRCEndpointCandidate* ArrivalCandidate(const RouteEndpoint& destination, const CRoutePath& path)
@@ -121,15 +282,23 @@ public:
         if (result.status != 0 || path.GetSegmentCount() == CRoutePath::kNoList)
             return outcome;
 
-        RoadRoutePath drawn;
-        for (uint32_t i = 0; i < path.GetSegmentCount(); ++i)
-            drawn.segments.push_back({*path.GetSegment(i), {}});
+        DrawnPath drawn = DrawPath(*m_endpoints, path, request.destinationName);
         const cvnRCEndpointCandidate* arrival = ArrivalCandidate(destination, path);
-        auto* lists = new PathLists(std::move(drawn), request.handle, request.routeType, result.length,
+        const EndpointRecord& onRoad = path.GetStart();
+        // The start position, where it meets the road, where the road ends, the destination.
+        drawn.path.corners = {{StorePoint(request.startLongitude * 1e-6, request.startLatitude * 1e-6),
+                              onRoad.valid != 0 ? StorePoint(onRoad.candidate.x, onRoad.candidate.y)
+                                                : StorePoint(from.x, from.y),
+                              StorePoint(arrival != nullptr ? arrival->x : to.x, arrival != nullptr ? arrival->y : to.y),
+                              StorePoint(request.destinationLongitude, request.destinationLatitude)}};
+        drawn.path.hasCorner = {true, true, true, true};
+        const double metres = result.length * kMetresPerKilometre;
+        outcome.maneuvers.Assign(new ManeuverList(std::move(drawn.maneuvers), request.handle, request.routeType));
+        auto* lists = new PathLists(std::move(drawn.path), request.handle, request.routeType, metres,
                                     arrival != nullptr ? arrival->y : to.y, arrival != nullptr ? arrival->x : to.x,
                                     request.destinationLatitude, request.destinationLongitude, std::move(path));
         outcome.paths.Assign(lists);
-        outcome.route.Assign(new RouteData(request.handle, request.routeType, lists, result.time, result.length));
+        outcome.route.Assign(new RouteData(request.handle, request.routeType, lists, result.time, metres));
         outcome.status = 2;
         return outcome;
     }

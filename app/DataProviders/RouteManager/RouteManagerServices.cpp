@@ -139,3 +139,8 @@ int RouteNavFieldsServices::ActiveTripStatus() { return m_manager.GetCalculation
 QObject* RouteActiveRouteServices::RouteCalculationManager() { return m_manager.GetCalculationManager(); }
 
 int RouteActiveRouteServices::ActiveTripStatus() { return m_manager.GetCalculationManager()->TripFlags(); }
+
+std::shared_ptr<const IRouteManeuverTable> RouteActiveRouteServices::ActiveManeuverTable()
+{
+    return m_manager.GetCalculationManager()->ActiveManeuverTable();
+}

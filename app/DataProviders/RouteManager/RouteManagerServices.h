@@ -81,7 +81,7 @@ private:
 
 // What the providers read of the active route, over the route manager: its type (which the
 // providers take as its kind and state), points, current point, start and the calculation's trip
-// status. The maneuver table stays with the services installed before.
+// status, and the calculated active route's maneuver table.
 class RouteActiveRouteServices final : public IActiveRouteServices {
 public:
     RouteActiveRouteServices(IActiveRouteServices& previous, CRouteManager& manager) : m_previous(previous), m_manager(manager)
@@ -94,7 +94,7 @@ public:
     bool RoutePoint(int index, PointInfo& point) override;
     QObject* RouteCalculationManager() override;
     int ActiveTripStatus() override;
-    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override { return m_previous.ActiveManeuverTable(); }
+    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() override;
 
 private:
     IActiveRouteServices& m_previous;

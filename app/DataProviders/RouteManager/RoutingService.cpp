@@ -49,6 +49,25 @@ RouteData::RouteData(uint32_t handle, int32_t routeType, cvnRCPathListsData_t* p
 {
 }
 
+namespace {
+
+std::vector<RoadRouteManeuver> SegmentRanges(const std::vector<PathManeuver>& maneuvers)
+{
+    std::vector<RoadRouteManeuver> ranges;
+    ranges.reserve(maneuvers.size());
+    for (const PathManeuver& m : maneuvers)
+        ranges.push_back({m.segment, m.lastSegment});
+    return ranges;
+}
+
+}  // namespace
+
+ManeuverList::ManeuverList(std::vector<PathManeuver> maneuvers, uint32_t handle, int32_t routeType)
+    : cvnRCManeuverListData_t(SegmentRanges(maneuvers), handle, static_cast<uint32_t>(routeType), 2),
+      m_entries(std::move(maneuvers))
+{
+}
+
 void InstallRoutingService(IRoutingService* service) { g_service = service; }
 
 IRoutingService* InstalledRoutingService() { return g_service; }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QObject;
 
@@ -48,6 +49,8 @@ struct Request {
     // The route point, degrees.
     double destinationLatitude = 0.0;
     double destinationLongitude = 0.0;
+    // The route point's name, the arrival's text.
+    QString destinationName;
     int32_t routeType = kFastest;
 };
 
@@ -65,7 +68,46 @@ struct Outcome {
     // Failure reason: 10 start not found, 11 destination not found, others general.
     int32_t reason = 0;
     cvnCDataSmartPtr<cvnRCPathListsData_t> paths;
+    cvnCDataSmartPtr<cvnRCManeuverListData_t> maneuvers;
     cvnCDataSmartPtr<cvnRCRouteData_t> route;
+};
+
+// Maneuver types of a road route's turn list (the icon numbers follow from type and sub-type).
+constexpr int kManeuverUTurn = 3;
+constexpr int kManeuverStraight = 4;
+constexpr int kManeuverLeft = 7;
+constexpr int kManeuverRight = 8;
+constexpr int kManeuverArrival = 19;
+// Sub-types of a left or right turn.
+constexpr int kTurnNormal = 0;
+constexpr int kTurnSlight = 1;
+constexpr int kTurnSharp = 2;
+
+// One maneuver of a calculated road path: it lies at the start of segment (the one it turns
+// onto; for the arrival, the last), after the segments from the previous maneuver.
+struct PathManeuver {
+    uint32_t segment = 0;
+    uint32_t lastSegment = 0;
+    int type = kManeuverStraight;
+    int subType = kTurnNormal;
+    // Degrees from the heading before the junction to the one after it, clockwise positive.
+    double headingChange = 0.0;
+    // The road it turns onto, or the destination's name for the arrival.
+    QString name;
+    // Metres and seconds from the previous maneuver (or the start) to this one.
+    int32_t distance = 0;
+    int32_t time = 0;
+};
+
+// The maneuver list of a calculated road route, in path order, with what the turn list shows.
+class ManeuverList final : public cvnRCManeuverListData_t {
+public:
+    ManeuverList(std::vector<PathManeuver> maneuvers, uint32_t handle, int32_t routeType);
+
+    const std::vector<PathManeuver>& Entries() const { return m_entries; }
+
+private:
+    std::vector<PathManeuver> m_entries;
 };
 
 // Path lists of a calculated road route: the drawn path, its length and, for the destination

@@ -1,5 +1,7 @@
 #include "cvnCRouteCalculationManager.h"
 
+#include "ActiveRouteServices.h"
+#include "AddressSearchLink.h"
 #include "CRouteProfileTable.h"
 #include "CvnDataConsumer.h"
 #include "RouteObjects.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,37 @@ int32_t FlatDistanceMetres(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon
     const double dy = static_cast<double>(lat2) - lat1;
     return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy) * 0.11112);
 }
+
+// Route request flags: with the address search available, and without.
+constexpr uint16_t kOptionsWithAddressSearch = 0x2C00;
+constexpr uint16_t kOptionsWithoutAddressSearch = 0x0C00;
+
+// The turn list's view of a calculated maneuver list; holds the list.
+class ManeuverTable final : public IRouteManeuverTable {
+public:
+    explicit ManeuverTable(const cvnCDataSmartPtr<cvnRCManeuverListData_t>& list)
+        : m_list(list), m_entries(dynamic_cast<const RouteCalculation::ManeuverList*>(m_list.Get()))
+    {
+    }
+    int Count() const override { return m_entries != nullptr ? static_cast<int>(m_entries->Entries().size()) : 0; }
+    bool Read(int index, RouteManeuverRecord& record) const override
+    {
+        if (m_entries == nullptr || index < 0 || index >= Count())
+            return false;
+        const RouteCalculation::PathManeuver& m = m_entries->Entries()[static_cast<size_t>(index)];
+        record.name = m.name;
+        record.distance = m.distance;
+        record.time = m.time;
+        record.type = m.type;
+        record.subType = m.subType;
+        record.flag = 0;
+        return true;
+    }
+
+private:
+    cvnCDataSmartPtr<cvnRCManeuverListData_t> m_list;
+    const RouteCalculation::ManeuverList* m_entries;
+};
 
 QString Tr(const char* text) { return QCoreApplication::translate("cvnCRouteCalculationManager", text); }
 
@@ -134,13 +168,62 @@ bool cvnATCHelper::IsEmpty() const
 
 // ---------------------------------------------------------------------------------------------
 
-cvnCRouteCalculationManager::cvnCRouteCalculationManager(QObject* parent) : QObject(parent) {}
+// The calculated routes of the current preview, best first, as the map view's preview draws
+// them; read on the map's pass, set by the manager.
+class cvnCRouteCalculationManager::PreviewAlternatives final : public IRoadRouteAlternatives {
+public:
+    uint32_t ChangeStamp() const override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_stamp;
+    }
+    std::vector<RoadRouteDataPtr> Alternatives() const override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_list;
+    }
+    void Set(std::vector<RoadRouteDataPtr> list)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (list.empty() && m_list.empty())
+            return;
+        m_list = std::move(list);
+        ++m_stamp;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    uint32_t m_stamp = 0;
+    std::vector<RoadRouteDataPtr> m_list;
+};
+
+cvnCRouteCalculationManager::cvnCRouteCalculationManager(QObject* parent)
+    : QObject(parent), m_alternatives(std::make_shared<PreviewAlternatives>())
+{
+}
 
 cvnCRouteCalculationManager::~cvnCRouteCalculationManager()
 {
     Reset();
     if (m_settings)
         m_settings->UnsubscribeAll();
+    if (InstalledRoadRouteAlternatives() == m_alternatives)
+        SetRoadRouteAlternatives(nullptr);
+}
+
+void cvnCRouteCalculationManager::InstallPreviewAlternatives() { SetRoadRouteAlternatives(m_alternatives); }
+
+void cvnCRouteCalculationManager::UpdateAlternatives()
+{
+    std::vector<RoadRouteDataPtr> list;
+    if (m_handle != 0) {
+        for (const int32_t type : m_preferences) {
+            const cvnATCHelper::Triple* triple = type != 0 ? m_requests.Find(m_handle, type) : nullptr;
+            if (triple != nullptr && !triple->route.IsEmpty())
+                list.push_back(triple->route);
+        }
+    }
+    m_alternatives->Set(std::move(list));
 }
 
 int cvnCRouteCalculationManager::Init()
@@ -162,6 +245,7 @@ int cvnCRouteCalculationManager::Init()
                 Qt::QueuedConnection);
     }
     m_settings->SubscribeAll();
+    InstallPreviewAlternatives();
     // No component answers the route result items.
     return -1;
 }
@@ -224,6 +308,7 @@ void cvnCRouteCalculationManager::WithdrawPreview()
 {
     CancelOutstanding();
     m_requests.Clear();
+    UpdateAlternatives();
     emit PreviewRouteCalculated(false);
     m_previewStatus = 0;
     m_failures = 0;
@@ -232,9 +317,13 @@ void cvnCRouteCalculationManager::WithdrawPreview()
 void cvnCRouteCalculationManager::ClearActiveData()
 {
     m_guidanceState = 0;
+    const bool shown = !m_activeRoute.IsEmpty() || !m_activePaths.IsEmpty() || !m_activeManeuvers.IsEmpty();
     m_activeManeuvers.Reset();
+    m_activeTable.reset();
     m_activePaths.Reset();
     m_activeRoute.Reset();
+    if (shown)
+        PublishActiveRoadRoute({}, {}, {});
 }
 
 int cvnCRouteCalculationManager::CalculatePreview(const RouteManager::IRoutePtrConst& route)
@@ -255,8 +344,8 @@ int cvnCRouteCalculationManager::CalculatePreview(const RouteManager::IRoutePtrC
 
     RouteCalculation::Request request;
     request.kind = RouteCalculation::kCalculate;
-    // The address database hook is not there yet.
-    request.option = 0x0C00;
+    request.option = AddressSearchLink::IsAddressSearchAvailable() ? kOptionsWithAddressSearch
+                                                                    : kOptionsWithoutAddressSearch;
     request.routeType = m_preferences[0];
     m_requestedIndex = route->GetRouteType() == RouteManager::kSavedRoute ? std::max(0, route->GetCurrentPointIndex()) : 0;
     PointInfo destination;
@@ -264,6 +353,7 @@ int cvnCRouteCalculationManager::CalculatePreview(const RouteManager::IRoutePtrC
         return kNotSent;
     request.destinationLatitude = destination.latitude;
     request.destinationLongitude = destination.longitude;
+    request.destinationName = destination.name;
     const RouteManager::RoutePosition here = RouteObjects::CurrentPosition();
     request.startLatitude = Microdegrees(here.latitude);
     request.startLongitude = Microdegrees(here.longitude);
@@ -302,9 +392,10 @@ void cvnCRouteCalculationManager::Reset()
     m_current.reset();
     ClearActiveData();
     m_requests.Clear();
+    m_handle = 0;
+    UpdateAlternatives();
     emit PreviewRouteCalculated(false);
     m_previewStatus = 0;
-    m_handle = 0;
     m_failures = 0;
     m_preview.reset();
 }
@@ -363,6 +454,7 @@ int cvnCRouteCalculationManager::OnRunActiveTrip(RouteManager::IRoutePtrConst ro
         service->SetActiveTrip(0);
     ClearActiveData();
     m_requests.Clear();
+    UpdateAlternatives();
     emit PreviewRouteCalculated(false);
     m_previewStatus = 0;
     m_activeHandle = m_current->handle;
@@ -505,8 +597,11 @@ void cvnCRouteCalculationManager::DeliverPreview(const RouteCalculation::Outcome
     cvnATCHelper::Triple* triple = m_requests.Find(handle, outcome.routeType, true);
     if (triple == nullptr)
         return;
-    if (usable)
+    if (usable) {
         triple->route = outcome.route;
+        triple->maneuvers = outcome.maneuvers;
+        UpdateAlternatives();
+    }
     if (status == 2) {
         m_previewStatus |= 8;
         emit PreviewRouteStatus(static_cast<int>(m_previewStatus));
@@ -548,6 +643,15 @@ void cvnCRouteCalculationManager::DeliverActiveTrip(const RouteCalculation::Outc
     } else {
         emit ActiveRouteCalculated(false);
     }
+    // The maneuver list: the turn list and the guidance read it from now on.
+    m_activeManeuvers = outcome.maneuvers;
+    m_activeTable.reset();
+    if (!m_activeManeuvers.IsEmpty()) {
+        m_activeTable = std::make_shared<ManeuverTable>(m_activeManeuvers);
+        SetTripFlags(m_tripFlags | 4u);
+    }
+    // No bus component carries the active route to the map: it is handed over in process.
+    PublishActiveRoadRoute(m_activeRoute, m_activeManeuvers, m_activePaths);
 }
 
 void cvnCRouteCalculationManager::OnGuidanceState(int32_t state)

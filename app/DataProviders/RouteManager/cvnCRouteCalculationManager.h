@@ -21,6 +21,7 @@
 #include <vector>
 
 class CvnDataConsumer;
+class IRouteManeuverTable;
 
 // The preview requests with their result slots, by handle; one lock guards the table.
 class cvnATCHelper {
@@ -71,12 +72,18 @@ public:
     explicit cvnCRouteCalculationManager(QObject* parent = nullptr);
     ~cvnCRouteCalculationManager() override;
 
-    // Own connections and the settings subscriptions; 0 (no bus component for results).
+    // Own connections, the settings subscriptions and the preview alternatives' source; -1 (no
+    // bus component for results).
     int Init();
+    // Makes the calculated preview routes the map view's road route alternatives.
+    void InstallPreviewAlternatives();
     int CalculatePreview(const RouteManager::IRoutePtrConst& route);
     void SwitchToOffRoad();
     void SetRestoring(bool restoring) { m_restoring = restoring; }
+    // The active route's maneuvers (empty until calculated; replaced by each new trip's).
     cvnCDataSmartPtr<cvnRCManeuverListData_t> GetActiveManeuverList() const;
+    // The same as the turn list reads it; null without a list.
+    std::shared_ptr<const IRouteManeuverTable> ActiveManeuverTable() const { return m_activeTable; }
     // The active route's path lists (empty until calculated).
     cvnCDataSmartPtr<cvnRCPathListsData_t> ActivePathLists() const { return m_activePaths; }
     // Handle and type both 0: the current handle and the first preference. Null for none.
@@ -142,6 +149,7 @@ private:
     void DeliverPreview(const RouteCalculation::Outcome& outcome);
     void DeliverActiveTrip(const RouteCalculation::Outcome& outcome);
     void SetTripFlags(uint32_t flags);
+    void UpdateAlternatives();
     static void WriteRoutingMethod(int method);
     static bool HasRoutingData();
 
@@ -154,6 +162,9 @@ private:
     cvnCDataSmartPtr<cvnRCManeuverListData_t> m_activeManeuvers;
     cvnCDataSmartPtr<cvnRCPathListsData_t> m_activePaths;
     cvnCDataSmartPtr<cvnRCRouteData_t> m_activeRoute;
+    std::shared_ptr<const IRouteManeuverTable> m_activeTable;
+    class PreviewAlternatives;
+    std::shared_ptr<PreviewAlternatives> m_alternatives;
     uint32_t m_activeHandle = 0;
     int m_vehicleRouting = 0;
     int16_t m_failures = 0;

@@ -1,4 +1,5 @@
 #include "AddressSearchStateManager.h"
+#include "AddressSearchLink.h"
 
 #include "IUnitFormatter.h"
 
@@ -349,6 +350,18 @@ CStateManager* CreateStateManager(int mode, std::unique_ptr<IAddressMapAccess> a
     delete manager;
     return nullptr;
 }
+
+namespace {
+bool AddressSearchOpens()
+{
+    const std::unique_ptr<CStateManager> manager(CreateStateManager(0));
+    return manager != nullptr;
+}
+}  // namespace
+
+void InstallAddressSearchLink() { AddressSearchLink::SetAvailabilityProbe(&AddressSearchOpens); }
+
+void RemoveAddressSearchLink() { AddressSearchLink::SetAvailabilityProbe(nullptr); }
 
 // Compiled here, after the map engine's headers, rather than beside other Qt objects.
 #include "moc_AddressSearchStateManager.cpp"

@@ -95,3 +95,7 @@ private:
 CStateManager* CreateStateManager(int mode);
 // The same over the given maps.
 CStateManager* CreateStateManager(int mode, std::unique_ptr<IAddressMapAccess> access);
+// Installs the address-search link: available whenever CreateStateManager(0) gives a state
+// manager (deleted at once). Null probe removes it.
+void InstallAddressSearchLink();
+void RemoveAddressSearchLink();

@@ -14,7 +14,11 @@
 #include "EndpointHandles.h"
 #include "EndpointSearch.h"
 #include "EnginePoolTest.h"
+#include "FakeUnitFormatter.h"
 #include "GridHierarchy.h"
+#include "MapRouteLayers.h"
+#include "RouteManagerServices.h"
+#include "RouteViewProviders.h"
 #include "RouteCalculationDoubles.h"
 #include "RouteEventController.h"
 #include "RouteObjects.h"
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 using namespace routetest;
@@ -167,7 +172,8 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     ASSERT_NE(triple, nullptr);
     const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(triple->route.Get());
     ASSERT_NE(data, nullptr);
-    EXPECT_DOUBLE_EQ(data->DistanceMetres(), reference.length);
+    // The calculator's kilometres, as metres.
+    EXPECT_DOUBLE_EQ(data->DistanceMetres(), reference.length * 1000.0);
     EXPECT_DOUBLE_EQ(data->TravelSeconds(), reference.time);
 
     QSignalSpy active(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
@@ -175,10 +181,11 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     EXPECT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return active.count() > 0; }));
     EXPECT_TRUE(active.at(0).at(0).toBool());
-    EXPECT_EQ(calc.TripFlags(), 3);
+    // Started, calculated, maneuvers available.
+    EXPECT_EQ(calc.TripFlags(), 7);
     const auto* paths = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
     ASSERT_NE(paths, nullptr);
-    EXPECT_DOUBLE_EQ(paths->Length(), reference.length);
+    EXPECT_DOUBLE_EQ(paths->Length(), reference.length * 1000.0);
     EXPECT_EQ(paths->Calculated().GetSegmentCount(), segments);
     EXPECT_EQ(paths->Path().segments.size(), segments);
     EXPECT_TRUE(calc.DestinationOnRoad());
@@ -187,7 +194,7 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     EXPECT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
     EXPECT_EQ(calc.TripFlags(), 1);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return active.count() > 0; }));
-    EXPECT_EQ(calc.TripFlags(), 3);
+    EXPECT_EQ(calc.TripFlags(), 7);
 
     // The map reload ends the worker, which gives the map back; a request while the maps reload
     // waits for them, then takes a map again.
@@ -230,13 +237,182 @@ TEST_F(RoutingServiceTest, TheDestinationOnTheRoadDecidesArrivalOrTransition)
         boxes.requests.clear();
         calc.SetRestoring(false);
         ASSERT_EQ(calc.OnRunActiveTrip(GoTo(c.destination)), cvnCRouteCalculationManager::kSent);
-        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 3; }));
+        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
         EXPECT_EQ(calc.DestinationOnRoad(), c.onRoad);
         calc.OnTripState(7);
         ASSERT_EQ(boxes.requests.size(), 1u);
         EXPECT_EQ(boxes.requests[0].text, QString::fromUtf8(c.text));
         calc.OnStopActiveTrip();
     }
+}
+
+// Metres along the fixture's parallel at the equator between two x values.
+double MetresAlongEquator(double x1, double x2)
+{
+    return std::fabs(x2 - x1) * kDeg * M_PI / 180.0 * 6371000.0;
+}
+
+// The records one pass of a map item hands out, as points in degrees.
+std::vector<GeoPoint> DrawnPoints(MapDrawKindItem& item)
+{
+    std::vector<GeoPoint> points;
+    const double area[4] = {-0.01, 0.08, 0.11, -0.01};
+    const int32_t home[6] = {};
+    if (item.Prepare(area, 11, home) == 0)
+        return points;
+    OverlayPartC part;
+    for (int guard = 0; guard < 1000 && item.Next(&part) != 0; ++guard) {
+        const auto* p = static_cast<const RoadRoutePoint*>(part.points);
+        for (int32_t i = 0; i < part.count; ++i) {
+            GeoPoint g;
+            DegreesOfStorePoint(p[i].x, p[i].y, g.x, g.y);
+            points.push_back(g);
+        }
+    }
+    item.Finish();
+    return points;
+}
+
+bool Reaches(const std::vector<GeoPoint>& points, GeoPoint at)
+{
+    for (const GeoPoint& p : points) {
+        if (std::fabs(p.x - at.x) < 2 * kDeg && std::fabs(p.y - at.y) < 2 * kDeg)
+            return true;
+    }
+    return false;
+}
+
+// Along street 0 from x 1000 to x 6000: the route is the street's 5000 units, and the preview
+// shows that distance, in metres, as its length; the map's preview draws the calculated route.
+TEST_F(RoutingServiceTest, APreviewedRouteMeasuresItsGeometryInMetres)
+{
+    StartService();
+    StandAt(At(1000, 0));
+    FakeUnitFormatter formatter;
+    CRouteManager manager;
+    ASSERT_TRUE(manager.Init());
+    cvnCRouteCalculationManager& calc = *manager.GetCalculationManager();
+    calc.OnRoutingMethodChanged(3);
+    CRoutePreviewProvider preview(&manager);
+    preview.SetRoute(GoTo(At(6000, 0)));
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.PreviewStatus() == 15; }));
+    const cvnATCHelper::Triple* triple = calc.FindRequestData(0, 0);
+    ASSERT_NE(triple, nullptr);
+    const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(triple->route.Get());
+    ASSERT_NE(data, nullptr);
+    // The fixture stores lengths at 1.1 m per unit, about 1.1 % short of the shape's metres.
+    const double geometry = MetresAlongEquator(1000, 6000);
+    constexpr double kFixtureLengthError = 0.015;
+    EXPECT_NEAR(data->DistanceMetres(), geometry, geometry * kFixtureLengthError);
+    EXPECT_EQ(preview.DistanceText(), formatter.FormatDistanceText(data->DistanceMetres(), false));
+    EXPECT_NEAR(preview.DistanceText().section(QLatin1Char(' '), 0, 0).toDouble(), geometry,
+                geometry * kFixtureLengthError);
+
+    const std::shared_ptr<IRoadRouteAlternatives> alternatives = InstalledRoadRouteAlternatives();
+    ASSERT_NE(alternatives, nullptr);
+    ASSERT_EQ(alternatives->Alternatives().size(), 1u);
+    RoadRoutePreviewUserData drawn(RoadRoutePreviewUserData::kMostAlternatives, alternatives, RouteLayerContext{});
+    EXPECT_TRUE(drawn.HasPath());
+    const std::vector<GeoPoint> points = DrawnPoints(drawn);
+    EXPECT_TRUE(Reaches(points, At(2500, 0)));
+    EXPECT_TRUE(Reaches(points, At(6000, 0)));
+    preview.SetRoute({});
+    EXPECT_TRUE(alternatives->Alternatives().empty());
+}
+
+// From street 0 to street 1 east of the last avenue taken: one turn left onto an avenue, one
+// right onto street 1, then the arrival; the map's active road route draws the trip, whether
+// its item was made before or after, and loses it when the trip ends.
+TEST_F(RoutingServiceTest, ACalculatedTripHasItsManeuversAndItsLineOnTheMap)
+{
+    StartService();
+    StandAt(At(1200, 0));
+    CRouteManager manager;
+    ASSERT_TRUE(manager.Init());
+    RouteActiveRouteServices services(GetActiveRouteServices(), manager);
+    cvnCRouteCalculationManager& calc = *manager.GetCalculationManager();
+    calc.OnRoutingMethodChanged(3);
+    ActiveRoadRouteUserData before{RouteLayerContext{}};
+    calc.SetRestoring(false);
+    ASSERT_EQ(calc.OnRunActiveTrip(GoTo(At(8500, 4000))), cvnCRouteCalculationManager::kSent);
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
+
+    const cvnCDataSmartPtr<cvnRCManeuverListData_t> list = calc.GetActiveManeuverList();
+    const auto* maneuvers = dynamic_cast<const RouteCalculation::ManeuverList*>(list.Get());
+    ASSERT_NE(maneuvers, nullptr);
+    const auto* paths = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
+    ASSERT_NE(paths, nullptr);
+    const RoadRoutePath& path = paths->Path();
+    const std::vector<RouteCalculation::PathManeuver>& entries = maneuvers->Entries();
+    std::vector<int> types;
+    for (const RouteCalculation::PathManeuver& m : entries)
+        types.push_back(m.type);
+    EXPECT_EQ(types, (std::vector<int>{RouteCalculation::kManeuverLeft, RouteCalculation::kManeuverRight,
+                                       RouteCalculation::kManeuverArrival}));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().name, QStringLiteral("Hut"));
+    EXPECT_EQ(entries.back().lastSegment + 1, path.segments.size());
+    double walked = 0.0;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const RouteCalculation::PathManeuver& m = entries[k];
+        SCOPED_TRACE(k);
+        walked += m.distance;
+        ASSERT_LT(m.segment, path.segments.size());
+        if (k + 1 < entries.size()) {
+            EXPECT_EQ(m.lastSegment + 1, entries[k + 1].segment) << "in path order, no gap";
+        }
+        if (m.type == RouteCalculation::kManeuverArrival)
+            continue;
+        // The heading change of the drawn path at the junction, from its shape points.
+        ASSERT_GT(m.segment, 0u);
+        const std::vector<RoadRoutePoint>& in = path.segments[m.segment - 1].shape;
+        const std::vector<RoadRoutePoint>& out = path.segments[m.segment].shape;
+        ASSERT_GE(in.size(), 2u);
+        ASSERT_GE(out.size(), 2u);
+        GeoPoint a, b, c, d;
+        DegreesOfStorePoint(in[in.size() - 2].x, in[in.size() - 2].y, a.x, a.y);
+        DegreesOfStorePoint(in.back().x, in.back().y, b.x, b.y);
+        DegreesOfStorePoint(out[0].x, out[0].y, c.x, c.y);
+        DegreesOfStorePoint(out[1].x, out[1].y, d.x, d.y);
+        // The cross product of the two legs: positive turns left.
+        const double cross = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+        EXPECT_EQ(m.type == RouteCalculation::kManeuverLeft, cross > 0) << "cross " << cross;
+        EXPECT_NEAR(std::fabs(m.headingChange), 90.0, 1.0);
+    }
+    EXPECT_NEAR(walked, paths->Length(), paths->Length() * 0.01);
+
+    // The turn list reads the same maneuvers.
+    const std::shared_ptr<const IRouteManeuverTable> table = services.ActiveManeuverTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Count(), static_cast<int>(entries.size()));
+    RouteManeuverRecord record;
+    ASSERT_TRUE(table->Read(1, record));
+    EXPECT_EQ(record.type, RouteCalculation::kManeuverRight);
+    EXPECT_EQ(record.distance, entries[1].distance);
+    EXPECT_FALSE(table->Read(table->Count(), record));
+
+    // The map draws the trip from the start's road to the destination's.
+    ActiveRoadRouteUserData after{RouteLayerContext{}};
+    for (ActiveRoadRouteUserData* item : {&before, &after}) {
+        EXPECT_TRUE(item->HasPath());
+        const std::vector<GeoPoint> points = DrawnPoints(*item);
+        EXPECT_TRUE(Reaches(points, At(1200, 0)));
+        EXPECT_TRUE(Reaches(points, At(8500, 4000)));
+        EXPECT_GE(points.size(), path.segments.size() + 1);
+    }
+
+    // A new trip has a list of its own; the end of the trip takes list and line away.
+    calc.SetRestoring(false);
+    ASSERT_EQ(calc.OnRunActiveTrip(GoTo(At(2500, 6000))), cvnCRouteCalculationManager::kSent);
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
+    EXPECT_FALSE(calc.GetActiveManeuverList().IsEmpty());
+    EXPECT_NE(calc.GetActiveManeuverList().Get(), list.Get());
+    calc.OnStopActiveTrip();
+    EXPECT_TRUE(calc.GetActiveManeuverList().IsEmpty());
+    EXPECT_EQ(services.ActiveManeuverTable(), nullptr);
+    EXPECT_TRUE(DrawnPoints(before).empty());
+    EXPECT_TRUE(DrawnPoints(after).empty());
+    EXPECT_FALSE(after.HasPath());
 }
 
 // A grid of 317 streets and 317 avenues: about 10^5 junctions.

@@ -1,6 +1,7 @@
 // The calculation manager over a scripted routing service and the real settings store: request
 // codes, the map without routing, preview status and trip flags as results arrive, failure
 // texts, the short-distance question and trip completion.
+#include "AddressSearchLink.h"
 #include "BusSettings.h"
 #include "CRouteProfileTable.h"
 #include "RouteCalculationDoubles.h"
@@ -358,6 +359,29 @@ TEST_F(CalculationManagerTest, ACompletedSavedRouteBeforeItsLastPointOnlyStopsTh
             EXPECT_EQ(Ints(trip), std::vector<int>{0});
         }
     }
+}
+
+// The request flags say whether the address search can run on the maps, as its link answers.
+TEST_F(CalculationManagerTest, RequestFlagsFollowTheAddressSearchLink)
+{
+    const struct Case {
+        const char* name;
+        AddressSearchLink::AvailabilityProbe probe;
+        uint16_t option;
+    } cases[] = {
+        {"no link", nullptr, 0x0C00},
+        {"no country with address data", [] { return false; }, 0x0C00},
+        {"a country with address data", [] { return true; }, 0x2C00},
+    };
+    OnRoad();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddressSearchLink::SetAvailabilityProbe(c.probe);
+        calc->OnPreviewRoute(GotoRoute(47.5 + 0.01 * static_cast<double>(service.sent.size()), 8.75));
+        ASSERT_FALSE(service.sent.empty());
+        EXPECT_EQ(service.sent.back().request.option, c.option);
+    }
+    AddressSearchLink::SetAvailabilityProbe(nullptr);
 }
 
 // The method's value names: vehicle routing orders the preference list, the other methods
