@@ -10,6 +10,7 @@
 #include "cvnCSettingsCommandQueue.h"
 #include "cvnDataIDs.h"
 #include "cvnHost.h"
+#include "cvnOSAbstraction.h"
 #include "cvnSavedSettingsThread.h"
 #include "cvnXml.h"
 
@@ -60,6 +61,18 @@ bool CopyWhole(const std::string& from, const std::string& to)
     }
     cvnOS_CloseFile(file);
     return ok && cvnXml_SafeWriteFile(target.c_str(), bytes.data(), bytes.size()) == 1;
+}
+
+// Not there at all, as on a first start: unlike a file that is there and does not load, that
+// is no damage.
+bool IsMissing(const std::string& path)
+{
+    cvnOSFileInfo_t info;
+    if (cvnOS_GetFileInfo(cvnHost::ToUtf16(path).c_str(), &info) != 0) {
+        return false;
+    }
+    const uint32_t error = cvnOS_GetLastError();
+    return error == cvnHost::kErrorFileNotFound || error == cvnHost::kErrorPathNotFound;
 }
 
 }  // namespace
@@ -281,12 +294,24 @@ int cvnSavedSettingsComponent::OpenCurrentDocument()
     }
     const char* path = m_fileName.c_str();
     if (cvnSettingsDocument_Open(document, path, 0) != 0) {
-        bvErrorLog_Write(kSource, __LINE__, "Settings file damaged, restoring it from its backup");
-        if (!CopyWhole(backup, m_fileName) || cvnSettingsDocument_Open(document, path, 0) != 0) {
-            bvErrorLog_Write(kSource, __LINE__, "Settings backup damaged, starting an empty settings file");
-            if (cvnSettingsDocument_Open(document, path, 1) != 0) {
-                return -1;
+        const bool fileMissing = IsMissing(m_fileName);
+        const bool backupMissing = IsMissing(backup);
+        bool restored = false;
+        if (backupMissing) {
+            if (!fileMissing) {
+                bvErrorLog_Write(kSource, __LINE__, "Settings file damaged and it has no backup, starting an empty settings file");
             }
+        } else {
+            bvErrorLog_Write(kSource, __LINE__,
+                             fileMissing ? "Settings file missing, restoring it from its backup"
+                                         : "Settings file damaged, restoring it from its backup");
+            restored = CopyWhole(backup, m_fileName) && cvnSettingsDocument_Open(document, path, 0) == 0;
+            if (!restored) {
+                bvErrorLog_Write(kSource, __LINE__, "Settings backup damaged, starting an empty settings file");
+            }
+        }
+        if (!restored && cvnSettingsDocument_Open(document, path, 1) != 0) {
+            return -1;
         }
     }
     // Only a file that holds the document is a backup; a new document that could not be

@@ -262,14 +262,17 @@ int cvnDBManager::ReleaseHandle(CMapHandle* handle)
         Log(__LINE__, "Could not find DB Handle to Destroy");
     } else if (own->handle != handle) {
         Log(__LINE__, "Trying 2 free Handle from thread that did not obtain DB Handle");
-    } else {
+    } else if (m_instance->ReleaseMap(handle)) {
         *link = own->next;
         delete own;
-        if (m_instance->ReleaseMap(handle)) {
-            result = 0;
-        } else {
-            Log(__LINE__, "Failed to destroy DB Handle");
-        }
+        result = 0;
+    } else {
+        // The engine keeps the first map it lent until the maps close. Dropping the entry
+        // would lose that handle; free in the pool it serves the next thread, and the close
+        // gives it back.
+        own->owner = kNoOwner;
+        own->state = kStateFree;
+        result = 0;
     }
     if (guard.Leave() != 0) {
         Log(__LINE__, "Failed to release CS");

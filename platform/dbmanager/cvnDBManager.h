@@ -34,7 +34,8 @@ public:
 
     // 0 with the calling thread's handle (the same one until it gives it back); -1 with null.
     int ObtainHandle(CMapHandle*& handle);
-    // 0 when the handle was the calling thread's and went back to the engine; -1 otherwise.
+    // 0 when the handle was the calling thread's: it went back to the engine, or, when the
+    // engine keeps it lent, to the pool's free handles until the maps close; -1 otherwise.
     int ReleaseHandle(CMapHandle* handle);
     // The open maps; null without maps.
     CMapList* GetMapList() const;

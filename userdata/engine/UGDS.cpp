@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace UgdsFormat;
 
@@ -85,8 +86,35 @@ bool IdTablesValid(const UGDS& engine, const UgdsBlockFile& blocks)
     return true;
 }
 
-// The file of the user-data manager that caches what it read from the old store.
-constexpr char16_t kManagerCacheFile[] = u"HDD//USR//UGDS.msd";
+// The user-data skin: the drawing styles that imported KML styles are numbered against, loaded
+// by the resource manager and the style registry and written by neither. An older manager kept
+// a cache of the store it read under the same name; only such a file belongs to an old store.
+constexpr char16_t kStyleSkinFile[] = u"HDD//USR//UGDS.msd";
+// A skin file begins with its head: own length (at most 20), child count, "cvnc", version 11 or 12.
+constexpr uint32_t kSkinHeadBytes = 16;
+constexpr uint32_t kSkinHeadMaxLength = 20;
+constexpr char kSkinSignature[] = "cvnc";
+constexpr int32_t kSkinVersions[] = {11, 12};
+
+// True only for a file that is there, reads and is no skin: a missing or unreadable file, or a
+// skin, is left alone.
+bool IsStaleManagerCache(const char16_t* path)
+{
+    cvnHANDLE file = cvnOS_CreateFile(path, CVN_OPEN_READ);
+    if (file == CVN_INVALID_HANDLE_VALUE)
+        return false;
+    uint8_t head[kSkinHeadBytes] = {};
+    const int32_t got = cvnOS_ReadFile(file, head, kSkinHeadBytes);
+    cvnOS_CloseFile(file);
+    if (got < 0)
+        return false;
+    if (got < static_cast<int32_t>(kSkinHeadBytes))
+        return true;
+    UgdsBytes view(head, kSkinHeadBytes);
+    const auto version = static_cast<int32_t>(view.U32(12));
+    return view.U32(0) > kSkinHeadMaxLength || !view.Equal(8, kSkinSignature, 4) ||
+           std::find(std::begin(kSkinVersions), std::end(kSkinVersions), version) == std::end(kSkinVersions);
+}
 
 // Creates the folders of a file path that do not exist yet.
 bool EnsureFolderOf(const std::u16string& path)
@@ -338,7 +366,10 @@ int UGDS::OpenOrCreate(bool recreate)
         view.PutU32(kAddLimits + 4 * i, limits[i]);
     if (!blocks_.CreateEmptyBinFile(paths_[0], params_, addHeader_.data(), kAddHeaderSize))
         return 0;
-    cvnOS_DeleteFile(kManagerCacheFile);
+    if (IsStaleManagerCache(kStyleSkinFile)) {
+        UGDS_Trace("Deleting the old manager cache UGDS.msd.\n");
+        cvnOS_DeleteFile(kStyleSkinFile);
+    }
     // The cells are not on disk until the first flush: mark the file modified so that a crash
     // before then rebuilds it instead of accepting a store without cells.
     const bool ownSession = !blocks_.SessionOpen();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -13,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "bvErrorLog.h"
 #include "cvnCManager.h"
 #include "cvnDataIDs.h"
 #include "cvnSettingsTestSupport.h"
+#include "cvnTestJournal.h"
 
 using namespace settingstest;
 
@@ -33,6 +36,9 @@ constexpr uint32_t kAlert = 0x1B000002;
 constexpr uint32_t kRegion = 0x1B000003;
 constexpr uint32_t kOffset = 0x1B000004;
 constexpr uint32_t kThreshold = 0x1B000105;
+
+// What precedes a report's text in the debug output.
+constexpr const char* kReportMark = "<<<ERROR>>>-->";
 
 // Long enough for a worker that is slow under the sanitizers; a pass never waits this long.
 constexpr auto kPatience = std::chrono::seconds(30);
@@ -272,25 +278,48 @@ TEST_F(SavedSettings, ResetToDefault)
     EXPECT_TRUE(FileHolds(kUnits, Int(20)));
 }
 
+// A file that is not there yet is no damage: only a file or backup that is there and does not
+// load is reported.
 TEST_F(SavedSettings, ADamagedFileIsRestoredFromItsBackup)
 {
     WriteSettings("\\App\\seven.xml", {{kRegion, Int(7)}});
     WriteSettings("\\App\\three.xml", {{kRegion, Int(3)}});
     const std::string seven = ReadHost("App/seven.xml");
     const std::string three = ReadHost("App/three.xml");
+    const std::string fileDamaged = "Settings file damaged, restoring it from its backup";
+    const std::string fileMissing = "Settings file missing, restoring it from its backup";
+    const std::string backupDamaged = "Settings backup damaged, starting an empty settings file";
+    const std::string noBackup = "Settings file damaged and it has no backup, starting an empty settings file";
     const struct {
         const char* what;
         std::optional<std::string> file;
         std::optional<std::string> backup;
         int32_t expected;  // 0: no value
+        std::vector<std::string> logged;
     } cases[] = {
-        {"sound file", three, seven, 3},
-        {"damaged file", "<cvnSettings><Gro", seven, 7},
-        {"missing file", std::nullopt, seven, 7},
-        {"another root", "<other/>", seven, 7},
-        {"both damaged", "garbage", "garbage", 0},
-        {"damaged, no backup", "garbage", std::nullopt, 0},
+        {"sound file", three, seven, 3, {}},
+        {"sound file, no backup", three, std::nullopt, 3, {}},
+        {"sound file, damaged backup", three, "garbage", 3, {}},
+        {"damaged file", "<cvnSettings><Gro", seven, 7, {fileDamaged}},
+        {"another root", "<other/>", seven, 7, {fileDamaged}},
+        {"both damaged", "garbage", "garbage", 0, {fileDamaged, backupDamaged}},
+        {"damaged, no backup", "garbage", std::nullopt, 0, {noBackup}},
+        {"missing file", std::nullopt, seven, 7, {fileMissing}},
+        {"missing file, damaged backup", std::nullopt, "garbage", 0, {fileMissing, backupDamaged}},
+        {"first start: neither file", std::nullopt, std::nullopt, 0, {}},
     };
+    std::filesystem::create_directories(Host("Log"));
+    bvErrorLog_ResetForTest();
+    ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
+    cvntest::Journal reports;
+    cvnHost::SetDebugSink([&](std::u16string_view line) {
+        const std::string text = cvnHost::ToUtf8(line);
+        const size_t begin = text.find(kReportMark);
+        if (begin != std::string::npos) {
+            const size_t start = begin + std::strlen(kReportMark);
+            reports.Add(text.substr(start, text.find("\r\n", start) - start));
+        }
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Host(kHostFile));
@@ -304,12 +333,15 @@ TEST_F(SavedSettings, ADamagedFileIsRestoredFromItsBackup)
 
         cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance();
         ASSERT_EQ(settings->SetSettingsPath(kFile, nullptr, nullptr), 0);
+        EXPECT_EQ(reports.Take(), c.logged);
         EXPECT_EQ(Describe(settings->GetValue(kRegion)), c.expected != 0 ? Describe(Int(c.expected)) : Describe({}));
         // The file loads again, and the backup is its copy.
         EXPECT_TRUE(ReadSetting(kFile, kRegion).has_value());
         EXPECT_EQ(ReadHost(kHostBackup), ReadHost(kHostFile));
         cvnSavedSettingsComponent::DestroyInstance();
     }
+    cvnHost::SetDebugSink(nullptr);
+    bvErrorLog_ResetForTest();
 }
 
 TEST_F(SavedSettings, DestroyingWritesChangesStillQueued)

@@ -40,7 +40,9 @@
 #include "IMapSearchGroups.h"
 #include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
+#include "bvErrorLog.h"
 #include "cvnDBManager.h"
+#include "cvnHost.h"
 #include "EngFileStream.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -53,7 +55,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -930,6 +934,53 @@ TEST_F(HandleManagerOnTheSet, LendsEachThreadItsHandleAndClosesTheSet)
     EngSetOpenCallback(nullptr);
     EngSetErrorCallback(nullptr);
     EngInstallMapDbSetMaker(nullptr);
+}
+
+// The engine keeps the first map it lent until the set closes: the pool keeps that handle for
+// the next thread, and neither the release nor the shutdown reports a failure.
+TEST_F(HandleManagerOnTheSet, TheFirstLentHandleStaysInThePoolUntilTheClose)
+{
+    WriteFullMaps();
+    std::vector<const char*> paths;
+    for (const std::string& container : fake_.set.containers) {
+        paths.push_back(container.c_str());
+    }
+    std::filesystem::create_directories(Host("Log"));
+    bvErrorLog_ResetForTest();
+    ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    CMapDbSet::InstallMaker();
+    std::mutex lock;
+    std::vector<std::string> reports;
+    {
+        cvnDBManager manager;
+        ASSERT_EQ(manager.Init(kMainBytes, 0, paths.data(), static_cast<uint32_t>(paths.size()), 1, nullptr), 0);
+        // From here on: Init reports the missing drawing resources of this root.
+        cvnHost::SetDebugSink([&](std::u16string_view line) {
+            const std::string text = cvnHost::ToUtf8(line);
+            if (text.find("<<<ERROR>>>") != std::string::npos) {
+                std::lock_guard<std::mutex> hold(lock);
+                reports.push_back(text);
+            }
+        });
+        CMapHandle* lent[2] = {};
+        for (CMapHandle*& handle : lent) {
+            std::thread([&] {
+                EXPECT_EQ(manager.ObtainHandle(handle), 0);
+                EXPECT_EQ(manager.ReleaseHandle(handle), 0);
+            }).join();
+        }
+        ASSERT_NE(lent[0], nullptr);
+        EXPECT_EQ(lent[1], lent[0]) << "lent again from the pool";
+        EXPECT_EQ(manager.Shutdown(), 0);
+        cvnHost::SetDebugSink(nullptr);
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{});
+    EngSetOpenCallback(nullptr);
+    EngSetErrorCallback(nullptr);
+    EngInstallMapDbSetMaker(nullptr);
+    bvErrorLog_ResetForTest();
 }
 
 }  // namespace

@@ -135,6 +135,9 @@ public:
         auto handle = std::make_unique<CMapHandle>(S().nextSerial++);
         CMapHandle* given = handle.get();
         m_handles[given] = std::move(handle);
+        if (m_firstLent == nullptr) {
+            m_firstLent = given;
+        }
         ++S().observed.handlesOut;
         S().observed.calls.push_back("AcquireMap " + std::to_string(given->Serial()));
         return given;
@@ -143,7 +146,8 @@ public:
     {
         std::lock_guard<std::mutex> hold(S().lock);
         auto found = m_handles.find(handle);
-        if (found == m_handles.end() || S().behaviour.refuseRelease) {
+        const bool kept = S().behaviour.keepFirstLent && handle == m_firstLent;
+        if (found == m_handles.end() || S().behaviour.refuseRelease || kept) {
             S().observed.calls.push_back("ReleaseMap refused");
             return false;
         }
@@ -169,6 +173,7 @@ public:
 private:
     std::unique_ptr<MapList> m_list;
     std::map<CMapHandle*, std::unique_ptr<CMapHandle>> m_handles;
+    const CMapHandle* m_firstLent = nullptr;
 };
 
 }  // namespace

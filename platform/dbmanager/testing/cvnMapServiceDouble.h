@@ -16,6 +16,8 @@ struct Behaviour {
     bool mapsOpen = true;  // what IsOpen says once OpenMaps succeeded
     int handleLimit = IMapDbSet::kMaxHandles;
     bool refuseRelease = false;
+    // As the engine: the first handle a set lends is refused back until the set closes.
+    bool keepFirstLent = false;
 };
 
 // The table sizes of the drawing-resource files tests write (WriteDrawResources).

@@ -334,11 +334,73 @@ TEST_F(DBManager, OnlyTheOwningThreadGivesAHandleBack)
     ASSERT_EQ(third.Obtain(manager, handle), 0);
     EXPECT_EQ(Double::Serial(handle), 4);
     EXPECT_EQ(Double::TakeCalls(), Lines{"AcquireMap 4"});
+    EXPECT_EQ(manager.Shutdown(), 0);
+}
+
+// A handle the engine refuses back stays free in the pool, lent again before any new one,
+// until a later release or the close gives it back.
+TEST_F(DBManager, AHandleTheEngineRefusesStaysInThePool)
+{
+    cvnDBManager manager;
+    ASSERT_EQ(Init(manager, 1), 0);
+    TestThread first, second;
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(first.Obtain(manager, handle), 0);
 
     Double::Configure().refuseRelease = true;
-    EXPECT_EQ(second.Release(manager, secondHandle), -1);
-    EXPECT_EQ(log.TakeReports(), Lines{"cvnDBManager: Failed to destroy DB Handle"});
+    EXPECT_EQ(first.Release(manager, handle), 0);
+    EXPECT_EQ(Double::TakeCalls(), Lines{"ReleaseMap refused"});
+    EXPECT_EQ(Double::Observe().handlesOut, 1);
+    EXPECT_EQ(log.TakeReports(), Lines{});
+    EXPECT_EQ(first.Release(manager, handle), -1) << "no longer the thread's own";
+    EXPECT_EQ(log.TakeReports(), Lines{"cvnDBManager: Could not find DB Handle to Destroy"});
+
+    CMapHandle* again = nullptr;
+    ASSERT_EQ(second.Obtain(manager, again), 0);
+    EXPECT_EQ(again, handle);
+    EXPECT_EQ(Double::TakeCalls(), Lines{}) << "no new handle while the pool holds one";
+
+    Double::Configure().refuseRelease = false;
+    EXPECT_EQ(second.Release(manager, again), 0);
+    EXPECT_EQ(Double::TakeCalls(), Lines{"ReleaseMap 1"});
+    EXPECT_EQ(Double::Observe().handlesOut, 0);
+    ASSERT_EQ(first.Obtain(manager, again), 0);
+    EXPECT_EQ(Double::Serial(again), 2);
+    EXPECT_EQ(Double::TakeCalls(), Lines{"AcquireMap 2"});
+
+    // Refused again: the close takes it back.
+    Double::Configure().refuseRelease = true;
+    EXPECT_EQ(first.Release(manager, again), 0);
     EXPECT_EQ(manager.Shutdown(), 0);
+    EXPECT_EQ(Double::TakeCalls(), (Lines{"ReleaseMap refused", "Close", "DeleteSet"}));
+    EXPECT_EQ(Double::Observe().handlesOut, 0);
+    EXPECT_EQ(log.TakeReports(), Lines{});
+}
+
+// Start, lend, give back and stop as the programs do, over a set that keeps the first map it
+// lent as the engine does: nothing is logged and nothing is left out.
+TEST_F(DBManager, AStartAndStopLogNoFailure)
+{
+    Double::Configure().keepFirstLent = true;
+    {
+        cvnDBManager manager;
+        ASSERT_EQ(manager.Init(kHeap, 0, kMaps.data(), static_cast<uint32_t>(kMaps.size()), 1, nullptr), 0);
+        TestThread threads[2];
+        CMapHandle* held[2] = {};
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(threads[i].Obtain(manager, held[i]), 0) << round << " " << i;
+            }
+            EXPECT_NE(held[0], held[1]);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(threads[i].Release(manager, held[i]), 0) << round << " " << i;
+            }
+        }
+        EXPECT_EQ(Double::Observe().handlesOut, 1) << "the kept map is still lent";
+        EXPECT_EQ(manager.Shutdown(), 0);
+    }
+    EXPECT_EQ(Double::Observe().handlesOut, 0);
+    EXPECT_EQ(log.TakeReports(), Lines{});
 }
 
 TEST_F(DBManager, NoHandleWithoutOpenMapsOrBeyondTheEnginesLimit)

@@ -156,6 +156,61 @@ TEST_F(LifecycleTest, RecreateGivesAFreshSoundFile)
     EXPECT_EQ(check.image.totalBlocks, 20u) << "17 blocks, the cells and their table";
 }
 
+// A head of the user-data skin: own length, child count, signature, version, stamp.
+std::string SkinHead(uint32_t length, const char* signature, uint32_t version)
+{
+    std::string bytes;
+    for (const uint32_t word : {length, 0u}) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(word >> (8 * i));
+    }
+    bytes.append(signature, 4);
+    for (const uint32_t word : {version, 7u}) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(word >> (8 * i));
+    }
+    return bytes;
+}
+
+// The styles skin beside the store file is kept when a new store file is made; only a file of
+// another kind under its name, an older manager's cache of the old store, goes.
+TEST_F(LifecycleTest, ANewStoreFileKeepsTheStylesSkin)
+{
+    constexpr char kSkin[] = "HDD/USR/UGDS.msd";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool kept;
+    } cases[] = {
+        {"skin version 12", SkinHead(20, "cvnc", 12), true},
+        {"skin version 11", SkinHead(16, "cvnc", 11), true},
+        {"old manager cache", "UGDS manager cache of the old store", false},
+        {"shorter than a head", "cvnc", false},
+        {"another version", SkinHead(20, "cvnc", 13), false},
+        {"head longer than a head", SkinHead(64, "cvnc", 12), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Host(kBinHost));
+        WriteHost(kSkin, c.bytes);
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(Engine().Flags() & UGDS::kFlagCreated);
+        EXPECT_EQ(ExistsHost(kSkin), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(ReadHost(kSkin), c.bytes);
+            // And again when the store is rebuilt.
+            ASSERT_EQ(api_.Recreate(), 1);
+            EXPECT_EQ(ReadHost(kSkin), c.bytes);
+        }
+        api_.DeInit();
+    }
+    // Without a skin nothing is made in its place.
+    std::filesystem::remove(Host(kSkin));
+    std::filesystem::remove(Host(kBinHost));
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(ExistsHost(kSkin));
+}
+
 TEST_F(LifecycleTest, WriteBackThreadStartsAtLowPriorityAndStopsOnDeInit)
 {
     ASSERT_EQ(api_.Create(), 1);

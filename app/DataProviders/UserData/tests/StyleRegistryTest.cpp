@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -110,7 +111,7 @@ protected:
         manager_ = std::make_unique<UgdsManager>(services);
         return *manager_;
     }
-    // The store removes UGDS.msd when it makes a new store file: the skin is written after.
+    // A skin written after the start, so that the start's own imports do not meet it.
     UgdsManager& StartedWithSkin()
     {
         UgdsManager& manager = MakeWatched();
@@ -348,7 +349,7 @@ namespace {
 TEST_F(StyleRegistryTest, TheStoresKmlReadingKeepsTheRegistrysNumber)
 {
     {
-        // A new store file removes UGDS.msd: the store is made first.
+        // The store is made first, so that this start reads the KML file below as a later one.
         UgdsManager& first = MakeWatched();
         ASSERT_TRUE(first.Init(nullptr)) << first.GetLastError();
     }
@@ -371,6 +372,54 @@ TEST_F(StyleRegistryTest, TheStoresKmlReadingKeepsTheRegistrysNumber)
     EXPECT_NE(text.indexOf("<sym>5</sym>"), -1) << text.constData();
     // The bracket closed: the next lookup finds no skin.
     EXPECT_EQ(manager.LookUpStyle(QStringLiteral("KMO|PL|ff0000ff|3")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A first start makes a new store file over a skin that came with the device: the KML files of
+// the custom POI folder are read against that skin, which stays for the map to draw them.
+TEST_F(StyleRegistryTest, AFirstStartRegistersTheStylesOfThePoiFoldersKmlFiles)
+{
+    WriteSkin();
+    WriteHost("HDD/USR/POI/trail.kml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+              "<Style id=\"red\"><LineStyle><color>ff0000ff</color><width>3</width></LineStyle></Style>"
+              "<Placemark><name>Trail</name><styleUrl>#red</styleUrl>"
+              "<LineString><coordinates>8,47 8.1,47.1</coordinates></LineString></Placemark></Document></kml>");
+    WriteHost("HDD/USR/POI/lake.kml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+              "<Style id=\"blue\"><LineStyle><color>ffff0000</color><width>2</width></LineStyle>"
+              "<PolyStyle><color>80ff0000</color><fill>1</fill></PolyStyle></Style>"
+              "<Placemark><name>Lake</name><styleUrl>#blue</styleUrl><Polygon><outerBoundaryIs><LinearRing>"
+              "<coordinates>8,47 8.1,47 8.1,47.1 8,47</coordinates></LinearRing></outerBoundaryIs></Polygon>"
+              "</Placemark></Document></kml>");
+    ASSERT_FALSE(ExistsHost("HDD/USR/UGDS.BIN"));
+    UgdsManager& manager = MakeWatched();
+    ASSERT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+
+    std::vector<int> sections;
+    for (const ImportStyleElement& element : appended_)
+        sections.push_back(element.section);
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(sections, (std::vector<int>{ImportStyleElement::kLineSection, ImportStyleElement::kAreaSection}));
+    const struct {
+        const char* query;
+        const char* symbol;
+    } shapes[] = {
+        {"SEARCH(POLYLINES),SORT_BY(NAME)", "<sym>5</sym>"},
+        {"SEARCH(POLYGONS),SORT_BY(NAME)", "<sym>3</sym>"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.query);
+        QVector<UgdsManager::UgdsID_t> ids;
+        ASSERT_TRUE(manager.Search(QString::fromLatin1(shape.query), ids));
+        ASSERT_EQ(ids.size(), 1);
+        const QByteArray text = manager.ReadObjectText(ids[0], UGDS_REC_KML_MAP_OBJECT);
+        EXPECT_NE(text.indexOf(shape.symbol), -1) << text.constData();
+    }
+    EXPECT_EQ(ReadHost("HDD/USR/UGDS.msd"), WrittenSkin()) << "the skin stays for the map";
 }
 
 }  // namespace
