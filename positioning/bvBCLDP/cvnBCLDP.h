@@ -104,6 +104,7 @@ public:
         bool vtg = false;
         bool rmcValid = false;       // the epoch's RMC reported a valid fix
         bool altitudeStale = false;  // GGA gave no altitude: the last one stands in
+        double ggaTime = -1.0;       // UTC hhmmss.sss of the epoch's GGA, -1 without one
     };
 
     explicit cvnBCLDP(int navigationMode);
@@ -151,6 +152,9 @@ public:
     virtual bool OnEpochComplete();
     // UTC hhmmss.sss and ddmmyy into the time item.
     void SetGpsTime(double utcTime, int32_t date);
+    // A time of day without a date (a second whose RMC was lost): the date of the last one,
+    // a day on when the clock went past midnight since.
+    void SetGpsTimeOfDay(double utcTime);
     // Publishes the item unless it went out in this epoch or nobody wants it; the PVT also
     // saves the last position.
     void PublishOnce(uint32_t dataId);
@@ -282,6 +286,8 @@ protected:
     cvnPositionData_t m_previousPosition;
     cvnMMResult_t m_match;
     uint32_t m_publishedOnce = 0;  // the items' wanted bits, once per epoch
+    double m_lastUtcTime = -1.0;   // the last time and date given to SetGpsTime
+    int32_t m_lastUtcDate = 0;
     bool m_matchDone = false;
     bool m_matcherMatched = false;   // the last MatchFix made a match
     bool m_restored = false;

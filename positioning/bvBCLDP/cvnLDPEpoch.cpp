@@ -15,6 +15,35 @@
 namespace {
 
 constexpr double kMetresPerDegree = 111120.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+double SecondsOfDay(double hhmmss)
+{
+    const double hours = std::trunc(hhmmss * 0.0001);
+    const double minutes = std::trunc(hhmmss * 0.01) - 100.0 * hours;
+    return 3600.0 * hours + 60.0 * minutes + (hhmmss - 100.0 * std::trunc(hhmmss * 0.01));
+}
+
+// ddmmyy of the day after; a date that is no calendar day stays as it is.
+int32_t NextDate(int32_t date)
+{
+    int day = date / 10000;
+    int month = date / 100 % 100;
+    int year = date % 100;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) {
+        return date;
+    }
+    const int days = kDays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
+    if (++day > days) {
+        day = 1;
+        if (++month > 12) {
+            month = 1;
+            year = (year + 1) % 100;
+        }
+    }
+    return day * 10000 + month * 100 + year;
+}
 
 template <class T>
 void Store(cvnCDataItem<T>& item, const T& value)
@@ -153,6 +182,8 @@ void cvnBCLDP::SetGpsTime(double utcTime, int32_t date)
     if (!(utcTime >= 0.0 && utcTime < 1.0e6)) {
         utcTime = 0.0;
     }
+    m_lastUtcTime = utcTime;
+    m_lastUtcDate = date;
     cvnGPSTime_t time;
     time.hour = static_cast<uint8_t>(static_cast<int64_t>(utcTime * 0.0001) % 256);
     time.minute = static_cast<uint8_t>(static_cast<int64_t>(utcTime * 0.01) % 100);
@@ -170,6 +201,15 @@ void cvnBCLDP::SetGpsTime(double utcTime, int32_t date)
     if (m_epoch.detailed.satellitesUsed != 0) {
         PublishOnce(kGpsTime);
     }
+}
+
+void cvnBCLDP::SetGpsTimeOfDay(double utcTime)
+{
+    int32_t date = m_lastUtcDate;
+    if (m_lastUtcTime >= 0.0 && SecondsOfDay(utcTime) + kSecondsPerDay / 2 < SecondsOfDay(m_lastUtcTime)) {
+        date = NextDate(date);
+    }
+    SetGpsTime(utcTime, date);
 }
 
 void cvnBCLDP::ExchangeLastKnown(cvnPositionData_t& position, float* heading)
@@ -228,16 +268,30 @@ bool cvnBCLDP::OnEpochComplete()
     } else if (!complete && e.rmc && e.gsa) {
         if (!e.gga) {
             // A second without GGA: the RMC's position with the RMC's fix state, rated by
-            // the GSA's HDOP so that it is not taken for a poor fix.
+            // the GSA's HDOP so that it is not taken for a poor fix. Only the GGA has an
+            // altitude: the last one stands in, as for a GGA without one.
             const bool fix = e.rmcValid && e.detailed.satellitesUsed != 0;
             e.position.status = fix ? 1 : (e.position.status != 0 ? 2 : e.position.status);
             e.pvt.fixType = fix ? 0 : cvnPVTData_t::kNoFix;
             e.detailed.fixType = e.pvt.fixType;
             e.detailed.fixQuality = QualityFromHdop(e.detailed.hdop, e.pvt.fixType, fix ? 1 : 0);
+            e.position.altitude = PublishedAltitude();
+            e.altitudeStale = true;
         }
         complete = true;
     }
     if (complete) {
+        if (e.position.status == 1 && e.altitudeStale) {
+            std::memcpy(e.detailed.fixDimension, "2D", 3);
+        }
+        // A GGA without HDOP is rated by the GSA's, when that has one.
+        if (e.detailed.fixQuality == cvnDetailedPVTData_t::kQualityUnknown && e.detailed.hdop > 0.0f) {
+            e.detailed.fixQuality = QualityFromHdop(e.detailed.hdop, e.detailed.fixType, e.position.status);
+        }
+        // A second whose RMC was lost still has its own time, from the GGA.
+        if (e.gga && !e.rmc && e.ggaTime >= 0.0) {
+            SetGpsTimeOfDay(e.ggaTime);
+        }
         // The propagation learns of the fix once it is more than a holder.
         SmoothFix();
         if (m_snapToRoad) {
@@ -295,7 +349,10 @@ void cvnBCLDP::SmoothFix()
         10.0 * speedTenth * speedTenth / (speedTenth * speedTenth + 1.0) + (e > 0.0 ? 2.0 * n / e : 0.0);
     m_speedWindow.SetRateLimit(threshold);
     m_speedAdaptive.SetRateLimit(threshold);
-    const bool poor = n < 4 || threshold < 0.5 || d.fixQuality < 50 || d.fixQuality == 255;
+    // Without an HDOP only the satellite count can call the fix poor: the threshold and the
+    // quality byte rest on the error estimate.
+    const bool rated = e > 0.0;
+    const bool poor = n < 4 || (rated && (threshold < 0.5 || d.fixQuality < 50 || d.fixQuality == 255));
 
     double u = 0.0;
     bool rejected = false;
@@ -532,6 +589,8 @@ void cvnBCLDP::FinishEpoch(bool withTime)
 
     MakeRawResult(DegreesToMicrodegrees(p.latitude), DegreesToMicrodegrees(p.longitude),
                   WholeDegrees(v.course), m_match);
+    // The fix's altitude goes on with it, not the 0 of an empty result.
+    m_match.inputAltitude = static_cast<float>(p.altitude);
     // Whole m/s, bounded to the 16-bit field.
     m_match.speed = v.speed > 0.0f ? static_cast<int16_t>(std::min(v.speed, 32767.0f)) : int16_t{0};
     m_match.qualityClass = p.status == 1 ? 7 : 0;

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+namespace {
+
+// Sentences are printable ASCII; a tab may stand before the line end.
+bool SentenceByte(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || byte == '\t'; }
+
+}  // namespace
+
 void cvnLDPSentenceRing::Reset()
 {
     m_write.store(0, std::memory_order_relaxed);
@@ -83,8 +90,9 @@ bool cvnLDPSentenceScanner::Scan(const uint8_t* bytes, size_t count, bool live)
         } else if (byte == '\r' || byte == '\n' || byte == '$') {
             EndSentence();
             slot = m_ring.WriteSlot();
-        } else if (m_length == cvnLDPSentenceRing::kMaxSentenceChars) {
-            // One character too many: the whole sentence goes.
+        } else if (m_length == cvnLDPSentenceRing::kMaxSentenceChars || !SentenceByte(byte)) {
+            // One character too many, or binary data that no sentence holds: the whole
+            // sentence goes, so that a "$" in binary output cannot swallow the next sentence.
             m_inSentence = false;
             m_length = 0;
             ClearSlot();

@@ -45,7 +45,8 @@ private:
 
 // Cuts a byte stream into sentences in the ring: a sentence runs from "$" to CR, LF or the
 // next "$" (which is consumed, not a new start); it is kept when it has at least 6
-// characters, at most kMaxSentenceChars, and begins "$GP" or "$PSRFTXT". No allocation.
+// characters, at most kMaxSentenceChars, and begins "$GP" or "$PSRFTXT". A byte outside
+// printable ASCII (tab aside) discards the sentence it falls in. No allocation.
 class cvnLDPSentenceScanner {
 public:
     class Sink {

@@ -116,6 +116,7 @@ void cvnLDPUartThread::Run()
     }
     m_owner.Ring().Reset();
     m_scanner.Restart();
+    m_sentenceSeen = false;
     uint32_t pauseMs = 0;
     for (;;) {
         // The pause is a wait on the events: a request or the stop ends it.
@@ -223,6 +224,8 @@ uint32_t cvnLDPUartThread::LivePass()
 
 void cvnLDPUartThread::OnCommitted(bool committed)
 {
+    m_sentenceSeen = true;
+    m_lastSentenceTick = cvnHost::TickCount();
     if (committed) {
         m_owner.SignalSentence();
     }
@@ -238,6 +241,11 @@ void cvnLDPUartThread::OnDiscarded()
 bool cvnLDPUartThread::OnLiveByte(uint8_t byte)
 {
     if (m_controller->DetectBinarySync(byte) != 0 && m_controller->GetBinarySyncState() != 1) {
+        if (m_sentenceSeen && cvnHost::TickCount() - m_lastSentenceTick < kNmeaQuietMs) {
+            // Switching now would purge the port and lose the rest of this second.
+            m_controller->ResetBinarySync(0);
+            return false;
+        }
         m_controller->SwitchToNMEAMode();
         m_controller->ResetBinarySync(0);
         return true;

@@ -22,6 +22,9 @@ public:
     static constexpr uint32_t kMaxReadBytes = 1200;
     static constexpr uint32_t kPauseMs = 100;
     static constexpr int kStopEvent = 0;
+    // A receiver that sent a sentence this recently talks NMEA: binary frames between its
+    // sentences are stray output, no sign of a receiver left in binary (two NMEA seconds).
+    static constexpr uint32_t kNmeaQuietMs = 2000;
 
     cvnLDPUartThread(cvnCLDP_COM& owner, cvnLDPGpsControl* controller);
     ~cvnLDPUartThread() override;
@@ -54,4 +57,6 @@ private:
     uint8_t m_buffer[kMaxReadBytes + 2] = {};
     int m_activity = kUnknown;
     uint32_t m_lastDataTick = 0;
+    bool m_sentenceSeen = false;
+    uint32_t m_lastSentenceTick = 0;
 };

@@ -322,6 +322,7 @@ bool cvnNMEAParser::ParseGGA()
         epoch.detailed.fixType = f;
     }
     epoch.gga = true;
+    epoch.ggaTime = t;
     EpochEnd(join == Join::Joined && (epoch.rmc || epoch.vtg), t);
     return true;
 }

@@ -151,6 +151,46 @@ TEST_F(EpochTest, EachItemIsPublishedOncePerEpoch)
     EXPECT_EQ(match.inputTimeWord, static_cast<int16_t>(pvt.time.gpsWeek));
 }
 
+// A second whose RMC was lost takes its time from the GGA and the date of the last RMC, a day
+// on when the clock passed midnight since; its VTG ends it.
+TEST_F(EpochTest, SecondWithoutRmcTakesTheGgaTime)
+{
+    const struct {
+        const char* rmcTime;
+        const char* rmcDate;
+        const char* ggaTime;
+        int day, month, year;
+    } cases[] = {
+        {"120000.00", "150624", "120001.00", 15, 6, 2024},
+        {"235959.00", "311224", "000000.00", 1, 1, 2025},
+        {"235959.00", "280224", "000000.00", 29, 2, 2024},
+        {"235959.00", "280225", "000000.00", 1, 3, 2025},
+        {"235959.00", "300624", "000000.00", 1, 7, 2024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rmcDate) + " " + c.ggaTime);
+        auto component = Make();
+        const std::string position = ",4730.0000,N,00815.0000,E,";
+        const std::vector<std::string> sentences = {
+            Sentence(std::string("GPGGA,") + c.rmcTime + position + "1,08,1.0,420.0,M,48.0,M,,"),
+            Sentence(std::string("GPRMC,") + c.rmcTime + ",A" + position + "20.00,90.00," + c.rmcDate + ",,"),
+            Sentence(std::string("GPGGA,") + c.ggaTime + position + "1,08,1.0,421.0,M,48.0,M,,"),
+            Sentence("GPVTG,90.00,T,,M,20.00,N,37.04,K"),
+        };
+        for (const std::string& s : sentences) {
+            ASSERT_TRUE(component->NmeaParser().Parse(s.c_str(), s.size())) << s;
+        }
+        EXPECT_EQ(component->published[cvnBCLDP::kPvt], 2);
+        const cvnGPSTime_t t = component->Pvt().time;
+        const double seconds = std::stod(c.ggaTime);
+        EXPECT_EQ(t.hour * 10000 + t.minute * 100 + t.second, static_cast<int>(seconds));
+        EXPECT_EQ(t.day, c.day);
+        EXPECT_EQ(t.month, c.month);
+        EXPECT_EQ(t.year, c.year);
+        EXPECT_EQ(component->Item<cvnGPSTime_t>(cvnBCLDP::kGpsTime).secondsOfWeek, t.secondsOfWeek);
+    }
+}
+
 TEST_F(EpochTest, DopsAndFixTextWithoutGsa)
 {
     const struct {

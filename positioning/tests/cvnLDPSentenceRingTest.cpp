@@ -44,6 +44,8 @@ TEST(SentenceScanner, CutsTheStreamAsTheReceiverLinkDoes)
         {"95 characters", s94 + "1\r\n", {}, 1},
         {"RMC runs into GGA", "$GPRMC,1$GPGGA,2\r\n", {"$GPRMC,1"}, 0},
         {"noise before and between", "xx\r\n$GPVTG,1\r\n\xff\x01$GPGSA,2\n", {"$GPVTG,1", "$GPGSA,2"}, 0},
+        {"binary holding a $ before a sentence", std::string("\xA0\xA2$G\x8A\x01\xB0\xB3$GPGSA,2\r\n", 17),
+         {"$GPGSA,2"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
