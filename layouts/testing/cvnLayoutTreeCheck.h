@@ -75,6 +75,7 @@ struct Object {
     std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
     std::optional<bool> shown = {};  // visible to the target; none: not checked
     bool ownHeight = false;          // sized by its own pictures: only the geometry's place and width hold
+    const char* sizedBy = nullptr;   // the picture property whose size it takes: only the geometry's place holds
 };
 
 struct Tree {
@@ -289,6 +290,8 @@ struct Scope {
     std::function<bool(const QObject*)> passOver = {};
     // A target named before the build keeps that name; empty: the target is named after its layout.
     QString targetName = {};
+    // The layout moves its widgets onto the target: the proxy is one of the target's children.
+    bool widgetsOnTarget = false;
 };
 
 // The target's objects of the name and kind, but those the scope passes over.
@@ -306,7 +309,14 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
 {
     ASSERT_NE(target, nullptr);
     cvnCLayoutProxy* proxy = nullptr;
-    if (scope.targetName.isEmpty()) {
+    if (scope.widgetsOnTarget) {
+        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
+        EXPECT_EQ(target->size(), tree.size);
+        QWidget* child = target->findChild<QWidget*>(QString::fromStdString(Proxy(tree.base)), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->geometry(), target->rect());
+        proxy = dynamic_cast<cvnCLayoutProxy*>(child);
+    } else if (scope.targetName.isEmpty()) {
         proxy = BuiltProxy(target, tree.base, tree.size);
     } else {
         ExpectNamedTarget(target, scope.targetName, tree.base, tree.size);
@@ -353,6 +363,9 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
         if (expect.ownHeight) {
             EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
             EXPECT_EQ(widget->width(), expect.geometry.width());
+        } else if (expect.sizedBy) {
+            EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
+            EXPECT_EQ(widget->size(), widget->property(expect.sizedBy).value<QPixmap>().size());
         } else if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
         }
