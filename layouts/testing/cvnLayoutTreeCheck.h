@@ -75,6 +75,7 @@ struct Object {
     std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
     std::optional<bool> shown = {};  // visible to the target; none: not checked
     bool ownHeight = false;          // sized by its own pictures: only the geometry's place and width hold
+    bool leastHeight = false;        // sized by its own pictures: its place holds, its height is no less
     const char* sizedBy = nullptr;   // the picture property whose size it takes: only the geometry's place holds
 };
 
@@ -363,6 +364,9 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
         if (expect.ownHeight) {
             EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
             EXPECT_EQ(widget->width(), expect.geometry.width());
+        } else if (expect.leastHeight) {
+            EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
+            EXPECT_GE(widget->height(), expect.geometry.height());
         } else if (expect.sizedBy) {
             EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
             EXPECT_EQ(widget->size(), widget->property(expect.sizedBy).value<QPixmap>().size());
