@@ -77,6 +77,9 @@ struct Object {
     bool ownHeight = false;          // sized by its own pictures: only the geometry's place and width hold
     bool leastHeight = false;        // sized by its own pictures: its place holds, its height is no less
     const char* sizedBy = nullptr;   // the picture property whose size it takes: only the geometry's place holds
+    int fontPixels = 0;              // the font's own pixel size; -1: none; 0: not checked
+    int pointSize = 0;               // the font's point size; 0: not checked
+    std::vector<std::pair<const char*, QVariant>> values = {};  // further properties, as built
 };
 
 struct Tree {
@@ -394,6 +397,15 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
             EXPECT_EQ(widget->property("images").toStringList(), expect.images);
         }
         ExpectFace(widget->font(), expect.face);
+        if (expect.fontPixels) {
+            EXPECT_EQ(widget->font().pixelSize(), expect.fontPixels);
+        }
+        if (expect.pointSize) {
+            EXPECT_EQ(widget->font().pointSize(), expect.pointSize);
+        }
+        for (const auto& [property, value] : expect.values)
+            EXPECT_EQ(widget->property(property), value)
+                << property << ": " << widget->property(property).toString().toStdString();
         ExpectTint(widget->palette(), expect.tint);
         if (auto* box = qobject_cast<CvnTextBox*>(widget)) {
             if (expect.pixelSize || !Leaves(unchecked, Unchecked::PixelSize)) {
