@@ -57,6 +57,9 @@ enum class Tint {
     WhiteButton,  // button text white; text not
     WhiteBoth,    // window and button text white; text not
     WhiteAll,     // window text, text and button text white
+    // Of their own disabled colours:
+    BlackButtonAll,  // button text black in all three groups
+    WhiteDimmed,     // window text white, (106, 104, 100) disabled
 };
 
 using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path; null: no picture
@@ -183,6 +186,17 @@ inline void ExpectTint(const QPalette& palette, Tint tint)
 {
     if (tint == Tint::Any)
         return;
+    if (tint == Tint::BlackButtonAll) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            EXPECT_EQ(palette.color(group, QPalette::ButtonText), QColor(0, 0, 0)) << group;
+        return;
+    }
+    if (tint == Tint::WhiteDimmed) {
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
+        EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::WindowText), QColor(255, 255, 255));
+        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(106, 104, 100));
+        return;
+    }
     const QColor white(255, 255, 255);
     const QColor text = tint == Tint::Black ? QColor(0, 0, 0) : white;
     std::vector<QPalette::ColorRole> roles;
