@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -310,6 +311,9 @@ struct Scope {
     QString targetName = {};
     // The layout moves its widgets onto the target: the proxy is one of the target's children.
     bool widgetsOnTarget = false;
+    // The tree lists only the objects the screens look up: each is held by the proxy, in any
+    // order, beside others.
+    bool listedOnly = false;
 };
 
 // The target's objects of the name and kind, but those the scope passes over.
@@ -341,7 +345,15 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
         proxy = dynamic_cast<cvnCLayoutProxy*>(target->findChild<QWidget*>(QString::fromStdString(Proxy(tree.base))));
     }
     ASSERT_NE(proxy, nullptr);
-    ExpectHolds(proxy, tree.objects);
+    if (scope.listedOnly) {
+        std::vector<std::string> held;
+        for (QObject* object : proxy->Objects())
+            held.push_back(object ? object->objectName().toStdString() : std::string());
+        for (const Object& expect : tree.objects)
+            EXPECT_NE(std::find(held.begin(), held.end(), expect.name), held.end()) << expect.name;
+    } else {
+        ExpectHolds(proxy, tree.objects);
+    }
     const Unchecked unchecked = scope.unchecked;
 
     const CvnTextBox plain;
