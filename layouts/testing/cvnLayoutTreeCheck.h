@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -57,6 +58,9 @@ enum class Tint {
     WhiteButton,  // button text white; text not
     WhiteBoth,    // window and button text white; text not
     WhiteAll,     // window text, text and button text white
+    // Of their own disabled colours:
+    BlackButtonAll,  // button text black in all three groups
+    WhiteDimmed,     // window text white, (106, 104, 100) disabled
 };
 
 using Pictures = std::vector<std::pair<const char*, const char*>>;  // property, path; null: no picture
@@ -75,6 +79,11 @@ struct Object {
     std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
     std::optional<bool> shown = {};  // visible to the target; none: not checked
     bool ownHeight = false;          // sized by its own pictures: only the geometry's place and width hold
+    bool leastHeight = false;        // sized by its own pictures: its place holds, its height is no less
+    const char* sizedBy = nullptr;   // the picture property whose size it takes: only the geometry's place holds
+    int fontPixels = 0;              // the font's own pixel size; -1: none; 0: not checked
+    int pointSize = 0;               // the font's point size; 0: not checked
+    std::vector<std::pair<const char*, QVariant>> values = {};  // further properties, as built
 };
 
 struct Tree {
@@ -178,6 +187,17 @@ inline void ExpectTint(const QPalette& palette, Tint tint)
 {
     if (tint == Tint::Any)
         return;
+    if (tint == Tint::BlackButtonAll) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            EXPECT_EQ(palette.color(group, QPalette::ButtonText), QColor(0, 0, 0)) << group;
+        return;
+    }
+    if (tint == Tint::WhiteDimmed) {
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
+        EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::WindowText), QColor(255, 255, 255));
+        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(106, 104, 100));
+        return;
+    }
     const QColor white(255, 255, 255);
     const QColor text = tint == Tint::Black ? QColor(0, 0, 0) : white;
     std::vector<QPalette::ColorRole> roles;
@@ -289,6 +309,11 @@ struct Scope {
     std::function<bool(const QObject*)> passOver = {};
     // A target named before the build keeps that name; empty: the target is named after its layout.
     QString targetName = {};
+    // The layout moves its widgets onto the target: the proxy is one of the target's children.
+    bool widgetsOnTarget = false;
+    // The tree lists only the objects the screens look up: each is held by the proxy, in any
+    // order, beside others.
+    bool listedOnly = false;
 };
 
 // The target's objects of the name and kind, but those the scope passes over.
@@ -306,14 +331,29 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
 {
     ASSERT_NE(target, nullptr);
     cvnCLayoutProxy* proxy = nullptr;
-    if (scope.targetName.isEmpty()) {
+    if (scope.widgetsOnTarget) {
+        EXPECT_EQ(target->objectName().toStdString(), tree.base + "240x320");
+        EXPECT_EQ(target->size(), tree.size);
+        QWidget* child = target->findChild<QWidget*>(QString::fromStdString(Proxy(tree.base)), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->geometry(), target->rect());
+        proxy = dynamic_cast<cvnCLayoutProxy*>(child);
+    } else if (scope.targetName.isEmpty()) {
         proxy = BuiltProxy(target, tree.base, tree.size);
     } else {
         ExpectNamedTarget(target, scope.targetName, tree.base, tree.size);
         proxy = dynamic_cast<cvnCLayoutProxy*>(target->findChild<QWidget*>(QString::fromStdString(Proxy(tree.base))));
     }
     ASSERT_NE(proxy, nullptr);
-    ExpectHolds(proxy, tree.objects);
+    if (scope.listedOnly) {
+        std::vector<std::string> held;
+        for (QObject* object : proxy->Objects())
+            held.push_back(object ? object->objectName().toStdString() : std::string());
+        for (const Object& expect : tree.objects)
+            EXPECT_NE(std::find(held.begin(), held.end(), expect.name), held.end()) << expect.name;
+    } else {
+        ExpectHolds(proxy, tree.objects);
+    }
     const Unchecked unchecked = scope.unchecked;
 
     const CvnTextBox plain;
@@ -353,6 +393,12 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
         if (expect.ownHeight) {
             EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
             EXPECT_EQ(widget->width(), expect.geometry.width());
+        } else if (expect.leastHeight) {
+            EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
+            EXPECT_GE(widget->height(), expect.geometry.height());
+        } else if (expect.sizedBy) {
+            EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
+            EXPECT_EQ(widget->size(), widget->property(expect.sizedBy).value<QPixmap>().size());
         } else if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
         }
@@ -377,6 +423,15 @@ inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
             EXPECT_EQ(widget->property("images").toStringList(), expect.images);
         }
         ExpectFace(widget->font(), expect.face);
+        if (expect.fontPixels) {
+            EXPECT_EQ(widget->font().pixelSize(), expect.fontPixels);
+        }
+        if (expect.pointSize) {
+            EXPECT_EQ(widget->font().pointSize(), expect.pointSize);
+        }
+        for (const auto& [property, value] : expect.values)
+            EXPECT_EQ(widget->property(property), value)
+                << property << ": " << widget->property(property).toString().toStdString();
         ExpectTint(widget->palette(), expect.tint);
         if (auto* box = qobject_cast<CvnTextBox*>(widget)) {
             if (expect.pixelSize || !Leaves(unchecked, Unchecked::PixelSize)) {

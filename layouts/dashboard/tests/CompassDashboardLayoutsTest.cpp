@@ -2,6 +2,7 @@
 // and place, the stacking, the instruments' and placeholders' settings, the compass positions
 // the screen reads, the cardinal texts; and the four data-field configuration texts against
 // golden copies, the application core's parser and xmllint.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnWidget.h"
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,13 +48,8 @@ class CompassDashboardLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {
 
 // ---- The trees, written from the layouts' descriptions, not from their tables.
 
-struct Object {
-    const char* name;
-    const char* className;
-    const char* parent;  // null: the proxy
-    QRect geometry;
-    bool selfSized = false;
-};
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Proxy;
 
 struct Tree {
     std::string base;
@@ -60,40 +57,63 @@ struct Tree {
     std::vector<const char*> absent;
 };
 
-std::vector<Object> BottomBar()
+Object At(const char* name, const char* className, const std::string& parent, QRect geometry)
+{
+    return {.name = name, .className = className, .parent = parent, .geometry = geometry};
+}
+// The strip compass and the spin box size themselves to their pictures: the stand-ins are not
+// the real pictures' sizes, so only the place and the least height hold.
+Object SelfSized(const char* name, const char* className, const std::string& parent, QRect geometry)
+{
+    return {.name = name, .className = className, .parent = parent, .geometry = geometry, .leastHeight = true};
+}
+
+std::vector<Object> BottomBar(const std::string& proxy)
 {
     return {
-        {"statusBar", "CvnIcon", nullptr, QRect(0, 270, 240, 50)},
-        {"btnBack", "CvnPushButton", "statusBar", QRect(0, 7, 60, 43)},
-        {"btnMenu", "CvnPushButton", "statusBar", QRect(180, 7, 60, 43)},
-        {"btnToolBar", "CvnPushButton", "statusBar", QRect(90, 6, 60, 43)},
+        At("statusBar", "CvnIcon", proxy, QRect(0, 270, 240, 50)),
+        At("btnBack", "CvnPushButton", "statusBar", QRect(0, 7, 60, 43)),
+        At("btnMenu", "CvnPushButton", "statusBar", QRect(180, 7, 60, 43)),
+        At("btnToolBar", "CvnPushButton", "statusBar", QRect(90, 6, 60, 43)),
     };
+}
+
+// The bottom bar, then the layout's own objects.
+Tree Dashboard(const std::string& base, const std::vector<Object>& own, std::vector<const char*> absent)
+{
+    Tree tree{base, BottomBar(Proxy(base)), std::move(absent)};
+    tree.objects.insert(tree.objects.end(), own.begin(), own.end());
+    return tree;
 }
 
 std::vector<Tree> Trees()
 {
-    const Object bar{"dashboardBar", "CvnWidget", nullptr, QRect(6, 25, 231, 80)};
-    const Object spin{"navFieldsSpinBox", "CvnVerticalSpinBox", nullptr, QRect(90, 25, 55, 115), true};
-    std::vector<Tree> trees;
-    Tree compass{"DashboardCompassScr", BottomBar(), {"stripCompass"}};
-    compass.objects.insert(compass.objects.end(),
-        {{"compass", "cvnCompass", nullptr, QRect(0, 80, 240, 240)},
-            {"iconTarget", "CvnIcon", nullptr, QRect(210, 270, 24, 24)}, bar, spin,
-            {"iconSun", "CvnIcon", nullptr, QRect(150, 200, 28, 28)},
-            {"iconMoon", "CvnIcon", nullptr, QRect(130, 160, 28, 28)}});
-    trees.push_back(compass);
-    Tree strip{"DashboardStripCompassScr", BottomBar(), {"compass", "iconTarget"}};
-    strip.objects.insert(strip.objects.end(),
-        {{"stripCompass", "cvnStripCompass", nullptr, QRect(0, 180, 240, 150), true}, bar, spin,
-            {"iconMoon", "CvnIcon", nullptr, QRect(170, 260, 28, 28)},
-            {"iconSun", "CvnIcon", nullptr, QRect(190, 300, 28, 28)}});
-    trees.push_back(strip);
-    Tree road{"DashboardRoadCompassScr", BottomBar(),
-        {"compass", "iconTarget", "iconSun", "iconMoon", "btnZoomIn", "btnZoomOut"}};
-    road.objects.insert(road.objects.end(),
-        {{"stripCompass", "cvnStripCompass", nullptr, QRect(0, 130, 240, 188), true}, bar, spin});
-    trees.push_back(road);
-    return trees;
+    const auto bar = [](const std::string& base) {
+        return At("dashboardBar", "CvnWidget", Proxy(base), QRect(6, 25, 231, 80));
+    };
+    const auto spin = [](const std::string& base) {
+        return SelfSized("navFieldsSpinBox", "CvnVerticalSpinBox", Proxy(base), QRect(90, 25, 55, 115));
+    };
+    const std::string compass = "DashboardCompassScr";
+    const std::string strip = "DashboardStripCompassScr";
+    const std::string road = "DashboardRoadCompassScr";
+    return {
+        Dashboard(compass,
+            {At("compass", "cvnCompass", Proxy(compass), QRect(0, 80, 240, 240)),
+                At("iconTarget", "CvnIcon", Proxy(compass), QRect(210, 270, 24, 24)), bar(compass), spin(compass),
+                At("iconSun", "CvnIcon", Proxy(compass), QRect(150, 200, 28, 28)),
+                At("iconMoon", "CvnIcon", Proxy(compass), QRect(130, 160, 28, 28))},
+            {"stripCompass"}),
+        Dashboard(strip,
+            {SelfSized("stripCompass", "cvnStripCompass", Proxy(strip), QRect(0, 180, 240, 150)), bar(strip),
+                spin(strip), At("iconMoon", "CvnIcon", Proxy(strip), QRect(170, 260, 28, 28)),
+                At("iconSun", "CvnIcon", Proxy(strip), QRect(190, 300, 28, 28))},
+            {"compass", "iconTarget"}),
+        Dashboard(road,
+            {SelfSized("stripCompass", "cvnStripCompass", Proxy(road), QRect(0, 130, 240, 188)), bar(road),
+                spin(road)},
+            {"compass", "iconTarget", "iconSun", "iconMoon", "btnZoomIn", "btnZoomOut"}),
+    };
 }
 
 TEST_F(CompassDashboardLayoutsTest, TreesByNameClassParentPlaceAndStacking)
@@ -102,31 +122,19 @@ TEST_F(CompassDashboardLayoutsTest, TreesByNameClassParentPlaceAndStacking)
         SCOPED_TRACE(tree.base);
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->objectName(), QString::fromStdString(tree.base + "240x320"));
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        QWidget* proxy = target->findChild<QWidget*>(QString::fromStdString(tree.base + "240x320_proxy"));
+        // Each name once in the whole target; the looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true});
+
+        // Sibling order is stacking order: a later one lies above an earlier one.
+        QWidget* proxy = target->findChild<QWidget*>(QString::fromStdString(Proxy(tree.base)));
         ASSERT_NE(proxy, nullptr);
-        EXPECT_EQ(proxy->geometry(), QRect(0, 0, 240, 320));
         std::vector<QString> stacked;  // the proxy's children in the order the tree expects
         for (const Object& object : tree.objects) {
-            SCOPED_TRACE(object.name);
-            QWidget* widget = target->findChild<QWidget*>(QString::fromLatin1(object.name));
-            ASSERT_NE(widget, nullptr);
-            EXPECT_STREQ(widget->metaObject()->className(), object.className);
-            QWidget* parent = object.parent ? target->findChild<QWidget*>(QString::fromLatin1(object.parent)) : proxy;
-            EXPECT_EQ(widget->parentWidget(), parent);
-            // The strip compass and the spin box size themselves to their pictures: the
-            // stand-ins are not the real pictures' sizes, so only the place and width hold.
-            if (object.selfSized) {
-                EXPECT_EQ(widget->pos(), object.geometry.topLeft());
-                EXPECT_GE(widget->height(), object.geometry.height());
-            } else {
-                EXPECT_EQ(widget->geometry(), object.geometry);
-            }
-            if (!object.parent)
-                stacked.push_back(widget->objectName());
+            if (object.parent == Proxy(tree.base))
+                stacked.push_back(QString::fromStdString(object.name));
         }
-        // Sibling order is stacking order: a later one lies above an earlier one.
         std::vector<QString> actual;
         for (QObject* child : proxy->children()) {
             if (child->isWidgetType())

@@ -2,6 +2,7 @@
 // the stand-in pictures: each tree by name, class, parent and place, the text input's layout on
 // its target and what an unload leaves there, stacking, the settings the screens rely on, and
 // what retranslation sets and leaves alone.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 #include "CvnComboBox.h"
@@ -10,6 +11,7 @@
 #include "CvnTextArea.h"
 #include "CvnTextBox.h"
 #include "cvnCLayoutRegistry.h"
+#include "cvnCalendarWidget.h"
 #include "cvnILayoutFactory.h"
 #include "cvnKeyButton.h"
 #include "cvnScreenTest.h"
@@ -41,85 +43,79 @@ protected:
     }
 };
 
-// The name of an object's parent: of a layout, its widget's; the target is "target".
-std::string ParentName(QObject* object, QWidget* target)
-{
-    QObject* parent = nullptr;
-    if (auto* layout = qobject_cast<QLayout*>(object))
-        parent = layout->parentWidget();
-    else
-        parent = object->parent();
-    if (parent == target)
-        return "target";
-    return parent ? parent->objectName().toStdString() : std::string("(none)");
-}
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Proxy;
 
-struct Lookup {
-    const char* name;
-    const char* className;
-    const char* parent;  // "proxy": the layout's proxy, "target": the target
-    QRect geometry;      // null: placed by a layout, or a layout
-};
-
-Lookup At(const char* name, const char* className, const char* parent, int x, int y, int w, int h)
+Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h)};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h)};
 }
-Lookup Laid(const char* name, const char* className, const char* parent) { return {name, className, parent, QRect()}; }
+// Placed by a layout, or a layout.
+Object Laid(const char* name, const char* className, const std::string& parent)
+{
+    return {.name = name, .className = className, .parent = parent};
+}
 
 struct Tree {
-    const char* base;
-    std::vector<Lookup> objects;
+    cvnLayoutTesting::Tree tree;
+    bool onTarget = false;  // the layout moved its widgets onto the target
 };
 
 std::vector<Tree> Trees()
 {
+    const std::string projection = Proxy("WptCreateFromProjectionScreen");
+    const std::string text = "TextInputScreen240x320";
+    const std::string sunMoon = Proxy("SunMoonScreen");
+    const QSize screen(240, 320);
     return {
-        {"WptCreateFromProjectionScreen",
+        {{"WptCreateFromProjectionScreen", screen,
             {
-                At("icon", "CvnIcon", "proxy", 0, 21, 240, 46),
+                At("icon", "CvnIcon", projection, 0, 21, 240, 46),
                 At("labelName", "CvnTextBox", "icon", 42, 0, 189, 45),
                 At("icon_2", "CvnIcon", "icon", 4, 4, 38, 38),
-                At("statusBar", "CvnIcon", "proxy", 0, 270, 240, 50),
+                At("statusBar", "CvnIcon", projection, 0, 270, 240, 50),
                 At("btnBack", "CvnPushButton", "statusBar", 0, 7, 60, 43),
-                At("backing", "CvnBacking", "proxy", 0, 70, 236, 205),
+                At("backing", "CvnBacking", projection, 0, 70, 236, 205),
                 At("labelDegrees", "CvnTextBox", "backing", 133, 40, 99, 21),
                 At("labelDistance", "CvnTextBox", "backing", 6, 80, 221, 21),
-                At("cbUnits", "CvnComboBox", "backing", 121, 101, 117, 44),
+                // A chooser takes its normal picture's size, whatever the layout gave it.
+                {.name = "cbUnits", .className = "CvnComboBox", .parent = "backing",
+                    .geometry = QRect(121, 101, 117, 44), .sizedBy = "normal"},
                 At("labelBearing", "CvnTextBox", "backing", 6, 10, 221, 21),
                 At("btnBearingInput", "CvnPushButton", "backing", 5, 30, 113, 45),
                 At("txtBoxBearingInput", "CvnTextBox", "btnBearingInput", 2, 2, 106, 38),
                 At("btnDistanceInput", "CvnPushButton", "backing", 5, 100, 113, 45),
                 At("txtBoxDistanceInput", "CvnTextBox", "btnDistanceInput", 2, 2, 106, 38),
                 // Of the proxy, not of the bottom bar it covers.
-                At("btnNext", "CvnPushButton", "proxy", 140, 275, 99, 44),
+                At("btnNext", "CvnPushButton", projection, 140, 275, 99, 44),
                 At("label", "CvnTextBox", "btnNext", 0, 0, 99, 44),
-            }},
-        {"TextInputScreen",
+            }}},
+        {{"TextInputScreen", screen,
+             {
+                 // The layout on the target took its widgets there.
+                 Laid("verticalLayout", "QVBoxLayout", text),
+                 Laid("titleIcon", "CvnIcon", text),
+                 At("lblEditedFieldName", "CvnTextBox", "titleIcon", 0, 9, 240, 21),
+                 Laid("horizontalLayout", "QHBoxLayout", text),
+                 Laid("editField", "QLineEdit", text),
+                 Laid("btnBackspace", "cvnKeyButton", text),
+                 Laid("KeyboardContainer", "cvnKBContainer", text),
+                 Laid("textReview", "CvnTextArea", text),
+                 Laid("statusBar", "CvnIcon", text),
+                 At("btnOK", "cvnKeyButton", "statusBar", 170, 10, 60, 43),
+                 At("btnBack", "cvnKeyButton", "statusBar", 0, 7, 60, 44),
+                 At("kbBtn", "CvnPushButton", "statusBar", 60, 10, 151, 41),
+                 At("icon", "CvnIcon", "kbBtn", 30, 0, 38, 31),
+             }},
+            true},
+        {{"SunMoonScreen", screen,
             {
-                // The layout on the target took its widgets there.
-                Laid("verticalLayout", "QVBoxLayout", "target"),
-                Laid("titleIcon", "CvnIcon", "target"),
-                At("lblEditedFieldName", "CvnTextBox", "titleIcon", 0, 9, 240, 21),
-                Laid("horizontalLayout", "QHBoxLayout", "target"),
-                Laid("editField", "QLineEdit", "target"),
-                Laid("btnBackspace", "cvnKeyButton", "target"),
-                Laid("KeyboardContainer", "cvnKBContainer", "target"),
-                Laid("textReview", "CvnTextArea", "target"),
-                Laid("statusBar", "CvnIcon", "target"),
-                At("btnOK", "cvnKeyButton", "statusBar", 170, 10, 60, 43),
-                At("btnBack", "cvnKeyButton", "statusBar", 0, 7, 60, 44),
-                At("kbBtn", "CvnPushButton", "statusBar", 60, 10, 151, 41),
-                At("icon", "CvnIcon", "kbBtn", 30, 0, 38, 31),
-            }},
-        {"SunMoonScreen",
-            {
-                At("icon", "CvnIcon", "proxy", 0, 21, 240, 46),
+                At("icon", "CvnIcon", sunMoon, 0, 21, 240, 46),
                 At("labelName", "CvnTextBox", "icon", 41, 2, 187, 41),
                 At("icon_2", "CvnIcon", "icon", 4, 4, 38, 38),
-                At("statusBar", "CvnIcon", "proxy", 0, 270, 240, 50),
+                At("statusBar", "CvnIcon", sunMoon, 0, 270, 240, 50),
                 At("btnBack", "CvnPushButton", "statusBar", 0, 7, 60, 43),
-                At("backing", "CvnBacking", "proxy", 0, 67, 240, 253),
+                At("backing", "CvnBacking", sunMoon, 0, 67, 240, 253),
                 At("layoutWidget", "QWidget", "backing", 0, 170, 241, 82),
                 Laid("horizontalLayout_3", "QHBoxLayout", "layoutWidget"),
                 Laid("verticalLayout_3", "QVBoxLayout", "layoutWidget"),
@@ -136,43 +132,35 @@ std::vector<Tree> Trees()
                 Laid("txtMoonRise", "QTextBrowser", "layoutWidget"),
                 Laid("txtMoonSet", "QTextBrowser", "layoutWidget"),
                 At("calendarWidget", "cvnCalendarWidget", "backing", 0, 0, 240, 171),
-            }},
+            }}},
     };
+}
+
+// The calendar's own parts, which reuse some of the layouts' names.
+bool InCalendar(const QObject* object)
+{
+    for (const QObject* above = object->parent(); above; above = above->parent()) {
+        if (qobject_cast<const cvnCalendarWidget*>(above))
+            return true;
+    }
+    return false;
 }
 
 TEST_F(InputLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
 {
-    for (const Tree& tree : Trees()) {
+    for (const Tree& each : Trees()) {
+        const cvnLayoutTesting::Tree& tree = each.tree;
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log(true);
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(log.All(), "");
-        EXPECT_EQ(target->size(), QSize(240, 320));
-        QWidget* proxy = ProxyOf(target, tree.base);
-        ASSERT_NE(proxy, nullptr);
-        for (const Lookup& lookup : tree.objects) {
-            SCOPED_TRACE(lookup.name);
-            const std::string parent = lookup.parent == std::string("proxy") ? proxy->objectName().toStdString()
-                                                                              : std::string(lookup.parent);
-            // The calendar's own parts reuse some names: the one under the expected parent.
-            std::vector<QObject*> found;
-            for (QObject* object : target->findChildren<QObject*>(QString::fromLatin1(lookup.name))) {
-                if (ParentName(object, target) == parent)
-                    found.push_back(object);
-            }
-            ASSERT_EQ(found.size(), 1u);
-            QObject* object = found.front();
-            EXPECT_STREQ(object->metaObject()->className(), lookup.className);
-            if (auto* combo = qobject_cast<CvnComboBox*>(object)) {
-                // A chooser takes its normal picture's size, whatever the layout gave it.
-                EXPECT_EQ(combo->pos(), lookup.geometry.topLeft());
-                EXPECT_EQ(combo->size(), combo->normal().size());
-            } else if (!lookup.geometry.isNull()) {
-                EXPECT_EQ(qobject_cast<QWidget*>(object)->geometry(), lookup.geometry);
-            }
-        }
+        // The looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, tree,
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture,
+                .passOver = InCalendar, .widgetsOnTarget = each.onTarget});
     }
 }
 

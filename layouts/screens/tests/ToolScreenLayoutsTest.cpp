@@ -12,7 +12,6 @@
 #include "CvnScrollArea.h"
 #include "CvnTextArea.h"
 #include "CvnTextBox.h"
-#include "cvnCLayoutProxy.h"
 #include "cvnCLayoutRegistry.h"
 #include "cvnCalendarWidget.h"
 #include "cvnILayoutFactory.h"
@@ -31,8 +30,6 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
@@ -40,23 +37,33 @@ class ToolScreenLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
-struct Object {
-    const char* name;
-    const char* className;
-    std::string parent;  // object name of the parent (of a layout: its widget or outer layout)
-    QRect geometry;      // null: placed by a layout, or a layout
-};
+// The parent by its object name: of a layout, its widget or outer layout.
+using cvnLayoutTesting::Object;
 
 Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h)};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h)};
 }
-Object On(const char* name, const char* className, const std::string& parent) { return {name, className, parent, {}}; }
+// Placed by a layout, or a layout.
+Object On(const char* name, const char* className, const std::string& parent)
+{
+    return {.name = name, .className = className, .parent = parent};
+}
 
 struct Tree {
     std::string base;
     std::vector<Object> objects;  // in creation order
 };
+
+// A widget's own parts that share its name (the calendar's day grid).
+bool UnderItsName(const QObject* object)
+{
+    for (const QObject* above = object->parent(); above; above = above->parent()) {
+        if (above->objectName() == object->objectName())
+            return true;
+    }
+    return false;
+}
 
 constexpr const char* kIcon = "CvnIcon";
 constexpr const char* kText = "CvnTextBox";
@@ -162,31 +169,12 @@ TEST_F(ToolScreenLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.All();
 
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            // As the screens find it; only a widget's own parts may share its name (the
-            // calendar's day grid).
-            QObject* object = target->findChild<QObject*>(QString::fromLatin1(expect.name));
-            ASSERT_NE(object, nullptr);
-            for (QObject* same : target->findChildren<QObject*>(QString::fromLatin1(expect.name))) {
-                QObject* above = same;
-                while (above && above != object)
-                    above = above->parent();
-                EXPECT_EQ(above, object);
-            }
-            EXPECT_STREQ(object->metaObject()->className(), expect.className);
-            ASSERT_NE(object->parent(), nullptr);
-            EXPECT_EQ(object->parent()->objectName().toStdString(), expect.parent);
-            auto* widget = qobject_cast<QWidget*>(object);
-            if (widget && !expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-        }
+        // Each name once in the whole target, but for a widget's own parts; the looks are the
+        // other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true,
+                .passOver = UnderItsName});
     }
 }
 

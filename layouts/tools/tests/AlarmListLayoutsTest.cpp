@@ -24,14 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 
 using cvnLayoutHostTesting::ChildNames;
@@ -44,21 +43,9 @@ QPixmap PictureOf(const QObject* object, const char* property) { return object->
 
 // ---- The trees, independent of the layouts' own tables.
 
-// B bold; A bold Arial; A12 bold Arial 12 point; N antialiasing only (a button's own font).
-enum class Face { None, B, A, A12, N };
-
-constexpr QRect kInBox{};  // placed by the parent's box layout
-
-struct Object {
-    const char* name;
-    const char* className;
-    const char* parent;  // null: the proxy
-    QRect geometry;
-    std::vector<const char*> pictures{};  // an icon's picture; a button's normal, pressed[, focused]
-    Face face = Face::None;
-    int pixelSize = -1;        // of a text box
-    const char* content = nullptr;  // of a text box, right after the build; null: a text row's
-};
+using cvnLayoutTesting::Face;
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Pictures;
 
 constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kIcon = "CvnIcon";
@@ -68,214 +55,185 @@ constexpr const char* kSpin = "CvnStringVerticalSpinBox";
 constexpr const char* kBar = ":/Bkgd/bkgd_BottomBar.mif";
 constexpr const char* kBigTitle = ":/Bkgd/bkgd_TitleAreaIndicator_big.mif";
 constexpr const char* kTitle = ":/Bkgd/bkgd_TitleAreaIndicator.mif";
-const std::vector<const char*> kList{":/Buttons/b_list.mif", ":/Buttons/b_list_h.mif", ":/Buttons/b_list_f.mif"};
-const std::vector<const char*> kBack{":/Buttons/b_Back.mif", ":/Buttons/b_Back_h.mif"};
-const std::vector<const char*> kMenu{":/Icons/i_ToolBar_Menu.mif", ":/Icons/i_ToolBar_Menu_h.mif"};
-const std::vector<const char*> kPlate{":/Buttons/b_Menu.mif", ":/Buttons/b_Menu_h.mif"};
-const std::vector<const char*> kToggle{
-    ":/Buttons/b_ToggleButton.mif", ":/Buttons/b_ToggleButton_h.mif", ":/Buttons/b_ToggleButtons_f.mif"};
+// A button's normal, pressed and focused pictures; null: none.
+const Pictures kList{{"normal", ":/Buttons/b_list.mif"}, {"pressed", ":/Buttons/b_list_h.mif"},
+    {"focused", ":/Buttons/b_list_f.mif"}};
+const Pictures kBack{{"normal", ":/Buttons/b_Back.mif"}, {"pressed", ":/Buttons/b_Back_h.mif"}, {"focused", nullptr}};
+const Pictures kMenu{
+    {"normal", ":/Icons/i_ToolBar_Menu.mif"}, {"pressed", ":/Icons/i_ToolBar_Menu_h.mif"}, {"focused", nullptr}};
+const Pictures kPlate{{"normal", ":/Buttons/b_Menu.mif"}, {"pressed", ":/Buttons/b_Menu_h.mif"}, {"focused", nullptr}};
+const Pictures kToggle{{"normal", ":/Buttons/b_ToggleButton.mif"}, {"pressed", ":/Buttons/b_ToggleButton_h.mif"},
+    {"focused", ":/Buttons/b_ToggleButtons_f.mif"}};
 
-Object Box(const char* name, const char* parent, QRect geometry, Face face, int pixelSize, const char* content = nullptr)
+Pictures Image(const char* path) { return {{"image", path}}; }
+
+// A widget at its place; null: the proxy.
+Object At(const std::string& proxy, const char* name, const char* className, const char* parent, QRect geometry,
+    Pictures pictures = {}, Face face = Face::Any)
 {
-    return {name, kText, parent, geometry, {}, face, pixelSize, content};
+    return {.name = name, .className = className, .parent = parent ? std::string(parent) : proxy,
+        .geometry = geometry, .pictures = std::move(pictures), .face = face};
 }
 
-struct Tree {
-    const char* base;
-    QSize size;
-    std::vector<Object> objects;  // in creation order, as the proxy holds them
-};
-
-std::vector<Tree> Trees()
+// Placed by the parent's box layout at its slot, or the layout.
+Object InBox(const char* name, const char* className, const char* parent, std::optional<int> slot,
+    Pictures pictures = {})
 {
+    return {.name = name, .className = className, .parent = parent, .pictures = std::move(pictures), .slot = slot};
+}
+
+// Bold, of the pixel size; without one, the widget library's; of 12 points: no pixel size of its
+// own, the 12 points stand. The content right after the build; null: a text row's.
+enum class Size { Library, Points12 };
+Object Text(Object box, int pixelSize, const char* content)
+{
+    box.className = kText;
+    box.face = Face::Bold;
+    box.pixelSize = pixelSize;
+    box.fontPixels = pixelSize;
+    if (content)
+        box.values = {{"content", QString::fromLatin1(content)}};
+    return box;
+}
+Object Box(const std::string& proxy, const char* name, const char* parent, QRect geometry, int pixelSize,
+    const char* content = nullptr)
+{
+    return Text(At(proxy, name, kText, parent, geometry), pixelSize, content);
+}
+Object Box(const std::string& proxy, const char* name, const char* parent, QRect geometry, Size size)
+{
+    Object box = Text(At(proxy, name, kText, parent, geometry), 0, nullptr);
+    if (size == Size::Points12) {
+        box.pointSize = 12;
+        box.fontPixels = -1;
+    }
+    return box;
+}
+Object InBoxText(const char* name, const char* parent, int slot, int pixelSize, const char* content)
+{
+    return Text(InBox(name, kText, parent, slot), pixelSize, content);
+}
+
+// A spin box sizes itself to its arrows and page, whose stand-ins are not the real pictures'
+// sizes: only its place and width hold.
+Object Spin(const std::string& proxy, const char* name, QRect geometry)
+{
+    Object spin = At(proxy, name, kSpin, nullptr, geometry);
+    spin.ownHeight = true;
+    return spin;
+}
+
+std::vector<cvnLayoutTesting::Tree> Trees()
+{
+    const std::string area = Proxy("AreaCaclulateScreen");
+    const std::string alarms = Proxy("AlarmClockListScreen");
+    const std::string row = Proxy("AlarmClockListItem");
+    const std::string detail = Proxy("AlarmClockDetailScreen");
+    const std::string field = Proxy("NavFieldsListItem");
+    const std::string fields = Proxy("DashboardFieldsListScr");
+    const Size library = Size::Library;
     return {
         {"AreaCaclulateScreen", {240, 320},
             {
-                {"icon", kIcon, nullptr, {0, 21, 240, 46}, {kBigTitle}},
-                Box("labelName", "icon", {47, 6, 188, 34}, Face::B, 16),
-                {"iconTitle", kIcon, "icon", {4, 3, 38, 38}, {":/Icons/i_AreaCalculation.mif"}},
-                {"btnWalkAround", kButton, nullptr, {5, 75, 226, 53}, kList},
-                {"iconWA", kIcon, "btnWalkAround", {9, 10, 32, 32}, {":/Icons/i_MenuIcon_Start_Trip2.mif"}},
-                Box("textBoxWA", "btnWalkAround", {45, 4, 172, 43}, Face::B, -1),
-                {"btnSelectPoints", kButton, nullptr, {5, 132, 226, 53}, kList},
-                {"iconSP", kIcon, "btnSelectPoints", {9, 10, 32, 32}, {":/Icons/i_MenuIcon_Maps.mif"}},
-                Box("textBoxSP", "btnSelectPoints", {45, 4, 172, 43}, Face::B, -1),
-                {"statusBar", kIcon, nullptr, {0, 270, 240, 50}, {kBar}},
-                {"btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack},
-                {"ScrollButtonsWidget", "QWidget", "statusBar", {60, 7, 120, 43}},
-                {"btnSelectValueUnit", kButton, nullptr, {5, 189, 226, 53}, kList},
-                {"iconSVU", kIcon, "btnSelectValueUnit", {6, 6, 38, 38}, {":/Icons/i_Units.mif"}},
-                Box("textBoxSVU", "btnSelectValueUnit", {45, 4, 172, 43}, Face::B, -1),
+                At(area, "icon", kIcon, nullptr, {0, 21, 240, 46}, Image(kBigTitle)),
+                Box(area, "labelName", "icon", {47, 6, 188, 34}, 16),
+                At(area, "iconTitle", kIcon, "icon", {4, 3, 38, 38}, Image(":/Icons/i_AreaCalculation.mif")),
+                At(area, "btnWalkAround", kButton, nullptr, {5, 75, 226, 53}, kList),
+                At(area, "iconWA", kIcon, "btnWalkAround", {9, 10, 32, 32}, Image(":/Icons/i_MenuIcon_Start_Trip2.mif")),
+                Box(area, "textBoxWA", "btnWalkAround", {45, 4, 172, 43}, library),
+                At(area, "btnSelectPoints", kButton, nullptr, {5, 132, 226, 53}, kList),
+                At(area, "iconSP", kIcon, "btnSelectPoints", {9, 10, 32, 32}, Image(":/Icons/i_MenuIcon_Maps.mif")),
+                Box(area, "textBoxSP", "btnSelectPoints", {45, 4, 172, 43}, library),
+                At(area, "statusBar", kIcon, nullptr, {0, 270, 240, 50}, Image(kBar)),
+                At(area, "btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack),
+                At(area, "ScrollButtonsWidget", "QWidget", "statusBar", {60, 7, 120, 43}),
+                At(area, "btnSelectValueUnit", kButton, nullptr, {5, 189, 226, 53}, kList),
+                At(area, "iconSVU", kIcon, "btnSelectValueUnit", {6, 6, 38, 38}, Image(":/Icons/i_Units.mif")),
+                Box(area, "textBoxSVU", "btnSelectValueUnit", {45, 4, 172, 43}, library),
             }},
         {"AlarmClockListScreen", {240, 320},
             {
-                {"statusBar", kIcon, nullptr, {0, 270, 240, 50}, {kBar}},
-                {"btnContextMenu", kButton, "statusBar", {180, 7, 60, 43}, kMenu, Face::N},
-                {"btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack},
-                {"ScrollButtonsWidget", "QWidget", "statusBar", {60, 7, 120, 43}},
-                {"listAlarmClocks", "CvnList", nullptr, {0, 80, 240, 225}},
-                {"icon", kIcon, nullptr, {0, 20, 240, 46}, {kBigTitle}},
-                Box("labelTitle", "icon", {60, 13, 120, 20}, Face::B, 16),
-                Box("labelPage", "icon", {191, 13, 47, 20}, Face::B, 12),
-                {"iconTitle", kIcon, "icon", {4, 4, 38, 38}, {":/Icons/i_Alarms.mif"}},
+                At(alarms, "statusBar", kIcon, nullptr, {0, 270, 240, 50}, Image(kBar)),
+                At(alarms, "btnContextMenu", kButton, "statusBar", {180, 7, 60, 43}, kMenu, Face::Antialiased),
+                At(alarms, "btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack),
+                At(alarms, "ScrollButtonsWidget", "QWidget", "statusBar", {60, 7, 120, 43}),
+                At(alarms, "listAlarmClocks", "CvnList", nullptr, {0, 80, 240, 225}),
+                At(alarms, "icon", kIcon, nullptr, {0, 20, 240, 46}, Image(kBigTitle)),
+                Box(alarms, "labelTitle", "icon", {60, 13, 120, 20}, 16),
+                Box(alarms, "labelPage", "icon", {191, 13, 47, 20}, 12),
+                At(alarms, "iconTitle", kIcon, "icon", {4, 4, 38, 38}, Image(":/Icons/i_Alarms.mif")),
             }},
+        // The row's boxes in Arial, laid left to right, the spring before the type or time.
         {"AlarmClockListItem", {226, 53},
             {
-                {"cvnListButton", "CvnListButton", nullptr, {0, 0, 226, 53}, kList},
-                {"horizontalLayoutWidget", "QWidget", "cvnListButton", {13, 9, 203, 35}},
-                {"horizontalLayout", "QHBoxLayout", "horizontalLayoutWidget", kInBox},
-                {"iconState", kIcon, "horizontalLayoutWidget", kInBox, {":/Icons/i_MenuIcon_AddAlarm.mif"}},
-                Box("textBoxState", "horizontalLayoutWidget", kInBox, Face::A, 15, "OFF"),
-                Box("textBoxName", "horizontalLayoutWidget", kInBox, Face::A, 15, "Alarm long long"),
-                Box("textBoxTypeTime", "horizontalLayoutWidget", kInBox, Face::A, 15, "sunrise"),
+                At(row, "cvnListButton", "CvnListButton", nullptr, {0, 0, 226, 53}, kList),
+                At(row, "horizontalLayoutWidget", "QWidget", "cvnListButton", {13, 9, 203, 35}),
+                InBox("horizontalLayout", "QHBoxLayout", "horizontalLayoutWidget", {}),
+                InBox("iconState", kIcon, "horizontalLayoutWidget", 0, Image(":/Icons/i_MenuIcon_AddAlarm.mif")),
+                InBoxText("textBoxState", "horizontalLayoutWidget", 1, 15, "OFF"),
+                InBoxText("textBoxName", "horizontalLayoutWidget", 2, 15, "Alarm long long"),
+                InBoxText("textBoxTypeTime", "horizontalLayoutWidget", 4, 15, "sunrise"),
             }},
         {"AlarmClockDetailScreen", {240, 320},
             {
-                {"statusBar", kIcon, nullptr, {0, 270, 240, 50}, {kBar}},
-                {"btnContextMenu", kButton, "statusBar", {180, 7, 60, 43}, kMenu, Face::N},
-                {"btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack},
-                {"btnSave", kButton, "statusBar", {80, 7, 76, 43}, kPlate, Face::N},
-                Box("lblSave", "btnSave", {8, 6, 62, 31}, Face::A12, -1),
-                {"iconTitle", kIcon, nullptr, {0, 20, 240, 33}, {kTitle}},
-                Box("labelName", "iconTitle", {0, 6, 240, 21}, Face::B, 16),
-                {"comboBoxChime", "CvnComboBox", nullptr, {5, 100, 230, 44}},
-                {"btnState", kButton, nullptr, {0, 145, 76, 43}, kPlate, Face::N},
-                Box("textBoxState", "btnState", {34, 6, 36, 31}, Face::A12, -1),
-                {"iconState", kIcon, "btnState", {12, 12, 20, 20}, {}},
-                {"btnBoxName", kButton, nullptr, {5, 55, 230, 44}, kToggle},
-                Box("textBoxName", "btnBoxName", {10, 7, 210, 30}, Face::A12, -1),
-                {"spinBox1", kSpin, nullptr, {10, 190, 55, 115}},
-                Box("textBoxPrior", nullptr, {74, 228, 161, 41}, Face::A12, -1),
-                {"spinBox2", kSpin, nullptr, {70, 190, 55, 115}},
-                {"spinBox3", kSpin, nullptr, {130, 190, 55, 115}},
+                At(detail, "statusBar", kIcon, nullptr, {0, 270, 240, 50}, Image(kBar)),
+                At(detail, "btnContextMenu", kButton, "statusBar", {180, 7, 60, 43}, kMenu, Face::Antialiased),
+                At(detail, "btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack),
+                At(detail, "btnSave", kButton, "statusBar", {80, 7, 76, 43}, kPlate, Face::Antialiased),
+                Box(detail, "lblSave", "btnSave", {8, 6, 62, 31}, Size::Points12),
+                At(detail, "iconTitle", kIcon, nullptr, {0, 20, 240, 33}, Image(kTitle)),
+                Box(detail, "labelName", "iconTitle", {0, 6, 240, 21}, 16),
+                At(detail, "comboBoxChime", "CvnComboBox", nullptr, {5, 100, 230, 44}),
+                At(detail, "btnState", kButton, nullptr, {0, 145, 76, 43}, kPlate, Face::Antialiased),
+                Box(detail, "textBoxState", "btnState", {34, 6, 36, 31}, Size::Points12),
+                At(detail, "iconState", kIcon, "btnState", {12, 12, 20, 20}),
+                At(detail, "btnBoxName", kButton, nullptr, {5, 55, 230, 44}, kToggle),
+                Box(detail, "textBoxName", "btnBoxName", {10, 7, 210, 30}, Size::Points12),
+                Spin(detail, "spinBox1", {10, 190, 55, 115}),
+                Box(detail, "textBoxPrior", nullptr, {74, 228, 161, 41}, Size::Points12),
+                Spin(detail, "spinBox2", {70, 190, 55, 115}),
+                Spin(detail, "spinBox3", {130, 190, 55, 115}),
             }},
         {"NavFieldsListItem", {226, 53},
             {
-                {"NavFieldsListItem", "CvnListButton", nullptr, {0, 0, 226, 53}, kList},
-                {"icon", kIcon, "NavFieldsListItem", {12, 7, 38, 38}, {}},
-                Box("txtName", "NavFieldsListItem", {52, 5, 156, 21}, Face::B, 14, "long long long value"),
-                Box("txtValue", "NavFieldsListItem", {52, 26, 156, 21}, Face::B, 14, ""),
-                {"iconSelected", kIcon, "NavFieldsListItem", {198, 16, 26, 23}, {":/Icons/i_Checkmark.mif"}},
+                At(field, "NavFieldsListItem", "CvnListButton", nullptr, {0, 0, 226, 53}, kList),
+                At(field, "icon", kIcon, "NavFieldsListItem", {12, 7, 38, 38}),
+                Box(field, "txtName", "NavFieldsListItem", {52, 5, 156, 21}, 14, "long long long value"),
+                Box(field, "txtValue", "NavFieldsListItem", {52, 26, 156, 21}, 14, ""),
+                At(field, "iconSelected", kIcon, "NavFieldsListItem", {198, 16, 26, 23}, Image(":/Icons/i_Checkmark.mif")),
             }},
         {"DashboardFieldsListScr", {240, 320},
             {
-                {"statusBar", kIcon, nullptr, {0, 270, 240, 50}, {kBar}},
-                {"btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack},
-                {"ScrollButtonsWidget", "QWidget", "statusBar", {60, 7, 120, 43}},
-                {"btnMenu", kButton, "statusBar", {180, 7, 60, 43}, kMenu},
-                {"icon", kIcon, nullptr, {0, 22, 240, 33}, {kTitle}},
-                Box("labelName", "icon", {38, 1, 163, 30}, Face::B, 16),
-                {"iconTitle", kIcon, "icon", {-3, -3, 38, 38}, {":/Icons/i_assigntype_Function.mif"}},
-                Box("txtCurPage", "icon", {200, 0, 38, 17}, Face::B, 13, "1/1"),
-                Box("txtNumOfFlds", "icon", {200, 15, 38, 17}, Face::B, 13, "0"),
-                {"listDataFields", "CvnList", nullptr, {0, 56, 240, 259}},
+                At(fields, "statusBar", kIcon, nullptr, {0, 270, 240, 50}, Image(kBar)),
+                At(fields, "btnBack", kButton, "statusBar", {0, 7, 60, 43}, kBack),
+                At(fields, "ScrollButtonsWidget", "QWidget", "statusBar", {60, 7, 120, 43}),
+                At(fields, "btnMenu", kButton, "statusBar", {180, 7, 60, 43}, kMenu),
+                At(fields, "icon", kIcon, nullptr, {0, 22, 240, 33}, Image(kTitle)),
+                Box(fields, "labelName", "icon", {38, 1, 163, 30}, 16),
+                At(fields, "iconTitle", kIcon, "icon", {-3, -3, 38, 38}, Image(":/Icons/i_assigntype_Function.mif")),
+                Box(fields, "txtCurPage", "icon", {200, 0, 38, 17}, 13, "1/1"),
+                Box(fields, "txtNumOfFlds", "icon", {200, 15, 38, 17}, 13, "0"),
+                At(fields, "listDataFields", "CvnList", nullptr, {0, 56, 240, 259}),
             }},
     };
 }
 
-void ExpectPictures(QWidget* widget, const std::vector<const char*>& pictures)
-{
-    if (auto* icon = qobject_cast<CvnIcon*>(widget)) {
-        ASSERT_LE(pictures.size(), 1u);
-        if (pictures.empty())
-            EXPECT_TRUE(icon->image().isNull());
-        else
-            EXPECT_TRUE(Shows(icon->image(), pictures[0]));
-    } else if (auto* button = qobject_cast<CvnPushButton*>(widget)) {
-        ASSERT_GE(pictures.size(), 2u);
-        EXPECT_TRUE(Shows(button->normal(), pictures[0]));
-        EXPECT_TRUE(Shows(button->pressed(), pictures[1]));
-        if (pictures.size() > 2)
-            EXPECT_TRUE(Shows(button->focused(), pictures[2]));
-        else
-            EXPECT_TRUE(button->focused().isNull());
-    } else {
-        EXPECT_TRUE(pictures.empty());
-    }
-}
-
-void ExpectFace(QWidget* widget, const Object& expect)
-{
-    const QFont font = widget->font();
-    auto* box = qobject_cast<CvnTextBox*>(widget);
-    if (box) {
-        EXPECT_EQ(box->fontPixelSize(), expect.pixelSize);
-        if (expect.content) {
-            EXPECT_EQ(box->content(), QString::fromLatin1(expect.content));
-        }
-    }
-    switch (expect.face) {
-    case Face::None: break;
-    case Face::N:
-        EXPECT_FALSE(font.bold());
-        EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias);
-        break;
-    case Face::B:
-    case Face::A:
-        EXPECT_TRUE(font.bold());
-        EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias);
-        // Without a size of its own the box keeps the widget library's.
-        if (expect.pixelSize > 0) {
-            EXPECT_EQ(font.pixelSize(), expect.pixelSize);
-        }
-        break;
-    case Face::A12:
-        // No pixel size of its own: the 12 points stand.
-        EXPECT_TRUE(font.bold());
-        EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias);
-        EXPECT_EQ(font.pointSize(), 12);
-        EXPECT_EQ(font.pixelSize(), -1);
-        break;
-    }
-}
-
 TEST_F(AlarmListLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
 {
-    for (const Tree& tree : Trees()) {
+    for (const cvnLayoutTesting::Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log;
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const std::string parentName = expect.parent ? std::string(expect.parent) : Proxy(tree.base);
-            if (std::string(expect.className) == "QHBoxLayout") {
-                auto* layout = target->findChild<QHBoxLayout*>(QString::fromLatin1(expect.name));
-                ASSERT_NE(layout, nullptr);
-                ASSERT_NE(layout->parentWidget(), nullptr);
-                EXPECT_EQ(layout->parentWidget()->objectName().toStdString(), parentName);
-                continue;
-            }
-            const auto found = target->findChildren<QWidget*>(QString::fromLatin1(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_STREQ(widget->metaObject()->className(), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), parentName);
-            // A spin box sizes itself to its arrows and page, whose stand-ins are not the real
-            // pictures' sizes: only its place and width hold.
-            if (std::string(expect.className) == kSpin) {
-                EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
-                EXPECT_EQ(widget->width(), expect.geometry.width());
-            } else if (expect.geometry.isValid())
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            else
-                EXPECT_GE(widget->parentWidget()->layout()->indexOf(widget), 0);
-            ExpectPictures(widget, expect.pictures);
-            ExpectFace(widget, expect);
-        }
+        // Pictures, faces, pixel sizes and contents; the boxes' alignment is the other tests'.
+        cvnLayoutTesting::ExpectTree(target, tree, cvnLayoutTesting::Unchecked::Alignment);
     }
 }
 
 TEST_F(AlarmListLayoutsTest, ANamedTargetKeepsItsName)
 {
-    for (const Tree& tree : Trees()) {
+    for (const cvnLayoutTesting::Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         QWidget target(host_);
         target.setObjectName(QStringLiteral("screen"));

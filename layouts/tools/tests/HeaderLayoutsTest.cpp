@@ -28,12 +28,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 
 using cvnLayoutHostTesting::ChildNames;
@@ -44,188 +43,136 @@ class HeaderLayoutsTest : public cvnLayoutHostTesting::LayoutHostTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
-enum class Text { None, Bold, Normal };
-enum class Colours { None, Black, White };
-
-struct Object {
-    const char* name;
-    const char* className;
-    const char* parent;  // null: the proxy
-    QRect geometry;
-    std::vector<const char*> pictures;  // an icon's picture; a button's normal, pressed, focused
-    Text font = Text::None;
-    int pixelSize = -1;
-    bool clickable = false;
-    Colours palette = Colours::None;
-    const char* content = "";
-};
+using cvnLayoutTesting::Face;
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Pictures;
+using cvnLayoutTesting::Tint;
 
 constexpr const char* kBacking = "CvnBacking";
 constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kIcon = "CvnIcon";
 constexpr const char* kText = "CvnTextBox";
 
-const std::vector<const char*> kLeft{":/Bkgd/bkgd_TitleArea_Left_01.mif", ":/Bkgd/bkgd_TitleArea_Left_01_h.mif",
-    ":/Bkgd/bkgd_TitleArea_Left_01_f.mif"};
-const std::vector<const char*> kRight{":/Bkgd/bkgd_TitleArea_Right_01.mif", ":/Bkgd/bkgd_TitleArea_Right_01_h.mif",
-    ":/Bkgd/bkgd_TitleArea_Right_01_f.mif"};
-const std::vector<const char*> kWhole{
-    ":/Bkgd/bkgd_TitleArea.mif", ":/Bkgd/bkgd_TitleArea_h.mif", ":/Bkgd/bkgd_TitleArea_f.mif"};
+// A button's normal, pressed and focused pictures, and none when disabled.
+Pictures Plate(const char* normal, const char* pressed, const char* focused)
+{
+    return {{"normal", normal}, {"pressed", pressed}, {"focused", focused}, {"disabled", nullptr}};
+}
+const Pictures kLeft = Plate(":/Bkgd/bkgd_TitleArea_Left_01.mif", ":/Bkgd/bkgd_TitleArea_Left_01_h.mif",
+    ":/Bkgd/bkgd_TitleArea_Left_01_f.mif");
+const Pictures kRight = Plate(":/Bkgd/bkgd_TitleArea_Right_01.mif", ":/Bkgd/bkgd_TitleArea_Right_01_h.mif",
+    ":/Bkgd/bkgd_TitleArea_Right_01_f.mif");
+const Pictures kWhole =
+    Plate(":/Bkgd/bkgd_TitleArea.mif", ":/Bkgd/bkgd_TitleArea_h.mif", ":/Bkgd/bkgd_TitleArea_f.mif");
 constexpr const char* kFavorite = ":/Icons/i_Favorite.mif";
 constexpr const char* kTrack = ":/Icons/i_track_icon.mif";
 constexpr const char* kRoute = ":/Icons/i_Route.mif";
 constexpr const char* kVideo = ":/Icons/i_PaneBtn_Video.mif";
 constexpr const char* kBig = ":/Bkgd/bkgd_TitleAreaIndicator_big.mif";
 
-Object Box(const char* name, const char* parent, QRect geometry, Text font, int pixelSize,
-    Colours palette = Colours::None, const char* content = "")
+Object Backing(const std::string& parent, QRect geometry)
 {
-    return {name, kText, parent, geometry, {}, font, pixelSize, false, palette, content};
+    return {.name = "backing", .className = kBacking, .parent = parent, .geometry = geometry};
+}
+Object Button(const char* name, const std::string& parent, QRect geometry, Pictures pictures, Tint tint = Tint::Any)
+{
+    return {.name = name, .className = kButton, .parent = parent, .geometry = geometry, .pictures = std::move(pictures),
+        .tint = tint};
+}
+Object Icon(const char* name, const std::string& parent, QRect geometry, const char* picture)
+{
+    return {.name = name, .className = kIcon, .parent = parent, .geometry = geometry, .pictures = {{"image", picture}}};
+}
+// Bold or not, antialiased, of its pixel size, cut short with an ellipsis, no tap of its own,
+// with its content right after the build.
+Object Box(const char* name, const std::string& parent, QRect geometry, Face face, int pixelSize,
+    Tint tint = Tint::Any, const char* content = "")
+{
+    return {.name = name, .className = kText, .parent = parent, .geometry = geometry, .face = face,
+        .pixelSize = pixelSize, .tint = tint,
+        .values = {{"ellipsis", true}, {"isClickable", false}, {"content", QString::fromLatin1(content)}}};
 }
 
-struct Tree {
-    const char* base;
-    QSize size;
-    std::vector<Object> objects;  // in creation order
-};
-
-std::vector<Tree> Trees()
+std::vector<cvnLayoutTesting::Tree> Trees()
 {
+    const std::string track = Proxy("TrackHeaderItem");
+    const std::string route = Proxy("RouteHeaderItem");
+    const std::string poi = Proxy("POIHeaderItem");
+    const std::string pin = Proxy("Pin");
+    const std::string active = Proxy("ActiveTrackHeaderItem");
+    const Face bold = Face::Bold;
+    const Face normal = Face::Antialiased;
     return {
         {"TrackHeaderItem", {244, 47},
             {
-                {"backing", kBacking, nullptr, {5, 4, 230, 42}, {}},
-                {"btnClickableText", kButton, "backing", {51, 0, 179, 42}, kRight, Text::None, -1, false, Colours::Black},
-                Box("txtSaveTime", "btnClickableText", {9, 21, 164, 20}, Text::Normal, 12),
-                Box("txtTrackName", "btnClickableText", {9, 3, 164, 21}, Text::Bold, 15),
-                {"btnClickableIcon", kButton, "backing", {0, 0, 51, 42}, kLeft},
-                {"iconFavorite", kIcon, "btnClickableIcon", {32, 2, 20, 20}, {kFavorite}},
-                {"iconTrack", kIcon, "btnClickableIcon", {0, 0, 38, 38}, {kTrack}},
-                {"btnCover", kButton, "backing", {0, 0, 230, 42}, kWhole},
-                {"iconFavoriteCover", kIcon, "btnCover", {32, 2, 20, 20}, {kFavorite}},
-                Box("txtSaveTimeCover", "btnCover", {60, 21, 164, 20}, Text::Normal, 12),
-                Box("txtTrackNameCover", "btnCover", {60, 3, 164, 21}, Text::Bold, 15),
-                {"iconTrackCover", kIcon, "btnCover", {0, 0, 38, 38}, {kTrack}},
+                Backing(track, {5, 4, 230, 42}),
+                Button("btnClickableText", "backing", {51, 0, 179, 42}, kRight, Tint::BlackButtonAll),
+                Box("txtSaveTime", "btnClickableText", {9, 21, 164, 20}, normal, 12),
+                Box("txtTrackName", "btnClickableText", {9, 3, 164, 21}, bold, 15),
+                Button("btnClickableIcon", "backing", {0, 0, 51, 42}, kLeft),
+                Icon("iconFavorite", "btnClickableIcon", {32, 2, 20, 20}, kFavorite),
+                Icon("iconTrack", "btnClickableIcon", {0, 0, 38, 38}, kTrack),
+                Button("btnCover", "backing", {0, 0, 230, 42}, kWhole),
+                Icon("iconFavoriteCover", "btnCover", {32, 2, 20, 20}, kFavorite),
+                Box("txtSaveTimeCover", "btnCover", {60, 21, 164, 20}, normal, 12),
+                Box("txtTrackNameCover", "btnCover", {60, 3, 164, 21}, bold, 15),
+                Icon("iconTrackCover", "btnCover", {0, 0, 38, 38}, kTrack),
             }},
         {"RouteHeaderItem", {241, 49},
             {
-                {"backing", kBacking, nullptr, {5, 4, 230, 42}, {}},
-                {"btnRouteIcon", kButton, "backing", {0, 0, 51, 42}, kLeft},
-                {"iconFavorite", kIcon, "btnRouteIcon", {30, 0, 20, 20}, {kFavorite}},
-                {"mediaIcon", kIcon, "btnRouteIcon", {28, 20, 25, 22}, {kVideo}},
-                {"icon", kIcon, "btnRouteIcon", {-1, 2, 38, 38}, {kRoute}},
-                {"btnRouteName", kButton, "backing", {51, 0, 179, 42}, kRight, Text::None, -1, false, Colours::Black},
-                Box("textDate", "btnRouteName", {9, 21, 164, 20}, Text::Normal, 12),
-                Box("textName", "btnRouteName", {9, 3, 164, 21}, Text::Bold, 15),
-                {"btnCover", kButton, "backing", {0, 0, 230, 42}, kWhole},
-                {"iconFavoriteCover", kIcon, "btnCover", {30, 0, 20, 20}, {kFavorite}},
-                {"mediaIconCover", kIcon, "btnCover", {28, 20, 25, 22}, {kVideo}},
-                {"iconCover", kIcon, "btnCover", {-1, 2, 38, 38}, {kRoute}},
-                Box("textDateCover", "btnCover", {60, 21, 164, 20}, Text::Normal, 12),
-                Box("textNameCover", "btnCover", {60, 3, 164, 21}, Text::Bold, 15),
+                Backing(route, {5, 4, 230, 42}),
+                Button("btnRouteIcon", "backing", {0, 0, 51, 42}, kLeft),
+                Icon("iconFavorite", "btnRouteIcon", {30, 0, 20, 20}, kFavorite),
+                Icon("mediaIcon", "btnRouteIcon", {28, 20, 25, 22}, kVideo),
+                Icon("icon", "btnRouteIcon", {-1, 2, 38, 38}, kRoute),
+                Button("btnRouteName", "backing", {51, 0, 179, 42}, kRight, Tint::BlackButtonAll),
+                Box("textDate", "btnRouteName", {9, 21, 164, 20}, normal, 12),
+                Box("textName", "btnRouteName", {9, 3, 164, 21}, bold, 15),
+                Button("btnCover", "backing", {0, 0, 230, 42}, kWhole),
+                Icon("iconFavoriteCover", "btnCover", {30, 0, 20, 20}, kFavorite),
+                Icon("mediaIconCover", "btnCover", {28, 20, 25, 22}, kVideo),
+                Icon("iconCover", "btnCover", {-1, 2, 38, 38}, kRoute),
+                Box("textDateCover", "btnCover", {60, 21, 164, 20}, normal, 12),
+                Box("textNameCover", "btnCover", {60, 3, 164, 21}, bold, 15),
             }},
         {"POIHeaderItem", {241, 52},
             {
-                {"POIHeaderItemIcon", kIcon, nullptr, {0, 0, 241, 52}, {kBig}},
-                {"iconPOI", kIcon, "POIHeaderItemIcon", {5, 4, 39, 39}, {":/Icons/i_WP_Coordinates.mif"}},
-                Box("txtPOIName", "POIHeaderItemIcon", {61, 12, 167, 21}, Text::Bold, 13, Colours::White, "TextLabel"),
+                Icon("POIHeaderItemIcon", poi, {0, 0, 241, 52}, kBig),
+                Icon("iconPOI", "POIHeaderItemIcon", {5, 4, 39, 39}, ":/Icons/i_WP_Coordinates.mif"),
+                Box("txtPOIName", "POIHeaderItemIcon", {61, 12, 167, 21}, bold, 13, Tint::WhiteDimmed, "TextLabel"),
             }},
         {"Pin", {78, 53},
             {
-                {"picPin", kIcon, nullptr, {18, 0, 19, 37}, {":/Icons/i_Pin.mif"}},
-                {"picArrow", kIcon, nullptr, {0, 0, 12, 11}, {":/Icons/i_Pin_Arrow.mif"}},
+                Icon("picPin", pin, {18, 0, 19, 37}, ":/Icons/i_Pin.mif"),
+                Icon("picArrow", pin, {0, 0, 12, 11}, ":/Icons/i_Pin_Arrow.mif"),
             }},
         {"ActiveTrackHeaderItem", {240, 46},
             {
-                {"icon", kIcon, nullptr, {0, 0, 240, 46}, {kBig}},
-                {"iconFavorite", kIcon, "icon", {33, 5, 20, 20}, {kFavorite}},
-                {"iconTrack", kIcon, "icon", {1, 2, 38, 38}, {kTrack}},
-                Box("txtTrackName", "icon", {68, 5, 164, 21}, Text::Bold, 15, Colours::White, "My First Cache"),
-                Box("txtSaveTime", "icon", {69, 23, 163, 20}, Text::Normal, 12, Colours::White, "Author"),
+                Icon("icon", active, {0, 0, 240, 46}, kBig),
+                Icon("iconFavorite", "icon", {33, 5, 20, 20}, kFavorite),
+                Icon("iconTrack", "icon", {1, 2, 38, 38}, kTrack),
+                Box("txtTrackName", "icon", {68, 5, 164, 21}, bold, 15, Tint::WhiteDimmed, "My First Cache"),
+                Box("txtSaveTime", "icon", {69, 23, 163, 20}, normal, 12, Tint::WhiteDimmed, "Author"),
             }},
     };
 }
 
-void ExpectPalette(const QWidget* widget, Colours colours)
-{
-    const QPalette& palette = widget->palette();
-    switch (colours) {
-    case Colours::None: break;
-    case Colours::Black:
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            EXPECT_EQ(palette.color(group, QPalette::ButtonText), QColor(0, 0, 0)) << group;
-        break;
-    case Colours::White:
-        EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
-        EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::WindowText), QColor(255, 255, 255));
-        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(106, 104, 100));
-        break;
-    }
-}
-
-void ExpectPictures(QWidget* widget, const std::vector<const char*>& pictures)
-{
-    if (auto* icon = qobject_cast<CvnIcon*>(widget)) {
-        ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_TRUE(Shows(icon->image(), pictures[0]));
-    } else if (auto* button = qobject_cast<CvnPushButton*>(widget)) {
-        ASSERT_EQ(pictures.size(), 3u);
-        EXPECT_TRUE(Shows(button->normal(), pictures[0]));
-        EXPECT_TRUE(Shows(button->pressed(), pictures[1]));
-        EXPECT_TRUE(Shows(button->focused(), pictures[2]));
-        EXPECT_TRUE(button->disabled().isNull());
-    } else {
-        EXPECT_TRUE(pictures.empty());
-    }
-}
-
-void ExpectText(QWidget* widget, const Object& expect)
-{
-    auto* box = qobject_cast<CvnTextBox*>(widget);
-    if (!box)
-        return;
-    ASSERT_NE(expect.font, Text::None);
-    EXPECT_EQ(box->font().bold(), expect.font == Text::Bold);
-    EXPECT_TRUE(box->font().styleStrategy() & QFont::PreferAntialias);
-    EXPECT_EQ(box->fontPixelSize(), expect.pixelSize);
-    EXPECT_TRUE(box->ellipsis());
-    EXPECT_EQ(box->isClickable(), expect.clickable);
-    EXPECT_EQ(box->content(), QString::fromLatin1(expect.content));
-}
-
 TEST_F(HeaderLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
 {
-    for (const Tree& tree : Trees()) {
+    for (const cvnLayoutTesting::Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log;
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QWidget*>(QString::fromLatin1(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_STREQ(widget->metaObject()->className(), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(),
-                expect.parent ? std::string(expect.parent) : Proxy(tree.base));
-            EXPECT_EQ(widget->geometry(), expect.geometry);
-            ExpectPictures(widget, expect.pictures);
-            ExpectText(widget, expect);
-            ExpectPalette(widget, expect.palette);
-        }
+        // The boxes' alignment is the other tests'.
+        cvnLayoutTesting::ExpectTree(target, tree, cvnLayoutTesting::Unchecked::Alignment);
     }
 }
 
 TEST_F(HeaderLayoutsTest, ANamedTargetKeepsItsName)
 {
-    for (const Tree& tree : Trees()) {
+    for (const cvnLayoutTesting::Tree& tree : Trees()) {
         SCOPED_TRACE(tree.base);
         QWidget target(host_);
         target.setObjectName(QStringLiteral("header"));

@@ -1,6 +1,7 @@
 // The voice memo list, row, details and media settings layouts, built through the loaded layouts
 // library over stand-in pictures: every child the screens bind by name is there with its class,
 // nothing spills out of its screen, the list's two bar pages, and the fixed sort label.
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 
@@ -17,60 +18,74 @@ namespace {
 
 class MediaMemoListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
-struct Child {
-    const char* name;
-    const char* className;
-};
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Proxy;
+
+// The children the screens bind by name, by class and parent; their places are the screens'.
+std::vector<cvnLayoutTesting::Tree> Trees()
+{
+    const std::string list = Proxy("MediaVoiceMemoListScreen");
+    const std::string item = Proxy("MediaVoiceMemoListItem");
+    const std::string details = Proxy("MediaVoiceMemoDetailsScreen");
+    const std::string settings = Proxy("MediaSettingsScreen");
+    const char* const form = "scrollAreaWidgetContents";
+    return {
+        {"MediaVoiceMemoListScreen", QSize(240, 320),
+            {{"listMemo", "CvnList", list}, {"btnBack", "CvnPushButton", "statusBar"},
+                {"btnContextMenu", "CvnPushButton", "pageMenu"}, {"btnConfirm", "CvnPushButton", "pageConfirm"},
+                {"txtNumOfMemo", "CvnTextBox", "icon"}, {"txtCurPage", "CvnTextBox", "icon"},
+                {"stackedWidget", "QStackedWidget", "statusBar"}, {"ScrollButtonsWidget", "QWidget", "statusBar"}}},
+        {"MediaVoiceMemoListItem", QSize(226, 53),
+            {{"btnPlayPause", "CvnPushButton", item}, {"txtMemoName", "CvnTextBox", item},
+                {"txtDate", "CvnTextBox", item}, {"txtDuration", "CvnTextBox", item},
+                {"chkIsSelected", "CvnCheckBox", item}, {"iconMemo", "CvnIcon", item},
+                {"progressBar", "CvnProgressBar", item}}},
+        {"MediaVoiceMemoDetailsScreen", QSize(240, 320),
+            {{"btnBack", "CvnPushButton", "statusBar"}, {"btnContextMenu", "CvnPushButton", "statusBar"},
+                {"btnCenter", "CvnPushButton", "statusBar"}, {"btnREW", "CvnPushButton", "statusBar"},
+                {"btnFF", "CvnPushButton", "statusBar"}, {"txtFile", "CvnTextBox", "icon"},
+                {"txtDate", "CvnTextBox", details}, {"txtMemo", "CvnTextBox", details},
+                {"txtFormat", "CvnTextBox", details}, {"txtSize", "CvnTextBox", details},
+                {"txtDuration", "CvnTextBox", details}, {"txtPosition", "CvnTextBox", details},
+                {"txtPrimary", "CvnTextBox", details}, {"txtDatum", "CvnTextBox", details},
+                {"txtLat", "CvnTextBox", details}, {"txtLong", "CvnTextBox", details},
+                {"txtSecondary", "CvnTextBox", details}, {"txtDatum_2", "CvnTextBox", details},
+                {"txtLat_2", "CvnTextBox", details}, {"txtLong_2", "CvnTextBox", details},
+                {"progressBar", "CvnProgressBar", details}}},
+        {"MediaSettingsScreen", QSize(240, 320),
+            {{"scrollArea", "CvnScrollArea", settings}, {form, "QWidget", "qt_scrollarea_viewport"},
+                {"lblMode", "CvnTextBox", form}, {"comboMode", "CvnComboBox", form},
+                {"lblSizeTime", "CvnTextBox", form}, {"comboSizeTime", "CvnComboBox", form},
+                {"lblQualityDisplay", "CvnTextBox", form}, {"comboQualityDisplay", "CvnComboBox", form},
+                {"comboSortBy", "CvnComboBox", form}, {"lblSaveTo", "CvnTextBox", form},
+                {"comboSaveTo", "CvnComboBox", form}, {"btnBack", "CvnPushButton", "statusBar"}}},
+    };
+}
 
 TEST_F(MediaMemoListLayoutsTest, EveryBoundChildIsThereWithItsClassAndInsideTheScreen)
 {
-    const struct {
-        std::string base;
-        QSize size;
-        std::vector<Child> children;
-    } layouts[] = {
-        {"MediaVoiceMemoListScreen", QSize(240, 320),
-         {{"listMemo", "CvnList"}, {"btnBack", "CvnPushButton"}, {"btnContextMenu", "CvnPushButton"},
-          {"btnConfirm", "CvnPushButton"}, {"txtNumOfMemo", "CvnTextBox"}, {"txtCurPage", "CvnTextBox"},
-          {"stackedWidget", "QStackedWidget"}, {"ScrollButtonsWidget", "QWidget"}}},
-        {"MediaVoiceMemoListItem", QSize(226, 53),
-         {{"btnPlayPause", "CvnPushButton"}, {"txtMemoName", "CvnTextBox"}, {"txtDate", "CvnTextBox"},
-          {"txtDuration", "CvnTextBox"}, {"chkIsSelected", "CvnCheckBox"}, {"iconMemo", "CvnIcon"},
-          {"progressBar", "CvnProgressBar"}}},
-        {"MediaVoiceMemoDetailsScreen", QSize(240, 320),
-         {{"btnBack", "CvnPushButton"}, {"btnContextMenu", "CvnPushButton"}, {"btnCenter", "CvnPushButton"},
-          {"btnREW", "CvnPushButton"}, {"btnFF", "CvnPushButton"}, {"txtFile", "CvnTextBox"},
-          {"txtDate", "CvnTextBox"}, {"txtMemo", "CvnTextBox"}, {"txtFormat", "CvnTextBox"},
-          {"txtSize", "CvnTextBox"}, {"txtDuration", "CvnTextBox"}, {"txtPosition", "CvnTextBox"},
-          {"txtPrimary", "CvnTextBox"}, {"txtDatum", "CvnTextBox"}, {"txtLat", "CvnTextBox"},
-          {"txtLong", "CvnTextBox"}, {"txtSecondary", "CvnTextBox"}, {"txtDatum_2", "CvnTextBox"},
-          {"txtLat_2", "CvnTextBox"}, {"txtLong_2", "CvnTextBox"}, {"progressBar", "CvnProgressBar"}}},
-        {"MediaSettingsScreen", QSize(240, 320),
-         {{"scrollArea", "CvnScrollArea"}, {"scrollAreaWidgetContents", "QWidget"}, {"lblMode", "CvnTextBox"},
-          {"comboMode", "CvnComboBox"}, {"lblSizeTime", "CvnTextBox"}, {"comboSizeTime", "CvnComboBox"},
-          {"lblQualityDisplay", "CvnTextBox"}, {"comboQualityDisplay", "CvnComboBox"},
-          {"comboSortBy", "CvnComboBox"}, {"lblSaveTo", "CvnTextBox"}, {"comboSaveTo", "CvnComboBox"},
-          {"btnBack", "CvnPushButton"}}},
-    };
-    for (const auto& layout : layouts) {
-        SCOPED_TRACE(layout.base);
+    for (const cvnLayoutTesting::Tree& tree : Trees()) {
+        SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log(true);
-        QWidget* target = Build(layout.base);
+        QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        EXPECT_EQ(target->size(), layout.size);
-        for (const Child& child : layout.children) {
+        // The looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, tree,
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .listedOnly = true});
+
+        for (const Object& child : tree.objects) {
             SCOPED_TRACE(child.name);
-            QWidget* widget = target->findChild<QWidget*>(QLatin1String(child.name));
+            QWidget* widget = target->findChild<QWidget*>(QString::fromStdString(child.name));
             ASSERT_NE(widget, nullptr);
-            EXPECT_STREQ(widget->metaObject()->className(), child.className);
             // The form and its widgets scroll: they are higher than their viewport.
             const QString form = QStringLiteral("scrollAreaWidgetContents");
             if (widget->objectName() == form ||
                 (widget->parentWidget() != nullptr && widget->parentWidget()->objectName() == form))
                 continue;
             const QRect at(widget->mapTo(target, QPoint(0, 0)), widget->size());
-            EXPECT_TRUE(QRect(QPoint(0, 0), layout.size).contains(at)) << at.x() << "," << at.y();
+            EXPECT_TRUE(QRect(QPoint(0, 0), tree.size).contains(at)) << at.x() << "," << at.y();
         }
     }
 }

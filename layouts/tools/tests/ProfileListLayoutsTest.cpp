@@ -1,16 +1,17 @@
 // The profiles list, its row and the profile page, built through the loaded layouts library:
 // the children their screens look up, by name and class, and the places the screens rely on.
 #include "LayoutKestraTable.h"
+#include "cvnLayoutTreeCheck.h"
 #include "cvnLayoutLibraryTest.h"
 #include "cvnLayoutWarnings.h"
 
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -31,28 +32,32 @@ QRect Within(const QWidget* root, const QWidget* child)
 
 TEST_F(ProfileListLayoutsTest, EachLayoutHasTheChildrenItsScreenLooksUp)
 {
-    using Children = std::vector<std::pair<const char*, const char*>>;  // name, class
-    const std::vector<std::pair<std::string, Children>> layouts = {
-        {"ToolsProfilesScreen",
-            {{"listProfiles", "CvnList"}, {"labelPage", "CvnTextBox"}, {"labelNumber", "CvnTextBox"},
-                {"btnBack", "CvnPushButton"}, {"btnToolBar", "CvnPushButton"}, {"btnContextMenu", "CvnPushButton"},
-                {"ScrollButtonsWidget", "QWidget"}}},
-        {"ProfileListItem", {{"textName", "CvnTextBox"}, {"ItemIcon", "CvnIcon"}, {"ActiveIcon", "CvnIcon"}}},
-        {"ProfileEditScreen",
-            {{"btnBack", "CvnPushButton"}, {"btnContextMenu", "CvnPushButton"}, {"listSettings", "CvnList"},
-                {"lblProfileName", "CvnTextBox"}, {"iconItem", "CvnIcon"}}},
+    using cvnLayoutTesting::Proxy;
+    // The children the screens look up, by class and parent; their places are the screens'.
+    const std::vector<cvnLayoutTesting::Tree> trees = {
+        {"ToolsProfilesScreen", QSize(240, 320),
+            {{"listProfiles", "CvnList", Proxy("ToolsProfilesScreen")}, {"labelPage", "CvnTextBox", "icon"},
+                {"labelNumber", "CvnTextBox", "icon"}, {"btnBack", "CvnPushButton", "statusBar"},
+                {"btnToolBar", "CvnPushButton", "statusBar"}, {"btnContextMenu", "CvnPushButton", "statusBar"},
+                {"ScrollButtonsWidget", "QWidget", "statusBar"}}},
+        {"ProfileListItem", QSize(226, 53),
+            {{"textName", "CvnTextBox", "cvnListButton"}, {"ItemIcon", "CvnIcon", "cvnListButton"},
+                {"ActiveIcon", "CvnIcon", "cvnListButton"}}},
+        {"ProfileEditScreen", QSize(240, 320),
+            {{"btnBack", "CvnPushButton", "statusBar"}, {"btnContextMenu", "CvnPushButton", "statusBar"},
+                {"listSettings", "CvnList", Proxy("ProfileEditScreen")}, {"lblProfileName", "CvnTextBox", "iconTitle"},
+                {"iconItem", "CvnIcon", "iconTitle"}}},
     };
-    for (const auto& [base, children] : layouts) {
-        SCOPED_TRACE(base);
+    for (const cvnLayoutTesting::Tree& tree : trees) {
+        SCOPED_TRACE(tree.base);
         cvnLayoutTesting::WarningLog log;
-        QWidget* target = Build(base);
+        QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(log.All(), "");
-        for (const auto& [name, className] : children) {
-            QWidget* child = Child(target, name);
-            ASSERT_NE(child, nullptr) << name;
-            EXPECT_STREQ(child->metaObject()->className(), className) << name;
-        }
+        // The looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, tree,
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .listedOnly = true});
     }
 }
 
