@@ -285,7 +285,9 @@ int EndpointSearcher::AddCandidate(const CRoadSegment& segment, const CNearSegme
     }
     c.x = entry.lon;
     c.y = entry.lat;
-    c.fraction = fraction;
+    // The share above counts from the handed segment's end A; the candidate's fraction is read
+    // along the stored geometry, which runs the other way on a one-way road handed in reversed.
+    c.fraction = segment.PointIndexA() > segment.PointIndexB() ? 1.0 - fraction : fraction;
     c.nodeIndex = entry.edge;
     c.startDistance = SaturatingAdd(FloorValue(share * length), penalty);
     c.startDistanceCopy = SaturatingAdd(FloorValue(share * time), penalty);
