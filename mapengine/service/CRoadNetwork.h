@@ -125,6 +125,8 @@ public:
                              ISegmentList** holder);
     // The segment geometry the network reads through.
     ISegmentGeometry& Geometry() const { return m_geometry; }
+    // The junction data behind the turn reads; null when the network was made without it.
+    IJunctionData* Junctions() const { return m_junctions; }
     int BeginConnectedQuery(const CRoadSegment& segment, int end) { return m_geometry.BeginConnected(segment, end); }
     int NextConnected(CRoadSegment& segment) { return m_geometry.NextConnected(segment); }
 

@@ -1,5 +1,6 @@
 // A map set's parts over the fixture geometry, for tests that open a default session on it: the
-// road network (pricing road events through the map set's keyed row), with the fixture's records
+// road network (pricing road events through the map set's keyed row, its turns read from the
+// geometry's junction data), with the fixture's records
 // and a chain decoder over them when records are given;
 // the other parts the network asks for are plain. No connection finder and no time rules.
 #pragma once
@@ -21,7 +22,7 @@ public:
     {
         switch (kind) {
         case MapSetPart::kRoadNetwork: {
-            auto* part = new CRoadNetworkPart(m_geometry);
+            auto* part = new CRoadNetworkPart(m_geometry, junctions ? &m_geometry : nullptr);
             CRoadRecordSources sources;
             sources.access = m_records;
             sources.keyedRow = &set.KeyedRow();
@@ -49,6 +50,8 @@ public:
 
     // Off: a map set with records but no chain decoder.
     bool chains = true;
+    // Off: a road network without the geometry's junction data (key bytes, turn masks).
+    bool junctions = true;
 
 private:
     class Plain final : public CMapSetPart {};

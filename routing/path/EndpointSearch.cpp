@@ -256,17 +256,17 @@ int EndpointSearcher::Evaluate(const CNearSegmentEntry& entry, RouteEndpoint& en
         const uint32_t penalty = HeadingPenalty(*heading);
         (InsideBack(angle) ? penaltyBackward : penaltyForward) = penalty;
     }
-    if (forward && !AddCandidate(segment, entry, f, false, penaltyForward, endpoint)) {
+    if (forward && !AddCandidate(segment, entry, f, false, penaltyForward, kind, endpoint)) {
         return kFailed;
     }
-    if (backward && !AddCandidate(segment, entry, f, true, penaltyBackward, endpoint)) {
+    if (backward && !AddCandidate(segment, entry, f, true, penaltyBackward, kind, endpoint)) {
         return kFailed;
     }
     return kFound;
 }
 
 int EndpointSearcher::AddCandidate(const CRoadSegment& segment, const CNearSegmentEntry& entry, double fraction,
-                                   bool backward, uint32_t penalty, RouteEndpoint& endpoint)
+                                   bool backward, uint32_t penalty, int kind, RouteEndpoint& endpoint)
 {
     uint32_t length = 0;
     uint32_t time = 0;
@@ -285,11 +285,17 @@ int EndpointSearcher::AddCandidate(const CRoadSegment& segment, const CNearSegme
     }
     c.x = entry.lon;
     c.y = entry.lat;
-    c.fraction = fraction;
+    // The share above counts from the handed segment's end A; the candidate's fraction is read
+    // along the stored geometry, which runs the other way on a one-way road handed in reversed.
+    c.fraction = segment.PointIndexA() > segment.PointIndexB() ? 1.0 - fraction : fraction;
     c.nodeIndex = entry.edge;
     c.startDistance = SaturatingAdd(FloorValue(share * length), penalty);
     c.startDistanceCopy = SaturatingAdd(FloorValue(share * time), penalty);
     c.nodeValue = static_cast<uint16_t>(std::min<size_t>(atNode.size(), 0xFFFF));
+    // The search's first node sits on this segment: the turns out of it obey its junction.
+    if (!m_map.GetSegmentJunction(c.segment, kind == kDestination, c.word, c.byte)) {
+        return 0;
+    }
     return endpoint.AddCandidate(c);
 }
 

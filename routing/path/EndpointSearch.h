@@ -97,6 +97,15 @@ public:
     virtual int ReadFeature(const CRoadSegment& segment, std::vector<GeoMapPoint>& shape) = 0;
     // The segment's length and time values in cost units; 0 when they cannot be read.
     virtual int GetSegmentValues(const CRoadSegment& segment, uint32_t& length, uint32_t& time) = 0;
+    // The turn mask of the segment's far junction for the front that starts from it (backward:
+    // a destination's) and the segment's key byte there; 0 when they cannot be read. A map
+    // without junction data answers none (mask 0, key 255).
+    virtual int GetSegmentJunction(const CRoadSegment&, bool, uint32_t& mask, uint8_t& key)
+    {
+        mask = 0;
+        key = 255;
+        return 1;
+    }
     // The segments that meet at end B of the segment; 0 when the node cannot be read.
     virtual int GetNodeSegments(const CRoadSegment& segment, std::vector<CRoadSegment>& out) = 0;
     // The tile index around a point (map units) within a radius of its units, appending at most
@@ -170,7 +179,7 @@ private:
     int Evaluate(const CNearSegmentEntry& entry, RouteEndpoint& endpoint, int kind,
                  const HeadingRecord* heading, bool& skipped);
     int AddCandidate(const CRoadSegment& segment, const CNearSegmentEntry& entry, double fraction, bool backward,
-                     uint32_t penalty, RouteEndpoint& endpoint);
+                     uint32_t penalty, int kind, RouteEndpoint& endpoint);
     uint32_t HeadingPenalty(const HeadingRecord& heading) const;
     static void Finish(RouteEndpoint& endpoint, GeoPoint position);
     static void StoreBoth(RouteStop& stop, uint32_t value);

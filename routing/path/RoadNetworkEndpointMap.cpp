@@ -76,6 +76,19 @@ int RoadNetworkEndpointMap::GetSegmentValues(const CRoadSegment& segment, uint32
     return 1;
 }
 
+int RoadNetworkEndpointMap::GetSegmentJunction(const CRoadSegment& segment, bool backward, uint32_t& mask,
+                                               uint8_t& key)
+{
+    cvnRCSuccessor move;
+    bool travelled = false;
+    if (!cvnRCNetworkSuccessors(m_network).MakeMove(segment, move, travelled, backward)) {
+        return 0;
+    }
+    mask = move.restrictionMask;
+    key = move.exitKey;
+    return 1;
+}
+
 int RoadNetworkEndpointMap::GetNodeSegments(const CRoadSegment& segment, std::vector<CRoadSegment>& out)
 {
     out.clear();

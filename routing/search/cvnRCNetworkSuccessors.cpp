@@ -6,6 +6,11 @@
 #include "CRoutingConfig.h"
 #include "CSegmentRef.h"
 #include "GeoFixedMetric.h"
+#include "IJunctionData.h"
+#include "cvnRCSuccessorGenerator.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,7 +33,56 @@ uint32_t MoveCost(const CRoadSegment& segment, uint32_t length, int32_t kept)
 
 }  // namespace
 
-bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled)
+bool cvnRCNetworkSuccessors::FillJunctionWords(const CRoadSegment& segment, bool backward, cvnRCSuccessor& move)
+{
+    IJunctionData* junctions = m_network.Junctions();
+    if (junctions == nullptr) {
+        return true;
+    }
+    const uint32_t level = segment.LevelSlot();
+    CJunctionWords far;
+    uint8_t entry = cvnRCSuccessor::kNoKey;
+    if (!junctions->GetJunctionWords(segment, 1, level, far) || !junctions->GetKeyByte(segment.Reversed(), level, entry)) {
+        return false;
+    }
+    move.entryKey = entry;
+    move.exitKey = far.keyByte;
+    if (!backward) {
+        move.restrictionMask = far.turnMask;
+        return true;
+    }
+    // The backward front leaves the far junction along arcs the route arrives by: each arc
+    // whose own mask forbids turning into this move is forbidden there.
+    uint32_t mask = 0;
+    if (far.keyByte < 32) {
+        const GeoMapPoint junction{CRoadSegment::Coordinate(segment.endBx), CRoadSegment::Coordinate(segment.endBy)};
+        if (!junctions->BeginArcsAt(junction, segment.LayerId(), level)) {
+            return false;
+        }
+        // Read whole first: the words of each arc load other records.
+        std::vector<std::pair<CRoadSegment, uint8_t>> arcs;
+        CRoadSegment arc;
+        uint8_t key = cvnRCSuccessor::kNoKey;
+        while (junctions->NextArcAt(arc, key)) {
+            if (key < 32) {
+                arcs.emplace_back(arc, key);
+            }
+        }
+        for (const auto& [in, inKey] : arcs) {
+            CJunctionWords words;
+            if (!junctions->GetJunctionWords(in, 1, level, words)) {
+                return false;
+            }
+            if ((words.turnMask >> far.keyByte & 1u) != 0) {
+                mask |= 1u << inKey;
+            }
+        }
+    }
+    move.restrictionMask = mask;
+    return true;
+}
+
+bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled, bool backward)
 {
     travelled = false;
     // The arc decoder sets every flag bit of the node and layer words; the route bytes say
@@ -59,6 +113,9 @@ bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move
     move.toSegment = segment;
     move.costWord = MoveCost(segment, static_cast<uint32_t>(length), stored);
     move.nodeSegment = segment;
+    if (!FillJunctionWords(segment, backward, move)) {
+        return false;
+    }
     travelled = move.costWord != kGeoNoTravel;
     if (travelled) {
         // The road events of a timed calculation; an impassable one makes the move excluded.
@@ -67,9 +124,10 @@ bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move
     return true;
 }
 
-int cvnRCNetworkSuccessors::EnumerateSuccessors(const CRoadSegment& nodeSegment, const uint32_t (&)[9],
+int cvnRCNetworkSuccessors::EnumerateSuccessors(const CRoadSegment& nodeSegment, const uint32_t (&query)[9],
                                                 std::vector<cvnRCSuccessor>& out)
 {
+    const bool backward = query[cvnRCSuccessorGenerator::kDirection] == 0;
     ++queries;
     if (!m_network.BeginConnectedQuery(nodeSegment, 1)) {
         return 0;
@@ -83,7 +141,7 @@ int cvnRCNetworkSuccessors::EnumerateSuccessors(const CRoadSegment& nodeSegment,
     for (const CRoadSegment& c : connected) {
         cvnRCSuccessor move;
         bool travelled = false;
-        if (!MakeMove(c, move, travelled)) {
+        if (!MakeMove(c, move, travelled, backward)) {
             return 0;
         }
         if (travelled) {

@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <queue>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -418,6 +419,128 @@ TEST_F(CreateCalculator, CalculatesTheCheapestRouteBetweenFoundEndpoints)
         ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
         EXPECT_GT(result.length, 0.0);
         EXPECT_GT(result.time, 0.0);
+    }
+}
+
+// Dijkstra over the directed segments, turn by turn: a move into the next segment is refused
+// when the turn mask the geometry keeps for the arriving segment's far end has the bit of the
+// next segment's key byte in the sense running into the junction; no turn back onto the same
+// segment. The cheapest start share, segments between and destination share.
+uint64_t LegalOptimum(const CFixtureRoadNetwork& fixture, const CFixtureSegmentGeometry& geometry,
+                      cvnRCNetworkSuccessors& moves, const RouteEndpoint& start, const RouteEndpoint& destination)
+{
+    using Way = std::tuple<uint32_t, uint32_t, uint32_t>;   // record, point index A, point index B
+    const auto way = [](const CRoadSegment& s) { return Way{s.featureId.recordNumber, s.PointIndexA(), s.PointIndexB()}; };
+    std::map<Way, std::pair<CRoadSegment, uint64_t>> ways;
+    for (const CFixtureRoadNetwork::Feature& f : fixture.Features()) {
+        for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
+            const CRoadSegment s = CFixtureSegmentGeometry::Segment(f, e);
+            for (const CRoadSegment& w : {s, s.Reversed()}) {
+                cvnRCSuccessor move;
+                bool travelled = false;
+                const uint32_t code = w.DirectionCode();
+                if ((code == CRoadSegment::kBothWays || code == CRoadSegment::kOneWayAToB) &&
+                    moves.MakeMove(w, move, travelled) && travelled) {
+                    ways[way(w)] = {w, move.costWord};
+                }
+            }
+        }
+    }
+    const auto allowed = [&](const CRoadSegment& from, const CRoadSegment& to) {
+        if (MapDijkstra::Node(from, true) != MapDijkstra::Node(to, false) || to.SameSegment(from) != CRoadSegment::kDifferent) {
+            return false;
+        }
+        const auto mask = geometry.turnMasks.find({from.featureId.recordNumber, from.PointIndexA(), from.PointIndexB(), 1});
+        uint8_t key = 255;
+        return mask == geometry.turnMasks.end() || !CFixtureSegmentGeometry::KeyByte(to.Reversed(), key) ||
+               (mask->second >> key & 1u) == 0;
+    };
+    std::map<Way, uint64_t> best;
+    using Item = std::pair<uint64_t, Way>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+        const cvnRCEndpointCandidate& c = *start.GetCandidate(i);
+        best[way(c.segment)] = c.startDistanceCopy;
+        open.push({c.startDistanceCopy, way(c.segment)});
+    }
+    uint64_t optimum = UINT64_MAX;
+    while (!open.empty()) {
+        const auto [d, w] = open.top();
+        open.pop();
+        if (d != best[w] || d >= optimum) {
+            continue;
+        }
+        const auto at = ways.find(w);
+        const CRoadSegment from = at != ways.end() ? at->second.first : start.GetCandidate(0)->segment;
+        for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
+            const cvnRCEndpointCandidate& c = *destination.GetCandidate(j);
+            if (allowed(from, c.segment.Reversed())) {
+                optimum = std::min(optimum, d + c.startDistanceCopy);
+            }
+        }
+        for (const auto& [next, entry] : ways) {
+            if (!allowed(from, entry.first)) {
+                continue;
+            }
+            const auto known = best.find(next);
+            if (known == best.end() || d + entry.second < known->second) {
+                best[next] = d + entry.second;
+                open.push({d + entry.second, next});
+            }
+        }
+    }
+    return optimum;
+}
+
+// A turn the map forbids is never taken: with a turn of the cheapest route forbidden, the route
+// turns elsewhere and costs the cheapest legal route, which is dearer.
+TEST_F(CreateCalculator, ARouteAvoidsATurnTheMapForbidsAndCostsTheLegalOptimum)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {3, 4}, table);
+    ASSERT_NE(calculator, nullptr);
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    ASSERT_GT(start.GetCandidateCount(), 0u);
+    ASSERT_GT(destination.GetCandidateCount(), 0u);
+
+    CRoutePath open;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, open, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    const uint64_t unrestricted = LegalOptimum(fixture, map.geometry, moves, start, destination);
+    ASSERT_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(unrestricted)));
+    const uint32_t n = open.GetSegmentCount();
+    ASSERT_GE(n, 4u);
+
+    // Forbid each turn of that route in turn, those out of the start segment and into the
+    // destination's too.
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        const CRoadSegment from = *open.GetSegment(i);
+        const CRoadSegment to = *open.GetSegment(i + 1);
+        uint8_t key = 255;
+        ASSERT_TRUE(CFixtureSegmentGeometry::KeyByte(to.Reversed(), key));
+        map.geometry.turnMasks.clear();
+        map.geometry.turnMasks[{from.featureId.recordNumber, from.PointIndexA(), from.PointIndexB(), 1}] = 1u << key;
+        SCOPED_TRACE(::testing::Message() << "forbidden after segment " << i);
+        // Found again: an endpoint carries the turn mask of its segment's junction.
+        const RouteEndpoint from0 = Find(At(1200, 200), 0);
+        const RouteEndpoint to0 = Find(At(8500, 6800), 1);
+        const uint64_t legal = LegalOptimum(fixture, map.geometry, moves, from0, to0);
+        ASSERT_NE(legal, UINT64_MAX);
+        EXPECT_GT(legal, unrestricted);
+
+        std::unique_ptr<IRouteCalculator> fresh = cvnRC_CreateCalculator(node, {3, 4}, table);
+        ASSERT_NE(fresh, nullptr);
+        CRoutePath path;
+        fresh->Calculate(result, from0, to0, path, nullptr, nullptr, 0, nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(legal)));
+        for (uint32_t k = 0; k + 1 < path.GetSegmentCount(); ++k) {
+            EXPECT_FALSE(path.GetSegment(k)->SameSegment(from) == CRoadSegment::kSameDirection &&
+                         path.GetSegment(k + 1)->SameSegment(to) == CRoadSegment::kSameDirection)
+                << "the forbidden turn at " << k;
+        }
     }
 }
 

@@ -654,4 +654,62 @@ TEST_F(NetworkEndpointSearch, ARoadEightHundredUnitsAwayIsFoundAtTheSecondRadius
               EndpointSearcher::kObjectUnusable);
 }
 
+// Each candidate is charged the part of its road from the point to the candidate segment's end B
+// (where its search goes on), and its fraction names that same part, whichever way the road is
+// stored and whichever way it may be driven.
+TEST_F(NetworkEndpointSearch, EachCandidateIsChargedThePartAheadOfThePointInItsDirection)
+{
+    struct Case {
+        bool drawnEastwards;
+        bool oneWay;   // record 7: one-way against its drawing order
+        int kind;
+        size_t candidates;
+    };
+    const Case cases[] = {
+        {true, false, EndpointSearcher::kStart, 2},       {false, false, EndpointSearcher::kStart, 2},
+        {true, false, EndpointSearcher::kDestination, 2}, {false, false, EndpointSearcher::kDestination, 2},
+        {true, true, EndpointSearcher::kStart, 1},        {false, true, EndpointSearcher::kStart, 1},
+        {true, true, EndpointSearcher::kDestination, 1},  {false, true, EndpointSearcher::kDestination, 1},
+    };
+    for (const Case& c : cases) {
+        for (const double x : {100.0, 500.0, 900.0}) {
+            fixture.ClearFeatures();
+            CFixtureSegmentGeometry fresh{fixture};
+            CRoadNetwork freshNetwork{fresh};
+            RoadNetworkEndpointMap freshMap{freshNetwork, fresh};
+            EndpointSearcher freshSearcher{freshMap};
+            Road(c.oneWay ? 7 : 5, c.drawnEastwards ? std::vector<GeoMapPoint>{{0, 0}, {1000, 0}}
+                                                     : std::vector<GeoMapPoint>{{1000, 0}, {0, 0}});
+            const auto label = ::testing::Message() << "eastwards " << c.drawnEastwards << " one-way " << c.oneWay
+                                                    << " kind " << c.kind << " x " << x;
+            RouteEndpoint endpoint;
+            ASSERT_EQ(freshSearcher.FindByPosition(At(x, 40), endpoint, c.kind, EndpointSearcher::kNearestOnly,
+                                                   nullptr),
+                      EndpointSearcher::kFound)
+                << label;
+            ASSERT_EQ(endpoint.GetCandidateCount(), c.candidates) << label;
+            for (uint32_t i = 0; i < endpoint.GetCandidateCount(); ++i) {
+                const cvnRCEndpointCandidate& e = *endpoint.GetCandidate(i);
+                if (c.oneWay) {
+                    // The start runs with the road's one way, the destination's search against it.
+                    const bool withTheWay = e.segment.DirectionCode() == CRoadSegment::kOneWayAToB;
+                    EXPECT_EQ(withTheWay, c.kind == EndpointSearcher::kStart) << label;
+                }
+                uint32_t length = 0;
+                uint32_t time = 0;
+                ASSERT_TRUE(freshMap.GetSegmentValues(e.segment, length, time)) << label;
+                const double ahead = std::abs(CRoadSegment::Coordinate(e.segment.endBx) - x) / 1000.0;
+                EXPECT_NEAR(e.startDistance, ahead * length, 1.0) << label << " candidate " << i;
+                EXPECT_NEAR(e.startDistanceCopy, ahead * time, 1.0) << label << " candidate " << i;
+                // The route path and the same-segment route read the fraction along the stored
+                // geometry and take the part ahead from it: the part the candidate was charged.
+                const double stored = c.drawnEastwards ? x / 1000.0 : 1.0 - x / 1000.0;
+                EXPECT_NEAR(e.fraction, stored, 1e-3) << label << " candidate " << i;
+                const bool alongStored = e.segment.PointIndexA() < e.segment.PointIndexB();
+                EXPECT_NEAR(alongStored ? 1.0 - e.fraction : e.fraction, ahead, 1e-3) << label << " candidate " << i;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // from the connected-segment enumeration. Level runs equal Dijkstra over the same network
 // exported through that enumeration.
 #include "CArcDecoder.h"
+#include "CFixtureRoadNetwork.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CLayerCell.h"
 #include "CMapSegmentGeometry.h"
@@ -362,6 +363,128 @@ TEST_F(NetworkSuccessorsTest, LevelRunsEqualDijkstraOverTheExportedNetwork)
         EXPECT_EQ(search.Limit(), 65535u) << pair;
     }
     EXPECT_GT(connected, GridPairs(20) / 2);
+}
+
+// A junction at (1000, 0) where the road arriving from the west may not turn north: the
+// fixture's key bytes are compass ways (0 east, 1 north, 2 west, 3 south) in each running sense
+// and the west road's mask at its east end forbids leaving along the arc whose key, running
+// into the junction, is south. The forward front refuses the north road after the west road;
+// the backward front, coming from the north road, refuses the west road after it; every other
+// move stays open.
+class JunctionMaskTest : public cvnMapTesting::EnginePoolTest {
+protected:
+    static constexpr uint32_t kWest = 5, kNorth = 13, kEast = 29, kSouth = 37;
+
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        ASSERT_TRUE(CFixtureSegmentGeometry::MakeConfig(config_));
+        CRoutingConfig::SetCurrent(&config_);
+        CRoutingSummary::Refresh();
+        Road(kWest, {{0, 0}, {1000, 0}});
+        Road(kNorth, {{1000, 0}, {1000, 1000}});
+        Road(kEast, {{1000, 0}, {2000, 0}});
+        Road(kSouth, {{1000, -1000}, {1000, 0}});
+        geometry_.turnMasks[{kWest, 0, 1, 1}] = 1u << 3;
+    }
+    void TearDown() override
+    {
+        CRoutingConfig::SetCurrent(nullptr);
+        CRoutingSummary::Refresh();
+        EnginePoolTest::TearDown();
+    }
+    void Road(uint32_t record, std::vector<GeoMapPoint> points)
+    {
+        cvnMapTesting::CFixtureRoadNetwork::Feature f;
+        f.record = record;
+        f.points = std::move(points);
+        fixture_.AddFeature(f);
+    }
+    CRoadSegment Drawn(uint32_t record) const
+    {
+        for (const auto& f : fixture_.Features()) {
+            if (f.record == record) {
+                return CFixtureSegmentGeometry::Segment(f, 0);
+            }
+        }
+        return CRoadSegment::Empty();
+    }
+    // The records of the moves out of the node's far end that its mask forbids.
+    std::vector<uint32_t> Forbidden(const CRoadSegment& node, bool backward)
+    {
+        cvnRCSuccessor own;
+        bool travelled = false;
+        EXPECT_TRUE(source_.MakeMove(node, own, travelled, backward));
+        uint32_t query[9] = {};
+        query[0] = backward ? 0u : 1u;
+        std::vector<cvnRCSuccessor> out;
+        EXPECT_EQ(source_.EnumerateSuccessors(node, query, out), 1);
+        EXPECT_EQ(out.size(), 3u);
+        std::vector<uint32_t> forbidden;
+        for (const cvnRCSuccessor& m : out) {
+            EXPECT_LT(m.entryKey, 4u);
+            EXPECT_LT(m.exitKey, 4u);
+            if ((own.restrictionMask >> m.entryKey & 1u) != 0) {
+                forbidden.push_back(m.toSegment.featureId.recordNumber);
+            }
+        }
+        return forbidden;
+    }
+
+    CRoutingConfig config_;
+    cvnMapTesting::CFixtureRoadNetwork fixture_;
+    CFixtureSegmentGeometry geometry_{fixture_};
+    CRoadNetwork network_{geometry_, &geometry_};
+    cvnRCNetworkSuccessors source_{network_};
+};
+
+TEST_F(JunctionMaskTest, EachFrontRefusesTheForbiddenTurnAndNoOther)
+{
+    const struct {
+        const char* name;
+        CRoadSegment node;
+        bool backward;
+        std::vector<uint32_t> forbidden;
+    } cases[] = {
+        {"forward from the west road", Drawn(kWest), false, {kNorth}},
+        {"forward from the south road", Drawn(kSouth), false, {}},
+        {"forward from the north road", Drawn(kNorth).Reversed(), false, {}},
+        {"backward from the north road", Drawn(kNorth).Reversed(), true, {kWest}},
+        {"backward from the east road", Drawn(kEast).Reversed(), true, {}},
+        {"backward from the west road", Drawn(kWest), true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Forbidden(c.node, c.backward), c.forbidden);
+    }
+}
+
+TEST_F(JunctionMaskTest, KeysAreTheMovesOwnAtBothJunctionsAndUnreadableWordsFailTheMove)
+{
+    cvnRCSuccessor move;
+    bool travelled = false;
+    ASSERT_TRUE(source_.MakeMove(Drawn(kWest), move, travelled));
+    EXPECT_EQ(move.exitKey, 0u);    // eastwards into the far junction
+    EXPECT_EQ(move.entryKey, 2u);   // westwards into the near one
+    EXPECT_EQ(move.restrictionMask, 1u << 3);
+    ASSERT_TRUE(source_.MakeMove(Drawn(kWest).Reversed(), move, travelled));
+    EXPECT_EQ(move.exitKey, 2u);
+    EXPECT_EQ(move.entryKey, 0u);
+    EXPECT_EQ(move.restrictionMask, 0u);
+
+    geometry_.failJunctions = true;
+    EXPECT_FALSE(source_.MakeMove(Drawn(kWest), move, travelled));
+    const uint32_t query[9] = {1};
+    std::vector<cvnRCSuccessor> out;
+    EXPECT_EQ(source_.EnumerateSuccessors(Drawn(kSouth), query, out), 0);
+
+    // A network without junction data keeps the moves' "none" values.
+    geometry_.failJunctions = false;
+    CRoadNetwork plain(geometry_);
+    ASSERT_TRUE(cvnRCNetworkSuccessors(plain).MakeMove(Drawn(kWest), move, travelled));
+    EXPECT_EQ(move.exitKey, cvnRCSuccessor::kNoKey);
+    EXPECT_EQ(move.entryKey, cvnRCSuccessor::kNoKey);
+    EXPECT_EQ(move.restrictionMask, 0u);
 }
 
 }  // namespace
