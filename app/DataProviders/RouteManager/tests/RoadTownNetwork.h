@@ -334,4 +334,44 @@ private:
     std::optional<Graph> m_graph;   // made in place: a copy of the graph warns
 };
 
+// The town and pairs the tests and the benchmark share.
+constexpr uint32_t kSeed = 20270102;
+constexpr int kPairs = 40;
+constexpr double kDegrees = CFixtureSegmentGeometry::kDegreesPerUnit;
+
+// Where a route is asked from and to: the middle of a shape edge of a road.
+struct Pair {
+    GeoPoint from;
+    GeoPoint to;
+    bool island;   // one end on the island: no route
+};
+
+inline GeoPoint MidEdge(const CFixtureRoadNetwork::Feature& f, uint32_t e)
+{
+    return {(f.points[e].x + f.points[e + 1].x) * 0.5 * kDegrees, (f.points[e].y + f.points[e + 1].y) * 0.5 * kDegrees};
+}
+
+inline std::vector<Pair> MakePairs(const Town& town)
+{
+    std::mt19937 random(kSeed + 1);
+    std::vector<const CFixtureRoadNetwork::Feature*> inTown;
+    std::vector<const CFixtureRoadNetwork::Feature*> onIsland;
+    for (const auto& f : town.features)
+        (town.island.count(f.record) != 0 ? onIsland : inTown).push_back(&f);
+    const auto pick = [&](const std::vector<const CFixtureRoadNetwork::Feature*>& from) {
+        const CFixtureRoadNetwork::Feature* f = from[random() % from.size()];
+        return std::make_pair(f, MidEdge(*f, static_cast<uint32_t>(random() % (f->points.size() - 1))));
+    };
+    std::vector<Pair> pairs;
+    while (pairs.size() < kPairs) {
+        const bool island = pairs.size() % 10 == 9;
+        const auto a = pick(inTown);
+        const auto b = pick(island ? onIsland : inTown);
+        if (a.first == b.first)
+            continue;
+        pairs.push_back(pairs.size() % 20 == 19 ? Pair{b.second, a.second, island} : Pair{a.second, b.second, island});
+    }
+    return pairs;
+}
+
 }  // namespace roadtown

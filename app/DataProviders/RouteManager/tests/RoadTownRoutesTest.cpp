@@ -33,6 +33,7 @@ using cvnMapTesting::CFixtureRoadNetwork;
 using cvnMapTesting::CFixtureRoutingMap;
 using cvnMapTesting::CFixtureSegmentGeometry;
 using roadtown::Reference;
+using roadtown::Pair;
 using roadtown::Town;
 using RouteManager::IRoutePtr;
 
@@ -40,8 +41,6 @@ namespace {
 
 constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
 constexpr double kMetresPerUnit = CFixtureSegmentGeometry::kKilometresPerUnit * 1000.0;
-constexpr uint32_t kSeed = 20270102;
-constexpr int kPairs = 40;
 
 class TownMapSource final : public RouteCalculation::IRoutingMapSource {
 public:
@@ -53,41 +52,6 @@ public:
 private:
     CMapListNode* m_map;
 };
-
-// Where a route is asked from and to: the middle of a shape edge of a road.
-struct Pair {
-    GeoPoint from;
-    GeoPoint to;
-    bool island;   // one end on the island: no route
-};
-
-GeoPoint MidEdge(const CFixtureRoadNetwork::Feature& f, uint32_t e)
-{
-    return {(f.points[e].x + f.points[e + 1].x) * 0.5 * kDeg, (f.points[e].y + f.points[e + 1].y) * 0.5 * kDeg};
-}
-
-std::vector<Pair> MakePairs(const Town& town)
-{
-    std::mt19937 random(kSeed + 1);
-    std::vector<const CFixtureRoadNetwork::Feature*> inTown;
-    std::vector<const CFixtureRoadNetwork::Feature*> onIsland;
-    for (const auto& f : town.features)
-        (town.island.count(f.record) != 0 ? onIsland : inTown).push_back(&f);
-    const auto pick = [&](const std::vector<const CFixtureRoadNetwork::Feature*>& from) {
-        const CFixtureRoadNetwork::Feature* f = from[random() % from.size()];
-        return std::make_pair(f, MidEdge(*f, static_cast<uint32_t>(random() % (f->points.size() - 1))));
-    };
-    std::vector<Pair> pairs;
-    while (pairs.size() < kPairs) {
-        const bool island = pairs.size() % 10 == 9;
-        const auto a = pick(inTown);
-        const auto b = pick(island ? onIsland : inTown);
-        if (a.first == b.first)
-            continue;
-        pairs.push_back(pairs.size() % 20 == 19 ? Pair{b.second, a.second, island} : Pair{a.second, b.second, island});
-    }
-    return pairs;
-}
 
 double Metres(double ax, double ay, double bx, double by)
 {
@@ -178,7 +142,7 @@ protected:
         return shares;
     }
 
-    Town town{kSeed};
+    Town town{roadtown::kSeed};
     CFixtureRoutingMap map;
     CDefaultSession* session = nullptr;
     CRouteProfileTable table;
@@ -209,7 +173,7 @@ TEST_F(RoadTownRoutes, TheFasterClassCostsLessAMetre)
 // profile; the island's pairs fail, the others are checked against Dijkstra over the network.
 TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
 {
-    const std::vector<Pair> pairs = MakePairs(town);
+    const std::vector<Pair> pairs = roadtown::MakePairs(town);
     StartService();
     for (const int routing : {0, 1}) {
         SCOPED_TRACE(routing == 0 ? "quickest" : "shortest");
@@ -330,7 +294,7 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
                     << "maneuver at a bend of one road, turn " << turn;
             }
         }
-        EXPECT_GE(routed, kPairs * 8 / 10);
+        EXPECT_GE(routed, roadtown::kPairs * 8 / 10);
     }
 }
 
