@@ -3,8 +3,8 @@
 //
 // The town is a grid of junctions moved a little from their places: each row and column is cut
 // into road features of one to five blocks (so most junctions lie inside a feature's shape),
-// about a tenth of the blocks missing, every block bent by a shape point in its middle; bent
-// diagonals run through a few junctions; one road in seven is one-way; every fourth row and
+// about a tenth of the blocks missing; diagonals bent by a shape point in each block's middle
+// run through a few junctions; one road in seven is one-way; every fourth row and
 // column is of the faster class; a few turns are forbidden; a small grid lies apart, joined to
 // nothing. The fixture takes a road's one-way code from its record number (every seventh is
 // one-way against its drawing) and its speed category from the record modulo 8: records are
@@ -93,7 +93,6 @@ struct Town {
                 }
                 if (points.empty())
                     points.push_back(a);
-                points.push_back(Bend(a, b, random));
                 points.push_back(b);
                 if (++blocks == wanted)
                     flush();

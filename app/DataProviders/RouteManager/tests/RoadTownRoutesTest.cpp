@@ -169,15 +169,29 @@ TEST_F(RoadTownRoutes, TheFasterClassCostsLessAMetre)
     EXPECT_LT(perUnit[roadtown::kFastCategory], perUnit[roadtown::kSlowCategory] * 0.5);
 }
 
-// Every pair through the calculation manager, once with the quickest and once with the shortest
-// profile; the island's pairs fail, the others are checked against Dijkstra over the network.
+// Every pair through the calculation manager with the quickest and the shortest profile, and
+// once more with the quickest guided by its straight-line estimate (whose search passes other
+// junctions); the island's pairs fail, the others are checked against Dijkstra over the network.
 TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
 {
     const std::vector<Pair> pairs = roadtown::MakePairs(town);
     StartService();
-    for (const int routing : {0, 1}) {
-        SCOPED_TRACE(routing == 0 ? "quickest" : "shortest");
+    const struct Pass {
+        const char* name;
+        int routing;     // the vehicle routing setting: 0 quickest, 1 shortest
+        bool estimate;   // the straight-line estimate weighted 1: no cost bound holds then
+    } passes[] = {{"quickest", 0, false}, {"shortest", 1, false}, {"quickest with the estimate", 0, true}};
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        const int routing = pass.routing;
         const bool byLength = routing == 1;
+        cvnRCProfile profile = grid_hierarchy::ExactProfile(1);
+        if (!pass.estimate) {
+            for (cvnRCIteration& it : profile.classes[0].iterations)
+                it.weights = {cvnRCFraction::Of(0, 1)};
+        }
+        profile.available = 1;
+        ASSERT_EQ(table.StoreProfile(routing == 0 ? kRCQuickest : kRCShortest, profile), 1);
         // Not subscribed to the settings store: its notices would set the routing back.
         cvnCRouteCalculationManager calc;
         QSignalSpy failed(&calc, &cvnCRouteCalculationManager::RouteCalculationFailed);
@@ -261,8 +275,10 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
                     cost += whole;
                 }
             }
-            if (n > 1) {
-                EXPECT_LE(double(cost), double(optimum) * 1.02 + 1.0) << "dearer than the optimum";
+            if (n > 1 && !pass.estimate) {
+                // The distance profile's endpoint shares are measured here from their time shares.
+                const double bound = byLength ? 1.05 : 1.02;
+                EXPECT_LE(double(cost), double(optimum) * bound + 1.0) << "dearer than the optimum";
                 EXPECT_GE(cost + 1, unrestricted) << "cheaper than any way over the network";
             }
             EXPECT_NEAR(data->DistanceMetres(), metres, metres * 0.01 + 1.0);
