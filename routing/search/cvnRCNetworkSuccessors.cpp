@@ -138,6 +138,12 @@ int cvnRCNetworkSuccessors::EnumerateSuccessors(const CRoadSegment& nodeSegment,
     while (m_network.NextConnected(s)) {
         connected.push_back(s);
     }
+    // The network leaves out the node segment itself, but the list is every move out of the
+    // junction, whichever road arrived there: the search keeps one list per junction, and
+    // tells a bend (the way back and one other) from a junction by its count.
+    if (nodeSegment.IsFilled()) {
+        connected.push_back(nodeSegment.Reversed());
+    }
     for (const CRoadSegment& c : connected) {
         cvnRCSuccessor move;
         bool travelled = false;

@@ -1,7 +1,8 @@
 // The connected-segment enumeration over a map set's road network: every segment leaving the
-// node segment's far junction, with its attribute bits filled from its arc's route bytes, its
-// length measured along its shape and its cost the one the map keeps for the segment (the
-// travel time at its speed category where the map keeps none).
+// node segment's far junction, the node segment turned round among them, with its attribute
+// bits filled from its arc's route bytes, its length measured along its shape and its cost the
+// one the map keeps for the segment (the travel time at its speed category where the map keeps
+// none).
 //
 // Junction keys and the turn mask come from the network's junction data: the entry key is the
 // move's key byte at this junction (in the sense running into it), the exit key its key byte at

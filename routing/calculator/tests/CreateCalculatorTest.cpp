@@ -282,7 +282,7 @@ protected:
     void SetUp() override
     {
         EnginePoolTest::SetUp();
-        DrawMap(fixture);
+        Draw(fixture);
         ASSERT_TRUE(map.Open());
         session = CMapSetSessions::GetDefaultSession(node);
         ASSERT_NE(session, nullptr);
@@ -306,6 +306,7 @@ protected:
         EnginePoolTest::TearDown();
     }
 
+    virtual void Draw(CFixtureRoadNetwork& f) { DrawMap(f); }
     RouteEndpoint Find(GeoPoint position, int destination)
     {
         RouteEndpoint e;
@@ -541,6 +542,95 @@ TEST_F(CreateCalculator, ARouteAvoidsATurnTheMapForbidsAndCostsTheLegalOptimum)
                          path.GetSegment(k + 1)->SameSegment(to) == CRoadSegment::kSameDirection)
                 << "the forbidden turn at " << k;
         }
+    }
+}
+
+// Eight roads cut out of a bent grid whose shapes pass through junctions between their ends:
+// 589 and 4157 cross at a shape point inside both, 1173 leaves 4173 in the middle of its shape,
+// and 4221 (every seventh record is one-way against its drawing) runs north to south only.
+class ShapeJunctions : public CreateCalculator {
+protected:
+    struct Road {
+        uint32_t record;
+        std::vector<GeoMapPoint> points;
+    };
+    static const std::vector<Road>& Roads()
+    {
+        static const std::vector<Road> roads = {
+            {589, {{2452, 1723}, {2636, 1709}, {2799, 1753}, {2981, 1722}, {3141, 1725}, {3351, 1719}}},
+            {1173, {{3014, 2616}, {3129, 2608}, {3369, 2637}}},
+            {1261, {{2969, 2776}, {3170, 2793}}},
+            {2053, {{2471, 4444}, {2602, 4391}, {2796, 4430}, {2947, 4432}}},
+            {4157, {{2958, 1564}, {2981, 1722}, {2975, 1878}}},
+            {4173, {{2975, 1878}, {2962, 2064}, {2959, 2246}, {2981, 2407}, {3014, 2616}, {2969, 2776}}},
+            {4221, {{2969, 2776}, {2983, 2995}, {2969, 3175}, {3013, 3371}, {3013, 3491}}},
+            {4229, {{3013, 3491}, {2973, 3686}, {2954, 3898}, {2990, 4092}, {2974, 4258}, {2947, 4432}}},
+        };
+        return roads;
+    }
+    // The middle of a road's shape edge.
+    static GeoPoint MidEdge(uint32_t record, uint32_t edge)
+    {
+        for (const Road& r : Roads()) {
+            if (r.record == record) {
+                const GeoMapPoint a = r.points[edge];
+                const GeoMapPoint b = r.points[edge + 1];
+                return At((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
+            }
+        }
+        return {};
+    }
+    void Draw(CFixtureRoadNetwork& f) override
+    {
+        for (const Road& r : Roads()) {
+            CFixtureRoadNetwork::Feature feature;
+            feature.record = r.record;
+            feature.points = r.points;
+            f.AddFeature(feature);
+        }
+    }
+};
+
+// Junctions where a front's list of moves has two entries are real junctions, not bends: the
+// route leaves 4221 onto 4173 where 1261 joins, passes 1173's junction and is built, gapless
+// and at the optimum. Northwards the one-way road leaves no way: none is found.
+TEST_F(ShapeJunctions, ARouteThroughJunctionsInsideFeatureShapesIsBuiltAtTheOptimum)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const MapDijkstra reference(fixture, moves);
+    const struct Pair {
+        const char* name;
+        GeoPoint start;
+        GeoPoint destination;
+        bool reachable;
+    } pairs[] = {
+        {"2053 to 589", MidEdge(2053, 1), MidEdge(589, 2), true},
+        {"589 to 1173", MidEdge(589, 2), MidEdge(1173, 1), true},
+        {"1261 to 4157", MidEdge(1261, 0), MidEdge(4157, 0), true},
+        {"4229 to 4173", MidEdge(4229, 2), MidEdge(4173, 2), true},
+        {"1173 to 2053", MidEdge(1173, 1), MidEdge(2053, 1), false},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        const RouteEndpoint start = Find(p.start, 0);
+        const RouteEndpoint destination = Find(p.destination, 1);
+        ASSERT_GT(start.GetCandidateCount(), 0u);
+        ASSERT_GT(destination.GetCandidateCount(), 0u);
+        const uint64_t optimum = Optimum(reference, start, destination);
+        CRoutePath path;
+        cvnRCCalcResult result;
+        calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+        if (!p.reachable) {
+            EXPECT_EQ(optimum, UINT64_MAX);
+            EXPECT_EQ(result.status, 1);
+            continue;
+        }
+        ASSERT_NE(optimum, UINT64_MAX);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+        ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
     }
 }
 

@@ -207,7 +207,8 @@ TEST_F(NetworkSuccessorsTest, TheLinkRecordCarriesNoLengthsCostsMasksOrArms)
 
 TEST_F(NetworkSuccessorsTest, MovesCarryTheRecordsAttributesAndNothingElse)
 {
-    // Every road leaving a junction once, its attributes from the route bytes.
+    // Every road leaving a junction once, the one arrived by among them, its attributes from
+    // the route bytes.
     uint32_t checked = 0;
     for (uint32_t r = 0; r < s_grid->RoadCount() && checked < 400; r += 7, ++checked) {
         const CRoadGridRecords::Road& road = s_grid->RoadAt(r);
@@ -218,7 +219,7 @@ TEST_F(NetworkSuccessorsTest, MovesCarryTheRecordsAttributesAndNothingElse)
         uint32_t expected = 0;
         for (uint32_t q = 0; q < s_grid->RoadCount(); ++q) {
             const CRoadGridRecords::Road& o = s_grid->RoadAt(q);
-            expected += q != r && (o.a == road.b || o.b == road.b) ? 1 : 0;
+            expected += o.a == road.b || o.b == road.b ? 1 : 0;
         }
         ASSERT_EQ(out.size(), expected) << r;
         for (const cvnRCSuccessor& m : out) {
@@ -233,7 +234,16 @@ TEST_F(NetworkSuccessorsTest, MovesCarryTheRecordsAttributesAndNothingElse)
             const bool forward = o.a == road.b;
             const uint32_t code = o.oneWay == 2 ? 2u : (o.oneWay == 0) == forward ? 0u : 1u;
             EXPECT_EQ(m.toSegment.DirectionCode(), code) << q;
-            EXPECT_GT(m.Length(), 0u);
+            if (q == r) {
+                // The way back is the move over the arriving road turned round.
+                cvnRCSuccessor back;
+                bool travelled = false;
+                ASSERT_TRUE(source_->MakeMove(in.Reversed(), back, travelled)) << r;
+                EXPECT_EQ(m.toSegment.SameSegment(in), CRoadSegment::kReversed) << r;
+                EXPECT_EQ(m.lengthWord, back.lengthWord) << r;
+            } else {
+                EXPECT_GT(m.Length(), 0u);
+            }
             uint32_t time = m.Length();
             GeoTravelTime(o.speedCategory, time);
             EXPECT_EQ(m.costWord, time);
@@ -336,14 +346,11 @@ TEST_F(NetworkSuccessorsTest, LevelRunsEqualDijkstraOverTheExportedNetwork)
                                            .distance_inf(UINT64_MAX)
                                            .distance_zero(0)
                                            .distance_compare(std::less<>()));
-        // The destination road leaving b, joined from every other road arriving at b: the
-        // enumeration offers no turn back onto the road a move arrives by.
+        // The destination road leaving b, joined from every road arriving at b: the
+        // enumeration offers the turn back onto the road a move arrives by too.
         const CRoadSegment last = destination.Reversed();
         uint64_t best = UINT64_MAX;
         for (const uint32_t r : incident[b]) {
-            if (r == rb) {
-                continue;
-            }
             const CRoadSegment arriving = Towards(r, b);
             const uint64_t d = distance[Vertex(arriving)];
             if (d != UINT64_MAX) {

@@ -1,0 +1,317 @@
+// Road routes as the application asks for them (the calculation manager's preview over the
+// routing service and the real calculator) on a seeded town of a few hundred fixture roads,
+// against Dijkstra over the same road network: every reachable pair routed and no pair to the
+// island, no forbidden turn, no one-way road against its way, the length in metres that of the
+// path's geometry, the cost at the optimum, and a maneuver list whose turns agree with the path.
+#include "CFixtureRoutingMap.h"
+#include "CFixtureSegmentGeometry.h"
+#include "CMapSessions.h"
+#include "CRouteProfileTable.h"
+#include "CalculatorRoutingService.h"
+#include "EndpointHandles.h"
+#include "EndpointSearch.h"
+#include "EnginePoolTest.h"
+#include "GridHierarchy.h"
+#include "RoadTownNetwork.h"
+#include "RouteCalculationDoubles.h"
+#include "RouteObjects.h"
+#include "SessionRoutePathMap.h"
+#include "SettingsStoreFixture.h"
+#include "cvnCRouteCalculationManager.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace routetest;
+using cvnMapTesting::CFixtureRoadNetwork;
+using cvnMapTesting::CFixtureRoutingMap;
+using cvnMapTesting::CFixtureSegmentGeometry;
+using roadtown::Reference;
+using roadtown::Pair;
+using roadtown::Town;
+using RouteManager::IRoutePtr;
+
+namespace {
+
+constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
+constexpr double kMetresPerUnit = CFixtureSegmentGeometry::kKilometresPerUnit * 1000.0;
+
+class TownMapSource final : public RouteCalculation::IRoutingMapSource {
+public:
+    explicit TownMapSource(CMapListNode* map) : m_map(map) {}
+    CMapListNode* Obtain() override { return m_map; }
+    void Release(CMapListNode*) override {}
+    bool HasRoutingData() override { return true; }
+
+private:
+    CMapListNode* m_map;
+};
+
+double Metres(double ax, double ay, double bx, double by)
+{
+    return std::hypot(bx - ax, by - ay) / kDeg * kMetresPerUnit;
+}
+
+double ShapeMetres(const CFixtureRoadNetwork::Feature& f, uint32_t a, uint32_t b)
+{
+    double m = 0.0;
+    for (uint32_t i = std::min(a, b); i < std::max(a, b); ++i)
+        m += Metres(f.points[i].x * kDeg, f.points[i].y * kDeg, f.points[i + 1].x * kDeg, f.points[i + 1].y * kDeg);
+    return m;
+}
+
+// The compass heading, degrees clockwise from north, of a segment's end B seen from its end A.
+double Heading(const CRoadSegment& s)
+{
+    const double dx = CRoadSegment::Coordinate(s.endBx) - CRoadSegment::Coordinate(s.endAx);
+    const double dy = CRoadSegment::Coordinate(s.endBy) - CRoadSegment::Coordinate(s.endAy);
+    return std::atan2(dx, dy) * 180.0 / M_PI;
+}
+
+// The turn from one heading onto the next, -180 to 180, right positive.
+double TurnDegrees(double from, double to)
+{
+    double d = std::fmod(to - from + 540.0, 360.0) - 180.0;
+    return d;
+}
+
+class RoadTownRoutes : public cvnMapTesting::EnginePoolTest {
+protected:
+    void SetUp() override
+    {
+        EnginePoolTest::SetUp();
+        town.Draw(map.fixture, map.geometry);
+        ASSERT_TRUE(map.Open());
+        session = CMapSetSessions::GetDefaultSession(map.node);
+        ASSERT_NE(session, nullptr);
+        // Both fronts at the one level, no maneuver penalties and the straight-line estimate
+        // weighted 0: on the fixture's metre-sized map units that estimate (cos-lat weighted
+        // map units) overstates the moves' costs, and only without it is the search exact. The
+        // same for the distance profile.
+        table.Load("/nonexistent/", "", 1);
+        cvnRCProfile exact = grid_hierarchy::ExactProfile(1);
+        for (cvnRCIteration& it : exact.classes[0].iterations)
+            it.weights = {cvnRCFraction::Of(0, 1)};
+        exact.available = 1;
+        ASSERT_EQ(table.StoreProfile(kRCQuickest, exact), 1);
+        ASSERT_EQ(table.StoreProfile(kRCShortest, exact), 1);
+        endpoints = SessionRoutePathMap::ForMap(map.node);
+        ASSERT_NE(endpoints, nullptr);
+        search = CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
+        ASSERT_NE(search, nullptr);
+        RouteObjects::SetCurrentPositionSource([this] { return here; });
+    }
+    void TearDown() override
+    {
+        RouteCalculation::InstallRoutingService(nullptr);
+        service.reset();
+        RouteObjects::SetCurrentPositionSource(nullptr);
+        search.reset();
+        endpoints.reset();
+        map.Close();
+        EnginePoolTest::TearDown();
+    }
+    void StartService()
+    {
+        service = std::make_unique<RouteCalculation::CalculatorRoutingService>(
+            std::make_unique<TownMapSource>(map.node), &table);
+        RouteCalculation::InstallRoutingService(service.get());
+    }
+    RouteEndpoint Find(GeoPoint position, int destination)
+    {
+        RouteEndpoint e;
+        EXPECT_EQ(search->FindByPosition(position, destination, EndpointSearcher::kNearestOnly, e, nullptr), 0);
+        return e;
+    }
+    // The candidates' segments in the way they are driven with what of them is driven.
+    static std::vector<std::pair<CRoadSegment, uint64_t>> Shares(const Reference& r, const RouteEndpoint& e,
+                                                                 bool destination)
+    {
+        std::vector<std::pair<CRoadSegment, uint64_t>> shares;
+        for (uint32_t i = 0; i < e.GetCandidateCount(); ++i) {
+            const cvnRCEndpointCandidate& c = *e.GetCandidate(i);
+            const CRoadSegment driven = destination ? c.segment.Reversed() : c.segment;
+            shares.push_back({driven, r.Share(driven, c.startDistanceCopy)});
+        }
+        return shares;
+    }
+
+    Town town{roadtown::kSeed};
+    CFixtureRoutingMap map;
+    CDefaultSession* session = nullptr;
+    CRouteProfileTable table;
+    std::unique_ptr<SessionRoutePathMap> endpoints;
+    std::unique_ptr<IEndpointSearchService> search;
+    RouteManager::RoutePosition here;
+    std::unique_ptr<RouteCalculation::CalculatorRoutingService> service;
+};
+
+// The network's cost rule tells the two road classes apart: the faster class costs less a metre.
+TEST_F(RoadTownRoutes, TheFasterClassCostsLessAMetre)
+{
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    double perUnit[8] = {};
+    for (const auto& f : town.features) {
+        const CRoadSegment s = CFixtureSegmentGeometry::Segment(f, 0);
+        cvnRCSuccessor move;
+        bool travelled = false;
+        ASSERT_TRUE(moves.MakeMove(roadtown::OneWayRecord(f.record) ? s.Reversed() : s, move, travelled));
+        ASSERT_TRUE(travelled);
+        perUnit[roadtown::CategoryOf(f.record)] = double(move.costWord) / move.Length();
+    }
+    ASSERT_GT(perUnit[roadtown::kFastCategory], 0.0);
+    EXPECT_LT(perUnit[roadtown::kFastCategory], perUnit[roadtown::kSlowCategory] * 0.5);
+}
+
+// Every pair through the calculation manager with the quickest and the shortest profile, and
+// once more with the quickest guided by its straight-line estimate (whose search passes other
+// junctions); the island's pairs fail, the others are checked against Dijkstra over the network.
+TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
+{
+    const std::vector<Pair> pairs = roadtown::MakePairs(town);
+    StartService();
+    const struct Pass {
+        const char* name;
+        int routing;     // the vehicle routing setting: 0 quickest, 1 shortest
+        bool estimate;   // the straight-line estimate weighted 1: no cost bound holds then
+    } passes[] = {{"quickest", 0, false}, {"shortest", 1, false}, {"quickest with the estimate", 0, true}};
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        const int routing = pass.routing;
+        const bool byLength = routing == 1;
+        cvnRCProfile profile = grid_hierarchy::ExactProfile(1);
+        if (!pass.estimate) {
+            for (cvnRCIteration& it : profile.classes[0].iterations)
+                it.weights = {cvnRCFraction::Of(0, 1)};
+        }
+        profile.available = 1;
+        ASSERT_EQ(table.StoreProfile(routing == 0 ? kRCQuickest : kRCShortest, profile), 1);
+        // Not subscribed to the settings store: its notices would set the routing back.
+        cvnCRouteCalculationManager calc;
+        QSignalSpy failed(&calc, &cvnCRouteCalculationManager::RouteCalculationFailed);
+        calc.OnVehicleRoutingChanged(routing);
+        Reference legal(town, *session->GetRoadNetwork(), byLength, true);
+        Reference open(town, *session->GetRoadNetwork(), byLength, false);
+        int routed = 0;
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            SCOPED_TRACE(p);
+            const Pair& pair = pairs[p];
+            const RouteEndpoint start = Find(pair.from, 0);
+            const RouteEndpoint destination = Find(pair.to, 1);
+            ASSERT_GT(start.GetCandidateCount(), 0u);
+            ASSERT_GT(destination.GetCandidateCount(), 0u);
+            const uint64_t optimum = legal.Optimum(Shares(legal, start, false), Shares(legal, destination, true));
+            const uint64_t unrestricted =
+                open.Optimum(Shares(open, start, false), Shares(open, destination, true));
+            EXPECT_EQ(optimum == UINT64_MAX, pair.island);
+
+            here = {pair.from.x, pair.from.y, 400.0};
+            calc.OnRoutingMethodChanged(3);
+            failed.clear();
+            calc.OnPreviewRoute(IRoutePtr(new ListRoute(RouteManager::kGotoRoute, {Point(pair.to.y, pair.to.x, "To")}, 0)));
+            ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.PreviewStatus() == 15 || failed.count() > 0; }));
+            const cvnATCHelper::Triple* triple = failed.count() > 0 ? nullptr : calc.FindRequestData(0, 0);
+            if (optimum == UINT64_MAX) {
+                EXPECT_EQ(triple, nullptr) << "a route where none exists";
+                continue;
+            }
+            ASSERT_NE(triple, nullptr) << "no route where Dijkstra finds one";
+            ++routed;
+            const auto* lists = dynamic_cast<const RouteCalculation::PathLists*>(triple->paths.Get());
+            const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(triple->route.Get());
+            ASSERT_NE(lists, nullptr);
+            ASSERT_NE(data, nullptr);
+            const CRoutePath& path = lists->Calculated();
+            const uint32_t n = path.GetSegmentCount();
+            ASSERT_GE(n, 1u);
+            ASSERT_NE(n, CRoutePath::kNoList);
+
+            // The way it is driven: gapless, legal, with the two candidates' shares.
+            const cvnRCEndpointCandidate* first = nullptr;
+            const cvnRCEndpointCandidate* last = nullptr;
+            for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
+                if (path.GetSegment(0)->SameSegment(start.GetCandidate(i)->segment) == CRoadSegment::kSameDirection)
+                    first = start.GetCandidate(i);
+            }
+            for (uint32_t i = 0; i < destination.GetCandidateCount(); ++i) {
+                if (path.GetSegment(n - 1)->SameSegment(destination.GetCandidate(i)->segment) == CRoadSegment::kReversed)
+                    last = destination.GetCandidate(i);
+            }
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(last, nullptr);
+            uint64_t cost = legal.Share(first->segment, first->startDistanceCopy) +
+                            legal.Share(last->segment.Reversed(), last->startDistanceCopy);
+            double metres = 0.0;
+            for (uint32_t i = 0; i < n; ++i) {
+                const CRoadSegment& s = *path.GetSegment(i);
+                const CFixtureRoadNetwork::Feature* f = town.Find(s.featureId.recordNumber);
+                ASSERT_NE(f, nullptr);
+                EXPECT_FALSE(roadtown::OneWayRecord(f->record) && s.PointIndexA() < s.PointIndexB())
+                    << "one-way road " << f->record << " driven against its way";
+                if (i > 0) {
+                    const CRoadSegment& before = *path.GetSegment(i - 1);
+                    ASSERT_TRUE(before.endBx >> 1 == s.endAx >> 1 && before.endBy >> 1 == s.endAy >> 1)
+                        << "gap before " << i;
+                    EXPECT_EQ(town.forbidden.count({roadtown::KeyOf(before), roadtown::KeyOf(s)}), 0u)
+                        << "forbidden turn from " << before.featureId.recordNumber << " onto " << f->record;
+                }
+                if (n == 1) {
+                    // Start and destination on one segment, one shape edge: the stretch between them.
+                    metres += Metres(first->x, first->y, last->x, last->y);
+                } else if (i == 0) {
+                    metres += Metres(first->x, first->y, (s.endBx >> 1) * kDeg, (s.endBy >> 1) * kDeg);
+                } else if (i + 1 == n) {
+                    metres += Metres((s.endAx >> 1) * kDeg, (s.endAy >> 1) * kDeg, last->x, last->y);
+                } else {
+                    metres += ShapeMetres(*f, s.PointIndexA(), s.PointIndexB());
+                    const uint64_t whole = legal.Cost(s);
+                    ASSERT_NE(whole, UINT64_MAX) << i;
+                    cost += whole;
+                }
+            }
+            if (n > 1 && !pass.estimate) {
+                // The distance profile's endpoint shares are measured here from their time shares.
+                const double bound = byLength ? 1.05 : 1.02;
+                EXPECT_LE(double(cost), double(optimum) * bound + 1.0) << "dearer than the optimum";
+                EXPECT_GE(cost + 1, unrestricted) << "cheaper than any way over the network";
+            }
+            EXPECT_NEAR(data->DistanceMetres(), metres, metres * 0.01 + 1.0);
+            EXPECT_NEAR(lists->Length(), metres, metres * 0.01 + 1.0);
+
+            // The maneuvers: each starts a segment of the path, in order, and turns the way the
+            // path turns at its junction.
+            const auto* maneuvers = triple->maneuvers.Get();
+            if (maneuvers == nullptr || maneuvers->Maneuvers().empty()) {
+                ADD_FAILURE() << "no maneuver list";
+                continue;
+            }
+            uint32_t previous = 0;
+            for (const RoadRouteManeuver& m : maneuvers->Maneuvers()) {
+                ASSERT_LT(m.firstSegment, n);
+                ASSERT_LE(m.firstSegment, m.lastSegment);
+                ASSERT_LT(m.lastSegment, n);
+                EXPECT_GE(m.firstSegment, previous);
+                previous = m.firstSegment;
+                if (m.firstSegment == 0)
+                    continue;
+                // A maneuver inside the path lies where the road turns or meets others.
+                const double turn = TurnDegrees(Heading(*path.GetSegment(m.firstSegment - 1)),
+                                                Heading(*path.GetSegment(m.firstSegment)));
+                const CRoadSegment& at = *path.GetSegment(m.firstSegment);
+                const bool sameRoad =
+                    path.GetSegment(m.firstSegment - 1)->featureId.recordNumber == at.featureId.recordNumber;
+                EXPECT_TRUE(!sameRoad || std::fabs(turn) > 20.0)
+                    << "maneuver at a bend of one road, turn " << turn;
+            }
+        }
+        EXPECT_GE(routed, roadtown::kPairs * 8 / 10);
+    }
+}
+
+}  // namespace
