@@ -64,6 +64,8 @@ constexpr uint32_t MM_MAP_FILES = 0x1B001173;
 constexpr const char* kCardFolder = "SD Card/Maps";
 // A layer a stage of the town scene, in every set.
 constexpr uint32_t kTownLayers = 6;
+// The town's own set adds the arc layer of its road network.
+constexpr uint32_t kRoadTownLayers = kTownLayers + 1;
 
 // The application's part of the platform: the maps the test lists, else the ini file's
 // default map, as the map manager chooses them.
@@ -227,7 +229,7 @@ TEST_F(DemoRootTest, TheUserDataStoreStartsFromTheIniFile)
 TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(ExpectOpen({cvnDemoRoot::kTownMapPath}, kTownLayers));
+    ASSERT_NO_FATAL_FAILURE(ExpectOpen({cvnDemoRoot::kTownMapPath}, kRoadTownLayers));
     EXPECT_EQ(Describe(cvnDemoRoot::kTownMapPath),
               std::make_pair(CMapSetDescriptor::kTypeBase, std::string("Demo Town")));
 
@@ -256,7 +258,7 @@ TEST_F(DemoRootTest, TheMapListChangesToThePlaceholderAndToASecondSet)
         {"placeholder before the town", {cvnDemoRoot::kEmptyMapPath, cvnDemoRoot::kTownMapPath}, kTownLayers},
         {"second set", {cvnDemoRoot::kSecondMapPath}, kTownLayers},
         {"second set on the card", {card}, kTownLayers},
-        {"the town again", {cvnDemoRoot::kTownMapPath}, kTownLayers},
+        {"the town again", {cvnDemoRoot::kTownMapPath}, kRoadTownLayers},
     };
     const std::map<std::string, std::string> products = {{cvnDemoRoot::kTownMapPath, "Demo Town"},
                                                          {cvnDemoRoot::kSecondMapPath, "Demo Town 2"},
