@@ -28,6 +28,7 @@
 #include "cvnZephraManager.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include "CalculatorRoutingService.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
@@ -548,6 +549,43 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
                std::abs(at.second - replayed.position.longitude) < 1e-5;
     });
     EXPECT_TRUE(onTheDrive) << replayed.position.latitude << ", " << replayed.position.longitude;
+}
+
+// The program's routing service over the demo's maps: the open town has a road network, so a
+// road route from the town's centre to the "Lookout" waypoint (0.0036 degrees north, 0.0029
+// east of it) is calculated rather than refused for want of routing data.
+TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
+{
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    auto system = std::make_unique<SystemManager>();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+    ASSERT_NE(CMapDbSet::GetInstance(), nullptr);
+    EXPECT_NE(CMapDbSet::GetInstance()->GetRoadNetwork(), nullptr) << "the town's routing data";
+
+    RouteCalculation::CalculatorRoutingService service(RouteCalculation::MakeHandleManagerMapSource());
+    ASSERT_TRUE(service.HasRoutingData());
+    RouteCalculation::Request request;
+    request.handle = service.NewHandle();
+    request.startLatitude = static_cast<int32_t>(std::lround(kTownCentreLatitude * 1e6));
+    request.startLongitude = static_cast<int32_t>(std::lround(kTownCentreLongitude * 1e6));
+    request.destinationLatitude = kTownCentreLatitude + 0.0036;
+    request.destinationLongitude = kTownCentreLongitude + 0.0029;
+    QObject context;
+    std::vector<RouteCalculation::Outcome> outcomes;
+    ASSERT_EQ(service.Send(request, &context, [&](const RouteCalculation::Outcome& o) { outcomes.push_back(o); }), 0);
+    const auto final = [&] {
+        return std::find_if(outcomes.begin(), outcomes.end(), [](const RouteCalculation::Outcome& o) {
+            return !o.route.IsEmpty() || o.status != 2;
+        });
+    };
+    for (int step = 0; step < 600 && final() == outcomes.end(); ++step)
+        QTest::qWait(50);
+    ASSERT_NE(final(), outcomes.end()) << "no answer";
+    EXPECT_NE(final()->handle, 0u);
+    system.reset();
 }
 
 // The town as the map view shows it after the program's start-up: the renderer over the open
